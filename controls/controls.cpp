@@ -1,0 +1,2 @@
+// placeholder until the flat button lands
+namespace vq::controls { int version() { return 1; } }

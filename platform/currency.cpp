@@ -1,0 +1,212 @@
+#include "platform/currency.h"
+
+#include "platform/error.h"
+
+#include <cmath>
+#include <limits>
+
+namespace vq {
+
+namespace {
+
+[[noreturn]] void overflow()
+{
+    throw VqError(err::Overflow, QStringLiteral("Desbordamiento"));
+}
+
+int64_t checked(__int128 v)
+{
+    if (v > std::numeric_limits<int64_t>::max() || v < std::numeric_limits<int64_t>::min())
+        overflow();
+    return int64_t(v);
+}
+
+// Divides n by d (d > 0) rounding halves to even.
+__int128 divBankers(__int128 n, __int128 d)
+{
+    __int128 q = n / d;
+    __int128 r = n % d;
+    if (r < 0) {
+        r = -r;
+    }
+    __int128 twice = r * 2;
+    if (twice > d || (twice == d && (q % 2 != 0))) {
+        q += (n < 0) ? -1 : 1;
+    }
+    return q;
+}
+
+__int128 divHalfUp(__int128 n, __int128 d)
+{
+    __int128 q = n / d;
+    __int128 r = n % d;
+    if (r < 0)
+        r = -r;
+    if (r * 2 >= d)
+        q += (n < 0) ? -1 : 1;
+    return q;
+}
+
+int64_t pow10(int n)
+{
+    int64_t p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+} // namespace
+
+Currency Currency::fromInt(int64_t units)
+{
+    return fromRaw(checked(__int128(units) * Scale));
+}
+
+Currency Currency::fromDouble(double v)
+{
+    if (!std::isfinite(v))
+        overflow();
+    // Work from the shortest decimal text of the double so that 0.1 + 0.2
+    // style noise never moves a value across a rounding boundary.
+    long double scaled = static_cast<long double>(v) * Scale;
+    if (scaled > 9.2e18L || scaled < -9.2e18L)
+        overflow();
+    QString text = QString::number(v, 'f', 8);
+    Currency c;
+    if (parse(text, c))
+        return c;
+    return fromRaw(int64_t(std::llround(scaled)));
+}
+
+Currency Currency::fromDoubleBankers(double v)
+{
+    if (!std::isfinite(v))
+        overflow();
+    long double scaled = static_cast<long double>(v) * Scale;
+    if (scaled > 9.2e18L || scaled < -9.2e18L)
+        overflow();
+    // Decide on the decimal text (8 decimals) to avoid binary noise.
+    QString text = QString::number(v, 'f', 8);
+    bool neg = text.startsWith(u'-');
+    if (neg)
+        text.remove(0, 1);
+    int dot = text.indexOf(u'.');
+    QString ip = text.left(dot);
+    QString fp = text.mid(dot + 1); // 8 digits
+    __int128 whole = 0;
+    for (QChar ch : ip)
+        whole = whole * 10 + (ch.unicode() - '0');
+    __int128 frac = 0;
+    for (QChar ch : fp)
+        frac = frac * 10 + (ch.unicode() - '0');
+    __int128 all = whole * 100000000 + frac; // 8 decimals
+    __int128 r = divBankers(all, 10000);
+    return fromRaw(checked(neg ? -r : r));
+}
+
+bool Currency::parse(const QString& input, Currency& out)
+{
+    QString text = input.trimmed();
+    if (text.isEmpty())
+        return false;
+    bool neg = false;
+    int i = 0;
+    if (text[0] == u'-' || text[0] == u'+') {
+        neg = text[0] == u'-';
+        i = 1;
+    }
+    __int128 whole = 0;
+    int digits = 0;
+    for (; i < text.size() && text[i].isDigit(); ++i, ++digits) {
+        whole = whole * 10 + (text[i].unicode() - '0');
+        if (whole > __int128(std::numeric_limits<int64_t>::max()))
+            return false;
+    }
+    __int128 frac = 0;
+    int fracDigits = 0;
+    bool roundUp = false;
+    if (i < text.size() && (text[i] == u'.' || text[i] == u',')) {
+        ++i;
+        for (; i < text.size() && text[i].isDigit(); ++i) {
+            if (fracDigits < 4) {
+                frac = frac * 10 + (text[i].unicode() - '0');
+                ++fracDigits;
+                ++digits;
+            } else if (fracDigits == 4) {
+                roundUp = text[i] >= u'5';
+                ++fracDigits;
+                ++digits;
+            }
+        }
+    }
+    if (i != text.size() || digits == 0)
+        return false;
+    while (fracDigits < 4) {
+        frac *= 10;
+        ++fracDigits;
+    }
+    __int128 raw = whole * Scale + frac + (roundUp ? 1 : 0);
+    if (neg)
+        raw = -raw;
+    if (raw > std::numeric_limits<int64_t>::max() || raw < std::numeric_limits<int64_t>::min())
+        return false;
+    out = fromRaw(int64_t(raw));
+    return true;
+}
+
+QString Currency::toString() const
+{
+    __int128 v = m_raw;
+    bool neg = v < 0;
+    if (neg)
+        v = -v;
+    int64_t whole = int64_t(v / Scale);
+    int frac = int(v % Scale);
+    QString s = QString::number(whole);
+    if (frac != 0) {
+        QString f = QString::number(frac).rightJustified(4, u'0');
+        while (f.endsWith(u'0'))
+            f.chop(1);
+        s += u'.' + f;
+    }
+    return neg ? u'-' + s : s;
+}
+
+Currency Currency::roundBankers(int decimals) const
+{
+    if (decimals >= 4)
+        return *this;
+    int64_t unit = pow10(4 - decimals);
+    return fromRaw(checked(divBankers(m_raw, unit) * unit));
+}
+
+Currency Currency::roundHalfUp(int decimals) const
+{
+    if (decimals >= 4)
+        return *this;
+    int64_t unit = pow10(4 - decimals);
+    return fromRaw(checked(divHalfUp(m_raw, unit) * unit));
+}
+
+Currency Currency::operator+(Currency o) const { return fromRaw(checked(__int128(m_raw) + o.m_raw)); }
+Currency Currency::operator-(Currency o) const { return fromRaw(checked(__int128(m_raw) - o.m_raw)); }
+Currency Currency::operator-() const { return fromRaw(checked(-__int128(m_raw))); }
+
+Currency Currency::operator*(Currency o) const
+{
+    return fromRaw(checked(divBankers(__int128(m_raw) * o.m_raw, Scale)));
+}
+
+Currency Currency::operator*(int64_t n) const { return fromRaw(checked(__int128(m_raw) * n)); }
+
+Currency Currency::operator/(Currency o) const
+{
+    if (o.m_raw == 0)
+        throw VqError(err::DivisionByZero, QStringLiteral("División por cero"));
+    return fromRaw(checked(divBankers(__int128(m_raw) * Scale, o.m_raw < 0 ? -__int128(o.m_raw) : __int128(o.m_raw))
+        * (o.m_raw < 0 ? -1 : 1)));
+}
+
+Currency Currency::mulDouble(double f) const { return fromDoubleBankers(toDouble() * f); }
+
+} // namespace vq

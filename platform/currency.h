@@ -1,0 +1,63 @@
+#pragma once
+// Exact money: a 64-bit integer of ten-thousandths, as VB's Currency.
+// Arithmetic overflow throws VqError(err::Overflow). Conversions from double
+// round to 4 decimals, halves away from zero (what the engine does when it
+// stores a Double into a Currency field; VB's CCur rounds halves to even and
+// is available as fromDoubleBankers).
+
+#include <QMetaType>
+#include <QString>
+#include <cstdint>
+#include <compare>
+
+namespace vq {
+
+class Currency {
+public:
+    static constexpr int64_t Scale = 10000;
+
+    constexpr Currency() = default;
+    static constexpr Currency fromRaw(int64_t raw)
+    {
+        Currency c;
+        c.m_raw = raw;
+        return c;
+    }
+    static Currency fromInt(int64_t units); // throws on overflow
+    static Currency fromDouble(double v); // halves away from zero
+    static Currency fromDoubleBankers(double v); // halves to even (CCur)
+    // Parses "1234.5", "-0,25" (either decimal mark, no thousands marks).
+    // Returns false on anything else.
+    static bool parse(const QString& text, Currency& out);
+
+    constexpr int64_t raw() const { return m_raw; }
+    double toDouble() const { return double(m_raw) / Scale; }
+    // Plain text with a '.' decimal mark and the needed decimals (up to 4):
+    // "12.5", "-3", "0.0001". Used for storage and debugging, not display.
+    QString toString() const;
+
+    // Rounding to a number of decimals (0..4).
+    Currency roundBankers(int decimals) const; // VB Round
+    Currency roundHalfUp(int decimals) const; // halves away from zero (Format)
+
+    Currency operator+(Currency o) const;
+    Currency operator-(Currency o) const;
+    Currency operator-() const;
+    Currency& operator+=(Currency o) { return *this = *this + o; }
+    Currency& operator-=(Currency o) { return *this = *this - o; }
+    // Product and quotient with another Currency or a plain number; the result
+    // is rounded to 4 decimals, halves to even, as VB does.
+    Currency operator*(Currency o) const;
+    Currency operator*(int64_t n) const;
+    Currency operator/(Currency o) const; // throws err::DivisionByZero
+    Currency mulDouble(double f) const;
+
+    constexpr auto operator<=>(const Currency&) const = default;
+
+private:
+    int64_t m_raw = 0;
+};
+
+} // namespace vq
+
+Q_DECLARE_METATYPE(vq::Currency)

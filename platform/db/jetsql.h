@@ -1,0 +1,35 @@
+#pragma once
+// Translation of the Jet SQL dialect that the program's queries are written
+// in into SQLite's, and the Jet functions, collation and LIKE that SQLite
+// then needs. The translator knows no schema: it works on the text alone.
+
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+
+namespace vq::db {
+
+struct TranslatedSql {
+    QString sql;
+    // Files named by "IN 'file'" clauses; the i-th one must be attached under
+    // the schema name "ext<i+1>" (ext1, ext2, ...) before running sql.
+    QStringList attachedFiles;
+    // "SELECT ... INTO [table] FROM ..." becomes "CREATE TABLE ... AS SELECT";
+    // the new table's name is given here so the layer can record its fields.
+    QString createdTable;
+};
+
+// Throws VqError(err::UnknownSql) with a clear description for text it does
+// not know. Parameter markers "?" and ":name" outside literals pass through.
+TranslatedSql translateJetSql(const QString& jetSql);
+
+// Registers on a connection: the Jet functions (IIf, Nz, IsNull, Val, Str,
+// CStr, CLng, CInt, CDbl, CCur, Int, Fix, Round, Abs, Left, Right, Mid, Len,
+// Trim, LTrim, RTrim, UCase, LCase, InStr, Format, Year, Month, Day, Hour,
+// Minute, Second, DateSerial, DateValue, Date, Now, ...), the aggregates
+// First and Last, the case-insensitive collation "JETTEXT" used by every text
+// column, and Jet's LIKE (*, ?, #, [list]) ignoring case.
+void registerJetFunctions(sqlite3* db);
+
+} // namespace vq::db

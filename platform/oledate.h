@@ -1,0 +1,14 @@
+#pragma once
+// Dates as the original engine kept them: a Double counting days since
+// 30-12-1899, the fraction being the time of day. The database layer stores
+// dates in this form so that they sort, compare and add like the originals.
+
+#include <QDateTime>
+
+namespace vq {
+
+double toOleDate(const QDateTime& dt);
+double toOleDate(const QDate& d);
+QDateTime fromOleDate(double ole);
+
+} // namespace vq

@@ -1,0 +1,72 @@
+#pragma once
+// Window services for tests: every question is answered from a script, in
+// order, and everything shown is recorded. A question with no scripted answer
+// gets the default (the default button, or cancel) and is recorded too.
+
+#include "platform/windowservices.h"
+
+#include <QList>
+#include <deque>
+#include <variant>
+
+namespace vq {
+
+class ScriptedWindowServices : public WindowServices {
+public:
+    struct Shown {
+        QString kind; // "message", "input", "password", "open", "save", "folder", "color", "print", "document", "program", "sound", "beep"
+        QString text; // message text, prompt, path or program
+        QString title;
+        MsgIcon icon = MsgIcon::None;
+        MsgButtons buttons = MsgButtons::Ok;
+        QStringList arguments;
+    };
+
+    // Answers, consumed in order by the questions of the matching kind.
+    void answerMessage(MsgResult r) { m_messages.push_back(r); }
+    void answerInput(std::optional<QString> text) { m_inputs.push_back(std::move(text)); }
+    void answerPassword(std::optional<QString> text) { m_passwords.push_back(std::move(text)); }
+    void answerFile(std::optional<FileDialogResult> r) { m_files.push_back(std::move(r)); }
+    void answerFolder(std::optional<QString> folder) { m_folders.push_back(std::move(folder)); }
+    void answerColor(std::optional<uint32_t> c) { m_colors.push_back(c); }
+    void answerPrint(std::optional<PrintDialogRequest> r) { m_prints.push_back(std::move(r)); }
+    // Result of openDocument / startProgram (true when not scripted).
+    void setOpenSucceeds(bool ok) { m_openOk = ok; }
+    void setStartSucceeds(bool ok) { m_startOk = ok; }
+
+    const QList<Shown>& shown() const { return m_shown; }
+    // Texts of the message boxes shown, in order.
+    QStringList messages() const;
+    void clear();
+    bool busy() const { return m_busy; }
+
+    MsgResult messageBox(const MessageRequest& request) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    std::optional<QString> passwordBox(const QString& prompt, const QString& title) override;
+    std::optional<FileDialogResult> openFile(const FileDialogRequest& request, bool multiple) override;
+    std::optional<FileDialogResult> saveFile(const FileDialogRequest& request) override;
+    std::optional<QString> chooseFolder(const QString& title, const QString& startFolder) override;
+    std::optional<uint32_t> chooseColor(uint32_t initial) override;
+    std::optional<PrintDialogRequest> printDialog(const PrintDialogRequest& request) override;
+    bool openDocument(const QString& pathOrUrl) override;
+    bool startProgram(const QString& program, const QStringList& arguments, bool minimized) override;
+    void playSound(const QString& file) override;
+    void beep() override;
+    void setBusy(bool busy) override { m_busy = busy; }
+    void processEvents() override;
+
+private:
+    std::deque<MsgResult> m_messages;
+    std::deque<std::optional<QString>> m_inputs;
+    std::deque<std::optional<QString>> m_passwords;
+    std::deque<std::optional<FileDialogResult>> m_files;
+    std::deque<std::optional<QString>> m_folders;
+    std::deque<std::optional<uint32_t>> m_colors;
+    std::deque<std::optional<PrintDialogRequest>> m_prints;
+    bool m_openOk = true;
+    bool m_startOk = true;
+    bool m_busy = false;
+    QList<Shown> m_shown;
+};
+
+} // namespace vq

@@ -1,0 +1,58 @@
+#pragma once
+// The per-user settings store: application title, section, key, text value,
+// as the classic GetSetting/SaveSetting. Backed by an INI file through
+// QSettings. Section and key names are matched without regard to case, and
+// names holding "/", "\" or blanks are kept intact.
+
+#include <QString>
+#include <QStringList>
+#include <QList>
+#include <QPair>
+#include <memory>
+
+namespace vq {
+
+// The application title under which the program keeps its settings.
+inline const QString kAppTitle = QStringLiteral("Morvel Quorvanta");
+
+class SettingsStore {
+public:
+    // A store over one INI file (created on first save).
+    explicit SettingsStore(const QString& iniPath);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    QString path() const;
+
+    QString get(const QString& app, const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    void save(const QString& app, const QString& section, const QString& key, const QString& value);
+    // Deletes one key, or the whole section when key is empty.
+    void remove(const QString& app, const QString& section, const QString& key = {});
+    // Keys and values of a section, in the order they were first written.
+    QList<QPair<QString, QString>> sectionValues(const QString& app, const QString& section) const;
+    QStringList sections(const QString& app) const;
+    bool hasApp(const QString& app) const;
+
+    // Writes every section and key of one application to a file, and reads
+    // such a file back (replacing the keys it names). False on I/O failure.
+    bool exportApp(const QString& app, const QString& file) const;
+    bool importApp(const QString& app, const QString& file);
+
+    // The same, for the program's own application title.
+    QString get(const QString& section, const QString& key, const QString& defaultValue = {}) const
+    {
+        return get(kAppTitle, section, key, defaultValue);
+    }
+    void save(const QString& section, const QString& key, const QString& value) { save(kAppTitle, section, key, value); }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// The store in use; the program sets it at start, tests set a temporary one.
+SettingsStore& settings();
+void setSettings(SettingsStore* store);
+
+} // namespace vq

@@ -1,0 +1,63 @@
+#include "platform/currency.h"
+#include "platform/error.h"
+#include "platform/oledate.h"
+
+#include <gtest/gtest.h>
+
+using vq::Currency;
+
+TEST(Currency, ParseAndPrint)
+{
+    struct Case {
+        const char* in;
+        bool ok;
+        const char* out;
+    } cases[] = {
+        { "12.5", true, "12.5" }, { "-0,25", true, "-0.25" }, { "0.00005", true, "0.0001" },
+        { "-0.00005", true, "-0.0001" }, { "922337203685477.5807", true, "922337203685477.5807" },
+        { "1.2.3", false, "" }, { "", false, "" }, { "abc", false, "" }, { "1e3", false, "" },
+    };
+    for (const auto& c : cases) {
+        Currency v;
+        ASSERT_EQ(Currency::parse(QString::fromUtf8(c.in), v), c.ok) << c.in;
+        if (c.ok) {
+            EXPECT_EQ(v.toString(), QString::fromUtf8(c.out)) << c.in;
+        }
+    }
+}
+
+TEST(Currency, ArithmeticIsExact)
+{
+    Currency sum;
+    for (int i = 0; i < 1000; ++i)
+        sum += Currency::fromDouble(0.1);
+    EXPECT_EQ(sum, Currency::fromInt(100));
+    EXPECT_EQ((Currency::fromDouble(2.5) * Currency::fromDouble(1.1)).toString(), "2.75");
+    EXPECT_EQ((Currency::fromInt(10) / Currency::fromInt(3)).toString(), "3.3333");
+    EXPECT_EQ((Currency::fromInt(-10) / Currency::fromInt(3)).toString(), "-3.3333");
+    EXPECT_THROW(Currency::fromInt(1) / Currency(), vq::VqError);
+    EXPECT_THROW(Currency::fromRaw(INT64_MAX) + Currency::fromRaw(1), vq::VqError);
+}
+
+TEST(Currency, Rounding)
+{
+    // Round halves to even; Format halves away from zero.
+    EXPECT_EQ(Currency::fromDouble(2.345).roundBankers(2).toString(), "2.34");
+    EXPECT_EQ(Currency::fromDouble(2.355).roundBankers(2).toString(), "2.36");
+    EXPECT_EQ(Currency::fromDouble(2.345).roundHalfUp(2).toString(), "2.35");
+    EXPECT_EQ(Currency::fromDouble(-2.345).roundHalfUp(2).toString(), "-2.35");
+    EXPECT_EQ(Currency::fromDouble(0.5).roundBankers(0).toString(), "0");
+    EXPECT_EQ(Currency::fromDouble(1.5).roundBankers(0).toString(), "2");
+    EXPECT_EQ(Currency::fromDouble(1.00005).toString(), "1.0001");
+    EXPECT_EQ(Currency::fromDoubleBankers(1.00005).toString(), "1");
+    EXPECT_EQ(Currency::fromDoubleBankers(1.00015).toString(), "1.0002");
+}
+
+TEST(OleDate, RoundTrip)
+{
+    EXPECT_DOUBLE_EQ(vq::toOleDate(QDate(1899, 12, 30)), 0.0);
+    EXPECT_DOUBLE_EQ(vq::toOleDate(QDate(2025, 7, 3)), 45841.0);
+    QDateTime dt(QDate(2025, 7, 3), QTime(21, 5, 33));
+    EXPECT_EQ(vq::fromOleDate(vq::toOleDate(dt)), dt);
+    EXPECT_EQ(vq::fromOleDate(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
+}

@@ -1,0 +1,46 @@
+#pragma once
+// A clean world for one test: a temporary program folder, a temporary
+// settings store and scripted window services, all put back when it ends.
+
+#include "platform/paths.h"
+#include "platform/scriptedwindowservices.h"
+#include "platform/settings.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace vq::test {
+
+class TestEnvironment {
+public:
+    TestEnvironment()
+        : m_settings(std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("settings.ini"))))
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("programa"));
+        setProgramFolder(folder());
+        setSettings(m_settings.get());
+        setServices(&m_services);
+    }
+    ~TestEnvironment()
+    {
+        setServices(nullptr);
+        setSettings(nullptr);
+        setProgramFolder(QString());
+    }
+    TestEnvironment(const TestEnvironment&) = delete;
+    TestEnvironment& operator=(const TestEnvironment&) = delete;
+
+    // The program folder of the test.
+    QString folder() const { return m_dir.filePath(QStringLiteral("programa")); }
+    QString path(const QString& name) const { return QDir(folder()).filePath(name); }
+    SettingsStore& settingsStore() { return *m_settings; }
+    ScriptedWindowServices& windows() { return m_services; }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<SettingsStore> m_settings;
+    ScriptedWindowServices m_services;
+};
+
+} // namespace vq::test

@@ -1,0 +1,2 @@
+// placeholder until the control library lands
+namespace zumbel { int version() { return 1; } }
