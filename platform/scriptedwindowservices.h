@@ -15,11 +15,11 @@ class ScriptedWindowServices : public WindowServices {
 public:
     struct Shown {
         QString kind; // "message", "input", "password", "open", "save", "folder", "color", "print", "document", "program", "sound", "beep"
-        QString text; // message text, prompt, path or program
+        QString text; // message text, prompt, path or program (file dialogs: folder/file name; color: the initial value)
         QString title;
         MsgIcon icon = MsgIcon::None;
         MsgButtons buttons = MsgButtons::Ok;
-        QStringList arguments;
+        QStringList arguments; // program arguments; input: the default text; file dialogs: the filter
     };
 
     // Answers, consumed in order by the questions of the matching kind.
@@ -37,6 +37,7 @@ public:
     const QList<Shown>& shown() const { return m_shown; }
     // Texts of the message boxes shown, in order.
     QStringList messages() const;
+    // Forgets what was shown; scripted answers not yet used stay.
     void clear();
     bool busy() const { return m_busy; }
 

@@ -25,12 +25,15 @@ public:
 
     QString path() const;
 
-    QString get(const QString& app, const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    // No default argument here: three texts always mean (section, key,
+    // default) of the short form below.
+    QString get(const QString& app, const QString& section, const QString& key, const QString& defaultValue) const;
     void save(const QString& app, const QString& section, const QString& key, const QString& value);
     // Deletes one key, or the whole section when key is empty.
     void remove(const QString& app, const QString& section, const QString& key = {});
     // Keys and values of a section, in the order they were first written.
     QList<QPair<QString, QString>> sectionValues(const QString& app, const QString& section) const;
+    // Section names, sorted.
     QStringList sections(const QString& app) const;
     bool hasApp(const QString& app) const;
 

@@ -87,6 +87,10 @@ WindowServices& services();
 // Installs an implementation (not owned); nullptr puts the silent default back.
 void setServices(WindowServices* impl);
 
+// The answer of a box whose default button is taken: defaultButton 1..3
+// counted from the left (out of range: the first button).
+MsgResult defaultMessageResult(MsgButtons buttons, int defaultButton);
+
 // Short forms used everywhere.
 MsgResult msgBox(const QString& text, MsgIcon icon = MsgIcon::None, MsgButtons buttons = MsgButtons::Ok,
     const QString& title = {}, int defaultButton = 1);

@@ -30,6 +30,9 @@ TranslatedSql translateJetSql(const QString& jetSql);
 // Minute, Second, DateSerial, DateValue, Date, Now, ...), the aggregates
 // First and Last, the case-insensitive collation "JETTEXT" used by every text
 // column, and Jet's LIKE (*, ?, #, [list]) ignoring case.
+// The functions are registered as jet_<name> (jet_left, jet_format, jet_first,
+// jet_like, jet_cat for "&" ...), the names the translated text calls, so
+// they never clash with SQLite's own functions of the same name.
 void registerJetFunctions(sqlite3* db);
 
 } // namespace vq::db

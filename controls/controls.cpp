@@ -1,2 +1,0 @@
-// placeholder until the flat button lands
-namespace vq::controls { int version() { return 1; } }

@@ -1,0 +1,140 @@
+#pragma once
+// The database layer the whole program works through: open a company file,
+// run SQL in the Jet dialect, open table, dynaset and snapshot recordsets,
+// read and change table definitions, transactions and compaction.
+//
+// Storage conventions: Yes/No as -1/0, dates as OLE date doubles, money as
+// doubles of at most 4 decimals read back as vq::Currency, text compared
+// without regard to case. What SQLite does not keep of a table definition
+// (Jet type, size, required, zero-length, default, order, index order) is
+// kept in the tables __vq_fields and __vq_indexes of the file.
+
+#include "platform/db/recordset.h"
+#include "platform/db/schema.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <initializer_list>
+#include <memory>
+
+namespace vq::db {
+
+class Connection;
+namespace detail {
+    struct Core;
+}
+
+struct OpenOptions {
+    bool exclusive = false;
+    bool readOnly = false;
+    bool create = false; // make the file when it is missing
+};
+
+// Values for the "?" (positional) or ":name" (named) markers of SQL text.
+// QVariant values: numbers, text, bool (-> -1/0), vq::Currency, QDate and
+// QDateTime (-> OLE date), QByteArray, Null.
+struct Params {
+    QVariantList positional;
+    QVariantMap named; // keys without the colon
+
+    Params() = default;
+    Params(QVariantList list)
+        : positional(std::move(list))
+    {
+    }
+    Params(std::initializer_list<QVariant> list)
+        : positional(list)
+    {
+    }
+    Params(QVariantMap map)
+        : named(std::move(map))
+    {
+    }
+    bool isEmpty() const { return positional.isEmpty() && named.isEmpty(); }
+};
+
+class Database {
+public:
+    // A missing file: VqError(err::FileNotFound) unless options.create; a
+    // file that is not a database: VqError(err::NotADatabase).
+    static std::unique_ptr<Database> open(const QString& path, const OpenOptions& options = {});
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void close();
+    bool isOpen() const;
+    QString path() const;
+    bool readOnly() const;
+
+    // Runs an action query in the Jet dialect; returns the rows affected.
+    int64_t execute(const QString& jetSql, const Params& params = {});
+    // source: a table name or SQL text in the Jet dialect. A table-type
+    // recordset on SQL text is refused with VqError.
+    std::unique_ptr<Recordset> openRecordset(
+        const QString& source, RecordsetType type = RecordsetType::Dynaset, const Params& params = {});
+
+    // Table definitions (names matched without regard to case).
+    QStringList tableNames() const;
+    QList<TableDef> tableDefs() const;
+    TableDef tableDef(const QString& table) const; // VqError(err::TableNotFound)
+    bool tableExists(const QString& table) const;
+    bool fieldExists(const QString& table, const QString& field) const;
+
+    void createTable(const TableDef& def);
+    void dropTable(const QString& table);
+    void renameTable(const QString& table, const QString& newName);
+    void addField(const QString& table, const FieldDef& field);
+    void deleteField(const QString& table, const QString& field);
+    void renameField(const QString& table, const QString& field, const QString& newName);
+    // Changes a field's definition (type, size, required, default...). The
+    // table is rebuilt inside a transaction and every value converted; a
+    // value that does not fit the new definition stops the change with a
+    // VqError and leaves the table as it was.
+    void alterField(const QString& table, const QString& field, const FieldDef& newDef);
+    void createIndex(const QString& table, const IndexDef& index);
+    void dropIndex(const QString& table, const QString& index);
+
+    // Transactions; nested ones are savepoints of the outer one.
+    void beginTrans();
+    void commitTrans(); // VqError(err::CommitWithoutBegin) with none open
+    void rollback(); // likewise
+    int transactionDepth() const;
+
+    // Another file under a schema name ("ext1"...), for queries that name it.
+    void attach(const QString& path, const QString& schemaName);
+    void detach(const QString& schemaName);
+
+    int64_t lastInsertId() const;
+    Connection& connection() const;
+
+    // Compacts a closed database file: copies it compacted to a temporary
+    // file and puts that in its place; with a destination, writes the
+    // compacted copy there and leaves the original alone.
+    static void compact(const QString& path, const QString& destination = QString());
+
+private:
+    Database() = default;
+    std::shared_ptr<detail::Core> m_core;
+};
+
+// Holds a transaction for a block of work: commit() ends it; leaving the block
+// without commit rolls it back. Nested guards are savepoints, so only the
+// outermost one really commits.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+    void rollback();
+
+private:
+    Database& m_db;
+    bool m_open = false;
+};
+
+} // namespace vq::db

@@ -1,0 +1,103 @@
+#pragma once
+// Inside the database layer: the state shared by a database and its
+// recordsets, the cached view of one table, and value conversions.
+
+#include "platform/db/engine.h"
+#include "platform/db/schema.h"
+
+#include <QHash>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace vq::db::detail {
+
+struct FieldInfo {
+    FieldDef def;
+    bool rowidAlias = false; // the column is the table's rowid
+};
+
+struct IndexInfo {
+    IndexDef def;
+    QString sqlName; // index in the file; empty when the rowid serves it
+    std::vector<int> fieldPos; // positions in TableInfo::fields
+    std::vector<bool> desc;
+};
+
+// One table as the layer sees it. Fields in their ordinal order; the
+// recordset selects "rowid" and then these fields.
+struct TableInfo {
+    QString schema = QStringLiteral("main");
+    QString name;
+    std::vector<FieldInfo> fields;
+    std::vector<IndexInfo> indexes;
+    QString qualified; // "main"."Name"
+    QString selectList; // rowid, "a", "b", ...
+    QHash<QString, std::shared_ptr<Statement>> statements; // generated SQL cache
+
+    int fieldIndex(const QString& name) const;
+    int indexIndex(const QString& name) const;
+    TableDef toDef() const;
+};
+
+struct Core {
+    std::unique_ptr<Connection> conn;
+    bool open = true;
+    bool readOnly = false;
+    int txDepth = 0;
+    int64_t schemaVersion = -1;
+    QHash<QString, std::shared_ptr<TableInfo>> tables; // "schema\x1f" + lower(name)
+    std::shared_ptr<Statement> schemaVersionStmt;
+    // Prepared SQL of execute() and query recordsets, most recent last.
+    struct Cached {
+        QString sql;
+        QStringList attached;
+        QString createdTable;
+        std::shared_ptr<Statement> stmt;
+    };
+    QHash<QString, Cached> sqlCache;
+    std::vector<QString> sqlOrder;
+
+    void checkOpen() const;
+    void checkWritable() const;
+    // Prepared statement for SQL the layer itself writes (kept while open).
+    std::shared_ptr<Statement> statement(const QString& sql);
+    QHash<QString, std::shared_ptr<Statement>> generated;
+    // Drops cached table views when the schema changed (here or elsewhere).
+    void syncSchema();
+    void invalidate();
+    std::shared_ptr<TableInfo> table(const QString& name, const QString& schema = QStringLiteral("main"));
+    std::shared_ptr<TableInfo> findTable(const QString& name, const QString& schema = QStringLiteral("main"));
+    bool hasMetadata(const QString& schema);
+    int64_t totalChanges() const { return conn->totalChanges(); }
+};
+
+// Value conversions.
+Cell toCell(const QVariant& v); // parameters: no field type known
+Cell toFieldCell(const QVariant& v, const FieldDef& f); // throws on values the field cannot take
+QVariant fromCell(const Cell& c, FieldType type);
+QVariant fromCellUntyped(const Cell& c);
+FieldType inferType(const QString& declaredType, int* size, bool* autoInc);
+QString declaredType(const FieldDef& f);
+// SQL literal of a field's default value, or empty for none.
+QString defaultLiteral(const FieldDef& f);
+Cell defaultCell(const FieldDef& f); // what a new row takes
+QVariant defaultFromLiteral(const QString& literal, FieldType type);
+FieldDef normalized(FieldDef f);
+QString typeName(FieldType t);
+
+// Binds parameters to a statement: positional in order, named by name.
+void bindParams(Statement& st, const std::vector<Cell>& positional);
+
+} // namespace vq::db::detail
+
+namespace vq::db {
+class Database;
+namespace detail {
+    // Runs a data-definition statement of the Jet dialect (CREATE TABLE,
+    // ALTER TABLE ... ADD/ALTER/DROP COLUMN, DROP TABLE, CREATE INDEX, DROP
+    // INDEX) through the layer's definition calls. False when the text is
+    // not one of them.
+    bool runJetDdl(Database& db, const QString& sql);
+}
+}

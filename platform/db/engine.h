@@ -1,0 +1,137 @@
+#pragma once
+// The storage engine beneath the database layer: a connection that prepares
+// statements, and statements that bind values, step through rows and give
+// their columns. The SQLite implementation lives in sqliteengine.h; the
+// database, recordset and table-definition logic only talks to these classes.
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace vq::db {
+
+// One stored value as the engine gives it: Null, a 64-bit integer, a double,
+// UTF-8 text or bytes.
+struct Cell {
+    enum Kind : uint8_t { Null, Integer, Real, Text, Blob };
+    Kind kind = Null;
+    int64_t i = 0;
+    double d = 0.0;
+    QByteArray bytes;
+
+    static Cell null() { return {}; }
+    static Cell integer(int64_t v)
+    {
+        Cell c;
+        c.kind = Integer;
+        c.i = v;
+        return c;
+    }
+    static Cell real(double v)
+    {
+        Cell c;
+        c.kind = Real;
+        c.d = v;
+        return c;
+    }
+    static Cell text(QByteArray utf8)
+    {
+        Cell c;
+        c.kind = Text;
+        c.bytes = std::move(utf8);
+        return c;
+    }
+    static Cell blob(QByteArray b)
+    {
+        Cell c;
+        c.kind = Blob;
+        c.bytes = std::move(b);
+        return c;
+    }
+    bool isNull() const { return kind == Null; }
+    bool operator==(const Cell& o) const
+    {
+        if (kind != o.kind)
+            return false;
+        switch (kind) {
+        case Null:
+            return true;
+        case Integer:
+            return i == o.i;
+        case Real:
+            return d == o.d;
+        default:
+            return bytes == o.bytes;
+        }
+    }
+};
+
+// Where a result column comes from, when it is a plain column of a table.
+struct ColumnOrigin {
+    QString schema; // "main", "ext1", ...
+    QString table;
+    QString column;
+    QString declaredType;
+    bool isPlainColumn() const { return !table.isEmpty(); }
+};
+
+class Statement {
+public:
+    virtual ~Statement() = default;
+
+    virtual int parameterCount() const = 0;
+    // 1-based index of a named parameter (":name"), 0 when there is none.
+    virtual int parameterIndex(const QByteArray& name) const = 0;
+    virtual QByteArray parameterName(int index) const = 0;
+    virtual void bind(int index, const Cell& value) = 0; // 1-based
+    virtual void bindInt(int index, int64_t value) = 0;
+
+    // Runs to the next row: true when a row is there, false when done.
+    // Engine errors become VqError; the statement is then reset.
+    virtual bool step() = 0;
+    // Ready to run again; bindings are cleared.
+    virtual void reset() = 0;
+
+    virtual int columnCount() const = 0;
+    virtual QString columnName(int col) const = 0;
+    virtual ColumnOrigin columnOrigin(int col) const = 0;
+    virtual Cell::Kind columnKind(int col) const = 0;
+    virtual Cell column(int col) const = 0;
+    virtual int64_t columnInt(int col) const = 0;
+    virtual double columnDouble(int col) const = 0;
+    virtual bool readOnly() const = 0; // the statement writes nothing
+};
+
+class Connection {
+public:
+    virtual ~Connection() = default;
+
+    // persistent: the statement is kept and reused many times.
+    virtual std::unique_ptr<Statement> prepare(const QString& sql, bool persistent) = 0;
+    // Runs one or more statements without results.
+    virtual void exec(const QString& sql) = 0;
+    virtual int64_t changes() const = 0; // rows touched by the last statement
+    virtual int64_t totalChanges() const = 0; // grows with every change made here
+    virtual int64_t lastInsertId() const = 0;
+    virtual bool inTransaction() const = 0;
+    virtual bool readOnly() const = 0;
+    virtual QString path() const = 0;
+    virtual void close() = 0;
+
+    // Identifier quoting of the engine's dialect.
+    static QString quote(const QString& identifier)
+    {
+        QString s = identifier;
+        s.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        return QLatin1Char('"') + s + QLatin1Char('"');
+    }
+    static QString quoteText(const QString& text)
+    {
+        QString s = text;
+        s.replace(QLatin1Char('\''), QLatin1String("''"));
+        return QLatin1Char('\'') + s + QLatin1Char('\'');
+    }
+};
+
+} // namespace vq::db

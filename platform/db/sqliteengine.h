@@ -1,0 +1,47 @@
+#pragma once
+// The SQLite implementation of the storage engine.
+
+#include "platform/db/engine.h"
+
+struct sqlite3;
+
+namespace vq::db {
+
+struct SqliteOpenOptions {
+    bool readOnly = false;
+    bool create = false;
+    bool exclusive = false;
+    int busyTimeoutMs = 5000;
+};
+
+class SqliteConnection final : public Connection {
+public:
+    // Opens (or creates) the file, registers the Jet functions and collation,
+    // sets WAL journaling and the busy timeout. Throws VqError.
+    static std::unique_ptr<SqliteConnection> open(const QString& path, const SqliteOpenOptions& options);
+    ~SqliteConnection() override;
+
+    std::unique_ptr<Statement> prepare(const QString& sql, bool persistent) override;
+    void exec(const QString& sql) override;
+    int64_t changes() const override;
+    int64_t totalChanges() const override;
+    int64_t lastInsertId() const override;
+    bool inTransaction() const override;
+    bool readOnly() const override { return m_readOnly; }
+    QString path() const override { return m_path; }
+    void close() override;
+
+    sqlite3* handle() const { return m_db; }
+
+private:
+    SqliteConnection() = default;
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    bool m_readOnly = false;
+};
+
+// Turns an SQLite result code and message into the VqError the program shows.
+[[noreturn]] void throwSqliteError(
+    sqlite3* db, int rc, const QString& context = QString(), const QString& message = QString());
+
+} // namespace vq::db

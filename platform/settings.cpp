@@ -1,0 +1,566 @@
+#include "platform/settings.h"
+
+#include "platform/error.h"
+#include "platform/paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSaveFile>
+#include <QSettings>
+#include <atomic>
+#include <sys/stat.h>
+
+// Storage layout. QSettings keeps the INI file: group = application title,
+// subgroup = section, key = key name. QSettings reads "/" and "\" in a name as
+// a group separator, so every name goes through encodeName() first: "%", "/"
+// and "\" become %25, %2F and %5C (QSettings escapes the rest of the file
+// text itself). Names are looked up without regard to case through an
+// in-memory index keyed by the case-folded names; the spelling first written
+// stays in the file. Each section holds one extra entry, kOrderKey, with the
+// encoded key names in the order they were first written (QSettings lists
+// keys sorted). kOrderKey cannot clash with a key: encodeName() never leaves
+// a "%" that is not followed by two hex digits.
+//
+// The index is rebuilt when the file changes on disk (inode, size or mtime in
+// nanoseconds), so another process's saves are seen at the next call. Every
+// save is written through at once (QSettings::sync, which merges with the
+// file under QSettings' lock file).
+
+namespace vq {
+
+namespace {
+
+    const QString kOrderKey = QStringLiteral("%order");
+
+    QString encodeName(const QString& name)
+    {
+        QString out;
+        out.reserve(name.size());
+        for (QChar c : name) {
+            if (c == u'%')
+                out += QStringLiteral("%25");
+            else if (c == u'/')
+                out += QStringLiteral("%2F");
+            else if (c == u'\\')
+                out += QStringLiteral("%5C");
+            else
+                out += c;
+        }
+        return out;
+    }
+
+    int hexValue(QChar c)
+    {
+        if (c >= u'0' && c <= u'9')
+            return c.unicode() - '0';
+        if (c >= u'A' && c <= u'F')
+            return c.unicode() - 'A' + 10;
+        if (c >= u'a' && c <= u'f')
+            return c.unicode() - 'a' + 10;
+        return -1;
+    }
+
+    QString decodeName(const QString& stored)
+    {
+        if (!stored.contains(u'%'))
+            return stored;
+        QString out;
+        out.reserve(stored.size());
+        for (qsizetype i = 0; i < stored.size(); ++i) {
+            if (stored[i] == u'%' && i + 2 < stored.size()) {
+                const int hi = hexValue(stored[i + 1]);
+                const int lo = hexValue(stored[i + 2]);
+                if (hi >= 0 && lo >= 0) {
+                    out += QChar(hi * 16 + lo);
+                    i += 2;
+                    continue;
+                }
+            }
+            out += stored[i];
+        }
+        return out;
+    }
+
+    QString fold(const QString& name) { return name.toCaseFolded(); }
+
+    struct FileSignature {
+        bool exists = false;
+        dev_t dev = 0;
+        ino_t ino = 0;
+        off_t size = 0;
+        long long mtimeNs = 0;
+        long long ctimeNs = 0;
+        bool operator==(const FileSignature&) const = default;
+    };
+
+    FileSignature signatureOf(const QByteArray& path)
+    {
+        FileSignature s;
+        struct stat st;
+        if (::stat(path.constData(), &st) != 0)
+            return s;
+        s.exists = true;
+        s.dev = st.st_dev;
+        s.ino = st.st_ino;
+        s.size = st.st_size;
+        s.mtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+        s.ctimeNs = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+        return s;
+    }
+
+    struct KeyEntry {
+        QString name; // decoded, as first written
+        QString path; // full QSettings key "app/section/key" (encoded names)
+        QStringList shadows; // other spellings of the same name (left by a race), removed on save
+        QString value;
+    };
+
+    struct SectionEntry {
+        QString name;
+        QStringList groups; // QSettings group paths "app/section"; the first gets new keys
+        QList<KeyEntry> keys;
+        QHash<QString, int> byFold;
+    };
+
+    struct AppEntry {
+        QString name;
+        QString group; // encoded app name as stored
+        QList<SectionEntry> sections; // sorted by name
+        QHash<QString, int> byFold;
+    };
+
+    // Export file text: one "[section]" line per section, then "key=value"
+    // lines. Backslash escapes keep any name or value on one line.
+    QString escapeExport(const QString& s)
+    {
+        QString out;
+        out.reserve(s.size());
+        for (QChar c : s) {
+            switch (c.unicode()) {
+            case '\\':
+                out += QStringLiteral("\\\\");
+                break;
+            case '\n':
+                out += QStringLiteral("\\n");
+                break;
+            case '\r':
+                out += QStringLiteral("\\r");
+                break;
+            case '=':
+            case '[':
+            case ']':
+            case ';':
+                out += u'\\';
+                out += c;
+                break;
+            default:
+                out += c;
+            }
+        }
+        return out;
+    }
+
+    // Unescapes s; when stopAtEquals, stops at the first unescaped "=" and sets
+    // *end to its position (-1 when there is none).
+    QString unescapeExport(const QString& s, bool stopAtEquals = false, qsizetype* end = nullptr)
+    {
+        QString out;
+        if (end)
+            *end = -1;
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            const QChar c = s[i];
+            if (c == u'\\' && i + 1 < s.size()) {
+                const QChar n = s[++i];
+                if (n == u'n')
+                    out += u'\n';
+                else if (n == u'r')
+                    out += u'\r';
+                else
+                    out += n;
+                continue;
+            }
+            if (stopAtEquals && c == u'=') {
+                if (end)
+                    *end = i;
+                return out;
+            }
+            out += c;
+        }
+        return out;
+    }
+
+    const QString kExportHeader = QStringLiteral("; Venquor settings");
+
+} // namespace
+
+struct SettingsStore::Impl {
+    QString path;
+    QByteArray nativePath;
+    mutable QMutex mutex;
+    mutable std::unique_ptr<QSettings> qs;
+    mutable QHash<QString, AppEntry> apps; // by folded app name
+    mutable FileSignature signature;
+    mutable bool loaded = false;
+
+    QSettings& store() const
+    {
+        if (!qs)
+            qs = std::make_unique<QSettings>(path, QSettings::IniFormat);
+        return *qs;
+    }
+
+    // Brings the index up to date with the file on disk.
+    void refresh() const
+    {
+        const FileSignature now = signatureOf(nativePath);
+        if (loaded && now == signature)
+            return;
+        QSettings& s = store();
+        s.sync(); // re-reads the file when it changed
+        rebuild(s);
+        signature = now;
+        loaded = true;
+    }
+
+    void rebuild(QSettings& s) const
+    {
+        apps.clear();
+        const QStringList appGroups = s.childGroups();
+        for (const QString& appGroup : appGroups) {
+            const QString appName = decodeName(appGroup);
+            const QString appFold = fold(appName);
+            auto it = apps.find(appFold);
+            if (it == apps.end()) {
+                AppEntry a;
+                a.name = appName;
+                a.group = appGroup;
+                it = apps.insert(appFold, a);
+            }
+            AppEntry& app = *it;
+            s.beginGroup(appGroup);
+            const QStringList sectionGroups = s.childGroups();
+            for (const QString& sectionGroup : sectionGroups) {
+                const QString sectionName = decodeName(sectionGroup);
+                const QString sectionFold = fold(sectionName);
+                int si = app.byFold.value(sectionFold, -1);
+                if (si < 0) {
+                    SectionEntry sec;
+                    sec.name = sectionName;
+                    app.sections.append(sec);
+                    si = int(app.sections.size()) - 1;
+                    app.byFold.insert(sectionFold, si);
+                }
+                SectionEntry& sec = app.sections[si];
+                const QString groupPath = appGroup + u'/' + sectionGroup;
+                sec.groups.append(groupPath);
+                s.beginGroup(sectionGroup);
+                QStringList keys = s.childKeys();
+                keys.removeAll(kOrderKey);
+                QStringList ordered;
+                for (const QString& k : s.value(kOrderKey).toString().split(u'/', Qt::SkipEmptyParts)) {
+                    if (keys.contains(k) && !ordered.contains(k))
+                        ordered.append(k);
+                }
+                for (const QString& k : keys) {
+                    if (!ordered.contains(k))
+                        ordered.append(k);
+                }
+                for (const QString& k : ordered) {
+                    const QString keyName = decodeName(k);
+                    const QString keyFold = fold(keyName);
+                    const QString fullPath = groupPath + u'/' + k;
+                    const int ki = sec.byFold.value(keyFold, -1);
+                    if (ki >= 0) {
+                        sec.keys[ki].shadows.append(fullPath);
+                        continue;
+                    }
+                    KeyEntry e;
+                    e.name = keyName;
+                    e.path = fullPath;
+                    e.value = s.value(k).toString();
+                    sec.keys.append(e);
+                    sec.byFold.insert(keyFold, int(sec.keys.size()) - 1);
+                }
+                s.endGroup();
+            }
+            s.endGroup();
+        }
+    }
+
+    SectionEntry* findSection(const QString& app, const QString& section) const
+    {
+        auto it = apps.find(fold(app));
+        if (it == apps.end())
+            return nullptr;
+        const int si = it->byFold.value(fold(section), -1);
+        return si < 0 ? nullptr : &it->sections[si];
+    }
+
+    // The QSettings group path of a section: the stored spelling when it
+    // exists, the given one otherwise.
+    QString groupFor(const QString& app, const QString& section) const
+    {
+        auto it = apps.constFind(fold(app));
+        const QString appGroup = it == apps.cend() ? encodeName(app) : it->group;
+        if (it != apps.cend()) {
+            const int si = it->byFold.value(fold(section), -1);
+            if (si >= 0)
+                return it->sections[si].groups.first();
+        }
+        return appGroup + u'/' + encodeName(section);
+    }
+
+    // Sets one value without syncing; keeps the section's order entry.
+    void put(const QString& app, const QString& section, const QString& key, const QString& value)
+    {
+        QSettings& s = store();
+        SectionEntry* sec = findSection(app, section);
+        KeyEntry* existing = nullptr;
+        if (sec) {
+            const int ki = sec->byFold.value(fold(key), -1);
+            if (ki >= 0)
+                existing = &sec->keys[ki];
+        }
+        if (existing) {
+            s.setValue(existing->path, value);
+            for (const QString& shadow : existing->shadows)
+                s.remove(shadow);
+            // The index stays in step for further puts of the same batch.
+            existing->value = value;
+            existing->shadows.clear();
+            return;
+        }
+        const QString group = groupFor(app, section);
+        const QString encodedKey = encodeName(key);
+        QStringList order;
+        if (sec) {
+            for (const KeyEntry& k : sec->keys) {
+                if (k.path.startsWith(group + u'/'))
+                    order.append(k.path.mid(group.size() + 1));
+            }
+        }
+        order.append(encodedKey);
+        s.setValue(group + u'/' + encodedKey, value);
+        s.setValue(group + u'/' + kOrderKey, order.join(u'/'));
+        addToIndex(app, section, key, group, encodedKey, value);
+    }
+
+    void addToIndex(const QString& app, const QString& section, const QString& key, const QString& group,
+        const QString& encodedKey, const QString& value)
+    {
+        const QString appFold = fold(app);
+        auto it = apps.find(appFold);
+        if (it == apps.end()) {
+            AppEntry a;
+            a.name = app;
+            a.group = group.left(group.indexOf(u'/'));
+            it = apps.insert(appFold, a);
+        }
+        int si = it->byFold.value(fold(section), -1);
+        if (si < 0) {
+            SectionEntry sec;
+            sec.name = section;
+            sec.groups.append(group);
+            it->sections.append(sec);
+            si = int(it->sections.size()) - 1;
+            it->byFold.insert(fold(section), si);
+        }
+        SectionEntry& sec = it->sections[si];
+        KeyEntry e;
+        e.name = key;
+        e.path = group + u'/' + encodedKey;
+        e.value = value;
+        sec.keys.append(e);
+        sec.byFold.insert(fold(key), int(sec.keys.size()) - 1);
+    }
+
+    // Writes pending changes to disk; the index is rebuilt at the next call.
+    void flush()
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QSettings& s = store();
+        s.sync();
+        loaded = false;
+        if (s.status() != QSettings::NoError)
+            throw VqError(err::FileIo, QStringLiteral("No se pueden guardar los ajustes en ") + path);
+    }
+};
+
+SettingsStore::SettingsStore(const QString& iniPath)
+    : d(std::make_unique<Impl>())
+{
+    d->path = QFileInfo(iniPath).absoluteFilePath();
+    d->nativePath = QFile::encodeName(d->path);
+}
+
+SettingsStore::~SettingsStore() = default;
+
+QString SettingsStore::path() const { return d->path; }
+
+QString SettingsStore::get(
+    const QString& app, const QString& section, const QString& key, const QString& defaultValue) const
+{
+    QMutexLocker lock(&d->mutex);
+    d->refresh();
+    const SectionEntry* sec = d->findSection(app, section);
+    if (!sec)
+        return defaultValue;
+    const int ki = sec->byFold.value(fold(key), -1);
+    return ki < 0 ? defaultValue : sec->keys[ki].value;
+}
+
+void SettingsStore::save(const QString& app, const QString& section, const QString& key, const QString& value)
+{
+    if (app.isEmpty() || section.isEmpty() || key.isEmpty())
+        return;
+    QMutexLocker lock(&d->mutex);
+    d->refresh();
+    d->put(app, section, key, value);
+    d->flush();
+}
+
+void SettingsStore::remove(const QString& app, const QString& section, const QString& key)
+{
+    QMutexLocker lock(&d->mutex);
+    d->refresh();
+    const SectionEntry* sec = d->findSection(app, section);
+    if (!sec)
+        return;
+    QSettings& s = d->store();
+    if (key.isEmpty()) {
+        for (const QString& g : sec->groups)
+            s.remove(g);
+    } else {
+        const int ki = sec->byFold.value(fold(key), -1);
+        if (ki < 0)
+            return;
+        const KeyEntry& k = sec->keys[ki];
+        s.remove(k.path);
+        for (const QString& shadow : k.shadows)
+            s.remove(shadow);
+        // Drop the key from its group's order entry.
+        const QString group = k.path.left(k.path.lastIndexOf(u'/'));
+        QStringList order;
+        for (const KeyEntry& other : sec->keys) {
+            if (&other != &k && other.path.startsWith(group + u'/'))
+                order.append(other.path.mid(group.size() + 1));
+        }
+        if (order.isEmpty())
+            s.remove(group);
+        else
+            s.setValue(group + u'/' + kOrderKey, order.join(u'/'));
+    }
+    d->flush();
+}
+
+QList<QPair<QString, QString>> SettingsStore::sectionValues(const QString& app, const QString& section) const
+{
+    QMutexLocker lock(&d->mutex);
+    d->refresh();
+    QList<QPair<QString, QString>> out;
+    if (const SectionEntry* sec = d->findSection(app, section)) {
+        out.reserve(sec->keys.size());
+        for (const KeyEntry& k : sec->keys)
+            out.append({ k.name, k.value });
+    }
+    return out;
+}
+
+QStringList SettingsStore::sections(const QString& app) const
+{
+    QMutexLocker lock(&d->mutex);
+    d->refresh();
+    QStringList out;
+    auto it = d->apps.constFind(fold(app));
+    if (it != d->apps.cend()) {
+        for (const SectionEntry& sec : it->sections)
+            out.append(sec.name);
+    }
+    return out;
+}
+
+bool SettingsStore::hasApp(const QString& app) const
+{
+    QMutexLocker lock(&d->mutex);
+    d->refresh();
+    return d->apps.contains(fold(app));
+}
+
+bool SettingsStore::exportApp(const QString& app, const QString& file) const
+{
+    QString text = kExportHeader + QStringLiteral(": ") + escapeExport(app) + u'\n';
+    {
+        QMutexLocker lock(&d->mutex);
+        d->refresh();
+        auto it = d->apps.constFind(fold(app));
+        if (it != d->apps.cend()) {
+            for (const SectionEntry& sec : it->sections) {
+                text += u'\n' + (u'[' + escapeExport(sec.name) + u']') + u'\n';
+                for (const KeyEntry& k : sec.keys)
+                    text += escapeExport(k.name) + u'=' + escapeExport(k.value) + u'\n';
+            }
+        }
+    }
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write(text.toUtf8());
+    return out.commit();
+}
+
+bool SettingsStore::importApp(const QString& app, const QString& file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return false;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    const QString text = QString::fromUtf8(bytes);
+
+    QMutexLocker lock(&d->mutex);
+    d->refresh();
+    QString section;
+    bool any = false;
+    for (QString line : text.split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.isEmpty() || line.startsWith(u';'))
+            continue;
+        if (line.startsWith(u'[') && line.endsWith(u']') && !line.endsWith(QStringLiteral("\\]"))) {
+            section = unescapeExport(line.mid(1, line.size() - 2));
+            continue;
+        }
+        qsizetype eq = -1;
+        const QString key = unescapeExport(line, true, &eq);
+        if (eq < 0 || section.isEmpty() || key.isEmpty())
+            continue;
+        d->put(app, section, key, unescapeExport(line.mid(eq + 1)));
+        any = true;
+    }
+    if (any)
+        d->flush();
+    return true;
+}
+
+namespace {
+    std::atomic<SettingsStore*> g_store { nullptr };
+}
+
+SettingsStore& settings()
+{
+    if (SettingsStore* s = g_store.load())
+        return *s;
+    static SettingsStore fallback(defaultSettingsFile());
+    return fallback;
+}
+
+void setSettings(SettingsStore* store) { g_store.store(store); }
+
+} // namespace vq

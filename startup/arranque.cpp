@@ -1,0 +1,97 @@
+#include "startup/arranque.h"
+
+#include "platform/paths.h"
+#include "platform/settings.h"
+#include "platform/windowservices.h"
+#include "startup/errores.h"
+#include "startup/estado.h"
+#include "startup/frminicio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QPointer>
+
+namespace vq {
+
+namespace {
+FabricaVentanaPrincipal& fabrica()
+{
+    static FabricaVentanaPrincipal f;
+    return f;
+}
+QPointer<QWidget>& principal()
+{
+    static QPointer<QWidget> w;
+    return w;
+}
+} // namespace
+
+QString clave_usuarios_actual()
+{
+    return settings().get(kSeccionInstalacion, kClaveUsuariosActual, QStringLiteral("QUIRMET1873"));
+}
+
+QString clave_usuarios_anterior()
+{
+    return settings().get(kSeccionInstalacion, kClaveUsuariosAnterior, QStringLiteral("mordequil"));
+}
+
+void cambia_clave_usuarios()
+{
+    const QString ruta = inProgramFolder(QStringLiteral("USUARIOS.MDB"));
+    if (QFileInfo(ruta).isFile())
+        QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    services().setBusy(false);
+}
+
+bool lee_ajuste_oculto() { return settings().get(QStringLiteral("Opciones"), QStringLiteral("oculto")) == u"1"; }
+
+void registra_ventana_principal(FabricaVentanaPrincipal f) { fabrica() = std::move(f); }
+
+QWidget* ventana_principal() { return principal(); }
+
+bool Main()
+{
+    try {
+        cambia_clave_usuarios();
+        estado().ClaveBaseUsuarios = clave_usuarios_actual();
+
+        estado().CarpetaCopias = QStringLiteral("COPIAS");
+        const QString nube = settings().get(QStringLiteral("Opciones"), QStringLiteral("DirectorioNube"));
+        if (!nube.isEmpty() && QDir(nube).exists())
+            estado().CarpetaCopias = nube;
+
+        services().setBusy(true);
+
+        if (settings().get(QStringLiteral("Opciones"), QStringLiteral("Atajo")) != u"1") {
+            frmInicio inicio;
+            inicio.exec();
+        }
+
+        QWidget* w = nullptr;
+        if (fabrica()) {
+            w = fabrica()();
+        } else {
+            auto* plain = new QMainWindow;
+            plain->setObjectName(QStringLiteral("frmVenquor"));
+            plain->setWindowTitle(QStringLiteral("Venquor"));
+            plain->resize(1024, 700);
+            services().setBusy(false);
+            w = plain;
+        }
+        if (w) {
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            w->show();
+        }
+        principal() = w;
+        return true;
+    } catch (const std::exception& e) {
+        services().setBusy(false);
+        muestra_error(e);
+        return false;
+    }
+}
+
+} // namespace vq

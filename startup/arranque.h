@@ -1,0 +1,39 @@
+#pragma once
+// Program start: the users-database password, the backup folder, the splash
+// window and the main window.
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace vq {
+
+// Settings of the installation that hold the users-database passwords.
+inline const QString kSeccionInstalacion = QStringLiteral("Instalación");
+inline const QString kClaveUsuariosActual = QStringLiteral("ClaveBaseUsuarios");
+inline const QString kClaveUsuariosAnterior = QStringLiteral("ClaveBaseUsuariosAnterior");
+QString clave_usuarios_actual();
+QString clave_usuarios_anterior();
+
+// Brings USUARIOS.MDB to its current protection. The file keeps no password
+// of its own: it is protected by being readable and writable by its owner
+// only. Every failure is swallowed.
+void cambia_clave_usuarios();
+
+// True when "oculto" of "Opciones" is exactly "1".
+bool lee_ajuste_oculto();
+
+// The main window the start procedure shows. The back office registers its
+// own; until then a plain window with the program's name is shown.
+using FabricaVentanaPrincipal = std::function<QWidget*()>;
+void registra_ventana_principal(FabricaVentanaPrincipal fabrica);
+
+// The start procedure. Returns false when start-up failed (the error box was
+// shown and the program must end).
+bool Main();
+
+// The window that Main showed (owned by the caller's event loop).
+QWidget* ventana_principal();
+
+} // namespace vq

@@ -1,0 +1,65 @@
+#pragma once
+// Value formatting and text conversions that every screen uses to move values
+// between the database, the screen, SQL text and paper. Numbers follow the
+// Spanish regional settings (decimal comma, thousands point) and dates are
+// written day-month-year with hyphens, whatever the machine's locale.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <optional>
+
+namespace vq {
+
+// Kinds of quantity of formatea_valor; each takes its number of decimals
+// from the open company (estado().Decimales...).
+namespace tipo_valor {
+    constexpr int Pesetas = 1; // DecimalesPesetas
+    constexpr int Euros = 2; // DecimalesEuros
+    constexpr int Cantidades = 3; // DecimalesCantidades
+    constexpr int Descuento = 4; // DecimalesDescuento
+    constexpr int Total = 5; // DecimalesTotal
+    constexpr int CantidadTicket = 6; // DecimalesCantTicket
+    constexpr int RelacionMonedas = 9; // 2 to 6 decimals
+    constexpr int Codigo = 99; // five digits with leading zeros
+} // namespace tipo_valor
+
+// The text the program shows, prints or writes into SQL for a value, by its
+// type: whole numbers as plain digits (kind 99: "00000"; a width pads with
+// zeros); Single, Double and Currency values with the decimals of the kind
+// (no kind: "###,###,###,##0" when whole, otherwise the general number form);
+// dates "dd-mm-yyyy" (the zero date gives ""); texts unchanged; yes/no
+// values "Si" / "No"; Null "".
+QString formatea_valor(const QVariant& valor, std::optional<int> tipo = std::nullopt, int ancho = 0);
+
+// What the user typed back into a number or a date; the empty text gives 0
+// (the zero date). A text that is no number gives 0 while CapturaErrores is
+// on and throws VqError otherwise; texto_a_byte and texto_a_fecha always
+// throw. The whole-number conversions round halves to even.
+double texto_a_double(const QString& texto);
+float texto_a_single(const QString& texto);
+int32_t texto_a_long(const QString& texto);
+int16_t texto_a_entero(const QString& texto);
+uint8_t texto_a_byte(const QString& texto);
+QDateTime texto_a_fecha(const QString& texto);
+
+// The number after the first ":" of a caption ("Mesa: 12" gives 12), or of
+// the whole text when it has none.
+int32_t dime_numero_tras_dos_puntos(const QString& texto);
+// The code in front of " - " in a combo entry ("12 - Nombre" gives 12); 0 and
+// a beep when the text has no separator or the code is no number. An empty
+// separator means "-".
+int32_t extrae_codigo_texto(const QString& texto, const QString& separador = {});
+
+// A due date moved onto the payment days of a customer or supplier (0 = no
+// day); a day the month lacks becomes its 28th.
+QDate ajusta_dias_pago(const QDate& fecha, int dia_pago1, int dia_pago2);
+
+// An amount in Spanish words in capitals; currency 1 takes the feminine
+// forms; without sin_moneda the currency text of the settings follows the
+// words and the cents are written as words followed by " CENTIMOS".
+QString convierte_importe_letras(double importe, int moneda, bool sin_moneda);
+
+} // namespace vq

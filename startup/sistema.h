@@ -1,0 +1,24 @@
+#pragma once
+// Small services of the operating system: pausing, looking for a file and
+// handing a file or address to the desktop.
+
+#include <QString>
+#include <cstdint>
+
+namespace vq {
+
+// Pauses the program. What the screen still has to paint is painted first;
+// during the pause no events are handled and timers do not run.
+void espera_milisegundos(int32_t milisegundos);
+
+// The file name (without its folder) of the first file that matches the path,
+// which may hold the wildcards "*" and "?"; hidden files and folders do not
+// count. "" when nothing matches.
+QString dime_fichero_existente(const QString& ruta);
+
+// Opens a file, folder or address (web page, "mailto:") with the program the
+// desktop associates with it; a program file is started. Whether anything
+// opened is not examined.
+void abre_con_shell(const QString& fichero, const QString& verbo = QStringLiteral("open"));
+
+} // namespace vq

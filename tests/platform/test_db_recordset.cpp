@@ -1,0 +1,508 @@
+// Recordsets of the database layer: table recordsets walked in index order
+// with Seek, dynasets and snapshots over SQL, the copy buffer, bookmarks.
+
+#include "platform/currency.h"
+#include "platform/db/database.h"
+#include "platform/db/dberrors.h"
+#include "platform/db/values.h"
+#include "platform/error.h"
+#include "platform/oledate.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+using namespace vq::db;
+using vq::Currency;
+using vq::VqError;
+namespace err = vq::err;
+
+#define EXPECT_VQERROR(stmt, number)                                                                                   \
+    do {                                                                                                               \
+        try {                                                                                                          \
+            stmt;                                                                                                      \
+            ADD_FAILURE() << "no error from " #stmt;                                                                   \
+        } catch (const VqError& e) {                                                                                   \
+            EXPECT_EQ(e.numero(), number) << e.descripcion().toStdString();                                            \
+        }                                                                                                              \
+    } while (0)
+
+namespace {
+
+class RecordsetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = Database::open(env.path(QStringLiteral("01.db")), { .create = true });
+        TableDef t;
+        t.name = QStringLiteral("Lineas Tickets de Venta");
+        t.fields = { FieldDef(QStringLiteral("Numero"), FieldType::Long), FieldDef(QStringLiteral("Linea"), FieldType::Long),
+            FieldDef(QStringLiteral("Articulo"), FieldType::Text, 20), FieldDef(QStringLiteral("Importe"), FieldType::Currency),
+            FieldDef(QStringLiteral("Fecha"), FieldType::Date), FieldDef(QStringLiteral("Servida"), FieldType::Boolean) };
+        IndexDef pk;
+        pk.name = QStringLiteral("LIN_NUM");
+        pk.fields = { QStringLiteral("Numero"), QStringLiteral("Linea") };
+        pk.primary = true;
+        IndexDef art;
+        art.name = QStringLiteral("LIN_ART");
+        art.fields = { QStringLiteral("Articulo") };
+        t.indexes = { pk, art };
+        db->createTable(t);
+        // Numbers 1..3, two lines each; one line without article.
+        const char* arts[] = { "cafe", "Agua", "zumo", nullptr, "BOCADILLO", "agua" };
+        int k = 0;
+        for (int n = 3; n >= 1; --n)
+            for (int l = 2; l >= 1; --l, ++k)
+                db->execute(QStringLiteral("INSERT INTO [Lineas Tickets de Venta] (Numero, Linea, Articulo, Importe) VALUES (?, ?, ?, ?)"),
+                    { n, l, arts[k] ? QVariant(QString::fromLatin1(arts[k])) : QVariant(), QVariant::fromValue(Currency::fromRaw(n * 10000 + l)) });
+    }
+    std::vector<QString> walkForward(Recordset& rs, const char* field)
+    {
+        std::vector<QString> out;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            out.push_back(toText(rs.value(QString::fromLatin1(field)), QStringLiteral("<null>")));
+        return out;
+    }
+    vq::test::TestEnvironment env;
+    std::unique_ptr<Database> db;
+};
+
+TEST_F(RecordsetTest, TableRecordsetWalksFirstIndexInBothDirections)
+{
+    auto rs = db->openRecordset(QStringLiteral("Lineas Tickets de Venta"), RecordsetType::Table);
+    EXPECT_EQ(rs->index(), QStringLiteral("LIN_NUM"));
+    EXPECT_FALSE(rs->bof());
+    EXPECT_EQ(rs->value("Numero").toInt(), 1);
+    EXPECT_EQ(rs->recordCount(), 6);
+    std::vector<QString> keys;
+    for (; !rs->eof(); rs->moveNext())
+        keys.push_back(rs->value("Numero").toString() + u'/' + rs->value("Linea").toString());
+    EXPECT_EQ(keys, (std::vector<QString> { "1/1", "1/2", "2/1", "2/2", "3/1", "3/2" }));
+    EXPECT_VQERROR(rs->moveNext(), err::NoCurrentRecord);
+    EXPECT_VQERROR(rs->value("Numero"), err::NoCurrentRecord);
+    rs->movePrevious(); // from EOF: the last record
+    EXPECT_EQ(rs->value("Linea").toInt(), 2);
+    EXPECT_EQ(rs->value("Numero").toInt(), 3);
+    std::vector<QString> back;
+    for (rs->moveLast(); !rs->bof(); rs->movePrevious())
+        back.push_back(rs->value("Numero").toString() + u'/' + rs->value("Linea").toString());
+    EXPECT_EQ(back, (std::vector<QString> { "3/2", "3/1", "2/2", "2/1", "1/2", "1/1" }));
+    EXPECT_VQERROR(rs->movePrevious(), err::NoCurrentRecord);
+    rs->moveNext(); // from BOF: the first record
+    EXPECT_EQ(rs->absolutePosition(), 0);
+}
+
+TEST_F(RecordsetTest, TextIndexOrderIgnoresCaseAndPutsNullFirst)
+{
+    auto rs = db->openRecordset(QStringLiteral("[Lineas Tickets de Venta]"), RecordsetType::Table);
+    rs->setIndex(QStringLiteral("lin_art"));
+    const auto order = walkForward(*rs, "Articulo");
+    ASSERT_EQ(order.size(), 6u);
+    EXPECT_EQ(order[0], "<null>");
+    EXPECT_EQ(order[1].toLower(), "agua");
+    EXPECT_EQ(order[2].toLower(), "agua");
+    EXPECT_EQ(order[3], "BOCADILLO");
+    EXPECT_EQ(order[4], "cafe");
+    EXPECT_EQ(order[5], "zumo");
+    // Backwards from the end passes the Null key too.
+    std::vector<QString> back;
+    for (rs->moveLast(); !rs->bof(); rs->movePrevious())
+        back.push_back(toText(rs->value("Articulo"), "<null>"));
+    std::reverse(back.begin(), back.end());
+    EXPECT_EQ(back, order);
+}
+
+TEST_F(RecordsetTest, SeekOperators)
+{
+    auto rs = db->openRecordset(QStringLiteral("Lineas Tickets de Venta"), RecordsetType::Table);
+    struct Case {
+        const char* op;
+        QVariantList keys;
+        bool found;
+        int numero, linea;
+    } cases[] = {
+        { "=", { 2, 2 }, true, 2, 2 },
+        { "=", { 2 }, true, 2, 1 }, // a shorter key: the first match
+        { "=", { 4, 1 }, false, 0, 0 },
+        { ">=", { 2, 2 }, true, 2, 2 },
+        { ">=", { 2, 3 }, true, 3, 1 },
+        { ">", { 2, 2 }, true, 3, 1 },
+        { ">", { 2 }, true, 3, 1 },
+        { ">", { 3, 2 }, false, 0, 0 },
+        { "<=", { 2, 5 }, true, 2, 2 },
+        { "<=", { 2 }, true, 2, 2 }, // the last of the equal ones
+        { "<", { 2, 1 }, true, 1, 2 },
+        { "<", { 1, 1 }, false, 0, 0 },
+        { "<=", { 0 }, false, 0, 0 },
+        { "=", { QStringLiteral("2"), 1 }, true, 2, 1 }, // text key on a number field
+    };
+    for (const auto& c : cases) {
+        rs->seek(QString::fromLatin1(c.op), c.keys);
+        ASSERT_EQ(!rs->noMatch(), c.found) << c.op << " " << c.keys.value(0).toString().toStdString();
+        if (c.found) {
+            EXPECT_EQ(rs->value("Numero").toInt(), c.numero) << c.op;
+            EXPECT_EQ(rs->value("Linea").toInt(), c.linea) << c.op;
+        } else {
+            EXPECT_VQERROR(rs->value("Numero"), err::NoCurrentRecord);
+        }
+    }
+    // After a seek the walk goes on in index order.
+    rs->seek("=", 2, 2);
+    rs->moveNext();
+    EXPECT_EQ(rs->value("Numero").toInt(), 3);
+    rs->movePrevious();
+    rs->movePrevious();
+    EXPECT_EQ(rs->value("Linea").toInt(), 1);
+    EXPECT_VQERROR(rs->seek("~", 1), vq::db::dberr::InvalidOperation);
+    EXPECT_VQERROR(rs->seek("=", 1, 2, 3), vq::db::dberr::InvalidOperation);
+}
+
+TEST_F(RecordsetTest, SeekOnTextIndexIgnoresCase)
+{
+    auto rs = db->openRecordset(QStringLiteral("Lineas Tickets de Venta"), RecordsetType::Table);
+    rs->setIndex("LIN_ART");
+    rs->seek("=", QStringLiteral("BOCADILLO"));
+    ASSERT_FALSE(rs->noMatch());
+    rs->seek("=", QStringLiteral("CAFE"));
+    ASSERT_FALSE(rs->noMatch());
+    EXPECT_EQ(rs->value("Articulo").toString(), "cafe");
+    rs->seek(">", QStringLiteral("c"));
+    EXPECT_EQ(rs->value("Articulo").toString(), "cafe");
+    rs->seek("<", QStringLiteral("b"));
+    EXPECT_EQ(rs->value("Articulo").toString().toLower(), "agua");
+    rs->seek("=", QStringLiteral("una descripcion mucho mas larga que el campo"));
+    EXPECT_TRUE(rs->noMatch());
+}
+
+TEST_F(RecordsetTest, EmptyTableIsAtBofAndEof)
+{
+    TableDef t;
+    t.name = "Vacia";
+    t.fields = { FieldDef("Codigo", FieldType::Long) };
+    db->createTable(t);
+    for (auto type : { RecordsetType::Table, RecordsetType::Dynaset, RecordsetType::Snapshot }) {
+        auto rs = db->openRecordset(type == RecordsetType::Table ? QStringLiteral("Vacia") : QStringLiteral("SELECT * FROM Vacia"), type);
+        EXPECT_TRUE(rs->bof());
+        EXPECT_TRUE(rs->eof());
+        EXPECT_EQ(rs->recordCount(), 0);
+        EXPECT_VQERROR(rs->value(0), err::NoCurrentRecord);
+        EXPECT_VQERROR(rs->edit(), type == RecordsetType::Snapshot ? vq::db::dberr::ReadOnly : err::NoCurrentRecord);
+    }
+}
+
+TEST_F(RecordsetTest, AddNewEditDeleteAndBookmarks)
+{
+    auto rs = db->openRecordset(QStringLiteral("Lineas Tickets de Venta"), RecordsetType::Table);
+    rs->seek("=", 2, 1);
+    const QByteArray mark = rs->bookmark();
+    rs->addNew();
+    rs->setValue("Numero", 2);
+    rs->setValue("linea", 3); // names ignore case
+    rs->setValue("Articulo", QStringLiteral("caña"));
+    rs->setValue("Importe", QVariant::fromValue(Currency::fromRaw(12345678)));
+    EXPECT_EQ(rs->value("Articulo").toString(), "caña"); // the copy buffer
+    rs->update();
+    // The record current before AddNew stays current.
+    EXPECT_EQ(rs->value("Linea").toInt(), 1);
+    rs->setBookmark(rs->lastModified());
+    EXPECT_EQ(rs->value("Linea").toInt(), 3);
+    EXPECT_EQ(rs->value("Importe").value<Currency>(), Currency::fromRaw(12345678));
+    EXPECT_EQ(rs->recordCount(), 7);
+    rs->moveNext();
+    EXPECT_EQ(rs->value("Numero").toInt(), 3);
+
+    rs->setBookmark(mark);
+    rs->edit();
+    rs->setValue("Linea", 9); // moves the row in the index; it stays current
+    rs->update();
+    EXPECT_EQ(rs->value("Linea").toInt(), 9);
+    rs->moveNext();
+    EXPECT_EQ(rs->value("Numero").toInt(), 3);
+    rs->movePrevious();
+    EXPECT_EQ(rs->value("Linea").toInt(), 9);
+
+    rs->deleteRecord();
+    EXPECT_VQERROR(rs->value("Linea"), err::NoCurrentRecord);
+    rs->moveNext();
+    EXPECT_EQ(rs->value("Numero").toInt(), 3);
+    EXPECT_EQ(rs->value("Linea").toInt(), 1);
+    EXPECT_EQ(rs->recordCount(), 6);
+    EXPECT_VQERROR(rs->setBookmark(mark), vq::db::dberr::NotValidBookmark);
+
+    // Edit then cancel: nothing stored.
+    rs->edit();
+    rs->setValue("Articulo", QStringLiteral("otro"));
+    rs->cancelUpdate();
+    EXPECT_EQ(rs->value("Articulo").toString(), "Agua");
+    EXPECT_VQERROR(rs->update(), vq::db::dberr::NoEditInProgress);
+    EXPECT_VQERROR(rs->setValue("Articulo", "x"), vq::db::dberr::NoEditInProgress);
+    EXPECT_VQERROR(rs->value("NoExiste"), err::ItemNotFound);
+}
+
+TEST_F(RecordsetTest, DuplicateKeyLeavesNothingWrittenAndKeepsBuffer)
+{
+    auto rs = db->openRecordset(QStringLiteral("Lineas Tickets de Venta"), RecordsetType::Table);
+    rs->addNew();
+    rs->setValue("Numero", 1);
+    rs->setValue("Linea", 1);
+    EXPECT_VQERROR(rs->update(), err::DuplicateKey);
+    EXPECT_EQ(rs->editMode(), EditMode::AddNew);
+    rs->setValue("Linea", 7);
+    rs->update();
+    EXPECT_EQ(rs->recordCount(), 7);
+}
+
+TEST_F(RecordsetTest, AutonumberFilledOnInsert)
+{
+    db->execute("CREATE TABLE MotivoSalidas ( ID AUTOINCREMENT, Motivo VarChar(255), Primary Key(ID))");
+    auto rs = db->openRecordset("SELECT * FROM [MotivoSalidas]", RecordsetType::Dynaset);
+    ASSERT_TRUE(rs->updatable());
+    for (const char* m : { "Fin de turno", "Descanso" }) {
+        rs->addNew();
+        EXPECT_FALSE(rs->value("ID").isValid());
+        rs->setValue("Motivo", QString::fromLatin1(m));
+        rs->update();
+    }
+    rs->setBookmark(rs->lastModified());
+    EXPECT_EQ(rs->value("ID").toInt(), 2);
+    db->execute("INSERT INTO MotivoSalidas (Motivo) VALUES ('Comida')");
+    EXPECT_EQ(db->lastInsertId(), 3);
+    rs->moveFirst();
+    rs->edit();
+    EXPECT_VQERROR(rs->setValue("ID", 10), vq::db::dberr::FieldNotUpdatable);
+    rs->cancelUpdate();
+    auto tab = db->openRecordset("MotivoSalidas", RecordsetType::Table);
+    EXPECT_EQ(tab->index(), "PrimaryKey");
+    tab->seek("=", 3);
+    EXPECT_EQ(tab->value("Motivo").toString(), "Comida");
+}
+
+TEST_F(RecordsetTest, DynasetOverOneTableIsUpdatable)
+{
+    auto rs = db->openRecordset("SELECT M.[Numero], M.[Linea], M.Articulo FROM [Lineas Tickets de Venta] AS M WHERE M.Numero = 2 ORDER BY [Linea]",
+        RecordsetType::Dynaset);
+    ASSERT_TRUE(rs->updatable());
+    EXPECT_EQ(rs->recordCount(), 2);
+    EXPECT_EQ(rs->fieldName(0), "Numero");
+    EXPECT_EQ(rs->fieldType(2), FieldType::Text);
+    rs->moveLast();
+    rs->edit();
+    rs->setValue("Articulo", QStringLiteral("cortado"));
+    rs->update();
+    EXPECT_EQ(db->openRecordset("SELECT Articulo FROM [Lineas Tickets de Venta] WHERE Numero=2 AND Linea=2", RecordsetType::Snapshot)
+                  ->value(0)
+                  .toString(),
+        "cortado");
+    // A row changed by SQL is seen again when read.
+    db->execute("UPDATE [Lineas Tickets de Venta] SET Articulo='te' WHERE Numero=2 AND Linea=1");
+    rs->moveFirst();
+    EXPECT_EQ(rs->value("Articulo").toString(), "te");
+    rs->deleteRecord();
+    EXPECT_VQERROR(rs->value(0), err::NoCurrentRecord);
+    rs->moveNext();
+    EXPECT_EQ(rs->value("Linea").toInt(), 2);
+    EXPECT_EQ(rs->recordCount(), 1);
+    // Rows added to a dynaset show at its end.
+    rs->addNew();
+    rs->setValue("Numero", 8);
+    rs->setValue("Linea", 1);
+    rs->update();
+    rs->moveLast();
+    EXPECT_EQ(rs->value("Numero").toInt(), 8);
+}
+
+TEST_F(RecordsetTest, QueriesThatAreNotOneTableAreReadOnly)
+{
+    db->execute("CREATE TABLE Articulos (Codigo TEXT(20), Nombre TEXT(40))");
+    db->execute("INSERT INTO Articulos VALUES ('cafe', 'Café solo')");
+    const char* texts[] = {
+        "SELECT Max(Numero)+1 AS Numero FROM [Lineas Tickets de Venta] WHERE Numero Between 1 And 2",
+        "SELECT DISTINCT Numero FROM [Lineas Tickets de Venta]",
+        "SELECT L.Numero, A.Nombre FROM [Lineas Tickets de Venta] AS L INNER JOIN Articulos AS A ON L.Articulo = A.Codigo",
+        "SELECT Numero, Count(*) AS N FROM [Lineas Tickets de Venta] GROUP BY Numero",
+    };
+    for (const char* t : texts) {
+        auto rs = db->openRecordset(QString::fromLatin1(t), RecordsetType::Dynaset);
+        EXPECT_FALSE(rs->updatable()) << t;
+        EXPECT_FALSE(rs->eof()) << t;
+        EXPECT_VQERROR(rs->addNew(), vq::db::dberr::ReadOnly);
+    }
+    auto max = db->openRecordset(QString::fromLatin1(texts[0]), RecordsetType::Dynaset);
+    EXPECT_EQ(toLong(max->value("Numero")), 3);
+    auto join = db->openRecordset(QString::fromLatin1(texts[2]), RecordsetType::Snapshot);
+    EXPECT_EQ(join->value("Nombre").toString(), QStringLiteral("Café solo"));
+    EXPECT_EQ(join->recordCount(), 1);
+}
+
+TEST_F(RecordsetTest, SnapshotIsACopyAndReadOnly)
+{
+    auto rs = db->openRecordset("SELECT * FROM [Lineas Tickets de Venta] ORDER BY Numero DESC, Linea DESC", RecordsetType::Snapshot);
+    EXPECT_FALSE(rs->updatable());
+    EXPECT_EQ(rs->fieldCount(), 6);
+    EXPECT_EQ(rs->value("Numero").toInt(), 3);
+    db->execute("DELETE * FROM [Lineas Tickets de Venta]");
+    EXPECT_EQ(rs->recordCount(), 6);
+    rs->moveLast();
+    EXPECT_EQ(rs->value("Numero").toInt(), 1);
+    EXPECT_EQ(rs->value("Importe").value<Currency>(), Currency::fromRaw(10001));
+    const QByteArray mark = rs->bookmark();
+    rs->moveFirst();
+    rs->setBookmark(mark);
+    EXPECT_EQ(rs->absolutePosition(), 5);
+    EXPECT_VQERROR(rs->edit(), vq::db::dberr::ReadOnly);
+    EXPECT_VQERROR(rs->deleteRecord(), vq::db::dberr::ReadOnly);
+}
+
+TEST_F(RecordsetTest, TableTypeRefusesSqlText)
+{
+    EXPECT_VQERROR(db->openRecordset("SELECT * FROM [Lineas Tickets de Venta]", RecordsetType::Table), vq::db::dberr::InvalidOperation);
+    EXPECT_VQERROR(db->openRecordset("No Existe", RecordsetType::Table), err::TableNotFound);
+    EXPECT_VQERROR(db->openRecordset("SELECT * FROM [No Existe]", RecordsetType::Dynaset), err::TableNotFound);
+}
+
+TEST_F(RecordsetTest, ValuesRoundTripExactly)
+{
+    auto rs = db->openRecordset("Lineas Tickets de Venta", RecordsetType::Table);
+    const QDateTime when(QDate(2025, 3, 14), QTime(21, 45, 30));
+    const Currency amounts[] = { Currency::fromRaw(1), Currency::fromRaw(-99999999999999), Currency::fromRaw(12345678901234),
+        Currency::fromRaw(3), Currency::fromRaw(0) };
+    int linea = 10;
+    for (Currency c : amounts) {
+        rs->addNew();
+        rs->setValue("Numero", 5);
+        rs->setValue("Linea", linea++);
+        rs->setValue("Importe", QVariant::fromValue(c));
+        rs->setValue("Fecha", when);
+        rs->setValue("Servida", true);
+        rs->update();
+        rs->setBookmark(rs->lastModified());
+        EXPECT_EQ(rs->value("Importe").value<Currency>(), c) << c.toString().toStdString();
+        EXPECT_EQ(rs->value("Fecha").toDateTime(), when);
+        EXPECT_EQ(rs->value("Servida").metaType().id(), QMetaType::Bool);
+        EXPECT_TRUE(rs->value("Servida").toBool());
+    }
+    // Stored as the engine did: -1 for Yes, OLE date doubles.
+    auto raw = db->openRecordset("SELECT Servida, Fecha, Importe FROM [Lineas Tickets de Venta] WHERE Numero = 5 AND Linea = 10",
+        RecordsetType::Snapshot);
+    EXPECT_EQ(raw->value(0).toBool(), true);
+    EXPECT_EQ(toDate(raw->value(1)), when);
+    auto sum = db->openRecordset("SELECT Sum(Importe) AS Total, Max(Fecha) AS Ultima FROM [Lineas Tickets de Venta] WHERE Numero = 5",
+        RecordsetType::Snapshot);
+    Currency total;
+    for (Currency c : amounts)
+        total += c;
+    EXPECT_EQ(toCurrency(sum->value("Total")), total);
+    EXPECT_EQ(toDate(sum->value("Ultima")), when);
+    auto count = db->openRecordset("SELECT Count(*) AS N FROM [Lineas Tickets de Venta] WHERE Servida = True AND Fecha >= #3/14/2025#",
+        RecordsetType::Snapshot);
+    EXPECT_EQ(toLong(count->value(0)), 5);
+}
+
+TEST_F(RecordsetTest, FieldConversionsRefuseWhatDoesNotFit)
+{
+    auto rs = db->openRecordset("Lineas Tickets de Venta", RecordsetType::Table);
+    rs->addNew();
+    EXPECT_VQERROR(rs->setValue("Numero", QStringLiteral("abc")), err::TypeMismatch);
+    EXPECT_VQERROR(rs->setValue("Numero", 3000000000LL), err::Overflow);
+    EXPECT_VQERROR(rs->setValue("Articulo", QString(21, u'x')), err::FieldTooSmall);
+    rs->setValue("Numero", 2.5); // halves to even, as the engine
+    EXPECT_EQ(rs->value("Numero").toInt(), 2);
+    rs->setValue("Numero", QStringLiteral(" 12 "));
+    EXPECT_EQ(rs->value("Numero").toInt(), 12);
+    rs->setValue("Importe", 0.1 + 0.2);
+    EXPECT_EQ(rs->value("Importe").value<Currency>(), Currency::fromRaw(3000));
+    rs->cancelUpdate();
+}
+
+TEST_F(RecordsetTest, ParametersPositionalAndNamed)
+{
+    auto rs = db->openRecordset("SELECT * FROM [Lineas Tickets de Venta] WHERE Numero = :num AND Linea = :lin", RecordsetType::Snapshot,
+        QVariantMap { { "lin", 2 }, { "NUM", 3 } });
+    EXPECT_EQ(rs->recordCount(), 1);
+    EXPECT_EQ(rs->value("Articulo").toString(), "cafe");
+    const auto n = db->execute("UPDATE [Lineas Tickets de Venta] SET Servida = ? WHERE Numero = ?", { true, 1 });
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(db->execute("UPDATE [Lineas Tickets de Venta] SET Fecha = :f WHERE Servida = -1", QVariantMap { { "f", QDate(2025, 1, 1) } }), 2);
+    EXPECT_VQERROR(db->execute("UPDATE [Lineas Tickets de Venta] SET Servida = ? WHERE Numero = ?", { true }),
+        vq::db::dberr::TooFewParameters);
+    EXPECT_VQERROR(db->execute("SELECT * FROM [Lineas Tickets de Venta]"), vq::db::dberr::SelectNotExecutable);
+}
+
+TEST_F(RecordsetTest, UseAfterCloseIsAnError)
+{
+    auto rs = db->openRecordset("Lineas Tickets de Venta", RecordsetType::Table);
+    auto snap = db->openRecordset("SELECT * FROM [Lineas Tickets de Venta]", RecordsetType::Snapshot);
+    snap->close();
+    EXPECT_FALSE(snap->isOpen());
+    EXPECT_VQERROR(snap->moveNext(), err::ObjectClosed);
+    db->close();
+    EXPECT_FALSE(rs->isOpen());
+    EXPECT_VQERROR(rs->moveNext(), err::ObjectClosed);
+    EXPECT_VQERROR(rs->value(0), err::ObjectClosed);
+    EXPECT_VQERROR(rs->seek("=", 1), err::ObjectClosed);
+    EXPECT_VQERROR(db->execute("DELETE * FROM [Lineas Tickets de Venta]"), err::ObjectClosed);
+    EXPECT_VQERROR(db->openRecordset("Lineas Tickets de Venta"), err::ObjectClosed);
+    EXPECT_VQERROR(db->tableDef("Lineas Tickets de Venta"), err::ObjectClosed);
+    db->close(); // twice is harmless
+    rs.reset(); // the last statements go after the database
+}
+
+TEST_F(RecordsetTest, AttachedFileThroughInClause)
+{
+    const QString other = env.path(QStringLiteral("02.db"));
+    {
+        auto o = Database::open(other, { .create = true });
+        o->execute("CREATE TABLE Clientes (Codigo LONG, Nombre TEXT(40), Saldo CURRENCY)");
+        o->execute("INSERT INTO Clientes VALUES (7, 'Bar Pepe', 12.5)");
+    }
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Clientes IN '%1' WHERE Codigo = 7").arg(other), RecordsetType::Snapshot);
+    EXPECT_EQ(rs->value("Nombre").toString(), "Bar Pepe");
+    EXPECT_EQ(rs->value("Saldo").value<Currency>(), Currency::fromRaw(125000));
+    EXPECT_EQ(db->execute(QStringLiteral("INSERT INTO [Lineas Tickets de Venta] (Numero, Linea, Articulo) SELECT Codigo, 1, Nombre FROM Clientes IN '%1'").arg(other)), 1);
+    EXPECT_VQERROR(db->openRecordset(QStringLiteral("SELECT * FROM Clientes IN '%1'").arg(env.path("nada.db")), RecordsetType::Snapshot),
+        err::FileNotFound);
+    // Detached afterwards: the next query of the same file attaches it again.
+    auto again = db->openRecordset(QStringLiteral("SELECT Count(*) FROM Clientes IN '%1'").arg(other), RecordsetType::Snapshot);
+    EXPECT_EQ(toLong(again->value(0)), 1);
+}
+
+TEST_F(RecordsetTest, WindowedWalkOverManyRows)
+{
+    TableDef t;
+    t.name = "Muchos";
+    t.fields = { FieldDef("Codigo", FieldType::Long), FieldDef("Grupo", FieldType::Long) };
+    IndexDef ix;
+    ix.name = "GRUPO";
+    ix.fields = { "Grupo" };
+    ix.descending = { true };
+    t.indexes = { ix };
+    db->createTable(t);
+    {
+        Transaction tx(*db);
+        for (int i = 0; i < 500; ++i)
+            db->execute("INSERT INTO Muchos VALUES (?, ?)", { i, i % 7 == 0 ? QVariant() : QVariant(i % 10) });
+        tx.commit();
+    }
+    auto rs = db->openRecordset("Muchos", RecordsetType::Table);
+    int n = 0;
+    int64_t lastGroup = 100;
+    bool inNulls = false;
+    for (; !rs->eof(); rs->moveNext(), ++n) {
+        const QVariant g = rs->value("Grupo");
+        if (!g.isValid()) {
+            inNulls = true; // descending: Nulls come last
+        } else {
+            EXPECT_FALSE(inNulls);
+            EXPECT_LE(g.toInt(), lastGroup);
+            lastGroup = g.toInt();
+        }
+    }
+    EXPECT_EQ(n, 500);
+    int back = 0;
+    for (rs->moveLast(); !rs->bof(); rs->movePrevious())
+        ++back;
+    EXPECT_EQ(back, 500);
+    rs->setAbsolutePosition(250);
+    EXPECT_EQ(rs->absolutePosition(), 250);
+}
+
+} // namespace

@@ -1,2 +1,0 @@
-// placeholder until the control library lands
-namespace zumbel { int version() { return 1; } }
