@@ -3,6 +3,7 @@
 
 #include "platform/error.h"
 
+#include <QDateTime>
 #include <QString>
 #include <exception>
 

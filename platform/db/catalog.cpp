@@ -19,83 +19,90 @@ using detail::TableInfo;
 
 namespace {
 
-QString q(const QString& id) { return Connection::quote(id); }
+    QString q(const QString& id) { return Connection::quote(id); }
 
-bool isInternalTable(const QString& name)
-{
-    return name.startsWith(QLatin1String("__vq"), Qt::CaseInsensitive)
-        || name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
-}
-
-[[noreturn]] void tableNotFound(const QString& name)
-{
-    throw VqError(err::TableNotFound,
-        QStringLiteral("No se encuentra la tabla o consulta de entrada '%1'. Asegúrese de que existe y de que su nombre "
-                       "está escrito correctamente")
-            .arg(name));
-}
-[[noreturn]] void itemNotFound(const QString& name)
-{
-    throw VqError(err::ItemNotFound, QStringLiteral("Elemento no encontrado en esta colección ('%1')").arg(name));
-}
-
-// Runs SQL with bound cells and steps it to the end.
-void run(Core& c, const QString& sql, const std::vector<Cell>& args = {})
-{
-    auto st = c.conn->prepare(sql, false);
-    for (size_t i = 0; i < args.size(); ++i)
-        st->bind(int(i + 1), args[i]);
-    while (st->step()) { }
-}
-
-Cell textCell(const QString& s) { return Cell::text(s.toUtf8()); }
-
-// A savepoint around a change of definition: released on success, rolled
-// back when the block throws.
-class DdlScope {
-public:
-    explicit DdlScope(Core& c)
-        : m_c(c)
+    bool isInternalTable(const QString& name)
     {
-        m_c.conn->exec(QStringLiteral("SAVEPOINT vq_ddl"));
+        return name.startsWith(QLatin1String("__vq"), Qt::CaseInsensitive)
+            || name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
     }
-    ~DdlScope()
+
+    [[noreturn]] void tableNotFound(const QString& name)
     {
-        if (!m_done) {
-            try {
-                m_c.conn->exec(QStringLiteral("ROLLBACK TO vq_ddl; RELEASE vq_ddl"));
-            } catch (...) {
+        throw VqError(err::TableNotFound,
+            QStringLiteral(
+                "No se encuentra la tabla o consulta de entrada '%1'. Asegúrese de que existe y de que su nombre "
+                "está escrito correctamente")
+                .arg(name));
+    }
+    [[noreturn]] void itemNotFound(const QString& name)
+    {
+        throw VqError(err::ItemNotFound, QStringLiteral("Elemento no encontrado en esta colección ('%1')").arg(name));
+    }
+
+    // Runs SQL with bound cells and steps it to the end.
+    void run(Core& c, const QString& sql, const std::vector<Cell>& args = {})
+    {
+        auto st = c.conn->prepare(sql, false);
+        for (size_t i = 0; i < args.size(); ++i)
+            st->bind(int(i + 1), args[i]);
+        while (st->step()) { }
+    }
+
+    Cell textCell(const QString& s) { return Cell::text(s.toUtf8()); }
+
+    // A savepoint around a change of definition: released on success, rolled
+    // back when the block throws.
+    class DdlScope {
+    public:
+        explicit DdlScope(Core& c)
+            : m_c(c)
+            , m_own(!c.conn->inTransaction())
+        {
+            // Outside a transaction take the write lock at once (waiting for
+            // other terminals) rather than failing half way.
+            m_c.conn->exec(m_own ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT vq_ddl"));
+        }
+        ~DdlScope()
+        {
+            if (!m_done) {
+                try {
+                    m_c.conn->exec(
+                        m_own ? QStringLiteral("ROLLBACK") : QStringLiteral("ROLLBACK TO vq_ddl; RELEASE vq_ddl"));
+                } catch (...) {
+                }
+                m_c.invalidate();
             }
+        }
+        void commit()
+        {
+            m_c.conn->exec(m_own ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE vq_ddl"));
+            m_done = true;
             m_c.invalidate();
         }
-    }
-    void commit()
+
+    private:
+        Core& m_c;
+        bool m_own;
+        bool m_done = false;
+    };
+
+    QString columnSql(const FieldDef& f)
     {
-        m_c.conn->exec(QStringLiteral("RELEASE vq_ddl"));
-        m_done = true;
-        m_c.invalidate();
+        QString s = q(f.name) + QLatin1Char(' ') + detail::declaredType(f);
+        const QString def = detail::defaultLiteral(f);
+        if (!def.isEmpty() && !f.autoIncrement)
+            s += QStringLiteral(" DEFAULT ") + def;
+        return s;
     }
 
-private:
-    Core& m_c;
-    bool m_done = false;
-};
-
-QString columnSql(const FieldDef& f)
-{
-    QString s = q(f.name) + QLatin1Char(' ') + detail::declaredType(f);
-    const QString def = detail::defaultLiteral(f);
-    if (!def.isEmpty() && !f.autoIncrement)
-        s += QStringLiteral(" DEFAULT ") + def;
-    return s;
-}
-
-QString tooSmall(const QString& field)
-{
-    return QStringLiteral("El campo '%1' es demasiado pequeño para aceptar la cantidad de datos que intentó agregar. "
-                          "Intente insertar o pegar menos datos")
-        .arg(field);
-}
+    QString tooSmall(const QString& field)
+    {
+        return QStringLiteral(
+            "El campo '%1' es demasiado pequeño para aceptar la cantidad de datos que intentó agregar. "
+            "Intente insertar o pegar menos datos")
+            .arg(field);
+    }
 
 } // namespace
 
@@ -147,841 +154,881 @@ const IndexDef* TableDef::index(const QString& n) const
 
 namespace detail {
 
-int TableInfo::fieldIndex(const QString& n) const
-{
-    for (size_t i = 0; i < fields.size(); ++i)
-        if (fields[i].def.name.compare(n, Qt::CaseInsensitive) == 0)
-            return int(i);
-    return -1;
-}
-
-int TableInfo::indexIndex(const QString& n) const
-{
-    for (size_t i = 0; i < indexes.size(); ++i)
-        if (indexes[i].def.name.compare(n, Qt::CaseInsensitive) == 0)
-            return int(i);
-    return -1;
-}
-
-TableDef TableInfo::toDef() const
-{
-    TableDef d;
-    d.name = name;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        FieldDef f = fields[i].def;
-        f.ordinal = int(i);
-        d.fields << f;
+    int TableInfo::fieldIndex(const QString& n) const
+    {
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (fields[i].def.name.compare(n, Qt::CaseInsensitive) == 0)
+                return int(i);
+        return -1;
     }
-    for (const auto& ix : indexes)
-        d.indexes << ix.def;
-    return d;
-}
 
-QString typeName(FieldType t)
-{
-    switch (t) {
-    case FieldType::Boolean:
-        return QStringLiteral("Sí/No");
-    case FieldType::Byte:
-        return QStringLiteral("Byte");
-    case FieldType::Integer:
-        return QStringLiteral("Entero");
-    case FieldType::Long:
-        return QStringLiteral("Entero largo");
-    case FieldType::Currency:
-        return QStringLiteral("Moneda");
-    case FieldType::Single:
-        return QStringLiteral("Simple");
-    case FieldType::Double:
-        return QStringLiteral("Doble");
-    case FieldType::Date:
-        return QStringLiteral("Fecha/Hora");
-    case FieldType::Binary:
-        return QStringLiteral("Binario");
-    case FieldType::Text:
-        return QStringLiteral("Texto");
-    case FieldType::LongBinary:
-        return QStringLiteral("Objeto OLE");
-    case FieldType::Memo:
-        return QStringLiteral("Memo");
-    case FieldType::Guid:
-        return QStringLiteral("Id. de réplica");
+    int TableInfo::indexIndex(const QString& n) const
+    {
+        for (size_t i = 0; i < indexes.size(); ++i)
+            if (indexes[i].def.name.compare(n, Qt::CaseInsensitive) == 0)
+                return int(i);
+        return -1;
     }
-    return QString();
-}
 
-FieldDef normalized(FieldDef f)
-{
-    if (f.autoIncrement)
-        f.type = FieldType::Long;
-    switch (f.type) {
-    case FieldType::Text:
-        if (f.size <= 0 || f.size > 255)
-            f.size = 255;
-        break;
-    case FieldType::Binary:
-        if (f.size <= 0 || f.size > 510)
-            f.size = 255;
-        break;
-    default:
-        f.size = defaultFieldSize(f.type);
-        break;
+    TableDef TableInfo::toDef() const
+    {
+        TableDef d;
+        d.name = name;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            FieldDef f = fields[i].def;
+            f.ordinal = int(i);
+            d.fields << f;
+        }
+        for (const auto& ix : indexes)
+            d.indexes << ix.def;
+        return d;
     }
-    if (f.type != FieldType::Text && f.type != FieldType::Memo)
-        f.allowZeroLength = false;
-    return f;
-}
 
-QString declaredType(const FieldDef& f)
-{
-    if (f.autoIncrement)
-        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
-    switch (f.type) {
-    case FieldType::Boolean:
-        return QStringLiteral("BIT");
-    case FieldType::Byte:
-        return QStringLiteral("TINYINT");
-    case FieldType::Integer:
-        return QStringLiteral("SMALLINT");
-    case FieldType::Long:
-        return QStringLiteral("INTEGER");
-    case FieldType::Currency:
-        return QStringLiteral("CURRENCY REAL");
-    case FieldType::Single:
-        return QStringLiteral("FLOAT4");
-    case FieldType::Double:
-        return QStringLiteral("DOUBLE");
-    case FieldType::Date:
-        return QStringLiteral("DATETIME REAL");
-    case FieldType::Binary:
-        return QStringLiteral("BINARY(%1)").arg(f.size > 0 ? f.size : 255);
-    case FieldType::Text:
-        return QStringLiteral("VARCHAR(%1) COLLATE JETTEXT").arg(f.size > 0 ? f.size : 255);
-    case FieldType::LongBinary:
-        return QStringLiteral("LONGBINARY");
-    case FieldType::Memo:
-        return QStringLiteral("LONGTEXT COLLATE JETTEXT");
-    case FieldType::Guid:
-        return QStringLiteral("GUID TEXT");
-    }
-    return QString();
-}
-
-FieldType inferType(const QString& declared, int* size, bool* autoInc)
-{
-    const QString u = declared.toUpper();
-    static const QRegularExpression sizeRe(QStringLiteral("\\(\\s*(\\d+)"));
-    const auto m = sizeRe.match(u);
-    const int n = m.hasMatch() ? m.captured(1).toInt() : 0;
-    auto has = [&](const char* w) { return u.contains(QLatin1String(w)); };
-    if (autoInc)
-        *autoInc = has("AUTOINCREMENT") || has("COUNTER");
-    if (size)
-        *size = 0;
-    if (has("AUTOINCREMENT") || has("COUNTER"))
-        return FieldType::Long;
-    if (has("CURRENCY") || has("MONEY"))
-        return FieldType::Currency;
-    if (has("BIT") || has("BOOL") || has("YESNO") || has("LOGICAL"))
-        return FieldType::Boolean;
-    if (has("TINYINT") || has("BYTE"))
-        return FieldType::Byte;
-    if (has("SMALLINT") || has("SHORT") || has("INTEGER2"))
-        return FieldType::Integer;
-    if (has("GUID") || has("UNIQUEIDENTIFIER"))
-        return FieldType::Guid;
-    if (has("FLOAT4") || has("SINGLE") || has("REAL4"))
-        return FieldType::Single;
-    if (has("DATE") || has("TIME"))
-        return FieldType::Date;
-    if (has("LONGTEXT") || has("MEMO") || has("NOTE") || has("LONGCHAR"))
-        return FieldType::Memo;
-    if (has("LONGBINARY") || has("OLEOBJECT") || has("IMAGE") || has("GENERAL") || has("BLOB"))
-        return FieldType::LongBinary;
-    if (has("BINARY")) {
-        if (size)
-            *size = n > 0 ? n : 255;
-        return FieldType::Binary;
-    }
-    if (has("DOUBLE") || has("FLOAT") || has("REAL") || has("NUM") || has("DECIMAL"))
-        return FieldType::Double;
-    if (has("INT") || has("LONG"))
-        return FieldType::Long;
-    if (size)
-        *size = n > 0 ? std::min(n, 255) : 255;
-    return FieldType::Text;
-}
-
-Cell defaultCell(const FieldDef& f)
-{
-    QVariant v = f.defaultValue;
-    if (!v.isValid() || v.isNull())
-        return Cell::null();
-    if (v.metaType().id() == QMetaType::QString) {
-        QString s = v.toString().trimmed();
-        if (s.isEmpty())
-            return Cell::null();
-        if (s.size() >= 2 && ((s.startsWith(u'"') && s.endsWith(u'"')) || (s.startsWith(u'\'') && s.endsWith(u'\''))))
-            s = s.mid(1, s.size() - 2);
-        v = s;
-    }
-    try {
-        return toFieldCell(v, f);
-    } catch (const VqError&) {
-        throw VqError(err::TypeMismatch,
-            QStringLiteral("El valor predeterminado '%1' no es válido para el campo '%2'").arg(v.toString(), f.name));
-    }
-}
-
-QString defaultLiteral(const FieldDef& f)
-{
-    const Cell c = defaultCell(f);
-    switch (c.kind) {
-    case Cell::Null:
+    QString typeName(FieldType t)
+    {
+        switch (t) {
+        case FieldType::Boolean:
+            return QStringLiteral("Sí/No");
+        case FieldType::Byte:
+            return QStringLiteral("Byte");
+        case FieldType::Integer:
+            return QStringLiteral("Entero");
+        case FieldType::Long:
+            return QStringLiteral("Entero largo");
+        case FieldType::Currency:
+            return QStringLiteral("Moneda");
+        case FieldType::Single:
+            return QStringLiteral("Simple");
+        case FieldType::Double:
+            return QStringLiteral("Doble");
+        case FieldType::Date:
+            return QStringLiteral("Fecha/Hora");
+        case FieldType::Binary:
+            return QStringLiteral("Binario");
+        case FieldType::Text:
+            return QStringLiteral("Texto");
+        case FieldType::LongBinary:
+            return QStringLiteral("Objeto OLE");
+        case FieldType::Memo:
+            return QStringLiteral("Memo");
+        case FieldType::Guid:
+            return QStringLiteral("Id. de réplica");
+        }
         return QString();
-    case Cell::Integer:
-        return QString::number(c.i);
-    case Cell::Real:
-        return QString::number(c.d, 'g', 17);
-    case Cell::Text:
-        return Connection::quoteText(QString::fromUtf8(c.bytes));
-    case Cell::Blob:
-        return QStringLiteral("X'") + QString::fromLatin1(c.bytes.toHex()) + QLatin1Char('\'');
     }
-    return QString();
-}
 
-QVariant defaultFromLiteral(const QString& literal, FieldType type)
-{
-    QString s = literal.trimmed();
-    while (s.startsWith(u'(') && s.endsWith(u')'))
-        s = s.mid(1, s.size() - 2).trimmed();
-    if (s.isEmpty() || s.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
-        return QVariant();
-    Cell c;
-    if (s.startsWith(u'\'') && s.endsWith(u'\'') && s.size() >= 2) {
-        c = Cell::text(s.mid(1, s.size() - 2).replace(QLatin1String("''"), QLatin1String("'")).toUtf8());
-    } else if ((s.startsWith(u'X') || s.startsWith(u'x')) && s.size() >= 3 && s[1] == u'\'') {
-        c = Cell::blob(QByteArray::fromHex(s.mid(2, s.size() - 3).toLatin1()));
-    } else {
-        bool ok = false;
-        const qlonglong i = s.toLongLong(&ok);
-        if (ok) {
-            c = Cell::integer(i);
-        } else {
-            const double d = s.toDouble(&ok);
-            if (!ok)
-                return QVariant(s); // an expression: kept as written
-            c = Cell::real(d);
+    FieldDef normalized(FieldDef f)
+    {
+        if (f.autoIncrement)
+            f.type = FieldType::Long;
+        switch (f.type) {
+        case FieldType::Text:
+            if (f.size <= 0 || f.size > 255)
+                f.size = 255;
+            break;
+        case FieldType::Binary:
+            if (f.size <= 0 || f.size > 510)
+                f.size = 255;
+            break;
+        default:
+            f.size = defaultFieldSize(f.type);
+            break;
+        }
+        if (f.type != FieldType::Text && f.type != FieldType::Memo)
+            f.allowZeroLength = false;
+        return f;
+    }
+
+    QString declaredType(const FieldDef& f)
+    {
+        if (f.autoIncrement)
+            return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+        switch (f.type) {
+        case FieldType::Boolean:
+            return QStringLiteral("BIT");
+        case FieldType::Byte:
+            return QStringLiteral("TINYINT");
+        case FieldType::Integer:
+            return QStringLiteral("SMALLINT");
+        case FieldType::Long:
+            return QStringLiteral("INTEGER");
+        case FieldType::Currency:
+            return QStringLiteral("CURRENCY REAL");
+        case FieldType::Single:
+            return QStringLiteral("FLOAT4");
+        case FieldType::Double:
+            return QStringLiteral("DOUBLE");
+        case FieldType::Date:
+            return QStringLiteral("DATETIME REAL");
+        case FieldType::Binary:
+            return QStringLiteral("BINARY(%1)").arg(f.size > 0 ? f.size : 255);
+        case FieldType::Text:
+            return QStringLiteral("VARCHAR(%1) COLLATE JETTEXT").arg(f.size > 0 ? f.size : 255);
+        case FieldType::LongBinary:
+            return QStringLiteral("LONGBINARY");
+        case FieldType::Memo:
+            return QStringLiteral("LONGTEXT COLLATE JETTEXT");
+        case FieldType::Guid:
+            return QStringLiteral("GUID TEXT");
+        }
+        return QString();
+    }
+
+    FieldType inferType(const QString& declared, int* size, bool* autoInc)
+    {
+        const QString u = declared.toUpper();
+        static const QRegularExpression sizeRe(QStringLiteral("\\(\\s*(\\d+)"));
+        const auto m = sizeRe.match(u);
+        const int n = m.hasMatch() ? m.captured(1).toInt() : 0;
+        auto has = [&](const char* w) { return u.contains(QLatin1String(w)); };
+        if (autoInc)
+            *autoInc = has("AUTOINCREMENT") || has("COUNTER");
+        if (size)
+            *size = 0;
+        if (has("AUTOINCREMENT") || has("COUNTER"))
+            return FieldType::Long;
+        if (has("CURRENCY") || has("MONEY"))
+            return FieldType::Currency;
+        if (has("BIT") || has("BOOL") || has("YESNO") || has("LOGICAL"))
+            return FieldType::Boolean;
+        if (has("TINYINT") || has("BYTE"))
+            return FieldType::Byte;
+        if (has("SMALLINT") || has("SHORT") || has("INTEGER2"))
+            return FieldType::Integer;
+        if (has("GUID") || has("UNIQUEIDENTIFIER"))
+            return FieldType::Guid;
+        if (has("FLOAT4") || has("SINGLE") || has("REAL4"))
+            return FieldType::Single;
+        if (has("DATE") || has("TIME"))
+            return FieldType::Date;
+        if (has("LONGTEXT") || has("MEMO") || has("NOTE") || has("LONGCHAR"))
+            return FieldType::Memo;
+        if (has("LONGBINARY") || has("OLEOBJECT") || has("IMAGE") || has("GENERAL") || has("BLOB"))
+            return FieldType::LongBinary;
+        if (has("BINARY")) {
+            if (size)
+                *size = n > 0 ? n : 255;
+            return FieldType::Binary;
+        }
+        if (has("DOUBLE") || has("FLOAT") || has("REAL") || has("NUM") || has("DECIMAL"))
+            return FieldType::Double;
+        if (has("INT") || has("LONG"))
+            return FieldType::Long;
+        if (size)
+            *size = n > 0 ? std::min(n, 255) : 255;
+        return FieldType::Text;
+    }
+
+    Cell defaultCell(const FieldDef& f)
+    {
+        QVariant v = f.defaultValue;
+        if (!v.isValid() || v.isNull())
+            return Cell::null();
+        if (v.metaType().id() == QMetaType::QString) {
+            QString s = v.toString().trimmed();
+            if (s.isEmpty())
+                return Cell::null();
+            if (s.size() >= 2
+                && ((s.startsWith(u'"') && s.endsWith(u'"')) || (s.startsWith(u'\'') && s.endsWith(u'\''))))
+                s = s.mid(1, s.size() - 2);
+            v = s;
+        }
+        try {
+            return toFieldCell(v, f);
+        } catch (const VqError&) {
+            throw VqError(err::TypeMismatch,
+                QStringLiteral("El valor predeterminado '%1' no es válido para el campo '%2'")
+                    .arg(v.toString(), f.name));
         }
     }
-    if ((type == FieldType::Text || type == FieldType::Memo) && c.kind == Cell::Text && c.bytes.isEmpty())
-        return QVariant(QStringLiteral("\"\""));
-    return fromCell(c, type);
-}
 
-// ---------------------------------------------------------------------------
-// The shared state.
+    QString defaultLiteral(const FieldDef& f)
+    {
+        const Cell c = defaultCell(f);
+        switch (c.kind) {
+        case Cell::Null:
+            return QString();
+        case Cell::Integer:
+            return QString::number(c.i);
+        case Cell::Real:
+            return QString::number(c.d, 'g', 17);
+        case Cell::Text:
+            return Connection::quoteText(QString::fromUtf8(c.bytes));
+        case Cell::Blob:
+            return QStringLiteral("X'") + QString::fromLatin1(c.bytes.toHex()) + QLatin1Char('\'');
+        }
+        return QString();
+    }
 
-void Core::checkOpen() const
-{
-    if (!open)
-        throw VqError(err::ObjectClosed, QStringLiteral("El objeto no es válido o ya no está definido (base de datos cerrada)"));
-}
+    QVariant defaultFromLiteral(const QString& literal, FieldType type)
+    {
+        QString s = literal.trimmed();
+        while (s.startsWith(u'(') && s.endsWith(u')'))
+            s = s.mid(1, s.size() - 2).trimmed();
+        if (s.isEmpty() || s.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+            return QVariant();
+        Cell c;
+        if (s.startsWith(u'\'') && s.endsWith(u'\'') && s.size() >= 2) {
+            c = Cell::text(s.mid(1, s.size() - 2).replace(QLatin1String("''"), QLatin1String("'")).toUtf8());
+        } else if ((s.startsWith(u'X') || s.startsWith(u'x')) && s.size() >= 3 && s[1] == u'\'') {
+            c = Cell::blob(QByteArray::fromHex(s.mid(2, s.size() - 3).toLatin1()));
+        } else {
+            bool ok = false;
+            const qlonglong i = s.toLongLong(&ok);
+            if (ok) {
+                c = Cell::integer(i);
+            } else {
+                const double d = s.toDouble(&ok);
+                if (!ok)
+                    return QVariant(s); // an expression: kept as written
+                c = Cell::real(d);
+            }
+        }
+        if ((type == FieldType::Text || type == FieldType::Memo) && c.kind == Cell::Text && c.bytes.isEmpty())
+            return QVariant(QStringLiteral("\"\""));
+        return fromCell(c, type);
+    }
 
-void Core::checkWritable() const
-{
-    checkOpen();
-    if (readOnly)
-        throw VqError(dberr::ReadOnly, QStringLiteral("No se puede actualizar. La base de datos o el objeto es de sólo lectura"));
-}
+    // ---------------------------------------------------------------------------
+    // The shared state.
 
-std::shared_ptr<Statement> Core::statement(const QString& sql)
-{
-    auto it = generated.find(sql);
-    if (it != generated.end())
-        return it.value();
-    std::shared_ptr<Statement> st(conn->prepare(sql, true));
-    generated.insert(sql, st);
-    return st;
-}
+    void Core::checkOpen() const
+    {
+        if (!open)
+            throw VqError(err::ObjectClosed,
+                QStringLiteral("El objeto no es válido o ya no está definido (base de datos cerrada)"));
+    }
 
-void Core::syncSchema()
-{
-    if (!schemaVersionStmt)
-        schemaVersionStmt = statement(QStringLiteral("PRAGMA main.schema_version"));
-    schemaVersionStmt->step();
-    const int64_t v = schemaVersionStmt->columnInt(0);
-    schemaVersionStmt->reset();
-    if (v != schemaVersion) {
-        schemaVersion = v;
+    void Core::checkWritable() const
+    {
+        checkOpen();
+        if (readOnly)
+            throw VqError(dberr::ReadOnly,
+                QStringLiteral("No se puede actualizar. La base de datos o el objeto es de sólo lectura"));
+    }
+
+    std::shared_ptr<Statement> Core::statement(const QString& sql)
+    {
+        auto it = generated.find(sql);
+        if (it != generated.end())
+            return it.value();
+        std::shared_ptr<Statement> st(conn->prepare(sql, true));
+        generated.insert(sql, st);
+        return st;
+    }
+
+    void Core::syncSchema()
+    {
+        if (!schemaVersionStmt)
+            schemaVersionStmt = statement(QStringLiteral("PRAGMA main.schema_version"));
+        schemaVersionStmt->step();
+        const int64_t v = schemaVersionStmt->columnInt(0);
+        schemaVersionStmt->reset();
+        if (v != schemaVersion) {
+            schemaVersion = v;
+            tables.clear();
+        }
+    }
+
+    void Core::invalidate()
+    {
         tables.clear();
+        schemaVersion = -1;
     }
-}
 
-void Core::invalidate()
-{
-    tables.clear();
-    schemaVersion = -1;
-}
-
-bool Core::hasMetadata(const QString& schema)
-{
-    auto st = conn->prepare(
-        QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type='table' AND name='__vq_fields'").arg(q(schema)), false);
-    return st->step();
-}
-
-namespace {
-
-std::shared_ptr<TableInfo> loadTable(Core& c, const QString& schema, const QString& wanted)
-{
-    auto info = std::make_shared<TableInfo>();
-    info->schema = schema;
+    bool Core::hasMetadata(const QString& schema)
     {
-        auto st = c.conn->prepare(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table'").arg(q(schema)), false);
-        while (st->step()) {
-            const QString n = st->column(0).bytes.isNull() ? QString() : QString::fromUtf8(st->column(0).bytes);
-            if (!isInternalTable(n) && n.compare(wanted, Qt::CaseInsensitive) == 0) {
-                info->name = n;
-                break;
-            }
-        }
-    }
-    if (info->name.isEmpty())
-        return nullptr;
-
-    struct Col {
-        int cid;
-        QString name, type, dflt;
-        bool notNull;
-        int pk;
-    };
-    std::vector<Col> cols;
-    int pkCount = 0;
-    {
-        auto st = c.conn->prepare(
-            QStringLiteral("SELECT cid, name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1, ?2)"), false);
-        st->bind(1, textCell(info->name));
-        st->bind(2, textCell(schema));
-        while (st->step()) {
-            Col col { int(st->columnInt(0)), QString::fromUtf8(st->column(1).bytes), QString::fromUtf8(st->column(2).bytes),
-                st->columnKind(4) == Cell::Null ? QString() : QString::fromUtf8(st->column(4).bytes), st->columnInt(3) != 0,
-                int(st->columnInt(5)) };
-            if (col.pk > 0)
-                ++pkCount;
-            cols.push_back(col);
-        }
-    }
-
-    struct Meta {
-        FieldDef def;
-        int ordinal;
-    };
-    QHash<QString, Meta> meta;
-    const bool hasMeta = c.hasMetadata(schema);
-    if (hasMeta) {
-        auto st = c.conn->prepare(QStringLiteral("SELECT name, ordinal, type, size, required, allow_zero, default_value, "
-                                                 "auto FROM %1.__vq_fields WHERE tbl = ?1")
-                                      .arg(q(schema)),
+        auto st = conn->prepare(
+            QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type='table' AND name='__vq_fields'").arg(q(schema)),
             false);
-        st->bind(1, textCell(info->name));
-        while (st->step()) {
-            FieldDef f;
-            f.name = QString::fromUtf8(st->column(0).bytes);
-            f.type = FieldType(st->columnInt(2));
-            f.size = int(st->columnInt(3));
-            f.required = st->columnInt(4) != 0;
-            f.allowZeroLength = st->columnInt(5) != 0;
-            if (st->columnKind(6) != Cell::Null)
-                f.defaultValue = defaultFromLiteral(QString::fromUtf8(st->column(6).bytes), f.type);
-            f.autoIncrement = st->columnInt(7) != 0;
-            meta.insert(f.name.toLower(), Meta { f, int(st->columnInt(1)) });
-        }
+        return st->step();
     }
 
-    struct Ordered {
-        FieldInfo info;
-        int ordinal;
-        int cid;
-    };
-    std::vector<Ordered> ordered;
-    int nextOrdinal = 0;
-    for (const auto& m : meta)
-        nextOrdinal = std::max(nextOrdinal, m.ordinal + 1);
-    for (const Col& col : cols) {
-        FieldInfo fi;
-        fi.rowidAlias = col.pk == 1 && pkCount == 1 && col.type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
-        int ordinal;
-        auto it = meta.find(col.name.toLower());
-        if (it != meta.end()) {
-            fi.def = it->def;
-            fi.def.name = col.name;
-            ordinal = it->ordinal;
-        } else {
-            int size = 0;
-            bool autoInc = false;
-            fi.def.name = col.name;
-            fi.def.type = inferType(col.type, &size, &autoInc);
-            fi.def.size = size;
-            fi.def.required = col.notNull;
-            fi.def.autoIncrement = autoInc || fi.rowidAlias;
-            if (!col.dflt.isEmpty())
-                fi.def.defaultValue = defaultFromLiteral(col.dflt, fi.def.type);
-            fi.def = normalized(fi.def);
-            ordinal = nextOrdinal++;
-        }
-        if (fi.rowidAlias) {
-            fi.def.autoIncrement = true;
-            fi.def.type = FieldType::Long;
-        }
-        ordered.push_back({ fi, ordinal, col.cid });
-    }
-    std::stable_sort(ordered.begin(), ordered.end(),
-        [](const Ordered& a, const Ordered& b) { return a.ordinal != b.ordinal ? a.ordinal < b.ordinal : a.cid < b.cid; });
-    for (auto& o : ordered) {
-        o.info.def.ordinal = int(info->fields.size());
-        info->fields.push_back(o.info);
-    }
+    namespace {
 
-    // Indexes: those the layer recorded, in creation order, then any others.
-    QStringList sqlIndexes;
-    {
-        auto st = c.conn->prepare(
-            QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='index' AND tbl_name=?1 ORDER BY rowid").arg(q(schema)),
-            false);
-        st->bind(1, textCell(info->name));
-        while (st->step())
-            sqlIndexes << QString::fromUtf8(st->column(0).bytes);
-    }
-    auto addIndex = [&](IndexInfo ix) {
-        for (const QString& fname : ix.def.fields) {
-            const int p = info->fieldIndex(fname);
-            if (p < 0)
-                return;
-            ix.fieldPos.push_back(p);
-        }
-        for (int i = 0; i < ix.def.fields.size(); ++i)
-            ix.desc.push_back(ix.def.descending.value(i, false));
-        info->indexes.push_back(ix);
-    };
-    QStringList covered;
-    bool rowidCovered = false;
-    if (hasMeta) {
-        auto st = c.conn->prepare(QStringLiteral("SELECT name, sqlname, fields, descending, is_primary, is_unique, "
-                                                 "ignore_nulls FROM %1.__vq_indexes WHERE tbl = ?1 ORDER BY seq")
-                                      .arg(q(schema)),
-            false);
-        st->bind(1, textCell(info->name));
-        while (st->step()) {
-            IndexInfo ix;
-            ix.def.name = QString::fromUtf8(st->column(0).bytes);
-            ix.sqlName = QString::fromUtf8(st->column(1).bytes);
-            ix.def.fields = QString::fromUtf8(st->column(2).bytes).split(QChar(0x1f), Qt::SkipEmptyParts);
-            const QByteArray desc = st->column(3).bytes;
-            for (char ch : desc)
-                ix.def.descending << (ch == '1');
-            ix.def.primary = st->columnInt(4) != 0;
-            ix.def.unique = st->columnInt(5) != 0;
-            ix.def.ignoreNulls = st->columnInt(6) != 0;
-            if (ix.sqlName.isEmpty()) {
-                const int p = info->fieldIndex(ix.def.fields.value(0));
-                if (ix.def.fields.size() != 1 || p < 0 || !info->fields[size_t(p)].rowidAlias)
-                    continue;
-                rowidCovered = true;
-            } else if (!sqlIndexes.contains(ix.sqlName)) {
-                continue;
-            }
-            covered << ix.sqlName;
-            addIndex(ix);
-        }
-    }
-    if (!rowidCovered) {
-        for (const auto& f : info->fields) {
-            if (f.rowidAlias) {
-                IndexInfo ix;
-                ix.def.name = QStringLiteral("PrimaryKey");
-                ix.def.fields << f.def.name;
-                ix.def.primary = ix.def.unique = true;
-                const size_t before = info->indexes.size();
-                addIndex(ix);
-                if (info->indexes.size() > before && before > 0 && !hasMeta)
-                    std::rotate(info->indexes.begin(), info->indexes.end() - 1, info->indexes.end());
-            }
-        }
-    }
-    QHash<QString, QPair<bool, QString>> listInfo; // unique, origin
-    {
-        auto st = c.conn->prepare(QStringLiteral("SELECT name, \"unique\", origin FROM pragma_index_list(?1, ?2)"), false);
-        st->bind(1, textCell(info->name));
-        st->bind(2, textCell(schema));
-        while (st->step())
-            listInfo.insert(QString::fromUtf8(st->column(0).bytes),
-                { st->columnInt(1) != 0, QString::fromUtf8(st->column(2).bytes) });
-    }
-    for (const QString& sqlName : sqlIndexes) {
-        if (covered.contains(sqlName))
-            continue;
-        IndexInfo ix;
-        ix.sqlName = sqlName;
-        const auto li = listInfo.value(sqlName);
-        ix.def.unique = li.first;
-        ix.def.primary = li.second == QLatin1String("pk");
-        ix.def.name = ix.def.primary ? QStringLiteral("PrimaryKey") : sqlName;
-        bool expression = false;
-        auto st = c.conn->prepare(QStringLiteral("SELECT cid, name, \"desc\" FROM pragma_index_xinfo(?1, ?2) WHERE key = 1 "
-                                                 "ORDER BY seqno"),
-            false);
-        st->bind(1, textCell(sqlName));
-        st->bind(2, textCell(schema));
-        while (st->step()) {
-            if (st->columnInt(0) < 0)
-                expression = true;
-            ix.def.fields << QString::fromUtf8(st->column(1).bytes);
-            ix.def.descending << (st->columnInt(2) != 0);
-        }
-        if (!expression && !ix.def.fields.isEmpty())
-            addIndex(ix);
-    }
-
-    info->qualified = q(schema) + QLatin1Char('.') + q(info->name);
-    info->selectList = QStringLiteral("rowid");
-    for (const auto& f : info->fields)
-        info->selectList += QStringLiteral(", ") + q(f.def.name);
-    return info;
-}
-
-} // namespace
-
-std::shared_ptr<TableInfo> Core::findTable(const QString& name, const QString& schema)
-{
-    QString n = name.trimmed();
-    if (n.startsWith(u'[') && n.endsWith(u']'))
-        n = n.mid(1, n.size() - 2);
-    const QString key = schema + QChar(0x1f) + n.toLower();
-    auto it = tables.find(key);
-    if (it != tables.end())
-        return it.value();
-    auto t = loadTable(*this, schema, n);
-    if (t)
-        tables.insert(key, t);
-    return t;
-}
-
-std::shared_ptr<TableInfo> Core::table(const QString& name, const QString& schema)
-{
-    auto t = findTable(name, schema);
-    if (!t)
-        tableNotFound(name);
-    return t;
-}
-
-// ---------------------------------------------------------------------------
-// Writing definitions.
-
-namespace {
-
-void ensureMetadata(Core& c)
-{
-    c.conn->exec(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS main.__vq_fields (tbl TEXT NOT NULL COLLATE NOCASE, name TEXT NOT NULL COLLATE "
-        "NOCASE, ordinal INTEGER, type INTEGER, size INTEGER, required INTEGER, allow_zero INTEGER, default_value TEXT, "
-        "auto INTEGER, PRIMARY KEY (tbl, name));"
-        "CREATE TABLE IF NOT EXISTS main.__vq_indexes (tbl TEXT NOT NULL COLLATE NOCASE, name TEXT NOT NULL COLLATE "
-        "NOCASE, seq INTEGER, sqlname TEXT, fields TEXT, descending TEXT, is_primary INTEGER, is_unique INTEGER, "
-        "ignore_nulls INTEGER, PRIMARY KEY (tbl, name));"));
-}
-
-void dropTriggers(Core& c, const QString& table)
-{
-    c.conn->exec(QStringLiteral("DROP TRIGGER IF EXISTS main.%1; DROP TRIGGER IF EXISTS main.%2")
-                     .arg(q(QStringLiteral("__vq_ins_") + table), q(QStringLiteral("__vq_upd_") + table)));
-}
-
-QString raise(int number, const QString& table, const QString& field)
-{
-    const QChar us(0x1f);
-    return QStringLiteral("RAISE(ABORT, %1)")
-        .arg(Connection::quoteText(QStringLiteral("vq") + us + QString::number(number) + us + table + us + field));
-}
-
-// The checks SQLite does not make for us: text size, required and
-// zero-length, for recordsets and SQL alike.
-void writeTriggers(Core& c, const TableInfo& t)
-{
-    dropTriggers(c, t.name);
-    QStringList cases;
-    QStringList columns;
-    std::vector<bool> inPrimary(t.fields.size(), false);
-    for (const auto& ix : t.indexes)
-        if (ix.def.primary)
-            for (int p : ix.fieldPos)
-                inPrimary[size_t(p)] = true;
-    for (size_t i = 0; i < t.fields.size(); ++i) {
-        const FieldInfo& f = t.fields[i];
-        if (f.rowidAlias)
-            continue;
-        const QString col = QStringLiteral("NEW.") + q(f.def.name);
-        const int before = int(cases.size());
-        if (f.def.required || inPrimary[i])
-            cases << QStringLiteral("WHEN %1 IS NULL THEN %2").arg(col, raise(err::NullNotAllowed, t.name, f.def.name));
-        if (f.def.type == FieldType::Text && f.def.size > 0)
-            cases << QStringLiteral("WHEN length(%1) > %2 THEN %3")
-                         .arg(col)
-                         .arg(f.def.size)
-                         .arg(raise(err::FieldTooSmall, t.name, f.def.name));
-        if ((f.def.type == FieldType::Text || f.def.type == FieldType::Memo) && !f.def.allowZeroLength)
-            cases << QStringLiteral("WHEN length(%1) = 0 THEN %2").arg(col, raise(err::ZeroLengthNotAllowed, t.name, f.def.name));
-        if (int(cases.size()) > before)
-            columns << q(f.def.name);
-    }
-    if (cases.isEmpty())
-        return;
-    const QString body = QStringLiteral(" BEGIN SELECT CASE ") + cases.join(QLatin1Char(' ')) + QStringLiteral(" END; END");
-    c.conn->exec(QStringLiteral("CREATE TRIGGER main.%1 BEFORE INSERT ON %2").arg(q(QStringLiteral("__vq_ins_") + t.name), q(t.name))
-        + body);
-    c.conn->exec(QStringLiteral("CREATE TRIGGER main.%1 BEFORE UPDATE OF %2 ON %3")
-                     .arg(q(QStringLiteral("__vq_upd_") + t.name), columns.join(QStringLiteral(", ")), q(t.name))
-        + body);
-}
-
-// Records a table's definition in the metadata tables, reloads it and
-// writes its checks.
-void commitDefinition(Core& c, const QString& oldName, const TableInfo& t)
-{
-    ensureMetadata(c);
-    run(c, QStringLiteral("DELETE FROM main.__vq_fields WHERE tbl = ?1"), { textCell(oldName) });
-    run(c, QStringLiteral("DELETE FROM main.__vq_indexes WHERE tbl = ?1"), { textCell(oldName) });
-    if (oldName.compare(t.name, Qt::CaseInsensitive) != 0) {
-        run(c, QStringLiteral("DELETE FROM main.__vq_fields WHERE tbl = ?1"), { textCell(t.name) });
-        run(c, QStringLiteral("DELETE FROM main.__vq_indexes WHERE tbl = ?1"), { textCell(t.name) });
-    }
-    {
-        auto st = c.conn->prepare(QStringLiteral("INSERT INTO main.__vq_fields (tbl, name, ordinal, type, size, required, "
-                                                 "allow_zero, default_value, auto) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"),
-            false);
-        for (size_t i = 0; i < t.fields.size(); ++i) {
-            const FieldDef& f = t.fields[i].def;
-            st->bind(1, textCell(t.name));
-            st->bind(2, textCell(f.name));
-            st->bindInt(3, int64_t(i));
-            st->bindInt(4, int(f.type));
-            st->bindInt(5, f.size);
-            st->bindInt(6, f.required ? 1 : 0);
-            st->bindInt(7, f.allowZeroLength ? 1 : 0);
-            const QString lit = defaultLiteral(f);
-            st->bind(8, lit.isEmpty() ? Cell::null() : textCell(lit));
-            st->bindInt(9, f.autoIncrement ? 1 : 0);
-            st->step();
-            st->reset();
-        }
-    }
-    {
-        auto st = c.conn->prepare(QStringLiteral("INSERT INTO main.__vq_indexes (tbl, name, seq, sqlname, fields, descending, "
-                                                 "is_primary, is_unique, ignore_nulls) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"),
-            false);
-        for (size_t i = 0; i < t.indexes.size(); ++i) {
-            const IndexInfo& ix = t.indexes[i];
-            QByteArray desc;
-            for (int k = 0; k < ix.def.fields.size(); ++k)
-                desc += ix.def.descending.value(k, false) ? '1' : '0';
-            st->bind(1, textCell(t.name));
-            st->bind(2, textCell(ix.def.name));
-            st->bindInt(3, int64_t(i));
-            st->bind(4, textCell(ix.sqlName));
-            st->bind(5, textCell(ix.def.fields.join(QChar(0x1f))));
-            st->bind(6, Cell::text(desc));
-            st->bindInt(7, ix.def.primary ? 1 : 0);
-            st->bindInt(8, ix.def.unique ? 1 : 0);
-            st->bindInt(9, ix.def.ignoreNulls ? 1 : 0);
-            st->step();
-            st->reset();
-        }
-    }
-    c.invalidate();
-    auto fresh = c.table(t.name);
-    writeTriggers(c, *fresh);
-    c.invalidate();
-}
-
-QString freeIndexName(Core& c, const QString& table, const QString& index)
-{
-    const QString base = QStringLiteral("vqx:") + table + QLatin1Char(':') + index;
-    QString name = base;
-    for (int n = 2;; ++n) {
-        auto st = c.conn->prepare(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE name = ?1 COLLATE NOCASE"), false);
-        st->bind(1, textCell(name));
-        if (!st->step())
-            return name;
-        name = base + QLatin1Char(':') + QString::number(n);
-    }
-}
-
-// Makes the SQL index of an index definition (none when the rowid serves it).
-void makeIndex(Core& c, const QString& table, const std::vector<FieldInfo>& fields, IndexInfo& ix)
-{
-    if (ix.def.fields.size() == 1) {
-        for (const auto& f : fields)
-            if (f.rowidAlias && f.def.name.compare(ix.def.fields[0], Qt::CaseInsensitive) == 0 && !ix.def.descending.value(0)) {
-                ix.sqlName.clear();
-                return;
-            }
-    }
-    if (ix.sqlName.isEmpty())
-        ix.sqlName = freeIndexName(c, table, ix.def.name);
-    QStringList cols;
-    for (int k = 0; k < ix.def.fields.size(); ++k)
-        cols << q(ix.def.fields[k]) + (ix.def.descending.value(k, false) ? QStringLiteral(" DESC") : QString());
-    c.conn->exec(QStringLiteral("CREATE %1INDEX main.%2 ON %3 (%4)")
-                     .arg(ix.def.unique || ix.def.primary ? QStringLiteral("UNIQUE ") : QString(), q(ix.sqlName), q(table),
-                         cols.join(QStringLiteral(", "))));
-}
-
-void validateIndex(const TableInfo& t, IndexDef& ix, bool isNew)
-{
-    if (ix.name.trimmed().isEmpty() || ix.fields.isEmpty())
-        throw VqError(err::Generic, QStringLiteral("El índice debe tener un nombre y al menos un campo"));
-    if (isNew && t.indexIndex(ix.name) >= 0)
-        throw VqError(dberr::IndexExists, QStringLiteral("La tabla '%1' ya tiene un índice llamado '%2'").arg(t.name, ix.name));
-    if (ix.primary) {
-        for (const auto& o : t.indexes)
-            if (o.def.primary)
-                throw VqError(dberr::PrimaryKeyExists, QStringLiteral("La tabla '%1' ya tiene una clave principal").arg(t.name));
-        ix.unique = true;
-    }
-    for (QString& f : ix.fields) {
-        const int p = t.fieldIndex(f);
-        if (p < 0)
-            itemNotFound(f);
-        f = t.fields[size_t(p)].def.name;
-    }
-}
-
-void validateNewField(const TableInfo& t, const FieldDef& f)
-{
-    if (f.name.trimmed().isEmpty())
-        throw VqError(err::Generic, QStringLiteral("El campo debe tener un nombre"));
-    if (t.fieldIndex(f.name) >= 0)
-        throw VqError(dberr::DuplicateField, QStringLiteral("No se puede definir el campo '%1' más de una vez").arg(f.name));
-}
-
-bool hasRows(Core& c, const TableInfo& t)
-{
-    auto st = c.conn->prepare(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(t.qualified), false);
-    return st->step();
-}
-
-// Builds the table anew with the definition `to`; source[i] is the old field
-// that the new field i takes its values from (-1: none). The field `convert`
-// (when >= 0) has its values turned into its new type one by one.
-void rebuild(Core& c, const TableInfo& from, TableInfo to, const std::vector<int>& source, int convert)
-{
-    const QString tmp = QStringLiteral("__vq_rebuild");
-    dropTriggers(c, from.name);
-    c.conn->exec(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(q(tmp)));
-    QStringList cols;
-    bool alias = false;
-    for (const auto& f : to.fields) {
-        cols << columnSql(f.def);
-        alias = alias || f.def.autoIncrement;
-    }
-    c.conn->exec(QStringLiteral("CREATE TABLE main.%1 (%2)").arg(q(tmp), cols.join(QStringLiteral(", "))));
-    QStringList targets, sources;
-    if (!alias) {
-        targets << QStringLiteral("rowid");
-        sources << QStringLiteral("rowid");
-    }
-    for (size_t i = 0; i < to.fields.size(); ++i) {
-        if (source[i] < 0)
-            continue;
-        targets << q(to.fields[i].def.name);
-        sources << q(from.fields[size_t(source[i])].def.name);
-    }
-    if (convert < 0) {
-        c.conn->exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4")
-                         .arg(q(tmp), targets.join(QStringLiteral(", ")), sources.join(QStringLiteral(", ")), from.qualified));
-    } else {
-        const FieldDef& oldDef = from.fields[size_t(source[size_t(convert)])].def;
-        const FieldDef& newDef = to.fields[size_t(convert)].def;
-        const int convertCol = int(targets.indexOf(q(newDef.name)));
-        auto rd = c.conn->prepare(QStringLiteral("SELECT %1 FROM %2").arg(sources.join(QStringLiteral(", ")), from.qualified), false);
-        QStringList marks;
-        for (int i = 0; i < targets.size(); ++i)
-            marks << QStringLiteral("?");
-        auto wr = c.conn->prepare(QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
-                                      .arg(q(tmp), targets.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-            false);
-        int64_t rowNumber = 0;
-        while (rd->step()) {
-            ++rowNumber;
-            for (int i = 0; i < targets.size(); ++i) {
-                Cell cell = rd->column(i);
-                if (i == convertCol && !cell.isNull()) {
-                    const QVariant v = fromCell(cell, oldDef.type);
-                    try {
-                        FieldDef unchecked = newDef;
-                        cell = toFieldCell(v, unchecked);
-                    } catch (const VqError& e) {
-                        throw VqError(e.numero() == err::FieldTooSmall ? e.numero() : dberr::CannotConvert,
-                            QStringLiteral("No se puede cambiar el campo '%1' a %2: el valor '%3' del registro %4 no se "
-                                           "puede convertir (%5)")
-                                .arg(newDef.name, typeName(newDef.type), v.toString())
-                                .arg(rowNumber)
-                                .arg(e.descripcion()));
+        std::shared_ptr<TableInfo> loadTable(Core& c, const QString& schema, const QString& wanted)
+        {
+            auto info = std::make_shared<TableInfo>();
+            info->schema = schema;
+            {
+                auto st = c.conn->prepare(
+                    QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table'").arg(q(schema)), false);
+                while (st->step()) {
+                    const QString n = st->column(0).bytes.isNull() ? QString() : QString::fromUtf8(st->column(0).bytes);
+                    if (!isInternalTable(n) && n.compare(wanted, Qt::CaseInsensitive) == 0) {
+                        info->name = n;
+                        break;
                     }
                 }
-                wr->bind(i + 1, cell);
             }
-            wr->step();
-            wr->reset();
-        }
-    }
-    // The values must meet the new definition of the changed field.
-    if (convert >= 0 || true) {
-        for (const auto& f : to.fields) {
-            if (f.rowidAlias || f.def.autoIncrement)
-                continue;
-            const QString col = q(f.def.name);
-            auto check = [&](const QString& cond, int number, const QString& text) {
-                auto st = c.conn->prepare(QStringLiteral("SELECT 1 FROM main.%1 WHERE %2 LIMIT 1").arg(q(tmp), cond), false);
-                if (st->step())
-                    throw VqError(number, text);
-            };
-            const FieldInfo* old = nullptr;
-            const int oi = source[size_t(&f - to.fields.data())];
-            if (oi >= 0)
-                old = &from.fields[size_t(oi)];
-            const bool changed = !old || old->def.type != f.def.type || old->def.size != f.def.size
-                || old->def.required != f.def.required || old->def.allowZeroLength != f.def.allowZeroLength;
-            if (!changed)
-                continue;
-            if (f.def.type == FieldType::Text && f.def.size > 0)
-                check(QStringLiteral("length(%1) > %2").arg(col).arg(f.def.size), err::FieldTooSmall, tooSmall(f.def.name));
-            if (f.def.required)
-                check(col + QStringLiteral(" IS NULL"), err::NullNotAllowed,
-                    QStringLiteral("El campo '%1' no puede ser Requerido: hay registros con el campo vacío").arg(f.def.name));
-            if ((f.def.type == FieldType::Text || f.def.type == FieldType::Memo) && !f.def.allowZeroLength)
-                check(QStringLiteral("length(%1) = 0").arg(col), err::ZeroLengthNotAllowed,
-                    QStringLiteral("El campo '%1' no puede ser una cadena de longitud cero").arg(f.def.name));
-        }
-    }
-    c.conn->exec(QStringLiteral("PRAGMA legacy_alter_table = ON"));
-    try {
-        c.conn->exec(QStringLiteral("DROP TABLE %1").arg(from.qualified));
-        c.conn->exec(QStringLiteral("ALTER TABLE main.%1 RENAME TO %2").arg(q(tmp), q(to.name)));
-        c.conn->exec(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
-    } catch (...) {
-        c.conn->exec(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
-        throw;
-    }
-    for (size_t i = 0; i < to.fields.size(); ++i)
-        to.fields[i].rowidAlias = to.fields[i].def.autoIncrement;
-    for (auto& ix : to.indexes)
-        makeIndex(c, to.name, to.fields, ix);
-    commitDefinition(c, from.name, to);
-}
+            if (info->name.isEmpty())
+                return nullptr;
 
-} // namespace
+            struct Col {
+                int cid;
+                QString name, type, dflt;
+                bool notNull;
+                int pk;
+            };
+            std::vector<Col> cols;
+            int pkCount = 0;
+            {
+                auto st = c.conn->prepare(
+                    QStringLiteral(
+                        "SELECT cid, name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1, ?2)"),
+                    false);
+                st->bind(1, textCell(info->name));
+                st->bind(2, textCell(schema));
+                while (st->step()) {
+                    Col col { int(st->columnInt(0)), QString::fromUtf8(st->column(1).bytes),
+                        QString::fromUtf8(st->column(2).bytes),
+                        st->columnKind(4) == Cell::Null ? QString() : QString::fromUtf8(st->column(4).bytes),
+                        st->columnInt(3) != 0, int(st->columnInt(5)) };
+                    if (col.pk > 0)
+                        ++pkCount;
+                    cols.push_back(col);
+                }
+            }
+
+            struct Meta {
+                FieldDef def;
+                int ordinal;
+            };
+            QHash<QString, Meta> meta;
+            const bool hasMeta = c.hasMetadata(schema);
+            if (hasMeta) {
+                auto st = c.conn->prepare(
+                    QStringLiteral("SELECT name, ordinal, type, size, required, allow_zero, default_value, "
+                                   "auto FROM %1.__vq_fields WHERE tbl = ?1")
+                        .arg(q(schema)),
+                    false);
+                st->bind(1, textCell(info->name));
+                while (st->step()) {
+                    FieldDef f;
+                    f.name = QString::fromUtf8(st->column(0).bytes);
+                    f.type = FieldType(st->columnInt(2));
+                    f.size = int(st->columnInt(3));
+                    f.required = st->columnInt(4) != 0;
+                    f.allowZeroLength = st->columnInt(5) != 0;
+                    if (st->columnKind(6) != Cell::Null)
+                        f.defaultValue = defaultFromLiteral(QString::fromUtf8(st->column(6).bytes), f.type);
+                    f.autoIncrement = st->columnInt(7) != 0;
+                    meta.insert(f.name.toLower(), Meta { f, int(st->columnInt(1)) });
+                }
+            }
+
+            struct Ordered {
+                FieldInfo info;
+                int ordinal;
+                int cid;
+            };
+            std::vector<Ordered> ordered;
+            int nextOrdinal = 0;
+            for (const auto& m : meta)
+                nextOrdinal = std::max(nextOrdinal, m.ordinal + 1);
+            for (const Col& col : cols) {
+                FieldInfo fi;
+                fi.rowidAlias = col.pk == 1 && pkCount == 1
+                    && col.type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+                int ordinal;
+                auto it = meta.find(col.name.toLower());
+                if (it != meta.end()) {
+                    fi.def = it->def;
+                    fi.def.name = col.name;
+                    ordinal = it->ordinal;
+                } else {
+                    int size = 0;
+                    bool autoInc = false;
+                    fi.def.name = col.name;
+                    fi.def.type = inferType(col.type, &size, &autoInc);
+                    fi.def.size = size;
+                    fi.def.required = col.notNull;
+                    fi.def.autoIncrement = autoInc || fi.rowidAlias;
+                    if (!col.dflt.isEmpty())
+                        fi.def.defaultValue = defaultFromLiteral(col.dflt, fi.def.type);
+                    fi.def = normalized(fi.def);
+                    ordinal = nextOrdinal++;
+                }
+                if (fi.rowidAlias) {
+                    fi.def.autoIncrement = true;
+                    fi.def.type = FieldType::Long;
+                }
+                ordered.push_back({ fi, ordinal, col.cid });
+            }
+            std::stable_sort(ordered.begin(), ordered.end(), [](const Ordered& a, const Ordered& b) {
+                return a.ordinal != b.ordinal ? a.ordinal < b.ordinal : a.cid < b.cid;
+            });
+            for (auto& o : ordered) {
+                o.info.def.ordinal = int(info->fields.size());
+                info->fields.push_back(o.info);
+            }
+
+            // Indexes: those the layer recorded, in creation order, then any others.
+            QStringList sqlIndexes;
+            {
+                auto st = c.conn->prepare(
+                    QStringLiteral(
+                        "SELECT name FROM %1.sqlite_master WHERE type='index' AND tbl_name=?1 ORDER BY rowid")
+                        .arg(q(schema)),
+                    false);
+                st->bind(1, textCell(info->name));
+                while (st->step())
+                    sqlIndexes << QString::fromUtf8(st->column(0).bytes);
+            }
+            auto addIndex = [&](IndexInfo ix) {
+                for (const QString& fname : ix.def.fields) {
+                    const int p = info->fieldIndex(fname);
+                    if (p < 0)
+                        return;
+                    ix.fieldPos.push_back(p);
+                }
+                for (int i = 0; i < ix.def.fields.size(); ++i)
+                    ix.desc.push_back(ix.def.descending.value(i, false));
+                info->indexes.push_back(ix);
+            };
+            QStringList covered;
+            bool rowidCovered = false;
+            if (hasMeta) {
+                auto st
+                    = c.conn->prepare(QStringLiteral("SELECT name, sqlname, fields, descending, is_primary, is_unique, "
+                                                     "ignore_nulls FROM %1.__vq_indexes WHERE tbl = ?1 ORDER BY seq")
+                                          .arg(q(schema)),
+                        false);
+                st->bind(1, textCell(info->name));
+                while (st->step()) {
+                    IndexInfo ix;
+                    ix.def.name = QString::fromUtf8(st->column(0).bytes);
+                    ix.sqlName = QString::fromUtf8(st->column(1).bytes);
+                    ix.def.fields = QString::fromUtf8(st->column(2).bytes).split(QChar(0x1f), Qt::SkipEmptyParts);
+                    const QByteArray desc = st->column(3).bytes;
+                    for (char ch : desc)
+                        ix.def.descending << (ch == '1');
+                    ix.def.primary = st->columnInt(4) != 0;
+                    ix.def.unique = st->columnInt(5) != 0;
+                    ix.def.ignoreNulls = st->columnInt(6) != 0;
+                    if (ix.sqlName.isEmpty()) {
+                        const int p = info->fieldIndex(ix.def.fields.value(0));
+                        if (ix.def.fields.size() != 1 || p < 0 || !info->fields[size_t(p)].rowidAlias)
+                            continue;
+                        rowidCovered = true;
+                    } else if (!sqlIndexes.contains(ix.sqlName)) {
+                        continue;
+                    }
+                    covered << ix.sqlName;
+                    addIndex(ix);
+                }
+            }
+            if (!rowidCovered) {
+                for (const auto& f : info->fields) {
+                    if (f.rowidAlias) {
+                        IndexInfo ix;
+                        ix.def.name = QStringLiteral("PrimaryKey");
+                        ix.def.fields << f.def.name;
+                        ix.def.primary = ix.def.unique = true;
+                        const size_t before = info->indexes.size();
+                        addIndex(ix);
+                        if (info->indexes.size() > before && before > 0 && !hasMeta)
+                            std::rotate(info->indexes.begin(), info->indexes.end() - 1, info->indexes.end());
+                    }
+                }
+            }
+            QHash<QString, QPair<bool, QString>> listInfo; // unique, origin
+            {
+                auto st = c.conn->prepare(
+                    QStringLiteral("SELECT name, \"unique\", origin FROM pragma_index_list(?1, ?2)"), false);
+                st->bind(1, textCell(info->name));
+                st->bind(2, textCell(schema));
+                while (st->step())
+                    listInfo.insert(QString::fromUtf8(st->column(0).bytes),
+                        { st->columnInt(1) != 0, QString::fromUtf8(st->column(2).bytes) });
+            }
+            for (const QString& sqlName : sqlIndexes) {
+                if (covered.contains(sqlName))
+                    continue;
+                IndexInfo ix;
+                ix.sqlName = sqlName;
+                const auto li = listInfo.value(sqlName);
+                ix.def.unique = li.first;
+                ix.def.primary = li.second == QLatin1String("pk");
+                ix.def.name = ix.def.primary ? QStringLiteral("PrimaryKey") : sqlName;
+                bool expression = false;
+                auto st = c.conn->prepare(
+                    QStringLiteral("SELECT cid, name, \"desc\" FROM pragma_index_xinfo(?1, ?2) WHERE key = 1 "
+                                   "ORDER BY seqno"),
+                    false);
+                st->bind(1, textCell(sqlName));
+                st->bind(2, textCell(schema));
+                while (st->step()) {
+                    if (st->columnInt(0) < 0)
+                        expression = true;
+                    ix.def.fields << QString::fromUtf8(st->column(1).bytes);
+                    ix.def.descending << (st->columnInt(2) != 0);
+                }
+                if (!expression && !ix.def.fields.isEmpty())
+                    addIndex(ix);
+            }
+
+            info->qualified = q(schema) + QLatin1Char('.') + q(info->name);
+            info->selectList = QStringLiteral("rowid");
+            for (const auto& f : info->fields)
+                info->selectList += QStringLiteral(", ") + q(f.def.name);
+            return info;
+        }
+
+    } // namespace
+
+    std::shared_ptr<TableInfo> Core::findTable(const QString& name, const QString& schema)
+    {
+        QString n = name.trimmed();
+        if (n.startsWith(u'[') && n.endsWith(u']'))
+            n = n.mid(1, n.size() - 2);
+        const QString key = schema + QChar(0x1f) + n.toLower();
+        auto it = tables.find(key);
+        if (it != tables.end())
+            return it.value();
+        auto t = loadTable(*this, schema, n);
+        if (t)
+            tables.insert(key, t);
+        return t;
+    }
+
+    std::shared_ptr<TableInfo> Core::table(const QString& name, const QString& schema)
+    {
+        auto t = findTable(name, schema);
+        if (!t)
+            tableNotFound(name);
+        return t;
+    }
+
+    // ---------------------------------------------------------------------------
+    // Writing definitions.
+
+    namespace {
+
+        void ensureMetadata(Core& c)
+        {
+            c.conn->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS main.__vq_fields (tbl TEXT NOT NULL COLLATE "
+                                        "NOCASE, name TEXT NOT NULL COLLATE "
+                                        "NOCASE, ordinal INTEGER, type INTEGER, size INTEGER, required INTEGER, "
+                                        "allow_zero INTEGER, default_value TEXT, "
+                                        "auto INTEGER, PRIMARY KEY (tbl, name));"
+                                        "CREATE TABLE IF NOT EXISTS main.__vq_indexes (tbl TEXT NOT NULL COLLATE "
+                                        "NOCASE, name TEXT NOT NULL COLLATE "
+                                        "NOCASE, seq INTEGER, sqlname TEXT, fields TEXT, descending TEXT, is_primary "
+                                        "INTEGER, is_unique INTEGER, "
+                                        "ignore_nulls INTEGER, PRIMARY KEY (tbl, name));"));
+        }
+
+        void dropTriggers(Core& c, const QString& table)
+        {
+            c.conn->exec(QStringLiteral("DROP TRIGGER IF EXISTS main.%1; DROP TRIGGER IF EXISTS main.%2")
+                             .arg(q(QStringLiteral("__vq_ins_") + table), q(QStringLiteral("__vq_upd_") + table)));
+        }
+
+        QString raise(int number, const QString& table, const QString& field)
+        {
+            const QChar us(0x1f);
+            return QStringLiteral("RAISE(ABORT, %1)")
+                .arg(Connection::quoteText(
+                    QStringLiteral("vq") + us + QString::number(number) + us + table + us + field));
+        }
+
+        // The checks SQLite does not make for us: text size, required and
+        // zero-length, for recordsets and SQL alike.
+        void writeTriggers(Core& c, const TableInfo& t)
+        {
+            dropTriggers(c, t.name);
+            QStringList cases;
+            QStringList columns;
+            std::vector<bool> inPrimary(t.fields.size(), false);
+            for (const auto& ix : t.indexes)
+                if (ix.def.primary)
+                    for (int p : ix.fieldPos)
+                        inPrimary[size_t(p)] = true;
+            for (size_t i = 0; i < t.fields.size(); ++i) {
+                const FieldInfo& f = t.fields[i];
+                if (f.rowidAlias)
+                    continue;
+                const QString col = QStringLiteral("NEW.") + q(f.def.name);
+                const int before = int(cases.size());
+                if (f.def.required || inPrimary[i])
+                    cases << QStringLiteral("WHEN %1 IS NULL THEN %2")
+                                 .arg(col, raise(err::NullNotAllowed, t.name, f.def.name));
+                if (f.def.type == FieldType::Text && f.def.size > 0)
+                    cases << QStringLiteral("WHEN length(%1) > %2 THEN %3")
+                                 .arg(col)
+                                 .arg(f.def.size)
+                                 .arg(raise(err::FieldTooSmall, t.name, f.def.name));
+                if ((f.def.type == FieldType::Text || f.def.type == FieldType::Memo) && !f.def.allowZeroLength)
+                    cases << QStringLiteral("WHEN length(%1) = 0 THEN %2")
+                                 .arg(col, raise(err::ZeroLengthNotAllowed, t.name, f.def.name));
+                if (int(cases.size()) > before)
+                    columns << q(f.def.name);
+            }
+            if (cases.isEmpty())
+                return;
+            const QString body
+                = QStringLiteral(" BEGIN SELECT CASE ") + cases.join(QLatin1Char(' ')) + QStringLiteral(" END; END");
+            c.conn->exec(QStringLiteral("CREATE TRIGGER main.%1 BEFORE INSERT ON %2")
+                             .arg(q(QStringLiteral("__vq_ins_") + t.name), q(t.name))
+                + body);
+            c.conn->exec(
+                QStringLiteral("CREATE TRIGGER main.%1 BEFORE UPDATE OF %2 ON %3")
+                    .arg(q(QStringLiteral("__vq_upd_") + t.name), columns.join(QStringLiteral(", ")), q(t.name))
+                + body);
+        }
+
+        // Records a table's definition in the metadata tables, reloads it and
+        // writes its checks.
+        void commitDefinition(Core& c, const QString& oldName, const TableInfo& t)
+        {
+            ensureMetadata(c);
+            run(c, QStringLiteral("DELETE FROM main.__vq_fields WHERE tbl = ?1"), { textCell(oldName) });
+            run(c, QStringLiteral("DELETE FROM main.__vq_indexes WHERE tbl = ?1"), { textCell(oldName) });
+            if (oldName.compare(t.name, Qt::CaseInsensitive) != 0) {
+                run(c, QStringLiteral("DELETE FROM main.__vq_fields WHERE tbl = ?1"), { textCell(t.name) });
+                run(c, QStringLiteral("DELETE FROM main.__vq_indexes WHERE tbl = ?1"), { textCell(t.name) });
+            }
+            {
+                auto st = c.conn->prepare(
+                    QStringLiteral("INSERT INTO main.__vq_fields (tbl, name, ordinal, type, size, required, "
+                                   "allow_zero, default_value, auto) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"),
+                    false);
+                for (size_t i = 0; i < t.fields.size(); ++i) {
+                    const FieldDef& f = t.fields[i].def;
+                    st->bind(1, textCell(t.name));
+                    st->bind(2, textCell(f.name));
+                    st->bindInt(3, int64_t(i));
+                    st->bindInt(4, int(f.type));
+                    st->bindInt(5, f.size);
+                    st->bindInt(6, f.required ? 1 : 0);
+                    st->bindInt(7, f.allowZeroLength ? 1 : 0);
+                    const QString lit = defaultLiteral(f);
+                    st->bind(8, lit.isEmpty() ? Cell::null() : textCell(lit));
+                    st->bindInt(9, f.autoIncrement ? 1 : 0);
+                    st->step();
+                    st->reset();
+                }
+            }
+            {
+                auto st = c.conn->prepare(
+                    QStringLiteral("INSERT INTO main.__vq_indexes (tbl, name, seq, sqlname, fields, descending, "
+                                   "is_primary, is_unique, ignore_nulls) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"),
+                    false);
+                for (size_t i = 0; i < t.indexes.size(); ++i) {
+                    const IndexInfo& ix = t.indexes[i];
+                    QByteArray desc;
+                    for (int k = 0; k < ix.def.fields.size(); ++k)
+                        desc += ix.def.descending.value(k, false) ? '1' : '0';
+                    st->bind(1, textCell(t.name));
+                    st->bind(2, textCell(ix.def.name));
+                    st->bindInt(3, int64_t(i));
+                    st->bind(4, textCell(ix.sqlName));
+                    st->bind(5, textCell(ix.def.fields.join(QChar(0x1f))));
+                    st->bind(6, Cell::text(desc));
+                    st->bindInt(7, ix.def.primary ? 1 : 0);
+                    st->bindInt(8, ix.def.unique ? 1 : 0);
+                    st->bindInt(9, ix.def.ignoreNulls ? 1 : 0);
+                    st->step();
+                    st->reset();
+                }
+            }
+            c.invalidate();
+            auto fresh = c.table(t.name);
+            writeTriggers(c, *fresh);
+            c.invalidate();
+        }
+
+        QString freeIndexName(Core& c, const QString& table, const QString& index)
+        {
+            const QString base = QStringLiteral("vqx:") + table + QLatin1Char(':') + index;
+            QString name = base;
+            for (int n = 2;; ++n) {
+                auto st = c.conn->prepare(
+                    QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE name = ?1 COLLATE NOCASE"), false);
+                st->bind(1, textCell(name));
+                if (!st->step())
+                    return name;
+                name = base + QLatin1Char(':') + QString::number(n);
+            }
+        }
+
+        // Makes the SQL index of an index definition (none when the rowid serves it).
+        void makeIndex(Core& c, const QString& table, const std::vector<FieldInfo>& fields, IndexInfo& ix)
+        {
+            if (ix.def.fields.size() == 1) {
+                for (const auto& f : fields)
+                    if (f.rowidAlias && f.def.name.compare(ix.def.fields[0], Qt::CaseInsensitive) == 0
+                        && !ix.def.descending.value(0)) {
+                        ix.sqlName.clear();
+                        return;
+                    }
+            }
+            if (ix.sqlName.isEmpty())
+                ix.sqlName = freeIndexName(c, table, ix.def.name);
+            QStringList cols;
+            for (int k = 0; k < ix.def.fields.size(); ++k)
+                cols << q(ix.def.fields[k]) + (ix.def.descending.value(k, false) ? QStringLiteral(" DESC") : QString());
+            c.conn->exec(QStringLiteral("CREATE %1INDEX main.%2 ON %3 (%4)")
+                             .arg(ix.def.unique || ix.def.primary ? QStringLiteral("UNIQUE ") : QString(),
+                                 q(ix.sqlName), q(table), cols.join(QStringLiteral(", "))));
+        }
+
+        void validateIndex(const TableInfo& t, IndexDef& ix, bool isNew)
+        {
+            if (ix.name.trimmed().isEmpty() || ix.fields.isEmpty())
+                throw VqError(err::Generic, QStringLiteral("El índice debe tener un nombre y al menos un campo"));
+            if (isNew && t.indexIndex(ix.name) >= 0)
+                throw VqError(dberr::IndexExists,
+                    QStringLiteral("La tabla '%1' ya tiene un índice llamado '%2'").arg(t.name, ix.name));
+            if (ix.primary) {
+                for (const auto& o : t.indexes)
+                    if (o.def.primary)
+                        throw VqError(dberr::PrimaryKeyExists,
+                            QStringLiteral("La tabla '%1' ya tiene una clave principal").arg(t.name));
+                ix.unique = true;
+            }
+            for (QString& f : ix.fields) {
+                const int p = t.fieldIndex(f);
+                if (p < 0)
+                    itemNotFound(f);
+                f = t.fields[size_t(p)].def.name;
+            }
+        }
+
+        void validateNewField(const TableInfo& t, const FieldDef& f)
+        {
+            if (f.name.trimmed().isEmpty())
+                throw VqError(err::Generic, QStringLiteral("El campo debe tener un nombre"));
+            if (t.fieldIndex(f.name) >= 0)
+                throw VqError(dberr::DuplicateField,
+                    QStringLiteral("No se puede definir el campo '%1' más de una vez").arg(f.name));
+        }
+
+        bool hasRows(Core& c, const TableInfo& t)
+        {
+            auto st = c.conn->prepare(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(t.qualified), false);
+            return st->step();
+        }
+
+        // Builds the table anew with the definition `to`; source[i] is the old field
+        // that the new field i takes its values from (-1: none). The field `convert`
+        // (when >= 0) has its values turned into its new type one by one.
+        void rebuild(Core& c, const TableInfo& from, TableInfo to, const std::vector<int>& source, int convert)
+        {
+            const QString tmp = QStringLiteral("__vq_rebuild");
+            dropTriggers(c, from.name);
+            c.conn->exec(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(q(tmp)));
+            QStringList cols;
+            bool alias = false;
+            for (const auto& f : to.fields) {
+                cols << columnSql(f.def);
+                alias = alias || f.def.autoIncrement;
+            }
+            c.conn->exec(QStringLiteral("CREATE TABLE main.%1 (%2)").arg(q(tmp), cols.join(QStringLiteral(", "))));
+            QStringList targets, sources;
+            if (!alias) {
+                targets << QStringLiteral("rowid");
+                sources << QStringLiteral("rowid");
+            }
+            for (size_t i = 0; i < to.fields.size(); ++i) {
+                if (source[i] < 0)
+                    continue;
+                targets << q(to.fields[i].def.name);
+                sources << q(from.fields[size_t(source[i])].def.name);
+            }
+            if (convert < 0) {
+                c.conn->exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4")
+                                 .arg(q(tmp), targets.join(QStringLiteral(", ")), sources.join(QStringLiteral(", ")),
+                                     from.qualified));
+            } else {
+                const FieldDef& oldDef = from.fields[size_t(source[size_t(convert)])].def;
+                const FieldDef& newDef = to.fields[size_t(convert)].def;
+                const int convertCol = int(targets.indexOf(q(newDef.name)));
+                auto rd = c.conn->prepare(
+                    QStringLiteral("SELECT %1 FROM %2").arg(sources.join(QStringLiteral(", ")), from.qualified), false);
+                QStringList marks;
+                for (int i = 0; i < targets.size(); ++i)
+                    marks << QStringLiteral("?");
+                auto wr = c.conn->prepare(
+                    QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
+                        .arg(q(tmp), targets.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                    false);
+                int64_t rowNumber = 0;
+                while (rd->step()) {
+                    ++rowNumber;
+                    for (int i = 0; i < targets.size(); ++i) {
+                        Cell cell = rd->column(i);
+                        if (i == convertCol && !cell.isNull()) {
+                            const QVariant v = fromCell(cell, oldDef.type);
+                            try {
+                                FieldDef unchecked = newDef;
+                                cell = toFieldCell(v, unchecked);
+                            } catch (const VqError& e) {
+                                throw VqError(e.numero() == err::FieldTooSmall ? e.numero() : dberr::CannotConvert,
+                                    QStringLiteral(
+                                        "No se puede cambiar el campo '%1' a %2: el valor '%3' del registro %4 no se "
+                                        "puede convertir (%5)")
+                                        .arg(newDef.name, typeName(newDef.type), v.toString())
+                                        .arg(rowNumber)
+                                        .arg(e.descripcion()));
+                            }
+                        }
+                        wr->bind(i + 1, cell);
+                    }
+                    wr->step();
+                    wr->reset();
+                }
+            }
+            // The values must meet the new definition of the changed field.
+            {
+                for (const auto& f : to.fields) {
+                    if (f.rowidAlias || f.def.autoIncrement)
+                        continue;
+                    const QString col = q(f.def.name);
+                    auto check = [&](const QString& cond, int number, const QString& text) {
+                        auto st = c.conn->prepare(
+                            QStringLiteral("SELECT 1 FROM main.%1 WHERE %2 LIMIT 1").arg(q(tmp), cond), false);
+                        if (st->step())
+                            throw VqError(number, text);
+                    };
+                    const FieldInfo* old = nullptr;
+                    const int oi = source[size_t(&f - to.fields.data())];
+                    if (oi >= 0)
+                        old = &from.fields[size_t(oi)];
+                    const bool changed = !old || old->def.type != f.def.type || old->def.size != f.def.size
+                        || old->def.required != f.def.required || old->def.allowZeroLength != f.def.allowZeroLength;
+                    if (!changed)
+                        continue;
+                    if (f.def.type == FieldType::Text && f.def.size > 0)
+                        check(QStringLiteral("length(%1) > %2").arg(col).arg(f.def.size), err::FieldTooSmall,
+                            tooSmall(f.def.name));
+                    if (f.def.required)
+                        check(col + QStringLiteral(" IS NULL"), err::NullNotAllowed,
+                            QStringLiteral("El campo '%1' no puede ser Requerido: hay registros con el campo vacío")
+                                .arg(f.def.name));
+                    if ((f.def.type == FieldType::Text || f.def.type == FieldType::Memo) && !f.def.allowZeroLength)
+                        check(QStringLiteral("length(%1) = 0").arg(col), err::ZeroLengthNotAllowed,
+                            QStringLiteral("El campo '%1' no puede ser una cadena de longitud cero").arg(f.def.name));
+                }
+            }
+            c.conn->exec(QStringLiteral("PRAGMA legacy_alter_table = ON"));
+            try {
+                c.conn->exec(QStringLiteral("DROP TABLE %1").arg(from.qualified));
+                c.conn->exec(QStringLiteral("ALTER TABLE main.%1 RENAME TO %2").arg(q(tmp), q(to.name)));
+                c.conn->exec(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+            } catch (...) {
+                c.conn->exec(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+                throw;
+            }
+            for (size_t i = 0; i < to.fields.size(); ++i)
+                to.fields[i].rowidAlias = to.fields[i].def.autoIncrement;
+            for (auto& ix : to.indexes)
+                makeIndex(c, to.name, to.fields, ix);
+            commitDefinition(c, from.name, to);
+        }
+
+    } // namespace
 
 } // namespace detail
 
@@ -994,7 +1041,8 @@ QStringList Database::tableNames() const
 {
     m_core->checkOpen();
     QStringList names;
-    auto st = m_core->conn->prepare(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type='table' ORDER BY rowid"), false);
+    auto st = m_core->conn->prepare(
+        QStringLiteral("SELECT name FROM main.sqlite_master WHERE type='table' ORDER BY rowid"), false);
     while (st->step()) {
         const QString n = QString::fromUtf8(st->column(0).bytes);
         if (!isInternalTable(n))
@@ -1194,7 +1242,8 @@ void Database::renameField(const QString& table, const QString& field, const QSt
     const QString old = t->fields[size_t(p)].def.name;
     const int clash = t->fieldIndex(newName);
     if (newName.trimmed().isEmpty() || (clash >= 0 && clash != p))
-        throw VqError(dberr::DuplicateField, QStringLiteral("No se puede definir el campo '%1' más de una vez").arg(newName));
+        throw VqError(
+            dberr::DuplicateField, QStringLiteral("No se puede definir el campo '%1' más de una vez").arg(newName));
     TableInfo to = *t;
     to.fields[size_t(p)].def.name = newName;
     for (auto& ix : to.indexes)
@@ -1222,7 +1271,8 @@ void Database::alterField(const QString& table, const QString& field, const Fiel
         f.name = t->fields[size_t(p)].def.name;
     const int clash = t->fieldIndex(f.name);
     if (clash >= 0 && clash != p)
-        throw VqError(dberr::DuplicateField, QStringLiteral("No se puede definir el campo '%1' más de una vez").arg(f.name));
+        throw VqError(
+            dberr::DuplicateField, QStringLiteral("No se puede definir el campo '%1' más de una vez").arg(f.name));
     if (f.autoIncrement)
         for (size_t i = 0; i < t->fields.size(); ++i)
             if (int(i) != p && t->fields[i].def.autoIncrement)

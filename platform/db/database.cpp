@@ -18,142 +18,142 @@ using detail::Core;
 
 namespace {
 
-constexpr int kSqlCacheSize = 256;
+    constexpr int kSqlCacheSize = 256;
 
-QString unbracket(QString n)
-{
-    n = n.trimmed();
-    if (n.startsWith(u'[') && n.endsWith(u']'))
-        n = n.mid(1, n.size() - 2);
-    return n;
-}
-
-bool isSqlText(const QString& source)
-{
-    static const QRegularExpression re(QStringLiteral("^\\s*(\\(|(SELECT|TRANSFORM|PARAMETERS)\\b)"),
-        QRegularExpression::CaseInsensitiveOption);
-    return re.match(source).hasMatch();
-}
-
-std::vector<Cell> paramCells(const Params& params)
-{
-    std::vector<Cell> cells;
-    cells.reserve(size_t(params.positional.size()));
-    for (const QVariant& v : params.positional)
-        cells.push_back(detail::toCell(v));
-    return cells;
-}
-
-[[noreturn]] void tooFewParameters(int expected)
-{
-    throw VqError(dberr::TooFewParameters, QStringLiteral("Pocos parámetros. Se esperaba %1").arg(expected));
-}
-
-void bindAll(Statement& st, const Params& params)
-{
-    const int n = st.parameterCount();
-    if (n == 0)
-        return;
-    if (!params.positional.isEmpty() || params.named.isEmpty()) {
-        if (params.positional.size() < n)
-            tooFewParameters(n - int(params.positional.size()));
-        for (int i = 0; i < n; ++i)
-            st.bind(i + 1, detail::toCell(params.positional[i]));
-        return;
+    QString unbracket(QString n)
+    {
+        n = n.trimmed();
+        if (n.startsWith(u'[') && n.endsWith(u']'))
+            n = n.mid(1, n.size() - 2);
+        return n;
     }
-    for (int i = 1; i <= n; ++i) {
-        const QByteArray name = st.parameterName(i);
-        if (name.size() < 2)
-            tooFewParameters(n);
-        const QString key = QString::fromUtf8(name.mid(1));
-        bool found = false;
-        for (auto it = params.named.constBegin(); it != params.named.constEnd(); ++it) {
-            if (it.key().compare(key, Qt::CaseInsensitive) == 0) {
-                st.bind(i, detail::toCell(it.value()));
-                found = true;
-                break;
+
+    bool isSqlText(const QString& source)
+    {
+        static const QRegularExpression re(
+            QStringLiteral("^\\s*(\\(|(SELECT|TRANSFORM|PARAMETERS)\\b)"), QRegularExpression::CaseInsensitiveOption);
+        return re.match(source).hasMatch();
+    }
+
+    std::vector<Cell> paramCells(const Params& params)
+    {
+        std::vector<Cell> cells;
+        cells.reserve(size_t(params.positional.size()));
+        for (const QVariant& v : params.positional)
+            cells.push_back(detail::toCell(v));
+        return cells;
+    }
+
+    [[noreturn]] void tooFewParameters(int expected)
+    {
+        throw VqError(dberr::TooFewParameters, QStringLiteral("Pocos parámetros. Se esperaba %1").arg(expected));
+    }
+
+    void bindAll(Statement& st, const Params& params)
+    {
+        const int n = st.parameterCount();
+        if (n == 0)
+            return;
+        if (!params.positional.isEmpty() || params.named.isEmpty()) {
+            if (params.positional.size() < n)
+                tooFewParameters(n - int(params.positional.size()));
+            for (int i = 0; i < n; ++i)
+                st.bind(i + 1, detail::toCell(params.positional[i]));
+            return;
+        }
+        for (int i = 1; i <= n; ++i) {
+            const QByteArray name = st.parameterName(i);
+            if (name.size() < 2)
+                tooFewParameters(n);
+            const QString key = QString::fromUtf8(name.mid(1));
+            bool found = false;
+            for (auto it = params.named.constBegin(); it != params.named.constEnd(); ++it) {
+                if (it.key().compare(key, Qt::CaseInsensitive) == 0) {
+                    st.bind(i, detail::toCell(it.value()));
+                    found = true;
+                    break;
+                }
+            }
+            if (!found)
+                tooFewParameters(1);
+        }
+    }
+
+    // Attaches the files an "IN 'file'" clause named for as long as it lives.
+    class AttachScope {
+    public:
+        AttachScope(Core& c, const QStringList& files)
+            : m_c(c)
+        {
+            for (int i = 0; i < files.size(); ++i) {
+                const QString schema = QStringLiteral("ext%1").arg(i + 1);
+                attachFile(c, files[i], schema);
+                m_schemas << schema;
             }
         }
-        if (!found)
-            tooFewParameters(1);
-    }
-}
-
-// Attaches the files an "IN 'file'" clause named for as long as it lives.
-class AttachScope {
-public:
-    AttachScope(Core& c, const QStringList& files)
-        : m_c(c)
-    {
-        for (int i = 0; i < files.size(); ++i) {
-            const QString schema = QStringLiteral("ext%1").arg(i + 1);
-            attachFile(c, files[i], schema);
-            m_schemas << schema;
-        }
-    }
-    ~AttachScope()
-    {
-        for (const QString& s : m_schemas) {
-            try {
-                detachFile(m_c, s);
-            } catch (...) {
+        ~AttachScope()
+        {
+            for (const QString& s : m_schemas) {
+                try {
+                    detachFile(m_c, s);
+                } catch (...) {
+                }
             }
         }
-    }
-    static void attachFile(Core& c, const QString& path, const QString& schema)
-    {
-        if (!QFileInfo(path).isFile())
-            throw VqError(err::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'").arg(path));
-        auto st = c.conn->prepare(QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(Connection::quote(schema)), false);
-        st->bind(1, Cell::text(QFileInfo(path).absoluteFilePath().toUtf8()));
-        st->step();
-    }
-    static void detachFile(Core& c, const QString& schema)
-    {
-        c.conn->exec(QStringLiteral("DETACH DATABASE %1").arg(Connection::quote(schema)));
-        const QString prefix = schema + QChar(0x1f);
-        for (auto it = c.tables.begin(); it != c.tables.end();) {
-            if (it.key().startsWith(prefix))
-                it = c.tables.erase(it);
-            else
-                ++it;
+        static void attachFile(Core& c, const QString& path, const QString& schema)
+        {
+            if (!QFileInfo(path).isFile())
+                throw VqError(err::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'").arg(path));
+            auto st = c.conn->prepare(QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(Connection::quote(schema)), false);
+            st->bind(1, Cell::text(QFileInfo(path).absoluteFilePath().toUtf8()));
+            st->step();
         }
+        static void detachFile(Core& c, const QString& schema)
+        {
+            c.conn->exec(QStringLiteral("DETACH DATABASE %1").arg(Connection::quote(schema)));
+            const QString prefix = schema + QChar(0x1f);
+            for (auto it = c.tables.begin(); it != c.tables.end();) {
+                if (it.key().startsWith(prefix))
+                    it = c.tables.erase(it);
+                else
+                    ++it;
+            }
+        }
+
+    private:
+        Core& m_c;
+        QStringList m_schemas;
+    };
+
+    Core::Cached& translate(Core& c, const QString& jetSql)
+    {
+        auto it = c.sqlCache.find(jetSql);
+        if (it != c.sqlCache.end())
+            return it.value();
+        if (c.sqlCache.size() >= kSqlCacheSize)
+            c.sqlCache.clear();
+        const TranslatedSql t = translateJetSql(jetSql);
+        Core::Cached entry;
+        entry.sql = t.sql;
+        entry.attached = t.attachedFiles;
+        entry.createdTable = t.createdTable;
+        return c.sqlCache.insert(jetSql, entry).value();
     }
 
-private:
-    Core& m_c;
-    QStringList m_schemas;
-};
+    // The prepared statement of a translated text; kept when it names no other file.
+    std::shared_ptr<Statement> prepared(Core& c, Core::Cached& entry)
+    {
+        if (!entry.attached.isEmpty())
+            return std::shared_ptr<Statement>(c.conn->prepare(entry.sql, false));
+        if (!entry.stmt)
+            entry.stmt = std::shared_ptr<Statement>(c.conn->prepare(entry.sql, true));
+        return entry.stmt;
+    }
 
-Core::Cached& translate(Core& c, const QString& jetSql)
-{
-    auto it = c.sqlCache.find(jetSql);
-    if (it != c.sqlCache.end())
-        return it.value();
-    if (c.sqlCache.size() >= kSqlCacheSize)
-        c.sqlCache.clear();
-    const TranslatedSql t = translateJetSql(jetSql);
-    Core::Cached entry;
-    entry.sql = t.sql;
-    entry.attached = t.attachedFiles;
-    entry.createdTable = t.createdTable;
-    return c.sqlCache.insert(jetSql, entry).value();
-}
-
-// The prepared statement of a translated text; kept when it names no other file.
-std::shared_ptr<Statement> prepared(Core& c, Core::Cached& entry)
-{
-    if (!entry.attached.isEmpty())
-        return std::shared_ptr<Statement>(c.conn->prepare(entry.sql, false));
-    if (!entry.stmt)
-        entry.stmt = std::shared_ptr<Statement>(c.conn->prepare(entry.sql, true));
-    return entry.stmt;
-}
-
-struct ResetGuard {
-    Statement& st;
-    ~ResetGuard() { st.reset(); }
-};
+    struct ResetGuard {
+        Statement& st;
+        ~ResetGuard() { st.reset(); }
+    };
 
 } // namespace
 
@@ -174,6 +174,7 @@ std::unique_ptr<Database> Database::open(const QString& path, const OpenOptions&
     so.readOnly = options.readOnly;
     so.create = options.create && !options.readOnly;
     so.exclusive = options.exclusive;
+    so.busyTimeoutMs = options.busyTimeoutMs;
     auto conn = SqliteConnection::open(path, so);
     std::unique_ptr<Database> db(new Database);
     db->m_core = std::make_shared<Core>();
@@ -331,7 +332,8 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& source, Record
     }
     Core::Cached& entry = translate(c, source);
     if (!entry.createdTable.isEmpty())
-        throw VqError(dberr::InvalidOperation, QStringLiteral("Operación no válida: una consulta de creación de tabla no devuelve registros"));
+        throw VqError(dberr::InvalidOperation,
+            QStringLiteral("Operación no válida: una consulta de creación de tabla no devuelve registros"));
     const Core::Cached local = entry;
     AttachScope attached(c, local.attached);
     std::vector<Cell> cells;
@@ -380,10 +382,12 @@ void Database::commitTrans()
     Core& c = *m_core;
     c.checkOpen();
     if (c.txDepth == 0)
-        throw VqError(err::CommitWithoutBegin, QStringLiteral("Se intentó confirmar o deshacer una transacción sin antes iniciarla"));
+        throw VqError(err::CommitWithoutBegin,
+            QStringLiteral("Se intentó confirmar o deshacer una transacción sin antes iniciarla"));
     if (!c.conn->inTransaction()) {
         c.txDepth = 0;
-        throw VqError(err::Generic, QStringLiteral("La transacción ya se había deshecho; sus cambios no se han guardado"));
+        throw VqError(
+            err::Generic, QStringLiteral("La transacción ya se había deshecho; sus cambios no se han guardado"));
     }
     if (c.txDepth > 1) {
         --c.txDepth;
@@ -411,7 +415,8 @@ void Database::rollback()
     Core& c = *m_core;
     c.checkOpen();
     if (c.txDepth == 0)
-        throw VqError(err::CommitWithoutBegin, QStringLiteral("Se intentó confirmar o deshacer una transacción sin antes iniciarla"));
+        throw VqError(err::CommitWithoutBegin,
+            QStringLiteral("Se intentó confirmar o deshacer una transacción sin antes iniciarla"));
     if (!c.conn->inTransaction()) {
         c.txDepth = 0;
         return;
@@ -448,7 +453,8 @@ Transaction::~Transaction()
 void Transaction::commit()
 {
     if (!m_open)
-        throw VqError(err::CommitWithoutBegin, QStringLiteral("Se intentó confirmar o deshacer una transacción sin antes iniciarla"));
+        throw VqError(err::CommitWithoutBegin,
+            QStringLiteral("Se intentó confirmar o deshacer una transacción sin antes iniciarla"));
     m_open = false;
     m_db.commitTrans();
 }
@@ -456,7 +462,8 @@ void Transaction::commit()
 void Transaction::rollback()
 {
     if (!m_open)
-        throw VqError(err::CommitWithoutBegin, QStringLiteral("Se intentó confirmar o deshacer una transacción sin antes iniciarla"));
+        throw VqError(err::CommitWithoutBegin,
+            QStringLiteral("Se intentó confirmar o deshacer una transacción sin antes iniciarla"));
     m_open = false;
     m_db.rollback();
 }
@@ -502,7 +509,8 @@ void Database::compact(const QString& path, const QString& destination)
     // connection would not belong to the new file.
     if (QFileInfo(path + QStringLiteral("-wal")).size() > 0) {
         QFile::remove(target);
-        throw VqError(err::DatabaseLocked, QStringLiteral("No se puede compactar '%1': la base de datos está en uso").arg(path));
+        throw VqError(
+            err::DatabaseLocked, QStringLiteral("No se puede compactar '%1': la base de datos está en uso").arg(path));
     }
     QFile::remove(path + QStringLiteral("-wal"));
     QFile::remove(path + QStringLiteral("-shm"));

@@ -30,6 +30,7 @@ struct OpenOptions {
     bool exclusive = false;
     bool readOnly = false;
     bool create = false; // make the file when it is missing
+    int busyTimeoutMs = 5000; // how long to wait for another terminal's lock
 };
 
 // Values for the "?" (positional) or ":name" (named) markers of SQL text.

@@ -74,7 +74,8 @@ struct Core {
 
 // Value conversions.
 Cell toCell(const QVariant& v); // parameters: no field type known
-Cell toFieldCell(const QVariant& v, const FieldDef& f); // throws on values the field cannot take
+// Throws on values the field cannot take; checkSize false lets longer text through.
+Cell toFieldCell(const QVariant& v, const FieldDef& f, bool checkSize = true);
 QVariant fromCell(const Cell& c, FieldType type);
 QVariant fromCellUntyped(const Cell& c);
 FieldType inferType(const QString& declaredType, int* size, bool* autoInc);

@@ -13,141 +13,141 @@ using detail::TableInfo;
 
 namespace {
 
-constexpr int kWindow = 32; // rows read at a time when walking a table
-// A row read longer ago than this is read again before use, so that a
-// recordset left open shows what other terminals have written since.
-constexpr auto kFreshFor = std::chrono::milliseconds(250);
+    constexpr int kWindow = 32; // rows read at a time when walking a table
+    // A row read longer ago than this is read again before use, so that a
+    // recordset left open shows what other terminals have written since.
+    constexpr auto kFreshFor = std::chrono::milliseconds(250);
 
-QString q(const QString& id) { return Connection::quote(id); }
+    QString q(const QString& id) { return Connection::quote(id); }
 
-[[noreturn]] void noCurrentRecord()
-{
-    throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo"));
-}
-[[noreturn]] void invalidOperation(const QString& what)
-{
-    throw VqError(dberr::InvalidOperation, QStringLiteral("Operación no válida: %1").arg(what));
-}
-[[noreturn]] void recordDeleted()
-{
-    throw VqError(dberr::RecordDeleted, QStringLiteral("El registro se ha eliminado"));
-}
+    [[noreturn]] void noCurrentRecord()
+    {
+        throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo"));
+    }
+    [[noreturn]] void invalidOperation(const QString& what)
+    {
+        throw VqError(dberr::InvalidOperation, QStringLiteral("Operación no válida: %1").arg(what));
+    }
+    [[noreturn]] void recordDeleted()
+    {
+        throw VqError(dberr::RecordDeleted, QStringLiteral("El registro se ha eliminado"));
+    }
 
-// Light look at the top level of a SELECT: where its SELECT keyword ends and
-// which single table its FROM names; empty when it reads more than one
-// table, groups, or is otherwise not updatable row by row.
-struct SelectShape {
-    qsizetype insertAt = -1;
-    QString qualifier;
-};
-
-SelectShape shapeOf(const QString& sql)
-{
-    struct Tok {
-        QString text; // upper-cased for words
-        QString raw;
-        bool word = false;
-        qsizetype end = 0;
+    // Light look at the top level of a SELECT: where its SELECT keyword ends and
+    // which single table its FROM names; empty when it reads more than one
+    // table, groups, or is otherwise not updatable row by row.
+    struct SelectShape {
+        qsizetype insertAt = -1;
+        QString qualifier;
     };
-    std::vector<Tok> toks;
-    int depth = 0;
-    for (qsizetype i = 0; i < sql.size();) {
-        const QChar c = sql[i];
-        if (c.isSpace()) {
-            ++i;
-            continue;
-        }
-        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
-            const QChar close = c == u'[' ? u']' : c;
-            qsizetype j = i + 1;
-            while (j < sql.size()) {
-                if (sql[j] == close) {
-                    if (close != u']' && j + 1 < sql.size() && sql[j + 1] == close) {
-                        j += 2;
-                        continue;
+
+    SelectShape shapeOf(const QString& sql)
+    {
+        struct Tok {
+            QString text; // upper-cased for words
+            QString raw;
+            bool word = false;
+            qsizetype end = 0;
+        };
+        std::vector<Tok> toks;
+        int depth = 0;
+        for (qsizetype i = 0; i < sql.size();) {
+            const QChar c = sql[i];
+            if (c.isSpace()) {
+                ++i;
+                continue;
+            }
+            if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+                const QChar close = c == u'[' ? u']' : c;
+                qsizetype j = i + 1;
+                while (j < sql.size()) {
+                    if (sql[j] == close) {
+                        if (close != u']' && j + 1 < sql.size() && sql[j + 1] == close) {
+                            j += 2;
+                            continue;
+                        }
+                        break;
                     }
-                    break;
+                    ++j;
                 }
-                ++j;
+                if (depth == 0 && c != u'\'')
+                    toks.push_back({ QString(), sql.mid(i, j - i + 1), false, j + 1 });
+                else if (depth == 0)
+                    toks.push_back({ QStringLiteral("'"), QString(), false, j + 1 });
+                i = j + 1;
+                continue;
             }
-            if (depth == 0 && c != u'\'')
-                toks.push_back({ QString(), sql.mid(i, j - i + 1), false, j + 1 });
-            else if (depth == 0)
-                toks.push_back({ QStringLiteral("'"), QString(), false, j + 1 });
-            i = j + 1;
-            continue;
-        }
-        if (c == u'(') {
+            if (c == u'(') {
+                if (depth == 0)
+                    toks.push_back({ QStringLiteral("("), QStringLiteral("("), false, i + 1 });
+                ++depth;
+                ++i;
+                continue;
+            }
+            if (c == u')') {
+                --depth;
+                ++i;
+                continue;
+            }
+            if (c.isLetterOrNumber() || c == u'_') {
+                qsizetype j = i;
+                while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == u'_' || sql[j] == u'$'))
+                    ++j;
+                if (depth == 0) {
+                    const QString w = sql.mid(i, j - i);
+                    toks.push_back({ w.toUpper(), w, true, j });
+                }
+                i = j;
+                continue;
+            }
             if (depth == 0)
-                toks.push_back({ QStringLiteral("("), QStringLiteral("("), false, i + 1 });
-            ++depth;
+                toks.push_back({ QString(c), QString(c), false, i + 1 });
             ++i;
-            continue;
         }
-        if (c == u')') {
-            --depth;
-            ++i;
-            continue;
-        }
-        if (c.isLetterOrNumber() || c == u'_') {
-            qsizetype j = i;
-            while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == u'_' || sql[j] == u'$'))
-                ++j;
-            if (depth == 0) {
-                const QString w = sql.mid(i, j - i);
-                toks.push_back({ w.toUpper(), w, true, j });
-            }
-            i = j;
-            continue;
-        }
-        if (depth == 0)
-            toks.push_back({ QString(c), QString(c), false, i + 1 });
-        ++i;
-    }
-    SelectShape none;
-    if (toks.empty() || toks[0].text != QLatin1String("SELECT"))
-        return none;
-    static const QStringList refuse = { QStringLiteral("DISTINCT"), QStringLiteral("GROUP"), QStringLiteral("HAVING"),
-        QStringLiteral("UNION"), QStringLiteral("INTERSECT"), QStringLiteral("EXCEPT"), QStringLiteral("JOIN"),
-        QStringLiteral("WINDOW") };
-    size_t from = 0;
-    for (size_t k = 1; k < toks.size(); ++k) {
-        if (toks[k].word && refuse.contains(toks[k].text))
+        SelectShape none;
+        if (toks.empty() || toks[0].text != QLatin1String("SELECT"))
             return none;
-        if (!from && toks[k].text == QLatin1String("FROM"))
-            from = k;
-    }
-    if (!from || from + 1 >= toks.size())
-        return none;
-    size_t k = from + 1;
-    if (toks[k].text == QLatin1String("("))
-        return none;
-    QString table = toks[k].raw;
-    ++k;
-    if (k + 1 < toks.size() && toks[k].text == QLatin1String(".")) {
-        table += QLatin1Char('.') + toks[k + 1].raw;
-        k += 2;
-    }
-    QString qualifier = table;
-    static const QStringList clauses = { QStringLiteral("WHERE"), QStringLiteral("ORDER"), QStringLiteral("LIMIT"),
-        QStringLiteral("IN"), QStringLiteral("OFFSET") };
-    if (k < toks.size() && toks[k].text == QLatin1String("AS") && k + 1 < toks.size()) {
-        qualifier = toks[k + 1].raw;
-        k += 2;
-    } else if (k < toks.size() && (toks[k].word || toks[k].text.isEmpty()) && !clauses.contains(toks[k].text)) {
-        qualifier = toks[k].raw;
+        static const QStringList refuse = { QStringLiteral("DISTINCT"), QStringLiteral("GROUP"),
+            QStringLiteral("HAVING"), QStringLiteral("UNION"), QStringLiteral("INTERSECT"), QStringLiteral("EXCEPT"),
+            QStringLiteral("JOIN"), QStringLiteral("WINDOW") };
+        size_t from = 0;
+        for (size_t k = 1; k < toks.size(); ++k) {
+            if (toks[k].word && refuse.contains(toks[k].text))
+                return none;
+            if (!from && toks[k].text == QLatin1String("FROM"))
+                from = k;
+        }
+        if (!from || from + 1 >= toks.size())
+            return none;
+        size_t k = from + 1;
+        if (toks[k].text == QLatin1String("("))
+            return none;
+        QString table = toks[k].raw;
         ++k;
+        if (k + 1 < toks.size() && toks[k].text == QLatin1String(".")) {
+            table += QLatin1Char('.') + toks[k + 1].raw;
+            k += 2;
+        }
+        QString qualifier = table;
+        static const QStringList clauses = { QStringLiteral("WHERE"), QStringLiteral("ORDER"), QStringLiteral("LIMIT"),
+            QStringLiteral("IN"), QStringLiteral("OFFSET") };
+        if (k < toks.size() && toks[k].text == QLatin1String("AS") && k + 1 < toks.size()) {
+            qualifier = toks[k + 1].raw;
+            k += 2;
+        } else if (k < toks.size() && (toks[k].word || toks[k].text.isEmpty()) && !clauses.contains(toks[k].text)) {
+            qualifier = toks[k].raw;
+            ++k;
+        }
+        for (; k < toks.size(); ++k)
+            if (toks[k].text == QLatin1String(","))
+                return none;
+        SelectShape s;
+        s.insertAt = toks[0].end;
+        if (toks.size() > 1 && toks[1].text == QLatin1String("ALL"))
+            s.insertAt = toks[1].end;
+        s.qualifier = qualifier;
+        return s;
     }
-    for (; k < toks.size(); ++k)
-        if (toks[k].text == QLatin1String(","))
-            return none;
-    SelectShape s;
-    s.insertAt = toks[0].end;
-    if (toks.size() > 1 && toks[1].text == QLatin1String("ALL"))
-        s.insertAt = toks[1].end;
-    s.qualifier = qualifier;
-    return s;
-}
 
 } // namespace
 
@@ -166,16 +166,19 @@ bool Recordset::isOpen() const { return !m_closed && m_core && m_core->open; }
 void Recordset::checkOpen() const
 {
     if (m_closed)
-        throw VqError(err::ObjectClosed, QStringLiteral("El objeto no es válido o ya no está definido (recordset cerrado)"));
+        throw VqError(
+            err::ObjectClosed, QStringLiteral("El objeto no es válido o ya no está definido (recordset cerrado)"));
     if (!m_core || !m_core->open)
-        throw VqError(err::ObjectClosed, QStringLiteral("El objeto no es válido o ya no está definido (base de datos cerrada)"));
+        throw VqError(
+            err::ObjectClosed, QStringLiteral("El objeto no es válido o ya no está definido (base de datos cerrada)"));
 }
 
 void Recordset::checkUpdatable() const
 {
     checkOpen();
     if (!m_updatable)
-        throw VqError(dberr::ReadOnly, QStringLiteral("No se puede actualizar. La base de datos o el objeto es de sólo lectura"));
+        throw VqError(
+            dberr::ReadOnly, QStringLiteral("No se puede actualizar. La base de datos o el objeto es de sólo lectura"));
 }
 
 bool Recordset::fresh(const Row& r) const
@@ -215,10 +218,7 @@ void Recordset::setCurrent(std::vector<Row> rows, int pos)
     m_pos = pos;
     m_hasCurrent = true;
     m_bof = m_eof = false;
-    if (m_type == RecordsetType::Table) {
-        m_anchor = m_rows[size_t(pos)];
-        m_anchorValid = true;
-    }
+    m_anchorValid = m_type == RecordsetType::Table;
 }
 
 void Recordset::setNoCurrent(bool bof, bool eof)
@@ -255,6 +255,7 @@ void Recordset::openTable(std::shared_ptr<Core> core, std::shared_ptr<TableInfo>
 void Recordset::setKey(int index)
 {
     m_index = index;
+    m_levels.clear();
     m_keyFields.clear();
     m_keyDesc.clear();
     if (index >= 0) {
@@ -284,8 +285,15 @@ QString Recordset::keyColumn(int k) const
     return QStringLiteral("rowid");
 }
 
-std::shared_ptr<Statement> Recordset::levelStatement(int eqCount, int predField, Pred pred, bool reverse, bool count) const
+std::shared_ptr<Statement> Recordset::levelStatement(
+    int eqCount, int predField, Pred pred, bool reverse, bool count) const
 {
+    const uint32_t code
+        = ((((uint32_t(eqCount) * 64 + uint32_t(predField + 1)) * 8 + uint32_t(pred)) * 2 + (reverse ? 1 : 0)) * 2
+            + (count ? 1 : 0));
+    for (const auto& [c, st] : m_levels)
+        if (c == code)
+            return st;
     const QString key = QStringLiteral("L%1|%2|%3|%4|%5|%6")
                             .arg(m_index)
                             .arg(eqCount)
@@ -294,9 +302,12 @@ std::shared_ptr<Statement> Recordset::levelStatement(int eqCount, int predField,
                             .arg(int(reverse))
                             .arg(int(count));
     auto it = m_table->statements.find(key);
-    if (it != m_table->statements.end())
+    if (it != m_table->statements.end()) {
+        m_levels.emplace_back(code, it.value());
         return it.value();
-    QString sql = count ? QStringLiteral("SELECT count(*) FROM ") : QStringLiteral("SELECT ") + m_table->selectList + QStringLiteral(" FROM ");
+    }
+    QString sql = count ? QStringLiteral("SELECT count(*) FROM ")
+                        : QStringLiteral("SELECT ") + m_table->selectList + QStringLiteral(" FROM ");
     sql += m_table->qualified;
     QStringList where;
     int param = 1;
@@ -326,10 +337,12 @@ std::shared_ptr<Statement> Recordset::levelStatement(int eqCount, int predField,
             const bool desc = (k < keyCount() && m_keyDesc[size_t(k)]) != reverse;
             order << keyColumn(k) + (desc ? QStringLiteral(" DESC") : QString());
         }
-        sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT ?%1").arg(param);
+        sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "))
+            + QStringLiteral(" LIMIT ?%1").arg(param);
     }
     auto st = m_core->statement(sql);
     m_table->statements.insert(key, st);
+    m_levels.emplace_back(code, st);
     return st;
 }
 
@@ -384,7 +397,8 @@ std::vector<Recordset::Pred> Recordset::predsFor(int level, const Cell& v, bool 
     return { Pred::Lt, Pred::IsNull };
 }
 
-std::vector<Recordset::Row> Recordset::walk(const std::vector<Cell>& key, bool forward, bool includeEqual, int limit) const
+std::vector<Recordset::Row> Recordset::walk(
+    const std::vector<Cell>& key, bool forward, bool includeEqual, int limit) const
 {
     std::vector<Row> rows;
     const int n = int(key.size());
@@ -428,15 +442,15 @@ void Recordset::seek(const QString& op, const QVariantList& keys)
     if (m_index < 0)
         invalidOperation(QStringLiteral("Seek necesita un índice actual"));
     if (keys.isEmpty() || keys.size() > keyCount())
-        invalidOperation(QStringLiteral("Seek con %1 valores sobre un índice de %2 campos").arg(keys.size()).arg(keyCount()));
+        invalidOperation(
+            QStringLiteral("Seek con %1 valores sobre un índice de %2 campos").arg(keys.size()).arg(keyCount()));
     leaveEdit();
     m_pendingFirst = false;
     std::vector<Cell> key;
     key.reserve(size_t(keys.size()));
     for (int k = 0; k < keys.size(); ++k) {
-        FieldDef f = m_table->fields[size_t(m_keyFields[size_t(k)])].def;
-        f.size = 1 << 30; // a longer key simply matches nothing
-        key.push_back(detail::toFieldCell(keys[k], f));
+        // A key longer than its field simply matches nothing.
+        key.push_back(detail::toFieldCell(keys[k], m_table->fields[size_t(m_keyFields[size_t(k)])].def, false));
     }
     std::vector<Row> rows;
     const QString o = op.trimmed();
@@ -544,12 +558,11 @@ void Recordset::moveNext()
     if (m_type == RecordsetType::Table) {
         if (m_hasCurrent && m_pos + 1 < int(m_rows.size()) && fresh(m_rows[size_t(m_pos) + 1])) {
             ++m_pos;
-            m_anchor = m_rows[size_t(m_pos)];
             return;
         }
         if (!m_anchorValid)
             noCurrentRecord();
-        std::vector<Row> rows = walk(keyOf(m_anchor), true, false, kWindow);
+        std::vector<Row> rows = walk(keyOf(anchorRow()), true, false, kWindow);
         if (rows.empty()) {
             m_rows.clear();
             setNoCurrent(false, true);
@@ -582,12 +595,11 @@ void Recordset::movePrevious()
     if (m_type == RecordsetType::Table) {
         if (m_hasCurrent && m_pos > 0 && fresh(m_rows[size_t(m_pos) - 1])) {
             --m_pos;
-            m_anchor = m_rows[size_t(m_pos)];
             return;
         }
         if (!m_anchorValid)
             noCurrentRecord();
-        std::vector<Row> rows = walk(keyOf(m_anchor), false, false, kWindow);
+        std::vector<Row> rows = walk(keyOf(anchorRow()), false, false, kWindow);
         if (rows.empty()) {
             m_rows.clear();
             setNoCurrent(true, false);
@@ -642,7 +654,7 @@ int64_t Recordset::absolutePosition()
     if (!m_hasCurrent)
         return -1;
     if (m_type == RecordsetType::Table) {
-        const std::vector<Cell> key = keyOf(m_anchor);
+        const std::vector<Cell> key = keyOf(anchorRow());
         int64_t n = 0;
         for (int level = int(key.size()) - 1; level >= 0; --level)
             for (Pred p : predsFor(level, key[size_t(level)], false))
@@ -663,8 +675,9 @@ void Recordset::setAbsolutePosition(int64_t position)
         QStringList order;
         for (int k = 0; k <= keyCount(); ++k)
             order << keyColumn(k) + ((k < keyCount() && m_keyDesc[size_t(k)]) ? QStringLiteral(" DESC") : QString());
-        auto st = m_core->statement(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT 1 OFFSET ?1")
-                                        .arg(m_table->selectList, m_table->qualified, order.join(QStringLiteral(", "))));
+        auto st
+            = m_core->statement(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT 1 OFFSET ?1")
+                                    .arg(m_table->selectList, m_table->qualified, order.join(QStringLiteral(", "))));
         st->bindInt(1, position);
         std::vector<Row> rows;
         if (st->step())
@@ -705,9 +718,7 @@ void Recordset::setBookmark(const QByteArray& bookmark)
     checkOpen();
     leaveEdit();
     m_pendingFirst = false;
-    auto invalid = [&]() {
-        throw VqError(dberr::NotValidBookmark, QStringLiteral("No es un marcador válido"));
-    };
+    auto invalid = [&]() { throw VqError(dberr::NotValidBookmark, QStringLiteral("No es un marcador válido")); };
     if (bookmark.startsWith('#')) {
         bool ok = false;
         const int i = bookmark.mid(1).toInt(&ok);
@@ -833,7 +844,8 @@ void Recordset::setValue(int i, const QVariant& v)
     if (i < 0 || i >= int(m_columns.size()))
         throw VqError(err::ItemNotFound, QStringLiteral("Elemento no encontrado en esta colección (%1)").arg(i));
     if (m_editMode == EditMode::None)
-        throw VqError(dberr::NoEditInProgress, QStringLiteral("Actualizar o CancelarActualización sin AgregarNuevo o Editar"));
+        throw VqError(
+            dberr::NoEditInProgress, QStringLiteral("Actualizar o CancelarActualización sin AgregarNuevo o Editar"));
     const Column& col = m_columns[size_t(i)];
     if (col.tableField < 0)
         throw VqError(dberr::FieldNotUpdatable, QStringLiteral("No se puede actualizar el campo '%1'").arg(col.name));
@@ -882,7 +894,8 @@ void Recordset::cancelUpdate()
 {
     checkOpen();
     if (m_editMode == EditMode::None)
-        throw VqError(dberr::NoEditInProgress, QStringLiteral("Actualizar o CancelarActualización sin AgregarNuevo o Editar"));
+        throw VqError(
+            dberr::NoEditInProgress, QStringLiteral("Actualizar o CancelarActualización sin AgregarNuevo o Editar"));
     leaveEdit();
 }
 
@@ -890,17 +903,12 @@ void Recordset::update()
 {
     checkUpdatable();
     if (m_editMode == EditMode::None)
-        throw VqError(dberr::NoEditInProgress, QStringLiteral("Actualizar o CancelarActualización sin AgregarNuevo o Editar"));
+        throw VqError(
+            dberr::NoEditInProgress, QStringLiteral("Actualizar o CancelarActualización sin AgregarNuevo o Editar"));
     const size_t n = m_columns.size();
-    QByteArray mask(qsizetype(n), '0');
-    int dirtyCount = 0;
-    for (size_t i = 0; i < n; ++i)
-        if (m_dirty[i]) {
-            mask[qsizetype(i)] = '1';
-            ++dirtyCount;
-        }
+    const int dirtyCount = int(std::count(m_dirty.begin(), m_dirty.end(), true));
     if (m_editMode == EditMode::AddNew) {
-        if (!m_insertStmt || mask != m_insertMask) {
+        if (!m_insertStmt || m_dirty != m_insertMask) {
             QStringList cols, marks;
             for (size_t i = 0; i < n; ++i)
                 if (m_dirty[i]) {
@@ -912,7 +920,7 @@ void Recordset::update()
                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(m_table->qualified, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
             m_insertStmt = m_core->statement(sql);
-            m_insertMask = mask;
+            m_insertMask = m_dirty;
         }
         Statement& st = *m_insertStmt;
         int p = 1;
@@ -1064,7 +1072,8 @@ void Recordset::openQuery(std::shared_ptr<Core> core, const QString& sql, Record
     m_table = base;
     m_updatable = base != nullptr;
     if (base)
-        m_refreshSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?1").arg(originCols.join(QStringLiteral(", ")), base->qualified);
+        m_refreshSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?1")
+                           .arg(originCols.join(QStringLiteral(", ")), base->qualified);
 
     detail::bindParams(*st, params);
     while (st->step()) {

@@ -61,8 +61,7 @@ public:
     QString index() const;
     // op: "=", ">=", ">", "<=", "<"; keys for the first fields of the index.
     void seek(const QString& op, const QVariantList& keys);
-    template <typename... K>
-    void seek(const QString& op, const K&... keys)
+    template <typename... K> void seek(const QString& op, const K&... keys)
     {
         seek(op, QVariantList { QVariant::fromValue(keys)... });
     }
@@ -120,6 +119,7 @@ private:
     void setKey(int index);
     int keyCount() const { return int(m_keyFields.size()); }
     std::vector<Cell> keyOf(const Row& r) const; // the index fields, then the rowid
+    const Row& anchorRow() const { return m_hasCurrent ? m_rows[size_t(m_pos)] : m_anchor; }
     QString keyColumn(int k) const;
     std::shared_ptr<Statement> levelStatement(int eqCount, int predField, Pred pred, bool reverse, bool count) const;
     void runLevel(std::vector<Row>& out, const std::vector<Cell>& key, int eqCount, int predField, Pred pred,
@@ -147,6 +147,7 @@ private:
     int m_index = -1;
     std::vector<int> m_keyFields;
     std::vector<bool> m_keyDesc;
+    mutable std::vector<std::pair<uint32_t, std::shared_ptr<Statement>>> m_levels; // statements of the current index
     mutable bool m_pendingFirst = false; // opened: the first row is read when needed
 
     // Rows: the window of a table recordset, or all rows of a query.
@@ -155,7 +156,7 @@ private:
     mutable bool m_hasCurrent = false;
     mutable bool m_bof = false;
     mutable bool m_eof = false;
-    mutable Row m_anchor; // the current (or just deleted) row, table type
+    mutable Row m_anchor; // the row just deleted, table type
     mutable bool m_anchorValid = false;
     bool m_noMatch = false;
 
@@ -167,7 +168,7 @@ private:
     bool m_defaultsReady = false;
     int64_t m_lastModified = 0;
     bool m_hasLastModified = false;
-    QByteArray m_insertMask;
+    std::vector<bool> m_insertMask;
     std::shared_ptr<Statement> m_insertStmt;
 };
 

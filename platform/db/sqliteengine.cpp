@@ -12,18 +12,18 @@ namespace vq::db {
 
 namespace {
 
-QString afterColon(const QString& msg)
-{
-    int p = msg.indexOf(QLatin1Char(':'));
-    return p < 0 ? msg : msg.mid(p + 1).trimmed();
-}
+    QString afterColon(const QString& msg)
+    {
+        int p = msg.indexOf(QLatin1Char(':'));
+        return p < 0 ? msg : msg.mid(p + 1).trimmed();
+    }
 
-// "T.c" of a NOT NULL message: the column alone.
-QString columnOf(const QString& qualified)
-{
-    int p = qualified.lastIndexOf(QLatin1Char('.'));
-    return p < 0 ? qualified : qualified.mid(p + 1);
-}
+    // "T.c" of a NOT NULL message: the column alone.
+    QString columnOf(const QString& qualified)
+    {
+        int p = qualified.lastIndexOf(QLatin1Char('.'));
+        return p < 0 ? qualified : qualified.mid(p + 1);
+    }
 
 } // namespace
 
@@ -52,7 +52,8 @@ QString columnOf(const QString& qualified)
                                    "este campo está establecida en True. Escriba un valor en este campo")
                         .arg(field));
             case err::ZeroLengthNotAllowed:
-                throw VqError(number, QStringLiteral("El campo '%1' no puede ser una cadena de longitud cero").arg(field));
+                throw VqError(
+                    number, QStringLiteral("El campo '%1' no puede ser una cadena de longitud cero").arg(field));
             default:
                 break;
             }
@@ -72,7 +73,8 @@ QString columnOf(const QString& qualified)
                                "campo está establecida en True. Escriba un valor en este campo")
                     .arg(columnOf(afterColon(msg))));
         case SQLITE_CONSTRAINT_COMMITHOOK:
-            throw VqError(err::Generic, QStringLiteral("No se pudo confirmar la transacción; se han deshecho sus cambios"));
+            throw VqError(
+                err::Generic, QStringLiteral("No se pudo confirmar la transacción; se han deshecho sus cambios"));
         default:
             throw VqError(err::Generic,
                 QStringLiteral("Uno o más valores no cumplen las reglas de validación de la tabla (%1)").arg(msg));
@@ -87,9 +89,11 @@ QString columnOf(const QString& qualified)
         throw VqError(err::NotADatabase,
             QStringLiteral("No se puede abrir la base de datos '%1'. Puede que no sea una base de datos que su "
                            "aplicación reconozca o que el archivo esté dañado")
-                .arg(context.isEmpty() ? (db ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : QString()) : context));
+                .arg(context.isEmpty() ? (db ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : QString())
+                                       : context));
     case SQLITE_READONLY:
-        throw VqError(dberr::ReadOnly, QStringLiteral("No se puede actualizar. La base de datos o el objeto es de sólo lectura"));
+        throw VqError(
+            dberr::ReadOnly, QStringLiteral("No se puede actualizar. La base de datos o el objeto es de sólo lectura"));
     case SQLITE_CANTOPEN:
         throw VqError(err::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'").arg(context));
     case SQLITE_IOERR:
@@ -112,7 +116,8 @@ QString columnOf(const QString& qualified)
             QStringLiteral("Pocos parámetros. Se esperaba 1 (no se encuentra '%1')").arg(afterColon(msg)));
     static const QRegularExpression exists(QStringLiteral("^table (.*) already exists$"));
     if (auto m = exists.match(msg); m.hasMatch())
-        throw VqError(dberr::TableExists, QStringLiteral("La tabla '%1' ya existe").arg(m.captured(1).remove(QLatin1Char('"'))));
+        throw VqError(
+            dberr::TableExists, QStringLiteral("La tabla '%1' ya existe").arg(m.captured(1).remove(QLatin1Char('"'))));
     if (msg.startsWith(QLatin1String("duplicate column name:")))
         throw VqError(dberr::DuplicateField,
             QStringLiteral("No se puede definir el campo '%1' más de una vez").arg(afterColon(msg)));
@@ -123,141 +128,141 @@ QString columnOf(const QString& qualified)
 
 namespace {
 
-class SqliteStatement final : public Statement {
-public:
-    SqliteStatement(sqlite3* db, sqlite3_stmt* st)
-        : m_db(db)
-        , m_st(st)
-    {
-    }
-    ~SqliteStatement() override { sqlite3_finalize(m_st); }
+    class SqliteStatement final : public Statement {
+    public:
+        SqliteStatement(sqlite3* db, sqlite3_stmt* st)
+            : m_db(db)
+            , m_st(st)
+        {
+        }
+        ~SqliteStatement() override { sqlite3_finalize(m_st); }
 
-    int parameterCount() const override { return sqlite3_bind_parameter_count(m_st); }
-    int parameterIndex(const QByteArray& name) const override
-    {
-        return sqlite3_bind_parameter_index(m_st, name.constData());
-    }
-    QByteArray parameterName(int index) const override
-    {
-        const char* n = sqlite3_bind_parameter_name(m_st, index);
-        return n ? QByteArray(n) : QByteArray();
-    }
-    void bind(int index, const Cell& v) override
-    {
-        int rc;
-        switch (v.kind) {
-        case Cell::Null:
-            rc = sqlite3_bind_null(m_st, index);
-            break;
-        case Cell::Integer:
-            rc = sqlite3_bind_int64(m_st, index, v.i);
-            break;
-        case Cell::Real:
-            rc = sqlite3_bind_double(m_st, index, v.d);
-            break;
-        case Cell::Text:
-            rc = sqlite3_bind_text(m_st, index, v.bytes.constData(), int(v.bytes.size()), SQLITE_TRANSIENT);
-            break;
-        default:
-            rc = sqlite3_bind_blob(m_st, index, v.bytes.constData(), int(v.bytes.size()), SQLITE_TRANSIENT);
-            break;
+        int parameterCount() const override { return sqlite3_bind_parameter_count(m_st); }
+        int parameterIndex(const QByteArray& name) const override
+        {
+            return sqlite3_bind_parameter_index(m_st, name.constData());
         }
-        check(rc);
-    }
-    void bindInt(int index, int64_t value) override { check(sqlite3_bind_int64(m_st, index, value)); }
+        QByteArray parameterName(int index) const override
+        {
+            const char* n = sqlite3_bind_parameter_name(m_st, index);
+            return n ? QByteArray(n) : QByteArray();
+        }
+        void bind(int index, const Cell& v) override
+        {
+            int rc;
+            switch (v.kind) {
+            case Cell::Null:
+                rc = sqlite3_bind_null(m_st, index);
+                break;
+            case Cell::Integer:
+                rc = sqlite3_bind_int64(m_st, index, v.i);
+                break;
+            case Cell::Real:
+                rc = sqlite3_bind_double(m_st, index, v.d);
+                break;
+            case Cell::Text:
+                rc = sqlite3_bind_text(m_st, index, v.bytes.constData(), int(v.bytes.size()), SQLITE_TRANSIENT);
+                break;
+            default:
+                rc = sqlite3_bind_blob(m_st, index, v.bytes.constData(), int(v.bytes.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            check(rc);
+        }
+        void bindInt(int index, int64_t value) override { check(sqlite3_bind_int64(m_st, index, value)); }
 
-    bool step() override
-    {
-        int rc = sqlite3_step(m_st);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc == SQLITE_DONE)
-            return false;
-        // The error details stay readable until the reset.
-        int ext = sqlite3_extended_errcode(m_db);
-        QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
-        sqlite3_reset(m_st);
-        sqlite3_clear_bindings(m_st);
-        throwSqliteError(m_db, ext, QString(), msg);
-    }
-    void reset() override
-    {
-        sqlite3_reset(m_st);
-        sqlite3_clear_bindings(m_st);
-    }
+        bool step() override
+        {
+            int rc = sqlite3_step(m_st);
+            if (rc == SQLITE_ROW)
+                return true;
+            if (rc == SQLITE_DONE)
+                return false;
+            // The error details stay readable until the reset.
+            int ext = sqlite3_extended_errcode(m_db);
+            QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+            sqlite3_reset(m_st);
+            sqlite3_clear_bindings(m_st);
+            throwSqliteError(m_db, ext, QString(), msg);
+        }
+        void reset() override
+        {
+            sqlite3_reset(m_st);
+            sqlite3_clear_bindings(m_st);
+        }
 
-    int columnCount() const override { return sqlite3_column_count(m_st); }
-    QString columnName(int col) const override { return QString::fromUtf8(sqlite3_column_name(m_st, col)); }
-    ColumnOrigin columnOrigin(int col) const override
-    {
-        ColumnOrigin o;
-        if (const char* t = sqlite3_column_table_name(m_st, col)) {
-            o.table = QString::fromUtf8(t);
-            o.schema = QString::fromUtf8(sqlite3_column_database_name(m_st, col));
-            o.column = QString::fromUtf8(sqlite3_column_origin_name(m_st, col));
+        int columnCount() const override { return sqlite3_column_count(m_st); }
+        QString columnName(int col) const override { return QString::fromUtf8(sqlite3_column_name(m_st, col)); }
+        ColumnOrigin columnOrigin(int col) const override
+        {
+            ColumnOrigin o;
+            if (const char* t = sqlite3_column_table_name(m_st, col)) {
+                o.table = QString::fromUtf8(t);
+                o.schema = QString::fromUtf8(sqlite3_column_database_name(m_st, col));
+                o.column = QString::fromUtf8(sqlite3_column_origin_name(m_st, col));
+            }
+            if (const char* d = sqlite3_column_decltype(m_st, col))
+                o.declaredType = QString::fromUtf8(d);
+            return o;
         }
-        if (const char* d = sqlite3_column_decltype(m_st, col))
-            o.declaredType = QString::fromUtf8(d);
-        return o;
-    }
-    Cell::Kind columnKind(int col) const override
-    {
-        switch (sqlite3_column_type(m_st, col)) {
-        case SQLITE_INTEGER:
-            return Cell::Integer;
-        case SQLITE_FLOAT:
-            return Cell::Real;
-        case SQLITE_TEXT:
-            return Cell::Text;
-        case SQLITE_BLOB:
-            return Cell::Blob;
-        default:
-            return Cell::Null;
+        Cell::Kind columnKind(int col) const override
+        {
+            switch (sqlite3_column_type(m_st, col)) {
+            case SQLITE_INTEGER:
+                return Cell::Integer;
+            case SQLITE_FLOAT:
+                return Cell::Real;
+            case SQLITE_TEXT:
+                return Cell::Text;
+            case SQLITE_BLOB:
+                return Cell::Blob;
+            default:
+                return Cell::Null;
+            }
         }
-    }
-    Cell column(int col) const override
-    {
-        Cell c;
-        switch (sqlite3_column_type(m_st, col)) {
-        case SQLITE_INTEGER:
-            c.kind = Cell::Integer;
-            c.i = sqlite3_column_int64(m_st, col);
-            break;
-        case SQLITE_FLOAT:
-            c.kind = Cell::Real;
-            c.d = sqlite3_column_double(m_st, col);
-            break;
-        case SQLITE_TEXT: {
-            c.kind = Cell::Text;
-            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, col));
-            c.bytes = QByteArray(p, sqlite3_column_bytes(m_st, col));
-            break;
+        Cell column(int col) const override
+        {
+            Cell c;
+            switch (sqlite3_column_type(m_st, col)) {
+            case SQLITE_INTEGER:
+                c.kind = Cell::Integer;
+                c.i = sqlite3_column_int64(m_st, col);
+                break;
+            case SQLITE_FLOAT:
+                c.kind = Cell::Real;
+                c.d = sqlite3_column_double(m_st, col);
+                break;
+            case SQLITE_TEXT: {
+                c.kind = Cell::Text;
+                const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, col));
+                c.bytes = QByteArray(p, sqlite3_column_bytes(m_st, col));
+                break;
+            }
+            case SQLITE_BLOB: {
+                c.kind = Cell::Blob;
+                const char* p = static_cast<const char*>(sqlite3_column_blob(m_st, col));
+                c.bytes = QByteArray(p, sqlite3_column_bytes(m_st, col));
+                break;
+            }
+            default:
+                break;
+            }
+            return c;
         }
-        case SQLITE_BLOB: {
-            c.kind = Cell::Blob;
-            const char* p = static_cast<const char*>(sqlite3_column_blob(m_st, col));
-            c.bytes = QByteArray(p, sqlite3_column_bytes(m_st, col));
-            break;
-        }
-        default:
-            break;
-        }
-        return c;
-    }
-    int64_t columnInt(int col) const override { return sqlite3_column_int64(m_st, col); }
-    double columnDouble(int col) const override { return sqlite3_column_double(m_st, col); }
-    bool readOnly() const override { return sqlite3_stmt_readonly(m_st) != 0; }
+        int64_t columnInt(int col) const override { return sqlite3_column_int64(m_st, col); }
+        double columnDouble(int col) const override { return sqlite3_column_double(m_st, col); }
+        bool readOnly() const override { return sqlite3_stmt_readonly(m_st) != 0; }
 
-private:
-    void check(int rc)
-    {
-        if (rc != SQLITE_OK)
-            throwSqliteError(m_db, rc);
-    }
+    private:
+        void check(int rc)
+        {
+            if (rc != SQLITE_OK)
+                throwSqliteError(m_db, rc);
+        }
 
-    sqlite3* m_db;
-    sqlite3_stmt* m_st;
-};
+        sqlite3* m_db;
+        sqlite3_stmt* m_st;
+    };
 
 } // namespace
 
@@ -271,7 +276,8 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, co
     c->m_path = info.absoluteFilePath();
     c->m_readOnly = options.readOnly;
     int flags = SQLITE_OPEN_NOMUTEX;
-    flags |= options.readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | (options.create ? SQLITE_OPEN_CREATE : 0));
+    flags |= options.readOnly ? SQLITE_OPEN_READONLY
+                              : (SQLITE_OPEN_READWRITE | (options.create ? SQLITE_OPEN_CREATE : 0));
     int rc = sqlite3_open_v2(c->m_path.toUtf8().constData(), &c->m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         int ext = c->m_db ? sqlite3_extended_errcode(c->m_db) : rc;
@@ -337,7 +343,8 @@ std::unique_ptr<Statement> SqliteConnection::prepare(const QString& sql, bool pe
         for (const char* p = tail; *p; ++p) {
             if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n' && *p != ';') {
                 sqlite3_finalize(st);
-                throw VqError(err::SqlSyntax, QStringLiteral("Se encontraron caracteres después del final de la instrucción SQL"));
+                throw VqError(err::SqlSyntax,
+                    QStringLiteral("Se encontraron caracteres después del final de la instrucción SQL"));
             }
         }
     }

@@ -12,87 +12,81 @@ namespace vq::db {
 
 namespace {
 
-[[noreturn]] void typeMismatch()
-{
-    throw VqError(err::TypeMismatch, QStringLiteral("No coinciden los tipos"));
-}
-[[noreturn]] void overflow()
-{
-    throw VqError(err::Overflow, QStringLiteral("Desbordamiento"));
-}
+    [[noreturn]] void typeMismatch() { throw VqError(err::TypeMismatch, QStringLiteral("No coinciden los tipos")); }
+    [[noreturn]] void overflow() { throw VqError(err::Overflow, QStringLiteral("Desbordamiento")); }
 
-bool isCurrency(const QVariant& v) { return v.metaType() == QMetaType::fromType<Currency>(); }
+    bool isCurrency(const QVariant& v) { return v.metaType() == QMetaType::fromType<Currency>(); }
 
-// Money kept as a double of at most 4 decimals back into Currency; exact below 10^11.
-Currency currencyOf(double d)
-{
-    if (std::fabs(d) < 1e11) {
-        const double scaled = d * Currency::Scale;
-        const double r = std::nearbyint(scaled);
-        if (std::fabs(scaled - r) < 1e-3)
-            return Currency::fromRaw(int64_t(r));
+    // Money kept as a double of at most 4 decimals back into Currency; exact below 10^11.
+    Currency currencyOf(double d)
+    {
+        if (std::fabs(d) < 1e11) {
+            const double scaled = d * Currency::Scale;
+            const double r = std::nearbyint(scaled);
+            if (std::fabs(scaled - r) < 1e-3)
+                return Currency::fromRaw(int64_t(r));
+        }
+        return Currency::fromDouble(d);
     }
-    return Currency::fromDouble(d);
-}
 
-// Text to number as the engine reads it: either decimal mark, blanks around.
-bool parseNumber(const QString& text, double& out)
-{
-    QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
-    bool ok = false;
-    out = t.toDouble(&ok);
-    if (!ok) {
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-        out = t.toDouble(&ok);
-    }
-    return ok;
-}
-
-double numberOf(const QVariant& v)
-{
-    if (isCurrency(v))
-        return v.value<Currency>().toDouble();
-    switch (v.metaType().id()) {
-    case QMetaType::Bool:
-        return v.toBool() ? -1.0 : 0.0;
-    case QMetaType::QDateTime:
-        return toOleDate(v.toDateTime());
-    case QMetaType::QDate:
-        return toOleDate(v.toDate());
-    case QMetaType::QString: {
-        double d;
-        if (!parseNumber(v.toString(), d))
-            typeMismatch();
-        return d;
-    }
-    default: {
+    // Text to number as the engine reads it: either decimal mark, blanks around.
+    bool parseNumber(const QString& text, double& out)
+    {
+        QString t = text.trimmed();
+        if (t.isEmpty())
+            return false;
         bool ok = false;
-        double d = v.toDouble(&ok);
-        if (!ok)
-            typeMismatch();
-        return d;
+        out = t.toDouble(&ok);
+        if (!ok) {
+            t.replace(QLatin1Char(','), QLatin1Char('.'));
+            out = t.toDouble(&ok);
+        }
+        return ok;
     }
-    }
-}
 
-QDateTime parseDate(const QString& text)
-{
-    const QString t = text.trimmed();
-    for (const char* f : { "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss", "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy H:mm:ss",
-             "dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd" }) {
-        QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
-        if (dt.isValid())
-            return dt;
+    double numberOf(const QVariant& v)
+    {
+        if (isCurrency(v))
+            return v.value<Currency>().toDouble();
+        switch (v.metaType().id()) {
+        case QMetaType::Bool:
+            return v.toBool() ? -1.0 : 0.0;
+        case QMetaType::QDateTime:
+            return toOleDate(v.toDateTime());
+        case QMetaType::QDate:
+            return toOleDate(v.toDate());
+        case QMetaType::QString: {
+            double d;
+            if (!parseNumber(v.toString(), d))
+                typeMismatch();
+            return d;
+        }
+        default: {
+            bool ok = false;
+            double d = v.toDouble(&ok);
+            if (!ok)
+                typeMismatch();
+            return d;
+        }
+        }
     }
-    QTime tm = QTime::fromString(t, QStringLiteral("H:mm:ss"));
-    if (!tm.isValid())
-        tm = QTime::fromString(t, QStringLiteral("H:mm"));
-    if (tm.isValid())
-        return QDateTime(QDate(1899, 12, 30), tm);
-    return {};
-}
+
+    QDateTime parseDate(const QString& text)
+    {
+        const QString t = text.trimmed();
+        for (const char* f : { "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss", "dd/MM/yyyy HH:mm:ss",
+                 "dd/MM/yyyy H:mm:ss", "dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd" }) {
+            QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
+            if (dt.isValid())
+                return dt;
+        }
+        QTime tm = QTime::fromString(t, QStringLiteral("H:mm:ss"));
+        if (!tm.isValid())
+            tm = QTime::fromString(t, QStringLiteral("H:mm"));
+        if (tm.isValid())
+            return QDateTime(QDate(1899, 12, 30), tm);
+        return {};
+    }
 
 } // namespace
 
@@ -145,11 +139,14 @@ bool toBool(const QVariant& v, bool ifNull)
         return v.toBool();
     if (v.metaType().id() == QMetaType::QString) {
         const QString t = v.toString().trimmed();
-        if (!t.compare(QLatin1String("true"), Qt::CaseInsensitive) || !t.compare(QLatin1String("verdadero"), Qt::CaseInsensitive)
-            || !t.compare(QLatin1String("yes"), Qt::CaseInsensitive) || !t.compare(QLatin1String("sí"), Qt::CaseInsensitive)
+        if (!t.compare(QLatin1String("true"), Qt::CaseInsensitive)
+            || !t.compare(QLatin1String("verdadero"), Qt::CaseInsensitive)
+            || !t.compare(QLatin1String("yes"), Qt::CaseInsensitive)
+            || !t.compare(QLatin1String("sí"), Qt::CaseInsensitive)
             || !t.compare(QLatin1String("si"), Qt::CaseInsensitive))
             return true;
-        if (!t.compare(QLatin1String("false"), Qt::CaseInsensitive) || !t.compare(QLatin1String("falso"), Qt::CaseInsensitive)
+        if (!t.compare(QLatin1String("false"), Qt::CaseInsensitive)
+            || !t.compare(QLatin1String("falso"), Qt::CaseInsensitive)
             || !t.compare(QLatin1String("no"), Qt::CaseInsensitive))
             return false;
     }
@@ -203,178 +200,190 @@ QDateTime toDate(const QVariant& v, const QDateTime& ifNull)
 
 namespace detail {
 
-Cell toCell(const QVariant& v)
-{
-    if (isNull(v))
-        return Cell::null();
-    if (isCurrency(v))
-        return Cell::real(v.value<Currency>().toDouble());
-    switch (v.metaType().id()) {
-    case QMetaType::Bool:
-        return Cell::integer(v.toBool() ? -1 : 0);
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return Cell::integer(v.toLongLong());
-    case QMetaType::ULongLong:
-        return Cell::integer(qint64(v.toULongLong()));
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return Cell::real(v.toDouble());
-    case QMetaType::QDateTime:
-        return Cell::real(toOleDate(v.toDateTime()));
-    case QMetaType::QDate:
-        return Cell::real(toOleDate(v.toDate()));
-    case QMetaType::QTime:
-        return Cell::real(v.toTime().msecsSinceStartOfDay() / 86400000.0);
-    case QMetaType::QByteArray:
-        return Cell::blob(v.toByteArray());
-    case QMetaType::QUuid:
-        return Cell::text(v.toUuid().toString(QUuid::WithBraces).toUpper().toUtf8());
-    default:
-        return Cell::text(v.toString().toUtf8());
+    Cell toCell(const QVariant& v)
+    {
+        if (isNull(v))
+            return Cell::null();
+        if (isCurrency(v))
+            return Cell::real(v.value<Currency>().toDouble());
+        switch (v.metaType().id()) {
+        case QMetaType::Bool:
+            return Cell::integer(v.toBool() ? -1 : 0);
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+            return Cell::integer(v.toLongLong());
+        case QMetaType::ULongLong:
+            return Cell::integer(qint64(v.toULongLong()));
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return Cell::real(v.toDouble());
+        case QMetaType::QDateTime:
+            return Cell::real(toOleDate(v.toDateTime()));
+        case QMetaType::QDate:
+            return Cell::real(toOleDate(v.toDate()));
+        case QMetaType::QTime:
+            return Cell::real(v.toTime().msecsSinceStartOfDay() / 86400000.0);
+        case QMetaType::QByteArray:
+            return Cell::blob(v.toByteArray());
+        case QMetaType::QUuid:
+            return Cell::text(v.toUuid().toString(QUuid::WithBraces).toUpper().toUtf8());
+        default:
+            return Cell::text(v.toString().toUtf8());
+        }
     }
-}
 
-Cell toFieldCell(const QVariant& v, const FieldDef& f)
-{
-    if (isNull(v))
-        return Cell::null();
-    switch (f.type) {
-    case FieldType::Boolean:
-        return Cell::integer(toBool(v) ? -1 : 0);
-    case FieldType::Byte:
-    case FieldType::Integer:
-    case FieldType::Long: {
-        const qint64 n = toLong(v);
-        const qint64 lo = f.type == FieldType::Byte ? 0 : f.type == FieldType::Integer ? -32768 : std::numeric_limits<int32_t>::min();
-        const qint64 hi = f.type == FieldType::Byte ? 255 : f.type == FieldType::Integer ? 32767 : std::numeric_limits<int32_t>::max();
-        if (n < lo || n > hi)
-            overflow();
-        return Cell::integer(n);
-    }
-    case FieldType::Currency:
-        return Cell::real(toCurrency(v).toDouble());
-    case FieldType::Single: {
-        const double d = numberOf(v);
-        if (std::fabs(d) > std::numeric_limits<float>::max())
-            overflow();
-        return Cell::real(double(float(d)));
-    }
-    case FieldType::Double:
-        return Cell::real(numberOf(v));
-    case FieldType::Date:
-        return Cell::real(toOleDate(toDate(v)));
-    case FieldType::Text:
-    case FieldType::Memo: {
-        const QString t = toText(v);
-        if (f.type == FieldType::Text) {
-            const int size = f.size > 0 ? f.size : 255;
-            if (t.size() > size)
+    Cell toFieldCell(const QVariant& v, const FieldDef& f, bool checkSize)
+    {
+        if (isNull(v))
+            return Cell::null();
+        switch (f.type) {
+        case FieldType::Boolean:
+            return Cell::integer(toBool(v) ? -1 : 0);
+        case FieldType::Byte:
+        case FieldType::Integer:
+        case FieldType::Long: {
+            const qint64 n = toLong(v);
+            const qint64 lo = f.type == FieldType::Byte ? 0
+                : f.type == FieldType::Integer          ? -32768
+                                                        : std::numeric_limits<int32_t>::min();
+            const qint64 hi = f.type == FieldType::Byte ? 255
+                : f.type == FieldType::Integer          ? 32767
+                                                        : std::numeric_limits<int32_t>::max();
+            if (n < lo || n > hi)
+                overflow();
+            return Cell::integer(n);
+        }
+        case FieldType::Currency:
+            return Cell::real(toCurrency(v).toDouble());
+        case FieldType::Single: {
+            const double d = numberOf(v);
+            if (std::fabs(d) > std::numeric_limits<float>::max())
+                overflow();
+            return Cell::real(double(float(d)));
+        }
+        case FieldType::Double:
+            return Cell::real(numberOf(v));
+        case FieldType::Date:
+            switch (v.metaType().id()) {
+            case QMetaType::Double:
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+                return Cell::real(v.toDouble());
+            default:
+                return Cell::real(toOleDate(toDate(v)));
+            }
+        case FieldType::Text:
+        case FieldType::Memo: {
+            const QString t = toText(v);
+            if (f.type == FieldType::Text && checkSize) {
+                const int size = f.size > 0 ? f.size : 255;
+                if (t.size() > size)
+                    throw VqError(err::FieldTooSmall,
+                        QStringLiteral(
+                            "El campo '%1' es demasiado pequeño para aceptar la cantidad de datos que intentó "
+                            "agregar. Intente insertar o pegar menos datos")
+                            .arg(f.name));
+            }
+            return Cell::text(t.toUtf8());
+        }
+        case FieldType::Binary:
+        case FieldType::LongBinary: {
+            if (v.metaType().id() == QMetaType::QString)
+                return Cell::blob(v.toString().toUtf8());
+            QByteArray b = v.toByteArray();
+            if (f.type == FieldType::Binary && checkSize && f.size > 0 && b.size() > f.size)
                 throw VqError(err::FieldTooSmall,
                     QStringLiteral("El campo '%1' es demasiado pequeño para aceptar la cantidad de datos que intentó "
                                    "agregar. Intente insertar o pegar menos datos")
                         .arg(f.name));
+            return Cell::blob(b);
         }
-        return Cell::text(t.toUtf8());
+        case FieldType::Guid:
+            if (v.metaType().id() == QMetaType::QUuid)
+                return Cell::text(v.toUuid().toString(QUuid::WithBraces).toUpper().toUtf8());
+            return Cell::text(v.toString().toUtf8());
+        }
+        return toCell(v);
     }
-    case FieldType::Binary:
-    case FieldType::LongBinary: {
-        if (v.metaType().id() == QMetaType::QString)
-            return Cell::blob(v.toString().toUtf8());
-        QByteArray b = v.toByteArray();
-        if (f.type == FieldType::Binary && f.size > 0 && b.size() > f.size)
-            throw VqError(err::FieldTooSmall,
-                QStringLiteral("El campo '%1' es demasiado pequeño para aceptar la cantidad de datos que intentó "
-                               "agregar. Intente insertar o pegar menos datos")
-                    .arg(f.name));
-        return Cell::blob(b);
-    }
-    case FieldType::Guid:
-        if (v.metaType().id() == QMetaType::QUuid)
-            return Cell::text(v.toUuid().toString(QUuid::WithBraces).toUpper().toUtf8());
-        return Cell::text(v.toString().toUtf8());
-    }
-    return toCell(v);
-}
 
-QVariant fromCellUntyped(const Cell& c)
-{
-    switch (c.kind) {
-    case Cell::Null:
-        return QVariant();
-    case Cell::Integer:
-        if (c.i >= std::numeric_limits<int>::min() && c.i <= std::numeric_limits<int>::max())
-            return QVariant(int(c.i));
-        return QVariant(qlonglong(c.i));
-    case Cell::Real:
-        return QVariant(c.d);
-    case Cell::Text:
-        return QVariant(QString::fromUtf8(c.bytes));
-    case Cell::Blob:
-        return QVariant(c.bytes);
-    }
-    return QVariant();
-}
-
-QVariant fromCell(const Cell& c, FieldType type)
-{
-    if (c.kind == Cell::Null)
-        return QVariant();
-    const bool numeric = c.kind == Cell::Integer || c.kind == Cell::Real;
-    const double d = c.kind == Cell::Integer ? double(c.i) : c.d;
-    switch (type) {
-    case FieldType::Boolean:
-        if (numeric)
-            return QVariant(d != 0.0);
-        break;
-    case FieldType::Byte:
-    case FieldType::Integer:
-    case FieldType::Long:
-        if (c.kind == Cell::Integer)
-            return fromCellUntyped(c);
-        if (c.kind == Cell::Real)
-            return QVariant(int(std::nearbyint(c.d)));
-        break;
-    case FieldType::Currency:
-        if (numeric)
-            return QVariant::fromValue(c.kind == Cell::Integer && std::llabs(c.i) < 900000000000000LL
-                    ? Currency::fromRaw(c.i * Currency::Scale)
-                    : currencyOf(d));
-        break;
-    case FieldType::Single:
-    case FieldType::Double:
-        if (numeric)
-            return QVariant(d);
-        break;
-    case FieldType::Date:
-        if (numeric)
-            return QVariant(fromOleDate(d));
-        break;
-    case FieldType::Text:
-    case FieldType::Memo:
-    case FieldType::Guid:
-        if (c.kind == Cell::Text)
+    QVariant fromCellUntyped(const Cell& c)
+    {
+        switch (c.kind) {
+        case Cell::Null:
+            return QVariant();
+        case Cell::Integer:
+            if (c.i >= std::numeric_limits<int>::min() && c.i <= std::numeric_limits<int>::max())
+                return QVariant(int(c.i));
+            return QVariant(qlonglong(c.i));
+        case Cell::Real:
+            return QVariant(c.d);
+        case Cell::Text:
             return QVariant(QString::fromUtf8(c.bytes));
-        if (c.kind == Cell::Integer)
-            return QVariant(QString::number(c.i));
-        if (c.kind == Cell::Real)
-            return QVariant(QString::number(c.d, 'g', 15));
-        break;
-    case FieldType::Binary:
-    case FieldType::LongBinary:
-        return QVariant(c.bytes);
+        case Cell::Blob:
+            return QVariant(c.bytes);
+        }
+        return QVariant();
     }
-    // A value of another kind than its field (written by SQL): as stored.
-    return fromCellUntyped(c);
-}
+
+    QVariant fromCell(const Cell& c, FieldType type)
+    {
+        if (c.kind == Cell::Null)
+            return QVariant();
+        const bool numeric = c.kind == Cell::Integer || c.kind == Cell::Real;
+        const double d = c.kind == Cell::Integer ? double(c.i) : c.d;
+        switch (type) {
+        case FieldType::Boolean:
+            if (numeric)
+                return QVariant(d != 0.0);
+            break;
+        case FieldType::Byte:
+        case FieldType::Integer:
+        case FieldType::Long:
+            if (c.kind == Cell::Integer)
+                return fromCellUntyped(c);
+            if (c.kind == Cell::Real)
+                return QVariant(int(std::nearbyint(c.d)));
+            break;
+        case FieldType::Currency:
+            if (numeric)
+                return QVariant::fromValue(c.kind == Cell::Integer && std::llabs(c.i) < 900000000000000LL
+                        ? Currency::fromRaw(c.i * Currency::Scale)
+                        : currencyOf(d));
+            break;
+        case FieldType::Single:
+        case FieldType::Double:
+            if (numeric)
+                return QVariant(d);
+            break;
+        case FieldType::Date:
+            if (numeric)
+                return QVariant(fromOleDate(d));
+            break;
+        case FieldType::Text:
+        case FieldType::Memo:
+        case FieldType::Guid:
+            if (c.kind == Cell::Text)
+                return QVariant(QString::fromUtf8(c.bytes));
+            if (c.kind == Cell::Integer)
+                return QVariant(QString::number(c.i));
+            if (c.kind == Cell::Real)
+                return QVariant(QString::number(c.d, 'g', 15));
+            break;
+        case FieldType::Binary:
+        case FieldType::LongBinary:
+            return QVariant(c.bytes);
+        }
+        // A value of another kind than its field (written by SQL): as stored.
+        return fromCellUntyped(c);
+    }
 
 } // namespace detail
 } // namespace vq::db

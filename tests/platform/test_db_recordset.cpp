@@ -35,9 +35,12 @@ protected:
         db = Database::open(env.path(QStringLiteral("01.db")), { .create = true });
         TableDef t;
         t.name = QStringLiteral("Lineas Tickets de Venta");
-        t.fields = { FieldDef(QStringLiteral("Numero"), FieldType::Long), FieldDef(QStringLiteral("Linea"), FieldType::Long),
-            FieldDef(QStringLiteral("Articulo"), FieldType::Text, 20), FieldDef(QStringLiteral("Importe"), FieldType::Currency),
-            FieldDef(QStringLiteral("Fecha"), FieldType::Date), FieldDef(QStringLiteral("Servida"), FieldType::Boolean) };
+        t.fields
+            = { FieldDef(QStringLiteral("Numero"), FieldType::Long), FieldDef(QStringLiteral("Linea"), FieldType::Long),
+                  FieldDef(QStringLiteral("Articulo"), FieldType::Text, 20),
+                  FieldDef(QStringLiteral("Importe"), FieldType::Currency),
+                  FieldDef(QStringLiteral("Fecha"), FieldType::Date),
+                  FieldDef(QStringLiteral("Servida"), FieldType::Boolean) };
         IndexDef pk;
         pk.name = QStringLiteral("LIN_NUM");
         pk.fields = { QStringLiteral("Numero"), QStringLiteral("Linea") };
@@ -52,8 +55,11 @@ protected:
         int k = 0;
         for (int n = 3; n >= 1; --n)
             for (int l = 2; l >= 1; --l, ++k)
-                db->execute(QStringLiteral("INSERT INTO [Lineas Tickets de Venta] (Numero, Linea, Articulo, Importe) VALUES (?, ?, ?, ?)"),
-                    { n, l, arts[k] ? QVariant(QString::fromLatin1(arts[k])) : QVariant(), QVariant::fromValue(Currency::fromRaw(n * 10000 + l)) });
+                db->execute(
+                    QStringLiteral(
+                        "INSERT INTO [Lineas Tickets de Venta] (Numero, Linea, Articulo, Importe) VALUES (?, ?, ?, ?)"),
+                    { n, l, arts[k] ? QVariant(QString::fromLatin1(arts[k])) : QVariant(),
+                        QVariant::fromValue(Currency::fromRaw(n * 10000 + l)) });
     }
     std::vector<QString> walkForward(Recordset& rs, const char* field)
     {
@@ -120,19 +126,11 @@ TEST_F(RecordsetTest, SeekOperators)
         bool found;
         int numero, linea;
     } cases[] = {
-        { "=", { 2, 2 }, true, 2, 2 },
-        { "=", { 2 }, true, 2, 1 }, // a shorter key: the first match
-        { "=", { 4, 1 }, false, 0, 0 },
-        { ">=", { 2, 2 }, true, 2, 2 },
-        { ">=", { 2, 3 }, true, 3, 1 },
-        { ">", { 2, 2 }, true, 3, 1 },
-        { ">", { 2 }, true, 3, 1 },
-        { ">", { 3, 2 }, false, 0, 0 },
-        { "<=", { 2, 5 }, true, 2, 2 },
-        { "<=", { 2 }, true, 2, 2 }, // the last of the equal ones
-        { "<", { 2, 1 }, true, 1, 2 },
-        { "<", { 1, 1 }, false, 0, 0 },
-        { "<=", { 0 }, false, 0, 0 },
+        { "=", { 2, 2 }, true, 2, 2 }, { "=", { 2 }, true, 2, 1 }, // a shorter key: the first match
+        { "=", { 4, 1 }, false, 0, 0 }, { ">=", { 2, 2 }, true, 2, 2 }, { ">=", { 2, 3 }, true, 3, 1 },
+        { ">", { 2, 2 }, true, 3, 1 }, { ">", { 2 }, true, 3, 1 }, { ">", { 3, 2 }, false, 0, 0 },
+        { "<=", { 2, 5 }, true, 2, 2 }, { "<=", { 2 }, true, 2, 2 }, // the last of the equal ones
+        { "<", { 2, 1 }, true, 1, 2 }, { "<", { 1, 1 }, false, 0, 0 }, { "<=", { 0 }, false, 0, 0 },
         { "=", { QStringLiteral("2"), 1 }, true, 2, 1 }, // text key on a number field
     };
     for (const auto& c : cases) {
@@ -180,7 +178,8 @@ TEST_F(RecordsetTest, EmptyTableIsAtBofAndEof)
     t.fields = { FieldDef("Codigo", FieldType::Long) };
     db->createTable(t);
     for (auto type : { RecordsetType::Table, RecordsetType::Dynaset, RecordsetType::Snapshot }) {
-        auto rs = db->openRecordset(type == RecordsetType::Table ? QStringLiteral("Vacia") : QStringLiteral("SELECT * FROM Vacia"), type);
+        auto rs = db->openRecordset(
+            type == RecordsetType::Table ? QStringLiteral("Vacia") : QStringLiteral("SELECT * FROM Vacia"), type);
         EXPECT_TRUE(rs->bof());
         EXPECT_TRUE(rs->eof());
         EXPECT_EQ(rs->recordCount(), 0);
@@ -278,7 +277,8 @@ TEST_F(RecordsetTest, AutonumberFilledOnInsert)
 
 TEST_F(RecordsetTest, DynasetOverOneTableIsUpdatable)
 {
-    auto rs = db->openRecordset("SELECT M.[Numero], M.[Linea], M.Articulo FROM [Lineas Tickets de Venta] AS M WHERE M.Numero = 2 ORDER BY [Linea]",
+    auto rs = db->openRecordset("SELECT M.[Numero], M.[Linea], M.Articulo FROM [Lineas Tickets de Venta] AS M WHERE "
+                                "M.Numero = 2 ORDER BY [Linea]",
         RecordsetType::Dynaset);
     ASSERT_TRUE(rs->updatable());
     EXPECT_EQ(rs->recordCount(), 2);
@@ -288,7 +288,8 @@ TEST_F(RecordsetTest, DynasetOverOneTableIsUpdatable)
     rs->edit();
     rs->setValue("Articulo", QStringLiteral("cortado"));
     rs->update();
-    EXPECT_EQ(db->openRecordset("SELECT Articulo FROM [Lineas Tickets de Venta] WHERE Numero=2 AND Linea=2", RecordsetType::Snapshot)
+    EXPECT_EQ(db->openRecordset("SELECT Articulo FROM [Lineas Tickets de Venta] WHERE Numero=2 AND Linea=2",
+                    RecordsetType::Snapshot)
                   ->value(0)
                   .toString(),
         "cortado");
@@ -317,7 +318,8 @@ TEST_F(RecordsetTest, QueriesThatAreNotOneTableAreReadOnly)
     const char* texts[] = {
         "SELECT Max(Numero)+1 AS Numero FROM [Lineas Tickets de Venta] WHERE Numero Between 1 And 2",
         "SELECT DISTINCT Numero FROM [Lineas Tickets de Venta]",
-        "SELECT L.Numero, A.Nombre FROM [Lineas Tickets de Venta] AS L INNER JOIN Articulos AS A ON L.Articulo = A.Codigo",
+        "SELECT L.Numero, A.Nombre FROM [Lineas Tickets de Venta] AS L INNER JOIN Articulos AS A ON L.Articulo = "
+        "A.Codigo",
         "SELECT Numero, Count(*) AS N FROM [Lineas Tickets de Venta] GROUP BY Numero",
     };
     for (const char* t : texts) {
@@ -335,7 +337,8 @@ TEST_F(RecordsetTest, QueriesThatAreNotOneTableAreReadOnly)
 
 TEST_F(RecordsetTest, SnapshotIsACopyAndReadOnly)
 {
-    auto rs = db->openRecordset("SELECT * FROM [Lineas Tickets de Venta] ORDER BY Numero DESC, Linea DESC", RecordsetType::Snapshot);
+    auto rs = db->openRecordset(
+        "SELECT * FROM [Lineas Tickets de Venta] ORDER BY Numero DESC, Linea DESC", RecordsetType::Snapshot);
     EXPECT_FALSE(rs->updatable());
     EXPECT_EQ(rs->fieldCount(), 6);
     EXPECT_EQ(rs->value("Numero").toInt(), 3);
@@ -354,7 +357,8 @@ TEST_F(RecordsetTest, SnapshotIsACopyAndReadOnly)
 
 TEST_F(RecordsetTest, TableTypeRefusesSqlText)
 {
-    EXPECT_VQERROR(db->openRecordset("SELECT * FROM [Lineas Tickets de Venta]", RecordsetType::Table), vq::db::dberr::InvalidOperation);
+    EXPECT_VQERROR(db->openRecordset("SELECT * FROM [Lineas Tickets de Venta]", RecordsetType::Table),
+        vq::db::dberr::InvalidOperation);
     EXPECT_VQERROR(db->openRecordset("No Existe", RecordsetType::Table), err::TableNotFound);
     EXPECT_VQERROR(db->openRecordset("SELECT * FROM [No Existe]", RecordsetType::Dynaset), err::TableNotFound);
 }
@@ -363,8 +367,8 @@ TEST_F(RecordsetTest, ValuesRoundTripExactly)
 {
     auto rs = db->openRecordset("Lineas Tickets de Venta", RecordsetType::Table);
     const QDateTime when(QDate(2025, 3, 14), QTime(21, 45, 30));
-    const Currency amounts[] = { Currency::fromRaw(1), Currency::fromRaw(-99999999999999), Currency::fromRaw(12345678901234),
-        Currency::fromRaw(3), Currency::fromRaw(0) };
+    const Currency amounts[] = { Currency::fromRaw(1), Currency::fromRaw(-99999999999999),
+        Currency::fromRaw(12345678901234), Currency::fromRaw(3), Currency::fromRaw(0) };
     int linea = 10;
     for (Currency c : amounts) {
         rs->addNew();
@@ -381,18 +385,21 @@ TEST_F(RecordsetTest, ValuesRoundTripExactly)
         EXPECT_TRUE(rs->value("Servida").toBool());
     }
     // Stored as the engine did: -1 for Yes, OLE date doubles.
-    auto raw = db->openRecordset("SELECT Servida, Fecha, Importe FROM [Lineas Tickets de Venta] WHERE Numero = 5 AND Linea = 10",
+    auto raw = db->openRecordset(
+        "SELECT Servida, Fecha, Importe FROM [Lineas Tickets de Venta] WHERE Numero = 5 AND Linea = 10",
         RecordsetType::Snapshot);
     EXPECT_EQ(raw->value(0).toBool(), true);
     EXPECT_EQ(toDate(raw->value(1)), when);
-    auto sum = db->openRecordset("SELECT Sum(Importe) AS Total, Max(Fecha) AS Ultima FROM [Lineas Tickets de Venta] WHERE Numero = 5",
+    auto sum = db->openRecordset(
+        "SELECT Sum(Importe) AS Total, Max(Fecha) AS Ultima FROM [Lineas Tickets de Venta] WHERE Numero = 5",
         RecordsetType::Snapshot);
     Currency total;
     for (Currency c : amounts)
         total += c;
     EXPECT_EQ(toCurrency(sum->value("Total")), total);
     EXPECT_EQ(toDate(sum->value("Ultima")), when);
-    auto count = db->openRecordset("SELECT Count(*) AS N FROM [Lineas Tickets de Venta] WHERE Servida = True AND Fecha >= #3/14/2025#",
+    auto count = db->openRecordset(
+        "SELECT Count(*) AS N FROM [Lineas Tickets de Venta] WHERE Servida = True AND Fecha >= #3/14/2025#",
         RecordsetType::Snapshot);
     EXPECT_EQ(toLong(count->value(0)), 5);
 }
@@ -415,13 +422,15 @@ TEST_F(RecordsetTest, FieldConversionsRefuseWhatDoesNotFit)
 
 TEST_F(RecordsetTest, ParametersPositionalAndNamed)
 {
-    auto rs = db->openRecordset("SELECT * FROM [Lineas Tickets de Venta] WHERE Numero = :num AND Linea = :lin", RecordsetType::Snapshot,
-        QVariantMap { { "lin", 2 }, { "NUM", 3 } });
+    auto rs = db->openRecordset("SELECT * FROM [Lineas Tickets de Venta] WHERE Numero = :num AND Linea = :lin",
+        RecordsetType::Snapshot, QVariantMap { { "lin", 2 }, { "NUM", 3 } });
     EXPECT_EQ(rs->recordCount(), 1);
     EXPECT_EQ(rs->value("Articulo").toString(), "cafe");
     const auto n = db->execute("UPDATE [Lineas Tickets de Venta] SET Servida = ? WHERE Numero = ?", { true, 1 });
     EXPECT_EQ(n, 2);
-    EXPECT_EQ(db->execute("UPDATE [Lineas Tickets de Venta] SET Fecha = :f WHERE Servida = -1", QVariantMap { { "f", QDate(2025, 1, 1) } }), 2);
+    EXPECT_EQ(db->execute("UPDATE [Lineas Tickets de Venta] SET Fecha = :f WHERE Servida = -1",
+                  QVariantMap { { "f", QDate(2025, 1, 1) } }),
+        2);
     EXPECT_VQERROR(db->execute("UPDATE [Lineas Tickets de Venta] SET Servida = ? WHERE Numero = ?", { true }),
         vq::db::dberr::TooFewParameters);
     EXPECT_VQERROR(db->execute("SELECT * FROM [Lineas Tickets de Venta]"), vq::db::dberr::SelectNotExecutable);
@@ -454,14 +463,20 @@ TEST_F(RecordsetTest, AttachedFileThroughInClause)
         o->execute("CREATE TABLE Clientes (Codigo LONG, Nombre TEXT(40), Saldo CURRENCY)");
         o->execute("INSERT INTO Clientes VALUES (7, 'Bar Pepe', 12.5)");
     }
-    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Clientes IN '%1' WHERE Codigo = 7").arg(other), RecordsetType::Snapshot);
+    auto rs = db->openRecordset(
+        QStringLiteral("SELECT * FROM Clientes IN '%1' WHERE Codigo = 7").arg(other), RecordsetType::Snapshot);
     EXPECT_EQ(rs->value("Nombre").toString(), "Bar Pepe");
     EXPECT_EQ(rs->value("Saldo").value<Currency>(), Currency::fromRaw(125000));
-    EXPECT_EQ(db->execute(QStringLiteral("INSERT INTO [Lineas Tickets de Venta] (Numero, Linea, Articulo) SELECT Codigo, 1, Nombre FROM Clientes IN '%1'").arg(other)), 1);
-    EXPECT_VQERROR(db->openRecordset(QStringLiteral("SELECT * FROM Clientes IN '%1'").arg(env.path("nada.db")), RecordsetType::Snapshot),
+    EXPECT_EQ(db->execute(QStringLiteral("INSERT INTO [Lineas Tickets de Venta] (Numero, Linea, Articulo) SELECT "
+                                         "Codigo, 1, Nombre FROM Clientes IN '%1'")
+                              .arg(other)),
+        1);
+    EXPECT_VQERROR(db->openRecordset(QStringLiteral("SELECT * FROM Clientes IN '%1'").arg(env.path("nada.db")),
+                       RecordsetType::Snapshot),
         err::FileNotFound);
     // Detached afterwards: the next query of the same file attaches it again.
-    auto again = db->openRecordset(QStringLiteral("SELECT Count(*) FROM Clientes IN '%1'").arg(other), RecordsetType::Snapshot);
+    auto again = db->openRecordset(
+        QStringLiteral("SELECT Count(*) FROM Clientes IN '%1'").arg(other), RecordsetType::Snapshot);
     EXPECT_EQ(toLong(again->value(0)), 1);
 }
 

@@ -166,9 +166,11 @@ TEST_F(SchemaTest, ChecksHoldThroughRecordsetsAndSql)
 
 TEST_F(SchemaTest, JetDefinitionStatements)
 {
-    db->execute("CREATE TABLE ControlPersonal ( ID AUTOINCREMENT, accion VarChar(20), Personal Long, fecha DATE, Hora time, "
-                "Observaciones VarChar(255), Primary Key(ID))");
-    db->execute("CREATE TABLE [Terminales](idTerminales integer, Descripcion VarChar(40),  CONSTRAINT PK_Terminales PRIMARY KEY (idTerminales))");
+    db->execute(
+        "CREATE TABLE ControlPersonal ( ID AUTOINCREMENT, accion VarChar(20), Personal Long, fecha DATE, Hora time, "
+        "Observaciones VarChar(255), Primary Key(ID))");
+    db->execute("CREATE TABLE [Terminales](idTerminales integer, Descripcion VarChar(40),  CONSTRAINT PK_Terminales "
+                "PRIMARY KEY (idTerminales))");
     db->execute("CREATE TABLE impresoras(impresora1 varchar(255),impresora2 varchar(255))");
     db->execute("ALTER TABLE [Terminales] add COLUMN [Activo]  yesno");
     db->execute("ALTER TABLE [Terminales] ADD [Nota] text(1)");
@@ -206,7 +208,8 @@ TEST_F(SchemaTest, JetDefinitionStatements)
     EXPECT_EQ(t.indexes[1].name, "TER_DES");
     EXPECT_TRUE(t.indexes[1].descending.value(0));
     EXPECT_VQERROR(db->execute("INSERT INTO Terminales (idTerminales, Nota) VALUES (2, 'xy')"), err::FieldTooSmall);
-    EXPECT_VQERROR(db->execute("INSERT INTO Terminales (idTerminales, Descripcion) VALUES (2, 'TERMINAL PRINCIPAL')"), err::DuplicateKey);
+    EXPECT_VQERROR(db->execute("INSERT INTO Terminales (idTerminales, Descripcion) VALUES (2, 'TERMINAL PRINCIPAL')"),
+        err::DuplicateKey);
 
     db->execute("DROP INDEX TER_DES ON Terminales");
     db->execute("ALTER TABLE Terminales DROP COLUMN Memo");
@@ -271,7 +274,8 @@ TEST_F(SchemaTest, FieldAndIndexChanges)
     db->renameTable("Clientes", "Clientes Viejos");
     EXPECT_FALSE(db->tableExists("Clientes"));
     EXPECT_EQ(db->tableDef("clientes viejos").indexes.size(), 2);
-    EXPECT_VQERROR(db->execute("INSERT INTO [Clientes Viejos] (Codigo, Nombre) VALUES (3, '')"), err::ZeroLengthNotAllowed);
+    EXPECT_VQERROR(
+        db->execute("INSERT INTO [Clientes Viejos] (Codigo, Nombre) VALUES (3, '')"), err::ZeroLengthNotAllowed);
     db->dropTable("Clientes Viejos");
     EXPECT_TRUE(db->tableNames().isEmpty());
 }
@@ -280,8 +284,8 @@ TEST_F(SchemaTest, AlterFieldKeepsValuesOrRefusesWholly)
 {
     TableDef t;
     t.name = "Lineas";
-    t.fields = { FieldDef("Linea", FieldType::Long), FieldDef("Articulo", FieldType::Text, 20), FieldDef("Cantidad", FieldType::Text, 10),
-        FieldDef("Importe", FieldType::Double) };
+    t.fields = { FieldDef("Linea", FieldType::Long), FieldDef("Articulo", FieldType::Text, 20),
+        FieldDef("Cantidad", FieldType::Text, 10), FieldDef("Importe", FieldType::Double) };
     IndexDef ix;
     ix.name = "LIN";
     ix.fields = { "Linea" };
@@ -291,8 +295,10 @@ TEST_F(SchemaTest, AlterFieldKeepsValuesOrRefusesWholly)
     const char* qty[] = { "1", "2,5", "-3", nullptr };
     for (int i = 0; i < 4; ++i)
         db->execute("INSERT INTO Lineas VALUES (?, ?, ?, ?)",
-            { i + 1, QStringLiteral("ART%1").arg(i), qty[i] ? QVariant(QString::fromLatin1(qty[i])) : QVariant(), 1.1 * i });
-    const auto before = db->openRecordset("SELECT rowid FROM Lineas WHERE Linea = 3", RecordsetType::Snapshot)->value(0);
+            { i + 1, QStringLiteral("ART%1").arg(i), qty[i] ? QVariant(QString::fromLatin1(qty[i])) : QVariant(),
+                1.1 * i });
+    const auto before
+        = db->openRecordset("SELECT rowid FROM Lineas WHERE Linea = 3", RecordsetType::Snapshot)->value(0);
 
     // Text to Double: every value converts.
     FieldDef cantidad("Cantidad", FieldType::Double);
@@ -319,7 +325,8 @@ TEST_F(SchemaTest, AlterFieldKeepsValuesOrRefusesWholly)
 
     // A value that cannot convert stops the change; nothing is lost.
     db->execute("UPDATE Lineas SET Articulo = 'no es numero' WHERE Linea = 2");
-    EXPECT_VQERROR(db->alterField("Lineas", "Articulo", FieldDef("Articulo", FieldType::Long)), vq::db::dberr::CannotConvert);
+    EXPECT_VQERROR(
+        db->alterField("Lineas", "Articulo", FieldDef("Articulo", FieldType::Long)), vq::db::dberr::CannotConvert);
     EXPECT_VQERROR(db->alterField("Lineas", "Articulo", FieldDef("Articulo", FieldType::Text, 5)), err::FieldTooSmall);
     FieldDef req("Cantidad", FieldType::Double);
     req.required = true;
