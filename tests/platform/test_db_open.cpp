@@ -6,6 +6,7 @@
 #include "platform/db/sqliteengine.h"
 #include "platform/db/values.h"
 #include "platform/error.h"
+#include "tests/support/expectations.h"
 #include "tests/support/testenv.h"
 
 #include <QFile>
@@ -20,15 +21,6 @@ using namespace vq::db;
 using vq::VqError;
 namespace err = vq::err;
 
-#define EXPECT_VQERROR(stmt, number)                                                                                   \
-    do {                                                                                                               \
-        try {                                                                                                          \
-            stmt;                                                                                                      \
-            ADD_FAILURE() << "no error from " #stmt;                                                                   \
-        } catch (const VqError& e) {                                                                                   \
-            EXPECT_EQ(e.numero(), number) << e.descripcion().toStdString();                                            \
-        }                                                                                                              \
-    } while (0)
 
 namespace {
 

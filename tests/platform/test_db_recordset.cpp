@@ -7,6 +7,7 @@
 #include "platform/db/values.h"
 #include "platform/error.h"
 #include "platform/oledate.h"
+#include "tests/support/expectations.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +17,6 @@ using vq::Currency;
 using vq::VqError;
 namespace err = vq::err;
 
-#define EXPECT_VQERROR(stmt, number)                                                                                   \
-    do {                                                                                                               \
-        try {                                                                                                          \
-            stmt;                                                                                                      \
-            ADD_FAILURE() << "no error from " #stmt;                                                                   \
-        } catch (const VqError& e) {                                                                                   \
-            EXPECT_EQ(e.numero(), number) << e.descripcion().toStdString();                                            \
-        }                                                                                                              \
-    } while (0)
 
 namespace {
 
