@@ -3,15 +3,20 @@
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/windowservices.h"
+#include "startup/empresa.h"
 #include "startup/errores.h"
 #include "startup/estado.h"
 #include "startup/frminicio.h"
+#include "startup/frmmensaje.h"
+#include "startup/frmseleccionempresa.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 
 namespace vq {
 
@@ -26,7 +31,39 @@ QPointer<QWidget>& principal()
     static QPointer<QWidget> w;
     return w;
 }
+
+// The command line without the options of this program (--carpeta and its
+// folder): the words that choose a start without a company.
+QString linea_ordenes()
+{
+    QStringList palabras;
+    const QStringList args = QCoreApplication::arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == u"--carpeta" || args[i] == u"-carpeta") {
+            ++i;
+            continue;
+        }
+        if (!args[i].startsWith(u'-'))
+            palabras << args[i];
+    }
+    return palabras.join(u' ');
+}
 } // namespace
+
+bool abre_empresa_al_inicio(QWidget* ventana)
+{
+    try {
+        inicializa_programa(ventana);
+        return abre_empresa_inicial(linea_ordenes(), [ventana] {
+            frmSeleccionEmpresa selector(ventana);
+            selector.exec();
+        });
+    } catch (const std::exception& e) {
+        services().setBusy(false);
+        muestra_error(e);
+        return false;
+    }
+}
 
 QString clave_usuarios_actual()
 {
@@ -63,6 +100,7 @@ bool Main()
         if (!nube.isEmpty() && QDir(nube).exists())
             estado().CarpetaCopias = nube;
 
+        instala_ventana_espera();
         services().setBusy(true);
 
         if (settings().get(QStringLiteral("Opciones"), QStringLiteral("Atajo")) != u"1") {
@@ -80,6 +118,8 @@ bool Main()
             plain->resize(1024, 700);
             services().setBusy(false);
             w = plain;
+            // Once shown, the plain window opens the company of the settings.
+            QTimer::singleShot(0, plain, [plain] { abre_empresa_al_inicio(plain); });
         }
         if (w) {
             w->setAttribute(Qt::WA_DeleteOnClose);

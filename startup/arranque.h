@@ -33,6 +33,12 @@ void registra_ventana_principal(FabricaVentanaPrincipal fabrica);
 // shown and the program must end).
 bool Main();
 
+// What the main window's first activation does for the company: program
+// initialisation, then the company named in the settings is reopened (its
+// password asked), or the company chooser is shown. True when a company is
+// open afterwards. The plain main window runs it once it is shown.
+bool abre_empresa_al_inicio(QWidget* ventana);
+
 // The window that Main showed (owned by the caller's event loop).
 QWidget* ventana_principal();
 

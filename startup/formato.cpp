@@ -344,9 +344,11 @@ namespace {
 
 QString convierte_importe_letras(double importe, int moneda, bool sin_moneda)
 {
-    // The sign is never written: a negative amount reads as its absolute
-    // value.
-    const double a = std::fabs(importe);
+    // A negative amount (the total of a rectifying document) is written as
+    // "MENOS" and the words of its absolute value.
+    if (importe < 0)
+        return QStringLiteral("MENOS ") + convierte_importe_letras(-importe, moneda, sin_moneda);
+    const double a = importe;
     const double entero = vb::intPart(a);
     if (!sin_moneda && a != entero) {
         const float fraccion = texto_a_single(vb::cstr(a - entero));

@@ -59,7 +59,8 @@ QDate ajusta_dias_pago(const QDate& fecha, int dia_pago1, int dia_pago2);
 
 // An amount in Spanish words in capitals; currency 1 takes the feminine
 // forms; without sin_moneda the currency text of the settings follows the
-// words and the cents are written as words followed by " CENTIMOS".
+// words and the cents are written as words followed by " CENTIMOS". A
+// negative amount begins with "MENOS ".
 QString convierte_importe_letras(double importe, int moneda, bool sin_moneda);
 
 } // namespace vq

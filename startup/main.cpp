@@ -2,7 +2,11 @@
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/ui/qtwindowservices.h"
+#include "schema/actualizaciones.h"
+#include "schema/ficherosiniciales.h"
+#include "startup/actualizador.h"
 #include "startup/arranque.h"
+#include "startup/errores.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -29,6 +33,17 @@ int main(int argc, char** argv)
 
     vq::QtWindowServices windows;
     vq::setServices(&windows);
+
+    // The upgrade steps, the driver the company opening calls, and the files
+    // that come with the program when the folder lacks them.
+    vq::schema::registra_todos_los_pasos();
+    vq::registra_actualizador([] { return vq::schema::ejecuta_actualizaciones_bd(); });
+    try {
+        vq::schema::crea_ficheros_iniciales(folder);
+    } catch (const std::exception& e) {
+        vq::muestra_error(e);
+        return 1;
+    }
 
     if (!vq::Main())
         return 1;

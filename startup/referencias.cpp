@@ -40,9 +40,11 @@ bool tiene_lineas_albaran(const QString& tabla_lineas, int32_t numero)
         const auto& bd = estado().BaseDatosEmpresa;
         if (!bd || !bd->isOpen())
             throw VqError(91, QStringLiteral("Variable de objeto o bloque With no establecido"));
-        auto rs = bd->openRecordset(QStringLiteral("SELECT * FROM [") + tabla_lineas
-                + QStringLiteral("] WHERE [Numero]=") + formatea_valor(numero) + QStringLiteral(" ORDER BY [Linea]"),
-            db::RecordsetType::Snapshot);
+        // Only a table of the file itself is named in the SQL; the number is bound.
+        const QString tabla = bd->tableDef(tabla_lineas).name;
+        auto rs = bd->openRecordset(
+            QStringLiteral("SELECT * FROM [") + tabla + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
+            db::RecordsetType::Snapshot, db::Params { QVariant(qlonglong(numero)) });
         while (!rs->eof()) {
             const QString articulo = formatea_valor(rs->value(QStringLiteral("Articulo")));
             if (articulo.size() > 6

@@ -21,7 +21,23 @@ namespace {
     bool es_direccion(const QString& texto)
     {
         return texto.contains(QStringLiteral("://"))
-            || texto.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive);
+            || texto.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive)
+            || texto.startsWith(QStringLiteral("www."), Qt::CaseInsensitive);
+    }
+
+    // Web and mail addresses only; "www.example.com" reads as a web page.
+    // Any other scheme (file:, javascript:, a program's own protocol) gives
+    // an empty text.
+    QString direccion_admitida(const QString& texto)
+    {
+        const QString t = texto.trimmed();
+        if (t.startsWith(QStringLiteral("www."), Qt::CaseInsensitive))
+            return QStringLiteral("http://") + t;
+        if (t.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive)
+            || t.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive)
+            || t.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive))
+            return t;
+        return {};
     }
 
     bool es_programa(const QFileInfo& f)
@@ -67,16 +83,37 @@ void abre_con_shell(const QString& fichero, const QString& verbo)
     Q_UNUSED(verbo); // every caller asks "open"
     try {
         if (es_direccion(fichero)) {
-            services().openDocument(fichero);
+            const QString direccion = direccion_admitida(fichero);
+            if (!direccion.isEmpty())
+                services().openDocument(direccion);
             return;
         }
         const QFileInfo f(QDir::current(), ruta_local(fichero));
+        if (!f.exists())
+            return; // as the shell, a missing file opens nothing and says nothing
         if (es_programa(f))
             services().startProgram(f.absoluteFilePath(), {}, false);
         else
             services().openDocument(f.absoluteFilePath());
     } catch (const std::exception& e) {
         muestra_error(e);
+    }
+}
+
+bool abre_enlace_guardado(const QString& texto)
+{
+    try {
+        if (es_direccion(texto)) {
+            const QString direccion = direccion_admitida(texto);
+            return !direccion.isEmpty() && services().openDocument(direccion);
+        }
+        const QFileInfo f(QDir::current(), ruta_local(texto.trimmed()));
+        if (texto.trimmed().isEmpty() || !f.isFile() || f.isExecutable())
+            return false;
+        return services().openDocument(f.absoluteFilePath());
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return false;
     }
 }
 

@@ -16,9 +16,15 @@ void espera_milisegundos(int32_t milisegundos);
 // count. "" when nothing matches.
 QString dime_fichero_existente(const QString& ruta);
 
-// Opens a file, folder or address (web page, "mailto:") with the program the
-// desktop associates with it; a program file is started. Whether anything
-// opened is not examined.
+// Opens a file, folder or address with the program the desktop associates
+// with it; a program file is started. Addresses are web pages ("http://",
+// "https://", "www.") and "mailto:"; other schemes and missing files open
+// nothing. Whether anything opened is not examined.
 void abre_con_shell(const QString& fichero, const QString& verbo = QStringLiteral("open"));
+
+// Opens a link or document kept in a record (a web or mail box, a picture
+// path): a web or mail address, or an existing file that is no program.
+// Anything else opens nothing; false then.
+bool abre_enlace_guardado(const QString& texto);
 
 } // namespace vq

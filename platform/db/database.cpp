@@ -217,13 +217,46 @@ int64_t Database::lastInsertId() const
     return m_core->conn->lastInsertId();
 }
 
-int64_t Database::execute(const QString& jetSql, const Params& params)
+namespace {
+    // The form of a translated INSERT or UPDATE that skips the rows breaking a
+    // key; other statements come back unchanged.
+    QString ignoringKeyFailures(const QString& sql)
+    {
+        static const QRegularExpression insert(
+            QStringLiteral("^(\\s*)INSERT\\s+INTO\\b"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression update(
+            QStringLiteral("^(\\s*)UPDATE\\s+(?!OR\\b)"), QRegularExpression::CaseInsensitiveOption);
+        QString out = sql;
+        if (insert.match(out).hasMatch())
+            out.replace(insert, QStringLiteral("\\1INSERT OR IGNORE INTO"));
+        else if (update.match(out).hasMatch())
+            out.replace(update, QStringLiteral("\\1UPDATE OR IGNORE "));
+        return out;
+    }
+}
+
+int64_t Database::execute(const QString& jetSql, const Params& params, const ExecuteOptions& options)
 {
     Core& c = *m_core;
     c.checkOpen();
     if (detail::runJetDdl(*this, jetSql))
         return 0;
-    Core::Cached& entry = translate(c, jetSql);
+    Core::Cached* found = &translate(c, jetSql);
+    if (!options.failOnError) {
+        // Kept in the cache under a key no Jet text can have.
+        const QString key = QStringLiteral("\u0001ignore\u0001") + jetSql;
+        auto it = c.sqlCache.find(key);
+        if (it != c.sqlCache.end()) {
+            found = &it.value();
+        } else {
+            Core::Cached ignoring = *found;
+            ignoring.stmt.reset();
+            ignoring.sql = ignoringKeyFailures(found->sql);
+            if (ignoring.sql != found->sql)
+                found = &c.sqlCache.insert(key, ignoring).value();
+        }
+    }
+    Core::Cached& entry = *found;
     const Core::Cached local = entry; // the cache may be cleared below
     AttachScope attached(c, local.attached);
 

@@ -56,6 +56,14 @@ struct Params {
     bool isEmpty() const { return positional.isEmpty() && named.isEmpty(); }
 };
 
+// How execute() treats rows a statement cannot write. With failOnError off an
+// INSERT or UPDATE skips quietly the rows that break a key (the statement
+// itself still fails when it cannot run: a missing table, a bad syntax, a
+// value too long for its field).
+struct ExecuteOptions {
+    bool failOnError = true;
+};
+
 class Database {
 public:
     // A missing file: VqError(err::FileNotFound) unless options.create; a
@@ -71,7 +79,7 @@ public:
     bool readOnly() const;
 
     // Runs an action query in the Jet dialect; returns the rows affected.
-    int64_t execute(const QString& jetSql, const Params& params = {});
+    int64_t execute(const QString& jetSql, const Params& params = {}, const ExecuteOptions& options = {});
     // source: a table name or SQL text in the Jet dialect. A table-type
     // recordset on SQL text is refused with VqError.
     std::unique_ptr<Recordset> openRecordset(

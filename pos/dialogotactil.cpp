@@ -1,0 +1,100 @@
+#include "pos/dialogotactil.h"
+
+#include "startup/errores.h"
+#include "startup/estado.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+namespace vq::pos {
+
+QFont fuente_tactil(double puntos, bool negrita)
+{
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(puntos);
+    f.setBold(negrita);
+    return f;
+}
+
+DialogoTactil::DialogoTactil(int anchoTwips, int altoTwips, const QString& titulo, QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(titulo);
+    fija_tamano(anchoTwips, altoTwips);
+}
+
+void DialogoTactil::fija_tamano(int anchoTwips, int altoTwips) { setFixedSize(px(anchoTwips), px(altoTwips)); }
+
+void DialogoTactil::cierra_dialogo() { done(m_Eleccion ? QDialog::Accepted : QDialog::Rejected); }
+
+void DialogoTactil::centra_formulario(int derechaTwips, int abajoTwips)
+{
+    QRect zona;
+    if (auto* principal = qobject_cast<QWidget*>(estado().FormularioPrincipal)) {
+        zona = principal->contentsRect();
+        zona.moveTopLeft(principal->mapToGlobal(zona.topLeft()));
+    } else if (QScreen* pantalla = QGuiApplication::primaryScreen()) {
+        zona = pantalla->geometry();
+    }
+    move(zona.left() + (zona.width() - width()) / 2 + px(derechaTwips),
+        zona.top() + (zona.height() - height()) / 2 + px(abajoTwips));
+}
+
+void DialogoTactil::vigila_teclas()
+{
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+void DialogoTactil::carga_formulario()
+{
+    if (m_intentoCarga)
+        return;
+    m_intentoCarga = true;
+    try {
+        Form_Load();
+        m_cargado = true;
+    } catch (const std::exception& error) {
+        m_cargado = false;
+        muestra_error(error);
+    }
+}
+
+void DialogoTactil::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    carga_formulario();
+    if (!m_cargado) {
+        QTimer::singleShot(0, this, [this] { done(QDialog::Rejected); });
+        return;
+    }
+    Form_Activate();
+}
+
+// Form_KeyDown acts only on the keys it consumes, so a key that it lets pass
+// may safely reach it again on its way up from the focused control.
+bool DialogoTactil::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && o != this && o->isWidgetType()
+        && static_cast<QWidget*>(o)->window() == this)
+        return Form_KeyDown(static_cast<QKeyEvent*>(e));
+    return QDialog::eventFilter(o, e);
+}
+
+void DialogoTactil::keyPressEvent(QKeyEvent* e)
+{
+    if (Form_KeyDown(e))
+        return;
+    // Esc only closes a dialog that binds it in Form_KeyDown.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+} // namespace vq::pos

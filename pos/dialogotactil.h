@@ -1,0 +1,75 @@
+#pragma once
+// What every touch dialog shares: a fixed client area laid out in twips (15
+// twips to the pixel), the load at the first show with its error box, the
+// window seeing every key before the focused control, and closing.
+
+#include <QDialog>
+#include <QFont>
+#include <QRect>
+
+class QKeyEvent;
+
+namespace vq::pos {
+
+// Twips to pixels, 15 twips to the pixel.
+constexpr int px(int twips) { return (twips + 7) / 15; }
+inline QRect rect_twips(int left, int top, int width, int height)
+{
+    return QRect(px(left), px(top), px(width), px(height));
+}
+// The font of the touch dialogs: MS Sans Serif in points, bold or not.
+QFont fuente_tactil(double puntos, bool negrita = true);
+
+class DialogoTactil : public QDialog {
+    Q_OBJECT
+public:
+    // A dialog with a fixed client area (twips) and a starting caption.
+    DialogoTactil(int anchoTwips, int altoTwips, const QString& titulo, QWidget* parent = nullptr);
+
+    // True when loading completed (false before the first show and after a
+    // failed load, which closes the dialog as soon as it is shown).
+    bool cargado() const { return m_cargado; }
+
+    // Results, readable after the dialog has closed: true when the user
+    // accepted, and the texts handed back.
+    bool Eleccion() const { return m_Eleccion; }
+    const QString& Resultado1() const { return m_Resultado1; }
+    const QString& Resultado2() const { return m_Resultado2; }
+
+protected:
+    // Loading at the first show; an exception shows the error box and the
+    // dialog closes at once without a result.
+    virtual void Form_Load() { }
+    // After a good load, each time the dialog is shown.
+    virtual void Form_Activate() { }
+    // A key, seen by the window before the focused control; true consumes it.
+    // It must change nothing for a key it does not consume (a key may come
+    // to it again on its way up from the focused control).
+    virtual bool Form_KeyDown(QKeyEvent* e) { return false; }
+    // Runs the load once (the first show, or earlier when a caller touches a
+    // control that needs it).
+    void carga_formulario();
+    // Closes and unloads the dialog (the caller then reads its results).
+    void cierra_dialogo();
+    // Centres the window over the client area of the main window (or the
+    // screen), then moves it by the given twips.
+    void centra_formulario(int derechaTwips = 0, int abajoTwips = 0);
+    // Routes the keys of every child to Form_KeyDown; call once the controls exist.
+    void vigila_teclas();
+    // Changes the client area (twips).
+    void fija_tamano(int anchoTwips, int altoTwips);
+
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+    bool m_Eleccion = false;
+    QString m_Resultado1;
+    QString m_Resultado2;
+
+private:
+    bool m_cargado = false;
+    bool m_intentoCarga = false;
+};
+
+} // namespace vq::pos

@@ -1,0 +1,213 @@
+// The files that come with the program.
+#include "schema/ficherosiniciales.h"
+
+#include "platform/error.h"
+#include "platform/paths.h"
+#include "platform/windowservices.h"
+#include "schema/actualizaciones.h"
+#include "schema/tablasbase.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <functional>
+
+namespace vq::schema {
+
+namespace {
+    void borra_base(const QString& ruta)
+    {
+        for (const QString& sufijo :
+            { QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal") })
+            QFile::remove(ruta + sufijo);
+    }
+
+    std::unique_ptr<db::Database> crea_base(const QString& ruta)
+    {
+        db::OpenOptions opciones;
+        opciones.create = true;
+        return db::Database::open(ruta, opciones);
+    }
+
+    // Builds a file under a temporary name next to it and renames it when
+    // done; a failure removes the temporary file and goes on to the caller.
+    void construye(const QString& destino, const std::function<void(const QString&)>& obra, bool privado = false)
+    {
+        const QString temporal = destino + QStringLiteral(".nuevo");
+        borra_base(temporal);
+        try {
+            obra(temporal);
+            if (privado)
+                QFile::setPermissions(temporal, QFile::ReadOwner | QFile::WriteOwner);
+            for (const QString& sufijo : { QStringLiteral("-wal"), QStringLiteral("-shm") })
+                if (QFile::exists(temporal + sufijo))
+                    throw VqError(err::FileIo, QStringLiteral("La base de datos %1 sigue abierta").arg(temporal));
+            if (!QFile::rename(temporal, destino))
+                throw VqError(err::FileIo, QStringLiteral("No se puede crear el archivo %1").arg(destino));
+        } catch (...) {
+            borra_base(temporal);
+            throw;
+        }
+    }
+
+    // While the shipped company file is made, a step's question takes its
+    // proposed answer (the file holds no data a user could decide about);
+    // everything else goes to the services in use.
+    class SinPreguntas : public WindowServices {
+    public:
+        explicit SinPreguntas(WindowServices& otro)
+            : m_otro(otro)
+        {
+            setServices(this);
+        }
+        ~SinPreguntas() override { setServices(&m_otro); }
+        MsgResult messageBox(const MessageRequest& r) override { return m_otro.messageBox(r); }
+        std::optional<QString> inputBox(const QString&, const QString&, const QString& propuesto) override
+        {
+            return propuesto;
+        }
+        std::optional<QString> passwordBox(const QString& p, const QString& t) override
+        {
+            return m_otro.passwordBox(p, t);
+        }
+        std::optional<FileDialogResult> openFile(const FileDialogRequest& r, bool m) override
+        {
+            return m_otro.openFile(r, m);
+        }
+        std::optional<FileDialogResult> saveFile(const FileDialogRequest& r) override { return m_otro.saveFile(r); }
+        std::optional<QString> chooseFolder(const QString& t, const QString& c) override
+        {
+            return m_otro.chooseFolder(t, c);
+        }
+        std::optional<uint32_t> chooseColor(uint32_t c) override { return m_otro.chooseColor(c); }
+        std::optional<PrintDialogRequest> printDialog(const PrintDialogRequest& r) override
+        {
+            return m_otro.printDialog(r);
+        }
+        bool openDocument(const QString& d) override { return m_otro.openDocument(d); }
+        bool startProgram(const QString& p, const QStringList& a, bool m) override
+        {
+            return m_otro.startProgram(p, a, m);
+        }
+        void playSound(const QString& f) override { m_otro.playSound(f); }
+        void beep() override { m_otro.beep(); }
+        void setBusy(bool b) override { m_otro.setBusy(b); }
+        void processEvents() override { m_otro.processEvents(); }
+
+    private:
+        WindowServices& m_otro;
+    };
+
+    void crea_empresa(const QString& ruta)
+    {
+        {
+            auto base = crea_base(ruta);
+            crea_tablas_base(*base, TipoBase::Empresa);
+        }
+        {
+            SinPreguntas sin_preguntas(services());
+            ejecuta_actualizaciones_bd(ruta);
+        }
+
+        auto base = crea_base(ruta);
+        // Every step must have left its name: a new file is at the newest layout.
+        for (const PasoActualizacion& paso : pasos_registrados())
+            if (paso.ejecuta && !comprueba_actualizacion(*base, paso.nombre_log, true))
+                throw VqError(err::FileIo,
+                    QStringLiteral("No se ha podido preparar la empresa de ejemplo (paso %1)").arg(paso.nombre_log));
+
+        db::Transaction tx(*base);
+        base->execute(QStringLiteral("INSERT INTO [Datos Empresa] (Codigo, Nombre, [Razon Social], Dual, "
+                                     "[Avisar Riesgo], [Actualizar PVP], [Decimales Pesetas], [Decimales Euros], "
+                                     "[Decimales Cantidades], [Decimales Descuento], [Moneda Principal], [Año]) "
+                                     "VALUES (1, ?, ?, False, False, False, 0, 2, 2, 2, 2, ?)"),
+            { QStringLiteral("EMPRESA DE EJEMPLO"), QStringLiteral("EMPRESA DE EJEMPLO"),
+                QDate::currentDate().year() });
+        // The minimum amounts of the invoices, as the upgrade gives existing
+        // companies.
+        if (base->fieldExists(QStringLiteral("Datos Empresa"), QStringLiteral("Importe minimo Fac")))
+            base->execute(QStringLiteral("UPDATE [Datos Empresa] SET [Importe minimo Fac Simpl] = 400, "
+                                         "[Importe minimo Fac] = 3000"));
+        struct Tipo {
+            int codigo;
+            double iva;
+            double recargo;
+            const char* nombre;
+        };
+        const Tipo tipos[] = { { 1, 21, 5.2, "IVA GENERAL" }, { 2, 10, 1.4, "IVA REDUCIDO" },
+            { 3, 4, 0.5, "IVA SUPERREDUCIDO" }, { 4, 0, 0, "EXENTO" } };
+        for (const Tipo& t : tipos)
+            base->execute(QStringLiteral("INSERT INTO [Tipos de Impuestos] (Codigo, IVA, Recargo, [Tipo Impuesto], "
+                                         "Nombre) VALUES (?, ?, ?, ?, ?)"),
+                { t.codigo, t.iva, t.recargo, t.codigo, QString::fromUtf8(t.nombre) });
+        // The discount matrix is read from the table's first row.
+        base->execute(QStringLiteral("INSERT INTO [Tabla Descuentos] (C11) VALUES (0)"));
+        tx.commit();
+    }
+
+    void crea_usuarios(const QString& ruta)
+    {
+        auto base = crea_base(ruta);
+        db::Transaction tx(*base);
+        crea_tablas_base(*base, TipoBase::Usuarios);
+        // The protected user, with every right and an empty password.
+        static const QRegularExpression derecho(QStringLiteral("^C[0-9]+$"));
+        QStringList campos { QStringLiteral("[Usuario]"), QStringLiteral("[Nombre]"), QStringLiteral("[Contraseña]") };
+        QVariantList valores { kUsuarioProtegido, kUsuarioProtegido, QString() };
+        for (const db::TableDef& t : tablas_base(TipoBase::Usuarios))
+            if (t.name == QStringLiteral("Usuarios"))
+                for (const db::FieldDef& f : t.fields)
+                    if (derecho.match(f.name).hasMatch()) {
+                        campos << QLatin1Char('[') + f.name + QLatin1Char(']');
+                        valores << true;
+                    }
+        QStringList marcas;
+        for (qsizetype i = 0; i < campos.size(); ++i)
+            marcas << QStringLiteral("?");
+        base->execute(QStringLiteral("INSERT INTO Usuarios (%1) VALUES (%2)")
+                          .arg(campos.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))),
+            db::Params(valores));
+        tx.commit();
+    }
+
+    void crea_agenda(const QString& ruta)
+    {
+        auto base = crea_base(ruta);
+        db::Transaction tx(*base);
+        crea_tablas_base(*base, TipoBase::Agenda);
+        tx.commit();
+    }
+}
+
+bool hay_fichero_empresa(const QString& carpeta)
+{
+    static const QRegularExpression nombre(
+        QStringLiteral("^[0-9][0-9]\\.MDB$"), QRegularExpression::CaseInsensitiveOption);
+    const QStringList ficheros = QDir(carpeta).entryList(QDir::Files);
+    for (const QString& f : ficheros)
+        if (nombre.match(f).hasMatch())
+            return true;
+    return false;
+}
+
+QStringList crea_ficheros_iniciales(const QString& carpeta)
+{
+    const QDir dir(carpeta.isEmpty() ? programFolder() : carpeta);
+    QStringList creados;
+    if (!hay_fichero_empresa(dir.path())) {
+        construye(dir.filePath(kPrimeraEmpresa), crea_empresa);
+        creados << kPrimeraEmpresa;
+    }
+    if (!QFile::exists(dir.filePath(kFicheroUsuarios))) {
+        construye(dir.filePath(kFicheroUsuarios), crea_usuarios, true);
+        creados << kFicheroUsuarios;
+    }
+    if (!QFile::exists(dir.filePath(kFicheroAgenda))) {
+        construye(dir.filePath(kFicheroAgenda), crea_agenda);
+        creados << kFicheroAgenda;
+    }
+    return creados;
+}
+
+} // namespace vq::schema

@@ -1,0 +1,28 @@
+#pragma once
+// The files that come with the program: the first company file 01.MDB, the
+// users file USUARIOS.MDB and the address book AGENDA.MDB, made at start when
+// the program folder lacks them.
+
+#include <QString>
+#include <QStringList>
+
+namespace vq::schema {
+
+inline const QString kPrimeraEmpresa = QStringLiteral("01.MDB");
+inline const QString kFicheroUsuarios = QStringLiteral("USUARIOS.MDB");
+inline const QString kFicheroAgenda = QStringLiteral("AGENDA.MDB");
+inline const QString kUsuarioProtegido = QStringLiteral("Supervisor");
+
+// Whether the folder holds a company file (two digits and ".MDB").
+bool hay_fichero_empresa(const QString& carpeta);
+
+// Makes what the folder (the program folder when empty) lacks: 01.MDB when
+// it holds no company file at all, at the newest layout (base tables, every
+// registered upgrade step applied and recorded, the company's row, the four
+// tax types and the discount row); USUARIOS.MDB with the user "Supervisor"
+// (owner-only file mode); AGENDA.MDB. Each file is built under a temporary
+// name and renamed when complete, so an interrupted start leaves no half
+// file. Returns the names of the files made. Throws VqError on failure.
+QStringList crea_ficheros_iniciales(const QString& carpeta = QString());
+
+} // namespace vq::schema

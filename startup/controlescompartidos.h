@@ -1,0 +1,34 @@
+#pragma once
+// Services the printing and device code share: the width of a text in a
+// font, the size of a picture, and the three serial ports (receipt printer,
+// customer display, cash drawer). Sizes in twips (1440 per inch).
+
+#include <QFont>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+class QSerialPort;
+
+namespace vq {
+
+// The width of the text in the font, as a label sized to its caption.
+int ancho_texto(const QFont& fuente, const QString& texto);
+
+// Holds the last picture loaded and its size.
+class ImagenCaptura {
+public:
+    bool carga(const QString& fichero); // false when it cannot be read
+    const QImage& imagen() const { return m_imagen; }
+    QSize tamano() const; // twips
+private:
+    QImage m_imagen;
+};
+ImagenCaptura& picCaptura();
+
+// The serial ports; set up, opened and written by the device code.
+QSerialPort& comImpresora();
+QSerialPort& comVisor();
+QSerialPort& comTicket();
+
+} // namespace vq

@@ -1,0 +1,81 @@
+#pragma once
+// Program initialisation and the company files: opening a company into the
+// global state, its password, the scan of the company files of the program
+// folder, their identity, and retiring one of them.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+class QObject;
+
+namespace vq {
+
+// The application under which the older product kept its settings.
+inline const QString kAplicacionAnterior = QStringLiteral("Feldrana Quorvanta");
+
+// Once per run, before the login and before any company is opened. The main
+// window passes itself (it becomes FormularioPrincipal; nullptr keeps the one
+// set). The regional separators are applied inside the program only.
+void inicializa_programa(QObject* ventana_principal = nullptr);
+
+// Reads the company record and the tax rates of FicheroEmpresa into the
+// global state. The file is opened read-only: nothing is written to it until
+// its password has been accepted (the schema upgrade runs afterwards, in
+// abre_empresa_con_contraseña).
+void abre_empresa();
+// Reloads the options that the company form and the options window change.
+void recarga_opciones_empresa();
+// True when the company has no password or the right one was typed.
+bool pide_contraseña_empresa();
+
+// The whole opening of a chosen company: remembers the open one, opens the
+// chosen file, asks its password and, when refused, shows "Contraseña de
+// empresa incorrecta." and reopens the previous company (if any). Accepted:
+// the schema upgrade runs, "Empresa"/"ultima" is saved, the caption is set and
+// the day's agenda is shown when "MostrarAgendaInicio" is "Si". titulo: title
+// of the refusal message (empty: the application title).
+bool abre_empresa_con_contraseña(const QString& fichero, const QString& titulo = {});
+
+// What the main window's first activation does for the company: with one of
+// the words "PDA", "IPAQ", "DOLPHIN", "640X480", "PDA640" as the whole command
+// line nothing; the chooser (muestra_selector, shown modal) when
+// "NoMostrarSeleccionEmpresa" is "No", when "Empresa"/"ultima" is empty or
+// that file is missing; otherwise the last company is reopened. True when a
+// company is open afterwards.
+bool abre_empresa_inicial(const QString& linea_ordenes, const std::function<void()>& muestra_selector);
+
+// The program name at the head of the caption: "Instalación"/"NombrePrograma",
+// "Morvel" when empty.
+QString nombre_programa();
+// Sets the caption of FormularioPrincipal (nothing without one).
+void pon_titulo_principal(const QString& titulo);
+
+// Company files: a two-digit number and ".MDB" in the program folder.
+bool existe_fichero_empresa(double numero);
+QString primer_fichero_empresa_libre();
+// part 1 code, 2 name, 3 year, other: "code - name (file)". With
+// a_traves_in false the source is a company file name; with it true a clause
+// " IN <file> " run through the open BaseDatosEmpresa.
+QString dime_datos_empresa_fichero(const QString& origen, bool a_traves_in, int parte);
+
+// The scan of the program folder.
+bool es_fichero_empresa(const QString& nombre);
+void carga_lista_empresas();
+QString siguiente_fichero_empresa();
+
+// Retiring a company file: its new name, the moment written in full
+// (yyyyMMddhhmmss, so no two moments share it), "_" and the old name.
+QString nombre_empresa_retirada(const QString& fichero, const QDateTime& momento);
+// Renames the file in the program folder; false (nothing changed) when it
+// cannot, or when the new name is taken.
+bool retira_fichero_empresa(const QString& fichero, const QDateTime& momento = QDateTime::currentDateTime());
+
+// The day's agenda of AGENDA.MDB: one line per entry, each preceded by a line
+// feed ("" with no entry).
+QString texto_agenda_dia(const QDate& dia);
+// Shows "AGENDA DEL DIA:" and the entries when there are any.
+void chequea_agenda_dia();
+
+} // namespace vq

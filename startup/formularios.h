@@ -1,0 +1,95 @@
+#pragma once
+// Helpers of the record forms, document editors and list windows: list
+// sorting by a clicked column, toolbar groups, required fields, date and time
+// boxes, the question, folder and search dialogs, opening a record or document
+// in its editor, code boxes checked against their table, keyboard moves
+// between fields and form placement.
+//
+// Forms of other parts of the program are created by name from a registry,
+// so these helpers need not know them: each window registers its factory.
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QToolBar;
+class QTreeWidget;
+class QWidget;
+
+namespace vq {
+
+// Form registry: the name is the form's name ("frmArticulos", "frmBuscar"...).
+using FabricaFormulario = std::function<QWidget*()>;
+void registra_formulario(const QString& nombre, FabricaFormulario fabrica);
+bool hay_formulario(const QString& nombre);
+// A new instance; VqError when no form of that name is registered.
+QWidget* crea_formulario(const QString& nombre);
+// Shows the window modally and returns when it closes (a dialog through its
+// own loop).
+void muestra_modal(QWidget* ventana);
+
+// Column-click handler: ascending, then descending, then ascending again;
+// the header of the sorted column shows picture 1 (ascending) or 2
+// (descending) in its "imagen" data, every other header none.
+void ordena_lista_por_columna(QTreeWidget* lista, int columna);
+// The picture the header of a column shows: 0, 1 or 2.
+int imagen_cabecera(const QTreeWidget* lista, int columna);
+
+// Clears the first panel of the status bar "PanelMensaje" of the main window.
+void borra_mensaje_estado();
+
+// Group 1: "añadir", "salir" and, unless mantener_ayuda, "ayuda"; group 2:
+// "guardar" and "cancelar" (actions named so). A missing key throws VqError.
+void habilita_botones_barra(QToolBar* barra, int grupo, bool habilitado, bool mantener_ayuda);
+// The 1-based index of the toolbar button under the horizontal position
+// (left edge < x <= right edge), 0 for none.
+int dime_boton_barra(QToolBar* barra, double x);
+
+// An empty field: "<label>. Campo a rellenar obligatorio.", the focus on the
+// field, true.
+bool comprueba_campo_obligatorio(QWidget* campo, QLabel* etiqueta, const QString& titulo);
+// Lost-focus checks of date and time boxes ("Fecha incorrecta.", "Hora
+// incorrecta."); a good value is written back as dd-mm-yyyy, h:nn:ss or h:nn.
+void valida_fecha_control(QLineEdit* caja);
+void valida_hora_control(QLineEdit* caja);
+void valida_hora_corta_control(QLineEdit* caja);
+
+// The question dialog "frmPreguntaContraseña": the answer, or "".
+QString pide_respuesta(const QString& pregunta, const QString& titulo, const QString& defecto);
+// The folder picker "frmCarpetas" on the box's folder; the working folder is
+// made current again afterwards.
+void elige_carpeta_control(QLineEdit* caja);
+// The search window "frmBuscar"; a choice fills both boxes and moves on from
+// the code box as a Tab would.
+void abre_buscador(QLineEdit* codigo, QWidget* nombre, const QString& tabla, const QString& campo1,
+    const QString& campo2, bool actualiza, const QString& campo_busqueda, bool seleccion_multiple,
+    bool solo_compuestos);
+// Opens the record or document of that code in the editor named (see
+// dime_formulario_documento), modally. Anything missing shows "Error, falta por
+// rellenar algún dato.".
+void abre_ficha_registro(const QString& formulario, const QString& codigo, const QString& nombre_documento);
+// The till a ticket number belongs to: the first two digits of the number
+// written with seven digits.
+int caja_de_ticket(const QString& codigo);
+
+// Lost-focus check of a code box: the name box gets the column's value, or,
+// for a code with no record, the offer to add it (quick-add form) and
+// kNoExiste.
+void valida_codigo_tabla(QLineEdit* codigo, QWidget* nombre, const QString& tabla, const QString& campo);
+// Fills the list with the table's column names and shows the second.
+void carga_campos_tabla(QComboBox* lista, const QString& tabla);
+
+// Key filters on the box that has the focus.
+int filtra_tecla_decimal(int tecla, bool negativos);
+int filtra_tecla_hora(int tecla, bool negativos);
+// Enter moves to the next field, Esc to the previous one.
+void tecla_intro_tabulador(int tecla);
+// The box with the focus gets its whole text selected.
+void selecciona_texto_activo();
+// Centres the form in the main window's inner area or on the screen.
+void centra_formulario(QWidget* formulario, bool dentro_principal);
+
+} // namespace vq

@@ -1,0 +1,31 @@
+#include "startup/mensajeespera.h"
+
+#include "platform/windowservices.h"
+
+namespace vq {
+
+namespace {
+    VentanaEspera*& registrada()
+    {
+        static VentanaEspera* v = nullptr;
+        return v;
+    }
+} // namespace
+
+void registra_ventana_espera(VentanaEspera* ventana) { registrada() = ventana; }
+
+void muestra_mensaje_espera(const QString& texto)
+{
+    services().setBusy(true);
+    if (VentanaEspera* v = registrada())
+        v->muestra(texto);
+}
+
+void oculta_mensaje_espera()
+{
+    services().setBusy(false);
+    if (VentanaEspera* v = registrada())
+        v->oculta();
+}
+
+} // namespace vq

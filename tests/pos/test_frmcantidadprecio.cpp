@@ -1,0 +1,146 @@
+// The numeric keypad window driven by its keys and the physical keyboard.
+#include "controls/briskobutton.h"
+#include "modal.h"
+#include "pos/frmcantidadprecio.h"
+#include "startup/estado.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace vq;
+using namespace vq::pos;
+
+namespace {
+
+class Teclado : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reinicia_estado();
+        estado().MonedaPrincipal = 2;
+        estado().DecimalesEuros = 2;
+        estado().DecimalesCantidades = 2;
+        estado().DecimalesDescuento = 2;
+    }
+    void TearDown() override { reinicia_estado(); }
+};
+
+void pulsa(frmCantidadPrecio& f, const QString& teclas)
+{
+    for (QChar c : teclas) {
+        if (c.isDigit())
+            QTest::mouseClick(f.btnNumero(c.digitValue()), Qt::LeftButton);
+        else if (c == u',')
+            QTest::mouseClick(f.btnNumero(10), Qt::LeftButton);
+        else if (c == u'<')
+            QTest::mouseClick(f.btnBorrar(), Qt::LeftButton);
+        else if (c == u'C')
+            QTest::mouseClick(f.btnLimpiar(), Qt::LeftButton);
+    }
+}
+
+TEST_F(Teclado, LasTeclasEnPantallaYAceptarDevuelvenElNumeroFormateado)
+{
+    frmCantidadPrecio f;
+    f.modelo = QStringLiteral("2");
+    f.RefArticulo = QStringLiteral("CAFE");
+    f.show();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Precio. CAFE"));
+    EXPECT_EQ(f.display()->text(), QStringLiteral("0"));
+    pulsa(f, QStringLiteral("0,5"));
+    EXPECT_EQ(f.display()->text(), QStringLiteral("0,5"));
+    QTest::mouseClick(f.btnAceptar(), Qt::LeftButton);
+    EXPECT_TRUE(f.Eleccion());
+    EXPECT_EQ(f.Resultado1(), QStringLiteral("0,50"));
+    EXPECT_EQ(f.Resultado2(), QString());
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(Teclado, ElTecladoFisicoUsaElTecladoNumericoYNoLaFilaDeCifras)
+{
+    frmCantidadPrecio f;
+    f.modelo = QStringLiteral("1");
+    f.show();
+    QTest::keyClick(&f, Qt::Key_1, Qt::KeypadModifier);
+    QTest::keyClick(&f, Qt::Key_2, Qt::KeypadModifier);
+    QTest::keyClick(&f, Qt::Key_3); // main row: nothing
+    QTest::keyClick(f.btnNumero(0), Qt::Key_3, Qt::KeypadModifier); // the window sees it before the key
+    QTest::keyClick(&f, Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClick(&f, Qt::Key_4, Qt::KeypadModifier);
+    EXPECT_EQ(f.display()->text(), QStringLiteral("123,4"));
+    QTest::keyClick(&f, Qt::Key_Backspace);
+    EXPECT_EQ(f.display()->text(), QStringLiteral("123,"));
+    QTest::keyClick(&f, Qt::Key_C, Qt::ShiftModifier);
+    EXPECT_EQ(f.display()->text(), QStringLiteral("0"));
+    QTest::keyClick(&f, Qt::Key_7, Qt::KeypadModifier);
+    QTest::keyClick(&f, Qt::Key_Return);
+    EXPECT_TRUE(f.Eleccion());
+    EXPECT_EQ(f.Resultado1(), QStringLiteral("7,00"));
+}
+
+TEST_F(Teclado, CancelarEscYCierreNoDevuelvenNada)
+{
+    for (int forma = 0; forma < 3; ++forma) {
+        frmCantidadPrecio f;
+        f.modelo = QStringLiteral("2");
+        f.show();
+        pulsa(f, QStringLiteral("15"));
+        if (forma == 0)
+            QTest::mouseClick(f.btnCancelar(), Qt::LeftButton);
+        else if (forma == 1)
+            QTest::keyClick(&f, Qt::Key_Escape);
+        else
+            f.close();
+        EXPECT_FALSE(f.Eleccion()) << forma;
+        EXPECT_EQ(f.Resultado1(), QString()) << forma;
+        EXPECT_FALSE(f.isVisible()) << forma;
+    }
+}
+
+TEST_F(Teclado, LosModosDeDescuentoEmpiezanConLaReferenciaYMasAbajo)
+{
+    frmCantidadPrecio precio;
+    precio.modelo = QStringLiteral("2");
+    precio.show();
+    frmCantidadPrecio descuento;
+    descuento.modelo = QStringLiteral("20");
+    descuento.RefArticulo = QStringLiteral("10,00");
+    descuento.show();
+    EXPECT_EQ(descuento.windowTitle(), QStringLiteral("Porcentaje Descuento"));
+    EXPECT_EQ(descuento.display()->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(descuento.pos().y() - precio.pos().y(), px(1000));
+    EXPECT_EQ(descuento.pos().x(), precio.pos().x());
+    QTest::mouseClick(descuento.btnNumero(10), Qt::LeftButton); // already has a comma
+    QTest::mouseClick(descuento.btnNumero(5), Qt::LeftButton);
+    QTest::mouseClick(descuento.btnAceptar(), Qt::LeftButton);
+    EXPECT_EQ(descuento.Resultado1(), QStringLiteral("10,01")); // 10,005 rounds up
+}
+
+TEST_F(Teclado, ElDisplayPuestoAntesDelModoDejaElTituloCantidad)
+{
+    frmCantidadPrecio f;
+    f.setEtiNumero(QStringLiteral("12,50"));
+    f.modelo = QStringLiteral("99");
+    f.show();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Cantidad"));
+    pulsa(f, QStringLiteral("3"));
+    QTest::mouseClick(f.btnAceptar(), Qt::LeftButton);
+    EXPECT_EQ(f.Resultado1(), QStringLiteral("12,503"));
+}
+
+TEST_F(Teclado, PideNumeroAbreElTecladoModal)
+{
+    test::en_ventana_modal([](QWidget* w) {
+        auto* f = static_cast<frmCantidadPrecio*>(w);
+        EXPECT_EQ(f->display()->text(), QStringLiteral("1.234,5"));
+        QTest::keyClick(f, Qt::Key_Return);
+    });
+    EXPECT_EQ(pide_numero(QStringLiteral("1"), QStringLiteral("X"), QStringLiteral("1.234,5")),
+        std::optional<QString>(QStringLiteral("1.234,50")));
+    test::en_ventana_modal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    EXPECT_EQ(pide_numero(QStringLiteral("2")), std::nullopt);
+}
+
+} // namespace

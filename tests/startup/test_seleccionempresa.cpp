@@ -1,0 +1,186 @@
+#include "startup/empresa.h"
+#include "startup/estado.h"
+#include "startup/frmmensaje.h"
+#include "startup/frmseleccionempresa.h"
+#include "tests/startup/empresa_fixture.h"
+#include "tests/support/testenv.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace vq;
+
+namespace {
+struct Entorno {
+    test::TestEnvironment env;
+    QString anterior = QDir::currentPath();
+    Entorno()
+    {
+        reinicia_estado();
+        QDir::setCurrent(env.folder());
+    }
+    ~Entorno()
+    {
+        reinicia_estado();
+        QDir::setCurrent(anterior);
+    }
+    void empresa(const char* fichero, int codigo, const char* nombre, int anyo)
+    {
+        test::EmpresaPrueba p;
+        p.codigo = codigo;
+        p.nombre = QString::fromUtf8(nombre);
+        p.anyo = anyo;
+        test::crea_empresa(env.path(QString::fromUtf8(fichero)), p);
+    }
+};
+
+QStringList columna(QTreeWidget* lv, int c)
+{
+    QStringList r;
+    for (int i = 0; i < lv->topLevelItemCount(); ++i)
+        r << lv->topLevelItem(i)->text(c);
+    return r;
+}
+} // namespace
+
+TEST(SeleccionEmpresa, ListsAndOpens)
+{
+    Entorno t;
+    const int anyo = QDate::currentDate().year();
+    t.empresa("01.MDB", 1, "BAR", anyo);
+    t.empresa("03.MDB", 3, "CAFE", 2020);
+    t.empresa("02.MDB", 2, "PUB", 2024);
+    for (const char* n : { "USUARIOS.MDB", "AGENDA.MDB" }) {
+        QFile f(t.env.path(QString::fromUtf8(n)));
+        f.open(QIODevice::WriteOnly);
+    }
+    estado().SinEmpresaElegida = true;
+
+    frmSeleccionEmpresa w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), u"Selección de Empresa");
+    EXPECT_EQ(columna(w.lvEmpresas, 3), QStringList({ QStringLiteral("03.MDB"), QStringLiteral("02.MDB"), QStringLiteral("01.MDB") }));
+    EXPECT_EQ(columna(w.lvEmpresas, 1), QStringList({ QStringLiteral("CAFE"), QStringLiteral("PUB"), QStringLiteral("BAR") }));
+    ASSERT_EQ(w.s.size(), 3);
+    EXPECT_EQ(w.s[0]->text(), u"2020");
+    EXPECT_EQ(w.l[2]->text(), u"BAR");
+    EXPECT_TRUE(w.s[2]->property("anyoActual").toBool());
+    EXPECT_FALSE(w.s[0]->property("anyoActual").toBool());
+    // The first button at 290, 2700 twips, the next 320 twips to its right.
+    EXPECT_EQ(w.s[0]->geometry().topLeft(), QPoint(290 / 15, 2700 / 15));
+    EXPECT_EQ(w.s[1]->x(), (290 + 1365 + 320) / 15);
+    EXPECT_FALSE(estado().SinEmpresaElegida);
+
+    // A company button opens its company and closes the window.
+    w.s_Click(3);
+    EXPECT_EQ(estado().FicheroEmpresa, u"02.MDB");
+    EXPECT_EQ(estado().NombreEmpresa, u"2");
+    EXPECT_EQ(t.env.settingsStore().get(QStringLiteral("Empresa"), QStringLiteral("ultima")), u"02.MDB");
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
+TEST(SeleccionEmpresa, ByYearAndDeleteMode)
+{
+    Entorno t;
+    t.empresa("01.MDB", 1, "BAR", 2023);
+    t.empresa("02.MDB", 2, "PUB", 2025);
+    t.empresa("03.MDB", 3, "CAFE", 2021);
+    t.env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("NoMostrarSeleccionEmpresa"), QStringLiteral("No"));
+    estado().FicheroEmpresa = QStringLiteral("02.MDB");
+
+    frmSeleccionEmpresa w;
+    w.setModelo(1);
+    w.show();
+    EXPECT_EQ(w.windowTitle(), u"Eliminar Empresa");
+    EXPECT_EQ(columna(w.lvEmpresas, 2), QStringList({ QStringLiteral("2025"), QStringLiteral("2023"), QStringLiteral("2021") }));
+
+    // The open company is refused; another one is retired after Yes.
+    t.env.windows().answerMessage(MsgResult::Yes);
+    w.lvEmpresas_DblClick();
+    EXPECT_EQ(t.env.windows().messages().last(), u"Imposible eliminar la empresa activa.");
+    EXPECT_TRUE(QFile::exists(t.env.path(QStringLiteral("02.MDB"))));
+
+    t.env.windows().answerMessage(MsgResult::No);
+    w.lvEmpresas->setCurrentItem(w.lvEmpresas->topLevelItem(2));
+    w.lvEmpresas_DblClick();
+    EXPECT_TRUE(QFile::exists(t.env.path(QStringLiteral("03.MDB"))));
+
+    t.env.windows().answerMessage(MsgResult::Yes);
+    w.lvEmpresas_DblClick();
+    EXPECT_FALSE(QFile::exists(t.env.path(QStringLiteral("03.MDB"))));
+    EXPECT_EQ(t.env.windows().messages().last(), u"Empresa 3 - CAFE eliminada correctamente.");
+    EXPECT_EQ(QDir(t.env.folder()).entryList({ QStringLiteral("*_03.MDB") }).size(), 1);
+}
+
+TEST(SeleccionEmpresa, EmptyFolder)
+{
+    Entorno t;
+    frmSeleccionEmpresa w;
+    w.show();
+    EXPECT_EQ(w.lvEmpresas->topLevelItemCount(), 0);
+    EXPECT_TRUE(w.s.isEmpty());
+    w.lvEmpresas_DblClick(); // nothing happens
+    EXPECT_TRUE(estado().FicheroEmpresa.isEmpty());
+}
+
+TEST(VentanasAuxiliares, WaitWindowAndFolderPicker)
+{
+    Entorno t;
+    VentanaEsperaQt espera;
+    registra_ventana_espera(&espera);
+    oculta_mensaje_espera(); // not shown: no error
+    muestra_mensaje_espera(QStringLiteral("Uno"));
+    muestra_mensaje_espera(QStringLiteral("Haciendo copia de seguridad automática."));
+    ASSERT_TRUE(espera.ventana());
+    EXPECT_EQ(espera.ventana()->Label1->text(), u"Haciendo copia de seguridad automática.");
+    EXPECT_TRUE(t.env.windows().busy());
+    oculta_mensaje_espera();
+    EXPECT_FALSE(espera.ventana());
+    EXPECT_FALSE(t.env.windows().busy());
+    registra_ventana_espera(nullptr);
+
+    EXPECT_EQ(unidad_de_carpeta(QStringLiteral("C:\\DATOS")), u"C:");
+    EXPECT_EQ(unidad_de_carpeta(QStringLiteral("DATOS")), u"");
+
+    QDir().mkpath(t.env.path(QStringLiteral("DATOS")));
+    {
+        frmCarpetas f;
+        f.setCarpeta(t.env.path(QStringLiteral("DATOS")));
+        f.show();
+        EXPECT_EQ(f.rutaCarpetas(), t.env.path(QStringLiteral("DATOS")));
+        f.btnAceptar->click();
+        EXPECT_TRUE(f.Eleccion());
+        EXPECT_EQ(f.Resultado(), t.env.path(QStringLiteral("DATOS")));
+    }
+    {
+        frmCarpetas f;
+        f.show();
+        EXPECT_EQ(f.rutaCarpetas(), QDir::currentPath()); // the working folder
+        f.btnCancelar->click();
+        EXPECT_FALSE(f.Eleccion());
+        EXPECT_TRUE(f.Resultado().isEmpty());
+    }
+}
+
+#include "startup/controlescompartidos.h"
+#include <QSerialPort>
+
+TEST(ControlesCompartidos, MeasuresAndPictures)
+{
+    Entorno t;
+    QFont f(QStringLiteral("DejaVu Sans"), 12);
+    EXPECT_EQ(ancho_texto(f, QString()), 0);
+    EXPECT_GT(ancho_texto(f, QStringLiteral("TOTAL 12,50")), ancho_texto(f, QStringLiteral("TOTAL")));
+    QImage img(40, 20, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    ASSERT_TRUE(img.save(t.env.path(QStringLiteral("logo.png"))));
+    ASSERT_TRUE(picCaptura().carga(t.env.path(QStringLiteral("logo.png"))));
+    EXPECT_EQ(picCaptura().tamano().width(), 2 * picCaptura().tamano().height());
+    EXPECT_FALSE(picCaptura().carga(t.env.path(QStringLiteral("nohay.png"))));
+    EXPECT_FALSE(comVisor().isOpen());
+    EXPECT_NE(&comVisor(), &comTicket());
+}
