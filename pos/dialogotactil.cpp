@@ -79,8 +79,7 @@ void DialogoTactil::showEvent(QShowEvent* e)
 // may safely reach it again on its way up from the focused control.
 bool DialogoTactil::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress && o != this && o->isWidgetType()
-        && static_cast<QWidget*>(o)->window() == this)
+    if (e->type() == QEvent::KeyPress && o != this && o->isWidgetType() && static_cast<QWidget*>(o)->window() == this)
         return Form_KeyDown(static_cast<QKeyEvent*>(e));
     return QDialog::eventFilter(o, e);
 }

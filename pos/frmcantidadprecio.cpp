@@ -50,8 +50,7 @@ frmCantidadPrecio::frmCantidadPrecio(QWidget* parent)
     for (int cifra = 1; cifra <= 9; ++cifra) {
         const int fila = 2 - (cifra - 1) / 3;
         const int columna = (cifra - 1) % 3;
-        m_btnNumero[cifra]
-            = tecla(this, QString::number(cifra), rect_twips(columnas[columna], filas[fila], 960, 690));
+        m_btnNumero[cifra] = tecla(this, QString::number(cifra), rect_twips(columnas[columna], filas[fila], 960, 690));
     }
     m_btnNumero[0] = tecla(this, QStringLiteral("0"), rect_twips(135, 3105, 1950, 690));
     m_btnNumero[10] = tecla(this, QStringLiteral("."), rect_twips(2115, 3105, 960, 690));
@@ -65,10 +64,10 @@ frmCantidadPrecio::frmCantidadPrecio(QWidget* parent)
     m_btnBorrar->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
     m_btnLimpiar = tecla(this, QStringLiteral("C"), rect_twips(3225, 1500, 1230, 690));
     m_btnLimpiar->setObjectName(QStringLiteral("btnLimpiar"));
-    m_btnCancelar = boton_plano(this, QStringLiteral("btnCancelar"), QStringLiteral("&Cancelar"),
-        rect_twips(3225, 2250, 1215, 840));
-    m_btnAceptar = boton_plano(this, QStringLiteral("btnAceptar"), QStringLiteral("&Aceptar"),
-        rect_twips(3225, 3150, 1215, 840));
+    m_btnCancelar = boton_plano(
+        this, QStringLiteral("btnCancelar"), QStringLiteral("&Cancelar"), rect_twips(3225, 2250, 1215, 840));
+    m_btnAceptar = boton_plano(
+        this, QStringLiteral("btnAceptar"), QStringLiteral("&Aceptar"), rect_twips(3225, 3150, 1215, 840));
     connect(m_btnBorrar, &QPushButton::clicked, this, &frmCantidadPrecio::btnBorrar_Click);
     connect(m_btnLimpiar, &QPushButton::clicked, this, &frmCantidadPrecio::btnLimpiar_Click);
     connect(m_btnCancelar, &controls::BriskoButton::Click, this, &frmCantidadPrecio::btnCancelar_Click);

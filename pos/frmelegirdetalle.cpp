@@ -40,6 +40,8 @@ frmElegirDetalle::frmElegirDetalle(QWidget* parent)
     m_lvRegistros->setRootIsDecorated(false);
     m_lvRegistros->setAllColumnsShowFocus(true);
     m_lvRegistros->header()->setSectionsClickable(true);
+    // The code column of the details is only 8 twips wide.
+    m_lvRegistros->header()->setMinimumSectionSize(1);
     m_btnSeleccionar = boton_imagen(this, QStringLiteral("btnSeleccionar"), QStringLiteral("&Seleccionar"),
         rect_twips(75, 4800, 1065, 840), 2, 121, 41, 8.25);
     m_btnCancelar = boton_imagen(this, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"),
@@ -190,8 +192,7 @@ void frmElegirDetalle::btnCancelar_Click()
 void frmElegirDetalle::btnTeclado_Click()
 {
     QTreeWidgetItem* elegida = m_lvRegistros->currentItem();
-    const QString inicio
-        = elegida && elegida->text(0) != texto_ninguno() ? elegida->text(1) : QString();
+    const QString inicio = elegida && elegida->text(0) != texto_ninguno() ? elegida->text(1) : QString();
     frmTeclado teclado(this);
     teclado.modelo = QStringLiteral("2");
     teclado.TextoInicial = inicio;

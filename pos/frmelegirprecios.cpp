@@ -53,7 +53,8 @@ frmElegirPrecios::frmElegirPrecios(QWidget* parent)
         connect(b, &QPushButton::clicked, this, [this, b] { devuelve_precio_elegido(b->property("Tag").toString()); });
         m_imagenes << b;
     }
-    m_btnSalir = boton(this, QStringLiteral("btnSalir"), QStringLiteral("   Salir        "), 4365, 1215, 255, 0, 0, 9.75);
+    m_btnSalir
+        = boton(this, QStringLiteral("btnSalir"), QStringLiteral("   Salir        "), 4365, 1215, 255, 0, 0, 9.75);
     m_btnSalir->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(m_btnSalir, &QPushButton::clicked, this, &frmElegirPrecios::cierra_dialogo);
     for (int i = 0; i < 8; ++i)
@@ -72,8 +73,7 @@ void frmElegirPrecios::devuelve_precio_elegido(const QString& etiqueta)
 
 bool frmElegirPrecios::Form_KeyDown(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape
-        || (e->key() == Qt::Key_S && (e->modifiers() & Qt::ControlModifier))) {
+    if (e->key() == Qt::Key_Escape || (e->key() == Qt::Key_S && (e->modifiers() & Qt::ControlModifier))) {
         cierra_dialogo();
         return true;
     }

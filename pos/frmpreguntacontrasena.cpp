@@ -16,8 +16,8 @@
 namespace vq::pos {
 
 namespace {
-    controls::BriskoButton* boton_plano(QWidget* padre, const QString& nombre, const QString& texto, const QRect& r,
-        QStyle::StandardPixmap imagen)
+    controls::BriskoButton* boton_plano(
+        QWidget* padre, const QString& nombre, const QString& texto, const QRect& r, QStyle::StandardPixmap imagen)
     {
         auto* b = new controls::BriskoButton(padre, nombre);
         b->setCaption(texto);

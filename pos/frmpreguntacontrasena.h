@@ -53,7 +53,7 @@ private:
 
 // Asks a question; the typed answer, or the empty text when cancelled (an
 // empty answer and a cancel are alike to the caller).
-QString pide_respuesta(const QString& pregunta, const QString& titulo, const QString& defecto = {},
-    QWidget* parent = nullptr);
+QString pide_respuesta(
+    const QString& pregunta, const QString& titulo, const QString& defecto = {}, QWidget* parent = nullptr);
 
 } // namespace vq::pos

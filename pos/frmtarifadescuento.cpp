@@ -40,8 +40,8 @@ frmTarifaDescuento::frmTarifaDescuento(QWidget* parent)
     m_lvRegistros->header()->setSortIndicatorShown(false);
     m_btnSeleccionar = boton_imagen(this, QStringLiteral("btnSeleccionar"), QStringLiteral("&Seleccionar"),
         rect_twips(150, 2775, 1065, 840), 2, 121, 41);
-    m_btnCancelar = boton_imagen(this, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"),
-        rect_twips(2700, 2775, 1095, 840), 181, 26, 8);
+    m_btnCancelar = boton_imagen(
+        this, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), rect_twips(2700, 2775, 1095, 840), 181, 26, 8);
 
     connect(m_btnSeleccionar, &zumbel::PNGButton::Click, this, &frmTarifaDescuento::btnSeleccionar_Click);
     connect(m_btnCancelar, &zumbel::PNGButton::Click, this, &frmTarifaDescuento::btnCancelar_Click);

@@ -47,8 +47,8 @@ frmTeclado::frmTeclado(QWidget* parent)
     m_etiContraseña->hide();
 
     // Right column.
-    m_btnLimpiar = boton(this, QStringLiteral("btnLimpiar"), QStringLiteral("&Limpiar"),
-        rect_twips(10125, 945, 1230, 960), 9.75);
+    m_btnLimpiar = boton(
+        this, QStringLiteral("btnLimpiar"), QStringLiteral("&Limpiar"), rect_twips(10125, 945, 1230, 960), 9.75);
     m_btnBorrar = boton(this, QStringLiteral("btnBorrar"), QString(), rect_twips(10125, 1935, 1230, 960), 9.75);
     m_btnBorrar->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
     m_toolMayus = new QToolBar(this);
@@ -57,14 +57,14 @@ frmTeclado::frmTeclado(QWidget* parent)
     m_mayus = m_toolMayus->addAction(style()->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("Mayúsculas"));
     m_mayus->setObjectName(QStringLiteral("mayus"));
     m_mayus->setCheckable(true);
-    m_btnCancelar = boton(this, QStringLiteral("btnCancelar"), QStringLiteral("&Cancelar"),
-        rect_twips(10125, 3915, 1230, 960), 9.75);
+    m_btnCancelar = boton(
+        this, QStringLiteral("btnCancelar"), QStringLiteral("&Cancelar"), rect_twips(10125, 3915, 1230, 960), 9.75);
     m_btnCancelar->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    m_btnAceptar = boton(this, QStringLiteral("btnAceptar"), QStringLiteral("&Aceptar"),
-        rect_twips(10125, 4905, 1230, 960), 9.75);
+    m_btnAceptar = boton(
+        this, QStringLiteral("btnAceptar"), QStringLiteral("&Aceptar"), rect_twips(10125, 4905, 1230, 960), 9.75);
     m_btnAceptar->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    m_btnDetalles = boton(this, QStringLiteral("btnDetalles"), QStringLiteral("&Detalles"),
-        rect_twips(135, 30, 1230, 870), 9.75);
+    m_btnDetalles
+        = boton(this, QStringLiteral("btnDetalles"), QStringLiteral("&Detalles"), rect_twips(135, 30, 1230, 870), 9.75);
     m_btnDetalles->hide();
 
     // The key array: index 0 the space bar, then the rows of the keyboard.
@@ -124,10 +124,10 @@ void frmTeclado::Form_Load()
     if (VerDetalles) {
         m_btnDetalles->show();
         const int corrimiento = m_btnDetalles->width() + px(180);
-        m_etiNumero->setGeometry(m_etiNumero->x() + corrimiento, m_etiNumero->y(),
-            m_etiNumero->width() - corrimiento, m_etiNumero->height());
-        m_etiContraseña->setGeometry(m_etiNumero->geometry().adjusted(0, m_etiContraseña->y() - m_etiNumero->y(), 0,
-            m_etiContraseña->y() - m_etiNumero->y()));
+        m_etiNumero->setGeometry(m_etiNumero->x() + corrimiento, m_etiNumero->y(), m_etiNumero->width() - corrimiento,
+            m_etiNumero->height());
+        m_etiContraseña->setGeometry(m_etiNumero->geometry().adjusted(
+            0, m_etiContraseña->y() - m_etiNumero->y(), 0, m_etiContraseña->y() - m_etiNumero->y()));
     }
     etiNumero_Change();
 }

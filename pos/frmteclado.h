@@ -69,7 +69,7 @@ private:
 };
 
 // Opens the keyboard modal; the typed text, or nothing when cancelled.
-std::optional<QString> pide_texto(const QString& modelo, const QString& textoInicial = {}, bool verDetalles = false,
-    QWidget* parent = nullptr);
+std::optional<QString> pide_texto(
+    const QString& modelo, const QString& textoInicial = {}, bool verDetalles = false, QWidget* parent = nullptr);
 
 } // namespace vq::pos

@@ -38,9 +38,9 @@ namespace {
         db::Database& base, const QString& tabla, const QVariant& clave, const QString& campo)
     {
         const db::TableDef def = base.tableDef(tabla);
-        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                .arg(corchetes(campo_definido(def, campo)), corchetes(def.name),
-                                    corchetes(campo_clave(def)));
+        const QString sql
+            = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                  .arg(corchetes(campo_definido(def, campo)), corchetes(def.name), corchetes(campo_clave(def)));
         auto rs = base.openRecordset(sql, db::RecordsetType::Snapshot, db::Params { clave });
         if (rs->eof())
             return std::nullopt;

@@ -66,10 +66,7 @@ QString titulo_teclado_numerico(const QString& modelo, const QString& refArticul
     return QStringLiteral("Cantidad");
 }
 
-int desplazamiento_vertical_teclado(const QString& modelo)
-{
-    return es_modo_descuento_propina(modelo) ? 2200 : 1200;
-}
+int desplazamiento_vertical_teclado(const QString& modelo) { return es_modo_descuento_propina(modelo) ? 2200 : 1200; }
 
 namespace {
     bool solo_cifras(const QString& s)
@@ -160,7 +157,8 @@ QString NumeroDecimal::formatea(int decimales) const
     QString r = con_millares(entero);
     if (decimales > 0)
         r += separador_decimal() + fraccion;
-    const bool cero = sin_ceros_izquierda(entero).isEmpty() && !fraccion.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool cero
+        = sin_ceros_izquierda(entero).isEmpty() && !fraccion.contains(QRegularExpression(QStringLiteral("[1-9]")));
     return negativo && !cero ? u'-' + r : r;
 }
 

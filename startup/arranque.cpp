@@ -9,6 +9,7 @@
 #include "startup/frminicio.h"
 #include "startup/frmmensaje.h"
 #include "startup/frmseleccionempresa.h"
+#include "startup/login.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,6 +50,8 @@ QString linea_ordenes()
     return palabras.join(u' ');
 }
 } // namespace
+
+QString linea_ordenes_programa() { return linea_ordenes(); }
 
 bool abre_empresa_al_inicio(QWidget* ventana)
 {
@@ -118,8 +121,19 @@ bool Main()
             plain->resize(1024, 700);
             services().setBusy(false);
             w = plain;
-            // Once shown, the plain window opens the company of the settings.
-            QTimer::singleShot(0, plain, [plain] { abre_empresa_al_inicio(plain); });
+            // Once shown, the plain window asks for a user (without one the
+            // program ends) and opens the company of the settings.
+            QTimer::singleShot(0, plain, [plain] {
+                if (estado().UsuarioActual.isEmpty()) {
+                    estado().FormularioPrincipal = plain;
+                    if (!ejecuta_login()) {
+                        plain->close();
+                        QCoreApplication::quit();
+                        return;
+                    }
+                }
+                abre_empresa_al_inicio(plain);
+            });
         }
         if (w) {
             w->setAttribute(Qt::WA_DeleteOnClose);

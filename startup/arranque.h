@@ -39,6 +39,10 @@ bool Main();
 // open afterwards. The plain main window runs it once it is shown.
 bool abre_empresa_al_inicio(QWidget* ventana);
 
+// The words of the command line, without the program's own options: what
+// the main window's first activation compares with "PDA", "IPAQ"...
+QString linea_ordenes_programa();
+
 // The window that Main showed (owned by the caller's event loop).
 QWidget* ventana_principal();
 

@@ -61,7 +61,8 @@ namespace {
         bool ok = false;
         const int caja = serie.trimmed().toInt(&ok);
         if (!ok || caja < 1 || caja > 99)
-            throw VqError(err::Generic, QStringLiteral("La serie de tickets \"%1\" no es un número de caja válido").arg(serie));
+            throw VqError(
+                err::Generic, QStringLiteral("La serie de tickets \"%1\" no es un número de caja válido").arg(serie));
         return caja;
     }
 
@@ -104,8 +105,8 @@ namespace {
         return false;
     }
 
-    int32_t alta_numerada(const QString& tabla, int64_t desde, int64_t hasta, const QString& que,
-        const RellenaRegistro& rellena)
+    int32_t alta_numerada(
+        const QString& tabla, int64_t desde, int64_t hasta, const QString& que, const RellenaRegistro& rellena)
     {
         db::Database& bd = base_empresa();
         int64_t minimo = desde;

@@ -69,10 +69,7 @@ namespace {
             t->setPlainText(texto);
     }
 
-    QString texto_activo()
-    {
-        return texto_de(QApplication::focusWidget());
-    }
+    QString texto_activo() { return texto_de(QApplication::focusWidget()); }
 
     QAction* accion(QToolBar* barra, const QString& clave)
     {
@@ -90,7 +87,8 @@ namespace {
     void pon_propiedad(QObject* o, const char* nombre, const QVariant& valor)
     {
         if (!tiene_propiedad(o, nombre))
-            throw VqError(438, QStringLiteral("El objeto no admite esta propiedad o método (%1)").arg(QLatin1String(nombre)));
+            throw VqError(
+                438, QStringLiteral("El objeto no admite esta propiedad o método (%1)").arg(QLatin1String(nombre)));
         o->setProperty(nombre, valor);
     }
 
@@ -214,8 +212,7 @@ void ordena_lista_por_columna(QTreeWidget* lista, int columna)
     }
     const bool descendente = cabecera->data(columna, kRolImagen).toInt() == 1;
     cabecera->setData(columna, kRolImagen, descendente ? 2 : 1);
-    cabecera->setIcon(columna,
-        lista->style()->standardIcon(descendente ? QStyle::SP_ArrowDown : QStyle::SP_ArrowUp));
+    cabecera->setIcon(columna, lista->style()->standardIcon(descendente ? QStyle::SP_ArrowDown : QStyle::SP_ArrowUp));
     lista->sortItems(columna, descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
@@ -312,10 +309,22 @@ void valida_hora_control(QLineEdit* caja) { valida_hora(caja, QStringLiteral("Lo
 
 void valida_hora_corta_control(QLineEdit* caja) { valida_hora(caja, QStringLiteral("Short Time")); }
 
+namespace {
+PreguntaTactil& pregunta_registrada()
+{
+    static PreguntaTactil p;
+    return p;
+}
+} // namespace
+
+void registra_pregunta(PreguntaTactil pregunta) { pregunta_registrada() = std::move(pregunta); }
+
 QString pide_respuesta(const QString& pregunta, const QString& titulo, const QString& defecto)
 {
     const QString nombre = QStringLiteral("frmPreguntaContraseña");
     try {
+        if (pregunta_registrada())
+            return pregunta_registrada()(pregunta, titulo, defecto);
         if (!hay_formulario(nombre)) {
             // Until the question dialog is installed: the answer is typed
             // hidden, as the passwords asked this way must be.
@@ -375,8 +384,7 @@ void elige_carpeta_control(QLineEdit* caja)
 }
 
 void abre_buscador(QLineEdit* codigo, QWidget* nombre, const QString& tabla, const QString& campo1,
-    const QString& campo2, bool actualiza, const QString& campo_busqueda, bool seleccion_multiple,
-    bool solo_compuestos)
+    const QString& campo2, bool actualiza, const QString& campo_busqueda, bool seleccion_multiple, bool solo_compuestos)
 {
     QWidget* d = crea_formulario(QStringLiteral("frmBuscar"));
     std::unique_ptr<QWidget> libera(d);

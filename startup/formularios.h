@@ -59,6 +59,9 @@ void valida_hora_corta_control(QLineEdit* caja);
 
 // The question dialog "frmPreguntaContraseña": the answer, or "".
 QString pide_respuesta(const QString& pregunta, const QString& titulo, const QString& defecto);
+// The touch screen installs its question dialog here (startup cannot link it).
+using PreguntaTactil = std::function<QString(const QString&, const QString&, const QString&)>;
+void registra_pregunta(PreguntaTactil pregunta);
 // The folder picker "frmCarpetas" on the box's folder; the working folder is
 // made current again afterwards.
 void elige_carpeta_control(QLineEdit* caja);

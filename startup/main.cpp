@@ -1,12 +1,17 @@
 // Venquor: point of sale and back office for bars, cafés and restaurants.
+#include "backoffice/frmvenquor.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/ui/qtwindowservices.h"
+#include "pos/frmpreguntacontrasena.h"
 #include "schema/actualizaciones.h"
 #include "schema/ficherosiniciales.h"
 #include "startup/actualizador.h"
 #include "startup/arranque.h"
 #include "startup/errores.h"
+#include "startup/formularios.h"
+#include "startup/login.h"
+#include "users/frmseleccionusuario.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -38,12 +43,21 @@ int main(int argc, char** argv)
     // that come with the program when the folder lacks them.
     vq::schema::registra_todos_los_pasos();
     vq::registra_actualizador([] { return vq::schema::ejecuta_actualizaciones_bd(); });
+    // The touch question dialog answers the questions of the shared helpers.
+    vq::registra_pregunta([](const QString& pregunta, const QString& titulo, const QString& defecto) {
+        return vq::pos::pide_respuesta(pregunta, titulo, defecto);
+    });
+    // The login window the start asks for a user with.
+    vq::registra_login([] { return vq::usuarios::muestra_login(); });
     try {
         vq::schema::crea_ficheros_iniciales(folder);
     } catch (const std::exception& e) {
         vq::muestra_error(e);
         return 1;
     }
+
+    // The back office's main window, shown by the start procedure.
+    vq::backoffice::instala_ventana_principal();
 
     if (!vq::Main())
         return 1;

@@ -73,8 +73,8 @@ namespace {
     {
         if (tecla < 32)
             return tecla;
-        const bool admitida = (tecla >= 48 && tecla <= 57) || tecla == 44 || tecla == 46
-            || (tecla == 45 && negativos) || (tecla == 58 && dos_puntos);
+        const bool admitida = (tecla >= 48 && tecla <= 57) || tecla == 44 || tecla == 46 || (tecla == 45 && negativos)
+            || (tecla == 58 && dos_puntos);
         if (!admitida)
             return 0;
         if (tecla == 46

@@ -33,7 +33,8 @@ protected:
         for (int n = 1; n <= 9; ++n)
             articulos.fields << FieldDef(QStringLiteral("PVP %1").arg(n), FieldType::Currency);
         articulos.fields << FieldDef(QStringLiteral("Tabla Descuento"), FieldType::Integer);
-        articulos.indexes << IndexDef { QStringLiteral("PrimaryKey"), { QStringLiteral("Referencia") }, {}, true, true };
+        articulos.indexes << IndexDef { QStringLiteral("PrimaryKey"), { QStringLiteral("Referencia") }, {}, true,
+            true };
         base->createTable(articulos);
 
         TableDef clientes { QStringLiteral("Clientes"),
@@ -50,18 +51,23 @@ protected:
         base->createTable(matriz);
 
         base->createTable(TableDef { QStringLiteral("Articulos por Tallas"),
-            { FieldDef(QStringLiteral("Articulo"), FieldType::Text, 20), FieldDef(QStringLiteral("Linea"), FieldType::Long),
-                FieldDef(QStringLiteral("Talla"), FieldType::Text, 20), FieldDef(QStringLiteral("Color"), FieldType::Text, 20),
-                FieldDef(QStringLiteral("Cantidad"), FieldType::Double), FieldDef(QStringLiteral("Notas"), FieldType::Text, 50) },
+            { FieldDef(QStringLiteral("Articulo"), FieldType::Text, 20),
+                FieldDef(QStringLiteral("Linea"), FieldType::Long),
+                FieldDef(QStringLiteral("Talla"), FieldType::Text, 20),
+                FieldDef(QStringLiteral("Color"), FieldType::Text, 20),
+                FieldDef(QStringLiteral("Cantidad"), FieldType::Double),
+                FieldDef(QStringLiteral("Notas"), FieldType::Text, 50) },
             {} });
 
         base->createTable(TableDef { QStringLiteral("Detalles"),
-            { FieldDef(QStringLiteral("Codigo"), FieldType::Long), FieldDef(QStringLiteral("Detalle"), FieldType::Text, 25) },
+            { FieldDef(QStringLiteral("Codigo"), FieldType::Long),
+                FieldDef(QStringLiteral("Detalle"), FieldType::Text, 25) },
             { IndexDef { QStringLiteral("PrimaryKey"), { QStringLiteral("Codigo") }, {}, true, true } } });
 
         articulo(QStringLiteral("CAM"), QStringLiteral("CAMISETA"), 3);
         articulo(QStringLiteral("O'NEIL"), QStringLiteral("GORRA"), 0);
-        base->execute(QStringLiteral("INSERT INTO [Clientes] ([Codigo], [Razon Social], [Tabla Descuento]) VALUES (?, ?, ?)"),
+        base->execute(
+            QStringLiteral("INSERT INTO [Clientes] ([Codigo], [Razon Social], [Tabla Descuento]) VALUES (?, ?, ?)"),
             { 5, QStringLiteral("BAR PEPE"), 2 });
         QStringList campos, marcas;
         QVariantList valores;

@@ -5,6 +5,7 @@
 #include "pos/frmteclado.h"
 #include "zumbel/pngbutton.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -96,7 +97,8 @@ TEST_F(Detalle, UnNombreDeTablaOCampoDesconocidoMuestraElErrorSinConsulta)
 TEST_F(Detalle, SeleccionMultipleDejaLosCodigosMarcados)
 {
     tres_detalles();
-    estado().CodigosSeleccionados = { QStringLiteral("9"), QStringLiteral("8"), QStringLiteral("7"), QStringLiteral("6") };
+    estado().CodigosSeleccionados
+        = { QStringLiteral("9"), QStringLiteral("8"), QStringLiteral("7"), QStringLiteral("6") };
     auto f = abre();
     f->SeleccionMultiple = true;
     f->show();

@@ -89,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Keypad, Resultados,
         CasoResultado { "2", "1.234,5", "1.234,50" }, // a pre-filled formatted text keeps its value
         // Exact digits: a single-precision number would turn these into 16777216 and 0,1000000015.
         CasoResultado { "99", "16777217", "16777217" }, CasoResultado { "99", "0,1", "0,1" },
-        CasoResultado { "1", "99999999,99", "99.999.999,99" }, CasoResultado { "2", "123456789012", "123.456.789.012,00" }));
+        CasoResultado { "1", "99999999,99", "99.999.999,99" },
+        CasoResultado { "2", "123456789012", "123.456.789.012,00" }));
 
 TEST(TecladoNumerico, ElMonedaPrincipalEligeLosDecimales)
 {
@@ -111,7 +112,8 @@ TEST(TecladoNumerico, TitulosYDesplazamientos)
     EXPECT_EQ(titulo_teclado_numerico(QStringLiteral("1"), QStringLiteral("A1")), QStringLiteral("Cantidad. A1"));
     EXPECT_EQ(titulo_teclado_numerico(QStringLiteral("2"), QStringLiteral("A1")), QStringLiteral("Precio. A1"));
     EXPECT_EQ(titulo_teclado_numerico(QStringLiteral("3"), QStringLiteral("A1")), QStringLiteral("Entrega A1"));
-    EXPECT_EQ(titulo_teclado_numerico(QStringLiteral("20"), QStringLiteral("A1")), QStringLiteral("Porcentaje Descuento"));
+    EXPECT_EQ(
+        titulo_teclado_numerico(QStringLiteral("20"), QStringLiteral("A1")), QStringLiteral("Porcentaje Descuento"));
     EXPECT_EQ(titulo_teclado_numerico(QStringLiteral("21"), {}), QStringLiteral("Importe Descuento"));
     EXPECT_EQ(titulo_teclado_numerico(QStringLiteral("22"), {}), QStringLiteral("Porcentaje Propina"));
     EXPECT_EQ(titulo_teclado_numerico(QStringLiteral("23"), {}), QStringLiteral("Importe Propina"));

@@ -100,7 +100,8 @@ TEST_F(Codigos, NumerosDeTicketPorCaja)
         const char* esperado;
     } cases[] = { { "3", "300018" }, { "30", "3000003" }, { "4", "400006" }, { "12", "1200001" }, { "99", "9900001" } };
     for (const auto& c : cases)
-        EXPECT_EQ(siguiente_numero_ticket(QString::fromUtf8(c.serie)).toStdString(), std::string(c.esperado)) << c.serie;
+        EXPECT_EQ(siguiente_numero_ticket(QString::fromUtf8(c.serie)).toStdString(), std::string(c.esperado))
+            << c.serie;
 
     // A full till reports it instead of handing out a number of till 4.
     inserta(t, 399999);
@@ -132,12 +133,14 @@ TEST_F(Codigos, NumerosDeFactura)
 
 TEST_F(Codigos, AltaGuardaElRegistroConSuCodigo)
 {
-    auto nombre = [](const char* n) { return [n](db::Recordset& rs) { rs.setValue(QStringLiteral("Nombre"), QString::fromUtf8(n)); }; };
+    auto nombre = [](const char* n) {
+        return [n](db::Recordset& rs) { rs.setValue(QStringLiteral("Nombre"), QString::fromUtf8(n)); };
+    };
     EXPECT_EQ(alta_con_siguiente_codigo(QStringLiteral("Clientes"), nombre("Uno")).toInt(), 1);
     EXPECT_EQ(alta_con_siguiente_codigo(QStringLiteral("Clientes"), nombre("Dos")).toInt(), 2);
     // The filler cannot change the key it was given.
-    EXPECT_EQ(alta_con_siguiente_codigo(QStringLiteral("Clientes"),
-                  [](db::Recordset& rs) { rs.setValue(QStringLiteral("Codigo"), 1); })
+    EXPECT_EQ(alta_con_siguiente_codigo(
+                  QStringLiteral("Clientes"), [](db::Recordset& rs) { rs.setValue(QStringLiteral("Codigo"), 1); })
                   .toInt(),
         3);
     auto rs = bd->openRecordset(QStringLiteral("SELECT Nombre FROM Clientes WHERE Codigo = 2"));

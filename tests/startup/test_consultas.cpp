@@ -55,7 +55,8 @@ protected:
                     << db::FieldDef(QStringLiteral("Linea"), db::FieldType::Long)
                     << db::FieldDef(QStringLiteral("Referencia"), db::FieldType::Text, 20)
                     << db::FieldDef(QStringLiteral("Cantidad"), db::FieldType::Single);
-        comp.indexes << indice(QStringLiteral("PrimaryKey"), { QStringLiteral("Articulo"), QStringLiteral("Linea") }, true);
+        comp.indexes << indice(
+            QStringLiteral("PrimaryKey"), { QStringLiteral("Articulo"), QStringLiteral("Linea") }, true);
         bd->createTable(comp);
         db::TableDef tal = comp;
         tal.name = QStringLiteral("Articulos por Tallas");
@@ -77,8 +78,8 @@ protected:
     QStringList mensajes() { return env.windows().messages(); }
     double stock(const char* ref)
     {
-        auto rs = bd->openRecordset(
-            QStringLiteral("SELECT Stock FROM Articulos WHERE Referencia = ?"), db::RecordsetType::Snapshot, db::Params { QString::fromUtf8(ref) });
+        auto rs = bd->openRecordset(QStringLiteral("SELECT Stock FROM Articulos WHERE Referencia = ?"),
+            db::RecordsetType::Snapshot, db::Params { QString::fromUtf8(ref) });
         return rs->value(0).toDouble();
     }
 
@@ -108,7 +109,8 @@ TEST_F(Consultas, DimeCampoTablaSegunLasMarcas)
         { 8, true, false, QStringLiteral("8 - ") },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(dime_campo_tabla(kCli, c.clave, kRazon, c.codigo, c.aviso), c.esperado) << c.clave.toString().toStdString();
+        EXPECT_EQ(dime_campo_tabla(kCli, c.clave, kRazon, c.codigo, c.aviso), c.esperado)
+            << c.clave.toString().toStdString();
     EXPECT_EQ(QStringLiteral("9 - ") + kNoExiste, QStringLiteral("9 -  ¡¡ NO EXISTE !! "));
     EXPECT_EQ(dime_campo_tabla(kCli, 7, QStringLiteral("Riesgo"), false, false), QStringLiteral("1500,25"));
     EXPECT_TRUE(mensajes().isEmpty());
@@ -230,9 +232,12 @@ TEST_F(Consultas, StockDeCompuestosYTallas)
     bd->execute(QStringLiteral("INSERT INTO [Articulos por Tallas] VALUES ('CAMISA', 2, 'L', 8, 'Rojo')"));
     bd->execute(QStringLiteral("INSERT INTO [Articulos por Tallas] VALUES ('CAMISA', 1, 'M', 5, 'Rojo')"));
     bd->execute(QStringLiteral("INSERT INTO [Articulos por Tallas] VALUES ('CAMISA', 3, 'M', 6, 'Rojo')"));
-    actualiza_stock_talla_color(QStringLiteral("CAMISA"), 2, QStringLiteral("M"), QStringLiteral("Rojo"), QStringLiteral("menos"));
-    actualiza_stock_talla_color(QStringLiteral("CAMISA"), 2, QStringLiteral("XL"), QStringLiteral("Rojo"), QStringLiteral("mas"));
-    actualiza_stock_talla_color(QStringLiteral("CAMISA"), 2, QStringLiteral("L"), QStringLiteral("Rojo"), QStringLiteral("Mas"));
+    actualiza_stock_talla_color(
+        QStringLiteral("CAMISA"), 2, QStringLiteral("M"), QStringLiteral("Rojo"), QStringLiteral("menos"));
+    actualiza_stock_talla_color(
+        QStringLiteral("CAMISA"), 2, QStringLiteral("XL"), QStringLiteral("Rojo"), QStringLiteral("mas"));
+    actualiza_stock_talla_color(
+        QStringLiteral("CAMISA"), 2, QStringLiteral("L"), QStringLiteral("Rojo"), QStringLiteral("Mas"));
     auto rs = bd->openRecordset(QStringLiteral("SELECT Linea, Cantidad FROM [Articulos por Tallas] ORDER BY Linea"));
     QList<double> cantidades;
     for (; !rs->eof(); rs->moveNext())

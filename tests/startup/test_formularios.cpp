@@ -79,8 +79,9 @@ TEST(Formularios, FechasYHorasDeLasCajas)
         const char* texto;
         const char* queda;
         bool aviso;
-    } cases[] = { { "1/1/24", "01-01-2024", false }, { "251224", "25-12-2024", false },
-        { "25122024", "25-12-2024", false }, { "2512", "2512", true }, { "", "", false }, { "32-13-2024", "32-13-2024", true } };
+    } cases[]
+        = { { "1/1/24", "01-01-2024", false }, { "251224", "25-12-2024", false }, { "25122024", "25-12-2024", false },
+              { "2512", "2512", true }, { "", "", false }, { "32-13-2024", "32-13-2024", true } };
     for (const auto& c : cases) {
         env.windows().clear();
         caja->setText(QString::fromUtf8(c.texto));

@@ -112,3 +112,15 @@ TEST(Referencias, QuitaParentesisFinal)
     for (const auto& c : cases)
         EXPECT_EQ(quita_parentesis_final(QString::fromUtf8(c.texto)).toStdString(), std::string(c.esperado)) << c.texto;
 }
+
+TEST(Referencias, SoloTablasDelFichero)
+{
+    test::TestEnvironment env;
+    reinicia_estado();
+    auto bd = std::shared_ptr<db::Database>(
+        db::Database::open(env.path(QStringLiteral("01.MDB")), db::OpenOptions { false, false, true }));
+    estado().BaseDatosEmpresa = bd;
+    EXPECT_FALSE(tiene_lineas_albaran(QStringLiteral("Lineas] WHERE 1=1 --"), 1));
+    EXPECT_EQ(env.windows().messages().size(), 1);
+    reinicia_estado();
+}

@@ -13,8 +13,8 @@ TEST(Utilidades, DiasDelMesConLaReglaDeLosSiglos)
 {
     struct {
         int mes, anyo, dias;
-    } cases[] = { { 1, 2023, 31 }, { 4, 2023, 30 }, { 12, 2023, 31 }, { 2, 2024, 29 }, { 2, 2023, 28 },
-        { 2, 2100, 28 }, { 2, 1900, 28 }, { 2, 2000, 29 }, { 13, 2024, 30 }, { 0, 2024, 30 } };
+    } cases[] = { { 1, 2023, 31 }, { 4, 2023, 30 }, { 12, 2023, 31 }, { 2, 2024, 29 }, { 2, 2023, 28 }, { 2, 2100, 28 },
+        { 2, 1900, 28 }, { 2, 2000, 29 }, { 13, 2024, 30 }, { 0, 2024, 30 } };
     for (const auto& c : cases)
         EXPECT_EQ(dias_del_mes(c.mes, c.anyo), c.dias) << c.mes << "/" << c.anyo;
 }
@@ -51,18 +51,10 @@ TEST(Utilidades, FiltrosDeTeclas)
         int numerica, decimal, hora;
     } cases[] = {
         { 8, false, conComa, 8, 8, 8 }, // Backspace
-        { 13, false, vacia, 13, 13, 13 },
-        { '5', false, vacia, '5', '5', '5' },
-        { ' ', true, vacia, 0, 0, 0 },
-        { '+', true, vacia, 0, 0, 0 },
-        { '/', true, vacia, 0, 0, 0 },
-        { 'a', true, vacia, 0, 0, 0 },
-        { 200, true, vacia, 0, 0, 0 },
-        { ':', true, vacia, 0, 0, ':' },
-        { ',', false, vacia, 0, ',', ',' },
-        { ',', false, conComa, 0, 0, 0 },
-        { '.', false, vacia, 0, ',', ',' },
-        { '.', false, conComa, 0, 0, 0 },
+        { 13, false, vacia, 13, 13, 13 }, { '5', false, vacia, '5', '5', '5' }, { ' ', true, vacia, 0, 0, 0 },
+        { '+', true, vacia, 0, 0, 0 }, { '/', true, vacia, 0, 0, 0 }, { 'a', true, vacia, 0, 0, 0 },
+        { 200, true, vacia, 0, 0, 0 }, { ':', true, vacia, 0, 0, ':' }, { ',', false, vacia, 0, ',', ',' },
+        { ',', false, conComa, 0, 0, 0 }, { '.', false, vacia, 0, ',', ',' }, { '.', false, conComa, 0, 0, 0 },
         { '-', false, vacia, 0, 0, 0 },
         { '-', true, QStringLiteral("-1"), 0, '-', '-' }, // a second minus is not prevented
     };
@@ -71,7 +63,8 @@ TEST(Utilidades, FiltrosDeTeclas)
         EXPECT_EQ(filtra_tecla_decimal(c.tecla, c.negativos, c.texto), c.decimal) << c.tecla;
         EXPECT_EQ(filtra_tecla_hora(c.tecla, c.negativos, c.texto), c.hora) << c.tecla;
     }
-    env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("NoConfiguracionRegional"), QStringLiteral("Si"));
+    env.settingsStore().save(
+        QStringLiteral("Opciones"), QStringLiteral("NoConfiguracionRegional"), QStringLiteral("Si"));
     EXPECT_EQ(filtra_tecla_decimal('.', false, conPunto), '.');
     EXPECT_EQ(filtra_tecla_decimal('.', false, conComa), '.');
 }
@@ -150,6 +143,7 @@ TEST(Utilidades, EnlacesGuardadosSoloWebCorreoYFicheros)
     for (const auto& s : env.windows().shown())
         abiertos << s.kind + u':' + s.text;
     EXPECT_EQ(abiertos,
-        QStringList({ QStringLiteral("document:http://www.example.com"), QStringLiteral("document:https://example.com/a"),
-            QStringLiteral("document:mailto:bar@example.com"), QStringLiteral("document:") + env.path(QStringLiteral("foto.jpg")) }));
+        QStringList({ QStringLiteral("document:http://www.example.com"),
+            QStringLiteral("document:https://example.com/a"), QStringLiteral("document:mailto:bar@example.com"),
+            QStringLiteral("document:") + env.path(QStringLiteral("foto.jpg")) }));
 }

@@ -1,0 +1,128 @@
+#include "backoffice/principal.h"
+
+#include "platform/settings.h"
+#include "platform/windowservices.h"
+#include "startup/copiaseguridad.h"
+#include "startup/empresa.h"
+#include "startup/errores.h"
+#include "startup/estado.h"
+#include "startup/mensajeespera.h"
+#include "startup/menusempresa.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vq::backoffice {
+
+namespace {
+    const QString kOpciones = QStringLiteral("Opciones");
+    const QString kOpcionesTpv = QStringLiteral("OpcionesTPV");
+
+    QString ajuste(const QString& seccion, const QString& clave) { return settings().get(seccion, clave); }
+
+    std::function<void()>& cierre_cashlogy()
+    {
+        static std::function<void()> f;
+        return f;
+    }
+
+    bool depuracion() { return ajuste(kOpciones, QStringLiteral("Debug")).trimmed().toDouble() == 1.0; }
+} // namespace
+
+void registra_cierre_cashlogy(std::function<void()> cierre) { cierre_cashlogy() = std::move(cierre); }
+
+void carga_principal(EstadoPrincipal& estado_ventana, QObject* ventana)
+{
+    estado_ventana.CerrarSinPreguntar = false;
+    if (ajuste(kOpciones, QStringLiteral("Debug")) != u"1")
+        settings().save(kOpciones, QStringLiteral("Debug"), QStringLiteral("0"));
+    inicializa_programa(ventana);
+    oculta_menus_empresa();
+    services().processEvents();
+}
+
+QString imagen_fondo()
+{
+    estado().ImagenFondo = QStringLiteral("fondobar90.jpg");
+    const QString propia = ajuste(QStringLiteral("Instalación"), QStringLiteral("FondoPantalla"));
+    if (!propia.isEmpty())
+        return QFileInfo(propia).isFile() ? QFileInfo(propia).absoluteFilePath() : QString();
+    for (const QString& f : { estado().ImagenFondo, QStringLiteral("fondo1024.jpg") }) {
+        if (QFileInfo(f).isFile())
+            return QFileInfo(f).absoluteFilePath();
+    }
+    return QString();
+}
+
+bool comprueba_tpv_abierto(VentanaPrincipal& ventana) { return estado().TpvAbierto || ventana.hay_tpv_cargado(); }
+
+bool activa_principal(EstadoPrincipal& estado_ventana, VentanaPrincipal& ventana)
+{
+    auto& e = estado();
+    if (depuracion())
+        ventana.muestra_boton_cashguard(true);
+    services().setBusy(false);
+    ventana.pon_panel_estado(1, QString());
+    ventana.pon_panel_estado(2, e.CarpetaTrabajo);
+
+    if (e.UsuarioActual == kNingunUsuario) {
+        ventana.termina();
+        return false;
+    }
+    if (e.UsuarioActual.isEmpty()) {
+        const bool admitido = ventana.muestra_login();
+        if (!admitido || e.UsuarioActual == kNingunUsuario) {
+            if (e.UsuarioActual.isEmpty())
+                e.UsuarioActual = kNingunUsuario;
+            estado_ventana.CerrarSinPreguntar = true;
+            ventana.cierra();
+            return false;
+        }
+    }
+
+    if (e.FicheroEmpresa.isEmpty()) {
+        if (!e.SinEmpresaElegida)
+            return false;
+        const bool abierta
+            = abre_empresa_inicial(ventana.linea_ordenes(), [&ventana] { ventana.muestra_selector_empresa(); });
+        if (!abierta || e.FicheroEmpresa.isEmpty())
+            return false;
+        ventana.abre_accesos_directos();
+        return true;
+    }
+
+    if (ajuste(kOpcionesTpv, QStringLiteral("AbrirTicketsInicio")) == u"Si" && !comprueba_tpv_abierto(ventana))
+        ventana.abre_tpv();
+    muestra_menus_empresa();
+    ventana.muestra_boton_cashguard(false);
+    return false;
+}
+
+bool secuencia_salida(const EstadoPrincipal& estado_ventana)
+{
+    if (ajuste(kOpciones, QStringLiteral("Atajo")) != u"1" && !estado_ventana.CerrarSinPreguntar) {
+        if (msgBox(kPreguntaSalida, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
+            return false;
+    }
+
+    if (ajuste(kOpciones, QStringLiteral("ActivarCashLogy")) == u"Si" && cierre_cashlogy())
+        cierre_cashlogy()();
+
+    const QString fichero = estado().FicheroEmpresa;
+    if (ajuste(kOpcionesTpv, QStringLiteral("CopiasSeguridadAutomaticas")) != u"No" && !fichero.isEmpty()) {
+        muestra_mensaje_espera(kMensajeCopia);
+        try {
+            crea_copia_seguridad(fichero);
+        } catch (const std::exception& ex) {
+            // The wait window must not stay up over the error box.
+            oculta_mensaje_espera();
+            muestra_error(ex);
+            return true;
+        }
+        oculta_mensaje_espera();
+        services().processEvents();
+    }
+    return true;
+}
+
+} // namespace vq::backoffice

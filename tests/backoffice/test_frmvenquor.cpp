@@ -1,0 +1,274 @@
+// The main window: its menu bar and toolbar built from the tables, the
+// company menus, the commands run through the window, the caption and the
+// exit.
+#include "backoffice/frmvenquor.h"
+#include "startup/actualizador.h"
+#include "startup/consultas.h"
+#include "startup/estado.h"
+#include "startup/formularios.h"
+#include "startup/login.h"
+#include "startup/menusempresa.h"
+#include "tests/backoffice/usuarios_fixture.h"
+#include "tests/startup/empresa_fixture.h"
+#include "tests/support/testenv.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaMethod>
+#include <QToolBar>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace vq;
+using namespace vq::backoffice;
+
+namespace {
+
+class Ventana : public ::testing::Test {
+protected:
+    test::TestEnvironment env;
+    QString anterior = QDir::currentPath();
+    std::unique_ptr<frmVenquor> w;
+    int finales = 0;
+    QList<QWidget*> creadas;
+
+    void SetUp() override
+    {
+        reinicia_estado();
+        QDir::setCurrent(env.folder());
+        registra_actualizador([] { return QStringList(); });
+        test::crea_usuarios(env.path(QStringLiteral("USUARIOS.MDB")),
+            { { QStringLiteral("ANA"), { QStringLiteral("C81"), QStringLiteral("C111") } },
+                { QStringLiteral("LUIS"), {} } });
+        test::crea_empresa(env.path(QStringLiteral("01.MDB")), {});
+        for (const char* n : { "frmFacCompras", "frmListados347" }) {
+            registra_formulario(QString::fromUtf8(n), [this] {
+                auto* v = new QWidget;
+                creadas << v;
+                return v;
+            });
+        }
+        nueva_ventana();
+    }
+    void TearDown() override
+    {
+        w.reset();
+        registra_login({});
+        registra_actualizador({});
+        cierra_base_usuarios();
+        reinicia_estado();
+        QDir::setCurrent(anterior);
+    }
+    void nueva_ventana()
+    {
+        w.reset();
+        w = std::make_unique<frmVenquor>();
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->fin_programa = [this] { ++finales; };
+        w->selector_empresa = [] {};
+    }
+    QStringList visibles(const QList<QAction*>& acciones)
+    {
+        QStringList r;
+        for (QAction* a : acciones) {
+            if (a->isVisible())
+                r << a->objectName();
+        }
+        return r;
+    }
+    QMenu* menu(const char* nombre) { return w->findChild<QMenu*>(QString::fromUtf8(nombre)); }
+};
+
+} // namespace
+
+TEST_F(Ventana, MenuBarFollowsTheTable)
+{
+    muestra_menus_empresa();
+    std::function<void(const QString&, const QList<QAction*>&)> compara
+        = [&](const QString& padre, const QList<QAction*>& acciones) {
+              const auto entradas = entradas_de(padre);
+              ASSERT_EQ(acciones.size(), entradas.size()) << padre.toStdString();
+              for (int i = 0; i < entradas.size(); ++i) {
+                  const EntradaMenu* e = entradas[i];
+                  QAction* a = acciones[i];
+                  SCOPED_TRACE(e->nombre.toStdString());
+                  EXPECT_EQ(a->objectName(), e->nombre);
+                  EXPECT_EQ(a->isSeparator(), e->tipo == TipoEntrada::Separador);
+                  if (!a->isSeparator()) {
+                      EXPECT_EQ(a->text(), e->titulo);
+                  }
+                  EXPECT_EQ(a->shortcut(), e->atajo.isEmpty() ? QKeySequence() : QKeySequence(e->atajo));
+                  EXPECT_EQ(a->isVisible(), !e->oculta);
+                  if (e->tipo == TipoEntrada::Menu)
+                      compara(e->nombre, a->menu()->actions());
+              }
+          };
+    compara(QString(), w->menuBar()->actions());
+    EXPECT_TRUE(w->toolAlquiler->isVisibleTo(w.get()));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Morvel Quorvanta"));
+}
+
+TEST_F(Ventana, WithoutACompanyOnlyTheCompanyEntries)
+{
+    EXPECT_EQ(visibles(w->menuBar()->actions()), QStringList { QStringLiteral("mnuEmpresa") });
+    EXPECT_EQ(visibles(menu("mnuEmpresa")->actions()),
+        (QStringList { QStringLiteral("mnuEmpSeleccion"), QStringLiteral("mnuEmpEliminar"),
+            QStringLiteral("mnuSelUsuario"), QStringLiteral("mnuFicSalir") }));
+    EXPECT_FALSE(w->toolAlquiler->isVisibleTo(w.get()));
+
+    muestra_menus_empresa();
+    EXPECT_EQ(visibles(w->menuBar()->actions()).size(), 10);
+    EXPECT_EQ(visibles(menu("mnuEmpresa")->actions()).size(), 7);
+    EXPECT_EQ(visibles(menu("mnuVentana")->actions()), QStringList { QStringLiteral("mnuVenOrganizar") });
+    EXPECT_EQ(visibles(menu("mnuAyuda")->actions()),
+        (QStringList { QStringLiteral("mnuAyuConexion"), QStringLiteral("mnuAyuAcerca") }));
+}
+
+TEST_F(Ventana, ActivationSetsTheCaptionAndThenShowsTheMenus)
+{
+    int logins = 0;
+    registra_login([&] {
+        ++logins;
+        estado().UsuarioActual = QStringLiteral("ANA");
+        return true;
+    });
+    env.settingsStore().save(QStringLiteral("Empresa"), QStringLiteral("ultima"), QStringLiteral("01.MDB"));
+    w->MDIForm_Activate();
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Morvel Quorvanta. Usuario: ANA. Empresa: 1 - BAR"));
+    EXPECT_EQ(w->panel_estado(2), estado().CarpetaTrabajo);
+    EXPECT_FALSE(menu("mnuFichero")->menuAction()->isVisible());
+
+    w->MDIForm_Activate();
+    EXPECT_TRUE(menu("mnuFichero")->menuAction()->isVisible());
+    EXPECT_TRUE(w->toolAlquiler->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->boton(QStringLiteral("cashguard"))->isVisible());
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(finales, 0);
+}
+
+TEST_F(Ventana, CancelledLoginEndsWithoutTheQuestion)
+{
+    registra_login([] {
+        estado().UsuarioActual = QStringLiteral("[Ningun Usuario Activo]");
+        return false;
+    });
+    w->show();
+    w->MDIForm_Activate();
+    EXPECT_EQ(finales, 1);
+    EXPECT_TRUE(w->CerrarSinPreguntar());
+    EXPECT_TRUE(env.windows().shown().isEmpty());
+}
+
+TEST_F(Ventana, ExitRunsTheBackup)
+{
+    estado().UsuarioActual = QStringLiteral("ANA");
+    estado().FicheroEmpresa = QStringLiteral("01.MDB");
+    estado().CarpetaCopias = QStringLiteral("COPIAS");
+    estado().NumCopiasAutomaticas = 10;
+    w->show();
+
+    env.windows().answerMessage(MsgResult::No);
+    w->mnuFicSalir_Click();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(finales, 0);
+
+    env.windows().answerMessage(MsgResult::Yes);
+    w->toolAlquiler_ButtonClick(QStringLiteral("salir"));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(finales, 1);
+    EXPECT_EQ(env.windows().messages().size(), 2);
+    EXPECT_EQ(
+        QDir(env.path(QStringLiteral("COPIAS"))).entryList({ QStringLiteral("01_*.ZIP") }, QDir::Files).size(), 1);
+}
+
+TEST_F(Ventana, CommandsOpenTheirWindows)
+{
+    estado().UsuarioActual = QStringLiteral("ANA");
+    muestra_menus_empresa();
+    w->show();
+    w->actualiza_disponibles();
+    EXPECT_TRUE(w->entrada(QStringLiteral("mnuComFacturas"))->isEnabled());
+    EXPECT_FALSE(w->entrada(QStringLiteral("mnuFicClientes"))->isEnabled());
+
+    // Two choices, two windows, each with its kind set before it shows.
+    w->mnuComFacturas_Click();
+    EXPECT_TRUE(w->ejecuta_orden(QStringLiteral("MNUCOMNOTAS_click")));
+    ASSERT_EQ(creadas.size(), 2);
+    EXPECT_EQ(creadas[0]->property("NombreDocumento").toString(), QStringLiteral("Facturas de Compra"));
+    EXPECT_EQ(creadas[1]->property("NombreDocumento").toString(), QStringLiteral("Notas de Compra"));
+    EXPECT_EQ(w->mdi->subWindowList().size(), 2);
+
+    // The single window of the tax-form listing is reused with new inputs.
+    w->mnuInfGrandesClientes_Click();
+    w->ejecuta_orden(QStringLiteral("mnuInfGrandesProveedores"));
+    ASSERT_EQ(creadas.size(), 3);
+    EXPECT_EQ(creadas[2]->property("tipo").toString(), u"Proveedor");
+    EXPECT_EQ(creadas[2]->property("CompraVenta").toString(), u"Compra");
+
+    // A command whose window is missing does nothing at all.
+    w->mnuFicClientes_Click();
+    EXPECT_TRUE(env.windows().shown().isEmpty());
+
+    // "&Cerrar Todas" closes what the commands opened.
+    w->mnuVenOrganizar_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w->mdi->subWindowList().isEmpty());
+
+    // The toolbar runs the same command, with its right check.
+    estado().UsuarioActual = QStringLiteral("LUIS");
+    w->toolAlquiler_ButtonClick(QStringLiteral("facturascompra"));
+    EXPECT_EQ(env.windows().messages(),
+        QStringList { QStringLiteral("El usuario actual LUIS no tiene acceso a esta opción.") });
+    EXPECT_EQ(creadas.size(), 3);
+}
+
+TEST_F(Ventana, CommandsAreReachableByName)
+{
+    const QMetaObject* mo = w->metaObject();
+    const QStringList privadas { QStringLiteral("mnuFicReservas"), QStringLiteral("mnuFicDetalles"),
+        QStringLiteral("mnuFicTerminales"), QStringLiteral("mnuFicTurnos"), QStringLiteral("mnuVenFacturasRec"),
+        QStringLiteral("mnuVenFacClienteTickets") };
+    for (const EntradaMenu& e : tabla_menus()) {
+        if (e.tipo != TipoEntrada::Orden)
+            continue;
+        int encontrados = 0;
+        for (int i = mo->methodOffset(); i < mo->methodCount(); ++i) {
+            const QMetaMethod m = mo->method(i);
+            if (QString::fromLatin1(m.name()).compare(nombre_orden(e.nombre), Qt::CaseInsensitive) == 0) {
+                ++encontrados;
+                EXPECT_EQ(m.access() == QMetaMethod::Public, !privadas.contains(e.nombre)) << e.nombre.toStdString();
+            }
+        }
+        EXPECT_EQ(encontrados, 1) << e.nombre.toStdString();
+    }
+    EXPECT_FALSE(w->ejecuta_orden(QStringLiteral("mnuFicReservas_Click")));
+    EXPECT_FALSE(w->ejecuta_orden(QStringLiteral("mnuNoExiste_Click")));
+}
+
+TEST_F(Ventana, ToolbarHints)
+{
+    muestra_menus_empresa();
+    w->show();
+    auto centro = [&](const char* clave) {
+        return double(w->toolAlquiler->widgetForAction(w->boton(QString::fromUtf8(clave)))->geometry().center().x());
+    };
+    w->toolAlquiler_MouseMove(centro("salir"));
+    EXPECT_EQ(w->panel_estado(1), QStringLiteral("Termina la ejecución del programa."));
+    w->toolAlquiler_MouseMove(centro("partediario"));
+    EXPECT_EQ(w->panel_estado(1), QString());
+    w->toolAlquiler_MouseMove(centro("mesas"));
+    EXPECT_EQ(w->panel_estado(1), QStringLiteral("Fichero de Mesas."));
+    w->toolAlquiler_MouseMove(-5);
+    EXPECT_EQ(w->panel_estado(1), QString());
+
+    // Buttons without an action do nothing.
+    for (const char* n : { "ticketspda", "partediario", "agenda", "calculadora" })
+        w->toolAlquiler_ButtonClick(QString::fromUtf8(n));
+    EXPECT_TRUE(env.windows().shown().isEmpty());
+    EXPECT_TRUE(creadas.isEmpty());
+}
