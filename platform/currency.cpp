@@ -62,31 +62,32 @@ Currency Currency::fromInt(int64_t units)
     return fromRaw(checked(__int128(units) * Scale));
 }
 
-Currency Currency::fromDouble(double v)
+namespace {
+// The value as decimal text with 8 decimals: rounding is decided on it, so
+// that 0.1 + 0.2 style binary noise never moves a value across a boundary.
+QString decimalText(double v)
 {
     if (!std::isfinite(v))
         overflow();
-    // Work from the shortest decimal text of the double so that 0.1 + 0.2
-    // style noise never moves a value across a rounding boundary.
-    long double scaled = static_cast<long double>(v) * Scale;
+    const long double scaled = static_cast<long double>(v) * Currency::Scale;
     if (scaled > 9.2e18L || scaled < -9.2e18L)
         overflow();
-    QString text = QString::number(v, 'f', 8);
+    return QString::number(v, 'f', 8);
+}
+} // namespace
+
+Currency Currency::fromDouble(double v)
+{
+    const QString text = decimalText(v);
     Currency c;
     if (parse(text, c))
         return c;
-    return fromRaw(int64_t(std::llround(scaled)));
+    return fromRaw(int64_t(std::llround(static_cast<long double>(v) * Scale)));
 }
 
 Currency Currency::fromDoubleBankers(double v)
 {
-    if (!std::isfinite(v))
-        overflow();
-    long double scaled = static_cast<long double>(v) * Scale;
-    if (scaled > 9.2e18L || scaled < -9.2e18L)
-        overflow();
-    // Decide on the decimal text (8 decimals) to avoid binary noise.
-    QString text = QString::number(v, 'f', 8);
+    QString text = decimalText(v);
     bool neg = text.startsWith(u'-');
     if (neg)
         text.remove(0, 1);
