@@ -222,12 +222,27 @@ bool frmVenquor::event(QEvent* e)
     return QMainWindow::event(e);
 }
 
+void frmVenquor::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    // A desktop without a window manager never activates the window: the
+    // first activation then runs shortly after the first show.
+    if (!m_activada)
+        QTimer::singleShot(500, this, [this] {
+            if (!m_activada && !m_activando && !m_terminando && isVisible()) {
+                activateWindow();
+                MDIForm_Activate();
+            }
+        });
+}
+
 void frmVenquor::MDIForm_Activate()
 {
     // Activations that arrive while the handler's own dialogs close are not
     // run again: the handler is already doing their work.
     if (m_activando || m_terminando)
         return;
+    m_activada = true;
     m_activando = true;
     bool abierta = false;
     try {
@@ -244,7 +259,7 @@ void frmVenquor::MDIForm_Activate()
     // a window that stays active would not get by itself.
     if (abierta)
         QTimer::singleShot(0, this, [this] {
-            if (isActiveWindow())
+            if (isVisible())
                 MDIForm_Activate();
         });
 }

@@ -257,6 +257,7 @@ private Q_SLOTS:
 
 protected:
     bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* objeto, QEvent* e) override;
 
@@ -301,6 +302,7 @@ private:
     QList<QPointer<QWidget>> m_abiertas; // windows opened by the commands
     bool m_activando = false;
     bool m_terminando = false;
+    bool m_activada = false; // the first activation has run
 };
 
 // Registers frmVenquor as the program's main window, and the about window

@@ -19,11 +19,14 @@ namespace vq {
 
 class frmSeleccionEmpresa : public QDialog {
     Q_OBJECT
+    // The menu entries set it by name before the window shows.
+    Q_PROPERTY(int modelo READ modelo WRITE setModelo)
 public:
     explicit frmSeleccionEmpresa(QWidget* parent = nullptr);
 
     // 0 choose (default), 1 delete; set before the window is shown.
     void setModelo(int modelo);
+    int modelo() const { return m_modelo; }
     void chequea_agenda_dia();
 
     QTreeWidget* lvEmpresas = nullptr;

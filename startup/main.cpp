@@ -10,6 +10,8 @@
 #include "startup/arranque.h"
 #include "startup/errores.h"
 #include "startup/formularios.h"
+#include "startup/frmseleccionempresa.h"
+#include "users/frmusuarios.h"
 #include "startup/login.h"
 #include "users/frmseleccionusuario.h"
 
@@ -56,8 +58,11 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // The back office's main window, shown by the start procedure.
+    // The back office's main window, shown by the start procedure, and the
+    // windows its menus open by name.
     vq::backoffice::instala_ventana_principal();
+    vq::registra_formulario(QStringLiteral("frmSeleccionEmpresa"), [] { return new vq::frmSeleccionEmpresa; });
+    vq::registra_formulario(QStringLiteral("frmUsuarios"), [] { return new vq::usuarios::frmUsuarios; });
 
     if (!vq::Main())
         return 1;
