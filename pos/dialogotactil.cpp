@@ -1,12 +1,17 @@
 #include "pos/dialogotactil.h"
 
+#include "controls/olecolor.h"
+#include "pos/listasselector.h"
 #include "startup/errores.h"
 #include "startup/estado.h"
+#include "zumbel/pngbutton.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWidget>
 
 namespace vq::pos {
@@ -17,6 +22,31 @@ QFont fuente_tactil(double puntos, bool negrita)
     f.setPointSizeF(puntos);
     f.setBold(negrita);
     return f;
+}
+
+zumbel::PNGButton* boton_color(QWidget* padre, const QString& nombre, const QString& texto, const QRect& r, int rojo,
+    int verde, int azul, double puntos)
+{
+    auto* b = new zumbel::PNGButton(padre);
+    b->setObjectName(nombre);
+    b->setCaption(texto);
+    b->setGeometry(r);
+    b->setFont(fuente_tactil(puntos));
+    b->setBackColor(controls::rgbColor(rojo, verde, azul));
+    b->setForeColor(controls::rgbColor(255, 255, 255));
+    return b;
+}
+
+void muestra_flechas_orden(QTreeWidget* lista, const OrdenCabeceras& orden)
+{
+    QTreeWidgetItem* cabecera = lista->headerItem();
+    for (int c = 0; c < lista->columnCount(); ++c) {
+        const int imagen = size_t(c) < orden.imagenes.size() ? orden.imagenes[size_t(c)] : 0;
+        cabecera->setIcon(c,
+            imagen == 1       ? lista->style()->standardIcon(QStyle::SP_ArrowUp)
+                : imagen == 2 ? lista->style()->standardIcon(QStyle::SP_ArrowDown)
+                              : QIcon());
+    }
 }
 
 DialogoTactil::DialogoTactil(int anchoTwips, int altoTwips, const QString& titulo, QWidget* parent)
@@ -30,6 +60,28 @@ DialogoTactil::DialogoTactil(int anchoTwips, int altoTwips, const QString& titul
 void DialogoTactil::fija_tamano(int anchoTwips, int altoTwips) { setFixedSize(px(anchoTwips), px(altoTwips)); }
 
 void DialogoTactil::cierra_dialogo() { done(m_Eleccion ? QDialog::Accepted : QDialog::Rejected); }
+
+void DialogoTactil::cancela_eleccion()
+{
+    m_Resultado1.clear();
+    m_Resultado2.clear();
+    m_Eleccion = false;
+    cierra_dialogo();
+}
+
+bool DialogoTactil::tecla_lista(
+    QKeyEvent* e, QWidget* lista, const std::function<void()>& recarga, const std::function<void()>& elige)
+{
+    if (e->key() == Qt::Key_F5 && !(e->modifiers() & Qt::ShiftModifier)) {
+        recarga();
+        return true;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && focusWidget() == lista) {
+        elige();
+        return true;
+    }
+    return false;
+}
 
 void DialogoTactil::centra_formulario(int derechaTwips, int abajoTwips)
 {

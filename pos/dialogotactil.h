@@ -6,10 +6,18 @@
 #include <QDialog>
 #include <QFont>
 #include <QRect>
+#include <functional>
 
 class QKeyEvent;
+class QTreeWidget;
+
+namespace zumbel {
+class PNGButton;
+}
 
 namespace vq::pos {
+
+struct OrdenCabeceras;
 
 // Twips to pixels, 15 twips to the pixel.
 constexpr int px(int twips) { return (twips + 7) / 15; }
@@ -19,6 +27,11 @@ inline QRect rect_twips(int left, int top, int width, int height)
 }
 // The font of the touch dialogs: MS Sans Serif in points, bold or not.
 QFont fuente_tactil(double puntos, bool negrita = true);
+// A picture button of the pickers: white caption on a solid colour.
+zumbel::PNGButton* boton_color(QWidget* padre, const QString& nombre, const QString& texto, const QRect& r, int rojo,
+    int verde, int azul, double puntos = 8.25);
+// The header pictures of a sortable list: up for 1, down for 2, none else.
+void muestra_flechas_orden(QTreeWidget* lista, const OrdenCabeceras& orden);
 
 class DialogoTactil : public QDialog {
     Q_OBJECT
@@ -51,6 +64,12 @@ protected:
     void carga_formulario();
     // Closes and unloads the dialog (the caller then reads its results).
     void cierra_dialogo();
+    // Closes without a choice: both results empty.
+    void cancela_eleccion();
+    // The keys of a picker's list: F5 (not Shift+F5) reloads it, Enter with
+    // the focus on it chooses its row (true when consumed).
+    bool tecla_lista(
+        QKeyEvent* e, QWidget* lista, const std::function<void()>& recarga, const std::function<void()>& elige);
     // Centres the window over the client area of the main window (or the
     // screen), then moves it by the given twips.
     void centra_formulario(int derechaTwips = 0, int abajoTwips = 0);

@@ -132,13 +132,7 @@ void frmCantidadPrecio::btnAceptar_Click()
     cierra_dialogo();
 }
 
-void frmCantidadPrecio::btnCancelar_Click()
-{
-    m_Resultado1.clear();
-    m_Resultado2.clear();
-    m_Eleccion = false;
-    cierra_dialogo();
-}
+void frmCantidadPrecio::btnCancelar_Click() { cancela_eleccion(); }
 
 bool frmCantidadPrecio::Form_KeyDown(QKeyEvent* e)
 {

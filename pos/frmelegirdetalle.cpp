@@ -1,6 +1,5 @@
 #include "pos/frmelegirdetalle.h"
 
-#include "controls/olecolor.h"
 #include "pos/frmteclado.h"
 #include "startup/errores.h"
 #include "startup/estado.h"
@@ -9,25 +8,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QStyle>
 #include <QTreeWidget>
 
 namespace vq::pos {
-
-namespace {
-    zumbel::PNGButton* boton_imagen(QWidget* padre, const QString& nombre, const QString& texto, const QRect& r,
-        int rojo, int verde, int azul, double puntos)
-    {
-        auto* b = new zumbel::PNGButton(padre);
-        b->setObjectName(nombre);
-        b->setCaption(texto);
-        b->setGeometry(r);
-        b->setFont(fuente_tactil(puntos));
-        b->setBackColor(controls::rgbColor(rojo, verde, azul));
-        b->setForeColor(controls::rgbColor(255, 255, 255));
-        return b;
-    }
-} // namespace
 
 frmElegirDetalle::frmElegirDetalle(QWidget* parent)
     : DialogoTactil(6570, 5700, QStringLiteral("Buscar Registros"), parent)
@@ -42,11 +25,11 @@ frmElegirDetalle::frmElegirDetalle(QWidget* parent)
     m_lvRegistros->header()->setSectionsClickable(true);
     // The code column of the details is only 8 twips wide.
     m_lvRegistros->header()->setMinimumSectionSize(1);
-    m_btnSeleccionar = boton_imagen(this, QStringLiteral("btnSeleccionar"), QStringLiteral("&Seleccionar"),
+    m_btnSeleccionar = boton_color(this, QStringLiteral("btnSeleccionar"), QStringLiteral("&Seleccionar"),
         rect_twips(75, 4800, 1065, 840), 2, 121, 41, 8.25);
-    m_btnCancelar = boton_imagen(this, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"),
+    m_btnCancelar = boton_color(this, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"),
         rect_twips(1275, 4800, 1095, 840), 181, 26, 8, 8.25);
-    m_btnTeclado = boton_imagen(this, QStringLiteral("btnTeclado"), QStringLiteral("TECLADO"),
+    m_btnTeclado = boton_color(this, QStringLiteral("btnTeclado"), QStringLiteral("TECLADO"),
         rect_twips(4125, 4800, 2340, 840), 49, 91, 165, 9.75);
 
     connect(m_btnSeleccionar, &zumbel::PNGButton::Click, this, &frmElegirDetalle::btnSeleccionar_Click);
@@ -83,17 +66,7 @@ void frmElegirDetalle::configura_lista_detalle()
     setWindowTitle(tabla);
 }
 
-void frmElegirDetalle::muestra_cabeceras()
-{
-    QTreeWidgetItem* cabecera = m_lvRegistros->headerItem();
-    for (int c = 0; c < m_lvRegistros->columnCount(); ++c) {
-        const int imagen = size_t(c) < m_orden.imagenes.size() ? m_orden.imagenes[size_t(c)] : 0;
-        cabecera->setIcon(c,
-            imagen == 1       ? style()->standardIcon(QStyle::SP_ArrowUp)
-                : imagen == 2 ? style()->standardIcon(QStyle::SP_ArrowDown)
-                              : QIcon());
-    }
-}
+void frmElegirDetalle::muestra_cabeceras() { muestra_flechas_orden(m_lvRegistros, m_orden); }
 
 // The arrow and the recorded order change; the rows keep the order of the query.
 void frmElegirDetalle::cabecera_Click(int columna)
@@ -151,10 +124,7 @@ void frmElegirDetalle::btnSeleccionar_Click()
 {
     QTreeWidgetItem* elegida = m_lvRegistros->currentItem();
     if (m_lvRegistros->topLevelItemCount() == 0 || !elegida) {
-        m_Resultado1.clear();
-        m_Resultado2.clear();
-        m_Eleccion = false;
-        cierra_dialogo();
+        cancela_eleccion();
         return;
     }
     if (elegida->text(0) == texto_ninguno()) {
@@ -181,13 +151,7 @@ void frmElegirDetalle::btnSeleccionar_Click()
     cierra_dialogo();
 }
 
-void frmElegirDetalle::btnCancelar_Click()
-{
-    m_Resultado1.clear();
-    m_Resultado2.clear();
-    m_Eleccion = false;
-    cierra_dialogo();
-}
+void frmElegirDetalle::btnCancelar_Click() { cancela_eleccion(); }
 
 void frmElegirDetalle::btnTeclado_Click()
 {
@@ -208,15 +172,8 @@ void frmElegirDetalle::btnTeclado_Click()
 
 bool frmElegirDetalle::Form_KeyDown(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_F5 && !(e->modifiers() & Qt::ShiftModifier)) {
-        carga_lista_detalle();
-        return true;
-    }
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && focusWidget() == m_lvRegistros) {
-        btnSeleccionar_Click();
-        return true;
-    }
-    return false;
+    return tecla_lista(
+        e, m_lvRegistros, [this] { carga_lista_detalle(); }, [this] { btnSeleccionar_Click(); });
 }
 
 std::optional<DetalleElegido> elige_detalle(const QString& tabla, const QString& campo1, const QString& campo2,

@@ -103,12 +103,7 @@ void frmPreguntaContraseña::btnAceptar_Click()
     cierra_dialogo();
 }
 
-void frmPreguntaContraseña::btnCancelar_Click()
-{
-    m_Resultado1.clear();
-    m_Eleccion = false;
-    cierra_dialogo();
-}
+void frmPreguntaContraseña::btnCancelar_Click() { cancela_eleccion(); }
 
 void frmPreguntaContraseña::btnTeclado_Click()
 {

@@ -1,31 +1,14 @@
 #include "pos/frmtarifadescuento.h"
 
-#include "controls/olecolor.h"
 #include "startup/errores.h"
 #include "zumbel/pngbutton.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QStyle>
 #include <QTreeWidget>
 
 namespace vq::pos {
-
-namespace {
-    zumbel::PNGButton* boton_imagen(
-        QWidget* padre, const QString& nombre, const QString& texto, const QRect& r, int rojo, int verde, int azul)
-    {
-        auto* b = new zumbel::PNGButton(padre);
-        b->setObjectName(nombre);
-        b->setCaption(texto);
-        b->setGeometry(r);
-        b->setFont(fuente_tactil(8.25));
-        b->setBackColor(controls::rgbColor(rojo, verde, azul));
-        b->setForeColor(controls::rgbColor(255, 255, 255));
-        return b;
-    }
-} // namespace
 
 frmTarifaDescuento::frmTarifaDescuento(QWidget* parent)
     : DialogoTactil(3945, 3705, QStringLiteral("Precios del Artículo"), parent)
@@ -38,9 +21,9 @@ frmTarifaDescuento::frmTarifaDescuento(QWidget* parent)
     m_lvRegistros->setAllColumnsShowFocus(true);
     m_lvRegistros->header()->setSectionsClickable(true);
     m_lvRegistros->header()->setSortIndicatorShown(false);
-    m_btnSeleccionar = boton_imagen(this, QStringLiteral("btnSeleccionar"), QStringLiteral("&Seleccionar"),
+    m_btnSeleccionar = boton_color(this, QStringLiteral("btnSeleccionar"), QStringLiteral("&Seleccionar"),
         rect_twips(150, 2775, 1065, 840), 2, 121, 41);
-    m_btnCancelar = boton_imagen(
+    m_btnCancelar = boton_color(
         this, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), rect_twips(2700, 2775, 1095, 840), 181, 26, 8);
 
     connect(m_btnSeleccionar, &zumbel::PNGButton::Click, this, &frmTarifaDescuento::btnSeleccionar_Click);
@@ -92,14 +75,7 @@ void frmTarifaDescuento::configura_columnas_tarifa()
 // The list stays sorted by the text of its sort column; the headers show the pictures.
 void frmTarifaDescuento::aplica_orden()
 {
-    QTreeWidgetItem* cabecera = m_lvRegistros->headerItem();
-    for (int c = 0; c < m_lvRegistros->columnCount(); ++c) {
-        const int imagen = size_t(c) < m_orden.imagenes.size() ? m_orden.imagenes[size_t(c)] : 0;
-        cabecera->setIcon(c,
-            imagen == 1       ? style()->standardIcon(QStyle::SP_ArrowUp)
-                : imagen == 2 ? style()->standardIcon(QStyle::SP_ArrowDown)
-                              : QIcon());
-    }
+    muestra_flechas_orden(m_lvRegistros, m_orden);
     if (m_lvRegistros->columnCount() > 0)
         m_lvRegistros->sortItems(m_orden.columna, m_orden.descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
@@ -161,25 +137,12 @@ void frmTarifaDescuento::btnSeleccionar_Click()
     cierra_dialogo();
 }
 
-void frmTarifaDescuento::btnCancelar_Click()
-{
-    m_Resultado1.clear();
-    m_Resultado2.clear();
-    m_Eleccion = false;
-    cierra_dialogo();
-}
+void frmTarifaDescuento::btnCancelar_Click() { cancela_eleccion(); }
 
 bool frmTarifaDescuento::Form_KeyDown(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_F5 && !(e->modifiers() & Qt::ShiftModifier)) {
-        carga_lista_tarifa();
-        return true;
-    }
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && focusWidget() == m_lvRegistros) {
-        btnSeleccionar_Click();
-        return true;
-    }
-    return false;
+    return tecla_lista(
+        e, m_lvRegistros, [this] { carga_lista_tarifa(); }, [this] { btnSeleccionar_Click(); });
 }
 
 std::optional<std::pair<QString, QString>> elige_tarifa(

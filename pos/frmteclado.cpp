@@ -168,13 +168,7 @@ void frmTeclado::btnAceptar_Click()
     cierra_dialogo();
 }
 
-void frmTeclado::btnCancelar_Click()
-{
-    m_Resultado1.clear();
-    m_Resultado2.clear();
-    m_Eleccion = false;
-    cierra_dialogo();
-}
+void frmTeclado::btnCancelar_Click() { cancela_eleccion(); }
 
 void frmTeclado::btnDetalles_Click()
 {

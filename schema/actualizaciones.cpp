@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QThread>
+#include <optional>
 
 namespace vq::schema {
 
@@ -38,6 +39,29 @@ namespace {
         static QMap<int, PasoActualizacion> pasos;
         return pasos;
     }
+
+    // The table's definition; none when it cannot be read and the step goes
+    // on past errors (the checks then answer that the field or index exists).
+    std::optional<db::TableDef> definicion_tabla(db::Database& base, const QString& tabla, bool continua)
+    {
+        try {
+            return base.tableDef(tabla);
+        } catch (const VqError&) {
+            if (continua)
+                return std::nullopt;
+            throw;
+        }
+    }
+}
+
+db::IndexDef indice_primario(const QString& nombre, const QStringList& campos)
+{
+    db::IndexDef i;
+    i.name = nombre;
+    i.fields = campos;
+    i.primary = true;
+    i.unique = true;
+    return i;
 }
 
 // ---------------------------------------------------------------------------
@@ -50,15 +74,10 @@ bool ContextoPaso::existe_tabla(const QString& tabla) const
 
 bool ContextoPaso::existe_campo(const QString& tabla, const QString& campo) const
 {
-    db::TableDef def;
-    try {
-        def = m_base.tableDef(tabla);
-    } catch (const VqError&) {
-        if (m_continua)
-            return true;
-        throw;
-    }
-    for (const auto& f : def.fields)
+    const auto def = definicion_tabla(m_base, tabla, m_continua);
+    if (!def)
+        return true;
+    for (const auto& f : def->fields)
         if (f.name == campo)
             return true;
     return false;
@@ -66,15 +85,10 @@ bool ContextoPaso::existe_campo(const QString& tabla, const QString& campo) cons
 
 bool ContextoPaso::existe_indice(const QString& tabla, const QString& indice) const
 {
-    db::TableDef def;
-    try {
-        def = m_base.tableDef(tabla);
-    } catch (const VqError&) {
-        if (m_continua)
-            return true;
-        throw;
-    }
-    for (const auto& i : def.indexes)
+    const auto def = definicion_tabla(m_base, tabla, m_continua);
+    if (!def)
+        return true;
+    for (const auto& i : def->indexes)
         if (i.name == indice)
             return true;
     return false;

@@ -24,6 +24,9 @@ enum class Marco { SalidaTrap, ContinuaError, CajaError };
 
 class ContextoPaso;
 
+// A primary, unique index on those fields: the key of a table a step creates.
+db::IndexDef indice_primario(const QString& nombre, const QStringList& campos);
+
 struct PasoActualizacion {
     int orden = 0; // 1..38, the driver's order
     QString procedimiento; // e.g. "actualiza_terminal_turnos"

@@ -128,12 +128,7 @@ void secciones_actualizaciones(db::Database& base)
         db::TableDef t;
         t.name = kTablaLog;
         t.fields = { texto(QStringLiteral("Numero Actualizacion"), 25), fecha(QStringLiteral("Fecha")) };
-        db::IndexDef i;
-        i.name = QStringLiteral("ACT_NUM");
-        i.fields = { QStringLiteral("Numero Actualizacion") };
-        i.primary = true;
-        i.unique = true;
-        t.indexes = { i };
+        t.indexes = { indice_primario(QStringLiteral("ACT_NUM"), { QStringLiteral("Numero Actualizacion") }) };
         base.createTable(t);
         creada = true;
     });

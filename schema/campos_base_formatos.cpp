@@ -46,12 +46,7 @@ void secciones_formatos_fabricaciones(db::Database& base)
         t.fields = { numero(QStringLiteral("Numero Fabricacion"), FieldType::Long), fecha(QStringLiteral("Fecha")),
             texto(QStringLiteral("Articulo"), 13), numero(QStringLiteral("Cantidad"), FieldType::Single),
             memo(QStringLiteral("Observaciones")) };
-        db::IndexDef i;
-        i.name = QStringLiteral("FAB_NUM");
-        i.fields = { QStringLiteral("Numero Fabricacion") };
-        i.primary = true;
-        i.unique = true;
-        t.indexes = { i };
+        t.indexes = { indice_primario(QStringLiteral("FAB_NUM"), { QStringLiteral("Numero Fabricacion") }) };
         base.createTable(t);
     });
     seccion(base, [&] {

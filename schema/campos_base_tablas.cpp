@@ -9,16 +9,6 @@ using db::FieldType;
 
 namespace {
 
-    db::IndexDef primario(const QString& nombre, const QStringList& campos)
-    {
-        db::IndexDef i;
-        i.name = nombre;
-        i.fields = campos;
-        i.primary = true;
-        i.unique = true;
-        return i;
-    }
-
     // Creates the table when the file lacks it; true when it was created.
     bool crea_si_falta(db::Database& base, const db::TableDef& def)
     {
@@ -105,7 +95,7 @@ void secciones_tablas(db::Database& base)
         db::TableDef t;
         t.name = QStringLiteral("Detalles");
         t.fields = { numero(QStringLiteral("Codigo"), FieldType::Long), texto(QStringLiteral("Detalle"), 25) };
-        t.indexes = { primario(QStringLiteral("DET_COD"), { QStringLiteral("Codigo") }) };
+        t.indexes = { indice_primario(QStringLiteral("DET_COD"), { QStringLiteral("Codigo") }) };
         if (!crea_si_falta(base, t))
             return;
         eventos();
@@ -127,7 +117,8 @@ void secciones_tablas(db::Database& base)
         t.name = QStringLiteral("Articulos por Familias");
         t.fields = { texto(QStringLiteral("Articulo"), 13), numero(QStringLiteral("Linea"), FieldType::Long),
             numero(QStringLiteral("Familia"), FieldType::Long) };
-        t.indexes = { primario(QStringLiteral("ART_FAM"), { QStringLiteral("Articulo"), QStringLiteral("Linea") }) };
+        t.indexes
+            = { indice_primario(QStringLiteral("ART_FAM"), { QStringLiteral("Articulo"), QStringLiteral("Linea") }) };
         crea_si_falta(base, t);
     });
 
@@ -142,7 +133,7 @@ void secciones_tablas(db::Database& base)
             fecha(QStringLiteral("Hora")), texto(QStringLiteral("Nombre"), 40), texto(QStringLiteral("Telefono"), 17),
             numero(QStringLiteral("Personas"), FieldType::Long), numero(QStringLiteral("Camarero"), FieldType::Long),
             numero(QStringLiteral("Mesa"), FieldType::Long), memo(QStringLiteral("Observaciones")) };
-        t.indexes = { primario(QStringLiteral("RES_NUM"), { QStringLiteral("Numero") }) };
+        t.indexes = { indice_primario(QStringLiteral("RES_NUM"), { QStringLiteral("Numero") }) };
         if (crea_si_falta(base, t))
             eventos();
     });
@@ -157,7 +148,7 @@ void secciones_tablas(db::Database& base)
         t.name = QStringLiteral("Accesos Directos");
         t.fields = { numero(QStringLiteral("Orden"), FieldType::Long), texto(QStringLiteral("Comando"), 30),
             si_no(QStringLiteral("Visible")), texto(QStringLiteral("Texto"), 40) };
-        t.indexes = { primario(QStringLiteral("ACC_ORD"), { QStringLiteral("Orden") }) };
+        t.indexes = { indice_primario(QStringLiteral("ACC_ORD"), { QStringLiteral("Orden") }) };
         if (!crea_si_falta(base, t))
             return;
         eventos();
@@ -212,7 +203,7 @@ void secciones_tablas(db::Database& base)
         t.name = QStringLiteral("Salones");
         t.fields = { numero(QStringLiteral("Codigo"), FieldType::Long), texto(QStringLiteral("Nombre"), 40),
             memo(QStringLiteral("Observaciones")) };
-        t.indexes = { primario(QStringLiteral("SAL_COD"), { QStringLiteral("Codigo") }) };
+        t.indexes = { indice_primario(QStringLiteral("SAL_COD"), { QStringLiteral("Codigo") }) };
         if (!crea_si_falta(base, t))
             return;
         eventos();
@@ -243,7 +234,7 @@ void secciones_tablas(db::Database& base)
         t.fields = { texto(QStringLiteral("Fichero"), 20), texto(QStringLiteral("Codigo"), 13),
             numero(QStringLiteral("Linea"), FieldType::Long), texto(QStringLiteral("Fecha"), 20),
             texto(QStringLiteral("Descripcion"), 50) };
-        t.indexes = { primario(QStringLiteral("ANO_NUM"),
+        t.indexes = { indice_primario(QStringLiteral("ANO_NUM"),
             { QStringLiteral("Fichero"), QStringLiteral("Codigo"), QStringLiteral("Linea") }) };
         crea_si_falta(base, t);
     });

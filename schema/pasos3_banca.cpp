@@ -134,16 +134,6 @@ namespace {
         return f;
     }
 
-    db::IndexDef clave(const QString& nombre, const QStringList& campos)
-    {
-        db::IndexDef i;
-        i.name = nombre;
-        i.fields = campos;
-        i.primary = true;
-        i.unique = true;
-        return i;
-    }
-
     QString texto_de(const QVariant& v) { return db::isNull(v) ? QString() : db::toText(v); }
 
 } // namespace
@@ -238,7 +228,7 @@ void actualiza_tabla_bic(ContextoPaso& c)
         def.name = QStringLiteral("BIC");
         def.fields = { texto(QStringLiteral("NRBE"), 4, false), texto(QStringLiteral("Bic"), 11, false),
             texto(QStringLiteral("Nombre"), 40, false) };
-        def.indexes = { clave(QStringLiteral("NRBE"), { QStringLiteral("NRBE") }) };
+        def.indexes = { indice_primario(QStringLiteral("NRBE"), { QStringLiteral("NRBE") }) };
         b.createTable(def);
         auto rs = b.openRecordset(QStringLiteral("BIC"), db::RecordsetType::Table);
         for (const Banco& banco : kBancos) {
@@ -312,7 +302,7 @@ namespace {
             numero(QStringLiteral("Actualizar Precio Venta"), FieldType::Boolean),
         };
         t.fields[4].allowZeroLength = true;
-        t.indexes = { clave(QStringLiteral("CFC_NUM"), { QStringLiteral("Numero") }) };
+        t.indexes = { indice_primario(QStringLiteral("CFC_NUM"), { QStringLiteral("Numero") }) };
         return t;
     }
 
@@ -337,7 +327,7 @@ namespace {
             texto(QStringLiteral("Talla"), 15, true),
             texto(QStringLiteral("Color"), 15, true),
         };
-        t.indexes = { clave(indice, { QStringLiteral("Numero"), QStringLiteral("Linea") }) };
+        t.indexes = { indice_primario(indice, { QStringLiteral("Numero"), QStringLiteral("Linea") }) };
         return t;
     }
 
@@ -387,7 +377,7 @@ namespace {
             texto(QStringLiteral("Talla"), 15, true),
             texto(QStringLiteral("Color"), 15, true),
         };
-        t.indexes = { clave(QStringLiteral("CFV_NUM"), { QStringLiteral("Numero") }) };
+        t.indexes = { indice_primario(QStringLiteral("CFV_NUM"), { QStringLiteral("Numero") }) };
         return t;
     }
 

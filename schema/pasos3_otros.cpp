@@ -71,12 +71,7 @@ void actualiza_historico_log(ContextoPaso& c)
         FieldDef(QStringLiteral("Descripcion"), FieldType::Text, 250), numero("Cantidad", FieldType::Double, 0),
         numero("pvp", FieldType::Double, 0), numero("Modificado", FieldType::Double, 0),
         numero("Total", FieldType::Double, 0) };
-    db::IndexDef indice;
-    indice.name = QStringLiteral("Id");
-    indice.fields = { QStringLiteral("Id") };
-    indice.primary = true;
-    indice.unique = true;
-    t.indexes = { indice };
+    t.indexes = { indice_primario(QStringLiteral("Id"), { QStringLiteral("Id") }) };
     b.createTable(t);
     vq::services().processEvents();
 }

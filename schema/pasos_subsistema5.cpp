@@ -95,16 +95,6 @@ namespace {
         return f;
     }
 
-    IndexDef clave(const QString& nombre, const QStringList& campos)
-    {
-        IndexDef ix;
-        ix.name = nombre;
-        ix.fields = campos;
-        ix.primary = true;
-        ix.unique = true;
-        return ix;
-    }
-
     QString corchetes(const QString& nombre) { return QLatin1Char('[') + nombre + QLatin1Char(']'); }
 
     // Sets a column to one value in every row.
@@ -322,7 +312,8 @@ namespace {
                     con_defecto(FieldDef(QStringLiteral("Subrayado"), FieldType::Boolean), false),
                     texto(QStringLiteral("Color"), 30),
                 };
-                t.indexes = { clave(QStringLiteral("COM_TPV"), { QStringLiteral("Fila"), QStringLiteral("Columna") }) };
+                t.indexes = { indice_primario(
+                    QStringLiteral("COM_TPV"), { QStringLiteral("Fila"), QStringLiteral("Columna") }) };
                 c.base().createTable(t);
                 auto rs = c.base().openRecordset(QStringLiteral("SELECT * FROM [Comandos TPV]"));
                 if (rs->recordCount() == 0) {
@@ -394,7 +385,7 @@ namespace {
             TableDef t;
             t.name = QStringLiteral("SMS");
             t.fields = { autonumerico(QStringLiteral("Id")), campo(QStringLiteral("Texto"), FieldType::Memo) };
-            t.indexes = { clave(QStringLiteral("Id"), { QStringLiteral("Id") }) };
+            t.indexes = { indice_primario(QStringLiteral("Id"), { QStringLiteral("Id") }) };
             c.base().createTable(t);
         });
     }
@@ -415,7 +406,7 @@ namespace {
                 campo(QStringLiteral("Saldo inicial"), FieldType::Single),
                 campo(QStringLiteral("Caja"), FieldType::Text, 50),
             };
-            t.indexes = { clave(QStringLiteral("Codigo"), { QStringLiteral("Codigo") }) };
+            t.indexes = { indice_primario(QStringLiteral("Codigo"), { QStringLiteral("Codigo") }) };
             c.base().createTable(t);
             // The first shift, open, at midnight (a time alone is a date of day 0).
             const QDateTime medianoche(QDate(1899, 12, 30), QTime(0, 0));
@@ -430,7 +421,7 @@ namespace {
     {
         const QString tabla = QStringLiteral("Camareros a Turnos");
         const IndexDef ix
-            = clave(QStringLiteral("PrimaryKey"), { QStringLiteral("Camarero"), QStringLiteral("Turno") });
+            = indice_primario(QStringLiteral("PrimaryKey"), { QStringLiteral("Camarero"), QStringLiteral("Turno") });
         if (!c.existe_tabla(tabla)) {
             grupo(c, [&] {
                 TableDef t;
@@ -470,7 +461,7 @@ namespace {
     void historico_cierres(ContextoPaso& c)
     {
         const QString tabla = QStringLiteral("Histórico Cierres Caja");
-        const IndexDef ix = clave(QStringLiteral("Numero"), { QStringLiteral("Numero") });
+        const IndexDef ix = indice_primario(QStringLiteral("Numero"), { QStringLiteral("Numero") });
         if (c.existe_tabla(tabla)) {
             if (campo_exacto(c.base(), tabla, QStringLiteral("Numero")))
                 anade_indice(c, tabla, ix);
@@ -515,7 +506,7 @@ namespace {
                           campo(QStringLiteral("tipo"), FieldType::Text, 50),
                           campo(QStringLiteral("cantidad"), FieldType::Double),
                           campo(QStringLiteral("visible"), FieldType::Text, 2) };
-                t.indexes = { clave(QStringLiteral("id"), { QStringLiteral("id") }) };
+                t.indexes = { indice_primario(QStringLiteral("id"), { QStringLiteral("id") }) };
                 c.base().createTable(t);
             });
         }

@@ -17,14 +17,6 @@ namespace {
     const QString kFacturas = QStringLiteral("Cabecera Facturas de Venta");
     constexpr int kIntentos = 50;
 
-    db::Database& base_empresa()
-    {
-        const auto& bd = estado().BaseDatosEmpresa;
-        if (!bd || !bd->isOpen())
-            throw VqError(91, QStringLiteral("Variable de objeto o bloque With no establecido"));
-        return *bd;
-    }
-
     // A table recordset on the table's first index. Only names of the file's
     // own tables are accepted.
     std::unique_ptr<db::Recordset> abre_primer_indice(db::Database& bd, const QString& tabla)
@@ -108,7 +100,7 @@ namespace {
     int32_t alta_numerada(
         const QString& tabla, int64_t desde, int64_t hasta, const QString& que, const RellenaRegistro& rellena)
     {
-        db::Database& bd = base_empresa();
+        db::Database& bd = base_empresa_abierta();
         int64_t minimo = desde;
         for (int intento = 0;; ++intento) {
             int64_t numero = 0;
@@ -140,7 +132,7 @@ QString siguiente_codigo(const QString& tabla, int32_t opcion)
     std::optional<QString> ultimo;
     bool abierta = false;
     paso([&] {
-        db::Database& bd = base_empresa();
+        db::Database& bd = base_empresa_abierta();
         if (opcion == 0)
             ultimo = ultimo_codigo(bd, tabla);
         else
@@ -160,7 +152,7 @@ QString siguiente_numero_ticket(const QString& serie)
     const QString primero = QString::number(caja) + QStringLiteral("00001");
     std::optional<int64_t> n;
     try {
-        n = maximo_mas_uno(base_empresa(), kTickets, caja * 100000, caja * 100000 + kTicketsPorCaja);
+        n = maximo_mas_uno(base_empresa_abierta(), kTickets, caja * 100000, caja * 100000 + kTicketsPorCaja);
     } catch (const std::exception&) {
         return primero;
     }
@@ -175,7 +167,7 @@ QString siguiente_numero_factura()
 {
     std::optional<int64_t> n;
     try {
-        n = maximo_mas_uno(base_empresa(), kFacturas, 0, kUltimaFacturaAutomatica);
+        n = maximo_mas_uno(base_empresa_abierta(), kFacturas, 0, kUltimaFacturaAutomatica);
     } catch (const std::exception&) {
         return QStringLiteral("00001");
     }
@@ -188,7 +180,7 @@ QString siguiente_numero_factura()
 
 QVariant alta_con_siguiente_codigo(const QString& tabla, const RellenaRegistro& rellena)
 {
-    db::Database& bd = base_empresa();
+    db::Database& bd = base_empresa_abierta();
     std::optional<double> minimo;
     for (int intento = 0;; ++intento) {
         QVariant codigo;

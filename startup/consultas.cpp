@@ -17,14 +17,6 @@ namespace vq {
 
 namespace {
 
-    db::Database& base_empresa()
-    {
-        const auto& bd = estado().BaseDatosEmpresa;
-        if (!bd || !bd->isOpen())
-            throw VqError(91, QStringLiteral("Variable de objeto o bloque With no establecido"));
-        return *bd;
-    }
-
     VqError campo_desconocido(const QString& campo)
     {
         return VqError(err::ItemNotFound, QStringLiteral("Elemento no encontrado en esta colección (%1)").arg(campo));
@@ -131,7 +123,7 @@ namespace {
     {
         QString resultado;
         try {
-            db::Database& bd = base_empresa();
+            db::Database& bd = base_empresa_abierta();
             db::TableDef def;
             auto rs = busca_por_clave(bd, tabla, clave, 0, &def);
             const QString columna = campo_conocido(def, campo);
@@ -164,7 +156,7 @@ namespace {
 bool existe_registro(const QString& tabla, const QVariant& clave)
 {
     try {
-        return existe_en(base_empresa(), tabla, clave, 0);
+        return existe_en(base_empresa_abierta(), tabla, clave, 0);
     } catch (const std::exception& e) {
         muestra_error(e);
         return false;
@@ -174,7 +166,7 @@ bool existe_registro(const QString& tabla, const QVariant& clave)
 bool existe_registro_segundo_indice(const QString& tabla, const QVariant& clave)
 {
     try {
-        return existe_en(base_empresa(), tabla, clave, 1);
+        return existe_en(base_empresa_abierta(), tabla, clave, 1);
     } catch (const std::exception& e) {
         muestra_error(e);
         return false;
@@ -236,7 +228,7 @@ QString busca_referencia_articulo(const QString& codigo)
 {
     QString resultado;
     try {
-        db::Database& bd = base_empresa();
+        db::Database& bd = base_empresa_abierta();
         const QString articulos = QStringLiteral("Articulos");
         if (existe_en(bd, articulos, codigo, 0))
             return codigo;
@@ -278,7 +270,7 @@ QString dime_campo_tabla_formateado(
 void actualiza_campo_tabla(const QString& tabla, const QVariant& clave, const QString& campo, const QVariant& valor)
 {
     try {
-        db::Database& bd = base_empresa();
+        db::Database& bd = base_empresa_abierta();
         db::TableDef def;
         auto rs = busca_por_clave(bd, tabla, clave, 0, &def);
         const QString columna = campo_conocido(def, campo);
@@ -296,7 +288,7 @@ void actualiza_campo_tabla(const QString& tabla, const QVariant& clave, const QS
 std::optional<QVariant> busca_campo_tabla(const QString& tabla, const QVariant& clave, const QString& campo)
 {
     db::TableDef def;
-    auto rs = busca_por_clave(base_empresa(), tabla, clave, 0, &def);
+    auto rs = busca_por_clave(base_empresa_abierta(), tabla, clave, 0, &def);
     const QString columna = campo_conocido(def, campo);
     if (rs->noMatch())
         return std::nullopt;
@@ -307,7 +299,7 @@ QStringList nombres_campos_tabla(const QString& tabla)
 {
     QStringList nombres;
     try {
-        for (const db::FieldDef& f : base_empresa().tableDef(tabla).fields)
+        for (const db::FieldDef& f : base_empresa_abierta().tableDef(tabla).fields)
             nombres << f.name;
     } catch (const std::exception& e) {
         muestra_error(e);

@@ -110,5 +110,7 @@ EstadoGlobal& estado();
 // Back to the values every variable has when the program starts (zero,
 // false, empty); used by tests between cases.
 void reinicia_estado();
+// The open company file; VqError 91 when no company file is open.
+db::Database& base_empresa_abierta();
 
 } // namespace vq

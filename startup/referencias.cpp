@@ -37,12 +37,10 @@ bool tiene_lineas_albaran(const QString& tabla_lineas, int32_t numero)
 {
     bool encontrada = false;
     try {
-        const auto& bd = estado().BaseDatosEmpresa;
-        if (!bd || !bd->isOpen())
-            throw VqError(91, QStringLiteral("Variable de objeto o bloque With no establecido"));
+        db::Database& bd = base_empresa_abierta();
         // Only a table of the file itself is named in the SQL; the number is bound.
-        const QString tabla = bd->tableDef(tabla_lineas).name;
-        auto rs = bd->openRecordset(
+        const QString tabla = bd.tableDef(tabla_lineas).name;
+        auto rs = bd.openRecordset(
             QStringLiteral("SELECT * FROM [") + tabla + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
             db::RecordsetType::Snapshot, db::Params { QVariant(qlonglong(numero)) });
         while (!rs->eof()) {

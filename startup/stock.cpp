@@ -10,14 +10,6 @@ namespace vq {
 
 namespace {
 
-    db::Database& base_empresa()
-    {
-        const auto& bd = estado().BaseDatosEmpresa;
-        if (!bd || !bd->isOpen())
-            throw VqError(91, QStringLiteral("Variable de objeto o bloque With no establecido"));
-        return *bd;
-    }
-
     // +1 for "mas", -1 for "menos", 0 for any other word.
     int signo(const QString& operacion)
     {
@@ -36,7 +28,7 @@ void actualiza_stock_talla_color(
     const QVariant& articulo, float cantidad, const QString& talla, const QString& color, const QString& operacion)
 {
     try {
-        db::Database& bd = base_empresa();
+        db::Database& bd = base_empresa_abierta();
         const int s = signo(operacion);
         if (s == 0)
             return;
@@ -54,7 +46,7 @@ void actualiza_stock_talla_color(
 void actualiza_stock_compuesto(const QVariant& articulo, double cantidad, const QString& operacion)
 {
     try {
-        db::Database& bd = base_empresa();
+        db::Database& bd = base_empresa_abierta();
         const QString art = texto_clave(articulo);
         auto cab = bd.openRecordset(QStringLiteral("SELECT Compuesto FROM Articulos WHERE Referencia = ?"),
             db::RecordsetType::Snapshot, db::Params { art });
@@ -86,7 +78,7 @@ void actualiza_stock_compuesto(const QVariant& articulo, double cantidad, const 
 void actualiza_stock_articulo(const QVariant& articulo, double cantidad, const QString& operacion)
 {
     try {
-        db::Database& bd = base_empresa();
+        db::Database& bd = base_empresa_abierta();
         const int s = signo(operacion);
         if (s == 0)
             return;

@@ -436,15 +436,20 @@ void frmUsuarios::muestra_registro()
             grupo(2, false);
             selecciona_en_lista(bdCampo[0]->text());
         } else {
-            limpia_todo();
-            deshabilita_controles_ficha();
-            m_modificado = false;
-            m_añadiendo = false;
-            grupo(1, true);
+            muestra_ficha_vacia();
         }
     } catch (const std::exception& e) {
         muestra_error(e);
     }
+}
+
+void frmUsuarios::muestra_ficha_vacia()
+{
+    limpia_todo();
+    deshabilita_controles_ficha();
+    m_modificado = false;
+    m_añadiendo = false;
+    grupo(1, true);
 }
 
 void frmUsuarios::selecciona_en_lista(const QString& codigo)
@@ -546,18 +551,29 @@ void frmUsuarios::guarda_registro()
             bdCampo[0]->setFocus();
             return;
         }
-        m_tabla->addNew();
-        escribe_campos_registro(true, QString(), QString());
-        m_hayRegistros = true;
-        m_tabla->setBookmark(m_tabla->lastModified());
-        muestra_registro();
+        añade_registro(QString(), QString());
         if (!AltaRapida.isEmpty())
             QTimer::singleShot(0, this, [this] { close(); });
     } catch (const std::exception& e) {
-        if (m_tabla && m_tabla->editMode() != db::EditMode::None)
-            m_tabla->cancelUpdate();
-        muestra_error(e);
+        falla_escritura(e);
     }
+}
+
+void frmUsuarios::añade_registro(const QString& contraseñaBase, const QString& passCorreoBase)
+{
+    m_tabla->addNew();
+    escribe_campos_registro(true, contraseñaBase, passCorreoBase);
+    m_hayRegistros = true;
+    m_tabla->setBookmark(m_tabla->lastModified());
+    muestra_registro();
+}
+
+// A failed save leaves no edit pending on the recordset.
+void frmUsuarios::falla_escritura(const std::exception& e)
+{
+    if (m_tabla && m_tabla->editMode() != db::EditMode::None)
+        m_tabla->cancelUpdate();
+    muestra_error(e);
 }
 
 void frmUsuarios::escribe_campos_registro(bool nuevo, const QString& contraseñaBase, const QString& passCorreoBase)
@@ -610,11 +626,7 @@ void frmUsuarios::cancela_cambios()
                 m_añadiendo = false;
                 muestra_registro();
             } else {
-                limpia_todo();
-                deshabilita_controles_ficha();
-                m_modificado = false;
-                m_añadiendo = false;
-                grupo(1, true);
+                muestra_ficha_vacia();
             }
         } else if (m_modificado) {
             m_modificado = false;
@@ -661,48 +673,42 @@ void frmUsuarios::elimina_registro()
     }
 }
 
-void frmUsuarios::mueve_primer_registro()
+void frmUsuarios::mueve_registro(const std::function<void(db::Recordset&)>& mover)
 {
     if (!m_hayRegistros || !pregunta_guardar_cambios())
         return;
     atrapa([&] {
-        m_tabla->moveFirst();
+        mover(*m_tabla);
         muestra_registro();
     });
 }
 
+void frmUsuarios::mueve_primer_registro()
+{
+    mueve_registro([](db::Recordset& rs) { rs.moveFirst(); });
+}
+
 void frmUsuarios::mueve_registro_anterior()
 {
-    if (!m_hayRegistros || !pregunta_guardar_cambios())
-        return;
-    atrapa([&] {
-        m_tabla->movePrevious();
-        if (m_tabla->bof())
-            m_tabla->moveFirst();
-        muestra_registro();
+    mueve_registro([](db::Recordset& rs) {
+        rs.movePrevious();
+        if (rs.bof())
+            rs.moveFirst();
     });
 }
 
 void frmUsuarios::mueve_registro_siguiente()
 {
-    if (!m_hayRegistros || !pregunta_guardar_cambios())
-        return;
-    atrapa([&] {
-        m_tabla->moveNext();
-        if (m_tabla->eof())
-            m_tabla->moveLast();
-        muestra_registro();
+    mueve_registro([](db::Recordset& rs) {
+        rs.moveNext();
+        if (rs.eof())
+            rs.moveLast();
     });
 }
 
 void frmUsuarios::mueve_ultimo_registro()
 {
-    if (!m_hayRegistros || !pregunta_guardar_cambios())
-        return;
-    atrapa([&] {
-        m_tabla->moveLast();
-        muestra_registro();
-    });
+    mueve_registro([](db::Recordset& rs) { rs.moveLast(); });
 }
 
 void frmUsuarios::recarga_tabla()
@@ -756,15 +762,9 @@ void frmUsuarios::duplica_registro()
         const QString passCorreo = m_añadiendo ? QString() : m_passCorreoMostrada;
         bdCampo[0]->setText(codigo);
         m_añadiendo = true;
-        m_tabla->addNew();
-        escribe_campos_registro(true, contraseña, passCorreo);
-        m_hayRegistros = true;
-        m_tabla->setBookmark(m_tabla->lastModified());
-        muestra_registro();
+        añade_registro(contraseña, passCorreo);
     } catch (const std::exception& e) {
-        if (m_tabla && m_tabla->editMode() != db::EditMode::None)
-            m_tabla->cancelUpdate();
-        muestra_error(e);
+        falla_escritura(e);
     }
 }
 

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -111,7 +113,11 @@ private:
     void construye();
     void Form_Load();
     void muestra_registro();
+    void muestra_ficha_vacia();
+    void mueve_registro(const std::function<void(db::Recordset&)>& mover);
     void marca_cambio();
+    void añade_registro(const QString& contraseñaBase, const QString& passCorreoBase);
+    void falla_escritura(const std::exception& e);
     void escribe_campos_registro(bool nuevo, const QString& contraseñaBase, const QString& passCorreoBase);
     void actualiza_item_lista(bool nuevo);
     void carga_lista_registros();

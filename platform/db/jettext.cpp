@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 
+#include <QList>
 #include <cstring>
 
 namespace vq::db::jet {

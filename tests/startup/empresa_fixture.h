@@ -3,12 +3,32 @@
 // [Tipos de Impuestos] with the rates in index order.
 
 #include "platform/db/database.h"
+#include "startup/estado.h"
+#include "tests/support/testenv.h"
 
+#include <QDir>
 #include <QString>
 #include <QVariantMap>
 #include <memory>
 
 namespace vq::test {
+
+// A temporary program folder made the working folder, with the global state
+// fresh; both are put back at the end.
+struct CarpetaEmpresa {
+    TestEnvironment env;
+    QString anterior = QDir::currentPath();
+    CarpetaEmpresa()
+    {
+        reinicia_estado();
+        QDir::setCurrent(env.folder());
+    }
+    ~CarpetaEmpresa()
+    {
+        reinicia_estado();
+        QDir::setCurrent(anterior);
+    }
+};
 
 struct EmpresaPrueba {
     int codigo = 1;

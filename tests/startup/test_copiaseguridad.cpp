@@ -11,20 +11,11 @@
 using namespace vq;
 
 namespace {
-struct Entorno {
-    test::TestEnvironment env;
-    QString anterior = QDir::currentPath();
+struct Entorno : test::CarpetaEmpresa {
     Entorno()
     {
-        reinicia_estado();
-        QDir::setCurrent(env.folder());
         estado().CarpetaCopias = QStringLiteral("COPIAS");
         estado().NumCopiasAutomaticas = 5;
-    }
-    ~Entorno()
-    {
-        reinicia_estado();
-        QDir::setCurrent(anterior);
     }
     void escribe(const QString& nombre, const QByteArray& datos)
     {

@@ -14,15 +14,11 @@
 using namespace vq;
 
 namespace {
-struct Entorno {
-    test::TestEnvironment env;
+struct Entorno : test::CarpetaEmpresa {
     QObject ventana;
     QStringList actualizadas;
-    QString anterior = QDir::currentPath();
     Entorno()
     {
-        reinicia_estado();
-        QDir::setCurrent(env.folder());
         estado().FormularioPrincipal = &ventana;
         registra_actualizador([this] {
             actualizadas << estado().FicheroEmpresa;
@@ -33,8 +29,6 @@ struct Entorno {
     {
         registra_actualizador({});
         registra_menus_empresa(nullptr);
-        reinicia_estado();
-        QDir::setCurrent(anterior);
     }
     QString titulo() const { return ventana.property("windowTitle").toString(); }
 };

@@ -15,19 +15,7 @@
 using namespace vq;
 
 namespace {
-struct Entorno {
-    test::TestEnvironment env;
-    QString anterior = QDir::currentPath();
-    Entorno()
-    {
-        reinicia_estado();
-        QDir::setCurrent(env.folder());
-    }
-    ~Entorno()
-    {
-        reinicia_estado();
-        QDir::setCurrent(anterior);
-    }
+struct Entorno : test::CarpetaEmpresa {
     void empresa(const char* fichero, int codigo, const char* nombre, int anyo)
     {
         test::EmpresaPrueba p;
