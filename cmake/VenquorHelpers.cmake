@@ -35,7 +35,8 @@ function(vq_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE vq_testsupport ${A_LIBS})
-  vq_pch(${name} TRUE)
+  # A test is one source file: a precompiled header of its own would cost
+  # more than it saves.
   target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
