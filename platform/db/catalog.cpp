@@ -40,6 +40,40 @@ namespace {
         throw VqError(err::ItemNotFound, QStringLiteral("Elemento no encontrado en esta colección ('%1')").arg(name));
     }
 
+    // The table a definition change works on, with the file writable and the
+    // definitions read afresh.
+    std::shared_ptr<TableInfo> tableToChange(Core& c, const QString& table)
+    {
+        c.checkWritable();
+        c.syncSchema();
+        return c.table(table);
+    }
+
+    int fieldPosition(const TableInfo& t, const QString& field)
+    {
+        const int p = t.fieldIndex(field);
+        if (p < 0)
+            itemNotFound(field);
+        return p;
+    }
+
+    // A field name that no other field (than the one at position self) has.
+    void checkFreeName(const TableInfo& t, const QString& name, int self)
+    {
+        const int clash = t.fieldIndex(name);
+        if (name.trimmed().isEmpty() || (clash >= 0 && clash != self))
+            throw VqError(
+                dberr::DuplicateField, QStringLiteral("No se puede definir el campo '%1' más de una vez").arg(name));
+    }
+
+    void renameInIndexes(TableInfo& t, const QString& oldName, const QString& newName)
+    {
+        for (auto& ix : t.indexes)
+            for (QString& f : ix.def.fields)
+                if (f.compare(oldName, Qt::CaseInsensitive) == 0)
+                    f = newName;
+    }
+
     // Runs SQL with bound cells and steps it to the end.
     void run(Core& c, const QString& sql, const std::vector<Cell>& args = {})
     {
@@ -1135,9 +1169,7 @@ void Database::createTable(const TableDef& def)
 void Database::dropTable(const QString& table)
 {
     Core& c = *m_core;
-    c.checkWritable();
-    c.syncSchema();
-    auto t = c.table(table);
+    auto t = tableToChange(c, table);
     DdlScope scope(c);
     c.conn->exec(QStringLiteral("DROP TABLE %1").arg(t->qualified));
     if (c.hasMetadata(QStringLiteral("main"))) {
@@ -1150,9 +1182,7 @@ void Database::dropTable(const QString& table)
 void Database::renameTable(const QString& table, const QString& newName)
 {
     Core& c = *m_core;
-    c.checkWritable();
-    c.syncSchema();
-    auto t = c.table(table);
+    auto t = tableToChange(c, table);
     if (newName.trimmed().isEmpty() || isInternalTable(newName))
         throw VqError(err::Generic, QStringLiteral("El nombre de tabla '%1' no es válido").arg(newName));
     if (newName.compare(t->name, Qt::CaseInsensitive) != 0 && c.findTable(newName))
@@ -1169,9 +1199,7 @@ void Database::renameTable(const QString& table, const QString& newName)
 void Database::addField(const QString& table, const FieldDef& field)
 {
     Core& c = *m_core;
-    c.checkWritable();
-    c.syncSchema();
-    auto t = c.table(table);
+    auto t = tableToChange(c, table);
     const FieldDef f = normalized(field);
     validateNewField(*t, f);
     TableInfo to = *t;
@@ -1205,12 +1233,8 @@ void Database::addField(const QString& table, const FieldDef& field)
 void Database::deleteField(const QString& table, const QString& field)
 {
     Core& c = *m_core;
-    c.checkWritable();
-    c.syncSchema();
-    auto t = c.table(table);
-    const int p = t->fieldIndex(field);
-    if (p < 0)
-        itemNotFound(field);
+    auto t = tableToChange(c, table);
+    const int p = fieldPosition(*t, field);
     for (const auto& ix : t->indexes)
         for (int fp : ix.fieldPos)
             if (fp == p)
@@ -1233,23 +1257,13 @@ void Database::deleteField(const QString& table, const QString& field)
 void Database::renameField(const QString& table, const QString& field, const QString& newName)
 {
     Core& c = *m_core;
-    c.checkWritable();
-    c.syncSchema();
-    auto t = c.table(table);
-    const int p = t->fieldIndex(field);
-    if (p < 0)
-        itemNotFound(field);
+    auto t = tableToChange(c, table);
+    const int p = fieldPosition(*t, field);
     const QString old = t->fields[size_t(p)].def.name;
-    const int clash = t->fieldIndex(newName);
-    if (newName.trimmed().isEmpty() || (clash >= 0 && clash != p))
-        throw VqError(
-            dberr::DuplicateField, QStringLiteral("No se puede definir el campo '%1' más de una vez").arg(newName));
+    checkFreeName(*t, newName, p);
     TableInfo to = *t;
     to.fields[size_t(p)].def.name = newName;
-    for (auto& ix : to.indexes)
-        for (QString& f : ix.def.fields)
-            if (f.compare(old, Qt::CaseInsensitive) == 0)
-                f = newName;
+    renameInIndexes(to, old, newName);
     DdlScope scope(c);
     dropTriggers(c, t->name);
     c.conn->exec(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(t->qualified, q(old), q(newName)));
@@ -1260,19 +1274,12 @@ void Database::renameField(const QString& table, const QString& field, const QSt
 void Database::alterField(const QString& table, const QString& field, const FieldDef& newDef)
 {
     Core& c = *m_core;
-    c.checkWritable();
-    c.syncSchema();
-    auto t = c.table(table);
-    const int p = t->fieldIndex(field);
-    if (p < 0)
-        itemNotFound(field);
+    auto t = tableToChange(c, table);
+    const int p = fieldPosition(*t, field);
     FieldDef f = normalized(newDef);
     if (f.name.trimmed().isEmpty())
         f.name = t->fields[size_t(p)].def.name;
-    const int clash = t->fieldIndex(f.name);
-    if (clash >= 0 && clash != p)
-        throw VqError(
-            dberr::DuplicateField, QStringLiteral("No se puede definir el campo '%1' más de una vez").arg(f.name));
+    checkFreeName(*t, f.name, p);
     if (f.autoIncrement)
         for (size_t i = 0; i < t->fields.size(); ++i)
             if (int(i) != p && t->fields[i].def.autoIncrement)
@@ -1281,10 +1288,7 @@ void Database::alterField(const QString& table, const QString& field, const Fiel
     TableInfo to = *t;
     to.fields[size_t(p)].def = f;
     to.fields[size_t(p)].def.ordinal = p;
-    for (auto& ix : to.indexes)
-        for (QString& n : ix.def.fields)
-            if (n.compare(old.name, Qt::CaseInsensitive) == 0)
-                n = f.name;
+    renameInIndexes(to, old.name, f.name);
     std::vector<int> source;
     for (size_t i = 0; i < to.fields.size(); ++i)
         source.push_back(int(i));
@@ -1297,9 +1301,7 @@ void Database::alterField(const QString& table, const QString& field, const Fiel
 void Database::createIndex(const QString& table, const IndexDef& index)
 {
     Core& c = *m_core;
-    c.checkWritable();
-    c.syncSchema();
-    auto t = c.table(table);
+    auto t = tableToChange(c, table);
     IndexDef def = index;
     validateIndex(*t, def, true);
     TableInfo to = *t;
@@ -1317,9 +1319,7 @@ void Database::createIndex(const QString& table, const IndexDef& index)
 void Database::dropIndex(const QString& table, const QString& index)
 {
     Core& c = *m_core;
-    c.checkWritable();
-    c.syncSchema();
-    auto t = c.table(table);
+    auto t = tableToChange(c, table);
     const int i = t->indexIndex(index);
     if (i < 0)
         itemNotFound(index);
