@@ -4,13 +4,13 @@
 #include "platform/settings.h"
 #include "platform/windowservices.h"
 #include "startup/arranque.h"
-#include "startup/errores.h"
-#include "startup/estado.h"
-#include "startup/formularios.h"
+#include "core/errores.h"
+#include "core/estado.h"
+#include "forms/formularios.h"
 #include "startup/frmacerca.h"
 #include "startup/frmseleccionempresa.h"
-#include "startup/login.h"
-#include "startup/utilidades.h"
+#include "core/login.h"
+#include "core/utilidades.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,12 +57,6 @@ namespace {
             || accion == u"salir";
     }
 } // namespace
-
-void instala_ventana_principal()
-{
-    registra_formulario(QStringLiteral("frmAcercaFinal"), [] { return new frmAcerca; });
-    registra_ventana_principal([] { return new frmVenquor; });
-}
 
 frmVenquor::frmVenquor(QWidget* parent)
     : QMainWindow(parent)

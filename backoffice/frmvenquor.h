@@ -11,7 +11,7 @@
 
 #include "backoffice/menuprincipal.h"
 #include "backoffice/principal.h"
-#include "startup/menusempresa.h"
+#include "core/menusempresa.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -304,9 +304,5 @@ private:
     bool m_terminando = false;
     bool m_activada = false; // the first activation has run
 };
-
-// Registers frmVenquor as the program's main window, and the about window
-// under the name its menu entry opens.
-void instala_ventana_principal();
 
 } // namespace vq::backoffice

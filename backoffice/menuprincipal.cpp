@@ -1,8 +1,8 @@
 #include "backoffice/menuprincipal.h"
 
 #include "platform/windowservices.h"
-#include "startup/consultas.h"
-#include "startup/formularios.h"
+#include "core/consultas.h"
+#include "forms/formularios.h"
 
 #include <QHash>
 

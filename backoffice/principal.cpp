@@ -1,13 +1,15 @@
 #include "backoffice/principal.h"
 
+#include "platform/context.h"
+
 #include "platform/settings.h"
 #include "platform/windowservices.h"
-#include "startup/copiaseguridad.h"
-#include "startup/empresa.h"
-#include "startup/errores.h"
-#include "startup/estado.h"
-#include "startup/mensajeespera.h"
-#include "startup/menusempresa.h"
+#include "core/copiaseguridad.h"
+#include "core/empresa.h"
+#include "core/errores.h"
+#include "core/estado.h"
+#include "core/mensajeespera.h"
+#include "core/menusempresa.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,11 +22,10 @@ namespace {
 
     QString ajuste(const QString& seccion, const QString& clave) { return settings().get(seccion, clave); }
 
-    std::function<void()>& cierre_cashlogy()
-    {
-        static std::function<void()> f;
-        return f;
-    }
+    struct CierreCashlogy {
+        std::function<void()> funcion;
+    };
+    std::function<void()>& cierre_cashlogy() { return context().part<CierreCashlogy>().funcion; }
 
     bool depuracion() { return ajuste(kOpciones, QStringLiteral("Debug")).trimmed().toDouble() == 1.0; }
 } // namespace

@@ -9,11 +9,51 @@ function(vq_pch name widgets)
   target_precompile_headers(${name} PRIVATE ${h})
 endfunction()
 
-# vq_library(<name> SOURCES ... [LIBS ...] [WIDGETS])
-# A static library of one subsystem folder. Logic libraries link Qt Core only;
-# WIDGETS marks a library whose windows need Qt Widgets.
+# The folder an include names: "core/estado.h" is core, "platform/ui/x.h" is
+# platform/ui (the widget half of the platform layer), "platform/db/x.h" is
+# platform.
+function(vq_include_folder include out)
+  if(include MATCHES "^platform/ui/")
+    set(${out} platform/ui PARENT_SCOPE)
+  else()
+    string(REGEX MATCH "^[a-z_]+" f "${include}")
+    set(${out} ${f} PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Layers: a library may include the headers of its own folder and of the
+# folders of the libraries it links (and theirs), never those of a folder
+# above it. Checked when the build is configured.
+function(vq_layer name folder)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  set(allowed ${folder})
+  foreach(l ${A_LIBS})
+    if(TARGET ${l})
+      get_target_property(f ${l} VQ_FOLDERS)
+      if(f)
+        list(APPEND allowed ${f})
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES allowed)
+  set_target_properties(${name} PROPERTIES VQ_FOLDERS "${allowed}")
+  foreach(src ${A_SOURCES})
+    file(STRINGS ${src} lines REGEX "^#include \"[a-z_]+/")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" inc "${line}")
+      vq_include_folder(${inc} f)
+      if(NOT f IN_LIST allowed)
+        message(FATAL_ERROR "${src} includes ${inc}: ${folder}/ may include only ${allowed}")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# vq_library(<name> SOURCES ... [LIBS ...] [WIDGETS] [SHARED] [FOLDER f])
+# The library of one folder. Logic libraries link Qt Core only; WIDGETS marks
+# a library whose windows need Qt Widgets.
 function(vq_library name)
-  cmake_parse_arguments(A "WIDGETS;SHARED" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "WIDGETS;SHARED" "FOLDER" "SOURCES;LIBS" ${ARGN})
   if(A_SHARED)
     add_library(${name} SHARED ${A_SOURCES})
   else()
@@ -26,20 +66,37 @@ function(vq_library name)
   endif()
   target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   vq_pch(${name} ${A_WIDGETS})
+  if(NOT A_FOLDER)
+    file(RELATIVE_PATH A_FOLDER ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  vq_layer(${name} ${A_FOLDER} SOURCES ${A_SOURCES} LIBS ${A_LIBS})
 endfunction()
 
-# vq_test(<name> SOURCES ... LIBS ...)
-# One GoogleTest executable; a QApplication exists while the tests run
-# (offscreen platform), with a temporary settings store.
-function(vq_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
+# vq_test_folder(<folder> LIBS ... [SHARDS n])
+# One GoogleTest executable for every test_*.cpp of a folder of tests/; a
+# QApplication exists while the tests run (offscreen platform) and the
+# program context is reset around every test. SHARDS splits its tests over
+# that many CTest entries that run side by side.
+function(vq_test_folder folder)
+  cmake_parse_arguments(A "" "SHARDS" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
+  set(name test_${folder})
+  add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE vq_testsupport ${A_LIBS})
-  # A test is one source file: a precompiled header of its own would cost
-  # more than it saves.
   target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
-    TIMEOUT 300)
+  if(NOT A_SHARDS)
+    set(A_SHARDS 1)
+  endif()
+  math(EXPR last "${A_SHARDS} - 1")
+  foreach(i RANGE ${last})
+    if(A_SHARDS EQUAL 1)
+      set(t ${folder})
+    else()
+      set(t ${folder}_${i})
+    endif()
+    add_test(NAME ${t} COMMAND ${name})
+    set_tests_properties(${t} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${i}"
+      TIMEOUT 600)
+  endforeach()
 endfunction()

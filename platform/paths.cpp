@@ -1,17 +1,11 @@
 #include "platform/paths.h"
 
+#include "platform/context.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
 namespace vq {
-
-namespace {
-QString& folderRef()
-{
-    static QString f;
-    return f;
-}
-} // namespace
 
 QString defaultProgramFolder()
 {
@@ -37,12 +31,13 @@ QString defaultSettingsFile()
 
 QString programFolder()
 {
-    if (folderRef().isEmpty())
-        folderRef() = defaultProgramFolder();
-    return folderRef();
+    QString& f = context().programFolder;
+    if (f.isEmpty())
+        f = defaultProgramFolder();
+    return f;
 }
 
-void setProgramFolder(const QString& folder) { folderRef() = folder; }
+void setProgramFolder(const QString& folder) { context().programFolder = folder; }
 
 QString inProgramFolder(const QString& name) { return QDir(programFolder()).filePath(name); }
 

@@ -1,5 +1,7 @@
 #include "platform/settings.h"
 
+#include "platform/context.h"
+
 #include "platform/error.h"
 #include "platform/paths.h"
 
@@ -549,18 +551,14 @@ bool SettingsStore::importApp(const QString& app, const QString& file)
     return true;
 }
 
-namespace {
-    std::atomic<SettingsStore*> g_store { nullptr };
-}
-
 SettingsStore& settings()
 {
-    if (SettingsStore* s = g_store.load())
+    if (SettingsStore* s = context().settings)
         return *s;
     static SettingsStore fallback(defaultSettingsFile());
     return fallback;
 }
 
-void setSettings(SettingsStore* store) { g_store.store(store); }
+void setSettings(SettingsStore* store) { context().settings = store; }
 
 } // namespace vq

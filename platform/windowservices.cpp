@@ -1,5 +1,7 @@
 #include "platform/windowservices.h"
 
+#include "platform/context.h"
+
 #include <QCoreApplication>
 #include <atomic>
 
@@ -78,17 +80,15 @@ namespace {
         return s;
     }
 
-    std::atomic<WindowServices*> g_services { nullptr };
-
 } // namespace
 
 WindowServices& services()
 {
-    WindowServices* s = g_services.load();
+    WindowServices* s = context().services;
     return s ? *s : silent();
 }
 
-void setServices(WindowServices* impl) { g_services.store(impl); }
+void setServices(WindowServices* impl) { context().services = impl; }
 
 MsgResult msgBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title, int defaultButton)
 {

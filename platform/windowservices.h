@@ -79,6 +79,8 @@ public:
     virtual void setBusy(bool busy) = 0;
     // Lets pending window events run (DoEvents).
     virtual void processEvents() = 0;
+    // The font families the screen and printers offer; none without a screen.
+    virtual QStringList fontFamilies() { return {}; }
 };
 
 // The implementation in use. Before one is installed a silent default answers

@@ -2,8 +2,8 @@
 
 #include "controls/olecolor.h"
 #include "pos/listasselector.h"
-#include "startup/errores.h"
-#include "startup/estado.h"
+#include "core/errores.h"
+#include "core/estado.h"
 #include "zumbel/pngbutton.h"
 
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 #include "pos/frmelegirdetalle.h"
 
 #include "pos/frmteclado.h"
-#include "startup/errores.h"
-#include "startup/estado.h"
+#include "core/errores.h"
+#include "core/estado.h"
 #include "zumbel/pngbutton.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "pos/frmelegirprecios.h"
 
-#include "startup/formato.h"
+#include "core/formato.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

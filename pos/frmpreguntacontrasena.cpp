@@ -3,7 +3,7 @@
 #include "controls/briskobutton.h"
 #include "pos/frmaceptar.h"
 #include "pos/frmteclado.h"
-#include "startup/errores.h"
+#include "core/errores.h"
 
 #include <QApplication>
 #include <QFocusEvent>

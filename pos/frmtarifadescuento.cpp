@@ -1,6 +1,6 @@
 #include "pos/frmtarifadescuento.h"
 
-#include "startup/errores.h"
+#include "core/errores.h"
 #include "zumbel/pngbutton.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "pos/frmelegirdetalle.h"
 #include "pos/listasselector.h"
-#include "startup/errores.h"
+#include "core/errores.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,9 +2,9 @@
 
 #include "platform/db/database.h"
 #include "platform/error.h"
-#include "startup/estado.h"
-#include "startup/formato.h"
-#include "startup/mdlglobal.h"
+#include "core/estado.h"
+#include "core/formato.h"
+#include "core/mdlglobal.h"
 
 namespace vq::pos {
 

@@ -1,7 +1,7 @@
 #include "pos/tecladonumerico.h"
 
-#include "startup/estado.h"
-#include "startup/formato.h"
+#include "core/estado.h"
+#include "core/formato.h"
 
 #include <QRegularExpression>
 

@@ -1,11 +1,13 @@
 // The step log, the registry of upgrade steps and the driver.
+
+#include "platform/context.h"
 #include "schema/actualizaciones.h"
 
 #include "platform/error.h"
 #include "platform/paths.h"
 #include "schema/pasos.h"
-#include "startup/errores.h"
-#include "startup/estado.h"
+#include "core/errores.h"
+#include "core/estado.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -28,17 +30,10 @@ namespace {
         return base.tableExists(kTablaLog);
     }
 
-    QMutex& mutex_registro()
-    {
-        static QMutex m;
-        return m;
-    }
-
-    QMap<int, PasoActualizacion>& registro()
-    {
-        static QMap<int, PasoActualizacion> pasos;
-        return pasos;
-    }
+    struct RegistroPasos {
+        QMap<int, PasoActualizacion> pasos;
+    };
+    QMap<int, PasoActualizacion>& registro() { return context().part<RegistroPasos>().pasos; }
 
     // The table's definition; none when it cannot be read and the step goes
     // on past errors (the checks then answer that the field or index exists).
@@ -133,19 +128,16 @@ bool comprueba_actualizacion(db::Database& base, const QString& nombre, bool con
 
 void registra_paso(PasoActualizacion paso)
 {
-    QMutexLocker lock(&mutex_registro());
     registro().insert(paso.orden, std::move(paso));
 }
 
 QList<PasoActualizacion> pasos_registrados()
 {
-    QMutexLocker lock(&mutex_registro());
     return registro().values();
 }
 
 void borra_pasos_registrados()
 {
-    QMutexLocker lock(&mutex_registro());
     registro().clear();
 }
 

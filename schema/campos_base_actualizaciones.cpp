@@ -4,7 +4,7 @@
 
 #include "platform/error.h"
 #include "platform/settings.h"
-#include "startup/errores.h"
+#include "core/errores.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "schema/campos_base.h"
 
 #include "platform/windowservices.h"
-#include "startup/estado.h"
+#include "core/estado.h"
 
 namespace vq::schema {
 

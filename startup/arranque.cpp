@@ -1,15 +1,17 @@
 #include "startup/arranque.h"
 
+#include "platform/context.h"
+
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/windowservices.h"
-#include "startup/empresa.h"
-#include "startup/errores.h"
-#include "startup/estado.h"
+#include "core/empresa.h"
+#include "core/errores.h"
+#include "core/estado.h"
 #include "startup/frminicio.h"
 #include "startup/frmmensaje.h"
 #include "startup/frmseleccionempresa.h"
-#include "startup/login.h"
+#include "core/login.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,16 +24,12 @@
 namespace vq {
 
 namespace {
-FabricaVentanaPrincipal& fabrica()
-{
-    static FabricaVentanaPrincipal f;
-    return f;
-}
-QPointer<QWidget>& principal()
-{
-    static QPointer<QWidget> w;
-    return w;
-}
+struct VentanaPrincipal {
+    FabricaVentanaPrincipal fabrica;
+    QPointer<QWidget> ventana;
+};
+FabricaVentanaPrincipal& fabrica() { return context().part<VentanaPrincipal>().fabrica; }
+QPointer<QWidget>& principal() { return context().part<VentanaPrincipal>().ventana; }
 
 // The command line without the options of this program (--carpeta and its
 // folder): the words that choose a start without a company.

@@ -3,7 +3,7 @@
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/windowservices.h"
-#include "startup/sistema.h"
+#include "core/sistema.h"
 
 #include <QCoreApplication>
 #include <QDir>

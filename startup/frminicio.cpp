@@ -3,7 +3,7 @@
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/windowservices.h"
-#include "startup/estado.h"
+#include "core/estado.h"
 
 #include <QCoreApplication>
 #include <QDir>

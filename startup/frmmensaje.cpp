@@ -1,8 +1,8 @@
 #include "startup/frmmensaje.h"
 
 #include "platform/windowservices.h"
-#include "startup/errores.h"
-#include "startup/estado.h"
+#include "core/errores.h"
+#include "core/estado.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 // The wait window and the folder picker.
 
-#include "startup/mensajeespera.h"
+#include "core/mensajeespera.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -2,9 +2,9 @@
 
 #include "platform/settings.h"
 #include "platform/windowservices.h"
-#include "startup/empresa.h"
-#include "startup/errores.h"
-#include "startup/estado.h"
+#include "core/empresa.h"
+#include "core/errores.h"
+#include "core/estado.h"
 #include "zumbel/pngbutton.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "users/mensajeestado.h"
 
-#include "startup/estado.h"
+#include "core/estado.h"
 
 #include <QLabel>
 #include <QStatusBar>

@@ -2,8 +2,8 @@
 
 #include "platform/passwordhash.h"
 #include "platform/secretbox.h"
-#include "startup/estado.h"
-#include "startup/mdlglobal.h"
+#include "core/estado.h"
+#include "core/mdlglobal.h"
 
 #include <QDir>
 

@@ -3,6 +3,7 @@
 #include "platform/filefilter.h"
 #include "platform/settings.h"
 
+#include <QFontDatabase>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -304,5 +305,7 @@ void QtWindowServices::setBusy(bool busy)
 }
 
 void QtWindowServices::processEvents() { QApplication::processEvents(); }
+
+QStringList QtWindowServices::fontFamilies() { return QFontDatabase::families(); }
 
 } // namespace vq

@@ -30,6 +30,7 @@ public:
     void beep() override;
     void setBusy(bool busy) override;
     void processEvents() override;
+    QStringList fontFamilies() override;
 
     // OLE colour 0x00BBGGRR and QColor.
     static QColor toQColor(uint32_t oleColor);

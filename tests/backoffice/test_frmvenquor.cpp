@@ -2,14 +2,14 @@
 // company menus, the commands run through the window, the caption and the
 // exit.
 #include "backoffice/frmvenquor.h"
-#include "startup/actualizador.h"
-#include "startup/consultas.h"
-#include "startup/estado.h"
-#include "startup/formularios.h"
-#include "startup/login.h"
-#include "startup/menusempresa.h"
+#include "core/actualizador.h"
+#include "core/consultas.h"
+#include "core/estado.h"
+#include "forms/formularios.h"
+#include "core/login.h"
+#include "core/menusempresa.h"
 #include "tests/backoffice/usuarios_fixture.h"
-#include "tests/startup/empresa_fixture.h"
+#include "tests/core/empresa_fixture.h"
 #include "tests/support/testenv.h"
 
 #include <QCoreApplication>
@@ -38,7 +38,6 @@ protected:
 
     void SetUp() override
     {
-        reinicia_estado();
         QDir::setCurrent(env.folder());
         registra_actualizador([] { return QStringList(); });
         test::crea_usuarios(env.path(QStringLiteral("USUARIOS.MDB")),
@@ -60,7 +59,6 @@ protected:
         registra_login({});
         registra_actualizador({});
         cierra_base_usuarios();
-        reinicia_estado();
         QDir::setCurrent(anterior);
     }
     void nueva_ventana()

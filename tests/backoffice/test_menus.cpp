@@ -1,9 +1,9 @@
 // The menu tree and the toolbar as data, and the menu-entry pattern without
 // the window.
 #include "backoffice/menuprincipal.h"
-#include "startup/consultas.h"
-#include "startup/estado.h"
-#include "startup/formularios.h"
+#include "core/consultas.h"
+#include "core/estado.h"
+#include "forms/formularios.h"
 #include "tests/backoffice/usuarios_fixture.h"
 #include "tests/support/testenv.h"
 
@@ -420,7 +420,6 @@ protected:
 
     void SetUp() override
     {
-        reinicia_estado();
         test::crea_usuarios(env.path(QStringLiteral("USUARIOS.MDB")),
             { { QStringLiteral("ANA"), { QStringLiteral("C41") } }, { QStringLiteral("LUIS"), {} } });
         registra_formulario(QStringLiteral("frmArticulos"), [] { return new QLabel; });
@@ -429,7 +428,6 @@ protected:
     void TearDown() override
     {
         cierra_base_usuarios();
-        reinicia_estado();
     }
 };
 

@@ -1,8 +1,8 @@
 // Loading, activation and closing of the main window, apart from its widgets.
 #include "backoffice/principal.h"
-#include "startup/actualizador.h"
-#include "startup/estado.h"
-#include "tests/startup/empresa_fixture.h"
+#include "core/actualizador.h"
+#include "core/estado.h"
+#include "tests/core/empresa_fixture.h"
 #include "tests/support/testenv.h"
 
 #include <QFile>
@@ -47,7 +47,6 @@ protected:
 
     void SetUp() override
     {
-        reinicia_estado();
         QDir::setCurrent(env.folder());
         registra_actualizador([] { return QStringList(); });
         carga_principal(propio, &ventana);
@@ -55,7 +54,6 @@ protected:
     void TearDown() override
     {
         registra_actualizador({});
-        reinicia_estado();
         QDir::setCurrent(anterior);
     }
     void ajusta(const char* seccion, const char* clave, const char* valor)

@@ -3,7 +3,7 @@
 // discount rows, customers, the discount matrix and the kitchen details.
 
 #include "platform/db/database.h"
-#include "startup/estado.h"
+#include "core/estado.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,6 @@ protected:
     void SetUp() override
     {
         using namespace vq::db;
-        reinicia_estado();
         estado().MonedaPrincipal = 2;
         estado().DecimalesEuros = 2;
         estado().DecimalesCantidades = 2;
@@ -88,7 +87,6 @@ protected:
     {
         estado().BaseDatosEmpresa.reset();
         base.reset();
-        reinicia_estado();
     }
 
     void articulo(const QString& ref, const QString& descripcion, int tablaDescuento)

@@ -2,7 +2,7 @@
 #include "controls/briskobutton.h"
 #include "modal.h"
 #include "pos/frmcantidadprecio.h"
-#include "startup/estado.h"
+#include "core/estado.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -14,17 +14,15 @@ using namespace vq::pos;
 
 namespace {
 
-class Teclado : public ::testing::Test {
+class FrmCantidadPrecio : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        reinicia_estado();
         estado().MonedaPrincipal = 2;
         estado().DecimalesEuros = 2;
         estado().DecimalesCantidades = 2;
         estado().DecimalesDescuento = 2;
     }
-    void TearDown() override { reinicia_estado(); }
 };
 
 void pulsa(frmCantidadPrecio& f, const QString& teclas)
@@ -41,7 +39,7 @@ void pulsa(frmCantidadPrecio& f, const QString& teclas)
     }
 }
 
-TEST_F(Teclado, LasTeclasEnPantallaYAceptarDevuelvenElNumeroFormateado)
+TEST_F(FrmCantidadPrecio, LasTeclasEnPantallaYAceptarDevuelvenElNumeroFormateado)
 {
     frmCantidadPrecio f;
     f.modelo = QStringLiteral("2");
@@ -58,7 +56,7 @@ TEST_F(Teclado, LasTeclasEnPantallaYAceptarDevuelvenElNumeroFormateado)
     EXPECT_FALSE(f.isVisible());
 }
 
-TEST_F(Teclado, ElTecladoFisicoUsaElTecladoNumericoYNoLaFilaDeCifras)
+TEST_F(FrmCantidadPrecio, ElTecladoFisicoUsaElTecladoNumericoYNoLaFilaDeCifras)
 {
     frmCantidadPrecio f;
     f.modelo = QStringLiteral("1");
@@ -80,7 +78,7 @@ TEST_F(Teclado, ElTecladoFisicoUsaElTecladoNumericoYNoLaFilaDeCifras)
     EXPECT_EQ(f.Resultado1(), QStringLiteral("7,00"));
 }
 
-TEST_F(Teclado, CancelarEscYCierreNoDevuelvenNada)
+TEST_F(FrmCantidadPrecio, CancelarEscYCierreNoDevuelvenNada)
 {
     for (int forma = 0; forma < 3; ++forma) {
         frmCantidadPrecio f;
@@ -99,7 +97,7 @@ TEST_F(Teclado, CancelarEscYCierreNoDevuelvenNada)
     }
 }
 
-TEST_F(Teclado, LosModosDeDescuentoEmpiezanConLaReferenciaYMasAbajo)
+TEST_F(FrmCantidadPrecio, LosModosDeDescuentoEmpiezanConLaReferenciaYMasAbajo)
 {
     frmCantidadPrecio precio;
     precio.modelo = QStringLiteral("2");
@@ -118,7 +116,7 @@ TEST_F(Teclado, LosModosDeDescuentoEmpiezanConLaReferenciaYMasAbajo)
     EXPECT_EQ(descuento.Resultado1(), QStringLiteral("10,01")); // 10,005 rounds up
 }
 
-TEST_F(Teclado, ElDisplayPuestoAntesDelModoDejaElTituloCantidad)
+TEST_F(FrmCantidadPrecio, ElDisplayPuestoAntesDelModoDejaElTituloCantidad)
 {
     frmCantidadPrecio f;
     f.setEtiNumero(QStringLiteral("12,50"));
@@ -130,7 +128,7 @@ TEST_F(Teclado, ElDisplayPuestoAntesDelModoDejaElTituloCantidad)
     EXPECT_EQ(f.Resultado1(), QStringLiteral("12,503"));
 }
 
-TEST_F(Teclado, PideNumeroAbreElTecladoModal)
+TEST_F(FrmCantidadPrecio, PideNumeroAbreElTecladoModal)
 {
     test::en_ventana_modal([](QWidget* w) {
         auto* f = static_cast<frmCantidadPrecio*>(w);

@@ -1,6 +1,6 @@
 // The numeric keypad's keys and results, without its window.
 #include "pos/tecladonumerico.h"
-#include "startup/estado.h"
+#include "core/estado.h"
 
 #include <gtest/gtest.h>
 
@@ -60,14 +60,12 @@ class Resultados : public ::testing::TestWithParam<CasoResultado> {
 protected:
     void SetUp() override
     {
-        reinicia_estado();
         estado().MonedaPrincipal = 2;
         estado().DecimalesEuros = 2;
         estado().DecimalesPesetas = 0;
         estado().DecimalesCantidades = 2;
         estado().DecimalesDescuento = 1;
     }
-    void TearDown() override { reinicia_estado(); }
 };
 
 TEST_P(Resultados, SeFormateanPorModo)
@@ -94,11 +92,9 @@ INSTANTIATE_TEST_SUITE_P(Keypad, Resultados,
 
 TEST(TecladoNumerico, ElMonedaPrincipalEligeLosDecimales)
 {
-    reinicia_estado();
     estado().MonedaPrincipal = 1;
     estado().DecimalesPesetas = 0;
     EXPECT_EQ(resultado_teclado_numerico(QStringLiteral("2"), QStringLiteral("1500,6")), QStringLiteral("1.501"));
-    reinicia_estado();
 }
 
 TEST(TecladoNumerico, UnModoFueraDeLaTablaNoDaResultado)

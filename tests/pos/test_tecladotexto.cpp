@@ -27,9 +27,9 @@ struct Caso {
     const char* escrito;
 };
 
-class Teclas : public ::testing::TestWithParam<Caso> { };
+class TeclasTexto : public ::testing::TestWithParam<Caso> { };
 
-TEST_P(Teclas, EscribenSegunElMayus)
+TEST_P(TeclasTexto, EscribenSegunElMayus)
 {
     const Caso& c = GetParam();
     TecladoTexto t;
@@ -39,7 +39,7 @@ TEST_P(Teclas, EscribenSegunElMayus)
     EXPECT_EQ(t.texto(), QString::fromUtf8(c.escrito));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keyboard, Teclas,
+INSTANTIATE_TEST_SUITE_P(Keyboard, TeclasTexto,
     ::testing::Values(Caso { false, "Q", "q" }, Caso { false, "Ñ", "ñ" }, Caso { false, "1", "1" },
         Caso { false, "Espacio", " " }, Caso { true, "Q", "Q" }, Caso { true, "Ñ", "Ñ" }, Caso { true, "@", "@" }));
 

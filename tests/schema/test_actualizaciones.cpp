@@ -1,7 +1,7 @@
 #include "platform/error.h"
 #include "schema/actualizaciones.h"
 #include "schema/tablasbase.h"
-#include "startup/estado.h"
+#include "core/estado.h"
 #include "tests/support/testenv.h"
 
 #include <QFile>
@@ -19,7 +19,6 @@ class Actualizaciones : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        reinicia_estado();
         borra_pasos_registrados();
         ruta = env.path(QStringLiteral("01.MDB"));
         // An old company file: base tables only, a few rows.
@@ -31,7 +30,6 @@ protected:
     void TearDown() override
     {
         borra_pasos_registrados();
-        reinicia_estado();
     }
 
     std::unique_ptr<db::Database> abre(bool crear = false)

@@ -2,7 +2,7 @@
 #include "schema/campos_base.h"
 #include "schema/pasos.h"
 #include "schema/tablasbase.h"
-#include "startup/estado.h"
+#include "core/estado.h"
 #include "tests/support/testenv.h"
 
 #include <QDate>
@@ -21,7 +21,6 @@ class CamposBase : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        reinicia_estado();
         estado().CapturaErrores = true;
         base = abre(env.path(QStringLiteral("EMPRESA.MDB")));
         crea_tablas_base(*base, TipoBase::Empresa);
@@ -29,7 +28,6 @@ protected:
     void TearDown() override
     {
         base.reset();
-        reinicia_estado();
     }
 
     static std::unique_ptr<db::Database> abre(const QString& ruta)
@@ -619,7 +617,6 @@ namespace {
 TEST(CamposBaseDriver, NewCompanyFileCarriesTheStepRecorded)
 {
     test::TestEnvironment env;
-    reinicia_estado();
     estado().CapturaErrores = true;
     const QString ruta = env.path(QStringLiteral("NUEVA.MDB"));
     {
@@ -637,7 +634,6 @@ TEST(CamposBaseDriver, NewCompanyFileCarriesTheStepRecorded)
     // The next opening does not run it again.
     base.reset();
     EXPECT_FALSE(ejecuta_actualizaciones_bd(ruta).contains(QStringLiteral("comprueba_campos")));
-    reinicia_estado();
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "schema/actualizaciones.h"
 #include "schema/ficherosiniciales.h"
 #include "schema/tablasbase.h"
-#include "startup/estado.h"
+#include "core/estado.h"
 #include "tests/support/testenv.h"
 
 #include <QDir>
@@ -18,7 +18,6 @@ class FicherosIniciales : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        reinicia_estado();
         borra_pasos_registrados();
         // Stand-ins for the program's steps: one adds a field, one a table.
         PasoActualizacion campo;
@@ -40,7 +39,6 @@ protected:
     void TearDown() override
     {
         borra_pasos_registrados();
-        reinicia_estado();
     }
     std::unique_ptr<db::Database> abre(const QString& nombre) { return db::Database::open(env.path(nombre)); }
     int64_t cuenta(db::Database& base, const QString& sql)
@@ -129,7 +127,6 @@ namespace {
 TEST(FicherosInicialesReales, EveryRegisteredStepAppliesToTheNewCompany)
 {
     test::TestEnvironment env;
-    reinicia_estado();
     borra_pasos_registrados();
     registra_todos_los_pasos();
     EXPECT_EQ(crea_ficheros_iniciales().size(), 3);

@@ -7,7 +7,7 @@
 #include "schema/ficherosiniciales.h"
 #include "schema/pasos.h"
 #include "schema/tablasbase.h"
-#include "startup/estado.h"
+#include "core/estado.h"
 #include "tests/support/testenv.h"
 
 #include <QDateTime>

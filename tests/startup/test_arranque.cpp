@@ -1,7 +1,7 @@
 #include "platform/textcodec.h"
 #include "startup/arranque.h"
-#include "startup/errores.h"
-#include "startup/estado.h"
+#include "core/errores.h"
+#include "core/estado.h"
 #include "startup/frminicio.h"
 #include "tests/support/testenv.h"
 
@@ -20,7 +20,6 @@ class Arranque : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        reinicia_estado();
         m_cwd = QDir::currentPath();
     }
     void TearDown() override
@@ -29,7 +28,6 @@ protected:
         if (QWidget* w = ventana_principal())
             delete w;
         registra_ventana_principal({});
-        reinicia_estado();
     }
     test::TestEnvironment env;
     QString m_cwd;

@@ -1,8 +1,8 @@
-#include "startup/empresa.h"
-#include "startup/estado.h"
+#include "core/empresa.h"
+#include "core/estado.h"
 #include "startup/frmmensaje.h"
 #include "startup/frmseleccionempresa.h"
-#include "tests/startup/empresa_fixture.h"
+#include "tests/core/empresa_fixture.h"
 #include "tests/support/testenv.h"
 
 #include <QFile>
@@ -154,21 +154,3 @@ TEST(VentanasAuxiliares, WaitWindowAndFolderPicker)
     }
 }
 
-#include "startup/controlescompartidos.h"
-#include <QSerialPort>
-
-TEST(ControlesCompartidos, MeasuresAndPictures)
-{
-    Entorno t;
-    QFont f(QStringLiteral("DejaVu Sans"), 12);
-    EXPECT_EQ(ancho_texto(f, QString()), 0);
-    EXPECT_GT(ancho_texto(f, QStringLiteral("TOTAL 12,50")), ancho_texto(f, QStringLiteral("TOTAL")));
-    QImage img(40, 20, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    ASSERT_TRUE(img.save(t.env.path(QStringLiteral("logo.png"))));
-    ASSERT_TRUE(picCaptura().carga(t.env.path(QStringLiteral("logo.png"))));
-    EXPECT_EQ(picCaptura().tamano().width(), 2 * picCaptura().tamano().height());
-    EXPECT_FALSE(picCaptura().carga(t.env.path(QStringLiteral("nohay.png"))));
-    EXPECT_FALSE(comVisor().isOpen());
-    EXPECT_NE(&comVisor(), &comTicket());
-}

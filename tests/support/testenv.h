@@ -1,7 +1,10 @@
 #pragma once
 // A clean world for one test: a temporary program folder, a temporary
-// settings store and scripted window services, all put back when it ends.
+// settings store and scripted window services, installed in the program
+// context and put back as they were when it ends (the test runner resets the
+// whole context around every test).
 
+#include "platform/context.h"
 #include "platform/paths.h"
 #include "platform/scriptedwindowservices.h"
 #include "platform/settings.h"
@@ -16,6 +19,7 @@ class TestEnvironment {
 public:
     TestEnvironment()
         : m_settings(std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("settings.ini"))))
+        , m_previous { context().settings, context().services, context().programFolder }
     {
         QDir(m_dir.path()).mkpath(QStringLiteral("programa"));
         setProgramFolder(folder());
@@ -24,9 +28,9 @@ public:
     }
     ~TestEnvironment()
     {
-        setServices(nullptr);
-        setSettings(nullptr);
-        setProgramFolder(QString());
+        context().settings = m_previous.settings;
+        context().services = m_previous.services;
+        context().programFolder = m_previous.programFolder;
     }
     TestEnvironment(const TestEnvironment&) = delete;
     TestEnvironment& operator=(const TestEnvironment&) = delete;
@@ -41,6 +45,11 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<SettingsStore> m_settings;
     ScriptedWindowServices m_services;
+    struct {
+        SettingsStore* settings;
+        WindowServices* services;
+        QString programFolder;
+    } m_previous;
 };
 
 } // namespace vq::test

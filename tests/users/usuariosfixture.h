@@ -4,8 +4,8 @@
 
 #include "platform/db/values.h"
 #include "schema/ficherosiniciales.h"
-#include "startup/consultas.h"
-#include "startup/estado.h"
+#include "core/consultas.h"
+#include "core/estado.h"
 #include "tests/support/testenv.h"
 #include "users/usuarios.h"
 
@@ -17,14 +17,12 @@ class UsuariosTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        reinicia_estado();
         cierra_base_usuarios();
         schema::crea_ficheros_iniciales(env.folder());
     }
     void TearDown() override
     {
         cierra_base_usuarios();
-        reinicia_estado();
     }
 
     // A user with the given rights (all others false).

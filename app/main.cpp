@@ -1,0 +1,64 @@
+// Venquor: point of sale and back office for bars, cafés and restaurants.
+// The only file that knows every folder: it installs the Qt window services,
+// lets each folder register its windows and hooks, makes the files the
+// program comes with, and hands over to the start procedure.
+#include "backoffice/registro.h"
+#include "core/errores.h"
+#include "platform/context.h"
+#include "platform/paths.h"
+#include "platform/ui/qtwindowservices.h"
+#include "pos/registro.h"
+#include "schema/ficherosiniciales.h"
+#include "schema/registro.h"
+#include "startup/arranque.h"
+#include "startup/registro.h"
+#include "users/registro.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Venquor"));
+    QApplication::setApplicationVersion(QStringLiteral(VENQUOR_VERSION));
+
+    QCommandLineParser cl;
+    cl.addHelpOption();
+    cl.addVersionOption();
+    QCommandLineOption carpeta(QStringLiteral("carpeta"),
+        QStringLiteral("Carpeta de datos del programa (empresas, usuarios, copias)."), QStringLiteral("carpeta"));
+    cl.addOption(carpeta);
+    cl.addPositionalArgument(QStringLiteral("modo"), QStringLiteral("PDA, IPAQ, DOLPHIN, 640X480 o PDA640"));
+    cl.process(app);
+
+    const QString folder = cl.isSet(carpeta) ? QDir(cl.value(carpeta)).absolutePath() : vq::defaultProgramFolder();
+    QDir().mkpath(folder);
+    vq::setProgramFolder(folder);
+
+    vq::QtWindowServices windows;
+    vq::setServices(&windows);
+
+    // Lower folders first: the upper ones may replace what those installed.
+    vq::schema::registra_modulo();
+    vq::arranque::registra_modulo();
+    vq::pos::registra_modulo();
+    vq::usuarios::registra_modulo();
+    vq::backoffice::registra_modulo();
+
+    try {
+        vq::schema::crea_ficheros_iniciales(folder);
+    } catch (const std::exception& e) {
+        vq::muestra_error(e);
+        vq::context().reset();
+        return 1;
+    }
+
+    int rc = 1;
+    if (vq::Main())
+        rc = app.exec();
+    // Windows, devices and the company file go before the application does.
+    vq::context().reset();
+    return rc;
+}

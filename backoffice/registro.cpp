@@ -1,0 +1,16 @@
+#include "backoffice/registro.h"
+
+#include "backoffice/frmvenquor.h"
+#include "forms/formularios.h"
+#include "startup/arranque.h"
+#include "startup/frmacerca.h"
+
+namespace vq::backoffice {
+
+void registra_modulo()
+{
+    registra_formulario(QStringLiteral("frmAcercaFinal"), [] { return new frmAcerca; });
+    registra_ventana_principal([] { return new frmVenquor; });
+}
+
+} // namespace vq::backoffice

@@ -1,0 +1,605 @@
+#include "core/empresa.h"
+
+#include "platform/passwordhash.h"
+#include "platform/settings.h"
+#include "platform/vbruntime.h"
+#include "platform/windowservices.h"
+#include "core/actualizador.h"
+#include "core/errores.h"
+#include "core/estado.h"
+#include "core/formato.h"
+#include "core/mdlglobal.h"
+#include "core/menusempresa.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QObject>
+#include <QVariant>
+
+namespace vq {
+
+namespace {
+    const QString kOpciones = QStringLiteral("Opciones");
+    const QString kOpcionesTpv = QStringLiteral("OpcionesTPV");
+    const QString kDatosEmpresa = QStringLiteral("Datos Empresa");
+
+    QString ruta_empresa(const QString& fichero) { return QDir(ruta_aplicacion()).filePath(fichero); }
+
+    // The company file opened for reading only: nothing the opening does can
+    // change it.
+    std::shared_ptr<db::Database> abre_fichero_lectura(const QString& fichero)
+    {
+        bool exclusivo = false;
+        return abrir_base_datos(ruta_empresa(fichero), exclusivo, true, QString());
+    }
+
+    [[noreturn]] void sin_registro()
+    {
+        throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo"));
+    }
+
+    QVariant columna(const std::unique_ptr<db::Recordset>& rs, const QString& nombre)
+    {
+        if (!rs)
+            sin_registro();
+        return rs->value(nombre);
+    }
+
+    bool es_nulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
+    bool nulo_o_vacio(const QVariant& v)
+    {
+        return es_nulo(v) || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+    }
+
+    // A text column assigned to a text variable: Null is an error.
+    QString texto(const QVariant& v)
+    {
+        if (es_nulo(v))
+            throw VqError(vb::kInvalidUseOfNull, QStringLiteral("Uso no válido de Null"));
+        return v.toString();
+    }
+
+    // Identity texts: "" when Null or empty.
+    QString texto_o_vacio(const QVariant& v) { return es_nulo(v) ? QString() : v.toString(); }
+
+    // Yes/No columns: true only when the column is true.
+    bool verdadero(const QVariant& v) { return !es_nulo(v) && v.toBool(); }
+
+    QString ajuste(const QString& clave) { return settings().get(kOpciones, clave); }
+
+    // The three settings read just before "Moneda Principal".
+    void lee_ajustes_decimales()
+    {
+        auto& e = estado();
+        paso([&] {
+            const QString t = ajuste(QStringLiteral("num_copias_automaticas"));
+            e.NumCopiasAutomaticas = t.isEmpty() ? 5 : vb::cint(t);
+        });
+        paso([&] {
+            const QString t = ajuste(QStringLiteral("DecimalesTotalDocumento"));
+            e.DecimalesTotal = t.isEmpty() ? 2 : vb::cbyte(t);
+        });
+        paso([&] {
+            const QString t = ajuste(QStringLiteral("DecimalesCantidadTicket"));
+            e.DecimalesCantTicket = t.isEmpty() ? 0 : vb::cbyte(t);
+        });
+    }
+
+    void titulo_empresa(const QString& nombre) { pon_titulo_principal(kAppTitle + QStringLiteral(". Empresa: ") + nombre); }
+
+    void cierra(std::unique_ptr<db::Recordset>& rs, std::shared_ptr<db::Database>& base)
+    {
+        cerrar_recordset(rs);
+        if (base) {
+            try {
+                base->close();
+            } catch (const std::exception&) {
+            }
+            base.reset();
+        }
+    }
+} // namespace
+
+void pon_titulo_principal(const QString& titulo)
+{
+    if (QObject* w = estado().FormularioPrincipal)
+        w->setProperty("windowTitle", titulo);
+}
+
+QString nombre_programa()
+{
+    const QString n = settings().get(QStringLiteral("Instalación"), QStringLiteral("NombrePrograma"));
+    return n.isEmpty() ? QStringLiteral("Morvel") : n;
+}
+
+void inicializa_programa(QObject* ventana_principal)
+{
+    auto& e = estado();
+
+    paso([&] {
+        e.ListaFuentes = services().fontFamilies();
+    });
+
+    // Settings of the older product: every named key that is still empty
+    // here takes the older value; nothing set is overwritten.
+    paso([&] {
+        SettingsStore& s = settings();
+        if (!s.hasApp(kAplicacionAnterior))
+            return;
+        for (const QString& seccion : s.sections(kAplicacionAnterior)) {
+            for (const auto& [clave, valor] : s.sectionValues(kAplicacionAnterior, seccion)) {
+                if (clave.isEmpty())
+                    continue;
+                if (s.get(kAppTitle, seccion, clave, QString()).isEmpty())
+                    s.save(kAppTitle, seccion, clave, valor);
+            }
+        }
+    });
+
+    paso([&] {
+        if (ventana_principal)
+            e.FormularioPrincipal = ventana_principal;
+    });
+    paso([&] { e.CarpetaTrabajo = QDir::currentPath(); });
+    e.ManejadorImpresora = 0;
+    e.CobroPendienteActivo = true;
+    e.RelacionMonedas = 166.386f;
+    e.DecimalesTotal = 2;
+    e.DecimalesCantTicket = 0;
+    e.SinEmpresaElegida = true;
+    e.TpvAbierto = false;
+    paso([&] {
+        const QString modo = ajuste(QStringLiteral("ModoB"));
+        e.ModoB = modo == u"Si" || modo.isEmpty();
+    });
+
+    // The separators "," and "." inside the program; the machine's own
+    // regional settings are never changed. Our conversions always use them,
+    // so only the program's default locale is set here.
+    paso([&] {
+        if (ajuste(QStringLiteral("NoConfiguracionRegional")) != u"Si")
+            QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    });
+
+    paso([&] { muestra_menus_notas(); });
+
+    e.MonedaDual = true;
+    e.DecimalesPesetas = 0;
+    e.DecimalesEuros = 2;
+    e.DecimalesCantidades = 2;
+    e.DecimalesDescuento = 2;
+    e.CierreConsultado = -1;
+}
+
+void abre_empresa()
+{
+    auto& e = estado();
+    std::shared_ptr<db::Database> base;
+    std::unique_ptr<db::Recordset> rs;
+    std::unique_ptr<db::Recordset> iva;
+
+    try {
+        paso([&] { base = abre_fichero_lectura(e.FicheroEmpresa); });
+        paso([&] {
+            if (!base)
+                sin_registro();
+            rs = base->openRecordset(kDatosEmpresa, db::RecordsetType::Table);
+            rs->moveFirst();
+        });
+        auto col = [&](const char* nombre) { return columna(rs, QString::fromUtf8(nombre)); };
+
+        paso([&] { e.MonedaDual = verdadero(col("Dual")); });
+        paso([&] { e.AvisarRiesgo = verdadero(col("Avisar Riesgo")); });
+        paso([&] { e.ActualizarPvp = verdadero(col("Actualizar PVP")); });
+        paso([&] { e.ClienteTickets = vb::clng(col("Cliente Tickets")); });
+        paso([&] { e.ClienteTarjeta = vb::clng(col("Cliente Tarjeta")); });
+        paso([&] {
+            const QVariant v = col("Importe minimo Fac Simpl");
+            e.ImporteMinimoFacSimpl = nulo_o_vacio(v) ? 400 : vb::clng(v);
+        });
+        paso([&] {
+            const QVariant v = col("Importe minimo Fac");
+            e.ImporteMinimoFactura = nulo_o_vacio(v) ? 3000 : vb::clng(v);
+        });
+        paso([&] { e.CajaRecibos = vb::clng(col("Caja Recibos")); });
+        paso([&] { e.CajaPagos = vb::clng(col("Caja Pagos")); });
+        paso([&] { e.EstadoEmpresa = texto(col("Estado")); });
+        paso([&] { e.CarpetaImagenes = texto(col("Carpeta Imagenes")); });
+        paso([&] { e.DecimalesPesetas = vb::cbyte(col("Decimales Pesetas")); });
+        paso([&] { e.DecimalesEuros = vb::cbyte(col("Decimales Euros")); });
+        paso([&] { e.DecimalesCantidades = vb::cbyte(col("Decimales Cantidades")); });
+        paso([&] { e.DecimalesDescuento = vb::cbyte(col("Decimales Descuento")); });
+        paso([&] { e.NombreComercialEmpresa = texto_o_vacio(col("Nombre")); });
+        paso([&] { e.RazonSocialEmpresa = texto_o_vacio(col("Razon Social")); });
+        paso([&] { e.DomicilioEmpresa = texto(col("Domicilio")); });
+        paso([&] { e.ProvinciaEmpresa = texto(col("Provincia")); });
+        paso([&] { e.TelefonoEmpresa = texto(col("Telefono 1")); });
+        paso([&] { e.NifEmpresa = texto(col("NIF")); });
+        paso([&] { e.CorreoEmpresa = texto(col("E-Mail")); });
+        paso([&] { e.RegistroMercantilEmpresa = texto(col("Registro Mercantil")); });
+        lee_ajustes_decimales();
+        paso([&] { e.MonedaPrincipal = vb::cint(col("Moneda Principal")); });
+
+        paso([&] { titulo_empresa(texto_o_vacio(col("Nombre"))); });
+
+        paso([&] {
+            const QString relacion = ajuste(QStringLiteral("RelacionPrincipalSecundaria"));
+            if (!relacion.isEmpty())
+                e.RelacionMonedas = texto_a_single(relacion);
+        });
+
+        paso([&] {
+            if (!base)
+                sin_registro();
+            const QString tabla = QStringLiteral("Tipos de Impuestos");
+            const db::TableDef def = base->tableDef(tabla);
+            iva = base->openRecordset(tabla, db::RecordsetType::Table);
+            if (!def.indexes.isEmpty())
+                iva->setIndex(def.indexes.first().name);
+        });
+
+        e.PorcentajeIva[3] = 21;
+        e.PorcentajeRe[3] = 0;
+        e.PorcentajeIva[2] = 10;
+        e.PorcentajeRe[2] = 0;
+        e.PorcentajeIva[1] = 4;
+        e.PorcentajeRe[1] = 0;
+        e.PorcentajeIva[4] = 18;
+        e.PorcentajeRe[4] = 0;
+
+        // Rows in index order fill slots 3, 2, 1 and 4.
+        paso([&] {
+            if (!iva)
+                sin_registro();
+            if (iva->eof())
+                return;
+            iva->moveFirst();
+            for (int slot : { 3, 2, 1, 4 }) {
+                if (iva->eof())
+                    break;
+                e.PorcentajeIva[size_t(slot)] = vb::csng(iva->value(QStringLiteral("IVA")));
+                e.PorcentajeRe[size_t(slot)] = vb::csng(iva->value(QStringLiteral("Recargo")));
+                iva->moveNext();
+            }
+        });
+        e.PorcentajeIva[0] = 0;
+        e.PorcentajeRe[0] = 0;
+    } catch (...) {
+        cerrar_recordset(iva);
+        cierra(rs, base);
+        throw;
+    }
+    cerrar_recordset(iva);
+    cierra(rs, base);
+}
+
+void recarga_opciones_empresa()
+{
+    auto& e = estado();
+    std::shared_ptr<db::Database> base;
+    std::unique_ptr<db::Recordset> rs;
+    try {
+        base = abre_fichero_lectura(e.FicheroEmpresa);
+        rs = base->openRecordset(kDatosEmpresa, db::RecordsetType::Table);
+        rs->moveFirst();
+        auto col = [&](const char* nombre) { return columna(rs, QString::fromUtf8(nombre)); };
+
+        e.MonedaDual = verdadero(col("Dual"));
+        e.AvisarRiesgo = verdadero(col("Avisar Riesgo"));
+        e.ActualizarPvp = verdadero(col("Actualizar PVP"));
+        if (ajuste(QStringLiteral("chkClienteLocal")) != u"1") {
+            e.ClienteTickets = vb::clng(col("Cliente Tickets"));
+            e.ClienteTarjeta = vb::clng(col("Cliente Tarjeta"));
+        } else {
+            e.ClienteTickets = vb::clng(ajuste(QStringLiteral("Cliente Tickets")));
+            e.ClienteTarjeta = vb::clng(ajuste(QStringLiteral("Cliente Tarjeta")));
+        }
+        e.CajaRecibos = vb::clng(col("Caja Recibos"));
+        e.CajaPagos = vb::clng(col("Caja Pagos"));
+        e.EstadoEmpresa = texto(col("Estado"));
+        e.CarpetaImagenes = texto(col("Carpeta Imagenes"));
+        e.DecimalesPesetas = vb::cbyte(col("Decimales Pesetas"));
+        e.DecimalesEuros = vb::cbyte(col("Decimales Euros"));
+        e.DecimalesCantidades = vb::cbyte(col("Decimales Cantidades"));
+        e.DecimalesDescuento = vb::cbyte(col("Decimales Descuento"));
+        const QString nombre = texto_o_vacio(col("Nombre"));
+
+        const QString copias = ajuste(QStringLiteral("num_copias_automaticas"));
+        e.NumCopiasAutomaticas = copias.isEmpty() ? 5 : vb::cint(copias);
+        const QString total = ajuste(QStringLiteral("DecimalesTotalDocumento"));
+        e.DecimalesTotal = total.isEmpty() ? 2 : vb::cbyte(total);
+        const QString cant = ajuste(QStringLiteral("DecimalesCantidadTicket"));
+        e.DecimalesCantTicket = cant.isEmpty() ? 0 : vb::cbyte(cant);
+        e.MonedaPrincipal = vb::cint(col("Moneda Principal"));
+
+        titulo_empresa(nombre);
+    } catch (const std::exception& ex) {
+        muestra_error(ex);
+    }
+    cierra(rs, base);
+}
+
+bool pide_contraseña_empresa()
+{
+    const auto& e = estado();
+    bool resultado = true;
+    std::shared_ptr<db::Database> base;
+    std::unique_ptr<db::Recordset> rs;
+    try {
+        base = abre_fichero_lectura(e.FicheroEmpresa);
+        rs = base->openRecordset(kDatosEmpresa, db::RecordsetType::Table);
+        rs->moveFirst();
+        const QVariant guardada = rs->value(QStringLiteral("Contraseña"));
+        if (!nulo_o_vacio(guardada)) {
+            const QString pregunta = QStringLiteral("Introduzca la contraseña para la empresa ") + u'\n'
+                + formatea_valor(rs->value(QStringLiteral("Codigo"))) + QStringLiteral(" - ")
+                + formatea_valor(rs->value(QStringLiteral("Nombre")));
+            const QString respuesta = services().passwordBox(pregunta, kAppTitle).value_or(QString());
+            resultado = verifyPassword(guardada.toString(), respuesta);
+        }
+    } catch (const std::exception& ex) {
+        muestra_error(ex);
+        resultado = false;
+    }
+    cierra(rs, base);
+    return resultado;
+}
+
+bool abre_empresa_con_contraseña(const QString& fichero, const QString& titulo)
+{
+    auto& e = estado();
+    const QString fichero_anterior = e.FicheroEmpresa;
+    const QString nombre_anterior = e.NombreEmpresa;
+    const QString anyo_nombre_anterior = e.EmpresaAnyoNombre;
+
+    e.FicheroEmpresa = fichero;
+    e.NombreEmpresa = dime_datos_empresa_fichero(fichero, false, 1);
+    e.EmpresaAnyoNombre = e.NombreEmpresa + QStringLiteral(" - ") + dime_datos_empresa_fichero(fichero, false, 2);
+    abre_empresa();
+    services().processEvents();
+
+    if (!pide_contraseña_empresa()) {
+        msgBox(QStringLiteral("Contraseña de empresa incorrecta."), MsgIcon::Information, MsgButtons::Ok, titulo);
+        e.FicheroEmpresa = fichero_anterior;
+        e.NombreEmpresa = nombre_anterior;
+        e.EmpresaAnyoNombre = anyo_nombre_anterior;
+        if (!fichero_anterior.isEmpty()) {
+            abre_empresa();
+            services().processEvents();
+        }
+        return false;
+    }
+
+    // Only a company whose password was accepted is changed on disk.
+    paso([] { ejecuta_actualizador(); });
+
+    settings().save(QStringLiteral("Empresa"), QStringLiteral("ultima"), fichero);
+    pon_titulo_principal(nombre_programa() + QStringLiteral(" Quorvanta") + QStringLiteral(". Usuario: ")
+        + e.UsuarioActual + QStringLiteral(". Empresa: ") + e.EmpresaAnyoNombre);
+    if (settings().get(kOpcionesTpv, QStringLiteral("MostrarAgendaInicio")) == u"Si") {
+        chequea_agenda_dia();
+        services().processEvents();
+    }
+    services().setBusy(false);
+    return true;
+}
+
+bool abre_empresa_inicial(const QString& linea_ordenes, const std::function<void()>& muestra_selector)
+{
+    auto& e = estado();
+    if (!e.FicheroEmpresa.isEmpty())
+        return true;
+    if (!e.SinEmpresaElegida)
+        return false;
+
+    paso([] { oculta_menus_empresa(); });
+    services().setBusy(true);
+
+    const QString linea = linea_ordenes.toUpper();
+    for (const char* modo : { "PDA", "IPAQ", "DOLPHIN", "640X480", "PDA640" }) {
+        if (linea == QLatin1String(modo)) {
+            services().setBusy(false);
+            return false;
+        }
+    }
+
+    const QString ultima = settings().get(QStringLiteral("Empresa"), QStringLiteral("ultima"));
+    const bool elegir = settings().get(kOpcionesTpv, QStringLiteral("NoMostrarSeleccionEmpresa")) == u"No"
+        || ultima.isEmpty() || !es_fichero_empresa(ultima) || !QFileInfo(ruta_empresa(ultima)).isFile();
+    if (elegir) {
+        if (muestra_selector)
+            muestra_selector();
+        services().setBusy(false);
+        return !e.FicheroEmpresa.isEmpty();
+    }
+
+    QString titulo;
+    if (e.FormularioPrincipal)
+        titulo = e.FormularioPrincipal->property("windowTitle").toString();
+    const bool abierta = abre_empresa_con_contraseña(ultima, titulo);
+    services().setBusy(false);
+    return abierta && !e.FicheroEmpresa.isEmpty();
+}
+
+bool existe_fichero_empresa(double numero)
+{
+    try {
+        const QString nombre = vb::format(numero, QStringLiteral("00")) + QStringLiteral(".MDB");
+        return QFileInfo(QDir::current().filePath(nombre)).isFile();
+    } catch (const std::exception&) {
+        if (!estado().CapturaErrores)
+            throw;
+        return false;
+    }
+}
+
+QString primer_fichero_empresa_libre()
+{
+    for (int n = 1; n <= 99; ++n) {
+        if (!existe_fichero_empresa(n))
+            return formatea_valor(n);
+    }
+    return QStringLiteral("1");
+}
+
+QString dime_datos_empresa_fichero(const QString& origen_texto, bool a_traves_in, int parte)
+{
+    if (origen_texto.isEmpty())
+        return QString();
+    QString origen = origen_texto;
+    while (origen.endsWith(u' '))
+        origen.chop(1);
+
+    const QString etiqueta
+        = u'(' + (a_traves_in ? origen.mid(origen.lastIndexOf(u' ') + 1) : origen) + u')';
+    const QString consulta
+        = QStringLiteral("SELECT TOP 1 ") + QStringLiteral("M.[Codigo], M.[Nombre], M.[Año] ")
+        + QStringLiteral("FROM [Datos Empresa] AS M ");
+
+    auto responde = [&](db::Recordset& rs) -> QString {
+        if (rs.eof())
+            return etiqueta;
+        switch (parte) {
+        case 1:
+            return formatea_valor(rs.value(0));
+        case 2:
+            return formatea_valor(rs.value(1));
+        case 3:
+            return formatea_valor(rs.value(2));
+        default:
+            return formatea_valor(rs.value(0)) + QStringLiteral(" - ") + formatea_valor(rs.value(1)) + u' ' + etiqueta;
+        }
+    };
+
+    if (!a_traves_in) {
+        // The file itself is opened as the company database; a failure is
+        // tried once more before it goes to the caller.
+        auto intento = [&]() -> QString {
+            auto& e = estado();
+            e.BaseDatosEmpresa = abrir_base_datos(ruta_empresa(origen), true);
+            QString r;
+            try {
+                auto rs = e.BaseDatosEmpresa->openRecordset(consulta, db::RecordsetType::Snapshot);
+                r = responde(*rs);
+                rs->close();
+            } catch (...) {
+                e.BaseDatosEmpresa.reset();
+                throw;
+            }
+            e.BaseDatosEmpresa->close();
+            e.BaseDatosEmpresa.reset();
+            return r;
+        };
+        try {
+            return intento();
+        } catch (const std::exception&) {
+            return intento();
+        }
+    }
+
+    // Through the open company database, reading the file the clause names.
+    // Only a company file name found in the current folder goes into the SQL.
+    QString resultado = etiqueta;
+    paso([&] {
+        const QString fichero = origen.mid(origen.lastIndexOf(u' ') + 1);
+        const QString resto = origen.left(origen.lastIndexOf(u' ')).trimmed();
+        if (resto.compare(QStringLiteral("IN"), Qt::CaseInsensitive) != 0 || !es_fichero_empresa(fichero))
+            throw VqError(err::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'").arg(fichero));
+        auto& base = estado().BaseDatosEmpresa;
+        if (!base)
+            throw VqError(err::ObjectClosed, QStringLiteral("La base de datos de la empresa no está abierta"));
+        auto rs = base->openRecordset(
+            consulta + QStringLiteral("IN '") + fichero + QStringLiteral("'"), db::RecordsetType::Snapshot);
+        resultado = responde(*rs);
+        rs->close();
+    });
+    return resultado;
+}
+
+bool es_fichero_empresa(const QString& nombre)
+{
+    const qsizetype punto = nombre.indexOf(u'.');
+    if (punto < 0)
+        return false;
+    const QString base = nombre.left(punto);
+    const QString extension = nombre.mid(punto + 1);
+    return extension.toUpper() == u"MDB" && base.size() == 2;
+}
+
+void carga_lista_empresas()
+{
+    auto& e = estado();
+    for (auto& s : e.ListaEmpresas)
+        s.clear();
+    try {
+        // The folder listing, in the order the system returns it. Names are
+        // kept upper case, as the program writes them; a name stored in
+        // another case keeps its own spelling so that it can still be opened.
+        const QStringList nombres = QDir(ruta_aplicacion()).entryList(
+            { QStringLiteral("*.MDB") }, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+        int slot = 1;
+        for (const QString& n : nombres) {
+            if (slot > 100 || n.isEmpty())
+                break;
+            if (es_fichero_empresa(n.toUpper()))
+                e.ListaEmpresas[size_t(slot++)] = QFileInfo::exists(QDir(ruta_aplicacion()).filePath(n.toUpper())) ? n.toUpper() : n;
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+QString siguiente_fichero_empresa()
+{
+    auto& e = estado();
+    if (e.IndiceListaEmpresas == 0)
+        carga_lista_empresas();
+    ++e.IndiceListaEmpresas;
+    if (e.IndiceListaEmpresas > 100)
+        return QString();
+    return e.ListaEmpresas[size_t(e.IndiceListaEmpresas)];
+}
+
+QString nombre_empresa_retirada(const QString& fichero, const QDateTime& momento)
+{
+    return momento.toString(QStringLiteral("yyyyMMddHHmmss")) + u'_' + fichero;
+}
+
+bool retira_fichero_empresa(const QString& fichero, const QDateTime& momento)
+{
+    if (!es_fichero_empresa(fichero))
+        return false;
+    QDir dir(ruta_aplicacion());
+    const QString nuevo = dir.filePath(nombre_empresa_retirada(fichero, momento));
+    if (QFileInfo::exists(nuevo))
+        return false;
+    return QFile::rename(dir.filePath(fichero), nuevo);
+}
+
+QString texto_agenda_dia(const QDate& dia)
+{
+    QString texto;
+    bool exclusivo = false;
+    auto base = abrir_base_datos(QDir::current().filePath(QStringLiteral("AGENDA.MDB")), exclusivo, false, QString());
+    auto rs = base->openRecordset(QStringLiteral("SELECT * FROM [Agenda] WHERE [Fecha]=? ORDER BY [Linea]"),
+        db::RecordsetType::Snapshot, db::Params { QVariant(dia) });
+    while (!rs->eof()) {
+        texto += u'\n' + formatea_valor(rs->value(QStringLiteral("Hora"))) + QStringLiteral("  ")
+            + formatea_valor(rs->value(QStringLiteral("Texto")));
+        rs->moveNext();
+    }
+    rs->close();
+    base->close();
+    return texto;
+}
+
+void chequea_agenda_dia()
+{
+    QString texto;
+    paso([&] { texto = texto_agenda_dia(QDate::currentDate()); });
+    if (!texto.isEmpty())
+        msgBox(QStringLiteral("AGENDA DEL DIA:") + u'\n' + texto, MsgIcon::Information, MsgButtons::Ok, kAppTitle);
+}
+
+} // namespace vq

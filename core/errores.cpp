@@ -1,0 +1,55 @@
+#include "core/errores.h"
+
+#include "platform/settings.h"
+#include "platform/textcodec.h"
+#include "platform/windowservices.h"
+#include "core/estado.h"
+
+#include <QDateTime>
+#include <QDir>
+
+namespace vq {
+
+QString texto_error(int numero, const QString& descripcion)
+{
+    return QStringLiteral("Se ha producido el error nº ") + QString::number(numero) + QStringLiteral(".\n")
+        + descripcion + QStringLiteral(".");
+}
+
+QString texto_error(const std::exception& e)
+{
+    if (const auto* v = dynamic_cast<const VqError*>(&e))
+        return texto_error(v->numero(), v->descripcion());
+    return texto_error(err::Generic, QString::fromUtf8(e.what()));
+}
+
+void muestra_error(const VqError& e) { muestra_error(static_cast<const std::exception&>(e)); }
+
+void muestra_error(const std::exception& e)
+{
+    services().setBusy(false);
+    msgBox(texto_error(e), MsgIcon::Information, MsgButtons::Ok, kAppTitle);
+}
+
+QString linea_log(const QString& fichero_empresa, const QDateTime& momento, const QString& texto)
+{
+    // The long time of the Spanish regional settings: hours without a
+    // leading zero.
+    return QStringLiteral("Bd:") + fichero_empresa + u' ' + momento.date().toString(QStringLiteral("dd-MM-yyyy"))
+        + u' ' + momento.time().toString(QStringLiteral("H:mm:ss")) + QStringLiteral(" ;") + texto;
+}
+
+namespace {
+void escribe(const QString& nombre, const QString& texto)
+{
+    const QString ruta = QDir::current().filePath(nombre);
+    QString error;
+    if (!appendLineWindows1252(ruta, linea_log(estado().FicheroEmpresa, QDateTime::currentDateTime(), texto), &error))
+        throw VqError(err::FileIo, QStringLiteral("Error de acceso a la ruta o el archivo ") + ruta + u' ' + error);
+}
+} // namespace
+
+void escribe_linea_log(const QString& texto) { escribe(QStringLiteral("LOG"), texto); }
+void escribe_linea_logeli(const QString& texto) { escribe(QStringLiteral("LOGELI"), texto); }
+
+} // namespace vq

@@ -1,0 +1,54 @@
+#pragma once
+// The error box and the two text logs of ticket changes.
+
+#include "platform/error.h"
+
+#include <QDateTime>
+#include <QString>
+#include <exception>
+
+namespace vq {
+
+// "Se ha producido el error nº <n>." LF "<descripcion>."
+QString texto_error(int numero, const QString& descripcion);
+QString texto_error(const std::exception& e);
+
+// Puts the default pointer back and shows the error box (information icon,
+// OK, the application title) for the failure being handled.
+void muestra_error(const VqError& e);
+void muestra_error(const std::exception& e);
+
+// Appends one line to LOG / LOGELI in the working folder:
+// "Bd:" + company file + " " + dd-mm-yyyy + " " + time + " ;" + text, CRLF,
+// in Windows-1252. Throws VqError(err::FileIo) when the file cannot be written.
+void escribe_linea_log(const QString& texto);
+void escribe_linea_logeli(const QString& texto);
+// The line as written (without the line end), for a given moment.
+QString linea_log(const QString& fichero_empresa, const QDateTime& momento, const QString& texto);
+
+// Runs one step of a procedure under the error-trapping rule: with
+// CapturaErrores on, a failing step is skipped (returns false); with it off
+// the error goes on to the caller.
+template <class F>
+bool paso(F&& f);
+
+} // namespace vq
+
+#include "core/estado.h"
+
+namespace vq {
+template <class F>
+bool paso(F&& f)
+{
+    if (!estado().CapturaErrores) {
+        f();
+        return true;
+    }
+    try {
+        f();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+} // namespace vq

@@ -1,0 +1,363 @@
+#include "core/formato.h"
+
+#include "platform/currency.h"
+#include "platform/error.h"
+#include "platform/settings.h"
+#include "platform/vbruntime.h"
+#include "platform/windowservices.h"
+#include "core/estado.h"
+
+#include <array>
+#include <cmath>
+
+namespace vq {
+
+namespace {
+
+    // "###,###,###,##0" followed by "." and n zeros (none when n is 0).
+    const QString& patron_decimales(int n)
+    {
+        thread_local std::array<QString, 256> cache;
+        QString& p = cache[size_t(n & 0xFF)];
+        if (p.isEmpty()) {
+            p = QStringLiteral("###,###,###,##0");
+            if (n > 0)
+                p += u'.' + QString(n, u'0');
+        }
+        return p;
+    }
+
+    QString patron_tipo(int tipo)
+    {
+        const EstadoGlobal& e = estado();
+        int decimales = 0;
+        switch (tipo) {
+        case tipo_valor::Pesetas:
+            decimales = e.DecimalesPesetas;
+            break;
+        case tipo_valor::Euros:
+            decimales = e.DecimalesEuros;
+            break;
+        case tipo_valor::Cantidades:
+            decimales = e.DecimalesCantidades;
+            break;
+        case tipo_valor::Descuento:
+            decimales = e.DecimalesDescuento;
+            break;
+        case tipo_valor::Total:
+            decimales = e.DecimalesTotal;
+            break;
+        case tipo_valor::CantidadTicket:
+            decimales = e.DecimalesCantTicket;
+            break;
+        case tipo_valor::RelacionMonedas:
+            return QStringLiteral("###,###,###,##0.00####");
+        default:
+            break;
+        }
+        return patron_decimales(decimales);
+    }
+
+    QString dos_cifras(int n) { return QString::number(n).rightJustified(2, u'0'); }
+
+    QString fecha_guiones(const QDate& d)
+    {
+        return dos_cifras(d.day()) + u'-' + dos_cifras(d.month()) + u'-'
+            + QString::number(d.year()).rightJustified(4, u'0');
+    }
+
+    QString entero_con_ancho(qlonglong n, std::optional<int> tipo, int ancho)
+    {
+        const bool negativo = n < 0;
+        QString cifras = QString::number(negativo ? -n : n);
+        if (tipo == tipo_valor::Codigo)
+            cifras = cifras.rightJustified(5, u'0');
+        if (ancho > 0)
+            cifras = cifras.rightJustified(ancho, u'0');
+        return negativo ? u'-' + cifras : cifras;
+    }
+
+    bool es_entero_de_32(int id)
+    {
+        switch (id) {
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // Runs a conversion under the error-trapping switch: 0 when it fails while
+    // CapturaErrores is on.
+    template <class T, class F> T convierte(const QString& texto, F&& f)
+    {
+        if (texto.isEmpty())
+            return T(0);
+        if (!estado().CapturaErrores)
+            return f(texto);
+        try {
+            return f(texto);
+        } catch (const std::exception&) {
+            return T(0);
+        }
+    }
+
+} // namespace
+
+QString formatea_valor(const QVariant& valor, std::optional<int> tipo, int ancho)
+{
+    if (!valor.isValid() || valor.isNull())
+        return {};
+    const int id = valor.metaType().id();
+    if (es_entero_de_32(id)) {
+        if (id == QMetaType::ULongLong)
+            return QString::number(valor.toULongLong());
+        return entero_con_ancho(valor.toLongLong(), tipo, ancho);
+    }
+    const bool moneda = valor.metaType() == QMetaType::fromType<Currency>();
+    if (moneda || id == QMetaType::Float || id == QMetaType::Double) {
+        if (!tipo) {
+            bool entero;
+            if (moneda)
+                entero = valor.value<Currency>().raw() % Currency::Scale == 0;
+            else if (id == QMetaType::Float)
+                entero = std::floor(valor.toFloat()) == valor.toFloat();
+            else
+                entero = std::floor(valor.toDouble()) == valor.toDouble();
+            return entero ? vb::format(valor, patron_decimales(0)) : vb::cstr(valor);
+        }
+        return vb::format(valor, patron_tipo(*tipo));
+    }
+    switch (id) {
+    case QMetaType::QString:
+        return valor.toString();
+    case QMetaType::Bool:
+        return valor.toBool() ? QStringLiteral("Si") : QStringLiteral("No");
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime: {
+        QDate dia;
+        QTime hora(0, 0);
+        if (id == QMetaType::QDate) {
+            dia = valor.toDate();
+        } else if (id == QMetaType::QTime) {
+            dia = QDate(1899, 12, 30);
+            hora = valor.toTime();
+        } else {
+            const QDateTime f = valor.toDateTime();
+            dia = f.date();
+            hora = f.time();
+        }
+        if (!dia.isValid() || (dia == QDate(1899, 12, 30) && hora == QTime(0, 0)))
+            return {};
+        return fecha_guiones(dia);
+    }
+    default:
+        break;
+    }
+    // Anything else (bytes and the like): its plain number text.
+    try {
+        if (id == QMetaType::UChar || id == QMetaType::Char || id == QMetaType::SChar)
+            return QString::number(valor.toInt());
+        bool ok = false;
+        const double d = valor.toDouble(&ok);
+        if (!ok)
+            return {};
+        return vb::str(d).trimmed();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+double texto_a_double(const QString& texto)
+{
+    return convierte<double>(texto, [](const QString& t) { return vb::cdbl(t); });
+}
+
+float texto_a_single(const QString& texto)
+{
+    if (texto == QStringLiteral("-"))
+        return 0.0f;
+    return convierte<float>(
+        texto, [](const QString& t) { return vb::csng(t.startsWith(QStringLiteral("--")) ? t.mid(2) : t); });
+}
+
+int32_t texto_a_long(const QString& texto)
+{
+    return convierte<int32_t>(texto, [](const QString& t) { return vb::clng(t); });
+}
+
+int16_t texto_a_entero(const QString& texto)
+{
+    return convierte<int16_t>(texto, [](const QString& t) { return vb::cint(t); });
+}
+
+uint8_t texto_a_byte(const QString& texto)
+{
+    if (texto.isEmpty())
+        return 0;
+    return vb::cbyte(texto);
+}
+
+QDateTime texto_a_fecha(const QString& texto)
+{
+    if (texto.isEmpty())
+        return vb::zeroDate();
+    return vb::cdate(texto);
+}
+
+int32_t dime_numero_tras_dos_puntos(const QString& texto)
+{
+    const qsizetype p = texto.indexOf(u':');
+    return texto_a_long(p < 0 ? texto : texto.mid(p + 1));
+}
+
+int32_t extrae_codigo_texto(const QString& texto, const QString& separador)
+{
+    const QString sep = separador.isEmpty() ? QStringLiteral("-") : separador;
+    if (texto.size() <= 2)
+        return 0;
+    try {
+        const qsizetype p = texto.indexOf(sep);
+        // The code ends before the blank in front of the separator.
+        if (p <= 0)
+            throw VqError(vb::kInvalidProcedureCall, QStringLiteral("Argumento o llamada a procedimiento no válida"));
+        return texto_a_long(texto.left(p - 1));
+    } catch (const std::exception&) {
+        services().beep();
+        return 0;
+    }
+}
+
+QDate ajusta_dias_pago(const QDate& fecha, int dia_pago1, int dia_pago2)
+{
+    const int d = fecha.day();
+    int mes = fecha.month();
+    int anyo = fecha.year();
+    int dia;
+    bool siguiente = false;
+    if (dia_pago1 != 0) {
+        if (d <= dia_pago1) {
+            dia = dia_pago1;
+        } else if (dia_pago2 != 0 && d <= dia_pago2) {
+            dia = dia_pago2;
+        } else {
+            dia = dia_pago1;
+            siguiente = true;
+        }
+    } else {
+        dia = dia_pago2;
+        siguiente = d > dia_pago2;
+    }
+    if (siguiente && ++mes > 12) {
+        mes = 1;
+        ++anyo;
+    }
+    const QDate candidata(anyo, mes, dia);
+    return candidata.isValid() ? candidata : QDate(anyo, mes, 28);
+}
+
+namespace {
+
+    // The words of one group of three digits. g: 1 units, 2 thousands,
+    // 3 millions, 4 thousands of millions.
+    QString palabras_grupo(const QString& cifras, int g, int moneda)
+    {
+        static const char* const centenasFem[] = { "", "", "DOSCIENTAS ", "TRESCIENTAS ", "CUATROCIENTAS ",
+            "QUINIENTAS ", "SEISCIENTAS ", "SETECIENTAS ", "OCHOCIENTAS ", "NOVECIENTAS " };
+        static const char* const centenasMasc[] = { "", "", "DOSCIENTOS ", "TRESCIENTOS ", "CUATROCIENTOS ",
+            "QUINIENTOS ", "SEISCIENTOS ", "SETECIENTOS ", "OCHOCIENTOS ", "NOVECIENTOS " };
+        static const char* const dieces[]
+            = { "DIEZ", "ONCE", "DOCE", "TRECE", "CATORCE", "QUINCE", "DIECI", "DIECI", "DIECI", "DIECI" };
+        static const char* const decenas[]
+            = { "", "", "VEINT", "TREINTA", "CUARENTA", "CINCUENTA", "SESENTA", "SETENTA", "OCHENTA", "NOVENTA" };
+        static const char* const unidades[]
+            = { "", "", "DOS", "TRES", "CUATRO", "CINCO", "SEIS", "SIETE", "OCHO", "NUEVE" };
+
+        const int c = cifras[0].digitValue();
+        const int t = cifras[1].digitValue();
+        const int u = cifras[2].digitValue();
+        QString r;
+        if (c == 1)
+            r += cifras == QStringLiteral("100") ? QStringLiteral("CIEN") : QStringLiteral("CIENTO ");
+        else if (c > 1)
+            r += QLatin1String(moneda == 1 ? centenasFem[c] : centenasMasc[c]);
+
+        if (t == 1) {
+            r += QLatin1String(dieces[u]);
+        } else if (t == 2) {
+            r += u == 0 ? QStringLiteral("VEINTE") : QStringLiteral("VEINTI");
+        } else if (t > 2) {
+            r += QLatin1String(decenas[t]);
+            if (u != 0)
+                r += QStringLiteral(" Y ");
+        }
+
+        if (u == 1) {
+            if (t != 1) {
+                if (g == 1)
+                    r += moneda == 1 ? QStringLiteral("UNA") : QStringLiteral("UN");
+                else if (cifras.left(2) != QStringLiteral("00") || g == 3)
+                    r += QStringLiteral("UN");
+            }
+        } else if (u >= 2 && u <= 5) {
+            if (t != 1)
+                r += QLatin1String(unidades[u]);
+        } else if (u >= 6) {
+            r += QLatin1String(unidades[u]);
+        }
+        return r;
+    }
+
+    QString palabras_numero(double n, int moneda, bool sin_moneda)
+    {
+        const QString cifras = QString::number(qlonglong(std::trunc(std::fabs(n))));
+        const QString relleno = (QString(12, u'0') + cifras).right(12);
+        const int grupos = cifras.size() <= 3 ? 1 : cifras.size() <= 6 ? 2 : cifras.size() <= 9 ? 3 : 4;
+        QString r;
+        for (int g = 1; g <= grupos; ++g) {
+            const QString grupo = relleno.mid(12 - 3 * g, 3);
+            if ((g == 2 || g == 4) && grupo != QStringLiteral("000"))
+                r.prepend(QStringLiteral(" MIL "));
+            if (g == 3)
+                r.prepend(grupo == QStringLiteral("001") ? QStringLiteral(" MILLON ") : QStringLiteral(" MILLONES "));
+            r.prepend(palabras_grupo(grupo, g, moneda));
+        }
+        if (r.isEmpty())
+            r = QStringLiteral("CERO");
+        if (!sin_moneda) {
+            const QString clave
+                = moneda == 1 ? QStringLiteral("TextoMonedaPrincipal") : QStringLiteral("TextoMonedaSecundaria");
+            r += u' ' + settings().get(QStringLiteral("Opciones"), clave);
+        }
+        return r;
+    }
+
+} // namespace
+
+QString convierte_importe_letras(double importe, int moneda, bool sin_moneda)
+{
+    // A negative amount (the total of a rectifying document) is written as
+    // "MENOS" and the words of its absolute value.
+    if (importe < 0)
+        return QStringLiteral("MENOS ") + convierte_importe_letras(-importe, moneda, sin_moneda);
+    const double a = importe;
+    const double entero = vb::intPart(a);
+    if (!sin_moneda && a != entero) {
+        const float fraccion = texto_a_single(vb::cstr(a - entero));
+        const double centimos
+            = texto_a_double(vb::format(QVariant::fromValue(fraccion), QStringLiteral("0.00")).mid(2));
+        return palabras_numero(entero, moneda, false) + u' ' + palabras_numero(centimos, moneda, true)
+            + QStringLiteral(" CENTIMOS");
+    }
+    return palabras_numero(a, moneda, sin_moneda);
+}
+
+} // namespace vq

@@ -1,0 +1,151 @@
+#include "core/validaciones.h"
+
+#include "platform/error.h"
+#include "platform/settings.h"
+#include "platform/vbruntime.h"
+#include "platform/windowservices.h"
+#include "core/estado.h"
+#include "core/formato.h"
+
+#include <cstdlib>
+
+namespace vq {
+
+namespace {
+
+    const char16_t* const kProvincias[] = {
+        u"Alava",
+        u"Albacete",
+        u"Alicante",
+        u"Almeria",
+        u"Avila",
+        u"Badajoz",
+        u"Baleares",
+        u"Barcelona",
+        u"Burgos",
+        u"Cáceres",
+        u"Cadiz",
+        u"Castellón",
+        u"Ciudad Real",
+        u"Córdoba",
+        u"A Coruña",
+        u"Cuenca",
+        u"Girona",
+        u"Granada",
+        u"Guadalajara",
+        u"Guipuzcoa",
+        u"Huelva",
+        u"Huesca",
+        u"Jaen",
+        u"León",
+        u"Lleida",
+        u"La Rioja",
+        u"Lugo",
+        u"Madrid",
+        u"Málaga",
+        u"Murcia",
+        u"Navarra",
+        u"Ourense",
+        u"Asturias",
+        u"Palencia",
+        u"Las Palmas",
+        u"Pontevedra",
+        u"Salamanca",
+        u"Santa Cruz de Tenerife",
+        u"Cantabria",
+        u"Segovia",
+        u"Sevilla",
+        u"Soria",
+        u"Tarragona",
+        u"Teruel",
+        u"Toledo",
+        u"Valencia",
+        u"Valladolid",
+        u"Vizcaya",
+        u"Zamora",
+        u"Zaragoza",
+    };
+
+    // 11 minus the weighted sum modulo 11 of the digits, weighted from the last
+    // one leftwards; 10 becomes 1 and 11 becomes 0.
+    int digito_control(const QString& cifras, int cuantas)
+    {
+        static const int pesos[] = { 6, 3, 7, 9, 10, 5, 8, 4, 2, 1 };
+        int suma = 0;
+        for (int i = 0; i < cuantas; ++i) {
+            const qsizetype pos = cuantas - 1 - i;
+            const QChar c = pos < cifras.size() ? cifras[pos] : QChar();
+            if (c.unicode() >= u'0' && c.unicode() <= u'9') {
+                suma += (c.unicode() - u'0') * pesos[i];
+            } else if (!estado().CapturaErrores) {
+                throw VqError(err::TypeMismatch, QStringLiteral("No coinciden los tipos"));
+            }
+        }
+        const int d = 11 - suma % 11;
+        return d == 10 ? 1 : (d == 11 ? 0 : d);
+    }
+
+} // namespace
+
+QString provincia_codigo_postal(const QString& codigo_postal)
+{
+    const QString prefijo = codigo_postal.left(2);
+    if (prefijo.size() != 2 || !prefijo[0].isDigit() || !prefijo[1].isDigit())
+        return {};
+    const int n = prefijo.toInt();
+    if (n < 1 || n > 50)
+        return {};
+    return QString::fromUtf16(kProvincias[n - 1]);
+}
+
+void asigna_provincia_cp(const QString& codigo_postal, QString& provincia)
+{
+    if (codigo_postal.isEmpty() || !vb::isNumeric(codigo_postal))
+        return;
+    const QString p = provincia_codigo_postal(codigo_postal);
+    if (!p.isEmpty())
+        provincia = p;
+}
+
+QChar letra_nif(int32_t numero)
+{
+    static const char16_t letras[] = u"TRWAGMYFPDXBNJZSQVHLCKE";
+    return QChar(letras[std::abs(numero % 23)]);
+}
+
+void comprueba_letra_nif(QString& nif)
+{
+    nif = nif.toUpper();
+    if (nif.isEmpty() || !nif[0].isDigit())
+        return;
+    const QString ocho = QStringLiteral("00000000");
+    const bool sin_letra = nif.back().isDigit();
+    int32_t numero = texto_a_long(vb::format(sin_letra ? nif : nif.left(nif.size() - 1), ocho));
+    if (!sin_letra)
+        numero = std::abs(numero);
+    const QString esperado = vb::format(numero, ocho) + letra_nif(numero);
+    if (esperado != nif)
+        msgBox(QStringLiteral("Error, la letra del NIF/CIF no corresponde con el dato. Revise el número de NIF/CIF."),
+            MsgIcon::Critical, MsgButtons::Ok, kAppTitle);
+}
+
+QString calcula_digitos_control(const QString& banco_sucursal, const QString& cuenta)
+{
+    const int primero = digito_control(banco_sucursal, 8);
+    const int segundo = digito_control(cuenta, 10);
+    return QString::number(primero) + QString::number(segundo);
+}
+
+void comprueba_digito_control(QString& digitos_control, const QString& banco_sucursal, const QString& cuenta)
+{
+    const QString calculados = calcula_digitos_control(banco_sucursal, cuenta);
+    if (settings().get(QStringLiteral("Opciones"), QStringLiteral("ComprobarDC")) == QStringLiteral("Si")) {
+        if (digitos_control != calculados)
+            msgBox(QStringLiteral("Error, el dígito de control no es correcto. Revise todos los campos bancarios."),
+                MsgIcon::Critical);
+        return;
+    }
+    digitos_control = calculados;
+}
+
+} // namespace vq

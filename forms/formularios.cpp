@@ -1,0 +1,524 @@
+#include "forms/formularios.h"
+
+#include "platform/context.h"
+
+#include "platform/error.h"
+#include "platform/vbruntime.h"
+#include "platform/windowservices.h"
+#include "core/consultas.h"
+#include "core/errores.h"
+#include "core/estado.h"
+#include "core/formato.h"
+#include "core/utilidades.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QEventLoop>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace vq {
+
+namespace {
+
+    struct RegistroFormularios {
+        QHash<QString, FabricaFormulario> fabricas;
+    };
+    QHash<QString, FabricaFormulario>& registro() { return context().part<RegistroFormularios>().fabricas; }
+
+    constexpr int kRolImagen = Qt::UserRole + 1;
+
+    QString texto_de(const QWidget* w)
+    {
+        if (auto* e = qobject_cast<const QLineEdit*>(w))
+            return e->text();
+        if (auto* c = qobject_cast<const QComboBox*>(w))
+            return c->currentText();
+        if (auto* t = qobject_cast<const QTextEdit*>(w))
+            return t->toPlainText();
+        if (auto* p = qobject_cast<const QPlainTextEdit*>(w))
+            return p->toPlainText();
+        if (auto* l = qobject_cast<const QLabel*>(w))
+            return l->text();
+        return {};
+    }
+
+    void pon_texto(QWidget* w, const QString& texto)
+    {
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setText(texto);
+        else if (auto* l = qobject_cast<QLabel*>(w))
+            l->setText(texto);
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            c->setCurrentText(texto);
+        else if (auto* t = qobject_cast<QTextEdit*>(w))
+            t->setPlainText(texto);
+    }
+
+    QString texto_activo() { return texto_de(QApplication::focusWidget()); }
+
+    QAction* accion(QToolBar* barra, const QString& clave)
+    {
+        for (QAction* a : barra->actions())
+            if (a->objectName() == clave)
+                return a;
+        throw VqError(err::ItemNotFound, QStringLiteral("Elemento no encontrado en esta colección (%1)").arg(clave));
+    }
+
+    bool tiene_propiedad(const QObject* o, const char* nombre)
+    {
+        return o->metaObject()->indexOfProperty(nombre) >= 0 || o->dynamicPropertyNames().contains(nombre);
+    }
+
+    void pon_propiedad(QObject* o, const char* nombre, const QVariant& valor)
+    {
+        if (!tiene_propiedad(o, nombre))
+            throw VqError(
+                438, QStringLiteral("El objeto no admite esta propiedad o método (%1)").arg(QLatin1String(nombre)));
+        o->setProperty(nombre, valor);
+    }
+
+    // The property of a dialog after it closed; a missing one reads false / "".
+    QVariant lee_propiedad(const QObject* o, const char* nombre) { return o->property(nombre); }
+
+    void envia_tecla(Qt::Key tecla, Qt::KeyboardModifiers mods)
+    {
+        QWidget* destino = QApplication::focusWidget();
+        if (!destino)
+            destino = QApplication::activeWindow();
+        if (!destino)
+            return;
+        QCoreApplication::postEvent(destino, new QKeyEvent(QEvent::KeyPress, tecla, mods));
+        QCoreApplication::postEvent(destino, new QKeyEvent(QEvent::KeyRelease, tecla, mods));
+    }
+
+    // Quick-add record forms by table.
+    QString formulario_alta(const QString& tabla)
+    {
+        static const QHash<QString, QString> t {
+            { QStringLiteral("Articulos"), QStringLiteral("frmArticulos") },
+            { QStringLiteral("Clientes"), QStringLiteral("frmClientes") },
+            { QStringLiteral("Proveedores"), QStringLiteral("frmProveedores") },
+            { QStringLiteral("Familias"), QStringLiteral("frmFamilias") },
+            { QStringLiteral("Salones"), QStringLiteral("frmSalones") },
+            { QStringLiteral("Ofertas"), QStringLiteral("frmOfertas") },
+            { QStringLiteral("Formas de Pago"), QStringLiteral("frmFormasPago") },
+            { QStringLiteral("Camareros"), QStringLiteral("frmCamareros") },
+            { QStringLiteral("Mesas"), QStringLiteral("frmMesas") },
+            { QStringLiteral("Cajas"), QStringLiteral("frmcajas") },
+        };
+        return t.value(tabla);
+    }
+
+    // Editors that abre_ficha_registro opens, by the name given.
+    QString formulario_ficha(const QString& nombre)
+    {
+        static const QHash<QString, QString> t {
+            { QStringLiteral("frmArticulos"), QStringLiteral("frmArticulos") },
+            { QStringLiteral("frmClientes"), QStringLiteral("frmClientes") },
+            { QStringLiteral("frmProveedores"), QStringLiteral("frmProveedores") },
+            { QStringLiteral("frmMesas"), QStringLiteral("frmMesas") },
+            { QStringLiteral("frmTicket1024"), QStringLiteral("frmTicket1024So") },
+            { QStringLiteral("frmDocVentas"), QStringLiteral("frmDocVentas") },
+            { QStringLiteral("frmFacVentas"), QStringLiteral("frmFacVentas") },
+            { QStringLiteral("frmDocCompras"), QStringLiteral("frmDocCompras") },
+            { QStringLiteral("frmFacCompras"), QStringLiteral("frmFacCompras") },
+            { QStringLiteral("frmCajas"), QStringLiteral("frmcajas") },
+            { QStringLiteral("frmRecibosPagos"), QStringLiteral("frmRecibosPagos") },
+            { QStringLiteral("frmIngresosGastos"), QStringLiteral("frmIngresosGastos") },
+            { QStringLiteral("frmFacRecVentas"), QStringLiteral("frmFacRecVentas") },
+            { QStringLiteral("frmFacComprasRec"), QStringLiteral("frmFacComprasRec") },
+        };
+        return t.value(nombre);
+    }
+
+    // Until a window closes.
+    class EsperaCierre : public QObject {
+    public:
+        explicit EsperaCierre(QEventLoop& bucle)
+            : m_bucle(bucle)
+        {
+        }
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Close || e->type() == QEvent::Hide)
+                m_bucle.quit();
+            return QObject::eventFilter(o, e);
+        }
+
+    private:
+        QEventLoop& m_bucle;
+    };
+
+} // namespace
+
+void registra_formulario(const QString& nombre, FabricaFormulario fabrica)
+{
+    registro().insert(nombre, std::move(fabrica));
+}
+
+bool hay_formulario(const QString& nombre) { return registro().contains(nombre); }
+
+QWidget* crea_formulario(const QString& nombre)
+{
+    const auto it = registro().constFind(nombre);
+    QWidget* w = it == registro().constEnd() ? nullptr : (*it)();
+    if (!w)
+        throw VqError(err::Generic, QStringLiteral("No se encuentra el formulario %1").arg(nombre));
+    return w;
+}
+
+void muestra_modal(QWidget* ventana)
+{
+    if (auto* d = qobject_cast<QDialog*>(ventana)) {
+        d->exec();
+        return;
+    }
+    QPointer<QWidget> w(ventana);
+    QEventLoop bucle;
+    EsperaCierre filtro(bucle);
+    ventana->installEventFilter(&filtro);
+    QObject::connect(ventana, &QObject::destroyed, &bucle, &QEventLoop::quit);
+    ventana->setWindowModality(Qt::ApplicationModal);
+    ventana->show();
+    if (ventana->isVisible())
+        bucle.exec();
+    if (w)
+        w->removeEventFilter(&filtro);
+}
+
+void ordena_lista_por_columna(QTreeWidget* lista, int columna)
+{
+    QTreeWidgetItem* cabecera = lista->headerItem();
+    for (int i = 0; i < lista->columnCount(); ++i) {
+        if (i == columna)
+            continue;
+        cabecera->setData(i, kRolImagen, 0);
+        cabecera->setIcon(i, QIcon());
+    }
+    const bool descendente = cabecera->data(columna, kRolImagen).toInt() == 1;
+    cabecera->setData(columna, kRolImagen, descendente ? 2 : 1);
+    cabecera->setIcon(columna, lista->style()->standardIcon(descendente ? QStyle::SP_ArrowDown : QStyle::SP_ArrowUp));
+    lista->sortItems(columna, descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+int imagen_cabecera(const QTreeWidget* lista, int columna)
+{
+    return lista->headerItem()->data(columna, kRolImagen).toInt();
+}
+
+void borra_mensaje_estado()
+{
+    QObject* principal = estado().FormularioPrincipal;
+    if (!principal)
+        return;
+    auto* barra = principal->findChild<QStatusBar*>(QStringLiteral("PanelMensaje"));
+    if (!barra)
+        return;
+    if (auto* panel = barra->findChild<QLabel*>())
+        panel->clear();
+    barra->clearMessage();
+}
+
+void habilita_botones_barra(QToolBar* barra, int grupo, bool habilitado, bool mantener_ayuda)
+{
+    if (grupo == 1) {
+        accion(barra, QStringLiteral("añadir"))->setEnabled(habilitado);
+        accion(barra, QStringLiteral("salir"))->setEnabled(habilitado);
+        if (!mantener_ayuda)
+            accion(barra, QStringLiteral("ayuda"))->setEnabled(habilitado);
+    } else if (grupo == 2) {
+        accion(barra, QStringLiteral("guardar"))->setEnabled(habilitado);
+        accion(barra, QStringLiteral("cancelar"))->setEnabled(habilitado);
+    }
+}
+
+int dime_boton_barra(QToolBar* barra, double x)
+{
+    int indice = 0;
+    for (QAction* a : barra->actions()) {
+        QWidget* w = barra->widgetForAction(a);
+        if (!w)
+            continue;
+        ++indice;
+        const QRect g = w->geometry();
+        if (g.left() < x && g.left() + g.width() >= x)
+            return indice;
+    }
+    return 0;
+}
+
+bool comprueba_campo_obligatorio(QWidget* campo, QLabel* etiqueta, const QString& titulo)
+{
+    if (!texto_de(campo).isEmpty())
+        return false;
+    msgBox(etiqueta->text() + QStringLiteral(". Campo a rellenar obligatorio."), MsgIcon::Information, MsgButtons::Ok,
+        titulo);
+    campo->setFocus();
+    return true;
+}
+
+void valida_fecha_control(QLineEdit* caja)
+{
+    QString t = caja->text();
+    if (!vb::isDate(t) && t.size() > 5)
+        t = t.left(2) + u'-' + t.mid(2, 2) + u'-' + t.mid(4);
+    if (!vb::isDate(t)) {
+        if (!caja->text().isEmpty()) {
+            msgBox(QStringLiteral("Fecha incorrecta."), MsgIcon::Information, MsgButtons::Ok,
+                caja->window()->windowTitle());
+            caja->setFocus();
+        }
+        return;
+    }
+    if (!caja->text().isEmpty())
+        caja->setText(formatea_valor(QVariant(vb::cdate(t).date())));
+}
+
+namespace {
+    void valida_hora(QLineEdit* caja, const QString& formato)
+    {
+        const QString t = caja->text();
+        if (t.isEmpty())
+            return;
+        if (!vb::isDate(t)) {
+            msgBox(QStringLiteral("Hora incorrecta."), MsgIcon::Information, MsgButtons::Ok,
+                caja->window()->windowTitle());
+            caja->setFocus();
+            return;
+        }
+        caja->setText(vb::format(QVariant(vb::cdate(t)), formato));
+    }
+} // namespace
+
+void valida_hora_control(QLineEdit* caja) { valida_hora(caja, QStringLiteral("Long Time")); }
+
+void valida_hora_corta_control(QLineEdit* caja) { valida_hora(caja, QStringLiteral("Short Time")); }
+
+namespace {
+struct Pregunta {
+    PreguntaTactil funcion;
+};
+PreguntaTactil& pregunta_registrada() { return context().part<Pregunta>().funcion; }
+} // namespace
+
+void registra_pregunta(PreguntaTactil pregunta) { pregunta_registrada() = std::move(pregunta); }
+
+QString pide_respuesta(const QString& pregunta, const QString& titulo, const QString& defecto)
+{
+    const QString nombre = QStringLiteral("frmPreguntaContraseña");
+    try {
+        if (pregunta_registrada())
+            return pregunta_registrada()(pregunta, titulo, defecto);
+        if (!hay_formulario(nombre)) {
+            // Until the question dialog is installed: the answer is typed
+            // hidden, as the passwords asked this way must be.
+            return services().passwordBox(pregunta, titulo).value_or(QString());
+        }
+        QWidget* d = crea_formulario(nombre);
+        QString respuesta;
+        pon_propiedad(d, "pregunta", pregunta);
+        pon_propiedad(d, "titulo", titulo);
+        pon_propiedad(d, "defecto", defecto);
+        muestra_modal(d);
+        if (lee_propiedad(d, "Eleccion").toBool())
+            respuesta = lee_propiedad(d, "Resultado1").toString();
+        delete d;
+        services().processEvents();
+        return respuesta;
+    } catch (const std::exception& e) {
+        services().setBusy(false);
+        muestra_error(e);
+        return {};
+    }
+}
+
+void elige_carpeta_control(QLineEdit* caja)
+{
+    const QString nombre = QStringLiteral("frmCarpetas");
+    auto restaura = [] {
+        if (!estado().CarpetaTrabajo.isEmpty())
+            QDir::setCurrent(estado().CarpetaTrabajo);
+    };
+    if (!hay_formulario(nombre)) {
+        const auto elegida = services().chooseFolder(QString(), caja->text());
+        if (elegida) {
+            caja->setText(*elegida);
+            services().processEvents();
+            caja->setFocus();
+        }
+        restaura();
+        return;
+    }
+    QWidget* d = crea_formulario(nombre);
+    try {
+        pon_propiedad(d, "carpeta", caja->text());
+        muestra_modal(d);
+        if (lee_propiedad(d, "Eleccion").toBool()) {
+            caja->setText(lee_propiedad(d, "Resultado").toString());
+            services().processEvents();
+            caja->setFocus();
+        }
+    } catch (...) {
+        restaura();
+        delete d;
+        throw;
+    }
+    restaura();
+    delete d;
+}
+
+void abre_buscador(QLineEdit* codigo, QWidget* nombre, const QString& tabla, const QString& campo1,
+    const QString& campo2, bool actualiza, const QString& campo_busqueda, bool seleccion_multiple, bool solo_compuestos)
+{
+    QWidget* d = crea_formulario(QStringLiteral("frmBuscar"));
+    std::unique_ptr<QWidget> libera(d);
+    pon_propiedad(d, "tabla", tabla);
+    pon_propiedad(d, "Campo1", campo1);
+    pon_propiedad(d, "Campo2", campo2);
+    pon_propiedad(d, "Actualiza", actualiza);
+    pon_propiedad(d, "CampoBusqueda", campo_busqueda);
+    pon_propiedad(d, "SeleccionMultiple", seleccion_multiple);
+    pon_propiedad(d, "SoloCompuestos", solo_compuestos);
+    muestra_modal(d);
+    if (!lee_propiedad(d, "Eleccion").toBool())
+        return;
+    codigo->setText(lee_propiedad(d, "Resultado1").toString());
+    pon_texto(nombre, lee_propiedad(d, "Resultado2").toString());
+    services().processEvents();
+    codigo->setFocus();
+    QCoreApplication::postEvent(codigo, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+}
+
+int caja_de_ticket(const QString& codigo)
+{
+    const QString siete = vb::format(QVariant(texto_a_double(codigo)), QStringLiteral("0000000"));
+    return siete.left(2).toInt();
+}
+
+void abre_ficha_registro(const QString& formulario, const QString& codigo, const QString& nombre_documento)
+{
+    services().setBusy(true);
+    try {
+        const QString destino = formulario_ficha(formulario);
+        if (destino.isEmpty())
+            throw VqError(err::Generic, QStringLiteral("Formulario desconocido: %1").arg(formulario));
+        std::unique_ptr<QWidget> f(crea_formulario(destino));
+        if (formulario == QLatin1String("frmTicket1024"))
+            pon_propiedad(f.get(), "CajaActual", caja_de_ticket(codigo));
+        pon_propiedad(f.get(), "CodigoBusqueda", codigo);
+        if (!nombre_documento.isEmpty())
+            pon_propiedad(f.get(), "NombreDocumento", nombre_documento);
+        muestra_modal(f.get());
+    } catch (const std::exception&) {
+        services().setBusy(false);
+        msgBox(QStringLiteral("Error, falta por rellenar algún dato."));
+    }
+}
+
+void valida_codigo_tabla(QLineEdit* codigo, QWidget* nombre, const QString& tabla, const QString& campo)
+{
+    pon_texto(nombre, QString());
+    const QString texto = codigo->text();
+    if (texto.isEmpty())
+        return;
+    try {
+        const std::optional<QVariant> valor = busca_campo_tabla(tabla, texto, campo);
+        if (valor) {
+            pon_texto(nombre, formatea_valor(*valor));
+            return;
+        }
+        // Tables without a quick-add form get the marker without the offer.
+        const QString alta = formulario_alta(tabla);
+        if (!alta.isEmpty()
+            && msgBox(QStringLiteral("El código ") + texto + QStringLiteral(" no existe.\n¿Desea darlo de alta?"),
+                   MsgIcon::Question, MsgButtons::YesNo, tabla)
+                == MsgResult::Yes) {
+            QWidget* activo = codigo->window();
+            activo->setProperty("CreandoAlta", codigo->property("Index"));
+            services().setBusy(true);
+            QWidget* f = crea_formulario(alta);
+            f->setAttribute(Qt::WA_DeleteOnClose);
+            pon_propiedad(f, "AltaRapida", texto);
+            services().processEvents();
+            f->show();
+        }
+        pon_texto(nombre, kNoExiste);
+    } catch (const std::exception& e) {
+        services().setBusy(false);
+        muestra_error(e);
+    }
+}
+
+void carga_campos_tabla(QComboBox* lista, const QString& tabla)
+{
+    lista->clear();
+    lista->addItems(nombres_campos_tabla(tabla));
+    if (lista->count() > 1)
+        lista->setCurrentIndex(1);
+    else if (lista->count() == 1)
+        lista->setCurrentIndex(-1);
+}
+
+int filtra_tecla_decimal(int tecla, bool negativos) { return filtra_tecla_decimal(tecla, negativos, texto_activo()); }
+
+int filtra_tecla_hora(int tecla, bool negativos) { return filtra_tecla_hora(tecla, negativos, texto_activo()); }
+
+void tecla_intro_tabulador(int tecla)
+{
+    if (tecla == 13) {
+        services().processEvents();
+        envia_tecla(Qt::Key_Tab, Qt::NoModifier);
+    } else if (tecla == 27) {
+        services().processEvents();
+        envia_tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+    }
+}
+
+void selecciona_texto_activo()
+{
+    QWidget* w = QApplication::focusWidget();
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->selectAll();
+    else if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit())
+        c->lineEdit()->selectAll();
+    else if (auto* t = qobject_cast<QTextEdit*>(w))
+        t->selectAll();
+}
+
+void centra_formulario(QWidget* formulario, bool dentro_principal)
+{
+    QSize area;
+    if (dentro_principal) {
+        auto* principal = qobject_cast<QWidget*>(estado().FormularioPrincipal);
+        if (!principal)
+            throw VqError(91, QStringLiteral("Variable de objeto o bloque With no establecido"));
+        QWidget* interior = principal;
+        if (auto* mdi = principal->findChild<QMdiArea*>())
+            interior = mdi->viewport();
+        else if (auto* mw = qobject_cast<QMainWindow*>(principal); mw && mw->centralWidget())
+            interior = mw->centralWidget();
+        area = interior->size();
+    } else {
+        QScreen* pantalla = formulario->screen() ? formulario->screen() : QGuiApplication::primaryScreen();
+        area = pantalla->geometry().size();
+    }
+    formulario->move((area.width() - formulario->width()) / 2, (area.height() - formulario->height()) / 2);
+}
+
+} // namespace vq

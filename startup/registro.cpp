@@ -1,0 +1,13 @@
+#include "startup/registro.h"
+
+#include "forms/formularios.h"
+#include "startup/frmseleccionempresa.h"
+
+namespace vq::arranque {
+
+void registra_modulo()
+{
+    registra_formulario(QStringLiteral("frmSeleccionEmpresa"), [] { return new frmSeleccionEmpresa; });
+}
+
+} // namespace vq::arranque

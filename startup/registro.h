@@ -1,0 +1,9 @@
+#pragma once
+// What the start-up folder installs at start: the company chooser that the
+// menus open by name.
+
+namespace vq::arranque {
+
+void registra_modulo();
+
+} // namespace vq::arranque

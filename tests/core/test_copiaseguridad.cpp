@@ -1,0 +1,241 @@
+#include "core/copiaseguridad.h"
+#include "core/estado.h"
+#include "core/importatablas.h"
+#include "tests/core/empresa_fixture.h"
+#include "tests/support/testenv.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+using namespace vq;
+
+namespace {
+struct Entorno : test::CarpetaEmpresa {
+    Entorno()
+    {
+        estado().CarpetaCopias = QStringLiteral("COPIAS");
+        estado().NumCopiasAutomaticas = 5;
+    }
+    void escribe(const QString& nombre, const QByteArray& datos)
+    {
+        QFile f(env.path(nombre));
+        f.open(QIODevice::WriteOnly);
+        f.write(datos);
+    }
+    bool existe(const QString& nombre) const { return QFile::exists(env.path(nombre)); }
+};
+
+QStringList entradas(const QString& archivo)
+{
+    QStringList r;
+    int error = 0;
+    zip_t* za = zip_open(QFile::encodeName(archivo).constData(), ZIP_RDONLY, &error);
+    if (!za)
+        return r;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i)
+        r << QString::fromUtf8(zip_get_name(za, zip_uint64_t(i), 0));
+    zip_discard(za);
+    r.sort();
+    return r;
+}
+} // namespace
+
+TEST(CopiaSeguridad, ArchiveName)
+{
+    const QDateTime t(QDate(2025, 7, 3), QTime(21, 5));
+    EXPECT_EQ(nombre_copia_seguridad(QStringLiteral("COPIAS"), QStringLiteral("01.MDB"), t), u"COPIAS/01_03072025_2105.ZIP");
+    EXPECT_EQ(nombre_copia_seguridad(QStringLiteral("C:\\NUBE\\"), QStringLiteral("12.MDB"), t), u"C:\\NUBE\\12_03072025_2105.ZIP");
+    EXPECT_EQ(nombre_copia_seguridad(QStringLiteral("/copias/"), QStringLiteral("07.MDB"), QDateTime(QDate(2026, 1, 9), QTime(8, 3))),
+        u"/copias/07_09012026_0803.ZIP");
+}
+
+TEST(CopiaSeguridad, ArchivesCompanyAndLogsThenDeletesLogs)
+{
+    Entorno t;
+    test::crea_empresa(t.env.path(QStringLiteral("01.MDB")), {});
+    t.escribe(QStringLiteral("LOG"), "Bd:01.MDB linea\r\n");
+    t.escribe(QStringLiteral("LOGELI"), "Bd:01.MDB otra\r\n");
+    t.escribe(QStringLiteral("historico1.TXT"), "h1");
+    t.escribe(QStringLiteral("historico2.TXT"), "h2");
+    t.escribe(QStringLiteral("otro.txt"), "x");
+    const QDateTime momento(QDate(2025, 7, 3), QTime(21, 5));
+
+    const QString archivo = crea_copia_seguridad(QStringLiteral("01.MDB"), momento);
+    EXPECT_EQ(archivo, t.env.path(QStringLiteral("COPIAS/01_03072025_2105.ZIP")));
+    EXPECT_EQ(entradas(archivo), QStringList({ QStringLiteral("01.MDB"), QStringLiteral("LOG"), QStringLiteral("LOGELI") }));
+    for (const char* n : { "LOG", "LOGELI", "historico1.TXT", "historico2.TXT" })
+        EXPECT_FALSE(t.existe(QString::fromUtf8(n))) << n;
+    EXPECT_TRUE(t.existe(QStringLiteral("otro.txt")));
+    EXPECT_TRUE(t.existe(QStringLiteral("01.MDB")));
+    // No temporary file is left beside the archive.
+    EXPECT_EQ(QDir(t.env.path(QStringLiteral("COPIAS"))).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    // The archived company file is a working database.
+    {
+        int error = 0;
+        zip_t* za = zip_open(QFile::encodeName(archivo).constData(), ZIP_RDONLY, &error);
+        ASSERT_TRUE(za);
+        zip_file_t* f = zip_fopen(za, "01.MDB", 0);
+        QByteArray datos(1 << 20, 0);
+        const zip_int64_t n = zip_fread(f, datos.data(), zip_uint64_t(datos.size()));
+        zip_fclose(f);
+        zip_discard(za);
+        t.escribe(QStringLiteral("copia.db"), datos.left(int(n)));
+        auto base = db::Database::open(t.env.path(QStringLiteral("copia.db")));
+        EXPECT_EQ(base->openRecordset(QStringLiteral("Datos Empresa"))->value(QStringLiteral("Nombre")).toString(), u"BAR");
+    }
+
+    // A second backup in the same minute gets its own archive; LOG missing:
+    // its deletion fails first, so none of the others is deleted.
+    t.escribe(QStringLiteral("LOGELI"), "nueva\r\n");
+    const QString segundo = crea_copia_seguridad(QStringLiteral("01.MDB"), momento);
+    EXPECT_EQ(segundo, t.env.path(QStringLiteral("COPIAS/01_03072025_2105_2.ZIP")));
+    EXPECT_EQ(entradas(segundo), QStringList({ QStringLiteral("01.MDB"), QStringLiteral("LOGELI") }));
+    EXPECT_EQ(entradas(archivo).size(), 3); // the first one is untouched
+    EXPECT_TRUE(t.existe(QStringLiteral("LOGELI")));
+}
+
+TEST(CopiaSeguridad, FailedArchiveKeepsTheLogs)
+{
+    Entorno t;
+    t.escribe(QStringLiteral("01.MDB"), "esto no es una base de datos, solo texto");
+    t.escribe(QStringLiteral("LOG"), "linea\r\n");
+    t.escribe(QStringLiteral("LOGELI"), "linea\r\n");
+    EXPECT_EQ(crea_copia_seguridad(QStringLiteral("01.MDB")), u"");
+    EXPECT_TRUE(t.existe(QStringLiteral("LOG")));
+    EXPECT_TRUE(t.existe(QStringLiteral("LOGELI")));
+    EXPECT_TRUE(QDir(t.env.path(QStringLiteral("COPIAS"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    // A backup folder that cannot be made (a file stands in its place).
+    test::crea_empresa(t.env.path(QStringLiteral("02.MDB")), {});
+    t.escribe(QStringLiteral("BLOQUEO"), "x");
+    estado().CarpetaCopias = QStringLiteral("BLOQUEO");
+    EXPECT_EQ(crea_copia_seguridad(QStringLiteral("02.MDB")), u"");
+    EXPECT_TRUE(t.existe(QStringLiteral("LOG")));
+}
+
+TEST(CopiaSeguridad, PruningDeletesTheOldest)
+{
+    Entorno t;
+    QDir().mkpath(t.env.path(QStringLiteral("COPIAS")));
+    struct {
+        int archivos;
+        int copias;
+        int quedan; // after the pruning
+    } casos[] = { { 5, 5, 4 }, { 4, 5, 4 }, { 7, 5, 6 }, { 1, 0, 0 } };
+    for (const auto& c : casos) {
+        QDir(t.env.path(QStringLiteral("COPIAS"))).removeRecursively();
+        QDir().mkpath(t.env.path(QStringLiteral("COPIAS")));
+        for (int i = 0; i < c.archivos; ++i) {
+            const QString n = QStringLiteral("COPIAS/01_%1.ZIP").arg(i);
+            t.escribe(n, "z");
+            cFileTime ft;
+            // Archive 2 is the oldest (or 0 when there is one).
+            const int dia = i == 2 ? 1 : 10 + i;
+            ASSERT_TRUE(ft.AsignarFechaHora(t.env.path(n), QDate(2025, 3, dia), QTime(9, 5, 0), false, false, true));
+        }
+        t.escribe(QStringLiteral("COPIAS/02_1.ZIP"), "otra empresa");
+        estado().NumCopiasAutomaticas = int16_t(c.copias);
+        poda_copias_antiguas(QStringLiteral("COPIAS"), QStringLiteral("01.MDB"));
+        const QStringList quedan = QDir(t.env.path(QStringLiteral("COPIAS"))).entryList({ QStringLiteral("01*.ZIP") });
+        EXPECT_EQ(quedan.size(), c.quedan) << c.archivos;
+        if (c.archivos >= 3 && c.quedan < c.archivos)
+            EXPECT_FALSE(quedan.contains(QStringLiteral("01_2.ZIP")));
+        EXPECT_TRUE(t.existe(QStringLiteral("COPIAS/02_1.ZIP")));
+    }
+    cFileTime ft;
+    ASSERT_TRUE(ft.LeerFechaHora(t.env.path(QStringLiteral("COPIAS/02_1.ZIP"))));
+    EXPECT_FALSE(ft.LeerFechaHora(t.env.path(QStringLiteral("NOHAY"))));
+    t.escribe(QStringLiteral("f.txt"), "x");
+    ASSERT_TRUE(ft.AsignarFechaHora(t.env.path(QStringLiteral("f.txt")), QDate(2025, 7, 3), QTime(9, 5, 0), false, false, true));
+    EXPECT_EQ(ft.FechaUltimaEscritura, u"3/7/2025 9:5:0");
+}
+
+namespace {
+void crea_formatos(const QString& ruta, const QList<QVariantList>& formatos, const QList<QVariantList>& campos, bool corta = false)
+{
+    using namespace vq::db;
+    OpenOptions o;
+    o.create = true;
+    auto base = Database::open(ruta, o);
+    TableDef f;
+    f.name = QStringLiteral("Formatos Impresion Documentos");
+    f.fields = { FieldDef(QStringLiteral("Codigo"), FieldType::Long), FieldDef(QStringLiteral("Descripcion"), FieldType::Text, 40) };
+    if (!corta)
+        f.fields << FieldDef(QStringLiteral("Copias"), FieldType::Integer);
+    IndexDef i;
+    i.name = QStringLiteral("PrimaryKey");
+    i.fields = { QStringLiteral("Codigo") };
+    i.primary = i.unique = true;
+    f.indexes = { i };
+    base->createTable(f);
+    TableDef c;
+    c.name = QStringLiteral("Campos Impresion Documentos");
+    c.fields = { FieldDef(QStringLiteral("Codigo"), FieldType::Long), FieldDef(QStringLiteral("Ubicacion"), FieldType::Long),
+        FieldDef(QStringLiteral("Linea"), FieldType::Long), FieldDef(QStringLiteral("Texto"), FieldType::Text, 40) };
+    IndexDef ic;
+    ic.name = QStringLiteral("PrimaryKey");
+    ic.fields = { QStringLiteral("Codigo"), QStringLiteral("Ubicacion"), QStringLiteral("Linea") };
+    ic.primary = ic.unique = true;
+    c.indexes = { ic };
+    base->createTable(c);
+    for (const auto& r : formatos)
+        base->execute(corta ? QStringLiteral("INSERT INTO [Formatos Impresion Documentos] VALUES (?, ?)")
+                            : QStringLiteral("INSERT INTO [Formatos Impresion Documentos] VALUES (?, ?, ?)"),
+            Params(r));
+    for (const auto& r : campos)
+        base->execute(QStringLiteral("INSERT INTO [Campos Impresion Documentos] VALUES (?, ?, ?, ?)"), Params(r));
+    base->close();
+}
+
+QStringList filas(const QString& ruta, const QString& sql)
+{
+    auto base = db::Database::open(ruta);
+    auto rs = base->openRecordset(sql, db::RecordsetType::Snapshot);
+    QStringList r;
+    while (!rs->eof()) {
+        QStringList c;
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            c << rs->value(i).toString();
+        r << c.join(u'|');
+        rs->moveNext();
+    }
+    return r;
+}
+} // namespace
+
+TEST(ImportaTablas, FormatsWithTheirItems)
+{
+    Entorno t;
+    crea_formatos(t.env.path(QStringLiteral("ACT325.MDB")), { { 1, QStringLiteral("Ticket nuevo"), 2 }, { 3, QStringLiteral("Factura"), 1 } },
+        { { 1, 1, 1, QStringLiteral("nuevo 1") }, { 1, 1, 2, QStringLiteral("nuevo 2") }, { 3, 1, 1, QStringLiteral("fac") } });
+    crea_formatos(t.env.path(QStringLiteral("01.MDB")), { { 1, QStringLiteral("Ticket"), 1 }, { 2, QStringLiteral("Solo aquí"), 1 } },
+        { { 1, 1, 1, QStringLiteral("viejo 1") }, { 1, 9, 9, QStringLiteral("queda") }, { 2, 1, 1, QStringLiteral("propio") } });
+
+    importa_tablas_empresa(QStringLiteral("ACT325.MDB"), QStringLiteral("01.MDB"), QStringLiteral("Formatos Impresion Documentos"));
+    EXPECT_TRUE(t.env.windows().messages().isEmpty());
+    const QString ruta = t.env.path(QStringLiteral("01.MDB"));
+    EXPECT_EQ(filas(ruta, QStringLiteral("SELECT * FROM [Formatos Impresion Documentos] ORDER BY [Codigo]")),
+        QStringList({ QStringLiteral("1|Ticket nuevo|2"), QStringLiteral("2|Solo aquí|1"), QStringLiteral("3|Factura|1") }));
+    EXPECT_EQ(filas(ruta, QStringLiteral("SELECT [Texto] FROM [Campos Impresion Documentos] ORDER BY [Codigo],[Ubicacion],[Linea]")),
+        QStringList({ QStringLiteral("nuevo 1"), QStringLiteral("nuevo 2"), QStringLiteral("queda"), QStringLiteral("propio"),
+            QStringLiteral("fac") }));
+}
+
+TEST(ImportaTablas, FailureRollsBack)
+{
+    Entorno t;
+    // The origin has fewer fields than the destination: the second format
+    // fails after the first was written, and nothing stays.
+    crea_formatos(t.env.path(QStringLiteral("ORIGEN.MDB")), { { 1, QStringLiteral("a") }, { 2, QStringLiteral("b") } }, {}, true);
+    crea_formatos(t.env.path(QStringLiteral("01.MDB")), { { 1, QStringLiteral("Ticket"), 1 } }, {});
+    importa_tablas_empresa(QStringLiteral("ORIGEN.MDB"), QStringLiteral("01.MDB"), QStringLiteral("Formatos Impresion Documentos"));
+    EXPECT_EQ(t.env.windows().messages().size(), 1);
+    EXPECT_EQ(filas(t.env.path(QStringLiteral("01.MDB")), QStringLiteral("SELECT * FROM [Formatos Impresion Documentos]")),
+        QStringList { QStringLiteral("1|Ticket|1") });
+
+    // A missing origin: the error box, destination untouched.
+    importa_tablas_empresa(QStringLiteral("NOHAY.MDB"), QStringLiteral("01.MDB"), QStringLiteral("Formatos Impresion Documentos"));
+    EXPECT_EQ(t.env.windows().messages().size(), 2);
+}

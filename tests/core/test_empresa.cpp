@@ -1,0 +1,385 @@
+#include "platform/passwordhash.h"
+#include "core/actualizador.h"
+#include "core/empresa.h"
+#include "core/estado.h"
+#include "core/menusempresa.h"
+#include "tests/core/empresa_fixture.h"
+#include "tests/support/testenv.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QObject>
+#include <gtest/gtest.h>
+
+using namespace vq;
+
+namespace {
+struct Entorno : test::CarpetaEmpresa {
+    QObject ventana;
+    QStringList actualizadas;
+    Entorno()
+    {
+        estado().FormularioPrincipal = &ventana;
+        registra_actualizador([this] {
+            actualizadas << estado().FicheroEmpresa;
+            return QStringList();
+        });
+    }
+    ~Entorno()
+    {
+        registra_actualizador({});
+        registra_menus_empresa(nullptr);
+    }
+    QString titulo() const { return ventana.property("windowTitle").toString(); }
+};
+
+QByteArray huella(const QString& ruta)
+{
+    QFile f(ruta);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+} // namespace
+
+TEST(AbreEmpresa, FillsTheGlobalState)
+{
+    Entorno t;
+    test::EmpresaPrueba p;
+    p.columnas = { { QStringLiteral("Importe minimo Fac"), 0 } }; // 0 stays 0; Null gives 400
+    test::crea_empresa(t.env.path(QStringLiteral("01.MDB")), p);
+    t.env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("DecimalesTotalDocumento"), QStringLiteral("3"));
+    auto& e = estado();
+    e.FicheroEmpresa = QStringLiteral("01.MDB");
+    e.RelacionMonedas = 166.386f;
+    e.SlotLibreDesglose = 888;
+    const QByteArray antes = huella(t.env.path(QStringLiteral("01.MDB")));
+
+    abre_empresa();
+
+    EXPECT_FALSE(e.MonedaDual);
+    EXPECT_TRUE(e.AvisarRiesgo);
+    EXPECT_TRUE(e.ActualizarPvp);
+    EXPECT_EQ(e.ClienteTickets, 7);
+    EXPECT_EQ(e.ClienteTarjeta, 8);
+    EXPECT_EQ(e.CajaRecibos, 2);
+    EXPECT_EQ(e.CajaPagos, 3);
+    EXPECT_EQ(e.ImporteMinimoFactura, 0);
+    EXPECT_EQ(e.ImporteMinimoFacSimpl, 400);
+    EXPECT_EQ(e.EstadoEmpresa, u"Activa");
+    EXPECT_EQ(e.CarpetaImagenes, u"IMG");
+    EXPECT_EQ(e.DecimalesPesetas, 0);
+    EXPECT_EQ(e.DecimalesEuros, 3);
+    EXPECT_EQ(e.DecimalesCantidades, 1);
+    EXPECT_EQ(e.DecimalesDescuento, 2);
+    EXPECT_EQ(e.DecimalesTotal, 3);
+    EXPECT_EQ(e.DecimalesCantTicket, 0);
+    EXPECT_EQ(e.NumCopiasAutomaticas, 5);
+    EXPECT_EQ(e.NombreComercialEmpresa, u"BAR");
+    EXPECT_EQ(e.RazonSocialEmpresa, u"BAR SL");
+    EXPECT_EQ(e.NifEmpresa, u"B12345678");
+    EXPECT_EQ(e.MonedaPrincipal, 1);
+    EXPECT_FLOAT_EQ(e.RelacionMonedas, 166.386f);
+    EXPECT_EQ(t.titulo(), kAppTitle + QStringLiteral(". Empresa: BAR"));
+    // Two rows: slots 3 and 2 from the table in index order, 1 and 4 keep
+    // their defaults, 0 is always 0.
+    EXPECT_FLOAT_EQ(e.PorcentajeIva[3], 21);
+    EXPECT_FLOAT_EQ(e.PorcentajeRe[3], 5.2f);
+    EXPECT_FLOAT_EQ(e.PorcentajeIva[2], 10);
+    EXPECT_FLOAT_EQ(e.PorcentajeRe[2], 1.4f);
+    EXPECT_FLOAT_EQ(e.PorcentajeIva[1], 4);
+    EXPECT_FLOAT_EQ(e.PorcentajeIva[4], 18);
+    EXPECT_FLOAT_EQ(e.PorcentajeIva[0], 0);
+    EXPECT_FLOAT_EQ(e.PorcentajeRe[0], 0);
+    EXPECT_FLOAT_EQ(e.SlotLibreDesglose, 888); // not the opening's business
+    // Reading a company writes nothing, and the upgrade is not run here.
+    EXPECT_EQ(huella(t.env.path(QStringLiteral("01.MDB"))), antes);
+    EXPECT_TRUE(t.actualizadas.isEmpty());
+}
+
+TEST(AbreEmpresa, FourRatesAndFailedSteps)
+{
+    Entorno t;
+    test::EmpresaPrueba p;
+    p.tipos = { { 21, 5.2 }, { 10, 1.4 }, { 4, 0.5 }, { 7, 1 }, { 99, 9 } };
+    p.con_importes_minimos = false;
+    p.columnas = { { QStringLiteral("Estado"), QVariant() } };
+    test::crea_empresa(t.env.path(QStringLiteral("01.MDB")), p);
+    auto& e = estado();
+    e.FicheroEmpresa = QStringLiteral("01.MDB");
+    e.ImporteMinimoFactura = 123;
+    e.EstadoEmpresa = QStringLiteral("antes");
+
+    // Error trapping off: the first failing column goes to the caller.
+    EXPECT_ANY_THROW(abre_empresa());
+
+    // On: the missing minimum columns and the Null state keep their values.
+    e.CapturaErrores = true;
+    abre_empresa();
+    EXPECT_EQ(e.ImporteMinimoFactura, 123);
+    EXPECT_EQ(e.EstadoEmpresa, u"antes");
+    EXPECT_EQ(e.ClienteTickets, 7);
+    EXPECT_FLOAT_EQ(e.PorcentajeIva[3], 21);
+    EXPECT_FLOAT_EQ(e.PorcentajeIva[2], 10);
+    EXPECT_FLOAT_EQ(e.PorcentajeIva[1], 4);
+    EXPECT_FLOAT_EQ(e.PorcentajeIva[4], 7);
+    EXPECT_FLOAT_EQ(e.PorcentajeRe[4], 1);
+}
+
+TEST(AbreEmpresa, PasswordBeforeAnyWrite)
+{
+    Entorno t;
+    test::EmpresaPrueba uno;
+    test::crea_empresa(t.env.path(QStringLiteral("01.MDB")), uno);
+    test::EmpresaPrueba dos;
+    dos.codigo = 2;
+    dos.nombre = QStringLiteral("CAFE");
+    dos.contrasena = hashPassword(QStringLiteral("secreto"));
+    dos.columnas = { { QStringLiteral("Decimales Euros"), 4 } };
+    test::crea_empresa(t.env.path(QStringLiteral("02.MDB")), dos);
+    t.env.settingsStore().save(QStringLiteral("Instalación"), QStringLiteral("NombrePrograma"), QStringLiteral("Zeta"));
+    estado().UsuarioActual = QStringLiteral("ANA");
+
+    ASSERT_TRUE(abre_empresa_con_contraseña(QStringLiteral("01.MDB")));
+    EXPECT_EQ(t.actualizadas, QStringList { QStringLiteral("01.MDB") });
+    EXPECT_EQ(t.titulo(), QStringLiteral("Zeta Quorvanta. Usuario: ANA. Empresa: 1 - BAR"));
+    EXPECT_EQ(t.env.settingsStore().get(QStringLiteral("Empresa"), QStringLiteral("ultima")), u"01.MDB");
+    EXPECT_TRUE(t.env.windows().shown().isEmpty()); // no password, no question
+
+    // Wrong answer, then cancel: the previous company stays open and the
+    // refused file is neither upgraded nor changed.
+    const QByteArray antes = huella(t.env.path(QStringLiteral("02.MDB")));
+    t.env.windows().answerPassword(QStringLiteral("SECRETO"));
+    t.env.windows().answerPassword(std::nullopt);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(abre_empresa_con_contraseña(QStringLiteral("02.MDB"), QStringLiteral("Selección")));
+        EXPECT_EQ(estado().FicheroEmpresa, u"01.MDB");
+        EXPECT_EQ(estado().NombreEmpresa, u"1");
+        EXPECT_EQ(estado().EmpresaAnyoNombre, u"1 - BAR");
+        EXPECT_EQ(estado().NombreComercialEmpresa, u"BAR");
+        EXPECT_EQ(estado().DecimalesEuros, 3);
+    }
+    EXPECT_EQ(t.actualizadas.size(), 1);
+    EXPECT_EQ(huella(t.env.path(QStringLiteral("02.MDB"))), antes);
+    EXPECT_EQ(t.env.settingsStore().get(QStringLiteral("Empresa"), QStringLiteral("ultima")), u"01.MDB");
+    const auto& shown = t.env.windows().shown();
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_EQ(shown[0].kind, u"password");
+    EXPECT_EQ(shown[0].text, QStringLiteral("Introduzca la contraseña para la empresa \n2 - CAFE"));
+    EXPECT_EQ(t.env.windows().messages(),
+        QStringList({ QStringLiteral("Contraseña de empresa incorrecta."), QStringLiteral("Contraseña de empresa incorrecta.") }));
+    EXPECT_EQ(shown[1].title, u"Selección");
+    EXPECT_EQ(shown[1].icon, MsgIcon::Information);
+
+    // The right one opens it.
+    t.env.windows().answerPassword(QStringLiteral("secreto"));
+    EXPECT_TRUE(abre_empresa_con_contraseña(QStringLiteral("02.MDB")));
+    EXPECT_EQ(estado().FicheroEmpresa, u"02.MDB");
+    EXPECT_EQ(estado().DecimalesEuros, 4);
+    EXPECT_EQ(t.actualizadas.last(), u"02.MDB");
+}
+
+TEST(AbreEmpresa, OlderClearPasswordAndNoPreviousCompany)
+{
+    Entorno t;
+    test::EmpresaPrueba p;
+    p.contrasena = QStringLiteral("clave");
+    test::crea_empresa(t.env.path(QStringLiteral("05.MDB")), p);
+    t.env.windows().answerPassword(QStringLiteral("mala"));
+    EXPECT_FALSE(abre_empresa_con_contraseña(QStringLiteral("05.MDB")));
+    EXPECT_TRUE(estado().FicheroEmpresa.isEmpty());
+    EXPECT_TRUE(estado().NombreEmpresa.isEmpty());
+    t.env.windows().answerPassword(QStringLiteral("clave"));
+    EXPECT_TRUE(abre_empresa_con_contraseña(QStringLiteral("05.MDB")));
+    // A file that cannot be read counts as refused.
+    estado().FicheroEmpresa = QStringLiteral("77.MDB");
+    EXPECT_FALSE(pide_contraseña_empresa());
+}
+
+TEST(AbreEmpresa, ReloadOptions)
+{
+    Entorno t;
+    test::crea_empresa(t.env.path(QStringLiteral("01.MDB")), {});
+    auto& e = estado();
+    e.FicheroEmpresa = QStringLiteral("01.MDB");
+    t.env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("chkClienteLocal"), QStringLiteral("1"));
+    t.env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("Cliente Tickets"), QStringLiteral("41"));
+    t.env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("Cliente Tarjeta"), QStringLiteral("42"));
+    recarga_opciones_empresa();
+    EXPECT_EQ(e.ClienteTickets, 41);
+    EXPECT_EQ(e.ClienteTarjeta, 42);
+    EXPECT_EQ(e.DecimalesEuros, 3);
+    EXPECT_EQ(e.RazonSocialEmpresa, u""); // not reloaded
+    EXPECT_EQ(t.titulo(), kAppTitle + QStringLiteral(". Empresa: BAR"));
+
+    // An empty terminal setting: error box, the options after it keep theirs.
+    t.env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("Cliente Tarjeta"), QString());
+    e.CajaRecibos = 99;
+    recarga_opciones_empresa();
+    EXPECT_EQ(e.CajaRecibos, 99);
+    EXPECT_EQ(t.env.windows().messages().size(), 1);
+}
+
+TEST(Inicializa, OlderSettingsAndDefaults)
+{
+    Entorno t;
+    auto& s = t.env.settingsStore();
+    s.save(kAplicacionAnterior, QStringLiteral("Opciones"), QStringLiteral("ModoB"), QStringLiteral("No"));
+    s.save(kAplicacionAnterior, QStringLiteral("Opciones"), QStringLiteral("Debug"), QStringLiteral("1"));
+    s.save(kAplicacionAnterior, QStringLiteral("Empresa"), QStringLiteral("ultima"), QStringLiteral("03.MDB"));
+    s.save(QStringLiteral("Empresa"), QStringLiteral("ultima"), QStringLiteral("01.MDB"));
+    QObject otra;
+    inicializa_programa(&otra);
+    EXPECT_EQ(s.get(QStringLiteral("Opciones"), QStringLiteral("Debug")), u"1");
+    EXPECT_EQ(s.get(QStringLiteral("Empresa"), QStringLiteral("ultima")), u"01.MDB"); // never overwritten
+    const auto& e = estado();
+    EXPECT_FALSE(e.ModoB); // the copied "No"
+    EXPECT_EQ(e.FormularioPrincipal, &otra);
+    EXPECT_TRUE(e.SinEmpresaElegida);
+    EXPECT_TRUE(e.MonedaDual);
+    EXPECT_FLOAT_EQ(e.RelacionMonedas, 166.386f);
+    EXPECT_EQ(e.DecimalesEuros, 2);
+    EXPECT_EQ(e.CierreConsultado, -1);
+    EXPECT_EQ(QLocale().decimalPoint(), u",");
+}
+
+TEST(Inicializa, StartOpensTheCompanyOfTheSettings)
+{
+    Entorno t;
+    test::crea_empresa(t.env.path(QStringLiteral("01.MDB")), {});
+    auto& s = t.env.settingsStore();
+    int selector = 0;
+    auto muestra = [&] { ++selector; };
+
+    struct Caso {
+        const char* linea;
+        const char* no_mostrar;
+        const char* ultima;
+        bool abierta;
+        int selector;
+    } casos[] = {
+        { "pda", "", "01.MDB", false, 0 },
+        { "", "No", "01.MDB", false, 1 },
+        { "", "", "", false, 1 },
+        { "", "", "09.MDB", false, 1 }, // missing file
+        { "", "Si", "01.MDB", true, 0 },
+    };
+    for (const Caso& c : casos) {
+        estado().FormularioPrincipal = &t.ventana;
+        estado().SinEmpresaElegida = true;
+        selector = 0;
+        s.save(QStringLiteral("OpcionesTPV"), QStringLiteral("NoMostrarSeleccionEmpresa"), QString::fromUtf8(c.no_mostrar));
+        s.save(QStringLiteral("Empresa"), QStringLiteral("ultima"), QString::fromUtf8(c.ultima));
+        EXPECT_EQ(abre_empresa_inicial(QString::fromUtf8(c.linea), muestra), c.abierta) << c.linea << c.ultima;
+        EXPECT_EQ(selector, c.selector) << c.linea << c.ultima;
+    }
+    EXPECT_EQ(estado().FicheroEmpresa, u"01.MDB");
+    EXPECT_TRUE(t.titulo().endsWith(QStringLiteral(". Empresa: 1 - BAR")));
+}
+
+TEST(FicherosEmpresa, NamesAndIdentity)
+{
+    Entorno t;
+    for (const char* n : { "01.MDB", "02.MDB", "03.MDB", "04.MDB", "06.MDB" }) {
+        QFile f(t.env.path(QString::fromUtf8(n)));
+        f.open(QIODevice::WriteOnly);
+    }
+    EXPECT_TRUE(existe_fichero_empresa(3));
+    EXPECT_FALSE(existe_fichero_empresa(12));
+    EXPECT_EQ(primer_fichero_empresa_libre(), u"5");
+
+    struct {
+        const char* nombre;
+        bool es;
+    } nombres[] = { { "01.MDB", true }, { "7a.mdb", true }, { "AB.MDB", true }, { "USUARIOS.MDB", false },
+        { "1.MDB", false }, { "01.MDB.BAK", false }, { "AGENDA.MDB", false }, { "01", false } };
+    for (const auto& n : nombres)
+        EXPECT_EQ(es_fichero_empresa(QString::fromUtf8(n.nombre)), n.es) << n.nombre;
+
+    QFile::remove(t.env.path(QStringLiteral("01.MDB")));
+    test::crea_empresa(t.env.path(QStringLiteral("01.MDB")), {});
+    test::EmpresaPrueba vacia;
+    vacia.codigo = -1;
+    QFile::remove(t.env.path(QStringLiteral("02.MDB")));
+    test::crea_empresa(t.env.path(QStringLiteral("02.MDB")), vacia);
+
+    EXPECT_EQ(dime_datos_empresa_fichero(QStringLiteral("01.MDB  "), false, 1), u"1");
+    EXPECT_EQ(dime_datos_empresa_fichero(QStringLiteral("01.MDB"), false, 2), u"BAR");
+    EXPECT_EQ(dime_datos_empresa_fichero(QStringLiteral("01.MDB"), false, 3), u"2025");
+    EXPECT_EQ(dime_datos_empresa_fichero(QStringLiteral("01.MDB"), false, 0), u"1 - BAR (01.MDB)");
+    EXPECT_FALSE(estado().BaseDatosEmpresa);
+    EXPECT_EQ(dime_datos_empresa_fichero(QStringLiteral("02.MDB"), false, 1), u"(02.MDB)");
+    EXPECT_EQ(dime_datos_empresa_fichero(QString(), false, 1), u"");
+    EXPECT_ANY_THROW(dime_datos_empresa_fichero(QStringLiteral("08.MDB"), false, 1));
+
+    // Through the open company database, naming another company file; a
+    // name that is not a company file never reaches the SQL.
+    estado().BaseDatosEmpresa = std::shared_ptr<db::Database>(db::Database::open(t.env.path(QStringLiteral("02.MDB"))).release());
+    EXPECT_EQ(dime_datos_empresa_fichero(QStringLiteral(" IN 01.MDB "), true, 9), u"1 - BAR (01.MDB)");
+    estado().CapturaErrores = true;
+    EXPECT_EQ(dime_datos_empresa_fichero(QStringLiteral(" IN x'.MDB "), true, 1), u"(x'.MDB)");
+}
+
+TEST(FicherosEmpresa, ScanAndRetire)
+{
+    Entorno t;
+    for (const char* n : { "02.MDB", "01.MDB", "AB.MDB", "USUARIOS.MDB", "AGENDA.MDB", "01.MDB.BAK", "LOG" }) {
+        QFile f(t.env.path(QString::fromUtf8(n)));
+        f.open(QIODevice::WriteOnly);
+    }
+    estado().IndiceListaEmpresas = 0;
+    QStringList vistos;
+    for (QString f = siguiente_fichero_empresa(); !f.isEmpty(); f = siguiente_fichero_empresa())
+        vistos << f;
+    vistos.sort();
+    EXPECT_EQ(vistos, QStringList({ QStringLiteral("01.MDB"), QStringLiteral("02.MDB"), QStringLiteral("AB.MDB") }));
+    EXPECT_EQ(siguiente_fichero_empresa(), u"");
+
+    // Retired names carry the moment written in full: the two moments that
+    // the short form confuses stay apart.
+    const QDateTime a(QDate(2025, 1, 11), QTime(1, 2, 3));
+    const QDateTime b(QDate(2025, 11, 1), QTime(1, 2, 3));
+    EXPECT_EQ(nombre_empresa_retirada(QStringLiteral("05.MDB"), QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59))),
+        u"20251231235959_05.MDB");
+    EXPECT_NE(nombre_empresa_retirada(QStringLiteral("01.MDB"), a), nombre_empresa_retirada(QStringLiteral("01.MDB"), b));
+    EXPECT_TRUE(retira_fichero_empresa(QStringLiteral("01.MDB"), a));
+    EXPECT_TRUE(QFile::exists(t.env.path(QStringLiteral("20250111010203_01.MDB"))));
+    EXPECT_FALSE(QFile::exists(t.env.path(QStringLiteral("01.MDB"))));
+    EXPECT_FALSE(retira_fichero_empresa(QStringLiteral("USUARIOS.MDB"), a));
+}
+
+namespace {
+struct MenusFalsos : MenusEmpresa {
+    QStringList existentes;
+    QMap<QString, bool> visibles;
+    QStringList orden;
+    bool existe(const QString& n) const override { return existentes.contains(n); }
+    void pon_visible(const QString& n, bool v) override
+    {
+        visibles[n] = v;
+        orden << n;
+    }
+};
+} // namespace
+
+TEST(MenusEmpresa, ShowHideAndGuardedNames)
+{
+    Entorno t;
+    MenusFalsos m;
+    m.existentes = { QStringLiteral("mnuFicEmpresas"), QStringLiteral("mnuEmpCrearNueva"), QStringLiteral("mnuEmpEliminar"),
+        QStringLiteral("mnuEmpSepara2"), QStringLiteral("mnuFichero"), QStringLiteral("mnuVentas"),
+        QStringLiteral("mnuCompras"), QStringLiteral("mnuTesoreria"), QStringLiteral("mnuListados"),
+        QStringLiteral("mnuInformes"), QStringLiteral("mnuUtilidades"), QStringLiteral("mnuVentana"),
+        QStringLiteral("mnuAyuda"), QStringLiteral("toolAlquiler") };
+    oculta_menus_empresa(); // nothing registered: nothing happens
+    registra_menus_empresa(&m);
+    muestra_menus_empresa();
+    EXPECT_EQ(m.orden.size(), 14);
+    EXPECT_EQ(m.orden.first(), u"mnuFicEmpresas");
+    m.orden.clear();
+    oculta_menus_empresa();
+    EXPECT_FALSE(m.orden.contains(QStringLiteral("mnuEmpEliminar")));
+    EXPECT_TRUE(m.visibles.value(QStringLiteral("mnuEmpEliminar"))); // shown, never hidden
+    EXPECT_FALSE(m.visibles.value(QStringLiteral("toolAlquiler")));
+    // The notes menus: the unguarded first entry is missing.
+    EXPECT_ANY_THROW(muestra_menus_notas());
+}

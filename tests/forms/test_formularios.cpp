@@ -1,0 +1,249 @@
+#include "platform/db/database.h"
+#include "platform/error.h"
+#include "core/consultas.h"
+#include "core/estado.h"
+#include "forms/formularios.h"
+#include "forms/ventanas.h"
+#include "tests/support/testenv.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPointer>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace vq;
+
+TEST(Formularios, OrdenaListaPorColumna)
+{
+    QTreeWidget lista;
+    lista.setColumnCount(2);
+    for (const char* n : { "b", "c", "a" })
+        new QTreeWidgetItem(&lista, { QString::fromUtf8(n), QStringLiteral("x") });
+    auto primero = [&] { return lista.topLevelItem(0)->text(0); };
+
+    ordena_lista_por_columna(&lista, 0);
+    EXPECT_EQ(imagen_cabecera(&lista, 0), 1);
+    EXPECT_EQ(primero(), QStringLiteral("a"));
+    ordena_lista_por_columna(&lista, 0);
+    EXPECT_EQ(imagen_cabecera(&lista, 0), 2);
+    EXPECT_EQ(primero(), QStringLiteral("c"));
+    ordena_lista_por_columna(&lista, 0);
+    EXPECT_EQ(imagen_cabecera(&lista, 0), 1);
+    EXPECT_EQ(primero(), QStringLiteral("a"));
+    ordena_lista_por_columna(&lista, 1);
+    EXPECT_EQ(imagen_cabecera(&lista, 0), 0);
+    EXPECT_EQ(imagen_cabecera(&lista, 1), 1);
+}
+
+TEST(Formularios, BarraDeBotones)
+{
+    QToolBar barra;
+    for (const char* k : { "añadir", "guardar", "cancelar", "ayuda", "salir" })
+        barra.addAction(QString::fromUtf8(k))->setObjectName(QString::fromUtf8(k));
+    barra.show();
+    habilita_botones_barra(&barra, 2, false, false);
+    habilita_botones_barra(&barra, 1, false, true);
+    QStringList activos;
+    for (QAction* a : barra.actions())
+        if (a->isEnabled())
+            activos << a->objectName();
+    EXPECT_EQ(activos, QStringList({ QStringLiteral("ayuda") }));
+    habilita_botones_barra(&barra, 1, false, false);
+    EXPECT_FALSE(barra.actions()[3]->isEnabled());
+
+    const QRect b1 = barra.widgetForAction(barra.actions()[0])->geometry();
+    const QRect b2 = barra.widgetForAction(barra.actions()[1])->geometry();
+    EXPECT_EQ(dime_boton_barra(&barra, b1.left() + 1), 1);
+    EXPECT_EQ(dime_boton_barra(&barra, b1.left()), 0); // the left edge itself is outside
+    EXPECT_EQ(dime_boton_barra(&barra, b2.left() + 1), 2);
+    EXPECT_EQ(dime_boton_barra(&barra, 100000), 0);
+
+    QToolBar sinClaves;
+    EXPECT_THROW(habilita_botones_barra(&sinClaves, 1, true, false), VqError);
+}
+
+TEST(Formularios, FechasYHorasDeLasCajas)
+{
+    test::TestEnvironment env;
+    QWidget ventana;
+    ventana.setWindowTitle(QStringLiteral("Clientes"));
+    auto* caja = new QLineEdit(&ventana);
+    struct {
+        const char* texto;
+        const char* queda;
+        bool aviso;
+    } cases[]
+        = { { "1/1/24", "01-01-2024", false }, { "251224", "25-12-2024", false }, { "25122024", "25-12-2024", false },
+              { "2512", "2512", true }, { "", "", false }, { "32-13-2024", "32-13-2024", true } };
+    for (const auto& c : cases) {
+        env.windows().clear();
+        caja->setText(QString::fromUtf8(c.texto));
+        valida_fecha_control(caja);
+        EXPECT_EQ(caja->text().toStdString(), std::string(c.queda)) << c.texto;
+        EXPECT_EQ(env.windows().messages().size(), c.aviso ? 1 : 0) << c.texto;
+        if (c.aviso) {
+            EXPECT_EQ(env.windows().messages()[0], QStringLiteral("Fecha incorrecta."));
+            EXPECT_EQ(env.windows().shown()[0].title, QStringLiteral("Clientes"));
+        }
+    }
+    env.windows().clear();
+    caja->setText(QStringLiteral("9:05"));
+    valida_hora_control(caja);
+    EXPECT_EQ(caja->text(), QStringLiteral("9:05:00"));
+    valida_hora_corta_control(caja);
+    EXPECT_EQ(caja->text(), QStringLiteral("9:05"));
+    caja->setText(QStringLiteral("nueve"));
+    valida_hora_control(caja);
+    EXPECT_EQ(env.windows().messages(), QStringList({ QStringLiteral("Hora incorrecta.") }));
+}
+
+TEST(Formularios, CampoObligatorio)
+{
+    test::TestEnvironment env;
+    QLineEdit campo;
+    QLabel etiqueta(QStringLiteral("Nombre"));
+    EXPECT_TRUE(comprueba_campo_obligatorio(&campo, &etiqueta, QStringLiteral("Clientes")));
+    EXPECT_EQ(env.windows().messages(), QStringList({ QStringLiteral("Nombre. Campo a rellenar obligatorio.") }));
+    campo.setText(QStringLiteral(" "));
+    EXPECT_FALSE(comprueba_campo_obligatorio(&campo, &etiqueta, QStringLiteral("Clientes")));
+}
+
+TEST(Formularios, CodigoValidadoContraSuTabla)
+{
+    test::TestEnvironment env;
+    db::OpenOptions o;
+    o.create = true;
+    auto bd = std::shared_ptr<db::Database>(db::Database::open(env.path(QStringLiteral("01.MDB")), o).release());
+    db::TableDef t;
+    t.name = QStringLiteral("Clientes");
+    t.fields << db::FieldDef(QStringLiteral("Codigo"), db::FieldType::Long)
+             << db::FieldDef(QStringLiteral("Razon Social"), db::FieldType::Text, 50);
+    db::IndexDef i;
+    i.name = QStringLiteral("PrimaryKey");
+    i.fields << QStringLiteral("Codigo");
+    i.primary = i.unique = true;
+    t.indexes << i;
+    bd->createTable(t);
+    t.name = QStringLiteral("Zonas");
+    bd->createTable(t);
+    bd->execute(QStringLiteral("INSERT INTO Clientes VALUES (7, 'Bar Central')"));
+    estado().BaseDatosEmpresa = bd;
+
+    QLineEdit codigo, nombre(QStringLiteral("viejo"));
+    valida_codigo_tabla(&codigo, &nombre, QStringLiteral("Clientes"), QStringLiteral("Razon Social"));
+    EXPECT_EQ(nombre.text(), QString());
+    EXPECT_TRUE(env.windows().shown().isEmpty());
+
+    codigo.setText(QStringLiteral("7"));
+    valida_codigo_tabla(&codigo, &nombre, QStringLiteral("Clientes"), QStringLiteral("Razon Social"));
+    EXPECT_EQ(nombre.text(), QStringLiteral("Bar Central"));
+
+    codigo.setText(QStringLiteral("9"));
+    env.windows().answerMessage(MsgResult::No);
+    valida_codigo_tabla(&codigo, &nombre, QStringLiteral("Clientes"), QStringLiteral("Razon Social"));
+    EXPECT_EQ(nombre.text(), kNoExiste);
+    ASSERT_EQ(env.windows().shown().size(), 1);
+    EXPECT_EQ(env.windows().shown()[0].text, QStringLiteral("El código 9 no existe.\n¿Desea darlo de alta?"));
+    EXPECT_EQ(env.windows().shown()[0].title, QStringLiteral("Clientes"));
+
+    // Yes opens the quick-add form with the code typed.
+    QPointer<QWidget> alta;
+    registra_formulario(QStringLiteral("frmClientes"), [&alta] {
+        auto* w = new QWidget;
+        w->setProperty("AltaRapida", QString());
+        alta = w;
+        return w;
+    });
+    env.windows().answerMessage(MsgResult::Yes);
+    valida_codigo_tabla(&codigo, &nombre, QStringLiteral("Clientes"), QStringLiteral("Razon Social"));
+    ASSERT_TRUE(alta);
+    EXPECT_EQ(alta->property("AltaRapida").toString(), QStringLiteral("9"));
+    EXPECT_EQ(nombre.text(), kNoExiste);
+    delete alta;
+
+    // A table without a quick-add form: the marker, no question.
+    env.windows().clear();
+    valida_codigo_tabla(&codigo, &nombre, QStringLiteral("Zonas"), QStringLiteral("Razon Social"));
+    EXPECT_EQ(nombre.text(), kNoExiste);
+    EXPECT_TRUE(env.windows().shown().isEmpty());
+
+    QComboBox campos;
+    carga_campos_tabla(&campos, QStringLiteral("Clientes"));
+    EXPECT_EQ(campos.count(), 2);
+    EXPECT_EQ(campos.currentText(), QStringLiteral("Razon Social"));
+}
+
+TEST(Formularios, AbreFichaRegistro)
+{
+    test::TestEnvironment env;
+    abre_ficha_registro(QStringLiteral("frmNoExiste"), QStringLiteral("1"), QString());
+    EXPECT_EQ(env.windows().messages(), QStringList({ QStringLiteral("Error, falta por rellenar algún dato.") }));
+    EXPECT_FALSE(env.windows().busy());
+
+    QVariant codigo, documento;
+    registra_formulario(QStringLiteral("frmFacVentas"), [&] {
+        auto* w = new QWidget;
+        w->setProperty("CodigoBusqueda", QString());
+        w->setProperty("NombreDocumento", QString());
+        // Reads its inputs when shown, then closes at once.
+        QTimer::singleShot(0, w, [w, &codigo, &documento] {
+            codigo = w->property("CodigoBusqueda");
+            documento = w->property("NombreDocumento");
+            w->close();
+        });
+        return w;
+    });
+    env.windows().clear();
+    abre_ficha_registro(QStringLiteral("frmFacVentas"), QStringLiteral("251"), QStringLiteral("Notas de Venta"));
+    EXPECT_TRUE(env.windows().messages().isEmpty());
+    EXPECT_EQ(codigo.toString(), QStringLiteral("251"));
+    EXPECT_EQ(documento.toString(), QStringLiteral("Notas de Venta"));
+
+    EXPECT_EQ(caja_de_ticket(QStringLiteral("300018")), 3);
+    EXPECT_EQ(caja_de_ticket(QStringLiteral("1200001")), 12);
+}
+
+TEST(Ventanas, ColoresYPestanas)
+{
+    EXPECT_EQ(convierte_color_sistema(0xFFFFFF), 0xFFFFFFu);
+    const QColor cara = QApplication::palette().color(QPalette::Active, QPalette::Button);
+    const uint32_t esperado = uint32_t(cara.red()) | (uint32_t(cara.green()) << 8) | (uint32_t(cara.blue()) << 16);
+    EXPECT_EQ(convierte_color_sistema(int32_t(0x8000000F)), esperado);
+    QWidget pestanas;
+    asigna_estilo_pestañas(&pestanas, 0);
+    asigna_color_pestañas(&pestanas, 0xFFFFFF);
+    EXPECT_EQ(pestanas.property("MyStyle").toInt(), 0);
+    EXPECT_EQ(pestanas.property("MySolidColor").toUInt(), 0xFFFFFFu);
+}
+
+TEST(Ventanas, ListaDeComboYFuenteDeBarra)
+{
+    QComboBox combo;
+    combo.resize(200, 24);
+    EXPECT_EQ(mide_ancho_texto_combo(&combo, QString()), -50);
+    ajusta_ancho_lista_combo(&combo); // empty: untouched
+    combo.addItems({ QStringLiteral("corto"), QStringLiteral("otro") });
+    ajusta_ancho_lista_combo(&combo);
+    EXPECT_FALSE(combo.property("AnchoHorizontal").isValid());
+    const QString larga(120, u'W');
+    combo.addItem(larga);
+    combo.addItem(QString(120, u'i')); // same length: the first one is measured
+    ajusta_ancho_lista_combo(&combo);
+    EXPECT_EQ(combo.property("AnchoHorizontal").toInt(), mide_ancho_texto_combo(&combo, larga));
+    EXPECT_EQ(dime_info_combo(&combo).lista, combo.view());
+    EXPECT_EQ(dime_info_scroll_horizontal(combo.view()).pagina, 200);
+
+    QWidget formulario;
+    auto* barra = new QToolBar(&formulario);
+    EXPECT_TRUE(asigna_fuente_barra(&formulario, QFont(QStringLiteral("Tahoma"), 8)));
+    EXPECT_EQ(barra->font().pointSize(), 8);
+    QWidget sinBarra;
+    EXPECT_FALSE(asigna_fuente_barra(&sinBarra, QFont()));
+}
