@@ -9,6 +9,16 @@ function(vq_pch name widgets)
   target_precompile_headers(${name} PRIVATE ${h})
 endfunction()
 
+# Unity build: the sources of a target compiled a few at a time as one
+# translation unit (VENQUOR_UNITY=OFF turns it off, e.g. to find a missing
+# include). Names at file scope must then be unique within a folder.
+option(VENQUOR_UNITY "Compile each library in batches of sources" ON)
+function(vq_unity name)
+  if(VENQUOR_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endfunction()
+
 # The folder an include names: "core/estado.h" is core, "platform/ui/x.h" is
 # platform/ui (the widget half of the platform layer), "platform/db/x.h" is
 # platform.
@@ -66,6 +76,7 @@ function(vq_library name)
   endif()
   target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   vq_pch(${name} ${A_WIDGETS})
+  vq_unity(${name})
   if(NOT A_FOLDER)
     file(RELATIVE_PATH A_FOLDER ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   endif()

@@ -29,7 +29,7 @@ namespace {
         return QRect(px(twips.left()), px(twips.top()), px(twips.width()), px(twips.height()));
     }
 
-    const QString kCaption = QStringLiteral("Selección de Usuario");
+    const QString kTituloLogin = QStringLiteral("Selección de Usuario");
     const QString kIncorrecta = QStringLiteral("Contraseña de usuario incorrecta.");
     const QStringList kAdministracion { QStringLiteral("C161"), QStringLiteral("C162"), QStringLiteral("C163"),
         QStringLiteral("C164") };
@@ -48,7 +48,7 @@ frmSeleccionUsuario::frmSeleccionUsuario(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmSeleccionUsuario"));
-    setWindowTitle(kCaption);
+    setWindowTitle(kTituloLogin);
     setModal(true);
     setFixedSize(px(8745), px(5175));
 

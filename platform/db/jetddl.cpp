@@ -94,9 +94,9 @@ namespace {
         qsizetype m_p = 0;
     };
 
-    class Parser {
+    class DdlParser {
     public:
-        explicit Parser(const QString& s)
+        explicit DdlParser(const QString& s)
             : m_lex(s)
         {
             m_cur = m_lex.next();
@@ -160,7 +160,7 @@ namespace {
         Tok m_cur, m_next;
     };
 
-    FieldDef jetType(Parser& p, const QString& fieldName)
+    FieldDef jetType(DdlParser& p, const QString& fieldName)
     {
         const QString word = p.name().toUpper();
         int n = 0;
@@ -245,7 +245,7 @@ namespace {
         return f;
     }
 
-    QVariant literal(Parser& p)
+    QVariant literal(DdlParser& p)
     {
         const Tok t = p.take();
         switch (t.kind) {
@@ -262,7 +262,7 @@ namespace {
         }
     }
 
-    QStringList columnList(Parser& p, QList<bool>* desc)
+    QStringList columnList(DdlParser& p, QList<bool>* desc)
     {
         QStringList cols;
         p.expectOp('(');
@@ -281,7 +281,7 @@ namespace {
     }
 
     // Column constraints after the type.
-    void columnOptions(Parser& p, FieldDef& f, QList<IndexDef>* indexes)
+    void columnOptions(DdlParser& p, FieldDef& f, QList<IndexDef>* indexes)
     {
         for (;;) {
             QString constraintName;
@@ -319,7 +319,7 @@ namespace {
     }
 
     // A table constraint: [CONSTRAINT name] PRIMARY KEY (cols) | UNIQUE (cols).
-    bool tableConstraint(Parser& p, QList<IndexDef>& indexes)
+    bool tableConstraint(DdlParser& p, QList<IndexDef>& indexes)
     {
         QString name;
         if (p.isWord(p.peek(), "CONSTRAINT")) {
@@ -349,7 +349,7 @@ namespace {
 
 bool runJetDdl(Database& db, const QString& sql)
 {
-    Parser p(sql);
+    DdlParser p(sql);
     const Tok first = p.peek();
     if (!p.isWord(first, "CREATE") && !p.isWord(first, "ALTER") && !p.isWord(first, "DROP"))
         return false;
