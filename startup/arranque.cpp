@@ -101,7 +101,6 @@ bool Main()
         if (!nube.isEmpty() && QDir(nube).exists())
             estado().CarpetaCopias = nube;
 
-        instala_ventana_espera();
         services().setBusy(true);
 
         if (settings().get(QStringLiteral("Opciones"), QStringLiteral("Atajo")) != u"1") {

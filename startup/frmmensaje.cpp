@@ -1,5 +1,7 @@
 #include "startup/frmmensaje.h"
 
+#include "platform/context.h"
+
 #include "platform/windowservices.h"
 #include "core/errores.h"
 #include "core/estado.h"
@@ -60,11 +62,9 @@ void VentanaEsperaQt::oculta()
         delete m_ventana.data();
 }
 
-void instala_ventana_espera()
-{
-    static VentanaEsperaQt ventana;
-    registra_ventana_espera(&ventana);
-}
+VentanaEsperaQt::~VentanaEsperaQt() { delete m_ventana.data(); }
+
+void instala_ventana_espera() { registra_ventana_espera(&context().part<VentanaEsperaQt>()); }
 
 // ---- Folder picker
 

@@ -29,6 +29,7 @@ protected:
 // created when first shown and deleted when hidden.
 class VentanaEsperaQt : public VentanaEspera {
 public:
+    ~VentanaEsperaQt() override;
     void muestra(const QString& texto) override;
     void oculta() override;
     frmMensaje* ventana() const { return m_ventana; }

@@ -1,6 +1,6 @@
 #pragma once
 // What the start-up folder installs at start: the company chooser that the
-// menus open by name.
+// menus open by name, and the wait window of long tasks.
 
 namespace vq::arranque {
 
