@@ -145,7 +145,7 @@ void inicializa_programa(QObject* ventana_principal)
     paso([&] { e.CarpetaTrabajo = QDir::currentPath(); });
     e.ManejadorImpresora = 0;
     e.CobroPendienteActivo = true;
-    e.RelacionMonedas = 166.386f;
+    e.RelacionMonedas = 166.386;
     e.DecimalesTotal = 2;
     e.DecimalesCantTicket = 0;
     e.SinEmpresaElegida = true;
@@ -227,7 +227,7 @@ void abre_empresa()
         paso([&] {
             const QString relacion = ajuste(QStringLiteral("RelacionPrincipalSecundaria"));
             if (!relacion.isEmpty())
-                e.RelacionMonedas = texto_a_single(relacion);
+                e.RelacionMonedas = texto_a_real(relacion);
         });
 
         paso([&] {
@@ -259,8 +259,8 @@ void abre_empresa()
             for (int slot : { 3, 2, 1, 4 }) {
                 if (iva->eof())
                     break;
-                e.PorcentajeIva[size_t(slot)] = vb::csng(iva->value(QStringLiteral("IVA")));
-                e.PorcentajeRe[size_t(slot)] = vb::csng(iva->value(QStringLiteral("Recargo")));
+                e.PorcentajeIva[size_t(slot)] = vb::cdbl(iva->value(QStringLiteral("IVA")));
+                e.PorcentajeRe[size_t(slot)] = vb::cdbl(iva->value(QStringLiteral("Recargo")));
                 iva->moveNext();
             }
         });

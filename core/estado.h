@@ -5,6 +5,8 @@
 // context, read everywhere as estado().Name. All of it is used from the
 // user-interface thread only.
 
+#include "platform/currency.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -54,7 +56,7 @@ struct EstadoGlobal {
     // Company options
     int16_t MonedaPrincipal = 0;
     bool MonedaDual = false;
-    float RelacionMonedas = 0.0f;
+    double RelacionMonedas = 0.0; // units of the main currency per unit of the other
     bool AvisarRiesgo = false;
     bool ActualizarPvp = false;
     int32_t ClienteTickets = 0;
@@ -74,17 +76,18 @@ struct EstadoGlobal {
     uint8_t DecimalesCantTicket = 0; // 6
 
     // Tax rates, slots 0 to 4 (PorcentajeIva0 .. PorcentajeIva4)
-    std::array<float, 5> PorcentajeIva {};
-    std::array<float, 5> PorcentajeRe {};
+    std::array<double, 5> PorcentajeIva {};
+    std::array<double, 5> PorcentajeRe {};
 
-    // Tax breakdown of the last computed document, slots 0 to 4
-    std::array<float, 5> TiposIvaDesglose {};
-    std::array<float, 5> BasesIvaDesglose {};
-    std::array<float, 5> CuotasIvaDesglose {};
-    std::array<float, 5> TiposReDesglose {};
-    std::array<float, 5> BasesReDesglose {};
-    std::array<float, 5> CuotasReDesglose {};
-    float SlotLibreDesglose = 0.0f;
+    // Tax breakdown of the last computed document, slots 0 to 4: the rates,
+    // and the exact bases and amounts of tax at each rate
+    std::array<double, 5> TiposIvaDesglose {};
+    std::array<Currency, 5> BasesIvaDesglose {};
+    std::array<Currency, 5> CuotasIvaDesglose {};
+    std::array<double, 5> TiposReDesglose {};
+    std::array<Currency, 5> BasesReDesglose {};
+    std::array<Currency, 5> CuotasReDesglose {};
+    Currency SlotLibreDesglose;
 
     // User, mail and selections
     QString UsuarioActual;

@@ -109,6 +109,9 @@ namespace {
         }
     }
 
+    // A number typed with a doubled minus sign ("--5") reads as the digits after it.
+    QString sin_doble_guion(const QString& t) { return t.startsWith(QStringLiteral("--")) ? t.mid(2) : t; }
+
 } // namespace
 
 QString formatea_valor(const QVariant& valor, std::optional<int> tipo, int ancho)
@@ -185,8 +188,14 @@ float texto_a_single(const QString& texto)
 {
     if (texto == QStringLiteral("-"))
         return 0.0f;
-    return convierte<float>(
-        texto, [](const QString& t) { return vb::csng(t.startsWith(QStringLiteral("--")) ? t.mid(2) : t); });
+    return convierte<float>(texto, [](const QString& t) { return vb::csng(sin_doble_guion(t)); });
+}
+
+double texto_a_real(const QString& texto)
+{
+    if (texto == QStringLiteral("-"))
+        return 0.0;
+    return convierte<double>(texto, [](const QString& t) { return vb::cdbl(sin_doble_guion(t)); });
 }
 
 int32_t texto_a_long(const QString& texto)
@@ -342,22 +351,23 @@ namespace {
 
 } // namespace
 
-QString convierte_importe_letras(double importe, int moneda, bool sin_moneda)
+QString convierte_importe_letras(Currency importe, int moneda, bool sin_moneda)
 {
     // A negative amount (the total of a rectifying document) is written as
     // "MENOS" and the words of its absolute value.
-    if (importe < 0)
+    if (importe < Currency())
         return QStringLiteral("MENOS ") + convierte_importe_letras(-importe, moneda, sin_moneda);
-    const double a = importe;
-    const double entero = vb::intPart(a);
-    if (!sin_moneda && a != entero) {
-        const float fraccion = texto_a_single(vb::cstr(a - entero));
-        const double centimos
-            = texto_a_double(vb::format(QVariant::fromValue(fraccion), QStringLiteral("0.00")).mid(2));
-        return palabras_numero(entero, moneda, false) + u' ' + palabras_numero(centimos, moneda, true)
+    const int64_t entero = importe.raw() / Currency::Scale;
+    const Currency fraccion = importe - Currency::fromInt(entero);
+    if (!sin_moneda && fraccion != Currency()) {
+        // The fraction to two decimals, halves away from zero, and only its
+        // two digits after the decimal sign: ",999" rounds to "1,00" and
+        // reads as no cents.
+        const int64_t centimos = fraccion.roundHalfUp(2).raw() / (Currency::Scale / 100) % 100;
+        return palabras_numero(double(entero), moneda, false) + u' ' + palabras_numero(double(centimos), moneda, true)
             + QStringLiteral(" CENTIMOS");
     }
-    return palabras_numero(a, moneda, sin_moneda);
+    return palabras_numero(double(entero), moneda, sin_moneda);
 }
 
 } // namespace vq

@@ -4,6 +4,8 @@
 // Spanish regional settings (decimal comma, thousands point) and dates are
 // written day-month-year with hyphens, whatever the machine's locale.
 
+#include "platform/currency.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -40,6 +42,10 @@ QString formatea_valor(const QVariant& valor, std::optional<int> tipo = std::nul
 // throw. The whole-number conversions round halves to even.
 double texto_a_double(const QString& texto);
 float texto_a_single(const QString& texto);
+// texto_a_single is the classic seven-digit reading and holds no amount;
+// texto_a_real reads the same texts ("-" gives 0, a leading "--" is dropped)
+// with every digit, for rates and quantities.
+double texto_a_real(const QString& texto);
 int32_t texto_a_long(const QString& texto);
 int16_t texto_a_entero(const QString& texto);
 uint8_t texto_a_byte(const QString& texto);
@@ -61,6 +67,6 @@ QDate ajusta_dias_pago(const QDate& fecha, int dia_pago1, int dia_pago2);
 // forms; without sin_moneda the currency text of the settings follows the
 // words and the cents are written as words followed by " CENTIMOS". A
 // negative amount begins with "MENOS ".
-QString convierte_importe_letras(double importe, int moneda, bool sin_moneda);
+QString convierte_importe_letras(Currency importe, int moneda, bool sin_moneda);
 
 } // namespace vq

@@ -25,7 +25,7 @@ namespace {
 } // namespace
 
 void actualiza_stock_talla_color(
-    const QVariant& articulo, float cantidad, const QString& talla, const QString& color, const QString& operacion)
+    const QVariant& articulo, double cantidad, const QString& talla, const QString& color, const QString& operacion)
 {
     try {
         db::Database& bd = base_empresa_abierta();
@@ -37,7 +37,7 @@ void actualiza_stock_talla_color(
                                   "WHERE Articulo = ? AND Talla = ? AND Color = ? AND Linea = "
                                   "(SELECT Min(Linea) FROM [Articulos por Tallas] "
                                   "WHERE Articulo = ? AND Talla = ? AND Color = ?)"),
-            db::Params { QVariant(double(s * cantidad)), art, talla, color, art, talla, color });
+            db::Params { QVariant(s * cantidad), art, talla, color, art, talla, color });
     } catch (const std::exception& e) {
         muestra_error(e);
     }

@@ -15,7 +15,7 @@ namespace vq {
 // The first row (in Linea order) of [Articulos por Tallas] for the article,
 // size and colour; a missing size or colour is not created.
 void actualiza_stock_talla_color(
-    const QVariant& articulo, float cantidad, const QString& talla, const QString& color, const QString& operacion);
+    const QVariant& articulo, double cantidad, const QString& talla, const QString& color, const QString& operacion);
 
 // The components of a compound article (Compuesto true) move by their
 // quantity per unit times the quantity; the compound's own stock does not.

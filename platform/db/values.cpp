@@ -264,10 +264,13 @@ namespace detail {
         case FieldType::Currency:
             return Cell::real(toCurrency(v).toDouble());
         case FieldType::Single: {
+            // The engine's range of a Single, but the value is kept whole:
+            // these columns hold prices, amounts, rates and quantities, and
+            // cutting them to seven digits would change cents and stock.
             const double d = numberOf(v);
             if (std::fabs(d) > std::numeric_limits<float>::max())
                 overflow();
-            return Cell::real(double(float(d)));
+            return Cell::real(d);
         }
         case FieldType::Double:
             return Cell::real(numberOf(v));

@@ -243,3 +243,36 @@ TEST_F(Consultas, StockDeCompuestosYTallas)
     EXPECT_EQ(cantidades, QList<double>({ 3, 8, 6 })); // only the first row of M/Rojo; no XL row added
     EXPECT_TRUE(mensajes().isEmpty());
 }
+
+TEST_F(Consultas, StockEnDecimasYGrandesCantidadesSinPerdidas)
+{
+    // A component quantity of 0,1 typed in the article form (written through
+    // a recordset) and a size that sells by tenths.
+    bd->execute(QStringLiteral("INSERT INTO Articulos VALUES ('MENU', '', True, 0)"));
+    bd->execute(QStringLiteral("INSERT INTO Articulos VALUES ('CAFE', '', False, 0)"));
+    auto comp = bd->openRecordset(QStringLiteral("Articulos Compuestos"), db::RecordsetType::Table);
+    comp->addNew();
+    comp->setValue(QStringLiteral("Articulo"), QStringLiteral("MENU"));
+    comp->setValue(QStringLiteral("Linea"), 1);
+    comp->setValue(QStringLiteral("Referencia"), QStringLiteral("CAFE"));
+    comp->setValue(QStringLiteral("Cantidad"), 0.1);
+    comp->update();
+    comp->close();
+    bd->execute(QStringLiteral("INSERT INTO [Articulos por Tallas] VALUES ('TELA', 1, 'M', 0, 'Azul')"));
+    bd->execute(QStringLiteral("INSERT INTO [Articulos por Tallas] VALUES ('TELA', 2, 'L', 0, 'Azul')"));
+
+    for (int i = 0; i < 10; ++i) {
+        actualiza_stock_compuesto(QStringLiteral("MENU"), 1, QStringLiteral("mas"));
+        actualiza_stock_talla_color(
+            QStringLiteral("TELA"), 0.1, QStringLiteral("M"), QStringLiteral("Azul"), QStringLiteral("mas"));
+    }
+    actualiza_stock_talla_color(
+        QStringLiteral("TELA"), 16777217, QStringLiteral("L"), QStringLiteral("Azul"), QStringLiteral("mas"));
+
+    EXPECT_DOUBLE_EQ(stock("CAFE"), 1);
+    auto rs = bd->openRecordset(QStringLiteral("SELECT Cantidad FROM [Articulos por Tallas] ORDER BY Linea"));
+    EXPECT_DOUBLE_EQ(rs->value(0).toDouble(), 1);
+    rs->moveNext();
+    EXPECT_EQ(rs->value(0).toDouble(), 16777217); // a single would hold 16777216
+    EXPECT_TRUE(mensajes().isEmpty());
+}

@@ -48,10 +48,11 @@ TEST(AbreEmpresa, FillsTheGlobalState)
     p.columnas = { { QStringLiteral("Importe minimo Fac"), 0 } }; // 0 stays 0; Null gives 400
     test::crea_empresa(t.env.path(QStringLiteral("01.MDB")), p);
     t.env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("DecimalesTotalDocumento"), QStringLiteral("3"));
+    t.env.settingsStore().save(
+        QStringLiteral("Opciones"), QStringLiteral("RelacionPrincipalSecundaria"), QStringLiteral("166,386"));
     auto& e = estado();
     e.FicheroEmpresa = QStringLiteral("01.MDB");
-    e.RelacionMonedas = 166.386f;
-    e.SlotLibreDesglose = 888;
+    e.SlotLibreDesglose = Currency::fromRaw(888'0000);
     const QByteArray antes = huella(t.env.path(QStringLiteral("01.MDB")));
 
     abre_empresa();
@@ -78,19 +79,19 @@ TEST(AbreEmpresa, FillsTheGlobalState)
     EXPECT_EQ(e.RazonSocialEmpresa, u"BAR SL");
     EXPECT_EQ(e.NifEmpresa, u"B12345678");
     EXPECT_EQ(e.MonedaPrincipal, 1);
-    EXPECT_FLOAT_EQ(e.RelacionMonedas, 166.386f);
+    EXPECT_EQ(e.RelacionMonedas, 166.386); // every digit of the setting, not a single's seven
     EXPECT_EQ(t.titulo(), kAppTitle + QStringLiteral(". Empresa: BAR"));
     // Two rows: slots 3 and 2 from the table in index order, 1 and 4 keep
-    // their defaults, 0 is always 0.
-    EXPECT_FLOAT_EQ(e.PorcentajeIva[3], 21);
-    EXPECT_FLOAT_EQ(e.PorcentajeRe[3], 5.2f);
-    EXPECT_FLOAT_EQ(e.PorcentajeIva[2], 10);
-    EXPECT_FLOAT_EQ(e.PorcentajeRe[2], 1.4f);
-    EXPECT_FLOAT_EQ(e.PorcentajeIva[1], 4);
-    EXPECT_FLOAT_EQ(e.PorcentajeIva[4], 18);
-    EXPECT_FLOAT_EQ(e.PorcentajeIva[0], 0);
-    EXPECT_FLOAT_EQ(e.PorcentajeRe[0], 0);
-    EXPECT_FLOAT_EQ(e.SlotLibreDesglose, 888); // not the opening's business
+    // their defaults, 0 is always 0. The rates are the stored ones exactly.
+    EXPECT_EQ(e.PorcentajeIva[3], 21);
+    EXPECT_EQ(e.PorcentajeRe[3], 5.2);
+    EXPECT_EQ(e.PorcentajeIva[2], 10);
+    EXPECT_EQ(e.PorcentajeRe[2], 1.4);
+    EXPECT_EQ(e.PorcentajeIva[1], 4);
+    EXPECT_EQ(e.PorcentajeIva[4], 18);
+    EXPECT_EQ(e.PorcentajeIva[0], 0);
+    EXPECT_EQ(e.PorcentajeRe[0], 0);
+    EXPECT_EQ(e.SlotLibreDesglose, Currency::fromRaw(888'0000)); // not the opening's business
     // Reading a company writes nothing, and the upgrade is not run here.
     EXPECT_EQ(huella(t.env.path(QStringLiteral("01.MDB"))), antes);
     EXPECT_TRUE(t.actualizadas.isEmpty());
@@ -108,6 +109,7 @@ TEST(AbreEmpresa, FourRatesAndFailedSteps)
     e.FicheroEmpresa = QStringLiteral("01.MDB");
     e.ImporteMinimoFactura = 123;
     e.EstadoEmpresa = QStringLiteral("antes");
+    e.RelacionMonedas = 2.5; // no setting: kept
 
     // Error trapping off: the first failing column goes to the caller.
     EXPECT_ANY_THROW(abre_empresa());
@@ -118,11 +120,12 @@ TEST(AbreEmpresa, FourRatesAndFailedSteps)
     EXPECT_EQ(e.ImporteMinimoFactura, 123);
     EXPECT_EQ(e.EstadoEmpresa, u"antes");
     EXPECT_EQ(e.ClienteTickets, 7);
-    EXPECT_FLOAT_EQ(e.PorcentajeIva[3], 21);
-    EXPECT_FLOAT_EQ(e.PorcentajeIva[2], 10);
-    EXPECT_FLOAT_EQ(e.PorcentajeIva[1], 4);
-    EXPECT_FLOAT_EQ(e.PorcentajeIva[4], 7);
-    EXPECT_FLOAT_EQ(e.PorcentajeRe[4], 1);
+    EXPECT_EQ(e.PorcentajeIva[3], 21);
+    EXPECT_EQ(e.PorcentajeIva[2], 10);
+    EXPECT_EQ(e.PorcentajeIva[1], 4);
+    EXPECT_EQ(e.PorcentajeIva[4], 7);
+    EXPECT_EQ(e.PorcentajeRe[4], 1);
+    EXPECT_EQ(e.RelacionMonedas, 2.5);
 }
 
 TEST(AbreEmpresa, PasswordBeforeAnyWrite)
@@ -236,7 +239,7 @@ TEST(Inicializa, OlderSettingsAndDefaults)
     EXPECT_EQ(e.FormularioPrincipal, &otra);
     EXPECT_TRUE(e.SinEmpresaElegida);
     EXPECT_TRUE(e.MonedaDual);
-    EXPECT_FLOAT_EQ(e.RelacionMonedas, 166.386f);
+    EXPECT_EQ(e.RelacionMonedas, 166.386);
     EXPECT_EQ(e.DecimalesEuros, 2);
     EXPECT_EQ(e.CierreConsultado, -1);
     EXPECT_EQ(QLocale().decimalPoint(), u",");

@@ -122,6 +122,12 @@ TEST_F(Formato, TextConversions)
     EXPECT_FLOAT_EQ(texto_a_single(QStringLiteral("-")), 0.0f);
     EXPECT_FLOAT_EQ(texto_a_single(QStringLiteral("--5")), 5.0f);
     EXPECT_FLOAT_EQ(texto_a_single(QStringLiteral("12,5")), 12.5f);
+    // The same reading without the narrowing: every digit of a rate stays.
+    EXPECT_EQ(texto_a_real(QStringLiteral("-")), 0.0);
+    EXPECT_EQ(texto_a_real(QStringLiteral("--5")), 5.0);
+    EXPECT_EQ(texto_a_real(QStringLiteral("166,386")), 166.386);
+    EXPECT_EQ(texto_a_real(QStringLiteral("16.777.217,01")), 16777217.01);
+    EXPECT_EQ(texto_a_real(QStringLiteral("abc")), 0.0);
     EXPECT_DOUBLE_EQ(texto_a_double(QStringLiteral(" 1.234,56 ")), 1234.56);
     EXPECT_DOUBLE_EQ(texto_a_double(QStringLiteral("-0,5")), -0.5);
     EXPECT_DOUBLE_EQ(texto_a_double(QStringLiteral("12 kg")), 0.0);
@@ -148,6 +154,7 @@ TEST_F(Formato, ConversionErrorsWithoutTrapping)
     EXPECT_EQ(errorOf([] { texto_a_entero(QStringLiteral("40000")); }), err::Overflow);
     EXPECT_EQ(errorOf([] { texto_a_double(QStringLiteral("1,2,3")); }), err::TypeMismatch);
     EXPECT_EQ(errorOf([] { texto_a_single(QStringLiteral("--")); }), err::TypeMismatch);
+    EXPECT_EQ(errorOf([] { texto_a_real(QStringLiteral("--")); }), err::TypeMismatch);
     EXPECT_EQ(texto_a_long(QString()), 0);
 }
 
@@ -229,7 +236,8 @@ TEST_F(Formato, ImporteEnLetrasSinMoneda)
         { 21000000, 2, "VEINTIUN MILLONES " },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(convierte_importe_letras(c.importe, c.moneda, true).toStdString(), std::string(c.esperado))
+        EXPECT_EQ(convierte_importe_letras(Currency::fromDouble(c.importe), c.moneda, true).toStdString(),
+            std::string(c.esperado))
             << c.importe << " moneda " << c.moneda;
 }
 
@@ -257,11 +265,16 @@ TEST_F(Formato, ImporteEnLetrasConMoneda)
             "UN MILLON DOSCIENTOS TREINTA Y CUATRO MIL QUINIENTOS SESENTA Y SIETE EUROS OCHENTA Y NUEVE CENTIMOS" },
         { 16777217.25, 2,
             "DIECISEIS MILLONES SETECIENTOS SETENTA Y SIETE MIL DOSCIENTOS DIECISIETE EUROS VEINTICINCO CENTIMOS" },
+        { 16777217.01, 2,
+            "DIECISEIS MILLONES SETECIENTOS SETENTA Y SIETE MIL DOSCIENTOS DIECISIETE EUROS UN CENTIMOS" },
+        { 0.1 + 0.2, 2, "CERO EUROS TREINTA CENTIMOS" },
+        { 2.005, 2, "DOS EUROS UN CENTIMOS" }, // a half cent rounds up, as "0.00" does
     };
     for (const auto& c : cases)
-        EXPECT_EQ(convierte_importe_letras(c.importe, c.moneda, false).toStdString(), std::string(c.esperado))
+        EXPECT_EQ(convierte_importe_letras(Currency::fromDouble(c.importe), c.moneda, false).toStdString(),
+            std::string(c.esperado))
             << c.importe;
     // No currency text in the settings: a blank and nothing.
     env.settingsStore().remove(kAppTitle, QStringLiteral("Opciones"));
-    EXPECT_EQ(convierte_importe_letras(3, 2, false), QStringLiteral("TRES "));
+    EXPECT_EQ(convierte_importe_letras(Currency::fromInt(3), 2, false), QStringLiteral("TRES "));
 }

@@ -412,6 +412,32 @@ TEST_F(RecordsetTest, FieldConversionsRefuseWhatDoesNotFit)
     rs->cancelUpdate();
 }
 
+TEST_F(RecordsetTest, SingleColumnsKeepPricesAndRatesWhole)
+{
+    // The company files declare prices, rates and quantities as Single; what
+    // is written through a recordset is read back as written, within the
+    // engine's range of a Single.
+    TableDef t;
+    t.name = QStringLiteral("Tipos de Impuestos");
+    t.fields
+        = { FieldDef(QStringLiteral("Codigo"), FieldType::Long), FieldDef(QStringLiteral("IVA"), FieldType::Single) };
+    db->createTable(t);
+    auto rs = db->openRecordset(t.name, RecordsetType::Table);
+    int codigo = 0;
+    for (double v : { 5.2, 0.1 + 0.2, 16777217.01, -1.4 }) {
+        rs->addNew();
+        rs->setValue("Codigo", ++codigo);
+        rs->setValue("IVA", v);
+        rs->update();
+        auto leido = db->openRecordset(
+            "SELECT IVA FROM [Tipos de Impuestos] WHERE Codigo = ?", RecordsetType::Snapshot, { codigo });
+        EXPECT_EQ(toDouble(leido->value(0)), v) << v;
+    }
+    rs->addNew();
+    EXPECT_VQERROR(rs->setValue("IVA", 1e39), err::Overflow);
+    rs->cancelUpdate();
+}
+
 TEST_F(RecordsetTest, ParametersPositionalAndNamed)
 {
     auto rs = db->openRecordset("SELECT * FROM [Lineas Tickets de Venta] WHERE Numero = :num AND Linea = :lin",
