@@ -146,6 +146,7 @@ void registra_todos_los_pasos()
     registra_pasos_subsistema3();
     registra_paso_campos_base();
     registra_pasos_subsistema5();
+    registra_pasos_propios();
 }
 
 // ---------------------------------------------------------------------------
@@ -190,22 +191,33 @@ QStringList ejecuta_actualizaciones_bd(const QString& ruta)
         }
     };
 
-    if (registrado(kGuardaActualizaciones))
+    // With the guard recorded only the steps after it can be missing.
+    const QList<PasoActualizacion> pasos = pasos_registrados();
+    auto nada_pendiente = [&] {
+        if (!registrado(kGuardaActualizaciones))
+            return false;
+        for (const PasoActualizacion& paso : pasos)
+            if (paso.tras_guarda && paso.ejecuta && !registrado(paso.nombre_log))
+                return false;
+        return true;
+    };
+    if (nada_pendiente())
         return {};
 
     // The write lock for the whole run: a second terminal waits here and then
     // finds the work done.
     db::Transaction todo(*base);
-    if (registrado(kGuardaActualizaciones)) {
+    if (nada_pendiente()) {
         todo.commit();
         return {};
     }
+    const bool guarda = registrado(kGuardaActualizaciones);
 
     QStringList aplicados;
     const bool hilo_ventanas
         = QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
-    for (const PasoActualizacion& paso : pasos_registrados()) {
-        if (!paso.ejecuta || registrado(paso.nombre_log))
+    for (const PasoActualizacion& paso : pasos) {
+        if (!paso.ejecuta || (guarda && !paso.tras_guarda) || registrado(paso.nombre_log))
             continue;
         const bool continua = paso.marco == Marco::ContinuaError && estado().CapturaErrores;
         ContextoPaso contexto(*base, continua);

@@ -37,6 +37,9 @@ struct PasoActualizacion {
     // The step-log name is recorded even when the step failed (the steps whose
     // error box resumes before their record).
     bool registra_tras_fallo = false;
+    // A step of this program's own, placed after the guard: looked up by its
+    // own name also on files whose log holds the guard, so it reaches them.
+    bool tras_guarda = false;
     std::function<void(ContextoPaso&)> ejecuta;
 };
 
@@ -113,7 +116,9 @@ QStringList ejecuta_actualizaciones_bd();
 // (another terminal's driver waits up to a minute for it).
 QStringList ejecuta_actualizaciones_bd(const QString& ruta);
 
-// The name of the last step, which is also the driver's guard.
+// The name of the last step of the original list, which is also the
+// driver's guard: a file whose log holds it runs none of the steps before it,
+// only the missing ones of those marked tras_guarda.
 inline const QString kGuardaActualizaciones = QStringLiteral("comprueba_ComandosNuevos");
 
 } // namespace vq::schema

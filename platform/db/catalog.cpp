@@ -124,8 +124,15 @@ namespace {
     QString columnSql(const FieldDef& f)
     {
         QString s = q(f.name) + QLatin1Char(' ') + detail::declaredType(f);
-        const QString def = detail::defaultLiteral(f);
-        if (!def.isEmpty() && !f.autoIncrement)
+        if (f.autoIncrement)
+            return s;
+        // A Yes/No column never holds Null: a row that leaves it out takes
+        // its default (False without one), and a Null written into it is
+        // replaced by that default.
+        if (f.type == FieldType::Boolean)
+            s += QStringLiteral(" NOT NULL ON CONFLICT REPLACE");
+        const QString def = detail::cellLiteral(detail::newRowCell(f));
+        if (!def.isEmpty())
             s += QStringLiteral(" DEFAULT ") + def;
         return s;
     }
@@ -376,9 +383,19 @@ namespace detail {
         }
     }
 
-    QString defaultLiteral(const FieldDef& f)
+    Cell storedCell(Cell c, const FieldDef& f)
     {
-        const Cell c = defaultCell(f);
+        if (c.isNull() && f.type == FieldType::Boolean)
+            return Cell::integer(0);
+        return c;
+    }
+
+    Cell newRowCell(const FieldDef& f) { return storedCell(defaultCell(f), f); }
+
+    QString defaultLiteral(const FieldDef& f) { return cellLiteral(defaultCell(f)); }
+
+    QString cellLiteral(const Cell& c)
+    {
         switch (c.kind) {
         case Cell::Null:
             return QString();
@@ -785,7 +802,8 @@ namespace detail {
                     continue;
                 const QString col = QStringLiteral("NEW.") + q(f.def.name);
                 const int before = int(cases.size());
-                if (f.def.required || inPrimary[i])
+                // A Null written into a Yes/No field becomes False, so it is never missing.
+                if ((f.def.required || inPrimary[i]) && f.def.type != FieldType::Boolean)
                     cases << QStringLiteral("WHEN %1 IS NULL THEN %2")
                                  .arg(col, raise(err::NullNotAllowed, t.name, f.def.name));
                 if (f.def.type == FieldType::Text && f.def.size > 0)
@@ -968,8 +986,13 @@ namespace detail {
             for (size_t i = 0; i < to.fields.size(); ++i) {
                 if (source[i] < 0)
                     continue;
-                targets << q(to.fields[i].def.name);
-                sources << q(from.fields[size_t(source[i])].def.name);
+                const FieldDef& f = to.fields[i].def;
+                QString value = q(from.fields[size_t(source[i])].def.name);
+                // A Null left in a Yes/No field by older files comes over as False.
+                if (f.type == FieldType::Boolean && int(i) != convert)
+                    value = QStringLiteral("coalesce(%1, 0)").arg(value);
+                targets << q(f.name);
+                sources << value;
             }
             if (convert < 0) {
                 c.conn->exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4")
@@ -993,7 +1016,9 @@ namespace detail {
                     ++rowNumber;
                     for (int i = 0; i < targets.size(); ++i) {
                         Cell cell = rd->column(i);
-                        if (i == convertCol && !cell.isNull()) {
+                        if (i == convertCol && cell.isNull()) {
+                            cell = storedCell(cell, newDef);
+                        } else if (i == convertCol) {
                             const QVariant v = fromCell(cell, oldDef.type);
                             try {
                                 FieldDef unchecked = newDef;
@@ -1045,6 +1070,15 @@ namespace detail {
                         check(QStringLiteral("length(%1) = 0").arg(col), err::ZeroLengthNotAllowed,
                             QStringLiteral("El campo '%1' no puede ser una cadena de longitud cero").arg(f.def.name));
                 }
+            }
+            if (alias) {
+                // The autonumber goes on from the old table's counter, not from
+                // the highest number left in it.
+                run(c, QStringLiteral("DELETE FROM main.sqlite_sequence WHERE name = ?1"), { textCell(tmp) });
+                run(c,
+                    QStringLiteral("INSERT INTO main.sqlite_sequence (name, seq) SELECT ?1, seq FROM "
+                                   "main.sqlite_sequence WHERE name = ?2"),
+                    { textCell(tmp), textCell(from.name) });
             }
             c.conn->exec(QStringLiteral("PRAGMA legacy_alter_table = ON"));
             try {
@@ -1222,9 +1256,11 @@ void Database::addField(const QString& table, const FieldDef& field)
         rebuild(c, *t, to, source, -1);
     } else {
         c.conn->exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(t->qualified, columnSql(f)));
-        // Existing rows hold Null, as in the original engine; the default is for new rows.
-        if (!defaultLiteral(f).isEmpty() && hasRows(c, *t))
-            c.conn->exec(QStringLiteral("UPDATE %1 SET %2 = NULL").arg(t->qualified, q(f.name)));
+        // Existing rows hold no value (Null, and False in a Yes/No field), as
+        // in the original engine; the default is for new rows.
+        const Cell existing = storedCell(Cell::null(), f);
+        if (!(newRowCell(f) == existing) && hasRows(c, *t))
+            run(c, QStringLiteral("UPDATE %1 SET %2 = ?1").arg(t->qualified, q(f.name)), { existing });
         commitDefinition(c, t->name, to);
     }
     scope.commit();
@@ -1296,6 +1332,34 @@ void Database::alterField(const QString& table, const QString& field, const Fiel
     DdlScope scope(c);
     rebuild(c, *t, to, source, convert ? p : -1);
     scope.commit();
+}
+
+bool Database::upgradeTableStorage(const QString& table)
+{
+    Core& c = *m_core;
+    auto t = tableToChange(c, table);
+    // Yes/No columns of older files may hold Null and take none as default.
+    bool current = true;
+    {
+        auto st = c.conn->prepare(
+            QStringLiteral("SELECT name, \"notnull\", dflt_value FROM pragma_table_info(?1, 'main')"), false);
+        st->bind(1, textCell(t->name));
+        while (st->step()) {
+            const int p = t->fieldIndex(QString::fromUtf8(st->column(0).bytes));
+            if (p >= 0 && t->fields[size_t(p)].def.type == FieldType::Boolean
+                && (st->columnInt(1) == 0 || st->columnKind(2) == Cell::Null))
+                current = false;
+        }
+    }
+    if (current)
+        return false;
+    std::vector<int> source;
+    for (size_t i = 0; i < t->fields.size(); ++i)
+        source.push_back(int(i));
+    DdlScope scope(c);
+    rebuild(c, *t, *t, source, -1);
+    scope.commit();
+    return true;
 }
 
 void Database::createIndex(const QString& table, const IndexDef& index)

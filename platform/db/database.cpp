@@ -137,6 +137,7 @@ namespace {
         entry.sql = t.sql;
         entry.attached = t.attachedFiles;
         entry.createdTable = t.createdTable;
+        entry.insertSkippingKeys = t.insertSkippingKeys;
         return c.sqlCache.insert(jetSql, entry).value();
     }
 
@@ -219,17 +220,17 @@ int64_t Database::lastInsertId() const
 
 namespace {
     // The form of a translated INSERT or UPDATE that skips the rows breaking a
-    // key; other statements come back unchanged.
-    QString ignoringKeyFailures(const QString& sql)
+    // key; other statements come back unchanged. An INSERT has its own form
+    // from the translator, which leaves the other checks alone: a Null for a
+    // Yes/No column is stored as its default there, not skipped.
+    QString ignoringKeyFailures(const Core::Cached& entry)
     {
-        static const QRegularExpression insert(
-            QStringLiteral("^(\\s*)INSERT\\s+INTO\\b"), QRegularExpression::CaseInsensitiveOption);
+        if (!entry.insertSkippingKeys.isEmpty())
+            return entry.insertSkippingKeys;
         static const QRegularExpression update(
             QStringLiteral("^(\\s*)UPDATE\\s+(?!OR\\b)"), QRegularExpression::CaseInsensitiveOption);
-        QString out = sql;
-        if (insert.match(out).hasMatch())
-            out.replace(insert, QStringLiteral("\\1INSERT OR IGNORE INTO"));
-        else if (update.match(out).hasMatch())
+        QString out = entry.sql;
+        if (update.match(out).hasMatch())
             out.replace(update, QStringLiteral("\\1UPDATE OR IGNORE "));
         return out;
     }
@@ -251,7 +252,7 @@ int64_t Database::execute(const QString& jetSql, const Params& params, const Exe
         } else {
             Core::Cached ignoring = *found;
             ignoring.stmt.reset();
-            ignoring.sql = ignoringKeyFailures(found->sql);
+            ignoring.sql = ignoringKeyFailures(*found);
             if (ignoring.sql != found->sql)
                 found = &c.sqlCache.insert(key, ignoring).value();
         }

@@ -3,11 +3,13 @@
 // run SQL in the Jet dialect, open table, dynaset and snapshot recordsets,
 // read and change table definitions, transactions and compaction.
 //
-// Storage conventions: Yes/No as -1/0, dates as OLE date doubles, money as
-// doubles of at most 4 decimals read back as vq::Currency, text compared
-// without regard to case. What SQLite does not keep of a table definition
-// (Jet type, size, required, zero-length, default, order, index order) is
-// kept in the tables __vq_fields and __vq_indexes of the file.
+// Storage conventions: Yes/No as -1/0 and never Null, as in the original
+// engine (a row that leaves one out takes its default, or False), dates as
+// OLE date doubles, money as doubles of at most 4 decimals read back as
+// vq::Currency, text compared without regard to case. What SQLite does not
+// keep of a table definition (Jet type, size, required, zero-length, default,
+// order, index order) is kept in the tables __vq_fields and __vq_indexes of
+// the file.
 
 #include "platform/db/recordset.h"
 #include "platform/db/schema.h"
@@ -103,6 +105,12 @@ public:
     // value that does not fit the new definition stops the change with a
     // VqError and leaves the table as it was.
     void alterField(const QString& table, const QString& field, const FieldDef& newDef);
+    // Stores a table made by an older version of this layer the way the
+    // layer stores tables now (Yes/No columns that can hold no Null), so SQL
+    // that leaves such a column out writes False. A Null found in a Yes/No
+    // field becomes False; every other value, the definition, the indexes and
+    // the autonumber counter stay. False when the table was current already.
+    bool upgradeTableStorage(const QString& table);
     void createIndex(const QString& table, const IndexDef& index);
     void dropIndex(const QString& table, const QString& index);
 

@@ -53,6 +53,7 @@ struct Core {
         QString sql;
         QStringList attached;
         QString createdTable;
+        QString insertSkippingKeys;
         std::shared_ptr<Statement> stmt;
     };
     QHash<QString, Cached> sqlCache;
@@ -82,7 +83,13 @@ FieldType inferType(const QString& declaredType, int* size, bool* autoInc);
 QString declaredType(const FieldDef& f);
 // SQL literal of a field's default value, or empty for none.
 QString defaultLiteral(const FieldDef& f);
-Cell defaultCell(const FieldDef& f); // what a new row takes
+Cell defaultCell(const FieldDef& f); // the field's own default, Null for none
+// What a field keeps of a value: a Yes/No field keeps False for Null.
+Cell storedCell(Cell c, const FieldDef& f);
+// What a new row that writes nothing into the field takes: its default, and
+// False for a Yes/No field without one.
+Cell newRowCell(const FieldDef& f);
+QString cellLiteral(const Cell& c); // SQL literal; empty for Null
 QVariant defaultFromLiteral(const QString& literal, FieldType type);
 FieldDef normalized(FieldDef f);
 QString typeName(FieldType t);

@@ -938,13 +938,6 @@ namespace {
         st->value = nullptr;
     }
 
-    // ---- collation ------------------------------------------------------------
-
-    int collate(void*, int n1, const void* s1, int n2, const void* s2)
-    {
-        return jet::compareText(static_cast<const char*>(s1), n1, static_cast<const char*>(s2), n2);
-    }
-
     struct Reg {
         const char* name;
         Fn fn;
@@ -1023,7 +1016,7 @@ void registerJetFunctions(sqlite3* db)
     sqlite3_create_function_v2(
         db, "jet_first", 1, SQLITE_UTF8, nullptr, nullptr, &pickStep<false>, &pickFinal, nullptr);
     sqlite3_create_function_v2(db, "jet_last", 1, SQLITE_UTF8, nullptr, nullptr, &pickStep<true>, &pickFinal, nullptr);
-    sqlite3_create_collation_v2(db, "JETTEXT", SQLITE_UTF8, nullptr, &collate, nullptr);
+    sqlite3_create_collation_v2(db, jet::kCollationName, SQLITE_UTF8, nullptr, &jet::collate, nullptr);
 }
 
 } // namespace vq::db

@@ -976,14 +976,22 @@ namespace {
                 expectOp(")");
                 sql += QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')');
             }
+            // The skipping form: a SELECT goes in a subquery with a WHERE,
+            // so the parser cannot take the ON CONFLICT for a join's ON.
+            const QString skip = QStringLiteral(" ON CONFLICT DO NOTHING");
             if (acceptWord("values")) {
                 expectOp("(");
                 QString values = exprList();
                 expectOp(")");
-                return sql + QStringLiteral(" VALUES (") + values + QLatin1Char(')');
+                sql += QStringLiteral(" VALUES (") + values + QLatin1Char(')');
+                m_out.insertSkippingKeys = sql + skip;
+                return sql;
             }
-            if (peekWord("select") || (peekOp("(") && peekWord("select", 1)))
-                return sql + QLatin1Char(' ') + selectStatement(false);
+            if (peekWord("select") || (peekOp("(") && peekWord("select", 1))) {
+                const QString select = selectStatement(false);
+                m_out.insertSkippingKeys = sql + QStringLiteral(" SELECT * FROM (%1) WHERE true").arg(select) + skip;
+                return sql + QLatin1Char(' ') + select;
+            }
             fail(QStringLiteral("Se esperaba VALUES o SELECT %1").arg(near(peek())));
         }
 

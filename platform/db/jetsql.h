@@ -18,6 +18,10 @@ struct TranslatedSql {
     // "SELECT ... INTO [table] FROM ..." becomes "CREATE TABLE ... AS SELECT";
     // the new table's name is given here so the layer can record its fields.
     QString createdTable;
+    // An INSERT again, in the form that skips quietly the rows breaking a
+    // unique key and only those (a Null bound for a Yes/No column still
+    // becomes its default); empty for other statements.
+    QString insertSkippingKeys;
 };
 
 // Throws VqError(err::UnknownSql) with a clear description for text it does

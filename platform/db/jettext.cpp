@@ -93,6 +93,11 @@ int compareText(const char* a, int na, const char* b, int nb)
     return i < na ? 1 : (j < nb ? -1 : 0);
 }
 
+int collate(void*, int na, const void* a, int nb, const void* b)
+{
+    return compareText(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
+}
+
 LikePattern::LikePattern(const QString& pattern)
     : m_source(pattern)
 {

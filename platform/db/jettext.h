@@ -13,6 +13,13 @@ namespace vq::db::jet {
 // equal, so it can back unique indexes.
 int compareText(const char* a, int na, const char* b, int nb);
 
+// The collation of every text column, under this name, as SQLite calls it
+// (UTF-8 texts). The layer registers it on its connections and the loadable
+// extension (extension/jettext_extension.cpp) on any other, so both order
+// and compare alike.
+inline constexpr const char* kCollationName = "JETTEXT";
+int collate(void*, int na, const void* a, int nb, const void* b);
+
 // A Jet LIKE pattern: * any run, ? any character, # a digit, [abc], [a-z],
 // [!abc]; % and _ are taken as * and ? too. Matching ignores case.
 class LikePattern {

@@ -852,7 +852,7 @@ void Recordset::setValue(int i, const QVariant& v)
     const detail::FieldInfo& f = m_table->fields[size_t(col.tableField)];
     if (f.rowidAlias && m_editMode == EditMode::Edit)
         throw VqError(dberr::FieldNotUpdatable, QStringLiteral("No se puede actualizar el campo '%1'").arg(col.name));
-    m_buffer.cells[size_t(i)] = detail::toFieldCell(v, f.def);
+    m_buffer.cells[size_t(i)] = detail::storedCell(detail::toFieldCell(v, f.def), f.def);
     m_dirty[size_t(i)] = true;
 }
 
@@ -865,12 +865,18 @@ void Recordset::addNew()
     if (!m_defaultsReady) {
         m_defaults.clear();
         for (const Column& c : m_columns)
-            m_defaults.push_back(detail::defaultCell(m_table->fields[size_t(c.tableField)].def));
+            m_defaults.push_back(detail::newRowCell(m_table->fields[size_t(c.tableField)].def));
         m_defaultsReady = true;
     }
     m_buffer.rowid = 0;
     m_buffer.cells = m_defaults;
     m_dirty.assign(m_columns.size(), false);
+    // Yes/No values are written always, so a file whose columns take no
+    // default yet still gets False rather than Null.
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].tableField >= 0
+            && m_table->fields[size_t(m_columns[i].tableField)].def.type == FieldType::Boolean)
+            m_dirty[i] = true;
     m_editMode = EditMode::AddNew;
 }
 

@@ -346,4 +346,147 @@ TEST_F(SchemaTest, SelectIntoRecordsTheFieldTypes)
     EXPECT_EQ(rs->value("Doble").toDouble(), 25.0);
 }
 
+// Yes/No fields are never Null: a row that leaves one out takes its default
+// or False, whichever way the row goes in, so "= 0" finds the new rows.
+class YesNoTest : public SchemaTest {
+protected:
+    void SetUp() override
+    {
+        SchemaTest::SetUp();
+        TableDef t;
+        t.name = QStringLiteral("Tickets");
+        FieldDef activo("Activo", FieldType::Boolean);
+        activo.defaultValue = QStringLiteral("Yes");
+        FieldDef marca("Marca", FieldType::Boolean);
+        marca.required = true;
+        t.fields = { FieldDef("Numero", FieldType::Long), FieldDef("Facturado", FieldType::Boolean), activo, marca };
+        t.indexes = { IndexDef { .name = "PK", .fields = { "Numero" }, .primary = true } };
+        db->createTable(t);
+    }
+    // Numero -> "Facturado Activo Marca" as stored ("N" for Null).
+    QString stored(int numero)
+    {
+        auto rs = db->openRecordset(
+            "SELECT Facturado, Activo, Marca FROM Tickets WHERE Numero = ?", RecordsetType::Snapshot, { numero });
+        QStringList out;
+        for (int i = 0; i < 3; ++i)
+            out << (rs->value(i).isValid() ? QString::number(rs->value(i).toBool() ? -1 : 0) : QStringLiteral("N"));
+        return out.join(' ');
+    }
+    QList<int> notInvoiced()
+    {
+        QList<int> out;
+        auto rs = db->openRecordset("SELECT Numero FROM Tickets WHERE [Facturado] = 0 ORDER BY Numero");
+        for (; !rs->eof(); rs->moveNext())
+            out << rs->value(0).toInt();
+        return out;
+    }
+};
+
+TEST_F(YesNoTest, NewRowsStoreFalseOrTheDefault)
+{
+    db->execute("INSERT INTO Tickets (Numero) VALUES (1)");
+    db->execute("INSERT INTO Tickets (Numero, Facturado, Activo, Marca) VALUES (2, Null, Null, ?)", { QVariant() });
+    db->execute("INSERT INTO Tickets (Numero, Facturado) SELECT 3, Null");
+    ExecuteOptions quiet;
+    quiet.failOnError = false;
+    // Without fail-on-error a Null is no key failure: the row goes in, a duplicate does not.
+    EXPECT_EQ(db->execute("INSERT INTO Tickets (Numero, Facturado) VALUES (4, Null)", {}, quiet), 1);
+    EXPECT_EQ(db->execute("INSERT INTO Tickets (Numero, Facturado) SELECT Numero, Null FROM Tickets", {}, quiet), 0);
+    auto rs = db->openRecordset("Tickets", RecordsetType::Table);
+    rs->addNew();
+    EXPECT_EQ(rs->value("Facturado"), QVariant(false)); // the copy buffer shows it too
+    EXPECT_EQ(rs->value("Activo"), QVariant(true));
+    rs->setValue("Numero", 5);
+    rs->update();
+    rs->addNew();
+    rs->setValue("Numero", 6);
+    rs->setValue("Activo", QVariant());
+    rs->setValue("Marca", QVariant());
+    rs->update();
+
+    // A Null written through SQL takes the field's default, through a recordset False.
+    const char* want[] = { "0 -1 0", "0 -1 0", "0 -1 0", "0 -1 0", "0 -1 0", "0 0 0" };
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_EQ(stored(n), QString::fromLatin1(want[n - 1])) << n;
+    EXPECT_EQ(notInvoiced(), (QList<int> { 1, 2, 3, 4, 5, 6 }));
+
+    db->execute("UPDATE Tickets SET Facturado = True WHERE Numero <= 2");
+    db->execute("UPDATE Tickets SET Facturado = Null, Activo = Null WHERE Numero = 1");
+    rs->seek("=", 2);
+    rs->edit();
+    rs->setValue("Facturado", QVariant());
+    rs->update();
+    EXPECT_EQ(stored(1), "0 -1 0");
+    EXPECT_EQ(stored(2), "0 -1 0");
+}
+
+TEST_F(YesNoTest, NewFieldOnATableWithRows)
+{
+    db->execute("INSERT INTO Tickets (Numero) VALUES (1)");
+    db->execute("ALTER TABLE Tickets ADD COLUMN Aplazado YesNo");
+    FieldDef enviado("Enviado", FieldType::Boolean);
+    enviado.defaultValue = -1;
+    db->addField("Tickets", enviado);
+    db->execute("INSERT INTO Tickets (Numero) VALUES (2)");
+    // Rows already there hold False, as in the original engine; new rows the default.
+    auto rs = db->openRecordset("SELECT Aplazado, Enviado FROM Tickets ORDER BY Numero", RecordsetType::Snapshot);
+    EXPECT_EQ(rs->value(0), QVariant(false));
+    EXPECT_EQ(rs->value(1), QVariant(false));
+    rs->moveNext();
+    EXPECT_EQ(rs->value(0), QVariant(false));
+    EXPECT_EQ(rs->value(1), QVariant(true));
+    EXPECT_TRUE(db->tableDef("Tickets").field("Enviado")->defaultValue.toBool());
+
+    // A field turned into Yes/No: its empty values become False, whatever its default.
+    db->execute("ALTER TABLE Tickets ADD COLUMN Pagado Text(5)");
+    db->execute("UPDATE Tickets SET Pagado = 'True' WHERE Numero = 2");
+    db->execute("ALTER TABLE Tickets ALTER COLUMN Pagado YesNo DEFAULT True");
+    rs = db->openRecordset("SELECT Pagado FROM Tickets ORDER BY Numero", RecordsetType::Snapshot);
+    EXPECT_EQ(rs->value(0), QVariant(false));
+    rs->moveNext();
+    EXPECT_EQ(rs->value(0), QVariant(true));
+}
+
+// A table stored by an older version of the layer: Yes/No columns that took
+// Null. Upgrading it mends the Nulls and keeps everything else.
+TEST_F(SchemaTest, OlderTableStorageIsUpgraded)
+{
+    Connection& raw = db->connection();
+    raw.exec("CREATE TABLE Camareros (Id INTEGER PRIMARY KEY AUTOINCREMENT, Nombre VARCHAR(20) COLLATE JETTEXT, "
+             "Activo BIT DEFAULT -1, Bloqueado BIT)");
+    raw.exec("CREATE UNIQUE INDEX CAM_NOM ON Camareros (Nombre)");
+    raw.exec("INSERT INTO Camareros (Nombre, Activo, Bloqueado) VALUES ('Ana', NULL, NULL), ('Eva', 0, -1), "
+             "('Luis', -1, NULL), ('Otro', NULL, NULL)");
+    raw.exec("DELETE FROM Camareros WHERE Nombre = 'Otro'");
+    db->execute("INSERT INTO Camareros (Nombre) VALUES ('Pepe')"); // the old way: Null
+    {
+        // A recordset writes False even there.
+        auto rs = db->openRecordset("Camareros", RecordsetType::Table);
+        rs->addNew();
+        rs->setValue("Nombre", "Juan");
+        rs->update();
+    }
+    EXPECT_EQ(db->openRecordset("SELECT Count(*) FROM Camareros WHERE Bloqueado Is Null")->value(0).toInt(), 3);
+
+    EXPECT_TRUE(db->upgradeTableStorage("camareros"));
+    EXPECT_FALSE(db->upgradeTableStorage("Camareros")); // current now
+    db->execute("INSERT INTO Camareros (Nombre) VALUES ('Rosa')");
+    auto rs = db->openRecordset("SELECT Id, Nombre, Activo, Bloqueado FROM Camareros ORDER BY Id");
+    QStringList rows;
+    for (; !rs->eof(); rs->moveNext())
+        rows << QStringLiteral("%1 %2 %3 %4")
+                    .arg(rs->value(0).toInt())
+                    .arg(rs->value(1).toString())
+                    .arg(rs->value(2).toBool())
+                    .arg(rs->value(3).toBool());
+    // The autonumber goes on after the deleted 4 and those taken since.
+    EXPECT_EQ(rows, (QStringList { "1 Ana 0 0", "2 Eva 0 1", "3 Luis 1 0", "5 Pepe 1 0", "6 Juan 1 0", "7 Rosa 1 0" }));
+    EXPECT_EQ(db->openRecordset("SELECT Count(*) FROM Camareros WHERE Bloqueado = 0")->value(0).toInt(), 5);
+    const TableDef t = db->tableDef("Camareros");
+    EXPECT_TRUE(t.field("Activo")->defaultValue.toBool());
+    EXPECT_EQ(t.index("CAM_NOM")->unique, true);
+    EXPECT_VQERROR(db->execute("INSERT INTO Camareros (Nombre) VALUES ('ANA')"), err::DuplicateKey);
+}
+
 } // namespace

@@ -1,8 +1,5 @@
 #include "platform/error.h"
-#include "schema/actualizaciones.h"
-#include "schema/tablasbase.h"
-#include "core/estado.h"
-#include "tests/support/testenv.h"
+#include "tests/schema/empresa_antigua.h"
 
 #include <QFile>
 #include <QThread>
@@ -15,28 +12,15 @@ using namespace vq::schema;
 
 namespace {
 
-class Actualizaciones : public ::testing::Test {
+class Actualizaciones : public test::EmpresaAntigua {
 protected:
     void SetUp() override
     {
-        borra_pasos_registrados();
-        ruta = env.path(QStringLiteral("01.MDB"));
         // An old company file: base tables only, a few rows.
-        auto base = abre(true);
-        crea_tablas_base(*base, TipoBase::Empresa);
+        EmpresaAntigua::SetUp();
+        auto base = abre();
         base->execute(QStringLiteral("INSERT INTO Familias (Codigo, Nombre) VALUES (1, 'BEBIDAS')"));
         base->execute(QStringLiteral("INSERT INTO Familias (Codigo, Nombre) VALUES (2, 'COMIDAS')"));
-    }
-    void TearDown() override
-    {
-        borra_pasos_registrados();
-    }
-
-    std::unique_ptr<db::Database> abre(bool crear = false)
-    {
-        db::OpenOptions o;
-        o.create = crear;
-        return db::Database::open(ruta, o);
     }
     bool registrado(const QString& nombre) { return comprueba_actualizacion(*abre(), nombre, true); }
     int64_t cuenta(const QString& sql)
@@ -60,9 +44,6 @@ protected:
         };
         return p;
     }
-
-    test::TestEnvironment env;
-    QString ruta;
 };
 
 TEST_F(Actualizaciones, LogFindsNamesWithoutCaseAndKeepsOneRowPerName)
@@ -132,6 +113,22 @@ TEST_F(Actualizaciones, RecordedStepsAreSkippedUntilTheGuard)
     registra_paso(paso(38, kGuardaActualizaciones, &corridos));
     comprueba_actualizacion(*abre(), QStringLiteral("ALMACEN"), false);
     EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), QStringList { kGuardaActualizaciones });
+}
+
+TEST_F(Actualizaciones, StepsAfterTheGuardReachFilesThatRecordedIt)
+{
+    QStringList corridos;
+    registra_paso(paso(1, QStringLiteral("almacen"), &corridos));
+    registra_paso(paso(38, kGuardaActualizaciones, &corridos));
+    PasoActualizacion propio = paso(39, QStringLiteral("notas"), &corridos);
+    propio.tras_guarda = true;
+    registra_paso(propio);
+    comprueba_actualizacion(*abre(), kGuardaActualizaciones, false);
+
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), QStringList { QStringLiteral("notas") });
+    EXPECT_TRUE(ejecuta_actualizaciones_bd(ruta).isEmpty());
+    EXPECT_EQ(corridos, QStringList { QStringLiteral("notas") });
+    EXPECT_FALSE(registrado(QStringLiteral("almacen")));
 }
 
 TEST_F(Actualizaciones, FailedStepLeavesNothingAndRunsAgain)

@@ -1,0 +1,122 @@
+// The program's own upgrade steps, on a company file an older version left.
+
+#include "schema/pasos.h"
+#include "tests/schema/empresa_antigua.h"
+
+using namespace vq;
+using namespace vq::schema;
+using db::FieldType;
+
+namespace {
+
+class PasosPropios : public test::EmpresaAntigua {
+protected:
+    void SetUp() override
+    {
+        EmpresaAntigua::SetUp();
+        registra_pasos_propios();
+        auto base = abre();
+        db::FieldDef visible(QStringLiteral("Visible"), FieldType::Boolean);
+        visible.defaultValue = true;
+        base->addField(QStringLiteral("Articulos"), visible);
+        base->execute(QStringLiteral("INSERT INTO [Cabecera Tickets de Venta] (Numero, Facturado) VALUES (1, False)"));
+        base->execute(QStringLiteral("INSERT INTO [Cabecera Tickets de Venta] (Numero, Facturado) VALUES (2, True)"));
+        base->execute(QStringLiteral("INSERT INTO Articulos (Referencia, Visible) VALUES ('A1', True)"));
+        base->execute(QStringLiteral("INSERT INTO Articulos (Referencia, Visible) VALUES ('A2', False)"));
+        // An upgraded file of the old version.
+        comprueba_actualizacion(*base, kGuardaActualizaciones, false);
+    }
+    // Yes/No columns as the older version declared them, and so able to
+    // hold Null; then the Nulls it let in.
+    void formato_antiguo()
+    {
+        {
+            auto base = abre();
+            base->connection().exec(QStringLiteral(
+                "PRAGMA writable_schema = ON;"
+                "UPDATE sqlite_master SET sql = replace(replace(sql, ' NOT NULL ON CONFLICT REPLACE DEFAULT 0', ''), "
+                "' NOT NULL ON CONFLICT REPLACE', '') WHERE type = 'table';"
+                "PRAGMA writable_schema = OFF;"));
+        }
+        auto base = abre();
+        base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET Facturado = Null WHERE Numero = 1"));
+        base->execute(QStringLiteral("INSERT INTO [Cabecera Tickets de Venta] (Numero) VALUES (3)"));
+        base->execute(QStringLiteral("UPDATE Articulos SET Visible = Null, Compuesto = Null WHERE Referencia = 'A1'"));
+        ASSERT_EQ(nulos(*base), 5); // Facturado of 1 and 3, Cuenta of 3, two of A1
+    }
+    // Nulls in the Yes/No fields of every table.
+    static int64_t nulos(db::Database& base)
+    {
+        int64_t n = 0;
+        for (const db::TableDef& t : base.tableDefs())
+            for (const db::FieldDef& f : t.fields)
+                if (f.type == FieldType::Boolean)
+                    n += base.openRecordset(
+                                 QStringLiteral("SELECT Count(*) FROM [%1] WHERE [%2] Is Null").arg(t.name, f.name),
+                                 db::RecordsetType::Snapshot)
+                             ->value(0)
+                             .toLongLong();
+        return n;
+    }
+    QList<int> sin_facturar(db::Database& base)
+    {
+        QList<int> out;
+        auto rs = base.openRecordset(
+            QStringLiteral("SELECT Numero FROM [Cabecera Tickets de Venta] WHERE [Facturado] = 0 ORDER BY Numero"),
+            db::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->moveNext())
+            out << rs->value(0).toInt();
+        return out;
+    }
+};
+
+TEST_F(PasosPropios, YesNoNullsBecomeFalseOnAFileThatRecordedTheGuard)
+{
+    formato_antiguo();
+    EXPECT_EQ(sin_facturar(*abre()), QList<int> {});
+
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), QStringList { kPasoSiNoSinNulos });
+    auto base = abre();
+    EXPECT_EQ(nulos(*base), 0);
+    EXPECT_EQ(sin_facturar(*base), (QList<int> { 1, 3 }));
+    auto rs = base->openRecordset(
+        QStringLiteral("SELECT Referencia, Visible, Compuesto FROM Articulos ORDER BY Referencia"),
+        db::RecordsetType::Snapshot);
+    EXPECT_EQ(rs->value(1), QVariant(false)); // a Null is no value: False, not the default
+    EXPECT_EQ(rs->value(2), QVariant(false));
+    rs->moveNext();
+    EXPECT_EQ(rs->value(1), QVariant(false));
+
+    // From now on a row that leaves them out takes False, or the default.
+    EXPECT_TRUE(base->tableDef(QStringLiteral("Articulos")).field(QStringLiteral("Visible"))->defaultValue.toBool());
+    base->execute(QStringLiteral("INSERT INTO [Cabecera Tickets de Venta] (Numero) VALUES (4)"));
+    base->execute(QStringLiteral("INSERT INTO Articulos (Referencia) VALUES ('A3')"));
+    EXPECT_EQ(sin_facturar(*base), (QList<int> { 1, 3, 4 }));
+    EXPECT_EQ(base->openRecordset(QStringLiteral("SELECT Visible, Compuesto FROM Articulos WHERE Referencia = 'A3'"),
+                      db::RecordsetType::Snapshot)
+                  ->value(0),
+        QVariant(true));
+    EXPECT_EQ(nulos(*base), 0);
+    base.reset();
+    EXPECT_TRUE(ejecuta_actualizaciones_bd(ruta).isEmpty());
+}
+
+TEST_F(PasosPropios, YesNoStepIsOneTransaction)
+{
+    formato_antiguo();
+    // The articles come after the tickets and refuse the change: nothing of
+    // the step stays, the error shows, and the next opening tries again.
+    abre()->connection().exec(
+        QStringLiteral("CREATE TRIGGER prueba BEFORE UPDATE ON Articulos BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    EXPECT_TRUE(ejecuta_actualizaciones_bd(ruta).isEmpty());
+    EXPECT_EQ(env.windows().shown().size(), 1);
+    EXPECT_EQ(nulos(*abre()), 5);
+    EXPECT_FALSE(abre()->upgradeTableStorage(QStringLiteral("Familias"))); // no Yes/No field: nothing to do
+    EXPECT_TRUE(abre()->upgradeTableStorage(QStringLiteral("Cabecera Tickets de Venta")));
+
+    abre()->connection().exec(QStringLiteral("DROP TRIGGER prueba"));
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), QStringList { kPasoSiNoSinNulos });
+    EXPECT_EQ(nulos(*abre()), 0);
+}
+
+} // namespace
