@@ -9,6 +9,9 @@ namespace vq::schema {
 void registra_pasos_subsistema3();
 void registra_paso_campos_base();
 void registra_pasos_subsistema5();
+// A table or field name as Jet SQL writes it: "[name]".
+inline QString corchetes(const QString& nombre) { return QLatin1Char('[') + nombre + QLatin1Char(']'); }
+
 // This program's own steps, after the guard.
 void registra_pasos_propios();
 

@@ -7,8 +7,6 @@ namespace vq::schema {
 
 namespace {
 
-    QString corchetes(const QString& nombre) { return QLatin1Char('[') + nombre + QLatin1Char(']'); }
-
     // Every Yes/No field of every table: Null becomes False, in one pass
     // over each table, and the table is stored the current way (a Yes/No
     // column takes False when a row leaves it out). All in one transaction.

@@ -95,8 +95,6 @@ namespace {
         return f;
     }
 
-    QString corchetes(const QString& nombre) { return QLatin1Char('[') + nombre + QLatin1Char(']'); }
-
     // Sets a column to one value in every row.
     void rellena(db::Database& base, const QString& tabla, const QString& columna, const QVariant& valor)
     {
