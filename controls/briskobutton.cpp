@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "platform/paths.h"
+#include "platform/twips.h"
 #include "platform/windowservices.h"
 
 #include <QApplication>
@@ -901,9 +902,10 @@ void BriskoButton::resizeEvent(QResizeEvent*) { UserControl_Resize(); }
 
 void BriskoButton::UserControl_Resize()
 {
-    // At least 150 twips (10 pixels) each way.
-    if (width() < 10 || height() < 10)
-        resize(std::max(width(), 10), std::max(height(), 10));
+    // At least 150 twips each way.
+    const int least = twipsToPixels(150);
+    if (width() < least || height() < least)
+        resize(std::max(width(), least), std::max(height(), least));
     g_FocusRect = { 2, 2, width() - 2, height() - 2 };
     Refresh();
 }

@@ -55,8 +55,6 @@ namespace {
 
 } // namespace
 
-int twipsToPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
-
 PropertyBag::PropertyBag(std::initializer_list<QPair<QString, QVariant>> items)
 {
     for (const auto& item : items)

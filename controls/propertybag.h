@@ -4,7 +4,8 @@
 // default that a missing key gives, and writes each key with a default; a value
 // equal to its default is left out, so a definition holds only what differs.
 // Extender values that the form itself keeps for the control (its "Name", and
-// "Left", "Top", "Width", "Height" in twips) live in the same bag.
+// "Left", "Top", "Width", "Height" in twips, see platform/twips.h) live in
+// the same bag.
 
 #include <QList>
 #include <QPair>
@@ -16,10 +17,6 @@
 #include <initializer_list>
 
 namespace vq::controls {
-
-// Form positions and sizes are kept in twips; the screen has 15 twips per pixel.
-constexpr int kTwipsPerPixel = 15;
-int twipsToPixels(double twips);
 
 class PropertyBag {
 public:

@@ -1,27 +1,16 @@
 #include "forms/controlescompartidos.h"
 
 #include "platform/context.h"
+#include "platform/twips.h"
 
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QImageReader>
-#include <QScreen>
-#include <cmath>
 
 namespace vq {
 
-namespace {
-    double twips_por_pixel()
-    {
-        const QScreen* s = QGuiApplication::primaryScreen();
-        const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
-        return 1440.0 / (dpi > 0 ? dpi : 96.0);
-    }
-} // namespace
-
 int ancho_texto(const QFont& fuente, const QString& texto)
 {
-    return int(std::lround(QFontMetricsF(fuente).horizontalAdvance(texto) * twips_por_pixel()));
+    return pixelsToTwips(QFontMetricsF(fuente).horizontalAdvance(texto));
 }
 
 bool ImagenCaptura::carga(const QString& fichero)
@@ -34,11 +23,7 @@ bool ImagenCaptura::carga(const QString& fichero)
     return true;
 }
 
-QSize ImagenCaptura::tamano() const
-{
-    const double t = twips_por_pixel();
-    return QSize(int(std::lround(m_imagen.width() * t)), int(std::lround(m_imagen.height() * t)));
-}
+QSize ImagenCaptura::tamano() const { return pixelsToTwips(m_imagen.size()); }
 
 ImagenCaptura& picCaptura() { return context().part<ImagenCaptura>(); }
 

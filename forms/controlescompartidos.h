@@ -1,6 +1,9 @@
 #pragma once
 // Services the forms and the printing code share: the width of a text in a
-// font and the size of a picture. Sizes in twips (1440 per inch).
+// font and the size of a picture. Sizes in twips at the 15 twips to the pixel
+// of the window layout (platform/twips.h), whatever the screen reports, so a
+// width measured here turns back into the same pixels and a printed picture
+// keeps one size on every machine.
 
 #include <QFont>
 #include <QImage>

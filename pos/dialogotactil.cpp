@@ -57,7 +57,10 @@ DialogoTactil::DialogoTactil(int anchoTwips, int altoTwips, const QString& titul
     fija_tamano(anchoTwips, altoTwips);
 }
 
-void DialogoTactil::fija_tamano(int anchoTwips, int altoTwips) { setFixedSize(px(anchoTwips), px(altoTwips)); }
+void DialogoTactil::fija_tamano(int anchoTwips, int altoTwips)
+{
+    setFixedSize(twipsToPixels(anchoTwips), twipsToPixels(altoTwips));
+}
 
 void DialogoTactil::cierra_dialogo() { done(m_Eleccion ? QDialog::Accepted : QDialog::Rejected); }
 
@@ -92,8 +95,8 @@ void DialogoTactil::centra_formulario(int derechaTwips, int abajoTwips)
     } else if (QScreen* pantalla = QGuiApplication::primaryScreen()) {
         zona = pantalla->geometry();
     }
-    move(zona.left() + (zona.width() - width()) / 2 + px(derechaTwips),
-        zona.top() + (zona.height() - height()) / 2 + px(abajoTwips));
+    move(zona.left() + (zona.width() - width()) / 2 + twipsToPixels(derechaTwips),
+        zona.top() + (zona.height() - height()) / 2 + twipsToPixels(abajoTwips));
 }
 
 void DialogoTactil::vigila_teclas()

@@ -1,7 +1,9 @@
 #pragma once
-// What every touch dialog shares: a fixed client area laid out in twips (15
-// twips to the pixel), the load at the first show with its error box, the
+// What every touch dialog shares: a fixed client area laid out in twips
+// (platform/twips.h), the load at the first show with its error box, the
 // window seeing every key before the focused control, and closing.
+
+#include "platform/twips.h"
 
 #include <QDialog>
 #include <QFont>
@@ -19,12 +21,6 @@ namespace vq::pos {
 
 struct OrdenCabeceras;
 
-// Twips to pixels, 15 twips to the pixel.
-constexpr int px(int twips) { return (twips + 7) / 15; }
-inline QRect rect_twips(int left, int top, int width, int height)
-{
-    return QRect(px(left), px(top), px(width), px(height));
-}
 // The font of the touch dialogs: MS Sans Serif in points, bold or not.
 QFont fuente_tactil(double puntos, bool negrita = true);
 // A picture button of the pickers: white caption on a solid colour.

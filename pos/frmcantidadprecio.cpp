@@ -38,7 +38,7 @@ frmCantidadPrecio::frmCantidadPrecio(QWidget* parent)
 
     m_etiNumero = new QLabel(QStringLiteral("0"), this);
     m_etiNumero->setObjectName(QStringLiteral("etiNumero"));
-    m_etiNumero->setGeometry(rect_twips(135, 180, 2925, 570));
+    m_etiNumero->setGeometry(rectFromTwips(135, 180, 2925, 570));
     m_etiNumero->setFont(fuente_tactil(24));
     m_etiNumero->setStyleSheet(QStringLiteral("background-color: rgb(128, 128, 128); color: rgb(255, 255, 255);"));
 
@@ -50,24 +50,25 @@ frmCantidadPrecio::frmCantidadPrecio(QWidget* parent)
     for (int cifra = 1; cifra <= 9; ++cifra) {
         const int fila = 2 - (cifra - 1) / 3;
         const int columna = (cifra - 1) % 3;
-        m_btnNumero[cifra] = tecla(this, QString::number(cifra), rect_twips(columnas[columna], filas[fila], 960, 690));
+        m_btnNumero[cifra]
+            = tecla(this, QString::number(cifra), rectFromTwips(columnas[columna], filas[fila], 960, 690));
     }
-    m_btnNumero[0] = tecla(this, QStringLiteral("0"), rect_twips(135, 3105, 1950, 690));
-    m_btnNumero[10] = tecla(this, QStringLiteral("."), rect_twips(2115, 3105, 960, 690));
+    m_btnNumero[0] = tecla(this, QStringLiteral("0"), rectFromTwips(135, 3105, 1950, 690));
+    m_btnNumero[10] = tecla(this, QStringLiteral("."), rectFromTwips(2115, 3105, 960, 690));
     for (int i = 0; i <= 10; ++i) {
         m_btnNumero[i]->setObjectName(QStringLiteral("btnNumero%1").arg(i));
         connect(m_btnNumero[i], &QPushButton::clicked, this, [this, i] { btnNumero_Click(i); });
     }
 
-    m_btnBorrar = tecla(this, QString(), rect_twips(3225, 750, 1230, 690));
+    m_btnBorrar = tecla(this, QString(), rectFromTwips(3225, 750, 1230, 690));
     m_btnBorrar->setObjectName(QStringLiteral("btnBorrar"));
     m_btnBorrar->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    m_btnLimpiar = tecla(this, QStringLiteral("C"), rect_twips(3225, 1500, 1230, 690));
+    m_btnLimpiar = tecla(this, QStringLiteral("C"), rectFromTwips(3225, 1500, 1230, 690));
     m_btnLimpiar->setObjectName(QStringLiteral("btnLimpiar"));
     m_btnCancelar = boton_plano(
-        this, QStringLiteral("btnCancelar"), QStringLiteral("&Cancelar"), rect_twips(3225, 2250, 1215, 840));
+        this, QStringLiteral("btnCancelar"), QStringLiteral("&Cancelar"), rectFromTwips(3225, 2250, 1215, 840));
     m_btnAceptar = boton_plano(
-        this, QStringLiteral("btnAceptar"), QStringLiteral("&Aceptar"), rect_twips(3225, 3150, 1215, 840));
+        this, QStringLiteral("btnAceptar"), QStringLiteral("&Aceptar"), rectFromTwips(3225, 3150, 1215, 840));
     connect(m_btnBorrar, &QPushButton::clicked, this, &frmCantidadPrecio::btnBorrar_Click);
     connect(m_btnLimpiar, &QPushButton::clicked, this, &frmCantidadPrecio::btnLimpiar_Click);
     connect(m_btnCancelar, &controls::BriskoButton::Click, this, &frmCantidadPrecio::btnCancelar_Click);

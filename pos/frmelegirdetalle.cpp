@@ -18,7 +18,7 @@ frmElegirDetalle::frmElegirDetalle(QWidget* parent)
     setObjectName(QStringLiteral("frmElegirDetalle"));
     m_lvRegistros = new QTreeWidget(this);
     m_lvRegistros->setObjectName(QStringLiteral("lvRegistros"));
-    m_lvRegistros->setGeometry(rect_twips(45, 45, 6450, 4695));
+    m_lvRegistros->setGeometry(rectFromTwips(45, 45, 6450, 4695));
     m_lvRegistros->setFont(fuente_tactil(24));
     m_lvRegistros->setRootIsDecorated(false);
     m_lvRegistros->setAllColumnsShowFocus(true);
@@ -26,11 +26,11 @@ frmElegirDetalle::frmElegirDetalle(QWidget* parent)
     // The code column of the details is only 8 twips wide.
     m_lvRegistros->header()->setMinimumSectionSize(1);
     m_btnSeleccionar = boton_color(this, QStringLiteral("btnSeleccionar"), QStringLiteral("&Seleccionar"),
-        rect_twips(75, 4800, 1065, 840), 2, 121, 41, 8.25);
+        rectFromTwips(75, 4800, 1065, 840), 2, 121, 41, 8.25);
     m_btnCancelar = boton_color(this, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"),
-        rect_twips(1275, 4800, 1095, 840), 181, 26, 8, 8.25);
+        rectFromTwips(1275, 4800, 1095, 840), 181, 26, 8, 8.25);
     m_btnTeclado = boton_color(this, QStringLiteral("btnTeclado"), QStringLiteral("TECLADO"),
-        rect_twips(4125, 4800, 2340, 840), 49, 91, 165, 9.75);
+        rectFromTwips(4125, 4800, 2340, 840), 49, 91, 165, 9.75);
 
     connect(m_btnSeleccionar, &zumbel::PNGButton::Click, this, &frmElegirDetalle::btnSeleccionar_Click);
     connect(m_btnCancelar, &zumbel::PNGButton::Click, this, &frmElegirDetalle::btnCancelar_Click);
@@ -54,14 +54,14 @@ void frmElegirDetalle::configura_lista_detalle()
     m_lvRegistros->setColumnCount(2);
     m_lvRegistros->setHeaderLabels({ Campo1, Campo2 });
     const bool detalles = tabla == QStringLiteral("Detalles");
-    m_lvRegistros->setColumnWidth(0, px(detalles ? 8 : 1000));
-    m_lvRegistros->setColumnWidth(1, px(detalles ? 6500 : 3700));
+    m_lvRegistros->setColumnWidth(0, twipsToPixels(detalles ? 8 : 1000));
+    m_lvRegistros->setColumnWidth(1, twipsToPixels(detalles ? 6500 : 3700));
     m_orden = OrdenCabeceras { { 1, 0 }, 0, false };
     muestra_cabeceras();
     if (OcultarTeclado) {
         m_btnTeclado->hide();
-        m_btnSeleccionar->move(px(1075), m_btnSeleccionar->y());
-        m_btnCancelar->move(px(2275), m_btnCancelar->y());
+        m_btnSeleccionar->move(twipsToPixels(1075), m_btnSeleccionar->y());
+        m_btnCancelar->move(twipsToPixels(2275), m_btnCancelar->y());
     }
     setWindowTitle(tabla);
 }

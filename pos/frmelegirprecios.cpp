@@ -33,7 +33,7 @@ namespace {
     {
         auto* b = new QPushButton(texto, padre);
         b->setObjectName(nombre);
-        b->setGeometry(rect_twips(left, top, 1005, 1095));
+        b->setGeometry(rectFromTwips(left, top, 1005, 1095));
         b->setFont(fuente_tactil(puntos));
         b->setStyleSheet(QStringLiteral("background-color: rgb(%1, %2, %3);").arg(rojo).arg(verde).arg(azul));
         return b;

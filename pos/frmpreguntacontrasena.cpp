@@ -33,22 +33,22 @@ frmPreguntaContraseña::frmPreguntaContraseña(QWidget* parent)
     setObjectName(QStringLiteral("frmPreguntaContraseña"));
     m_etiPregunta = new QLabel(this);
     m_etiPregunta->setObjectName(QStringLiteral("etiPregunta"));
-    m_etiPregunta->setGeometry(rect_twips(255, 195, 7710, 255));
+    m_etiPregunta->setGeometry(rectFromTwips(255, 195, 7710, 255));
     m_etiPregunta->setFont(fuente_tactil(9.75));
     m_etiPregunta->setStyleSheet(QStringLiteral("background-color: rgb(192, 192, 192);"));
     m_texRespuesta = new QLineEdit(this);
     m_texRespuesta->setObjectName(QStringLiteral("texRespuesta"));
-    m_texRespuesta->setGeometry(rect_twips(225, 510, 7575, 255));
+    m_texRespuesta->setGeometry(rectFromTwips(225, 510, 7575, 255));
     m_texRespuesta->setFont(fuente_tactil(9.75));
     m_texRespuesta->setEchoMode(QLineEdit::Password);
     m_texRespuesta->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     m_texRespuesta->installEventFilter(this);
     m_btnAceptar = boton_plano(this, QStringLiteral("btnAceptar"), QStringLiteral("&Aceptar"),
-        rect_twips(2100, 975, 1065, 1065), QStyle::SP_DialogOkButton);
+        rectFromTwips(2100, 975, 1065, 1065), QStyle::SP_DialogOkButton);
     m_btnCancelar = boton_plano(this, QStringLiteral("btnCancelar"), QStringLiteral("&Cancelar"),
-        rect_twips(3675, 975, 1065, 1065), QStyle::SP_DialogCancelButton);
+        rectFromTwips(3675, 975, 1065, 1065), QStyle::SP_DialogCancelButton);
     m_btnTeclado = boton_plano(this, QStringLiteral("btnTeclado"), QStringLiteral("Teclado"),
-        rect_twips(5850, 1200, 1965, 765), QStyle::SP_ComputerIcon);
+        rectFromTwips(5850, 1200, 1965, 765), QStyle::SP_ComputerIcon);
     connect(m_btnAceptar, &controls::BriskoButton::Click, this, &frmPreguntaContraseña::btnAceptar_Click);
     connect(m_btnCancelar, &controls::BriskoButton::Click, this, &frmPreguntaContraseña::btnCancelar_Click);
     connect(m_btnTeclado, &controls::BriskoButton::Click, this, &frmPreguntaContraseña::btnTeclado_Click);

@@ -16,15 +16,15 @@ frmTarifaDescuento::frmTarifaDescuento(QWidget* parent)
     setObjectName(QStringLiteral("frmTarifaDescuento"));
     m_lvRegistros = new QTreeWidget(this);
     m_lvRegistros->setObjectName(QStringLiteral("lvRegistros"));
-    m_lvRegistros->setGeometry(rect_twips(135, 135, 3660, 2355));
+    m_lvRegistros->setGeometry(rectFromTwips(135, 135, 3660, 2355));
     m_lvRegistros->setRootIsDecorated(false);
     m_lvRegistros->setAllColumnsShowFocus(true);
     m_lvRegistros->header()->setSectionsClickable(true);
     m_lvRegistros->header()->setSortIndicatorShown(false);
     m_btnSeleccionar = boton_color(this, QStringLiteral("btnSeleccionar"), QStringLiteral("&Seleccionar"),
-        rect_twips(150, 2775, 1065, 840), 2, 121, 41);
-    m_btnCancelar = boton_color(
-        this, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), rect_twips(2700, 2775, 1095, 840), 181, 26, 8);
+        rectFromTwips(150, 2775, 1065, 840), 2, 121, 41);
+    m_btnCancelar = boton_color(this, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"),
+        rectFromTwips(2700, 2775, 1095, 840), 181, 26, 8);
 
     connect(m_btnSeleccionar, &zumbel::PNGButton::Click, this, &frmTarifaDescuento::btnSeleccionar_Click);
     connect(m_btnCancelar, &zumbel::PNGButton::Click, this, &frmTarifaDescuento::btnCancelar_Click);
@@ -37,9 +37,9 @@ void frmTarifaDescuento::Form_Load()
 {
     if (modelo == QStringLiteral("3")) {
         fija_tamano(4935, 3705);
-        m_lvRegistros->resize(px(4560), m_lvRegistros->height());
-        m_btnSeleccionar->move(px(945), m_btnSeleccionar->y());
-        m_btnCancelar->move(px(2430), m_btnCancelar->y());
+        m_lvRegistros->resize(twipsToPixels(4560), m_lvRegistros->height());
+        m_btnSeleccionar->move(twipsToPixels(945), m_btnSeleccionar->y());
+        m_btnCancelar->move(twipsToPixels(2430), m_btnCancelar->y());
     }
     centra_formulario();
     configura_columnas_tarifa();
@@ -62,7 +62,7 @@ void frmTarifaDescuento::configura_columnas_tarifa()
         titulos << c.titulo;
     m_lvRegistros->setHeaderLabels(titulos);
     for (int i = 0; i < int(columnas.size()); ++i) {
-        m_lvRegistros->setColumnWidth(i, px(columnas[size_t(i)].ancho));
+        m_lvRegistros->setColumnWidth(i, twipsToPixels(columnas[size_t(i)].ancho));
         m_lvRegistros->headerItem()->setTextAlignment(
             i, columnas[size_t(i)].derecha ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     }

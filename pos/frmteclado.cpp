@@ -42,29 +42,29 @@ frmTeclado::frmTeclado(QWidget* parent)
     setObjectName(QStringLiteral("frmTeclado"));
     setStyleSheet(QStringLiteral("QDialog { background-color: rgb(224, 224, 224); }"));
 
-    m_etiNumero = etiqueta(this, QStringLiteral("etiNumero"), rect_twips(135, 180, 11205, 570));
-    m_etiContraseña = etiqueta(this, QStringLiteral("etiContraseña"), rect_twips(135, 810, 11205, 570));
+    m_etiNumero = etiqueta(this, QStringLiteral("etiNumero"), rectFromTwips(135, 180, 11205, 570));
+    m_etiContraseña = etiqueta(this, QStringLiteral("etiContraseña"), rectFromTwips(135, 810, 11205, 570));
     m_etiContraseña->hide();
 
     // Right column.
     m_btnLimpiar = boton(
-        this, QStringLiteral("btnLimpiar"), QStringLiteral("&Limpiar"), rect_twips(10125, 945, 1230, 960), 9.75);
-    m_btnBorrar = boton(this, QStringLiteral("btnBorrar"), QString(), rect_twips(10125, 1935, 1230, 960), 9.75);
+        this, QStringLiteral("btnLimpiar"), QStringLiteral("&Limpiar"), rectFromTwips(10125, 945, 1230, 960), 9.75);
+    m_btnBorrar = boton(this, QStringLiteral("btnBorrar"), QString(), rectFromTwips(10125, 1935, 1230, 960), 9.75);
     m_btnBorrar->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
     m_toolMayus = new QToolBar(this);
     m_toolMayus->setObjectName(QStringLiteral("toolMayus"));
-    m_toolMayus->setGeometry(rect_twips(10125, 2970, 1230, 840));
+    m_toolMayus->setGeometry(rectFromTwips(10125, 2970, 1230, 840));
     m_mayus = m_toolMayus->addAction(style()->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("Mayúsculas"));
     m_mayus->setObjectName(QStringLiteral("mayus"));
     m_mayus->setCheckable(true);
     m_btnCancelar = boton(
-        this, QStringLiteral("btnCancelar"), QStringLiteral("&Cancelar"), rect_twips(10125, 3915, 1230, 960), 9.75);
+        this, QStringLiteral("btnCancelar"), QStringLiteral("&Cancelar"), rectFromTwips(10125, 3915, 1230, 960), 9.75);
     m_btnCancelar->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     m_btnAceptar = boton(
-        this, QStringLiteral("btnAceptar"), QStringLiteral("&Aceptar"), rect_twips(10125, 4905, 1230, 960), 9.75);
+        this, QStringLiteral("btnAceptar"), QStringLiteral("&Aceptar"), rectFromTwips(10125, 4905, 1230, 960), 9.75);
     m_btnAceptar->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    m_btnDetalles
-        = boton(this, QStringLiteral("btnDetalles"), QStringLiteral("&Detalles"), rect_twips(135, 30, 1230, 870), 9.75);
+    m_btnDetalles = boton(
+        this, QStringLiteral("btnDetalles"), QStringLiteral("&Detalles"), rectFromTwips(135, 30, 1230, 870), 9.75);
     m_btnDetalles->hide();
 
     // The key array: index 0 the space bar, then the rows of the keyboard.
@@ -76,7 +76,7 @@ frmTeclado::frmTeclado(QWidget* parent)
         m_btnNumero << b;
     }
     auto coloca = [this](int indice, int left, int top, int width) {
-        m_btnNumero[indice]->setGeometry(rect_twips(left, top, width, 960));
+        m_btnNumero[indice]->setGeometry(rectFromTwips(left, top, width, 960));
     };
     for (int i = 0; i < 10; ++i) {
         coloca(1 + i, 135 + 990 * i, 945, 960);
@@ -117,13 +117,13 @@ void frmTeclado::Form_Load()
     centra_formulario();
     m_teclado.inicia(modelo, TextoInicial);
     if (modelo == QStringLiteral("1")) {
-        m_etiContraseña->move(m_etiContraseña->x(), px(180));
+        m_etiContraseña->move(m_etiContraseña->x(), twipsToPixels(180));
         m_etiContraseña->show();
         m_etiContraseña->raise();
     }
     if (VerDetalles) {
         m_btnDetalles->show();
-        const int corrimiento = m_btnDetalles->width() + px(180);
+        const int corrimiento = m_btnDetalles->width() + twipsToPixels(180);
         m_etiNumero->setGeometry(m_etiNumero->x() + corrimiento, m_etiNumero->y(), m_etiNumero->width() - corrimiento,
             m_etiNumero->height());
         m_etiContraseña->setGeometry(m_etiNumero->geometry().adjusted(

@@ -1,10 +1,11 @@
 #include "startup/frmseleccionempresa.h"
 
-#include "platform/settings.h"
-#include "platform/windowservices.h"
 #include "core/empresa.h"
 #include "core/errores.h"
 #include "core/estado.h"
+#include "platform/settings.h"
+#include "platform/twips.h"
+#include "platform/windowservices.h"
 #include "zumbel/pngbutton.h"
 
 #include <QDate>
@@ -20,9 +21,6 @@
 namespace vq {
 
 namespace {
-    constexpr int kTwipsPorPixel = 15;
-    int px(int twips) { return twips / kTwipsPorPixel; }
-
     // Columns of the list.
     constexpr int kCodigo = 0;
     constexpr int kNombre = 1;
@@ -36,19 +34,19 @@ frmSeleccionEmpresa::frmSeleccionEmpresa(QWidget* parent)
     setObjectName(QStringLiteral("frmSeleccionEmpresa"));
     setWindowTitle(QStringLiteral("Selección de Empresa"));
     setModal(true);
-    setFixedSize(px(8730), px(8085));
+    setFixedSize(twipsToPixels(8730), twipsToPixels(8085));
 
     lvEmpresas = new QTreeWidget(this);
     lvEmpresas->setObjectName(QStringLiteral("lvEmpresas"));
     lvEmpresas->setRootIsDecorated(false);
     lvEmpresas->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvEmpresas->setGeometry(px(45), px(45), px(8625), px(2490));
+    lvEmpresas->setGeometry(rectFromTwips(45, 45, 8625, 2490));
     connect(lvEmpresas, &QTreeWidget::itemDoubleClicked, this, [this] { lvEmpresas_DblClick(); });
 
     btnCancelar = new zumbel::PNGButton(this);
     btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     btnCancelar->setCaption(QStringLiteral("Cancelar"));
-    btnCancelar->setGeometry(px(7350), px(6525), px(1290), px(1440));
+    btnCancelar->setGeometry(rectFromTwips(7350, 6525, 1290, 1440));
     connect(btnCancelar, &zumbel::PNGButton::Click, this, &QDialog::reject);
 }
 
@@ -79,7 +77,7 @@ void frmSeleccionEmpresa::Form_Load()
         { QStringLiteral("Cod."), QStringLiteral("Nombre"), QStringLiteral("Año"), QStringLiteral("Fichero") });
     const int anchos[] = { 900, 4300, 1400, 1700 };
     for (int c = 0; c < 4; ++c)
-        lvEmpresas->setColumnWidth(c, px(anchos[c]));
+        lvEmpresas->setColumnWidth(c, twipsToPixels(anchos[c]));
 
     auto& e = estado();
     e.IndiceListaEmpresas = 0;
@@ -125,8 +123,8 @@ void frmSeleccionEmpresa::Form_Load()
             r = QRect(anterior.left() + anterior.width() + 320, anterior.top(), tamano.width(), tamano.height());
         if (i == 1)
             primero = r;
-        b->setGeometry(px(r.left()), px(r.top()), px(r.width()), px(r.height()));
-        etiqueta->setGeometry(px(r.left()), px(r.top() + r.height() + 100), px(r.width()), px(420));
+        b->setGeometry(twipsToPixels(r));
+        etiqueta->setGeometry(rectFromTwips(r.left(), r.top() + r.height() + 100, r.width(), 420));
         b->setVisible(true);
         etiqueta->setVisible(true);
         const int k = i + 1;

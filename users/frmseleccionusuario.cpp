@@ -1,14 +1,15 @@
 #include "users/frmseleccionusuario.h"
 
-#include "platform/db/values.h"
-#include "platform/settings.h"
-#include "platform/windowservices.h"
-#include "pos/frmteclado.h"
 #include "core/empresa.h"
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
 #include "forms/formularios.h"
+#include "platform/db/values.h"
+#include "platform/settings.h"
+#include "platform/twips.h"
+#include "platform/windowservices.h"
+#include "pos/frmteclado.h"
 #include "users/mensajeestado.h"
 #include "users/usuarios.h"
 #include "zumbel/pngbutton.h"
@@ -23,12 +24,6 @@
 namespace vq::usuarios {
 
 namespace {
-    int px(int twips) { return twips / 15; }
-    QRect px(const QRect& twips)
-    {
-        return QRect(px(twips.left()), px(twips.top()), px(twips.width()), px(twips.height()));
-    }
-
     const QString kTituloLogin = QStringLiteral("Selección de Usuario");
     const QString kIncorrecta = QStringLiteral("Contraseña de usuario incorrecta.");
     const QStringList kAdministracion { QStringLiteral("C161"), QStringLiteral("C162"), QStringLiteral("C163"),
@@ -39,7 +34,7 @@ namespace {
         auto* b = new zumbel::PNGButton(padre);
         b->setObjectName(nombre);
         b->setCaption(texto);
-        b->setGeometry(px(twips));
+        b->setGeometry(twipsToPixels(twips));
         return b;
     }
 } // namespace
@@ -50,7 +45,7 @@ frmSeleccionUsuario::frmSeleccionUsuario(QWidget* parent)
     setObjectName(QStringLiteral("frmSeleccionUsuario"));
     setWindowTitle(kTituloLogin);
     setModal(true);
-    setFixedSize(px(8745), px(5175));
+    setFixedSize(twipsToPixels(8745), twipsToPixels(5175));
 
     m_rectS[1] = QRect(-1485, 90, 1590, 1995);
     m_rectL[1] = QRect(-1485, 2160, 1545, 465);
@@ -58,15 +53,15 @@ frmSeleccionUsuario::frmSeleccionUsuario(QWidget* parent)
     plantilla->setObjectName(QStringLiteral("s_1"));
     plantilla->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     plantilla->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
-    plantilla->setIconSize(QSize(px(1590) - 24, px(1995) - 48));
-    plantilla->setGeometry(px(m_rectS[1]));
+    plantilla->setIconSize(QSize(twipsToPixels(1590) - 24, twipsToPixels(1995) - 48));
+    plantilla->setGeometry(twipsToPixels(m_rectS[1]));
     plantilla->hide();
     s[1] = plantilla;
     auto* etiqueta = new QLabel(this);
     etiqueta->setObjectName(QStringLiteral("l_1"));
     etiqueta->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     etiqueta->setWordWrap(true);
-    etiqueta->setGeometry(px(m_rectL[1]));
+    etiqueta->setGeometry(twipsToPixels(m_rectL[1]));
     etiqueta->hide();
     l[1] = etiqueta;
 
@@ -79,12 +74,12 @@ frmSeleccionUsuario::frmSeleccionUsuario(QWidget* parent)
     frmContra->setObjectName(QStringLiteral("frmContra"));
     frmContra->hide();
     auto* aviso = new QLabel(QStringLiteral("Introduzca la contraseña"), frmContra);
-    aviso->setGeometry(px(QRect(75, 675, 8490, 840)));
+    aviso->setGeometry(twipsToPixels(QRect(75, 675, 8490, 840)));
     aviso->setAlignment(Qt::AlignCenter);
     texRespuesta = new QLineEdit(frmContra);
     texRespuesta->setObjectName(QStringLiteral("texRespuesta"));
     texRespuesta->setEchoMode(QLineEdit::Password);
-    texRespuesta->setGeometry(px(QRect(450, 2250, 7575, 375)));
+    texRespuesta->setGeometry(twipsToPixels(QRect(450, 2250, 7575, 375)));
     btnAceptar = boton_imagen(
         frmContra, QStringLiteral("btnAceptar"), QStringLiteral("&ACEPTAR"), QRect(450, 2700, 1440, 1365));
     btnCancelarPASS = boton_imagen(
@@ -172,8 +167,8 @@ void frmSeleccionUsuario::añade_boton(int& i)
     }
     m_rectS[i] = r;
     m_rectL[i] = QRect(r.left(), r.top() + r.height() + 100, m_rectL[1].width(), m_rectL[1].height());
-    b->setGeometry(px(r));
-    e->setGeometry(px(m_rectL[i]));
+    b->setGeometry(twipsToPixels(r));
+    e->setGeometry(twipsToPixels(m_rectL[i]));
     b->show();
     e->show();
     frmContra->raise();

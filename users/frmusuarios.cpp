@@ -1,17 +1,18 @@
 #include "users/frmusuarios.h"
 
 #include "controls/briskobutton.h"
-#include "platform/db/values.h"
-#include "platform/error.h"
-#include "platform/secretbox.h"
-#include "platform/windowservices.h"
 #include "core/consultas.h"
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
-#include "forms/formularios.h"
 #include "core/utilidades.h"
+#include "forms/formularios.h"
 #include "forms/ventanas.h"
+#include "platform/db/values.h"
+#include "platform/error.h"
+#include "platform/secretbox.h"
+#include "platform/twips.h"
+#include "platform/windowservices.h"
 #include "users/correo.h"
 #include "users/mensajeestado.h"
 #include "users/usuarios.h"
@@ -36,9 +37,6 @@
 namespace vq::usuarios {
 
 namespace {
-    int px(int twips) { return twips / 15; }
-    QRect px(int l, int t, int w, int h) { return QRect(px(l), px(t), px(w), px(h)); }
-
     const QString kCaption = QStringLiteral("Usuarios");
     const QString kPregunta
         = QStringLiteral("El usuario actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
@@ -106,18 +104,18 @@ void frmUsuarios::construye()
 {
     setObjectName(QStringLiteral("frmUsuarios"));
     setWindowTitle(kCaption);
-    setFixedSize(px(10680), px(8460));
+    setFixedSize(twipsToPixels(10680), twipsToPixels(8460));
     setMouseTracking(true);
 
     auto* titulo = new QLabel(kCaption, this);
     titulo->setFont(QFont(QStringLiteral("Verdana"), 14, QFont::Bold));
-    titulo->setGeometry(px(90, 90, 3000, 450));
+    titulo->setGeometry(rectFromTwips(90, 90, 3000, 450));
 
     // The toolbar.
     toolFichero = new QToolBar(this);
     toolFichero->setObjectName(QStringLiteral("toolFichero"));
     toolFichero->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    toolFichero->setGeometry(px(45, 570, 10590, 720));
+    toolFichero->setGeometry(rectFromTwips(45, 570, 10590, 720));
     toolFichero->installEventFilter(this);
     const QString del = QStringLiteral("del "), us = QStringLiteral("usuario "), un = QStringLiteral("un "),
                   el = QStringLiteral("el ");
@@ -180,25 +178,25 @@ void frmUsuarios::construye()
 
     // The list.
     auto* etiLista = new QLabel(QStringLiteral("Lista (F12)"), this);
-    etiLista->setGeometry(px(45, 1620, 3000, 255));
+    etiLista->setGeometry(rectFromTwips(45, 1620, 3000, 255));
     lvLista = new QTreeWidget(this);
     lvLista->setObjectName(QStringLiteral("lvLista"));
     lvLista->setRootIsDecorated(false);
     lvLista->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvLista->setGeometry(px(45, 1890, 3630, 6390));
+    lvLista->setGeometry(rectFromTwips(45, 1890, 3630, 6390));
     connect(lvLista, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { lvLista_ItemClick(i); });
     connect(
         lvLista->header(), &QHeaderView::sectionClicked, this, [this](int c) { ordena_lista_por_columna(lvLista, c); });
 
     auto seccion = [this](const QString& texto, int top) {
         auto* e = new QLabel(texto + QString(60, QLatin1Char('_')), this);
-        e->setGeometry(px(3900, top, 6700, 255));
+        e->setGeometry(rectFromTwips(3900, top, 6700, 255));
         e->setStyleSheet(QStringLiteral("font-weight: bold"));
     };
     auto etiqueta = [this](const QString& texto, int l, int t, int w) {
         auto* e = new QLabel(texto, this);
         e->setObjectName(QStringLiteral("etiCampo"));
-        e->setGeometry(px(l, t + 30, w, 255));
+        e->setGeometry(rectFromTwips(l, t + 30, w, 255));
         e->setMouseTracking(true);
         e->installEventFilter(this);
         return e;
@@ -207,7 +205,7 @@ void frmUsuarios::construye()
         auto* c = new QLineEdit(this);
         c->setObjectName(QStringLiteral("bdCampo_%1").arg(i));
         c->setMaxLength(kLongitudes[size_t(i)]);
-        c->setGeometry(px(l, t, w, 300));
+        c->setGeometry(rectFromTwips(l, t, w, 300));
         c->setMouseTracking(true);
         bdCampo[size_t(i)] = c;
     };
@@ -236,13 +234,13 @@ void frmUsuarios::construye()
     etiqueta(QStringLiteral("Type"), 5200, 3360, 450);
     ddlAuthenticationType = new QComboBox(this);
     ddlAuthenticationType->setObjectName(QStringLiteral("ddlAuthenticationType"));
-    ddlAuthenticationType->setGeometry(px(5700, 3360, 1500, 300));
+    ddlAuthenticationType->setGeometry(rectFromTwips(5700, 3360, 1500, 300));
     chkSSL = new QCheckBox(QStringLiteral("Use secure SSL/TLS"), this);
     chkSSL->setObjectName(QStringLiteral("chkSSL"));
-    chkSSL->setGeometry(px(7300, 3360, 1900, 300));
+    chkSSL->setGeometry(rectFromTwips(7300, 3360, 1900, 300));
     cmdProbarCorreo = new QPushButton(QStringLiteral("&Probar correo"), this);
     cmdProbarCorreo->setObjectName(QStringLiteral("cmdProbarCorreo"));
-    cmdProbarCorreo->setGeometry(px(9240, 3330, 1350, 360));
+    cmdProbarCorreo->setGeometry(rectFromTwips(9240, 3330, 1350, 360));
 
     // The rights grid.
     seccion(QStringLiteral("Permisos"), 3720);
@@ -252,20 +250,20 @@ void frmUsuarios::construye()
     for (int a = 0; a < 4; ++a) {
         auto* e = new QLabel(cabeceras[a], this);
         e->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-        e->setGeometry(px(columnas[a] - 400, a == 0 ? 3405 : 3495, 1000, a == 0 ? 480 : 390));
+        e->setGeometry(rectFromTwips(columnas[a] - 400, a == 0 ? 3405 : 3495, 1000, a == 0 ? 480 : 390));
     }
     for (int area = 1; area <= 16; ++area) {
         auto* e = new QLabel(etiquetas_areas()[area - 1], this);
         e->setObjectName(QStringLiteral("etiCampo"));
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        e->setGeometry(px(3900, 3945 + 270 * (area - 1) - 30, 6360 - 3900, 255));
+        e->setGeometry(rectFromTwips(3900, 3945 + 270 * (area - 1) - 30, 6360 - 3900, 255));
         e->setMouseTracking(true);
         e->installEventFilter(this);
         auto* linea = new QFrame(this);
         linea->setObjectName(QStringLiteral("lineCampo"));
         linea->setFrameShape(QFrame::HLine);
         linea->setFrameShadow(QFrame::Sunken);
-        linea->setGeometry(px(3900, 3945 + 270 * (area - 1) + 225, 6600, 30));
+        linea->setGeometry(rectFromTwips(3900, 3945 + 270 * (area - 1) + 225, 6600, 30));
     }
     const QStringList& permisos = permisos_usuario();
     for (int i = 0; i < kNumPermisos; ++i) {
@@ -274,7 +272,7 @@ void frmUsuarios::construye()
         auto* c = new QCheckBox(this);
         c->setObjectName(QStringLiteral("chkUsuarios_%1").arg(i));
         c->setToolTip(permisos[i]);
-        c->setGeometry(px(columnas[accionPermiso - 1], 3945 + 270 * (area - 1), 195 + 60, 195 + 30));
+        c->setGeometry(rectFromTwips(columnas[accionPermiso - 1], 3945 + 270 * (area - 1), 195 + 60, 195 + 30));
         chkUsuarios[size_t(i)] = c;
         connect(c, &QCheckBox::toggled, this, [this] { marca_cambio(); });
     }
@@ -284,29 +282,29 @@ void frmUsuarios::construye()
     p->setObjectName(QStringLiteral("p"));
     p->setFrameShape(QFrame::Box);
     p->setAutoFillBackground(true);
-    p->setGeometry(px(0, 750, 10590, 7710));
+    p->setGeometry(rectFromTwips(0, 750, 10590, 7710));
     txtStatus = new QPlainTextEdit(p);
     txtStatus->setObjectName(QStringLiteral("txtStatus"));
     txtStatus->setReadOnly(true);
-    txtStatus->setGeometry(px(75, 75, 10380, 6420));
+    txtStatus->setGeometry(rectFromTwips(75, 75, 10380, 6420));
     cmdAceptar = new controls::BriskoButton(p);
     cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
     cmdAceptar->setCaption(QStringLiteral("&Aceptar"));
-    cmdAceptar->setGeometry(px(4815, 6525, 1065, 1065));
+    cmdAceptar->setGeometry(rectFromTwips(4815, 6525, 1065, 1065));
     p->hide();
     FrmLibreria = new QGroupBox(this);
     FrmLibreria->setObjectName(QStringLiteral("FrmLibreria"));
-    FrmLibreria->setGeometry(px(3300, 3000, 4740, 3015));
+    FrmLibreria->setGeometry(rectFromTwips(3300, 3000, 4740, 3015));
     Label4 = new QLabel(
         QStringLiteral("Su sistema no dispone de las librerías necesarias para el envío de correo"), FrmLibreria);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setWordWrap(true);
     Label4->setAlignment(Qt::AlignCenter);
-    Label4->setGeometry(px(120, 300, 4500, 1200));
+    Label4->setGeometry(rectFromTwips(120, 300, 4500, 1200));
     CmdInstalar = new controls::BriskoButton(FrmLibreria);
     CmdInstalar->setObjectName(QStringLiteral("CmdInstalar"));
     CmdInstalar->setCaption(QStringLiteral("Instalar Libreria"));
-    CmdInstalar->setGeometry(px(1125, 1650, 2415, 690));
+    CmdInstalar->setGeometry(rectFromTwips(1125, 1650, 2415, 690));
     FrmLibreria->hide();
 
     for (QLineEdit* c : bdCampo)
@@ -804,8 +802,8 @@ void frmUsuarios::carga_lista_registros()
     lvLista->clear();
     lvLista->setColumnCount(2);
     lvLista->setHeaderLabels({ QStringLiteral("Usuario"), QStringLiteral("Nombre") });
-    lvLista->setColumnWidth(0, px(1250));
-    lvLista->setColumnWidth(1, px(2450));
+    lvLista->setColumnWidth(0, twipsToPixels(1250));
+    lvLista->setColumnWidth(1, twipsToPixels(2450));
     if (!m_hayRegistros)
         return;
     m_tabla->moveFirst();

@@ -1,5 +1,6 @@
 #include "zumbel/frmselectdialog.h"
 
+#include "platform/twips.h"
 #include "zumbel/globalmodule.h"
 
 #include <QGuiApplication>
@@ -8,17 +9,13 @@
 
 namespace zumbel {
 
-namespace {
-    // Positions and sizes of the window's layout are in twips.
-    int px(int twips) { return (twips + 7) / 15; }
-} // namespace
-
 frmSelectDialog::frmSelectDialog(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmSelectDialog"));
     setWindowTitle(QStringLiteral("Select Image Purpose"));
-    setFixedSize(px(2820), px(1800));
+    // Positions and sizes of the window's layout are in twips.
+    setFixedSize(vq::twipsToPixels(2820), vq::twipsToPixels(1800));
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(8.25);
     setFont(tahoma);
@@ -29,14 +26,14 @@ frmSelectDialog::frmSelectDialog(QWidget* parent)
     for (int i = 0; i < 4; ++i) {
         auto* x = new QPushButton(QStringLiteral("X"), this);
         x->setObjectName(QStringLiteral("Command2_%1").arg(i));
-        x->setGeometry(px(60), px(tops[i]), px(330), px(330));
+        x->setGeometry(vq::rectFromTwips(60, tops[i], 330, 330));
         x->setAutoDefault(false);
         connect(x, &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
         m_command2.append(x);
 
         auto* wide = new QPushButton(captions[i], this);
         wide->setObjectName(QStringLiteral("Command1_%1").arg(i));
-        wide->setGeometry(px(465), px(tops[i]), px(2250), px(330));
+        wide->setGeometry(vq::rectFromTwips(465, tops[i], 2250, 330));
         wide->setAutoDefault(false);
         connect(wide, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
         m_command1.append(wide);

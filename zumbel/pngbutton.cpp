@@ -1,5 +1,6 @@
 #include "zumbel/pngbutton.h"
 
+#include "platform/twips.h"
 #include "zumbel/frmselectdialog.h"
 #include "zumbel/globalmodule.h"
 #include "zumbel/unicodefiledialog.h"
@@ -904,7 +905,7 @@ PNGButton* createPNGButton(QWidget* parent, const PropertyBag& definition)
         const QVariant v = definition.read(QLatin1String(key));
         bool ok = false;
         const double t = v.toDouble(&ok);
-        return ok ? int(std::lround(t / 15.0)) : fallback;
+        return ok ? vq::twipsToPixels(t) : fallback;
     };
     button->setGeometry(
         twips("Left", 0), twips("Top", 0), twips("Width", button->width()), twips("Height", button->height()));

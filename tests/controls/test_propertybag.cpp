@@ -52,10 +52,3 @@ TEST(PropertyBag, TypedReads)
         EXPECT_EQ(e.numero(), vq::err::TypeMismatch);
     }
 }
-
-TEST(PropertyBag, TwipsToPixels)
-{
-    EXPECT_EQ(vq::controls::twipsToPixels(1500), 100);
-    EXPECT_EQ(vq::controls::twipsToPixels(150), 10);
-    EXPECT_EQ(vq::controls::twipsToPixels(-300), -20);
-}

@@ -16,6 +16,6 @@ TEST(ControlesCompartidos, MeasuresAndPictures)
     img.fill(Qt::white);
     ASSERT_TRUE(img.save(env.path(QStringLiteral("logo.png"))));
     ASSERT_TRUE(picCaptura().carga(env.path(QStringLiteral("logo.png"))));
-    EXPECT_EQ(picCaptura().tamano().width(), 2 * picCaptura().tamano().height());
+    EXPECT_EQ(picCaptura().tamano(), QSize(600, 300)); // 15 twips to the pixel
     EXPECT_FALSE(picCaptura().carga(env.path(QStringLiteral("nohay.png"))));
 }

@@ -1,6 +1,7 @@
 // The price level picker, the message dialog and the question and password prompt.
 #include "controls/briskobutton.h"
 #include "modal.h"
+#include "platform/twips.h"
 #include "pos/frmaceptar.h"
 #include "pos/frmelegirprecios.h"
 #include "pos/frmpreguntacontrasena.h"
@@ -29,7 +30,7 @@ TEST(ElegirPrecios, CadaBotonDevuelveSuNivel)
     }
     frmElegirPrecios f;
     EXPECT_EQ(f.imagenes(4)->text(), QStringLiteral("Invitación"));
-    EXPECT_EQ(f.imagenes(6)->geometry(), rect_twips(45, 1215, 1005, 1095));
+    EXPECT_EQ(f.imagenes(6)->geometry(), rectFromTwips(45, 1215, 1005, 1095));
 }
 
 TEST(ElegirPrecios, SalirEscYControlSNoEligen)

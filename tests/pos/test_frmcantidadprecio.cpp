@@ -1,8 +1,9 @@
 // The numeric keypad window driven by its keys and the physical keyboard.
 #include "controls/briskobutton.h"
-#include "modal.h"
-#include "pos/frmcantidadprecio.h"
 #include "core/estado.h"
+#include "modal.h"
+#include "platform/twips.h"
+#include "pos/frmcantidadprecio.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -108,7 +109,7 @@ TEST_F(FrmCantidadPrecio, LosModosDeDescuentoEmpiezanConLaReferenciaYMasAbajo)
     descuento.show();
     EXPECT_EQ(descuento.windowTitle(), QStringLiteral("Porcentaje Descuento"));
     EXPECT_EQ(descuento.display()->text(), QStringLiteral("10,00"));
-    EXPECT_EQ(descuento.pos().y() - precio.pos().y(), px(1000));
+    EXPECT_EQ(descuento.pos().y() - precio.pos().y(), twipsToPixels(1000));
     EXPECT_EQ(descuento.pos().x(), precio.pos().x());
     QTest::mouseClick(descuento.btnNumero(10), Qt::LeftButton); // already has a comma
     QTest::mouseClick(descuento.btnNumero(5), Qt::LeftButton);

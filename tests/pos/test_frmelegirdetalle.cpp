@@ -1,6 +1,7 @@
 // The two-column picker over the kitchen details, and the keyboard's details button.
 #include "empresa_pos.h"
 #include "modal.h"
+#include "platform/twips.h"
 #include "pos/frmelegirdetalle.h"
 #include "pos/frmteclado.h"
 #include "zumbel/pngbutton.h"
@@ -62,7 +63,7 @@ TEST_F(Detalle, FilasEnOrdenDeCodigoYPreseleccionExacta)
         f->show();
         ASSERT_EQ(f->lvRegistros()->topLevelItemCount(), 3);
         EXPECT_EQ(f->lvRegistros()->topLevelItem(2)->text(1), QStringLiteral("Sin Tomate"));
-        EXPECT_EQ(f->lvRegistros()->columnWidth(0), px(8));
+        EXPECT_EQ(f->lvRegistros()->columnWidth(0), twipsToPixels(8));
         QTest::keyClick(f->lvRegistros(), Qt::Key_Return);
         EXPECT_EQ(f->Resultado2(), c.elegido) << c.inicial.toStdString();
         EXPECT_FALSE(f->Resultado1().isEmpty());
@@ -152,8 +153,8 @@ TEST_F(Detalle, OcultarTecladoMueveLosBotones)
     f->OcultarTeclado = true;
     f->show();
     EXPECT_FALSE(f->btnTeclado()->isVisible());
-    EXPECT_EQ(f->btnSeleccionar()->x(), px(1075));
-    EXPECT_EQ(f->btnCancelar()->x(), px(2275));
+    EXPECT_EQ(f->btnSeleccionar()->x(), twipsToPixels(1075));
+    EXPECT_EQ(f->btnCancelar()->x(), twipsToPixels(2275));
 }
 
 TEST_F(Detalle, ElBotonDetallesDelTecladoSustituyeElTexto)
@@ -164,7 +165,7 @@ TEST_F(Detalle, ElBotonDetallesDelTecladoSustituyeElTexto)
     t.TextoInicial = QStringLiteral("escrito");
     t.VerDetalles = true;
     t.show();
-    EXPECT_EQ(t.display()->x(), px(1545));
+    EXPECT_EQ(t.display()->x(), twipsToPixels(1545));
     test::en_ventana_modal(
         [](QWidget* w) {
             auto* p = static_cast<frmElegirDetalle*>(w);

@@ -1,6 +1,7 @@
 // The tariff, discount and size picker over a small company file.
 #include "empresa_pos.h"
 #include "modal.h"
+#include "platform/twips.h"
 #include "pos/frmtarifadescuento.h"
 #include "zumbel/pngbutton.h"
 
@@ -112,8 +113,8 @@ TEST_F(Tarifa, UnaFilaDeArticuloFueraDeRangoMuestraElErrorYNoAnadeNinguno)
 TEST_F(Tarifa, ModoTresOrdenaPorTallaYLosEncabezadosInviertenElOrden)
 {
     auto f = abre(QStringLiteral("3"), QStringLiteral("CAM"));
-    EXPECT_EQ(f->width(), px(4935));
-    EXPECT_EQ(f->btnSeleccionar()->x(), px(945));
+    EXPECT_EQ(f->width(), twipsToPixels(4935));
+    EXPECT_EQ(f->btnSeleccionar()->x(), twipsToPixels(945));
     EXPECT_EQ(filas(*f),
         QStringList({ QStringLiteral("L|AZUL|1,00|nota 2"), QStringLiteral("M|VERDE|1.234,00|nota 3"),
             QStringLiteral("XL|ROJO|2,50|nota 1") }));

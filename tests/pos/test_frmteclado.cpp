@@ -1,5 +1,6 @@
 // The on-screen keyboard window: its keys, the physical keyboard and the masked mode.
 #include "modal.h"
+#include "platform/twips.h"
 #include "pos/frmteclado.h"
 
 #include <QAction>
@@ -8,6 +9,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace vq;
 using namespace vq::pos;
 
 namespace {
@@ -25,8 +27,8 @@ TEST(Teclado, TeclasEnPantallaConYSinMayusculas)
     f.mayus()->trigger();
     QTest::mouseClick(f.btnNumero(tecla("Q")), Qt::LeftButton);
     EXPECT_EQ(f.display()->text(), QStringLiteral("qñ1 Q"));
-    EXPECT_EQ(f.btnNumero(0)->geometry(), rect_twips(3105, 4905, 3930, 960));
-    EXPECT_EQ(f.btnNumero(tecla("-"))->geometry(), rect_twips(9270, 3915, 705, 960));
+    EXPECT_EQ(f.btnNumero(0)->geometry(), rectFromTwips(3105, 4905, 3930, 960));
+    EXPECT_EQ(f.btnNumero(tecla("-"))->geometry(), rectFromTwips(9270, 3915, 705, 960));
 }
 
 TEST(Teclado, ElTecladoFisicoEscribeComoSeTeclea)
@@ -70,7 +72,7 @@ TEST(Teclado, ModoEnmascaradoDevuelveLosCaracteresReales)
     f.TextoInicial = QStringLiteral("no se usa");
     f.show();
     EXPECT_TRUE(f.etiquetaContraseña()->isVisible());
-    EXPECT_EQ(f.etiquetaContraseña()->y(), rect_twips(0, 180, 0, 0).y());
+    EXPECT_EQ(f.etiquetaContraseña()->y(), twipsToPixels(180));
     for (const char* t : { "1", "2", "A", "B" })
         QTest::mouseClick(f.btnNumero(tecla(t)), Qt::LeftButton);
     EXPECT_EQ(f.etiContraseña(), QStringLiteral("****"));

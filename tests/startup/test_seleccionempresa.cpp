@@ -58,9 +58,10 @@ TEST(SeleccionEmpresa, ListsAndOpens)
     EXPECT_EQ(w.l[2]->text(), u"BAR");
     EXPECT_TRUE(w.s[2]->property("anyoActual").toBool());
     EXPECT_FALSE(w.s[0]->property("anyoActual").toBool());
-    // The first button at 290, 2700 twips, the next 320 twips to its right.
-    EXPECT_EQ(w.s[0]->geometry().topLeft(), QPoint(290 / 15, 2700 / 15));
-    EXPECT_EQ(w.s[1]->x(), (290 + 1365 + 320) / 15);
+    // The first button at 290, 2700 twips, the next 320 twips to its right
+    // (1975 twips: 131.7 pixels, to the nearest pixel).
+    EXPECT_EQ(w.s[0]->geometry().topLeft(), QPoint(19, 180));
+    EXPECT_EQ(w.s[1]->x(), 132);
     EXPECT_FALSE(estado().SinEmpresaElegida);
 
     // A company button opens its company and closes the window.
