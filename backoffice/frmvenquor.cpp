@@ -6,6 +6,7 @@
 #include "startup/arranque.h"
 #include "core/errores.h"
 #include "core/estado.h"
+#include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "startup/frmacerca.h"
 #include "startup/frmseleccionempresa.h"
@@ -474,8 +475,8 @@ void frmVenquor::muestra_ventana(QWidget* w, Apertura apertura)
 void frmVenquor::abre_ventana(const EntradaMenu& e)
 {
     QWidget* w = crea_ventana(e.ventana, e.apertura);
-    for (const auto& [nombre, valor] : e.propiedades)
-        w->setProperty(nombre.toLatin1().constData(), valor);
+    for (const auto& [entrada, valor] : e.propiedades)
+        pon_entrada(w, entrada, valor);
     muestra_ventana(w, e.apertura);
 }
 

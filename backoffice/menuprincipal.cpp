@@ -10,6 +10,7 @@ namespace vq::backoffice {
 
 namespace {
     using A = Apertura;
+    using E = EntradaVentana;
 
     EntradaMenu menu(const char* nombre, const char* titulo, const char* padre = "", bool con_empresa = false)
     {
@@ -68,15 +69,15 @@ namespace {
         return e;
     }
 
-    Propiedades doc(const char* tipo) { return { { QStringLiteral("NombreDocumento"), QString::fromUtf8(tipo) } }; }
+    Propiedades doc(const char* tipo) { return { { E::NombreDocumento, QString::fromUtf8(tipo) } }; }
 
     Propiedades lis(const char* tabla, const char* tabla2 = nullptr, int modelo = 0)
     {
-        Propiedades p { { QStringLiteral("tabla"), QString::fromUtf8(tabla) } };
+        Propiedades p { { E::tabla, QString::fromUtf8(tabla) } };
         if (tabla2)
-            p.append({ QStringLiteral("tabla2"), QString::fromUtf8(tabla2) });
+            p.append({ E::tabla2, QString::fromUtf8(tabla2) });
         if (modelo)
-            p.append({ QStringLiteral("modelo"), modelo });
+            p.append({ E::modelo, modelo });
         return p;
     }
 
@@ -106,7 +107,7 @@ namespace {
             con_empresa(especial(
                 orden("mnuEmpCrearNueva", "Crear &Nueva Empresa", "mnuEmpresa", "C22", "frmEmpresas", A::NoModal))),
             orden("mnuEmpEliminar", "Eli&minar Empresa", "mnuEmpresa", "C24", "frmSeleccionEmpresa", A::Modal, true,
-                { { QStringLiteral("modelo"), 1 } }),
+                { { E::modelo, 1 } }),
             especial(orden("mnuSelUsuario", "Selección de Usuario", "mnuEmpresa", "", "", A::Ninguna)),
             sep("mnuEmpSepara2", "mnuEmpresa", true),
             [] {
@@ -304,8 +305,7 @@ namespace {
                 nullptr, 8202),
             orden("mnuInfGrandesClientes", "Grandes Clientes", "mnuInfClientes", "C111", "frmListados347",
                 A::UnicaNoModal, false,
-                { { QStringLiteral("tipo"), QStringLiteral("Cliente") },
-                    { QStringLiteral("CompraVenta"), QStringLiteral("Venta") } }),
+                { { E::tipo, QStringLiteral("Cliente") }, { E::CompraVenta, QStringLiteral("Venta") } }),
             informe("mnuInfTarifasClientes", "Tarifas De Clientes", "mnuInfClientes", "Clientes", nullptr, 8204),
             informe("mnuInfClientesPago", "Clientes Por Forma De Pago", "mnuInfClientes", "Clientes", nullptr, 8205),
             informe("mnuInfClientesZona", "Clientes Por Zona", "mnuInfClientes", "Clientes", nullptr, 8206),
@@ -316,18 +316,16 @@ namespace {
                 "Proveedores", nullptr, 8302),
             orden("mnuInfGrandesProveedores", "Grandes Proveedores", "mnuInfProveedores", "C111", "frmListados347",
                 A::UnicaNoModal, false,
-                { { QStringLiteral("tipo"), QStringLiteral("Proveedor") },
-                    { QStringLiteral("CompraVenta"), QStringLiteral("Compra") } }),
+                { { E::tipo, QStringLiteral("Proveedor") }, { E::CompraVenta, QStringLiteral("Compra") } }),
             informe("mnuInfProveedoresPago", "Proveedores Por Forma de Pago", "mnuInfProveedores", "Proveedores",
                 nullptr, 8304),
             sep("mnuInfSepara2", "mnuInformes"),
             menu("mnuInfVentas", "&Ventas", "mnuInformes"),
             orden("mnuInfVentasSeleccion", "Selección de Ventas por Artículo", "mnuInfVentas", "C111",
-                "frmSeleccionVentas", A::NoModal, true, { { QStringLiteral("tipo"), QStringLiteral("Ventas") } }),
+                "frmSeleccionVentas", A::NoModal, true, { { E::tipo, QStringLiteral("Ventas") } }),
             orden("mnuInfVenSelFamilia", "Selección de Ventas por Familia", "mnuInfVentas", "C111",
                 "frmSeleccionVentas", A::NoModal, true,
-                { { QStringLiteral("tipo"), QStringLiteral("Ventas") },
-                    { QStringLiteral("modelo"), QStringLiteral("Familia") } }),
+                { { E::tipo, QStringLiteral("Ventas") }, { E::modelo, QStringLiteral("Familia") } }),
             orden("mnuInfVenTotalxFamilia", "Informe Total de Ventas por Familias", "mnuInfVentas", "C111",
                 "listadoFamilias", A::NoModal, false),
             orden("mnuInfVenTotalxArticulos", "Informe Total de Ventas por Articulos", "mnuInfVentas", "C111",
@@ -357,11 +355,10 @@ namespace {
             sep("mnuInfSepara4", "mnuInformes"),
             menu("mnuInfCompras", "Co&mpras", "mnuInformes"),
             orden("mnuInfComprasSeleccion", "Selección de Compras por Artículo", "mnuInfCompras", "C111",
-                "frmSeleccionVentas", A::NoModal, true, { { QStringLiteral("tipo"), QStringLiteral("Compras") } }),
+                "frmSeleccionVentas", A::NoModal, true, { { E::tipo, QStringLiteral("Compras") } }),
             orden("mnuInfComSelFamilia", "Selección de Compras por Familia", "mnuInfCompras", "C111",
                 "frmSeleccionVentas", A::NoModal, true,
-                { { QStringLiteral("tipo"), QStringLiteral("Compras") },
-                    { QStringLiteral("modelo"), QStringLiteral("Familia") } }),
+                { { E::tipo, QStringLiteral("Compras") }, { E::modelo, QStringLiteral("Familia") } }),
             informe("mnuInfComFacturasRecibidas", "Libro de Facturas Recibidas", "mnuInfCompras",
                 "Cabecera Facturas de Compra", "Facturas de Compra", 8601),
             informe("mnuInfComFacturasRecRecibidas", "Libro de Facturas Rectificativas Recibidas", "mnuInfCompras",

@@ -4,11 +4,13 @@
 // hourglass, the window opened by name with its inputs set, shown modal or
 // modeless.
 //
-// Windows are reached through the form registry (startup/formularios.h) by
+// Windows are reached through the form registry (forms/formularios.h) by
 // their names, so other parts of the program add their windows by registering
 // them; an entry whose window is not registered is shown disabled and its
-// command does nothing. A window receives its inputs as QObject properties
-// (setProperty) before it is first shown and reads them while it loads.
+// command does nothing. A window receives its inputs (forms/entradas.h) before
+// it is first shown and reads them while it loads.
+
+#include "forms/entradas.h"
 
 #include <QList>
 #include <QPair>
@@ -35,7 +37,8 @@ enum class Apertura {
     UnicaModal, // the program's single instance, modal
 };
 
-using Propiedades = QList<QPair<QString, QVariant>>;
+// The inputs an entry sets on its window, with their values.
+using Propiedades = QList<QPair<EntradaVentana, QVariant>>;
 
 struct EntradaMenu {
     QString nombre; // control name (mnuFicArticulos)

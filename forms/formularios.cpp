@@ -1,4 +1,5 @@
 #include "forms/formularios.h"
+#include "forms/entradas.h"
 
 #include "platform/context.h"
 
@@ -80,21 +81,15 @@ namespace {
         throw VqError(err::ItemNotFound, QStringLiteral("Elemento no encontrado en esta colección (%1)").arg(clave));
     }
 
-    bool tiene_propiedad(const QObject* o, const char* nombre)
+    // The windows opened here must declare the inputs they are given.
+    void pon_propiedad(QObject* o, EntradaVentana e, const QVariant& valor)
     {
-        return o->metaObject()->indexOfProperty(nombre) >= 0 || o->dynamicPropertyNames().contains(nombre);
+        if (!admite_entrada(o, e))
+            throw VqError(438,
+                QStringLiteral("El objeto no admite esta propiedad o método (%1)")
+                    .arg(QLatin1String(nombre_entrada(e))));
+        pon_entrada(o, e, valor);
     }
-
-    void pon_propiedad(QObject* o, const char* nombre, const QVariant& valor)
-    {
-        if (!tiene_propiedad(o, nombre))
-            throw VqError(
-                438, QStringLiteral("El objeto no admite esta propiedad o método (%1)").arg(QLatin1String(nombre)));
-        o->setProperty(nombre, valor);
-    }
-
-    // The property of a dialog after it closed; a missing one reads false / "".
-    QVariant lee_propiedad(const QObject* o, const char* nombre) { return o->property(nombre); }
 
     void envia_tecla(Qt::Key tecla, Qt::KeyboardModifiers mods)
     {
@@ -332,12 +327,12 @@ QString pide_respuesta(const QString& pregunta, const QString& titulo, const QSt
         }
         QWidget* d = crea_formulario(nombre);
         QString respuesta;
-        pon_propiedad(d, "pregunta", pregunta);
-        pon_propiedad(d, "titulo", titulo);
-        pon_propiedad(d, "defecto", defecto);
+        pon_propiedad(d, EntradaVentana::pregunta, pregunta);
+        pon_propiedad(d, EntradaVentana::titulo, titulo);
+        pon_propiedad(d, EntradaVentana::defecto, defecto);
         muestra_modal(d);
-        if (lee_propiedad(d, "Eleccion").toBool())
-            respuesta = lee_propiedad(d, "Resultado1").toString();
+        if (lee_salida(d, SalidaVentana::Eleccion).toBool())
+            respuesta = lee_salida(d, SalidaVentana::Resultado1).toString();
         delete d;
         services().processEvents();
         return respuesta;
@@ -367,10 +362,10 @@ void elige_carpeta_control(QLineEdit* caja)
     }
     QWidget* d = crea_formulario(nombre);
     try {
-        pon_propiedad(d, "carpeta", caja->text());
+        pon_propiedad(d, EntradaVentana::carpeta, caja->text());
         muestra_modal(d);
-        if (lee_propiedad(d, "Eleccion").toBool()) {
-            caja->setText(lee_propiedad(d, "Resultado").toString());
+        if (lee_salida(d, SalidaVentana::Eleccion).toBool()) {
+            caja->setText(lee_salida(d, SalidaVentana::Resultado).toString());
             services().processEvents();
             caja->setFocus();
         }
@@ -388,18 +383,18 @@ void abre_buscador(QLineEdit* codigo, QWidget* nombre, const QString& tabla, con
 {
     QWidget* d = crea_formulario(QStringLiteral("frmBuscar"));
     std::unique_ptr<QWidget> libera(d);
-    pon_propiedad(d, "tabla", tabla);
-    pon_propiedad(d, "Campo1", campo1);
-    pon_propiedad(d, "Campo2", campo2);
-    pon_propiedad(d, "Actualiza", actualiza);
-    pon_propiedad(d, "CampoBusqueda", campo_busqueda);
-    pon_propiedad(d, "SeleccionMultiple", seleccion_multiple);
-    pon_propiedad(d, "SoloCompuestos", solo_compuestos);
+    pon_propiedad(d, EntradaVentana::tabla, tabla);
+    pon_propiedad(d, EntradaVentana::Campo1, campo1);
+    pon_propiedad(d, EntradaVentana::Campo2, campo2);
+    pon_propiedad(d, EntradaVentana::Actualiza, actualiza);
+    pon_propiedad(d, EntradaVentana::CampoBusqueda, campo_busqueda);
+    pon_propiedad(d, EntradaVentana::SeleccionMultiple, seleccion_multiple);
+    pon_propiedad(d, EntradaVentana::SoloCompuestos, solo_compuestos);
     muestra_modal(d);
-    if (!lee_propiedad(d, "Eleccion").toBool())
+    if (!lee_salida(d, SalidaVentana::Eleccion).toBool())
         return;
-    codigo->setText(lee_propiedad(d, "Resultado1").toString());
-    pon_texto(nombre, lee_propiedad(d, "Resultado2").toString());
+    codigo->setText(lee_salida(d, SalidaVentana::Resultado1).toString());
+    pon_texto(nombre, lee_salida(d, SalidaVentana::Resultado2).toString());
     services().processEvents();
     codigo->setFocus();
     QCoreApplication::postEvent(codigo, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
@@ -420,10 +415,10 @@ void abre_ficha_registro(const QString& formulario, const QString& codigo, const
             throw VqError(err::Generic, QStringLiteral("Formulario desconocido: %1").arg(formulario));
         std::unique_ptr<QWidget> f(crea_formulario(destino));
         if (formulario == QLatin1String("frmTicket1024"))
-            pon_propiedad(f.get(), "CajaActual", caja_de_ticket(codigo));
-        pon_propiedad(f.get(), "CodigoBusqueda", codigo);
+            pon_propiedad(f.get(), EntradaVentana::CajaActual, caja_de_ticket(codigo));
+        pon_propiedad(f.get(), EntradaVentana::CodigoBusqueda, codigo);
         if (!nombre_documento.isEmpty())
-            pon_propiedad(f.get(), "NombreDocumento", nombre_documento);
+            pon_propiedad(f.get(), EntradaVentana::NombreDocumento, nombre_documento);
         muestra_modal(f.get());
     } catch (const std::exception&) {
         services().setBusy(false);
@@ -450,11 +445,11 @@ void valida_codigo_tabla(QLineEdit* codigo, QWidget* nombre, const QString& tabl
                    MsgIcon::Question, MsgButtons::YesNo, tabla)
                 == MsgResult::Yes) {
             QWidget* activo = codigo->window();
-            activo->setProperty("CreandoAlta", codigo->property("Index"));
+            pon_entrada(activo, EntradaVentana::CreandoAlta, codigo->property("Index"));
             services().setBusy(true);
             QWidget* f = crea_formulario(alta);
             f->setAttribute(Qt::WA_DeleteOnClose);
-            pon_propiedad(f, "AltaRapida", texto);
+            pon_propiedad(f, EntradaVentana::AltaRapida, texto);
             services().processEvents();
             f->show();
         }

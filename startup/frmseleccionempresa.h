@@ -19,7 +19,8 @@ namespace vq {
 
 class frmSeleccionEmpresa : public QDialog {
     Q_OBJECT
-    // The menu entries set it by name before the window shows.
+    // The input EntradaVentana::modelo (forms/entradas.h): the menu entry sets it
+    // before the window shows.
     Q_PROPERTY(int modelo READ modelo WRITE setModelo)
 public:
     explicit frmSeleccionEmpresa(QWidget* parent = nullptr);

@@ -5,20 +5,26 @@
 #include "core/actualizador.h"
 #include "core/consultas.h"
 #include "core/estado.h"
-#include "forms/formularios.h"
 #include "core/login.h"
 #include "core/menusempresa.h"
+#include "forms/entradas.h"
+#include "forms/formularios.h"
 #include "tests/backoffice/usuarios_fixture.h"
 #include "tests/core/empresa_fixture.h"
 #include "tests/support/testenv.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QDynamicPropertyChangeEvent>
 #include <QEvent>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaMethod>
+#include <QSet>
+#include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <memory>
@@ -223,6 +229,79 @@ TEST_F(Ventana, CommandsOpenTheirWindows)
     EXPECT_EQ(env.windows().messages(),
         QStringList { QStringLiteral("El usuario actual LUIS no tiene acceso a esta opción.") });
     EXPECT_EQ(creadas.size(), 3);
+}
+
+namespace {
+// A window of the menu that notes each input as it is set, and closes at once
+// when it is shown modally.
+class Receptora : public QWidget {
+public:
+    explicit Receptora(QList<QPair<QString, QVariant>>& recibidas)
+        : m_recibidas(recibidas)
+    {
+    }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::DynamicPropertyChange) {
+            const QByteArray nombre = static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName();
+            m_recibidas.append({ QString::fromLatin1(nombre), property(nombre) });
+        } else if (e->type() == QEvent::Show && windowModality() != Qt::NonModal) {
+            QTimer::singleShot(0, this, &QWidget::close);
+        }
+        return QWidget::event(e);
+    }
+
+private:
+    QList<QPair<QString, QVariant>>& m_recibidas;
+};
+} // namespace
+
+TEST_F(Ventana, EveryMenuInputReachesItsWindowUnderItsName)
+{
+    cierra_base_usuarios();
+    QFile::remove(env.path(QStringLiteral("USUARIOS.MDB")));
+    test::crea_usuarios(env.path(QStringLiteral("USUARIOS.MDB")),
+        { { QStringLiteral("JEFE"),
+            QStringLiteral("C11 C22 C24 C41 C51 C61 C71 C81 C91 C101 C111 C121 C131 C141 C151 C161").split(u' ') } });
+    estado().UsuarioActual = QStringLiteral("JEFE");
+
+    QList<QPair<QString, QVariant>> recibidas;
+    for (const EntradaMenu& e : tabla_menus()) {
+        if (!e.propiedades.isEmpty())
+            registra_formulario(e.ventana, [&recibidas] { return new Receptora(recibidas); });
+    }
+    muestra_menus_empresa();
+    w->show();
+    w->actualiza_disponibles();
+
+    QSet<QString> nombres;
+    for (const EntradaMenu& e : tabla_menus()) {
+        if (e.propiedades.isEmpty())
+            continue;
+        SCOPED_TRACE(e.nombre.toStdString());
+        QList<QPair<QString, QVariant>> esperadas;
+        for (const auto& [entrada, valor] : e.propiedades) {
+            const char* nombre = nombre_entrada(entrada);
+            ASSERT_NE(nombre, nullptr) << "an input outside the known list";
+            esperadas.append({ QString::fromLatin1(nombre), valor });
+            nombres.insert(QString::fromLatin1(nombre));
+        }
+        recibidas.clear();
+        QAction* orden = w->entrada(e.nombre);
+        ASSERT_TRUE(orden->isEnabled());
+        orden->trigger();
+        EXPECT_EQ(recibidas, esperadas);
+        // Each command gets a window of its own, single instances included.
+        w->mnuVenOrganizar_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(env.windows().messages().isEmpty());
+    // The names the windows read, exactly as they have always been.
+    EXPECT_EQ(nombres,
+        (QSet<QString> { QStringLiteral("NombreDocumento"), QStringLiteral("tabla"), QStringLiteral("tabla2"),
+            QStringLiteral("modelo"), QStringLiteral("tipo"), QStringLiteral("CompraVenta") }));
 }
 
 TEST_F(Ventana, CommandsAreReachableByName)

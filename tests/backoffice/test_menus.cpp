@@ -3,6 +3,7 @@
 #include "backoffice/menuprincipal.h"
 #include "core/consultas.h"
 #include "core/estado.h"
+#include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "tests/backoffice/usuarios_fixture.h"
 #include "tests/support/testenv.h"
@@ -12,6 +13,7 @@
 
 using namespace vq;
 using namespace vq::backoffice;
+using E = vq::EntradaVentana;
 
 namespace {
 
@@ -308,35 +310,35 @@ TEST(TablaMenus, RightsWindowsAndInputsOfEntries)
         { "mnuFicComedor", "C51", "frmComedor", Apertura::Modal, false, {} },
         { "mnuFicUsuarios", "C161", "frmUsuarios", Apertura::NoModal, true, {} },
         { "mnuFicEmpresas", "C11", "frmEmpresas", Apertura::NoModal, true, {} },
-        { "mnuEmpEliminar", "C24", "frmSeleccionEmpresa", Apertura::Modal, true, { { "modelo", 1 } } },
+        { "mnuEmpEliminar", "C24", "frmSeleccionEmpresa", Apertura::Modal, true, { { E::modelo, 1 } } },
         { "mnuComFacturasRec", "C81", "frmFacComprasRec", Apertura::NoModal, true,
-            { { "NombreDocumento", "Facturas Rectificativas de Compra" } } },
+            { { E::NombreDocumento, "Facturas Rectificativas de Compra" } } },
         { "mnuComRegistrar", "C81", "frmFacturarProveedor", Apertura::NoModal, true,
-            { { "NombreDocumento", "Facturas de Compra" } } },
+            { { E::NombreDocumento, "Facturas de Compra" } } },
         { "mnuFicTurnos", "C41", "frmTurnos", Apertura::NoModal, false, {} },
         { "mnuFicPagosCamareros", "C91", "frmRecibosPagos", Apertura::NoModal, true,
-            { { "NombreDocumento", "Pagos a Camareros" } } },
+            { { E::NombreDocumento, "Pagos a Camareros" } } },
         { "mnuVenFacTicket", "C71", "frmFacturarTicket2", Apertura::NoModal, false, {} },
-        { "mnuVenNotas", "C71", "frmFacVentas", Apertura::NoModal, true, { { "NombreDocumento", "Notas de Venta" } } },
-        { "mnuLisCajaS", "C101", "frmListados", Apertura::NoModal, true, { { "tabla", "Cajas" } } },
+        { "mnuVenNotas", "C71", "frmFacVentas", Apertura::NoModal, true, { { E::NombreDocumento, "Notas de Venta" } } },
+        { "mnuLisCajaS", "C101", "frmListados", Apertura::NoModal, true, { { E::tabla, "Cajas" } } },
         { "mnuLisFacturasCompraRec", "C101", "frmListados", Apertura::NoModal, true,
-            { { "tabla", "Cabecera Facturas Rectificativas de Compra" },
-                { "tabla2", "Facturas Rectificativas de Compra" } } },
+            { { E::tabla, "Cabecera Facturas Rectificativas de Compra" },
+                { E::tabla2, "Facturas Rectificativas de Compra" } } },
         { "mnuInfComFacturasRecRecibidas", "C111", "frmListados", Apertura::NoModal, true,
-            { { "tabla", "Cabecera Facturas Rectificativas de Compra" },
-                { "tabla2", "Facturas Rectificativas de Compra" }, { "modelo", 8601 } } },
+            { { E::tabla, "Cabecera Facturas Rectificativas de Compra" },
+                { E::tabla2, "Facturas Rectificativas de Compra" }, { E::modelo, 8601 } } },
         { "mnuInfTicketsCierres", "C111", "frmListados", Apertura::NoModal, true,
-            { { "tabla", "Cabecera Facturas de Venta" }, { "tabla2", "Facturas de Venta" }, { "modelo", 8805 } } },
+            { { E::tabla, "Cabecera Facturas de Venta" }, { E::tabla2, "Facturas de Venta" }, { E::modelo, 8805 } } },
         { "mnuRecibosPendientes", "C111", "frmListados", Apertura::NoModal, true,
-            { { "tabla", "Recibos de Clientes" }, { "modelo", 8703 } } },
+            { { E::tabla, "Recibos de Clientes" }, { E::modelo, 8703 } } },
         { "mnuInfGrandesProveedores", "C111", "frmListados347", Apertura::UnicaNoModal, false,
-            { { "tipo", "Proveedor" }, { "CompraVenta", "Compra" } } },
+            { { E::tipo, "Proveedor" }, { E::CompraVenta, "Compra" } } },
         { "mnuInfComSelFamilia", "C111", "frmSeleccionVentas", Apertura::NoModal, true,
-            { { "tipo", "Compras" }, { "modelo", "Familia" } } },
+            { { E::tipo, "Compras" }, { E::modelo, "Familia" } } },
         { "mnuInfVenTotalxArticulos", "C111", "listadoArticulos", Apertura::NoModal, false, {} },
         { "mnuUtiOpcionesGenerales", "C151", "frmOpcionesGenerales", Apertura::NoModal, false, {} },
         { "mnuUtiModTarifas", "C121", "frmModificar", Apertura::NoModal, true,
-            { { "tabla", "Articulos" }, { "modelo", 9001 } } },
+            { { E::tabla, "Articulos" }, { E::modelo, 9001 } } },
         { "mnuControlPresencia", "", "frmControlPresencia", Apertura::Modal, false, {} },
         { "mnuAyuAcerca", "", "frmAcercaFinal", Apertura::UnicaModal, false, {} },
     };

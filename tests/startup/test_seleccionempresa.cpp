@@ -1,5 +1,6 @@
 #include "core/empresa.h"
 #include "core/estado.h"
+#include "forms/entradas.h"
 #include "startup/frmmensaje.h"
 #include "startup/frmseleccionempresa.h"
 #include "tests/core/empresa_fixture.h"
@@ -82,7 +83,9 @@ TEST(SeleccionEmpresa, ByYearAndDeleteMode)
     estado().FicheroEmpresa = QStringLiteral("02.MDB");
 
     frmSeleccionEmpresa w;
-    w.setModelo(1);
+    // As the menu entry that retires a company sets it.
+    pon_entrada(&w, EntradaVentana::modelo, 1);
+    ASSERT_EQ(w.modelo(), 1);
     w.show();
     EXPECT_EQ(w.windowTitle(), u"Eliminar Empresa");
     EXPECT_EQ(columna(w.lvEmpresas, 2), QStringList({ QStringLiteral("2025"), QStringLiteral("2023"), QStringLiteral("2021") }));
