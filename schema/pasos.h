@@ -4,10 +4,18 @@
 
 #include "schema/actualizaciones.h"
 
+#include <QList>
+
 namespace vq::schema {
 
-void registra_pasos_subsistema3();
+// The steps that add tables, columns and settings one release at a time,
+// in the driver's order.
+QList<PasoActualizacion> pasos_incrementales();
+void registra_pasos_incrementales();
+// The base-table step ("comprueba_campos").
 void registra_paso_campos_base();
-void registra_pasos_subsistema5();
+// The steps of touch commands, shifts and cash closings ("comprueba_campos2"
+// and "comprueba_campos4").
+void registra_pasos_comandos_turnos();
 
 } // namespace vq::schema

@@ -20,13 +20,13 @@ using db::FieldType;
 namespace {
 
 // A company file with the base tables and a few rows, and the two steps.
-class PasosSubsistema5 : public ::testing::Test {
+class PasosComandosTurnos : public ::testing::Test {
 protected:
     void SetUp() override
     {
         estado().CapturaErrores = true;
         borra_pasos_registrados();
-        registra_pasos_subsistema5();
+        registra_pasos_comandos_turnos();
         for (const auto& p : pasos_registrados()) {
             if (p.nombre_log == QLatin1String("comprueba_campos2"))
                 comandos = p;
@@ -140,7 +140,7 @@ TEST(PasswordHash, KnownVector)
     EXPECT_FALSE(verifyPassword(stored, QStringLiteral("Password")));
 }
 
-TEST_F(PasosSubsistema5, Registration)
+TEST_F(PasosComandosTurnos, Registration)
 {
     EXPECT_EQ(comandos.orden, 12);
     EXPECT_EQ(comandos.procedimiento, QStringLiteral("actualiza_comandos_tpv"));
@@ -151,7 +151,7 @@ TEST_F(PasosSubsistema5, Registration)
     EXPECT_TRUE(turnos.vuelve_sin_empresa);
 }
 
-TEST_F(PasosSubsistema5, LookColumnsOfFamiliesAndArticles)
+TEST_F(PasosComandosTurnos, LookColumnsOfFamiliesAndArticles)
 {
     sql(QStringLiteral("INSERT INTO Familias (Codigo, Nombre) VALUES (1, 'Bebidas')"));
     sql(QStringLiteral("INSERT INTO Familias (Codigo, Nombre) VALUES (2, 'Cafes')"));
@@ -195,7 +195,7 @@ TEST_F(PasosSubsistema5, LookColumnsOfFamiliesAndArticles)
     EXPECT_FALSE(db::toBool(rs->value(QStringLiteral("Subrayado")), true));
 }
 
-TEST_F(PasosSubsistema5, FamilyTextBackgroundBecomesLongKeepingNumbers)
+TEST_F(PasosComandosTurnos, FamilyTextBackgroundBecomesLongKeepingNumbers)
 {
     base->addField(QStringLiteral("Familias"), db::FieldDef(QStringLiteral("Color Fondo"), FieldType::Text, 20));
     sql(QStringLiteral("INSERT INTO Familias (Codigo, Nombre, [Color Fondo]) VALUES (1, 'a', '255')"));
@@ -215,7 +215,7 @@ TEST_F(PasosSubsistema5, FamilyTextBackgroundBecomesLongKeepingNumbers)
             << k;
 }
 
-TEST_F(PasosSubsistema5, CommandButtonsSeededOnANewTable)
+TEST_F(PasosComandosTurnos, CommandButtonsSeededOnANewTable)
 {
     ejecuta(comandos);
     const auto def = base->tableDef(QStringLiteral("Comandos TPV"));
@@ -282,7 +282,7 @@ TEST_F(PasosSubsistema5, CommandButtonsSeededOnANewTable)
     EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT [Color Fondo] FROM [Comandos TPV] WHERE Fila = 10")), -1), 0);
 }
 
-TEST_F(PasosSubsistema5, CommandButtonsOfAnOlderTable)
+TEST_F(PasosComandosTurnos, CommandButtonsOfAnOlderTable)
 {
     // A table with rows but without the colour columns; one button has a font.
     db::TableDef t;
@@ -317,7 +317,7 @@ TEST_F(PasosSubsistema5, CommandButtonsOfAnOlderTable)
     EXPECT_TRUE(db::isNull(valor(QStringLiteral("SELECT Texto FROM [Comandos TPV] WHERE Comando = 'Salir'"))));
 }
 
-TEST_F(PasosSubsistema5, EmptyCommandTableGetsNoSeed)
+TEST_F(PasosComandosTurnos, EmptyCommandTableGetsNoSeed)
 {
     db::TableDef t;
     t.name = QStringLiteral("Comandos TPV");
@@ -331,7 +331,7 @@ TEST_F(PasosSubsistema5, EmptyCommandTableGetsNoSeed)
     EXPECT_TRUE(campo(QStringLiteral("Comandos TPV"), QStringLiteral("Color Texto")));
 }
 
-TEST_F(PasosSubsistema5, WideningKeepsValuesAndPlace)
+TEST_F(PasosComandosTurnos, WideningKeepsValuesAndPlace)
 {
     sql(QStringLiteral("INSERT INTO [Cabecera Notas de Venta] (Numero, Notas) VALUES (1, 'una nota')"));
     sql(QStringLiteral("INSERT INTO [Cabecera Notas de Venta] (Numero, Notas) VALUES (2, '')"));
@@ -375,7 +375,7 @@ TEST_F(PasosSubsistema5, WideningKeepsValuesAndPlace)
         valor(QStringLiteral("SELECT Notas FROM [Cabecera Notas de Venta] WHERE Numero = 3")).toString().size(), 240);
 }
 
-TEST_F(PasosSubsistema5, WaiterPinIsAHashOfTheInitialSetting)
+TEST_F(PasosComandosTurnos, WaiterPinIsAHashOfTheInitialSetting)
 {
     for (int k = 1; k <= 3; ++k)
         sql(QStringLiteral("INSERT INTO Camareros (Codigo, Nombre) VALUES (?, 'Camarero')"), { k });
@@ -401,7 +401,7 @@ TEST_F(PasosSubsistema5, WaiterPinIsAHashOfTheInitialSetting)
         valor(QStringLiteral("SELECT Contra FROM Camareros WHERE Codigo = 9")).toString(), QStringLiteral("4321")));
 }
 
-TEST_F(PasosSubsistema5, WaiterPinDefaultsAndExistingColumn)
+TEST_F(PasosComandosTurnos, WaiterPinDefaultsAndExistingColumn)
 {
     sql(QStringLiteral("INSERT INTO Camareros (Codigo, Nombre) VALUES (1, 'Ana')"));
     ejecuta(turnos);
@@ -422,7 +422,7 @@ TEST_F(PasosSubsistema5, WaiterPinDefaultsAndExistingColumn)
     EXPECT_EQ(campo(QStringLiteral("Camareros"), QStringLiteral("Contra"))->size, 4);
 }
 
-TEST_F(PasosSubsistema5, LaterColumnsAndNewTables)
+TEST_F(PasosComandosTurnos, LaterColumnsAndNewTables)
 {
     for (int k : { 1, 2, 5 })
         sql(QStringLiteral("INSERT INTO Familias (Codigo, Nombre) VALUES (?, 'f')"), { k });
@@ -508,7 +508,7 @@ TEST_F(PasosSubsistema5, LaterColumnsAndNewTables)
     }
 }
 
-TEST_F(PasosSubsistema5, ExistingTablesAreLeftAlone)
+TEST_F(PasosComandosTurnos, ExistingTablesAreLeftAlone)
 {
     // Shifts with rows, without Fecha; a closing mark with closing numbers;
     // amounts already there.
@@ -559,7 +559,7 @@ TEST_F(PasosSubsistema5, ExistingTablesAreLeftAlone)
     EXPECT_FALSE(base->tableNames().contains(QStringLiteral("SMS"), Qt::CaseSensitive));
 }
 
-TEST_F(PasosSubsistema5, MissingTablesArePassedOver)
+TEST_F(PasosComandosTurnos, MissingTablesArePassedOver)
 {
     for (const char* t :
         { "Camareros", "Familias", "Articulos", "Gastos", "Datos Empresa", "Formatos Impresion Documentos" })
@@ -572,7 +572,7 @@ TEST_F(PasosSubsistema5, MissingTablesArePassedOver)
     EXPECT_TRUE(base->tableExists(QStringLiteral("Comandos TPV")));
 }
 
-TEST_F(PasosSubsistema5, SecondRunChangesNothing)
+TEST_F(PasosComandosTurnos, SecondRunChangesNothing)
 {
     sql(QStringLiteral("INSERT INTO Familias (Codigo, Nombre) VALUES (1, 'f')"));
     sql(QStringLiteral("INSERT INTO Camareros (Codigo, Nombre) VALUES (1, 'Ana')"));
@@ -585,7 +585,7 @@ TEST_F(PasosSubsistema5, SecondRunChangesNothing)
     EXPECT_EQ(volcado(), antes);
 }
 
-TEST_F(PasosSubsistema5, DriverRecordsBothSteps)
+TEST_F(PasosComandosTurnos, DriverRecordsBothSteps)
 {
     base.reset();
     const QString ruta = env.path(QStringLiteral("01.MDB"));
@@ -602,7 +602,7 @@ TEST_F(PasosSubsistema5, DriverRecordsBothSteps)
     EXPECT_TRUE(ejecuta_actualizaciones_bd(ruta).isEmpty());
 }
 
-TEST_F(PasosSubsistema5, NewCompanyFileCarriesTheSteps)
+TEST_F(PasosComandosTurnos, NewCompanyFileCarriesTheSteps)
 {
     base.reset();
     test::TestEnvironment nuevo;

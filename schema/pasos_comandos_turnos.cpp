@@ -578,7 +578,7 @@ namespace {
 
 } // namespace
 
-void registra_pasos_subsistema5()
+void registra_pasos_comandos_turnos()
 {
     PasoActualizacion comandos;
     comandos.orden = 12;
