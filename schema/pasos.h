@@ -18,4 +18,16 @@ void registra_paso_campos_base();
 // and "comprueba_campos4").
 void registra_pasos_comandos_turnos();
 
+// A standard command button of the touch screen: its place on the grid, the
+// command it runs, its caption and its picture.
+struct ComandoTpv {
+    int fila;
+    int columna;
+    QString comando;
+    QString texto;
+    QString imagen;
+};
+// The buttons a new [Comandos TPV] table starts with, row by row.
+const QList<ComandoTpv>& comandos_tpv_estandar();
+
 } // namespace vq::schema

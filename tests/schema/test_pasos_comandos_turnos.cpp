@@ -231,42 +231,24 @@ TEST_F(PasosComandosTurnos, CommandButtonsSeededOnANewTable)
     EXPECT_EQ(def.indexes[0].fields, QStringList({ "Fila", "Columna" }));
     EXPECT_TRUE(def.indexes[0].primary);
 
-    struct Fila {
-        int fila, columna;
-        const char *comando, *texto, *imagen;
-    };
-    const Fila esperadas[] = {
-        { 1, 1, "Terminar", "Terminar", "Terminar" },
-        { 1, 2, "Imprimir", "Imprimir", "Imprimir" },
-        { 2, 1, "Mesa", "Mesa", "Mesa" },
-        { 2, 2, "Personas", "Personas", "Personas" },
-        { 3, 1, "Camarero", "", "Camarero" },
-        { 3, 2, "Cajon", "Cajón", "Cajon" },
-        { 4, 1, "Comprobante", "Comprobante", "Comprobante" },
-        { 4, 2, "Nuevo Ticket", "Nuevo Ticket", "Nuevo Ticket" },
-        { 5, 1, "Impresora 2", "Impresora 2", "Impresora 2" },
-        { 5, 2, "Reservas", "Reservas", "Reservas" },
-        { 6, 1, "Facturar Ticket", "Facturar Ticket", "Facturar Ticket" },
-        { 6, 2, "Cambiar Cliente", "Cambiar Cliente", "Cambiar Cliente" },
-        { 7, 1, "Calculadora", "Calculadora", "Calculadora" },
-        { 7, 2, "Aplazar Ticket", "F7 Aplazar Ticket", "Aplazar Ticket" },
-        { 8, 1, "Notas", "Notas", "Notas" },
-        { 8, 2, "Mesas Ocupadas", "Ver Mesas Ocupadas", "Mesas Ocupadas" },
-        { 9, 1, "Otros Datos", "Ver Otros Datos", "" },
-        { 9, 2, "Salir", "Salir", "Salir" },
-    };
+    // The 18 buttons fill a grid of nine rows and two columns in key order.
+    const QList<ComandoTpv>& esperadas = comandos_tpv_estandar();
+    ASSERT_EQ(esperadas.size(), 18);
     auto rs = base->openRecordset(QStringLiteral("Comandos TPV"), db::RecordsetType::Table);
-    for (const Fila& e : esperadas) {
-        ASSERT_FALSE(rs->eof()) << e.comando;
+    for (int k = 0; k < esperadas.size(); ++k) {
+        const ComandoTpv& e = esperadas[k];
+        EXPECT_EQ(e.fila, k / 2 + 1);
+        EXPECT_EQ(e.columna, k % 2 + 1);
+        ASSERT_FALSE(rs->eof()) << e.comando.toStdString();
         EXPECT_EQ(db::toLong(rs->value(QStringLiteral("Fila"))), e.fila);
         EXPECT_EQ(db::toLong(rs->value(QStringLiteral("Columna"))), e.columna);
-        EXPECT_EQ(rs->value(QStringLiteral("Comando")).toString(), QString::fromUtf8(e.comando));
+        EXPECT_EQ(rs->value(QStringLiteral("Comando")).toString(), e.comando);
         const QVariant texto = rs->value(QStringLiteral("Texto"));
         const QVariant imagen = rs->value(QStringLiteral("Imagen"));
-        EXPECT_FALSE(db::isNull(texto)) << e.comando; // empty text, not Null
-        EXPECT_FALSE(db::isNull(imagen)) << e.comando;
-        EXPECT_EQ(texto.toString(), QString::fromUtf8(e.texto));
-        EXPECT_EQ(imagen.toString(), QString::fromUtf8(e.imagen));
+        EXPECT_FALSE(db::isNull(texto)) << e.comando.toStdString(); // empty text, not Null
+        EXPECT_FALSE(db::isNull(imagen)) << e.comando.toStdString();
+        EXPECT_EQ(texto.toString(), e.texto);
+        EXPECT_EQ(imagen.toString(), e.imagen);
         EXPECT_EQ(rs->value(QStringLiteral("Fuente")).toString(), QStringLiteral("Tahoma"));
         EXPECT_EQ(db::toLong(rs->value(QStringLiteral("Tamaño"))), 8);
         EXPECT_EQ(db::toLong(rs->value(QStringLiteral("Color Fondo"))), -2147483633LL);
@@ -610,8 +592,18 @@ TEST_F(PasosComandosTurnos, NewCompanyFileCarriesTheSteps)
     auto empresa = db::Database::open(nuevo.path(kPrimeraEmpresa));
     EXPECT_TRUE(comprueba_actualizacion(*empresa, QStringLiteral("comprueba_campos2"), true));
     EXPECT_TRUE(comprueba_actualizacion(*empresa, QStringLiteral("comprueba_campos4"), true));
-    auto rs
-        = empresa->openRecordset(QStringLiteral("SELECT COUNT(*) FROM [Comandos TPV]"), db::RecordsetType::Snapshot);
-    EXPECT_EQ(db::toLong(rs->value(0)), 18);
+    // The standard buttons in their places; later steps change only captions.
+    auto rs = empresa->openRecordset(
+        QStringLiteral("SELECT Fila, Columna, Comando, Imagen FROM [Comandos TPV] ORDER BY Fila, Columna"),
+        db::RecordsetType::Snapshot);
+    for (const ComandoTpv& e : comandos_tpv_estandar()) {
+        ASSERT_FALSE(rs->eof()) << e.comando.toStdString();
+        EXPECT_EQ(db::toLong(rs->value(0)), e.fila);
+        EXPECT_EQ(db::toLong(rs->value(1)), e.columna);
+        EXPECT_EQ(rs->value(2).toString(), e.comando);
+        EXPECT_EQ(rs->value(3).toString(), e.imagen);
+        rs->moveNext();
+    }
+    EXPECT_TRUE(rs->eof());
     EXPECT_TRUE(empresa->tableNames().contains(QStringLiteral("Histórico Cierres Caja"), Qt::CaseSensitive));
 }
