@@ -26,7 +26,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
-#include <QStatusBar>
 #include <QStyle>
 #include <QTextEdit>
 #include <QToolBar>
@@ -220,19 +219,6 @@ void ordena_lista_por_columna(QTreeWidget* lista, int columna)
 int imagen_cabecera(const QTreeWidget* lista, int columna)
 {
     return lista->headerItem()->data(columna, kRolImagen).toInt();
-}
-
-void borra_mensaje_estado()
-{
-    QObject* principal = estado().FormularioPrincipal;
-    if (!principal)
-        return;
-    auto* barra = principal->findChild<QStatusBar*>(QStringLiteral("PanelMensaje"));
-    if (!barra)
-        return;
-    if (auto* panel = barra->findChild<QLabel*>())
-        panel->clear();
-    barra->clearMessage();
 }
 
 void habilita_botones_barra(QToolBar* barra, int grupo, bool habilitado, bool mantener_ayuda)

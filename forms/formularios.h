@@ -38,9 +38,6 @@ void ordena_lista_por_columna(QTreeWidget* lista, int columna);
 // The picture the header of a column shows: 0, 1 or 2.
 int imagen_cabecera(const QTreeWidget* lista, int columna);
 
-// Clears the first panel of the status bar "PanelMensaje" of the main window.
-void borra_mensaje_estado();
-
 // Group 1: "añadir", "salir" and, unless mantener_ayuda, "ayuda"; group 2:
 // "guardar" and "cancelar" (actions named so). A missing key throws VqError.
 void habilita_botones_barra(QToolBar* barra, int grupo, bool habilitado, bool mantener_ayuda);

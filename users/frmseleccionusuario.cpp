@@ -9,7 +9,7 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "forms/formularios.h"
-#include "users/mensajeestado.h"
+#include "forms/mensajeestado.h"
 #include "users/usuarios.h"
 #include "zumbel/pngbutton.h"
 

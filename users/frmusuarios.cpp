@@ -10,10 +10,10 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "forms/formularios.h"
+#include "forms/mensajeestado.h"
 #include "core/utilidades.h"
 #include "forms/ventanas.h"
 #include "users/correo.h"
-#include "users/mensajeestado.h"
 #include "users/usuarios.h"
 
 #include <QAction>
