@@ -411,8 +411,9 @@ void abre_ficha_registro(const QString& formulario, const QString& codigo, const
         if (!nombre_documento.isEmpty())
             pon_propiedad(f.get(), "NombreDocumento", nombre_documento);
         muestra_modal(f.get());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         services().setBusy(false);
+        escribe_causa_log(QStringLiteral("abre_ficha_registro %1 %2").arg(formulario, codigo), e);
         msgBox(QStringLiteral("Error, falta por rellenar algún dato."));
     }
 }

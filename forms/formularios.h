@@ -69,7 +69,7 @@ void abre_buscador(QLineEdit* codigo, QWidget* nombre, const QString& tabla, con
     bool solo_compuestos);
 // Opens the record or document of that code in the editor named (see
 // dime_formulario_documento), modally. Anything missing shows "Error, falta por
-// rellenar algún dato.".
+// rellenar algún dato." and writes the real cause to LOG.
 void abre_ficha_registro(const QString& formulario, const QString& codigo, const QString& nombre_documento);
 // The till a ticket number belongs to: the first two digits of the number
 // written with seven digits.
