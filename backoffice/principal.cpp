@@ -66,15 +66,15 @@ bool activa_principal(EstadoPrincipal& estado_ventana, VentanaPrincipal& ventana
     ventana.pon_panel_estado(1, QString());
     ventana.pon_panel_estado(2, e.CarpetaTrabajo);
 
-    if (e.UsuarioActual == kNingunUsuario) {
+    if (e.UsuarioActual == kNingunUsuarioActivo) {
         ventana.termina();
         return false;
     }
     if (e.UsuarioActual.isEmpty()) {
         const bool admitido = ventana.muestra_login();
-        if (!admitido || e.UsuarioActual == kNingunUsuario) {
+        if (!admitido || e.UsuarioActual == kNingunUsuarioActivo) {
             if (e.UsuarioActual.isEmpty())
-                e.UsuarioActual = kNingunUsuario;
+                e.UsuarioActual = kNingunUsuarioActivo;
             estado_ventana.CerrarSinPreguntar = true;
             ventana.cierra();
             return false;

@@ -11,8 +11,6 @@ class QObject;
 
 namespace vq::backoffice {
 
-// The user left by a cancelled or refused login.
-inline const QString kNingunUsuario = QStringLiteral("[Ningun Usuario Activo]");
 // The caption the window has until the login sets its own.
 inline const QString kTituloInicial = QStringLiteral("Morvel Quorvanta");
 inline const QString kPreguntaSalida = QStringLiteral("¿Está seguro de que quiere\nabandonar la aplicación?");

@@ -55,9 +55,10 @@ void pon_titulo_principal(const QString& titulo);
 // Company files: a two-digit number and ".MDB" in the program folder.
 bool existe_fichero_empresa(double numero);
 QString primer_fichero_empresa_libre();
-// part 1 code, 2 name, 3 year, other: "code - name (file)". With
-// a_traves_in false the source is a company file name; with it true a clause
-// " IN <file> " run through the open BaseDatosEmpresa.
+// What `parte` asks for: 1 the code, 2 the name, 3 the year, any other
+// "code - name (file)". With a_traves_in false the source is a company file
+// name; with it true a clause " IN <file> " run through the open
+// BaseDatosEmpresa.
 QString dime_datos_empresa_fichero(const QString& origen, bool a_traves_in, int parte);
 
 // The scan of the program folder.

@@ -52,4 +52,17 @@ void escribe(const QString& nombre, const QString& texto)
 void escribe_linea_log(const QString& texto) { escribe(QStringLiteral("LOG"), texto); }
 void escribe_linea_logeli(const QString& texto) { escribe(QStringLiteral("LOGELI"), texto); }
 
+void escribe_causa_log(const QString& donde, const std::exception& e) noexcept
+{
+    try {
+        const auto* v = dynamic_cast<const VqError*>(&e);
+        QString descripcion = v ? v->descripcion() : QString::fromUtf8(e.what());
+        descripcion.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        escribe_linea_log(donde + QStringLiteral(": error ") + QString::number(v ? v->numero() : err::Generic)
+            + QStringLiteral(": ") + descripcion);
+    } catch (...) {
+        // No log: the caller still tells the user of the failure it handles.
+    }
+}
+
 } // namespace vq

@@ -1,5 +1,6 @@
 #pragma once
-// The error box and the two text logs of ticket changes.
+// The error box, the two text logs of ticket changes, and the causes of
+// failures that the user is told about only in general terms.
 
 #include "platform/error.h"
 
@@ -25,6 +26,12 @@ void escribe_linea_log(const QString& texto);
 void escribe_linea_logeli(const QString& texto);
 // The line as written (without the line end), for a given moment.
 QString linea_log(const QString& fichero_empresa, const QDateTime& momento, const QString& texto);
+
+// Writes the real cause of a failure whose message to the user is a general
+// one to LOG: "<donde>: error <n>: <descripcion>" on one line. A log that
+// cannot be written loses the line and does not stop the caller, which is
+// already handling a failure.
+void escribe_causa_log(const QString& donde, const std::exception& e) noexcept;
 
 // Runs one step of a procedure under the error-trapping rule: with
 // CapturaErrores on, a failing step is skipped (returns false); with it off

@@ -20,6 +20,9 @@ class Database;
 
 namespace vq {
 
+// What UsuarioActual holds when the login was left or refused without a user.
+inline const QString kNingunUsuarioActivo = QStringLiteral("[Ningun Usuario Activo]");
+
 struct EstadoGlobal {
     // Program and run state
     bool CapturaErrores = false;

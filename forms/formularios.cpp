@@ -27,7 +27,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
-#include <QStatusBar>
 #include <QStyle>
 #include <QTextEdit>
 #include <QToolBar>
@@ -215,19 +214,6 @@ void ordena_lista_por_columna(QTreeWidget* lista, int columna)
 int imagen_cabecera(const QTreeWidget* lista, int columna)
 {
     return lista->headerItem()->data(columna, kRolImagen).toInt();
-}
-
-void borra_mensaje_estado()
-{
-    QObject* principal = estado().FormularioPrincipal;
-    if (!principal)
-        return;
-    auto* barra = principal->findChild<QStatusBar*>(QStringLiteral("PanelMensaje"));
-    if (!barra)
-        return;
-    if (auto* panel = barra->findChild<QLabel*>())
-        panel->clear();
-    barra->clearMessage();
 }
 
 void habilita_botones_barra(QToolBar* barra, int grupo, bool habilitado, bool mantener_ayuda)
@@ -420,8 +406,9 @@ void abre_ficha_registro(const QString& formulario, const QString& codigo, const
         if (!nombre_documento.isEmpty())
             pon_propiedad(f.get(), EntradaVentana::NombreDocumento, nombre_documento);
         muestra_modal(f.get());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         services().setBusy(false);
+        escribe_causa_log(QStringLiteral("abre_ficha_registro %1 %2").arg(formulario, codigo), e);
         msgBox(QStringLiteral("Error, falta por rellenar algún dato."));
     }
 }

@@ -38,9 +38,6 @@ void ordena_lista_por_columna(QTreeWidget* lista, int columna);
 // The picture the header of a column shows: 0, 1 or 2.
 int imagen_cabecera(const QTreeWidget* lista, int columna);
 
-// Clears the first panel of the status bar "PanelMensaje" of the main window.
-void borra_mensaje_estado();
-
 // Group 1: "añadir", "salir" and, unless mantener_ayuda, "ayuda"; group 2:
 // "guardar" and "cancelar" (actions named so). A missing key throws VqError.
 void habilita_botones_barra(QToolBar* barra, int grupo, bool habilitado, bool mantener_ayuda);
@@ -72,7 +69,7 @@ void abre_buscador(QLineEdit* codigo, QWidget* nombre, const QString& tabla, con
     bool solo_compuestos);
 // Opens the record or document of that code in the editor named (see
 // dime_formulario_documento), modally. Anything missing shows "Error, falta por
-// rellenar algún dato.".
+// rellenar algún dato." and writes the real cause to LOG.
 void abre_ficha_registro(const QString& formulario, const QString& codigo, const QString& nombre_documento);
 // The till a ticket number belongs to: the first two digits of the number
 // written with seven digits.

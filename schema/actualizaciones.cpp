@@ -143,9 +143,9 @@ void borra_pasos_registrados()
 
 void registra_todos_los_pasos()
 {
-    registra_pasos_subsistema3();
+    registra_pasos_incrementales();
     registra_paso_campos_base();
-    registra_pasos_subsistema5();
+    registra_pasos_comandos_turnos();
     registra_pasos_propios();
 }
 

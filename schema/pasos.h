@@ -4,11 +4,31 @@
 
 #include "schema/actualizaciones.h"
 
+#include <QList>
+
 namespace vq::schema {
 
-void registra_pasos_subsistema3();
+// The steps that add tables, columns and settings one release at a time,
+// in the driver's order.
+QList<PasoActualizacion> pasos_incrementales();
+void registra_pasos_incrementales();
+// The base-table step ("comprueba_campos").
 void registra_paso_campos_base();
-void registra_pasos_subsistema5();
+// The steps of touch commands, shifts and cash closings ("comprueba_campos2"
+// and "comprueba_campos4").
+void registra_pasos_comandos_turnos();
+
+// A standard command button of the touch screen: its place on the grid, the
+// command it runs, its caption and its picture.
+struct ComandoTpv {
+    int fila;
+    int columna;
+    QString comando;
+    QString texto;
+    QString imagen;
+};
+// The buttons a new [Comandos TPV] table starts with, row by row.
+const QList<ComandoTpv>& comandos_tpv_estandar();
 // A table or field name as Jet SQL writes it: "[name]".
 inline QString corchetes(const QString& nombre) { return QLatin1Char('[') + nombre + QLatin1Char(']'); }
 

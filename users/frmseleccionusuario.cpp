@@ -5,12 +5,12 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "forms/formularios.h"
+#include "forms/mensajeestado.h"
 #include "platform/db/values.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "platform/windowservices.h"
 #include "pos/frmteclado.h"
-#include "users/mensajeestado.h"
 #include "users/usuarios.h"
 #include "zumbel/pngbutton.h"
 

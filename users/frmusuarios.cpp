@@ -5,6 +5,7 @@
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "forms/mensajeestado.h"
 #include "core/utilidades.h"
 #include "forms/formularios.h"
 #include "forms/ventanas.h"
@@ -14,7 +15,6 @@
 #include "platform/twips.h"
 #include "platform/windowservices.h"
 #include "users/correo.h"
-#include "users/mensajeestado.h"
 #include "users/usuarios.h"
 
 #include <QAction>
@@ -968,14 +968,41 @@ QString frmUsuarios::contraseña_correo_prueba() const
 
 void frmUsuarios::cmdProbarCorreo_Click()
 {
+    const QString donde = QStringLiteral("Prueba de correo");
     p->show();
     p->raise();
+    // A failure of the account's data: its line in the panel, the request to
+    // check the data, the panel kept open until accepted.
+    auto informa_error = [this](int32_t numero, const QString& descripcion) {
+        txtStatus->moveCursor(QTextCursor::End);
+        txtStatus->insertPlainText(QStringLiteral("Error ") + QString::number(numero) + QStringLiteral(": ")
+            + descripcion + QStringLiteral("\n"));
+        msgBox(QStringLiteral("Compruebe los datos. El mensaje no pudo enviarse."));
+        p->show();
+        cmdAceptar->show();
+    };
+    bool numero = false;
+    const QString texto_puerto = bdCampo[7]->text().trimmed();
+    const int32_t puerto = texto_puerto.toInt(&numero);
+    if (!numero) {
+        const VqError e(err::TypeMismatch, QStringLiteral("El puerto no es un número: \"%1\"").arg(texto_puerto));
+        escribe_causa_log(donde, e);
+        informa_error(e.numero(), e.descripcion());
+        return;
+    }
     try {
         oSMTP = std::make_unique<EnvioCorreo>();
-        bool numero = false;
-        const int32_t puerto = bdCampo[7]->text().trimmed().toInt(&numero);
-        if (!numero)
-            throw VqError(err::TypeMismatch, QStringLiteral("No coinciden los tipos"));
+    } catch (const std::exception& e) {
+        // Only the mail library not starting means the component is missing.
+        escribe_causa_log(donde, e);
+        oSMTP.reset();
+        p->hide();
+        FrmLibreria->show();
+        FrmLibreria->raise();
+        cmdAceptar->show();
+        return;
+    }
+    try {
         oSMTP->Port = puerto;
         oSMTP->Server = bdCampo[4]->text();
         oSMTP->AuthenticationType = ddlAuthenticationType->currentIndex();
@@ -992,14 +1019,7 @@ void frmUsuarios::cmdProbarCorreo_Click()
             txtStatus->moveCursor(QTextCursor::End);
             txtStatus->insertPlainText(estado + QStringLiteral("\n"));
         };
-        oSMTP->ErrorSMTP = [this](int32_t numero, const QString& descripcion) {
-            txtStatus->moveCursor(QTextCursor::End);
-            txtStatus->insertPlainText(QStringLiteral("Error ") + QString::number(numero) + QStringLiteral(": ")
-                + descripcion + QStringLiteral("\n"));
-            msgBox(QStringLiteral("Compruebe los datos. El mensaje no pudo enviarse."));
-            p->show();
-            cmdAceptar->show();
-        };
+        oSMTP->ErrorSMTP = informa_error;
         oSMTP->SendSMTP = [this] {
             msgBox(QStringLiteral("Mensaje enviado satisfactoriamente"));
             p->show();
@@ -1007,12 +1027,11 @@ void frmUsuarios::cmdProbarCorreo_Click()
         };
         oSMTP->envia();
         oSMTP.reset();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        escribe_causa_log(donde, e);
         oSMTP.reset();
         p->hide();
-        FrmLibreria->show();
-        FrmLibreria->raise();
-        cmdAceptar->show();
+        muestra_error(e);
     }
 }
 

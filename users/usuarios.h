@@ -13,8 +13,6 @@ namespace vq::usuarios {
 
 inline const QString kTablaUsuarios = QStringLiteral("Usuarios");
 inline const QString kUsuarioProtegido = QStringLiteral("Supervisor");
-// What UsuarioActual holds when the login window was left without a user.
-inline const QString kNingunUsuarioActivo = QStringLiteral("[Ningun Usuario Activo]");
 
 // The 43 right columns in grid order (area by area, action by action):
 // "C11", "C13", "C22", ... "C164".

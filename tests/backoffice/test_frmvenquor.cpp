@@ -158,7 +158,7 @@ TEST_F(Ventana, ActivationSetsTheCaptionAndThenShowsTheMenus)
 TEST_F(Ventana, CancelledLoginEndsWithoutTheQuestion)
 {
     registra_login([] {
-        estado().UsuarioActual = QStringLiteral("[Ningun Usuario Activo]");
+        estado().UsuarioActual = kNingunUsuarioActivo;
         return false;
     });
     w->show();

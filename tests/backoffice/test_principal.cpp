@@ -150,7 +150,7 @@ TEST_F(Principal, RefusedUsers)
 {
     // A cancelled login closes the window without the question.
     v.login = [] {
-        estado().UsuarioActual = kNingunUsuario;
+        estado().UsuarioActual = kNingunUsuarioActivo;
         return false;
     };
     EXPECT_FALSE(activa_principal(propio, v));

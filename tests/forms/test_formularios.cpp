@@ -5,6 +5,7 @@
 #include "forms/formularios.h"
 #include "forms/ventanas.h"
 #include "tests/support/testenv.h"
+#include "tests/support/worklog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -208,6 +209,31 @@ TEST(Formularios, AbreFichaRegistro)
 
     EXPECT_EQ(caja_de_ticket(QStringLiteral("300018")), 3);
     EXPECT_EQ(caja_de_ticket(QStringLiteral("1200001")), 12);
+}
+
+TEST(Formularios, AbreFichaRegistroWritesTheRealCauseToTheLog)
+{
+    test::TestEnvironment env;
+    test::WorkingFolderLog log(env.folder());
+    // A registered editor that takes no record code.
+    registra_formulario(QStringLiteral("frmArticulos"), [] { return new QWidget; });
+    const struct {
+        const char* formulario;
+        const char* causa;
+    } casos[] = {
+        { "frmNoExiste", "error 1000: Formulario desconocido: frmNoExiste" },
+        { "frmClientes", "error 1000: No se encuentra el formulario frmClientes" },
+        { "frmArticulos", "error 438: El objeto no admite esta propiedad o método (CodigoBusqueda)" },
+    };
+    for (const auto& c : casos) {
+        env.windows().clear();
+        abre_ficha_registro(QString::fromUtf8(c.formulario), QStringLiteral("7"), QString());
+        // The user is told in general terms; the log says what went wrong.
+        EXPECT_EQ(env.windows().messages(), QStringList({ QStringLiteral("Error, falta por rellenar algún dato.") }));
+        const QString linea = QStringLiteral("abre_ficha_registro %1 7: %2")
+                                  .arg(QString::fromUtf8(c.formulario), QString::fromUtf8(c.causa));
+        EXPECT_TRUE(log.text().contains(linea)) << log.text().toStdString();
+    }
 }
 
 TEST(Ventanas, ColoresYPestanas)

@@ -3,6 +3,7 @@
 #include "usuariosfixture.h"
 
 #include "platform/secretbox.h"
+#include "tests/support/worklog.h"
 #include "users/frmusuarios.h"
 
 #include <QCheckBox>
@@ -213,22 +214,36 @@ TEST_F(PruebaCorreo, RefusedLoginReportsTheErrorInThePanel)
     EXPECT_TRUE(f.p->isVisibleTo(&f));
 }
 
-TEST_F(PruebaCorreo, EmptyOrNonNumericPortShowsTheLibraryPanelAndSendsNothing)
+TEST_F(PruebaCorreo, EmptyOrNonNumericPortAsksToCheckTheDataAndLogsTheCause)
 {
+    test::WorkingFolderLog log(env.folder());
     for (const QString& puerto : { QString(), QStringLiteral("ab") }) {
+        env.windows().clear();
         frmUsuarios f;
         rellena(f, 0, 0, QString());
         f.bdCampo[7]->setText(puerto);
         f.cmdProbarCorreo_Click();
-        EXPECT_FALSE(f.p->isVisibleTo(&f));
-        EXPECT_TRUE(f.FrmLibreria->isVisibleTo(&f));
-        EXPECT_TRUE(env.windows().messages().isEmpty());
-        // Nothing to install: the panel only closes, nothing is started.
-        f.CmdInstalar_Click();
+        // A bad port is the account's data, not a missing mail component.
+        const QString causa = QStringLiteral("El puerto no es un número: \"%1\"").arg(puerto);
         EXPECT_FALSE(f.FrmLibreria->isVisibleTo(&f));
-        for (const auto& s : env.windows().shown())
-            EXPECT_NE(s.kind, QStringLiteral("program"));
+        EXPECT_EQ(env.windows().messages(),
+            QStringList { QStringLiteral("Compruebe los datos. El mensaje no pudo enviarse.") });
+        EXPECT_TRUE(f.p->isVisibleTo(&f));
+        EXPECT_EQ(f.txtStatus->toPlainText(), QStringLiteral("Error 13: ") + causa + QLatin1Char('\n'));
+        EXPECT_TRUE(log.text().contains(QStringLiteral("Prueba de correo: error 13: ") + causa))
+            << log.text().toStdString();
     }
+}
+
+TEST_F(PruebaCorreo, LibraryPanelOnlyCloses)
+{
+    frmUsuarios f;
+    f.FrmLibreria->show();
+    // Nothing to install: the panel only closes, nothing is started.
+    f.CmdInstalar_Click();
+    EXPECT_FALSE(f.FrmLibreria->isVisibleTo(&f));
+    for (const auto& s : env.windows().shown())
+        EXPECT_NE(s.kind, QStringLiteral("program"));
 }
 
 TEST_F(PruebaCorreo, AccountChoicesMarkTheRecordChanged)

@@ -1,8 +1,8 @@
-#include "schema/pasos3_comun.h"
+#include "schema/pasos_incrementales_comun.h"
 
 #include "platform/settings.h"
 
-namespace vq::schema::pasos3 {
+namespace vq::schema::incrementales {
 
 bool tabla_existe(db::Database& base, const QString& tabla)
 {
@@ -85,4 +85,4 @@ void guarda_opcion_si_falta(const QString& clave, const QString& valor)
         vq::settings().save(seccion, clave, valor);
 }
 
-} // namespace vq::schema::pasos3
+} // namespace vq::schema::incrementales

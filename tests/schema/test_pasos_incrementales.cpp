@@ -4,15 +4,12 @@
 #include "platform/db/values.h"
 #include "platform/error.h"
 #include "schema/actualizaciones.h"
-#include "schema/pasos3_comun.h"
+#include "schema/pasos.h"
+#include "schema/pasos_incrementales_comun.h"
 #include "schema/tablasbase.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
-
-namespace vq::schema {
-QList<PasoActualizacion> pasos_subsistema3();
-}
 
 using namespace vq;
 using namespace vq::schema;
@@ -20,7 +17,7 @@ using db::FieldType;
 
 namespace {
 
-class PasosTest : public ::testing::Test {
+class PasosIncrementales : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -41,7 +38,7 @@ protected:
 
     const PasoActualizacion& paso(const QString& nombre)
     {
-        static const QList<PasoActualizacion> pasos = pasos_subsistema3();
+        static const QList<PasoActualizacion> pasos = pasos_incrementales();
         for (const auto& p : pasos)
             if (p.nombre_log == nombre)
                 return p;
@@ -77,9 +74,9 @@ protected:
     db::TableDef m_def;
 };
 
-TEST_F(PasosTest, DriverListHasEveryStepOfThisGroupInOrder)
+TEST_F(PasosIncrementales, DriverListHasEveryStepOfThisGroupInOrder)
 {
-    const auto pasos = pasos_subsistema3();
+    const auto pasos = pasos_incrementales();
     QStringList nombres;
     int anterior = 0;
     for (const auto& p : pasos) {
@@ -94,7 +91,7 @@ TEST_F(PasosTest, DriverListHasEveryStepOfThisGroupInOrder)
     EXPECT_TRUE(nombres.contains(QStringLiteral("comprueba_NoImpTicketFinal")));
 }
 
-TEST_F(PasosTest, ArticleColumnsAddedInOrderAndTwiceIsHarmless)
+TEST_F(PasosIncrementales, ArticleColumnsAddedInOrderAndTwiceIsHarmless)
 {
     for (int vuelta = 0; vuelta < 2; ++vuelta)
         for (const char* n : { "comprueba_NoImpTicketFinal", "comprueba_enlaceWeb4", "comprueba_enlaceWeb",
@@ -112,7 +109,7 @@ TEST_F(PasosTest, ArticleColumnsAddedInOrderAndTwiceIsHarmless)
     EXPECT_EQ(def.field(QStringLiteral("descripcionWeb"))->type, FieldType::Memo);
 }
 
-TEST_F(PasosTest, PartlyUpgradedArticlesGetTheRest)
+TEST_F(PasosIncrementales, PartlyUpgradedArticlesGetTheRest)
 {
     base->execute(QStringLiteral("ALTER TABLE [Articulos] ADD COLUMN [gluten] yesno"));
     base->execute(QStringLiteral("ALTER TABLE [Articulos] ADD COLUMN [Pescado] yesno"));
@@ -120,7 +117,7 @@ TEST_F(PasosTest, PartlyUpgradedArticlesGetTheRest)
     EXPECT_NE(campo(QStringLiteral("Articulos"), QStringLiteral("Altramuces")), nullptr);
 }
 
-TEST_F(PasosTest, TurnosTerminalSetToZeroAndWaitsForTheTable)
+TEST_F(PasosIncrementales, TurnosTerminalSetToZeroAndWaitsForTheTable)
 {
     base->execute(QStringLiteral("INSERT INTO [Turnos] (Nombre) VALUES ('Turno 1')"));
     ejecuta(QStringLiteral("comprueba_TurnosCaja"));
@@ -131,7 +128,7 @@ TEST_F(PasosTest, TurnosTerminalSetToZeroAndWaitsForTheTable)
     EXPECT_THROW(ejecuta(QStringLiteral("comprueba_TurnosCaja")), VqError);
 }
 
-TEST_F(PasosTest, GuardStepCatchesUpTheShiftTerminal)
+TEST_F(PasosIncrementales, GuardStepCatchesUpTheShiftTerminal)
 {
     base->execute(QStringLiteral("INSERT INTO [Comandos TPV] VALUES ('Nuevo Ticket', 'Nuevo Ticket', 1)"));
     base->execute(QStringLiteral("INSERT INTO [Comandos TPV] VALUES ('Impresora 2', 'Impresora 2', 1)"));
@@ -146,7 +143,7 @@ TEST_F(PasosTest, GuardStepCatchesUpTheShiftTerminal)
     EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT Tamaño FROM [Comandos TPV] WHERE Comando='Comprobante'"))), 6);
 }
 
-TEST_F(PasosTest, TerminalesOneRowAndSettingKeptWhenChosen)
+TEST_F(PasosIncrementales, TerminalesOneRowAndSettingKeptWhenChosen)
 {
     ejecuta(QStringLiteral("comprueba_Terminales"));
     ejecuta(QStringLiteral("comprueba_Terminales"));
@@ -156,7 +153,7 @@ TEST_F(PasosTest, TerminalesOneRowAndSettingKeptWhenChosen)
     EXPECT_EQ(opcion(QStringLiteral("TerminalActivo")), QStringLiteral("1 - Terminal Principal"));
 }
 
-TEST_F(PasosTest, FlagOfTicketsDefaultsToZero)
+TEST_F(PasosIncrementales, FlagOfTicketsDefaultsToZero)
 {
     base->execute(QStringLiteral("INSERT INTO [Cabecera Tickets de Venta] (Numero) VALUES (1)"));
     ejecuta(QStringLiteral("noEditar"));
@@ -167,7 +164,7 @@ TEST_F(PasosTest, FlagOfTicketsDefaultsToZero)
     EXPECT_EQ(campo(QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("flag"))->size, 1);
 }
 
-TEST_F(PasosTest, ColoursAndReaderPortKeepWhatTheUserChose)
+TEST_F(PasosIncrementales, ColoursAndReaderPortKeepWhatTheUserChose)
 {
     settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("rediff"), QStringLiteral("COM3"));
     settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("ColorTextoTactil"), QStringLiteral("255"));
@@ -182,13 +179,13 @@ TEST_F(PasosTest, ColoursAndReaderPortKeepWhatTheUserChose)
     EXPECT_EQ(campo(QStringLiteral("Mesas"), QStringLiteral("Archivo Imagen Ocupado"))->size, 100);
 }
 
-TEST_F(PasosTest, ReaderPortWrittenWhenNoneSet)
+TEST_F(PasosIncrementales, ReaderPortWrittenWhenNoneSet)
 {
     ejecuta(QStringLiteral("tarjetaRdif"));
     EXPECT_EQ(opcion(QStringLiteral("rediff")), QStringLiteral("COM1"));
 }
 
-TEST_F(PasosTest, WaiterPermissionsInOrderAndContraWidenedKeepingValues)
+TEST_F(PasosIncrementales, WaiterPermissionsInOrderAndContraWidenedKeepingValues)
 {
     base->execute(QStringLiteral("INSERT INTO Camareros (Codigo, Contra) VALUES (1, '1234')"));
     for (int vuelta = 0; vuelta < 2; ++vuelta)
@@ -206,7 +203,7 @@ TEST_F(PasosTest, WaiterPermissionsInOrderAndContraWidenedKeepingValues)
     EXPECT_EQ(db::toText(valor(QStringLiteral("SELECT Contra FROM Camareros WHERE Codigo=1"))), "1234");
 }
 
-TEST_F(PasosTest, WideningNeverNarrows)
+TEST_F(PasosIncrementales, WideningNeverNarrows)
 {
     base->execute(QStringLiteral("ALTER TABLE [Lineas Tickets de Venta] ALTER COLUMN Articulo varchar(60)"));
     base->execute(QStringLiteral("INSERT INTO [Lineas Tickets de Venta] (Numero, Linea, Articulo) VALUES (1, 1, ?)"),
@@ -222,7 +219,7 @@ TEST_F(PasosTest, WideningNeverNarrows)
     EXPECT_EQ(db::toText(valor(QStringLiteral("SELECT Notas FROM [Cabecera Tickets de Venta] WHERE Numero=5"))), nota);
 }
 
-TEST_F(PasosTest, NewTablesHoldOneSeedRow)
+TEST_F(PasosIncrementales, NewTablesHoldOneSeedRow)
 {
     for (int vuelta = 0; vuelta < 2; ++vuelta)
         for (const char* n : { "comprueba_Configuracion", "comprueba_impresoras", "ControlAcceso" })
@@ -240,7 +237,7 @@ TEST_F(PasosTest, NewTablesHoldOneSeedRow)
     EXPECT_EQ(campo(QStringLiteral("ControlPersonal"), QStringLiteral("Hora"))->type, FieldType::Date);
 }
 
-TEST_F(PasosTest, FooterPictureStoreAliasLoyaltyAndRoomColours)
+TEST_F(PasosIncrementales, FooterPictureStoreAliasLoyaltyAndRoomColours)
 {
     base->execute(QStringLiteral("INSERT INTO [Formatos Impresion Documentos] (Codigo) VALUES (1)"));
     base->execute(QStringLiteral("INSERT INTO Clientes (Codigo) VALUES (1)"));
@@ -262,7 +259,7 @@ TEST_F(PasosTest, FooterPictureStoreAliasLoyaltyAndRoomColours)
     EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT [Color Texto] FROM Salones WHERE Codigo=2")), -1), 0);
 }
 
-TEST_F(PasosTest, ArticleOrderFollowsFirstIndexAndHistoricoIsZero)
+TEST_F(PasosIncrementales, ArticleOrderFollowsFirstIndexAndHistoricoIsZero)
 {
     for (const char* r : { "C", "A", "B" })
         base->execute(QStringLiteral("INSERT INTO Articulos (Referencia) VALUES (?)"), { QString::fromUtf8(r) });
@@ -277,7 +274,7 @@ TEST_F(PasosTest, ArticleOrderFollowsFirstIndexAndHistoricoIsZero)
     EXPECT_NE(campo(QStringLiteral("Recibos de Clientes"), QStringLiteral("Historico")), nullptr);
 }
 
-TEST_F(PasosTest, IbanAskedOnceAndFilled)
+TEST_F(PasosIncrementales, IbanAskedOnceAndFilled)
 {
     env.windows().answerInput(QStringLiteral("es"));
     base->execute(QStringLiteral(
@@ -299,10 +296,10 @@ TEST_F(PasosTest, IbanAskedOnceAndFilled)
     EXPECT_NE(campo(QStringLiteral("Camareros"), QStringLiteral("IBAN")), nullptr);
     EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT impresora FROM Articulos WHERE Referencia='A'"))), 1);
     EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT impresora FROM Articulos WHERE Referencia='B'")), -1), 0);
-    EXPECT_EQ(pasos3::calcula_iban(QString(), QStringLiteral("ES")), QString());
+    EXPECT_EQ(incrementales::calcula_iban(QString(), QStringLiteral("ES")), QString());
 }
 
-TEST_F(PasosTest, BicTableSeededWithItsRowsAndCustomersFilled)
+TEST_F(PasosIncrementales, BicTableSeededWithItsRowsAndCustomersFilled)
 {
     base->execute(QStringLiteral("INSERT INTO Clientes (Codigo, Entidad) VALUES (1, '0049')"));
     base->execute(QStringLiteral("INSERT INTO Clientes (Codigo, Entidad) VALUES (2, '49')"));
@@ -322,7 +319,7 @@ TEST_F(PasosTest, BicTableSeededWithItsRowsAndCustomersFilled)
     EXPECT_EQ(campo(QStringLiteral("Articulos"), QStringLiteral("Articulo Bascula"))->type, FieldType::Boolean);
 }
 
-TEST_F(PasosTest, RectifyingInvoiceTablesMatchTheirLayout)
+TEST_F(PasosIncrementales, RectifyingInvoiceTablesMatchTheirLayout)
 {
     ejecuta(QStringLiteral("comprueba_campos9"));
     ejecuta(QStringLiteral("comprueba_campos9"));
@@ -343,7 +340,7 @@ TEST_F(PasosTest, RectifyingInvoiceTablesMatchTheirLayout)
         db::toText(valor(QStringLiteral("SELECT Matricula FROM [Lineas Facturas Rectificativas de Compra]"))), "0");
 }
 
-TEST_F(PasosTest, OtherSubsystemTablesAndColumns)
+TEST_F(PasosIncrementales, HistoryFaceAndFranchiseTablesAndColumns)
 {
     for (int vuelta = 0; vuelta < 2; ++vuelta) {
         for (const char* n :
@@ -378,7 +375,7 @@ TEST(PasosDriver, NewCompanyFileRecordsEveryStep)
     registra_todos_los_pasos();
     ejecuta_actualizaciones_bd(ruta);
     auto base = db::Database::open(ruta);
-    for (const auto& p : pasos_subsistema3())
+    for (const auto& p : pasos_incrementales())
         EXPECT_TRUE(comprueba_actualizacion(*base, p.nombre_log, true)) << p.nombre_log.toStdString();
     EXPECT_NE(base->tableDef(QStringLiteral("Turnos")).field(QStringLiteral("Terminal")), nullptr);
     EXPECT_TRUE(ejecuta_actualizaciones_bd(ruta).isEmpty());

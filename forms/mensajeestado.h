@@ -4,8 +4,9 @@
 
 #include <QString>
 
-namespace vq::usuarios {
+namespace vq {
 
 void escribe_mensaje_estado(const QString& texto);
+void borra_mensaje_estado();
 
-} // namespace vq::usuarios
+} // namespace vq

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-namespace vq::schema::pasos3 {
+namespace vq::schema::incrementales {
 
 // Exact-name checks (letter case included), as the steps look things up.
 bool tabla_existe(db::Database& base, const QString& tabla);
@@ -46,4 +46,4 @@ void actualiza_rectificativas(ContextoPaso& c);
 // the empty text for an empty account, "ZZZZ" when they cannot be computed.
 QString calcula_iban(const QString& cuenta, const QString& pais);
 
-} // namespace vq::schema::pasos3
+} // namespace vq::schema::incrementales

@@ -259,36 +259,6 @@ namespace {
         anade_campo(c, tabla, fondo, kColorBoton);
     }
 
-    struct Comando {
-        int fila;
-        int columna;
-        const char* comando;
-        const char* texto;
-        const char* imagen;
-    };
-
-    // The standard command buttons on their grid.
-    const Comando kComandos[] = {
-        { 1, 1, "Terminar", "Terminar", "Terminar" },
-        { 1, 2, "Imprimir", "Imprimir", "Imprimir" },
-        { 2, 1, "Mesa", "Mesa", "Mesa" },
-        { 2, 2, "Personas", "Personas", "Personas" },
-        { 3, 1, "Camarero", "", "Camarero" },
-        { 3, 2, "Cajon", "Cajón", "Cajon" },
-        { 4, 1, "Comprobante", "Comprobante", "Comprobante" },
-        { 4, 2, "Nuevo Ticket", "Nuevo Ticket", "Nuevo Ticket" },
-        { 5, 1, "Impresora 2", "Impresora 2", "Impresora 2" },
-        { 5, 2, "Reservas", "Reservas", "Reservas" },
-        { 6, 1, "Facturar Ticket", "Facturar Ticket", "Facturar Ticket" },
-        { 6, 2, "Cambiar Cliente", "Cambiar Cliente", "Cambiar Cliente" },
-        { 7, 1, "Calculadora", "Calculadora", "Calculadora" },
-        { 7, 2, "Aplazar Ticket", "F7 Aplazar Ticket", "Aplazar Ticket" },
-        { 8, 1, "Notas", "Notas", "Notas" },
-        { 8, 2, "Mesas Ocupadas", "Ver Mesas Ocupadas", "Mesas Ocupadas" },
-        { 9, 1, "Otros Datos", "Ver Otros Datos", "" },
-        { 9, 2, "Salir", "Salir", "Salir" },
-    };
-
     void comandos_tpv(ContextoPaso& c)
     {
         const QString tabla = QStringLiteral("Comandos TPV");
@@ -316,11 +286,10 @@ namespace {
                 auto rs = c.base().openRecordset(QStringLiteral("SELECT * FROM [Comandos TPV]"));
                 if (rs->recordCount() == 0) {
                     rs->close();
-                    for (const Comando& k : kComandos)
+                    for (const ComandoTpv& k : comandos_tpv_estandar())
                         c.base().execute(QStringLiteral("INSERT INTO [Comandos TPV] ([Fila], [Columna], [Comando], "
                                                         "[Texto], [Imagen]) VALUES (?, ?, ?, ?, ?)"),
-                            { k.fila, k.columna, QString::fromUtf8(k.comando), QString::fromUtf8(k.texto),
-                                QString::fromUtf8(k.imagen) });
+                            { k.fila, k.columna, k.comando, k.texto, k.imagen });
                 }
             });
         }
@@ -576,7 +545,36 @@ namespace {
 
 } // namespace
 
-void registra_pasos_subsistema5()
+const QList<ComandoTpv>& comandos_tpv_estandar()
+{
+    static const QList<ComandoTpv> comandos {
+        { 1, 1, QStringLiteral("Terminar"), QStringLiteral("Terminar"), QStringLiteral("Terminar") },
+        { 1, 2, QStringLiteral("Imprimir"), QStringLiteral("Imprimir"), QStringLiteral("Imprimir") },
+        { 2, 1, QStringLiteral("Mesa"), QStringLiteral("Mesa"), QStringLiteral("Mesa") },
+        { 2, 2, QStringLiteral("Personas"), QStringLiteral("Personas"), QStringLiteral("Personas") },
+        { 3, 1, QStringLiteral("Camarero"), QStringLiteral(""), QStringLiteral("Camarero") },
+        { 3, 2, QStringLiteral("Cajon"), QStringLiteral("Cajón"), QStringLiteral("Cajon") },
+        { 4, 1, QStringLiteral("Comprobante"), QStringLiteral("Comprobante"), QStringLiteral("Comprobante") },
+        { 4, 2, QStringLiteral("Nuevo Ticket"), QStringLiteral("Nuevo Ticket"), QStringLiteral("Nuevo Ticket") },
+        { 5, 1, QStringLiteral("Impresora 2"), QStringLiteral("Impresora 2"), QStringLiteral("Impresora 2") },
+        { 5, 2, QStringLiteral("Reservas"), QStringLiteral("Reservas"), QStringLiteral("Reservas") },
+        { 6, 1, QStringLiteral("Facturar Ticket"), QStringLiteral("Facturar Ticket"),
+            QStringLiteral("Facturar Ticket") },
+        { 6, 2, QStringLiteral("Cambiar Cliente"), QStringLiteral("Cambiar Cliente"),
+            QStringLiteral("Cambiar Cliente") },
+        { 7, 1, QStringLiteral("Calculadora"), QStringLiteral("Calculadora"), QStringLiteral("Calculadora") },
+        { 7, 2, QStringLiteral("Aplazar Ticket"), QStringLiteral("F7 Aplazar Ticket"),
+            QStringLiteral("Aplazar Ticket") },
+        { 8, 1, QStringLiteral("Notas"), QStringLiteral("Notas"), QStringLiteral("Notas") },
+        { 8, 2, QStringLiteral("Mesas Ocupadas"), QStringLiteral("Ver Mesas Ocupadas"),
+            QStringLiteral("Mesas Ocupadas") },
+        { 9, 1, QStringLiteral("Otros Datos"), QStringLiteral("Ver Otros Datos"), QStringLiteral("") },
+        { 9, 2, QStringLiteral("Salir"), QStringLiteral("Salir"), QStringLiteral("Salir") },
+    };
+    return comandos;
+}
+
+void registra_pasos_comandos_turnos()
 {
     PasoActualizacion comandos;
     comandos.orden = 12;

@@ -20,13 +20,13 @@ using db::FieldType;
 namespace {
 
 // A company file with the base tables and a few rows, and the two steps.
-class PasosSubsistema5 : public ::testing::Test {
+class PasosComandosTurnos : public ::testing::Test {
 protected:
     void SetUp() override
     {
         estado().CapturaErrores = true;
         borra_pasos_registrados();
-        registra_pasos_subsistema5();
+        registra_pasos_comandos_turnos();
         for (const auto& p : pasos_registrados()) {
             if (p.nombre_log == QLatin1String("comprueba_campos2"))
                 comandos = p;
@@ -140,7 +140,7 @@ TEST(PasswordHash, KnownVector)
     EXPECT_FALSE(verifyPassword(stored, QStringLiteral("Password")));
 }
 
-TEST_F(PasosSubsistema5, Registration)
+TEST_F(PasosComandosTurnos, Registration)
 {
     EXPECT_EQ(comandos.orden, 12);
     EXPECT_EQ(comandos.procedimiento, QStringLiteral("actualiza_comandos_tpv"));
@@ -151,7 +151,7 @@ TEST_F(PasosSubsistema5, Registration)
     EXPECT_TRUE(turnos.vuelve_sin_empresa);
 }
 
-TEST_F(PasosSubsistema5, LookColumnsOfFamiliesAndArticles)
+TEST_F(PasosComandosTurnos, LookColumnsOfFamiliesAndArticles)
 {
     sql(QStringLiteral("INSERT INTO Familias (Codigo, Nombre) VALUES (1, 'Bebidas')"));
     sql(QStringLiteral("INSERT INTO Familias (Codigo, Nombre) VALUES (2, 'Cafes')"));
@@ -195,7 +195,7 @@ TEST_F(PasosSubsistema5, LookColumnsOfFamiliesAndArticles)
     EXPECT_FALSE(db::toBool(rs->value(QStringLiteral("Subrayado")), true));
 }
 
-TEST_F(PasosSubsistema5, FamilyTextBackgroundBecomesLongKeepingNumbers)
+TEST_F(PasosComandosTurnos, FamilyTextBackgroundBecomesLongKeepingNumbers)
 {
     base->addField(QStringLiteral("Familias"), db::FieldDef(QStringLiteral("Color Fondo"), FieldType::Text, 20));
     sql(QStringLiteral("INSERT INTO Familias (Codigo, Nombre, [Color Fondo]) VALUES (1, 'a', '255')"));
@@ -215,7 +215,7 @@ TEST_F(PasosSubsistema5, FamilyTextBackgroundBecomesLongKeepingNumbers)
             << k;
 }
 
-TEST_F(PasosSubsistema5, CommandButtonsSeededOnANewTable)
+TEST_F(PasosComandosTurnos, CommandButtonsSeededOnANewTable)
 {
     ejecuta(comandos);
     const auto def = base->tableDef(QStringLiteral("Comandos TPV"));
@@ -231,42 +231,24 @@ TEST_F(PasosSubsistema5, CommandButtonsSeededOnANewTable)
     EXPECT_EQ(def.indexes[0].fields, QStringList({ "Fila", "Columna" }));
     EXPECT_TRUE(def.indexes[0].primary);
 
-    struct Fila {
-        int fila, columna;
-        const char *comando, *texto, *imagen;
-    };
-    const Fila esperadas[] = {
-        { 1, 1, "Terminar", "Terminar", "Terminar" },
-        { 1, 2, "Imprimir", "Imprimir", "Imprimir" },
-        { 2, 1, "Mesa", "Mesa", "Mesa" },
-        { 2, 2, "Personas", "Personas", "Personas" },
-        { 3, 1, "Camarero", "", "Camarero" },
-        { 3, 2, "Cajon", "Cajón", "Cajon" },
-        { 4, 1, "Comprobante", "Comprobante", "Comprobante" },
-        { 4, 2, "Nuevo Ticket", "Nuevo Ticket", "Nuevo Ticket" },
-        { 5, 1, "Impresora 2", "Impresora 2", "Impresora 2" },
-        { 5, 2, "Reservas", "Reservas", "Reservas" },
-        { 6, 1, "Facturar Ticket", "Facturar Ticket", "Facturar Ticket" },
-        { 6, 2, "Cambiar Cliente", "Cambiar Cliente", "Cambiar Cliente" },
-        { 7, 1, "Calculadora", "Calculadora", "Calculadora" },
-        { 7, 2, "Aplazar Ticket", "F7 Aplazar Ticket", "Aplazar Ticket" },
-        { 8, 1, "Notas", "Notas", "Notas" },
-        { 8, 2, "Mesas Ocupadas", "Ver Mesas Ocupadas", "Mesas Ocupadas" },
-        { 9, 1, "Otros Datos", "Ver Otros Datos", "" },
-        { 9, 2, "Salir", "Salir", "Salir" },
-    };
+    // The 18 buttons fill a grid of nine rows and two columns in key order.
+    const QList<ComandoTpv>& esperadas = comandos_tpv_estandar();
+    ASSERT_EQ(esperadas.size(), 18);
     auto rs = base->openRecordset(QStringLiteral("Comandos TPV"), db::RecordsetType::Table);
-    for (const Fila& e : esperadas) {
-        ASSERT_FALSE(rs->eof()) << e.comando;
+    for (int k = 0; k < esperadas.size(); ++k) {
+        const ComandoTpv& e = esperadas[k];
+        EXPECT_EQ(e.fila, k / 2 + 1);
+        EXPECT_EQ(e.columna, k % 2 + 1);
+        ASSERT_FALSE(rs->eof()) << e.comando.toStdString();
         EXPECT_EQ(db::toLong(rs->value(QStringLiteral("Fila"))), e.fila);
         EXPECT_EQ(db::toLong(rs->value(QStringLiteral("Columna"))), e.columna);
-        EXPECT_EQ(rs->value(QStringLiteral("Comando")).toString(), QString::fromUtf8(e.comando));
+        EXPECT_EQ(rs->value(QStringLiteral("Comando")).toString(), e.comando);
         const QVariant texto = rs->value(QStringLiteral("Texto"));
         const QVariant imagen = rs->value(QStringLiteral("Imagen"));
-        EXPECT_FALSE(db::isNull(texto)) << e.comando; // empty text, not Null
-        EXPECT_FALSE(db::isNull(imagen)) << e.comando;
-        EXPECT_EQ(texto.toString(), QString::fromUtf8(e.texto));
-        EXPECT_EQ(imagen.toString(), QString::fromUtf8(e.imagen));
+        EXPECT_FALSE(db::isNull(texto)) << e.comando.toStdString(); // empty text, not Null
+        EXPECT_FALSE(db::isNull(imagen)) << e.comando.toStdString();
+        EXPECT_EQ(texto.toString(), e.texto);
+        EXPECT_EQ(imagen.toString(), e.imagen);
         EXPECT_EQ(rs->value(QStringLiteral("Fuente")).toString(), QStringLiteral("Tahoma"));
         EXPECT_EQ(db::toLong(rs->value(QStringLiteral("Tamaño"))), 8);
         EXPECT_EQ(db::toLong(rs->value(QStringLiteral("Color Fondo"))), -2147483633LL);
@@ -282,7 +264,7 @@ TEST_F(PasosSubsistema5, CommandButtonsSeededOnANewTable)
     EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT [Color Fondo] FROM [Comandos TPV] WHERE Fila = 10")), -1), 0);
 }
 
-TEST_F(PasosSubsistema5, CommandButtonsOfAnOlderTable)
+TEST_F(PasosComandosTurnos, CommandButtonsOfAnOlderTable)
 {
     // A table with rows but without the colour columns; one button has a font.
     db::TableDef t;
@@ -317,7 +299,7 @@ TEST_F(PasosSubsistema5, CommandButtonsOfAnOlderTable)
     EXPECT_TRUE(db::isNull(valor(QStringLiteral("SELECT Texto FROM [Comandos TPV] WHERE Comando = 'Salir'"))));
 }
 
-TEST_F(PasosSubsistema5, EmptyCommandTableGetsNoSeed)
+TEST_F(PasosComandosTurnos, EmptyCommandTableGetsNoSeed)
 {
     db::TableDef t;
     t.name = QStringLiteral("Comandos TPV");
@@ -331,7 +313,7 @@ TEST_F(PasosSubsistema5, EmptyCommandTableGetsNoSeed)
     EXPECT_TRUE(campo(QStringLiteral("Comandos TPV"), QStringLiteral("Color Texto")));
 }
 
-TEST_F(PasosSubsistema5, WideningKeepsValuesAndPlace)
+TEST_F(PasosComandosTurnos, WideningKeepsValuesAndPlace)
 {
     sql(QStringLiteral("INSERT INTO [Cabecera Notas de Venta] (Numero, Notas) VALUES (1, 'una nota')"));
     sql(QStringLiteral("INSERT INTO [Cabecera Notas de Venta] (Numero, Notas) VALUES (2, '')"));
@@ -375,7 +357,7 @@ TEST_F(PasosSubsistema5, WideningKeepsValuesAndPlace)
         valor(QStringLiteral("SELECT Notas FROM [Cabecera Notas de Venta] WHERE Numero = 3")).toString().size(), 240);
 }
 
-TEST_F(PasosSubsistema5, WaiterPinIsAHashOfTheInitialSetting)
+TEST_F(PasosComandosTurnos, WaiterPinIsAHashOfTheInitialSetting)
 {
     for (int k = 1; k <= 3; ++k)
         sql(QStringLiteral("INSERT INTO Camareros (Codigo, Nombre) VALUES (?, 'Camarero')"), { k });
@@ -401,7 +383,7 @@ TEST_F(PasosSubsistema5, WaiterPinIsAHashOfTheInitialSetting)
         valor(QStringLiteral("SELECT Contra FROM Camareros WHERE Codigo = 9")).toString(), QStringLiteral("4321")));
 }
 
-TEST_F(PasosSubsistema5, WaiterPinDefaultsAndExistingColumn)
+TEST_F(PasosComandosTurnos, WaiterPinDefaultsAndExistingColumn)
 {
     sql(QStringLiteral("INSERT INTO Camareros (Codigo, Nombre) VALUES (1, 'Ana')"));
     ejecuta(turnos);
@@ -422,7 +404,7 @@ TEST_F(PasosSubsistema5, WaiterPinDefaultsAndExistingColumn)
     EXPECT_EQ(campo(QStringLiteral("Camareros"), QStringLiteral("Contra"))->size, 4);
 }
 
-TEST_F(PasosSubsistema5, LaterColumnsAndNewTables)
+TEST_F(PasosComandosTurnos, LaterColumnsAndNewTables)
 {
     for (int k : { 1, 2, 5 })
         sql(QStringLiteral("INSERT INTO Familias (Codigo, Nombre) VALUES (?, 'f')"), { k });
@@ -508,7 +490,7 @@ TEST_F(PasosSubsistema5, LaterColumnsAndNewTables)
     }
 }
 
-TEST_F(PasosSubsistema5, ExistingTablesAreLeftAlone)
+TEST_F(PasosComandosTurnos, ExistingTablesAreLeftAlone)
 {
     // Shifts with rows, without Fecha; a closing mark with closing numbers;
     // amounts already there.
@@ -559,7 +541,7 @@ TEST_F(PasosSubsistema5, ExistingTablesAreLeftAlone)
     EXPECT_FALSE(base->tableNames().contains(QStringLiteral("SMS"), Qt::CaseSensitive));
 }
 
-TEST_F(PasosSubsistema5, MissingTablesArePassedOver)
+TEST_F(PasosComandosTurnos, MissingTablesArePassedOver)
 {
     for (const char* t :
         { "Camareros", "Familias", "Articulos", "Gastos", "Datos Empresa", "Formatos Impresion Documentos" })
@@ -572,7 +554,7 @@ TEST_F(PasosSubsistema5, MissingTablesArePassedOver)
     EXPECT_TRUE(base->tableExists(QStringLiteral("Comandos TPV")));
 }
 
-TEST_F(PasosSubsistema5, SecondRunChangesNothing)
+TEST_F(PasosComandosTurnos, SecondRunChangesNothing)
 {
     sql(QStringLiteral("INSERT INTO Familias (Codigo, Nombre) VALUES (1, 'f')"));
     sql(QStringLiteral("INSERT INTO Camareros (Codigo, Nombre) VALUES (1, 'Ana')"));
@@ -585,7 +567,7 @@ TEST_F(PasosSubsistema5, SecondRunChangesNothing)
     EXPECT_EQ(volcado(), antes);
 }
 
-TEST_F(PasosSubsistema5, DriverRecordsBothSteps)
+TEST_F(PasosComandosTurnos, DriverRecordsBothSteps)
 {
     base.reset();
     const QString ruta = env.path(QStringLiteral("01.MDB"));
@@ -602,7 +584,7 @@ TEST_F(PasosSubsistema5, DriverRecordsBothSteps)
     EXPECT_TRUE(ejecuta_actualizaciones_bd(ruta).isEmpty());
 }
 
-TEST_F(PasosSubsistema5, NewCompanyFileCarriesTheSteps)
+TEST_F(PasosComandosTurnos, NewCompanyFileCarriesTheSteps)
 {
     base.reset();
     test::TestEnvironment nuevo;
@@ -610,8 +592,18 @@ TEST_F(PasosSubsistema5, NewCompanyFileCarriesTheSteps)
     auto empresa = db::Database::open(nuevo.path(kPrimeraEmpresa));
     EXPECT_TRUE(comprueba_actualizacion(*empresa, QStringLiteral("comprueba_campos2"), true));
     EXPECT_TRUE(comprueba_actualizacion(*empresa, QStringLiteral("comprueba_campos4"), true));
-    auto rs
-        = empresa->openRecordset(QStringLiteral("SELECT COUNT(*) FROM [Comandos TPV]"), db::RecordsetType::Snapshot);
-    EXPECT_EQ(db::toLong(rs->value(0)), 18);
+    // The standard buttons in their places; later steps change only captions.
+    auto rs = empresa->openRecordset(
+        QStringLiteral("SELECT Fila, Columna, Comando, Imagen FROM [Comandos TPV] ORDER BY Fila, Columna"),
+        db::RecordsetType::Snapshot);
+    for (const ComandoTpv& e : comandos_tpv_estandar()) {
+        ASSERT_FALSE(rs->eof()) << e.comando.toStdString();
+        EXPECT_EQ(db::toLong(rs->value(0)), e.fila);
+        EXPECT_EQ(db::toLong(rs->value(1)), e.columna);
+        EXPECT_EQ(rs->value(2).toString(), e.comando);
+        EXPECT_EQ(rs->value(3).toString(), e.imagen);
+        rs->moveNext();
+    }
+    EXPECT_TRUE(rs->eof());
     EXPECT_TRUE(empresa->tableNames().contains(QStringLiteral("Histórico Cierres Caja"), Qt::CaseSensitive));
 }

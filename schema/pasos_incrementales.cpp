@@ -10,13 +10,14 @@
 #include "platform/settings.h"
 #include "platform/windowservices.h"
 #include "schema/actualizaciones.h"
-#include "schema/pasos3_comun.h"
+#include "schema/pasos.h"
+#include "schema/pasos_incrementales_comun.h"
 
 #include <QDate>
 
 namespace vq::schema {
 
-namespace pasos3 {
+namespace incrementales {
 
     using db::FieldType;
 
@@ -302,12 +303,12 @@ namespace pasos3 {
         return p;
     }
 
-} // namespace pasos3
+} // namespace incrementales
 
 // The steps of this file, in the driver's order.
-QList<PasoActualizacion> pasos_subsistema3()
+QList<PasoActualizacion> pasos_incrementales()
 {
-    using namespace pasos3;
+    using namespace incrementales;
     constexpr auto S = Marco::SalidaTrap;
     constexpr auto C = Marco::ContinuaError;
     constexpr auto E = Marco::CajaError;
@@ -383,9 +384,9 @@ QList<PasoActualizacion> pasos_subsistema3()
     };
 }
 
-void registra_pasos_subsistema3()
+void registra_pasos_incrementales()
 {
-    for (auto& p : pasos_subsistema3())
+    for (auto& p : pasos_incrementales())
         registra_paso(std::move(p));
 }
 

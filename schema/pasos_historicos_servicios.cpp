@@ -2,9 +2,9 @@
 // document history, the operation log, electronic invoicing and the
 // franchise web service.
 #include "platform/windowservices.h"
-#include "schema/pasos3_comun.h"
+#include "schema/pasos_incrementales_comun.h"
 
-namespace vq::schema::pasos3 {
+namespace vq::schema::incrementales {
 
 using db::FieldDef;
 using db::FieldType;
@@ -100,4 +100,4 @@ void actualiza_api_franquicia(ContextoPaso& c)
         b.execute(QStringLiteral("Insert into Franquicia (Url) values ('')"));
 }
 
-} // namespace vq::schema::pasos3
+} // namespace vq::schema::incrementales

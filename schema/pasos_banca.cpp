@@ -2,9 +2,9 @@
 // `BIC`) and of the rectifying-invoice tables.
 #include "platform/db/values.h"
 #include "platform/windowservices.h"
-#include "schema/pasos3_comun.h"
+#include "schema/pasos_incrementales_comun.h"
 
-namespace vq::schema::pasos3 {
+namespace vq::schema::incrementales {
 
 using db::FieldDef;
 using db::FieldType;
@@ -419,4 +419,4 @@ void actualiza_rectificativas(ContextoPaso& c)
     }
 }
 
-} // namespace vq::schema::pasos3
+} // namespace vq::schema::incrementales
