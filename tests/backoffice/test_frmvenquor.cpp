@@ -8,8 +8,7 @@
 #include "forms/formularios.h"
 #include "core/login.h"
 #include "core/menusempresa.h"
-#include "tests/backoffice/usuarios_fixture.h"
-#include "tests/core/empresa_fixture.h"
+#include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
 #include <QCoreApplication>
@@ -31,19 +30,18 @@ namespace {
 class Ventana : public ::testing::Test {
 protected:
     test::TestEnvironment env;
-    QString anterior = QDir::currentPath();
+    test::CarpetaEmpresa carpeta { env };
     std::unique_ptr<frmVenquor> w;
     int finales = 0;
     QList<QWidget*> creadas;
 
     void SetUp() override
     {
-        QDir::setCurrent(env.folder());
         registra_actualizador([] { return QStringList(); });
-        test::crea_usuarios(env.path(QStringLiteral("USUARIOS.MDB")),
-            { { QStringLiteral("ANA"), { QStringLiteral("C81"), QStringLiteral("C111") } },
-                { QStringLiteral("LUIS"), {} } });
-        test::crea_empresa(env.path(QStringLiteral("01.MDB")), {});
+        carpeta.añade_usuario(
+            QStringLiteral("ANA"), QStringLiteral("Ana"), {}, { QStringLiteral("C81"), QStringLiteral("C111") });
+        carpeta.añade_usuario(QStringLiteral("LUIS"), QStringLiteral("Luis"));
+        carpeta.pon_datos_empresa({ { QStringLiteral("Nombre"), QStringLiteral("BAR") } });
         for (const char* n : { "frmFacCompras", "frmListados347" }) {
             registra_formulario(QString::fromUtf8(n), [this] {
                 auto* v = new QWidget;
@@ -59,7 +57,6 @@ protected:
         registra_login({});
         registra_actualizador({});
         cierra_base_usuarios();
-        QDir::setCurrent(anterior);
     }
     void nueva_ventana()
     {
@@ -128,6 +125,9 @@ TEST_F(Ventana, WithoutACompanyOnlyTheCompanyEntries)
 
 TEST_F(Ventana, ActivationSetsTheCaptionAndThenShowsTheMenus)
 {
+    // As in the running program, where the start window has turned error
+    // trapping on: the columns the company comes without are passed over.
+    estado().CapturaErrores = true;
     int logins = 0;
     registra_login([&] {
         ++logins;
