@@ -102,7 +102,8 @@ void secciones_finales(db::Database& base)
         i.unique = false;
         base.createIndex(articulos, i);
     });
-    seccion(base, [&] { anade_si_falta(base, empresa, texto(QStringLiteral("Contraseña"), 25)); });
+    // Wide enough for the hashed form in which the company password is kept.
+    seccion(base, [&] { anade_si_falta(base, empresa, texto(QStringLiteral("Contraseña"), 255)); });
     seccion(base, [&] { anade_si_falta(base, empresa, numero(QStringLiteral("Cliente Tarjeta"), FieldType::Long)); });
     seccion(base, [&] { anade_si_falta(base, cabecera, texto(QStringLiteral("Forma de Pago"), 10)); });
     seccion(base, [&] {

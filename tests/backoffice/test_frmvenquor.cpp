@@ -9,8 +9,7 @@
 #include "core/menusempresa.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
-#include "tests/backoffice/usuarios_fixture.h"
-#include "tests/core/empresa_fixture.h"
+#include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
 #include <QAction>
@@ -37,19 +36,18 @@ namespace {
 class Ventana : public ::testing::Test {
 protected:
     test::TestEnvironment env;
-    QString anterior = QDir::currentPath();
+    test::CarpetaEmpresa carpeta { env };
     std::unique_ptr<frmVenquor> w;
     int finales = 0;
     QList<QWidget*> creadas;
 
     void SetUp() override
     {
-        QDir::setCurrent(env.folder());
         registra_actualizador([] { return QStringList(); });
-        test::crea_usuarios(env.path(QStringLiteral("USUARIOS.MDB")),
-            { { QStringLiteral("ANA"), { QStringLiteral("C81"), QStringLiteral("C111") } },
-                { QStringLiteral("LUIS"), {} } });
-        test::crea_empresa(env.path(QStringLiteral("01.MDB")), {});
+        carpeta.añade_usuario(
+            QStringLiteral("ANA"), QStringLiteral("Ana"), {}, { QStringLiteral("C81"), QStringLiteral("C111") });
+        carpeta.añade_usuario(QStringLiteral("LUIS"), QStringLiteral("Luis"));
+        carpeta.pon_datos_empresa({ { QStringLiteral("Nombre"), QStringLiteral("BAR") } });
         for (const char* n : { "frmFacCompras", "frmListados347" }) {
             registra_formulario(QString::fromUtf8(n), [this] {
                 auto* v = new QWidget;
@@ -65,7 +63,6 @@ protected:
         registra_login({});
         registra_actualizador({});
         cierra_base_usuarios();
-        QDir::setCurrent(anterior);
     }
     void nueva_ventana()
     {
@@ -134,6 +131,9 @@ TEST_F(Ventana, WithoutACompanyOnlyTheCompanyEntries)
 
 TEST_F(Ventana, ActivationSetsTheCaptionAndThenShowsTheMenus)
 {
+    // As in the running program, where the start window has turned error
+    // trapping on: the columns the company comes without are passed over.
+    estado().CapturaErrores = true;
     int logins = 0;
     registra_login([&] {
         ++logins;
@@ -260,11 +260,8 @@ private:
 
 TEST_F(Ventana, EveryMenuInputReachesItsWindowUnderItsName)
 {
-    cierra_base_usuarios();
-    QFile::remove(env.path(QStringLiteral("USUARIOS.MDB")));
-    test::crea_usuarios(env.path(QStringLiteral("USUARIOS.MDB")),
-        { { QStringLiteral("JEFE"),
-            QStringLiteral("C11 C22 C24 C41 C51 C61 C71 C81 C91 C101 C111 C121 C131 C141 C151 C161").split(u' ') } });
+    carpeta.añade_usuario(QStringLiteral("JEFE"), QStringLiteral("Jefe"), {},
+        QStringLiteral("C11 C22 C24 C41 C51 C61 C71 C81 C91 C101 C111 C121 C131 C141 C151 C161").split(u' '));
     estado().UsuarioActual = QStringLiteral("JEFE");
 
     QList<QPair<QString, QVariant>> recibidas;

@@ -5,7 +5,7 @@
 #include "core/estado.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
-#include "tests/backoffice/usuarios_fixture.h"
+#include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
 #include <QLabel>
@@ -417,13 +417,14 @@ TEST(BarraAccesos, HintsByPosition)
 class Patron : public ::testing::Test {
 protected:
     test::TestEnvironment env;
+    test::CarpetaEmpresa carpeta { env };
     QStringList abiertas;
     AbreVentana abre = [this](const EntradaMenu& e) { abiertas << e.ventana; };
 
     void SetUp() override
     {
-        test::crea_usuarios(env.path(QStringLiteral("USUARIOS.MDB")),
-            { { QStringLiteral("ANA"), { QStringLiteral("C41") } }, { QStringLiteral("LUIS"), {} } });
+        carpeta.añade_usuario(QStringLiteral("ANA"), QStringLiteral("Ana"), {}, { QStringLiteral("C41") });
+        carpeta.añade_usuario(QStringLiteral("LUIS"), QStringLiteral("Luis"));
         registra_formulario(QStringLiteral("frmArticulos"), [] { return new QLabel; });
         registra_formulario(QStringLiteral("frmDocCompras"), [] { return new QLabel; });
     }

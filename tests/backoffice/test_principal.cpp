@@ -2,7 +2,7 @@
 #include "backoffice/principal.h"
 #include "core/actualizador.h"
 #include "core/estado.h"
-#include "tests/core/empresa_fixture.h"
+#include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
 #include <QFile>
@@ -40,22 +40,17 @@ struct VentanaFalsa : VentanaPrincipal {
 class Principal : public ::testing::Test {
 protected:
     test::TestEnvironment env;
-    QString anterior = QDir::currentPath();
+    test::CarpetaEmpresa carpeta { env };
     QObject ventana;
     EstadoPrincipal propio;
     VentanaFalsa v;
 
     void SetUp() override
     {
-        QDir::setCurrent(env.folder());
         registra_actualizador([] { return QStringList(); });
         carga_principal(propio, &ventana);
     }
-    void TearDown() override
-    {
-        registra_actualizador({});
-        QDir::setCurrent(anterior);
-    }
+    void TearDown() override { registra_actualizador({}); }
     void ajusta(const char* seccion, const char* clave, const char* valor)
     {
         env.settingsStore().save(QString::fromUtf8(seccion), QString::fromUtf8(clave), QString::fromUtf8(valor));
@@ -96,7 +91,10 @@ TEST_F(Principal, BackgroundPicture)
 
 TEST_F(Principal, FirstActivationLogsInAndReopensTheLastCompany)
 {
-    test::crea_empresa(env.path(QStringLiteral("01.MDB")), {});
+    // As in the running program, where the start window has turned error
+    // trapping on: the columns the company comes without are passed over.
+    estado().CapturaErrores = true;
+    carpeta.pon_datos_empresa({ { QStringLiteral("Nombre"), QStringLiteral("BAR") } });
     ajusta("Empresa", "ultima", "01.MDB");
     ajusta("Instalación", "NombrePrograma", "Bar Pepe");
 
@@ -126,7 +124,6 @@ TEST_F(Principal, FirstActivationLogsInAndReopensTheLastCompany)
 
 TEST_F(Principal, StartWithoutACompany)
 {
-    test::crea_empresa(env.path(QStringLiteral("01.MDB")), {});
     ajusta("Empresa", "ultima", "01.MDB");
 
     // A hand-held start opens nothing, whatever the settings say.
@@ -176,7 +173,6 @@ TEST_F(Principal, DebugShowsTheTestButton)
 
 TEST_F(Principal, ExitSequence)
 {
-    test::crea_empresa(env.path(QStringLiteral("01.MDB")), {});
     estado().FicheroEmpresa = QStringLiteral("01.MDB");
     estado().CarpetaCopias = QStringLiteral("COPIAS");
     estado().NumCopiasAutomaticas = 50;

@@ -2,6 +2,7 @@
 #include "platform/error.h"
 #include "core/codigos.h"
 #include "core/estado.h"
+#include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
 #include <QCoreApplication>
@@ -13,52 +14,39 @@ using namespace vq;
 
 namespace {
 
-db::TableDef tabla(const QString& nombre, db::FieldType tipoClave, const QString& clave = QStringLiteral("Codigo"))
-{
-    db::TableDef t;
-    t.name = nombre;
-    t.fields << db::FieldDef(clave, tipoClave, tipoClave == db::FieldType::Text ? 20 : 0)
-             << db::FieldDef(QStringLiteral("Nombre"), db::FieldType::Text, 50);
-    db::IndexDef i;
-    i.name = QStringLiteral("PrimaryKey");
-    i.fields << clave;
-    i.primary = i.unique = true;
-    t.indexes << i;
-    return t;
-}
-
-void crea_tablas(db::Database& bd)
-{
-    bd.createTable(tabla(QStringLiteral("Clientes"), db::FieldType::Long));
-    bd.createTable(tabla(QStringLiteral("Articulos"), db::FieldType::Text, QStringLiteral("Referencia")));
-    bd.createTable(tabla(QStringLiteral("Cabecera Tickets de Venta"), db::FieldType::Long, QStringLiteral("Numero")));
-    bd.createTable(tabla(QStringLiteral("Cabecera Facturas de Venta"), db::FieldType::Long, QStringLiteral("Numero")));
-}
-
-std::shared_ptr<db::Database> abre(const QString& ruta, bool crear)
+std::shared_ptr<db::Database> abre(const QString& ruta)
 {
     db::OpenOptions o;
-    o.create = crear;
     o.busyTimeoutMs = 20000;
     return std::shared_ptr<db::Database>(db::Database::open(ruta, o).release());
+}
+
+// The key column of each table the tests number.
+QString clave_de(const QString& tabla)
+{
+    if (tabla == u"Clientes")
+        return QStringLiteral("Codigo");
+    if (tabla == u"Articulos")
+        return QStringLiteral("Referencia");
+    return QStringLiteral("Numero");
 }
 
 class Codigos : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        bd = abre(env.path(QStringLiteral("01.MDB")), true);
-        crea_tablas(*bd);
-        estado().BaseDatosEmpresa = bd;
+        carpeta.abre();
+        bd = estado().BaseDatosEmpresa;
         estado().CapturaErrores = true;
     }
 
     void inserta(const QString& t, const QVariant& clave)
     {
-        bd->execute(QStringLiteral("INSERT INTO [%1] VALUES (?, 'x')").arg(t), db::Params { clave });
+        bd->execute(QStringLiteral("INSERT INTO [%1] ([%2]) VALUES (?)").arg(t, clave_de(t)), db::Params { clave });
     }
 
     test::TestEnvironment env;
+    test::CarpetaEmpresa carpeta { env };
     std::shared_ptr<db::Database> bd;
 };
 
@@ -132,7 +120,7 @@ TEST_F(Codigos, NumerosDeFactura)
 TEST_F(Codigos, AltaGuardaElRegistroConSuCodigo)
 {
     auto nombre = [](const char* n) {
-        return [n](db::Recordset& rs) { rs.setValue(QStringLiteral("Nombre"), QString::fromUtf8(n)); };
+        return [n](db::Recordset& rs) { rs.setValue(QStringLiteral("Razon Social"), QString::fromUtf8(n)); };
     };
     EXPECT_EQ(alta_con_siguiente_codigo(QStringLiteral("Clientes"), nombre("Uno")).toInt(), 1);
     EXPECT_EQ(alta_con_siguiente_codigo(QStringLiteral("Clientes"), nombre("Dos")).toInt(), 2);
@@ -141,7 +129,7 @@ TEST_F(Codigos, AltaGuardaElRegistroConSuCodigo)
                   QStringLiteral("Clientes"), [](db::Recordset& rs) { rs.setValue(QStringLiteral("Codigo"), 1); })
                   .toInt(),
         3);
-    auto rs = bd->openRecordset(QStringLiteral("SELECT Nombre FROM Clientes WHERE Codigo = 2"));
+    auto rs = bd->openRecordset(QStringLiteral("SELECT [Razon Social] FROM Clientes WHERE Codigo = 2"));
     EXPECT_EQ(rs->value(0).toString(), QStringLiteral("Dos"));
 
     // Text codes sort as text: after "9" comes "10", which is already there,
@@ -164,7 +152,7 @@ TEST(TomaTicketsHijo, Toma)
     if (ruta.isEmpty())
         GTEST_SKIP() << "only as the child of TicketsEnDosProcesos";
     const int cuantos = qEnvironmentVariableIntValue("VQ_TOMA_TICKETS_CUANTOS");
-    estado().BaseDatosEmpresa = abre(ruta, false);
+    estado().BaseDatosEmpresa = abre(ruta);
     QTextStream salida(stdout);
     for (int i = 0; i < cuantos; ++i) {
         const int32_t n = alta_ticket_con_siguiente_numero(QStringLiteral("7"), {});
@@ -176,11 +164,8 @@ TEST(TomaTicketsHijo, Toma)
 TEST(TicketsEnDosProcesos, NuncaDanElMismoNumero)
 {
     test::TestEnvironment env;
-    const QString ruta = env.path(QStringLiteral("02.MDB"));
-    {
-        auto bd = abre(ruta, true);
-        crea_tablas(*bd);
-    }
+    test::CarpetaEmpresa carpeta(env);
+    const QString ruta = carpeta.ruta(test::kEmpresa01);
     constexpr int kCuantos = 120;
     QList<QProcess*> hijos;
     for (int i = 0; i < 2; ++i) {
@@ -207,7 +192,7 @@ TEST(TicketsEnDosProcesos, NuncaDanElMismoNumero)
     std::sort(numeros.begin(), numeros.end());
     EXPECT_EQ(numeros.first(), 700001);
     EXPECT_EQ(numeros.last(), 700000 + 2 * kCuantos);
-    auto bd = abre(ruta, false);
+    auto bd = abre(ruta);
     auto rs = bd->openRecordset(QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta]"));
     EXPECT_EQ(rs->value(0).toInt(), 2 * kCuantos);
 }

@@ -2,70 +2,27 @@
 #include "core/consultas.h"
 #include "core/estado.h"
 #include "core/stock.h"
+#include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace vq;
 
 namespace {
 
-db::IndexDef indice(const QString& nombre, QStringList campos, bool primario)
-{
-    db::IndexDef i;
-    i.name = nombre;
-    i.fields = std::move(campos);
-    i.primary = i.unique = primario;
-    return i;
-}
-
-std::shared_ptr<db::Database> abre(const QString& ruta)
-{
-    db::OpenOptions o;
-    o.create = true;
-    return std::shared_ptr<db::Database>(db::Database::open(ruta, o).release());
-}
-
 class Consultas : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        bd = abre(env.path(QStringLiteral("01.MDB")));
-        db::TableDef cli;
-        cli.name = QStringLiteral("Clientes");
-        cli.fields << db::FieldDef(QStringLiteral("Codigo"), db::FieldType::Long)
-                   << db::FieldDef(QStringLiteral("Razon Social"), db::FieldType::Text, 50)
-                   << db::FieldDef(QStringLiteral("Riesgo"), db::FieldType::Double);
-        cli.indexes << indice(QStringLiteral("CLI_COD"), { QStringLiteral("Codigo") }, true)
-                    << indice(QStringLiteral("CLI_RAZ"), { QStringLiteral("Razon Social") }, false);
-        bd->createTable(cli);
-        db::TableDef art;
-        art.name = QStringLiteral("Articulos");
-        art.fields << db::FieldDef(QStringLiteral("Referencia"), db::FieldType::Text, 20)
-                   << db::FieldDef(QStringLiteral("Referencia Proveedor"), db::FieldType::Text, 20)
-                   << db::FieldDef(QStringLiteral("Compuesto"), db::FieldType::Boolean)
-                   << db::FieldDef(QStringLiteral("Stock"), db::FieldType::Double);
-        art.indexes << indice(QStringLiteral("PrimaryKey"), { QStringLiteral("Referencia") }, true)
-                    << indice(QStringLiteral("ART_ZRPRO"), { QStringLiteral("Referencia Proveedor") }, false);
-        bd->createTable(art);
-        db::TableDef comp;
-        comp.name = QStringLiteral("Articulos Compuestos");
-        comp.fields << db::FieldDef(QStringLiteral("Articulo"), db::FieldType::Text, 20)
-                    << db::FieldDef(QStringLiteral("Linea"), db::FieldType::Long)
-                    << db::FieldDef(QStringLiteral("Referencia"), db::FieldType::Text, 20)
-                    << db::FieldDef(QStringLiteral("Cantidad"), db::FieldType::Single);
-        comp.indexes << indice(
-            QStringLiteral("PrimaryKey"), { QStringLiteral("Articulo"), QStringLiteral("Linea") }, true);
-        bd->createTable(comp);
-        db::TableDef tal = comp;
-        tal.name = QStringLiteral("Articulos por Tallas");
-        tal.fields[2] = db::FieldDef(QStringLiteral("Talla"), db::FieldType::Text, 10);
-        tal.fields << db::FieldDef(QStringLiteral("Color"), db::FieldType::Text, 10);
-        bd->createTable(tal);
-
-        bd->execute(QStringLiteral("INSERT INTO Clientes VALUES (7, 'Bar Central', 1500.25)"));
-        bd->execute(QStringLiteral("INSERT INTO Clientes VALUES (8, Null, Null)"));
-        estado().BaseDatosEmpresa = bd;
+        carpeta.añade_filas(QStringLiteral("Clientes"),
+            { { { QStringLiteral("Codigo"), 7 }, { QStringLiteral("Razon Social"), QStringLiteral("Bar Central") },
+                  { QStringLiteral("Riesgo"), 1500.25 } },
+                { { QStringLiteral("Codigo"), 8 }, { QStringLiteral("Razon Social"), QVariant() },
+                    { QStringLiteral("Riesgo"), QVariant() } } });
+        carpeta.abre();
+        bd = estado().BaseDatosEmpresa;
         estado().CapturaErrores = true;
     }
     void TearDown() override
@@ -81,7 +38,21 @@ protected:
         return rs->value(0).toDouble();
     }
 
+    void articulo(const char* ref, const char* ref_proveedor, bool compuesto, double stock)
+    {
+        bd->execute(QStringLiteral("INSERT INTO Articulos (Referencia, [Referencia Proveedor], Compuesto, Stock) "
+                                   "VALUES (?, ?, ?, ?)"),
+            { QString::fromUtf8(ref), QString::fromUtf8(ref_proveedor), compuesto, stock });
+    }
+    void componente(const char* articulo, int linea, const char* ref, double cantidad)
+    {
+        bd->execute(QStringLiteral("INSERT INTO [Articulos Compuestos] (Articulo, Linea, Referencia, Cantidad) "
+                                   "VALUES (?, ?, ?, ?)"),
+            { QString::fromUtf8(articulo), linea, QString::fromUtf8(ref), cantidad });
+    }
+
     test::TestEnvironment env;
+    test::CarpetaEmpresa carpeta { env };
     std::shared_ptr<db::Database> bd;
 };
 
@@ -145,13 +116,17 @@ TEST_F(Consultas, ExisteYActualiza)
     EXPECT_EQ(dime_campo_tabla(kCli, 7, kRazon, false, false), QStringLiteral("Bar Nuevo"));
     EXPECT_FALSE(existe_registro(kCli, 99));
     EXPECT_TRUE(mensajes().isEmpty());
-    EXPECT_EQ(nombres_campos_tabla(kCli), QStringList({ QStringLiteral("Codigo"), kRazon, QStringLiteral("Riesgo") }));
+    QStringList campos;
+    for (const db::FieldDef& f : bd->tableDef(kCli).fields)
+        campos << f.name;
+    EXPECT_EQ(nombres_campos_tabla(kCli), campos);
+    EXPECT_EQ(campos.mid(0, 2), QStringList({ QStringLiteral("Codigo"), kRazon }));
 }
 
 TEST_F(Consultas, ReferenciaDeArticulo)
 {
-    bd->execute(QStringLiteral("INSERT INTO Articulos VALUES ('CAFE', 'P-1', 0, 0)"));
-    bd->execute(QStringLiteral("INSERT INTO Articulos VALUES ('TE', 'CAFE', 0, 0)"));
+    articulo("CAFE", "P-1", false, 0);
+    articulo("TE", "CAFE", false, 0);
     EXPECT_EQ(busca_referencia_articulo(QStringLiteral("CAFE")), QStringLiteral("CAFE")); // the reference wins
     EXPECT_EQ(busca_referencia_articulo(QStringLiteral("P-1")), QStringLiteral("CAFE"));
     EXPECT_EQ(busca_referencia_articulo(QStringLiteral("NADA")), QStringLiteral("NADA"));
@@ -159,17 +134,7 @@ TEST_F(Consultas, ReferenciaDeArticulo)
 
 TEST_F(Consultas, DerechosDeUsuarioLeidosCadaVez)
 {
-    {
-        auto usuarios = abre(env.path(QStringLiteral("USUARIOS.MDB")));
-        db::TableDef t;
-        t.name = QStringLiteral("Usuarios");
-        t.fields << db::FieldDef(QStringLiteral("Usuario"), db::FieldType::Text, 20)
-                 << db::FieldDef(QStringLiteral("C53"), db::FieldType::Boolean)
-                 << db::FieldDef(QStringLiteral("C161"), db::FieldType::Boolean);
-        t.indexes << indice(QStringLiteral("PrimaryKey"), { QStringLiteral("Usuario") }, true);
-        usuarios->createTable(t);
-        usuarios->execute(QStringLiteral("INSERT INTO Usuarios VALUES ('ANA', True, False)"));
-    }
+    carpeta.añade_usuario(QStringLiteral("ANA"), QStringLiteral("Ana"), {}, { QStringLiteral("C53") });
     EXPECT_TRUE(comprueba_acceso_usuario(QStringLiteral("ANA"), QStringLiteral("C53")));
     EXPECT_FALSE(comprueba_acceso_usuario(QStringLiteral("ANA"), QStringLiteral("C161")));
     EXPECT_FALSE(comprueba_acceso_usuario(QStringLiteral("PEPE"), QStringLiteral("C53")));
@@ -178,7 +143,7 @@ TEST_F(Consultas, DerechosDeUsuarioLeidosCadaVez)
 
     // Another terminal takes the right away: the next check sees it.
     {
-        auto otro = abre(env.path(QStringLiteral("USUARIOS.MDB")));
+        auto otro = db::Database::open(env.path(QStringLiteral("USUARIOS.MDB")));
         otro->execute(QStringLiteral("UPDATE Usuarios SET C53 = False WHERE Usuario = 'ANA'"));
     }
     EXPECT_FALSE(comprueba_acceso_usuario(QStringLiteral("ANA"), QStringLiteral("C53")));
@@ -199,20 +164,21 @@ TEST_F(Consultas, DerechosDeUsuarioLeidosCadaVez)
 
 TEST_F(Consultas, SinFicheroDeUsuariosSeNiegaConElError)
 {
+    QFile::remove(env.path(QStringLiteral("USUARIOS.MDB")));
     EXPECT_FALSE(comprueba_acceso_usuario(QStringLiteral("ANA"), QStringLiteral("C53")));
     EXPECT_EQ(mensajes().size(), 1);
 }
 
 TEST_F(Consultas, StockDeCompuestosYTallas)
 {
-    bd->execute(QStringLiteral("INSERT INTO Articulos VALUES ('MENU', '', True, 4)"));
-    bd->execute(QStringLiteral("INSERT INTO Articulos VALUES ('A', '', False, 100)"));
-    bd->execute(QStringLiteral("INSERT INTO Articulos VALUES ('B', '', False, 100)"));
-    bd->execute(QStringLiteral("INSERT INTO Articulos VALUES ('SOLO', '', False, 10)"));
-    bd->execute(QStringLiteral("INSERT INTO [Articulos Compuestos] VALUES ('MENU', 1, 'A', 2)"));
-    bd->execute(QStringLiteral("INSERT INTO [Articulos Compuestos] VALUES ('MENU', 2, 'B', 0.5)"));
-    bd->execute(QStringLiteral("INSERT INTO [Articulos Compuestos] VALUES ('MENU', 3, 'FALTA', 1)"));
-    bd->execute(QStringLiteral("INSERT INTO [Articulos Compuestos] VALUES ('SOLO', 1, 'A', 1)"));
+    articulo("MENU", "", true, 4);
+    articulo("A", "", false, 100);
+    articulo("B", "", false, 100);
+    articulo("SOLO", "", false, 10);
+    componente("MENU", 1, "A", 2);
+    componente("MENU", 2, "B", 0.5);
+    componente("MENU", 3, "FALTA", 1);
+    componente("SOLO", 1, "A", 1);
 
     actualiza_stock_compuesto(QStringLiteral("MENU"), 5, QStringLiteral("menos"));
     EXPECT_DOUBLE_EQ(stock("A"), 90);
@@ -227,9 +193,15 @@ TEST_F(Consultas, StockDeCompuestosYTallas)
     actualiza_stock_articulo(QStringLiteral("SOLO"), 2.5, QStringLiteral("menos"));
     EXPECT_DOUBLE_EQ(stock("SOLO"), 7.5);
 
-    bd->execute(QStringLiteral("INSERT INTO [Articulos por Tallas] VALUES ('CAMISA', 2, 'L', 8, 'Rojo')"));
-    bd->execute(QStringLiteral("INSERT INTO [Articulos por Tallas] VALUES ('CAMISA', 1, 'M', 5, 'Rojo')"));
-    bd->execute(QStringLiteral("INSERT INTO [Articulos por Tallas] VALUES ('CAMISA', 3, 'M', 6, 'Rojo')"));
+    const struct {
+        int linea;
+        const char* talla;
+        double cantidad;
+    } tallas[] = { { 2, "L", 8 }, { 1, "M", 5 }, { 3, "M", 6 } };
+    for (const auto& t : tallas)
+        bd->execute(QStringLiteral("INSERT INTO [Articulos por Tallas] (Articulo, Linea, Talla, Cantidad, Color) "
+                                   "VALUES ('CAMISA', ?, ?, ?, 'Rojo')"),
+            { t.linea, QString::fromUtf8(t.talla), t.cantidad });
     actualiza_stock_talla_color(
         QStringLiteral("CAMISA"), 2, QStringLiteral("M"), QStringLiteral("Rojo"), QStringLiteral("menos"));
     actualiza_stock_talla_color(
@@ -248,8 +220,8 @@ TEST_F(Consultas, StockEnDecimasYGrandesCantidadesSinPerdidas)
 {
     // A component quantity of 0,1 typed in the article form (written through
     // a recordset) and a size that sells by tenths.
-    bd->execute(QStringLiteral("INSERT INTO Articulos VALUES ('MENU', '', True, 0)"));
-    bd->execute(QStringLiteral("INSERT INTO Articulos VALUES ('CAFE', '', False, 0)"));
+    articulo("MENU", "", true, 0);
+    articulo("CAFE", "", false, 0);
     auto comp = bd->openRecordset(QStringLiteral("Articulos Compuestos"), db::RecordsetType::Table);
     comp->addNew();
     comp->setValue(QStringLiteral("Articulo"), QStringLiteral("MENU"));
@@ -258,8 +230,10 @@ TEST_F(Consultas, StockEnDecimasYGrandesCantidadesSinPerdidas)
     comp->setValue(QStringLiteral("Cantidad"), 0.1);
     comp->update();
     comp->close();
-    bd->execute(QStringLiteral("INSERT INTO [Articulos por Tallas] VALUES ('TELA', 1, 'M', 0, 'Azul')"));
-    bd->execute(QStringLiteral("INSERT INTO [Articulos por Tallas] VALUES ('TELA', 2, 'L', 0, 'Azul')"));
+    for (int linea : { 1, 2 })
+        bd->execute(QStringLiteral("INSERT INTO [Articulos por Tallas] (Articulo, Linea, Talla, Cantidad, Color) "
+                                   "VALUES ('TELA', ?, ?, 0, 'Azul')"),
+            { linea, linea == 1 ? QStringLiteral("M") : QStringLiteral("L") });
 
     for (int i = 0; i < 10; ++i) {
         actualiza_stock_compuesto(QStringLiteral("MENU"), 1, QStringLiteral("mas"));

@@ -1,7 +1,7 @@
 #include "core/copiaseguridad.h"
 #include "core/estado.h"
 #include "core/importatablas.h"
-#include "tests/core/empresa_fixture.h"
+#include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
 #include <QFile>
@@ -11,7 +11,9 @@
 using namespace vq;
 
 namespace {
-struct Entorno : test::CarpetaEmpresa {
+struct Entorno {
+    test::TestEnvironment env;
+    test::CarpetaEmpresa carpeta { env };
     Entorno()
     {
         estado().CarpetaCopias = QStringLiteral("COPIAS");
@@ -53,7 +55,6 @@ TEST(CopiaSeguridad, ArchiveName)
 TEST(CopiaSeguridad, ArchivesCompanyAndLogsThenDeletesLogs)
 {
     Entorno t;
-    test::crea_empresa(t.env.path(QStringLiteral("01.MDB")), {});
     t.escribe(QStringLiteral("LOG"), "Bd:01.MDB linea\r\n");
     t.escribe(QStringLiteral("LOGELI"), "Bd:01.MDB otra\r\n");
     t.escribe(QStringLiteral("historico1.TXT"), "h1");
@@ -76,14 +77,17 @@ TEST(CopiaSeguridad, ArchivesCompanyAndLogsThenDeletesLogs)
         int error = 0;
         zip_t* za = zip_open(QFile::encodeName(archivo).constData(), ZIP_RDONLY, &error);
         ASSERT_TRUE(za);
+        zip_stat_t st;
+        ASSERT_EQ(zip_stat(za, "01.MDB", 0, &st), 0);
         zip_file_t* f = zip_fopen(za, "01.MDB", 0);
-        QByteArray datos(1 << 20, 0);
+        QByteArray datos(qsizetype(st.size), 0);
         const zip_int64_t n = zip_fread(f, datos.data(), zip_uint64_t(datos.size()));
         zip_fclose(f);
         zip_discard(za);
         t.escribe(QStringLiteral("copia.db"), datos.left(int(n)));
         auto base = db::Database::open(t.env.path(QStringLiteral("copia.db")));
-        EXPECT_EQ(base->openRecordset(QStringLiteral("Datos Empresa"))->value(QStringLiteral("Nombre")).toString(), u"BAR");
+        EXPECT_EQ(base->openRecordset(QStringLiteral("Datos Empresa"))->value(QStringLiteral("Nombre")).toString(),
+            u"EMPRESA DE EJEMPLO");
     }
 
     // A second backup in the same minute gets its own archive; LOG missing:
@@ -108,7 +112,7 @@ TEST(CopiaSeguridad, FailedArchiveKeepsTheLogs)
     EXPECT_TRUE(QDir(t.env.path(QStringLiteral("COPIAS"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
     // A backup folder that cannot be made (a file stands in its place).
-    test::crea_empresa(t.env.path(QStringLiteral("02.MDB")), {});
+    t.carpeta.añade_empresa(QStringLiteral("02.MDB"), 2, QStringLiteral("PUB"), 2025);
     t.escribe(QStringLiteral("BLOQUEO"), "x");
     estado().CarpetaCopias = QStringLiteral("BLOQUEO");
     EXPECT_EQ(crea_copia_seguridad(QStringLiteral("02.MDB")), u"");
@@ -153,7 +157,9 @@ TEST(CopiaSeguridad, PruningDeletesTheOldest)
 }
 
 namespace {
-void crea_formatos(const QString& ruta, const QList<QVariantList>& formatos, const QList<QVariantList>& campos, bool corta = false)
+// An update file of an older layout: its print formats have fewer fields
+// than the company's.
+void crea_formatos_cortos(const QString& ruta, const QList<QVariantList>& formatos)
 {
     using namespace vq::db;
     OpenOptions o;
@@ -161,32 +167,33 @@ void crea_formatos(const QString& ruta, const QList<QVariantList>& formatos, con
     auto base = Database::open(ruta, o);
     TableDef f;
     f.name = QStringLiteral("Formatos Impresion Documentos");
-    f.fields = { FieldDef(QStringLiteral("Codigo"), FieldType::Long), FieldDef(QStringLiteral("Descripcion"), FieldType::Text, 40) };
-    if (!corta)
-        f.fields << FieldDef(QStringLiteral("Copias"), FieldType::Integer);
+    f.fields = { FieldDef(QStringLiteral("Codigo"), FieldType::Long),
+        FieldDef(QStringLiteral("Descripcion"), FieldType::Text, 40) };
     IndexDef i;
     i.name = QStringLiteral("PrimaryKey");
     i.fields = { QStringLiteral("Codigo") };
     i.primary = i.unique = true;
     f.indexes = { i };
     base->createTable(f);
-    TableDef c;
-    c.name = QStringLiteral("Campos Impresion Documentos");
-    c.fields = { FieldDef(QStringLiteral("Codigo"), FieldType::Long), FieldDef(QStringLiteral("Ubicacion"), FieldType::Long),
-        FieldDef(QStringLiteral("Linea"), FieldType::Long), FieldDef(QStringLiteral("Texto"), FieldType::Text, 40) };
-    IndexDef ic;
-    ic.name = QStringLiteral("PrimaryKey");
-    ic.fields = { QStringLiteral("Codigo"), QStringLiteral("Ubicacion"), QStringLiteral("Linea") };
-    ic.primary = ic.unique = true;
-    c.indexes = { ic };
-    base->createTable(c);
     for (const auto& r : formatos)
-        base->execute(corta ? QStringLiteral("INSERT INTO [Formatos Impresion Documentos] VALUES (?, ?)")
-                            : QStringLiteral("INSERT INTO [Formatos Impresion Documentos] VALUES (?, ?, ?)"),
-            Params(r));
-    for (const auto& r : campos)
-        base->execute(QStringLiteral("INSERT INTO [Campos Impresion Documentos] VALUES (?, ?, ?, ?)"), Params(r));
+        base->execute(QStringLiteral("INSERT INTO [Formatos Impresion Documentos] VALUES (?, ?)"), Params(r));
     base->close();
+}
+
+// Print formats (code, description, width) and their items (code, place,
+// line, text) added to a company file.
+void añade_formatos(test::CarpetaEmpresa& c, const QString& fichero, const QList<QVariantList>& formatos,
+    const QList<QVariantList>& campos)
+{
+    QList<QVariantMap> f, i;
+    for (const auto& r : formatos)
+        f << QVariantMap { { QStringLiteral("Codigo"), r[0] }, { QStringLiteral("Descripcion"), r[1] },
+            { QStringLiteral("Ancho"), r[2] } };
+    for (const auto& r : campos)
+        i << QVariantMap { { QStringLiteral("Codigo"), r[0] }, { QStringLiteral("Ubicacion"), r[1] },
+            { QStringLiteral("Linea"), r[2] }, { QStringLiteral("Texto"), r[3] } };
+    c.añade_filas(QStringLiteral("Formatos Impresion Documentos"), f, fichero);
+    c.añade_filas(QStringLiteral("Campos Impresion Documentos"), i, fichero);
 }
 
 QStringList filas(const QString& ruta, const QString& sql)
@@ -208,16 +215,24 @@ QStringList filas(const QString& ruta, const QString& sql)
 TEST(ImportaTablas, FormatsWithTheirItems)
 {
     Entorno t;
-    crea_formatos(t.env.path(QStringLiteral("ACT325.MDB")), { { 1, QStringLiteral("Ticket nuevo"), 2 }, { 3, QStringLiteral("Factura"), 1 } },
-        { { 1, 1, 1, QStringLiteral("nuevo 1") }, { 1, 1, 2, QStringLiteral("nuevo 2") }, { 3, 1, 1, QStringLiteral("fac") } });
-    crea_formatos(t.env.path(QStringLiteral("01.MDB")), { { 1, QStringLiteral("Ticket"), 1 }, { 2, QStringLiteral("Solo aquí"), 1 } },
-        { { 1, 1, 1, QStringLiteral("viejo 1") }, { 1, 9, 9, QStringLiteral("queda") }, { 2, 1, 1, QStringLiteral("propio") } });
+    t.carpeta.añade_empresa(QStringLiteral("ACT325.MDB"));
+    añade_formatos(t.carpeta, QStringLiteral("ACT325.MDB"),
+        { { 1, QStringLiteral("Ticket nuevo"), 2 }, { 3, QStringLiteral("Factura"), 1 } },
+        { { 1, 1, 1, QStringLiteral("nuevo 1") }, { 1, 1, 2, QStringLiteral("nuevo 2") },
+            { 3, 1, 1, QStringLiteral("fac") } });
+    añade_formatos(t.carpeta, QStringLiteral("01.MDB"),
+        { { 1, QStringLiteral("Ticket"), 1 }, { 2, QStringLiteral("Solo aquí"), 1 } },
+        { { 1, 1, 1, QStringLiteral("viejo 1") }, { 1, 9, 9, QStringLiteral("queda") },
+            { 2, 1, 1, QStringLiteral("propio") } });
 
     importa_tablas_empresa(QStringLiteral("ACT325.MDB"), QStringLiteral("01.MDB"), QStringLiteral("Formatos Impresion Documentos"));
     EXPECT_TRUE(t.env.windows().messages().isEmpty());
     const QString ruta = t.env.path(QStringLiteral("01.MDB"));
-    EXPECT_EQ(filas(ruta, QStringLiteral("SELECT * FROM [Formatos Impresion Documentos] ORDER BY [Codigo]")),
-        QStringList({ QStringLiteral("1|Ticket nuevo|2"), QStringLiteral("2|Solo aquí|1"), QStringLiteral("3|Factura|1") }));
+    EXPECT_EQ(
+        filas(ruta,
+            QStringLiteral("SELECT Codigo, Descripcion, Ancho FROM [Formatos Impresion Documentos] ORDER BY [Codigo]")),
+        QStringList(
+            { QStringLiteral("1|Ticket nuevo|2"), QStringLiteral("2|Solo aquí|1"), QStringLiteral("3|Factura|1") }));
     EXPECT_EQ(filas(ruta, QStringLiteral("SELECT [Texto] FROM [Campos Impresion Documentos] ORDER BY [Codigo],[Ubicacion],[Linea]")),
         QStringList({ QStringLiteral("nuevo 1"), QStringLiteral("nuevo 2"), QStringLiteral("queda"), QStringLiteral("propio"),
             QStringLiteral("fac") }));
@@ -226,13 +241,15 @@ TEST(ImportaTablas, FormatsWithTheirItems)
 TEST(ImportaTablas, FailureRollsBack)
 {
     Entorno t;
-    // The origin has fewer fields than the destination: the second format
-    // fails after the first was written, and nothing stays.
-    crea_formatos(t.env.path(QStringLiteral("ORIGEN.MDB")), { { 1, QStringLiteral("a") }, { 2, QStringLiteral("b") } }, {}, true);
-    crea_formatos(t.env.path(QStringLiteral("01.MDB")), { { 1, QStringLiteral("Ticket"), 1 } }, {});
+    // The origin has fewer fields than the destination: the copy fails
+    // halfway through a row, and nothing stays.
+    crea_formatos_cortos(
+        t.env.path(QStringLiteral("ORIGEN.MDB")), { { 1, QStringLiteral("a") }, { 2, QStringLiteral("b") } });
+    añade_formatos(t.carpeta, QStringLiteral("01.MDB"), { { 1, QStringLiteral("Ticket"), 1 } }, {});
     importa_tablas_empresa(QStringLiteral("ORIGEN.MDB"), QStringLiteral("01.MDB"), QStringLiteral("Formatos Impresion Documentos"));
     EXPECT_EQ(t.env.windows().messages().size(), 1);
-    EXPECT_EQ(filas(t.env.path(QStringLiteral("01.MDB")), QStringLiteral("SELECT * FROM [Formatos Impresion Documentos]")),
+    EXPECT_EQ(filas(t.env.path(QStringLiteral("01.MDB")),
+                  QStringLiteral("SELECT Codigo, Descripcion, Ancho FROM [Formatos Impresion Documentos]")),
         QStringList { QStringLiteral("1|Ticket|1") });
 
     // A missing origin: the error box, destination untouched.

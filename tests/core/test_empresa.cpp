@@ -3,22 +3,46 @@
 #include "core/empresa.h"
 #include "core/estado.h"
 #include "core/menusempresa.h"
-#include "tests/core/empresa_fixture.h"
+#include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QObject>
+#include <array>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace vq;
 
 namespace {
-struct Entorno : test::CarpetaEmpresa {
+// The company row with every column the opening reads filled in.
+QVariantMap datos_bar(const QVariantMap& otros = {})
+{
+    QVariantMap v { { QStringLiteral("Nombre"), QStringLiteral("BAR") }, { QStringLiteral("Año"), 2025 },
+        { QStringLiteral("Dual"), false }, { QStringLiteral("Avisar Riesgo"), true },
+        { QStringLiteral("Actualizar PVP"), true }, { QStringLiteral("Cliente Tickets"), 7 },
+        { QStringLiteral("Cliente Tarjeta"), 8 }, { QStringLiteral("Caja Recibos"), 2 },
+        { QStringLiteral("Caja Pagos"), 3 }, { QStringLiteral("Estado"), QStringLiteral("Activa") },
+        { QStringLiteral("Carpeta Imagenes"), QStringLiteral("IMG") }, { QStringLiteral("Decimales Pesetas"), 0 },
+        { QStringLiteral("Decimales Euros"), 3 }, { QStringLiteral("Decimales Cantidades"), 1 },
+        { QStringLiteral("Decimales Descuento"), 2 }, { QStringLiteral("Razon Social"), QStringLiteral("BAR SL") },
+        { QStringLiteral("Domicilio"), QStringLiteral("Calle Mayor 1") },
+        { QStringLiteral("Provincia"), QStringLiteral("Soria") },
+        { QStringLiteral("Telefono 1"), QStringLiteral("975") }, { QStringLiteral("NIF"), QStringLiteral("B12345678") },
+        { QStringLiteral("E-Mail"), QStringLiteral("a@b.es") },
+        { QStringLiteral("Registro Mercantil"), QStringLiteral("RM") }, { QStringLiteral("Moneda Principal"), 1 } };
+    v.insert(otros);
+    return v;
+}
+
+struct Entorno {
+    test::TestEnvironment env;
+    test::CarpetaEmpresa carpeta { env };
     QObject ventana;
     QStringList actualizadas;
     Entorno()
     {
+        carpeta.pon_datos_empresa(datos_bar());
         estado().FormularioPrincipal = &ventana;
         registra_actualizador([this] {
             actualizadas << estado().FicheroEmpresa;
@@ -31,29 +55,36 @@ struct Entorno : test::CarpetaEmpresa {
         registra_menus_empresa(nullptr);
     }
     QString titulo() const { return ventana.property("windowTitle").toString(); }
+    void tipos(const QString& sql) { db::Database::open(env.path(test::kEmpresa01))->execute(sql); }
 };
 
-QByteArray huella(const QString& ruta)
+// The rates (IVA, surcharge) of slots 3, 2, 1 and 4, in that order; slot 0
+// is always 0 and 0.
+void tipos_esperados(const std::array<std::pair<double, double>, 4>& tipos)
 {
-    QFile f(ruta);
-    f.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    const int huecos[] = { 3, 2, 1, 4 };
+    for (size_t i = 0; i < tipos.size(); ++i) {
+        EXPECT_EQ(estado().PorcentajeIva[size_t(huecos[i])], tipos[i].first) << huecos[i];
+        EXPECT_EQ(estado().PorcentajeRe[size_t(huecos[i])], tipos[i].second) << huecos[i];
+    }
+    EXPECT_EQ(estado().PorcentajeIva[0], 0);
+    EXPECT_EQ(estado().PorcentajeRe[0], 0);
 }
 } // namespace
 
 TEST(AbreEmpresa, FillsTheGlobalState)
 {
     Entorno t;
-    test::EmpresaPrueba p;
-    p.columnas = { { QStringLiteral("Importe minimo Fac"), 0 } }; // 0 stays 0; Null gives 400
-    test::crea_empresa(t.env.path(QStringLiteral("01.MDB")), p);
+    // 0 stays 0; Null gives 400.
+    t.carpeta.pon_datos_empresa(
+        { { QStringLiteral("Importe minimo Fac"), 0 }, { QStringLiteral("Importe minimo Fac Simpl"), QVariant() } });
     t.env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("DecimalesTotalDocumento"), QStringLiteral("3"));
     t.env.settingsStore().save(
         QStringLiteral("Opciones"), QStringLiteral("RelacionPrincipalSecundaria"), QStringLiteral("166,386"));
     auto& e = estado();
     e.FicheroEmpresa = QStringLiteral("01.MDB");
     e.SlotLibreDesglose = Currency::fromRaw(888'0000);
-    const QByteArray antes = huella(t.env.path(QStringLiteral("01.MDB")));
+    const QByteArray antes = test::huella(t.env.path(QStringLiteral("01.MDB")));
 
     abre_empresa();
 
@@ -81,30 +112,33 @@ TEST(AbreEmpresa, FillsTheGlobalState)
     EXPECT_EQ(e.MonedaPrincipal, 1);
     EXPECT_EQ(e.RelacionMonedas, 166.386); // every digit of the setting, not a single's seven
     EXPECT_EQ(t.titulo(), kAppTitle + QStringLiteral(". Empresa: BAR"));
-    // Two rows: slots 3 and 2 from the table in index order, 1 and 4 keep
-    // their defaults, 0 is always 0. The rates are the stored ones exactly.
-    EXPECT_EQ(e.PorcentajeIva[3], 21);
-    EXPECT_EQ(e.PorcentajeRe[3], 5.2);
-    EXPECT_EQ(e.PorcentajeIva[2], 10);
-    EXPECT_EQ(e.PorcentajeRe[2], 1.4);
-    EXPECT_EQ(e.PorcentajeIva[1], 4);
-    EXPECT_EQ(e.PorcentajeIva[4], 18);
-    EXPECT_EQ(e.PorcentajeIva[0], 0);
-    EXPECT_EQ(e.PorcentajeRe[0], 0);
+    // The four rates the company comes with, in index order, exactly as stored.
+    tipos_esperados({ { { 21, 5.2 }, { 10, 1.4 }, { 4, 0.5 }, { 0, 0 } } });
     EXPECT_EQ(e.SlotLibreDesglose, Currency::fromRaw(888'0000)); // not the opening's business
     // Reading a company writes nothing, and the upgrade is not run here.
-    EXPECT_EQ(huella(t.env.path(QStringLiteral("01.MDB"))), antes);
+    EXPECT_EQ(test::huella(t.env.path(QStringLiteral("01.MDB"))), antes);
     EXPECT_TRUE(t.actualizadas.isEmpty());
+
+    // One rate left: the slots without a row take their defaults again.
+    t.tipos(QStringLiteral("DELETE FROM [Tipos de Impuestos] WHERE Codigo > 1"));
+    abre_empresa();
+    tipos_esperados({ { { 21, 5.2 }, { 10, 0 }, { 4, 0 }, { 18, 0 } } });
 }
 
 TEST(AbreEmpresa, FourRatesAndFailedSteps)
 {
     Entorno t;
-    test::EmpresaPrueba p;
-    p.tipos = { { 21, 5.2 }, { 10, 1.4 }, { 4, 0.5 }, { 7, 1 }, { 99, 9 } };
-    p.con_importes_minimos = false;
-    p.columnas = { { QStringLiteral("Estado"), QVariant() } };
-    test::crea_empresa(t.env.path(QStringLiteral("01.MDB")), p);
+    // Six rates, the lowest key added last: the index gives the order and
+    // only four are read.
+    t.tipos(QStringLiteral("INSERT INTO [Tipos de Impuestos] (Codigo, IVA, Recargo) VALUES (5, 99, 9)"));
+    t.tipos(QStringLiteral("INSERT INTO [Tipos de Impuestos] (Codigo, IVA, Recargo) VALUES (0, 7, 1)"));
+    // A file of before the minimum amounts, with no state.
+    t.carpeta.pon_datos_empresa({ { QStringLiteral("Estado"), QVariant() } });
+    {
+        auto base = db::Database::open(t.env.path(test::kEmpresa01));
+        base->deleteField(QStringLiteral("Datos Empresa"), QStringLiteral("Importe minimo Fac Simpl"));
+        base->deleteField(QStringLiteral("Datos Empresa"), QStringLiteral("Importe minimo Fac"));
+    }
     auto& e = estado();
     e.FicheroEmpresa = QStringLiteral("01.MDB");
     e.ImporteMinimoFactura = 123;
@@ -120,25 +154,18 @@ TEST(AbreEmpresa, FourRatesAndFailedSteps)
     EXPECT_EQ(e.ImporteMinimoFactura, 123);
     EXPECT_EQ(e.EstadoEmpresa, u"antes");
     EXPECT_EQ(e.ClienteTickets, 7);
-    EXPECT_EQ(e.PorcentajeIva[3], 21);
-    EXPECT_EQ(e.PorcentajeIva[2], 10);
-    EXPECT_EQ(e.PorcentajeIva[1], 4);
-    EXPECT_EQ(e.PorcentajeIva[4], 7);
-    EXPECT_EQ(e.PorcentajeRe[4], 1);
+    tipos_esperados({ { { 7, 1 }, { 21, 5.2 }, { 10, 1.4 }, { 4, 0.5 } } });
     EXPECT_EQ(e.RelacionMonedas, 2.5);
 }
 
 TEST(AbreEmpresa, PasswordBeforeAnyWrite)
 {
     Entorno t;
-    test::EmpresaPrueba uno;
-    test::crea_empresa(t.env.path(QStringLiteral("01.MDB")), uno);
-    test::EmpresaPrueba dos;
-    dos.codigo = 2;
-    dos.nombre = QStringLiteral("CAFE");
-    dos.contrasena = hashPassword(QStringLiteral("secreto"));
-    dos.columnas = { { QStringLiteral("Decimales Euros"), 4 } };
-    test::crea_empresa(t.env.path(QStringLiteral("02.MDB")), dos);
+    t.carpeta.añade_empresa(QStringLiteral("02.MDB"), 2, QStringLiteral("CAFE"), 2025);
+    t.carpeta.pon_datos_empresa(datos_bar({ { QStringLiteral("Nombre"), QStringLiteral("CAFE") },
+                                    { QStringLiteral("Contraseña"), hashPassword(QStringLiteral("secreto")) },
+                                    { QStringLiteral("Decimales Euros"), 4 } }),
+        QStringLiteral("02.MDB"));
     t.env.settingsStore().save(QStringLiteral("Instalación"), QStringLiteral("NombrePrograma"), QStringLiteral("Zeta"));
     estado().UsuarioActual = QStringLiteral("ANA");
 
@@ -150,7 +177,7 @@ TEST(AbreEmpresa, PasswordBeforeAnyWrite)
 
     // Wrong answer, then cancel: the previous company stays open and the
     // refused file is neither upgraded nor changed.
-    const QByteArray antes = huella(t.env.path(QStringLiteral("02.MDB")));
+    const QByteArray antes = test::huella(t.env.path(QStringLiteral("02.MDB")));
     t.env.windows().answerPassword(QStringLiteral("SECRETO"));
     t.env.windows().answerPassword(std::nullopt);
     for (int i = 0; i < 2; ++i) {
@@ -162,7 +189,7 @@ TEST(AbreEmpresa, PasswordBeforeAnyWrite)
         EXPECT_EQ(estado().DecimalesEuros, 3);
     }
     EXPECT_EQ(t.actualizadas.size(), 1);
-    EXPECT_EQ(huella(t.env.path(QStringLiteral("02.MDB"))), antes);
+    EXPECT_EQ(test::huella(t.env.path(QStringLiteral("02.MDB"))), antes);
     EXPECT_EQ(t.env.settingsStore().get(QStringLiteral("Empresa"), QStringLiteral("ultima")), u"01.MDB");
     const auto& shown = t.env.windows().shown();
     ASSERT_GE(shown.size(), 2);
@@ -184,9 +211,9 @@ TEST(AbreEmpresa, PasswordBeforeAnyWrite)
 TEST(AbreEmpresa, OlderClearPasswordAndNoPreviousCompany)
 {
     Entorno t;
-    test::EmpresaPrueba p;
-    p.contrasena = QStringLiteral("clave");
-    test::crea_empresa(t.env.path(QStringLiteral("05.MDB")), p);
+    t.carpeta.añade_empresa(QStringLiteral("05.MDB"), 1, QStringLiteral("BAR"), 2025);
+    t.carpeta.pon_datos_empresa(
+        datos_bar({ { QStringLiteral("Contraseña"), QStringLiteral("clave") } }), QStringLiteral("05.MDB"));
     t.env.windows().answerPassword(QStringLiteral("mala"));
     EXPECT_FALSE(abre_empresa_con_contraseña(QStringLiteral("05.MDB")));
     EXPECT_TRUE(estado().FicheroEmpresa.isEmpty());
@@ -201,7 +228,6 @@ TEST(AbreEmpresa, OlderClearPasswordAndNoPreviousCompany)
 TEST(AbreEmpresa, ReloadOptions)
 {
     Entorno t;
-    test::crea_empresa(t.env.path(QStringLiteral("01.MDB")), {});
     auto& e = estado();
     e.FicheroEmpresa = QStringLiteral("01.MDB");
     t.env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("chkClienteLocal"), QStringLiteral("1"));
@@ -248,7 +274,6 @@ TEST(Inicializa, OlderSettingsAndDefaults)
 TEST(Inicializa, StartOpensTheCompanyOfTheSettings)
 {
     Entorno t;
-    test::crea_empresa(t.env.path(QStringLiteral("01.MDB")), {});
     auto& s = t.env.settingsStore();
     int selector = 0;
     auto muestra = [&] { ++selector; };
@@ -282,7 +307,7 @@ TEST(Inicializa, StartOpensTheCompanyOfTheSettings)
 TEST(FicherosEmpresa, NamesAndIdentity)
 {
     Entorno t;
-    for (const char* n : { "01.MDB", "02.MDB", "03.MDB", "04.MDB", "06.MDB" }) {
+    for (const char* n : { "02.MDB", "03.MDB", "04.MDB", "06.MDB" }) {
         QFile f(t.env.path(QString::fromUtf8(n)));
         f.open(QIODevice::WriteOnly);
     }
@@ -298,12 +323,9 @@ TEST(FicherosEmpresa, NamesAndIdentity)
     for (const auto& n : nombres)
         EXPECT_EQ(es_fichero_empresa(QString::fromUtf8(n.nombre)), n.es) << n.nombre;
 
-    QFile::remove(t.env.path(QStringLiteral("01.MDB")));
-    test::crea_empresa(t.env.path(QStringLiteral("01.MDB")), {});
-    test::EmpresaPrueba vacia;
-    vacia.codigo = -1;
-    QFile::remove(t.env.path(QStringLiteral("02.MDB")));
-    test::crea_empresa(t.env.path(QStringLiteral("02.MDB")), vacia);
+    // 02.MDB: a company file without its company row.
+    t.carpeta.añade_empresa(QStringLiteral("02.MDB"), 2, QStringLiteral("PUB"), 2025);
+    db::Database::open(t.env.path(QStringLiteral("02.MDB")))->execute(QStringLiteral("DELETE FROM [Datos Empresa]"));
 
     EXPECT_EQ(dime_datos_empresa_fichero(QStringLiteral("01.MDB  "), false, 1), u"1");
     EXPECT_EQ(dime_datos_empresa_fichero(QStringLiteral("01.MDB"), false, 2), u"BAR");
@@ -325,7 +347,7 @@ TEST(FicherosEmpresa, NamesAndIdentity)
 TEST(FicherosEmpresa, ScanAndRetire)
 {
     Entorno t;
-    for (const char* n : { "02.MDB", "01.MDB", "AB.MDB", "USUARIOS.MDB", "AGENDA.MDB", "01.MDB.BAK", "LOG" }) {
+    for (const char* n : { "02.MDB", "AB.MDB", "01.MDB.BAK", "LOG" }) {
         QFile f(t.env.path(QString::fromUtf8(n)));
         f.open(QIODevice::WriteOnly);
     }

@@ -1,5 +1,6 @@
 #include "platform/error.h"
 #include "core/mdlglobal.h"
+#include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
 #include <QFile>
@@ -9,31 +10,23 @@
 using namespace vq;
 
 namespace {
-std::shared_ptr<db::Database> nueva_base(const QString& ruta)
-{
-    db::OpenOptions o;
-    o.create = true;
-    std::shared_ptr<db::Database> base(db::Database::open(ruta, o).release());
-    db::TableDef t;
-    t.name = QStringLiteral("Familias");
-    t.fields = { db::FieldDef(QStringLiteral("Codigo"), db::FieldType::Long),
-        db::FieldDef(QStringLiteral("Descripcion"), db::FieldType::Text, 40) };
-    db::IndexDef i;
-    i.name = QStringLiteral("PrimaryKey");
-    i.fields = { QStringLiteral("Codigo") };
-    i.primary = i.unique = true;
-    t.indexes = { i };
-    base->createTable(t);
-    base->execute(QStringLiteral("INSERT INTO [Familias] VALUES (1, 'Bebidas')"));
-    return base;
-}
+// The company file with one family.
+struct Empresa {
+    test::TestEnvironment env;
+    test::CarpetaEmpresa carpeta { env };
+    QString ruta = carpeta.ruta(test::kEmpresa01);
+    Empresa()
+    {
+        carpeta.añade_fila(QStringLiteral("Familias"),
+            { { QStringLiteral("Codigo"), 1 }, { QStringLiteral("Nombre"), QStringLiteral("Bebidas") } });
+    }
+};
 } // namespace
 
 TEST(Wrappers, OpenDatabase)
 {
-    test::TestEnvironment env;
-    const QString ruta = env.path(QStringLiteral("01.MDB"));
-    nueva_base(ruta)->close();
+    Empresa e;
+    const QString& ruta = e.ruta;
 
     // An exclusive request opens shared and the caller's flag reads false.
     bool exclusivo = true;
@@ -43,17 +36,17 @@ TEST(Wrappers, OpenDatabase)
     EXPECT_EQ(b->openRecordset(QStringLiteral("Familias"))->recordCount(), 1);
 
     // A file that is missing: both tries fail and the caller gets the error.
-    EXPECT_THROW(abrir_base_datos(env.path(QStringLiteral("99.MDB"))), VqError);
-    EXPECT_FALSE(QFile::exists(env.path(QStringLiteral("99.MDB"))));
+    EXPECT_THROW(abrir_base_datos(e.env.path(QStringLiteral("99.MDB"))), VqError);
+    EXPECT_FALSE(QFile::exists(e.env.path(QStringLiteral("99.MDB"))));
 }
 
 TEST(Wrappers, Recordsets)
 {
-    test::TestEnvironment env;
-    auto base = nueva_base(env.path(QStringLiteral("01.MDB")));
+    Empresa e;
+    auto base = abrir_base_datos(e.ruta);
     auto rs = abrir_recordset(base.get(), QStringLiteral("Familias"), 1);
     ASSERT_TRUE(rs);
-    EXPECT_TRUE(existe_campo(rs.get(), QStringLiteral("descripcion")));
+    EXPECT_TRUE(existe_campo(rs.get(), QStringLiteral("nombre")));
     EXPECT_FALSE(existe_campo(rs.get(), QStringLiteral("Precio")));
     EXPECT_FALSE(existe_campo(nullptr, QStringLiteral("Codigo")));
     cerrar_recordset(rs);

@@ -1,6 +1,7 @@
 #include "platform/db/database.h"
 #include "core/estado.h"
 #include "core/referencias.h"
+#include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -54,14 +55,8 @@ TEST(Referencias, SinEmpresaAbiertaMuestraElErrorYDaFalso)
 TEST(Referencias, TieneLineasAlbaran)
 {
     test::TestEnvironment env;
-    auto bd = std::shared_ptr<db::Database>(
-        db::Database::open(env.path(QStringLiteral("01.MDB")), db::OpenOptions { false, false, true }));
-    db::TableDef t;
-    t.name = QStringLiteral("Lineas Facturas de Venta");
-    t.fields = { db::FieldDef(QStringLiteral("Numero"), db::FieldType::Long),
-        db::FieldDef(QStringLiteral("Linea"), db::FieldType::Long),
-        db::FieldDef(QStringLiteral("Articulo"), db::FieldType::Text, 40) };
-    bd->createTable(t);
+    test::CarpetaEmpresa carpeta(env);
+    db::Database& bd = carpeta.abre();
     const struct {
         int numero, linea;
         QVariant articulo;
@@ -74,9 +69,8 @@ TEST(Referencias, TieneLineasAlbaran)
         { 4, 2, QStringLiteral("Albaran7") },
     };
     for (const auto& f : filas)
-        bd->execute(QStringLiteral("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo) VALUES (?, ?, ?)"),
+        bd.execute(QStringLiteral("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo) VALUES (?, ?, ?)"),
             { f.numero, f.linea, f.articulo });
-    estado().BaseDatosEmpresa = bd;
 
     const QString tabla = QStringLiteral("Lineas Facturas de Venta");
     EXPECT_TRUE(tiene_lineas_albaran(tabla, 1));
@@ -113,9 +107,8 @@ TEST(Referencias, QuitaParentesisFinal)
 TEST(Referencias, SoloTablasDelFichero)
 {
     test::TestEnvironment env;
-    auto bd = std::shared_ptr<db::Database>(
-        db::Database::open(env.path(QStringLiteral("01.MDB")), db::OpenOptions { false, false, true }));
-    estado().BaseDatosEmpresa = bd;
+    test::CarpetaEmpresa carpeta(env);
+    carpeta.abre();
     EXPECT_FALSE(tiene_lineas_albaran(QStringLiteral("Lineas] WHERE 1=1 --"), 1));
     EXPECT_EQ(env.windows().messages().size(), 1);
 }

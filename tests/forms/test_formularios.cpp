@@ -4,6 +4,7 @@
 #include "core/estado.h"
 #include "forms/formularios.h"
 #include "forms/ventanas.h"
+#include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 #include "tests/support/worklog.h"
 
@@ -119,23 +120,10 @@ TEST(Formularios, CampoObligatorio)
 TEST(Formularios, CodigoValidadoContraSuTabla)
 {
     test::TestEnvironment env;
-    db::OpenOptions o;
-    o.create = true;
-    auto bd = std::shared_ptr<db::Database>(db::Database::open(env.path(QStringLiteral("01.MDB")), o).release());
-    db::TableDef t;
-    t.name = QStringLiteral("Clientes");
-    t.fields << db::FieldDef(QStringLiteral("Codigo"), db::FieldType::Long)
-             << db::FieldDef(QStringLiteral("Razon Social"), db::FieldType::Text, 50);
-    db::IndexDef i;
-    i.name = QStringLiteral("PrimaryKey");
-    i.fields << QStringLiteral("Codigo");
-    i.primary = i.unique = true;
-    t.indexes << i;
-    bd->createTable(t);
-    t.name = QStringLiteral("Zonas");
-    bd->createTable(t);
-    bd->execute(QStringLiteral("INSERT INTO Clientes VALUES (7, 'Bar Central')"));
-    estado().BaseDatosEmpresa = bd;
+    test::CarpetaEmpresa carpeta(env);
+    carpeta.añade_fila(QStringLiteral("Clientes"),
+        { { QStringLiteral("Codigo"), 7 }, { QStringLiteral("Razon Social"), QStringLiteral("Bar Central") } });
+    carpeta.abre();
 
     QLineEdit codigo, nombre(QStringLiteral("viejo"));
     valida_codigo_tabla(&codigo, &nombre, QStringLiteral("Clientes"), QStringLiteral("Razon Social"));
@@ -171,13 +159,13 @@ TEST(Formularios, CodigoValidadoContraSuTabla)
 
     // A table without a quick-add form: the marker, no question.
     env.windows().clear();
-    valida_codigo_tabla(&codigo, &nombre, QStringLiteral("Zonas"), QStringLiteral("Razon Social"));
+    valida_codigo_tabla(&codigo, &nombre, QStringLiteral("Zonas"), QStringLiteral("Nombre"));
     EXPECT_EQ(nombre.text(), kNoExiste);
     EXPECT_TRUE(env.windows().shown().isEmpty());
 
     QComboBox campos;
     carga_campos_tabla(&campos, QStringLiteral("Clientes"));
-    EXPECT_EQ(campos.count(), 2);
+    EXPECT_EQ(campos.itemText(0), QStringLiteral("Codigo"));
     EXPECT_EQ(campos.currentText(), QStringLiteral("Razon Social"));
 }
 

@@ -18,6 +18,12 @@ namespace {
 
 class Detalle : public test::EmpresaPos {
 protected:
+    void SetUp() override
+    {
+        EmpresaPos::SetUp();
+        // Each case lists only its own details, not those the company comes with.
+        base->execute(QStringLiteral("DELETE FROM [Detalles]"));
+    }
     std::unique_ptr<frmElegirDetalle> abre(const QString& textoInicial = {}, bool actualiza = true)
     {
         auto f = std::make_unique<frmElegirDetalle>();

@@ -135,7 +135,7 @@ TEST_F(CamposBase, BaseFileGetsEveryFieldTableAndIndex)
         { "Cabecera Tickets de Venta", "Personas", FieldType::Long, 0 },
         { "Mesas", "Personas", FieldType::Long, 0 },
         { "Mesas", "Precios", FieldType::Text, 25 },
-        { "Datos Empresa", "Contraseña", FieldType::Text, 25 },
+        { "Datos Empresa", "Contraseña", FieldType::Text, 255 },
         { "Datos Empresa", "Cliente Tarjeta", FieldType::Long, 0 },
         { "Cabecera Tickets de Venta", "Forma de Pago", FieldType::Text, 10 },
         { "Cajas", "Saldo Inicial", FieldType::Single, 0 },

@@ -3,7 +3,7 @@
 #include "forms/entradas.h"
 #include "startup/frmmensaje.h"
 #include "startup/frmseleccionempresa.h"
-#include "tests/core/empresa_fixture.h"
+#include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
 #include <QFile>
@@ -16,14 +16,12 @@
 using namespace vq;
 
 namespace {
-struct Entorno : test::CarpetaEmpresa {
+struct Entorno {
+    test::TestEnvironment env;
+    test::CarpetaEmpresa carpeta { env };
     void empresa(const char* fichero, int codigo, const char* nombre, int anyo)
     {
-        test::EmpresaPrueba p;
-        p.codigo = codigo;
-        p.nombre = QString::fromUtf8(nombre);
-        p.anyo = anyo;
-        test::crea_empresa(env.path(QString::fromUtf8(fichero)), p);
+        carpeta.añade_empresa(QString::fromUtf8(fichero), codigo, QString::fromUtf8(nombre), anyo);
     }
 };
 
@@ -43,11 +41,10 @@ TEST(SeleccionEmpresa, ListsAndOpens)
     t.empresa("01.MDB", 1, "BAR", anyo);
     t.empresa("03.MDB", 3, "CAFE", 2020);
     t.empresa("02.MDB", 2, "PUB", 2024);
-    for (const char* n : { "USUARIOS.MDB", "AGENDA.MDB" }) {
-        QFile f(t.env.path(QString::fromUtf8(n)));
-        f.open(QIODevice::WriteOnly);
-    }
     estado().SinEmpresaElegida = true;
+    // As in the running program, where the start window has turned error
+    // trapping on: the columns the company comes without are passed over.
+    estado().CapturaErrores = true;
 
     frmSeleccionEmpresa w;
     w.show();
@@ -111,6 +108,7 @@ TEST(SeleccionEmpresa, ByYearAndDeleteMode)
 TEST(SeleccionEmpresa, EmptyFolder)
 {
     Entorno t;
+    QFile::remove(t.env.path(test::kEmpresa01));
     frmSeleccionEmpresa w;
     w.show();
     EXPECT_EQ(w.lvEmpresas->topLevelItemCount(), 0);

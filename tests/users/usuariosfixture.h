@@ -1,11 +1,11 @@
 #pragma once
-// A program folder with USUARIOS.MDB as the program makes it ("Supervisor",
-// every right, no password) and helpers to add and read users.
+// The program folder as the first start leaves it (USUARIOS.MDB with
+// "Supervisor", every right, no password) and helpers to add and read users.
 
 #include "platform/db/values.h"
-#include "schema/ficherosiniciales.h"
 #include "core/consultas.h"
 #include "core/estado.h"
+#include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 #include "users/usuarios.h"
 
@@ -15,11 +15,6 @@ namespace vq::test {
 
 class UsuariosTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        cierra_base_usuarios();
-        schema::crea_ficheros_iniciales(env.folder());
-    }
     void TearDown() override
     {
         cierra_base_usuarios();
@@ -29,15 +24,7 @@ protected:
     void añade_usuario(
         const QString& codigo, const QString& nombre, const QString& contraseña, const QStringList& derechos = {})
     {
-        auto base = usuarios::abre_base_usuarios();
-        auto rs = usuarios::abre_tabla_usuarios(*base);
-        rs->addNew();
-        rs->setValue(QStringLiteral("Usuario"), codigo);
-        rs->setValue(QStringLiteral("Nombre"), nombre);
-        rs->setValue(QStringLiteral("Contraseña"), contraseña);
-        for (const QString& d : usuarios::permisos_usuario())
-            rs->setValue(d, derechos.contains(d));
-        rs->update();
+        carpeta.añade_usuario(codigo, nombre, contraseña, derechos);
     }
 
     QVariant campo(const QString& codigo, const QString& columna)
@@ -56,6 +43,7 @@ protected:
     }
 
     TestEnvironment env;
+    CarpetaEmpresa carpeta { env };
 };
 
 } // namespace vq::test
