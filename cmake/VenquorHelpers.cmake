@@ -1,12 +1,36 @@
 # Helpers shared by every folder.
 
-# Precompiled Qt headers for one target.
-function(vq_pch name widgets)
-  set(h <QtCore/QString> <QtCore/QVariant> <QtCore/QDateTime> <QtCore/QList> <QtCore/QHash> <string> <vector> <memory>)
-  if(widgets)
-    list(APPEND h <QtWidgets/QWidget> <QtGui/QPainter>)
+# Precompiled headers: made once and shared by every target of a kind (the
+# libraries without widgets, those with widgets, the test programs), instead
+# of once per target. A target reuses the header of a small carrier library
+# built with the same flags.
+set(VQ_PCH_CORE <QtCore/QString> <QtCore/QVariant> <QtCore/QDateTime> <QtCore/QList> <QtCore/QHash> <string> <vector>
+  <memory>)
+set(VQ_PCH_WIDGETS ${VQ_PCH_CORE} <QtWidgets/QWidget> <QtGui/QPainter>)
+set(VQ_PCH_TESTS ${VQ_PCH_WIDGETS} <gtest/gtest.h> <QtCore/QDir> <QtWidgets/QApplication>)
+set(VQ_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+function(vq_pch_carrier name)
+  cmake_parse_arguments(A "" "" "HEADERS;LIBS;OPTIONS" ${ARGN})
+  add_library(${name} STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_compile_options(${name} PRIVATE ${VQ_WARNINGS} ${A_OPTIONS})
+  target_precompile_headers(${name} PRIVATE ${A_HEADERS})
+endfunction()
+function(vq_pch_carriers)
+  vq_pch_carrier(vq_pch_core HEADERS ${VQ_PCH_CORE} LIBS Qt6::Core)
+  vq_pch_carrier(vq_pch_widgets HEADERS ${VQ_PCH_WIDGETS} LIBS Qt6::Widgets Qt6::Gui)
+  if(VENQUOR_BUILD_TESTS)
+    vq_pch_carrier(vq_pch_tests HEADERS ${VQ_PCH_TESTS} LIBS Qt6::Widgets Qt6::Gui GTest::gtest OPTIONS -O0)
   endif()
-  target_precompile_headers(${name} PRIVATE ${h})
+endfunction()
+
+# The shared precompiled header of one target.
+function(vq_pch name widgets)
+  if(widgets)
+    target_precompile_headers(${name} REUSE_FROM vq_pch_widgets)
+  else()
+    target_precompile_headers(${name} REUSE_FROM vq_pch_core)
+  endif()
 endfunction()
 
 # Unity build: the sources of a target compiled a few at a time as one
@@ -74,7 +98,7 @@ function(vq_library name)
   if(A_WIDGETS)
     target_link_libraries(${name} PUBLIC Qt6::Widgets Qt6::Gui)
   endif()
-  target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_compile_options(${name} PRIVATE ${VQ_WARNINGS})
   vq_pch(${name} ${A_WIDGETS})
   vq_unity(${name})
   if(NOT A_FOLDER)
@@ -94,7 +118,11 @@ function(vq_test_folder folder)
   set(name test_${folder})
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE vq_testsupport ${A_LIBS})
-  target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  # Test bodies are compiled without optimisation: they spend their time in
+  # the libraries (optimised as built), and the optimiser would spend far more
+  # on GoogleTest's macros than the tests ever save.
+  target_compile_options(${name} PRIVATE ${VQ_WARNINGS} -O0)
+  target_precompile_headers(${name} REUSE_FROM vq_pch_tests)
   if(NOT A_SHARDS)
     set(A_SHARDS 1)
   endif()

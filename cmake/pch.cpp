@@ -1,0 +1,1 @@
+// Carries a shared precompiled header; compiles to nothing.
