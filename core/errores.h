@@ -33,6 +33,22 @@ QString linea_log(const QString& fichero_empresa, const QDateTime& momento, cons
 // already handling a failure.
 void escribe_causa_log(const QString& donde, const std::exception& e) noexcept;
 
+// Runs f; when atrapa is true a failure is dropped and the answer is false,
+// otherwise it goes on to the caller.
+template <class F> bool intenta_atrapando(bool atrapa, F&& f)
+{
+    if (!atrapa) {
+        f();
+        return true;
+    }
+    try {
+        f();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // Runs one step of a procedure under the error-trapping rule: with
 // CapturaErrores on, a failing step is skipped (returns false); with it off
 // the error goes on to the caller.
@@ -47,15 +63,6 @@ namespace vq {
 template <class F>
 bool paso(F&& f)
 {
-    if (!estado().CapturaErrores) {
-        f();
-        return true;
-    }
-    try {
-        f();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return intenta_atrapando(estado().CapturaErrores, std::forward<F>(f));
 }
 } // namespace vq

@@ -9,6 +9,7 @@
 // file's write lock while it works, so a second terminal opening the same
 // old file waits and then finds the work done.
 
+#include "core/errores.h"
 #include "platform/db/database.h"
 
 #include <QString>
@@ -60,19 +61,7 @@ public:
     // Runs one statement of the step under its mode: in continue-on-error
     // mode a failure is dropped (returns false); otherwise it goes on to the
     // driver, which undoes the step.
-    template <class F> bool intenta(F&& f)
-    {
-        if (!m_continua) {
-            f();
-            return true;
-        }
-        try {
-            f();
-            return true;
-        } catch (const std::exception&) {
-            return false;
-        }
-    }
+    template <class F> bool intenta(F&& f) { return intenta_atrapando(m_continua, std::forward<F>(f)); }
 
     // Checks by exact name, letter case included. A field or index check on a
     // missing table fails (VqError); in continue-on-error mode it answers
