@@ -7,9 +7,11 @@
 #include "schema/actualizaciones.h"
 #include "schema/tablasbase.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <functional>
 
@@ -30,11 +32,16 @@ namespace {
         return db::Database::open(ruta, opciones);
     }
 
+    // The temporary name of a file being built: the final name, ".nuevo" and
+    // the builder's process number, so no two processes share one.
+    const QString kSufijoTemporal = QStringLiteral(".nuevo");
+
     // Builds a file under a temporary name next to it and renames it when
     // done; a failure removes the temporary file and goes on to the caller.
     void construye(const QString& destino, const std::function<void(const QString&)>& obra, bool privado = false)
     {
-        const QString temporal = destino + QStringLiteral(".nuevo");
+        const QString temporal
+            = destino + kSufijoTemporal + QLatin1Char('.') + QString::number(QCoreApplication::applicationPid());
         borra_base(temporal);
         try {
             obra(temporal);
@@ -180,6 +187,15 @@ namespace {
     }
 }
 
+void borra_restos_de_construccion(const QDir& carpeta)
+{
+    static const QRegularExpression resto(QStringLiteral("^.+\\.MDB\\.nuevo(\\.[0-9]+)?(-wal|-shm|-journal)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString& f : carpeta.entryList(QDir::Files | QDir::Hidden))
+        if (resto.match(f).hasMatch())
+            QFile::remove(carpeta.filePath(f));
+}
+
 bool hay_fichero_empresa(const QString& carpeta)
 {
     static const QRegularExpression nombre(
@@ -194,6 +210,18 @@ bool hay_fichero_empresa(const QString& carpeta)
 QStringList crea_ficheros_iniciales(const QString& carpeta)
 {
     const QDir dir(carpeta.isEmpty() ? programFolder() : carpeta);
+    // One builder at a time: a second terminal started together waits, then
+    // finds the files made. A builder that died leaves a lock that the next
+    // start takes over (its process is gone), and its half-built files,
+    // which go.
+    QLockFile cerrojo(dir.filePath(kCerrojoInicio));
+    cerrojo.setStaleLockTime(0);
+    if (!cerrojo.tryLock(kEsperaCerrojo))
+        throw VqError(err::FileIo,
+            cerrojo.error() == QLockFile::LockFailedError
+                ? QStringLiteral("Otro puesto está creando los ficheros iniciales en %1.").arg(dir.path())
+                : QStringLiteral("No se puede escribir en la carpeta %1.").arg(dir.path()));
+    borra_restos_de_construccion(dir);
     QStringList creados;
     if (!hay_fichero_empresa(dir.path())) {
         construye(dir.filePath(kPrimeraEmpresa), crea_empresa);

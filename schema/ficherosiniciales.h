@@ -6,12 +6,23 @@
 #include <QString>
 #include <QStringList>
 
+class QDir;
+
 namespace vq::schema {
 
 inline const QString kPrimeraEmpresa = QStringLiteral("01.MDB");
 inline const QString kFicheroUsuarios = QStringLiteral("USUARIOS.MDB");
 inline const QString kFicheroAgenda = QStringLiteral("AGENDA.MDB");
 inline const QString kUsuarioProtegido = QStringLiteral("Supervisor");
+
+// The lock file a first start holds while it makes the files, and how long a
+// second start waits for it.
+inline const QString kCerrojoInicio = QStringLiteral("VENQUOR.INICIO.lck");
+inline constexpr int kEsperaCerrojo = 120000;
+
+// Removes the half-built files an interrupted first start left behind
+// ("01.MDB.nuevo.1234" and its journals); nothing else.
+void borra_restos_de_construccion(const QDir& carpeta);
 
 // Whether the folder holds a company file (two digits and ".MDB").
 bool hay_fichero_empresa(const QString& carpeta);
@@ -22,7 +33,9 @@ bool hay_fichero_empresa(const QString& carpeta);
 // tax types and the discount row); USUARIOS.MDB with the user "Supervisor"
 // (owner-only file mode); AGENDA.MDB. Each file is built under a temporary
 // name and renamed when complete, so an interrupted start leaves no half
-// file. Returns the names of the files made. Throws VqError on failure.
+// file. Two starts at once on one folder build once: the second waits for the
+// first and finds the files. Returns the names of the files made. Throws
+// VqError on failure (a folder that cannot be written says so).
 QStringList crea_ficheros_iniciales(const QString& carpeta = QString());
 
 } // namespace vq::schema

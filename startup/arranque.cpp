@@ -103,6 +103,12 @@ bool Main()
 
         services().setBusy(true);
 
+        // Error trapping on and the program folder current, whether or not
+        // the splash window shows: opening a company and the backups rely on
+        // both.
+        estado().CapturaErrores = true;
+        QDir::setCurrent(programFolder());
+
         if (settings().get(QStringLiteral("Opciones"), QStringLiteral("Atajo")) != u"1") {
             frmInicio inicio;
             inicio.exec();

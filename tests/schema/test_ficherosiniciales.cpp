@@ -5,8 +5,12 @@
 #include "core/estado.h"
 #include "tests/support/testenv.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTextStream>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -141,3 +145,79 @@ TEST(FicherosInicialesReales, EveryRegisteredStepAppliesToTheNewCompany)
 }
 
 } // namespace
+
+// The child of TwoStartsAtOnce: one terminal's first start on the folder.
+TEST(PrimerArranqueHijo, BuildsTheFolder)
+{
+    const QString carpeta = qEnvironmentVariable("VQ_PRIMER_ARRANQUE_CARPETA");
+    if (carpeta.isEmpty())
+        GTEST_SKIP() << "only as the child of TwoStartsAtOnce";
+    test::TestEnvironment env;
+    registra_todos_los_pasos();
+    QTextStream(stdout) << "CREADOS " << crea_ficheros_iniciales(carpeta).join(u',') << "\n";
+}
+
+TEST(PrimerArranque, TwoStartsAtOnceBuildOnceAndBothFindTheFiles)
+{
+    test::TestEnvironment env;
+    // What a start killed mid-build left: a half file of another process.
+    QFile resto(env.path(QStringLiteral("01.MDB.nuevo.99999")));
+    ASSERT_TRUE(resto.open(QIODevice::WriteOnly));
+    resto.write("medio");
+    resto.close();
+
+    QList<QProcess*> hijos;
+    for (int i = 0; i < 2; ++i) {
+        auto* p = new QProcess;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("VQ_PRIMER_ARRANQUE_CARPETA"), env.folder());
+        p->setProcessEnvironment(e);
+        p->start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=PrimerArranqueHijo.*") });
+        hijos << p;
+    }
+    QStringList creados;
+    for (QProcess* p : hijos) {
+        ASSERT_TRUE(p->waitForFinished(180000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        for (const QByteArray& linea : p->readAllStandardOutput().split('\n'))
+            if (linea.startsWith("CREADOS "))
+                creados << QString::fromUtf8(linea.mid(8));
+        delete p;
+    }
+    // One built the three files, the other found them made.
+    ASSERT_EQ(creados.size(), 2);
+    creados.sort();
+    EXPECT_EQ(creados, (QStringList { QString(), QStringLiteral("01.MDB,USUARIOS.MDB,AGENDA.MDB") }));
+    const QStringList quedan = QDir(env.folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    EXPECT_EQ(quedan, (QStringList { kPrimeraEmpresa, kFicheroAgenda, kFicheroUsuarios }));
+    auto empresa = db::Database::open(env.path(kPrimeraEmpresa));
+    EXPECT_TRUE(comprueba_actualizacion(*empresa, kGuardaActualizaciones, true));
+}
+
+TEST(PrimerArranque, AFolderThatCannotBeWrittenSaysSo)
+{
+    test::TestEnvironment env;
+    const auto comprueba = [](const QString& carpeta) {
+        try {
+            crea_ficheros_iniciales(carpeta);
+            ADD_FAILURE() << "no error for " << carpeta.toStdString();
+        } catch (const VqError& e) {
+            EXPECT_TRUE(e.descripcion().startsWith(QStringLiteral("No se puede escribir en la carpeta"))) << e.what();
+            EXPECT_TRUE(e.descripcion().contains(carpeta)) << e.what();
+        }
+    };
+    // A file named as the program folder.
+    const QString fichero = env.path(QStringLiteral("no_es_carpeta"));
+    QFile f(fichero);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    comprueba(fichero);
+    // A read-only folder (the owner's rights decide unless running as root).
+    if (::geteuid() != 0) {
+        const QString carpeta = env.path(QStringLiteral("solo_lectura"));
+        QDir().mkpath(carpeta);
+        QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::ExeOwner);
+        comprueba(carpeta);
+        QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+}

@@ -105,13 +105,15 @@ TEST_F(Arranque, HiddenSetting)
     }
 }
 
-TEST_F(Arranque, ShortcutSkipsTheSplash)
+TEST_F(Arranque, ShortcutSkipsTheSplashButNotItsSetUp)
 {
     env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("Atajo"), QStringLiteral("1"));
     QDir::setCurrent(QDir::tempPath());
     ASSERT_TRUE(Main());
-    EXPECT_FALSE(estado().CapturaErrores);
-    EXPECT_EQ(QDir::currentPath(), QDir(QDir::tempPath()).canonicalPath());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // Without the splash, trapping is still on and the program folder current.
+    EXPECT_TRUE(estado().CapturaErrores);
+    EXPECT_EQ(QDir::currentPath(), QDir(env.folder()).canonicalPath());
     ASSERT_NE(ventana_principal(), nullptr);
     EXPECT_TRUE(ventana_principal()->isVisible());
     EXPECT_EQ(estado().CarpetaCopias, QStringLiteral("COPIAS"));
