@@ -108,10 +108,17 @@ void frmSeleccionUsuario::Form_Load()
 {
     paso([&] { frmContra->setGeometry(0, 0, width(), height()); });
     paso([&] { centra_formulario(this, true); });
-    paso([&] {
+    // Without the users file nobody can log in: the person at the screen
+    // must learn why, whatever the trapping rule.
+    try {
         m_base = abre_base_usuarios();
         m_tabla = abre_tabla_usuarios(*m_base);
-    });
+    } catch (const std::exception& e) {
+        m_tabla.reset();
+        m_base.reset();
+        escribe_causa_log(QStringLiteral("frmSeleccionUsuario"), e);
+        muestra_error(e);
+    }
     paso([&] {
         m_hayUsuarios = false;
         if (m_tabla)

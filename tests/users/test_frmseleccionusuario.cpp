@@ -4,6 +4,7 @@
 #include "users/frmseleccionusuario.h"
 #include "zumbel/pngbutton.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -199,4 +200,19 @@ TEST_F(Login, EmptyTableShowsNoButtonsAndAVanishedUserDoesNothing)
     EXPECT_FALSE(w2.cerrada());
     EXPECT_FALSE(w2.panel_visible());
     EXPECT_EQ(estado().UsuarioActual, QStringLiteral("ana"));
+}
+
+TEST_F(Login, AnUnreadableUsersFileShowsWhy)
+{
+    cierra_base_usuarios();
+    QFile f(env.path(QStringLiteral("USUARIOS.MDB")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray(4096, '\x5a')); // a damaged header
+    f.close();
+    estado().CapturaErrores = true;
+    frmSeleccionUsuario w;
+    ASSERT_EQ(env.windows().messages().size(), 1);
+    EXPECT_TRUE(env.windows().messages().first().startsWith(QStringLiteral("Se ha producido el error nº")))
+        << env.windows().messages().first().toStdString();
+    EXPECT_EQ(indice_de(w, QStringLiteral("Supervisor")), -1);
 }
