@@ -249,9 +249,8 @@ void frmSeleccionUsuario::btnAceptar_Click()
     const QString tecleada = texRespuesta->text();
     if (!comprueba_contraseña(m_contraseñaGuardada, tecleada)) {
         contraseña_incorrecta();
-        texRespuesta->clear();
         estado().UsuarioActual = kNingunUsuarioActivo;
-        frmContra->hide();
+        oculta_panel_contraseña();
         return;
     }
     // An older clear password is kept as its hash from now on.
@@ -265,8 +264,23 @@ void frmSeleccionUsuario::btnAceptar_Click()
 
 void frmSeleccionUsuario::btnCancelarPASS_Click()
 {
-    frmContra->hide();
+    oculta_panel_contraseña();
     estado().UsuarioActual.clear();
+}
+
+void frmSeleccionUsuario::oculta_panel_contraseña()
+{
+    // Nothing typed for one user stays for the next, and typing no longer
+    // goes to the hidden box.
+    texRespuesta->clear();
+    m_contraseñaGuardada.clear();
+    frmContra->hide();
+    for (auto it = s.begin(); it != s.end(); ++it)
+        if (it.key() > 1 && it.value()->isVisible()) {
+            it.value()->setFocus();
+            return;
+        }
+    setFocus();
 }
 
 void frmSeleccionUsuario::btnTeclado_Click()

@@ -67,6 +67,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // Hides the password panel with its box emptied, the focus back on the
+    // users.
+    void oculta_panel_contraseña();
     void Form_Load();
     void carga_botones_usuarios();
     void añade_boton(int& i);

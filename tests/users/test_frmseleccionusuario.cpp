@@ -216,3 +216,28 @@ TEST_F(Login, AnUnreadableUsersFileShowsWhy)
         << env.windows().messages().first().toStdString();
     EXPECT_EQ(indice_de(w, QStringLiteral("Supervisor")), -1);
 }
+
+TEST_F(Login, ThePasswordPanelForgetsWhatWasTypedWheneverItHides)
+{
+    añade_usuario(QStringLiteral("ana"), QStringLiteral("Ana"), hashPassword(QStringLiteral("1234")));
+    añade_usuario(QStringLiteral("luis"), QStringLiteral("Luis"), hashPassword(QStringLiteral("5678")));
+    frmSeleccionUsuario w;
+    w.show();
+    // Cancel, then a wrong password: each time the box is empty again and
+    // typing goes back to the users.
+    for (const bool cancela : { true, false }) {
+        w.s_Click(indice_de(w, QStringLiteral("ana")));
+        ASSERT_TRUE(w.panel_visible());
+        w.texRespuesta->setText(QStringLiteral("12"));
+        if (cancela)
+            w.btnCancelarPASS_Click();
+        else
+            w.btnAceptar_Click();
+        EXPECT_FALSE(w.panel_visible());
+        EXPECT_TRUE(w.texRespuesta->text().isEmpty());
+        EXPECT_FALSE(w.texRespuesta->hasFocus());
+    }
+    // The next user starts with an empty box.
+    w.s_Click(indice_de(w, QStringLiteral("luis")));
+    EXPECT_TRUE(w.texRespuesta->text().isEmpty());
+}
