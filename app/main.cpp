@@ -7,6 +7,7 @@
 #include "platform/context.h"
 #include "platform/paths.h"
 #include "platform/ui/qtwindowservices.h"
+#include "platform/ui/traducciones.h"
 #include "pos/registro.h"
 #include "schema/ficherosiniciales.h"
 #include "schema/registro.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Venquor"));
     QApplication::setApplicationVersion(QStringLiteral(VENQUOR_VERSION));
+    vq::installSpanishToolkitTexts(app);
 
     QCommandLineParser cl;
     cl.addHelpOption();
