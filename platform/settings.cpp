@@ -5,6 +5,7 @@
 #include "platform/error.h"
 #include "platform/paths.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -13,6 +14,7 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <atomic>
+#include <utility>
 #include <sys/stat.h>
 
 // Storage layout. QSettings keeps the INI file: group = application title,
@@ -206,6 +208,10 @@ struct SettingsStore::Impl {
     mutable QHash<QString, AppEntry> apps; // by folded app name
     mutable FileSignature signature;
     mutable bool loaded = false;
+    // A file that could not be read is set aside under this name, once.
+    mutable QString setAside;
+    // It could not even be set aside: nothing is ever written over it.
+    mutable bool damagedInPlace = false;
 
     QSettings& store() const
     {
@@ -223,8 +229,28 @@ struct SettingsStore::Impl {
         QSettings& s = store();
         s.sync(); // re-reads the file when it changed
         rebuild(s);
-        signature = now;
+        if (s.status() == QSettings::FormatError) { // known once the file was read
+            setAsideDamaged();
+            rebuild(store());
+        }
+        signature = signatureOf(nativePath);
         loaded = true;
+    }
+
+    // A settings file that is not an INI file (garbage, another format) is
+    // never written over: it goes aside under a new name and the store starts
+    // empty, so the program runs with its defaults.
+    void setAsideDamaged() const
+    {
+        qs.reset();
+        const QString aside
+            = path + QStringLiteral(".dañado-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+        if (QFile::rename(path, aside)) {
+            setAside = aside;
+        } else {
+            damagedInPlace = true;
+            qs = std::make_unique<QSettings>(QString(), QSettings::IniFormat); // in memory only
+        }
     }
 
     void rebuild(QSettings& s) const
@@ -382,6 +408,8 @@ struct SettingsStore::Impl {
     // Writes pending changes to disk; the index is rebuilt at the next call.
     void flush()
     {
+        if (damagedInPlace)
+            throw VqError(err::FileIo, QStringLiteral("No se pueden guardar los ajustes en ") + path);
         QDir().mkpath(QFileInfo(path).absolutePath());
         QSettings& s = store();
         s.sync();
@@ -396,6 +424,13 @@ SettingsStore::SettingsStore(const QString& iniPath)
 {
     d->path = QFileInfo(iniPath).absoluteFilePath();
     d->nativePath = QFile::encodeName(d->path);
+}
+
+QString SettingsStore::takeSetAsideFile()
+{
+    QMutexLocker lock(&d->mutex);
+    d->refresh();
+    return std::exchange(d->setAside, QString());
 }
 
 SettingsStore::~SettingsStore() = default;

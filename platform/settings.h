@@ -49,6 +49,11 @@ public:
     }
     void save(const QString& section, const QString& key, const QString& value) { save(kAppTitle, section, key, value); }
 
+    // A settings file that could not be read is moved aside (to
+    // "<file>.dañado-<moment>") and the store starts empty; this gives that
+    // name once, for the program to tell the user, and then "".
+    QString takeSetAsideFile();
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;

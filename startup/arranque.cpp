@@ -93,6 +93,12 @@ QWidget* ventana_principal() { return principal(); }
 bool Main()
 {
     try {
+        const QString aparte = settings().takeSetAsideFile();
+        if (!aparte.isEmpty())
+            msgBox(QStringLiteral("El fichero de ajustes no se podía leer. Se ha guardado aparte como %1 y el "
+                                  "programa empieza con los ajustes por defecto.")
+                       .arg(QDir::toNativeSeparators(aparte)),
+                MsgIcon::Exclamation);
         cambia_clave_usuarios();
         estado().ClaveBaseUsuarios = clave_usuarios_actual();
 

@@ -206,3 +206,29 @@ TEST_F(SettingsTest, ProcessStoreDefaultsToTheSettingsFileOfTheEnvironment)
     setSettings(nullptr);
     qunsetenv("VENQUOR_SETTINGS");
 }
+
+TEST_F(SettingsTest, AFileThatIsNoIniGoesAsideAndIsNeverWrittenOver)
+{
+    const QByteArray dañados[] = { QByteArray("\x01\x02\xff\xfe basura \x13\x10 [[[ ]]] ====\n\xc3\x28", 30),
+        QByteArray("esto no es un fichero de ajustes\nni de lejos\n") };
+    for (const QByteArray& contenido : dañados) {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("venquor.ini"));
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenido);
+        f.close();
+
+        SettingsStore s(ruta);
+        EXPECT_EQ(s.get(QStringLiteral("Opciones"), QStringLiteral("Atajo"), QStringLiteral("0")), QStringLiteral("0"));
+        const QString aparte = s.takeSetAsideFile();
+        ASSERT_FALSE(aparte.isEmpty());
+        EXPECT_TRUE(s.takeSetAsideFile().isEmpty()); // said once
+        QFile guardado(aparte);
+        ASSERT_TRUE(guardado.open(QIODevice::ReadOnly));
+        EXPECT_EQ(guardado.readAll(), contenido); // kept whole
+        // New settings go to a new file.
+        s.save(QStringLiteral("Opciones"), QStringLiteral("Atajo"), QStringLiteral("1"));
+        EXPECT_EQ(SettingsStore(ruta).get(QStringLiteral("Opciones"), QStringLiteral("Atajo")), QStringLiteral("1"));
+    }
+}
