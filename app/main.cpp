@@ -7,6 +7,7 @@
 #include "platform/context.h"
 #include "platform/paths.h"
 #include "platform/ui/qtwindowservices.h"
+#include "masterfiles/registro.h"
 #include "platform/ui/traducciones.h"
 #include "pos/registro.h"
 #include "schema/ficherosiniciales.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
     vq::arranque::registra_modulo();
     vq::pos::registra_modulo();
     vq::usuarios::registra_modulo();
+    vq::maestros::registra_modulo();
     vq::backoffice::registra_modulo();
 
     try {

@@ -1,0 +1,934 @@
+#include "forms/ficharegistro.h"
+
+#include "core/consultas.h"
+#include "core/errores.h"
+#include "core/estado.h"
+#include "core/formato.h"
+#include "core/mdlglobal.h"
+#include "core/utilidades.h"
+#include "forms/entradas.h"
+#include "forms/formularios.h"
+#include "platform/context.h"
+#include "platform/currency.h"
+#include "platform/db/dberrors.h"
+#include "platform/db/values.h"
+#include "platform/error.h"
+#include "platform/settings.h"
+#include "platform/vbruntime.h"
+#include "platform/windowservices.h"
+
+#include <QWidget>
+
+namespace vq {
+
+namespace {
+    const QStringList kBotonesFicha { QStringLiteral("guardar"), QStringLiteral("cancelar"), QStringLiteral("añadir"),
+        QStringLiteral("eliminar"), QStringLiteral("primero"), QStringLiteral("anterior"),
+        QStringLiteral("siguiente"), QStringLiteral("ultimo"), QStringLiteral("actualizar"),
+        QStringLiteral("buscar"), QStringLiteral("duplicar"), QStringLiteral("ayuda"), QStringLiteral("salir") };
+
+    enum Movimiento { Primero, Anterior, Siguiente, Ultimo };
+
+    // A failure passed over while error trapping is on.
+    template <class F> void pasa_por_alto(F&& f)
+    {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            if (!estado().CapturaErrores)
+                muestra_error(e);
+        }
+    }
+
+    bool es_conflicto(const std::exception& e)
+    {
+        const auto* v = dynamic_cast<const VqError*>(&e);
+        return v && v->numero() == db::dberr::RecordDeleted;
+    }
+} // namespace
+
+FichaRegistro::FichaRegistro(DescripcionFicha descripcion, QObject* parent)
+    : QObject(parent)
+    , m_desc(std::move(descripcion))
+{
+    const int n = int(m_desc.campos.size());
+    for (int i = 0; i < n; ++i) {
+        m_textos << QString();
+        m_cargados << QString();
+        m_habilitados << true;
+    }
+    for (const QString& b : botones())
+        m_botones[b] = true;
+}
+
+FichaRegistro::~FichaRegistro() = default;
+
+QStringList FichaRegistro::botones() const
+{
+    QStringList r;
+    for (const QString& b : kBotonesFicha) {
+        if (b == u"duplicar" && m_desc.duplicado == EstiloDuplicado::Ninguno)
+            continue;
+        if (b == u"buscar" && !m_desc.busca)
+            continue;
+        r << b;
+    }
+    return r;
+}
+
+QString FichaRegistro::hint(const QString& clave) const
+{
+    const auto w = [this](int n) { return m_desc.palabra(n); };
+    if (clave == u"guardar")
+        return QStringLiteral("Guarda los datos ") + w(3) + w(2) + QStringLiteral("actual en disco.");
+    if (clave == u"cancelar")
+        return QStringLiteral("Cancela el proceso de añadir o modificar ") + w(4) + w(2);
+    if (clave == u"añadir")
+        return QStringLiteral("Permite añadir ") + w(4) + w(2) + QStringLiteral("nuevo.");
+    if (clave == u"eliminar")
+        return QStringLiteral("Elimina ") + w(5) + w(2) + w(6) + QStringLiteral("actualmente.");
+    if (clave == u"primero")
+        return QStringLiteral("Muestra los datos ") + w(3) + w(7) + w(2) + QStringLiteral("del fichero.");
+    if (clave == u"anterior")
+        return QStringLiteral("Muestra los datos ") + w(3) + w(2) + QStringLiteral("anterior.");
+    if (clave == u"siguiente")
+        return QStringLiteral("Muestra los datos ") + w(3) + QStringLiteral("siguiente ") + w(2);
+    if (clave == u"ultimo")
+        return QStringLiteral("Muestra los datos ") + w(3) + w(8) + w(2) + QStringLiteral("del fichero.");
+    if (clave == u"actualizar")
+        return QStringLiteral("Actualizar.");
+    if (clave == u"buscar")
+        return QStringLiteral("Buscar.");
+    if (clave == u"duplicar")
+        return QStringLiteral("Guarda los datos ") + w(3) + w(2) + QStringLiteral("actual con otro código.");
+    if (clave == u"ayuda")
+        return QStringLiteral("Ayuda.");
+    if (clave == u"salir")
+        return QStringLiteral("Cierra esta ventana y vuelve al menu principal.");
+    return {};
+}
+
+void FichaRegistro::avisa(const QString& texto) const
+{
+    msgBox(texto, MsgIcon::Information, MsgButtons::Ok, m_desc.titulo);
+}
+
+std::shared_ptr<db::Database> FichaRegistro::abre_base()
+{
+    EstadoGlobal& g = estado();
+    if (!g.BaseDatosEmpresa)
+        g.BaseDatosEmpresa = abrir_base_datos(context().programFolder + u'/' + g.FicheroEmpresa);
+    return g.BaseDatosEmpresa;
+}
+
+void FichaRegistro::abre_tabla()
+{
+    m_tabla = m_base->openRecordset(m_desc.tabla, db::RecordsetType::Table);
+    const db::TableDef def = m_base->tableDef(m_desc.tabla);
+    if (!def.indexes.isEmpty())
+        m_tabla->setIndex(def.indexes.first().name);
+}
+
+void FichaRegistro::carga()
+{
+    try {
+        m_cargada = true;
+        m_campoActivo = 99;
+        m_base = abre_base();
+        abre_tabla();
+        m_hayRegistros = m_tabla->recordCount() != 0;
+        carga_lista_registros();
+        services().setBusy(false);
+        if (m_hayRegistros)
+            m_tabla->moveLast();
+        muestra_registro();
+    } catch (const std::exception& e) {
+        services().setBusy(false);
+        m_cargada = false;
+        muestra_error(e);
+    }
+    emit cambiado();
+}
+
+void FichaRegistro::activa()
+{
+    if (!m_cargada) {
+        emit pide_cierre();
+        return;
+    }
+    const bool primera = !m_activada;
+    m_activada = true;
+    pasa_por_alto([&] {
+        if (CreandoAlta != 0) {
+            const int i = CreandoAlta;
+            CreandoAlta = 0;
+            if (i >= 0 && i < num_campos())
+                emit pide_foco(i);
+            return;
+        }
+        // The quick add and the code to show act once: the form is activated
+        // again after every dialog it opens, and acting again would drop the
+        // user's edits.
+        if (!primera)
+            return;
+        if (!AltaRapida.isEmpty()) {
+            nuevo_registro();
+            if (!m_añadiendo)
+                return;
+            services().processEvents();
+            pon_texto(0, AltaRapida);
+            emit pide_foco(m_desc.campo_nombre);
+            emit cambiado();
+            return;
+        }
+        if (!CodigoBusqueda.isEmpty()) {
+            if (busca(clave_de_texto(CodigoBusqueda)))
+                muestra_registro();
+            else
+                avisa(QStringLiteral("No se encontró ") + m_desc.palabra(5) + m_desc.palabra(2)
+                    + QStringLiteral(" con código ") + CodigoBusqueda);
+        }
+        if (m_hayRegistros)
+            emit pide_foco(m_desc.campo_nombre);
+    });
+    emit cambiado();
+}
+
+// Box texts set from code: no begin-edit step.
+void FichaRegistro::pon_texto(int i, const QString& texto)
+{
+    m_textos[i] = texto;
+    m_cargados[i] = texto;
+}
+
+void FichaRegistro::habilita_campo(int i, bool habilitado) { m_habilitados[i] = habilitado; }
+
+void FichaRegistro::cambia_texto(int i, const QString& texto)
+{
+    if (m_textos[i] == texto)
+        return;
+    m_textos[i] = texto;
+    reacciona_cambio(i);
+    marca_cambio();
+    emit cambiado();
+}
+
+void FichaRegistro::marca_cambio()
+{
+    if (m_rellenando || m_modificado || m_añadiendo)
+        return;
+    m_modificado = true;
+    m_habilitados[0] = false;
+    grupo(2, true);
+    emit cambiado();
+}
+
+void FichaRegistro::entra_campo(int i) { m_campoActivo = i; }
+
+void FichaRegistro::clic_campo(int i)
+{
+    m_campoActivo = i;
+    bool abre = m_desc.teclado_clic == TecladoClic::Siempre;
+    if (m_desc.teclado_clic == TecladoClic::SegunAjuste)
+        abre = settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("TecladoTactil")) == u"Si";
+    if (abre)
+        btnTeclado_Click();
+}
+
+void FichaRegistro::btnTeclado_Click()
+{
+    if (m_campoActivo == 99 || m_campoActivo < 0 || m_campoActivo >= num_campos())
+        return;
+    const int i = m_campoActivo;
+    pasa_por_alto([&] {
+        QWidget* teclado = crea_formulario(QStringLiteral("frmTeclado"));
+        pon_entrada(teclado, EntradaVentana::modelo, 2);
+        teclado->setProperty("TextoInicial", m_textos[i]);
+        muestra_modal(teclado);
+        const bool eleccion = lee_salida(teclado, SalidaVentana::Eleccion).toBool();
+        const QString resultado = lee_salida(teclado, SalidaVentana::Resultado1).toString();
+        delete teclado;
+        if (eleccion) {
+            cambia_texto(i, resultado);
+            sale_campo(i);
+            emit pide_foco(i);
+        }
+    });
+}
+
+void FichaRegistro::sale_campo(int i)
+{
+    if (i != 0 || !m_añadiendo)
+        return;
+    pasa_por_alto([&] {
+        const QString codigo = m_textos[0];
+        if (codigo.isEmpty())
+            return;
+        auto rs = m_base->openRecordset(m_desc.tabla, db::RecordsetType::Table);
+        const db::TableDef def = m_base->tableDef(m_desc.tabla);
+        if (!def.indexes.isEmpty())
+            rs->setIndex(def.indexes.first().name);
+        rs->seek(QStringLiteral("="), QVariantList { clave_de_texto(codigo) });
+        if (rs->noMatch())
+            return;
+        // An existing code typed while adding shows that record.
+        m_añadiendo = false;
+        if (busca(clave_de_texto(codigo)))
+            muestra_registro();
+    });
+    emit cambiado();
+}
+
+void FichaRegistro::grupo(int g, bool habilitado)
+{
+    if (g == 1) {
+        m_botones[QStringLiteral("añadir")] = habilitado;
+        m_botones[QStringLiteral("ayuda")] = habilitado;
+        m_botones[QStringLiteral("salir")] = habilitado;
+    } else if (g == 2) {
+        m_botones[QStringLiteral("guardar")] = habilitado;
+        m_botones[QStringLiteral("cancelar")] = habilitado;
+    }
+}
+
+void FichaRegistro::habilita_controles(bool habilitado)
+{
+    for (const QString& b : botones())
+        m_botones[b] = habilitado;
+    for (bool& h : m_habilitados)
+        h = habilitado;
+    m_controles = habilitado;
+    habilita_extras(habilitado);
+}
+
+bool FichaRegistro::comprueba_derecho(const QString& derecho) const
+{
+    return derecho.isEmpty() || comprueba_acceso_o_avisa(derecho);
+}
+
+QVariant FichaRegistro::clave_de_texto(const QString& texto) const
+{
+    if (m_desc.clave_numerica)
+        return QVariant(qlonglong(texto_a_long(texto)));
+    return texto;
+}
+
+QString FichaRegistro::codigo_lista(const QVariant& valor) const
+{
+    if (m_desc.clave_numerica && m_desc.rellena_lista)
+        return formatea_valor(QVariant(qlonglong(db::toLong(valor))), std::nullopt, m_desc.ancho_codigo);
+    return formatea_valor(valor);
+}
+
+bool FichaRegistro::busca(const QVariant& codigo, const QString& op)
+{
+    m_tabla->seek(op, QVariantList { codigo });
+    return !m_tabla->noMatch();
+}
+
+void FichaRegistro::limpia_pestaña_general()
+{
+    const bool antes = m_rellenando;
+    m_rellenando = true;
+    for (int i = 0; i < num_campos(); ++i)
+        pon_texto(i, QString());
+    limpia_extras();
+    m_rellenando = antes;
+}
+
+void FichaRegistro::limpia_todo()
+{
+    limpia_pestaña_general();
+    limpia_otras_pestañas();
+}
+
+void FichaRegistro::muestra_vacia()
+{
+    limpia_todo();
+    habilita_controles(false);
+    m_modificado = false;
+    m_añadiendo = false;
+    grupo(1, true);
+}
+
+QString FichaRegistro::muestra_valor(int i, const QVariant& valor) const
+{
+    switch (m_desc.campos[size_t(i)].tipo) {
+    case TipoCampo::Importe:
+        return formatea_valor(valor, int(estado().MonedaPrincipal));
+    case TipoCampo::Secreto:
+        return {};
+    default:
+        return formatea_valor(valor);
+    }
+}
+
+QVariant FichaRegistro::valor_campo(int i) const
+{
+    const QString& t = m_textos[i];
+    switch (m_desc.campos[size_t(i)].tipo) {
+    case TipoCampo::Codigo:
+        return clave_de_texto(t);
+    case TipoCampo::Numero:
+        return texto_a_double(t);
+    case TipoCampo::Importe:
+        return QVariant::fromValue(Currency::fromDouble(texto_a_double(t)));
+    case TipoCampo::Fecha:
+        return texto_a_fecha(t);
+    default:
+        return t;
+    }
+}
+
+void FichaRegistro::muestra_registro()
+{
+    try {
+        if (!m_hayRegistros) {
+            muestra_vacia();
+            emit cambiado();
+            return;
+        }
+        m_rellenando = true;
+        limpia_otras_pestañas();
+        for (int i = 0; i < num_campos(); ++i) {
+            const CampoFicha& c = m_desc.campos[size_t(i)];
+            if (!c.columna.isEmpty())
+                pon_texto(i, muestra_valor(i, m_tabla->value(c.columna)));
+        }
+        muestra_extras(*m_tabla);
+        m_rellenando = false;
+        m_mostrado.clear();
+        for (int f = 0; f < m_tabla->fieldCount(); ++f)
+            m_mostrado << m_tabla->value(f);
+        m_marcador = m_tabla->bookmark();
+        m_modificado = false;
+        m_añadiendo = false;
+        m_habilitados[0] = false;
+        grupo(2, false);
+        const QString codigo = codigo_lista(m_tabla->value(m_desc.campos[0].columna));
+        m_seleccionada = -1;
+        for (int r = 0; r < m_filas.size(); ++r)
+            if (m_filas[r].codigo.compare(codigo, Qt::CaseInsensitive) == 0) {
+                m_seleccionada = r;
+                break;
+            }
+    } catch (const std::exception& e) {
+        m_rellenando = false;
+        muestra_error(e);
+    }
+    emit cambiado();
+}
+
+void FichaRegistro::carga_lista_registros()
+{
+    m_filas.clear();
+    m_seleccionada = -1;
+    ++m_versionLista;
+    if (!m_hayRegistros)
+        return;
+    const QString codigo = m_desc.campos[0].columna;
+    const QString nombre = m_desc.campos[size_t(m_desc.campo_nombre)].columna;
+    // One read of the two columns in key order, as the list shows them.
+    auto rs = m_base->openRecordset(QStringLiteral("SELECT [%1], [%2] FROM [%3] ORDER BY [%1]")
+                                        .arg(codigo, nombre, m_desc.tabla),
+        db::RecordsetType::Snapshot);
+    m_filas.reserve(int(m_tabla->recordCount()));
+    while (!rs->eof()) {
+        m_filas.push_back({ codigo_lista(rs->value(0)), formatea_valor(rs->value(1)) });
+        rs->moveNext();
+    }
+}
+
+void FichaRegistro::actualiza_item_lista(bool nuevo, bool modificado)
+{
+    const QString codigo = codigo_lista(valor_campo(0));
+    const QString nombre = m_textos[m_desc.campo_nombre];
+    ++m_versionLista;
+    if (nuevo) {
+        m_filas.push_back({ codigo, nombre });
+        m_seleccionada = int(m_filas.size()) - 1;
+    } else if (modificado && m_seleccionada >= 0 && m_seleccionada < m_filas.size()) {
+        m_filas[m_seleccionada] = { codigo, nombre };
+    }
+}
+
+bool FichaRegistro::comprueba_obligatorios(bool codigo)
+{
+    for (int i = 0; i < num_campos(); ++i) {
+        const CampoFicha& c = m_desc.campos[size_t(i)];
+        if (!c.obligatorio || (i == 0 && !codigo) || !m_textos[i].isEmpty())
+            continue;
+        avisa(c.etiqueta + QStringLiteral(". Campo a rellenar obligatorio."));
+        emit pide_foco(i);
+        return false;
+    }
+    return comprueba_extras();
+}
+
+// A box typed longer than its column takes is told, not cut; a value loaded
+// longer than the box and left alone is written back as it was.
+bool FichaRegistro::comprueba_longitudes()
+{
+    for (int i = 0; i < num_campos(); ++i) {
+        const CampoFicha& c = m_desc.campos[size_t(i)];
+        if (c.longitud <= 0 || m_textos[i].size() <= c.longitud || m_textos[i] == m_cargados[i])
+            continue;
+        avisa(c.etiqueta + QStringLiteral(" admite como máximo %1 caracteres.").arg(c.longitud));
+        emit pide_foco(i);
+        return false;
+    }
+    return true;
+}
+
+void FichaRegistro::escribe_campos(db::Recordset& rs, bool nuevo)
+{
+    // Every field is written or none: a failing field cancels the update.
+    for (int i = 0; i < num_campos(); ++i) {
+        const CampoFicha& c = m_desc.campos[size_t(i)];
+        if (c.columna.isEmpty() || c.tipo == TipoCampo::Secreto)
+            continue;
+        if (i == 0 && !nuevo)
+            continue; // a stored record keeps its code
+        rs.setValue(c.columna, valor_campo(i));
+    }
+    escribe_extras(rs, nuevo);
+    rs.update();
+}
+
+bool FichaRegistro::cambiado_por_otro(db::Recordset& rs) const
+{
+    if (m_mostrado.size() != rs.fieldCount())
+        return true;
+    for (int f = 0; f < rs.fieldCount(); ++f)
+        if (rs.value(f) != m_mostrado[f])
+            return true;
+    return false;
+}
+
+void FichaRegistro::aviso_conflicto() const
+{
+    avisa(QStringLiteral("Otro puesto ha modificado o eliminado ") + m_desc.palabra(5) + m_desc.palabra(2)
+        + QStringLiteral("desde que se mostró. Pulse Actualizar para ver los datos guardados."));
+}
+
+QVariant FichaRegistro::siguiente() const
+{
+    if (!m_desc.propone_codigo)
+        return QString();
+    auto rs = m_base->openRecordset(
+        QStringLiteral("SELECT MAX([%1]) FROM [%2]").arg(m_desc.campos[0].columna, m_desc.tabla),
+        db::RecordsetType::Snapshot);
+    const QVariant v = rs->eof() ? QVariant() : rs->value(0);
+    if (v.isNull() || !v.isValid())
+        return QStringLiteral("1");
+    return formatea_valor(QVariant(qlonglong(db::toLong(v) + 1)));
+}
+
+FichaRegistro::Alta FichaRegistro::añade(const QVariant& codigo)
+{
+    db::Transaction t(*m_base);
+    auto rs = m_base->openRecordset(m_desc.tabla, db::RecordsetType::Table);
+    const db::TableDef def = m_base->tableDef(m_desc.tabla);
+    if (!def.indexes.isEmpty())
+        rs->setIndex(def.indexes.first().name);
+    rs->seek(QStringLiteral("="), QVariantList { codigo });
+    if (!rs->noMatch())
+        return Alta::CodigoTomado;
+    m_tabla->addNew();
+    try {
+        escribe_campos(*m_tabla, true);
+        guarda_subfilas(*m_base, codigo);
+        t.commit();
+    } catch (...) {
+        if (m_tabla->editMode() != db::EditMode::None)
+            m_tabla->cancelUpdate();
+        throw;
+    }
+    return Alta::Hecha;
+}
+
+bool FichaRegistro::guarda_registro()
+{
+    if (!comprueba_obligatorios(m_añadiendo) || !comprueba_longitudes()) {
+        emit cambiado();
+        return false;
+    }
+    bool hecho = false;
+    try {
+        if (!m_añadiendo) {
+            if (!m_modificado)
+                return true;
+            if (!comprueba_derecho(m_desc.derecho_cambiar))
+                return false;
+            db::Transaction t(*m_base);
+            try {
+                m_tabla->edit();
+            } catch (const std::exception& e) {
+                if (!es_conflicto(e))
+                    throw;
+                aviso_conflicto();
+                return false;
+            }
+            if (cambiado_por_otro(*m_tabla)) {
+                m_tabla->cancelUpdate();
+                aviso_conflicto();
+                return false;
+            }
+            try {
+                escribe_campos(*m_tabla, false);
+                guarda_subfilas(*m_base, valor_campo(0));
+                t.commit();
+            } catch (...) {
+                if (m_tabla->editMode() != db::EditMode::None)
+                    m_tabla->cancelUpdate();
+                throw;
+            }
+            pasa_por_alto([&] { actualiza_item_lista(false, true); });
+            m_modificado = false;
+            grupo(2, false);
+            muestra_registro();
+            return true;
+        }
+        const QVariant codigo = valor_campo(0);
+        switch (añade(codigo)) {
+        case Alta::CodigoTomado:
+            avisa(m_desc.texto_codigo_existe);
+            pon_texto(0, m_desc.propone_codigo ? siguiente().toString() : QString());
+            emit pide_foco(0);
+            emit cambiado();
+            return false;
+        case Alta::Fallo:
+            return false;
+        case Alta::Hecha:
+            break;
+        }
+        pasa_por_alto([&] { actualiza_item_lista(true, false); });
+        m_hayRegistros = true;
+        m_tabla->setBookmark(m_tabla->lastModified());
+        muestra_registro();
+        hecho = true;
+        if (!AltaRapida.isEmpty())
+            emit pide_cierre();
+    } catch (const VqError& e) {
+        if (e.numero() == err::DuplicateKey) {
+            // Taken by another terminal between the check and the write.
+            avisa(m_desc.texto_codigo_existe);
+        } else {
+            muestra_error(e);
+        }
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    emit cambiado();
+    return hecho;
+}
+
+void FichaRegistro::cancela_cambios()
+{
+    try {
+        if (m_añadiendo) {
+            if (m_hayRegistros) {
+                m_tabla->setBookmark(m_marcador);
+                m_añadiendo = false;
+                muestra_registro();
+            } else {
+                muestra_vacia();
+            }
+        } else if (m_modificado) {
+            m_modificado = false;
+            muestra_registro();
+        }
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    emit cambiado();
+}
+
+void FichaRegistro::nuevo_registro()
+{
+    if (m_añadiendo)
+        return;
+    if (!comprueba_derecho(m_desc.derecho_añadir))
+        return;
+    if (pregunta_guardar_cambios())
+        return;
+    if (!m_hayRegistros)
+        habilita_controles(true);
+    limpia_todo();
+    m_rellenando = true;
+    valores_nuevo();
+    m_rellenando = false;
+    m_añadiendo = true;
+    m_habilitados[0] = true;
+    grupo(2, true);
+    pasa_por_alto([&] {
+        if (m_desc.propone_codigo)
+            pon_texto(0, siguiente().toString());
+    });
+    m_cargados[0].clear();
+    emit pide_foco(0);
+    emit cambiado();
+}
+
+void FichaRegistro::elimina_registro()
+{
+    if (m_añadiendo)
+        return;
+    if (!comprueba_derecho(m_desc.derecho_eliminar))
+        return;
+    try {
+        const QString clave = m_desc.palabra(10).isEmpty() ? m_desc.campos[0].columna : m_desc.palabra(10);
+        const QVariant guardado = m_tabla->value(clave);
+        for (const QVariant& p : m_desc.protegidos) {
+            const bool igual = m_desc.clave_numerica ? db::toLong(guardado) == db::toLong(p)
+                                                     : db::toText(guardado) == p.toString();
+            if (igual) {
+                avisa(QStringLiteral("Imposible eliminar ") + m_desc.palabra(5) + m_desc.palabra(2)
+                    + QStringLiteral("con este código."));
+                return;
+            }
+        }
+        const QString pregunta = QStringLiteral("Confirma la eliminación ") + m_desc.palabra(3) + m_desc.palabra(2)
+            + u'\n' + m_textos[0] + QStringLiteral(" - ") + m_textos[m_desc.campo_nombre];
+        if (msgBox(pregunta, MsgIcon::Question, MsgButtons::YesNo, m_desc.titulo) != MsgResult::Yes)
+            return;
+        m_tabla->deleteRecord();
+        if (m_seleccionada >= 0 && m_seleccionada < m_filas.size())
+            m_filas.removeAt(m_seleccionada);
+        ++m_versionLista;
+        m_seleccionada = -1;
+        m_tabla->movePrevious();
+        if (m_tabla->bof() && m_tabla->recordCount() > 0)
+            m_tabla->moveNext();
+        if (m_tabla->recordCount() == 0)
+            m_hayRegistros = false;
+        muestra_registro();
+    } catch (const VqError& e) {
+        if (e.numero() == err::NoCurrentRecord || e.numero() == db::dberr::RecordDeleted)
+            limpia_todo();
+        else
+            muestra_error(e);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    emit cambiado();
+}
+
+void FichaRegistro::mueve(int como)
+{
+    if (!m_hayRegistros || pregunta_guardar_cambios())
+        return;
+    pasa_por_alto([&] {
+        db::Recordset& rs = *m_tabla;
+        switch (como) {
+        case Primero:
+            rs.moveFirst();
+            break;
+        case Anterior:
+            rs.movePrevious();
+            if (rs.bof())
+                rs.moveFirst();
+            break;
+        case Siguiente:
+            rs.moveNext();
+            if (rs.eof())
+                rs.moveLast();
+            break;
+        default:
+            rs.moveLast();
+            break;
+        }
+        muestra_registro();
+    });
+    emit cambiado();
+}
+
+void FichaRegistro::mueve_primer_registro() { mueve(Primero); }
+void FichaRegistro::mueve_registro_anterior() { mueve(Anterior); }
+void FichaRegistro::mueve_registro_siguiente() { mueve(Siguiente); }
+void FichaRegistro::mueve_ultimo_registro() { mueve(Ultimo); }
+
+bool FichaRegistro::pregunta_guardar_cambios()
+{
+    if (!m_añadiendo && !m_modificado)
+        return false;
+    const MsgResult r = msgBox(m_desc.pregunta_guardar, MsgIcon::Question, MsgButtons::YesNoCancel, m_desc.titulo);
+    if (r == MsgResult::Cancel)
+        return true; // the user goes on editing: values and flags stay
+    if (r == MsgResult::Yes) {
+        // A save that cannot happen stops the command: the form stays in
+        // edit with the user's values, and its message said why.
+        if (!guarda_registro())
+            return true;
+        if (!m_desc.pregunta_corta) {
+            pasa_por_alto([&] {
+                const QVariant codigo = m_tabla->value(m_desc.campos[0].columna);
+                carga_lista_registros();
+                // The command goes on from the saved record.
+                if (busca(codigo))
+                    muestra_registro();
+            });
+        }
+    }
+    m_añadiendo = false;
+    m_modificado = false;
+    grupo(2, false);
+    emit cambiado();
+    return false;
+}
+
+void FichaRegistro::recarga_tabla()
+{
+    if (pregunta_guardar_cambios())
+        return;
+    try {
+        if (m_tabla)
+            m_tabla->close();
+        abre_tabla();
+    } catch (const std::exception& e) {
+        services().setBusy(true);
+        muestra_error(e);
+        emit pide_cierre();
+        return;
+    }
+    pasa_por_alto([&] {
+        m_tabla->moveLast();
+        m_hayRegistros = m_tabla->recordCount() != 0;
+        if (m_hayRegistros) {
+            if (!busca(clave_de_texto(m_textos[0]), QStringLiteral(">=")))
+                m_tabla->moveFirst();
+        }
+        muestra_registro();
+    });
+    emit cambiado();
+}
+
+void FichaRegistro::busca_registro()
+{
+    if (pregunta_guardar_cambios())
+        return;
+    try {
+        QWidget* buscador = crea_formulario(QStringLiteral("frmBuscar"));
+        pon_entrada(buscador, EntradaVentana::tabla, m_desc.tabla);
+        pon_entrada(buscador, EntradaVentana::Campo1, m_desc.campos[0].columna);
+        pon_entrada(buscador, EntradaVentana::Campo2, m_desc.campos[size_t(m_desc.campo_nombre)].columna);
+        pon_entrada(buscador, EntradaVentana::CampoBusqueda, m_desc.campos[size_t(m_desc.campo_nombre)].columna);
+        pon_entrada(buscador, EntradaVentana::Actualiza, true);
+        muestra_modal(buscador);
+        const bool eleccion = lee_salida(buscador, SalidaVentana::Eleccion).toBool();
+        const QString resultado = lee_salida(buscador, SalidaVentana::Resultado1).toString();
+        delete buscador;
+        if (eleccion && m_hayRegistros && busca(clave_de_texto(resultado)))
+            muestra_registro();
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    emit cambiado();
+}
+
+void FichaRegistro::duplica_registro()
+{
+    if (m_desc.duplicado == EstiloDuplicado::Ninguno)
+        return;
+    if (!comprueba_derecho(m_desc.derecho_añadir))
+        return;
+    if (m_desc.duplicado == EstiloDuplicado::AltaConValores) {
+        if (m_añadiendo || pregunta_guardar_cambios())
+            return;
+        m_añadiendo = true;
+        m_habilitados[0] = true;
+        grupo(2, true);
+        pasa_por_alto([&] { pon_texto(0, siguiente().toString()); });
+        m_cargados[0].clear();
+        emit pide_foco(0);
+        emit cambiado();
+        return;
+    }
+    if (!comprueba_obligatorios(m_añadiendo)) {
+        emit cambiado();
+        return;
+    }
+    try {
+        const QString prompt = m_desc.pregunta_duplicado.isEmpty()
+            ? QStringLiteral("Introduzca el código ") + m_desc.palabra(3) + m_desc.palabra(9) + m_desc.palabra(2)
+            : m_desc.pregunta_duplicado;
+        const QString propuesto = m_desc.propone_codigo_duplicado ? siguiente().toString() : QString();
+        QString codigo;
+        for (;;) {
+            const auto respuesta = services().inputBox(prompt, m_desc.titulo, propuesto);
+            codigo = respuesta.value_or(QString());
+            if (m_desc.ancho_duplicado > 0)
+                codigo = codigo.left(m_desc.ancho_duplicado);
+            if (codigo.isEmpty() || !m_desc.duplicado_numerico || vb::isNumeric(codigo))
+                break;
+            avisa(QStringLiteral("Solo se permiten códigos numéricos"));
+        }
+        if (codigo.isEmpty())
+            return;
+        const QStringList antes = m_textos;
+        pon_texto(0, codigo);
+        if (añade(clave_de_texto(codigo)) == Alta::CodigoTomado) {
+            m_textos = antes;
+            avisa(QStringLiteral("Ya existe ") + m_desc.palabra(4) + m_desc.palabra(2)
+                + QStringLiteral("con ese código."));
+            emit cambiado();
+            return;
+        }
+        // The copy gets its own list row.
+        pasa_por_alto([&] { actualiza_item_lista(true, false); });
+        m_hayRegistros = true;
+        m_tabla->setBookmark(m_tabla->lastModified());
+        muestra_registro();
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    emit cambiado();
+}
+
+void FichaRegistro::cierra_ficha() { emit pide_cierre(); }
+
+bool FichaRegistro::puede_cerrar()
+{
+    if (m_cerrando)
+        return true;
+    if (m_cargada && pregunta_guardar_cambios())
+        return false;
+    m_cerrando = true;
+    try {
+        if (m_tabla)
+            m_tabla->close();
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    return true;
+}
+
+void FichaRegistro::selecciona_fila(int fila)
+{
+    if (fila < 0 || fila >= m_filas.size() || pregunta_guardar_cambios())
+        return;
+    const FilaLista f = m_filas[fila];
+    pasa_por_alto([&] {
+        if (busca(clave_de_texto(f.codigo)))
+            muestra_registro();
+        else
+            avisa(QStringLiteral("No se encontró ") + m_desc.palabra(5) + m_desc.palabra(2) + f.codigo
+                + QStringLiteral(" - ") + f.nombre);
+    });
+    emit cambiado();
+}
+
+bool FichaRegistro::intro_ultimo_campo(int i)
+{
+    if (!m_desc.teclas_completas || i < 0 || i >= num_campos() || !m_desc.campos[size_t(i)].ultimo)
+        return false;
+    if (m_añadiendo || m_modificado) {
+        const QString pregunta = QStringLiteral("¿Guardar los datos ") + m_desc.palabra(3) + m_desc.palabra(2)
+            + QStringLiteral("actual?");
+        if (msgBox(pregunta, MsgIcon::Question, MsgButtons::YesNo, m_desc.titulo) == MsgResult::Yes)
+            guarda_registro();
+    }
+    return true;
+}
+
+} // namespace vq

@@ -1,0 +1,242 @@
+#pragma once
+// The record form shared by the master files: one table shown one record at a
+// time in numbered boxes, a list of every record, save, cancel, new, delete,
+// moves, reload, search, duplicate and close, with the add, change and delete
+// rights checked.
+//
+// A member is a description (table, words, boxes, list columns, rights and
+// options) plus the hooks it overrides. FichaRegistro holds the whole logic
+// and the state the window shows (box texts, enabled boxes and buttons, list
+// rows, the selected row); it has no widgets, so a test drives it through the
+// scripted window services. The window (frmFichaRegistro) mirrors that state
+// on its controls and passes the user's edits back through cambia_texto.
+
+#include "platform/db/database.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace vq {
+
+// How a box reads, shows and writes its column.
+enum class TipoCampo {
+    Texto,
+    Codigo, // the record code: a whole number, or text when the key is text
+    Numero, // a plain number ("formatea_valor" without a kind)
+    Importe, // money of the main currency, exact
+    Fecha, // dd-mm-yyyy; an empty box is date 0
+    Secreto, // a password: never shown; the member's hooks read and write it
+};
+
+// Which keys a box takes.
+enum class FiltroTecla { Ninguno, Numerico, Decimal };
+
+struct CampoFicha {
+    QString columna; // empty: the member's hooks read and write the box
+    QString etiqueta; // the label's caption, quoted by the required-field message
+    TipoCampo tipo = TipoCampo::Texto;
+    int longitud = 0; // the most characters typed; 0 no limit
+    bool obligatorio = false; // the code is required only while adding
+    FiltroTecla filtro = FiltroTecla::Ninguno;
+    bool ultimo = false; // the last field of the full key handling
+};
+
+struct ColumnaLista {
+    QString cabecera;
+    int ancho = 0; // twips
+};
+
+enum class EstiloDuplicado {
+    Ninguno, // no "duplicar" button
+    CajaEntrada, // an input box asks for the new code and the copy is stored at once
+    AltaConValores, // a new record keeping the shown values, with the next code
+};
+
+enum class TecladoClic { Nunca, SegunAjuste, Siempre };
+
+struct DescripcionFicha {
+    QString formulario; // "frmOfertas": the help topic and the object name
+    QString titulo; // the window caption, title of its messages
+    QString tabla;
+    bool clave_numerica = true;
+    int ancho_codigo = 0; // the code box's width and the list's zero padding
+    bool rellena_lista = true; // list codes padded with zeros to ancho_codigo
+    // The entity words: table, noun, "of the", "a", "the", "shown", "first",
+    // "last", "new", key field (1 to 10; each but 1 and 10 ends in a blank).
+    std::array<QString, 10> textos;
+    QString pregunta_guardar; // the unsaved-change question
+    std::vector<CampoFicha> campos; // box 0 is the code
+    int campo_nombre = 1; // the name box
+    std::vector<ColumnaLista> columnas; // code and name
+    QString derecho_añadir, derecho_cambiar, derecho_eliminar;
+    QVariantList protegidos; // codes that may not be deleted
+    EstiloDuplicado duplicado = EstiloDuplicado::Ninguno;
+    QString pregunta_duplicado; // empty: "Introduzca el código " + 3 + 9 + 2
+    bool propone_codigo_duplicado = false;
+    int ancho_duplicado = 0; // characters kept of the answer
+    bool duplicado_numerico = true; // "Solo se permiten códigos numéricos"
+    bool pregunta_corta = false; // Yes to the question only saves
+    bool teclas_completas = false; // the last field asks the short save question
+    TecladoClic teclado_clic = TecladoClic::Nunca;
+    QString texto_codigo_existe = QStringLiteral("Este código ya existe.");
+    bool propone_codigo = true; // a new record gets the next free code
+    bool busca = true; // "buscar" button and Ctrl+B
+
+    QString palabra(int n) const { return textos[size_t(n - 1)]; }
+};
+
+class FichaRegistro : public QObject {
+    Q_OBJECT
+public:
+    explicit FichaRegistro(DescripcionFicha descripcion, QObject* parent = nullptr);
+    ~FichaRegistro() override;
+
+    const DescripcionFicha& descripcion() const { return m_desc; }
+
+    // Opens the table, fills the list and shows the record with the highest
+    // key. A failure shows the error box and leaves cargada() false.
+    void carga();
+    bool cargada() const { return m_cargada; }
+
+    // Public members of the record forms.
+    QString AltaRapida;
+    int CreandoAlta = 0;
+    QString CodigoBusqueda;
+    // The window became active: the focus back after a quick add elsewhere,
+    // the quick add or the code to show (each on the first activation only).
+    void activa();
+
+    // State the window shows.
+    int num_campos() const { return int(m_textos.size()); }
+    QString texto(int i) const { return m_textos[i]; }
+    bool campo_habilitado(int i) const { return m_habilitados[i]; }
+    bool controles_habilitados() const { return m_controles; }
+    bool boton_habilitado(const QString& clave) const { return m_botones.value(clave, false); }
+    QStringList botones() const;
+    struct FilaLista {
+        QString codigo;
+        QString nombre;
+    };
+    const QVector<FilaLista>& filas() const { return m_filas; }
+    int version_lista() const { return m_versionLista; } // changes when the rows do
+    int fila_seleccionada() const { return m_seleccionada; }
+    bool modificado() const { return m_modificado; }
+    bool añadiendo() const { return m_añadiendo; }
+    bool hay_registros() const { return m_hayRegistros; }
+    int campo_activo() const { return m_campoActivo; }
+    QString hint(const QString& clave) const; // the status-bar text of a button
+
+    // The user's edits.
+    void cambia_texto(int i, const QString& texto); // a box's Change
+    void entra_campo(int i); // a box got the focus
+    void sale_campo(int i); // a box lost the focus
+    void marca_cambio(); // the begin-edit step
+    void selecciona_fila(int fila); // a list row was clicked
+    void btnTeclado_Click();
+    void clic_campo(int i); // a click on a box (the click keyboard)
+
+    // The procedures of the record form.
+    void limpia_pestaña_general();
+    void limpia_todo();
+    bool pregunta_guardar_cambios(); // true: the caller must stop
+    void muestra_registro();
+    bool guarda_registro(); // true when stored (or nothing to store)
+    void cancela_cambios();
+    void nuevo_registro();
+    void elimina_registro();
+    void mueve_primer_registro();
+    void mueve_registro_anterior();
+    void mueve_registro_siguiente();
+    void mueve_ultimo_registro();
+    void recarga_tabla();
+    void busca_registro();
+    void duplica_registro();
+    void cierra_ficha();
+    // The window is about to close: false keeps it open.
+    bool puede_cerrar();
+    // Enter in the last field with the full key handling: true when consumed.
+    bool intro_ultimo_campo(int i);
+
+signals:
+    void cambiado(); // the shown state changed: the window redraws
+    void pide_foco(int campo);
+    void pide_cierre();
+
+protected:
+    // Hooks of the members.
+    virtual std::shared_ptr<db::Database> abre_base();
+    virtual void limpia_extras() {}
+    virtual void limpia_otras_pestañas() {}
+    virtual void muestra_extras(db::Recordset&) {}
+    virtual void escribe_extras(db::Recordset&, bool /*nuevo*/) {}
+    virtual void valores_nuevo() {}
+    virtual void habilita_extras(bool) {}
+    virtual void reacciona_cambio(int) {}
+    // Further required fields: false stops the save (after its message).
+    virtual bool comprueba_extras() { return true; }
+    // Rows of other tables saved with the record, in its transaction.
+    virtual void guarda_subfilas(db::Database&, const QVariant& /*codigo*/) {}
+    // The value of a box as its column takes it.
+    virtual QVariant valor_campo(int i) const;
+    virtual QString muestra_valor(int i, const QVariant& valor) const;
+
+    void pon_texto(int i, const QString& texto); // from code: no begin-edit step
+    void habilita_campo(int i, bool habilitado);
+    void avisa(const QString& texto) const;
+    void pide_foco_campo(int i) { emit pide_foco(i); }
+    db::Recordset& tabla() { return *m_tabla; }
+    bool rellenando() const { return m_rellenando; }
+
+private:
+    void abre_tabla();
+    void muestra_vacia();
+    void grupo(int g, bool habilitado);
+    void habilita_controles(bool habilitado);
+    bool comprueba_derecho(const QString& derecho) const;
+    bool busca(const QVariant& codigo, const QString& op = QStringLiteral("="));
+    QVariant clave_de_texto(const QString& texto) const;
+    QString codigo_lista(const QVariant& valor) const;
+    void carga_lista_registros();
+    void actualiza_item_lista(bool nuevo, bool modificado);
+    bool comprueba_obligatorios(bool codigo);
+    bool comprueba_longitudes();
+    void escribe_campos(db::Recordset& rs, bool nuevo);
+    enum class Alta { Hecha, CodigoTomado, Fallo };
+    Alta añade(const QVariant& codigo);
+    bool cambiado_por_otro(db::Recordset& rs) const;
+    void aviso_conflicto() const;
+    void mueve(int como);
+    QVariant siguiente() const;
+
+    DescripcionFicha m_desc;
+    std::shared_ptr<db::Database> m_base;
+    std::unique_ptr<db::Recordset> m_tabla;
+    QStringList m_textos;
+    QStringList m_cargados; // the texts as shown, to tell edited boxes
+    QVector<bool> m_habilitados;
+    bool m_controles = true;
+    QMap<QString, bool> m_botones;
+    QVector<FilaLista> m_filas;
+    int m_seleccionada = -1;
+    int m_versionLista = 0;
+    bool m_modificado = false;
+    bool m_añadiendo = false;
+    bool m_hayRegistros = false;
+    bool m_cargada = false;
+    bool m_activada = false;
+    bool m_rellenando = false;
+    bool m_cerrando = false;
+    int m_campoActivo = 99;
+    QByteArray m_marcador;
+    QVariantList m_mostrado; // the stored row as shown, to catch other terminals' changes
+};
+
+} // namespace vq

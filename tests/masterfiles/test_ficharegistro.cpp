@@ -1,0 +1,256 @@
+// The record-form base, driven on the offers file (its plainest member) and
+// on a small member with a duplicate command.
+#include "core/estado.h"
+#include "forms/entradas.h"
+#include "forms/formularios.h"
+#include "masterfiles/ofertas.h"
+#include "platform/db/values.h"
+#include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/testenv.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace vq;
+using maestros::LogicaOfertas;
+
+namespace {
+
+const QString kPreguntaOferta = QStringLiteral("La oferta actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+
+// The offers table with a duplicate command by input box.
+class FichaConDuplicado : public FichaRegistro {
+public:
+    static DescripcionFicha descripcion_duplicado()
+    {
+        LogicaOfertas base;
+        DescripcionFicha d = base.descripcion();
+        d.campos.resize(2);
+        d.duplicado = EstiloDuplicado::CajaEntrada;
+        d.ancho_duplicado = 2;
+        return d;
+    }
+    FichaConDuplicado()
+        : FichaRegistro(descripcion_duplicado())
+    {
+    }
+};
+
+// Answers at once: closes as soon as it shows.
+class BuscadorFalso : public QWidget {
+protected:
+    void showEvent(QShowEvent*) override
+    {
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
+};
+
+class BaseFicha : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        carpeta.abre();
+        estado().UsuarioActual = QStringLiteral("Supervisor");
+        for (int c : { 1, 2, 3 })
+            carpeta.añade_fila(QStringLiteral("Ofertas"),
+                { { QStringLiteral("Codigo"), c }, { QStringLiteral("Nombre"), QStringLiteral("O%1").arg(c) } });
+    }
+    QString nombre(int codigo)
+    {
+        auto rs = estado().BaseDatosEmpresa->openRecordset(
+            QStringLiteral("SELECT Nombre FROM Ofertas WHERE Codigo = ?"), db::RecordsetType::Snapshot, { codigo });
+        return rs->eof() ? QString() : db::toText(rs->value(0));
+    }
+    // Another terminal: its own connection to the company file.
+    void otro_puesto(const QString& sql, const QVariantList& valores)
+    {
+        auto otra = db::Database::open(carpeta.ruta(test::kEmpresa01));
+        otra->execute(sql, valores);
+    }
+    template <class F> std::unique_ptr<F> abre()
+    {
+        auto l = std::make_unique<F>();
+        l->carga();
+        return l;
+    }
+
+    test::TestEnvironment env;
+    test::CarpetaEmpresa carpeta { env };
+};
+
+} // namespace
+
+// The answers to the unsaved-change question before a move.
+TEST_F(BaseFicha, QuestionAnswers)
+{
+    auto l = abre<LogicaOfertas>();
+    ASSERT_EQ(l->texto(0), QStringLiteral("3"));
+
+    // Cancel: the user goes on editing; values and flags stay.
+    l->cambia_texto(1, QStringLiteral("Editada"));
+    env.windows().answerMessage(MsgResult::Cancel);
+    l->mueve_primer_registro();
+    EXPECT_EQ(l->texto(0), QStringLiteral("3"));
+    EXPECT_EQ(l->texto(1), QStringLiteral("Editada"));
+    EXPECT_TRUE(l->modificado());
+    EXPECT_TRUE(l->boton_habilitado(QStringLiteral("guardar")));
+
+    // Yes whose save fails: the command stops, the edit stays.
+    l->cambia_texto(1, QString());
+    env.windows().answerMessage(MsgResult::Yes);
+    l->mueve_primer_registro();
+    EXPECT_EQ(l->texto(0), QStringLiteral("3"));
+    EXPECT_TRUE(l->modificado());
+    EXPECT_EQ(env.windows().messages().last(), QStringLiteral("Nombre:. Campo a rellenar obligatorio."));
+
+    // Yes: saved, and the move goes on from the saved record.
+    l->cambia_texto(1, QStringLiteral("Guardada"));
+    env.windows().answerMessage(MsgResult::Yes);
+    l->mueve_registro_anterior();
+    EXPECT_EQ(nombre(3), QStringLiteral("Guardada"));
+    EXPECT_EQ(l->texto(0), QStringLiteral("2"));
+    EXPECT_FALSE(l->modificado());
+
+    // No: dropped.
+    l->cambia_texto(1, QStringLiteral("Perdida"));
+    env.windows().answerMessage(MsgResult::No);
+    l->mueve_registro_siguiente();
+    EXPECT_EQ(nombre(2), QStringLiteral("O2"));
+    EXPECT_EQ(l->texto(0), QStringLiteral("3"));
+    EXPECT_EQ(env.windows().messages().count(kPreguntaOferta), 4);
+}
+
+TEST_F(BaseFicha, RightsAreCheckedPerAction)
+{
+    carpeta.añade_usuario(QStringLiteral("ana"), QStringLiteral("Ana"), {}, { QStringLiteral("C51") });
+    estado().UsuarioActual = QStringLiteral("ana");
+    auto l = abre<LogicaOfertas>();
+    l->nuevo_registro();
+    EXPECT_FALSE(l->añadiendo());
+    l->elimina_registro();
+    l->cambia_texto(1, QStringLiteral("X"));
+    EXPECT_FALSE(l->guarda_registro());
+    EXPECT_TRUE(l->modificado());
+    EXPECT_EQ(env.windows().messages(),
+        QStringList(3, QStringLiteral("El usuario actual ana no tiene acceso a esta opción.")));
+    EXPECT_EQ(nombre(3), QStringLiteral("O3"));
+}
+
+TEST_F(BaseFicha, OtherTerminals)
+{
+    auto l = abre<LogicaOfertas>();
+    // A code taken meanwhile: the message and the next free code.
+    l->nuevo_registro();
+    ASSERT_EQ(l->texto(0), QStringLiteral("4"));
+    l->cambia_texto(1, QStringLiteral("Mia"));
+    otro_puesto(QStringLiteral("INSERT INTO Ofertas (Codigo, Nombre) VALUES (?, ?)"), { 4, QStringLiteral("Suya") });
+    EXPECT_FALSE(l->guarda_registro());
+    EXPECT_EQ(env.windows().messages().last(), QStringLiteral("Este código ya existe."));
+    EXPECT_EQ(l->texto(0), QStringLiteral("5"));
+    EXPECT_EQ(nombre(4), QStringLiteral("Suya"));
+    ASSERT_TRUE(l->guarda_registro());
+    EXPECT_EQ(nombre(5), QStringLiteral("Mia"));
+    EXPECT_EQ(l->filas().size(), 4);
+
+    // A row changed elsewhere since it was shown is not overwritten.
+    otro_puesto(QStringLiteral("UPDATE Ofertas SET Nombre = ? WHERE Codigo = ?"), { QStringLiteral("Fuera"), 5 });
+    l->cambia_texto(1, QStringLiteral("Dentro"));
+    EXPECT_FALSE(l->guarda_registro());
+    EXPECT_TRUE(env.windows().messages().last().startsWith(QStringLiteral("Otro puesto ha modificado")));
+    EXPECT_EQ(nombre(5), QStringLiteral("Fuera"));
+    EXPECT_TRUE(l->modificado());
+    l->cancela_cambios();
+    EXPECT_EQ(l->texto(1), QStringLiteral("Fuera"));
+
+    // Nor one deleted elsewhere.
+    otro_puesto(QStringLiteral("DELETE FROM Ofertas WHERE Codigo = ?"), { 5 });
+    l->cambia_texto(1, QStringLiteral("Otra vez"));
+    EXPECT_FALSE(l->guarda_registro());
+    EXPECT_TRUE(env.windows().messages().last().startsWith(QStringLiteral("Otro puesto ha modificado")));
+    EXPECT_TRUE(nombre(5).isEmpty());
+}
+
+TEST_F(BaseFicha, DeleteAndAddingEdges)
+{
+    auto l = abre<LogicaOfertas>();
+    l->mueve_primer_registro();
+    env.windows().answerMessage(MsgResult::Yes);
+    l->elimina_registro();
+    EXPECT_EQ(env.windows().messages().last(), QStringLiteral("Confirma la eliminación de la oferta \n1 - O1"));
+    EXPECT_EQ(l->texto(0), QStringLiteral("2"));
+    EXPECT_EQ(l->filas().size(), 2);
+    // Adding: delete and add do nothing; an existing code typed shows that record.
+    l->nuevo_registro();
+    l->nuevo_registro();
+    l->elimina_registro();
+    EXPECT_EQ(env.windows().shown().size(), 1);
+    l->cambia_texto(0, QStringLiteral("3"));
+    l->sale_campo(0);
+    EXPECT_FALSE(l->añadiendo());
+    EXPECT_EQ(l->texto(1), QStringLiteral("O3"));
+    // A text longer than its box is told, not cut.
+    l->cambia_texto(1, QString(41, QLatin1Char('x')));
+    EXPECT_FALSE(l->guarda_registro());
+    EXPECT_EQ(env.windows().messages().last(), QStringLiteral("Nombre: admite como máximo 40 caracteres."));
+}
+
+TEST_F(BaseFicha, QuickAddAndCodeToShowActOnFirstActivationOnly)
+{
+    {
+        auto l = abre<LogicaOfertas>();
+        bool cerrada = false;
+        QObject::connect(l.get(), &FichaRegistro::pide_cierre, [&] { cerrada = true; });
+        l->AltaRapida = QStringLiteral("9");
+        l->activa();
+        EXPECT_TRUE(l->añadiendo());
+        EXPECT_EQ(l->texto(0), QStringLiteral("9"));
+        l->cambia_texto(1, QStringLiteral("Rápida"));
+        l->activa(); // again after a dialog: the edit stays
+        EXPECT_EQ(l->texto(1), QStringLiteral("Rápida"));
+        EXPECT_TRUE(l->guarda_registro());
+        EXPECT_TRUE(cerrada);
+        EXPECT_EQ(nombre(9), QStringLiteral("Rápida"));
+    }
+    auto l = abre<LogicaOfertas>();
+    l->CodigoBusqueda = QStringLiteral("7");
+    l->activa();
+    EXPECT_EQ(env.windows().messages().last(), QStringLiteral("No se encontró la oferta  con código 7"));
+    l->activa();
+    EXPECT_EQ(env.windows().shown().size(), 1);
+}
+
+TEST_F(BaseFicha, SearchThroughTheRegistry)
+{
+    // A stand-in for the search window answers code 1.
+    registra_formulario(QStringLiteral("frmBuscar"), [] {
+        auto* w = new BuscadorFalso;
+        pon_salida(w, SalidaVentana::Eleccion, true);
+        pon_salida(w, SalidaVentana::Resultado1, QStringLiteral("1"));
+        return w;
+    });
+    auto l = abre<LogicaOfertas>();
+    l->busca_registro();
+    EXPECT_EQ(l->texto(1), QStringLiteral("O1"));
+}
+
+TEST_F(BaseFicha, DuplicateGetsItsOwnListRow)
+{
+    auto l = abre<FichaConDuplicado>();
+    env.windows().answerInput(QStringLiteral("x"));
+    env.windows().answerInput(QStringLiteral("2"));
+    l->duplica_registro();
+    EXPECT_EQ(env.windows().messages(),
+        (QStringList { QStringLiteral("Solo se permiten códigos numéricos"),
+            QStringLiteral("Ya existe una oferta con ese código.") }));
+    env.windows().answerInput(QStringLiteral("123"));
+    l->duplica_registro();
+    EXPECT_EQ(nombre(12), QStringLiteral("O3"));
+    EXPECT_EQ(l->texto(0), QStringLiteral("12"));
+    EXPECT_EQ(l->filas().size(), 4);
+    EXPECT_EQ(l->filas()[l->fila_seleccionada()].codigo, QStringLiteral("12"));
+    EXPECT_EQ(l->filas()[2].codigo, QStringLiteral("03"));
+    env.windows().answerInput(std::nullopt);
+    l->duplica_registro();
+    EXPECT_EQ(l->filas().size(), 4);
+}
