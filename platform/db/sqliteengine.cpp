@@ -111,9 +111,25 @@ namespace {
                            "nombre está escrito correctamente")
                 .arg(t));
     }
+    // A name that is no field: the original engine took it for a parameter
+    // left without a value.
+    static const QRegularExpression noColumn(QStringLiteral("^table .* has no column named (.*)$"));
+    QString unknown;
     if (msg.startsWith(QLatin1String("no such column:")))
+        unknown = afterColon(msg);
+    else if (auto m = noColumn.match(msg); m.hasMatch())
+        unknown = m.captured(1);
+    if (!unknown.isEmpty())
         throw VqError(dberr::TooFewParameters,
-            QStringLiteral("Pocos parámetros. Se esperaba 1 (no se encuentra '%1')").arg(afterColon(msg)));
+            QStringLiteral("Pocos parámetros. Se esperaba 1 (no se encuentra '%1')").arg(unknown));
+    // In a UNION, ORDER BY can only name a column of the result.
+    static const QRegularExpression orderTerm(
+        QStringLiteral("^(\\d+)\\w* ORDER BY term does not match any column in the result set$"));
+    if (auto m = orderTerm.match(msg); m.hasMatch())
+        throw VqError(dberr::TooFewParameters,
+            QStringLiteral("Pocos parámetros. Se esperaba 1 (el término %1 de ORDER BY no es ningún campo del "
+                           "resultado)")
+                .arg(m.captured(1)));
     static const QRegularExpression exists(QStringLiteral("^table (.*) already exists$"));
     if (auto m = exists.match(msg); m.hasMatch())
         throw VqError(
@@ -290,6 +306,11 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, co
         }
     }
     sqlite3_extended_result_codes(c->m_db, 1);
+    // A double-quoted name is a name, never text: otherwise a misspelt column
+    // reads as the text of its own name and a WHERE on it matches nothing,
+    // without an error. Text literals are always written in single quotes.
+    sqlite3_db_config(c->m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(c->m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_timeout(c->m_db, options.busyTimeoutMs);
     registerJetFunctions(c->m_db);
     try {

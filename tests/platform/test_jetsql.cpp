@@ -207,6 +207,9 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+        // As on the layer's connections: a double-quoted name is never text.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         vq::db::registerJetFunctions(db);
         exec("CREATE TABLE Articulos (Referencia TEXT COLLATE JETTEXT PRIMARY KEY, Descripcion TEXT COLLATE "
              "JETTEXT, Familia INTEGER, Precio REAL, Alta REAL, Notas TEXT COLLATE JETTEXT)");
