@@ -1,5 +1,7 @@
 #include "documents/documentos.h"
 
+#include "documents/valores.h"
+
 #include "core/empresa.h"
 #include "core/estado.h"
 #include "core/formato.h"
@@ -50,24 +52,6 @@ namespace {
         bool exclusivo = false;
         return abrir_base_datos(QDir(ruta_aplicacion()).filePath(nombre), exclusivo, true, QString());
     }
-
-    double numero_de(const QVariant& v)
-    {
-        if (!v.isValid() || v.isNull())
-            return 0.0;
-        if (v.metaType() == QMetaType::fromType<Currency>())
-            return v.value<Currency>().toDouble();
-        return v.toDouble();
-    }
-
-    Currency importe_de(const QVariant& v)
-    {
-        if (v.metaType() == QMetaType::fromType<Currency>())
-            return v.value<Currency>();
-        return Currency::fromDouble(numero_de(v));
-    }
-
-    int entero_de(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toInt() : 0; }
 
     // Which optional columns a header table has.
     struct FormaCabecera {
@@ -167,19 +151,21 @@ namespace {
 
     QString formatea(Currency v, int tipo) { return formatea_valor(QVariant::fromValue(v), tipo); }
 
-    // An amount stored in a currency, in the main currency (main currency 1 or 2).
-    Currency a_moneda_principal(Currency v, int moneda)
-    {
-        const EstadoGlobal& e = estado();
-        if (e.MonedaPrincipal == 1)
-            return moneda == 1 ? v : v.mulDouble(e.RelacionMonedas);
-        if (moneda == 1) {
-            if (e.RelacionMonedas == 0)
-                throw VqError(err::DivisionByZero, QStringLiteral("División por cero"));
-            return Currency::fromDouble(v.toDouble() / e.RelacionMonedas);
-        }
+} // namespace
+
+Currency importe_en_moneda_principal(Currency v, int moneda)
+{
+    const EstadoGlobal& e = estado();
+    if (e.MonedaPrincipal == 1)
+        return moneda == 1 ? v : v.mulDouble(e.RelacionMonedas);
+    if (e.MonedaPrincipal != 2 || moneda != 1)
         return v;
-    }
+    if (e.RelacionMonedas == 0)
+        throw VqError(err::DivisionByZero, QStringLiteral("División por cero"));
+    return Currency::fromDouble(v.toDouble() / e.RelacionMonedas);
+}
+
+namespace {
 
     // The text of a rate in a figure name: its shortest form with the decimal comma.
     QString texto_tipo(double tipo)
@@ -265,7 +251,7 @@ QString texto_total(const TotalesDocumento& t, const QString& dato)
         return formatea(v, e.DecimalesTotal);
     if (e.MonedaPrincipal != 1 && e.MonedaPrincipal != 2)
         return {};
-    return formatea(a_moneda_principal(v, t.moneda_documento), tipo);
+    return formatea(importe_en_moneda_principal(v, t.moneda_documento), tipo);
 }
 
 QString texto_comision(const TotalesDocumento& t)
@@ -273,7 +259,7 @@ QString texto_comision(const TotalesDocumento& t)
     const EstadoGlobal& e = estado();
     if (e.MonedaPrincipal != 1 && e.MonedaPrincipal != 2)
         return {};
-    return formatea(a_moneda_principal(t.imp_comision, t.moneda_documento), e.MonedaPrincipal);
+    return formatea(importe_en_moneda_principal(t.imp_comision, t.moneda_documento), e.MonedaPrincipal);
 }
 
 void publica_desglose(const Desglose& d)
@@ -311,7 +297,7 @@ QString texto_importe_movimiento(const QVariant& importe, const QVariant& moneda
         return {};
     const int m = entero_de(moneda);
     const Currency v = reglas_empresa().redondea(importe_de(importe), m);
-    return formatea(a_moneda_principal(v, m), e.MonedaPrincipal);
+    return formatea(importe_en_moneda_principal(v, m), e.MonedaPrincipal);
 }
 
 namespace {
@@ -355,7 +341,7 @@ QString dime_importe_parte_trabajo(int32_t numero, const QString& tabla, const Q
         const int m = entero_de(rs.value(QStringLiteral("Moneda")));
         const Currency precio = reglas_empresa().redondea(importe_de(rs.value(QStringLiteral("Precio"))), m);
         const Currency v = precio.mulDouble(numero_de(rs.value(QStringLiteral("Horas"))));
-        return formatea(a_moneda_principal(v, m), e.MonedaPrincipal);
+        return formatea(importe_en_moneda_principal(v, m), e.MonedaPrincipal);
     });
 }
 

@@ -50,6 +50,9 @@ QString texto_total(const TotalesDocumento& t, const QString& dato);
 QString texto_comision(const TotalesDocumento& t);
 // The text of a movement amount stored in a currency (Importe, Moneda).
 QString texto_importe_movimiento(const QVariant& importe, const QVariant& moneda);
+// An amount stored in currency 1 or 2 in the main currency (unchanged when
+// the main currency is neither).
+Currency importe_en_moneda_principal(Currency v, int moneda);
 // Puts a breakdown into the global state, as printing and listings read it.
 void publica_desglose(const Desglose& d);
 

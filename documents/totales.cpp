@@ -193,6 +193,7 @@ TotalesDocumento calcula_totales(const DocumentoEntrada& doc, const ReglasRedond
 {
     TotalesDocumento t;
     t.encontrado = true;
+    t.numero = doc.cabecera.numero;
     const CabeceraDocumento& c = doc.cabecera;
     const bool ticket = doc.tipo == kTickets;
     const int moneda = c.moneda;

@@ -94,6 +94,7 @@ struct Desglose {
 
 struct TotalesDocumento {
     bool encontrado = false;
+    int32_t numero = 0;
     Currency imp_bruto;
     Currency imp_dtoslin;
     double por_dtopp = 0;
