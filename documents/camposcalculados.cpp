@@ -380,7 +380,7 @@ namespace {
         case Op::ComisionDocs: {
             double suma = 0;
             for (const TotalesDocumento& t : calcula_documentos(c->fuente, f))
-                suma += lee(c->op == Op::ImporteDocs ? texto_total(t, QStringLiteral("Total")) : texto_comision(t));
+                suma += c->op == Op::ImporteDocs ? valor_total(t) : lee(texto_comision(t));
             return como_importe(suma);
         }
         case Op::NumMovs:
@@ -393,13 +393,13 @@ namespace {
                     + f.donde + filtro_pagado(c->fuente),
                 f.valores);
             for (; !rs->eof(); rs->moveNext())
-                suma += lee(texto_importe_movimiento(rs->value(0), rs->value(1)));
+                suma += valor_importe_movimiento(rs->value(0), rs->value(1));
             return como_importe(suma);
         }
         case Op::CobradoTickets: {
             QHash<int32_t, double> totales;
             for (const TotalesDocumento& t : calcula_documentos(kTickets, f))
-                totales.insert(t.numero, lee(texto_total(t, QStringLiteral("Total"))));
+                totales.insert(t.numero, valor_total(t));
             double suma = 0;
             auto rs = instantanea(QStringLiteral("SELECT M.[Numero], M.[Cuenta], M.[Entrega], M.[Moneda] ") + f.desde
                     + QStringLiteral("WHERE ") + f.donde,

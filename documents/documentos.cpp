@@ -9,6 +9,7 @@
 #include "platform/error.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -252,6 +253,51 @@ QString texto_total(const TotalesDocumento& t, const QString& dato)
     if (e.MonedaPrincipal != 1 && e.MonedaPrincipal != 2)
         return {};
     return formatea(importe_en_moneda_principal(v, t.moneda_documento), tipo);
+}
+
+namespace {
+
+    // What a text of that formatea_valor kind reads back as.
+    double como_leido(Currency v, int tipo)
+    {
+        const EstadoGlobal& e = estado();
+        int decimales = 0;
+        switch (tipo) {
+        case 1:
+            decimales = e.DecimalesPesetas;
+            break;
+        case 2:
+            decimales = e.DecimalesEuros;
+            break;
+        case 5:
+            decimales = e.DecimalesTotal;
+            break;
+        default:
+            break;
+        }
+        return v.roundHalfUp(std::clamp(decimales, 0, 4)).toDouble();
+    }
+
+} // namespace
+
+double valor_total(const TotalesDocumento& t)
+{
+    const EstadoGlobal& e = estado();
+    if (e.MonedaPrincipal == 0)
+        return como_leido(t.imp_total, e.DecimalesTotal);
+    if (e.MonedaPrincipal != 1 && e.MonedaPrincipal != 2)
+        return 0;
+    return como_leido(importe_en_moneda_principal(t.imp_total, t.moneda_documento), tipo_valor::Total);
+}
+
+double valor_importe_movimiento(const QVariant& importe, const QVariant& moneda)
+{
+    const EstadoGlobal& e = estado();
+    if (e.MonedaPrincipal != 1 && e.MonedaPrincipal != 2)
+        return 0;
+    const int m = entero_de(moneda);
+    const Currency v = reglas_empresa().redondea(importe_de(importe), m);
+    return como_leido(importe_en_moneda_principal(v, m), e.MonedaPrincipal);
 }
 
 QString texto_comision(const TotalesDocumento& t)

@@ -50,6 +50,10 @@ QString texto_total(const TotalesDocumento& t, const QString& dato);
 QString texto_comision(const TotalesDocumento& t);
 // The text of a movement amount stored in a currency (Importe, Moneda).
 QString texto_importe_movimiento(const QVariant& importe, const QVariant& moneda);
+// The numbers those texts read back as ("Total" and the movement amount),
+// without going through the text.
+double valor_total(const TotalesDocumento& t);
+double valor_importe_movimiento(const QVariant& importe, const QVariant& moneda);
 // An amount stored in currency 1 or 2 in the main currency (unchanged when
 // the main currency is neither).
 Currency importe_en_moneda_principal(Currency v, int moneda);
