@@ -234,6 +234,18 @@ namespace {
         }
     }
 
+    // Invoices, receipts, notes and their collections of customers (of one
+    // customer, or of the customers of a zone).
+    void ventas_a_clientes(std::vector<CampoParte>& v)
+    {
+        docs(v, "Nº Total Facturas", "Importe Total Facturas", kFacturasVenta);
+        movs(v, "Nº Total Recibos", "Importe Total Recibos", "Recibos de Clientes");
+        docs(v, "Nº Total Notas", "Importe Total Notas", kNotasVenta);
+        movs(v, "Nº Total Cobros de Notas", "Importe Total Cobros de Notas", "Cobros de Notas de Venta");
+        extremos(v, "Fecha Ultima Factura", "Importe Ultima Factura", "Fecha Primera Factura", "Importe Primera Factura",
+            kFacturasVenta);
+    }
+
     const QHash<QString, RamaParte>& ramas()
     {
         static const QHash<QString, RamaParte> r = [] {
@@ -254,14 +266,9 @@ namespace {
             }
             {
                 RamaParte p { QStringLiteral("Cliente"), false, { { ns("Saldo Actual"), S, {} } }, {} };
-                docs(p.campos, "Nº Total Facturas", "Importe Total Facturas", kFacturasVenta);
+                ventas_a_clientes(p.campos);
                 p.campos.push_back({ ns("Importe Total Tickets"), Op::ImporteDocs, kTickets });
                 p.campos.push_back({ ns("Importe Cobrado Tickets"), Op::CobradoTickets, kTickets });
-                movs(p.campos, "Nº Total Recibos", "Importe Total Recibos", "Recibos de Clientes");
-                docs(p.campos, "Nº Total Notas", "Importe Total Notas", kNotasVenta);
-                movs(p.campos, "Nº Total Cobros de Notas", "Importe Total Cobros de Notas", "Cobros de Notas de Venta");
-                extremos(p.campos, "Fecha Ultima Factura", "Importe Ultima Factura", "Fecha Primera Factura",
-                    "Importe Primera Factura", kFacturasVenta);
                 p.saldo = { { 1, ns("Importe Total Facturas") }, { -1, ns("Importe Total Recibos") },
                     { 1, ns("Importe Total Notas") }, { -1, ns("Importe Total Cobros de Notas") },
                     { 1, ns("Importe Total Tickets") }, { -1, ns("Importe Cobrado Tickets") } };
@@ -281,12 +288,7 @@ namespace {
             }
             {
                 RamaParte p { QStringLiteral("Cliente"), true, { { ns("Saldo Actual"), S, {} } }, {} };
-                docs(p.campos, "Nº Total Facturas", "Importe Total Facturas", kFacturasVenta);
-                movs(p.campos, "Nº Total Recibos", "Importe Total Recibos", "Recibos de Clientes");
-                docs(p.campos, "Nº Total Notas", "Importe Total Notas", kNotasVenta);
-                movs(p.campos, "Nº Total Cobros de Notas", "Importe Total Cobros de Notas", "Cobros de Notas de Venta");
-                extremos(p.campos, "Fecha Ultima Factura", "Importe Ultima Factura", "Fecha Primera Factura",
-                    "Importe Primera Factura", kFacturasVenta);
+                ventas_a_clientes(p.campos);
                 p.saldo = { { 1, ns("Importe Total Facturas") }, { 1, ns("Importe Total Notas") },
                     { -1, ns("Importe Total Recibos") }, { -1, ns("Importe Total Cobros de Notas") } };
                 h.insert(QStringLiteral("Zonas"), p);
