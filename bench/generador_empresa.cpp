@@ -1,0 +1,112 @@
+#include "bench/generador_empresa.h"
+
+#include "platform/db/database.h"
+#include "platform/settings.h"
+#include "schema/ficherosiniciales.h"
+#include "schema/registro.h"
+
+#include <QDate>
+#include <QDir>
+#include <QRandomGenerator>
+
+namespace vq::bench {
+
+namespace {
+
+    void inserta(db::Database& base, const QString& tabla, const QStringList& campos, const QVariantList& valores)
+    {
+        QStringList marcas;
+        for (int i = 0; i < campos.size(); ++i)
+            marcas << QStringLiteral("?");
+        base.execute(QStringLiteral("INSERT INTO [%1] ([%2]) VALUES (%3)")
+                         .arg(tabla, campos.join(QStringLiteral("], [")), marcas.join(QStringLiteral(", "))),
+            db::Params(valores));
+    }
+
+} // namespace
+
+QString genera_empresa(const QString& carpeta, const TamanoEmpresa& t)
+{
+    QDir dir(carpeta);
+    dir.removeRecursively();
+    QDir().mkpath(carpeta);
+    {
+        SettingsStore ajustes(dir.filePath(QStringLiteral("ajustes.ini")));
+        setSettings(&ajustes);
+        schema::registra_modulo();
+        schema::crea_ficheros_iniciales(carpeta);
+        setSettings(nullptr);
+    }
+    const QString ruta = dir.filePath(schema::kPrimeraEmpresa);
+    auto base = db::Database::open(ruta);
+    QRandomGenerator azar(18);
+    db::Transaction tx(*base);
+
+    for (int f = 1; f <= t.familias; ++f)
+        inserta(*base, QStringLiteral("Familias"), { QStringLiteral("Codigo"), QStringLiteral("Nombre") },
+            { f, QStringLiteral("Familia %1").arg(f) });
+    for (int a = 1; a <= t.articulos; ++a)
+        inserta(*base, QStringLiteral("Articulos"),
+            { QStringLiteral("Referencia"), QStringLiteral("Descripcion"), QStringLiteral("Familia"), QStringLiteral("PVP 1"),
+                QStringLiteral("Stock") },
+            { QStringLiteral("ART%1").arg(a), QStringLiteral("Articulo %1").arg(a), 1 + a % t.familias,
+                1.0 + (a % 40) * 0.25, 100 });
+    for (int c = 1; c <= t.camareros; ++c)
+        inserta(*base, QStringLiteral("Camareros"), { QStringLiteral("Codigo"), QStringLiteral("Nombre") },
+            { c, QStringLiteral("Camarero %1").arg(c) });
+    for (int m = 1; m <= t.mesas; ++m)
+        inserta(*base, QStringLiteral("Mesas"), { QStringLiteral("Codigo"), QStringLiteral("Nombre") },
+            { m, QStringLiteral("Mesa %1").arg(m) });
+    for (int c = 1; c <= t.cajas; ++c)
+        inserta(*base, QStringLiteral("Cajas"), { QStringLiteral("Codigo"), QStringLiteral("Nombre") },
+            { c, QStringLiteral("Caja %1").arg(c) });
+    for (int z = 1; z <= t.zonas; ++z)
+        inserta(*base, QStringLiteral("Zonas"), { QStringLiteral("Codigo"), QStringLiteral("Nombre") },
+            { z, QStringLiteral("Zona %1").arg(z) });
+    for (int c = 1; c <= t.clientes; ++c)
+        inserta(*base, QStringLiteral("Clientes"), { QStringLiteral("Codigo"), QStringLiteral("Razon Social"), QStringLiteral("Zona") },
+            { 1000 + c, QStringLiteral("Cliente %1").arg(c), 1 + c % t.zonas });
+
+    const QDate inicio(2024, 1, 1);
+    const QStringList cabecera { QStringLiteral("Numero"), QStringLiteral("Fecha"), QStringLiteral("Moneda"),
+        QStringLiteral("Cliente"), QStringLiteral("Caja"), QStringLiteral("Camarero"), QStringLiteral("Mesa"),
+        QStringLiteral("Cuenta"), QStringLiteral("Entrega"), QStringLiteral("Descuento PP") };
+    const QStringList linea { QStringLiteral("Numero"), QStringLiteral("Linea"), QStringLiteral("Articulo"),
+        QStringLiteral("Cantidad"), QStringLiteral("Precio"), QStringLiteral("Descuento"), QStringLiteral("IVA"),
+        QStringLiteral("RE"), QStringLiteral("Coste") };
+    for (int n = 1; n <= t.tickets; ++n) {
+        const int caja = 1 + n % t.cajas;
+        const int numero = caja * 100000 + n;
+        const int cliente = n % 5 == 0 ? 1000 + 1 + int(azar.bounded(t.clientes)) : 0;
+        inserta(*base, QStringLiteral("Cabecera Tickets de Venta"), cabecera,
+            { numero, inicio.addDays(n * 365 / t.tickets), 2, cliente, caja, 1 + int(azar.bounded(t.camareros)),
+                1 + int(azar.bounded(t.mesas)), false, 50, 0 });
+        for (int l = 1; l <= t.lineas_por_ticket; ++l) {
+            const int articulo = 1 + int(azar.bounded(t.articulos));
+            inserta(*base, QStringLiteral("Lineas Tickets de Venta"), linea,
+                { numero, l, QStringLiteral("ART%1").arg(articulo), 1 + int(azar.bounded(3)), 1.0 + (articulo % 40) * 0.25,
+                    0, l % 3 == 0 ? 21 : 10, 0, 0.5 });
+        }
+    }
+
+    for (int i = 1; i <= t.movimientos; ++i) {
+        const int caja = 1 + i % t.cajas;
+        inserta(*base, QStringLiteral("Recibos de Clientes"),
+            { QStringLiteral("Numero Recibo"), QStringLiteral("Moneda"), QStringLiteral("Importe"), QStringLiteral("Cliente"),
+                QStringLiteral("Caja"), QStringLiteral("Estado") },
+            { i, 2, 10.0 + i % 90, 1001 + i % t.clientes, caja, i % 4 ? QStringLiteral("Pagado") : QStringLiteral("Pendiente") });
+        inserta(*base, QStringLiteral("Ingresos"),
+            { QStringLiteral("Numero Ingreso"), QStringLiteral("Fecha"), QStringLiteral("Importe"), QStringLiteral("Moneda"),
+                QStringLiteral("Caja") },
+            { i, inicio.addDays(i % 365), 5.0 + i % 20, 2, caja });
+        inserta(*base, QStringLiteral("Gastos"),
+            { QStringLiteral("Numero Gasto"), QStringLiteral("Fecha"), QStringLiteral("Importe"), QStringLiteral("Moneda"),
+                QStringLiteral("Caja") },
+            { i, inicio.addDays(i % 365), 3.0 + i % 15, 2, caja });
+    }
+    tx.commit();
+    base->close();
+    return ruta;
+}
+
+} // namespace vq::bench

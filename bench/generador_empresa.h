@@ -1,0 +1,28 @@
+#pragma once
+// One realistic company folder for the benchmarks: the program's own first
+// start makes 01.MDB, USUARIOS.MDB and AGENDA.MDB, and the company file is
+// filled with families, articles, waiters, dining tables, tills, zones,
+// customers, tickets with their lines spread over months, receipts, incomes
+// and expenses, sized by the arguments. The same seed gives the same file.
+
+#include <QString>
+
+namespace vq::bench {
+
+struct TamanoEmpresa {
+    int tickets = 20000;
+    int lineas_por_ticket = 10;
+    int familias = 20;
+    int articulos = 400;
+    int camareros = 50;
+    int mesas = 60;
+    int cajas = 4;
+    int zonas = 5;
+    int clientes = 200;
+    int movimientos = 2000; // receipts, incomes and expenses each
+};
+
+// Makes the folder (emptied first) and returns the path of its 01.MDB.
+QString genera_empresa(const QString& carpeta, const TamanoEmpresa& tamano = {});
+
+} // namespace vq::bench

@@ -1,0 +1,74 @@
+#pragma once
+// Totals of the documents stored in the company file, and the amounts of its
+// treasury movements and work orders, as figures and as the texts forms,
+// listings and print formats show: converted into the main currency and
+// formatted with its decimals.
+//
+// fichero_mdb names another company file whose lines are read instead of the
+// open one's: a company file name of the program folder ("02.MDB"), also
+// accepted inside an " IN '02.MDB' " clause; anything else is refused. The
+// empty text means the open company file. Every failure (a missing table, an
+// unreadable value, an unknown file) goes to the caller as VqError.
+
+#include "documents/totales.h"
+#include "platform/db/database.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace vq::documentos {
+
+// The document of that kind and number: its header from the open company
+// file, its lines from fichero_mdb (or the open file); nothing when the
+// header is not there.
+std::optional<DocumentoEntrada> lee_documento(int32_t numero, const QString& cadena, const QString& fichero_mdb = {});
+
+// Recomputes one stored document. Not found: every figure 0, encontrado false.
+TotalesDocumento calcula_documento(
+    int32_t numero, const QString& cadena, const QString& fichero_mdb = {}, bool ticket_destacado = false);
+
+// One named figure ("Suma Bruto", "Base 21%", "Total"...) of a stored
+// document as text in the main currency. Leaves the document's breakdown in
+// the global state (estado().TiposIvaDesglose...).
+QString dime_total_documento(int32_t numero, const QString& cadena, const QString& fichero_mdb, const QString& dato);
+// The agent commission of a stored document, likewise.
+QString dime_total_documento_moneda(int32_t numero, const QString& cadena, const QString& fichero_mdb);
+
+// The amount of one row of a treasury table ("Recibos de Clientes",
+// "Ingresos"...) found by its number, and price x hours of one work order
+// ("Partes de Trabajo"), as text in the main currency; 0 when no row has it.
+QString dime_importe_movimiento(int32_t numero, const QString& tabla, const QString& fichero_mdb = {});
+QString dime_importe_parte_trabajo(int32_t numero, const QString& tabla, const QString& fichero_mdb = {});
+
+// The pieces the services above are made of, for callers that total many
+// documents or movements from one query.
+//
+// The text of one figure of computed totals, as dime_total_documento gives it.
+QString texto_total(const TotalesDocumento& t, const QString& dato);
+QString texto_comision(const TotalesDocumento& t);
+// The text of a movement amount stored in a currency (Importe, Moneda).
+QString texto_importe_movimiento(const QVariant& importe, const QVariant& moneda);
+// The numbers those texts read back as ("Total" and the movement amount),
+// without going through the text.
+double valor_total(const TotalesDocumento& t);
+double valor_importe_movimiento(const QVariant& importe, const QVariant& moneda);
+// An amount stored in currency 1 or 2 in the main currency (unchanged when
+// the main currency is neither).
+Currency importe_en_moneda_principal(Currency v, int moneda);
+// Puts a breakdown into the global state, as printing and listings read it.
+void publica_desglose(const Desglose& d);
+
+// The documents of one kind picked by a filter over their headers: desde is
+// the FROM part naming the header table as M (joins included), donde the
+// condition with its bound values. One query for the headers and one for all
+// their lines; each document is totalled by the engine.
+struct FiltroDocumentos {
+    QString desde; // e.g. "FROM [Cabecera Tickets de Venta] AS M "
+    QString donde; // e.g. "M.[Camarero]=?"
+    db::Params valores;
+};
+std::vector<TotalesDocumento> calcula_documentos(const QString& cadena, const FiltroDocumentos& filtro);
+
+} // namespace vq::documentos

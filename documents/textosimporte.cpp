@@ -1,0 +1,71 @@
+#include "documents/textosimporte.h"
+
+#include "documents/valores.h"
+#include "core/estado.h"
+#include "core/formato.h"
+#include "platform/error.h"
+#include "platform/settings.h"
+
+#include <array>
+
+namespace vq::documentos {
+
+int32_t dime_color_qb(const QString& nombre)
+{
+    struct Color {
+        const char* nombre;
+        int r, g, b;
+    };
+    static constexpr std::array<Color, 15> colores { {
+        { "Azul", 0, 0, 128 },
+        { "Verde", 0, 128, 0 },
+        { "Aguamarina", 0, 128, 128 },
+        { "Rojo", 128, 0, 0 },
+        { "Fucsia", 128, 0, 128 },
+        { "Amarillo", 128, 128, 0 },
+        { "Blanco", 192, 192, 192 },
+        { "Gris", 128, 128, 128 },
+        { "Azul Claro", 0, 0, 255 },
+        { "Verde claro", 0, 255, 0 },
+        { "Aguamarina claro", 0, 255, 255 },
+        { "Rojo claro", 255, 0, 0 },
+        { "Fucsia claro", 255, 0, 255 },
+        { "Amarillo claro", 255, 255, 0 },
+        { "Blanco brillante", 255, 255, 255 },
+    } };
+    for (const Color& c : colores)
+        if (nombre == QLatin1String(c.nombre))
+            return c.r + 256 * c.g + 65536 * c.b;
+    return 0;
+}
+
+QString formatea_importe_dos_monedas(const QVariant& importe)
+{
+    auto etiqueta = [](const char* clave, const char* defecto) {
+        const QString texto = settings().get(QStringLiteral("Opciones"), QString::fromLatin1(clave));
+        return texto.isEmpty() ? QString::fromLatin1(defecto) : u' ' + texto + u')';
+    };
+    const QString etiqueta2 = etiqueta("TextoMonedaPrincipal", " euros)");
+    const QString etiqueta1 = etiqueta("TextoMonedaSecundaria", " dolar.)");
+    const EstadoGlobal& e = estado();
+    if (!e.MonedaDual)
+        return formatea_valor(importe, e.MonedaPrincipal);
+
+    if (e.RelacionMonedas == 0) {
+        if (e.CapturaErrores)
+            return {};
+        throw VqError(err::DivisionByZero, QStringLiteral("División por cero"));
+    }
+    // A Null amount shows nothing of either figure, only the label.
+    const bool nulo = !importe.isValid() || importe.isNull();
+    const double v = numero_de(importe);
+    if (e.MonedaPrincipal == 1) {
+        return formatea_valor(importe, 1) + QStringLiteral(" (")
+            + (nulo ? QString() : formatea_valor(v / e.RelacionMonedas, 2)) + etiqueta2;
+    }
+    const float reciproco = 1.0f / float(e.RelacionMonedas);
+    return formatea_valor(importe, 2) + QStringLiteral(" (") + (nulo ? QString() : formatea_valor(v / double(reciproco), 1))
+        + etiqueta1;
+}
+
+} // namespace vq::documentos

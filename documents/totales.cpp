@@ -1,0 +1,240 @@
+#include "documents/totales.h"
+
+#include "core/estado.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+namespace vq::documentos {
+
+int ReglasRedondeo::decimales(int tipo) const
+{
+    switch (tipo) {
+    case 1:
+        return decimales_pesetas;
+    case 2:
+        return decimales_euros;
+    case 4:
+        return decimales_descuento;
+    default:
+        return 0;
+    }
+}
+
+Currency ReglasRedondeo::redondea(Currency valor, int tipo) const
+{
+    return valor.roundHalfUp(std::clamp(decimales(tipo), 0, 4));
+}
+
+double ReglasRedondeo::redondea(double valor, int tipo) const
+{
+    return redondea(Currency::fromDouble(valor), tipo).toDouble();
+}
+
+ReglasRedondeo reglas_empresa()
+{
+    const EstadoGlobal& e = estado();
+    ReglasRedondeo r;
+    r.decimales_pesetas = e.DecimalesPesetas;
+    r.decimales_euros = e.DecimalesEuros;
+    r.decimales_descuento = e.DecimalesDescuento;
+    r.moneda_principal = e.MonedaPrincipal;
+    return r;
+}
+
+namespace {
+
+    const SlotImpuesto* slot_en(const std::vector<SlotImpuesto>& v, int i)
+    {
+        return i >= 0 && i < kSlotsDesglose && size_t(i) < v.size() ? &v[size_t(i)] : nullptr;
+    }
+
+    // Adds a base to the slot of its rate, or to a new slot after the others.
+    void suma_a_slot(std::vector<SlotImpuesto>& lista, double tipo, Currency base)
+    {
+        for (SlotImpuesto& s : lista) {
+            if (s.tipo == tipo) {
+                s.base += base;
+                return;
+            }
+        }
+        lista.push_back({ tipo, base, Currency() });
+    }
+
+    // Gross, line discounts and slot bases of the lines of one document,
+    // before any prompt-payment discount of its own.
+    struct Acumulado {
+        Currency bruto;
+        Currency dtoslin;
+        std::vector<SlotImpuesto> iva;
+        std::vector<SlotImpuesto> re;
+    };
+
+    using EnCurso = std::set<std::pair<QString, int32_t>>;
+
+    Currency quita_porcentaje(Currency base, double por, bool redondear, const ReglasRedondeo& reglas)
+    {
+        Currency fuera = Currency::fromDouble(base.toDouble() * por / 100.0);
+        if (redondear)
+            fuera = reglas.redondea(fuera, reglas.moneda_principal);
+        return base - fuera;
+    }
+
+    Acumulado acumula_lineas(const DocumentoEntrada& doc, const ReglasRedondeo& reglas,
+        const ResolutorAlbaranes& resolutor, bool ticket_destacado, EnCurso& en_curso)
+    {
+        Acumulado a;
+        const bool ticket = doc.tipo == kTickets;
+        int posicion = 0;
+        for (const LineaDocumento& l : doc.lineas) {
+            ++posicion;
+            if (dime_tipo_linea(l.articulo) == u"albaran") {
+                const QString tipo = tipo_albaran_referido(doc.tipo);
+                const int32_t numero = numero_albaran_referido(l.articulo);
+                if (!resolutor || en_curso.count({ tipo, numero }))
+                    continue; // a reference back to a note being totalled adds nothing
+                const std::optional<DocumentoEntrada> albaran = resolutor(tipo, numero);
+                if (!albaran)
+                    continue;
+                en_curso.insert({ tipo, numero });
+                Acumulado n = acumula_lineas(*albaran, reglas, resolutor, false, en_curso);
+                en_curso.erase({ tipo, numero });
+                // The note's own prompt-payment discount comes off its own lines.
+                const double por_nota = reglas.redondea(albaran->cabecera.descuento_pp, 4);
+                const bool nota_ticket = albaran->tipo == kTickets;
+                a.bruto += n.bruto;
+                a.dtoslin += n.dtoslin;
+                for (const SlotImpuesto& s : n.iva)
+                    suma_a_slot(a.iva, s.tipo, quita_porcentaje(s.base, por_nota, nota_ticket, reglas));
+                for (const SlotImpuesto& s : n.re)
+                    suma_a_slot(a.re, s.tipo, quita_porcentaje(s.base, por_nota, false, reglas));
+                continue;
+            }
+            if (posicion == 1 && ticket_destacado)
+                continue;
+            const Currency bruto = Currency::fromDouble(l.cantidad * l.precio);
+            const Currency descuento = Currency::fromDouble(bruto.toDouble() * l.descuento / 100.0);
+            const Currency neto = bruto - descuento;
+            a.bruto += bruto;
+            a.dtoslin += descuento;
+            if (l.iva != kSlotLibre) {
+                const Currency base = ticket ? Currency::fromDouble(neto.toDouble() / (1.0 + l.iva / 100.0)) : neto;
+                suma_a_slot(a.iva, l.iva, base);
+            }
+            if (l.re != 0)
+                suma_a_slot(a.re, l.re, neto);
+        }
+        return a;
+    }
+
+} // namespace
+
+double Desglose::tipo_iva(int i) const
+{
+    const SlotImpuesto* s = slot_en(iva, i);
+    return s ? s->tipo : kSlotLibre;
+}
+Currency Desglose::base_iva(int i) const
+{
+    const SlotImpuesto* s = slot_en(iva, i);
+    return s ? s->base : Currency();
+}
+Currency Desglose::cuota_iva(int i) const
+{
+    const SlotImpuesto* s = slot_en(iva, i);
+    return s ? s->cuota : Currency();
+}
+double Desglose::tipo_re(int i) const
+{
+    const SlotImpuesto* s = slot_en(re, i);
+    return s ? s->tipo : 0.0;
+}
+Currency Desglose::base_re(int i) const
+{
+    const SlotImpuesto* s = slot_en(re, i);
+    return s ? s->base : Currency();
+}
+Currency Desglose::cuota_re(int i) const
+{
+    const SlotImpuesto* s = slot_en(re, i);
+    return s ? s->cuota : Currency();
+}
+
+QString dime_tipo_linea(const QString& articulo)
+{
+    if (articulo.size() > 5 && (articulo.startsWith(QStringLiteral("ALBARA")) || articulo.startsWith(QStringLiteral("Albara"))))
+        return QStringLiteral("albaran");
+    return QStringLiteral("normal");
+}
+
+int32_t numero_albaran_referido(const QString& articulo)
+{
+    QString resto = articulo.mid(6);
+    if (resto.startsWith(u'N') || resto.startsWith(u'n'))
+        resto = resto.mid(1);
+    bool ok = false;
+    const qlonglong n = resto.trimmed().toLongLong(&ok);
+    return ok && n >= INT32_MIN && n <= INT32_MAX ? int32_t(n) : 0;
+}
+
+bool es_tipo_compra(const QString& tipo)
+{
+    return tipo.endsWith(QStringLiteral(" de Compra")) || tipo.endsWith(QStringLiteral("a Proveedores"));
+}
+
+QString tipo_albaran_referido(const QString& tipo)
+{
+    return es_tipo_compra(tipo) ? QStringLiteral("Albaranes de Compra") : QStringLiteral("Albaranes de Venta");
+}
+
+TotalesDocumento calcula_totales(const DocumentoEntrada& doc, const ReglasRedondeo& reglas,
+    const ResolutorAlbaranes& resolutor, bool ticket_destacado)
+{
+    TotalesDocumento t;
+    t.encontrado = true;
+    t.numero = doc.cabecera.numero;
+    const CabeceraDocumento& c = doc.cabecera;
+    const bool ticket = doc.tipo == kTickets;
+    const int moneda = c.moneda;
+
+    EnCurso en_curso { { doc.tipo, c.numero } };
+    Acumulado a = acumula_lineas(doc, reglas, resolutor, ticket_destacado, en_curso);
+    t.imp_bruto = a.bruto;
+    t.imp_dtoslin = a.dtoslin;
+
+    t.por_dtopp = reglas.redondea(c.descuento_pp, 4);
+    t.imp_dtopp = reglas.redondea(Currency::fromDouble((a.bruto - a.dtoslin).toDouble() * t.por_dtopp / 100.0), moneda);
+    t.imp_neto = reglas.redondea(a.bruto - a.dtoslin - t.imp_dtopp, moneda);
+    if (c.gastos)
+        t.imp_gastos = reglas.redondea(*c.gastos, moneda);
+    if (c.portes)
+        t.imp_portes = reglas.redondea(*c.portes, moneda);
+    t.imp_total = t.imp_neto + t.imp_gastos + t.imp_portes;
+
+    // The prompt-payment discount comes off each base; the taxes follow from
+    // the bases. Each line counts once in the taxable base.
+    for (SlotImpuesto& s : a.iva) {
+        s.base = quita_porcentaje(s.base, t.por_dtopp, ticket, reglas);
+        s.cuota = Currency::fromDouble(s.base.toDouble() * s.tipo / 100.0);
+        t.imp_baseim += s.base;
+        t.imp_iva += s.cuota;
+    }
+    for (SlotImpuesto& s : a.re) {
+        s.base = quita_porcentaje(s.base, t.por_dtopp, false, reglas);
+        s.cuota = Currency::fromDouble(s.base.toDouble() * s.tipo / 100.0);
+        t.imp_re += s.cuota;
+    }
+
+    t.imp_total = reglas.redondea(ticket ? t.imp_total : t.imp_total + t.imp_iva + t.imp_re, moneda);
+    t.moneda_documento = moneda;
+    if (c.tiene_comision) {
+        const Currency sobre = c.aplicar_comision == u"Total" ? t.imp_total : t.imp_baseim;
+        t.imp_comision = reglas.redondea(Currency::fromDouble(sobre.toDouble() * c.comision / 100.0), moneda);
+    }
+    t.desglose.iva = std::move(a.iva);
+    t.desglose.re = std::move(a.re);
+    return t;
+}
+
+} // namespace vq::documentos

@@ -1,0 +1,139 @@
+#pragma once
+// The one totals engine of every document: gross amount, line discounts,
+// prompt-payment discount, net, extra charges, carriage, the tax breakdown by
+// rate (IVA and equivalence surcharge), total and agent commission. It works
+// on figures already read: no database, no global state, no windows. The
+// ticket screen, the document editors and the stored-document services all
+// total through it.
+//
+// Money is exact (4 decimals). Line amounts are not rounded; rounding happens
+// only where named below, halves away from zero, as formatea_valor writes a
+// value with the decimals of its kind.
+
+#include "platform/currency.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace vq::documentos {
+
+// The rate of an empty IVA slot.
+constexpr double kSlotLibre = 888.0;
+constexpr int kSlotsDesglose = 5;
+
+// The decimals the rounding of each kind keeps (formatea_valor kinds 1, 2
+// and 4) and the main currency.
+struct ReglasRedondeo {
+    int decimales_pesetas = 0; // kind 1
+    int decimales_euros = 2; // kind 2
+    int decimales_descuento = 2; // kind 4
+    int moneda_principal = 2;
+
+    // The decimals of a formatea_valor kind; a code outside them (0) keeps whole units.
+    int decimales(int tipo) const;
+    Currency redondea(Currency valor, int tipo) const;
+    double redondea(double valor, int tipo) const;
+};
+// The rules of the open company (estado()).
+ReglasRedondeo reglas_empresa();
+
+struct LineaDocumento {
+    QString articulo; // a Null code counts as an ordinary line
+    double cantidad = 0;
+    double precio = 0;
+    double descuento = 0; // percent
+    double iva = 0; // percent
+    double re = 0; // percent
+};
+
+struct CabeceraDocumento {
+    int32_t numero = 0;
+    double descuento_pp = 0; // percent
+    int moneda = 0;
+    // Only where the header table has these columns.
+    std::optional<Currency> gastos;
+    std::optional<Currency> portes;
+    bool tiene_comision = false; // the table has "Aplicar Comision"
+    QString aplicar_comision; // "Total": commission on the total, else on the base
+    double comision = 0; // percent
+};
+
+struct DocumentoEntrada {
+    QString tipo; // the document kind, e.g. "Facturas de Venta"
+    CabeceraDocumento cabecera;
+    std::vector<LineaDocumento> lineas; // in [Linea] order
+};
+
+// One rate of the breakdown with its base and amount of tax.
+struct SlotImpuesto {
+    double tipo = 0;
+    Currency base;
+    Currency cuota;
+};
+
+// IVA and surcharge slots, each in the order in which their rates first occur
+// among the lines. The first five of each are the classic slots; a sixth rate
+// and beyond follow them and count in the bases, taxes and total as well.
+struct Desglose {
+    std::vector<SlotImpuesto> iva;
+    std::vector<SlotImpuesto> re;
+
+    // The classic fixed view: slot i of five, an empty IVA slot with the rate
+    // 888, an empty surcharge slot with the rate 0.
+    double tipo_iva(int i) const;
+    Currency base_iva(int i) const;
+    Currency cuota_iva(int i) const;
+    double tipo_re(int i) const;
+    Currency base_re(int i) const;
+    Currency cuota_re(int i) const;
+};
+
+struct TotalesDocumento {
+    bool encontrado = false;
+    int32_t numero = 0;
+    Currency imp_bruto;
+    Currency imp_dtoslin;
+    double por_dtopp = 0;
+    Currency imp_dtopp;
+    Currency imp_neto;
+    Currency imp_baseim;
+    Currency imp_gastos;
+    Currency imp_portes;
+    Currency imp_total;
+    Currency imp_comision;
+    Currency imp_iva;
+    Currency imp_re;
+    int moneda_documento = 0;
+    Desglose desglose;
+};
+
+// "albaran" for a line that stands for a whole delivery note (a code longer
+// than five characters beginning with exactly "ALBARA" or "Albara"),
+// otherwise "normal".
+QString dime_tipo_linea(const QString& articulo);
+// The number of the delivery note a reference line names: the digits after
+// "ALBARAN" (the form rectifying invoices carry) or after "ALBARA"; 0 for
+// none.
+int32_t numero_albaran_referido(const QString& articulo);
+// The kind of the delivery notes a document kind refers to: "Albaranes de
+// Compra" for purchase kinds, "Albaranes de Venta" for every sales kind.
+QString tipo_albaran_referido(const QString& tipo);
+bool es_tipo_compra(const QString& tipo);
+
+inline const QString kTickets = QStringLiteral("Tickets de Venta");
+
+// Gives the delivery note of that kind and number, or nothing when there is
+// none. May throw: the failure reaches the caller of calcula_totales.
+using ResolutorAlbaranes = std::function<std::optional<DocumentoEntrada>(const QString& tipo, int32_t numero)>;
+
+// The totals of one document. ticket_destacado leaves out the first line
+// (a reference line is still expanded). A reference that leads back to a note
+// already being totalled adds nothing.
+TotalesDocumento calcula_totales(const DocumentoEntrada& documento, const ReglasRedondeo& reglas,
+    const ResolutorAlbaranes& resolutor = {}, bool ticket_destacado = false);
+
+} // namespace vq::documentos

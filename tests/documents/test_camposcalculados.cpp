@@ -1,0 +1,216 @@
+// Calculated fields of documents and master records, on a small company with
+// a few documents per party.
+#include "documents/camposcalculados.h"
+#include "platform/error.h"
+#include "tests/documents/empresa_documentos.h"
+
+#include <gtest/gtest.h>
+
+using namespace vq;
+using namespace vq::documentos;
+
+namespace {
+
+const QString kFV = QStringLiteral("Facturas de Venta");
+const QString kNV = QStringLiteral("Notas de Venta");
+const QString kTV = QStringLiteral("Tickets de Venta");
+
+QVariantMap m(std::initializer_list<std::pair<const char*, QVariant>> l)
+{
+    QVariantMap r;
+    for (const auto& [k, v] : l)
+        r.insert(QString::fromUtf8(k), v);
+    return r;
+}
+
+test::LineaPrueba l(double cantidad, double precio, const char* articulo = "A", double coste = 0)
+{
+    return { QString::fromUtf8(articulo), cantidad, precio, 0, 0, 0, coste };
+}
+
+class CamposCalculados : public test::EmpresaDocumentos {
+protected:
+    // Field name and expected text of one record.
+    void comprueba(const char* tabla, const QVariant& codigo, std::vector<std::pair<const char*, const char*>> casos)
+    {
+        for (const auto& [campo, texto] : casos)
+            EXPECT_EQ(dime_campo_calculado(QString::fromUtf8(tabla), codigo, QString::fromUtf8(campo)), QString::fromUtf8(texto))
+                << tabla << " " << campo;
+    }
+    void recibo(const char* tabla, const char* clave, int numero, double importe, const char* estado_, QVariantMap resto)
+    {
+        resto.insert(QStringLiteral("Estado"), QString::fromUtf8(estado_));
+        movimiento(QString::fromUtf8(tabla), QString::fromUtf8(clave), numero, importe, resto);
+    }
+};
+
+TEST_F(CamposCalculados, CamposDeCabeceras)
+{
+    documento(QStringLiteral("Presupuestos de Venta"), 1, {}, { l(2, 10, "A", 3), l(1, 5, "B", 1) });
+    comprueba("Cabecera Presupuestos de Venta", 1, { { "Coste", "7,00" }, { "Beneficio", "18,00" }, { "Total Cantidad", "3,00" } });
+    documento(QStringLiteral("Albaranes de Venta"), 8, {}, {});
+    comprueba("Cabecera Albaranes de Venta", 8, { { "Total Cantidad", "0,00" }, { "Coste", "0,00" } });
+
+    // Tickets: change handed back is not collected; a payment on account is.
+    documento(kTV, 1, m({ { "Cuenta", false }, { "Entrega", 20 } }), { l(1, 12.40) });
+    documento(kTV, 2, m({ { "Cuenta", true }, { "Entrega", 5 } }), { l(1, 12.40) });
+    comprueba("Cabecera Tickets de Venta", 1, { { "Total Cobrado", "12,40" }, { "Pendiente Cobro", "0,00" } });
+    comprueba("Cabecera Tickets de Venta", 2, { { "Total Cobrado", "5,00" }, { "Pendiente Cobro", "7,40" } });
+    EXPECT_THROW(dime_campo_calculado(QStringLiteral("Cabecera Tickets de Venta"), 9, QStringLiteral("Total Cobrado")), VqError);
+
+    // An invoice costs its note's lines and its own; only settled receipts count.
+    documento(QStringLiteral("Albaranes de Venta"), 7, {}, { l(2, 10, "A", 4) });
+    documento(kFV, 1, {}, { l(0, 0, "ALBARA7"), l(1, 30, "B", 10), l(2, 5, "C", 1) });
+    recibo("Recibos de Clientes", "Numero Recibo", 1, 20, "Pagado", m({ { "Factura", 1 } }));
+    recibo("Recibos de Clientes", "Numero Recibo", 2, 30, "Pendiente", m({ { "Factura", 1 } }));
+    for (int t : { 100003, 100001, 100002 })
+        carpeta.añade_fila(QStringLiteral("Tickets en Facturas de Venta"), m({ { "Numero Factura", 1 }, { "Numero Ticket", t } }));
+    comprueba("Cabecera Facturas de Venta", 1,
+        { { "Coste", "20,00" }, { "Beneficio", "40,00" }, { "Total Cobrado", "20,00" }, { "Pendiente Cobro", "40,00" },
+            { "Total Cantidad", "3,00" }, { "Tickets Incluidos", "100001,100002,100003" } });
+
+    documento(QStringLiteral("Facturas de Compra"), 1, {}, { l(1, 100) });
+    recibo("Pagos a Proveedores", "Numero Pago", 1, 60, "Pagado", m({ { "Factura", 1 } }));
+    comprueba("Cabecera Facturas de Compra", 1, { { "Total Pagado", "60,00" }, { "Pendiente Pago", "40,00" }, { "Coste", "" } });
+
+    // Names are matched exactly.
+    comprueba("cabecera tickets de venta", 1, { { "Coste", "" } });
+    comprueba("Cabecera Facturas de Venta", 1, { { "Numero Lineas", "" }, { "coste", "" } });
+    comprueba("Inventada", 1, { { "Coste", "" } });
+}
+
+TEST_F(CamposCalculados, Representantes)
+{
+    const QVariantMap diez = m({ { "Representante", 3 }, { "Aplicar Comision", QStringLiteral("Total") }, { "Comision", 10 } });
+    QVariantMap f2 = diez;
+    f2.insert(QStringLiteral("Fecha"), QDate(2024, 5, 2));
+    documento(kFV, 1, diez, { l(1, 100) });
+    documento(kFV, 2, f2, { l(1, 50) });
+    documento(kNV, 1, diez, { l(1, 20) });
+    recibo("Pagos a Representantes", "Numero Pago", 1, 5, "Pagado", m({ { "Representante", 3 } }));
+    recibo("Pagos a Representantes", "Numero Pago", 2, 3, "Pagado", m({ { "Representante", 3 } }));
+    recibo("Pagos a Representantes", "Numero Pago", 3, 7, "Pendiente", m({ { "Representante", 3 } }));
+    comprueba("Representantes", 3,
+        { { "Nº Total Facturas", "2" }, { "Importe Total Facturas", "150,00" }, { "Importe Comisiones Facturas", "15,00" },
+            { "Importe Comisiones Notas", "2,00" }, { "Nº Total Notas", "1" }, { "Importe Total Notas", "20,00" },
+            { "Nº Total Pagos", "2" }, { "Importe Total Pagos", "8,00" }, { "Saldo Actual", "9,00" },
+            { "Fecha Ultima Factura", "02-05-2024" }, { "Importe Ultima Factura", "50,00" },
+            { "Comision Ultima Factura", "5,00" }, { "Fecha Primera Factura", "" } });
+    comprueba("Representantes", 4,
+        { { "Nº Total Facturas", "0" }, { "Saldo Actual", "0,00" }, { "Fecha Ultima Factura", "" } });
+}
+
+// The customer's tickets count what was collected on them: capped at the
+// total and converted. Classically "Importe Cobrado Tickets" added the amount
+// handed over as it stood: 20,00 here and "Saldo Actual" 90,40.
+TEST_F(CamposCalculados, ClientesYZonas)
+{
+    carpeta.añade_fila(QStringLiteral("Zonas"), m({ { "Codigo", 4 }, { "Nombre", QStringLiteral("Centro") } }));
+    carpeta.añade_fila(QStringLiteral("Clientes"), m({ { "Codigo", 5 }, { "Zona", 4 } }));
+    documento(kFV, 1, m({ { "Cliente", 5 }, { "Fecha", QDate(2024, 1, 10) } }), { l(1, 100) });
+    documento(kFV, 2, m({ { "Cliente", 5 }, { "Fecha", QDate(2024, 2, 10) } }), { l(1, 50) });
+    recibo("Recibos de Clientes", "Numero Recibo", 1, 60, "Pagado", m({ { "Cliente", 5 } }));
+    recibo("Recibos de Clientes", "Numero Recibo", 2, 90, "Pendiente", m({ { "Cliente", 5 } }));
+    documento(kNV, 1, m({ { "Cliente", 5 } }), { l(1, 20) });
+    recibo("Cobros de Notas de Venta", "Numero Cobro", 1, 20, "Pagado", m({ { "Cliente", 5 } }));
+    documento(kTV, 1, m({ { "Cliente", 5 }, { "Cuenta", false }, { "Entrega", 20 } }), { l(1, 12.40) });
+    documento(kTV, 2, m({ { "Cliente", 5 }, { "Cuenta", false }, { "Entrega", 0 } }), { l(1, 8) });
+    comprueba("Clientes", 5,
+        { { "Nº Total Facturas", "2" }, { "Importe Total Facturas", "150,00" }, { "Nº Total Recibos", "1" },
+            { "Importe Total Recibos", "60,00" }, { "Nº Total Notas", "1" }, { "Importe Total Notas", "20,00" },
+            { "Nº Total Cobros de Notas", "1" }, { "Importe Total Cobros de Notas", "20,00" },
+            { "Importe Total Tickets", "20,40" }, { "Importe Cobrado Tickets", "12,40" }, { "Saldo Actual", "98,00" },
+            { "Fecha Ultima Factura", "10-02-2024" }, { "Importe Ultima Factura", "50,00" },
+            { "Fecha Primera Factura", "10-01-2024" }, { "Importe Primera Factura", "100,00" }, { "Nº Total Tickets", "" } });
+
+    // A ticket paid in pesetas on account: its amount converted, a Null one adds nothing.
+    documento(kTV, 3, m({ { "Cliente", 5 }, { "Cuenta", true }, { "Entrega", 1663.86 }, { "Moneda", 1 } }), { l(1, 1663.86) });
+    documento(kTV, 4, m({ { "Cliente", 5 }, { "Cuenta", true } }), { l(1, 1) });
+    comprueba("Clientes", 5, { { "Importe Cobrado Tickets", "22,40" }, { "Importe Total Tickets", "31,40" } });
+
+    // The zone sees the documents of its customers.
+    comprueba("Zonas", 4,
+        { { "Nº Total Facturas", "2" }, { "Importe Total Facturas", "150,00" }, { "Importe Total Recibos", "60,00" },
+            { "Importe Total Notas", "20,00" }, { "Importe Total Cobros de Notas", "20,00" }, { "Saldo Actual", "90,00" },
+            { "Fecha Primera Factura", "10-01-2024" }, { "Importe Ultima Factura", "50,00" } });
+    comprueba("Zonas", 6, { { "Nº Total Facturas", "0" }, { "Saldo Actual", "0,00" }, { "Fecha Ultima Factura", "" } });
+}
+
+TEST_F(CamposCalculados, ProveedoresCamarerosMesasYCajas)
+{
+    documento(QStringLiteral("Facturas de Compra"), 1, m({ { "Proveedor", 2 } }), { l(1, 300) });
+    documento(QStringLiteral("Facturas de Compra"), 2, m({ { "Proveedor", 2 } }), { l(1, 200) });
+    recibo("Pagos a Proveedores", "Numero Pago", 1, 250, "Pagado", m({ { "Proveedor", 2 }, { "Caja", 1 } }));
+    recibo("Pagos a Proveedores", "Numero Pago", 2, 250, "Pendiente", m({ { "Proveedor", 2 }, { "Caja", 1 } }));
+    documento(QStringLiteral("Notas de Compra"), 1, m({ { "Proveedor", 2 } }), { l(1, 40) });
+    recibo("Pagos de Notas de Compra", "Numero Pago", 1, 10, "Pagado", m({ { "Proveedor", 2 } }));
+    comprueba("Proveedores", 2,
+        { { "Nº Total Facturas", "2" }, { "Importe Total Facturas", "500,00" }, { "Nº Total Pagos", "1" },
+            { "Importe Total Pagos", "250,00" }, { "Nº Total Notas", "1" }, { "Importe Total Notas", "40,00" },
+            { "Nº Total Pagos de Notas", "1" }, { "Importe Total Pagos de Notas", "10,00" }, { "Saldo Actual", "280,00" },
+            { "Importe Total Tickets", "" } });
+
+    documento(kTV, 1, m({ { "Camarero", 7 }, { "Mesa", 12 }, { "Caja", 1 }, { "Fecha", QDate(2024, 3, 1) } }), { l(1, 10) });
+    documento(kTV, 2, m({ { "Camarero", 7 }, { "Mesa", 12 }, { "Caja", 1 }, { "Fecha", QDate(2024, 3, 5) } }), { l(1, 12.5) });
+    documento(kTV, 3, m({ { "Camarero", 7 }, { "Mesa", 13 }, { "Caja", 1 }, { "Fecha", QDate(2024, 3, 3) } }), { l(1, 7.5) });
+    recibo("Pagos a Camareros", "Numero Pago", 1, 20, "Pagado", m({ { "Camarero", 7 } }));
+    recibo("Pagos a Camareros", "Numero Pago", 2, 5, "Pendiente", m({ { "Camarero", 7 } }));
+    comprueba("Camareros", 7,
+        { { "Nº Total Tickets", "3" }, { "Importe Total Tickets", "30,00" }, { "Nº Total Pagos", "1" },
+            { "Importe Total Pagos", "20,00" }, { "Saldo Actual", "10,00" }, { "Fecha Ultimo Ticket", "05-03-2024" },
+            { "Importe Ultimo Ticket", "12,50" }, { "Fecha Primer Ticket", "01-03-2024" }, { "Importe Primer Ticket", "10,00" } });
+    comprueba("Mesas", 12, { { "Nº Total Tickets", "2" }, { "Importe Total Tickets", "22,50" }, { "Saldo Actual", "" } });
+
+    recibo("Recibos de Clientes", "Numero Recibo", 1, 100, "Pagado", m({ { "Caja", 1 } }));
+    recibo("Recibos de Clientes", "Numero Recibo", 2, 100, "", m({ { "Caja", 1 } }));
+    movimiento(QStringLiteral("Ingresos"), QStringLiteral("Numero Ingreso"), 1, 20, m({ { "Caja", 1 } }));
+    movimiento(QStringLiteral("Gastos"), QStringLiteral("Numero Gasto"), 1, 30, m({ { "Caja", 1 } }));
+    comprueba("Cajas", 1,
+        { { "Nº Total Tickets", "3" }, { "Importe Total Tickets", "30,00" }, { "Nº Total Recibos", "1" },
+            { "Importe Total Ingresos", "20,00" }, { "Nº Total Gastos", "1" }, { "Importe Total Pagos a Proveedores", "250,00" },
+            { "Saldo Actual", "-160,00" }, { "saldo actual", "" } });
+}
+
+TEST_F(CamposCalculados, FamiliasYArticulos)
+{
+    carpeta.añade_fila(QStringLiteral("Familias"), m({ { "Codigo", 3 } }));
+    carpeta.añade_fila(QStringLiteral("Tipos de Impuestos"), m({ { "Codigo", 9 }, { "IVA", 21 } }));
+    carpeta.añade_fila(QStringLiteral("Articulos"),
+        m({ { "Referencia", QStringLiteral("CAFE") }, { "Familia", 3 }, { "Stock", 3 }, { "Ultimo Precio Compra", 2 },
+            { "Tipo Impuesto", 9 }, { "PVP 1", 10 }, { "PVP 2", 1.5 } }));
+    carpeta.añade_fila(QStringLiteral("Articulos"), m({ { "Referencia", QStringLiteral("D'OR") }, { "Familia", 3 } }));
+    carpeta.añade_fila(QStringLiteral("Articulos"), m({ { "Referencia", QStringLiteral("MENU") } }));
+    documento(kFV, 1, m({ { "Fecha", QDate(2024, 3, 12) } }), { l(1.5, 2, "CAFE"), l(1, 4, "D'OR") });
+    documento(QStringLiteral("Albaranes de Venta"), 1, m({ { "Fecha", QDate(2024, 3, 12) } }), { l(1.5, 3, "CAFE") });
+    documento(kTV, 1, {}, { { QStringLiteral("MENU"), 2, 10, 0, 10 } });
+    documento(QStringLiteral("Facturas de Compra"), 1, {}, { l(3, 100.0 / 3, "CAFE") });
+    documento(QStringLiteral("Notas de Venta"), 1, {}, { { QStringLiteral("CAFE"), 2, 10, 25, 0 } });
+    carpeta.añade_filas(QStringLiteral("Articulos Compuestos"),
+        { m({ { "Articulo", QStringLiteral("MENU") }, { "Linea", 1 }, { "Referencia", QStringLiteral("CAFE") },
+              { "Cantidad", 1 }, { "Precio", 1.2 } }),
+            m({ { "Articulo", QStringLiteral("MENU") }, { "Linea", 2 }, { "Referencia", QStringLiteral("CAFE") },
+                { "Cantidad", 0.25 }, { "Precio", 9 } }) });
+
+    // Whole units after each kind: 1.5 then 1.5 gives 2, then 4 (not 3).
+    comprueba("Articulos", QStringLiteral("CAFE"),
+        { { "Stock Vendido", "4" }, { "Importe Total Ventas", "7,50" }, { "Stock Comprado", "3" },
+            { "Importe Total Compras", "100,00" }, { "Stock Notas Venta", "2" }, { "Importe Notas Venta", "15,00" },
+            { "Beneficio Actual", "-77,50" }, { "Stock Vendido en Compuestos", "2,00" },
+            { "Importe Ventas en Compuestos", "2,40" }, { "Fecha Ultima Venta", "12-03-2024" },
+            { "Ultimo Precio Venta", "2,00" }, { "Coste Promedio", "33,33" }, { "Valor Promedio", "99,99" },
+            { "Valor Ultimo", "6,00" }, { "PVP Barra", "12,10" }, { "PVP1 con IVA", "12,10" }, { "PVP Mesa", "1,82" },
+            { "PVP Terraza", "0,00" }, { "stock vendido", "" } });
+    comprueba("Articulos", QStringLiteral("MENU"),
+        { { "Stock Vendido", "2" }, { "Fecha Ultima Venta", "" }, { "Ultimo Precio Venta", "" }, { "PVP Barra", "0,00" } });
+    comprueba("Articulos", QStringLiteral("D'OR"), { { "Stock Vendido", "1" }, { "Importe Total Ventas", "4,00" } });
+    comprueba("Articulos", QStringLiteral("NADA"), { { "Stock Vendido", "0" }, { "Valor Ultimo", "0,00" } });
+
+    // Invoices 2.5 units, kept as 2 (halves to even), then 3.5 with the note: 4.
+    comprueba("Familias", 3,
+        { { "Stock Vendido", "4" }, { "Importe Vendido", "11,50" }, { "Stock Comprado", "3" },
+            { "Importe Comprado", "100,00" }, { "Importe Notas Venta", "15,00" }, { "Saldo Actual", "-73,50" },
+            { "Fecha Ultima Venta", "12-03-2024" }, { "Fecha Ultima Compra", "01-03-2024" } });
+    comprueba("Familias", 4, { { "Stock Vendido", "0" }, { "Fecha Ultima Venta", "" } });
+}
+
+} // namespace

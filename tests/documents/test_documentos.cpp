@@ -1,0 +1,138 @@
+// Totals of stored documents by name, in the main currency, and the amounts
+// of treasury movements and work orders.
+#include "documents/documentos.h"
+#include "platform/error.h"
+#include "tests/documents/empresa_documentos.h"
+
+#include <gtest/gtest.h>
+
+using namespace vq;
+using namespace vq::documentos;
+
+namespace {
+
+const QString kFactura = QStringLiteral("Facturas de Venta");
+
+class Documentos : public test::EmpresaDocumentos { };
+
+TEST_F(Documentos, FigurasPorNombre)
+{
+    documento(kFactura, 1, { { QStringLiteral("Descuento PP"), 5 } },
+        { { QStringLiteral("A"), 2, 10, 10, 21 }, { QStringLiteral("B"), 1, 5, 0, 10 } });
+    const std::vector<std::pair<const char*, const char*>> casos = {
+        { "Suma Bruto", "25,00" },
+        { "Dtos. Lineales", "2,00" },
+        { "Importe Dto. PP", "1,15" },
+        { "Suma Neto", "21,85" },
+        { "Base Imponible", "21,85" },
+        { "Importe IVA", "4,07" },
+        { "Importe RE", "0,00" },
+        { "Gastos", "0,00" },
+        { "Base 21%", "17,10" },
+        { "IVA 21%", "3,59" },
+        { "Base 10%", "4,75" },
+        { "Base 4%", "0,00" }, // a tax type without lines
+        { "Base 7%", "25,92" }, // no tax type has 7: the total
+        { "Importe Retencion", "25,92" },
+        { "Total", "25,92" },
+    };
+    for (const auto& [dato, texto] : casos)
+        EXPECT_EQ(dime_total_documento(1, kFactura, {}, QString::fromUtf8(dato)), QString::fromUtf8(texto)) << dato;
+
+    // The breakdown of the document is left where printing reads it.
+    const auto& e = estado();
+    EXPECT_EQ(e.TiposIvaDesglose[0], 21.0);
+    EXPECT_EQ(e.TiposIvaDesglose[1], 10.0);
+    EXPECT_EQ(e.TiposIvaDesglose[2], 888.0);
+    EXPECT_EQ(e.CuotasIvaDesglose[0].toString(), QStringLiteral("3.591"));
+}
+
+TEST_F(Documentos, DecimalesDelTotalYTicketDestacado)
+{
+    estado().DecimalesTotal = 3;
+    documento(kTickets, 100001, {}, { { QStringLiteral("A"), 1, 12.10 }, { QStringLiteral("B"), 1, 2.42 } });
+    EXPECT_EQ(dime_total_documento(100001, kTickets, {}, QStringLiteral("Total")), QStringLiteral("14,520"));
+    EXPECT_EQ(dime_total_documento(100001, kTickets, {}, QStringLiteral("Total Destacado")), QStringLiteral("2,42"));
+    EXPECT_EQ(dime_total_documento(100001, kTickets, {}, QStringLiteral("Suma Neto")), QStringLiteral("14,52"));
+}
+
+TEST_F(Documentos, ConversionAMonedaPrincipal)
+{
+    documento(kFactura, 1, { { QStringLiteral("Moneda"), 1 } }, { { QStringLiteral("A"), 1, 16639, 0, 0 } });
+    documento(kFactura, 2, {}, { { QStringLiteral("A"), 1, 100, 0, 0 } });
+    auto& e = estado();
+    EXPECT_EQ(dime_total_documento(1, kFactura, {}, QStringLiteral("Total")), QStringLiteral("100,00"));
+    e.MonedaPrincipal = 1;
+    e.DecimalesTotal = 1;
+    EXPECT_EQ(dime_total_documento(2, kFactura, {}, QStringLiteral("Total")), QStringLiteral("16.638,6"));
+    EXPECT_EQ(dime_total_documento(2, kFactura, {}, QStringLiteral("Suma Neto")), QStringLiteral("16.639"));
+    e.MonedaPrincipal = 0;
+    e.DecimalesTotal = 2;
+    EXPECT_EQ(dime_total_documento(1, kFactura, {}, QStringLiteral("Total")), QStringLiteral("16.639,00"));
+    e.MonedaPrincipal = 3;
+    EXPECT_EQ(dime_total_documento(1, kFactura, {}, QStringLiteral("Total")), QString());
+}
+
+TEST_F(Documentos, Comision)
+{
+    documento(kFactura, 1,
+        { { QStringLiteral("Aplicar Comision"), QStringLiteral("Total") }, { QStringLiteral("Comision"), 10 } },
+        { { QStringLiteral("A"), 1, 100, 0, 21 } });
+    EXPECT_EQ(dime_total_documento_moneda(1, kFactura, {}), QStringLiteral("12,10"));
+    estado().MonedaPrincipal = 0;
+    EXPECT_EQ(dime_total_documento_moneda(1, kFactura, {}), QString());
+}
+
+TEST_F(Documentos, DocumentoInexistenteYTablaDesconocida)
+{
+    estado().TiposIvaDesglose = { 21, 10, 4, 7, 16 };
+    EXPECT_EQ(dime_total_documento(99, kFactura, {}, QStringLiteral("Total")), QStringLiteral("0,00"));
+    EXPECT_EQ(estado().TiposIvaDesglose[0], 888.0);
+    EXPECT_FALSE(calcula_documento(99, kFactura).encontrado);
+    // A failed read is an error, never a zero.
+    EXPECT_THROW(dime_total_documento(1, QStringLiteral("Facturas] WHERE 1=1 --"), {}, QStringLiteral("Total")), VqError);
+    EXPECT_THROW(dime_total_documento(1, QStringLiteral("Inventadas"), {}, QStringLiteral("Total")), VqError);
+}
+
+TEST_F(Documentos, AlbaranEnFacturaLeidoDeLaBase)
+{
+    documento(QStringLiteral("Albaranes de Venta"), 7, {}, { { QStringLiteral("A"), 2, 10, 0, 21 } });
+    documento(kFactura, 1, { { QStringLiteral("Descuento PP"), 5 } }, { { QStringLiteral("ALBARAN7"), 0, 0, 0, 0 } });
+    EXPECT_EQ(dime_total_documento(1, kFactura, {}, QStringLiteral("Total")), QStringLiteral("22,99"));
+}
+
+TEST_F(Documentos, LineasDeOtraEmpresa)
+{
+    carpeta.añade_empresa(QStringLiteral("02.MDB"));
+    documento(kFactura, 1, {}, { { QStringLiteral("A"), 1, 10, 0, 21 } });
+    documento(kFactura, 1, {}, { { QStringLiteral("A"), 1, 50, 0, 21 } }, QStringLiteral("02.MDB"));
+    EXPECT_EQ(dime_total_documento(1, kFactura, QStringLiteral("02.MDB"), QStringLiteral("Total")), QStringLiteral("60,50"));
+    EXPECT_EQ(dime_total_documento(1, kFactura, QStringLiteral(" IN '02.MDB' "), QStringLiteral("Total")),
+        QStringLiteral("60,50"));
+    // Only a company file of the program folder is read.
+    for (const char* otro : { "../01.MDB", "x.db", "02.MDB' --", "/etc/passwd" })
+        EXPECT_THROW(dime_total_documento(1, kFactura, QString::fromLatin1(otro), QStringLiteral("Total")), VqError) << otro;
+}
+
+TEST_F(Documentos, ImportesDeMovimientos)
+{
+    const QString recibos = QStringLiteral("Recibos de Clientes");
+    movimiento(recibos, QStringLiteral("Numero Recibo"), 1, 16639, { { QStringLiteral("Moneda"), 1 } });
+    movimiento(recibos, QStringLiteral("Numero Recibo"), 2, 12.5);
+    movimiento(QStringLiteral("Ingresos"), QStringLiteral("Numero Ingreso"), 3, 10);
+    EXPECT_EQ(dime_importe_movimiento(1, recibos), QStringLiteral("100,00"));
+    EXPECT_EQ(dime_importe_movimiento(2, recibos), QStringLiteral("12,50"));
+    EXPECT_EQ(dime_importe_movimiento(9, recibos), QStringLiteral("0,00"));
+    estado().MonedaPrincipal = 1;
+    EXPECT_EQ(dime_importe_movimiento(3, QStringLiteral("Ingresos")), QStringLiteral("1.664"));
+    estado().MonedaPrincipal = 0;
+    EXPECT_EQ(dime_importe_movimiento(3, QStringLiteral("Ingresos")), QString());
+
+    estado().MonedaPrincipal = 2;
+    carpeta.añade_fila(QStringLiteral("Partes de Trabajo"),
+        { { QStringLiteral("Numero"), 4 }, { QStringLiteral("Precio"), 20 }, { QStringLiteral("Horas"), 1.5 },
+            { QStringLiteral("Moneda"), 2 } });
+    EXPECT_EQ(dime_importe_parte_trabajo(4, QStringLiteral("Partes de Trabajo")), QStringLiteral("30,00"));
+}
+
+} // namespace

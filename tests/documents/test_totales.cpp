@@ -1,0 +1,285 @@
+// The totals engine on documents held in memory: the figures of invoices,
+// tickets and delivery notes, the breakdown by rate and the lines that stand
+// for whole delivery notes.
+#include "documents/totales.h"
+
+#include <QMap>
+#include <gtest/gtest.h>
+
+namespace vq {
+void PrintTo(const Currency& v, std::ostream* os) { *os << v.toString().toStdString(); }
+}
+
+using namespace vq;
+using namespace vq::documentos;
+
+namespace {
+
+Currency c(const char* texto)
+{
+    Currency r;
+    EXPECT_TRUE(Currency::parse(QString::fromLatin1(texto), r)) << texto;
+    return r;
+}
+
+ReglasRedondeo euros()
+{
+    ReglasRedondeo r;
+    r.decimales_pesetas = 0;
+    r.decimales_euros = 2;
+    r.decimales_descuento = 2;
+    r.moneda_principal = 2;
+    return r;
+}
+
+DocumentoEntrada documento(const QString& tipo, int32_t numero, double dtopp, std::vector<LineaDocumento> lineas)
+{
+    DocumentoEntrada d;
+    d.tipo = tipo;
+    d.cabecera.numero = numero;
+    d.cabecera.moneda = 2;
+    d.cabecera.descuento_pp = dtopp;
+    if (tipo != kTickets) {
+        d.cabecera.gastos = Currency();
+        d.cabecera.portes = Currency();
+        d.cabecera.tiene_comision = true;
+    }
+    d.lineas = std::move(lineas);
+    return d;
+}
+
+LineaDocumento linea(double cantidad, double precio, double descuento, double iva, double re = 0)
+{
+    return { QStringLiteral("A1"), cantidad, precio, descuento, iva, re };
+}
+LineaDocumento referencia(const char* codigo) { return { QString::fromLatin1(codigo), 0, 0, 0, 0, 0 }; }
+
+const QString kFactura = QStringLiteral("Facturas de Venta");
+const QString kAlbaranVenta = QStringLiteral("Albaranes de Venta");
+
+// Delivery notes by kind and number, and the kinds asked for.
+struct Albaranes {
+    QMap<QPair<QString, int32_t>, DocumentoEntrada> notas;
+    QStringList pedidos;
+    void pon(const DocumentoEntrada& d) { notas.insert({ d.tipo, d.cabecera.numero }, d); }
+    ResolutorAlbaranes resolutor()
+    {
+        return [this](const QString& tipo, int32_t numero) -> std::optional<DocumentoEntrada> {
+            pedidos << tipo + u' ' + QString::number(numero);
+            auto it = notas.constFind({ tipo, numero });
+            if (it == notas.constEnd())
+                return std::nullopt;
+            return *it;
+        };
+    }
+};
+
+struct Esperado {
+    const char* bruto;
+    const char* dtoslin;
+    const char* dtopp;
+    const char* neto;
+    const char* baseim;
+    const char* iva;
+    const char* total;
+};
+
+void comprueba(const TotalesDocumento& t, const Esperado& e)
+{
+    EXPECT_EQ(t.imp_bruto, c(e.bruto));
+    EXPECT_EQ(t.imp_dtoslin, c(e.dtoslin));
+    EXPECT_EQ(t.imp_dtopp, c(e.dtopp));
+    EXPECT_EQ(t.imp_neto, c(e.neto));
+    EXPECT_EQ(t.imp_baseim, c(e.baseim));
+    EXPECT_EQ(t.imp_iva, c(e.iva));
+    EXPECT_EQ(t.imp_total, c(e.total));
+}
+
+struct Caso {
+    const char* nombre;
+    DocumentoEntrada doc;
+    Esperado esperado;
+    std::vector<std::tuple<double, const char*, const char*>> slots_iva;
+};
+
+TEST(Totales, CasosDeFacturasYTickets)
+{
+    const std::vector<Caso> casos = {
+        { "factura sin descuento pronto pago",
+            documento(kFactura, 1, 0, { linea(2, 10, 10, 21), linea(1, 5, 0, 10) }),
+            { "25", "2", "0", "23", "23", "4.28", "27.28" }, { { 21, "18", "3.78" }, { 10, "5", "0.5" } } },
+        { "factura con 5% pronto pago: cuotas sin redondear",
+            documento(kFactura, 1, 5, { linea(2, 10, 10, 21), linea(1, 5, 0, 10) }),
+            { "25", "2", "1.15", "21.85", "21.85", "4.066", "25.92" }, { { 21, "17.1", "3.591" }, { 10, "4.75", "0.475" } } },
+        { "ticket con el IVA dentro del precio", documento(kTickets, 1, 0, { linea(1, 12.10, 0, 21) }),
+            { "12.1", "0", "0", "12.1", "10", "2.1", "12.1" }, { { 21, "10", "2.1" } } },
+        // The surcharge base is no second taxable base: each line counts once
+        // (the classic equal-base test gave 250 for the second case).
+        { "recargo de equivalencia en una linea", documento(kFactura, 1, 0, { linea(1, 100, 0, 21, 5.2) }),
+            { "100", "0", "0", "100", "100", "21", "126.2" }, { { 21, "100", "21" } } },
+        { "recargo en una de dos lineas",
+            documento(kFactura, 1, 0, { linea(1, 100, 0, 21, 5.2), linea(1, 50, 0, 21, 0) }),
+            { "150", "0", "0", "150", "150", "31.5", "186.7" }, { { 21, "150", "31.5" } } },
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const TotalesDocumento t = calcula_totales(caso.doc, euros());
+        comprueba(t, caso.esperado);
+        for (int i = 0; i < kSlotsDesglose; ++i) {
+            if (size_t(i) < caso.slots_iva.size()) {
+                EXPECT_EQ(t.desglose.tipo_iva(i), std::get<0>(caso.slots_iva[size_t(i)]));
+                EXPECT_EQ(t.desglose.base_iva(i), c(std::get<1>(caso.slots_iva[size_t(i)])));
+                EXPECT_EQ(t.desglose.cuota_iva(i), c(std::get<2>(caso.slots_iva[size_t(i)])));
+            } else {
+                EXPECT_EQ(t.desglose.tipo_iva(i), kSlotLibre);
+                EXPECT_EQ(t.desglose.base_iva(i), Currency());
+            }
+        }
+    }
+}
+
+TEST(Totales, RecargoEnSusPropiosSlots)
+{
+    const TotalesDocumento t
+        = calcula_totales(documento(kFactura, 1, 0, { linea(1, 100, 0, 21, 5.2), linea(1, 50, 0, 10, 1.4) }), euros());
+    EXPECT_EQ(t.desglose.tipo_re(0), 5.2);
+    EXPECT_EQ(t.desglose.base_re(0), c("100"));
+    EXPECT_EQ(t.desglose.cuota_re(0), c("5.2"));
+    EXPECT_EQ(t.desglose.tipo_re(1), 1.4);
+    EXPECT_EQ(t.desglose.cuota_re(1), c("0.7"));
+    EXPECT_EQ(t.desglose.tipo_re(2), 0.0);
+    EXPECT_EQ(t.imp_re, c("5.9"));
+    EXPECT_EQ(t.imp_total, c("150") + c("26") + c("5.9"));
+}
+
+// A sixth rate keeps its base and tax after the five slots (classically it
+// was left out of the base and the tax: base 1500 and tax 184 here, against
+// 1600 and 190 now).
+TEST(Totales, SextoTipoSigueTrasLosCinco)
+{
+    std::vector<LineaDocumento> lineas;
+    for (double tipo : { 21.0, 10.0, 4.0, 7.0, 16.0, 6.0 })
+        lineas.push_back(linea(1, 100, 0, tipo));
+    lineas.push_back(linea(1, 1000, 0, 0.0 + 888)); // the empty-slot mark takes no slot
+    const TotalesDocumento t = calcula_totales(documento(kFactura, 1, 0, lineas), euros());
+    EXPECT_EQ(t.imp_neto, c("1600"));
+    EXPECT_EQ(t.desglose.iva.size(), 6u);
+    EXPECT_EQ(t.desglose.iva[5].tipo, 6.0);
+    EXPECT_EQ(t.desglose.iva[5].cuota, c("6"));
+    EXPECT_EQ(t.imp_baseim, c("600"));
+    EXPECT_EQ(t.imp_iva, c("64"));
+    EXPECT_EQ(t.imp_total, c("1664"));
+    EXPECT_EQ(t.desglose.tipo_iva(4), 16.0);
+}
+
+TEST(Totales, DescuentoPPDelTicketRedondeadoEnLaMonedaPrincipal)
+{
+    // 3 x 3.33 with IVA 10 inside: base 9.0818; 5% off it is 0.45409, taken
+    // off rounded to 0.45 on tickets only.
+    const TotalesDocumento t = calcula_totales(documento(kTickets, 1, 5, { linea(3, 3.33, 0, 10) }), euros());
+    EXPECT_EQ(t.desglose.base_iva(0), c("9.0818") - c("0.45"));
+    EXPECT_EQ(t.imp_dtopp, c("0.5"));
+    EXPECT_EQ(t.imp_total, c("9.49"));
+}
+
+TEST(Totales, ComisionSobreTotalOBase)
+{
+    DocumentoEntrada d = documento(kFactura, 1, 0, { linea(1, 100, 0, 21) });
+    d.cabecera.comision = 10;
+    d.cabecera.aplicar_comision = QStringLiteral("Total");
+    EXPECT_EQ(calcula_totales(d, euros()).imp_comision, c("12.1"));
+    d.cabecera.aplicar_comision = QStringLiteral("Base");
+    EXPECT_EQ(calcula_totales(d, euros()).imp_comision, c("10"));
+    d.cabecera.gastos = c("3.333");
+    d.cabecera.portes = c("1");
+    const TotalesDocumento t = calcula_totales(d, euros());
+    EXPECT_EQ(t.imp_gastos, c("3.33"));
+    EXPECT_EQ(t.imp_total, c("125.33"));
+}
+
+TEST(Totales, LineasDeAlbaran)
+{
+    Albaranes a;
+    a.pon(documento(kAlbaranVenta, 7, 0, { linea(2, 10, 0, 21) }));
+    comprueba(calcula_totales(documento(kFactura, 1, 5, { referencia("ALBARA7") }), euros(), a.resolutor()),
+        { "20", "0", "1", "19", "19", "3.99", "22.99" });
+
+    a.pon(documento(kAlbaranVenta, 7, 10, { linea(2, 10, 0, 21) }));
+    const TotalesDocumento t = calcula_totales(documento(kFactura, 1, 0, { referencia("ALBARA7") }), euros(), a.resolutor());
+    comprueba(t, { "20", "0", "0", "20", "18", "3.78", "23.78" });
+
+    // The note's 10% comes off the note's lines only, not off the invoice's
+    // own line (classically base 108, tax 22.68, total 142.68).
+    const TotalesDocumento m = calcula_totales(
+        documento(kFactura, 1, 0, { linea(1, 100, 0, 21), referencia("ALBARA7") }), euros(), a.resolutor());
+    comprueba(m, { "120", "0", "0", "120", "118", "24.78", "144.78" });
+
+    // A note that is not there adds nothing.
+    const TotalesDocumento sin = calcula_totales(documento(kFactura, 1, 0, { referencia("ALBARA99") }), euros(), a.resolutor());
+    comprueba(sin, { "0", "0", "0", "0", "0", "0", "0" });
+}
+
+TEST(Totales, ReferenciaAlbaranPorTipoDeDocumento)
+{
+    // Sales kinds point at sales notes (classically every kind but sales
+    // invoices pointed at "Albaranes de Compra"), purchase kinds at purchase notes.
+    const std::vector<std::pair<QString, QString>> casos = {
+        { kFactura, kAlbaranVenta },
+        { QStringLiteral("Notas de Venta"), kAlbaranVenta },
+        { kTickets, kAlbaranVenta },
+        { QStringLiteral("Facturas Rectificativas de Venta"), kAlbaranVenta },
+        { QStringLiteral("Facturas de Compra"), QStringLiteral("Albaranes de Compra") },
+        { QStringLiteral("Notas de Compra"), QStringLiteral("Albaranes de Compra") },
+        { QStringLiteral("Pedidos a Proveedores"), QStringLiteral("Albaranes de Compra") },
+    };
+    for (const auto& [tipo, albaran] : casos) {
+        Albaranes a;
+        calcula_totales(documento(tipo, 1, 0, { referencia("ALBARA3") }), euros(), a.resolutor());
+        EXPECT_EQ(a.pedidos, QStringList { albaran + QStringLiteral(" 3") }) << tipo.toStdString();
+    }
+}
+
+TEST(Totales, CodigosDeLineaDeAlbaran)
+{
+    const std::vector<std::tuple<const char*, const char*, int32_t>> casos = {
+        { "ALBARA12", "albaran", 12 },
+        { "Albaran3", "albaran", 3 }, // classically read as note 0
+        { "ALBARAN125", "albaran", 125 },
+        { "ALBARA", "albaran", 0 },
+        { "albara5", "normal", 0 },
+        { "ALBAR", "normal", 0 },
+        { "", "normal", 0 },
+    };
+    for (const auto& [codigo, tipo, numero] : casos) {
+        EXPECT_EQ(dime_tipo_linea(QString::fromLatin1(codigo)), QString::fromLatin1(tipo)) << codigo;
+        if (QString::fromLatin1(tipo) == u"albaran") {
+            EXPECT_EQ(numero_albaran_referido(QString::fromLatin1(codigo)), numero) << codigo;
+        }
+    }
+}
+
+TEST(Totales, TicketDestacadoDejaFueraLaPrimeraLinea)
+{
+    Albaranes a;
+    a.pon(documento(kAlbaranVenta, 5, 0, { linea(1, 4, 0, 21) }));
+    const DocumentoEntrada ticket = documento(kTickets, 1, 0, { linea(1, 12.10, 0, 21), linea(1, 2.42, 0, 21) });
+    EXPECT_EQ(calcula_totales(ticket, euros(), {}, true).imp_total, c("2.42"));
+    EXPECT_EQ(calcula_totales(ticket, euros(), {}, false).imp_total, c("14.52"));
+    const DocumentoEntrada con_albaran = documento(kTickets, 1, 0, { referencia("ALBARA5"), linea(1, 2.42, 0, 21) });
+    EXPECT_EQ(calcula_totales(con_albaran, euros(), a.resolutor(), true).imp_neto, c("6.42"));
+}
+
+TEST(Totales, CicloDeAlbaranesSeDetiene)
+{
+    Albaranes a;
+    a.pon(documento(kAlbaranVenta, 7, 0, { linea(1, 10, 0, 21), referencia("ALBARA8") }));
+    a.pon(documento(kAlbaranVenta, 8, 0, { linea(1, 5, 0, 21), referencia("ALBARA7") }));
+    // Note 7 totalled on its own: its line, note 8, and the way back to 7 stops.
+    const TotalesDocumento t = calcula_totales(a.notas.value({ kAlbaranVenta, 7 }), euros(), a.resolutor());
+    comprueba(t, { "15", "0", "0", "15", "15", "3.15", "18.15" });
+    // An invoice of both notes counts each once per reference.
+    const TotalesDocumento f = calcula_totales(documento(kFactura, 1, 0, { referencia("ALBARA7") }), euros(), a.resolutor());
+    EXPECT_EQ(f.imp_neto, c("15"));
+}
+
+} // namespace
