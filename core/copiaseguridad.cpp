@@ -12,7 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <csignal>
 #include <zip.h>
 
 namespace vq {
@@ -121,7 +124,8 @@ namespace {
             fallo(di.absolutePath());
 
         // The company file as one moment sees it.
-        QTemporaryDir tmp;
+        QTemporaryDir tmp(QDir::temp().filePath(
+            kPrefijoInstantanea + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX")));
         if (!tmp.isValid())
             fallo(tmp.path());
         const QString instantanea = tmp.filePath(QStringLiteral("empresa"));
@@ -293,6 +297,40 @@ QString crea_copia_seguridad(const QString& fichero_empresa, const QDateTime& mo
     services().setBusy(false);
     services().processEvents();
     return archivo;
+}
+
+namespace {
+    // Whether a process of that number still runs on this machine.
+    bool proceso_vivo(qint64 pid)
+    {
+        if (pid <= 0)
+            return false;
+        return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+    }
+} // namespace
+
+int borra_restos_de_copias(const QString& carpeta_copias)
+{
+    int borrados = 0;
+    // Half-written archives: ".<name>.ZIP.<pid>.part" in the backup folder.
+    static const QRegularExpression parcial(
+        QStringLiteral("^\\..+\\.ZIP\\.([0-9]+)\\.part$"), QRegularExpression::CaseInsensitiveOption);
+    const QDir copias(QDir::current().absoluteFilePath(carpeta_copias));
+    for (const QString& f : copias.entryList(QDir::Files | QDir::Hidden)) {
+        const auto m = parcial.match(f);
+        if (m.hasMatch() && !proceso_vivo(m.captured(1).toLongLong()) && QFile::remove(copias.filePath(f)))
+            ++borrados;
+    }
+    // Snapshots of the company file: "<prefix><pid>-XXXXXX" in the temporary folder.
+    static const QRegularExpression instantanea(QStringLiteral("^") + QRegularExpression::escape(kPrefijoInstantanea)
+        + QStringLiteral("([0-9]+)-[A-Za-z0-9]{6}$"));
+    const QDir temporal = QDir::temp();
+    for (const QString& d : temporal.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const auto m = instantanea.match(d);
+        if (m.hasMatch() && !proceso_vivo(m.captured(1).toLongLong()) && QDir(temporal.filePath(d)).removeRecursively())
+            ++borrados;
+    }
+    return borrados;
 }
 
 } // namespace vq

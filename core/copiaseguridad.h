@@ -56,4 +56,14 @@ void poda_copias_antiguas(const QString& carpeta, const QString& fichero_empresa
 // Nothing is shown. Returns the archive written ("" when none).
 QString crea_copia_seguridad(const QString& fichero_empresa, const QDateTime& momento = QDateTime::currentDateTime());
 
+// The snapshots of a backup are made in the temporary folder under this
+// prefix, the process number and six characters.
+inline const QString kPrefijoInstantanea = QStringLiteral("venquor-copia-");
+// Removes what a backup killed half-way left: half-written archives in the
+// backup folder and snapshots in the temporary folder, of processes that no
+// longer run (a backup running in another terminal is left alone); nothing
+// that does not match the backup's own temporary names. Returns how many
+// went.
+int borra_restos_de_copias(const QString& carpeta_copias);
+
 } // namespace vq

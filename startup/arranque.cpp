@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/windowservices.h"
+#include "core/copiaseguridad.h"
 #include "core/empresa.h"
 #include "core/errores.h"
 #include "core/estado.h"
@@ -114,6 +115,7 @@ bool Main()
         // both.
         estado().CapturaErrores = true;
         QDir::setCurrent(programFolder());
+        borra_restos_de_copias(estado().CarpetaCopias);
 
         if (settings().get(QStringLiteral("Opciones"), QStringLiteral("Atajo")) != u"1") {
             frmInicio inicio;

@@ -4,6 +4,8 @@
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -211,6 +213,32 @@ QStringList filas(const QString& ruta, const QString& sql)
     return r;
 }
 } // namespace
+
+TEST(CopiaSeguridad, LeftoversOfAKilledBackupGoAtStart)
+{
+    Entorno t;
+    QDir().mkpath(t.env.path(QStringLiteral("COPIAS")));
+    const QString muerto = QStringLiteral("999999"); // no such process
+    const QString vivo = QString::number(QCoreApplication::applicationPid());
+    t.escribe(QStringLiteral("COPIAS/.01_17122026_1010.ZIP.") + muerto + QStringLiteral(".part"), "medio");
+    t.escribe(QStringLiteral("COPIAS/.01_17122026_1011.ZIP.") + vivo + QStringLiteral(".part"), "en curso");
+    t.escribe(QStringLiteral("COPIAS/01_17122026_1009.ZIP"), "copia buena");
+    t.escribe(QStringLiteral("COPIAS/.otra.part"), "ajeno");
+    const QString resto = QDir::temp().filePath(kPrefijoInstantanea + muerto + QStringLiteral("-abc123"));
+    const QString enCurso = QDir::temp().filePath(kPrefijoInstantanea + vivo + QStringLiteral("-def456"));
+    QDir().mkpath(resto);
+    QDir().mkpath(enCurso);
+
+    EXPECT_EQ(borra_restos_de_copias(QStringLiteral("COPIAS")), 2);
+    EXPECT_FALSE(t.existe(QStringLiteral("COPIAS/.01_17122026_1010.ZIP.") + muerto + QStringLiteral(".part")));
+    EXPECT_FALSE(QDir(resto).exists());
+    // What a running backup writes, finished archives and foreign files stay.
+    EXPECT_TRUE(t.existe(QStringLiteral("COPIAS/.01_17122026_1011.ZIP.") + vivo + QStringLiteral(".part")));
+    EXPECT_TRUE(QDir(enCurso).exists());
+    EXPECT_TRUE(t.existe(QStringLiteral("COPIAS/01_17122026_1009.ZIP")));
+    EXPECT_TRUE(t.existe(QStringLiteral("COPIAS/.otra.part")));
+    QDir(enCurso).removeRecursively();
+}
 
 TEST(ImportaTablas, FormatsWithTheirItems)
 {
