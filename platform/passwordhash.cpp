@@ -1,5 +1,9 @@
 #include "platform/passwordhash.h"
 
+#include "platform/error.h"
+
+#include <openssl/evp.h>
+
 #include <QByteArray>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
@@ -14,23 +18,16 @@ namespace {
     constexpr int kHashBytes = 32;
     constexpr int kMaxIterations = 10'000'000;
 
-    // PBKDF2 (RFC 8018) with HMAC-SHA256, one block is enough for 32 bytes.
+    // PBKDF2 (RFC 8018) with HMAC-SHA256.
     QByteArray pbkdf2(const QByteArray& password, const QByteArray& salt, int iterations)
     {
-        QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
-        QByteArray block = salt;
-        block.append(char(0)).append(char(0)).append(char(0)).append(char(1));
-        mac.addData(block);
-        QByteArray u = mac.result();
-        QByteArray out = u;
-        for (int i = 1; i < iterations; ++i) {
-            mac.reset();
-            mac.addData(u);
-            u = mac.result();
-            for (int k = 0; k < out.size(); ++k)
-                out[k] = char(out[k] ^ u[k]);
-        }
-        return out.left(kHashBytes);
+        QByteArray out(kHashBytes, Qt::Uninitialized);
+        if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()), iterations, EVP_sha256(),
+                kHashBytes, reinterpret_cast<unsigned char*>(out.data()))
+            != 1)
+            throw VqError(err::FileIo, QStringLiteral("No se puede calcular la huella de la contraseña"));
+        return out;
     }
 
     bool constantTimeEqual(const QByteArray& a, const QByteArray& b)
@@ -80,6 +77,12 @@ QString hashPassword(const QString& password, int iterations)
     const QByteArray hash = pbkdf2(password.toUtf8(), salt, iterations);
     return kMarker + QLatin1Char('$') + QString::number(iterations) + QLatin1Char('$')
         + QString::fromLatin1(salt.toBase64()) + QLatin1Char('$') + QString::fromLatin1(hash.toBase64());
+}
+
+bool needsRehash(const QString& stored, int iterations)
+{
+    Parsed p;
+    return !stored.isEmpty() && (!parse(stored, p) || p.iterations < iterations);
 }
 
 bool isHashed(const QString& stored)

@@ -329,7 +329,7 @@ namespace {
             FieldDef f = campo(QStringLiteral("Contra"), FieldType::Text, kAnchoContraCamarero);
             // Empty setting: waiters start without a PIN.
             if (!pin.isEmpty())
-                f.defaultValue = QLatin1Char('"') + hashPassword(pin) + QLatin1Char('"');
+                f.defaultValue = QLatin1Char('"') + hashPassword(pin, kPinHashIterations) + QLatin1Char('"');
             base.addField(tabla, f);
             if (pin.isEmpty())
                 return;
@@ -337,7 +337,7 @@ namespace {
             auto rs = base.openRecordset(QStringLiteral("SELECT [Contra] FROM [Camareros]"));
             while (!rs->eof()) {
                 rs->edit();
-                rs->setValue(QStringLiteral("Contra"), hashPassword(pin));
+                rs->setValue(QStringLiteral("Contra"), hashPassword(pin, kPinHashIterations));
                 rs->update();
                 rs->moveNext();
             }

@@ -70,7 +70,7 @@ void actualiza_contraseña_antigua(const QString& usuario, const QString& teclea
     rs->seek(QStringLiteral("="), QVariantList { usuario });
     if (!rs->noMatch()) {
         const QString guardada = rs->value(QStringLiteral("Contraseña")).toString();
-        if (!guardada.isEmpty() && !isHashed(guardada) && verifyPassword(guardada, tecleada)) {
+        if (needsRehash(guardada) && verifyPassword(guardada, tecleada)) {
             rs->edit();
             rs->setValue(QStringLiteral("Contraseña"), hashPassword(tecleada));
             rs->update();

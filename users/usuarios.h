@@ -34,8 +34,9 @@ std::unique_ptr<db::Recordset> abre_tabla_usuarios(db::Database& base);
 // True when typed passes the stored login password (a hash, or an older
 // clear value compared unchanged). An empty stored value never passes.
 bool comprueba_contraseña(const QString& guardada, const QString& tecleada);
-// After a passed check of an older clear value: the row of the user gets the
-// hash of the typed password. Nothing for a stored hash or a missing row.
+// After a passed check of an older clear value or of a hash cheaper than new
+// hashes are: the row of the user gets a new hash of the typed password.
+// Nothing for a current hash or a missing row.
 void actualiza_contraseña_antigua(const QString& usuario, const QString& tecleada);
 
 // The Contraseña to write on a save: the hash of typed text, else the stored

@@ -241,3 +241,17 @@ TEST_F(Login, ThePasswordPanelForgetsWhatWasTypedWheneverItHides)
     w.s_Click(indice_de(w, QStringLiteral("luis")));
     EXPECT_TRUE(w.texRespuesta->text().isEmpty());
 }
+
+TEST_F(Login, AHashOfAnOlderCostIsMadeAgainAtTheNextGoodLogin)
+{
+    añade_usuario(QStringLiteral("ana"), QStringLiteral("Ana"), hashPassword(QStringLiteral("1234"), 20000));
+    frmSeleccionUsuario w;
+    w.s_Click(indice_de(w, QStringLiteral("ana")));
+    w.texRespuesta->setText(QStringLiteral("1234"));
+    w.btnAceptar_Click();
+    ASSERT_TRUE(w.admitido());
+    const QString guardada = campo(QStringLiteral("ana"), QStringLiteral("Contraseña")).toString();
+    EXPECT_TRUE(guardada.startsWith(QStringLiteral("pbkdf2$%1$").arg(kPasswordHashIterations)));
+    EXPECT_FALSE(needsRehash(guardada));
+    EXPECT_TRUE(verifyPassword(guardada, QStringLiteral("1234")));
+}
