@@ -191,7 +191,8 @@ TEST_F(CamposBase, BaseFileGetsEveryFieldTableAndIndex)
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Fabricaciones]")), 0);
 
     // The supplier-reference index repeats and admits articles without one.
-    const auto* zr = base->tableDef(QStringLiteral("Articulos")).index(QStringLiteral("ART_ZRPRO"));
+    const db::TableDef articulos = base->tableDef(QStringLiteral("Articulos"));
+    const auto* zr = articulos.index(QStringLiteral("ART_ZRPRO"));
     ASSERT_TRUE(zr);
     EXPECT_EQ(zr->fields, QStringList { QStringLiteral("Referencia Proveedor") });
     EXPECT_FALSE(zr->primary || zr->unique);
@@ -500,7 +501,8 @@ TEST_F(CamposBase, StepLogTableIsCreatedWhenMissing)
     EXPECT_EQ(campos(QStringLiteral("Actualizaciones")),
         (QStringList { QStringLiteral("Numero Actualizacion"), QStringLiteral("Fecha") }));
     EXPECT_EQ(campo(QStringLiteral("Actualizaciones"), QStringLiteral("Numero Actualizacion")).size, 25);
-    const auto* i = base->tableDef(QStringLiteral("Actualizaciones")).index(QStringLiteral("ACT_NUM"));
+    const db::TableDef actualizaciones = base->tableDef(QStringLiteral("Actualizaciones"));
+    const auto* i = actualizaciones.index(QStringLiteral("ACT_NUM"));
     ASSERT_TRUE(i);
     EXPECT_TRUE(i->primary && i->unique);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Actualizaciones]")), 0);
