@@ -22,6 +22,7 @@ namespace {
     constexpr int32_t kRegNoEsta = 2;
     constexpr int32_t kRegDenegado = 5;
     constexpr int32_t kRegNoHayMas = 259;
+    constexpr int32_t kRegHandleMalo = 6;
 
     struct RaizRegistro {
         const char* nombre;
@@ -660,27 +661,23 @@ QString cQueryReg::QueryRegBase(const QString& sValue, int32_t hKey)
     return quita_nulos(v->texto, false);
 }
 
-bool cQueryReg::resuelve(int32_t hKey, int32_t& raiz, QString& ruta) const
+std::optional<QPair<int32_t, QString>> cQueryReg::clave_abierta(int32_t hKey) const
 {
-    if (es_raiz(hKey)) {
-        raiz = hKey;
-        ruta.clear();
-        return true;
-    }
+    if (es_raiz(hKey))
+        return QPair<int32_t, QString> { hKey, QString() };
     const auto it = m_abiertas.find(hKey);
     if (it == m_abiertas.end())
-        return false;
-    raiz = it->first;
-    ruta = it->second;
-    return true;
+        return std::nullopt;
+    return *it;
 }
 
 int32_t cQueryReg::OpenKeyEx(int32_t hKey, const QString& lpSubKey, int32_t, int32_t, int32_t& phkResult)
 {
-    int32_t raiz;
-    QString ruta;
-    if (!resuelve(hKey, raiz, ruta))
-        return 6; // invalid handle
+    const auto abierta = clave_abierta(hKey);
+    if (!abierta)
+        return kRegHandleMalo;
+    const int32_t raiz = abierta->first;
+    const QString& ruta = abierta->second;
     const ClaveRegistro c { raiz, ruta.isEmpty() ? lpSubKey : (lpSubKey.isEmpty() ? ruta : ruta + u'\\' + lpSubKey) };
     if (!c.existe())
         return kRegNoEsta;
@@ -698,15 +695,16 @@ int32_t cQueryReg::CloseKey(int32_t hKey)
 {
     if (es_raiz(hKey))
         return kRegOk;
-    return m_abiertas.remove(hKey) ? kRegOk : 6;
+    return m_abiertas.remove(hKey) ? kRegOk : kRegHandleMalo;
 }
 
 int32_t cQueryReg::QueryInfoKey(int32_t hKey, int32_t& lpcbMaxValueNameLen)
 {
-    int32_t raiz;
-    QString ruta;
-    if (!resuelve(hKey, raiz, ruta))
-        return 6;
+    const auto abierta = clave_abierta(hKey);
+    if (!abierta)
+        return kRegHandleMalo;
+    const int32_t raiz = abierta->first;
+    const QString& ruta = abierta->second;
     const auto vs = ClaveRegistro { raiz, ruta }.valores();
     if (!vs)
         return kRegNoEsta;
@@ -719,10 +717,11 @@ int32_t cQueryReg::QueryInfoKey(int32_t hKey, int32_t& lpcbMaxValueNameLen)
 
 int32_t cQueryReg::EnumKeyEx(int32_t hKey, int32_t dwIndex, QString& lpName, int32_t& lpcbName)
 {
-    int32_t raiz;
-    QString ruta;
-    if (!resuelve(hKey, raiz, ruta))
-        return 6;
+    const auto abierta = clave_abierta(hKey);
+    if (!abierta)
+        return kRegHandleMalo;
+    const int32_t raiz = abierta->first;
+    const QString& ruta = abierta->second;
     const auto ks = ClaveRegistro { raiz, ruta }.subclaves();
     if (!ks)
         return kRegNoEsta;
@@ -736,10 +735,11 @@ int32_t cQueryReg::EnumKeyEx(int32_t hKey, int32_t dwIndex, QString& lpName, int
 int32_t cQueryReg::EnumValue(int32_t hKey, int32_t dwIndex, QString& lpValueName, int32_t& lpcbValueName,
     int32_t&, int32_t& lpType, QByteArray& lpData, int32_t& lpcbData)
 {
-    int32_t raiz;
-    QString ruta;
-    if (!resuelve(hKey, raiz, ruta))
-        return 6;
+    const auto abierta = clave_abierta(hKey);
+    if (!abierta)
+        return kRegHandleMalo;
+    const int32_t raiz = abierta->first;
+    const QString& ruta = abierta->second;
     const auto vs = ClaveRegistro { raiz, ruta }.valores();
     if (!vs)
         return kRegNoEsta;
@@ -768,10 +768,8 @@ int32_t cQueryReg::EnumValueString(int32_t hKey, int32_t dwIndex, QString& lpVal
     QByteArray datos;
     const int32_t r = EnumValue(hKey, dwIndex, lpValueName, lpcbValueName, lpReserved, lpType, datos, lpcbData);
     if (r == kRegOk) {
-        int32_t raiz;
-        QString ruta;
-        resuelve(hKey, raiz, ruta);
-        const auto v = ClaveRegistro { raiz, ruta }.valor(lpValueName);
+        const auto abierta = clave_abierta(hKey);
+        const auto v = ClaveRegistro { abierta->first, abierta->second }.valor(lpValueName);
         lpData = v && (v->tipo == REG_SZ || v->tipo == REG_EXPAND_SZ || v->tipo == REG_MULTI_SZ)
             ? v->texto
             : QString::fromLatin1(datos);
@@ -827,10 +825,11 @@ QString cQueryReg::GetFolder(const QVariant& vIndex)
 
 int32_t cQueryReg::RegSetValue2(int32_t hKey, const QString& lpSubKey, int32_t, const QString& lpData, int32_t)
 {
-    int32_t raiz;
-    QString ruta;
-    if (!resuelve(hKey, raiz, ruta))
-        return 6;
+    const auto abierta = clave_abierta(hKey);
+    if (!abierta)
+        return kRegHandleMalo;
+    const int32_t raiz = abierta->first;
+    const QString& ruta = abierta->second;
     ValorRegistro v;
     v.nombre = lpSubKey;
     v.tipo = REG_SZ;
@@ -904,10 +903,11 @@ int32_t cQueryReg::DeleteValue(const QString& sKey, const QString& sValue, int32
 
 int32_t cQueryReg::DeleteKeyWin95(int32_t hKey, const QString& szKey)
 {
-    int32_t raiz;
-    QString ruta;
-    if (!resuelve(hKey, raiz, ruta))
-        return 6;
+    const auto abierta = clave_abierta(hKey);
+    if (!abierta)
+        return kRegHandleMalo;
+    const int32_t raiz = abierta->first;
+    const QString& ruta = abierta->second;
     return ClaveRegistro { raiz, ruta }.hija(szKey).borra();
 }
 

@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <cstdint>
+#include <optional>
 
 namespace vq {
 
@@ -131,7 +132,8 @@ public:
 private:
     int32_t borra_clave_recursiva(int32_t raiz, const QString& ruta);
     bool enumera_valores(QStringList& colKeys, const QString& sKey, int32_t tipo);
-    bool resuelve(int32_t hKey, int32_t& raiz, QString& ruta) const;
+    // The root and path of a root handle or of a key opened by handle.
+    std::optional<QPair<int32_t, QString>> clave_abierta(int32_t hKey) const;
 
     QString m_usuario;
     QMap<QString, QString> m_carpetas;

@@ -48,7 +48,7 @@ frmCorreos::frmCorreos(QWidget* parent)
     setObjectName(QStringLiteral("frmCorreos"));
     setWindowTitle(QStringLiteral("Envío de E-mails"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(twipsToPixels(QRect(0, 0, 9000, 8400)).size());
+    setFixedSize(twipsToPixels(QRect(0, 0, 9600, 8400)).size());
     Teclado = teclado_tactil;
 
     auto etiqueta = [this](const QString& texto, int x, int y) {
@@ -66,14 +66,14 @@ frmCorreos::frmCorreos(QWidget* parent)
     etiqueta(QStringLiteral("Type"), 4700, 120);
     ddlAuthenticationType = new QComboBox(this);
     ddlAuthenticationType->setObjectName(QStringLiteral("ddlAuthenticationType"));
-    ddlAuthenticationType->setGeometry(en_twips(5400, 120, 1800, 315));
+    ddlAuthenticationType->setGeometry(en_twips(5200, 120, 1800, 315));
     chkSSL = new QCheckBox(QStringLiteral("Use secure SSL/TLS"), this);
     chkSSL->setObjectName(QStringLiteral("chkSSL"));
-    chkSSL->setGeometry(en_twips(7300, 120, 1650, 315));
+    chkSSL->setGeometry(en_twips(7150, 120, 2400, 315));
     etiqueta(QStringLiteral("Usuario"), 120, 540);
     txtUserName = caja("txtUserName", 1500, 540, 3000);
     etiqueta(QStringLiteral("Password:"), 4700, 540);
-    txtPassword = caja("txtPassword", 5400, 540, 3000);
+    txtPassword = caja("txtPassword", 5800, 540, 2600);
     txtPassword->setEchoMode(QLineEdit::Password);
     etiqueta(QStringLiteral("De:"), 120, 960);
     txtFrom = caja("txtFrom", 1500, 960, 6900);

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "tests/support/loopback.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <openssl/err.h>
@@ -24,6 +26,7 @@
 #include <unistd.h>
 
 using namespace vq;
+using test::escucha_loopback;
 
 namespace {
 
@@ -38,15 +41,7 @@ public:
         m_ctx = SSL_CTX_new(TLS_server_method());
         SSL_CTX_use_certificate_file(m_ctx, QFile::encodeName(cert).constData(), SSL_FILETYPE_PEM);
         SSL_CTX_use_PrivateKey_file(m_ctx, QFile::encodeName(clave).constData(), SSL_FILETYPE_PEM);
-        m_escucha = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a {};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_escucha, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(m_escucha, 8);
-        socklen_t n = sizeof a;
-        ::getsockname(m_escucha, reinterpret_cast<sockaddr*>(&a), &n);
-        m_puerto = ntohs(a.sin_port);
+        m_escucha = escucha_loopback(m_puerto, 8);
         m_hilo = std::thread([this] { atiende(); });
     }
     ~PeerHttps()

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include "tests/support/loopback.h"
+
 #include <arpa/inet.h>
 #include <cstring>
 #include <netinet/in.h>
@@ -22,15 +24,7 @@ public:
         : m_usuario(std::move(usuario))
         , m_clave(std::move(clave))
     {
-        m_escucha = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a {};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_escucha, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(m_escucha, 1);
-        socklen_t n = sizeof a;
-        ::getsockname(m_escucha, reinterpret_cast<sockaddr*>(&a), &n);
-        m_puerto = ntohs(a.sin_port);
+        m_escucha = escucha_loopback(m_puerto, 1);
         m_hilo = std::thread([this] { atiende(); });
     }
     ~PeerSmtp()
