@@ -7,6 +7,7 @@
 #include "core/copiaseguridad.h"
 #include "core/empresa.h"
 #include "core/errores.h"
+#include "core/descargas.h"
 #include "core/estado.h"
 #include "core/mensajeespera.h"
 #include "core/menusempresa.h"
@@ -45,6 +46,12 @@ void carga_principal(EstadoPrincipal& estado_ventana, QObject* ventana)
 QString imagen_fondo()
 {
     estado().ImagenFondo = QStringLiteral("fondobar90.jpg");
+    // A short wait at most: start-up never hangs on the network.
+    OpcionesDescarga rapida;
+    rapida.segundos_conexion = 3;
+    rapida.segundos_total = 10;
+    rapida.tamano_maximo = 10LL * 1024 * 1024;
+    descarga_imagen_fondo(rapida);
     const QString propia = ajuste(QStringLiteral("Instalación"), QStringLiteral("FondoPantalla"));
     if (!propia.isEmpty())
         return QFileInfo(propia).isFile() ? QFileInfo(propia).absoluteFilePath() : QString();

@@ -3,13 +3,13 @@
 #include "backoffice/frmvenquor.h"
 #include "forms/formularios.h"
 #include "startup/arranque.h"
-#include "startup/frmacerca.h"
+#include "startup/frmacercafinal.h"
 
 namespace vq::backoffice {
 
 void registra_modulo()
 {
-    registra_formulario(QStringLiteral("frmAcercaFinal"), [] { return new frmAcerca; });
+    registra_formulario(QStringLiteral("frmAcercaFinal"), [] { return new frmAcercaFinal; });
     registra_ventana_principal([] { return new frmVenquor; });
 }
 

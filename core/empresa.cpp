@@ -1,4 +1,5 @@
 #include "core/empresa.h"
+#include "core/registroclaves.h"
 
 #include "platform/passwordhash.h"
 #include "platform/settings.h"
@@ -126,14 +127,22 @@ void inicializa_programa(QObject* ventana_principal)
     // here takes the older value; nothing set is overwritten.
     paso([&] {
         SettingsStore& s = settings();
-        if (!s.hasApp(kAplicacionAnterior))
+        cQueryReg reg;
+        const QString anterior = QStringLiteral("HKEY_CURRENT_USER\\") + kClaveAjustes + u'\\' + kAplicacionAnterior;
+        QStringList valores;
+        if (!s.hasApp(kAplicacionAnterior) || !reg.EnumValues(valores, anterior))
             return;
-        for (const QString& seccion : s.sections(kAplicacionAnterior)) {
-            for (const auto& [clave, valor] : s.sectionValues(kAplicacionAnterior, seccion)) {
+        QStringList secciones;
+        reg.EnumKeys(secciones, anterior);
+        for (qsizetype i = 1; i < secciones.size(); ++i) {
+            const QString& seccion = secciones[i];
+            reg.EnumValues(valores, anterior + u'\\' + seccion);
+            for (qsizetype j = 3; j + 1 < valores.size(); j += 2) {
+                const QString& clave = valores[j];
                 if (clave.isEmpty())
                     continue;
                 if (s.get(kAppTitle, seccion, clave, QString()).isEmpty())
-                    s.save(kAppTitle, seccion, clave, valor);
+                    s.save(kAppTitle, seccion, clave, valores[j + 1]);
             }
         }
     });

@@ -139,11 +139,16 @@ QString fichero_manual()
 
 void registra_prueba_conexion(bool (*prueba)()) { context().part<PruebaConexion>().prueba = prueba; }
 
+bool hay_conexion_internet()
+{
+    const auto prueba = context().part<PruebaConexion>().prueba;
+    return prueba && prueba();
+}
+
 void muestra_ayuda(const QString& formulario)
 {
     Q_UNUSED(formulario);
-    const auto prueba = context().part<PruebaConexion>().prueba;
-    if (prueba && prueba()) {
+    if (hay_conexion_internet()) {
         abre_con_shell(pagina_soporte(), QStringLiteral("open"));
         return;
     }

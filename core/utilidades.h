@@ -53,5 +53,7 @@ void muestra_ayuda(const QString& formulario);
 // Whether the machine reaches the internet; the program installs its test at
 // start (until then: no connection).
 void registra_prueba_conexion(bool (*prueba)());
+// The installed connection test; false when none is installed.
+bool hay_conexion_internet();
 
 } // namespace vq

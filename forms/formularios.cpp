@@ -472,6 +472,53 @@ void tecla_intro_tabulador(int tecla)
     }
 }
 
+void envia_teclas(const QString& teclas, bool espera)
+{
+    struct Tecla {
+        const char* texto;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mods;
+    };
+    static const Tecla kTeclas[] = {
+        { "+{TAB}", Qt::Key_Backtab, Qt::ShiftModifier },
+        { "{TAB}", Qt::Key_Tab, Qt::NoModifier },
+        { "{F1}", Qt::Key_F1, Qt::NoModifier },
+        { "{RIGHT}", Qt::Key_Right, Qt::NoModifier },
+        { "{DOWN}", Qt::Key_Down, Qt::NoModifier },
+    };
+    QString resto = teclas;
+    while (!resto.isEmpty()) {
+        bool hallada = false;
+        for (const Tecla& t : kTeclas) {
+            const QString texto = QString::fromLatin1(t.texto);
+            if (resto.startsWith(texto, Qt::CaseInsensitive)) {
+                envia_tecla(t.tecla, t.mods);
+                resto.remove(0, texto.size());
+                hallada = true;
+                break;
+            }
+        }
+        if (!hallada)
+            resto.remove(0, 1);
+    }
+    if (espera)
+        QCoreApplication::sendPostedEvents();
+}
+
+void refresca_controles_formulario(QWidget* formulario)
+{
+    if (!formulario)
+        return;
+    for (QWidget* w : formulario->findChildren<QWidget*>())
+        w->update();
+    formulario->update();
+}
+
+QString elige_carpeta(const QString& inicial, QWidget*, const QString& titulo)
+{
+    return services().chooseFolder(titulo, inicial).value_or(QString());
+}
+
 void selecciona_texto_activo()
 {
     QWidget* w = QApplication::focusWidget();

@@ -89,6 +89,16 @@ int filtra_tecla_hora(int tecla, bool negativos);
 void tecla_intro_tabulador(int tecla);
 // The box with the focus gets its whole text selected.
 void selecciona_texto_activo();
+// The keys "{TAB}", "+{TAB}", "{F1}", "{RIGHT}" and "{DOWN}" (any case), one
+// after the other, to the widget with the focus (or the active window).
+// espera: the keys are handled before the call returns.
+void envia_teclas(const QString& teclas, bool espera = false);
+// Repaints every control of the form and the form itself.
+void refresca_controles_formulario(QWidget* formulario);
+// The folder browser on the start folder; "" when cancelled.
+QString elige_carpeta(const QString& inicial, QWidget* propietario, const QString& titulo);
+// Called by forms on loading; does nothing.
+inline void engancha_scroll_formulario(QWidget*) { }
 // Centres the form in the main window's inner area or on the screen.
 void centra_formulario(QWidget* formulario, bool dentro_principal);
 

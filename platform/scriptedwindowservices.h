@@ -32,6 +32,7 @@ public:
     void answerPrint(std::optional<PrintDialogRequest> r) { m_prints.push_back(std::move(r)); }
     // Result of openDocument / startProgram (true when not scripted).
     void setOpenSucceeds(bool ok) { m_openOk = ok; }
+    void setPrinterNames(QStringList names) { m_printers = std::move(names); }
     void setStartSucceeds(bool ok) { m_startOk = ok; }
 
     const QList<Shown>& shown() const { return m_shown; }
@@ -49,6 +50,7 @@ public:
     std::optional<QString> chooseFolder(const QString& title, const QString& startFolder) override;
     std::optional<uint32_t> chooseColor(uint32_t initial) override;
     std::optional<PrintDialogRequest> printDialog(const PrintDialogRequest& request) override;
+    QStringList printerNames() override { return m_printers; }
     bool openDocument(const QString& pathOrUrl) override;
     bool startProgram(const QString& program, const QStringList& arguments, bool minimized) override;
     void playSound(const QString& file) override;
@@ -64,6 +66,7 @@ private:
     std::deque<std::optional<QString>> m_folders;
     std::deque<std::optional<uint32_t>> m_colors;
     std::deque<std::optional<PrintDialogRequest>> m_prints;
+    QStringList m_printers;
     bool m_openOk = true;
     bool m_startOk = true;
     bool m_busy = false;

@@ -50,6 +50,14 @@ struct PrintDialogRequest {
     int fromPage = 0; // 0: all pages
     int toPage = 0;
     bool allowPageRange = false;
+    // As the classic printer settings: duplex 1 simplex, 2 long edge, 3 short
+    // edge; orientation 1 portrait, 2 landscape; paper size by its classic
+    // number (9 A4...), 0 the printer's own; quality in dots per inch, 0 the
+    // printer's own.
+    int duplex = 1;
+    int orientation = 1;
+    int paperSize = 0;
+    int printQuality = 0;
 };
 
 class WindowServices {
@@ -67,6 +75,8 @@ public:
     // Colours as the classic OLE colour value 0x00BBGGRR.
     virtual std::optional<uint32_t> chooseColor(uint32_t initial) = 0;
     virtual std::optional<PrintDialogRequest> printDialog(const PrintDialogRequest& request) = 0;
+    // The names of the printers installed.
+    virtual QStringList printerNames() { return {}; }
     // A file, folder or URL handed to the desktop. False when nothing opened it.
     virtual bool openDocument(const QString& pathOrUrl) = 0;
     // Starts an outside program, detached. False when it could not start

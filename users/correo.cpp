@@ -3,6 +3,8 @@
 #include "platform/error.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -145,6 +147,80 @@ QByteArray texto_mensaje(const QString& de, const QString& para, const QString& 
     return t.toUtf8();
 }
 
+QStringList lista_direcciones(const QString& texto)
+{
+    QStringList r;
+    for (QString d : QString(texto).replace(u',', u';').split(u';')) {
+        d = d.trimmed();
+        if (!d.isEmpty())
+            r << d;
+    }
+    return r;
+}
+
+QString motivo_rechazo_envio(const EnvioCorreo& envio)
+{
+    const QPair<const char*, QString> campos[] = { { "De", envio.MailFrom }, { "Para", envio.SendTo },
+        { "CC", envio.CC }, { "BCC", envio.BCC }, { "Asunto", envio.MessageSubject } };
+    for (const auto& [nombre, valor] : campos)
+        if (valor.contains(u'\r') || valor.contains(u'\n'))
+            return QStringLiteral("El campo %1 no puede tener saltos de línea.").arg(QString::fromLatin1(nombre));
+    if (lista_direcciones(envio.SendTo).isEmpty() && lista_direcciones(envio.CC).isEmpty()
+        && lista_direcciones(envio.BCC).isEmpty())
+        return QStringLiteral("Falta el destinatario del mensaje.");
+    for (const QString& a : envio.Attachments)
+        if (!QFileInfo(a).isFile() || !QFileInfo(a).isReadable())
+            return QStringLiteral("No se encuentra el fichero adjunto %1.").arg(a);
+    return {};
+}
+
+QByteArray texto_mensaje(const QString& de, const QStringList& para, const QStringList& copia, const QString& asunto,
+    const QString& cuerpo, const QStringList& adjuntos)
+{
+    auto direcciones = [](const QStringList& l) {
+        QStringList r;
+        for (const QString& d : l)
+            r << u'<' + una_linea(d) + u'>';
+        return r.join(QStringLiteral(", "));
+    };
+    QString t;
+    t += QStringLiteral("Date: ") + QDateTime::currentDateTime().toString(Qt::RFC2822Date) + QStringLiteral("\r\n");
+    t += QStringLiteral("From: <") + una_linea(de) + QStringLiteral(">\r\n");
+    if (!para.isEmpty())
+        t += QStringLiteral("To: ") + direcciones(para) + QStringLiteral("\r\n");
+    if (!copia.isEmpty())
+        t += QStringLiteral("Cc: ") + direcciones(copia) + QStringLiteral("\r\n");
+    t += QStringLiteral("Subject: ") + cabecera_texto(una_linea(asunto)) + QStringLiteral("\r\n");
+    t += QStringLiteral("MIME-Version: 1.0\r\n");
+    QString c = cuerpo;
+    c.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    if (adjuntos.isEmpty()) {
+        t += QStringLiteral("Content-Type: text/plain; charset=UTF-8\r\n");
+        t += QStringLiteral("Content-Transfer-Encoding: 8bit\r\n\r\n");
+        t += c + QStringLiteral("\r\n");
+        return t.toUtf8();
+    }
+    const QByteArray limite = "=_venquor_" + QByteArray::number(QDateTime::currentMSecsSinceEpoch(), 36);
+    QByteArray m = t.toUtf8();
+    m += "Content-Type: multipart/mixed; boundary=\"" + limite + "\"\r\n\r\n";
+    m += "--" + limite + "\r\nContent-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n";
+    m += c.toUtf8() + "\r\n";
+    for (const QString& a : adjuntos) {
+        QFile f(a);
+        if (!f.open(QIODevice::ReadOnly))
+            throw VqError(err::FileIo, QStringLiteral("No se puede leer el fichero adjunto %1").arg(a));
+        const QString nombre = una_linea(QFileInfo(a).fileName()).remove(u'"');
+        const QByteArray cab_nombre = cabecera_texto(nombre).toUtf8();
+        m += "--" + limite + "\r\nContent-Type: application/octet-stream; name=\"" + cab_nombre + "\"\r\n";
+        m += "Content-Transfer-Encoding: base64\r\nContent-Disposition: attachment; filename=\"" + cab_nombre + "\"\r\n\r\n";
+        const QByteArray b64 = f.readAll().toBase64();
+        for (qsizetype i = 0; i < b64.size(); i += 76)
+            m += b64.mid(i, 76) + "\r\n";
+    }
+    m += "--" + limite + "--\r\n";
+    return m;
+}
+
 EnvioCorreo::EnvioCorreo()
 {
     inicia_curl();
@@ -212,11 +288,23 @@ void EnvioCorreo::envia()
         curl_easy_setopt(c, CURLOPT_LOGIN_OPTIONS, tipo == TipoAutenticacion::AuthLogin ? "AUTH=LOGIN" : "AUTH=PLAIN");
     }
     const QByteArray de = (QLatin1Char('<') + una_linea(MailFrom) + QLatin1Char('>')).toUtf8();
-    const QByteArray para = (QLatin1Char('<') + una_linea(SendTo) + QLatin1Char('>')).toUtf8();
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, de.constData());
-    curl_slist* destinatarios = curl_slist_append(nullptr, para.constData());
+    curl_slist* destinatarios = nullptr;
+    for (const QString& d : lista_direcciones(SendTo) + lista_direcciones(CC) + lista_direcciones(BCC))
+        destinatarios = curl_slist_append(destinatarios, (QLatin1Char('<') + una_linea(d) + QLatin1Char('>')).toUtf8().constData());
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, destinatarios);
-    Lectura lectura { texto_mensaje(MailFrom, SendTo, MessageSubject, MessageText) };
+    Lectura lectura;
+    try {
+        lectura.datos = CC.isEmpty() && BCC.isEmpty() && Attachments.isEmpty() && !SendTo.contains(u';') && !SendTo.contains(u',')
+            ? texto_mensaje(MailFrom, SendTo, MessageSubject, MessageText)
+            : texto_mensaje(MailFrom, lista_direcciones(SendTo), lista_direcciones(CC), MessageSubject, MessageText, Attachments);
+    } catch (const VqError& e) {
+        curl_slist_free_all(destinatarios);
+        curl_easy_reset(c);
+        if (ErrorSMTP)
+            ErrorSMTP(int32_t(e.numero()), e.descripcion());
+        return;
+    }
     curl_easy_setopt(c, CURLOPT_READFUNCTION, lee_mensaje);
     curl_easy_setopt(c, CURLOPT_READDATA, &lectura);
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);

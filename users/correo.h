@@ -7,6 +7,7 @@
 // reach the progress lines.
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
@@ -30,7 +31,10 @@ public:
     QString Password;
     bool UseSSL = false;
     QString MailFrom;
-    QString SendTo;
+    QString SendTo; // one or several addresses, separated by ";" or ","
+    QString CC;
+    QString BCC; // receive the message without appearing in it
+    QStringList Attachments; // full paths of the files sent with the message
     QString MessageSubject;
     QString MessageText;
 
@@ -52,5 +56,17 @@ private:
 
 // The message as it goes over the wire (headers and body, CRLF line ends).
 QByteArray texto_mensaje(const QString& de, const QString& para, const QString& asunto, const QString& cuerpo);
+// The same with copies and attached files (multipart, each file in base64).
+// A file that cannot be read throws VqError.
+QByteArray texto_mensaje(const QString& de, const QStringList& para, const QStringList& copia, const QString& asunto,
+    const QString& cuerpo, const QStringList& adjuntos);
+
+// The addresses of a box: split at ";" and ",", blanks trimmed, empty ones
+// left out.
+QStringList lista_direcciones(const QString& texto);
+// Why the message cannot be sent as it stands, or "": a line break in the
+// sender, a recipient or the subject, no recipient, or an attached file that
+// is not there.
+QString motivo_rechazo_envio(const EnvioCorreo& envio);
 
 } // namespace vq::usuarios

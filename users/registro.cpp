@@ -2,6 +2,7 @@
 
 #include "core/login.h"
 #include "forms/formularios.h"
+#include "users/frmcorreos.h"
 #include "users/frmseleccionusuario.h"
 #include "users/frmusuarios.h"
 
@@ -11,6 +12,7 @@ void registra_modulo()
 {
     registra_login([] { return muestra_login(); });
     registra_formulario(QStringLiteral("frmUsuarios"), [] { return new frmUsuarios; });
+    registra_formulario(QStringLiteral("frmCorreos"), [] { return new frmCorreos; });
 }
 
 } // namespace vq::usuarios

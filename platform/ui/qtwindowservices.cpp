@@ -13,6 +13,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -225,6 +226,17 @@ std::optional<PrintDialogRequest> QtWindowServices::printDialog(const PrintDialo
     if (!request.printerName.isEmpty())
         printer.setPrinterName(request.printerName);
     printer.setCopyCount(qMax(1, request.copies));
+    printer.setDuplex(request.duplex == 2 ? QPrinter::DuplexLongSide
+            : request.duplex == 3             ? QPrinter::DuplexShortSide
+                                              : QPrinter::DuplexNone);
+    printer.setPageOrientation(request.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (request.paperSize > 0) {
+        const QPageSize papel(QPageSize::id(request.paperSize));
+        if (papel.isValid())
+            printer.setPageSize(papel);
+    }
+    if (request.printQuality > 0)
+        printer.setResolution(request.printQuality);
     QPrintDialog dialog(&printer, parentWindow());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, request.allowPageRange);
     if (request.allowPageRange) {
@@ -239,6 +251,10 @@ std::optional<PrintDialogRequest> QtWindowServices::printDialog(const PrintDialo
     PrintDialogRequest r = request;
     r.printerName = printer.printerName();
     r.copies = printer.copyCount();
+    r.duplex = printer.duplex() == QPrinter::DuplexLongSide ? 2 : printer.duplex() == QPrinter::DuplexShortSide ? 3 : 1;
+    r.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    r.paperSize = printer.pageLayout().pageSize().windowsId();
+    r.printQuality = printer.resolution();
     if (printer.printRange() == QPrinter::PageRange) {
         r.fromPage = printer.fromPage();
         r.toPage = printer.toPage();
@@ -248,6 +264,8 @@ std::optional<PrintDialogRequest> QtWindowServices::printDialog(const PrintDialo
     }
     return r;
 }
+
+QStringList QtWindowServices::printerNames() { return QPrinterInfo::availablePrinterNames(); }
 
 bool QtWindowServices::openDocument(const QString& pathOrUrl)
 {

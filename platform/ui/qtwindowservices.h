@@ -22,6 +22,7 @@ public:
     std::optional<QString> chooseFolder(const QString& title, const QString& startFolder) override;
     std::optional<uint32_t> chooseColor(uint32_t initial) override;
     std::optional<PrintDialogRequest> printDialog(const PrintDialogRequest& request) override;
+    QStringList printerNames() override;
     bool openDocument(const QString& pathOrUrl) override;
     // minimized has no portable meaning for another program's window here;
     // the program starts normally.

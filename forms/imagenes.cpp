@@ -1,0 +1,62 @@
+#include "forms/imagenes.h"
+
+#include "core/errores.h"
+#include "core/funcionesvarias.h"
+#include "core/mdlglobal.h"
+#include "platform/error.h"
+#include "platform/windowservices.h"
+
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+
+namespace vq {
+
+void carga_imagen_ajustada(const QString& nombre, QLabel* imagen, QLabel* caja, bool avisa)
+{
+    const QString ruta = ruta_aplicacion() + u'/' + QString(nombre).replace(u'\\', u'/');
+    if (!nombre.isEmpty() && existe_ruta(ruta)) {
+        const QPixmap p(ruta);
+        if (caja) {
+            caja->setScaledContents(true);
+            caja->setPixmap(p.scaled(caja->contentsRect().size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        }
+        if (imagen)
+            imagen->setPixmap(p);
+        return;
+    }
+    if (avisa)
+        msgBox(QStringLiteral("No Se Encuentra la imagen, Puede estar Borrada"), MsgIcon::None, MsgButtons::Ok);
+    if (caja)
+        caja->clear();
+    if (imagen)
+        imagen->clear();
+}
+
+QString guarda_imagen_redimensionada(const QString& origen, const QString& nombre, QLabel* imagen,
+    const QString& carpeta, int ancho, int alto, bool mantiene_nombre)
+{
+    const DestinoImagen d = destino_imagen(origen, nombre, carpeta, mantiene_nombre);
+    if (!mantiene_nombre && !existe_ruta(d.carpeta))
+        paso([&] { QDir().mkpath(d.carpeta); });
+    if (origen.isEmpty())
+        return {};
+    paso([&] {
+        QImage img = imagen ? imagen->pixmap().toImage() : QImage();
+        if (img.isNull())
+            img = QImage(QString(origen).replace(u'\\', u'/'));
+        if (img.isNull())
+            throw VqError(481, QStringLiteral("Imagen no válida"));
+        if (img.width() != ancho || img.height() != alto)
+            img = img.scaled(ancho, alto, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (imagen)
+            imagen->setPixmap(QPixmap::fromImage(img));
+        QDir().mkpath(d.carpeta);
+        if (!img.save(d.fichero, "BMP"))
+            throw VqError(err::FileIo, QStringLiteral("No se puede guardar la imagen %1").arg(d.fichero));
+    });
+    return d.nombre_guardado;
+}
+
+} // namespace vq

@@ -1,0 +1,27 @@
+#pragma once
+// Pictures of records (articles, families, waiters, customers, tables):
+// loading one into an image or picture box, and storing a resized copy in
+// the picture folders of the program folder.
+
+#include <QString>
+
+class QLabel;
+
+namespace vq {
+
+// Loads the picture (a name relative to the program folder) into the image
+// control (its own size) and the picture box (stretched over its inner
+// area). A missing picture clears both, after "No Se Encuentra la imagen,
+// Puede estar Borrada" when avisa.
+void carga_imagen_ajustada(const QString& nombre, QLabel* imagen, QLabel* caja, bool avisa);
+
+// Stores the image control's picture, resized to ancho x alto, as a bitmap
+// file: with mantiene_nombre in <program>/<carpeta>/<nombre>, otherwise in
+// <program>/<company name><carpeta>/<nombre><extension of origen> (the folder
+// made when missing). Returns the name to keep in the record, relative to
+// the program folder; "" for an empty origen. The control shows the resized
+// picture afterwards. Follows CapturaErrores.
+QString guarda_imagen_redimensionada(const QString& origen, const QString& nombre, QLabel* imagen,
+    const QString& carpeta, int ancho, int alto, bool mantiene_nombre);
+
+} // namespace vq
