@@ -114,12 +114,11 @@ bool descarga_fichero(const QString& direccion, const QString& destino, const Co
     return true;
 }
 
-QString direccion_fondos() { return ajuste_instalacion("DireccionFondos", QStringLiteral("https://www.quorvanta.es/fondos/")); }
+// The installation names its download locations; none is built in, so an
+// installation that names none downloads nothing.
+QString direccion_fondos() { return ajuste_instalacion("DireccionFondos"); }
 
-QString direccion_asistencia()
-{
-    return ajuste_instalacion("DireccionAsistencia", QStringLiteral("https://www.quorvanta.es/descargas/REMOTO.exe"));
-}
+QString direccion_asistencia() { return ajuste_instalacion("DireccionAsistencia"); }
 
 bool parece_imagen(const QByteArray& inicio)
 {
@@ -132,7 +131,7 @@ void descarga_imagen_fondo(const OpcionesDescarga& opciones)
     const QString nombre = estado().ImagenFondo;
     if (nombre.isEmpty() || nombre.contains(u'/') || nombre.contains(u'\\') || nombre.contains(QLatin1String("..")))
         return;
-    if (!hay_conexion_internet())
+    if (direccion_fondos().isEmpty() || !hay_conexion_internet())
         return;
     const QString destino = en_programa(nombre);
     if (QFileInfo(destino).isFile() && QDate::currentDate().day() != 1)
@@ -152,6 +151,11 @@ namespace {
 
 bool descarga_asistencia_remota(const OpcionesDescarga& opciones, QString* error)
 {
+    if (direccion_asistencia().isEmpty()) {
+        if (error)
+            *error = QStringLiteral("No hay dirección de descarga del programa de asistencia remota");
+        return false;
+    }
     const QByteArray huella = huella_asistencia();
     if (huella.size() != 32) {
         if (error)
