@@ -177,7 +177,7 @@ void FichaRegistro::activa()
                 return;
             services().processEvents();
             pon_texto(0, AltaRapida);
-            emit pide_foco(m_desc.campo_nombre);
+            emit pide_foco(1);
             emit cambiado();
             return;
         }
