@@ -165,6 +165,9 @@ void frmFichaRegistro::construye()
 
     connect(m_logica.get(), &FichaRegistro::cambiado, this, [this] { refresca(); });
     connect(m_logica.get(), &FichaRegistro::pide_foco, this, [this](int i) {
+        // The box may be enabled by the same step (the code box of a new
+        // record): the controls follow the logic first, or the focus stays.
+        refresca();
         if (i >= 0 && i < int(bdCampo.size()))
             bdCampo[size_t(i)]->setFocus();
     });

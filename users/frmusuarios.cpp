@@ -89,6 +89,15 @@ void frmUsuarios::coloca_campos()
     connect(chkSSL, &QCheckBox::toggled, this, [this](bool v) { usuarios().cambia_ssl(v); });
     connect(cmdProbarCorreo, &QPushButton::clicked, this, [this] { cmdProbarCorreo_Click(); });
 
+    // Enter and Tab go through the boxes as they read on screen.
+    const int orden[] = { LogicaUsuarios::Codigo, LogicaUsuarios::Clave, LogicaUsuarios::Nombre, LogicaUsuarios::Smtp,
+        LogicaUsuarios::UsuarioCorreo, LogicaUsuarios::Mail, LogicaUsuarios::ClaveCorreo, LogicaUsuarios::Puerto };
+    for (size_t k = 1; k < std::size(orden); ++k)
+        setTabOrder(bdCampo[size_t(orden[k - 1])], bdCampo[size_t(orden[k])]);
+    setTabOrder(bdCampo[LogicaUsuarios::Puerto], ddlAuthenticationType);
+    setTabOrder(ddlAuthenticationType, chkSSL);
+    setTabOrder(chkSSL, cmdProbarCorreo);
+
     g->addWidget(seccion_usuarios(QStringLiteral("Permisos"), panel), 7, 0, 1, 4);
     construye_permisos(panel, g, 8);
 }

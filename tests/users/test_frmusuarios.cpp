@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace vq;
@@ -292,4 +293,25 @@ TEST_F(FormUsuarios, TheCloseBoxAsksTheQuestionToo)
     EXPECT_TRUE(f.close());
     EXPECT_EQ(env.windows().shown().size(), 2);
     EXPECT_EQ(campo(QStringLiteral("Supervisor"), QStringLiteral("Nombre")).toString(), QStringLiteral("Jefe"));
+}
+
+TEST_F(FormUsuarios, NewRowTakesTheFocusInItsCodeBoxAndEscInThePasswordBoxCancelsAStoredRowsChanges)
+{
+    frmUsuarios f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.nuevo_registro();
+    EXPECT_TRUE(f.bdCampo[0]->hasFocus());
+    // While adding, Esc in the password box only moves back.
+    QTest::keyClick(f.bdCampo[1], Qt::Key_Escape);
+    EXPECT_TRUE(f.añadiendo());
+    QTest::keyClick(f.bdCampo[0], Qt::Key_Escape);
+    EXPECT_FALSE(f.añadiendo());
+    EXPECT_EQ(f.bdCampo[0]->text(), QStringLiteral("Supervisor"));
+
+    f.bdCampo[2]->setText(QStringLiteral("Otro"));
+    QTest::keyClick(f.bdCampo[1], Qt::Key_Escape);
+    EXPECT_FALSE(f.modificado());
+    EXPECT_EQ(f.bdCampo[2]->text(), QStringLiteral("Supervisor"));
+    EXPECT_TRUE(env.windows().messages().isEmpty());
 }
