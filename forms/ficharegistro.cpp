@@ -177,7 +177,7 @@ void FichaRegistro::activa()
                 return;
             services().processEvents();
             pon_texto(0, AltaRapida);
-            emit pide_foco(m_desc.campo_nombre);
+            emit pide_foco(1);
             emit cambiado();
             return;
         }
@@ -406,12 +406,21 @@ void FichaRegistro::muestra_registro()
         m_habilitados[0] = false;
         grupo(2, false);
         const QString codigo = codigo_lista(m_tabla->value(m_desc.campos[0].columna));
+        const auto es = [&](int r) {
+            return r >= 0 && r < m_filas.size() && m_filas[r].codigo.compare(codigo, Qt::CaseInsensitive) == 0;
+        };
+        // After a save or a move the row is the selected one or beside it:
+        // the whole list is searched only when it is not.
+        const int antes = m_seleccionada;
         m_seleccionada = -1;
-        for (int r = 0; r < m_filas.size(); ++r)
-            if (m_filas[r].codigo.compare(codigo, Qt::CaseInsensitive) == 0) {
+        for (const int r : { antes, antes + 1, antes - 1 })
+            if (es(r)) {
                 m_seleccionada = r;
                 break;
             }
+        for (int r = 0; m_seleccionada < 0 && r < m_filas.size(); ++r)
+            if (es(r))
+                m_seleccionada = r;
     } catch (const std::exception& e) {
         m_rellenando = false;
         muestra_error(e);

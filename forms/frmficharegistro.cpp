@@ -141,6 +141,8 @@ void frmFichaRegistro::construye()
         if (c.ultimo)
             caja->setProperty("Tag", QStringLiteral("ULTIMO"));
         caja->setProperty("Index", i);
+        if (c.longitud > 0)
+            caja->setMaxLength(c.longitud);
         m_general->addWidget(e, i, 0);
         m_general->addWidget(caja, i, 1);
         etiCampo.push_back(e);
@@ -163,6 +165,9 @@ void frmFichaRegistro::construye()
 
     connect(m_logica.get(), &FichaRegistro::cambiado, this, [this] { refresca(); });
     connect(m_logica.get(), &FichaRegistro::pide_foco, this, [this](int i) {
+        // The box may be enabled by the same step (the code box of a new
+        // record): the controls follow the logic first, or the focus stays.
+        refresca();
         if (i >= 0 && i < int(bdCampo.size()))
             bdCampo[size_t(i)]->setFocus();
     });
@@ -190,11 +195,12 @@ void frmFichaRegistro::refresca()
     for (int i = 0; i < int(bdCampo.size()); ++i) {
         QLineEdit* caja = bdCampo[size_t(i)];
         const QString t = l.texto(i);
-        // A loaded value is never cut by the box's limit.
-        const int limite = d.campos[size_t(i)].longitud;
-        caja->setMaxLength(limite > 0 ? std::max<int>(limite, int(t.size())) : 32767);
-        if (caja->text() != t)
+        if (caja->text() != t) {
+            // A loaded value is never cut by the box's limit.
+            const int limite = d.campos[size_t(i)].longitud;
+            caja->setMaxLength(limite > 0 ? std::max<int>(limite, int(t.size())) : 32767);
             caja->setText(t);
+        }
         caja->setEnabled(l.campo_habilitado(i));
     }
     for (QAction* a : toolFichero->actions())
@@ -348,7 +354,7 @@ bool frmFichaRegistro::tecla(QObject* o, QKeyEvent* e)
         return true;
     }
     if (k == Qt::Key_Escape && mods == Qt::NoModifier) {
-        if (i == 0 || (i == l.descripcion().campo_nombre && !l.añadiendo()))
+        if (i == 0 || (i == 1 && !l.añadiendo()))
             l.cancela_cambios();
         else
             tecla_intro_tabulador(27);

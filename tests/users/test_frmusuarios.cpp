@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace vq;
@@ -243,19 +244,74 @@ TEST_F(FormUsuarios, DuplicateCopiesRightsAndPasswordsUnderTheNewCode)
     env.windows().answerInput(std::nullopt);
     f.duplica_registro();
     EXPECT_EQ(f.lvLista->topLevelItemCount(), 3);
+
+    // A copy of a row typed and not yet saved has no stored password to keep.
+    f.nuevo_registro();
+    f.bdCampo[0]->setText(QStringLiteral("nueva"));
+    f.bdCampo[2]->setText(QStringLiteral("Nueva"));
+    env.windows().answerInput(QStringLiteral("copia2"));
+    f.duplica_registro();
+    ASSERT_TRUE(existe(QStringLiteral("copia2")));
+    EXPECT_TRUE(campo(QStringLiteral("copia2"), QStringLiteral("Contraseña")).toString().isEmpty());
+    EXPECT_FALSE(existe(QStringLiteral("nueva")));
 }
 
-TEST_F(FormUsuarios, UnsavedChangeQuestionCancelKeepsTextAsUnchanged)
+TEST_F(FormUsuarios, CancelToTheQuestionKeepsTheValuesAndBothFlags)
 {
     añade_usuario(QStringLiteral("ana"), QStringLiteral("Ana"), {});
     frmUsuarios f;
     f.bdCampo[2]->setText(QStringLiteral("Nuevo nombre"));
     env.windows().answerMessage(MsgResult::Cancel);
     f.mueve_primer_registro();
-    EXPECT_EQ(f.bdCampo[2]->text(), QStringLiteral("Nuevo nombre"));
-    EXPECT_FALSE(f.modificado());
-    f.guarda_registro();
-    EXPECT_EQ(campo(QStringLiteral("Supervisor"), QStringLiteral("Nombre")).toString(), QStringLiteral("Supervisor"));
     EXPECT_EQ(env.windows().shown()[0].text,
         QStringLiteral("El usuario actual ha sufrido modificaciones. ¿Desea guardar los cambios?"));
+    EXPECT_EQ(f.bdCampo[0]->text(), QStringLiteral("Supervisor"));
+    EXPECT_EQ(f.bdCampo[2]->text(), QStringLiteral("Nuevo nombre"));
+    EXPECT_TRUE(f.modificado());
+    EXPECT_TRUE(f.accion(QStringLiteral("guardar"))->isEnabled());
+    f.guarda_registro();
+    EXPECT_EQ(campo(QStringLiteral("Supervisor"), QStringLiteral("Nombre")).toString(), QStringLiteral("Nuevo nombre"));
+
+    // A new row stays a new row, its code box open.
+    f.nuevo_registro();
+    f.bdCampo[0]->setText(QStringLiteral("bea"));
+    env.windows().answerMessage(MsgResult::Cancel);
+    f.mueve_primer_registro();
+    EXPECT_TRUE(f.añadiendo());
+    EXPECT_EQ(f.bdCampo[0]->text(), QStringLiteral("bea"));
+    EXPECT_TRUE(f.bdCampo[0]->isEnabled());
+}
+
+TEST_F(FormUsuarios, TheCloseBoxAsksTheQuestionToo)
+{
+    frmUsuarios f;
+    f.bdCampo[2]->setText(QStringLiteral("Jefe"));
+    env.windows().answerMessage(MsgResult::Cancel);
+    EXPECT_FALSE(f.close());
+    EXPECT_TRUE(f.modificado());
+    env.windows().answerMessage(MsgResult::Yes);
+    EXPECT_TRUE(f.close());
+    EXPECT_EQ(env.windows().shown().size(), 2);
+    EXPECT_EQ(campo(QStringLiteral("Supervisor"), QStringLiteral("Nombre")).toString(), QStringLiteral("Jefe"));
+}
+
+TEST_F(FormUsuarios, NewRowTakesTheFocusInItsCodeBoxAndEscInThePasswordBoxCancelsAStoredRowsChanges)
+{
+    frmUsuarios f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.nuevo_registro();
+    EXPECT_TRUE(f.bdCampo[0]->hasFocus());
+    // While adding, Esc in the password box only moves back.
+    QTest::keyClick(f.bdCampo[1], Qt::Key_Escape);
+    EXPECT_TRUE(f.añadiendo());
+    QTest::keyClick(f.bdCampo[0], Qt::Key_Escape);
+    EXPECT_FALSE(f.añadiendo());
+    EXPECT_EQ(f.bdCampo[0]->text(), QStringLiteral("Supervisor"));
+
+    f.bdCampo[2]->setText(QStringLiteral("Otro"));
+    QTest::keyClick(f.bdCampo[1], Qt::Key_Escape);
+    EXPECT_FALSE(f.modificado());
+    EXPECT_EQ(f.bdCampo[2]->text(), QStringLiteral("Supervisor"));
+    EXPECT_TRUE(env.windows().messages().isEmpty());
 }
