@@ -347,6 +347,46 @@ TEST_F(RecordsetTest, SnapshotIsACopyAndReadOnly)
     EXPECT_VQERROR(rs->deleteRecord(), vq::db::dberr::ReadOnly);
 }
 
+// A cursor reads row by row what a snapshot would hold: the same values typed
+// the same way, parameters bound likewise, other statements free to run
+// between its rows; it ends at EOF and refuses to move past it or to be used
+// once closed.
+TEST_F(RecordsetTest, CursorReadsForwardWhatASnapshotHolds)
+{
+    db->execute("UPDATE [Lineas Tickets de Venta] SET Fecha = ?, Servida = ? WHERE Numero = 2", { QDate(2025, 3, 1), true });
+    const QString sql = QStringLiteral("SELECT L.*, L.Importe * 2 AS Doble FROM [Lineas Tickets de Venta] AS L "
+                                       "WHERE L.Numero >= :desde ORDER BY L.Numero, L.Linea");
+    const Params desde(QVariantMap { { "desde", 2 } });
+    auto snap = db->openRecordset(sql, RecordsetType::Snapshot, desde);
+    auto cur = db->openCursor(sql, desde);
+    ASSERT_EQ(cur->fieldCount(), snap->fieldCount());
+    EXPECT_EQ(cur->fieldName(6), "Doble");
+    EXPECT_EQ(cur->fieldIndex("importe"), 3);
+    int filas = 0;
+    for (; !cur->eof(); cur->moveNext(), snap->moveNext(), ++filas) {
+        db->execute("UPDATE [Lineas Tickets de Venta] SET Servida = ? WHERE Numero = 1", { filas % 2 == 0 });
+        for (int i = 0; i < cur->fieldCount(); ++i) {
+            EXPECT_EQ(cur->value(i), snap->value(i)) << filas << " " << i;
+            EXPECT_EQ(cur->value(i).metaType(), snap->value(i).metaType()) << filas << " " << i;
+        }
+    }
+    EXPECT_EQ(filas, 4);
+    EXPECT_TRUE(snap->eof());
+    EXPECT_VQERROR(cur->moveNext(), err::NoCurrentRecord);
+    EXPECT_VQERROR(cur->value("Numero"), err::NoCurrentRecord);
+    EXPECT_VQERROR(db->openCursor("SELECT * FROM [Lineas Tickets de Venta] WHERE Numero = ?"), vq::db::dberr::TooFewParameters);
+    EXPECT_VQERROR(db->openCursor("Lineas Tickets de Venta"), vq::db::dberr::InvalidOperation);
+
+    auto vacio = db->openCursor("SELECT Articulo FROM [Lineas Tickets de Venta] WHERE Numero = ?", { 9 });
+    EXPECT_TRUE(vacio->eof());
+    auto abierto = db->openCursor("SELECT Articulo FROM [Lineas Tickets de Venta]");
+    abierto->close();
+    EXPECT_VQERROR(abierto->eof(), err::ObjectClosed);
+    auto otro = db->openCursor("SELECT Articulo FROM [Lineas Tickets de Venta]");
+    db->close();
+    EXPECT_VQERROR(otro->value(0), err::ObjectClosed);
+}
+
 TEST_F(RecordsetTest, TableTypeRefusesSqlText)
 {
     EXPECT_VQERROR(db->openRecordset("SELECT * FROM [Lineas Tickets de Venta]", RecordsetType::Table),
