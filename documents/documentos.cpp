@@ -101,12 +101,12 @@ namespace {
     LineaDocumento linea_de(const db::Cursor& rs, int primera)
     {
         LineaDocumento l;
-        l.articulo = rs.value(primera).toString();
-        l.cantidad = numero_de(rs.value(primera + 1));
-        l.precio = numero_de(rs.value(primera + 2));
-        l.descuento = numero_de(rs.value(primera + 3));
-        l.iva = numero_de(rs.value(primera + 4));
-        l.re = numero_de(rs.value(primera + 5));
+        l.articulo = rs.text(primera);
+        l.cantidad = rs.number(primera + 1);
+        l.precio = rs.number(primera + 2);
+        l.descuento = rs.number(primera + 3);
+        l.iva = rs.number(primera + 4);
+        l.re = rs.number(primera + 5);
         return l;
     }
 
@@ -409,8 +409,17 @@ std::vector<TotalesDocumento> calcula_documentos(const QString& cadena, const Fi
                 + QStringLiteral("WHERE ") + filtro.donde + QStringLiteral(") ORDER BY L.[") + f.clave
                 + QStringLiteral("], L.[Linea]"),
             filtro.valores);
-        for (; !rl->eof(); rl->moveNext())
-            lineas[entero_de(rl->value(0))].push_back(linea_de(*rl, 1));
+        // In number order: one look-up per document, not per line.
+        std::vector<LineaDocumento>* actual = nullptr;
+        int32_t numero_actual = 0;
+        for (; !rl->eof(); rl->moveNext()) {
+            const auto numero = int32_t(rl->number(0));
+            if (!actual || numero != numero_actual) {
+                actual = &lineas[numero];
+                numero_actual = numero;
+            }
+            actual->push_back(linea_de(*rl, 1));
+        }
     }
 
     const ReglasRedondeo reglas = reglas_empresa();

@@ -2,6 +2,7 @@
 
 #include "platform/db/dberrors.h"
 #include "platform/db/dbinternal.h"
+#include "platform/currency.h"
 #include "platform/error.h"
 
 namespace vq::db {
@@ -93,14 +94,48 @@ QVariant Cursor::value(const QString& name) const
     return value(i);
 }
 
-QVariant Cursor::value(int i) const
+void Cursor::checkRow(int i) const
 {
     checkField(i);
     if (m_eof)
         throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo"));
+}
+
+QVariant Cursor::value(int i) const
+{
+    checkRow(i);
     const Column& k = m_columns[size_t(i)];
     const Cell c = m_stmt->column(i);
     return k.typed ? detail::fromCell(c, k.type) : detail::fromCellUntyped(c);
+}
+
+double Cursor::number(int i) const
+{
+    checkRow(i);
+    const Column& k = m_columns[size_t(i)];
+    const Cell::Kind kind = m_stmt->columnKind(i);
+    if (kind == Cell::Null)
+        return 0.0;
+    const bool real = !k.typed || k.type == FieldType::Single || k.type == FieldType::Double;
+    if (kind == Cell::Real && real)
+        return m_stmt->columnDouble(i);
+    if (kind == Cell::Integer
+        && (real || k.type == FieldType::Long || k.type == FieldType::Integer || k.type == FieldType::Byte))
+        return double(m_stmt->columnInt(i));
+    const QVariant v = value(i);
+    if (v.metaType() == QMetaType::fromType<Currency>())
+        return v.value<Currency>().toDouble();
+    return v.toDouble();
+}
+
+QString Cursor::text(int i) const
+{
+    checkRow(i);
+    const Column& k = m_columns[size_t(i)];
+    if (m_stmt->columnKind(i) == Cell::Text
+        && (!k.typed || k.type == FieldType::Text || k.type == FieldType::Memo || k.type == FieldType::Guid))
+        return m_stmt->columnText(i);
+    return value(i).toString();
 }
 
 } // namespace vq::db

@@ -43,6 +43,12 @@ public:
     // Unknown field: VqError(err::ItemNotFound); at EOF: VqError(err::NoCurrentRecord).
     QVariant value(const QString& name) const;
     QVariant value(int i) const;
+    // Lighter reads for long scans, without a QVariant in between. number: a
+    // number as stored (a Currency field's value, a whole-number field's
+    // whole value), Null 0, anything else as value(i).toDouble(); text: as
+    // value(i).toString().
+    double number(int i) const;
+    QString text(int i) const;
 
 private:
     friend class Database;
@@ -55,6 +61,7 @@ private:
     void open(std::shared_ptr<detail::Core> core, std::unique_ptr<Statement> st, std::shared_ptr<void> scope);
     void checkOpen() const;
     void checkField(int i) const;
+    void checkRow(int i) const;
 
     std::shared_ptr<detail::Core> m_core;
     std::unique_ptr<Statement> m_stmt;

@@ -348,7 +348,7 @@ TEST_F(RecordsetTest, SnapshotIsACopyAndReadOnly)
 }
 
 // A cursor reads row by row what a snapshot would hold: the same values typed
-// the same way, parameters bound likewise, other statements free to run
+// the same way (and as numbers and texts without them), parameters bound likewise, other statements free to run
 // between its rows; it ends at EOF and refuses to move past it or to be used
 // once closed.
 TEST_F(RecordsetTest, CursorReadsForwardWhatASnapshotHolds)
@@ -368,6 +368,10 @@ TEST_F(RecordsetTest, CursorReadsForwardWhatASnapshotHolds)
         for (int i = 0; i < cur->fieldCount(); ++i) {
             EXPECT_EQ(cur->value(i), snap->value(i)) << filas << " " << i;
             EXPECT_EQ(cur->value(i).metaType(), snap->value(i).metaType()) << filas << " " << i;
+            const QVariant v = snap->value(i);
+            const double numero = v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>().toDouble() : v.toDouble();
+            EXPECT_EQ(cur->number(i), numero) << filas << " " << i;
+            EXPECT_EQ(cur->text(i), v.toString()) << filas << " " << i;
         }
     }
     EXPECT_EQ(filas, 4);
