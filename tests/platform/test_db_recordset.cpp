@@ -383,6 +383,20 @@ TEST_F(RecordsetTest, CursorReadsForwardWhatASnapshotHolds)
 
     auto vacio = db->openCursor("SELECT Articulo FROM [Lineas Tickets de Venta] WHERE Numero = ?", { 9 });
     EXPECT_TRUE(vacio->eof());
+    // The same text walked by two cursors at once, and again after both closed.
+    const QString porNumero = QStringLiteral("SELECT Linea FROM [Lineas Tickets de Venta] WHERE Numero = ? ORDER BY Linea");
+    for (int vez = 0; vez < 2; ++vez) {
+        auto a = db->openCursor(porNumero, { 3 });
+        auto b = db->openCursor(porNumero, { 2 });
+        EXPECT_EQ(a->number(0), 1);
+        EXPECT_EQ(b->number(0), 1);
+        a->moveNext();
+        EXPECT_EQ(a->number(0), 2);
+        b->moveNext();
+        b->moveNext();
+        EXPECT_TRUE(b->eof());
+        EXPECT_FALSE(a->eof());
+    }
     auto abierto = db->openCursor("SELECT Articulo FROM [Lineas Tickets de Venta]");
     abierto->close();
     EXPECT_VQERROR(abierto->eof(), err::ObjectClosed);
