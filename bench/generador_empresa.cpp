@@ -89,6 +89,27 @@ QString genera_empresa(const QString& carpeta, const TamanoEmpresa& t)
         }
     }
 
+    // Sales invoices and delivery notes; every tenth invoice also carries the
+    // note of its number as a reference line.
+    const QStringList cabecera_venta { QStringLiteral("Numero"), QStringLiteral("Fecha"), QStringLiteral("Cliente"),
+        QStringLiteral("Moneda"), QStringLiteral("Descuento PP") };
+    for (const QString& tipo : { QStringLiteral("Albaranes de Venta"), QStringLiteral("Facturas de Venta") }) {
+        const bool facturas = tipo.startsWith(u'F');
+        for (int n = 1; n <= t.facturas; ++n) {
+            inserta(*base, QStringLiteral("Cabecera ") + tipo, cabecera_venta,
+                { n, inicio.addDays(n * 365 / t.facturas), 1001 + int(azar.bounded(t.clientes)), 2, n % 7 == 0 ? 2 : 0 });
+            for (int l = 1; l <= t.lineas_por_factura; ++l) {
+                const int articulo = 1 + int(azar.bounded(t.articulos));
+                inserta(*base, QStringLiteral("Lineas ") + tipo, linea,
+                    { n, l, QStringLiteral("ART%1").arg(articulo), 1 + int(azar.bounded(5)), 1.0 + (articulo % 40) * 0.25,
+                        l % 4 == 0 ? 5 : 0, l % 3 == 0 ? 21 : 10, 0, 0.5 });
+            }
+            if (facturas && n % 10 == 0)
+                inserta(*base, QStringLiteral("Lineas ") + tipo, linea,
+                    { n, t.lineas_por_factura + 1, QStringLiteral("ALBARAN%1").arg(n), 1, 0, 0, 0, 0, 0 });
+        }
+    }
+
     for (int i = 1; i <= t.movimientos; ++i) {
         const int caja = 1 + i % t.cajas;
         inserta(*base, QStringLiteral("Recibos de Clientes"),

@@ -2,7 +2,8 @@
 // One realistic company folder for the benchmarks: the program's own first
 // start makes 01.MDB, USUARIOS.MDB and AGENDA.MDB, and the company file is
 // filled with families, articles, waiters, dining tables, tills, zones,
-// customers, tickets with their lines spread over months, receipts, incomes
+// customers, tickets with their lines spread over months, sales invoices and
+// delivery notes (some invoices carrying a note as a line), receipts, incomes
 // and expenses, sized by the arguments. The same seed gives the same file.
 
 #include <QString>
@@ -20,6 +21,8 @@ struct TamanoEmpresa {
     int zonas = 5;
     int clientes = 200;
     int movimientos = 2000; // receipts, incomes and expenses each
+    int facturas = 1000; // sales invoices, and as many delivery notes
+    int lineas_por_factura = 5;
 };
 
 // Makes the folder (emptied first) and returns the path of its 01.MDB.

@@ -35,11 +35,17 @@ namespace {
         return base_empresa_abierta().openRecordset(sql, db::RecordsetType::Snapshot, valores);
     }
 
+    // Rows read once, forward.
+    std::unique_ptr<db::Cursor> lectura(const QString& sql, const db::Params& valores)
+    {
+        return base_empresa_abierta().openCursor(sql, valores);
+    }
+
     // The first column of the first row; a Null aggregate (no rows) counts as 0.
     double agregado(const QString& sql, const db::Params& valores)
     {
-        auto rs = instantanea(sql, valores);
-        return rs->eof() ? 0.0 : numero_de(rs->value(0));
+        auto rs = lectura(sql, valores);
+        return rs->eof() ? 0.0 : rs->number(0);
     }
 
     int32_t clave_numerica(const QVariant& codigo)
@@ -391,7 +397,7 @@ namespace {
                 f.valores)));
         case Op::ImporteMovs: {
             double suma = 0;
-            auto rs = instantanea(QStringLiteral("SELECT M.[Importe], M.[Moneda] ") + f.desde + QStringLiteral("WHERE ")
+            auto rs = lectura(QStringLiteral("SELECT M.[Importe], M.[Moneda] ") + f.desde + QStringLiteral("WHERE ")
                     + f.donde + filtro_pagado(c->fuente),
                 f.valores);
             for (; !rs->eof(); rs->moveNext())
@@ -403,7 +409,7 @@ namespace {
             for (const TotalesDocumento& t : calcula_documentos(kTickets, f))
                 totales.insert(t.numero, valor_total(t));
             double suma = 0;
-            auto rs = instantanea(QStringLiteral("SELECT M.[Numero], M.[Cuenta], M.[Entrega], M.[Moneda] ") + f.desde
+            auto rs = lectura(QStringLiteral("SELECT M.[Numero], M.[Cuenta], M.[Entrega], M.[Moneda] ") + f.desde
                     + QStringLiteral("WHERE ") + f.donde,
                 f.valores);
             for (; !rs->eof(); rs->moveNext())
@@ -447,9 +453,9 @@ namespace {
     {
         SumaLineas s;
         for (const QString& tipo : tipos) {
-            auto rs = instantanea(kSumasLineas + desde(tipo) + QStringLiteral("WHERE ") + donde, { clave });
-            s.unidades = suma_unidades(s.unidades, rs->eof() ? 0.0 : numero_de(rs->value(0)));
-            s.importe += rs->eof() ? 0.0 : numero_de(rs->value(1));
+            auto rs = lectura(kSumasLineas + desde(tipo) + QStringLiteral("WHERE ") + donde, { clave });
+            s.unidades = suma_unidades(s.unidades, rs->eof() ? 0.0 : rs->number(0));
+            s.importe += rs->eof() ? 0.0 : rs->number(1);
         }
         return s;
     }

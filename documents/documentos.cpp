@@ -77,33 +77,36 @@ namespace {
         return f;
     }
 
-    CabeceraDocumento cabecera_de(const db::Recordset& rs, const FormaCabecera& f)
+    // A header read with columnas_cabecera: its columns in that order.
+    CabeceraDocumento cabecera_de(const db::Cursor& rs, const FormaCabecera& f)
     {
         CabeceraDocumento c;
-        c.numero = entero_de(rs.value(f.clave));
-        c.descuento_pp = numero_de(rs.value(QStringLiteral("Descuento PP")));
-        c.moneda = entero_de(rs.value(QStringLiteral("Moneda")));
+        c.numero = entero_de(rs.value(0));
+        c.descuento_pp = numero_de(rs.value(1));
+        c.moneda = entero_de(rs.value(2));
+        int i = 3;
         if (f.gastos)
-            c.gastos = importe_de(rs.value(QStringLiteral("Gastos")));
+            c.gastos = importe_de(rs.value(i++));
         if (f.portes)
-            c.portes = importe_de(rs.value(QStringLiteral("Portes")));
+            c.portes = importe_de(rs.value(i++));
         if (f.comision) {
             c.tiene_comision = true;
-            c.aplicar_comision = rs.value(QStringLiteral("Aplicar Comision")).toString();
-            c.comision = numero_de(rs.value(QStringLiteral("Comision")));
+            c.aplicar_comision = rs.value(i++).toString();
+            c.comision = numero_de(rs.value(i++));
         }
         return c;
     }
 
-    LineaDocumento linea_de(const db::Recordset& rs)
+    // A line read with kColumnasLinea from column primera on.
+    LineaDocumento linea_de(const db::Cursor& rs, int primera)
     {
         LineaDocumento l;
-        l.articulo = rs.value(QStringLiteral("Articulo")).toString();
-        l.cantidad = numero_de(rs.value(QStringLiteral("Cantidad")));
-        l.precio = numero_de(rs.value(QStringLiteral("Precio")));
-        l.descuento = numero_de(rs.value(QStringLiteral("Descuento")));
-        l.iva = numero_de(rs.value(QStringLiteral("IVA")));
-        l.re = numero_de(rs.value(QStringLiteral("RE")));
+        l.articulo = rs.text(primera);
+        l.cantidad = rs.number(primera + 1);
+        l.precio = rs.number(primera + 2);
+        l.descuento = rs.number(primera + 3);
+        l.iva = rs.number(primera + 4);
+        l.re = rs.number(primera + 5);
         return l;
     }
 
@@ -126,9 +129,9 @@ namespace {
     {
         const QString cabecera = tabla_comprobada(empresa, kCabecera + cadena);
         const FormaCabecera f = forma_cabecera(empresa, cabecera);
-        auto rs = empresa.openRecordset(QStringLiteral("SELECT ") + columnas_cabecera(f) + QStringLiteral("FROM [")
+        auto rs = empresa.openCursor(QStringLiteral("SELECT ") + columnas_cabecera(f) + QStringLiteral("FROM [")
                 + cabecera + QStringLiteral("] AS M WHERE M.[") + f.clave + QStringLiteral("]=?"),
-            db::RecordsetType::Snapshot, { numero });
+            { numero });
         if (rs->eof())
             return std::nullopt;
         DocumentoEntrada doc;
@@ -137,11 +140,11 @@ namespace {
         rs->close();
 
         const QString tabla_lineas = tabla_comprobada(lineas, kLineas + cadena);
-        auto rl = lineas.openRecordset(QStringLiteral("SELECT ") + kColumnasLinea + QStringLiteral("FROM [")
+        auto rl = lineas.openCursor(QStringLiteral("SELECT ") + kColumnasLinea + QStringLiteral("FROM [")
                 + tabla_lineas + QStringLiteral("] AS L WHERE L.[") + f.clave + QStringLiteral("]=? ORDER BY L.[Linea]"),
-            db::RecordsetType::Snapshot, { numero });
+            { numero });
         for (; !rl->eof(); rl->moveNext())
-            doc.lineas.push_back(linea_de(*rl));
+            doc.lineas.push_back(linea_de(*rl, 0));
         return doc;
     }
 
@@ -400,28 +403,37 @@ std::vector<TotalesDocumento> calcula_documentos(const QString& cadena, const Fi
 
     QHash<int32_t, std::vector<LineaDocumento>> lineas;
     {
-        auto rl = empresa.openRecordset(QStringLiteral("SELECT L.[") + f.clave + QStringLiteral("], ") + kColumnasLinea
+        auto rl = empresa.openCursor(QStringLiteral("SELECT L.[") + f.clave + QStringLiteral("], ") + kColumnasLinea
                 + QStringLiteral("FROM [") + tabla_lineas + QStringLiteral("] AS L WHERE L.[") + f.clave
                 + QStringLiteral("] IN (SELECT M.[") + f.clave + QStringLiteral("] ") + filtro.desde
                 + QStringLiteral("WHERE ") + filtro.donde + QStringLiteral(") ORDER BY L.[") + f.clave
                 + QStringLiteral("], L.[Linea]"),
-            db::RecordsetType::Snapshot, filtro.valores);
-        for (; !rl->eof(); rl->moveNext())
-            lineas[entero_de(rl->value(0))].push_back(linea_de(*rl));
+            filtro.valores);
+        // In number order: one look-up per document, not per line.
+        std::vector<LineaDocumento>* actual = nullptr;
+        int32_t numero_actual = 0;
+        for (; !rl->eof(); rl->moveNext()) {
+            const auto numero = int32_t(rl->number(0));
+            if (!actual || numero != numero_actual) {
+                actual = &lineas[numero];
+                numero_actual = numero;
+            }
+            actual->push_back(linea_de(*rl, 1));
+        }
     }
 
     const ReglasRedondeo reglas = reglas_empresa();
     const ResolutorAlbaranes resolutor = resolutor_de(empresa, empresa);
     std::vector<TotalesDocumento> resultado;
-    auto rs = empresa.openRecordset(
+    auto rs = empresa.openCursor(
         QStringLiteral("SELECT ") + columnas_cabecera(f) + filtro.desde + QStringLiteral("WHERE ") + filtro.donde,
-        db::RecordsetType::Snapshot, filtro.valores);
+        filtro.valores);
     for (; !rs->eof(); rs->moveNext()) {
         DocumentoEntrada doc;
         doc.tipo = cadena;
         doc.cabecera = cabecera_de(*rs, f);
         if (auto it = lineas.find(doc.cabecera.numero); it != lineas.end())
-            doc.lineas = it.value();
+            doc.lineas = std::move(it.value());
         resultado.push_back(calcula_totales(doc, reglas, resolutor));
     }
     return resultado;

@@ -45,6 +45,13 @@ ReglasRedondeo reglas_empresa()
 
 namespace {
 
+    // A line that stands for a whole delivery note (see dime_tipo_linea).
+    bool es_linea_albaran(const QString& articulo)
+    {
+        return articulo.size() > 5
+            && (articulo.startsWith(QLatin1String("ALBARA")) || articulo.startsWith(QLatin1String("Albara")));
+    }
+
     const SlotImpuesto* slot_en(const std::vector<SlotImpuesto>& v, int i)
     {
         return i >= 0 && i < kSlotsDesglose && size_t(i) < v.size() ? &v[size_t(i)] : nullptr;
@@ -89,7 +96,7 @@ namespace {
         int posicion = 0;
         for (const LineaDocumento& l : doc.lineas) {
             ++posicion;
-            if (dime_tipo_linea(l.articulo) == u"albaran") {
+            if (es_linea_albaran(l.articulo)) {
                 const QString tipo = tipo_albaran_referido(doc.tipo);
                 const int32_t numero = numero_albaran_referido(l.articulo);
                 if (!resolutor || en_curso.count({ tipo, numero }))
@@ -163,7 +170,7 @@ Currency Desglose::cuota_re(int i) const
 
 QString dime_tipo_linea(const QString& articulo)
 {
-    if (articulo.size() > 5 && (articulo.startsWith(QStringLiteral("ALBARA")) || articulo.startsWith(QStringLiteral("Albara"))))
+    if (es_linea_albaran(articulo))
         return QStringLiteral("albaran");
     return QStringLiteral("normal");
 }

@@ -76,8 +76,36 @@ QString decimalText(double v)
 }
 } // namespace
 
+namespace {
+// The value rounded as fromDouble rounds it, without going through text when
+// the 8-decimal digits are certain: the product by 10^8 in extended precision
+// is off the exact one by far less than the margin kept from a half. False
+// when the digits are in doubt (the text decides then).
+bool quickRound(double v, int64_t& raw)
+{
+    if constexpr (std::numeric_limits<long double>::digits < 64) {
+        return false;
+    } else {
+        const double a = std::fabs(v);
+        if (!(a < 1e7))
+            return false;
+        const long double x = static_cast<long double>(a) * 100000000.0L;
+        const long double whole = std::floor(x);
+        const long double rest = x - whole;
+        if (std::fabs(rest - 0.5L) < 0.001L)
+            return false;
+        const int64_t digits = int64_t(whole) + (rest > 0.5L ? 1 : 0); // the 8-decimal digits
+        const int64_t r = digits / 10000 + (digits % 10000 >= 5000 ? 1 : 0);
+        raw = v < 0 ? -r : r;
+        return true;
+    }
+}
+} // namespace
+
 Currency Currency::fromDouble(double v)
 {
+    if (int64_t raw = 0; quickRound(v, raw))
+        return fromRaw(raw);
     const QString text = decimalText(v);
     Currency c;
     if (parse(text, c))

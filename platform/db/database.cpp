@@ -342,6 +342,33 @@ int64_t Database::execute(const QString& jetSql, const Params& params, const Exe
     return c.conn->changes();
 }
 
+namespace {
+
+    // The values of a query's markers: named parameters become positional in
+    // the order the text uses them.
+    std::vector<Cell> queryCells(Core& c, const QString& sql, const Params& params)
+    {
+        if (params.named.isEmpty() || !params.positional.isEmpty())
+            return paramCells(params);
+        std::vector<Cell> cells;
+        auto st = c.conn->prepare(sql, false);
+        for (int i = 1; i <= st->parameterCount(); ++i) {
+            const QString key = QString::fromUtf8(st->parameterName(i).mid(1));
+            bool found = false;
+            for (auto it = params.named.constBegin(); it != params.named.constEnd(); ++it)
+                if (it.key().compare(key, Qt::CaseInsensitive) == 0) {
+                    cells.push_back(detail::toCell(it.value()));
+                    found = true;
+                    break;
+                }
+            if (!found)
+                tooFewParameters(1);
+        }
+        return cells;
+    }
+
+} // namespace
+
 std::unique_ptr<Recordset> Database::openRecordset(const QString& source, RecordsetType type, const Params& params)
 {
     Core& c = *m_core;
@@ -370,29 +397,28 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& source, Record
             QStringLiteral("Operación no válida: una consulta de creación de tabla no devuelve registros"));
     const Core::Cached local = entry;
     AttachScope attached(c, local.attached);
-    std::vector<Cell> cells;
-    {
-        // Named parameters become positional in the order the text uses them.
-        if (!params.named.isEmpty() && params.positional.isEmpty()) {
-            auto st = c.conn->prepare(local.sql, false);
-            for (int i = 1; i <= st->parameterCount(); ++i) {
-                const QString key = QString::fromUtf8(st->parameterName(i).mid(1));
-                bool found = false;
-                for (auto it = params.named.constBegin(); it != params.named.constEnd(); ++it)
-                    if (it.key().compare(key, Qt::CaseInsensitive) == 0) {
-                        cells.push_back(detail::toCell(it.value()));
-                        found = true;
-                        break;
-                    }
-                if (!found)
-                    tooFewParameters(1);
-            }
-        } else {
-            cells = paramCells(params);
-        }
-    }
-    rs->openQuery(m_core, local.sql, type, cells, local.attached);
+    rs->openQuery(m_core, local.sql, type, queryCells(c, local.sql, params), local.attached);
     return rs;
+}
+
+std::unique_ptr<Cursor> Database::openCursor(const QString& jetSql, const Params& params)
+{
+    Core& c = *m_core;
+    c.checkOpen();
+    c.syncSchema();
+    if (!isSqlText(jetSql))
+        throw VqError(dberr::InvalidOperation, QStringLiteral("Operación no válida: un cursor se abre sobre una consulta"));
+    Core::Cached& entry = translate(c, jetSql);
+    if (!entry.createdTable.isEmpty())
+        throw VqError(dberr::InvalidOperation,
+            QStringLiteral("Operación no válida: una consulta de creación de tabla no devuelve registros"));
+    const Core::Cached local = entry;
+    auto attached = std::make_shared<AttachScope>(c, local.attached);
+    std::unique_ptr<Statement> st = c.conn->prepare(local.sql, false);
+    detail::bindParams(*st, queryCells(c, local.sql, params));
+    std::unique_ptr<Cursor> cur(new Cursor);
+    cur->open(m_core, std::move(st), local.attached.isEmpty() ? nullptr : std::move(attached));
+    return cur;
 }
 
 // ---------------------------------------------------------------------------

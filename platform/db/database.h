@@ -11,6 +11,7 @@
 // order, index order) is kept in the tables __vq_fields and __vq_indexes of
 // the file.
 
+#include "platform/db/cursor.h"
 #include "platform/db/recordset.h"
 #include "platform/db/schema.h"
 
@@ -86,6 +87,10 @@ public:
     // recordset on SQL text is refused with VqError.
     std::unique_ptr<Recordset> openRecordset(
         const QString& source, RecordsetType type = RecordsetType::Dynaset, const Params& params = {});
+
+    // A forward-only read of the rows an SQL text in the Jet dialect selects
+    // (platform/db/cursor.h); a table name is refused with VqError.
+    std::unique_ptr<Cursor> openCursor(const QString& jetSql, const Params& params = {});
 
     // Table definitions (names matched without regard to case).
     QStringList tableNames() const;

@@ -94,6 +94,10 @@ QVariant defaultFromLiteral(const QString& literal, FieldType type);
 FieldDef normalized(FieldDef f);
 QString typeName(FieldType t);
 
+// The type of a result column: the field it comes from, else its declared
+// type; false when neither tells (the stored value's kind decides then).
+bool columnType(Core& c, const ColumnOrigin& o, FieldType& type);
+
 // Binds parameters to a statement: positional in order, named by name.
 void bindParams(Statement& st, const std::vector<Cell>& positional);
 

@@ -100,6 +100,7 @@ public:
     virtual Cell column(int col) const = 0;
     virtual int64_t columnInt(int col) const = 0;
     virtual double columnDouble(int col) const = 0;
+    virtual QString columnText(int col) const = 0; // a text value, read without a copy in between
     virtual bool readOnly() const = 0; // the statement writes nothing
 };
 

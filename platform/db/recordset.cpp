@@ -1002,6 +1002,22 @@ void Recordset::deleteRecord()
 // ---------------------------------------------------------------------------
 // Dynaset and snapshot.
 
+bool detail::columnType(Core& c, const ColumnOrigin& o, FieldType& type)
+{
+    if (o.isPlainColumn()) {
+        auto t = c.findTable(o.table, o.schema);
+        const int fp = t ? t->fieldIndex(o.column) : -1;
+        if (fp < 0)
+            return false;
+        type = t->fields[size_t(fp)].def.type;
+        return true;
+    }
+    if (o.declaredType.isEmpty())
+        return false;
+    type = detail::inferType(o.declaredType, nullptr, nullptr);
+    return true;
+}
+
 void Recordset::openQuery(std::shared_ptr<Core> core, const QString& sql, RecordsetType type,
     const std::vector<Cell>& params, const QStringList& attached)
 {
@@ -1052,20 +1068,11 @@ void Recordset::openQuery(std::shared_ptr<Core> core, const QString& sql, Record
         Column col;
         col.name = st->columnName(i + offset);
         const ColumnOrigin o = st->columnOrigin(i + offset);
-        if (o.isPlainColumn()) {
-            auto t = base ? base : c.findTable(o.table, o.schema);
-            const int fp = t ? t->fieldIndex(o.column) : -1;
-            if (fp >= 0) {
-                col.type = t->fields[size_t(fp)].def.type;
-                col.typed = true;
-                if (base) {
-                    col.tableField = fp;
-                    originCols << q(t->fields[size_t(fp)].def.name);
-                }
-            }
-        } else if (!o.declaredType.isEmpty()) {
-            col.type = detail::inferType(o.declaredType, nullptr, nullptr);
-            col.typed = true;
+        col.typed = detail::columnType(c, o, col.type);
+        const int fp = base && o.isPlainColumn() ? base->fieldIndex(o.column) : -1;
+        if (fp >= 0) {
+            col.tableField = fp;
+            originCols << q(base->fields[size_t(fp)].def.name);
         }
         if (base && col.tableField < 0)
             base.reset();

@@ -267,6 +267,11 @@ namespace {
         }
         int64_t columnInt(int col) const override { return sqlite3_column_int64(m_st, col); }
         double columnDouble(int col) const override { return sqlite3_column_double(m_st, col); }
+        QString columnText(int col) const override
+        {
+            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, col));
+            return QString::fromUtf8(p, sqlite3_column_bytes(m_st, col));
+        }
         bool readOnly() const override { return sqlite3_stmt_readonly(m_st) != 0; }
 
     private:

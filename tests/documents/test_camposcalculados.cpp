@@ -1,6 +1,8 @@
 // Calculated fields of documents and master records, on a small company with
 // a few documents per party.
 #include "documents/camposcalculados.h"
+#include "documents/documentos.h"
+#include "core/formato.h"
 #include "platform/error.h"
 #include "tests/documents/empresa_documentos.h"
 
@@ -214,3 +216,40 @@ TEST_F(CamposCalculados, FamiliasYArticulos)
 }
 
 } // namespace
+
+// A party's ticket amount is totalled from one read of all its tickets' lines;
+// it must come to what the tickets total one by one: tax included in the
+// price at mixed rates, line and prompt-payment discounts, a ticket in
+// pesetas, and a ticket that carries a whole delivery note (with its own
+// prompt-payment discount) among plain ones.
+TEST_F(CamposCalculados, TicketsDeUnaParteSumanLoQueCadaTicket)
+{
+    auto linea = [](const char* articulo, double cantidad, double precio, double descuento, double iva) {
+        return test::LineaPrueba { QString::fromUtf8(articulo), cantidad, precio, descuento, iva, 0, 0 };
+    };
+    documento(QStringLiteral("Albaranes de Venta"), 5, m({ { "Descuento PP", 3 } }),
+        { linea("N1", 3, 1.35, 5, 10), linea("N2", 1, 7.99, 0, 21), linea("N3", 2, 0.333, 12.5, 4) });
+    const QVariantMap parte = m({ { "Camarero", 4 }, { "Caja", 2 }, { "Cliente", 9 } });
+    QVariantMap pp = parte;
+    pp.insert(QStringLiteral("Descuento PP"), 2.5);
+    QVariantMap pesetas = parte;
+    pesetas.insert(QStringLiteral("Moneda"), 1);
+    documento(kTV, 1, parte, { linea("A", 3, 1.15, 0, 10), linea("B", 1, 2.2, 10, 21), linea("C", 7, 0.45, 0, 4) });
+    documento(kTV, 2, parte, { linea("A", 1, 3.3, 0, 10), linea("ALBARAN5", 1, 0, 0, 0), linea("B", 2, 1.05, 0, 21) });
+    documento(kTV, 3, pp, { linea("A", 3, 0.335, 7.5, 10), linea("B", 1, 12.99, 0, 21) });
+    documento(kTV, 4, pesetas, { linea("A", 2, 150, 0, 10), linea("B", 1, 333, 5, 21) });
+    documento(kTV, 5, m({ { "Camarero", 8 }, { "Caja", 3 }, { "Cliente", 10 } }), { linea("A", 1, 99, 0, 21) });
+
+    double uno_a_uno = 0;
+    for (int n = 1; n <= 4; ++n)
+        uno_a_uno += texto_a_double(dime_total_documento(n, kTV, {}, QStringLiteral("Total")));
+    ASSERT_GT(texto_a_double(dime_total_documento(2, kTV, {}, QStringLiteral("Total"))), 3.3 + 2.1 + 10); // the note counts
+    const QString esperado = formatea_valor(uno_a_uno, estado().MonedaPrincipal);
+    const std::pair<const char*, const char*> partes[] = { { "Camareros", "Camarero" }, { "Cajas", "Caja" },
+        { "Clientes", "Cliente" } };
+    for (const auto& [tabla, columna] : partes)
+        EXPECT_EQ(dime_campo_calculado(QString::fromUtf8(tabla), parte.value(QString::fromUtf8(columna)),
+                      QStringLiteral("Importe Total Tickets")),
+            esperado)
+            << tabla;
+}

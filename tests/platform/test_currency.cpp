@@ -3,6 +3,7 @@
 #include "platform/oledate.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using vq::Currency;
 
@@ -51,6 +52,32 @@ TEST(Currency, Rounding)
     EXPECT_EQ(Currency::fromDouble(1.00005).toString(), "1.0001");
     EXPECT_EQ(Currency::fromDoubleBankers(1.00005).toString(), "1");
     EXPECT_EQ(Currency::fromDoubleBankers(1.00015).toString(), "1.0002");
+}
+
+// fromDouble decides on the value written with 8 decimals; whatever way it
+// takes, it must give what that text parses to: halves at the 5th decimal,
+// binary noise around them, products and quotients as lines compute them,
+// negatives and large values.
+TEST(Currency, FromDoubleFollowsItsEightDecimalText)
+{
+    std::vector<double> valores { 0.0, -0.0, 1.00005, -1.00005, 0.00005, 2.675, 1.0000499999, 1.00004999999999,
+        0.1 + 0.2, 9999999.99995, 10000000.00005, -123456.78905, 922337203685.4775, 1e-9, -1e-9 };
+    uint64_t s = 18;
+    for (int i = 0; i < 20000; ++i) {
+        s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double cantidad = double((s >> 33) % 2000) / 100.0 - 5.0;
+        const double precio = double((s >> 13) % 100000) / 1000.0;
+        const double tipo = double((s >> 50) % 30);
+        valores.push_back(cantidad * precio);
+        valores.push_back(cantidad * precio / (1.0 + tipo / 100.0));
+        valores.push_back(cantidad * precio * tipo / 100.0);
+        valores.push_back(double(int64_t(s >> 20) % 100000000) / 100000.0 + 0.00005);
+    }
+    for (double v : valores) {
+        Currency texto;
+        ASSERT_TRUE(Currency::parse(QString::number(v, 'f', 8), texto)) << v;
+        EXPECT_EQ(Currency::fromDouble(v), texto) << QString::number(v, 'g', 17).toStdString();
+    }
 }
 
 TEST(OleDate, RoundTrip)

@@ -347,6 +347,64 @@ TEST_F(RecordsetTest, SnapshotIsACopyAndReadOnly)
     EXPECT_VQERROR(rs->deleteRecord(), vq::db::dberr::ReadOnly);
 }
 
+// A cursor reads row by row what a snapshot would hold: the same values typed
+// the same way (and as numbers and texts without them), parameters bound likewise, other statements free to run
+// between its rows; it ends at EOF and refuses to move past it or to be used
+// once closed.
+TEST_F(RecordsetTest, CursorReadsForwardWhatASnapshotHolds)
+{
+    db->execute("UPDATE [Lineas Tickets de Venta] SET Fecha = ?, Servida = ? WHERE Numero = 2", { QDate(2025, 3, 1), true });
+    const QString sql = QStringLiteral("SELECT L.*, L.Importe * 2 AS Doble FROM [Lineas Tickets de Venta] AS L "
+                                       "WHERE L.Numero >= :desde ORDER BY L.Numero, L.Linea");
+    const Params desde(QVariantMap { { "desde", 2 } });
+    auto snap = db->openRecordset(sql, RecordsetType::Snapshot, desde);
+    auto cur = db->openCursor(sql, desde);
+    ASSERT_EQ(cur->fieldCount(), snap->fieldCount());
+    EXPECT_EQ(cur->fieldName(6), "Doble");
+    EXPECT_EQ(cur->fieldIndex("importe"), 3);
+    int filas = 0;
+    for (; !cur->eof(); cur->moveNext(), snap->moveNext(), ++filas) {
+        db->execute("UPDATE [Lineas Tickets de Venta] SET Servida = ? WHERE Numero = 1", { filas % 2 == 0 });
+        for (int i = 0; i < cur->fieldCount(); ++i) {
+            EXPECT_EQ(cur->value(i), snap->value(i)) << filas << " " << i;
+            EXPECT_EQ(cur->value(i).metaType(), snap->value(i).metaType()) << filas << " " << i;
+            const QVariant v = snap->value(i);
+            const double numero = v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>().toDouble() : v.toDouble();
+            EXPECT_EQ(cur->number(i), numero) << filas << " " << i;
+            EXPECT_EQ(cur->text(i), v.toString()) << filas << " " << i;
+        }
+    }
+    EXPECT_EQ(filas, 4);
+    EXPECT_TRUE(snap->eof());
+    EXPECT_VQERROR(cur->moveNext(), err::NoCurrentRecord);
+    EXPECT_VQERROR(cur->value("Numero"), err::NoCurrentRecord);
+    EXPECT_VQERROR(db->openCursor("SELECT * FROM [Lineas Tickets de Venta] WHERE Numero = ?"), vq::db::dberr::TooFewParameters);
+    EXPECT_VQERROR(db->openCursor("Lineas Tickets de Venta"), vq::db::dberr::InvalidOperation);
+
+    auto vacio = db->openCursor("SELECT Articulo FROM [Lineas Tickets de Venta] WHERE Numero = ?", { 9 });
+    EXPECT_TRUE(vacio->eof());
+    // The same text walked by two cursors at once, and again after both closed.
+    const QString porNumero = QStringLiteral("SELECT Linea FROM [Lineas Tickets de Venta] WHERE Numero = ? ORDER BY Linea");
+    for (int vez = 0; vez < 2; ++vez) {
+        auto a = db->openCursor(porNumero, { 3 });
+        auto b = db->openCursor(porNumero, { 2 });
+        EXPECT_EQ(a->number(0), 1);
+        EXPECT_EQ(b->number(0), 1);
+        a->moveNext();
+        EXPECT_EQ(a->number(0), 2);
+        b->moveNext();
+        b->moveNext();
+        EXPECT_TRUE(b->eof());
+        EXPECT_FALSE(a->eof());
+    }
+    auto abierto = db->openCursor("SELECT Articulo FROM [Lineas Tickets de Venta]");
+    abierto->close();
+    EXPECT_VQERROR(abierto->eof(), err::ObjectClosed);
+    auto otro = db->openCursor("SELECT Articulo FROM [Lineas Tickets de Venta]");
+    db->close();
+    EXPECT_VQERROR(otro->value(0), err::ObjectClosed);
+}
+
 TEST_F(RecordsetTest, TableTypeRefusesSqlText)
 {
     EXPECT_VQERROR(db->openRecordset("SELECT * FROM [Lineas Tickets de Venta]", RecordsetType::Table),

@@ -1,0 +1,141 @@
+#include "platform/db/cursor.h"
+
+#include "platform/db/dberrors.h"
+#include "platform/db/dbinternal.h"
+#include "platform/currency.h"
+#include "platform/error.h"
+
+namespace vq::db {
+
+Cursor::~Cursor() { close(); }
+
+void Cursor::open(std::shared_ptr<detail::Core> core, std::unique_ptr<Statement> st, std::shared_ptr<void> scope)
+{
+    m_core = std::move(core);
+    m_stmt = std::move(st);
+    m_scope = std::move(scope);
+    if (m_stmt->columnCount() == 0)
+        throw VqError(dberr::InvalidOperation, QStringLiteral("Operación no válida: la consulta no devuelve registros"));
+    for (int i = 0; i < m_stmt->columnCount(); ++i) {
+        Column col;
+        col.name = m_stmt->columnName(i);
+        col.typed = detail::columnType(*m_core, m_stmt->columnOrigin(i), col.type);
+        m_columns.push_back(col);
+    }
+    m_eof = !m_stmt->step();
+}
+
+void Cursor::close()
+{
+    m_stmt.reset();
+    m_scope.reset();
+    m_core.reset();
+    m_eof = true;
+}
+
+bool Cursor::isOpen() const { return m_stmt && m_core && m_core->open; }
+
+void Cursor::checkOpen() const
+{
+    if (!m_stmt)
+        throw VqError(err::ObjectClosed, QStringLiteral("El objeto no es válido o ya no está definido (cursor cerrado)"));
+    if (!m_core->open)
+        throw VqError(
+            err::ObjectClosed, QStringLiteral("El objeto no es válido o ya no está definido (base de datos cerrada)"));
+}
+
+bool Cursor::eof() const
+{
+    checkOpen();
+    return m_eof;
+}
+
+void Cursor::moveNext()
+{
+    checkOpen();
+    if (m_eof)
+        throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo"));
+    m_eof = !m_stmt->step();
+}
+
+int Cursor::fieldCount() const
+{
+    checkOpen();
+    return int(m_columns.size());
+}
+
+void Cursor::checkField(int i) const
+{
+    checkOpen();
+    if (i < 0 || i >= int(m_columns.size()))
+        throw VqError(err::ItemNotFound, QStringLiteral("Elemento no encontrado en esta colección (%1)").arg(i));
+}
+
+QString Cursor::fieldName(int i) const
+{
+    checkField(i);
+    return m_columns[size_t(i)].name;
+}
+
+int Cursor::fieldIndex(const QString& name) const
+{
+    checkOpen();
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+QVariant Cursor::value(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw VqError(err::ItemNotFound, QStringLiteral("Elemento no encontrado en esta colección ('%1')").arg(name));
+    return value(i);
+}
+
+void Cursor::checkRow(int i) const
+{
+    checkField(i);
+    if (m_eof)
+        throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo"));
+}
+
+QVariant Cursor::value(int i) const
+{
+    checkRow(i);
+    const Column& k = m_columns[size_t(i)];
+    const Cell c = m_stmt->column(i);
+    return k.typed ? detail::fromCell(c, k.type) : detail::fromCellUntyped(c);
+}
+
+double Cursor::number(int i) const
+{
+    checkRow(i);
+    const Column& k = m_columns[size_t(i)];
+    const Cell::Kind kind = m_stmt->columnKind(i);
+    if (kind == Cell::Null)
+        return 0.0;
+    const bool real = !k.typed || k.type == FieldType::Single || k.type == FieldType::Double;
+    if (kind == Cell::Real && real)
+        return m_stmt->columnDouble(i);
+    if (kind == Cell::Integer
+        && (real || k.type == FieldType::Long || k.type == FieldType::Integer || k.type == FieldType::Byte))
+        return double(m_stmt->columnInt(i));
+    const QVariant v = value(i);
+    if (v.metaType() == QMetaType::fromType<Currency>())
+        return v.value<Currency>().toDouble();
+    return v.toDouble();
+}
+
+QString Cursor::text(int i) const
+{
+    checkRow(i);
+    const Column& k = m_columns[size_t(i)];
+    if (m_stmt->columnKind(i) == Cell::Text
+        && (!k.typed || k.type == FieldType::Text || k.type == FieldType::Memo || k.type == FieldType::Guid))
+        return m_stmt->columnText(i);
+    return value(i).toString();
+}
+
+} // namespace vq::db

@@ -1,0 +1,73 @@
+#pragma once
+// A forward-only, read-only walk over the rows an SQL text selects: each row
+// is read from the file when the cursor moves onto it and none is kept, so a
+// long scan costs no more memory than one row. For totals and listings that
+// read every row once; a recordset is the choice for moving back, seeking,
+// counting or changing rows.
+//
+// As a snapshot: an empty cursor is at EOF; values are typed by the fields
+// they come from (Null an invalid QVariant, Currency fields vq::Currency,
+// Date fields QDateTime, Yes/No fields bool). Other statements of the same
+// database may run while a cursor is open.
+
+#include "platform/db/engine.h"
+#include "platform/db/schema.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace vq::db {
+
+namespace detail {
+    struct Core;
+}
+
+class Cursor {
+public:
+    ~Cursor();
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    void close();
+    bool isOpen() const;
+
+    bool eof() const;
+    // At EOF: VqError(err::NoCurrentRecord).
+    void moveNext();
+
+    int fieldCount() const;
+    QString fieldName(int i) const;
+    int fieldIndex(const QString& name) const; // -1 when missing
+    // Unknown field: VqError(err::ItemNotFound); at EOF: VqError(err::NoCurrentRecord).
+    QVariant value(const QString& name) const;
+    QVariant value(int i) const;
+    // Lighter reads for long scans, without a QVariant in between. number: a
+    // number as stored (a Currency field's value, a whole-number field's
+    // whole value), Null 0, anything else as value(i).toDouble(); text: as
+    // value(i).toString().
+    double number(int i) const;
+    QString text(int i) const;
+
+private:
+    friend class Database;
+    struct Column {
+        QString name;
+        FieldType type = FieldType::Text;
+        bool typed = false; // type known (false: follow the stored value)
+    };
+    Cursor() = default;
+    void open(std::shared_ptr<detail::Core> core, std::unique_ptr<Statement> st, std::shared_ptr<void> scope);
+    void checkOpen() const;
+    void checkField(int i) const;
+    void checkRow(int i) const;
+
+    std::shared_ptr<detail::Core> m_core;
+    std::unique_ptr<Statement> m_stmt;
+    std::shared_ptr<void> m_scope; // keeps the files the text names attached
+    std::vector<Column> m_columns;
+    bool m_eof = true;
+};
+
+} // namespace vq::db
