@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 #include "platform/ui/qtwindowservices.h"
 #include "masterfiles/registro.h"
+#include "platform/ui/iconos.h"
 #include "platform/ui/traducciones.h"
 #include "pos/registro.h"
 #include "schema/ficherosiniciales.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Venquor"));
     QApplication::setApplicationVersion(QStringLiteral(VENQUOR_VERSION));
     vq::installSpanishToolkitTexts(app);
+    vq::installIconTheme();
 
     QCommandLineParser cl;
     cl.addHelpOption();

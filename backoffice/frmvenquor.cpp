@@ -3,6 +3,7 @@
 #include "platform/error.h"
 #include "platform/settings.h"
 #include "platform/windowservices.h"
+#include "platform/ui/iconos.h"
 #include "startup/arranque.h"
 #include "core/errores.h"
 #include "core/estado.h"
@@ -25,7 +26,6 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
@@ -35,22 +35,6 @@ namespace vq::backoffice {
 namespace {
     const QString kTicket = QStringLiteral("frmTicket1024So");
     const QString kAccesosDirectos = QStringLiteral("frmAccesosDirectos");
-
-    // Pictures of the toolbar's image list, by number.
-    QIcon imagen_barra(QStyle* estilo, int numero)
-    {
-        static const QStyle::StandardPixmap dibujos[] = { QStyle::SP_ComputerIcon, QStyle::SP_FileIcon,
-            QStyle::SP_DirIcon, QStyle::SP_DirHomeIcon, QStyle::SP_DriveNetIcon, QStyle::SP_FileDialogContentsView,
-            QStyle::SP_FileDialogDetailedView, QStyle::SP_DesktopIcon, QStyle::SP_DriveCDIcon,
-            QStyle::SP_FileDialogInfoView, QStyle::SP_FileDialogNewFolder, QStyle::SP_DialogOpenButton,
-            QStyle::SP_DialogSaveButton, QStyle::SP_ArrowDown, QStyle::SP_ArrowUp, QStyle::SP_DriveHDIcon,
-            QStyle::SP_ArrowRight, QStyle::SP_ArrowLeft, QStyle::SP_MessageBoxInformation,
-            QStyle::SP_FileDialogListView, QStyle::SP_DialogApplyButton, QStyle::SP_DialogHelpButton,
-            QStyle::SP_DialogCloseButton, QStyle::SP_BrowserReload, QStyle::SP_DialogYesButton };
-        if (numero < 1 || numero > int(std::size(dibujos)))
-            return QIcon();
-        return estilo->standardIcon(dibujos[numero - 1]);
-    }
 
     bool es_accion_especial(const QString& accion)
     {
@@ -143,9 +127,16 @@ void frmVenquor::construye_barra()
         if (b.separador()) {
             a = toolAlquiler->addSeparator();
         } else {
-            a = toolAlquiler->addAction(imagen_barra(style(), b.imagen), b.consejo);
+            a = toolAlquiler->addAction(b.consejo);
             a->setObjectName(b.clave);
             a->setToolTip(b.consejo);
+            // Without its picture the button shows its tooltip, or its key
+            // when it has none.
+            setThemeIcon(a, b.icono, b.consejo.isEmpty() ? b.clave : b.consejo);
+            // The menu entry that runs the same command shows the same picture.
+            const QString entrada = b.accion == u"salir" ? QStringLiteral("mnuFicSalir") : b.accion;
+            if (QAction* e = m_entradas.value(entrada.toLower()); e && !e->menu())
+                e->setIcon(themeIcon(b.icono));
             const QString clave = b.clave;
             connect(a, &QAction::triggered, this, [this, clave] { toolAlquiler_ButtonClick(clave); });
             m_botones.insert(b.clave, a);

@@ -112,6 +112,9 @@ struct BotonBarra {
     // "apifra", "organizar", "cashguard", "ayuda", "salir", or empty: nothing.
     QString accion;
     QString pista; // text for the first status panel; empty: the panel is emptied
+    // Name of its picture in the icon theme, chosen for what the button opens;
+    // the matching menu entry shows the same picture.
+    QString icono;
     bool separador() const { return clave.isEmpty(); }
 };
 

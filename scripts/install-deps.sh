@@ -9,7 +9,7 @@ PACKAGES=(
   libqt6opengl6-dev libgl-dev libopengl-dev libglx-dev libegl-dev libvulkan-dev libxkbcommon-dev
   libqt6sql6-sqlite libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth socat qt6-translations-l10n
+  fonts-dejavu-core xvfb xauth socat qt6-translations-l10n breeze-icon-theme
   libzip-dev libxlsxwriter-dev libshp-dev libcurl4-openssl-dev libssl-dev libpcsclite-dev libcups2-dev libpugixml-dev
 )
 

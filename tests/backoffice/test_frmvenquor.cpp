@@ -9,11 +9,17 @@
 #include "core/menusempresa.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
+#include "backoffice/menuprincipal.h"
+#include "platform/ui/iconos.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QIcon>
+#include <QToolButton>
 #include <QDynamicPropertyChangeEvent>
 #include <QEvent>
 #include <QFile>
@@ -43,6 +49,8 @@ protected:
 
     void SetUp() override
     {
+        // As the program does: with its pictures the toolbar fits the window.
+        installIconTheme();
         registra_actualizador([] { return QStringList(); });
         carpeta.añade_usuario(
             QStringLiteral("ANA"), QStringLiteral("Ana"), {}, { QStringLiteral("C81"), QStringLiteral("C111") });
@@ -345,4 +353,60 @@ TEST_F(Ventana, ToolbarHints)
         w->toolAlquiler_ButtonClick(QString::fromUtf8(n));
     EXPECT_TRUE(env.windows().shown().isEmpty());
     EXPECT_TRUE(creadas.isEmpty());
+}
+
+// Every picture of the toolbar's table is a real file of the installed theme,
+// and two buttons share one only where their image-list pictures are the same.
+TEST(IconosBarra, EveryNameIsAFileOfTheInstalledTheme)
+{
+    ASSERT_TRUE(installIconTheme());
+    QHash<QString, int> imagen_de;
+    for (const BotonBarra& b : tabla_barra()) {
+        if (b.separador())
+            continue;
+        SCOPED_TRACE(b.clave.toStdString());
+        ASSERT_FALSE(b.icono.isEmpty());
+        EXPECT_TRUE(QIcon::hasThemeIcon(b.icono));
+        const QIcon i = themeIcon(b.icono);
+        EXPECT_EQ(i.name(), b.icono);
+        EXPECT_FALSE(i.pixmap(24, 24).isNull());
+        QDirIterator it(QDir(kCarpetaIconos).filePath(kTemaIconos), { b.icono + QStringLiteral(".svg") }, QDir::Files,
+            QDirIterator::Subdirectories);
+        EXPECT_TRUE(it.hasNext());
+        if (imagen_de.contains(b.icono))
+            EXPECT_EQ(imagen_de.value(b.icono), b.imagen);
+        imagen_de.insert(b.icono, b.imagen);
+    }
+}
+
+TEST_F(Ventana, ToolbarAndMenuEntriesShowThePictures)
+{
+    for (const BotonBarra& b : tabla_barra()) {
+        if (b.separador())
+            continue;
+        SCOPED_TRACE(b.clave.toStdString());
+        EXPECT_EQ(w->boton(b.clave)->icon().name(), b.icono);
+        EXPECT_EQ(w->boton(b.clave)->toolTip(), b.consejo);
+    }
+    for (auto [entrada, icono] : { std::pair { "mnuFicClientes", "x-office-contact" },
+             { "mnuVenFacturas", "view-financial-category-income" }, { "mnuFicCajas", "view-financial-account-cash" },
+             { "mnuFicSalir", "application-exit" }, { "mnuAyuConexion", "network-connect" } })
+        EXPECT_EQ(w->entrada(QString::fromUtf8(entrada))->icon().name(), QString::fromUtf8(icono)) << entrada;
+
+    // Without the theme every button shows its caption (its key when it has
+    // no tooltip) and the menu entries their text alone.
+    QIcon::setThemeName(QStringLiteral("no-such-theme"));
+    QIcon::setFallbackThemeName(QStringLiteral("no-such-theme"));
+    nueva_ventana();
+    installIconTheme();
+    for (const char* clave : { "clientes", "salir", "Conexion" }) {
+        QAction* a = w->boton(QString::fromUtf8(clave));
+        EXPECT_TRUE(a->icon().isNull()) << clave;
+        auto* boton = qobject_cast<QToolButton*>(w->toolAlquiler->widgetForAction(a));
+        ASSERT_TRUE(boton);
+        EXPECT_EQ(boton->text(), busca_boton(QString::fromUtf8(clave))->consejo.isEmpty()
+                ? QString::fromUtf8(clave)
+                : busca_boton(QString::fromUtf8(clave))->consejo);
+    }
+    EXPECT_TRUE(w->entrada(QStringLiteral("mnuFicClientes"))->icon().isNull());
 }

@@ -1,0 +1,41 @@
+#include "platform/ui/iconos.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+
+namespace vq {
+
+bool installIconTheme()
+{
+    QStringList rutas = QIcon::themeSearchPaths();
+    if (!rutas.contains(kCarpetaIconos))
+        rutas.prepend(kCarpetaIconos);
+    QIcon::setThemeSearchPaths(rutas);
+    QIcon::setThemeName(kTemaIconos);
+    // Without a desktop Qt picks no fallback theme; Breeze inherits hicolor.
+    QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
+    return QFileInfo::exists(QDir(kCarpetaIconos).filePath(kTemaIconos + QStringLiteral("/index.theme")));
+}
+
+QIcon themeIcon(const QString& nombre)
+{
+    if (nombre.isEmpty() || !QIcon::hasThemeIcon(nombre))
+        return QIcon();
+    return QIcon::fromTheme(nombre);
+}
+
+bool setThemeIcon(QAction* accion, const QString& nombre, const QString& rotulo)
+{
+    const QIcon icono = themeIcon(nombre);
+    accion->setIcon(icono);
+    if (icono.isNull()) {
+        if (accion->text().isEmpty())
+            accion->setText(rotulo);
+        return false;
+    }
+    return true;
+}
+
+} // namespace vq
