@@ -5,6 +5,7 @@
 #include "core/estado.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
+#include "platform/ui/iconos.h"
 #include "platform/windowservices.h"
 #include "zumbel/pngbutton.h"
 
@@ -99,8 +100,10 @@ void frmSeleccionEmpresa::Form_Load()
     QRect anterior(-1350, 2700, 1320, 1545);
     const QSize tamano(1365, 1545);
     QRect primero;
-    const QIcon icono_normal = style()->standardIcon(QStyle::SP_DriveHDIcon);
-    const QIcon icono_anyo = style()->standardIcon(QStyle::SP_DialogApplyButton);
+    // A company file; the current year's stands out. Without the theme the
+    // buttons show their year alone.
+    const QIcon icono_normal = themeIcon(QStringLiteral("folder-database"));
+    const QIcon icono_anyo = themeIcon(QStringLiteral("server-database"));
     const QString anyo_actual = QString::number(QDate::currentDate().year());
     const int n = std::min(lvEmpresas->topLevelItemCount(), 10);
     for (int i = 1; i <= n; ++i) {

@@ -9,6 +9,7 @@
 #include "platform/db/values.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
+#include "platform/ui/iconos.h"
 #include "platform/windowservices.h"
 #include "pos/frmteclado.h"
 #include "users/usuarios.h"
@@ -52,7 +53,8 @@ frmSeleccionUsuario::frmSeleccionUsuario(QWidget* parent)
     auto* plantilla = new QToolButton(this);
     plantilla->setObjectName(QStringLiteral("s_1"));
     plantilla->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    plantilla->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
+    // A person; without the theme the buttons show the user's name alone.
+    plantilla->setIcon(themeIcon(QStringLiteral("user-identity")));
     plantilla->setIconSize(QSize(twipsToPixels(1590) - 24, twipsToPixels(1995) - 48));
     plantilla->setGeometry(twipsToPixels(m_rectS[1]));
     plantilla->hide();

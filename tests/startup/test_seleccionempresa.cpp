@@ -3,6 +3,7 @@
 #include "forms/entradas.h"
 #include "startup/frmmensaje.h"
 #include "startup/frmseleccionempresa.h"
+#include "platform/ui/iconos.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
@@ -46,6 +47,7 @@ TEST(SeleccionEmpresa, ListsAndOpens)
     // trapping on: the columns the company comes without are passed over.
     estado().CapturaErrores = true;
 
+    installIconTheme();
     frmSeleccionEmpresa w;
     w.show();
     EXPECT_EQ(w.windowTitle(), u"Selección de Empresa");
@@ -56,6 +58,8 @@ TEST(SeleccionEmpresa, ListsAndOpens)
     EXPECT_EQ(w.l[2]->text(), u"BAR");
     EXPECT_TRUE(w.s[2]->property("anyoActual").toBool());
     EXPECT_FALSE(w.s[0]->property("anyoActual").toBool());
+    EXPECT_EQ(w.s[0]->icon().name(), u"folder-database");
+    EXPECT_EQ(w.s[2]->icon().name(), u"server-database");
     // The first button at 290, 2700 twips, the next 320 twips to its right
     // (1975 twips: 131.7 pixels, to the nearest pixel).
     EXPECT_EQ(w.s[0]->geometry().topLeft(), QPoint(19, 180));

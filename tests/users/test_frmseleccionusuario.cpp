@@ -1,6 +1,7 @@
 #include "usuariosfixture.h"
 
 #include "platform/passwordhash.h"
+#include "platform/ui/iconos.h"
 #include "users/frmseleccionusuario.h"
 #include "zumbel/pngbutton.h"
 
@@ -165,11 +166,14 @@ TEST_F(Login, AdministratorsComeFirstAndTheSixthStartsTheSecondRow)
     añade_usuario(QStringLiteral("c1"), QStringLiteral("C1"), {});
     añade_usuario(QStringLiteral("d1"), QStringLiteral("D1"), {});
     añade_usuario(QStringLiteral("e1"), QStringLiteral("E1"), {});
+    installIconTheme();
     frmSeleccionUsuario w;
     ASSERT_TRUE(w.HayUsuarios());
     QStringList orden;
-    for (int i = 2; w.s.contains(i); ++i)
+    for (int i = 2; w.s.contains(i); ++i) {
         orden << w.s[i]->text();
+        EXPECT_EQ(w.s[i]->icon().name(), u"user-identity"); // a person on every user's button
+    }
     EXPECT_EQ(orden,
         (QStringList { QStringLiteral("b1"), QStringLiteral("Supervisor"), QStringLiteral("a1"), QStringLiteral("c1"),
             QStringLiteral("d1"), QStringLiteral("e1") }));
