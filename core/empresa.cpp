@@ -236,7 +236,7 @@ void abre_empresa()
         paso([&] {
             const QString relacion = ajuste(QStringLiteral("RelacionPrincipalSecundaria"));
             if (!relacion.isEmpty())
-                e.RelacionMonedas = texto_a_real(relacion);
+                e.RelacionMonedas = texto_a_single(relacion);
         });
 
         paso([&] {

@@ -184,14 +184,7 @@ double texto_a_double(const QString& texto)
     return convierte<double>(texto, [](const QString& t) { return vb::cdbl(t); });
 }
 
-float texto_a_single(const QString& texto)
-{
-    if (texto == QStringLiteral("-"))
-        return 0.0f;
-    return convierte<float>(texto, [](const QString& t) { return vb::csng(sin_doble_guion(t)); });
-}
-
-double texto_a_real(const QString& texto)
+double texto_a_single(const QString& texto)
 {
     if (texto == QStringLiteral("-"))
         return 0.0;

@@ -41,11 +41,10 @@ QString formatea_valor(const QVariant& valor, std::optional<int> tipo = std::nul
 // on and throws VqError otherwise; texto_a_byte and texto_a_fecha always
 // throw. The whole-number conversions round halves to even.
 double texto_a_double(const QString& texto);
-float texto_a_single(const QString& texto);
-// texto_a_single is the classic seven-digit reading and holds no amount;
-// texto_a_real reads the same texts ("-" gives 0, a leading "--" is dropped)
-// with every digit, for rates and quantities.
-double texto_a_real(const QString& texto);
+// texto_a_single reads the texts of single-precision boxes ("-" gives 0, a
+// leading "--" is dropped) but keeps every digit: amounts, rates and
+// quantities are never narrowed to seven digits.
+double texto_a_single(const QString& texto);
 int32_t texto_a_long(const QString& texto);
 int16_t texto_a_entero(const QString& texto);
 uint8_t texto_a_byte(const QString& texto);

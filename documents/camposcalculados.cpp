@@ -636,7 +636,7 @@ namespace {
         if (a.tipo_impuesto.isValid() && !a.tipo_impuesto.isNull())
             tipo = agregado(QStringLiteral("SELECT [IVA] FROM [Tipos de Impuestos] WHERE [Codigo]=?"), { a.tipo_impuesto });
         const double p = a.pvp[*precio];
-        return como_importe(p + p * double(float(tipo)) / 100.0);
+        return como_importe(p + p * tipo / 100.0);
     }
 
 } // namespace

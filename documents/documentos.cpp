@@ -174,10 +174,11 @@ namespace {
     // The text of a rate in a figure name: its shortest form with the decimal comma.
     QString texto_tipo(double tipo)
     {
-        return QString::number(double(float(tipo)), 'g', 7).replace(u'.', u',');
+        return QString::number(tipo, 'g', 7).replace(u'.', u',');
     }
 
-    bool mismo_tipo(double a, double b) { return float(a) == float(b); }
+    // Rates are stored with at most four decimals.
+    bool mismo_tipo(double a, double b) { return qRound64(a * 10000) == qRound64(b * 10000); }
 
     const SlotImpuesto* slot_de_tipo(const std::vector<SlotImpuesto>& lista, double tipo)
     {

@@ -63,8 +63,7 @@ QString formatea_importe_dos_monedas(const QVariant& importe)
         return formatea_valor(importe, 1) + QStringLiteral(" (")
             + (nulo ? QString() : formatea_valor(v / e.RelacionMonedas, 2)) + etiqueta2;
     }
-    const float reciproco = 1.0f / float(e.RelacionMonedas);
-    return formatea_valor(importe, 2) + QStringLiteral(" (") + (nulo ? QString() : formatea_valor(v / double(reciproco), 1))
+    return formatea_valor(importe, 2) + QStringLiteral(" (") + (nulo ? QString() : formatea_valor(v * e.RelacionMonedas, 1))
         + etiqueta1;
 }
 

@@ -128,7 +128,7 @@ void frmOfertas::al_salir_campo(int i)
     QLineEdit* caja = bdCampo[size_t(i)];
     if (i >= LogicaOfertas::CajaImporte && i <= LogicaOfertas::CajaCantidad2) {
         if (!caja->text().isEmpty())
-            caja->setText(formatea_valor(double(texto_a_single(caja->text()))));
+            caja->setText(formatea_valor(texto_a_single(caja->text())));
     } else if (i == LogicaOfertas::Desde || i == LogicaOfertas::Hasta) {
         valida_fecha_control(caja);
     }

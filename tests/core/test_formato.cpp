@@ -119,15 +119,13 @@ TEST_F(Formato, TextConversions)
     EXPECT_EQ(texto_a_entero(QStringLiteral("2,5")), 2);
     EXPECT_EQ(texto_a_entero(QStringLiteral("3,5")), 4);
     EXPECT_EQ(texto_a_entero(QStringLiteral("40000")), 0);
-    EXPECT_FLOAT_EQ(texto_a_single(QStringLiteral("-")), 0.0f);
-    EXPECT_FLOAT_EQ(texto_a_single(QStringLiteral("--5")), 5.0f);
-    EXPECT_FLOAT_EQ(texto_a_single(QStringLiteral("12,5")), 12.5f);
-    // The same reading without the narrowing: every digit of a rate stays.
-    EXPECT_EQ(texto_a_real(QStringLiteral("-")), 0.0);
-    EXPECT_EQ(texto_a_real(QStringLiteral("--5")), 5.0);
-    EXPECT_EQ(texto_a_real(QStringLiteral("166,386")), 166.386);
-    EXPECT_EQ(texto_a_real(QStringLiteral("16.777.217,01")), 16777217.01);
-    EXPECT_EQ(texto_a_real(QStringLiteral("abc")), 0.0);
+    EXPECT_EQ(texto_a_single(QStringLiteral("-")), 0.0);
+    EXPECT_EQ(texto_a_single(QStringLiteral("--5")), 5.0);
+    EXPECT_EQ(texto_a_single(QStringLiteral("12,5")), 12.5);
+    // No narrowing: every digit of a rate or an amount stays.
+    EXPECT_EQ(texto_a_single(QStringLiteral("166,386")), 166.386);
+    EXPECT_EQ(texto_a_single(QStringLiteral("16.777.217,01")), 16777217.01);
+    EXPECT_EQ(texto_a_single(QStringLiteral("abc")), 0.0);
     EXPECT_DOUBLE_EQ(texto_a_double(QStringLiteral(" 1.234,56 ")), 1234.56);
     EXPECT_DOUBLE_EQ(texto_a_double(QStringLiteral("-0,5")), -0.5);
     EXPECT_DOUBLE_EQ(texto_a_double(QStringLiteral("12 kg")), 0.0);
@@ -154,7 +152,6 @@ TEST_F(Formato, ConversionErrorsWithoutTrapping)
     EXPECT_EQ(errorOf([] { texto_a_entero(QStringLiteral("40000")); }), err::Overflow);
     EXPECT_EQ(errorOf([] { texto_a_double(QStringLiteral("1,2,3")); }), err::TypeMismatch);
     EXPECT_EQ(errorOf([] { texto_a_single(QStringLiteral("--")); }), err::TypeMismatch);
-    EXPECT_EQ(errorOf([] { texto_a_real(QStringLiteral("--")); }), err::TypeMismatch);
     EXPECT_EQ(texto_a_long(QString()), 0);
 }
 
