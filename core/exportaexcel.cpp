@@ -1,5 +1,7 @@
 #include "core/exportaexcel.h"
 
+#include "core/sistema.h"
+
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
@@ -174,8 +176,7 @@ QVariant convierte_fecha_excel(const QVariant& valor)
 
 QString ruta_excel(const QString& ruta)
 {
-    QString r = ruta;
-    r.replace(u'\\', u'/');
+    QString r = ruta_local(ruta);
     if (r.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
         return r;
     if (r.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))

@@ -4,6 +4,7 @@
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/mdlglobal.h"
+#include "core/sistema.h"
 #include "platform/db/recordset.h"
 #include "platform/error.h"
 #include "platform/settings.h"
@@ -16,14 +17,8 @@ namespace vq {
 
 namespace {
 
-    QString a_ruta_local(const QString& ruta)
-    {
-        QString r = ruta;
-        r.replace(u'\\', u'/');
-        return r;
-    }
 
-    QString en_carpeta_programa(const QString& nombre) { return ruta_aplicacion() + u'/' + a_ruta_local(nombre); }
+    QString en_carpeta_programa(const QString& nombre) { return ruta_aplicacion() + u'/' + ruta_local(nombre); }
 
     // A code given as text, as the number it holds; VqError 13 otherwise.
     qlonglong codigo_numerico(const QString& codigo)
@@ -58,7 +53,7 @@ QString dime_foto_articulo(const QString& nombre)
         const QStringList partes = nombre.split(u'\\');
         if (partes.size() < 2)
             return {};
-        const QString copia = ruta_aplicacion() + QStringLiteral("/1ARTICULOS/") + a_ruta_local(partes.at(1));
+        const QString copia = ruta_aplicacion() + QStringLiteral("/1ARTICULOS/") + ruta_local(partes.at(1));
         if (existe_fichero(copia))
             return copia;
     } catch (const std::exception&) {
@@ -70,7 +65,7 @@ bool existe_ruta(const QString& ruta)
 {
     bool hay = false;
     paso([&] {
-        const QString r = a_ruta_local(ruta);
+        const QString r = ruta_local(ruta);
         if (r.isEmpty() || r.endsWith(u'/'))
             return;
         hay = QFileInfo::exists(r);
@@ -81,7 +76,7 @@ bool existe_ruta(const QString& ruta)
 bool existe_archivo(const QString& ruta)
 {
     bool hay = false;
-    paso([&] { hay = existe_fichero(a_ruta_local(ruta)); });
+    paso([&] { hay = existe_fichero(ruta_local(ruta)); });
     return hay;
 }
 
@@ -146,15 +141,15 @@ DestinoImagen destino_imagen(const QString& origen, const QString& nombre, const
 {
     DestinoImagen d;
     if (mantiene_nombre) {
-        d.carpeta = ruta_aplicacion() + u'/' + a_ruta_local(carpeta);
-        d.fichero = d.carpeta + u'/' + a_ruta_local(nombre);
+        d.carpeta = ruta_aplicacion() + u'/' + ruta_local(carpeta);
+        d.fichero = d.carpeta + u'/' + ruta_local(nombre);
         d.nombre_guardado = nombre;
         return d;
     }
     const QString carpeta_empresa = nombre_carpeta_seguro(estado().NombreEmpresa) + carpeta;
     const qsizetype punto = origen.lastIndexOf(u'.');
     const QString extension = punto < 0 ? QString() : origen.mid(punto);
-    d.carpeta = ruta_aplicacion() + u'/' + a_ruta_local(carpeta_empresa);
+    d.carpeta = ruta_aplicacion() + u'/' + ruta_local(carpeta_empresa);
     d.fichero = d.carpeta + u'/' + nombre + extension;
     d.nombre_guardado = carpeta_empresa + u'\\' + nombre + extension;
     return d;

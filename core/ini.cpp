@@ -1,5 +1,7 @@
 #include "core/ini.h"
 
+#include "core/sistema.h"
+
 #include "platform/textcodec.h"
 
 #include <QFile>
@@ -12,16 +14,10 @@ namespace {
 
     constexpr int kLongitudMaxima = 254; // a buffer of 255 characters with its terminator
 
-    QString ruta(const QString& fichero)
-    {
-        QString r = fichero;
-        r.replace(u'\\', u'/');
-        return r;
-    }
 
     QStringList lee_lineas(const QString& fichero, bool* existe = nullptr)
     {
-        QFile f(ruta(fichero));
+        QFile f(ruta_local(fichero));
         if (existe)
             *existe = f.exists();
         if (!f.open(QIODevice::ReadOnly))
@@ -115,7 +111,7 @@ void escribe_valor_ini(const QString& fichero, const QString& seccion, const QSt
         if (!escrita)
             lineas.insert(ultima + 1, nueva);
     }
-    QSaveFile f(ruta(fichero));
+    QSaveFile f(ruta_local(fichero));
     if (!f.open(QIODevice::WriteOnly))
         return;
     f.write(toWindows1252(lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));

@@ -9,14 +9,9 @@
 
 namespace vq {
 
-namespace {
+QString ruta_local(const QString& ruta) { return QString(ruta).replace(u'\\', u'/'); }
 
-    QString ruta_local(const QString& ruta)
-    {
-        QString r = ruta;
-        r.replace(u'\\', u'/');
-        return r;
-    }
+namespace {
 
     bool es_direccion(const QString& texto)
     {

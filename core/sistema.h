@@ -7,6 +7,10 @@
 
 namespace vq {
 
+// A path as stored with the classic backslashes, with the slashes of this
+// system.
+QString ruta_local(const QString& ruta);
+
 // Pauses the program. What the screen still has to paint is painted first;
 // during the pause no events are handled and timers do not run.
 void espera_milisegundos(int32_t milisegundos);

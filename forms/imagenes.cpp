@@ -1,5 +1,7 @@
 #include "forms/imagenes.h"
 
+#include "core/sistema.h"
+
 #include "core/errores.h"
 #include "core/funcionesvarias.h"
 #include "core/mdlglobal.h"
@@ -15,7 +17,7 @@ namespace vq {
 
 void carga_imagen_ajustada(const QString& nombre, QLabel* imagen, QLabel* caja, bool avisa)
 {
-    const QString ruta = ruta_aplicacion() + u'/' + QString(nombre).replace(u'\\', u'/');
+    const QString ruta = ruta_aplicacion() + u'/' + ruta_local(nombre);
     if (!nombre.isEmpty() && existe_ruta(ruta)) {
         const QPixmap p(ruta);
         if (caja) {
@@ -45,7 +47,7 @@ QString guarda_imagen_redimensionada(const QString& origen, const QString& nombr
     paso([&] {
         QImage img = imagen ? imagen->pixmap().toImage() : QImage();
         if (img.isNull())
-            img = QImage(QString(origen).replace(u'\\', u'/'));
+            img = QImage(ruta_local(origen));
         if (img.isNull())
             throw VqError(481, QStringLiteral("Imagen no válida"));
         if (img.width() != ancho || img.height() != alto)
