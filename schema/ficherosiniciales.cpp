@@ -212,10 +212,11 @@ QStringList crea_ficheros_iniciales(const QString& carpeta)
     const QDir dir(carpeta.isEmpty() ? programFolder() : carpeta);
     // One builder at a time: a second terminal started together waits, then
     // finds the files made. A builder that died leaves a lock that the next
-    // start takes over (its process is gone), and its half-built files,
+    // start takes over (at once when its process is gone on this machine,
+    // after ten minutes when it ran on another), and its half-built files,
     // which go.
     QLockFile cerrojo(dir.filePath(kCerrojoInicio));
-    cerrojo.setStaleLockTime(0);
+    cerrojo.setStaleLockTime(10 * 60 * 1000);
     if (!cerrojo.tryLock(kEsperaCerrojo))
         throw VqError(err::FileIo,
             cerrojo.error() == QLockFile::LockFailedError
