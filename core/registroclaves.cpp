@@ -488,6 +488,9 @@ namespace {
         }
     };
 
+    // The key an open handle stands for.
+    ClaveRegistro clave(const QPair<int32_t, QString>& abierta) { return { abierta.first, abierta.second }; }
+
     ClaveRegistro clave_de(const QString& sKey, int32_t defecto)
     {
         QString ruta = sKey;
@@ -703,9 +706,7 @@ int32_t cQueryReg::QueryInfoKey(int32_t hKey, int32_t& lpcbMaxValueNameLen)
     const auto abierta = clave_abierta(hKey);
     if (!abierta)
         return kRegHandleMalo;
-    const int32_t raiz = abierta->first;
-    const QString& ruta = abierta->second;
-    const auto vs = ClaveRegistro { raiz, ruta }.valores();
+    const auto vs = clave(*abierta).valores();
     if (!vs)
         return kRegNoEsta;
     int32_t largo = 0;
@@ -720,9 +721,7 @@ int32_t cQueryReg::EnumKeyEx(int32_t hKey, int32_t dwIndex, QString& lpName, int
     const auto abierta = clave_abierta(hKey);
     if (!abierta)
         return kRegHandleMalo;
-    const int32_t raiz = abierta->first;
-    const QString& ruta = abierta->second;
-    const auto ks = ClaveRegistro { raiz, ruta }.subclaves();
+    const auto ks = clave(*abierta).subclaves();
     if (!ks)
         return kRegNoEsta;
     if (dwIndex < 0 || dwIndex >= ks->size())
@@ -738,9 +737,7 @@ int32_t cQueryReg::EnumValue(int32_t hKey, int32_t dwIndex, QString& lpValueName
     const auto abierta = clave_abierta(hKey);
     if (!abierta)
         return kRegHandleMalo;
-    const int32_t raiz = abierta->first;
-    const QString& ruta = abierta->second;
-    const auto vs = ClaveRegistro { raiz, ruta }.valores();
+    const auto vs = clave(*abierta).valores();
     if (!vs)
         return kRegNoEsta;
     if (dwIndex < 0 || dwIndex >= vs->size())
@@ -769,7 +766,7 @@ int32_t cQueryReg::EnumValueString(int32_t hKey, int32_t dwIndex, QString& lpVal
     const int32_t r = EnumValue(hKey, dwIndex, lpValueName, lpcbValueName, lpReserved, lpType, datos, lpcbData);
     if (r == kRegOk) {
         const auto abierta = clave_abierta(hKey);
-        const auto v = ClaveRegistro { abierta->first, abierta->second }.valor(lpValueName);
+        const auto v = clave(*abierta).valor(lpValueName);
         lpData = v && (v->tipo == REG_SZ || v->tipo == REG_EXPAND_SZ || v->tipo == REG_MULTI_SZ)
             ? v->texto
             : QString::fromLatin1(datos);
@@ -906,9 +903,7 @@ int32_t cQueryReg::DeleteKeyWin95(int32_t hKey, const QString& szKey)
     const auto abierta = clave_abierta(hKey);
     if (!abierta)
         return kRegHandleMalo;
-    const int32_t raiz = abierta->first;
-    const QString& ruta = abierta->second;
-    return ClaveRegistro { raiz, ruta }.hija(szKey).borra();
+    return clave(*abierta).hija(szKey).borra();
 }
 
 bool cQueryReg::EnumKeys(QStringList& colKeys, const QString& sKey)
