@@ -2,7 +2,9 @@
 // The only file that knows every folder: it installs the Qt window services,
 // lets each folder register its windows and hooks, makes the files the
 // program comes with, and hands over to the start procedure.
+#include "audit/registro.h"
 #include "backoffice/registro.h"
+#include "cashclosing/registro.h"
 #include "core/errores.h"
 #include "platform/context.h"
 #include "platform/paths.h"
@@ -51,6 +53,8 @@ int main(int argc, char** argv)
     vq::pos::registra_modulo();
     vq::usuarios::registra_modulo();
     vq::maestros::registra_modulo();
+    vq::auditoria::registra_modulo();
+    vq::caja::registra_modulo();
     vq::backoffice::registra_modulo();
 
     try {

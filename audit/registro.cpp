@@ -1,0 +1,11 @@
+#include "audit/registro.h"
+
+#include "forms/formularios.h"
+
+namespace vq::auditoria {
+
+void registra_modulo()
+{
+}
+
+} // namespace vq::auditoria
