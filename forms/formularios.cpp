@@ -2,6 +2,7 @@
 #include "forms/entradas.h"
 
 #include "platform/context.h"
+#include "platform/ui/iconos.h"
 
 #include "platform/error.h"
 #include "platform/vbruntime.h"
@@ -207,7 +208,8 @@ void ordena_lista_por_columna(QTreeWidget* lista, int columna)
     }
     const bool descendente = cabecera->data(columna, kRolImagen).toInt() == 1;
     cabecera->setData(columna, kRolImagen, descendente ? 2 : 1);
-    cabecera->setIcon(columna, lista->style()->standardIcon(descendente ? QStyle::SP_ArrowDown : QStyle::SP_ArrowUp));
+    cabecera->setIcon(
+        columna, themeIcon(descendente ? QStringLiteral("view-sort-descending") : QStringLiteral("view-sort-ascending")));
     lista->sortItems(columna, descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 

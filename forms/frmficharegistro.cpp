@@ -1,4 +1,5 @@
 #include "forms/frmficharegistro.h"
+#include "platform/ui/iconos.h"
 
 #include "controls/briskobutton.h"
 #include "core/utilidades.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -30,23 +30,23 @@ namespace {
         const char* clave;
         const char* texto;
         const char* ayuda;
-        QStyle::StandardPixmap imagen;
+        const char* imagen; // picture of the icon theme
         bool separador_antes;
     };
     const BotonFicha kBotonesVentana[] = {
-        { "guardar", "Guardar", "Guardar (Ctrl+G)", QStyle::SP_DialogSaveButton, false },
-        { "cancelar", "Cancelar", "Cancelar (Ctrl+C)", QStyle::SP_DialogCancelButton, false },
-        { "añadir", "Añadir", "Añadir (Ctrl+D)", QStyle::SP_FileIcon, true },
-        { "eliminar", "Eliminar", "Eliminar (Ctrl+M)", QStyle::SP_TrashIcon, false },
-        { "primero", "Primero", "Primero (Ctrl+Mayus+flecha izq.)", QStyle::SP_MediaSkipBackward, true },
-        { "anterior", "Anterior", "Anterior (Ctrl+flecha izq.)", QStyle::SP_MediaSeekBackward, false },
-        { "siguiente", "Siguiente", "Siguiente (Ctrl+flecha der.)", QStyle::SP_MediaSeekForward, false },
-        { "ultimo", "Ultimo", "Ultimo (Ctrl+Mayus+flecha der.)", QStyle::SP_MediaSkipForward, false },
-        { "actualizar", "Actualiza", "Actualizar (Ctrl+Z)", QStyle::SP_BrowserReload, true },
-        { "buscar", "Buscar", "Buscar (Ctrl+B)", QStyle::SP_FileDialogContentsView, false },
-        { "duplicar", "Duplicar", "Duplicar", QStyle::SP_FileDialogNewFolder, true },
-        { "ayuda", "Ayuda", "Ayuda (F1)", QStyle::SP_DialogHelpButton, true },
-        { "salir", "Salir", "Salir (Ctrl+S)", QStyle::SP_DialogCloseButton, false },
+        { "guardar", "Guardar", "Guardar (Ctrl+G)", "document-save", false },
+        { "cancelar", "Cancelar", "Cancelar (Ctrl+C)", "dialog-cancel", false },
+        { "añadir", "Añadir", "Añadir (Ctrl+D)", "document-new", true },
+        { "eliminar", "Eliminar", "Eliminar (Ctrl+M)", "edit-delete", false },
+        { "primero", "Primero", "Primero (Ctrl+Mayus+flecha izq.)", "go-first", true },
+        { "anterior", "Anterior", "Anterior (Ctrl+flecha izq.)", "go-previous", false },
+        { "siguiente", "Siguiente", "Siguiente (Ctrl+flecha der.)", "go-next", false },
+        { "ultimo", "Ultimo", "Ultimo (Ctrl+Mayus+flecha der.)", "go-last", false },
+        { "actualizar", "Actualiza", "Actualizar (Ctrl+Z)", "view-refresh", true },
+        { "buscar", "Buscar", "Buscar (Ctrl+B)", "edit-find", false },
+        { "duplicar", "Duplicar", "Duplicar", "edit-copy", true },
+        { "ayuda", "Ayuda", "Ayuda (F1)", "help-contents", true },
+        { "salir", "Salir", "Salir (Ctrl+S)", "application-exit", false },
     };
 } // namespace
 
@@ -89,7 +89,8 @@ void frmFichaRegistro::construye()
             continue;
         if (b.separador_antes)
             toolFichero->addSeparator();
-        QAction* a = toolFichero->addAction(style()->standardIcon(b.imagen), QString::fromUtf8(b.texto));
+        QAction* a = toolFichero->addAction(QString::fromUtf8(b.texto));
+        setThemeIcon(a, QString::fromUtf8(b.imagen), QString::fromUtf8(b.texto));
         a->setObjectName(clave);
         a->setToolTip(QString::fromUtf8(b.ayuda));
         const QString pista = m_logica->hint(clave);

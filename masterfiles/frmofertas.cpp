@@ -20,8 +20,8 @@
 namespace vq::maestros {
 
 namespace {
-    const QStringList kImagenesMoneda { QStringLiteral(":/monedas/euro.svg"), QStringLiteral(":/monedas/peseta.svg"),
-        QStringLiteral(":/monedas/dolar.svg") };
+    const QStringList kImagenesMoneda { QStringLiteral(":/imagenes/euro.svg"), QStringLiteral(":/imagenes/peseta.svg"),
+        QStringLiteral(":/imagenes/dolar.svg") };
 }
 
 QPixmap frmOfertas::imagen_moneda_secundaria()

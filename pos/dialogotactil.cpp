@@ -1,15 +1,19 @@
 #include "pos/dialogotactil.h"
 
+#include "controls/briskobutton.h"
 #include "controls/olecolor.h"
 #include "pos/listasselector.h"
 #include "core/errores.h"
 #include "core/estado.h"
+#include "platform/ui/iconos.h"
 #include "zumbel/pngbutton.h"
+
+#include <QAbstractButton>
+#include <QIcon>
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
-#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
@@ -37,14 +41,69 @@ zumbel::PNGButton* boton_color(QWidget* padre, const QString& nombre, const QStr
     return b;
 }
 
+QString nombre_imagen_tactil(ImagenTactil imagen)
+{
+    switch (imagen) {
+    case ImagenTactil::Aceptar:
+        return QStringLiteral("dialog-ok-apply");
+    case ImagenTactil::Cancelar:
+        return QStringLiteral("dialog-cancel");
+    case ImagenTactil::Teclado:
+        return QStringLiteral("input-keyboard");
+    case ImagenTactil::Borrar:
+        return QStringLiteral("borrar");
+    case ImagenTactil::Mayusculas:
+        return QStringLiteral("mayusculas");
+    case ImagenTactil::Detalles:
+        return QStringLiteral("view-list-details");
+    case ImagenTactil::Salir:
+        return QStringLiteral("application-exit");
+    case ImagenTactil::Informacion:
+        return QStringLiteral("dialog-information");
+    case ImagenTactil::OrdenAscendente:
+        return QStringLiteral("view-sort-ascending");
+    case ImagenTactil::OrdenDescendente:
+        return QStringLiteral("view-sort-descending");
+    }
+    return QString();
+}
+
+QIcon imagen_tactil(ImagenTactil imagen) { return pictureIcon(nombre_imagen_tactil(imagen)); }
+
+QPixmap pixmap_tactil(ImagenTactil imagen, int lado)
+{
+    const QIcon icono = imagen_tactil(imagen);
+    return icono.isNull() ? QPixmap() : icono.pixmap(lado, lado);
+}
+
+void pon_imagen_tactil(QAbstractButton* boton, ImagenTactil imagen, const QString& rotulo_sin_imagen)
+{
+    const QIcon icono = imagen_tactil(imagen);
+    boton->setIcon(icono);
+    if (icono.isNull() && boton->text().isEmpty())
+        boton->setText(rotulo_sin_imagen);
+    else if (!icono.isNull())
+        boton->setIconSize(QSize(32, 32));
+}
+
+controls::BriskoButton* boton_plano(
+    QWidget* padre, const QString& nombre, const QString& texto, const QRect& r, ImagenTactil imagen)
+{
+    auto* b = new controls::BriskoButton(padre, nombre);
+    b->setCaption(texto);
+    b->setGeometry(r);
+    b->setPicture(pixmap_tactil(imagen));
+    return b;
+}
+
 void muestra_flechas_orden(QTreeWidget* lista, const OrdenCabeceras& orden)
 {
     QTreeWidgetItem* cabecera = lista->headerItem();
     for (int c = 0; c < lista->columnCount(); ++c) {
         const int imagen = size_t(c) < orden.imagenes.size() ? orden.imagenes[size_t(c)] : 0;
         cabecera->setIcon(c,
-            imagen == 1       ? lista->style()->standardIcon(QStyle::SP_ArrowUp)
-                : imagen == 2 ? lista->style()->standardIcon(QStyle::SP_ArrowDown)
+            imagen == 1       ? imagen_tactil(ImagenTactil::OrdenAscendente)
+                : imagen == 2 ? imagen_tactil(ImagenTactil::OrdenDescendente)
                               : QIcon());
     }
 }

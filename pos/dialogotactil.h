@@ -10,11 +10,17 @@
 #include <QRect>
 #include <functional>
 
+class QAbstractButton;
+class QIcon;
 class QKeyEvent;
+class QPixmap;
 class QTreeWidget;
 
 namespace zumbel {
 class PNGButton;
+}
+namespace vq::controls {
+class BriskoButton;
 }
 
 namespace vq::pos {
@@ -26,6 +32,35 @@ QFont fuente_tactil(double puntos, bool negrita = true);
 // A picture button of the pickers: white caption on a solid colour.
 zumbel::PNGButton* boton_color(QWidget* padre, const QString& nombre, const QString& texto, const QRect& r, int rojo,
     int verde, int azul, double puntos = 8.25);
+// What a touch dialog's button does, which its picture shows.
+enum class ImagenTactil {
+    Aceptar,
+    Cancelar,
+    Teclado,
+    Borrar,
+    Mayusculas,
+    Detalles,
+    Salir,
+    Informacion,
+    OrdenAscendente,
+    OrdenDescendente,
+};
+inline constexpr ImagenTactil kImagenesTactiles[] { ImagenTactil::Aceptar, ImagenTactil::Cancelar,
+    ImagenTactil::Teclado, ImagenTactil::Borrar, ImagenTactil::Mayusculas, ImagenTactil::Detalles,
+    ImagenTactil::Salir, ImagenTactil::Informacion, ImagenTactil::OrdenAscendente, ImagenTactil::OrdenDescendente };
+// The picture's name: the system's own or the icon theme's.
+QString nombre_imagen_tactil(ImagenTactil imagen);
+// Null when the picture cannot be found.
+QIcon imagen_tactil(ImagenTactil imagen);
+QPixmap pixmap_tactil(ImagenTactil imagen, int lado = 32);
+// Gives the button its picture. Without one, a button with no caption shows
+// the fallback text, so it is never blank.
+void pon_imagen_tactil(QAbstractButton* boton, ImagenTactil imagen, const QString& rotulo_sin_imagen);
+
+// A flat button with a caption and the picture of what it does.
+controls::BriskoButton* boton_plano(
+    QWidget* padre, const QString& nombre, const QString& texto, const QRect& r, ImagenTactil imagen);
+
 // The header pictures of a sortable list: up for 1, down for 2, none else.
 void muestra_flechas_orden(QTreeWidget* lista, const OrdenCabeceras& orden);
 

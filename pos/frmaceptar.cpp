@@ -4,7 +4,6 @@
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QStyle>
 
 namespace vq::pos {
 
@@ -48,7 +47,7 @@ frmAceptar::frmAceptar(QWidget* parent)
     m_Image1 = new QLabel(this);
     m_Image1->setObjectName(QStringLiteral("Image1"));
     m_Image1->setGeometry(rectFromTwips(150, 150, 480, 480));
-    m_Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+    m_Image1->setPixmap(pixmap_tactil(ImagenTactil::Informacion));
     m_etiMensaje = new QLabel(this);
     m_etiMensaje->setObjectName(QStringLiteral("etiMensaje"));
     m_etiMensaje->setGeometry(rectFromTwips(442, 285, 6270, 255));
@@ -57,7 +56,7 @@ frmAceptar::frmAceptar(QWidget* parent)
     m_btnAceptar = new controls::BriskoButton(this, QStringLiteral("btnAceptar"));
     m_btnAceptar->setCaption(QStringLiteral("&Aceptar"));
     m_btnAceptar->setGeometry(rectFromTwips(3082, 750, 990, 915));
-    m_btnAceptar->setPicture(style()->standardIcon(QStyle::SP_DialogOkButton).pixmap(32, 32));
+    m_btnAceptar->setPicture(pixmap_tactil(ImagenTactil::Aceptar));
     connect(m_btnAceptar, &controls::BriskoButton::Click, this, &frmAceptar::btnAceptar_Click);
     m_btnAceptar->setFocus();
     vigila_teclas();

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 
 namespace vq::pos {
 
@@ -18,14 +17,6 @@ namespace {
         b->setFont(fuente_tactil(24));
         b->setAutoDefault(false);
         b->setStyleSheet(QStringLiteral("background-color: rgb(192, 192, 192);"));
-        return b;
-    }
-
-    controls::BriskoButton* boton_plano(QWidget* padre, const QString& nombre, const QString& texto, const QRect& r)
-    {
-        auto* b = new controls::BriskoButton(padre, nombre);
-        b->setCaption(texto);
-        b->setGeometry(r);
         return b;
     }
 } // namespace
@@ -62,13 +53,15 @@ frmCantidadPrecio::frmCantidadPrecio(QWidget* parent)
 
     m_btnBorrar = tecla(this, QString(), rectFromTwips(3225, 750, 1230, 690));
     m_btnBorrar->setObjectName(QStringLiteral("btnBorrar"));
-    m_btnBorrar->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    pon_imagen_tactil(m_btnBorrar, ImagenTactil::Borrar, QStringLiteral("Borrar"));
     m_btnLimpiar = tecla(this, QStringLiteral("C"), rectFromTwips(3225, 1500, 1230, 690));
     m_btnLimpiar->setObjectName(QStringLiteral("btnLimpiar"));
     m_btnCancelar = boton_plano(
-        this, QStringLiteral("btnCancelar"), QStringLiteral("&Cancelar"), rectFromTwips(3225, 2250, 1215, 840));
+        this, QStringLiteral("btnCancelar"), QStringLiteral("&Cancelar"), rectFromTwips(3225, 2250, 1215, 840),
+        ImagenTactil::Cancelar);
     m_btnAceptar = boton_plano(
-        this, QStringLiteral("btnAceptar"), QStringLiteral("&Aceptar"), rectFromTwips(3225, 3150, 1215, 840));
+        this, QStringLiteral("btnAceptar"), QStringLiteral("&Aceptar"), rectFromTwips(3225, 3150, 1215, 840),
+        ImagenTactil::Aceptar);
     connect(m_btnBorrar, &QPushButton::clicked, this, &frmCantidadPrecio::btnBorrar_Click);
     connect(m_btnLimpiar, &QPushButton::clicked, this, &frmCantidadPrecio::btnLimpiar_Click);
     connect(m_btnCancelar, &controls::BriskoButton::Click, this, &frmCantidadPrecio::btnCancelar_Click);

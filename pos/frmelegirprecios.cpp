@@ -4,7 +4,6 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QStyle>
 
 namespace vq::pos {
 
@@ -55,7 +54,7 @@ frmElegirPrecios::frmElegirPrecios(QWidget* parent)
     }
     m_btnSalir
         = boton(this, QStringLiteral("btnSalir"), QStringLiteral("   Salir        "), 4365, 1215, 255, 0, 0, 9.75);
-    m_btnSalir->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    pon_imagen_tactil(m_btnSalir, ImagenTactil::Salir, QString());
     connect(m_btnSalir, &QPushButton::clicked, this, &frmElegirPrecios::cierra_dialogo);
     for (int i = 0; i < 8; ++i)
         setTabOrder(m_imagenes[i], m_imagenes[i + 1]);

@@ -10,22 +10,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
 #include <QTimer>
 
 namespace vq::pos {
-
-namespace {
-    controls::BriskoButton* boton_plano(
-        QWidget* padre, const QString& nombre, const QString& texto, const QRect& r, QStyle::StandardPixmap imagen)
-    {
-        auto* b = new controls::BriskoButton(padre, nombre);
-        b->setCaption(texto);
-        b->setGeometry(r);
-        b->setPicture(padre->style()->standardIcon(imagen).pixmap(32, 32));
-        return b;
-    }
-} // namespace
 
 frmPreguntaContraseña::frmPreguntaContraseña(QWidget* parent)
     : DialogoTactil(8055, 2160, QStringLiteral("Pregunta Contraseña"), parent)
@@ -44,11 +31,11 @@ frmPreguntaContraseña::frmPreguntaContraseña(QWidget* parent)
     m_texRespuesta->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     m_texRespuesta->installEventFilter(this);
     m_btnAceptar = boton_plano(this, QStringLiteral("btnAceptar"), QStringLiteral("&Aceptar"),
-        rectFromTwips(2100, 975, 1065, 1065), QStyle::SP_DialogOkButton);
+        rectFromTwips(2100, 975, 1065, 1065), ImagenTactil::Aceptar);
     m_btnCancelar = boton_plano(this, QStringLiteral("btnCancelar"), QStringLiteral("&Cancelar"),
-        rectFromTwips(3675, 975, 1065, 1065), QStyle::SP_DialogCancelButton);
+        rectFromTwips(3675, 975, 1065, 1065), ImagenTactil::Cancelar);
     m_btnTeclado = boton_plano(this, QStringLiteral("btnTeclado"), QStringLiteral("Teclado"),
-        rectFromTwips(5850, 1200, 1965, 765), QStyle::SP_ComputerIcon);
+        rectFromTwips(5850, 1200, 1965, 765), ImagenTactil::Teclado);
     connect(m_btnAceptar, &controls::BriskoButton::Click, this, &frmPreguntaContraseña::btnAceptar_Click);
     connect(m_btnCancelar, &controls::BriskoButton::Click, this, &frmPreguntaContraseña::btnCancelar_Click);
     connect(m_btnTeclado, &controls::BriskoButton::Click, this, &frmPreguntaContraseña::btnTeclado_Click);

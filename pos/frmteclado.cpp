@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolBar>
 
 namespace vq::pos {
@@ -50,19 +49,19 @@ frmTeclado::frmTeclado(QWidget* parent)
     m_btnLimpiar = boton(
         this, QStringLiteral("btnLimpiar"), QStringLiteral("&Limpiar"), rectFromTwips(10125, 945, 1230, 960), 9.75);
     m_btnBorrar = boton(this, QStringLiteral("btnBorrar"), QString(), rectFromTwips(10125, 1935, 1230, 960), 9.75);
-    m_btnBorrar->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    pon_imagen_tactil(m_btnBorrar, ImagenTactil::Borrar, QStringLiteral("Borrar"));
     m_toolMayus = new QToolBar(this);
     m_toolMayus->setObjectName(QStringLiteral("toolMayus"));
     m_toolMayus->setGeometry(rectFromTwips(10125, 2970, 1230, 840));
-    m_mayus = m_toolMayus->addAction(style()->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("Mayúsculas"));
+    m_mayus = m_toolMayus->addAction(imagen_tactil(ImagenTactil::Mayusculas), QStringLiteral("Mayúsculas"));
     m_mayus->setObjectName(QStringLiteral("mayus"));
     m_mayus->setCheckable(true);
     m_btnCancelar = boton(
         this, QStringLiteral("btnCancelar"), QStringLiteral("&Cancelar"), rectFromTwips(10125, 3915, 1230, 960), 9.75);
-    m_btnCancelar->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    pon_imagen_tactil(m_btnCancelar, ImagenTactil::Cancelar, QString());
     m_btnAceptar = boton(
         this, QStringLiteral("btnAceptar"), QStringLiteral("&Aceptar"), rectFromTwips(10125, 4905, 1230, 960), 9.75);
-    m_btnAceptar->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    pon_imagen_tactil(m_btnAceptar, ImagenTactil::Aceptar, QString());
     m_btnDetalles = boton(
         this, QStringLiteral("btnDetalles"), QStringLiteral("&Detalles"), rectFromTwips(135, 30, 1230, 870), 9.75);
     m_btnDetalles->hide();

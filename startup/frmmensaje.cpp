@@ -1,4 +1,5 @@
 #include "startup/frmmensaje.h"
+#include "platform/ui/iconos.h"
 
 #include "platform/context.h"
 
@@ -15,7 +16,6 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace vq {
@@ -30,7 +30,7 @@ frmMensaje::frmMensaje(QWidget* parent)
     setFixedSize(302, 55);
     auto* fila = new QHBoxLayout(this);
     auto* icono = new QLabel(this);
-    icono->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+    icono->setPixmap(themeIcon(QStringLiteral("dialog-information")).pixmap(32, 32));
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);

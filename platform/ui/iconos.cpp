@@ -26,6 +26,24 @@ QIcon themeIcon(const QString& nombre)
     return QIcon::fromTheme(nombre);
 }
 
+QIcon ownIcon(const QString& nombre)
+{
+    if (nombre.isEmpty())
+        return QIcon();
+    for (const char* extension : { ".svg", ".png" }) {
+        const QString ruta = QStringLiteral(":/imagenes/") + nombre + QLatin1String(extension);
+        if (QFileInfo::exists(ruta))
+            return QIcon(ruta);
+    }
+    return QIcon();
+}
+
+QIcon pictureIcon(const QString& nombre)
+{
+    const QIcon propio = ownIcon(nombre);
+    return propio.isNull() ? themeIcon(nombre) : propio;
+}
+
 bool setThemeIcon(QAction* accion, const QString& nombre, const QString& rotulo)
 {
     const QIcon icono = themeIcon(nombre);

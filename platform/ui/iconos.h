@@ -20,6 +20,14 @@ bool installIconTheme();
 // The theme's picture of that name; a null icon when the theme has none.
 QIcon themeIcon(const QString& nombre);
 
+// The system's own pictures, made for it and compiled into the program
+// (platform/ui/imagenes, under ":/imagenes/"): "borrar.svg" by "borrar".
+// A null icon when there is none of that name.
+QIcon ownIcon(const QString& nombre);
+// A picture by name: the system's own first, else the theme's; null when
+// neither has it.
+QIcon pictureIcon(const QString& nombre);
+
 // Gives the action the theme's picture of that name. Without one the action
 // shows the caption instead (a tool button then draws its text), never a
 // blank or another picture. True when the picture was found.

@@ -6,6 +6,7 @@
 #include "masterfiles/ofertas.h"
 #include "platform/currency.h"
 #include "platform/db/values.h"
+#include "platform/ui/iconos.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
@@ -207,8 +208,12 @@ TEST_F(Ofertas, SecondCurrencyLabel)
 TEST_F(Ofertas, WindowRegisteredForQuickAdd)
 {
     oferta(1, QStringLiteral("Una"));
+    ASSERT_TRUE(installIconTheme());
     auto* f = new maestros::frmOfertas;
     EXPECT_TRUE(admite_entrada(f, EntradaVentana::AltaRapida));
+    // Every toolbar button shows the picture of what it does.
+    for (const char* clave : { "guardar", "cancelar", "añadir", "eliminar", "primero", "ultimo", "buscar", "salir" })
+        EXPECT_FALSE(f->accion(QString::fromUtf8(clave))->icon().isNull()) << clave;
     EXPECT_EQ(f->bdCampo[0]->text(), QStringLiteral("1"));
     EXPECT_EQ(f->lvLista->topLevelItemCount(), 1);
     EXPECT_EQ(f->lvLista->topLevelItem(0)->text(0), QStringLiteral("01"));

@@ -53,3 +53,17 @@ TEST(Iconos, MissingPictureShowsTheCaption)
             EXPECT_GT(boton->sizeHint().width(), boton->fontMetrics().horizontalAdvance(boton->text()));
     }
 }
+
+TEST(Iconos, OwnPicturesAreCompiledInAndComeBeforeTheTheme)
+{
+    ASSERT_TRUE(installIconTheme());
+    for (const char* propia : { "borrar", "mayusculas", "euro", "peseta", "dolar" }) {
+        SCOPED_TRACE(propia);
+        EXPECT_FALSE(ownIcon(QString::fromUtf8(propia)).isNull());
+        EXPECT_FALSE(pictureIcon(QString::fromUtf8(propia)).pixmap(32, 32).isNull());
+    }
+    EXPECT_TRUE(ownIcon(QStringLiteral("application-exit")).isNull());
+    EXPECT_FALSE(pictureIcon(QStringLiteral("application-exit")).isNull()); // the theme's
+    EXPECT_TRUE(pictureIcon(QStringLiteral("no-such-picture-anywhere")).isNull());
+    EXPECT_TRUE(ownIcon(QString()).isNull());
+}
