@@ -1,6 +1,8 @@
 #include "forms/frmficharegistro.h"
 #include "platform/ui/iconos.h"
 
+#include <QIcon>
+
 #include "controls/briskobutton.h"
 #include "core/utilidades.h"
 #include "forms/formularios.h"
@@ -156,6 +158,7 @@ void frmFichaRegistro::construye()
     auto* teclado = new controls::BriskoButton(derecha);
     teclado->setObjectName(QStringLiteral("btnTeclado"));
     teclado->setCaption(QStringLiteral("Teclado"));
+    teclado->setPicture(themeIcon(QStringLiteral("input-keyboard")).pixmap(24, 24));
     teclado->setMinimumSize(twipsToPixels(1000), twipsToPixels(450));
     connect(teclado, &controls::BriskoButton::Click, this, [this] { m_logica->btnTeclado_Click(); });
     btnTeclado = teclado;

@@ -47,6 +47,8 @@ frmSeleccionEmpresa::frmSeleccionEmpresa(QWidget* parent)
     btnCancelar = new zumbel::PNGButton(this);
     btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     btnCancelar->setCaption(QStringLiteral("Cancelar"));
+    btnCancelar->setPicturePosition(1); // above the caption
+    btnCancelar->setPImage(pictureBytes(QStringLiteral("dialog-cancel"), 48));
     btnCancelar->setGeometry(rectFromTwips(7350, 6525, 1290, 1440));
     connect(btnCancelar, &zumbel::PNGButton::Click, this, &QDialog::reject);
 }

@@ -69,6 +69,8 @@ frmSeleccionUsuario::frmSeleccionUsuario(QWidget* parent)
 
     btnCancelar
         = boton_imagen(this, QStringLiteral("btnCancelar"), QStringLiteral("SALIR"), QRect(7350, 3675, 1290, 1440));
+    btnCancelar->setPicturePosition(1); // above the caption
+    btnCancelar->setPImage(pictureBytes(QStringLiteral("application-exit"), 48));
     connect(btnCancelar, &zumbel::PNGButton::Click, this, [this] { btnCancelar_Click(); });
     connect(btnCancelar, &zumbel::PNGButton::MouseMove, this, [this] { btnCancelar_MouseMove(); });
 

@@ -1,6 +1,7 @@
 #include "platform/ui/iconos.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -42,6 +43,18 @@ QIcon pictureIcon(const QString& nombre)
 {
     const QIcon propio = ownIcon(nombre);
     return propio.isNull() ? themeIcon(nombre) : propio;
+}
+
+QByteArray pictureBytes(const QString& nombre, int lado)
+{
+    const QIcon icono = pictureIcon(nombre);
+    if (icono.isNull())
+        return QByteArray();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    icono.pixmap(lado, lado).save(&buffer, "PNG");
+    return bytes;
 }
 
 bool setThemeIcon(QAction* accion, const QString& nombre, const QString& rotulo)

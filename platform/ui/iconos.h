@@ -3,6 +3,7 @@
 // with the system's packages in /usr/share/icons. The theme is set by the
 // program itself, so the pictures are the same under any desktop or none.
 
+#include <QByteArray>
 #include <QString>
 
 class QAction;
@@ -27,6 +28,10 @@ QIcon ownIcon(const QString& nombre);
 // A picture by name: the system's own first, else the theme's; null when
 // neither has it.
 QIcon pictureIcon(const QString& nombre);
+
+// The picture as PNG bytes of side x side pixels (what image buttons take);
+// empty when there is no such picture.
+QByteArray pictureBytes(const QString& nombre, int lado);
 
 // Gives the action the theme's picture of that name. Without one the action
 // shows the caption instead (a tool button then draws its text), never a
