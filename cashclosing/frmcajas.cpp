@@ -527,12 +527,16 @@ int frmcajas::tecla_ficha(QObject* o, QKeyEvent* e)
     }
     if (mods != Qt::NoModifier)
         return TeclaSigue;
+    // A key the window acts on is taken here: the controls do nothing with
+    // these keys, and a key left to them would come back through every
+    // parent of the control.
     switch (k) {
     case Qt::Key_F2:
     case Qt::Key_F3:
-        if (pestaña == 2)
-            muestra_tabla_acumulados(k == Qt::Key_F2);
-        return TeclaSigue;
+        if (pestaña != 2)
+            return TeclaSigue;
+        muestra_tabla_acumulados(k == Qt::Key_F2);
+        return TeclaConsumida;
     case Qt::Key_F5:
         if (pestaña == 1)
             l.calcula_estadisticas();
@@ -540,7 +544,9 @@ int frmcajas::tecla_ficha(QObject* o, QKeyEvent* e)
             calcula_acumulados();
         else if (pestaña == 3)
             actualiza_documentos();
-        return TeclaSigue;
+        else
+            return TeclaSigue;
+        return TeclaConsumida;
     case Qt::Key_F6:
         if (pestaña != 3)
             return TeclaSigue;
@@ -548,16 +554,16 @@ int frmcajas::tecla_ficha(QObject* o, QKeyEvent* e)
         return TeclaConsumida;
     case Qt::Key_F8:
     case Qt::Key_F9: {
-        if (!hay_impresion_listas())
+        if (!hay_impresion_listas() || pestaña < 1 || pestaña > 3)
             return TeclaSigue;
         const bool solo = k == Qt::Key_F9;
         if (pestaña == 1)
             imprime_estadisticas(solo);
         else if (pestaña == 2)
             imprime_acumulados(solo);
-        else if (pestaña == 3)
+        else
             imprime_documentos(solo);
-        return TeclaSigue;
+        return TeclaConsumida;
     }
     default:
         return TeclaSigue;
