@@ -6,6 +6,7 @@
 // Arguments: tickets and lines per ticket (default 50000 4).
 
 #include "bench/generador_empresa.h"
+#include "bench/medida.h"
 #include "cashclosing/estadisticascaja.h"
 #include "cashclosing/frmcajas.h"
 #include "core/estado.h"
@@ -24,23 +25,11 @@
 #include <sqlite3.h>
 
 using namespace vq;
-using Clock = std::chrono::steady_clock;
-
 namespace {
 
-constexpr int kRepeticiones = 5;
 constexpr int kCajas = 1000;
 
-double mejor_ms(const std::function<void()>& f)
-{
-    double mejor = 1e300;
-    for (int i = 0; i < kRepeticiones; ++i) {
-        const auto t0 = Clock::now();
-        f();
-        mejor = std::min(mejor, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    return mejor;
-}
+using vq::bench::mejor_ms;
 
 // Steps through every row of a statement with the till bound; the sum of
 // its last column.

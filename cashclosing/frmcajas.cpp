@@ -43,6 +43,12 @@ namespace {
         return a;
     }
 
+    void botones_imprimir(QToolBar* barra)
+    {
+        boton_caja(barra, "imprimir", "Imprimir", "Imprimir (F8)", "document-print");
+        boton_caja(barra, "imprimir seleccion", "Imprimir Selección", "Imprimir Selección  (F9)", "document-print-preview");
+    }
+
     QTreeWidget* lista_caja(QWidget* padre, const char* nombre)
     {
         auto* l = new QTreeWidget(padre);
@@ -155,9 +161,7 @@ QWidget* frmcajas::construye_estadisticas()
     toolEstadisticas->setObjectName(QStringLiteral("toolEstadisticas"));
     toolEstadisticas->setToolButtonStyle(Qt::ToolButtonIconOnly);
     boton_caja(toolEstadisticas, "actualizar", "Actualizar", "Actualizar (F5)", "view-refresh");
-    boton_caja(toolEstadisticas, "imprimir", "Imprimir", "Imprimir (F8)", "document-print");
-    boton_caja(toolEstadisticas, "imprimir seleccion", "Imprimir Selección", "Imprimir Selección  (F9)",
-        "document-print-preview");
+    botones_imprimir(toolEstadisticas);
     connect(toolEstadisticas, &QToolBar::actionTriggered, this, [this](QAction* a) {
         const QString clave = a->objectName();
         if (clave == u"actualizar")
@@ -170,25 +174,8 @@ QWidget* frmcajas::construye_estadisticas()
     v->addWidget(toolEstadisticas);
 
     auto* filtro = new QHBoxLayout;
-    chkFecha[1] = new QCheckBox(hoja);
-    chkFecha[1]->setObjectName(QStringLiteral("chkFecha_1"));
-    filtro->addWidget(chkFecha[1]);
-    for (int i : { 2, 3 }) {
-        etiFecha[size_t(i)] = new QLabel(i == 2 ? QStringLiteral("Desde") : QStringLiteral("Hasta"), hoja);
-        etiFecha[size_t(i)]->setObjectName(QStringLiteral("etiFecha_%1").arg(i));
-        texFecha[size_t(i)] = new QLineEdit(hoja);
-        texFecha[size_t(i)]->setObjectName(QStringLiteral("texFecha_%1").arg(i));
-        texFecha[size_t(i)]->setMaxLength(10);
-        DTPicker1[size_t(i)] = new QDateEdit(QDate::currentDate(), hoja);
-        DTPicker1[size_t(i)]->setObjectName(QStringLiteral("DTPicker1_%1").arg(i));
-        DTPicker1[size_t(i)]->setCalendarPopup(true);
-        filtro->addWidget(etiFecha[size_t(i)]);
-        filtro->addWidget(texFecha[size_t(i)]);
-        filtro->addWidget(DTPicker1[size_t(i)]);
-    }
-    chkIncluir[0] = new QCheckBox(QStringLiteral("Incluir &otras empresas."), hoja);
-    chkIncluir[0]->setObjectName(QStringLiteral("chkIncluir_0"));
-    filtro->addWidget(chkIncluir[0]);
+    construye_filtro(hoja, filtro, 1, 2);
+    filtro->addWidget(incluir_otras(hoja, 0));
     filtro->addStretch(1);
     v->addLayout(filtro);
 
@@ -207,9 +194,7 @@ QWidget* frmcajas::construye_acumulados()
     boton_caja(toolAcumulados, "tabla", "Tabla", "Tabla (F2)", "view-list-details");
     boton_caja(toolAcumulados, "grafico", "Gráfico", "Gráfico (F3)", "office-chart-bar");
     boton_caja(toolAcumulados, "actualizar", "Actualizar", "Actualizar (F5)", "view-refresh");
-    boton_caja(toolAcumulados, "imprimir", "Imprimir", "Imprimir (F8)", "document-print");
-    boton_caja(toolAcumulados, "imprimir seleccion", "Imprimir Selección", "Imprimir Selección  (F9)",
-        "document-print-preview");
+    botones_imprimir(toolAcumulados);
     connect(toolAcumulados, &QToolBar::actionTriggered, this, [this](QAction* a) {
         const QString clave = a->objectName();
         if (clave == u"tabla" || clave == u"grafico")
@@ -228,14 +213,12 @@ QWidget* frmcajas::construye_acumulados()
     etiAcumulados[1] = new QLabel(QStringLiteral("Tipo de Gráfico:"), hoja);
     comAcumulados2 = new QComboBox(hoja);
     comAcumulados2->setObjectName(QStringLiteral("comAcumulados2"));
-    chkIncluir[1] = new QCheckBox(QStringLiteral("Incluir &otras empresas."), hoja);
-    chkIncluir[1]->setObjectName(QStringLiteral("chkIncluir_1"));
     fila->addWidget(etiAcumulados[0]);
     fila->addWidget(comAcumulados1);
     fila->addWidget(etiAcumulados[1]);
     fila->addWidget(comAcumulados2);
     fila->addStretch(1);
-    fila->addWidget(chkIncluir[1]);
+    fila->addWidget(incluir_otras(hoja, 1));
     v->addLayout(fila);
     connect(comAcumulados1, &QComboBox::activated, this, [this] { comAcumulados1_Click(); });
     connect(comAcumulados2, &QComboBox::activated, this, [this] { comAcumulados2_Click(); });
@@ -264,9 +247,7 @@ QWidget* frmcajas::construye_documentos()
     toolDocumentos->setToolButtonStyle(Qt::ToolButtonIconOnly);
     boton_caja(toolDocumentos, "actualizar", "Actualizar", "Actualizar (F5)", "view-refresh");
     boton_caja(toolDocumentos, "abrir", "Abrir", "Abrir documento (F6)", "document-open");
-    boton_caja(toolDocumentos, "imprimir", "Imprimir", "Imprimir (F8)", "document-print");
-    boton_caja(toolDocumentos, "imprimir seleccion", "Imprimir Selección", "Imprimir Selección  (F9)",
-        "document-print-preview");
+    botones_imprimir(toolDocumentos);
     connect(toolDocumentos, &QToolBar::actionTriggered, this, [this](QAction* a) {
         const QString clave = a->objectName();
         if (clave == u"actualizar")
@@ -278,25 +259,8 @@ QWidget* frmcajas::construye_documentos()
     });
     fila->addWidget(comTipDocumentos);
     fila->addWidget(toolDocumentos);
-    chkFecha[0] = new QCheckBox(hoja);
-    chkFecha[0]->setObjectName(QStringLiteral("chkFecha_0"));
-    fila->addWidget(chkFecha[0]);
-    for (int i : { 0, 1 }) {
-        etiFecha[size_t(i)] = new QLabel(i == 0 ? QStringLiteral("Desde") : QStringLiteral("Hasta"), hoja);
-        etiFecha[size_t(i)]->setObjectName(QStringLiteral("etiFecha_%1").arg(i));
-        texFecha[size_t(i)] = new QLineEdit(hoja);
-        texFecha[size_t(i)]->setObjectName(QStringLiteral("texFecha_%1").arg(i));
-        texFecha[size_t(i)]->setMaxLength(10);
-        DTPicker1[size_t(i)] = new QDateEdit(QDate::currentDate(), hoja);
-        DTPicker1[size_t(i)]->setObjectName(QStringLiteral("DTPicker1_%1").arg(i));
-        DTPicker1[size_t(i)]->setCalendarPopup(true);
-        fila->addWidget(etiFecha[size_t(i)]);
-        fila->addWidget(texFecha[size_t(i)]);
-        fila->addWidget(DTPicker1[size_t(i)]);
-    }
-    chkIncluir[2] = new QCheckBox(QStringLiteral("Incluir &otras empresas."), hoja);
-    chkIncluir[2]->setObjectName(QStringLiteral("chkIncluir_2"));
-    fila->addWidget(chkIncluir[2]);
+    construye_filtro(hoja, fila, 0, 0);
+    fila->addWidget(incluir_otras(hoja, 2));
     fila->addStretch(1);
     v->addLayout(fila);
     lvDocumentos = lista_caja(hoja, "lvDocumentos");
@@ -340,6 +304,37 @@ QWidget* frmcajas::construye_documentos()
     habilita_fechas(0, false);
     habilita_fechas(2, false);
     return hoja;
+}
+
+// The date filter of a tab: its check box and the "Desde" and "Hasta" boxes
+// with their pickers, at the indices the tab gives them.
+void frmcajas::construye_filtro(QWidget* hoja, QHBoxLayout* fila, int casilla, int primera)
+{
+    chkFecha[size_t(casilla)] = new QCheckBox(hoja);
+    chkFecha[size_t(casilla)]->setObjectName(QStringLiteral("chkFecha_%1").arg(casilla));
+    fila->addWidget(chkFecha[size_t(casilla)]);
+    for (const int i : { primera, primera + 1 }) {
+        const auto n = size_t(i);
+        etiFecha[n] = new QLabel(i == primera ? QStringLiteral("Desde") : QStringLiteral("Hasta"), hoja);
+        etiFecha[n]->setObjectName(QStringLiteral("etiFecha_%1").arg(i));
+        texFecha[n] = new QLineEdit(hoja);
+        texFecha[n]->setObjectName(QStringLiteral("texFecha_%1").arg(i));
+        texFecha[n]->setMaxLength(10);
+        DTPicker1[n] = new QDateEdit(QDate::currentDate(), hoja);
+        DTPicker1[n]->setObjectName(QStringLiteral("DTPicker1_%1").arg(i));
+        DTPicker1[n]->setCalendarPopup(true);
+        fila->addWidget(etiFecha[n]);
+        fila->addWidget(texFecha[n]);
+        fila->addWidget(DTPicker1[n]);
+    }
+}
+
+QCheckBox* frmcajas::incluir_otras(QWidget* hoja, int indice)
+{
+    auto* c = new QCheckBox(QStringLiteral("Incluir &otras empresas."), hoja);
+    c->setObjectName(QStringLiteral("chkIncluir_%1").arg(indice));
+    chkIncluir[size_t(indice)] = c;
+    return c;
 }
 
 void frmcajas::habilita_fechas(int primera, bool habilitadas)

@@ -13,6 +13,7 @@ class QChartView;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QTabWidget;
@@ -92,6 +93,8 @@ private:
     void configura_acumulados();
     void limpia_acumulados();
     void limpia_documentos();
+    void construye_filtro(QWidget* hoja, QHBoxLayout* fila, int casilla, int primera);
+    QCheckBox* incluir_otras(QWidget* hoja, int indice);
     void habilita_fechas(int primera, bool habilitadas);
     int tecla_ficha(QObject* o, QKeyEvent* e);
 

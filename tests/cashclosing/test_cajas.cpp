@@ -6,8 +6,7 @@
 #include "forms/formularios.h"
 #include "platform/currency.h"
 #include "platform/db/values.h"
-#include "tests/support/empresa/carpetaempresa.h"
-#include "tests/support/testenv.h"
+#include "tests/cashclosing/empresa_cajas.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -18,40 +17,14 @@ using caja::LogicaCajas;
 
 namespace {
 
-class Cajas : public ::testing::Test {
+class Cajas : public test::EmpresaCajas {
 protected:
-    void SetUp() override
-    {
-        carpeta.abre();
-        auto& e = estado();
-        e.UsuarioActual = QStringLiteral("Supervisor");
-        e.MonedaPrincipal = 2;
-        e.DecimalesEuros = 2;
-        e.DecimalesPesetas = 0;
-        e.RelacionMonedas = 166.386;
-    }
-    void TearDown() override { estado().BaseDatosEmpresa.reset(); }
-    void tills(std::initializer_list<std::pair<int, const char*>> filas)
-    {
-        for (const auto& [codigo, nombre] : filas)
-            carpeta.añade_fila(QStringLiteral("Cajas"),
-                { { QStringLiteral("Codigo"), codigo }, { QStringLiteral("Nombre"), QString::fromUtf8(nombre) } });
-    }
-    QVariant campo(int codigo, const QString& columna)
-    {
-        auto rs = estado().BaseDatosEmpresa->openRecordset(
-            QStringLiteral("SELECT * FROM Cajas WHERE Codigo = ?"), db::RecordsetType::Snapshot, { codigo });
-        return rs->eof() ? QVariant() : rs->value(columna);
-    }
     std::unique_ptr<LogicaCajas> abre()
     {
         auto l = std::make_unique<LogicaCajas>();
         l->carga();
         return l;
     }
-
-    test::TestEnvironment env;
-    test::CarpetaEmpresa carpeta { env };
 };
 
 // Answers at once with the text it was given plus "X".

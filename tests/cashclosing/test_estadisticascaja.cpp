@@ -16,12 +16,12 @@ namespace {
 
 const QString kTV = QStringLiteral("Tickets de Venta");
 
-QVariantMap m(std::initializer_list<std::pair<const char*, QVariant>> l)
+using test::m;
+
+PeticionEstadisticasCaja pide(const char* caja, bool con_fechas = false, const QString& desde = {},
+    const QString& hasta = {}, bool otras = false)
 {
-    QVariantMap r;
-    for (const auto& [k, v] : l)
-        r.insert(QString::fromUtf8(k), v);
-    return r;
+    return { QString::fromUtf8(caja), con_fechas, desde, hasta, otras };
 }
 
 test::LineaPrueba l(double cantidad, double precio) { return { QStringLiteral("A"), cantidad, precio, 0, 0, 0, 0 }; }
@@ -88,7 +88,7 @@ protected:
 
 TEST_F(EstadisticasCaja, EveryMovementOfTheTillWithItsConcepts)
 {
-    const auto r = calcula_estadisticas_caja({ QStringLiteral("1") });
+    const auto r = calcula_estadisticas_caja(pide("1"));
     ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
     // Tickets: 12,40 (change not collected) + 5,00 (on account) + 6,00.
     // Balance: 26,01 + 15,50 - 7,25 - 3,00 - 4,10; tickets are not in it.
@@ -103,17 +103,17 @@ TEST_F(EstadisticasCaja, EveryMovementOfTheTillWithItsConcepts)
 
 TEST_F(EstadisticasCaja, TillsWithoutMovementsOrWithTicketsOnly)
 {
-    EXPECT_EQ(valores(calcula_estadisticas_caja({ QStringLiteral("3") })),
+    EXPECT_EQ(valores(calcula_estadisticas_caja(pide("3"))),
         QStringList({ "0,00", "0", "0,00", "0", "0,00", "0", "0,00", "0", "0,00", "0", "0,00", "0", "0,00", "0",
             "0,00" }));
-    const auto r = calcula_estadisticas_caja({ QStringLiteral("2") });
+    const auto r = calcula_estadisticas_caja(pide("2"));
     EXPECT_EQ(valores(r).mid(0, 5), QStringList({ "0,00", "1", "30,00", "0", "0,00" }));
 }
 
 TEST_F(EstadisticasCaja, NotesModeAddsTheNotesMovements)
 {
     estado().ModoB = true;
-    const auto r = calcula_estadisticas_caja({ QStringLiteral("1") });
+    const auto r = calcula_estadisticas_caja(pide("1"));
     ASSERT_EQ(r.filas.size(), 19);
     EXPECT_EQ(filas(r).mid(15),
         QStringList({ "Nº Total Cobros Notas Venta=1", "Importe Total Cobros Notas Venta=2,00",
@@ -139,8 +139,7 @@ TEST_F(EstadisticasCaja, DateRangeTable)
         { "01-01-2024", "28-02-2024", { "0", "0,00", "0", "0,00", "0", "0", "0", "1" } },
     };
     for (const Caso& c : casos) {
-        const auto r = calcula_estadisticas_caja(
-            { QStringLiteral("1"), true, QString::fromUtf8(c.desde), QString::fromUtf8(c.hasta) });
+        const auto r = calcula_estadisticas_caja(pide("1", true, QString::fromUtf8(c.desde), QString::fromUtf8(c.hasta)));
         ASSERT_TRUE(r.error.isEmpty()) << c.desde;
         const QStringList v = valores(r);
         EXPECT_EQ(QStringList({ v[1], v[2], v[3], v[4], v[5], v[7], v[11], v[13] }), c.esperado) << c.desde;
@@ -153,14 +152,14 @@ TEST_F(EstadisticasCaja, BadDatesAreRefusedBeforeAnyQuery)
 {
     for (const auto& [desde, hasta] : { std::pair { "01-03-2024", "" }, { "", "31-03-2024" }, { "hoy", "31-03-2024" },
              { "01-03-2024", "32-13-2024" } }) {
-        const auto r = calcula_estadisticas_caja({ QStringLiteral("1"), true, QString::fromUtf8(desde), QString::fromUtf8(hasta) });
+        const auto r = calcula_estadisticas_caja(pide("1", true, QString::fromUtf8(desde), QString::fromUtf8(hasta)));
         EXPECT_EQ(r.error, kFaltanFechasCaja) << desde << "/" << hasta;
         EXPECT_EQ(r.filas.size(), 15);
         EXPECT_EQ(valores(r).join(QString()), QString());
         EXPECT_EQ(r.filas[0].concepto, QStringLiteral("Saldo Actual"));
     }
     // Unticked, the boxes are not read.
-    EXPECT_TRUE(calcula_estadisticas_caja({ QStringLiteral("1"), false, QStringLiteral("hoy") }).error.isEmpty());
+    EXPECT_TRUE(calcula_estadisticas_caja(pide("1", false, QStringLiteral("hoy"))).error.isEmpty());
 }
 
 // With the other companies included every company file is read and added
@@ -177,13 +176,13 @@ TEST_F(EstadisticasCaja, OtherCompanyFilesAddUp)
         m({ { "Numero Ingreso", 1 }, { "Importe", 5 }, { "Moneda", 2 }, { "Caja", 1 }, { "Fecha", QDate(2024, 3, 1) } }),
         QStringLiteral("02.MDB"));
 
-    const auto solo = calcula_estadisticas_caja({ QStringLiteral("1") });
-    const auto todas = calcula_estadisticas_caja({ QStringLiteral("1"), false, {}, {}, true });
+    const auto solo = calcula_estadisticas_caja(pide("1"));
+    const auto todas = calcula_estadisticas_caja(pide("1", false, {}, {}, true));
     ASSERT_TRUE(todas.error.isEmpty()) << todas.error.toStdString();
     EXPECT_EQ(valores(solo).mid(0, 7), QStringList({ "27,16", "3", "23,40", "2", "26,01", "1", "15,50" }));
     EXPECT_EQ(valores(todas).mid(0, 7), QStringList({ "32,16", "5", "75,90", "2", "26,01", "2", "20,50" }));
     // A second run starts again from the first file.
-    EXPECT_EQ(valores(calcula_estadisticas_caja({ QStringLiteral("1"), false, {}, {}, true })), valores(todas));
+    EXPECT_EQ(valores(calcula_estadisticas_caja(pide("1", false, {}, {}, true))), valores(todas));
 }
 
 // A company file without one of the tables: the run says what failed and
@@ -195,7 +194,7 @@ TEST_F(EstadisticasCaja, AFailingFileLeavesNoHalfFilledFigures)
         auto otra = db::Database::open(carpeta.ruta(QStringLiteral("02.MDB")));
         otra->execute(QStringLiteral("DROP TABLE [Gastos]"));
     }
-    const auto r = calcula_estadisticas_caja({ QStringLiteral("1"), false, {}, {}, true });
+    const auto r = calcula_estadisticas_caja(pide("1", false, {}, {}, true));
     EXPECT_TRUE(r.error.startsWith(QStringLiteral("No se han podido calcular las estadísticas de la caja: ")))
         << r.error.toStdString();
     EXPECT_NE(r.error, kFaltanFechasCaja);
@@ -211,10 +210,10 @@ TEST_F(EstadisticasCaja, SumsAreExactAndShownInBothCurrencies)
     for (int i = 0; i < 10; ++i)
         gastos << m({ { "Numero Gasto", 10 + i }, { "Importe", 0.1 }, { "Moneda", 2 }, { "Caja", 3 }, { "Fecha", QDate(2024, 1, 1) } });
     carpeta.añade_filas(QStringLiteral("Gastos"), gastos);
-    const auto r = calcula_estadisticas_caja({ QStringLiteral("3") });
+    const auto r = calcula_estadisticas_caja(pide("3"));
     EXPECT_EQ(r.filas[14].valor, QStringLiteral("1,00"));
     EXPECT_EQ(r.filas[0].valor, QStringLiteral("-1,00"));
     estado().MonedaDual = true;
-    const auto dual = calcula_estadisticas_caja({ QStringLiteral("3") });
+    const auto dual = calcula_estadisticas_caja(pide("3"));
     EXPECT_EQ(dual.filas[14].valor, QStringLiteral("1,00 (166 dolar.)"));
 }

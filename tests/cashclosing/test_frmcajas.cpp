@@ -8,8 +8,7 @@
 #include "forms/formularios.h"
 #include "forms/impresioninformes.h"
 #include "platform/db/values.h"
-#include "tests/support/empresa/carpetaempresa.h"
-#include "tests/support/testenv.h"
+#include "tests/cashclosing/empresa_cajas.h"
 
 #include <QAction>
 #include <QChartView>
@@ -38,25 +37,18 @@ struct Impreso {
     PeticionLista peticion;
 };
 
-class VentanaCajas : public ::testing::Test {
+class VentanaCajas : public test::EmpresaCajas {
 protected:
     void SetUp() override
     {
-        carpeta.abre();
-        auto& e = estado();
-        e.UsuarioActual = QStringLiteral("Supervisor");
-        e.MonedaPrincipal = 2;
-        e.DecimalesEuros = 2;
-        e.RelacionMonedas = 166.386;
-        for (const auto& [codigo, nombre] : { std::pair { 1, "Barra" }, { 3, "Comedor" } })
-            carpeta.añade_fila(QStringLiteral("Cajas"),
-                { { QStringLiteral("Codigo"), codigo }, { QStringLiteral("Nombre"), QString::fromUtf8(nombre) } });
+        test::EmpresaCajas::SetUp();
+        tills({ { 1, "Barra" }, { 3, "Comedor" } });
         caja::registra_modulo();
     }
     void TearDown() override
     {
         instala_impresion_listas({});
-        estado().BaseDatosEmpresa.reset();
+        test::EmpresaCajas::TearDown();
     }
     void instala_registro()
     {
@@ -82,8 +74,6 @@ protected:
         return nullptr;
     }
 
-    test::TestEnvironment env;
-    test::CarpetaEmpresa carpeta { env };
     std::vector<Impreso> impresos;
 };
 
