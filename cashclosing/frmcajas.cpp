@@ -565,6 +565,15 @@ int frmcajas::tecla_ficha(QObject* o, QKeyEvent* e)
     }
 }
 
+bool frmcajas::event(QEvent* e)
+{
+    const bool r = frmFichaRegistro::event(e);
+    // With no till to show, the focus waits on the tabs.
+    if (e->type() == QEvent::WindowActivate && !cajas().hay_registros())
+        tabFichero->setFocus();
+    return r;
+}
+
 bool frmcajas::eventFilter(QObject* o, QEvent* e)
 {
     switch (e->type()) {

@@ -84,6 +84,7 @@ protected:
     void refresca_extras() override;
     void al_salir_campo(int i) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     QWidget* construye_estadisticas();

@@ -11,6 +11,7 @@
 #include "tests/cashclosing/empresa_cajas.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -275,4 +276,45 @@ TEST_F(VentanaCajas, F12BetweenListAndFields)
     EXPECT_TRUE(f->lvLista->hasFocus());
     QTest::keyClick(f->lvLista, Qt::Key_F12);
     EXPECT_TRUE(f->bdCampo[1]->hasFocus());
+}
+
+// A till code typed in another form that the file lacks: the offer to add
+// it opens the tills window on a new till with that code.
+TEST_F(VentanaCajas, QuickAddFromATillCodeField)
+{
+    QWidget otra;
+    auto* codigo = new QLineEdit(&otra);
+    auto* nombre = new QLineEdit(&otra);
+    codigo->setText(QStringLiteral("25"));
+    env.windows().answerMessage(MsgResult::Yes);
+    valida_codigo_tabla(codigo, nombre, QStringLiteral("Cajas"), QStringLiteral("Nombre"));
+    frmcajas* f = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* c = qobject_cast<frmcajas*>(w); c && c->isVisible())
+            f = c;
+    ASSERT_NE(f, nullptr);
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    EXPECT_TRUE(f->logica().añadiendo());
+    EXPECT_EQ(f->bdCampo[0]->text(), QStringLiteral("25"));
+    f->bdCampo[1]->setText(QStringLiteral("Patio"));
+    f->accion(QStringLiteral("guardar"))->trigger();
+    QTest::qWait(20);
+    EXPECT_EQ(db::toText(campo(25, QStringLiteral("Nombre"))), QStringLiteral("Patio"));
+    EXPECT_EQ(env.windows().messages().first(), QStringLiteral("El código 25 no existe.\n¿Desea darlo de alta?"));
+}
+
+// An empty tills file: the focus waits on the tabs, and F12 from the list
+// goes back to them.
+TEST_F(VentanaCajas, EmptyFileFocusesTheTabs)
+{
+    estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM Cajas"));
+    auto f = abre();
+    EXPECT_TRUE(f->tabFichero->hasFocus());
+    EXPECT_EQ(f->lvLista->columnCount(), 2);
+    EXPECT_FALSE(f->lvEstadisticas->isEnabled());
+    QTest::keyClick(f->tabFichero, Qt::Key_F12);
+    EXPECT_TRUE(f->lvLista->hasFocus());
+    QTest::keyClick(f->lvLista, Qt::Key_F12);
+    EXPECT_TRUE(f->tabFichero->hasFocus());
 }
