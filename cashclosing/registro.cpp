@@ -1,11 +1,15 @@
 #include "cashclosing/registro.h"
 
+#include "cashclosing/frmcajas.h"
 #include "forms/formularios.h"
 
 namespace vq::caja {
 
 void registra_modulo()
 {
+    // The menu and the code checks spell the tills window both ways.
+    for (const QString& nombre : { QStringLiteral("frmcajas"), QStringLiteral("frmCajas") })
+        registra_formulario(nombre, [] { return new frmcajas; });
 }
 
 } // namespace vq::caja

@@ -397,7 +397,12 @@ QString dime_importe_parte_trabajo(int32_t numero, const QString& tabla, const Q
 
 std::vector<TotalesDocumento> calcula_documentos(const QString& cadena, const FiltroDocumentos& filtro)
 {
-    db::Database& empresa = base_empresa_abierta();
+    return calcula_documentos(cadena, filtro, base_empresa_abierta());
+}
+
+std::vector<TotalesDocumento> calcula_documentos(
+    const QString& cadena, const FiltroDocumentos& filtro, db::Database& empresa)
+{
     const QString cabecera = tabla_comprobada(empresa, kCabecera + cadena);
     const QString tabla_lineas = tabla_comprobada(empresa, kLineas + cadena);
     const FormaCabecera f = forma_cabecera(empresa, cabecera);

@@ -70,5 +70,9 @@ struct FiltroDocumentos {
     db::Params valores;
 };
 std::vector<TotalesDocumento> calcula_documentos(const QString& cadena, const FiltroDocumentos& filtro);
+// The same over the headers and lines of another company file opened by the
+// caller (the rounding rules stay the open company's).
+std::vector<TotalesDocumento> calcula_documentos(
+    const QString& cadena, const FiltroDocumentos& filtro, db::Database& base);
 
 } // namespace vq::documentos

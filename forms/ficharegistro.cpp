@@ -239,6 +239,9 @@ void FichaRegistro::btnTeclado_Click()
 {
     if (m_campoActivo == 99 || m_campoActivo < 0 || m_campoActivo >= num_campos())
         return;
+    // A disabled box (the code of a stored record) is never written.
+    if (!m_habilitados[m_campoActivo] || !m_controles)
+        return;
     const int i = m_campoActivo;
     pasa_por_alto([&] {
         QWidget* teclado = crea_formulario(QStringLiteral("frmTeclado"));

@@ -13,6 +13,15 @@
 
 namespace vq::test {
 
+// The columns of a row by name.
+inline QVariantMap m(std::initializer_list<std::pair<const char*, QVariant>> l)
+{
+    QVariantMap r;
+    for (const auto& [k, v] : l)
+        r.insert(QString::fromUtf8(k), v);
+    return r;
+}
+
 struct LineaPrueba {
     QString articulo;
     double cantidad;

@@ -17,13 +17,7 @@ const QString kFV = QStringLiteral("Facturas de Venta");
 const QString kNV = QStringLiteral("Notas de Venta");
 const QString kTV = QStringLiteral("Tickets de Venta");
 
-QVariantMap m(std::initializer_list<std::pair<const char*, QVariant>> l)
-{
-    QVariantMap r;
-    for (const auto& [k, v] : l)
-        r.insert(QString::fromUtf8(k), v);
-    return r;
-}
+using test::m;
 
 test::LineaPrueba l(double cantidad, double precio, const char* articulo = "A", double coste = 0)
 {

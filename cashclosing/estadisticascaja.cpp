@@ -1,0 +1,230 @@
+#include "cashclosing/estadisticascaja.h"
+
+#include "core/empresa.h"
+#include "core/estado.h"
+#include "core/formato.h"
+#include "core/mdlglobal.h"
+#include "documents/documentos.h"
+#include "documents/textosimporte.h"
+#include "documents/valores.h"
+#include "platform/currency.h"
+#include "platform/error.h"
+
+#include <QDir>
+#include <QHash>
+#include <array>
+#include <memory>
+
+namespace vq::caja {
+
+namespace {
+
+    // One kind of movement of a till, in the order of its rows.
+    struct ClaseEstadistica {
+        const char* tabla;
+        const char* fecha; // the field of the date range
+        bool solo_pagados; // only [Estado] 'Pagado'
+        int signo; // in the balance: +1, -1, or 0 (tickets)
+        bool modo_b; // only in notes mode
+        const char* cuenta;
+        const char* importe;
+    };
+
+    const std::array<ClaseEstadistica, 9> kClasesCaja { {
+        { "Cabecera Tickets de Venta", "Fecha", false, 0, false, "Nº Total Tickets", "Importe Total Tickets" },
+        { "Recibos de Clientes", "Vencimiento", true, 1, false, "Nº Total Recibos", "Importe Total Recibos" },
+        { "Ingresos", "Fecha", false, 1, false, "Nº Total Ingresos", "Importe Total Ingresos" },
+        { "Pagos a Proveedores", "Vencimiento", true, -1, false, "Nº Total Pagos a Proveedores",
+            "Importe Total Pagos a Proveedores" },
+        { "Pagos a Representantes", "Vencimiento", true, -1, false, "Nº Total Pagos a Representantes",
+            "Importe Total Pagos a Representantes" },
+        { "Pagos a Camareros", "Vencimiento", true, -1, false, "Nº Total Pagos a Camareros",
+            "Importe Total Pagos a Camareros" },
+        { "Gastos", "Fecha", false, -1, false, "Nº Total Gastos", "Importe Total Gastos" },
+        { "Cobros de Notas de Venta", "Vencimiento", true, 1, true, "Nº Total Cobros Notas Venta",
+            "Importe Total Cobros Notas Venta" },
+        { "Pagos de Notas de Compra", "Vencimiento", true, -1, true, "Nº Total Pagos Notas Compra",
+            "Importe Total Pagos Notas Compra" },
+    } };
+
+    const QString kTicketsVenta = QStringLiteral("Tickets de Venta");
+
+    struct Cifras {
+        qint64 cuenta = 0;
+        Currency importe;
+    };
+
+    struct Rango {
+        bool activo = false;
+        QDateTime desde, hasta;
+    };
+
+    // The condition on the till, the state and the dates, with its values.
+    QString condicion(const ClaseEstadistica& c, const Rango& rango, int32_t caja, db::Params& valores)
+    {
+        QString donde = QStringLiteral("M.[Caja]=?");
+        valores = db::Params { caja };
+        if (c.solo_pagados)
+            donde += QStringLiteral(" AND M.[Estado]='Pagado'");
+        if (rango.activo) {
+            donde += QStringLiteral(" AND M.[") + QString::fromUtf8(c.fecha) + QStringLiteral("] BETWEEN ? AND ?");
+            valores.positional << QVariant(rango.desde) << QVariant(rango.hasta);
+        }
+        return donde;
+    }
+
+    // What was collected on the tickets: each ticket's amount handed over in
+    // its own currency, no more than its total unless it was on account, with
+    // the main currency's decimals ("Total Cobrado").
+    Cifras cifras_tickets(db::Database& base, const QString& donde, const db::Params& valores)
+    {
+        const QString desde = QStringLiteral("FROM [Cabecera Tickets de Venta] AS M ");
+        QHash<int32_t, Currency> totales;
+        const documentos::FiltroDocumentos sin_cuenta { desde, donde + QStringLiteral(" AND M.[Cuenta]=0"), valores };
+        for (const documentos::TotalesDocumento& t : documentos::calcula_documentos(kTicketsVenta, sin_cuenta, base))
+            totales.insert(t.numero, Currency::fromDouble(documentos::valor_total(t)));
+        const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
+        const int principal = estado().MonedaPrincipal;
+        Cifras r;
+        auto rs = base.openCursor(
+            QStringLiteral("SELECT M.[Numero], M.[Cuenta], M.[Entrega], M.[Moneda] ") + desde + QStringLiteral("WHERE ")
+                + donde,
+            valores);
+        for (; !rs->eof(); rs->moveNext()) {
+            ++r.cuenta;
+            Currency cobrado = reglas.redondea(documentos::importe_de(rs->value(2)), documentos::entero_de(rs->value(3)));
+            if (!rs->value(1).toBool()) {
+                const Currency total = totales.value(documentos::entero_de(rs->value(0)));
+                if (cobrado > total)
+                    cobrado = total;
+            }
+            r.importe += reglas.redondea(cobrado, principal);
+        }
+        return r;
+    }
+
+    // Receipts, incomes, payments and expenses: each amount in the main
+    // currency, as the movement's own lookup gives it.
+    Cifras cifras_movimientos(db::Database& base, const QString& tabla, const QString& donde, const db::Params& valores)
+    {
+        Cifras r;
+        auto rs = base.openCursor(QStringLiteral("SELECT M.[Importe], M.[Moneda] FROM [") + tabla
+                + QStringLiteral("] AS M WHERE ") + donde,
+            valores);
+        for (; !rs->eof(); rs->moveNext()) {
+            ++r.cuenta;
+            r.importe += Currency::fromDouble(documentos::valor_importe_movimiento(rs->value(0), rs->value(1)));
+        }
+        return r;
+    }
+
+    // Another company file of the program folder, read only; only names the
+    // company scan gives (two characters and ".MDB", no folder) are opened.
+    std::shared_ptr<db::Database> abre_empresa(const QString& fichero)
+    {
+        const EstadoGlobal& e = estado();
+        if (fichero.compare(e.FicheroEmpresa, Qt::CaseInsensitive) == 0 && e.BaseDatosEmpresa)
+            return e.BaseDatosEmpresa;
+        if (fichero.contains(u'/') || fichero.contains(u'\\') || !es_fichero_empresa(fichero))
+            throw VqError(err::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'").arg(fichero));
+        return abrir_base_datos(QDir(ruta_aplicacion()).filePath(fichero), true);
+    }
+
+    Rango lee_rango(const PeticionEstadisticasCaja& p)
+    {
+        Rango r;
+        if (!p.con_fechas)
+            return r;
+        if (p.desde.trimmed().isEmpty() || p.hasta.trimmed().isEmpty())
+            throw VqError(err::TypeMismatch, kFaltanFechasCaja);
+        try {
+            r.desde = texto_a_fecha(p.desde);
+            r.hasta = texto_a_fecha(p.hasta);
+        } catch (const std::exception&) {
+            throw VqError(err::TypeMismatch, kFaltanFechasCaja);
+        }
+        if (!r.desde.isValid() || !r.hasta.isValid())
+            throw VqError(err::TypeMismatch, kFaltanFechasCaja);
+        r.activo = true;
+        return r;
+    }
+
+} // namespace
+
+QVector<FilaEstadisticaCaja> conceptos_estadisticas_caja(bool modo_b)
+{
+    QVector<FilaEstadisticaCaja> filas { { QStringLiteral("Saldo Actual"), {} } };
+    for (const ClaseEstadistica& c : kClasesCaja) {
+        if (c.modo_b && !modo_b)
+            continue;
+        filas.push_back({ QString::fromUtf8(c.cuenta), {} });
+        filas.push_back({ QString::fromUtf8(c.importe), {} });
+    }
+    return filas;
+}
+
+ResultadoEstadisticasCaja calcula_estadisticas_caja(const PeticionEstadisticasCaja& peticion)
+{
+    EstadoGlobal& e = estado();
+    ResultadoEstadisticasCaja r;
+    r.filas = conceptos_estadisticas_caja(e.ModoB);
+    Rango rango;
+    try {
+        rango = lee_rango(peticion);
+    } catch (const VqError& error) {
+        r.error = error.descripcion();
+        return r;
+    }
+    std::array<Cifras, kClasesCaja.size()> cifras {};
+    try {
+        const int32_t caja = texto_a_long(peticion.caja);
+        const auto pasada = [&](db::Database& base) {
+            for (size_t k = 0; k < kClasesCaja.size(); ++k) {
+                const ClaseEstadistica& c = kClasesCaja[k];
+                if (c.modo_b && !e.ModoB)
+                    continue;
+                db::Params valores;
+                const QString donde = condicion(c, rango, caja, valores);
+                const Cifras f = k == 0 ? cifras_tickets(base, donde, valores)
+                                        : cifras_movimientos(base, QString::fromUtf8(c.tabla), donde, valores);
+                cifras[k].cuenta += f.cuenta;
+                cifras[k].importe += f.importe;
+            }
+        };
+        if (peticion.otras_empresas) {
+            // Every company file of the folder, this one included, added up.
+            e.IndiceListaEmpresas = 0;
+            for (QString fichero = siguiente_fichero_empresa(); !fichero.isEmpty(); fichero = siguiente_fichero_empresa())
+                pasada(*abre_empresa(fichero));
+        } else {
+            if (!e.BaseDatosEmpresa)
+                throw VqError(err::Generic, QStringLiteral("No hay ninguna empresa abierta."));
+            pasada(*e.BaseDatosEmpresa);
+        }
+        // No half-filled figures: the values are written once all is read.
+        QVector<FilaEstadisticaCaja> filas = r.filas;
+        Currency saldo;
+        int fila = 1;
+        for (size_t k = 0; k < kClasesCaja.size(); ++k) {
+            const ClaseEstadistica& c = kClasesCaja[k];
+            if (c.modo_b && !e.ModoB)
+                continue;
+            filas[fila++].valor = formatea_valor(QVariant(cifras[k].cuenta));
+            filas[fila++].valor = documentos::formatea_importe_dos_monedas(QVariant::fromValue(cifras[k].importe));
+            if (c.signo > 0)
+                saldo += cifras[k].importe;
+            else if (c.signo < 0)
+                saldo -= cifras[k].importe;
+        }
+        filas[0].valor = documentos::formatea_importe_dos_monedas(QVariant::fromValue(saldo));
+        r.filas = filas;
+    } catch (const std::exception& error) {
+        const auto* v = dynamic_cast<const VqError*>(&error);
+        r.error = QStringLiteral("No se han podido calcular las estadísticas de la caja: ")
+            + (v ? v->descripcion() : QString::fromUtf8(error.what()));
+        return r;
+    }
+    return r;
+}
+
+} // namespace vq::caja
