@@ -1,10 +1,10 @@
 #include "cashclosing/frmcajas.h"
+#include "forms/imagenes.h"
 
 #include "cashclosing/cajas.h"
 #include "core/estado.h"
 #include "forms/formularios.h"
 #include "forms/impresioninformes.h"
-#include "masterfiles/frmofertas.h"
 #include "platform/twips.h"
 #include "platform/ui/iconos.h"
 
@@ -117,7 +117,7 @@ frmcajas::frmcajas(QWidget* parent)
 
     // Currency pictures: the same picture in every place; only the one of
     // the other currency is shown, and none without dual amounts.
-    const QPixmap moneda = maestros::frmOfertas::imagen_moneda_secundaria();
+    const QPixmap moneda = imagen_moneda_secundaria();
     const std::array<QLabel*, 3> euros { picEuro4, picEuroTotal[0], picEuroTotal[1] };
     const std::array<QLabel*, 3> pesetas { picPts4, picPtsTotal[0], picPtsTotal[1] };
     for (QLabel* p : euros)

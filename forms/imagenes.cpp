@@ -5,13 +5,18 @@
 #include "core/errores.h"
 #include "core/funcionesvarias.h"
 #include "core/mdlglobal.h"
+#include "core/formato.h"
 #include "platform/error.h"
+#include "platform/settings.h"
 #include "platform/windowservices.h"
 
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
+#include <QSvgRenderer>
+#include <iterator>
 
 namespace vq {
 
@@ -59,6 +64,24 @@ QString guarda_imagen_redimensionada(const QString& origen, const QString& nombr
             throw VqError(err::FileIo, QStringLiteral("No se puede guardar la imagen %1").arg(d.fichero));
     });
     return d.nombre_guardado;
+}
+
+namespace {
+    const char* const kImagenesMoneda[] { ":/imagenes/euro.svg", ":/imagenes/peseta.svg", ":/imagenes/dolar.svg" };
+}
+
+QPixmap imagen_moneda_secundaria()
+{
+    const QString ajuste = settings().get(QStringLiteral("Opciones"), QStringLiteral("ImagenMonedaSecundaria"));
+    const int n = ajuste.isEmpty() ? 1 : texto_a_entero(ajuste);
+    QPixmap imagen(16, 16);
+    imagen.fill(Qt::transparent);
+    if (n < 1 || n > int(std::size(kImagenesMoneda)))
+        return imagen;
+    QSvgRenderer svg(QString::fromLatin1(kImagenesMoneda[n - 1]));
+    QPainter p(&imagen);
+    svg.render(&p);
+    return imagen;
 }
 
 } // namespace vq

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QLabel;
+class QPixmap;
 
 namespace vq {
 
@@ -23,5 +24,11 @@ void carga_imagen_ajustada(const QString& nombre, QLabel* imagen, QLabel* caja, 
 // picture afterwards. Follows CapturaErrores.
 QString guarda_imagen_redimensionada(const QString& origen, const QString& nombre, QLabel* imagen,
     const QString& carpeta, int ancho, int alto, bool mantiene_nombre);
+
+// The currency marker shown beside the other-currency amounts: picture N of
+// the options' picture list (euro, peseta, dólar), N the setting
+// "ImagenMonedaSecundaria" of "Opciones" (1 when empty); 16 x 16, empty for
+// an N out of range.
+QPixmap imagen_moneda_secundaria();
 
 } // namespace vq

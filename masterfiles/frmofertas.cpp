@@ -1,4 +1,5 @@
 #include "masterfiles/frmofertas.h"
+#include "forms/imagenes.h"
 
 #include "core/estado.h"
 #include "core/formato.h"
@@ -12,31 +13,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QSvgRenderer>
 
 namespace vq::maestros {
-
-namespace {
-    const QStringList kImagenesMoneda { QStringLiteral(":/imagenes/euro.svg"), QStringLiteral(":/imagenes/peseta.svg"),
-        QStringLiteral(":/imagenes/dolar.svg") };
-}
-
-QPixmap frmOfertas::imagen_moneda_secundaria()
-{
-    const QString ajuste = settings().get(QStringLiteral("Opciones"), QStringLiteral("ImagenMonedaSecundaria"));
-    const int n = ajuste.isEmpty() ? 1 : texto_a_entero(ajuste);
-    QPixmap imagen(16, 16);
-    imagen.fill(Qt::transparent);
-    if (n < 1 || n > kImagenesMoneda.size())
-        return imagen;
-    QSvgRenderer svg(kImagenesMoneda[n - 1]);
-    QPainter p(&imagen);
-    svg.render(&p);
-    return imagen;
-}
 
 frmOfertas::frmOfertas(QWidget* parent)
     : frmFichaRegistro(new LogicaOfertas, parent)

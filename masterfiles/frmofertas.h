@@ -31,7 +31,6 @@ public:
 
     // The picture of the second currency's sign: entry n (from 1) of the
     // currency pictures, n from "ImagenMonedaSecundaria" (empty: 1).
-    static QPixmap imagen_moneda_secundaria();
 
 protected:
     void refresca_extras() override;
