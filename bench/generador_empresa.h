@@ -2,7 +2,8 @@
 // One realistic company folder for the benchmarks: the program's own first
 // start makes 01.MDB, USUARIOS.MDB and AGENDA.MDB, and the company file is
 // filled with families, articles, waiters, dining tables, tills, zones,
-// customers, tickets with their lines spread over months, sales invoices and
+// customers, tickets with their lines and payments (one to three methods)
+// spread over months, sales invoices and
 // delivery notes (some invoices carrying a note as a line), receipts, incomes
 // and expenses, sized by the arguments. The same seed gives the same file.
 
