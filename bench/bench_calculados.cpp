@@ -4,6 +4,7 @@
 // less). Arguments: tickets and lines per ticket (default 20000 10).
 
 #include "bench/generador_empresa.h"
+#include "bench/medida.h"
 #include "documents/camposcalculados.h"
 #include "core/estado.h"
 #include "core/mdlglobal.h"
@@ -18,22 +19,9 @@
 #include <functional>
 #include <sqlite3.h>
 
-using Clock = std::chrono::steady_clock;
-
 namespace {
 
 constexpr int kRepeats = 5;
-
-double mejor_ms(const std::function<void()>& f)
-{
-    double mejor = 1e300;
-    for (int i = 0; i < kRepeats; ++i) {
-        const auto t0 = Clock::now();
-        f();
-        mejor = std::min(mejor, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    return mejor;
-}
 
 double raw(sqlite3* db, const char* sql, const QByteArray& clave, bool texto)
 {
@@ -124,12 +112,12 @@ int main(int argc, char** argv)
     std::printf("%-10s %-24s %12s %12s %8s  %s\n", "tabla", "campo", "campo (ms)", "SQL (ms)", "ratio", "valor");
     for (const Caso& c : casos) {
         QString valor;
-        const double ms = mejor_ms([&] {
+        const double ms = vq::bench::mejor_ms([&] {
             valor = vq::documentos::dime_campo_calculado(QString::fromUtf8(c.tabla), c.codigo, QString::fromUtf8(c.campo));
-        });
+        }, kRepeats);
         const bool texto = c.codigo.typeId() == QMetaType::QString;
         double v = 0;
-        const double ms_raw = mejor_ms([&] { v = raw(db, c.sql, c.codigo.toString().toUtf8(), texto); });
+        const double ms_raw = vq::bench::mejor_ms([&] { v = raw(db, c.sql, c.codigo.toString().toUtf8(), texto); }, kRepeats);
         std::printf("%-10s %-24s %12.2f %12.2f %8.2f  %s (%.2f)\n", c.tabla, c.campo, ms, ms_raw, ms / ms_raw,
             qPrintable(valor), v);
     }

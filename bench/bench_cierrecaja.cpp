@@ -6,6 +6,7 @@
 // and lines per ticket (default 200000 4).
 
 #include "bench/generador_empresa.h"
+#include "bench/medida.h"
 #include "cashclosing/vistacierre.h"
 #include "core/estado.h"
 #include "core/mdlglobal.h"
@@ -23,22 +24,9 @@
 #include <functional>
 #include <sqlite3.h>
 
-using Clock = std::chrono::steady_clock;
-
 namespace {
 
 constexpr int kRepeats = 3;
-
-double mejor_ms(const std::function<void()>& f)
-{
-    double mejor = 1e300;
-    for (int i = 0; i < kRepeats; ++i) {
-        const auto t0 = Clock::now();
-        f();
-        mejor = std::min(mejor, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    return mejor;
-}
 
 // One row per payment part of each open, not parked ticket of till 1: its
 // method and amount; then the sums and counts by class, the diners and the
@@ -107,13 +95,13 @@ int main(int argc, char** argv)
     entrada.caja = 1;
     entrada.con_filas = false;
     vq::caja::VistaCierre vista;
-    const double ms = mejor_ms([&] { vista = vq::caja::muestra_cierre_caja(entrada); });
+    const double ms = vq::bench::mejor_ms([&] { vista = vq::caja::muestra_cierre_caja(entrada); }, kRepeats);
 
     sqlite3* db = nullptr;
     sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     vq::db::registerJetFunctions(db);
     std::array<double, 9> raw {};
-    const double ms_raw = mejor_ms([&] {
+    const double ms_raw = vq::bench::mejor_ms([&] {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, kSql, -1, &st, nullptr) != SQLITE_OK) {
             std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
@@ -123,7 +111,7 @@ int main(int argc, char** argv)
             for (int i = 0; i < 9; ++i)
                 raw[size_t(i)] = sqlite3_column_double(st, i);
         sqlite3_finalize(st);
-    });
+    }, kRepeats);
     sqlite3_close(db);
 
     const auto& f = vista.figuras;

@@ -243,38 +243,38 @@ namespace vista_cierre_detalle {
             const documentos::TotalesDocumento totales = documentos::calcula_totales(doc, monedas, resolutor);
             const Currency total = Currency::fromDouble(documentos::valor_total(totales));
             const int moneda = doc.cabecera.moneda;
-            const bool cuenta = rs->value(cCuenta).toBool();
-            const bool aplazado = rs->value(cAplazado).toBool();
-            auto entrega = [&](int col) { return monedas.redondea(importe_de(rs->value(col)), moneda); };
+            // Read without a QVariant where the figures need them: Null gives 0 or "".
+            const bool cuenta = rs->number(cCuenta) != 0;
+            const bool aplazado = rs->number(cAplazado) != 0;
+            auto entrega = [&](int col) { return monedas.redondea(Currency::fromDouble(rs->number(col)), moneda); };
             auto importe_fila = [&](Currency e) { return cuenta ? e : std::min(e, total); };
 
-            QString metodo = texto(rs->value(cForma));
+            QString metodo = rs->text(cForma);
             if (metodo == u"Facturado")
                 metodo = kPendiente;
             const bool pendiente = metodo == kPendiente;
             const Currency a = importe_fila(entrega(cEntrega));
 
             Aportacion ap;
-            const QVariant forma2 = rs->value(cForma2);
-            const QVariant forma3 = rs->value(cForma3);
-            const bool segundo = !vacio(forma2);
-            const bool tercero = !vacio(forma3);
+            const QString forma2 = rs->text(cForma2);
+            const QString forma3 = rs->text(cForma3);
+            const bool segundo = !forma2.isEmpty();
+            const bool tercero = !forma3.isEmpty();
             const Currency e2 = segundo ? entrega(cEntrega2) : Currency();
             const Currency e3 = tercero ? entrega(cEntrega3) : Currency();
             if (segundo) {
                 // The first row becomes the row of the first method.
-                const QString metodo1 = texto(rs->value(cForma1));
                 const Currency resto = total - e2 - (tercero ? e3 : Currency());
                 const Currency a1 = cuenta ? resto : std::min(resto, total);
-                ap.suma(metodo1, a1);
-                ap.suma(texto(forma2), importe_fila(e2));
+                ap.suma(rs->text(cForma1), a1);
+                ap.suma(forma2, importe_fila(e2));
             } else if (pendiente) {
                 ap.pendientes += total;
             } else {
                 ap.suma(metodo, a);
             }
             if (tercero)
-                ap.suma(texto(forma3), importe_fila(e3));
+                ap.suma(forma3, importe_fila(e3));
 
             if (aplazado) {
                 f.hay_aplazados = true;
@@ -288,7 +288,7 @@ namespace vista_cierre_detalle {
                 f.suma_pendientes += ap.pendientes;
                 f.num_efectivo += ap.num_efectivo;
                 f.num_tarjeta += ap.num_tarjeta;
-                f.personas += texto_a_long(texto(rs->value(cPersonas)));
+                f.personas += int64_t(rs->number(cPersonas));
                 f.tickets.push_back(numero);
                 if (metodo == kEfectivo)
                     apunta_numero(f.ticket_inicial_efectivo, f.ticket_final_efectivo, numero);
@@ -339,17 +339,16 @@ namespace vista_cierre_detalle {
                         = vb::cstr(texto_a_double(dime_total_documento_cierre_caja(tc, nombre_base(k), c.tipos).texto));
                 c.vista.filas.push_back(std::move(r));
             } else {
-                const QString metodo1 = texto(rs->value(cForma1));
                 const Currency resto = total - e2 - (tercero ? e3 : Currency());
-                FilaCierre r1 = fila(metodo1, cuenta ? resto : std::min(resto, total), descripcion);
-                FilaCierre r2 = fila(texto(forma2), importe_fila(e2), aplazado ? kAplazado : QString());
+                FilaCierre r1 = fila(rs->text(cForma1), cuenta ? resto : std::min(resto, total), descripcion);
+                FilaCierre r2 = fila(forma2, importe_fila(e2), aplazado ? kAplazado : QString());
                 for (int k = 0; k < 5; ++k)
                     r1.celdas[size_t(7 + k)] = r2.celdas[size_t(7 + k)] = bases[size_t(k)];
                 c.vista.filas.push_back(std::move(r1));
                 c.vista.filas.push_back(std::move(r2));
             }
             if (tercero) {
-                FilaCierre r3 = fila(texto(forma3), importe_fila(e3), descripcion_tercera);
+                FilaCierre r3 = fila(forma3, importe_fila(e3), descripcion_tercera);
                 for (int k = 0; k < 5; ++k)
                     r3.celdas[size_t(7 + k)] = bases[size_t(k)];
                 c.vista.filas.push_back(std::move(r3));

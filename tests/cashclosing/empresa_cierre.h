@@ -5,8 +5,7 @@
 
 #include "core/estado.h"
 #include "platform/settings.h"
-#include "tests/support/empresa/carpetaempresa.h"
-#include "tests/support/testenv.h"
+#include "tests/documents/empresa_documentos.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -15,22 +14,12 @@
 
 namespace vq::test {
 
-class EmpresaCierre : public ::testing::Test {
+class EmpresaCierre : public EmpresaDocumentos {
 protected:
     void SetUp() override
     {
-        carpeta.abre();
-        auto& e = estado();
-        e.MonedaPrincipal = 2;
-        e.RelacionMonedas = 166.386;
-        e.DecimalesPesetas = 0;
-        e.DecimalesEuros = 2;
-        e.DecimalesCantidades = 2;
-        e.DecimalesDescuento = 2;
-        e.DecimalesTotal = 2;
-        e.PorcentajeIva = { 0, 4, 10, 21, 18 };
-        e.PorcentajeRe = { 0, 0.5, 1.4, 5.2, 4 };
-        e.CierreConsultado = -1;
+        EmpresaDocumentos::SetUp();
+        estado().CierreConsultado = -1;
         carpeta.añade_fila(QStringLiteral("Cajas"), { { QStringLiteral("Codigo"), 1 }, { QStringLiteral("Nombre"), QStringLiteral("Barra") } });
         carpeta.añade_fila(QStringLiteral("Camareros"), { { QStringLiteral("Codigo"), 3 }, { QStringLiteral("Nombre"), QStringLiteral("Ana") } });
         carpeta.añade_fila(QStringLiteral("Turnos"),
@@ -38,7 +27,6 @@ protected:
                 { QStringLiteral("Fecha"), QDate(2024, 3, 10) }, { QStringLiteral("Saldo Inicial"), 100 } });
         settings().save(QStringLiteral("Tickets"), QStringLiteral("UltimoTurno"), QStringLiteral("2"));
     }
-    void TearDown() override { estado().BaseDatosEmpresa.reset(); }
 
     // A ticket of till 1 paid in cash, dated in the shift, with one line of
     // that price at 10 % and the header columns given on top.
@@ -47,7 +35,6 @@ protected:
         const std::pair<const char*, QVariant> defecto[] = {
             { "Fecha", QDate(2024, 3, 10) },
             { "Hora", QDateTime(QDate(1899, 12, 30), QTime(13, 5, 9)) },
-            { "Moneda", 2 },
             { "Caja", 1 },
             { "Camarero", 3 },
             { "Personas", 2 },
@@ -58,26 +45,15 @@ protected:
         for (const auto& [campo, valor] : defecto)
             if (!cabecera.contains(QString::fromUtf8(campo)))
                 cabecera.insert(QString::fromUtf8(campo), valor);
-        cabecera.insert(QStringLiteral("Numero"), numero);
-        carpeta.añade_fila(QStringLiteral("Cabecera Tickets de Venta"), cabecera);
-        carpeta.añade_fila(QStringLiteral("Lineas Tickets de Venta"),
-            { { QStringLiteral("Numero"), numero }, { QStringLiteral("Linea"), 1 },
-                { QStringLiteral("Articulo"), QStringLiteral("CAFE") }, { QStringLiteral("Cantidad"), 1 },
-                { QStringLiteral("Precio"), precio }, { QStringLiteral("IVA"), iva } });
+        documento(QStringLiteral("Tickets de Venta"), numero, cabecera, { { QStringLiteral("CAFE"), 1, precio, 0, iva } });
     }
     // A treasury row of till 1, open unless the columns say otherwise.
-    void movimiento(const QString& tabla, const QString& clave, int numero, double importe, QVariantMap resto = {})
+    void movimiento_caja(const QString& tabla, const QString& clave, int numero, double importe, QVariantMap resto = {})
     {
-        resto.insert(clave, numero);
-        resto.insert(QStringLiteral("Importe"), importe);
-        for (const auto& [campo, valor] : { std::pair<const char*, QVariant> { "Moneda", 2 }, { "Caja", 1 }, { "Historico", -1 } })
-            if (!resto.contains(QString::fromUtf8(campo)))
-                resto.insert(QString::fromUtf8(campo), valor);
-        carpeta.añade_fila(tabla, resto);
+        if (!resto.contains(QStringLiteral("Caja")))
+            resto.insert(QStringLiteral("Caja"), 1);
+        movimiento(tabla, clave, numero, importe, resto);
     }
-
-    TestEnvironment env;
-    CarpetaEmpresa carpeta { env };
 };
 
 } // namespace vq::test

@@ -168,7 +168,7 @@ TEST_F(VistaCierreCaja, PeriodoAbiertoEsLoQueElCierreSella)
 
 TEST_F(VistaCierreCaja, SinTicketsSeRehusa)
 {
-    movimiento(QStringLiteral("Ingresos"), QStringLiteral("Numero Ingreso"), 1, 50);
+    movimiento_caja(QStringLiteral("Ingresos"), QStringLiteral("Numero Ingreso"), 1, 50);
     const VistaCierre v = vista();
     EXPECT_TRUE(v.filas.empty());
     ASSERT_EQ(v.mensajes.size(), 1u);
@@ -191,26 +191,26 @@ TEST_F(VistaCierreCaja, SeisSeccionesDeMovimientos)
     const QString pagado = QStringLiteral("Pagado");
     const QString V = QStringLiteral("Vencimiento");
     const QDate dia(2024, 3, 11);
-    movimiento(QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), 2, 30,
+    movimiento_caja(QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), 2, 30,
         { { QStringLiteral("Estado"), pagado }, { QStringLiteral("Cliente"), 8 }, { V, dia } });
-    movimiento(QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), 1, 5.555,
+    movimiento_caja(QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), 1, 5.555,
         { { QStringLiteral("Estado"), pagado }, { QStringLiteral("Cliente"), 9 }, { V, dia } });
-    movimiento(QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), 3, 99,
+    movimiento_caja(QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), 3, 99,
         { { QStringLiteral("Estado"), QStringLiteral("Pendiente") }, { QStringLiteral("Cliente"), 8 } });
-    movimiento(QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), 4, 99,
+    movimiento_caja(QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), 4, 99,
         { { QStringLiteral("Estado"), pagado }, { QStringLiteral("Caja"), 2 } });
-    movimiento(QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), 5, 99,
+    movimiento_caja(QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), 5, 99,
         { { QStringLiteral("Estado"), pagado }, { QStringLiteral("Historico"), 3 } });
     // A receipt kept in pesetas counts with its stored amount, whole.
-    movimiento(QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), 6, 100.4,
+    movimiento_caja(QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), 6, 100.4,
         { { QStringLiteral("Estado"), pagado }, { QStringLiteral("Cliente"), 8 }, { QStringLiteral("Moneda"), 1 } });
-    movimiento(QStringLiteral("Ingresos"), QStringLiteral("Numero Ingreso"), 1, 20,
+    movimiento_caja(QStringLiteral("Ingresos"), QStringLiteral("Numero Ingreso"), 1, 20,
         { { QStringLiteral("Causante"), QStringLiteral("Fondo") }, { QStringLiteral("Fecha"), dia } });
-    movimiento(QStringLiteral("Pagos a Proveedores"), QStringLiteral("Numero Pago"), 1, 12, { { QStringLiteral("Estado"), pagado }, { QStringLiteral("Proveedor"), 4 } });
-    movimiento(QStringLiteral("Pagos a Representantes"), QStringLiteral("Numero Pago"), 1, 3, { { QStringLiteral("Estado"), pagado } });
+    movimiento_caja(QStringLiteral("Pagos a Proveedores"), QStringLiteral("Numero Pago"), 1, 12, { { QStringLiteral("Estado"), pagado }, { QStringLiteral("Proveedor"), 4 } });
+    movimiento_caja(QStringLiteral("Pagos a Representantes"), QStringLiteral("Numero Pago"), 1, 3, { { QStringLiteral("Estado"), pagado } });
     for (int i = 1; i <= 3; ++i)
-        movimiento(QStringLiteral("Pagos a Camareros"), QStringLiteral("Numero Pago"), i, 1, { { QStringLiteral("Estado"), pagado }, { QStringLiteral("Camarero"), 3 } });
-    movimiento(QStringLiteral("Gastos"), QStringLiteral("Numero Gasto"), 1, 7.5);
+        movimiento_caja(QStringLiteral("Pagos a Camareros"), QStringLiteral("Numero Pago"), i, 1, { { QStringLiteral("Estado"), pagado }, { QStringLiteral("Camarero"), 3 } });
+    movimiento_caja(QStringLiteral("Gastos"), QStringLiteral("Numero Gasto"), 1, 7.5);
 
     const VistaCierre v = vista();
     const std::vector<std::pair<int, QStringList>> etiquetas = {
@@ -334,8 +334,8 @@ TEST_F(VistaCierreCaja, CierreGuardado)
         { { QStringLiteral("Numero"), 8 }, { QStringLiteral("Caja"), 5 }, { QStringLiteral("Total"), 3 } });
     ticket(100001, 10, { { QStringLiteral("Historico"), 7 }, { QStringLiteral("Facturado"), true } });
     ticket(100002, 99); // open: not part of closing 7
-    movimiento(QStringLiteral("Gastos"), QStringLiteral("Numero Gasto"), 1, 2, { { QStringLiteral("Historico"), 7 } });
-    movimiento(QStringLiteral("Gastos"), QStringLiteral("Numero Gasto"), 2, 40);
+    movimiento_caja(QStringLiteral("Gastos"), QStringLiteral("Numero Gasto"), 1, 2, { { QStringLiteral("Historico"), 7 } });
+    movimiento_caja(QStringLiteral("Gastos"), QStringLiteral("Numero Gasto"), 2, 40);
 
     EntradaVistaCierre e;
     e.cierre_consultado = 7;
