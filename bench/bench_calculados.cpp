@@ -68,16 +68,9 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     std::printf("Generando la empresa: %d tickets de %d lineas...\n", tamano.tickets, tamano.lineas_por_ticket);
     const QString ruta = vq::bench::genera_empresa(dir.filePath(QStringLiteral("programa")), tamano);
-    vq::setProgramFolder(dir.filePath(QStringLiteral("programa")));
 
+    vq::bench::abre_empresa_generada(dir.filePath(QStringLiteral("programa")), ruta);
     auto& e = vq::estado();
-    e.BaseDatosEmpresa = vq::abrir_base_datos(ruta, true);
-    e.MonedaPrincipal = 2;
-    e.RelacionMonedas = 166.386;
-    e.DecimalesEuros = 2;
-    e.DecimalesCantidades = 2;
-    e.DecimalesDescuento = 2;
-    e.DecimalesTotal = 2;
 
     sqlite3* db = nullptr;
     sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);

@@ -1,6 +1,9 @@
 #include "bench/generador_empresa.h"
 
+#include "core/estado.h"
+#include "core/mdlglobal.h"
 #include "platform/db/database.h"
+#include "platform/paths.h"
 #include "platform/settings.h"
 #include "schema/ficherosiniciales.h"
 #include "schema/registro.h"
@@ -147,6 +150,19 @@ QString genera_empresa(const QString& carpeta, const TamanoEmpresa& t)
     tx.commit();
     base->close();
     return ruta;
+}
+
+void abre_empresa_generada(const QString& carpeta, const QString& ruta)
+{
+    setProgramFolder(carpeta);
+    auto& e = estado();
+    e.BaseDatosEmpresa = abrir_base_datos(ruta, true);
+    e.MonedaPrincipal = 2;
+    e.RelacionMonedas = 166.386;
+    e.DecimalesEuros = 2;
+    e.DecimalesCantidades = 2;
+    e.DecimalesDescuento = 2;
+    e.DecimalesTotal = 2;
 }
 
 } // namespace vq::bench

@@ -29,4 +29,9 @@ struct TamanoEmpresa {
 // Makes the folder (emptied first) and returns the path of its 01.MDB.
 QString genera_empresa(const QString& carpeta, const TamanoEmpresa& tamano = {});
 
+// Opens that company file read-only as the open company (estado()), its
+// program folder current, with euros as the main currency: two decimals for
+// euros, quantities, discounts and totals, 166.386 pesetas to the euro.
+void abre_empresa_generada(const QString& carpeta, const QString& ruta);
+
 } // namespace vq::bench
