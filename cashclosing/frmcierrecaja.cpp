@@ -286,8 +286,10 @@ void frmCierreCaja::changeEvent(QEvent* e)
 
 void frmCierreCaja::Form_Activate()
 {
+    // A stored closing picked in the history is shown once: the window is
+    // activated again whenever one of the view's own message boxes closes.
     const int32_t cierre = estado().CierreConsultado;
-    if (cierre >= 0 && cierre != 9999)
+    if (cierre >= 0 && cierre != 9999 && cierre != m_cierreMostrado)
         muestra_cierre_caja();
 }
 
@@ -318,6 +320,7 @@ void frmCierreCaja::muestra_cierre_caja()
     EntradaVistaCierre entrada;
     entrada.caja = m_cajaActual;
     entrada.cierre_consultado = estado().CierreConsultado;
+    m_cierreMostrado = entrada.cierre_consultado;
     entrada.dual = chkDual->isChecked();
     entrada.facturado = chkFacturado->isChecked();
     entrada.fac = chkFac->isChecked();

@@ -99,6 +99,7 @@ private:
     int m_cajaActual = 0;
     int m_modelo = 0;
     bool m_cargada = false;
+    int32_t m_cierreMostrado = -1; // the closing the last view showed
     VistaCierre m_vista;
 };
 

@@ -84,6 +84,19 @@ TEST_F(VentanaCierre, ActivarMuestraUnCierreGuardado)
     EXPECT_EQ(f->etiNombre[10]->text(), QStringLiteral("20"));
     EXPECT_EQ(f->etiNombre[11]->text(), QStringLiteral("30,00"));
     EXPECT_FALSE(f->btnCierre[1]->isEnabled());
+    EXPECT_TRUE(env.windows().messages().isEmpty());
+
+    // Coming back to the window does not build the same closing again.
+    base_empresa_abierta().execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+    QWidget otra;
+    otra.show();
+    otra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    EXPECT_EQ(f->modeloListados->rowCount(), 1);
+    EXPECT_TRUE(env.windows().messages().isEmpty());
+
     f->close();
     EXPECT_EQ(estado().CierreConsultado, -1);
 }
