@@ -21,7 +21,6 @@
 
 namespace {
 
-
 using vq::bench::mejor_ms;
 
 double raw(sqlite3* db, const char* sql, const QByteArray& clave, bool texto)
@@ -69,16 +68,9 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     std::printf("Generando la empresa: %d tickets de %d lineas...\n", tamano.tickets, tamano.lineas_por_ticket);
     const QString ruta = vq::bench::genera_empresa(dir.filePath(QStringLiteral("programa")), tamano);
-    vq::setProgramFolder(dir.filePath(QStringLiteral("programa")));
 
+    vq::bench::abre_empresa_generada(dir.filePath(QStringLiteral("programa")), ruta);
     auto& e = vq::estado();
-    e.BaseDatosEmpresa = vq::abrir_base_datos(ruta, true);
-    e.MonedaPrincipal = 2;
-    e.RelacionMonedas = 166.386;
-    e.DecimalesEuros = 2;
-    e.DecimalesCantidades = 2;
-    e.DecimalesDescuento = 2;
-    e.DecimalesTotal = 2;
 
     sqlite3* db = nullptr;
     sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -113,12 +105,12 @@ int main(int argc, char** argv)
     std::printf("%-10s %-24s %12s %12s %8s  %s\n", "tabla", "campo", "campo (ms)", "SQL (ms)", "ratio", "valor");
     for (const Caso& c : casos) {
         QString valor;
-        const double ms = mejor_ms([&] {
+        const double ms = vq::bench::mejor_ms([&] {
             valor = vq::documentos::dime_campo_calculado(QString::fromUtf8(c.tabla), c.codigo, QString::fromUtf8(c.campo));
         });
         const bool texto = c.codigo.typeId() == QMetaType::QString;
         double v = 0;
-        const double ms_raw = mejor_ms([&] { v = raw(db, c.sql, c.codigo.toString().toUtf8(), texto); });
+        const double ms_raw = vq::bench::mejor_ms([&] { v = raw(db, c.sql, c.codigo.toString().toUtf8(), texto); });
         std::printf("%-10s %-24s %12.2f %12.2f %8.2f  %s (%.2f)\n", c.tabla, c.campo, ms, ms_raw, ms / ms_raw,
             qPrintable(valor), v);
     }

@@ -1,6 +1,9 @@
 #include "bench/generador_empresa.h"
 
+#include "core/estado.h"
+#include "core/mdlglobal.h"
 #include "platform/db/database.h"
+#include "platform/paths.h"
 #include "platform/settings.h"
 #include "schema/ficherosiniciales.h"
 #include "schema/registro.h"
@@ -70,7 +73,25 @@ QString genera_empresa(const QString& carpeta, const TamanoEmpresa& t)
     const QDate inicio(2024, 1, 1);
     const QStringList cabecera { QStringLiteral("Numero"), QStringLiteral("Fecha"), QStringLiteral("Moneda"),
         QStringLiteral("Cliente"), QStringLiteral("Caja"), QStringLiteral("Camarero"), QStringLiteral("Mesa"),
-        QStringLiteral("Cuenta"), QStringLiteral("Entrega"), QStringLiteral("Descuento PP") };
+        QStringLiteral("Cuenta"), QStringLiteral("Entrega"), QStringLiteral("Descuento PP"), QStringLiteral("Personas"),
+        QStringLiteral("Forma de Pago"), QStringLiteral("FormaPago1"), QStringLiteral("FormaPago2"),
+        QStringLiteral("Entrega2"), QStringLiteral("FormaPago3"), QStringLiteral("Entrega3") };
+    // Payment: six in ten in cash, two by card, one in cash and card, one in three parts.
+    const QString efectivo = QStringLiteral("Efectivo");
+    const QString visa = QStringLiteral("Visa");
+    auto pago = [&](int n) -> QVariantList {
+        switch (n % 10) {
+        case 6:
+        case 7:
+            return { visa, QVariant(), QVariant(), 0, QVariant(), 0 };
+        case 8:
+            return { efectivo, efectivo, visa, 5, QVariant(), 0 };
+        case 9:
+            return { efectivo, efectivo, visa, 3, QStringLiteral("Amex"), 2 };
+        default:
+            return { efectivo, QVariant(), QVariant(), 0, QVariant(), 0 };
+        }
+    };
     const QStringList linea { QStringLiteral("Numero"), QStringLiteral("Linea"), QStringLiteral("Articulo"),
         QStringLiteral("Cantidad"), QStringLiteral("Precio"), QStringLiteral("Descuento"), QStringLiteral("IVA"),
         QStringLiteral("RE"), QStringLiteral("Coste") };
@@ -79,8 +100,9 @@ QString genera_empresa(const QString& carpeta, const TamanoEmpresa& t)
         const int numero = caja * 100000 + n;
         const int cliente = n % 5 == 0 ? 1000 + 1 + int(azar.bounded(t.clientes)) : 0;
         inserta(*base, QStringLiteral("Cabecera Tickets de Venta"), cabecera,
-            { numero, inicio.addDays(n * 365 / t.tickets), 2, cliente, caja, 1 + int(azar.bounded(t.camareros)),
-                1 + int(azar.bounded(t.mesas)), false, 50, 0 });
+            QVariantList { numero, inicio.addDays(n * 365 / t.tickets), 2, cliente, caja,
+                1 + int(azar.bounded(t.camareros)), 1 + int(azar.bounded(t.mesas)), false, 50, 0, 1 + n % 4 }
+                + pago(n));
         for (int l = 1; l <= t.lineas_por_ticket; ++l) {
             const int articulo = 1 + int(azar.bounded(t.articulos));
             inserta(*base, QStringLiteral("Lineas Tickets de Venta"), linea,
@@ -128,6 +150,19 @@ QString genera_empresa(const QString& carpeta, const TamanoEmpresa& t)
     tx.commit();
     base->close();
     return ruta;
+}
+
+void abre_empresa_generada(const QString& carpeta, const QString& ruta)
+{
+    setProgramFolder(carpeta);
+    auto& e = estado();
+    e.BaseDatosEmpresa = abrir_base_datos(ruta, true);
+    e.MonedaPrincipal = 2;
+    e.RelacionMonedas = 166.386;
+    e.DecimalesEuros = 2;
+    e.DecimalesCantidades = 2;
+    e.DecimalesDescuento = 2;
+    e.DecimalesTotal = 2;
 }
 
 } // namespace vq::bench

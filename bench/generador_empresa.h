@@ -2,7 +2,8 @@
 // One realistic company folder for the benchmarks: the program's own first
 // start makes 01.MDB, USUARIOS.MDB and AGENDA.MDB, and the company file is
 // filled with families, articles, waiters, dining tables, tills, zones,
-// customers, tickets with their lines spread over months, sales invoices and
+// customers, tickets with their lines and payments (one to three methods)
+// spread over months, sales invoices and
 // delivery notes (some invoices carrying a note as a line), receipts, incomes
 // and expenses, sized by the arguments. The same seed gives the same file.
 
@@ -27,5 +28,10 @@ struct TamanoEmpresa {
 
 // Makes the folder (emptied first) and returns the path of its 01.MDB.
 QString genera_empresa(const QString& carpeta, const TamanoEmpresa& tamano = {});
+
+// Opens that company file read-only as the open company (estado()), its
+// program folder current, with euros as the main currency: two decimals for
+// euros, quantities, discounts and totals, 166.386 pesetas to the euro.
+void abre_empresa_generada(const QString& carpeta, const QString& ruta);
 
 } // namespace vq::bench

@@ -1,0 +1,127 @@
+// The figures of a till's closing on a company of 200,000 tickets (one to
+// three payment methods, four lines each) plus receipts, incomes and
+// expenses, against one hand-written SQLite aggregate of the same figures.
+// Prints both times, the ratio closing/raw (the aim: 2 or less, and well
+// under a second) and whether both give the same figures. Arguments: tickets
+// and lines per ticket (default 200000 4).
+
+#include "bench/generador_empresa.h"
+#include "bench/medida.h"
+#include "cashclosing/vistacierre.h"
+#include "core/estado.h"
+#include "core/mdlglobal.h"
+#include "platform/db/jetsql.h"
+#include "platform/paths.h"
+#include "platform/settings.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kRepeats = 3;
+
+// One row per payment part of each open, not parked ticket of till 1: its
+// method and amount; then the sums and counts by class, the diners and the
+// movement sums.
+const char* const kSql = R"SQL(
+WITH t AS (
+  SELECT M.Numero, M."Forma de Pago" AS f, M.FormaPago1 AS f1, M.FormaPago2 AS f2, M.FormaPago3 AS f3,
+         ROUND(M.Entrega, 2) AS e, ROUND(M.Entrega2, 2) AS e2, ROUND(M.Entrega3, 2) AS e3, M.Cuenta AS c,
+         M.Personas AS p,
+         ROUND(TOTAL(ROUND(L.Cantidad * ROUND(L.Precio, 2) * (1 - L.Descuento / 100.0), 4)), 2) AS total
+  FROM "Cabecera Tickets de Venta" M LEFT JOIN "Lineas Tickets de Venta" L ON L.Numero = M.Numero
+  WHERE M.Caja = 1 AND M.Facturado = 0 AND M.Aplazado = 0
+  GROUP BY M.Numero),
+partes AS (
+  SELECT CASE WHEN f = 'Facturado' THEN 'Pendiente' ELSE COALESCE(f, '') END AS m,
+         CASE WHEN c THEN e ELSE MIN(e, total) END AS a, total FROM t WHERE COALESCE(f2, '') = ''
+  UNION ALL
+  SELECT CASE WHEN COALESCE(f1, '') = 'Efectivo' THEN 'Efectivo' ELSE '*' END,
+         CASE WHEN c THEN total - e2 - (CASE WHEN COALESCE(f3, '') <> '' THEN e3 ELSE 0 END)
+              ELSE MIN(total - e2 - (CASE WHEN COALESCE(f3, '') <> '' THEN e3 ELSE 0 END), total) END, total
+  FROM t WHERE COALESCE(f2, '') <> ''
+  UNION ALL
+  SELECT CASE WHEN f2 = 'Efectivo' THEN 'Efectivo' ELSE '*' END, CASE WHEN c THEN e2 ELSE MIN(e2, total) END, total
+  FROM t WHERE COALESCE(f2, '') <> ''
+  UNION ALL
+  SELECT CASE WHEN f3 = 'Efectivo' THEN 'Efectivo' ELSE '*' END, CASE WHEN c THEN e3 ELSE MIN(e3, total) END, total
+  FROM t WHERE COALESCE(f3, '') <> '')
+SELECT TOTAL(CASE WHEN m = 'Efectivo' THEN a END), TOTAL(CASE WHEN m NOT IN ('Efectivo', 'Pendiente') THEN a END),
+       TOTAL(CASE WHEN m = 'Pendiente' THEN total END), SUM(m = 'Efectivo'), SUM(m NOT IN ('Efectivo', 'Pendiente')),
+       (SELECT TOTAL(p) FROM t),
+       (SELECT TOTAL(ROUND(Importe, 2)) FROM "Recibos de Clientes" WHERE Caja = 1 AND Historico = -1 AND Estado = 'Pagado'),
+       (SELECT TOTAL(ROUND(Importe, 2)) FROM Ingresos WHERE Caja = 1 AND Historico = -1),
+       (SELECT TOTAL(ROUND(Importe, 2)) FROM Gastos WHERE Caja = 1 AND Historico = -1)
+FROM partes
+)SQL";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    vq::bench::TamanoEmpresa tamano;
+    tamano.tickets = argc > 1 ? std::atoi(argv[1]) : 200000;
+    tamano.lineas_por_ticket = argc > 2 ? std::atoi(argv[2]) : 4;
+    tamano.cajas = 1; // one till takes every ticket
+    tamano.movimientos = 5000;
+
+    QTemporaryDir dir;
+    std::printf("Generando la empresa: %d tickets de %d lineas...\n", tamano.tickets, tamano.lineas_por_ticket);
+    const QString ruta = vq::bench::genera_empresa(dir.filePath(QStringLiteral("programa")), tamano);
+    vq::SettingsStore ajustes(dir.filePath(QStringLiteral("ajustes.ini")));
+    vq::setSettings(&ajustes);
+
+    vq::bench::abre_empresa_generada(dir.filePath(QStringLiteral("programa")), ruta);
+    auto& e = vq::estado();
+    e.PorcentajeIva = { 0, 4, 10, 21, 18 };
+
+    vq::caja::EntradaVistaCierre entrada;
+    entrada.caja = 1;
+    entrada.con_filas = false;
+    vq::caja::VistaCierre vista;
+    const double ms = vq::bench::mejor_ms([&] { vista = vq::caja::muestra_cierre_caja(entrada); }, kRepeats);
+
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    vq::db::registerJetFunctions(db);
+    std::array<double, 9> raw {};
+    const double ms_raw = vq::bench::mejor_ms([&] {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, kSql, -1, &st, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+            std::exit(1);
+        }
+        if (sqlite3_step(st) == SQLITE_ROW)
+            for (int i = 0; i < 9; ++i)
+                raw[size_t(i)] = sqlite3_column_double(st, i);
+        sqlite3_finalize(st);
+    }, kRepeats);
+    sqlite3_close(db);
+
+    const auto& f = vista.figuras;
+    const std::array<double, 9> nuestro { f.suma_efectivo.toDouble(), f.suma_tarjeta.toDouble(),
+        f.suma_pendientes.toDouble(), double(f.num_efectivo), double(f.num_tarjeta), double(f.personas),
+        f.sumas_movimientos[0].toDouble(), f.sumas_movimientos[1].toDouble(), f.sumas_movimientos[5].toDouble() };
+    const char* nombres[] = { "efectivo", "tarjeta", "pendientes", "n efectivo", "n tarjeta", "personas", "recibos",
+        "ingresos", "gastos" };
+    bool iguales = true;
+    for (size_t i = 0; i < nuestro.size(); ++i) {
+        const bool igual = std::llround(nuestro[i] * 100) == std::llround(raw[i] * 100);
+        iguales = iguales && igual;
+        std::printf("%-12s %16.2f %16.2f %s\n", nombres[i], nuestro[i], raw[i], igual ? "" : "DISTINTO");
+    }
+    std::printf("cierre %.1f ms, SQL %.1f ms, ratio %.2f, %s\n", ms, ms_raw, ms / ms_raw,
+        iguales ? "mismas cifras" : "CIFRAS DISTINTAS");
+    e.BaseDatosEmpresa.reset();
+    vq::setSettings(nullptr);
+    return iguales ? 0 : 1;
+}

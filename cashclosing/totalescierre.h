@@ -1,0 +1,96 @@
+#pragma once
+// The cash closing's own totals of one document: every price, quantity and
+// discount is first rounded to the decimals of its kind, the tax breakdown
+// keeps five slots whose free ones have the rate 0, lines at the rate 0 enter
+// no slot, a sixth rate is left out, and a ticket's base is its rounded net
+// divided by (1 + IVA / 100). The closing view asks it for the taxable bases
+// of the tickets paid with one method.
+//
+// Pure: works on a document already read (documents/totales.h) and returns
+// every result in a value; no database, no global slots.
+
+#include "documents/totales.h"
+#include "platform/currency.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace vq::caja {
+
+// The decimals of the kinds the closing totals round to.
+struct ReglasTotalesCierre {
+    documentos::ReglasRedondeo monedas; // kinds 1, 2, 4 and the main currency
+    int decimales_cantidades = 2; // kind 3
+
+    // A quantity to the decimals of kind 3.
+    double redondea_cantidad(double cantidad) const;
+};
+// The rules of the open company (estado()).
+ReglasTotalesCierre reglas_totales_cierre();
+
+struct SlotCierre {
+    double tipo = 0; // 0: a free slot
+    Currency base;
+    Currency cuota;
+};
+
+struct DesgloseCierre {
+    std::array<SlotCierre, documentos::kSlotsDesglose> iva {};
+    std::array<SlotCierre, documentos::kSlotsDesglose> re {};
+};
+
+struct TotalesCierre {
+    bool encontrado = false;
+    Currency imp_bruto;
+    Currency imp_dtoslin;
+    double por_dtopp = 0;
+    Currency imp_dtopp;
+    Currency imp_neto;
+    Currency imp_baseim;
+    Currency imp_gastos;
+    Currency imp_portes;
+    Currency imp_total;
+    Currency imp_comision;
+    Currency imp_iva;
+    Currency imp_re;
+    int moneda_documento = 0;
+    DesgloseCierre desglose;
+};
+
+struct OpcionesTotalesCierre {
+    // Slots left by earlier computations, which this document's bases join
+    // (nullptr: the slots start empty).
+    const DesgloseCierre* previo = nullptr;
+    // The document's first line counts in no total ("Total Destacado").
+    bool ticket_destacado = false;
+    // A line that stands for a whole delivery note adds that note's gross
+    // and line discounts; without a resolver such a line adds nothing.
+    documentos::ResolutorAlbaranes resolutor;
+};
+
+TotalesCierre calcula_documento_cierre_caja(
+    const documentos::DocumentoEntrada& documento, const ReglasTotalesCierre& reglas, const OpcionesTotalesCierre& opciones = {});
+
+// The rates of the five tax types and their surcharges that the figure names
+// are made of ("Base 21%", "RE 5,2%").
+struct TiposImpuesto {
+    std::array<double, 5> iva {};
+    std::array<double, 5> re {};
+};
+TiposImpuesto tipos_impuesto_empresa();
+// A rate as a figure name writes it: 21 gives "21", 5.5 gives "5,5".
+QString texto_tipo_impuesto(double tipo);
+
+// One named figure ("Suma Bruto", "Base 10%", "Total", "Total Destacado"...)
+// in the main currency, rounded to the decimals it is shown with (kind 5 for
+// "Total", the main currency's otherwise). Valid only while the main currency
+// is 1 or 2.
+struct FiguraCierre {
+    bool valida = false;
+    Currency valor;
+    QString texto; // formatea_valor of the value; "" when not valida
+};
+FiguraCierre dime_total_documento_cierre_caja(const TotalesCierre& totales, const QString& dato, const TiposImpuesto& tipos);
+
+} // namespace vq::caja
