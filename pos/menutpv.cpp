@@ -202,8 +202,10 @@ bool OrganizadorMenuTpv::escribe_celdas(const std::map<int, QString>& celdas)
         prepararComandosTpv();
         if (tras_apartar)
             tras_apartar();
+        QStringList faltan;
         for (const auto& [celda, comando] : celdas)
-            base.execute(kActualizaCeldaComando, { celda / 10, celda % 10, comando });
+            if (base.execute(kActualizaCeldaComando, { celda / 10, celda % 10, comando }) == 0)
+                faltan << comando;
         auto fuera = base.openCursor(QStringLiteral("SELECT [Comando] FROM [Comandos TPV] WHERE [Fila] < 1 OR "
                                                     "[Fila] > 9 OR [Columna] < 1 OR [Columna] > 2"));
         if (!fuera->eof()) {
@@ -216,6 +218,12 @@ bool OrganizadorMenuTpv::escribe_celdas(const std::map<int, QString>& celdas)
         }
         fuera.reset();
         t.commit();
+        // Commands the table lacks cannot be placed: the others are, and the
+        // user is told which are missing.
+        if (!faltan.isEmpty())
+            msgBox(texto_disposicion_danada(
+                       { QStringLiteral("faltan en la tabla: %1").arg(faltan.join(QStringLiteral(", "))) }),
+                MsgIcon::Exclamation);
         return true;
     } catch (const std::exception& e) {
         muestra_error(e);
