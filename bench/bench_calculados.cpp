@@ -4,6 +4,7 @@
 // less). Arguments: tickets and lines per ticket (default 20000 10).
 
 #include "bench/generador_empresa.h"
+#include "bench/medida.h"
 #include "documents/camposcalculados.h"
 #include "core/estado.h"
 #include "core/mdlglobal.h"
@@ -18,22 +19,12 @@
 #include <functional>
 #include <sqlite3.h>
 
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
 constexpr int kRepeats = 5;
 
-double mejor_ms(const std::function<void()>& f)
-{
-    double mejor = 1e300;
-    for (int i = 0; i < kRepeats; ++i) {
-        const auto t0 = Clock::now();
-        f();
-        mejor = std::min(mejor, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    return mejor;
-}
+double mejor_ms(const std::function<void()>& f) { return vq::bench::mejor_ms(kRepeats, f); }
 
 double raw(sqlite3* db, const char* sql, const QByteArray& clave, bool texto)
 {

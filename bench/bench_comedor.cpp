@@ -5,6 +5,7 @@
 // of the room, waiters (default 50000 100 200).
 
 #include "bench/generador_empresa.h"
+#include "bench/medida.h"
 #include "core/estado.h"
 #include "core/mdlglobal.h"
 #include "platform/db/jetsql.h"
@@ -15,28 +16,15 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <sqlite3.h>
-
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
 constexpr int kRepeats = 7;
 
-double mejor_ms(const std::function<void()>& f)
-{
-    double mejor = 1e300;
-    for (int i = 0; i < kRepeats; ++i) {
-        const auto t0 = Clock::now();
-        f();
-        mejor = std::min(mejor, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    return mejor;
-}
+double mejor_ms(const std::function<void()>& f) { return vq::bench::mejor_ms(kRepeats, f); }
 
 int filas(sqlite3* db, const char* sql)
 {
@@ -90,8 +78,9 @@ int main(int argc, char** argv)
     const double redibujo = mejor_ms([&] { mapa.TmrRecarga_Timer(); });
     const double redibujo_raw = mejor_ms([&] {
         filas(db, "SELECT Codigo, \"Archivo Imagen\", \"Archivo Imagen Ocupado\" FROM Mesas WHERE Salon = 1");
-        filas(db, "SELECT Mesa, Personas, Documento FROM \"Cabecera Tickets de Venta\" WHERE Aplazado = -1 "
-                  "ORDER BY Fecha DESC, Hora DESC, Numero DESC");
+        filas(db,
+            "SELECT Mesa, Personas, Documento FROM \"Cabecera Tickets de Venta\" WHERE Aplazado = -1 "
+            "ORDER BY Fecha DESC, Hora DESC, Numero DESC");
     });
     std::printf("%-34s %10.2f ms  raw %8.2f ms  ratio %6.2f  (objetivo < 50 ms; %d mesas dibujadas)\n",
         "redibujo del salon", redibujo, redibujo_raw, redibujo / redibujo_raw, int(mapa.dibujo().size()));
@@ -104,8 +93,9 @@ int main(int argc, char** argv)
         celdas = int(f.logica().celdas().size());
     });
     const double selector_raw = mejor_ms([&] {
-        filas(db, "SELECT DISTINCT C.Codigo, C.Nombre, C.\"Archivo Imagen\" FROM Camareros C JOIN \"Camareros a "
-                  "Turnos\" T ON C.Codigo = T.Camarero WHERE C.\"No Mostrar en Tickets\" = 0 AND T.Turno = 1");
+        filas(db,
+            "SELECT DISTINCT C.Codigo, C.Nombre, C.\"Archivo Imagen\" FROM Camareros C JOIN \"Camareros a "
+            "Turnos\" T ON C.Codigo = T.Camarero WHERE C.\"No Mostrar en Tickets\" = 0 AND T.Turno = 1");
     });
     std::printf("%-34s %10.2f ms  raw %8.2f ms  ratio %6.2f  (objetivo < 100 ms; %d celdas)\n",
         "carga del selector de camareros", selector, selector_raw, selector / selector_raw, celdas);

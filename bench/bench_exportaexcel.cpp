@@ -5,6 +5,7 @@
 // the export under 2 s, the combo under 50 ms).
 
 #include "bench/generador_empresa.h"
+#include "bench/medida.h"
 #include "core/estado.h"
 #include "core/exportaexcel.h"
 #include "core/mdlglobal.h"
@@ -23,20 +24,10 @@
 #include <sqlite3.h>
 #include <xlsxwriter.h>
 
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double mejor_ms(int veces, const std::function<void()>& f)
-{
-    double mejor = 1e300;
-    for (int i = 0; i < veces; ++i) {
-        const auto t0 = Clock::now();
-        f();
-        mejor = std::min(mejor, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    return mejor;
-}
+using vq::bench::mejor_ms;
 
 // The grid of a listing: a code, a name, a date, quantities and amounts.
 void llena_rejilla(QStandardItemModel& m, int filas)

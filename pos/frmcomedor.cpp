@@ -1,5 +1,7 @@
 #include "pos/frmcomedor.h"
 
+#include "pos/dialogotactil.h"
+
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/utilidades.h"
@@ -35,13 +37,7 @@ namespace {
     constexpr int kAnchoBotonSalon = 1725;
     constexpr int kAltoBotonSalon = 1215;
 
-    QFont fuente_comedor(bool negrita)
-    {
-        QFont f(QStringLiteral("MS Sans Serif"));
-        f.setPointSizeF(13.5);
-        f.setBold(negrita);
-        return f;
-    }
+    QFont fuente_comedor(bool negrita) { return fuente_tactil(13.5, negrita); }
 
     // An OLE colour; the system colours (high bit set) from the palette.
     QColor color_comedor(uint32_t ole, const QPalette& paleta, bool texto)
@@ -150,7 +146,8 @@ frmComedor::frmComedor(QWidget* parent)
     bloquear->setChecked(true);
     accion(QStringLiteral("resetear"), QStringLiteral("Resetear mesas"), {}, QStringLiteral("view-grid"));
     m_toolFichero->addSeparator();
-    accion(QStringLiteral("ayuda"), QStringLiteral("Ayuda"), QStringLiteral("Ayuda (F1)"), QStringLiteral("help-contents"));
+    accion(QStringLiteral("ayuda"), QStringLiteral("Ayuda"), QStringLiteral("Ayuda (F1)"),
+        QStringLiteral("help-contents"));
     accion(QStringLiteral("salir"), QStringLiteral("Salir"), QStringLiteral("Salir (Ctrl+S)"),
         QStringLiteral("application-exit"));
 

@@ -81,8 +81,8 @@ frmElegirCamarero::frmElegirCamarero(QWidget* parent)
     capas->addWidget(m_Label2, 0, 0, Qt::AlignHCenter);
     m_Label2->setMinimumWidth(600);
     columna->addWidget(lineas, 0, Qt::AlignHCenter);
-    m_Label1 = linea_verde(QStringLiteral("INTRODUZCA LA CLAVE Y SELECCIONE EL CAMARERO"), 9.75, this,
-        QStringLiteral("Label1"));
+    m_Label1 = linea_verde(
+        QStringLiteral("INTRODUZCA LA CLAVE Y SELECCIONE EL CAMARERO"), 9.75, this, QStringLiteral("Label1"));
     columna->addWidget(m_Label1, 0, Qt::AlignHCenter);
 
     m_pPin = new QWidget(this);
@@ -96,8 +96,8 @@ frmElegirCamarero::frmElegirCamarero(QWidget* parent)
     m_t->setStyleSheet(QStringLiteral("color: rgb(0, 255, 0); background-color: black;"));
     teclado->addWidget(m_t, 0, 0, 1, 3);
     m_btnNumero.resize(10);
-    const int posiciones[10][2] = { { 4, 0 }, { 3, 0 }, { 3, 1 }, { 3, 2 }, { 2, 0 }, { 2, 1 }, { 2, 2 }, { 1, 0 },
-        { 1, 1 }, { 1, 2 } };
+    const int posiciones[10][2]
+        = { { 4, 0 }, { 3, 0 }, { 3, 1 }, { 3, 2 }, { 2, 0 }, { 2, 1 }, { 2, 2 }, { 1, 0 }, { 1, 1 }, { 1, 2 } };
     for (int d = 0; d < 10; ++d) {
         auto* b = new QPushButton(QString::number(d), m_pPin);
         b->setObjectName(QStringLiteral("btnNumero_%1").arg(d));

@@ -1,5 +1,7 @@
 #include "pos/frmorganizarmenutpv.h"
 
+#include "pos/dialogotactil.h"
+
 #include "core/errores.h"
 #include "core/estado.h"
 #include "platform/db/database.h"
@@ -14,16 +16,10 @@
 namespace vq::pos {
 
 namespace {
-    QFont fuente_menu_tpv(double puntos)
-    {
-        QFont f(QStringLiteral("MS Sans Serif"));
-        f.setPointSizeF(puntos);
-        f.setBold(true);
-        return f;
-    }
+    QFont fuente_menu_tpv(double puntos) { return fuente_tactil(puntos, true); }
 
-    QPushButton* boton_accion_menu(QWidget* padre, const QString& nombre, const QString& texto, int arriba,
-        const QColor& fondo)
+    QPushButton* boton_accion_menu(
+        QWidget* padre, const QString& nombre, const QString& texto, int arriba, const QColor& fondo)
     {
         auto* b = new QPushButton(texto, padre);
         b->setObjectName(nombre);
@@ -113,8 +109,8 @@ frmOrganizarMenuTpv::frmOrganizarMenuTpv(QWidget* parent)
     m_chkVisible->setStyleSheet(QStringLiteral("QCheckBox { color: palette(highlight); }"));
     connect(m_chkVisible, &QCheckBox::clicked, this, [this] { chkVisible_Click(); });
 
-    m_cmdPosicion = boton_accion_menu(this, QStringLiteral("cmdPosicion"), QStringLiteral("Restablecer Posicion"), 5805,
-        QColor(255, 255, 128));
+    m_cmdPosicion = boton_accion_menu(
+        this, QStringLiteral("cmdPosicion"), QStringLiteral("Restablecer Posicion"), 5805, QColor(255, 255, 128));
     m_CmdRestablecer = boton_accion_menu(
         this, QStringLiteral("CmdRestablecer"), QStringLiteral("Restablecer Botones"), 7245, QColor(0, 192, 0));
     m_Command2 = boton_accion_menu(

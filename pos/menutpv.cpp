@@ -13,8 +13,8 @@
 namespace vq::pos {
 
 namespace {
-    const QString kConsultaComandosTpv = QStringLiteral(
-        "SELECT * From [Comandos TPV] ORDER BY [Comandos TPV].Fila, [Comandos TPV].Columna");
+    const QString kConsultaComandosTpv
+        = QStringLiteral("SELECT * From [Comandos TPV] ORDER BY [Comandos TPV].Fila, [Comandos TPV].Columna");
     const QString kActualizaCeldaComando
         = QStringLiteral("update [Comandos TPV] set [Fila] = ?, [Columna] = ? where [Comando] = ?");
 
@@ -172,7 +172,8 @@ void OrganizadorMenuTpv::marca_oculto(bool oculto)
     Boton& b = m_botones[m_seleccionado];
     if (b.comando == kComandoSalir || b.comando.isEmpty())
         return;
-    settings().save(kSeccionOpcionesTpv, clave_comando_oculto(b.comando), oculto ? QStringLiteral("1") : QStringLiteral("0"));
+    settings().save(
+        kSeccionOpcionesTpv, clave_comando_oculto(b.comando), oculto ? QStringLiteral("1") : QStringLiteral("0"));
     b.oculto = oculto;
 }
 

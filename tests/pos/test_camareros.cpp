@@ -40,8 +40,8 @@ protected:
             { codigo, nombre, oculto, contra.isEmpty() ? QVariant() : QVariant(contra),
                 imagen.isEmpty() ? QVariant() : QVariant(imagen), tarjeta.isEmpty() ? QVariant() : QVariant(tarjeta) });
         if (turno)
-            base->execute(
-                QStringLiteral("INSERT INTO [Camareros a Turnos] ([Camarero], [Turno]) VALUES (?, ?)"), { codigo, turno });
+            base->execute(QStringLiteral("INSERT INTO [Camareros a Turnos] ([Camarero], [Turno]) VALUES (?, ?)"),
+                { codigo, turno });
     }
     void camareros_del_turno(int n)
     {
@@ -165,7 +165,8 @@ TEST_F(Camareros, ElPinSeCompruebaSoloCuandoSePide)
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.que);
         env.windows().clear();
-        env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("SolicitarContraCamareros"), caso.ajuste);
+        env.settingsStore().save(
+            QStringLiteral("OpcionesTPV"), QStringLiteral("SolicitarContraCamareros"), caso.ajuste);
         ElegirCamarero e;
         e.carga_botones_camareros();
         ASSERT_EQ(e.celdas().size(), 3);

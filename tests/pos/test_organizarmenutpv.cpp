@@ -161,8 +161,8 @@ TEST_F(MenuTpv, GuardarExigeCadaCeldaConUnComandoDistinto)
         caso.prepara(o);
         env.windows().clear();
         EXPECT_EQ(o.guarda_posiciones(), caso.guarda);
-        EXPECT_EQ(env.windows().messages(),
-            QStringList { caso.guarda ? kMensajeProcesoCompletado : kMensajeCompleteMenu });
+        EXPECT_EQ(
+            env.windows().messages(), QStringList { caso.guarda ? kMensajeProcesoCompletado : kMensajeCompleteMenu });
         EXPECT_EQ(disposicion_guardada(*base), caso.guarda ? disposicion_girada() : disposicion_inicial());
         // Back to the default for the next case.
         env.windows().answerMessage(MsgResult::Ok);
