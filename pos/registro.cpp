@@ -3,7 +3,7 @@
 #include "forms/formularios.h"
 #include "pos/frmcomedor.h"
 #include "pos/frmelegircamarero.h"
-#include "pos/frmorganizarmenutpv.h"
+#include "pos/organizarmenutpv.h"
 #include "pos/frmpreguntacontrasena.h"
 
 namespace vq::pos {
@@ -15,7 +15,7 @@ void registra_modulo()
     });
     registra_formulario(QStringLiteral("frmComedor"), [] { return new frmComedor; });
     registra_formulario(QStringLiteral("frmElegirCamarero"), [] { return new frmElegirCamarero; });
-    registra_formulario(QStringLiteral("OrganizarMenuTpv"), [] { return new frmOrganizarMenuTpv; });
+    registra_formulario(QStringLiteral("OrganizarMenuTpv"), [] { return new OrganizarMenuTpv; });
 }
 
 } // namespace vq::pos

@@ -8,7 +8,7 @@
 #include "core/login.h"
 #include "forms/formularios.h"
 #include "pos/frmcomedor.h"
-#include "pos/frmorganizarmenutpv.h"
+#include "pos/organizarmenutpv.h"
 #include "pos/registro.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
@@ -75,7 +75,7 @@ TEST_F(VentanasPos, LaBarraAbreUnSoloEditorDeComandos)
 {
     w->toolAlquiler_ButtonClick(QStringLiteral("invitaciones"));
     w->toolAlquiler_ButtonClick(QStringLiteral("invitaciones"));
-    const auto editores = w->findChildren<pos::frmOrganizarMenuTpv*>();
+    const auto editores = w->findChildren<pos::OrganizarMenuTpv*>();
     ASSERT_EQ(editores.size(), 1);
     EXPECT_FALSE(editores[0]->isHidden());
     EXPECT_FALSE(editores[0]->isModal());

@@ -4,7 +4,7 @@
 #include "core/estado.h"
 #include "core/mdlglobal.h"
 #include "platform/db/cursor.h"
-#include "pos/frmorganizarmenutpv.h"
+#include "pos/organizarmenutpv.h"
 #include "pos/menutpv.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
@@ -351,13 +351,13 @@ class VentanaMenuTpv : public MenuTpv { };
 
 TEST_F(VentanaMenuTpv, ArrastrarAlCuadroYGuardarDesdeLaVentana)
 {
-    frmOrganizarMenuTpv f;
+    OrganizarMenuTpv f;
     f.show();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Organizar Menu TPV"));
     EXPECT_EQ(f.organizador().BotonSeleccionado(), 12) << "the first in the keyboard order";
     EXPECT_TRUE(f.chkVisible()->isEnabled());
     for (int n : celdas_rejilla())
-        EXPECT_EQ(f.Command1(n)->geometry(), frmOrganizarMenuTpv::aparcamiento(n)) << n;
+        EXPECT_EQ(f.Command1(n)->geometry(), OrganizarMenuTpv::aparcamiento(n)) << n;
 
     // Toggling right after opening hides the command parked at cell 12.
     f.chkVisible()->click();
@@ -373,14 +373,14 @@ TEST_F(VentanaMenuTpv, ArrastrarAlCuadroYGuardarDesdeLaVentana)
         const int destino = disposicion_girada().value(f.organizador().boton(n).comando);
         f.Command1_MouseDown(n);
         f.Command1_Arrastre(f.mapToGlobal(f.Cuadro(destino)->geometry().center()));
-        EXPECT_EQ(f.Command1(n)->geometry(), frmOrganizarMenuTpv::rect_celda(destino)) << n;
+        EXPECT_EQ(f.Command1(n)->geometry(), OrganizarMenuTpv::rect_celda(destino)) << n;
     }
     f.Command2_Click();
     EXPECT_EQ(disposicion_guardada(*base), disposicion_girada());
     EXPECT_EQ(env.windows().messages().last(), kMensajeProcesoCompletado);
 
     f.cmdPosicion_Click();
-    EXPECT_EQ(f.Command1(11)->geometry(), frmOrganizarMenuTpv::aparcamiento(11));
+    EXPECT_EQ(f.Command1(11)->geometry(), OrganizarMenuTpv::aparcamiento(11));
     env.windows().answerMessage(MsgResult::Ok);
     f.CmdRestablecer_Click();
     EXPECT_EQ(disposicion_guardada(*base), disposicion_inicial());

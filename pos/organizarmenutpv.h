@@ -17,13 +17,13 @@ class QFrame;
 
 namespace vq::pos {
 
-class frmOrganizarMenuTpv;
+class OrganizarMenuTpv;
 
 // A command button that can be dragged over the grid.
 class BotonComandoTpv : public QPushButton {
     Q_OBJECT
 public:
-    BotonComandoTpv(int numero, frmOrganizarMenuTpv* editor, QWidget* padre);
+    BotonComandoTpv(int numero, OrganizarMenuTpv* editor, QWidget* padre);
     int numero() const { return m_numero; }
 
 protected:
@@ -34,14 +34,14 @@ protected:
 
 private:
     int m_numero;
-    frmOrganizarMenuTpv* m_editor;
+    OrganizarMenuTpv* m_editor;
     bool m_arrastrando = false;
 };
 
-class frmOrganizarMenuTpv : public QWidget {
+class OrganizarMenuTpv : public QWidget {
     Q_OBJECT
 public:
-    explicit frmOrganizarMenuTpv(QWidget* parent = nullptr);
+    explicit OrganizarMenuTpv(QWidget* parent = nullptr);
 
     // Loads the stored arrangement and flags; every cell empty.
     void InicializarTodo();

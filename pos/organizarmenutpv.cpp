@@ -1,4 +1,4 @@
-#include "pos/frmorganizarmenutpv.h"
+#include "pos/organizarmenutpv.h"
 
 #include "pos/dialogotactil.h"
 
@@ -30,7 +30,7 @@ namespace {
     }
 } // namespace
 
-BotonComandoTpv::BotonComandoTpv(int numero, frmOrganizarMenuTpv* editor, QWidget* padre)
+BotonComandoTpv::BotonComandoTpv(int numero, OrganizarMenuTpv* editor, QWidget* padre)
     : QPushButton(padre)
     , m_numero(numero)
     , m_editor(editor)
@@ -64,21 +64,21 @@ void BotonComandoTpv::focusInEvent(QFocusEvent* e)
     m_editor->Command1_GotFocus(m_numero);
 }
 
-QRect frmOrganizarMenuTpv::rect_celda(int n)
+QRect OrganizarMenuTpv::rect_celda(int n)
 {
     const int fila = n / 10;
     const int columna = n % 10;
     return rectFromTwips(columna == 1 ? 135 : 1440, 180 + (fila - 1) * 1080, 1215, 1035);
 }
 
-QRect frmOrganizarMenuTpv::aparcamiento(int n)
+QRect OrganizarMenuTpv::aparcamiento(int n)
 {
     const int fila = n / 10;
     const int columna = n % 10;
     return rectFromTwips(columna == 1 ? 7020 : 8280, 180 + (fila - 1) * 1080, 1215, 1035);
 }
 
-frmOrganizarMenuTpv::frmOrganizarMenuTpv(QWidget* parent)
+OrganizarMenuTpv::OrganizarMenuTpv(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("OrganizarMenuTpv"));
@@ -132,7 +132,7 @@ frmOrganizarMenuTpv::frmOrganizarMenuTpv(QWidget* parent)
     InicializarTodo();
 }
 
-void frmOrganizarMenuTpv::showEvent(QShowEvent* e)
+void OrganizarMenuTpv::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     if (!m_mostrado) {
@@ -142,13 +142,13 @@ void frmOrganizarMenuTpv::showEvent(QShowEvent* e)
     }
 }
 
-void frmOrganizarMenuTpv::InicializarTodo()
+void OrganizarMenuTpv::InicializarTodo()
 {
     m_org.InicializarTodo();
     muestra_botones();
 }
 
-void frmOrganizarMenuTpv::prepararComandosTpv()
+void OrganizarMenuTpv::prepararComandosTpv()
 {
     try {
         db::Transaction t(base_empresa_abierta());
@@ -159,7 +159,7 @@ void frmOrganizarMenuTpv::prepararComandosTpv()
     }
 }
 
-void frmOrganizarMenuTpv::muestra_botones()
+void OrganizarMenuTpv::muestra_botones()
 {
     for (int n : celdas_rejilla()) {
         const OrganizadorMenuTpv::Boton& b = m_org.boton(n);
@@ -183,16 +183,16 @@ void frmOrganizarMenuTpv::muestra_botones()
     }
 }
 
-void frmOrganizarMenuTpv::Command1_MouseDown(int n) { Command1_GotFocus(n); }
+void OrganizarMenuTpv::Command1_MouseDown(int n) { Command1_GotFocus(n); }
 
-void frmOrganizarMenuTpv::Command1_GotFocus(int n)
+void OrganizarMenuTpv::Command1_GotFocus(int n)
 {
     const std::optional<bool> marca = m_org.selecciona(n);
     m_chkVisible->setEnabled(marca.has_value());
     m_chkVisible->setChecked(marca.value_or(false));
 }
 
-void frmOrganizarMenuTpv::Command1_Arrastre(const QPoint& global)
+void OrganizarMenuTpv::Command1_Arrastre(const QPoint& global)
 {
     const QPoint punto = mapFromGlobal(global);
     for (auto it = m_Cuadro.cbegin(); it != m_Cuadro.cend(); ++it)
@@ -202,27 +202,27 @@ void frmOrganizarMenuTpv::Command1_Arrastre(const QPoint& global)
         }
 }
 
-void frmOrganizarMenuTpv::Cuadro_DragOver(int celda)
+void OrganizarMenuTpv::Cuadro_DragOver(int celda)
 {
     m_org.arrastra_sobre_celda(celda);
     muestra_botones();
 }
 
-void frmOrganizarMenuTpv::chkVisible_Click()
+void OrganizarMenuTpv::chkVisible_Click()
 {
     m_org.marca_oculto(m_chkVisible->isChecked());
     muestra_botones();
 }
 
-void frmOrganizarMenuTpv::Command2_Click() { m_org.guarda_posiciones(); }
+void OrganizarMenuTpv::Command2_Click() { m_org.guarda_posiciones(); }
 
-void frmOrganizarMenuTpv::cmdPosicion_Click()
+void OrganizarMenuTpv::cmdPosicion_Click()
 {
     m_org.restablece_posicion();
     muestra_botones();
 }
 
-void frmOrganizarMenuTpv::CmdRestablecer_Click()
+void OrganizarMenuTpv::CmdRestablecer_Click()
 {
     if (m_org.restablece_botones())
         muestra_botones();
