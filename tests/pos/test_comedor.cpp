@@ -371,8 +371,13 @@ TEST_F(VentanaComedor, AbreConSusSalonesYElPrimeroDibujado)
     f->comSalon_Click(1);
     EXPECT_TRUE(f->optSalon(2)->isChecked());
     EXPECT_EQ(f->dibujo().size(), 1);
-    env.windows().answerMessage(MsgResult::Yes);
+    // Reloading reads the tables added since and shows the first room.
+    mesa(20, QStringLiteral("NUEVA"), kSalonTerraza, 6, 6, 2);
+    f->RecargarMesas();
+    EXPECT_TRUE(f->optSalon(1)->isChecked());
+    EXPECT_EQ(f->dibujo().size(), 5);
     f->close();
+    EXPECT_FALSE(f->isVisible());
 }
 
 TEST_F(VentanaComedor, EnModoEleccionUnaMesaCierraConSuCodigo)
