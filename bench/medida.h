@@ -1,5 +1,5 @@
 #pragma once
-// The best of several runs of a piece of work, in milliseconds: what every
+// The best of several runs of a measured step, in milliseconds: what every
 // benchmark prints against its raw baseline.
 
 #include <algorithm>
