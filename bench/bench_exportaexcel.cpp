@@ -5,6 +5,7 @@
 // the export under 2 s, the combo under 50 ms).
 
 #include "bench/generador_empresa.h"
+#include "bench/medida.h"
 #include "core/estado.h"
 #include "core/exportaexcel.h"
 #include "core/mdlglobal.h"
@@ -23,20 +24,10 @@
 #include <sqlite3.h>
 #include <xlsxwriter.h>
 
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double mejor_ms(int veces, const std::function<void()>& f)
-{
-    double mejor = 1e300;
-    for (int i = 0; i < veces; ++i) {
-        const auto t0 = Clock::now();
-        f();
-        mejor = std::min(mejor, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    return mejor;
-}
+using vq::bench::mejor_ms;
 
 // The grid of a listing: a code, a name, a date, quantities and amounts.
 void llena_rejilla(QStandardItemModel& m, int filas)
@@ -99,8 +90,8 @@ int main(int argc, char** argv)
     QStandardItemModel rejilla;
     llena_rejilla(rejilla, 20000);
     const QString xlsx = dir.filePath(QStringLiteral("rejilla.xlsx"));
-    const double nuestro = mejor_ms(3, [&] { vq::exporta_rejilla_excel(xlsx, rejilla); });
-    const double crudo = mejor_ms(3, [&] { exporta_crudo(dir.filePath(QStringLiteral("crudo.xlsx")), rejilla); });
+    const double nuestro = mejor_ms([&] { vq::exporta_rejilla_excel(xlsx, rejilla); }, 3);
+    const double crudo = mejor_ms([&] { exporta_crudo(dir.filePath(QStringLiteral("crudo.xlsx")), rejilla); }, 3);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::printf("Excel 20000x8: %.0f ms (libxlsxwriter directo %.0f ms), ratio %.2f, objetivo < 2000 ms\n", nuestro,
         crudo, nuestro / crudo);
@@ -115,16 +106,16 @@ int main(int argc, char** argv)
     sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
 
     QComboBox combo;
-    const double lleno = mejor_ms(10, [&] {
+    const double lleno = mejor_ms([&] {
         vq::llena_combo_tabla(&combo, QStringLiteral("Clientes"), QStringLiteral("Codigo"),
             QStringLiteral("Razon Social"), false, QString(), false, QString());
-    });
+    }, 10);
     const int filas = combo.count();
-    const double base = mejor_ms(10, [&] {
+    const double base = mejor_ms([&] {
         combo.clear();
         combo.addItems(combo_crudo(db));
         combo.setCurrentIndex(0);
-    });
+    }, 10);
     std::printf("Combo de %d clientes: %.1f ms (SQLite directo %.1f ms), ratio %.2f, objetivo < 50 ms\n", filas, lleno,
         base, lleno / base);
     sqlite3_close(db);

@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QDir>
 #include <QRandomGenerator>
+#include <algorithm>
 
 namespace vq::bench {
 
@@ -57,9 +58,21 @@ QString genera_empresa(const QString& carpeta, const TamanoEmpresa& t)
     for (int c = 1; c <= t.camareros; ++c)
         inserta(*base, QStringLiteral("Camareros"), { QStringLiteral("Codigo"), QStringLiteral("Nombre") },
             { c, QStringLiteral("Camarero %1").arg(c) });
-    for (int m = 1; m <= t.mesas; ++m)
-        inserta(*base, QStringLiteral("Mesas"), { QStringLiteral("Codigo"), QStringLiteral("Nombre") },
-            { m, QStringLiteral("Mesa %1").arg(m) });
+    for (int c = 1; c <= t.camareros; ++c)
+        inserta(*base, QStringLiteral("Camareros a Turnos"), { QStringLiteral("Camarero"), QStringLiteral("Turno") },
+            { c, 1 });
+    base->execute(QStringLiteral("DELETE FROM [Salones]"));
+    for (int s = 1; s <= t.salones; ++s)
+        inserta(*base, QStringLiteral("Salones"), { QStringLiteral("Codigo"), QStringLiteral("Nombre") },
+            { s, QStringLiteral("Salon %1").arg(s) });
+    for (int m = 1; m <= t.mesas; ++m) {
+        const int salon = 1 + (m - 1) % std::max(1, t.salones);
+        const int puesto = (m - 1) / std::max(1, t.salones);
+        inserta(*base, QStringLiteral("Mesas"),
+            { QStringLiteral("Codigo"), QStringLiteral("Nombre"), QStringLiteral("Salon"), QStringLiteral("Horizontal"),
+                QStringLiteral("Vertical"), QStringLiteral("Personas") },
+            { m, QStringLiteral("Mesa %1").arg(m), salon, puesto % 12, puesto / 12, 4 });
+    }
     for (int c = 1; c <= t.cajas; ++c)
         inserta(*base, QStringLiteral("Cajas"), { QStringLiteral("Codigo"), QStringLiteral("Nombre") },
             { c, QStringLiteral("Caja %1").arg(c) });
@@ -147,6 +160,11 @@ QString genera_empresa(const QString& carpeta, const TamanoEmpresa& t)
                 QStringLiteral("Caja") },
             { i, inicio.addDays(i % 365), 3.0 + i % 15, 2, caja });
     }
+    // The newest tickets are still open, parked on their tables.
+    for (int n = std::max(1, t.tickets - t.aplazados + 1); n <= t.tickets; ++n)
+        base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Aplazado] = -1, [Personas] = 2 WHERE "
+                                     "[Numero] = ?"),
+            { (1 + n % t.cajas) * 100000 + n });
     tx.commit();
     base->close();
     return ruta;

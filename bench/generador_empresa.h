@@ -1,9 +1,9 @@
 #pragma once
 // One realistic company folder for the benchmarks: the program's own first
 // start makes 01.MDB, USUARIOS.MDB and AGENDA.MDB, and the company file is
-// filled with families, articles, waiters, dining tables, tills, zones,
-// customers, tickets with their lines and payments (one to three methods)
-// spread over months, sales invoices and
+// filled with families, articles, waiters (all in shift 1), dining rooms and
+// their tables on a grid, tills, zones, customers, tickets with their lines
+// and payments (one to three methods) spread over months, sales invoices and
 // delivery notes (some invoices carrying a note as a line), receipts, incomes
 // and expenses, sized by the arguments. The same seed gives the same file.
 
@@ -24,6 +24,8 @@ struct TamanoEmpresa {
     int movimientos = 2000; // receipts, incomes and expenses each
     int facturas = 1000; // sales invoices, and as many delivery notes
     int lineas_por_factura = 5;
+    int salones = 3; // dining rooms; the tables are shared out among them
+    int aplazados = 40; // the newest tickets, parked on their tables
 };
 
 // Makes the folder (emptied first) and returns the path of its 01.MDB.

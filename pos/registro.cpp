@@ -1,6 +1,9 @@
 #include "pos/registro.h"
 
 #include "forms/formularios.h"
+#include "pos/frmcomedor.h"
+#include "pos/frmelegircamarero.h"
+#include "pos/organizarmenutpv.h"
 #include "pos/frmpreguntacontrasena.h"
 
 namespace vq::pos {
@@ -10,6 +13,9 @@ void registra_modulo()
     registra_pregunta([](const QString& pregunta, const QString& titulo, const QString& defecto) {
         return pide_respuesta(pregunta, titulo, defecto);
     });
+    registra_formulario(QStringLiteral("frmComedor"), [] { return new frmComedor; });
+    registra_formulario(QStringLiteral("frmElegirCamarero"), [] { return new frmElegirCamarero; });
+    registra_formulario(QStringLiteral("OrganizarMenuTpv"), [] { return new OrganizarMenuTpv; });
 }
 
 } // namespace vq::pos
