@@ -159,7 +159,7 @@ void frmFichaRegistro::construye()
     teclado->setObjectName(QStringLiteral("btnTeclado"));
     teclado->setCaption(QStringLiteral("Teclado"));
     teclado->setPicture(themeIcon(QStringLiteral("input-keyboard")).pixmap(24, 24));
-    teclado->setMinimumSize(twipsToPixels(1000), twipsToPixels(450));
+    teclado->setMinimumSize(twipsToPixels(1500), twipsToPixels(450));
     connect(teclado, &controls::BriskoButton::Click, this, [this] { m_logica->btnTeclado_Click(); });
     btnTeclado = teclado;
     m_general->addWidget(teclado, n + 50, 1, Qt::AlignLeft);
