@@ -86,6 +86,8 @@ namespace {
                 QStringLiteral("SELECT M.[Numero], M.[Fecha] ") + f.desde + QStringLiteral("WHERE ") + f.donde, f.valores);
             for (; !c->eof(); c->moveNext())
                 fechas.insert(int32_t(c->number(0)), c->value(1).toDate());
+            // One query at a time may read another company file.
+            c.reset();
             for (const documentos::TotalesDocumento& d : documentos::calcula_documentos(t.documento, f))
                 cada(fechas.value(d.numero), documentos::importe_total(d));
             return;
@@ -196,12 +198,14 @@ ResultadoEstadisticas calcula_estadisticas(const FiltroEstadisticas& filtro)
                     fd.valores);
                 if (!c->eof()) {
                     const QDate fecha = c->value(1).toDate();
+                    const QVariant numero = c->value(0);
+                    c.reset();
                     if (!fecha_ultima || fecha > *fecha_ultima) {
                         fecha_ultima = fecha;
                         r.filas[2].valores[0] = formatea_valor(fecha);
                         documentos::FiltroDocumentos una = fd;
                         una.donde = QStringLiteral("M.[Numero]=? ");
-                        una.valores = db::Params { c->value(0) };
+                        una.valores = db::Params { numero };
                         const auto docs = documentos::calcula_documentos(kFacturasVenta.documento, una);
                         const Currency total = docs.empty() ? Currency() : documentos::importe_total(docs.front());
                         r.importes[3] = total;
