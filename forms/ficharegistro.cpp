@@ -71,6 +71,10 @@ QStringList FichaRegistro::botones() const
             continue;
         if (b == u"buscar" && !m_desc.busca)
             continue;
+        if (m_desc.sin_lista
+            && (b == u"añadir" || b == u"eliminar" || b == u"primero" || b == u"anterior" || b == u"siguiente"
+                || b == u"ultimo" || b == u"buscar" || b == u"duplicar"))
+            continue;
         r << b;
     }
     return r;
@@ -595,7 +599,19 @@ bool FichaRegistro::guarda_registro()
             pasa_por_alto([&] { actualiza_item_lista(false, true); });
             m_modificado = false;
             grupo(2, false);
+            guardado();
             muestra_registro();
+            return true;
+        }
+        if (alta_propia()) {
+            if (!guarda_alta()) {
+                emit cambiado();
+                return false;
+            }
+            muestra_registro();
+            if (!AltaRapida.isEmpty())
+                emit pide_cierre();
+            emit cambiado();
             return true;
         }
         const QVariant codigo = valor_campo(0);
@@ -663,7 +679,10 @@ void FichaRegistro::nuevo_registro()
         return;
     if (!m_hayRegistros)
         habilita_controles(true);
-    limpia_todo();
+    if (m_desc.alta_conserva_valores)
+        limpia_otras_pestañas();
+    else
+        limpia_todo();
     m_rellenando = true;
     valores_nuevo();
     m_rellenando = false;
