@@ -7,6 +7,8 @@
 #include "forms/formularios.h"
 #include "forms/impresioninformes.h"
 #include "forms/mensajeestado.h"
+#include "core/sistema.h"
+#include "platform/settings.h"
 #include "platform/windowservices.h"
 
 #include <QAreaSeries>
@@ -118,6 +120,13 @@ void frmEmpresas::construye_general()
     chkLogo = new QCheckBox(QStringLiteral("Usar en Facturas"), logo);
     chkLogo->setObjectName(QStringLiteral("chkLogo"));
     l->addWidget(chkLogo);
+    // The demonstration video: a web page of the installation settings.
+    auto* video = new QPushButton(QStringLiteral("Vídeo de demostración"), logo);
+    video->setObjectName(QStringLiteral("btnVideo"));
+    const QString direccion = settings().get(QStringLiteral("Instalación"), QStringLiteral("DireccionVideo"));
+    video->setEnabled(!direccion.isEmpty());
+    connect(video, &QPushButton::clicked, this, [direccion] { abre_enlace_guardado(direccion); });
+    l->addWidget(video);
     l->addStretch();
     g->addWidget(logo, 0, 2, 8, 1, Qt::AlignTop);
     connect(abrir, &QPushButton::clicked, this, [this] { empresas().btnAbrir_Click(); });

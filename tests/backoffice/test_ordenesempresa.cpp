@@ -91,6 +91,17 @@ protected:
         cierra_base_usuarios();
     }
     QStringList mensajes() { return env.windows().messages(); }
+    // The windows of that name the commands create, noted in `abiertas`.
+    QList<QWidget*> abiertas;
+    void registra_abiertas(const QString& nombre)
+    {
+        registra_formulario(nombre, [this] {
+            auto* v = new QWidget;
+            abiertas << v;
+            return v;
+        });
+        w->actualiza_disponibles();
+    }
     QString flag(int numero)
     {
         auto base = db::Database::open(env.path(test::kEmpresa01));
@@ -132,13 +143,7 @@ TEST_F(Ordenes, SeleccionDeEmpresaCancelSigueYAceptarReiniciaTrasLaCopia)
 
 TEST_F(Ordenes, CrearNuevaEmpresaPideElDerechoYDaElPrimerCodigoLibre)
 {
-    QList<QWidget*> abiertas;
-    registra_formulario(QStringLiteral("frmEmpresas"), [&abiertas] {
-        auto* v = new QWidget;
-        abiertas << v;
-        return v;
-    });
-    w->actualiza_disponibles();
+    registra_abiertas(QStringLiteral("frmEmpresas"));
     estado().UsuarioActual = QStringLiteral("LUIS");
     w->mnuEmpCrearNueva_Click();
     EXPECT_EQ(mensajes(), QStringList { QStringLiteral("El usuario actual LUIS") + kSinAcceso });
@@ -259,13 +264,7 @@ TEST_F(Ordenes, CerrarTodasCierraOcultasYAbiertasPorOtras)
 
 TEST_F(Ordenes, ListadosPersonalizados)
 {
-    QList<QWidget*> abiertas;
-    registra_formulario(QStringLiteral("frmListados"), [&abiertas] {
-        auto* v = new QWidget;
-        abiertas << v;
-        return v;
-    });
-    w->actualiza_disponibles();
+    registra_abiertas(QStringLiteral("frmListados"));
     QDir(env.folder()).mkdir(QStringLiteral("listados"));
     const QString fichero = QDir(env.folder()).filePath(QStringLiteral("listados/ventas.ini"));
 
