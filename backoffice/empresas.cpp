@@ -87,6 +87,7 @@ DescripcionFicha LogicaEmpresas::descripcion_empresas()
     d.alta_conserva_valores = true;
     d.teclas_completas = true;
     d.teclado_clic = TecladoClic::SegunAjuste;
+    d.campos_teclado_numerico = { Codigo, Anyo };
     return d;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/windowservices.h"
 
 #include <QWidget>
+#include <algorithm>
 
 namespace vq {
 
@@ -245,9 +246,16 @@ void FichaRegistro::btnTeclado_Click()
         return;
     const int i = m_campoActivo;
     pasa_por_alto([&] {
-        QWidget* teclado = crea_formulario(QStringLiteral("frmTeclado"));
-        pon_entrada(teclado, EntradaVentana::modelo, 2);
-        teclado->setProperty("TextoInicial", m_textos[i]);
+        const bool numerico = std::find(m_desc.campos_teclado_numerico.begin(), m_desc.campos_teclado_numerico.end(), i)
+            != m_desc.campos_teclado_numerico.end();
+        QWidget* teclado = crea_formulario(numerico ? QStringLiteral("frmCantidadPrecio") : QStringLiteral("frmTeclado"));
+        if (numerico) {
+            pon_entrada(teclado, EntradaVentana::modelo, QStringLiteral("99"));
+            teclado->setProperty("etiNumero", m_textos[i]);
+        } else {
+            pon_entrada(teclado, EntradaVentana::modelo, 2);
+            teclado->setProperty("TextoInicial", m_textos[i]);
+        }
         muestra_modal(teclado);
         const bool eleccion = lee_salida(teclado, SalidaVentana::Eleccion).toBool();
         const QString resultado = lee_salida(teclado, SalidaVentana::Resultado1).toString();
@@ -262,7 +270,8 @@ void FichaRegistro::btnTeclado_Click()
 
 void FichaRegistro::sale_campo(int i)
 {
-    if (i != 0 || !m_añadiendo)
+    // A member that stores new records its own way has no row to find.
+    if (i != 0 || !m_añadiendo || alta_propia())
         return;
     pasa_por_alto([&] {
         const QString codigo = m_textos[0];

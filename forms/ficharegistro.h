@@ -94,6 +94,10 @@ struct DescripcionFicha {
     bool sin_lista = false;
     // A new record starts from the values shown rather than from empty boxes.
     bool alta_conserva_valores = false;
+    // Boxes the keyboard button edits on the numeric keypad
+    // ("frmCantidadPrecio", mode "99", its display etiNumero) rather than on
+    // the touch keyboard.
+    std::vector<int> campos_teclado_numerico;
 
     QString palabra(int n) const { return textos[size_t(n - 1)]; }
 };

@@ -4,6 +4,8 @@
 #include "backoffice/frmempresas.h"
 #include "core/consultas.h"
 #include "core/estado.h"
+#include "forms/entradas.h"
+#include "forms/formularios.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -262,4 +265,62 @@ TEST_F(Empresas, VentanaPestañasYTeclas)
     w->chkIncluir[1]->click();
     EXPECT_EQ(w->lvAcumulados->topLevelItemCount(), 0);
     delete w;
+}
+
+namespace {
+// The numeric keypad: notes what it was given and accepts "2031".
+class TecladoFalso : public QWidget {
+public:
+    TecladoFalso(QString& modo, QString& numero)
+        : modo(modo)
+        , numero(numero)
+    {
+    }
+    QString& modo;
+    QString& numero;
+
+protected:
+    void showEvent(QShowEvent*) override
+    {
+        modo = lee_entrada(this, EntradaVentana::modelo).toString();
+        numero = property("etiNumero").toString();
+        pon_salida(this, SalidaVentana::Eleccion, true);
+        pon_salida(this, SalidaVentana::Resultado1, QStringLiteral("2031"));
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
+};
+} // namespace
+
+// The code of the open company typed while a new one is entered does not
+// show the open company's row: the file decides, and it is taken.
+TEST_F(Empresas, CodigoDeLaEmpresaAbiertaAlCrearSeRechazaAlGuardar)
+{
+    LogicaEmpresas& f = abre(QStringLiteral("4"));
+    f.cambia_texto(C::Nombre, QStringLiteral("CAFE"));
+    f.cambia_texto(C::Codigo, QStringLiteral("1"));
+    f.sale_campo(C::Codigo);
+    EXPECT_TRUE(f.añadiendo());
+    EXPECT_EQ(f.texto(C::Nombre), u"CAFE");
+    EXPECT_FALSE(f.guarda_registro());
+    EXPECT_EQ(env.windows().messages().last(), u"Este código ya existe.");
+}
+
+TEST_F(Empresas, ElAnyoSeEscribeConElTecladoNumerico)
+{
+    int abiertos = 0;
+    QString modo, numero;
+    registra_formulario(QStringLiteral("frmCantidadPrecio"), [&] {
+        ++abiertos;
+        return new TecladoFalso(modo, numero);
+    });
+    LogicaEmpresas& f = abre();
+    f.btnTeclado_Click(); // no box had the focus yet: nothing opens
+    EXPECT_EQ(abiertos, 0);
+    f.entra_campo(C::Anyo);
+    f.btnTeclado_Click();
+    EXPECT_EQ(abiertos, 1);
+    EXPECT_EQ(modo, u"99");
+    EXPECT_EQ(numero, u"2020");
+    EXPECT_EQ(f.texto(C::Anyo), u"2031");
+    EXPECT_TRUE(f.modificado());
 }
