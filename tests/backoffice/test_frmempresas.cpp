@@ -6,6 +6,7 @@
 #include "core/estado.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
+#include "forms/impresioninformes.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
@@ -232,6 +233,12 @@ TEST_F(Empresas, ProvinciaSegunAjuste)
 // entered, and the keys of each tab act on it.
 TEST_F(Empresas, VentanaPestañasYTeclas)
 {
+    QList<PeticionLista> impresas;
+    int filas_impresas = 0;
+    instala_impresion_listas([&](QTreeWidget& lista, const PeticionLista& p) {
+        impresas << p;
+        filas_impresas = lista.topLevelItemCount();
+    });
     auto* w = new frmEmpresas;
     w->setAltaRapida(QStringLiteral("5"));
     w->logica().activa();
@@ -251,6 +258,14 @@ TEST_F(Empresas, VentanaPestañasYTeclas)
     EXPECT_EQ(w->lvEstadisticas->topLevelItemCount(), estado().ModoB ? 30 : 22);
     w->chkFecha->click(); // any filter change empties the list
     EXPECT_EQ(w->lvEstadisticas->topLevelItemCount(), 0);
+    QCoreApplication::sendEvent(w->lvEstadisticas, &f5);
+    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->lvEstadisticas, &f9);
+    ASSERT_EQ(impresas.size(), 1);
+    EXPECT_EQ(impresas[0].titulo, u"Estadísticas de la empresa : BAR");
+    EXPECT_TRUE(impresas[0].solo_seleccionadas);
+    EXPECT_EQ(impresas[0].subtitulo1, u"Desde 01-01-2020 Hasta 31-12-2030");
+    EXPECT_FALSE(impresas[0].con_datos_empresa);
 
     w->tabFichero->setCurrentIndex(2);
     QCoreApplication::sendEvent(w->lvAcumulados, &f5);
@@ -259,12 +274,20 @@ TEST_F(Empresas, VentanaPestañasYTeclas)
     QCoreApplication::sendEvent(w->lvAcumulados, &f3);
     EXPECT_TRUE(w->lvAcumulados->isHidden());
     EXPECT_FALSE(w->graAcumulados->isHidden());
+    // Printing while the chart shows prints the table.
+    QKeyEvent f8(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->graAcumulados, &f8);
+    ASSERT_EQ(impresas.size(), 2);
+    EXPECT_EQ(impresas[1].titulo, u"Acumulados de la empresa : BAR");
+    EXPECT_FALSE(impresas[1].solo_seleccionadas);
+    EXPECT_EQ(filas_impresas, w->lvAcumulados->topLevelItemCount());
     w->comAcumulados2->setCurrentIndex(3);
     w->comAcumulados2_Click();
     EXPECT_EQ(w->tipo_grafico_actual(), 7);
     w->chkIncluir[1]->click();
     EXPECT_EQ(w->lvAcumulados->topLevelItemCount(), 0);
     delete w;
+    instala_impresion_listas({});
 }
 
 namespace {
