@@ -83,13 +83,7 @@ int main(int argc, char** argv)
     vq::setProgramFolder(dir.filePath(QStringLiteral("programa")));
 
     auto& e = vq::estado();
-    e.BaseDatosEmpresa = vq::abrir_base_datos(ruta, true);
-    e.MonedaPrincipal = 2;
-    e.RelacionMonedas = 166.386;
-    e.DecimalesEuros = 2;
-    e.DecimalesCantidades = 2;
-    e.DecimalesDescuento = 2;
-    e.DecimalesTotal = 2;
+    vq::bench::abre_empresa_euros(ruta);
 
     sqlite3* db = nullptr;
     sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);

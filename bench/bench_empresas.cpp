@@ -66,13 +66,7 @@ int main(int argc, char** argv)
 
     auto& e = vq::estado();
     e.FicheroEmpresa = QStringLiteral("01.MDB");
-    e.BaseDatosEmpresa = vq::abrir_base_datos(ruta, true);
-    e.MonedaPrincipal = 2;
-    e.RelacionMonedas = 166.386;
-    e.DecimalesEuros = 2;
-    e.DecimalesCantidades = 2;
-    e.DecimalesDescuento = 2;
-    e.DecimalesTotal = 2;
+    vq::bench::abre_empresa_euros(ruta);
     e.CapturaErrores = true;
 
     const QDate hoy(2026, 12, 15); // 36 months from January 2024

@@ -28,4 +28,8 @@ struct TamanoEmpresa {
 // Makes the folder (emptied first) and returns the path of its 01.MDB.
 QString genera_empresa(const QString& carpeta, const TamanoEmpresa& tamano = {});
 
+// Opens the company file as the open company, with euros (two decimals) as
+// the main currency and 166.386 pesetas to the euro.
+void abre_empresa_euros(const QString& ruta);
+
 } // namespace vq::bench
