@@ -326,7 +326,11 @@ ResultadoAcumulados calcula_acumulados(bool otras_empresas, const QDate& hoy)
         r.filas << fila_suma << fila_media;
         r.importes << suma << media;
     } catch (const std::exception& e) {
-        r.mensaje = mensaje_fallo(QStringLiteral("No se han podido calcular los acumulados."), fichero, e);
+        const auto* v = dynamic_cast<const VqError*>(&e);
+        r.error = v ? v->numero() : err::Generic;
+        const QString detalle = v ? v->descripcion() : QString::fromLocal8Bit(e.what());
+        r.mensaje = detalle + QStringLiteral(" (empresa ") + (fichero.isEmpty() ? estado().FicheroEmpresa : fichero)
+            + QStringLiteral(")");
     }
     return r;
 }

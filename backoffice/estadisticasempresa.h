@@ -60,7 +60,10 @@ struct ResultadoAcumulados {
     QVector<FilaCifras> filas;
     // The kept amounts, row by row and column by column as the texts.
     QVector<QVector<Currency>> importes;
-    QString mensaje; // the error to show (empty: none)
+    // The error that stopped the computation, for the error box (empty
+    // mensaje: none); it names the company file that failed.
+    QString mensaje;
+    int error = 0;
 };
 
 // From the month of the earliest sales invoice (and sales note with ModoB)

@@ -2,6 +2,7 @@
 
 #include "backoffice/empresas.h"
 #include "backoffice/frmvenquor.h"
+#include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
 #include "forms/formularios.h"
@@ -9,6 +10,7 @@
 #include "forms/mensajeestado.h"
 #include "core/sistema.h"
 #include "platform/settings.h"
+#include "platform/error.h"
 #include "platform/windowservices.h"
 
 #include <QAreaSeries>
@@ -363,7 +365,7 @@ void frmEmpresas::calcula_acumulados_empresa()
     rellena(lvAcumulados, m_acumulados.filas);
     services().setBusy(false);
     if (!m_acumulados.mensaje.isEmpty()) {
-        msgBox(m_acumulados.mensaje);
+        muestra_error(VqError(m_acumulados.error, m_acumulados.mensaje));
         return;
     }
     comAcumulados1_Click();
