@@ -149,8 +149,9 @@ QString genera_empresa(const QString& carpeta, const TamanoEmpresa& t)
         const int caja = 1 + i % t.cajas;
         inserta(*base, QStringLiteral("Recibos de Clientes"),
             { QStringLiteral("Numero Recibo"), QStringLiteral("Moneda"), QStringLiteral("Importe"), QStringLiteral("Cliente"),
-                QStringLiteral("Caja"), QStringLiteral("Estado") },
-            { i, 2, 10.0 + i % 90, 1001 + i % t.clientes, caja, i % 4 ? QStringLiteral("Pagado") : QStringLiteral("Pendiente") });
+                QStringLiteral("Caja"), QStringLiteral("Estado"), QStringLiteral("Vencimiento") },
+            { i, 2, 10.0 + i % 90, 1001 + i % t.clientes, caja, i % 4 ? QStringLiteral("Pagado") : QStringLiteral("Pendiente"),
+                inicio.addDays(i % 365) });
         inserta(*base, QStringLiteral("Ingresos"),
             { QStringLiteral("Numero Ingreso"), QStringLiteral("Fecha"), QStringLiteral("Importe"), QStringLiteral("Moneda"),
                 QStringLiteral("Caja") },

@@ -31,6 +31,7 @@ namespace entradas_ventana {
         tabla, // the table listed, searched or modified
         tabla2, // the lines table of a document listing
         modelo, // the predefined listing or variant of the window
+        ficheropersonalizado, // a custom listing file: its full path
         tipo, // sales or purchases, customer or supplier
         CompraVenta,
         // The search dialog.

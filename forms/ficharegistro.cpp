@@ -18,6 +18,7 @@
 #include "platform/windowservices.h"
 
 #include <QWidget>
+#include <algorithm>
 
 namespace vq {
 
@@ -70,6 +71,10 @@ QStringList FichaRegistro::botones() const
         if (b == u"duplicar" && m_desc.duplicado == EstiloDuplicado::Ninguno)
             continue;
         if (b == u"buscar" && !m_desc.busca)
+            continue;
+        if (m_desc.sin_lista
+            && (b == u"añadir" || b == u"eliminar" || b == u"primero" || b == u"anterior" || b == u"siguiente"
+                || b == u"ultimo" || b == u"buscar" || b == u"duplicar"))
             continue;
         r << b;
     }
@@ -244,9 +249,16 @@ void FichaRegistro::btnTeclado_Click()
         return;
     const int i = m_campoActivo;
     pasa_por_alto([&] {
-        QWidget* teclado = crea_formulario(QStringLiteral("frmTeclado"));
-        pon_entrada(teclado, EntradaVentana::modelo, 2);
-        teclado->setProperty("TextoInicial", m_textos[i]);
+        const bool numerico = std::find(m_desc.campos_teclado_numerico.begin(), m_desc.campos_teclado_numerico.end(), i)
+            != m_desc.campos_teclado_numerico.end();
+        QWidget* teclado = crea_formulario(numerico ? QStringLiteral("frmCantidadPrecio") : QStringLiteral("frmTeclado"));
+        if (numerico) {
+            pon_entrada(teclado, EntradaVentana::modelo, QStringLiteral("99"));
+            teclado->setProperty("etiNumero", m_textos[i]);
+        } else {
+            pon_entrada(teclado, EntradaVentana::modelo, 2);
+            teclado->setProperty("TextoInicial", m_textos[i]);
+        }
         muestra_modal(teclado);
         const bool eleccion = lee_salida(teclado, SalidaVentana::Eleccion).toBool();
         const QString resultado = lee_salida(teclado, SalidaVentana::Resultado1).toString();
@@ -261,7 +273,8 @@ void FichaRegistro::btnTeclado_Click()
 
 void FichaRegistro::sale_campo(int i)
 {
-    if (i != 0 || !m_añadiendo)
+    // A member that stores new records its own way has no row to find.
+    if (i != 0 || !m_añadiendo || alta_propia())
         return;
     pasa_por_alto([&] {
         const QString codigo = m_textos[0];
@@ -598,7 +611,19 @@ bool FichaRegistro::guarda_registro()
             pasa_por_alto([&] { actualiza_item_lista(false, true); });
             m_modificado = false;
             grupo(2, false);
+            guardado();
             muestra_registro();
+            return true;
+        }
+        if (alta_propia()) {
+            if (!guarda_alta()) {
+                emit cambiado();
+                return false;
+            }
+            muestra_registro();
+            if (!AltaRapida.isEmpty())
+                emit pide_cierre();
+            emit cambiado();
             return true;
         }
         const QVariant codigo = valor_campo(0);
@@ -666,7 +691,10 @@ void FichaRegistro::nuevo_registro()
         return;
     if (!m_hayRegistros)
         habilita_controles(true);
-    limpia_todo();
+    if (m_desc.alta_conserva_valores)
+        limpia_otras_pestañas();
+    else
+        limpia_todo();
     m_rellenando = true;
     valores_nuevo();
     m_rellenando = false;

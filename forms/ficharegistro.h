@@ -89,6 +89,15 @@ struct DescripcionFicha {
     QString texto_codigo_existe = QStringLiteral("Este código ya existe.");
     bool propone_codigo = true; // a new record gets the next free code
     bool busca = true; // "buscar" button and Ctrl+B
+    // A table of one record: no list, no moves, no new or deleted records
+    // (the toolbar keeps save, cancel, reload, help and exit).
+    bool sin_lista = false;
+    // A new record starts from the values shown rather than from empty boxes.
+    bool alta_conserva_valores = false;
+    // Boxes the keyboard button edits on the numeric keypad
+    // ("frmCantidadPrecio", mode "99", its display etiNumero) rather than on
+    // the touch keyboard.
+    std::vector<int> campos_teclado_numerico;
 
     QString palabra(int n) const { return textos[size_t(n - 1)]; }
 };
@@ -184,6 +193,12 @@ protected:
     virtual bool comprueba_extras() { return true; }
     // Rows of other tables saved with the record, in its transaction.
     virtual void guarda_subfilas(db::Database&, const QVariant& /*codigo*/) {}
+    // A member that stores its new records its own way (not as a row of the
+    // table) answers true and does it in guarda_alta: true when stored.
+    virtual bool alta_propia() const { return false; }
+    virtual bool guarda_alta() { return false; }
+    // The changes of the shown record were stored.
+    virtual void guardado() {}
     // The value of a box as its column takes it.
     virtual QVariant valor_campo(int i) const;
     virtual QString muestra_valor(int i, const QVariant& valor) const;

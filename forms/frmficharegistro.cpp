@@ -103,7 +103,8 @@ void frmFichaRegistro::construye()
 
     auto* cuerpo = new QHBoxLayout;
     auto* izquierda = new QVBoxLayout;
-    izquierda->addWidget(new QLabel(QStringLiteral("Lista (F12)"), this));
+    auto* etiqueta_lista = new QLabel(QStringLiteral("Lista (F12)"), this);
+    izquierda->addWidget(etiqueta_lista);
     lvLista = new QTreeWidget(this);
     lvLista->setObjectName(QStringLiteral("lvLista"));
     lvLista->setRootIsDecorated(false);
@@ -127,6 +128,10 @@ void frmFichaRegistro::construye()
     });
     izquierda->addWidget(lvLista);
     cuerpo->addLayout(izquierda);
+    if (d.sin_lista) {
+        etiqueta_lista->hide();
+        lvLista->hide();
+    }
 
     auto* derecha = new QWidget(this);
     m_general = new QGridLayout(derecha);
@@ -237,6 +242,9 @@ void frmFichaRegistro::refresca()
 void frmFichaRegistro::ejecuta(const QString& clave)
 {
     FichaRegistro& l = *m_logica;
+    // A command whose button the form does not have does nothing.
+    if (!l.botones().contains(clave))
+        return;
     if (clave == u"guardar")
         l.guarda_registro();
     else if (clave == u"cancelar")
@@ -337,7 +345,7 @@ bool frmFichaRegistro::tecla(QObject* o, QKeyEvent* e)
         ejecuta(k == Qt::Key_Left ? QStringLiteral("primero") : QStringLiteral("ultimo"));
         return true;
     }
-    if (k == Qt::Key_F12) {
+    if (k == Qt::Key_F12 && !l.descripcion().sin_lista) {
         auto* w = qobject_cast<QWidget*>(o);
         if (w != lvLista && !lvLista->isAncestorOf(w))
             lvLista->setFocus();

@@ -137,6 +137,13 @@ public:
     // compacted copy there and leaves the original alone.
     static void compact(const QString& path, const QString& destination = QString());
 
+    // Reads a closed database file whole and checks its structure: "" when
+    // it is sound, else what is wrong. A file that is no database throws.
+    static QString integrityCheck(const QString& path);
+    // True when another connection (this program's or another terminal's)
+    // has the file open: it cannot be taken for this connection alone.
+    static bool inUse(const QString& path);
+
 private:
     Database() = default;
     std::shared_ptr<detail::Core> m_core;
