@@ -23,6 +23,7 @@ namespace entradas_ventana {
         // Documents, record forms and their editors.
         NombreDocumento, // the kind of document ("Facturas de Venta", "Gastos")
         CodigoBusqueda, // the record or document to show on opening
+        NumDocumento, // the stored version a history viewer shows (its ID)
         CajaActual, // the till of the ticket opened
         AltaRapida, // a quick-add form: the code typed in the box that asked for it
         CreandoAlta, // the window whose code box opened a quick-add form: that box's index

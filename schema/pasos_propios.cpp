@@ -33,7 +33,60 @@ namespace {
         transaccion.commit();
     }
 
+    // A text field at least `tamano` characters wide.
+    void ensancha_campo(db::Database& base, const QString& tabla, const QString& campo, int tamano)
+    {
+        const db::TableDef def = base.tableDef(tabla);
+        const db::FieldDef* f = def.field(campo);
+        if (!f || f->type != db::FieldType::Text || f->size >= tamano)
+            return;
+        db::FieldDef nuevo = *f;
+        nuevo.size = tamano;
+        base.alterField(tabla, campo, nuevo);
+    }
+
+    // The audit trails: the log's reference as wide as a ticket line's
+    // article, the history's notes as wide as the invoices', the two line
+    // columns the first version of the history table lacked; and the three
+    // tables take rows but let none be changed or deleted.
+    void actualiza_historicos_solo_anadir(ContextoPaso& c)
+    {
+        db::Database& base = c.base();
+        db::Transaction transaccion(base);
+        const QString log = QStringLiteral("Logusuarios");
+        const QString cabecera = QStringLiteral("Historico_Cabecera");
+        const QString lineas = QStringLiteral("Historico_Lineas");
+        if (base.tableExists(log)) {
+            ensancha_campo(base, log, QStringLiteral("Referencia"), 40);
+            base.setAppendOnly(log);
+        }
+        if (base.tableExists(cabecera)) {
+            ensancha_campo(base, cabecera, QStringLiteral("Notas"), 250);
+            base.setAppendOnly(cabecera);
+        }
+        if (base.tableExists(lineas)) {
+            if (!base.fieldExists(lineas, QStringLiteral("Caducidad")))
+                base.addField(lineas, db::FieldDef(QStringLiteral("Caducidad"), db::FieldType::Date));
+            if (!base.fieldExists(lineas, QStringLiteral("BeneficioVenta")))
+                base.addField(lineas, db::FieldDef(QStringLiteral("BeneficioVenta"), db::FieldType::Single));
+            base.setAppendOnly(lineas);
+        }
+        transaccion.commit();
+    }
+
 } // namespace
+
+PasoActualizacion paso_historicos_solo_anadir()
+{
+    PasoActualizacion p;
+    p.orden = 40;
+    p.procedimiento = QStringLiteral("actualiza_historicos_solo_anadir");
+    p.nombre_log = kPasoHistoricosSoloAnadir;
+    p.marco = Marco::CajaError;
+    p.tras_guarda = true;
+    p.ejecuta = actualiza_historicos_solo_anadir;
+    return p;
+}
 
 PasoActualizacion paso_si_no_sin_nulos()
 {
@@ -47,6 +100,10 @@ PasoActualizacion paso_si_no_sin_nulos()
     return p;
 }
 
-void registra_pasos_propios() { registra_paso(paso_si_no_sin_nulos()); }
+void registra_pasos_propios()
+{
+    registra_paso(paso_si_no_sin_nulos());
+    registra_paso(paso_historicos_solo_anadir());
+}
 
 } // namespace vq::schema
