@@ -1,9 +1,7 @@
 #include "audit/controllog.h"
 
-#include "audit/textoscolumnas.h"
 #include "core/estado.h"
 #include "platform/db/database.h"
-#include "platform/error.h"
 #include "platform/vbruntime.h"
 
 #include <QDate>
@@ -32,19 +30,17 @@ QString nombre_operacion_log(int64_t codigo)
 void registra_log_usuario(int Operacion, int32_t Camarero, int32_t Ticket, const QString& Referencia,
     const QString& Descripcion, int32_t Cantidad, Currency pvp, Currency Modificado, Currency Total)
 {
-    db::Database& base = base_empresa_abierta();
-    const QString tabla = QStringLiteral("Logusuarios");
-    const db::TableDef def = base.tableDef(tabla);
-    comprueba_textos(def, { { QStringLiteral("Referencia"), Referencia }, { QStringLiteral("Descripcion"), Descripcion } });
-
+    // One statement: it lands whole or not at all, inside the caller's
+    // transaction when one is open (and goes with it), committed on its own
+    // otherwise. A text longer than its column is refused by the file before
+    // the row is written.
     const QTime ahora = QTime::currentTime();
-    db::Transaction transaccion(base);
-    base.execute(QStringLiteral("INSERT INTO Logusuarios (fecha, Hora, Operacion, Camarero, Ticket, Referencia, "
-                                "Descripcion, Cantidad, pvp, Modificado, Total) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+    base_empresa_abierta().execute(
+        QStringLiteral("INSERT INTO Logusuarios (fecha, Hora, Operacion, Camarero, Ticket, Referencia, Descripcion, "
+                       "Cantidad, pvp, Modificado, Total) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         { QDate::currentDate(), QTime(ahora.hour(), ahora.minute(), ahora.second()), Operacion, Camarero, Ticket,
             Referencia, Descripcion, Cantidad, QVariant::fromValue(pvp), QVariant::fromValue(Modificado),
             QVariant::fromValue(Total) });
-    transaccion.commit();
 }
 
 int32_t cantidad_log(const QString& texto)

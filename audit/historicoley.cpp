@@ -1,6 +1,5 @@
 #include "audit/historicoley.h"
 
-#include "audit/textoscolumnas.h"
 #include "core/estado.h"
 #include "documents/documentos.h"
 #include "platform/db/database.h"
@@ -31,28 +30,6 @@ namespace {
     constexpr const char* kCamposLinea[] = { "Numero", "Linea", "Descripcion", "Articulo", "Coste", "Talla", "Color",
         "Cantidad", "Precio", "Descuento", "IVA", "RE" };
 
-    QString sql_insercion(const QString& tabla, const QStringList& columnas)
-    {
-        QStringList marcas;
-        QStringList nombres;
-        for (const QString& c : columnas) {
-            nombres << QLatin1Char('[') + c + QLatin1Char(']');
-            marcas << QStringLiteral("?");
-        }
-        return QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
-            .arg(tabla, nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
-    }
-
-    // The text values of a row bound for the history table, for the length check.
-    QList<QPair<QString, QString>> textos(const QStringList& columnas, const QVariantList& valores)
-    {
-        QList<QPair<QString, QString>> out;
-        for (int i = 0; i < columnas.size(); ++i)
-            if (valores[i].metaType().id() == QMetaType::QString)
-                out.append({ columnas[i], valores[i].toString() });
-        return out;
-    }
-
 } // namespace
 
 const QStringList& tipos_historico_documentos()
@@ -70,60 +47,58 @@ int32_t guarda_historico_documento(int32_t numero, const QString& tipo, const QS
             QStringLiteral("Los documentos de tipo '%1' no guardan histórico de versiones").arg(tipo));
     db::Database& base = base_empresa_abierta();
     // The names come from the fixed list, and must name tables of this file.
-    const db::TableDef cabecera = base.tableDef(QStringLiteral("Cabecera ") + tipo);
-    const db::TableDef lineas = base.tableDef(QStringLiteral("Lineas ") + tipo);
-    const db::TableDef historico = base.tableDef(QStringLiteral("Historico_Cabecera"));
-    const db::TableDef historico_lineas = base.tableDef(QStringLiteral("Historico_Lineas"));
+    const QString cabecera = QStringLiteral("Cabecera ") + tipo;
+    const QString lineas = QStringLiteral("Lineas ") + tipo;
+    for (const QString& t : { cabecera, lineas })
+        if (!base.tableExists(t))
+            throw VqError(err::TableNotFound, QStringLiteral("No se encuentra la tabla '%1'").arg(t));
     // The test of a sales kind the history has always made: only the others
     // fill SuDocumento, and only from a header that has the column.
     const bool de_venta = tipo.contains(QStringLiteral("Venta")) || tipo == QStringLiteral("Facturas ProForma");
+    const bool su_documento = !de_venta && base.fieldExists(cabecera, QStringLiteral("SuDocumento"));
 
-    auto rs = base.openRecordset(QStringLiteral("SELECT * FROM [%1] WHERE Numero = ?").arg(cabecera.name),
-        db::RecordsetType::Snapshot, { numero });
-    if (rs->eof())
+    // The total as the document shows it, from the header and lines just written.
+    const documentos::TotalesDocumento totales = documentos::calcula_documento(numero, tipo);
+    if (!totales.encontrado)
         throw VqError(err::NoCurrentRecord,
             QStringLiteral("No existe el documento %1 de %2: no se puede guardar su histórico").arg(numero).arg(tipo));
-
-    const documentos::TotalesDocumento totales = documentos::calcula_documento(numero, tipo);
     QStringList columnas { QStringLiteral("TipoDocumento"), QStringLiteral("Usuario"), QStringLiteral("accion"),
         QStringLiteral("FechaMod"), QStringLiteral("TotalDocumento") };
-    const QDateTime ahora = QDateTime::currentDateTime();
-    QVariantList valores { tipo, estado().UsuarioActual, accion,
-        QDateTime(ahora.date(), QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second())),
-        QVariant::fromValue(Currency::fromDouble(documentos::valor_total(totales))) };
+    QStringList origen(columnas.size(), QStringLiteral("?"));
     for (const CampoCopiado& c : kCamposCabecera) {
-        const QString origen = QString::fromLatin1(c.documento);
-        if (origen == QLatin1String("SuDocumento") && (de_venta || !cabecera.field(origen)))
+        if (!su_documento && qstrcmp(c.documento, "SuDocumento") == 0)
             continue;
-        columnas << QString::fromLatin1(c.historico);
-        valores << rs->value(origen);
+        columnas << QLatin1Char('[') + QString::fromLatin1(c.historico) + QLatin1Char(']');
+        origen << QLatin1Char('[') + QString::fromLatin1(c.documento) + QLatin1Char(']');
     }
-    rs->close();
-    comprueba_textos(historico, textos(columnas, valores));
+    const QDateTime ahora = QDateTime::currentDateTime();
+    const QVariantList valores { tipo, estado().UsuarioActual, accion,
+        QDateTime(ahora.date(), QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second())),
+        QVariant::fromValue(Currency::fromDouble(documentos::valor_total(totales))), numero };
 
     QStringList columnas_linea { QStringLiteral("ID") };
-    for (const char* c : kCamposLinea)
+    QStringList origen_linea;
+    for (const char* c : kCamposLinea) {
         columnas_linea << QString::fromLatin1(c);
-    QList<QVariantList> filas;
-    auto rl = base.openRecordset(QStringLiteral("SELECT * FROM [%1] WHERE Numero = ?").arg(lineas.name),
-        db::RecordsetType::Snapshot, { numero });
-    for (; !rl->eof(); rl->moveNext()) {
-        QVariantList fila { QVariant() };
-        for (const char* c : kCamposLinea)
-            fila << rl->value(QString::fromLatin1(c));
-        comprueba_textos(historico_lineas, textos(columnas_linea, fila));
-        filas << fila;
+        origen_linea << QString::fromLatin1(c);
     }
-    rl->close();
 
+    // Everything in one savepoint of the caller's transaction (or a
+    // transaction of its own): a refused value leaves no part of the version.
+    // The file refuses a text longer than its history column.
     db::Transaction transaccion(base);
-    base.execute(sql_insercion(historico.name, columnas), valores);
+    // Values go over as stored (a Null stays Null); the file converts each to
+    // its history column.
+    if (base.execute(QStringLiteral("INSERT INTO Historico_Cabecera (%1) SELECT TOP 1 %2 FROM [%3] WHERE Numero = ?")
+                         .arg(columnas.join(QStringLiteral(", ")), origen.join(QStringLiteral(", ")), cabecera),
+            valores)
+        != 1)
+        throw VqError(err::NoCurrentRecord,
+            QStringLiteral("No existe el documento %1 de %2: no se puede guardar su histórico").arg(numero).arg(tipo));
     const auto id = int32_t(base.lastInsertId());
-    const QString insercion = sql_insercion(historico_lineas.name, columnas_linea);
-    for (QVariantList& fila : filas) {
-        fila[0] = id;
-        base.execute(insercion, fila);
-    }
+    base.execute(QStringLiteral("INSERT INTO Historico_Lineas (ID, %1) SELECT ?, %1 FROM [%2] WHERE Numero = ?")
+                     .arg(origen_linea.join(QStringLiteral(", ")), lineas),
+        { id, numero });
     transaccion.commit();
     return id;
 }
