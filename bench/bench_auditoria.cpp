@@ -11,6 +11,7 @@
 #include "core/estado.h"
 #include "documents/documentos.h"
 #include "core/mdlglobal.h"
+#include "bench/crudo.h"
 #include "platform/context.h"
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
@@ -28,7 +29,6 @@
 #include <sqlite3.h>
 
 using namespace vq;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -37,30 +37,9 @@ constexpr int kCopias = 100;
 constexpr int kFilasMes = 50000;
 constexpr int kRondas = 5;
 
-double best(int veces, const std::function<void()>& f)
-{
-    double b = 1e9;
-    for (int i = 0; i < veces; ++i) {
-        const auto t0 = Clock::now();
-        f();
-        b = std::min(b, std::chrono::duration<double>(Clock::now() - t0).count());
-    }
-    return b;
-}
-
 void report(const char* what, double ours, double raw)
 {
     std::printf("%-48s ours %9.4f ms   raw %9.4f ms   ratio %.2f\n", what, ours * 1e3, raw * 1e3, ours / raw);
-}
-
-sqlite3* abre_crudo(const QString& ruta)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    sqlite3_busy_timeout(db, 5000);
-    db::registerJetFunctions(db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    return db;
 }
 
 void crudo(sqlite3* db, const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
@@ -102,10 +81,10 @@ int main(int argc, char** argv)
                 { c, QStringLiteral("Camarero %1").arg(c) });
         t.commit();
     }
-    sqlite3* raw = abre_crudo(fichero);
+    sqlite3* raw = bench::abre_crudo(fichero);
 
     // (1) Log rows inside the caller's open transaction.
-    const double logNuestro = best(kRondas, [&] {
+    const double logNuestro = bench::mejor(kRondas, [&] {
         db::Transaction t(base);
         for (int i = 0; i < kFilasLog; ++i)
             auditoria::registra_log_usuario(2, 1 + i % 50, 1200000 + i, QStringLiteral("ART1"),
@@ -118,7 +97,7 @@ int main(int argc, char** argv)
         "INSERT INTO Logusuarios (fecha, Hora, Operacion, Camarero, Ticket, Referencia, Descripcion, Cantidad, pvp, "
         "Modificado, Total) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         -1, &ins, nullptr);
-    const double logCrudo = best(kRondas, [&] {
+    const double logCrudo = bench::mejor(kRondas, [&] {
         crudo(raw, "BEGIN");
         for (int i = 0; i < kFilasLog; ++i) {
             sqlite3_bind_double(ins, 1, toOleDate(QDate::currentDate()));
@@ -141,13 +120,13 @@ int main(int argc, char** argv)
     sqlite3_finalize(ins);
 
     // (2) The copy of the invoice inside the editor's transaction.
-    const double copiaNuestra = best(kRondas, [&] {
+    const double copiaNuestra = bench::mejor(kRondas, [&] {
         db::Transaction t(base);
         for (int i = 0; i < kCopias; ++i)
             auditoria::guarda_historico_documento(1, QStringLiteral("Facturas de Venta"), auditoria::kAccionModificacion);
         t.rollback();
     }) / kCopias;
-    const double soloTotal = best(kRondas, [&] {
+    const double soloTotal = bench::mejor(kRondas, [&] {
         for (int i = 0; i < kCopias; ++i)
             documentos::calcula_documento(1, QStringLiteral("Facturas de Venta"));
     }) / kCopias;
@@ -162,7 +141,7 @@ int main(int argc, char** argv)
         "INSERT INTO Historico_Lineas (ID, Numero, Linea, Descripcion, Articulo, Cantidad, Precio, IVA) VALUES (?, 1, "
         "?, ?, ?, ?, ?, 21)",
         -1, &lin, nullptr);
-    const double copiaCruda = best(kRondas, [&] {
+    const double copiaCruda = bench::mejor(kRondas, [&] {
         crudo(raw, "BEGIN");
         for (int i = 0; i < kCopias; ++i) {
             sqlite3_bind_double(cab, 1, toOleDate(QDateTime::currentDateTime()));
@@ -206,7 +185,7 @@ int main(int argc, char** argv)
     filtro.desde = QDate(2024, 3, 1);
     filtro.hasta = QDate(2024, 3, 31);
     int filas = 0;
-    const double mes = best(kRondas, [&] { filas = int(auditoria::consulta_historico_log(filtro).filas.size()); });
+    const double mes = bench::mejor(kRondas, [&] { filas = int(auditoria::consulta_historico_log(filtro).filas.size()); });
 
     std::printf("Audit trails against raw SQLite\n");
     report("log row inside an open transaction", logNuestro, logCrudo);

@@ -76,28 +76,32 @@ namespace {
 
 } // namespace
 
-PasoActualizacion paso_historicos_solo_anadir()
-{
-    PasoActualizacion p;
-    p.orden = 40;
-    p.procedimiento = QStringLiteral("actualiza_historicos_solo_anadir");
-    p.nombre_log = kPasoHistoricosSoloAnadir;
-    p.marco = Marco::CajaError;
-    p.tras_guarda = true;
-    p.ejecuta = actualiza_historicos_solo_anadir;
-    return p;
-}
+namespace {
+
+    PasoActualizacion paso_propio(int orden, const char* procedimiento, const QString& nombre_log,
+        std::function<void(ContextoPaso&)> ejecuta)
+    {
+        PasoActualizacion p;
+        p.orden = orden;
+        p.procedimiento = QString::fromLatin1(procedimiento);
+        p.nombre_log = nombre_log;
+        p.marco = Marco::CajaError;
+        p.tras_guarda = true;
+        p.ejecuta = std::move(ejecuta);
+        return p;
+    }
+
+} // namespace
 
 PasoActualizacion paso_si_no_sin_nulos()
 {
-    PasoActualizacion p;
-    p.orden = 39;
-    p.procedimiento = QStringLiteral("actualiza_si_no_nulos");
-    p.nombre_log = kPasoSiNoSinNulos;
-    p.marco = Marco::CajaError;
-    p.tras_guarda = true;
-    p.ejecuta = actualiza_si_no_nulos;
-    return p;
+    return paso_propio(39, "actualiza_si_no_nulos", kPasoSiNoSinNulos, actualiza_si_no_nulos);
+}
+
+PasoActualizacion paso_historicos_solo_anadir()
+{
+    return paso_propio(
+        40, "actualiza_historicos_solo_anadir", kPasoHistoricosSoloAnadir, actualiza_historicos_solo_anadir);
 }
 
 void registra_pasos_propios()
