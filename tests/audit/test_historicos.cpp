@@ -81,7 +81,7 @@ TEST_F(Historicos, LogViewerListsTheMonthOrderedWithItsTotal)
 {
     log(hoy, QTime(10, 0), 2, 1, 1200002, 0.1, 0.35);
     log(hoy, QTime(9, 0), 6, 0, 0, 0); // a drawer opened at shift start: waiter 0
-    log(primero, QTime(23, 0), 2, 2, 1200002, 0.2);
+    log(primero, QTime(7, 0), 2, 2, 1200002, 0.2);
     log(hoy, QTime(11, 0), 5, 1, 1200001, 0); // "Abrir Cajon" under "Varios"
     log(primero.addDays(-1), QTime(12, 0), 1, 1, 1200003, 50); // last month
 
@@ -165,6 +165,8 @@ TEST_F(Historicos, DocumentHistoryListsVersionsNewestFirst)
     version(QStringLiteral("Albaranes de Venta"), 5, QDateTime(fin, QTime(23, 59, 59)), 9);
     version(QStringLiteral("Facturas de Venta"), 5, QDateTime(fin.addDays(1), QTime(0, 0)), 7);
     version(QStringLiteral("Facturas de Venta"), 6, QDateTime(primero, QTime(9, 0)), 7);
+    AjustesPrinterFlex impreso;
+    instala_impresion_rejillas([&](QTableWidget&, const AjustesPrinterFlex& a) { impreso = a; });
 
     FrmHistoricoLey f;
     EXPECT_EQ(f.cmbtipo->itemText(0), QStringLiteral("Todos"));
@@ -202,6 +204,10 @@ TEST_F(Historicos, DocumentHistoryListsVersionsNewestFirst)
     f.Cargar_Consulta();
     EXPECT_EQ(env.windows().messages().size(), 1);
     EXPECT_EQ(g.rowCount(), 3);
+    env.windows().answerPrint(PrintDialogRequest {});
+    f.cmdImprimir_Click();
+    EXPECT_EQ(impreso.TextEncabezado1, QStringLiteral("Historico Transacciones"));
+    EXPECT_EQ(impreso.Orientacion, 2);
     EXPECT_THROW(numero_documento_historico(QStringLiteral("abc")), VqError);
     EXPECT_EQ(numero_documento_historico(QStringLiteral(" 12 ")), 12);
     EXPECT_EQ(numero_documento_historico(QString()), std::nullopt);
