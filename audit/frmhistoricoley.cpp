@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableWidget>
 
 namespace vq::auditoria {
@@ -99,11 +100,14 @@ void FrmHistoricoLey::gridListados_DblClick()
     const int32_t id = gridListados->item(fila, 0)->text().toInt(&ok);
     if (!ok)
         return;
-    QWidget* visor = crea_formulario(QStringLiteral("frmHistoricoLeyVisor"));
-    if (!visor)
-        return;
-    pon_entrada(visor, EntradaVentana::NumDocumento, id);
-    muestra_modal(visor);
+    try {
+        QPointer<QWidget> visor = crea_formulario(QStringLiteral("frmHistoricoLeyVisor"));
+        pon_entrada(visor, EntradaVentana::NumDocumento, id);
+        muestra_modal(visor);
+        delete visor.data(); // unless it went with its closing
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
 }
 
 } // namespace vq::auditoria

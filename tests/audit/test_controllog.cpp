@@ -228,6 +228,55 @@ TEST_F(Trazas, LogRowHoldsTodayTheTimeOfDayAndTheValuesAsPassed)
     EXPECT_GT(rs->value(QStringLiteral("Id")).toInt(), id);
 }
 
+TEST_F(Trazas, AVersionCopiesHeaderLinesAndTheShownTotal)
+{
+    // Every kind the editors pass, "Pedidos de Clientes" (no SuDocumento) too.
+    for (const QString& tipo : tipos_historico_documentos())
+        if (tipo != kFactura)
+            documento(tipo, 3, { { QStringLiteral("Cliente"), 7 } }, { { QStringLiteral("X"), 1, 2.5 } });
+    documento(QStringLiteral("Notas de Venta"), 4, {}, {}); // no lines
+    for (const QString& tipo : tipos_historico_documentos())
+        if (tipo != kFactura)
+            EXPECT_NO_THROW(guarda_historico_documento(3, tipo, kAccionCreada)) << tipo.toStdString();
+    EXPECT_EQ(versiones(), 5);
+    EXPECT_EQ(lineas_historico(), 5);
+    guarda_historico_documento(4, QStringLiteral("Notas de Venta"), kAccionCreada);
+    EXPECT_EQ(versiones(), 6);
+    EXPECT_EQ(lineas_historico(), 5);
+
+    // Two saves and a delete of one invoice: three versions, each whole.
+    const int32_t v1 = guarda_historico_documento(1, kFactura, kAccionCreada);
+    const int32_t v2 = guarda_historico_documento(1, kFactura, kAccionModificacion);
+    cambia_factura(QStringLiteral("última"));
+    const int32_t v3 = guarda_historico_documento(1, kFactura, kAccionEliminada);
+    EXPECT_LT(v1, v2);
+    EXPECT_LT(v2, v3);
+    auto rs = base().openRecordset(
+        QStringLiteral("SELECT * FROM Historico_Cabecera WHERE ID = ?"), db::RecordsetType::Snapshot, { v3 });
+    EXPECT_EQ(rs->value(QStringLiteral("TipoDocumento")).toString(), kFactura);
+    EXPECT_EQ(rs->value(QStringLiteral("accion")).toString(), kAccionEliminada);
+    EXPECT_EQ(rs->value(QStringLiteral("Usuario")).toString(), estado().UsuarioActual);
+    EXPECT_EQ(rs->value(QStringLiteral("Notas")).toString(), QStringLiteral("última"));
+    EXPECT_EQ(rs->value(QStringLiteral("Numero")).toInt(), 1);
+    EXPECT_EQ(rs->value(QStringLiteral("fecha")).toDateTime().date(), QDate(2024, 3, 1));
+    // The total as the document shows it: 2 x 10 + 5 at 21%.
+    EXPECT_DOUBLE_EQ(rs->value(QStringLiteral("TotalDocumento")).toDouble(), 30.25);
+    EXPECT_FALSE(rs->value(QStringLiteral("SuDocumento")).isValid());
+    EXPECT_FALSE(rs->value(QStringLiteral("Dependiente")).isValid());
+    for (int32_t v : { v1, v2, v3 }) {
+        auto rl = base().openRecordset(QStringLiteral("SELECT * FROM Historico_Lineas WHERE ID = ? ORDER BY Linea"),
+            db::RecordsetType::Snapshot, { v });
+        EXPECT_EQ(rl->value(QStringLiteral("Articulo")).toString(), QStringLiteral("A"));
+        EXPECT_EQ(rl->value(QStringLiteral("Numero")).toInt(), 1);
+        EXPECT_FALSE(rl->value(QStringLiteral("Talla")).isValid()); // a Null stays Null
+        rl->moveNext();
+        EXPECT_EQ(rl->value(QStringLiteral("Linea")).toInt(), 2);
+        EXPECT_DOUBLE_EQ(rl->value(QStringLiteral("Precio")).toDouble(), 5);
+        rl->moveNext();
+        EXPECT_TRUE(rl->eof());
+    }
+}
+
 TEST(CantidadLog, WholeUnitsHalvesToEven)
 {
     const std::vector<std::pair<const char*, int32_t>> casos
