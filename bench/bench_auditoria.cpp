@@ -10,18 +10,13 @@
 #include "audit/historicoley.h"
 #include "core/estado.h"
 #include "documents/documentos.h"
-#include "core/mdlglobal.h"
 #include "bench/crudo.h"
-#include "platform/context.h"
+#include "bench/empresa_primer_arranque.h"
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
 #include "platform/oledate.h"
-#include "platform/settings.h"
-#include "schema/ficherosiniciales.h"
-#include "schema/registro.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -49,21 +44,13 @@ void crudo(sqlite3* db, const char* sql) { sqlite3_exec(db, sql, nullptr, nullpt
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir carpeta;
-    SettingsStore ajustes(carpeta.filePath(QStringLiteral("venquor.ini")));
-    setSettings(&ajustes);
-    context().programFolder = carpeta.path();
-    schema::registra_modulo();
-    schema::crea_ficheros_iniciales(carpeta.path());
-    const QString fichero = carpeta.filePath(QStringLiteral("01.MDB"));
+    bench::EmpresaPrimerArranque empresa;
+    const QString fichero = empresa.fichero();
     EstadoGlobal& e = estado();
-    e.FicheroEmpresa = QStringLiteral("01.MDB");
-    e.UsuarioActual = QStringLiteral("Supervisor");
     e.MonedaPrincipal = 2;
     e.DecimalesEuros = 2;
     e.DecimalesTotal = 2;
-    e.BaseDatosEmpresa = abrir_base_datos(fichero);
-    db::Database& base = *e.BaseDatosEmpresa;
+    db::Database& base = empresa.base();
 
     // A 50-line invoice and fifty waiters.
     {
@@ -193,8 +180,5 @@ int main(int argc, char** argv)
     report("  of which the document total", soloTotal, copiaCruda);
     std::printf("%-48s %9.1f ms for %d rows (aim: under 1000 ms)\n", "month of the operation log listed", mes * 1e3,
         filas - 2);
-    e.BaseDatosEmpresa.reset();
-    context().reset();
-    setSettings(nullptr);
     return 0;
 }

@@ -7,18 +7,13 @@
 // rounds.
 
 #include "core/estado.h"
-#include "core/mdlglobal.h"
 #include "masterfiles/ofertas.h"
 #include "bench/crudo.h"
-#include "platform/context.h"
+#include "bench/empresa_primer_arranque.h"
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
-#include "platform/settings.h"
-#include "schema/ficherosiniciales.h"
-#include "schema/registro.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -77,17 +72,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir carpeta;
-    SettingsStore ajustes(carpeta.filePath(QStringLiteral("venquor.ini")));
-    setSettings(&ajustes);
-    context().programFolder = carpeta.path();
-    schema::registra_modulo();
-    schema::crea_ficheros_iniciales(carpeta.path());
-    const QString fichero = carpeta.filePath(QStringLiteral("01.MDB"));
+    bench::EmpresaPrimerArranque empresa;
+    const QString fichero = empresa.fichero();
     EstadoGlobal& e = estado();
-    e.FicheroEmpresa = QStringLiteral("01.MDB");
-    e.UsuarioActual = QStringLiteral("Supervisor");
-    e.BaseDatosEmpresa = abrir_base_datos(fichero);
     añade_ofertas(*e.BaseDatosEmpresa);
     sqlite3* crudo = bench::abre_crudo(fichero);
 
@@ -162,8 +149,5 @@ int main(int argc, char** argv)
     report("open with the list filled (best of 5)", abreForm, abreCrudo);
     report("save of a changed name (200, best of 5)", guardaForm, guardaCrudo);
     report("  of which the layer's edit and update", guardaCapa, guardaCrudo);
-    e.BaseDatosEmpresa.reset();
-    context().reset();
-    setSettings(nullptr);
     return 0;
 }
