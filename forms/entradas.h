@@ -23,6 +23,7 @@ namespace entradas_ventana {
         // Documents, record forms and their editors.
         NombreDocumento, // the kind of document ("Facturas de Venta", "Gastos")
         CodigoBusqueda, // the record or document to show on opening
+        NumDocumento, // the stored version a history viewer shows (its ID)
         CajaActual, // the till of the ticket opened
         VerTicket, // the dining-room map as a table picker
         AltaRapida, // a quick-add form: the code typed in the box that asked for it
