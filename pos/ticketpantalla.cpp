@@ -1132,13 +1132,14 @@ void TicketPantalla::procesa_tecla_rejilla(int tecla, int)
                     break;
                 mensaje(QStringLiteral("Solo se permiten números"), int(MsgIcon::Information), TituloFormulario);
             }
-            if (!respuesta.isEmpty()) {
-                // The answer goes straight into the cell; the open edit box is
-                // closed without writing its own text over it.
-                txtEdit.Visible = false;
+            if (!respuesta.isEmpty())
                 g.setTextMatrix(g.Row, Cantidad, respuesta);
-            }
-            da_foco_rejilla();
+            // The edit box only showed the cell's own text: it is closed
+            // without entering it again (on the reference column that would
+            // add one more unit of the article).
+            txtEdit.Visible = false;
+            foco = FocoTicket::Rejilla;
+            gridArticulos_GotFocus();
             break;
         }
         case Qt::Key_Escape:
