@@ -7,7 +7,7 @@ namespace vq::documentos {
 namespace {
 
     // A percentage of an amount, exact to the engine's four decimals.
-    Currency porcentaje_de(Currency importe, double por)
+    Currency porcentaje_ticket_pantalla(Currency importe, double por)
     {
         return importe * Currency::fromDouble(por) / Currency::fromInt(100);
     }
@@ -28,7 +28,7 @@ TotalesTicketPantalla calcula_totales_ticket(const std::vector<LineaTicketPantal
     t.importes.reserve(lineas.size());
     for (const LineaTicketPantalla& l : lineas) {
         const Currency bruto = l.precio * Currency::fromDouble(l.cantidad);
-        const Currency descuento = porcentaje_de(bruto, l.descuento);
+        const Currency descuento = porcentaje_ticket_pantalla(bruto, l.descuento);
         const Currency neto = reglas.redondea(bruto - descuento, moneda);
         t.importes.push_back(neto);
         t.bruto += bruto;
@@ -42,14 +42,14 @@ TotalesTicketPantalla calcula_totales_ticket(const std::vector<LineaTicketPantal
         else
             s->base += base;
     }
-    t.dto_ticket = reglas.redondea(porcentaje_de(t.bruto - t.dtoslin, por_descuento), moneda);
+    t.dto_ticket = reglas.redondea(porcentaje_ticket_pantalla(t.bruto - t.dtoslin, por_descuento), moneda);
     t.neto = reglas.redondea(t.bruto - t.dtoslin - t.dto_ticket, moneda);
     for (const Slot& s : porTipo) {
-        const Currency base = s.base - reglas.redondea(porcentaje_de(s.base, por_descuento), moneda);
+        const Currency base = s.base - reglas.redondea(porcentaje_ticket_pantalla(s.base, por_descuento), moneda);
         BaseTicketPantalla b;
         b.tipo = s.tipo;
         b.base = reglas.redondea(base, moneda);
-        b.cuota = reglas.redondea(porcentaje_de(base, s.tipo), moneda);
+        b.cuota = reglas.redondea(porcentaje_ticket_pantalla(base, s.tipo), moneda);
         t.suma_bases += b.base;
         t.suma_cuotas += b.cuota;
         t.bases.push_back(b);
@@ -57,7 +57,7 @@ TotalesTicketPantalla calcula_totales_ticket(const std::vector<LineaTicketPantal
     t.suma_bases = reglas.redondea(t.suma_bases, moneda);
     t.suma_cuotas = reglas.redondea(t.suma_cuotas, moneda);
     const Currency antes_propina = (t.suma_bases + t.suma_cuotas + recargo).roundHalfUp(dec_total);
-    t.propina = reglas.redondea(porcentaje_de(antes_propina, por_propina), moneda);
+    t.propina = reglas.redondea(porcentaje_ticket_pantalla(antes_propina, por_propina), moneda);
     t.total = (antes_propina + t.propina).roundHalfUp(dec_total);
     return t;
 }

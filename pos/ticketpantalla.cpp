@@ -26,12 +26,12 @@ using namespace col_ticket;
 
 namespace {
 
-    const QString kOpcionesTpv = QStringLiteral("OpcionesTPV");
+    const QString kSeccionTpvTicket = QStringLiteral("OpcionesTPV");
 
-    QString ajuste_tpv(const QString& clave) { return settings().get(kOpcionesTpv, clave); }
+    QString ajuste_tpv_ticket(const QString& clave) { return settings().get(kSeccionTpvTicket, clave); }
 
     // A yes/no column as the lookups read it: "Si" for a set flag.
-    bool valor_si(const QVariant& v)
+    bool si_de_campo_ticket(const QVariant& v)
     {
         if (!v.isValid() || v.isNull())
             return false;
@@ -40,33 +40,33 @@ namespace {
         return v.toDouble() != 0;
     }
 
-    double numero_campo(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toDouble() : 0.0; }
+    double numero_campo_ticket(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toDouble() : 0.0; }
 
-    Currency importe_campo(const QVariant& v)
+    Currency importe_campo_ticket(const QVariant& v)
     {
         if (v.metaType() == QMetaType::fromType<Currency>())
             return v.value<Currency>();
-        return Currency::fromDouble(numero_campo(v));
+        return Currency::fromDouble(numero_campo_ticket(v));
     }
 
     // A percentage of an amount, exact to four decimals.
-    Currency porcentaje(Currency importe, double por)
+    Currency porcentaje_ticket(Currency importe, double por)
     {
         return importe * Currency::fromDouble(por) / Currency::fromInt(100);
     }
 
     // "As a whole number": the value rounded half to even, in 16 bits.
-    int16_t entero_log(const QString& texto)
+    int16_t entero_log_ticket(const QString& texto)
     {
         const double v = std::nearbyint(TicketPantalla::valor_texto(texto));
         return int16_t(std::clamp(v, -32768.0, 32767.0));
     }
 
-    QString numero_general(double v) { return vb::cstr(QVariant(v)); }
-    QString numero_general(Currency v) { return vb::cstr(QVariant(v.toDouble())); }
+    QString numero_general_ticket(double v) { return vb::cstr(QVariant(v)); }
+    QString numero_general_ticket(Currency v) { return vb::cstr(QVariant(v.toDouble())); }
 
     // The customer code in panel 6 ("Cliente: 12"); 0 without a number.
-    int32_t codigo_tras_dos_puntos(const QString& texto)
+    int32_t cliente_de_panel_ticket(const QString& texto)
     {
         const int i = texto.indexOf(u':');
         if (i < 0)
@@ -75,7 +75,7 @@ namespace {
     }
 
     // The code in front of " - " of a combo text; 0 without one.
-    int16_t codigo_combo(const QString& texto)
+    int16_t codigo_combo_ticket(const QString& texto)
     {
         const int i = texto.indexOf(u'-');
         if (i < 0)
@@ -149,7 +149,7 @@ void TicketPantalla::lee_ajustes_pantalla()
     etiNombre1 = NombreMonedaPrincipal;
 }
 
-bool TicketPantalla::ajuste_tpv_si(const QString& clave) const { return ajuste_tpv(clave) == QStringLiteral("Si"); }
+bool TicketPantalla::ajuste_tpv_si(const QString& clave) const { return ajuste_tpv_ticket(clave) == QStringLiteral("Si"); }
 
 void TicketPantalla::mensaje(const QString& texto, int icono, const QString& titulo)
 {
@@ -322,24 +322,24 @@ bool TicketPantalla::lee_articulo(const QString& referencia, Articulo& a) const
     a.descripcionCorta = campo("Descripcion Corta").toString();
     a.tipoImpuesto = campo("Tipo Impuesto");
     for (int n = 1; n <= 9; ++n)
-        a.pvp[size_t(n)] = importe_campo(c->value(QStringLiteral("PVP %1").arg(n)));
-    a.precioMedioCompra = importe_campo(campo("Precio Medio Compra"));
-    a.stock = numero_campo(campo("Stock"));
-    a.stockMinimo = numero_campo(campo("Stock Minimo"));
-    a.minimoVender = numero_campo(campo("Minimo Vender"));
-    a.noAvisarStock = valor_si(campo("No Avisar Stock"));
-    a.preguntarPrecio = valor_si(campo("Preguntar Precio"));
-    a.articuloBascula = valor_si(campo("Articulo Bascula"));
-    a.noImpFinal = valor_si(campo("noImpFinal"));
-    a.oferta = int32_t(numero_campo(campo("Oferta")));
-    a.tablaDescuento = int32_t(numero_campo(campo("Tabla Descuento")));
-    a.impresora = int(numero_campo(campo("impresora")));
+        a.pvp[size_t(n)] = importe_campo_ticket(c->value(QStringLiteral("PVP %1").arg(n)));
+    a.precioMedioCompra = importe_campo_ticket(campo("Precio Medio Compra"));
+    a.stock = numero_campo_ticket(campo("Stock"));
+    a.stockMinimo = numero_campo_ticket(campo("Stock Minimo"));
+    a.minimoVender = numero_campo_ticket(campo("Minimo Vender"));
+    a.noAvisarStock = si_de_campo_ticket(campo("No Avisar Stock"));
+    a.preguntarPrecio = si_de_campo_ticket(campo("Preguntar Precio"));
+    a.articuloBascula = si_de_campo_ticket(campo("Articulo Bascula"));
+    a.noImpFinal = si_de_campo_ticket(campo("noImpFinal"));
+    a.oferta = int32_t(numero_campo_ticket(campo("Oferta")));
+    a.tablaDescuento = int32_t(numero_campo_ticket(campo("Tabla Descuento")));
+    a.impresora = int(numero_campo_ticket(campo("impresora")));
     return true;
 }
 
 void TicketPantalla::lee_cliente()
 {
-    const int32_t cliente = codigo_tras_dos_puntos(PanelTicket[6]);
+    const int32_t cliente = cliente_de_panel_ticket(PanelTicket[6]);
     db::Database& base = base_empresa_abierta();
     auto c = base.openCursor(
         QStringLiteral("SELECT [Impuestos], [Tarifa], [Tabla Descuento] FROM [Clientes] WHERE [Codigo] = ?"),
@@ -348,11 +348,11 @@ void TicketPantalla::lee_cliente()
     if (!NivelPrecioFijado) {
         const QString impuestos = existe ? c->value(0).toString() : QString();
         ImpuestosCliente = impuestos.isEmpty() ? QStringLiteral("I") : impuestos;
-        const int tarifa = existe ? int(numero_campo(c->value(1))) : 0;
+        const int tarifa = existe ? int(numero_campo_ticket(c->value(1))) : 0;
         if (tarifa != 0)
             NivelPrecio = int16_t(tarifa);
     }
-    TablaDescuentoCliente = existe ? int32_t(numero_campo(c->value(2))) : 0;
+    TablaDescuentoCliente = existe ? int32_t(numero_campo_ticket(c->value(2))) : 0;
 }
 
 bool TicketPantalla::oferta_valida(
@@ -362,18 +362,18 @@ bool TicketPantalla::oferta_valida(
     if (c->eof())
         return false;
     bool valida;
-    if (valor_si(c->value(QStringLiteral("Validez")))) {
+    if (si_de_campo_ticket(c->value(QStringLiteral("Validez")))) {
         const QDate desde = c->value(QStringLiteral("Desde")).toDate();
         const QDate hasta = c->value(QStringLiteral("Hasta")).toDate();
         valida = hoy() >= desde && hoy() <= hasta;
     } else {
-        const int dia = int(numero_campo(c->value(QStringLiteral("Dia Semana"))));
+        const int dia = int(numero_campo_ticket(c->value(QStringLiteral("Dia Semana"))));
         valida = dia == 0 || dia == hoy().dayOfWeek();
     }
-    importe = numero_campo(c->value(QStringLiteral("Importe")));
-    cantidad1 = numero_campo(c->value(QStringLiteral("Cantidad 1")));
-    cantidad2 = numero_campo(c->value(QStringLiteral("Cantidad 2")));
-    descuento = numero_campo(c->value(QStringLiteral("Descuento")));
+    importe = numero_campo_ticket(c->value(QStringLiteral("Importe")));
+    cantidad1 = numero_campo_ticket(c->value(QStringLiteral("Cantidad 1")));
+    cantidad2 = numero_campo_ticket(c->value(QStringLiteral("Cantidad 2")));
+    descuento = numero_campo_ticket(c->value(QStringLiteral("Descuento")));
     return valida;
 }
 
@@ -411,7 +411,7 @@ void TicketPantalla::muestra_visor(const Articulo& a, double precio)
             tipo_valor::Euros);
         texto = t + QStringLiteral(" dolar.") + QStringLiteral(" (") + c + QStringLiteral(" eu.") + QStringLiteral(")");
     }
-    const bool invertir = ajuste_tpv(QStringLiteral("chkInvertirLinVisor")) == QStringLiteral("Si");
+    const bool invertir = ajuste_tpv_ticket(QStringLiteral("chkInvertirLinVisor")) == QStringLiteral("Si");
     visor->muestra_linea_visor(invertir ? texto : a.descripcion, 1);
     visor->muestra_linea_visor(invertir ? a.descripcion : texto, 2);
 }
@@ -426,7 +426,7 @@ void TicketPantalla::pon_descuento_linea(const Articulo& a)
     if (base.fieldExists(QStringLiteral("Tabla Descuentos"), columna)) {
         auto c = base.openCursor(QStringLiteral("SELECT [%1] FROM [Tabla Descuentos]").arg(columna));
         if (!c->eof())
-            valor = numero_campo(c->value(0));
+            valor = numero_campo_ticket(c->value(0));
     }
     gridArticulos.setTextMatrix(gridArticulos.Row, Descuento,
         formatea_valor(QVariant(valor == 0 ? 0.0 : valor), tipo_valor::Descuento));
@@ -456,10 +456,10 @@ bool TicketPantalla::insertar_articulo(QString codigo, bool combinar)
         // Price-embedded scale barcode.
         std::optional<Currency> precioBascula;
         if (ajuste_tpv_si(QStringLiteral("ActivarBascula"))
-            && codigo.size() == int(valor_texto(ajuste_tpv(QStringLiteral("Longitud1Bascula"))))) {
-            const int inicioPrecio = int(valor_texto(ajuste_tpv(QStringLiteral("Digito3Bascula"))));
-            const int largoPrecio = int(valor_texto(ajuste_tpv(QStringLiteral("Longitud3Bascula"))));
-            const int decimales = std::clamp(int(valor_texto(ajuste_tpv(QStringLiteral("DecimalesBascula")))), 0, 4);
+            && codigo.size() == int(valor_texto(ajuste_tpv_ticket(QStringLiteral("Longitud1Bascula"))))) {
+            const int inicioPrecio = int(valor_texto(ajuste_tpv_ticket(QStringLiteral("Digito3Bascula"))));
+            const int largoPrecio = int(valor_texto(ajuste_tpv_ticket(QStringLiteral("Longitud3Bascula"))));
+            const int decimales = std::clamp(int(valor_texto(ajuste_tpv_ticket(QStringLiteral("DecimalesBascula")))), 0, 4);
             const QString cifras = codigo.mid(std::max(inicioPrecio - 1, 0), std::max(largoPrecio, 0));
             const QString entero = cifras.left(std::max(int(cifras.size()) - decimales, 0));
             const QString fraccion = decimales > 0 ? cifras.right(std::min(decimales, int(cifras.size()))) : QString();
@@ -467,11 +467,11 @@ bool TicketPantalla::insertar_articulo(QString codigo, bool combinar)
             if (!fraccion.isEmpty())
                 precio += Currency::fromInt(fraccion.toLongLong())
                     / Currency::fromInt(static_cast<int64_t>(std::pow(10, fraccion.size())));
-            const int inicioId = int(valor_texto(ajuste_tpv(QStringLiteral("Digito2Bascula"))));
-            const int largoId = int(valor_texto(ajuste_tpv(QStringLiteral("Longitud2Bascula"))));
+            const int inicioId = int(valor_texto(ajuste_tpv_ticket(QStringLiteral("Digito2Bascula"))));
+            const int largoId = int(valor_texto(ajuste_tpv_ticket(QStringLiteral("Longitud2Bascula"))));
             const QString id = codigo.mid(std::max(inicioId - 1, 0), std::max(largoId, 0));
             for (int n = 1; n <= 10; ++n) {
-                if (ajuste_tpv(QStringLiteral("Id%1Bascula").arg(n)) == id) {
+                if (ajuste_tpv_ticket(QStringLiteral("Id%1Bascula").arg(n)) == id) {
                     codigo = id;
                     precioBascula = precio;
                     txtEdit.Text = id;
@@ -563,9 +563,9 @@ bool TicketPantalla::insertar_articulo(QString codigo, bool combinar)
             } else if (ImpuestosCliente == QStringLiteral("E")) {
                 g.setTextMatrix(fila, Iva, QStringLiteral("0"));
             } else {
-                g.setTextMatrix(fila, Iva, formatea_valor(QVariant(numero_campo(c->value(0)))));
+                g.setTextMatrix(fila, Iva, formatea_valor(QVariant(numero_campo_ticket(c->value(0)))));
                 if (ImpuestosCliente == QStringLiteral("R"))
-                    g.setTextMatrix(fila, Recargo, formatea_valor(QVariant(numero_campo(c->value(1)))));
+                    g.setTextMatrix(fila, Recargo, formatea_valor(QVariant(numero_campo_ticket(c->value(1)))));
             }
             services().processEvents();
         }
@@ -577,7 +577,7 @@ bool TicketPantalla::insertar_articulo(QString codigo, bool combinar)
             const Currency p1 = lee_articulo(primero, a1) ? Currency::fromDouble(precio_nivel(a1)) : Currency();
             auto f = base_empresa_abierta().openCursor(
                 QStringLiteral("SELECT [Sumar Importes] FROM [Familias] WHERE [Codigo] = ?"), { FamiliaActual });
-            const bool sumar = !f->eof() && valor_si(f->value(0));
+            const bool sumar = !f->eof() && si_de_campo_ticket(f->value(0));
             p = sumar ? p1 + p : std::max(p1, p);
         }
         if (ofertaValida) {
@@ -586,10 +586,10 @@ bool TicketPantalla::insertar_articulo(QString codigo, bool combinar)
             if (oCant1 != 0 && oCant2 != 0 && float(q) == float(oCant1))
                 p = p * Currency::fromDouble(oCant2) / Currency::fromDouble(oCant1);
             if (oDto != 0)
-                p = p - porcentaje(p, oDto);
+                p = p - porcentaje_ticket(p, oDto);
         }
-        p = p + porcentaje(p, valor_texto(g.TextMatrix(fila, Iva)));
-        p = p + porcentaje(p, valor_texto(g.TextMatrix(fila, Recargo)));
+        p = p + porcentaje_ticket(p, valor_texto(g.TextMatrix(fila, Iva)));
+        p = p + porcentaje_ticket(p, valor_texto(g.TextMatrix(fila, Recargo)));
         if (precioBascula)
             p = *precioBascula;
         g.setTextMatrix(fila, Invitacion, QStringLiteral("0"));
@@ -640,8 +640,8 @@ void TicketPantalla::busca_stock(const QString& cantidad)
                     && q >= oCant1) {
                     Currency p = Currency::fromDouble(precio_nivel(a)) * Currency::fromDouble(oCant2)
                         / Currency::fromDouble(oCant1);
-                    p = p + porcentaje(p, valor_texto(g.TextMatrix(g.Row, Iva)));
-                    p = p + porcentaje(p, valor_texto(g.TextMatrix(g.Row, Recargo)));
+                    p = p + porcentaje_ticket(p, valor_texto(g.TextMatrix(g.Row, Iva)));
+                    p = p + porcentaje_ticket(p, valor_texto(g.TextMatrix(g.Row, Recargo)));
                     g.setTextMatrix(g.Row, Precio, formatea_valor(QVariant::fromValue(p), estado().MonedaPrincipal));
                 }
                 aviso_stock(a, q);
@@ -1115,7 +1115,7 @@ void TicketPantalla::procesa_tecla_rejilla(int tecla, int)
                     muestra_edicion(r->second);
             } else if (columna == Descuento) {
                 const auto r = dialogos ? dialogos->elige_tarifa(
-                                              2, g.TextMatrix(g.Row, Referencia), codigo_tras_dos_puntos(PanelTicket[6]))
+                                              2, g.TextMatrix(g.Row, Referencia), cliente_de_panel_ticket(PanelTicket[6]))
                                         : std::nullopt;
                 if (r)
                     muestra_edicion(r->second);
@@ -1218,24 +1218,24 @@ void TicketPantalla::btnArtCantidad_Click()
         const double quitadas = cantidad - entrada;
         const Currency precio = Currency::fromDouble(valor_texto(g.TextMatrix(fila, Precio)));
         const Currency importe = precio * Currency::fromDouble(quitadas);
-        const int16_t camarero = codigo_combo(comCamarero);
+        const int16_t camarero = codigo_combo_ticket(comCamarero);
         const double ticket = valor_texto(bdCampo[0]);
         if (PermisoCambiarCantidad) {
             escribe_linea_log(comCamarero + QStringLiteral(" ha quitado unidades de la línea en la FS: ") + bdCampo[0]
                 + QStringLiteral(" el art: ") + g.TextMatrix(fila, Descripcion) + QStringLiteral(" cnt: ")
-                + numero_general(quitadas) + QStringLiteral(" Precio: ") + g.TextMatrix(fila, Precio)
-                + QStringLiteral(" total: ") + numero_general(importe));
+                + numero_general_ticket(quitadas) + QStringLiteral(" Precio: ") + g.TextMatrix(fila, Precio)
+                + QStringLiteral(" total: ") + numero_general_ticket(importe));
             auditoria::registra_log_usuario(auditoria::operacion_log::CantidadReducida, camarero, ticket,
                 g.TextMatrix(fila, Referencia), g.TextMatrix(fila, Descripcion),
-                entero_log(numero_general(quitadas)), precio, precio, importe);
+                entero_log_ticket(numero_general_ticket(quitadas)), precio, precio, importe);
             if (anulaciones)
                 anulaciones->imprime_comanda_anulada(g.TextMatrix(fila, Referencia), comCamarero, comMesa,
-                    numero_general(quitadas) + QStringLiteral(" - ") + g.TextMatrix(fila, Descripcion));
+                    numero_general_ticket(quitadas) + QStringLiteral(" - ") + g.TextMatrix(fila, Descripcion));
         } else {
             mensaje(QStringLiteral("No puedes introducir menos cantidades de las que hay ya"), int(MsgIcon::None));
             auditoria::registra_log_usuario(auditoria::operacion_log::ReduccionRechazada, camarero, ticket,
                 QStringLiteral(" "), QStringLiteral("Intento Bloqueado de Reducir Cantidad"),
-                entero_log(numero_general(quitadas)), precio, precio, Currency());
+                entero_log_ticket(numero_general_ticket(quitadas)), precio, precio, Currency());
             g.Col = columna;
             calcula_totales();
             etiNumero.clear();
@@ -1270,7 +1270,7 @@ void TicketPantalla::btnArtPrecio_Click()
             int(MsgIcon::None));
         return;
     }
-    const QString noModificar = ajuste_tpv(QStringLiteral("chkNoModificarPrecio"));
+    const QString noModificar = ajuste_tpv_ticket(QStringLiteral("chkNoModificarPrecio"));
     if (!noModificar.isEmpty() && noModificar != QStringLiteral("No")) {
         etiNumero = QStringLiteral("-") + QString(etiNumero).remove(u'-');
         return;
@@ -1295,11 +1295,11 @@ void TicketPantalla::btnArtPrecio_Click()
         const Currency perdido = (precio - nuevo) * Currency::fromDouble(cantidad);
         escribe_linea_log(comCamarero + QStringLiteral(" ha Reducido el prcio en la línea en la FS: ") + bdCampo[0]
             + QStringLiteral(" el art: ") + g.TextMatrix(fila, Descripcion) + QStringLiteral(" cnt: ")
-            + g.TextMatrix(fila, Cantidad) + QStringLiteral(" Precio: ") + numero_general(nuevo)
-            + QStringLiteral(" total: ") + numero_general(perdido));
-        auditoria::registra_log_usuario(auditoria::operacion_log::PrecioReducido, codigo_combo(comCamarero),
+            + g.TextMatrix(fila, Cantidad) + QStringLiteral(" Precio: ") + numero_general_ticket(nuevo)
+            + QStringLiteral(" total: ") + numero_general_ticket(perdido));
+        auditoria::registra_log_usuario(auditoria::operacion_log::PrecioReducido, codigo_combo_ticket(comCamarero),
             valor_texto(bdCampo[0]), g.TextMatrix(fila, Referencia), g.TextMatrix(fila, Descripcion),
-            entero_log(g.TextMatrix(fila, Cantidad)), precio, nuevo, perdido);
+            entero_log_ticket(g.TextMatrix(fila, Cantidad)), precio, nuevo, perdido);
     }
     g.setTextMatrix(fila, Precio, formatea_valor(QVariant::fromValue(nuevo), estado().MonedaPrincipal));
     g.Col = columna;
@@ -1317,7 +1317,7 @@ void TicketPantalla::btnArtPrecio_Click()
 void TicketPantalla::eliminar_articulo(int fila)
 {
     RejillaTexto& g = gridArticulos;
-    if (ajuste_tpv(QStringLiteral("NoEliminarLineas")) != QStringLiteral("No"))
+    if (ajuste_tpv_ticket(QStringLiteral("NoEliminarLineas")) != QStringLiteral("No"))
         return;
     if (PanelTicket[4] == QStringLiteral("Cerrado"))
         return;
@@ -1353,7 +1353,7 @@ void TicketPantalla::eliminar_articulo(int fila)
             if (RegistrarBorrados && vb::isNumeric(QVariant(g.TextMatrix(r, Precio))))
                 auditoria::registra_log_usuario(auditoria::operacion_log::LineaEliminada,
                     int16_t(extrae_codigo_texto(comCamarero)), valor_texto(bdCampo[0]), g.TextMatrix(r, Referencia),
-                    g.TextMatrix(r, Descripcion), entero_log(g.TextMatrix(r, Cantidad)),
+                    g.TextMatrix(r, Descripcion), entero_log_ticket(g.TextMatrix(r, Cantidad)),
                     Currency::fromDouble(valor_texto(g.TextMatrix(r, Precio))),
                     Currency::fromDouble(valor_texto(g.TextMatrix(r, Importe))),
                     Currency::fromDouble(valor_texto(g.TextMatrix(r, Importe))));
@@ -1406,14 +1406,14 @@ void TicketPantalla::muestra_nivel_precios() { btnPreciosCaption = texto_nivel_p
 bool TicketPantalla::derecho_camarero(const QString& columna) const
 {
     // Without a waiter's row the right is not refused here.
-    const int32_t codigo = codigo_combo(comCamarero);
+    const int32_t codigo = codigo_combo_ticket(comCamarero);
     db::Database& base = base_empresa_abierta();
     if (!base.fieldExists(QStringLiteral("Camareros"), columna))
         return true;
     auto c = base.openCursor(QStringLiteral("SELECT [%1] FROM [Camareros] WHERE [Codigo] = ?").arg(columna), { codigo });
     if (c->eof())
         return true;
-    return valor_si(c->value(0));
+    return si_de_campo_ticket(c->value(0));
 }
 
 void TicketPantalla::selecciona_ultima_linea()

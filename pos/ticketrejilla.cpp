@@ -84,21 +84,23 @@ void RejillaTexto::vaciaFila(int fila)
 
 namespace {
 
-    QString ajuste_opciones(const QString& clave) { return settings().get(QStringLiteral("Opciones"), clave); }
-    bool ajuste_tpv_si(const QString& clave)
+    QString ajuste_opciones_rejilla(const QString& clave) { return settings().get(QStringLiteral("Opciones"), clave); }
+    bool ajuste_si_rejilla(const QString& clave)
     {
         return settings().get(QStringLiteral("OpcionesTPV"), clave) == QStringLiteral("Si");
     }
 
     // A width setting: the default when empty, 0 when it is no number.
-    int ancho_de_ajuste(const QString& clave, int defecto)
+    int ancho_columna_rejilla(const QString& clave, int defecto)
     {
-        const QString v = ajuste_opciones(clave);
+        const QString v = ajuste_opciones_rejilla(clave);
         if (v.isEmpty())
             return defecto;
-        bool ok = false;
-        const double d = QString(v).replace(u',', u'.').toDouble(&ok);
-        return ok ? int(std::lround(d)) : 0;
+        try {
+            return texto_a_long(v);
+        } catch (const std::exception&) {
+            return 0;
+        }
     }
 
 } // namespace
@@ -107,30 +109,30 @@ ConfiguracionRejilla lee_configuracion_rejilla()
 {
     using namespace col_ticket;
     ConfiguracionRejilla c;
-    QString impuesto1 = ajuste_opciones(QStringLiteral("TextoImpuesto1"));
-    QString impuesto2 = ajuste_opciones(QStringLiteral("TextoImpuesto2"));
+    QString impuesto1 = ajuste_opciones_rejilla(QStringLiteral("TextoImpuesto1"));
+    QString impuesto2 = ajuste_opciones_rejilla(QStringLiteral("TextoImpuesto2"));
     if (impuesto1.isEmpty())
         impuesto1 = QStringLiteral("IVA");
     if (impuesto2.isEmpty())
         impuesto2 = QStringLiteral("RE");
-    const bool referencias = ajuste_tpv_si(QStringLiteral("MostrarReferenciaArticulos"));
-    const bool descuentos = ajuste_tpv_si(QStringLiteral("chkAtivarDescuentoLineal"));
+    const bool referencias = ajuste_si_rejilla(QStringLiteral("MostrarReferenciaArticulos"));
+    const bool descuentos = ajuste_si_rejilla(QStringLiteral("chkAtivarDescuentoLineal"));
     const bool oculto = lee_ajuste_oculto();
 
     if (referencias) {
-        const int a = ancho_de_ajuste(QStringLiteral("AnchoCol0Ticket"), 0);
+        const int a = ancho_columna_rejilla(QStringLiteral("AnchoCol0Ticket"), 0);
         c.anchos[Referencia] = a >= 10 ? a : 700;
     } else {
         c.anchos[Referencia] = 2;
     }
-    c.anchos[Descripcion] = ancho_de_ajuste(QStringLiteral("AnchoCol1Ticket"), 3300);
+    c.anchos[Descripcion] = ancho_columna_rejilla(QStringLiteral("AnchoCol1Ticket"), 3300);
     c.anchos[Coste] = 2;
     c.anchos[Talla] = 2;
-    c.anchos[Detalle] = ancho_de_ajuste(QStringLiteral("AnchoCol4Ticket"), 1200);
-    c.anchos[Cantidad] = ancho_de_ajuste(QStringLiteral("AnchoCol5Ticket"), 750);
-    c.anchos[Precio] = ancho_de_ajuste(QStringLiteral("AnchoCol6Ticket"), 1035);
-    c.anchos[Descuento] = descuentos ? ancho_de_ajuste(QStringLiteral("AnchoCol7Ticket"), 1035) : 2;
-    c.anchos[Importe] = ancho_de_ajuste(QStringLiteral("AnchoCol8Ticket"), 1500);
+    c.anchos[Detalle] = ancho_columna_rejilla(QStringLiteral("AnchoCol4Ticket"), 1200);
+    c.anchos[Cantidad] = ancho_columna_rejilla(QStringLiteral("AnchoCol5Ticket"), 750);
+    c.anchos[Precio] = ancho_columna_rejilla(QStringLiteral("AnchoCol6Ticket"), 1035);
+    c.anchos[Descuento] = descuentos ? ancho_columna_rejilla(QStringLiteral("AnchoCol7Ticket"), 1035) : 2;
+    c.anchos[Importe] = ancho_columna_rejilla(QStringLiteral("AnchoCol8Ticket"), 1500);
     c.anchos[Iva] = 2;
     c.anchos[Invitacion] = 2;
     c.anchos[Impreso2] = oculto ? 400 : 2;
@@ -149,7 +151,7 @@ ConfiguracionRejilla lee_configuracion_rejilla()
     c.cabeceras = { referencias ? QStringLiteral("Ref.") : blanco, QStringLiteral("Descripción"), blanco, blanco,
         QStringLiteral("Detalle"), QStringLiteral("Cant."), QStringLiteral("Precio"),
         descuentos ? QStringLiteral("DTO") : blanco, QStringLiteral("Importe"), blanco,
-        ajuste_opciones(QStringLiteral("invitaciones")).isEmpty() ? QString() : blanco, QStringLiteral("Impreso2"),
+        ajuste_opciones_rejilla(QStringLiteral("invitaciones")).isEmpty() ? QString() : blanco, QStringLiteral("Impreso2"),
         QStringLiteral("CantidadImpresa2"), QString() };
 
     c.cabecerasBases = { QStringLiteral("B. Imponible"), QStringLiteral("%") + impuesto1, QStringLiteral("Importe"),
