@@ -432,6 +432,15 @@ void TicketPantalla::pon_descuento_linea(const Articulo& a)
         formatea_valor(QVariant(valor == 0 ? 0.0 : valor), tipo_valor::Descuento));
 }
 
+void TicketPantalla::toma_variables_articulo(const Articulo* a)
+{
+    MinimoVender = a ? a->minimoVender : 0;
+    AvisarStock = a && !a->noAvisarStock;
+    PreguntarPrecio = a && a->preguntarPrecio;
+    StockArticulo = a ? a->stock : 0;
+    StockMinimo = a ? a->stockMinimo : 0;
+}
+
 bool TicketPantalla::insertar_articulo(QString codigo, bool combinar)
 {
     RejillaTexto& g = gridArticulos;
@@ -484,11 +493,7 @@ bool TicketPantalla::insertar_articulo(QString codigo, bool combinar)
         if (!lee_articulo(codigo, a)) {
             for (int c : { Descripcion, Coste, Talla, Detalle, Precio, Descuento, Importe, Iva })
                 g.setTextMatrix(fila, c, QString());
-            MinimoVender = 0;
-            AvisarStock = false;
-            PreguntarPrecio = false;
-            StockArticulo = 0;
-            StockMinimo = 0;
+            toma_variables_articulo(nullptr);
             g.setTextMatrix(fila, Referencia, QString());
             services().beep();
             mensaje(QStringLiteral("Este Artículo no existe."), int(MsgIcon::Information), TituloFormulario);
@@ -532,11 +537,7 @@ bool TicketPantalla::insertar_articulo(QString codigo, bool combinar)
         }
 
         // A new line on the current row.
-        MinimoVender = a.minimoVender;
-        AvisarStock = !a.noAvisarStock;
-        PreguntarPrecio = a.preguntarPrecio;
-        StockArticulo = a.stock;
-        StockMinimo = a.stockMinimo;
+        toma_variables_articulo(&a);
         QString descripcion = combinar
             ? g.TextMatrix(fila, Descripcion).left(40) + QStringLiteral("+") + a.descripcionCorta
             : a.descripcionCorta;
@@ -619,18 +620,9 @@ void TicketPantalla::busca_stock(const QString& cantidad)
         const QString referencia = g.Text();
         if (!referencia.isEmpty()) {
             Articulo a;
-            if (!lee_articulo(referencia, a)) {
-                MinimoVender = 0;
-                AvisarStock = false;
-                PreguntarPrecio = false;
-                StockArticulo = 0;
-                StockMinimo = 0;
-            } else {
-                MinimoVender = a.minimoVender;
-                AvisarStock = !a.noAvisarStock;
-                PreguntarPrecio = a.preguntarPrecio;
-                StockArticulo = a.stock;
-                StockMinimo = a.stockMinimo;
+            const bool existe = lee_articulo(referencia, a);
+            toma_variables_articulo(existe ? &a : nullptr);
+            if (existe) {
                 if (MinimoVender != 0 && q < MinimoVender) {
                     q = MinimoVender;
                     g.setTextMatrix(g.Row, Cantidad, texto_cantidad(q));
@@ -1197,17 +1189,32 @@ void TicketPantalla::btnBajarLinea_Click()
 
 // ---------------------------------------------------------------- quantity, price and deletion
 
-void TicketPantalla::btnArtCantidad_Click()
+bool TicketPantalla::hay_linea_y_entrada()
 {
-    RejillaTexto& g = gridArticulos;
-    if (g.Text().isEmpty()) {
+    if (gridArticulos.Text().isEmpty()) {
         mensaje(QStringLiteral("Tienes que introducir un Articulo"), int(MsgIcon::None));
-        return;
+        return false;
     }
     if (etiNumero.isEmpty()) {
         mensaje(QStringLiteral("Tienes que introducir el importe "), int(MsgIcon::None));
-        return;
+        return false;
     }
+    return true;
+}
+
+void TicketPantalla::reanuda_balanza()
+{
+    if (ajuste_tpv_si(QStringLiteral("ActivarBalanza")) && !Timer2) {
+        Timer2 = true;
+        etiNumero.clear();
+    }
+}
+
+void TicketPantalla::btnArtCantidad_Click()
+{
+    RejillaTexto& g = gridArticulos;
+    if (!hay_linea_y_entrada())
+        return;
     const int columna = g.Col;
     if (!vb::isNumeric(QVariant(etiNumero)))
         etiNumero = QStringLiteral("0");
@@ -1252,10 +1259,7 @@ void TicketPantalla::btnArtCantidad_Click()
     g.Col = columna;
     calcula_totales();
     etiNumero.clear();
-    if (ajuste_tpv_si(QStringLiteral("ActivarBalanza")) && !Timer2) {
-        Timer2 = true;
-        etiNumero.clear();
-    }
+    reanuda_balanza();
     int f = 999;
     seleccionarFila(f);
 }
@@ -1275,14 +1279,8 @@ void TicketPantalla::btnArtPrecio_Click()
         etiNumero = QStringLiteral("-") + QString(etiNumero).remove(u'-');
         return;
     }
-    if (g.Text().isEmpty()) {
-        mensaje(QStringLiteral("Tienes que introducir un Articulo"), int(MsgIcon::None));
+    if (!hay_linea_y_entrada())
         return;
-    }
-    if (etiNumero.isEmpty()) {
-        mensaje(QStringLiteral("Tienes que introducir el importe "), int(MsgIcon::None));
-        return;
-    }
     const int columna = g.Col;
     g.Col = Precio;
     if (!vb::isNumeric(QVariant(etiNumero)))
@@ -1306,10 +1304,7 @@ void TicketPantalla::btnArtPrecio_Click()
     calcula_totales();
     etiNumero.clear();
     services().processEvents();
-    if (ajuste_tpv_si(QStringLiteral("ActivarBalanza")) && !Timer2) {
-        Timer2 = true;
-        etiNumero.clear();
-    }
+    reanuda_balanza();
     int f = 999;
     seleccionarFila(f);
 }

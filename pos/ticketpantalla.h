@@ -204,6 +204,9 @@ private:
     void muestra_visor(const Articulo& a, double precio);
     void pon_descuento_linea(const Articulo& a);
     void aviso_stock(const Articulo& a, double cantidad);
+    void toma_variables_articulo(const Articulo* a);
+    bool hay_linea_y_entrada();
+    void reanuda_balanza();
     void selecciona_ultima_linea();
     bool derecho_camarero(const QString& columna) const;
     void escribe_celda_edicion(int fila, int columna);
