@@ -46,7 +46,8 @@ void linea(const char* que, double ms, double ms_raw, double objetivo)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv(
+        "QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     vq::bench::TamanoEmpresa tamano;
     tamano.articulos = 10000;
@@ -96,7 +97,8 @@ int main(int argc, char** argv)
     grande.gridArticulos.setRows(201);
     for (int r = 1; r <= 200; ++r) {
         grande.gridArticulos.setTextMatrix(r, 5, QStringLiteral("%1").arg(1 + r % 3));
-        grande.gridArticulos.setTextMatrix(r, 6, QStringLiteral("%1,%2").arg(1 + r % 9).arg(r % 100, 2, 10, QLatin1Char('0')));
+        grande.gridArticulos.setTextMatrix(
+            r, 6, QStringLiteral("%1,%2").arg(1 + r % 9).arg(r % 100, 2, 10, QLatin1Char('0')));
         grande.gridArticulos.setTextMatrix(r, 9, r % 3 ? QStringLiteral("21") : QStringLiteral("10"));
     }
     const double totales = mejor_ms(50, [&] { grande.calcula_totales(); });
@@ -116,8 +118,7 @@ int main(int argc, char** argv)
     const double familias_raw = mejor_ms(5, [&] {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, "SELECT * FROM Familias ORDER BY Codigo", -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-        }
+        while (sqlite3_step(st) == SQLITE_ROW) { }
         sqlite3_finalize(st);
     });
     linea("panel de familias (500 familias)", familias, familias_raw, 100.0);

@@ -32,8 +32,8 @@ namespace {
     // Keys that the grid hands to its key-down handling rather than typing.
     bool es_tecla_de_rejilla(int k)
     {
-        return k == Qt::Key_F4 || k == Qt::Key_F9 || k == Qt::Key_Escape || k == Qt::Key_Return
-            || k == Qt::Key_Enter || k == Qt::Key_Up || k == Qt::Key_Down;
+        return k == Qt::Key_F4 || k == Qt::Key_F9 || k == Qt::Key_Escape || k == Qt::Key_Return || k == Qt::Key_Enter
+            || k == Qt::Key_Up || k == Qt::Key_Down;
     }
 
 } // namespace
@@ -100,7 +100,8 @@ void VistaRejillaTicket::refresca()
     setUpdatesEnabled(true);
     // How many rows fit, for the scrolling of the ticket's last lines.
     const int alto = rowCount() > 0 ? rowHeight(0) : verticalHeader()->defaultSectionSize();
-    m_ticket.gridArticulos.filasVisibles = std::max(1, int(std::nearbyint(double(viewport()->height()) / std::max(1, alto))));
+    m_ticket.gridArticulos.filasVisibles
+        = std::max(1, int(std::nearbyint(double(viewport()->height()) / std::max(1, alto))));
     m_refrescando = false;
 }
 

@@ -149,7 +149,10 @@ void TicketPantalla::lee_ajustes_pantalla()
     etiNombre1 = NombreMonedaPrincipal;
 }
 
-bool TicketPantalla::ajuste_tpv_si(const QString& clave) const { return ajuste_tpv_ticket(clave) == QStringLiteral("Si"); }
+bool TicketPantalla::ajuste_tpv_si(const QString& clave) const
+{
+    return ajuste_tpv_ticket(clave) == QStringLiteral("Si");
+}
 
 void TicketPantalla::mensaje(const QString& texto, int icono, const QString& titulo)
 {
@@ -241,8 +244,8 @@ void TicketPantalla::calcula_totales()
     }
     const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
     const Currency recargo = Currency::fromDouble(valor_texto(etiImportes[7]));
-    const documentos::TotalesTicketPantalla t = documentos::calcula_totales_ticket(lineas,
-        valor_texto(bdCampo[20]), valor_texto(bdCampo[22]), recargo, reglas, estado().DecimalesTotal);
+    const documentos::TotalesTicketPantalla t = documentos::calcula_totales_ticket(
+        lineas, valor_texto(bdCampo[20]), valor_texto(bdCampo[22]), recargo, reglas, estado().DecimalesTotal);
 
     const int moneda = estado().MonedaPrincipal;
     auto dinero = [moneda](Currency v) { return formatea_valor(QVariant::fromValue(v), moneda); };
@@ -284,8 +287,9 @@ void TicketPantalla::calcula_cambio()
     if (totalTicket > entregado)
         etiImportes[9] = QStringLiteral("0");
     else
-        etiImportes[9] = formatea_valor(
-            QVariant::fromValue(Currency::fromDouble(entregado) - Currency::fromDouble(totalTicket)), tipo_valor::Total);
+        etiImportes[9]
+            = formatea_valor(QVariant::fromValue(Currency::fromDouble(entregado) - Currency::fromDouble(totalTicket)),
+                tipo_valor::Total);
     if (chkCuenta)
         etiImportes[9] = QStringLiteral("0");
 }
@@ -358,7 +362,8 @@ void TicketPantalla::lee_cliente()
 bool TicketPantalla::oferta_valida(
     int32_t codigo, double& importe, double& cantidad1, double& cantidad2, double& descuento) const
 {
-    auto c = base_empresa_abierta().openCursor(QStringLiteral("SELECT * FROM [Ofertas] WHERE [Codigo] = ?"), { codigo });
+    auto c
+        = base_empresa_abierta().openCursor(QStringLiteral("SELECT * FROM [Ofertas] WHERE [Codigo] = ?"), { codigo });
     if (c->eof())
         return false;
     bool valida;
@@ -428,8 +433,8 @@ void TicketPantalla::pon_descuento_linea(const Articulo& a)
         if (!c->eof())
             valor = numero_campo_ticket(c->value(0));
     }
-    gridArticulos.setTextMatrix(gridArticulos.Row, Descuento,
-        formatea_valor(QVariant(valor == 0 ? 0.0 : valor), tipo_valor::Descuento));
+    gridArticulos.setTextMatrix(
+        gridArticulos.Row, Descuento, formatea_valor(QVariant(valor == 0 ? 0.0 : valor), tipo_valor::Descuento));
 }
 
 void TicketPantalla::toma_variables_articulo(const Articulo* a)
@@ -468,7 +473,8 @@ bool TicketPantalla::insertar_articulo(QString codigo, bool combinar)
             && codigo.size() == int(valor_texto(ajuste_tpv_ticket(QStringLiteral("Longitud1Bascula"))))) {
             const int inicioPrecio = int(valor_texto(ajuste_tpv_ticket(QStringLiteral("Digito3Bascula"))));
             const int largoPrecio = int(valor_texto(ajuste_tpv_ticket(QStringLiteral("Longitud3Bascula"))));
-            const int decimales = std::clamp(int(valor_texto(ajuste_tpv_ticket(QStringLiteral("DecimalesBascula")))), 0, 4);
+            const int decimales
+                = std::clamp(int(valor_texto(ajuste_tpv_ticket(QStringLiteral("DecimalesBascula")))), 0, 4);
             const QString cifras = codigo.mid(std::max(inicioPrecio - 1, 0), std::max(largoPrecio, 0));
             const QString entero = cifras.left(std::max(int(cifras.size()) - decimales, 0));
             const QString fraccion = decimales > 0 ? cifras.right(std::min(decimales, int(cifras.size()))) : QString();
@@ -1101,13 +1107,12 @@ void TicketPantalla::procesa_tecla_rejilla(int tecla, int)
                     muestra_edicion(r->second);
                 }
             } else if (columna == Precio) {
-                const auto r
-                    = dialogos ? dialogos->elige_tarifa(1, g.TextMatrix(g.Row, Referencia), 0) : std::nullopt;
+                const auto r = dialogos ? dialogos->elige_tarifa(1, g.TextMatrix(g.Row, Referencia), 0) : std::nullopt;
                 if (r)
                     muestra_edicion(r->second);
             } else if (columna == Descuento) {
                 const auto r = dialogos ? dialogos->elige_tarifa(
-                                              2, g.TextMatrix(g.Row, Referencia), cliente_de_panel_ticket(PanelTicket[6]))
+                                   2, g.TextMatrix(g.Row, Referencia), cliente_de_panel_ticket(PanelTicket[6]))
                                         : std::nullopt;
                 if (r)
                     muestra_edicion(r->second);
@@ -1405,7 +1410,8 @@ bool TicketPantalla::derecho_camarero(const QString& columna) const
     db::Database& base = base_empresa_abierta();
     if (!base.fieldExists(QStringLiteral("Camareros"), columna))
         return true;
-    auto c = base.openCursor(QStringLiteral("SELECT [%1] FROM [Camareros] WHERE [Codigo] = ?").arg(columna), { codigo });
+    auto c
+        = base.openCursor(QStringLiteral("SELECT [%1] FROM [Camareros] WHERE [Codigo] = ?").arg(columna), { codigo });
     if (c->eof())
         return true;
     return si_de_campo_ticket(c->value(0));

@@ -130,6 +130,7 @@ public:
     void refresca_boton_terminar();
     void oculta_ultimo_ticket();
     void limpia_bases();
+    void gridBases_Click() { oculta_ultimo_ticket(); }
 
     // ---- Adding an article line ----
     // Fills the prepared current row; true when it became a new line.
@@ -139,6 +140,7 @@ public:
     // ---- Entry by reference, barcode and scale ----
     void pulsar_articulo(const QString& codigo);
     void nuevo_articulo(bool forzar);
+    void btnArtNuevo_Click() { nuevo_articulo(false); }
     void ultimalinea();
     // 999 stands for the current row and is replaced by its number.
     void seleccionarFila(int& fila);

@@ -151,8 +151,8 @@ ConfiguracionRejilla lee_configuracion_rejilla()
     c.cabeceras = { referencias ? QStringLiteral("Ref.") : blanco, QStringLiteral("Descripción"), blanco, blanco,
         QStringLiteral("Detalle"), QStringLiteral("Cant."), QStringLiteral("Precio"),
         descuentos ? QStringLiteral("DTO") : blanco, QStringLiteral("Importe"), blanco,
-        ajuste_opciones_rejilla(QStringLiteral("invitaciones")).isEmpty() ? QString() : blanco, QStringLiteral("Impreso2"),
-        QStringLiteral("CantidadImpresa2"), QString() };
+        ajuste_opciones_rejilla(QStringLiteral("invitaciones")).isEmpty() ? QString() : blanco,
+        QStringLiteral("Impreso2"), QStringLiteral("CantidadImpresa2"), QString() };
 
     c.cabecerasBases = { QStringLiteral("B. Imponible"), QStringLiteral("%") + impuesto1, QStringLiteral("Importe"),
         QStringLiteral("%") + impuesto2, QStringLiteral("Importe") };

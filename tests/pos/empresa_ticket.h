@@ -120,8 +120,8 @@ protected:
             { "PVP 1", 1.0 }, { "Tipo Impuesto", 4 }, { "Minimo Vender", 2 }, { "Stock", 100 } });
         articulo({ { "Referencia", "STK" }, { "Descripcion", "VINO" }, { "Descripcion Corta", "VINO" },
             { "PVP 1", 4.0 }, { "Tipo Impuesto", 4 }, { "Stock", 1 }, { "Stock Minimo", 1 } });
-        articulo({ { "Referencia", "LARGO" }, { "Descripcion", "LARGO" },
-            { "Descripcion Corta", QString(25, u'L') }, { "PVP 1", 5.0 }, { "Tipo Impuesto", 4 }, { "Stock", 100 } });
+        articulo({ { "Referencia", "LARGO" }, { "Descripcion", "LARGO" }, { "Descripcion Corta", QString(25, u'L') },
+            { "PVP 1", 5.0 }, { "Tipo Impuesto", 4 }, { "Stock", 100 } });
 
         fila(QStringLiteral("Clientes"), { { "Codigo", 10 }, { "Razon Social", "EXENTO" }, { "Impuestos", "E" } });
         fila(QStringLiteral("Clientes"), { { "Codigo", 11 }, { "Razon Social", "RECARGO" }, { "Impuestos", "R" } });

@@ -44,9 +44,9 @@ TEST(PanelFamilias, ColocacionDeFamiliasYFlechas)
         int n;
         CeldaPanel celda;
     };
-    for (const Celda& c : { Celda { 1, { 0, 0, 1 } }, Celda { 11, { 0, 2, 3 } }, Celda { 12, { 1, 0, 2 } },
-             Celda { 21, { 1, 2, 3 } }, Celda { 22, { 2, 0, 2 } }, Celda { 62, { 6, 0, 2 } },
-             Celda { 72, { 6, 2, 4 } } })
+    for (const Celda& c :
+        { Celda { 1, { 0, 0, 1 } }, Celda { 11, { 0, 2, 3 } }, Celda { 12, { 1, 0, 2 } }, Celda { 21, { 1, 2, 3 } },
+            Celda { 22, { 2, 0, 2 } }, Celda { 62, { 6, 0, 2 } }, Celda { 72, { 6, 2, 4 } } })
         EXPECT_EQ(celda_familia(c.n), c.celda) << c.n;
     const std::vector<BotonPanel> doce = dispone_panel_familias(12);
     EXPECT_EQ(doce.back().nombre, QStringLiteral("btnFamilia012"));

@@ -348,8 +348,8 @@ TEST_F(TicketEdicion, CambioDeCantidad)
         { "reduccion sin permiso", "CAFE", false, "1", "3,00", "3,00",
             { "5|3|100001| |Intento Bloqueado de Reducir Cantidad|2|1.1|1.1|0" }, {},
             { "No puedes introducir menos cantidades de las que hay ya" } },
-        { "entrada que no es un numero", "AGUA", true, "1,2,3", "0,00", "0",
-            { "3|3|100001|AGUA|AGUA|3|1.1|1.1|3.3" }, { "AGUA|3 - LUIS|7 - MESA 7|3 - AGUA" }, {} },
+        { "entrada que no es un numero", "AGUA", true, "1,2,3", "0,00", "0", { "3|3|100001|AGUA|AGUA|3|1.1|1.1|3.3" },
+            { "AGUA|3 - LUIS|7 - MESA 7|3 - AGUA" }, {} },
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
@@ -369,9 +369,10 @@ TEST_F(TicketEdicion, CambioDeCantidad)
         EXPECT_EQ(mensajes(), k.mensajes);
         EXPECT_EQ(ticket.etiNumero, QString());
     }
-    EXPECT_TRUE(fichero_log(QStringLiteral("LOG")).contains(
-        QStringLiteral(" ;3 - LUIS ha quitado unidades de la línea en la FS: 100001 el art: CAFE cnt: 2 Precio: "
-                       "1,10 total: 2,2")));
+    EXPECT_TRUE(fichero_log(QStringLiteral("LOG"))
+                    .contains(QStringLiteral(
+                        " ;3 - LUIS ha quitado unidades de la línea en la FS: 100001 el art: CAFE cnt: 2 Precio: "
+                        "1,10 total: 2,2")));
 
     entorno.windows().clear();
     ticket.etiNumero.clear();
@@ -379,8 +380,7 @@ TEST_F(TicketEdicion, CambioDeCantidad)
     ticket.gridArticulos.setTextMatrix(1, 0, QString());
     ticket.etiNumero = QStringLiteral("2");
     ticket.btnArtCantidad_Click();
-    EXPECT_EQ(mensajes(),
-        (QStringList { "Tienes que introducir el importe ", "Tienes que introducir un Articulo" }));
+    EXPECT_EQ(mensajes(), (QStringList { "Tienes que introducir el importe ", "Tienes que introducir un Articulo" }));
 }
 
 TEST_F(TicketEdicion, CambioDePrecio)
@@ -392,9 +392,10 @@ TEST_F(TicketEdicion, CambioDePrecio)
     EXPECT_EQ(ticket.gridArticulos.TextMatrix(1, 6), QStringLiteral("2,00"));
     EXPECT_EQ(ticket.etiImportes[8], QStringLiteral("8,00"));
     EXPECT_EQ(log_usuarios(), QStringList { QStringLiteral("4|3|100001|CAFE|CAFE|4|2.5|2|2") });
-    EXPECT_TRUE(fichero_log(QStringLiteral("LOG")).contains(
-        QStringLiteral("3 - LUIS ha Reducido el prcio en la línea en la FS: 100001 el art: CAFE cnt: 4,00 Precio: 2 "
-                       "total: 2")));
+    EXPECT_TRUE(fichero_log(QStringLiteral("LOG"))
+                    .contains(QStringLiteral(
+                        "3 - LUIS ha Reducido el prcio en la línea en la FS: 100001 el art: CAFE cnt: 4,00 Precio: 2 "
+                        "total: 2")));
     // A rise is not logged.
     ticket.etiNumero = QStringLiteral("3");
     ticket.btnArtPrecio_Click();
@@ -421,8 +422,8 @@ TEST_F(TicketEdicion, CambioDePrecio)
 
 TEST_F(TicketEdicion, BorrarLineas)
 {
-    const QList<QStringList> tres { { "CAFE", "CAFE", "1,00", "1,00" }, { "AGUA", "AGUA", "3,00", "2,00", "Si", "2,00" },
-        { "BOCA", "BOCADILLO", "1,00", "4,00" } };
+    const QList<QStringList> tres { { "CAFE", "CAFE", "1,00", "1,00" },
+        { "AGUA", "AGUA", "3,00", "2,00", "Si", "2,00" }, { "BOCA", "BOCADILLO", "1,00", "4,00" } };
     // Deletion is off unless the setting is exactly "No".
     lineas(tres);
     selecciona(2);
@@ -441,8 +442,9 @@ TEST_F(TicketEdicion, BorrarLineas)
     EXPECT_EQ(ticket.etiImportes[8], QStringLiteral("5,00"));
     EXPECT_EQ(anulaciones.comandas, QStringList { QStringLiteral("AGUA|3 - LUIS|7 - MESA 7|3,00 - AGUA") });
     EXPECT_EQ(log_usuarios(), QStringList { QStringLiteral("2|3|100001|AGUA|AGUA|3|2|6|6") });
-    EXPECT_TRUE(fichero_log(QStringLiteral("LOGELI"))
-                    .contains(QStringLiteral(" ;3 - LUIS ha eliminado la línea en la FS: 100001 el art: AGUA Total: 6,00")));
+    EXPECT_TRUE(
+        fichero_log(QStringLiteral("LOGELI"))
+            .contains(QStringLiteral(" ;3 - LUIS ha eliminado la línea en la FS: 100001 el art: AGUA Total: 6,00")));
 
     // The last of several: the new last line is selected; not printed: no slip;
     // removed by the line entry itself: no operation-log row.
@@ -478,7 +480,8 @@ TEST_F(TicketEdicion, NotasDescripcionYDetalle)
     ticket.editar_notas_ticket(); // cancelled
     EXPECT_EQ(ticket.NotasTicket, QStringLiteral("SIN SAL"));
 
-    lineas({ { "CAFE", "CAFE", "1,00", "1,00" }, { "AGUA", "AGUA", "1,00", "1,00" }, { "BOCA", "BOCA", "1,00", "1,00" } });
+    lineas(
+        { { "CAFE", "CAFE", "1,00", "1,00" }, { "AGUA", "AGUA", "1,00", "1,00" }, { "BOCA", "BOCA", "1,00", "1,00" } });
     selecciona(2);
     dialogos.textos.push_back(QString(70, u'N'));
     ticket.cambiar_descripcion_linea();
@@ -566,4 +569,25 @@ TEST_F(TicketEdicion, LecturaDeLaBalanzaYCambioDelTicket)
     EXPECT_FALSE(ticket.bdCampo0Habilitado);
     EXPECT_TRUE(ticket.btnTerminarHabilitado);
     EXPECT_TRUE(ticket.btnCancelarHabilitado);
+}
+
+TEST_F(TicketEdicion, EstadoAlDejarElTicket)
+{
+    // Without lines the empty ticket is never stored.
+    ticket.TicketNuevo = ticket.TicketModificado = true;
+    ticket.muestra_estado_aplazado();
+    EXPECT_FALSE(ticket.TicketNuevo);
+    EXPECT_FALSE(ticket.TicketModificado);
+    EXPECT_EQ(ticket.PanelTicket[4], QStringLiteral("Abierto"));
+
+    // A line with only a description counts.
+    lineas({ { "", "NOTA", "", "" }, { "CAFE", "CAFE", "1,00", "1,10" } });
+    ticket.pon_celda(1, 4);
+    ticket.TicketNuevo = true;
+    ticket.muestra_estado_aplazado();
+    EXPECT_EQ(ticket.PanelTicket[4], QStringLiteral("Aplazado"));
+    EXPECT_TRUE(ticket.TicketNuevo);
+    EXPECT_EQ(ticket.gridArticulos.Row, 1);
+    EXPECT_EQ(ticket.gridArticulos.Col, 4);
+    EXPECT_EQ(ticket.gridArticulos.ColSel, 13);
 }

@@ -185,7 +185,8 @@ TEST_F(TicketLineas, ValidezDeLaOferta)
 // one; the offer's discount comes off before the taxes.
 TEST_F(TicketLineas, OfertaDeCodigoCeroYDescuentoDeOferta)
 {
-    fila(QStringLiteral("Ofertas"), { { "Codigo", 0 }, { "Validez", false }, { "Dia Semana", 0 }, { "Descuento", 50 } });
+    fila(
+        QStringLiteral("Ofertas"), { { "Codigo", 0 }, { "Validez", false }, { "Dia Semana", 0 }, { "Descuento", 50 } });
     ticket.pulsar_articulo(QStringLiteral("CAFE"));
     EXPECT_EQ(ticket.gridArticulos.TextMatrix(1, 6), QStringLiteral("0,55"));
 }
@@ -367,8 +368,8 @@ TEST_F(TicketLineas, TotalesEnPantalla)
         const QStringList etiquetas { ticket.etiImportes[1], ticket.etiImportes[2], ticket.bdCampo[21],
             ticket.etiImportes[4], ticket.etiImportes[5], ticket.etiImportes[6], ticket.etiImportes[8],
             ticket.etiImportes[3], ticket.etiImportes[9] };
-        EXPECT_EQ(etiquetas,
-            (QStringList { "100,00", "0,00", "10,00", "90,00", "81,82", "8,18", "90,00", "90,00", "0,00" }));
+        EXPECT_EQ(
+            etiquetas, (QStringList { "100,00", "0,00", "10,00", "90,00", "81,82", "8,18", "90,00", "90,00", "0,00" }));
         EXPECT_EQ(ticket.gridBases.Rows(), 2);
         EXPECT_EQ(ticket.gridBases.TextMatrix(1, 0), QStringLiteral("81,82"));
         EXPECT_EQ(ticket.gridBases.TextMatrix(1, 1), QStringLiteral("10"));
@@ -426,12 +427,12 @@ TEST_F(TicketLineas, ConfiguracionDeLasRejillas)
         { "sin ajustes", {}, 2, 2, 2, " ", " ", "%IVA" },
         { "referencias con ancho 5", { { "MostrarReferenciaArticulos", "Si" }, { "AnchoCol0Ticket", "5" } }, 700, 2, 2,
             "Ref.", " ", "%IVA" },
-        { "referencias con ancho 1200", { { "MostrarReferenciaArticulos", "Si" }, { "AnchoCol0Ticket", "1200" } },
-            1200, 2, 2, "Ref.", " ", "%IVA" },
-        { "descuentos de linea", { { "chkAtivarDescuentoLineal", "Si" }, { "AnchoCol7Ticket", "900" } }, 2, 900, 2,
-            " ", "DTO", "%IVA" },
-        { "descuentos apagados", { { "chkAtivarDescuentoLineal", "No" }, { "AnchoCol7Ticket", "900" } }, 2, 2, 2,
-            " ", " ", "%IVA" },
+        { "referencias con ancho 1200", { { "MostrarReferenciaArticulos", "Si" }, { "AnchoCol0Ticket", "1200" } }, 1200,
+            2, 2, "Ref.", " ", "%IVA" },
+        { "descuentos de linea", { { "chkAtivarDescuentoLineal", "Si" }, { "AnchoCol7Ticket", "900" } }, 2, 900, 2, " ",
+            "DTO", "%IVA" },
+        { "descuentos apagados", { { "chkAtivarDescuentoLineal", "No" }, { "AnchoCol7Ticket", "900" } }, 2, 2, 2, " ",
+            " ", "%IVA" },
         { "ajuste oculto y otro impuesto", { { "oculto", "1" }, { "TextoImpuesto1", "IGIC" } }, 2, 2, 400, " ", " ",
             "%IGIC" },
     };
