@@ -3,6 +3,7 @@
 #include "platform/twips.h"
 #include "pos/ticketpantalla.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -150,6 +151,16 @@ void VistaRejillaTicket::focusInEvent(QFocusEvent* e)
         return;
     m_ticket.da_foco_rejilla();
     tras_cambio();
+}
+
+void VistaRejillaTicket::focusOutEvent(QFocusEvent* e)
+{
+    QTableWidget::focusOutEvent(e);
+    // To another control of the window (the edit box keeps its own count).
+    const bool otraVentana = e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
+    if (!m_refrescando && !otraVentana && m_ticket.foco == FocoTicket::Rejilla
+        && QApplication::focusWidget() != m_editor)
+        m_ticket.foco = FocoTicket::Otro;
 }
 
 bool VistaRejillaTicket::eventFilter(QObject* o, QEvent* e)
