@@ -1,6 +1,6 @@
 #include "audit/consultashistorico.h"
 
-#include "audit/controllog.h"
+#include "core/controllog.h"
 #include "core/consultas.h"
 #include "core/estado.h"
 #include "core/formato.h"

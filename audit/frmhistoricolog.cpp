@@ -1,7 +1,7 @@
 #include "audit/frmhistoricolog.h"
 
 #include "audit/consultashistorico.h"
-#include "audit/controllog.h"
+#include "core/controllog.h"
 #include "controls/briskobutton.h"
 #include "core/errores.h"
 #include "core/estado.h"

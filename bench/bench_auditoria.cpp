@@ -6,7 +6,7 @@
 // (aim: under 1 s). Each side is the best of 5 rounds.
 
 #include "audit/consultashistorico.h"
-#include "audit/controllog.h"
+#include "core/controllog.h"
 #include "audit/historicoley.h"
 #include "core/estado.h"
 #include "documents/documentos.h"

@@ -1,7 +1,7 @@
 // The operation log and the document history as trails of the change they
 // record: they commit and roll back with it, survive no half-written state,
 // refuse what does not fit, and the file keeps their rows unchanged.
-#include "audit/controllog.h"
+#include "core/controllog.h"
 #include "audit/historicoley.h"
 #include "platform/db/dberrors.h"
 #include "platform/error.h"

@@ -1,4 +1,4 @@
-#include "audit/controllog.h"
+#include "core/controllog.h"
 
 #include "core/estado.h"
 #include "platform/db/database.h"
