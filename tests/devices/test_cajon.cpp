@@ -159,3 +159,16 @@ TEST(Cajon, PuertoComoFichero)
     EXPECT_EQ(env.windows().messages(), QStringList { QStringLiteral("No existe ninguna impresora instalada en este equipo.") });
     EXPECT_FALSE(QFileInfo::exists(lpt));
 }
+
+TEST(Cajon, ImpresoraDeRed)
+{
+    test::TestEnvironment env;
+    test::ImpresoraRed red;
+    instala_impresoras(std::make_unique<ImpresorasFijas>(QList<ImpresoraInstalada> {
+        { QStringLiteral("Tickets"), red.uri() } }));
+    pon_cajon(env, QStringLiteral("ConexionCajon"), QStringLiteral("[Windows]. Tickets"));
+    pon_cajon(env, QStringLiteral("UsarCodigosControlCajon"), QStringLiteral("Si"));
+    pon_cajon(env, QStringLiteral("Texto"), QStringLiteral("27,112,0,60,240"));
+    EXPECT_TRUE(abre_cajon());
+    EXPECT_EQ(red.datos(), QByteArray("\x1b\x70\x00\x3c\xf0", 5));
+}
