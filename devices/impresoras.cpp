@@ -9,10 +9,16 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
-#include <QTcpSocket>
 #include <QUrl>
 
 #include <cups/cups.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace vq {
 
@@ -28,45 +34,89 @@ QString Impresoras::predeterminada()
 
 namespace {
     // Bytes kept until the job is submitted, so a job left half-way prints
-    // nothing.
+    // nothing. A plain socket: the printer port speaks nothing but the bytes.
     class TrabajoSocket : public TrabajoRaw {
     public:
-        TrabajoSocket(std::unique_ptr<QTcpSocket> s)
-            : m_socket(std::move(s))
+        explicit TrabajoSocket(int fd)
+            : m_fd(fd)
         {
         }
         ~TrabajoSocket() override
         {
-            if (m_socket)
-                m_socket->abort();
+            if (m_fd >= 0)
+                ::close(m_fd);
         }
         bool escribe(const QByteArray& datos) override
         {
-            if (!m_socket)
+            if (m_fd < 0)
                 return false;
             m_datos += datos;
             return true;
         }
         bool termina() override
         {
-            if (!m_socket)
+            if (m_fd < 0)
                 return false;
-            bool ok = m_socket->state() == QAbstractSocket::ConnectedState;
-            if (ok && !m_datos.isEmpty())
-                ok = m_socket->write(m_datos) == m_datos.size();
-            while (ok && m_socket->bytesToWrite() > 0)
-                ok = m_socket->waitForBytesWritten(10000);
-            m_socket->disconnectFromHost();
-            if (m_socket->state() != QAbstractSocket::UnconnectedState)
-                m_socket->waitForDisconnected(2000);
-            m_socket.reset();
+            bool ok = true;
+            qsizetype hecho = 0;
+            while (ok && hecho < m_datos.size()) {
+                const ssize_t n = ::send(m_fd, m_datos.constData() + hecho, static_cast<size_t>(m_datos.size() - hecho),
+                    MSG_NOSIGNAL);
+                if (n > 0)
+                    hecho += n;
+                else if (n < 0 && errno == EINTR)
+                    continue;
+                else
+                    ok = false;
+            }
+            ok = ::shutdown(m_fd, SHUT_WR) == 0 && ok;
+            ok = ::close(m_fd) == 0 && ok;
+            m_fd = -1;
             return ok;
         }
 
     private:
-        std::unique_ptr<QTcpSocket> m_socket;
+        int m_fd = -1;
         QByteArray m_datos;
     };
+
+    // Connects within the time given; -1 when the printer does not answer.
+    int conecta_impresora_red(const QString& host, int puerto, int milisegundos)
+    {
+        addrinfo pista {};
+        pista.ai_family = AF_UNSPEC;
+        pista.ai_socktype = SOCK_STREAM;
+        addrinfo* lista = nullptr;
+        const QByteArray h = host.toUtf8();
+        const QByteArray p = QByteArray::number(puerto);
+        if (::getaddrinfo(h.constData(), p.constData(), &pista, &lista) != 0)
+            return -1;
+        int fd = -1;
+        for (addrinfo* ai = lista; ai && fd < 0; ai = ai->ai_next) {
+            fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, ai->ai_protocol);
+            if (fd < 0)
+                continue;
+            bool conectado = ::connect(fd, ai->ai_addr, ai->ai_addrlen) == 0;
+            if (!conectado && errno == EINPROGRESS) {
+                pollfd pf { fd, POLLOUT, 0 };
+                int error = 0;
+                socklen_t n = sizeof error;
+                conectado = ::poll(&pf, 1, milisegundos) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &n) == 0
+                    && error == 0;
+            }
+            if (!conectado) {
+                ::close(fd);
+                fd = -1;
+                continue;
+            }
+            // Blocking from here on, with a limit on each write.
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            timeval espera { 10, 0 };
+            ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &espera, sizeof espera);
+        }
+        ::freeaddrinfo(lista);
+        return fd;
+    }
 
     class TrabajoCups : public TrabajoRaw {
     public:
@@ -147,11 +197,10 @@ std::unique_ptr<TrabajoRaw> abre_trabajo_socket(const QString& uri)
     const QUrl url(uri);
     if (url.scheme() != u"socket" || url.host().isEmpty())
         return nullptr;
-    auto s = std::make_unique<QTcpSocket>();
-    s->connectToHost(url.host(), static_cast<quint16>(url.port(9100)));
-    if (!s->waitForConnected(5000))
+    const int fd = conecta_impresora_red(url.host(), url.port(9100), 5000);
+    if (fd < 0)
         return nullptr;
-    return std::make_unique<TrabajoSocket>(std::move(s));
+    return std::make_unique<TrabajoSocket>(fd);
 }
 
 QList<ImpresoraInstalada> ImpresorasSistema::lista()
