@@ -32,8 +32,8 @@ namespace {
         // by its unique name or as another copy of the same printer.
         const QString actual = nombre_impresora_actual();
         if ((elegida || trabajo_raw_en_sustituta()) && !conexion.contains(actual))
-            settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("ConexionCajon"),
-                QStringLiteral("[Windows]. ") + actual);
+            settings().save(
+                QStringLiteral("OpcionesTPV"), QStringLiteral("ConexionCajon"), QStringLiteral("[Windows]. ") + actual);
         bool ok = escribe_impresora_raw(convierte_codigos_control(ajuste_cajon(QStringLiteral("Texto"))));
         ok = cierra_impresora_raw() && ok;
         return ok;

@@ -60,8 +60,8 @@ namespace {
             bool ok = true;
             qsizetype hecho = 0;
             while (ok && hecho < m_datos.size()) {
-                const ssize_t n = ::send(m_fd, m_datos.constData() + hecho, static_cast<size_t>(m_datos.size() - hecho),
-                    MSG_NOSIGNAL);
+                const ssize_t n = ::send(
+                    m_fd, m_datos.constData() + hecho, static_cast<size_t>(m_datos.size() - hecho), MSG_NOSIGNAL);
                 if (n > 0)
                     hecho += n;
                 else if (n < 0 && errno == EINTR)
@@ -151,8 +151,8 @@ namespace {
                 cupsCancelJob2(CUPS_HTTP_DEFAULT, nombre.constData(), trabajo, 0);
                 return false;
             }
-            const bool escrito = cupsWriteRequestData(CUPS_HTTP_DEFAULT, m_datos.constData(),
-                                     static_cast<size_t>(m_datos.size()))
+            const bool escrito
+                = cupsWriteRequestData(CUPS_HTTP_DEFAULT, m_datos.constData(), static_cast<size_t>(m_datos.size()))
                 == HTTP_STATUS_CONTINUE;
             const bool acabado = cupsFinishDocument(CUPS_HTTP_DEFAULT, nombre.constData()) == IPP_STATUS_OK;
             return escrito && acabado;
@@ -375,7 +375,8 @@ void ObjetoImpresoraQt::pon_tamaño_pagina(int32_t ancho_twips, int32_t alto_twi
 
 int32_t ObjetoImpresoraQt::Width() const
 {
-    return static_cast<int32_t>(d->printer().pageLayout().fullRect(QPageLayout::Millimeter).width() / 10.0 * 567.0 + 0.5);
+    return static_cast<int32_t>(
+        d->printer().pageLayout().fullRect(QPageLayout::Millimeter).width() / 10.0 * 567.0 + 0.5);
 }
 
 int32_t ObjetoImpresoraQt::Height() const
@@ -451,8 +452,14 @@ ObjetoImpresora& objeto_impresora()
     return *e.objeto;
 }
 
-void instala_impresoras(std::unique_ptr<Impresoras> impresoras) { equipo_impresion().impresoras = std::move(impresoras); }
-void instala_objeto_impresora(std::unique_ptr<ObjetoImpresora> objeto) { equipo_impresion().objeto = std::move(objeto); }
+void instala_impresoras(std::unique_ptr<Impresoras> impresoras)
+{
+    equipo_impresion().impresoras = std::move(impresoras);
+}
+void instala_objeto_impresora(std::unique_ptr<ObjetoImpresora> objeto)
+{
+    equipo_impresion().objeto = std::move(objeto);
+}
 
 QString nombre_impresora_actual()
 {

@@ -45,7 +45,8 @@ public:
     // A job on the printer of that device name; nullptr when it cannot be
     // opened (not installed, not reachable).
     virtual std::unique_ptr<TrabajoRaw> abre_trabajo(
-        const QString& impresora, TipoDatosTrabajo tipo, const QString& documento) = 0;
+        const QString& impresora, TipoDatosTrabajo tipo, const QString& documento)
+        = 0;
 };
 
 // The CUPS destinations. A printer whose device URI is

@@ -18,11 +18,11 @@ namespace vq {
 // Error numbers of the serial port, as the classic communications control
 // gave them.
 namespace err_puerto {
-constexpr int PuertoNoValido = 8002; // "Número de puerto no válido"
-constexpr int PuertoYaAbierto = 8005; // "El puerto ya está abierto"
-constexpr int PuertoNoAbierto = 8012; // "El dispositivo no está abierto"
-constexpr int FalloLectura = 8020; // "Error al leer el dispositivo"
-constexpr int AjustesNoValidos = 380; // "Valor de propiedad no válido"
+    constexpr int PuertoNoValido = 8002; // "Número de puerto no válido"
+    constexpr int PuertoYaAbierto = 8005; // "El puerto ya está abierto"
+    constexpr int PuertoNoAbierto = 8012; // "El dispositivo no está abierto"
+    constexpr int FalloLectura = 8020; // "Error al leer el dispositivo"
+    constexpr int AjustesNoValidos = 380; // "Valor de propiedad no válido"
 } // namespace err_puerto
 
 // The four values of a settings text.

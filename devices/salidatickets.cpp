@@ -1,6 +1,7 @@
 #include "devices/salidatickets.h"
 
 #include "core/errores.h"
+#include "core/estado.h"
 #include "core/sistema.h"
 #include "devices/impresoras.h"
 #include "platform/context.h"
@@ -9,7 +10,6 @@
 #include "platform/textcodec.h"
 #include "platform/vbruntime.h"
 #include "platform/windowservices.h"
-#include "core/estado.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -58,7 +58,7 @@ namespace {
         }
         r.abierto = true;
         r.manejador = fd;
-        struct stat st {};
+        struct stat st { };
         const bool es_lp = ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode)
             && (major(st.st_rdev) == kMayorLp || (major(st.st_rdev) == kMayorUsb && minor(st.st_rdev) < 16));
         if (!es_lp) {
@@ -144,8 +144,8 @@ std::optional<int> numero_puerto_serie(const QString& puerto, int maximo)
 QString ruta_puerto(const QString& puerto)
 {
     static const QRegularExpression lpt(QStringLiteral("^LPT([1-9])$"), QRegularExpression::CaseInsensitiveOption);
-    const QString p = puerto.compare(QStringLiteral("Impresora"), Qt::CaseInsensitive) == 0 ? QStringLiteral("LPT1")
-                                                                                           : puerto;
+    const QString p
+        = puerto.compare(QStringLiteral("Impresora"), Qt::CaseInsensitive) == 0 ? QStringLiteral("LPT1") : puerto;
     if (const auto m = lpt.match(p); m.hasMatch()) {
         const int n = m.captured(1).toInt();
         return settings().get(QStringLiteral("Dispositivos"), QStringLiteral("PuertoLPT%1").arg(n),

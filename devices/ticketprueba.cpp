@@ -75,7 +75,9 @@ namespace {
         GuardaTrabajoRaw guarda;
         const QByteArray nl = kFinLineaTicket;
         bool ok = true;
-        auto sec = [&](const char* clave) { ok = escribe_impresora_raw(dime_codigos_control(QString::fromUtf8(clave))) && ok; };
+        auto sec = [&](const char* clave) {
+            ok = escribe_impresora_raw(dime_codigos_control(QString::fromUtf8(clave))) && ok;
+        };
         auto linea = [&](const QString& t) { ok = escribe_impresora_raw(toWindows1252(t) + nl) && ok; };
         sec("TicketInicioDatos");
         linea(l[0]);
@@ -109,42 +111,54 @@ namespace {
         return ok;
     }
 
+    // The pieces of the two port paths, which differ only in the start and
+    // end sequences of the serial port and the pauses after its two first
+    // feed lines. sec writes a sequence, linea a line (with its line end)
+    // followed, when asked, by the pause.
+    template <class Sec, class Linea>
+    void emite_prueba_puerto(const QStringList& l, Sec&& sec, Linea&& linea, bool serie)
+    {
+        if (serie)
+            sec("TicketInicioDatos");
+        linea(l[0], true);
+        sec("TicketActivaGrande");
+        linea(kMorvel, true);
+        sec("TicketQuitaGrande");
+        for (int i = 2; i <= 10; ++i)
+            linea(l[i], true);
+        linea(QString(), true);
+        sec("TicketActivaGrande");
+        linea(l[12], true);
+        sec("TicketQuitaGrande");
+        linea(QString(), true);
+        sec("TicketActivaSubrayado");
+        linea(l[14], true);
+        linea(l[15], true);
+        sec("TicketQuitaSubrayado");
+        sec("TicketActivaColor");
+        linea(l[16], true);
+        sec("TicketQuitaColor");
+        linea(QStringLiteral(" "), !serie);
+        linea(QStringLiteral(" "), !serie);
+        sec("TicketCortePapel");
+        for (int i = 0; i < 15; ++i)
+            linea(QStringLiteral(" "), true);
+        if (serie)
+            sec("TicketFinDatos");
+    }
+
     // Path 3: the receipt printer's serial port.
     bool prueba_por_serie(const QStringList& l, int numero, int pausa)
     {
         SalidaPuertoSerie s(comImpresora(), numero, QStringLiteral("Ticket"));
-        const QByteArray nl = kFinLineaTicket;
-        auto sec = [&](const char* clave) { s.escribe(dime_codigos_control(QString::fromUtf8(clave))); };
-        auto linea = [&](const QString& t, bool con_pausa = true) {
-            s.escribe(toWindows1252(t) + nl);
-            if (con_pausa)
-                espera_milisegundos(pausa);
-        };
-        sec("TicketInicioDatos");
-        linea(l[0]);
-        sec("TicketActivaGrande");
-        linea(kMorvel);
-        sec("TicketQuitaGrande");
-        for (int i = 2; i <= 10; ++i)
-            linea(l[i]);
-        linea({});
-        sec("TicketActivaGrande");
-        linea(l[12]);
-        sec("TicketQuitaGrande");
-        linea({});
-        sec("TicketActivaSubrayado");
-        linea(l[14]);
-        linea(l[15]);
-        sec("TicketQuitaSubrayado");
-        sec("TicketActivaColor");
-        linea(l[16]);
-        sec("TicketQuitaColor");
-        linea(QStringLiteral(" "), false);
-        linea(QStringLiteral(" "), false);
-        sec("TicketCortePapel");
-        for (int i = 0; i < 15; ++i)
-            linea(QStringLiteral(" "));
-        sec("TicketFinDatos");
+        emite_prueba_puerto(
+            l, [&](const char* clave) { s.escribe(dime_codigos_control(QString::fromUtf8(clave))); },
+            [&](const QString& t, bool con_pausa) {
+                s.escribe(toWindows1252(t) + kFinLineaTicket);
+                if (con_pausa)
+                    espera_milisegundos(pausa);
+            },
+            true);
         services().processEvents();
         s.cierra();
         services().processEvents();
@@ -155,34 +169,14 @@ namespace {
     bool prueba_por_fichero(const QStringList& l, const QString& puerto, int pausa)
     {
         SalidaPuertoFichero f(ruta_puerto(puerto));
-        auto sec = [&](const char* clave) { f.escribe(dime_codigos_control(QString::fromUtf8(clave))); };
-        auto linea = [&](const QString& t) {
-            f.escribe(t);
-            espera_milisegundos(pausa);
-        };
-        linea(l[0]);
-        sec("TicketActivaGrande");
-        linea(kMorvel);
-        sec("TicketQuitaGrande");
-        for (int i = 2; i <= 10; ++i)
-            linea(l[i]);
-        linea({});
-        sec("TicketActivaGrande");
-        linea(l[12]);
-        sec("TicketQuitaGrande");
-        linea({});
-        sec("TicketActivaSubrayado");
-        linea(l[14]);
-        linea(l[15]);
-        sec("TicketQuitaSubrayado");
-        sec("TicketActivaColor");
-        linea(l[16]);
-        sec("TicketQuitaColor");
-        linea(QStringLiteral(" "));
-        linea(QStringLiteral(" "));
-        sec("TicketCortePapel");
-        for (int i = 0; i < 15; ++i)
-            linea(QStringLiteral(" "));
+        emite_prueba_puerto(
+            l, [&](const char* clave) { f.escribe(dime_codigos_control(QString::fromUtf8(clave))); },
+            [&](const QString& t, bool con_pausa) {
+                f.escribe(t);
+                if (con_pausa)
+                    espera_milisegundos(pausa);
+            },
+            false);
         const bool ok = f.cierra();
         services().processEvents();
         return ok;

@@ -163,7 +163,7 @@ bool prueba_visor()
         for (const QString& t : textos) {
             const QByteArray datos = toWindows1252(t);
             const bool enviado = salida == SalidaVisor::Serie ? envia_visor_serie(datos, numero, false)
-                                                               : envia_visor_impresora(salida, datos);
+                                                              : envia_visor_impresora(salida, datos);
             ok = ok && enviado;
         }
     } catch (const std::exception&) {
@@ -172,7 +172,8 @@ bool prueba_visor()
         ok = false;
     }
     if (!ok)
-        msgBox(QStringLiteral("No se ha podido comunicar con el visor. Revise su configuración."), MsgIcon::Exclamation);
+        msgBox(
+            QStringLiteral("No se ha podido comunicar con el visor. Revise su configuración."), MsgIcon::Exclamation);
     return ok;
 }
 

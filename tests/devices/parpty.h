@@ -12,8 +12,8 @@
 #include <QThread>
 
 #include <atomic>
-#include <mutex>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
 #include <thread>
 #include <unistd.h>
@@ -75,7 +75,10 @@ public:
         }
         return r;
     }
-    void escribe(const QByteArray& datos) { [[maybe_unused]] auto n = ::write(m_fd_b, datos.constData(), datos.size()); }
+    void escribe(const QByteArray& datos)
+    {
+        [[maybe_unused]] auto n = ::write(m_fd_b, datos.constData(), datos.size());
+    }
     int fd_lejano() const { return m_fd_b; }
 
 private:

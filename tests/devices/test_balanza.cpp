@@ -80,7 +80,8 @@ struct BalanzaFixture {
     EtiquetaPrueba etiqueta;
     BalanzaFixture()
     {
-        env.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("PuertoCOM1"), pty.extremo_dispositivo());
+        env.settingsStore().save(
+            QStringLiteral("Dispositivos"), QStringLiteral("PuertoCOM1"), pty.extremo_dispositivo());
     }
     ~BalanzaFixture() { cierra_puerto_balanza(); }
 };
@@ -130,19 +131,22 @@ TEST(Balanza, PesoDeLaRespuestaAlaEtiqueta)
     EXPECT_EQ(ultimo_peso_balanza(), u"0");
 
     // A pattern of the settings, with quotes in its match.
-    f.env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("txtPatronBascula"), QStringLiteral("\"[0-9]+\\.[0-9]+\""));
+    f.env.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("txtPatronBascula"), QStringLiteral("\"[0-9]+\\.[0-9]+\""));
     bascula.responde("W=\"2.75\"\r\n");
     lee_peso_balanza();
     EXPECT_EQ(f.etiqueta.t, u"2,75");
 
     // A match that keeps nothing after the filter leaves the label alone.
-    f.env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("txtPatronBascula"), QStringLiteral("[A-Z]+"));
+    f.env.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("txtPatronBascula"), QStringLiteral("[A-Z]+"));
     bascula.responde("ERR\r\n");
     lee_peso_balanza();
     EXPECT_EQ(f.etiqueta.t, u"2,75");
 
     // Every request went with its carriage return, unless told otherwise.
-    f.env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("chkNoIntrobascula"), QStringLiteral("Si"));
+    f.env.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("chkNoIntrobascula"), QStringLiteral("Si"));
     lee_peso_balanza();
     const auto peticiones = bascula.peticiones();
     ASSERT_EQ(peticiones.size(), 6);
@@ -187,7 +191,8 @@ TEST(Balanza, PuertoPerdido)
 TEST(Balanza, PuertoQueNoAbreNoDiceNada)
 {
     test::TestEnvironment env;
-    env.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("PuertoCOM2"), env.path(QStringLiteral("no-hay")));
+    env.settingsStore().save(
+        QStringLiteral("Dispositivos"), QStringLiteral("PuertoCOM2"), env.path(QStringLiteral("no-hay")));
     PuertoSerieQt puerto;
     QTimer temporizador;
     EtiquetaPrueba etiqueta;

@@ -1,6 +1,7 @@
 #include "core/estado.h"
 #include "devices/impresoras.h"
 #include "devices/salidatickets.h"
+#include "tests/devices/ajustestpv.h"
 #include "tests/devices/parpty.h"
 #include "tests/support/testenv.h"
 
@@ -14,24 +15,6 @@ QByteArray bytes_salida(std::initializer_list<int> v)
     QByteArray r;
     for (int b : v)
         r.append(static_cast<char>(b));
-    return r;
-}
-void pon_tpv(test::TestEnvironment& env, const QString& clave, const QString& valor)
-{
-    env.settingsStore().save(QStringLiteral("OpcionesTPV"), clave, valor);
-}
-ImpresorasFalsas& instala_falsas(QStringList nombres)
-{
-    auto f = std::make_unique<ImpresorasFalsas>(std::move(nombres));
-    auto& r = *f;
-    instala_impresoras(std::move(f));
-    return r;
-}
-ObjetoImpresoraFalso& instala_objeto_falso()
-{
-    auto o = std::make_unique<ObjetoImpresoraFalso>();
-    auto& r = *o;
-    instala_objeto_impresora(std::move(o));
     return r;
 }
 } // namespace
@@ -64,7 +47,7 @@ TEST(SalidaTickets, SecuenciasDeControlABytes)
     // Bad input is read, never shown.
     EXPECT_TRUE(env.windows().messages().isEmpty());
     EXPECT_TRUE(dime_codigos_control(QStringLiteral("TicketCortePapel")).isEmpty());
-    pon_tpv(env, QStringLiteral("TicketCortePapel"), QStringLiteral("29,86,1"));
+    test::pon_tpv(env, QStringLiteral("TicketCortePapel"), QStringLiteral("29,86,1"));
     EXPECT_EQ(dime_codigos_control(QStringLiteral("TicketCortePapel")), bytes_salida({ 29, 86, 1 }));
 }
 
@@ -72,12 +55,12 @@ TEST(SalidaTickets, AjustesDelPuertoSerie)
 {
     test::TestEnvironment env;
     EXPECT_EQ(dime_parametros_puerto(QStringLiteral("Ticket")), u"9600,N,8,1");
-    pon_tpv(env, QStringLiteral("TicketParidadPuerto"), QStringLiteral("E"));
+    test::pon_tpv(env, QStringLiteral("TicketParidadPuerto"), QStringLiteral("E"));
     EXPECT_EQ(dime_parametros_puerto(QStringLiteral("Ticket")), u"9600,E,8,1");
-    pon_tpv(env, QStringLiteral("VisorVelocidadPuerto"), QStringLiteral("19200"));
-    pon_tpv(env, QStringLiteral("VisorParidadPuerto"), QStringLiteral("O"));
-    pon_tpv(env, QStringLiteral("VisorDatosPuerto"), QStringLiteral("7"));
-    pon_tpv(env, QStringLiteral("VisorParadaPuerto"), QStringLiteral("2"));
+    test::pon_tpv(env, QStringLiteral("VisorVelocidadPuerto"), QStringLiteral("19200"));
+    test::pon_tpv(env, QStringLiteral("VisorParidadPuerto"), QStringLiteral("O"));
+    test::pon_tpv(env, QStringLiteral("VisorDatosPuerto"), QStringLiteral("7"));
+    test::pon_tpv(env, QStringLiteral("VisorParadaPuerto"), QStringLiteral("2"));
     EXPECT_EQ(dime_parametros_puerto(QStringLiteral("Visor")), u"19200,O,7,2");
     // The empty prefix is the drawer's, apart from the others.
     EXPECT_EQ(dime_parametros_puerto(QString()), u"9600,N,8,1");
@@ -112,8 +95,10 @@ TEST(SalidaTickets, TextosDeConexionYDePuerto)
     EXPECT_EQ(ruta_puerto(QStringLiteral("lpt2")), u"/dev/lp1");
     EXPECT_EQ(ruta_puerto(QStringLiteral("COM 3")), u"/dev/ttyS2");
     EXPECT_EQ(ruta_puerto(QStringLiteral("/dev/usb/lp0")), u"/dev/usb/lp0");
-    env.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("PuertoLPT1"), QStringLiteral("/dev/usb/lp3"));
-    env.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("PuertoCOM3"), QStringLiteral("/dev/ttyUSB0"));
+    env.settingsStore().save(
+        QStringLiteral("Dispositivos"), QStringLiteral("PuertoLPT1"), QStringLiteral("/dev/usb/lp3"));
+    env.settingsStore().save(
+        QStringLiteral("Dispositivos"), QStringLiteral("PuertoCOM3"), QStringLiteral("/dev/ttyUSB0"));
     EXPECT_EQ(ruta_puerto(QStringLiteral("Impresora")), u"/dev/usb/lp3");
     EXPECT_EQ(ruta_puerto(QStringLiteral("COM 3")), u"/dev/ttyUSB0");
 }
@@ -142,23 +127,23 @@ TEST(SalidaTickets, ComprobacionDelPuertoDeTickets)
 
     // COM 1 to COM 8 pass without a test, whatever the case.
     for (const char* p : { "COM 5", "Com 8" }) {
-        pon_tpv(env, QStringLiteral("TicketPuerto"), QString::fromUtf8(p));
+        test::pon_tpv(env, QStringLiteral("TicketPuerto"), QString::fromUtf8(p));
         EXPECT_TRUE(comprueba_impresora_tickets()) << p;
     }
     EXPECT_TRUE(rutas.isEmpty());
 
     // "COM 9" is tested as a name; the empty text too.
     respuesta = { true, 3, true, 0 };
-    pon_tpv(env, QStringLiteral("TicketPuerto"), QStringLiteral("COM 9"));
+    test::pon_tpv(env, QStringLiteral("TicketPuerto"), QStringLiteral("COM 9"));
     EXPECT_TRUE(comprueba_impresora_tickets());
-    pon_tpv(env, QStringLiteral("TicketPuerto"), QString());
+    test::pon_tpv(env, QStringLiteral("TicketPuerto"), QString());
     respuesta = { false, -1, false, 0 };
     EXPECT_FALSE(comprueba_impresora_tickets());
     EXPECT_EQ(env.windows().messages(), QStringList { QStringLiteral(". Error de apertura del puerto -1") });
     env.windows().clear();
 
     // "Impresora" is LPT1; two faults, two boxes, in the order of the bits.
-    pon_tpv(env, QStringLiteral("TicketPuerto"), QStringLiteral("Impresora"));
+    test::pon_tpv(env, QStringLiteral("TicketPuerto"), QStringLiteral("Impresora"));
     respuesta = { true, 3, true, 0x1000 | 0x0800 };
     rutas.clear();
     EXPECT_FALSE(comprueba_impresora_tickets());
@@ -180,10 +165,10 @@ TEST(SalidaTickets, PuertoDeTicketsComoFicheroSinEstado)
 {
     // A plain file stands for a printer port: opened, nothing to report.
     test::TestEnvironment env;
-    pon_tpv(env, QStringLiteral("TicketPuerto"), env.path(QStringLiteral("impresora.prn")));
+    test::pon_tpv(env, QStringLiteral("TicketPuerto"), env.path(QStringLiteral("impresora.prn")));
     EXPECT_TRUE(comprueba_impresora_tickets());
     EXPECT_TRUE(env.windows().messages().isEmpty());
-    pon_tpv(env, QStringLiteral("TicketPuerto"), QStringLiteral("/dev/no-existe-lp9"));
+    test::pon_tpv(env, QStringLiteral("TicketPuerto"), QStringLiteral("/dev/no-existe-lp9"));
     EXPECT_FALSE(comprueba_impresora_tickets());
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/dev/no-existe-lp9")));
 }
@@ -191,20 +176,20 @@ TEST(SalidaTickets, PuertoDeTicketsComoFicheroSinEstado)
 TEST(SalidaTickets, ImpresorasInstaladas)
 {
     test::TestEnvironment env;
-    instala_falsas({});
+    test::instala_impresoras_falsas({});
     EXPECT_FALSE(hay_impresoras_instaladas());
     avisa_sin_impresoras();
     ASSERT_EQ(env.windows().shown().size(), 1);
     EXPECT_EQ(env.windows().shown()[0].text, u"No existe ninguna impresora instalada en este equipo.");
     EXPECT_EQ(env.windows().shown()[0].icon, MsgIcon::Information);
-    instala_falsas({ QStringLiteral("Tickets") });
+    test::instala_impresoras_falsas({ QStringLiteral("Tickets") });
     EXPECT_TRUE(hay_impresoras_instaladas());
 }
 
 TEST(SalidaTickets, OtraCopiaDeLaMismaImpresora)
 {
     test::TestEnvironment env;
-    auto& f = instala_falsas({ QStringLiteral("Tickets"), QStringLiteral("Tickets (Copia 1)"),
+    auto& f = test::instala_impresoras_falsas({ QStringLiteral("Tickets"), QStringLiteral("Tickets (Copia 1)"),
         QStringLiteral("Oficina"), QStringLiteral("Tickets (Copia 2)") });
     f.no_abren = QStringList { QStringLiteral("Tickets (Copia 1)") };
     selecciona_impresora(QStringLiteral("Tickets (Copia 1)"));
@@ -227,7 +212,7 @@ TEST(SalidaTickets, OtraCopiaDeLaMismaImpresora)
 TEST(SalidaTickets, SinSustitutaNingunaOtraImpresoraRecibeLosBytes)
 {
     test::TestEnvironment env;
-    auto& f = instala_falsas({ QStringLiteral("Oficina"), QStringLiteral("Cocina") });
+    auto& f = test::instala_impresoras_falsas({ QStringLiteral("Oficina"), QStringLiteral("Cocina") });
     for (const char* actual : { "Tickets", "(a) Tickets" }) {
         f.intentos.clear();
         env.windows().clear();
@@ -245,8 +230,8 @@ TEST(SalidaTickets, SinSustitutaNingunaOtraImpresoraRecibeLosBytes)
 TEST(SalidaTickets, CambiosEntreBytesYLineasDeLaImpresora)
 {
     test::TestEnvironment env;
-    auto& f = instala_falsas({ QStringLiteral("Tickets") });
-    auto& objeto = instala_objeto_falso();
+    auto& f = test::instala_impresoras_falsas({ QStringLiteral("Tickets") });
+    auto& objeto = test::instala_objeto_falso();
     selecciona_impresora(QStringLiteral("Tickets"));
 
     ASSERT_TRUE(abre_impresora_raw(false));
@@ -284,7 +269,7 @@ TEST(SalidaTickets, CambiosEntreBytesYLineasDeLaImpresora)
 TEST(SalidaTickets, ElTrabajoDiceSiLaImpresoraLoTomoTodoYNuncaQuedaHuerfano)
 {
     test::TestEnvironment env;
-    auto& f = instala_falsas({ QStringLiteral("Tickets") });
+    auto& f = test::instala_impresoras_falsas({ QStringLiteral("Tickets") });
     selecciona_impresora(QStringLiteral("Tickets"));
 
     f.pierde_bytes = true;
@@ -316,14 +301,16 @@ TEST(SalidaTickets, TrabajoRawPorLaRedLlegaByteAByte)
 {
     test::TestEnvironment env;
     test::ImpresoraRed red;
-    instala_impresoras(std::make_unique<ImpresorasFijas>(QList<ImpresoraInstalada> {
-        { QStringLiteral("Barra"), red.uri() } }));
+    instala_impresoras(
+        std::make_unique<ImpresorasFijas>(QList<ImpresoraInstalada> { { QStringLiteral("Barra"), red.uri() } }));
     selecciona_impresora(QStringLiteral("Barra"));
     ASSERT_TRUE(abre_impresora_raw(false));
     EXPECT_TRUE(escribe_impresora_raw(convierte_codigos_control(QStringLiteral("27,33,129"))));
     EXPECT_TRUE(escribe_impresora_raw(QStringLiteral("Café 1,50 €") + QString::fromLatin1(kFinLineaTicket)));
     EXPECT_TRUE(cierra_impresora_raw());
-    EXPECT_EQ(red.datos(), QByteArray("\x1b\x21\x81" "Caf\xe9 1,50 \x80\n\r"));
+    EXPECT_EQ(red.datos(),
+        QByteArray("\x1b\x21\x81"
+                   "Caf\xe9 1,50 \x80\n\r"));
 }
 
 TEST(SalidaTickets, ImpresoraDeRedQueNoContesta)

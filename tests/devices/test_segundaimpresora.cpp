@@ -1,6 +1,7 @@
 #include "core/estado.h"
 #include "devices/impresoras.h"
 #include "devices/segundaimpresora.h"
+#include "tests/devices/ajustestpv.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
@@ -9,17 +10,13 @@
 using namespace vq;
 
 namespace {
-void pon_segunda(test::TestEnvironment& env, const QString& clave, const QString& valor)
-{
-    env.settingsStore().save(QStringLiteral("OpcionesTPV"), clave, valor);
-}
 } // namespace
 
 TEST(SegundaImpresora, CambioYVuelta)
 {
     test::TestEnvironment env;
-    instala_impresoras(std::make_unique<ImpresorasFalsas>(
-        QStringList { QStringLiteral("Oficina"), QStringLiteral("Tickets"), QStringLiteral("Tickets Barra") }));
+    test::instala_impresoras_falsas(
+        { QStringLiteral("Oficina"), QStringLiteral("Tickets"), QStringLiteral("Tickets Barra") });
     selecciona_impresora(QStringLiteral("Oficina"));
     guarda_impresora_actual();
 
@@ -33,7 +30,7 @@ TEST(SegundaImpresora, CambioYVuelta)
         { "[Windows]", "Oficina" },
     };
     for (const auto& [conexion, elegida] : casos) {
-        pon_segunda(env, QStringLiteral("Impresora2Modelo"), QString::fromUtf8(conexion));
+        test::pon_tpv(env, QStringLiteral("Impresora2Modelo"), QString::fromUtf8(conexion));
         selecciona_impresora2();
         EXPECT_EQ(nombre_impresora_actual(), QString::fromUtf8(elegida)) << conexion;
         restaura_impresora();
@@ -45,9 +42,9 @@ TEST(SegundaImpresora, CambioYVuelta)
 TEST(SegundaImpresora, SinImpresorasInstaladas)
 {
     test::TestEnvironment env;
-    instala_impresoras(std::make_unique<ImpresorasFalsas>());
+    test::instala_impresoras_falsas();
     estado().IndiceImpresoraGuardada = 3;
-    pon_segunda(env, QStringLiteral("Impresora2Modelo"), QStringLiteral("[Windows]. Tickets"));
+    test::pon_tpv(env, QStringLiteral("Impresora2Modelo"), QStringLiteral("[Windows]. Tickets"));
     guarda_impresora_actual();
     selecciona_impresora2();
     EXPECT_EQ(estado().IndiceImpresoraGuardada, 3);
@@ -59,9 +56,9 @@ TEST(SegundaImpresora, Activa)
 {
     test::TestEnvironment env;
     EXPECT_FALSE(dime_impresora2_activa());
-    pon_segunda(env, QStringLiteral("Impresora2Activar"), QStringLiteral("si"));
+    test::pon_tpv(env, QStringLiteral("Impresora2Activar"), QStringLiteral("si"));
     EXPECT_FALSE(dime_impresora2_activa());
-    pon_segunda(env, QStringLiteral("Impresora2Activar"), QStringLiteral("Si"));
+    test::pon_tpv(env, QStringLiteral("Impresora2Activar"), QStringLiteral("Si"));
     EXPECT_TRUE(dime_impresora2_activa());
 }
 

@@ -1,6 +1,7 @@
 #include "devices/impresoras.h"
 #include "devices/salidatickets.h"
 #include "devices/ticketprueba.h"
+#include "tests/devices/ajustestpv.h"
 #include "tests/devices/parpty.h"
 #include "tests/support/testenv.h"
 
@@ -38,10 +39,6 @@ void pon_secuencias(test::TestEnvironment& env)
     };
     for (const auto& [k, v] : claves)
         env.settingsStore().save(QStringLiteral("OpcionesTPV"), QString::fromUtf8(k), QString::fromUtf8(v));
-}
-void pon_tpv(test::TestEnvironment& env, const QString& clave, const QString& valor)
-{
-    env.settingsStore().save(QStringLiteral("OpcionesTPV"), clave, valor);
 }
 
 // The time of the receipt is the moment it printed.
@@ -98,7 +95,8 @@ QByteArray esperado_fichero(const SecuenciasPrueba& s, int columnas)
     for (int i = 2; i <= 10; ++i)
         piezas << l[i];
     piezas << "" << s.grande << l[12] << s.quita_grande << "" << s.subrayado << l[14] << l[15] << s.quita_subrayado
-           << s.color << l[16] << s.quita_color << " " << " " << s.corte;
+           << s.color << l[16] << s.quita_color << " "
+           << " " << s.corte;
     for (int i = 0; i < 15; ++i)
         piezas << " ";
     QByteArray r;
@@ -115,10 +113,11 @@ TEST(TicketPrueba, PuertoSerieByteAByte)
     ASSERT_TRUE(pty.listo());
     env.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("PuertoCOM2"), pty.extremo_dispositivo());
     pon_secuencias(env);
-    pon_tpv(env, QStringLiteral("TicketPuerto"), QStringLiteral("Com 2"));
-    pon_tpv(env, QStringLiteral("RetardoPuertoImpresion"), QStringLiteral("0"));
-    pon_tpv(env, QStringLiteral("TicketNumeroColumnas"), QStringLiteral("32"));
-    env.settingsStore().save(QStringLiteral("Instalación"), QStringLiteral("NombrePrograma"), QStringLiteral("Venquor"));
+    test::pon_tpv(env, QStringLiteral("TicketPuerto"), QStringLiteral("Com 2"));
+    test::pon_tpv(env, QStringLiteral("RetardoPuertoImpresion"), QStringLiteral("0"));
+    test::pon_tpv(env, QStringLiteral("TicketNumeroColumnas"), QStringLiteral("32"));
+    env.settingsStore().save(
+        QStringLiteral("Instalación"), QStringLiteral("NombrePrograma"), QStringLiteral("Venquor"));
 
     EXPECT_TRUE(imprime_ticket_prueba());
     EXPECT_EQ(sin_hora(pty.lee()), sin_hora(esperado_serie(SecuenciasPrueba {}, 32)));
@@ -131,9 +130,9 @@ TEST(TicketPrueba, PuertoComoFicheroConSusFinesDeLinea)
     const QString lpt = env.path(QStringLiteral("lp0"));
     env.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("PuertoLPT1"), lpt);
     pon_secuencias(env);
-    pon_tpv(env, QStringLiteral("TicketPuerto"), QStringLiteral("Impresora"));
-    pon_tpv(env, QStringLiteral("RetardoPuertoImpresion"), QStringLiteral("0"));
-    pon_tpv(env, QStringLiteral("TicketNumeroColumnas"), QStringLiteral("0"));
+    test::pon_tpv(env, QStringLiteral("TicketPuerto"), QStringLiteral("Impresora"));
+    test::pon_tpv(env, QStringLiteral("RetardoPuertoImpresion"), QStringLiteral("0"));
+    test::pon_tpv(env, QStringLiteral("TicketNumeroColumnas"), QStringLiteral("0"));
 
     EXPECT_TRUE(imprime_ticket_prueba());
     QFile f(lpt);
@@ -147,14 +146,15 @@ TEST(TicketPrueba, TrabajoRawEnUnaImpresoraDeRed)
 {
     test::TestEnvironment env;
     test::ImpresoraRed red;
-    instala_impresoras(std::make_unique<ImpresorasFijas>(QList<ImpresoraInstalada> {
-        { QStringLiteral("Oficina"), QStringLiteral("ipp://localhost/printers/oficina") },
-        { QStringLiteral("Barra"), red.uri() } }));
+    instala_impresoras(std::make_unique<ImpresorasFijas>(
+        QList<ImpresoraInstalada> { { QStringLiteral("Oficina"), QStringLiteral("ipp://localhost/printers/oficina") },
+            { QStringLiteral("Barra"), red.uri() } }));
     selecciona_impresora(QStringLiteral("Oficina"));
     pon_secuencias(env);
-    pon_tpv(env, QStringLiteral("ConexionTicket1"), QStringLiteral("[Windows]. Barra"));
-    pon_tpv(env, QStringLiteral("UsarCodigosControlTicket1"), QStringLiteral("Si"));
-    env.settingsStore().save(QStringLiteral("Instalación"), QStringLiteral("NombrePrograma"), QStringLiteral("Venquor"));
+    test::pon_tpv(env, QStringLiteral("ConexionTicket1"), QStringLiteral("[Windows]. Barra"));
+    test::pon_tpv(env, QStringLiteral("UsarCodigosControlTicket1"), QStringLiteral("Si"));
+    env.settingsStore().save(
+        QStringLiteral("Instalación"), QStringLiteral("NombrePrograma"), QStringLiteral("Venquor"));
 
     EXPECT_TRUE(imprime_ticket_prueba());
     EXPECT_EQ(sin_hora(red.datos()), sin_hora(esperado_raw(SecuenciasPrueba {}, 40, "Venquor")));
@@ -165,14 +165,12 @@ TEST(TicketPrueba, TrabajoRawEnUnaImpresoraDeRed)
 TEST(TicketPrueba, ObjetoImpresoraEnCourierYLaFuenteVuelve)
 {
     test::TestEnvironment env;
-    instala_impresoras(std::make_unique<ImpresorasFalsas>(QStringList { QStringLiteral("Oficina") }));
-    auto objeto = std::make_unique<ObjetoImpresoraFalso>();
-    auto& o = *objeto;
-    instala_objeto_impresora(std::move(objeto));
+    test::instala_impresoras_falsas({ QStringLiteral("Oficina") });
+    auto& o = test::instala_objeto_falso();
     o.FontName = QStringLiteral("Arial");
     o.FontSize = 11.6;
     o.FontUnderline = true;
-    pon_tpv(env, QStringLiteral("ConexionTicket1"), QStringLiteral("[Windows]. Oficina"));
+    test::pon_tpv(env, QStringLiteral("ConexionTicket1"), QStringLiteral("[Windows]. Oficina"));
 
     EXPECT_TRUE(imprime_ticket_prueba());
     ASSERT_EQ(o.documentos.size(), 1);
@@ -199,9 +197,9 @@ TEST(TicketPrueba, ObjetoImpresoraRealEnPdf)
 {
     test::TestEnvironment env;
     const QString pdf = env.path(QStringLiteral("prueba.pdf"));
-    instala_impresoras(std::make_unique<ImpresorasFalsas>(QStringList { QStringLiteral("Oficina") }));
+    test::instala_impresoras_falsas({ QStringLiteral("Oficina") });
     instala_objeto_impresora(std::make_unique<ObjetoImpresoraQt>(pdf));
-    pon_tpv(env, QStringLiteral("ConexionTicket1"), QStringLiteral("[Windows]. Oficina"));
+    test::pon_tpv(env, QStringLiteral("ConexionTicket1"), QStringLiteral("[Windows]. Oficina"));
 
     EXPECT_TRUE(imprime_ticket_prueba());
     QFile f(pdf);
@@ -214,7 +212,7 @@ TEST(TicketPrueba, ObjetoImpresoraRealEnPdf)
 TEST(TicketPrueba, FallosAntesDeImprimir)
 {
     test::TestEnvironment env;
-    instala_impresoras(std::make_unique<ImpresorasFalsas>());
+    test::instala_impresoras_falsas();
 
     // Nothing configured: a port file of no name cannot be opened.
     EXPECT_FALSE(imprime_ticket_prueba());
@@ -224,26 +222,29 @@ TEST(TicketPrueba, FallosAntesDeImprimir)
 
     // Port check on and no printer installed: the no-printer message.
     const QString fichero = env.path(QStringLiteral("ticket.prn"));
-    pon_tpv(env, QStringLiteral("ActivarControlPuerto"), QStringLiteral("Si"));
-    pon_tpv(env, QStringLiteral("TicketPuerto"), fichero);
+    test::pon_tpv(env, QStringLiteral("ActivarControlPuerto"), QStringLiteral("Si"));
+    test::pon_tpv(env, QStringLiteral("TicketPuerto"), fichero);
     EXPECT_FALSE(imprime_ticket_prueba());
-    EXPECT_EQ(env.windows().messages(), QStringList { QStringLiteral("No existe ninguna impresora instalada en este equipo.") });
+    EXPECT_EQ(env.windows().messages(),
+        QStringList { QStringLiteral("No existe ninguna impresora instalada en este equipo.") });
     EXPECT_FALSE(QFileInfo(fichero).size() > 0);
     env.windows().clear();
 
     // A port out of paper: its box, then the not-connected message.
     instala_lector_estado_puerto([](const QString&) { return EstadoPuertoImpresora { true, 3, true, 0x1000 }; });
-    pon_tpv(env, QStringLiteral("TicketPuerto"), QStringLiteral("LPT1"));
+    test::pon_tpv(env, QStringLiteral("TicketPuerto"), QStringLiteral("LPT1"));
     EXPECT_FALSE(imprime_ticket_prueba());
     EXPECT_EQ(env.windows().messages(),
-        (QStringList { QStringLiteral("LPT1. Sin papel"), QStringLiteral("Impresora de tickets no conectada o fuera de línea.") }));
+        (QStringList { QStringLiteral("LPT1. Sin papel"),
+            QStringLiteral("Impresora de tickets no conectada o fuera de línea.") }));
 }
 
 TEST(TicketPrueba, PuertoSerieQueNoExiste)
 {
     test::TestEnvironment env;
-    env.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("PuertoCOM4"), env.path(QStringLiteral("no-hay")));
-    pon_tpv(env, QStringLiteral("TicketPuerto"), QStringLiteral("COM 4"));
+    env.settingsStore().save(
+        QStringLiteral("Dispositivos"), QStringLiteral("PuertoCOM4"), env.path(QStringLiteral("no-hay")));
+    test::pon_tpv(env, QStringLiteral("TicketPuerto"), QStringLiteral("COM 4"));
     EXPECT_FALSE(imprime_ticket_prueba());
     ASSERT_EQ(env.windows().messages().size(), 1);
     EXPECT_TRUE(env.windows().messages()[0].startsWith(u"Se ha producido el error nº 8002."));

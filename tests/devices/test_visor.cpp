@@ -2,6 +2,7 @@
 #include "devices/impresoras.h"
 #include "devices/puertos.h"
 #include "devices/visor.h"
+#include "tests/devices/ajustestpv.h"
 #include "tests/devices/parpty.h"
 #include "tests/support/testenv.h"
 
@@ -10,10 +11,6 @@
 using namespace vq;
 
 namespace {
-void pon_visor(test::TestEnvironment& env, const QString& clave, const QString& valor)
-{
-    env.settingsStore().save(QStringLiteral("OpcionesTPV"), clave, valor);
-}
 // The two-line BPM display of the options window's presets.
 void pon_visor_bpm(test::TestEnvironment& env, const QString& lineas = QStringLiteral("2"),
     const QString& ancho = QStringLiteral("20"))
@@ -27,9 +24,9 @@ void pon_visor_bpm(test::TestEnvironment& env, const QString& lineas = QStringLi
         { "VisorPosicionar2", "80,69" },
     };
     for (const auto& [k, v] : claves)
-        pon_visor(env, QString::fromUtf8(k), QString::fromUtf8(v));
-    pon_visor(env, QStringLiteral("VisorNumLineas"), lineas);
-    pon_visor(env, QStringLiteral("VisorCaracteresLinea"), ancho);
+        test::pon_tpv(env, QString::fromUtf8(k), QString::fromUtf8(v));
+    test::pon_tpv(env, QStringLiteral("VisorNumLineas"), lineas);
+    test::pon_tpv(env, QStringLiteral("VisorCaracteresLinea"), ancho);
 }
 const QByteArray kJuego("\x04\x01\x49\x37\x17");
 const QByteArray kBorrado("\x04\x01\x43\x31\x58\x17");
@@ -63,22 +60,26 @@ TEST(Visor, PuertoSerieByteAByte)
     ASSERT_TRUE(pty.listo());
     env.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("PuertoCOM1"), pty.extremo_dispositivo());
     pon_visor_bpm(env);
-    pon_visor(env, QStringLiteral("PuertoVisor"), QStringLiteral("COM 1"));
+    test::pon_tpv(env, QStringLiteral("PuertoVisor"), QStringLiteral("COM 1"));
 
     inicializa_visor();
     EXPECT_EQ(pty.lee(), kJuego + kBorrado);
     muestra_linea_visor(QStringLiteral("Caña"), 1);
     muestra_linea_visor(QStringLiteral("1,50"), 2);
-    EXPECT_EQ(pty.lee(), kLinea1 + QByteArray("Ca\xf1" "a                ") + kLinea2 + QByteArray("1,50                "));
+    EXPECT_EQ(pty.lee(),
+        kLinea1
+            + QByteArray("Ca\xf1"
+                         "a                ")
+            + kLinea2 + QByteArray("1,50                "));
 
     // A one-line display puts line 2 where line 1 goes.
-    pon_visor(env, QStringLiteral("VisorNumLineas"), QStringLiteral("1"));
+    test::pon_tpv(env, QStringLiteral("VisorNumLineas"), QStringLiteral("1"));
     muestra_linea_visor(QStringLiteral("TOTAL"), 2);
     EXPECT_EQ(pty.lee(), kLinea1 + QByteArray("TOTAL               "));
 
     // The test on sixteen characters: both texts cut, no positioning.
-    pon_visor(env, QStringLiteral("VisorNumLineas"), QStringLiteral("2"));
-    pon_visor(env, QStringLiteral("VisorCaracteresLinea"), QStringLiteral("16"));
+    test::pon_tpv(env, QStringLiteral("VisorNumLineas"), QStringLiteral("2"));
+    test::pon_tpv(env, QStringLiteral("VisorCaracteresLinea"), QStringLiteral("16"));
     EXPECT_TRUE(prueba_visor());
     EXPECT_EQ(pty.lee(), kJuego + kBorrado + "Texto Prueba Lin" + "Texto Prueba Lin");
     EXPECT_FALSE(comVisor().abierto());
@@ -91,7 +92,7 @@ TEST(Visor, NumeroDePuertoYAjustes)
     auto p = std::make_unique<PuertoSerieFalso>();
     auto& puerto = *p;
     instala_puerto(PuertoTpv::Visor, std::move(p));
-    pon_visor(env, QStringLiteral("VisorVelocidadPuerto"), QStringLiteral("2400"));
+    test::pon_tpv(env, QStringLiteral("VisorVelocidadPuerto"), QStringLiteral("2400"));
 
     const std::pair<const char*, const char*> casos[] = {
         { "COM 9", "abre COM9 2400,N,8,1" },
@@ -100,7 +101,7 @@ TEST(Visor, NumeroDePuertoYAjustes)
     };
     for (const auto& [texto, abre] : casos) {
         puerto.pasos.clear();
-        pon_visor(env, QStringLiteral("PuertoVisor"), QString::fromUtf8(texto));
+        test::pon_tpv(env, QStringLiteral("PuertoVisor"), QString::fromUtf8(texto));
         inicializa_visor();
         ASSERT_FALSE(puerto.pasos.isEmpty());
         EXPECT_EQ(puerto.pasos[0], QString::fromUtf8(abre)) << texto;
@@ -138,12 +139,12 @@ TEST(Visor, TrasUnaImpresoraDeRedCadaEnvioEsUnTrabajo)
 {
     test::TestEnvironment env;
     test::ImpresoraRed red;
-    instala_impresoras(std::make_unique<ImpresorasFijas>(QList<ImpresoraInstalada> {
-        { QStringLiteral("Visor"), red.uri() } }));
+    instala_impresoras(
+        std::make_unique<ImpresorasFijas>(QList<ImpresoraInstalada> { { QStringLiteral("Visor"), red.uri() } }));
     pon_visor_bpm(env);
-    pon_visor(env, QStringLiteral("ConexionVisor"), QStringLiteral("[Windows]. Visor (USB)"));
-    pon_visor(env, QStringLiteral("UsarCodigosControlVisor"), QStringLiteral("Si"));
-    pon_visor(env, QStringLiteral("chkInvertirLinVisor"), QStringLiteral("Si"));
+    test::pon_tpv(env, QStringLiteral("ConexionVisor"), QStringLiteral("[Windows]. Visor (USB)"));
+    test::pon_tpv(env, QStringLiteral("UsarCodigosControlVisor"), QStringLiteral("Si"));
+    test::pon_tpv(env, QStringLiteral("chkInvertirLinVisor"), QStringLiteral("Si"));
 
     // The raw way of the test swaps the two texts.
     EXPECT_TRUE(prueba_visor());
