@@ -4,6 +4,7 @@
 #include "devices/impresoras.h"
 #include "devices/puertos.h"
 #include "devices/salidatickets.h"
+#include "platform/error.h"
 #include "platform/settings.h"
 #include "platform/windowservices.h"
 
@@ -75,6 +76,8 @@ bool abre_cajon()
                 services().processEvents();
                 s.cierra();
                 ok = s.completo();
+                if (!ok)
+                    throw VqError(err::FileIo, QStringLiteral("El cajón no ha recibido su secuencia"));
             } else {
                 if (!hay_impresoras_instaladas()) {
                     avisa_sin_impresoras();
@@ -85,6 +88,8 @@ bool abre_cajon()
                 f.escribe(secuencia);
                 ok = f.cierra();
                 services().processEvents();
+                if (!ok)
+                    throw VqError(err::FileIo, QStringLiteral("El cajón no ha recibido su secuencia"));
             }
         }
     } catch (const std::exception&) {

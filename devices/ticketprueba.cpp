@@ -19,6 +19,7 @@ namespace vq {
 
 namespace {
     const QString kMorvel = QStringLiteral("Morvel");
+    const QString kNoTodoEnviado = QStringLiteral("La impresora no ha recibido todo el ticket");
     QString ajuste_prueba(const QString& clave) { return settings().get(QStringLiteral("OpcionesTPV"), clave); }
 
     enum class CaminoPrueba { Objeto, Raw, Serie, Fichero };
@@ -162,7 +163,9 @@ namespace {
         services().processEvents();
         s.cierra();
         services().processEvents();
-        return s.completo();
+        if (!s.completo())
+            throw VqError(err::FileIo, kNoTodoEnviado);
+        return true;
     }
 
     // Path 4: the port opened as a file; every piece ends in CR LF.
@@ -179,7 +182,9 @@ namespace {
             false);
         const bool ok = f.cierra();
         services().processEvents();
-        return ok;
+        if (!ok)
+            throw VqError(err::FileIo, kNoTodoEnviado);
+        return true;
     }
 } // namespace
 

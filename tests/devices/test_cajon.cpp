@@ -163,3 +163,24 @@ TEST(Cajon, ImpresoraDeRed)
     EXPECT_TRUE(abre_cajon());
     EXPECT_EQ(red.datos(), QByteArray("\x1b\x70\x00\x3c\xf0", 5));
 }
+
+TEST(Cajon, UnPuertoQueNoTomaLosBytesEsUnError)
+{
+    test::TestEnvironment env;
+    test::instala_impresoras_falsas({ QStringLiteral("Tickets") });
+    test::pon_tpv(env, QStringLiteral("Texto"), QStringLiteral("27,112,48"));
+    // A device that refuses every write.
+    test::pon_tpv(env, QStringLiteral("PuertoCajon"), QStringLiteral("/dev/full"));
+    EXPECT_FALSE(abre_cajon());
+    EXPECT_EQ(env.windows().messages(), QStringList { kErrorCajon });
+    env.windows().clear();
+
+    auto p = std::make_unique<PuertoSerieFalso>();
+    p->acepta_escrituras = false;
+    auto& puerto = *p;
+    instala_puerto(PuertoTpv::Ticket, std::move(p));
+    test::pon_tpv(env, QStringLiteral("PuertoCajon"), QStringLiteral("COM 1"));
+    EXPECT_FALSE(abre_cajon());
+    EXPECT_EQ(env.windows().messages(), QStringList { kErrorCajon });
+    EXPECT_FALSE(puerto.abierto());
+}

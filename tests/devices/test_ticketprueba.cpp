@@ -1,4 +1,5 @@
 #include "devices/impresoras.h"
+#include "devices/puertos.h"
 #include "devices/salidatickets.h"
 #include "devices/ticketprueba.h"
 #include "tests/devices/ajustestpv.h"
@@ -248,4 +249,28 @@ TEST(TicketPrueba, PuertoSerieQueNoExiste)
     EXPECT_FALSE(imprime_ticket_prueba());
     ASSERT_EQ(env.windows().messages().size(), 1);
     EXPECT_TRUE(env.windows().messages()[0].startsWith(u"Se ha producido el error nº 8002."));
+}
+
+TEST(TicketPrueba, UnaImpresoraQueNoTomaTodoElTicket)
+{
+    test::TestEnvironment env;
+    auto p = std::make_unique<PuertoSerieFalso>();
+    p->acepta_escrituras = false;
+    auto& puerto = *p;
+    instala_puerto(PuertoTpv::Impresora, std::move(p));
+    test::pon_tpv(env, QStringLiteral("TicketPuerto"), QStringLiteral("COM 1"));
+    test::pon_tpv(env, QStringLiteral("RetardoPuertoImpresion"), QStringLiteral("0"));
+    EXPECT_FALSE(imprime_ticket_prueba());
+    ASSERT_EQ(env.windows().messages().size(), 1);
+    EXPECT_TRUE(env.windows().messages()[0].startsWith(u"Se ha producido el error nº 75."));
+    EXPECT_FALSE(puerto.abierto());
+
+    // The raw job: its bytes lost on the way, told to the caller only.
+    auto& impresoras = test::instala_impresoras_falsas({ QStringLiteral("Barra") });
+    impresoras.pierde_bytes = true;
+    env.windows().clear();
+    test::pon_tpv(env, QStringLiteral("ConexionTicket1"), QStringLiteral("[Windows]. Barra"));
+    test::pon_tpv(env, QStringLiteral("UsarCodigosControlTicket1"), QStringLiteral("Si"));
+    EXPECT_FALSE(imprime_ticket_prueba());
+    EXPECT_TRUE(env.windows().messages().isEmpty());
 }
