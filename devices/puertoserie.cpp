@@ -8,7 +8,7 @@
 namespace vq {
 
 namespace {
-    [[noreturn]] void error_puerto(int numero, const QString& texto) { throw VqError(numero, texto); }
+    [[noreturn]] void lanza_error_puerto(int numero, const QString& texto) { throw VqError(numero, texto); }
 } // namespace
 
 bool lee_ajustes_puerto(const QString& texto, AjustesPuertoSerie& a)
@@ -53,16 +53,16 @@ PuertoSerieQt::~PuertoSerieQt() = default;
 void PuertoSerieQt::abre()
 {
     if (abierto())
-        error_puerto(err_puerto::PuertoYaAbierto, QStringLiteral("El puerto ya está abierto"));
+        lanza_error_puerto(err_puerto::PuertoYaAbierto, QStringLiteral("El puerto ya está abierto"));
     if (CommPort < 1 || CommPort > 99)
-        error_puerto(err_puerto::PuertoNoValido, QStringLiteral("Número de puerto no válido"));
+        lanza_error_puerto(err_puerto::PuertoNoValido, QStringLiteral("Número de puerto no válido"));
     AjustesPuertoSerie a;
     if (!lee_ajustes_puerto(Settings, a))
-        error_puerto(err_puerto::AjustesNoValidos, QStringLiteral("Valor de propiedad no válido"));
+        lanza_error_puerto(err_puerto::AjustesNoValidos, QStringLiteral("Valor de propiedad no válido"));
     auto p = std::make_unique<QSerialPort>();
     p->setPortName(ruta_puerto_com(CommPort));
     if (!p->open(QIODevice::ReadWrite))
-        error_puerto(err_puerto::PuertoNoValido,
+        lanza_error_puerto(err_puerto::PuertoNoValido,
             QStringLiteral("Número de puerto no válido (%1: %2)").arg(p->portName(), p->errorString()));
     const auto paridad = a.paridad == 'E' ? QSerialPort::EvenParity
         : a.paridad == 'O'                ? QSerialPort::OddParity
@@ -77,7 +77,7 @@ void PuertoSerieQt::abre()
         && p->setFlowControl(QSerialPort::NoFlowControl);
     if (!ok) {
         p->close();
-        error_puerto(err_puerto::AjustesNoValidos, QStringLiteral("Valor de propiedad no válido"));
+        lanza_error_puerto(err_puerto::AjustesNoValidos, QStringLiteral("Valor de propiedad no válido"));
     }
     m_puerto = std::move(p);
 }
@@ -95,9 +95,9 @@ bool PuertoSerieQt::abierto() const { return m_puerto && m_puerto->isOpen(); }
 void PuertoSerieQt::comprueba_abierto() const
 {
     if (!abierto())
-        error_puerto(err_puerto::PuertoNoAbierto, QStringLiteral("El dispositivo no está abierto"));
+        lanza_error_puerto(err_puerto::PuertoNoAbierto, QStringLiteral("El dispositivo no está abierto"));
     if (m_puerto->error() == QSerialPort::ResourceError)
-        error_puerto(err_puerto::FalloLectura, QStringLiteral("Se ha perdido la conexión con el dispositivo"));
+        lanza_error_puerto(err_puerto::FalloLectura, QStringLiteral("Se ha perdido la conexión con el dispositivo"));
 }
 
 void PuertoSerieQt::vacia_entrada()
@@ -135,9 +135,9 @@ QByteArray PuertoSerieQt::lee()
 void PuertoSerieFalso::abre()
 {
     if (m_abierto)
-        error_puerto(err_puerto::PuertoYaAbierto, QStringLiteral("El puerto ya está abierto"));
+        lanza_error_puerto(err_puerto::PuertoYaAbierto, QStringLiteral("El puerto ya está abierto"));
     if (falla_al_abrir)
-        error_puerto(err_puerto::PuertoNoValido, QStringLiteral("Número de puerto no válido"));
+        lanza_error_puerto(err_puerto::PuertoNoValido, QStringLiteral("Número de puerto no válido"));
     pasos << QStringLiteral("abre COM%1 %2").arg(CommPort).arg(Settings);
     m_abierto = true;
 }
@@ -152,14 +152,14 @@ void PuertoSerieFalso::cierra()
 void PuertoSerieFalso::vacia_entrada()
 {
     if (!m_abierto)
-        error_puerto(err_puerto::PuertoNoAbierto, QStringLiteral("El dispositivo no está abierto"));
+        lanza_error_puerto(err_puerto::PuertoNoAbierto, QStringLiteral("El dispositivo no está abierto"));
     pasos << QStringLiteral("vacia");
 }
 
 bool PuertoSerieFalso::escribe(const QByteArray& datos)
 {
     if (!m_abierto)
-        error_puerto(err_puerto::PuertoNoAbierto, QStringLiteral("El dispositivo no está abierto"));
+        lanza_error_puerto(err_puerto::PuertoNoAbierto, QStringLiteral("El dispositivo no está abierto"));
     pasos << QStringLiteral("escribe");
     if (!acepta_escrituras)
         return false;
@@ -171,9 +171,9 @@ bool PuertoSerieFalso::escribe(const QByteArray& datos)
 QByteArray PuertoSerieFalso::lee()
 {
     if (!m_abierto)
-        error_puerto(err_puerto::PuertoNoAbierto, QStringLiteral("El dispositivo no está abierto"));
+        lanza_error_puerto(err_puerto::PuertoNoAbierto, QStringLiteral("El dispositivo no está abierto"));
     if (falla_al_leer)
-        error_puerto(err_puerto::FalloLectura, QStringLiteral("Se ha perdido la conexión con el dispositivo"));
+        lanza_error_puerto(err_puerto::FalloLectura, QStringLiteral("Se ha perdido la conexión con el dispositivo"));
     if (respuestas.empty())
         return {};
     QByteArray r = respuestas.front();

@@ -25,9 +25,9 @@
 namespace vq {
 
 namespace {
-    const QString kSeccionTpv = QStringLiteral("OpcionesTPV");
+    const QString kSeccionSalidaTickets = QStringLiteral("OpcionesTPV");
 
-    QString ajuste_tpv(const QString& clave) { return settings().get(kSeccionTpv, clave); }
+    QString ajuste_salida_tickets(const QString& clave) { return settings().get(kSeccionSalidaTickets, clave); }
 
     // The one raw job of the program.
     struct TrabajoRawPrograma {
@@ -113,12 +113,15 @@ QByteArray convierte_codigos_control(const QString& secuencia)
     return r;
 }
 
-QByteArray dime_codigos_control(const QString& clave) { return convierte_codigos_control(ajuste_tpv(clave)); }
+QByteArray dime_codigos_control(const QString& clave)
+{
+    return convierte_codigos_control(ajuste_salida_tickets(clave));
+}
 
 QString dime_parametros_puerto(const QString& prefijo)
 {
     auto valor = [&](const QString& clave, const QString& defecto) {
-        const QString v = ajuste_tpv(prefijo + clave);
+        const QString v = ajuste_salida_tickets(prefijo + clave);
         return v.isEmpty() ? defecto : v;
     };
     return valor(QStringLiteral("VelocidadPuerto"), QStringLiteral("9600")) + u','
@@ -177,7 +180,7 @@ bool comprueba_impresora_tickets()
     bool respuesta = true;
     bool abierto = false;
     try {
-        QString puerto = ajuste_tpv(QStringLiteral("TicketPuerto"));
+        QString puerto = ajuste_salida_tickets(QStringLiteral("TicketPuerto"));
         if (puerto.compare(QStringLiteral("Impresora"), Qt::CaseInsensitive) == 0)
             puerto = QStringLiteral("LPT1");
         if (numero_puerto_serie(puerto, 8))
