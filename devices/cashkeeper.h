@@ -58,6 +58,10 @@ void instala_cliente_cashkeeper(std::function<std::unique_ptr<ClienteCashKeeper>
 // (the call raised: the machine may have moved money; never repeated).
 enum class ResultadoCashKeeper { Hecho, Rechazado, SinRespuesta };
 
+// Connecting tells every failure itself. The drawer, configuration, change,
+// pay-in and till-closing operations pass an error the client raises on to
+// their caller (ErrorCashKeeper); none of them but the first three connects
+// first.
 void conecta_cashkeeper();
 void abre_cajon_cashkeeper();
 // The cash level in currency units ("12,50"); none, told to the user, when

@@ -258,7 +258,6 @@ void inicia_conector_cashlogy()
 {
     EstadoCashlogy& e = cashlogy();
     ConexionCashlogy& v = conexion_cashlogy();
-    v.carga_ajustes();
     const QString direccion = v.txtIP;
     bool ok = false;
     const int puerto = v.txtPort.trimmed().toInt(&ok);
@@ -295,18 +294,21 @@ bool envia_comando_cashlogy(const QString& comando)
     letras.remove(u'#');
     const QString letra = letras.left(1);
     // A charge, pay-out or pay-in waiting for its result keeps the line: its
-    // reply must not be read for another command.
-    if (espera_su_resultado(e.ComandoPendienteCashlogy) && letra != u"E") {
+    // reply must not be read for another command. Only the closing goes out,
+    // leaving the pending command as it is.
+    if (espera_su_resultado(e.ComandoPendienteCashlogy)) {
+        if (letra == u"E")
+            return v.escribe(comando);
         v.TxtRespuesta = kRespuestaOcupadoCashlogy;
         emit v.cambiado();
         return false;
     }
     v.TxtRespuesta.clear();
+    if (!v.escribe(comando))
+        return false;
     e.ComandoPendienteCashlogy = letra;
     if (letra == u"C")
         e.CobroInciertoCashlogy = false;
-    if (!v.escribe(comando))
-        return false;
     if (espera_su_resultado(letra))
         v.vigila_respuesta(e.espera_respuesta_ms);
     emit v.cambiado();

@@ -1,4 +1,6 @@
 #include "devices/cashlogy.h"
+#include "devices/ui/fmcashlogy.h"
+#include "devices/ui/registro.h"
 
 #include "core/estado.h"
 #include "platform/db/database.h"
@@ -6,6 +8,11 @@
 #include "tests/devices/peercashlogy.h"
 #include "tests/support/empresa/carpetaempresa.h"
 
+#include "forms/formularios.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -263,6 +270,34 @@ TEST_F(Cashlogy, ConectorSinRespuestaSeReintentaConPausaYLanzandoloUnaVez)
     EXPECT_GE(rutas.size(), 2);
     cierra_conexion_cashlogy(); // nothing to close: the socket is not connected
     EXPECT_FALSE(cashlogy().CierreSolicitadoCashlogy);
+}
+
+TEST_F(Cashlogy, LaConsolaEnviaTalCualSinTocarLaOrdenPendiente)
+{
+    activa();
+    registra_modulo();
+    std::unique_ptr<QWidget> w(crea_formulario(QStringLiteral("fmCashLogy")));
+    auto* f = qobject_cast<fmCashLogy*>(w.get());
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->txtPort->text(), QString::number(peer.puerto()));
+    f->txtSend->setText(QStringLiteral("#A#0#"));
+    f->findChild<QPushButton*>(QStringLiteral("bntSend"))->click();
+    ASSERT_TRUE(peer.espera("#A#0#"));
+    EXPECT_TRUE(cashlogy().ComandoPendienteCashlogy.isEmpty());
+    EXPECT_TRUE(f->txtLog->toPlainText().endsWith(QStringLiteral("Cliente : #A#0#\n")));
+    EXPECT_TRUE(f->txtSend->text().isEmpty());
+
+    // A reply without any "#" is the whole result; no command was pending.
+    peer.envia("HOLA");
+    ASSERT_TRUE(QTest::qWaitFor([f] { return f->TxtRespuesta->text() == u"HOLA"; }, 3000));
+
+    // Connecting again while connected only reloads the address and port.
+    env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("IpcashLogy"), QStringLiteral("127.0.0.2"));
+    f->findChild<QPushButton*>(QStringLiteral("bntConnect"))->click();
+    QTest::qWait(100);
+    EXPECT_EQ(f->txtIP->text(), QStringLiteral("127.0.0.2"));
+    EXPECT_EQ(peer.conexiones(), 1);
+    EXPECT_EQ(rutas.size(), 1);
 }
 
 TEST_F(Cashlogy, TrasElCierreNoSeReconecta)
