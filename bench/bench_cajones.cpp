@@ -61,13 +61,14 @@ void pago_crudo(sqlite3* db)
     const int numero = sqlite3_column_int(st, 0) + 1;
     sqlite3_finalize(st);
     sqlite3_prepare_v2(db,
-        "INSERT INTO Gastos (\"Numero Gasto\", Fecha, Importe, Caja, Causante) VALUES (?1, 46000, 20.5, 1, 'crudo')", -1,
-        &st, nullptr);
+        "INSERT INTO Gastos (\"Numero Gasto\", Fecha, Importe, Caja, Causante) VALUES (?1, 46000, 20.5, 1, 'crudo')",
+        -1, &st, nullptr);
     sqlite3_bind_int(st, 1, numero);
     sqlite3_step(st);
     sqlite3_finalize(st);
-    ejecuta(db, "INSERT INTO Logusuarios (fecha, Hora, Operacion, Camarero, Ticket, Referencia, Descripcion, Cantidad, "
-                "pvp, Modificado, Total) VALUES (46000, 0.5, 7, 1, 0, ' ', 'crudo', 1, 20.5, 0, 0)");
+    ejecuta(db,
+        "INSERT INTO Logusuarios (fecha, Hora, Operacion, Camarero, Ticket, Referencia, Descripcion, Cantidad, "
+        "pvp, Modificado, Total) VALUES (46000, 0.5, 7, 1, 0, ' ', 'crudo', 1, 20.5, 0, 0)");
     ejecuta(db, "COMMIT");
 }
 
@@ -116,7 +117,8 @@ int main(int argc, char** argv)
     QDir().mkpath(carpeta);
     const char* extensiones[] = { "ok", "ko", "cd", "OK" };
     for (int i = 0; i < respuestas; ++i) {
-        QFile f(QDir(carpeta).filePath(QStringLiteral("V%1_053007.%2").arg(300000 + i).arg(QString::fromLatin1(extensiones[i % 4]))));
+        QFile f(QDir(carpeta).filePath(
+            QStringLiteral("V%1_053007.%2").arg(300000 + i).arg(QString::fromLatin1(extensiones[i % 4]))));
         f.open(QIODevice::WriteOnly);
         f.write("<ImporteCobrado>100</ImporteCobrado>");
     }
@@ -133,8 +135,8 @@ int main(int argc, char** argv)
     std::printf("%-34s %12s %12s %8s %10s\n", "caso", "ms", "crudo (ms)", "ratio", "objetivo");
     std::printf("%-34s %12.3f %12.3f %8.2f %10s\n", "respuesta Cashlogy con fila y log", ms_respuesta, ms_crudo,
         ms_respuesta / ms_crudo, ms_respuesta < 5 ? "< 5 ms" : "SUPERADO");
-    std::printf("%-34s %12.3f %12.4f %8.2f %10s\n", "tick CashDro entre respuestas", ms_tick, ms_stat, ms_tick / ms_stat,
-        ms_tick < 5 ? "< 5 ms" : "SUPERADO");
+    std::printf("%-34s %12.3f %12.4f %8.2f %10s\n", "tick CashDro entre respuestas", ms_tick, ms_stat,
+        ms_tick / ms_stat, ms_tick < 5 ? "< 5 ms" : "SUPERADO");
 
     e.BaseDatosEmpresa.reset();
     vq::setSettings(nullptr);

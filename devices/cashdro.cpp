@@ -33,7 +33,7 @@ namespace {
 
     // The file of the folder with that name, whatever the letter case of its
     // extension or of the whole name (the folder is shared with Windows).
-    QString busca_sin_caso(const QString& carpeta, const QString& base, const QString& extension)
+    QString busca_sin_caso_cashdro(const QString& carpeta, const QString& base, const QString& extension)
     {
         const QString ext = extension.toLower();
         QStringList extensiones { ext, ext.toUpper() };
@@ -49,7 +49,7 @@ namespace {
         return {};
     }
 
-    void borra_patron(const QString& carpeta, const QString& patron)
+    void borra_patron_cashdro(const QString& carpeta, const QString& patron)
     {
         QDir dir(carpeta);
         for (const QString& f : dir.entryList({ patron }, QDir::Files | QDir::Hidden))
@@ -114,7 +114,8 @@ QString nombre_peticion_cashdro(int32_t tipo, const QString& referencia, const Q
 bool prepara_carpeta_cashdro()
 {
     EstadoCashDro& e = cashdro();
-    QString carpeta = QDir::fromNativeSeparators(settings().get(QStringLiteral("Opciones"), QStringLiteral("EnlaceCashDrop")));
+    QString carpeta
+        = QDir::fromNativeSeparators(settings().get(QStringLiteral("Opciones"), QStringLiteral("EnlaceCashDrop")));
     if (carpeta.trimmed().isEmpty()) {
         e.CarpetaCashDro.clear();
         return carpeta_lista();
@@ -125,7 +126,7 @@ bool prepara_carpeta_cashdro()
     if (settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("ChkCashDropEliminarLogs")) != u"1")
         return true;
     for (const char* patron : { "*.cd", "*.ok", "*.ko", "tmp" })
-        borra_patron(carpeta, QString::fromLatin1(patron));
+        borra_patron_cashdro(carpeta, QString::fromLatin1(patron));
     return true;
 }
 
@@ -151,7 +152,8 @@ bool escribe_peticion_cashdro(int32_t tipo, const QString& linea1, const QString
     e.PeticionCashDro = nombre_peticion_cashdro(tipo, texto, ahora_cashdro());
 
     for (const char* ext : { "cd", "ok", "ko" }) {
-        for (QString viejo; !(viejo = busca_sin_caso(carpeta, e.PeticionCashDro, QString::fromLatin1(ext))).isEmpty();)
+        for (QString viejo;
+             !(viejo = busca_sin_caso_cashdro(carpeta, e.PeticionCashDro, QString::fromLatin1(ext))).isEmpty();)
             if (!QFile::remove(viejo))
                 return false;
     }
@@ -212,7 +214,7 @@ QString respuesta_cashdro(const QString& extension)
     const EstadoCashDro& e = cashdro();
     if (e.PeticionCashDro.isEmpty())
         return {};
-    return busca_sin_caso(e.CarpetaCashDro, e.PeticionCashDro, extension);
+    return busca_sin_caso_cashdro(e.CarpetaCashDro, e.PeticionCashDro, extension);
 }
 
 bool registra_movimiento_cashdro()
@@ -238,7 +240,7 @@ void cancela_peticiones_cashdro()
 {
     const QString carpeta = cashdro().CarpetaCashDro;
     if (!carpeta.isEmpty())
-        borra_patron(carpeta, QStringLiteral("*.txt"));
+        borra_patron_cashdro(carpeta, QStringLiteral("*.txt"));
 }
 
 EsperaRespuestaCashDro::EsperaRespuestaCashDro(QObject* padre)
@@ -273,7 +275,7 @@ void EsperaRespuestaCashDro::comprueba()
     para();
     estado().EsperaCashDro = 0;
     const EstadoCashDro& e = cashdro();
-    const QString peticion = busca_sin_caso(e.CarpetaCashDro, e.PeticionCashDro, QStringLiteral("txt"));
+    const QString peticion = busca_sin_caso_cashdro(e.CarpetaCashDro, e.PeticionCashDro, QStringLiteral("txt"));
     if (!peticion.isEmpty() && QFile::remove(peticion))
         msgBox(QStringLiteral("El CashDro no ha respondido: se ha retirado la petición."), MsgIcon::Exclamation);
     else

@@ -12,7 +12,7 @@ namespace {
     const QString kNoRealizado = QStringLiteral("Not performed");
     const QString kOrigenCashGuard = QStringLiteral("CashGuard");
 
-    ControlCashGuard& control_de(ControlCashGuard* control)
+    ControlCashGuard& control_cashguard_de(ControlCashGuard* control)
     {
         if (control)
             return *control;
@@ -29,8 +29,7 @@ namespace {
                 kOrigenCashGuard);
     }
 
-    template <class F>
-    bool ejecuta_cashguard(F&& f)
+    template <class F> bool ejecuta_cashguard(F&& f)
     {
         try {
             f();
@@ -54,7 +53,7 @@ namespace {
         return e.control.get();
     }
 
-    void avisa_cambio()
+    void avisa_cambio_cashguard()
     {
         if (cashguard().al_cambiar)
             cashguard().al_cambiar();
@@ -94,7 +93,7 @@ void muestra_error_cashguard(const ErrorCashGuard& error)
 bool inicia_cashguard(const QString& puerto, const QString& caja, const QString& cajero, ControlCashGuard* control)
 {
     return ejecuta_cashguard([&] {
-        ControlCashGuard& c = control_de(control);
+        ControlCashGuard& c = control_cashguard_de(control);
         QString conexion = QStringLiteral("Type:RS232;Name:") + puerto + u';';
         QString vacio;
         QString estado_llamada = kNoRealizado;
@@ -113,9 +112,9 @@ bool envia_importe_cashguard(int32_t centimos, const QString& ticket, ControlCas
     estado().ImporteCashGuard = 0;
     VentanaCashGuard& v = cashguard().ventana;
     v.txtDineroCajon = QStringLiteral("0");
-    avisa_cambio();
+    avisa_cambio_cashguard();
     return ejecuta_cashguard([&] {
-        ControlCashGuard& c = control_de(control);
+        ControlCashGuard& c = control_cashguard_de(control);
         int32_t importe = centimos;
         QString numero = ticket;
         int32_t cero = 0;
@@ -128,7 +127,7 @@ bool cierra_sesion_cashguard(ControlCashGuard* control)
 {
     return ejecuta_cashguard([&] {
         QString estado_llamada = kNoRealizado;
-        control_de(control).logoutCG(estado_llamada);
+        control_cashguard_de(control).logoutCG(estado_llamada);
     });
 }
 
@@ -138,7 +137,7 @@ void VentanaCashGuard::Form_Load()
     txtPort = settings().get(QStringLiteral("Opciones"), QStringLiteral("PuertoCashGuard"));
     txtWsid = settings().get(QStringLiteral("Opciones"), QStringLiteral("CRIdCashGuard"));
     txtCsid = settings().get(QStringLiteral("Opciones"), QStringLiteral("CashierIdCashGuard"));
-    avisa_cambio();
+    avisa_cambio_cashguard();
 }
 
 bool VentanaCashGuard::cmdIniciarOcx_Click() { return inicia_cashguard(txtPort, txtWsid, txtCsid, control_ventana()); }
@@ -156,7 +155,7 @@ void VentanaCashGuard::CashGuardcontrol1_Dinero(int32_t centimos)
     estado().ImporteCashGuard = centimos;
     if (estado().CobroEnCurso)
         cmdPagar_habilitado = texto_a_long(txtDineroCajon) >= texto_a_long(TxtDeuda);
-    avisa_cambio();
+    avisa_cambio_cashguard();
 }
 
 // ---- The simulated control ----
@@ -165,7 +164,8 @@ int16_t ControlCashGuardSimulado::responde(const QString& miembro, const QString
 {
     llamadas.push_back({ miembro, argumentos });
     if (falla == miembro)
-        throw ErrorCashGuard(-2147467259, QStringLiteral("Sin respuesta de la máquina"), QStringLiteral("cgactivexcontrol"));
+        throw ErrorCashGuard(
+            -2147467259, QStringLiteral("Sin respuesta de la máquina"), QStringLiteral("cgactivexcontrol"));
     return codigo;
 }
 
@@ -181,8 +181,8 @@ int16_t ControlCashGuardSimulado::loginCG(QString& caja, QString& cajero, QStrin
 
 int16_t ControlCashGuardSimulado::amountDueCG(int32_t& importe, QString& ticket, int32_t& cero, QString& estado)
 {
-    return responde(QStringLiteral("amountDueCG"),
-        { QString::number(importe), ticket, QString::number(cero), estado }, codigo_importe);
+    return responde(QStringLiteral("amountDueCG"), { QString::number(importe), ticket, QString::number(cero), estado },
+        codigo_importe);
 }
 
 int16_t ControlCashGuardSimulado::logoutCG(QString& estado)

@@ -12,7 +12,7 @@ namespace vq::dispositivos {
 namespace {
     const QString kOpcionesCashKeeper = QStringLiteral("Opciones");
 
-    ClienteCashKeeper& cliente()
+    ClienteCashKeeper& cliente_cashkeeper()
     {
         EstadoCashKeeper& e = cashkeeper();
         if (!e.cliente) {
@@ -23,7 +23,7 @@ namespace {
         return *e.cliente;
     }
 
-    QString texto_moneda(int64_t centimos)
+    QString texto_moneda_cashkeeper(int64_t centimos)
     {
         return formatea_valor(QVariant::fromValue(centimos_a_moneda(centimos)), tipo_valor::Euros);
     }
@@ -48,12 +48,12 @@ void conecta_cashkeeper()
     if (host.isEmpty())
         host = QStringLiteral("localhost");
     try {
-        ClienteCashKeeper& c = cliente();
+        ClienteCashKeeper& c = cliente_cashkeeper();
         c.pon_host(host);
         const bool conectado = c.conectado();
         if (!conectado)
-            msgBox(QStringLiteral("CashKeeper No conectado, \r\n") + QString::number(c.codigo_ultimo_error())
-                + u'-' + c.texto_ultimo_error());
+            msgBox(QStringLiteral("CashKeeper No conectado, \r\n") + QString::number(c.codigo_ultimo_error()) + u'-'
+                + c.texto_ultimo_error());
         e.CashKeeperConectado = conectado;
     } catch (const std::exception&) {
         e.CashKeeperConectado = false;
@@ -64,7 +64,7 @@ void conecta_cashkeeper()
 void abre_cajon_cashkeeper()
 {
     conecta_cashkeeper();
-    if (!cliente().operacion(operacion_cashkeeper::AbreCajon, 0))
+    if (!cliente_cashkeeper().operacion(operacion_cashkeeper::AbreCajon, 0))
         msgBox(QStringLiteral("Error con el cajón, Revise la configuración"));
 }
 
@@ -74,7 +74,7 @@ std::optional<QString> consulta_saldo_cashkeeper()
     int32_t nivel = 0;
     bool leido = false;
     try {
-        leido = cliente().saldo(nivel);
+        leido = cliente_cashkeeper().saldo(nivel);
     } catch (const std::exception&) {
         leido = false;
     }
@@ -88,16 +88,16 @@ std::optional<QString> consulta_saldo_cashkeeper()
 void configura_cashkeeper()
 {
     conecta_cashkeeper();
-    if (!cliente().configura())
+    if (!cliente_cashkeeper().configura())
         msgBox(QStringLiteral("Configuracion Fallida "));
 }
 
-bool solicita_cambio_cashkeeper() { return cliente().cambio(); }
+bool solicita_cambio_cashkeeper() { return cliente_cashkeeper().cambio(); }
 
 void ingresa_efectivo_cashkeeper(const QString& caja)
 {
     int32_t ingresado = 0;
-    if (!cliente().ingreso(ingresado))
+    if (!cliente_cashkeeper().ingreso(ingresado))
         return;
     if (crea_ingreso_cajon())
         anota_ingreso_cajon(centimos_a_moneda(ingresado), texto_a_long(caja), QStringLiteral("ingreso en cashkeeper"));
@@ -108,14 +108,14 @@ ResultadoCashKeeper retira_efectivo_cashkeeper(
 {
     int32_t pagado = 0;
     try {
-        if (!cliente().pago(centimos, pagado)) {
+        if (!cliente_cashkeeper().pago(centimos, pagado)) {
             msgBox(QStringLiteral("Pago no realizado."));
             return ResultadoCashKeeper::Rechazado;
         }
     } catch (const std::exception&) {
         msgBox(QStringLiteral("El CashKeeper no ha respondido a la retirada de %1 €.\r\n"
                               "Compruebe en la máquina si se ha entregado el dinero y anótelo a mano.")
-                   .arg(texto_moneda(centimos)),
+                   .arg(texto_moneda_cashkeeper(centimos)),
             MsgIcon::Exclamation);
         return ResultadoCashKeeper::SinRespuesta;
     }
@@ -128,7 +128,7 @@ ResultadoCashKeeper retira_efectivo_cashkeeper(
 ResultadoCashKeeper cobra_cashkeeper(int32_t centimos)
 {
     try {
-        return cliente().cobro(centimos) ? ResultadoCashKeeper::Hecho : ResultadoCashKeeper::Rechazado;
+        return cliente_cashkeeper().cobro(centimos) ? ResultadoCashKeeper::Hecho : ResultadoCashKeeper::Rechazado;
     } catch (const std::exception&) {
         return ResultadoCashKeeper::SinRespuesta;
     }
@@ -153,9 +153,9 @@ bool cierra_caja_cashkeeper()
     if (modo == u"2") {
         const QString importe = settings().get(kOpcionesCashKeeper, QStringLiteral("cierreimporteCashKeeper"));
         const int32_t centimos = importe.isEmpty() ? 30000 : texto_a_long(importe) * 100;
-        return cliente().operacion(operacion_cashkeeper::CierreDejandoImporte, centimos);
+        return cliente_cashkeeper().operacion(operacion_cashkeeper::CierreDejandoImporte, centimos);
     }
-    return cliente().operacion(operacion_cashkeeper::CierrePorNiveles, 0);
+    return cliente_cashkeeper().operacion(operacion_cashkeeper::CierrePorNiveles, 0);
 }
 
 // ---- The simulated client ----

@@ -39,21 +39,21 @@ namespace {
         return pid > 0 && ::kill(pid_t(pid), 0) == 0;
     }
 
-    QString campo_respuesta(const QStringList& campos, int i) { return i < campos.size() ? campos[i] : QString(); }
+    QString campo_respuesta_cashlogy(const QStringList& campos, int i)
+    {
+        return i < campos.size() ? campos[i] : QString();
+    }
 
-    bool es_numero_entero(const QString& t, int64_t& valor)
+    bool es_entero_cashlogy(const QString& t, int64_t& valor)
     {
         bool ok = false;
         valor = t.trimmed().toLongLong(&ok);
         return ok;
     }
 
-    bool espera_su_resultado(const QString& letra)
-    {
-        return letra == u"C" || letra == u"R" || letra == u"A";
-    }
+    bool espera_su_resultado(const QString& letra) { return letra == u"C" || letra == u"R" || letra == u"A"; }
 
-    QString importe_texto(int64_t centimos)
+    QString importe_texto_cashlogy(int64_t centimos)
     {
         return formatea_valor(QVariant::fromValue(centimos_a_moneda(centimos)), tipo_valor::Total);
     }
@@ -67,7 +67,7 @@ namespace {
                 e.ventana->TxtRespuesta = kRespuestaInciertaCashlogy;
             msgBox(QStringLiteral("El cajón no ha respondido al cobro de %1 €.\r\n"
                                   "Compruebe en la máquina si el cliente ha pagado antes de cobrar de nuevo.")
-                       .arg(importe_texto(e.ImporteCobroCashlogy)),
+                       .arg(importe_texto_cashlogy(e.ImporteCobroCashlogy)),
                 MsgIcon::Exclamation);
         } else if (letra == u"R") {
             msgBox(QStringLiteral("El cajón no ha respondido a la retirada de efectivo.\r\n"
@@ -316,21 +316,23 @@ bool envia_comando_cashlogy(const QString& comando)
 }
 
 namespace {
-    QString n_cajon() { return QString::number(cashlogy().NumeroCajonCashlogy); }
+    QString n_cajon_cashlogy() { return QString::number(cashlogy().NumeroCajonCashlogy); }
 }
 
 bool inicializa_cashlogy() { return envia_comando_cashlogy(QStringLiteral("#I#")); }
 bool consulta_saldo_cashlogy() { return envia_comando_cashlogy(QStringLiteral("#T#")); }
-bool cierra_caja_cashlogy() { return envia_comando_cashlogy(QStringLiteral("#F#") + n_cajon() + u'#'); }
-bool solicita_cambio_cashlogy() { return envia_comando_cashlogy(QStringLiteral("#H#") + n_cajon() + u'#'); }
-bool agrega_cambio_cashlogy() { return envia_comando_cashlogy(QStringLiteral("#A#") + n_cajon() + u'#'); }
+bool cierra_caja_cashlogy() { return envia_comando_cashlogy(QStringLiteral("#F#") + n_cajon_cashlogy() + u'#'); }
+bool solicita_cambio_cashlogy() { return envia_comando_cashlogy(QStringLiteral("#H#") + n_cajon_cashlogy() + u'#'); }
+bool agrega_cambio_cashlogy() { return envia_comando_cashlogy(QStringLiteral("#A#") + n_cajon_cashlogy() + u'#'); }
 bool abre_backoffice_cashlogy()
 {
-    return envia_comando_cashlogy(QStringLiteral("#G#1#1#1#1#1#1#1#1#1#1#1#") + n_cajon() + QStringLiteral("#1#"));
+    return envia_comando_cashlogy(
+        QStringLiteral("#G#1#1#1#1#1#1#1#1#1#1#1#") + n_cajon_cashlogy() + QStringLiteral("#1#"));
 }
 bool abre_backoffice_reducido_cashlogy()
 {
-    return envia_comando_cashlogy(QStringLiteral("#G#1#1#1#1#0#0#0#0#0#0#0#") + n_cajon() + QStringLiteral("#0#"));
+    return envia_comando_cashlogy(
+        QStringLiteral("#G#1#1#1#1#0#0#0#0#0#0#0#") + n_cajon_cashlogy() + QStringLiteral("#0#"));
 }
 
 QString comando_cobro_cashlogy(const QString& referencia, const QString& usuario, int32_t centimos, int32_t cajon)
@@ -355,7 +357,7 @@ bool retira_efectivo_cashlogy(int32_t camarero, const QString& concepto)
         return envia_comando_cashlogy(QStringLiteral("#R#"));
     e.CamareroRetiradaCashlogy = camarero;
     e.ConceptoRetiradaCashlogy = concepto;
-    return envia_comando_cashlogy(QStringLiteral("#R#") + n_cajon() + u'#');
+    return envia_comando_cashlogy(QStringLiteral("#R#") + n_cajon_cashlogy() + u'#');
 }
 
 void cierra_conexion_cashlogy()
@@ -400,32 +402,32 @@ void procesa_respuesta_cashlogy(const QString& respuesta)
     if (respuesta == u"#ER:BUSY#")
         return;
     const QStringList campos = respuesta.split(u'#');
-    const QString resultado = campo_respuesta(campos, 1);
+    const QString resultado = campo_respuesta_cashlogy(campos, 1);
     const QString letra = e.ComandoPendienteCashlogy;
     const bool exito = resultado == u"0" || resultado == u"WR:LEVEL";
     int64_t importe = 0;
 
     if (letra == u"I") {
         int64_t codigo = -1;
-        if (es_numero_entero(resultado, codigo) && codigo == 0) {
+        if (es_entero_cashlogy(resultado, codigo) && codigo == 0) {
             e.CashlogyActivo = true;
-            msgBox(QStringLiteral("Conectado con exito al cajon version: ") + campo_respuesta(campos, 2));
+            msgBox(QStringLiteral("Conectado con exito al cajon version: ") + campo_respuesta_cashlogy(campos, 2));
         }
     } else if (letra == u"R" || letra == u"A") {
-        const QString campo = campo_respuesta(campos, 2);
+        const QString campo = campo_respuesta_cashlogy(campos, 2);
         if (campo == u"0")
             return; // the result comes in a later reply
-        if (!es_numero_entero(campo, importe)) {
+        if (!es_entero_cashlogy(campo, importe)) {
             msgBox(QStringLiteral("El cajón ha respondido sin importe: ") + respuesta
                     + QStringLiteral("\r\nCompruebe la operación en la máquina y anótela a mano."),
                 MsgIcon::Exclamation);
         } else if (letra == u"R") {
             const Currency dinero = centimos_a_moneda(importe);
-            msgBox(QStringLiteral("Retirado: ") + importe_texto(importe) + QStringLiteral(" €"));
+            msgBox(QStringLiteral("Retirado: ") + importe_texto_cashlogy(importe) + QStringLiteral(" €"));
             anota_gasto_cajon(dinero, caja_terminal(), e.ConceptoRetiradaCashlogy,
                 linea_retirada_cajon(e.CamareroRetiradaCashlogy, e.ConceptoRetiradaCashlogy, dinero));
         } else {
-            msgBox(QStringLiteral("Ingresado: ") + importe_texto(importe) + QStringLiteral(" €"));
+            msgBox(QStringLiteral("Ingresado: ") + importe_texto_cashlogy(importe) + QStringLiteral(" €"));
             if (crea_ingreso_cajon())
                 anota_ingreso_cajon(centimos_a_moneda(importe), caja_terminal(), QStringLiteral("ingreso en cashlogy"));
         }
@@ -433,12 +435,12 @@ void procesa_respuesta_cashlogy(const QString& respuesta)
         e.CobroInciertoCashlogy = false;
         if (resultado == u"ER:GENERIC") {
             int64_t retenido = 0;
-            if (es_numero_entero(campo_respuesta(campos, 5), retenido) && retenido != 0)
-                anota_ingreso_cajon(centimos_a_moneda(retenido), caja_terminal(),
-                    QStringLiteral("ingreso en cashlogy cambio cobrar"));
+            if (es_entero_cashlogy(campo_respuesta_cashlogy(campos, 5), retenido) && retenido != 0)
+                anota_ingreso_cajon(
+                    centimos_a_moneda(retenido), caja_terminal(), QStringLiteral("ingreso en cashlogy cambio cobrar"));
             int64_t entregado = 0, devuelto = 0;
-            es_numero_entero(campo_respuesta(campos, 2), entregado);
-            es_numero_entero(campo_respuesta(campos, 3), devuelto);
+            es_entero_cashlogy(campo_respuesta_cashlogy(campos, 2), entregado);
+            es_entero_cashlogy(campo_respuesta_cashlogy(campos, 3), devuelto);
             const int64_t exceso = entregado - devuelto - e.ImporteCobroCashlogy;
             if (exceso > 0)
                 e.AvisoDevolucionCashlogy = QStringLiteral("Se tiene que devolver Manualmente ")
@@ -449,15 +451,15 @@ void procesa_respuesta_cashlogy(const QString& respuesta)
         // nothing
     } else if (letra == u"T") {
         int64_t total = 0;
-        if (es_numero_entero(campo_respuesta(campos, 2), total)) {
+        if (es_entero_cashlogy(campo_respuesta_cashlogy(campos, 2), total)) {
             try {
                 base_empresa_abierta().execute(
                     QStringLiteral("UPDATE [Turnos] SET [Saldo inicial] = ? WHERE [Codigo] = ?"),
                     { QVariant::fromValue(centimos_a_moneda(total)),
                         texto_a_long(settings().get(QStringLiteral("Tickets"), QStringLiteral("UltimoTurno"))) });
             } catch (const std::exception& ex) {
-                msgBox(QStringLiteral("No se ha podido poner el saldo inicial del turno (") + importe_texto(total)
-                        + QStringLiteral(" €): ") + QString::fromUtf8(ex.what()),
+                msgBox(QStringLiteral("No se ha podido poner el saldo inicial del turno (")
+                        + importe_texto_cashlogy(total) + QStringLiteral(" €): ") + QString::fromUtf8(ex.what()),
                     MsgIcon::Critical);
             }
         }

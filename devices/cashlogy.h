@@ -152,10 +152,6 @@ void procesa_respuesta_cashlogy(const QString& respuesta);
 // with "#" and a result code.
 QStringList separa_respuestas_cashlogy(const QString& recibido);
 
-template <class T>
-bool es_objeto_vacio(const T* objeto)
-{
-    return objeto == nullptr;
-}
+template <class T> bool es_objeto_vacio(const T* objeto) { return objeto == nullptr; }
 
 } // namespace vq::dispositivos

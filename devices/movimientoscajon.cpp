@@ -12,7 +12,7 @@
 namespace vq::dispositivos {
 
 namespace {
-    bool anota_movimiento(const QString& tabla, Currency importe, int32_t caja, const QString& causante,
+    bool anota_movimiento_cajon(const QString& tabla, Currency importe, int32_t caja, const QString& causante,
         const std::optional<LineaLogUsuario>& log)
     {
         try {
@@ -41,22 +41,25 @@ namespace {
 
 Currency centimos_a_moneda(int64_t centimos) { return Currency::fromRaw(centimos * (Currency::Scale / 100)); }
 
-int32_t caja_terminal() { return texto_a_long(settings().get(QStringLiteral("Tickets"), QStringLiteral("UltimaCaja"))); }
+int32_t caja_terminal()
+{
+    return texto_a_long(settings().get(QStringLiteral("Tickets"), QStringLiteral("UltimaCaja")));
+}
 
 bool crea_ingreso_cajon()
 {
-    return settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("chkCrearIngresoCajon")).trimmed()
-        == u"1";
+    return settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("chkCrearIngresoCajon")).trimmed() == u"1";
 }
 
 bool anota_ingreso_cajon(Currency importe, int32_t caja, const QString& causante)
 {
-    return anota_movimiento(QStringLiteral("Ingresos"), importe, caja, causante, std::nullopt);
+    return anota_movimiento_cajon(QStringLiteral("Ingresos"), importe, caja, causante, std::nullopt);
 }
 
-bool anota_gasto_cajon(Currency importe, int32_t caja, const QString& causante, const std::optional<LineaLogUsuario>& log)
+bool anota_gasto_cajon(
+    Currency importe, int32_t caja, const QString& causante, const std::optional<LineaLogUsuario>& log)
 {
-    return anota_movimiento(QStringLiteral("Gastos"), importe, caja, causante, log);
+    return anota_movimiento_cajon(QStringLiteral("Gastos"), importe, caja, causante, log);
 }
 
 LineaLogUsuario linea_retirada_cajon(int32_t camarero, const QString& concepto, Currency importe)

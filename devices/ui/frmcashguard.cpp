@@ -41,7 +41,8 @@ frmCashGuard::frmCashGuard(QWidget* parent)
     txtPort = caja_texto(configuracion, "txtPort", QStringLiteral("Puerto o Ruta para conectarse:"), 300);
     txtWsid = caja_texto(configuracion, "txtWsid", QStringLiteral("CR Id"), 700);
     txtCsid = caja_texto(configuracion, "txtCsid", QStringLiteral("Cashier Id"), 1100);
-    cmdIniciarOcx = boton(configuracion, "cmdIniciarOcx", QStringLiteral("Inicar Cajon oxc"), QRect(120, 1480, 2500, 330));
+    cmdIniciarOcx
+        = boton(configuracion, "cmdIniciarOcx", QStringLiteral("Inicar Cajon oxc"), QRect(120, 1480, 2500, 330));
     cmdSalirOcx = boton(configuracion, "cmdSalirOcx", QStringLiteral("Salir ocx"), QRect(2800, 1480, 2400, 330));
 
     auto* pagos = new QGroupBox(QStringLiteral("Pagos: "), this);

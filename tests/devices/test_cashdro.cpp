@@ -75,7 +75,8 @@ TEST_F(CashDro, NombresDeLasPeticiones)
         { peticion_cashdro::Carga, enero, "", "G_0501265_230409" },
     };
     for (const Caso& c : casos) {
-        ajuste(QStringLiteral("OpcionesTPV"), QStringLiteral("ChkCashDropEliminarLogs"), QString::fromLatin1(c.eliminar_logs));
+        ajuste(QStringLiteral("OpcionesTPV"), QStringLiteral("ChkCashDropEliminarLogs"),
+            QString::fromLatin1(c.eliminar_logs));
         EXPECT_EQ(nombre_peticion_cashdro(c.tipo, QStringLiteral("100012"), c.momento), QString::fromLatin1(c.nombre));
     }
 }
@@ -153,7 +154,8 @@ TEST_F(CashDro, CargaYPagoContestadosEscribenSusFilas)
     espera.empieza(EsperaRespuestaCashDro::kLimiteTpvMs);
     deja(QStringLiteral("G_161226350_053007.OK"), "<Respuesta><ImporteIngreso>15000</ImporteIngreso></Respuesta>");
     ASSERT_TRUE(terminada.wait(3000));
-    EXPECT_EQ(terminada.at(0).at(0).value<EsperaRespuestaCashDro::Resultado>(), EsperaRespuestaCashDro::Resultado::Correcto);
+    EXPECT_EQ(
+        terminada.at(0).at(0).value<EsperaRespuestaCashDro::Resultado>(), EsperaRespuestaCashDro::Resultado::Correcto);
     EXPECT_FALSE(espera.activa());
 
     cashdro().reloj = [] { return kMomento.addSecs(1); };
@@ -188,7 +190,8 @@ TEST_F(CashDro, RespuestasQueNoDejanFila)
     espera.empieza(0);
     espera.comprueba();
     // A pay-out whose reply lacks the amount (or holds no number) is told.
-    for (const QByteArray& contenido : { QByteArray("<Otro>1</Otro>"), QByteArray("<ImporteTransaccion>12a</ImporteTransaccion>") }) {
+    for (const QByteArray& contenido :
+        { QByteArray("<Otro>1</Otro>"), QByteArray("<ImporteTransaccion>12a</ImporteTransaccion>") }) {
         cashdro().reloj = [] { return kMomento.addSecs(2); };
         ASSERT_TRUE(solicita_pago_cashdro(1, QStringLiteral("y"), 100));
         deja(QStringLiteral("P161226350_053009.ok"), contenido);
@@ -218,9 +221,11 @@ TEST_F(CashDro, AlRendirseRetiraLaPeticionSiLaMaquinaNoLaTomo)
     EXPECT_DOUBLE_EQ(estado().EsperaCashDro, 600);
     espera.comprueba();
     ASSERT_EQ(terminada.size(), 1);
-    EXPECT_EQ(terminada.at(0).at(0).value<EsperaRespuestaCashDro::Resultado>(), EsperaRespuestaCashDro::Resultado::Abandonado);
+    EXPECT_EQ(terminada.at(0).at(0).value<EsperaRespuestaCashDro::Resultado>(),
+        EsperaRespuestaCashDro::Resultado::Abandonado);
     EXPECT_TRUE(ficheros().isEmpty());
-    EXPECT_EQ(env.windows().messages(), QStringList { QStringLiteral("El CashDro no ha respondido: se ha retirado la petición.") });
+    EXPECT_EQ(env.windows().messages(),
+        QStringList { QStringLiteral("El CashDro no ha respondido: se ha retirado la petición.") });
 
     // Taken by the machine but never answered: only told.
     env.windows().clear();

@@ -2,8 +2,8 @@
 #include "devices/ui/frmcashguard.h"
 
 #include "core/estado.h"
-#include "forms/formularios.h"
 #include "devices/ui/registro.h"
+#include "forms/formularios.h"
 #include "tests/support/testenv.h"
 
 #include <QLineEdit>
@@ -65,7 +65,8 @@ TEST_F(CashGuard, ArrancaConLosAjustesYCobra)
 
     EXPECT_TRUE(cobra(v, 1250, QStringLiteral("300045")));
     EXPECT_EQ(maquina->llamadas[2].argumentos,
-        (QStringList { QStringLiteral("1250"), QStringLiteral("300045"), QStringLiteral("0"), QStringLiteral("Not performed") }));
+        (QStringList {
+            QStringLiteral("1250"), QStringLiteral("300045"), QStringLiteral("0"), QStringLiteral("Not performed") }));
     maquina->inserta(1249);
     EXPECT_EQ(v.txtDineroCajon, QStringLiteral("1249"));
     EXPECT_EQ(estado().ImporteCashGuard, 1249);
@@ -135,7 +136,8 @@ TEST_F(CashGuard, CodigosDeFalloYErroresSeDicen)
         const auto& caja = entorno.windows().shown()[0];
         EXPECT_EQ(caja.title, QStringLiteral("Error"));
         EXPECT_EQ(caja.icon, MsgIcon::Critical);
-        EXPECT_EQ(caja.text.section(u']', 1).toStdString(), (QStringLiteral(" Error occured. ") + QString::fromUtf8(c.texto)).toStdString());
+        EXPECT_EQ(caja.text.section(u']', 1).toStdString(),
+            (QStringLiteral(" Error occured. ") + QString::fromUtf8(c.texto)).toStdString());
         if (QString::fromLatin1(c.falla) == u"amountDueCG") {
             m->inserta(500); // its money still arrives through the event
             EXPECT_EQ(estado().ImporteCashGuard, 500);

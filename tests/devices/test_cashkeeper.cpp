@@ -69,7 +69,8 @@ TEST_F(CashKeeper, ConectaUnaVezAlHostLocalOAlDeLosAjustes)
     conecta_cashkeeper();
     EXPECT_EQ(maquina->host, QStringLiteral("caja2.local"));
     EXPECT_FALSE(cashkeeper().CashKeeperConectado);
-    EXPECT_EQ(env.windows().messages(), QStringList { QStringLiteral("CashKeeper No conectado, \r\n12-Servicio parado") });
+    EXPECT_EQ(
+        env.windows().messages(), QStringList { QStringLiteral("CashKeeper No conectado, \r\n12-Servicio parado") });
 }
 
 TEST_F(CashKeeper, SinLibreriaLoDiceYNoQuedaConectado)
@@ -78,7 +79,8 @@ TEST_F(CashKeeper, SinLibreriaLoDiceYNoQuedaConectado)
     conecta_cashkeeper();
     EXPECT_FALSE(cashkeeper().CashKeeperConectado);
     EXPECT_EQ(env.windows().messages(),
-        QStringList { QStringLiteral("Revise la configuración del CashKeeper\r\nY que esten instaladas las librerías.") });
+        QStringList {
+            QStringLiteral("Revise la configuración del CashKeeper\r\nY que esten instaladas las librerías.") });
 }
 
 TEST_F(CashKeeper, CierreDeCaja)
@@ -130,7 +132,8 @@ TEST_F(CashKeeper, SinRespuestaNoEsRechazoNiSeRepite)
 {
     m().exito = false;
     EXPECT_EQ(cobra_cashkeeper(1250), ResultadoCashKeeper::Rechazado);
-    EXPECT_EQ(retira_efectivo_cashkeeper(1000, QStringLiteral("1"), 1, QStringLiteral("x")), ResultadoCashKeeper::Rechazado);
+    EXPECT_EQ(
+        retira_efectivo_cashkeeper(1000, QStringLiteral("1"), 1, QStringLiteral("x")), ResultadoCashKeeper::Rechazado);
     EXPECT_EQ(env.windows().messages(), QStringList { QStringLiteral("Pago no realizado.") });
 
     env.windows().clear();
@@ -138,14 +141,17 @@ TEST_F(CashKeeper, SinRespuestaNoEsRechazoNiSeRepite)
     maquina->exito = true;
     maquina->pierde_respuesta = true;
     EXPECT_EQ(cobra_cashkeeper(1250), ResultadoCashKeeper::SinRespuesta);
-    EXPECT_EQ(retira_efectivo_cashkeeper(1000, QStringLiteral("1"), 1, QStringLiteral("x")), ResultadoCashKeeper::SinRespuesta);
+    EXPECT_EQ(retira_efectivo_cashkeeper(1000, QStringLiteral("1"), 1, QStringLiteral("x")),
+        ResultadoCashKeeper::SinRespuesta);
     EXPECT_EQ(operaciones(), (QStringList { QStringLiteral("cobro"), QStringLiteral("pago") }));
     EXPECT_EQ(maquina->movido, 250); // 12,50 taken, 10,00 paid out
     ASSERT_EQ(env.windows().messages().size(), 1);
-    EXPECT_TRUE(env.windows().messages()[0].startsWith(QStringLiteral("El CashKeeper no ha respondido a la retirada de 10,00 €")));
+    EXPECT_TRUE(env.windows().messages()[0].startsWith(
+        QStringLiteral("El CashKeeper no ha respondido a la retirada de 10,00 €")));
     EXPECT_NE(mensaje_cobro_cashkeeper(ResultadoCashKeeper::SinRespuesta),
         mensaje_cobro_cashkeeper(ResultadoCashKeeper::Rechazado));
-    EXPECT_EQ(mensaje_cobro_cashkeeper(ResultadoCashKeeper::Rechazado), QStringLiteral("Hay algun error al cobrar con el CashKeeper"));
+    EXPECT_EQ(mensaje_cobro_cashkeeper(ResultadoCashKeeper::Rechazado),
+        QStringLiteral("Hay algun error al cobrar con el CashKeeper"));
     EXPECT_TRUE(test::movimientos(QStringLiteral("Gastos")).isEmpty());
 }
 

@@ -116,7 +116,8 @@ TEST_F(Cashlogy, CadaOrdenSaleTalCualSinNadaDetras)
 TEST_F(Cashlogy, RetiradaEIngresoEscribenSusFilas)
 {
     activa();
-    env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("chkCrearIngresoCajon"), QStringLiteral("1"));
+    env.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("chkCrearIngresoCajon"), QStringLiteral("1"));
 
     manda([] { return retira_efectivo_cashlogy(4, QStringLiteral("Pago proveedor")); }, "#R#1#");
     // A first reply without an amount keeps the pay-out waiting.
@@ -130,7 +131,8 @@ TEST_F(Cashlogy, RetiradaEIngresoEscribenSusFilas)
     peer.envia("#0#1000#");
     ASSERT_TRUE(espera_pendiente_vacio());
 
-    env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("chkCrearIngresoCajon"), QStringLiteral("0"));
+    env.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("chkCrearIngresoCajon"), QStringLiteral("0"));
     manda([] { return agrega_cambio_cashlogy(); }, "#A#1#");
     peer.envia("#0#500#");
     ASSERT_TRUE(espera_pendiente_vacio());
@@ -225,7 +227,8 @@ TEST_F(Cashlogy, CobroCortadoQuedaInciertoYNoSeRepite)
     ASSERT_TRUE(QTest::qWaitFor([] { return cashlogy().CobroInciertoCashlogy; }, 3000));
     EXPECT_EQ(conexion_cashlogy().TxtRespuesta, kRespuestaInciertaCashlogy);
     ASSERT_EQ(env.windows().messages().size(), 1);
-    EXPECT_TRUE(env.windows().messages()[0].startsWith(QStringLiteral("El cajón no ha respondido al cobro de 12,50 €")));
+    EXPECT_TRUE(
+        env.windows().messages()[0].startsWith(QStringLiteral("El cajón no ha respondido al cobro de 12,50 €")));
 
     // The reconnection comes after the pause, with the connector still
     // running: nothing is launched again and only the start command goes out.
@@ -307,7 +310,8 @@ TEST_F(Cashlogy, TrasElCierreNoSeReconecta)
     ASSERT_TRUE(peer.espera("#E#"));
     EXPECT_TRUE(cashlogy().CierreSolicitadoCashlogy);
     peer.corta();
-    ASSERT_TRUE(QTest::qWaitFor([] { return conexion_cashlogy().txtLog.endsWith(QStringLiteral("*** Desconectado\r\n")); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return conexion_cashlogy().txtLog.endsWith(QStringLiteral("*** Desconectado\r\n")); }, 3000));
     QTest::qWait(200);
     EXPECT_EQ(peer.conexiones(), 1);
     EXPECT_FALSE(cashlogy().CashlogyActivo);
@@ -349,7 +353,10 @@ TEST(CashlogyRespuestas, EfectoSegunLaOrdenPendiente)
         { "A", "#0#0#", {}, false, "A" },
         { "R", "#ER:BUSY#", {}, false, "R" },
         { "H", "#0#", { QStringLiteral("proceso correcto") }, false, "" },
-        { "A", "#0#", { QStringLiteral("El cajón ha respondido sin importe: #0#\r\nCompruebe la operación en la máquina y anótela a mano.") }, false, "" },
+        { "A", "#0#",
+            { QStringLiteral(
+                "El cajón ha respondido sin importe: #0#\r\nCompruebe la operación en la máquina y anótela a mano.") },
+            false, "" },
     };
     for (const Caso& c : casos) {
         context().reset();
@@ -373,5 +380,6 @@ TEST(SeparaRespuestasCashlogy, CortaEntreRespuestasNoDentro)
         (QStringList { QStringLiteral("#ER:BUSY#"), QStringLiteral("#0#300#") }));
     EXPECT_EQ(separa_respuestas_cashlogy(QStringLiteral("#0#1.2##WR:LEVEL#5#")),
         (QStringList { QStringLiteral("#0#1.2#"), QStringLiteral("#WR:LEVEL#5#") }));
-    EXPECT_EQ(separa_respuestas_cashlogy(QStringLiteral("sin almohadilla")), QStringList { QStringLiteral("sin almohadilla") });
+    EXPECT_EQ(separa_respuestas_cashlogy(QStringLiteral("sin almohadilla")),
+        QStringList { QStringLiteral("sin almohadilla") });
 }
