@@ -352,6 +352,8 @@ void FichaRegistro::muestra_vacia()
     m_modificado = false;
     m_añadiendo = false;
     grupo(1, true);
+    if (!m_desc.ayuda_sin_registros)
+        m_botones[QStringLiteral("ayuda")] = false;
 }
 
 QString FichaRegistro::muestra_valor(int i, const QVariant& valor) const
@@ -440,13 +442,19 @@ void FichaRegistro::carga_lista_registros()
         return;
     const QString codigo = m_desc.campos[0].columna;
     const QString nombre = m_desc.campos[size_t(m_desc.campo_nombre)].columna;
-    // One read of the two columns in key order, as the list shows them.
-    auto rs = m_base->openRecordset(QStringLiteral("SELECT [%1], [%2] FROM [%3] ORDER BY [%1]")
-                                        .arg(codigo, nombre, m_desc.tabla),
+    // One read of the listed columns in key order, as the list shows them.
+    QString columnas = QStringLiteral("[%1], [%2]").arg(codigo, nombre);
+    for (const int i : m_desc.campos_lista)
+        columnas += QStringLiteral(", [%1]").arg(m_desc.campos[size_t(i)].columna);
+    auto rs = m_base->openRecordset(
+        QStringLiteral("SELECT %1 FROM [%2] ORDER BY [%3]").arg(columnas, m_desc.tabla, codigo),
         db::RecordsetType::Snapshot);
     m_filas.reserve(int(m_tabla->recordCount()));
     while (!rs->eof()) {
-        m_filas.push_back({ codigo_lista(rs->value(0)), formatea_valor(rs->value(1)) });
+        FilaLista f { codigo_lista(rs->value(0)), muestra_valor(m_desc.campo_nombre, rs->value(1)), {} };
+        for (int k = 0; k < int(m_desc.campos_lista.size()); ++k)
+            f.resto << muestra_valor(m_desc.campos_lista[size_t(k)], rs->value(2 + k));
+        m_filas.push_back(f);
         rs->moveNext();
     }
 }
@@ -455,12 +463,15 @@ void FichaRegistro::actualiza_item_lista(bool nuevo, bool modificado)
 {
     const QString codigo = codigo_lista(valor_campo(0));
     const QString nombre = m_textos[m_desc.campo_nombre];
+    QStringList resto;
+    for (const int i : m_desc.campos_lista)
+        resto << m_textos[i];
     ++m_versionLista;
     if (nuevo) {
-        m_filas.push_back({ codigo, nombre });
+        m_filas.push_back({ codigo, nombre, resto });
         m_seleccionada = int(m_filas.size()) - 1;
     } else if (modificado && m_seleccionada >= 0 && m_seleccionada < m_filas.size()) {
-        m_filas[m_seleccionada] = { codigo, nombre };
+        m_filas[m_seleccionada] = { codigo, nombre, resto };
     }
 }
 

@@ -89,6 +89,8 @@ struct DescripcionFicha {
     QString texto_codigo_existe = QStringLiteral("Este código ya existe.");
     bool propone_codigo = true; // a new record gets the next free code
     bool busca = true; // "buscar" button and Ctrl+B
+    bool ayuda_sin_registros = true; // "ayuda" enabled on an empty table
+    std::vector<int> campos_lista; // further boxes listed after the name, by index
 
     QString palabra(int n) const { return textos[size_t(n - 1)]; }
 };
@@ -124,6 +126,7 @@ public:
     struct FilaLista {
         QString codigo;
         QString nombre;
+        QStringList resto; // the further listed boxes
     };
     const QVector<FilaLista>& filas() const { return m_filas; }
     int version_lista() const { return m_versionLista; } // changes when the rows do
