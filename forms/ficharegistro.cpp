@@ -244,9 +244,15 @@ void FichaRegistro::btnTeclado_Click()
         return;
     const int i = m_campoActivo;
     pasa_por_alto([&] {
-        QWidget* teclado = crea_formulario(QStringLiteral("frmTeclado"));
-        pon_entrada(teclado, EntradaVentana::modelo, 2);
-        teclado->setProperty("TextoInicial", m_textos[i]);
+        const bool numerico = m_desc.teclado_numerico && m_desc.campos[size_t(i)].filtro == FiltroTecla::Numerico;
+        QWidget* teclado = crea_formulario(numerico ? QStringLiteral("frmCantidadPrecio") : QStringLiteral("frmTeclado"));
+        if (numerico) {
+            pon_entrada(teclado, EntradaVentana::modelo, 1);
+            teclado->setProperty("etiNumero", m_textos[i]);
+        } else {
+            pon_entrada(teclado, EntradaVentana::modelo, 2);
+            teclado->setProperty("TextoInicial", m_textos[i]);
+        }
         muestra_modal(teclado);
         const bool eleccion = lee_salida(teclado, SalidaVentana::Eleccion).toBool();
         const QString resultado = lee_salida(teclado, SalidaVentana::Resultado1).toString();
@@ -255,6 +261,9 @@ void FichaRegistro::btnTeclado_Click()
             cambia_texto(i, resultado);
             sale_campo(i);
             emit pide_foco(i);
+            // The box's own leave checks run as the focus moves on.
+            if (m_desc.teclado_numerico)
+                envia_teclas(QStringLiteral("{TAB}"));
         }
     });
 }

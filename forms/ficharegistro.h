@@ -86,6 +86,9 @@ struct DescripcionFicha {
     bool pregunta_corta = false; // Yes to the question only saves
     bool teclas_completas = false; // the last field asks the short save question
     TecladoClic teclado_clic = TecladoClic::Nunca;
+    // Numeric boxes open the keypad "frmCantidadPrecio" (modelo 1, its display
+    // "etiNumero" preset), and a typed value moves on as a Tab would.
+    bool teclado_numerico = false;
     QString texto_codigo_existe = QStringLiteral("Este código ya existe.");
     bool propone_codigo = true; // a new record gets the next free code
     bool busca = true; // "buscar" button and Ctrl+B

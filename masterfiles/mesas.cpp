@@ -51,6 +51,7 @@ namespace {
         d.duplicado = EstiloDuplicado::AltaConValores;
         d.teclas_completas = true;
         d.teclado_clic = TecladoClic::Siempre;
+        d.teclado_numerico = true;
         return d;
     }
 
