@@ -79,7 +79,7 @@ QString genera_empresa(const QString& carpeta, const TamanoEmpresa& t)
         const int numero = caja * 100000 + n;
         const int cliente = n % 5 == 0 ? 1000 + 1 + int(azar.bounded(t.clientes)) : 0;
         inserta(*base, QStringLiteral("Cabecera Tickets de Venta"), cabecera,
-            { numero, inicio.addDays(n * 365 / t.tickets), 2, cliente, caja, 1 + int(azar.bounded(t.camareros)),
+            { numero, inicio.addDays(qint64(n) * t.dias_tickets / t.tickets), 2, cliente, caja, 1 + int(azar.bounded(t.camareros)),
                 1 + int(azar.bounded(t.mesas)), false, 50, 0 });
         for (int l = 1; l <= t.lineas_por_ticket; ++l) {
             const int articulo = 1 + int(azar.bounded(t.articulos));

@@ -13,6 +13,7 @@ namespace vq::bench {
 struct TamanoEmpresa {
     int tickets = 20000;
     int lineas_por_ticket = 10;
+    int dias_tickets = 365; // the tickets spread over this many days from 1 January 2024
     int familias = 20;
     int articulos = 400;
     int camareros = 50;
