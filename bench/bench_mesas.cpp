@@ -40,15 +40,8 @@ int main(int argc, char** argv)
     const QString ruta = bench::genera_empresa(dir.filePath(QStringLiteral("programa")), tamano);
     setProgramFolder(dir.filePath(QStringLiteral("programa")));
 
+    bench::abre_empresa_generada(ruta, false);
     auto& e = estado();
-    e.BaseDatosEmpresa = abrir_base_datos(ruta, false);
-    e.FicheroEmpresa = QStringLiteral("01.MDB");
-    e.MonedaPrincipal = 2;
-    e.RelacionMonedas = 166.386;
-    e.DecimalesEuros = 2;
-    e.DecimalesCantidades = 2;
-    e.DecimalesDescuento = 2;
-    e.DecimalesTotal = 2;
 
     int mesa = 1;
     {

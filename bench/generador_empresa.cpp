@@ -1,5 +1,7 @@
 #include "bench/generador_empresa.h"
 
+#include "core/estado.h"
+#include "core/mdlglobal.h"
 #include "platform/db/database.h"
 #include "platform/settings.h"
 #include "schema/ficherosiniciales.h"
@@ -128,6 +130,19 @@ QString genera_empresa(const QString& carpeta, const TamanoEmpresa& t)
     tx.commit();
     base->close();
     return ruta;
+}
+
+void abre_empresa_generada(const QString& ruta, bool solo_lectura)
+{
+    auto& e = estado();
+    e.BaseDatosEmpresa = abrir_base_datos(ruta, solo_lectura);
+    e.FicheroEmpresa = QStringLiteral("01.MDB");
+    e.MonedaPrincipal = 2;
+    e.RelacionMonedas = 166.386;
+    e.DecimalesEuros = 2;
+    e.DecimalesCantidades = 2;
+    e.DecimalesDescuento = 2;
+    e.DecimalesTotal = 2;
 }
 
 } // namespace vq::bench

@@ -28,5 +28,8 @@ struct TamanoEmpresa {
 
 // Makes the folder (emptied first) and returns the path of its 01.MDB.
 QString genera_empresa(const QString& carpeta, const TamanoEmpresa& tamano = {});
+// Opens the generated 01.MDB as the open company, in euros with two decimals
+// (166.386 pesetas to the euro).
+void abre_empresa_generada(const QString& ruta, bool solo_lectura);
 
 } // namespace vq::bench

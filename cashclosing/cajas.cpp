@@ -15,9 +15,8 @@ namespace {
         d.titulo = QStringLiteral("Cajas");
         d.tabla = QStringLiteral("Cajas");
         d.ancho_codigo = 6;
-        d.textos = { QStringLiteral("Cajas"), QStringLiteral("caja "), QStringLiteral("de la "), QStringLiteral("una "),
-            QStringLiteral("la "), QStringLiteral("mostrada "), QStringLiteral("primera "), QStringLiteral("ultima "),
-            QStringLiteral("nueva "), QStringLiteral("Codigo") };
+        d.textos = DescripcionFicha::palabras_femeninas(
+            QStringLiteral("Cajas"), QStringLiteral("caja "), QStringLiteral("Codigo"));
         d.pregunta_guardar
             = QStringLiteral("La caja actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
         d.campos = {
@@ -216,23 +215,15 @@ void LogicaCajas::calcula_estadisticas()
     emit estadisticas_calculadas();
 }
 
-QString LogicaCajas::titulo_estadisticas() const
-{
-    return QStringLiteral("Estadísticas ") + descripcion().palabra(3) + descripcion().palabra(2) + QStringLiteral(": ")
-        + texto(Codigo) + QStringLiteral(" - ") + texto(Nombre);
-}
+QString LogicaCajas::titulo_estadisticas() const { return titulo_registro(QStringLiteral("Estadísticas")); }
 
 QString LogicaCajas::subtitulo_estadisticas() const
 {
     if (!m_chkFecha1)
         return {};
-    return QStringLiteral("Desde ") + m_texFecha[2] + QStringLiteral(" Hasta ") + m_texFecha[3];
+    return subtitulo_fechas(m_texFecha[2], m_texFecha[3]);
 }
 
-QString LogicaCajas::titulo_acumulados() const
-{
-    return QStringLiteral("Acumulados ") + descripcion().palabra(3) + descripcion().palabra(2) + QStringLiteral(": ")
-        + texto(Codigo) + QStringLiteral(" - ") + texto(Nombre);
-}
+QString LogicaCajas::titulo_acumulados() const { return titulo_registro(QStringLiteral("Acumulados")); }
 
 } // namespace vq::caja

@@ -108,6 +108,17 @@ QString FichaRegistro::hint(const QString& clave) const
     return {};
 }
 
+QString FichaRegistro::titulo_registro(const QString& prefijo) const
+{
+    return prefijo + u' ' + m_desc.palabra(3) + m_desc.palabra(2) + QStringLiteral(": ") + m_textos[0]
+        + QStringLiteral(" - ") + m_textos[m_desc.campo_nombre];
+}
+
+QString FichaRegistro::subtitulo_fechas(const QString& desde, const QString& hasta)
+{
+    return QStringLiteral("Desde ") + desde + QStringLiteral(" Hasta ") + hasta;
+}
+
 void FichaRegistro::avisa(const QString& texto) const
 {
     msgBox(texto, MsgIcon::Information, MsgButtons::Ok, m_desc.titulo);

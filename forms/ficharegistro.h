@@ -96,6 +96,14 @@ struct DescripcionFicha {
     std::vector<int> campos_lista; // further boxes listed after the name, by index
 
     QString palabra(int n) const { return textos[size_t(n - 1)]; }
+    // The words of a feminine entity ("caja ", "mesa "...): "de la ", "una ",
+    // "la ", "mostrada ", "primera ", "ultima ", "nueva ".
+    static std::array<QString, 10> palabras_femeninas(const QString& tabla, const QString& entidad, const QString& clave)
+    {
+        return { tabla, entidad, QStringLiteral("de la "), QStringLiteral("una "), QStringLiteral("la "),
+            QStringLiteral("mostrada "), QStringLiteral("primera "), QStringLiteral("ultima "), QStringLiteral("nueva "),
+            clave };
+    }
 };
 
 class FichaRegistro : public QObject {
@@ -139,6 +147,10 @@ public:
     bool hay_registros() const { return m_hayRegistros; }
     int campo_activo() const { return m_campoActivo; }
     QString hint(const QString& clave) const; // the status-bar text of a button
+    // A printout's title about the shown record: "Estadísticas de la caja : 3 - Barra".
+    QString titulo_registro(const QString& prefijo) const;
+    // A printout's subtitle of a date range: "Desde <desde> Hasta <hasta>".
+    static QString subtitulo_fechas(const QString& desde, const QString& hasta);
 
     // The user's edits.
     void cambia_texto(int i, const QString& texto); // a box's Change

@@ -25,9 +25,8 @@ namespace {
         d.titulo = QStringLiteral("Mesas");
         d.tabla = QStringLiteral("Mesas");
         d.ancho_codigo = 6;
-        d.textos = { QStringLiteral("Mesas"), QStringLiteral("mesa "), QStringLiteral("de la "), QStringLiteral("una "),
-            QStringLiteral("la "), QStringLiteral("mostrada "), QStringLiteral("primera "), QStringLiteral("ultima "),
-            QStringLiteral("nueva "), QStringLiteral("Codigo") };
+        d.textos = DescripcionFicha::palabras_femeninas(
+            QStringLiteral("Mesas"), QStringLiteral("mesa "), QStringLiteral("Codigo"));
         d.pregunta_guardar
             = QStringLiteral("La mesa actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
         d.campos = {
@@ -355,36 +354,24 @@ void LogicaMesas::abre_documento(int fila)
     abre_ficha_registro(dime_formulario_documento(d.documento), d.numero, d.documento);
 }
 
-QString LogicaMesas::titulo_estadisticas() const
-{
-    return QStringLiteral("Estadísticas ") + descripcion().palabra(3) + descripcion().palabra(2) + QStringLiteral(": ")
-        + texto(Codigo) + QStringLiteral(" - ") + texto(Nombre);
-}
+QString LogicaMesas::titulo_estadisticas() const { return titulo_registro(QStringLiteral("Estadísticas")); }
 
 QString LogicaMesas::subtitulo_estadisticas() const
 {
     if (!m_chkFecha[1])
         return {};
-    return QStringLiteral("Desde ") + m_texFecha[2] + QStringLiteral(" Hasta ") + m_texFecha[3];
+    return subtitulo_fechas(m_texFecha[2], m_texFecha[3]);
 }
 
-QString LogicaMesas::titulo_acumulados() const
-{
-    return QStringLiteral("Acumulados ") + descripcion().palabra(3) + descripcion().palabra(2) + QStringLiteral(": ")
-        + texto(Codigo) + QStringLiteral(" - ") + texto(Nombre);
-}
+QString LogicaMesas::titulo_acumulados() const { return titulo_registro(QStringLiteral("Acumulados")); }
 
-QString LogicaMesas::titulo_documentos() const
-{
-    return QStringLiteral("Documentos ") + descripcion().palabra(3) + descripcion().palabra(2) + QStringLiteral(": ")
-        + texto(Codigo) + QStringLiteral(" - ") + texto(Nombre);
-}
+QString LogicaMesas::titulo_documentos() const { return titulo_registro(QStringLiteral("Documentos")); }
 
 QString LogicaMesas::subtitulo_documentos() const
 {
     if (!m_chkFecha[0])
         return {};
-    return QStringLiteral(".  Desde ") + m_texFecha[0] + QStringLiteral(" Hasta ") + m_texFecha[1];
+    return QStringLiteral(".  ") + subtitulo_fechas(m_texFecha[0], m_texFecha[1]);
 }
 
 } // namespace vq::maestros

@@ -23,9 +23,8 @@ namespace {
         d.titulo = QStringLiteral("Reservas");
         d.tabla = QStringLiteral("Reservas");
         d.ancho_codigo = 6;
-        d.textos = { QStringLiteral("Reservas"), QStringLiteral("reserva "), QStringLiteral("de la "),
-            QStringLiteral("una "), QStringLiteral("la "), QStringLiteral("mostrada "), QStringLiteral("primera "),
-            QStringLiteral("ultima "), QStringLiteral("nueva "), QStringLiteral("Numero") };
+        d.textos = DescripcionFicha::palabras_femeninas(
+            QStringLiteral("Reservas"), QStringLiteral("reserva "), QStringLiteral("Numero"));
         d.pregunta_guardar
             = QStringLiteral("La reserva actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
         d.campos = {
