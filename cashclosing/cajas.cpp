@@ -164,46 +164,32 @@ void LogicaCajas::limpia_estadisticas()
     emit cambiado();
 }
 
+void LogicaCajas::limpia_pestaña(PestañaCifras p)
+{
+    if (p == PestañaCifras::Estadisticas)
+        limpia_estadisticas();
+    else if (p == PestañaCifras::Acumulados)
+        emit pide_limpiar_acumulados();
+    else if (p == PestañaCifras::Documentos)
+        emit pide_limpiar_documentos();
+}
+
 void LogicaCajas::chkFecha_Click(int indice, bool marcado)
 {
-    if (indice == 1) {
-        m_chkFecha1 = marcado;
-        limpia_estadisticas();
-    } else if (indice == 0) {
-        emit pide_limpiar_documentos();
-    }
+    limpia_pestaña(m_filtros.marca_fecha(indice, marcado));
     emit cambiado();
 }
 
-void LogicaCajas::chkIncluir_Click(int indice, bool marcado)
-{
-    if (indice < 0 || indice > 2)
-        return;
-    m_chkIncluir[size_t(indice)] = marcado;
-    if (indice == 0)
-        limpia_estadisticas();
-    else if (indice == 1)
-        emit pide_limpiar_acumulados();
-    else
-        emit pide_limpiar_documentos();
-}
+void LogicaCajas::chkIncluir_Click(int indice, bool marcado) { limpia_pestaña(m_filtros.marca_incluir(indice, marcado)); }
 
-void LogicaCajas::texFecha_Change(int indice, const QString& texto)
-{
-    if (indice < 0 || indice > 3)
-        return;
-    m_texFecha[size_t(indice)] = texto;
-    if (indice >= 2)
-        limpia_estadisticas();
-    else
-        emit pide_limpiar_documentos();
-}
+void LogicaCajas::texFecha_Change(int indice, const QString& texto) { limpia_pestaña(m_filtros.cambia_fecha(indice, texto)); }
 
 void LogicaCajas::calcula_estadisticas()
 {
     services().setBusy(true);
     const ResultadoEstadisticasCaja r
-        = calcula_estadisticas_caja({ texto(Codigo), m_chkFecha1, m_texFecha[2], m_texFecha[3], m_chkIncluir[0] });
+        = calcula_estadisticas_caja(
+        { texto(Codigo), m_filtros.chkFecha[1], m_filtros.texFecha[2], m_filtros.texFecha[3], m_filtros.chkIncluir[0] });
     services().setBusy(false);
     m_estadisticas = r.filas;
     ++m_versionEstadisticas;
@@ -219,9 +205,9 @@ QString LogicaCajas::titulo_estadisticas() const { return titulo_registro(QStrin
 
 QString LogicaCajas::subtitulo_estadisticas() const
 {
-    if (!m_chkFecha1)
+    if (!m_filtros.chkFecha[1])
         return {};
-    return subtitulo_fechas(m_texFecha[2], m_texFecha[3]);
+    return subtitulo_fechas(m_filtros.texFecha[2], m_filtros.texFecha[3]);
 }
 
 QString LogicaCajas::titulo_acumulados() const { return titulo_registro(QStringLiteral("Acumulados")); }

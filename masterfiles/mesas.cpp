@@ -205,39 +205,25 @@ void LogicaMesas::limpia_documentos()
     avisa_pestañas();
 }
 
-void LogicaMesas::chkFecha_Click(int indice, bool marcado)
+void LogicaMesas::limpia_pestaña(PestañaCifras p)
 {
-    if (indice < 0 || indice > 1)
-        return;
-    m_chkFecha[size_t(indice)] = marcado;
-    if (indice == 1)
+    if (p == PestañaCifras::Estadisticas)
         limpia_estadisticas();
-    else
+    else if (p == PestañaCifras::Acumulados)
+        limpia_acumulados();
+    else if (p == PestañaCifras::Documentos)
         limpia_documentos();
 }
 
-void LogicaMesas::chkIncluir_Click(int indice, bool marcado)
-{
-    if (indice < 0 || indice > 2)
-        return;
-    m_chkIncluir[size_t(indice)] = marcado;
-    if (indice == 0)
-        limpia_estadisticas();
-    else if (indice == 1)
-        limpia_acumulados();
-    else
-        limpia_documentos();
-}
+void LogicaMesas::chkFecha_Click(int indice, bool marcado) { limpia_pestaña(m_filtros.marca_fecha(indice, marcado)); }
+
+void LogicaMesas::chkIncluir_Click(int indice, bool marcado) { limpia_pestaña(m_filtros.marca_incluir(indice, marcado)); }
 
 void LogicaMesas::texFecha_Change(int indice, const QString& texto)
 {
-    if (indice < 0 || indice > 3 || m_texFecha[size_t(indice)] == texto)
+    if (indice >= 0 && indice <= 3 && m_filtros.texFecha[size_t(indice)] == texto)
         return;
-    m_texFecha[size_t(indice)] = texto;
-    if (indice >= 2)
-        limpia_estadisticas();
-    else
-        limpia_documentos();
+    limpia_pestaña(m_filtros.cambia_fecha(indice, texto));
 }
 
 void LogicaMesas::comTipDocumentos_Click(int indice)
@@ -248,8 +234,8 @@ void LogicaMesas::comTipDocumentos_Click(int indice)
 
 PeticionMesa LogicaMesas::peticion(int casilla, int primera, int incluir) const
 {
-    return { texto(Codigo), m_chkFecha[size_t(casilla)], m_texFecha[size_t(primera)], m_texFecha[size_t(primera + 1)],
-        m_chkIncluir[size_t(incluir)] };
+    return { texto(Codigo), m_filtros.chkFecha[size_t(casilla)], m_filtros.texFecha[size_t(primera)],
+        m_filtros.texFecha[size_t(primera + 1)], m_filtros.chkIncluir[size_t(incluir)] };
 }
 
 void LogicaMesas::calcula_estadisticas()
@@ -271,7 +257,7 @@ void LogicaMesas::calcula_acumulados(const QDate& hoy)
     services().setBusy(true);
     m_acumulados = {};
     try {
-        m_acumulados = calcula_acumulados_mesa(texto(Codigo), m_chkIncluir[1], hoy);
+        m_acumulados = calcula_acumulados_mesa(texto(Codigo), m_filtros.chkIncluir[1], hoy);
         services().setBusy(false);
     } catch (const std::exception& e) {
         services().setBusy(false);
@@ -282,12 +268,12 @@ void LogicaMesas::calcula_acumulados(const QDate& hoy)
 
 void LogicaMesas::actualiza_documentos()
 {
-    if (m_texFecha[0].isEmpty() || m_texFecha[1].isEmpty()) {
+    if (m_filtros.texFecha[0].isEmpty() || m_filtros.texFecha[1].isEmpty()) {
         msgBox(QStringLiteral("Error, ha de introducir los valores de las fechas."), MsgIcon::None, MsgButtons::Ok);
         return;
     }
     m_documentos = {};
-    m_documentos.con_empresa = m_chkIncluir[2];
+    m_documentos.con_empresa = m_filtros.chkIncluir[2];
     m_sumaSeleccion.clear();
     m_sumaSeleccionOtra.clear();
     QStringList tipos = tipos_documentos();
@@ -358,9 +344,9 @@ QString LogicaMesas::titulo_estadisticas() const { return titulo_registro(QStrin
 
 QString LogicaMesas::subtitulo_estadisticas() const
 {
-    if (!m_chkFecha[1])
+    if (!m_filtros.chkFecha[1])
         return {};
-    return subtitulo_fechas(m_texFecha[2], m_texFecha[3]);
+    return subtitulo_fechas(m_filtros.texFecha[2], m_filtros.texFecha[3]);
 }
 
 QString LogicaMesas::titulo_acumulados() const { return titulo_registro(QStringLiteral("Acumulados")); }
@@ -369,9 +355,9 @@ QString LogicaMesas::titulo_documentos() const { return titulo_registro(QStringL
 
 QString LogicaMesas::subtitulo_documentos() const
 {
-    if (!m_chkFecha[0])
+    if (!m_filtros.chkFecha[0])
         return {};
-    return QStringLiteral(".  ") + subtitulo_fechas(m_texFecha[0], m_texFecha[1]);
+    return QStringLiteral(".  ") + subtitulo_fechas(m_filtros.texFecha[0], m_filtros.texFecha[1]);
 }
 
 } // namespace vq::maestros

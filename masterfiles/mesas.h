@@ -5,6 +5,7 @@
 // totals and documents tabs. This is its logic, without windows.
 
 #include "forms/ficharegistro.h"
+#include "forms/filtroscifras.h"
 #include "masterfiles/estadisticasmesa.h"
 
 #include <QImage>
@@ -58,9 +59,9 @@ public:
     // The filters of the tabs. Shared control arrays, by index: chkFecha 1
     // statistics, 0 documents; chkIncluir 0 statistics, 1 monthly, 2
     // documents; texFecha 2 and 3 statistics, 0 and 1 documents.
-    bool fecha_marcada(int indice) const { return m_chkFecha[size_t(indice)]; }
-    bool incluir_otras(int indice) const { return m_chkIncluir[size_t(indice)]; }
-    QString texFecha(int indice) const { return m_texFecha[size_t(indice)]; }
+    bool fecha_marcada(int indice) const { return m_filtros.chkFecha[size_t(indice)]; }
+    bool incluir_otras(int indice) const { return m_filtros.chkIncluir[size_t(indice)]; }
+    QString texFecha(int indice) const { return m_filtros.texFecha[size_t(indice)]; }
     void chkFecha_Click(int indice, bool marcado);
     void chkIncluir_Click(int indice, bool marcado);
     void texFecha_Change(int indice, const QString& texto);
@@ -116,9 +117,9 @@ private:
 
     int m_tarifa = 0;
     std::array<QImage, 2> m_vista;
-    std::array<bool, 2> m_chkFecha {};
-    std::array<bool, 3> m_chkIncluir {};
-    std::array<QString, 4> m_texFecha {};
+    void limpia_pestaña(PestañaCifras p);
+
+    FiltrosCifras m_filtros;
     int m_tipoDocumentos = 0;
     QVector<FilaEstadisticaMesa> m_estadisticas;
     AcumuladosMesa m_acumulados;
