@@ -10,34 +10,18 @@ namespace vq::caja {
 namespace {
     DescripcionFicha descripcion_cajas()
     {
-        DescripcionFicha d;
-        d.formulario = QStringLiteral("frmcajas");
-        d.titulo = QStringLiteral("Cajas");
-        d.tabla = QStringLiteral("Cajas");
-        d.ancho_codigo = 6;
-        d.textos = DescripcionFicha::palabras_femeninas(
-            QStringLiteral("Cajas"), QStringLiteral("caja "), QStringLiteral("Codigo"));
-        d.pregunta_guardar
-            = QStringLiteral("La caja actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
-        d.campos = {
-            { QStringLiteral("Codigo"), QStringLiteral("Código:"), TipoCampo::Codigo, 6, true, FiltroTecla::Numerico },
-            { QStringLiteral("Nombre"), QStringLiteral("Nombre:"), TipoCampo::Texto, 40, true },
-            { QStringLiteral("Ubicacion"), QStringLiteral("Ubicación:"), TipoCampo::Texto, 40 },
-            { QStringLiteral("Observaciones"), QStringLiteral("Observaciones:"), TipoCampo::Texto, 0, false,
-                FiltroTecla::Ninguno, true },
-            { QStringLiteral("Saldo Inicial"), QStringLiteral("Saldo Inicial:"), TipoCampo::Numero, 14, false,
-                FiltroTecla::Decimal },
-        };
+        DescripcionFicha d
+            = DescripcionFicha::de_lugares(QStringLiteral("frmcajas"), QStringLiteral("Cajas"), QStringLiteral("caja "));
+        d.campos.push_back({ QStringLiteral("Saldo Inicial"), QStringLiteral("Saldo Inicial:"), TipoCampo::Numero, 14,
+            false, FiltroTecla::Decimal });
         d.columnas = { { QStringLiteral("Cod."), 800 }, { QStringLiteral("Nombre"), 2100 } };
         d.derecho_añadir = QStringLiteral("C92");
         d.derecho_cambiar = QStringLiteral("C93");
         d.derecho_eliminar = QStringLiteral("C94");
-        d.protegidos = { 0 };
         d.duplicado = EstiloDuplicado::CajaEntrada;
         d.propone_codigo_duplicado = true;
         d.ancho_duplicado = 6;
         d.duplicado_numerico = true;
-        d.teclas_completas = true;
         return d;
     }
 

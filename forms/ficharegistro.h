@@ -96,6 +96,30 @@ struct DescripcionFicha {
     std::vector<int> campos_lista; // further boxes listed after the name, by index
 
     QString palabra(int n) const { return textos[size_t(n - 1)]; }
+    // A master file of places (tills, tables): its table and caption, the
+    // feminine entity words, the six-digit code, the unsaved-change question
+    // ("La <entity>actual ha sufrido modificaciones...") and its first four
+    // boxes: code, name, location and the notes (the last field).
+    static DescripcionFicha de_lugares(const QString& formulario, const QString& tabla, const QString& entidad)
+    {
+        DescripcionFicha d;
+        d.formulario = formulario;
+        d.titulo = tabla;
+        d.tabla = tabla;
+        d.ancho_codigo = 6;
+        d.textos = palabras_femeninas(tabla, entidad, QStringLiteral("Codigo"));
+        d.pregunta_guardar = QStringLiteral("La ") + entidad + QStringLiteral("actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+        d.campos = {
+            { QStringLiteral("Codigo"), QStringLiteral("Código:"), TipoCampo::Codigo, 6, true, FiltroTecla::Numerico },
+            { QStringLiteral("Nombre"), QStringLiteral("Nombre:"), TipoCampo::Texto, 40, true },
+            { QStringLiteral("Ubicacion"), QStringLiteral("Ubicación:"), TipoCampo::Texto, 40 },
+            { QStringLiteral("Observaciones"), QStringLiteral("Observaciones:"), TipoCampo::Texto, 0, false,
+                FiltroTecla::Ninguno, true },
+        };
+        d.protegidos = { 0 };
+        d.teclas_completas = true;
+        return d;
+    }
     // The words of a feminine entity ("caja ", "mesa "...): "de la ", "una ",
     // "la ", "mostrada ", "primera ", "ultima ", "nueva ".
     static std::array<QString, 10> palabras_femeninas(const QString& tabla, const QString& entidad, const QString& clave)

@@ -20,35 +20,21 @@ namespace vq::maestros {
 namespace {
     DescripcionFicha descripcion_mesas()
     {
-        DescripcionFicha d;
-        d.formulario = QStringLiteral("frmMesas");
-        d.titulo = QStringLiteral("Mesas");
-        d.tabla = QStringLiteral("Mesas");
-        d.ancho_codigo = 6;
-        d.textos = DescripcionFicha::palabras_femeninas(
-            QStringLiteral("Mesas"), QStringLiteral("mesa "), QStringLiteral("Codigo"));
-        d.pregunta_guardar
-            = QStringLiteral("La mesa actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
-        d.campos = {
-            { QStringLiteral("Codigo"), QStringLiteral("Código:"), TipoCampo::Codigo, 6, true, FiltroTecla::Numerico },
-            { QStringLiteral("Nombre"), QStringLiteral("Nombre:"), TipoCampo::Texto, 40, true },
-            { QStringLiteral("Ubicacion"), QStringLiteral("Ubicación:"), TipoCampo::Texto, 40 },
-            { QStringLiteral("Observaciones"), QStringLiteral("Observaciones:"), TipoCampo::Texto, 0, false,
-                FiltroTecla::Ninguno, true },
+        DescripcionFicha d
+            = DescripcionFicha::de_lugares(QStringLiteral("frmMesas"), QStringLiteral("Mesas"), QStringLiteral("mesa "));
+        d.campos.insert(d.campos.end(), {
             { QStringLiteral("Personas"), QStringLiteral("Número de Personas:"), TipoCampo::Numero, 4, false,
                 FiltroTecla::Numerico },
             // The pictures are written by the form: the stored copy's path.
             { QString(), QStringLiteral("Ruta Imagen Mesa Libre"), TipoCampo::Texto },
             { QString(), QStringLiteral("Ruta Imagen Mesa Ocupada"), TipoCampo::Texto },
             { QStringLiteral("Salon"), QStringLiteral("Salón:"), TipoCampo::Numero, 4, false, FiltroTecla::Numerico },
-        };
+        });
         d.columnas = { { QStringLiteral("Cod."), 1300 }, { QStringLiteral("Nombre"), 2250 } };
         d.derecho_añadir = QStringLiteral("C52");
         d.derecho_cambiar = QStringLiteral("C53");
         d.derecho_eliminar = QStringLiteral("C54");
-        d.protegidos = { 0 };
         d.duplicado = EstiloDuplicado::AltaConValores;
-        d.teclas_completas = true;
         d.teclado_clic = TecladoClic::Siempre;
         d.teclado_numerico = true;
         return d;
