@@ -206,8 +206,12 @@ void frmMesas::refresca_extras()
             b->setEnabled(activos);
     btnBuscarSalon->setEnabled(activos);
     etiNombreSalon->setEnabled(activos);
-    if (l.texto(LogicaMesas::Salon).isEmpty())
-        etiNombreSalon->clear();
+    // The room's name follows the record shown; the leave check of the box
+    // writes it while the record is edited.
+    if (m_versionRegistro != l.version_registro()) {
+        m_versionRegistro = l.version_registro();
+        etiNombreSalon->setText(l.nombre_salon());
+    }
 }
 
 void frmMesas::refresca_pestañas()

@@ -62,6 +62,7 @@ private:
     void refresca_pestañas();
 
     int m_versionPestañas = -1;
+    int m_versionRegistro = -1;
 };
 
 } // namespace vq::maestros

@@ -1,5 +1,6 @@
 #include "masterfiles/mesas.h"
 
+#include "core/consultas.h"
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
@@ -75,6 +76,8 @@ QVariant LogicaMesas::valor_campo(int i) const
 void LogicaMesas::limpia_extras()
 {
     m_tarifa = 0;
+    m_nombreSalon.clear();
+    ++m_versionRegistro;
     m_vista = {};
 }
 
@@ -88,6 +91,8 @@ void LogicaMesas::muestra_extras(db::Recordset& rs)
 {
     const int t = int(tarifas().indexOf(db::toText(rs.value(QStringLiteral("Precios")))));
     m_tarifa = t < 0 ? 0 : t;
+    m_nombreSalon = dime_campo_tabla(QStringLiteral("Salones"), rs.value(QStringLiteral("Salon")), QStringLiteral("Nombre"), false, true);
+    ++m_versionRegistro;
     for (const int caja : { ImagenLibre, ImagenOcupada }) {
         const QString ruta = formatea_valor(rs.value(QString::fromUtf8(kColumnasImagen[lado(caja)])));
         pon_texto(caja, ruta);

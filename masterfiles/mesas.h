@@ -38,6 +38,12 @@ public:
     int tarifa() const { return m_tarifa; }
     void comPrecios_Click(int indice);
 
+    // The room's name beside its box as the shown record gives it
+    // (" ¡¡ NO EXISTE !! " for a room code that names no room); its version
+    // changes with each record shown or emptied.
+    QString nombre_salon() const { return m_nombreSalon; }
+    int version_registro() const { return m_versionRegistro; }
+
     // The previews of the two pictures (box 5 or 6).
     const QImage& vista(int caja) const { return m_vista[lado(caja)]; }
     // Leaving a picture box: a path is loaded into its preview (a picture
@@ -116,6 +122,8 @@ private:
     PeticionMesa peticion(int casilla, int primera, int incluir) const;
 
     int m_tarifa = 0;
+    QString m_nombreSalon;
+    int m_versionRegistro = 0;
     std::array<QImage, 2> m_vista;
     void limpia_pestaña(PestañaCifras p);
 

@@ -49,7 +49,6 @@ namespace {
         d.derecho_cambiar = QStringLiteral("C53");
         d.derecho_eliminar = QStringLiteral("C54");
         d.teclas_completas = true;
-        d.pregunta_corta = true;
         d.texto_codigo_existe = QStringLiteral("Este número ya existe.");
         d.ayuda_sin_registros = false;
         return d;

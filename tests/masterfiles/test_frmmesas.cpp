@@ -156,13 +156,17 @@ TEST_F(VentanaMesas, RoomCheckAndKeypadOnAClick)
     registra_formulario(QStringLiteral("frmCantidadPrecio"), [] { return new TecladoFalso; });
     auto f = abre<frmMesas>("frmMesas");
     QLineEdit* salon = f->bdCampo[LogicaMesas::Salon];
-    EXPECT_EQ(f->etiNombreSalon->text(), QString());
+    EXPECT_EQ(f->etiNombreSalon->text(), QStringLiteral("Comedor")); // room 1 of the shown table
 
-    // Room 3 exists; 99 does not (No to the offer to add it).
+    // Room 3 exists; 99 does not (No to the offer to add it). The hint is
+    // written every 250 ms while the box has the focus.
     salon->setFocus();
+    EXPECT_TRUE(f->timerBuscar->isActive());
+    EXPECT_EQ(f->timerBuscar->interval(), 250);
     salon->setText(QStringLiteral("3"));
     f->bdCampo[LogicaMesas::Nombre]->setFocus();
     EXPECT_EQ(f->etiNombreSalon->text(), QStringLiteral("Terraza"));
+    EXPECT_FALSE(f->timerBuscar->isActive());
     env.windows().answerMessage(MsgResult::No);
     salon->setFocus();
     salon->setText(QStringLiteral("99"));
