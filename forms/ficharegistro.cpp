@@ -855,8 +855,9 @@ void FichaRegistro::busca_registro()
         pon_entrada(buscador, EntradaVentana::tabla, m_desc.tabla);
         pon_entrada(buscador, EntradaVentana::Campo1, m_desc.campos[0].columna);
         pon_entrada(buscador, EntradaVentana::Campo2, m_desc.campos[size_t(m_desc.campo_nombre)].columna);
-        pon_entrada(buscador, EntradaVentana::CampoBusqueda, m_desc.campos[size_t(m_desc.campo_nombre)].columna);
-        pon_entrada(buscador, EntradaVentana::Actualiza, true);
+        if (m_desc.busca_por_nombre)
+            pon_entrada(buscador, EntradaVentana::CampoBusqueda, m_desc.campos[size_t(m_desc.campo_nombre)].columna);
+        pon_entrada(buscador, EntradaVentana::Actualiza, m_desc.busca_al_abrir);
         muestra_modal(buscador);
         const bool eleccion = lee_salida(buscador, SalidaVentana::Eleccion).toBool();
         const QString resultado = lee_salida(buscador, SalidaVentana::Resultado1).toString();

@@ -92,6 +92,8 @@ struct DescripcionFicha {
     QString texto_codigo_existe = QStringLiteral("Este código ya existe.");
     bool propone_codigo = true; // a new record gets the next free code
     bool busca = true; // "buscar" button and Ctrl+B
+    bool busca_al_abrir = true; // the search window lists at once
+    bool busca_por_nombre = true; // the search window searches the name column
     bool ayuda_sin_registros = true; // "ayuda" enabled on an empty table
     std::vector<int> campos_lista; // further boxes listed after the name, by index
 

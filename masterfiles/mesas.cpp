@@ -38,6 +38,7 @@ namespace {
         d.duplicado = EstiloDuplicado::AltaConValores;
         d.teclado_clic = TecladoClic::Siempre;
         d.teclado_numerico = true;
+        d.busca_al_abrir = false;
         return d;
     }
 

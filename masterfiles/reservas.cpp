@@ -51,6 +51,8 @@ namespace {
         d.teclas_completas = true;
         d.texto_codigo_existe = QStringLiteral("Este número ya existe.");
         d.ayuda_sin_registros = false;
+        d.busca_al_abrir = false;
+        d.busca_por_nombre = false;
         return d;
     }
 

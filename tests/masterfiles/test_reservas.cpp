@@ -31,6 +31,20 @@ protected:
     }
 };
 
+// The search window: notes its inputs and chooses reservation 3.
+QVariantMap g_entradasBuscar;
+class BuscarFalso : public QWidget {
+protected:
+    void showEvent(QShowEvent*) override
+    {
+        for (const QByteArray& n : dynamicPropertyNames())
+            g_entradasBuscar.insert(QString::fromLatin1(n), property(n));
+        pon_salida(this, SalidaVentana::Eleccion, true);
+        pon_salida(this, SalidaVentana::Resultado1, QStringLiteral("3"));
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
+};
+
 class Reservas : public test::EmpresaMesas {
 protected:
     void SetUp() override
@@ -162,6 +176,21 @@ TEST_F(Reservas, PickersChooseTheFirstEntryOfTheCode)
     l->nuevo_registro();
     EXPECT_EQ(l->entradas(LogicaReservas::ListaMesa).value(l->seleccion(LogicaReservas::ListaMesa)),
         QStringLiteral("7 - Rincón"));
+}
+
+TEST_F(Reservas, SearchByNumberAndDay)
+{
+    for (int n : { 1, 3, 5 })
+        reserva(n, QDate(2025, 6, n));
+    registra_formulario(QStringLiteral("frmBuscar"), [] { return new BuscarFalso; });
+    auto l = abre();
+    l->busca_registro();
+    EXPECT_EQ(l->texto(LogicaReservas::Numero), QStringLiteral("3"));
+    EXPECT_EQ(g_entradasBuscar.value(QStringLiteral("tabla")).toString(), QStringLiteral("Reservas"));
+    EXPECT_EQ(g_entradasBuscar.value(QStringLiteral("Campo1")).toString(), QStringLiteral("Numero"));
+    EXPECT_EQ(g_entradasBuscar.value(QStringLiteral("Campo2")).toString(), QStringLiteral("Fecha"));
+    EXPECT_FALSE(g_entradasBuscar.value(QStringLiteral("Actualiza")).toBool());
+    EXPECT_FALSE(g_entradasBuscar.contains(QStringLiteral("CampoBusqueda")));
 }
 
 } // namespace
