@@ -118,18 +118,6 @@ namespace {
         return r;
     }
 
-    // Another company file of the program folder, read only; only names the
-    // company scan gives (two characters and ".MDB", no folder) are opened.
-    std::shared_ptr<db::Database> abre_empresa(const QString& fichero)
-    {
-        const EstadoGlobal& e = estado();
-        if (fichero.compare(e.FicheroEmpresa, Qt::CaseInsensitive) == 0 && e.BaseDatosEmpresa)
-            return e.BaseDatosEmpresa;
-        if (fichero.contains(u'/') || fichero.contains(u'\\') || !es_fichero_empresa(fichero))
-            throw VqError(err::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'").arg(fichero));
-        return abrir_base_datos(QDir(ruta_aplicacion()).filePath(fichero), true);
-    }
-
     Rango lee_rango(const PeticionEstadisticasCaja& p)
     {
         Rango r;
@@ -195,7 +183,7 @@ ResultadoEstadisticasCaja calcula_estadisticas_caja(const PeticionEstadisticasCa
             // Every company file of the folder, this one included, added up.
             e.IndiceListaEmpresas = 0;
             for (QString fichero = siguiente_fichero_empresa(); !fichero.isEmpty(); fichero = siguiente_fichero_empresa())
-                pasada(*abre_empresa(fichero));
+                pasada(*abre_fichero_empresa(fichero));
         } else {
             if (!e.BaseDatosEmpresa)
                 throw VqError(err::Generic, QStringLiteral("No hay ninguna empresa abierta."));

@@ -113,6 +113,17 @@ QString FichaRegistro::hint(const QString& clave) const
     return {};
 }
 
+QString FichaRegistro::titulo_registro(const QString& prefijo) const
+{
+    return prefijo + u' ' + m_desc.palabra(3) + m_desc.palabra(2) + QStringLiteral(": ") + m_textos[0]
+        + QStringLiteral(" - ") + m_textos[m_desc.campo_nombre];
+}
+
+QString FichaRegistro::subtitulo_fechas(const QString& desde, const QString& hasta)
+{
+    return QStringLiteral("Desde ") + desde + QStringLiteral(" Hasta ") + hasta;
+}
+
 void FichaRegistro::avisa(const QString& texto) const
 {
     msgBox(texto, MsgIcon::Information, MsgButtons::Ok, m_desc.titulo);
@@ -249,11 +260,13 @@ void FichaRegistro::btnTeclado_Click()
         return;
     const int i = m_campoActivo;
     pasa_por_alto([&] {
-        const bool numerico = std::find(m_desc.campos_teclado_numerico.begin(), m_desc.campos_teclado_numerico.end(), i)
+        const bool modelo99 = std::find(m_desc.campos_teclado_numerico.begin(), m_desc.campos_teclado_numerico.end(), i)
             != m_desc.campos_teclado_numerico.end();
+        const bool numerico
+            = modelo99 || (m_desc.teclado_numerico && m_desc.campos[size_t(i)].filtro == FiltroTecla::Numerico);
         QWidget* teclado = crea_formulario(numerico ? QStringLiteral("frmCantidadPrecio") : QStringLiteral("frmTeclado"));
         if (numerico) {
-            pon_entrada(teclado, EntradaVentana::modelo, QStringLiteral("99"));
+            pon_entrada(teclado, EntradaVentana::modelo, modelo99 ? QVariant(QStringLiteral("99")) : QVariant(1));
             teclado->setProperty("etiNumero", m_textos[i]);
         } else {
             pon_entrada(teclado, EntradaVentana::modelo, 2);
@@ -267,6 +280,9 @@ void FichaRegistro::btnTeclado_Click()
             cambia_texto(i, resultado);
             sale_campo(i);
             emit pide_foco(i);
+            // The box's own leave checks run as the focus moves on.
+            if (m_desc.teclado_numerico)
+                envia_teclas(QStringLiteral("{TAB}"));
         }
     });
 }
@@ -365,6 +381,8 @@ void FichaRegistro::muestra_vacia()
     m_modificado = false;
     m_añadiendo = false;
     grupo(1, true);
+    if (!m_desc.ayuda_sin_registros)
+        m_botones[QStringLiteral("ayuda")] = false;
 }
 
 QString FichaRegistro::muestra_valor(int i, const QVariant& valor) const
@@ -453,13 +471,19 @@ void FichaRegistro::carga_lista_registros()
         return;
     const QString codigo = m_desc.campos[0].columna;
     const QString nombre = m_desc.campos[size_t(m_desc.campo_nombre)].columna;
-    // One read of the two columns in key order, as the list shows them.
-    auto rs = m_base->openRecordset(QStringLiteral("SELECT [%1], [%2] FROM [%3] ORDER BY [%1]")
-                                        .arg(codigo, nombre, m_desc.tabla),
+    // One read of the listed columns in key order, as the list shows them.
+    QString columnas = QStringLiteral("[%1], [%2]").arg(codigo, nombre);
+    for (const int i : m_desc.campos_lista)
+        columnas += QStringLiteral(", [%1]").arg(m_desc.campos[size_t(i)].columna);
+    auto rs = m_base->openRecordset(
+        QStringLiteral("SELECT %1 FROM [%2] ORDER BY [%3]").arg(columnas, m_desc.tabla, codigo),
         db::RecordsetType::Snapshot);
     m_filas.reserve(int(m_tabla->recordCount()));
     while (!rs->eof()) {
-        m_filas.push_back({ codigo_lista(rs->value(0)), formatea_valor(rs->value(1)) });
+        FilaLista f { codigo_lista(rs->value(0)), muestra_valor(m_desc.campo_nombre, rs->value(1)), {} };
+        for (int k = 0; k < int(m_desc.campos_lista.size()); ++k)
+            f.resto << muestra_valor(m_desc.campos_lista[size_t(k)], rs->value(2 + k));
+        m_filas.push_back(f);
         rs->moveNext();
     }
 }
@@ -468,12 +492,15 @@ void FichaRegistro::actualiza_item_lista(bool nuevo, bool modificado)
 {
     const QString codigo = codigo_lista(valor_campo(0));
     const QString nombre = m_textos[m_desc.campo_nombre];
+    QStringList resto;
+    for (const int i : m_desc.campos_lista)
+        resto << m_textos[i];
     ++m_versionLista;
     if (nuevo) {
-        m_filas.push_back({ codigo, nombre });
+        m_filas.push_back({ codigo, nombre, resto });
         m_seleccionada = int(m_filas.size()) - 1;
     } else if (modificado && m_seleccionada >= 0 && m_seleccionada < m_filas.size()) {
-        m_filas[m_seleccionada] = { codigo, nombre };
+        m_filas[m_seleccionada] = { codigo, nombre, resto };
     }
 }
 
@@ -852,8 +879,9 @@ void FichaRegistro::busca_registro()
         pon_entrada(buscador, EntradaVentana::tabla, m_desc.tabla);
         pon_entrada(buscador, EntradaVentana::Campo1, m_desc.campos[0].columna);
         pon_entrada(buscador, EntradaVentana::Campo2, m_desc.campos[size_t(m_desc.campo_nombre)].columna);
-        pon_entrada(buscador, EntradaVentana::CampoBusqueda, m_desc.campos[size_t(m_desc.campo_nombre)].columna);
-        pon_entrada(buscador, EntradaVentana::Actualiza, true);
+        if (m_desc.busca_por_nombre)
+            pon_entrada(buscador, EntradaVentana::CampoBusqueda, m_desc.campos[size_t(m_desc.campo_nombre)].columna);
+        pon_entrada(buscador, EntradaVentana::Actualiza, m_desc.busca_al_abrir);
         muestra_modal(buscador);
         const bool eleccion = lee_salida(buscador, SalidaVentana::Eleccion).toBool();
         const QString resultado = lee_salida(buscador, SalidaVentana::Resultado1).toString();

@@ -222,7 +222,7 @@ void frmFichaRegistro::refresca()
         QList<QTreeWidgetItem*> items;
         items.reserve(l.filas().size());
         for (const auto& f : l.filas())
-            items << new QTreeWidgetItem(QStringList { f.codigo, f.nombre });
+            items << new QTreeWidgetItem(QStringList { f.codigo, f.nombre } + f.resto);
         lvLista->addTopLevelItems(items);
     }
     const int fila = l.fila_seleccionada();
