@@ -984,8 +984,8 @@ void BriskoButton::calcula_rect_texto_boton()
     m_captionWrapWidth = 0;
     if (!m_caption.isEmpty()) {
         const int wrap = std::max(1, g_CaptionRect.width() - 2 * m_captionMargin);
-        const QRect br
-            = fm.boundingRect(QRect(0, 0, wrap, 1 << 20), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, m_caption);
+        const QRect br = fm.boundingRect(QRect(0, 0, wrap, 1 << 20),
+            Qt::TextWordWrap | Qt::TextShowMnemonic | Qt::AlignLeft | Qt::AlignTop, m_caption);
         m_captionWrapWidth = br.width();
         w = br.width() + 2 * m_captionMargin;
         h = br.height();
@@ -1046,7 +1046,8 @@ void BriskoButton::dibuja_texto_boton()
         p.setClipRect(at.toQRect());
         p.setPen(colorOf(color));
         const QRect text(at.left + m_captionMargin, at.top, m_captionWrapWidth, at.height());
-        p.drawText(text, Qt::TextWordWrap | Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, m_caption);
+        p.drawText(text, Qt::TextWordWrap | Qt::TextShowMnemonic | Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip,
+            m_caption);
         p.restore();
     };
     if (isEnabled()) {

@@ -4,15 +4,78 @@
 #include "pos/frmcomedor.h"
 #include "pos/frmelegircamarero.h"
 #include "pos/organizarmenutpv.h"
+#include "pos/frmcantidadprecio.h"
 #include "pos/frmpreguntacontrasena.h"
+#include "pos/frmteclado.h"
+#include "forms/entradas.h"
+
+#include <QEvent>
+#include <functional>
 
 namespace vq::pos {
+
+namespace {
+    // A touch dialog opened by name: the inputs its caller set as properties
+    // are taken as it first shows, and its answers are left as the outputs
+    // Eleccion and Resultado1 when it closes.
+    class EntradasDialogoTactil : public QObject {
+    public:
+        EntradasDialogoTactil(DialogoTactil* dialogo, std::function<void()> aplica)
+            : QObject(dialogo)
+            , m_aplica(std::move(aplica))
+        {
+            dialogo->installEventFilter(this);
+            connect(dialogo, &QDialog::finished, this, [dialogo] {
+                pon_salida(dialogo, SalidaVentana::Eleccion, dialogo->Eleccion());
+                pon_salida(dialogo, SalidaVentana::Resultado1, dialogo->Resultado1());
+            });
+        }
+
+    protected:
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show && m_aplica) {
+                auto aplica = std::move(m_aplica);
+                m_aplica = nullptr;
+                aplica();
+            }
+            return false;
+        }
+
+    private:
+        std::function<void()> m_aplica;
+    };
+
+    QWidget* teclado_numerico_por_nombre()
+    {
+        auto* d = new frmCantidadPrecio;
+        new EntradasDialogoTactil(d, [d] {
+            d->modelo = lee_entrada(d, EntradaVentana::modelo).toString();
+            const QVariant numero = d->property("etiNumero");
+            if (numero.isValid())
+                d->setEtiNumero(numero.toString());
+        });
+        return d;
+    }
+
+    QWidget* teclado_por_nombre()
+    {
+        auto* d = new frmTeclado;
+        new EntradasDialogoTactil(d, [d] {
+            d->modelo = lee_entrada(d, EntradaVentana::modelo).toString();
+            d->TextoInicial = d->property("TextoInicial").toString();
+        });
+        return d;
+    }
+} // namespace
 
 void registra_modulo()
 {
     registra_pregunta([](const QString& pregunta, const QString& titulo, const QString& defecto) {
         return pide_respuesta(pregunta, titulo, defecto);
     });
+    registra_formulario(QStringLiteral("frmCantidadPrecio"), teclado_numerico_por_nombre);
+    registra_formulario(QStringLiteral("frmTeclado"), teclado_por_nombre);
     registra_formulario(QStringLiteral("frmComedor"), [] { return new frmComedor; });
     registra_formulario(QStringLiteral("frmElegirCamarero"), [] { return new frmElegirCamarero; });
     registra_formulario(QStringLiteral("OrganizarMenuTpv"), [] { return new OrganizarMenuTpv; });

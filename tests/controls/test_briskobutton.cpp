@@ -321,6 +321,17 @@ TEST_F(BriskoTest, CaptionAloneIsWrappedAndCentred)
     EXPECT_EQ(c.top, 4 + (92 - c.height()) / 2);
 }
 
+// "&Cancelar" shows Cancelar with the C underlined, not the ampersand: the
+// caption is measured as it is drawn.
+TEST_F(BriskoTest, AmpersandMarksTheAccessKey)
+{
+    button->resize(200, 60);
+    button->setCaption("Cancelar");
+    const int sin = button->captionRect().width();
+    button->setCaption("&Cancelar");
+    EXPECT_EQ(button->captionRect().width(), sin);
+}
+
 TEST_F(BriskoTest, PictureAloneIsCentredAndMayStartOutside)
 {
     button->setPicture(solid(32, 32, Qt::red));

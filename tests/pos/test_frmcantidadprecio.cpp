@@ -4,6 +4,10 @@
 #include "modal.h"
 #include "platform/twips.h"
 #include "pos/frmcantidadprecio.h"
+#include "pos/frmteclado.h"
+#include "pos/registro.h"
+#include "forms/entradas.h"
+#include "forms/formularios.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -140,6 +144,33 @@ TEST_F(FrmCantidadPrecio, PideNumeroAbreElTecladoModal)
         std::optional<QString>(QStringLiteral("1.234,50")));
     test::en_ventana_modal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
     EXPECT_EQ(pide_numero(QStringLiteral("2")), std::nullopt);
+}
+
+// Record forms open the keypad and the keyboard by name: the inputs set as
+// properties reach the dialog, its answers come back as outputs.
+TEST_F(FrmCantidadPrecio, KeypadAndKeyboardOpenedByName)
+{
+    registra_modulo();
+    QWidget* teclado = crea_formulario(QStringLiteral("frmCantidadPrecio"));
+    pon_entrada(teclado, EntradaVentana::modelo, 1);
+    teclado->setProperty("etiNumero", QStringLiteral("12"));
+    test::en_ventana_modal([](QWidget* w) {
+        auto* f = static_cast<frmCantidadPrecio*>(w);
+        EXPECT_EQ(f->display()->text(), QStringLiteral("12"));
+        QTest::keyClick(f, Qt::Key_Return);
+    });
+    muestra_modal(teclado);
+    EXPECT_TRUE(lee_salida(teclado, SalidaVentana::Eleccion).toBool());
+    EXPECT_EQ(lee_salida(teclado, SalidaVentana::Resultado1).toString(), QStringLiteral("12,00"));
+    delete teclado;
+
+    QWidget* texto = crea_formulario(QStringLiteral("frmTeclado"));
+    pon_entrada(texto, EntradaVentana::modelo, 2);
+    texto->setProperty("TextoInicial", QStringLiteral("Terraza"));
+    test::en_ventana_modal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    muestra_modal(texto);
+    EXPECT_FALSE(lee_salida(texto, SalidaVentana::Eleccion).toBool());
+    delete texto;
 }
 
 } // namespace
