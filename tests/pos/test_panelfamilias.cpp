@@ -103,7 +103,7 @@ TEST_F(PanelFamiliasEmpresa, PanelConstruidoDesdeLasFamilias)
     PanelFamilias panel;
     panel.resize(400, 400);
     panel.carga_familias(1, 1);
-    CeldaFamilia* primera = panel.celda(QStringLiteral("btnFamilia001"));
+    CeldaTactil* primera = panel.celda(QStringLiteral("btnFamilia001"));
     ASSERT_NE(primera, nullptr);
     EXPECT_EQ(primera->tag, QStringLiteral("112"));
     EXPECT_EQ(primera->toolTip(), QStringLiteral("Artículos de la familia FAMILIA 12"));
@@ -118,7 +118,7 @@ TEST_F(PanelFamiliasEmpresa, PanelConstruidoDesdeLasFamilias)
     ASSERT_EQ(elegida.size(), 1);
     EXPECT_EQ(elegida.at(0).at(0).toString(), QStringLiteral("112"));
 
-    CeldaFamilia* siguiente = panel.celda(QStringLiteral("btnFamSiguiente00"));
+    CeldaTactil* siguiente = panel.celda(QStringLiteral("btnFamSiguiente00"));
     ASSERT_NE(siguiente, nullptr);
     EXPECT_EQ(siguiente->toolTip(), QStringLiteral("Siguiente"));
     emit siguiente->pulsada();
