@@ -6,6 +6,7 @@
 #include "platform/twips.h"
 #include "platform/ui/iconos.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -62,6 +63,15 @@ namespace {
     {
         c->hide();
         c->setGeometry(rectFromTwips(r.left, r.top, r.width, r.height));
+        c->tag = texto;
+        c->setToolTip(texto);
+        c->borde = false;
+        // An arrow drawn again at the same size with the same text is left as it is.
+        const QString firma = QStringLiteral("flecha %1x%2 ").arg(c->width()).arg(c->height()) + texto;
+        if (firma == c->firmaCara && !c->imagen.isNull()) {
+            c->show();
+            return;
+        }
         c->fondo = kFondoFlechaTactil;
         c->texto = Qt::white;
         QFont fuente(QStringLiteral("Arial"));
@@ -84,9 +94,7 @@ namespace {
             texto);
         p.end();
         c->imagen = img;
-        c->tag = texto;
-        c->setToolTip(texto);
-        c->borde = false;
+        c->firmaCara = firma;
         c->show();
         c->update();
     }
@@ -117,6 +125,23 @@ void CeldaTactil::mousePressEvent(QMouseEvent* e)
 
 void dibuja_cara_tactil(CeldaTactil* c, const DisenoBoton& d, const QString& titulo, int margenPie)
 {
+    QString ruta;
+    if (!d.archivoImagen.isEmpty()) {
+        const QString foto = dime_foto_articulo(d.archivoImagen);
+        if (!foto.isEmpty())
+            ruta = QFileInfo(foto).isAbsolute() ? foto : QDir(ruta_aplicacion()).filePath(foto);
+    }
+    const QString firma = QStringList { titulo, ruta,
+        ruta.isEmpty() ? QString() : QFileInfo(ruta).lastModified().toString(Qt::ISODateWithMs),
+        QString::number(c->width()), QString::number(c->height()), QString::number(margenPie),
+        d.colorFondo ? QString::number(*d.colorFondo) : QString(),
+        d.colorTexto ? QString::number(*d.colorTexto) : QString(), d.fuente, QString::number(d.tamano),
+        QString::number(int(d.negrita) | int(d.cursiva) << 1 | int(d.subrayado) << 2 | int(d.descripcionCentrada) << 3) }
+                              .join(QChar(0x1F));
+    if (firma == c->firmaCara && !c->imagen.isNull()) {
+        c->update();
+        return;
+    }
     if (d.colorFondo)
         c->fondo = color_ole_tactil(*d.colorFondo);
     else if (!c->fondo.isValid())
@@ -139,17 +164,11 @@ void dibuja_cara_tactil(CeldaTactil* c, const DisenoBoton& d, const QString& tit
     QImage img = lienzo_celda(c->size(), c->fondo);
     QPainter p(&img);
     bool centrado = true;
-    if (!d.archivoImagen.isEmpty()) {
-        const QString foto = dime_foto_articulo(d.archivoImagen);
-        if (!foto.isEmpty()) {
-            const QString ruta = QFileInfo(foto).isAbsolute() ? foto : QDir(ruta_aplicacion()).filePath(foto);
-            QImage imagen;
-            if (imagen.load(ruta)) {
-                const int alto = std::max(0, img.height() - twipsToPixels(kPieImagenTwips));
-                p.drawImage(QRect(0, 0, img.width(), alto), imagen);
-                centrado = false;
-            }
-        }
+    QImage imagen;
+    if (!ruta.isEmpty() && imagen.load(ruta)) {
+        const int alto = std::max(0, img.height() - twipsToPixels(kPieImagenTwips));
+        p.drawImage(QRect(0, 0, img.width(), alto), imagen);
+        centrado = false;
     }
     if (d.descripcionCentrada)
         centrado = true;
@@ -160,12 +179,14 @@ void dibuja_cara_tactil(CeldaTactil* c, const DisenoBoton& d, const QString& tit
     escribe_titulo_tactil(p, img.size(), titulo, centrado, twipsToPixels(margenPie));
     p.end();
     c->imagen = img;
+    c->firmaCara = firma;
     c->update();
 }
 
 void marca_titulo_tactil(CeldaTactil* c, const QString& titulo, bool centrado)
 {
     c->borde = false;
+    c->firmaCara.clear();
     QFont fuente = c->font();
     fuente.setBold(true);
     c->setFont(fuente);

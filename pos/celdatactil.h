@@ -27,6 +27,8 @@ public:
     // drawing whose record lacks one keeps these.
     QColor fondo;
     QColor texto;
+    // What the face or arrow was last drawn from; empty after a drawing over it.
+    QString firmaCara;
 
 signals:
     void pulsada();
@@ -39,7 +41,9 @@ protected:
 // Draws the cell's face at its present size: the back colour, the picture
 // named by the design (stretched over all but the lowest 250 twips) and the
 // caption in two lines, centred when there is no picture or the design asks
-// for it, otherwise at the foot, margenPie twips above the bottom edge.
+// for it, otherwise at the foot, margenPie twips above the bottom edge. A
+// face drawn again from the same design, caption, picture file and size is
+// left as it stands.
 void dibuja_cara_tactil(CeldaTactil* c, const DisenoBoton& d, const QString& titulo, int margenPie);
 
 // Prints the caption again in bold over the face as it stands (a chosen

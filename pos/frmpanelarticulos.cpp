@@ -62,7 +62,10 @@ void PanelArticulos::enlaza_ticket(TicketPantalla* ticket)
         pulsar_articulo = nullptr;
 }
 
-int16_t PanelArticulos::indice_control(const QString& nombre) const { return pos::indice_control(m_controles, nombre); }
+int16_t PanelArticulos::indice_control(const QString& nombre) const
+{
+    return m_posiciones.value(nombre, kSinControl);
+}
 
 CeldaTactil* PanelArticulos::control(int16_t indice) const
 {
@@ -78,6 +81,7 @@ CeldaTactil* PanelArticulos::toma_celda(const QString& nombre, int pagina)
     auto* c = new CeldaTactil(m_paginas[size_t(pagina)]);
     c->setObjectName(nombre);
     c->hide();
+    m_posiciones.insert(nombre, int16_t(m_controles.size()));
     m_controles.push_back(c);
     if (nombre.startsWith(QStringLiteral("btnArticulo")))
         connect(c, &CeldaTactil::pulsada, this, [this, c] { pulsa_articulo(c); });

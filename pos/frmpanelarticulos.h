@@ -8,6 +8,7 @@
 #include "pos/celdatactil.h"
 #include "pos/panelarticulos.h"
 
+#include <QHash>
 #include <QTabWidget>
 #include <deque>
 #include <functional>
@@ -40,8 +41,8 @@ public:
     // caption; none at the screen's first activation.
     void carga_articulos_familia(const QString& codigo, CeldaTactil* familia = nullptr);
 
-    // The position of the panel's control of that name in the order the
-    // cells were made, or 9999.
+    // The position of the panel's control of that name (letter case
+    // counts) in the order the cells were made, or 9999.
     int16_t indice_control(const QString& nombre) const;
     CeldaTactil* control(int16_t indice) const;
     // The cell of that name, or nullptr.
@@ -62,6 +63,7 @@ private:
     TicketPantalla* m_ticket = nullptr;
     std::vector<QWidget*> m_paginas;
     std::vector<CeldaTactil*> m_controles; // in the order they were made
+    QHash<QString, int16_t> m_posiciones; // each cell's name to its position
     std::deque<QString> m_pendientes; // presses waiting for the line entry
     bool m_pulsando = false;
 };

@@ -137,12 +137,13 @@ std::vector<ArticuloPanel> lee_articulos_familia(const QString& codigo, bool* ok
         const int referencia = c->fieldIndex(QStringLiteral("Referencia"));
         const int descripcion = c->fieldIndex(QStringLiteral("Descripcion"));
         const int corta = c->fieldIndex(QStringLiteral("Descripcion Corta"));
+        const LectorDisenoBoton diseno(*c);
         for (; !c->eof(); c->moveNext()) {
             ArticuloPanel a;
             a.referencia = c->text(referencia);
             a.descripcion = c->text(descripcion);
             a.descripcionCorta = c->text(corta);
-            lee_diseno_boton(*c, a);
+            diseno.lee(a);
             r.push_back(std::move(a));
         }
         if (ok)

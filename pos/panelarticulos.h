@@ -2,7 +2,7 @@
 // The article panel of the ticket screen without its widgets: the screen's
 // layout values for the article cells, which page, row and column each
 // article of a family takes and where the page arrows go, the cell and arrow
-// rectangles, the lookup of a control by name, and the family's articles
+// rectangles, and the family's articles
 // read from [Articulos] and [Articulos por Familias].
 
 #include "pos/panelfamilias.h"
@@ -51,19 +51,6 @@ std::vector<BotonPanel> dispone_panel_articulos(int articulos, int paginas);
 // cell or article arrow, and of a family arrow.
 RectTwips geometria_articulo(int fila, int columna, const DisposicionArticulos& d);
 RectTwips geometria_flecha_familias(int fila, int columna, float factorAncho, float factorAlto);
-
-// The position of the first control of that exact name (letter case counts)
-// in a collection walked in its order, or 9999 when none has it.
-template <class Coleccion> int16_t indice_control(const Coleccion& controles, const QString& nombre)
-{
-    int16_t i = 0;
-    for (const auto* c : controles) {
-        if (c->objectName() == nombre)
-            return i;
-        ++i;
-    }
-    return kSinControl;
-}
 
 struct ArticuloPanel : DisenoBoton {
     QString referencia; // the cell's tag

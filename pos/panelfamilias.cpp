@@ -72,25 +72,36 @@ RectTwips geometria_tactil(int fila, int columna, float h, float v, int alto, in
         escala_tactil(paso, v) * fila + escala_tactil(60, v), escala_tactil(1100, h), escala_tactil(alto, v) };
 }
 
-void lee_diseno_boton(const db::Cursor& c, DisenoBoton& d)
+LectorDisenoBoton::LectorDisenoBoton(const db::Cursor& c)
+    : m_cursor(c)
+    , m_imagen(c.fieldIndex(QStringLiteral("Archivo Imagen")))
+    , m_fondo(c.fieldIndex(QStringLiteral("Color Fondo")))
+    , m_texto(c.fieldIndex(QStringLiteral("Color Texto")))
+    , m_fuente(c.fieldIndex(QStringLiteral("Fuente")))
+    , m_tamano(c.fieldIndex(QStringLiteral("Tamaño")))
+    , m_negrita(c.fieldIndex(QStringLiteral("Negrita")))
+    , m_cursiva(c.fieldIndex(QStringLiteral("Cursiva")))
+    , m_subrayado(c.fieldIndex(QStringLiteral("Subrayado")))
+    , m_centrada(c.fieldIndex(QStringLiteral("Descripcion Centrada")))
 {
-    auto campo = [&](const char* nombre) {
-        const int i = c.fieldIndex(QString::fromUtf8(nombre));
-        return i < 0 ? QVariant() : c.value(i);
-    };
-    auto si = [&](const char* nombre) {
-        const QVariant v = campo(nombre);
+}
+
+void LectorDisenoBoton::lee(DisenoBoton& d) const
+{
+    auto campo = [&](int i) { return i < 0 ? QVariant() : m_cursor.value(i); };
+    auto si = [&](int i) {
+        const QVariant v = campo(i);
         return v.isValid() && !v.isNull() && v.toDouble() != 0;
     };
-    d.archivoImagen = campo("Archivo Imagen").toString();
-    d.colorFondo = color_familia_panel(campo("Color Fondo"));
-    d.colorTexto = color_familia_panel(campo("Color Texto"));
-    d.fuente = campo("Fuente").toString();
-    d.tamano = campo("Tamaño").toDouble();
-    d.negrita = si("Negrita");
-    d.cursiva = si("Cursiva");
-    d.subrayado = si("Subrayado");
-    d.descripcionCentrada = si("Descripcion Centrada");
+    d.archivoImagen = campo(m_imagen).toString();
+    d.colorFondo = color_familia_panel(campo(m_fondo));
+    d.colorTexto = color_familia_panel(campo(m_texto));
+    d.fuente = campo(m_fuente).toString();
+    d.tamano = campo(m_tamano).toDouble();
+    d.negrita = si(m_negrita);
+    d.cursiva = si(m_cursiva);
+    d.subrayado = si(m_subrayado);
+    d.descripcionCentrada = si(m_centrada);
 }
 
 std::vector<FamiliaPanel> lee_familias_panel()
@@ -98,11 +109,12 @@ std::vector<FamiliaPanel> lee_familias_panel()
     std::vector<FamiliaPanel> r;
     auto c = base_empresa_abierta().openCursor(
         QStringLiteral("SELECT * FROM [Familias] WHERE [No Mostrar en Tickets]=0 ORDER BY [Orden]"));
+    const LectorDisenoBoton diseno(*c);
     for (; !c->eof() && int(r.size()) < kMaxFamiliasPanel; c->moveNext()) {
         FamiliaPanel f;
         f.codigo = c->value(QStringLiteral("Codigo")).toString();
         f.nombre = c->value(QStringLiteral("Nombre")).toString();
-        lee_diseno_boton(*c, f);
+        diseno.lee(f);
         r.push_back(f);
     }
     return r;

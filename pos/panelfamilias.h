@@ -63,10 +63,19 @@ struct DisenoBoton {
     bool subrayado = false;
     bool descripcionCentrada = false;
 };
-// The design columns of the cursor's current row ("Archivo Imagen",
-// "Color Fondo", "Color Texto", "Fuente", "Tamaño", "Negrita", "Cursiva",
-// "Subrayado", "Descripcion Centrada"); a missing column reads as empty.
-void lee_diseno_boton(const db::Cursor& c, DisenoBoton& d);
+// Reads the design columns ("Archivo Imagen", "Color Fondo", "Color Texto",
+// "Fuente", "Tamaño", "Negrita", "Cursiva", "Subrayado", "Descripcion
+// Centrada") of each row of a cursor; a missing column reads as empty.
+class LectorDisenoBoton {
+public:
+    explicit LectorDisenoBoton(const db::Cursor& c);
+    // The design of the cursor's current row.
+    void lee(DisenoBoton& d) const;
+
+private:
+    const db::Cursor& m_cursor;
+    int m_imagen, m_fondo, m_texto, m_fuente, m_tamano, m_negrita, m_cursiva, m_subrayado, m_centrada;
+};
 
 struct FamiliaPanel : DisenoBoton {
     QString codigo; // the button's tag

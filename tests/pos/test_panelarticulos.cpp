@@ -1,7 +1,6 @@
 // The article panel of the ticket screen: pages, cells and arrows for any
-// number of articles, cell and arrow geometry at two screen sizes, caption
-// lines, the lookup of a control by name, and the panel loaded from a
-// company's families, pressed and paged.
+// number of articles, cell and arrow geometry at two screen sizes, and the
+// panel loaded from a company's families, pressed and paged.
 #include "pos/frmpanelarticulos.h"
 #include "pos/frmpanelfamilias.h"
 #include "pos/panelarticulos.h"
@@ -119,38 +118,6 @@ TEST(PanelArticulos, GeometriaDeCeldasYFlechasADosEscalas)
     };
     for (const Caso& k : casos)
         EXPECT_EQ(k.obtenido, k.esperado) << k.que;
-}
-
-TEST(PanelArticulos, LineasDelTituloDeUnArticulo)
-{
-    struct Caso {
-        const char* texto;
-        const char* linea1;
-        const char* linea2;
-    };
-    for (const Caso& k : { Caso { "Doce letras.", "Doce letras.", "" }, Caso { "Tresletrasmas", "Tresletrasma", "s" },
-             Caso { "Cafe con leche", "Cafe con ", "leche" },
-             Caso { "Tostada de tomate y jamon", "Tostada de ", "tomate y jamon" },
-             Caso { " Sinblancodespues", " ", "Sinblancodespues" }, Caso { "", "", "" } }) {
-        const QString texto = QString::fromUtf8(k.texto);
-        EXPECT_EQ(primera_linea_boton(texto), QString::fromUtf8(k.linea1)) << k.texto;
-        EXPECT_EQ(segunda_linea_boton(texto), QString::fromUtf8(k.linea2)) << k.texto;
-        EXPECT_EQ(primera_linea_boton(texto) + segunda_linea_boton(texto), texto);
-    }
-}
-
-TEST(PanelArticulos, ControlPorNombre)
-{
-    QObject a, b, c;
-    a.setObjectName(QStringLiteral("btnArticulo001"));
-    b.setObjectName(QStringLiteral("btnFlechaSiguiente00"));
-    c.setObjectName(QStringLiteral("btnArticulo001"));
-    const std::vector<QObject*> controles { &a, &b, &c };
-    EXPECT_EQ(indice_control(controles, QStringLiteral("btnArticulo001")), 0); // the first of two
-    EXPECT_EQ(indice_control(controles, QStringLiteral("btnFlechaSiguiente00")), 1);
-    EXPECT_EQ(indice_control(controles, QStringLiteral("BTNARTICULO001")), kSinControl);
-    EXPECT_EQ(indice_control(controles, QStringLiteral("btnArticulo002")), kSinControl);
-    EXPECT_EQ(indice_control(std::vector<QObject*> {}, QStringLiteral("btnArticulo001")), kSinControl);
 }
 
 namespace {
@@ -279,6 +246,8 @@ TEST_F(PanelArticulosEmpresa, CargasSucesivasReutilizanLasCeldas)
     EXPECT_EQ(panel.controles(), hechas + (60 - 28) + 2);
     EXPECT_EQ(panel.indice_control(QStringLiteral("btnArticulo028")), 29);
     EXPECT_EQ(panel.celda(QStringLiteral("btnArticulo060"))->parentWidget(), panel.widget(2));
+    EXPECT_EQ(panel.indice_control(QStringLiteral("btnArticulo061")), kSinControl);
+    EXPECT_EQ(panel.indice_control(QStringLiteral("BTNARTICULO001")), kSinControl);
     EXPECT_EQ(visibles(panel).size(), 60 + 4);
     EXPECT_EQ(panel.celda(QStringLiteral("btnArticulo028")), c28);
 
@@ -343,6 +312,12 @@ TEST_F(PanelArticulosEmpresa, CaraDelBotonDesdeSuDiseno)
     panel.carga_articulos_familia(QStringLiteral("30"));
     EXPECT_EQ(panel.celda(nombre_boton_articulo(4))->font().pointSizeF(), 10);
     EXPECT_EQ(panel.celda(nombre_boton_articulo(3))->font().pointSizeF(), 14);
+
+    // A face is drawn again when its record changed between two loads.
+    base->execute(QStringLiteral("UPDATE [Articulos] SET [Color Fondo] = 255 WHERE [Referencia] = 'D30-1'"));
+    panel.carga_articulos_familia(QStringLiteral("30"));
+    EXPECT_EQ(cara(2).pixelColor(2, 2), QColor(Qt::red));
+    EXPECT_EQ(cara(3).pixelColor(2, 2), amarillo);
 }
 
 // The code goes to the query as a bound value: a text that is no number

@@ -71,9 +71,14 @@ TEST(PanelFamilias, LineasDelTituloDeUnBoton)
     };
     for (const Caso& k : { Caso { "Refrescos", "Refrescos", "" }, Caso { "Doce letras", "Doce letras", "" },
              Caso { "Bebidas calientes", "Bebidas ", "calientes" }, Caso { "Especialidades", "Especialidad", "es" },
-             Caso { "", "", "" } }) {
-        EXPECT_EQ(primera_linea_boton(QString::fromUtf8(k.nombre)), QString::fromUtf8(k.linea1)) << k.nombre;
-        EXPECT_EQ(segunda_linea_boton(QString::fromUtf8(k.nombre)), QString::fromUtf8(k.linea2)) << k.nombre;
+             Caso { "Cafe con leche", "Cafe con ", "leche" },
+             // The second line is not cut again, however long.
+             Caso { "Tostada de tomate y jamon", "Tostada de ", "tomate y jamon" },
+             Caso { " Sinblancodespues", " ", "Sinblancodespues" }, Caso { "", "", "" } }) {
+        const QString texto = QString::fromUtf8(k.nombre);
+        EXPECT_EQ(primera_linea_boton(texto), QString::fromUtf8(k.linea1)) << k.nombre;
+        EXPECT_EQ(segunda_linea_boton(texto), QString::fromUtf8(k.linea2)) << k.nombre;
+        EXPECT_EQ(primera_linea_boton(texto) + segunda_linea_boton(texto), texto);
     }
     EXPECT_EQ(tooltip_familia(QStringLiteral("Postres")), QStringLiteral("Artículos de la familia Postres"));
     const TitulosBoton una = posicion_titulos(100, 10, 10, false, false);
