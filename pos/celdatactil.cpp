@@ -136,7 +136,8 @@ void dibuja_cara_tactil(CeldaTactil* c, const DisenoBoton& d, const QString& tit
         QString::number(c->width()), QString::number(c->height()), QString::number(margenPie),
         d.colorFondo ? QString::number(*d.colorFondo) : QString(),
         d.colorTexto ? QString::number(*d.colorTexto) : QString(), d.fuente, QString::number(d.tamano),
-        QString::number(int(d.negrita) | int(d.cursiva) << 1 | int(d.subrayado) << 2 | int(d.descripcionCentrada) << 3) }
+        QString::number(
+            int(d.negrita) | int(d.cursiva) << 1 | int(d.subrayado) << 2 | int(d.descripcionCentrada) << 3) }
                               .join(QChar(0x1F));
     if (firma == c->firmaCara && !c->imagen.isNull()) {
         c->update();

@@ -18,7 +18,8 @@ namespace {
 
     bool es_celda_del_panel_articulos(const QString& nombre)
     {
-        return nombre.startsWith(QStringLiteral("btnArticulo")) || nombre.startsWith(QStringLiteral("btnFlechaSiguiente"))
+        return nombre.startsWith(QStringLiteral("btnArticulo"))
+            || nombre.startsWith(QStringLiteral("btnFlechaSiguiente"))
             || nombre.startsWith(QStringLiteral("btnFlechaAnterior"));
     }
 
@@ -62,10 +63,7 @@ void PanelArticulos::enlaza_ticket(TicketPantalla* ticket)
         pulsar_articulo = nullptr;
 }
 
-int16_t PanelArticulos::indice_control(const QString& nombre) const
-{
-    return m_posiciones.value(nombre, kSinControl);
-}
+int16_t PanelArticulos::indice_control(const QString& nombre) const { return m_posiciones.value(nombre, kSinControl); }
 
 CeldaTactil* PanelArticulos::control(int16_t indice) const
 {
@@ -141,11 +139,12 @@ void PanelArticulos::carga_articulos_familia(const QString& codigo, CeldaTactil*
 void PanelArticulos::coloca_articulo(CeldaTactil* c, const CeldaPanel& celda, const ArticuloPanel& a)
 {
     c->hide();
+    // The reference first: a cell never carries the article of an earlier load.
+    c->tag = a.referencia;
+    c->setToolTip(tooltip_articulo(a));
     const RectTwips r = geometria_articulo(celda.fila, celda.columna, m_disposicion);
     c->setGeometry(rectFromTwips(r.left, r.top, r.width, r.height));
     dibuja_cara_tactil(c, a, a.descripcionCorta, kPieTituloArticulo);
-    c->tag = a.referencia;
-    c->setToolTip(tooltip_articulo(a));
 }
 
 void PanelArticulos::marca_familia(CeldaTactil* familia)

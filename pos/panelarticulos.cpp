@@ -24,8 +24,7 @@ namespace {
         "Stock Minimo", "Stock Maximo", "Stock Optimo", "Minimo Vender", "Minimo Comprar", "Referencia Proveedor",
         "No Avisar Stock", "PVP 1", "PVP 2", "PVP 3", "PVP 4", "PVP 5", "PVP 6", "PVP 7", "PVP 8", "PVP 9",
         "Archivo Imagen", "Oferta", "Tabla Descuento", "Compuesto", "Preguntar Precio", "No Segunda Impresora",
-        "Descripcion Centrada", "Fuente", "Tamaño", "Color Fondo", "Color Texto", "Negrita", "Cursiva",
-        "Subrayado" };
+        "Descripcion Centrada", "Fuente", "Tamaño", "Color Fondo", "Color Texto", "Negrita", "Cursiva", "Subrayado" };
 
     QString columnas_articulo_panel(const QString& alias)
     {
@@ -49,7 +48,8 @@ namespace {
             + QStringLiteral(" FROM [Articulos] AS A LEFT JOIN [Articulos por Familias] AS F"
                              " ON A.[Referencia] = F.[Articulo] WHERE F.[Familia]=?")
             + filtro
-            + (alfabetico ? QStringLiteral(" ORDER BY [Descripcion]") : QStringLiteral(" ORDER BY [Orden], [Referencia]"));
+            + (alfabetico ? QStringLiteral(" ORDER BY [Descripcion]")
+                          : QStringLiteral(" ORDER BY [Orden], [Referencia]"));
     }
 
     bool ajuste_panel_articulos_si(const QString& clave)
@@ -157,8 +157,8 @@ std::vector<ArticuloPanel> lee_articulos_familia(const QString& codigo, bool* ok
 
 bool familia_combinada(const QString& codigo)
 {
-    return dime_campo_tabla(QStringLiteral("Familias"), formatea_valor(codigo), QStringLiteral("Combinados"), false,
-               false)
+    return dime_campo_tabla(
+               QStringLiteral("Familias"), formatea_valor(codigo), QStringLiteral("Combinados"), false, false)
         == QStringLiteral("Si");
 }
 

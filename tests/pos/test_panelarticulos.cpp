@@ -1,10 +1,10 @@
 // The article panel of the ticket screen: pages, cells and arrows for any
 // number of articles, cell and arrow geometry at two screen sizes, and the
 // panel loaded from a company's families, pressed and paged.
+#include "platform/twips.h"
 #include "pos/frmpanelarticulos.h"
 #include "pos/frmpanelfamilias.h"
 #include "pos/panelarticulos.h"
-#include "platform/twips.h"
 #include "tests/pos/empresa_ticket.h"
 
 #include <QLineEdit>
@@ -120,6 +120,25 @@ TEST(PanelArticulos, GeometriaDeCeldasYFlechasADosEscalas)
         EXPECT_EQ(k.obtenido, k.esperado) << k.que;
 }
 
+TEST(PanelArticulos, LaFlechaSiguienteSoloConEseTextoExacto)
+{
+    QWidget pagina;
+    // The part of the cell above the caption: the arrow picture.
+    auto flecha = [&](const QString& texto) {
+        auto* c = new CeldaTactil(&pagina);
+        dibuja_flecha_articulos(c, 3, 7, texto, DisposicionArticulos {});
+        EXPECT_EQ(c->tag, texto);
+        EXPECT_FALSE(c->isHidden());
+        return c->imagen.copy(0, 0, c->imagen.width(), c->imagen.height() * 2 / 3);
+    };
+    const QImage siguiente = flecha(QStringLiteral("Siguiente"));
+    const QImage anterior = flecha(QStringLiteral("Anterior"));
+    EXPECT_NE(siguiente, anterior);
+    EXPECT_EQ(siguiente.pixelColor(1, 1), QColor(49, 91, 165));
+    for (const char* otro : { "siguiente", "", "Siguiente " })
+        EXPECT_EQ(flecha(QString::fromUtf8(otro)), anterior) << otro;
+}
+
 namespace {
 
 // Families of 0, 10, 27, 28 and 60 articles (codes 20, 21, 22, 23 and 24),
@@ -206,8 +225,8 @@ TEST_F(PanelArticulosEmpresa, ArticulosDeLaFamiliaEnElOrdenYConElFiltroDeLosAjus
     EXPECT_EQ(alfabetico.last(), QStringLiteral("F21-10"));
 
     ajuste(QStringLiteral("ArticulosStockTickets"), QStringLiteral("Si"));
-    EXPECT_EQ(referencias_familia(QStringLiteral("21")),
-        (QStringList { "F21-01", "F21-03", "F21-05", "F21-07", "F21-09" }));
+    EXPECT_EQ(
+        referencias_familia(QStringLiteral("21")), (QStringList { "F21-01", "F21-03", "F21-05", "F21-07", "F21-09" }));
     EXPECT_TRUE(referencias_familia(QStringLiteral("20")).isEmpty());
 }
 
@@ -223,7 +242,9 @@ TEST_F(PanelArticulosEmpresa, CargasSucesivasReutilizanLasCeldas)
     QStringList esperadas;
     for (int i = 1; i <= 27; ++i)
         esperadas << nombre_boton_articulo(i);
-    esperadas << "btnFlechaSiguiente00" << "btnFlechaAnterior01" << "btnArticulo028";
+    esperadas << "btnFlechaSiguiente00"
+              << "btnFlechaAnterior01"
+              << "btnArticulo028";
     EXPECT_EQ(visibles(panel), esperadas);
     CeldaTactil* c28 = panel.celda(QStringLiteral("btnArticulo028"));
     ASSERT_NE(c28, nullptr);
@@ -282,7 +303,11 @@ TEST_F(PanelArticulosEmpresa, CaraDelBotonDesdeSuDiseno)
             articulo({ { "Referencia", QStringLiteral("D%1-%2").arg(familia).arg(n) }, { "Descripcion", "DISENO" },
                 { "Descripcion Corta", "Cafe" }, { "Familia", familia }, { "Orden", n },
                 { "Archivo Imagen", imagenes[n] }, { "Color Fondo", 65535 }, { "Color Texto", 16711680 },
-                { "Tamaño", familia == 31 ? 10 : n == 3 ? 0 : 14 }, { "Negrita", true }, { "Stock", 1 } });
+                { "Tamaño",
+                    familia == 31 ? 10
+                        : n == 3  ? 0
+                                  : 14 },
+                { "Negrita", true }, { "Stock", 1 } });
     PanelArticulos panel;
     panel.resize(600, 400);
     panel.carga_articulos_familia(QStringLiteral("30"));
@@ -322,7 +347,7 @@ TEST_F(PanelArticulosEmpresa, CaraDelBotonDesdeSuDiseno)
 
 // The code goes to the query as a bound value: a text that is no number
 // finds no family and no articles, whatever it holds.
-TEST_F(PanelArticulosEmpresa, UnCodigoQueNoEsNumeroDejaElPanelVacio)
+TEST_F(PanelArticulosEmpresa, UnCodigoQueNoEsNumeroOUnaConsultaFallidaDejanElPanelVacio)
 {
     PanelArticulos panel;
     panel.enlaza_ticket(&ticket);
@@ -336,6 +361,17 @@ TEST_F(PanelArticulosEmpresa, UnCodigoQueNoEsNumeroDejaElPanelVacio)
     EXPECT_EQ(panel.currentIndex(), 0);
     // The family lookup of the shared helper says the key does not fit.
     EXPECT_EQ(entorno.windows().messages(), QStringList { "Se ha producido el error nº 13.\nNo coinciden los tipos." });
+
+    // A query that cannot be read leaves the panel empty on page 0, quietly.
+    entorno.windows().clear();
+    panel.carga_articulos_familia(QStringLiteral("23"));
+    panel.setCurrentIndex(1);
+    base->execute(QStringLiteral("DROP TABLE [Articulos por Familias]"));
+    panel.carga_articulos_familia(QStringLiteral("23"));
+    EXPECT_TRUE(visibles(panel).isEmpty());
+    EXPECT_EQ(panel.currentIndex(), 0);
+    EXPECT_EQ(ticket.FamiliaActual, 23);
+    EXPECT_TRUE(entorno.windows().messages().isEmpty());
 }
 
 TEST_F(PanelArticulosEmpresa, LaFamiliaCombinadaPreparaLaLineaCombinada)
