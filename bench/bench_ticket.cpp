@@ -1,15 +1,20 @@
 // The ticket screen's line entry on a company of 10,000 articles and 500
 // families: an article press up to its priced line and totals, the totals of
-// a 200-line ticket, and the family panel built from the families. Each is
-// printed beside a raw baseline measured in the same run (the SQLite read
-// of the article row, a bare loop over the 200 lines' numbers, the SQLite
-// read of the families) and the ratio. The aims: a press under 1 ms, the
-// totals under 2 ms, the panel under 100 ms.
+// a 200-line ticket, the family panel built from the families, and the
+// article panel loaded with families of 27, 100 and 339 articles, the first
+// time (every cell made) and again (cells reused). Each is printed beside a
+// raw baseline measured in the same run (the SQLite read of the article row,
+// a bare loop over the 200 lines' numbers, the SQLite read of the families
+// or of the family's articles) and the ratio. The aims: a press under 1 ms,
+// the totals under 2 ms, the family panel under 100 ms, a reload of 339
+// articles under 100 ms.
 
 #include "bench/generador_empresa.h"
 #include "core/estado.h"
 #include "core/mdlglobal.h"
 #include "platform/paths.h"
+#include "platform/db/database.h"
+#include "pos/frmpanelarticulos.h"
 #include "pos/frmpanelfamilias.h"
 #include "pos/ticketpantalla.h"
 
@@ -42,6 +47,41 @@ void linea(const char* que, double ms, double ms_raw, double objetivo)
         ms < objetivo ? "ok" : "LENTO");
 }
 
+// The articles of a family as the article panel reads them, straight from SQLite.
+double lectura_cruda_familia(sqlite3* db, int familia)
+{
+    return mejor_ms(5, [&] {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db,
+            "SELECT * FROM Articulos WHERE Familia = ?1 UNION SELECT A.* FROM Articulos AS A "
+            "LEFT JOIN \"Articulos por Familias\" AS F ON A.Referencia = F.Articulo WHERE F.Familia = ?1 "
+            "ORDER BY Orden, Referencia",
+            -1, &st, nullptr);
+        sqlite3_bind_int(st, 1, familia);
+        while (sqlite3_step(st) == SQLITE_ROW) { }
+        sqlite3_finalize(st);
+    });
+}
+
+constexpr int kFamiliaPruebaPanel = 9000;
+constexpr int kTamanosFamiliaPanel[] = { 27, 100, 339 };
+
+// Three families of 27, 100 and 339 articles taken from the others.
+void crea_familias_panel(const QString& ruta)
+{
+    auto base = vq::abrir_base_datos(ruta, false);
+    vq::db::Transaction t(*base);
+    int articulo = 1;
+    for (int f = 0; f < 3; ++f) {
+        base->execute(QStringLiteral("INSERT INTO [Familias] ([Codigo], [Nombre]) VALUES (?, ?)"),
+            { kFamiliaPruebaPanel + f, QStringLiteral("PRUEBA %1").arg(kTamanosFamiliaPanel[f]) });
+        for (int n = 0; n < kTamanosFamiliaPanel[f]; ++n, ++articulo)
+            base->execute(QStringLiteral("UPDATE [Articulos] SET [Familia] = ? WHERE [Referencia] = ?"),
+                { kFamiliaPruebaPanel + f, QStringLiteral("ART%1").arg(articulo) });
+    }
+    t.commit();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -59,6 +99,7 @@ int main(int argc, char** argv)
     std::printf("Generando la empresa: %d articulos, %d familias...\n", tamano.articulos, tamano.familias);
     const QString ruta = vq::bench::genera_empresa(dir.filePath(QStringLiteral("programa")), tamano);
     vq::setProgramFolder(dir.filePath(QStringLiteral("programa")));
+    crea_familias_panel(ruta);
     auto& e = vq::estado();
     e.BaseDatosEmpresa = vq::abrir_base_datos(ruta, true);
     e.MonedaPrincipal = 2;
@@ -122,6 +163,26 @@ int main(int argc, char** argv)
         sqlite3_finalize(st);
     });
     linea("panel de familias (500 familias)", familias, familias_raw, 100.0);
+
+    // The article panel: a first load on a new panel, then reloads.
+    for (int f = 0; f < 3; ++f) {
+        const QString codigo = QString::number(kFamiliaPruebaPanel + f);
+        const double crudo = lectura_cruda_familia(db, kFamiliaPruebaPanel + f);
+        const double primera = mejor_ms(5, [&] {
+            vq::pos::PanelArticulos articulos;
+            articulos.resize(800, 600);
+            articulos.carga_articulos_familia(codigo);
+        });
+        vq::pos::PanelArticulos articulos;
+        articulos.resize(800, 600);
+        articulos.carga_articulos_familia(codigo);
+        const double recarga = mejor_ms(5, [&] { articulos.carga_articulos_familia(codigo); });
+        char que[64];
+        std::snprintf(que, sizeof que, "articulos: primera carga (%d)", kTamanosFamiliaPanel[f]);
+        linea(que, primera, crudo, 300.0);
+        std::snprintf(que, sizeof que, "articulos: recarga (%d)", kTamanosFamiliaPanel[f]);
+        linea(que, recarga, crudo, 100.0);
+    }
 
     sqlite3_close(db);
     e.BaseDatosEmpresa.reset();

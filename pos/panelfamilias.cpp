@@ -56,9 +56,52 @@ CeldaPanel celda_familia(int n)
 
 RectTwips geometria_celda(int fila, int columna, double h, double v)
 {
-    auto entero = [](double x) { return int(std::floor(x + 1e-9)); };
-    return { entero(h * 60) + entero(h * 1160) * (columna - 1), entero(v * 60) + entero(v * 1310) * fila,
-        entero(h * 1100), entero(v * 1250) };
+    return geometria_tactil(fila, columna, float(h), float(v), 1250, 1310);
+}
+
+int escala_tactil(int valor, float factor)
+{
+    // The product of the single-precision factor is kept exact, not rounded
+    // back to single precision, before its whole part is taken.
+    return int(std::floor(double(factor) * double(valor)));
+}
+
+RectTwips geometria_tactil(int fila, int columna, float h, float v, int alto, int paso)
+{
+    return { escala_tactil(1160, h) * (columna - 1) + escala_tactil(60, h),
+        escala_tactil(paso, v) * fila + escala_tactil(60, v), escala_tactil(1100, h), escala_tactil(alto, v) };
+}
+
+LectorDisenoBoton::LectorDisenoBoton(const db::Cursor& c)
+    : m_cursor(c)
+    , m_imagen(c.fieldIndex(QStringLiteral("Archivo Imagen")))
+    , m_fondo(c.fieldIndex(QStringLiteral("Color Fondo")))
+    , m_texto(c.fieldIndex(QStringLiteral("Color Texto")))
+    , m_fuente(c.fieldIndex(QStringLiteral("Fuente")))
+    , m_tamano(c.fieldIndex(QStringLiteral("Tamaño")))
+    , m_negrita(c.fieldIndex(QStringLiteral("Negrita")))
+    , m_cursiva(c.fieldIndex(QStringLiteral("Cursiva")))
+    , m_subrayado(c.fieldIndex(QStringLiteral("Subrayado")))
+    , m_centrada(c.fieldIndex(QStringLiteral("Descripcion Centrada")))
+{
+}
+
+void LectorDisenoBoton::lee(DisenoBoton& d) const
+{
+    auto campo = [&](int i) { return i < 0 ? QVariant() : m_cursor.value(i); };
+    auto si = [&](int i) {
+        const QVariant v = campo(i);
+        return v.isValid() && !v.isNull() && v.toDouble() != 0;
+    };
+    d.archivoImagen = campo(m_imagen).toString();
+    d.colorFondo = color_familia_panel(campo(m_fondo));
+    d.colorTexto = color_familia_panel(campo(m_texto));
+    d.fuente = campo(m_fuente).toString();
+    d.tamano = campo(m_tamano).toDouble();
+    d.negrita = si(m_negrita);
+    d.cursiva = si(m_cursiva);
+    d.subrayado = si(m_subrayado);
+    d.descripcionCentrada = si(m_centrada);
 }
 
 std::vector<FamiliaPanel> lee_familias_panel()
@@ -66,27 +109,12 @@ std::vector<FamiliaPanel> lee_familias_panel()
     std::vector<FamiliaPanel> r;
     auto c = base_empresa_abierta().openCursor(
         QStringLiteral("SELECT * FROM [Familias] WHERE [No Mostrar en Tickets]=0 ORDER BY [Orden]"));
-    auto campo = [&](const char* nombre) {
-        const int i = c->fieldIndex(QString::fromUtf8(nombre));
-        return i < 0 ? QVariant() : c->value(i);
-    };
-    auto si = [&](const char* nombre) {
-        const QVariant v = campo(nombre);
-        return v.isValid() && !v.isNull() && v.toDouble() != 0;
-    };
+    const LectorDisenoBoton diseno(*c);
     for (; !c->eof() && int(r.size()) < kMaxFamiliasPanel; c->moveNext()) {
         FamiliaPanel f;
-        f.codigo = campo("Codigo").toString();
-        f.nombre = campo("Nombre").toString();
-        f.archivoImagen = campo("Archivo Imagen").toString();
-        f.colorFondo = color_familia_panel(campo("Color Fondo"));
-        f.colorTexto = color_familia_panel(campo("Color Texto"));
-        f.fuente = campo("Fuente").toString();
-        f.tamano = campo("Tamaño").toDouble();
-        f.negrita = si("Negrita");
-        f.cursiva = si("Cursiva");
-        f.subrayado = si("Subrayado");
-        f.descripcionCentrada = si("Descripcion Centrada");
+        f.codigo = c->value(QStringLiteral("Codigo")).toString();
+        f.nombre = c->value(QStringLiteral("Nombre")).toString();
+        diseno.lee(f);
         r.push_back(f);
     }
     return r;

@@ -9,6 +9,10 @@
 #include <optional>
 #include <vector>
 
+namespace vq::db {
+class Cursor;
+}
+
 namespace vq::pos {
 
 constexpr int kPaginasFamilias = 7;
@@ -38,10 +42,17 @@ struct RectTwips {
     bool operator==(const RectTwips&) const = default;
 };
 RectTwips geometria_celda(int fila, int columna, double factorAncho, double factorAlto);
+// A touch cell of both panels: 1100 wide and alto high on a grid of 1160
+// across and paso down, 60 from the left and top, each measure scaled by the
+// whole part of its product with a single-precision factor (0.89 in single
+// precision is just below 0.89, so 1000 by it gives 889).
+RectTwips geometria_tactil(int fila, int columna, float factorAncho, float factorAlto, int alto, int paso);
+// The whole part of valor times a single-precision factor.
+int escala_tactil(int valor, float factor);
 
-struct FamiliaPanel {
-    QString codigo; // the button's tag
-    QString nombre;
+// The button design of a family or an article record. A colour or a font
+// that the record lacks (or that is no value) leaves the cell's previous one.
+struct DisenoBoton {
     QString archivoImagen;
     std::optional<uint32_t> colorFondo; // 0x00BBGGRR
     std::optional<uint32_t> colorTexto;
@@ -51,6 +62,24 @@ struct FamiliaPanel {
     bool cursiva = false;
     bool subrayado = false;
     bool descripcionCentrada = false;
+};
+// Reads the design columns ("Archivo Imagen", "Color Fondo", "Color Texto",
+// "Fuente", "Tamaño", "Negrita", "Cursiva", "Subrayado", "Descripcion
+// Centrada") of each row of a cursor; a missing column reads as empty.
+class LectorDisenoBoton {
+public:
+    explicit LectorDisenoBoton(const db::Cursor& c);
+    // The design of the cursor's current row.
+    void lee(DisenoBoton& d) const;
+
+private:
+    const db::Cursor& m_cursor;
+    int m_imagen, m_fondo, m_texto, m_fuente, m_tamano, m_negrita, m_cursiva, m_subrayado, m_centrada;
+};
+
+struct FamiliaPanel : DisenoBoton {
+    QString codigo; // the button's tag
+    QString nombre;
 };
 
 // The families shown in tickets, in [Orden] order, at most 72.

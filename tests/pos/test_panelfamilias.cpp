@@ -71,9 +71,14 @@ TEST(PanelFamilias, LineasDelTituloDeUnBoton)
     };
     for (const Caso& k : { Caso { "Refrescos", "Refrescos", "" }, Caso { "Doce letras", "Doce letras", "" },
              Caso { "Bebidas calientes", "Bebidas ", "calientes" }, Caso { "Especialidades", "Especialidad", "es" },
-             Caso { "", "", "" } }) {
-        EXPECT_EQ(primera_linea_boton(QString::fromUtf8(k.nombre)), QString::fromUtf8(k.linea1)) << k.nombre;
-        EXPECT_EQ(segunda_linea_boton(QString::fromUtf8(k.nombre)), QString::fromUtf8(k.linea2)) << k.nombre;
+             Caso { "Cafe con leche", "Cafe con ", "leche" },
+             // The second line is not cut again, however long.
+             Caso { "Tostada de tomate y jamon", "Tostada de ", "tomate y jamon" },
+             Caso { " Sinblancodespues", " ", "Sinblancodespues" }, Caso { "", "", "" } }) {
+        const QString texto = QString::fromUtf8(k.nombre);
+        EXPECT_EQ(primera_linea_boton(texto), QString::fromUtf8(k.linea1)) << k.nombre;
+        EXPECT_EQ(segunda_linea_boton(texto), QString::fromUtf8(k.linea2)) << k.nombre;
+        EXPECT_EQ(primera_linea_boton(texto) + segunda_linea_boton(texto), texto);
     }
     EXPECT_EQ(tooltip_familia(QStringLiteral("Postres")), QStringLiteral("Artículos de la familia Postres"));
     const TitulosBoton una = posicion_titulos(100, 10, 10, false, false);
@@ -103,7 +108,7 @@ TEST_F(PanelFamiliasEmpresa, PanelConstruidoDesdeLasFamilias)
     PanelFamilias panel;
     panel.resize(400, 400);
     panel.carga_familias(1, 1);
-    CeldaFamilia* primera = panel.celda(QStringLiteral("btnFamilia001"));
+    CeldaTactil* primera = panel.celda(QStringLiteral("btnFamilia001"));
     ASSERT_NE(primera, nullptr);
     EXPECT_EQ(primera->tag, QStringLiteral("112"));
     EXPECT_EQ(primera->toolTip(), QStringLiteral("Artículos de la familia FAMILIA 12"));
@@ -118,7 +123,7 @@ TEST_F(PanelFamiliasEmpresa, PanelConstruidoDesdeLasFamilias)
     ASSERT_EQ(elegida.size(), 1);
     EXPECT_EQ(elegida.at(0).at(0).toString(), QStringLiteral("112"));
 
-    CeldaFamilia* siguiente = panel.celda(QStringLiteral("btnFamSiguiente00"));
+    CeldaTactil* siguiente = panel.celda(QStringLiteral("btnFamSiguiente00"));
     ASSERT_NE(siguiente, nullptr);
     EXPECT_EQ(siguiente->toolTip(), QStringLiteral("Siguiente"));
     emit siguiente->pulsada();
