@@ -40,6 +40,8 @@ namespace entradas_ventana {
         CampoBusqueda,
         SeleccionMultiple,
         SoloCompuestos,
+        NoCompuestos,
+        Caja, // the till whose parked tickets are listed
         // The question and folder dialogs.
         pregunta,
         titulo,
@@ -53,6 +55,7 @@ namespace entradas_ventana {
         Resultado,
         Resultado1,
         Resultado2,
+        Entrada, // the shift window: a shift was entered
     };
     Q_ENUM_NS(SalidaVentana)
 

@@ -1,6 +1,7 @@
 #include "pos/registro.h"
 
 #include "forms/formularios.h"
+#include "pos/frmbuscar.h"
 #include "pos/frmcomedor.h"
 #include "pos/frmelegircamarero.h"
 #include "pos/organizarmenutpv.h"
@@ -13,6 +14,7 @@ void registra_modulo()
     registra_pregunta([](const QString& pregunta, const QString& titulo, const QString& defecto) {
         return pide_respuesta(pregunta, titulo, defecto);
     });
+    registra_formulario(QStringLiteral("frmBuscar"), [] { return new frmBuscar; });
     registra_formulario(QStringLiteral("frmComedor"), [] { return new frmComedor; });
     registra_formulario(QStringLiteral("frmElegirCamarero"), [] { return new frmElegirCamarero; });
     registra_formulario(QStringLiteral("OrganizarMenuTpv"), [] { return new OrganizarMenuTpv; });
