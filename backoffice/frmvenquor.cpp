@@ -5,12 +5,14 @@
 #include "platform/windowservices.h"
 #include "platform/ui/iconos.h"
 #include "startup/arranque.h"
+#include "core/consultas.h"
 #include "core/errores.h"
 #include "core/estado.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "startup/frmacerca.h"
 #include "startup/frmseleccionempresa.h"
+#include "core/formato.h"
 #include "core/login.h"
 #include "core/utilidades.h"
 
@@ -29,12 +31,15 @@
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
+#include <memory>
 
 namespace vq::backoffice {
 
 namespace {
     const QString kTicket = QStringLiteral("frmTicket1024So");
     const QString kAccesosDirectos = QStringLiteral("frmAccesosDirectos");
+    const QString kInicioTicket = QStringLiteral("frmInicioTicket");
+    const QString kCierreCaja = QStringLiteral("frmCierreCaja");
 
     bool es_accion_especial(const QString& accion)
     {
@@ -353,6 +358,11 @@ bool frmVenquor::especial_hecha(const EntradaMenu& e) const
         return true;
     if (n == u"mnuSelUsuario")
         return hay_login();
+    // The shift window stands before the ticket screen and the closing.
+    if (n == u"mnuVenTickets")
+        return hay_formulario(kInicioTicket);
+    if (n == u"mnuInfCierreCaja")
+        return hay_formulario(kInicioTicket) && hay_formulario(kCierreCaja);
     if (n == u"mnuUtiModProveedores")
         return ventanas_registradas(e);
     return false;
@@ -766,13 +776,61 @@ void frmVenquor::mnuUtiModBeneficios_Click() { ejecuta(QStringLiteral("mnuUtiMod
 void frmVenquor::mnuUtiModCompuestos_Click() { ejecuta(QStringLiteral("mnuUtiModCompuestos")); }
 void frmVenquor::mnuAyuAcerca_Click() { ejecuta(QStringLiteral("mnuAyuAcerca")); }
 
+// The shift window, modal; true when a shift was entered. The chosen till is
+// then in "Tickets"/"UltimaCaja".
+bool frmVenquor::entra_turno()
+{
+    std::unique_ptr<QWidget> w(crea_formulario(kInicioTicket));
+    muestra_modal(w.get());
+    services().setBusy(false);
+    return lee_salida(w.get(), SalidaVentana::Entrada).toBool();
+}
+
+void frmVenquor::abre_caja_turno(const QString& ventana, const QString& nombre_documento)
+{
+    if (!hay_formulario(ventana))
+        return;
+    std::unique_ptr<QWidget> w(crea_formulario(ventana));
+    if (!nombre_documento.isEmpty())
+        pon_entrada(w.get(), EntradaVentana::NombreDocumento, nombre_documento);
+    pon_entrada(w.get(), EntradaVentana::CajaActual,
+        int(texto_a_long(settings().get(QStringLiteral("Tickets"), QStringLiteral("UltimaCaja")))));
+    muestra_modal(w.get());
+}
+
+void frmVenquor::mnuVenTickets_Click()
+{
+    if (!entrada_disponible(QStringLiteral("mnuVenTickets")) || !comprueba_acceso_o_avisa(QStringLiteral("C61")))
+        return;
+    try {
+        services().setBusy(true);
+        if (entra_turno() && estado().CierreConsultado != 9999)
+            abre_caja_turno(kTicket, QStringLiteral("Tickets de Venta"));
+    } catch (const std::exception& ex) {
+        services().setBusy(false);
+        muestra_error(ex);
+    }
+}
+
+void frmVenquor::mnuInfCierreCaja_Click()
+{
+    if (!entrada_disponible(QStringLiteral("mnuInfCierreCaja")) || !comprueba_acceso_o_avisa(QStringLiteral("C111")))
+        return;
+    try {
+        services().setBusy(true);
+        if (entra_turno())
+            abre_caja_turno(kCierreCaja, QString());
+    } catch (const std::exception& ex) {
+        services().setBusy(false);
+        muestra_error(ex);
+    }
+}
+
 // Commands whose windows or actions are not built yet: their entries stay
 // disabled and the commands do nothing.
 void frmVenquor::mnuEmpSeleccion_Click() { }
 void frmVenquor::mnuEmpCrearNueva_Click() { }
-void frmVenquor::mnuVenTickets_Click() { }
 void frmVenquor::mnuLisPersonalizados_Click() { }
-void frmVenquor::mnuInfCierreCaja_Click() { }
 void frmVenquor::mnuEliminarMesasPendientes3_Click() { }
 void frmVenquor::mnuResetearMesasBloqueadas_Click() { }
 void frmVenquor::mnuAyuConexion_Click() { }

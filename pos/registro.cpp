@@ -4,6 +4,7 @@
 #include "pos/frmbuscar.h"
 #include "pos/frmcomedor.h"
 #include "pos/frmelegircamarero.h"
+#include "pos/frminicioticket.h"
 #include "pos/organizarmenutpv.h"
 #include "pos/frmpreguntacontrasena.h"
 
@@ -16,6 +17,7 @@ void registra_modulo()
     });
     registra_formulario(QStringLiteral("frmBuscar"), [] { return new frmBuscar; });
     registra_formulario(QStringLiteral("frmComedor"), [] { return new frmComedor; });
+    registra_formulario(QStringLiteral("frmInicioTicket"), [] { return new frmInicioTicket; });
     registra_formulario(QStringLiteral("frmElegirCamarero"), [] { return new frmElegirCamarero; });
     registra_formulario(QStringLiteral("OrganizarMenuTpv"), [] { return new OrganizarMenuTpv; });
 }
