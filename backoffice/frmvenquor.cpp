@@ -313,8 +313,11 @@ void frmVenquor::abre_accesos_directos()
 {
     if (!hay_formulario(kAccesosDirectos))
         return;
+    // A borderless child of the client area, at its left edge.
     QWidget* w = crea_ventana(kAccesosDirectos, Apertura::NoModal);
-    muestra_ventana(w, Apertura::NoModal);
+    QMdiSubWindow* sub = mdi->addSubWindow(w, Qt::FramelessWindowHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->show();
 }
 
 void frmVenquor::abre_tpv() { mnuVenTickets_Click(); }
