@@ -9,7 +9,6 @@
 #include "platform/windowservices.h"
 #include "zumbel/pngbutton.h"
 
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QToolButton>
@@ -25,9 +24,6 @@ frmAccesosDirectos::frmAccesosDirectos(QWidget* parent)
     m_toolAccesos = new QWidget(this);
     m_toolAccesos->setObjectName(QStringLiteral("toolAccesos"));
     m_toolAccesos->setGeometry(0, 0, twipsToPixels(1995), twipsToPixels(540));
-    auto* rejilla = new QGridLayout(m_toolAccesos);
-    rejilla->setContentsMargins(0, 0, 0, 0);
-    rejilla->setSpacing(0);
     m_CmdControlPresencia = new zumbel::PNGButton(this);
     m_CmdControlPresencia->setObjectName(QStringLiteral("CmdControlPresencia"));
     m_CmdControlPresencia->setGeometry(twipsToPixels(QRect(-75, 525, 2040, 765)));
@@ -67,7 +63,6 @@ void frmAccesosDirectos::Form_Load()
     } catch (const std::exception& e) {
         muestra_error(e);
     }
-    auto* rejilla = static_cast<QGridLayout*>(m_toolAccesos->layout());
     const QSize lado(65, 56);
     for (const AccesoDirecto& a : accesos) {
         auto* b = new QToolButton(m_toolAccesos);
@@ -87,7 +82,9 @@ void frmAccesosDirectos::Form_Load()
         b->setFixedSize(lado + QSize(8, 8));
         const QString comando = a.comando;
         connect(b, &QToolButton::clicked, this, [this, comando] { toolAccesos_ButtonClick(comando); });
-        rejilla->addWidget(b, int(m_botones.size()) / 2, int(m_botones.size()) % 2);
+        // The toolbar wraps its buttons two to a row.
+        const int n = int(m_botones.size());
+        b->move((n % 2) * b->width(), (n / 2) * b->height());
         m_botones << b;
     }
 
