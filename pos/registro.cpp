@@ -2,6 +2,8 @@
 
 #include "forms/formularios.h"
 #include "pos/frmbuscar.h"
+#include "pos/frmclienteticket.h"
+#include "pos/frmclientetickettacss.h"
 #include "pos/frmcomedor.h"
 #include "pos/frmelegircamarero.h"
 #include "pos/frminicioticket.h"
@@ -16,6 +18,8 @@ void registra_modulo()
         return pide_respuesta(pregunta, titulo, defecto);
     });
     registra_formulario(QStringLiteral("frmBuscar"), [] { return new frmBuscar; });
+    registra_formulario(QStringLiteral("frmClienteTicket"), [] { return new frmClienteTicket; });
+    registra_formulario(QStringLiteral("frmClienteTicketTacSS"), [] { return new frmClienteTicketTacSS; });
     registra_formulario(QStringLiteral("frmComedor"), [] { return new frmComedor; });
     registra_formulario(QStringLiteral("frmInicioTicket"), [] { return new frmInicioTicket; });
     registra_formulario(QStringLiteral("frmElegirCamarero"), [] { return new frmElegirCamarero; });
