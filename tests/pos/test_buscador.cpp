@@ -2,19 +2,24 @@
 // ranges by the field's type, the ticket modes, the catalogue columns and the
 // choice handed back to the caller.
 #include "empresa_pos.h"
+#include "modal.h"
 #include "core/consultas.h"
 #include "core/estado.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
+#include "platform/db/database.h"
+#include "platform/paths.h"
 #include "platform/settings.h"
 #include "pos/buscador.h"
 #include "pos/frmbuscar.h"
+#include "pos/frmteclado.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace vq;
@@ -383,6 +388,85 @@ TEST_F(Buscar, RecordFormsReachItByName)
     EXPECT_EQ(lee_salida(w, SalidaVentana::Resultado1).toString(), QStringLiteral("5"));
     EXPECT_EQ(lee_salida(w, SalidaVentana::Resultado2).toString(), QStringLiteral("BAR PEPE"));
     delete w;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Buscar, PhoneBookOfTheAgenda)
+{
+    {
+        auto agenda = db::Database::open(inProgramFolder(QStringLiteral("AGENDA.MDB")));
+        if (agenda->tableExists(QStringLiteral("Telefonos")))
+            agenda->dropTable(QStringLiteral("Telefonos"));
+        agenda->execute(QStringLiteral(
+            "CREATE TABLE Telefonos (Nombre TEXT(50), Telefono TEXT(20), Correo TEXT(50), Letra TEXT(1))"));
+        agenda->execute(QStringLiteral("INSERT INTO Telefonos (Nombre, Telefono, Correo, Letra) VALUES ('ANA', "
+                                       "'600', 'ana@x.es', 'A')"));
+        agenda->execute(QStringLiteral("INSERT INTO Telefonos (Nombre, Telefono, Correo, Letra) VALUES ('LUIS', "
+                                       "'700', 'l@x.es', 'L')"));
+    }
+    Buscador b;
+    b.tabla = QStringLiteral("Telefonos");
+    b.Campo1 = QStringLiteral("Nombre");
+    b.Campo2 = QStringLiteral("Telefono");
+    const QStringList campos = b.campos();
+    b.carga(campos);
+    EXPECT_EQ(b.campo_busqueda, QStringLiteral("Nombre"));
+    // The range is ignored for the phone book: every row.
+    b.opcion = OpcionBusqueda::Seleccion;
+    b.campo_seleccion = QStringLiteral("Nombre");
+    b.desde = b.hasta = QStringLiteral("ZZZ");
+    EXPECT_EQ(codigos(b.busca()), (QStringList { "ANA", "LUIS" }));
+
+    frmBuscar f;
+    f.tabla = QStringLiteral("Telefonos");
+    f.Campo1 = QStringLiteral("Nombre");
+    f.Campo2 = QStringLiteral("Telefono");
+    f.show();
+    f.texBusqueda()->setText(QStringLiteral("lu"));
+    f.busca_registros();
+    ASSERT_EQ(f.lvRegistros()->topLevelItemCount(), 1);
+    EXPECT_EQ(f.lvRegistros()->topLevelItem(0)->text(2), QStringLiteral("l@x.es"));
+    f.btnSeleccionar_Click();
+    EXPECT_EQ(f.Resultado1(), QStringLiteral("LUIS"));
+    EXPECT_EQ(f.Resultado2(), QStringLiteral("L"));
+}
+
+TEST_F(Buscar, KeyboardAndKeys)
+{
+    frmBuscar f;
+    f.tabla = QStringLiteral("Articulos");
+    f.Campo1 = QStringLiteral("Referencia");
+    f.Campo2 = QStringLiteral("Descripcion");
+    f.show();
+    f.activateWindow();
+    QTest::keyClick(f.lvRegistros(), Qt::Key_F5, Qt::ShiftModifier);
+    EXPECT_EQ(f.lvRegistros()->topLevelItemCount(), 0);
+
+    // Cancelling the keyboard of a range box searches nothing...
+    f.optSeleccion()->setChecked(true);
+    f.texSeleccion(0)->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(f.CampoActivo(), 0);
+    test::en_ventana_modal([](QWidget* w) { static_cast<frmTeclado*>(w)->btnCancelar_Click(); }, &f);
+    f.btnTeclado_Click();
+    EXPECT_EQ(f.lvRegistros()->topLevelItemCount(), 0);
+    // ...that of the search text still searches.
+    QApplication::processEvents();
+    f.activateWindow();
+    QApplication::processEvents();
+    f.optBusqueda()->setChecked(true);
+    f.texBusqueda()->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(f.CampoActivo(), 2);
+    test::en_ventana_modal([](QWidget* w) { static_cast<frmTeclado*>(w)->btnCancelar_Click(); }, &f);
+    f.btnTeclado_Click();
+    EXPECT_GT(f.lvRegistros()->topLevelItemCount(), 0);
+    f.lvRegistros()->clear();
+    QTest::keyClick(f.lvRegistros(), Qt::Key_F5);
+    EXPECT_GT(f.lvRegistros()->topLevelItemCount(), 0);
 }
 
 } // namespace
