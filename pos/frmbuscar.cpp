@@ -353,17 +353,8 @@ void frmBuscar::btnSeleccionar_Click()
         if (!actual)
             actual = m_lvRegistros->topLevelItem(0);
         if (actual->text(0) != texto_ninguno()) {
-            if (SeleccionMultiple) {
-                QStringList codigos;
-                for (int i = 0; i < m_lvRegistros->topLevelItemCount(); ++i) {
-                    QTreeWidgetItem* item = m_lvRegistros->topLevelItem(i);
-                    if (item->checkState(0) == Qt::Checked)
-                        codigos << item->text(0);
-                }
-                if (codigos.isEmpty())
-                    codigos << actual->text(0);
-                estado().CodigosSeleccionados = codigos;
-            }
+            if (SeleccionMultiple)
+                estado().CodigosSeleccionados = codigos_marcados(m_lvRegistros, actual);
             m_Resultado1 = actual->text(0);
             m_Resultado2 = actual->text(m_buscador.es_agenda() ? 3 : 1);
         } else {

@@ -150,13 +150,6 @@ void frmClienteTicket::btnFicheroClientes_Click()
     }
 }
 
-bool frmClienteTicket::Form_KeyDown(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) {
-        focusNextPrevChild(e->key() != Qt::Key_Escape);
-        return true;
-    }
-    return false;
-}
+bool frmClienteTicket::Form_KeyDown(QKeyEvent* e) { return mueve_foco_intro_esc(e); }
 
 } // namespace vq::pos

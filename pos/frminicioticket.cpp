@@ -131,13 +131,6 @@ void frmInicioTicket::btnCancelar_Click()
     cancela_eleccion();
 }
 
-bool frmInicioTicket::Form_KeyDown(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) {
-        focusNextPrevChild(e->key() != Qt::Key_Escape);
-        return true;
-    }
-    return false;
-}
+bool frmInicioTicket::Form_KeyDown(QKeyEvent* e) { return mueve_foco_intro_esc(e); }
 
 } // namespace vq::pos

@@ -52,6 +52,13 @@ protected:
         b.Campo2 = QStringLiteral("Descripcion");
         return b;
     }
+    // The window over the articles, by code and description.
+    static void articulos(frmBuscar& f)
+    {
+        f.tabla = QStringLiteral("Articulos");
+        f.Campo1 = QStringLiteral("Referencia");
+        f.Campo2 = QStringLiteral("Descripcion");
+    }
     static QStringList codigos(const QList<QStringList>& filas)
     {
         QStringList r;
@@ -260,9 +267,7 @@ TEST_F(Buscar, CatalogueColumns)
 TEST_F(Buscar, WindowListsNoneChoosesAndRemembersTheField)
 {
     frmBuscar f;
-    f.tabla = QStringLiteral("Articulos");
-    f.Campo1 = QStringLiteral("Referencia");
-    f.Campo2 = QStringLiteral("Descripcion");
+    articulos(f);
     f.CampoBusqueda = QStringLiteral("Descripcion");
     f.show();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Buscar Articulos"));
@@ -282,9 +287,7 @@ TEST_F(Buscar, WindowListsNoneChoosesAndRemembersTheField)
 
     // The remembered field wins over the caller's; the range list keeps the caller's.
     frmBuscar g;
-    g.tabla = QStringLiteral("Articulos");
-    g.Campo1 = QStringLiteral("Referencia");
-    g.Campo2 = QStringLiteral("Descripcion");
+    articulos(g);
     g.CampoBusqueda = QStringLiteral("Descripcion");
     g.Actualiza = true;
     g.show();
@@ -306,9 +309,7 @@ TEST_F(Buscar, WindowListsNoneChoosesAndRemembersTheField)
 TEST_F(Buscar, MultipleSelectionInListedOrder)
 {
     frmBuscar f;
-    f.tabla = QStringLiteral("Articulos");
-    f.Campo1 = QStringLiteral("Referencia");
-    f.Campo2 = QStringLiteral("Descripcion");
+    articulos(f);
     f.SeleccionMultiple = true;
     f.Actualiza = true;
     f.show();
@@ -324,9 +325,7 @@ TEST_F(Buscar, MultipleSelectionInListedOrder)
     EXPECT_EQ(f.Resultado1(), f.lvRegistros()->topLevelItem(1)->text(0));
 
     frmBuscar g;
-    g.tabla = QStringLiteral("Articulos");
-    g.Campo1 = QStringLiteral("Referencia");
-    g.Campo2 = QStringLiteral("Descripcion");
+    articulos(g);
     g.SeleccionMultiple = true;
     g.Actualiza = true;
     g.show();
@@ -338,9 +337,7 @@ TEST_F(Buscar, MultipleSelectionInListedOrder)
 TEST_F(Buscar, DatabaseFailureShowsTheErrorNotNone)
 {
     frmBuscar f;
-    f.tabla = QStringLiteral("Articulos");
-    f.Campo1 = QStringLiteral("Referencia");
-    f.Campo2 = QStringLiteral("Descripcion");
+    articulos(f);
     f.show();
     estado().BaseDatosEmpresa.reset();
     entorno.windows().clear();
@@ -437,9 +434,7 @@ TEST_F(Buscar, PhoneBookOfTheAgenda)
 TEST_F(Buscar, KeyboardAndKeys)
 {
     frmBuscar f;
-    f.tabla = QStringLiteral("Articulos");
-    f.Campo1 = QStringLiteral("Referencia");
-    f.Campo2 = QStringLiteral("Descripcion");
+    articulos(f);
     f.show();
     f.activateWindow();
     QTest::keyClick(f.lvRegistros(), Qt::Key_F5, Qt::ShiftModifier);
