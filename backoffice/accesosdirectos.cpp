@@ -1,6 +1,7 @@
 #include "backoffice/accesosdirectos.h"
 
 #include "core/estado.h"
+#include "core/mdlglobal.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 
@@ -58,6 +59,10 @@ namespace {
 
 QList<AccesoDirecto> lee_accesos_directos()
 {
+    // The panel may load before anything has opened the company file.
+    EstadoGlobal& e = estado();
+    if (!e.BaseDatosEmpresa && !e.FicheroEmpresa.isEmpty())
+        e.BaseDatosEmpresa = abrir_base_datos(ruta_aplicacion() + u'/' + e.FicheroEmpresa);
     QList<AccesoDirecto> r;
     auto c = base_empresa_abierta().openCursor(
         QStringLiteral("SELECT [Comando], [Texto] FROM [Accesos Directos] WHERE [Visible] <> 0 ORDER BY [Orden]"));

@@ -9,6 +9,7 @@
 #include "platform/settings.h"
 #include "platform/windowservices.h"
 #include "pos/buscador.h"
+#include "pos/listasselector.h"
 
 namespace vq::pos {
 
@@ -49,7 +50,7 @@ const CampoCliente kCamposCliente[12] = {
 ListaClientes lista_clientes(int32_t codigo)
 {
     ListaClientes l;
-    auto c = base_empresa_abierta().openCursor(
+    auto c = base_datos_empresa().openCursor(
         QStringLiteral("SELECT [Codigo], [Razon Social] FROM [Clientes] ORDER BY [Codigo]"));
     for (; !c->eof(); c->moveNext()) {
         if (int32_t(c->number(0)) == codigo && l.seleccion < 0)
@@ -61,14 +62,14 @@ ListaClientes lista_clientes(int32_t codigo)
 
 QString item_cliente(int32_t codigo)
 {
-    auto c = base_empresa_abierta().openCursor(
+    auto c = base_datos_empresa().openCursor(
         QStringLiteral("SELECT [Razon Social] FROM [Clientes] WHERE [Codigo] = ?"), { codigo });
     return QString::number(codigo) + QStringLiteral(" - ") + (c->eof() ? QString() : texto_valor(c->value(0)));
 }
 
 QString aviso_cliente(int32_t codigo)
 {
-    auto c = base_empresa_abierta().openCursor(QStringLiteral("SELECT [Aviso] FROM [Clientes] WHERE [Codigo] = ?"), { codigo });
+    auto c = base_datos_empresa().openCursor(QStringLiteral("SELECT [Aviso] FROM [Clientes] WHERE [Codigo] = ?"), { codigo });
     return c->eof() ? QString() : texto_valor(c->value(0));
 }
 
@@ -128,7 +129,7 @@ int ClienteTactil::limite_busqueda(const QString& texto) const { return fideliza
 
 QList<QStringList> ClienteTactil::busca(const QString& texto) const
 {
-    db::Database& base = base_empresa_abierta();
+    db::Database& base = base_datos_empresa();
     const QString patron = QLatin1Char('*') + patron_literal(texto) + QLatin1Char('*');
     QString condicion;
     db::Params p;
@@ -161,7 +162,7 @@ std::optional<QStringList> ClienteTactil::carga(int32_t codigo) const
     QStringList campos;
     for (const CampoCliente& c : kCamposCliente)
         campos << QLatin1Char('[') + QString::fromLatin1(c.campo) + QLatin1Char(']');
-    auto cur = base_empresa_abierta().openCursor(
+    auto cur = base_datos_empresa().openCursor(
         QStringLiteral("SELECT ") + campos.join(QStringLiteral(", ")) + QStringLiteral(" FROM [Clientes] WHERE [Codigo] = ?"),
         { codigo });
     if (cur->eof())
@@ -179,7 +180,7 @@ std::optional<QStringList> ClienteTactil::carga(int32_t codigo) const
 
 int ClienteTactil::tamano_campo(const char* campo) const
 {
-    const db::TableDef def = base_empresa_abierta().tableDef(kClientes);
+    const db::TableDef def = base_datos_empresa().tableDef(kClientes);
     const db::FieldDef* f = def.field(QString::fromLatin1(campo));
     if (!f || (f->type != db::FieldType::Text))
         return 0;
@@ -188,7 +189,7 @@ int ClienteTactil::tamano_campo(const char* campo) const
 
 bool ClienteTactil::valor_campo(const char* campo, const QString& texto, QVariant& valor) const
 {
-    const db::TableDef def = base_empresa_abierta().tableDef(kClientes);
+    const db::TableDef def = base_datos_empresa().tableDef(kClientes);
     const db::FieldDef* f = def.field(QString::fromLatin1(campo));
     const CampoCliente* cc = campo_cliente(campo);
     QString etiqueta = cc ? QString::fromUtf8(cc->etiqueta) : QString::fromLatin1(campo);
@@ -229,7 +230,7 @@ std::optional<ClienteTactil::Nuevo> ClienteTactil::nuevo(const QString& texto) c
 {
     if (fidelizacion && es_numero(texto)) {
         const int32_t codigo = texto_a_long(texto);
-        db::Database& base = base_empresa_abierta();
+        db::Database& base = base_datos_empresa();
         auto c = base.openCursor(QStringLiteral("SELECT [Codigo] FROM [Clientes] WHERE [Codigo] = ?"), { codigo });
         const bool existe = !c->eof();
         c.reset();
@@ -286,7 +287,7 @@ std::optional<QString> ClienteTactil::acepta(const QString& codigo, const QStrin
         p.positional << valor;
     }
     p.positional << texto_a_long(codigo);
-    base_empresa_abierta().execute(QStringLiteral("UPDATE [Clientes] SET ") + asignaciones.join(QStringLiteral(", "))
+    base_datos_empresa().execute(QStringLiteral("UPDATE [Clientes] SET ") + asignaciones.join(QStringLiteral(", "))
             + QStringLiteral(" WHERE [Codigo] = ?"),
         p);
     return QString::number(texto_a_long(codigo));

@@ -9,6 +9,7 @@
 #include "platform/db/database.h"
 #include "platform/settings.h"
 #include "platform/windowservices.h"
+#include "pos/listasselector.h"
 
 #include <QDateTime>
 #include <QThread>
@@ -56,7 +57,7 @@ namespace {
         const qlonglong n = codigo.toLongLong(&ok);
         if (!ok)
             return std::nullopt;
-        auto c = base_empresa_abierta().openCursor(
+        auto c = base_datos_empresa().openCursor(
             QStringLiteral("SELECT [Estado], [Camarero], [Caja] FROM [Turnos] WHERE [Codigo] = ?"), { n });
         if (c->eof())
             return std::nullopt;
@@ -107,7 +108,7 @@ void InicioTicket::carga()
 {
     m_turnos.clear();
     m_terminal = extrae_codigo_texto(opcion("OpcionesTPV", "TerminalActivo"), QString());
-    auto c = base_empresa_abierta().openCursor(
+    auto c = base_datos_empresa().openCursor(
         QStringLiteral("SELECT [Codigo], [Nombre], [Estado] FROM [Turnos] WHERE [Terminal] = 0 OR [Terminal] = ?"),
         { m_terminal });
     for (; !c->eof(); c->moveNext()) {
@@ -132,7 +133,7 @@ bool InicioTicket::toca(int i, const DialogosTurno& dialogos)
     bool ok = false;
     const qlonglong n = c.toLongLong(&ok);
     {
-        auto camareros = base_empresa_abierta().openCursor(
+        auto camareros = base_datos_empresa().openCursor(
             QStringLiteral("SELECT [Camarero] FROM [Camareros a Turnos] WHERE [Turno] = ?"), { ok ? n : -1 });
         if (camareros->eof()) {
             msgBox(QStringLiteral("No hay ningún camarero asignado para este turno, debe asignar al menos un camarero"),
@@ -186,7 +187,7 @@ bool InicioTicket::toca(int i, const DialogosTurno& dialogos)
             return false;
         }
         const QDateTime ahora = QDateTime::currentDateTime();
-        const int64_t escritas = base_empresa_abierta().execute(
+        const int64_t escritas = base_datos_empresa().execute(
             QStringLiteral("UPDATE [Turnos] SET [Estado] = ?, [Fecha] = ?, [Hora] = ?, [Camarero] = ?, "
                            "[Saldo inicial] = ? WHERE [Codigo] = ?"),
             { QStringLiteral("Abierto"), QDateTime(ahora.date(), QTime(0, 0)),

@@ -195,4 +195,26 @@ TEST_F(Accesos, PanelShowsBesideTheMainWindowAndReadsTheKey)
     EXPECT_EQ(vistos[1].text, QStringLiteral("/datos"));
 }
 
+TEST_F(Accesos, PanelOpensWithTheCompanyAtTheLeftEdge)
+{
+    // As in the running program: the columns the company comes without are passed over.
+    estado().CapturaErrores = true;
+    estado().BaseDatosEmpresa.reset();
+    estado().FicheroEmpresa.clear();
+    estado().SinEmpresaElegida = true;
+    registra_login([] { return true; });
+    env.settingsStore().save(QStringLiteral("Empresa"), QStringLiteral("ultima"), QStringLiteral("01.MDB"));
+    w->resize(1024, 740);
+    w->show();
+    w->MDIForm_Activate();
+    ASSERT_FALSE(estado().FicheroEmpresa.isEmpty());
+    const auto paneles = w->findChildren<frmAccesosDirectos*>();
+    ASSERT_EQ(paneles.size(), 1);
+    auto* sub = qobject_cast<QMdiSubWindow*>(paneles[0]->parentWidget());
+    ASSERT_TRUE(sub);
+    EXPECT_TRUE(sub->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(sub->x(), 0);
+    EXPECT_EQ(paneles[0]->botones().size(), 14);
+}
+
 } // namespace
