@@ -135,7 +135,8 @@ bool frmAccesosDirectos::event(QEvent* e)
             if (e->type() == QEvent::KeyPress) {
                 const EstadoGlobal& g = estado();
                 const std::optional<QString> r = services().inputBox(QStringLiteral("Directorio del fichero"),
-                    QStringLiteral("Aqui esta el nombre de la empresa"), g.CarpetaTrabajo + QLatin1Char('/') + g.FicheroEmpresa);
+                    QStringLiteral("Aqui esta el nombre de la empresa"),
+                    g.CarpetaTrabajo + QLatin1Char('/') + g.FicheroEmpresa);
                 if (r && !r->isEmpty())
                     services().openDocument(g.CarpetaTrabajo);
             }

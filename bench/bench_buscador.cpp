@@ -4,8 +4,8 @@
 // customers (aim: under 50 ms), each against the raw SQLite read of the same
 // rows. Arguments: articles, customers (default 10000 20000).
 
-#include "bench/generador_empresa.h"
 #include "bench/filassqlite.h"
+#include "bench/generador_empresa.h"
 #include "bench/medida.h"
 #include "core/estado.h"
 #include "platform/db/jetsql.h"

@@ -15,8 +15,9 @@ void registra_log_usuario(int32_t operacion, int32_t camarero, double ticket, co
         QStringLiteral("INSERT INTO [Logusuarios] ([fecha], [Hora], [Operacion], [Camarero], [Ticket], [Referencia], "
                        "[Descripcion], [Cantidad], [pvp], [Modificado], [Total]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
                        "?, ?)"),
-        { QDateTime(ahora.date(), QTime(0, 0)), QDateTime(QDate(1899, 12, 30), QTime::fromMSecsSinceStartOfDay(
-                                                                                ahora.time().msecsSinceStartOfDay() / 1000 * 1000)),
+        { QDateTime(ahora.date(), QTime(0, 0)),
+            QDateTime(QDate(1899, 12, 30),
+                QTime::fromMSecsSinceStartOfDay(ahora.time().msecsSinceStartOfDay() / 1000 * 1000)),
             operacion, camarero, ticket, referencia, descripcion, cantidad, precio, modificado, total });
 }
 

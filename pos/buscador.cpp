@@ -94,20 +94,19 @@ namespace {
             e.append({ { s("Cabecera Albaranes de Compra"), s("Cabecera Pedidos a Proveedores"),
                            s("Cabecera Facturas de Compra"), s("Cabecera Notas de Compra") },
                 { s("Proveedor") }, 1000, 1100,
-                { { s("Proveedor"), 2700, false, R::CodigoNombre, s("Proveedor"), s("Proveedores"),
-                      s("Razon Social") },
+                { { s("Proveedor"), 2700, false, R::CodigoNombre, s("Proveedor"), s("Proveedores"), s("Razon Social") },
                     { s("Total"), 1400, true, R::Total, s("Numero") } },
                 true, false });
-            auto vencimientos = [&](QStringList tablas, const QString& campo, const QString& tabla_ref,
-                                    const QString& campo_ref) {
-                e.append({ tablas, { campo, s("Vencimiento") }, 1000, 1400,
-                    { { campo, 2700, false, R::CodigoNombre, campo, tabla_ref, campo_ref },
-                        { s("Vencimiento"), 1100, false, R::Valor, s("Vencimiento") } } });
-            };
+            auto vencimientos
+                = [&](QStringList tablas, const QString& campo, const QString& tabla_ref, const QString& campo_ref) {
+                      e.append({ tablas, { campo, s("Vencimiento") }, 1000, 1400,
+                          { { campo, 2700, false, R::CodigoNombre, campo, tabla_ref, campo_ref },
+                              { s("Vencimiento"), 1100, false, R::Valor, s("Vencimiento") } } });
+                  };
             vencimientos({ s("Recibos de Clientes"), s("Cobros de Notas de Venta") }, s("Cliente"), s("Clientes"),
                 s("Razon Social"));
-            vencimientos({ s("Pagos a Proveedores"), s("Pagos de Notas de Compra") }, s("Proveedor"),
-                s("Proveedores"), s("Razon Social"));
+            vencimientos({ s("Pagos a Proveedores"), s("Pagos de Notas de Compra") }, s("Proveedor"), s("Proveedores"),
+                s("Razon Social"));
             vencimientos({ s("Pagos a Representantes") }, s("Representante"), s("Representantes"), s("Nombre"));
             vencimientos({ s("Pagos a Camareros") }, s("Camarero"), s("Camareros"), s("Nombre"));
             e.append({ { s("Gastos"), s("Ingresos") }, { s("Importe"), s("Causante"), s("Moneda") }, 1000, 1100,
@@ -434,6 +433,7 @@ QList<QStringList> Buscador::busca() const
         sql += QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY ") + corchetes(c1);
 
+    const QString tipo_documento = nombre_mostrado();
     // Look-ups of other tables, once per key and search.
     QHash<QString, QString> nombres;
     auto busca_nombre = [&](const QString& t, const QString& n, const QVariant& clave, bool con_codigo) {
@@ -460,6 +460,20 @@ QList<QStringList> Buscador::busca() const
         return tasas.value(formatea_valor(tipo), 0.0);
     };
 
+    // A look-up that fails leaves its column empty; the search goes on.
+    auto o_vacio = [](const std::function<QString()>& f) {
+        try {
+            return f();
+        } catch (const std::exception&) {
+            return QString();
+        }
+    };
+    auto total = [&](const QVariant& numero) {
+        return o_vacio([&] {
+            return documentos::dime_total_documento(numero.toInt(), tipo_documento, QString(), QStringLiteral("Total"));
+        });
+    };
+
     QList<QStringList> filas;
     auto cur = base.openCursor(sql, params);
     QHash<QString, int> indice;
@@ -469,7 +483,6 @@ QList<QStringList> Buscador::busca() const
         const int i = indice.value(nombre.toLower(), -1);
         return i < 0 ? QVariant() : cur->value(i);
     };
-    const QString tipo_documento = nombre_mostrado();
     for (; !cur->eof(); cur->moveNext()) {
         QStringList fila;
         if (tactil) {
@@ -480,11 +493,10 @@ QList<QStringList> Buscador::busca() const
             fila << (hora.isValid() ? hora.time().toString(QStringLiteral("HH:mm")) : QString());
             const QVariant mesa = valor(QStringLiteral("Mesa"));
             fila << (ChkIdMesa ? busca_nombre(QStringLiteral("Mesas"), QStringLiteral("Nombre"), mesa, true)
-                               : dime_nombre_mesa(formatea_valor(mesa)));
-            fila << busca_nombre(
-                QStringLiteral("Camareros"), QStringLiteral("Nombre"), valor(QStringLiteral("Camarero")), ChkIdCamarero);
-            fila << documentos::dime_total_documento(
-                valor(QStringLiteral("Numero")).toInt(), tipo_documento, QString(), QStringLiteral("Total"));
+                               : o_vacio([&] { return dime_nombre_mesa(formatea_valor(mesa)); }));
+            fila << busca_nombre(QStringLiteral("Camareros"), QStringLiteral("Nombre"),
+                valor(QStringLiteral("Camarero")), ChkIdCamarero);
+            fila << total(valor(QStringLiteral("Numero")));
             fila << formatea_valor(valor(QStringLiteral("Notas")));
             filas << fila;
             continue;
@@ -514,7 +526,7 @@ QList<QStringList> Buscador::busca() const
                     fila << busca_nombre(x.tabla_ref, x.campo_ref, v, false);
                     break;
                 case ReglaColumna::Total:
-                    fila << documentos::dime_total_documento(v.toInt(), tipo_documento, QString(), QStringLiteral("Total"));
+                    fila << total(v);
                     break;
                 case ReglaColumna::PrecioIva:
                     fila << precio_con_iva(v, tasa(valor(QStringLiteral("Tipo Impuesto"))));

@@ -16,7 +16,10 @@ namespace vq::pos {
 namespace {
     const QString kClientes = QStringLiteral("Clientes");
 
-    QString opcion_tpv(const char* clave) { return settings().get(QStringLiteral("OpcionesTPV"), QString::fromLatin1(clave)); }
+    QString opcion_tpv(const char* clave)
+    {
+        return settings().get(QStringLiteral("OpcionesTPV"), QString::fromLatin1(clave));
+    }
 
     QString texto_valor(const QVariant& v) { return v.isNull() || !v.isValid() ? QString() : formatea_valor(v); }
 
@@ -69,7 +72,8 @@ QString item_cliente(int32_t codigo)
 
 QString aviso_cliente(int32_t codigo)
 {
-    auto c = base_datos_empresa().openCursor(QStringLiteral("SELECT [Aviso] FROM [Clientes] WHERE [Codigo] = ?"), { codigo });
+    auto c = base_datos_empresa().openCursor(
+        QStringLiteral("SELECT [Aviso] FROM [Clientes] WHERE [Codigo] = ?"), { codigo });
     return c->eof() ? QString() : texto_valor(c->value(0));
 }
 
@@ -162,8 +166,8 @@ std::optional<QStringList> ClienteTactil::carga(int32_t codigo) const
     QStringList campos;
     for (const CampoCliente& c : kCamposCliente)
         campos << QLatin1Char('[') + QString::fromLatin1(c.campo) + QLatin1Char(']');
-    auto cur = base_datos_empresa().openCursor(
-        QStringLiteral("SELECT ") + campos.join(QStringLiteral(", ")) + QStringLiteral(" FROM [Clientes] WHERE [Codigo] = ?"),
+    auto cur = base_datos_empresa().openCursor(QStringLiteral("SELECT ") + campos.join(QStringLiteral(", "))
+            + QStringLiteral(" FROM [Clientes] WHERE [Codigo] = ?"),
         { codigo });
     if (cur->eof())
         return std::nullopt;
@@ -171,7 +175,7 @@ std::optional<QStringList> ClienteTactil::carga(int32_t codigo) const
     for (int i = 0; i < 12; ++i) {
         const QVariant v = cur->value(i);
         // Numbers as plain digits (a postal code has no thousands mark).
-        valores << (v.isNull() || !v.isValid() ? QString()
+        valores << (v.isNull() || !v.isValid()     ? QString()
                 : v.typeId() == QMetaType::QString ? v.toString()
                                                    : cur->text(i));
     }

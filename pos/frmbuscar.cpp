@@ -36,9 +36,10 @@ frmBuscar::frmBuscar(QWidget* parent)
     : DialogoTactil(7960, 6620, QStringLiteral("Buscar Registros"), parent)
 {
     setObjectName(QStringLiteral("frmBuscar"));
-    m_optBusqueda = opcion_buscar(this, "optBusqueda", QStringLiteral("&Búsqueda de "), rectFromTwips(120, 120, 2600, 300));
-    m_optSeleccion = opcion_buscar(this, "optSeleccion", QStringLiteral("&Selección de "),
-        rectFromTwips(4140, 120, 2600, 300));
+    m_optBusqueda
+        = opcion_buscar(this, "optBusqueda", QStringLiteral("&Búsqueda de "), rectFromTwips(120, 120, 2600, 300));
+    m_optSeleccion
+        = opcion_buscar(this, "optSeleccion", QStringLiteral("&Selección de "), rectFromTwips(4140, 120, 2600, 300));
     m_optTodos = opcion_buscar(this, "optTodos", QStringLiteral("&Todos los "), rectFromTwips(120, 1740, 3800, 300));
     m_optBusqueda->setChecked(true);
 
@@ -51,12 +52,12 @@ frmBuscar::frmBuscar(QWidget* parent)
     m_texBusqueda = new QLineEdit(m_frameBusqueda);
     m_texBusqueda->setObjectName(QStringLiteral("texBusqueda"));
     m_texBusqueda->setGeometry(rectFromTwips(120, 520, 3600, 315));
-    m_optBusEmpieza = opcion_buscar(m_frameBusqueda, "optBusEmpieza", QStringLiteral("&Empieza por"),
-        rectFromTwips(120, 900, 1200, 300));
-    m_optBusContiene = opcion_buscar(m_frameBusqueda, "optBusContiene", QStringLiteral("&Contiene"),
-        rectFromTwips(1320, 900, 1100, 300));
-    m_optBusTermina = opcion_buscar(m_frameBusqueda, "optBusTermina", QStringLiteral("&Termina por"),
-        rectFromTwips(2420, 900, 1300, 300));
+    m_optBusEmpieza = opcion_buscar(
+        m_frameBusqueda, "optBusEmpieza", QStringLiteral("&Empieza por"), rectFromTwips(120, 900, 1200, 300));
+    m_optBusContiene = opcion_buscar(
+        m_frameBusqueda, "optBusContiene", QStringLiteral("&Contiene"), rectFromTwips(1320, 900, 1100, 300));
+    m_optBusTermina = opcion_buscar(
+        m_frameBusqueda, "optBusTermina", QStringLiteral("&Termina por"), rectFromTwips(2420, 900, 1300, 300));
     m_optBusContiene->setChecked(true);
 
     m_frameSeleccion = new QGroupBox(this);
@@ -326,7 +327,8 @@ void frmBuscar::busca_registros()
         new QTreeWidgetItem(m_lvRegistros, { texto_ninguno() });
     ordena();
     m_etiRegistros->show();
-    m_etiRegistros->setText(QStringLiteral("Registros mostrados: ") + QString::number(m_lvRegistros->topLevelItemCount()));
+    m_etiRegistros->setText(
+        QStringLiteral("Registros mostrados: ") + QString::number(m_lvRegistros->topLevelItemCount()));
     if (m_lvRegistros->topLevelItemCount() > 0)
         m_lvRegistros->setCurrentItem(m_lvRegistros->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
     m_lvRegistros->setFocus();

@@ -29,8 +29,8 @@ frmClienteTicket::frmClienteTicket(QWidget* parent)
     m_comCliente->setObjectName(QStringLiteral("comCliente"));
     m_comCliente->setFont(fuente_tactil(13.5));
     m_comCliente->setGeometry(twipsToPixels(225), twipsToPixels(495), twipsToPixels(6405), twipsToPixels(450));
-    m_btnAceptar = boton_plano(
-        this, QStringLiteral("btnAceptar"), QStringLiteral("&Aceptar"), rectFromTwips(375, 1200, 1065, 1065), ImagenTactil::Aceptar);
+    m_btnAceptar = boton_plano(this, QStringLiteral("btnAceptar"), QStringLiteral("&Aceptar"),
+        rectFromTwips(375, 1200, 1065, 1065), ImagenTactil::Aceptar);
     m_btnCancelar = boton_plano(this, QStringLiteral("btnCancelar"), QStringLiteral("&Cancelar"),
         rectFromTwips(1650, 1200, 1065, 1065), ImagenTactil::Cancelar);
     m_btnFicheroClientes = boton_plano(this, QStringLiteral("btnFicheroClientes"), QStringLiteral("Fichero Clientes"),

@@ -27,8 +27,8 @@ namespace {
             muestra_modal(d.get());
             return lee_salida(d.get(), SalidaVentana::Resultado).toString();
         }
-        const QString clave = QStringLiteral("saldoinicial")
-            + settings().get(QStringLiteral("Tickets"), QStringLiteral("UltimoTurno"));
+        const QString clave
+            = QStringLiteral("saldoinicial") + settings().get(QStringLiteral("Tickets"), QStringLiteral("UltimoTurno"));
         QString inicial = settings().get(QStringLiteral("Tickets"), clave);
         if (inicial.isEmpty())
             inicial = QStringLiteral("0");
@@ -51,10 +51,10 @@ frmInicioTicket::frmInicioTicket(QWidget* parent)
     QPalette pal = m_p->palette();
     pal.setColor(QPalette::Window, QColor(224, 224, 224));
     m_p->setPalette(pal);
-    m_cmdAbrirCajon = boton_color(this, QStringLiteral("cmdAbrirCajon"), QStringLiteral("A&brir cajón"),
-        QRect(5, 310, 90, 76), 100, 0, 81);
-    m_btnCancelar
-        = boton_color(this, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), QRect(535, 310, 90, 76), 181, 26, 8);
+    m_cmdAbrirCajon = boton_color(
+        this, QStringLiteral("cmdAbrirCajon"), QStringLiteral("A&brir cajón"), QRect(5, 310, 90, 76), 100, 0, 81);
+    m_btnCancelar = boton_color(
+        this, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), QRect(535, 310, 90, 76), 181, 26, 8);
     connect(m_cmdAbrirCajon, &zumbel::PNGButton::Click, this, &frmInicioTicket::cmdAbrirCajon_Click);
     connect(m_btnCancelar, &zumbel::PNGButton::Click, this, &frmInicioTicket::btnCancelar_Click);
     dialogos.elige_camarero = [this] { return elige_camarero(this); };

@@ -191,7 +191,8 @@ bool InicioTicket::toca(int i, const DialogosTurno& dialogos)
             QStringLiteral("UPDATE [Turnos] SET [Estado] = ?, [Fecha] = ?, [Hora] = ?, [Camarero] = ?, "
                            "[Saldo inicial] = ? WHERE [Codigo] = ?"),
             { QStringLiteral("Abierto"), QDateTime(ahora.date(), QTime(0, 0)),
-                QDateTime(QDate(1899, 12, 30), QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second())),
+                QDateTime(
+                    QDate(1899, 12, 30), QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second())),
                 camarero, saldo.toDouble(), n });
         if (escritas == 0) {
             avisa_turno_borrado();

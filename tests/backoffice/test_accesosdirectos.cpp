@@ -124,13 +124,9 @@ TEST_F(Accesos, CommandsComeFromThePanelsOwnTable)
         const char* accion;
     };
     const Caso casos[] = {
-        { "Clientes", "mnuFicClientes_Click" },
-        { "Cierre de Caja", "mnuInfCierreCaja_Click" },
-        { "Datos Empresa", "mnuFicEmpresas_Click" },
-        { "clientes", "" }, // exact text only
-        { "Reservas", "" },
-        { "Agenda", "" },
-        { "mnuFicSalir_Click", "" }, // a command name in the file runs nothing
+        { "Clientes", "mnuFicClientes_Click" }, { "Cierre de Caja", "mnuInfCierreCaja_Click" },
+        { "Datos Empresa", "mnuFicEmpresas_Click" }, { "clientes", "" }, // exact text only
+        { "Reservas", "" }, { "Agenda", "" }, { "mnuFicSalir_Click", "" }, // a command name in the file runs nothing
     };
     for (const Caso& c : casos)
         EXPECT_EQ(accion_acceso(QString::fromUtf8(c.comando)), QString::fromUtf8(c.accion)) << c.comando;

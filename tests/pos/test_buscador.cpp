@@ -1,12 +1,12 @@
 // The search window over the company tables: text patterns taken literally,
 // ranges by the field's type, the ticket modes, the catalogue columns and the
 // choice handed back to the caller.
-#include "empresa_pos.h"
-#include "modal.h"
 #include "core/consultas.h"
 #include "core/estado.h"
+#include "empresa_pos.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
+#include "modal.h"
 #include "platform/db/database.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
@@ -141,8 +141,8 @@ TEST_F(Buscar, RangesCompareByTheFieldsType)
         { "Articulos", "Referencia", "Descripcion", "Referencia", "O'NEIL", "O'NEIL", { "O'NEIL" } },
         // A number field with no number in a box gives no rows.
         { "Articulos", "Referencia", "Descripcion", "PVP 1", "uno", "5", {} },
-        { "Articulos", "Referencia", "Descripcion", "PVP 1", "1,25", "1.25", { "CAM", "COMBO", "O'NEIL", "PROMO",
-                                                                               "STAR" } },
+        { "Articulos", "Referencia", "Descripcion", "PVP 1", "1,25", "1.25",
+            { "CAM", "COMBO", "O'NEIL", "PROMO", "STAR" } },
         // Dates typed day-month-year.
         { "Cabecera Tickets de Venta", "Numero", "Fecha", "Fecha", "5-3-2026", "31-03-2026", { "100002" } },
         { "Cabecera Tickets de Venta", "Numero", "Fecha", "Fecha", "2026-03-04", "31-03-2026", {} },
@@ -190,6 +190,21 @@ TEST_F(Buscar, OccupiedTablesKeepToParkedTicketsOfTheTill)
         b.chkCaja = c.soloCaja;
         EXPECT_EQ(codigos(b.busca()), c.esperado) << c.modelo << c.soloCaja;
     }
+}
+
+TEST_F(Buscar, AFailingTotalLeavesItsColumnEmpty)
+{
+    ticket(100001, true, false);
+    estado().RelacionMonedas = 0; // the document totals cannot be worked out
+    Buscador b;
+    b.tabla = QStringLiteral("Cabecera Tickets de Venta");
+    b.Campo1 = QStringLiteral("Numero");
+    b.Campo2 = QStringLiteral("Fecha");
+    b.Actualiza = true;
+    const QList<QStringList> filas = b.busca();
+    ASSERT_EQ(filas.size(), 1);
+    EXPECT_EQ(filas[0][0], QStringLiteral("100001"));
+    EXPECT_TRUE(filas[0][3].isEmpty());
 }
 
 TEST_F(Buscar, TouchTicketListFollowsTheIdBoxes)

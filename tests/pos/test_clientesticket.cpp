@@ -1,7 +1,7 @@
 // The two customer dialogs of the point of sale: the payment window's picker
 // and the touch customer search with its quick add and write-back.
-#include "empresa_pos.h"
 #include "core/consultas.h"
+#include "empresa_pos.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "platform/settings.h"
@@ -50,7 +50,8 @@ protected:
     QVariant campo(int codigo, const char* nombre)
     {
         auto c = base->openCursor(
-            QStringLiteral("SELECT [%1] FROM [Clientes] WHERE [Codigo] = ?").arg(QString::fromLatin1(nombre)), { codigo });
+            QStringLiteral("SELECT [%1] FROM [Clientes] WHERE [Codigo] = ?").arg(QString::fromLatin1(nombre)),
+            { codigo });
         return c->eof() ? QVariant(QStringLiteral("<sin fila>")) : c->value(0);
     }
     int64_t cuantos()
@@ -136,8 +137,10 @@ TEST_F(Clientes, SearchByNameLoyaltyNumberOrAnyField)
         { "0", "", "*", {} },
     };
     for (const Caso& c : casos) {
-        settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("fidelizacion"), QString::fromLatin1(c.fidelizacion));
-        settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("chkTodosClientes"), QString::fromLatin1(c.todos));
+        settings().save(
+            QStringLiteral("OpcionesTPV"), QStringLiteral("fidelizacion"), QString::fromLatin1(c.fidelizacion));
+        settings().save(
+            QStringLiteral("OpcionesTPV"), QStringLiteral("chkTodosClientes"), QString::fromLatin1(c.todos));
         ClienteTactil l;
         l.carga_opciones();
         QStringList codigos;

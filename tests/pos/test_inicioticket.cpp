@@ -1,7 +1,7 @@
 // The shift-opening window: the tiles of this terminal's shifts, entering and
 // opening a shift, the settings it hands on, and the drawer.
-#include "empresa_pos.h"
 #include "core/estado.h"
+#include "empresa_pos.h"
 #include "forms/entradas.h"
 #include "platform/settings.h"
 #include "pos/frminicioticket.h"
@@ -18,7 +18,7 @@ using namespace vq::pos;
 namespace {
 
 struct DispositivosFalsos : DispositivosTurno {
-    QStringList *llamadas;
+    QStringList* llamadas;
     QString saldo;
     explicit DispositivosFalsos(QStringList* l, QString s = QStringLiteral("45,10"))
         : llamadas(l)
@@ -56,7 +56,8 @@ protected:
     QVariant campo(int codigo, const char* nombre)
     {
         auto c = base->openCursor(
-            QStringLiteral("SELECT [%1] FROM [Turnos] WHERE [Codigo] = ?").arg(QString::fromLatin1(nombre)), { codigo });
+            QStringLiteral("SELECT [%1] FROM [Turnos] WHERE [Codigo] = ?").arg(QString::fromLatin1(nombre)),
+            { codigo });
         return c->eof() ? QVariant() : c->value(0);
     }
     QString ticket(const char* clave) { return settings().get(QStringLiteral("Tickets"), QString::fromLatin1(clave)); }
@@ -115,8 +116,8 @@ TEST_F(Turnos, TouchingATile)
         QStringList llamadas;
     };
     const Caso casos[] = {
-        { "open shift entered at once", "Abierto", std::nullopt, std::nullopt, std::nullopt, true, "Abierto", 99, "x", -1,
-            {} },
+        { "open shift entered at once", "Abierto", std::nullopt, std::nullopt, std::nullopt, true, "Abierto", 99, "x",
+            -1, {} },
         { "declined", "Cerrado", MsgResult::No, std::nullopt, std::nullopt, true, "Cerrado", 99, "7", 9999, {} },
         { "opened, comma", "Cerrado", MsgResult::Yes, QStringLiteral("3"), QStringLiteral("12,50"), true, "Abierto",
             12.5, "3", -1, { "picker", "importe" } },
@@ -149,7 +150,8 @@ TEST_F(Turnos, TouchingATile)
         EXPECT_EQ(estado().CierreConsultado, c.cierre);
         EXPECT_EQ(llamadas, c.llamadas);
         // A question was asked exactly when the shift was not open.
-        EXPECT_EQ(entorno.windows().messages().contains(QStringLiteral("¿Desea abrir el turno?")), c.respuesta.has_value());
+        EXPECT_EQ(
+            entorno.windows().messages().contains(QStringLiteral("¿Desea abrir el turno?")), c.respuesta.has_value());
         if (c.entrado) {
             EXPECT_EQ(ticket("UltimoTurno"), QStringLiteral("4"));
             EXPECT_EQ(ticket("UltimaCaja"), QStringLiteral("3"));
