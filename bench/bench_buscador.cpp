@@ -22,15 +22,10 @@
 #include <functional>
 #include <sqlite3.h>
 
-namespace {
+using vq::bench::filas_sqlite;
 
-constexpr int kRepeats = 7;
-
-double mejor_ms(const std::function<void()>& f) { return vq::bench::mejor_ms(f, kRepeats); }
-
-int filas(sqlite3* db, const char* sql) { return vq::bench::filas_sqlite(db, sql); }
-
-} // namespace
+// The best of seven runs.
+static double mejor_ms(const std::function<void()>& f) { return vq::bench::mejor_ms(f, 7); }
 
 int main(int argc, char** argv)
 {
@@ -64,7 +59,7 @@ int main(int argc, char** argv)
     int listadas = 0;
     const double lista = mejor_ms([&] { listadas = int(b.busca().size()); });
     const double lista_raw = mejor_ms([&] {
-        filas(db,
+        filas_sqlite(db,
             "SELECT A.Referencia, A.Descripcion, A.Ubicacion, A.Stock, A.\"PVP 1\", T.IVA FROM Articulos A LEFT JOIN "
             "\"Tipos de Impuestos\" T ON T.Codigo = A.\"Tipo Impuesto\" ORDER BY A.Referencia");
     });
@@ -89,7 +84,7 @@ int main(int argc, char** argv)
     int halladas = 0;
     const double busqueda = mejor_ms([&] { halladas = int(c.busca(QStringLiteral("CLIENTE 1")).size()); });
     const double busqueda_raw = mejor_ms([&] {
-        filas(db,
+        filas_sqlite(db,
             "SELECT Codigo, \"Razon Social\", Domicilio, \"Telefono 1\", \"Telefono 2\" FROM Clientes WHERE "
             "jet_like(\"Razon Social\", '*CLIENTE 1*')");
     });
