@@ -6,6 +6,7 @@
 #include "platform/windowservices.h"
 #include "platform/ui/iconos.h"
 #include "startup/arranque.h"
+#include "core/consultas.h"
 #include "core/errores.h"
 #include "core/estado.h"
 #include "forms/entradas.h"
@@ -15,6 +16,7 @@
 #include "core/consultas.h"
 #include "core/descargas.h"
 #include "core/empresa.h"
+#include "core/formato.h"
 #include "core/login.h"
 #include "core/mantenimiento.h"
 #include "core/mdlglobal.h"
@@ -38,12 +40,15 @@
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
+#include <memory>
 
 namespace vq::backoffice {
 
 namespace {
     const QString kTicket = QStringLiteral("frmTicket1024So");
     const QString kAccesosDirectos = QStringLiteral("frmAccesosDirectos");
+    const QString kInicioTicket = QStringLiteral("frmInicioTicket");
+    const QString kCierreCaja = QStringLiteral("frmCierreCaja");
 
     // The open company's database, opened again when a repair closed it.
     db::Database& base_empresa_reabierta()
@@ -333,8 +338,11 @@ void frmVenquor::abre_accesos_directos()
 {
     if (!hay_formulario(kAccesosDirectos))
         return;
+    // A borderless child of the client area, at its left edge.
     QWidget* w = crea_ventana(kAccesosDirectos, Apertura::NoModal);
-    muestra_ventana(w, Apertura::NoModal);
+    QMdiSubWindow* sub = mdi->addSubWindow(w, Qt::FramelessWindowHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->show();
 }
 
 void frmVenquor::abre_tpv() { mnuVenTickets_Click(); }
@@ -378,6 +386,11 @@ bool frmVenquor::especial_hecha(const EntradaMenu& e) const
         return true;
     if (n == u"mnuSelUsuario")
         return hay_login();
+    // The shift window stands before the ticket screen and the closing.
+    if (n == u"mnuVenTickets")
+        return hay_formulario(kInicioTicket);
+    if (n == u"mnuInfCierreCaja")
+        return hay_formulario(kInicioTicket) && hay_formulario(kCierreCaja);
     if (n == u"mnuUtiModProveedores" || n == u"mnuEmpCrearNueva" || n == u"mnuLisPersonalizados")
         return ventanas_registradas(e);
     if (n == u"mnuEmpSeleccion" || n == u"mnuEliminarMesasPendientes3" || n == u"mnuResetearMesasBloqueadas"
@@ -810,163 +823,11 @@ void frmVenquor::mnuUtiModBeneficios_Click() { ejecuta(QStringLiteral("mnuUtiMod
 void frmVenquor::mnuUtiModCompuestos_Click() { ejecuta(QStringLiteral("mnuUtiModCompuestos")); }
 void frmVenquor::mnuAyuAcerca_Click() { ejecuta(QStringLiteral("mnuAyuAcerca")); }
 
-// Commands whose windows are not built yet: their entries stay disabled and
-// the commands do nothing.
-void frmVenquor::mnuVenTickets_Click() { }
-void frmVenquor::mnuInfCierreCaja_Click() { }
-
-// The company, maintenance and help commands.
-
-QString frmVenquor::pregunta_cambio_empresa()
-{
-    return QStringLiteral("    Puede cerrar esta empresa y abrir una nueva, o puede mantenerla abierta y abrir otra vez "
-                          "el programa, eligiendo otra empresa diferente. ")
-        + QStringLiteral("\r\n\r\n") + QStringLiteral("¿Desea que cerremos el programa?");
-}
-
-void frmVenquor::mnuEmpSeleccion_Click()
-{
-    if (msgBox(pregunta_cambio_empresa(), MsgIcon::Question, MsgButtons::OkCancel,
-            QStringLiteral("Confirmar Cambio empresa"))
-        != MsgResult::Ok)
-        return;
-    services().processEvents();
-    m_reiniciar = true;
-    setCerrarSinPreguntar(true);
-    close();
-    // Nothing closed (the window is not shown): no new run either.
-    if (!m_terminando)
-        m_reiniciar = false;
-}
-
-void frmVenquor::mnuEmpCrearNueva_Click()
-{
-    const EntradaMenu* e = busca_entrada(QStringLiteral("mnuEmpCrearNueva"));
-    try {
-        ejecuta_entrada(*e, [this](const EntradaMenu& x) {
-            QWidget* w = crea_ventana(x.ventana, x.apertura);
-            pon_entrada(w, EntradaVentana::AltaRapida, primer_fichero_empresa_libre());
-            muestra_ventana(w, x.apertura);
-        });
-    } catch (const std::exception& ex) {
-        services().setBusy(false);
-        muestra_error(ex);
-    }
-}
-
-void frmVenquor::mnuLisPersonalizados_Click()
-{
-    const EntradaMenu* e = busca_entrada(QStringLiteral("mnuLisPersonalizados"));
-    if (!ventanas_registradas(*e) || !comprueba_acceso_o_avisa(e->derecho))
-        return;
-    FileDialogRequest pide;
-    pide.title = QStringLiteral("Abrir listado personalizado");
-    pide.filter = QStringLiteral("Listados personalizados (*.ini)|*.ini");
-    const auto elegido = services().openFile(pide, false);
-    try {
-        if (elegido && !elegido->files.isEmpty() && !elegido->files.first().isEmpty()) {
-            services().setBusy(true);
-            QWidget* w = crea_ventana(e->ventana, e->apertura);
-            pon_entrada(w, EntradaVentana::ficheropersonalizado, QFileInfo(elegido->files.first()).absoluteFilePath());
-            muestra_ventana(w, e->apertura);
-        }
-    } catch (const std::exception& ex) {
-        services().setBusy(false);
-        muestra_error(ex);
-    }
-    // The dialog may have moved the working folder, also when cancelled.
-    if (!estado().CarpetaTrabajo.isEmpty())
-        QDir::setCurrent(estado().CarpetaTrabajo);
-}
-
-void frmVenquor::mnuEliminarMesasPendientes3_Click() { libera_mesas_facturadas(); }
-
-void frmVenquor::libera_mesas_facturadas()
-{
-    if (estado().FicheroEmpresa.isEmpty())
-        return;
-    try {
-        vq::libera_mesas_facturadas(base_empresa_reabierta());
-    } catch (const std::exception& ex) {
-        muestra_error(ex);
-        return;
-    }
-    msgBox(QStringLiteral("Se han liberado las mesas pendientes facturadas."));
-}
-
-void frmVenquor::mnuResetearMesasBloqueadas_Click()
-{
-    const QString fichero = estado().FicheroEmpresa;
-    if (fichero.isEmpty())
-        return;
-    try {
-        auto base = abrir_base_datos(fichero);
-        if (!base)
-            throw VqError(err::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'").arg(fichero));
-        libera_mesas_terminales(*base);
-    } catch (const std::exception& ex) {
-        muestra_error(ex);
-        return;
-    }
-    msgBox(QStringLiteral("Mesas liberadas correctamente."));
-}
-
-void frmVenquor::mnuAyuConexion_Click()
-{
-    QString programa = programa_asistencia_verificado();
-    if (programa.isEmpty()) {
-        services().setBusy(true);
-        QString error;
-        const bool descargado = descarga_asistencia_remota({}, &error);
-        services().setBusy(false);
-        programa = descargado ? programa_asistencia_verificado() : QString();
-        if (programa.isEmpty()) {
-            msgBox(QStringLiteral("No se puede iniciar la asistencia remota: el programa ") + kProgramaAsistencia
-                    + QStringLiteral(" no se ha podido descargar o no es el esperado.")
-                    + (error.isEmpty() ? QString() : QStringLiteral("\n") + error),
-                MsgIcon::Information);
-            return;
-        }
-    }
-    if (!services().startProgram(programa, {}, true))
-        msgBox(QStringLiteral("No se ha podido iniciar el programa ") + kProgramaAsistencia + QStringLiteral("."),
-            MsgIcon::Information);
-}
-
-void frmVenquor::mnuHerReparar_Click()
-{
-    if (!comprueba_acceso_o_avisa(QStringLiteral("C141")))
-        return;
-    if (!cierra_ventanas()) {
-        msgBox(QStringLiteral("Cierre todas las ventanas antes de reparar la base de datos."), MsgIcon::Information);
-        return;
-    }
-    repararBD();
-}
-
-void frmVenquor::repararBD()
-{
-    if (msgBox(QStringLiteral("Este proceso puede llevar varios minutos.") + QStringLiteral("\n")
-                + QStringLiteral("¿Quiere realmente reparar la Base de Datos?"),
-            MsgIcon::Question, MsgButtons::YesNoCancel, windowTitle())
-        != MsgResult::Yes)
-        return;
-    muestra_mensaje_espera(QStringLiteral("Reparando Base de Datos."));
-    try {
-        EstadoGlobal& e = estado();
-        if (e.BaseDatosEmpresa) {
-            e.BaseDatosEmpresa->close();
-            e.BaseDatosEmpresa.reset();
-        }
-        services().processEvents();
-        repara_fichero_empresa(e.FicheroEmpresa);
-    } catch (const std::exception& ex) {
-        oculta_mensaje_espera();
-        muestra_error(ex);
-        return;
-    }
-    oculta_mensaje_espera();
-    msgBox(QStringLiteral("La base de datos se reparó con éxito."), MsgIcon::Information);
-}
+    // The shift window stands before the ticket screen and the closing.
+    if (n == u"mnuVenTickets")
+        return hay_formulario(kInicioTicket);
+    if (n == u"mnuInfCierreCaja")
+        return hay_formulario(kInicioTicket) && hay_formulario(kCierreCaja);
+    if (n == u"mnuUtiModProveedores" || n == u"mnuEmpCrearNueva" || n == u"mnuLisPersonalizados")
 
 } // namespace vq::backoffice

@@ -293,6 +293,8 @@ private:
     void muestra_ventana(QWidget* w, Apertura apertura);
     bool especial_hecha(const EntradaMenu& e) const;
     void organiza(int modo);
+    bool entra_turno();
+    void abre_caja_turno(const QString& ventana, const QString& nombre_documento);
 
     // VentanaPrincipal
     void muestra_boton_cashguard(bool visible) override;

@@ -28,6 +28,7 @@ namespace entradas_ventana {
         VerTicket, // the dining-room map as a table picker
         AltaRapida, // a quick-add form: the code typed in the box that asked for it
         CreandoAlta, // the window whose code box opened a quick-add form: that box's index
+        AltaTPV, // the customers form as the point of sale's quick add
         // Listings and selections.
         tabla, // the table listed, searched or modified
         tabla2, // the lines table of a document listing
@@ -42,6 +43,8 @@ namespace entradas_ventana {
         CampoBusqueda,
         SeleccionMultiple,
         SoloCompuestos,
+        NoCompuestos,
+        Caja, // the till whose parked tickets are listed
         // The question and folder dialogs.
         pregunta,
         titulo,
@@ -55,6 +58,7 @@ namespace entradas_ventana {
         Resultado,
         Resultado1,
         Resultado2,
+        Entrada, // the shift window: a shift was entered
     };
     Q_ENUM_NS(SalidaVentana)
 

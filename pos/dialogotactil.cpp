@@ -158,6 +158,28 @@ void DialogoTactil::centra_formulario(int derechaTwips, int abajoTwips)
         zona.top() + (zona.height() - height()) / 2 + twipsToPixels(abajoTwips));
 }
 
+QStringList codigos_marcados(const QTreeWidget* lista, const QTreeWidgetItem* actual)
+{
+    QStringList codigos;
+    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = lista->topLevelItem(i);
+        if (item->checkState(0) == Qt::Checked)
+            codigos << item->text(0);
+    }
+    if (codigos.isEmpty() && actual)
+        codigos << actual->text(0);
+    return codigos;
+}
+
+bool DialogoTactil::mueve_foco_intro_esc(QKeyEvent* e)
+{
+    const int k = e->key();
+    if (k != Qt::Key_Return && k != Qt::Key_Enter && k != Qt::Key_Escape)
+        return false;
+    focusNextPrevChild(k != Qt::Key_Escape);
+    return true;
+}
+
 void DialogoTactil::vigila_teclas()
 {
     for (QWidget* w : findChildren<QWidget*>())

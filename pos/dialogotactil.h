@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QRect>
+#include <QStringList>
 #include <functional>
 
 class QAbstractButton;
@@ -15,6 +16,7 @@ class QIcon;
 class QKeyEvent;
 class QPixmap;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace zumbel {
 class PNGButton;
@@ -64,6 +66,10 @@ controls::BriskoButton* boton_plano(
 // The header pictures of a sortable list: up for 1, down for 2, none else.
 void muestra_flechas_orden(QTreeWidget* lista, const OrdenCabeceras& orden);
 
+// The codes (first column) of the ticked rows in the order listed; with none
+// ticked, the current row's code alone.
+QStringList codigos_marcados(const QTreeWidget* lista, const QTreeWidgetItem* actual);
+
 class DialogoTactil : public QDialog {
     Q_OBJECT
 public:
@@ -104,6 +110,9 @@ protected:
     // Centres the window over the client area of the main window (or the
     // screen), then moves it by the given twips.
     void centra_formulario(int derechaTwips = 0, int abajoTwips = 0);
+    // Enter moves the focus to the next control and Esc to the previous one
+    // (true when consumed).
+    bool mueve_foco_intro_esc(QKeyEvent* e);
     // Routes the keys of every child to Form_KeyDown; call once the controls exist.
     void vigila_teclas();
     // Changes the client area (twips).

@@ -134,17 +134,8 @@ void frmElegirDetalle::btnSeleccionar_Click()
         cierra_dialogo();
         return;
     }
-    if (SeleccionMultiple) {
-        QStringList codigos;
-        for (int i = 0; i < m_lvRegistros->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* item = m_lvRegistros->topLevelItem(i);
-            if (item->checkState(0) == Qt::Checked)
-                codigos << item->text(0);
-        }
-        if (codigos.isEmpty())
-            codigos << elegida->text(0);
-        estado().CodigosSeleccionados = codigos;
-    }
+    if (SeleccionMultiple)
+        estado().CodigosSeleccionados = codigos_marcados(m_lvRegistros, elegida);
     m_Resultado1 = elegida->text(0);
     m_Resultado2 = elegida->text(1);
     m_Eleccion = true;

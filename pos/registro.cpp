@@ -1,8 +1,12 @@
 #include "pos/registro.h"
 
 #include "forms/formularios.h"
+#include "pos/frmbuscar.h"
+#include "pos/frmclienteticket.h"
+#include "pos/frmclientetickettacss.h"
 #include "pos/frmcomedor.h"
 #include "pos/frmelegircamarero.h"
+#include "pos/frminicioticket.h"
 #include "pos/organizarmenutpv.h"
 #include "pos/frmcantidadprecio.h"
 #include "pos/frmpreguntacontrasena.h"
@@ -76,7 +80,11 @@ void registra_modulo()
     });
     registra_formulario(QStringLiteral("frmCantidadPrecio"), teclado_numerico_por_nombre);
     registra_formulario(QStringLiteral("frmTeclado"), teclado_por_nombre);
+    registra_formulario(QStringLiteral("frmBuscar"), [] { return new frmBuscar; });
+    registra_formulario(QStringLiteral("frmClienteTicket"), [] { return new frmClienteTicket; });
+    registra_formulario(QStringLiteral("frmClienteTicketTacSS"), [] { return new frmClienteTicketTacSS; });
     registra_formulario(QStringLiteral("frmComedor"), [] { return new frmComedor; });
+    registra_formulario(QStringLiteral("frmInicioTicket"), [] { return new frmInicioTicket; });
     registra_formulario(QStringLiteral("frmElegirCamarero"), [] { return new frmElegirCamarero; });
     registra_formulario(QStringLiteral("OrganizarMenuTpv"), [] { return new OrganizarMenuTpv; });
 }

@@ -1,0 +1,262 @@
+// The shift-opening window: the tiles of this terminal's shifts, entering and
+// opening a shift, the settings it hands on, and the drawer.
+#include "core/estado.h"
+#include "empresa_pos.h"
+#include "forms/entradas.h"
+#include "platform/settings.h"
+#include "pos/frminicioticket.h"
+#include "pos/inicioticket.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace vq;
+using namespace vq::pos;
+
+namespace {
+
+struct DispositivosFalsos : DispositivosTurno {
+    QStringList* llamadas;
+    QString saldo;
+    explicit DispositivosFalsos(QStringList* l, QString s = QStringLiteral("45,10"))
+        : llamadas(l)
+        , saldo(std::move(s))
+    {
+    }
+    void abre_cajon() override { *llamadas << QStringLiteral("cajon"); }
+    QString lee_saldo_cashkeeper() override
+    {
+        *llamadas << QStringLiteral("cashkeeper");
+        return saldo;
+    }
+    void pide_saldo_cashlogy() override { *llamadas << QStringLiteral("cashlogy"); }
+};
+
+class Turnos : public test::EmpresaPos {
+protected:
+    void SetUp() override
+    {
+        EmpresaPos::SetUp();
+        base->execute(QStringLiteral("DELETE FROM [Turnos]"));
+        base->execute(QStringLiteral("DELETE FROM [Camareros a Turnos]"));
+        instala_dispositivos_turno(std::make_unique<DispositivosFalsos>(&llamadas));
+    }
+    void turno(int codigo, const QString& estado, int terminal = 0, bool con_camarero = true)
+    {
+        base->execute(QStringLiteral("INSERT INTO [Turnos] ([Codigo], [Nombre], [Estado], [Camarero], [Caja], "
+                                     "[Terminal], [Saldo inicial]) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            { codigo, QStringLiteral("T%1").arg(codigo), estado, QStringLiteral("7 - PEPE"),
+                QStringLiteral("3 - Caja Barra"), terminal, 99 });
+        if (con_camarero)
+            base->execute(
+                QStringLiteral("INSERT INTO [Camareros a Turnos] ([Camarero], [Turno]) VALUES (7, ?)"), { codigo });
+    }
+    QVariant campo(int codigo, const char* nombre)
+    {
+        auto c = base->openCursor(
+            QStringLiteral("SELECT [%1] FROM [Turnos] WHERE [Codigo] = ?").arg(QString::fromLatin1(nombre)),
+            { codigo });
+        return c->eof() ? QVariant() : c->value(0);
+    }
+    QString ticket(const char* clave) { return settings().get(QStringLiteral("Tickets"), QString::fromLatin1(clave)); }
+    DialogosTurno dialogos(std::optional<QString> camarero, std::optional<QString> importe)
+    {
+        DialogosTurno d;
+        d.elige_camarero = [this, camarero] {
+            llamadas << QStringLiteral("picker");
+            return camarero;
+        };
+        d.pide_importe = [this, importe] {
+            llamadas << QStringLiteral("importe");
+            return importe;
+        };
+        d.muestra_turnos = [this] { llamadas << QStringLiteral("turnos"); };
+        return d;
+    }
+    QStringList llamadas;
+};
+
+TEST_F(Turnos, TilesOfThisTerminalSixToARow)
+{
+    for (int i = 1; i <= 13; ++i)
+        turno(i, QStringLiteral("Cerrado"), i == 13 ? 3 : (i % 2 ? 0 : 2));
+    settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"), QStringLiteral("2 - Barra"));
+    InicioTicket l;
+    l.carga();
+    ASSERT_EQ(l.terminal(), 2);
+    ASSERT_EQ(l.turnos().size(), 12);
+    const int lefts[] = { 0, 102, 204, 306, 408, 510, 2, 104, 206, 308, 410, 512 };
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(l.turnos()[i].tile.left(), lefts[i]) << i;
+        EXPECT_EQ(l.turnos()[i].tile.top(), i < 6 ? 0 : 140) << i;
+        EXPECT_EQ(l.turnos()[i].topCodigo, i < 6 ? 100 : 242) << i;
+        EXPECT_EQ(l.turnos()[i].topNombre, i < 6 ? 115 : 256) << i;
+    }
+    // Without " - " after its code the terminal is 0: only the shared shifts.
+    settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"), QStringLiteral("2"));
+    l.carga();
+    EXPECT_EQ(l.turnos().size(), 6);
+}
+
+TEST_F(Turnos, TouchingATile)
+{
+    struct Caso {
+        const char* nombre;
+        const char* estado_inicial;
+        std::optional<MsgResult> respuesta;
+        std::optional<QString> camarero;
+        std::optional<QString> importe;
+        bool entrado;
+        const char* estado_final;
+        double saldo;
+        const char* ultimo_camarero;
+        int cierre;
+        QStringList llamadas;
+    };
+    const Caso casos[] = {
+        { "open shift entered at once", "Abierto", std::nullopt, std::nullopt, std::nullopt, true, "Abierto", 99, "x",
+            -1, {} },
+        { "declined", "Cerrado", MsgResult::No, std::nullopt, std::nullopt, true, "Cerrado", 99, "7", 9999, {} },
+        { "opened, comma", "Cerrado", MsgResult::Yes, QStringLiteral("3"), QStringLiteral("12,50"), true, "Abierto",
+            12.5, "3", -1, { "picker", "importe" } },
+        { "opened, point", "Cerrado", MsgResult::Yes, QStringLiteral("3"), QStringLiteral("0.10"), true, "Abierto", 0.1,
+            "3", -1, { "picker", "importe" } },
+        { "amount not numeric", "Cerrado", MsgResult::Yes, QStringLiteral("3"), QStringLiteral("doce"), false,
+            "Cerrado", 99, "x", -1, { "picker", "importe" } },
+        { "picker closed", "Cerrado", MsgResult::Yes, std::nullopt, QStringLiteral("5"), false, "Cerrado", 99, "x", -1,
+            { "picker" } },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        base->execute(QStringLiteral("DELETE FROM [Turnos]"));
+        base->execute(QStringLiteral("DELETE FROM [Camareros a Turnos]"));
+        turno(4, QString::fromUtf8(c.estado_inicial));
+        settings().save(QStringLiteral("Tickets"), QStringLiteral("UltimoCamarero"), QStringLiteral("x"));
+        settings().save(QStringLiteral("Tickets"), QStringLiteral("UltimoTurno"), QStringLiteral("0"));
+        settings().save(QStringLiteral("Tickets"), QStringLiteral("UltimaCaja"), QStringLiteral("0"));
+        llamadas.clear();
+        entorno.windows().clear();
+        if (c.respuesta)
+            entorno.windows().answerMessage(*c.respuesta);
+        InicioTicket l;
+        l.carga();
+        EXPECT_EQ(l.toca(0, dialogos(c.camarero, c.importe)), c.entrado);
+        EXPECT_EQ(l.Entrada, c.entrado);
+        EXPECT_EQ(campo(4, "Estado").toString(), QString::fromUtf8(c.estado_final));
+        EXPECT_NEAR(campo(4, "Saldo inicial").toDouble(), c.saldo, 1e-6);
+        EXPECT_EQ(ticket("UltimoCamarero"), QString::fromUtf8(c.ultimo_camarero));
+        EXPECT_EQ(estado().CierreConsultado, c.cierre);
+        EXPECT_EQ(llamadas, c.llamadas);
+        // A question was asked exactly when the shift was not open.
+        EXPECT_EQ(
+            entorno.windows().messages().contains(QStringLiteral("¿Desea abrir el turno?")), c.respuesta.has_value());
+        if (c.entrado) {
+            EXPECT_EQ(ticket("UltimoTurno"), QStringLiteral("4"));
+            EXPECT_EQ(ticket("UltimaCaja"), QStringLiteral("3"));
+        } else {
+            EXPECT_EQ(ticket("UltimaCaja"), QStringLiteral("0"));
+        }
+        if (QString::fromUtf8(c.estado_final) == QLatin1String("Abierto") && c.camarero) {
+            EXPECT_EQ(campo(4, "Camarero").toString(), *c.camarero);
+            EXPECT_EQ(campo(4, "Fecha").toDateTime().date(), QDate::currentDate());
+        }
+    }
+}
+
+TEST_F(Turnos, AmountNotNumericTellsTheUser)
+{
+    turno(4, QStringLiteral("Cerrado"));
+    entorno.windows().answerMessage(MsgResult::Yes);
+    InicioTicket l;
+    l.carga();
+    EXPECT_FALSE(l.toca(0, dialogos(QStringLiteral("3"), QStringLiteral("1,2,3"))));
+    EXPECT_EQ(entorno.windows().messages().last(), QStringLiteral("Debe seleccionar un valor numérico"));
+    EXPECT_EQ(ticket("UltimoTurno"), QStringLiteral("4"));
+}
+
+TEST_F(Turnos, ShiftOpenedMeanwhileElsewhereIsEnteredNotReopened)
+{
+    turno(4, QStringLiteral("Cerrado"));
+    InicioTicket l;
+    l.carga();
+    ASSERT_FALSE(l.turnos()[0].abierto());
+    // Another terminal opens it with its own balance.
+    base->execute(QStringLiteral("UPDATE [Turnos] SET [Estado] = 'Abierto', [Saldo inicial] = 150 WHERE [Codigo] = 4"));
+    EXPECT_TRUE(l.toca(0, dialogos(QStringLiteral("3"), QStringLiteral("0"))));
+    EXPECT_NEAR(campo(4, "Saldo inicial").toDouble(), 150, 1e-6);
+    EXPECT_TRUE(llamadas.isEmpty());
+}
+
+TEST_F(Turnos, ShiftDeletedMeanwhileOrWithoutWaiters)
+{
+    turno(4, QStringLiteral("Abierto"));
+    turno(5, QStringLiteral("Abierto"), 0, false);
+    InicioTicket l;
+    l.carga();
+    EXPECT_FALSE(l.toca(1, dialogos(std::nullopt, std::nullopt)));
+    EXPECT_EQ(llamadas, QStringList { QStringLiteral("turnos") });
+    EXPECT_EQ(entorno.windows().messages().last(),
+        QStringLiteral("No hay ningún camarero asignado para este turno, debe asignar al menos un camarero"));
+    base->execute(QStringLiteral("DELETE FROM [Turnos] WHERE [Codigo] = 4"));
+    EXPECT_FALSE(l.toca(0, dialogos(std::nullopt, std::nullopt)));
+    EXPECT_FALSE(l.Entrada);
+    EXPECT_TRUE(entorno.windows().messages().last().startsWith(QStringLiteral("Este turno ya no existe")));
+}
+
+TEST_F(Turnos, CashKeeperGivesTheOpeningBalance)
+{
+    turno(4, QStringLiteral("Cerrado"));
+    settings().save(QStringLiteral("Opciones"), QStringLiteral("ActivarCashKeeper"), QStringLiteral("Si"));
+    entorno.windows().answerMessage(MsgResult::Yes);
+    InicioTicket l;
+    l.carga();
+    EXPECT_TRUE(l.toca(0, dialogos(QStringLiteral("3"), std::nullopt)));
+    EXPECT_EQ(llamadas, (QStringList { QStringLiteral("picker"), QStringLiteral("cashkeeper") }));
+    EXPECT_NEAR(campo(4, "Saldo inicial").toDouble(), 45.1, 1e-4);
+}
+
+TEST_F(Turnos, DrawerLogsTheOperationAndOpens)
+{
+    InicioTicket l;
+    l.abre_cajon();
+    EXPECT_EQ(llamadas, QStringList { QStringLiteral("cajon") });
+    auto c = base->openCursor(QStringLiteral("SELECT [Operacion], [Descripcion], [Referencia], [fecha] FROM "
+                                             "[Logusuarios]"));
+    ASSERT_FALSE(c->eof());
+    EXPECT_EQ(c->value(0).toInt(), 6);
+    EXPECT_EQ(c->value(1).toString(), QStringLiteral("Abrir TPV"));
+    EXPECT_EQ(c->value(3).toDateTime().date(), QDate::currentDate());
+}
+
+TEST_F(Turnos, WindowShowsTilesAndEntersAShift)
+{
+    turno(4, QStringLiteral("Abierto"));
+    turno(5, QStringLiteral("Cerrado"));
+    frmInicioTicket f;
+    f.show();
+    ASSERT_EQ(f.tiles(), 2);
+    EXPECT_EQ(f.lCodigo(1)->text(), QStringLiteral("5"));
+    EXPECT_EQ(f.lNombre(1)->text(), QStringLiteral("T5"));
+    EXPECT_EQ(f.pTurnos(1)->geometry(), QRect(102, 0, 100, 100));
+    EXPECT_TRUE(f.pTurnos(0)->styleSheet().contains(QStringLiteral("0, 255, 0")));
+    EXPECT_TRUE(f.pTurnos(1)->styleSheet().contains(QStringLiteral("255, 0, 0")));
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_TRUE(f.isVisible());
+    f.pTurnos_Click(0);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(lee_salida(&f, SalidaVentana::Entrada).toBool());
+
+    // No shift at all: the designed tile alone.
+    base->execute(QStringLiteral("DELETE FROM [Turnos]"));
+    frmInicioTicket g;
+    g.show();
+    ASSERT_EQ(g.tiles(), 1);
+    EXPECT_EQ(g.lCodigo(0)->text(), QStringLiteral("0"));
+    EXPECT_EQ(g.lNombre(0)->text(), QStringLiteral("Turno"));
+    g.btnCancelar_Click();
+    EXPECT_FALSE(g.Entrada());
+}
+
+} // namespace
