@@ -823,11 +823,208 @@ void frmVenquor::mnuUtiModBeneficios_Click() { ejecuta(QStringLiteral("mnuUtiMod
 void frmVenquor::mnuUtiModCompuestos_Click() { ejecuta(QStringLiteral("mnuUtiModCompuestos")); }
 void frmVenquor::mnuAyuAcerca_Click() { ejecuta(QStringLiteral("mnuAyuAcerca")); }
 
-    // The shift window stands before the ticket screen and the closing.
-    if (n == u"mnuVenTickets")
-        return hay_formulario(kInicioTicket);
-    if (n == u"mnuInfCierreCaja")
-        return hay_formulario(kInicioTicket) && hay_formulario(kCierreCaja);
-    if (n == u"mnuUtiModProveedores" || n == u"mnuEmpCrearNueva" || n == u"mnuLisPersonalizados")
+// The company, maintenance and help commands.
+
+QString frmVenquor::pregunta_cambio_empresa()
+{
+    return QStringLiteral("    Puede cerrar esta empresa y abrir una nueva, o puede mantenerla abierta y abrir otra vez "
+                          "el programa, eligiendo otra empresa diferente. ")
+        + QStringLiteral("\r\n\r\n") + QStringLiteral("¿Desea que cerremos el programa?");
+}
+
+void frmVenquor::mnuEmpSeleccion_Click()
+{
+    if (msgBox(pregunta_cambio_empresa(), MsgIcon::Question, MsgButtons::OkCancel,
+            QStringLiteral("Confirmar Cambio empresa"))
+        != MsgResult::Ok)
+        return;
+    services().processEvents();
+    m_reiniciar = true;
+    setCerrarSinPreguntar(true);
+    close();
+    // Nothing closed (the window is not shown): no new run either.
+    if (!m_terminando)
+        m_reiniciar = false;
+}
+
+void frmVenquor::mnuEmpCrearNueva_Click()
+{
+    const EntradaMenu* e = busca_entrada(QStringLiteral("mnuEmpCrearNueva"));
+    try {
+        ejecuta_entrada(*e, [this](const EntradaMenu& x) {
+            QWidget* w = crea_ventana(x.ventana, x.apertura);
+            pon_entrada(w, EntradaVentana::AltaRapida, primer_fichero_empresa_libre());
+            muestra_ventana(w, x.apertura);
+        });
+    } catch (const std::exception& ex) {
+        services().setBusy(false);
+        muestra_error(ex);
+    }
+}
+
+void frmVenquor::mnuLisPersonalizados_Click()
+{
+    const EntradaMenu* e = busca_entrada(QStringLiteral("mnuLisPersonalizados"));
+    if (!ventanas_registradas(*e) || !comprueba_acceso_o_avisa(e->derecho))
+        return;
+    FileDialogRequest pide;
+    pide.title = QStringLiteral("Abrir listado personalizado");
+    pide.filter = QStringLiteral("Listados personalizados (*.ini)|*.ini");
+    const auto elegido = services().openFile(pide, false);
+    try {
+        if (elegido && !elegido->files.isEmpty() && !elegido->files.first().isEmpty()) {
+            services().setBusy(true);
+            QWidget* w = crea_ventana(e->ventana, e->apertura);
+            pon_entrada(w, EntradaVentana::ficheropersonalizado, QFileInfo(elegido->files.first()).absoluteFilePath());
+            muestra_ventana(w, e->apertura);
+        }
+    } catch (const std::exception& ex) {
+        services().setBusy(false);
+        muestra_error(ex);
+    }
+    // The dialog may have moved the working folder, also when cancelled.
+    if (!estado().CarpetaTrabajo.isEmpty())
+        QDir::setCurrent(estado().CarpetaTrabajo);
+}
+
+void frmVenquor::mnuEliminarMesasPendientes3_Click() { libera_mesas_facturadas(); }
+
+void frmVenquor::libera_mesas_facturadas()
+{
+    if (estado().FicheroEmpresa.isEmpty())
+        return;
+    try {
+        vq::libera_mesas_facturadas(base_empresa_reabierta());
+    } catch (const std::exception& ex) {
+        muestra_error(ex);
+        return;
+    }
+    msgBox(QStringLiteral("Se han liberado las mesas pendientes facturadas."));
+}
+
+void frmVenquor::mnuResetearMesasBloqueadas_Click()
+{
+    const QString fichero = estado().FicheroEmpresa;
+    if (fichero.isEmpty())
+        return;
+    try {
+        auto base = abrir_base_datos(fichero);
+        if (!base)
+            throw VqError(err::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'").arg(fichero));
+        libera_mesas_terminales(*base);
+    } catch (const std::exception& ex) {
+        muestra_error(ex);
+        return;
+    }
+    msgBox(QStringLiteral("Mesas liberadas correctamente."));
+}
+
+void frmVenquor::mnuAyuConexion_Click()
+{
+    QString programa = programa_asistencia_verificado();
+    if (programa.isEmpty()) {
+        services().setBusy(true);
+        QString error;
+        const bool descargado = descarga_asistencia_remota({}, &error);
+        services().setBusy(false);
+        programa = descargado ? programa_asistencia_verificado() : QString();
+        if (programa.isEmpty()) {
+            msgBox(QStringLiteral("No se puede iniciar la asistencia remota: el programa ") + kProgramaAsistencia
+                    + QStringLiteral(" no se ha podido descargar o no es el esperado.")
+                    + (error.isEmpty() ? QString() : QStringLiteral("\n") + error),
+                MsgIcon::Information);
+            return;
+        }
+    }
+    if (!services().startProgram(programa, {}, true))
+        msgBox(QStringLiteral("No se ha podido iniciar el programa ") + kProgramaAsistencia + QStringLiteral("."),
+            MsgIcon::Information);
+}
+
+void frmVenquor::mnuHerReparar_Click()
+{
+    if (!comprueba_acceso_o_avisa(QStringLiteral("C141")))
+        return;
+    if (!cierra_ventanas()) {
+        msgBox(QStringLiteral("Cierre todas las ventanas antes de reparar la base de datos."), MsgIcon::Information);
+        return;
+    }
+    repararBD();
+}
+
+void frmVenquor::repararBD()
+{
+    if (msgBox(QStringLiteral("Este proceso puede llevar varios minutos.") + QStringLiteral("\n")
+                + QStringLiteral("¿Quiere realmente reparar la Base de Datos?"),
+            MsgIcon::Question, MsgButtons::YesNoCancel, windowTitle())
+        != MsgResult::Yes)
+        return;
+    muestra_mensaje_espera(QStringLiteral("Reparando Base de Datos."));
+    try {
+        EstadoGlobal& e = estado();
+        if (e.BaseDatosEmpresa) {
+            e.BaseDatosEmpresa->close();
+            e.BaseDatosEmpresa.reset();
+        }
+        services().processEvents();
+        repara_fichero_empresa(e.FicheroEmpresa);
+    } catch (const std::exception& ex) {
+        oculta_mensaje_espera();
+        muestra_error(ex);
+        return;
+    }
+    oculta_mensaje_espera();
+    msgBox(QStringLiteral("La base de datos se reparó con éxito."), MsgIcon::Information);
+}
+
+// The shift window, modal; true when a shift was entered. The chosen till is
+// then in "Tickets"/"UltimaCaja".
+bool frmVenquor::entra_turno()
+{
+    std::unique_ptr<QWidget> w(crea_formulario(kInicioTicket));
+    muestra_modal(w.get());
+    services().setBusy(false);
+    return lee_salida(w.get(), SalidaVentana::Entrada).toBool();
+}
+
+void frmVenquor::abre_caja_turno(const QString& ventana, const QString& nombre_documento)
+{
+    if (!hay_formulario(ventana))
+        return;
+    std::unique_ptr<QWidget> w(crea_formulario(ventana));
+    if (!nombre_documento.isEmpty())
+        pon_entrada(w.get(), EntradaVentana::NombreDocumento, nombre_documento);
+    pon_entrada(w.get(), EntradaVentana::CajaActual,
+        int(texto_a_long(settings().get(QStringLiteral("Tickets"), QStringLiteral("UltimaCaja")))));
+    muestra_modal(w.get());
+}
+
+void frmVenquor::mnuVenTickets_Click()
+{
+    if (!entrada_disponible(QStringLiteral("mnuVenTickets")) || !comprueba_acceso_o_avisa(QStringLiteral("C61")))
+        return;
+    try {
+        services().setBusy(true);
+        if (entra_turno() && estado().CierreConsultado != 9999)
+            abre_caja_turno(kTicket, QStringLiteral("Tickets de Venta"));
+    } catch (const std::exception& ex) {
+        services().setBusy(false);
+        muestra_error(ex);
+    }
+}
+
+void frmVenquor::mnuInfCierreCaja_Click()
+{
+    if (!entrada_disponible(QStringLiteral("mnuInfCierreCaja")) || !comprueba_acceso_o_avisa(QStringLiteral("C111")))
+        return;
+    try {
+        services().setBusy(true);
+        if (entra_turno())
+            abre_caja_turno(kCierreCaja, QString());
+    } catch (const std::exception& ex) {
+        services().setBusy(false);
+        muestra_error(ex);
+    }
+}
 
 } // namespace vq::backoffice
