@@ -612,6 +612,7 @@ bool FichaRegistro::guarda_registro()
             m_modificado = false;
             grupo(2, false);
             guardado();
+            tras_guardar();
             muestra_registro();
             return true;
         }
@@ -621,7 +622,7 @@ bool FichaRegistro::guarda_registro()
                 return false;
             }
             muestra_registro();
-            if (!AltaRapida.isEmpty())
+            if (!AltaRapida.isEmpty() && m_desc.cierra_tras_alta_rapida)
                 emit pide_cierre();
             emit cambiado();
             return true;
@@ -642,9 +643,10 @@ bool FichaRegistro::guarda_registro()
         pasa_por_alto([&] { actualiza_item_lista(true, false); });
         m_hayRegistros = true;
         m_tabla->setBookmark(m_tabla->lastModified());
+        tras_guardar();
         muestra_registro();
         hecho = true;
-        if (!AltaRapida.isEmpty())
+        if (!AltaRapida.isEmpty() && m_desc.cierra_tras_alta_rapida)
             emit pide_cierre();
     } catch (const VqError& e) {
         if (e.numero() == err::DuplicateKey) {
@@ -732,7 +734,14 @@ void FichaRegistro::elimina_registro()
             + u'\n' + m_textos[0] + QStringLiteral(" - ") + m_textos[m_desc.campo_nombre];
         if (msgBox(pregunta, MsgIcon::Question, MsgButtons::YesNo, m_desc.titulo) != MsgResult::Yes)
             return;
-        m_tabla->deleteRecord();
+        if (!confirma_eliminacion())
+            return;
+        {
+            db::Transaction t(*m_base);
+            elimina_subfilas(*m_base, guardado);
+            m_tabla->deleteRecord();
+            t.commit();
+        }
         if (m_seleccionada >= 0 && m_seleccionada < m_filas.size())
             m_filas.removeAt(m_seleccionada);
         ++m_versionLista;
@@ -760,24 +769,32 @@ void FichaRegistro::mueve(int como)
         return;
     pasa_por_alto([&] {
         db::Recordset& rs = *m_tabla;
+        const QByteArray antes = rs.bookmark();
+        const auto salta = [&](bool adelante) {
+            while (!rs.bof() && !rs.eof() && !en_conjunto(rs))
+                adelante ? rs.moveNext() : rs.movePrevious();
+        };
         switch (como) {
         case Primero:
             rs.moveFirst();
+            salta(true);
             break;
         case Anterior:
             rs.movePrevious();
-            if (rs.bof())
-                rs.moveFirst();
+            salta(false);
             break;
         case Siguiente:
             rs.moveNext();
-            if (rs.eof())
-                rs.moveLast();
+            salta(true);
             break;
         default:
             rs.moveLast();
+            salta(false);
             break;
         }
+        // Past either end of the set: the record shown stays.
+        if (rs.bof() || rs.eof())
+            rs.setBookmark(antes);
         muestra_registro();
     });
     emit cambiado();
@@ -918,6 +935,7 @@ void FichaRegistro::duplica_registro()
         pasa_por_alto([&] { actualiza_item_lista(true, false); });
         m_hayRegistros = true;
         m_tabla->setBookmark(m_tabla->lastModified());
+        tras_guardar();
         muestra_registro();
     } catch (const std::exception& e) {
         muestra_error(e);
