@@ -151,7 +151,7 @@ public:
     void sale_campo(int i); // a box lost the focus
     void marca_cambio(); // the begin-edit step
     void selecciona_fila(int fila); // a list row was clicked
-    void btnTeclado_Click();
+    virtual void btnTeclado_Click();
     void clic_campo(int i); // a click on a box (the click keyboard)
 
     // The procedures of the record form.

@@ -182,11 +182,6 @@ namespace {
         d.teclado_clic = TecladoClic::SegunAjuste;
         d.propone_codigo = false; // the article's own proposal, filled out to four digits
         d.cierra_tras_alta_rapida = false;
-        for (int i = 8; i <= 54; ++i) {
-            const Forma f = forma_caja(i);
-            if (f == Forma::Cantidad || f == Forma::Simple || f == Forma::Long || f == Forma::Entero)
-                d.campos_teclado_numerico.push_back(i);
-        }
         return d;
     }
 
@@ -1074,6 +1069,49 @@ void LogicaArticulos::CmdReordenar_Click()
     comFamiliaLista_Click(m_filtroActual);
 }
 
-void LogicaArticulos::teclado_articulo() { btnTeclado_Click(); }
+int modelo_teclado(int campo)
+{
+    if ((campo >= 15 && campo <= 23) || campo == 30 || campo == 37 || (campo >= 60 && campo <= 70))
+        return 2;
+    if ((campo >= 8 && campo <= 14) || (campo >= 27 && campo <= 29) || (campo >= 32 && campo <= 36)
+        || (campo >= 38 && campo <= 46) || (campo >= 50 && campo <= 54))
+        return 1;
+    return 0;
+}
+
+void LogicaArticulos::btnTeclado_Click()
+{
+    const int i = campo_activo();
+    // 99: no entry yet; the grids and search boxes have their own editors.
+    if (i < 0 || i >= NumCajas)
+        return;
+    // A disabled box (the code of a stored record, a locked price) is never written.
+    if (!campo_habilitado(i) || !controles_habilitados())
+        return;
+    try {
+        const int modelo = modelo_teclado(i);
+        QWidget* teclado = crea_formulario(modelo ? QStringLiteral("frmCantidadPrecio") : QStringLiteral("frmTeclado"));
+        if (modelo) {
+            pon_entrada(teclado, EntradaVentana::modelo, modelo);
+            teclado->setProperty("etiNumero", texto(i));
+        } else {
+            pon_entrada(teclado, EntradaVentana::modelo, 2);
+            teclado->setProperty("TextoInicial", texto(i));
+        }
+        muestra_modal(teclado);
+        const bool eleccion = lee_salida(teclado, SalidaVentana::Eleccion).toBool();
+        const QString resultado = lee_salida(teclado, SalidaVentana::Resultado1).toString();
+        delete teclado;
+        if (!eleccion)
+            return;
+        cambia_texto(i, resultado);
+        FichaRegistro::sale_campo(i);
+        sale_caja(i);
+        pide_foco_campo(i);
+    } catch (const std::exception& e) {
+        if (!estado().CapturaErrores)
+            muestra_error(e);
+    }
+}
 
 } // namespace vq::maestros

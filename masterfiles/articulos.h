@@ -76,6 +76,10 @@ struct Tecla {
 // mods: Qt::KeyboardModifiers as an int (Ctrl and Shift looked at).
 Tecla accion_tecla(int tecla, int mods, int pestana);
 
+// The on-screen keyboard of a box: 2 the amount keypad (prices with and
+// without tax), 1 the quantity keypad, 0 the text keyboard.
+int modelo_teclado(int campo);
+
 // The kitchen printer names of the list, from the one-row table
 // [impresoras]: "Impresora " and the number when there is no row.
 QString dime_nombre_impresora(int numero);
@@ -208,9 +212,9 @@ public:
     void selecciona_articulo(const QString& referencia); // a list row was clicked
     void CmdReordenar_Click();
 
-    // The on-screen keyboard by the last entry (boxes; 200 to 700 the grids
-    // and search boxes, which the sub-table forms handle).
-    void teclado_articulo();
+    // The on-screen keyboard for the last entry (boxes; 200 to 700 the grids
+    // and search boxes, which their own editors handle).
+    void btnTeclado_Click() override;
     // A quick add switches the statistics tabs off for the form's life.
     bool estadisticas_disponibles() const { return m_estadisticas; }
 

@@ -509,6 +509,33 @@ bool frmArticulos::eventFilter(QObject* o, QEvent* e)
             break;
         }
     }
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool intro = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier;
+        const bool esc = k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier;
+        // Enter in the empty observations or picture box goes on to the
+        // second tab (not during a quick add).
+        if (intro && (o == bdCampo[LogicaArticulos::Observaciones] || o == bdCampo[LogicaArticulos::ArchivoImagen])
+            && articulos().AltaRapida.isEmpty() && static_cast<QLineEdit*>(o)->text().isEmpty()) {
+            tabFichero->setCurrentIndex(1);
+            listas[5]->setFocus();
+            return true;
+        }
+        // Esc on the first control of the second tab goes back to the last
+        // box of the first.
+        if (esc && o == listas[5] && tabFichero->currentIndex() != 0) {
+            tabFichero->setCurrentIndex(0);
+            bdCampo[LogicaArticulos::Observaciones]->setFocus();
+            return true;
+        }
+        if (intro && o == bdCampo[LogicaArticulos::DiasGarantia]) {
+            const bool editando = articulos().modificado() || articulos().añadiendo();
+            articulos().intro_ultimo_campo(LogicaArticulos::DiasGarantia);
+            if (editando && !articulos().modificado() && !articulos().añadiendo())
+                tabFichero->setCurrentIndex(0);
+            return true;
+        }
+    }
     if (e->type() == QEvent::FocusIn && o == bdCampo[LogicaArticulos::Medida] && tabFichero->currentIndex() == 0) {
         // Tabbing into the second tab starts at the offer list.
         tabFichero->setCurrentIndex(1);

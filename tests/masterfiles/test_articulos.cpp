@@ -1,5 +1,6 @@
 #include "core/estado.h"
 #include "core/formato.h"
+#include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "masterfiles/articulos.h"
 #include "masterfiles/frmarticulos.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -594,4 +596,92 @@ TEST_F(Articulos, WindowOpensByNameAndStaysOpenAfterAQuickAdd)
     ASSERT_TRUE(alta->articulos().guarda_registro()) << env.windows().messages().join(u'|').toStdString();
     EXPECT_FALSE(cerrada);
     EXPECT_TRUE(campo(QStringLiteral("ABC"), QStringLiteral("Referencia")).isValid());
+}
+
+namespace {
+
+// The on-screen keyboard: answers the text it was given at once and records
+// which keyboard and mode the form asked for.
+QStringList g_teclados;
+
+class TecladoFalso : public QWidget {
+public:
+    explicit TecladoFalso(QString nombre)
+        : m_nombre(std::move(nombre))
+    {
+    }
+
+protected:
+    void showEvent(QShowEvent*) override
+    {
+        g_teclados << m_nombre + u' ' + property("modelo").toString();
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
+
+private:
+    QString m_nombre;
+};
+
+} // namespace
+
+TEST_F(Articulos, KeyboardByTheLastEntry)
+{
+    articulo(QStringLiteral("K1"));
+    for (const QString n : { QStringLiteral("frmCantidadPrecio"), QStringLiteral("frmTeclado") })
+        registra_formulario(n, [n] {
+            auto* w = new TecladoFalso(n);
+            pon_salida(w, SalidaVentana::Eleccion, true);
+            pon_salida(w, SalidaVentana::Resultado1, QStringLiteral("5"));
+            return w;
+        });
+    auto l = abre();
+    g_teclados.clear();
+    l->btnTeclado_Click(); // no entry yet
+    EXPECT_TRUE(g_teclados.isEmpty());
+    struct Caso {
+        int campo;
+        const char* teclado;
+    };
+    const Caso casos[] = { { 16, "frmCantidadPrecio 2" }, { 61, "frmCantidadPrecio 2" }, { 30, "frmCantidadPrecio 2" },
+        { 8, "frmCantidadPrecio 1" }, { 40, "frmCantidadPrecio 1" }, { 53, "frmCantidadPrecio 1" },
+        { 1, "frmTeclado 2" }, { 47, "frmTeclado 2" }, { 71, "frmTeclado 2" } };
+    for (const Caso& c : casos) {
+        g_teclados.clear();
+        l->entra_campo(c.campo);
+        l->btnTeclado_Click();
+        EXPECT_EQ(g_teclados, QStringList { QString::fromUtf8(c.teclado) }) << c.campo;
+    }
+    // An accepted amount is written, formatted, and its twin follows.
+    l->entra_campo(16);
+    l->btnTeclado_Click();
+    EXPECT_EQ(l->texto(16), QStringLiteral("5,00"));
+    EXPECT_EQ(l->texto(61), QStringLiteral("5,50"));
+    // The code of a stored article is never written.
+    g_teclados.clear();
+    l->entra_campo(0);
+    l->btnTeclado_Click();
+    EXPECT_TRUE(g_teclados.isEmpty());
+    EXPECT_EQ(modelo_teclado(25), 0);
+}
+
+TEST_F(Articulos, StockSoldByAnotherTerminalIsNotOverwritten)
+{
+    articulo(QStringLiteral("S1"), { { QStringLiteral("Stock"), 10.0 } });
+    auto l = abre();
+    l->cambia_texto(1, QStringLiteral("Otra descripcion"));
+    // A sale on another terminal while the article is on screen.
+    base().execute(QStringLiteral("UPDATE [Articulos] SET [Stock] = [Stock] - 1 WHERE [Referencia] = 'S1'"));
+    EXPECT_FALSE(l->guarda_registro());
+    EXPECT_DOUBLE_EQ(db::toDouble(campo(QStringLiteral("S1"), QStringLiteral("Stock"))), 9.0);
+    EXPECT_EQ(db::toText(campo(QStringLiteral("S1"), QStringLiteral("Descripcion"))), QStringLiteral("S1 desc"));
+    // Shown again, an edit that leaves the stock alone keeps the sold figure.
+    env.windows().clear();
+    l->cancela_cambios();
+    l->recarga_tabla();
+    l->cambia_texto(1, QStringLiteral("Otra descripcion"));
+    ASSERT_TRUE(l->guarda_registro()) << env.windows().messages().join(u'|').toStdString();
+    EXPECT_DOUBLE_EQ(db::toDouble(campo(QStringLiteral("S1"), QStringLiteral("Stock"))), 9.0);
+    l->cambia_texto(8, QStringLiteral("20"));
+    ASSERT_TRUE(l->guarda_registro());
+    EXPECT_DOUBLE_EQ(db::toDouble(campo(QStringLiteral("S1"), QStringLiteral("Stock"))), 20.0);
 }
