@@ -1008,19 +1008,45 @@ void LogicaArticulos::carga_lista_articulos()
     sql += QStringLiteral(" ORDER BY a.[Referencia]");
     auto rs = estado().BaseDatosEmpresa->openRecordset(sql, db::RecordsetType::Snapshot, p);
     const int moneda = estado().MonedaPrincipal;
+    // Families and rates repeat across the articles: each is made once.
+    QHash<qint64, QString> familias_vistas;
+    QHash<double, Currency> tasas;
+    // Prices and stocks repeat too: each figure is formatted once.
+    QHash<double, QString> stocks;
+    QHash<int64_t, QString> importes;
+    const auto importe = [&](Currency c) {
+        auto it = importes.find(c.raw());
+        if (it == importes.end())
+            it = importes.insert(c.raw(), formatea_valor(QVariant::fromValue(c), moneda));
+        return *it;
+    };
+    m_lista.reserve(size_t(std::max<int64_t>(0, rs->recordCount())));
     for (; !rs->eof(); rs->moveNext()) {
         FilaArticulo f;
         f.referencia = formatea_valor(rs->value(0));
         const QVariant orden = rs->value(1);
         f.orden = orden.isNull() ? QString() : QStringLiteral("%1").arg(db::toLong(orden), 5, 10, QChar(u'0'));
         f.descripcion = formatea_valor(rs->value(2));
-        const QVariant familia = rs->value(3);
-        f.familia = formatea_valor(familia) + QStringLiteral(" - ")
-            + (rs->value(4).isNull() ? kNoExiste : formatea_valor(rs->value(4)));
-        f.stock = formatea_valor(db::toDouble(rs->value(5)), tipo_valor::Cantidades);
-        f.ultimo_precio = formatea_valor(QVariant::fromValue(Currency::fromDouble(db::toDouble(rs->value(6)))), moneda);
+        const qint64 familia = db::toLong(rs->value(3));
+        auto fam = familias_vistas.find(familia);
+        if (fam == familias_vistas.end()) {
+            const QVariant nombre = rs->value(4);
+            fam = familias_vistas.insert(familia,
+                QString::number(familia) + QStringLiteral(" - ") + (nombre.isNull() ? kNoExiste : formatea_valor(nombre)));
+        }
+        f.familia = *fam;
+        const double stock = db::toDouble(rs->value(5));
+        auto st = stocks.find(stock);
+        if (st == stocks.end())
+            st = stocks.insert(stock, formatea_valor(stock, tipo_valor::Cantidades));
+        f.stock = *st;
+        f.ultimo_precio = importe(Currency::fromDouble(db::toDouble(rs->value(6))));
+        const double r = db::toDouble(rs->value(8));
+        auto tasa = tasas.find(r);
+        if (tasa == tasas.end())
+            tasa = tasas.insert(r, Currency::fromDouble(r));
         const Currency pvp = Currency::fromDouble(db::toDouble(rs->value(7)));
-        f.pvp_barra = formatea_valor(QVariant::fromValue(aplica_iva(pvp, db::toDouble(rs->value(8)))), moneda);
+        f.pvp_barra = importe(pvp + pvp * *tasa / Currency::fromInt(100));
         m_lista.push_back(std::move(f));
     }
     emit cambiado();
@@ -1028,14 +1054,25 @@ void LogicaArticulos::carga_lista_articulos()
 
 void LogicaArticulos::selecciona_articulo(const QString& referencia)
 {
-    for (int r = 0; r < filas().size(); ++r)
-        if (filas()[r].codigo.compare(referencia, Qt::CaseInsensitive) == 0) {
-            selecciona_fila(r);
-            return;
-        }
     if (pregunta_guardar_cambios())
         return;
-    avisa(QStringLiteral("No se encontró ") + descripcion().palabra(5) + descripcion().palabra(2) + referencia);
+    if (!muestra_referencia(referencia))
+        avisa(QStringLiteral("No se encontró ") + descripcion().palabra(5) + descripcion().palabra(2) + referencia);
+}
+
+bool LogicaArticulos::muestra_referencia(const QString& referencia)
+{
+    if (pregunta_guardar_cambios() || !hay_registros())
+        return false;
+    db::Recordset& rs = tabla();
+    const QByteArray antes = rs.bookmark();
+    rs.seek(QStringLiteral("="), QVariantList { referencia });
+    if (rs.noMatch()) {
+        rs.setBookmark(antes);
+        return false;
+    }
+    muestra_registro();
+    return true;
 }
 
 void LogicaArticulos::CmdReordenar_Click()

@@ -210,6 +210,9 @@ public:
     const std::vector<FilaArticulo>& lista() const { return m_lista; }
     int columna_orden_lista() const { return m_filtroActual > 0 ? 1 : 0; }
     void selecciona_articulo(const QString& referencia); // a list row was clicked
+    // Shows the article with that reference, found by the key (after the
+    // unsaved-change question): false when there is none or the user stayed.
+    bool muestra_referencia(const QString& referencia);
     void CmdReordenar_Click();
 
     // The on-screen keyboard for the last entry (boxes; 200 to 700 the grids
