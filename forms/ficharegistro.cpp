@@ -870,11 +870,13 @@ void FichaRegistro::busca_registro()
         pon_entrada(buscador, EntradaVentana::Campo1, m_desc.campos[0].columna);
         pon_entrada(buscador, EntradaVentana::Campo2, m_desc.campos[size_t(m_desc.campo_nombre)].columna);
         pon_entrada(buscador, EntradaVentana::CampoBusqueda, m_desc.campos[size_t(m_desc.campo_nombre)].columna);
-        pon_entrada(buscador, EntradaVentana::Actualiza, true);
+        pon_entrada(buscador, EntradaVentana::Actualiza, busqueda_actualiza());
         muestra_modal(buscador);
         const bool eleccion = lee_salida(buscador, SalidaVentana::Eleccion).toBool();
         const QString resultado = lee_salida(buscador, SalidaVentana::Resultado1).toString();
         delete buscador;
+        if (eleccion)
+            eleccion_busqueda();
         if (eleccion && m_hayRegistros && busca(clave_de_texto(resultado)))
             muestra_registro();
     } catch (const std::exception& e) {

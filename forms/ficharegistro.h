@@ -210,6 +210,10 @@ protected:
     // Whether the current row belongs to the browse set (a member may narrow
     // it); the moves pass over rows that do not.
     virtual bool en_conjunto(db::Recordset&) const { return true; }
+    // The search window: whether it offers its refresh, and the step before
+    // the chosen record is shown.
+    virtual bool busqueda_actualiza() const { return true; }
+    virtual void eleccion_busqueda() {}
     // The value of a box as its column takes it.
     virtual QVariant valor_campo(int i) const;
     virtual QString muestra_valor(int i, const QVariant& valor) const;

@@ -974,12 +974,22 @@ void LogicaArticulos::elimina_subfilas(db::Database& base, const QVariant& codig
     if (m_listaCargada) {
         const QString ref = codigo.toString();
         std::erase_if(m_lista, [&](const FilaArticulo& f) { return f.referencia.compare(ref, Qt::CaseInsensitive) == 0; });
+        ++m_versionArticulos;
     }
 }
 
 bool LogicaArticulos::en_conjunto(db::Recordset& rs) const
 {
     return m_filtroActual <= 0 || db::toLong(rs.value(QStringLiteral("Familia"))) == m_familiaFiltro;
+}
+
+void LogicaArticulos::eleccion_busqueda()
+{
+    // The chosen article is shown among all articles.
+    m_filtroActual = 0;
+    m_familiaFiltro = 0;
+    if (m_listaCargada)
+        carga_lista_articulos();
 }
 
 void LogicaArticulos::comFamiliaLista_Click(int entrada)
@@ -995,6 +1005,7 @@ void LogicaArticulos::comFamiliaLista_Click(int entrada)
 void LogicaArticulos::carga_lista_articulos()
 {
     m_listaCargada = true;
+    ++m_versionArticulos;
     m_lista.clear();
     QString sql = QStringLiteral(
         "SELECT a.[Referencia], a.[orden], a.[Descripcion], a.[Familia], f.[Nombre], a.[Stock], "

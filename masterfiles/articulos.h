@@ -208,6 +208,7 @@ public:
     void carga_lista_articulos();
     bool lista_cargada() const { return m_listaCargada; }
     const std::vector<FilaArticulo>& lista() const { return m_lista; }
+    int version_lista_articulos() const { return m_versionArticulos; } // changes with the rows
     int columna_orden_lista() const { return m_filtroActual > 0 ? 1 : 0; }
     void selecciona_articulo(const QString& referencia); // a list row was clicked
     // Shows the article with that reference, found by the key (after the
@@ -233,6 +234,8 @@ protected:
     bool confirma_eliminacion() override;
     void elimina_subfilas(db::Database& base, const QVariant& codigo) override;
     bool en_conjunto(db::Recordset& rs) const override;
+    bool busqueda_actualiza() const override { return false; }
+    void eleccion_busqueda() override;
     QVariant valor_campo(int i) const override;
     QString muestra_valor(int i, const QVariant& valor) const override;
 
@@ -267,6 +270,7 @@ private:
     int m_filtroActual = 0;
     int32_t m_familiaFiltro = 0;
     bool m_listaCargada = false;
+    int m_versionArticulos = 0;
     std::vector<FilaArticulo> m_lista;
     bool m_estadisticas = true;
 };

@@ -349,6 +349,18 @@ frmArticulos::frmArticulos(QWidget* parent)
             muestra_lista();
     });
 
+    // A tab brought to the front takes the focus into its first control.
+    connect(tabFichero, &QTabWidget::currentChanged, this, [this](int p) {
+        if (p == 0 && listas[2]->isEnabled())
+            listas[2]->setFocus();
+        else if (p == 1 && listas[5]->isEnabled())
+            listas[5]->setFocus();
+    });
+    connect(tabLista, &QTabWidget::currentChanged, this, [this](int i) {
+        if (i == 0 && listas[2]->isEnabled())
+            listas[2]->setFocus();
+    });
+
     auto* todo = new QVBoxLayout;
     todo->addLayout(cabecera);
     todo->addWidget(tabLista, 1);
@@ -404,6 +416,10 @@ void frmArticulos::refresca_extras()
         const QSignalBlocker b(comFuente);
         comFuente->setCurrentIndex(comFuente->findText(l.fuente(), Qt::MatchExactly));
     }
+    {
+        const QSignalBlocker b(comFamiliaLista);
+        comFamiliaLista->setCurrentIndex(l.filtro());
+    }
     etiColorFondo->setStyleSheet(fondo_css(l.color_fondo()));
     etiColorTexto->setStyleSheet(fondo_css(l.color_texto()));
     for (auto [caja, texto] : { std::pair { txtDescripcion, l.descripcion_web() },
@@ -415,7 +431,8 @@ void frmArticulos::refresca_extras()
     const bool sin_alta_rapida = l.AltaRapida.isEmpty();
     for (int p = 5; p <= 7; ++p)
         tabFichero->setTabEnabled(p, sin_alta_rapida);
-    if (l.lista_cargada()) {
+    if (l.lista_cargada() && m_versionFilas != l.version_lista_articulos()) {
+        m_versionFilas = l.version_lista_articulos();
         lvArticulos->clear();
         QList<QTreeWidgetItem*> items;
         for (const FilaArticulo& f : l.lista()) {
@@ -426,6 +443,8 @@ void frmArticulos::refresca_extras()
             items << it;
         }
         lvArticulos->addTopLevelItems(items);
+    }
+    if (l.lista_cargada()) {
         const auto hallados = lvArticulos->findItems(l.texto(0), Qt::MatchFixedString, 0);
         if (!hallados.isEmpty()) {
             lvArticulos->setCurrentItem(hallados.first());
@@ -526,6 +545,12 @@ bool frmArticulos::eventFilter(QObject* o, QEvent* e)
         if (esc && o == listas[5] && tabFichero->currentIndex() != 0) {
             tabFichero->setCurrentIndex(0);
             bdCampo[LogicaArticulos::Observaciones]->setFocus();
+            return true;
+        }
+        // Ordering by code or description: the set keeps the key order; the
+        // keys still ask about unsaved changes first.
+        if (k->modifiers() == Qt::ControlModifier && (k->key() == Qt::Key_O || k->key() == Qt::Key_R)) {
+            articulos().pregunta_guardar_cambios();
             return true;
         }
         if (intro && o == bdCampo[LogicaArticulos::DiasGarantia]) {

@@ -685,3 +685,29 @@ TEST_F(Articulos, StockSoldByAnotherTerminalIsNotOverwritten)
     ASSERT_TRUE(l->guarda_registro());
     EXPECT_DOUBLE_EQ(db::toDouble(campo(QStringLiteral("S1"), QStringLiteral("Stock"))), 20.0);
 }
+
+TEST_F(Articulos, PrinterListAndSearchShowAmongAllArticles)
+{
+    base().execute(QStringLiteral("DELETE FROM impresoras"));
+    carpeta.añade_fila(QStringLiteral("impresoras"),
+        { { QStringLiteral("impresora1"), QStringLiteral("Barra") }, { QStringLiteral("impresora2"), QStringLiteral("Cocina") },
+            { QStringLiteral("impresora3"), QStringLiteral("Horno") } });
+    articulo(QStringLiteral("P1"));
+    articulo(QStringLiteral("P2"), { { QStringLiteral("Familia"), 4 } });
+    auto l = abre();
+    EXPECT_EQ(l->impresoras().mid(0, 4),
+        (QStringList { QStringLiteral("Ninguna"), QStringLiteral("Cocina"), QStringLiteral("Barra"), QStringLiteral("Horno") }));
+
+    // Search while the list shows family 4: the choice is shown among all.
+    l->comFamiliaLista_Click(l->familias_filtro().indexOf(QStringLiteral("4 - TAPAS")));
+    registra_formulario(QStringLiteral("frmBuscar"), [] {
+        auto* w = new TecladoFalso(QStringLiteral("frmBuscar"));
+        pon_salida(w, SalidaVentana::Eleccion, true);
+        pon_salida(w, SalidaVentana::Resultado1, QStringLiteral("P1"));
+        return w;
+    });
+    l->busca_registro();
+    EXPECT_EQ(l->texto(0), QStringLiteral("P1"));
+    EXPECT_EQ(l->filtro(), 0);
+    EXPECT_EQ(l->lista().size(), 2u);
+}
