@@ -527,10 +527,7 @@ void LogicaArticulos::muestra_extras(db::Recordset& rs)
     calcula_composicion(referencia);
     // Prices of an article left off the final ticket are locked.
     const bool bloqueados = m_marcas.value(QStringLiteral("noImpFinal"));
-    for (int i = 15; i <= 23; ++i) {
-        habilita_campo(i, !bloqueados);
-        habilita_campo(i + 45, !bloqueados);
-    }
+    bloquea_precios(bloqueados);
 }
 
 void LogicaArticulos::carga_subtablas(const QString& referencia)
@@ -736,10 +733,7 @@ void LogicaArticulos::valores_nuevo()
     familias.assign(1, {});
     composicion.assign(1, {});
     anotaciones.assign(1, {});
-    for (int i = 15; i <= 23; ++i) {
-        habilita_campo(i, true);
-        habilita_campo(i + 45, true);
-    }
+    bloquea_precios(false);
 }
 
 void LogicaArticulos::reacciona_cambio(int i)
@@ -783,6 +777,15 @@ void LogicaArticulos::sale_caja(int i)
         muestra_error(e);
     }
     emit cambiado();
+}
+
+void LogicaArticulos::bloquea_precios(bool bloqueados)
+{
+    // The nine sale prices, without and with tax.
+    for (int i = 15; i <= 23; ++i) {
+        habilita_campo(i, !bloqueados);
+        habilita_campo(i + 45, !bloqueados);
+    }
 }
 
 void LogicaArticulos::comTipoImpuesto_Click(const QString& texto_lista)
@@ -849,33 +852,24 @@ void LogicaArticulos::chknoImpFinal_Click(bool marcado)
     }
     m_marcas[QStringLiteral("noImpFinal")] = marcado;
     marca_edicion();
-    for (int i = 15; i <= 23; ++i) {
-        habilita_campo(i, !marcado);
-        habilita_campo(i + 45, !marcado);
-    }
+    bloquea_precios(marcado);
     emit cambiado();
 }
 
-void LogicaArticulos::btnColorFondo_Click()
+void LogicaArticulos::elige_color(uint32_t& color)
 {
     // A cancelled dialog changes nothing.
-    const auto c = services().chooseColor(m_colorFondo);
+    const auto c = services().chooseColor(color);
     if (!c)
         return;
-    m_colorFondo = *c;
+    color = *c;
     marca_edicion();
     emit cambiado();
 }
 
-void LogicaArticulos::btnColorTexto_Click()
-{
-    const auto c = services().chooseColor(m_colorTexto);
-    if (!c)
-        return;
-    m_colorTexto = *c;
-    marca_edicion();
-    emit cambiado();
-}
+void LogicaArticulos::btnColorFondo_Click() { elige_color(m_colorFondo); }
+
+void LogicaArticulos::btnColorTexto_Click() { elige_color(m_colorTexto); }
 
 void LogicaArticulos::btnBorrar_Click()
 {

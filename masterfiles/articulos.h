@@ -251,6 +251,8 @@ private:
     void carga_subtablas(const QString& referencia);
     void calcula_composicion(const QString& referencia);
     void marca_edicion() { marca_cambio(); }
+    void elige_color(uint32_t& color);
+    void bloquea_precios(bool bloqueados);
 
     std::array<QStringList, NumListas> m_listas;
     std::array<QString, NumListas> m_textoLista;
