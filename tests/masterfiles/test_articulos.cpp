@@ -20,6 +20,9 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace vq;
 using namespace vq::maestros;
@@ -710,4 +713,46 @@ TEST_F(Articulos, PrinterListAndSearchShowAmongAllArticles)
     EXPECT_EQ(l->texto(0), QStringLiteral("P1"));
     EXPECT_EQ(l->filtro(), 0);
     EXPECT_EQ(l->lista().size(), 2u);
+}
+
+namespace {
+
+// The save dies with the article row and its lines written, before the commit.
+class ArticulosMuertos : public LogicaArticulos {
+protected:
+    void guarda_subfilas(db::Database& base, const QVariant& codigo) override
+    {
+        LogicaArticulos::guarda_subfilas(base, codigo);
+        ::kill(::getpid(), SIGKILL);
+    }
+};
+
+} // namespace
+
+TEST_F(Articulos, AProcessKilledMidSaveLeavesTheOldArticle)
+{
+    articulo(QStringLiteral("K9"), { { QStringLiteral("PVP 1"), 1.0 } });
+    carpeta.añade_fila(QStringLiteral("Articulos por Familias"),
+        { { QStringLiteral("Articulo"), QStringLiteral("K9") }, { QStringLiteral("Linea"), 1 }, { QStringLiteral("Familia"), 4 } });
+    const QString ruta = carpeta.ruta(test::kEmpresa01);
+    estado().BaseDatosEmpresa.reset(); // nothing of ours open across the fork
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        estado().BaseDatosEmpresa = db::Database::open(ruta);
+        ArticulosMuertos l;
+        l.carga();
+        l.cambia_texto(1, QStringLiteral("A medias"));
+        l.familias = { LineaFamilia { 3, QString(), false } };
+        l.composicion = { LineaComponente { QStringLiteral("X"), QStringLiteral("x"), 1, Currency() } };
+        l.guarda_registro();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    carpeta.abre();
+    EXPECT_EQ(db::toText(campo(QStringLiteral("K9"), QStringLiteral("Descripcion"))), QStringLiteral("K9 desc"));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT [Familia] FROM [Articulos por Familias] WHERE [Articulo] = 'K9'")), 4);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Articulos Compuestos]")), 0);
 }
