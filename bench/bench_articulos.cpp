@@ -8,6 +8,7 @@
 #include "bench/generador_empresa.h"
 #include "core/estado.h"
 #include "masterfiles/articulos.h"
+#include "masterfiles/frmarticulos.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -44,6 +45,9 @@ int main(int argc, char** argv)
         if (!l.cargada() || l.filas().size() < kArticulos)
             std::fprintf(stderr, "apertura: %d filas\n", int(l.filas().size()));
     });
+
+    // The window itself: its controls built, loaded, the last article shown.
+    const double ventana = bench::mejor(kRondas, [] { maestros::frmArticulos f; });
 
     // (2) An article shown by its reference, as the families form opens it.
     maestros::LogicaArticulos l;
@@ -86,6 +90,7 @@ int main(int argc, char** argv)
 
     std::printf("Articles form on %d articles\n", int(l.filas().size()));
     std::printf("%-44s %8.3f ms   aim < 100 ms\n", "open, lists filled, last article (best of 5)", abre * 1e3);
+    std::printf("%-44s %8.3f ms   aim < 100 ms\n", "the window opened on the last article", ventana * 1e3);
     std::printf("%-44s %8.3f ms   aim < 100 ms\n", "an article shown by its reference (mean)", busca * 1e3);
     std::printf("%-44s form %8.3f ms   raw %8.3f ms   ratio %.2f (aim 3 or less)\n", "list tab filled", lista * 1e3,
         listaCruda * 1e3, lista / listaCruda);

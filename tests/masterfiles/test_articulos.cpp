@@ -446,6 +446,14 @@ TEST_F(Articulos, SaveFailingMidWayLeavesTheOldArticle)
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Articulos Compuestos]")), 0);
     EXPECT_EQ(env.settingsStore().get(QStringLiteral("Opciones"), QStringLiteral("UltimaFamiliaArticulos")), QString());
 
+    // A date that is no date stops the save before anything is stored.
+    l->composicion.clear();
+    l->cambia_texto(33, QStringLiteral("31-02-2024"));
+    env.windows().clear();
+    EXPECT_FALSE(l->guarda_registro());
+    EXPECT_EQ(db::toText(campo(QStringLiteral("F1"), QStringLiteral("Descripcion"))), QStringLiteral("F1 desc"));
+    l->cambia_texto(33, QString());
+
     // With the faulty line gone the same save stores everything.
     l->composicion = { LineaComponente { QStringLiteral("F2"), QStringLiteral("x"), 2, Currency::fromInt(1) } };
     env.windows().clear();
@@ -508,6 +516,13 @@ TEST_F(Articulos, ReferencesDuplicatesAndPictures)
     env.windows().answerInput(std::nullopt);
     l->duplica_registro();
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Articulos")), 2);
+    // The copy takes the lines shown with the article.
+    l->composicion = { LineaComponente { QStringLiteral("O'Neil"), QStringLiteral("x"), 2, Currency::fromInt(3) } };
+    l->anotaciones = { LineaAnotacion { QDateTime(QDate(2024, 5, 1), QTime()), QStringLiteral("nota") } };
+    env.windows().answerInput(QStringLiteral("COPIA"));
+    l->duplica_registro();
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Articulos Compuestos] WHERE [Articulo] = 'COPIA'")), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Anotaciones] WHERE [Codigo] = 'COPIA' AND [Fichero] = 'Articulos'")), 1);
 
     // A picture is stored at 500 x 500 under the company's folder, with a
     // reference that cannot leave it.
