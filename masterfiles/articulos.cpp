@@ -23,88 +23,88 @@
 namespace vq::maestros {
 
 namespace {
-    const QString kTabla = QStringLiteral("Articulos");
+    const QString kTablaArticulos = QStringLiteral("Articulos");
 
     // How a box shows and writes its column.
-    enum class Forma { Ninguna, Texto, Simple, Cantidad, Moneda, Long, Entero, Fecha, Precio };
+    enum class FormaCaja { Ninguna, Texto, Simple, Cantidad, Moneda, Long, Entero, Fecha, Precio };
 
-    struct DefCaja {
+    struct DefCajaArticulo {
         int indice;
         const char* columna;
         const char* etiqueta;
-        Forma forma;
+        FormaCaja forma;
         int longitud;
     };
     // The boxes with a column of their own; the price boxes with tax (60 to
     // 70) are derived, box 8 (stock) and 25 (picture) are written by hooks.
-    const DefCaja kCajasArticulo[] = {
-        { 0, "Referencia", "Referencia:", Forma::Texto, 13 },
-        { 1, "Descripcion", "Descripción:", Forma::Texto, 40 },
-        { 2, "orden", "Orden:", Forma::Long, 0 },
-        { 7, "Ubicacion", "Ubicación:", Forma::Texto, 40 },
-        { 8, "", "Stock:", Forma::Cantidad, 0 },
-        { 9, "Stock Minimo", "Stock Mínimo:", Forma::Cantidad, 0 },
-        { 10, "Stock Maximo", "Stock Máximo:", Forma::Cantidad, 0 },
-        { 11, "Stock Optimo", "Stock Optimo:", Forma::Cantidad, 0 },
-        { 12, "Minimo Vender", "Mínimo a Vender:", Forma::Cantidad, 0 },
-        { 13, "Minimo Comprar", "Mínimo a Comprar:", Forma::Cantidad, 0 },
-        { 14, "Referencia Proveedor", "Ref. Proveedor 1:", Forma::Texto, 13 },
-        { 15, "PVP 1", "Precio Barra:", Forma::Precio, 0 },
-        { 16, "PVP 2", "Precio Mesa:", Forma::Precio, 0 },
-        { 17, "PVP 3", "Precio Terraza:", Forma::Precio, 0 },
-        { 18, "PVP 4", "Invitación:", Forma::Precio, 0 },
-        { 19, "PVP 5", "Precio Venta 5:", Forma::Precio, 0 },
-        { 20, "PVP 6", "Precio Venta 6:", Forma::Precio, 0 },
-        { 21, "PVP 7", "Precio Venta 7:", Forma::Precio, 0 },
-        { 22, "PVP 8", "Precio Venta 8:", Forma::Precio, 0 },
-        { 23, "PVP 9", "Precio Venta 9:", Forma::Precio, 0 },
-        { 24, "Observaciones", "Observaciones:", Forma::Texto, 0 },
-        { 25, "", "Archivo Imagen:", Forma::Texto, 0 },
-        { 27, "Medida", "Medida:", Forma::Simple, 0 },
-        { 28, "Unidad Medida", "U. Medida:", Forma::Texto, 15 },
-        { 29, "Peso", "Peso:", Forma::Simple, 0 },
-        { 30, "Ultimo Precio Compra", "Ultimo Pr. Compra:", Forma::Precio, 0 },
-        { 32, "Tabla Descuento", "Tabla Dto. (0-9):", Forma::Entero, 0 },
-        { 33, "Fecha Alta", "Fec. Alta:", Forma::Fecha, 0 },
-        { 34, "Fecha Caducidad", "Fec. Caducidad:", Forma::Fecha, 0 },
-        { 35, "Dias Garantia", "Dias Garantía:", Forma::Long, 0 },
-        { 36, "Unidades Bulto", "Uds. por Bulto:", Forma::Long, 0 },
-        { 37, "Precio Medio Compra", "Pr. Medio Compra:", Forma::Precio, 0 },
-        { 38, "Beneficio PVP 1", "% Beneficio PVP 1:", Forma::Simple, 0 },
-        { 39, "Beneficio PVP 2", "% Beneficio PVP 2:", Forma::Simple, 0 },
-        { 40, "Beneficio PVP 3", "% Beneficio PVP 3:", Forma::Simple, 0 },
-        { 41, "Beneficio PVP 4", "% Beneficio PVP 4:", Forma::Simple, 0 },
-        { 42, "Beneficio PVP 5", "% Beneficio PVP 5:", Forma::Simple, 0 },
-        { 43, "Beneficio PVP 6", "% Beneficio PVP 6:", Forma::Simple, 0 },
-        { 44, "Beneficio PVP 7", "% Beneficio PVP 7:", Forma::Simple, 0 },
-        { 45, "Beneficio PVP 8", "% Beneficio PVP 8:", Forma::Simple, 0 },
-        { 46, "Beneficio PVP 9", "% Beneficio PVP 9:", Forma::Simple, 0 },
-        { 47, "Descripcion Corta", "Descripción TPV:", Forma::Texto, 25 },
-        { 50, "Referencia Proveedor 2", "Ref. Proveedor 2:", Forma::Texto, 13 },
-        { 51, "Referencia Proveedor 3", "Ref. Proveedor 3:", Forma::Texto, 13 },
-        { 52, "Precio Compra Proveedor", "P. Compra Prov.1:", Forma::Moneda, 0 },
-        { 53, "Precio Compra Proveedor 2", "P. Compra Prov.2:", Forma::Moneda, 0 },
-        { 54, "Precio Compra Proveedor 3", "P. Compra Prov.3:", Forma::Moneda, 0 },
-        { 60, "", "Precio Barra:", Forma::Moneda, 0 },
-        { 61, "", "Precio Mesa:", Forma::Moneda, 0 },
-        { 62, "", "Precio Terraza:", Forma::Moneda, 0 },
-        { 63, "", "Invitación:", Forma::Moneda, 0 },
-        { 64, "", "Precio Venta 5:", Forma::Moneda, 0 },
-        { 65, "", "Precio Venta 6:", Forma::Moneda, 0 },
-        { 66, "", "Precio Venta 7:", Forma::Moneda, 0 },
-        { 67, "", "Precio Venta 8:", Forma::Moneda, 0 },
-        { 68, "", "Precio Venta 9:", Forma::Moneda, 0 },
-        { 69, "", "Ultimo Pr. Compra:", Forma::Moneda, 0 },
-        { 70, "", "Pr. Medio Compra:", Forma::Moneda, 0 },
-        { 71, "Tamaño", "Tamaño:", Forma::Entero, 0 },
+    const DefCajaArticulo kCajasArticulo[] = {
+        { 0, "Referencia", "Referencia:", FormaCaja::Texto, 13 },
+        { 1, "Descripcion", "Descripción:", FormaCaja::Texto, 40 },
+        { 2, "orden", "Orden:", FormaCaja::Long, 0 },
+        { 7, "Ubicacion", "Ubicación:", FormaCaja::Texto, 40 },
+        { 8, "", "Stock:", FormaCaja::Cantidad, 0 },
+        { 9, "Stock Minimo", "Stock Mínimo:", FormaCaja::Cantidad, 0 },
+        { 10, "Stock Maximo", "Stock Máximo:", FormaCaja::Cantidad, 0 },
+        { 11, "Stock Optimo", "Stock Optimo:", FormaCaja::Cantidad, 0 },
+        { 12, "Minimo Vender", "Mínimo a Vender:", FormaCaja::Cantidad, 0 },
+        { 13, "Minimo Comprar", "Mínimo a Comprar:", FormaCaja::Cantidad, 0 },
+        { 14, "Referencia Proveedor", "Ref. Proveedor 1:", FormaCaja::Texto, 13 },
+        { 15, "PVP 1", "Precio Barra:", FormaCaja::Precio, 0 },
+        { 16, "PVP 2", "Precio Mesa:", FormaCaja::Precio, 0 },
+        { 17, "PVP 3", "Precio Terraza:", FormaCaja::Precio, 0 },
+        { 18, "PVP 4", "Invitación:", FormaCaja::Precio, 0 },
+        { 19, "PVP 5", "Precio Venta 5:", FormaCaja::Precio, 0 },
+        { 20, "PVP 6", "Precio Venta 6:", FormaCaja::Precio, 0 },
+        { 21, "PVP 7", "Precio Venta 7:", FormaCaja::Precio, 0 },
+        { 22, "PVP 8", "Precio Venta 8:", FormaCaja::Precio, 0 },
+        { 23, "PVP 9", "Precio Venta 9:", FormaCaja::Precio, 0 },
+        { 24, "Observaciones", "Observaciones:", FormaCaja::Texto, 0 },
+        { 25, "", "Archivo Imagen:", FormaCaja::Texto, 0 },
+        { 27, "Medida", "Medida:", FormaCaja::Simple, 0 },
+        { 28, "Unidad Medida", "U. Medida:", FormaCaja::Texto, 15 },
+        { 29, "Peso", "Peso:", FormaCaja::Simple, 0 },
+        { 30, "Ultimo Precio Compra", "Ultimo Pr. Compra:", FormaCaja::Precio, 0 },
+        { 32, "Tabla Descuento", "Tabla Dto. (0-9):", FormaCaja::Entero, 0 },
+        { 33, "Fecha Alta", "Fec. Alta:", FormaCaja::Fecha, 0 },
+        { 34, "Fecha Caducidad", "Fec. Caducidad:", FormaCaja::Fecha, 0 },
+        { 35, "Dias Garantia", "Dias Garantía:", FormaCaja::Long, 0 },
+        { 36, "Unidades Bulto", "Uds. por Bulto:", FormaCaja::Long, 0 },
+        { 37, "Precio Medio Compra", "Pr. Medio Compra:", FormaCaja::Precio, 0 },
+        { 38, "Beneficio PVP 1", "% Beneficio PVP 1:", FormaCaja::Simple, 0 },
+        { 39, "Beneficio PVP 2", "% Beneficio PVP 2:", FormaCaja::Simple, 0 },
+        { 40, "Beneficio PVP 3", "% Beneficio PVP 3:", FormaCaja::Simple, 0 },
+        { 41, "Beneficio PVP 4", "% Beneficio PVP 4:", FormaCaja::Simple, 0 },
+        { 42, "Beneficio PVP 5", "% Beneficio PVP 5:", FormaCaja::Simple, 0 },
+        { 43, "Beneficio PVP 6", "% Beneficio PVP 6:", FormaCaja::Simple, 0 },
+        { 44, "Beneficio PVP 7", "% Beneficio PVP 7:", FormaCaja::Simple, 0 },
+        { 45, "Beneficio PVP 8", "% Beneficio PVP 8:", FormaCaja::Simple, 0 },
+        { 46, "Beneficio PVP 9", "% Beneficio PVP 9:", FormaCaja::Simple, 0 },
+        { 47, "Descripcion Corta", "Descripción TPV:", FormaCaja::Texto, 25 },
+        { 50, "Referencia Proveedor 2", "Ref. Proveedor 2:", FormaCaja::Texto, 13 },
+        { 51, "Referencia Proveedor 3", "Ref. Proveedor 3:", FormaCaja::Texto, 13 },
+        { 52, "Precio Compra Proveedor", "P. Compra Prov.1:", FormaCaja::Moneda, 0 },
+        { 53, "Precio Compra Proveedor 2", "P. Compra Prov.2:", FormaCaja::Moneda, 0 },
+        { 54, "Precio Compra Proveedor 3", "P. Compra Prov.3:", FormaCaja::Moneda, 0 },
+        { 60, "", "Precio Barra:", FormaCaja::Moneda, 0 },
+        { 61, "", "Precio Mesa:", FormaCaja::Moneda, 0 },
+        { 62, "", "Precio Terraza:", FormaCaja::Moneda, 0 },
+        { 63, "", "Invitación:", FormaCaja::Moneda, 0 },
+        { 64, "", "Precio Venta 5:", FormaCaja::Moneda, 0 },
+        { 65, "", "Precio Venta 6:", FormaCaja::Moneda, 0 },
+        { 66, "", "Precio Venta 7:", FormaCaja::Moneda, 0 },
+        { 67, "", "Precio Venta 8:", FormaCaja::Moneda, 0 },
+        { 68, "", "Precio Venta 9:", FormaCaja::Moneda, 0 },
+        { 69, "", "Ultimo Pr. Compra:", FormaCaja::Moneda, 0 },
+        { 70, "", "Pr. Medio Compra:", FormaCaja::Moneda, 0 },
+        { 71, "Tamaño", "Tamaño:", FormaCaja::Entero, 0 },
     };
 
-    Forma forma_caja(int i)
+    FormaCaja forma_caja(int i)
     {
-        for (const DefCaja& c : kCajasArticulo)
+        for (const DefCajaArticulo& c : kCajasArticulo)
             if (c.indice == i)
                 return c.forma;
-        return Forma::Ninguna;
+        return FormaCaja::Ninguna;
     }
 
     // The check boxes and their columns; the allergens follow.
@@ -144,7 +144,7 @@ namespace {
         DescripcionFicha d;
         d.formulario = QStringLiteral("frmArticulos");
         d.titulo = QStringLiteral("Artículos");
-        d.tabla = kTabla;
+        d.tabla = kTablaArticulos;
         d.clave_numerica = false;
         d.ancho_codigo = 13;
         d.rellena_lista = false;
@@ -153,16 +153,16 @@ namespace {
             QStringLiteral("ultimo "), QStringLiteral("nuevo "), QStringLiteral("Referencia") };
         d.pregunta_guardar = QStringLiteral("El artículo actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
         d.campos.resize(LogicaArticulos::NumCajas);
-        for (const DefCaja& c : kCajasArticulo) {
+        for (const DefCajaArticulo& c : kCajasArticulo) {
             CampoFicha& f = d.campos[size_t(c.indice)];
             f.columna = QString::fromUtf8(c.columna);
             f.etiqueta = QString::fromUtf8(c.etiqueta);
             f.longitud = c.longitud;
-            f.tipo = c.forma == Forma::Fecha ? TipoCampo::Fecha : TipoCampo::Texto;
-            if (c.forma == Forma::Long || c.forma == Forma::Entero)
+            f.tipo = c.forma == FormaCaja::Fecha ? TipoCampo::Fecha : TipoCampo::Texto;
+            if (c.forma == FormaCaja::Long || c.forma == FormaCaja::Entero)
                 f.filtro = FiltroTecla::Numerico;
-            else if (c.forma == Forma::Simple || c.forma == Forma::Cantidad || c.forma == Forma::Moneda
-                || c.forma == Forma::Precio)
+            else if (c.forma == FormaCaja::Simple || c.forma == FormaCaja::Cantidad || c.forma == FormaCaja::Moneda
+                || c.forma == FormaCaja::Precio)
                 f.filtro = FiltroTecla::Decimal;
         }
         d.campos[0].tipo = TipoCampo::Codigo;
@@ -185,7 +185,7 @@ namespace {
         return d;
     }
 
-    QString texto_codigo(const QVariant& v) { return formatea_valor(v); }
+    QString texto_codigo_lista(const QVariant& v) { return formatea_valor(v); }
 } // namespace
 
 // ---------------------------------------------------------------- arithmetic
@@ -380,7 +380,7 @@ void LogicaArticulos::carga_listas()
             QStringLiteral("SELECT [Codigo], [%1] FROM [%2] ORDER BY [Codigo]").arg(nombre, tabla),
             db::RecordsetType::Snapshot);
         for (; !rs->eof(); rs->moveNext())
-            r << texto_codigo(rs->value(0)) + QStringLiteral(" - ") + formatea_valor(rs->value(1));
+            r << texto_codigo_lista(rs->value(0)) + QStringLiteral(" - ") + formatea_valor(rs->value(1));
         return r;
     };
     m_listas[Familia] = llena(QStringLiteral("Familias"), QStringLiteral("Nombre"));
@@ -413,12 +413,12 @@ void LogicaArticulos::pon_fuentes(const QStringList& fuentes)
 QString LogicaArticulos::muestra_valor(int i, const QVariant& valor) const
 {
     switch (forma_caja(i)) {
-    case Forma::Cantidad:
+    case FormaCaja::Cantidad:
         return forma_cantidad(db::toDouble(valor));
-    case Forma::Moneda:
+    case FormaCaja::Moneda:
         return forma_moneda(Currency::fromDouble(db::toDouble(valor)));
-    case Forma::Precio:
-    case Forma::Simple:
+    case FormaCaja::Precio:
+    case FormaCaja::Simple:
         return valor.isNull() ? QString() : forma_simple(db::toDouble(valor));
     default:
         return formatea_valor(valor);
@@ -429,17 +429,17 @@ QVariant LogicaArticulos::valor_campo(int i) const
 {
     const QString t = texto(i);
     switch (forma_caja(i)) {
-    case Forma::Precio:
+    case FormaCaja::Precio:
         return Currency::fromDouble(texto_a_single(t)).toDouble();
-    case Forma::Simple:
-    case Forma::Cantidad:
-    case Forma::Moneda:
+    case FormaCaja::Simple:
+    case FormaCaja::Cantidad:
+    case FormaCaja::Moneda:
         return texto_a_single(t);
-    case Forma::Long:
+    case FormaCaja::Long:
         return texto_a_long(t);
-    case Forma::Entero:
+    case FormaCaja::Entero:
         return int(texto_a_entero(t));
-    case Forma::Fecha:
+    case FormaCaja::Fecha:
         return texto_a_fecha(t);
     default:
         return t;
@@ -554,7 +554,7 @@ void LogicaArticulos::carga_subtablas(const QString& referencia)
     anotaciones.clear();
     auto a = base.openRecordset(QStringLiteral("SELECT [Fecha], [Descripcion] FROM [Anotaciones] WHERE [Fichero] = ? "
                                                "AND [Codigo] = ? ORDER BY [Linea]"),
-        db::RecordsetType::Snapshot, { kTabla, referencia });
+        db::RecordsetType::Snapshot, { kTablaArticulos, referencia });
     for (; !a->eof(); a->moveNext())
         anotaciones.push_back({ a->value(0).toDateTime(), db::toText(a->value(1)) });
     // Each grid keeps one line to type into.
@@ -579,7 +579,7 @@ void LogicaArticulos::calcula_composicion(const QString& referencia)
         const Currency q = Currency::fromDouble(l.cantidad);
         venta += q * l.precio;
         coste += q
-            * lee_importe(dime_campo_tabla(kTabla, l.referencia, QStringLiteral("Ultimo Precio Compra"), false, false));
+            * lee_importe(dime_campo_tabla(kTablaArticulos, l.referencia, QStringLiteral("Ultimo Precio Compra"), false, false));
     }
     Q_UNUSED(referencia);
     m_totalPvp = forma_moneda(venta);
@@ -656,13 +656,13 @@ void LogicaArticulos::guarda_subfilas(db::Database& base, const QVariant& codigo
         }
     }
     if (!anotaciones.empty()) {
-        base.execute(QStringLiteral("DELETE FROM [Anotaciones] WHERE [Fichero] = ? AND [Codigo] = ?"), { kTabla, ref });
+        base.execute(QStringLiteral("DELETE FROM [Anotaciones] WHERE [Fichero] = ? AND [Codigo] = ?"), { kTablaArticulos, ref });
         int linea = 0;
         for (const LineaAnotacion& l : anotaciones) {
             ++linea;
             base.execute(QStringLiteral("INSERT INTO [Anotaciones] ([Fichero], [Codigo], [Linea], [Fecha], "
                                         "[Descripcion]) VALUES (?, ?, ?, ?, ?)"),
-                { kTabla, ref, linea, l.fecha.isValid() ? QVariant(l.fecha) : QVariant(), l.descripcion });
+                { kTablaArticulos, ref, linea, l.fecha.isValid() ? QVariant(l.fecha) : QVariant(), l.descripcion });
         }
     }
     m_ajustesPendientes = true;
@@ -722,7 +722,7 @@ void LogicaArticulos::valores_nuevo()
     // The proposed code, filled out to four digits.
     QString codigo;
     try {
-        codigo = siguiente_codigo(kTabla);
+        codigo = siguiente_codigo(kTablaArticulos);
     } catch (const std::exception&) {
     }
     bool numero = false;
@@ -945,7 +945,7 @@ bool LogicaArticulos::confirma_eliminacion()
         QString m = QStringLiteral("Este artículo forma parte en la composición de los siguientes artículos compuestos:")
             + u'\r';
         for (; !en->eof(); en->moveNext())
-            m += dime_campo_tabla(kTabla, en->value(0), QStringLiteral("Descripcion"), true, true) + u'\r';
+            m += dime_campo_tabla(kTablaArticulos, en->value(0), QStringLiteral("Descripcion"), true, true) + u'\r';
         m += u'\r' + QStringLiteral("¿Realmente confirma la eliminación de este artículo?") + u'\r';
         confirma = msgBox(m, MsgIcon::Question, MsgButtons::YesNo, descripcion().titulo) == MsgResult::Yes;
     }

@@ -32,14 +32,14 @@ namespace vq::maestros {
 namespace {
     // A stored colour: RGB in the low bytes, or a system colour with the top
     // bit set (15, the face of ordinary buttons).
-    QColor color_de(uint32_t valor)
+    QColor color_boton_articulo(uint32_t valor)
     {
         if (valor & 0x80000000u)
             return QApplication::palette().color(QPalette::Button);
         return QColor(int(valor & 0xFF), int((valor >> 8) & 0xFF), int((valor >> 16) & 0xFF));
     }
 
-    QString fondo_css(uint32_t valor) { return QStringLiteral("background-color: %1;").arg(color_de(valor).name()); }
+    QString fondo_css_articulo(uint32_t valor) { return QStringLiteral("background-color: %1;").arg(color_boton_articulo(valor).name()); }
 
     const char* const kMarcasVentana[][2] = { { "No Actualizar Stock", "No actualizar stock" },
         { "No Avisar Stock", "No avisar stock bajo mínimo" }, { "Articulo Bascula", "Artículo de Báscula" },
@@ -420,8 +420,8 @@ void frmArticulos::refresca_extras()
         const QSignalBlocker b(comFamiliaLista);
         comFamiliaLista->setCurrentIndex(l.filtro());
     }
-    etiColorFondo->setStyleSheet(fondo_css(l.color_fondo()));
-    etiColorTexto->setStyleSheet(fondo_css(l.color_texto()));
+    etiColorFondo->setStyleSheet(fondo_css_articulo(l.color_fondo()));
+    etiColorTexto->setStyleSheet(fondo_css_articulo(l.color_texto()));
     for (auto [caja, texto] : { std::pair { txtDescripcion, l.descripcion_web() },
              std::pair { txtDescripcionCorta, l.descripcion_corta_web() } })
         if (caja->toPlainText() != texto) {
@@ -459,7 +459,7 @@ void frmArticulos::pinta_vista_previa()
     const LogicaArticulos& l = articulos();
     const QSize t = ImagenArticulo->size();
     QPixmap p(t);
-    p.fill(color_de(l.color_fondo()));
+    p.fill(color_boton_articulo(l.color_fondo()));
     QPainter pintor(&p);
     const QString imagen = l.texto(LogicaArticulos::ArchivoImagen);
     if (!imagen.isEmpty()) {
@@ -475,7 +475,7 @@ void frmArticulos::pinta_vista_previa()
     fuente.setItalic(l.marcada(QStringLiteral("Cursiva")));
     fuente.setUnderline(l.marcada(QStringLiteral("Subrayado")));
     pintor.setFont(fuente);
-    pintor.setPen(color_de(l.color_texto()));
+    pintor.setPen(color_boton_articulo(l.color_texto()));
     const QFontMetrics fm(fuente);
     const QString corta = l.texto(LogicaArticulos::DescripcionCorta);
     const QString l1 = primera_linea_descripcion(corta), l2 = segunda_linea_descripcion(corta);
@@ -568,7 +568,5 @@ bool frmArticulos::eventFilter(QObject* o, QEvent* e)
     }
     return frmFichaRegistro::eventFilter(o, e);
 }
-
-bool frmArticulos::event(QEvent* e) { return frmFichaRegistro::event(e); }
 
 } // namespace vq::maestros

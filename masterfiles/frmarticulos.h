@@ -49,7 +49,6 @@ protected:
     void refresca_extras() override;
     void al_salir_campo(int i) override;
     bool eventFilter(QObject* o, QEvent* e) override;
-    bool event(QEvent* e) override;
 
 private:
     void muestra_lista();
