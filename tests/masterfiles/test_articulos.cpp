@@ -11,6 +11,11 @@
 #include "tests/support/testenv.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -770,4 +775,35 @@ TEST_F(Articulos, AProcessKilledMidSaveLeavesTheOldArticle)
     EXPECT_EQ(db::toText(campo(QStringLiteral("K9"), QStringLiteral("Descripcion"))), QStringLiteral("K9 desc"));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT [Familia] FROM [Articulos por Familias] WHERE [Articulo] = 'K9'")), 4);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Articulos Compuestos]")), 0);
+}
+
+TEST_F(Articulos, WindowKeepsPricesInStepAndMovesThroughTheTabs)
+{
+    articulo(QStringLiteral("V1"), { { QStringLiteral("PVP 1"), 2.0 } });
+    frmArticulos f;
+    EXPECT_EQ(f.bdCampo[60]->text(), QStringLiteral("2,20"));
+    f.bdCampo[16]->setText(QStringLiteral("10"));
+    QFocusEvent fuera(QEvent::FocusOut);
+    QApplication::sendEvent(f.bdCampo[16], &fuera);
+    EXPECT_EQ(f.bdCampo[16]->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(f.bdCampo[61]->text(), QStringLiteral("11,00"));
+    EXPECT_TRUE(f.articulos().modificado());
+
+    // Enter in the empty observations brings the second tab to the front.
+    QKeyEvent intro(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(f.bdCampo[24], &intro);
+    EXPECT_EQ(f.tabFichero->currentIndex(), 1);
+    // F12 fills the list once and shows it.
+    QKeyEvent f12(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+    QApplication::sendEvent(f.bdCampo[1], &f12);
+    EXPECT_EQ(f.tabLista->currentIndex(), 1);
+    ASSERT_EQ(f.lvArticulos->topLevelItemCount(), 1);
+    EXPECT_EQ(f.lvArticulos->topLevelItem(0)->text(6), QStringLiteral("2,20"));
+
+    // A ticked style box and a new colour redraw the preview.
+    const QImage antes = f.ImagenArticulo->pixmap().toImage();
+    env.windows().answerColor(0x0000FF);
+    f.findChild<QPushButton*>(QStringLiteral("btnColorFondo"))->click();
+    EXPECT_NE(f.ImagenArticulo->pixmap().toImage(), antes);
+    EXPECT_EQ(f.etiColorFondo->styleSheet(), QStringLiteral("background-color: #ff0000;"));
 }
