@@ -1057,12 +1057,13 @@ void LogicaArticulos::carga_lista_articulos()
     emit cambiado();
 }
 
-void LogicaArticulos::selecciona_articulo(const QString& referencia)
+void LogicaArticulos::selecciona_articulo(const QString& referencia, const QString& orden)
 {
     if (pregunta_guardar_cambios())
         return;
     if (!muestra_referencia(referencia))
-        avisa(QStringLiteral("No se encontró ") + descripcion().palabra(5) + descripcion().palabra(2) + referencia);
+        avisa(QStringLiteral("No se encontró ") + descripcion().palabra(5) + descripcion().palabra(2) + referencia
+            + QStringLiteral(" - ") + orden);
 }
 
 bool LogicaArticulos::muestra_referencia(const QString& referencia)

@@ -210,7 +210,8 @@ public:
     const std::vector<FilaArticulo>& lista() const { return m_lista; }
     int version_lista_articulos() const { return m_versionArticulos; } // changes with the rows
     int columna_orden_lista() const { return m_filtroActual > 0 ? 1 : 0; }
-    void selecciona_articulo(const QString& referencia); // a list row was clicked
+    // A list row was clicked (its reference and order texts).
+    void selecciona_articulo(const QString& referencia, const QString& orden = {});
     // Shows the article with that reference, found by the key (after the
     // unsaved-change question): false when there is none or the user stayed.
     bool muestra_referencia(const QString& referencia);

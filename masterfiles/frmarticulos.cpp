@@ -269,6 +269,13 @@ frmArticulos::frmArticulos(QWidget* parent)
     for (QCheckBox* c : m_marcas)
         if (c->property("columna").toString() == u"Compuesto")
             paginas[3]->addWidget(c, 0, 0);
+    paginas[3]->addWidget(new QLabel(QStringLiteral("Total PVP Composición:"), panel), 1, 0);
+    paginas[3]->addWidget(new QLabel(QStringLiteral("Total Coste Composición:"), panel), 2, 0);
+    for (int k = 0; k < 2; ++k) {
+        totalesComposicion[size_t(k)] = new QLabel(panel);
+        totalesComposicion[size_t(k)]->setObjectName(QStringLiteral("etiNombre_%1").arg(70 + k));
+        paginas[3]->addWidget(totalesComposicion[size_t(k)], 1 + k, 1);
+    }
 
     // 9. Web: descriptions, allergen lists and boxes.
     QGridLayout* web = paginas[8];
@@ -341,7 +348,7 @@ frmArticulos::frmArticulos(QWidget* parent)
     connect(comFamiliaLista, &QComboBox::activated, this, [this](int i) { articulos().comFamiliaLista_Click(i); });
     connect(reordenar, &QPushButton::clicked, this, [this] { articulos().CmdReordenar_Click(); });
     connect(lvArticulos, &QTreeWidget::itemClicked, this,
-        [this](QTreeWidgetItem* it) { articulos().selecciona_articulo(it->text(0)); });
+        [this](QTreeWidgetItem* it) { articulos().selecciona_articulo(it->text(0), it->text(1)); });
     connect(lvArticulos->header(), &QHeaderView::sectionClicked, this,
         [this](int c) { ordena_lista_por_columna(lvArticulos, c); });
     connect(tabLista, &QTabWidget::currentChanged, this, [this](int i) {
@@ -420,6 +427,8 @@ void frmArticulos::refresca_extras()
         const QSignalBlocker b(comFamiliaLista);
         comFamiliaLista->setCurrentIndex(l.filtro());
     }
+    totalesComposicion[0]->setText(l.total_pvp_composicion());
+    totalesComposicion[1]->setText(l.total_coste_composicion());
     etiColorFondo->setStyleSheet(fondo_css_articulo(l.color_fondo()));
     etiColorTexto->setStyleSheet(fondo_css_articulo(l.color_texto()));
     for (auto [caja, texto] : { std::pair { txtDescripcion, l.descripcion_web() },

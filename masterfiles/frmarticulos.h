@@ -40,6 +40,7 @@ public:
     QLabel* etiColorTexto = nullptr;
     QPlainTextEdit* txtDescripcion = nullptr;
     QPlainTextEdit* txtDescripcionCorta = nullptr;
+    std::array<QLabel*, 2> totalesComposicion {}; // sale and cost of a composed article
     QCheckBox* marca(const QString& columna) const; // chkNegrita ... chk_gluten by column
 
     // The preview of the touch button, as the ticket screen draws it.
