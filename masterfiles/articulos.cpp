@@ -891,6 +891,7 @@ void LogicaArticulos::btnExaminar_Click()
         return;
     cambia_texto(ArchivoImagen, elegido->files.first());
     emit cambiado();
+    envia_teclas(QStringLiteral("{TAB}"));
 }
 
 void LogicaArticulos::btnEditar_Click()
@@ -1151,6 +1152,8 @@ void LogicaArticulos::btnTeclado_Click()
         FichaRegistro::sale_campo(i);
         sale_caja(i);
         pide_foco_campo(i);
+        // The focus goes on to the next entry.
+        envia_teclas(QStringLiteral("{TAB}"));
     } catch (const std::exception& e) {
         if (!estado().CapturaErrores)
             muestra_error(e);
