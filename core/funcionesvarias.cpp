@@ -147,8 +147,11 @@ DestinoImagen destino_imagen(const QString& origen, const QString& nombre, const
         return d;
     }
     const QString carpeta_empresa = nombre_carpeta_seguro(estado().NombreEmpresa) + carpeta;
+    // The extension of the file name only: a dot in a folder name gives none,
+    // so the picture never lands outside the company's folder.
+    const qsizetype barra = std::max(origen.lastIndexOf(u'/'), origen.lastIndexOf(u'\\'));
     const qsizetype punto = origen.lastIndexOf(u'.');
-    const QString extension = punto < 0 ? QString() : origen.mid(punto);
+    const QString extension = punto < 0 || punto < barra ? QString() : origen.mid(punto);
     d.carpeta = ruta_aplicacion() + u'/' + ruta_local(carpeta_empresa);
     d.fichero = d.carpeta + u'/' + nombre + extension;
     d.nombre_guardado = carpeta_empresa + u'\\' + nombre + extension;

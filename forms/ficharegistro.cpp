@@ -639,6 +639,7 @@ bool FichaRegistro::guarda_registro()
             m_modificado = false;
             grupo(2, false);
             guardado();
+            tras_guardar();
             muestra_registro();
             return true;
         }
@@ -648,7 +649,7 @@ bool FichaRegistro::guarda_registro()
                 return false;
             }
             muestra_registro();
-            if (!AltaRapida.isEmpty())
+            if (!AltaRapida.isEmpty() && m_desc.cierra_tras_alta_rapida)
                 emit pide_cierre();
             emit cambiado();
             return true;
@@ -669,9 +670,10 @@ bool FichaRegistro::guarda_registro()
         pasa_por_alto([&] { actualiza_item_lista(true, false); });
         m_hayRegistros = true;
         m_tabla->setBookmark(m_tabla->lastModified());
+        tras_guardar();
         muestra_registro();
         hecho = true;
-        if (!AltaRapida.isEmpty())
+        if (!AltaRapida.isEmpty() && m_desc.cierra_tras_alta_rapida)
             emit pide_cierre();
     } catch (const VqError& e) {
         if (e.numero() == err::DuplicateKey) {
@@ -759,7 +761,14 @@ void FichaRegistro::elimina_registro()
             + u'\n' + m_textos[0] + QStringLiteral(" - ") + m_textos[m_desc.campo_nombre];
         if (msgBox(pregunta, MsgIcon::Question, MsgButtons::YesNo, m_desc.titulo) != MsgResult::Yes)
             return;
-        m_tabla->deleteRecord();
+        if (!confirma_eliminacion())
+            return;
+        {
+            db::Transaction t(*m_base);
+            elimina_subfilas(*m_base, guardado);
+            m_tabla->deleteRecord();
+            t.commit();
+        }
         if (m_seleccionada >= 0 && m_seleccionada < m_filas.size())
             m_filas.removeAt(m_seleccionada);
         ++m_versionLista;
@@ -787,24 +796,32 @@ void FichaRegistro::mueve(int como)
         return;
     pasa_por_alto([&] {
         db::Recordset& rs = *m_tabla;
+        const QByteArray antes = rs.bookmark();
+        const auto salta = [&](bool adelante) {
+            while (!rs.bof() && !rs.eof() && !en_conjunto(rs))
+                adelante ? rs.moveNext() : rs.movePrevious();
+        };
         switch (como) {
         case Primero:
             rs.moveFirst();
+            salta(true);
             break;
         case Anterior:
             rs.movePrevious();
-            if (rs.bof())
-                rs.moveFirst();
+            salta(false);
             break;
         case Siguiente:
             rs.moveNext();
-            if (rs.eof())
-                rs.moveLast();
+            salta(true);
             break;
         default:
             rs.moveLast();
+            salta(false);
             break;
         }
+        // Past either end of the set: the record shown stays.
+        if (rs.bof() || rs.eof())
+            rs.setBookmark(antes);
         muestra_registro();
     });
     emit cambiado();
@@ -881,11 +898,13 @@ void FichaRegistro::busca_registro()
         pon_entrada(buscador, EntradaVentana::Campo2, m_desc.campos[size_t(m_desc.campo_nombre)].columna);
         if (m_desc.busca_por_nombre)
             pon_entrada(buscador, EntradaVentana::CampoBusqueda, m_desc.campos[size_t(m_desc.campo_nombre)].columna);
-        pon_entrada(buscador, EntradaVentana::Actualiza, m_desc.busca_al_abrir);
+        pon_entrada(buscador, EntradaVentana::Actualiza, busqueda_actualiza());
         muestra_modal(buscador);
         const bool eleccion = lee_salida(buscador, SalidaVentana::Eleccion).toBool();
         const QString resultado = lee_salida(buscador, SalidaVentana::Resultado1).toString();
         delete buscador;
+        if (eleccion)
+            eleccion_busqueda();
         if (eleccion && m_hayRegistros && busca(clave_de_texto(resultado)))
             muestra_registro();
     } catch (const std::exception& e) {
@@ -946,6 +965,7 @@ void FichaRegistro::duplica_registro()
         pasa_por_alto([&] { actualiza_item_lista(true, false); });
         m_hayRegistros = true;
         m_tabla->setBookmark(m_tabla->lastModified());
+        tras_guardar();
         muestra_registro();
     } catch (const std::exception& e) {
         muestra_error(e);

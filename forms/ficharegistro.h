@@ -97,6 +97,8 @@ struct DescripcionFicha {
     bool sin_lista = false;
     // A new record starts from the values shown rather than from empty boxes.
     bool alta_conserva_valores = false;
+    // The form closes once the record of a quick add is stored.
+    bool cierra_tras_alta_rapida = true;
     // Boxes the keyboard button edits on the numeric keypad
     // ("frmCantidadPrecio", mode "99", its display etiNumero) rather than on
     // the touch keyboard.
@@ -193,7 +195,7 @@ public:
     void sale_campo(int i); // a box lost the focus
     void marca_cambio(); // the begin-edit step
     void selecciona_fila(int fila); // a list row was clicked
-    void btnTeclado_Click();
+    virtual void btnTeclado_Click();
     void clic_campo(int i); // a click on a box (the click keyboard)
 
     // The procedures of the record form.
@@ -243,6 +245,19 @@ protected:
     virtual bool guarda_alta() { return false; }
     // The changes of the shown record were stored.
     virtual void guardado() {}
+    // A record (new, changed or copied) was written and committed.
+    virtual void tras_guardar() {}
+    // Further questions before a delete: false keeps the record.
+    virtual bool confirma_eliminacion() { return true; }
+    // Rows of other tables deleted with the record, in its transaction.
+    virtual void elimina_subfilas(db::Database&, const QVariant& /*codigo*/) {}
+    // Whether the current row belongs to the browse set (a member may narrow
+    // it); the moves pass over rows that do not.
+    virtual bool en_conjunto(db::Recordset&) const { return true; }
+    // The search window: whether it offers its refresh, and the step before
+    // the chosen record is shown.
+    virtual bool busqueda_actualiza() const { return m_desc.busca_al_abrir; }
+    virtual void eleccion_busqueda() {}
     // The value of a box as its column takes it.
     virtual QVariant valor_campo(int i) const;
     virtual QString muestra_valor(int i, const QVariant& valor) const;

@@ -2,6 +2,7 @@
 
 #include "forms/formularios.h"
 #include "masterfiles/frmmesas.h"
+#include "masterfiles/frmarticulos.h"
 #include "masterfiles/frmofertas.h"
 #include "masterfiles/frmreservas.h"
 
@@ -12,6 +13,7 @@ void registra_modulo()
     registra_formulario(QStringLiteral("frmOfertas"), [] { return new frmOfertas; });
     registra_formulario(QStringLiteral("frmMesas"), [] { return new frmMesas; });
     registra_formulario(QStringLiteral("frmReservas"), [] { return new frmReservas; });
+    registra_formulario(QStringLiteral("frmArticulos"), [] { return new frmArticulos; });
 }
 
 } // namespace vq::maestros

@@ -1,12 +1,16 @@
-// The dining-room map and the command-bar editor opened from the back office:
-// the menu entry opens the map modal in layout mode, the toolbar opens the
-// editor once, not modal.
+// Windows opened from the back office: the menu entry opens the dining-room
+// map modal in layout mode, the toolbar opens the command-bar editor once,
+// not modal; the menu entry and the toolbar button open the articles file
+// modal, on the last article.
 #include "backoffice/frmvenquor.h"
 #include "core/actualizador.h"
 #include "core/consultas.h"
 #include "core/estado.h"
 #include "core/login.h"
 #include "forms/formularios.h"
+#include "masterfiles/articulos.h"
+#include "masterfiles/frmarticulos.h"
+#include "masterfiles/registro.h"
 #include "pos/frmcomedor.h"
 #include "pos/organizarmenutpv.h"
 #include "pos/registro.h"
@@ -29,11 +33,12 @@ protected:
     void SetUp() override
     {
         registra_actualizador([] { return QStringList(); });
-        carpeta.añade_usuario(QStringLiteral("ANA"), QStringLiteral("Ana"), {}, { QStringLiteral("C51") });
+        carpeta.añade_usuario(QStringLiteral("ANA"), QStringLiteral("Ana"), {}, { QStringLiteral("C51"), QStringLiteral("C41") });
         carpeta.abre();
         estado().UsuarioActual = QStringLiteral("ANA");
         estado().NombreEmpresa = QStringLiteral("BAR");
         pos::registra_modulo();
+        maestros::registra_modulo();
         w = std::make_unique<frmVenquor>();
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->fin_programa = [] {};
@@ -80,6 +85,26 @@ TEST_F(VentanasPos, LaBarraAbreUnSoloEditorDeComandos)
     EXPECT_FALSE(editores[0]->isHidden());
     EXPECT_FALSE(editores[0]->isModal());
     EXPECT_EQ(editores[0]->organizador().boton(11).comando, QStringLiteral("Terminar"));
+}
+
+TEST_F(VentanasPos, MenuAndToolbarOpenTheArticlesFile)
+{
+    carpeta.añade_fila(QStringLiteral("Articulos"),
+        { { QStringLiteral("Referencia"), QStringLiteral("ZZ9") }, { QStringLiteral("Descripcion"), QStringLiteral("Ultimo") } });
+    const auto abre_con = [&](const std::function<void()>& orden) {
+        QString visto;
+        QTimer::singleShot(0, [&] {
+            if (auto* f = qobject_cast<maestros::frmArticulos*>(QApplication::activeModalWidget())) {
+                visto = f->articulos().texto(0);
+                f->close();
+            }
+        });
+        orden();
+        return visto;
+    };
+    EXPECT_EQ(abre_con([&] { w->ejecuta_orden(QStringLiteral("mnuFicArticulos")); }), QStringLiteral("ZZ9"));
+    EXPECT_EQ(abre_con([&] { w->toolAlquiler_ButtonClick(QStringLiteral("articulos")); }), QStringLiteral("ZZ9"));
+    EXPECT_TRUE(env.windows().messages().isEmpty()) << env.windows().messages().join(u'|').toStdString();
 }
 
 } // namespace

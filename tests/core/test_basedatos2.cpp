@@ -167,6 +167,11 @@ TEST(FuncionesVarias, FotosRutasYFechas)
     const DestinoImagen di = destino_imagen(QStringLiteral("/tmp/a.b/foto.jpg"), QStringLiteral("7"), QStringLiteral("ARTICULOS"), false);
     EXPECT_EQ(di.nombre_guardado, QStringLiteral("__Bar_ Pepe_ARTICULOS\\7.jpg"));
     EXPECT_EQ(di.fichero, env.path(QStringLiteral("__Bar_ Pepe_ARTICULOS/7.jpg")));
+    // A dot in a folder of the source is no extension: the file stays in the company's folder.
+    for (const char* origen : { "/tmp/a.b/foto", "C:\\Fotos.d\\..\\..\\x" }) {
+        const DestinoImagen dx = destino_imagen(QString::fromUtf8(origen), QStringLiteral("7"), QStringLiteral("ARTICULOS"), false);
+        EXPECT_EQ(dx.nombre_guardado, QStringLiteral("__Bar_ Pepe_ARTICULOS\\7")) << origen;
+    }
     const DestinoImagen dm = destino_imagen(QStringLiteral("x.png"), QStringLiteral("fijo.bmp"), QStringLiteral("MESAS"), true);
     EXPECT_EQ(dm.nombre_guardado, QStringLiteral("fijo.bmp"));
     EXPECT_EQ(dm.fichero, env.path(QStringLiteral("MESAS/fijo.bmp")));

@@ -1,0 +1,581 @@
+#include "masterfiles/frmarticulos.h"
+
+#include "core/formato.h"
+#include "core/mdlglobal.h"
+#include "core/sistema.h"
+#include "forms/formularios.h"
+#include "masterfiles/articulos.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vq::maestros {
+
+namespace {
+    // A stored colour: RGB in the low bytes, or a system colour with the top
+    // bit set (15, the face of ordinary buttons).
+    QColor color_boton_articulo(uint32_t valor)
+    {
+        if (valor & 0x80000000u)
+            return QApplication::palette().color(QPalette::Button);
+        return QColor(int(valor & 0xFF), int((valor >> 8) & 0xFF), int((valor >> 16) & 0xFF));
+    }
+
+    QString fondo_css_articulo(uint32_t valor) { return QStringLiteral("background-color: %1;").arg(color_boton_articulo(valor).name()); }
+
+    const char* const kMarcasVentana[][2] = { { "No Actualizar Stock", "No actualizar stock" },
+        { "No Avisar Stock", "No avisar stock bajo mínimo" }, { "Articulo Bascula", "Artículo de Báscula" },
+        { "No Segunda Impresora", "No imprimir en segunda impresora" },
+        { "Descripcion Centrada", "Descripcion TPV centrada" }, { "noImpFinal", "No imprimir en Ticket Final" },
+        { "Negrita", "N" }, { "Cursiva", "C" }, { "Subrayado", "S" }, { "Compuesto", "Artículo Comp&uesto" },
+        { "subidaweb", "Permitir Enlazar en Web" } };
+
+    QString nombre_marca(const QString& columna)
+    {
+        static const QMap<QString, QString> n { { QStringLiteral("No Actualizar Stock"), QStringLiteral("chkNoActualizar") },
+            { QStringLiteral("No Avisar Stock"), QStringLiteral("chkNoAvisar") },
+            { QStringLiteral("Articulo Bascula"), QStringLiteral("chkArticuloBascula") },
+            { QStringLiteral("No Segunda Impresora"), QStringLiteral("chkNoSegundaImpresora") },
+            { QStringLiteral("Descripcion Centrada"), QStringLiteral("chkDescripcionCentrada") },
+            { QStringLiteral("noImpFinal"), QStringLiteral("chknoImpFinal") },
+            { QStringLiteral("Negrita"), QStringLiteral("chkNegrita") },
+            { QStringLiteral("Cursiva"), QStringLiteral("chkCursiva") },
+            { QStringLiteral("Subrayado"), QStringLiteral("chkSubrayado") },
+            { QStringLiteral("Compuesto"), QStringLiteral("chkCompuesto") },
+            { QStringLiteral("subidaweb"), QStringLiteral("ChkSubidaWeb") } };
+        return n.value(columna, QStringLiteral("chk_") + columna);
+    }
+} // namespace
+
+frmArticulos::frmArticulos(QWidget* parent)
+    : frmFichaRegistro(new LogicaArticulos, parent)
+{
+    LogicaArticulos& l = articulos();
+    QGridLayout* g = general();
+    QWidget* panel = g->parentWidget();
+    // The list of codes of the base form gives way to the list tab.
+    lvLista->hide();
+    for (QLabel* e : findChildren<QLabel*>())
+        if (e->text() == u"Lista (F12)")
+            e->hide();
+
+    const auto caja = [&](QGridLayout* dest, int indice, int fila, int col) {
+        dest->addWidget(etiCampo[size_t(indice)], fila, col);
+        dest->addWidget(bdCampo[size_t(indice)], fila, col + 1);
+    };
+    // Boxes without a meaning stay hidden.
+    for (int i = 0; i < LogicaArticulos::NumCajas; ++i)
+        if (l.descripcion().campos[size_t(i)].etiqueta.isEmpty()) {
+            bdCampo[size_t(i)]->hide();
+            etiCampo[size_t(i)]->hide();
+        }
+
+    auto* cabecera = new QGridLayout;
+    caja(cabecera, 0, 0, 0);
+    caja(cabecera, 1, 0, 2);
+    caja(cabecera, 2, 1, 0);
+    const QStringList nombres { QStringLiteral("comFamilia"), QStringLiteral("comTipoImpuesto"),
+        QStringLiteral("comProveedor1"), QStringLiteral("comProveedor2"), QStringLiteral("comProveedor3"),
+        QStringLiteral("comOferta") };
+    const QStringList rotulos { QStringLiteral("Familia:"), QStringLiteral("Tipo Impuesto:"),
+        QStringLiteral("Proveedor 1:"), QStringLiteral("Proveedor 2:"), QStringLiteral("Proveedor 3:"),
+        QStringLiteral("Oferta:") };
+    for (int k = 0; k < 6; ++k) {
+        listas[size_t(k)] = new QComboBox(panel);
+        listas[size_t(k)]->setObjectName(nombres[k]);
+        connect(listas[size_t(k)], &QComboBox::activated, this,
+            [this, k](int) { articulos().elige_lista(k, listas[size_t(k)]->currentText()); });
+    }
+    cabecera->addWidget(new QLabel(rotulos[0], panel), 1, 2);
+    cabecera->addWidget(listas[0], 1, 3);
+    cabecera->addWidget(new QLabel(rotulos[1], panel), 2, 2);
+    cabecera->addWidget(listas[1], 2, 3);
+    ImagenArticulo = new QLabel(panel);
+    ImagenArticulo->setObjectName(QStringLiteral("ImagenArticulo"));
+    ImagenArticulo->setToolTip(QStringLiteral("Vista previa de la imagen del artículo actual"));
+    ImagenArticulo->setFixedSize(100, 100);
+    cabecera->addWidget(ImagenArticulo, 0, 4, 3, 1);
+
+    tabLista = new QTabWidget(panel);
+    tabLista->setObjectName(QStringLiteral("tabLista"));
+    tabFichero = new QTabWidget;
+    tabFichero->setObjectName(QStringLiteral("tabFichero"));
+    tabLista->addTab(tabFichero, QStringLiteral(" Ficha (F11) "));
+
+    const QStringList pestañas { QStringLiteral("&1. General"), QStringLiteral("&2. Varios"),
+        QStringLiteral("&3. Otras Familias"), QStringLiteral("&4. Compuesto"), QStringLiteral("&5. Anotaciones"),
+        QStringLiteral("&6. Estadísticas"), QStringLiteral("&7. Acumulados"), QStringLiteral("&8. Documentos"),
+        QStringLiteral("&9. Web") };
+    std::array<QGridLayout*, 9> paginas {};
+    for (int p = 0; p < 9; ++p) {
+        auto* w = new QWidget;
+        paginas[size_t(p)] = new QGridLayout(w);
+        tabFichero->addTab(w, u' ' + pestañas[p] + u' ');
+    }
+
+    // 1. General: suppliers, prices, store, observations, picture.
+    QGridLayout* gen = paginas[0];
+    for (int k = 0; k < 3; ++k) {
+        gen->addWidget(new QLabel(rotulos[2 + k], panel), k, 0);
+        gen->addWidget(listas[size_t(2 + k)], k, 1);
+    }
+    caja(gen, 14, 0, 2);
+    caja(gen, 50, 1, 2);
+    caja(gen, 51, 2, 2);
+    caja(gen, 52, 0, 4);
+    caja(gen, 53, 1, 4);
+    caja(gen, 54, 2, 4);
+    auto* precios = new QGridLayout;
+    precios->addWidget(new QLabel(QStringLiteral("sin IVA"), panel), 0, 1);
+    precios->addWidget(new QLabel(QStringLiteral("con IVA"), panel), 0, 2);
+    int fila = 1;
+    for (int s : { 15, 16, 17, 18, 19, 20, 21, 22, 23, 30, 37 }) {
+        const int c = s <= 23 ? s + 45 : (s == 30 ? 69 : 70);
+        precios->addWidget(etiCampo[size_t(s)], fila, 0);
+        precios->addWidget(bdCampo[size_t(s)], fila, 1);
+        precios->addWidget(bdCampo[size_t(c)], fila, 2);
+        etiCampo[size_t(c)]->hide();
+        ++fila;
+    }
+    gen->addLayout(precios, 3, 0, 1, 2);
+    auto* almacen = new QGridLayout;
+    fila = 0;
+    for (int s : { 8, 9, 10, 11, 12, 13, 36, 7 })
+        caja(almacen, s, fila++, 0);
+    lstImpresora = new QComboBox(panel);
+    lstImpresora->setObjectName(QStringLiteral("lstImpresora"));
+    almacen->addWidget(new QLabel(QStringLiteral("Impresora Comanda:"), panel), fila, 0);
+    almacen->addWidget(lstImpresora, fila, 1);
+    connect(lstImpresora, &QComboBox::activated, this, [this](int i) { articulos().lstImpresora_Click(i); });
+    gen->addLayout(almacen, 3, 2, 1, 2);
+    auto* marcas = new QVBoxLayout;
+    for (const auto& m : kMarcasVentana) {
+        const QString columna = QString::fromUtf8(m[0]);
+        auto* chk = new QCheckBox(QString::fromUtf8(m[1]), panel);
+        chk->setObjectName(nombre_marca(columna));
+        chk->setProperty("columna", columna);
+        connect(chk, &QCheckBox::clicked, this, [this, columna](bool v) { articulos().marca(columna, v); });
+        m_marcas << chk;
+        if (columna == u"Negrita" || columna == u"Cursiva" || columna == u"Subrayado" || columna == u"Compuesto"
+            || columna == u"subidaweb")
+            continue; // placed on their own tabs
+        marcas->addWidget(chk);
+    }
+    gen->addLayout(marcas, 3, 4, 1, 2);
+    caja(gen, 24, 4, 0);
+    caja(gen, 25, 5, 0);
+    auto* botonesImagen = new QHBoxLayout;
+    for (const auto& [nombre, rotulo] : { std::pair { "btnExaminar", "Examinar ..." }, std::pair { "btnEditar", "Editar ..." },
+             std::pair { "btnBorrar", "Borrar" } }) {
+        auto* b = new QPushButton(QString::fromUtf8(rotulo), panel);
+        b->setObjectName(QString::fromUtf8(nombre));
+        botonesImagen->addWidget(b);
+        const QString n = QString::fromUtf8(nombre);
+        connect(b, &QPushButton::clicked, this, [this, n] {
+            if (n == u"btnExaminar")
+                articulos().btnExaminar_Click();
+            else if (n == u"btnEditar")
+                articulos().btnEditar_Click();
+            else
+                articulos().btnBorrar_Click();
+            pinta_vista_previa();
+        });
+    }
+    gen->addLayout(botonesImagen, 5, 2, 1, 2);
+
+    // 2. Varios: offer, margins and the price adjustment, characteristics, look.
+    QGridLayout* var = paginas[1];
+    var->addWidget(new QLabel(rotulos[5], panel), 0, 0);
+    var->addWidget(listas[5], 0, 1);
+    listas[5]->setProperty("Tag", QStringLiteral("PRIMERO1"));
+    fila = 1;
+    for (int s = 38; s <= 46; ++s)
+        caja(var, s, fila++, 0);
+    auto* ajuste = new QHBoxLayout;
+    auto* btnAjustar = new QPushButton(QStringLiteral("&Ajustar Precio"), panel);
+    btnAjustar->setObjectName(QStringLiteral("btnAjustar"));
+    comPVP = new QComboBox(panel);
+    comPVP->setObjectName(QStringLiteral("comPVP"));
+    for (int n = 1; n <= 9; ++n)
+        comPVP->addItem(QStringLiteral("PVP %1").arg(n));
+    connect(comPVP, &QComboBox::activated, this, [this](int) { articulos().comPVP_Click(comPVP->currentText()); });
+    connect(btnAjustar, &QPushButton::clicked, this, [this] { articulos().btnAjustar_Click(); });
+    ajuste->addWidget(btnAjustar);
+    ajuste->addWidget(comPVP);
+    ajuste->addWidget(new QLabel(QStringLiteral("según Beneficio"), panel));
+    var->addLayout(ajuste, fila++, 0, 1, 2);
+    int f2 = 0;
+    for (int s : { 27, 28, 29, 32, 33, 34, 35 })
+        caja(var, s, f2++, 2);
+    // The look of the button.
+    auto* apariencia = new QGridLayout;
+    apariencia->addWidget(new QLabel(QStringLiteral("Apariencia en TPV "), panel), 0, 0, 1, 3);
+    etiColorFondo = new QLabel(panel);
+    etiColorFondo->setObjectName(QStringLiteral("etiColorFondo"));
+    etiColorFondo->setFixedSize(40, 20);
+    etiColorTexto = new QLabel(panel);
+    etiColorTexto->setObjectName(QStringLiteral("etiColorTexto"));
+    etiColorTexto->setFixedSize(40, 20);
+    auto* btnColorFondo = new QPushButton(QStringLiteral("Cambiar ..."), panel);
+    btnColorFondo->setObjectName(QStringLiteral("btnColorFondo"));
+    auto* btnColorTexto = new QPushButton(QStringLiteral("Cambiar ..."), panel);
+    btnColorTexto->setObjectName(QStringLiteral("btnColorTexto"));
+    connect(btnColorFondo, &QPushButton::clicked, this, [this] { articulos().btnColorFondo_Click(); });
+    connect(btnColorTexto, &QPushButton::clicked, this, [this] { articulos().btnColorTexto_Click(); });
+    apariencia->addWidget(new QLabel(QStringLiteral("Color de fondo en TPV:"), panel), 1, 0);
+    apariencia->addWidget(etiColorFondo, 1, 1);
+    apariencia->addWidget(btnColorFondo, 1, 2);
+    apariencia->addWidget(new QLabel(QStringLiteral("Color de texto en TPV:"), panel), 2, 0);
+    apariencia->addWidget(etiColorTexto, 2, 1);
+    apariencia->addWidget(btnColorTexto, 2, 2);
+    comFuente = new QComboBox(panel);
+    comFuente->setObjectName(QStringLiteral("comFuente"));
+    l.pon_fuentes(QFontDatabase::families());
+    comFuente->addItems(l.fuentes());
+    connect(comFuente, &QComboBox::activated, this, [this](int) { articulos().comFuente_Click(comFuente->currentText()); });
+    apariencia->addWidget(new QLabel(QStringLiteral("Fuente:"), panel), 3, 0);
+    apariencia->addWidget(comFuente, 3, 1, 1, 2);
+    apariencia->addWidget(etiCampo[71], 4, 0);
+    apariencia->addWidget(bdCampo[71], 4, 1);
+    auto* estilo = new QHBoxLayout;
+    for (QCheckBox* c : m_marcas) {
+        const QString col = c->property("columna").toString();
+        if (col == u"Negrita" || col == u"Cursiva" || col == u"Subrayado")
+            estilo->addWidget(c);
+    }
+    apariencia->addLayout(estilo, 4, 2);
+    var->addLayout(apariencia, f2, 2, 6, 2);
+
+    // 3 to 5: the grids of the sub-tables; 6 to 8 the statistics (empty pages
+    // until they are built).
+    for (QCheckBox* c : m_marcas)
+        if (c->property("columna").toString() == u"Compuesto")
+            paginas[3]->addWidget(c, 0, 0);
+    paginas[3]->addWidget(new QLabel(QStringLiteral("Total PVP Composición:"), panel), 1, 0);
+    paginas[3]->addWidget(new QLabel(QStringLiteral("Total Coste Composición:"), panel), 2, 0);
+    for (int k = 0; k < 2; ++k) {
+        totalesComposicion[size_t(k)] = new QLabel(panel);
+        totalesComposicion[size_t(k)]->setObjectName(QStringLiteral("etiNombre_%1").arg(70 + k));
+        paginas[3]->addWidget(totalesComposicion[size_t(k)], 1 + k, 1);
+    }
+
+    // 9. Web: descriptions, allergen lists and boxes.
+    QGridLayout* web = paginas[8];
+    txtDescripcion = new QPlainTextEdit(panel);
+    txtDescripcion->setObjectName(QStringLiteral("txtDescripcion"));
+    txtDescripcionCorta = new QPlainTextEdit(panel);
+    txtDescripcionCorta->setObjectName(QStringLiteral("txtDescripcionCorta"));
+    web->addWidget(new QLabel(QStringLiteral("Descripcion:"), panel), 0, 0);
+    web->addWidget(txtDescripcion, 0, 1);
+    web->addWidget(new QLabel(QStringLiteral("Descripcion Corta:"), panel), 2, 0);
+    web->addWidget(txtDescripcionCorta, 2, 1);
+    connect(txtDescripcion, &QPlainTextEdit::textChanged, this,
+        [this] { articulos().cambia_web(0, txtDescripcion->toPlainText()); });
+    connect(txtDescripcionCorta, &QPlainTextEdit::textChanged, this,
+        [this] { articulos().cambia_web(1, txtDescripcionCorta->toPlainText()); });
+    for (int k = 0; k < 2; ++k) {
+        auto* c = new QComboBox(panel);
+        c->setObjectName(QStringLiteral("cmbAlergenos_%1").arg(k));
+        c->addItem(QStringLiteral("Seleccione una Opcion."));
+        c->addItems(elementos_alergenos());
+        connect(c, &QComboBox::activated, this, [this, c, k](int i) {
+            if (i > 0)
+                articulos().cmbAlergenos_Click(k, c->currentText());
+        });
+        cmbAlergenos[size_t(k)] = c;
+        web->addWidget(new QLabel(QStringLiteral("Alergenos:"), panel), 1 + 2 * k, 0);
+        web->addWidget(c, 1 + 2 * k, 1);
+    }
+    auto* alergenosCajas = new QGridLayout;
+    int a = 0;
+    for (const Alergeno& al : alergenos()) {
+        const QString columna = QString::fromUtf8(al.columna);
+        auto* chk = new QCheckBox(QString::fromUtf8(al.rotulo), panel);
+        chk->setObjectName(QStringLiteral("chk_") + columna);
+        chk->setProperty("columna", columna);
+        connect(chk, &QCheckBox::clicked, this, [this, columna](bool v) { articulos().marca(columna, v); });
+        m_marcas << chk;
+        alergenosCajas->addWidget(chk, a / 2, a % 2);
+        ++a;
+    }
+    web->addLayout(alergenosCajas, 4, 0, 1, 2);
+    for (QCheckBox* c : m_marcas)
+        if (c->property("columna").toString() == u"subidaweb")
+            web->addWidget(c, 5, 0, 1, 2);
+
+    // The list tab: family filter, renumbering and the list.
+    auto* pagLista = new QWidget;
+    auto* vl = new QVBoxLayout(pagLista);
+    auto* filtro = new QHBoxLayout;
+    filtro->addWidget(new QLabel(QStringLiteral("Familia a Mostrar:"), pagLista));
+    comFamiliaLista = new QComboBox(pagLista);
+    comFamiliaLista->setObjectName(QStringLiteral("comFamiliaLista"));
+    filtro->addWidget(comFamiliaLista);
+    auto* reordenar = new QPushButton(QStringLiteral("Reordenar"), pagLista);
+    reordenar->setObjectName(QStringLiteral("CmdReordenar"));
+    filtro->addWidget(reordenar);
+    vl->addLayout(filtro);
+    lvArticulos = new QTreeWidget(pagLista);
+    lvArticulos->setObjectName(QStringLiteral("lvArticulos"));
+    lvArticulos->setRootIsDecorated(false);
+    lvArticulos->setUniformRowHeights(true);
+    lvArticulos->setHeaderLabels({ QStringLiteral("Referencia"), QStringLiteral("Orden"), QStringLiteral("Descripcion"),
+        QStringLiteral("Familia"), QStringLiteral("Stock"), QStringLiteral("Ultimo Pr. Compra"),
+        QStringLiteral("PVP Barra") });
+    const int anchos[] = { 1550, 1550, 3150, 2200, 1200, 1400, 1500 };
+    for (int c = 0; c < 7; ++c)
+        lvArticulos->setColumnWidth(c, anchos[c] / 15);
+    vl->addWidget(lvArticulos);
+    tabLista->addTab(pagLista, QStringLiteral(" Lista (F12) "));
+    connect(comFamiliaLista, &QComboBox::activated, this, [this](int i) { articulos().comFamiliaLista_Click(i); });
+    connect(reordenar, &QPushButton::clicked, this, [this] { articulos().CmdReordenar_Click(); });
+    connect(lvArticulos, &QTreeWidget::itemClicked, this,
+        [this](QTreeWidgetItem* it) { articulos().selecciona_articulo(it->text(0), it->text(1)); });
+    connect(lvArticulos->header(), &QHeaderView::sectionClicked, this,
+        [this](int c) { ordena_lista_por_columna(lvArticulos, c); });
+    connect(tabLista, &QTabWidget::currentChanged, this, [this](int i) {
+        if (i == 1)
+            muestra_lista();
+    });
+
+    // A tab brought to the front takes the focus into its first control.
+    connect(tabFichero, &QTabWidget::currentChanged, this, [this](int p) {
+        if (p == 0 && listas[2]->isEnabled())
+            listas[2]->setFocus();
+        else if (p == 1 && listas[5]->isEnabled())
+            listas[5]->setFocus();
+    });
+    connect(tabLista, &QTabWidget::currentChanged, this, [this](int i) {
+        if (i == 0 && listas[2]->isEnabled())
+            listas[2]->setFocus();
+    });
+
+    auto* todo = new QVBoxLayout;
+    todo->addLayout(cabecera);
+    todo->addWidget(tabLista, 1);
+    g->addLayout(todo, LogicaArticulos::NumCajas + 60, 0, 1, 2);
+    construye_y_carga();
+    comFamiliaLista->addItems(l.familias_filtro());
+}
+
+LogicaArticulos& frmArticulos::articulos() const { return static_cast<LogicaArticulos&>(logica()); }
+
+QCheckBox* frmArticulos::marca(const QString& columna) const
+{
+    for (QCheckBox* c : m_marcas)
+        if (c->property("columna").toString() == columna)
+            return c;
+    return nullptr;
+}
+
+void frmArticulos::muestra_lista()
+{
+    // The list of every article is the costly part: filled when first shown.
+    if (!articulos().lista_cargada())
+        articulos().carga_lista_articulos();
+    tabLista->setCurrentIndex(1);
+    lvArticulos->setFocus();
+}
+
+void frmArticulos::refresca_extras()
+{
+    const LogicaArticulos& l = articulos();
+    for (int k = 0; k < 6; ++k) {
+        QComboBox* c = listas[size_t(k)];
+        const QSignalBlocker b(c);
+        if (c->count() != l.entradas(k).size()) {
+            c->clear();
+            c->addItems(l.entradas(k));
+        }
+        c->setCurrentIndex(c->findText(l.texto_lista(k), Qt::MatchExactly));
+    }
+    {
+        const QSignalBlocker b(lstImpresora);
+        if (lstImpresora->count() != l.impresoras().size()) {
+            lstImpresora->clear();
+            lstImpresora->addItems(l.impresoras());
+        }
+        lstImpresora->setCurrentIndex(l.impresora());
+    }
+    for (QCheckBox* c : m_marcas) {
+        const QSignalBlocker b(c);
+        c->setChecked(l.marcada(c->property("columna").toString()));
+    }
+    {
+        const QSignalBlocker b(comFuente);
+        comFuente->setCurrentIndex(comFuente->findText(l.fuente(), Qt::MatchExactly));
+    }
+    {
+        const QSignalBlocker b(comFamiliaLista);
+        comFamiliaLista->setCurrentIndex(l.filtro());
+    }
+    totalesComposicion[0]->setText(l.total_pvp_composicion());
+    totalesComposicion[1]->setText(l.total_coste_composicion());
+    etiColorFondo->setStyleSheet(fondo_css_articulo(l.color_fondo()));
+    etiColorTexto->setStyleSheet(fondo_css_articulo(l.color_texto()));
+    for (auto [caja, texto] : { std::pair { txtDescripcion, l.descripcion_web() },
+             std::pair { txtDescripcionCorta, l.descripcion_corta_web() } })
+        if (caja->toPlainText() != texto) {
+            const QSignalBlocker b(caja);
+            caja->setPlainText(texto);
+        }
+    const bool sin_alta_rapida = l.AltaRapida.isEmpty();
+    for (int p = 5; p <= 7; ++p)
+        tabFichero->setTabEnabled(p, sin_alta_rapida);
+    if (l.lista_cargada() && m_versionFilas != l.version_lista_articulos()) {
+        m_versionFilas = l.version_lista_articulos();
+        lvArticulos->clear();
+        QList<QTreeWidgetItem*> items;
+        for (const FilaArticulo& f : l.lista()) {
+            auto* it = new QTreeWidgetItem(
+                QStringList { f.referencia, f.orden, f.descripcion, f.familia, f.stock, f.ultimo_precio, f.pvp_barra });
+            for (int c = 4; c < 7; ++c)
+                it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+            items << it;
+        }
+        lvArticulos->addTopLevelItems(items);
+    }
+    if (l.lista_cargada()) {
+        const auto hallados = lvArticulos->findItems(l.texto(0), Qt::MatchFixedString, 0);
+        if (!hallados.isEmpty()) {
+            lvArticulos->setCurrentItem(hallados.first());
+            lvArticulos->scrollToItem(hallados.first());
+        }
+    }
+    pinta_vista_previa();
+}
+
+void frmArticulos::pinta_vista_previa()
+{
+    const LogicaArticulos& l = articulos();
+    const QSize t = ImagenArticulo->size();
+    QPixmap p(t);
+    p.fill(color_boton_articulo(l.color_fondo()));
+    QPainter pintor(&p);
+    const QString imagen = l.texto(LogicaArticulos::ArchivoImagen);
+    if (!imagen.isEmpty()) {
+        const QString ruta = QFileInfo(ruta_local(imagen)).isRelative() ? ruta_aplicacion() + u'/' + ruta_local(imagen)
+                                                                         : ruta_local(imagen);
+        const QPixmap foto(ruta);
+        if (!foto.isNull())
+            pintor.drawPixmap(QRect(QPoint(), t), foto);
+    }
+    QFont fuente(l.fuente());
+    fuente.setPointSize(std::max(1, int(texto_a_long(l.texto(LogicaArticulos::CajaTamano)))));
+    fuente.setBold(l.marcada(QStringLiteral("Negrita")));
+    fuente.setItalic(l.marcada(QStringLiteral("Cursiva")));
+    fuente.setUnderline(l.marcada(QStringLiteral("Subrayado")));
+    pintor.setFont(fuente);
+    pintor.setPen(color_boton_articulo(l.color_texto()));
+    const QFontMetrics fm(fuente);
+    const QString corta = l.texto(LogicaArticulos::DescripcionCorta);
+    const QString l1 = primera_linea_descripcion(corta), l2 = segunda_linea_descripcion(corta);
+    const bool centrada = l.marcada(QStringLiteral("Descripcion Centrada"));
+    const int h = fm.height();
+    if (l2.isEmpty()) {
+        const int y = centrada ? t.height() / 2 - h / 2 : t.height() - h;
+        pintor.drawText(QRect((t.width() - fm.horizontalAdvance(l1)) / 2, y, fm.horizontalAdvance(l1), h), 0, l1);
+    } else {
+        const int y1 = centrada ? t.height() / 2 - h : t.height() - 2 * h;
+        const int y2 = centrada ? t.height() / 2 : t.height() - h;
+        pintor.drawText(QRect((t.width() - fm.horizontalAdvance(l1)) / 2, y1, fm.horizontalAdvance(l1), h), 0, l1);
+        pintor.drawText(QRect((t.width() - fm.horizontalAdvance(l2)) / 2, y2, fm.horizontalAdvance(l2), h), 0, l2);
+    }
+    pintor.end();
+    ImagenArticulo->setPixmap(p);
+}
+
+void frmArticulos::al_salir_campo(int i) { articulos().sale_caja(i); }
+
+bool frmArticulos::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const Tecla t = accion_tecla(k->key(), int(k->modifiers()), tabFichero->currentIndex());
+        switch (t.accion) {
+        case AccionTecla::Ficha:
+            if (tabLista->currentIndex() != 0) {
+                tabLista->setCurrentIndex(0);
+                if (articulos().hay_registros())
+                    listas[2]->setFocus();
+            }
+            return true;
+        case AccionTecla::Lista:
+            if (tabLista->currentIndex() != 1)
+                muestra_lista();
+            return true;
+        case AccionTecla::AcumuladosLista:
+        case AccionTecla::AcumuladosGrafico:
+        case AccionTecla::Calcula:
+        case AccionTecla::AbreDocumento:
+        case AccionTecla::Imprime:
+        case AccionTecla::ImprimeSeleccion:
+        case AccionTecla::InsertaLinea:
+        case AccionTecla::EliminaLinea:
+            // The statistics tabs and the grids handle these once they are
+            // built; until then the key does nothing.
+            return t.consumida;
+        case AccionTecla::Ninguna:
+            break;
+        }
+    }
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool intro = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier;
+        const bool esc = k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier;
+        // Enter in the empty observations or picture box goes on to the
+        // second tab (not during a quick add).
+        if (intro && (o == bdCampo[LogicaArticulos::Observaciones] || o == bdCampo[LogicaArticulos::ArchivoImagen])
+            && articulos().AltaRapida.isEmpty() && static_cast<QLineEdit*>(o)->text().isEmpty()) {
+            tabFichero->setCurrentIndex(1);
+            listas[5]->setFocus();
+            return true;
+        }
+        // Esc on the first control of the second tab goes back to the last
+        // box of the first.
+        if (esc && o == listas[5] && tabFichero->currentIndex() != 0) {
+            tabFichero->setCurrentIndex(0);
+            bdCampo[LogicaArticulos::Observaciones]->setFocus();
+            return true;
+        }
+        // Ordering by code or description: the set keeps the key order; the
+        // keys still ask about unsaved changes first.
+        if (k->modifiers() == Qt::ControlModifier && (k->key() == Qt::Key_O || k->key() == Qt::Key_R)) {
+            articulos().pregunta_guardar_cambios();
+            return true;
+        }
+        if (intro && o == bdCampo[LogicaArticulos::DiasGarantia]) {
+            const bool editando = articulos().modificado() || articulos().añadiendo();
+            articulos().intro_ultimo_campo(LogicaArticulos::DiasGarantia);
+            if (editando && !articulos().modificado() && !articulos().añadiendo())
+                tabFichero->setCurrentIndex(0);
+            return true;
+        }
+    }
+    if (e->type() == QEvent::FocusIn && o == bdCampo[LogicaArticulos::Medida] && tabFichero->currentIndex() == 0) {
+        // Tabbing into the second tab starts at the offer list.
+        tabFichero->setCurrentIndex(1);
+        listas[5]->setFocus();
+    }
+    return frmFichaRegistro::eventFilter(o, e);
+}
+
+} // namespace vq::maestros

@@ -1,0 +1,61 @@
+#pragma once
+// frmArticulos: the window of the articles file, on the record-form window.
+// The record card spreads over nine tabs inside the strip that switches
+// between the card ("Ficha (F11)") and the list of articles ("Lista (F12)").
+
+#include "forms/frmficharegistro.h"
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+
+namespace vq::maestros {
+
+class LogicaArticulos;
+
+class frmArticulos : public frmFichaRegistro {
+    Q_OBJECT
+public:
+    explicit frmArticulos(QWidget* parent = nullptr);
+
+    LogicaArticulos& articulos() const;
+
+    QTabWidget* tabLista = nullptr;
+    QTabWidget* tabFichero = nullptr;
+    std::array<QComboBox*, 6> listas {}; // comFamilia ... comOferta
+    QComboBox* comFuente = nullptr;
+    QComboBox* lstImpresora = nullptr;
+    QComboBox* comPVP = nullptr;
+    QComboBox* comFamiliaLista = nullptr;
+    std::array<QComboBox*, 2> cmbAlergenos {};
+    QTreeWidget* lvArticulos = nullptr; // the list of the list tab
+    QLabel* ImagenArticulo = nullptr;
+    QLabel* etiColorFondo = nullptr;
+    QLabel* etiColorTexto = nullptr;
+    QPlainTextEdit* txtDescripcion = nullptr;
+    QPlainTextEdit* txtDescripcionCorta = nullptr;
+    std::array<QLabel*, 2> totalesComposicion {}; // sale and cost of a composed article
+    QCheckBox* marca(const QString& columna) const; // chkNegrita ... chk_gluten by column
+
+    // The preview of the touch button, as the ticket screen draws it.
+    void pinta_vista_previa();
+
+protected:
+    void refresca_extras() override;
+    void al_salir_campo(int i) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void muestra_lista();
+    QList<QCheckBox*> m_marcas;
+    int m_versionFilas = -1;
+    bool m_listaMostrada = false;
+};
+
+} // namespace vq::maestros
