@@ -20,7 +20,7 @@ using namespace vq;
 namespace {
 
 constexpr int kLineas = 50;
-constexpr int kRondas = 15;
+const int kRondas = qEnvironmentVariableIntValue("VQ_RONDAS") > 0 ? qEnvironmentVariableIntValue("VQ_RONDAS") : 15;
 
 void informa(const char* que, double nuestro, double crudo)
 {
@@ -107,23 +107,23 @@ int main(int argc, char** argv)
         sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
     });
 
-    sqlite3_stmt* leeCab = nullptr;
-    sqlite3_stmt* leeLin = nullptr;
-    sqlite3_prepare_v2(raw, "SELECT * FROM \"Cabecera Tickets de Venta\" WHERE Numero = 200001", -1, &leeCab, nullptr);
-    sqlite3_prepare_v2(raw, "SELECT * FROM \"Lineas Tickets de Venta\" WHERE Numero = 200001 ORDER BY Linea", -1, &leeLin,
-        nullptr);
+    // A raw client that runs the two reads: prepared, stepped through every
+    // column, finished.
     const double cargaCruda = bench::mejor(kRondas, [&] {
-        for (sqlite3_stmt* st : { leeCab, leeLin }) {
+        for (const char* sql : { "SELECT * FROM \"Cabecera Tickets de Venta\" WHERE Numero = 200001",
+                 "SELECT * FROM \"Lineas Tickets de Venta\" WHERE Numero = 200001 ORDER BY Linea" }) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(raw, sql, -1, &st, nullptr);
             while (sqlite3_step(st) == SQLITE_ROW)
                 for (int c = 0; c < sqlite3_column_count(st); ++c)
                     if (sqlite3_column_type(st, c) == SQLITE_TEXT)
                         (void)sqlite3_column_text(st, c);
                     else
                         (void)sqlite3_column_double(st, c);
-            sqlite3_reset(st);
+            sqlite3_finalize(st);
         }
     });
-    for (sqlite3_stmt* st : { cab, borra, lin, leeCab, leeLin })
+    for (sqlite3_stmt* st : { cab, borra, lin })
         sqlite3_finalize(st);
     sqlite3_close(raw);
 

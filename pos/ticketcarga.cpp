@@ -17,6 +17,7 @@
 #include "platform/windowservices.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <algorithm>
 
 namespace vq::pos {
@@ -265,11 +266,11 @@ int TicketPantalla::nivel_precio_mesa(int nivel)
     return nivel;
 }
 
-void TicketPantalla::muestra_cliente_ticket(int32_t cliente)
+int TicketPantalla::muestra_cliente_ticket(int32_t cliente)
 {
     const QVariantMap c = fila_carga_ticket(base_empresa_abierta(),
         QStringLiteral("SELECT [Razon Social], [Domicilio], [Poblacion], [Provincia], [Telefono 1], [NIF], "
-                       "[Observaciones] FROM [Clientes] WHERE [Codigo] = ?"),
+                       "[Observaciones], [Tarifa] FROM [Clientes] WHERE [Codigo] = ?"),
         { cliente });
     auto v = [&c](const char* campo) { return formatea_valor(c.value(QString::fromUtf8(campo))); };
     const QChar lf(10);
@@ -278,6 +279,7 @@ void TicketPantalla::muestra_cliente_ticket(int32_t cliente)
         + v("Poblacion") + lf + QStringLiteral("Provincia: ") + v("Provincia") + lf + QStringLiteral("Teléfono: ")
         + v("Telefono 1") + lf + QStringLiteral("NIF: ") + v("NIF") + lf + QStringLiteral("Observaciones: ")
         + v("Observaciones");
+    return int(std::clamp<qint64>(entero_carga_ticket(c.value(QStringLiteral("Tarifa"))), 0, 9));
 }
 
 void TicketPantalla::dibuja_saldo_cliente(int32_t cliente)
@@ -344,12 +346,9 @@ void TicketPantalla::carga_cabecera(const QVariantMap& h, EventoTicket& evento)
     }
 
     // Customer block and tariff.
-    muestra_cliente_ticket(cliente);
-    const QVariantMap tarifa = fila_carga_ticket(
-        base_empresa_abierta(), QStringLiteral("SELECT [Tarifa] FROM [Clientes] WHERE [Codigo] = ?"), { cliente });
-    const qint64 t = entero_carga_ticket(tarifa.value(QStringLiteral("Tarifa")));
+    const int t = muestra_cliente_ticket(cliente);
     if (t != 1)
-        NivelPrecio = int16_t(t == 0 ? 1 : std::clamp<qint64>(t, 1, 9));
+        NivelPrecio = int16_t(t == 0 ? 1 : t);
     muestra_nivel_precios();
 
     chkCuenta = db::toBool(h.value(QStringLiteral("Cuenta")));
@@ -379,6 +378,18 @@ void TicketPantalla::carga_lineas(int32_t numero, bool aplazado, EventoTicket& e
               cImpreso2 = col("Impreso2"), cImpresa2 = col("CantidadImpresa2"), cRe = col("RE");
     auto valor = [&c](int i) { return i < 0 ? QVariant() : c->value(i); };
     const int moneda = evento.moneda;
+    // Lines repeat their figures: each value is formatted once per load.
+    QHash<QString, QString> formateados;
+    auto fmt = [&formateados](const QVariant& v, std::optional<int> tipo) {
+        if (db::isNull(v))
+            return formatea_valor(v, tipo);
+        const QString clave = QString::number(tipo.value_or(-1)) + u'|' + QString::number(v.metaType().id()) + u'|'
+            + v.toString();
+        auto it = formateados.constFind(clave);
+        if (it != formateados.constEnd())
+            return *it;
+        return *formateados.insert(clave, formatea_valor(v, tipo));
+    };
     // The lines go one after another, whatever gaps their numbers have, so
     // every stored line reaches the screen.
     int fila = 0;
@@ -392,20 +403,20 @@ void TicketPantalla::carga_lineas(int32_t numero, bool aplazado, EventoTicket& e
         const double precio = db::toDouble(valor(cPrecio));
         g.setTextMatrix(fila, Referencia, articulo);
         g.setTextMatrix(fila, Descripcion, db::toText(valor(cDescripcion)));
-        g.setTextMatrix(fila, Coste, formatea_valor(valor(cCoste), moneda));
+        g.setTextMatrix(fila, Coste, fmt(valor(cCoste), moneda));
         g.setTextMatrix(fila, Talla, db::toText(valor(cTalla)));
         g.setTextMatrix(fila, Detalle, db::toText(valor(cDetalle)));
-        g.setTextMatrix(fila, Cantidad, formatea_valor(valor(cCantidad), tipo_valor::CantidadTicket));
-        g.setTextMatrix(fila, Precio, formatea_valor(valor(cPrecio), moneda));
-        g.setTextMatrix(fila, Descuento, formatea_valor(valor(cDescuento), tipo_valor::Descuento));
-        g.setTextMatrix(fila, Iva, formatea_valor(valor(cIva)));
+        g.setTextMatrix(fila, Cantidad, fmt(valor(cCantidad), tipo_valor::CantidadTicket));
+        g.setTextMatrix(fila, Precio, fmt(valor(cPrecio), moneda));
+        g.setTextMatrix(fila, Descuento, fmt(valor(cDescuento), tipo_valor::Descuento));
+        g.setTextMatrix(fila, Iva, fmt(valor(cIva), std::nullopt));
         g.setTextMatrix(fila, Invitacion, db::toText(valor(cInvitacion)));
         g.setTextMatrix(fila, Impreso2, db::toBool(valor(cImpreso2)) ? QStringLiteral("Si") : QStringLiteral("No"));
-        g.setTextMatrix(fila, CantidadImpresa2, formatea_valor(valor(cImpresa2)));
-        g.setTextMatrix(fila, Recargo, formatea_valor(valor(cRe)));
+        g.setTextMatrix(fila, CantidadImpresa2, fmt(valor(cImpresa2), std::nullopt));
+        g.setTextMatrix(fila, Recargo, fmt(valor(cRe), std::nullopt));
 
         QString vistaCantidad = g.TextMatrix(fila, Cantidad);
-        QString vistaPrecio = formatea_valor(valor(cPrecio));
+        QString vistaPrecio = fmt(valor(cPrecio), std::nullopt);
         if (aplazado && evento.numero != 0 && articulo == evento.pulsera) {
             const QVariantMap a = fila_carga_ticket(
                 base, QStringLiteral("SELECT [PVP 1] FROM [Articulos] WHERE [Referencia] = ?"), { articulo });

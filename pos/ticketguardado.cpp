@@ -88,46 +88,103 @@ namespace {
         return !c->eof();
     }
 
-    // Moves the stock of the articles of one line; the articles that keep no
-    // stock (or that are not on file) are left alone. The answer of each
-    // article is remembered for the rest of the save.
+    // The stock a save moves: each line's articles add up their quantity
+    // (> 0 gives back, < 0 takes) and the article moves once, by the net
+    // quantity, when the save ends. The articles that keep no stock, or that
+    // are not on file, are left alone; the ones a line takes are marked as
+    // sold in the premises.
     class MovimientoStockGuardado {
     public:
         explicit MovimientoStockGuardado(db::Database& base)
             : m_base(base)
         {
         }
-        // cantidad > 0 gives back, < 0 takes; marca: the article is marked
-        // as sold in the premises.
         void mueve(const QString& articulo, double cantidad, bool marca)
         {
             for (const QString& codigo : codigos_linea_guardado(articulo)) {
-                if (!lleva_stock(codigo))
+                const Articulo a = articulo_de(codigo);
+                if (!a.llevaStock)
                     continue;
-                mueve_stock_articulo(m_base, codigo, cantidad);
-                mueve_stock_compuesto(m_base, codigo, cantidad);
-                if (marca)
-                    m_base.execute(
-                        QStringLiteral("UPDATE [Articulos] SET [ventaLocal] = -1 WHERE [Referencia] = ?"), { codigo });
+                auto it = std::find_if(m_movidos.begin(), m_movidos.end(), [&](const Movido& m) { return m.codigo == codigo; });
+                if (it == m_movidos.end())
+                    it = m_movidos.insert(m_movidos.end(), Movido { codigo, 0.0, false, a.compuesto });
+                it->cantidad += cantidad;
+                it->marca = it->marca || marca;
             }
+        }
+        // Looks up at once every article the given lines name.
+        void precarga(const QStringList& articulos)
+        {
+            QStringList codigos;
+            for (const QString& a : articulos)
+                for (const QString& c : codigos_linea_guardado(a))
+                    if (!c.isEmpty() && !m_articulos.contains(c) && !codigos.contains(c))
+                        codigos << c;
+            if (codigos.isEmpty())
+                return;
+            for (const QString& c : codigos)
+                m_articulos.insert(c, Articulo {});
+            QVariantList p(codigos.begin(), codigos.end());
+            auto c = m_base.openCursor(QStringLiteral("SELECT [Referencia], [No Actualizar Stock], [Compuesto] FROM "
+                                                      "[Articulos] WHERE [Referencia] IN (%1)")
+                                           .arg(QStringList(codigos.size(), QStringLiteral("?")).join(u',')),
+                p);
+            for (; !c->eof(); c->moveNext()) {
+                // Text keys compare without regard to case: the line's own spelling is kept.
+                const QString ref = db::toText(c->value(0));
+                for (const QString& k : codigos)
+                    if (QString::compare(k, ref, Qt::CaseInsensitive) == 0)
+                        m_articulos[k] = Articulo { !db::toBool(c->value(1)), db::toBool(c->value(2)) };
+            }
+        }
+        // Writes the moves; inside the caller's transaction.
+        void aplica()
+        {
+            for (const Movido& m : m_movidos) {
+                if (m.cantidad != 0) {
+                    mueve_stock_articulo(m_base, m.codigo, m.cantidad);
+                    if (m.compuesto)
+                        mueve_stock_compuesto(m_base, m.codigo, m.cantidad);
+                }
+                if (m.marca)
+                    m_base.execute(
+                        QStringLiteral("UPDATE [Articulos] SET [ventaLocal] = -1 WHERE [Referencia] = ?"), { m.codigo });
+            }
+            m_movidos.clear();
         }
 
     private:
-        bool lleva_stock(const QString& codigo)
+        struct Articulo {
+            bool llevaStock = false;
+            bool compuesto = false;
+        };
+        struct Movido {
+            QString codigo;
+            double cantidad;
+            bool marca;
+            bool compuesto;
+        };
+        Articulo articulo_de(const QString& codigo)
         {
             if (codigo.isEmpty())
-                return false;
-            auto it = m_lleva.find(codigo);
-            if (it != m_lleva.end())
+                return {};
+            auto it = m_articulos.find(codigo);
+            if (it != m_articulos.end())
                 return *it;
             auto c = m_base.openCursor(
-                QStringLiteral("SELECT [No Actualizar Stock] FROM [Articulos] WHERE [Referencia] = ?"), { codigo });
-            const bool lleva = !c->eof() && !db::toBool(c->value(0));
-            m_lleva.insert(codigo, lleva);
-            return lleva;
+                QStringLiteral("SELECT [No Actualizar Stock], [Compuesto] FROM [Articulos] WHERE [Referencia] = ?"),
+                { codigo });
+            Articulo a;
+            if (!c->eof()) {
+                a.llevaStock = !db::toBool(c->value(0));
+                a.compuesto = db::toBool(c->value(1));
+            }
+            m_articulos.insert(codigo, a);
+            return a;
         }
         db::Database& m_base;
-        QHash<QString, bool> m_lleva;
+        QHash<QString, Articulo> m_articulos;
+        std::vector<Movido> m_movidos;
     };
 
     // Gives back the stock of the stored lines of a ticket and removes them.
@@ -213,6 +270,18 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
 
     db::Transaction transaccion(base);
     MovimientoStockGuardado stock(base);
+    {
+        QStringList articulos;
+        for (const LineaGrabada& l : filas)
+            articulos << l.celdas[Referencia];
+        if (propio && tecleado && !TicketNuevo) {
+            auto c = base.openCursor(
+                QStringLiteral("SELECT [Articulo] FROM [%1] WHERE [Numero] = ?").arg(lineas), { *tecleado });
+            for (; !c->eof(); c->moveNext())
+                articulos << db::toText(c->value(0));
+        }
+        stock.precarga(articulos);
+    }
     const bool existe = tecleado && existe_ticket_guardado(base, cabecera, *tecleado);
     if (!TicketNuevo) {
         if (!existe)
@@ -225,38 +294,32 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     }
 
     auto escribe_lineas = [&](const QString& tabla, int32_t numero, bool enFactura) {
-        auto rs = base.openRecordset(tabla, db::RecordsetType::Table);
-        const bool conInvitacion = rs->hasField(QStringLiteral("id_invitacion"));
+        const bool conInvitacion = invitaciones && base.fieldExists(tabla, QStringLiteral("id_invitacion"));
+        const QString inserta = QStringLiteral("INSERT INTO [%1] ([Numero], [Linea], [Articulo], [Descripcion], [Coste], "
+                                               "[Talla], [Detalle], [Cantidad], [Descuento], [IVA], [Precio], [RE], "
+                                               "[Impreso2], [CantidadImpresa2]%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                               "?, ?, ?, ?%3)")
+                                    .arg(tabla, conInvitacion ? QStringLiteral(", [id_invitacion]") : QString(),
+                                        conInvitacion ? QStringLiteral(", ?") : QString());
+        if (conInvitacion) {
+            g.anchos.resize(size_t(std::max<int>(int(g.anchos.size()), Total)));
+            g.anchos[size_t(Invitacion)] = 1000;
+        }
         for (const LineaGrabada& l : filas) {
-            rs->addNew();
-            rs->setValue(QStringLiteral("Numero"), numero);
-            rs->setValue(QStringLiteral("Linea"), l.linea);
-            rs->setValue(QStringLiteral("Articulo"), l.celdas[Referencia]);
-            rs->setValue(QStringLiteral("Descripcion"), l.celdas[Descripcion]);
-            rs->setValue(QStringLiteral("Coste"), l.coste);
-            rs->setValue(QStringLiteral("Talla"), l.celdas[Talla]);
-            rs->setValue(QStringLiteral("Detalle"), l.celdas[Detalle]);
-            rs->setValue(QStringLiteral("Cantidad"), l.cantidad);
+            QVariantList v { numero, l.linea, l.celdas[Referencia], l.celdas[Descripcion], l.coste, l.celdas[Talla],
+                l.celdas[Detalle], l.cantidad, l.descuento, l.iva,
+                enFactura ? l.precio / (1.0 + l.iva / 100.0) : l.precio, l.re, l.celdas[Impreso2] == QStringLiteral("Si"),
+                l.impresa2 };
+            // The column takes no empty text: an empty cell is no invitation.
+            if (conInvitacion)
+                v << (l.celdas[Invitacion].isEmpty() ? QVariant() : QVariant(l.celdas[Invitacion]));
+            base.execute(inserta, v);
             if (propio)
                 stock.mueve(l.celdas[Referencia], -l.cantidad, true);
-            rs->setValue(QStringLiteral("Descuento"), l.descuento);
-            rs->setValue(QStringLiteral("IVA"), l.iva);
-            rs->setValue(QStringLiteral("Precio"), enFactura ? l.precio / (1.0 + l.iva / 100.0) : l.precio);
-            rs->setValue(QStringLiteral("RE"), l.re);
-            if (invitaciones && conInvitacion) {
-                g.anchos.resize(size_t(std::max<int>(int(g.anchos.size()), Total)));
-                g.anchos[size_t(Invitacion)] = 1000;
-                // The column takes no empty text: an empty cell is no invitation.
-                const QString inv = l.celdas[Invitacion];
-                rs->setValue(QStringLiteral("id_invitacion"), inv.isEmpty() ? QVariant() : QVariant(inv));
-            }
-            rs->setValue(QStringLiteral("Impreso2"), l.celdas[Impreso2] == QStringLiteral("Si"));
-            rs->setValue(QStringLiteral("CantidadImpresa2"), l.impresa2);
-            rs->update();
             if (tras_linea_grabada)
                 tras_linea_grabada(l.linea);
         }
-        rs->close();
+        stock.aplica();
     };
 
     if (factura) {
@@ -362,8 +425,13 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     transaccion.commit();
 
     ClienteDelTicket = 0;
-    settings().save(QStringLiteral("Tickets"), QStringLiteral("UltimoCamarero"), formatea_valor(QVariant(camarero)));
-    settings().save(QStringLiteral("Tickets"), QStringLiteral("UltimaMesa"), formatea_valor(QVariant(mesa)));
+    // Written only when they change: every write rewrites the settings file.
+    for (const auto& [clave, valor] : { std::pair { QStringLiteral("UltimoCamarero"), camarero },
+             std::pair { QStringLiteral("UltimaMesa"), mesa } }) {
+        const QString texto = formatea_valor(QVariant(valor));
+        if (settings().get(QStringLiteral("Tickets"), clave) != texto)
+            settings().save(QStringLiteral("Tickets"), clave, texto);
+    }
     bdCampo[0] = formatea_valor(QVariant(qlonglong(numero)), tipo_valor::Codigo);
     PanelTicket[1] = QStringLiteral("Tickets: ") + bdCampo[0];
     return numero;
@@ -670,6 +738,7 @@ void TicketPantalla::borrar_ticket()
                 Currency::fromDouble(texto_a_double(total)));
             MovimientoStockGuardado stock(base);
             quita_lineas_guardadas(base, lineas, *numero, NombreDocumento == DocumentoPropio, stock);
+            stock.aplica();
             base.execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(cabecera), { *numero });
             transaccion.commit();
         }

@@ -320,7 +320,8 @@ private:
     void carga_cabecera(const QVariantMap& cabecera, EventoTicket& evento);
     void carga_lineas(int32_t numero, bool aplazado, EventoTicket& evento);
     void anade_lineas_evento(const EventoTicket& evento);
-    void muestra_cliente_ticket(int32_t cliente);
+    // Fills the customer block; gives the customer's tariff (0 without one).
+    int muestra_cliente_ticket(int32_t cliente);
     void dibuja_saldo_cliente(int32_t cliente);
     void selecciona_combo(QString& combo, QStringList& items, const QVariant& codigo);
     int nivel_precio_mesa(int nivel);
