@@ -139,6 +139,9 @@ void TicketPantalla::ajusta_textos_documento()
     TextosDocumento[9] = QStringLiteral("Numero");
 }
 
+void TicketPantalla::setIntAncho(int16_t twips) { estado().AnchoPantallaTpv = twips; }
+void TicketPantalla::setIntAlto(int16_t twips) { estado().AltoPantallaTpv = twips; }
+
 void TicketPantalla::Form_Load()
 {
     const QString terminal = settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"));
@@ -200,6 +203,15 @@ void TicketPantalla::comprueba_salida_ticket(bool& cancelar)
     if (TicketNuevo || TicketModificado)
         muestra_estado_aplazado();
     cancelar = false;
+}
+
+void TicketPantalla::pon_ticket_modificado(bool modificado)
+{
+    TicketModificado = modificado;
+    btnTerminarHabilitado = modificado;
+    if (CambiarBotonTerminar)
+        CambiarBotonTerminar(modificado);
+    btnCancelarHabilitado = modificado;
 }
 
 void TicketPantalla::muestra_ticket_vacio()
@@ -527,19 +539,11 @@ void TicketPantalla::cargar_ticket()
         g.Col = 0;
         g.Row = 1;
         MarcaTicket = QString::number(numero);
-        TicketModificado = false;
         TicketNuevo = false;
         bdCampo0Habilitado = false;
-        btnTerminarHabilitado = false;
-        if (CambiarBotonTerminar)
-            CambiarBotonTerminar(false);
-        btnCancelarHabilitado = false;
+        pon_ticket_modificado(false);
         if (PanelTicket[4] == QStringLiteral("Aplazado") && !PrimeraVez) {
-            TicketModificado = true;
-            btnTerminarHabilitado = true;
-            if (CambiarBotonTerminar)
-                CambiarBotonTerminar(true);
-            btnCancelarHabilitado = true;
+            pon_ticket_modificado(true);
             g.Row = g.Rows() - 1;
         }
         CargaIncompleta = false;

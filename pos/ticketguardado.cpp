@@ -452,14 +452,7 @@ void TicketPantalla::muestra_ultimo_guardado(int32_t numero)
     cargar_ticket();
 }
 
-void TicketPantalla::tras_guardar()
-{
-    TicketModificado = false;
-    btnTerminarHabilitado = false;
-    if (CambiarBotonTerminar)
-        CambiarBotonTerminar(false);
-    btnCancelarHabilitado = false;
-}
+void TicketPantalla::tras_guardar() { pon_ticket_modificado(false); }
 
 void TicketPantalla::guarda_ticket()
 {
@@ -655,13 +648,7 @@ void TicketPantalla::nuevo_ticket(bool guardarAntes)
 
 void TicketPantalla::cancela_ticket()
 {
-    limpia_pantalla_ticket();
-    inhabilita_todo();
-    TicketModificado = false;
-    TicketNuevo = false;
-    btnNuevoHabilitado = true;
-    btnAyudaHabilitado = true;
-    btnSalirHabilitado = true;
+    muestra_ticket_vacio();
     nuevo_ticket(false);
 }
 

@@ -205,8 +205,10 @@ public:
     QString NombreDocumento = QStringLiteral("Tickets de Venta");
     QString DocumentoPropio = QStringLiteral("Tickets de Venta");
     int32_t CajaActual = 0;
-    int16_t intAncho = 0;
-    int16_t intAlto = 0;
+    // The room the opener gives the screen, in twips (kept in the global
+    // state, where the layout and the dining-room map read it).
+    void setIntAncho(int16_t twips);
+    void setIntAlto(int16_t twips);
     // This terminal's number as the lock writes it ("0": none).
     QString TerminalActual = QStringLiteral("0");
     int16_t PorcentajePropinaDefecto = 0;
@@ -317,6 +319,8 @@ private:
     // Stored tickets.
     struct EventoTicket;
     void muestra_ticket_vacio();
+    // The modified mark with the charge and cancel buttons that follow it.
+    void pon_ticket_modificado(bool modificado);
     void carga_cabecera(const QVariantMap& cabecera, EventoTicket& evento);
     void carga_lineas(int32_t numero, bool aplazado, EventoTicket& evento);
     void anade_lineas_evento(const EventoTicket& evento);

@@ -357,9 +357,13 @@ TEST_F(TicketRegistro, GuardarMueveSoloLasDiferenciasDeStock)
 
 TEST_F(TicketRegistro, CabeceraGuardadaRecortesYValoresVacios)
 {
+    entorno.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("invitaciones"), QStringLiteral("1"));
     auto t = pantalla();
     t->nuevo_ticket(false);
     pon_linea(*t, 1, QStringLiteral("CAFE"), QStringLiteral("1"), QStringLiteral("1,10"));
+    pon_linea(*t, 2, QStringLiteral("AGUA"), QStringLiteral("1"), QStringLiteral("1"));
+    t->gridArticulos.setTextMatrix(1, 10, QString());
+    t->gridArticulos.setTextMatrix(2, 10, QStringLiteral("INV7"));
     t->PanelTicket[11] = QStringLiteral("TarjetaVisa1");
     t->texFP[2] = QStringLiteral("ValeRegalo99");
     t->etiFP[2] = QString();
@@ -381,6 +385,11 @@ TEST_F(TicketRegistro, CabeceraGuardadaRecortesYValoresVacios)
     EXPECT_EQ(h["Fecha"].toDateTime().date(), QDate::currentDate());
     EXPECT_EQ(h["Fecha"].toDateTime().time(), QTime(0, 0));
     EXPECT_EQ(settings().get(QStringLiteral("Tickets"), QStringLiteral("UltimaMesa")), u"7");
+    // An empty invitation cell is no invitation (Null); a filled one is kept.
+    auto inv = base->openCursor(QStringLiteral("SELECT [id_invitacion] FROM [Lineas Tickets de Venta] ORDER BY [Linea]"));
+    EXPECT_FALSE(inv->value(0).isValid());
+    inv->moveNext();
+    EXPECT_EQ(inv->value(0).toString(), u"INV7");
     auto c = base->openCursor(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Tickets de Venta] WHERE [Facturado] = 0"));
     EXPECT_EQ(c->number(0), 1);
     // The shown ticket is the one stored, no longer new.
