@@ -205,6 +205,15 @@ void TicketPantalla::comprueba_salida_ticket(bool& cancelar)
     cancelar = false;
 }
 
+bool TicketPantalla::hay_lineas_rejilla() const
+{
+    const RejillaTexto& g = gridArticulos;
+    for (int r = 1; r < g.Rows(); ++r)
+        if (!g.TextMatrix(r, Referencia).isEmpty() || !g.TextMatrix(r, Descripcion).isEmpty())
+            return true;
+    return false;
+}
+
 void TicketPantalla::pon_ticket_modificado(bool modificado)
 {
     TicketModificado = modificado;

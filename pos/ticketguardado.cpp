@@ -841,11 +841,8 @@ void TicketPantalla::buscar_ticket()
 
 void TicketPantalla::salir_ticket()
 {
-    RejillaTexto& g = gridArticulos;
-    bool hayLineas = false;
-    for (int r = 1; r < g.Rows() && !hayLineas; ++r)
-        hayLineas = !g.TextMatrix(r, Referencia).isEmpty() || !g.TextMatrix(r, Descripcion).isEmpty();
-    g.seleccionaFilaActual();
+    const bool hayLineas = hay_lineas_rejilla();
+    gridArticulos.seleccionaFilaActual();
     if (hayLineas) {
         if (codigo_combo_guardado(comMesa) != 0)
             muestra_estado_aplazado();

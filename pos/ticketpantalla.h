@@ -126,6 +126,8 @@ public:
     // ---- Screen state ----
     void marca_ticket_modificado();
     void muestra_estado_aplazado();
+    // A grid row with a reference or a description.
+    bool hay_lineas_rejilla() const;
 
     // ---- Totals ----
     void calcula_totales();
