@@ -140,6 +140,7 @@ namespace {
         // Writes the moves; inside the caller's transaction.
         void aplica()
         {
+            QVariantList marcados;
             for (const Movido& m : m_movidos) {
                 if (m.cantidad != 0) {
                     mueve_stock_articulo(m_base, m.codigo, m.cantidad);
@@ -147,9 +148,12 @@ namespace {
                         mueve_stock_compuesto(m_base, m.codigo, m.cantidad);
                 }
                 if (m.marca)
-                    m_base.execute(
-                        QStringLiteral("UPDATE [Articulos] SET [ventaLocal] = -1 WHERE [Referencia] = ?"), { m.codigo });
+                    marcados << m.codigo;
             }
+            if (!marcados.isEmpty())
+                m_base.execute(QStringLiteral("UPDATE [Articulos] SET [ventaLocal] = -1 WHERE [Referencia] IN (%1)")
+                                   .arg(QStringList(marcados.size(), QStringLiteral("?")).join(u',')),
+                    marcados);
             m_movidos.clear();
         }
 
@@ -221,8 +225,11 @@ bool TicketPantalla::ticket_sobre_limite() const
 int32_t TicketPantalla::grabar_ticket(bool factura)
 {
     db::Database& base = base_empresa_abierta();
-    const QString cabecera = tabla_comprobada(base, QStringLiteral("Cabecera ") + NombreDocumento);
-    const QString lineas = tabla_comprobada(base, QStringLiteral("Lineas ") + NombreDocumento);
+    const QString cabecera = QStringLiteral("Cabecera ") + NombreDocumento;
+    const QString lineas = QStringLiteral("Lineas ") + NombreDocumento;
+    for (const QString& tabla : { cabecera, lineas })
+        if (!base.tableExists(tabla))
+            throw VqError(err::TableNotFound, QStringLiteral("No se encuentra la tabla '%1'").arg(tabla));
     const bool propio = NombreDocumento == DocumentoPropio;
     const bool aplazado = PanelTicket[4] == QStringLiteral("Aplazado");
     const bool invitaciones = ajuste_guardado(QStringLiteral("Opciones"), QStringLiteral("invitaciones")) == u"1";
@@ -368,31 +375,36 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         return numeroFactura;
     }
 
+    // The header's columns and values, in the order they are written.
+    QList<QPair<QString, QVariant>> columnas {
+        { QStringLiteral("Personas"), personas },
+        { QStringLiteral("Fecha"), fecha },
+        { QStringLiteral("Hora"), hora },
+        { QStringLiteral("Moneda"), estado().MonedaPrincipal },
+        { QStringLiteral("Cliente"), cliente },
+        { QStringLiteral("Caja"), CajaActual },
+        { QStringLiteral("Camarero"), camarero },
+        { QStringLiteral("Mesa"), mesa },
+        { QStringLiteral("Cuenta"), chkCuenta },
+        { QStringLiteral("Forma de Pago"), PanelTicket[11].left(10) },
+        { QStringLiteral("Entrega"), entrega },
+    };
+    for (int n = 1; n <= 3; ++n) {
+        columnas.append({ QStringLiteral("FormaPago%1").arg(n), texFP[size_t(n)].left(10) });
+        columnas.append({ QStringLiteral("Entrega%1").arg(n), entregas[size_t(n)] });
+    }
+    columnas.append({ QStringLiteral("Observaciones"), QString() });
+    columnas.append({ QStringLiteral("Notas"), NotasTicket.left(250) });
+    columnas.append({ QStringLiteral("Descuento PP"), descuentoPP });
+    columnas.append({ QStringLiteral("Porcentaje Propina"), porcentajePropina });
+    columnas.append({ QStringLiteral("Importe Propina"), importePropina });
+    columnas.append({ QStringLiteral("Aplazado"), aplazado });
+    columnas.append({ QStringLiteral("flag"), QStringLiteral("0") });
+    if (conFechaFlag)
+        columnas.append({ QStringLiteral("FechaFlag"), QVariant() });
     auto rellena = [&](db::Recordset& rs) {
-        rs.setValue(QStringLiteral("Personas"), personas);
-        rs.setValue(QStringLiteral("Fecha"), fecha);
-        rs.setValue(QStringLiteral("Hora"), hora);
-        rs.setValue(QStringLiteral("Moneda"), estado().MonedaPrincipal);
-        rs.setValue(QStringLiteral("Cliente"), cliente);
-        rs.setValue(QStringLiteral("Caja"), CajaActual);
-        rs.setValue(QStringLiteral("Camarero"), camarero);
-        rs.setValue(QStringLiteral("Mesa"), mesa);
-        rs.setValue(QStringLiteral("Cuenta"), chkCuenta);
-        rs.setValue(QStringLiteral("Forma de Pago"), PanelTicket[11].left(10));
-        rs.setValue(QStringLiteral("Entrega"), entrega);
-        for (int n = 1; n <= 3; ++n) {
-            rs.setValue(QStringLiteral("FormaPago%1").arg(n), texFP[size_t(n)].left(10));
-            rs.setValue(QStringLiteral("Entrega%1").arg(n), entregas[size_t(n)]);
-        }
-        rs.setValue(QStringLiteral("Observaciones"), QString());
-        rs.setValue(QStringLiteral("Notas"), NotasTicket.left(250));
-        rs.setValue(QStringLiteral("Descuento PP"), descuentoPP);
-        rs.setValue(QStringLiteral("Porcentaje Propina"), porcentajePropina);
-        rs.setValue(QStringLiteral("Importe Propina"), importePropina);
-        rs.setValue(QStringLiteral("Aplazado"), aplazado);
-        rs.setValue(QStringLiteral("flag"), QStringLiteral("0"));
-        if (conFechaFlag)
-            rs.setValue(QStringLiteral("FechaFlag"), QVariant());
+        for (const auto& [campo, valor] : columnas)
+            rs.setValue(campo, valor);
     };
 
     int32_t numero = 0;
@@ -412,11 +424,14 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         }
     } else {
         numero = *tecleado;
-        auto rs = base.openRecordset(
-            QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(cabecera), db::RecordsetType::Dynaset, { numero });
-        rs->edit();
-        rellena(*rs);
-        rs->update();
+        QStringList asignaciones;
+        QVariantList valores;
+        for (const auto& [campo, valor] : columnas) {
+            asignaciones << QStringLiteral("[%1] = ?").arg(campo);
+            valores << valor;
+        }
+        valores << numero;
+        base.execute(QStringLiteral("UPDATE [%1] SET %2 WHERE [Numero] = ?").arg(cabecera, asignaciones.join(u',')), valores);
     }
     if (!aplazado)
         guarda_alias_mesa(QString::number(mesa), QString());
