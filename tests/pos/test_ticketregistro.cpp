@@ -369,6 +369,7 @@ TEST_F(TicketRegistro, CabeceraGuardadaRecortesYValoresVacios)
     t->etiFP[2] = QString();
     t->etiImportes[3] = QString();
     t->NotasTicket = QString(300, u'n');
+    base->execute(QStringLiteral("UPDATE [Mesas] SET [alias] = 'Ventana' WHERE [Codigo] = 7"));
     t->guarda_ticket();
     const QVariantMap h = cabecera(100001);
     ASSERT_FALSE(h.isEmpty()) << textos().join(u'\n').toStdString();
@@ -385,6 +386,8 @@ TEST_F(TicketRegistro, CabeceraGuardadaRecortesYValoresVacios)
     EXPECT_EQ(h["Fecha"].toDateTime().date(), QDate::currentDate());
     EXPECT_EQ(h["Fecha"].toDateTime().time(), QTime(0, 0));
     EXPECT_EQ(settings().get(QStringLiteral("Tickets"), QStringLiteral("UltimaMesa")), u"7");
+    // A ticket stored without parking frees its table's alias.
+    EXPECT_EQ(base->openCursor(QStringLiteral("SELECT [alias] FROM [Mesas] WHERE [Codigo] = 7"))->text(0), QString());
     // An empty invitation cell is no invitation (Null); a filled one is kept.
     auto inv = base->openCursor(QStringLiteral("SELECT [id_invitacion] FROM [Lineas Tickets de Venta] ORDER BY [Linea]"));
     EXPECT_FALSE(inv->value(0).isValid());
@@ -895,12 +898,15 @@ TEST_F(TicketRegistro, SalirAparcaSegunElAjuste)
         EXPECT_TRUE(numeros().isEmpty()) << "without the setting a new ticket is dropped";
     }
     ajuste(QStringLiteral("chkAplazarAlSalir"), QStringLiteral("Si"));
+    base->execute(QStringLiteral("UPDATE [Mesas] SET [alias] = 'Ventana' WHERE [Codigo] = 7"));
     auto t = pantalla();
     t->nuevo_ticket(false);
     pon_linea(*t, 1, QStringLiteral("CAFE"), QStringLiteral("1"), QStringLiteral("1,10"));
     t->salir_ticket();
     EXPECT_EQ(numeros(), QStringList { "100001" });
     EXPECT_TRUE(cabecera(100001)["Aplazado"].toBool());
+    EXPECT_EQ(base->openCursor(QStringLiteral("SELECT [alias] FROM [Mesas] WHERE [Codigo] = 7"))->text(0), u"Ventana")
+        << "a parked ticket keeps its table's alias";
 }
 
 // A ticket's whole life: created, parked, reopened under the lock, saved,
