@@ -58,8 +58,10 @@ int64_t libera_mesas_facturadas(db::Database& base)
 
 int64_t libera_mesas_terminales(db::Database& base)
 {
-    return base.execute(
-        QStringLiteral("UPDATE ") + kCabeceraTickets + QStringLiteral(" SET ") + kCabeceraTickets + QStringLiteral(".flag = '0'"));
+    // The moment a lock was taken goes with it, where the file keeps it.
+    const bool conFecha = base.fieldExists(QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("FechaFlag"));
+    return base.execute(QStringLiteral("UPDATE ") + kCabeceraTickets + QStringLiteral(" SET ") + kCabeceraTickets
+        + QStringLiteral(".flag = '0'") + (conFecha ? QStringLiteral(", [FechaFlag] = Null") : QString()));
 }
 
 void repara_fichero_empresa(const QString& fichero)

@@ -46,47 +46,54 @@ void actualiza_stock_talla_color(
 void actualiza_stock_compuesto(const QVariant& articulo, double cantidad, const QString& operacion)
 {
     try {
-        db::Database& bd = base_empresa_abierta();
-        const QString art = texto_clave(articulo);
-        auto cab = bd.openRecordset(QStringLiteral("SELECT Compuesto FROM Articulos WHERE Referencia = ?"),
-            db::RecordsetType::Snapshot, db::Params { art });
-        if (cab->eof() || !db::toBool(cab->value(0)))
-            return;
-        cab->close();
         const int s = signo(operacion);
         if (s == 0)
             return;
-        // One statement per component row, in Linea order, all in one
-        // transaction: a component that is not on file matches no row.
-        db::Transaction t(bd);
-        auto lineas = bd.openRecordset(
-            QStringLiteral("SELECT Referencia, Cantidad FROM [Articulos Compuestos] WHERE Articulo = ? ORDER BY Linea"),
-            db::RecordsetType::Snapshot, db::Params { art });
-        while (!lineas->eof()) {
-            const double mueve = s * db::toDouble(lineas->value(1)) * cantidad;
-            bd.execute(QStringLiteral("UPDATE Articulos SET Stock = Stock + ? WHERE Referencia = ?"),
-                db::Params { QVariant(mueve), db::toText(lineas->value(0)) });
-            lineas->moveNext();
-        }
-        lineas->close();
-        t.commit();
+        mueve_stock_compuesto(base_empresa_abierta(), texto_clave(articulo), s * cantidad);
     } catch (const std::exception& e) {
         muestra_error(e);
     }
 }
 
+void mueve_stock_compuesto(db::Database& bd, const QString& art, double cantidad)
+{
+    auto cab = bd.openRecordset(QStringLiteral("SELECT Compuesto FROM Articulos WHERE Referencia = ?"),
+        db::RecordsetType::Snapshot, db::Params { art });
+    if (cab->eof() || !db::toBool(cab->value(0)))
+        return;
+    cab->close();
+    // One statement per component row, in Linea order, all in one
+    // transaction: a component that is not on file matches no row.
+    db::Transaction t(bd);
+    auto lineas = bd.openRecordset(
+        QStringLiteral("SELECT Referencia, Cantidad FROM [Articulos Compuestos] WHERE Articulo = ? ORDER BY Linea"),
+        db::RecordsetType::Snapshot, db::Params { art });
+    while (!lineas->eof()) {
+        const double mueve = db::toDouble(lineas->value(1)) * cantidad;
+        bd.execute(QStringLiteral("UPDATE Articulos SET Stock = Stock + ? WHERE Referencia = ?"),
+            db::Params { QVariant(mueve), db::toText(lineas->value(0)) });
+        lineas->moveNext();
+    }
+    lineas->close();
+    t.commit();
+}
+
 void actualiza_stock_articulo(const QVariant& articulo, double cantidad, const QString& operacion)
 {
     try {
-        db::Database& bd = base_empresa_abierta();
         const int s = signo(operacion);
         if (s == 0)
             return;
-        bd.execute(QStringLiteral("UPDATE Articulos SET Stock = Stock + ? WHERE Referencia = ?"),
-            db::Params { QVariant(s * cantidad), texto_clave(articulo) });
+        mueve_stock_articulo(base_empresa_abierta(), texto_clave(articulo), s * cantidad);
     } catch (const std::exception& e) {
         muestra_error(e);
     }
+}
+
+void mueve_stock_articulo(db::Database& bd, const QString& articulo, double cantidad)
+{
+    bd.execute(QStringLiteral("UPDATE Articulos SET Stock = Stock + ? WHERE Referencia = ?"),
+        db::Params { QVariant(cantidad), articulo });
 }
 
 } // namespace vq

@@ -12,6 +12,10 @@
 
 namespace vq {
 
+namespace db {
+    class Database;
+}
+
 // The first row (in Linea order) of [Articulos por Tallas] for the article,
 // size and colour; a missing size or colour is not created.
 void actualiza_stock_talla_color(
@@ -24,5 +28,11 @@ void actualiza_stock_compuesto(const QVariant& articulo, double cantidad, const 
 
 // The article's own Stock, moved in the same way.
 void actualiza_stock_articulo(const QVariant& articulo, double cantidad, const QString& operacion);
+
+// The same two moves by a signed quantity on the given connection, for a
+// writer that moves stock inside its own transaction: a failure is a VqError
+// to that writer, which rolls back the whole document with it.
+void mueve_stock_articulo(db::Database& base, const QString& articulo, double cantidad);
+void mueve_stock_compuesto(db::Database& base, const QString& articulo, double cantidad);
 
 } // namespace vq

@@ -201,11 +201,8 @@ void TicketPantalla::marca_ticket_modificado()
 
 void TicketPantalla::muestra_estado_aplazado()
 {
-    RejillaTexto& g = gridArticulos;
-    bool hayLineas = false;
-    for (int r = 1; r < g.Rows() && !hayLineas; ++r)
-        hayLineas = !g.TextMatrix(r, Referencia).isEmpty() || !g.TextMatrix(r, Descripcion).isEmpty();
-    g.seleccionaFilaActual();
+    const bool hayLineas = hay_lineas_rejilla();
+    gridArticulos.seleccionaFilaActual();
     if (hayLineas) {
         PanelTicket[4] = QStringLiteral("Aplazado");
     } else {

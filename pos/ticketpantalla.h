@@ -11,11 +11,14 @@
 // formatted text, read back through the text-to-number conversions, so the
 // figures carried on are the shown ones.
 
+#include "pos/ticketregistro.h"
 #include "pos/ticketrejilla.h"
 #include "pos/ticketservicios.h"
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -123,6 +126,8 @@ public:
     // ---- Screen state ----
     void marca_ticket_modificado();
     void muestra_estado_aplazado();
+    // A grid row with a reference or a description.
+    bool hay_lineas_rejilla() const;
 
     // ---- Totals ----
     void calcula_totales();
@@ -197,6 +202,102 @@ public:
     QString texto_cantidad(double cantidad) const;
     QString texto_precio(double precio) const;
 
+    // ---- Stored tickets: load, save, lock, new, delete, navigation ----
+    // The document kind and the till the screen was opened for.
+    QString NombreDocumento = QStringLiteral("Tickets de Venta");
+    QString DocumentoPropio = QStringLiteral("Tickets de Venta");
+    int32_t CajaActual = 0;
+    // The room the opener gives the screen, in twips (kept in the global
+    // state, where the layout and the dining-room map read it).
+    void setIntAncho(int16_t twips);
+    void setIntAlto(int16_t twips);
+    // This terminal's number as the lock writes it ("0": none).
+    QString TerminalActual = QStringLiteral("0");
+    int16_t PorcentajePropinaDefecto = 0;
+    bool PrecioElegido = false;
+    bool SaldoAplicado = false;
+    int32_t ClienteDelTicket = 0;
+    QString MarcaTicket;
+    // 0 "Cabecera " + kind, 1 "Ticket de Venta", 2 "del ", 9 "Numero".
+    std::array<QString, 10> TextosDocumento;
+    NavegacionTickets TicketsNavegacion;
+    // The entries of the waiter and table combos ("code - name").
+    QStringList comCamareroItems;
+    QStringList comMesaItems;
+    QString etiCliente;
+    QString etiCampo0 = QStringLiteral("Número");
+    // The text view of the last loaded ticket: descriptions, quantities,
+    // prices, amounts.
+    std::array<QString, 4> MuestraTicket;
+    // The split-payment rows 1 to 3: method names and amounts.
+    std::array<QString, 4> texFP;
+    std::array<QString, 4> etiFP;
+    BotonSaldo btnCalculadora;
+    bool EdicionHabilitada = true;
+    bool btnNuevoHabilitado = true;
+    bool btnAyudaHabilitado = true;
+    bool btnSalirHabilitado = true;
+    // A load that failed half way: the screen holds part of a ticket, which
+    // the save refuses until a ticket is shown again.
+    bool CargaIncompleta = false;
+    BuscadorTicket* buscador = nullptr;
+    // Unloads the screen (the window closes itself).
+    std::function<void()> Descargar;
+    // Called after each line row a save writes, with its line number.
+    std::function<void(int)> tras_linea_grabada;
+
+    // Reads TerminalActual, the tip and the wording; opens the till's set.
+    void Form_Load();
+    void ajusta_textos_documento();
+    void habilita_todo() { EdicionHabilitada = true; }
+    void inhabilita_todo() { EdicionHabilitada = false; }
+
+    void cargar_ticket();
+    void limpia_pantalla_ticket();
+    void vacia_rejilla_lineas();
+    void limpia_importes_ticket();
+    void limpia_cliente_ticket();
+    // Never cancels: the answer is always false.
+    void comprueba_salida_ticket(bool& cancelar);
+    bool comprueba_salida_ticket()
+    {
+        bool c = false;
+        comprueba_salida_ticket(c);
+        return c;
+    }
+
+    void guarda_ticket();
+    void nuevo_ticket(bool guardarAntes);
+    void cancela_ticket();
+    // Parks the ticket on the screen through the save command.
+    void aplazar_ticket(bool seguir);
+
+    // The terminal lock.
+    QString devolverFlags(QString& numero, bool& reservar);
+    QString devolverFlags(const QString& numero, bool reservar)
+    {
+        QString n = numero;
+        bool r = reservar;
+        return devolverFlags(n, r);
+    }
+    void mensajeFlags(const QString& Estado);
+    int16_t comprobarFlags(const QString&) { return 0; }
+    // Takes the ticket for this terminal and shows it; otherwise tells who
+    // holds it. True when it is shown.
+    bool abre_ticket_reservado(int32_t numero);
+    // Frees every ticket this terminal holds.
+    void libera_bloqueos_terminal();
+
+    void borrar_ticket();
+
+    void RestablecerSqlGeneral(int32_t& Ticket);
+    void mueve_primer_ticket();
+    void mueve_ticket_anterior();
+    void mueve_ticket_siguiente();
+    void mueve_ultimo_ticket();
+    void buscar_ticket();
+    void salir_ticket();
+
 private:
     struct Articulo;
     bool lee_articulo(const QString& referencia, Articulo& a) const;
@@ -216,6 +317,27 @@ private:
     QDate hoy() const;
     bool ajuste_tpv_si(const QString& clave) const;
     void mensaje(const QString& texto, int icono, const QString& titulo = {});
+
+    // Stored tickets.
+    struct EventoTicket;
+    void muestra_ticket_vacio();
+    // The modified mark with the charge and cancel buttons that follow it.
+    void pon_ticket_modificado(bool modificado);
+    void carga_cabecera(const QVariantMap& cabecera, EventoTicket& evento);
+    void carga_lineas(int32_t numero, bool aplazado, EventoTicket& evento);
+    void anade_lineas_evento(const EventoTicket& evento);
+    // Fills the customer block; gives the customer's tariff (0 without one).
+    int muestra_cliente_ticket(int32_t cliente);
+    void dibuja_saldo_cliente(int32_t cliente);
+    void selecciona_combo(QString& combo, QStringList& items, const QVariant& codigo);
+    int nivel_precio_mesa(int nivel);
+    int32_t grabar_ticket(bool factura);
+    bool ticket_sobre_limite() const;
+    void tras_guardar();
+    void muestra_ultimo_guardado(int32_t numero);
+    void abre_general();
+    void mueve_ticket(int movimiento);
+    int32_t numero_en_pantalla() const;
 
     ConfiguracionRejilla m_configuracion;
     bool m_enCambioCelda = false;

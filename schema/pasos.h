@@ -45,4 +45,9 @@ PasoActualizacion paso_si_no_sin_nulos();
 inline const QString kPasoHistoricosSoloAnadir = QStringLiteral("HistoricosSoloAnadir");
 PasoActualizacion paso_historicos_solo_anadir();
 
+// Own step: the ticket lock holds terminal numbers of several digits and the
+// moment it was taken (column FechaFlag).
+inline const QString kPasoBloqueoTickets = QStringLiteral("BloqueoTicketsTerminal");
+PasoActualizacion paso_bloqueo_tickets();
+
 } // namespace vq::schema

@@ -74,6 +74,23 @@ namespace {
         transaccion.commit();
     }
 
+    // The terminal lock of tickets: room for terminal numbers above 9, and
+    // the moment the lock was taken, so the release command of the back
+    // office can tell what a stopped terminal left behind.
+    void actualiza_bloqueo_tickets(ContextoPaso& c)
+    {
+        db::Database& base = c.base();
+        const QString tabla = QStringLiteral("Cabecera Tickets de Venta");
+        if (!base.tableExists(tabla))
+            return;
+        db::Transaction transaccion(base);
+        if (base.fieldExists(tabla, QStringLiteral("flag")))
+            ensancha_campo(base, tabla, QStringLiteral("flag"), 10);
+        if (!base.fieldExists(tabla, QStringLiteral("FechaFlag")))
+            base.addField(tabla, db::FieldDef(QStringLiteral("FechaFlag"), db::FieldType::Date));
+        transaccion.commit();
+    }
+
 } // namespace
 
 namespace {
@@ -104,10 +121,16 @@ PasoActualizacion paso_historicos_solo_anadir()
         40, "actualiza_historicos_solo_anadir", kPasoHistoricosSoloAnadir, actualiza_historicos_solo_anadir);
 }
 
+PasoActualizacion paso_bloqueo_tickets()
+{
+    return paso_propio(41, "actualiza_bloqueo_tickets", kPasoBloqueoTickets, actualiza_bloqueo_tickets);
+}
+
 void registra_pasos_propios()
 {
     registra_paso(paso_si_no_sin_nulos());
     registra_paso(paso_historicos_solo_anadir());
+    registra_paso(paso_bloqueo_tickets());
 }
 
 } // namespace vq::schema

@@ -76,7 +76,7 @@ TEST_F(PasosPropios, YesNoNullsBecomeFalseOnAFileThatRecordedTheGuard)
     formato_antiguo();
     EXPECT_EQ(sin_facturar(*abre()), QList<int> {});
 
-    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoSiNoSinNulos, kPasoHistoricosSoloAnadir }));
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoSiNoSinNulos, kPasoHistoricosSoloAnadir, kPasoBloqueoTickets }));
     auto base = abre();
     EXPECT_EQ(nulos(*base), 0);
     EXPECT_EQ(sin_facturar(*base), (QList<int> { 1, 3 }));
@@ -109,7 +109,7 @@ TEST_F(PasosPropios, YesNoStepIsOneTransaction)
     // the step stays, the error shows, and the next opening tries again.
     abre()->connection().exec(
         QStringLiteral("CREATE TRIGGER prueba BEFORE UPDATE ON Articulos BEGIN SELECT RAISE(ABORT, 'no'); END"));
-    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), QStringList { kPasoHistoricosSoloAnadir });
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoHistoricosSoloAnadir, kPasoBloqueoTickets }));
     EXPECT_EQ(env.windows().shown().size(), 1);
     EXPECT_EQ(nulos(*abre()), 5);
     EXPECT_FALSE(abre()->upgradeTableStorage(QStringLiteral("Familias"))); // no Yes/No field: nothing to do
@@ -153,6 +153,32 @@ TEST_F(PasosPropios, AuditTrailsWidenedAndAppendOnly)
                   ->value(0)
                   .toString(),
         QStringLiteral("A1"));
+}
+
+// The ticket lock takes terminal numbers of several digits and keeps the
+// moment it was taken; the marks already set stay.
+TEST_F(PasosPropios, TicketLockHoldsLongTerminalNumbersAndItsMoment)
+{
+    {
+        auto base = abre();
+        const QString tabla = QStringLiteral("Cabecera Tickets de Venta");
+        if (!base->fieldExists(tabla, QStringLiteral("flag"))) {
+            db::FieldDef flag(QStringLiteral("flag"), FieldType::Text, 1);
+            base->addField(tabla, flag);
+        }
+        base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '4' WHERE Numero = 2"));
+    }
+    ejecuta_actualizaciones_bd(ruta);
+    auto base = abre();
+    const db::TableDef def = base->tableDef(QStringLiteral("Cabecera Tickets de Venta"));
+    EXPECT_GE(def.field(QStringLiteral("flag"))->size, 10);
+    EXPECT_EQ(def.field(QStringLiteral("FechaFlag"))->type, FieldType::Date);
+    base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '12' WHERE Numero = 1"));
+    auto rs = base->openRecordset(
+        QStringLiteral("SELECT flag FROM [Cabecera Tickets de Venta] ORDER BY Numero"), db::RecordsetType::Snapshot);
+    EXPECT_EQ(rs->value(0).toString(), u"12");
+    rs->moveNext();
+    EXPECT_EQ(rs->value(0).toString(), u"4");
 }
 
 } // namespace

@@ -1,0 +1,133 @@
+// A stored ticket of 50 lines on the ticket screen against hand-written
+// SQLite calls on the same file: (1) saving it parked (header, stock given
+// back and taken, old lines removed, the 50 lines written, in one
+// transaction) against the raw header update, line delete and 50 line
+// inserts in one transaction (aim: 2 or less); (2) loading it onto the screen
+// against the raw reads of its header and lines (aim: 3 or less). Each side
+// is the best of several rounds.
+
+#include "bench/crudo.h"
+#include "bench/empresa_primer_arranque.h"
+#include "core/estado.h"
+#include "platform/db/database.h"
+#include "pos/ticketpantalla.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+using namespace vq;
+
+namespace {
+
+constexpr int kLineas = 50;
+const int kRondas = qEnvironmentVariableIntValue("VQ_RONDAS") > 0 ? qEnvironmentVariableIntValue("VQ_RONDAS") : 15;
+
+void informa(const char* que, double nuestro, double crudo)
+{
+    std::printf("%-44s ours %9.4f ms   raw %9.4f ms   ratio %.2f\n", que, nuestro * 1e3, crudo * 1e3, nuestro / crudo);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    bench::EmpresaPrimerArranque empresa;
+    EstadoGlobal& e = estado();
+    e.MonedaPrincipal = 2;
+    e.DecimalesEuros = 2;
+    e.DecimalesTotal = 2;
+    e.DecimalesDescuento = 2;
+    e.DecimalesCantTicket = 2;
+    e.ImporteMinimoFactura = 1000000;
+    db::Database& base = empresa.base();
+    {
+        db::Transaction t(base);
+        for (int i = 1; i <= kLineas; ++i)
+            base.execute(QStringLiteral("INSERT INTO Articulos (Referencia, Descripcion, [PVP 1], Stock) VALUES (?, ?, 1.5, 1000)"),
+                { QStringLiteral("A%1").arg(i), QStringLiteral("Artículo %1").arg(i) });
+        base.execute(QStringLiteral("INSERT INTO [Cabecera Tickets de Venta] (Numero, Caja, Aplazado, flag) VALUES (100001, 1, -1, '0')"));
+        t.commit();
+    }
+
+    pos::TicketPantalla ticket;
+    ticket.CajaActual = 1;
+    ticket.configura_rejilla();
+    ticket.Form_Load();
+    ticket.PrimeraVez = false;
+    ticket.TicketsNavegacion.findFirst(100001);
+    ticket.cargar_ticket();
+    ticket.gridArticulos.setRows(kLineas + 1);
+    for (int i = 1; i <= kLineas; ++i) {
+        ticket.gridArticulos.setTextMatrix(i, 0, QStringLiteral("A%1").arg(i));
+        ticket.gridArticulos.setTextMatrix(i, 1, QStringLiteral("Artículo %1").arg(i));
+        ticket.gridArticulos.setTextMatrix(i, 5, QStringLiteral("2,00"));
+        ticket.gridArticulos.setTextMatrix(i, 6, QStringLiteral("1,50"));
+        ticket.gridArticulos.setTextMatrix(i, 9, QStringLiteral("10"));
+        ticket.gridArticulos.setTextMatrix(i, 11, QStringLiteral("No"));
+    }
+    ticket.PanelTicket[4] = QStringLiteral("Aplazado");
+
+    const double guardado = bench::mejor(kRondas, [&] {
+        ticket.TicketModificado = true;
+        ticket.guarda_ticket();
+    });
+    const double carga = bench::mejor(kRondas, [&] { ticket.cargar_ticket(); });
+
+    sqlite3* raw = bench::abre_crudo(empresa.fichero());
+    sqlite3_stmt* cab = nullptr;
+    sqlite3_stmt* borra = nullptr;
+    sqlite3_stmt* lin = nullptr;
+    sqlite3_prepare_v2(raw, "UPDATE \"Cabecera Tickets de Venta\" SET Fecha = ?, Hora = ?, Personas = 1, Moneda = 2, "
+        "Cliente = 0, Caja = 1, Camarero = 0, Mesa = 0, Cuenta = 0, \"Forma de Pago\" = 'Efectivo', Entrega = 0, "
+        "Notas = '', Aplazado = -1, flag = '0' WHERE Numero = 200001", -1, &cab, nullptr);
+    sqlite3_prepare_v2(raw, "DELETE FROM \"Lineas Tickets de Venta\" WHERE Numero = 200001", -1, &borra, nullptr);
+    sqlite3_prepare_v2(raw, "INSERT INTO \"Lineas Tickets de Venta\" (Numero, Linea, Articulo, Descripcion, Coste, "
+        "Talla, Detalle, Cantidad, Precio, Descuento, IVA, RE, Impreso2, CantidadImpresa2) "
+        "VALUES (200001, ?, ?, ?, 0, '', '', 2, 1.5, 0, 10, 0, 0, 0)", -1, &lin, nullptr);
+    sqlite3_exec(raw, "INSERT INTO \"Cabecera Tickets de Venta\" (Numero, Caja, Aplazado, flag) VALUES (200001, 2, -1, '0')",
+        nullptr, nullptr, nullptr);
+    const double guardadoCrudo = bench::mejor(kRondas, [&] {
+        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_bind_double(cab, 1, 46000);
+        sqlite3_bind_double(cab, 2, 0.5);
+        sqlite3_step(cab);
+        sqlite3_reset(cab);
+        sqlite3_step(borra);
+        sqlite3_reset(borra);
+        for (int i = 1; i <= kLineas; ++i) {
+            const QByteArray ref = QStringLiteral("A%1").arg(i).toUtf8();
+            const QByteArray desc = QStringLiteral("Artículo %1").arg(i).toUtf8();
+            sqlite3_bind_int(lin, 1, i);
+            sqlite3_bind_text(lin, 2, ref.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(lin, 3, desc.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(lin);
+            sqlite3_reset(lin);
+        }
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    });
+
+    // A raw client that runs the two reads: prepared, stepped through every
+    // column, finished.
+    const double cargaCruda = bench::mejor(kRondas, [&] {
+        for (const char* sql : { "SELECT * FROM \"Cabecera Tickets de Venta\" WHERE Numero = 200001",
+                 "SELECT * FROM \"Lineas Tickets de Venta\" WHERE Numero = 200001 ORDER BY Linea" }) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(raw, sql, -1, &st, nullptr);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                for (int c = 0; c < sqlite3_column_count(st); ++c)
+                    if (sqlite3_column_type(st, c) == SQLITE_TEXT)
+                        (void)sqlite3_column_text(st, c);
+                    else
+                        (void)sqlite3_column_double(st, c);
+            sqlite3_finalize(st);
+        }
+    });
+    for (sqlite3_stmt* st : { cab, borra, lin })
+        sqlite3_finalize(st);
+    sqlite3_close(raw);
+
+    informa("save of a parked 50-line ticket", guardado, guardadoCrudo);
+    informa("load of a 50-line ticket", carga, cargaCruda);
+    return 0;
+}

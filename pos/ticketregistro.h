@@ -1,0 +1,72 @@
+#pragma once
+// What the ticket screen keeps of its stored tickets: the navigation set of
+// its till (the numbers in order, with the current one), the search dialog it
+// opens to find a ticket by number, and the loyalty balance drawn on the
+// calculator button. The ticket logic that loads, saves, locks, deletes and
+// browses tickets is part of TicketPantalla.
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace vq::pos {
+
+// The tickets of one till, ascending (the general set) or descending (as a
+// delete leaves it), with a current one. Read once when opened: tickets other
+// terminals store meanwhile come in with the next rebuild.
+class NavegacionTickets {
+public:
+    // Reads the numbers of the till's range from the company file.
+    void abre(int32_t caja, bool descendente);
+    // Adds a number (a ticket just stored) in its place and makes it current.
+    void anade(int32_t numero);
+    // Takes the current number out; no current one afterwards.
+    void quita_actual();
+
+    bool abierto() const { return m_abierto; }
+    bool general() const { return m_abierto && !m_descendente; }
+    int32_t caja() const { return m_caja; }
+    int64_t recordCount() const { return int64_t(m_numeros.size()); }
+    bool vacio() const { return m_numeros.empty(); }
+    bool bof() const { return m_pos < 0; }
+    bool eof() const { return m_pos >= int(m_numeros.size()); }
+    bool hay_actual() const { return !bof() && !eof(); }
+    // The current number; 0 without one.
+    int32_t actual() const { return hay_actual() ? m_numeros[size_t(m_pos)] : 0; }
+
+    void moveFirst() { m_pos = 0; }
+    void moveLast() { m_pos = int(m_numeros.size()) - 1; }
+    void moveNext();
+    void movePrevious();
+    // Moves to the number; false (and no move) when the set lacks it.
+    bool findFirst(int32_t numero);
+
+private:
+    std::vector<int32_t> m_numeros;
+    int m_pos = -1;
+    int32_t m_caja = 0;
+    bool m_descendente = false;
+    bool m_abierto = false;
+};
+
+// The search dialog over a table: the first column of the row chosen, or
+// nothing when it was cancelled.
+class BuscadorTicket {
+public:
+    virtual ~BuscadorTicket() = default;
+    virtual std::optional<QString> buscar(
+        const QString& tabla, const QString& campo1, const QString& campo2, bool actualiza)
+        = 0;
+};
+
+// The calculator button while the loyalty scheme is on: the balance in its
+// tag, "SALDO" and the balance drawn on it in these colours (0x00BBGGRR).
+struct BotonSaldo {
+    bool dibujado = false;
+    QString Tag;
+    uint32_t BackColor = 0;
+    uint32_t ForeColor = 0;
+};
+
+} // namespace vq::pos

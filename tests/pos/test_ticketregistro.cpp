@@ -1,0 +1,944 @@
+// Stored tickets on the ticket screen: loading and showing them, saving them
+// (stock, cuts, gaps, the invoice above the limit), the lock that keeps a
+// ticket on one terminal, the save command and a new ticket, deleting,
+// moving through the till's tickets, searching and leaving the screen.
+#include "tests/pos/empresa_ticket.h"
+
+#include "core/mantenimiento.h"
+#include "platform/context.h"
+#include "platform/error.h"
+#include "platform/settings.h"
+#include "platform/vbruntime.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTextStream>
+#include <QThread>
+#include <set>
+
+using namespace vq;
+using namespace vq::test;
+using pos::TicketPantalla;
+
+namespace {
+
+const QString kCabeceraRegistro = QStringLiteral("Cabecera Tickets de Venta");
+const QString kLineasRegistro = QStringLiteral("Lineas Tickets de Venta");
+
+struct BuscadorFalso : pos::BuscadorTicket {
+    std::optional<QString> respuesta;
+    QStringList pedidos;
+    std::optional<QString> buscar(const QString& t, const QString& c1, const QString& c2, bool a) override
+    {
+        pedidos << QStringLiteral("%1|%2|%3|%4").arg(t, c1, c2).arg(a);
+        return respuesta;
+    }
+};
+
+class TicketRegistro : public EmpresaTicket {
+protected:
+    void SetUp() override
+    {
+        EmpresaTicket::SetUp();
+        estado().ImporteMinimoFactura = 3000;
+        estado().ClienteTickets = 1;
+        carpeta.añade_usuario(QStringLiteral("JEFE"), {}, {}, { "C62", "C63", "C64" });
+        carpeta.añade_usuario(QStringLiteral("LUIS"));
+        estado().UsuarioActual = QStringLiteral("JEFE");
+        fila(QStringLiteral("Camareros"), { { "Codigo", 3 }, { "Nombre", "LUIS" } });
+        fila(QStringLiteral("Mesas"), { { "Codigo", 7 }, { "Nombre", "MESA 7" }, { "Precios", "Precios Terraza" } });
+        fila(QStringLiteral("Mesas"), { { "Codigo", 8 }, { "Nombre", "MESA 8" }, { "Personas", 4 } });
+        fila(QStringLiteral("Clientes"), { { "Codigo", 1 }, { "Razon Social", "CONTADO" }, { "Domicilio", "C/ Mayor" } });
+        fila(QStringLiteral("Clientes"), { { "Codigo", 15 }, { "Razon Social", "TARIFA 5" }, { "Tarifa", 5 } });
+        fila(QStringLiteral("Clientes"), { { "Codigo", 16 }, { "Razon Social", "TARIFA 1" }, { "Tarifa", 1 } });
+        articulo({ { "Referencia", "NOSTK" }, { "Descripcion", "SERVICIO" }, { "PVP 1", 1.0 }, { "Tipo Impuesto", 4 },
+            { "Stock", 50 }, { "No Actualizar Stock", true } });
+        articulo({ { "Referencia", "MENU" }, { "Descripcion", "MENU" }, { "PVP 1", 10.0 }, { "Tipo Impuesto", 4 },
+            { "Stock", 0 }, { "Compuesto", true } });
+        fila(QStringLiteral("Articulos Compuestos"),
+            { { "Articulo", "MENU" }, { "Linea", 1 }, { "Referencia", "AGUA" }, { "Cantidad", 2 } });
+    }
+
+    // A screen of the till on this terminal, as the window opens it.
+    std::unique_ptr<TicketPantalla> pantalla(int caja = 1, const QString& terminal = QStringLiteral("3"))
+    {
+        auto t = std::make_unique<TicketPantalla>();
+        t->CajaActual = caja;
+        t->dialogos = &dialogos;
+        t->visor = &visor;
+        t->buscador = &buscador;
+        t->configura_rejilla();
+        t->comCamareroItems = { QStringLiteral("3 - LUIS"), QStringLiteral("4 - ANA") };
+        t->comMesaItems = { QStringLiteral("7 - MESA 7"), QStringLiteral("8 - MESA 8") };
+        t->Form_Load();
+        t->TerminalActual = terminal;
+        return t;
+    }
+
+    void ticket_bd(int numero, const QVariantMap& extra = {}, const QList<QVariantMap>& lineas = {})
+    {
+        QVariantMap h { { "Numero", numero }, { "Fecha", QDate(2026, 12, 1) }, { "Hora", QDateTime(QDate(1899, 12, 30), QTime(13, 5, 9)) },
+            { "Moneda", 2 }, { "Cliente", 1 }, { "Caja", numero / 100000 }, { "Camarero", 3 }, { "Mesa", 8 },
+            { "Aplazado", false }, { "flag", "0" }, { "Personas", 2 }, { "Forma de Pago", "Efectivo" } };
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            h.insert(it.key(), it.value());
+        fila(kCabeceraRegistro, h);
+        int n = 0;
+        for (QVariantMap l : lineas) {
+            l.insert(QStringLiteral("Numero"), numero);
+            if (!l.contains(QStringLiteral("Linea")))
+                l.insert(QStringLiteral("Linea"), ++n);
+            fila(kLineasRegistro, l);
+        }
+    }
+    static QVariantMap lin(const char* art, double cant, double precio, double iva = 10)
+    {
+        return { { "Articulo", art }, { "Descripcion", art }, { "Cantidad", cant }, { "Precio", precio }, { "IVA", iva } };
+    }
+
+    QVariantMap cabecera(int numero, const QString& tabla = kCabeceraRegistro) const
+    {
+        QVariantMap r;
+        auto c = base->openCursor(QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(tabla), { numero });
+        if (c->eof())
+            return r;
+        for (int i = 0; i < c->fieldCount(); ++i)
+            r.insert(c->fieldName(i), c->value(i));
+        return r;
+    }
+    // "Linea|Articulo|Cantidad|Precio" of each stored line.
+    QStringList lineas(int numero, const QString& tabla = kLineasRegistro) const
+    {
+        QStringList r;
+        auto c = base->openCursor(
+            QStringLiteral("SELECT [Linea], [Articulo], [Cantidad], [Precio] FROM [%1] WHERE [Numero] = ? ORDER BY [Linea]")
+                .arg(tabla),
+            { numero });
+        for (; !c->eof(); c->moveNext())
+            r << QStringLiteral("%1|%2|%3|%4").arg(c->text(0), c->text(1), vb::cstr(c->value(2)), vb::cstr(c->value(3)));
+        return r;
+    }
+    double stock(const char* ref) const
+    {
+        auto c = base->openCursor(QStringLiteral("SELECT [Stock] FROM [Articulos] WHERE [Referencia] = ?"), { QString::fromUtf8(ref) });
+        return c->number(0);
+    }
+    QStringList numeros(const QString& tabla = kCabeceraRegistro) const
+    {
+        QStringList r;
+        auto c = base->openCursor(QStringLiteral("SELECT [Numero] FROM [%1] ORDER BY [Numero]").arg(tabla));
+        for (; !c->eof(); c->moveNext())
+            r << c->text(0);
+        return r;
+    }
+    QStringList textos() { return entorno.windows().messages(); }
+    // Puts a line into the grid row (growing the grid).
+    static void pon_linea(TicketPantalla& t, int fila, const QString& ref, const QString& cant, const QString& precio,
+        const QString& iva = QStringLiteral("10"))
+    {
+        if (t.gridArticulos.Rows() <= fila)
+            t.gridArticulos.setRows(fila + 1);
+        t.gridArticulos.setTextMatrix(fila, 0, ref);
+        t.gridArticulos.setTextMatrix(fila, 1, ref);
+        t.gridArticulos.setTextMatrix(fila, 5, cant);
+        t.gridArticulos.setTextMatrix(fila, 6, precio);
+        t.gridArticulos.setTextMatrix(fila, 9, iva);
+    }
+    // Columns 0, 1, 5, 6, 7, 8 and 9 of a grid row, and the references.
+    static QStringList linea_de(const TicketPantalla& t, int r)
+    {
+        const pos::RejillaTexto& g = t.gridArticulos;
+        return { g.TextMatrix(r, 0), g.TextMatrix(r, 1), g.TextMatrix(r, 5), g.TextMatrix(r, 6), g.TextMatrix(r, 7),
+            g.TextMatrix(r, 8), g.TextMatrix(r, 9) };
+    }
+    static QStringList referencias_de(const TicketPantalla& t)
+    {
+        QStringList r;
+        for (int i = 1; i < t.gridArticulos.Rows(); ++i)
+            r << t.gridArticulos.TextMatrix(i, 0);
+        return r;
+    }
+    // Shows the stored ticket on the screen.
+    static void muestra(TicketPantalla& t, int numero)
+    {
+        t.TicketsNavegacion.abre(t.CajaActual, false);
+        t.HayTickets = !t.TicketsNavegacion.vacio();
+        ASSERT_TRUE(t.TicketsNavegacion.findFirst(numero));
+        t.cargar_ticket();
+    }
+
+    BuscadorFalso buscador;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- loading
+
+TEST_F(TicketRegistro, CargaFormatosClienteYVista)
+{
+    ticket_bd(123, { { "Cliente", 1 }, { "Entrega", 20.0 }, { "Descuento PP", 5.0 },
+                       { "Cuenta", true }, { "Notas", "sin sal" }, { "Forma de Pago", "Tarjeta" } },
+        { lin("CAFE", 2, 1.1), lin("AGUA", 1, 2.2, 21) });
+    ticket_bd(100001, { { "Camarero", 9 }, { "Mesa", QVariant() } });
+    ticket_bd(100002, { { "Camarero", QVariant() } });
+    auto t = pantalla(0);
+    muestra(*t, 123);
+    EXPECT_EQ(t->bdCampo[0], u"00123");
+    EXPECT_EQ(t->PanelTicket[1], u"Tickets: 00123");
+    EXPECT_EQ(t->PanelTicket[2], u"01-12-2026");
+    EXPECT_EQ(t->PanelTicket[3], u"13:05:09");
+    EXPECT_EQ(t->PanelTicket[4], u"Cerrado");
+    EXPECT_EQ(t->PanelTicket[5], u"Personas: 2");
+    EXPECT_EQ(t->PanelTicket[6], u"Cliente: 1");
+    EXPECT_EQ(t->PanelTicket[7], u"Caja: 0");
+    EXPECT_EQ(t->PanelTicket[11], u"Tarjeta");
+    EXPECT_EQ(t->NotasTicket, u"sin sal");
+    EXPECT_TRUE(t->chkCuenta);
+    EXPECT_EQ(t->bdCampo[20], u"5,00");
+    EXPECT_EQ(t->comCamarero, u"3 - LUIS");
+    EXPECT_EQ(t->comMesa, u"8 - MESA 8");
+    EXPECT_EQ(t->etiCliente,
+        QStringLiteral("Código: 1\nRazón Social: CONTADO\nDomicilio: C/ Mayor\nPoblación: \nProvincia: \n"
+                       "Teléfono: \nNIF: \nObservaciones: "));
+    EXPECT_EQ(t->gridArticulos.Rows(), 3);
+    EXPECT_EQ(linea_de(*t, 1), (QStringList { "CAFE", "CAFE", "2,00", "1,10", "0,00", "2,20", "10" }));
+    EXPECT_EQ(t->gridArticulos.TextMatrix(2, 11), u"No");
+    // The text view: undiscounted amounts, then the dashes and the total.
+    EXPECT_EQ(t->MuestraTicket[0], QStringLiteral("  CAFE\r\n  AGUA\r\n") + QString(44, u'-') + "\r\n TOTAL\r\n");
+    EXPECT_EQ(t->MuestraTicket[1], QStringLiteral("  2,00\r\n  1,00\r\n") + QString(26, u'-') + "\r\n\r\n");
+    EXPECT_EQ(t->MuestraTicket[3], QStringLiteral("  2,2\r\n  2,2\r\n") + QString(26, u'-') + "\r\n 4,4\r\n");
+    // The stored amount given replaces the total, and the change follows it.
+    EXPECT_EQ(t->etiImportes[3], u"20,00");
+    EXPECT_FALSE(t->TicketModificado);
+    EXPECT_FALSE(t->bdCampo0Habilitado);
+    EXPECT_EQ(t->MarcaTicket, u"123");
+
+    // Codes the combos lack: an entry that says so.
+    t->CajaActual = 1;
+    muestra(*t, 100001);
+    EXPECT_EQ(t->bdCampo[0], u"100001");
+    EXPECT_EQ(t->comCamarero, QStringLiteral("9 -  ¡¡ NO EXISTE !! "));
+    EXPECT_EQ(t->comMesa, QStringLiteral(" -  ¡¡ NO EXISTE !! "));
+    EXPECT_EQ(t->gridArticulos.Rows(), 2) << "no lines: one empty row";
+    muestra(*t, 100002);
+    EXPECT_EQ(t->comCamarero, QStringLiteral(" -  ¡¡ NO EXISTE !! "));
+}
+
+TEST_F(TicketRegistro, NivelDePrecioDeMesaYTarifaDelCliente)
+{
+    struct Caso {
+        int mesa;
+        int cliente;
+        int nivel;
+    };
+    for (const Caso& c : { Caso { 7, 1, 1 }, Caso { 7, 15, 5 }, Caso { 7, 16, 3 }, Caso { 8, 16, 1 }, Caso { 7, 99, 1 } }) {
+        SCOPED_TRACE(testing::Message() << c.mesa << " " << c.cliente);
+        base->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+        ticket_bd(100001, { { "Mesa", c.mesa }, { "Cliente", c.cliente } });
+        auto t = pantalla();
+        muestra(*t, 100001);
+        EXPECT_EQ(t->NivelPrecio, c.nivel);
+        EXPECT_EQ(t->btnPreciosCaption, TicketPantalla::texto_nivel_precio(c.nivel));
+    }
+}
+
+// A ticket saved with an empty row between lines has gaps in its numbers:
+// every line still reaches the screen, and saving it again keeps them all.
+TEST_F(TicketRegistro, HuecosEnLineasYMarcasDeCocina)
+{
+    ticket_bd(100001, { { "Aplazado", true } },
+        { lin("CAFE", 1, 1.1), { { "Articulo", "AGUA" }, { "Linea", 4 }, { "Cantidad", 3 }, { "Impreso2", true },
+                                   { "CantidadImpresa2", 2 } } });
+    auto t = pantalla();
+    t->PrimeraVez = false;
+    muestra(*t, 100001);
+    EXPECT_EQ(t->gridArticulos.Rows(), 3);
+    EXPECT_EQ(t->gridArticulos.TextMatrix(2, 0), u"AGUA");
+    EXPECT_EQ(t->gridArticulos.TextMatrix(2, 11), u"Si");
+    EXPECT_EQ(t->gridArticulos.TextMatrix(2, 12), u"2");
+    // Reopened parked: modified, with the cursor on the last row.
+    EXPECT_TRUE(t->TicketModificado);
+    EXPECT_TRUE(t->btnTerminarHabilitado);
+    EXPECT_EQ(t->gridArticulos.Row, 2);
+    t->guarda_ticket();
+    EXPECT_EQ(lineas(100001), (QStringList { "1|CAFE|1|1,1", "2|AGUA|3|0" }));
+    const QVariantMap l = [&] {
+        auto c = base->openCursor(QStringLiteral("SELECT [Impreso2], [CantidadImpresa2] FROM [Lineas Tickets de Venta] "
+                                                 "WHERE [Numero] = 100001 AND [Linea] = 2"));
+        return QVariantMap { { "i", c->value(0) }, { "c", c->value(1) } };
+    }();
+    EXPECT_TRUE(l["i"].toBool());
+    EXPECT_EQ(l["c"].toDouble(), 2.0);
+}
+
+// After a failed load the screen holds part of a ticket: the save refuses
+// it until a ticket is shown whole again.
+TEST_F(TicketRegistro, CargaFallidaNoSeGuarda)
+{
+    ticket_bd(100001, { { "Aplazado", true } }, { lin("CAFE", 1, 1.1) });
+    auto t = pantalla();
+    base->renameTable(kLineasRegistro, QStringLiteral("Apartada"));
+    t->PrimeraVez = false;
+    muestra(*t, 100001);
+    EXPECT_TRUE(textos().last().startsWith(QStringLiteral("Se ha producido el error")));
+    EXPECT_TRUE(t->CargaIncompleta);
+    base->renameTable(QStringLiteral("Apartada"), kLineasRegistro);
+    t->TicketModificado = true;
+    t->guarda_ticket();
+    EXPECT_TRUE(textos().last().startsWith(QStringLiteral("El ticket no se ha podido mostrar entero")));
+    EXPECT_EQ(lineas(100001), QStringList { "1|CAFE|1|1,1" });
+    t->cargar_ticket();
+    EXPECT_FALSE(t->CargaIncompleta);
+}
+
+TEST_F(TicketRegistro, PaqueteDeEvento)
+{
+    fila(QStringLiteral("Tipos de Impuestos"), { { "Codigo", 40 }, { "IVA", 10 } });
+    articulo({ { "Referencia", "PULS" }, { "Descripcion", "PULSERA" }, { "PVP 1", 12.0 }, { "Tipo Impuesto", 40 } });
+    articulo({ { "Referencia", "TARTA" }, { "Descripcion", "TARTA" }, { "PVP 1", 20.0 }, { "Tipo Impuesto", 40 } });
+    fila(QStringLiteral("eventos"), { { "idEvento", 5 }, { "PPulsera", "PULS" }, { "Tarta1", "TARTA" }, { "cTarta1", 1 },
+                                        { "eCuenta", 50 }, { "AsistentesReal", 37 } });
+    ticket_bd(100001, { { "Aplazado", true }, { "idEvento", 5 } });
+    ticket_bd(100002, { { "Aplazado", true }, { "idEvento", 5 } }, { lin("PULS", 40, 10) });
+    ticket_bd(100003, { { "Aplazado", false }, { "idEvento", 5 } }, { lin("PULS", 40, 10) });
+    ticket_bd(100004, { { "Aplazado", true }, { "idEvento", 77 } }, { lin("CAFE", 1, 1.1) });
+    auto t = pantalla();
+
+    // No bracelet line: the package from row 1.
+    muestra(*t, 100001);
+    EXPECT_EQ(referencias_de(*t), (QStringList { "PULS", "TARTA", "eCuenta" }));
+    EXPECT_EQ(linea_de(*t, 1), (QStringList { "PULS", "PULSERA", "37", "13,2", "0", "488,40", "10" }));
+    EXPECT_EQ(linea_de(*t, 3), (QStringList { "eCuenta", "Entrega a cuenta", "-1", "50", "0", "-50,00", "21" }));
+
+    // A stored bracelet line takes the attendance and today's price; the
+    // text view's amount keeps the stored figures.
+    muestra(*t, 100002);
+    EXPECT_EQ(referencias_de(*t), QStringList { "PULS" });
+    EXPECT_EQ(t->gridArticulos.TextMatrix(1, 5), u"37");
+    EXPECT_EQ(t->gridArticulos.TextMatrix(1, 6), u"13,20");
+    EXPECT_EQ(t->MuestraTicket[1].left(6), u"  37\r\n");
+    EXPECT_TRUE(t->MuestraTicket[3].startsWith(QStringLiteral("  400\r\n")));
+
+    // A closed ticket shows as stored; an event without its row is none.
+    muestra(*t, 100003);
+    EXPECT_EQ(t->gridArticulos.TextMatrix(1, 5), u"40,00");
+    muestra(*t, 100004);
+    EXPECT_EQ(referencias_de(*t), QStringList { "CAFE" });
+    EXPECT_FALSE(t->CargaIncompleta);
+}
+
+// ---------------------------------------------------------------- saving
+
+TEST_F(TicketRegistro, GuardarMueveSoloLasDiferenciasDeStock)
+{
+    ticket_bd(100001, { { "Aplazado", true } }, { lin("CAFE", 2, 1.1), lin("AGUA+NOSTK", 1, 2), lin("MENU", 1, 10) });
+    base->execute(QStringLiteral("UPDATE [Articulos] SET [Stock] = [Stock] - 2 WHERE [Referencia] = 'CAFE'"));
+    auto t = pantalla();
+    t->PrimeraVez = false;
+    muestra(*t, 100001);
+    t->gridArticulos.setTextMatrix(1, 5, QStringLiteral("3"));
+    pon_linea(*t, 3, QStringLiteral("MENU"), QStringLiteral("2"), QStringLiteral("10"));
+    pon_linea(*t, 5, QStringLiteral("NOSTK+CAFE"), QStringLiteral("1"), QStringLiteral("1"));
+    t->guarda_ticket();
+    ASSERT_EQ(textos(), QStringList {});
+    EXPECT_EQ(stock("CAFE"), 100 - 3 - 1);
+    EXPECT_EQ(stock("NOSTK"), 50);
+    EXPECT_EQ(stock("AGUA"), 100 - 2 * 1) << "the menu's components: one more menu of 2 waters";
+    EXPECT_EQ(lineas(100001), (QStringList { "1|CAFE|3|1,1", "2|AGUA+NOSTK|1|2", "3|MENU|2|10", "5|NOSTK+CAFE|1|1" }));
+    auto c = base->openCursor(QStringLiteral("SELECT [Referencia] FROM [Articulos] WHERE [ventaLocal] <> 0 ORDER BY [Referencia]"));
+    QStringList marcados;
+    for (; !c->eof(); c->moveNext())
+        marcados << c->text(0);
+    EXPECT_EQ(marcados, (QStringList { "AGUA", "CAFE", "MENU" }));
+    EXPECT_EQ(cabecera(100001)["flag"].toString(), u"0");
+    EXPECT_FALSE(t->TicketModificado);
+}
+
+TEST_F(TicketRegistro, CabeceraGuardadaRecortesYValoresVacios)
+{
+    entorno.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("invitaciones"), QStringLiteral("1"));
+    auto t = pantalla();
+    t->nuevo_ticket(false);
+    pon_linea(*t, 1, QStringLiteral("CAFE"), QStringLiteral("1"), QStringLiteral("1,10"));
+    pon_linea(*t, 2, QStringLiteral("AGUA"), QStringLiteral("1"), QStringLiteral("1"));
+    t->gridArticulos.setTextMatrix(1, 10, QString());
+    t->gridArticulos.setTextMatrix(2, 10, QStringLiteral("INV7"));
+    t->PanelTicket[11] = QStringLiteral("TarjetaVisa1");
+    t->texFP[2] = QStringLiteral("ValeRegalo99");
+    t->etiFP[2] = QString();
+    t->etiImportes[3] = QString();
+    t->NotasTicket = QString(300, u'n');
+    base->execute(QStringLiteral("UPDATE [Mesas] SET [alias] = 'Ventana' WHERE [Codigo] = 7"));
+    t->guarda_ticket();
+    const QVariantMap h = cabecera(100001);
+    ASSERT_FALSE(h.isEmpty()) << textos().join(u'\n').toStdString();
+    EXPECT_EQ(h["Forma de Pago"].toString(), u"TarjetaVis");
+    EXPECT_EQ(h["FormaPago2"].toString(), u"ValeRegalo");
+    EXPECT_EQ(h["Entrega"].toDouble(), 0.0);
+    EXPECT_EQ(h["Entrega2"].toDouble(), 0.0);
+    EXPECT_EQ(h["Notas"].toString().size(), 250);
+    EXPECT_FALSE(h["Aplazado"].toBool());
+    EXPECT_FALSE(h["Facturado"].toBool()) << "stored as False";
+    EXPECT_EQ(h["Caja"].toInt(), 1);
+    EXPECT_EQ(h["Camarero"].toInt(), 3);
+    EXPECT_EQ(h["Mesa"].toInt(), 7);
+    EXPECT_EQ(h["Fecha"].toDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(h["Fecha"].toDateTime().time(), QTime(0, 0));
+    EXPECT_EQ(settings().get(QStringLiteral("Tickets"), QStringLiteral("UltimaMesa")), u"7");
+    // A ticket stored without parking frees its table's alias.
+    EXPECT_EQ(base->openCursor(QStringLiteral("SELECT [alias] FROM [Mesas] WHERE [Codigo] = 7"))->text(0), QString());
+    // An empty invitation cell is no invitation (Null); a filled one is kept.
+    auto inv = base->openCursor(QStringLiteral("SELECT [id_invitacion] FROM [Lineas Tickets de Venta] ORDER BY [Linea]"));
+    EXPECT_FALSE(inv->value(0).isValid());
+    inv->moveNext();
+    EXPECT_EQ(inv->value(0).toString(), u"INV7");
+    auto c = base->openCursor(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Tickets de Venta] WHERE [Facturado] = 0"));
+    EXPECT_EQ(c->number(0), 1);
+    // The shown ticket is the one stored, no longer new.
+    EXPECT_EQ(t->bdCampo[0], u"100001");
+    EXPECT_FALSE(t->TicketNuevo);
+    EXPECT_FALSE(t->PrimeraVez);
+}
+
+TEST_F(TicketRegistro, NumeroTecleadoLibreOcupadoOInvalido)
+{
+    ticket_bd(100001);
+    struct Caso {
+        const char* tecleado;
+        int esperado;
+    };
+    // A free number of the till is kept; a taken one, one of another till
+    // or a text that is no number gets the next free one.
+    for (const Caso& c : { Caso { "100050", 100050 }, Caso { "100001", 100051 }, Caso { "1 OR 1=1", 100052 },
+             Caso { "200007", 100053 }, Caso { "100001; DELETE FROM Articulos", 100054 } }) {
+        SCOPED_TRACE(c.tecleado);
+        auto t = pantalla();
+        t->nuevo_ticket(false);
+        pon_linea(*t, 1, QStringLiteral("CAFE"), QStringLiteral("1"), QStringLiteral("1,10"));
+        t->bdCampo[0] = QString::fromUtf8(c.tecleado);
+        t->guarda_ticket();
+        EXPECT_EQ(t->bdCampo[0], QString::number(c.esperado));
+        EXPECT_EQ(lineas(c.esperado), QStringList { "1|CAFE|1|1,1" });
+    }
+    EXPECT_EQ(numeros(), (QStringList { "100001", "100050", "100051", "100052", "100053", "100054" }));
+    EXPECT_EQ(stock("CAFE"), 95);
+}
+
+// A save that fails half way through its lines leaves everything as before.
+TEST_F(TicketRegistro, FalloAMitadDelGuardadoNoDejaNada)
+{
+    ticket_bd(100001, { { "Aplazado", true }, { "Notas", "antes" } }, { lin("CAFE", 1, 1.1), lin("AGUA", 1, 1) });
+    auto t = pantalla();
+    t->PrimeraVez = false;
+    muestra(*t, 100001);
+    pon_linea(*t, 3, QStringLiteral("CAFE"), QStringLiteral("5"), QStringLiteral("1,10"));
+    t->NotasTicket = QStringLiteral("despues");
+    t->tras_linea_grabada = [](int linea) {
+        if (linea == 2)
+            throw VqError(err::DatabaseLocked, QStringLiteral("disco lleno"));
+    };
+    t->guarda_ticket();
+    EXPECT_TRUE(textos().last().contains(QStringLiteral("disco lleno")));
+    EXPECT_EQ(lineas(100001), (QStringList { "1|CAFE|1|1,1", "2|AGUA|1|1" }));
+    EXPECT_EQ(cabecera(100001)["Notas"].toString(), u"antes");
+    EXPECT_EQ(stock("CAFE"), 100);
+    EXPECT_EQ(stock("AGUA"), 100);
+}
+
+// Run by GuardadoInterrumpido in a child process: saves a ticket on the file
+// named in the environment and stops for good half way through its lines.
+TEST(TicketRegistroHijo, GuardaYSeDetiene)
+{
+    const QString ruta = qEnvironmentVariable("VQ_TICKET_FICHERO");
+    if (ruta.isEmpty())
+        GTEST_SKIP() << "only as the child of GuardadoInterrumpido";
+    TestEnvironment env;
+    setProgramFolder(QFileInfo(ruta).absolutePath());
+    estado().BaseDatosEmpresa = db::Database::open(ruta);
+    estado().FicheroEmpresa = ruta;
+    estado().UsuarioActual = QStringLiteral("JEFE");
+    TicketPantalla t;
+    t.CajaActual = 1;
+    t.configura_rejilla();
+    t.Form_Load();
+    t.TicketsNavegacion.findFirst(100001);
+    t.PrimeraVez = false;
+    t.cargar_ticket();
+    for (int i = 1; i <= 20; ++i) {
+        t.gridArticulos.setRows(i + 1);
+        t.gridArticulos.setTextMatrix(i, 0, QStringLiteral("AGUA"));
+        t.gridArticulos.setTextMatrix(i, 5, QStringLiteral("1"));
+    }
+    t.tras_linea_grabada = [](int linea) {
+        if (linea == 10) {
+            QTextStream(stdout) << "MITAD" << Qt::endl;
+            for (;;)
+                QThread::sleep(1);
+        }
+    };
+    t.guarda_ticket();
+}
+
+TEST_F(TicketRegistro, GuardadoInterrumpidoDejaElTicketAnterior)
+{
+    ticket_bd(100001, { { "Aplazado", true } }, { lin("CAFE", 2, 1.1) });
+    base->execute(QStringLiteral("UPDATE [Articulos] SET [Stock] = 98 WHERE [Referencia] = 'CAFE'"));
+    const QString ruta = carpeta.ruta(kEmpresa01);
+    estado().BaseDatosEmpresa.reset();
+    base.reset();
+    QProcess hijo;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("VQ_TICKET_FICHERO"), ruta);
+    hijo.setProcessEnvironment(e);
+    hijo.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=TicketRegistroHijo.*") });
+    ASSERT_TRUE(hijo.waitForStarted(30000));
+    QByteArray salida;
+    while (!salida.contains("MITAD") && hijo.waitForReadyRead(60000))
+        salida += hijo.readAllStandardOutput();
+    ASSERT_TRUE(salida.contains("MITAD")) << hijo.readAllStandardError().toStdString();
+    hijo.kill(); // SIGKILL
+    hijo.waitForFinished(30000);
+
+    base = db::Database::open(ruta);
+    estado().BaseDatosEmpresa = base;
+    EXPECT_EQ(lineas(100001), QStringList { "1|CAFE|2|1,1" });
+    EXPECT_EQ(stock("CAFE"), 98);
+    EXPECT_EQ(stock("AGUA"), 100);
+}
+
+// ---------------------------------------------------------------- invoice above the limit
+
+TEST_F(TicketRegistro, FacturaPorEncimaDelLimite)
+{
+    struct Caso {
+        const char* total;
+        const char* leyEsp;
+        bool factura;
+    };
+    int facturas = 0;
+    for (const Caso& c : { Caso { "3.000,00", "", true }, Caso { "2.999,00", "", false }, Caso { "-5.000,00", "", false },
+             Caso { "9.000,00", "1", false } }) {
+        SCOPED_TRACE(c.total);
+        entorno.windows().clear();
+        entorno.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("ChkLeyEsp"), QString::fromUtf8(c.leyEsp));
+        auto t = pantalla();
+        t->nuevo_ticket(false);
+        pon_linea(*t, 1, QStringLiteral("CAFE"), QStringLiteral("1"), QStringLiteral("22"));
+        t->etiImportes[8] = QString::fromUtf8(c.total);
+        const QStringList antes = numeros();
+        t->guarda_ticket();
+        if (c.factura) {
+            ++facturas;
+            EXPECT_EQ(textos(), QStringList { "La Cuenta excede de 3000Dólares. Se creará una factura." });
+            EXPECT_EQ(numeros(), antes) << "no ticket stored";
+            EXPECT_EQ(lineas(facturas, QStringLiteral("Lineas Facturas de Venta")), QStringList { "1|CAFE|1|20" });
+            const QVariantMap f = cabecera(facturas, QStringLiteral("Cabecera Facturas de Venta"));
+            EXPECT_EQ(f["Tipo Portes"].toString(), u"D");
+            EXPECT_EQ(f["Cliente"].toInt(), 1);
+        } else {
+            EXPECT_EQ(numeros().size(), antes.size() + 1);
+        }
+    }
+    EXPECT_EQ(stock("CAFE"), 96) << "every save books its line";
+}
+
+// A parked ticket whose next save becomes an invoice: its stock comes back,
+// the ticket goes, and the invoice's payment method is the method's code.
+TEST_F(TicketRegistro, TicketAplazadoQueSeFactura)
+{
+    fila(QStringLiteral("Formas de Pago"), { { "Codigo", 4 }, { "Nombre", "Tarjeta" } });
+    ticket_bd(100001, { { "Aplazado", true }, { "flag", "3" }, { "Forma de Pago", "Tarjeta" } }, { lin("CAFE", 2, 1500) });
+    base->execute(QStringLiteral("UPDATE [Articulos] SET [Stock] = 98 WHERE [Referencia] = 'CAFE'"));
+    auto t = pantalla();
+    t->PrimeraVez = false;
+    muestra(*t, 100001);
+    t->gridArticulos.setTextMatrix(1, 5, QStringLiteral("3"));
+    t->calcula_totales();
+    t->guarda_ticket();
+    EXPECT_TRUE(cabecera(100001).isEmpty());
+    EXPECT_TRUE(lineas(100001).isEmpty());
+    EXPECT_EQ(stock("CAFE"), 97);
+    EXPECT_EQ(lineas(1, QStringLiteral("Lineas Facturas de Venta")).size(), 1);
+    EXPECT_EQ(cabecera(1, QStringLiteral("Cabecera Facturas de Venta"))["Forma de Pago"].toInt(), 4);
+    EXPECT_FALSE(t->HayTickets);
+}
+
+// ---------------------------------------------------------------- terminal lock
+
+TEST_F(TicketRegistro, BloqueoEntreTerminales)
+{
+    ticket_bd(100001, { { "Aplazado", true } }, { lin("CAFE", 1, 1.1) });
+    ticket_bd(100002, { { "Aplazado", true }, { "flag", "" } });
+    ticket_bd(100003, { { "Aplazado", true }, { "flag", "x" } });
+    fila(QStringLiteral("Terminales"), { { "idTerminales", 3 }, { "Descripcion", "Barra" } });
+    auto t3 = pantalla(1, QStringLiteral("3"));
+    auto t5 = pantalla(1, QStringLiteral("5"));
+
+    EXPECT_EQ(t3->devolverFlags(QStringLiteral("100001"), false), u"0") << "reading takes nothing";
+    EXPECT_EQ(cabecera(100001)["flag"].toString(), u"0");
+    EXPECT_TRUE(t3->abre_ticket_reservado(100001));
+    EXPECT_EQ(cabecera(100001)["flag"].toString(), u"3");
+    EXPECT_TRUE(cabecera(100001)["FechaFlag"].isValid());
+    EXPECT_TRUE(t3->abre_ticket_reservado(100001)) << "its own lock";
+
+    EXPECT_FALSE(t5->abre_ticket_reservado(100001));
+    EXPECT_EQ(textos(), QStringList { "Este tickets ya se encuentra en uso en \r\n\r\nBarra\r\n\r\nCierre el tickets para poder abrirlo aqui" });
+    EXPECT_EQ(cabecera(100001)["flag"].toString(), u"3");
+
+    // A save by another terminal of a ticket held here is refused.
+    t5->TicketsNavegacion.findFirst(100001);
+    t5->cargar_ticket();
+    t5->TicketModificado = true;
+    t5->PanelTicket[4] = QStringLiteral("Aplazado");
+    pon_linea(*t5, 1, QStringLiteral("AGUA"), QStringLiteral("9"), QStringLiteral("1"));
+    t5->guarda_ticket();
+    EXPECT_EQ(textos().size(), 2);
+    EXPECT_EQ(lineas(100001), QStringList { "1|CAFE|1|1,1" });
+
+    // Empty and non-numeric marks are free; terminals above 9 fit.
+    auto t12 = pantalla(1, QStringLiteral("12"));
+    EXPECT_EQ(t12->devolverFlags(QStringLiteral("100002"), true), u"12");
+    EXPECT_EQ(t12->devolverFlags(QStringLiteral("100003"), true), u"12");
+    EXPECT_EQ(cabecera(100003)["flag"].toString(), u"12");
+    EXPECT_EQ(t12->devolverFlags(QStringLiteral("999"), true), u"0") << "no ticket";
+    t12->TicketsNavegacion.findFirst(100002);
+    EXPECT_EQ(t12->devolverFlags(QStringLiteral("00"), false), u"12") << "the shown ticket";
+    EXPECT_EQ(t12->comprobarFlags(QStringLiteral("7")), 0);
+
+    // Terminal 3 parks its ticket: free again; leaving frees the others.
+    t3->aplazar_ticket(false);
+    EXPECT_EQ(cabecera(100001)["flag"].toString(), u"0");
+    t12->salir_ticket();
+    EXPECT_EQ(cabecera(100002)["flag"].toString(), u"0");
+    EXPECT_EQ(cabecera(100003)["flag"].toString(), u"0");
+
+    // The back office's release frees every lock with its moment.
+    t5->devolverFlags(QStringLiteral("100001"), true);
+    EXPECT_EQ(libera_mesas_terminales(*base), 3);
+    EXPECT_EQ(cabecera(100001)["flag"].toString(), u"0");
+    EXPECT_FALSE(cabecera(100001)["FechaFlag"].isValid());
+}
+
+// Run by DosTerminalesALaVez in two child processes at once.
+TEST(TicketRegistroHijo, TomaTickets)
+{
+    const QString ruta = qEnvironmentVariable("VQ_TICKET_BLOQUEO");
+    if (ruta.isEmpty())
+        GTEST_SKIP() << "only as the child of DosTerminalesALaVez";
+    TestEnvironment env;
+    estado().BaseDatosEmpresa = db::Database::open(ruta);
+    estado().FicheroEmpresa = ruta;
+    TicketPantalla t;
+    t.TerminalActual = qEnvironmentVariable("VQ_TICKET_TERMINAL");
+    while (!QFile::exists(ruta + QStringLiteral(".ya")))
+        QThread::msleep(1);
+    QTextStream out(stdout);
+    for (int n = 100001; n <= 100150; ++n)
+        if (t.devolverFlags(QString::number(n), true) == t.TerminalActual)
+            out << n << Qt::endl;
+    out << "FIN" << Qt::endl;
+}
+
+TEST_F(TicketRegistro, DosTerminalesALaVezNuncaTomanElMismoTicket)
+{
+    QList<QVariantMap> filas;
+    for (int n = 100001; n <= 100150; ++n)
+        filas << QVariantMap { { "Numero", n }, { "Caja", 1 }, { "Aplazado", true }, { "flag", "0" } };
+    carpeta.añade_filas(kCabeceraRegistro, filas);
+    const QString ruta = carpeta.ruta(kEmpresa01);
+    estado().BaseDatosEmpresa.reset();
+    base.reset();
+    QProcess hijos[2];
+    for (int i = 0; i < 2; ++i) {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("VQ_TICKET_BLOQUEO"), ruta);
+        e.insert(QStringLiteral("VQ_TICKET_TERMINAL"), QString::number(i == 0 ? 3 : 5));
+        hijos[i].setProcessEnvironment(e);
+        hijos[i].start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=TicketRegistroHijo.TomaTickets") });
+        ASSERT_TRUE(hijos[i].waitForStarted(30000));
+    }
+    QFile marca(ruta + QStringLiteral(".ya"));
+    ASSERT_TRUE(marca.open(QIODevice::WriteOnly));
+    marca.close();
+    std::set<int> ganados[2];
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(hijos[i].waitForFinished(120000));
+        const QString salida = QString::fromLatin1(hijos[i].readAllStandardOutput());
+        ASSERT_TRUE(salida.contains(QStringLiteral("FIN"))) << hijos[i].readAllStandardError().toStdString();
+        for (const QString& l : salida.split(u'\n'))
+            if (l.toInt() > 0)
+                ganados[i].insert(l.toInt());
+    }
+    base = db::Database::open(ruta);
+    estado().BaseDatosEmpresa = base;
+    EXPECT_EQ(ganados[0].size() + ganados[1].size(), 150u);
+    for (int n = 100001; n <= 100150; ++n) {
+        const bool de3 = ganados[0].count(n) > 0;
+        EXPECT_NE(de3, ganados[1].count(n) > 0) << n;
+        EXPECT_EQ(cabecera(n)["flag"].toString(), de3 ? u"3" : u"5") << n;
+    }
+}
+
+// ---------------------------------------------------------------- save command and new ticket
+
+TEST_F(TicketRegistro, NuevoTicketConLosValoresDelTerminal)
+{
+    auto t = pantalla(3);
+    entorno.settingsStore().save(QStringLiteral("Tickets"), QStringLiteral("UltimoCamarero"), QStringLiteral("4"));
+    ajuste(QStringLiteral("TarifaPreciosDefecto"), QStringLiteral("PVP Terraza"));
+    ajuste(QStringLiteral("ActivarVisor"), QStringLiteral("Si"));
+    t->comMesaItems = { QStringLiteral("8 - MESA 8") };
+    t->lee_ajustes_pantalla();
+    t->nuevo_ticket(false);
+    EXPECT_EQ(t->bdCampo[0], u"300001");
+    EXPECT_TRUE(t->TicketNuevo);
+    EXPECT_EQ(t->comCamarero, u"4 - ANA");
+    EXPECT_EQ(t->comMesa, u"8 - MESA 8");
+    EXPECT_EQ(t->NivelPrecio, 3) << "the table's Precios is empty: the setting's level stays";
+    EXPECT_EQ(t->PanelTicket[5], u"Personas: 4");
+    EXPECT_EQ(t->PanelTicket[4], u"Abierto");
+    EXPECT_EQ(t->PanelTicket[6], u"Cliente: 1");
+    EXPECT_EQ(t->PanelTicket[7], u"Caja: 3");
+    EXPECT_TRUE(t->etiCliente.startsWith(QStringLiteral("Código: 1\nRazón Social: CONTADO\n")));
+    EXPECT_EQ(visor.lineas, (QStringList { "1:Gracias", "2:Siguiente cliente" }));
+    // A second press while new changes nothing.
+    t->bdCampo[0] = QStringLiteral("300009");
+    t->nuevo_ticket(true);
+    EXPECT_EQ(t->bdCampo[0], u"300009");
+
+    // Table "Precios Mesa" wins over the setting; no table: "Personas: 1";
+    // empty combos get the settings' codes.
+    auto u = pantalla(3);
+    u->comMesaItems.clear();
+    u->comCamareroItems.clear();
+    u->nuevo_ticket(false);
+    EXPECT_EQ(u->comCamarero, QStringLiteral("4 -  ¡¡ NO EXISTE !! "));
+    EXPECT_EQ(u->comMesa, QStringLiteral(" -  ¡¡ NO EXISTE !! "));
+    EXPECT_EQ(u->PanelTicket[5], u"Personas: 1");
+    base->execute(QStringLiteral("UPDATE [Mesas] SET [Precios] = 'Precios Mesa' WHERE [Codigo] = 7"));
+    auto v = pantalla(3);
+    v->nuevo_ticket(false);
+    EXPECT_EQ(v->NivelPrecio, 2);
+
+    // Without the right nothing starts.
+    estado().UsuarioActual = QStringLiteral("LUIS");
+    auto w = pantalla(3);
+    w->nuevo_ticket(false);
+    EXPECT_FALSE(w->TicketNuevo);
+    EXPECT_EQ(textos().last(), u"El usuario actual LUIS no tiene acceso a esta opción.");
+}
+
+TEST_F(TicketRegistro, ComprobacionesDelGuardado)
+{
+    ticket_bd(100001, { { "Aplazado", false } }, { lin("CAFE", 1, 1.1) });
+    ticket_bd(100002, { { "Aplazado", true }, { "Mesa", 7 } });
+    auto t = pantalla();
+    // A charged ticket cannot be changed: a new ticket comes instead.
+    muestra(*t, 100001);
+    t->TicketModificado = true;
+    t->guarda_ticket();
+    EXPECT_EQ(textos().last(), u"Tickets ya Cobrado no se puede modificar");
+    EXPECT_TRUE(t->TicketNuevo);
+    EXPECT_EQ(t->bdCampo[0], u"100003");
+
+    // A new ticket at a table with a parked ticket: the notice, then it is stored.
+    t->comMesa = QStringLiteral("7 - MESA 7");
+    pon_linea(*t, 1, QStringLiteral("AGUA"), QStringLiteral("1"), QStringLiteral("1"));
+    t->guarda_ticket();
+    EXPECT_EQ(textos().last(), u"Hay un ticket anterior aplazado en esta mesa.\n\rTicket nº 100002.  Mesa 7.");
+    EXPECT_EQ(lineas(100003), QStringList { "1|AGUA|1|1" });
+
+    // A stored ticket, not parked, whose screen does not read "Cerrado".
+    muestra(*t, 100001);
+    t->PanelTicket[4] = QStringLiteral("Aplazado");
+    t->TicketModificado = true;
+    t->guarda_ticket();
+    EXPECT_EQ(textos().last(), u"Imposible modificar un ticket ya facturado.");
+    EXPECT_FALSE(t->TicketModificado);
+
+    // An empty number box.
+    t->nuevo_ticket(false);
+    t->bdCampo[0].clear();
+    t->guarda_ticket();
+    EXPECT_EQ(textos().last(), u"Número. Campo a rellenar obligatorio.");
+
+    // Without right C63 a change is not stored.
+    estado().UsuarioActual = QStringLiteral("LUIS");
+    muestra(*t, 100002);
+    t->TicketModificado = true;
+    pon_linea(*t, 1, QStringLiteral("AGUA"), QStringLiteral("1"), QStringLiteral("1"));
+    t->guarda_ticket();
+    EXPECT_EQ(textos().last(), u"El usuario actual LUIS no tiene acceso a esta opción.");
+    EXPECT_TRUE(lineas(100002).isEmpty());
+}
+
+// ---------------------------------------------------------------- delete
+
+TEST_F(TicketRegistro, BorrarTicket)
+{
+    ticket_bd(100001, { { "Facturado", true }, { "Historico", 12 } });
+    ticket_bd(100002, {}, { lin("CAFE", 2.5, 1.1), lin("AGUA+MENU", 1, 2) });
+    ticket_bd(100003, { { "flag", "5" } });
+    auto t = pantalla();
+    muestra(*t, 100001);
+    t->borrar_ticket();
+    EXPECT_EQ(textos().last(), u"Este tickets se encuentra ya en el cierre de caja Nº 12\nPor lo cual NO puede ser Borrado");
+    muestra(*t, 100003);
+    t->borrar_ticket();
+    EXPECT_TRUE(textos().last().startsWith(QStringLiteral("Este tickets ya se encuentra en uso en ")));
+
+    muestra(*t, 100002);
+    entorno.windows().answerMessage(MsgResult::No);
+    t->borrar_ticket();
+    EXPECT_EQ(textos().last(), QStringLiteral("¿Confirma la eliminación  del Ticket de Venta\n nº 100002?"));
+    EXPECT_EQ(lineas(100002).size(), 2);
+    EXPECT_TRUE(log_usuarios().isEmpty());
+
+    entorno.windows().answerMessage(MsgResult::Yes);
+    t->borrar_ticket();
+    EXPECT_TRUE(cabecera(100002).isEmpty());
+    EXPECT_TRUE(lineas(100002).isEmpty());
+    EXPECT_EQ(stock("CAFE"), 102.5);
+    EXPECT_EQ(stock("AGUA"), 101 + 2) << "itself and the menu's two";
+    EXPECT_EQ(log_usuarios(), QStringList { "1|3|100002| | |1|0|0|4.75" });
+    EXPECT_TRUE(fichero_log(QStringLiteral("LOG")).contains(QStringLiteral("3 - LUIS ha borrado la FS: 100002 total: 4,75")));
+    // The till's highest ticket is shown, from the descending set.
+    EXPECT_EQ(t->bdCampo[0], u"100003");
+
+    // Without the right, nothing.
+    estado().UsuarioActual = QStringLiteral("LUIS");
+    t->borrar_ticket();
+    EXPECT_EQ(textos().last(), u"El usuario actual LUIS no tiene acceso a esta opción.");
+}
+
+TEST_F(TicketRegistro, BorrarElUnicoTicketDejaLaPantallaVacia)
+{
+    ticket_bd(100001);
+    auto t = pantalla();
+    muestra(*t, 100001);
+    entorno.windows().answerMessage(MsgResult::Yes);
+    t->borrar_ticket();
+    EXPECT_FALSE(t->HayTickets);
+    EXPECT_TRUE(t->bdCampo[0].isEmpty());
+    t->mueve_ultimo_ticket();
+    EXPECT_TRUE(t->bdCampo[0].isEmpty()) << "no moves without tickets";
+    // A new ticket is never deleted.
+    t->nuevo_ticket(false);
+    t->borrar_ticket();
+    EXPECT_EQ(t->bdCampo[0], u"100001");
+}
+
+// ---------------------------------------------------------------- navigation, search, exit
+
+TEST_F(TicketRegistro, NavegacionYBusqueda)
+{
+    for (int n : { 100003, 100005, 100009, 100015 })
+        ticket_bd(n);
+    ticket_bd(200001);
+    auto t = pantalla();
+    t->cargar_ticket();
+    EXPECT_EQ(t->bdCampo[0], u"100003");
+    struct Paso {
+        void (TicketPantalla::*mueve)();
+        const char* numero;
+    };
+    for (const Paso& p : { Paso { &TicketPantalla::mueve_ticket_anterior, "100003" },
+             Paso { &TicketPantalla::mueve_ticket_siguiente, "100005" },
+             Paso { &TicketPantalla::mueve_ultimo_ticket, "100015" },
+             Paso { &TicketPantalla::mueve_ticket_siguiente, "100015" },
+             Paso { &TicketPantalla::mueve_ticket_anterior, "100009" },
+             Paso { &TicketPantalla::mueve_primer_ticket, "100003" } }) {
+        (t.get()->*p.mueve)();
+        EXPECT_EQ(t->bdCampo[0], QString::fromUtf8(p.numero));
+    }
+    // Previous on a new ticket: the last stored one.
+    t->nuevo_ticket(false);
+    EXPECT_EQ(t->bdCampo[0], u"100016");
+    t->mueve_ticket_anterior();
+    EXPECT_EQ(t->bdCampo[0], u"100015");
+
+    // After a delete the set is descending; the next move goes back to
+    // the ascending one, on the shown ticket.
+    muestra(*t, 100009);
+    entorno.windows().answerMessage(MsgResult::Yes);
+    t->borrar_ticket();
+    EXPECT_EQ(t->bdCampo[0], u"100015");
+    t->mueve_ticket_anterior();
+    EXPECT_EQ(t->bdCampo[0], u"100005");
+
+    // Search: another till's ticket, one of this till, cancelled.
+    buscador.respuesta = QStringLiteral("200001");
+    t->buscar_ticket();
+    EXPECT_EQ(textos().last(), u"Este ticket corresponde a otra caja");
+    EXPECT_EQ(buscador.pedidos.last(), u"Cabecera Tickets de Venta|Numero|Fecha|0");
+    ticket_bd(100020); // stored by another terminal meanwhile
+    buscador.respuesta = QStringLiteral("100020");
+    t->buscar_ticket();
+    EXPECT_EQ(t->bdCampo[0], u"100020");
+    buscador.respuesta.reset();
+    t->buscar_ticket();
+    EXPECT_EQ(t->bdCampo[0], u"100020");
+}
+
+TEST_F(TicketRegistro, SalirAparcaSegunElAjuste)
+{
+    ajuste(QStringLiteral("ActivarVisor"), QStringLiteral("Si"));
+    bool descargada = false;
+    {
+        auto t = pantalla();
+        t->lee_ajustes_pantalla();
+        t->Descargar = [&] { descargada = true; };
+        t->nuevo_ticket(false);
+        pon_linea(*t, 1, QStringLiteral("CAFE"), QStringLiteral("1"), QStringLiteral("1,10"));
+        visor.lineas.clear();
+        t->salir_ticket();
+        EXPECT_TRUE(descargada);
+        EXPECT_EQ(visor.lineas, (QStringList { "1: ", "2: " }));
+        EXPECT_TRUE(numeros().isEmpty()) << "without the setting a new ticket is dropped";
+    }
+    ajuste(QStringLiteral("chkAplazarAlSalir"), QStringLiteral("Si"));
+    base->execute(QStringLiteral("UPDATE [Mesas] SET [alias] = 'Ventana' WHERE [Codigo] = 7"));
+    auto t = pantalla();
+    t->nuevo_ticket(false);
+    pon_linea(*t, 1, QStringLiteral("CAFE"), QStringLiteral("1"), QStringLiteral("1,10"));
+    t->salir_ticket();
+    EXPECT_EQ(numeros(), QStringList { "100001" });
+    EXPECT_TRUE(cabecera(100001)["Aplazado"].toBool());
+    EXPECT_EQ(base->openCursor(QStringLiteral("SELECT [alias] FROM [Mesas] WHERE [Codigo] = 7"))->text(0), u"Ventana")
+        << "a parked ticket keeps its table's alias";
+}
+
+// A ticket's whole life: created, parked, reopened under the lock, saved,
+// browsed and deleted.
+TEST_F(TicketRegistro, VidaCompletaDeUnTicket)
+{
+    auto barra = pantalla(1, QStringLiteral("3"));
+    auto sala = pantalla(1, QStringLiteral("5"));
+    barra->nuevo_ticket(false);
+    barra->pulsar_articulo(QStringLiteral("CAFE"));
+    barra->aplazar_ticket(false);
+    EXPECT_TRUE(cabecera(100001)["Aplazado"].toBool());
+    EXPECT_EQ(stock("CAFE"), 99);
+
+    ASSERT_TRUE(sala->abre_ticket_reservado(100001));
+    EXPECT_TRUE(sala->TicketModificado);
+    EXPECT_FALSE(barra->abre_ticket_reservado(100001));
+    sala->pulsar_articulo(QStringLiteral("AGUA"));
+    sala->calcula_totales();
+    sala->PanelTicket[4] = QStringLiteral("Cerrado");
+    sala->guarda_ticket();
+    EXPECT_FALSE(cabecera(100001)["Aplazado"].toBool());
+    EXPECT_EQ(cabecera(100001)["flag"].toString(), u"0");
+    EXPECT_EQ(lineas(100001).size(), 2);
+    EXPECT_EQ(stock("AGUA"), 99);
+
+    barra->nuevo_ticket(false);
+    barra->mueve_ticket_anterior();
+    EXPECT_EQ(barra->bdCampo[0], u"100001");
+    entorno.windows().answerMessage(MsgResult::Yes);
+    barra->borrar_ticket();
+    EXPECT_TRUE(numeros().isEmpty());
+    EXPECT_EQ(stock("CAFE"), 100);
+    EXPECT_EQ(stock("AGUA"), 100);
+}
