@@ -28,6 +28,8 @@
 namespace {
 
 constexpr int kRepeats = 5;
+// The file route is quick: more runs so the best of each is not a busy moment of the machine.
+constexpr int kRepeatsFichero = 25;
 
 // Base and tax of each rate of each open ticket of till 1, prices with tax
 // included as the tickets keep them.
@@ -64,10 +66,13 @@ int main(int argc, char** argv)
 
     vq::caja::EntradaVistaCierre entrada;
     entrada.caja = 1;
-    const vq::caja::ImagenCierre imagen = vq::caja::imagen_de_vista(vq::caja::muestra_cierre_caja(entrada));
+    vq::caja::ImagenCierre imagen = vq::caja::imagen_de_vista(vq::caja::muestra_cierre_caja(entrada));
     std::printf("Filas de la vista: %zu\n", imagen.filas.size());
 
-    // 1. The file route.
+    // 1. The file route, on the view's first 2,000 movements.
+    vq::caja::ImagenCierre imagen_fichero = imagen;
+    if (imagen_fichero.filas.size() > 2000)
+        imagen_fichero.filas.resize(2000);
     const QString fichero = dir.filePath(QStringLiteral("ticket.prn"));
     ajustes.save(QStringLiteral("OpcionesTPV"), QStringLiteral("TicketPuerto"), fichero);
     vq::instala_lector_estado_puerto([](const QString&) {
@@ -77,25 +82,31 @@ int main(int argc, char** argv)
     });
     bool ok = true;
     const double ms_ticket = vq::bench::mejor_ms(
-        [&] { ok = vq::caja::imprime_ticket_cierre(imagen, false, QStringLiteral("X"), std::nullopt, 0) && ok; },
-        kRepeats);
+        [&] { ok = vq::caja::imprime_ticket_cierre(imagen_fichero, false, QStringLiteral("X"), std::nullopt, 0) && ok; },
+        kRepeatsFichero);
     QFile f(fichero);
     f.open(QIODevice::ReadOnly);
+    // The same bytes, one write per line.
     QList<QByteArray> lineas = f.readAll().split('\n');
     f.close();
+    if (!lineas.isEmpty() && lineas.last().isEmpty())
+        lineas.removeLast();
+    for (QByteArray& l : lineas)
+        l += '\n';
     const QByteArray ruta_fichero = QFile::encodeName(fichero);
     const double ms_crudo = vq::bench::mejor_ms([&] {
         const int fd = ::open(ruta_fichero.constData(), O_WRONLY | O_TRUNC | O_CREAT, 0644);
-        for (const QByteArray& l : lineas)
-            if (!l.isEmpty())
-                [[maybe_unused]] auto n = ::write(fd, l.constData(), size_t(l.size())) + ::write(fd, "\n", 1);
+        for (const QByteArray& l : lineas) {
+            [[maybe_unused]] auto n = ::write(fd, l.constData(), size_t(l.size()));
+        }
         ::close(fd);
-    }, kRepeats);
+    }, kRepeatsFichero);
     std::printf("ticket X en fichero %.2f ms, escritura cruda %.2f ms, ratio %.2f (objetivo <= 2) %s\n", ms_ticket,
         ms_crudo, ms_ticket / ms_crudo, ok ? "" : "FALLO DE IMPRESION");
 
     // 2. The tax breakdown on the printer route.
-    ajustes.save(QStringLiteral("OpcionesTPV"), QStringLiteral("ConexionTicket1"), QStringLiteral("Caja"));
+    ajustes.save(QStringLiteral("OpcionesTPV"), QStringLiteral("ConexionTicket1"), QStringLiteral("[Windows]. Caja"));
+    vq::instala_impresoras(std::make_unique<vq::ImpresorasFalsas>(QStringList { QStringLiteral("Caja") }));
     vq::instala_objeto_impresora(std::make_unique<vq::ObjetoImpresoraFalso>());
     const double ms_impuestos = vq::bench::mejor_ms(
         [&] { ok = vq::caja::imprime_ticket_cierre(imagen, true, QStringLiteral("X")) && ok; }, kRepeats);

@@ -45,7 +45,24 @@ namespace impresos_cierre_detalle {
         return formatea_valor(QVariant::fromValue(s), estado().MonedaPrincipal);
     }
 
-    bool es_aplazado(const FilaCierre& f) { return f.celdas[5].contains(QStringLiteral("aplazado"), Qt::CaseInsensitive); }
+    bool es_aplazado(const FilaCierre& f) { return f.celdas[5].contains(u"aplazado", Qt::CaseInsensitive); }
+
+    // A document line: the kind, the number and the amount each right-aligned
+    // in its column, one blank between them.
+    QString linea_documento(const QString& tipo, const QString& numero, int ancho_numero, const QString& importe,
+        int ancho_importe)
+    {
+        QString l;
+        l.reserve(tipo.size() + std::max<qsizetype>(ancho_numero, numero.size())
+            + std::max<qsizetype>(ancho_importe, importe.size()) + 1);
+        l += tipo;
+        l.resize(l.size() + std::max<qsizetype>(0, ancho_numero - numero.size()), u' ');
+        l += numero;
+        l += u' ';
+        l.resize(l.size() + std::max<qsizetype>(0, ancho_importe - importe.size()), u' ');
+        l += importe;
+        return l;
+    }
 
     // The tax table of the printer route: five slots, each rate once, in the
     // order the tickets first bring them.
@@ -103,8 +120,7 @@ namespace impresos_cierre_detalle {
     {
         for (const FilaCierre& f : m.imagen().filas) {
             m.pausa(pausa_ms);
-            m.linea(texto_tipo_ticket_cierre(f, true) + alinea_derecha(f.celdas[2], 9) + u' '
-                + alinea_derecha(limpio(f.celdas[4]), 11));
+            m.linea(linea_documento(texto_tipo_ticket_cierre(f, true), f.celdas[2], 9, limpio(f.celdas[4]), 11));
         }
     }
 
@@ -144,7 +160,10 @@ namespace impresos_cierre_detalle {
             std::vector<int32_t> tickets;
             QSet<int32_t> vistos;
             for (const FilaCierre& f : im.filas) {
-                const int32_t n = texto_a_long(f.celdas[2]);
+                bool entero = false;
+                int32_t n = f.celdas[2].toInt(&entero);
+                if (!entero)
+                    n = texto_a_long(f.celdas[2]);
                 if (f.celdas[0] == kTicket && !vistos.contains(n)) {
                     vistos.insert(n);
                     tickets.push_back(n);
@@ -159,9 +178,8 @@ namespace impresos_cierre_detalle {
 
             if (!resumen)
                 for (const FilaCierre& f : im.filas)
-                    m.linea(texto_tipo_ticket_cierre(f, false)
-                        + alinea_derecha(f.celdas[2], columna_numero_ticket_cierre(f)) + u' '
-                        + alinea_derecha(limpio(f.celdas[4]), 10));
+                    m.linea(linea_documento(texto_tipo_ticket_cierre(f, false), f.celdas[2],
+                        columna_numero_ticket_cierre(f), limpio(f.celdas[4]), 10));
             m.linea(QString(kReglaEstrecha, u'-'));
             m.linea(QStringLiteral("Total Caja:"));
             for (int k : { 2, 4, 5, 6, 7, 8, 9, 10, 11 }) {
@@ -343,7 +361,7 @@ bool imprime_diario_caja(const ImagenCierre& imagen, bool resumen, bool completo
                 const bool efectivo = f.celdas[1] == u"Efectivo";
                 const QString tipo = ancha ? (efectivo ? QStringLiteral("Ticket Efec.") : QStringLiteral("Ticket Tarj."))
                                            : (efectivo ? QStringLiteral("FS. Efe.") : QStringLiteral("FS. Tar."));
-                m.linea(tipo + alinea_derecha(f.celdas[2], 9) + u' ' + alinea_derecha(limpio(f.celdas[4]), ancha ? 11 : 9));
+                m.linea(linea_documento(tipo, f.celdas[2], 9, limpio(f.celdas[4]), ancha ? 11 : 9));
             }
         }
         m.linea(QString(regla(m), u'-'));

@@ -41,21 +41,27 @@ namespace marco_cierre_detalle {
     DatosEmpresaCierre lee_empresa_cierre()
     {
         DatosEmpresaCierre d;
-        auto rs = base_empresa_abierta().openRecordset(
-            QStringLiteral("SELECT * FROM [Datos Empresa]"), db::RecordsetType::Snapshot);
+        auto rs = base_empresa_abierta().openCursor(
+            QStringLiteral("SELECT [Razon Social], [Domicilio], [NIF], [Codigo Postal], [Poblacion], [Provincia] "
+                           "FROM [Datos Empresa]"));
         if (rs->eof())
             return d;
-        auto campo = [&](const char* nombre, std::optional<int> tipo = std::nullopt) {
-            const int i = rs->fieldIndex(QString::fromUtf8(nombre));
-            return i < 0 ? QString() : formatea_valor(rs->value(i), tipo);
-        };
-        d.razon = campo("Razon Social");
-        d.domicilio = campo("Domicilio");
-        d.nif = campo("NIF");
-        d.postal = campo("Codigo Postal", tipo_valor::Codigo);
-        d.poblacion = campo("Poblacion");
-        d.provincia = campo("Provincia");
+        d.razon = formatea_valor(rs->value(0));
+        d.domicilio = formatea_valor(rs->value(1));
+        d.nif = formatea_valor(rs->value(2));
+        d.postal = formatea_valor(rs->value(3), tipo_valor::Codigo);
+        d.poblacion = formatea_valor(rs->value(4));
+        d.provincia = formatea_valor(rs->value(5));
         return d;
+    }
+
+    // The bytes of a printed line: plain ASCII as it is, anything else in Windows-1252.
+    QByteArray bytes_linea(const QString& texto)
+    {
+        for (const QChar c : texto)
+            if (c.unicode() >= 0x80)
+                return toWindows1252(texto);
+        return texto.toLatin1();
     }
 
     [[noreturn]] void dispositivo_rechaza()
@@ -255,7 +261,7 @@ void MarcoImpresionCierre::cabecera(const PiezasImpresionCierre& piezas)
     case RutaImpresionCierre::Fichero:
     case RutaImpresionCierre::Serie: {
         const QByteArray titulo = QByteArray(std::max(0, piezas.blancos_puerto), ' ')
-            + dime_codigos_control(QStringLiteral("TicketActivaSubrayado")) + toWindows1252(piezas.titulo_puerto)
+            + dime_codigos_control(QStringLiteral("TicketActivaSubrayado")) + bytes_linea(piezas.titulo_puerto)
             + dime_codigos_control(QStringLiteral("TicketQuitaSubrayado"));
         const bool ok = d.fichero ? d.fichero->escribe(titulo) : d.serie->escribe(titulo + kFinLineaTicket);
         if (!ok)
@@ -285,11 +291,11 @@ void MarcoImpresionCierre::linea(const QString& texto)
             dispositivo_rechaza();
         return;
     case RutaImpresionCierre::Fichero:
-        if (!d.fichero->escribe(texto))
+        if (!d.fichero->escribe(bytes_linea(texto)))
             dispositivo_rechaza();
         return;
     case RutaImpresionCierre::Serie:
-        if (!d.serie->escribe(toWindows1252(texto) + kFinLineaTicket))
+        if (!d.serie->escribe(bytes_linea(texto) + kFinLineaTicket))
             dispositivo_rechaza();
         return;
     }
@@ -303,12 +309,14 @@ void MarcoImpresionCierre::linea_raw(const QString& texto)
     }
     // The raw job of these bytes is ended here so that a printer that does
     // not take them is told; the next line opens the text job again.
-    if (!escribe_impresora_raw(toWindows1252(texto) + kFinLineaTicket, false) || !cierra_impresora_raw())
+    if (!escribe_impresora_raw(bytes_linea(texto) + kFinLineaTicket, false) || !cierra_impresora_raw())
         dispositivo_rechaza();
 }
 
 void MarcoImpresionCierre::pausa(int milisegundos)
 {
+    if (milisegundos <= 0)
+        return;
     QElapsedTimer reloj;
     reloj.start();
     services().processEvents();
