@@ -209,11 +209,25 @@ namespace impresos_cierre_detalle {
     // The summaries' and the journal's closing rule: raw on the spooler route.
     void regla_final(MarcoImpresionCierre& m) { m.linea_raw(QString(regla(m), u'-')); }
 
-    PiezasImpresionCierre piezas_diario(bool completo_de_verdad, const QString& titulo_impresora)
+    // The dash rule, "Totales:", the cash and card sums of the simplified
+    // invoices (captions cut to `corte` characters when given) and their sum.
+    void totales_simplificadas(MarcoImpresionCierre& m, int corte, const QString& rotulo_suma)
+    {
+        m.linea(QString(regla(m), u'-'));
+        m.linea(QStringLiteral("Totales:"));
+        etiqueta(m, 2, 2, corte, true);
+        etiqueta(m, 3, 3, corte, true);
+        m.linea(linea_etiqueta(rotulo_suma, suma_efectivo_tarjeta(m.imagen()), ancho_etiqueta(m)));
+    }
+
+    // The frame of the summaries and the journal; blancos_impresora: the
+    // blanks before the printer route's title.
+    PiezasImpresionCierre piezas_diario(bool completo_de_verdad, int blancos_impresora)
     {
         PiezasImpresionCierre p;
         p.estrellas_impresora = kReglaEstrecha;
-        p.titulo_impresora = titulo_impresora;
+        p.titulo_impresora = QString(blancos_impresora, u' ')
+            + (completo_de_verdad ? QStringLiteral("Resumen Completo") : QStringLiteral("Diario de Caja"));
         if (completo_de_verdad) {
             p.titulo_spooler = QString(12, u' ') + QStringLiteral("Resumen Completo");
             p.titulo_puerto = QStringLiteral("Resumen Completo");
@@ -306,25 +320,19 @@ bool imprime_ticket_cierre(
 bool imprime_resumen_cierre(const ImagenCierre& imagen, bool resumen, bool completo)
 {
     const bool completo_de_verdad = resumen && completo;
-    PiezasImpresionCierre p = piezas_diario(completo_de_verdad,
-        QString(6, u' ') + (completo_de_verdad ? QStringLiteral("Resumen Completo") : QStringLiteral("Diario de Caja")));
     MarcoImpresionCierre marco(imagen);
-    return marco.imprime(p, [&](MarcoImpresionCierre& m) {
+    return marco.imprime(piezas_diario(completo_de_verdad, 6), [&](MarcoImpresionCierre& m) {
         const ImagenCierre& im = m.imagen();
         if (im.filas.empty())
             return;
         const RutaImpresionCierre ruta = m.ruta();
         const bool fichero = ruta == RutaImpresionCierre::Fichero;
-        m.linea(QString(regla(m), u'-'));
-        m.linea(QStringLiteral("Totales:"));
         // The printer and spooler routes cut the captions of the two ticket sums.
         const int corte_tickets
             = ruta == RutaImpresionCierre::Impresora || ruta == RutaImpresionCierre::Spooler ? 14 : 0;
         const int corte_resto = ruta == RutaImpresionCierre::Impresora ? 14 : 0;
-        etiqueta(m, 2, 2, corte_tickets, true);
-        etiqueta(m, 3, 3, corte_tickets, true);
-        m.linea(linea_etiqueta(m.ruta_ancha() ? QStringLiteral("Total F Simpli:") : QStringLiteral("T. F Simp:"),
-            suma_efectivo_tarjeta(im), ancho_etiqueta(m)));
+        totales_simplificadas(
+            m, corte_tickets, m.ruta_ancha() ? QStringLiteral("Total F Simpli:") : QStringLiteral("T. F Simp:"));
         if (completo_de_verdad) {
             for (int k = 4; k <= 11; ++k)
                 etiqueta(m, k, k, corte_resto, true);
@@ -341,10 +349,8 @@ bool imprime_resumen_cierre(const ImagenCierre& imagen, bool resumen, bool compl
 bool imprime_diario_caja(const ImagenCierre& imagen, bool resumen, bool completo)
 {
     const bool completo_de_verdad = resumen && completo;
-    PiezasImpresionCierre p = piezas_diario(completo_de_verdad,
-        QString(5, u' ') + (completo_de_verdad ? QStringLiteral("Resumen Completo") : QStringLiteral("Diario de Caja")));
     MarcoImpresionCierre marco(imagen);
-    return marco.imprime(p, [&](MarcoImpresionCierre& m) {
+    return marco.imprime(piezas_diario(completo_de_verdad, 5), [&](MarcoImpresionCierre& m) {
         const ImagenCierre& im = m.imagen();
         const bool ancha = m.ruta_ancha();
         if (!resumen) {
@@ -364,13 +370,8 @@ bool imprime_diario_caja(const ImagenCierre& imagen, bool resumen, bool completo
                 m.linea(linea_documento(tipo, f.celdas[2], 9, limpio(f.celdas[4]), ancha ? 11 : 9));
             }
         }
-        m.linea(QString(regla(m), u'-'));
-        m.linea(QStringLiteral("Totales:"));
         const int corte = ancha ? 0 : 10;
-        etiqueta(m, 2, 2, corte, true);
-        etiqueta(m, 3, 3, corte, true);
-        m.linea(linea_etiqueta(ancha ? QStringLiteral("Total F Simpli:") : QStringLiteral("Total F Sim:"),
-            suma_efectivo_tarjeta(im), ancho_etiqueta(m)));
+        totales_simplificadas(m, corte, ancha ? QStringLiteral("Total F Simpli:") : QStringLiteral("Total F Sim:"));
         if (completo_de_verdad)
             for (int k = 4; k <= 12; ++k)
                 etiqueta(m, k, k, corte, k != 12);

@@ -162,51 +162,46 @@ protected:
     QString fichero;
 };
 
+// The company header, title, till and date lines of the port routes.
+QList<QByteArray> cabecera_puerto(const char* titulo)
+{
+    return { kEstrellas.toLatin1(), "Bar Prueba SL", "Calle Mayor 1", "08001  Barcelona", "Barcelona",
+        kEstrellas.toLatin1(), QByteArray(13, ' ') + kSubraya + titulo + kQuitaSubraya, "Caja: 1 - Barra",
+        "Fecha: 10-03-2024 H" };
+}
+
+// The closing ticket's sums on the file and serial routes, up to "Total:".
+QList<QByteArray> totales_ticket_puerto()
+{
+    return { kGuiones.toLatin1(), "Totales:", "3 F Simp Efectivo:          42,50",
+        "1 Recibos Clientes:         30,00", "0 Ingresos:                  0,00", "0 Pagos Prov.:               0,00",
+        "0 Pagos Repr.:               0,00", "0 Pagos Dep.:                0,00", "1 Gastos:                    4,50",
+        "Saldo Inicial Caja:        100,00", "Suma Aplazados:              8,00", "Total:                     168,00" };
+}
+
+QByteArray con_fin(const QList<QByteArray>& lineas, const QByteArray& fin)
+{
+    QByteArray r;
+    for (const QByteArray& l : lineas)
+        r += l + fin;
+    return r;
+}
+
 TEST_F(ImpresosCierre, TicketXCompletoEnFicheroByteAByte)
 {
     ruta(Fichero);
     ASSERT_TRUE(imprime_ticket_cierre(imagen_completa(), false, QStringLiteral("X")));
     QFile f(fichero);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QByteArray esperado;
-    auto l = [&](const QByteArray& t) { esperado += t + "\r\n"; };
-    l(kEstrellas.toLatin1());
-    l("Bar Prueba SL");
-    l("Calle Mayor 1");
-    l("08001  Barcelona");
-    l("Barcelona");
-    l(kEstrellas.toLatin1());
-    l(QByteArray(13, ' ') + kSubraya + "Cierre de Caja X" + kQuitaSubraya);
-    l("Caja: 1 - Barra");
-    l("Fecha: 10-03-2024 H");
-    l(" ");
-    l("Documento      Numero     Importe");
-    l(kGuiones.toLatin1());
-    l(" Ticket Efec     1001       12,50");
-    l("*Ticket Efec     1002        8,00");
-    l(" Ticket Tarj     1003       20,00");
-    l(" Ticket Pend     1004        5,00");
-    l(" Ticket Efec     1005       30,00");
-    l(" Ticket Tarj     1005       20,00");
-    l("Recibo              7       30,00");
-    l("Gasto               3        4,50");
-    l(kGuiones.toLatin1());
-    l("Totales:");
-    l("3 F Simp Efectivo:          42,50");
-    l("1 Recibos Clientes:         30,00");
-    l("0 Ingresos:                  0,00");
-    l("0 Pagos Prov.:               0,00");
-    l("0 Pagos Repr.:               0,00");
-    l("0 Pagos Dep.:                0,00");
-    l("1 Gastos:                    4,50");
-    l("Saldo Inicial Caja:        100,00");
-    l("Suma Aplazados:              8,00");
-    l("Total:                     168,00");
-    l("Suma Pendientes:             5,00");
-    l(kGuiones.toLatin1());
-    for (int i = 0; i < 12; ++i)
-        l(" ");
-    EXPECT_EQ(sin_hora(QString::fromLatin1(f.readAll())).toLatin1(), esperado);
+    const QList<QByteArray> lineas = cabecera_puerto("Cierre de Caja X")
+        + QList<QByteArray> { " ", "Documento      Numero     Importe", kGuiones.toLatin1(),
+              " Ticket Efec     1001       12,50", "*Ticket Efec     1002        8,00",
+              " Ticket Tarj     1003       20,00", " Ticket Pend     1004        5,00",
+              " Ticket Efec     1005       30,00", " Ticket Tarj     1005       20,00",
+              "Recibo              7       30,00", "Gasto               3        4,50" }
+        + totales_ticket_puerto()
+        + QList<QByteArray> { "Suma Pendientes:             5,00", kGuiones.toLatin1() } + QList<QByteArray>(12, " ");
+    EXPECT_EQ(sin_hora(QString::fromLatin1(f.readAll())).toLatin1(), con_fin(lineas, "\r\n"));
     EXPECT_TRUE(env.windows().messages().isEmpty());
     EXPECT_FALSE(env.windows().busy());
 }
@@ -225,38 +220,31 @@ TEST_F(ImpresosCierre, TicketZDeUnCierreGuardadoEnPuertoSerie)
     EXPECT_TRUE(pty.lee(100).isEmpty());
 
     ASSERT_TRUE(imprime_ticket_cierre(im, true, QStringLiteral("Z"), 57));
-    const QByteArray nl("\n\r", 2);
-    QByteArray esperado = kInicio;
-    auto l = [&](const QByteArray& t) { esperado += t + nl; };
-    l(kEstrellas.toLatin1());
-    l("Bar Prueba SL");
-    l("Calle Mayor 1");
-    l("08001  Barcelona");
-    l("Barcelona");
-    l(kEstrellas.toLatin1());
-    l(QByteArray(13, ' ') + kSubraya + "Cierre de Caja Z" + kQuitaSubraya);
-    l("Caja: 1 - Barra");
-    l("Fecha: 10-03-2024 H");
-    l("Numero de Cierre :57");
-    l(" ");
-    l(kGuiones.toLatin1());
-    l("Totales:");
-    l("3 F Simp Efectivo:          42,50");
-    l("1 Recibos Clientes:         30,00");
-    l("0 Ingresos:                  0,00");
-    l("0 Pagos Prov.:               0,00");
-    l("0 Pagos Repr.:               0,00");
-    l("0 Pagos Dep.:                0,00");
-    l("1 Gastos:                    4,50");
-    l("Saldo Inicial Caja:        100,00");
-    l("Suma Aplazados:              8,00");
-    l("Total:                     168,00");
-    l(kGuiones.toLatin1());
-    for (int i = 0; i < 13; ++i)
-        l("");
-    esperado += kFin;
-    EXPECT_EQ(sin_hora(QString::fromLatin1(pty.lee())).toLatin1(), esperado);
+    const QList<QByteArray> lineas = cabecera_puerto("Cierre de Caja Z")
+        + QList<QByteArray> { "Numero de Cierre :57", " " } + totales_ticket_puerto()
+        + QList<QByteArray> { kGuiones.toLatin1() } + QList<QByteArray>(13, "");
+    EXPECT_EQ(sin_hora(QString::fromLatin1(pty.lee())).toLatin1(),
+        kInicio + con_fin(lineas, QByteArray("\n\r", 2)) + kFin);
     EXPECT_FALSE(comImpresora().abierto());
+}
+
+TEST_F(ImpresosCierre, TicketEnSpoolerSinAplazadosNiPendientes)
+{
+    ruta(Spooler);
+    ASSERT_TRUE(imprime_ticket_cierre(imagen_completa(), true, QStringLiteral("X")));
+    const QStringList l = lineas(Spooler);
+    EXPECT_EQ(l.value(6), u"      ---        Cierre de Caja X");
+    QStringList esperado;
+    for (const QByteArray& b : totales_ticket_puerto())
+        if (!b.startsWith("Suma Aplazados"))
+            esperado << QString::fromLatin1(b);
+    esperado << kGuiones;
+    EXPECT_EQ(txt(cuerpo(l, 10, 11)), txt(esperado));
+    EXPECT_EQ(l.mid(l.size() - 11), QStringList(11, QStringLiteral(" ")));
+    // Its lines went through the printer object; the jobs of the spooler carry no byte.
+    for (const auto& d : impresoras->documentos)
+        EXPECT_TRUE(d.datos.isEmpty());
+    EXPECT_FALSE(hay_trabajo_raw_abierto());
 }
 
 TEST_F(ImpresosCierre, TicketEnImpresoraConDesgloseDeImpuestos)
