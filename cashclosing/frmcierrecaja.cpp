@@ -1,5 +1,6 @@
 #include "cashclosing/frmcierrecaja.h"
 
+#include "cashclosing/impresoscierre.h"
 #include "core/errores.h"
 #include "core/estado.h"
 #include "forms/controlescompartidos.h"
@@ -311,8 +312,48 @@ void frmCierreCaja::done(int r)
 
 void frmCierreCaja::btnCierre_Click(int index)
 {
-    if (index == 0)
+    switch (index) {
+    case 0:
         muestra_cierre_caja();
+        return;
+    case 3:
+        imprime_ticket_cierre(imagen_cierre(), false, QStringLiteral("X"));
+        break;
+    case 4:
+        imprime_diario_caja(imagen_cierre(), false, false);
+        break;
+    case 6:
+        imprime_ticket_cierre(imagen_cierre(), true, QStringLiteral("X"));
+        break;
+    case 7:
+        imprime_resumen_cierre(imagen_cierre(), true, false);
+        break;
+    case 10:
+        imprime_resumen_cierre(imagen_cierre(), true, true);
+        break;
+    default:
+        return;
+    }
+    services().processEvents();
+}
+
+ImagenCierre frmCierreCaja::imagen_cierre() const
+{
+    ImagenCierre im;
+    const QAbstractItemModel* modelo = lvListados->model();
+    for (int r = 0; r < modelo->rowCount(); ++r) {
+        FilaCierre f;
+        for (int c = 0; c < kColumnasCierre && c < modelo->columnCount(); ++c)
+            f.celdas[size_t(c)] = modelo->index(r, c).data().toString();
+        im.filas.push_back(std::move(f));
+    }
+    im.etiCampo[1] = QStringLiteral("Fecha:");
+    for (auto it = etiCampo.cbegin(); it != etiCampo.cend(); ++it)
+        im.etiCampo[it.key()] = it.value()->text();
+    for (auto it = etiNombre.cbegin(); it != etiNombre.cend(); ++it)
+        im.etiNombre[it.key()] = it.value()->text();
+    im.pendientes_visibles = etiqueta_visible(etiCampo.value(16));
+    return im;
 }
 
 void frmCierreCaja::muestra_cierre_caja()

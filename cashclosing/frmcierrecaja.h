@@ -4,6 +4,7 @@
 // period, or the stored closing that CierreConsultado names. "&Mostrar Cierre
 // de Caja" and F5 build the view again.
 
+#include "cashclosing/marcoimpresioncierre.h"
 #include "cashclosing/vistacierre.h"
 
 #include <QAbstractTableModel>
@@ -56,6 +57,9 @@ public:
     void btnCierre_Click(int index);
     // The last view built (its figures are what a closing stores).
     const VistaCierre& ultima_vista() const { return m_vista; }
+    // What the closing printouts read: the list's rows in their order on
+    // screen and the labels as they stand.
+    ImagenCierre imagen_cierre() const;
 
     QTreeView* lvListados = nullptr;
     ModeloListaCierre* modeloListados = nullptr;

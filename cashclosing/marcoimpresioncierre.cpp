@@ -1,0 +1,408 @@
+#include "cashclosing/marcoimpresioncierre.h"
+
+#include "core/estado.h"
+#include "core/formato.h"
+#include "devices/impresoras.h"
+#include "devices/puertos.h"
+#include "devices/salidatickets.h"
+#include "platform/context.h"
+#include "platform/db/database.h"
+#include "platform/error.h"
+#include "platform/settings.h"
+#include "platform/textcodec.h"
+#include "platform/vbruntime.h"
+#include "platform/windowservices.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QThread>
+#include <algorithm>
+#include <optional>
+
+namespace vq::caja {
+
+namespace marco_cierre_detalle {
+
+    QString ajuste_marco(const char* clave)
+    {
+        return settings().get(QStringLiteral("OpcionesTPV"), QString::fromLatin1(clave));
+    }
+
+    // Whether a closing printout is under way; a part so a test run starts clean.
+    struct ImpresionCierreActiva {
+        bool activa = false;
+    };
+
+    struct DatosEmpresaCierre {
+        QString razon, domicilio, nif, postal, poblacion, provincia;
+    };
+
+    // The first row of [Datos Empresa]; empty texts when it has none.
+    DatosEmpresaCierre lee_empresa_cierre()
+    {
+        DatosEmpresaCierre d;
+        auto rs = base_empresa_abierta().openCursor(
+            QStringLiteral("SELECT [Razon Social], [Domicilio], [NIF], [Codigo Postal], [Poblacion], [Provincia] "
+                           "FROM [Datos Empresa]"));
+        if (rs->eof())
+            return d;
+        d.razon = formatea_valor(rs->value(0));
+        d.domicilio = formatea_valor(rs->value(1));
+        d.nif = formatea_valor(rs->value(2));
+        d.postal = formatea_valor(rs->value(3), tipo_valor::Codigo);
+        d.poblacion = formatea_valor(rs->value(4));
+        d.provincia = formatea_valor(rs->value(5));
+        return d;
+    }
+
+    // The bytes of a printed line: plain ASCII as it is, anything else in Windows-1252.
+    QByteArray bytes_linea(const QString& texto)
+    {
+        for (const QChar c : texto)
+            if (c.unicode() >= 0x80)
+                return toWindows1252(texto);
+        return texto.toLatin1();
+    }
+
+    [[noreturn]] void dispositivo_rechaza()
+    {
+        throw VqError(err::FileIo, QStringLiteral("La impresora no ha recibido todo el impreso"));
+    }
+
+    QString busca_rotulo(const std::map<int, QString>& m, int i)
+    {
+        const auto it = m.find(i);
+        return it == m.end() ? QString() : it->second;
+    }
+
+} // namespace marco_cierre_detalle
+
+using namespace marco_cierre_detalle;
+
+QString ImagenCierre::campo(int i) const { return busca_rotulo(etiCampo, i); }
+QString ImagenCierre::nombre(int i) const { return busca_rotulo(etiNombre, i); }
+
+ImagenCierre imagen_de_vista(const VistaCierre& vista)
+{
+    ImagenCierre r;
+    r.filas = vista.filas;
+    r.etiCampo = { { 0, QStringLiteral("Caja:") }, { 1, QStringLiteral("Fecha:") },
+        { 10, QStringLiteral("Saldo Inicial Caja:") }, { 11, QStringLiteral("Total:") },
+        { 12, QStringLiteral("Total Personas:") }, { 15, QStringLiteral("Suma Aplazados:") },
+        { 16, QStringLiteral("Suma Pendientes:") }, { 17, QStringLiteral("Efectivo+Tarjeta:") } };
+    for (const auto& [i, t] : vista.etiCampo)
+        r.etiCampo[i] = t;
+    r.etiNombre = vista.etiNombre;
+    if (vista.txtFecha)
+        r.etiNombre[1] = *vista.txtFecha;
+    return r;
+}
+
+QString alinea_derecha(const QString& texto, int ancho)
+{
+    return QString(std::max<qsizetype>(0, ancho - texto.size()), u' ') + texto;
+}
+
+QString linea_etiqueta(const QString& rotulo, const QString& valor, int ancho)
+{
+    return rotulo + QString(std::max<qsizetype>(0, ancho - rotulo.size() - valor.size()), u' ') + valor;
+}
+
+QString impresora_de_conexion(const QString& nombre)
+{
+    QString elegida;
+    for (const ImpresoraInstalada& p : impresoras_sistema().lista()) {
+        if (p.DeviceName.isEmpty())
+            continue;
+        // The printer of exactly that name, before any whose name only begins it.
+        if (p.DeviceName == nombre)
+            return p.DeviceName;
+        if (nombre.startsWith(p.DeviceName))
+            elegida = p.DeviceName; // the last one listed
+    }
+    return elegida;
+}
+
+struct MarcoImpresionCierre::Dispositivo {
+    // Printer route: the printer object's font before the printout.
+    bool fuente_cambiada = false;
+    QString fuente;
+    double tamaño = 0;
+    bool negrita = false;
+    bool subrayado = false;
+    // Printer and spooler routes: lines drawn on the printer object, not yet ended.
+    bool documento_abierto = false;
+    std::unique_ptr<SalidaPuertoFichero> fichero;
+    std::unique_ptr<SalidaPuertoSerie> serie;
+    QString puerto;
+};
+
+MarcoImpresionCierre::MarcoImpresionCierre(const ImagenCierre& imagen)
+    : m_imagen(imagen)
+{
+}
+
+MarcoImpresionCierre::~MarcoImpresionCierre() = default;
+
+bool MarcoImpresionCierre::en_curso() { return context().part<ImpresionCierreActiva>().activa; }
+
+bool MarcoImpresionCierre::imprime(
+    const PiezasImpresionCierre& piezas, const std::function<void(MarcoImpresionCierre&)>& cuerpo)
+{
+    bool& activa = context().part<ImpresionCierreActiva>().activa;
+    if (activa)
+        return false;
+    activa = true;
+    struct Libera {
+        bool& activa;
+        ~Libera() { activa = false; }
+    } libera_marca { activa };
+
+    m_dispositivo = std::make_unique<Dispositivo>();
+    try {
+        const QString conexion = ajuste_marco("ConexionTicket1");
+        if (!conexion.isEmpty()) {
+            if (es_conexion_windows(conexion)) {
+                // "[Windows]. " and the printer's name.
+                if (conexion.size() < 11)
+                    throw VqError(5, QStringLiteral("Llamada a procedimiento o argumento no válidos"));
+                const QString elegida = impresora_de_conexion(conexion.mid(11));
+                if (!elegida.isEmpty())
+                    selecciona_impresora(elegida);
+            }
+            m_ruta = ajuste_marco("UsarCodigosControlTicket1") == u"Si" ? RutaImpresionCierre::Spooler
+                                                                       : RutaImpresionCierre::Impresora;
+        } else {
+            if (!comprueba_impresora_tickets()) {
+                msgBox(kImpresoraNoConectada, MsgIcon::Information);
+                return false;
+            }
+            services().setBusy(true);
+            m_dispositivo->puerto = ajuste_marco("TicketPuerto");
+            m_ruta = numero_puerto_serie(m_dispositivo->puerto, 8) ? RutaImpresionCierre::Serie
+                                                                   : RutaImpresionCierre::Fichero;
+        }
+        const DatosEmpresaCierre empresa = lee_empresa_cierre();
+        if (m_ruta == RutaImpresionCierre::Spooler) {
+            if (!abre_impresora_raw(false)) {
+                // The spooler has said why.
+                services().setBusy(false);
+                return false;
+            }
+            services().processEvents();
+        }
+        abre(piezas);
+
+        const int estrellas = m_ruta == RutaImpresionCierre::Impresora ? piezas.estrellas_impresora : 40;
+        linea(QString(estrellas, u'*'));
+        linea(empresa.razon);
+        linea(empresa.domicilio);
+        if (m_ruta == RutaImpresionCierre::Impresora)
+            linea(QStringLiteral("NIF/CIF: ") + empresa.nif);
+        linea(empresa.postal + QStringLiteral("  ") + empresa.poblacion);
+        linea(empresa.provincia);
+        linea(QString(estrellas, u'*'));
+        cabecera(piezas);
+        cuerpo(*this);
+        cierra(piezas);
+    } catch (const std::exception&) {
+        libera();
+        services().setBusy(false);
+        msgBox(kErrorImpresoraCierre);
+        return false;
+    }
+    m_dispositivo.reset();
+    services().setBusy(false);
+    return true;
+}
+
+void MarcoImpresionCierre::abre(const PiezasImpresionCierre&)
+{
+    Dispositivo& d = *m_dispositivo;
+    switch (m_ruta) {
+    case RutaImpresionCierre::Impresora: {
+        ObjetoImpresora& p = objeto_impresora();
+        d.fuente = p.FontName;
+        d.tamaño = p.FontSize;
+        d.negrita = p.FontBold;
+        d.subrayado = p.FontUnderline;
+        d.fuente_cambiada = true;
+        p.FontName = m_imagen.fuente;
+        p.FontSize = texto_a_long(m_imagen.tamaño_fuente);
+        p.FontBold = true;
+        p.FontUnderline = false;
+        p.FontItalic = false;
+        break;
+    }
+    case RutaImpresionCierre::Spooler:
+        break;
+    case RutaImpresionCierre::Fichero:
+        d.fichero = std::make_unique<SalidaPuertoFichero>(ruta_puerto(d.puerto));
+        break;
+    case RutaImpresionCierre::Serie:
+        d.serie = std::make_unique<SalidaPuertoSerie>(
+            comImpresora(), *numero_puerto_serie(d.puerto, 8), QStringLiteral("Ticket"));
+        if (!d.serie->escribe(dime_codigos_control(QStringLiteral("TicketInicioDatos"))))
+            dispositivo_rechaza();
+        break;
+    }
+}
+
+void MarcoImpresionCierre::cabecera(const PiezasImpresionCierre& piezas)
+{
+    Dispositivo& d = *m_dispositivo;
+    switch (m_ruta) {
+    case RutaImpresionCierre::Impresora:
+        linea(piezas.titulo_impresora);
+        break;
+    case RutaImpresionCierre::Spooler:
+        linea(piezas.titulo_spooler);
+        break;
+    case RutaImpresionCierre::Fichero:
+    case RutaImpresionCierre::Serie: {
+        const QByteArray titulo = QByteArray(std::max(0, piezas.blancos_puerto), ' ')
+            + dime_codigos_control(QStringLiteral("TicketActivaSubrayado")) + bytes_linea(piezas.titulo_puerto)
+            + dime_codigos_control(QStringLiteral("TicketQuitaSubrayado"));
+        const bool ok = d.fichero ? d.fichero->escribe(titulo) : d.serie->escribe(titulo + kFinLineaTicket);
+        if (!ok)
+            dispositivo_rechaza();
+        break;
+    }
+    }
+    linea(m_imagen.campo(0) + u' ' + m_imagen.nombre(0));
+    const QString hora = vb::format(QDateTime::currentDateTime(), QStringLiteral("Long Time"));
+    linea(m_imagen.campo(1) + u' ' + m_imagen.nombre(1) + u' ' + hora);
+    for (const QString& l : piezas.extra)
+        linea(l);
+    linea(piezas.tras_fecha[size_t(m_ruta)]);
+}
+
+void MarcoImpresionCierre::linea(const QString& texto)
+{
+    Dispositivo& d = *m_dispositivo;
+    switch (m_ruta) {
+    case RutaImpresionCierre::Impresora:
+        d.documento_abierto = true;
+        objeto_impresora().imprime(texto);
+        return;
+    case RutaImpresionCierre::Spooler:
+        d.documento_abierto = true;
+        if (!escribe_impresora_raw(texto, true))
+            dispositivo_rechaza();
+        return;
+    case RutaImpresionCierre::Fichero:
+        if (!d.fichero->escribe(bytes_linea(texto)))
+            dispositivo_rechaza();
+        return;
+    case RutaImpresionCierre::Serie:
+        if (!d.serie->escribe(bytes_linea(texto) + kFinLineaTicket))
+            dispositivo_rechaza();
+        return;
+    }
+}
+
+void MarcoImpresionCierre::linea_raw(const QString& texto)
+{
+    if (m_ruta != RutaImpresionCierre::Spooler) {
+        linea(texto);
+        return;
+    }
+    // The raw job of these bytes is ended here so that a printer that does
+    // not take them is told; the next line opens the text job again.
+    if (!escribe_impresora_raw(bytes_linea(texto) + kFinLineaTicket, false) || !cierra_impresora_raw())
+        dispositivo_rechaza();
+}
+
+void MarcoImpresionCierre::pausa(int milisegundos)
+{
+    if (milisegundos <= 0)
+        return;
+    QElapsedTimer reloj;
+    reloj.start();
+    services().processEvents();
+    for (qint64 falta = milisegundos; falta > 0; falta = milisegundos - reloj.elapsed()) {
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(falta, 10)));
+        services().processEvents();
+    }
+}
+
+void MarcoImpresionCierre::cierra(const PiezasImpresionCierre& piezas)
+{
+    Dispositivo& d = *m_dispositivo;
+    const int avance = piezas.avance[size_t(m_ruta)];
+    switch (m_ruta) {
+    case RutaImpresionCierre::Impresora: {
+        for (int i = 0; i < avance; ++i)
+            linea(QStringLiteral(" "));
+        ObjetoImpresora& p = objeto_impresora();
+        d.documento_abierto = false;
+        const bool ok = p.fin_documento();
+        p.FontName = d.fuente;
+        p.FontSize = d.tamaño;
+        p.FontBold = d.negrita;
+        p.FontUnderline = d.subrayado;
+        d.fuente_cambiada = false;
+        services().processEvents();
+        if (!ok)
+            dispositivo_rechaza();
+        break;
+    }
+    case RutaImpresionCierre::Spooler: {
+        for (int i = 0; i < avance; ++i)
+            linea(QStringLiteral(" "));
+        services().processEvents();
+        const bool trabajo = !hay_trabajo_raw_abierto() || cierra_impresora_raw();
+        d.documento_abierto = false;
+        const bool ok = objeto_impresora().fin_documento();
+        services().processEvents();
+        if (!trabajo || !ok)
+            dispositivo_rechaza();
+        break;
+    }
+    case RutaImpresionCierre::Fichero: {
+        for (int i = 0; i < avance; ++i)
+            linea(QStringLiteral(" "));
+        const bool ok = d.fichero->cierra();
+        d.fichero.reset();
+        if (!ok)
+            dispositivo_rechaza();
+        break;
+    }
+    case RutaImpresionCierre::Serie:
+        for (int i = 0; i < avance; ++i)
+            linea(QString());
+        if (!d.serie->escribe(dime_codigos_control(QStringLiteral("TicketFinDatos"))))
+            dispositivo_rechaza();
+        services().processEvents();
+        d.serie->cierra();
+        d.serie.reset();
+        services().processEvents();
+        break;
+    }
+}
+
+void MarcoImpresionCierre::libera()
+{
+    if (!m_dispositivo)
+        return;
+    Dispositivo& d = *m_dispositivo;
+    try {
+        if (m_ruta == RutaImpresionCierre::Spooler && hay_trabajo_raw_abierto())
+            cierra_impresora_raw();
+        // What was drawn is printed: the lines already sent stay printed.
+        if (d.documento_abierto)
+            objeto_impresora().fin_documento();
+    } catch (const std::exception&) {
+        // Releasing goes on whatever the printer says.
+    }
+    if (d.fuente_cambiada) {
+        ObjetoImpresora& p = objeto_impresora();
+        p.FontName = d.fuente;
+        p.FontSize = d.tamaño;
+        p.FontBold = d.negrita;
+        p.FontUnderline = d.subrayado;
+    }
+    m_dispositivo.reset(); // closes the port file and the serial port
+}
+
+} // namespace vq::caja
