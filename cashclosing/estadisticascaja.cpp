@@ -73,32 +73,12 @@ namespace {
         return donde;
     }
 
-    // What was collected on the tickets: each ticket's amount handed over in
-    // its own currency, no more than its total unless it was on account, with
-    // the main currency's decimals ("Total Cobrado").
     Cifras cifras_tickets(db::Database& base, const QString& donde, const db::Params& valores)
     {
-        const QString desde = QStringLiteral("FROM [Cabecera Tickets de Venta] AS M ");
-        QHash<int32_t, Currency> totales;
-        const documentos::FiltroDocumentos sin_cuenta { desde, donde + QStringLiteral(" AND M.[Cuenta]=0"), valores };
-        for (const documentos::TotalesDocumento& t : documentos::calcula_documentos(kTicketsVenta, sin_cuenta, base))
-            totales.insert(t.numero, Currency::fromDouble(documentos::valor_total(t)));
-        const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
-        const int principal = estado().MonedaPrincipal;
         Cifras r;
-        auto rs = base.openCursor(
-            QStringLiteral("SELECT M.[Numero], M.[Cuenta], M.[Entrega], M.[Moneda] ") + desde + QStringLiteral("WHERE ")
-                + donde,
-            valores);
-        for (; !rs->eof(); rs->moveNext()) {
+        for (const TicketCobrado& t : tickets_cobrados(base, donde, valores)) {
             ++r.cuenta;
-            Currency cobrado = reglas.redondea(documentos::importe_de(rs->value(2)), documentos::entero_de(rs->value(3)));
-            if (!rs->value(1).toBool()) {
-                const Currency total = totales.value(documentos::entero_de(rs->value(0)));
-                if (cobrado > total)
-                    cobrado = total;
-            }
-            r.importe += reglas.redondea(cobrado, principal);
+            r.importe += t.importe;
         }
         return r;
     }
@@ -116,18 +96,6 @@ namespace {
             r.importe += Currency::fromDouble(documentos::valor_importe_movimiento(rs->value(0), rs->value(1)));
         }
         return r;
-    }
-
-    // Another company file of the program folder, read only; only names the
-    // company scan gives (two characters and ".MDB", no folder) are opened.
-    std::shared_ptr<db::Database> abre_empresa(const QString& fichero)
-    {
-        const EstadoGlobal& e = estado();
-        if (fichero.compare(e.FicheroEmpresa, Qt::CaseInsensitive) == 0 && e.BaseDatosEmpresa)
-            return e.BaseDatosEmpresa;
-        if (fichero.contains(u'/') || fichero.contains(u'\\') || !es_fichero_empresa(fichero))
-            throw VqError(err::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'").arg(fichero));
-        return abrir_base_datos(QDir(ruta_aplicacion()).filePath(fichero), true);
     }
 
     Rango lee_rango(const PeticionEstadisticasCaja& p)
@@ -150,6 +118,45 @@ namespace {
     }
 
 } // namespace
+
+std::vector<TicketCobrado> tickets_cobrados(db::Database& base, const QString& donde, const db::Params& valores)
+{
+    const QString desde = QStringLiteral("FROM [Cabecera Tickets de Venta] AS M ");
+    QHash<int32_t, Currency> totales;
+    const documentos::FiltroDocumentos sin_cuenta { desde, donde + QStringLiteral(" AND M.[Cuenta]=0"), valores };
+    for (const documentos::TotalesDocumento& t : documentos::calcula_documentos(kTicketsVenta, sin_cuenta, base))
+        totales.insert(t.numero, Currency::fromDouble(documentos::valor_total(t)));
+    const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
+    const int principal = estado().MonedaPrincipal;
+    std::vector<TicketCobrado> r;
+    auto rs = base.openCursor(QStringLiteral("SELECT M.[Numero], M.[Cuenta], M.[Entrega], M.[Moneda], M.[Fecha] ")
+            + desde + QStringLiteral("WHERE ") + donde,
+        valores);
+    for (; !rs->eof(); rs->moveNext()) {
+        TicketCobrado t;
+        t.numero = documentos::entero_de(rs->value(0));
+        t.fecha = rs->value(4).toDateTime();
+        Currency cobrado = reglas.redondea(documentos::importe_de(rs->value(2)), documentos::entero_de(rs->value(3)));
+        if (!rs->value(1).toBool()) {
+            const Currency total = totales.value(t.numero);
+            if (cobrado > total)
+                cobrado = total;
+        }
+        t.importe = reglas.redondea(cobrado, principal);
+        r.push_back(t);
+    }
+    return r;
+}
+
+std::shared_ptr<db::Database> abre_empresa_caja(const QString& fichero)
+{
+    const EstadoGlobal& e = estado();
+    if (fichero.compare(e.FicheroEmpresa, Qt::CaseInsensitive) == 0 && e.BaseDatosEmpresa)
+        return e.BaseDatosEmpresa;
+    if (fichero.contains(u'/') || fichero.contains(u'\\') || !es_fichero_empresa(fichero))
+        throw VqError(err::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'").arg(fichero));
+    return abrir_base_datos(QDir(ruta_aplicacion()).filePath(fichero), true);
+}
 
 QVector<FilaEstadisticaCaja> conceptos_estadisticas_caja(bool modo_b)
 {
@@ -195,7 +202,7 @@ ResultadoEstadisticasCaja calcula_estadisticas_caja(const PeticionEstadisticasCa
             // Every company file of the folder, this one included, added up.
             e.IndiceListaEmpresas = 0;
             for (QString fichero = siguiente_fichero_empresa(); !fichero.isEmpty(); fichero = siguiente_fichero_empresa())
-                pasada(*abre_empresa(fichero));
+                pasada(*abre_empresa_caja(fichero));
         } else {
             if (!e.BaseDatosEmpresa)
                 throw VqError(err::Generic, QStringLiteral("No hay ninguna empresa abierta."));

@@ -246,13 +246,13 @@ QWidget* frmcajas::construye_documentos()
     toolDocumentos->setObjectName(QStringLiteral("toolDocumentos"));
     toolDocumentos->setToolButtonStyle(Qt::ToolButtonIconOnly);
     boton_caja(toolDocumentos, "actualizar", "Actualizar", "Actualizar (F5)", "view-refresh");
-    boton_caja(toolDocumentos, "abrir", "Abrir", "Abrir documento (F6)", "document-open");
+    boton_caja(toolDocumentos, "ver", "Ver Documento", "Ver Documento (F6)", "document-open");
     botones_imprimir(toolDocumentos);
     connect(toolDocumentos, &QToolBar::actionTriggered, this, [this](QAction* a) {
         const QString clave = a->objectName();
         if (clave == u"actualizar")
             actualiza_documentos();
-        else if (clave == u"abrir")
+        else if (clave == u"ver")
             abre_documento_lista();
         else if (clave == u"imprimir" || clave == u"imprimir seleccion")
             imprime_documentos(clave == u"imprimir seleccion");
@@ -265,7 +265,19 @@ QWidget* frmcajas::construye_documentos()
     v->addLayout(fila);
     lvDocumentos = lista_caja(hoja, "lvDocumentos");
     v->addWidget(lvDocumentos, 1);
+    connect(comTipDocumentos, &QComboBox::activated, this, [this] { comTipDocumentos_Click(); });
+    connect(lvDocumentos, &QTreeWidget::itemSelectionChanged, this, [this] { calcula_totales_documentos(); });
+    connect(lvDocumentos, &QTreeWidget::itemDoubleClicked, this, [this] { abre_documento_lista(); });
+    lvDocumentos->header()->setSectionsClickable(true);
+    connect(lvDocumentos->header(), &QHeaderView::sectionClicked, this,
+        [this](int columna) { ordena_lista_por_columna(lvDocumentos, columna); });
     auto* totales = new QGridLayout;
+    Label50 = new QLabel(QStringLiteral("Saldo:"), hoja);
+    Label50->setObjectName(QStringLiteral("Label50"));
+    Label51 = new QLabel(QStringLiteral("Saldo Seleccionados:"), hoja);
+    Label51->setObjectName(QStringLiteral("Label51"));
+    totales->addWidget(Label50, 0, 0);
+    totales->addWidget(Label51, 1, 0);
     for (int k = 0; k < 2; ++k) {
         etiNombreTotal[size_t(k)] = new QLabel(hoja);
         etiNombreTotal[size_t(k)]->setObjectName(QStringLiteral("etiNombre_%1").arg(50 + k));
@@ -275,10 +287,10 @@ QWidget* frmcajas::construye_documentos()
         picEuroTotal[size_t(k)]->setObjectName(QStringLiteral("picEuro_%1").arg(50 + k));
         picPtsTotal[size_t(k)] = new QLabel(hoja);
         picPtsTotal[size_t(k)]->setObjectName(QStringLiteral("picPts_%1").arg(50 + k));
-        totales->addWidget(etiNombreTotal[size_t(k)], k, 0);
-        totales->addWidget(etiEuroTotal[size_t(k)], k, 1);
-        totales->addWidget(picEuroTotal[size_t(k)], k, 2);
-        totales->addWidget(picPtsTotal[size_t(k)], k, 2);
+        totales->addWidget(etiNombreTotal[size_t(k)], k, 1);
+        totales->addWidget(etiEuroTotal[size_t(k)], k, 2);
+        totales->addWidget(picEuroTotal[size_t(k)], k, 3);
+        totales->addWidget(picPtsTotal[size_t(k)], k, 3);
     }
     v->addLayout(totales);
 

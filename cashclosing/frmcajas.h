@@ -59,6 +59,8 @@ public:
     QComboBox* comTipDocumentos = nullptr;
     QToolBar* toolDocumentos = nullptr;
     QTreeWidget* lvDocumentos = nullptr;
+    QLabel* Label50 = nullptr; // "Saldo:" / "Suma:"
+    QLabel* Label51 = nullptr; // "Saldo Seleccionados:" / "Suma Seleccionados:"
     std::array<QLabel*, 2> etiNombreTotal {}; // etiNombre(50), etiNombre(51)
     std::array<QLabel*, 2> etiEuroTotal {}; // etiEuro(50), etiEuro(51)
     std::array<QLabel*, 2> picEuroTotal {}; // picEuro(50), picEuro(51)
@@ -80,6 +82,8 @@ protected:
     virtual void actualiza_documentos();
     virtual void imprime_documentos(bool solo_seleccionadas);
     virtual void abre_documento_lista();
+    virtual void comTipDocumentos_Click();
+    virtual void calcula_totales_documentos();
 
     void refresca_extras() override;
     void al_salir_campo(int i) override;

@@ -24,6 +24,7 @@ namespace entradas_ventana {
         NombreDocumento, // the kind of document ("Facturas de Venta", "Gastos")
         CodigoBusqueda, // the record or document to show on opening
         CajaActual, // the till of the ticket opened
+        Caja, // the till whose history is listed
         VerTicket, // the dining-room map as a table picker
         AltaRapida, // a quick-add form: the code typed in the box that asked for it
         CreandoAlta, // the window whose code box opened a quick-add form: that box's index
@@ -40,6 +41,8 @@ namespace entradas_ventana {
         CampoBusqueda,
         SeleccionMultiple,
         SoloCompuestos,
+        // The keyboards and the cash count: the text they start from.
+        TextoInicial,
         // The question and folder dialogs.
         pregunta,
         titulo,

@@ -700,6 +700,8 @@ void FichaRegistro::elimina_registro()
                 return;
             }
         }
+        if (!puede_eliminar())
+            return;
         const QString pregunta = QStringLiteral("Confirma la eliminación ") + m_desc.palabra(3) + m_desc.palabra(2)
             + u'\n' + m_textos[0] + QStringLiteral(" - ") + m_textos[m_desc.campo_nombre];
         if (msgBox(pregunta, MsgIcon::Question, MsgButtons::YesNo, m_desc.titulo) != MsgResult::Yes)

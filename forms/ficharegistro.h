@@ -182,6 +182,8 @@ protected:
     virtual void reacciona_cambio(int) {}
     // Further required fields: false stops the save (after its message).
     virtual bool comprueba_extras() { return true; }
+    // A further refusal to delete the record shown (after its message).
+    virtual bool puede_eliminar() { return true; }
     // Rows of other tables saved with the record, in its transaction.
     virtual void guarda_subfilas(db::Database&, const QVariant& /*codigo*/) {}
     // The value of a box as its column takes it.
