@@ -12,7 +12,6 @@
 #include "platform/twips.h"
 #include "platform/windowservices.h"
 
-#include <QApplication>
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -33,8 +32,8 @@ namespace vq::caja {
 namespace {
     // The hourglass while the figures are read.
     struct RelojHistorial {
-        RelojHistorial() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-        ~RelojHistorial() { QApplication::restoreOverrideCursor(); }
+        RelojHistorial() { services().setBusy(true); }
+        ~RelojHistorial() { services().setBusy(false); }
     };
 
     QVector<QStringList> filas_de(const QTreeWidget* lista)

@@ -110,7 +110,7 @@ frmHistoricos::frmHistoricos(QWidget* parent)
     const QString actual
         = impresora_actual().nombre.isEmpty() ? QPrinterInfo::defaultPrinterName() : impresora_actual().nombre;
     int elegida = 0;
-    const QStringList impresoras = QPrinterInfo::availablePrinterNames();
+    const QStringList impresoras = services().printerNames();
     for (int i = 0; i < impresoras.size(); ++i) {
         comImpresora->addItem(impresoras[i]);
         if (impresoras[i] == actual)

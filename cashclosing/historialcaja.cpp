@@ -8,6 +8,7 @@
 #include "documents/documentos.h"
 #include "documents/textosimporte.h"
 #include "platform/error.h"
+#include "platform/vbruntime.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -103,7 +104,9 @@ ResultadoAcumuladosCaja calcula_acumulados_caja(const PeticionAcumuladosCaja& pe
                 auto rs = base.openCursor(QStringLiteral("SELECT MIN(M.[%1]) FROM [%2] AS M WHERE M.[Caja]=?")
                                               .arg(q(fecha), q(tabla)),
                     { caja });
-                const QDate d = rs->eof() ? QDate() : rs->value(0).toDate();
+                // An aggregate gives the stored date number, not a date.
+                const QVariant v = rs->eof() ? QVariant() : rs->value(0);
+                const QDate d = v.isNull() || !v.isValid() ? QDate() : vb::cdate(v).date();
                 if (d.isValid() && d < inicio)
                     inicio = d;
             }
