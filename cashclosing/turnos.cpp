@@ -202,6 +202,8 @@ void LogicaTurnos::escribe_extras(db::Recordset& rs, bool)
 void LogicaTurnos::guarda_subfilas(db::Database& base, const QVariant& codigo)
 {
     base.execute(QStringLiteral("DELETE FROM [Camareros a Turnos] WHERE [Turno]=?"), { codigo });
+    if (tras_borrar_camareros)
+        tras_borrar_camareros();
     for (const QString& c : m_camareros) {
         const int32_t camarero = codigo_entrada(c);
         if (m_marcados.contains(camarero))

@@ -8,6 +8,7 @@
 
 #include <QSet>
 #include <QStringList>
+#include <functional>
 
 namespace vq::caja {
 
@@ -32,6 +33,10 @@ public:
     void elige_caja(const QString& texto);
     void elige_terminal(const QString& texto, bool de_la_lista);
     void marca_camarero(int fila, bool marcado);
+
+    // Run once the waiters of the shift being saved are deleted and before
+    // they are written again (tests stop a save there).
+    std::function<void()> tras_borrar_camareros;
 
 protected:
     void limpia_extras() override;
