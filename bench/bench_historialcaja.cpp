@@ -13,7 +13,6 @@
 #include "core/mdlglobal.h"
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
-#include "platform/paths.h"
 #include "platform/settings.h"
 
 #include <QCoreApplication>
@@ -72,36 +71,30 @@ int main(int argc, char** argv)
     SettingsStore ajustes(dir.filePath(QStringLiteral("venquor.ini")));
     setSettings(&ajustes);
     std::printf("Generando la empresa: %d tickets de %d lineas...\n", tamano.tickets, tamano.lineas_por_ticket);
-    const QString ruta = bench::genera_empresa(dir.filePath(QStringLiteral("programa")), tamano);
-    setProgramFolder(dir.filePath(QStringLiteral("programa")));
-    auto& e = estado();
-    e.BaseDatosEmpresa = abrir_base_datos(ruta, false);
-    e.FicheroEmpresa = QStringLiteral("01.MDB");
-    e.MonedaPrincipal = 2;
-    e.RelacionMonedas = 166.386;
-    e.DecimalesEuros = 2;
-    e.DecimalesCantidades = 2;
-    e.DecimalesDescuento = 2;
-    e.DecimalesTotal = 2;
-    e.PorcentajeIva = { 0, 4, 10, 21, 18 };
+    const QString carpeta = dir.filePath(QStringLiteral("programa"));
+    const QString ruta = bench::genera_empresa(carpeta, tamano);
 
     // 365 closings, one a day, each of one till, stamped into its tickets.
     {
-        db::Database& base = *e.BaseDatosEmpresa;
-        db::Transaction t(base);
+        auto base = abrir_base_datos(ruta, false);
+        db::Transaction t(*base);
         for (int d = 0; d < 365; ++d) {
-            const QDate dia = QDate(2024, 1, 1).addDays(d);
+            const QDateTime dia(QDate(2024, 1, 1).addDays(d), QTime(0, 0));
             const int caja = 1 + d % tamano.cajas;
-            base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Historico]=? WHERE [Caja]=? AND [Fecha]=?"),
-                { d + 1, caja, QDateTime(dia, QTime(0, 0)) });
+            base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Historico]=? WHERE [Caja]=? AND [Fecha]=?"),
+                { d + 1, caja, dia });
             const QString desde = QString::number(caja * 100000), hasta = QString::number(caja * 100000 + 99999);
-            base.execute(QStringLiteral("INSERT INTO [Histórico Cierres Caja] ([Numero], [Caja], [Fecha], "
-                                        "[Ticket Inicial Efectivo], [Ticket Final Efectivo], [Ticket Inicial Tarjeta], "
-                                        "[Ticket Final Tarjeta]) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                { d + 1, caja, QDateTime(dia, QTime(0, 0)), desde, hasta, desde, hasta });
+            base->execute(QStringLiteral("INSERT INTO [Histórico Cierres Caja] ([Numero], [Caja], [Fecha], "
+                                         "[Ticket Inicial Efectivo], [Ticket Final Efectivo], [Ticket Inicial Tarjeta], "
+                                         "[Ticket Final Tarjeta]) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                { d + 1, caja, dia, desde, hasta, desde, hasta });
         }
         t.commit();
     }
+    bench::abre_empresa_generada(carpeta, ruta);
+    auto& e = estado();
+    e.FicheroEmpresa = QStringLiteral("01.MDB");
+    e.PorcentajeIva = { 0, 4, 10, 21, 18 };
 
     sqlite3* db = nullptr;
     sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);

@@ -214,22 +214,24 @@ bool frmArqueo::Form_KeyDown(QKeyEvent* e)
     default:
         break;
     }
-    // A count takes digits and control keys only.
-    for (QLineEdit* t : txtCantidad)
-        if (t->hasFocus()) {
-            const QString texto = e->text();
-            if (!texto.isEmpty() && texto[0].isPrint() && !texto[0].isDigit())
-                return true;
-        }
     return false;
 }
 
 bool frmArqueo::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::FocusIn || e->type() == QEvent::MouseButtonPress)
-        for (int f = 0; f < ArqueoCaja::kFilas; ++f)
-            if (o == txtCantidad[size_t(f)])
-                m_cuenta.elige_fila(f);
+    for (int f = 0; f < ArqueoCaja::kFilas; ++f) {
+        if (o != txtCantidad[size_t(f)])
+            continue;
+        if (e->type() == QEvent::FocusIn || e->type() == QEvent::MouseButtonPress)
+            m_cuenta.elige_fila(f);
+        // A count takes digits and control keys only (the space is the window's).
+        if (e->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            const QString texto = k->text();
+            if (k->key() != Qt::Key_Space && !texto.isEmpty() && texto[0].isPrint() && !texto[0].isDigit())
+                return true;
+        }
+    }
     return DialogoTactil::eventFilter(o, e);
 }
 

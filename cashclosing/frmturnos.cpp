@@ -87,6 +87,12 @@ void frmTurnos::refresca_extras()
         lstCamareros->item(i)->setSelected(l.marcado(i));
 }
 
+void frmTurnos::al_salir_campo(int i)
+{
+    if (i == LogicaTurnos::SaldoInicial)
+        turnos().sale_saldo();
+}
+
 bool frmTurnos::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::MouseMove && qobject_cast<QLabel*>(o)) {

@@ -24,6 +24,7 @@ public:
 
 protected:
     void refresca_extras() override;
+    void al_salir_campo(int i) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 };
 

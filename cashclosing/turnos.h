@@ -33,6 +33,8 @@ public:
     void elige_caja(const QString& texto);
     void elige_terminal(const QString& texto, bool de_la_lista);
     void marca_camarero(int fila, bool marcado);
+    // Leaving the balance box: the amount with the main currency's decimals.
+    void sale_saldo() { reescribe_importe(SaldoInicial); }
 
     // Run once the waiters of the shift being saved are deleted and before
     // they are written again (tests stop a save there).

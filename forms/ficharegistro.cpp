@@ -201,6 +201,27 @@ void FichaRegistro::pon_texto(int i, const QString& texto)
     m_cargados[i] = texto;
 }
 
+void FichaRegistro::reescribe_importe(int i)
+{
+    const QString t = m_textos[i];
+    if (t.isEmpty())
+        return;
+    QString nuevo;
+    try {
+        nuevo = formatea_valor(QVariant::fromValue(Currency::fromDouble(texto_a_single(t))), estado().MonedaPrincipal);
+    } catch (const std::exception&) {
+        return;
+    }
+    if (nuevo == t)
+        return;
+    if (m_modificado || m_añadiendo) {
+        cambia_texto(i, nuevo);
+        return;
+    }
+    pon_texto(i, nuevo);
+    emit cambiado();
+}
+
 void FichaRegistro::habilita_campo(int i, bool habilitado) { m_habilitados[i] = habilitado; }
 
 void FichaRegistro::cambia_texto(int i, const QString& texto)

@@ -191,6 +191,9 @@ protected:
     virtual QString muestra_valor(int i, const QVariant& valor) const;
 
     void pon_texto(int i, const QString& texto); // from code: no begin-edit step
+    // Leaving an amount box: its text rewritten with the main currency's
+    // decimals (a shown record is not taken as edited for it).
+    void reescribe_importe(int i);
     void habilita_campo(int i, bool habilitado);
     void avisa(const QString& texto) const;
     void pide_foco_campo(int i) { emit pide_foco(i); }

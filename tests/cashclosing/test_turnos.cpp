@@ -152,7 +152,11 @@ TEST_F(Turnos, BadDateOrTimeStopsTheSave)
     auto l = abre();
     l->cambia_texto(LogicaTurnos::Hora, QStringLiteral("8:05"));
     l->cambia_texto(LogicaTurnos::Fecha, QStringLiteral("01-01-2025"));
+    l->cambia_texto(LogicaTurnos::SaldoInicial, QStringLiteral("12,5"));
+    l->sale_saldo();
+    EXPECT_EQ(l->texto(LogicaTurnos::SaldoInicial), QStringLiteral("12,50"));
     ASSERT_TRUE(l->guarda_registro());
+    EXPECT_DOUBLE_EQ(db::toDouble(turno(2, QStringLiteral("Saldo inicial"))), 12.5);
     EXPECT_EQ(turno(2, QStringLiteral("Hora")).toDateTime().time(), QTime(8, 5));
     EXPECT_EQ(turno(2, QStringLiteral("Fecha")).toDate(), QDate(2025, 1, 1));
 }
