@@ -84,6 +84,16 @@ frmArqueo::frmArqueo(QWidget* parent)
             m_cuenta.cambia_cantidad(f, t);
             refresca();
         });
+        // The piece of the row, where the window's picture would show it.
+        const Currency valor = ArqueoCaja::valor_facial(f);
+        auto* pieza = new QLabel(valor < Currency::fromInt(1)
+                ? QString::number(valor.toDouble() * 100, 'f', 0) + QStringLiteral(" cént.")
+                : QString::number(valor.toDouble(), 'f', 0) + QStringLiteral(" €"),
+            this);
+        pieza->setObjectName(QStringLiteral("lblPieza_%1").arg(f));
+        pieza->setGeometry(px(moneda ? 240 : 498, y, moneda ? 60 : 82, 25));
+        pieza->setAlignment(Qt::AlignCenter);
+        pieza->setFont(pos::fuente_tactil(8.25));
         auto* importe = new QLabel(this);
         importe->setObjectName(QStringLiteral("lblCantidad_%1").arg(f));
         importe->setGeometry(px(moneda ? 392 : 688, y, 60, 25));
