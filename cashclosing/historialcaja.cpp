@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace vq::caja {
 
@@ -95,49 +96,39 @@ ResultadoAcumuladosCaja calcula_acumulados_caja(const PeticionAcumuladosCaja& pe
     const int clases = e.ModoB ? 9 : 7;
     try {
         const int32_t caja = codigo_caja(peticion.caja);
-        // The rows start at the month of the till's oldest ticket or receipt
-        // (whatever its state), or this month.
-        QDate inicio = hoy;
-        recorre_empresas(peticion.otras_empresas, [&](db::Database& base, const QString&) {
-            for (const auto& [tabla, fecha] : { std::pair { "Cabecera Tickets de Venta", "Fecha" },
-                     std::pair { "Recibos de Clientes", "Vencimiento" } }) {
-                auto rs = base.openCursor(QStringLiteral("SELECT MIN(M.[%1]) FROM [%2] AS M WHERE M.[Caja]=?")
-                                              .arg(q(fecha), q(tabla)),
-                    { caja });
-                // An aggregate gives the stored date number, not a date.
-                const QVariant v = rs->eof() ? QVariant() : rs->value(0);
-                const QDate d = v.isNull() || !v.isValid() ? QDate() : vb::cdate(v).date();
-                if (d.isValid() && d < inicio)
-                    inicio = d;
-            }
-        });
-        const QDate primero(inicio.year(), inicio.month(), 1);
         const QDate ultimo(hoy.year(), hoy.month(), hoy.daysInMonth());
-        const int meses = indice_mes(ultimo) - indice_mes(primero) + 1;
-        struct Cifra {
-            qint64 cuenta = 0;
+        // One pass over each company file: every movement of the till up to
+        // the end of this month, one query per kind, each amount read from
+        // the file its movement is in; and the due date of the till's oldest
+        // receipt, whatever its state.
+        struct Movimiento {
+            int mes;
+            int clase;
             Currency importe;
         };
-        QVector<std::array<Cifra, 9>> cifras(meses);
-        const auto anota = [&](const QDate& d, int k, Currency importe) {
-            const int m = indice_mes(d) - indice_mes(primero);
-            if (m < 0 || m >= meses)
-                return;
-            ++cifras[m][size_t(k)].cuenta;
-            cifras[m][size_t(k)].importe += importe;
-        };
-        // One query per kind and company file over the whole span, shared
-        // out by month; each amount comes from the file its movement is in.
+        std::vector<Movimiento> movimientos;
+        int inicio = indice_mes(hoy);
         recorre_empresas(peticion.otras_empresas, [&](db::Database& base, const QString&) {
+            {
+                auto rs = base.openCursor(
+                    QStringLiteral("SELECT MIN(M.[Vencimiento]) FROM [Recibos de Clientes] AS M WHERE M.[Caja]=?"), { caja });
+                // An aggregate gives the stored date number, not a date.
+                const QVariant v = rs->eof() ? QVariant() : rs->value(0);
+                if (!v.isNull() && v.isValid())
+                    inicio = std::min(inicio, indice_mes(vb::cdate(v).date()));
+            }
             for (int k = 0; k < clases; ++k) {
                 const ClaseMovimientoCaja& c = kClasesHistorial[size_t(k)];
-                QString donde = QStringLiteral("M.[Caja]=? AND M.[%1] BETWEEN ? AND ?").arg(q(c.fecha));
+                QString donde = QStringLiteral("M.[Caja]=? AND M.[%1] <= ?").arg(q(c.fecha));
                 if (c.solo_pagados)
                     donde += QStringLiteral(" AND M.[Estado]='Pagado'");
-                const db::Params valores { caja, dia(primero), dia(ultimo) };
+                const db::Params valores { caja, dia(ultimo) };
                 if (k == 0) {
-                    for (const TicketCobrado& t : tickets_cobrados(base, donde, valores))
-                        anota(t.fecha.date(), k, t.importe);
+                    for (const TicketCobrado& t : tickets_cobrados(base, donde, valores)) {
+                        const int mes = indice_mes(t.fecha.date());
+                        inicio = std::min(inicio, mes);
+                        movimientos.push_back({ mes, k, t.importe });
+                    }
                     continue;
                 }
                 auto rs = base.openCursor(QStringLiteral("SELECT M.[%1], M.[Importe], M.[Moneda] FROM [%2] AS M WHERE ")
@@ -145,10 +136,26 @@ ResultadoAcumuladosCaja calcula_acumulados_caja(const PeticionAcumuladosCaja& pe
                         + donde,
                     valores);
                 for (; !rs->eof(); rs->moveNext())
-                    anota(rs->value(0).toDate(), k,
-                        Currency::fromDouble(documentos::valor_importe_movimiento(rs->value(1), rs->value(2))));
+                    movimientos.push_back({ indice_mes(rs->value(0).toDate()), k,
+                        Currency::fromDouble(documentos::valor_importe_movimiento(rs->value(1), rs->value(2))) });
             }
         });
+        // The rows run from the month of the oldest ticket or receipt (or
+        // this month) to this month; what lies before counts nowhere.
+        const QDate primero = QDate(inicio / 12, inicio % 12 + 1, 1);
+        const int meses = indice_mes(ultimo) - inicio + 1;
+        struct Cifra {
+            qint64 cuenta = 0;
+            Currency importe;
+        };
+        QVector<std::array<Cifra, 9>> cifras(meses);
+        for (const Movimiento& mv : movimientos) {
+            const int m = mv.mes - inicio;
+            if (m < 0 || m >= meses)
+                continue;
+            ++cifras[m][size_t(mv.clase)].cuenta;
+            cifras[m][size_t(mv.clase)].importe += mv.importe;
+        }
         std::array<Cifra, 9> suma {};
         const auto fila = [&](const QString& titulo, const std::function<QStringList(int)>& celdas) {
             QStringList f { titulo };
