@@ -3,9 +3,12 @@
 // lets each folder register its windows and hooks, makes the files the
 // program comes with, and hands over to the start procedure.
 #include "audit/registro.h"
+#include "backoffice/principal.h"
 #include "backoffice/registro.h"
 #include "cashclosing/registro.h"
 #include "core/errores.h"
+#include "devices/cashlogy.h"
+#include "devices/ui/registro.h"
 #include "platform/context.h"
 #include "platform/paths.h"
 #include "platform/ui/qtwindowservices.h"
@@ -50,12 +53,15 @@ int main(int argc, char** argv)
     // Lower folders first: the upper ones may replace what those installed.
     vq::schema::registra_modulo();
     vq::arranque::registra_modulo();
+    vq::dispositivos::registra_modulo();
     vq::pos::registra_modulo();
     vq::usuarios::registra_modulo();
     vq::maestros::registra_modulo();
     vq::auditoria::registra_modulo();
     vq::caja::registra_modulo();
     vq::backoffice::registra_modulo();
+    // The main window's exit closes the Cashlogy connection.
+    vq::backoffice::registra_cierre_cashlogy([] { vq::dispositivos::conexion_cashlogy().CerrarCashlogy_Click(); });
 
     try {
         vq::schema::crea_ficheros_iniciales(folder);

@@ -1,5 +1,6 @@
 #include "backoffice/frmvenquor.h"
 
+#include "platform/context.h"
 #include "platform/error.h"
 #include "platform/settings.h"
 #include "platform/windowservices.h"
@@ -11,7 +12,13 @@
 #include "forms/formularios.h"
 #include "startup/frmacerca.h"
 #include "startup/frmseleccionempresa.h"
+#include "core/consultas.h"
+#include "core/descargas.h"
+#include "core/empresa.h"
 #include "core/login.h"
+#include "core/mantenimiento.h"
+#include "core/mdlglobal.h"
+#include "core/mensajeespera.h"
 #include "core/utilidades.h"
 
 #include <QAction>
@@ -19,6 +26,8 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -35,6 +44,15 @@ namespace vq::backoffice {
 namespace {
     const QString kTicket = QStringLiteral("frmTicket1024So");
     const QString kAccesosDirectos = QStringLiteral("frmAccesosDirectos");
+
+    // The open company's database, opened again when a repair closed it.
+    db::Database& base_empresa_reabierta()
+    {
+        EstadoGlobal& e = estado();
+        if (!e.BaseDatosEmpresa || !e.BaseDatosEmpresa->isOpen())
+            e.BaseDatosEmpresa = abrir_base_datos(context().programFolder + u'/' + e.FicheroEmpresa);
+        return base_empresa_abierta();
+    }
 
     bool es_accion_especial(const QString& accion)
     {
@@ -59,6 +77,9 @@ frmVenquor::frmVenquor(QWidget* parent)
     construye_estado();
 
     fin_programa = [] { QCoreApplication::quit(); };
+    nueva_ejecucion = [] {
+        services().startProgram(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1), false);
+    };
     selector_empresa = [this] {
         frmSeleccionEmpresa selector(this);
         selector.exec();
@@ -264,6 +285,10 @@ void frmVenquor::closeEvent(QCloseEvent* e)
     }
     e->accept();
     m_terminando = true;
+    // The new run starts only now: the backup has archived and removed the
+    // logs, so the two runs never work on them at once.
+    if (m_reiniciar && nueva_ejecucion)
+        nueva_ejecucion();
     if (fin_programa)
         fin_programa();
 }
@@ -353,8 +378,11 @@ bool frmVenquor::especial_hecha(const EntradaMenu& e) const
         return true;
     if (n == u"mnuSelUsuario")
         return hay_login();
-    if (n == u"mnuUtiModProveedores")
+    if (n == u"mnuUtiModProveedores" || n == u"mnuEmpCrearNueva" || n == u"mnuLisPersonalizados")
         return ventanas_registradas(e);
+    if (n == u"mnuEmpSeleccion" || n == u"mnuEliminarMesasPendientes3" || n == u"mnuResetearMesasBloqueadas"
+        || n == u"mnuAyuConexion" || n == u"mnuHerReparar")
+        return true;
     return false;
 }
 
@@ -573,23 +601,39 @@ void frmVenquor::mnuVenCascada_Click() { organiza(0); }
 void frmVenquor::mnuVenMosaicoHorizontal_Click() { organiza(1); }
 void frmVenquor::mnuVenMosaicoVertical_Click() { organiza(2); }
 
-void frmVenquor::mnuVenOrganizar_Click()
+void frmVenquor::mnuVenOrganizar_Click() { cierra_ventanas(); }
+
+bool frmVenquor::cierra_ventanas()
 {
+    // In the order they were opened: what the commands opened, then the
+    // windows inside the main window and every other window of the program
+    // (opened by other windows, or hidden).
     QList<QPointer<QWidget>> ventanas = m_abiertas;
-    for (QMdiSubWindow* sub : mdi->subWindowList()) {
-        if (sub->widget() && !ventanas.contains(sub->widget()))
-            ventanas.append(sub->widget());
+    auto añade = [&ventanas](QWidget* w) {
+        if (w && !ventanas.contains(w))
+            ventanas.append(w);
+    };
+    for (QMdiSubWindow* sub : mdi->subWindowList())
+        añade(sub->widget());
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != this && hay_formulario(w->objectName()))
+            añade(w);
     }
+    bool todas = true;
     for (int i = int(ventanas.size()) - 1; i >= 0; --i) {
-        QWidget* w = ventanas[i];
+        QPointer<QWidget> w = ventanas[i];
         if (!w || w == this || w->objectName() == kAccesosDirectos)
             continue;
+        bool cerrada = false;
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
-            sub->close();
+            cerrada = sub->close();
         else
-            w->close();
+            cerrada = w->close();
+        if (!cerrada && w)
+            todas = false;
     }
     m_abiertas.removeAll(nullptr);
+    return todas;
 }
 
 void frmVenquor::mnuAyuInformacion_Click() { muestra_ayuda(objectName()); }
@@ -766,15 +810,163 @@ void frmVenquor::mnuUtiModBeneficios_Click() { ejecuta(QStringLiteral("mnuUtiMod
 void frmVenquor::mnuUtiModCompuestos_Click() { ejecuta(QStringLiteral("mnuUtiModCompuestos")); }
 void frmVenquor::mnuAyuAcerca_Click() { ejecuta(QStringLiteral("mnuAyuAcerca")); }
 
-// Commands whose windows or actions are not built yet: their entries stay
-// disabled and the commands do nothing.
-void frmVenquor::mnuEmpSeleccion_Click() { }
-void frmVenquor::mnuEmpCrearNueva_Click() { }
+// Commands whose windows are not built yet: their entries stay disabled and
+// the commands do nothing.
 void frmVenquor::mnuVenTickets_Click() { }
-void frmVenquor::mnuLisPersonalizados_Click() { }
 void frmVenquor::mnuInfCierreCaja_Click() { }
-void frmVenquor::mnuEliminarMesasPendientes3_Click() { }
-void frmVenquor::mnuResetearMesasBloqueadas_Click() { }
-void frmVenquor::mnuAyuConexion_Click() { }
+
+// The company, maintenance and help commands.
+
+QString frmVenquor::pregunta_cambio_empresa()
+{
+    return QStringLiteral("    Puede cerrar esta empresa y abrir una nueva, o puede mantenerla abierta y abrir otra vez "
+                          "el programa, eligiendo otra empresa diferente. ")
+        + QStringLiteral("\r\n\r\n") + QStringLiteral("¿Desea que cerremos el programa?");
+}
+
+void frmVenquor::mnuEmpSeleccion_Click()
+{
+    if (msgBox(pregunta_cambio_empresa(), MsgIcon::Question, MsgButtons::OkCancel,
+            QStringLiteral("Confirmar Cambio empresa"))
+        != MsgResult::Ok)
+        return;
+    services().processEvents();
+    m_reiniciar = true;
+    setCerrarSinPreguntar(true);
+    close();
+    // Nothing closed (the window is not shown): no new run either.
+    if (!m_terminando)
+        m_reiniciar = false;
+}
+
+void frmVenquor::mnuEmpCrearNueva_Click()
+{
+    const EntradaMenu* e = busca_entrada(QStringLiteral("mnuEmpCrearNueva"));
+    try {
+        ejecuta_entrada(*e, [this](const EntradaMenu& x) {
+            QWidget* w = crea_ventana(x.ventana, x.apertura);
+            pon_entrada(w, EntradaVentana::AltaRapida, primer_fichero_empresa_libre());
+            muestra_ventana(w, x.apertura);
+        });
+    } catch (const std::exception& ex) {
+        services().setBusy(false);
+        muestra_error(ex);
+    }
+}
+
+void frmVenquor::mnuLisPersonalizados_Click()
+{
+    const EntradaMenu* e = busca_entrada(QStringLiteral("mnuLisPersonalizados"));
+    if (!ventanas_registradas(*e) || !comprueba_acceso_o_avisa(e->derecho))
+        return;
+    FileDialogRequest pide;
+    pide.title = QStringLiteral("Abrir listado personalizado");
+    pide.filter = QStringLiteral("Listados personalizados (*.ini)|*.ini");
+    const auto elegido = services().openFile(pide, false);
+    try {
+        if (elegido && !elegido->files.isEmpty() && !elegido->files.first().isEmpty()) {
+            services().setBusy(true);
+            QWidget* w = crea_ventana(e->ventana, e->apertura);
+            pon_entrada(w, EntradaVentana::ficheropersonalizado, QFileInfo(elegido->files.first()).absoluteFilePath());
+            muestra_ventana(w, e->apertura);
+        }
+    } catch (const std::exception& ex) {
+        services().setBusy(false);
+        muestra_error(ex);
+    }
+    // The dialog may have moved the working folder, also when cancelled.
+    if (!estado().CarpetaTrabajo.isEmpty())
+        QDir::setCurrent(estado().CarpetaTrabajo);
+}
+
+void frmVenquor::mnuEliminarMesasPendientes3_Click() { libera_mesas_facturadas(); }
+
+void frmVenquor::libera_mesas_facturadas()
+{
+    if (estado().FicheroEmpresa.isEmpty())
+        return;
+    try {
+        vq::libera_mesas_facturadas(base_empresa_reabierta());
+    } catch (const std::exception& ex) {
+        muestra_error(ex);
+        return;
+    }
+    msgBox(QStringLiteral("Se han liberado las mesas pendientes facturadas."));
+}
+
+void frmVenquor::mnuResetearMesasBloqueadas_Click()
+{
+    const QString fichero = estado().FicheroEmpresa;
+    if (fichero.isEmpty())
+        return;
+    try {
+        auto base = abrir_base_datos(fichero);
+        if (!base)
+            throw VqError(err::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'").arg(fichero));
+        libera_mesas_terminales(*base);
+    } catch (const std::exception& ex) {
+        muestra_error(ex);
+        return;
+    }
+    msgBox(QStringLiteral("Mesas liberadas correctamente."));
+}
+
+void frmVenquor::mnuAyuConexion_Click()
+{
+    QString programa = programa_asistencia_verificado();
+    if (programa.isEmpty()) {
+        services().setBusy(true);
+        QString error;
+        const bool descargado = descarga_asistencia_remota({}, &error);
+        services().setBusy(false);
+        programa = descargado ? programa_asistencia_verificado() : QString();
+        if (programa.isEmpty()) {
+            msgBox(QStringLiteral("No se puede iniciar la asistencia remota: el programa ") + kProgramaAsistencia
+                    + QStringLiteral(" no se ha podido descargar o no es el esperado.")
+                    + (error.isEmpty() ? QString() : QStringLiteral("\n") + error),
+                MsgIcon::Information);
+            return;
+        }
+    }
+    if (!services().startProgram(programa, {}, true))
+        msgBox(QStringLiteral("No se ha podido iniciar el programa ") + kProgramaAsistencia + QStringLiteral("."),
+            MsgIcon::Information);
+}
+
+void frmVenquor::mnuHerReparar_Click()
+{
+    if (!comprueba_acceso_o_avisa(QStringLiteral("C141")))
+        return;
+    if (!cierra_ventanas()) {
+        msgBox(QStringLiteral("Cierre todas las ventanas antes de reparar la base de datos."), MsgIcon::Information);
+        return;
+    }
+    repararBD();
+}
+
+void frmVenquor::repararBD()
+{
+    if (msgBox(QStringLiteral("Este proceso puede llevar varios minutos.") + QStringLiteral("\n")
+                + QStringLiteral("¿Quiere realmente reparar la Base de Datos?"),
+            MsgIcon::Question, MsgButtons::YesNoCancel, windowTitle())
+        != MsgResult::Yes)
+        return;
+    muestra_mensaje_espera(QStringLiteral("Reparando Base de Datos."));
+    try {
+        EstadoGlobal& e = estado();
+        if (e.BaseDatosEmpresa) {
+            e.BaseDatosEmpresa->close();
+            e.BaseDatosEmpresa.reset();
+        }
+        services().processEvents();
+        repara_fichero_empresa(e.FicheroEmpresa);
+    } catch (const std::exception& ex) {
+        oculta_mensaje_espera();
+        muestra_error(ex);
+        return;
+    }
+    oculta_mensaje_espera();
+    msgBox(QStringLiteral("La base de datos se reparó con éxito."), MsgIcon::Information);
+}
 
 } // namespace vq::backoffice

@@ -77,6 +77,18 @@ public:
     std::function<void()> fin_programa;
     // The company chooser shown at start (tests replace it).
     std::function<void()> selector_empresa;
+    // Starts the new run of the program after "&Selección de Empresa", once
+    // this run's exit sequence is over (tests replace it).
+    std::function<void()> nueva_ejecucion;
+
+    // The question of "&Selección de Empresa".
+    static QString pregunta_cambio_empresa();
+    // Closes every loaded window of the program, shown or hidden, but this
+    // one and the shortcuts panels, the last opened first. False when one of
+    // them stayed open.
+    bool cierra_ventanas();
+    // The repair of the company file after its question.
+    void repararBD();
 
 public Q_SLOTS:
     void mnuEmpSeleccion_Click();
@@ -246,6 +258,8 @@ public Q_SLOTS:
     void mnuAyuInformacion_Click();
     void mnuAyuConexion_Click();
     void mnuAyuAcerca_Click();
+    void mnuHerReparar_Click();
+    void libera_mesas_facturadas();
 
 private Q_SLOTS:
     void mnuFicReservas_Click();
@@ -303,6 +317,7 @@ private:
     bool m_activando = false;
     bool m_terminando = false;
     bool m_activada = false; // the first activation has run
+    bool m_reiniciar = false; // a new run starts once this one has ended
 };
 
 } // namespace vq::backoffice

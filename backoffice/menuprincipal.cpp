@@ -410,6 +410,8 @@ namespace {
                 "", A::Ninguna, false)),
             especial(orden("mnuResetearMesasBloqueadas", "Liberar Mesas de los Terminales", "mnuUtilidades", "", "",
                 A::Ninguna, false)),
+            especial(orden(
+                "mnuHerReparar", "&Reparar Base de Datos", "mnuUtilidades", "C141", "", A::Ninguna, false)),
             orden("mnuControlPresencia", "Control de Presencia", "mnuUtilidades", "", "frmControlPresencia", A::Modal,
                 false),
             menu("mnuUtiModificaciones", "&Modificaciones", "mnuUtilidades"),

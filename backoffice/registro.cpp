@@ -1,5 +1,6 @@
 #include "backoffice/registro.h"
 
+#include "backoffice/frmempresas.h"
 #include "backoffice/frmvenquor.h"
 #include "forms/formularios.h"
 #include "startup/arranque.h"
@@ -10,6 +11,7 @@ namespace vq::backoffice {
 void registra_modulo()
 {
     registra_formulario(QStringLiteral("frmAcercaFinal"), [] { return new frmAcercaFinal; });
+    registra_formulario(QStringLiteral("frmEmpresas"), [] { return new frmEmpresas; });
     registra_ventana_principal([] { return new frmVenquor; });
 }
 

@@ -79,17 +79,8 @@ int main(int argc, char** argv)
     setSettings(&ajustes);
     std::printf("Generando la empresa: %d tickets de %d lineas...\n", tamano.tickets, tamano.lineas_por_ticket);
     const QString ruta = bench::genera_empresa(dir.filePath(QStringLiteral("programa")), tamano);
-    setProgramFolder(dir.filePath(QStringLiteral("programa")));
-
+    bench::abre_empresa_generada(dir.filePath(QStringLiteral("programa")), ruta, false);
     auto& e = estado();
-    e.BaseDatosEmpresa = abrir_base_datos(ruta, false);
-    e.FicheroEmpresa = QStringLiteral("01.MDB");
-    e.MonedaPrincipal = 2;
-    e.RelacionMonedas = 166.386;
-    e.DecimalesEuros = 2;
-    e.DecimalesCantidades = 2;
-    e.DecimalesDescuento = 2;
-    e.DecimalesTotal = 2;
     e.UsuarioActual = QStringLiteral("Supervisor");
 
     sqlite3* db = nullptr;

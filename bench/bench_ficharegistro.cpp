@@ -7,17 +7,13 @@
 // rounds.
 
 #include "core/estado.h"
-#include "core/mdlglobal.h"
 #include "masterfiles/ofertas.h"
-#include "platform/context.h"
+#include "bench/crudo.h"
+#include "bench/empresa_primer_arranque.h"
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
-#include "platform/settings.h"
-#include "schema/ficherosiniciales.h"
-#include "schema/registro.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -25,7 +21,6 @@
 #include <sqlite3.h>
 
 using namespace vq;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -33,21 +28,6 @@ constexpr int kOfertas = 10000;
 constexpr int kAperturas = 5;
 constexpr int kGuardados = 200;
 constexpr int kRondas = 5;
-
-double seconds(const std::function<void()>& f)
-{
-    const auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-double best(int veces, const std::function<void()>& f)
-{
-    double b = 1e9;
-    for (int i = 0; i < veces; ++i)
-        b = std::min(b, seconds(f));
-    return b;
-}
 
 void report(const char* what, double form, double raw)
 {
@@ -86,44 +66,26 @@ void añade_ofertas(db::Database& base)
     t.commit();
 }
 
-sqlite3* abre_crudo(const QString& ruta)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    sqlite3_busy_timeout(db, 5000);
-    db::registerJetFunctions(db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    return db;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir carpeta;
-    SettingsStore ajustes(carpeta.filePath(QStringLiteral("venquor.ini")));
-    setSettings(&ajustes);
-    context().programFolder = carpeta.path();
-    schema::registra_modulo();
-    schema::crea_ficheros_iniciales(carpeta.path());
-    const QString fichero = carpeta.filePath(QStringLiteral("01.MDB"));
+    bench::EmpresaPrimerArranque empresa;
+    const QString fichero = empresa.fichero();
     EstadoGlobal& e = estado();
-    e.FicheroEmpresa = QStringLiteral("01.MDB");
-    e.UsuarioActual = QStringLiteral("Supervisor");
-    e.BaseDatosEmpresa = abrir_base_datos(fichero);
     añade_ofertas(*e.BaseDatosEmpresa);
-    sqlite3* crudo = abre_crudo(fichero);
+    sqlite3* crudo = bench::abre_crudo(fichero);
 
     // (1) Opening: the list of 10,000 codes and names and the last record.
-    const double abreForm = best(kAperturas, [] {
+    const double abreForm = bench::mejor(kAperturas, [] {
         maestros::LogicaOfertas l;
         l.carga();
         if (!l.cargada() || l.filas().size() != kOfertas)
             std::fprintf(stderr, "apertura: %d filas\n", int(l.filas().size()));
     });
-    const double abreCrudo = best(kAperturas, [&] {
+    const double abreCrudo = bench::mejor(kAperturas, [&] {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(crudo, "SELECT Codigo, Nombre FROM Ofertas ORDER BY Codigo", -1, &st, nullptr);
         int filas = 0;
@@ -146,7 +108,7 @@ int main(int argc, char** argv)
     maestros::LogicaOfertas l;
     l.carga();
     int n = 0;
-    const double guardaForm = best(kRondas, [&] {
+    const double guardaForm = bench::mejor(kRondas, [&] {
         for (int i = 0; i < kGuardados; ++i) {
             l.cambia_texto(maestros::LogicaOfertas::Nombre, QStringLiteral("Oferta cambiada %1").arg(++n));
             if (!l.guarda_registro())
@@ -158,7 +120,7 @@ int main(int argc, char** argv)
     auto rs = e.BaseDatosEmpresa->openRecordset(QStringLiteral("Ofertas"), db::RecordsetType::Table);
     rs->setIndex(QStringLiteral("PrimaryKey"));
     rs->seek(QStringLiteral("="), QVariantList { kOfertas - 2 });
-    const double guardaCapa = best(kRondas, [&] {
+    const double guardaCapa = bench::mejor(kRondas, [&] {
         for (int i = 0; i < kGuardados; ++i) {
             db::Transaction t(*e.BaseDatosEmpresa);
             rs->edit();
@@ -170,7 +132,7 @@ int main(int argc, char** argv)
     rs.reset();
     sqlite3_stmt* upd = nullptr;
     sqlite3_prepare_v2(crudo, "UPDATE Ofertas SET Nombre = ? WHERE Codigo = ?", -1, &upd, nullptr);
-    const double guardaCrudo = best(kRondas, [&] {
+    const double guardaCrudo = bench::mejor(kRondas, [&] {
         for (int i = 0; i < kGuardados; ++i) {
             const QByteArray nombre = QStringLiteral("Oferta cruda %1").arg(++n).toUtf8();
             sqlite3_bind_text(upd, 1, nombre.constData(), int(nombre.size()), SQLITE_TRANSIENT);
@@ -187,8 +149,5 @@ int main(int argc, char** argv)
     report("open with the list filled (best of 5)", abreForm, abreCrudo);
     report("save of a changed name (200, best of 5)", guardaForm, guardaCrudo);
     report("  of which the layer's edit and update", guardaCapa, guardaCrudo);
-    e.BaseDatosEmpresa.reset();
-    context().reset();
-    setSettings(nullptr);
     return 0;
 }

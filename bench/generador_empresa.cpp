@@ -113,7 +113,7 @@ QString genera_empresa(const QString& carpeta, const TamanoEmpresa& t)
         const int numero = caja * 100000 + n;
         const int cliente = n % 5 == 0 ? 1000 + 1 + int(azar.bounded(t.clientes)) : 0;
         inserta(*base, QStringLiteral("Cabecera Tickets de Venta"), cabecera,
-            QVariantList { numero, inicio.addDays(n * 365 / t.tickets), 2, cliente, caja,
+            QVariantList { numero, inicio.addDays(qint64(n) * t.dias_tickets / t.tickets), 2, cliente, caja,
                 1 + int(azar.bounded(t.camareros)), 1 + int(azar.bounded(t.mesas)), false, 50, 0, 1 + n % 4 }
                 + pago(n));
         for (int l = 1; l <= t.lineas_por_ticket; ++l) {
@@ -149,8 +149,9 @@ QString genera_empresa(const QString& carpeta, const TamanoEmpresa& t)
         const int caja = 1 + i % t.cajas;
         inserta(*base, QStringLiteral("Recibos de Clientes"),
             { QStringLiteral("Numero Recibo"), QStringLiteral("Moneda"), QStringLiteral("Importe"), QStringLiteral("Cliente"),
-                QStringLiteral("Caja"), QStringLiteral("Estado") },
-            { i, 2, 10.0 + i % 90, 1001 + i % t.clientes, caja, i % 4 ? QStringLiteral("Pagado") : QStringLiteral("Pendiente") });
+                QStringLiteral("Caja"), QStringLiteral("Estado"), QStringLiteral("Vencimiento") },
+            { i, 2, 10.0 + i % 90, 1001 + i % t.clientes, caja, i % 4 ? QStringLiteral("Pagado") : QStringLiteral("Pendiente"),
+                inicio.addDays(i % 365) });
         inserta(*base, QStringLiteral("Ingresos"),
             { QStringLiteral("Numero Ingreso"), QStringLiteral("Fecha"), QStringLiteral("Importe"), QStringLiteral("Moneda"),
                 QStringLiteral("Caja") },
@@ -170,11 +171,12 @@ QString genera_empresa(const QString& carpeta, const TamanoEmpresa& t)
     return ruta;
 }
 
-void abre_empresa_generada(const QString& carpeta, const QString& ruta)
+void abre_empresa_generada(const QString& carpeta, const QString& ruta, bool solo_lectura)
 {
     setProgramFolder(carpeta);
     auto& e = estado();
-    e.BaseDatosEmpresa = abrir_base_datos(ruta, true);
+    e.BaseDatosEmpresa = abrir_base_datos(ruta, solo_lectura);
+    e.FicheroEmpresa = QStringLiteral("01.MDB");
     e.MonedaPrincipal = 2;
     e.RelacionMonedas = 166.386;
     e.DecimalesEuros = 2;

@@ -14,6 +14,7 @@ namespace vq::bench {
 struct TamanoEmpresa {
     int tickets = 20000;
     int lineas_por_ticket = 10;
+    int dias_tickets = 365; // the tickets spread over this many days from 1 January 2024
     int familias = 20;
     int articulos = 400;
     int camareros = 50;
@@ -30,10 +31,10 @@ struct TamanoEmpresa {
 
 // Makes the folder (emptied first) and returns the path of its 01.MDB.
 QString genera_empresa(const QString& carpeta, const TamanoEmpresa& tamano = {});
-
-// Opens that company file read-only as the open company (estado()), its
-// program folder current, with euros as the main currency: two decimals for
-// euros, quantities, discounts and totals, 166.386 pesetas to the euro.
-void abre_empresa_generada(const QString& carpeta, const QString& ruta);
+// Opens that company file as the open company (estado(), read-only unless
+// asked), its program folder current, with euros as the main currency: two
+// decimals for euros, quantities, discounts and totals, 166.386 pesetas to the
+// euro.
+void abre_empresa_generada(const QString& carpeta, const QString& ruta, bool solo_lectura = true);
 
 } // namespace vq::bench

@@ -10,35 +10,18 @@ namespace vq::caja {
 namespace {
     DescripcionFicha descripcion_cajas()
     {
-        DescripcionFicha d;
-        d.formulario = QStringLiteral("frmcajas");
-        d.titulo = QStringLiteral("Cajas");
-        d.tabla = QStringLiteral("Cajas");
-        d.ancho_codigo = 6;
-        d.textos = { QStringLiteral("Cajas"), QStringLiteral("caja "), QStringLiteral("de la "), QStringLiteral("una "),
-            QStringLiteral("la "), QStringLiteral("mostrada "), QStringLiteral("primera "), QStringLiteral("ultima "),
-            QStringLiteral("nueva "), QStringLiteral("Codigo") };
-        d.pregunta_guardar
-            = QStringLiteral("La caja actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
-        d.campos = {
-            { QStringLiteral("Codigo"), QStringLiteral("Código:"), TipoCampo::Codigo, 6, true, FiltroTecla::Numerico },
-            { QStringLiteral("Nombre"), QStringLiteral("Nombre:"), TipoCampo::Texto, 40, true },
-            { QStringLiteral("Ubicacion"), QStringLiteral("Ubicación:"), TipoCampo::Texto, 40 },
-            { QStringLiteral("Observaciones"), QStringLiteral("Observaciones:"), TipoCampo::Texto, 0, false,
-                FiltroTecla::Ninguno, true },
-            { QStringLiteral("Saldo Inicial"), QStringLiteral("Saldo Inicial:"), TipoCampo::Numero, 14, false,
-                FiltroTecla::Decimal },
-        };
+        DescripcionFicha d
+            = DescripcionFicha::de_lugares(QStringLiteral("frmcajas"), QStringLiteral("Cajas"), QStringLiteral("caja "));
+        d.campos.push_back({ QStringLiteral("Saldo Inicial"), QStringLiteral("Saldo Inicial:"), TipoCampo::Numero, 14,
+            false, FiltroTecla::Decimal });
         d.columnas = { { QStringLiteral("Cod."), 800 }, { QStringLiteral("Nombre"), 2100 } };
         d.derecho_añadir = QStringLiteral("C92");
         d.derecho_cambiar = QStringLiteral("C93");
         d.derecho_eliminar = QStringLiteral("C94");
-        d.protegidos = { 0 };
         d.duplicado = EstiloDuplicado::CajaEntrada;
         d.propone_codigo_duplicado = true;
         d.ancho_duplicado = 6;
         d.duplicado_numerico = true;
-        d.teclas_completas = true;
         return d;
     }
 
@@ -144,46 +127,32 @@ void LogicaCajas::limpia_estadisticas()
     emit cambiado();
 }
 
+void LogicaCajas::limpia_pestaña(PestañaCifras p)
+{
+    if (p == PestañaCifras::Estadisticas)
+        limpia_estadisticas();
+    else if (p == PestañaCifras::Acumulados)
+        emit pide_limpiar_acumulados();
+    else if (p == PestañaCifras::Documentos)
+        emit pide_limpiar_documentos();
+}
+
 void LogicaCajas::chkFecha_Click(int indice, bool marcado)
 {
-    if (indice == 1) {
-        m_chkFecha1 = marcado;
-        limpia_estadisticas();
-    } else if (indice == 0) {
-        emit pide_limpiar_documentos();
-    }
+    limpia_pestaña(m_filtros.marca_fecha(indice, marcado));
     emit cambiado();
 }
 
-void LogicaCajas::chkIncluir_Click(int indice, bool marcado)
-{
-    if (indice < 0 || indice > 2)
-        return;
-    m_chkIncluir[size_t(indice)] = marcado;
-    if (indice == 0)
-        limpia_estadisticas();
-    else if (indice == 1)
-        emit pide_limpiar_acumulados();
-    else
-        emit pide_limpiar_documentos();
-}
+void LogicaCajas::chkIncluir_Click(int indice, bool marcado) { limpia_pestaña(m_filtros.marca_incluir(indice, marcado)); }
 
-void LogicaCajas::texFecha_Change(int indice, const QString& texto)
-{
-    if (indice < 0 || indice > 3)
-        return;
-    m_texFecha[size_t(indice)] = texto;
-    if (indice >= 2)
-        limpia_estadisticas();
-    else
-        emit pide_limpiar_documentos();
-}
+void LogicaCajas::texFecha_Change(int indice, const QString& texto) { limpia_pestaña(m_filtros.cambia_fecha(indice, texto)); }
 
 void LogicaCajas::calcula_estadisticas()
 {
     services().setBusy(true);
     const ResultadoEstadisticasCaja r
-        = calcula_estadisticas_caja({ texto(Codigo), m_chkFecha1, m_texFecha[2], m_texFecha[3], m_chkIncluir[0] });
+        = calcula_estadisticas_caja(
+        { texto(Codigo), m_filtros.chkFecha[1], m_filtros.texFecha[2], m_filtros.texFecha[3], m_filtros.chkIncluir[0] });
     services().setBusy(false);
     m_estadisticas = r.filas;
     ++m_versionEstadisticas;
@@ -195,23 +164,15 @@ void LogicaCajas::calcula_estadisticas()
     emit estadisticas_calculadas();
 }
 
-QString LogicaCajas::titulo_estadisticas() const
-{
-    return QStringLiteral("Estadísticas ") + descripcion().palabra(3) + descripcion().palabra(2) + QStringLiteral(": ")
-        + texto(Codigo) + QStringLiteral(" - ") + texto(Nombre);
-}
+QString LogicaCajas::titulo_estadisticas() const { return titulo_registro(QStringLiteral("Estadísticas")); }
 
 QString LogicaCajas::subtitulo_estadisticas() const
 {
-    if (!m_chkFecha1)
+    if (!m_filtros.chkFecha[1])
         return {};
-    return QStringLiteral("Desde ") + m_texFecha[2] + QStringLiteral(" Hasta ") + m_texFecha[3];
+    return subtitulo_fechas(m_filtros.texFecha[2], m_filtros.texFecha[3]);
 }
 
-QString LogicaCajas::titulo_acumulados() const
-{
-    return QStringLiteral("Acumulados ") + descripcion().palabra(3) + descripcion().palabra(2) + QStringLiteral(": ")
-        + texto(Codigo) + QStringLiteral(" - ") + texto(Nombre);
-}
+QString LogicaCajas::titulo_acumulados() const { return titulo_registro(QStringLiteral("Acumulados")); }
 
 } // namespace vq::caja

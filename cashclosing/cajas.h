@@ -5,6 +5,7 @@
 
 #include "cashclosing/estadisticascaja.h"
 #include "forms/ficharegistro.h"
+#include "forms/filtroscifras.h"
 
 #include <QStringList>
 #include <QVector>
@@ -41,9 +42,9 @@ public:
 
     // The statistics tab: date filter (chkFecha 1 with texFecha 2 and 3),
     // other companies (chkIncluir 0) and the figures.
-    bool fecha_estadisticas() const { return m_chkFecha1; }
-    QString texFecha(int indice) const { return m_texFecha[size_t(indice)]; }
-    bool incluir_otras(int indice) const { return m_chkIncluir[size_t(indice)]; }
+    bool fecha_estadisticas() const { return m_filtros.chkFecha[1]; }
+    QString texFecha(int indice) const { return m_filtros.texFecha[size_t(indice)]; }
+    bool incluir_otras(int indice) const { return m_filtros.chkIncluir[size_t(indice)]; }
     // Shared control arrays, by index: 1 the statistics tab, 0 the documents
     // tab (chkFecha); 0 statistics, 1 monthly totals, 2 documents (chkIncluir);
     // 2 and 3 statistics, 0 and 1 documents (texFecha).
@@ -83,9 +84,9 @@ private:
     QString euro_de(const QString& saldo) const;
 
     QString m_euro;
-    bool m_chkFecha1 = false;
-    std::array<QString, 4> m_texFecha {};
-    std::array<bool, 3> m_chkIncluir {};
+    void limpia_pestaña(PestañaCifras p);
+
+    FiltrosCifras m_filtros;
     QVector<FilaEstadisticaCaja> m_estadisticas;
     int m_versionEstadisticas = 0;
 };

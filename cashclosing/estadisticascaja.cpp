@@ -148,16 +148,6 @@ std::vector<TicketCobrado> tickets_cobrados(db::Database& base, const QString& d
     return r;
 }
 
-std::shared_ptr<db::Database> abre_empresa_caja(const QString& fichero)
-{
-    const EstadoGlobal& e = estado();
-    if (fichero.compare(e.FicheroEmpresa, Qt::CaseInsensitive) == 0 && e.BaseDatosEmpresa)
-        return e.BaseDatosEmpresa;
-    if (fichero.contains(u'/') || fichero.contains(u'\\') || !es_fichero_empresa(fichero))
-        throw VqError(err::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'").arg(fichero));
-    return abrir_base_datos(QDir(ruta_aplicacion()).filePath(fichero), true);
-}
-
 QVector<FilaEstadisticaCaja> conceptos_estadisticas_caja(bool modo_b)
 {
     QVector<FilaEstadisticaCaja> filas { { QStringLiteral("Saldo Actual"), {} } };
@@ -202,7 +192,7 @@ ResultadoEstadisticasCaja calcula_estadisticas_caja(const PeticionEstadisticasCa
             // Every company file of the folder, this one included, added up.
             e.IndiceListaEmpresas = 0;
             for (QString fichero = siguiente_fichero_empresa(); !fichero.isEmpty(); fichero = siguiente_fichero_empresa())
-                pasada(*abre_empresa_caja(fichero));
+                pasada(*abre_fichero_empresa(fichero));
         } else {
             if (!e.BaseDatosEmpresa)
                 throw VqError(err::Generic, QStringLiteral("No hay ninguna empresa abierta."));

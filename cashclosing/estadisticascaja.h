@@ -52,11 +52,6 @@ struct TicketCobrado {
 };
 std::vector<TicketCobrado> tickets_cobrados(db::Database& base, const QString& donde, const db::Params& valores);
 
-// A company file of the program folder, opened to read (the open company's
-// own connection for its own file). Only names the company scan gives are
-// opened: two characters and ".MDB", no folder.
-std::shared_ptr<db::Database> abre_empresa_caja(const QString& fichero);
-
 // The whole run: counts as plain digits, amounts through
 // formatea_importe_dos_monedas, "Saldo Actual" first.
 ResultadoEstadisticasCaja calcula_estadisticas_caja(const PeticionEstadisticasCaja& peticion);

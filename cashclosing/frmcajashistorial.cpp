@@ -8,24 +8,16 @@
 #include "core/estado.h"
 #include "core/utilidades.h"
 #include "forms/formularios.h"
-#include "forms/impresioninformes.h"
 #include "platform/twips.h"
 #include "platform/windowservices.h"
 
-#include <QAreaSeries>
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
 #include <QChartView>
 #include <QComboBox>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QSignalBlocker>
 #include <QTreeWidget>
-#include <QValueAxis>
 
 namespace vq::caja {
 
@@ -75,65 +67,20 @@ void frmcajas::calcula_acumulados()
     (lvAcumulados->isVisible() ? static_cast<QWidget*>(lvAcumulados) : graAcumulados)->setFocus();
 }
 
+// The chart: one point per month row of the list, never "Suma" nor "Media
+// Mensual", of the kind chosen in comAcumulados1.
 void frmcajas::comAcumulados1_Click()
 {
-    m_grafico->removeAllSeries();
-    for (QAbstractAxis* eje : m_grafico->axes())
-        m_grafico->removeAxis(eje);
-    const QVector<PuntoGrafico> puntos = puntos_grafico(filas_de(lvAcumulados), comAcumulados1->currentIndex());
-    if (puntos.isEmpty())
-        return;
-    auto* ejeX = new QBarCategoryAxis;
-    auto* ejeY = new QValueAxis;
-    double maximo = 0;
-    for (const PuntoGrafico& p : puntos) {
-        ejeX->append(p.etiqueta);
-        maximo = std::max(maximo, p.valor);
+    QStringList meses;
+    QList<double> valores;
+    for (const PuntoGrafico& p : puntos_grafico(filas_de(lvAcumulados), comAcumulados1->currentIndex())) {
+        meses << p.etiqueta;
+        valores << p.valor;
     }
-    m_grafico->addAxis(ejeX, Qt::AlignBottom);
-    m_grafico->addAxis(ejeY, Qt::AlignLeft);
-    const QString tipo = comAcumulados2->currentText();
-    QAbstractSeries* serie = nullptr;
-    if (tipo == u"B. Verticales") {
-        auto* barras = new QBarSeries;
-        auto* conjunto = new QBarSet(comAcumulados1->currentText());
-        for (const PuntoGrafico& p : puntos)
-            *conjunto << p.valor;
-        barras->append(conjunto);
-        serie = barras;
-    } else {
-        auto* linea = new QLineSeries;
-        linea->setName(comAcumulados1->currentText());
-        for (int i = 0; i < puntos.size(); ++i) {
-            if (tipo == u"Paso") {
-                linea->append(i - 0.5, puntos[i].valor);
-                linea->append(i + 0.5, puntos[i].valor);
-            } else {
-                linea->append(i, puntos[i].valor);
-            }
-        }
-        if (tipo == u"Area") {
-            auto* area = new QAreaSeries(linea);
-            area->setName(comAcumulados1->currentText());
-            serie = area;
-        } else {
-            serie = linea;
-        }
-    }
-    m_grafico->addSeries(serie);
-    serie->attachAxis(ejeX);
-    serie->attachAxis(ejeY);
-    ejeY->setRange(std::min(0.0, ejeY->min()), maximo > 0 ? maximo * 1.1 : 1.0);
-    m_grafico->setProperty("tipoGrafico", tipo);
+    dibuja_grafico(meses, valores);
 }
 
-void frmcajas::comAcumulados2_Click()
-{
-    const QString tipo = comAcumulados2->currentText();
-    if (tipo != u"B. Verticales" && tipo != u"Líneas" && tipo != u"Area" && tipo != u"Paso")
-        return;
-    comAcumulados1_Click();
-}
+void frmcajas::comAcumulados2_Click() { comAcumulados1_Click(); }
 
 void frmcajas::configura_documentos()
 {
@@ -196,12 +143,17 @@ void frmcajas::actualiza_documentos()
         lvDocumentos->setCurrentItem(primero);
 }
 
-void frmcajas::comTipDocumentos_Click()
+void frmcajas::comTipDocumentos_Click(int)
 {
     limpia_documentos();
+    pon_rotulos_documentos();
+}
+
+void frmcajas::pon_rotulos_documentos()
+{
     const QStringList rotulos = rotulos_totales(comTipDocumentos->currentText());
-    Label50->setText(rotulos[0]);
-    Label51->setText(rotulos[1]);
+    LabelSuma[0]->setText(rotulos[0]);
+    LabelSuma[1]->setText(rotulos[1]);
 }
 
 void frmcajas::calcula_totales_documentos()
@@ -220,11 +172,9 @@ void frmcajas::calcula_totales_documentos()
     etiEuroTotal[1]->setText(texto_otra_moneda(total));
 }
 
-void frmcajas::imprime_documentos(bool solo_seleccionadas)
+QString frmcajas::titulo_documentos() const
 {
-    imprime_lista(*lvDocumentos,
-        titulo_documentos_caja(bdCampo[LogicaCajas::Codigo]->text(), bdCampo[LogicaCajas::Nombre]->text()),
-        solo_seleccionadas, QString(), QString(), QString(), QString(), true, true, false);
+    return titulo_documentos_caja(bdCampo[LogicaCajas::Codigo]->text(), bdCampo[LogicaCajas::Nombre]->text());
 }
 
 void frmcajas::abre_documento_lista()

@@ -68,7 +68,7 @@ namespace {
         }
         e.IndiceListaEmpresas = 0;
         for (QString fichero = siguiente_fichero_empresa(); !fichero.isEmpty(); fichero = siguiente_fichero_empresa())
-            pasada(*abre_empresa_caja(fichero), fichero);
+            pasada(*abre_fichero_empresa(fichero), fichero);
     }
 
     QString causa(const std::exception& error)

@@ -44,11 +44,12 @@ function(vq_unity name)
 endfunction()
 
 # The folder an include names: "core/estado.h" is core, "platform/ui/x.h" is
-# platform/ui (the widget half of the platform layer), "platform/db/x.h" is
-# platform.
+# platform/ui (the widget half of the platform layer) and "devices/ui/x.h"
+# devices/ui (the windows of the devices), "platform/db/x.h" is platform.
 function(vq_include_folder include out)
-  if(include MATCHES "^platform/ui/")
-    set(${out} platform/ui PARENT_SCOPE)
+  if(include MATCHES "^(platform|devices)/ui/")
+    string(REGEX MATCH "^[a-z_]+/ui" f "${include}")
+    set(${out} ${f} PARENT_SCOPE)
   else()
     string(REGEX MATCH "^[a-z_]+" f "${include}")
     set(${out} ${f} PARENT_SCOPE)

@@ -1,6 +1,8 @@
 #include "core/empresa.h"
 #include "core/registroclaves.h"
 
+#include "platform/db/database.h"
+#include "platform/error.h"
 #include "platform/passwordhash.h"
 #include "platform/settings.h"
 #include "platform/vbruntime.h"
@@ -609,6 +611,16 @@ void chequea_agenda_dia()
     paso([&] { texto = texto_agenda_dia(QDate::currentDate()); });
     if (!texto.isEmpty())
         msgBox(QStringLiteral("AGENDA DEL DIA:") + u'\n' + texto, MsgIcon::Information, MsgButtons::Ok, kAppTitle);
+}
+
+std::shared_ptr<db::Database> abre_fichero_empresa(const QString& fichero)
+{
+    const EstadoGlobal& e = estado();
+    if (fichero.compare(e.FicheroEmpresa, Qt::CaseInsensitive) == 0 && e.BaseDatosEmpresa)
+        return e.BaseDatosEmpresa;
+    if (fichero.contains(u'/') || fichero.contains(u'\\') || !es_fichero_empresa(fichero))
+        throw VqError(err::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'").arg(fichero));
+    return abrir_base_datos(QDir(ruta_aplicacion()).filePath(fichero), true);
 }
 
 } // namespace vq

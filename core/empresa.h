@@ -7,6 +7,11 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <memory>
+
+namespace vq::db {
+class Database;
+}
 
 class QObject;
 
@@ -65,6 +70,11 @@ QString dime_datos_empresa_fichero(const QString& origen, bool a_traves_in, int 
 bool es_fichero_empresa(const QString& nombre);
 void carga_lista_empresas();
 QString siguiente_fichero_empresa();
+// A company file the scan gave, for reading: the open connection when it is
+// the open company, else the file opened read-only. Only a bare company file
+// name (two characters and ".MDB", no folder) is opened; anything else is
+// VqError "file not found".
+std::shared_ptr<db::Database> abre_fichero_empresa(const QString& fichero);
 
 // Retiring a company file: its new name, the moment written in full
 // (yyyyMMddhhmmss, so no two moments share it), "_" and the old name.

@@ -106,8 +106,8 @@ struct EstadoGlobal {
     bool PaginaIniciada = false;
     int16_t NumeroPagina = 0;
     int16_t IndiceImpresoraGuardada = 0;
-    int32_t DineroCajonCashGuard = 0;
-    bool CobroCashGuardEnCurso = false;
+    int32_t ImporteCashGuard = 0; // cents inserted into the CashGuard machine, as last reported
+    bool CobroEnCurso = false; // the payment window is open
     bool ImprimiendoComprobante = false;
 };
 

@@ -2,21 +2,28 @@
 
 #include "platform/context.h"
 
-#include <QSerialPort>
-
 namespace vq {
 
 namespace {
-    struct Puertos {
-        QSerialPort impresora;
-        QSerialPort visor;
-        QSerialPort ticket;
+    struct PuertosTpv {
+        std::unique_ptr<PuertoSerie> impresora = std::make_unique<PuertoSerieQt>();
+        std::unique_ptr<PuertoSerie> visor = std::make_unique<PuertoSerieQt>();
+        std::unique_ptr<PuertoSerie> ticket = std::make_unique<PuertoSerieQt>();
     };
-    Puertos& puertos() { return context().part<Puertos>(); }
+    PuertosTpv& puertos_tpv() { return context().part<PuertosTpv>(); }
 } // namespace
 
-QSerialPort& comImpresora() { return puertos().impresora; }
-QSerialPort& comVisor() { return puertos().visor; }
-QSerialPort& comTicket() { return puertos().ticket; }
+PuertoSerie& comImpresora() { return *puertos_tpv().impresora; }
+PuertoSerie& comVisor() { return *puertos_tpv().visor; }
+PuertoSerie& comTicket() { return *puertos_tpv().ticket; }
+
+void instala_puerto(PuertoTpv cual, std::unique_ptr<PuertoSerie> puerto)
+{
+    auto& p = puertos_tpv();
+    auto& destino = cual == PuertoTpv::Impresora ? p.impresora : cual == PuertoTpv::Visor ? p.visor : p.ticket;
+    if (destino)
+        destino->cierra();
+    destino = std::move(puerto);
+}
 
 } // namespace vq

@@ -1,14 +1,20 @@
 #pragma once
 // The three serial ports of the till (receipt printer, customer display,
 // cash drawer), one object each for the whole run; set up, opened and
-// written by the device code.
+// written by the device code. Real ports unless a test installs others.
 
-class QSerialPort;
+#include "devices/puertoserie.h"
+
+#include <memory>
 
 namespace vq {
 
-QSerialPort& comImpresora();
-QSerialPort& comVisor();
-QSerialPort& comTicket();
+PuertoSerie& comImpresora();
+PuertoSerie& comVisor();
+PuertoSerie& comTicket();
+
+enum class PuertoTpv { Impresora, Visor, Ticket };
+// Puts another port (a fake) in the place of one of the three.
+void instala_puerto(PuertoTpv cual, std::unique_ptr<PuertoSerie> puerto);
 
 } // namespace vq

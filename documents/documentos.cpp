@@ -262,7 +262,7 @@ QString texto_total(const TotalesDocumento& t, const QString& dato)
 namespace {
 
     // What a text of that formatea_valor kind reads back as.
-    double como_leido(Currency v, int tipo)
+    Currency como_leido_exacto(Currency v, int tipo)
     {
         const EstadoGlobal& e = estado();
         int decimales = 0;
@@ -279,29 +279,36 @@ namespace {
         default:
             break;
         }
-        return v.roundHalfUp(std::clamp(decimales, 0, 4)).toDouble();
+        return v.roundHalfUp(std::clamp(decimales, 0, 4));
     }
 
 } // namespace
 
-double valor_total(const TotalesDocumento& t)
+Currency importe_total(const TotalesDocumento& t)
 {
     const EstadoGlobal& e = estado();
     if (e.MonedaPrincipal == 0)
-        return como_leido(t.imp_total, e.DecimalesTotal);
+        return como_leido_exacto(t.imp_total, e.DecimalesTotal);
     if (e.MonedaPrincipal != 1 && e.MonedaPrincipal != 2)
-        return 0;
-    return como_leido(importe_en_moneda_principal(t.imp_total, t.moneda_documento), tipo_valor::Total);
+        return Currency();
+    return como_leido_exacto(importe_en_moneda_principal(t.imp_total, t.moneda_documento), tipo_valor::Total);
 }
 
-double valor_importe_movimiento(const QVariant& importe, const QVariant& moneda)
+Currency importe_movimiento(const QVariant& importe, const QVariant& moneda, const ReglasRedondeo& reglas)
 {
     const EstadoGlobal& e = estado();
     if (e.MonedaPrincipal != 1 && e.MonedaPrincipal != 2)
-        return 0;
+        return Currency();
     const int m = entero_de(moneda);
-    const Currency v = reglas_empresa().redondea(importe_de(importe), m);
-    return como_leido(importe_en_moneda_principal(v, m), e.MonedaPrincipal);
+    const Currency v = reglas.redondea(importe_de(importe), m);
+    return como_leido_exacto(importe_en_moneda_principal(v, m), e.MonedaPrincipal);
+}
+
+double valor_total(const TotalesDocumento& t) { return importe_total(t).toDouble(); }
+
+double valor_importe_movimiento(const QVariant& importe, const QVariant& moneda)
+{
+    return importe_movimiento(importe, moneda, reglas_empresa()).toDouble();
 }
 
 QString texto_comision(const TotalesDocumento& t)
@@ -410,7 +417,8 @@ std::vector<TotalesDocumento> calcula_documentos(
     QHash<int32_t, std::vector<LineaDocumento>> lineas;
     {
         auto rl = empresa.openCursor(QStringLiteral("SELECT L.[") + f.clave + QStringLiteral("], ") + kColumnasLinea
-                + QStringLiteral("FROM [") + tabla_lineas + QStringLiteral("] AS L WHERE L.[") + f.clave
+                + QStringLiteral("FROM [") + tabla_lineas + QStringLiteral("] AS L ") + filtro.fuente
+                + QStringLiteral(" WHERE L.[") + f.clave
                 + QStringLiteral("] IN (SELECT M.[") + f.clave + QStringLiteral("] ") + filtro.desde
                 + QStringLiteral("WHERE ") + filtro.donde + QStringLiteral(") ORDER BY L.[") + f.clave
                 + QStringLiteral("], L.[Linea]"),

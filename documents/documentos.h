@@ -54,6 +54,9 @@ QString texto_importe_movimiento(const QVariant& importe, const QVariant& moneda
 // without going through the text.
 double valor_total(const TotalesDocumento& t);
 double valor_importe_movimiento(const QVariant& importe, const QVariant& moneda);
+// The same amounts kept exact: rounded to the decimals their texts show.
+Currency importe_total(const TotalesDocumento& t);
+Currency importe_movimiento(const QVariant& importe, const QVariant& moneda, const ReglasRedondeo& reglas);
 // An amount stored in currency 1 or 2 in the main currency (unchanged when
 // the main currency is neither).
 Currency importe_en_moneda_principal(Currency v, int moneda);
@@ -68,6 +71,9 @@ struct FiltroDocumentos {
     QString desde; // e.g. "FROM [Cabecera Tickets de Venta] AS M "
     QString donde; // e.g. "M.[Camarero]=?"
     db::Params valores;
+    // Another company file whose headers `desde` names (" IN 02.MDB "): the
+    // lines are read from it too.
+    QString fuente;
 };
 std::vector<TotalesDocumento> calcula_documentos(const QString& cadena, const FiltroDocumentos& filtro);
 // The same over the headers and lines of another company file opened by the

@@ -23,6 +23,7 @@ namespace entradas_ventana {
         // Documents, record forms and their editors.
         NombreDocumento, // the kind of document ("Facturas de Venta", "Gastos")
         CodigoBusqueda, // the record or document to show on opening
+        NumDocumento, // the stored version a history viewer shows (its ID)
         CajaActual, // the till of the ticket opened
         Caja, // the till whose history is listed
         VerTicket, // the dining-room map as a table picker
@@ -32,6 +33,7 @@ namespace entradas_ventana {
         tabla, // the table listed, searched or modified
         tabla2, // the lines table of a document listing
         modelo, // the predefined listing or variant of the window
+        ficheropersonalizado, // a custom listing file: its full path
         tipo, // sales or purchases, customer or supplier
         CompraVenta,
         // The search dialog.

@@ -18,6 +18,7 @@
 #include "platform/windowservices.h"
 
 #include <QWidget>
+#include <algorithm>
 
 namespace vq {
 
@@ -71,6 +72,10 @@ QStringList FichaRegistro::botones() const
             continue;
         if (b == u"buscar" && !m_desc.busca)
             continue;
+        if (m_desc.sin_lista
+            && (b == u"añadir" || b == u"eliminar" || b == u"primero" || b == u"anterior" || b == u"siguiente"
+                || b == u"ultimo" || b == u"buscar" || b == u"duplicar"))
+            continue;
         r << b;
     }
     return r;
@@ -106,6 +111,17 @@ QString FichaRegistro::hint(const QString& clave) const
     if (clave == u"salir")
         return QStringLiteral("Cierra esta ventana y vuelve al menu principal.");
     return {};
+}
+
+QString FichaRegistro::titulo_registro(const QString& prefijo) const
+{
+    return prefijo + u' ' + m_desc.palabra(3) + m_desc.palabra(2) + QStringLiteral(": ") + m_textos[0]
+        + QStringLiteral(" - ") + m_textos[m_desc.campo_nombre];
+}
+
+QString FichaRegistro::subtitulo_fechas(const QString& desde, const QString& hasta)
+{
+    return QStringLiteral("Desde ") + desde + QStringLiteral(" Hasta ") + hasta;
 }
 
 void FichaRegistro::avisa(const QString& texto) const
@@ -265,9 +281,18 @@ void FichaRegistro::btnTeclado_Click()
         return;
     const int i = m_campoActivo;
     pasa_por_alto([&] {
-        QWidget* teclado = crea_formulario(QStringLiteral("frmTeclado"));
-        pon_entrada(teclado, EntradaVentana::modelo, 2);
-        teclado->setProperty("TextoInicial", m_textos[i]);
+        const bool modelo99 = std::find(m_desc.campos_teclado_numerico.begin(), m_desc.campos_teclado_numerico.end(), i)
+            != m_desc.campos_teclado_numerico.end();
+        const bool numerico
+            = modelo99 || (m_desc.teclado_numerico && m_desc.campos[size_t(i)].filtro == FiltroTecla::Numerico);
+        QWidget* teclado = crea_formulario(numerico ? QStringLiteral("frmCantidadPrecio") : QStringLiteral("frmTeclado"));
+        if (numerico) {
+            pon_entrada(teclado, EntradaVentana::modelo, modelo99 ? QVariant(QStringLiteral("99")) : QVariant(1));
+            teclado->setProperty("etiNumero", m_textos[i]);
+        } else {
+            pon_entrada(teclado, EntradaVentana::modelo, 2);
+            teclado->setProperty("TextoInicial", m_textos[i]);
+        }
         muestra_modal(teclado);
         const bool eleccion = lee_salida(teclado, SalidaVentana::Eleccion).toBool();
         const QString resultado = lee_salida(teclado, SalidaVentana::Resultado1).toString();
@@ -276,13 +301,17 @@ void FichaRegistro::btnTeclado_Click()
             cambia_texto(i, resultado);
             sale_campo(i);
             emit pide_foco(i);
+            // The box's own leave checks run as the focus moves on.
+            if (m_desc.teclado_numerico)
+                envia_teclas(QStringLiteral("{TAB}"));
         }
     });
 }
 
 void FichaRegistro::sale_campo(int i)
 {
-    if (i != 0 || !m_añadiendo)
+    // A member that stores new records its own way has no row to find.
+    if (i != 0 || !m_añadiendo || alta_propia())
         return;
     pasa_por_alto([&] {
         const QString codigo = m_textos[0];
@@ -373,6 +402,8 @@ void FichaRegistro::muestra_vacia()
     m_modificado = false;
     m_añadiendo = false;
     grupo(1, true);
+    if (!m_desc.ayuda_sin_registros)
+        m_botones[QStringLiteral("ayuda")] = false;
 }
 
 QString FichaRegistro::muestra_valor(int i, const QVariant& valor) const
@@ -461,13 +492,19 @@ void FichaRegistro::carga_lista_registros()
         return;
     const QString codigo = m_desc.campos[0].columna;
     const QString nombre = m_desc.campos[size_t(m_desc.campo_nombre)].columna;
-    // One read of the two columns in key order, as the list shows them.
-    auto rs = m_base->openRecordset(QStringLiteral("SELECT [%1], [%2] FROM [%3] ORDER BY [%1]")
-                                        .arg(codigo, nombre, m_desc.tabla),
+    // One read of the listed columns in key order, as the list shows them.
+    QString columnas = QStringLiteral("[%1], [%2]").arg(codigo, nombre);
+    for (const int i : m_desc.campos_lista)
+        columnas += QStringLiteral(", [%1]").arg(m_desc.campos[size_t(i)].columna);
+    auto rs = m_base->openRecordset(
+        QStringLiteral("SELECT %1 FROM [%2] ORDER BY [%3]").arg(columnas, m_desc.tabla, codigo),
         db::RecordsetType::Snapshot);
     m_filas.reserve(int(m_tabla->recordCount()));
     while (!rs->eof()) {
-        m_filas.push_back({ codigo_lista(rs->value(0)), formatea_valor(rs->value(1)) });
+        FilaLista f { codigo_lista(rs->value(0)), muestra_valor(m_desc.campo_nombre, rs->value(1)), {} };
+        for (int k = 0; k < int(m_desc.campos_lista.size()); ++k)
+            f.resto << muestra_valor(m_desc.campos_lista[size_t(k)], rs->value(2 + k));
+        m_filas.push_back(f);
         rs->moveNext();
     }
 }
@@ -476,12 +513,15 @@ void FichaRegistro::actualiza_item_lista(bool nuevo, bool modificado)
 {
     const QString codigo = codigo_lista(valor_campo(0));
     const QString nombre = m_textos[m_desc.campo_nombre];
+    QStringList resto;
+    for (const int i : m_desc.campos_lista)
+        resto << m_textos[i];
     ++m_versionLista;
     if (nuevo) {
-        m_filas.push_back({ codigo, nombre });
+        m_filas.push_back({ codigo, nombre, resto });
         m_seleccionada = int(m_filas.size()) - 1;
     } else if (modificado && m_seleccionada >= 0 && m_seleccionada < m_filas.size()) {
-        m_filas[m_seleccionada] = { codigo, nombre };
+        m_filas[m_seleccionada] = { codigo, nombre, resto };
     }
 }
 
@@ -619,7 +659,19 @@ bool FichaRegistro::guarda_registro()
             pasa_por_alto([&] { actualiza_item_lista(false, true); });
             m_modificado = false;
             grupo(2, false);
+            guardado();
             muestra_registro();
+            return true;
+        }
+        if (alta_propia()) {
+            if (!guarda_alta()) {
+                emit cambiado();
+                return false;
+            }
+            muestra_registro();
+            if (!AltaRapida.isEmpty())
+                emit pide_cierre();
+            emit cambiado();
             return true;
         }
         const QVariant codigo = valor_campo(0);
@@ -687,7 +739,10 @@ void FichaRegistro::nuevo_registro()
         return;
     if (!m_hayRegistros)
         habilita_controles(true);
-    limpia_todo();
+    if (m_desc.alta_conserva_valores)
+        limpia_otras_pestañas();
+    else
+        limpia_todo();
     m_rellenando = true;
     valores_nuevo();
     m_rellenando = false;
@@ -847,8 +902,9 @@ void FichaRegistro::busca_registro()
         pon_entrada(buscador, EntradaVentana::tabla, m_desc.tabla);
         pon_entrada(buscador, EntradaVentana::Campo1, m_desc.campos[0].columna);
         pon_entrada(buscador, EntradaVentana::Campo2, m_desc.campos[size_t(m_desc.campo_nombre)].columna);
-        pon_entrada(buscador, EntradaVentana::CampoBusqueda, m_desc.campos[size_t(m_desc.campo_nombre)].columna);
-        pon_entrada(buscador, EntradaVentana::Actualiza, true);
+        if (m_desc.busca_por_nombre)
+            pon_entrada(buscador, EntradaVentana::CampoBusqueda, m_desc.campos[size_t(m_desc.campo_nombre)].columna);
+        pon_entrada(buscador, EntradaVentana::Actualiza, m_desc.busca_al_abrir);
         muestra_modal(buscador);
         const bool eleccion = lee_salida(buscador, SalidaVentana::Eleccion).toBool();
         const QString resultado = lee_salida(buscador, SalidaVentana::Resultado1).toString();

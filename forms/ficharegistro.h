@@ -86,11 +86,59 @@ struct DescripcionFicha {
     bool pregunta_corta = false; // Yes to the question only saves
     bool teclas_completas = false; // the last field asks the short save question
     TecladoClic teclado_clic = TecladoClic::Nunca;
+    // Numeric boxes open the keypad "frmCantidadPrecio" (modelo 1, its display
+    // "etiNumero" preset), and a typed value moves on as a Tab would.
+    bool teclado_numerico = false;
     QString texto_codigo_existe = QStringLiteral("Este código ya existe.");
     bool propone_codigo = true; // a new record gets the next free code
     bool busca = true; // "buscar" button and Ctrl+B
+    // A table of one record: no list, no moves, no new or deleted records
+    // (the toolbar keeps save, cancel, reload, help and exit).
+    bool sin_lista = false;
+    // A new record starts from the values shown rather than from empty boxes.
+    bool alta_conserva_valores = false;
+    // Boxes the keyboard button edits on the numeric keypad
+    // ("frmCantidadPrecio", mode "99", its display etiNumero) rather than on
+    // the touch keyboard.
+    std::vector<int> campos_teclado_numerico;
+    bool busca_al_abrir = true; // the search window lists at once
+    bool busca_por_nombre = true; // the search window searches the name column
+    bool ayuda_sin_registros = true; // "ayuda" enabled on an empty table
+    std::vector<int> campos_lista; // further boxes listed after the name, by index
 
     QString palabra(int n) const { return textos[size_t(n - 1)]; }
+    // A master file of places (tills, tables): its table and caption, the
+    // feminine entity words, the six-digit code, the unsaved-change question
+    // ("La <entity>actual ha sufrido modificaciones...") and its first four
+    // boxes: code, name, location and the notes (the last field).
+    static DescripcionFicha de_lugares(const QString& formulario, const QString& tabla, const QString& entidad)
+    {
+        DescripcionFicha d;
+        d.formulario = formulario;
+        d.titulo = tabla;
+        d.tabla = tabla;
+        d.ancho_codigo = 6;
+        d.textos = palabras_femeninas(tabla, entidad, QStringLiteral("Codigo"));
+        d.pregunta_guardar = QStringLiteral("La ") + entidad + QStringLiteral("actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+        d.campos = {
+            { QStringLiteral("Codigo"), QStringLiteral("Código:"), TipoCampo::Codigo, 6, true, FiltroTecla::Numerico },
+            { QStringLiteral("Nombre"), QStringLiteral("Nombre:"), TipoCampo::Texto, 40, true },
+            { QStringLiteral("Ubicacion"), QStringLiteral("Ubicación:"), TipoCampo::Texto, 40 },
+            { QStringLiteral("Observaciones"), QStringLiteral("Observaciones:"), TipoCampo::Texto, 0, false,
+                FiltroTecla::Ninguno, true },
+        };
+        d.protegidos = { 0 };
+        d.teclas_completas = true;
+        return d;
+    }
+    // The words of a feminine entity ("caja ", "mesa "...): "de la ", "una ",
+    // "la ", "mostrada ", "primera ", "ultima ", "nueva ".
+    static std::array<QString, 10> palabras_femeninas(const QString& tabla, const QString& entidad, const QString& clave)
+    {
+        return { tabla, entidad, QStringLiteral("de la "), QStringLiteral("una "), QStringLiteral("la "),
+            QStringLiteral("mostrada "), QStringLiteral("primera "), QStringLiteral("ultima "), QStringLiteral("nueva "),
+            clave };
+    }
 };
 
 class FichaRegistro : public QObject {
@@ -124,6 +172,7 @@ public:
     struct FilaLista {
         QString codigo;
         QString nombre;
+        QStringList resto; // the further listed boxes
     };
     const QVector<FilaLista>& filas() const { return m_filas; }
     int version_lista() const { return m_versionLista; } // changes when the rows do
@@ -133,6 +182,10 @@ public:
     bool hay_registros() const { return m_hayRegistros; }
     int campo_activo() const { return m_campoActivo; }
     QString hint(const QString& clave) const; // the status-bar text of a button
+    // A printout's title about the shown record: "Estadísticas de la caja : 3 - Barra".
+    QString titulo_registro(const QString& prefijo) const;
+    // A printout's subtitle of a date range: "Desde <desde> Hasta <hasta>".
+    static QString subtitulo_fechas(const QString& desde, const QString& hasta);
 
     // The user's edits.
     void cambia_texto(int i, const QString& texto); // a box's Change
@@ -186,6 +239,12 @@ protected:
     virtual bool puede_eliminar() { return true; }
     // Rows of other tables saved with the record, in its transaction.
     virtual void guarda_subfilas(db::Database&, const QVariant& /*codigo*/) {}
+    // A member that stores its new records its own way (not as a row of the
+    // table) answers true and does it in guarda_alta: true when stored.
+    virtual bool alta_propia() const { return false; }
+    virtual bool guarda_alta() { return false; }
+    // The changes of the shown record were stored.
+    virtual void guardado() {}
     // The value of a box as its column takes it.
     virtual QVariant valor_campo(int i) const;
     virtual QString muestra_valor(int i, const QVariant& valor) const;

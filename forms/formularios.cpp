@@ -32,6 +32,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace vq {
 
@@ -549,7 +550,10 @@ void centra_formulario(QWidget* formulario, bool dentro_principal)
         QScreen* pantalla = formulario->screen() ? formulario->screen() : QGuiApplication::primaryScreen();
         area = pantalla->geometry().size();
     }
-    formulario->move((area.width() - formulario->width()) / 2, (area.height() - formulario->height()) / 2);
+    // A form larger than the area keeps its top left corner (and its title
+    // bar) in view.
+    formulario->move(std::max(0, (area.width() - formulario->width()) / 2),
+        std::max(0, (area.height() - formulario->height()) / 2));
 }
 
 } // namespace vq

@@ -103,7 +103,8 @@ void frmFichaRegistro::construye()
 
     auto* cuerpo = new QHBoxLayout;
     auto* izquierda = new QVBoxLayout;
-    izquierda->addWidget(new QLabel(QStringLiteral("Lista (F12)"), this));
+    auto* etiqueta_lista = new QLabel(QStringLiteral("Lista (F12)"), this);
+    izquierda->addWidget(etiqueta_lista);
     lvLista = new QTreeWidget(this);
     lvLista->setObjectName(QStringLiteral("lvLista"));
     lvLista->setRootIsDecorated(false);
@@ -127,6 +128,10 @@ void frmFichaRegistro::construye()
     });
     izquierda->addWidget(lvLista);
     cuerpo->addLayout(izquierda);
+    if (d.sin_lista) {
+        etiqueta_lista->hide();
+        lvLista->hide();
+    }
 
     auto* derecha = new QWidget(this);
     m_general = new QGridLayout(derecha);
@@ -159,7 +164,7 @@ void frmFichaRegistro::construye()
     teclado->setObjectName(QStringLiteral("btnTeclado"));
     teclado->setCaption(QStringLiteral("Teclado"));
     teclado->setPicture(themeIcon(QStringLiteral("input-keyboard")).pixmap(24, 24));
-    teclado->setMinimumSize(twipsToPixels(1000), twipsToPixels(450));
+    teclado->setMinimumSize(twipsToPixels(1500), twipsToPixels(450));
     connect(teclado, &controls::BriskoButton::Click, this, [this] { m_logica->btnTeclado_Click(); });
     btnTeclado = teclado;
     m_general->addWidget(teclado, n + 50, 1, Qt::AlignLeft);
@@ -217,7 +222,7 @@ void frmFichaRegistro::refresca()
         QList<QTreeWidgetItem*> items;
         items.reserve(l.filas().size());
         for (const auto& f : l.filas())
-            items << new QTreeWidgetItem(QStringList { f.codigo, f.nombre });
+            items << new QTreeWidgetItem(QStringList { f.codigo, f.nombre } + f.resto);
         lvLista->addTopLevelItems(items);
     }
     const int fila = l.fila_seleccionada();
@@ -237,6 +242,9 @@ void frmFichaRegistro::refresca()
 void frmFichaRegistro::ejecuta(const QString& clave)
 {
     FichaRegistro& l = *m_logica;
+    // A command whose button the form does not have does nothing.
+    if (!l.botones().contains(clave))
+        return;
     if (clave == u"guardar")
         l.guarda_registro();
     else if (clave == u"cancelar")
@@ -337,7 +345,7 @@ bool frmFichaRegistro::tecla(QObject* o, QKeyEvent* e)
         ejecuta(k == Qt::Key_Left ? QStringLiteral("primero") : QStringLiteral("ultimo"));
         return true;
     }
-    if (k == Qt::Key_F12) {
+    if (k == Qt::Key_F12 && !l.descripcion().sin_lista) {
         auto* w = qobject_cast<QWidget*>(o);
         if (w != lvLista && !lvLista->isAncestorOf(w))
             lvLista->setFocus();

@@ -20,9 +20,17 @@
 
 namespace vq {
 
+QString ruta_imagen(const QString& nombre)
+{
+    const QString local = ruta_local(nombre);
+    if (local.isEmpty() || QDir::isAbsolutePath(local))
+        return local;
+    return QDir(ruta_aplicacion()).filePath(local);
+}
+
 void carga_imagen_ajustada(const QString& nombre, QLabel* imagen, QLabel* caja, bool avisa)
 {
-    const QString ruta = ruta_aplicacion() + u'/' + ruta_local(nombre);
+    const QString ruta = ruta_imagen(nombre);
     if (!nombre.isEmpty() && existe_ruta(ruta)) {
         const QPixmap p(ruta);
         if (caja) {
@@ -41,7 +49,7 @@ void carga_imagen_ajustada(const QString& nombre, QLabel* imagen, QLabel* caja, 
         imagen->clear();
 }
 
-QString guarda_imagen_redimensionada(const QString& origen, const QString& nombre, QLabel* imagen,
+QString guarda_imagen_redimensionada(const QString& origen, const QString& nombre, QImage& vista,
     const QString& carpeta, int ancho, int alto, bool mantiene_nombre)
 {
     const DestinoImagen d = destino_imagen(origen, nombre, carpeta, mantiene_nombre);
@@ -50,20 +58,30 @@ QString guarda_imagen_redimensionada(const QString& origen, const QString& nombr
     if (origen.isEmpty())
         return {};
     paso([&] {
-        QImage img = imagen ? imagen->pixmap().toImage() : QImage();
+        QImage img = vista;
         if (img.isNull())
-            img = QImage(ruta_local(origen));
+            img = QImage(ruta_imagen(origen));
         if (img.isNull())
             throw VqError(481, QStringLiteral("Imagen no válida"));
         if (img.width() != ancho || img.height() != alto)
             img = img.scaled(ancho, alto, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        if (imagen)
-            imagen->setPixmap(QPixmap::fromImage(img));
+        vista = img;
         QDir().mkpath(d.carpeta);
         if (!img.save(d.fichero, "BMP"))
             throw VqError(err::FileIo, QStringLiteral("No se puede guardar la imagen %1").arg(d.fichero));
     });
     return d.nombre_guardado;
+}
+
+QString guarda_imagen_redimensionada(const QString& origen, const QString& nombre, QLabel* imagen,
+    const QString& carpeta, int ancho, int alto, bool mantiene_nombre)
+{
+    QImage vista = imagen ? imagen->pixmap().toImage() : QImage();
+    const QImage antes = vista;
+    const QString r = guarda_imagen_redimensionada(origen, nombre, vista, carpeta, ancho, alto, mantiene_nombre);
+    if (imagen && !vista.isNull() && vista != antes)
+        imagen->setPixmap(QPixmap::fromImage(vista));
+    return r;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QImage;
 class QLabel;
 class QPixmap;
 
@@ -16,6 +17,11 @@ namespace vq {
 // Puede estar Borrada" when avisa.
 void carga_imagen_ajustada(const QString& nombre, QLabel* imagen, QLabel* caja, bool avisa);
 
+// Where a picture named in a record or typed in a box is read from: a path
+// relative to the program folder (as the records keep them, with either
+// separator) resolved against it; a full path as it is.
+QString ruta_imagen(const QString& nombre);
+
 // Stores the image control's picture, resized to ancho x alto, as a bitmap
 // file: with mantiene_nombre in <program>/<carpeta>/<nombre>, otherwise in
 // <program>/<company name><carpeta>/<nombre><extension of origen> (the folder
@@ -23,6 +29,12 @@ void carga_imagen_ajustada(const QString& nombre, QLabel* imagen, QLabel* caja, 
 // the program folder; "" for an empty origen. The control shows the resized
 // picture afterwards. Follows CapturaErrores.
 QString guarda_imagen_redimensionada(const QString& origen, const QString& nombre, QLabel* imagen,
+    const QString& carpeta, int ancho, int alto, bool mantiene_nombre);
+// The same from a picture held by the caller (a preview): an empty one is
+// read from origen; a picture that cannot be read stores nothing, so a
+// stored copy is never overwritten with an empty picture. vista receives the
+// resized picture.
+QString guarda_imagen_redimensionada(const QString& origen, const QString& nombre, QImage& vista,
     const QString& carpeta, int ancho, int alto, bool mantiene_nombre);
 
 // The currency marker shown beside the other-currency amounts: picture N of

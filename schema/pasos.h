@@ -40,4 +40,9 @@ void registra_pasos_propios();
 inline const QString kPasoSiNoSinNulos = QStringLiteral("SiNoSinNulos");
 PasoActualizacion paso_si_no_sin_nulos();
 
+// Own step: the operation log and the document history widened where a legal
+// value did not fit, and kept append-only by the file itself.
+inline const QString kPasoHistoricosSoloAnadir = QStringLiteral("HistoricosSoloAnadir");
+PasoActualizacion paso_historicos_solo_anadir();
+
 } // namespace vq::schema

@@ -33,20 +33,81 @@ namespace {
         transaccion.commit();
     }
 
+    // A text field at least `tamano` characters wide.
+    void ensancha_campo(db::Database& base, const QString& tabla, const QString& campo, int tamano)
+    {
+        const db::TableDef def = base.tableDef(tabla);
+        const db::FieldDef* f = def.field(campo);
+        if (!f || f->type != db::FieldType::Text || f->size >= tamano)
+            return;
+        db::FieldDef nuevo = *f;
+        nuevo.size = tamano;
+        base.alterField(tabla, campo, nuevo);
+    }
+
+    // The audit trails: the log's reference as wide as a ticket line's
+    // article, the history's notes as wide as the invoices', the two line
+    // columns the first version of the history table lacked; and the three
+    // tables take rows but let none be changed or deleted.
+    void actualiza_historicos_solo_anadir(ContextoPaso& c)
+    {
+        db::Database& base = c.base();
+        db::Transaction transaccion(base);
+        const QString log = QStringLiteral("Logusuarios");
+        const QString cabecera = QStringLiteral("Historico_Cabecera");
+        const QString lineas = QStringLiteral("Historico_Lineas");
+        if (base.tableExists(log)) {
+            ensancha_campo(base, log, QStringLiteral("Referencia"), 40);
+            base.setAppendOnly(log);
+        }
+        if (base.tableExists(cabecera)) {
+            ensancha_campo(base, cabecera, QStringLiteral("Notas"), 250);
+            base.setAppendOnly(cabecera);
+        }
+        if (base.tableExists(lineas)) {
+            if (!base.fieldExists(lineas, QStringLiteral("Caducidad")))
+                base.addField(lineas, db::FieldDef(QStringLiteral("Caducidad"), db::FieldType::Date));
+            if (!base.fieldExists(lineas, QStringLiteral("BeneficioVenta")))
+                base.addField(lineas, db::FieldDef(QStringLiteral("BeneficioVenta"), db::FieldType::Single));
+            base.setAppendOnly(lineas);
+        }
+        transaccion.commit();
+    }
+
+} // namespace
+
+namespace {
+
+    PasoActualizacion paso_propio(int orden, const char* procedimiento, const QString& nombre_log,
+        std::function<void(ContextoPaso&)> ejecuta)
+    {
+        PasoActualizacion p;
+        p.orden = orden;
+        p.procedimiento = QString::fromLatin1(procedimiento);
+        p.nombre_log = nombre_log;
+        p.marco = Marco::CajaError;
+        p.tras_guarda = true;
+        p.ejecuta = std::move(ejecuta);
+        return p;
+    }
+
 } // namespace
 
 PasoActualizacion paso_si_no_sin_nulos()
 {
-    PasoActualizacion p;
-    p.orden = 39;
-    p.procedimiento = QStringLiteral("actualiza_si_no_nulos");
-    p.nombre_log = kPasoSiNoSinNulos;
-    p.marco = Marco::CajaError;
-    p.tras_guarda = true;
-    p.ejecuta = actualiza_si_no_nulos;
-    return p;
+    return paso_propio(39, "actualiza_si_no_nulos", kPasoSiNoSinNulos, actualiza_si_no_nulos);
 }
 
-void registra_pasos_propios() { registra_paso(paso_si_no_sin_nulos()); }
+PasoActualizacion paso_historicos_solo_anadir()
+{
+    return paso_propio(
+        40, "actualiza_historicos_solo_anadir", kPasoHistoricosSoloAnadir, actualiza_historicos_solo_anadir);
+}
+
+void registra_pasos_propios()
+{
+    registra_paso(paso_si_no_sin_nulos());
+    registra_paso(paso_historicos_solo_anadir());
+}
 
 } // namespace vq::schema

@@ -772,8 +772,28 @@ namespace detail {
 
         void dropTriggers(Core& c, const QString& table)
         {
-            c.conn->exec(QStringLiteral("DROP TRIGGER IF EXISTS main.%1; DROP TRIGGER IF EXISTS main.%2")
-                             .arg(q(QStringLiteral("__vq_ins_") + table), q(QStringLiteral("__vq_upd_") + table)));
+            c.conn->exec(QStringLiteral("DROP TRIGGER IF EXISTS main.%1; DROP TRIGGER IF EXISTS main.%2; "
+                                        "DROP TRIGGER IF EXISTS main.%3; DROP TRIGGER IF EXISTS main.%4")
+                             .arg(q(QStringLiteral("__vq_ins_") + table), q(QStringLiteral("__vq_upd_") + table),
+                                 q(QStringLiteral("__vq_noupd_") + table), q(QStringLiteral("__vq_nodel_") + table)));
+        }
+
+        // The tables whose rows may be added but never changed or deleted.
+        bool hasAppendOnlyList(Core& c)
+        {
+            auto st = c.conn->prepare(
+                QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type='table' AND name='__vq_append_only'"),
+                false);
+            return st->step();
+        }
+
+        bool appendOnly(Core& c, const QString& table)
+        {
+            if (!hasAppendOnlyList(c))
+                return false;
+            auto st = c.conn->prepare(QStringLiteral("SELECT 1 FROM main.__vq_append_only WHERE tbl = ?1"), false);
+            st->bind(1, textCell(table));
+            return st->step();
         }
 
         QString raise(int number, const QString& table, const QString& field)
@@ -816,6 +836,15 @@ namespace detail {
                                  .arg(col, raise(err::ZeroLengthNotAllowed, t.name, f.def.name));
                 if (int(cases.size()) > before)
                     columns << q(f.def.name);
+            }
+            if (appendOnly(c, t.name)) {
+                const QString refused = QStringLiteral(" BEGIN SELECT %1; END").arg(raise(dberr::ReadOnly, t.name, {}));
+                c.conn->exec(QStringLiteral("CREATE TRIGGER main.%1 BEFORE UPDATE ON %2")
+                                 .arg(q(QStringLiteral("__vq_noupd_") + t.name), q(t.name))
+                    + refused);
+                c.conn->exec(QStringLiteral("CREATE TRIGGER main.%1 BEFORE DELETE ON %2")
+                                 .arg(q(QStringLiteral("__vq_nodel_") + t.name), q(t.name))
+                    + refused);
             }
             if (cases.isEmpty())
                 return;
@@ -1210,6 +1239,8 @@ void Database::dropTable(const QString& table)
         run(c, QStringLiteral("DELETE FROM main.__vq_fields WHERE tbl = ?1"), { textCell(t->name) });
         run(c, QStringLiteral("DELETE FROM main.__vq_indexes WHERE tbl = ?1"), { textCell(t->name) });
     }
+    if (hasAppendOnlyList(c))
+        run(c, QStringLiteral("DELETE FROM main.__vq_append_only WHERE tbl = ?1"), { textCell(t->name) });
     scope.commit();
 }
 
@@ -1225,6 +1256,9 @@ void Database::renameTable(const QString& table, const QString& newName)
     DdlScope scope(c);
     dropTriggers(c, t->name);
     c.conn->exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(t->qualified, q(newName)));
+    if (hasAppendOnlyList(c))
+        run(c, QStringLiteral("UPDATE main.__vq_append_only SET tbl = ?2 WHERE tbl = ?1"),
+            { textCell(t->name), textCell(newName) });
     to.name = newName;
     commitDefinition(c, t->name, to);
     scope.commit();
@@ -1395,6 +1429,28 @@ void Database::dropIndex(const QString& table, const QString& index)
         c.conn->exec(QStringLiteral("DROP INDEX main.%1").arg(q(sqlName)));
     commitDefinition(c, t->name, to);
     scope.commit();
+}
+
+void Database::setAppendOnly(const QString& table)
+{
+    Core& c = *m_core;
+    auto t = tableToChange(c, table);
+    if (appendOnly(c, t->name))
+        return;
+    DdlScope scope(c);
+    c.conn->exec(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS main.__vq_append_only (tbl TEXT NOT NULL COLLATE NOCASE PRIMARY KEY)"));
+    run(c, QStringLiteral("INSERT INTO main.__vq_append_only (tbl) VALUES (?1)"), { textCell(t->name) });
+    commitDefinition(c, t->name, *t);
+    scope.commit();
+}
+
+bool Database::isAppendOnly(const QString& table) const
+{
+    m_core->checkOpen();
+    m_core->syncSchema();
+    auto t = m_core->table(table);
+    return appendOnly(*m_core, t->name);
 }
 
 } // namespace vq::db

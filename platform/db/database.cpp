@@ -580,4 +580,46 @@ void Database::compact(const QString& path, const QString& destination)
     }
 }
 
+QString Database::integrityCheck(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        throw VqError(err::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'").arg(path));
+    SqliteOpenOptions so;
+    so.readOnly = true;
+    auto conn = SqliteConnection::open(path, so);
+    auto st = conn->prepare(QStringLiteral("PRAGMA integrity_check"), false);
+    QStringList problemas;
+    while (st->step()) {
+        const QString linea = st->columnText(0);
+        if (linea != u"ok")
+            problemas << linea;
+    }
+    st.reset();
+    conn->close();
+    return problemas.join(QLatin1Char('\n'));
+}
+
+bool Database::inUse(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    // In exclusive locking mode the first read of a file in WAL mode needs
+    // the file for this connection alone; any other open connection keeps it
+    // from getting it.
+    SqliteOpenOptions so;
+    so.busyTimeoutMs = 0;
+    so.exclusive = true;
+    try {
+        auto conn = SqliteConnection::open(path, so);
+        conn->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        conn->exec(QStringLiteral("COMMIT"));
+        conn->close();
+    } catch (const VqError& e) {
+        if (e.numero() == err::DatabaseLocked)
+            return true;
+        throw;
+    }
+    return false;
+}
+
 } // namespace vq::db

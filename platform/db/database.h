@@ -116,6 +116,13 @@ public:
     // field becomes False; every other value, the definition, the indexes and
     // the autonumber counter stay. False when the table was current already.
     bool upgradeTableStorage(const QString& table);
+    // Makes a table append-only: from then on the file itself refuses every
+    // UPDATE and DELETE of its rows (VqError dberr::ReadOnly), whoever sends
+    // them, and the guard stays through every later change of the table's
+    // definition (fields added, widened or renamed, the table renamed).
+    // Dropping the table drops the guard with it.
+    void setAppendOnly(const QString& table);
+    bool isAppendOnly(const QString& table) const;
     void createIndex(const QString& table, const IndexDef& index);
     void dropIndex(const QString& table, const QString& index);
 
@@ -136,6 +143,13 @@ public:
     // file and puts that in its place; with a destination, writes the
     // compacted copy there and leaves the original alone.
     static void compact(const QString& path, const QString& destination = QString());
+
+    // Reads a closed database file whole and checks its structure: "" when
+    // it is sound, else what is wrong. A file that is no database throws.
+    static QString integrityCheck(const QString& path);
+    // True when another connection (this program's or another terminal's)
+    // has the file open: it cannot be taken for this connection alone.
+    static bool inUse(const QString& path);
 
 private:
     Database() = default;

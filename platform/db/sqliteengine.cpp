@@ -51,6 +51,11 @@ namespace {
                     QStringLiteral("El campo '%1' no puede contener un valor nulo porque la propiedad Requerido para "
                                    "este campo está establecida en True. Escriba un valor en este campo")
                         .arg(field));
+            case dberr::ReadOnly:
+                throw VqError(number,
+                    QStringLiteral("No se puede actualizar. Los registros de la tabla '%1' no se pueden modificar "
+                                   "ni eliminar")
+                        .arg(parts.value(2)));
             case err::ZeroLengthNotAllowed:
                 throw VqError(
                     number, QStringLiteral("El campo '%1' no puede ser una cadena de longitud cero").arg(field));

@@ -184,6 +184,8 @@ QDateTime toDate(const QVariant& v, const QDateTime& ifNull)
         return v.toDateTime();
     case QMetaType::QDate:
         return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QTime: // a time of day alone: on the zero date
+        return QDateTime(QDate(1899, 12, 30), v.toTime());
     case QMetaType::QString: {
         QDateTime dt = parseDate(v.toString());
         if (!dt.isValid())

@@ -217,6 +217,7 @@ mnuUtilidades|&Utilidades|
   mnuUtiEnlaceContaplus|E&nlace a Contabilidad|
   mnuEliminarMesasPendientes3|Eliminar Mesas Facturadas Pendientes|
   mnuResetearMesasBloqueadas|Liberar Mesas de los Terminales|
+  mnuHerReparar|&Reparar Base de Datos|
   mnuControlPresencia|Control de Presencia|
   mnuUtiModificaciones|&Modificaciones|
     mnuUtiModArticulos|Modificar &Artículos|

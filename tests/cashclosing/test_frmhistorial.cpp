@@ -160,7 +160,7 @@ TEST_F(VentanasHistorial, DocumentsTabTotalsCaptionsAndOpening)
     f->tabFichero->setCurrentIndex(3);
     pulsa(f->toolDocumentos, "actualizar");
     ASSERT_EQ(f->lvDocumentos->topLevelItemCount(), 8) << env.windows().messages().join(u'|').toStdString();
-    EXPECT_EQ(f->Label50->text(), QStringLiteral("Saldo:"));
+    EXPECT_EQ(f->LabelSuma[0]->text(), QStringLiteral("Saldo:"));
     EXPECT_EQ(f->etiNombreTotal[0]->text(), QStringLiteral("111,05"));
     EXPECT_EQ(f->etiNombreTotal[1]->text(), QStringLiteral("12,40")) << "the first row stands selected";
     // The expense alone, then with the first ticket.
@@ -178,8 +178,8 @@ TEST_F(VentanasHistorial, DocumentsTabTotalsCaptionsAndOpening)
     // One kind: "Suma" captions, the list emptied until asked again.
     f->comTipDocumentos->setCurrentIndex(7);
     emit f->comTipDocumentos->activated(7);
-    EXPECT_EQ(f->Label50->text(), QStringLiteral("Suma:"));
-    EXPECT_EQ(f->Label51->text(), QStringLiteral("Suma Seleccionados:"));
+    EXPECT_EQ(f->LabelSuma[0]->text(), QStringLiteral("Suma:"));
+    EXPECT_EQ(f->LabelSuma[1]->text(), QStringLiteral("Suma Seleccionados:"));
     EXPECT_EQ(f->lvDocumentos->topLevelItemCount(), 0);
 
     // A till without documents: "[Ninguno]", which opens nothing.

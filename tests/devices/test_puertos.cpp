@@ -1,7 +1,7 @@
 #include "devices/puertos.h"
 #include "tests/support/testenv.h"
 
-#include <QSerialPort>
+#include "devices/puertoserie.h"
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -9,8 +9,8 @@ using namespace vq;
 TEST(Puertos, ThreeClosedPortsUntilTheDevicesOpenThem)
 {
     test::TestEnvironment env;
-    EXPECT_FALSE(comImpresora().isOpen());
-    EXPECT_FALSE(comVisor().isOpen());
+    EXPECT_FALSE(comImpresora().abierto());
+    EXPECT_FALSE(comVisor().abierto());
     EXPECT_NE(&comVisor(), &comTicket());
     EXPECT_NE(&comImpresora(), &comTicket());
     EXPECT_EQ(&comVisor(), &comVisor());

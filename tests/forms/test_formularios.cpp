@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPalette>
 #include <QPointer>
 #include <QTimer>
@@ -260,4 +261,22 @@ TEST(Ventanas, ListaDeComboYFuenteDeBarra)
     EXPECT_EQ(barra->font().pointSize(), 8);
     QWidget sinBarra;
     EXPECT_FALSE(asigna_fuente_barra(&sinBarra, QFont()));
+}
+
+TEST(Formularios, CentraFormularioKeepsALargeFormInView)
+{
+    test::TestEnvironment env;
+    QMainWindow principal;
+    principal.setCentralWidget(new QWidget);
+    principal.centralWidget()->setFixedSize(800, 600);
+    principal.show();
+    estado().FormularioPrincipal = &principal;
+    QWidget pequeno, grande;
+    pequeno.resize(400, 200);
+    grande.resize(1000, 700);
+    centra_formulario(&pequeno, true);
+    centra_formulario(&grande, true);
+    EXPECT_EQ(pequeno.pos(), QPoint(200, 200));
+    EXPECT_EQ(grande.pos(), QPoint(0, 0));
+    estado().FormularioPrincipal = nullptr;
 }

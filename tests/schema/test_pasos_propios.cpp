@@ -1,5 +1,6 @@
 // The program's own upgrade steps, on a company file an older version left.
 
+#include "platform/error.h"
 #include "schema/pasos.h"
 #include "tests/schema/empresa_antigua.h"
 
@@ -75,7 +76,7 @@ TEST_F(PasosPropios, YesNoNullsBecomeFalseOnAFileThatRecordedTheGuard)
     formato_antiguo();
     EXPECT_EQ(sin_facturar(*abre()), QList<int> {});
 
-    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), QStringList { kPasoSiNoSinNulos });
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoSiNoSinNulos, kPasoHistoricosSoloAnadir }));
     auto base = abre();
     EXPECT_EQ(nulos(*base), 0);
     EXPECT_EQ(sin_facturar(*base), (QList<int> { 1, 3 }));
@@ -108,7 +109,7 @@ TEST_F(PasosPropios, YesNoStepIsOneTransaction)
     // the step stays, the error shows, and the next opening tries again.
     abre()->connection().exec(
         QStringLiteral("CREATE TRIGGER prueba BEFORE UPDATE ON Articulos BEGIN SELECT RAISE(ABORT, 'no'); END"));
-    EXPECT_TRUE(ejecuta_actualizaciones_bd(ruta).isEmpty());
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), QStringList { kPasoHistoricosSoloAnadir });
     EXPECT_EQ(env.windows().shown().size(), 1);
     EXPECT_EQ(nulos(*abre()), 5);
     EXPECT_FALSE(abre()->upgradeTableStorage(QStringLiteral("Familias"))); // no Yes/No field: nothing to do
@@ -117,6 +118,41 @@ TEST_F(PasosPropios, YesNoStepIsOneTransaction)
     abre()->connection().exec(QStringLiteral("DROP TRIGGER prueba"));
     EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), QStringList { kPasoSiNoSinNulos });
     EXPECT_EQ(nulos(*abre()), 0);
+}
+
+TEST_F(PasosPropios, AuditTrailsWidenedAndAppendOnly)
+{
+    {
+        // The trails as their first versions made them.
+        auto base = abre();
+        for (const char* t : { "Logusuarios", "Historico_Cabecera", "Historico_Lineas" })
+            if (base->tableExists(QString::fromUtf8(t)))
+                base->dropTable(QString::fromUtf8(t));
+        base->execute(QStringLiteral("CREATE TABLE Logusuarios (Id AUTOINCREMENT, Operacion Long, Referencia "
+                                     "VarChar(25), Primary Key(Id))"));
+        base->execute(QStringLiteral("CREATE TABLE Historico_Cabecera ( ID AUTOINCREMENT, Notas VarChar(40), "
+                                     "Primary Key(ID))"));
+        base->execute(QStringLiteral("CREATE TABLE Historico_Lineas ( ID long, Linea Long, Lote VarChar(25))"));
+        base->execute(QStringLiteral("INSERT INTO Logusuarios (Operacion, Referencia) VALUES (2, 'A1')"));
+    }
+    ejecuta_actualizaciones_bd(ruta);
+    auto base = abre();
+    auto tamano = [&](const char* tabla, const char* campo) {
+        return base->tableDef(QString::fromUtf8(tabla)).field(QString::fromUtf8(campo))->size;
+    };
+    EXPECT_EQ(tamano("Logusuarios", "Referencia"), 40);
+    EXPECT_EQ(tamano("Historico_Cabecera", "Notas"), 250);
+    const db::TableDef lineas = base->tableDef(QStringLiteral("Historico_Lineas"));
+    EXPECT_EQ(lineas.field(QStringLiteral("Caducidad"))->type, FieldType::Date);
+    EXPECT_EQ(lineas.field(QStringLiteral("BeneficioVenta"))->type, FieldType::Single);
+    for (const char* t : { "Logusuarios", "Historico_Cabecera", "Historico_Lineas" })
+        EXPECT_TRUE(base->isAppendOnly(QString::fromUtf8(t))) << t;
+    // The rows written before stay, and stay as they were.
+    EXPECT_THROW(base->execute(QStringLiteral("UPDATE Logusuarios SET Referencia = 'B'")), VqError);
+    EXPECT_EQ(base->openRecordset(QStringLiteral("SELECT Referencia FROM Logusuarios"), db::RecordsetType::Snapshot)
+                  ->value(0)
+                  .toString(),
+        QStringLiteral("A1"));
 }
 
 } // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// What the benchmarks that set the program against raw SQLite share: the
+// best time of several rounds, and a raw connection to a company file set up
+// as the database layer sets its own (busy wait, WAL, the Jet functions).
+
+#include "platform/db/jetsql.h"
+
+#include <QString>
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <sqlite3.h>
+
+namespace vq::bench {
+
+inline double segundos(const std::function<void()>& f)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+inline double mejor(int veces, const std::function<void()>& f)
+{
+    double b = 1e9;
+    for (int i = 0; i < veces; ++i)
+        b = std::min(b, segundos(f));
+    return b;
+}
+
+inline sqlite3* abre_crudo(const QString& ruta)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_busy_timeout(db, 5000);
+    db::registerJetFunctions(db);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    return db;
+}
+
+} // namespace vq::bench

@@ -1,0 +1,48 @@
+#pragma once
+// The company a benchmark works on: a temporary program folder with its own
+// settings, the files the program's first start makes, and 01.MDB open as the
+// company of the run (user "Supervisor"); everything put back at the end.
+
+#include "core/estado.h"
+#include "core/mdlglobal.h"
+#include "platform/context.h"
+#include "platform/settings.h"
+#include "schema/ficherosiniciales.h"
+#include "schema/registro.h"
+
+#include <QTemporaryDir>
+
+namespace vq::bench {
+
+class EmpresaPrimerArranque {
+public:
+    EmpresaPrimerArranque()
+        : m_ajustes(m_carpeta.filePath(QStringLiteral("venquor.ini")))
+    {
+        setSettings(&m_ajustes);
+        context().programFolder = m_carpeta.path();
+        schema::registra_modulo();
+        schema::crea_ficheros_iniciales(m_carpeta.path());
+        EstadoGlobal& e = estado();
+        e.FicheroEmpresa = QStringLiteral("01.MDB");
+        e.UsuarioActual = QStringLiteral("Supervisor");
+        e.BaseDatosEmpresa = abrir_base_datos(fichero());
+    }
+    ~EmpresaPrimerArranque()
+    {
+        estado().BaseDatosEmpresa.reset();
+        context().reset();
+        setSettings(nullptr);
+    }
+    EmpresaPrimerArranque(const EmpresaPrimerArranque&) = delete;
+    EmpresaPrimerArranque& operator=(const EmpresaPrimerArranque&) = delete;
+
+    QString fichero() const { return m_carpeta.filePath(QStringLiteral("01.MDB")); }
+    db::Database& base() { return *estado().BaseDatosEmpresa; }
+
+private:
+    QTemporaryDir m_carpeta;
+    SettingsStore m_ajustes;
+};
+
+} // namespace vq::bench

@@ -1,0 +1,180 @@
+#include "core/mantenimiento.h"
+
+#include "core/estado.h"
+#include "platform/error.h"
+#include "platform/sqlitebackup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <unistd.h>
+
+namespace vq {
+
+namespace {
+    const QString kCabeceraTickets = QStringLiteral("[Cabecera Tickets de Venta]");
+
+    // A database file with what SQLite may keep beside it.
+    void borra_base(const QString& ruta)
+    {
+        for (const QString& sufijo : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
+                 QStringLiteral("-journal") })
+            QFile::remove(ruta + sufijo);
+    }
+
+    // Gives `origen` the name `destino` only when no file has that name: the
+    // test and the rename are one step of the file system, so a file that
+    // appears meanwhile is never replaced.
+    void renombra_sin_reemplazar(const QString& origen, const QString& destino)
+    {
+        const QByteArray o = QFile::encodeName(origen);
+        const QByteArray d = QFile::encodeName(destino);
+        if (::link(o.constData(), d.constData()) != 0) {
+            if (errno == EEXIST)
+                throw VqError(err::FileIo, QStringLiteral("El archivo '%1' ya existe").arg(destino));
+            throw VqError(err::FileIo, QStringLiteral("Error de acceso a la ruta o el archivo '%1'").arg(destino));
+        }
+        ::unlink(o.constData());
+    }
+
+    // Replaces `destino` by `origen` in one step: the old file is there until
+    // the new one takes its name.
+    void renombra_reemplazando(const QString& origen, const QString& destino)
+    {
+        if (::rename(QFile::encodeName(origen).constData(), QFile::encodeName(destino).constData()) != 0)
+            throw VqError(err::FileIo, QStringLiteral("Error de acceso a la ruta o el archivo '%1'").arg(destino));
+    }
+
+    QString ruta_actual(const QString& nombre) { return QDir::current().absoluteFilePath(nombre); }
+} // namespace
+
+int64_t libera_mesas_facturadas(db::Database& base)
+{
+    return base.execute(QStringLiteral("UPDATE ") + kCabeceraTickets + QStringLiteral(" SET ") + kCabeceraTickets
+        + QStringLiteral(".Aplazado = 0 Where (((") + kCabeceraTickets + QStringLiteral(".Facturado) = -1) And ((")
+        + kCabeceraTickets + QStringLiteral(".Aplazado) = -1))"));
+}
+
+int64_t libera_mesas_terminales(db::Database& base)
+{
+    return base.execute(
+        QStringLiteral("UPDATE ") + kCabeceraTickets + QStringLiteral(" SET ") + kCabeceraTickets + QStringLiteral(".flag = '0'"));
+}
+
+void repara_fichero_empresa(const QString& fichero)
+{
+    const QString ruta = ruta_actual(fichero);
+    const QString trabajo = ruta_actual(kFicheroReparacion);
+    if (!QFileInfo(ruta).isFile())
+        throw VqError(err::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'").arg(fichero));
+    // What an earlier run left behind would stop the compaction.
+    borra_base(trabajo);
+    if (db::Database::inUse(ruta))
+        throw VqError(err::DatabaseLocked, kEmpresaEnUso);
+    try {
+        db::Database::compact(ruta, trabajo);
+        const QString problemas = db::Database::integrityCheck(trabajo);
+        if (!problemas.isEmpty())
+            throw VqError(err::NotADatabase,
+                QStringLiteral("La copia compactada de '%1' no es correcta: %2").arg(fichero, problemas));
+        // Checked again at the last moment: a terminal that opened the file
+        // meanwhile keeps it.
+        if (db::Database::inUse(ruta))
+            throw VqError(err::DatabaseLocked, kEmpresaEnUso);
+        renombra_reemplazando(trabajo, ruta);
+        QFile::remove(ruta + QStringLiteral("-wal"));
+        QFile::remove(ruta + QStringLiteral("-shm"));
+    } catch (...) {
+        borra_base(trabajo);
+        throw;
+    }
+}
+
+const QStringList& tablas_vaciadas_nueva_empresa()
+{
+    static const QStringList tablas { QStringLiteral("Cabecera Facturas de Compra"),
+        QStringLiteral("Lineas Facturas de Compra"), QStringLiteral("Cabecera Facturas de Venta"),
+        QStringLiteral("Lineas Facturas de Venta"), QStringLiteral("Cabecera Facturas ProForma"),
+        QStringLiteral("Lineas Facturas ProForma"), QStringLiteral("Cabecera Notas de Compra"),
+        QStringLiteral("Lineas Notas de Compra"), QStringLiteral("Cabecera Notas de Venta"),
+        QStringLiteral("Lineas Notas de Venta"), QStringLiteral("Cabecera Pedidos a Proveedores"),
+        QStringLiteral("Lineas Pedidos a Proveedores"), QStringLiteral("Cabecera Pedidos de Clientes"),
+        QStringLiteral("Lineas Pedidos de Clientes"), QStringLiteral("Cabecera Presupuestos de Venta"),
+        QStringLiteral("Lineas Presupuestos de Venta"), QStringLiteral("Cabecera Tickets de Venta"),
+        QStringLiteral("Lineas Tickets de Venta"), QStringLiteral("Cobros de Notas de Venta"),
+        QStringLiteral("Histórico Cierres Caja"), QStringLiteral("Gastos"), QStringLiteral("Ingresos"),
+        QStringLiteral("Pagos a Camareros"), QStringLiteral("Pagos a Proveedores"),
+        QStringLiteral("Pagos a Representantes"), QStringLiteral("Pagos de Notas de Compra"),
+        QStringLiteral("Recibos de Clientes"), QStringLiteral("Reservas"),
+        QStringLiteral("Cabecera Albaranes de Compra"), QStringLiteral("Lineas Albaranes de Compra"),
+        QStringLiteral("Cabecera Albaranes de Venta"), QStringLiteral("Lineas Albaranes de Venta") };
+    return tablas;
+}
+
+QString nombre_fichero_empresa(int codigo)
+{
+    return QStringLiteral("%1.MDB").arg(codigo, 2, 10, QLatin1Char('0'));
+}
+
+QString crea_fichero_empresa(int codigo, const QVariantMap& columnas, bool conserva_movimientos)
+{
+    if (codigo < 1 || codigo > 99)
+        throw VqError(err::Generic, kCodigoEmpresaFueraDeRango);
+    const QString nombre = nombre_fichero_empresa(codigo);
+    const QString destino = ruta_actual(nombre);
+    if (QFileInfo::exists(destino))
+        throw VqError(err::FileIo, QStringLiteral("El archivo '%1' ya existe").arg(nombre));
+    const QString origen = ruta_actual(estado().FicheroEmpresa);
+    // Work names that the scan of company files never takes for a company.
+    const QString trabajo = ruta_actual(QStringLiteral("NUEVAEMPRESA_%1.TMP").arg(nombre.left(2)));
+    const QString compactado = ruta_actual(QStringLiteral("NUEVAEMPRESA_%1.COMPACTA.TMP").arg(nombre.left(2)));
+    borra_base(trabajo);
+    borra_base(compactado);
+    try {
+        // The open company goes on working: the copy is the state of one
+        // moment of the live file, whatever other terminals write meanwhile.
+        backupDatabaseFile(origen, trabajo);
+        {
+            auto copia = db::Database::open(trabajo);
+            if (!copia->fieldExists(QStringLiteral("Datos Empresa"), QStringLiteral("Contraseña"))) {
+                db::FieldDef f(QStringLiteral("Contraseña"), db::FieldType::Text, 25);
+                f.defaultValue = QStringLiteral("\"\"");
+                f.allowZeroLength = true;
+                copia->addField(QStringLiteral("Datos Empresa"), f);
+            }
+            db::Transaction t(*copia);
+            {
+                auto rs = copia->openRecordset(QStringLiteral("Datos Empresa"), db::RecordsetType::Table);
+                if (rs->eof())
+                    throw VqError(err::NoCurrentRecord,
+                        QStringLiteral("La empresa abierta no tiene sus datos en [Datos Empresa]"));
+                rs->moveFirst();
+                rs->edit();
+                for (auto it = columnas.cbegin(); it != columnas.cend(); ++it)
+                    rs->setValue(it.key(), it.value());
+                rs->update();
+            }
+            if (!conserva_movimientos) {
+                for (const QString& tabla : tablas_vaciadas_nueva_empresa())
+                    copia->execute(QStringLiteral("DELETE * FROM [") + tabla + QStringLiteral("]"));
+            }
+            t.commit();
+            copia->close();
+        }
+        QString final_ = trabajo;
+        if (!conserva_movimientos) {
+            db::Database::compact(trabajo, compactado);
+            borra_base(trabajo);
+            final_ = compactado;
+        }
+        renombra_sin_reemplazar(final_, destino);
+    } catch (...) {
+        borra_base(trabajo);
+        borra_base(compactado);
+        throw;
+    }
+    return nombre;
+}
+
+} // namespace vq

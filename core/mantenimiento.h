@@ -1,0 +1,57 @@
+#pragma once
+// Maintenance of the company files without a window: freeing the tables of
+// the ticket headers, repairing (compacting) a company file and making a new
+// company file from the open one.
+
+#include "platform/db/database.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <cstdint>
+#include <functional>
+
+namespace vq {
+
+// The compaction work file of the repair, in the working folder.
+inline const QString kFicheroReparacion = QStringLiteral("REPARA.MDB");
+
+// Parked tickets that were invoiced stop holding their table: Aplazado
+// becomes False where both Aplazado and Facturado are True; nothing else
+// changes. The rows changed.
+int64_t libera_mesas_facturadas(db::Database& base);
+// Every ticket header, held on any terminal, is marked free (flag "0"). The
+// rows changed.
+int64_t libera_mesas_terminales(db::Database& base);
+
+// Repairs the company file `fichero` of the working folder: a stale work
+// file is removed first; the file is compacted into kFicheroReparacion, the
+// compacted copy is checked whole and only then takes the company file's
+// place in one rename, so the company file is never missing. The caller has
+// closed its own connections. A file that another connection holds is left
+// alone: VqError(err::DatabaseLocked). Any other failure leaves the company
+// file as it was and removes the work file.
+void repara_fichero_empresa(const QString& fichero);
+// The refusal when the file is in use.
+inline const QString kEmpresaEnUso = QStringLiteral(
+    "La base de datos está abierta en otro terminal o en otra ventana. Ciérrela en todos y vuelva a intentarlo.");
+
+// The tables a new company starts without, emptied in this order (headers
+// before their lines).
+const QStringList& tablas_vaciadas_nueva_empresa();
+
+// The file name of a company code: two digits and ".MDB" (7 -> "07.MDB").
+QString nombre_fichero_empresa(int codigo);
+inline const QString kCodigoEmpresaFueraDeRango = QStringLiteral("El código de empresa ha de estar entre 1 y 99.");
+
+// Makes the file of a new company from the open one (FicheroEmpresa, which
+// stays open and in use): a consistent copy of the live file under a work
+// name, whose [Datos Empresa] row takes `columnas` (column -> value) and,
+// unless `conserva_movimientos`, whose documents and movements are emptied,
+// all in one transaction; then compacted, and given the name "NN.MDB" only
+// when complete and only if no file of that name appeared meanwhile.
+// Failures remove the work files and go to the caller as VqError. Returns
+// the new file's name.
+QString crea_fichero_empresa(int codigo, const QVariantMap& columnas, bool conserva_movimientos);
+
+} // namespace vq

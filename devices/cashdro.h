@@ -1,0 +1,103 @@
+#pragma once
+// The CashDro cash machine, reached through an exchange folder that its own
+// software watches: one request file per operation, reply files beside it
+// named like the request (".ok", ".ko", ".cd"; letter case does not matter).
+// The driver never waits; EsperaRespuestaCashDro polls for the reply.
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+
+namespace vq::dispositivos {
+
+struct EstadoCashDro {
+    QString CarpetaCashDro; // the exchange folder, ending in "/"
+    QString PeticionCashDro; // base name of the last request
+    QString TipoPeticionCashDro; // "1" to "7"
+    QString ConceptoPagoCashDro;
+    // The clock the request names are made from; tests set it.
+    std::function<QDateTime()> reloj;
+};
+EstadoCashDro& cashdro();
+
+// Request kinds.
+namespace peticion_cashdro {
+    constexpr int32_t Carga = 1;
+    constexpr int32_t Cambio = 2;
+    constexpr int32_t Pago = 3;
+    constexpr int32_t Venta = 4;
+    constexpr int32_t Informe = 5;
+    constexpr int32_t TraspasoCasete = 6;
+    constexpr int32_t RetiradaCasete = 7;
+}
+
+// The base name of a request made at that moment ("G_161226350_053007").
+QString nombre_peticion_cashdro(int32_t tipo, const QString& referencia, const QDateTime& momento);
+
+// Sets the folder from "Opciones"/"EnlaceCashDrop" and, with
+// "ChkCashDropEliminarLogs" "1", deletes its old reply files. An empty
+// setting is refused with a message (false).
+bool prepara_carpeta_cashdro();
+// Writes one request; false when the machine is busy (a ".blc" file), no
+// folder is set, or the request could not be written whole.
+bool escribe_peticion_cashdro(int32_t tipo, const QString& linea1, const QString& texto);
+
+bool solicita_carga_cashdro();
+bool solicita_cambio_cashdro();
+bool solicita_pago_cashdro(int32_t camarero, const QString& concepto, int32_t centimos);
+bool solicita_venta_cashdro(const QString& referencia, const QString& no_usado, const QString& centimos);
+bool solicita_traspaso_casete_cashdro();
+bool solicita_retirada_casete_cashdro();
+
+// After an ".ok" reply: the movement row of the last request. False when
+// the reply lacks a readable amount (told; no row) or the row could not be
+// written (told).
+bool registra_movimiento_cashdro();
+// The text between <tag> and </tag> in the file; empty when either is
+// missing or the file cannot be read.
+QString lee_etiqueta_cashdro(const QString& ruta, const QString& etiqueta);
+// Deletes every request (".txt") of the folder.
+void cancela_peticiones_cashdro();
+
+// The reply file of the last request with that extension ("ok", "ko",
+// "cd"), whatever its letter case; empty when there is none.
+QString respuesta_cashdro(const QString& extension);
+
+// Polls for the reply of the last request every 600 ms. With a limit, it
+// gives up once the waiting time (kept in EsperaCashDro) passes it: the
+// user is told, and the request is withdrawn when the machine has not taken
+// it yet.
+class EsperaRespuestaCashDro : public QObject {
+    Q_OBJECT
+public:
+    enum class Resultado { Correcto, Incidencia, Abandonado };
+    Q_ENUM(Resultado)
+    static constexpr int kIntervaloMs = 600;
+    static constexpr double kLimiteTpvMs = 300000;
+
+    explicit EsperaRespuestaCashDro(QObject* padre = nullptr);
+    // limite_ms 0: no limit.
+    void empieza(double limite_ms);
+    void para();
+    bool activa() const { return m_timer.isActive(); }
+    // One poll (the timer's tick).
+    void comprueba();
+    QTimer& temporizador() { return m_timer; }
+
+signals:
+    // The ".ok" or ".ko" file found (its path), or the wait abandoned.
+    void terminada(EsperaRespuestaCashDro::Resultado resultado, const QString& fichero);
+
+private:
+    QTimer m_timer;
+    double m_limite = 0;
+};
+
+// What the ticket screen does with a reply: ".ko" tells "ha ocurrido alguna
+// incidencia", ".ok" writes the movement row.
+void atiende_respuesta_tpv_cashdro(EsperaRespuestaCashDro::Resultado resultado);
+
+} // namespace vq::dispositivos

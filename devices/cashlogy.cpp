@@ -1,0 +1,474 @@
+#include "devices/cashlogy.h"
+
+#include "core/estado.h"
+#include "core/formato.h"
+#include "devices/movimientoscajon.h"
+#include "platform/context.h"
+#include "platform/db/database.h"
+#include "platform/settings.h"
+#include "platform/windowservices.h"
+
+#include <QHostAddress>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <signal.h>
+
+namespace vq::dispositivos {
+
+namespace {
+    const QString kOpcionesCashlogy = QStringLiteral("Opciones");
+    const QString kFinLinea = QStringLiteral("\r\n");
+
+    struct ConectorLanzado {
+        qint64 pid = 0;
+    };
+
+    bool lanza_detached(const QString& ruta)
+    {
+        qint64 pid = 0;
+        if (!QProcess::startDetached(ruta, {}, QString(), &pid))
+            return false;
+        context().part<ConectorLanzado>().pid = pid;
+        return true;
+    }
+
+    bool sigue_en_marcha()
+    {
+        const qint64 pid = context().part<ConectorLanzado>().pid;
+        return pid > 0 && ::kill(pid_t(pid), 0) == 0;
+    }
+
+    QString campo_respuesta_cashlogy(const QStringList& campos, int i)
+    {
+        return i < campos.size() ? campos[i] : QString();
+    }
+
+    bool es_entero_cashlogy(const QString& t, int64_t& valor)
+    {
+        bool ok = false;
+        valor = t.trimmed().toLongLong(&ok);
+        return ok;
+    }
+
+    bool espera_su_resultado(const QString& letra) { return letra == u"C" || letra == u"R" || letra == u"A"; }
+
+    QString importe_texto_cashlogy(int64_t centimos)
+    {
+        return formatea_valor(QVariant::fromValue(centimos_a_moneda(centimos)), tipo_valor::Total);
+    }
+
+    void avisa_sin_respuesta(const QString& letra)
+    {
+        EstadoCashlogy& e = cashlogy();
+        if (letra == u"C") {
+            e.CobroInciertoCashlogy = true;
+            if (e.ventana)
+                e.ventana->TxtRespuesta = kRespuestaInciertaCashlogy;
+            msgBox(QStringLiteral("El cajón no ha respondido al cobro de %1 €.\r\n"
+                                  "Compruebe en la máquina si el cliente ha pagado antes de cobrar de nuevo.")
+                       .arg(importe_texto_cashlogy(e.ImporteCobroCashlogy)),
+                MsgIcon::Exclamation);
+        } else if (letra == u"R") {
+            msgBox(QStringLiteral("El cajón no ha respondido a la retirada de efectivo.\r\n"
+                                  "Compruebe en la máquina si se ha entregado el dinero y anótelo a mano."),
+                MsgIcon::Exclamation);
+        } else {
+            msgBox(QStringLiteral("El cajón no ha respondido al ingreso de cambio.\r\n"
+                                  "Compruebe en la máquina lo ingresado y anótelo a mano."),
+                MsgIcon::Exclamation);
+        }
+    }
+
+    // A command that waited for its result lost its answer.
+    void abandona_pendiente()
+    {
+        EstadoCashlogy& e = cashlogy();
+        const QString letra = e.ComandoPendienteCashlogy;
+        if (e.ventana)
+            e.ventana->deja_de_vigilar();
+        if (!espera_su_resultado(letra))
+            return;
+        e.ComandoPendienteCashlogy.clear();
+        avisa_sin_respuesta(letra);
+    }
+} // namespace
+
+EstadoCashlogy& cashlogy() { return context().part<EstadoCashlogy>(); }
+
+ConexionCashlogy& conexion_cashlogy()
+{
+    EstadoCashlogy& e = cashlogy();
+    if (!e.ventana) {
+        e.ventana = std::make_unique<ConexionCashlogy>();
+        e.ventana->carga_ajustes();
+    }
+    return *e.ventana;
+}
+
+// ---- The connection window's logic ----
+
+ConexionCashlogy::ConexionCashlogy()
+{
+    m_silencio.setSingleShot(true);
+    m_reconexion.setSingleShot(true);
+    m_espera.setSingleShot(true);
+    connect(&Winsock1, &QTcpSocket::connected, this, &ConexionCashlogy::al_conectar);
+    connect(&Winsock1, &QTcpSocket::readyRead, this, &ConexionCashlogy::al_llegar_datos);
+    connect(&Winsock1, &QTcpSocket::disconnected, this, &ConexionCashlogy::al_cerrar);
+    connect(&Winsock1, &QTcpSocket::errorOccurred, this, &ConexionCashlogy::al_error);
+    connect(&m_silencio, &QTimer::timeout, this, &ConexionCashlogy::procesa_recibido);
+    connect(&m_reconexion, &QTimer::timeout, this, [] { inicia_conector_cashlogy(); });
+    connect(&m_espera, &QTimer::timeout, this, [] { abandona_pendiente(); });
+}
+
+ConexionCashlogy::~ConexionCashlogy()
+{
+    Winsock1.disconnect(this);
+    Winsock1.abort();
+}
+
+void ConexionCashlogy::carga_ajustes()
+{
+    txtIP = settings().get(kOpcionesCashlogy, QStringLiteral("IpcashLogy"));
+    txtPort = settings().get(kOpcionesCashlogy, QStringLiteral("PuertocashLogy"));
+    emit cambiado();
+}
+
+void ConexionCashlogy::anota(const QString& linea)
+{
+    txtLog += linea + kFinLinea;
+    emit cambiado();
+}
+
+bool ConexionCashlogy::escribe(const QString& texto)
+{
+    if (socket_cerrado())
+        return false;
+    const QByteArray bytes = texto.toLatin1();
+    return Winsock1.write(bytes) == bytes.size();
+}
+
+void ConexionCashlogy::programa_reconexion(int pausa_ms)
+{
+    if (!m_reconexion.isActive())
+        m_reconexion.start(pausa_ms);
+}
+
+void ConexionCashlogy::vigila_respuesta(int espera_ms) { m_espera.start(espera_ms); }
+void ConexionCashlogy::deja_de_vigilar() { m_espera.stop(); }
+
+void ConexionCashlogy::al_conectar()
+{
+    m_recibido.clear();
+    txtLog = QStringLiteral("Conectado a ") + Winsock1.peerAddress().toString() + kFinLinea;
+    emit cambiado();
+    inicializa_cashlogy();
+}
+
+void ConexionCashlogy::al_llegar_datos()
+{
+    m_recibido += QString::fromLatin1(Winsock1.readAll());
+    // A reply is whole when it ends in "#"; otherwise the rest may still be
+    // on its way, and what came counts as whole after a quiet time.
+    if (m_recibido.endsWith(u'#')) {
+        m_silencio.stop();
+        procesa_recibido();
+    } else {
+        m_silencio.start(cashlogy().silencio_ms);
+    }
+}
+
+void ConexionCashlogy::procesa_recibido()
+{
+    const QString recibido = std::exchange(m_recibido, QString());
+    for (const QString& respuesta : separa_respuestas_cashlogy(recibido)) {
+        const QStringList campos = respuesta.split(u'#');
+        TxtRespuesta = campos.size() == 1 ? respuesta : campos[1];
+        procesa_respuesta_cashlogy(respuesta);
+        anota(QStringLiteral("Servidor : ") + respuesta);
+    }
+}
+
+void ConexionCashlogy::al_cerrar()
+{
+    EstadoCashlogy& e = cashlogy();
+    e.CashlogyActivo = false;
+    if (!m_recibido.isEmpty()) {
+        m_silencio.stop();
+        procesa_recibido();
+    }
+    abandona_pendiente();
+    if (!reconecta_cashlogy()) {
+        Winsock1.abort();
+        anota(QStringLiteral("*** Desconectado"));
+    }
+}
+
+void ConexionCashlogy::al_error(QAbstractSocket::SocketError error)
+{
+    // The connector closing its end also raises disconnected, handled there.
+    if (error == QAbstractSocket::RemoteHostClosedError)
+        return;
+    anota(QStringLiteral("*** Error : ") + Winsock1.errorString());
+    al_cerrar();
+}
+
+void ConexionCashlogy::bntConnect_Click()
+{
+    carga_ajustes();
+    if (txtIP.isEmpty() || txtPort.isEmpty())
+        msgBox(QStringLiteral(" No esta configurado el Cajón"));
+    if (socket_cerrado())
+        inicia_conector_cashlogy();
+}
+
+void ConexionCashlogy::CerrarCashlogy_Click() { cierra_conexion_cashlogy(); }
+
+void ConexionCashlogy::ENVIAR(const QString& comando)
+{
+    txtSend = comando;
+    bntSend_Click();
+}
+
+void ConexionCashlogy::bntSend_Click()
+{
+    const QString texto = txtSend;
+    if (!escribe(texto)) {
+        msgBox(QStringLiteral("Error : ")
+            + (socket_cerrado() ? QStringLiteral("No hay conexión con el cajón") : Winsock1.errorString()));
+        al_cerrar();
+        return;
+    }
+    txtSend.clear();
+    anota(QStringLiteral("Cliente : ") + texto);
+}
+
+void ConexionCashlogy::Command1_Click() { envia_comando_cashlogy(QStringLiteral("#I#")); }
+void ConexionCashlogy::Command2_Click() { ENVIAR(QStringLiteral("#E#")); }
+void ConexionCashlogy::CmdAgregarCambio_Click() { ENVIAR(QStringLiteral("#A#0#")); }
+void ConexionCashlogy::cmdCobrar2_Click() { cobra_cashlogy(QStringLiteral("1700001"), QStringLiteral("1"), 220); }
+void ConexionCashlogy::CmdBackOffice_Click() { abre_backoffice_cashlogy(); }
+void ConexionCashlogy::cmdCerrarCaja_Click() { cierra_caja_cashlogy(); }
+void ConexionCashlogy::Command4_Click() { msgBox(QString::number(int(Winsock1.state()))); }
+
+// ---- The module ----
+
+void inicia_conector_cashlogy()
+{
+    EstadoCashlogy& e = cashlogy();
+    ConexionCashlogy& v = conexion_cashlogy();
+    const QString direccion = v.txtIP;
+    bool ok = false;
+    const int puerto = v.txtPort.trimmed().toInt(&ok);
+    e.NumeroCajonCashlogy = 1;
+    if (!ok || puerto <= 0 || puerto > 65535) {
+        msgBox(QStringLiteral("Error : El puerto del cajón no es válido: ") + v.txtPort, MsgIcon::Critical);
+        return;
+    }
+    // The connector is started once: a reconnection finds it running.
+    const bool en_marcha = e.conector_en_marcha ? e.conector_en_marcha() : sigue_en_marcha();
+    if (!en_marcha) {
+        const QString ruta = settings().get(kOpcionesCashlogy, kClaveConectorCashlogy, kConectorCashlogy);
+        const bool lanzado = e.lanza_conector ? e.lanza_conector(ruta) : lanza_detached(ruta);
+        if (!lanzado) {
+            msgBox(QStringLiteral("Error : No se puede iniciar el programa ") + ruta, MsgIcon::Critical);
+            return;
+        }
+    }
+    {
+        // Dropping a connection that is up is no loss of it to recover from.
+        const QSignalBlocker bloqueo(&v.Winsock1);
+        v.Winsock1.abort();
+    }
+    v.Winsock1.connectToHost(direccion, quint16(puerto));
+}
+
+bool envia_comando_cashlogy(const QString& comando)
+{
+    EstadoCashlogy& e = cashlogy();
+    if (!e.ventana || e.ventana->socket_cerrado())
+        return false;
+    ConexionCashlogy& v = *e.ventana;
+    QString letras = comando;
+    letras.remove(u'#');
+    const QString letra = letras.left(1);
+    // A charge, pay-out or pay-in waiting for its result keeps the line: its
+    // reply must not be read for another command. Only the closing goes out,
+    // leaving the pending command as it is.
+    if (espera_su_resultado(e.ComandoPendienteCashlogy)) {
+        if (letra == u"E")
+            return v.escribe(comando);
+        v.TxtRespuesta = kRespuestaOcupadoCashlogy;
+        emit v.cambiado();
+        return false;
+    }
+    v.TxtRespuesta.clear();
+    if (!v.escribe(comando))
+        return false;
+    e.ComandoPendienteCashlogy = letra;
+    if (letra == u"C")
+        e.CobroInciertoCashlogy = false;
+    if (espera_su_resultado(letra))
+        v.vigila_respuesta(e.espera_respuesta_ms);
+    emit v.cambiado();
+    return true;
+}
+
+namespace {
+    QString n_cajon_cashlogy() { return QString::number(cashlogy().NumeroCajonCashlogy); }
+}
+
+bool inicializa_cashlogy() { return envia_comando_cashlogy(QStringLiteral("#I#")); }
+bool consulta_saldo_cashlogy() { return envia_comando_cashlogy(QStringLiteral("#T#")); }
+bool cierra_caja_cashlogy() { return envia_comando_cashlogy(QStringLiteral("#F#") + n_cajon_cashlogy() + u'#'); }
+bool solicita_cambio_cashlogy() { return envia_comando_cashlogy(QStringLiteral("#H#") + n_cajon_cashlogy() + u'#'); }
+bool agrega_cambio_cashlogy() { return envia_comando_cashlogy(QStringLiteral("#A#") + n_cajon_cashlogy() + u'#'); }
+bool abre_backoffice_cashlogy()
+{
+    return envia_comando_cashlogy(
+        QStringLiteral("#G#1#1#1#1#1#1#1#1#1#1#1#") + n_cajon_cashlogy() + QStringLiteral("#1#"));
+}
+bool abre_backoffice_reducido_cashlogy()
+{
+    return envia_comando_cashlogy(
+        QStringLiteral("#G#1#1#1#1#0#0#0#0#0#0#0#") + n_cajon_cashlogy() + QStringLiteral("#0#"));
+}
+
+QString comando_cobro_cashlogy(const QString& referencia, const QString& usuario, int32_t centimos, int32_t cajon)
+{
+    return QStringLiteral("#C#") + referencia + u'#' + usuario + u'#' + QString::number(centimos)
+        + QStringLiteral("#0#0#0#0#0#") + QString::number(cajon) + QStringLiteral("#0#0#");
+}
+
+bool cobra_cashlogy(const QString& referencia, const QString& usuario, int32_t centimos)
+{
+    EstadoCashlogy& e = cashlogy();
+    if (espera_su_resultado(e.ComandoPendienteCashlogy))
+        return envia_comando_cashlogy(QStringLiteral("#C#")); // refused as busy; the amount of the charge stays
+    e.ImporteCobroCashlogy = centimos;
+    return envia_comando_cashlogy(comando_cobro_cashlogy(referencia, usuario, centimos, e.NumeroCajonCashlogy));
+}
+
+bool retira_efectivo_cashlogy(int32_t camarero, const QString& concepto)
+{
+    EstadoCashlogy& e = cashlogy();
+    if (espera_su_resultado(e.ComandoPendienteCashlogy))
+        return envia_comando_cashlogy(QStringLiteral("#R#"));
+    e.CamareroRetiradaCashlogy = camarero;
+    e.ConceptoRetiradaCashlogy = concepto;
+    return envia_comando_cashlogy(QStringLiteral("#R#") + n_cajon_cashlogy() + u'#');
+}
+
+void cierra_conexion_cashlogy()
+{
+    EstadoCashlogy& e = cashlogy();
+    if (!e.ventana || e.ventana->socket_cerrado())
+        return;
+    e.CierreSolicitadoCashlogy = true;
+    envia_comando_cashlogy(QStringLiteral("#E#"));
+}
+
+bool reconecta_cashlogy()
+{
+    EstadoCashlogy& e = cashlogy();
+    e.CashlogyActivo = false;
+    if (e.CierreSolicitadoCashlogy)
+        return false;
+    conexion_cashlogy().programa_reconexion(e.pausa_reconexion_ms);
+    return true;
+}
+
+QStringList separa_respuestas_cashlogy(const QString& recibido)
+{
+    static const QRegularExpression inicio(QStringLiteral("#(?=#(-?\\d+|[A-Z]{2}:[A-Z_]+)(#|$))"));
+    QStringList respuestas;
+    qsizetype desde = 0;
+    auto it = inicio.globalMatch(recibido);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const qsizetype fin = m.capturedEnd(0);
+        respuestas << recibido.mid(desde, fin - desde);
+        desde = fin;
+    }
+    if (desde < recibido.size() || respuestas.isEmpty())
+        respuestas << recibido.mid(desde);
+    return respuestas;
+}
+
+void procesa_respuesta_cashlogy(const QString& respuesta)
+{
+    EstadoCashlogy& e = cashlogy();
+    if (respuesta == u"#ER:BUSY#")
+        return;
+    const QStringList campos = respuesta.split(u'#');
+    const QString resultado = campo_respuesta_cashlogy(campos, 1);
+    const QString letra = e.ComandoPendienteCashlogy;
+    const bool exito = resultado == u"0" || resultado == u"WR:LEVEL";
+    int64_t importe = 0;
+
+    if (letra == u"I") {
+        int64_t codigo = -1;
+        if (es_entero_cashlogy(resultado, codigo) && codigo == 0) {
+            e.CashlogyActivo = true;
+            msgBox(QStringLiteral("Conectado con exito al cajon version: ") + campo_respuesta_cashlogy(campos, 2));
+        }
+    } else if (letra == u"R" || letra == u"A") {
+        const QString campo = campo_respuesta_cashlogy(campos, 2);
+        if (campo == u"0")
+            return; // the result comes in a later reply
+        if (!es_entero_cashlogy(campo, importe)) {
+            msgBox(QStringLiteral("El cajón ha respondido sin importe: ") + respuesta
+                    + QStringLiteral("\r\nCompruebe la operación en la máquina y anótela a mano."),
+                MsgIcon::Exclamation);
+        } else if (letra == u"R") {
+            const Currency dinero = centimos_a_moneda(importe);
+            msgBox(QStringLiteral("Retirado: ") + importe_texto_cashlogy(importe) + QStringLiteral(" €"));
+            anota_gasto_cajon(dinero, caja_terminal(), e.ConceptoRetiradaCashlogy,
+                linea_retirada_cajon(e.CamareroRetiradaCashlogy, e.ConceptoRetiradaCashlogy, dinero));
+        } else {
+            msgBox(QStringLiteral("Ingresado: ") + importe_texto_cashlogy(importe) + QStringLiteral(" €"));
+            if (crea_ingreso_cajon())
+                anota_ingreso_cajon(centimos_a_moneda(importe), caja_terminal(), QStringLiteral("ingreso en cashlogy"));
+        }
+    } else if (letra == u"C") {
+        e.CobroInciertoCashlogy = false;
+        if (resultado == u"ER:GENERIC") {
+            int64_t retenido = 0;
+            if (es_entero_cashlogy(campo_respuesta_cashlogy(campos, 5), retenido) && retenido != 0)
+                anota_ingreso_cajon(
+                    centimos_a_moneda(retenido), caja_terminal(), QStringLiteral("ingreso en cashlogy cambio cobrar"));
+            int64_t entregado = 0, devuelto = 0;
+            es_entero_cashlogy(campo_respuesta_cashlogy(campos, 2), entregado);
+            es_entero_cashlogy(campo_respuesta_cashlogy(campos, 3), devuelto);
+            const int64_t exceso = entregado - devuelto - e.ImporteCobroCashlogy;
+            if (exceso > 0)
+                e.AvisoDevolucionCashlogy = QStringLiteral("Se tiene que devolver Manualmente ")
+                    + formatea_valor(QVariant::fromValue(centimos_a_moneda(exceso)), tipo_valor::Euros)
+                    + QStringLiteral(" €");
+        }
+    } else if (letra == u"E" || letra == u"?") {
+        // nothing
+    } else if (letra == u"T") {
+        int64_t total = 0;
+        if (es_entero_cashlogy(campo_respuesta_cashlogy(campos, 2), total)) {
+            try {
+                base_empresa_abierta().execute(
+                    QStringLiteral("UPDATE [Turnos] SET [Saldo inicial] = ? WHERE [Codigo] = ?"),
+                    { QVariant::fromValue(centimos_a_moneda(total)),
+                        texto_a_long(settings().get(QStringLiteral("Tickets"), QStringLiteral("UltimoTurno"))) });
+            } catch (const std::exception& ex) {
+                msgBox(QStringLiteral("No se ha podido poner el saldo inicial del turno (")
+                        + importe_texto_cashlogy(total) + QStringLiteral(" €): ") + QString::fromUtf8(ex.what()),
+                    MsgIcon::Critical);
+            }
+        }
+    } else if (exito) {
+        msgBox(QStringLiteral("proceso correcto"));
+    }
+    if (e.ventana)
+        e.ventana->deja_de_vigilar();
+    e.ComandoPendienteCashlogy.clear();
+}
+
+} // namespace vq::dispositivos

@@ -1,0 +1,209 @@
+#pragma once
+// The printers of the terminal: the list of installed printers (the CUPS
+// destinations: device name, device URI as the port), raw jobs sent to one of
+// them, and the program's printer object, which prints text and pictures on
+// pages measured in centimetres. One current printer for the whole program
+// (impresora_actual() of core); making one current lasts until another is.
+//
+// Each part has the real implementation and a fake that records what was
+// printed, for the tests of the printouts.
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+namespace vq {
+
+struct ImpresoraInstalada {
+    QString DeviceName;
+    QString Port; // the device URI: "socket://host:9100", "usb://…", "ipp://…"
+};
+
+enum class TipoDatosTrabajo { Raw, Texto };
+
+// One raw job on one printer. escribe adds bytes to the job; termina submits
+// it and says whether the printer took every byte. A job destroyed without
+// termina is cancelled: nothing of it is printed.
+class TrabajoRaw {
+public:
+    virtual ~TrabajoRaw();
+    virtual bool escribe(const QByteArray& datos) = 0;
+    virtual bool termina() = 0;
+};
+
+class Impresoras {
+public:
+    virtual ~Impresoras();
+    // The installed printers in the system's order.
+    virtual QList<ImpresoraInstalada> lista() = 0;
+    // The system's default printer; "" when there is none.
+    virtual QString predeterminada();
+    // A job on the printer of that device name; nullptr when it cannot be
+    // opened (not installed, not reachable).
+    virtual std::unique_ptr<TrabajoRaw> abre_trabajo(
+        const QString& impresora, TipoDatosTrabajo tipo, const QString& documento)
+        = 0;
+};
+
+// The CUPS destinations. A printer whose device URI is
+// "socket://host[:port]" (9100 by default) is reached straight over TCP; any
+// other goes through its CUPS queue in raw format.
+class ImpresorasSistema : public Impresoras {
+public:
+    QList<ImpresoraInstalada> lista() override;
+    QString predeterminada() override;
+    std::unique_ptr<TrabajoRaw> abre_trabajo(
+        const QString& impresora, TipoDatosTrabajo tipo, const QString& documento) override;
+};
+
+// A fixed list of printers, reached as the system's are (a terminal set up by
+// hand, and the tests that print to a listener of their own).
+class ImpresorasFijas : public ImpresorasSistema {
+public:
+    explicit ImpresorasFijas(QList<ImpresoraInstalada> lista)
+        : m_lista(std::move(lista))
+    {
+    }
+    QList<ImpresoraInstalada> lista() override { return m_lista; }
+    QString predeterminada() override { return m_lista.isEmpty() ? QString() : m_lista.first().DeviceName; }
+
+private:
+    QList<ImpresoraInstalada> m_lista;
+};
+
+// A raw job straight to a network printer's port.
+std::unique_ptr<TrabajoRaw> abre_trabajo_socket(const QString& uri);
+
+// Printers in memory: every job is kept with its bytes.
+class ImpresorasFalsas : public Impresoras {
+public:
+    struct Documento {
+        QString impresora;
+        TipoDatosTrabajo tipo = TipoDatosTrabajo::Raw;
+        QString nombre;
+        QByteArray datos;
+        bool terminado = false;
+    };
+    explicit ImpresorasFalsas(QStringList nombres = {});
+    QList<ImpresoraInstalada> lista() override { return instaladas; }
+    std::unique_ptr<TrabajoRaw> abre_trabajo(
+        const QString& impresora, TipoDatosTrabajo tipo, const QString& documento) override;
+
+    QList<ImpresoraInstalada> instaladas;
+    QStringList no_abren; // device names whose opening fails
+    bool pierde_bytes = false; // writes report that bytes were lost
+    QList<Documento> documentos;
+    QStringList intentos; // every device name an opening was tried on
+};
+
+// The printer object. Positions in centimetres from the page's top-left
+// corner; the page size in twips (567 to the centimetre), 0 for the printer's
+// own.
+class ObjetoImpresora {
+public:
+    virtual ~ObjetoImpresora();
+
+    QString FontName = QStringLiteral("Arial");
+    double FontSize = 10.0;
+    bool FontBold = false;
+    bool FontItalic = false;
+    bool FontUnderline = false;
+    uint32_t ForeColor = 0; // 0x00BBGGRR
+    double CurrentX = 0.0;
+    double CurrentY = 0.0;
+
+    // The current printer's device name.
+    QString DeviceName() const;
+    // Draws the text at the print position and moves to the start of the
+    // next line.
+    virtual void imprime(const QString& texto) = 0;
+    virtual void nueva_pagina() = 0;
+    // Sends what was drawn as one print job; nothing when nothing was drawn.
+    // False when the job could not be submitted.
+    virtual bool fin_documento() = 0;
+    // A picture at its own size, top-left corner at (x, y); the print
+    // position stays.
+    virtual void dibuja_imagen(const QImage& imagen, double x, double y) = 0;
+    // The printable width, in centimetres.
+    virtual double ScaleWidth() const = 0;
+    virtual void pon_tamaño_pagina(int32_t ancho_twips, int32_t alto_twips) = 0;
+    virtual int32_t Width() const = 0;
+    virtual int32_t Height() const = 0;
+};
+
+// Over QPrinter and QPainter, on the current printer; or, given a file, every
+// document as a PDF file there.
+class ObjetoImpresoraQt : public ObjetoImpresora {
+public:
+    explicit ObjetoImpresoraQt(QString fichero_pdf = {});
+    ~ObjetoImpresoraQt() override;
+    void imprime(const QString& texto) override;
+    void nueva_pagina() override;
+    bool fin_documento() override;
+    void dibuja_imagen(const QImage& imagen, double x, double y) override;
+    double ScaleWidth() const override;
+    void pon_tamaño_pagina(int32_t ancho_twips, int32_t alto_twips) override;
+    int32_t Width() const override;
+    int32_t Height() const override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Records each printed line with the font it had, and each document ended.
+class ObjetoImpresoraFalso : public ObjetoImpresora {
+public:
+    struct Linea {
+        QString impresora;
+        QString texto;
+        QString fuente;
+        double tamaño = 0;
+        bool negrita = false;
+        bool cursiva = false;
+        bool subrayado = false;
+        double x = 0;
+        double y = 0;
+    };
+    struct Documento {
+        QString impresora;
+        QList<Linea> lineas;
+        int paginas = 1;
+    };
+    void imprime(const QString& texto) override;
+    void nueva_pagina() override;
+    bool fin_documento() override;
+    void dibuja_imagen(const QImage& imagen, double x, double y) override;
+    double ScaleWidth() const override { return 21.0; }
+    void pon_tamaño_pagina(int32_t ancho_twips, int32_t alto_twips) override;
+    int32_t Width() const override { return m_ancho; }
+    int32_t Height() const override { return m_alto; }
+
+    QList<Linea> pendientes; // drawn, not yet ended
+    int paginas_pendientes = 1;
+    QList<Documento> documentos;
+    bool rechaza_trabajos = false;
+
+private:
+    int32_t m_ancho = 11906;
+    int32_t m_alto = 16838;
+};
+
+// The printers and the printer object in use (the system's unless a test
+// installs others).
+Impresoras& impresoras_sistema();
+ObjetoImpresora& objeto_impresora();
+void instala_impresoras(std::unique_ptr<Impresoras> impresoras);
+void instala_objeto_impresora(std::unique_ptr<ObjetoImpresora> objeto);
+
+// The current printer's device name: the one made current, else the
+// system's default.
+QString nombre_impresora_actual();
+// Makes an installed printer the current one.
+void selecciona_impresora(const QString& nombre);
+
+} // namespace vq

@@ -1,0 +1,143 @@
+#pragma once
+// Byte output to receipt printers and the other devices at the counter:
+// control sequences kept in the settings, the settings text of a serial port,
+// connection and port texts, the raw job on the current printer, the receipt
+// port check and the installed-printer check. Settings come from section
+// "OpcionesTPV", read afresh on every call.
+//
+// Control sequences are bytes (0 to 255) and go out as they are; printed text
+// goes out in Windows-1252.
+
+#include "devices/puertoserie.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QFile;
+
+namespace vq {
+
+// The receipt line end of lines sent raw or to a serial port: LF then CR.
+inline const QByteArray kFinLineaTicket = QByteArray("\n\r", 2);
+// What the port file output adds after each piece: CR then LF.
+inline const QByteArray kFinLineaFichero = QByteArray("\r\n", 2);
+
+// "27,64" gives the bytes 27 and 64. Blanks around a number are allowed; an
+// empty part, a part that is no number and one beyond the 16-bit range give
+// a byte 0; a value from 256 up, or a negative one, is left out.
+QByteArray convierte_codigos_control(const QString& secuencia);
+// The sequence stored under that key, as bytes; an unset key gives none.
+QByteArray dime_codigos_control(const QString& clave);
+// "speed,parity,data bits,stop bits" from the four keys of that prefix
+// (…VelocidadPuerto, …ParidadPuerto, …DatosPuerto, …ParadaPuerto), with the
+// defaults 9600, N, 8, 1 for the empty ones.
+QString dime_parametros_puerto(const QString& prefijo);
+// True when the connection text begins with "[Windows]".
+bool es_conexion_windows(const QString& conexion);
+
+// Port texts, recognised without regard to case. The serial port number of
+// "COM 1" to "COM <maximo>" (with the blank); nullopt for any other text.
+std::optional<int> numero_puerto_serie(const QString& puerto, int maximo = 9);
+// The device path of a port text that is opened as a file: "Impresora" and
+// "LPT n" by the setting "Dispositivos"/"PuertoLPT<n>" (by default
+// /dev/lp<n-1>), "COM n" as its serial device, any other text as the path it
+// names.
+QString ruta_puerto(const QString& puerto);
+
+// True when receipt printer 1's port (TicketPuerto) may be used; one box,
+// captioned "Impresora de tickets", for each fault found. Serial ports
+// "COM 1" to "COM 8" pass untested; parallel and USB printer devices report
+// their status lines.
+bool comprueba_impresora_tickets();
+
+// What the port check learns of a port opened as a device.
+struct EstadoPuertoImpresora {
+    bool abierto = false;
+    int manejador = -1; // the failed handle value when it could not be opened
+    bool estado_leido = false;
+    uint32_t mascara = 0; // the classic error bits (0x0010, 0x0200, 0x0400, 0x0800, 0x1000)
+};
+// The error bits of a printer port's status byte (as LPGETSTATUS gives it).
+uint32_t mascara_estado_lp(int estado);
+// The check of a device path; the system's, unless a test puts another.
+using LectorEstadoPuerto = std::function<EstadoPuertoImpresora(const QString& ruta)>;
+void instala_lector_estado_puerto(LectorEstadoPuerto lector);
+
+bool hay_impresoras_instaladas();
+// "No existe ninguna impresora instalada en este equipo."
+void avisa_sin_impresoras();
+
+// The one raw job of the program, on the current printer. abre_impresora_raw
+// opens it ("TEXT" data when modo_texto, else "RAW"); when the current
+// printer cannot be opened another installed printer of the same base name
+// (the name before " (") is tried, which then stays current. False, after
+// the message "Controlador de Impresora no reconocido.", when none opens. A
+// job still open is ended first.
+bool abre_impresora_raw(bool modo_texto);
+// Raw bytes into the job, or (por_windows) one line on the printer object;
+// switches the job between the two kinds first when needed. False when the
+// printer did not take every byte.
+bool escribe_impresora_raw(const QByteArray& datos, bool por_windows = false);
+bool escribe_impresora_raw(const QString& texto, bool por_windows = false);
+// Ends the job. True when the job was submitted with every byte written to
+// it since it was opened.
+bool cierra_impresora_raw();
+// Whether a raw job is open now, and whether the open one (or the last one)
+// went to another printer of the same base name.
+bool hay_trabajo_raw_abierto();
+bool trabajo_raw_en_sustituta();
+// The base name that the fallback looks for; "" when the name has no " (".
+QString nombre_base_impresora(const QString& nombre);
+
+// Ends the raw job on every way out of the scope that opened it.
+class GuardaTrabajoRaw {
+public:
+    GuardaTrabajoRaw() = default;
+    ~GuardaTrabajoRaw();
+    GuardaTrabajoRaw(const GuardaTrabajoRaw&) = delete;
+    GuardaTrabajoRaw& operator=(const GuardaTrabajoRaw&) = delete;
+};
+
+// A serial port prepared in the writers' order (input length 0, port number,
+// settings of the prefix, open, input emptied) and closed on every way out.
+class SalidaPuertoSerie {
+public:
+    SalidaPuertoSerie(PuertoSerie& puerto, int numero, const QString& prefijo);
+    // The port as it was last set up (the customer display's lines).
+    explicit SalidaPuertoSerie(PuertoSerie& puerto);
+    ~SalidaPuertoSerie();
+    SalidaPuertoSerie(const SalidaPuertoSerie&) = delete;
+    SalidaPuertoSerie& operator=(const SalidaPuertoSerie&) = delete;
+    // False when not every byte went out.
+    bool escribe(const QByteArray& datos);
+    bool completo() const { return m_completo; }
+    void cierra();
+
+private:
+    PuertoSerie& m_puerto;
+    bool m_completo = true;
+};
+
+// A port opened as a file for sequential output: each piece is followed by
+// CR LF. VqError when the file cannot be opened.
+class SalidaPuertoFichero {
+public:
+    explicit SalidaPuertoFichero(const QString& ruta);
+    ~SalidaPuertoFichero();
+    SalidaPuertoFichero(const SalidaPuertoFichero&) = delete;
+    SalidaPuertoFichero& operator=(const SalidaPuertoFichero&) = delete;
+    bool escribe(const QByteArray& datos);
+    bool escribe(const QString& texto);
+    // True when every piece was written whole.
+    bool cierra();
+
+private:
+    std::unique_ptr<QFile> m_fichero;
+    bool m_completo = true;
+};
+
+} // namespace vq

@@ -1,0 +1,64 @@
+#include "pos/dialogosticket.h"
+
+#include "core/estado.h"
+#include "forms/formularios.h"
+#include "pos/frmelegirdetalle.h"
+#include "pos/frmelegirprecios.h"
+#include "pos/frmtarifadescuento.h"
+#include "pos/frmteclado.h"
+
+#include <QWidget>
+#include <memory>
+
+namespace vq::pos {
+
+std::optional<QStringList> DialogosTicketTactiles::busca_articulos()
+{
+    const QString nombre = QStringLiteral("frmBuscar");
+    if (!hay_formulario(nombre))
+        return std::nullopt;
+    std::unique_ptr<QWidget> buscar(crea_formulario(nombre));
+    if (!buscar)
+        return std::nullopt;
+    buscar->setProperty("tabla", QStringLiteral("Articulos"));
+    buscar->setProperty("Campo1", QStringLiteral("Referencia"));
+    buscar->setProperty("Campo2", QStringLiteral("Descripcion"));
+    buscar->setProperty("CampoBusqueda", QStringLiteral("Descripcion"));
+    buscar->setProperty("Actualiza", false);
+    buscar->setProperty("SeleccionMultiple", true);
+    estado().CodigosSeleccionados = QStringList { QString() };
+    muestra_modal(buscar.get());
+    if (!buscar->property("Eleccion").toBool())
+        return std::nullopt;
+    QStringList elegidos;
+    for (const QString& c : estado().CodigosSeleccionados)
+        if (!c.isEmpty())
+            elegidos << c;
+    if (elegidos.isEmpty())
+        elegidos << buscar->property("Resultado1").toString();
+    return elegidos;
+}
+
+std::optional<std::pair<QString, QString>> DialogosTicketTactiles::elige_tarifa(
+    int modelo, const QString& referencia, int32_t cliente)
+{
+    return pos::elige_tarifa(modelo, referencia, cliente, m_padre);
+}
+
+std::optional<QString> DialogosTicketTactiles::pide_texto(const QString& inicial, bool verDetalles)
+{
+    return pos::pide_texto(QStringLiteral("2"), inicial, verDetalles, m_padre);
+}
+
+std::optional<std::pair<QString, QString>> DialogosTicketTactiles::elige_detalle(
+    const QString& tabla, const QString& campo1, const QString& campo2, const QString& inicial)
+{
+    const std::optional<DetalleElegido> r = pos::elige_detalle(tabla, campo1, campo2, inicial, false, false, m_padre);
+    if (!r)
+        return std::nullopt;
+    return std::pair { r->codigo, r->texto };
+}
+
+std::optional<int> DialogosTicketTactiles::elige_nivel_precio() { return pos::elige_nivel_precio(m_padre); }
+
+} // namespace vq::pos

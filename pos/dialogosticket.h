@@ -1,0 +1,33 @@
+#pragma once
+// The touch dialogs of the ticket screen behind the ticket's dialog
+// interface: the keyboard, the detail, tariff and price-level pickers, and
+// the article search window, which is reached by its registered name.
+
+#include "pos/ticketservicios.h"
+
+class QWidget;
+
+namespace vq::pos {
+
+class DialogosTicketTactiles : public DialogosTicket {
+public:
+    explicit DialogosTicketTactiles(QWidget* padre = nullptr)
+        : m_padre(padre)
+    {
+    }
+
+    // frmBuscar over Articulos by Referencia and Descripcion, several rows
+    // allowed; nothing while no search window is registered.
+    std::optional<QStringList> busca_articulos() override;
+    std::optional<std::pair<QString, QString>> elige_tarifa(
+        int modelo, const QString& referencia, int32_t cliente) override;
+    std::optional<QString> pide_texto(const QString& inicial, bool verDetalles) override;
+    std::optional<std::pair<QString, QString>> elige_detalle(
+        const QString& tabla, const QString& campo1, const QString& campo2, const QString& inicial) override;
+    std::optional<int> elige_nivel_precio() override;
+
+private:
+    QWidget* m_padre;
+};
+
+} // namespace vq::pos

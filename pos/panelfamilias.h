@@ -1,0 +1,78 @@
+#pragma once
+// The family panel of the ticket screen without its widgets: which family
+// goes to which page and cell, where the page arrows go, the cell geometry
+// from the screen's scale factors, the two caption lines of a touch button
+// and the families read from [Familias].
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace vq::pos {
+
+constexpr int kPaginasFamilias = 7;
+constexpr int kMaxFamiliasPanel = 72;
+
+// The two caption lines of a touch button: up to 12 characters on the
+// first, cut after the last blank among them (or after the 12th).
+QString primera_linea_boton(const QString& texto);
+QString segunda_linea_boton(const QString& texto);
+
+// Page 0 to 6, row 0 to 2, column 1 to 4.
+struct CeldaPanel {
+    int pagina = 0;
+    int fila = 0;
+    int columna = 1;
+    bool operator==(const CeldaPanel&) const = default;
+};
+// The cell of the family at position n (1 to 72).
+CeldaPanel celda_familia(int n);
+
+// A cell's rectangle in twips from the top-left corner of the panel.
+struct RectTwips {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const RectTwips&) const = default;
+};
+RectTwips geometria_celda(int fila, int columna, double factorAncho, double factorAlto);
+
+struct FamiliaPanel {
+    QString codigo; // the button's tag
+    QString nombre;
+    QString archivoImagen;
+    std::optional<uint32_t> colorFondo; // 0x00BBGGRR
+    std::optional<uint32_t> colorTexto;
+    QString fuente;
+    double tamano = 0; // 0 keeps the size
+    bool negrita = false;
+    bool cursiva = false;
+    bool subrayado = false;
+    bool descripcionCentrada = false;
+};
+
+// The families shown in tickets, in [Orden] order, at most 72.
+std::vector<FamiliaPanel> lee_familias_panel();
+
+struct BotonPanel {
+    QString nombre; // "btnFamilia001", "btnFamSiguiente00", "btnFamAnterior01"...
+    CeldaPanel celda;
+    int familia = -1; // index into the families; -1 for an arrow
+    bool siguiente = false; // for an arrow
+};
+// Every button and arrow of the panel for a number of families.
+std::vector<BotonPanel> dispone_panel_familias(int familias);
+
+QString tooltip_familia(const QString& nombre);
+
+// Tops of the caption lines (inner height H, text heights h1 and h2),
+// centred or at the bottom; top2 only for two lines.
+struct TitulosBoton {
+    double top1 = 0;
+    double top2 = 0;
+};
+TitulosBoton posicion_titulos(double alto, double h1, double h2, bool dosLineas, bool centrado);
+
+} // namespace vq::pos

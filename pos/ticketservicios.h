@@ -1,0 +1,65 @@
+#pragma once
+// What the ticket logic asks of the world around it, each behind a small
+// interface: the touch dialogs and pickers, the customer display, the scale
+// and the cancelled-order slip of the kitchen printer. The window installs
+// the real ones; tests install fakes. Without one installed, a dialog is
+// cancelled and a device does nothing.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+namespace vq::pos {
+
+class DialogosTicket {
+public:
+    virtual ~DialogosTicket() = default;
+    // The article search (several may be chosen): the chosen references in
+    // order, or nothing when cancelled.
+    virtual std::optional<QStringList> busca_articulos() { return std::nullopt; }
+    // The picker of an article's price levels (1), discount rows (2) or sizes
+    // and colours (3): the first two columns of the chosen row.
+    virtual std::optional<std::pair<QString, QString>> elige_tarifa(
+        int modelo, const QString& referencia, int32_t cliente)
+    {
+        return std::nullopt;
+    }
+    // The touch keyboard starting with a text (details button on request).
+    virtual std::optional<QString> pide_texto(const QString& inicial, bool verDetalles) { return std::nullopt; }
+    // The two-column picker over two fields of a table: (first, second).
+    virtual std::optional<std::pair<QString, QString>> elige_detalle(
+        const QString& tabla, const QString& campo1, const QString& campo2, const QString& inicial)
+    {
+        return std::nullopt;
+    }
+    // The price-level picker: 1 to 9.
+    virtual std::optional<int> elige_nivel_precio() { return std::nullopt; }
+};
+
+// The customer display: one line (1 or 2) of text.
+class VisorTicket {
+public:
+    virtual ~VisorTicket() = default;
+    virtual void muestra_linea_visor(const QString& texto, int linea) = 0;
+};
+
+// One poll of the scale: the weight read (digits and ","), an empty text
+// when nothing new was read, or nothing when the scale cannot be reached.
+class BalanzaTicket {
+public:
+    virtual ~BalanzaTicket() = default;
+    virtual std::optional<QString> lee_peso_balanza() = 0;
+};
+
+// The cancelled-order slip for the kitchen.
+class AnulacionesCocina {
+public:
+    virtual ~AnulacionesCocina() = default;
+    virtual void imprime_comanda_anulada(
+        const QString& articulo, const QString& camarero, const QString& mesa, const QString& linea)
+        = 0;
+};
+
+} // namespace vq::pos

@@ -1,0 +1,346 @@
+// The two audit lists and the version viewer: what they select, in which
+// order, how they show it, print it and export it.
+#include "audit/consultashistorico.h"
+#include "audit/frmhistoricoley.h"
+#include "audit/frmhistoricoleyvisor.h"
+#include "audit/frmhistoricolog.h"
+#include "audit/historicoley.h"
+#include "audit/registro.h"
+#include "audit/visorhistorico.h"
+#include "controls/briskobutton.h"
+#include "core/consultas.h"
+#include "forms/entradas.h"
+#include "forms/formularios.h"
+#include "forms/impresioninformes.h"
+#include "platform/error.h"
+#include "tests/documents/empresa_documentos.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+using namespace vq;
+using namespace vq::auditoria;
+
+namespace {
+
+QStringList fila_rejilla(const QTableWidget& g, int r)
+{
+    QStringList out;
+    for (int c = 0; c < g.columnCount(); ++c)
+        out << (g.item(r, c) ? g.item(r, c)->text() : QString());
+    return out;
+}
+
+QStringList columna(const QTableWidget& g, int c)
+{
+    QStringList out;
+    for (int r = 0; r < g.rowCount(); ++r)
+        out << (g.item(r, c) ? g.item(r, c)->text() : QString());
+    return out;
+}
+
+class Historicos : public test::EmpresaDocumentos {
+protected:
+    QDate hoy = QDate::currentDate();
+    QDate primero = QDate(hoy.year(), hoy.month(), 1);
+
+    void log(QDate fecha, QTime hora, int operacion, int camarero, int ticket, double total, double pvp = 0)
+    {
+        carpeta.añade_fila(QStringLiteral("Logusuarios"),
+            { { QStringLiteral("fecha"), fecha }, { QStringLiteral("Hora"), hora },
+                { QStringLiteral("Operacion"), operacion }, { QStringLiteral("Camarero"), camarero },
+                { QStringLiteral("Ticket"), ticket }, { QStringLiteral("Referencia"), QStringLiteral(" ") },
+                { QStringLiteral("Descripcion"), QStringLiteral("d") }, { QStringLiteral("Cantidad"), 1 },
+                { QStringLiteral("pvp"), pvp }, { QStringLiteral("Total"), total } });
+    }
+    void version(const QString& tipo, int numero, const QDateTime& cuando, int cliente = 0, double total = 0)
+    {
+        carpeta.añade_fila(QStringLiteral("Historico_Cabecera"),
+            { { QStringLiteral("TipoDocumento"), tipo }, { QStringLiteral("Usuario"), QStringLiteral("Supervisor") },
+                { QStringLiteral("accion"), kAccionModificacion }, { QStringLiteral("FechaMod"), cuando },
+                { QStringLiteral("Numero"), numero }, { QStringLiteral("ClienteProveedor"), cliente },
+                { QStringLiteral("TotalDocumento"), total } });
+    }
+    void SetUp() override
+    {
+        EmpresaDocumentos::SetUp();
+        carpeta.añade_filas(QStringLiteral("Camareros"),
+            { { { QStringLiteral("Codigo"), 1 }, { QStringLiteral("Nombre"), QStringLiteral("Ana") } },
+                { { QStringLiteral("Codigo"), 2 }, { QStringLiteral("Nombre"), QStringLiteral("Luis") } } });
+        carpeta.añade_fila(QStringLiteral("Clientes"),
+            { { QStringLiteral("Codigo"), 7 }, { QStringLiteral("Razon Social"), QStringLiteral("Bar Pepe") } });
+    }
+};
+
+TEST_F(Historicos, LogViewerListsTheMonthOrderedWithItsTotal)
+{
+    log(hoy, QTime(10, 0), 2, 1, 1200002, 0.1, 0.35);
+    log(hoy, QTime(9, 0), 6, 0, 0, 0); // a drawer opened at shift start: waiter 0
+    log(primero, QTime(7, 0), 2, 2, 1200002, 0.2);
+    log(hoy, QTime(11, 0), 5, 1, 1200001, 0); // "Abrir Cajon" under "Varios"
+    log(primero.addDays(-1), QTime(12, 0), 1, 1, 1200003, 50); // last month
+
+    frmHistoricoLog f;
+    EXPECT_EQ(f.txtFechaInicio->date(), primero);
+    EXPECT_EQ(f.txtFechaFin->date(), primero.addMonths(1).addDays(-1));
+    EXPECT_EQ(f.cmbtipo->count(), 9);
+    EXPECT_EQ(f.cmbtipo->itemText(8), QStringLiteral("Impresiones Tickets"));
+    EXPECT_EQ(f.cmdCamareros->currentText(), QStringLiteral("X - Todos"));
+    const QTableWidget& g = *f.gridListados;
+    EXPECT_EQ(g.horizontalHeaderItem(9)->text(), QStringLiteral("Total"));
+    ASSERT_EQ(g.rowCount(), 6);
+    EXPECT_EQ(columna(g, 3).mid(0, 4), (QStringList { QStringLiteral("0"), QStringLiteral("1200001"),
+                                           QStringLiteral("1200002"), QStringLiteral("1200002") }));
+    EXPECT_EQ(fila_rejilla(g, 0)[2], kNoExiste);
+    EXPECT_EQ(fila_rejilla(g, 1)[1], QStringLiteral("Varios"));
+    EXPECT_EQ(fila_rejilla(g, 2)[2], QStringLiteral("Luis")); // the first day's row before today's
+    EXPECT_EQ(fila_rejilla(g, 3)[7], QStringLiteral("0,35"));
+    EXPECT_EQ(fila_rejilla(g, 3)[0].left(10), hoy.toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(fila_rejilla(g, 4)[9], QStringLiteral("-----"));
+    EXPECT_EQ(fila_rejilla(g, 5)[9], QStringLiteral("0,30")); // 0,1 + 0,2 exactly
+    EXPECT_EQ(f.txtTotal->text(), QStringLiteral("0,30"));
+
+    // Filters apply only through "&Actualizar"; operation and waiter together.
+    struct Caso {
+        int operacion;
+        int camarero;
+        int filas;
+    };
+    for (const Caso& c : std::vector<Caso> { { 6, 0, 1 + 2 }, { 2, 2, 1 + 2 }, { 2, 0, 2 + 2 }, { -1, 0, 0 } }) {
+        f.cmbtipo->setCurrentIndex(c.operacion);
+        f.cmdCamareros->setCurrentIndex(c.camarero);
+        f.cmdActualizar->Click();
+        EXPECT_EQ(g.rowCount(), c.filas) << c.operacion << " " << c.camarero;
+    }
+    // A query with no rows empties the total instead of keeping the last one.
+    EXPECT_TRUE(f.txtTotal->text().isEmpty());
+    f.cmbtipo->setCurrentIndex(0);
+    f.txtFechaInicio->setDate(primero.addDays(-1));
+    EXPECT_EQ(g.rowCount(), 0); // a date change alone does not reload
+}
+
+TEST_F(Historicos, LogViewerPrintsAndExports)
+{
+    log(hoy, QTime(10, 0), 2, 1, 1200002, 1.5);
+    AjustesPrinterFlex impreso;
+    int filas_impresas = -1;
+    instala_impresion_rejillas([&](QTableWidget& g, const AjustesPrinterFlex& a) {
+        impreso = a;
+        filas_impresas = g.rowCount();
+    });
+    frmHistoricoLog f;
+    env.windows().answerPrint(std::nullopt); // cancelled: nothing printed
+    f.cmdImprimir_Click();
+    EXPECT_EQ(filas_impresas, -1);
+    env.windows().answerPrint(PrintDialogRequest {});
+    f.cmdImprimir_Click();
+    EXPECT_EQ(filas_impresas, 3);
+    EXPECT_EQ(impreso.TextEncabezado1, QStringLiteral("HISTÓRICO DE LOG"));
+    EXPECT_EQ(impreso.TextEncabezado2,
+        QStringLiteral("       CORRESPONDIENTE ENTRE LAS FECHAS ") + primero.toString(QStringLiteral("dd/MM/yyyy"))
+            + QStringLiteral(" Y ") + primero.addMonths(1).addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(impreso.TextPiePagina,
+        QStringLiteral("         Fecha de emisión: ") + hoy.toString(QStringLiteral("dd/MM/yy")));
+    EXPECT_EQ(impreso.Orientacion, 2);
+    EXPECT_TRUE(impreso.AjustarColumnas && impreso.FinDocumento && !impreso.CentrarEncabezado2);
+    EXPECT_EQ(impreso.SizeEncabezado1, 14);
+
+    f.cmdExcel_Click();
+    const auto& vistos = env.windows().shown();
+    ASSERT_FALSE(vistos.isEmpty());
+    EXPECT_EQ(vistos.last().kind, QStringLiteral("document"));
+    EXPECT_TRUE(QFileInfo(vistos.last().text).fileName().startsWith(QStringLiteral("Historicos de Logs.xls")));
+    EXPECT_TRUE(QFileInfo::exists(vistos.last().text));
+}
+
+TEST_F(Historicos, DocumentHistoryListsVersionsNewestFirst)
+{
+    const QDate fin = primero.addMonths(1).addDays(-1);
+    version(QStringLiteral("Facturas de Venta"), 5, QDateTime(primero, QTime(8, 0)), 7, 12.5);
+    version(QStringLiteral("Albaranes de Venta"), 5, QDateTime(fin, QTime(23, 59, 59)), 9);
+    version(QStringLiteral("Facturas de Venta"), 5, QDateTime(fin.addDays(1), QTime(0, 0)), 7);
+    version(QStringLiteral("Facturas de Venta"), 6, QDateTime(primero, QTime(9, 0)), 7);
+    AjustesPrinterFlex impreso;
+    instala_impresion_rejillas([&](QTableWidget&, const AjustesPrinterFlex& a) { impreso = a; });
+
+    FrmHistoricoLey f;
+    EXPECT_EQ(f.cmbtipo->itemText(0), QStringLiteral("Todos"));
+    EXPECT_EQ(f.cmbtipo->count(), 3);
+    const QTableWidget& g = *f.gridListados;
+    // The end day whole, the day after not; newest first.
+    EXPECT_EQ(columna(g, 0), (QStringList { QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("1") }));
+    EXPECT_EQ(fila_rejilla(g, 1)[6], QStringLiteral("9 - ") + kNoExiste);
+    EXPECT_EQ(fila_rejilla(g, 2)[6], QStringLiteral("7 - Bar Pepe"));
+    EXPECT_EQ(fila_rejilla(g, 2)[7], QStringLiteral("12,5"));
+    EXPECT_EQ(fila_rejilla(g, 2)[2], QStringLiteral("Facturas de Venta"));
+    EXPECT_EQ(g.horizontalHeaderItem(1)->text(), QStringLiteral("Fecha "));
+
+    // Each criterion reloads: a kind chosen, a number typed, "Todos" again.
+    f.cmbtipo->setCurrentIndex(f.cmbtipo->findText(QStringLiteral("Facturas de Venta")));
+    emit f.cmbtipo->activated(f.cmbtipo->currentIndex());
+    EXPECT_EQ(columna(g, 0), (QStringList { QStringLiteral("4"), QStringLiteral("1") }));
+    f.txtDocumento->setText(QStringLiteral("5"));
+    f.Cargar_Consulta();
+    EXPECT_EQ(columna(g, 0), (QStringList { QStringLiteral("1") }));
+    f.cmbtipo->setCurrentIndex(0);
+    emit f.cmbtipo->activated(0);
+    EXPECT_EQ(columna(g, 0), (QStringList { QStringLiteral("2"), QStringLiteral("1") }));
+    // A typed kind counts as a kind, and reaches the file as a value.
+    f.cmbtipo->setEditText(QStringLiteral("x' OR '1'='1"));
+    f.Cargar_Consulta();
+    EXPECT_EQ(g.rowCount(), 0);
+
+    // A number that is not whole: a clear message and the list left alone.
+    f.cmbtipo->setCurrentIndex(0);
+    f.txtDocumento->clear();
+    f.Cargar_Consulta();
+    ASSERT_EQ(g.rowCount(), 3);
+    f.txtDocumento->setText(QStringLiteral("5,5"));
+    f.Cargar_Consulta();
+    EXPECT_EQ(env.windows().messages().size(), 1);
+    EXPECT_EQ(g.rowCount(), 3);
+    env.windows().answerPrint(PrintDialogRequest {});
+    f.cmdImprimir_Click();
+    EXPECT_EQ(impreso.TextEncabezado1, QStringLiteral("Historico Transacciones"));
+    EXPECT_EQ(impreso.Orientacion, 2);
+    EXPECT_THROW(numero_documento_historico(QStringLiteral("abc")), VqError);
+    EXPECT_EQ(numero_documento_historico(QStringLiteral(" 12 ")), 12);
+    EXPECT_EQ(numero_documento_historico(QString()), std::nullopt);
+}
+
+// Stands in for the viewer: records the version it was asked for.
+class VisorFalso : public QDialog {
+public:
+    static inline QVariant pedido;
+    int exec() override
+    {
+        pedido = lee_entrada(this, EntradaVentana::NumDocumento);
+        return 0;
+    }
+};
+
+TEST_F(Historicos, DoubleClickOpensTheViewerOnThatVersion)
+{
+    version(QStringLiteral("Facturas de Venta"), 5, QDateTime(primero, QTime(8, 0)));
+    version(QStringLiteral("Facturas de Venta"), 5, QDateTime(primero, QTime(9, 0)));
+    registra_formulario(QStringLiteral("frmHistoricoLeyVisor"), [] { return new VisorFalso; });
+    FrmHistoricoLey f;
+    VisorFalso::pedido = {};
+    f.gridListados_DblClick(); // no current row
+    EXPECT_FALSE(VisorFalso::pedido.isValid());
+    f.gridListados->setCurrentCell(1, 3);
+    f.gridListados_DblClick();
+    EXPECT_EQ(VisorFalso::pedido.toInt(), 1); // the older version, not the latest
+}
+
+TEST(VisorTotales, GroupsByRateWithPromptPaymentAndShownSums)
+{
+    test::TestEnvironment env;
+    estado().MonedaPrincipal = 2;
+    estado().DecimalesEuros = 2;
+    estado().DecimalesTotal = 2;
+    // quantity, price, discount, IVA, RE as the grid shows them
+    auto l = [](const char* c, const char* p, const char* d, const char* iva, const char* re) {
+        return QStringList { {}, {}, {}, {}, {}, QString::fromUtf8(c), QString::fromUtf8(p), QString::fromUtf8(d), {},
+            QString::fromUtf8(iva), QString::fromUtf8(re) };
+    };
+    using F = FilaDesgloseVisor;
+    struct Caso {
+        const char* nombre;
+        QList<QStringList> filas;
+        const char* pp;
+        const char* gastos;
+        QList<F> desglose;
+        const char* neto;
+        const char* total;
+    };
+    const std::vector<Caso> casos = {
+        { "pronto pago del 10%", { l("1", "100", "0", "21", "0") }, "10", "", { { "90,00", "21", "18,90", "", "" } },
+            "90,00", "108,90" },
+        { "RE en la fila de su base", { l("2", "50", "0", "21", "5,2") }, "0", "",
+            { { "100,00", "21", "21,00", "5,2", "5,20" } }, "100,00", "126,20" },
+        { "tipo 0 sin grupo, RE en fila propia",
+            { l("1", "10", "0", "0", "0"), l("1", "20", "0", "21", "0"), l("1", "5", "0", "0", "1,4") }, "0", "",
+            { { "20,00", "21", "4,20", "", "" }, { "5,00", "", "", "1,4", "0,07" } }, "35,00", "39,27" },
+        { "sin IVA: la fila 1 queda vacía", { l("1", "10", "0", "0", "0,5") }, "0", "",
+            { {}, { "10,00", "", "", "0,5", "0,05" } }, "10,00", "10,05" },
+        { "dos filas de igual base: la primera", { l("1", "10", "0", "21", "5,2"), l("1", "10", "0", "10", "0") },
+            "0", "", { { "10,00", "21", "2,10", "5,2", "0,52" }, { "10,00", "10", "1,00", "", "" } }, "20,00",
+            "23,62" },
+        { "huecos y gastos sin impuesto", { l("", "", "", "", ""), l("2", "1,25", "10", "4", "0") }, "0", "3,50",
+            { { "2,25", "4", "0,09", "", "" } }, "2,25", "5,84" },
+        { "importes exactos, mitades hacia arriba", { l("3", "33,335", "0", "21", "0") }, "0", "",
+            { { "100,01", "21", "21,00", "", "" } }, "100,01", "121,01" },
+    };
+    for (const Caso& c : casos) {
+        const TotalesVisor t = calcula_totales_historico(c.filas, QString::fromUtf8(c.pp), QString::fromUtf8(c.gastos), {});
+        QList<F> esperado = c.desglose;
+        EXPECT_EQ(t.desglose, esperado) << c.nombre;
+        EXPECT_EQ(t.neto, QString::fromUtf8(c.neto)) << c.nombre;
+        EXPECT_EQ(t.total, QString::fromUtf8(c.total)) << c.nombre;
+        EXPECT_EQ(t.netos.size(), c.filas.size()) << c.nombre;
+    }
+    // Eleven rates: the eleventh has no row but counts in the sums.
+    QList<QStringList> once;
+    for (int i = 1; i <= 11; ++i)
+        once << l("1", "10", "0", QByteArray::number(i).constData(), "0");
+    const TotalesVisor t = calcula_totales_historico(once, {}, {}, {});
+    EXPECT_EQ(t.desglose.size(), 10);
+    EXPECT_EQ(t.neto, QStringLiteral("110,00"));
+    EXPECT_EQ(t.suma_bases, QStringLiteral("100,00"));
+    EXPECT_EQ(t.netos.first(), QStringLiteral("10,00"));
+}
+
+TEST_F(Historicos, ViewerShowsAStoredVersion)
+{
+    env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("TextoImpuesto1"), QStringLiteral("IGIC"));
+    carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"),
+        { { QStringLiteral("Numero"), 1234567 }, { QStringLiteral("Moneda"), 2 }, { QStringLiteral("Cliente"), 7 },
+            { QStringLiteral("Fecha"), QDate(2024, 3, 1) }, { QStringLiteral("Tipo Portes"), QStringLiteral("D") },
+            { QStringLiteral("Descuento PP"), 10 } });
+    carpeta.añade_filas(QStringLiteral("Lineas Facturas de Venta"),
+        { { { QStringLiteral("Numero"), 1234567 }, { QStringLiteral("Linea"), 3 },
+              { QStringLiteral("Articulo"), QStringLiteral("B") }, { QStringLiteral("Cantidad"), 1 },
+              { QStringLiteral("Precio"), 100 }, { QStringLiteral("IVA"), 21 } },
+            { { QStringLiteral("Numero"), 1234567 }, { QStringLiteral("Linea"), 1 },
+                { QStringLiteral("Articulo"), QStringLiteral("A") }, { QStringLiteral("Cantidad"), 2 },
+                { QStringLiteral("Precio"), 0.5 }, { QStringLiteral("IVA"), 21 } } });
+    const int32_t id = guarda_historico_documento(1234567, QStringLiteral("Facturas de Venta"), kAccionCreada);
+
+    frmHistoricoLeyVisor v;
+    v.setNumDocumento(id);
+    v.carga();
+    EXPECT_EQ(v.lblDocmento->text(), QStringLiteral("Factura"));
+    EXPECT_EQ(v.bdCampo[0]->text(), QStringLiteral("34567"));
+    EXPECT_EQ(v.etiNombre[4]->text(), QStringLiteral("Bar Pepe"));
+    EXPECT_EQ(v.comPortes->currentText(), QStringLiteral("Debidos"));
+    EXPECT_EQ(v.gridArticulos->horizontalHeaderItem(9)->text(), QStringLiteral("IGIC"));
+    ASSERT_EQ(v.gridArticulos->rowCount(), 3);
+    EXPECT_EQ(columna(*v.gridArticulos, 0), (QStringList { QStringLiteral("A"), QString(), QStringLiteral("B") }));
+    EXPECT_EQ(columna(*v.gridArticulos, 8),
+        (QStringList { QStringLiteral("1,00"), QStringLiteral("0,00"), QStringLiteral("100,00") }));
+    EXPECT_EQ(v.etiImportes[4]->text(), QStringLiteral("90,90"));
+    EXPECT_EQ(v.etiImportes[8]->text(), QStringLiteral("109,99")); // 90,90 + 19,09
+
+    // An ID with no version: the empty window with its design title.
+    frmHistoricoLeyVisor vacio;
+    vacio.setNumDocumento(999);
+    vacio.carga();
+    EXPECT_EQ(vacio.lblDocmento->text(), QStringLiteral("Factura "));
+    EXPECT_TRUE(vacio.etiImportes[8]->text().isEmpty());
+}
+
+TEST(RegistroAuditoria, TheThreeWindowsAreRegisteredByName)
+{
+    test::TestEnvironment env;
+    registra_modulo();
+    for (const char* n : { "frmHistoricoLog", "FrmHistoricoLey", "frmHistoricoLeyVisor" })
+        EXPECT_TRUE(hay_formulario(QString::fromUtf8(n))) << n;
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+#include "devices/cajon.h"
+#include "devices/impresoras.h"
+#include "devices/puertos.h"
+#include "tests/devices/ajustestpv.h"
+#include "tests/devices/parpty.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+using namespace vq;
+
+namespace {
+const QString kErrorCajon
+    = QStringLiteral("Error de cajón, por favor, revise la configuración de su cajón portamonedas.");
+QString conexion_cajon(test::TestEnvironment& env)
+{
+    return env.settingsStore().get(QStringLiteral("OpcionesTPV"), QStringLiteral("ConexionCajon"));
+}
+} // namespace
+
+TEST(Cajon, ProgramaSinShell)
+{
+    test::TestEnvironment env;
+    test::pon_tpv(env, QStringLiteral("ConexionCajon"), QStringLiteral("[Programa]. C:\\Cajon\\abre cajon.sh"));
+    EXPECT_TRUE(abre_cajon());
+    ASSERT_EQ(env.windows().shown().size(), 1);
+    EXPECT_EQ(env.windows().shown()[0].kind, u"program");
+    EXPECT_EQ(env.windows().shown()[0].text, u"C:/Cajon/abre cajon.sh");
+    EXPECT_TRUE(env.windows().shown()[0].arguments.isEmpty());
+    // A program that cannot start shows nothing, and says so to the caller.
+    env.windows().clear();
+    env.windows().setStartSucceeds(false);
+    EXPECT_FALSE(abre_cajon());
+    EXPECT_TRUE(env.windows().messages().isEmpty());
+}
+
+TEST(Cajon, ImpresoraDeWindowsConCodigos)
+{
+    test::TestEnvironment env;
+    auto& f = test::instala_impresoras_falsas(
+        { QStringLiteral("Oficina"), QStringLiteral("Tickets"), QStringLiteral("Tickets Barra") });
+    test::pon_tpv(env, QStringLiteral("UsarCodigosControlCajon"), QStringLiteral("Si"));
+    test::pon_tpv(env, QStringLiteral("Texto"), QStringLiteral("27,112,48"));
+
+    // Installed: exactly the sequence, the setting unchanged.
+    test::pon_tpv(env, QStringLiteral("ConexionCajon"), QStringLiteral("[Windows]. Tickets"));
+    EXPECT_TRUE(abre_cajon());
+    ASSERT_EQ(f.documentos.size(), 1);
+    EXPECT_EQ(f.documentos[0].impresora, u"Tickets");
+    EXPECT_EQ(f.documentos[0].datos, QByteArray("\x1b\x70\x30"));
+    EXPECT_EQ(conexion_cajon(env), u"[Windows]. Tickets");
+
+    // Found by its unique name: used, and the connection follows it.
+    test::pon_tpv(env, QStringLiteral("CajonNombreUnico"), QStringLiteral("Barra"));
+    EXPECT_TRUE(abre_cajon());
+    EXPECT_EQ(f.documentos.last().impresora, u"Tickets Barra");
+    EXPECT_EQ(conexion_cajon(env), u"[Windows]. Tickets Barra");
+
+    // Not installed: the current printer gets the bytes, but the stored
+    // connection is not turned to it.
+    test::pon_tpv(env, QStringLiteral("CajonNombreUnico"), QString());
+    test::pon_tpv(env, QStringLiteral("ConexionCajon"), QStringLiteral("[Windows]. Caja"));
+    selecciona_impresora(QStringLiteral("Oficina"));
+    abre_cajon();
+    EXPECT_EQ(conexion_cajon(env), u"[Windows]. Caja");
+
+    // Another copy of the same printer, found by the fallback: followed.
+    f.instaladas << ImpresoraInstalada { QStringLiteral("Caja (Copia 2)"), {} };
+    test::pon_tpv(env, QStringLiteral("ConexionCajon"), QStringLiteral("[Windows]. Caja (Copia 1)"));
+    selecciona_impresora(QStringLiteral("Caja (Copia 1)"));
+    EXPECT_TRUE(abre_cajon());
+    EXPECT_EQ(f.documentos.last().impresora, u"Caja (Copia 2)");
+    EXPECT_EQ(conexion_cajon(env), u"[Windows]. Caja (Copia 2)");
+    EXPECT_TRUE(env.windows().messages().isEmpty());
+}
+
+TEST(Cajon, ImpresoraSinCodigosImprimeElTexto)
+{
+    test::TestEnvironment env;
+    test::instala_impresoras_falsas({ QStringLiteral("Tickets") });
+    auto& objeto = test::instala_objeto_falso();
+    test::pon_tpv(env, QStringLiteral("ConexionCajon"), QStringLiteral("[Windows]. Tickets"));
+    test::pon_tpv(env, QStringLiteral("Texto"), QStringLiteral("27,112,48"));
+    EXPECT_TRUE(abre_cajon());
+    ASSERT_EQ(objeto.documentos.size(), 1);
+    ASSERT_EQ(objeto.documentos[0].lineas.size(), 1);
+    EXPECT_EQ(objeto.documentos[0].lineas[0].texto, u"27,112,48");
+}
+
+TEST(Cajon, PuertoSerieByteAByte)
+{
+    test::TestEnvironment env;
+    test::ParPty pty;
+    ASSERT_TRUE(pty.listo());
+    env.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("PuertoCOM3"), pty.extremo_dispositivo());
+    test::pon_tpv(env, QStringLiteral("PuertoCajon"), QStringLiteral("COM 3"));
+    test::pon_tpv(env, QStringLiteral("Texto"), QStringLiteral("27,112,0,60,240"));
+    test::pon_tpv(env, QStringLiteral("VelocidadPuerto"), QStringLiteral("19200"));
+    EXPECT_TRUE(abre_cajon());
+    EXPECT_EQ(pty.lee(), QByteArray("\x1b\x70\x00\x3c\xf0", 5));
+    EXPECT_FALSE(comTicket().abierto());
+    EXPECT_TRUE(env.windows().messages().isEmpty());
+}
+
+TEST(Cajon, PuertoSerieFalsoEnElOrdenDeSiempre)
+{
+    test::TestEnvironment env;
+    auto p = std::make_unique<PuertoSerieFalso>();
+    auto& puerto = *p;
+    instala_puerto(PuertoTpv::Ticket, std::move(p));
+    test::pon_tpv(env, QStringLiteral("PuertoCajon"), QStringLiteral("COM 9"));
+    test::pon_tpv(env, QStringLiteral("Texto"), QStringLiteral("27,112,48"));
+    EXPECT_TRUE(abre_cajon());
+    EXPECT_EQ(puerto.pasos,
+        (QStringList { QStringLiteral("abre COM9 9600,N,8,1"), QStringLiteral("vacia"), QStringLiteral("escribe"),
+            QStringLiteral("cierra") }));
+
+    // A port in use: the drawer's box, and the port is left closed.
+    puerto.falla_al_abrir = true;
+    EXPECT_FALSE(abre_cajon());
+    EXPECT_EQ(env.windows().messages(), QStringList { kErrorCajon });
+    EXPECT_FALSE(puerto.abierto());
+}
+
+TEST(Cajon, PuertoComoFichero)
+{
+    test::TestEnvironment env;
+    test::instala_impresoras_falsas({ QStringLiteral("Tickets") });
+    const QString lpt = env.path(QStringLiteral("lp0"));
+    env.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("PuertoLPT1"), lpt);
+    test::pon_tpv(env, QStringLiteral("PuertoCajon"), QStringLiteral("Impresora"));
+    test::pon_tpv(env, QStringLiteral("Texto"), QStringLiteral("27,112,48"));
+    EXPECT_TRUE(abre_cajon());
+    QFile f(lpt);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\x1b\x70\x30\r\n"));
+
+    // An empty port name cannot be opened: the drawer's box.
+    test::pon_tpv(env, QStringLiteral("PuertoCajon"), QString());
+    EXPECT_FALSE(abre_cajon());
+    EXPECT_EQ(env.windows().messages(), QStringList { kErrorCajon });
+    env.windows().clear();
+
+    // No printer installed: nothing is written.
+    test::instala_impresoras_falsas({});
+    test::pon_tpv(env, QStringLiteral("PuertoCajon"), QStringLiteral("LPT1"));
+    QFile::remove(lpt);
+    EXPECT_FALSE(abre_cajon());
+    EXPECT_EQ(env.windows().messages(),
+        QStringList { QStringLiteral("No existe ninguna impresora instalada en este equipo.") });
+    EXPECT_FALSE(QFileInfo::exists(lpt));
+}
+
+TEST(Cajon, ImpresoraDeRed)
+{
+    test::TestEnvironment env;
+    test::ImpresoraRed red;
+    instala_impresoras(
+        std::make_unique<ImpresorasFijas>(QList<ImpresoraInstalada> { { QStringLiteral("Tickets"), red.uri() } }));
+    test::pon_tpv(env, QStringLiteral("ConexionCajon"), QStringLiteral("[Windows]. Tickets"));
+    test::pon_tpv(env, QStringLiteral("UsarCodigosControlCajon"), QStringLiteral("Si"));
+    test::pon_tpv(env, QStringLiteral("Texto"), QStringLiteral("27,112,0,60,240"));
+    EXPECT_TRUE(abre_cajon());
+    EXPECT_EQ(red.datos(), QByteArray("\x1b\x70\x00\x3c\xf0", 5));
+}
+
+TEST(Cajon, UnPuertoQueNoTomaLosBytesEsUnError)
+{
+    test::TestEnvironment env;
+    test::instala_impresoras_falsas({ QStringLiteral("Tickets") });
+    test::pon_tpv(env, QStringLiteral("Texto"), QStringLiteral("27,112,48"));
+    // A device that refuses every write.
+    test::pon_tpv(env, QStringLiteral("PuertoCajon"), QStringLiteral("/dev/full"));
+    EXPECT_FALSE(abre_cajon());
+    EXPECT_EQ(env.windows().messages(), QStringList { kErrorCajon });
+    env.windows().clear();
+
+    auto p = std::make_unique<PuertoSerieFalso>();
+    p->acepta_escrituras = false;
+    auto& puerto = *p;
+    instala_puerto(PuertoTpv::Ticket, std::move(p));
+    test::pon_tpv(env, QStringLiteral("PuertoCajon"), QStringLiteral("COM 1"));
+    EXPECT_FALSE(abre_cajon());
+    EXPECT_EQ(env.windows().messages(), QStringList { kErrorCajon });
+    EXPECT_FALSE(puerto.abierto());
+}

@@ -1,0 +1,154 @@
+#include "core/estado.h"
+#include "devices/impresoras.h"
+#include "devices/puertos.h"
+#include "devices/visor.h"
+#include "tests/devices/ajustestpv.h"
+#include "tests/devices/parpty.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+using namespace vq;
+
+namespace {
+// The two-line BPM display of the options window's presets.
+void pon_visor_bpm(test::TestEnvironment& env, const QString& lineas = QStringLiteral("2"),
+    const QString& ancho = QStringLiteral("20"))
+{
+    const std::pair<const char*, const char*> claves[] = {
+        { "VisorInicioDatos", "4,1" },
+        { "VisorFinDatos", "23" },
+        { "VisorBorrado", "67,49,88" },
+        { "VisorJuegoCaracteres", "73,55" },
+        { "VisorPosicionar1", "80,49" },
+        { "VisorPosicionar2", "80,69" },
+    };
+    for (const auto& [k, v] : claves)
+        test::pon_tpv(env, QString::fromUtf8(k), QString::fromUtf8(v));
+    test::pon_tpv(env, QStringLiteral("VisorNumLineas"), lineas);
+    test::pon_tpv(env, QStringLiteral("VisorCaracteresLinea"), ancho);
+}
+const QByteArray kJuego("\x04\x01\x49\x37\x17");
+const QByteArray kBorrado("\x04\x01\x43\x31\x58\x17");
+const QByteArray kLinea1("\x04\x01\x50\x31\x17");
+const QByteArray kLinea2("\x04\x01\x50\x45\x17");
+} // namespace
+
+TEST(Visor, TextoAjustadoAlAncho)
+{
+    const struct {
+        const char* texto;
+        int ancho;
+        const char* sale;
+    } casos[] = {
+        { "Caña", 20, "Caña                " },
+        { "1234567890123456789", 20, "1234567890123456789" },
+        { "12345678901234567890", 20, "12345678901234567890" },
+        { "123456789012345678", 20, "123456789012345678  " },
+        { "1234567890123456789012345", 20, "12345678901234567890" },
+        { "", 20, "                    " },
+        { "Caña", 0, "" },
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ajusta_texto_visor(QString::fromUtf8(c.texto), c.ancho), QString::fromUtf8(c.sale)) << c.texto;
+}
+
+TEST(Visor, PuertoSerieByteAByte)
+{
+    test::TestEnvironment env;
+    test::ParPty pty;
+    ASSERT_TRUE(pty.listo());
+    env.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("PuertoCOM1"), pty.extremo_dispositivo());
+    pon_visor_bpm(env);
+    test::pon_tpv(env, QStringLiteral("PuertoVisor"), QStringLiteral("COM 1"));
+
+    inicializa_visor();
+    EXPECT_EQ(pty.lee(), kJuego + kBorrado);
+    muestra_linea_visor(QStringLiteral("Caña"), 1);
+    muestra_linea_visor(QStringLiteral("1,50"), 2);
+    EXPECT_EQ(pty.lee(),
+        kLinea1
+            + QByteArray("Ca\xf1"
+                         "a                ")
+            + kLinea2 + QByteArray("1,50                "));
+
+    // A one-line display puts line 2 where line 1 goes.
+    test::pon_tpv(env, QStringLiteral("VisorNumLineas"), QStringLiteral("1"));
+    muestra_linea_visor(QStringLiteral("TOTAL"), 2);
+    EXPECT_EQ(pty.lee(), kLinea1 + QByteArray("TOTAL               "));
+
+    // The test on sixteen characters: both texts cut, no positioning.
+    test::pon_tpv(env, QStringLiteral("VisorNumLineas"), QStringLiteral("2"));
+    test::pon_tpv(env, QStringLiteral("VisorCaracteresLinea"), QStringLiteral("16"));
+    EXPECT_TRUE(prueba_visor());
+    EXPECT_EQ(pty.lee(), kJuego + kBorrado + "Texto Prueba Lin" + "Texto Prueba Lin");
+    EXPECT_FALSE(comVisor().abierto());
+    EXPECT_TRUE(env.windows().messages().isEmpty());
+}
+
+TEST(Visor, NumeroDePuertoYAjustes)
+{
+    test::TestEnvironment env;
+    auto p = std::make_unique<PuertoSerieFalso>();
+    auto& puerto = *p;
+    instala_puerto(PuertoTpv::Visor, std::move(p));
+    test::pon_tpv(env, QStringLiteral("VisorVelocidadPuerto"), QStringLiteral("2400"));
+
+    const std::pair<const char*, const char*> casos[] = {
+        { "COM 9", "abre COM9 2400,N,8,1" },
+        { "LPT1", "abre COM2 2400,N,8,1" },
+        { "", "abre COM2 2400,N,8,1" },
+    };
+    for (const auto& [texto, abre] : casos) {
+        puerto.pasos.clear();
+        test::pon_tpv(env, QStringLiteral("PuertoVisor"), QString::fromUtf8(texto));
+        inicializa_visor();
+        ASSERT_FALSE(puerto.pasos.isEmpty());
+        EXPECT_EQ(puerto.pasos[0], QString::fromUtf8(abre)) << texto;
+    }
+
+    // Writing a line keeps the port and settings the initialisation left;
+    // with every sequence empty the command is empty and the text follows.
+    puerto.pasos.clear();
+    puerto.escrituras.clear();
+    muestra_linea_visor(QStringLiteral("Hola"), 1);
+    EXPECT_EQ(puerto.pasos,
+        (QStringList { QStringLiteral("abre COM2 2400,N,8,1"), QStringLiteral("vacia"), QStringLiteral("escribe"),
+            QStringLiteral("cierra"), QStringLiteral("abre COM2 2400,N,8,1"), QStringLiteral("vacia"),
+            QStringLiteral("escribe"), QStringLiteral("cierra") }));
+    EXPECT_EQ(puerto.escrituras, (QList<QByteArray> { QByteArray(), QByteArray() }));
+}
+
+TEST(Visor, UnVisorAusenteNoDiceNadaSalvoEnLaPrueba)
+{
+    test::TestEnvironment env;
+    estado().CapturaErrores = true;
+    auto p = std::make_unique<PuertoSerieFalso>();
+    p->falla_al_abrir = true;
+    instala_puerto(PuertoTpv::Visor, std::move(p));
+    pon_visor_bpm(env);
+    inicializa_visor();
+    muestra_linea_visor(QStringLiteral("Gracias"), 1);
+    EXPECT_TRUE(env.windows().messages().isEmpty());
+
+    EXPECT_FALSE(prueba_visor());
+    EXPECT_EQ(env.windows().messages().size(), 1);
+}
+
+TEST(Visor, TrasUnaImpresoraDeRedCadaEnvioEsUnTrabajo)
+{
+    test::TestEnvironment env;
+    test::ImpresoraRed red;
+    instala_impresoras(
+        std::make_unique<ImpresorasFijas>(QList<ImpresoraInstalada> { { QStringLiteral("Visor"), red.uri() } }));
+    pon_visor_bpm(env);
+    test::pon_tpv(env, QStringLiteral("ConexionVisor"), QStringLiteral("[Windows]. Visor (USB)"));
+    test::pon_tpv(env, QStringLiteral("UsarCodigosControlVisor"), QStringLiteral("Si"));
+    test::pon_tpv(env, QStringLiteral("chkInvertirLinVisor"), QStringLiteral("Si"));
+
+    // The raw way of the test swaps the two texts.
+    EXPECT_TRUE(prueba_visor());
+    EXPECT_EQ(red.datos(4), kJuego + kBorrado + "Texto Prueba Linea 2" + "Texto Prueba Linea 1");
+    EXPECT_EQ(red.conexiones(), 4);
+    EXPECT_EQ(nombre_impresora_actual(), u"Visor");
+}

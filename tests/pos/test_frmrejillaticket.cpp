@@ -1,0 +1,61 @@
+// The line grid and the keypad as the user works them: keys typed on the
+// grid reach the ticket and its answer is shown.
+#include "pos/frmrejillaticket.h"
+#include "tests/pos/empresa_ticket.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace vq;
+using namespace vq::pos;
+
+using VistaTicket = vq::test::EmpresaTicket;
+
+TEST_F(VistaTicket, CantidadTecleadaEnLaRejilla)
+{
+    ajuste(QStringLiteral("NoAcumularCantidades"), QStringLiteral("Si"));
+    ticket.pulsar_articulo(QStringLiteral("CAFE"));
+    ticket.pulsar_articulo(QStringLiteral("AGUA"));
+    VistaRejillaTicket vista(ticket);
+    vista.resize(900, 300);
+    vista.show();
+    vista.refresca();
+    EXPECT_EQ(vista.rowCount(), 2);
+    EXPECT_EQ(vista.item(1, 1)->text(), QStringLiteral("AGUA"));
+    EXPECT_TRUE(vista.isColumnHidden(2));
+    EXPECT_FALSE(vista.isColumnHidden(1));
+    EXPECT_EQ(vista.horizontalHeaderItem(5)->text(), QStringLiteral("Cant."));
+
+    int cambios = 0;
+    QObject::connect(&vista, &VistaRejillaTicket::ticketCambiado, [&] { ++cambios; });
+    vista.setFocus();
+    ticket.foco = FocoTicket::Rejilla;
+    emit vista.cellClicked(0, 5);
+    QTest::keyClick(&vista, Qt::Key_3);
+    ASSERT_TRUE(vista.txtEdit()->isVisible());
+    EXPECT_EQ(vista.txtEdit()->text(), QStringLiteral("3"));
+    QTest::keyClick(vista.txtEdit(), Qt::Key_Return);
+    EXPECT_FALSE(vista.txtEdit()->isVisible());
+    EXPECT_EQ(vista.item(0, 5)->text(), QStringLiteral("3,00"));
+    EXPECT_EQ(vista.item(0, 8)->text(), QStringLiteral("3,30"));
+    EXPECT_EQ(ticket.gridArticulos.Col, 6);
+    EXPECT_GE(cambios, 3);
+}
+
+TEST_F(VistaTicket, TecladoNumericoEnPantalla)
+{
+    TecladoTicket teclado(ticket);
+    EXPECT_EQ(teclado.btnLimpiar()->text(), QStringLiteral("C"));
+    EXPECT_EQ(teclado.btnNumero(10)->text(), QStringLiteral("."));
+    for (int tag : { 1, 10, 5 })
+        teclado.btnNumero(tag)->click();
+    EXPECT_EQ(ticket.etiNumero, QStringLiteral("1,5"));
+    teclado.btnBorrar()->click();
+    EXPECT_EQ(ticket.etiNumero, QStringLiteral("1,"));
+    teclado.btnLimpiar()->click();
+    EXPECT_EQ(ticket.etiNumero, QString());
+    ajuste(QStringLiteral("chkAtivarDescuentoLineal"), QStringLiteral("Si"));
+    teclado.refresca();
+    EXPECT_EQ(teclado.btnLimpiar()->text(), QStringLiteral("DTO"));
+}
