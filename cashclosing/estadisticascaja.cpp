@@ -188,16 +188,8 @@ ResultadoEstadisticasCaja calcula_estadisticas_caja(const PeticionEstadisticasCa
                 cifras[k].importe += f.importe;
             }
         };
-        if (peticion.otras_empresas) {
-            // Every company file of the folder, this one included, added up.
-            e.IndiceListaEmpresas = 0;
-            for (QString fichero = siguiente_fichero_empresa(); !fichero.isEmpty(); fichero = siguiente_fichero_empresa())
-                pasada(*abre_fichero_empresa(fichero));
-        } else {
-            if (!e.BaseDatosEmpresa)
-                throw VqError(err::Generic, QStringLiteral("No hay ninguna empresa abierta."));
-            pasada(*e.BaseDatosEmpresa);
-        }
+        // Every company file of the folder, this one included, added up.
+        recorre_empresas(peticion.otras_empresas, [&](db::Database& base, const QString&) { pasada(base); });
         // No half-filled figures: the values are written once all is read.
         QVector<FilaEstadisticaCaja> filas = r.filas;
         Currency saldo;

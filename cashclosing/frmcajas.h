@@ -27,7 +27,6 @@ protected:
     // its chart, and the documents tab with its sums and captions.
     void calcula_acumulados() override;
     void comAcumulados1_Click() override;
-    void comAcumulados2_Click() override;
     virtual void configura_documentos();
     void actualiza_documentos() override;
     void abre_documento_lista() override;

@@ -58,12 +58,7 @@ void frmcajas::calcula_acumulados()
         msgBox(error, MsgIcon::None, MsgButtons::Ok);
         return;
     }
-    for (const QStringList& f : filas) {
-        auto* item = new QTreeWidgetItem(lvAcumulados, f);
-        for (int c = 1; c < f.size(); ++c)
-            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    }
-    comAcumulados1_Click();
+    pon_filas_acumulados(filas);
     (lvAcumulados->isVisible() ? static_cast<QWidget*>(lvAcumulados) : graAcumulados)->setFocus();
 }
 
@@ -79,8 +74,6 @@ void frmcajas::comAcumulados1_Click()
     }
     dibuja_grafico(meses, valores);
 }
-
-void frmcajas::comAcumulados2_Click() { comAcumulados1_Click(); }
 
 void frmcajas::configura_documentos()
 {
@@ -132,8 +125,8 @@ void frmcajas::actualiza_documentos()
         msgBox(r.error, MsgIcon::None, MsgButtons::Ok);
         return;
     }
-    etiNombreTotal[0]->setText(texto_total_documentos(r.total));
-    etiEuroTotal[0]->setText(texto_otra_moneda(r.total));
+    etiNombreTotal[0]->setText(texto_suma(r.total));
+    etiEuroTotal[0]->setText(texto_suma_otra_moneda(r.total));
     lvDocumentos->setFocus();
     // The first row stands selected, and its amount is the selected total;
     // the "[Ninguno]" row leaves that total blank.
@@ -168,8 +161,8 @@ void frmcajas::calcula_totales_documentos()
         filas << f;
     }
     const Currency total = total_mostrado(filas, indices, comTipDocumentos->currentText());
-    etiNombreTotal[1]->setText(texto_total_documentos(total));
-    etiEuroTotal[1]->setText(texto_otra_moneda(total));
+    etiNombreTotal[1]->setText(texto_suma(total));
+    etiEuroTotal[1]->setText(texto_suma_otra_moneda(total));
 }
 
 QString frmcajas::titulo_documentos() const

@@ -7,6 +7,7 @@
 #include "core/referencias.h"
 #include "documents/documentos.h"
 #include "documents/textosimporte.h"
+#include "forms/filtroscifras.h"
 #include "platform/error.h"
 #include "platform/vbruntime.h"
 
@@ -54,21 +55,6 @@ namespace {
         if (!numero.match(texto).hasMatch())
             throw VqError(err::TypeMismatch, QStringLiteral("El código de la caja no es un número."));
         return texto.trimmed().toInt();
-    }
-
-    // Every company file of the folder (this one included), or the open one.
-    void recorre_empresas(bool otras, const std::function<void(db::Database&, const QString&)>& pasada)
-    {
-        EstadoGlobal& e = estado();
-        if (!otras) {
-            if (!e.BaseDatosEmpresa)
-                throw VqError(err::Generic, QStringLiteral("No hay ninguna empresa abierta."));
-            pasada(*e.BaseDatosEmpresa, e.FicheroEmpresa);
-            return;
-        }
-        e.IndiceListaEmpresas = 0;
-        for (QString fichero = siguiente_fichero_empresa(); !fichero.isEmpty(); fichero = siguiente_fichero_empresa())
-            pasada(*abre_fichero_empresa(fichero), fichero);
     }
 
     QString causa(const std::exception& error)
@@ -318,24 +304,7 @@ Currency total_mostrado(const QVector<FilaDocumentoCaja>& filas, const QVector<i
     return suma;
 }
 
-QString texto_total_documentos(Currency total) { return formatea_valor(QVariant::fromValue(total), int(estado().MonedaPrincipal)); }
-
-QString texto_otra_moneda(Currency total)
-{
-    const EstadoGlobal& e = estado();
-    if (e.RelacionMonedas == 0)
-        return {};
-    if (e.MonedaPrincipal == 1)
-        return formatea_valor(QVariant::fromValue(Currency::fromDouble(total.toDouble() / e.RelacionMonedas)), 2);
-    return formatea_valor(QVariant::fromValue(Currency::fromDouble(total.toDouble() * e.RelacionMonedas)), 1);
-}
-
-QStringList rotulos_totales(const QString& eleccion)
-{
-    if (eleccion == kTodosDocumentos)
-        return { QStringLiteral("Saldo:"), QStringLiteral("Saldo Seleccionados:") };
-    return { QStringLiteral("Suma:"), QStringLiteral("Suma Seleccionados:") };
-}
+QStringList rotulos_totales(const QString& eleccion) { return rotulos_sumas(eleccion == kTodosDocumentos); }
 
 QString titulo_documentos_caja(const QString& codigo, const QString& nombre)
 {

@@ -90,11 +90,8 @@ ResultadoDocumentosCaja carga_documentos_caja(const PeticionDocumentosCaja& peti
 // parenthesis), signed by their kind with "[Todos]".
 Currency total_mostrado(const QVector<FilaDocumentoCaja>& filas, const QVector<int>& indices, const QString& eleccion);
 
-// The two captions of a total: the main currency, and the other one.
-QString texto_total_documentos(Currency total);
-QString texto_otra_moneda(Currency total);
-// "Saldo:" / "Saldo Seleccionados:" for "[Todos]", "Suma:" / "Suma
-// Seleccionados:" for one kind.
+// The captions of the sums for a choice of the kinds chooser (rotulos_sumas:
+// "Saldo" for "[Todos]", "Suma" for one kind).
 QStringList rotulos_totales(const QString& eleccion);
 
 // The printout's title: the documents of the till with its code and name.

@@ -347,6 +347,17 @@ void frmFichaCifras::limpia_acumulados()
     m_grafico->removeAllSeries();
 }
 
+void frmFichaCifras::pon_filas_acumulados(const QVector<QStringList>& filas)
+{
+    lvAcumulados->clear();
+    for (const QStringList& f : filas) {
+        auto* item = new QTreeWidgetItem(lvAcumulados, f);
+        for (int c = 1; c < f.size(); ++c)
+            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    comAcumulados1_Click();
+}
+
 void frmFichaCifras::limpia_documentos()
 {
     lvDocumentos->clear();

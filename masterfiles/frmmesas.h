@@ -33,7 +33,6 @@ public:
     std::array<QPushButton*, 2> btnAbrir {}, btnEditar {}, btnBorrar {};
 
     void comAcumulados1_Click() override;
-    void comAcumulados2_Click() override;
     void abre_documento_lista() override;
     void busca_salon(); // F4 in the room box, btnBuscar(7)
 

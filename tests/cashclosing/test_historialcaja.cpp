@@ -2,6 +2,7 @@
 // two tills, with and without the second company file.
 #include "cashclosing/historialcaja.h"
 #include "core/estado.h"
+#include "forms/filtroscifras.h"
 #include "tests/cashclosing/empresa_historial.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +88,7 @@ TEST_F(HistorialCaja, DocumentsOfEveryKindWithTheBalanceAndTheSelectedTotal)
             "Pagos a Proveedores 1 02-11-2024 7,25", "Gastos 1 01-09-2024 4,10" }));
     EXPECT_EQ(r.columnas.size(), 4);
     // 72,40 + 50,00 in, 11,35 out.
-    EXPECT_EQ(texto_total_documentos(r.total), QStringLiteral("111,05"));
+    EXPECT_EQ(texto_suma(r.total), QStringLiteral("111,05"));
     EXPECT_EQ(rotulos_totales(kTodosDocumentos), QStringList({ "Saldo:", "Saldo Seleccionados:" }));
 
     struct Caso {
@@ -102,7 +103,7 @@ TEST_F(HistorialCaja, DocumentsOfEveryKindWithTheBalanceAndTheSelectedTotal)
         { {}, "[Todos]", "0,00" },
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(texto_total_documentos(total_mostrado(r.filas, c.filas, QString::fromUtf8(c.eleccion))),
+        EXPECT_EQ(texto_suma(total_mostrado(r.filas, c.filas, QString::fromUtf8(c.eleccion))),
             QString::fromUtf8(c.total))
             << c.eleccion;
 }
@@ -111,7 +112,7 @@ TEST_F(HistorialCaja, DocumentsByKindDatesAndCompanies)
 {
     const auto gastos = carga_documentos_caja({ QStringLiteral("1"), QStringLiteral("Gastos"), false, {}, {}, false });
     EXPECT_EQ(filas(gastos), QStringList({ "Gastos 1 01-09-2024 4,10" }));
-    EXPECT_EQ(texto_total_documentos(gastos.total), QStringLiteral("4,10"));
+    EXPECT_EQ(texto_suma(gastos.total), QStringLiteral("4,10"));
     EXPECT_EQ(rotulos_totales(QStringLiteral("Gastos")), QStringList({ "Suma:", "Suma Seleccionados:" }));
 
     // The receipt by its due date, the last day of the range included.
@@ -123,7 +124,7 @@ TEST_F(HistorialCaja, DocumentsByKindDatesAndCompanies)
     const auto ninguno = carga_documentos_caja({ QStringLiteral("9"), kTodosDocumentos, false, {}, {}, false });
     ASSERT_EQ(ninguno.filas.size(), 1);
     EXPECT_EQ(ninguno.filas[0].tipo, kNingunDocumento);
-    EXPECT_EQ(texto_total_documentos(ninguno.total), QStringLiteral("0,00"));
+    EXPECT_EQ(texto_suma(ninguno.total), QStringLiteral("0,00"));
     EXPECT_EQ(tipos_de_eleccion(kTodosDocumentos, false).size(), 7);
     EXPECT_EQ(tipos_de_eleccion(kTodosDocumentos, true).size(), 9);
 
