@@ -10,10 +10,8 @@
 #include "platform/currency.h"
 #include "platform/error.h"
 
-#include <QDir>
 #include <QHash>
 #include <array>
-#include <memory>
 
 namespace vq::caja {
 

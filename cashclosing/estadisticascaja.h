@@ -10,7 +10,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QVector>
-#include <memory>
 #include <vector>
 
 namespace vq::caja {
