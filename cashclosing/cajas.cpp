@@ -109,28 +109,7 @@ QVariant LogicaCajas::valor_campo(int i) const
     return FichaRegistro::valor_campo(i);
 }
 
-void LogicaCajas::sale_saldo()
-{
-    const QString t = texto(SaldoInicial);
-    if (t.isEmpty())
-        return;
-    QString nuevo;
-    try {
-        nuevo = formatea_valor(QVariant::fromValue(Currency::fromDouble(texto_a_single(t))), estado().MonedaPrincipal);
-    } catch (const std::exception&) {
-        return;
-    }
-    if (nuevo == t)
-        return;
-    // Only the form of the same amount changes: a shown till is not taken as
-    // edited for it.
-    if (modificado() || añadiendo()) {
-        cambia_texto(SaldoInicial, nuevo);
-        return;
-    }
-    pon_texto(SaldoInicial, nuevo);
-    emit cambiado();
-}
+void LogicaCajas::sale_saldo() { reescribe_importe(SaldoInicial); }
 
 void LogicaCajas::limpia_otras_pestañas()
 {

@@ -10,10 +10,8 @@
 #include "platform/currency.h"
 #include "platform/error.h"
 
-#include <QDir>
 #include <QHash>
 #include <array>
-#include <memory>
 
 namespace vq::caja {
 
@@ -73,32 +71,12 @@ namespace {
         return donde;
     }
 
-    // What was collected on the tickets: each ticket's amount handed over in
-    // its own currency, no more than its total unless it was on account, with
-    // the main currency's decimals ("Total Cobrado").
     Cifras cifras_tickets(db::Database& base, const QString& donde, const db::Params& valores)
     {
-        const QString desde = QStringLiteral("FROM [Cabecera Tickets de Venta] AS M ");
-        QHash<int32_t, Currency> totales;
-        const documentos::FiltroDocumentos sin_cuenta { desde, donde + QStringLiteral(" AND M.[Cuenta]=0"), valores };
-        for (const documentos::TotalesDocumento& t : documentos::calcula_documentos(kTicketsVenta, sin_cuenta, base))
-            totales.insert(t.numero, Currency::fromDouble(documentos::valor_total(t)));
-        const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
-        const int principal = estado().MonedaPrincipal;
         Cifras r;
-        auto rs = base.openCursor(
-            QStringLiteral("SELECT M.[Numero], M.[Cuenta], M.[Entrega], M.[Moneda] ") + desde + QStringLiteral("WHERE ")
-                + donde,
-            valores);
-        for (; !rs->eof(); rs->moveNext()) {
+        for (const TicketCobrado& t : tickets_cobrados(base, donde, valores)) {
             ++r.cuenta;
-            Currency cobrado = reglas.redondea(documentos::importe_de(rs->value(2)), documentos::entero_de(rs->value(3)));
-            if (!rs->value(1).toBool()) {
-                const Currency total = totales.value(documentos::entero_de(rs->value(0)));
-                if (cobrado > total)
-                    cobrado = total;
-            }
-            r.importe += reglas.redondea(cobrado, principal);
+            r.importe += t.importe;
         }
         return r;
     }
@@ -138,6 +116,35 @@ namespace {
     }
 
 } // namespace
+
+std::vector<TicketCobrado> tickets_cobrados(db::Database& base, const QString& donde, const db::Params& valores)
+{
+    const QString desde = QStringLiteral("FROM [Cabecera Tickets de Venta] AS M ");
+    QHash<int32_t, Currency> totales;
+    const documentos::FiltroDocumentos sin_cuenta { desde, donde + QStringLiteral(" AND M.[Cuenta]=0"), valores };
+    for (const documentos::TotalesDocumento& t : documentos::calcula_documentos(kTicketsVenta, sin_cuenta, base))
+        totales.insert(t.numero, Currency::fromDouble(documentos::valor_total(t)));
+    const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
+    const int principal = estado().MonedaPrincipal;
+    std::vector<TicketCobrado> r;
+    auto rs = base.openCursor(QStringLiteral("SELECT M.[Numero], M.[Cuenta], M.[Entrega], M.[Moneda], M.[Fecha] ")
+            + desde + QStringLiteral("WHERE ") + donde,
+        valores);
+    for (; !rs->eof(); rs->moveNext()) {
+        TicketCobrado t;
+        t.numero = documentos::entero_de(rs->value(0));
+        t.fecha = rs->value(4).toDateTime();
+        Currency cobrado = reglas.redondea(documentos::importe_de(rs->value(2)), documentos::entero_de(rs->value(3)));
+        if (!rs->value(1).toBool()) {
+            const Currency total = totales.value(t.numero);
+            if (cobrado > total)
+                cobrado = total;
+        }
+        t.importe = reglas.redondea(cobrado, principal);
+        r.push_back(t);
+    }
+    return r;
+}
 
 QVector<FilaEstadisticaCaja> conceptos_estadisticas_caja(bool modo_b)
 {
@@ -179,16 +186,8 @@ ResultadoEstadisticasCaja calcula_estadisticas_caja(const PeticionEstadisticasCa
                 cifras[k].importe += f.importe;
             }
         };
-        if (peticion.otras_empresas) {
-            // Every company file of the folder, this one included, added up.
-            e.IndiceListaEmpresas = 0;
-            for (QString fichero = siguiente_fichero_empresa(); !fichero.isEmpty(); fichero = siguiente_fichero_empresa())
-                pasada(*abre_fichero_empresa(fichero));
-        } else {
-            if (!e.BaseDatosEmpresa)
-                throw VqError(err::Generic, QStringLiteral("No hay ninguna empresa abierta."));
-            pasada(*e.BaseDatosEmpresa);
-        }
+        // Every company file of the folder, this one included, added up.
+        recorre_empresas(peticion.otras_empresas, [&](db::Database& base, const QString&) { pasada(base); });
         // No half-filled figures: the values are written once all is read.
         QVector<FilaEstadisticaCaja> filas = r.filas;
         Currency saldo;

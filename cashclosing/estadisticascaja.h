@@ -4,8 +4,13 @@
 // balance, optionally between two dates and over every company file of the
 // program folder. Only reads; shows nothing.
 
+#include "platform/currency.h"
+#include "platform/db/database.h"
+
+#include <QDateTime>
 #include <QString>
 #include <QVector>
+#include <vector>
 
 namespace vq::caja {
 
@@ -34,6 +39,17 @@ inline const QString kFaltanFechasCaja = QStringLiteral("Error, falta por rellen
 
 // The rows in their order, without values: 15, or 19 in notes mode.
 QVector<FilaEstadisticaCaja> conceptos_estadisticas_caja(bool modo_b);
+
+// What one ticket collected ("Total Cobrado"): what was handed over, no more
+// than its total unless it was on account, in the main currency with its
+// decimals. One query for the headers the condition picks (over M, the
+// header table) and one for their lines, whatever their number.
+struct TicketCobrado {
+    int32_t numero = 0;
+    QDateTime fecha;
+    Currency importe;
+};
+std::vector<TicketCobrado> tickets_cobrados(db::Database& base, const QString& donde, const db::Params& valores);
 
 // The whole run: counts as plain digits, amounts through
 // formatea_importe_dos_monedas, "Saldo Actual" first.

@@ -23,6 +23,9 @@ frmcajas::frmcajas(QWidget* parent)
     for (const auto& s : LogicaCajas::series_acumulados(modo_b))
         a.series_acumulados << s.item;
     a.tipos_documentos = LogicaCajas::tipos_documentos(modo_b);
+    a.clave_abrir = "ver";
+    a.rotulo_abrir = "Ver Documento";
+    a.ayuda_abrir = "Ver Documento (F6)";
     construye_cifras(a);
 
     QGridLayout* grid = general();
@@ -49,6 +52,7 @@ frmcajas::frmcajas(QWidget* parent)
     connect(&l, &LogicaCajas::estadisticas_calculadas, this, [this] { lvEstadisticas->setFocus(); });
 
     configura_documentos();
+    pon_rotulos_documentos();
     construye_y_carga();
 }
 

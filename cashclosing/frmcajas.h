@@ -22,17 +22,17 @@ public:
     QLabel* picEuro4 = nullptr;
     QLabel* picPts4 = nullptr;
 
-    void imprime_documentos(bool solo_seleccionadas) override;
-
 protected:
-    // The till history: the monthly computation and its chart, and the
-    // documents tab. They do nothing until the till history fills them.
+    // The till history (frmcajashistorial.cpp): the monthly computation and
+    // its chart, and the documents tab with its sums and captions.
     void calcula_acumulados() override;
     void comAcumulados1_Click() override;
-    void comAcumulados2_Click() override;
     virtual void configura_documentos();
     void actualiza_documentos() override;
     void abre_documento_lista() override;
+    void comTipDocumentos_Click(int indice) override;
+    void calcula_totales_documentos() override;
+    QString titulo_documentos() const override;
 
     bool pestañas_activas() const override;
     bool fecha_estadisticas() const override;
@@ -48,6 +48,8 @@ protected:
     void al_salir_campo(int i) override;
 
 private:
+    void pon_rotulos_documentos(); // Label50 and Label51 for the kind chosen
+
     int m_versionEstadisticas = -1;
 };
 

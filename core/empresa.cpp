@@ -623,4 +623,18 @@ std::shared_ptr<db::Database> abre_fichero_empresa(const QString& fichero)
     return abrir_base_datos(QDir(ruta_aplicacion()).filePath(fichero), true);
 }
 
+void recorre_empresas(bool otras, const std::function<void(db::Database&, const QString&)>& pasada)
+{
+    EstadoGlobal& e = estado();
+    if (!otras) {
+        if (!e.BaseDatosEmpresa)
+            throw VqError(err::Generic, QStringLiteral("No hay ninguna empresa abierta."));
+        pasada(*e.BaseDatosEmpresa, e.FicheroEmpresa);
+        return;
+    }
+    e.IndiceListaEmpresas = 0;
+    for (QString fichero = siguiente_fichero_empresa(); !fichero.isEmpty(); fichero = siguiente_fichero_empresa())
+        pasada(*abre_fichero_empresa(fichero), fichero);
+}
+
 } // namespace vq

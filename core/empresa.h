@@ -75,6 +75,11 @@ QString siguiente_fichero_empresa();
 // name (two characters and ".MDB", no folder) is opened; anything else is
 // VqError "file not found".
 std::shared_ptr<db::Database> abre_fichero_empresa(const QString& fichero);
+// The walk of the figures over companies: the open company file, or with
+// otras every company file of the program folder (the open one included) in
+// the order of the scan; each pass gets the file and its name. VqError when
+// no company is open.
+void recorre_empresas(bool otras, const std::function<void(db::Database&, const QString&)>& pasada);
 
 // Retiring a company file: its new name, the moment written in full
 // (yyyyMMddhhmmss, so no two moments share it), "_" and the old name.

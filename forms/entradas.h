@@ -25,6 +25,7 @@ namespace entradas_ventana {
         CodigoBusqueda, // the record or document to show on opening
         NumDocumento, // the stored version a history viewer shows (its ID)
         CajaActual, // the till of the ticket opened
+        Caja, // the till whose history or parked tickets are listed
         VerTicket, // the dining-room map as a table picker
         AltaRapida, // a quick-add form: the code typed in the box that asked for it
         CreandoAlta, // the window whose code box opened a quick-add form: that box's index
@@ -44,7 +45,8 @@ namespace entradas_ventana {
         SeleccionMultiple,
         SoloCompuestos,
         NoCompuestos,
-        Caja, // the till whose parked tickets are listed
+        // The keyboards and the cash count: the text they start from.
+        TextoInicial,
         // The question and folder dialogs.
         pregunta,
         titulo,

@@ -217,6 +217,27 @@ void FichaRegistro::pon_texto(int i, const QString& texto)
     m_cargados[i] = texto;
 }
 
+void FichaRegistro::reescribe_importe(int i)
+{
+    const QString t = m_textos[i];
+    if (t.isEmpty())
+        return;
+    QString nuevo;
+    try {
+        nuevo = formatea_valor(QVariant::fromValue(Currency::fromDouble(texto_a_single(t))), estado().MonedaPrincipal);
+    } catch (const std::exception&) {
+        return;
+    }
+    if (nuevo == t)
+        return;
+    if (m_modificado || m_añadiendo) {
+        cambia_texto(i, nuevo);
+        return;
+    }
+    pon_texto(i, nuevo);
+    emit cambiado();
+}
+
 void FichaRegistro::habilita_campo(int i, bool habilitado) { m_habilitados[i] = habilitado; }
 
 void FichaRegistro::cambia_texto(int i, const QString& texto)
@@ -757,6 +778,8 @@ void FichaRegistro::elimina_registro()
                 return;
             }
         }
+        if (!puede_eliminar())
+            return;
         const QString pregunta = QStringLiteral("Confirma la eliminación ") + m_desc.palabra(3) + m_desc.palabra(2)
             + u'\n' + m_textos[0] + QStringLiteral(" - ") + m_textos[m_desc.campo_nombre];
         if (msgBox(pregunta, MsgIcon::Question, MsgButtons::YesNo, m_desc.titulo) != MsgResult::Yes)

@@ -237,6 +237,8 @@ protected:
     virtual void reacciona_cambio(int) {}
     // Further required fields: false stops the save (after its message).
     virtual bool comprueba_extras() { return true; }
+    // A further refusal to delete the record shown (after its message).
+    virtual bool puede_eliminar() { return true; }
     // Rows of other tables saved with the record, in its transaction.
     virtual void guarda_subfilas(db::Database&, const QVariant& /*codigo*/) {}
     // A member that stores its new records its own way (not as a row of the
@@ -263,6 +265,9 @@ protected:
     virtual QString muestra_valor(int i, const QVariant& valor) const;
 
     void pon_texto(int i, const QString& texto); // from code: no begin-edit step
+    // Leaving an amount box: its text rewritten with the main currency's
+    // decimals (a shown record is not taken as edited for it).
+    void reescribe_importe(int i);
     void habilita_campo(int i, bool habilitado);
     void avisa(const QString& texto) const;
     void pide_foco_campo(int i) { emit pide_foco(i); }

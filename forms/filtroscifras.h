@@ -4,9 +4,13 @@
 // (texFecha 2 and 3 statistics, 0 and 1 documents) and the "other companies"
 // boxes (chkIncluir 0 statistics, 1 monthly, 2 documents). Each change says
 // which tab's figures it makes stale, so a list never shows figures for
-// other filters than the current ones.
+// other filters than the current ones. Also the sums of the documents tab as
+// they are shown.
+
+#include "platform/currency.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 namespace vq {
@@ -40,5 +44,14 @@ struct FiltrosCifras {
         return indice >= 2 ? PestañaCifras::Estadisticas : PestañaCifras::Documentos;
     }
 };
+
+// The sums of the documents tab (Label50 and Label51 with etiNombre and
+// etiEuro 50 and 51): "Saldo:" and "Saldo Seleccionados:" over every kind,
+// "Suma:" and "Suma Seleccionados:" over one.
+QStringList rotulos_sumas(bool todos_los_tipos);
+// A sum in the main currency with its decimals.
+QString texto_suma(const Currency& suma);
+// The same sum in the other currency, exact; empty without a rate.
+QString texto_suma_otra_moneda(const Currency& suma);
 
 } // namespace vq

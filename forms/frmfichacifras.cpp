@@ -235,6 +235,7 @@ QWidget* frmFichaCifras::construye_documentos(const AjustesCifras& a)
     v->addLayout(fila);
     lvDocumentos = lista_cifras(hoja, "lvDocumentos");
     connect(lvDocumentos, &QTreeWidget::itemDoubleClicked, this, [this] { abre_documento_lista(); });
+    connect(lvDocumentos, &QTreeWidget::itemSelectionChanged, this, [this] { calcula_totales_documentos(); });
     connect(lvDocumentos->header(), &QHeaderView::sectionClicked, this,
         [this](int c) { ordena_lista_por_columna(lvDocumentos, c); });
     v->addWidget(lvDocumentos, 1);
@@ -344,6 +345,17 @@ void frmFichaCifras::limpia_acumulados()
 {
     lvAcumulados->clear();
     m_grafico->removeAllSeries();
+}
+
+void frmFichaCifras::pon_filas_acumulados(const QVector<QStringList>& filas)
+{
+    lvAcumulados->clear();
+    for (const QStringList& f : filas) {
+        auto* item = new QTreeWidgetItem(lvAcumulados, f);
+        for (int c = 1; c < f.size(); ++c)
+            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    comAcumulados1_Click();
 }
 
 void frmFichaCifras::limpia_documentos()

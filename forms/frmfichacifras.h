@@ -72,6 +72,10 @@ public:
     void imprime_acumulados(bool solo_seleccionadas);
     virtual void imprime_documentos(bool solo_seleccionadas);
     void muestra_tabla_acumulados(bool tabla); // F2 true, F3 false
+    // The chart follows the series (comAcumulados1) and the type of chart
+    // (comAcumulados2): a new type redraws the series chosen.
+    virtual void comAcumulados1_Click() {}
+    virtual void comAcumulados2_Click() { comAcumulados1_Click(); }
     void tabFichero_Click(int pestaña);
 
 protected:
@@ -101,9 +105,9 @@ protected:
     virtual void texFecha_Change(int indice, const QString& texto) = 0;
     virtual void calcula_estadisticas() = 0;
     virtual void calcula_acumulados() = 0;
-    virtual void comAcumulados1_Click() {}
-    virtual void comAcumulados2_Click() {}
     virtual void comTipDocumentos_Click(int) {}
+    // The selection of lvDocumentos changed: the selected sum follows it.
+    virtual void calcula_totales_documentos() {}
     virtual void actualiza_documentos() = 0;
     virtual void abre_documento_lista() = 0;
     virtual QString titulo_estadisticas() const = 0;
@@ -113,6 +117,9 @@ protected:
     virtual QString subtitulo_documentos() const { return {}; }
 
     void limpia_acumulados();
+    // The rows of the monthly list as given ("Mes y Año" first, the figures
+    // right-aligned), then the chart drawn over them.
+    void pon_filas_acumulados(const QVector<QStringList>& filas);
     void limpia_documentos();
     // Draws the chart of the months: one point per label, of the type chosen
     // in comAcumulados2 ("B. Verticales", "Líneas", "Area", "Paso"), named

@@ -75,22 +75,6 @@ namespace {
         return r;
     }
 
-    // Each pass of the walk: the open company file, or every company file of
-    // the program folder (the open one included) in the order of the scan.
-    void recorre_empresas(bool otras, const std::function<void(db::Database&, const QString&)>& pasada)
-    {
-        EstadoGlobal& e = estado();
-        if (!otras) {
-            if (!e.BaseDatosEmpresa)
-                throw VqError(err::Generic, QStringLiteral("No hay ninguna empresa abierta."));
-            pasada(*e.BaseDatosEmpresa, e.FicheroEmpresa);
-            return;
-        }
-        e.IndiceListaEmpresas = 0;
-        for (QString fichero = siguiente_fichero_empresa(); !fichero.isEmpty(); fichero = siguiente_fichero_empresa())
-            pasada(*abre_fichero_empresa(fichero), fichero);
-    }
-
     QString importe_texto(const Currency& c) { return documentos::formatea_importe_dos_monedas(QVariant::fromValue(c)); }
 
     // A count as the monthly list writes it: grouped, no decimals; a
@@ -181,20 +165,6 @@ DocumentosMesa carga_documentos_mesa(const PeticionMesa& p, const QStringList& t
         }
     });
     return r;
-}
-
-QString texto_suma_mesa(const Currency& suma)
-{
-    return formatea_valor(QVariant::fromValue(suma), int(estado().MonedaPrincipal));
-}
-
-QString texto_suma_otra_moneda(const Currency& suma)
-{
-    const EstadoGlobal& g = estado();
-    const Currency relacion = Currency::fromDouble(g.RelacionMonedas);
-    if (g.MonedaPrincipal == 1)
-        return relacion == Currency() ? QString() : formatea_valor(QVariant::fromValue(suma / relacion), 2);
-    return formatea_valor(QVariant::fromValue(suma * relacion), 1);
 }
 
 } // namespace vq::maestros

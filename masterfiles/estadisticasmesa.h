@@ -69,9 +69,4 @@ AcumuladosMesa calcula_acumulados_mesa(const QString& mesa, bool otras_empresas,
 // The documents of the kinds ("Tickets de Venta") of the table.
 DocumentosMesa carga_documentos_mesa(const PeticionMesa& peticion, const QStringList& tipos);
 
-// A sum of the documents tab in the main currency's decimals, and beside it
-// the same amount in the other currency.
-QString texto_suma_mesa(const Currency& suma);
-QString texto_suma_otra_moneda(const Currency& suma);
-
 } // namespace vq::maestros

@@ -65,12 +65,6 @@ frmMesas::frmMesas(QWidget* parent)
         for (QAction* accion : barra->actions())
             if (accion->objectName() == QString::fromUtf8(clave))
                 accion->setToolTip(QString::fromUtf8(ayuda));
-    connect(lvDocumentos, &QTreeWidget::itemSelectionChanged, this, [this] {
-        QList<int> filas;
-        for (QTreeWidgetItem* i : lvDocumentos->selectedItems())
-            filas << i->data(0, Qt::UserRole).toInt();
-        mesas().selecciona_documentos(filas);
-    });
     pon_marcadores_moneda({}, {}, {});
     connect(&mesas(), &LogicaMesas::pestanas_cambiadas, this, [this] { refresca_pestañas(); });
     construye_y_carga();
@@ -158,14 +152,20 @@ void frmMesas::comAcumulados1_Click()
     dibuja_grafico(meses, valores);
 }
 
-void frmMesas::comAcumulados2_Click() { comAcumulados1_Click(); }
-
 void frmMesas::abre_documento_lista()
 {
     if (lvDocumentos->topLevelItemCount() == 0)
         return;
     QTreeWidgetItem* i = lvDocumentos->currentItem();
     mesas().abre_documento(i ? i->data(0, Qt::UserRole).toInt() : -1);
+}
+
+void frmMesas::calcula_totales_documentos()
+{
+    QList<int> filas;
+    for (QTreeWidgetItem* i : lvDocumentos->selectedItems())
+        filas << i->data(0, Qt::UserRole).toInt();
+    mesas().selecciona_documentos(filas);
 }
 
 void frmMesas::busca_salon()
@@ -229,13 +229,10 @@ void frmMesas::refresca_pestañas()
         auto* i = new QTreeWidgetItem(lvEstadisticas, QStringList { f.concepto, f.valor });
         i->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     }
-    lvAcumulados->clear();
-    for (const FilaAcumuladoMesa& f : l.acumulados().filas) {
-        auto* i = new QTreeWidgetItem(lvAcumulados, QStringList { f.mes, f.cuenta, f.importe });
-        i->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        i->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-    }
-    comAcumulados1_Click();
+    QVector<QStringList> meses;
+    for (const FilaAcumuladoMesa& f : l.acumulados().filas)
+        meses.push_back({ f.mes, f.cuenta, f.importe });
+    pon_filas_acumulados(meses);
 
     const DocumentosMesa& d = l.documentos();
     const QSignalBlocker b(lvDocumentos);
@@ -267,7 +264,7 @@ void frmMesas::refresca_pestañas()
         new QTreeWidgetItem(lvDocumentos, QStringList { QStringLiteral("[Ninguno]") });
     LabelSuma[0]->setText(l.rotulo_suma());
     LabelSuma[1]->setText(l.rotulo_suma_seleccion());
-    etiNombreTotal[0]->setText(d.cargado ? texto_suma_mesa(d.suma) : QString());
+    etiNombreTotal[0]->setText(d.cargado ? texto_suma(d.suma) : QString());
     etiEuroTotal[0]->setText(d.cargado ? texto_suma_otra_moneda(d.suma) : QString());
     etiNombreTotal[1]->setText(l.suma_seleccion());
     etiEuroTotal[1]->setText(l.suma_seleccion_otra());

@@ -33,7 +33,6 @@ public:
     std::array<QPushButton*, 2> btnAbrir {}, btnEditar {}, btnBorrar {};
 
     void comAcumulados1_Click() override;
-    void comAcumulados2_Click() override;
     void abre_documento_lista() override;
     void busca_salon(); // F4 in the room box, btnBuscar(7)
 
@@ -44,6 +43,7 @@ protected:
     void chkIncluir_Click(int indice, bool marcado) override;
     void texFecha_Change(int indice, const QString& texto) override;
     void comTipDocumentos_Click(int indice) override;
+    void calcula_totales_documentos() override;
     void calcula_estadisticas() override;
     void calcula_acumulados() override;
     void actualiza_documentos() override;

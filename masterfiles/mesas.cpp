@@ -283,7 +283,7 @@ void LogicaMesas::actualiza_documentos()
     m_documentos.cargado = true;
     // The newest row is the selected one.
     if (!m_documentos.filas.isEmpty()) {
-        m_sumaSeleccion = texto_suma_mesa(m_documentos.filas.first().valor);
+        m_sumaSeleccion = texto_suma(m_documentos.filas.first().valor);
         m_sumaSeleccionOtra = texto_suma_otra_moneda(m_documentos.filas.first().valor);
     }
     avisa_pestañas();
@@ -298,20 +298,14 @@ void LogicaMesas::selecciona_documentos(const QList<int>& filas)
             suma += m_documentos.filas[f].valor;
             alguna = true;
         }
-    m_sumaSeleccion = alguna ? texto_suma_mesa(suma) : QString();
+    m_sumaSeleccion = alguna ? texto_suma(suma) : QString();
     m_sumaSeleccionOtra = alguna ? texto_suma_otra_moneda(suma) : QString();
     emit pestanas_cambiadas();
 }
 
-QString LogicaMesas::rotulo_suma() const
-{
-    return m_tipoDocumentos == 0 ? QStringLiteral("Saldo:") : QStringLiteral("Suma:");
-}
+QString LogicaMesas::rotulo_suma() const { return rotulos_sumas(m_tipoDocumentos == 0)[0]; }
 
-QString LogicaMesas::rotulo_suma_seleccion() const
-{
-    return m_tipoDocumentos == 0 ? QStringLiteral("Saldo Seleccionados:") : QStringLiteral("Suma Seleccionados:");
-}
+QString LogicaMesas::rotulo_suma_seleccion() const { return rotulos_sumas(m_tipoDocumentos == 0)[1]; }
 
 void LogicaMesas::abre_documento(int fila)
 {

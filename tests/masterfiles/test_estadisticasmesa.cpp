@@ -1,6 +1,7 @@
 // The figures of a table: its tickets counted and added up exactly, by date
 // range, month by month and as a list, over one or every company file.
 #include "core/estado.h"
+#include "forms/filtroscifras.h"
 #include "masterfiles/estadisticasmesa.h"
 #include "platform/error.h"
 #include "tests/masterfiles/empresa_mesas.h"
@@ -105,7 +106,7 @@ TEST_F(EstadisticasMesa, DocumentsNewestFirstWithTheirFileAndSum)
     EXPECT_EQ(d.filas[0].numero, QStringLiteral("100003"));
     EXPECT_EQ(d.filas[0].fecha, QStringLiteral("31-03-2024"));
     EXPECT_EQ(d.filas[1].numero, QStringLiteral("100002"));
-    EXPECT_EQ(texto_suma_mesa(d.suma), QStringLiteral("12,20"));
+    EXPECT_EQ(texto_suma(d.suma), QStringLiteral("12,20"));
     EXPECT_FALSE(d.con_empresa);
 
     d = carga_documentos_mesa({ QStringLiteral("7"), false, {}, {}, true }, tipos);
@@ -118,7 +119,7 @@ TEST_F(EstadisticasMesa, DocumentsNewestFirstWithTheirFileAndSum)
     const auto otra = std::find_if(d.filas.begin(), d.filas.end(), [](const auto& f) { return f.fichero == u"02.MDB"; });
     EXPECT_TRUE(otra->empresa.contains(QStringLiteral("Bar Luna"))) << otra->empresa.toStdString();
     EXPECT_EQ(otra->importe, QStringLiteral("20,00"));
-    EXPECT_EQ(texto_suma_mesa(d.suma), QStringLiteral("43,20"));
+    EXPECT_EQ(texto_suma(d.suma), QStringLiteral("43,20"));
 }
 
 } // namespace

@@ -216,9 +216,9 @@ TEST_F(Mesas, DocumentsTabSumsAndOpensOnlyRowsOfTheOpenFile)
     l->chkIncluir_Click(2, true);
     l->actualiza_documentos();
     ASSERT_EQ(l->documentos().filas.size(), 3);
-    EXPECT_EQ(maestros::texto_suma_mesa(l->documentos().suma), QStringLiteral("16,50"));
+    EXPECT_EQ(texto_suma(l->documentos().suma), QStringLiteral("16,50"));
     // The first row of the walk is the selected one.
-    EXPECT_EQ(l->suma_seleccion(), maestros::texto_suma_mesa(l->documentos().filas.first().valor));
+    EXPECT_EQ(l->suma_seleccion(), texto_suma(l->documentos().filas.first().valor));
     l->selecciona_documentos({ 0, 1, 2 });
     EXPECT_EQ(l->suma_seleccion(), QStringLiteral("16,50"));
     EXPECT_EQ(l->rotulo_suma(), QStringLiteral("Saldo:"));

@@ -1,0 +1,141 @@
+#include "cashclosing/frmintroducirimporte.h"
+
+#include "cashclosing/importeinicial.h"
+#include "controls/briskobutton.h"
+#include "forms/entradas.h"
+#include "forms/formularios.h"
+#include "platform/context.h"
+#include "platform/twips.h"
+#include "platform/windowservices.h"
+#include "pos/dialogotactil.h"
+#include "pos/frmcantidadprecio.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace vq::caja {
+
+namespace {
+    struct VentanaImporteInicial {
+        QPointer<frmIntroducirImporte> ventana;
+    };
+    QRect px_importe(int x, int y, int w, int h) { return rectFromTwips(x * 15, y * 15, w * 15, h * 15); }
+} // namespace
+
+frmIntroducirImporte::frmIntroducirImporte(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmIntroducirImporte"));
+    setWindowTitle(QStringLiteral("Elija el importe inicial de la caja"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+    setFixedSize(twipsToPixels(338 * 15), twipsToPixels(151 * 15));
+    setModal(true);
+    bdCampo = new QLineEdit(QStringLiteral("0"), this);
+    bdCampo->setObjectName(QStringLiteral("bdCampo_0"));
+    bdCampo->setGeometry(px_importe(55, 30, 163, 40));
+    QFont f = bdCampo->font();
+    f.setPointSizeF(13.5);
+    bdCampo->setFont(f);
+    bdCampo->installEventFilter(this);
+    btnAceptar = pos::boton_plano(
+        this, QStringLiteral("btnAceptar"), QStringLiteral("&Aceptar"), px_importe(80, 80, 116, 61), pos::ImagenTactil::Aceptar);
+    btnTeclado = pos::boton_plano(
+        this, QStringLiteral("btnTeclado"), QStringLiteral("Teclado"), px_importe(225, 20, 101, 66), pos::ImagenTactil::Teclado);
+    connect(btnAceptar, &controls::BriskoButton::Click, this, &frmIntroducirImporte::btnAceptar_Click);
+    connect(btnTeclado, &controls::BriskoButton::Click, this, &frmIntroducirImporte::btnTeclado_Click);
+    // The field is never empty.
+    connect(bdCampo, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (t.isEmpty())
+            bdCampo->setText(QStringLiteral("0"));
+    });
+}
+
+void frmIntroducirImporte::Form_Load()
+{
+    bdCampo->setText(importe_inicial_guardado());
+    m_cargado = true;
+}
+
+void frmIntroducirImporte::showEvent(QShowEvent* e)
+{
+    if (!m_cargado)
+        Form_Load();
+    m_aceptado = false;
+    pon_salida(this, SalidaVentana::Eleccion, false);
+    centra_formulario(this, false);
+    QDialog::showEvent(e);
+}
+
+void frmIntroducirImporte::btnAceptar_Click()
+{
+    Currency importe;
+    switch (lee_importe_inicial(bdCampo->text(), importe)) {
+    case LecturaImporte::NoNumerico:
+        msgBox(kDebeSerNumerico, MsgIcon::None, MsgButtons::Ok);
+        return;
+    case LecturaImporte::Negativo:
+        msgBox(kDebeSerPositivo, MsgIcon::None, MsgButtons::Ok);
+        return;
+    case LecturaImporte::Valido:
+        break;
+    }
+    m_resultado = importe;
+    m_aceptado = true;
+    pon_salida(this, SalidaVentana::Resultado, QVariant::fromValue(importe));
+    pon_salida(this, SalidaVentana::Eleccion, true);
+    done(QDialog::Accepted); // hidden, still loaded
+}
+
+void frmIntroducirImporte::btnTeclado_Click()
+{
+    if (const auto r = pos::pide_numero(QStringLiteral("2"), QString(), std::nullopt, this)) {
+        bdCampo->setText(*r);
+        bdCampo->setFocus();
+    }
+}
+
+void frmIntroducirImporte::closeEvent(QCloseEvent* e)
+{
+    Currency importe;
+    const bool rechazado = lee_importe_inicial(bdCampo->text(), importe) == LecturaImporte::NoNumerico;
+    if (rechazado)
+        msgBox(kDebeSerNumerico, MsgIcon::None, MsgButtons::Ok);
+    guarda_importe_inicial(bdCampo->text());
+    if (rechazado) {
+        e->ignore();
+        return;
+    }
+    m_aceptado = false;
+    m_cargado = false; // unloaded: the next showing reads the setting again
+    QDialog::closeEvent(e);
+}
+
+bool frmIntroducirImporte::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == bdCampo && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QString t = k->text();
+        if (t.size() == 1 && t[0].isPrint()) {
+            const int r = filtra_tecla_decimal(t[0].unicode(), true);
+            if (r == 0)
+                return true;
+            if (r != t[0].unicode()) {
+                bdCampo->insert(QString(QChar(r)));
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+frmIntroducirImporte& importe_inicial_compartido()
+{
+    auto& p = context().part<VentanaImporteInicial>();
+    if (!p.ventana)
+        p.ventana = new frmIntroducirImporte;
+    return *p.ventana;
+}
+
+} // namespace vq::caja

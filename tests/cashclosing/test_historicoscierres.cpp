@@ -1,0 +1,122 @@
+// The closing history recomputed from the tickets of three closings (cash,
+// card and a split ticket) and of one never stamped on its tickets.
+#include "cashclosing/historicoscierres.h"
+#include "core/estado.h"
+#include "tests/cashclosing/empresa_historial.h"
+
+#include <gtest/gtest.h>
+
+using namespace vq;
+using namespace vq::caja;
+
+namespace {
+
+class HistoricosCierres : public test::EmpresaHistorial {
+protected:
+    void SetUp() override
+    {
+        EmpresaHistorial::SetUp();
+        // Never stamped: found by its stored cash range. 2 x 10,00 at 10 % off.
+        ticket(300001, 1, QDate(2024, 12, 21), "Efectivo", 18, { linea(2, 10, 10) }, -1);
+        cierre(4, 1, QDate(2024, 12, 21), 0, "300001", "300001", "", "");
+    }
+    static ResultadoHistoricos lista(bool todas, const char* caja = "1")
+    {
+        return lista_historicos({ todas, QString::fromUtf8(caja), QDate(2024, 12, 1), QDate(2024, 12, 31) });
+    }
+};
+
+} // namespace
+
+TEST_F(HistoricosCierres, EachClosingRecomputedFromItsTicketsThenTheTotals)
+{
+    const auto r = lista(true);
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_EQ(r.cierres, 4);
+    EXPECT_EQ(cabeceras_historicos().mid(8, 8),
+        QStringList({ "Base 0", "IVA 0", "Base 4", "IVA 4", "Base 10", "IVA 10", "Base 21", "IVA 21" }));
+    // Num, Fecha, Caja (hidden), Caja, cash, card, opening, total, Base/IVA
+    // 21, first and last ticket.
+    const auto resumen = [](const QStringList& f) {
+        return (f.mid(0, 8) + f.mid(14, 6)).join(u'|');
+    };
+    const QStringList esperadas {
+        "0001|10-12-2024|1|1 - Barra|10,00|20,00|100,00|30,00|24,79|5,21|0|0,00|100001|100002",
+        // The split ticket once, by what was handed over; its lines all taxed.
+        "0002|20-12-2024|1|1 - Barra|5,00|25,00|50,00|30,00|24,79|5,21|0|0,00|100003|100003",
+        "0003|04-12-2024|2|2 - Terraza|50,00|0,00|0,00|50,00|41,32|8,68|0|0,00|200001|200001",
+        // 10 % off 20,00 is 18,00; nothing stamped: no first or last ticket.
+        "0004|21-12-2024|1|1 - Barra|18,00|0,00|0,00|18,00|14,88|3,12|0|0,00||",
+        "Totales| | | |--------|--------| |--------|--------|--------|--------|--------||",
+        "totales| | | |83,00|45,00| |128,00|105,78|22,22|0,00|0,00||",
+    };
+    ASSERT_EQ(r.filas.size(), esperadas.size());
+    for (int i = 0; i < esperadas.size(); ++i) {
+        EXPECT_EQ(r.filas[i].size(), 20);
+        EXPECT_EQ(resumen(r.filas[i]), esperadas[i]) << i;
+    }
+    // Rate slots 0, 4 and 10 have no line: zero base and tax.
+    EXPECT_EQ(r.filas[0].mid(8, 6), QStringList({ "0", "0,00", "0", "0,00", "0", "0,00" }));
+}
+
+TEST_F(HistoricosCierres, FiltersAndFailures)
+{
+    const auto una = lista(false, "2");
+    ASSERT_EQ(una.cierres, 1);
+    EXPECT_EQ(una.filas[0][0], QStringLiteral("0003"));
+    EXPECT_EQ(lista_historicos({ true, {}, QDate(2025, 1, 1), QDate(2025, 1, 31) }).filas.size(), 0);
+    // A till box that is no number is told, not listed as nothing.
+    const auto mala = lista(false, "");
+    EXPECT_FALSE(mala.error.isEmpty());
+    EXPECT_TRUE(mala.filas.isEmpty());
+}
+
+TEST_F(HistoricosCierres, BaseFromTheRoundedTextsAndWholeRateSlots)
+{
+    // 12,10 gross and 1,10 tax at 10 %: the base shows 11, without decimals;
+    // a 10,4 % line falls into the 10 slot, a 10,5 % one into the 10 slot too
+    // (halves to even), 11,5 % into 12: in no slot.
+    ticket(400001, 2, QDate(2024, 12, 22), "Efectivo", 12.10, { linea(1, 12.10, 0, 10) }, 5);
+    ticket(400002, 2, QDate(2024, 12, 22), "Efectivo", 0, { linea(1, 0, 0, 10.5), linea(1, 5, 0, 11.5) }, 5);
+    cierre(5, 2, QDate(2024, 12, 22), 0, "400001", "400002", "", "");
+    const auto r = lista(false, "2");
+    ASSERT_EQ(r.cierres, 2);
+    const QStringList& f = r.filas[1];
+    ASSERT_EQ(f[0], QStringLiteral("0005"));
+    EXPECT_EQ(f.mid(12, 2), QStringList({ "11", "1,10" }));
+    EXPECT_EQ(f[4], QStringLiteral("17,10")) << "every cash line counts in the cash column";
+}
+
+TEST_F(HistoricosCierres, FirstAndLastTicketAndChoosingARow)
+{
+    EXPECT_EQ(DimePrimerTicket(1, true), QStringLiteral("100001"));
+    EXPECT_EQ(DimePrimerTicket(1, false), QStringLiteral("100002"));
+    EXPECT_EQ(DimePrimerTicket(9, true), QString());
+    const std::pair<const char*, int32_t> filas[] = { { "0012", 12 }, { "10000", 10000 }, { "Totales", -1 },
+        { "totales", -1 }, { "", -1 } };
+    for (const auto& [texto, cierre] : filas)
+        EXPECT_EQ(cierre_de_fila(QString::fromUtf8(texto)), cierre) << texto;
+}
+
+TEST_F(HistoricosCierres, PrintedAndExportedTable)
+{
+    auto& e = estado();
+    e.RazonSocialEmpresa = QStringLiteral("Bar Pepe SL");
+    e.DomicilioEmpresa = QStringLiteral("Mayor 1");
+    e.ProvinciaEmpresa = QStringLiteral("Soria");
+    e.NifEmpresa = QStringLiteral("B123");
+    const auto r = lista(true);
+    const auto rejilla = rejilla_historicos(r.filas);
+    ASSERT_EQ(rejilla.size(), 6);
+    EXPECT_EQ(cabeceras_rejilla_historicos().size(), 19);
+    EXPECT_EQ(rejilla[0].size(), 19);
+    EXPECT_EQ(rejilla[0][2], QStringLiteral("1 - Barra")) << "no hidden till code";
+    EXPECT_EQ(rejilla[0][17], QStringLiteral("100001"));
+    const QDate desde(2024, 12, 1), hasta(2024, 12, 31);
+    EXPECT_EQ(encabezado_historicos(desde, hasta),
+        QStringLiteral("       \n       Bar Pepe SL       Mayor 1        - Soria       NIF: B123\n\n"
+                       "       CORRESPONDIENTE ENTRE LAS FECHAS 01/12/2024 Y 31/12/2024"));
+    EXPECT_EQ(pie_historicos(QDate(2025, 1, 7)), QStringLiteral("         Fecha de emisión: 07/01/25"));
+    EXPECT_EQ(linea_empresa_historicos(desde, hasta),
+        QStringLiteral("Bar Pepe SLMayor 1 - Soria  NIF: B123 CORRESPONDIENTE ENTRE LAS FECHAS 01/12/2024 Y 31/12/2024"));
+}
