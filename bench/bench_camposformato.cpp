@@ -10,13 +10,13 @@
 #include "documents/documentos.h"
 #include "printing/camposformato.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     vq::bench::TamanoEmpresa tamano;
     tamano.tickets = argc > 1 ? std::atoi(argv[1]) : 200;
     tamano.lineas_por_ticket = argc > 2 ? std::atoi(argv[2]) : 50;

@@ -14,8 +14,8 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <atomic>
-#include <utility>
 #include <sys/stat.h>
+#include <utility>
 
 // Storage layout. QSettings keeps the INI file: group = application title,
 // subgroup = section, key = key name. QSettings reads "/" and "\" in a name as
@@ -243,8 +243,8 @@ struct SettingsStore::Impl {
     void setAsideDamaged() const
     {
         qs.reset();
-        const QString aside
-            = path + QStringLiteral(".dañado-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+        const QString aside = path + QStringLiteral(".dañado-")
+            + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
         if (QFile::rename(path, aside)) {
             setAside = aside;
         } else {
@@ -456,6 +456,18 @@ void SettingsStore::save(const QString& app, const QString& section, const QStri
     QMutexLocker lock(&d->mutex);
     d->refresh();
     d->put(app, section, key, value);
+    d->flush();
+}
+
+void SettingsStore::saveAll(const QString& app, const QString& section, const QList<QPair<QString, QString>>& values)
+{
+    if (app.isEmpty() || section.isEmpty())
+        return;
+    QMutexLocker lock(&d->mutex);
+    d->refresh();
+    for (const auto& [key, value] : values)
+        if (!key.isEmpty())
+            d->put(app, section, key, value);
     d->flush();
 }
 

@@ -67,6 +67,8 @@ const documentos::TotalesDocumento& ContextoFormato::totales(int32_t numero, con
         m_totales = documentos::calcula_documento(numero, tipo);
         m_numero = numero;
         m_tipo = tipo;
+        // As a computation of the document's totals leaves it.
+        documentos::publica_desglose(m_totales->desglose);
     }
     return *m_totales;
 }
@@ -180,9 +182,25 @@ namespace detalle {
         const QString tipo = sin_tipo(p.formato.valor(QStringLiteral("Fichero")));
         if (!p.contexto)
             return documentos::dime_total_documento(p.numero, tipo, {}, nombre);
-        const documentos::TotalesDocumento& t = p.contexto->totales(p.numero, tipo);
-        documentos::publica_desglose(t.desglose);
-        return documentos::texto_total(t, nombre);
+        return documentos::texto_total(p.contexto->totales(p.numero, tipo), nombre);
+    }
+
+    HuecoDesglose hueco_desglose(Peticion& p, int i)
+    {
+        HuecoDesglose h;
+        if (p.contexto) {
+            const QString tipo = sin_tipo(p.formato.valor(QStringLiteral("Fichero")));
+            const documentos::Desglose& d = p.contexto->totales(p.numero, tipo).desglose;
+            h = { d.tipo_iva(i), d.base_iva(i), d.cuota_iva(i), d.tipo_re(i), d.cuota_re(i), false };
+            h.libre = h.tipo_iva == documentos::kSlotLibre;
+            return h;
+        }
+        const EstadoGlobal& e = estado();
+        const auto n = size_t(i);
+        h = { e.TiposIvaDesglose[n], e.BasesIvaDesglose[n], e.CuotasIvaDesglose[n], e.TiposReDesglose[n],
+            e.CuotasReDesglose[n], false };
+        h.libre = h.tipo_iva == e.SlotLibreDesglose.toDouble();
+        return h;
     }
 
 } // namespace detalle

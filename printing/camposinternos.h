@@ -68,5 +68,16 @@ QString en_segunda_moneda(const QString& texto);
 // One named total of the document ("Suma Bruto", "Total"...), leaving its
 // tax breakdown in the global state.
 QString total_documento(Peticion& p, const QString& nombre);
+// Slot i (0 to 4) of the breakdown the last total_documento left: the
+// printout's own document with a context, otherwise the global breakdown.
+struct HuecoDesglose {
+    double tipo_iva = 0;
+    Currency base_iva;
+    Currency cuota_iva;
+    double tipo_re = 0;
+    Currency cuota_re;
+    bool libre = false; // the rate of a free slot
+};
+HuecoDesglose hueco_desglose(Peticion& p, int i);
 
 } // namespace vq::impresion::detalle

@@ -25,27 +25,25 @@ namespace {
     // total is the text until the slot's own step), then slot n is read.
     enum class Hueco { Base, Iva, CuotaIva, Re, CuotaRe };
 
-    template <Hueco H, int N> void hueco_desglose(Peticion& p)
+    template <Hueco H, int N> void hueco(Peticion& p)
     {
         p.texto = total_documento(p, QStringLiteral("Total"));
-        const EstadoGlobal& e = estado();
-        const size_t i = size_t(N - 1);
-        const bool libre = e.TiposIvaDesglose[i] == e.SlotLibreDesglose.toDouble();
+        const HuecoDesglose h = hueco_desglose(p, N - 1);
         switch (H) {
         case Hueco::Base:
-            p.texto = libre ? QString() : texto_importe(e.BasesIvaDesglose[i], moneda_cabecera(p));
+            p.texto = h.libre ? QString() : texto_importe(h.base_iva, moneda_cabecera(p));
             break;
         case Hueco::Iva:
-            p.texto = libre ? QString() : sin_tipo(QVariant(e.TiposIvaDesglose[i]));
+            p.texto = h.libre ? QString() : sin_tipo(QVariant(h.tipo_iva));
             break;
         case Hueco::CuotaIva:
-            p.texto = texto_importe(e.CuotasIvaDesglose[i], moneda_cabecera(p));
+            p.texto = texto_importe(h.cuota_iva, moneda_cabecera(p));
             break;
         case Hueco::Re:
-            p.texto = sin_tipo(QVariant(e.TiposReDesglose[i]));
+            p.texto = sin_tipo(QVariant(h.tipo_re));
             break;
         case Hueco::CuotaRe:
-            p.texto = texto_importe(e.CuotasReDesglose[i], moneda_cabecera(p));
+            p.texto = texto_importe(h.cuota_re, moneda_cabecera(p));
             break;
         }
     }
@@ -144,11 +142,11 @@ namespace {
     template <Hueco H, const char* Prefijo> void añade_huecos(TablaCampos& t)
     {
         const QString prefijo = QString::fromUtf8(Prefijo);
-        t.emplace_back(prefijo + u'1', hueco_desglose<H, 1>);
-        t.emplace_back(prefijo + u'2', hueco_desglose<H, 2>);
-        t.emplace_back(prefijo + u'3', hueco_desglose<H, 3>);
-        t.emplace_back(prefijo + u'4', hueco_desglose<H, 4>);
-        t.emplace_back(prefijo + u'5', hueco_desglose<H, 5>);
+        t.emplace_back(prefijo + u'1', hueco<H, 1>);
+        t.emplace_back(prefijo + u'2', hueco<H, 2>);
+        t.emplace_back(prefijo + u'3', hueco<H, 3>);
+        t.emplace_back(prefijo + u'4', hueco<H, 4>);
+        t.emplace_back(prefijo + u'5', hueco<H, 5>);
     }
     constexpr char kPrefijoBase[] = "Base Imponible ";
     constexpr char kPrefijoIva[] = "IVA ";

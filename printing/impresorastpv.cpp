@@ -26,8 +26,15 @@ namespace {
     QString ajuste(const QString& clave) { return settings().get(kSeccionTpv, clave); }
     bool ajuste_si(const QString& clave) { return ajuste(clave) == u"Si"; }
     QString o_defecto(const QString& v, const QString& defecto) { return v.isEmpty() ? defecto : v; }
-    void guarda(const QString& clave, const QString& valor) { settings().save(kSeccionTpv, clave, valor); }
-    void guarda_si(const QString& clave, bool si) { guarda(clave, si ? QStringLiteral("Si") : QStringLiteral("No")); }
+    // The keys of one store, written to the settings file at once.
+    struct Ajustes {
+        QList<QPair<QString, QString>> valores;
+        void guarda(const QString& clave, const QString& valor) { valores.append({ clave, valor }); }
+        void guarda_si(const QString& clave, bool si)
+        {
+            guarda(clave, si ? QStringLiteral("Si") : QStringLiteral("No"));
+        }
+    };
     QString n_texto(int n) { return QString::number(n); }
 } // namespace
 
@@ -148,41 +155,43 @@ ConfiguracionImpresoras lee_configuracion_impresoras()
 void guarda_configuracion_impresoras(const ConfiguracionImpresoras& c)
 {
     const auto& imp = c.impresora;
-    guarda_si(QStringLiteral("ImprimirAplazados"), c.imprimir_aplazados);
-    guarda_si(QStringLiteral("ImprimirAgrupadoTicketFinal"), c.agrupar_ticket_final);
-    guarda_si(QStringLiteral("chkActReparto"), c.activar_reparto);
-    guarda(QStringLiteral("ImprimirTickets"), c.imprimir_tickets);
-    guarda(QStringLiteral("TicketPuerto"), imp[0].puerto);
+    Ajustes ajustes;
+    ajustes.guarda_si(QStringLiteral("ImprimirAplazados"), c.imprimir_aplazados);
+    ajustes.guarda_si(QStringLiteral("ImprimirAgrupadoTicketFinal"), c.agrupar_ticket_final);
+    ajustes.guarda_si(QStringLiteral("chkActReparto"), c.activar_reparto);
+    ajustes.guarda(QStringLiteral("ImprimirTickets"), c.imprimir_tickets);
+    ajustes.guarda(QStringLiteral("TicketPuerto"), imp[0].puerto);
     for (int n = 2; n <= kImpresorasTpv; ++n)
-        guarda(QStringLiteral("PuertoTicket") + n_texto(n), imp[size_t(n - 1)].puerto);
+        ajustes.guarda(QStringLiteral("PuertoTicket") + n_texto(n), imp[size_t(n - 1)].puerto);
     for (int n = 1; n <= kImpresorasTpv; ++n)
-        guarda(QStringLiteral("ConexionTicket") + n_texto(n), imp[size_t(n - 1)].conexion);
-    guarda(QStringLiteral("FormatoImpresora1"), imp[0].formato);
-    guarda(QStringLiteral("FormatoImpresoraComprobante"), c.formato_comprobante);
-    guarda(QStringLiteral("FormatoImpresoraBarra"), c.formato_barra);
-    guarda(QStringLiteral("comEntregaCuenta"), c.formato_entrega_cuenta);
+        ajustes.guarda(QStringLiteral("ConexionTicket") + n_texto(n), imp[size_t(n - 1)].conexion);
+    ajustes.guarda(QStringLiteral("FormatoImpresora1"), imp[0].formato);
+    ajustes.guarda(QStringLiteral("FormatoImpresoraComprobante"), c.formato_comprobante);
+    ajustes.guarda(QStringLiteral("FormatoImpresoraBarra"), c.formato_barra);
+    ajustes.guarda(QStringLiteral("comEntregaCuenta"), c.formato_entrega_cuenta);
     for (int n = 2; n <= kImpresorasTpv; ++n)
-        guarda(QStringLiteral("FormatoImpresora") + n_texto(n), imp[size_t(n - 1)].formato);
-    guarda_si(QStringLiteral("UsarCodigosControlTicket1"), imp[0].codigos_control);
-    guarda_si(QStringLiteral("UsarCodigosControlTicket2"), imp[1].codigos_control);
-    guarda_si(QStringLiteral("Impresora2Activar"), c.segunda_activa);
-    guarda_si(QStringLiteral("NoTicketsFinales2"), c.no_tickets_finales);
-    guarda_si(QStringLiteral("chkImprimirComan"), c.imprimir_comandas);
-    guarda_si(QStringLiteral("chkImprAnulaciones"), c.imprimir_anulaciones);
-    guarda_si(QStringLiteral("SoloArticulosNuevos"), c.solo_articulos_nuevos);
-    guarda_si(QStringLiteral("chkImpresora2Comprobante"), c.comprobante_en_segunda);
+        ajustes.guarda(QStringLiteral("FormatoImpresora") + n_texto(n), imp[size_t(n - 1)].formato);
+    ajustes.guarda_si(QStringLiteral("UsarCodigosControlTicket1"), imp[0].codigos_control);
+    ajustes.guarda_si(QStringLiteral("UsarCodigosControlTicket2"), imp[1].codigos_control);
+    ajustes.guarda_si(QStringLiteral("Impresora2Activar"), c.segunda_activa);
+    ajustes.guarda_si(QStringLiteral("NoTicketsFinales2"), c.no_tickets_finales);
+    ajustes.guarda_si(QStringLiteral("chkImprimirComan"), c.imprimir_comandas);
+    ajustes.guarda_si(QStringLiteral("chkImprAnulaciones"), c.imprimir_anulaciones);
+    ajustes.guarda_si(QStringLiteral("SoloArticulosNuevos"), c.solo_articulos_nuevos);
+    ajustes.guarda_si(QStringLiteral("chkImpresora2Comprobante"), c.comprobante_en_segunda);
     for (int n = 3; n <= kImpresorasTpv; ++n)
-        guarda_si(QStringLiteral("UsarCodigosControlTicket") + n_texto(n), imp[size_t(n - 1)].codigos_control);
+        ajustes.guarda_si(QStringLiteral("UsarCodigosControlTicket") + n_texto(n), imp[size_t(n - 1)].codigos_control);
     for (int n = 1; n <= kImpresorasTpv; ++n) {
         const AjustesImpresora& a = imp[size_t(n - 1)];
         const QString prefijo = QStringLiteral("Ticket") + sufijo_impresora(n);
-        guarda(prefijo + QStringLiteral("VelocidadPuerto"), a.velocidad);
-        guarda(prefijo + QStringLiteral("DatosPuerto"), a.datos);
-        guarda(prefijo + QStringLiteral("ParadaPuerto"), a.parada);
-        guarda(prefijo + QStringLiteral("ParidadPuerto"), a.paridad);
+        ajustes.guarda(prefijo + QStringLiteral("VelocidadPuerto"), a.velocidad);
+        ajustes.guarda(prefijo + QStringLiteral("DatosPuerto"), a.datos);
+        ajustes.guarda(prefijo + QStringLiteral("ParadaPuerto"), a.parada);
+        ajustes.guarda(prefijo + QStringLiteral("ParidadPuerto"), a.paridad);
         for (size_t i = 0; i < kClavesSecuencias.size(); ++i)
-            guarda(prefijo + kClavesSecuencias[i], a.secuencias[i]);
+            ajustes.guarda(prefijo + kClavesSecuencias[i], a.secuencias[i]);
     }
+    settings().saveAll(kSeccionTpv, ajustes.valores);
     guarda_nombres_impresoras(c.nombres[0], c.nombres[1], c.nombres[2]);
 }
 
