@@ -14,8 +14,8 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <atomic>
-#include <sys/stat.h>
 #include <utility>
+#include <sys/stat.h>
 
 // Storage layout. QSettings keeps the INI file: group = application title,
 // subgroup = section, key = key name. QSettings reads "/" and "\" in a name as
@@ -243,8 +243,8 @@ struct SettingsStore::Impl {
     void setAsideDamaged() const
     {
         qs.reset();
-        const QString aside = path + QStringLiteral(".dañado-")
-            + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+        const QString aside
+            = path + QStringLiteral(".dañado-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
         if (QFile::rename(path, aside)) {
             setAside = aside;
         } else {

@@ -4,10 +4,10 @@
 // QSettings. Section and key names are matched without regard to case, and
 // names holding "/", "\" or blanks are kept intact.
 
-#include <QList>
-#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QList>
+#include <QPair>
 #include <memory>
 
 namespace vq {
