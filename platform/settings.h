@@ -50,10 +50,7 @@ public:
     {
         return get(kAppTitle, section, key, defaultValue);
     }
-    void save(const QString& section, const QString& key, const QString& value)
-    {
-        save(kAppTitle, section, key, value);
-    }
+    void save(const QString& section, const QString& key, const QString& value) { save(kAppTitle, section, key, value); }
     void saveAll(const QString& section, const QList<QPair<QString, QString>>& values)
     {
         saveAll(kAppTitle, section, values);
