@@ -12,20 +12,17 @@ namespace vq::impresion::detalle {
 
 namespace {
 
-    QString del_proveedor(Peticion& p, const QString& columna)
-    {
-        return busca(QStringLiteral("Proveedores"), sin_tipo(p.cabecera.valor(QStringLiteral("Proveedor"))), columna);
-    }
+    constexpr char16_t kProveedores[] = u"Proveedores";
+    constexpr char16_t kProveedor[] = u"Proveedor";
 
     template <const char16_t* Columna> void columna_proveedor(Peticion& p)
     {
-        p.texto = del_proveedor(p, QString::fromUtf16(Columna));
+        columna_maestro<kProveedores, kProveedor, Columna>(p);
     }
 
     void codigo_postal_proveedor(Peticion& p)
     {
-        const int32_t cp = texto_a_long(del_proveedor(p, QStringLiteral("Codigo Postal")));
-        p.texto = formatea_valor(QVariant(cp), tipo_valor::Codigo);
+        p.texto = codigo_postal_de(p.cabecera, QStringLiteral("Proveedor"), QStringLiteral("Proveedores"));
     }
 
     // A name of a master table by the header's code; receipt formats keep
@@ -48,22 +45,13 @@ namespace {
             QStringLiteral("Mesas"), p.cabecera.valor(QStringLiteral("Mesa")), QStringLiteral("Nombre"), true, true);
     }
 
-    void nombre_por_codigo(Peticion& p, const QString& tabla, const QString& columna_codigo)
-    {
-        p.texto = busca(tabla, sin_tipo(p.cabecera.valor(columna_codigo)), QStringLiteral("Nombre"));
-    }
-    void tipo_trabajo(Peticion& p)
-    {
-        nombre_por_codigo(p, QStringLiteral("Tipos de Trabajos"), QStringLiteral("Tipo de Trabajo"));
-    }
-    void representante(Peticion& p)
-    {
-        nombre_por_codigo(p, QStringLiteral("Representantes"), QStringLiteral("Representante"));
-    }
-    void forma_pago(Peticion& p)
-    {
-        nombre_por_codigo(p, QStringLiteral("Formas de Pago"), QStringLiteral("Forma de Pago"));
-    }
+    constexpr char16_t kNombreMaestro[] = u"Nombre";
+    constexpr char16_t kTiposTrabajos[] = u"Tipos de Trabajos";
+    constexpr char16_t kTipoTrabajo[] = u"Tipo de Trabajo";
+    constexpr char16_t kRepresentantes[] = u"Representantes";
+    constexpr char16_t kRepresentante[] = u"Representante";
+    constexpr char16_t kFormasPago[] = u"Formas de Pago";
+    constexpr char16_t kFormaPago[] = u"Forma de Pago";
 
     // The document's own fields print only in the header section of a
     // document whose header was found.
@@ -197,9 +185,9 @@ void añade_campos_cabecera(TablaCampos& t)
         { QStringLiteral("Nombre Mesa"), nombre_mesa },
         { QStringLiteral("Personas"), personas },
         { QStringLiteral("Mesa"), mesa },
-        { QStringLiteral("Nombre Tipo de Trabajo"), tipo_trabajo },
-        { QStringLiteral("Nombre Representante"), representante },
-        { QStringLiteral("Nombre Forma de Pago"), forma_pago },
+        { QStringLiteral("Nombre Tipo de Trabajo"), columna_maestro<kTiposTrabajos, kTipoTrabajo, kNombreMaestro> },
+        { QStringLiteral("Nombre Representante"), columna_maestro<kRepresentantes, kRepresentante, kNombreMaestro> },
+        { QStringLiteral("Nombre Forma de Pago"), columna_maestro<kFormasPago, kFormaPago, kNombreMaestro> },
         { QStringLiteral("Numero (3 digitos)"), numero_tres },
         { QStringLiteral("Numero"), numero_documento },
         { QStringLiteral("Hora Impresion"), hora_impresion },

@@ -18,26 +18,22 @@ namespace {
         p.texto = con_tipo(p.empresa.valor(QStringLiteral("Codigo Postal")), tipo_valor::Codigo);
     }
 
-    void nombre_caja(Peticion& p)
-    {
-        p.texto = busca(
-            QStringLiteral("Cajas"), sin_tipo(p.cabecera.valor(QStringLiteral("Caja"))), QStringLiteral("Nombre"));
-    }
+    constexpr char16_t kClientes[] = u"Clientes";
+    constexpr char16_t kCliente[] = u"Cliente";
 
     QString del_cliente(Peticion& p, const QString& columna)
     {
-        return busca(QStringLiteral("Clientes"), sin_tipo(p.cabecera.valor(QStringLiteral("Cliente"))), columna);
+        return de_maestro(p.cabecera, QString::fromUtf16(kCliente), QString::fromUtf16(kClientes), columna);
     }
 
     template <const char16_t* Columna> void columna_cliente(Peticion& p)
     {
-        p.texto = del_cliente(p, QString::fromUtf16(Columna));
+        columna_maestro<kClientes, kCliente, Columna>(p);
     }
 
     void codigo_postal_cliente(Peticion& p)
     {
-        const int32_t cp = texto_a_long(del_cliente(p, QStringLiteral("Codigo Postal")));
-        p.texto = formatea_valor(QVariant(cp), tipo_valor::Codigo);
+        p.texto = codigo_postal_de(p.cabecera, QStringLiteral("Cliente"), QStringLiteral("Clientes"));
     }
 
     void zona_cliente(Peticion& p)
@@ -56,6 +52,8 @@ namespace {
 
     // The column names, kept as constants for the handlers above.
     constexpr char16_t kNombre[] = u"Nombre";
+    constexpr char16_t kCajas[] = u"Cajas";
+    constexpr char16_t kCaja[] = u"Caja";
     constexpr char16_t kRazonSocial[] = u"Razon Social";
     constexpr char16_t kActividad[] = u"Actividad";
     constexpr char16_t kDomicilio[] = u"Domicilio";
@@ -105,7 +103,7 @@ void añade_campos_empresa_cliente(TablaCampos& t)
         { QStringLiteral("Código Turismo"), columna_empresa<kAfiliacion> },
         { QStringLiteral("Registro Mercantil Empresa"), columna_empresa<kRegistroMercantil> },
         { QStringLiteral("Observaciones Empresa"), columna_empresa<kObservaciones> },
-        { QStringLiteral("Nombre Caja"), nombre_caja },
+        { QStringLiteral("Nombre Caja"), columna_maestro<kCajas, kCaja, kNombre> },
         { QStringLiteral("Razon Social Cliente"), columna_cliente<kRazonSocial> },
         { QStringLiteral("Domicilio Cliente"), columna_cliente<kDomicilio> },
         { QStringLiteral("Codigo Postal Cliente"), codigo_postal_cliente },

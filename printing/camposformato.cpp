@@ -143,6 +143,18 @@ namespace detalle {
         return dime_campo_tabla(tabla, clave, columna, con_codigo, con_aviso);
     }
 
+    QString de_maestro(
+        const RegistroFormato& registro, const QString& codigo, const QString& tabla, const QString& columna)
+    {
+        return busca(tabla, sin_tipo(registro.valor(codigo)), columna);
+    }
+
+    QString codigo_postal_de(const RegistroFormato& registro, const QString& codigo, const QString& tabla)
+    {
+        const int32_t cp = texto_a_long(de_maestro(registro, codigo, tabla, QStringLiteral("Codigo Postal")));
+        return formatea_valor(QVariant(cp), tipo_valor::Codigo);
+    }
+
     namespace {
         // a x 10^4 / b, rounded halves away from zero to `decimales`, kept
         // exact in 128 bits.

@@ -61,6 +61,23 @@ Currency lee_importe(const QString& texto);
 // without a kind; "" when no row has it (see dime_campo_tabla).
 QString busca(const QString& tabla, const QVariant& clave, const QString& columna, bool con_codigo = false,
     bool con_aviso = false);
+// A master lookup keyed by a code column of the header or of the line: the
+// column of the master row with that code ("" when there is none); and the
+// looked-up text read as a whole number written as five digits (a missing
+// row or an empty column gives "00000").
+QString de_maestro(
+    const RegistroFormato& registro, const QString& codigo, const QString& tabla, const QString& columna);
+QString codigo_postal_de(const RegistroFormato& registro, const QString& codigo, const QString& tabla);
+
+// The handler of a master field: Tabla, keyed by the Codigo column of the
+// header (of the line with DeLinea), column Columna.
+template <const char16_t* Tabla, const char16_t* Codigo, const char16_t* Columna, bool DeLinea = false>
+void columna_maestro(Peticion& p)
+{
+    p.texto = de_maestro(DeLinea ? p.linea : p.cabecera, QString::fromUtf16(Codigo), QString::fromUtf16(Tabla),
+        QString::fromUtf16(Columna));
+}
+
 // A text printed in the main currency shown in the other one: divided by the
 // ratio with the euro decimals when the main currency is the peseta,
 // multiplied by it with the peseta decimals otherwise. A ratio of 0 fails.

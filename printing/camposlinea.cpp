@@ -89,14 +89,17 @@ namespace {
         p.texto = d;
     }
 
+    constexpr char16_t kArticulos[] = u"Articulos";
+    constexpr char16_t kArticulo[] = u"Articulo";
+
     QString del_articulo(Peticion& p, const QString& columna)
     {
-        return busca(QStringLiteral("Articulos"), sin_tipo(p.linea.valor(QStringLiteral("Articulo"))), columna);
+        return de_maestro(p.linea, QString::fromUtf16(kArticulo), QString::fromUtf16(kArticulos), columna);
     }
 
     template <const char16_t* Columna> void columna_articulo(Peticion& p)
     {
-        p.texto = del_articulo(p, QString::fromUtf16(Columna));
+        columna_maestro<kArticulos, kArticulo, Columna, true>(p);
     }
 
     void nombre_familia(Peticion& p)
