@@ -2,8 +2,10 @@
 // terminal's settings and what Aceptar, Cancelar, the "Activa Color:" label
 // and the test buttons store.
 #include "devices/impresoras.h"
+#include "forms/formularios.h"
 #include "printing/frmimpresoras.h"
 #include "printing/impresorastpv.h"
+#include "printing/registro.h"
 #include "tests/documents/empresa_documentos.h"
 
 #include <QCheckBox>
@@ -251,6 +253,13 @@ TEST_F(VentanaImpresoras, PruebasSinTicketGuardanAntesDeImprimir)
     // Cancelar afterwards leaves what the tests stored.
     v.btnCancelar_Click();
     EXPECT_EQ(tpv(QStringLiteral("Ticket3VelocidadPuerto")), QStringLiteral("2400"));
+}
+
+TEST_F(VentanaImpresoras, SeAbrePorSuNombre)
+{
+    registra_modulo();
+    std::unique_ptr<QWidget> v(crea_formulario(QStringLiteral("FrmImpresoras")));
+    ASSERT_TRUE(qobject_cast<FrmImpresoras*>(v.get()));
 }
 
 } // namespace
