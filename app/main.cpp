@@ -16,6 +16,7 @@
 #include "platform/ui/iconos.h"
 #include "platform/ui/traducciones.h"
 #include "pos/registro.h"
+#include "printing/registro.h"
 #include "schema/ficherosiniciales.h"
 #include "schema/registro.h"
 #include "startup/arranque.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
     vq::schema::registra_modulo();
     vq::arranque::registra_modulo();
     vq::dispositivos::registra_modulo();
+    vq::impresion::registra_modulo();
     vq::pos::registra_modulo();
     vq::usuarios::registra_modulo();
     vq::maestros::registra_modulo();

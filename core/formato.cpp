@@ -7,6 +7,7 @@
 #include "platform/windowservices.h"
 #include "core/estado.h"
 
+#include <QStringList>
 #include <array>
 #include <cmath>
 
@@ -343,6 +344,14 @@ namespace {
     }
 
 } // namespace
+
+QString formatea_bloques_cuatro(const QString& texto, int)
+{
+    QStringList bloques;
+    for (qsizetype i = 0; i < texto.size(); i += 4)
+        bloques << texto.mid(i, 4);
+    return bloques.join(u' ');
+}
 
 QString convierte_importe_letras(Currency importe, int moneda, bool sin_moneda)
 {

@@ -58,6 +58,11 @@ int32_t dime_numero_tras_dos_puntos(const QString& texto);
 // separator means "-".
 int32_t extrae_codigo_texto(const QString& texto, const QString& separador = {});
 
+// The text cut into blocks of four characters from the left, separated by one
+// blank (the last block may be shorter): "ES9121000418" gives "ES91 2100
+// 0418". The width is not read; the blocks are always four characters.
+QString formatea_bloques_cuatro(const QString& texto, int ancho = 4);
+
 // A due date moved onto the payment days of a customer or supplier (0 = no
 // day); a day the month lacks becomes its 28th.
 QDate ajusta_dias_pago(const QDate& fecha, int dia_pago1, int dia_pago2);

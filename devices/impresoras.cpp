@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
+#include <QPen>
 #include <QPrinter>
 #include <QUrl>
 
@@ -383,6 +384,57 @@ int32_t ObjetoImpresoraQt::Height() const
 {
     return static_cast<int32_t>(
         d->printer().pageLayout().fullRect(QPageLayout::Millimeter).height() / 10.0 * 567.0 + 0.5);
+}
+
+namespace {
+    QColor color_trazo(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+} // namespace
+
+void ObjetoImpresoraQt::dibuja_linea(double x, double y)
+{
+    QPainter& p = d->painter();
+    p.setPen(QPen(color_trazo(ForeColor), 0));
+    p.drawLine(QPointF(d->px(CurrentX), d->px(CurrentY)), QPointF(d->px(x), d->px(y)));
+    CurrentX = x;
+    CurrentY = y;
+}
+
+void ObjetoImpresoraQt::dibuja_rectangulo(double x, double y, uint32_t color, bool relleno)
+{
+    QPainter& p = d->painter();
+    const QRectF r = QRectF(QPointF(d->px(CurrentX), d->px(CurrentY)), QPointF(d->px(x), d->px(y))).normalized();
+    p.setPen(QPen(color_trazo(color), 0));
+    if (relleno)
+        p.fillRect(r, color_trazo(color));
+    else
+        p.drawRect(r);
+    CurrentX = x;
+    CurrentY = y;
+}
+
+double ObjetoImpresoraQt::ancho_texto(const QString& texto) const
+{
+    QFont f(FontName);
+    f.setPointSizeF(FontSize > 0 ? FontSize : 10.0);
+    f.setBold(FontBold);
+    f.setItalic(FontItalic);
+    f.setUnderline(FontUnderline);
+    const QFontMetricsF m(f, &d->printer());
+    return m.horizontalAdvance(texto) * 2.54 / d->printer().resolution();
+}
+
+void ObjetoImpresoraFalso::dibuja_linea(double x, double y)
+{
+    trazos << Trazo { Trazo::Linea, CurrentX, CurrentY, x, y, ForeColor };
+    CurrentX = x;
+    CurrentY = y;
+}
+
+void ObjetoImpresoraFalso::dibuja_rectangulo(double x, double y, uint32_t color, bool relleno)
+{
+    trazos << Trazo { relleno ? Trazo::CuadroRelleno : Trazo::Cuadro, CurrentX, CurrentY, x, y, color };
+    CurrentX = x;
+    CurrentY = y;
 }
 
 void ObjetoImpresoraFalso::imprime(const QString& texto)

@@ -133,6 +133,14 @@ public:
     virtual void pon_tamaño_pagina(int32_t ancho_twips, int32_t alto_twips) = 0;
     virtual int32_t Width() const = 0;
     virtual int32_t Height() const = 0;
+    // A straight line from the print position to (x, y) in ForeColor; the
+    // print position moves to (x, y).
+    virtual void dibuja_linea(double x, double y) = 0;
+    // The rectangle between the print position and (x, y), its outline or
+    // filled, in that colour (0x00BBGGRR); the print position moves to (x, y).
+    virtual void dibuja_rectangulo(double x, double y, uint32_t color, bool relleno) = 0;
+    // The width of the text in the current font, in centimetres.
+    virtual double ancho_texto(const QString& texto) const = 0;
 };
 
 // Over QPrinter and QPainter, on the current printer; or, given a file, every
@@ -149,6 +157,9 @@ public:
     void pon_tamaño_pagina(int32_t ancho_twips, int32_t alto_twips) override;
     int32_t Width() const override;
     int32_t Height() const override;
+    void dibuja_linea(double x, double y) override;
+    void dibuja_rectangulo(double x, double y, uint32_t color, bool relleno) override;
+    double ancho_texto(const QString& texto) const override;
 
 private:
     struct Impl;
@@ -174,6 +185,15 @@ public:
         QList<Linea> lineas;
         int paginas = 1;
     };
+    // A line or rectangle drawn, with its two corners.
+    struct Trazo {
+        enum Clase { Linea, Cuadro, CuadroRelleno } clase = Linea;
+        double x1 = 0;
+        double y1 = 0;
+        double x2 = 0;
+        double y2 = 0;
+        uint32_t color = 0;
+    };
     void imprime(const QString& texto) override;
     void nueva_pagina() override;
     bool fin_documento() override;
@@ -182,7 +202,12 @@ public:
     void pon_tamaño_pagina(int32_t ancho_twips, int32_t alto_twips) override;
     int32_t Width() const override { return m_ancho; }
     int32_t Height() const override { return m_alto; }
+    void dibuja_linea(double x, double y) override;
+    void dibuja_rectangulo(double x, double y, uint32_t color, bool relleno) override;
+    // 0.2 cm a character, whatever the font.
+    double ancho_texto(const QString& texto) const override { return texto.size() * 0.2; }
 
+    QList<Trazo> trazos;
     QList<Linea> pendientes; // drawn, not yet ended
     int paginas_pendientes = 1;
     QList<Documento> documentos;

@@ -459,6 +459,18 @@ void SettingsStore::save(const QString& app, const QString& section, const QStri
     d->flush();
 }
 
+void SettingsStore::saveAll(const QString& app, const QString& section, const QList<QPair<QString, QString>>& values)
+{
+    if (app.isEmpty() || section.isEmpty())
+        return;
+    QMutexLocker lock(&d->mutex);
+    d->refresh();
+    for (const auto& [key, value] : values)
+        if (!key.isEmpty())
+            d->put(app, section, key, value);
+    d->flush();
+}
+
 void SettingsStore::remove(const QString& app, const QString& section, const QString& key)
 {
     QMutexLocker lock(&d->mutex);

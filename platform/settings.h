@@ -29,6 +29,9 @@ public:
     // default) of the short form below.
     QString get(const QString& app, const QString& section, const QString& key, const QString& defaultValue) const;
     void save(const QString& app, const QString& section, const QString& key, const QString& value);
+    // Several keys of one section, in order, written to the file once (a
+    // window that stores all its settings at once).
+    void saveAll(const QString& app, const QString& section, const QList<QPair<QString, QString>>& values);
     // Deletes one key, or the whole section when key is empty.
     void remove(const QString& app, const QString& section, const QString& key = {});
     // Keys and values of a section, in the order they were first written.
@@ -48,6 +51,10 @@ public:
         return get(kAppTitle, section, key, defaultValue);
     }
     void save(const QString& section, const QString& key, const QString& value) { save(kAppTitle, section, key, value); }
+    void saveAll(const QString& section, const QList<QPair<QString, QString>>& values)
+    {
+        saveAll(kAppTitle, section, values);
+    }
 
     // A settings file that could not be read is moved aside (to
     // "<file>.dañado-<moment>") and the store starts empty; this gives that

@@ -93,6 +93,19 @@ TEST_F(SettingsTest, KeysListInTheOrderFirstWritten)
     EXPECT_EQ(SettingsStore(file()).sectionValues(kAppTitle, QStringLiteral("Opciones")), expected);
 }
 
+TEST_F(SettingsTest, SaveAllWritesSeveralKeysAtOnce)
+{
+    SettingsStore s(file());
+    s.save(QStringLiteral("OpcionesTPV"), QStringLiteral("TicketPuerto"), QStringLiteral("LPT1"));
+    s.saveAll(QStringLiteral("opcionestpv"),
+        { { QStringLiteral("TICKETPUERTO"), QStringLiteral("Com 2") }, { QStringLiteral("Nueva"), QStringLiteral("a") },
+            { QStringLiteral("nueva"), QStringLiteral("b") }, { QString(), QStringLiteral("sin clave") } });
+    // A second store on the same file reads what one write left there.
+    SettingsStore otra(file());
+    EXPECT_EQ(otra.sectionValues(kAppTitle, QStringLiteral("OpcionesTPV")),
+        (Values { { QStringLiteral("TicketPuerto"), QStringLiteral("Com 2") }, { QStringLiteral("Nueva"), QStringLiteral("b") } }));
+}
+
 TEST_F(SettingsTest, RemovesKeysAndSections)
 {
     SettingsStore s(file());

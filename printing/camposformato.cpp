@@ -1,0 +1,357 @@
+#include "printing/camposformato.h"
+
+#include "core/consultas.h"
+#include "core/estado.h"
+#include "core/formato.h"
+#include "devices/impresoras.h"
+#include "documents/documentos.h"
+#include "documents/textosimporte.h"
+#include "platform/context.h"
+#include "platform/db/recordset.h"
+#include "platform/error.h"
+#include "platform/settings.h"
+#include "platform/vbruntime.h"
+#include "printing/camposinternos.h"
+
+#include <QHash>
+
+namespace vq::impresion {
+
+using namespace detalle;
+
+// ---------------------------------------------------------------- records
+
+RegistroFormato RegistroFormato::de_valores(const QVariantMap& valores, const QStringList& memos)
+{
+    RegistroFormato r;
+    r.m_filas = true;
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        r.m_valores.insert(it.key().toLower(), it.value());
+    for (const QString& m : memos)
+        r.m_memos.insert(m.toLower());
+    return r;
+}
+
+bool RegistroFormato::tiene(const QString& campo) const
+{
+    if (m_rs)
+        return m_rs->hasField(campo);
+    return m_filas && m_valores.contains(campo.toLower());
+}
+
+QVariant RegistroFormato::valor(const QString& campo) const
+{
+    if (m_rs)
+        return m_rs->value(campo);
+    if (!m_filas)
+        throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo"));
+    const auto it = m_valores.constFind(campo.toLower());
+    if (it == m_valores.cend())
+        throw VqError(err::ItemNotFound, QStringLiteral("Elemento no encontrado en esta colección"));
+    return *it;
+}
+
+bool RegistroFormato::es_memo(const QString& campo) const
+{
+    if (m_rs) {
+        const int i = m_rs->fieldIndex(campo);
+        return i >= 0 && m_rs->fieldType(i) == db::FieldType::Memo;
+    }
+    return m_memos.contains(campo.toLower());
+}
+
+const documentos::TotalesDocumento& ContextoFormato::totales(int32_t numero, const QString& tipo)
+{
+    if (!m_totales || m_numero != numero || m_tipo != tipo) {
+        m_totales.reset();
+        m_totales = documentos::calcula_documento(numero, tipo);
+        m_numero = numero;
+        m_tipo = tipo;
+        // As a computation of the document's totals leaves it.
+        documentos::publica_desglose(m_totales->desglose);
+    }
+    return *m_totales;
+}
+
+// ---------------------------------------------------------------- shared steps
+
+namespace detalle {
+
+    QString sin_tipo(const QVariant& v) { return formatea_valor(v); }
+    QString con_tipo(const QVariant& v, int tipo) { return formatea_valor(v, tipo); }
+
+    int tipo_de(const QVariant& v)
+    {
+        if (!v.isValid() || v.isNull())
+            throw VqError(vb::kInvalidUseOfNull, QStringLiteral("Uso no válido de Null"));
+        return v.toInt();
+    }
+
+    double numero(const QVariant& v)
+    {
+        if (!v.isValid() || v.isNull())
+            throw VqError(vb::kInvalidUseOfNull, QStringLiteral("Uso no válido de Null"));
+        if (v.metaType() == QMetaType::fromType<Currency>())
+            return v.value<Currency>().toDouble();
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok)
+            throw VqError(err::TypeMismatch, QStringLiteral("No coinciden los tipos"));
+        return d;
+    }
+
+    Currency importe(const QVariant& v)
+    {
+        if (v.metaType() == QMetaType::fromType<Currency>())
+            return v.value<Currency>();
+        return Currency::fromDouble(numero(v));
+    }
+
+    namespace {
+        int decimales_tipo(int tipo)
+        {
+            const EstadoGlobal& e = estado();
+            switch (tipo) {
+            case 1:
+                return e.DecimalesPesetas;
+            case 2:
+                return e.DecimalesEuros;
+            case 3:
+                return e.DecimalesCantidades;
+            case 4:
+                return e.DecimalesDescuento;
+            case 5:
+                return e.DecimalesTotal;
+            case 6:
+                return e.DecimalesCantTicket;
+            default:
+                return 0;
+            }
+        }
+    } // namespace
+
+    Currency redondea(Currency v, int tipo) { return v.roundHalfUp(std::min(decimales_tipo(tipo), 4)); }
+
+    double redondea(double v, int tipo) { return texto_a_double(formatea_valor(v, tipo)); }
+
+    QString texto_importe(Currency v, int tipo) { return formatea_valor(QVariant::fromValue(v), tipo); }
+
+    Currency lee_importe(const QString& texto) { return Currency::fromDouble(texto_a_double(texto)); }
+
+    QString busca(const QString& tabla, const QVariant& clave, const QString& columna, bool con_codigo, bool con_aviso)
+    {
+        return dime_campo_tabla(tabla, clave, columna, con_codigo, con_aviso);
+    }
+
+    QString de_maestro(
+        const RegistroFormato& registro, const QString& codigo, const QString& tabla, const QString& columna)
+    {
+        return busca(tabla, sin_tipo(registro.valor(codigo)), columna);
+    }
+
+    QString codigo_postal_de(const RegistroFormato& registro, const QString& codigo, const QString& tabla)
+    {
+        const int32_t cp = texto_a_long(de_maestro(registro, codigo, tabla, QStringLiteral("Codigo Postal")));
+        return formatea_valor(QVariant(cp), tipo_valor::Codigo);
+    }
+
+    namespace {
+        // a x 10^4 / b, rounded halves away from zero to `decimales`, kept
+        // exact in 128 bits.
+        Currency cociente(Currency a, Currency b, int decimales)
+        {
+            if (b.raw() == 0)
+                throw VqError(err::DivisionByZero, QStringLiteral("División por cero"));
+            __int128 escala = 1;
+            for (int i = 0; i < decimales; ++i)
+                escala *= 10;
+            const __int128 num = __int128(a.raw()) * escala;
+            const __int128 den = b.raw();
+            __int128 q = num / den;
+            const __int128 r = num % den;
+            const bool negativo = (num < 0) != (den < 0);
+            const __int128 r2 = (r < 0 ? -r : r) * 2;
+            if (r2 >= (den < 0 ? -den : den))
+                q += negativo ? -1 : 1;
+            return Currency::fromRaw(int64_t(q * (Currency::Scale / escala)));
+        }
+    } // namespace
+
+    QString en_segunda_moneda(const QString& texto)
+    {
+        const EstadoGlobal& e = estado();
+        const Currency a = lee_importe(texto);
+        const Currency relacion = Currency::fromDouble(e.RelacionMonedas);
+        if (relacion.raw() == 0)
+            throw VqError(err::DivisionByZero, QStringLiteral("División por cero"));
+        if (e.MonedaPrincipal == 1)
+            return texto_importe(cociente(a, relacion, std::min(decimales_tipo(2), 4)), 2);
+        return texto_importe(redondea(a * relacion, 1), 1);
+    }
+
+    QString total_documento(Peticion& p, const QString& nombre)
+    {
+        const QString tipo = sin_tipo(p.formato.valor(QStringLiteral("Fichero")));
+        if (!p.contexto)
+            return documentos::dime_total_documento(p.numero, tipo, {}, nombre);
+        return documentos::texto_total(p.contexto->totales(p.numero, tipo), nombre);
+    }
+
+    HuecoDesglose hueco_desglose(Peticion& p, int i)
+    {
+        HuecoDesglose h;
+        if (p.contexto) {
+            const QString tipo = sin_tipo(p.formato.valor(QStringLiteral("Fichero")));
+            const documentos::Desglose& d = p.contexto->totales(p.numero, tipo).desglose;
+            h = { d.tipo_iva(i), d.base_iva(i), d.cuota_iva(i), d.tipo_re(i), d.cuota_re(i), false };
+            h.libre = h.tipo_iva == documentos::kSlotLibre;
+            return h;
+        }
+        const EstadoGlobal& e = estado();
+        const auto n = size_t(i);
+        h = { e.TiposIvaDesglose[n], e.BasesIvaDesglose[n], e.CuotasIvaDesglose[n], e.TiposReDesglose[n],
+            e.CuotasReDesglose[n], false };
+        h.libre = h.tipo_iva == e.SlotLibreDesglose.toDouble();
+        return h;
+    }
+
+} // namespace detalle
+
+// ---------------------------------------------------------------- memo columns
+
+int caracteres_linea_memo()
+{
+    const QString ajuste = settings().get(QStringLiteral("Opciones"), QStringLiteral("ImprimirCaracteresLinea"));
+    const int n = ajuste.isEmpty() ? 70 : texto_a_entero(ajuste);
+    return std::max(n, 1);
+}
+
+QStringList trocea_memo(const QString& texto, int longitud)
+{
+    longitud = std::max(longitud, 1);
+    QStringList piezas;
+    QString resto = texto;
+    while (resto.size() > longitud) {
+        const int blanco = resto.left(longitud).lastIndexOf(u' ');
+        // A word longer than the line is cut at the line's length.
+        const int corte = blanco >= 0 ? blanco + 1 : longitud;
+        piezas << resto.left(corte);
+        resto.remove(0, corte);
+    }
+    piezas << resto;
+    return piezas;
+}
+
+namespace {
+
+    // ------------------------------------------------------------ fixed kinds
+
+    void texto_fijo(Peticion& p) { p.texto = sin_tipo(p.elemento.valor(QStringLiteral("Texto"))); }
+
+    void linea_recta(Peticion& p)
+    {
+        const double x = numero(p.elemento.valor(QStringLiteral("FinHorizontal")));
+        const double y = numero(p.elemento.valor(QStringLiteral("FinVertical")));
+        objeto_impresora().dibuja_linea(x, y);
+    }
+
+    void cuadro(Peticion& p, bool relleno)
+    {
+        const double x = numero(p.elemento.valor(QStringLiteral("FinHorizontal")));
+        const double y = numero(p.elemento.valor(QStringLiteral("FinVertical")));
+        const auto color = uint32_t(documentos::dime_color_qb(sin_tipo(p.elemento.valor(QStringLiteral("Color")))));
+        objeto_impresora().dibuja_rectangulo(x, y, color, relleno);
+    }
+    void cuadro_vacio(Peticion& p) { cuadro(p, false); }
+    void cuadro_sombreado(Peticion& p) { cuadro(p, true); }
+
+    // ------------------------------------------------------------ default branch
+
+    void imprime_memo(Peticion& p, const QString& texto)
+    {
+        ObjetoImpresora& objeto = objeto_impresora();
+        const double horizontal = numero(p.elemento.valor(QStringLiteral("Horizontal")));
+        const double vertical = numero(p.elemento.valor(QStringLiteral("Vertical")));
+        const double tamaño = numero(p.elemento.valor(QStringLiteral("Tamaño")));
+        const bool derecha = sin_tipo(p.elemento.valor(QStringLiteral("Alineacion"))) == u"Derecha";
+        const QStringList piezas = trocea_memo(texto, caracteres_linea_memo());
+        for (qsizetype n = 0; n < piezas.size(); ++n) {
+            const QString& pieza = piezas[n];
+            objeto.CurrentX = horizontal;
+            if (derecha)
+                objeto.CurrentX -= 1.1 * objeto.ancho_texto(pieza);
+            objeto.CurrentY = vertical + double(n) * tamaño * 28.0 / 567.0;
+            objeto.imprime(pieza);
+            p.texto = pieza;
+        }
+    }
+
+    void columna_cabecera(Peticion& p)
+    {
+        const QString campo = sin_tipo(p.elemento.valor(QStringLiteral("Campo")));
+        if (!p.cabecera_encontrada) {
+            p.texto = sin_tipo(p.cabecera.valor(campo));
+            return;
+        }
+        const QVariant v = p.cabecera.valor(campo);
+        if (!p.cabecera.es_memo(campo)) {
+            p.memo_impreso = false;
+            p.texto = sin_tipo(v);
+            return;
+        }
+        p.memo_impreso = true;
+        imprime_memo(p, sin_tipo(v));
+    }
+
+    // ------------------------------------------------------------ the dispatch
+
+    // The names in the order they are tried, and each name's first handler.
+    struct DespachoCampos {
+        TablaCampos orden;
+        QHash<QString, Manejador> por_nombre;
+    };
+
+    const DespachoCampos& despacho()
+    {
+        DespachoCampos& d = context().part<DespachoCampos>();
+        if (d.orden.empty()) {
+            d.orden = {
+                { QStringLiteral("Texto Fijo"), texto_fijo },
+                { QStringLiteral("Línea"), linea_recta },
+                { QStringLiteral("Cuadro"), cuadro_vacio },
+                { QStringLiteral("Cuadro Sombreado"), cuadro_sombreado },
+            };
+            añade_campos_empresa_cliente(d.orden);
+            añade_campos_cabecera(d.orden);
+            añade_campos_linea(d.orden);
+            añade_campos_totales(d.orden);
+            for (const auto& [nombre, manejador] : d.orden)
+                if (!d.por_nombre.contains(nombre))
+                    d.por_nombre.insert(nombre, manejador);
+        }
+        return d;
+    }
+
+} // namespace
+
+QString dime_valor_campo_formato(const RegistroFormato& formato, const RegistroFormato& elemento,
+    const RegistroFormato& cabecera, const RegistroFormato& linea, const RegistroFormato& empresa, int32_t numero,
+    bool& memo_impreso, bool cabecera_encontrada, ContextoFormato* contexto)
+{
+    Peticion p { formato, elemento, cabecera, linea, empresa, numero, memo_impreso, cabecera_encontrada, contexto, {} };
+    try {
+        const QString campo = sin_tipo(elemento.valor(QStringLiteral("Campo")));
+        const DespachoCampos& d = despacho();
+        const auto it = d.por_nombre.constFind(campo);
+        if (it != d.por_nombre.cend())
+            (*it)(p);
+        else
+            columna_cabecera(p);
+    } catch (const std::exception&) {
+        if (!estado().CapturaErrores)
+            throw;
+    }
+    return p.texto;
+}
+
+} // namespace vq::impresion

@@ -1,0 +1,105 @@
+#pragma once
+// The field resolver of the print formats: what one item of a print format
+// prints for the document being printed. The receipt print engine walks the
+// items of a format section by section and calls dime_valor_campo_formato
+// once per item; it places the returned text itself (position, alignment,
+// font, colour). The resolver draws on the printer object only the lines and
+// boxes of the format and the memo columns of the document header, and says
+// so through its memo-printed flag.
+//
+// No window is needed: the records are rows of recordsets (or rows of values
+// in the tests), the printer object is the one of devices/impresoras.h.
+
+#include "documents/totales.h"
+
+#include <QSet>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <cstdint>
+#include <optional>
+
+namespace vq::db {
+class Recordset;
+}
+
+namespace vq::impresion {
+
+// One record the resolver reads: the current row of a recordset, a row of
+// values, or none. Column names are matched without regard to case.
+class RegistroFormato {
+public:
+    RegistroFormato() = default;
+    // The recordset's current row at the moment of each read; null: none.
+    RegistroFormato(const db::Recordset* rs)
+        : m_rs(rs)
+    {
+    }
+    RegistroFormato(const db::Recordset& rs)
+        : m_rs(&rs)
+    {
+    }
+    // A row of values; memos names the columns of the long-text type.
+    static RegistroFormato de_valores(const QVariantMap& valores, const QStringList& memos = {});
+
+    bool hay() const { return m_rs || m_filas; }
+    bool tiene(const QString& campo) const;
+    // The column's value (Null as an invalid QVariant). VqError when there is
+    // no record, no current row or no such column.
+    QVariant valor(const QString& campo) const;
+    bool es_memo(const QString& campo) const;
+
+private:
+    const db::Recordset* m_rs = nullptr;
+    bool m_filas = false;
+    QVariantMap m_valores; // keys in lower case
+    QSet<QString> m_memos; // lower case
+};
+
+// What one printout shares among the calls for its items. Optional: without
+// it every total and slot item recomputes the document on its own.
+struct ContextoFormato {
+    // The line table the line record comes from ("Lineas Albaranes de
+    // Compra"...): the supplier's reference of an article ("Ref. Proveedor
+    // Actual") is known only on purchase delivery notes.
+    QString tabla_lineas;
+
+    // The document's totals, computed once for the printout: every item
+    // reads the figures the document gives at that moment, as a recompute
+    // would, while the document does not change during the printout. Call
+    // olvida_totales when it does.
+    void olvida_totales() { m_totales.reset(); }
+
+    // Internal: the totals of (numero, tipo), computed on first use.
+    const documentos::TotalesDocumento& totales(int32_t numero, const QString& tipo);
+
+private:
+    std::optional<documentos::TotalesDocumento> m_totales;
+    int32_t m_numero = 0;
+    QString m_tipo;
+};
+
+// The text of one item. formato: the row of [Formatos Impresion Documentos];
+// elemento: the item's row of [Campos Impresion Documentos]; cabecera: the
+// document's header row; linea: the current line (none in the header
+// section); empresa: the row of [Datos Empresa] (header section only);
+// numero: the document's number. memo_impreso is set only by a header column
+// (true when the resolver printed a memo column itself); cabecera_encontrada
+// is true only in the header section when the header row was found.
+//
+// A failing step (a column the record lacks, no current row, a Null that a
+// number needs) leaves the text as it was while CapturaErrores is on; with it
+// off the error (VqError) goes to the caller.
+QString dime_valor_campo_formato(const RegistroFormato& formato, const RegistroFormato& elemento,
+    const RegistroFormato& cabecera, const RegistroFormato& linea, const RegistroFormato& empresa, int32_t numero,
+    bool& memo_impreso, bool cabecera_encontrada, ContextoFormato* contexto = nullptr);
+
+// The characters a memo line takes ("Opciones"/"ImprimirCaracteresLinea",
+// 70 when unset, at least 1).
+int caracteres_linea_memo();
+// The pieces a memo column prints as, one per line: cut at the last blank of
+// each line's length (kept at the end of the piece), or at the line length
+// when a word is longer than the line. An empty text gives one empty piece.
+QStringList trocea_memo(const QString& texto, int longitud);
+
+} // namespace vq::impresion

@@ -1,0 +1,185 @@
+// Line and article fields of the print formats.
+
+#include "core/formato.h"
+#include "printing/camposinternos.h"
+
+namespace vq::impresion::detalle {
+
+namespace {
+
+    int moneda_documento(Peticion& p) { return tipo_de(p.cabecera.valor(QStringLiteral("Moneda"))); }
+
+    // The line's quantity and discount as their texts read back.
+    double cantidad_redondeada(Peticion& p)
+    {
+        return redondea(numero(p.linea.valor(QStringLiteral("Cantidad"))), tipo_valor::Cantidades);
+    }
+    double descuento_redondeado(Peticion& p)
+    {
+        return redondea(numero(p.linea.valor(QStringLiteral("Descuento"))), tipo_valor::Descuento);
+    }
+
+    // Quantity x price less the line's discount.
+    Currency neto(Currency precio, double cantidad, double descuento)
+    {
+        const Currency bruto = precio.mulDouble(cantidad);
+        return bruto - bruto.mulDouble(descuento / 100.0);
+    }
+
+    // What prints of an amount: nothing when its text reads back as 0.
+    QString importe_o_nada(Currency v, int tipo)
+    {
+        return redondea(v, tipo).raw() == 0 ? QString() : texto_importe(v, tipo);
+    }
+
+    void cantidad(Peticion& p)
+    {
+        const QVariant v = p.linea.valor(QStringLiteral("Cantidad"));
+        if (numero(v) != 0)
+            p.texto = con_tipo(v, tipo_valor::Cantidades);
+    }
+
+    void precio(Peticion& p)
+    {
+        const QVariant v = p.linea.valor(QStringLiteral("Precio"));
+        if (numero(v) != 0)
+            p.texto = con_tipo(v, moneda_documento(p));
+    }
+
+    void descuento(Peticion& p)
+    {
+        const bool vacia = numero(p.linea.valor(QStringLiteral("Cantidad"))) == 0
+            && numero(p.linea.valor(QStringLiteral("Precio"))) == 0;
+        if (!vacia)
+            p.texto = con_tipo(p.linea.valor(QStringLiteral("Descuento")), tipo_valor::Descuento);
+        if (texto_a_single(p.texto) == 0)
+            p.texto.clear();
+    }
+
+    // The price before tax, with all the decimals the price is stored with.
+    Currency precio_base(Peticion& p)
+    {
+        const double precio = numero(p.linea.valor(QStringLiteral("Precio")));
+        const double tipo = texto_a_single(sin_tipo(p.linea.valor(QStringLiteral("IVA"))));
+        return Currency::fromDouble(precio / (tipo / 100.0 + 1.0));
+    }
+
+    void precio_sin_impuesto(Peticion& p)
+    {
+        const Currency base = precio_base(p);
+        if (base.raw() != 0)
+            p.texto = texto_importe(base, moneda_documento(p));
+    }
+
+    void importe_base(Peticion& p)
+    {
+        const Currency base = precio_base(p);
+        const Currency v = neto(base, cantidad_redondeada(p), descuento_redondeado(p));
+        p.texto = importe_o_nada(v, moneda_documento(p));
+    }
+
+    void descripcion(Peticion& p)
+    {
+        int32_t n = texto_a_long(sin_tipo(p.formato.valor(QStringLiteral("Longitud Descripcion"))));
+        if (n == 0)
+            n = 16;
+        QString d = sin_tipo(p.linea.valor(QStringLiteral("Descripcion")));
+        if (n > 0 && d.size() > n)
+            d.truncate(n);
+        p.texto = d;
+    }
+
+    constexpr char16_t kArticulos[] = u"Articulos";
+    constexpr char16_t kArticulo[] = u"Articulo";
+
+    QString del_articulo(Peticion& p, const QString& columna)
+    {
+        return de_maestro(p.linea, QString::fromUtf16(kArticulo), QString::fromUtf16(kArticulos), columna);
+    }
+
+    template <const char16_t* Columna> void columna_articulo(Peticion& p)
+    {
+        columna_maestro<kArticulos, kArticulo, Columna, true>(p);
+    }
+
+    void nombre_familia(Peticion& p)
+    {
+        const int32_t familia = texto_a_long(del_articulo(p, QStringLiteral("Familia")));
+        p.texto = busca(QStringLiteral("Familias"), QVariant(familia), QStringLiteral("Nombre"));
+    }
+
+    // The article's reference with the supplier of a purchase delivery note:
+    // slot 1 wins over slot 2, slot 2 over slot 3.
+    void referencia_proveedor_actual(Peticion& p)
+    {
+        if (!p.contexto || p.contexto->tabla_lineas.compare(u"Lineas Albaranes de Compra", Qt::CaseInsensitive) != 0)
+            return;
+        const int32_t proveedor = texto_a_long(sin_tipo(p.cabecera.valor(QStringLiteral("Proveedor"))));
+        if (proveedor == 0)
+            return;
+        const std::pair<const char*, const char*> huecos[] = {
+            { "Proveedor 3", "Referencia Proveedor 3" },
+            { "Proveedor 2", "Referencia Proveedor 2" },
+            { "Proveedor 1", "Referencia Proveedor" },
+        };
+        for (const auto& [columna, referencia] : huecos)
+            if (texto_a_long(del_articulo(p, QString::fromLatin1(columna))) == proveedor)
+                p.texto = del_articulo(p, QString::fromLatin1(referencia));
+    }
+
+    constexpr char16_t kFamiliaArt[] = u"Familia";
+    constexpr char16_t kUbicacionArt[] = u"Ubicacion";
+    constexpr char16_t kReferencia1Art[] = u"Referencia Proveedor";
+    constexpr char16_t kReferencia2Art[] = u"Referencia Proveedor 2";
+    constexpr char16_t kReferencia3Art[] = u"Referencia Proveedor 3";
+    constexpr char16_t kMedidaArt[] = u"Medida";
+    constexpr char16_t kUnidadMedidaArt[] = u"Unidad Medida";
+    constexpr char16_t kPesoArt[] = u"Peso";
+    constexpr char16_t kColorArt[] = u"Color";
+    constexpr char16_t kTallaArt[] = u"Talla";
+    constexpr char16_t kFechaAltaArt[] = u"Fecha Alta";
+    constexpr char16_t kFechaCaducidadArt[] = u"Fecha Caducidad";
+    constexpr char16_t kDiasGarantiaArt[] = u"Dias Garantia";
+    constexpr char16_t kUnidadesBultoArt[] = u"Unidades Bulto";
+
+} // namespace
+
+void importe_linea(Peticion& p)
+{
+    const int moneda = moneda_documento(p);
+    const Currency precio = redondea(importe(p.linea.valor(QStringLiteral("Precio"))), moneda);
+    const Currency v = neto(precio, cantidad_redondeada(p), descuento_redondeado(p));
+    p.texto = importe_o_nada(v, moneda);
+}
+
+void añade_campos_linea(TablaCampos& t)
+{
+    const TablaCampos campos = {
+        { QStringLiteral("Precio"), precio },
+        { QStringLiteral("Cantidad"), cantidad },
+        { QStringLiteral("Descuento"), descuento },
+        { QStringLiteral("Precio Base"), precio_sin_impuesto },
+        { QStringLiteral("Importe Base"), importe_base },
+        { QStringLiteral("Descripcion"), descripcion },
+        { QStringLiteral("Familia Articulo"), columna_articulo<kFamiliaArt> },
+        { QStringLiteral("Nombre Familia Articulo"), nombre_familia },
+        { QStringLiteral("Ubicacion Articulo"), columna_articulo<kUbicacionArt> },
+        { QStringLiteral("Ref. Proveedor Articulo"), columna_articulo<kReferencia1Art> },
+        { QStringLiteral("Ref. Proveedor 1 Articulo"), columna_articulo<kReferencia1Art> },
+        { QStringLiteral("Ref. Proveedor 2 Articulo"), columna_articulo<kReferencia2Art> },
+        { QStringLiteral("Ref. Proveedor 3 Articulo"), columna_articulo<kReferencia3Art> },
+        { QStringLiteral("Ref. Proveedor Actual"), referencia_proveedor_actual },
+        { QStringLiteral("Medida Articulo"), columna_articulo<kMedidaArt> },
+        { QStringLiteral("Unidad Medida Articulo"), columna_articulo<kUnidadMedidaArt> },
+        { QStringLiteral("Peso Articulo"), columna_articulo<kPesoArt> },
+        { QStringLiteral("Color Articulo"), columna_articulo<kColorArt> },
+        { QStringLiteral("Talla Articulo"), columna_articulo<kTallaArt> },
+        { QStringLiteral("Fecha Alta Articulo"), columna_articulo<kFechaAltaArt> },
+        { QStringLiteral("Fecha Caducidad Articulo"), columna_articulo<kFechaCaducidadArt> },
+        { QStringLiteral("Dias Garantia Articulo"), columna_articulo<kDiasGarantiaArt> },
+        { QStringLiteral("Unidades Bulto Articulo"), columna_articulo<kUnidadesBultoArt> },
+    };
+    t.insert(t.end(), campos.begin(), campos.end());
+}
+
+} // namespace vq::impresion::detalle

@@ -1,0 +1,193 @@
+// Totals, tax breakdown, tip and payment fields of the print formats.
+
+#include "core/estado.h"
+#include "core/formato.h"
+#include "documents/camposcalculados.h"
+#include "printing/camposinternos.h"
+
+namespace vq::impresion::detalle {
+
+namespace {
+
+    template <const char16_t* Nombre> void total_con_nombre(Peticion& p)
+    {
+        p.texto = total_documento(p, QString::fromUtf16(Nombre));
+    }
+
+    void porcentaje_pronto_pago(Peticion& p)
+    {
+        p.texto = con_tipo(p.cabecera.valor(QStringLiteral("Descuento PP")), tipo_valor::Descuento);
+    }
+
+    int moneda_cabecera(Peticion& p) { return tipo_de(p.cabecera.valor(QStringLiteral("Moneda"))); }
+
+    // The slots of the tax breakdown: the document is totalled first (its
+    // total is the text until the slot's own step), then slot n is read.
+    enum class Hueco { Base, Iva, CuotaIva, Re, CuotaRe };
+
+    template <Hueco H, int N> void hueco(Peticion& p)
+    {
+        p.texto = total_documento(p, QStringLiteral("Total"));
+        const HuecoDesglose h = hueco_desglose(p, N - 1);
+        switch (H) {
+        case Hueco::Base:
+            p.texto = h.libre ? QString() : texto_importe(h.base_iva, moneda_cabecera(p));
+            break;
+        case Hueco::Iva:
+            p.texto = h.libre ? QString() : sin_tipo(QVariant(h.tipo_iva));
+            break;
+        case Hueco::CuotaIva:
+            p.texto = texto_importe(h.cuota_iva, moneda_cabecera(p));
+            break;
+        case Hueco::Re:
+            p.texto = sin_tipo(QVariant(h.tipo_re));
+            break;
+        case Hueco::CuotaRe:
+            p.texto = texto_importe(h.cuota_re, moneda_cabecera(p));
+            break;
+        }
+    }
+
+    QString tabla_cabecera(Peticion& p)
+    {
+        return QStringLiteral("Cabecera ") + sin_tipo(p.formato.valor(QStringLiteral("Fichero")));
+    }
+
+    // The document's total as printed, and its tip (0 without one).
+    Currency total_impreso(Peticion& p) { return lee_importe(total_documento(p, QStringLiteral("Total"))); }
+    Currency propina(Peticion& p)
+    {
+        return lee_importe(busca(tabla_cabecera(p), QVariant(p.numero), QStringLiteral("Importe Propina")));
+    }
+
+    void total_con_propina(Peticion& p)
+    {
+        const Currency t = total_impreso(p);
+        const Currency pr = propina(p);
+        p.texto = texto_importe(t + pr, tipo_valor::Total);
+    }
+
+    void importe_propina(Peticion& p) { p.texto = texto_importe(propina(p), tipo_valor::Total); }
+
+    void total_moneda2(Peticion& p)
+    {
+        p.texto = total_documento(p, QStringLiteral("Total"));
+        p.texto = en_segunda_moneda(p.texto);
+    }
+
+    void total_cantidad(Peticion& p)
+    {
+        p.texto
+            = documentos::dime_campo_calculado(tabla_cabecera(p), QVariant(p.numero), QStringLiteral("Total Cantidad"));
+    }
+
+    void entrega(Peticion& p) { p.texto = con_tipo(p.cabecera.valor(QStringLiteral("Entrega")), tipo_valor::Total); }
+
+    void entrega_moneda2(Peticion& p)
+    {
+        p.texto = con_tipo(p.cabecera.valor(QStringLiteral("Entrega")), moneda_cabecera(p));
+        p.texto = en_segunda_moneda(p.texto);
+    }
+
+    // The whole number 0 as the document's currency prints it: "0".
+    QString cero(Peticion& p) { return formatea_valor(QVariant(0), moneda_cabecera(p)); }
+
+    bool a_cuenta(Peticion& p)
+    {
+        const QVariant v = p.cabecera.valor(QStringLiteral("Cuenta"));
+        return v.isValid() && !v.isNull() && v.toBool();
+    }
+
+    // The change ends at its first failing step, whatever the error-trapping
+    // switch says, with the text it holds then.
+    void cambio(Peticion& p)
+    {
+        try {
+            const Currency t = total_impreso(p);
+            const Currency pr = propina(p);
+            const QVariant dado = p.cabecera.valor(QStringLiteral("Entrega"));
+            p.texto = dado.isValid() && !dado.isNull() ? texto_importe(importe(dado) - pr - t, tipo_valor::Total)
+                                                       : QString();
+            if (texto_a_single(p.texto) < 0)
+                p.texto = cero(p);
+            if (a_cuenta(p))
+                p.texto = cero(p);
+        } catch (const std::exception&) {
+        }
+    }
+
+    void cambio_moneda2(Peticion& p)
+    {
+        const Currency t = total_impreso(p);
+        const QVariant dado = p.cabecera.valor(QStringLiteral("Entrega"));
+        p.texto = dado.isValid() && !dado.isNull() ? texto_importe(importe(dado) - t, moneda_cabecera(p)) : QString();
+        if (texto_a_single(p.texto) < 0)
+            p.texto = cero(p);
+        if (a_cuenta(p))
+            p.texto = cero(p);
+        p.texto = en_segunda_moneda(p.texto);
+    }
+
+    constexpr char16_t kSumaBruto[] = u"Suma Bruto";
+    constexpr char16_t kDtosLineales[] = u"Dtos. Lineales";
+    constexpr char16_t kImporteDtoPP[] = u"Importe Dto. PP";
+    constexpr char16_t kSumaNeto[] = u"Suma Neto";
+    constexpr char16_t kImporteIva[] = u"Importe IVA";
+    constexpr char16_t kImporteRe[] = u"Importe RE";
+    constexpr char16_t kGastos[] = u"Gastos";
+    constexpr char16_t kPortes[] = u"Portes";
+    constexpr char16_t kTotal[] = u"Total";
+    constexpr char16_t kBaseImponible[] = u"Base Imponible";
+
+    template <Hueco H, const char* Prefijo> void añade_huecos(TablaCampos& t)
+    {
+        const QString prefijo = QString::fromUtf8(Prefijo);
+        t.emplace_back(prefijo + u'1', hueco<H, 1>);
+        t.emplace_back(prefijo + u'2', hueco<H, 2>);
+        t.emplace_back(prefijo + u'3', hueco<H, 3>);
+        t.emplace_back(prefijo + u'4', hueco<H, 4>);
+        t.emplace_back(prefijo + u'5', hueco<H, 5>);
+    }
+    constexpr char kPrefijoBase[] = "Base Imponible ";
+    constexpr char kPrefijoIva[] = "IVA ";
+    constexpr char kPrefijoCuotaIva[] = "Importe IVA ";
+    constexpr char kPrefijoRe[] = "RE ";
+    constexpr char kPrefijoCuotaRe[] = "Importe RE ";
+
+} // namespace
+
+void añade_campos_totales(TablaCampos& t)
+{
+    const TablaCampos campos = {
+        { QStringLiteral("Suma Bruto"), total_con_nombre<kSumaBruto> },
+        { QStringLiteral("Dtos. Lineales"), total_con_nombre<kDtosLineales> },
+        { QStringLiteral("% Dto. PP."), porcentaje_pronto_pago },
+        { QStringLiteral("Importe Dto. PP."), total_con_nombre<kImporteDtoPP> },
+        { QStringLiteral("Suma Neto"), total_con_nombre<kSumaNeto> },
+        { QStringLiteral("Total IVA"), total_con_nombre<kImporteIva> },
+        { QStringLiteral("Total RE"), total_con_nombre<kImporteRe> },
+        { QStringLiteral("Gastos"), total_con_nombre<kGastos> },
+        { QStringLiteral("Portes"), total_con_nombre<kPortes> },
+        { QStringLiteral("Total"), total_con_nombre<kTotal> },
+    };
+    t.insert(t.end(), campos.begin(), campos.end());
+    añade_huecos<Hueco::Base, kPrefijoBase>(t);
+    añade_huecos<Hueco::Iva, kPrefijoIva>(t);
+    añade_huecos<Hueco::CuotaIva, kPrefijoCuotaIva>(t);
+    añade_huecos<Hueco::Re, kPrefijoRe>(t);
+    añade_huecos<Hueco::CuotaRe, kPrefijoCuotaRe>(t);
+    const TablaCampos resto = {
+        { QStringLiteral("Total Base Imponible"), total_con_nombre<kBaseImponible> },
+        { QStringLiteral("Total con Propina"), total_con_propina },
+        { QStringLiteral("Propina"), importe_propina },
+        { QStringLiteral("Total Moneda 2"), total_moneda2 },
+        { QStringLiteral("Total Cantidad"), total_cantidad },
+        { QStringLiteral("Entrega"), entrega },
+        { QStringLiteral("Entrega Moneda 2"), entrega_moneda2 },
+        { QStringLiteral("Cambio"), cambio },
+        { QStringLiteral("Cambio Moneda 2"), cambio_moneda2 },
+    };
+    t.insert(t.end(), resto.begin(), resto.end());
+}
+
+} // namespace vq::impresion::detalle

@@ -1,0 +1,265 @@
+// The printer set-up window, driven offscreen: what it shows from the
+// terminal's settings and what Aceptar, Cancelar, the "Activa Color:" label
+// and the test buttons store.
+#include "devices/impresoras.h"
+#include "forms/formularios.h"
+#include "printing/frmimpresoras.h"
+#include "printing/impresorastpv.h"
+#include "printing/registro.h"
+#include "tests/documents/empresa_documentos.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace vq;
+using namespace vq::impresion;
+using test::m;
+
+namespace {
+
+class VentanaImpresoras : public test::EmpresaDocumentos {
+protected:
+    void SetUp() override
+    {
+        EmpresaDocumentos::SetUp();
+        estado().CapturaErrores = true;
+        auto f = std::make_unique<ImpresorasFalsas>(QStringList { QStringLiteral("Caja"), QStringLiteral("Cocina") });
+        falsas = f.get();
+        instala_impresoras(std::move(f));
+        carpeta.añade_filas(QStringLiteral("Formatos Impresion Documentos"),
+            { m({ { "Codigo", 2 }, { "Descripcion", "Cocina" }, { "Fichero", "Tickets de Venta" },
+                  { "Ticket", true } }),
+                m({ { "Codigo", 1 }, { "Descripcion", "Ticket" }, { "Fichero", "Tickets de Venta" },
+                    { "Ticket", true } }),
+                m({ { "Codigo", 3 }, { "Descripcion", "Factura" }, { "Fichero", "Facturas de Venta" } }) });
+    }
+    QString tpv(const QString& clave) { return env.settingsStore().get(QStringLiteral("OpcionesTPV"), clave); }
+    void pon(const QString& clave, const QString& valor)
+    {
+        env.settingsStore().save(QStringLiteral("OpcionesTPV"), clave, valor);
+    }
+    ImpresorasFalsas* falsas = nullptr;
+};
+
+TEST_F(VentanaImpresoras, SinAjustesGuardados)
+{
+    FrmImpresoras v;
+    EXPECT_EQ(v.windowTitle(), QStringLiteral("Configuración Impresoras"));
+    ASSERT_EQ(v.tabs->count(), 5);
+    EXPECT_EQ(v.tabs->tabText(4), QStringLiteral("Impresora 5"));
+    for (QCheckBox* c : v.findChildren<QCheckBox*>())
+        EXPECT_FALSE(c->isChecked()) << c->text().toStdString();
+    const QStringList entradas { QStringLiteral("1 - Ticket"), QStringLiteral("2 - Cocina") };
+    for (int n = 1; n <= 5; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(v.optDirecto[n]->isChecked());
+        EXPECT_TRUE(v.frameComTicket[n]->isEnabled());
+        EXPECT_FALSE(v.comControlador[n]->isEnabled());
+        EXPECT_FALSE(v.chkCodigosControl[n]->isEnabled());
+        EXPECT_EQ(v.comPuerto[n]->currentText(), n == 1 ? QString() : QStringLiteral("LPT1"));
+        EXPECT_EQ(v.velocidad[n]->text(), QStringLiteral("9600"));
+        EXPECT_EQ(v.datos[n]->text(), QStringLiteral("8"));
+        EXPECT_EQ(v.Parada[n]->text(), QStringLiteral("1"));
+        EXPECT_EQ(v.paridad[n]->text(), QStringLiteral("N"));
+        for (QLineEdit* s : v.secuencias[n])
+            EXPECT_TRUE(s->text().isEmpty());
+        EXPECT_EQ(v.comTicketModelo[n]->currentText(), QStringLiteral("Epson TM-U200"));
+        QStringList instaladas;
+        for (int i = 0; i < v.comControlador[n]->count(); ++i)
+            instaladas << v.comControlador[n]->itemText(i);
+        EXPECT_EQ(instaladas, (QStringList { QStringLiteral("Caja"), QStringLiteral("Cocina") }));
+        QStringList formatos;
+        for (int i = 0; i < v.comFormato[n]->count(); ++i)
+            formatos << v.comFormato[n]->itemText(i);
+        EXPECT_EQ(formatos, entradas);
+        EXPECT_EQ(v.comFormato[n]->currentText(), entradas[0]);
+    }
+    EXPECT_EQ(v.comImprimirTickets->currentText(), QStringLiteral("Si"));
+    EXPECT_EQ(v.aliasImpresora[1]->text(), QStringLiteral("Impresora Barra"));
+    EXPECT_TRUE(v.aliasImpresora[2]->isReadOnly());
+    EXPECT_FALSE(v.aliasImpresora[3]->isReadOnly());
+
+    v.btnAceptar_Click();
+    EXPECT_FALSE(v.isVisible());
+    const std::vector<std::pair<const char*, const char*>> guardado = {
+        { "ConexionTicket1", "" },
+        { "ConexionTicket5", "" },
+        { "TicketPuerto", "" },
+        { "PuertoTicket2", "LPT1" },
+        { "PuertoTicket5", "LPT1" },
+        { "FormatoImpresora1", "1 - Ticket" },
+        { "FormatoImpresoraBarra", "1 - Ticket" },
+        { "comEntregaCuenta", "1 - Ticket" },
+        { "FormatoImpresora4", "1 - Ticket" },
+        { "ImprimirTickets", "Si" },
+        { "ImprimirAplazados", "No" },
+        { "chkImprimirComan", "No" },
+        { "UsarCodigosControlTicket3", "No" },
+        { "TicketVelocidadPuerto", "9600" },
+        { "Ticket5ParidadPuerto", "N" },
+        { "Ticket3CortePapel", "" },
+    };
+    for (const auto& [clave, valor] : guardado) {
+        EXPECT_TRUE(env.settingsStore()
+                        .sectionValues(kAppTitle, QStringLiteral("OpcionesTPV"))
+                        .contains({ QString::fromUtf8(clave), QString::fromUtf8(valor) }))
+            << clave;
+    }
+    EXPECT_EQ(
+        env.settingsStore().sectionValues(kAppTitle, QStringLiteral("OpcionesTPV")).size(), 4 + 5 + 5 + 8 + 11 + 65);
+}
+
+TEST_F(VentanaImpresoras, AjustesGuardadosYModelo)
+{
+    pon(QStringLiteral("ConexionTicket3"), QStringLiteral("[Windows]. Cocina"));
+    pon(QStringLiteral("ConexionTicket4"), QStringLiteral("[Windows]. Retirada"));
+    pon(QStringLiteral("PuertoTicket3"), QStringLiteral("Com 4"));
+    pon(QStringLiteral("TicketPuerto"), QStringLiteral("Com 2"));
+    pon(QStringLiteral("FormatoImpresora1"), QStringLiteral("2 - Cocina"));
+    pon(QStringLiteral("FormatoImpresoraComprobante"), QStringLiteral("2 - Cocina"));
+    pon(QStringLiteral("FormatoImpresora2"), QStringLiteral("9 - Ya no existe"));
+    pon(QStringLiteral("Ticket3VelocidadPuerto"), QStringLiteral("19200"));
+    pon(QStringLiteral("UsarCodigosControlTicket1"), QStringLiteral("Si"));
+    pon(QStringLiteral("UsarCodigosControlTicket2"), QStringLiteral("Si"));
+    pon(QStringLiteral("UsarCodigosControlTicket3"), QStringLiteral("Si"));
+    pon(QStringLiteral("Impresora2Activar"), QStringLiteral("Si"));
+    pon(QStringLiteral("ImprimirAplazados"), QStringLiteral("si")); // only "Si" ticks a box
+    pon(QStringLiteral("TicketActivaColor"), QStringLiteral("27,114,1"));
+
+    FrmImpresoras v;
+    EXPECT_EQ(v.comPuerto[1]->currentText(), QStringLiteral("Com 2"));
+    EXPECT_TRUE(v.optWindows[3]->isChecked());
+    EXPECT_EQ(v.comControlador[3]->currentText(), QStringLiteral("Cocina"));
+    EXPECT_EQ(v.comPuerto[3]->currentText(), QStringLiteral("LPT1")); // not loaded on a Windows printer
+    EXPECT_FALSE(v.frameComTicket[3]->isEnabled());
+    EXPECT_TRUE(v.chkCodigosControl[3]->isChecked());
+    EXPECT_EQ(v.comControlador[4]->currentText(), QStringLiteral("Caja")); // no longer installed: the first
+    EXPECT_EQ(v.comFormato[1]->currentText(), QStringLiteral("2 - Cocina"));
+    EXPECT_EQ(v.comFormatoComprobante->currentText(), QStringLiteral("2 - Cocina"));
+    EXPECT_EQ(v.comFormato[2]->currentText(), QStringLiteral("1 - Ticket"));
+    EXPECT_EQ(v.velocidad[3]->text(), QStringLiteral("19200"));
+    // On the direct port printer 1 keeps its codes box ticked; printer 2's is cleared.
+    EXPECT_TRUE(v.chkCodigosControl[1]->isChecked());
+    EXPECT_FALSE(v.chkCodigosControl[1]->isEnabled());
+    EXPECT_FALSE(v.chkCodigosControl[2]->isChecked());
+    EXPECT_TRUE(v.chkSegundaImpresora->isChecked());
+    EXPECT_FALSE(v.chkImprimirAplazados->isChecked());
+    EXPECT_EQ(v.secuencias[1][5]->text(), QStringLiteral("27,114,1"));
+
+    // A preset on the tab of printer 3 only.
+    v.comTicketModelo[3]->setCurrentText(QStringLiteral("BPM"));
+    v.comTicketModelo_Click(3);
+    EXPECT_EQ(v.comPuerto[3]->currentText(), QStringLiteral("COM 1"));
+    EXPECT_EQ(v.secuencias[3][0]->text(), QStringLiteral("13"));
+    EXPECT_EQ(v.secuencias[3][5]->text(), QStringLiteral("19"));
+    EXPECT_EQ(v.velocidad[3]->text(), QStringLiteral("19200"));
+    EXPECT_EQ(v.comPuerto[1]->currentText(), QStringLiteral("Com 2"));
+    EXPECT_EQ(v.secuencias[1][5]->text(), QStringLiteral("27,114,1"));
+    // Any other text changes nothing.
+    v.comTicketModelo[1]->setCurrentText(QStringLiteral("Otra"));
+    v.comTicketModelo_Click(1);
+    EXPECT_EQ(v.comPuerto[1]->currentText(), QStringLiteral("Com 2"));
+
+    // Choosing Windows for printer 1 enables its list and its codes box.
+    v.optWindows[1]->click();
+    EXPECT_TRUE(v.comControlador[1]->isEnabled());
+    EXPECT_TRUE(v.chkCodigosControl[1]->isEnabled());
+    EXPECT_FALSE(v.velocidad[1]->isEnabled());
+    v.optDirecto[1]->click();
+
+    v.btnAceptar_Click();
+    EXPECT_EQ(tpv(QStringLiteral("ConexionTicket3")), QStringLiteral("[Windows]. Cocina"));
+    EXPECT_EQ(tpv(QStringLiteral("ConexionTicket4")), QStringLiteral("[Windows]. Caja"));
+    EXPECT_EQ(tpv(QStringLiteral("PuertoTicket3")), QStringLiteral("COM 1"));
+    EXPECT_EQ(tpv(QStringLiteral("PuertoTicket4")), QStringLiteral("LPT1"));
+    EXPECT_EQ(tpv(QStringLiteral("TicketPuerto")), QStringLiteral("Com 2"));
+    EXPECT_EQ(tpv(QStringLiteral("Ticket3InicioDatos")), QStringLiteral("13"));
+    EXPECT_EQ(tpv(QStringLiteral("Ticket3VelocidadPuerto")), QStringLiteral("19200"));
+    EXPECT_EQ(tpv(QStringLiteral("UsarCodigosControlTicket1")), QStringLiteral("Si"));
+    EXPECT_EQ(tpv(QStringLiteral("UsarCodigosControlTicket2")), QStringLiteral("No"));
+    EXPECT_EQ(tpv(QStringLiteral("FormatoImpresoraComprobante")), QStringLiteral("2 - Cocina"));
+    EXPECT_EQ(tpv(QStringLiteral("FormatoImpresora2")), QStringLiteral("1 - Ticket"));
+    EXPECT_EQ(tpv(QStringLiteral("ImprimirAplazados")), QStringLiteral("No"));
+}
+
+TEST_F(VentanaImpresoras, CancelarNoGuardaNada)
+{
+    {
+        FrmImpresoras v;
+        v.velocidad[2]->setText(QStringLiteral("4800"));
+        v.aliasImpresora[3]->setText(QStringLiteral("Terraza"));
+        v.btnCancelar_Click();
+        // Only "Activa Color:" of printer 1 stores and closes.
+        v.show();
+        v.etiCampo_Click(26);
+        EXPECT_TRUE(v.isVisible());
+        v.close();
+    }
+    EXPECT_TRUE(env.settingsStore().sectionValues(kAppTitle, QStringLiteral("OpcionesTPV")).isEmpty());
+    EXPECT_EQ(dime_nombre_impresora(3), QStringLiteral("Impresora 3"));
+
+    FrmImpresoras v;
+    v.show();
+    v.velocidad[2]->setText(QStringLiteral("4800"));
+    ASSERT_EQ(v.etiCampo.value(25)->text(), QStringLiteral("Activa Color:"));
+    QTest::mouseClick(v.etiCampo.value(25), Qt::LeftButton);
+    EXPECT_FALSE(v.isVisible());
+    EXPECT_EQ(tpv(QStringLiteral("Ticket2VelocidadPuerto")), QStringLiteral("4800"));
+}
+
+TEST_F(VentanaImpresoras, NombresConApostrofo)
+{
+    estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE Impresoras SET impresora1 = 'Otra', impresora2 = 'Más'"));
+    {
+        FrmImpresoras v;
+        v.aliasImpresora[3]->setText(QStringLiteral("Terraza d'Ana"));
+        v.aliasImpresora[5]->setText(QStringLiteral("'); DROP TABLE Impresoras; --"));
+        v.btnAceptar_Click();
+    }
+    FrmImpresoras v;
+    EXPECT_EQ(v.aliasImpresora[1]->text(), QStringLiteral("Impresora Barra"));
+    EXPECT_EQ(v.aliasImpresora[2]->text(), QStringLiteral("Impresora Cocina"));
+    EXPECT_EQ(v.aliasImpresora[3]->text(), QStringLiteral("Terraza d'Ana"));
+    EXPECT_EQ(v.aliasImpresora[4]->text(), QStringLiteral("Impresora 4"));
+    EXPECT_EQ(v.aliasImpresora[5]->text(), QStringLiteral("'); DROP TABLE Impresoras; --"));
+}
+
+TEST_F(VentanaImpresoras, PruebasSinTicketGuardanAntesDeImprimir)
+{
+    FrmImpresoras v;
+    // Printer 1 on the "Caja" printer with control codes: the test receipt
+    // goes there as a raw job.
+    v.optWindows[1]->click();
+    v.comControlador[1]->setCurrentIndex(0);
+    v.chkCodigosControl[1]->setChecked(true);
+    v.velocidad[3]->setText(QStringLiteral("2400"));
+    v.btnSegundaImpresora_Click(3);
+    EXPECT_TRUE(falsas->documentos.isEmpty()); // no ticket: printer 3 prints nothing
+    EXPECT_EQ(tpv(QStringLiteral("Ticket3VelocidadPuerto")), QStringLiteral("2400"));
+
+    v.btnProbarImpresora_Click();
+    EXPECT_EQ(tpv(QStringLiteral("ConexionTicket1")), QStringLiteral("[Windows]. Caja"));
+    ASSERT_EQ(falsas->documentos.size(), 1);
+    EXPECT_EQ(falsas->documentos.front().impresora, QStringLiteral("Caja"));
+    EXPECT_TRUE(falsas->documentos.front().terminado);
+
+    // Cancelar afterwards leaves what the tests stored.
+    v.btnCancelar_Click();
+    EXPECT_EQ(tpv(QStringLiteral("Ticket3VelocidadPuerto")), QStringLiteral("2400"));
+}
+
+TEST_F(VentanaImpresoras, SeAbrePorSuNombre)
+{
+    registra_modulo();
+    std::unique_ptr<QWidget> v(crea_formulario(QStringLiteral("FrmImpresoras")));
+    ASSERT_TRUE(qobject_cast<FrmImpresoras*>(v.get()));
+}
+
+} // namespace
