@@ -2,7 +2,10 @@
 
 #include "forms/formularios.h"
 #include "pos/frmcomedor.h"
+#include "pos/frmcontrolpresencia.h"
 #include "pos/frmelegircamarero.h"
+#include "pos/frmelegircamarerotarjeta.h"
+#include "pos/frminformecontrolpersonal.h"
 #include "pos/organizarmenutpv.h"
 #include "pos/frmcantidadprecio.h"
 #include "pos/frmpreguntacontrasena.h"
@@ -78,6 +81,9 @@ void registra_modulo()
     registra_formulario(QStringLiteral("frmTeclado"), teclado_por_nombre);
     registra_formulario(QStringLiteral("frmComedor"), [] { return new frmComedor; });
     registra_formulario(QStringLiteral("frmElegirCamarero"), [] { return new frmElegirCamarero; });
+    registra_formulario(QStringLiteral("frmElegirCamareroTarjeta"), [] { return new frmElegirCamareroTarjeta; });
+    registra_formulario(QStringLiteral("frmControlPresencia"), [] { return new frmControlPresencia; });
+    registra_formulario(QStringLiteral("FrmInformeControlPersonal"), [] { return new FrmInformeControlPersonal; });
     registra_formulario(QStringLiteral("OrganizarMenuTpv"), [] { return new OrganizarMenuTpv; });
 }
 
