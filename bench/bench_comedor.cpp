@@ -4,6 +4,7 @@
 // against the raw SQLite reads of the same rows. Arguments: tickets, tables
 // of the room, waiters (default 50000 100 200).
 
+#include "bench/crudo.h"
 #include "bench/generador_empresa.h"
 #include "bench/medida.h"
 #include "core/estado.h"
@@ -26,19 +27,7 @@ constexpr int kRepeats = 7;
 
 double mejor_ms(const std::function<void()>& f) { return vq::bench::mejor_ms(f, kRepeats); }
 
-int filas(sqlite3* db, const char* sql)
-{
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-        std::exit(1);
-    }
-    int n = 0;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        ++n;
-    sqlite3_finalize(st);
-    return n;
-}
+int filas(sqlite3* db, const char* sql) { return vq::bench::filas_crudas(db, sql); }
 
 } // namespace
 

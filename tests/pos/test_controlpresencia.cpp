@@ -5,7 +5,10 @@
 #include "devices/lectortarjetas.h"
 #include "controls/briskobutton.h"
 #include "forms/formularios.h"
+#include "forms/impresioninformes.h"
 #include "platform/passwordhash.h"
+#include "devices/puertoserie.h"
+#include "pos/camarerotarjeta.h"
 #include "pos/controlpresencia.h"
 #include "pos/elegircamarerotarjeta.h"
 #include "pos/frmcontrolpresencia.h"
@@ -17,6 +20,7 @@
 #include "tests/support/testenv.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -422,4 +426,57 @@ TEST_F(Presencia, DialogoDeTarjeta)
     salir.Command1_Click();
     EXPECT_FALSE(salir.Eleccion());
     EXPECT_TRUE(salir.Resultado().isEmpty());
+}
+
+TEST_F(Presencia, ImpresionDelInformeConSusEncabezadosYPie)
+{
+    camarero(1, QStringLiteral("Ana"));
+    std::optional<AjustesPrinterFlex> impreso;
+    int filas_impresas = 0;
+    instala_impresion_rejillas([&](QTableWidget& rejilla, const AjustesPrinterFlex& a) {
+        impreso = a;
+        filas_impresas = rejilla.rowCount();
+    });
+    FrmInformeControlPersonal f;
+    ASSERT_TRUE(f.cmdImprimir()->isEnabled());
+    f.txtFechaInicio()->setDate(QDate(2026, 3, 1));
+    f.txtFechaFin()->setDate(QDate(2026, 3, 31));
+
+    env.windows().answerPrint(std::nullopt); // cancelled: nothing printed
+    f.cmdImprimir_Click();
+    EXPECT_FALSE(impreso);
+
+    env.windows().answerPrint(PrintDialogRequest {});
+    f.cmdImprimir_Click();
+    ASSERT_TRUE(impreso);
+    EXPECT_EQ(impreso->TextEncabezado1, QStringLiteral("Informe Horas"));
+    EXPECT_EQ(impreso->SizeEncabezado1, 14);
+    EXPECT_EQ(impreso->TextEncabezado2,
+        QStringLiteral("       CORRESPONDIENTE ENTRE LAS FECHAS 01/03/2026 Y 31/03/2026"));
+    EXPECT_EQ(impreso->SizeEncabezado2, 10);
+    EXPECT_FALSE(impreso->CentrarEncabezado2);
+    EXPECT_EQ(impreso->TextPiePagina,
+        QStringLiteral("         Fecha de emisión: ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yy")));
+    EXPECT_EQ(impreso->Orientacion, 2);
+    EXPECT_TRUE(impreso->AjustarColumnas);
+    EXPECT_TRUE(impreso->FinDocumento);
+    EXPECT_EQ(filas_impresas, 0);
+    instala_impresion_rejillas({});
+}
+
+TEST_F(Presencia, LectorSerieDelCamareroSobreElPuertoDeLaVentana)
+{
+    base->execute(QStringLiteral("INSERT INTO [Camareros] ([Codigo], [Nombre], [rediff]) VALUES (?, ?, ?)"),
+        { 7, QStringLiteral("Ana"), QStringLiteral("ab12") });
+    PuertoSerieFalso puerto;
+    EXPECT_EQ(lee_camarero_lector_serie(&puerto), QString()); // not open
+    puerto.abre();
+    puerto.respuestas = { "AB", "12\r\n", "99\r", "" };
+    EXPECT_EQ(lee_camarero_lector_serie(&puerto), QString());
+    puerto.falla_al_leer = true; // a failed read gives nothing and keeps the line begun
+    EXPECT_EQ(lee_camarero_lector_serie(&puerto), QString());
+    puerto.falla_al_leer = false;
+    EXPECT_EQ(lee_camarero_lector_serie(&puerto), QStringLiteral("7;Ana"));
+    EXPECT_EQ(lee_camarero_lector_serie(&puerto), kTarjetaSinCamarero);
+    EXPECT_EQ(lee_camarero_lector_serie(&puerto), QString());
 }
