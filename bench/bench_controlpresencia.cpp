@@ -101,8 +101,8 @@ int main(int argc, char** argv)
     filtro.inicio = QDate(2025, 12, 1);
     filtro.fin = fin;
     int n = 0;
-    const double informe = vq::bench::mejor_ms(
-        [&] { n = int(vq::pos::carga_informe_horas(filtro).filas.size()); }, kRepeats);
+    const double informe
+        = vq::bench::mejor_ms([&] { n = int(vq::pos::carga_informe_horas(filtro).filas.size()); }, kRepeats);
     const double informe_raw = vq::bench::mejor_ms(
         [&] {
             vq::bench::filas_crudas(db,
@@ -122,11 +122,11 @@ int main(int argc, char** argv)
     vq::LectorTarjetas lector(servicio);
     lector.lee_tarjeta_camarero();
     const double sondeo = vq::bench::mejor_ms(
-        [&] {
-            for (int i = 0; i < 1000; ++i)
-                lector.lee_tarjeta_camarero();
-        },
-        kRepeats)
+                              [&] {
+                                  for (int i = 0; i < 1000; ++i)
+                                      lector.lee_tarjeta_camarero();
+                              },
+                              kRepeats)
         / 1000.0;
     std::printf("%-34s %10.4f ms  (objetivo < 1 ms)\n", "sondeo con la misma tarjeta", sondeo);
 

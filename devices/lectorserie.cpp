@@ -36,9 +36,6 @@ QString lee_lector_serie(PuertoSerie* puerto)
 
 QString linea_lector_serie() { return estado_lector_serie().LineaLector; }
 
-QString limpia_codigo_lector(const QString& linea)
-{
-    return QString(linea).remove(QChar(13)).remove(QChar(10));
-}
+QString limpia_codigo_lector(const QString& linea) { return QString(linea).remove(QChar(13)).remove(QChar(10)); }
 
 } // namespace vq

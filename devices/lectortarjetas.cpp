@@ -65,8 +65,8 @@ namespace {
             DWORD p = 0;
             BYTE atr[MAX_ATR_SIZE] = {};
             DWORD largo_atr = sizeof atr;
-            const LONG r = SCardStatus(
-                static_cast<SCARDHANDLE>(tarjeta), nombre, &largo_nombre, &estado, &p, atr, &largo_atr);
+            const LONG r
+                = SCardStatus(static_cast<SCARDHANDLE>(tarjeta), nombre, &largo_nombre, &estado, &p, atr, &largo_atr);
             if (r == SCARD_S_SUCCESS)
                 protocolo = static_cast<uint32_t>(p);
             return static_cast<uint32_t>(r);

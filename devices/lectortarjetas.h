@@ -9,8 +9,8 @@
 // reader state lives for the whole run as a part of the program context.
 
 #include <QByteArray>
-#include <QString>
 #include <QMap>
+#include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <memory>

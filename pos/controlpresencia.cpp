@@ -114,9 +114,8 @@ void registra_presencia(
     base_presencia().execute(
         QStringLiteral("INSERT INTO ControlPersonal (accion, Personal, fecha, Hora, Observaciones) "
                        "VALUES (?, ?, ?, ?, ?)"),
-        { accion, personal.toLongLong(), momento.date(), hora_jet(QTime(momento.time().hour(),
-                                                             momento.time().minute(), momento.time().second())),
-            observaciones });
+        { accion, personal.toLongLong(), momento.date(),
+            hora_jet(QTime(momento.time().hour(), momento.time().minute(), momento.time().second())), observaciones });
 }
 
 QString texto_presencia_registrada(const QString& accion)
@@ -126,8 +125,8 @@ QString texto_presencia_registrada(const QString& accion)
 
 QStringList motivos_presencia()
 {
-    return items_combo_tabla(QStringLiteral("MotivoSalidas"), QStringLiteral("id"), QStringLiteral("Motivo"), false,
-        {}, false, true);
+    return items_combo_tabla(
+        QStringLiteral("MotivoSalidas"), QStringLiteral("id"), QStringLiteral("Motivo"), false, {}, false, true);
 }
 
 bool agrega_motivo_presencia(const QString& motivo)

@@ -65,8 +65,8 @@ bool comprueba_pin_presencia(int codigo, const QString& pin);
 
 // Appends one event: the action, the waiter, the date and time of the
 // moment shown when the PIN was accepted, and the observations, as values.
-void registra_presencia(const QString& accion, const QString& personal, const QDateTime& momento,
-    const QString& observaciones);
+void registra_presencia(
+    const QString& accion, const QString& personal, const QDateTime& momento, const QString& observaciones);
 // "Ha Realizado la Entrada" (or "Salida"), CR LF, and "Con Exito".
 QString texto_presencia_registrada(const QString& accion);
 

@@ -26,8 +26,8 @@ namespace {
 
     const QString kArialRounded = QStringLiteral("Arial Rounded MT Bold");
 
-    controls::BriskoButton* boton_plano(const QString& nombre, const QString& texto, QWidget* padre,
-        const QRect& sitio, controls::OleColor fondo = 0xC0C0C0, controls::OleColor letra = 0)
+    controls::BriskoButton* boton_plano(const QString& nombre, const QString& texto, QWidget* padre, const QRect& sitio,
+        controls::OleColor fondo = 0xC0C0C0, controls::OleColor letra = 0)
     {
         auto* b = new controls::BriskoButton(padre);
         b->setObjectName(nombre);
@@ -117,11 +117,11 @@ frmControlPresencia::frmControlPresencia(QWidget* parent)
     m_cmdPlantilla->setFont(fuente_presencia(kArialRounded, 15.75));
     m_cmdPlantilla->setGeometry(25, 80, 686, 31);
     connect(m_cmdPlantilla, &QComboBox::activated, this, [this] { cmdPlantilla_Click(); });
-    auto* agregar = boton_plano(QStringLiteral("cmdAgregar"), QStringLiteral("+"), m_frmAlta, { 725, 80, 31, 31 },
-        kColorDentro, 0xFFFFFF);
+    auto* agregar = boton_plano(
+        QStringLiteral("cmdAgregar"), QStringLiteral("+"), m_frmAlta, { 725, 80, 31, 31 }, kColorDentro, 0xFFFFFF);
     connect(agregar, &controls::BriskoButton::Click, this, [this] { cmdAgregar_Click(); });
-    auto* eliminar = boton_plano(QStringLiteral("cmdEliminar"), QStringLiteral("-"), m_frmAlta, { 770, 80, 31, 31 },
-        kColorFuera, 0xFFFFFF);
+    auto* eliminar = boton_plano(
+        QStringLiteral("cmdEliminar"), QStringLiteral("-"), m_frmAlta, { 770, 80, 31, 31 }, kColorFuera, 0xFFFFFF);
     connect(eliminar, &controls::BriskoButton::Click, this, [this] { cmdEliminar_Click(); });
     m_txtObservaciones = new QLineEdit(m_frmAlta);
     m_txtObservaciones->setObjectName(QStringLiteral("txtObservaciones"));
@@ -129,16 +129,16 @@ frmControlPresencia::frmControlPresencia(QWidget* parent)
     m_txtObservaciones->setFont(fuente_presencia(kArialRounded, 15.75));
     m_txtObservaciones->setGeometry(25, 125, 776, 101);
     // Element 0 lies over element 1: the panel offers exactly one operation.
-    m_CmdOperacion[1] = boton_plano(QStringLiteral("CmdOperacion_1"), kSalida, m_frmAlta, { 220, 230, 371, 76 },
-        kColorFuera, 0xFFFFFF);
-    m_CmdOperacion[0] = boton_plano(QStringLiteral("CmdOperacion_0"), kEntrada, m_frmAlta, { 215, 230, 376, 76 },
-        kColorDentro, 0xFFFFFF);
+    m_CmdOperacion[1] = boton_plano(
+        QStringLiteral("CmdOperacion_1"), kSalida, m_frmAlta, { 220, 230, 371, 76 }, kColorFuera, 0xFFFFFF);
+    m_CmdOperacion[0] = boton_plano(
+        QStringLiteral("CmdOperacion_0"), kEntrada, m_frmAlta, { 215, 230, 376, 76 }, kColorDentro, 0xFFFFFF);
     for (int i = 0; i < 2; ++i) {
         m_CmdOperacion[i]->setFont(fuente_presencia(kArialRounded, 36));
         connect(m_CmdOperacion[i], &controls::BriskoButton::Click, this, [this, i] { CmdOperacion_Click(i); });
     }
-    auto* teclado = boton_plano(QStringLiteral("btnTeclado"), QStringLiteral("Teclado"), m_frmAlta,
-        { 715, 230, 86, 76 });
+    auto* teclado
+        = boton_plano(QStringLiteral("btnTeclado"), QStringLiteral("Teclado"), m_frmAlta, { 715, 230, 86, 76 });
     connect(teclado, &controls::BriskoButton::Click, this, [this] { btnTeclado_Click(); });
 
     // The message strip.
@@ -182,10 +182,7 @@ void frmControlPresencia::llena_motivos()
     m_MotivosCargados = true;
 }
 
-void frmControlPresencia::carga_camareros_presencia()
-{
-    m_slots = reparte_slots_presencia(lee_camareros_presencia());
-}
+void frmControlPresencia::carga_camareros_presencia() { m_slots = reparte_slots_presencia(lee_camareros_presencia()); }
 
 void frmControlPresencia::dibuja_botones_camareros()
 {
@@ -205,8 +202,8 @@ void frmControlPresencia::dibuja_botones_camareros()
         const SlotPresencia& slot = m_slots[primero + i];
         const QRect sitio((i % kColumnasPresencia) * kLadoBotonPresencia,
             (i / kColumnasPresencia) * kLadoBotonPresencia, kLadoBotonPresencia, kLadoBotonPresencia);
-        auto* b = boton_plano(QStringLiteral("s_%1").arg(i), slot.texto, m_p, sitio,
-            color_slot_presencia(slot, m_ultimas), 0xFFFFFF);
+        auto* b = boton_plano(
+            QStringLiteral("s_%1").arg(i), slot.texto, m_p, sitio, color_slot_presencia(slot, m_ultimas), 0xFFFFFF);
         b->setFont(fuente_presencia(kArialRounded, 9.75));
         b->setProperty("Tag", slot.codigo);
         connect(b, &controls::BriskoButton::Click, this, [this, i] { s_Click(i); });

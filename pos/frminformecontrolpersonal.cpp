@@ -170,9 +170,9 @@ void FrmInformeControlPersonal::cmdImprimir_Click()
     impresora.TextEncabezado1 = windowTitle();
     impresora.ColorEncabezado1 = 0;
     impresora.SizeEncabezado1 = 14;
-    impresora.TextEncabezado2 = encabezado_informe_horas(
-        m_txtFechaInicio->date().toString(QStringLiteral("dd/MM/yyyy")),
-        m_txtFechaFin->date().toString(QStringLiteral("dd/MM/yyyy")));
+    impresora.TextEncabezado2
+        = encabezado_informe_horas(m_txtFechaInicio->date().toString(QStringLiteral("dd/MM/yyyy")),
+            m_txtFechaFin->date().toString(QStringLiteral("dd/MM/yyyy")));
     impresora.ColorEncabezado2 = 0;
     impresora.SizeEncabezado2 = 10;
     impresora.CentrarEncabezado2 = false;

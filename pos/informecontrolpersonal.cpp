@@ -28,9 +28,7 @@ std::optional<qint64> camarero_filtro_horas(const QString& texto)
 
 qint64 minutos_entre(const QDateTime& desde, const QDateTime& hasta)
 {
-    auto al_minuto = [](const QDateTime& m) {
-        return QDateTime(m.date(), QTime(m.time().hour(), m.time().minute()));
-    };
+    auto al_minuto = [](const QDateTime& m) { return QDateTime(m.date(), QTime(m.time().hour(), m.time().minute())); };
     return al_minuto(desde).secsTo(al_minuto(hasta)) / 60;
 }
 
@@ -69,11 +67,11 @@ void calcula_horas(InformeHoras& informe)
 
 InformeHoras carga_informe_horas(const FiltroInformeHoras& filtro)
 {
-    QString sql = QStringLiteral(
-        "SELECT ControlPersonal.ID, ControlPersonal.accion, Camareros.Nombre, ControlPersonal.fecha, "
-        "ControlPersonal.Hora, ControlPersonal.Observaciones, ControlPersonal.Personal "
-        "FROM Camareros INNER JOIN ControlPersonal ON Camareros.Codigo = ControlPersonal.Personal "
-        "WHERE ControlPersonal.fecha BETWEEN ? AND ?");
+    QString sql
+        = QStringLiteral("SELECT ControlPersonal.ID, ControlPersonal.accion, Camareros.Nombre, ControlPersonal.fecha, "
+                         "ControlPersonal.Hora, ControlPersonal.Observaciones, ControlPersonal.Personal "
+                         "FROM Camareros INNER JOIN ControlPersonal ON Camareros.Codigo = ControlPersonal.Personal "
+                         "WHERE ControlPersonal.fecha BETWEEN ? AND ?");
     QVariantList valores { filtro.inicio, filtro.fin };
     if (const auto codigo = camarero_filtro_horas(filtro.camarero)) {
         sql += QStringLiteral(" AND ControlPersonal.Personal = ?");

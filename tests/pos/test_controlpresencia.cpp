@@ -1,13 +1,13 @@
 // The staff time clock (pages of waiters, colours by the latest event, the
 // PIN, reasons, recording an event), the staff hours report and the waiter
 // sign-in by staff card.
+#include "controls/briskobutton.h"
 #include "core/estado.h"
 #include "devices/lectortarjetas.h"
-#include "controls/briskobutton.h"
+#include "devices/puertoserie.h"
 #include "forms/formularios.h"
 #include "forms/impresioninformes.h"
 #include "platform/passwordhash.h"
-#include "devices/puertoserie.h"
 #include "pos/camarerotarjeta.h"
 #include "pos/controlpresencia.h"
 #include "pos/elegircamarerotarjeta.h"
@@ -197,10 +197,11 @@ TEST_F(Presencia, ClaveErroneaLuegoEntradaConLaFechaDelMomentoMostrado)
     f.CmdOperacion_Click(1); // hidden under "Entrada": not pressable
     f.CmdOperacion_Click(0);
     EXPECT_EQ(f.result(), QDialog::Accepted);
-    EXPECT_EQ(env.windows().messages(),
-        QStringList { QStringLiteral("Ha Realizado la Entrada\r\n              Con Exito") });
+    EXPECT_EQ(
+        env.windows().messages(), QStringList { QStringLiteral("Ha Realizado la Entrada\r\n              Con Exito") });
 
-    auto c = base->openCursor(QStringLiteral("SELECT accion, Personal, fecha, Hora, Observaciones FROM ControlPersonal"));
+    auto c
+        = base->openCursor(QStringLiteral("SELECT accion, Personal, fecha, Hora, Observaciones FROM ControlPersonal"));
     ASSERT_FALSE(c->eof());
     EXPECT_EQ(c->text(0), kEntrada);
     EXPECT_EQ(c->number(1), 1);
@@ -451,8 +452,8 @@ TEST_F(Presencia, ImpresionDelInformeConSusEncabezadosYPie)
     ASSERT_TRUE(impreso);
     EXPECT_EQ(impreso->TextEncabezado1, QStringLiteral("Informe Horas"));
     EXPECT_EQ(impreso->SizeEncabezado1, 14);
-    EXPECT_EQ(impreso->TextEncabezado2,
-        QStringLiteral("       CORRESPONDIENTE ENTRE LAS FECHAS 01/03/2026 Y 31/03/2026"));
+    EXPECT_EQ(
+        impreso->TextEncabezado2, QStringLiteral("       CORRESPONDIENTE ENTRE LAS FECHAS 01/03/2026 Y 31/03/2026"));
     EXPECT_EQ(impreso->SizeEncabezado2, 10);
     EXPECT_FALSE(impreso->CentrarEncabezado2);
     EXPECT_EQ(impreso->TextPiePagina,
