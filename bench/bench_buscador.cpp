@@ -4,7 +4,7 @@
 // customers (aim: under 50 ms), each against the raw SQLite read of the same
 // rows. Arguments: articles, customers (default 10000 20000).
 
-#include "bench/filassqlite.h"
+#include "bench/crudo.h"
 #include "bench/generador_empresa.h"
 #include "bench/medida.h"
 #include "core/estado.h"
@@ -22,7 +22,7 @@
 #include <functional>
 #include <sqlite3.h>
 
-using vq::bench::filas_sqlite;
+using vq::bench::filas_crudas;
 
 // The best of seven runs.
 static double mejor_ms(const std::function<void()>& f) { return vq::bench::mejor_ms(f, 7); }
@@ -59,7 +59,7 @@ int main(int argc, char** argv)
     int listadas = 0;
     const double lista = mejor_ms([&] { listadas = int(b.busca().size()); });
     const double lista_raw = mejor_ms([&] {
-        filas_sqlite(db,
+        filas_crudas(db,
             "SELECT A.Referencia, A.Descripcion, A.Ubicacion, A.Stock, A.\"PVP 1\", T.IVA FROM Articulos A LEFT JOIN "
             "\"Tipos de Impuestos\" T ON T.Codigo = A.\"Tipo Impuesto\" ORDER BY A.Referencia");
     });
@@ -84,7 +84,7 @@ int main(int argc, char** argv)
     int halladas = 0;
     const double busqueda = mejor_ms([&] { halladas = int(c.busca(QStringLiteral("CLIENTE 1")).size()); });
     const double busqueda_raw = mejor_ms([&] {
-        filas_sqlite(db,
+        filas_crudas(db,
             "SELECT Codigo, \"Razon Social\", Domicilio, \"Telefono 1\", \"Telefono 2\" FROM Clientes WHERE "
             "jet_like(\"Razon Social\", '*CLIENTE 1*')");
     });

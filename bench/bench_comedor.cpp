@@ -4,8 +4,8 @@
 // against the raw SQLite reads of the same rows. Arguments: tickets, tables
 // of the room, waiters (default 50000 100 200).
 
+#include "bench/crudo.h"
 #include "bench/generador_empresa.h"
-#include "bench/filassqlite.h"
 #include "bench/medida.h"
 #include "core/estado.h"
 #include "core/mdlglobal.h"
@@ -27,7 +27,7 @@ constexpr int kRepeats = 7;
 
 double mejor_ms(const std::function<void()>& f) { return vq::bench::mejor_ms(f, kRepeats); }
 
-int filas(sqlite3* db, const char* sql) { return vq::bench::filas_sqlite(db, sql); }
+int filas(sqlite3* db, const char* sql) { return vq::bench::filas_crudas(db, sql); }
 
 } // namespace
 

@@ -8,6 +8,9 @@
 #include <QString>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
 #include <functional>
 #include <sqlite3.h>
 
@@ -36,6 +39,25 @@ inline sqlite3* abre_crudo(const QString& ruta)
     db::registerJetFunctions(db);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     return db;
+}
+
+// The rows a raw query gives, with its "?" values bound in order as numbers;
+// a query SQLite refuses ends the benchmark.
+inline int filas_crudas(sqlite3* db, const char* sql, std::initializer_list<double> valores = {})
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+    int i = 0;
+    for (double v : valores)
+        sqlite3_bind_double(st, ++i, v);
+    int n = 0;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        ++n;
+    sqlite3_finalize(st);
+    return n;
 }
 
 } // namespace vq::bench

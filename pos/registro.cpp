@@ -5,8 +5,11 @@
 #include "pos/frmclienteticket.h"
 #include "pos/frmclientetickettacss.h"
 #include "pos/frmcomedor.h"
+#include "pos/frmcontrolpresencia.h"
 #include "pos/frmelegircamarero.h"
 #include "pos/frminicioticket.h"
+#include "pos/frmelegircamarerotarjeta.h"
+#include "pos/frminformecontrolpersonal.h"
 #include "pos/organizarmenutpv.h"
 #include "pos/frmcantidadprecio.h"
 #include "pos/frmpreguntacontrasena.h"
@@ -86,6 +89,9 @@ void registra_modulo()
     registra_formulario(QStringLiteral("frmComedor"), [] { return new frmComedor; });
     registra_formulario(QStringLiteral("frmInicioTicket"), [] { return new frmInicioTicket; });
     registra_formulario(QStringLiteral("frmElegirCamarero"), [] { return new frmElegirCamarero; });
+    registra_formulario(QStringLiteral("frmElegirCamareroTarjeta"), [] { return new frmElegirCamareroTarjeta; });
+    registra_formulario(QStringLiteral("frmControlPresencia"), [] { return new frmControlPresencia; });
+    registra_formulario(QStringLiteral("FrmInformeControlPersonal"), [] { return new FrmInformeControlPersonal; });
     registra_formulario(QStringLiteral("OrganizarMenuTpv"), [] { return new OrganizarMenuTpv; });
 }
 

@@ -11,7 +11,10 @@
 #include "masterfiles/articulos.h"
 #include "masterfiles/frmarticulos.h"
 #include "masterfiles/registro.h"
+#include "controls/briskobutton.h"
 #include "pos/frmcomedor.h"
+#include "pos/frmcontrolpresencia.h"
+#include "pos/informecontrolpersonal.h"
 #include "pos/organizarmenutpv.h"
 #include "pos/registro.h"
 #include "tests/support/empresa/carpetaempresa.h"
@@ -105,6 +108,43 @@ TEST_F(VentanasPos, MenuAndToolbarOpenTheArticlesFile)
     EXPECT_EQ(abre_con([&] { w->ejecuta_orden(QStringLiteral("mnuFicArticulos")); }), QStringLiteral("ZZ9"));
     EXPECT_EQ(abre_con([&] { w->toolAlquiler_ButtonClick(QStringLiteral("articulos")); }), QStringLiteral("ZZ9"));
     EXPECT_TRUE(env.windows().messages().isEmpty()) << env.windows().messages().join(u'|').toStdString();
+}
+
+TEST_F(VentanasPos, ElPersonalFichaDesdeElMenuYElInformeSumaSusHoras)
+{
+    estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM ControlPersonal"));
+    estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM Camareros"));
+    estado().BaseDatosEmpresa->execute(
+        QStringLiteral("INSERT INTO Camareros (Codigo, Nombre, Contra) VALUES (?, ?, ?)"),
+        { 4, QStringLiteral("Marta"), QStringLiteral("4321") });
+    const QDate hoy = QDate::currentDate();
+    auto ficha = [&](const QTime& hora, int operacion) {
+        QString ofrecida;
+        QTimer::singleShot(0, [&, hora, operacion] {
+            auto* reloj = qobject_cast<pos::frmControlPresencia*>(QApplication::activeModalWidget());
+            if (!reloj)
+                return;
+            reloj->reloj = [hoy, hora] { return QDateTime(hoy, hora); };
+            for (int d : { 4, 3, 2, 1 })
+                reloj->btnNumero_Click(d);
+            reloj->s_Click(0);
+            ofrecida = reloj->CmdOperacion(0)->isHidden() ? pos::kSalida : pos::kEntrada;
+            reloj->CmdOperacion_Click(operacion);
+        });
+        env.windows().answerMessage(MsgResult::Ok);
+        w->ejecuta_orden(QStringLiteral("mnuControlPresencia"));
+        return ofrecida;
+    };
+    EXPECT_EQ(ficha(QTime(8, 0), 0), pos::kEntrada);
+    EXPECT_EQ(ficha(QTime(16, 30), 1), pos::kSalida);
+    EXPECT_EQ(env.windows().messages(),
+        (QStringList { QStringLiteral("Ha Realizado la Entrada\r\n              Con Exito"),
+            QStringLiteral("Ha Realizado la Salida\r\n              Con Exito") }));
+
+    pos::FiltroInformeHoras filtro;
+    filtro.inicio = hoy;
+    filtro.fin = hoy;
+    EXPECT_EQ(pos::carga_informe_horas(filtro).minutos_totales, 510);
 }
 
 } // namespace
