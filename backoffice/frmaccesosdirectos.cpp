@@ -85,6 +85,7 @@ void frmAccesosDirectos::Form_Load()
         // The toolbar wraps its buttons two to a row.
         const int n = int(m_botones.size());
         b->move((n % 2) * b->width(), (n / 2) * b->height());
+        b->show(); // made after the panel is already showing
         m_botones << b;
     }
 

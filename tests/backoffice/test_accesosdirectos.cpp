@@ -115,6 +115,12 @@ TEST_F(Accesos, TheSeededTableGivesFourteenButtonsTwoToARow)
     EXPECT_EQ(panel.CmdControlPresencia()->width(), panel.width());
     EXPECT_EQ(panel.CmdControlPresencia()->y(), panel.toolAccesos()->height());
     EXPECT_EQ(panel.botones()[2]->toolTip(), QStringLiteral("Clientes"));
+    // The buttons made as a panel first shows are shown with it.
+    frmAccesosDirectos mostrado;
+    mostrado.show();
+    ASSERT_EQ(mostrado.botones().size(), 14);
+    for (QToolButton* b : mostrado.botones())
+        EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
 }
 
 TEST_F(Accesos, CommandsComeFromThePanelsOwnTable)
