@@ -194,6 +194,11 @@ void DialogoTactil::carga_formulario()
     try {
         Form_Load();
         m_cargado = true;
+        // Controls made while loading, after the dialog began to show, would
+        // stay hidden: show those that nothing hid on purpose.
+        for (QWidget* w : findChildren<QWidget*>())
+            if (w->isHidden() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide) && !w->isWindow())
+                w->show();
     } catch (const std::exception& error) {
         m_cargado = false;
         muestra_error(error);

@@ -242,6 +242,9 @@ TEST_F(Turnos, WindowShowsTilesAndEntersAShift)
     EXPECT_EQ(f.pTurnos(1)->geometry(), QRect(102, 0, 100, 100));
     EXPECT_TRUE(f.pTurnos(0)->styleSheet().contains(QStringLiteral("0, 255, 0")));
     EXPECT_TRUE(f.pTurnos(1)->styleSheet().contains(QStringLiteral("255, 0, 0")));
+    // Made as the window first shows, and shown with it.
+    EXPECT_TRUE(f.pTurnos(1)->isVisible());
+    EXPECT_TRUE(f.lNombre(1)->isVisible());
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_TRUE(f.isVisible());
     f.pTurnos_Click(0);
