@@ -1,10 +1,12 @@
 #include "printing/lineasticket.h"
 
+#include "core/estado.h"
 #include "core/formato.h"
 #include "core/sistema.h"
 #include "devices/impresoras.h"
 #include "devices/puertos.h"
 #include "devices/salidatickets.h"
+#include "platform/db/database.h"
 #include "platform/settings.h"
 #include "platform/textcodec.h"
 #include "platform/windowservices.h"
@@ -48,6 +50,17 @@ ClavesImpresoraTicket ClavesImpresoraTicket::de(int n)
         t + QStringLiteral("FinDatos"), t + QStringLiteral("CortePapel"), t + QStringLiteral("ActivaGrande"),
         t + QStringLiteral("QuitaGrande"), t + QStringLiteral("ActivaColor"), t + QStringLiteral("QuitaColor"),
         t + QStringLiteral("ActivaSubrayado"), t + QStringLiteral("QuitaSubrayado"), t };
+}
+
+int dime_ultima_linea_formato(int32_t codigo, const QString& ubicacion)
+{
+    auto c = estado().BaseDatosEmpresa->openCursor(
+        QStringLiteral("SELECT Vertical FROM [Campos Impresion Documentos] WHERE Codigo = ? AND Ubicacion = ?"),
+        db::Params { codigo, ubicacion });
+    int ultima = 1;
+    for (; !c->eof(); c->moveNext())
+        ultima = std::max(ultima, redondea_par(c->number(0)));
+    return ultima;
 }
 
 BufferLineasTicket::BufferLineasTicket(int n)

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 
 namespace vq::impresion {
 
@@ -41,6 +42,10 @@ struct ElementoLinea {
     bool subrayado = false;
     QString color = QStringLiteral("Negro");
 };
+
+// The number of lines of a section ("Cabecera", "Pie"...) of a format: the
+// highest Vertical of its items, at least 1.
+int dime_ultima_linea_formato(int32_t codigo, const QString& ubicacion);
 
 class BufferLineasTicket {
 public:

@@ -3,6 +3,7 @@
 #include "devices/salidatickets.h"
 #include "printing/lineasticket.h"
 #include "tests/devices/ajustestpv.h"
+#include "tests/documents/empresa_documentos.h"
 #include "tests/support/testenv.h"
 
 #include <QFile>
@@ -217,4 +218,21 @@ TEST(LineasTicket, EmisionPorWindows)
     EXPECT_EQ(objeto.pendientes[2].texto, QStringLiteral("Caña"));
     EXPECT_TRUE(objeto.pendientes[2].subrayado);
     EXPECT_EQ(objeto.pendientes[2].fuente, QStringLiteral("Courier New"));
+}
+
+namespace {
+class UltimaLineaFormato : public EmpresaDocumentos { };
+} // namespace
+
+TEST_F(UltimaLineaFormato, LaMasAltaDeLaSeccion)
+{
+    int n = 0;
+    for (const auto& [codigo, ubicacion, vertical] : std::vector<std::tuple<int, QString, double>> {
+             { 7, "Cabecera", 3 }, { 7, "Cabecera", 6.4 }, { 7, "Pie", 9 }, { 8, "Cabecera", 12 } })
+        carpeta.añade_fila(QStringLiteral("Campos Impresion Documentos"),
+            m({ { "Codigo", codigo }, { "Linea", ++n }, { "Ubicacion", ubicacion }, { "Vertical", vertical } }));
+    EXPECT_EQ(dime_ultima_linea_formato(7, QStringLiteral("Cabecera")), 6);
+    EXPECT_EQ(dime_ultima_linea_formato(7, QStringLiteral("Pie")), 9);
+    EXPECT_EQ(dime_ultima_linea_formato(7, QStringLiteral("Detalle")), 1); // no items
+    EXPECT_EQ(dime_ultima_linea_formato(7, QStringLiteral("Pie' OR 'x'='x")), 1);
 }
