@@ -47,10 +47,7 @@ namespace {
     void anulada_por_objeto(const QStringList& l)
     {
         ObjetoImpresora& p = objeto_impresora();
-        const QString fuente = p.FontName;
-        const double tamaño = std::round(p.FontSize);
-        const bool negrita = p.FontBold;
-        const bool subrayado = p.FontUnderline;
+        GuardaFuenteImpresora fuente(p);
         p.FontName = QStringLiteral("Courier New");
         p.FontSize = 10;
         p.FontBold = true;
@@ -59,10 +56,7 @@ namespace {
         for (const QString& t : l)
             p.imprime(t);
         const bool ok = p.fin_documento();
-        p.FontName = fuente;
-        p.FontSize = tamaño;
-        p.FontBold = negrita;
-        p.FontUnderline = subrayado;
+        fuente.restaura();
         if (!ok)
             fallo_anulada();
     }
