@@ -20,6 +20,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <cmath>
 
 namespace vq {
 
@@ -520,5 +521,25 @@ QString nombre_impresora_actual()
 }
 
 void selecciona_impresora(const QString& nombre) { impresora_actual().nombre = nombre; }
+
+GuardaFuenteImpresora::GuardaFuenteImpresora(ObjetoImpresora& p)
+    : m_p(p)
+    , m_fuente(p.FontName)
+    , m_tamaño(std::round(p.FontSize))
+    , m_negrita(p.FontBold)
+    , m_subrayado(p.FontUnderline)
+{
+}
+
+void GuardaFuenteImpresora::restaura()
+{
+    if (!m_pendiente)
+        return;
+    m_pendiente = false;
+    m_p.FontName = m_fuente;
+    m_p.FontSize = m_tamaño;
+    m_p.FontBold = m_negrita;
+    m_p.FontUnderline = m_subrayado;
+}
 
 } // namespace vq

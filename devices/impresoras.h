@@ -143,6 +143,25 @@ public:
     virtual double ancho_texto(const QString& texto) const = 0;
 };
 
+// Remembers the printer object's font name, size (as a whole number), bold
+// and underline, and puts them back with restaura() or on leaving the scope.
+class GuardaFuenteImpresora {
+public:
+    explicit GuardaFuenteImpresora(ObjetoImpresora& p);
+    ~GuardaFuenteImpresora() { restaura(); }
+    GuardaFuenteImpresora(const GuardaFuenteImpresora&) = delete;
+    GuardaFuenteImpresora& operator=(const GuardaFuenteImpresora&) = delete;
+    void restaura();
+
+private:
+    ObjetoImpresora& m_p;
+    QString m_fuente;
+    double m_tamaño;
+    bool m_negrita;
+    bool m_subrayado;
+    bool m_pendiente = true;
+};
+
 // Over QPrinter and QPainter, on the current printer; or, given a file, every
 // document as a PDF file there.
 class ObjetoImpresoraQt : public ObjetoImpresora {

@@ -175,12 +175,12 @@ uint32_t mascara_estado_lp(int estado)
 
 void instala_lector_estado_puerto(LectorEstadoPuerto lector) { trabajo_programa().lector = std::move(lector); }
 
-bool comprueba_impresora_tickets()
+bool comprueba_impresora_tickets(const QString& clave_puerto)
 {
     bool respuesta = true;
     bool abierto = false;
     try {
-        QString puerto = ajuste_salida_tickets(QStringLiteral("TicketPuerto"));
+        QString puerto = ajuste_salida_tickets(clave_puerto);
         if (puerto.compare(QStringLiteral("Impresora"), Qt::CaseInsensitive) == 0)
             puerto = QStringLiteral("LPT1");
         if (numero_puerto_serie(puerto, 8))

@@ -48,11 +48,12 @@ std::optional<int> numero_puerto_serie(const QString& puerto, int maximo = 9);
 // names.
 QString ruta_puerto(const QString& puerto);
 
-// True when receipt printer 1's port (TicketPuerto) may be used; one box,
-// captioned "Impresora de tickets", for each fault found. Serial ports
-// "COM 1" to "COM 8" pass untested; parallel and USB printer devices report
-// their status lines.
-bool comprueba_impresora_tickets();
+// True when the receipt printer's port stored under that key (printer 1's
+// TicketPuerto unless another is named) may be used; one box, captioned
+// "Impresora de tickets", for each fault found. Serial ports "COM 1" to
+// "COM 8" pass untested; parallel and USB printer devices report their
+// status lines.
+bool comprueba_impresora_tickets(const QString& clave_puerto = QStringLiteral("TicketPuerto"));
 
 // What the port check learns of a port opened as a device.
 struct EstadoPuertoImpresora {

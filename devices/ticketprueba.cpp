@@ -28,10 +28,7 @@ namespace {
     bool prueba_por_objeto(const QStringList& l)
     {
         ObjetoImpresora& p = objeto_impresora();
-        const QString fuente = p.FontName;
-        const double tamaño = std::round(p.FontSize);
-        const bool negrita = p.FontBold;
-        const bool subrayado = p.FontUnderline;
+        GuardaFuenteImpresora fuente(p);
         p.FontName = QStringLiteral("Courier New");
         p.FontSize = 8;
         p.FontBold = false;
@@ -60,10 +57,7 @@ namespace {
             p.imprime(QStringLiteral(" "));
         const bool ok = p.fin_documento();
         services().processEvents();
-        p.FontName = fuente;
-        p.FontSize = tamaño;
-        p.FontBold = negrita;
-        p.FontUnderline = subrayado;
+        fuente.restaura();
         services().processEvents();
         return ok;
     }

@@ -1,0 +1,65 @@
+#include "printing/cocina.h"
+
+#include "core/estado.h"
+#include "core/mdlglobal.h"
+#include "platform/db/database.h"
+
+#include <memory>
+
+namespace vq::impresion {
+
+namespace {
+    // Quantities are kept with a few decimals; the printed one is stored in a
+    // single-precision field, so a difference smaller than this is none.
+    constexpr double kMargenCantidad = 0.00005;
+
+    std::shared_ptr<db::Database> base_cocina()
+    {
+        auto& e = estado();
+        if (e.BaseDatosEmpresa && e.BaseDatosEmpresa->isOpen())
+            return e.BaseDatosEmpresa;
+        return abrir_base_datos(e.FicheroEmpresa);
+    }
+} // namespace
+
+bool hay_lineas_sin_imprimir(int32_t NumTicket, int CodigoImpresora, bool SoloCombinados)
+{
+    const auto base = base_cocina();
+    std::unique_ptr<db::Cursor> c;
+    if (SoloCombinados) {
+        c = base->openCursor(QStringLiteral("SELECT [Lineas Tickets de Venta].Cantidad, "
+                                            "[Lineas Tickets de Venta].CantidadImpresa2 "
+                                            "FROM [Lineas Tickets de Venta] "
+                                            "WHERE [Lineas Tickets de Venta].Numero = ? "
+                                            "AND [Lineas Tickets de Venta].Articulo LIKE '*+*'"),
+            db::Params { NumTicket });
+    } else {
+        c = base->openCursor(QStringLiteral("SELECT [Lineas Tickets de Venta].Cantidad, "
+                                            "[Lineas Tickets de Venta].CantidadImpresa2 "
+                                            "FROM [Lineas Tickets de Venta] INNER JOIN Articulos "
+                                            "ON [Lineas Tickets de Venta].Articulo = Articulos.Referencia "
+                                            "WHERE [Lineas Tickets de Venta].Numero = ? AND Articulos.impresora = ?"),
+            db::Params { NumTicket, CodigoImpresora });
+    }
+    for (; !c->eof(); c->moveNext()) {
+        if (c->number(0) - c->number(1) > kMargenCantidad)
+            return true;
+    }
+    return false;
+}
+
+void marca_lineas_impresas(int32_t NumTicket, const QList<LineaComandaImpresa>& lineas)
+{
+    if (lineas.isEmpty())
+        return;
+    const auto base = base_cocina();
+    db::Transaction t(*base);
+    for (const auto& l : lineas) {
+        base->execute(QStringLiteral("UPDATE [Lineas Tickets de Venta] SET Impreso2 = ?, CantidadImpresa2 = ? "
+                                     "WHERE Numero = ? AND Linea = ?"),
+            db::Params { true, l.cantidad, NumTicket, l.linea });
+    }
+    t.commit();
+}
+
+} // namespace vq::impresion

@@ -1,0 +1,91 @@
+#pragma once
+// Receipt formats are printed in lines: an item's Vertical is its line and its
+// Horizontal its column. The header and the footer of a format are composed
+// into a buffer of lines with their attributes and sent to the receipt
+// printer in one of four ways (spooled job with control codes, the printer
+// object, a serial port, a port file).
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace vq::impresion {
+
+// The setting keys of POS printer n (1 to 5), section "OpcionesTPV".
+struct ClavesImpresoraTicket {
+    QString conexion, codigos_control, modelo, puerto, inicio, fin, corte, activa_grande, quita_grande,
+        activa_color, quita_color, activa_subrayado, quita_subrayado, prefijo;
+    static ClavesImpresoraTicket de(int n);
+};
+
+struct LineaTicket {
+    QString texto;
+    QString fuente = QStringLiteral("Courier New");
+    int tamaño = 8;
+    bool negrita = false;
+    bool cursiva = false;
+    bool subrayado = false;
+    bool color = false;
+};
+
+// What the placement reads of a format item.
+struct ElementoLinea {
+    double vertical = 1;
+    double horizontal = 1;
+    QString alineacion;
+    QString fuente = QStringLiteral("Courier New");
+    double tamaño = 8;
+    bool negrita = false;
+    bool cursiva = false;
+    bool subrayado = false;
+    QString color = QStringLiteral("Negro");
+};
+
+// The number of lines of a section ("Cabecera", "Pie"...) of a format: the
+// highest Vertical of its items, at least 1.
+int dime_ultima_linea_formato(int32_t codigo, const QString& ubicacion);
+
+class BufferLineasTicket {
+public:
+    // Lines 1 to n (at least one).
+    explicit BufferLineasTicket(int n);
+    // Places the item's text on its line: a left-aligned text starts in its
+    // column, a right-aligned one ends there; a text that does not fit after
+    // what the line already holds is left out, never shifted or cut. The
+    // item's font, size and flags count for its line either way.
+    void coloca(const ElementoLinea& e, const QString& texto);
+    // Line i, 1-based.
+    LineaTicket& linea(int i) { return m_lineas[i - 1]; }
+    int lineas() const { return static_cast<int>(m_lineas.size()); }
+    // The line of the last item placed: the lines after it are not sent.
+    int ultima() const { return m_ultima; }
+
+private:
+    QList<LineaTicket> m_lineas;
+    int m_ultima = 0;
+};
+
+// The control sequences of a printer that frame a line.
+struct SecuenciasLinea {
+    QByteArray activa_grande, quita_grande, activa_subrayado, quita_subrayado, activa_color, quita_color;
+    static SecuenciasLinea de(const ClavesImpresoraTicket& c);
+};
+// The line's text in Windows-1252 framed by its attributes: colour around
+// underline around big text (sizes from 11 up).
+QByteArray envuelve_linea(const LineaTicket& l, const SecuenciasLinea& s);
+
+enum class FormaEmision { ColaCodigos, Objeto, Serie, Fichero };
+// The way printer n is driven with that connection text and control-code
+// switch.
+FormaEmision elige_forma_emision(int n, const QString& conexion, const QString& codigos_control);
+
+// Sends lines 1 to ultima() of the buffer to printer n (the preamble before
+// line 1) and empties each line sent. The spooled job and the printer object
+// are left open for the caller to end; a port is closed on every way out.
+// False when the printer did not take every byte; errors reach the caller.
+bool emite_buffer(BufferLineasTicket& b, int n, const QString& conexion, const QString& codigos_control,
+    const QStringList& preambulo = {});
+
+} // namespace vq::impresion
