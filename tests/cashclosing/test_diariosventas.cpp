@@ -3,17 +3,24 @@
 // printer object and the spooler; the ticket dump through a recording layout
 // printer.
 #include "cashclosing/diariosventas.h"
+#include "cashclosing/frmcierrecaja.h"
+#include "cashclosing/registro.h"
 #include "core/estado.h"
 #include "devices/impresoras.h"
 #include "devices/puertos.h"
 #include "devices/salidatickets.h"
+#include "forms/entradas.h"
+#include "forms/formularios.h"
 #include "tests/cashclosing/empresa_cierre.h"
 #include "tests/devices/ajustestpv.h"
 #include "tests/devices/parpty.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QLineEdit>
+#include <QProgressBar>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace vq;
 using namespace vq::caja;
@@ -337,6 +344,54 @@ TEST_F(DiariosVentas, FalloDeLecturaParaConElMensajeYLiberaLaSalida)
     EXPECT_TRUE(imprime_ventas_camareros(imagen, periodo));
     EXPECT_FALSE(progreso.empty());
     EXPECT_EQ(progreso.back(), -1);
+}
+
+TEST_F(DiariosVentas, ObjetoImpresoraRealEnPdf)
+{
+    const QString pdf = env.path(QStringLiteral("diario.pdf"));
+    instala_objeto_impresora(std::make_unique<ObjetoImpresoraQt>(pdf));
+    test::instala_impresoras_falsas({ QStringLiteral("Caja") });
+    tpv("ConexionTicket1", "[Windows]. Caja");
+    ASSERT_TRUE(imprime_ventas_familias(imagen, periodo));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("%PDF"));
+}
+
+TEST_F(DiariosVentas, LosBotonesDeLaVentanaImprimenSuPeriodo)
+{
+    registra_modulo();
+    std::unique_ptr<frmCierreCaja> f(qobject_cast<frmCierreCaja*>(crea_formulario(QStringLiteral("frmCierreCaja"))));
+    pon_entrada(f.get(), EntradaVentana::CajaActual, 1);
+    f->show();
+    f->muestra_cierre_caja();
+    ruta(Fichero);
+
+    const std::pair<int, const char*> botones[] = { { 5, "Diario de Ventas" }, { 9, "Ventas por Familias" },
+        { 11, "Ventas por Camareros" } };
+    for (const auto& [boton, titulo] : botones) {
+        SCOPED_TRACE(boton);
+        QFile::remove(fichero);
+        f->btnCierre_Click(boton);
+        const QStringList l = lineas(Fichero);
+        EXPECT_TRUE(l.value(6).contains(QString::fromLatin1(titulo)));
+        EXPECT_EQ(l.value(7), u"Caja: 1 - Barra");
+        EXPECT_TRUE(l.value(8).startsWith(QStringLiteral("Fecha: ") + f->txtFecha->text()));
+        EXPECT_TRUE(l.contains(total(boton == 9 ? "15,50" : "21,50", boton == 11 ? 35 : 34)));
+        EXPECT_FALSE(f->pbListados->isVisibleTo(f.get()));
+    }
+
+    // The dump takes the tickets the list shows, parked ones included.
+    std::vector<int32_t> impresos;
+    carpeta.añade_fila(QStringLiteral("Formatos Impresion Documentos"),
+        test::m({ { "Codigo", 2 }, { "Descripcion", QStringLiteral("Ticket") }, { "Fichero", QStringLiteral("Tickets de Venta") } }));
+    instala_impresion_documento_formato([&](int32_t, int32_t n, int, int, int, int) {
+        impresos.push_back(n);
+        return true;
+    });
+    f->btnCierre_Click(8);
+    EXPECT_EQ(impresos, (std::vector<int32_t> { 1, 2, 3, 4 }));
+    EXPECT_TRUE(env.windows().messages().isEmpty());
 }
 
 // ---- ticket dump -----------------------------------------------------------
