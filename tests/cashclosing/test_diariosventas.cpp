@@ -11,7 +11,7 @@
 #include "devices/salidatickets.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
-#include "tests/cashclosing/empresa_cierre.h"
+#include "tests/cashclosing/empresa_impresion.h"
 #include "tests/devices/ajustestpv.h"
 #include "tests/devices/parpty.h"
 
@@ -32,11 +32,6 @@ const QByteArray kDvQuitaSubraya("\x1b\x2d\x00", 3);
 const QByteArray kDvInicio("\x1b\x40", 2);
 const QByteArray kDvFin("\x1b\x70", 2);
 
-QString sin_hora_diario(QString t)
-{
-    static const QRegularExpression hora(QStringLiteral("(Fecha: \\S*) \\d{1,2}:\\d\\d:\\d\\d"));
-    return t.replace(hora, QStringLiteral("\\1 H"));
-}
 
 std::string texto_lineas(const QStringList& l) { return l.join(u'\n').toStdString(); }
 
@@ -56,28 +51,11 @@ QString total(const char* importe, int columna)
     return QStringLiteral("Total:") + QString::fromLatin1(importe).rightJustified(columna - 6);
 }
 
-class DiariosVentas : public test::EmpresaCierre {
+class DiariosVentas : public test::EmpresaImpresionCierre {
 protected:
-    enum Ruta { Impresora, Spooler, Fichero };
-
     void SetUp() override
     {
-        EmpresaCierre::SetUp();
-        carpeta.pon_datos_empresa({ { QStringLiteral("Razon Social"), QStringLiteral("Bar Prueba SL") },
-            { QStringLiteral("Domicilio"), QStringLiteral("Calle Mayor 1") },
-            { QStringLiteral("NIF"), QStringLiteral("B12345678") }, { QStringLiteral("Codigo Postal"), 8001 },
-            { QStringLiteral("Poblacion"), QStringLiteral("Barcelona") },
-            { QStringLiteral("Provincia"), QStringLiteral("Barcelona") } });
-        tpv("TicketInicioDatos", "27,64");
-        tpv("TicketActivaSubrayado", "27,45,1");
-        tpv("TicketQuitaSubrayado", "27,45,0");
-        tpv("TicketFinDatos", "27,112");
-        instala_lector_estado_puerto([](const QString&) {
-            EstadoPuertoImpresora e;
-            e.abierto = true;
-            e.estado_leido = true;
-            return e;
-        });
+        EmpresaImpresionCierre::SetUp();
         familia(1, "Combos", true);
         familia(2, "Bebidas", false);
         familia(3, "Vacia", false);
@@ -99,9 +77,6 @@ protected:
         imagen.etiNombre = { { 0, QStringLiteral("1 - Barra") }, { 1, QStringLiteral("10-03-2024") } };
         periodo.caja = 1;
     }
-
-    void tpv(const char* clave, const QString& valor) { test::pon_tpv(env, QString::fromUtf8(clave), valor); }
-    void tpv(const char* clave, const char* valor) { tpv(clave, QString::fromUtf8(valor)); }
 
     void familia(int codigo, const char* nombre, bool combinados)
     {
@@ -136,47 +111,8 @@ protected:
         carpeta.añade_filas(QStringLiteral("Lineas Tickets de Venta"), filas);
     }
 
-    void ruta(Ruta r)
-    {
-        objeto = &test::instala_objeto_falso();
-        impresoras = &test::instala_impresoras_falsas({ QStringLiteral("Caja") });
-        fichero = env.path(QStringLiteral("diario.prn"));
-        if (r == Fichero) {
-            tpv("ConexionTicket1", "");
-            tpv("TicketPuerto", fichero);
-        } else {
-            tpv("ConexionTicket1", "[Windows]. Caja");
-            tpv("UsarCodigosControlTicket1", r == Spooler ? "Si" : "No");
-        }
-    }
-    QStringList lineas(Ruta r) const
-    {
-        QStringList l;
-        if (r == Fichero) {
-            QFile f(fichero);
-            if (f.open(QIODevice::ReadOnly))
-                l = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
-            if (!l.isEmpty())
-                l.removeLast();
-        } else if (!objeto->documentos.isEmpty()) {
-            for (const auto& x : objeto->documentos.last().lineas)
-                l << x.texto;
-        }
-        for (QString& x : l)
-            x = sin_hora_diario(x);
-        return l;
-    }
-    // The lines after the heading's rule, before the feed.
-    static QStringList cuerpo(const QStringList& l, int desde, int avance)
-    {
-        return l.mid(desde, l.size() - desde - avance);
-    }
-
     ImagenCierre imagen;
     PeriodoDiario periodo;
-    ObjetoImpresoraFalso* objeto = nullptr;
-    ImpresorasFalsas* impresoras = nullptr;
-    QString fichero;
 };
 
 TEST(UnidadesDiario, RedondeoConLosDecimalesDeCantidadYLuegoAlPar)
@@ -302,7 +238,7 @@ TEST_F(DiariosVentas, PorCamareroEnPuertoSerieByteAByte)
     for (const QByteArray& b : esperado)
         bytes += b + QByteArray("\n\r", 2);
     bytes += kDvFin;
-    EXPECT_EQ(sin_hora_diario(QString::fromLatin1(pty.lee())).toLatin1(), bytes);
+    EXPECT_EQ(test::sin_hora_impreso(QString::fromLatin1(pty.lee())).toLatin1(), bytes);
 }
 
 TEST_F(DiariosVentas, PorCamareroCierreGuardadoSinAplazados)
