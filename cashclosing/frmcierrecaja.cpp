@@ -331,10 +331,39 @@ void frmCierreCaja::btnCierre_Click(int index)
     case 10:
         imprime_resumen_cierre(imagen_cierre(), true, true);
         break;
+    case 5:
+        imprime_diario_ventas(imagen_cierre(), periodo_diario());
+        break;
+    case 8:
+        imprime_volcado_tickets(imagen_cierre());
+        break;
+    case 9:
+        imprime_ventas_familias(imagen_cierre(), periodo_diario());
+        break;
+    case 11:
+        imprime_ventas_camareros(imagen_cierre(), periodo_diario());
+        break;
     default:
         return;
     }
     services().processEvents();
+}
+
+PeriodoDiario frmCierreCaja::periodo_diario()
+{
+    PeriodoDiario p;
+    p.caja = m_cajaActual;
+    p.cierre_consultado = estado().CierreConsultado;
+    p.sin_aplazados = chkAplazados->isChecked();
+    p.progreso = [this](int porcentaje) {
+        if (porcentaje < 0) {
+            pbListados->setVisible(false);
+            return;
+        }
+        pbListados->setVisible(true);
+        pbListados->setValue(porcentaje);
+    };
+    return p;
 }
 
 ImagenCierre frmCierreCaja::imagen_cierre() const

@@ -4,6 +4,7 @@
 // period, or the stored closing that CierreConsultado names. "&Mostrar Cierre
 // de Caja" and F5 build the view again.
 
+#include "cashclosing/diariosventas.h"
 #include "cashclosing/marcoimpresioncierre.h"
 #include "cashclosing/vistacierre.h"
 
@@ -60,6 +61,9 @@ public:
     // What the closing printouts read: the list's rows in their order on
     // screen and the labels as they stand.
     ImagenCierre imagen_cierre() const;
+    // What the sales journals read besides the snapshot: the till, the
+    // period shown, chkAplazados and the progress bar.
+    PeriodoDiario periodo_diario();
 
     QTreeView* lvListados = nullptr;
     ModeloListaCierre* modeloListados = nullptr;

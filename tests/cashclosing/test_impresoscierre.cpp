@@ -11,7 +11,7 @@
 #include "devices/salidatickets.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
-#include "tests/cashclosing/empresa_cierre.h"
+#include "tests/cashclosing/empresa_impresion.h"
 #include "tests/devices/ajustestpv.h"
 #include "tests/devices/parpty.h"
 
@@ -49,41 +49,10 @@ FilaCierre fila(const char* tipo, const char* forma, const char* numero, const c
 // Lists compared line by line, readable when they differ.
 std::string txt(const QStringList& l) { return l.join(u'\n').toStdString(); }
 
-// The time of the date line is the moment of printing.
-QString sin_hora(QString t)
-{
-    static const QRegularExpression hora(QStringLiteral("(Fecha: \\S*) \\d{1,2}:\\d\\d:\\d\\d"));
-    return t.replace(hora, QStringLiteral("\\1 H"));
-}
+QString sin_hora(QString t) { return test::sin_hora_impreso(std::move(t)); }
 
-class ImpresosCierre : public test::EmpresaCierre {
+class ImpresosCierre : public test::EmpresaImpresionCierre {
 protected:
-    enum Ruta { Impresora, Spooler, Fichero };
-
-    void SetUp() override
-    {
-        EmpresaCierre::SetUp();
-        carpeta.pon_datos_empresa({ { QStringLiteral("Razon Social"), QStringLiteral("Bar Prueba SL") },
-            { QStringLiteral("Domicilio"), QStringLiteral("Calle Mayor 1") },
-            { QStringLiteral("NIF"), QStringLiteral("B12345678") }, { QStringLiteral("Codigo Postal"), 8001 },
-            { QStringLiteral("Poblacion"), QStringLiteral("Barcelona") },
-            { QStringLiteral("Provincia"), QStringLiteral("Barcelona") } });
-        tpv("TicketInicioDatos", "27,64");
-        tpv("TicketActivaSubrayado", "27,45,1");
-        tpv("TicketQuitaSubrayado", "27,45,0");
-        tpv("TicketFinDatos", "27,112");
-        // Port checks of this terminal's device paths read nothing.
-        instala_lector_estado_puerto([](const QString&) {
-            EstadoPuertoImpresora e;
-            e.abierto = true;
-            e.estado_leido = true;
-            return e;
-        });
-    }
-
-    void tpv(const char* clave, const QString& valor) { test::pon_tpv(env, QString::fromUtf8(clave), valor); }
-    void tpv(const char* clave, const char* valor) { tpv(clave, QString::fromUtf8(valor)); }
-
     // A view with every kind of row: cash, parked cash, card shown in two
     // currencies, pending, a ticket paid in two parts, a receipt and an expense.
     static ImagenCierre imagen_completa()
@@ -122,44 +91,6 @@ protected:
         return im;
     }
 
-    // Receipt printer 1 on a route; the printer object and the printers are fakes.
-    void ruta(Ruta r)
-    {
-        objeto = &test::instala_objeto_falso();
-        impresoras = &test::instala_impresoras_falsas({ QStringLiteral("Caja") });
-        fichero = env.path(QStringLiteral("ticket.prn"));
-        if (r == Fichero) {
-            tpv("ConexionTicket1", "");
-            tpv("TicketPuerto", fichero);
-        } else {
-            tpv("ConexionTicket1", "[Windows]. Caja");
-            tpv("UsarCodigosControlTicket1", r == Spooler ? "Si" : "No");
-        }
-    }
-    // The lines printed: on the printer object, or the port file split at CR LF.
-    QStringList lineas(Ruta r) const
-    {
-        QStringList l;
-        if (r == Fichero) {
-            QFile f(fichero);
-            if (f.open(QIODevice::ReadOnly))
-                l = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
-            if (!l.isEmpty())
-                l.removeLast();
-        } else if (!objeto->documentos.isEmpty()) {
-            for (const auto& x : objeto->documentos.last().lineas)
-                l << x.texto;
-        }
-        for (QString& x : l)
-            x = sin_hora(x);
-        return l;
-    }
-    // The lines between the line after the date and the feed.
-    static QStringList cuerpo(const QStringList& l, int cabecera, int avance) { return l.mid(cabecera, l.size() - cabecera - avance); }
-
-    ObjetoImpresoraFalso* objeto = nullptr;
-    ImpresorasFalsas* impresoras = nullptr;
-    QString fichero;
 };
 
 // The company header, title, till and date lines of the port routes.
