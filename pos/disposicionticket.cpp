@@ -1,6 +1,7 @@
 #include "pos/disposicionticket.h"
 
 #include "core/estado.h"
+#include "core/formato.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/settings.h"
@@ -93,6 +94,30 @@ DisposicionTicket ajustar_pantalla(int32_t anchoTwips, int32_t altoTwips)
     const int derecha = t.left() + t.width();
     t = QRect(d.tabOtros.left(), t.top(), derecha - d.tabOtros.left(), d.tabOtros.top() - t.top());
     return d;
+}
+
+// ---------------------------------------------------------------- colours
+
+ColoresPantalla lee_colores_pantalla()
+{
+    ColoresPantalla c;
+    const auto tpv = [](const char* clave) { return settings().get(kSeccionOpcionesTpv, QLatin1String(clave)); };
+    const auto color = [&](const char* clave, int64_t defecto) {
+        const QString t = tpv(clave);
+        return t.isEmpty() ? defecto : int64_t(uint32_t(texto_a_long(t)));
+    };
+    c.ColorTexto = color("ColorTextoTactil", 0);
+    c.ColorFondo = color("ColorFondoTactil", kColorCaraBoton);
+    c.ColorMarco = color("ColorMarcoTactil", kColorBlanco);
+    c.ColorFondoBotones = color("ColorFondoBotones", kColorCaraBoton);
+    c.ColorTextoBotones = color("ColorTextoBotones", 0);
+    c.BloquearBotonTarifa = tpv("BloquearBotonTarifa") == u"Si";
+    c.VisorActivo = tpv("ActivarVisor") == u"Si";
+    const QString secundaria = settings().get(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaSecundaria"));
+    c.NombreMonedaSecundaria = secundaria.isEmpty() ? QStringLiteral("Dólares") : secundaria;
+    const QString principal = settings().get(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaPrincipal"));
+    c.NombreMonedaPrincipal = principal.isEmpty() ? QStringLiteral("Euros") : principal;
+    return c;
 }
 
 // ---------------------------------------------------------------- command bar

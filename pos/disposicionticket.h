@@ -62,6 +62,30 @@ struct DisposicionTicket {
 // AltoPantallaTpv); a room of 0 keeps the designed size.
 DisposicionTicket ajustar_pantalla(int32_t anchoTwips, int32_t altoTwips);
 
+// ---- Colours and option-driven state ----
+
+// A colour number as the settings hold it: red in the low byte; with the top
+// bit set, a system colour (here always the button face).
+inline constexpr int64_t kColorCaraBoton = 0x8000000FLL;
+inline constexpr int64_t kColorBlanco = 16777215;
+
+struct ColoresPantalla {
+    int64_t ColorTexto = 0;
+    int64_t ColorFondo = kColorCaraBoton;
+    int64_t ColorMarco = kColorBlanco;
+    int64_t ColorFondoBotones = kColorCaraBoton;
+    int64_t ColorTextoBotones = 0;
+    bool BloquearBotonTarifa = false;
+    bool VisorActivo = false;
+    QString NombreMonedaPrincipal;
+    QString NombreMonedaSecundaria;
+};
+
+// Reads "ColorTextoTactil", "ColorFondoTactil", "ColorMarcoTactil",
+// "ColorFondoBotones", "ColorTextoBotones", "BloquearBotonTarifa",
+// "ActivarVisor" and the two currency names.
+ColoresPantalla lee_colores_pantalla();
+
 // ---- Command bar ----
 
 // A command the bar knows: its command text, the button's name and the

@@ -3,6 +3,8 @@
 #include "core/errores.h"
 #include "core/consultas.h"
 #include "core/estado.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
 #include "forms/formularios.h"
 #include "pos/menutpv.h"
 #include "pos/atajosticket.h"
@@ -59,6 +61,15 @@ std::function<void()> frmTicket1024So::operacion_ticket(const QString& accion)
 #undef VQ_OPERACION_TICKET
 
 namespace {
+    // "code - name" for each row of a two-column list.
+    QStringList lista_codigo_nombre(db::Database& base, const QString& sql)
+    {
+        QStringList r;
+        for (auto c = base.openCursor(sql); !c->eof(); c->moveNext())
+            r << c->value(0).toString() + QStringLiteral(" - ") + c->value(1).toString();
+        return r;
+    }
+
     bool fidelizacion_activa()
     {
         bool ok = false;
@@ -117,12 +128,39 @@ void frmTicket1024So::showEvent(QShowEvent* e)
 
 void frmTicket1024So::Form_Load()
 {
+    const auto si = [](const char* clave) {
+        return settings().get(kSeccionOpcionesTpv, QLatin1String(clave)) == u"Si" ? QStringLiteral("Si")
+                                                                                 : QStringLiteral("No");
+    };
+    m_ticket.OpcionVerificaCamarero = si("VerificaCamarero");
+    m_ticket.OpcionMostrarSala = si("MostrarSala");
+    m_ticket.NivelPrecio = 1;
+    m_ticket.TablaDescuentoCliente = 0;
+    m_ticket.ImpuestosCliente = QStringLiteral("I");
     try {
+        // The kind names the header table: only a table the file has.
+        db::Database& base = base_empresa_abierta();
+        if (!base.tableExists(QStringLiteral("Cabecera ") + m_ticket.NombreDocumento))
+            m_ticket.NombreDocumento = m_ticket.DocumentoPropio;
         m_ticket.Form_Load();
+        m_ticket.comCamareroItems = lista_codigo_nombre(base,
+            QStringLiteral("SELECT [Codigo], [Nombre] FROM [Camareros] WHERE [No Mostrar en Tickets] = 0 "
+                           "ORDER BY [Codigo]"));
+        if (!m_ticket.comCamareroItems.isEmpty())
+            m_ticket.comCamarero = m_ticket.comCamareroItems.first();
+        m_ticket.comMesaItems
+            = lista_codigo_nombre(base, QStringLiteral("SELECT [Codigo], [Nombre] FROM [Mesas] ORDER BY [Codigo]"));
+        if (!m_ticket.comMesaItems.isEmpty())
+            m_ticket.comMesa = m_ticket.comMesaItems.first();
+        if (m_ticket.HayTickets)
+            m_ticket.TicketsNavegacion.moveLast();
     } catch (const std::exception& ex) {
+        if (!estado().CapturaErrores)
+            throw;
         escribe_causa_log(QStringLiteral("frmTicket1024So Form_Load"), ex);
     }
     inicializar_pantalla();
+    m_ticket.muestra_nivel_precios();
     FormularioCargado = true;
 }
 
@@ -226,6 +264,29 @@ void frmTicket1024So::inicializar_pantalla()
     m_panel->setObjectName(QStringLiteral("PanelTicket"));
     m_panel->setFrameShape(QFrame::Panel);
     coloca(m_panel, d.PanelTicket);
+
+    // Colours and the option-driven state.
+    m_colores = lee_colores_pantalla();
+    const QColor cara = palette().color(QPalette::Button);
+    QPalette fondo = palette();
+    fondo.setColor(QPalette::Window, color_numero(m_colores.ColorFondo, cara));
+    setPalette(fondo);
+    setAutoFillBackground(true);
+    for (QWidget* w : { static_cast<QWidget*>(m_articulos), static_cast<QWidget*>(m_familias), m_otros }) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Window, color_numero(m_colores.ColorMarco, cara));
+        w->setPalette(p);
+        w->setAutoFillBackground(true);
+    }
+    for (QLabel* l : { m_etiPersonas, m_etiTotal }) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, color_numero(m_colores.ColorTexto, Qt::black));
+        l->setPalette(p);
+    }
+    m_ticket.PanelTicket[11] = QStringLiteral("Efectivo");
+    m_ticket.NombreMonedaPrincipal = m_colores.NombreMonedaPrincipal;
+    m_ticket.NombreMonedaSecundaria = m_colores.NombreMonedaSecundaria;
+    m_ticket.VisorActivo = m_colores.VisorActivo;
 }
 
 void frmTicket1024So::construye_barra_y_teclado()
@@ -318,8 +379,19 @@ void frmTicket1024So::Form_Activate()
             }
         } else {
             m_ticket.nuevo_ticket(false);
+            // The cover lies over the screen while the panels are built.
+            auto* picFondo = new QLabel(this);
+            picFondo->setObjectName(QStringLiteral("picFondo"));
+            picFondo->setAlignment(Qt::AlignCenter);
+            picFondo->setAutoFillBackground(true);
+            picFondo->setText(QStringLiteral("Inicializando Terminal ...\n\nEspere un momento por favor ..."));
+            picFondo->setGeometry(rect());
+            picFondo->show();
+            picFondo->raise();
+            picFondo->repaint();
             m_familias->carga_familias(m_disposicion.escala.FactorAncho, m_disposicion.escala.FactorAlto);
             carga_articulos_primera_familia(*m_familias, *m_articulos);
+            delete picFondo;
         }
     } catch (const std::exception& ex) {
         muestra_error(ex);

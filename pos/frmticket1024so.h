@@ -52,6 +52,7 @@ public:
 
     TicketPantalla& ticket() { return m_ticket; }
     const DisposicionTicket& disposicion() const { return m_disposicion; }
+    const ColoresPantalla& colores() const { return m_colores; }
     // The command button of that name ("btnTerminar"), or nullptr when the
     // company file has no row for it.
     QPushButton* boton_comando(const QString& boton) const { return m_botones.value(boton); }
@@ -98,6 +99,7 @@ private:
 
     TicketPantalla m_ticket;
     DisposicionTicket m_disposicion;
+    ColoresPantalla m_colores;
     VistaRejillaTicket* m_rejilla = nullptr;
     TecladoTicket* m_teclado = nullptr;
     PanelFamilias* m_familias = nullptr;

@@ -312,3 +312,57 @@ TEST_F(PantallaTicket, TeclasDeLaPantalla)
     QTest::keyClick(w->gridArticulos(), Qt::Key_I, Qt::ControlModifier);
     EXPECT_EQ(w->ticket().PanelTicket[4], QStringLiteral("Abierto"));
 }
+
+TEST_F(PantallaTicket, ListasDeCamarerosYMesasYTablaDeCabecera)
+{
+    fila(QStringLiteral("Camareros"), { { "Codigo", 4 }, { "Nombre", "ANA" }, { "No Mostrar en Tickets", false } });
+    fila(QStringLiteral("Camareros"), { { "Codigo", 2 }, { "Nombre", "JUAN" }, { "No Mostrar en Tickets", false } });
+    fila(QStringLiteral("Camareros"), { { "Codigo", 3 }, { "Nombre", "OCULTO" }, { "No Mostrar en Tickets", true } });
+    ajuste(QStringLiteral("VerificaCamarero"), QStringLiteral("si")); // only "Si" counts
+    ajuste(QStringLiteral("MostrarSala"), QStringLiteral("Si"));
+
+    auto w = std::make_unique<frmTicket1024So>();
+    w->setProperty("CajaActual", 1);
+    // A kind whose header table the file lacks never reaches the SQL.
+    w->setProperty("NombreDocumento", QStringLiteral("Tickets de Venta]; DROP TABLE [Articulos"));
+    w->show();
+    const TicketPantalla& t = w->ticket();
+    EXPECT_EQ(t.NombreDocumento, QStringLiteral("Tickets de Venta"));
+    EXPECT_TRUE(base->tableExists(QStringLiteral("Articulos")));
+    EXPECT_EQ(t.comCamareroItems, (QStringList { "2 - JUAN", "4 - ANA" }));
+    EXPECT_EQ(t.comCamarero, QStringLiteral("2 - JUAN"));
+    EXPECT_EQ(t.OpcionVerificaCamarero, QStringLiteral("No"));
+    EXPECT_EQ(t.OpcionMostrarSala, QStringLiteral("Si"));
+    EXPECT_EQ(w->findChild<QWidget*>(QStringLiteral("picFondo")), nullptr); // the cover is gone
+}
+
+TEST_F(PantallaTicket, ColoresYEstadoDeLosAjustes)
+{
+    ColoresPantalla c = lee_colores_pantalla();
+    EXPECT_EQ(c.ColorMarco, 16777215);
+    EXPECT_EQ(c.ColorFondo, kColorCaraBoton);
+    EXPECT_EQ(c.ColorTexto, 0);
+    EXPECT_EQ(c.NombreMonedaPrincipal, QStringLiteral("Euros"));
+    EXPECT_EQ(c.NombreMonedaSecundaria, QStringLiteral("Dólares"));
+    EXPECT_FALSE(c.VisorActivo);
+
+    ajuste(QStringLiteral("ColorMarcoTactil"), QStringLiteral("255")); // red
+    ajuste(QStringLiteral("ColorFondoTactil"), QStringLiteral("65280")); // green
+    ajuste(QStringLiteral("ColorTextoTactil"), QStringLiteral("&HFF0000")); // blue
+    ajuste(QStringLiteral("BloquearBotonTarifa"), QStringLiteral("si"));
+    ajuste(QStringLiteral("ActivarVisor"), QStringLiteral("Si"));
+    entorno.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaPrincipal"), QStringLiteral(" Pesetas"));
+    c = lee_colores_pantalla();
+    EXPECT_EQ(c.ColorMarco, 255);
+    EXPECT_EQ(c.ColorFondo, 65280);
+    EXPECT_EQ(c.ColorTexto, 0xFF0000);
+    EXPECT_FALSE(c.BloquearBotonTarifa);
+    EXPECT_TRUE(c.VisorActivo);
+    EXPECT_EQ(c.NombreMonedaPrincipal, QStringLiteral(" Pesetas")); // as it stands
+
+    auto w = abre();
+    EXPECT_EQ(w->palette().color(QPalette::Window), QColor(0, 255, 0));
+    EXPECT_EQ(w->tabArticulos()->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_EQ(w->ticket().PanelTicket[11], QStringLiteral("Efectivo"));
+    EXPECT_EQ(w->ticket().NombreMonedaPrincipal, QStringLiteral(" Pesetas"));
+}
