@@ -7,6 +7,7 @@
 // opening under 300 ms.
 
 #include "bench/generador_empresa.h"
+#include "bench/medida.h"
 #include "core/estado.h"
 #include "core/mdlglobal.h"
 #include "platform/paths.h"
@@ -16,25 +17,13 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <sqlite3.h>
 
-using Clock = std::chrono::steady_clock;
+using vq::bench::mejor_ms;
 
 namespace {
-
-double mejor_ms(int repeticiones, const std::function<void()>& f)
-{
-    double mejor = 1e300;
-    for (int i = 0; i < repeticiones; ++i) {
-        const auto t0 = Clock::now();
-        f();
-        mejor = std::min(mejor, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    return mejor;
-}
 
 void linea(const char* que, double ms, double ms_raw, double objetivo)
 {
@@ -44,7 +33,7 @@ void linea(const char* que, double ms, double ms_raw, double objetivo)
 
 double lectura_cruda(sqlite3* db, const char* sql)
 {
-    return mejor_ms(5, [&] {
+    return mejor_ms([&] {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
         int n = 0;
@@ -81,11 +70,12 @@ int main(int argc, char** argv)
     sqlite3* db = nullptr;
     sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
 
-    const double abrir = mejor_ms(5, [&] {
+    const double abrir = mejor_ms([&] {
         vq::pos::frmTicket1024So w;
         w.setIntAncho(15360);
         w.setIntAlto(11520);
         w.setCajaActual(1);
+        w.PausaPortada = 0;
         w.show();
         QCoreApplication::processEvents();
     });
@@ -94,10 +84,12 @@ int main(int argc, char** argv)
         + lectura_cruda(db, "SELECT * FROM \"Comandos TPV\" ORDER BY Fila, Columna");
     linea("abrir la pantalla de tickets", abrir, abrir_raw, 300);
 
-    const double barra = mejor_ms(10, [&] {
-        vq::pos::frmTicket1024So w;
-        w.construye_barra_y_teclado();
-    });
+    const double barra = mejor_ms(
+        [&] {
+            vq::pos::frmTicket1024So w;
+            w.construye_barra_y_teclado();
+        },
+        10);
     linea("barra de comandos y teclado", barra,
         lectura_cruda(db, "SELECT * FROM \"Comandos TPV\" ORDER BY Fila, Columna"), 50);
     sqlite3_close(db);

@@ -67,7 +67,8 @@ DisposicionTicket ajustar_pantalla(int32_t anchoTwips, int32_t altoTwips)
     const float fh = d.escala.FactorAlto;
     // The status bar follows the bottom edge of the resized window.
     const int altoCliente = altoTwips - kAltoMarcoVentana;
-    d.PanelTicket = QRect(0, altoCliente - kAltoBarraEstado, anchoTwips - kAnchoMarcoVentana, kAltoBarraEstado);
+    // The window is maximised: its client area spans the whole width.
+    d.PanelTicket = QRect(0, altoCliente - kAltoBarraEstado, anchoTwips, kAltoBarraEstado);
     const int superiorBarra = d.PanelTicket.top();
 
     QRect& g = d.gridArticulos;
@@ -164,6 +165,16 @@ QRect celda_comando(int fila, int columna, int altoTab, float factorAncho)
     const int arriba = int(std::floor(20.0 + double(fila - 1) * (alto + 28.0)));
     const int izquierda = escala(30, factorAncho) + (columna - 1) * escala(990, factorAncho);
     return { izquierda, arriba, ancho, int(std::floor(alto)) };
+}
+
+QString rotulo_dos_lineas(const QString& texto)
+{
+    if (texto.size() < 13)
+        return texto;
+    const int blanco = texto.left(12).lastIndexOf(u' ');
+    if (blanco < 0)
+        return texto;
+    return texto.left(blanco + 1) + u'\n' + texto.mid(blanco + 1);
 }
 
 std::vector<FilaComando> lee_comandos_barra()

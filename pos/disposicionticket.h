@@ -101,6 +101,11 @@ const ComandoBarra* busca_comando_barra(const QString& comando);
 // The cell of a command button: 9 rows in the tab's height, two columns.
 QRect celda_comando(int fila, int columna, int altoTab, float factorAncho);
 
+// A caption as the bar draws it: a text of 13 characters or more keeps in
+// its first line the first 12 up to and including the last blank among
+// them; the rest goes to the second line.
+QString rotulo_dos_lineas(const QString& texto);
+
 // One row of [Comandos TPV] as the bar draws it.
 struct FilaComando {
     int Fila = 0;

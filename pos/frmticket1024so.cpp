@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QThread>
 
 namespace vq::pos {
 
@@ -116,13 +117,23 @@ int frmTicket1024So::intAlto() const { return estado().AltoPantallaTpv; }
 
 void frmTicket1024So::coloca(QWidget* w, const QRect& twips) { w->setGeometry(twipsToPixels(twips)); }
 
+void frmTicket1024So::setVisible(bool visible)
+{
+    // The screen is built before it first shows, so every control it makes
+    // shows with it.
+    if (visible && !m_cargado) {
+        m_cargado = true;
+        Form_Load();
+    }
+    QDialog::setVisible(visible);
+}
+
 void frmTicket1024So::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (m_cargado)
+    if (m_activado)
         return;
-    m_cargado = true;
-    Form_Load();
+    m_activado = true;
     Form_Activate();
 }
 
@@ -233,6 +244,11 @@ void frmTicket1024So::inicializar_pantalla()
     m_articulos->pon_disposicion(da);
     coloca(m_articulos, d.tabArticulos);
     enlaza_paneles_ticket(*m_familias, *m_articulos, m_ticket);
+    // A pressed article shows its line and the new totals at once.
+    m_articulos->pulsar_articulo = [this, pulsar = m_articulos->pulsar_articulo](const QString& codigo) {
+        pulsar(codigo);
+        refresca();
+    };
     m_otros = new QWidget(this);
     m_otros->setObjectName(QStringLiteral("tabOtros"));
     coloca(m_otros, d.tabOtros);
@@ -314,11 +330,18 @@ void frmTicket1024So::carga_comandos()
     const QColor cara = palette().color(QPalette::Button);
     for (const FilaComando& f : filas) {
         const ComandoBarra* c = busca_comando_barra(f.Comando);
-        auto* b = new QPushButton(f.Texto, pagina);
+        auto* b = new QPushButton(rotulo_dos_lineas(f.Texto), pagina);
         b->setObjectName(QLatin1String(c->boton));
         b->setFocusPolicy(Qt::NoFocus);
         b->setToolTip(f.Texto);
         b->setProperty("Tag", f.Comando);
+        QFont letra = b->font();
+        if (!f.Fuente.isEmpty())
+            letra.setFamily(f.Fuente);
+        if (f.Tamano > 0)
+            letra.setPointSizeF(f.Tamano * std::min(1.0f, m_disposicion.escala.FactorAncho));
+        letra.setBold(f.Negrita);
+        b->setFont(letra);
         coloca(b, celda_comando(f.Fila, f.Columna, m_disposicion.tabComandos.height(), m_disposicion.escala.FactorAncho));
         QPalette p = b->palette();
         p.setColor(QPalette::Button, color_numero(f.ColorFondo, cara));
@@ -391,6 +414,9 @@ void frmTicket1024So::Form_Activate()
             picFondo->repaint();
             m_familias->carga_familias(m_disposicion.escala.FactorAncho, m_disposicion.escala.FactorAlto);
             carga_articulos_primera_familia(*m_familias, *m_articulos);
+            QCoreApplication::processEvents();
+            if (PausaPortada > 0)
+                QThread::msleep(ulong(PausaPortada));
             delete picFondo;
         }
     } catch (const std::exception& ex) {
@@ -441,7 +467,7 @@ void frmTicket1024So::btnMasDatos_Click()
     QPushButton* b = m_botones.value(QStringLiteral("btnMasDatos"));
     const bool verOtros = b ? b->property("Tag").toString() == u"Otros Datos" : !m_otros->isVisible();
     if (b) {
-        b->setText(verOtros ? QStringLiteral("Ver TPV Táctil") : QStringLiteral("Ver Otros Datos"));
+        b->setText(rotulo_dos_lineas(verOtros ? QStringLiteral("Ver TPV Táctil") : QStringLiteral("Ver Otros Datos")));
         b->setProperty("Tag", verOtros ? QStringLiteral("TPV") : QStringLiteral("Otros Datos"));
     }
     m_otros->setVisible(verOtros);

@@ -63,6 +63,8 @@ public:
 
     QString CodigoBusqueda;
     bool FormularioCargado = false;
+    // How long the start-up cover stays once the panels are built (ms).
+    int PausaPortada = 300;
 
     // The keypad and the command bar from [Comandos TPV] (part of the load).
     void construye_barra_y_teclado();
@@ -75,6 +77,7 @@ public:
     void abre_fichero(const QString& derecho, const QString& formulario);
 
 protected:
+    void setVisible(bool visible) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -115,6 +118,7 @@ private:
     QHash<QString, QPushButton*> m_botones;
     QSet<QPushButton*> m_activos; // the buttons whose operation this build has
     bool m_cargado = false;
+    bool m_activado = false;
     bool m_cerrando = false;
 };
 

@@ -115,6 +115,10 @@ TEST(DisposicionTicket, CeldasDeLaBarraDeComandosATresEscalas)
 
 TEST(DisposicionTicket, CadaComandoConocidoTieneSuBoton)
 {
+    EXPECT_EQ(rotulo_dos_lineas(QStringLiteral("Ver Otros Datos")), QStringLiteral("Ver Otros \nDatos"));
+    EXPECT_EQ(rotulo_dos_lineas(QStringLiteral("Ver TPV Táctil")), QStringLiteral("Ver TPV \nTáctil"));
+    EXPECT_EQ(rotulo_dos_lineas(QStringLiteral("Comprobante")), QStringLiteral("Comprobante"));
+    EXPECT_EQ(rotulo_dos_lineas(QStringLiteral("Nuevo   Ticket")), QStringLiteral("Nuevo   \nTicket"));
     EXPECT_EQ(comandos_barra().size(), 20u);
     for (const ComandoTpv& c : catalogo_comandos_tpv())
         EXPECT_NE(busca_comando_barra(QString::fromUtf8(c.comando)), nullptr) << c.comando;
@@ -228,10 +232,13 @@ TEST_F(PantallaTicket, AbreConLaBarraDeComandosYVendeUnArticulo)
     QCoreApplication::processEvents();
     EXPECT_TRUE(w->ticket().hay_lineas_rejilla());
     EXPECT_FALSE(w->ticket().etiImportes[8].isEmpty());
+    QTest::mouseClick(w->tabArticulos()->celda(QStringLiteral("btnArticulo002")), Qt::LeftButton);
+    QCoreApplication::processEvents();
 
     // The view switch keeps the new ticket and its line.
     w->btnMasDatos_Click();
     EXPECT_TRUE(w->tabOtros()->isVisible());
+    EXPECT_EQ(w->boton_comando(QStringLiteral("btnMasDatos"))->text(), QStringLiteral("Ver TPV \nTáctil"));
     w->btnMasDatos_Click();
     EXPECT_TRUE(w->tabArticulos()->isVisible());
     EXPECT_TRUE(w->ticket().hay_lineas_rejilla());
