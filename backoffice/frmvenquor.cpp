@@ -1,4 +1,5 @@
 #include "backoffice/frmvenquor.h"
+#include "platform/twips.h"
 
 #include "platform/context.h"
 #include "platform/error.h"
@@ -996,6 +997,13 @@ void frmVenquor::abre_caja_turno(const QString& ventana, const QString& nombre_d
         pon_entrada(w.get(), EntradaVentana::NombreDocumento, nombre_documento);
     pon_entrada(w.get(), EntradaVentana::CajaActual,
         int(texto_a_long(settings().get(QStringLiteral("Tickets"), QStringLiteral("UltimaCaja")))));
+    if (ventana == kTicket) {
+        // The ticket screen takes the main window's outer size, a little
+        // narrower and taller.
+        const QRect marco = frameGeometry();
+        pon_entrada(w.get(), EntradaVentana::intAncho, pixelsToTwips(marco.width()) - 80);
+        pon_entrada(w.get(), EntradaVentana::intAlto, pixelsToTwips(marco.height()) + 400);
+    }
     muestra_modal(w.get());
 }
 

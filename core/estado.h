@@ -99,8 +99,8 @@ struct EstadoGlobal {
     QStringList CodigosSeleccionados; // entry 1 of the classic array is index 0 here
 
     // Ticket screen, printers and devices
-    int16_t AnchoPantallaTpv = 0;
-    int16_t AltoPantallaTpv = 0;
+    int32_t AnchoPantallaTpv = 0;
+    int32_t AltoPantallaTpv = 0;
     double EsperaCashDro = 0.0;
     int32_t ManejadorImpresora = 0;
     bool PaginaIniciada = false;

@@ -25,6 +25,8 @@ namespace entradas_ventana {
         CodigoBusqueda, // the record or document to show on opening
         NumDocumento, // the stored version a history viewer shows (its ID)
         CajaActual, // the till of the ticket opened
+        intAncho, // the room the ticket screen takes, in twips
+        intAlto,
         Caja, // the till whose history or parked tickets are listed
         VerTicket, // the dining-room map as a table picker
         AltaRapida, // a quick-add form: the code typed in the box that asked for it

@@ -10,6 +10,7 @@
 #include "pos/frminicioticket.h"
 #include "pos/frmelegircamarerotarjeta.h"
 #include "pos/frminformecontrolpersonal.h"
+#include "pos/frmticket1024so.h"
 #include "pos/organizarmenutpv.h"
 #include "pos/frmcantidadprecio.h"
 #include "pos/frmpreguntacontrasena.h"
@@ -88,6 +89,7 @@ void registra_modulo()
     registra_formulario(QStringLiteral("frmClienteTicketTacSS"), [] { return new frmClienteTicketTacSS; });
     registra_formulario(QStringLiteral("frmComedor"), [] { return new frmComedor; });
     registra_formulario(QStringLiteral("frmInicioTicket"), [] { return new frmInicioTicket; });
+    registra_formulario(QStringLiteral("frmTicket1024So"), [] { return new frmTicket1024So; });
     registra_formulario(QStringLiteral("frmElegirCamarero"), [] { return new frmElegirCamarero; });
     registra_formulario(QStringLiteral("frmElegirCamareroTarjeta"), [] { return new frmElegirCamareroTarjeta; });
     registra_formulario(QStringLiteral("frmControlPresencia"), [] { return new frmControlPresencia; });

@@ -139,8 +139,8 @@ void TicketPantalla::ajusta_textos_documento()
     TextosDocumento[9] = QStringLiteral("Numero");
 }
 
-void TicketPantalla::setIntAncho(int16_t twips) { estado().AnchoPantallaTpv = twips; }
-void TicketPantalla::setIntAlto(int16_t twips) { estado().AltoPantallaTpv = twips; }
+void TicketPantalla::setIntAncho(int32_t twips) { estado().AnchoPantallaTpv = twips; }
+void TicketPantalla::setIntAlto(int32_t twips) { estado().AltoPantallaTpv = twips; }
 
 void TicketPantalla::Form_Load()
 {

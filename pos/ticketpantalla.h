@@ -209,8 +209,8 @@ public:
     int32_t CajaActual = 0;
     // The room the opener gives the screen, in twips (kept in the global
     // state, where the layout and the dining-room map read it).
-    void setIntAncho(int16_t twips);
-    void setIntAlto(int16_t twips);
+    void setIntAncho(int32_t twips);
+    void setIntAlto(int32_t twips);
     // This terminal's number as the lock writes it ("0": none).
     QString TerminalActual = QStringLiteral("0");
     int16_t PorcentajePropinaDefecto = 0;

@@ -1,0 +1,133 @@
+#pragma once
+// The ticket screen's layout without its window: the screen key and the scale
+// factors it selects, the rectangles of the main areas for the room the
+// opener gave, the cells of the command bar, and which commands the bar
+// knows. All measures in twips; the window turns them into pixels.
+
+#include <QRect>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace vq::pos {
+
+// The designed client area of the ticket screen and the frame the platform
+// adds around it (borders and caption) to make its outer size.
+inline constexpr int kAnchoDisenoTicket = 15150;
+inline constexpr int kAltoDisenoTicket = 10140;
+inline constexpr int kAnchoMarcoVentana = 120;
+inline constexpr int kAltoMarcoVentana = 450;
+inline constexpr int kAltoBarraEstado = 300;
+// The platform's twips per pixel of the terminal's screen.
+inline constexpr int kTwipsPorPixelTicket = 15;
+
+// "1024x768": the room in twips turned into whole pixels (halves to even).
+QString clave_pantalla(int32_t anchoTwips, int32_t altoTwips);
+
+struct EscalaPantalla {
+    float FactorAncho = 1.0f;
+    float FactorAlto = 1.0f;
+    int16_t AltoBotonArticulo = 1250;
+    int16_t AltoFilaArticulo = 1310;
+    int16_t MargenInferiorTexto = 150;
+    int16_t ElevacionTexto = 50;
+};
+
+// The factors for a screen key; anchoForm and altoForm are the window's
+// outer size before it is resized (its designed size).
+EscalaPantalla escala_pantalla(const QString& clave, int32_t anchoTwips, int32_t altoTwips,
+    int32_t anchoForm = kAnchoDisenoTicket + kAnchoMarcoVentana,
+    int32_t altoForm = kAltoDisenoTicket + kAltoMarcoVentana);
+
+// The main areas, placed for the client height the window gets.
+struct DisposicionTicket {
+    EscalaPantalla escala;
+    QRect gridArticulos { 90, 40, 7635, 3810 };
+    QRect tabLineas { 7740, 0, 1005, 4350 };
+    QRect tabNumeros { 8775, 750, 4185, 3675 };
+    QRect etiNumero { 8865, 90, 4095, 570 };
+    QRect tabComandos { 13005, 0, 2025, 9780 };
+    QRect etiTotal { 4605, 3840, 3105, 540 }; // etiImportes(8)
+    QRect etiPersonas { 0, 3840, 4485, 540 }; // etiImportes(20)
+    QRect tabFamilias { 0, 4425, 4710, 4080 };
+    QRect tabArticulos { 6300, 12300, 8235, 5385 };
+    QRect tabOtros { 4725, 4500, 8235, 5310 };
+    QRect PanelTicket { 0, 9840, 15150, kAltoBarraEstado };
+    int paginasArticulos = 13;
+    // The inset frame of an article page (the full-page frame is the tab).
+    QRect marcoInterior() const { return { 50, 30, tabArticulos.width() - 100, tabArticulos.height() - 100 }; }
+};
+
+// Lays the screen out for the room in twips (AnchoPantallaTpv,
+// AltoPantallaTpv); a room of 0 keeps the designed size.
+DisposicionTicket ajustar_pantalla(int32_t anchoTwips, int32_t altoTwips);
+
+// ---- Colours and option-driven state ----
+
+// A colour number as the settings hold it: red in the low byte; with the top
+// bit set, a system colour (here always the button face).
+inline constexpr int64_t kColorCaraBoton = 0x8000000FLL;
+inline constexpr int64_t kColorBlanco = 16777215;
+
+struct ColoresPantalla {
+    int64_t ColorTexto = 0;
+    int64_t ColorFondo = kColorCaraBoton;
+    int64_t ColorMarco = kColorBlanco;
+    int64_t ColorFondoBotones = kColorCaraBoton;
+    int64_t ColorTextoBotones = 0;
+    bool BloquearBotonTarifa = false;
+    bool VisorActivo = false;
+    QString NombreMonedaPrincipal;
+    QString NombreMonedaSecundaria;
+};
+
+// Reads "ColorTextoTactil", "ColorFondoTactil", "ColorMarcoTactil",
+// "ColorFondoBotones", "ColorTextoBotones", "BloquearBotonTarifa",
+// "ActivarVisor" and the two currency names.
+ColoresPantalla lee_colores_pantalla();
+
+// ---- Command bar ----
+
+// A command the bar knows: its command text, the button's name and the
+// ticket operation its press runs.
+struct ComandoBarra {
+    const char* comando;
+    const char* boton;
+    const char* accion;
+};
+const std::vector<ComandoBarra>& comandos_barra();
+const ComandoBarra* busca_comando_barra(const QString& comando);
+
+// The cell of a command button: 9 rows in the tab's height, two columns.
+QRect celda_comando(int fila, int columna, int altoTab, float factorAncho);
+
+// A caption as the bar draws it: a text of 13 characters or more keeps in
+// its first line the first 12 up to and including the last blank among
+// them; the rest goes to the second line.
+QString rotulo_dos_lineas(const QString& texto);
+
+// One row of [Comandos TPV] as the bar draws it.
+struct FilaComando {
+    int Fila = 0;
+    int Columna = 0;
+    QString Comando;
+    QString Texto;
+    QString Imagen;
+    QString Fuente;
+    int Tamano = 8;
+    bool Negrita = false;
+    int64_t ColorFondo = 0;
+    int64_t ColorTexto = 0;
+};
+
+// The rows of the company's [Comandos TPV] the bar builds, in row and column
+// order: a command the bar does not know, or a second row of a command, is
+// left out.
+std::vector<FilaComando> lee_comandos_barra();
+
+// Whether the bar shows the command on this terminal: the company's hidden
+// flag ("1" hides, a number is needed) and "chkOcultarBotonCobrar" for the
+// charge button.
+bool comando_visible(const QString& comando);
+
+} // namespace vq::pos

@@ -1,0 +1,688 @@
+#include "pos/frmticket1024so.h"
+
+#include "core/errores.h"
+#include "core/consultas.h"
+#include "core/estado.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "forms/formularios.h"
+#include "pos/menutpv.h"
+#include "pos/atajosticket.h"
+#include "pos/inicioticket.h"
+#include "core/controllog.h"
+#include "platform/settings.h"
+#include "platform/twips.h"
+#include "platform/windowservices.h"
+#include "pos/frmpanelarticulos.h"
+#include "pos/frmpanelfamilias.h"
+#include "pos/frmrejillaticket.h"
+
+#include <QCoreApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QThread>
+
+namespace vq::pos {
+
+// The ticket operations other parts of the screen add: a command whose
+// operation this build has runs it, any other stays disabled.
+#define VQ_OPERACION_TICKET(nombre)                                                                                   \
+    if (accion == QLatin1String(#nombre))                                                                              \
+        return [](auto& t) -> std::function<void()> {                                                                  \
+            if constexpr (requires { t.nombre(); })                                                                    \
+                return [&t] { t.nombre(); };                                                                           \
+            else                                                                                                       \
+                return {};                                                                                             \
+        }(m_ticket);
+
+std::function<void()> frmTicket1024So::operacion_ticket(const QString& accion)
+{
+    VQ_OPERACION_TICKET(btnTerminar_Click)
+    VQ_OPERACION_TICKET(btnImprimir_Click)
+    VQ_OPERACION_TICKET(mesa)
+    VQ_OPERACION_TICKET(abrir_comedor)
+    VQ_OPERACION_TICKET(btnPersonas_Click)
+    VQ_OPERACION_TICKET(identificar_camarero)
+    VQ_OPERACION_TICKET(btnCajon_Click)
+    VQ_OPERACION_TICKET(btnComprobante_Click)
+    VQ_OPERACION_TICKET(btnImpresora2_Click)
+    VQ_OPERACION_TICKET(btnReservas_Click)
+    VQ_OPERACION_TICKET(btnFacturarTicket_Click)
+    VQ_OPERACION_TICKET(cambiar_cliente)
+    VQ_OPERACION_TICKET(btnCierreCaja_Click)
+    VQ_OPERACION_TICKET(btnVerAplazados_Click)
+    VQ_OPERACION_TICKET(ver_aplazados)
+    VQ_OPERACION_TICKET(cancelar_ticket)
+    VQ_OPERACION_TICKET(abono_linea)
+    return {};
+}
+#undef VQ_OPERACION_TICKET
+
+namespace {
+    // "code - name" for each row of a two-column list.
+    QStringList lista_codigo_nombre(db::Database& base, const QString& sql)
+    {
+        QStringList r;
+        for (auto c = base.openCursor(sql); !c->eof(); c->moveNext())
+            r << c->value(0).toString() + QStringLiteral(" - ") + c->value(1).toString();
+        return r;
+    }
+
+    bool fidelizacion_activa()
+    {
+        bool ok = false;
+        const int n = settings().get(kSeccionOpcionesTpv, QStringLiteral("fidelizacion")).trimmed().toInt(&ok);
+        return ok && n != 0;
+    }
+
+    // A colour number of the settings and the table: red in the low byte; a
+    // system colour (top bit set) is the button face.
+    QColor color_numero(int64_t n, const QColor& sistema)
+    {
+        if (n < 0 || (n & 0x80000000LL))
+            return sistema;
+        return QColor(int(n & 0xFF), int((n >> 8) & 0xFF), int((n >> 16) & 0xFF));
+    }
+
+    QTabWidget* pestana_unica(QWidget* padre)
+    {
+        auto* t = new QTabWidget(padre);
+        t->addTab(new QWidget, QStringLiteral(" "));
+        return t;
+    }
+
+    const int kColumnasGuardadas[] = { 0, 1, 4, 5, 6, 7, 8 };
+} // namespace
+
+frmTicket1024So::frmTicket1024So(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmTicket1024So"));
+    setWindowTitle(QStringLiteral("TPV Táctil"));
+    m_ticket.PrimeraVez = true;
+    m_ticket.NotasTicket.clear();
+    m_ticket.Descargar = [this] { close(); };
+    m_ticket.CambiarBotonTerminar = [this](bool m) { CambiarBotonTerminar(m); };
+}
+
+frmTicket1024So::~frmTicket1024So() = default;
+
+void frmTicket1024So::setIntAncho(int twips) { m_ticket.setIntAncho(twips); }
+void frmTicket1024So::setIntAlto(int twips) { m_ticket.setIntAlto(twips); }
+int frmTicket1024So::intAncho() const { return estado().AnchoPantallaTpv; }
+int frmTicket1024So::intAlto() const { return estado().AltoPantallaTpv; }
+
+void frmTicket1024So::coloca(QWidget* w, const QRect& twips) { w->setGeometry(twipsToPixels(twips)); }
+
+void frmTicket1024So::setVisible(bool visible)
+{
+    // The screen is built before it first shows, so every control it makes
+    // shows with it.
+    if (visible && !m_cargado) {
+        m_cargado = true;
+        Form_Load();
+    }
+    QDialog::setVisible(visible);
+}
+
+void frmTicket1024So::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (m_activado)
+        return;
+    m_activado = true;
+    Form_Activate();
+}
+
+void frmTicket1024So::Form_Load()
+{
+    const auto si = [](const char* clave) {
+        return settings().get(kSeccionOpcionesTpv, QLatin1String(clave)) == u"Si" ? QStringLiteral("Si")
+                                                                                 : QStringLiteral("No");
+    };
+    m_ticket.OpcionVerificaCamarero = si("VerificaCamarero");
+    m_ticket.OpcionMostrarSala = si("MostrarSala");
+    m_ticket.NivelPrecio = 1;
+    m_ticket.TablaDescuentoCliente = 0;
+    m_ticket.ImpuestosCliente = QStringLiteral("I");
+    try {
+        // The kind names the header table: only a table the file has.
+        db::Database& base = base_empresa_abierta();
+        if (!base.tableExists(QStringLiteral("Cabecera ") + m_ticket.NombreDocumento))
+            m_ticket.NombreDocumento = m_ticket.DocumentoPropio;
+        m_ticket.Form_Load();
+        m_ticket.comCamareroItems = lista_codigo_nombre(base,
+            QStringLiteral("SELECT [Codigo], [Nombre] FROM [Camareros] WHERE [No Mostrar en Tickets] = 0 "
+                           "ORDER BY [Codigo]"));
+        if (!m_ticket.comCamareroItems.isEmpty())
+            m_ticket.comCamarero = m_ticket.comCamareroItems.first();
+        m_ticket.comMesaItems
+            = lista_codigo_nombre(base, QStringLiteral("SELECT [Codigo], [Nombre] FROM [Mesas] ORDER BY [Codigo]"));
+        if (!m_ticket.comMesaItems.isEmpty())
+            m_ticket.comMesa = m_ticket.comMesaItems.first();
+        if (m_ticket.HayTickets)
+            m_ticket.TicketsNavegacion.moveLast();
+    } catch (const std::exception& ex) {
+        if (!estado().CapturaErrores)
+            throw;
+        escribe_causa_log(QStringLiteral("frmTicket1024So Form_Load"), ex);
+    }
+    inicializar_pantalla();
+    m_ticket.muestra_nivel_precios();
+    FormularioCargado = true;
+}
+
+void frmTicket1024So::inicializar_pantalla()
+{
+    m_disposicion = ajustar_pantalla(estado().AnchoPantallaTpv, estado().AltoPantallaTpv);
+    const DisposicionTicket& d = m_disposicion;
+    m_ticket.FactorAncho = d.escala.FactorAncho;
+    m_ticket.FactorAlto = d.escala.FactorAlto;
+    setFixedSize(twipsToPixels(d.PanelTicket.width()), twipsToPixels(d.PanelTicket.bottom() + 1));
+
+    m_ticket.configura_rejilla();
+    m_rejilla = new VistaRejillaTicket(m_ticket, this);
+    coloca(m_rejilla, d.gridArticulos);
+
+    m_lineas = pestana_unica(this);
+    coloca(m_lineas, d.tabLineas);
+    struct BotonLinea {
+        const char* nombre;
+        const char* texto;
+        void (TicketPantalla::*accion)();
+    };
+    const BotonLinea lineas[] = {
+        { "btnArtEliminar", "Eliminar", &TicketPantalla::btnArtEliminar_Click },
+        { "btnDescripcion", "Descripción", &TicketPantalla::cambiar_descripcion_linea },
+        { "btnDetalle", "Detalle", &TicketPantalla::elegir_detalle_linea },
+        { "btnSubirLinea", "Subir", &TicketPantalla::btnSubirLinea_Click },
+        { "btnBajarLinea", "Bajar", &TicketPantalla::btnBajarLinea_Click },
+    };
+    const int altoLinea = (d.tabLineas.height() - 60) / 5;
+    for (int i = 0; i < 5; ++i) {
+        auto* b = new QPushButton(QString::fromUtf8(lineas[i].texto), m_lineas->widget(0));
+        b->setObjectName(QLatin1String(lineas[i].nombre));
+        b->setFocusPolicy(Qt::NoFocus);
+        coloca(b, QRect(30, 30 + i * altoLinea, d.tabLineas.width() - 90, altoLinea - 30));
+        const auto accion = lineas[i].accion;
+        connect(b, &QPushButton::clicked, this, [this, accion] {
+            (m_ticket.*accion)();
+            refresca();
+        });
+    }
+
+    m_etiNumero = new QLabel(this);
+    m_etiNumero->setObjectName(QStringLiteral("etiNumero"));
+    m_etiNumero->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    coloca(m_etiNumero, d.etiNumero);
+    construye_barra_y_teclado();
+    connect(m_rejilla, &VistaRejillaTicket::ticketCambiado, this, &frmTicket1024So::refresca);
+
+    m_etiTotal = new QLabel(this);
+    m_etiTotal->setObjectName(QStringLiteral("etiTotal"));
+    m_etiTotal->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    QFont grande = m_etiTotal->font();
+    grande.setPointSize(20);
+    grande.setBold(true);
+    m_etiTotal->setFont(grande);
+    coloca(m_etiTotal, d.etiTotal);
+    m_etiPersonas = new QLabel(this);
+    m_etiPersonas->setObjectName(QStringLiteral("etiPersonas"));
+    coloca(m_etiPersonas, d.etiPersonas);
+
+    m_familias = new PanelFamilias(this);
+    coloca(m_familias, d.tabFamilias);
+    m_articulos = new PanelArticulos(this);
+    DisposicionArticulos da;
+    da.FactorAncho = d.escala.FactorAncho;
+    da.FactorAlto = d.escala.FactorAlto;
+    da.AltoBoton = d.escala.AltoBotonArticulo;
+    da.AltoFila = d.escala.AltoFilaArticulo;
+    m_articulos->pon_disposicion(da);
+    coloca(m_articulos, d.tabArticulos);
+    enlaza_paneles_ticket(*m_familias, *m_articulos, m_ticket);
+    // A pressed article shows its line and the new totals at once.
+    m_articulos->pulsar_articulo = [this, pulsar = m_articulos->pulsar_articulo](const QString& codigo) {
+        pulsar(codigo);
+        refresca();
+    };
+    m_otros = new QWidget(this);
+    m_otros->setObjectName(QStringLiteral("tabOtros"));
+    coloca(m_otros, d.tabOtros);
+    m_otros->hide();
+    struct BotonFichero {
+        const char* nombre;
+        const char* texto;
+        const char* derecho;
+        const char* formulario;
+    };
+    const BotonFichero ficheros[] = {
+        { "btnFicheroClientes", "Clientes", "C51", "frmClientes" },
+        { "btnFicheroArticulos", "Fichero Articulos", "C41", "frmArticulos" },
+        { "btnFicheroDetalles", "Detalles", "C51", "frmDetalles" },
+    };
+    for (int i = 0; i < 3; ++i) {
+        const BotonFichero& f = ficheros[i];
+        auto* b = new QPushButton(QString::fromUtf8(f.texto), m_otros);
+        b->setObjectName(QLatin1String(f.nombre));
+        b->setFocusPolicy(Qt::NoFocus);
+        coloca(b, QRect(150 + i * 1400, 150, 1300, 1000));
+        const QString derecho = QLatin1String(f.derecho);
+        const QString formulario = QLatin1String(f.formulario);
+        b->setEnabled(hay_formulario(formulario));
+        connect(b, &QPushButton::clicked, this, [this, derecho, formulario] { abre_fichero(derecho, formulario); });
+    }
+
+    m_panel = new QLabel(this);
+    m_panel->setObjectName(QStringLiteral("PanelTicket"));
+    m_panel->setFrameShape(QFrame::Panel);
+    coloca(m_panel, d.PanelTicket);
+
+    // Colours and the option-driven state.
+    m_colores = lee_colores_pantalla();
+    const QColor cara = palette().color(QPalette::Button);
+    QPalette fondo = palette();
+    fondo.setColor(QPalette::Window, color_numero(m_colores.ColorFondo, cara));
+    setPalette(fondo);
+    setAutoFillBackground(true);
+    for (QWidget* w : { static_cast<QWidget*>(m_articulos), static_cast<QWidget*>(m_familias), m_otros }) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Window, color_numero(m_colores.ColorMarco, cara));
+        w->setPalette(p);
+        w->setAutoFillBackground(true);
+    }
+    for (QLabel* l : { m_etiPersonas, m_etiTotal }) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, color_numero(m_colores.ColorTexto, Qt::black));
+        l->setPalette(p);
+    }
+    m_ticket.PanelTicket[11] = QStringLiteral("Efectivo");
+    m_ticket.NombreMonedaPrincipal = m_colores.NombreMonedaPrincipal;
+    m_ticket.NombreMonedaSecundaria = m_colores.NombreMonedaSecundaria;
+    m_ticket.VisorActivo = m_colores.VisorActivo;
+}
+
+void frmTicket1024So::construye_barra_y_teclado()
+{
+    const DisposicionTicket& d = m_disposicion;
+    m_numeros = pestana_unica(this);
+    coloca(m_numeros, d.tabNumeros);
+    m_teclado = new TecladoTicket(m_ticket, m_numeros->widget(0));
+    m_teclado->setGeometry(0, 0, twipsToPixels(d.tabNumeros.width()), twipsToPixels(d.tabNumeros.height()));
+    connect(m_teclado, &TecladoTicket::ticketCambiado, this, &frmTicket1024So::refresca);
+    m_comandos = pestana_unica(this);
+    coloca(m_comandos, d.tabComandos);
+    carga_comandos();
+}
+
+void frmTicket1024So::carga_comandos()
+{
+    std::vector<FilaComando> filas;
+    try {
+        filas = lee_comandos_barra();
+    } catch (const std::exception& ex) {
+        escribe_causa_log(QStringLiteral("frmTicket1024So carga_comandos"), ex);
+    }
+    QWidget* pagina = m_comandos->widget(0);
+    const QColor cara = palette().color(QPalette::Button);
+    for (const FilaComando& f : filas) {
+        const ComandoBarra* c = busca_comando_barra(f.Comando);
+        auto* b = new QPushButton(rotulo_dos_lineas(f.Texto), pagina);
+        b->setObjectName(QLatin1String(c->boton));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setToolTip(f.Texto);
+        b->setProperty("Tag", f.Comando);
+        QFont letra = b->font();
+        if (!f.Fuente.isEmpty())
+            letra.setFamily(f.Fuente);
+        if (f.Tamano > 0)
+            letra.setPointSizeF(f.Tamano * std::min(1.0f, m_disposicion.escala.FactorAncho));
+        letra.setBold(f.Negrita);
+        b->setFont(letra);
+        coloca(b, celda_comando(f.Fila, f.Columna, m_disposicion.tabComandos.height(), m_disposicion.escala.FactorAncho));
+        QPalette p = b->palette();
+        p.setColor(QPalette::Button, color_numero(f.ColorFondo, cara));
+        p.setColor(QPalette::ButtonText, color_numero(f.ColorTexto, palette().color(QPalette::ButtonText)));
+        b->setPalette(p);
+        b->setAutoFillBackground(true);
+        m_botones.insert(QLatin1String(c->boton), b);
+        const QString comando = f.Comando;
+        std::function<void()> accion = operacion_ticket(QLatin1String(c->accion));
+        if (accion) {
+        } else if (comando == u"Nuevo Ticket")
+            accion = [this] { m_ticket.nuevo_ticket(true); };
+        else if (comando == u"Aplazar Ticket")
+            accion = [this] { m_ticket.aplazar_ticket(m_ticket.SeguirTrasAplazar); };
+        else if (comando == u"Notas")
+            accion = [this] { m_ticket.editar_notas_ticket(); };
+        else if (comando == u"Otros Datos")
+            accion = [this] { btnMasDatos_Click(); };
+        else if (comando == u"Salir")
+            accion = [this] { m_ticket.salir_ticket(); };
+        else if (comando == u"Calculadora" && !fidelizacion_activa())
+            accion = [this] { btnCalculadora_Click(); };
+        if (accion) {
+            m_activos.insert(b);
+            connect(b, &QPushButton::clicked, this, [this, accion] {
+                try {
+                    accion();
+                } catch (const std::exception& ex) {
+                    muestra_error(ex);
+                }
+                refresca();
+            });
+        } else {
+            // Its operation is not in this build yet: never a button that
+            // does nothing.
+            b->setEnabled(false);
+        }
+        b->setVisible(comando_visible(comando));
+    }
+}
+
+void frmTicket1024So::Form_Activate()
+{
+    if (!FormularioCargado || !m_ticket.PrimeraVez)
+        return;
+    // Runs once: a later activation (a dialog closing) must not load the
+    // stored ticket again over what is on the screen.
+    m_ticket.PrimeraVez = false;
+    try {
+        if (!CodigoBusqueda.isEmpty()) {
+            bool ok = false;
+            const int32_t numero = CodigoBusqueda.toInt(&ok);
+            if (ok && m_ticket.TicketsNavegacion.findFirst(numero)) {
+                m_ticket.cargar_ticket();
+            } else {
+                msgBox(QStringLiteral("No se encontró el %1 con número %2").arg(m_ticket.TextosDocumento[1], CodigoBusqueda),
+                    MsgIcon::Information, MsgButtons::Ok, windowTitle());
+            }
+        } else {
+            m_ticket.nuevo_ticket(false);
+            // The cover lies over the screen while the panels are built.
+            auto* picFondo = new QLabel(this);
+            picFondo->setObjectName(QStringLiteral("picFondo"));
+            picFondo->setAlignment(Qt::AlignCenter);
+            picFondo->setAutoFillBackground(true);
+            picFondo->setText(QStringLiteral("Inicializando Terminal ...\n\nEspere un momento por favor ..."));
+            picFondo->setGeometry(rect());
+            picFondo->show();
+            picFondo->raise();
+            picFondo->repaint();
+            m_familias->carga_familias(m_disposicion.escala.FactorAncho, m_disposicion.escala.FactorAlto);
+            carga_articulos_primera_familia(*m_familias, *m_articulos);
+            QCoreApplication::processEvents();
+            if (PausaPortada > 0)
+                QThread::msleep(ulong(PausaPortada));
+            delete picFondo;
+        }
+    } catch (const std::exception& ex) {
+        muestra_error(ex);
+    }
+    vigila_teclas(this);
+    refresca();
+}
+
+void frmTicket1024So::aplica_grupos()
+{
+    // The command groups follow the ticket's state; a button whose operation
+    // this build lacks stays disabled whatever the group says.
+    const bool todo = m_ticket.EdicionHabilitada;
+    const auto pon = [this](const char* nombre, bool habilitado) {
+        if (QPushButton* b = m_botones.value(QLatin1String(nombre)))
+            b->setEnabled(habilitado && m_activos.contains(b));
+    };
+    for (const char* n : { "btnImprimir", "btnCajon", "btnCliente" })
+        pon(n, todo);
+    pon("btnNuevo", todo || m_ticket.btnNuevoHabilitado);
+    pon("btnSalir", todo || m_ticket.btnSalirHabilitado);
+    if (QPushButton* b = m_botones.value(QStringLiteral("btnTerminar")); b && m_activos.contains(b))
+        CambiarBotonTerminar(todo && m_ticket.btnTerminarHabilitado);
+    if (m_rejilla)
+        m_rejilla->setEnabled(todo);
+    for (QPushButton* b : m_lineas->widget(0)->findChildren<QPushButton*>())
+        b->setEnabled(todo);
+}
+
+void frmTicket1024So::refresca()
+{
+    if (m_rejilla)
+        m_rejilla->refresca();
+    m_ticket.calcula_totales();
+    m_etiTotal->setText(m_ticket.etiImportes[8]);
+    m_etiPersonas->setText(m_ticket.PanelTicket[5]);
+    QStringList panel;
+    for (int i = 1; i < int(m_ticket.PanelTicket.size()); ++i)
+        if (!m_ticket.PanelTicket[size_t(i)].isEmpty())
+            panel << m_ticket.PanelTicket[size_t(i)];
+    m_panel->setText(panel.join(QStringLiteral("   ")));
+    aplica_grupos();
+}
+
+void frmTicket1024So::btnMasDatos_Click()
+{
+    QPushButton* b = m_botones.value(QStringLiteral("btnMasDatos"));
+    const bool verOtros = b ? b->property("Tag").toString() == u"Otros Datos" : !m_otros->isVisible();
+    if (b) {
+        b->setText(rotulo_dos_lineas(verOtros ? QStringLiteral("Ver TPV Táctil") : QStringLiteral("Ver Otros Datos")));
+        b->setProperty("Tag", verOtros ? QStringLiteral("TPV") : QStringLiteral("Otros Datos"));
+    }
+    m_otros->setVisible(verOtros);
+    m_articulos->setVisible(!verOtros);
+    if (verOtros)
+        return;
+    // Back in the touch view the new-ticket command runs, saving a parked
+    // ticket first; a new ticket that already has lines stays on the screen.
+    if (m_ticket.TicketNuevo && m_ticket.hay_lineas_rejilla())
+        return;
+    m_ticket.nuevo_ticket(true);
+    refresca();
+}
+
+void frmTicket1024So::CambiarBotonTerminar(bool modificado)
+{
+    QPushButton* b = m_botones.value(QStringLiteral("btnTerminar"));
+    if (!b)
+        return;
+    b->setText(QStringLiteral("Cobrar"));
+    b->setEnabled(modificado);
+}
+
+void frmTicket1024So::abre_fichero(const QString& derecho, const QString& formulario)
+{
+    if (!comprueba_acceso_o_avisa(derecho))
+        return;
+    if (!hay_formulario(formulario))
+        return;
+    services().setBusy(true);
+    std::unique_ptr<QWidget> f(crea_formulario(formulario));
+    muestra_modal(f.get());
+    services().setBusy(false);
+}
+
+void frmTicket1024So::btnCalculadora_Click()
+{
+    bool ok = false;
+    const int fidelizacion = settings().get(kSeccionOpcionesTpv, QStringLiteral("fidelizacion")).trimmed().toInt(&ok);
+    if (ok && fidelizacion != 0)
+        return; // the loyalty balance belongs to the ticket (its button stays disabled meanwhile)
+    // A fixed program, started directly: no shell sees any text of ours.
+    if (!services().startProgram(QStringLiteral("gnome-calculator"), {}, false))
+        msgBox(QStringLiteral("No se ha podido abrir la calculadora."), MsgIcon::Critical);
+}
+
+void frmTicket1024So::guarda_anchos_columnas()
+{
+    if (!m_rejilla)
+        return;
+    for (int c : kColumnasGuardadas) {
+        if (c >= m_rejilla->columnCount())
+            continue;
+        settings().save(QStringLiteral("Opciones"), QStringLiteral("AnchoCol%1Ticket").arg(c),
+            QString::number(pixelsToTwips(m_rejilla->columnWidth(c))));
+    }
+}
+
+void frmTicket1024So::closeEvent(QCloseEvent* e)
+{
+    if (FormularioCargado && !m_cerrando) {
+        m_cerrando = true;
+        guarda_anchos_columnas();
+    }
+    QDialog::closeEvent(e);
+}
+
+void frmTicket1024So::reject()
+{
+    // Esc moves between fields; the screen closes through its exit command.
+}
+
+void frmTicket1024So::vigila_teclas(QWidget* w)
+{
+    for (QWidget* hijo : w->findChildren<QWidget*>())
+        hijo->installEventFilter(this);
+}
+
+bool frmTicket1024So::ejecuta_atajo(const QString& accion)
+{
+    TicketPantalla& t = m_ticket;
+    if (accion == u"cerrar_y_guardar") {
+        t.PanelTicket[4] = QStringLiteral("Cerrado");
+        t.guarda_ticket();
+    } else if (accion == u"nuevo_ticket") {
+        t.nuevo_ticket(false);
+    } else if (accion == u"borrar_ticket") {
+        t.borrar_ticket();
+    } else if (accion == u"ir_ticket_anterior") {
+        t.mueve_ticket_anterior();
+    } else if (accion == u"ir_primer_ticket") {
+        t.mueve_primer_ticket();
+    } else if (accion == u"ir_ticket_siguiente") {
+        t.mueve_ticket_siguiente();
+    } else if (accion == u"ir_ultimo_ticket") {
+        t.mueve_ultimo_ticket();
+    } else if (accion == u"nuevo_articulo") {
+        if (!t.EdicionHabilitada)
+            return false;
+        t.btnArtNuevo_Click();
+    } else if (accion == u"eliminar_articulo") {
+        auto* b = findChild<QPushButton*>(QStringLiteral("btnArtEliminar"));
+        if (!b || !b->isEnabled() || !t.EdicionHabilitada)
+            return false;
+        t.btnArtEliminar_Click();
+    } else if (accion == u"buscar_ticket") {
+        t.buscar_ticket();
+    } else if (accion == u"salir_ticket") {
+        t.salir_ticket();
+    } else if (accion == u"cambiar_descripcion_linea") {
+        t.cambiar_descripcion_linea();
+    } else if (accion == u"btnArtCantidad_Click") {
+        t.btnArtCantidad_Click();
+    } else if (accion == u"btnArtPrecio_Click") {
+        t.btnArtPrecio_Click();
+    } else if (accion == u"btnCalculadora_Click") {
+        btnCalculadora_Click();
+    } else if (accion == u"abrir_cajon") {
+        abre_cajon_registrado();
+    } else if (accion == u"reimprimir_ticket") {
+        // Only a closed ticket is printed again (by the print engine, when
+        // this build has it).
+        if (t.PanelTicket[4] != u"Cerrado")
+            return false;
+        if (auto op = operacion_ticket(QStringLiteral("reimprimir_ticket")))
+            op();
+    } else if (auto op = operacion_ticket(accion)) {
+        op();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void frmTicket1024So::abre_cajon_registrado()
+{
+    // The log row comes first, so an opening is recorded even when the
+    // drawer then fails.
+    const auto codigo = [](const QString& texto) {
+        const int guion = texto.indexOf(QLatin1String(" - "));
+        bool ok = false;
+        const int n = (guion < 0 ? QString() : texto.left(guion)).trimmed().toInt(&ok);
+        return ok ? n : 0;
+    };
+    bool ok = false;
+    const int32_t ticket = m_ticket.bdCampo[0].trimmed().toInt(&ok);
+    auditoria::registra_log_usuario(kOperacionAbrirCajonTeclado, codigo(m_ticket.comCamarero), ok ? ticket : 0,
+        QStringLiteral(" "), QStringLiteral("Abrir Cajon"), 0, Currency(), Currency(), Currency());
+    dispositivos_turno().abre_cajon();
+}
+
+bool frmTicket1024So::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress || !isVisible() || !m_cargado)
+        return QDialog::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    int mascara = 0;
+    if (k->modifiers() & Qt::ShiftModifier)
+        mascara |= kMascaraShift;
+    if (k->modifiers() & Qt::ControlModifier)
+        mascara |= kMascaraCtrl;
+    if (k->modifiers() & Qt::AltModifier)
+        mascara |= kMascaraAlt;
+    int tecla = k->key();
+    // The plus of the main keyboard is a character, not a command.
+    if (tecla == Qt::Key_Plus && !(k->modifiers() & Qt::KeypadModifier))
+        tecla = 0;
+    const AtajoTicket a = atajo_ticket(tecla, mascara);
+    if (!a.accion.isEmpty()) {
+        bool corrio = false;
+        try {
+            corrio = ejecuta_atajo(a.accion);
+            if (a.cambiarCliente) {
+                if (auto op = operacion_ticket(QStringLiteral("cambiar_cliente"))) {
+                    op();
+                    corrio = true;
+                }
+            }
+        } catch (const std::exception& ex) {
+            muestra_error(ex);
+        }
+        refresca();
+        if (a.consumo == ConsumoTecla::Siempre || (a.consumo == ConsumoTecla::SiCorre && corrio))
+            return true;
+        return QDialog::eventFilter(o, e);
+    }
+    // Enter and Esc move between the fields, except in the grid and its
+    // edit box, which take them themselves.
+    QWidget* foco = focusWidget();
+    const bool enRejilla = foco && m_rejilla && (foco == m_rejilla || foco == m_rejilla->txtEdit());
+    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !enRejilla) {
+        focusNextPrevChild(true);
+        return true;
+    }
+    if (k->key() == Qt::Key_Escape && !(foco && m_rejilla && foco == m_rejilla->txtEdit())) {
+        if (foco && foco->objectName() == u"bdCampo0") {
+            if (auto op = operacion_ticket(QStringLiteral("cancelar_ticket")))
+                op();
+            else
+                m_ticket.cancela_ticket();
+            refresca();
+        } else {
+            focusNextPrevChild(false);
+        }
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void frmTicket1024So::keyPressEvent(QKeyEvent* e)
+{
+    // Keys reaching the window itself (nothing focused) take the same way.
+    if (!eventFilter(this, e))
+        QDialog::keyPressEvent(e);
+}
+
+} // namespace vq::pos

@@ -1,0 +1,125 @@
+#pragma once
+// The touch ticket screen of one till: the ticket's line grid, keypad, line
+// buttons, family and article panels and the command bar from
+// [Comandos TPV], laid out once for the room its opener gives it. The ticket
+// itself lives in TicketPantalla; this window only places, draws and
+// forwards.
+
+#include "pos/disposicionticket.h"
+#include "pos/ticketpantalla.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QSet>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+
+namespace vq::pos {
+
+class PanelArticulos;
+class PanelFamilias;
+class TecladoTicket;
+class VistaRejillaTicket;
+
+// The log operation the drawer key writes.
+inline constexpr int kOperacionAbrirCajonTeclado = 5;
+
+class frmTicket1024So : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(int CajaActual WRITE setCajaActual READ cajaActual)
+    Q_PROPERTY(QString NombreDocumento WRITE setNombreDocumento READ nombreDocumento)
+    Q_PROPERTY(QString CodigoBusqueda WRITE setCodigoBusqueda READ codigoBusqueda)
+    Q_PROPERTY(int intAncho WRITE setIntAncho READ intAncho)
+    Q_PROPERTY(int intAlto WRITE setIntAlto READ intAlto)
+public:
+    explicit frmTicket1024So(QWidget* parent = nullptr);
+    ~frmTicket1024So() override;
+
+    void setCajaActual(int caja) { m_ticket.CajaActual = caja; }
+    int cajaActual() const { return m_ticket.CajaActual; }
+    void setNombreDocumento(const QString& n) { m_ticket.NombreDocumento = n; }
+    QString nombreDocumento() const { return m_ticket.NombreDocumento; }
+    void setCodigoBusqueda(const QString& c) { CodigoBusqueda = c; }
+    QString codigoBusqueda() const { return CodigoBusqueda; }
+    // 32 bits: a screen wider than 2184 pixels overflows 16.
+    void setIntAncho(int twips);
+    void setIntAlto(int twips);
+    int intAncho() const;
+    int intAlto() const;
+
+    TicketPantalla& ticket() { return m_ticket; }
+    const DisposicionTicket& disposicion() const { return m_disposicion; }
+    const ColoresPantalla& colores() const { return m_colores; }
+    // The command button of that name ("btnTerminar"), or nullptr when the
+    // company file has no row for it.
+    QPushButton* boton_comando(const QString& boton) const { return m_botones.value(boton); }
+    PanelFamilias* tabFamilias() const { return m_familias; }
+    PanelArticulos* tabArticulos() const { return m_articulos; }
+    VistaRejillaTicket* gridArticulos() const { return m_rejilla; }
+    QWidget* tabOtros() const { return m_otros; }
+
+    QString CodigoBusqueda;
+    bool FormularioCargado = false;
+    // How long the start-up cover stays once the panels are built (ms).
+    int PausaPortada = 300;
+
+    // The keypad and the command bar from [Comandos TPV] (part of the load).
+    void construye_barra_y_teclado();
+
+    // Small commands of the screen.
+    void btnMasDatos_Click();
+    void CambiarBotonTerminar(bool modificado);
+    void btnCalculadora_Click();
+    // A master file from the other-data view, behind its access right.
+    void abre_fichero(const QString& derecho, const QString& formulario);
+
+protected:
+    void setVisible(bool visible) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void reject() override;
+
+private:
+    // The ticket operation of that name, when this build has it.
+    std::function<void()> operacion_ticket(const QString& accion);
+    // Runs a shortcut; true when its command ran.
+    bool ejecuta_atajo(const QString& accion);
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void vigila_teclas(QWidget* w);
+    void abre_cajon_registrado();
+    void Form_Load();
+    void Form_Activate();
+    void inicializar_pantalla();
+    void carga_comandos();
+    void coloca(QWidget* w, const QRect& twips);
+    void refresca();
+    void aplica_grupos();
+    void guarda_anchos_columnas();
+
+    TicketPantalla m_ticket;
+    DisposicionTicket m_disposicion;
+    ColoresPantalla m_colores;
+    VistaRejillaTicket* m_rejilla = nullptr;
+    TecladoTicket* m_teclado = nullptr;
+    PanelFamilias* m_familias = nullptr;
+    PanelArticulos* m_articulos = nullptr;
+    QTabWidget* m_lineas = nullptr;
+    QTabWidget* m_numeros = nullptr;
+    QTabWidget* m_comandos = nullptr;
+    QWidget* m_otros = nullptr;
+    QLabel* m_etiNumero = nullptr;
+    QLabel* m_etiTotal = nullptr;
+    QLabel* m_etiPersonas = nullptr;
+    QLabel* m_panel = nullptr;
+    QHash<QString, QPushButton*> m_botones;
+    QSet<QPushButton*> m_activos; // the buttons whose operation this build has
+    bool m_cargado = false;
+    bool m_activado = false;
+    bool m_cerrando = false;
+};
+
+} // namespace vq::pos
