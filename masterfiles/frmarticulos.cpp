@@ -1,4 +1,5 @@
 #include "masterfiles/frmarticulos.h"
+#include "masterfiles/botonpreview.h"
 
 #include "core/formato.h"
 #include "core/mdlglobal.h"
@@ -466,41 +467,21 @@ void frmArticulos::refresca_extras()
 void frmArticulos::pinta_vista_previa()
 {
     const LogicaArticulos& l = articulos();
-    const QSize t = ImagenArticulo->size();
-    QPixmap p(t);
-    p.fill(color_boton_articulo(l.color_fondo()));
-    QPainter pintor(&p);
+    AspectoBoton a;
+    a.color_fondo = l.color_fondo();
+    a.color_texto = l.color_texto();
+    a.fuente = l.fuente();
+    a.tamano = int(texto_a_long(l.texto(LogicaArticulos::CajaTamano)));
+    a.negrita = l.marcada(QStringLiteral("Negrita"));
+    a.cursiva = l.marcada(QStringLiteral("Cursiva"));
+    a.subrayado = l.marcada(QStringLiteral("Subrayado"));
+    a.centrada = l.marcada(QStringLiteral("Descripcion Centrada"));
+    a.descripcion = l.texto(LogicaArticulos::DescripcionCorta);
     const QString imagen = l.texto(LogicaArticulos::ArchivoImagen);
-    if (!imagen.isEmpty()) {
-        const QString ruta = QFileInfo(ruta_local(imagen)).isRelative() ? ruta_aplicacion() + u'/' + ruta_local(imagen)
-                                                                         : ruta_local(imagen);
-        const QPixmap foto(ruta);
-        if (!foto.isNull())
-            pintor.drawPixmap(QRect(QPoint(), t), foto);
-    }
-    QFont fuente(l.fuente());
-    fuente.setPointSize(std::max(1, int(texto_a_long(l.texto(LogicaArticulos::CajaTamano)))));
-    fuente.setBold(l.marcada(QStringLiteral("Negrita")));
-    fuente.setItalic(l.marcada(QStringLiteral("Cursiva")));
-    fuente.setUnderline(l.marcada(QStringLiteral("Subrayado")));
-    pintor.setFont(fuente);
-    pintor.setPen(color_boton_articulo(l.color_texto()));
-    const QFontMetrics fm(fuente);
-    const QString corta = l.texto(LogicaArticulos::DescripcionCorta);
-    const QString l1 = primera_linea_descripcion(corta), l2 = segunda_linea_descripcion(corta);
-    const bool centrada = l.marcada(QStringLiteral("Descripcion Centrada"));
-    const int h = fm.height();
-    if (l2.isEmpty()) {
-        const int y = centrada ? t.height() / 2 - h / 2 : t.height() - h;
-        pintor.drawText(QRect((t.width() - fm.horizontalAdvance(l1)) / 2, y, fm.horizontalAdvance(l1), h), 0, l1);
-    } else {
-        const int y1 = centrada ? t.height() / 2 - h : t.height() - 2 * h;
-        const int y2 = centrada ? t.height() / 2 : t.height() - h;
-        pintor.drawText(QRect((t.width() - fm.horizontalAdvance(l1)) / 2, y1, fm.horizontalAdvance(l1), h), 0, l1);
-        pintor.drawText(QRect((t.width() - fm.horizontalAdvance(l2)) / 2, y2, fm.horizontalAdvance(l2), h), 0, l2);
-    }
-    pintor.end();
-    ImagenArticulo->setPixmap(p);
+    if (!imagen.isEmpty())
+        a.imagen = QImage(QFileInfo(ruta_local(imagen)).isRelative() ? ruta_aplicacion() + u'/' + ruta_local(imagen)
+                                                                     : ruta_local(imagen));
+    ImagenArticulo->setPixmap(QPixmap::fromImage(dibuja_boton(a, ImagenArticulo->width(), ImagenArticulo->height())));
 }
 
 void frmArticulos::al_salir_campo(int i) { articulos().sale_caja(i); }
