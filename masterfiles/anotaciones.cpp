@@ -141,7 +141,7 @@ void LogicaAnotaciones::muestra()
     if (!m_campoNombre.isEmpty()) {
         m_valorNombre = u' ' + dime_campo_tabla(fichero, Codigo, m_campoNombre, false, true);
         m_titulo = QStringLiteral("Anotaciones de ") + fichero + QStringLiteral(": ")
-            + dime_campo_tabla(fichero, Codigo, m_campoNombre, true, false);
+            + dime_campo_tabla(fichero, Codigo, m_campoNombre, true, true);
     } else {
         m_valorNombre = QStringLiteral(" ");
         m_titulo = QStringLiteral("Anotaciones de ") + fichero + QStringLiteral(": ") + Codigo;
