@@ -220,7 +220,7 @@ bool LogicaFamilias::familia_mostrada(int32_t& codigo) const
     if (!ok) {
         // Nothing to copy onto: no family is shown.
         msgBox(QStringLiteral("No hay ninguna familia en pantalla."), MsgIcon::Exclamation, MsgButtons::Ok,
-            kTituloCopiaFamilia);
+            descripcion().titulo);
         return false;
     }
     return true;
