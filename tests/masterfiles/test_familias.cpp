@@ -1,6 +1,17 @@
 #include "core/estado.h"
 #include "masterfiles/botonpreview.h"
+#include "masterfiles/anotaciones.h"
 #include "masterfiles/familias.h"
+#include "masterfiles/frmanotaciones.h"
+#include "masterfiles/frmfamilias.h"
+#include "masterfiles/registro.h"
+#include "forms/entradas.h"
+#include "forms/formularios.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include "platform/db/values.h"
 #include "platform/settings.h"
 #include "tests/support/empresa/carpetaempresa.h"
@@ -203,6 +214,34 @@ TEST_F(Familias, NuevaFamiliaConSusValoresDeInicioYLaUltimaFuente)
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(db::toText(rs->value(0)), QStringLiteral("Arial"));
     EXPECT_EQ(db::toLong(rs->value(1)), 9);
+}
+
+TEST_F(Familias, VentanasAbiertasPorSuNombre)
+{
+    familias_y_articulos();
+    maestros::registra_modulo();
+    std::unique_ptr<QWidget> w(crea_formulario(QStringLiteral("frmFamilias")));
+    auto* f = qobject_cast<frmFamilias*>(w.get());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->lstImpresora->count(), 6);
+    EXPECT_EQ(f->lstImpresora->currentIndex(), 0);
+    f->familias().carga_lista_articulos_familia();
+    EXPECT_EQ(f->lvArticulos->topLevelItemCount(), 2);
+
+    std::unique_ptr<QWidget> n(crea_formulario(QStringLiteral("frmAnotaciones")));
+    auto* a = qobject_cast<frmAnotaciones*>(n.get());
+    ASSERT_NE(a, nullptr);
+    pon_entrada(a, EntradaVentana::fichero, QStringLiteral("Camareros"));
+    pon_entrada(a, EntradaVentana::Codigo, QStringLiteral("1"));
+    a->show();
+    EXPECT_EQ(a->logica().fichero, QStringLiteral("Camareros"));
+    EXPECT_EQ(a->Label3->text(), QStringLiteral("Nombre:"));
+    EXPECT_EQ(a->gridArticulos->rowCount(), 1);
+    a->logica().cambia_celda(0, 1, QStringLiteral("turno de noche"));
+    env.windows().answerMessage(MsgResult::Yes);
+    EXPECT_TRUE(a->close());
+    EXPECT_EQ(lee_notas(base(), QStringLiteral("Camareros"), QStringLiteral("1")).front().descripcion,
+        QStringLiteral("turno de noche"));
 }
 
 } // namespace
