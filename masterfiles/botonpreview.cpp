@@ -1,7 +1,11 @@
 #include "masterfiles/botonpreview.h"
 
 #include "controls/olecolor.h"
+#include "core/mdlglobal.h"
+#include "core/sistema.h"
 #include "masterfiles/articulos.h"
+
+#include <QFileInfo>
 
 #include <QFont>
 #include <QFontMetrics>
@@ -25,6 +29,14 @@ PosicionLineas coloca_lineas(int w, int h, int ancho1, int ancho2, int alto, boo
     p.x2 = (w - ancho2) / 2;
     p.y2 = centrada ? h / 2 : h - alto;
     return p;
+}
+
+QImage imagen_boton(const QString& archivo)
+{
+    if (archivo.isEmpty())
+        return {};
+    const QString local = ruta_local(archivo);
+    return QImage(QFileInfo(local).isRelative() ? ruta_aplicacion() + u'/' + local : local);
 }
 
 QImage dibuja_boton(const AspectoBoton& a, int ancho, int alto)

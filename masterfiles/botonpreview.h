@@ -32,6 +32,10 @@ struct PosicionLineas {
 };
 PosicionLineas coloca_lineas(int w, int h, int ancho1, int ancho2, int alto, bool dos_lineas, bool centrada);
 
+// The picture of a record's path (relative to the program folder or
+// absolute); empty when it cannot be read.
+QImage imagen_boton(const QString& archivo);
+
 QImage dibuja_boton(const AspectoBoton& a, int ancho, int alto);
 
 } // namespace vq::maestros

@@ -226,38 +226,34 @@ bool LogicaFamilias::familia_mostrada(int32_t& codigo) const
     return true;
 }
 
-bool LogicaFamilias::confirma_copia(const QString& pregunta) const
+void LogicaFamilias::copia_a_articulos(const QString& pregunta, const std::function<void(db::Database&, int32_t)>& copia)
 {
-    return msgBox(pregunta + kFinPreguntaCopia, MsgIcon::Question, MsgButtons::OkCancel, kTituloCopiaFamilia)
-        == MsgResult::Ok;
+    int32_t familia = 0;
+    if (!familia_mostrada(familia))
+        return;
+    if (msgBox(pregunta + kFinPreguntaCopia, MsgIcon::Question, MsgButtons::OkCancel, kTituloCopiaFamilia)
+        != MsgResult::Ok)
+        return;
+    // On the open company connection: the shared one is never replaced here.
+    try {
+        copia(*estado().BaseDatosEmpresa, familia);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
 }
 
 void LogicaFamilias::cmdAsignarImpresora_Click()
 {
-    int32_t familia = 0;
-    if (!familia_mostrada(familia))
-        return;
-    if (!confirma_copia(QStringLiteral("   ¿Desea Copiar las impresoras a los Artículos de Esta familia? ")))
-        return;
-    try {
-        asigna_impresora_familia(*estado().BaseDatosEmpresa, familia, std::clamp(m_impresora, 0, 5));
-    } catch (const std::exception& e) {
-        muestra_error(e);
-    }
+    const int impresora = std::clamp(m_impresora, 0, 5);
+    copia_a_articulos(QStringLiteral("   ¿Desea Copiar las impresoras a los Artículos de Esta familia? "),
+        [impresora](db::Database& base, int32_t familia) { asigna_impresora_familia(base, familia, impresora); });
 }
 
 void LogicaFamilias::cmdCopiarDiseno_Click()
 {
-    int32_t familia = 0;
-    if (!familia_mostrada(familia))
-        return;
-    if (!confirma_copia(QStringLiteral("   ¿Desea Copiar el diseño a los Artículos de Esta familia? ")))
-        return;
-    try {
-        copia_diseno_familia(*estado().BaseDatosEmpresa, familia, diseno());
-    } catch (const std::exception& e) {
-        muestra_error(e);
-    }
+    const DisenoBoton d = diseno();
+    copia_a_articulos(QStringLiteral("   ¿Desea Copiar el diseño a los Artículos de Esta familia? "),
+        [d](db::Database& base, int32_t familia) { copia_diseno_familia(base, familia, d); });
 }
 
 void LogicaFamilias::carga_lista_articulos_familia()

@@ -9,6 +9,7 @@
 
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace vq::maestros {
@@ -90,7 +91,8 @@ private:
     // The family shown, from the code box: false (after a message) when no
     // family code is shown.
     bool familia_mostrada(int32_t& codigo) const;
-    bool confirma_copia(const QString& pregunta) const;
+    // The confirmation, then the copy onto the family shown.
+    void copia_a_articulos(const QString& pregunta, const std::function<void(db::Database&, int32_t)>& copia);
     void elige_color(uint32_t& color);
 
     QMap<QString, bool> m_marcas;

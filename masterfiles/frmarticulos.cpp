@@ -477,10 +477,7 @@ void frmArticulos::pinta_vista_previa()
     a.subrayado = l.marcada(QStringLiteral("Subrayado"));
     a.centrada = l.marcada(QStringLiteral("Descripcion Centrada"));
     a.descripcion = l.texto(LogicaArticulos::DescripcionCorta);
-    const QString imagen = l.texto(LogicaArticulos::ArchivoImagen);
-    if (!imagen.isEmpty())
-        a.imagen = QImage(QFileInfo(ruta_local(imagen)).isRelative() ? ruta_aplicacion() + u'/' + ruta_local(imagen)
-                                                                     : ruta_local(imagen));
+    a.imagen = imagen_boton(l.texto(LogicaArticulos::ArchivoImagen));
     ImagenArticulo->setPixmap(QPixmap::fromImage(dibuja_boton(a, ImagenArticulo->width(), ImagenArticulo->height())));
 }
 

@@ -149,10 +149,7 @@ void frmFamilias::refresca_extras()
     a.subrayado = l.marcada(QStringLiteral("Subrayado"));
     a.centrada = l.marcada(QStringLiteral("Descripcion Centrada"));
     a.descripcion = l.texto(LogicaFamilias::Nombre);
-    const QString imagen = l.texto(LogicaFamilias::ArchivoImagen);
-    if (!imagen.isEmpty())
-        a.imagen = QImage(QFileInfo(ruta_local(imagen)).isRelative() ? ruta_aplicacion() + u'/' + ruta_local(imagen)
-                                                                     : ruta_local(imagen));
+    a.imagen = imagen_boton(l.texto(LogicaFamilias::ArchivoImagen));
     ImagenFamilia->setPixmap(QPixmap::fromImage(dibuja_boton(a, ImagenFamilia->width(), ImagenFamilia->height())));
 
     lvArticulos->setSortingEnabled(false);
