@@ -1,5 +1,10 @@
 #include "core/estado.h"
+#include "masterfiles/frmarticulos.h"
 #include "masterfiles/subtablasarticulo.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTableWidget>
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
@@ -90,6 +95,28 @@ TEST(TotalesComposicion, ImportesYCantidadesExactos)
     const TotalesComposicion t = calcula_totales_composicion(lineas);
     EXPECT_EQ(t.importes, Currency::fromDouble(5.01));
     EXPECT_EQ(t.cantidades, Currency::fromDouble(2.3));
+}
+
+TEST_F(SubtablasArticulo, RejillasDeLaFichaDeArticulos)
+{
+    frmArticulos f;
+    ASSERT_EQ(f.articulos().texto(0), QStringLiteral("LECHE"));
+    ASSERT_EQ(f.gridArticulos->rowCount(), 1);
+    f.gridArticulos->item(0, 2)->setText(QStringLiteral("2"));
+    f.gridArticulos->item(0, 0)->setText(QStringLiteral("LECHE"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.gridArticulos->item(0, 1)->text(), QStringLiteral("Leche entera"));
+    EXPECT_EQ(f.articulos().composicion.front().cantidad, 2); // the typed quantity stays
+    EXPECT_EQ(f.totalesRejilla[1]->text(), forma_moneda(Currency::fromDouble(3)));
+    EXPECT_TRUE(f.articulos().modificado());
+
+    // A long note confirmed in the grid becomes several lines.
+    f.gridAnotaciones->item(0, 1)->setText(QString(30, u'a') + u' ' + QString(30, u'b'));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f.gridAnotaciones->rowCount(), 2);
+    EXPECT_EQ(f.gridAnotaciones->item(1, 1)->text(), QString(30, u'b'));
+    ASSERT_TRUE(f.articulos().guarda_registro());
+    EXPECT_EQ(lee_notas(*estado().BaseDatosEmpresa, QStringLiteral("Articulos"), QStringLiteral("LECHE")).size(), 2u);
 }
 
 } // namespace
