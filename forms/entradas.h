@@ -32,6 +32,8 @@ namespace entradas_ventana {
         AltaRapida, // a quick-add form: the code typed in the box that asked for it
         CreandoAlta, // the window whose code box opened a quick-add form: that box's index
         AltaTPV, // the customers form as the point of sale's quick add
+        fichero, // the notes window: the owner's table ("Clientes", "Proveedores", "Camareros")
+        Codigo, // the notes window: the owner record's code
         // Listings and selections.
         tabla, // the table listed, searched or modified
         tabla2, // the lines table of a document listing

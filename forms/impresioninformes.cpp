@@ -11,6 +11,7 @@ namespace {
     struct ImpresionInformes {
         ImpresoraListas listas;
         ImpresoraRejillas rejillas;
+        ImpresoraRejillaSimple rejilla_simple;
     };
     ImpresionInformes& impresion_informes() { return context().part<ImpresionInformes>(); }
 
@@ -38,6 +39,23 @@ void imprime_lista(QTreeWidget& lista, const QString& titulo, bool solo_seleccio
     impresora(lista,
         PeticionLista { titulo, solo_seleccionadas, subtitulo1, subtitulo2, cierre1, cierre2, fin_documento,
             con_cabecera, con_datos_empresa });
+}
+
+void instala_impresion_rejilla_simple(ImpresoraRejillaSimple impresora)
+{
+    impresion_informes().rejilla_simple = std::move(impresora);
+}
+bool hay_impresion_rejilla_simple() { return static_cast<bool>(impresion_informes().rejilla_simple); }
+
+void imprime_rejilla(QTableWidget& rejilla, const QString& titulo, const QString& linea1, const QString& linea2,
+    const QString& cierre1, const QString& cierre2, bool fin_documento, bool con_cabecera)
+{
+    const auto& impresora = impresion_informes().rejilla_simple;
+    if (!impresora) {
+        avisa_sin_impresion_informes();
+        return;
+    }
+    impresora(rejilla, PeticionRejilla { titulo, linea1, linea2, cierre1, cierre2, fin_documento, con_cabecera });
 }
 
 void PrinterFlex::ImprimirFlexGrid(QTableWidget& rejilla)

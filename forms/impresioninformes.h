@@ -60,6 +60,26 @@ void imprime_lista(QTreeWidget& lista, const QString& titulo, bool solo_seleccio
     const QString& subtitulo2, const QString& cierre1, const QString& cierre2, bool fin_documento, bool con_cabecera,
     bool con_datos_empresa);
 
+// What a window asks of one grid printout: the title, two header lines and
+// two closing lines (empty ones left out).
+struct PeticionRejilla {
+    QString titulo;
+    QString linea1;
+    QString linea2;
+    QString cierre1;
+    QString cierre2;
+    bool fin_documento = true;
+    bool con_cabecera = true;
+};
+using ImpresoraRejillaSimple = std::function<void(QTableWidget& rejilla, const PeticionRejilla& peticion)>;
+void instala_impresion_rejilla_simple(ImpresoraRejillaSimple impresora);
+bool hay_impresion_rejilla_simple();
+
+// Prints a line grid (its title row as the column titles). Without the grid
+// printing installed it says so and prints nothing.
+void imprime_rejilla(QTableWidget& rejilla, const QString& titulo, const QString& linea1, const QString& linea2,
+    const QString& cierre1, const QString& cierre2, bool fin_documento, bool con_cabecera);
+
 // Prints a result grid as a ruled table: the callers set the properties, then
 // call ImprimirFlexGrid once.
 class PrinterFlex : public AjustesPrinterFlex {

@@ -551,12 +551,7 @@ void LogicaArticulos::carga_subtablas(const QString& referencia)
     for (; !c->eof(); c->moveNext())
         composicion.push_back({ db::toText(c->value(0)), db::toText(c->value(1)), db::toDouble(c->value(2)),
             Currency::fromDouble(db::toDouble(c->value(3))) });
-    anotaciones.clear();
-    auto a = base.openRecordset(QStringLiteral("SELECT [Fecha], [Descripcion] FROM [Anotaciones] WHERE [Fichero] = ? "
-                                               "AND [Codigo] = ? ORDER BY [Linea]"),
-        db::RecordsetType::Snapshot, { kTablaArticulos, referencia });
-    for (; !a->eof(); a->moveNext())
-        anotaciones.push_back({ a->value(0).toDateTime(), db::toText(a->value(1)) });
+    anotaciones = lee_notas(base, kTablaArticulos, referencia);
     // Each grid keeps one line to type into.
     if (familias.empty())
         familias.push_back({});
@@ -655,16 +650,8 @@ void LogicaArticulos::guarda_subfilas(db::Database& base, const QVariant& codigo
                 { ref, linea, l.referencia, l.descripcion, l.cantidad, l.precio.toDouble() });
         }
     }
-    if (!anotaciones.empty()) {
-        base.execute(QStringLiteral("DELETE FROM [Anotaciones] WHERE [Fichero] = ? AND [Codigo] = ?"), { kTablaArticulos, ref });
-        int linea = 0;
-        for (const LineaAnotacion& l : anotaciones) {
-            ++linea;
-            base.execute(QStringLiteral("INSERT INTO [Anotaciones] ([Fichero], [Codigo], [Linea], [Fecha], "
-                                        "[Descripcion]) VALUES (?, ?, ?, ?, ?)"),
-                { kTablaArticulos, ref, linea, l.fecha.isValid() ? QVariant(l.fecha) : QVariant(), l.descripcion });
-        }
-    }
+    if (!anotaciones.empty())
+        guarda_notas(base, kTablaArticulos, ref, anotaciones);
     m_ajustesPendientes = true;
 }
 

@@ -5,6 +5,7 @@
 // The window frmArticulos shows this state; tests drive it directly.
 
 #include "forms/ficharegistro.h"
+#include "masterfiles/anotaciones.h"
 #include "platform/currency.h"
 
 #include <QDateTime>
@@ -96,10 +97,8 @@ struct LineaComponente {
     double cantidad = 0;
     Currency precio;
 };
-struct LineaAnotacion {
-    QDateTime fecha;
-    QString descripcion;
-};
+// The article's notes: the dated lines of the notes window, as typed.
+using LineaAnotacion = LineaNota;
 
 // One row of the list tab, in column order.
 struct FilaArticulo {

@@ -1,4 +1,9 @@
 #include "masterfiles/frmarticulos.h"
+#include "masterfiles/botonpreview.h"
+#include "masterfiles/subtablasarticulo.h"
+#include "platform/vbruntime.h"
+
+#include <QTableWidget>
 
 #include "core/formato.h"
 #include "core/mdlglobal.h"
@@ -30,6 +35,9 @@
 namespace vq::maestros {
 
 namespace {
+    // A component quantity, with four decimals.
+    QString forma_cantidad_composicion(double v) { return vb::format(v, QStringLiteral("###,###,###,##0.0000")); }
+
     // A stored colour: RGB in the low bytes, or a system colour with the top
     // bit set (15, the face of ordinary buttons).
     QColor color_boton_articulo(uint32_t valor)
@@ -277,6 +285,33 @@ frmArticulos::frmArticulos(QWidget* parent)
         paginas[3]->addWidget(totalesComposicion[size_t(k)], 1 + k, 1);
     }
 
+    // The grids of tabs 3 to 5.
+    const auto rejilla = [&](const char* nombre, const QStringList& titulos, const std::vector<int>& anchos) {
+        auto* g = new QTableWidget(1, int(titulos.size()), panel);
+        g->setObjectName(QString::fromLatin1(nombre));
+        g->setHorizontalHeaderLabels(titulos);
+        for (int c = 0; c < int(anchos.size()); ++c)
+            g->setColumnWidth(c, anchos[size_t(c)] / 15);
+        connect(g, &QTableWidget::cellChanged, this, [this, g](int r, int c) { celda_editada(g, r, c); });
+        return g;
+    };
+    gridFamilias = rejilla("gridFamilias", { QStringLiteral("Familia"), QStringLiteral("Nombre") }, { 1500, 5000 });
+    paginas[2]->addWidget(gridFamilias, 0, 0);
+    gridArticulos = rejilla("gridArticulos",
+        { QStringLiteral("Referencia"), QStringLiteral("Descripción"), QStringLiteral("Cant."), QStringLiteral("Precio"),
+            QStringLiteral("Importe") },
+        { 1600, 3500, 1100, 1100, 1100 });
+    paginas[3]->addWidget(gridArticulos, 3, 0, 1, 2);
+    paginas[3]->addWidget(new QLabel(QStringLiteral("Cantidades:"), panel), 4, 0);
+    paginas[3]->addWidget(new QLabel(QStringLiteral("TOTAL:"), panel), 5, 0);
+    for (int k = 0; k < 2; ++k) {
+        totalesRejilla[size_t(k)] = new QLabel(panel);
+        totalesRejilla[size_t(k)]->setObjectName(QStringLiteral("etiNombre_%1").arg(k == 0 ? 2 : 7));
+        paginas[3]->addWidget(totalesRejilla[size_t(k)], 4 + k, 1);
+    }
+    gridAnotaciones = rejilla("gridAnotaciones", { QStringLiteral("Fecha"), QStringLiteral("Descripción") }, { 1900, 5900 });
+    paginas[4]->addWidget(gridAnotaciones, 0, 0);
+
     // 9. Web: descriptions, allergen lists and boxes.
     QGridLayout* web = paginas[8];
     txtDescripcion = new QPlainTextEdit(panel);
@@ -429,6 +464,7 @@ void frmArticulos::refresca_extras()
     }
     totalesComposicion[0]->setText(l.total_pvp_composicion());
     totalesComposicion[1]->setText(l.total_coste_composicion());
+    refresca_rejillas();
     etiColorFondo->setStyleSheet(fondo_css_articulo(l.color_fondo()));
     etiColorTexto->setStyleSheet(fondo_css_articulo(l.color_texto()));
     for (auto [caja, texto] : { std::pair { txtDescripcion, l.descripcion_web() },
@@ -466,41 +502,122 @@ void frmArticulos::refresca_extras()
 void frmArticulos::pinta_vista_previa()
 {
     const LogicaArticulos& l = articulos();
-    const QSize t = ImagenArticulo->size();
-    QPixmap p(t);
-    p.fill(color_boton_articulo(l.color_fondo()));
-    QPainter pintor(&p);
-    const QString imagen = l.texto(LogicaArticulos::ArchivoImagen);
-    if (!imagen.isEmpty()) {
-        const QString ruta = QFileInfo(ruta_local(imagen)).isRelative() ? ruta_aplicacion() + u'/' + ruta_local(imagen)
-                                                                         : ruta_local(imagen);
-        const QPixmap foto(ruta);
-        if (!foto.isNull())
-            pintor.drawPixmap(QRect(QPoint(), t), foto);
+    AspectoBoton a;
+    a.color_fondo = l.color_fondo();
+    a.color_texto = l.color_texto();
+    a.fuente = l.fuente();
+    a.tamano = int(texto_a_long(l.texto(LogicaArticulos::CajaTamano)));
+    a.negrita = l.marcada(QStringLiteral("Negrita"));
+    a.cursiva = l.marcada(QStringLiteral("Cursiva"));
+    a.subrayado = l.marcada(QStringLiteral("Subrayado"));
+    a.centrada = l.marcada(QStringLiteral("Descripcion Centrada"));
+    a.descripcion = l.texto(LogicaArticulos::DescripcionCorta);
+    a.imagen = imagen_boton(l.texto(LogicaArticulos::ArchivoImagen));
+    ImagenArticulo->setPixmap(QPixmap::fromImage(dibuja_boton(a, ImagenArticulo->width(), ImagenArticulo->height())));
+}
+
+void frmArticulos::refresca_rejillas()
+{
+    const LogicaArticulos& l = articulos();
+    m_rellenandoRejillas = true;
+    const auto pon = [](QTableWidget* g, int r, int c, const QString& t, bool editable = true) {
+        auto* it = new QTableWidgetItem(t);
+        if (c >= 2 && g->columnCount() == 5)
+            it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (!editable)
+            it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+        g->setItem(r, c, it);
+    };
+    gridFamilias->setRowCount(int(l.familias.size()));
+    for (int r = 0; r < int(l.familias.size()); ++r) {
+        const LineaFamilia& f = l.familias[size_t(r)];
+        pon(gridFamilias, r, 0, f.vacia ? QString() : QString::number(f.familia));
+        pon(gridFamilias, r, 1, f.nombre, false);
     }
-    QFont fuente(l.fuente());
-    fuente.setPointSize(std::max(1, int(texto_a_long(l.texto(LogicaArticulos::CajaTamano)))));
-    fuente.setBold(l.marcada(QStringLiteral("Negrita")));
-    fuente.setItalic(l.marcada(QStringLiteral("Cursiva")));
-    fuente.setUnderline(l.marcada(QStringLiteral("Subrayado")));
-    pintor.setFont(fuente);
-    pintor.setPen(color_boton_articulo(l.color_texto()));
-    const QFontMetrics fm(fuente);
-    const QString corta = l.texto(LogicaArticulos::DescripcionCorta);
-    const QString l1 = primera_linea_descripcion(corta), l2 = segunda_linea_descripcion(corta);
-    const bool centrada = l.marcada(QStringLiteral("Descripcion Centrada"));
-    const int h = fm.height();
-    if (l2.isEmpty()) {
-        const int y = centrada ? t.height() / 2 - h / 2 : t.height() - h;
-        pintor.drawText(QRect((t.width() - fm.horizontalAdvance(l1)) / 2, y, fm.horizontalAdvance(l1), h), 0, l1);
-    } else {
-        const int y1 = centrada ? t.height() / 2 - h : t.height() - 2 * h;
-        const int y2 = centrada ? t.height() / 2 : t.height() - h;
-        pintor.drawText(QRect((t.width() - fm.horizontalAdvance(l1)) / 2, y1, fm.horizontalAdvance(l1), h), 0, l1);
-        pintor.drawText(QRect((t.width() - fm.horizontalAdvance(l2)) / 2, y2, fm.horizontalAdvance(l2), h), 0, l2);
+    gridArticulos->setRowCount(int(l.composicion.size()));
+    for (int r = 0; r < int(l.composicion.size()); ++r) {
+        const LineaComponente& c = l.composicion[size_t(r)];
+        pon(gridArticulos, r, 0, c.referencia);
+        pon(gridArticulos, r, 1, c.descripcion);
+        pon(gridArticulos, r, 2, c.referencia.isEmpty() && c.cantidad == 0 ? QString() : forma_cantidad_composicion(c.cantidad));
+        pon(gridArticulos, r, 3, c.referencia.isEmpty() && c.precio == Currency() ? QString() : forma_moneda(c.precio));
+        pon(gridArticulos, r, 4, c.referencia.isEmpty() ? QString() : forma_moneda(importe_componente(c)), false);
     }
-    pintor.end();
-    ImagenArticulo->setPixmap(p);
+    const bool hay = std::any_of(l.composicion.begin(), l.composicion.end(), [](const LineaComponente& c) { return !c.referencia.isEmpty(); });
+    const TotalesComposicion t = calcula_totales_composicion(l.composicion);
+    totalesRejilla[0]->setText(hay ? forma_cantidad_composicion(t.cantidades.toDouble()) : QString());
+    totalesRejilla[1]->setText(hay ? forma_moneda(t.importes) : QString());
+    gridAnotaciones->setRowCount(int(l.anotaciones.size()));
+    for (int r = 0; r < int(l.anotaciones.size()); ++r) {
+        pon(gridAnotaciones, r, 0, l.anotaciones[size_t(r)].fecha);
+        pon(gridAnotaciones, r, 1, l.anotaciones[size_t(r)].descripcion);
+    }
+    m_rellenandoRejillas = false;
+}
+
+void frmArticulos::celda_editada(QTableWidget* rejilla, int fila, int columna)
+{
+    if (m_rellenandoRejillas)
+        return;
+    LogicaArticulos& l = articulos();
+    const QString texto = rejilla->item(fila, columna)->text();
+    if (rejilla == gridFamilias && fila < int(l.familias.size()) && columna == 0) {
+        carga_familia_en_linea(l.familias[size_t(fila)], texto);
+    } else if (rejilla == gridArticulos && fila < int(l.composicion.size())) {
+        LineaComponente& c = l.composicion[size_t(fila)];
+        switch (columna) {
+        case 0:
+            carga_componente_en_linea(c, texto.left(13));
+            break;
+        case 1:
+            c.descripcion = texto.left(40);
+            break;
+        case 2:
+            c.cantidad = texto_a_double(texto);
+            break;
+        case 3:
+            c.precio = lee_importe(texto);
+            break;
+        default:
+            break;
+        }
+    } else if (rejilla == gridAnotaciones && fila < int(l.anotaciones.size())) {
+        RejillaNotas notas { l.anotaciones, fila };
+        if (columna == 0)
+            notas.lineas[size_t(fila)].fecha = texto.left(kAnchoFechaNota);
+        else
+            notas.confirma_descripcion(texto);
+        l.anotaciones = notas.lineas;
+    }
+    l.marca_cambio();
+    QMetaObject::invokeMethod(this, [this] { refresca_rejillas(); }, Qt::QueuedConnection);
+}
+
+void frmArticulos::linea_rejilla(bool inserta)
+{
+    LogicaArticulos& l = articulos();
+    const int pestaña = tabFichero->currentIndex();
+    const auto opera = [inserta](auto& lineas, int actual) {
+        using Linea = typename std::decay_t<decltype(lineas)>::value_type;
+        actual = std::clamp(actual, 0, std::max(0, int(lineas.size()) - 1));
+        if (inserta) {
+            lineas.insert(lineas.begin() + std::min(int(lineas.size()), actual + 1), Linea {});
+        } else if (lineas.size() <= 1) {
+            lineas.assign(1, Linea {});
+        } else {
+            lineas.erase(lineas.begin() + actual);
+        }
+    };
+    if (pestaña == 2)
+        opera(l.familias, gridFamilias->currentRow());
+    else if (pestaña == 3)
+        opera(l.composicion, gridArticulos->currentRow());
+    else if (pestaña == 4)
+        opera(l.anotaciones, gridAnotaciones->currentRow());
+    else
+        return;
+    l.marca_cambio();
+    refresca_rejillas();
 }
 
 void frmArticulos::al_salir_campo(int i) { articulos().sale_caja(i); }
@@ -530,9 +647,8 @@ bool frmArticulos::eventFilter(QObject* o, QEvent* e)
         case AccionTecla::ImprimeSeleccion:
         case AccionTecla::InsertaLinea:
         case AccionTecla::EliminaLinea:
-            // The statistics tabs and the grids handle these once they are
-            // built; until then the key does nothing.
-            return t.consumida;
+            linea_rejilla(t.accion == AccionTecla::InsertaLinea);
+            return true;
         case AccionTecla::Ninguna:
             break;
         }

@@ -10,6 +10,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QTableWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -42,6 +43,11 @@ public:
     QPlainTextEdit* txtDescripcionCorta = nullptr;
     std::array<QLabel*, 2> totalesComposicion {}; // sale and cost of a composed article
     QCheckBox* marca(const QString& columna) const; // chkNegrita ... chk_gluten by column
+    // The grids of tabs 3 to 5: extra families, components, notes.
+    QTableWidget* gridFamilias = nullptr;
+    QTableWidget* gridArticulos = nullptr;
+    QTableWidget* gridAnotaciones = nullptr;
+    std::array<QLabel*, 2> totalesRejilla {}; // "Cantidades:" and "TOTAL:" of the components
 
     // The preview of the touch button, as the ticket screen draws it.
     void pinta_vista_previa();
@@ -53,6 +59,10 @@ protected:
 
 private:
     void muestra_lista();
+    void refresca_rejillas();
+    void celda_editada(QTableWidget* rejilla, int fila, int columna);
+    void linea_rejilla(bool inserta);
+    bool m_rellenandoRejillas = false;
     QList<QCheckBox*> m_marcas;
     int m_versionFilas = -1;
     bool m_listaMostrada = false;

@@ -2,7 +2,9 @@
 
 #include "forms/formularios.h"
 #include "masterfiles/frmmesas.h"
+#include "masterfiles/frmanotaciones.h"
 #include "masterfiles/frmarticulos.h"
+#include "masterfiles/frmfamilias.h"
 #include "masterfiles/frmofertas.h"
 #include "masterfiles/frmreservas.h"
 
@@ -14,6 +16,9 @@ void registra_modulo()
     registra_formulario(QStringLiteral("frmMesas"), [] { return new frmMesas; });
     registra_formulario(QStringLiteral("frmReservas"), [] { return new frmReservas; });
     registra_formulario(QStringLiteral("frmArticulos"), [] { return new frmArticulos; });
+    registra_formulario(QStringLiteral("frmFamilias"), [] { return new frmFamilias; });
+    // Inputs: fichero ("Clientes", "Proveedores", "Camareros") and Codigo.
+    registra_formulario(QStringLiteral("frmAnotaciones"), [] { return new frmAnotaciones; });
 }
 
 } // namespace vq::maestros

@@ -523,7 +523,7 @@ TEST_F(Articulos, ReferencesDuplicatesAndPictures)
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Articulos")), 2);
     // The copy takes the lines shown with the article.
     l->composicion = { LineaComponente { QStringLiteral("O'Neil"), QStringLiteral("x"), 2, Currency::fromInt(3) } };
-    l->anotaciones = { LineaAnotacion { QDateTime(QDate(2024, 5, 1), QTime()), QStringLiteral("nota") } };
+    l->anotaciones = { LineaAnotacion { QStringLiteral("01-05-2024"), QStringLiteral("nota") } };
     env.windows().answerInput(QStringLiteral("COPIA"));
     l->duplica_registro();
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Articulos Compuestos] WHERE [Articulo] = 'COPIA'")), 1);

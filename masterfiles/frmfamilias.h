@@ -1,0 +1,49 @@
+#pragma once
+// frmFamilias: the window of the families file, on the record-form window,
+// with the touch-button design and its preview, the kitchen printer list,
+// the copy buttons and the family's articles.
+
+#include "forms/frmficharegistro.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace vq::maestros {
+
+class LogicaFamilias;
+
+class frmFamilias : public frmFichaRegistro {
+    Q_OBJECT
+public:
+    explicit frmFamilias(QWidget* parent = nullptr);
+
+    LogicaFamilias& familias() const;
+
+    QCheckBox* chkCombinados = nullptr;
+    QCheckBox* chkSumarImportes = nullptr;
+    QCheckBox* chkNoMostrar = nullptr;
+    QCheckBox* chkDescripcionCentrada = nullptr;
+    QCheckBox* chkNegrita = nullptr;
+    QCheckBox* chkCursiva = nullptr;
+    QCheckBox* chkSubrayado = nullptr;
+    QLabel* etiColorFondo = nullptr;
+    QLabel* etiColorTexto = nullptr;
+    QComboBox* comFuente = nullptr;
+    QComboBox* lstImpresora = nullptr;
+    QLabel* ImagenFamilia = nullptr;
+    QPushButton* cmdAsignarImpresora = nullptr;
+    QPushButton* cmdCopiarDiseno = nullptr;
+    QTreeWidget* lvArticulos = nullptr;
+
+protected:
+    void refresca_extras() override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void abre_seleccionado();
+    void imprime_articulos(bool solo_seleccionadas);
+};
+
+} // namespace vq::maestros

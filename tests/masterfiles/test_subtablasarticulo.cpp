@@ -1,0 +1,122 @@
+#include "core/estado.h"
+#include "masterfiles/frmarticulos.h"
+#include "masterfiles/subtablasarticulo.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTableWidget>
+#include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+using namespace vq;
+using namespace vq::maestros;
+
+namespace {
+
+class SubtablasArticulo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        carpeta.abre();
+        estado().UsuarioActual = QStringLiteral("Supervisor");
+        for (const char* t : { "Articulos", "Familias" })
+            estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(t)));
+        carpeta.añade_fila(QStringLiteral("Familias"),
+            { { QStringLiteral("Codigo"), 3 }, { QStringLiteral("Nombre"), QStringLiteral("Cafes") } });
+        carpeta.añade_fila(QStringLiteral("Articulos"),
+            { { QStringLiteral("Referencia"), QStringLiteral("LECHE") },
+                { QStringLiteral("Descripcion"), QStringLiteral("Leche entera") }, { QStringLiteral("Familia"), 3 },
+                { QStringLiteral("PVP 1"), 1.5 } });
+    }
+    void TearDown() override { estado().BaseDatosEmpresa.reset(); }
+    int pitidos()
+    {
+        int n = 0;
+        for (const auto& s : env.windows().shown())
+            n += s.kind == QLatin1String("beep");
+        return n;
+    }
+
+    test::TestEnvironment env;
+    test::CarpetaEmpresa carpeta { env };
+};
+
+TEST_F(SubtablasArticulo, CodigoDeComponente)
+{
+    const struct {
+        QString codigo;
+        double cantidad_antes;
+        bool hallado;
+        double cantidad;
+        QString descripcion;
+        Currency precio;
+    } casos[] = {
+        { QStringLiteral("LECHE"), 0, true, 1, QStringLiteral("Leche entera"), Currency::fromDouble(1.5) }, // "1" proposed
+        { QStringLiteral("LECHE"), 3, true, 3, QStringLiteral("Leche entera"), Currency::fromDouble(1.5) }, // kept
+        { QStringLiteral("NADA"), 0, false, 0, QString(), Currency() }, // beep, the code kept
+    };
+    for (const auto& c : casos) {
+        LineaComponente l;
+        l.cantidad = c.cantidad_antes;
+        const int antes = pitidos();
+        EXPECT_EQ(carga_componente_en_linea(l, c.codigo), c.hallado) << c.codigo.toStdString();
+        EXPECT_EQ(l.referencia, c.codigo);
+        EXPECT_EQ(l.cantidad, c.cantidad);
+        EXPECT_EQ(l.descripcion, c.descripcion);
+        EXPECT_EQ(l.precio, c.precio);
+        EXPECT_EQ(pitidos() - antes, c.hallado ? 0 : 1);
+    }
+}
+
+TEST_F(SubtablasArticulo, CodigoDeFamiliaExtra)
+{
+    LineaFamilia l;
+    EXPECT_TRUE(carga_familia_en_linea(l, QStringLiteral("3")));
+    EXPECT_EQ(l.nombre, QStringLiteral("Cafes"));
+    EXPECT_FALSE(l.vacia);
+    LineaFamilia m;
+    EXPECT_FALSE(carga_familia_en_linea(m, QStringLiteral("9"))); // an unknown family
+    EXPECT_FALSE(carga_familia_en_linea(m, QStringLiteral("x")));
+    EXPECT_TRUE(m.vacia);
+    EXPECT_EQ(pitidos(), 2);
+}
+
+TEST(TotalesComposicion, ImportesYCantidadesExactos)
+{
+    const std::vector<LineaComponente> lineas {
+        { QStringLiteral("A"), {}, 2, Currency::fromDouble(1.5) }, // 3
+        { QStringLiteral("B"), {}, 0.1, Currency::fromDouble(0.1) }, // 0.01
+        { {}, {}, 0, Currency() }, // an empty line adds nothing
+        { QStringLiteral("C"), {}, 0.2, Currency::fromDouble(10) }, // 2
+    };
+    EXPECT_EQ(importe_componente(lineas[0]), Currency::fromDouble(3));
+    const TotalesComposicion t = calcula_totales_composicion(lineas);
+    EXPECT_EQ(t.importes, Currency::fromDouble(5.01));
+    EXPECT_EQ(t.cantidades, Currency::fromDouble(2.3));
+}
+
+TEST_F(SubtablasArticulo, RejillasDeLaFichaDeArticulos)
+{
+    frmArticulos f;
+    ASSERT_EQ(f.articulos().texto(0), QStringLiteral("LECHE"));
+    ASSERT_EQ(f.gridArticulos->rowCount(), 1);
+    f.gridArticulos->item(0, 2)->setText(QStringLiteral("2"));
+    f.gridArticulos->item(0, 0)->setText(QStringLiteral("LECHE"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.gridArticulos->item(0, 1)->text(), QStringLiteral("Leche entera"));
+    EXPECT_EQ(f.articulos().composicion.front().cantidad, 2); // the typed quantity stays
+    EXPECT_EQ(f.totalesRejilla[1]->text(), forma_moneda(Currency::fromDouble(3)));
+    EXPECT_TRUE(f.articulos().modificado());
+
+    // A long note confirmed in the grid becomes several lines.
+    f.gridAnotaciones->item(0, 1)->setText(QString(30, u'a') + u' ' + QString(30, u'b'));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f.gridAnotaciones->rowCount(), 2);
+    EXPECT_EQ(f.gridAnotaciones->item(1, 1)->text(), QString(30, u'b'));
+    ASSERT_TRUE(f.articulos().guarda_registro());
+    EXPECT_EQ(lee_notas(*estado().BaseDatosEmpresa, QStringLiteral("Articulos"), QStringLiteral("LECHE")).size(), 2u);
+}
+
+} // namespace
