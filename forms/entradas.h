@@ -47,6 +47,9 @@ namespace entradas_ventana {
         titulo,
         defecto,
         carpeta,
+        // The notes and document-template windows of a master record.
+        fichero, // the table of the record
+        Codigo, // the record's code as text
     };
     Q_ENUM_NS(EntradaVentana)
 

@@ -262,12 +262,17 @@ void FichaRegistro::btnTeclado_Click()
     pasa_por_alto([&] {
         const bool modelo99 = std::find(m_desc.campos_teclado_numerico.begin(), m_desc.campos_teclado_numerico.end(), i)
             != m_desc.campos_teclado_numerico.end();
-        const bool numerico
-            = modelo99 || (m_desc.teclado_numerico && m_desc.campos[size_t(i)].filtro == FiltroTecla::Numerico);
+        const bool numerico = modelo99
+            || (m_desc.teclado_numerico && m_desc.campos[size_t(i)].filtro == FiltroTecla::Numerico)
+            || teclado_numerico_campo(i);
         QWidget* teclado = crea_formulario(numerico ? QStringLiteral("frmCantidadPrecio") : QStringLiteral("frmTeclado"));
         if (numerico) {
             pon_entrada(teclado, EntradaVentana::modelo, modelo99 ? QVariant(QStringLiteral("99")) : QVariant(1));
             teclado->setProperty("etiNumero", m_textos[i]);
+        } else if (teclado_oculto(i)) {
+            // A PIN is typed unseen and never shown back.
+            pon_entrada(teclado, EntradaVentana::modelo, QStringLiteral("1"));
+            teclado->setProperty("TextoInicial", QString());
         } else {
             pon_entrada(teclado, EntradaVentana::modelo, 2);
             teclado->setProperty("TextoInicial", m_textos[i]);
@@ -759,7 +764,13 @@ void FichaRegistro::elimina_registro()
             + u'\n' + m_textos[0] + QStringLiteral(" - ") + m_textos[m_desc.campo_nombre];
         if (msgBox(pregunta, MsgIcon::Question, MsgButtons::YesNo, m_desc.titulo) != MsgResult::Yes)
             return;
-        m_tabla->deleteRecord();
+        {
+            // The record and the rows that hang on it go together.
+            db::Transaction t(*m_base);
+            m_tabla->deleteRecord();
+            elimina_subfilas(*m_base, guardado);
+            t.commit();
+        }
         if (m_seleccionada >= 0 && m_seleccionada < m_filas.size())
             m_filas.removeAt(m_seleccionada);
         ++m_versionLista;

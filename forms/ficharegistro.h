@@ -237,6 +237,12 @@ protected:
     virtual bool comprueba_extras() { return true; }
     // Rows of other tables saved with the record, in its transaction.
     virtual void guarda_subfilas(db::Database&, const QVariant& /*codigo*/) {}
+    // Rows of other tables deleted with the record, in its transaction.
+    virtual void elimina_subfilas(db::Database&, const QVariant& /*codigo*/) {}
+    // The keyboard button on box i: the numeric keypad rather than the
+    // touch keyboard; a secret box opens the touch keyboard masked and empty.
+    virtual bool teclado_numerico_campo(int /*i*/) const { return false; }
+    virtual bool teclado_oculto(int /*i*/) const { return false; }
     // A member that stores its new records its own way (not as a row of the
     // table) answers true and does it in guarda_alta: true when stored.
     virtual bool alta_propia() const { return false; }
