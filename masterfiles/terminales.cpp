@@ -45,11 +45,11 @@ void LogicaTerminales::sale_codigo()
     emit cambiado();
 }
 
-QVariant LogicaTerminales::valor_campo(int i) const
+bool LogicaTerminales::comprueba_extras()
 {
-    if (i == Codigo && añadiendo() && texto(Codigo) == u"0")
-        return QVariant(qlonglong(texto_a_long(siguiente_codigo(QStringLiteral("Terminales")))));
-    return FichaRegistro::valor_campo(i);
+    if (añadiendo() && texto(Codigo) == u"0")
+        pon_texto(Codigo, siguiente_codigo(QStringLiteral("Terminales")));
+    return true;
 }
 
 } // namespace vq::maestros

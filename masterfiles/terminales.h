@@ -18,8 +18,9 @@ public:
     void sale_codigo();
 
 protected:
-    // A new terminal numbered exactly "0" is stored under the next free number.
-    QVariant valor_campo(int i) const override;
+    // A new terminal numbered exactly "0" is stored under the next free
+    // number, which the box shows from then on.
+    bool comprueba_extras() override;
 };
 
 } // namespace vq::maestros
