@@ -1,5 +1,7 @@
 #include "masterfiles/camareros.h"
 
+#include "masterfiles/fichamaestra.h"
+
 #include "core/contracamarero.h"
 #include "core/errores.h"
 #include "core/estado.h"
@@ -48,9 +50,7 @@ namespace {
         d.titulo = QStringLiteral("Camareros");
         d.tabla = QStringLiteral("Camareros");
         d.ancho_codigo = 6;
-        d.textos = { QStringLiteral("Camareros"), QStringLiteral("camarero "), QStringLiteral("del "),
-            QStringLiteral("un "), QStringLiteral("el "), QStringLiteral("mostrado "), QStringLiteral("primer "),
-            QStringLiteral("ultimo "), QStringLiteral("nuevo "), QStringLiteral("Codigo") };
+        d.textos = palabras_masculinas(QStringLiteral("Camareros"), QStringLiteral("camarero "), QStringLiteral("Codigo"));
         d.pregunta_guardar
             = QStringLiteral("El camarero actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
         using C = LogicaCamareros;
@@ -99,16 +99,7 @@ namespace {
         d.campos[C::Codigo].obligatorio = true;
         d.campos[C::Nombre].obligatorio = true;
         d.columnas = { { QStringLiteral("Cod."), 900 }, { QStringLiteral("Nombre"), 2400 } };
-        d.derecho_añadir = QStringLiteral("C52");
-        d.derecho_cambiar = QStringLiteral("C53");
-        d.derecho_eliminar = QStringLiteral("C54");
-        d.protegidos = { 0 };
-        d.duplicado = EstiloDuplicado::CajaEntrada;
-        d.propone_codigo_duplicado = true;
-        d.ancho_duplicado = 6;
-        d.teclas_completas = true;
-        d.teclado_clic = TecladoClic::SegunAjuste;
-        d.busca_al_abrir = false;
+        ficha_maestra_con_duplicado(d, 6);
         return d;
     }
 
@@ -308,16 +299,10 @@ void LogicaCamareros::sale_imagen()
 
 void LogicaCamareros::btnAbrir_Click()
 {
-    FileDialogRequest r;
-    r.title = QStringLiteral("Abrir imagen");
-    r.filter = QStringLiteral("Archivos de imagen (*.bmp;*.gif;*.jpg)|*.bmp;*.gif;*.jpg");
-    r.fileName = texto(ArchivoImagen);
-    const auto elegido = services().openFile(r, false);
-    if (!estado().CarpetaTrabajo.isEmpty())
-        QDir::setCurrent(estado().CarpetaTrabajo);
-    if (!elegido || elegido->files.isEmpty() || !existe_ruta(elegido->files.first()))
+    const auto elegido = pide_fichero_imagen(texto(ArchivoImagen));
+    if (!elegido)
         return;
-    cambia_texto(ArchivoImagen, elegido->files.first());
+    cambia_texto(ArchivoImagen, *elegido);
     sale_imagen();
 }
 
@@ -381,12 +366,6 @@ void LogicaCamareros::PlantillaDocumento()
     } catch (const std::exception& e) {
         muestra_error(e);
     }
-}
-
-QString LogicaCamareros::titulo_acumulados() const
-{
-    return QStringLiteral("Acumulados ") + descripcion().palabra(3) + descripcion().palabra(2) + QStringLiteral(": ")
-        + texto(Codigo) + QStringLiteral(" - ") + texto(Nombre);
 }
 
 void LogicaCamareros::MSComm1_OnComm()

@@ -92,8 +92,6 @@ public:
     void cmdCalculoIban_Click(); // IBAN check digits
     void btnAnotaciones_Click(); // the notes window (F10)
     void PlantillaDocumento(); // the document-template window
-    // The title of the printed monthly totals.
-    QString titulo_acumulados() const;
 
     // The reader: opened at the end of the load, closed before the
     // unsaved-change question at close.

@@ -51,7 +51,7 @@ namespace {
 } // namespace
 
 frmCamareros::frmCamareros(QWidget* parent, std::unique_ptr<PuertoSerie> puerto)
-    : frmFichaCifras(new LogicaCamareros(std::move(puerto)), parent)
+    : frmFichaCifrasPendientes(new LogicaCamareros(std::move(puerto)), parent)
 {
     AjustesCifras a;
     a.caja_notas = LogicaCamareros::Observaciones;
@@ -166,15 +166,9 @@ void frmCamareros::construye_permisos()
     tabFichero->addTab(hoja, QStringLiteral("&Permisos"));
 }
 
-bool frmCamareros::pestañas_activas() const { return logica().AltaRapida.isEmpty(); }
-
-QString frmCamareros::titulo_estadisticas() const { return logica().titulo_registro(QStringLiteral("Estadísticas")); }
-
-QString frmCamareros::titulo_acumulados() const { return camareros().titulo_acumulados(); }
-
 void frmCamareros::refresca_extras()
 {
-    frmFichaCifras::refresca_extras();
+    frmFichaCifrasPendientes::refresca_extras();
     const LogicaCamareros& l = camareros();
     for (size_t k = 0; k < chkPermisos.size(); ++k) {
         const QSignalBlocker b(chkPermisos[k]);
@@ -228,7 +222,7 @@ bool frmCamareros::eventFilter(QObject* o, QEvent* e)
             return true;
         }
     }
-    return frmFichaCifras::eventFilter(o, e);
+    return frmFichaCifrasPendientes::eventFilter(o, e);
 }
 
 void frmCamareros::closeEvent(QCloseEvent* e)
@@ -240,7 +234,7 @@ void frmCamareros::closeEvent(QCloseEvent* e)
         camareros().cierra_lector();
     } catch (const std::exception&) {
     }
-    frmFichaCifras::closeEvent(e);
+    frmFichaCifrasPendientes::closeEvent(e);
 }
 
 } // namespace vq::maestros

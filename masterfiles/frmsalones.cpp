@@ -37,7 +37,7 @@ namespace {
 } // namespace
 
 frmSalones::frmSalones(QWidget* parent)
-    : frmFichaCifras(new LogicaSalones, parent)
+    : frmFichaCifrasPendientes(new LogicaSalones, parent)
 {
     AjustesCifras a;
     a.caja_notas = LogicaSalones::Observaciones;
@@ -152,15 +152,9 @@ void frmSalones::imprime_mesas_salon(bool solo_seleccionadas)
         true, true, true);
 }
 
-bool frmSalones::pestañas_activas() const { return logica().AltaRapida.isEmpty(); }
-
-QString frmSalones::titulo_estadisticas() const { return logica().titulo_registro(QStringLiteral("Estadísticas")); }
-
-QString frmSalones::titulo_acumulados() const { return salones().titulo_acumulados(); }
-
 void frmSalones::refresca_extras()
 {
-    frmFichaCifras::refresca_extras();
+    frmFichaCifrasPendientes::refresca_extras();
     const LogicaSalones& l = salones();
     salones_pinta(etiColorFondo, l.color_fondo());
     salones_pinta(etiColorTexto, l.color_texto());
@@ -194,13 +188,13 @@ bool frmSalones::eventFilter(QObject* o, QEvent* e)
             case Qt::Key_F5:
                 if (pestaña == 1)
                     carga_mesas_salon();
-                return pestaña >= 1 || frmFichaCifras::eventFilter(o, e);
+                return pestaña >= 1 || frmFichaCifrasPendientes::eventFilter(o, e);
             case Qt::Key_F6:
                 if (pestaña == 1) {
                     abre_ficha_mesa();
                     return true;
                 }
-                return frmFichaCifras::eventFilter(o, e);
+                return frmFichaCifrasPendientes::eventFilter(o, e);
             case Qt::Key_F8:
             case Qt::Key_F9: {
                 const bool seleccion = k->key() == Qt::Key_F9;
@@ -211,7 +205,7 @@ bool frmSalones::eventFilter(QObject* o, QEvent* e)
                 else if (pestaña == 3)
                     imprime_acumulados(seleccion);
                 else
-                    return frmFichaCifras::eventFilter(o, e);
+                    return frmFichaCifrasPendientes::eventFilter(o, e);
                 return true;
             }
             case Qt::Key_F2:
@@ -224,7 +218,7 @@ bool frmSalones::eventFilter(QObject* o, QEvent* e)
             }
         }
     }
-    return frmFichaCifras::eventFilter(o, e);
+    return frmFichaCifrasPendientes::eventFilter(o, e);
 }
 
 } // namespace vq::maestros

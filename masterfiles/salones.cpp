@@ -5,6 +5,7 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "forms/formularios.h"
+#include "masterfiles/fichamaestra.h"
 #include "platform/db/values.h"
 #include "platform/windowservices.h"
 
@@ -18,9 +19,7 @@ namespace {
         d.titulo = QStringLiteral("Salones");
         d.tabla = QStringLiteral("Salones");
         d.ancho_codigo = 4;
-        d.textos = { QStringLiteral("Salones"), QStringLiteral("salon "), QStringLiteral("del "), QStringLiteral("un "),
-            QStringLiteral("el "), QStringLiteral("mostrado "), QStringLiteral("primer "), QStringLiteral("ultimo "),
-            QStringLiteral("nuevo "), QStringLiteral("Codigo") };
+        d.textos = palabras_masculinas(QStringLiteral("Salones"), QStringLiteral("salon "), QStringLiteral("Codigo"));
         d.pregunta_guardar = QStringLiteral("El salón actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
         d.campos = {
             { QStringLiteral("Codigo"), QStringLiteral("Código:"), TipoCampo::Codigo, 4, true, FiltroTecla::Numerico },
@@ -30,16 +29,7 @@ namespace {
                 FiltroTecla::Ninguno, true },
         };
         d.columnas = { { QStringLiteral("Cod."), 800 }, { QStringLiteral("Nombre"), 2100 } };
-        d.derecho_añadir = QStringLiteral("C52");
-        d.derecho_cambiar = QStringLiteral("C53");
-        d.derecho_eliminar = QStringLiteral("C54");
-        d.protegidos = { 0 };
-        d.duplicado = EstiloDuplicado::CajaEntrada;
-        d.propone_codigo_duplicado = true;
-        d.ancho_duplicado = 4;
-        d.teclas_completas = true;
-        d.teclado_clic = TecladoClic::SegunAjuste;
-        d.busca_al_abrir = false;
+        ficha_maestra_con_duplicado(d, 4);
         return d;
     }
 } // namespace
@@ -128,12 +118,6 @@ void LogicaSalones::abre_ficha_mesa(int fila)
 QString LogicaSalones::titulo_mesas() const
 {
     return QStringLiteral("Mesas del Salón: ") + texto(Codigo) + QStringLiteral(" - ") + texto(Nombre);
-}
-
-QString LogicaSalones::titulo_acumulados() const
-{
-    return QStringLiteral("Acumulados ") + descripcion().palabra(3) + descripcion().palabra(2) + QStringLiteral(": ")
-        + texto(Codigo) + QStringLiteral(" - ") + texto(Nombre);
 }
 
 } // namespace vq::maestros

@@ -46,7 +46,6 @@ public:
     void abre_ficha_mesa(int fila);
     // The printed title of the list.
     QString titulo_mesas() const;
-    QString titulo_acumulados() const;
 
 protected:
     void limpia_otras_pestañas() override;
