@@ -342,30 +342,27 @@ void LogicaCamareros::cmdCalculoIban_Click()
     cambia_texto(IBAN, schema::incrementales::calcula_iban(cuenta, pais).left(4));
 }
 
-void LogicaCamareros::btnAnotaciones_Click()
+void LogicaCamareros::abre_ventana_camarero(const QString& ventana, EntradaVentana tabla)
 {
     try {
-        QWidget* notas = crea_formulario(QStringLiteral("frmAnotaciones"));
-        pon_entrada(notas, EntradaVentana::fichero, QStringLiteral("Camareros"));
-        pon_entrada(notas, EntradaVentana::Codigo, texto(Codigo));
-        muestra_modal(notas);
-        delete notas;
+        QWidget* w = crea_formulario(ventana);
+        pon_entrada(w, tabla, QStringLiteral("Camareros"));
+        pon_entrada(w, EntradaVentana::Codigo, texto(Codigo));
+        muestra_modal(w);
+        delete w;
     } catch (const std::exception& e) {
         muestra_error(e);
     }
 }
 
+void LogicaCamareros::btnAnotaciones_Click()
+{
+    abre_ventana_camarero(QStringLiteral("frmAnotaciones"), EntradaVentana::fichero);
+}
+
 void LogicaCamareros::PlantillaDocumento()
 {
-    try {
-        QWidget* plantilla = crea_formulario(QStringLiteral("frm_Documentos"));
-        pon_entrada(plantilla, EntradaVentana::tabla, QStringLiteral("Camareros"));
-        pon_entrada(plantilla, EntradaVentana::Codigo, texto(Codigo));
-        muestra_modal(plantilla);
-        delete plantilla;
-    } catch (const std::exception& e) {
-        muestra_error(e);
-    }
+    abre_ventana_camarero(QStringLiteral("frm_Documentos"), EntradaVentana::tabla);
 }
 
 void LogicaCamareros::MSComm1_OnComm()

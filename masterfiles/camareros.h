@@ -4,6 +4,7 @@
 // and the twelve point-of-sale permissions), with its bracelet reader. This
 // is its logic, without windows; boxes keep their fixed indexes.
 
+#include "forms/entradas.h"
 #include "forms/ficharegistro.h"
 #include "masterfiles/lectorpulseras.h"
 
@@ -117,6 +118,8 @@ protected:
 
 private:
     void carga_imagen();
+    // The notes or template window of the shown waiter, modal.
+    void abre_ventana_camarero(const QString& ventana, EntradaVentana tabla);
 
     std::array<int, kPermisos> m_permisos {};
     bool m_noMostrar = false;
