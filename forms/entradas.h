@@ -56,6 +56,7 @@ namespace entradas_ventana {
         titulo,
         defecto,
         carpeta,
+        // The notes and document-template windows of a master record.
     };
     Q_ENUM_NS(EntradaVentana)
 

@@ -283,12 +283,17 @@ void FichaRegistro::btnTeclado_Click()
     pasa_por_alto([&] {
         const bool modelo99 = std::find(m_desc.campos_teclado_numerico.begin(), m_desc.campos_teclado_numerico.end(), i)
             != m_desc.campos_teclado_numerico.end();
-        const bool numerico
-            = modelo99 || (m_desc.teclado_numerico && m_desc.campos[size_t(i)].filtro == FiltroTecla::Numerico);
+        const bool numerico = modelo99
+            || (m_desc.teclado_numerico && m_desc.campos[size_t(i)].filtro == FiltroTecla::Numerico)
+            || teclado_numerico_campo(i);
         QWidget* teclado = crea_formulario(numerico ? QStringLiteral("frmCantidadPrecio") : QStringLiteral("frmTeclado"));
         if (numerico) {
             pon_entrada(teclado, EntradaVentana::modelo, modelo99 ? QVariant(QStringLiteral("99")) : QVariant(1));
             teclado->setProperty("etiNumero", m_textos[i]);
+        } else if (teclado_oculto(i)) {
+            // A PIN is typed unseen and never shown back.
+            pon_entrada(teclado, EntradaVentana::modelo, QStringLiteral("1"));
+            teclado->setProperty("TextoInicial", QString());
         } else {
             pon_entrada(teclado, EntradaVentana::modelo, 2);
             teclado->setProperty("TextoInicial", m_textos[i]);

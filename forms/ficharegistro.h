@@ -241,6 +241,12 @@ protected:
     virtual bool puede_eliminar() { return true; }
     // Rows of other tables saved with the record, in its transaction.
     virtual void guarda_subfilas(db::Database&, const QVariant& /*codigo*/) {}
+    // Rows of other tables deleted with the record, in its transaction.
+    virtual void elimina_subfilas(db::Database&, const QVariant& /*codigo*/) {}
+    // The keyboard button on box i: the numeric keypad rather than the
+    // touch keyboard; a secret box opens the touch keyboard masked and empty.
+    virtual bool teclado_numerico_campo(int /*i*/) const { return false; }
+    virtual bool teclado_oculto(int /*i*/) const { return false; }
     // A member that stores its new records its own way (not as a row of the
     // table) answers true and does it in guarda_alta: true when stored.
     virtual bool alta_propia() const { return false; }
@@ -251,8 +257,6 @@ protected:
     virtual void tras_guardar() {}
     // Further questions before a delete: false keeps the record.
     virtual bool confirma_eliminacion() { return true; }
-    // Rows of other tables deleted with the record, in its transaction.
-    virtual void elimina_subfilas(db::Database&, const QVariant& /*codigo*/) {}
     // Whether the current row belongs to the browse set (a member may narrow
     // it); the moves pass over rows that do not.
     virtual bool en_conjunto(db::Recordset&) const { return true; }

@@ -3,6 +3,7 @@
 #include "core/sistema.h"
 
 #include "core/errores.h"
+#include "core/estado.h"
 #include "core/funcionesvarias.h"
 #include "core/mdlglobal.h"
 #include "core/formato.h"
@@ -19,6 +20,20 @@
 #include <iterator>
 
 namespace vq {
+
+std::optional<QString> pide_fichero_imagen(const QString& actual)
+{
+    FileDialogRequest r;
+    r.title = QStringLiteral("Abrir imagen");
+    r.filter = QStringLiteral("Archivos de imagen (*.bmp;*.gif;*.jpg)|*.bmp;*.gif;*.jpg");
+    r.fileName = actual;
+    const auto elegido = services().openFile(r, false);
+    if (!estado().CarpetaTrabajo.isEmpty())
+        QDir::setCurrent(estado().CarpetaTrabajo);
+    if (!elegido || elegido->files.isEmpty() || !existe_ruta(elegido->files.first()))
+        return std::nullopt;
+    return elegido->files.first();
+}
 
 QString ruta_imagen(const QString& nombre)
 {

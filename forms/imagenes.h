@@ -4,6 +4,7 @@
 // the picture folders of the program folder.
 
 #include <QString>
+#include <optional>
 
 class QImage;
 class QLabel;
@@ -36,6 +37,10 @@ QString guarda_imagen_redimensionada(const QString& origen, const QString& nombr
 // resized picture.
 QString guarda_imagen_redimensionada(const QString& origen, const QString& nombre, QImage& vista,
     const QString& carpeta, int ancho, int alto, bool mantiene_nombre);
+
+// The file dialog "Abrir imagen" (bmp, gif, jpg) on the current name: the
+// chosen file when it exists. The working folder is made current again.
+std::optional<QString> pide_fichero_imagen(const QString& actual);
 
 // The currency marker shown beside the other-currency amounts: picture N of
 // the options' picture list (euro, peseta, dólar), N the setting

@@ -1,12 +1,15 @@
 #include "masterfiles/registro.h"
 
 #include "forms/formularios.h"
+#include "masterfiles/frmcamareros.h"
 #include "masterfiles/frmmesas.h"
 #include "masterfiles/frmanotaciones.h"
 #include "masterfiles/frmarticulos.h"
 #include "masterfiles/frmfamilias.h"
 #include "masterfiles/frmofertas.h"
 #include "masterfiles/frmreservas.h"
+#include "masterfiles/frmsalones.h"
+#include "masterfiles/frmterminales.h"
 
 namespace vq::maestros {
 
@@ -19,6 +22,9 @@ void registra_modulo()
     registra_formulario(QStringLiteral("frmFamilias"), [] { return new frmFamilias; });
     // Inputs: fichero ("Clientes", "Proveedores", "Camareros") and Codigo.
     registra_formulario(QStringLiteral("frmAnotaciones"), [] { return new frmAnotaciones; });
+    registra_formulario(QStringLiteral("frmCamareros"), [] { return new frmCamareros; });
+    registra_formulario(QStringLiteral("frmSalones"), [] { return new frmSalones; });
+    registra_formulario(QStringLiteral("frmTerminales"), [] { return new frmTerminales; });
 }
 
 } // namespace vq::maestros
