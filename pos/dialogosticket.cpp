@@ -2,6 +2,7 @@
 
 #include "core/estado.h"
 #include "forms/formularios.h"
+#include "pos/frmcantidadprecio.h"
 #include "pos/frmelegirdetalle.h"
 #include "pos/frmelegirprecios.h"
 #include "pos/frmtarifadescuento.h"
@@ -43,6 +44,44 @@ std::optional<std::pair<QString, QString>> DialogosTicketTactiles::elige_tarifa(
     int modelo, const QString& referencia, int32_t cliente)
 {
     return pos::elige_tarifa(modelo, referencia, cliente, m_padre);
+}
+
+std::optional<QString> DialogosTicketTactiles::elige_cliente(int32_t inicial)
+{
+    const QString nombre = QStringLiteral("frmClienteTicketTacSS");
+    if (!hay_formulario(nombre))
+        return std::nullopt;
+    std::unique_ptr<QWidget> cliente(crea_formulario(nombre));
+    if (!cliente)
+        return std::nullopt;
+    cliente->setProperty("idClientes", inicial);
+    muestra_modal(cliente.get());
+    return cliente->property("Resultado1").toString();
+}
+
+std::optional<QString> DialogosTicketTactiles::pide_numero(int modelo, const QString& actual)
+{
+    return pos::pide_numero(QString::number(modelo), actual, std::nullopt, m_padre);
+}
+
+std::optional<QString> DialogosTicketTactiles::busca_tickets_aplazados(int modelo, int32_t caja)
+{
+    const QString nombre = QStringLiteral("frmBuscar");
+    if (!hay_formulario(nombre))
+        return std::nullopt;
+    std::unique_ptr<QWidget> buscar(crea_formulario(nombre));
+    if (!buscar)
+        return std::nullopt;
+    buscar->setProperty("tabla", QStringLiteral("Cabecera Tickets de Venta"));
+    buscar->setProperty("Campo1", QStringLiteral("Numero"));
+    buscar->setProperty("Campo2", QStringLiteral("Fecha"));
+    buscar->setProperty("Caja", QString::number(caja));
+    buscar->setProperty("Actualiza", true);
+    buscar->setProperty("modelo", modelo);
+    muestra_modal(buscar.get());
+    if (!buscar->property("Eleccion").toBool())
+        return std::nullopt;
+    return buscar->property("Resultado1").toString();
 }
 
 std::optional<QString> DialogosTicketTactiles::pide_texto(const QString& inicial, bool verDetalles)

@@ -25,6 +25,11 @@ public:
     std::optional<std::pair<QString, QString>> elige_detalle(
         const QString& tabla, const QString& campo1, const QString& campo2, const QString& inicial) override;
     std::optional<int> elige_nivel_precio() override;
+    std::optional<QString> pide_numero(int modelo, const QString& actual) override;
+    // frmClienteTicketTacSS, by its registered name.
+    std::optional<QString> elige_cliente(int32_t inicial) override;
+    // frmBuscar over the ticket headers in its parked-ticket modes.
+    std::optional<QString> busca_tickets_aplazados(int modelo, int32_t caja) override;
 
 private:
     QWidget* m_padre;

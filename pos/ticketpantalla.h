@@ -245,6 +245,9 @@ public:
     std::function<void()> Descargar;
     // Called after each line row a save writes, with its line number.
     std::function<void(int)> tras_linea_grabada;
+    // Called after each line a merge brings into the ticket on screen, with
+    // its new line number.
+    std::function<void(int)> tras_linea_incluida;
 
     // Reads TerminalActual, the tip and the wording; opens the till's set.
     void Form_Load();
@@ -266,11 +269,68 @@ public:
         return c;
     }
 
-    void guarda_ticket();
+    // True when the ticket was stored (or had nothing to store); false when
+    // the save refused it or failed, after telling why.
+    bool guarda_ticket();
     void nuevo_ticket(bool guardarAntes);
     void cancela_ticket();
-    // Parks the ticket on the screen through the save command.
-    void aplazar_ticket(bool seguir);
+    // ---- The ticket's table ----
+    // Opens the newest parked ticket of the table typed on the keypad, or
+    // starts a new ticket for it.
+    void mesa();
+    void btnMesa_Click() { mesa(); }
+    // A table chosen in comMesa: the ticket changes, the price level and the
+    // status texts follow the table.
+    void comMesa_Click();
+
+    // ---- Header fields ----
+    // The header box clicked last (20 to 23, or 0); 99: none yet.
+    int16_t IndiceCampoSeleccionado = 99;
+    // A header box changed (typed, or set by the program through pon_bdCampo).
+    void bdCampo_Change(int indice);
+    void pon_bdCampo(int indice, const QString& texto);
+    // Leaving a header box: 0 shows the typed ticket; 20 to 23 normalise the
+    // value and keep the percentage and its amount in step.
+    void bdCampo_LostFocus(int indice);
+    void bdCampo_GotFocus(int) {}
+    void bdCampo_Click(int indice);
+    // The keypad over the header box clicked last.
+    void btnDestacado_Click();
+    void chkCuenta_Click();
+    // The diners typed on the keypad.
+    void btnPersonas_Click();
+    void btnNotas_Click() { editar_notas_ticket(); }
+    // The information line renames the ticket's table for this service.
+    void etiImportes_Click(int indice);
+
+    // ---- Customer, loyalty balance, refund ----
+    // The customer dialog; the customer accepted becomes the ticket's, with
+    // its price level, discount table, discount and tip.
+    void cambiar_cliente();
+    void btnCliente_Click() { cambiar_cliente(); }
+    // Spends the customer's loyalty balance as a discount line (once per ticket).
+    void AplicarSaldo();
+    // Reverses the sign of every line's quantity (under the waiter's Abono right).
+    void abono_linea();
+    void btnAbono_Click() { abono_linea(); }
+
+    // ---- Parking, the parked list, moving and merging ----
+    // Parks the ticket on screen and moves on to a new one; irSala lets the
+    // follow-ups open the room map.
+    void aplazar_ticket(bool irSala);
+    // The parked tickets of the till; the one chosen is taken and shown.
+    void ver_aplazados();
+    void btnAplazarTicket_Click() { aplazar_ticket(true); }
+    void btnBarra_Click() { aplazar_ticket(false); }
+    void btnVerAplazados_Click();
+    // Brings a parked ticket to the table on screen: it moves there when the
+    // table has no parked ticket, otherwise its lines join the ticket on screen.
+    void cambiar_mesa();
+    void btnAnadir_Click() { cambiar_mesa(); }
+    // The waiter sign-in and the room-map commands the park goes on to (the
+    // window installs them).
+    std::function<void()> btnCamarero_Click;
+    std::function<void()> btnComedor_Click;
 
     // The terminal lock.
     QString devolverFlags(QString& numero, bool& reservar);
@@ -338,6 +398,13 @@ private:
     void abre_general();
     void mueve_ticket(int movimiento);
     int32_t numero_en_pantalla() const;
+    // The money kind of the header amounts: the ticket's currency.
+    int tipo_importe_cabecera() const;
+    // Makes the comMesa entry of the table its text (running its click);
+    // false when the list has no such table.
+    bool selecciona_mesa(int32_t codigo);
+    // Shows a stored ticket of any till, already taken by this terminal.
+    void carga_ticket_numero(int32_t numero);
 
     ConfiguracionRejilla m_configuracion;
     bool m_enCambioCelda = false;

@@ -24,6 +24,9 @@ struct DialogosTicketFalsos : pos::DialogosTicket {
     std::deque<std::optional<QString>> textos;
     std::deque<std::optional<std::pair<QString, QString>>> detalles;
     std::deque<std::optional<int>> niveles;
+    std::deque<std::optional<QString>> aplazados;
+    std::deque<std::optional<QString>> numeros;
+    std::deque<std::optional<QString>> clientes;
     QStringList pedidos; // what was opened, with its inputs
 
     template <typename T> static T saca(std::deque<T>& cola)
@@ -54,6 +57,21 @@ struct DialogosTicketFalsos : pos::DialogosTicket {
     {
         pedidos << QStringLiteral("detalle %1 %2 %3 %4").arg(tabla, c1, c2, inicial);
         return saca(detalles);
+    }
+    std::optional<QString> elige_cliente(int32_t inicial) override
+    {
+        pedidos << QStringLiteral("cliente %1").arg(inicial);
+        return saca(clientes);
+    }
+    std::optional<QString> pide_numero(int modelo, const QString& actual) override
+    {
+        pedidos << QStringLiteral("teclado numerico %1 %2").arg(modelo).arg(actual);
+        return saca(numeros);
+    }
+    std::optional<QString> busca_tickets_aplazados(int modelo, int32_t caja) override
+    {
+        pedidos << QStringLiteral("aplazados %1 %2").arg(modelo).arg(caja);
+        return saca(aplazados);
     }
     std::optional<int> elige_nivel_precio() override
     {
