@@ -13,6 +13,8 @@
 #include "platform/vbruntime.h"
 #include "platform/windowservices.h"
 
+#include <cmath>
+
 namespace vq::pos {
 
 namespace {
@@ -20,7 +22,7 @@ namespace {
 // A total label or a box read as money ("" and non-numbers: 0).
 Currency importe_cabecera(const QString& texto)
 {
-    return Currency::fromDouble(texto_a_single(texto));
+    return Currency::fromDouble(TicketPantalla::valor_texto(texto));
 }
 
 } // namespace
@@ -60,7 +62,7 @@ void TicketPantalla::bdCampo_LostFocus(int indice)
         case 20:
         case 22:
             if (!bdCampo[size_t(indice)].isEmpty())
-                pon_bdCampo(indice, formatea_valor(QVariant(texto_a_single(bdCampo[size_t(indice)])), tipo_valor::Descuento));
+                pon_bdCampo(indice, formatea_valor(QVariant(valor_texto(bdCampo[size_t(indice)])), tipo_valor::Descuento));
             calcula_totales();
             break;
         case 21:
@@ -68,7 +70,7 @@ void TicketPantalla::bdCampo_LostFocus(int indice)
             const int tipo = tipo_importe_cabecera();
             QString& caja = bdCampo[size_t(indice)];
             if (!caja.isEmpty())
-                pon_bdCampo(indice, formatea_valor(QVariant(texto_a_single(caja)), tipo));
+                pon_bdCampo(indice, formatea_valor(QVariant(valor_texto(caja)), tipo));
             Currency base;
             bool conBase = true;
             if (indice == 21) {
@@ -123,7 +125,7 @@ void TicketPantalla::btnPersonas_Click()
 {
     if (!etiNumero.isEmpty()) {
         const QString texto
-            = QStringLiteral("Personas: ") + formatea_valor(QVariant(qlonglong(texto_a_long(etiNumero))));
+            = QStringLiteral("Personas: ") + formatea_valor(QVariant(qlonglong(std::llround(valor_texto(etiNumero)))));
         PanelTicket[5] = texto;
         etiImportes[20] = texto;
     }

@@ -66,15 +66,15 @@ Currency saldo_cliente_ticket(int32_t codigo)
 void TicketPantalla::cambiar_cliente()
 {
     // The dialog starts on the ticket's customer, whatever its code.
-    const int32_t inicial = dime_numero_tras_dos_puntos(PanelTicket[6]);
+    const int32_t inicial = numero_de_panel(PanelTicket[6]);
     const std::optional<QString> elegido = dialogos ? dialogos->elige_cliente(inicial) : std::nullopt;
     if (!elegido || elegido->isEmpty())
         return;
-    ClienteActual = texto_a_long(*elegido);
+    ClienteActual = int32_t(std::llround(valor_texto(*elegido)));
     try {
         // The header on file follows at once while the ticket may still
         // change; a charged ticket is left alone, as its save would be.
-        const int32_t numero = dime_numero_tras_dos_puntos(PanelTicket[1]);
+        const int32_t numero = numero_de_panel(PanelTicket[1]);
         base_cliente_ticket().execute(
             QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Cliente] = ? WHERE [Numero] = ? AND [Aplazado] = -1"),
             { ClienteActual, numero });
@@ -96,13 +96,13 @@ void TicketPantalla::cambiar_cliente()
         + texto_cliente_ticket(c, "Provincia") + lf + QStringLiteral("Teléfono: ") + texto_cliente_ticket(c, "Telefono 1")
         + lf + QStringLiteral("NIF: ") + texto_cliente_ticket(c, "NIF") + lf + QStringLiteral("Observaciones: ")
         + texto_cliente_ticket(c, "Observaciones");
-    const int tarifa = texto_a_entero(texto_cliente_ticket(c, "Tarifa"));
+    const int tarifa = int(std::llround(valor_texto(texto_cliente_ticket(c, "Tarifa"))));
     if (tarifa != 0)
         NivelPrecio = int16_t(tarifa);
     muestra_nivel_precios();
-    TablaDescuentoCliente = texto_a_long(texto_cliente_ticket(c, "Tabla Descuento"));
-    pon_bdCampo(20, formatea_valor(QVariant(texto_a_single(texto_cliente_ticket(c, "Descuento PP"))), tipo_valor::Descuento));
-    pon_bdCampo(22, formatea_valor(QVariant(texto_a_single(texto_cliente_ticket(c, "Propina"))), tipo_valor::Descuento));
+    TablaDescuentoCliente = int32_t(std::llround(valor_texto(texto_cliente_ticket(c, "Tabla Descuento"))));
+    pon_bdCampo(20, formatea_valor(QVariant(valor_texto(texto_cliente_ticket(c, "Descuento PP"))), tipo_valor::Descuento));
+    pon_bdCampo(22, formatea_valor(QVariant(valor_texto(texto_cliente_ticket(c, "Propina"))), tipo_valor::Descuento));
     try {
         dibuja_saldo_cliente(ClienteActual);
     } catch (const std::exception& e) {
@@ -139,11 +139,11 @@ void TicketPantalla::AplicarSaldo()
     g.setTextMatrix(g.Row, 0, QStringLiteral("Fide"));
     g.setTextMatrix(g.Row, 1, QStringLiteral("Descuento Fidelizacion"));
     g.setTextMatrix(g.Row, 5, QStringLiteral("-1"));
-    const double total = texto_a_single(etiImportes[8]);
+    const double total = valor_texto(etiImportes[8]);
     const Currency gastado = Currency::fromDouble(total) >= saldo
         ? saldo
-        : Currency::fromDouble(texto_a_single(formatea_valor(QVariant(total), estado().MonedaPrincipal)));
-    btnCalculadora.Tag = formatea_valor(QVariant::fromValue(Currency::fromDouble(texto_a_single(btnCalculadora.Tag)) - gastado));
+        : Currency::fromDouble(valor_texto(formatea_valor(QVariant(total), estado().MonedaPrincipal)));
+    btnCalculadora.Tag = formatea_valor(QVariant::fromValue(Currency::fromDouble(valor_texto(btnCalculadora.Tag)) - gastado));
     g.setTextMatrix(g.Row, 6, formatea_valor(QVariant::fromValue(gastado)));
     g.setTextMatrix(g.Row, 7, QStringLiteral("0"));
     g.setTextMatrix(g.Row, 9, QStringLiteral("21"));
@@ -180,7 +180,7 @@ void TicketPantalla::abono_linea()
         for (int r = 1; r < g.Rows(); ++r) {
             if (g.TextMatrix(r, 0).isEmpty() && g.TextMatrix(r, 1).isEmpty())
                 continue;
-            const double q = texto_a_single(g.TextMatrix(r, 5));
+            const double q = valor_texto(g.TextMatrix(r, 5));
             g.setTextMatrix(r, 5, formatea_valor(QVariant(-q == 0 ? 0.0 : -q), tipo_valor::CantidadTicket));
         }
         g.Row = fila;

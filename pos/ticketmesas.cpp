@@ -15,6 +15,8 @@
 #include "platform/error.h"
 #include "platform/windowservices.h"
 
+#include <cmath>
+
 namespace vq::pos {
 
 namespace {
@@ -39,6 +41,12 @@ std::optional<int32_t> codigo_mesa_tecleado(const QString& texto)
 }
 
 } // namespace
+
+int32_t TicketPantalla::numero_de_panel(const QString& texto)
+{
+    const int dos = texto.indexOf(u':');
+    return int32_t(std::llround(valor_texto((dos < 0 ? texto : texto.mid(dos + 1)).trimmed())));
+}
 
 bool TicketPantalla::selecciona_mesa(int32_t codigo)
 {
@@ -122,7 +130,7 @@ void TicketPantalla::comMesa_Click()
         // A failed lookup leaves the bar price and the texts without the room.
     }
     muestra_nivel_precios();
-    PanelTicket[5] = QStringLiteral("Personas: ") + QString::number(dime_numero_tras_dos_puntos(PanelTicket[5]));
+    PanelTicket[5] = QStringLiteral("Personas: ") + QString::number(numero_de_panel(PanelTicket[5]));
     PanelTicket[8] = QStringLiteral("Mesa: ") + QString::number(c);
     PanelTicket[9] = QStringLiteral("Salón: ") + formatea_valor(salon);
     etiImportes[20] = (c == 0 ? QStringLiteral(" ") : QStringLiteral("Mesa: ")) + nombre;

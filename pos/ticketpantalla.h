@@ -199,6 +199,8 @@ public:
     // The value of a text as the screen reads it back; an empty text, or one
     // that is no number, is 0.
     static double valor_texto(const QString& texto);
+    // The number after the ":" of a panel text ("Cliente: " alone: 0).
+    static int32_t numero_de_panel(const QString& texto);
     QString texto_cantidad(double cantidad) const;
     QString texto_precio(double precio) const;
 

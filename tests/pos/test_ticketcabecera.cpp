@@ -51,7 +51,7 @@ TEST_F(TicketCabecera, PorcentajeEImporteVanALaPar)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         ticket.bdCampo = {};
-        ticket.configura_rejilla();
+        ticket.gridArticulos.vaciaFila(1);
         if (c.lineas)
             linea_de_40(QString::fromUtf8(c.descuentoLinea));
         else
