@@ -149,3 +149,148 @@ TEST_F(TicketCabecera, ComensalesYAliasDeLaMesa)
     ticket.etiImportes_Click(8);
     EXPECT_TRUE(dialogos.pedidos.isEmpty());
 }
+
+// ---------------------------------------------------------------- customer, balance, refund
+
+TEST_F(TicketCabecera, CambiarCliente)
+{
+    fila(QStringLiteral("Clientes"), { { "Codigo", 40000 }, { "Razon Social", "GRANDE" }, { "Domicilio", "C/ Sol" },
+                                         { "Tarifa", 3 }, { "Tabla Descuento", 2 }, { "Descuento PP", 10 }, { "Propina", 5 } });
+    const auto cabecera = [&](int numero, bool aplazado) {
+        fila(QStringLiteral("Cabecera Tickets de Venta"),
+            { { "Numero", numero }, { "Cliente", 1 }, { "Aplazado", aplazado }, { "flag", "0" } });
+    };
+    const auto cliente_de = [&](int numero) {
+        return base->openCursor(QStringLiteral("SELECT [Cliente] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero })
+            ->text(0);
+    };
+    cabecera(100001, true);
+    cabecera(100002, false); // charged
+    linea_de_40();
+    ticket.NivelPrecio = 2;
+    ticket.NotasTicket = QStringLiteral("sin hielo");
+    ticket.PanelTicket[6] = QStringLiteral("Cliente: 40000");
+
+    dialogos.clientes = { std::nullopt, QString() };
+    ticket.cambiar_cliente();
+    ticket.cambiar_cliente();
+    EXPECT_EQ(dialogos.pedidos, (QStringList { "cliente 40000", "cliente 40000" })) << "a code above 32767 reaches the dialog";
+    EXPECT_EQ(ticket.NotasTicket, u"sin hielo") << "cancelled: nothing changes";
+
+    struct Caso {
+        int numero;
+        const char* guardado;
+    };
+    for (const Caso c : { Caso { 100001, "40000" }, Caso { 100002, "1" } }) {
+        ticket.PanelTicket[1] = QStringLiteral("Tickets: %1").arg(c.numero);
+        dialogos.clientes = { QStringLiteral("40000") };
+        ticket.cambiar_cliente();
+        EXPECT_EQ(cliente_de(c.numero), QString::fromUtf8(c.guardado));
+    }
+    EXPECT_EQ(ticket.ClienteActual, 40000);
+    EXPECT_EQ(ticket.PanelTicket[6], u"Cliente: 40000");
+    EXPECT_EQ(ticket.NotasTicket, u"C/ Sol");
+    EXPECT_TRUE(ticket.etiCliente.startsWith(QStringLiteral("Código: 40000\nRazón Social: GRANDE\nDomicilio: C/ Sol\n")));
+    EXPECT_TRUE(ticket.etiCliente.endsWith(QStringLiteral("\nNIF: \nObservaciones: ")));
+    EXPECT_EQ(ticket.NivelPrecio, 3);
+    EXPECT_EQ(ticket.TablaDescuentoCliente, 2);
+    EXPECT_EQ(ticket.bdCampo[20], u"10,00");
+    EXPECT_EQ(ticket.bdCampo[21], u"4,00") << "the discount applies at once";
+    EXPECT_EQ(ticket.bdCampo[22], u"5,00");
+
+    // A customer that no longer exists: empty values, the level kept.
+    dialogos.clientes = { QStringLiteral("777") };
+    ticket.cambiar_cliente();
+    EXPECT_EQ(ticket.NivelPrecio, 3);
+    EXPECT_EQ(ticket.bdCampo[20], u"0,00");
+    EXPECT_TRUE(ticket.NotasTicket.isEmpty());
+}
+
+TEST_F(TicketCabecera, SaldoDeFidelizacion)
+{
+    ajuste(QStringLiteral("fidelizacion"), QStringLiteral("5"));
+    struct Caso {
+        double saldo;
+        const char* total;
+        const char* precioLinea;
+        const char* resto;
+    };
+    for (const Caso c : { Caso { 12, "30", "12", "0" }, Caso { 50, "30", "30", "20" }, Caso { 0.1, "30", "0,1", "0" } }) {
+        SCOPED_TRACE(c.saldo);
+        base->execute(QStringLiteral("DELETE FROM [Clientes] WHERE [Codigo] = 20"));
+        fila(QStringLiteral("Clientes"), { { "Codigo", 20 }, { "Razon Social", "FIEL" }, { "fidelizacion", c.saldo } });
+        TicketPantalla t;
+        t.configura_rejilla();
+        t.ClienteActual = 20;
+        t.btnCalculadora.Tag = QString::number(c.saldo).replace(u'.', u',');
+        t.gridArticulos.setTextMatrix(1, 0, QStringLiteral("CAFE"));
+        t.gridArticulos.setTextMatrix(1, 1, QStringLiteral("CAFE"));
+        t.gridArticulos.setTextMatrix(1, 5, QStringLiteral("1"));
+        t.gridArticulos.setTextMatrix(1, 6, QString::fromUtf8(c.total));
+        t.gridArticulos.setTextMatrix(1, 9, QStringLiteral("10"));
+        t.calcula_totales();
+        t.AplicarSaldo();
+        ASSERT_EQ(t.gridArticulos.Rows(), 4);
+        EXPECT_EQ(t.gridArticulos.TextMatrix(2, 0), u"Fide");
+        EXPECT_EQ(t.gridArticulos.TextMatrix(2, 5), u"-1");
+        EXPECT_EQ(t.gridArticulos.TextMatrix(2, 6), QString::fromUtf8(c.precioLinea));
+        EXPECT_EQ(t.gridArticulos.TextMatrix(2, 9), u"21");
+        EXPECT_EQ(t.btnCalculadora.Tag, QString::fromUtf8(c.resto));
+        EXPECT_TRUE(t.gridArticulos.TextMatrix(3, 0).isEmpty());
+        EXPECT_EQ(t.gridArticulos.Row, 3);
+        EXPECT_TRUE(t.SaldoAplicado);
+        t.AplicarSaldo();
+        EXPECT_EQ(entorno.windows().messages().last(), u"Ya has usado el descuento");
+        EXPECT_EQ(t.gridArticulos.Rows(), 4);
+    }
+    // An empty ticket or a closed one takes nothing.
+    for (bool cerrado : { false, true }) {
+        TicketPantalla t;
+        t.configura_rejilla();
+        t.ClienteActual = 20;
+        if (cerrado) {
+            t.PanelTicket[4] = QStringLiteral("Cerrado");
+            t.gridArticulos.setTextMatrix(1, 0, QStringLiteral("CAFE"));
+        }
+        t.AplicarSaldo();
+        EXPECT_EQ(t.gridArticulos.Rows(), 2);
+        EXPECT_FALSE(t.SaldoAplicado);
+    }
+}
+
+TEST_F(TicketCabecera, Abono)
+{
+    fila(QStringLiteral("Camareros"), { { "Codigo", 3 }, { "Nombre", "LUIS" }, { "Abono", true } });
+    fila(QStringLiteral("Camareros"), { { "Codigo", 4 }, { "Nombre", "ANA" }, { "Abono", false } });
+    const QStringList antes { "2", "0,5", "-1", "0", "7" };
+    for (int i = 0; i < antes.size(); ++i) {
+        ticket.gridArticulos.setRows(i + 2);
+        ticket.gridArticulos.setTextMatrix(i + 1, 0, i == 4 ? QString() : QStringLiteral("CAFE"));
+        ticket.gridArticulos.setTextMatrix(i + 1, 5, antes[i]);
+        ticket.gridArticulos.setTextMatrix(i + 1, 6, QStringLiteral("1"));
+    }
+    const auto cantidades = [&] {
+        QStringList r;
+        for (int i = 1; i < ticket.gridArticulos.Rows(); ++i)
+            r << ticket.gridArticulos.TextMatrix(i, 5);
+        return r;
+    };
+    ticket.gridArticulos.Row = 2;
+    ticket.gridArticulos.Col = 6;
+    ticket.btnAbono_Click();
+    EXPECT_EQ(cantidades(), (QStringList { "-2,00", "-0,50", "1,00", "0,00", "7" }));
+    EXPECT_EQ(ticket.gridArticulos.Row, 2);
+    EXPECT_EQ(ticket.gridArticulos.Col, 6);
+    ticket.abono_linea();
+    EXPECT_EQ(cantidades(), (QStringList { "2,00", "0,50", "-1,00", "0,00", "7" }));
+
+    // Without the right nothing happens; a closed ticket says why.
+    ticket.comCamarero = QStringLiteral("4 - ANA");
+    ticket.abono_linea();
+    EXPECT_EQ(cantidades().first(), u"2,00");
+    ticket.comCamarero = QStringLiteral("3 - LUIS");
+    ticket.PanelTicket[4] = QStringLiteral("Cerrado");
+    ticket.abono_linea();
+    EXPECT_EQ(cantidades().first(), u"2,00");
+    EXPECT_EQ(entorno.windows().messages(), QStringList { "Imposible hacer abono a un ticket cerrado." });
+}
