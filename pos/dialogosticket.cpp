@@ -46,6 +46,28 @@ std::optional<std::pair<QString, QString>> DialogosTicketTactiles::elige_tarifa(
     return pos::elige_tarifa(modelo, referencia, cliente, m_padre);
 }
 
+void DialogosTicketTactiles::abre_reservas()
+{
+    const QString nombre = QStringLiteral("frmReservas");
+    if (!hay_formulario(nombre))
+        return;
+    std::unique_ptr<QWidget> reservas(crea_formulario(nombre));
+    if (reservas)
+        muestra_modal(reservas.get());
+}
+
+void DialogosTicketTactiles::divide_ticket(const QString& numero)
+{
+    const QString nombre = QStringLiteral("frmDividirTicket");
+    if (!hay_formulario(nombre))
+        return;
+    std::unique_ptr<QWidget> dividir(crea_formulario(nombre));
+    if (!dividir)
+        return;
+    dividir->setProperty("CodigoBusqueda", numero);
+    muestra_modal(dividir.get());
+}
+
 std::optional<QString> DialogosTicketTactiles::elige_cliente(int32_t inicial)
 {
     const QString nombre = QStringLiteral("frmClienteTicketTacSS");

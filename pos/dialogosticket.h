@@ -26,6 +26,9 @@ public:
         const QString& tabla, const QString& campo1, const QString& campo2, const QString& inicial) override;
     std::optional<int> elige_nivel_precio() override;
     std::optional<QString> pide_numero(int modelo, const QString& actual) override;
+    // frmReservas and frmDividirTicket, by their registered names.
+    void abre_reservas() override;
+    void divide_ticket(const QString& numero) override;
     // frmClienteTicketTacSS, by its registered name.
     std::optional<QString> elige_cliente(int32_t inicial) override;
     // frmBuscar over the ticket headers in its parked-ticket modes.

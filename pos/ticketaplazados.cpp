@@ -139,6 +139,35 @@ void TicketPantalla::btnVerAplazados_Click()
     ver_aplazados();
 }
 
+void TicketPantalla::btnReservas_Click()
+{
+    if (!etiImportes[8].isEmpty())
+        aplazar_ticket(false);
+    if (dialogos)
+        dialogos->abre_reservas();
+    services().processEvents();
+}
+
+void TicketPantalla::btnDividir_Click()
+{
+    if (PanelTicket[4] != kAplazadoTexto) {
+        msgBox(QStringLiteral("Solo se pueden dividir tickets aplazados."), MsgIcon::Information, MsgButtons::Ok,
+            TituloFormulario);
+        return;
+    }
+    muestra_estado_aplazado();
+    const QString numero = bdCampo[0];
+    if (dialogos)
+        dialogos->divide_ticket(numero);
+    try {
+        const std::optional<int32_t> n = numero_entero_aplazados(numero);
+        if (n && marca_ticket_aplazado(base_aplazados(), *n))
+            carga_ticket_numero(*n);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
 // ---------------------------------------------------------------- the parked list
 
 void TicketPantalla::ver_aplazados()

@@ -305,6 +305,22 @@ public:
     // The information line renames the ticket's table for this service.
     void etiImportes_Click(int indice);
 
+    // ---- Command buttons ----
+    void btnNuevo_Click() { nuevo_ticket(true); }
+    void btnCancelar_Click() { cancela_ticket(); }
+    void btnEliminar_Click() { borrar_ticket(); }
+    void btnEncontrar_Click() { buscar_ticket(); }
+    void btnPrimero_Click() { mueve_primer_ticket(); }
+    void btnAnterior_Click() { mueve_ticket_anterior(); }
+    void btnSiguiente_Click() { mueve_ticket_siguiente(); }
+    void btnUltimo_Click() { mueve_ultimo_ticket(); }
+    void btnSalir_Click() { salir_ticket(); }
+    // Parks a ticket with a total, then the reservations window.
+    void btnReservas_Click();
+    // The split window over the parked ticket on screen, which is shown again
+    // with what the split left of it.
+    void btnDividir_Click();
+
     // ---- Customer, loyalty balance, refund ----
     // The customer dialog; the customer accepted becomes the ticket's, with
     // its price level, discount table, discount and tip.

@@ -39,6 +39,10 @@ public:
     // The touch customer dialog starting on a customer: the code accepted,
     // or nothing (or an empty text) when cancelled.
     virtual std::optional<QString> elige_cliente(int32_t inicial) { return std::nullopt; }
+    // The reservations window.
+    virtual void abre_reservas() {}
+    // The split window over a stored ticket.
+    virtual void divide_ticket(const QString& numero) {}
     // The numeric keypad in a mode (20 to 23: the header percentages and
     // amounts), starting from the current text: the number accepted, formatted
     // for the mode.

@@ -58,6 +58,14 @@ struct DialogosTicketFalsos : pos::DialogosTicket {
         pedidos << QStringLiteral("detalle %1 %2 %3 %4").arg(tabla, c1, c2, inicial);
         return saca(detalles);
     }
+    void abre_reservas() override { pedidos << QStringLiteral("reservas"); }
+    std::function<void(const QString&)> al_dividir;
+    void divide_ticket(const QString& numero) override
+    {
+        pedidos << QStringLiteral("dividir %1").arg(numero);
+        if (al_dividir)
+            al_dividir(numero);
+    }
     std::optional<QString> elige_cliente(int32_t inicial) override
     {
         pedidos << QStringLiteral("cliente %1").arg(inicial);

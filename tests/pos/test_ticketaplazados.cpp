@@ -420,3 +420,56 @@ TEST_F(TicketAplazados, MesaElegidaFijaElNivelDePrecio)
     EXPECT_TRUE(t->btnTerminarHabilitado);
     EXPECT_EQ(t->PanelTicket[5], u"Personas: 0");
 }
+
+// ---------------------------------------------------------------- command buttons
+
+TEST_F(TicketAplazados, ReservasYDividir)
+{
+    auto vacio = pantalla();
+    vacio->nuevo_ticket(false);
+    entorno.windows().clear();
+    vacio->btnReservas_Click();
+    EXPECT_TRUE(textos().isEmpty()) << "an empty ticket is not parked on the way";
+    EXPECT_EQ(dialogos.pedidos, QStringList { "reservas" });
+
+    auto t = con_linea();
+    entorno.windows().clear();
+    entorno.windows().answerMessage(MsgResult::No);
+    t->btnReservas_Click();
+    EXPECT_EQ(textos(), QStringList { "¿Aplazar el ticket?" });
+    EXPECT_EQ(dialogos.pedidos.last(), u"reservas") << "opened after a No too";
+
+    entorno.windows().clear();
+    t->btnDividir_Click();
+    EXPECT_EQ(textos(), QStringList { "Solo se pueden dividir tickets aplazados." });
+
+    ticket_bd(100005, { { "Aplazado", true } }, { lin("CAFE", 1, 1.1), lin("AGUA", 1, 1) });
+    t->PrimeraVez = false;
+    ASSERT_TRUE(t->abre_ticket_reservado(100005));
+    dialogos.al_dividir = [&](const QString&) {
+        base->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta] WHERE [Numero] = 100005 AND [Linea] = 2"));
+    };
+    t->btnDividir_Click();
+    EXPECT_EQ(dialogos.pedidos.last(), u"dividir 100005");
+    EXPECT_EQ(referencias_de(*t), QStringList { "CAFE" }) << "shown again as the split left it";
+}
+
+TEST_F(TicketAplazados, NuevoGuardaElAplazadoYCancelarNo)
+{
+    ticket_bd(100001, { { "Aplazado", true } }, { lin("CAFE", 1, 1.1) });
+    estado().UsuarioActual = QStringLiteral("JEFE");
+    auto t = pantalla();
+    t->PrimeraVez = false;
+    ASSERT_TRUE(t->abre_ticket_reservado(100001));
+    pon_linea(*t, 2, QStringLiteral("AGUA"), QStringLiteral("1"), QStringLiteral("1"));
+    t->btnCancelar_Click();
+    EXPECT_EQ(lineas(100001), QStringList { "1|CAFE|1|1,1" });
+
+    ASSERT_TRUE(t->abre_ticket_reservado(100001));
+    pon_linea(*t, 2, QStringLiteral("AGUA"), QStringLiteral("1"), QStringLiteral("1"));
+    carpeta.añade_usuario(QStringLiteral("SINNUEVO"), {}, {}, { "C63" });
+    estado().UsuarioActual = QStringLiteral("SINNUEVO");
+    t->btnNuevo_Click();
+    EXPECT_EQ(lineas(100001), (QStringList { "1|CAFE|1|1,1", "2|AGUA|1|1" })) << "stored before the right refuses";
+    EXPECT_FALSE(t->TicketNuevo);
+}
