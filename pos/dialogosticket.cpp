@@ -3,6 +3,7 @@
 #include "core/estado.h"
 #include "forms/formularios.h"
 #include "pos/frmcantidadprecio.h"
+#include "pos/frmelegircamarero.h"
 #include "pos/frmelegirdetalle.h"
 #include "pos/frmelegirprecios.h"
 #include "pos/frmtarifadescuento.h"
@@ -44,6 +45,11 @@ std::optional<std::pair<QString, QString>> DialogosTicketTactiles::elige_tarifa(
     int modelo, const QString& referencia, int32_t cliente)
 {
     return pos::elige_tarifa(modelo, referencia, cliente, m_padre);
+}
+
+std::optional<QString> DialogosTicketTactiles::elige_camarero()
+{
+    return pos::elige_camarero(m_padre);
 }
 
 void DialogosTicketTactiles::abre_reservas()

@@ -26,6 +26,8 @@ public:
         const QString& tabla, const QString& campo1, const QString& campo2, const QString& inicial) override;
     std::optional<int> elige_nivel_precio() override;
     std::optional<QString> pide_numero(int modelo, const QString& actual) override;
+    // The waiter picker of the open shift.
+    std::optional<QString> elige_camarero() override;
     // frmReservas and frmDividirTicket, by their registered names.
     void abre_reservas() override;
     void divide_ticket(const QString& numero) override;

@@ -126,7 +126,7 @@ void TicketPantalla::aplazar_ticket(bool irSala)
 
     if (!seguir || !SeguirTrasAplazar)
         return;
-    if (OpcionVerificaCamarero == QStringLiteral("Si") && SeguirTrasComanda && btnCamarero_Click)
+    if (OpcionVerificaCamarero == QStringLiteral("Si") && SeguirTrasComanda)
         btnCamarero_Click();
     if (irSala && OpcionMostrarSala == QStringLiteral("Si") && SeguirTrasComanda && btnComedor_Click)
         btnComedor_Click();

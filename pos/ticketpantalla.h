@@ -16,6 +16,9 @@
 #include "pos/ticketservicios.h"
 
 #include <QDate>
+#include <QHash>
+#include <QImage>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -23,7 +26,32 @@
 #include <cstdint>
 #include <functional>
 
+namespace vq {
+class PuertoSerie;
+}
+
 namespace vq::pos {
+
+// The waiter button of the command bar: the text under the picture and the
+// waiter's photograph (empty: the default picture on the waiter colour).
+struct BotonCamarero {
+    bool dibujado = false;
+    QString Texto;
+    QString Imagen;
+};
+
+// The card panel laid over the whole screen while a card is awaited.
+struct PanelTarjeta {
+    bool Visible = false;
+    QString lblMensaje = QStringLiteral("IDENTIFICACIÓN DE EMPLEADO");
+    QString lblMensaje2 = QStringLiteral("Usando solo pulsera o tarjeta de proximidad");
+};
+
+// The faces of the waiter and balance buttons, drawn in pixels (margins in
+// twips, 15 to the pixel); the window shows them as they come.
+int twips_a_pixeles_boton(int twips);
+QImage dibuja_boton_camarero(const BotonCamarero& boton, QSize tamano, const QImage& porDefecto, int margen);
+QImage dibuja_boton_saldo(const BotonSaldo& boton, QSize tamano, int margen);
 
 // The cell edit box laid over the current cell of the line grid.
 struct CajaEdicion {
@@ -235,6 +263,8 @@ public:
     std::array<QString, 4> texFP;
     std::array<QString, 4> etiFP;
     BotonSaldo btnCalculadora;
+    // The bottom margin of the balance button's figures, in twips.
+    int16_t MargenTextoInferior = 50;
     bool EdicionHabilitada = true;
     bool btnNuevoHabilitado = true;
     bool btnAyudaHabilitado = true;
@@ -284,6 +314,31 @@ public:
     // A table chosen in comMesa: the ticket changes, the price level and the
     // status texts follow the table.
     void comMesa_Click();
+
+    // ---- The ticket's waiter ----
+    // The enabled state the screen gives its buttons, by control name (a name
+    // not listed is enabled); the window shows boton_habilitado.
+    QHash<QString, bool> BotonesPantalla;
+    // Controls the selected waiter's rights keep disabled, whatever the screen
+    // switches on.
+    QSet<QString> BloqueadosCamarero;
+    bool boton_habilitado(const QString& nombre) const;
+    // Switches every listed button on or off at once (the rights still hold).
+    void habilita_botones(bool habilitar);
+    BotonCamarero btnCamarero;
+    // The card reader (not owned; nullptr: no reader).
+    PuertoSerie* MSComm2 = nullptr;
+    bool ModoTarjeta = false;
+    QString BufferTarjeta;
+    PanelTarjeta frmredif;
+    // The one-shot 500 ms timer of the card panel's message.
+    bool tmrMensaje = false;
+    void comCamarero_Click();
+    void LimitarCamareros();
+    void identificar_camarero();
+    void MSComm2_OnComm();
+    void tmrMensaje_Timer();
+    void CmdDesactivarTarjeta_Click();
 
     // ---- Header fields ----
     // The header box clicked last (20 to 23, or 0); 99: none yet.
@@ -345,9 +400,9 @@ public:
     // table has no parked ticket, otherwise its lines join the ticket on screen.
     void cambiar_mesa();
     void btnAnadir_Click() { cambiar_mesa(); }
-    // The waiter sign-in and the room-map commands the park goes on to (the
-    // window installs them).
-    std::function<void()> btnCamarero_Click;
+    // The waiter button: the waiter identification.
+    void btnCamarero_Click() { identificar_camarero(); }
+    // The room-map command the park goes on to (the window installs it).
     std::function<void()> btnComedor_Click;
 
     // The terminal lock.
@@ -418,6 +473,9 @@ private:
     int32_t numero_en_pantalla() const;
     // The money kind of the header amounts: the ticket's currency.
     int tipo_importe_cabecera() const;
+    // Selects the waiter of that code in comCamarero (running its click);
+    // nothing when the list lacks it.
+    void selecciona_camarero(const QString& codigo);
     // Makes the comMesa entry of the table its text (running its click);
     // false when the list has no such table.
     bool selecciona_mesa(int32_t codigo);

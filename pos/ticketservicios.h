@@ -39,6 +39,8 @@ public:
     // The touch customer dialog starting on a customer: the code accepted,
     // or nothing (or an empty text) when cancelled.
     virtual std::optional<QString> elige_cliente(int32_t inicial) { return std::nullopt; }
+    // The waiter picker: the accepted waiter's code, or nothing.
+    virtual std::optional<QString> elige_camarero() { return std::nullopt; }
     // The reservations window.
     virtual void abre_reservas() {}
     // The split window over a stored ticket.

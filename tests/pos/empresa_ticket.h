@@ -58,6 +58,15 @@ struct DialogosTicketFalsos : pos::DialogosTicket {
         pedidos << QStringLiteral("detalle %1 %2 %3 %4").arg(tabla, c1, c2, inicial);
         return saca(detalles);
     }
+    std::deque<std::optional<QString>> camareros;
+    std::function<void()> al_elegir_camarero;
+    std::optional<QString> elige_camarero() override
+    {
+        pedidos << QStringLiteral("camarero");
+        if (al_elegir_camarero)
+            al_elegir_camarero();
+        return saca(camareros);
+    }
     void abre_reservas() override { pedidos << QStringLiteral("reservas"); }
     std::function<void(const QString&)> al_dividir;
     void divide_ticket(const QString& numero) override

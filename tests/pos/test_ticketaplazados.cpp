@@ -21,7 +21,7 @@ protected:
         pon_linea(*t, 1, QStringLiteral("CAFE"), QStringLiteral("1"), QStringLiteral("1,10"));
         t->gridArticulos.Row = 1;
         t->gridArticulos.Col = 0;
-        t->btnCamarero_Click = [this] { seguidos << QStringLiteral("camarero"); };
+        dialogos.al_elegir_camarero = [this] { seguidos << QStringLiteral("camarero"); };
         t->btnComedor_Click = [this] { seguidos << QStringLiteral("comedor"); };
         return t;
     }
