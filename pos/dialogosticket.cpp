@@ -3,6 +3,7 @@
 #include "core/estado.h"
 #include "forms/formularios.h"
 #include "pos/frmcantidadprecio.h"
+#include "pos/frmcomedor.h"
 #include "pos/frmelegircamarero.h"
 #include "pos/frmelegirdetalle.h"
 #include "pos/frmelegirprecios.h"
@@ -45,6 +46,11 @@ std::optional<std::pair<QString, QString>> DialogosTicketTactiles::elige_tarifa(
     int modelo, const QString& referencia, int32_t cliente)
 {
     return pos::elige_tarifa(modelo, referencia, cliente, m_padre);
+}
+
+std::optional<QString> DialogosTicketTactiles::elige_mesa()
+{
+    return pos::elige_mesa(m_padre);
 }
 
 std::optional<QString> DialogosTicketTactiles::elige_camarero()

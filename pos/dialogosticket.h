@@ -26,6 +26,8 @@ public:
         const QString& tabla, const QString& campo1, const QString& campo2, const QString& inicial) override;
     std::optional<int> elige_nivel_precio() override;
     std::optional<QString> pide_numero(int modelo, const QString& actual) override;
+    // The dining-room map in picker mode.
+    std::optional<QString> elige_mesa() override;
     // The waiter picker of the open shift.
     std::optional<QString> elige_camarero() override;
     // frmReservas and frmDividirTicket, by their registered names.

@@ -128,7 +128,7 @@ void TicketPantalla::aplazar_ticket(bool irSala)
         return;
     if (OpcionVerificaCamarero == QStringLiteral("Si") && SeguirTrasComanda)
         btnCamarero_Click();
-    if (irSala && OpcionMostrarSala == QStringLiteral("Si") && SeguirTrasComanda && btnComedor_Click)
+    if (irSala && OpcionMostrarSala == QStringLiteral("Si") && SeguirTrasComanda)
         btnComedor_Click();
 }
 

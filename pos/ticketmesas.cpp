@@ -60,6 +60,42 @@ bool TicketPantalla::selecciona_mesa(int32_t codigo)
     return false;
 }
 
+std::optional<int32_t> TicketPantalla::aplazado_de_mesa(int32_t codigo)
+{
+    // Fecha holds the day only: the newest parked ticket of the day is the
+    // one with the latest time, then the highest number.
+    auto c = base_mesas_ticket().openCursor(
+        QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [Aplazado] = -1 AND [Mesa] = ? "
+                       "ORDER BY [Fecha] DESC, [Hora] DESC, [Numero] DESC"),
+        { codigo });
+    if (c->eof())
+        return std::nullopt;
+    return int32_t(c->value(0).toLongLong());
+}
+
+TicketPantalla::AperturaMesa TicketPantalla::abre_ticket_mesa(std::optional<int32_t> codigo)
+{
+    const std::optional<int32_t> aplazado = codigo ? aplazado_de_mesa(*codigo) : std::nullopt;
+    services().processEvents();
+    muestra_estado_aplazado();
+    if (aplazado) {
+        const QString marca = devolverFlags(QString::number(*aplazado), true);
+        if (marca != TerminalActual) {
+            mensajeFlags(marca);
+            nuevo_ticket(false);
+            return AperturaMesa::EnUso;
+        }
+        PrimeraVez = false;
+        carga_ticket_numero(*aplazado);
+        services().processEvents();
+    } else {
+        nuevo_ticket(false);
+    }
+    if (codigo && selecciona_mesa(*codigo))
+        return AperturaMesa::Elegida;
+    return aplazado ? AperturaMesa::SinMesa : AperturaMesa::NuevaSinMesa;
+}
+
 void TicketPantalla::mesa()
 {
     const QString n = etiNumero;
@@ -67,42 +103,35 @@ void TicketPantalla::mesa()
         msgBox(QStringLiteral("Seleccione una Mesa"));
         return;
     }
-    const std::optional<int32_t> codigo = codigo_mesa_tecleado(n);
     try {
-        std::optional<int32_t> aplazado;
-        if (codigo) {
-            // Fecha holds the day only: the newest parked ticket of the day
-            // is the one with the latest time, then the highest number.
-            auto c = base_mesas_ticket().openCursor(
-                QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [Aplazado] = -1 AND [Mesa] = ? "
-                               "ORDER BY [Fecha] DESC, [Hora] DESC, [Numero] DESC"),
-                { *codigo });
-            if (!c->eof())
-                aplazado = int32_t(c->value(0).toLongLong());
-        }
-        services().processEvents();
-        muestra_estado_aplazado();
-        if (aplazado) {
-            const QString marca = devolverFlags(QString::number(*aplazado), true);
-            if (marca != TerminalActual) {
-                mensajeFlags(marca);
-                nuevo_ticket(false);
-            } else {
-                PrimeraVez = false;
-                carga_ticket_numero(*aplazado);
-                services().processEvents();
-                selecciona_mesa(*codigo);
-            }
-        } else {
-            nuevo_ticket(false);
-            if (!codigo || !selecciona_mesa(*codigo))
-                msgBox(QStringLiteral("La mesa: ") + n + QStringLiteral(" No existe"));
-        }
+        if (abre_ticket_mesa(codigo_mesa_tecleado(n)) == AperturaMesa::NuevaSinMesa)
+            msgBox(QStringLiteral("La mesa: ") + n + QStringLiteral(" No existe"));
     } catch (const std::exception& e) {
         muestra_error(e);
     }
     etiNumero.clear();
     services().processEvents();
+}
+
+void TicketPantalla::btnComedor_Click()
+{
+    if (!etiImportes[8].isEmpty())
+        aplazar_ticket(false);
+    abrir_comedor();
+}
+
+void TicketPantalla::abrir_comedor()
+{
+    FrmCambioVisible = false;
+    const std::optional<QString> r = dialogos ? dialogos->elige_mesa() : std::nullopt;
+    if (r) {
+        try {
+            abre_ticket_mesa(codigo_mesa_tecleado(*r));
+        } catch (const std::exception& e) {
+            muestra_error(e);
+        }
+    }
+    gridArticulos.Redraw = true;
 }
 
 void TicketPantalla::comMesa_Click()

@@ -402,8 +402,10 @@ public:
     void btnAnadir_Click() { cambiar_mesa(); }
     // The waiter button: the waiter identification.
     void btnCamarero_Click() { identificar_camarero(); }
-    // The room-map command the park goes on to (the window installs it).
-    std::function<void()> btnComedor_Click;
+    // The room map: parks a ticket with a total, then opens the table touched.
+    void btnComedor_Click();
+    void btnMuestraSala_Click() { abrir_comedor(); }
+    void abrir_comedor();
 
     // The terminal lock.
     QString devolverFlags(QString& numero, bool& reservar);
@@ -476,6 +478,14 @@ private:
     // Selects the waiter of that code in comCamarero (running its click);
     // nothing when the list lacks it.
     void selecciona_camarero(const QString& codigo);
+    // The newest parked ticket of a table.
+    std::optional<int32_t> aplazado_de_mesa(int32_t codigo);
+    // Opens the table's parked ticket for this terminal, or a new ticket for
+    // the table, and selects the table in the list.
+    // SinMesa: its parked ticket opened, the list lacks the table; NuevaSinMesa:
+    // a new ticket for a table the list lacks.
+    enum class AperturaMesa { Elegida, SinMesa, NuevaSinMesa, EnUso };
+    AperturaMesa abre_ticket_mesa(std::optional<int32_t> codigo);
     // Makes the comMesa entry of the table its text (running its click);
     // false when the list has no such table.
     bool selecciona_mesa(int32_t codigo);

@@ -41,6 +41,8 @@ public:
     virtual std::optional<QString> elige_cliente(int32_t inicial) { return std::nullopt; }
     // The waiter picker: the accepted waiter's code, or nothing.
     virtual std::optional<QString> elige_camarero() { return std::nullopt; }
+    // The dining-room map in picker mode: the code of the table touched.
+    virtual std::optional<QString> elige_mesa() { return std::nullopt; }
     // The reservations window.
     virtual void abre_reservas() {}
     // The split window over a stored ticket.

@@ -58,6 +58,15 @@ struct DialogosTicketFalsos : pos::DialogosTicket {
         pedidos << QStringLiteral("detalle %1 %2 %3 %4").arg(tabla, c1, c2, inicial);
         return saca(detalles);
     }
+    std::deque<std::optional<QString>> mesas;
+    std::function<void()> al_elegir_mesa;
+    std::optional<QString> elige_mesa() override
+    {
+        pedidos << QStringLiteral("comedor");
+        if (al_elegir_mesa)
+            al_elegir_mesa();
+        return saca(mesas);
+    }
     std::deque<std::optional<QString>> camareros;
     std::function<void()> al_elegir_camarero;
     std::optional<QString> elige_camarero() override

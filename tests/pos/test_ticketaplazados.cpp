@@ -22,7 +22,7 @@ protected:
         t->gridArticulos.Row = 1;
         t->gridArticulos.Col = 0;
         dialogos.al_elegir_camarero = [this] { seguidos << QStringLiteral("camarero"); };
-        t->btnComedor_Click = [this] { seguidos << QStringLiteral("comedor"); };
+        dialogos.al_elegir_mesa = [this] { seguidos << QStringLiteral("comedor"); };
         return t;
     }
     QString marca(int numero) const { return cabecera(numero)["flag"].toString(); }
@@ -50,7 +50,8 @@ TEST_F(TicketAplazados, AplazarSegunLosAjustes)
     const Caso casos[] = {
         { "", "", true, true, true, "Si", 2, true, { "camarero", "comedor" } },
         { "Si", "", false, true, true, "Si", 0, true, { "camarero" } }, // btnBarra: never the map
-        { "", "Si", true, true, true, "No", 2, false, { "comedor" } },
+        // The parked ticket stays with its total: the map parks it once more.
+        { "", "Si", true, true, true, "No", 4, false, { "comedor" } },
         { "Si", "Si", true, false, true, "Si", 0, false, {} }, // during a receipt print
         { "Si", "", true, true, false, "Si", 0, true, {} }, // during a kitchen-order print
     };
@@ -72,8 +73,8 @@ TEST_F(TicketAplazados, AplazarSegunLosAjustes)
 
         const QStringList m = textos();
         ASSERT_EQ(m.size(), c.mensajes) << m.join(u'|').toStdString();
-        if (c.mensajes == 2)
-            EXPECT_EQ(m, (QStringList { "¿Aplazar el ticket?", "Ticket número 100001 aplazado" }));
+        if (c.mensajes >= 2)
+            EXPECT_EQ(m.mid(0, 2), (QStringList { "¿Aplazar el ticket?", "Ticket número 100001 aplazado" }));
         EXPECT_TRUE(cabecera(100001)["Aplazado"].toBool());
         EXPECT_EQ(marca(100001), u"0");
         EXPECT_EQ(lineas(100001), QStringList { "1|CAFE|1|1,1" });
@@ -472,4 +473,56 @@ TEST_F(TicketAplazados, NuevoGuardaElAplazadoYCancelarNo)
     t->btnNuevo_Click();
     EXPECT_EQ(lineas(100001), (QStringList { "1|CAFE|1|1,1", "2|AGUA|1|1" })) << "stored before the right refuses";
     EXPECT_FALSE(t->TicketNuevo);
+}
+
+TEST_F(TicketAplazados, MesaDesdeElComedor)
+{
+    fila(QStringLiteral("Terminales"), { { "idTerminales", 5 }, { "Descripcion", "Terraza" } });
+    ticket_bd(100001, { { "Aplazado", true }, { "Fecha", QDate(2026, 11, 30) } }, { lin("CAFE", 1, 1.1) });
+    ticket_bd(100002, { { "Aplazado", true } }, { lin("AGUA", 1, 1) }); // the later date
+    ticket_bd(100003, { { "Aplazado", true }, { "Mesa", 7 }, { "flag", "5" } }, { lin("MIN", 1, 1) });
+    struct Caso {
+        std::optional<QString> tocada;
+        int mostrado; // 0: a new ticket; -1: the screen keeps its own
+        const char* mesa;
+        const char* marca; // of the parked ticket afterwards
+        bool enUso;
+    };
+    const Caso casos[] = {
+        { QStringLiteral("8"), 100002, "8 - MESA 8", "3", false },
+        { QStringLiteral("8"), 100002, "8 - MESA 8", "3", false }, // its own mark: no message
+        { QStringLiteral("7"), 0, "", "5", true },
+        { QStringLiteral("12"), 0, "", nullptr, false }, // not in the list
+        { std::nullopt, -1, "", nullptr, false },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tocada.value_or(QStringLiteral("-")).toStdString());
+        auto t = con_linea();
+        t->comMesa.clear();
+        t->FrmCambioVisible = true;
+        dialogos.mesas = { c.tocada };
+        entorno.windows().clear();
+        t->btnMuestraSala_Click();
+        EXPECT_FALSE(t->FrmCambioVisible);
+        EXPECT_EQ(textos().size(), c.enUso ? 1 : 0);
+        EXPECT_EQ(t->comMesa, QString::fromUtf8(c.mesa));
+        if (c.mostrado > 0)
+            EXPECT_EQ(t->bdCampo[0], QString::number(c.mostrado));
+        else if (c.mostrado == 0)
+            EXPECT_TRUE(t->TicketNuevo);
+        else
+            EXPECT_EQ(t->gridArticulos.TextMatrix(1, 0), u"CAFE");
+        if (c.marca)
+            EXPECT_EQ(marca(c.mostrado > 0 ? c.mostrado : 100003), QString::fromUtf8(c.marca));
+    }
+    EXPECT_EQ(marca(100001), u"0");
+
+    // "Sala" parks a ticket with a total first; the command-bar button does not.
+    ajuste(QStringLiteral("NoMostrarMensajesAplazados"), QStringLiteral("Si"));
+    auto t = con_linea();
+    dialogos.mesas = { std::nullopt, std::nullopt };
+    t->btnMuestraSala_Click();
+    EXPECT_EQ(numeros().size(), 3);
+    t->btnComedor_Click();
+    EXPECT_EQ(numeros().size(), 4);
 }
