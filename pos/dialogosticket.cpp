@@ -15,17 +15,32 @@
 
 namespace vq::pos {
 
-std::optional<QStringList> DialogosTicketTactiles::busca_articulos()
+namespace {
+
+// The search window over a table, by its registered name; nothing while none
+// is registered.
+std::unique_ptr<QWidget> crea_buscar_ticket(const QString& tabla, const QString& campo1, const QString& campo2)
 {
     const QString nombre = QStringLiteral("frmBuscar");
     if (!hay_formulario(nombre))
-        return std::nullopt;
+        return nullptr;
     std::unique_ptr<QWidget> buscar(crea_formulario(nombre));
     if (!buscar)
+        return nullptr;
+    buscar->setProperty("tabla", tabla);
+    buscar->setProperty("Campo1", campo1);
+    buscar->setProperty("Campo2", campo2);
+    return buscar;
+}
+
+} // namespace
+
+std::optional<QStringList> DialogosTicketTactiles::busca_articulos()
+{
+    std::unique_ptr<QWidget> buscar = crea_buscar_ticket(
+        QStringLiteral("Articulos"), QStringLiteral("Referencia"), QStringLiteral("Descripcion"));
+    if (!buscar)
         return std::nullopt;
-    buscar->setProperty("tabla", QStringLiteral("Articulos"));
-    buscar->setProperty("Campo1", QStringLiteral("Referencia"));
-    buscar->setProperty("Campo2", QStringLiteral("Descripcion"));
     buscar->setProperty("CampoBusqueda", QStringLiteral("Descripcion"));
     buscar->setProperty("Actualiza", false);
     buscar->setProperty("SeleccionMultiple", true);
@@ -100,15 +115,10 @@ std::optional<QString> DialogosTicketTactiles::pide_numero(int modelo, const QSt
 
 std::optional<QString> DialogosTicketTactiles::busca_tickets_aplazados(int modelo, int32_t caja)
 {
-    const QString nombre = QStringLiteral("frmBuscar");
-    if (!hay_formulario(nombre))
-        return std::nullopt;
-    std::unique_ptr<QWidget> buscar(crea_formulario(nombre));
+    std::unique_ptr<QWidget> buscar = crea_buscar_ticket(
+        QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("Numero"), QStringLiteral("Fecha"));
     if (!buscar)
         return std::nullopt;
-    buscar->setProperty("tabla", QStringLiteral("Cabecera Tickets de Venta"));
-    buscar->setProperty("Campo1", QStringLiteral("Numero"));
-    buscar->setProperty("Campo2", QStringLiteral("Fecha"));
     buscar->setProperty("Caja", QString::number(caja));
     buscar->setProperty("Actualiza", true);
     buscar->setProperty("modelo", modelo);

@@ -29,14 +29,6 @@ namespace {
 
 const QString kAplazadoTexto = QStringLiteral("Aplazado");
 
-db::Database& base_aplazados()
-{
-    auto& b = estado().BaseDatosEmpresa;
-    if (!b)
-        throw VqError(err::ObjectClosed, QStringLiteral("No hay ninguna empresa abierta"));
-    return *b;
-}
-
 bool ajuste_aplazados_si(const QString& clave)
 {
     return settings().get(QStringLiteral("OpcionesTPV"), clave) == QStringLiteral("Si");
@@ -161,7 +153,7 @@ void TicketPantalla::btnDividir_Click()
         dialogos->divide_ticket(numero);
     try {
         const std::optional<int32_t> n = numero_entero_aplazados(numero);
-        if (n && marca_ticket_aplazado(base_aplazados(), *n))
+        if (n && marca_ticket_aplazado(base_empresa_abierta(), *n))
             carga_ticket_numero(*n);
     } catch (const std::exception& e) {
         muestra_error(e);
@@ -189,7 +181,7 @@ void TicketPantalla::ver_aplazados()
         return;
     }
     try {
-        db::Database& base = base_aplazados();
+        db::Database& base = base_empresa_abierta();
         QVariant mesa;
         {
             auto c = base.openCursor(
@@ -238,7 +230,7 @@ void TicketPantalla::cambiar_mesa()
 
     bool movido = false;
     try {
-        db::Database& base = base_aplazados();
+        db::Database& base = base_empresa_abierta();
         const bool pantallaGuardada = !TicketNuevo && m && marca_ticket_aplazado(base, *m).has_value();
 
         db::Transaction tr(base);
@@ -322,7 +314,7 @@ void TicketPantalla::cambiar_mesa()
         if (movido) {
             carga_ticket_numero(*n);
             services().processEvents();
-        } else if (!TicketNuevo && m && marca_ticket_aplazado(base_aplazados(), *m)) {
+        } else if (!TicketNuevo && m && marca_ticket_aplazado(base_empresa_abierta(), *m)) {
             carga_ticket_numero(*m);
         }
     } catch (const std::exception& e) {

@@ -25,14 +25,6 @@ namespace vq::pos {
 
 namespace {
 
-db::Database& base_camareros_ticket()
-{
-    auto& b = estado().BaseDatosEmpresa;
-    if (!b)
-        throw VqError(err::ObjectClosed, QStringLiteral("No hay ninguna empresa abierta"));
-    return *b;
-}
-
 // A reader that never ends a code keeps no more than this many characters:
 // the newest ones, which hold the code being read.
 constexpr int kMaximoBufferTarjeta = 256;
@@ -68,7 +60,7 @@ void TicketPantalla::comCamarero_Click()
 
     QString nombre, imagen;
     try {
-        auto cur = base_camareros_ticket().openCursor(
+        auto cur = base_empresa_abierta().openCursor(
             QStringLiteral("SELECT [Nombre], [Archivo Imagen] FROM [Camareros] WHERE [Codigo] = ?"), { c });
         if (!cur->eof()) {
             nombre = db::toText(cur->value(0));
@@ -101,7 +93,7 @@ void TicketPantalla::LimitarCamareros()
 {
     QVariantMap fila;
     try {
-        auto cur = base_camareros_ticket().openCursor(
+        auto cur = base_empresa_abierta().openCursor(
             QStringLiteral("SELECT * FROM [Camareros] WHERE [Codigo] = ?"), { extrae_codigo_texto(comCamarero) });
         if (cur->eof())
             return;

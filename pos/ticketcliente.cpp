@@ -22,19 +22,11 @@ namespace vq::pos {
 
 namespace {
 
-db::Database& base_cliente_ticket()
-{
-    auto& b = estado().BaseDatosEmpresa;
-    if (!b)
-        throw VqError(err::ObjectClosed, QStringLiteral("No hay ninguna empresa abierta"));
-    return *b;
-}
-
 // The customer's fields as text (a missing customer or field: "").
 QVariantMap campos_cliente_ticket(int32_t codigo)
 {
     QVariantMap r;
-    auto c = base_cliente_ticket().openCursor(QStringLiteral("SELECT * FROM [Clientes] WHERE [Codigo] = ?"), { codigo });
+    auto c = base_empresa_abierta().openCursor(QStringLiteral("SELECT * FROM [Clientes] WHERE [Codigo] = ?"), { codigo });
     if (c->eof())
         return r;
     for (int i = 0; i < c->fieldCount(); ++i)
@@ -50,7 +42,7 @@ QString texto_cliente_ticket(const QVariantMap& campos, const char* campo)
 // The customer's loyalty balance in money (none or not a number: 0).
 Currency saldo_cliente_ticket(int32_t codigo)
 {
-    db::Database& base = base_cliente_ticket();
+    db::Database& base = base_empresa_abierta();
     if (!base.fieldExists(QStringLiteral("Clientes"), QStringLiteral("fidelizacion")))
         return {};
     auto c = base.openCursor(QStringLiteral("SELECT [fidelizacion] FROM [Clientes] WHERE [Codigo] = ?"), { codigo });
@@ -75,7 +67,7 @@ void TicketPantalla::cambiar_cliente()
         // The header on file follows at once while the ticket may still
         // change; a charged ticket is left alone, as its save would be.
         const int32_t numero = numero_de_panel(PanelTicket[1]);
-        base_cliente_ticket().execute(
+        base_empresa_abierta().execute(
             QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Cliente] = ? WHERE [Numero] = ? AND [Aplazado] = -1"),
             { ClienteActual, numero });
     } catch (const std::exception& e) {

@@ -21,14 +21,6 @@ namespace vq::pos {
 
 namespace {
 
-db::Database& base_mesas_ticket()
-{
-    auto& b = estado().BaseDatosEmpresa;
-    if (!b)
-        throw VqError(err::ObjectClosed, QStringLiteral("No hay ninguna empresa abierta"));
-    return *b;
-}
-
 // The table code a keypad text names: only a whole number names a table
 // ("5,5" or "5a" name none).
 std::optional<int32_t> codigo_mesa_tecleado(const QString& texto)
@@ -64,7 +56,7 @@ std::optional<int32_t> TicketPantalla::aplazado_de_mesa(int32_t codigo)
 {
     // Fecha holds the day only: the newest parked ticket of the day is the
     // one with the latest time, then the highest number.
-    auto c = base_mesas_ticket().openCursor(
+    auto c = base_empresa_abierta().openCursor(
         QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [Aplazado] = -1 AND [Mesa] = ? "
                        "ORDER BY [Fecha] DESC, [Hora] DESC, [Numero] DESC"),
         { codigo });
@@ -144,7 +136,7 @@ void TicketPantalla::comMesa_Click()
     QVariant salon;
     QString nombre;
     try {
-        auto cur = base_mesas_ticket().openCursor(
+        auto cur = base_empresa_abierta().openCursor(
             QStringLiteral("SELECT [Precios], [Salon] FROM [Mesas] WHERE [Codigo] = ?"), { c });
         if (!cur->eof()) {
             const QString precios = db::toText(cur->value(0));
