@@ -252,18 +252,20 @@ void TicketPantalla::cambiar_mesa()
             // The writes below only touch the chosen ticket while its mark
             // is still the free one read above: a terminal that took it in
             // between keeps it whole.
+            const auto cierra = [&](int64_t filas) {
+                if (filas == 1) {
+                    tr.commit();
+                    return true;
+                }
+                tr.rollback();
+                mensajeFlags(db::toText(marca_ticket_aplazado(base, *n).value_or(QVariant(QStringLiteral("0")))));
+                return false;
+            };
             if (!aplazadoMesa) {
                 QVariantList p { mesa, *n };
                 const QString condicion = condicion_marca_aplazado(*marca, p);
-                const int64_t filas = base.execute(
-                    QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Mesa] = ? WHERE [Numero] = ?") + condicion, p);
-                if (filas != 1) {
-                    tr.rollback();
-                    mensajeFlags(db::toText(marca_ticket_aplazado(base, *n).value_or(QVariant(QStringLiteral("0")))));
-                } else {
-                    tr.commit();
-                    movido = true;
-                }
+                movido = cierra(base.execute(
+                    QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Mesa] = ? WHERE [Numero] = ?") + condicion, p));
             } else if (!pantallaGuardada || *n == *m) {
                 tr.rollback();
                 msgBox(*n == m.value_or(0)
@@ -296,14 +298,7 @@ void TicketPantalla::cambiar_mesa()
                 }
                 QVariantList p { *n };
                 const QString condicion = condicion_marca_aplazado(*marca, p);
-                const int64_t borradas = base.execute(
-                    QStringLiteral("DELETE FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?") + condicion, p);
-                if (borradas != 1) {
-                    tr.rollback();
-                    mensajeFlags(db::toText(marca_ticket_aplazado(base, *n).value_or(QVariant(QStringLiteral("0")))));
-                } else {
-                    tr.commit();
-                }
+                cierra(base.execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?") + condicion, p));
             }
         }
     } catch (const std::exception& e) {
