@@ -131,6 +131,22 @@ void TicketPantalla::LimitarCamareros()
     BloqueadosCamarero = bloqueados;
 }
 
+std::unique_ptr<PuertoSerie> abre_lector_tarjeta()
+{
+    QString puerto = settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("rediff"));
+    puerto.remove(QStringLiteral("COM"), Qt::CaseInsensitive);
+    auto lector = std::make_unique<PuertoSerieQt>();
+    lector->CommPort = int(TicketPantalla::valor_texto(puerto.trimmed()));
+    lector->Settings = QStringLiteral("9600,N,8,1");
+    try {
+        lector->abre();
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return nullptr;
+    }
+    return lector;
+}
+
 // ---------------------------------------------------------------- identification
 
 void TicketPantalla::selecciona_camarero(const QString& codigo)

@@ -25,6 +25,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace vq {
 class PuertoSerie;
@@ -46,6 +47,11 @@ struct PanelTarjeta {
     QString lblMensaje = QStringLiteral("IDENTIFICACIÓN DE EMPLEADO");
     QString lblMensaje2 = QStringLiteral("Usando solo pulsera o tarjeta de proximidad");
 };
+
+// The card reader of this terminal opened at 9600,N,8,1 on the port the
+// setting "rediff" names ("COM3" or "3"); nullptr, after saying why, when it
+// cannot be opened.
+std::unique_ptr<PuertoSerie> abre_lector_tarjeta();
 
 // The faces of the waiter and balance buttons, drawn in pixels (margins in
 // twips, 15 to the pixel); the window shows them as they come.

@@ -4,7 +4,11 @@
 #include "tests/pos/empresa_ticket.h"
 
 #include "devices/puertoserie.h"
+#include "tests/devices/parpty.h"
 #include "platform/settings.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 using namespace vq;
 using namespace vq::test;
@@ -187,4 +191,40 @@ TEST_F(TicketCamareros, IdentificarPorSelectorOTarjeta)
     EXPECT_EQ(ticket.comCamarero, u"10 - ANA");
     ticket.btnCamarero_Click();
     EXPECT_EQ(dialogos.pedidos, (QStringList { "camarero", "camarero" }));
+}
+
+// The real reader: a pseudo-terminal pair stands for the reader's cable.
+TEST_F(TicketCamareros, LectorRealEnUnPuertoSerie)
+{
+    ParPty par;
+    if (!par.listo())
+        GTEST_SKIP() << "socat is not available";
+    fila(QStringLiteral("Camareros"), { { "Codigo", 10 }, { "Nombre", "ANA" }, { "rediff", "A1B2" } });
+    entorno.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("PuertoCOM4"), par.extremo_dispositivo());
+    entorno.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("rediff"), QStringLiteral("COM4"));
+    entorno.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("Tarjeta"), QStringLiteral("1"));
+    std::unique_ptr<PuertoSerie> real = pos::abre_lector_tarjeta();
+    ASSERT_TRUE(real);
+    ticket.MSComm2 = real.get();
+    ticket.ModoTarjeta = true;
+    ticket.comCamarero = QStringLiteral("11 - ");
+    ticket.btnCamarero_Click();
+
+    const auto llega = [&](const QByteArray& datos) {
+        par.escribe(datos);
+        QElapsedTimer t;
+        t.start();
+        QByteArray antes = ticket.BufferTarjeta.toLatin1();
+        while (t.elapsed() < 2000 && ticket.frmredif.Visible && ticket.BufferTarjeta.toLatin1() == antes) {
+            QThread::msleep(20);
+            QCoreApplication::processEvents();
+            ticket.MSComm2_OnComm();
+        }
+    };
+    llega("A1");
+    EXPECT_EQ(ticket.BufferTarjeta, u"A1");
+    llega("B2\r\n");
+    EXPECT_EQ(ticket.comCamarero, u"10 - ANA");
+    EXPECT_FALSE(ticket.frmredif.Visible);
+    EXPECT_EQ(par.lee(), QByteArray("ANA\n\r")) << "the name echoed to the reader";
 }
