@@ -2,6 +2,9 @@
 
 #include "core/estado.h"
 #include "forms/formularios.h"
+#include "pos/frmcantidadprecio.h"
+#include "pos/frmcomedor.h"
+#include "pos/frmelegircamarero.h"
 #include "pos/frmelegirdetalle.h"
 #include "pos/frmelegirprecios.h"
 #include "pos/frmtarifadescuento.h"
@@ -12,17 +15,32 @@
 
 namespace vq::pos {
 
-std::optional<QStringList> DialogosTicketTactiles::busca_articulos()
+namespace {
+
+// The search window over a table, by its registered name; nothing while none
+// is registered.
+std::unique_ptr<QWidget> crea_buscar_ticket(const QString& tabla, const QString& campo1, const QString& campo2)
 {
     const QString nombre = QStringLiteral("frmBuscar");
     if (!hay_formulario(nombre))
-        return std::nullopt;
+        return nullptr;
     std::unique_ptr<QWidget> buscar(crea_formulario(nombre));
     if (!buscar)
+        return nullptr;
+    buscar->setProperty("tabla", tabla);
+    buscar->setProperty("Campo1", campo1);
+    buscar->setProperty("Campo2", campo2);
+    return buscar;
+}
+
+} // namespace
+
+std::optional<QStringList> DialogosTicketTactiles::busca_articulos()
+{
+    std::unique_ptr<QWidget> buscar = crea_buscar_ticket(
+        QStringLiteral("Articulos"), QStringLiteral("Referencia"), QStringLiteral("Descripcion"));
+    if (!buscar)
         return std::nullopt;
-    buscar->setProperty("tabla", QStringLiteral("Articulos"));
-    buscar->setProperty("Campo1", QStringLiteral("Referencia"));
-    buscar->setProperty("Campo2", QStringLiteral("Descripcion"));
     buscar->setProperty("CampoBusqueda", QStringLiteral("Descripcion"));
     buscar->setProperty("Actualiza", false);
     buscar->setProperty("SeleccionMultiple", true);
@@ -43,6 +61,71 @@ std::optional<std::pair<QString, QString>> DialogosTicketTactiles::elige_tarifa(
     int modelo, const QString& referencia, int32_t cliente)
 {
     return pos::elige_tarifa(modelo, referencia, cliente, m_padre);
+}
+
+std::optional<QString> DialogosTicketTactiles::elige_mesa()
+{
+    return pos::elige_mesa(m_padre);
+}
+
+std::optional<QString> DialogosTicketTactiles::elige_camarero()
+{
+    return pos::elige_camarero(m_padre);
+}
+
+void DialogosTicketTactiles::abre_reservas()
+{
+    const QString nombre = QStringLiteral("frmReservas");
+    if (!hay_formulario(nombre))
+        return;
+    std::unique_ptr<QWidget> reservas(crea_formulario(nombre));
+    if (reservas)
+        muestra_modal(reservas.get());
+}
+
+void DialogosTicketTactiles::divide_ticket(const QString& numero)
+{
+    const QString nombre = QStringLiteral("frmDividirTicket");
+    if (!hay_formulario(nombre))
+        return;
+    std::unique_ptr<QWidget> dividir(crea_formulario(nombre));
+    if (!dividir)
+        return;
+    dividir->setProperty("CodigoBusqueda", numero);
+    muestra_modal(dividir.get());
+}
+
+std::optional<QString> DialogosTicketTactiles::elige_cliente(int32_t inicial)
+{
+    const QString nombre = QStringLiteral("frmClienteTicketTacSS");
+    if (!hay_formulario(nombre))
+        return std::nullopt;
+    std::unique_ptr<QWidget> cliente(crea_formulario(nombre));
+    if (!cliente)
+        return std::nullopt;
+    cliente->setProperty("idClientes", inicial);
+    muestra_modal(cliente.get());
+    return cliente->property("Resultado1").toString();
+}
+
+std::optional<QString> DialogosTicketTactiles::pide_numero(int modelo, const QString& actual)
+{
+    return pos::pide_numero(QString::number(modelo), actual, std::nullopt, m_padre);
+}
+
+std::optional<QString> DialogosTicketTactiles::busca_tickets_aplazados(int modelo, int32_t caja)
+{
+    std::unique_ptr<QWidget> buscar = crea_buscar_ticket(
+        QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("Numero"), QStringLiteral("Fecha"));
+    if (!buscar)
+        return std::nullopt;
+    buscar->setProperty("Caja", QString::number(caja));
+    buscar->setProperty("Actualiza", true);
+    buscar->setProperty("modelo", modelo);
+    muestra_modal(buscar.get());
+    if (!buscar->property("Eleccion").toBool())
+        return std::nullopt;
+    return buscar->property("Resultado1").toString();
 }
 
 std::optional<QString> DialogosTicketTactiles::pide_texto(const QString& inicial, bool verDetalles)

@@ -25,6 +25,18 @@ public:
     std::optional<std::pair<QString, QString>> elige_detalle(
         const QString& tabla, const QString& campo1, const QString& campo2, const QString& inicial) override;
     std::optional<int> elige_nivel_precio() override;
+    std::optional<QString> pide_numero(int modelo, const QString& actual) override;
+    // The dining-room map in picker mode.
+    std::optional<QString> elige_mesa() override;
+    // The waiter picker of the open shift.
+    std::optional<QString> elige_camarero() override;
+    // frmReservas and frmDividirTicket, by their registered names.
+    void abre_reservas() override;
+    void divide_ticket(const QString& numero) override;
+    // frmClienteTicketTacSS, by its registered name.
+    std::optional<QString> elige_cliente(int32_t inicial) override;
+    // frmBuscar over the ticket headers in its parked-ticket modes.
+    std::optional<QString> busca_tickets_aplazados(int modelo, int32_t caja) override;
 
 private:
     QWidget* m_padre;

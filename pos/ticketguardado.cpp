@@ -469,13 +469,13 @@ void TicketPantalla::muestra_ultimo_guardado(int32_t numero)
 
 void TicketPantalla::tras_guardar() { pon_ticket_modificado(false); }
 
-void TicketPantalla::guarda_ticket()
+bool TicketPantalla::guarda_ticket()
 {
     try {
         if (CargaIncompleta) {
             msgBox(QStringLiteral("El ticket no se ha podido mostrar entero. Vuelva a mostrarlo antes de guardarlo."),
                 MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
-            return;
+            return false;
         }
         db::Database& base = base_empresa_abierta();
         const std::optional<int32_t> tecleado = numero_tecleado_guardado(bdCampo[0]);
@@ -489,13 +489,13 @@ void TicketPantalla::guarda_ticket()
         if (PanelTicket[4] == QStringLiteral("Cerrado") && aplazadoGuardado == QStringLiteral("No")) {
             msgBox(QStringLiteral("Tickets ya Cobrado no se puede modificar"));
             nuevo_ticket(false);
-            return;
+            return false;
         }
         if (TicketNuevo) {
             if (bdCampo[0].isEmpty()) {
                 msgBox(etiCampo0 + QStringLiteral(". Campo a rellenar obligatorio."), MsgIcon::Information,
                     MsgButtons::Ok, TituloFormulario);
-                return;
+                return false;
             }
             if (tecleado && existe_ticket_guardado(base, kCabeceraTicketsGuardado, *tecleado))
                 bdCampo[0] = siguiente_numero_ticket(QString::number(CajaActual));
@@ -524,16 +524,17 @@ void TicketPantalla::guarda_ticket()
             HayTickets = true;
             muestra_ultimo_guardado(factura ? 0 : numero);
             PrimeraVez = false;
+            return true;
         } else if (TicketModificado) {
             if (!comprueba_acceso_o_avisa(QStringLiteral("C63")))
-                return;
+                return false;
             if (NombreDocumento == QStringLiteral("Tickets de Venta")
                 && !dime_ticket_aplazado(tecleado ? QString::number(*tecleado) : bdCampo[0])) {
                 msgBox(QStringLiteral("Imposible modificar un ticket ya facturado."), MsgIcon::Information,
                     MsgButtons::Ok, TituloFormulario);
                 tras_guardar();
                 cargar_ticket();
-                return;
+                return false;
             }
             const bool factura = ticket_sobre_limite();
             if (factura)
@@ -546,12 +547,16 @@ void TicketPantalla::guarda_ticket()
             } else if (!TicketsNavegacion.vacio()) {
                 TicketsNavegacion.moveLast();
             }
+            return true;
         }
+        // Nothing to store: the stored ticket already is what the screen shows.
+        return true;
     } catch (const TicketEnUsoGuardado& e) {
         mensajeFlags(e.flag);
     } catch (const std::exception& e) {
         muestra_error(e);
     }
+    return false;
 }
 
 // ---------------------------------------------------------------- new ticket, cancel, park
@@ -665,14 +670,6 @@ void TicketPantalla::cancela_ticket()
 {
     muestra_ticket_vacio();
     nuevo_ticket(false);
-}
-
-void TicketPantalla::aplazar_ticket(bool)
-{
-    PanelTicket[4] = QStringLiteral("Aplazado");
-    if (!TicketNuevo)
-        TicketModificado = true;
-    guarda_ticket();
 }
 
 // ---------------------------------------------------------------- delete

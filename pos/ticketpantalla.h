@@ -16,14 +16,48 @@
 #include "pos/ticketservicios.h"
 
 #include <QDate>
+#include <QHash>
+#include <QImage>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+
+namespace vq {
+class PuertoSerie;
+}
 
 namespace vq::pos {
+
+// The waiter button of the command bar: the text under the picture and the
+// waiter's photograph (empty: the default picture on the waiter colour).
+struct BotonCamarero {
+    bool dibujado = false;
+    QString Texto;
+    QString Imagen;
+};
+
+// The card panel laid over the whole screen while a card is awaited.
+struct PanelTarjeta {
+    bool Visible = false;
+    QString lblMensaje = QStringLiteral("IDENTIFICACIÓN DE EMPLEADO");
+    QString lblMensaje2 = QStringLiteral("Usando solo pulsera o tarjeta de proximidad");
+};
+
+// The card reader of this terminal opened at 9600,N,8,1 on the port the
+// setting "rediff" names ("COM3" or "3"); nullptr, after saying why, when it
+// cannot be opened.
+std::unique_ptr<PuertoSerie> abre_lector_tarjeta();
+
+// The faces of the waiter and balance buttons, drawn in pixels (margins in
+// twips, 15 to the pixel); the window shows them as they come.
+int twips_a_pixeles_boton(int twips);
+QImage dibuja_boton_camarero(const BotonCamarero& boton, QSize tamano, const QImage& porDefecto, int margen);
+QImage dibuja_boton_saldo(const BotonSaldo& boton, QSize tamano, int margen);
 
 // The cell edit box laid over the current cell of the line grid.
 struct CajaEdicion {
@@ -199,6 +233,8 @@ public:
     // The value of a text as the screen reads it back; an empty text, or one
     // that is no number, is 0.
     static double valor_texto(const QString& texto);
+    // The number after the ":" of a panel text ("Cliente: " alone: 0).
+    static int32_t numero_de_panel(const QString& texto);
     QString texto_cantidad(double cantidad) const;
     QString texto_precio(double precio) const;
 
@@ -233,6 +269,8 @@ public:
     std::array<QString, 4> texFP;
     std::array<QString, 4> etiFP;
     BotonSaldo btnCalculadora;
+    // The bottom margin of the balance button's figures, in twips.
+    int16_t MargenTextoInferior = 50;
     bool EdicionHabilitada = true;
     bool btnNuevoHabilitado = true;
     bool btnAyudaHabilitado = true;
@@ -245,6 +283,9 @@ public:
     std::function<void()> Descargar;
     // Called after each line row a save writes, with its line number.
     std::function<void(int)> tras_linea_grabada;
+    // Called after each line a merge brings into the ticket on screen, with
+    // its new line number.
+    std::function<void(int)> tras_linea_incluida;
 
     // Reads TerminalActual, the tip and the wording; opens the till's set.
     void Form_Load();
@@ -266,11 +307,111 @@ public:
         return c;
     }
 
-    void guarda_ticket();
+    // True when the ticket was stored (or had nothing to store); false when
+    // the save refused it or failed, after telling why.
+    bool guarda_ticket();
     void nuevo_ticket(bool guardarAntes);
     void cancela_ticket();
-    // Parks the ticket on the screen through the save command.
-    void aplazar_ticket(bool seguir);
+    // ---- The ticket's table ----
+    // Opens the newest parked ticket of the table typed on the keypad, or
+    // starts a new ticket for it.
+    void mesa();
+    void btnMesa_Click() { mesa(); }
+    // A table chosen in comMesa: the ticket changes, the price level and the
+    // status texts follow the table.
+    void comMesa_Click();
+
+    // ---- The ticket's waiter ----
+    // The enabled state the screen gives its buttons, by control name (a name
+    // not listed is enabled); the window shows boton_habilitado.
+    QHash<QString, bool> BotonesPantalla;
+    // Controls the selected waiter's rights keep disabled, whatever the screen
+    // switches on.
+    QSet<QString> BloqueadosCamarero;
+    bool boton_habilitado(const QString& nombre) const;
+    // Switches every listed button on or off at once (the rights still hold).
+    void habilita_botones(bool habilitar);
+    BotonCamarero btnCamarero;
+    // The card reader (not owned; nullptr: no reader).
+    PuertoSerie* MSComm2 = nullptr;
+    bool ModoTarjeta = false;
+    QString BufferTarjeta;
+    PanelTarjeta frmredif;
+    // The one-shot 500 ms timer of the card panel's message.
+    bool tmrMensaje = false;
+    void comCamarero_Click();
+    void LimitarCamareros();
+    void identificar_camarero();
+    void MSComm2_OnComm();
+    void tmrMensaje_Timer();
+    void CmdDesactivarTarjeta_Click();
+
+    // ---- Header fields ----
+    // The header box clicked last (20 to 23, or 0); 99: none yet.
+    int16_t IndiceCampoSeleccionado = 99;
+    // A header box changed (typed, or set by the program through pon_bdCampo).
+    void bdCampo_Change(int indice);
+    void pon_bdCampo(int indice, const QString& texto);
+    // Leaving a header box: 0 shows the typed ticket; 20 to 23 normalise the
+    // value and keep the percentage and its amount in step.
+    void bdCampo_LostFocus(int indice);
+    void bdCampo_GotFocus(int) {}
+    void bdCampo_Click(int indice);
+    // The keypad over the header box clicked last.
+    void btnDestacado_Click();
+    void chkCuenta_Click();
+    // The diners typed on the keypad.
+    void btnPersonas_Click();
+    void btnNotas_Click() { editar_notas_ticket(); }
+    // The information line renames the ticket's table for this service.
+    void etiImportes_Click(int indice);
+
+    // ---- Command buttons ----
+    void btnNuevo_Click() { nuevo_ticket(true); }
+    void btnCancelar_Click() { cancela_ticket(); }
+    void btnEliminar_Click() { borrar_ticket(); }
+    void btnEncontrar_Click() { buscar_ticket(); }
+    void btnPrimero_Click() { mueve_primer_ticket(); }
+    void btnAnterior_Click() { mueve_ticket_anterior(); }
+    void btnSiguiente_Click() { mueve_ticket_siguiente(); }
+    void btnUltimo_Click() { mueve_ultimo_ticket(); }
+    void btnSalir_Click() { salir_ticket(); }
+    // Parks a ticket with a total, then the reservations window.
+    void btnReservas_Click();
+    // The split window over the parked ticket on screen, which is shown again
+    // with what the split left of it.
+    void btnDividir_Click();
+
+    // ---- Customer, loyalty balance, refund ----
+    // The customer dialog; the customer accepted becomes the ticket's, with
+    // its price level, discount table, discount and tip.
+    void cambiar_cliente();
+    void btnCliente_Click() { cambiar_cliente(); }
+    // Spends the customer's loyalty balance as a discount line (once per ticket).
+    void AplicarSaldo();
+    // Reverses the sign of every line's quantity (under the waiter's Abono right).
+    void abono_linea();
+    void btnAbono_Click() { abono_linea(); }
+
+    // ---- Parking, the parked list, moving and merging ----
+    // Parks the ticket on screen and moves on to a new one; irSala lets the
+    // follow-ups open the room map.
+    void aplazar_ticket(bool irSala);
+    // The parked tickets of the till; the one chosen is taken and shown.
+    void ver_aplazados();
+    void btnAplazarTicket_Click() { aplazar_ticket(true); }
+    void btnBarra_Click() { aplazar_ticket(false); }
+    void btnVerAplazados_Click();
+    // Brings a parked ticket to the table on screen: it moves there when the
+    // table has no parked ticket, otherwise its lines join the ticket on screen.
+    void cambiar_mesa();
+    void btnAnadir_Click() { cambiar_mesa(); }
+    // The waiter button: the waiter identification.
+    void btnCamarero_Click() { identificar_camarero(); }
+    // The room map: parks a ticket with a total, then opens the table touched.
+    void btnComedor_Click();
+    void btnMuestraSala_Click() { abrir_comedor(); }
+    void abrir_comedor();
 
     // The terminal lock.
     QString devolverFlags(QString& numero, bool& reservar);
@@ -338,6 +479,24 @@ private:
     void abre_general();
     void mueve_ticket(int movimiento);
     int32_t numero_en_pantalla() const;
+    // The money kind of the header amounts: the ticket's currency.
+    int tipo_importe_cabecera() const;
+    // Selects the waiter of that code in comCamarero (running its click);
+    // nothing when the list lacks it.
+    void selecciona_camarero(const QString& codigo);
+    // The newest parked ticket of a table.
+    std::optional<int32_t> aplazado_de_mesa(int32_t codigo);
+    // Opens the table's parked ticket for this terminal, or a new ticket for
+    // the table, and selects the table in the list.
+    // SinMesa: its parked ticket opened, the list lacks the table; NuevaSinMesa:
+    // a new ticket for a table the list lacks.
+    enum class AperturaMesa { Elegida, SinMesa, NuevaSinMesa, EnUso };
+    AperturaMesa abre_ticket_mesa(std::optional<int32_t> codigo);
+    // Makes the comMesa entry of the table its text (running its click);
+    // false when the list has no such table.
+    bool selecciona_mesa(int32_t codigo);
+    // Shows a stored ticket of any till, already taken by this terminal.
+    void carga_ticket_numero(int32_t numero);
 
     ConfiguracionRejilla m_configuracion;
     bool m_enCambioCelda = false;

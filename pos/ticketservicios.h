@@ -36,6 +36,26 @@ public:
     }
     // The price-level picker: 1 to 9.
     virtual std::optional<int> elige_nivel_precio() { return std::nullopt; }
+    // The touch customer dialog starting on a customer: the code accepted,
+    // or nothing (or an empty text) when cancelled.
+    virtual std::optional<QString> elige_cliente(int32_t inicial) { return std::nullopt; }
+    // The waiter picker: the accepted waiter's code, or nothing.
+    virtual std::optional<QString> elige_camarero() { return std::nullopt; }
+    // The dining-room map in picker mode: the code of the table touched.
+    virtual std::optional<QString> elige_mesa() { return std::nullopt; }
+    // The reservations window.
+    virtual void abre_reservas() {}
+    // The split window over a stored ticket.
+    virtual void divide_ticket(const QString& numero) {}
+    // The numeric keypad in a mode (20 to 23: the header percentages and
+    // amounts), starting from the current text: the number accepted, formatted
+    // for the mode.
+    virtual std::optional<QString> pide_numero(int modelo, const QString& actual) { return std::nullopt; }
+    // The search window over the ticket headers in its parked-ticket modes:
+    // 100 "Mesas Ocupadas" (parked and not invoiced, of the till caja while
+    // "Mostrar Solo Caja Actual" is ticked), 101 "Incluir Ticket" (every parked
+    // ticket). The number chosen, or nothing when cancelled.
+    virtual std::optional<QString> busca_tickets_aplazados(int modelo, int32_t caja) { return std::nullopt; }
 };
 
 // The customer display: one line (1 or 2) of text.

@@ -24,6 +24,9 @@ struct DialogosTicketFalsos : pos::DialogosTicket {
     std::deque<std::optional<QString>> textos;
     std::deque<std::optional<std::pair<QString, QString>>> detalles;
     std::deque<std::optional<int>> niveles;
+    std::deque<std::optional<QString>> aplazados;
+    std::deque<std::optional<QString>> numeros;
+    std::deque<std::optional<QString>> clientes;
     QStringList pedidos; // what was opened, with its inputs
 
     template <typename T> static T saca(std::deque<T>& cola)
@@ -54,6 +57,47 @@ struct DialogosTicketFalsos : pos::DialogosTicket {
     {
         pedidos << QStringLiteral("detalle %1 %2 %3 %4").arg(tabla, c1, c2, inicial);
         return saca(detalles);
+    }
+    std::deque<std::optional<QString>> mesas;
+    std::function<void()> al_elegir_mesa;
+    std::optional<QString> elige_mesa() override
+    {
+        pedidos << QStringLiteral("comedor");
+        if (al_elegir_mesa)
+            al_elegir_mesa();
+        return saca(mesas);
+    }
+    std::deque<std::optional<QString>> camareros;
+    std::function<void()> al_elegir_camarero;
+    std::optional<QString> elige_camarero() override
+    {
+        pedidos << QStringLiteral("camarero");
+        if (al_elegir_camarero)
+            al_elegir_camarero();
+        return saca(camareros);
+    }
+    void abre_reservas() override { pedidos << QStringLiteral("reservas"); }
+    std::function<void(const QString&)> al_dividir;
+    void divide_ticket(const QString& numero) override
+    {
+        pedidos << QStringLiteral("dividir %1").arg(numero);
+        if (al_dividir)
+            al_dividir(numero);
+    }
+    std::optional<QString> elige_cliente(int32_t inicial) override
+    {
+        pedidos << QStringLiteral("cliente %1").arg(inicial);
+        return saca(clientes);
+    }
+    std::optional<QString> pide_numero(int modelo, const QString& actual) override
+    {
+        pedidos << QStringLiteral("teclado numerico %1 %2").arg(modelo).arg(actual);
+        return saca(numeros);
+    }
+    std::optional<QString> busca_tickets_aplazados(int modelo, int32_t caja) override
+    {
+        pedidos << QStringLiteral("aplazados %1 %2").arg(modelo).arg(caja);
+        return saca(aplazados);
     }
     std::optional<int> elige_nivel_precio() override
     {

@@ -1,0 +1,151 @@
+// Parked tickets on a file of 10,000 tickets, against hand-written SQLite
+// calls on the same file: (1) opening a table's parked ticket from the keypad
+// (the table's newest parked ticket, the terminal lock, the load of header
+// and lines) against the raw query, lock update and reads (aim: 3 or less);
+// (2) merging a parked 50-line ticket into another of 50 lines (with the
+// reload of the merged ticket) against the raw line updates and header
+// delete in one transaction (aim: 2 or less).
+// Each side is the best of several rounds.
+
+#include "bench/crudo.h"
+#include "bench/empresa_primer_arranque.h"
+#include "core/estado.h"
+#include "platform/db/database.h"
+#include "pos/ticketpantalla.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <optional>
+
+using namespace vq;
+
+namespace {
+
+constexpr int kTickets = 10000;
+constexpr int kLineas = 50;
+const int kRondas = qEnvironmentVariableIntValue("VQ_RONDAS") > 0 ? qEnvironmentVariableIntValue("VQ_RONDAS") : 15;
+
+void informa(const char* que, double nuestro, double crudo)
+{
+    std::printf("%-44s ours %9.4f ms   raw %9.4f ms   ratio %.2f\n", que, nuestro * 1e3, crudo * 1e3, nuestro / crudo);
+}
+
+// The merge always finds the chosen ticket parked at another table.
+struct BuscaAplazado : pos::DialogosTicket {
+    QString numero;
+    std::optional<QString> busca_tickets_aplazados(int, int32_t) override { return numero; }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    bench::EmpresaPrimerArranque empresa;
+    EstadoGlobal& e = estado();
+    e.MonedaPrincipal = 2;
+    e.DecimalesEuros = 2;
+    e.DecimalesTotal = 2;
+    e.DecimalesDescuento = 2;
+    e.DecimalesCantTicket = 2;
+    db::Database& base = empresa.base();
+    {
+        db::Transaction t(base);
+        for (int i = 1; i <= kTickets; ++i)
+            base.execute(QStringLiteral("INSERT INTO [Cabecera Tickets de Venta] (Numero, Caja, Mesa, Aplazado, Facturado, flag) "
+                                        "VALUES (?, 1, ?, ?, 0, '0')"),
+                { 100000 + i, i % 40, i > kTickets - 40 });
+        for (int i = 1; i <= kLineas; ++i)
+            base.execute(QStringLiteral("INSERT INTO [Lineas Tickets de Venta] (Numero, Linea, Articulo, Descripcion, Cantidad, Precio, IVA) "
+                                        "VALUES (?, ?, 'A', 'A', 1, 1.5, 10)"),
+                { 100000 + kTickets, i });
+        t.commit();
+    }
+
+    pos::TicketPantalla ticket;
+    ticket.CajaActual = 1;
+    ticket.configura_rejilla();
+    ticket.Form_Load();
+    ticket.TerminalActual = QStringLiteral("3");
+    ticket.comMesaItems = { QStringLiteral("0 - BARRA") };
+    const double abre = bench::mejor(kRondas, [&] {
+        ticket.etiNumero = QStringLiteral("0");
+        ticket.btnMesa_Click();
+    });
+
+    sqlite3* raw = bench::abre_crudo(empresa.fichero());
+    const double abreCrudo = bench::mejor(kRondas, [&] {
+        for (const char* sql : { "SELECT Numero FROM \"Cabecera Tickets de Venta\" WHERE Aplazado = -1 AND Mesa = 0 "
+                                 "ORDER BY Fecha DESC, Hora DESC, Numero DESC",
+                 "SELECT flag FROM \"Cabecera Tickets de Venta\" WHERE Numero = 110000",
+                 "UPDATE \"Cabecera Tickets de Venta\" SET flag = '3' WHERE Numero = 110000 AND flag = '3'",
+                 "SELECT * FROM \"Cabecera Tickets de Venta\" WHERE Numero = 110000",
+                 "SELECT * FROM \"Lineas Tickets de Venta\" WHERE Numero = 110000 ORDER BY Linea" }) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(raw, sql, -1, &st, nullptr);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                for (int c = 0; c < sqlite3_column_count(st); ++c)
+                    (void)sqlite3_column_text(st, c);
+            sqlite3_finalize(st);
+        }
+    });
+
+    // Merging: each round stores two fresh parked tickets of 50 lines, shows
+    // the one at table 0 and merges the one at table 1 into it.
+    BuscaAplazado dialogos;
+    ticket.dialogos = &dialogos;
+    ticket.PrimeraVez = false;
+    int siguiente = 120000;
+    const auto prepara = [&](int numero, int mesa) {
+        db::Transaction t(base);
+        base.execute(QStringLiteral("INSERT INTO [Cabecera Tickets de Venta] (Numero, Caja, Mesa, Aplazado, Facturado, flag) "
+                                    "VALUES (?, 1, ?, -1, 0, '0')"),
+            { numero, mesa });
+        for (int i = 1; i <= kLineas; ++i)
+            base.execute(QStringLiteral("INSERT INTO [Lineas Tickets de Venta] (Numero, Linea, Articulo, Descripcion, Cantidad, Precio, IVA) "
+                                        "VALUES (?, ?, 'B', 'B', 1, 1.5, 10)"),
+                { numero, i });
+        t.commit();
+    };
+    double incluye = 1e9;
+    for (int r = 0; r < kRondas; ++r) {
+        const int m = ++siguiente;
+        const int n = ++siguiente;
+        prepara(m, 0);
+        prepara(n, 1);
+        ticket.abre_ticket_reservado(m);
+        ticket.comMesa = QStringLiteral("0 - BARRA");
+        dialogos.numero = QString::number(n);
+        incluye = std::min(incluye, bench::mejor(1, [&] { ticket.cambiar_mesa(); }));
+    }
+    double incluyeCrudo = 1e9;
+    for (int r = 0; r < kRondas; ++r) {
+        const int m = ++siguiente;
+        const int n = ++siguiente;
+        prepara(m, 0);
+        prepara(n, 1);
+        incluyeCrudo = std::min(incluyeCrudo, bench::mejor(1, [&] {
+            sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(raw, "UPDATE \"Lineas Tickets de Venta\" SET Numero = ?, Linea = ? WHERE Numero = ? AND Linea = ?",
+                -1, &st, nullptr);
+            for (int i = kLineas; i >= 1; --i) {
+                sqlite3_bind_int(st, 1, m);
+                sqlite3_bind_int(st, 2, kLineas + (kLineas - i) + 1);
+                sqlite3_bind_int(st, 3, n);
+                sqlite3_bind_int(st, 4, i);
+                sqlite3_step(st);
+                sqlite3_reset(st);
+            }
+            sqlite3_finalize(st);
+            const QByteArray borra = QStringLiteral("DELETE FROM \"Cabecera Tickets de Venta\" WHERE Numero = %1").arg(n).toUtf8();
+            sqlite3_exec(raw, borra.constData(), nullptr, nullptr, nullptr);
+            sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        }));
+    }
+    sqlite3_close(raw);
+
+    informa("open a table's parked ticket (10,000 tickets)", abre, abreCrudo);
+    informa("merge a parked 50-line ticket", incluye, incluyeCrudo);
+    return 0;
+}
