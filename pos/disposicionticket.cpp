@@ -9,6 +9,7 @@
 
 #include <QSet>
 #include <cmath>
+#include <string_view>
 
 namespace vq::pos {
 
@@ -219,6 +220,105 @@ bool comando_visible(const QString& comando)
     if (comando == u"Terminar" && settings().get(kSeccionOpcionesTpv, QStringLiteral("chkOcultarBotonCobrar")) == u"1")
         visible = false;
     return visible;
+}
+
+OpcionesTeclado lee_opciones_teclado()
+{
+    const auto tpv = [](const char* clave) { return settings().get(kSeccionOpcionesTpv, QLatin1String(clave)); };
+    OpcionesTeclado o;
+    const QString precio = tpv("chkNoModificarPrecio");
+    o.PrecioModificable = precio.isEmpty() || precio == u"No";
+    o.DescuentoLineal = tpv("chkAtivarDescuentoLineal") == u"Si";
+    o.Invitaciones = !settings().get(QStringLiteral("Opciones"), QStringLiteral("invitaciones")).isEmpty();
+    o.NoEliminarLineas = tpv("NoEliminarLineas") == u"Si";
+    o.CambioGrande = tpv("chkcambiogrande") == u"Si";
+    return o;
+}
+
+std::vector<BotonTeclado> botones_teclado(float fa, float fl, const OpcionesTeclado& o)
+{
+    // Each product of a designed measure and a single-precision factor is
+    // worked out in double and rounded down on its own.
+    const auto a = [fa](int v) { return int(std::floor(double(v) * double(fa))); };
+    const auto l = [fl](int v) { return int(std::floor(double(v) * double(fl))); };
+    std::vector<BotonTeclado> r;
+    const auto lateral = [&](const char* nombre, const QString& texto, int top, float tamano, const QString& ayuda,
+                             const QString& tag) {
+        BotonTeclado b;
+        b.nombre = nombre;
+        b.Texto = texto;
+        b.Tag = tag;
+        b.Ayuda = ayuda;
+        b.Rect = QRect(a(3000), l(top), a(1090), l(860));
+        b.Tamano = tamano;
+        r.push_back(b);
+    };
+    lateral("btnArtCantidad", QStringLiteral("Cant."), 50, 10.0f * fa,
+        QStringLiteral("Cambia la cantidad del artículo resaltado de la lista"), {});
+    lateral("btnArtPrecio", o.PrecioModificable ? QStringLiteral("Precio") : QStringLiteral("-"), 950, 10.0f * fl,
+        QStringLiteral("Cambia el precio del artículo resaltado de la lista"), {});
+    const QString limpiar = o.DescuentoLineal ? QStringLiteral("DTO") : QStringLiteral("C");
+    lateral("btnLimpiar", limpiar, 1850, (o.DescuentoLineal ? 10.0f : 24.0f) * fl, QStringLiteral(" "), limpiar);
+    lateral("btnBorrar", QStringLiteral("<-"), 2750, 10.0f * fl, QStringLiteral(" "), {});
+
+    static const char* const nombres[] = { "btnNumero0", "btnNumero1", "btnNumero2", "btnNumero3", "btnNumero4",
+        "btnNumero5", "btnNumero6", "btnNumero7", "btnNumero8", "btnNumero9", "btnNumero10" };
+    for (int i = 0; i <= 10; ++i) {
+        int columna = 0;
+        int fila = 3;
+        if (i >= 1 && i <= 9) {
+            columna = (i - 1) % 3;
+            fila = 2 - (i - 1) / 3;
+        } else if (i == 10) {
+            columna = 2;
+        }
+        BotonTeclado b;
+        b.nombre = nombres[i];
+        b.Texto = i == 10 ? QStringLiteral(".") : QString::number(i);
+        b.Tag = QString::number(i);
+        b.Rect = QRect(a(990) * columna + a(10), l(900) * fila + l(50), i == 0 ? a(1930) : a(940), l(860));
+        b.Tamano = 24.0f * fl;
+        r.push_back(b);
+    }
+
+    struct Linea {
+        const char* nombre;
+        const char* texto;
+        int top;
+        int64_t fondo;
+        float tamano;
+        int imagen;
+        const char* ayuda;
+    };
+    const int64_t turquesa = 59 | (176 << 8) | (193 << 16);
+    const int64_t magenta = 190 | (51 << 8) | (144 << 16);
+    const Linea lineas[] = {
+        { "btnArtEliminar", "Eliminar", 0, turquesa, 8, 22, "Eliminar Artículo (F11, Ctrl+E)" },
+        { "btnArtDescripcion", "Descripción", 870, magenta, 6, 5,
+            "Cambia la descripción del artículo resaltado de la lista (Ctrl+F3)" },
+        { "btnArtDetalle", "Detalle", 1740, magenta, 8, 8, "Cambia el detalle del artículo resaltado de la lista" },
+        { "btnSubirLinea", "Subir", 2610, turquesa, 8, 4, "Activar la línea superior en la lista de Artículos" },
+        { "btnBajarLinea", "Bajar", 3480, turquesa, 8, 2, "Activar la línea inferior en la lista de Artículos" },
+    };
+    for (const Linea& x : lineas) {
+        BotonTeclado b;
+        b.nombre = x.nombre;
+        b.Texto = QString::fromUtf8(x.texto);
+        b.Ayuda = QString::fromUtf8(x.ayuda);
+        b.Rect = QRect(0, l(x.top), a(985), l(850));
+        b.Tamano = x.tamano * fl;
+        b.Negrita = false;
+        b.EnLineas = true;
+        b.Fondo = x.fondo;
+        b.Imagen = x.imagen;
+        if (o.NoEliminarLineas && b.nombre == std::string_view("btnArtEliminar")) {
+            b.Texto.clear();
+            b.Imagen = 0;
+            b.Habilitado = false;
+        }
+        r.push_back(b);
+    }
+    return r;
 }
 
 } // namespace vq::pos

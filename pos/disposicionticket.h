@@ -130,4 +130,36 @@ std::vector<FilaComando> lee_comandos_barra();
 // charge button.
 bool comando_visible(const QString& comando);
 
+// ---- Drawn keypad and line buttons ----
+
+// The five options the keypad reads once while it is built.
+struct OpcionesTeclado {
+    bool PrecioModificable = true; // "chkNoModificarPrecio" "No" or empty
+    bool DescuentoLineal = false;  // "chkAtivarDescuentoLineal" "Si"
+    bool Invitaciones = false;     // "Opciones"/"invitaciones" not empty
+    bool NoEliminarLineas = false; // "NoEliminarLineas" "Si"
+    bool CambioGrande = false;     // "chkcambiogrande" "Si"
+};
+OpcionesTeclado lee_opciones_teclado();
+
+// One drawn button of the keypad (in tabNumeros) or of the line column (in
+// tabLineas), in twips relative to its tab.
+struct BotonTeclado {
+    const char* nombre = "";
+    QString Texto;
+    QString Tag; // empty: not set
+    QString Ayuda;
+    QRect Rect;
+    float Tamano = 10.0f;
+    bool Negrita = true;
+    bool EnLineas = false;
+    int64_t Fondo = -1; // -1: the keypad colour (ColorFondoBotones)
+    int Imagen = 0;     // the picture of a line button, 0: none
+    bool Habilitado = true;
+};
+
+// The twenty buttons in build order: quantity, price, clear, backspace, the
+// digits 0 to 10 ("10" is the decimal point), then the five line buttons.
+std::vector<BotonTeclado> botones_teclado(float factorAncho, float factorAlto, const OpcionesTeclado& o);
+
 } // namespace vq::pos

@@ -16,6 +16,11 @@
 #include "pos/frmpanelarticulos.h"
 #include "pos/frmpanelfamilias.h"
 #include "pos/frmrejillaticket.h"
+#include "pos/anulacionesimpresora.h"
+#include "pos/dialogosticket.h"
+#include "devices/balanza.h"
+#include "devices/puertoserie.h"
+#include "devices/visor.h"
 
 #include <QCoreApplication>
 #include <QCloseEvent>
@@ -25,6 +30,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QThread>
+#include <QTimer>
 
 namespace vq::pos {
 
@@ -96,6 +102,52 @@ namespace {
     }
 
     const int kColumnasGuardadas[] = { 0, 1, 4, 5, 6, 7, 8 };
+
+    // The customer display of the terminal behind the ticket's interface.
+    class VisorPantallaTicket : public VisorTicket {
+    public:
+        void muestra_linea_visor(const QString& texto, int linea) override
+        {
+            vq::muestra_linea_visor(texto, int16_t(linea));
+        }
+    };
+
+    // One poll of the scale the screen opened; a failing port has already
+    // been closed and told by the scale itself.
+    class BalanzaPantallaTicket : public BalanzaTicket {
+    public:
+        std::optional<QString> lee_peso_balanza() override
+        {
+            vq::lee_peso_balanza();
+            return ultimo_peso_balanza();
+        }
+    };
+
+    // The keypad's number label, where the scale shows the weight.
+    class EtiquetaPesoTicket : public EtiquetaPeso {
+    public:
+        EtiquetaPesoTicket(TicketPantalla& t, QLabel* l)
+            : m_t(t)
+            , m_l(l)
+        {
+        }
+        QString texto() const override { return m_t.etiNumero; }
+        void pon_texto(const QString& texto) override
+        {
+            m_t.etiNumero = texto;
+            if (m_l)
+                m_l->setText(texto);
+        }
+
+    private:
+        TicketPantalla& m_t;
+        QLabel* m_l;
+    };
+
+    bool ajuste_tpv(const char* clave, const char* valor)
+    {
+        return settings().get(kSeccionOpcionesTpv, QLatin1String(clave)) == QLatin1String(valor);
+    }
 } // namespace
 
 frmTicket1024So::frmTicket1024So(QWidget* parent)
@@ -107,9 +159,18 @@ frmTicket1024So::frmTicket1024So(QWidget* parent)
     m_ticket.NotasTicket.clear();
     m_ticket.Descargar = [this] { close(); };
     m_ticket.CambiarBotonTerminar = [this](bool m) { CambiarBotonTerminar(m); };
+    m_dialogos = std::make_unique<DialogosTicketTactiles>(this);
+    m_ticket.dialogos = m_dialogos.get();
+    m_anulaciones = std::make_unique<AnulacionesImpresora>();
+    m_ticket.anulaciones = m_anulaciones.get();
 }
 
-frmTicket1024So::~frmTicket1024So() = default;
+frmTicket1024So::~frmTicket1024So()
+{
+    // The scale keeps our port and timer while it is open.
+    if (m_balanza)
+        cierra_dispositivos();
+}
 
 void frmTicket1024So::setIntAncho(int twips) { m_ticket.setIntAncho(twips); }
 void frmTicket1024So::setIntAlto(int twips) { m_ticket.setIntAlto(twips); }
@@ -172,6 +233,7 @@ void frmTicket1024So::Form_Load()
         escribe_causa_log(QStringLiteral("frmTicket1024So Form_Load"), ex);
     }
     inicializar_pantalla();
+    abre_dispositivos();
     m_ticket.muestra_nivel_precios();
     FormularioCargado = true;
 }
@@ -190,31 +252,6 @@ void frmTicket1024So::inicializar_pantalla()
 
     m_lineas = pestana_unica(this);
     coloca(m_lineas, d.tabLineas);
-    struct BotonLinea {
-        const char* nombre;
-        const char* texto;
-        void (TicketPantalla::*accion)();
-    };
-    const BotonLinea lineas[] = {
-        { "btnArtEliminar", "Eliminar", &TicketPantalla::btnArtEliminar_Click },
-        { "btnDescripcion", "Descripción", &TicketPantalla::cambiar_descripcion_linea },
-        { "btnDetalle", "Detalle", &TicketPantalla::elegir_detalle_linea },
-        { "btnSubirLinea", "Subir", &TicketPantalla::btnSubirLinea_Click },
-        { "btnBajarLinea", "Bajar", &TicketPantalla::btnBajarLinea_Click },
-    };
-    const int altoLinea = (d.tabLineas.height() - 60) / 5;
-    for (int i = 0; i < 5; ++i) {
-        auto* b = new QPushButton(QString::fromUtf8(lineas[i].texto), m_lineas->widget(0));
-        b->setObjectName(QLatin1String(lineas[i].nombre));
-        b->setFocusPolicy(Qt::NoFocus);
-        coloca(b, QRect(30, 30 + i * altoLinea, d.tabLineas.width() - 90, altoLinea - 30));
-        const auto accion = lineas[i].accion;
-        connect(b, &QPushButton::clicked, this, [this, accion] {
-            (m_ticket.*accion)();
-            refresca();
-        });
-    }
-
     m_etiNumero = new QLabel(this);
     m_etiNumero->setObjectName(QStringLiteral("etiNumero"));
     m_etiNumero->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -304,19 +341,101 @@ void frmTicket1024So::inicializar_pantalla()
     m_ticket.NombreMonedaPrincipal = m_colores.NombreMonedaPrincipal;
     m_ticket.NombreMonedaSecundaria = m_colores.NombreMonedaSecundaria;
     m_ticket.VisorActivo = m_colores.VisorActivo;
+    if (m_ticket.VisorActivo && !m_visor) {
+        m_visor = std::make_unique<VisorPantallaTicket>();
+        m_ticket.visor = m_visor.get();
+        try {
+            inicializa_visor();
+        } catch (const std::exception& ex) {
+            escribe_causa_log(QStringLiteral("frmTicket1024So inicializa_visor"), ex);
+        }
+    }
 }
 
 void frmTicket1024So::construye_barra_y_teclado()
 {
     const DisposicionTicket& d = m_disposicion;
-    m_numeros = pestana_unica(this);
-    coloca(m_numeros, d.tabNumeros);
-    m_teclado = new TecladoTicket(m_ticket, m_numeros->widget(0));
-    m_teclado->setGeometry(0, 0, twipsToPixels(d.tabNumeros.width()), twipsToPixels(d.tabNumeros.height()));
-    connect(m_teclado, &TecladoTicket::ticketCambiado, this, &frmTicket1024So::refresca);
     m_comandos = pestana_unica(this);
     coloca(m_comandos, d.tabComandos);
     carga_comandos();
+    construye_teclado();
+}
+
+void frmTicket1024So::construye_teclado()
+{
+    const DisposicionTicket& d = m_disposicion;
+    m_numeros = pestana_unica(this);
+    coloca(m_numeros, d.tabNumeros);
+    const OpcionesTeclado opciones = lee_opciones_teclado();
+    const QColor caraTeclas = color_numero(m_colores.ColorFondoBotones, palette().color(QPalette::Button));
+    const QColor textoTeclas = color_numero(m_colores.ColorTextoBotones, palette().color(QPalette::ButtonText));
+    for (const BotonTeclado& t : botones_teclado(d.escala.FactorAncho, d.escala.FactorAlto, opciones)) {
+        QWidget* pagina = (t.EnLineas ? m_lineas : m_numeros)->widget(0);
+        auto* b = new QPushButton(t.Texto, pagina);
+        const QString nombre = QLatin1String(t.nombre);
+        b->setObjectName(nombre);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFlat(true);
+        QFont letra(QStringLiteral("MS Reference Sans Serif"));
+        letra.setPointSizeF(std::max(1.0f, t.Tamano));
+        letra.setBold(t.Negrita);
+        b->setFont(letra);
+        QPalette p = b->palette();
+        p.setColor(QPalette::Button, t.Fondo < 0 ? caraTeclas : color_numero(t.Fondo, caraTeclas));
+        p.setColor(QPalette::ButtonText, t.EnLineas ? QColor(Qt::white) : textoTeclas);
+        b->setPalette(p);
+        b->setAutoFillBackground(true);
+        coloca(b, t.Rect);
+        if (!t.Ayuda.isEmpty())
+            b->setToolTip(t.Ayuda);
+        if (!t.Tag.isEmpty())
+            b->setProperty("Tag", t.Tag);
+        std::function<void()> accion;
+        if (nombre.startsWith(QLatin1String("btnNumero"))) {
+            const int tag = t.Tag.toInt();
+            accion = [this, tag] { m_ticket.btnNumero_Click(tag); };
+        } else if (nombre == u"btnArtCantidad") {
+            accion = [this] { m_ticket.btnArtCantidad_Click(); };
+        } else if (nombre == u"btnArtPrecio") {
+            accion = [this] { m_ticket.btnArtPrecio_Click(); };
+        } else if (nombre == u"btnLimpiar") {
+            accion = [this] { m_ticket.btnLimpiar_Click(); };
+        } else if (nombre == u"btnBorrar") {
+            accion = [this] { m_ticket.btnBorrar_Click(); };
+        } else if (nombre == u"btnArtEliminar") {
+            accion = [this] { m_ticket.btnArtEliminar_Click(); };
+        } else if (nombre == u"btnArtDescripcion") {
+            accion = [this] { m_ticket.cambiar_descripcion_linea(); };
+        } else if (nombre == u"btnArtDetalle") {
+            accion = [this] { m_ticket.elegir_detalle_linea(); };
+        } else if (nombre == u"btnSubirLinea") {
+            accion = [this] { m_ticket.btnSubirLinea_Click(); };
+        } else if (nombre == u"btnBajarLinea") {
+            accion = [this] { m_ticket.btnBajarLinea_Click(); };
+        }
+        connect(b, &QPushButton::clicked, this, [this, accion] {
+            try {
+                accion();
+            } catch (const std::exception& ex) {
+                muestra_error(ex);
+            }
+            refresca();
+        });
+        b->setEnabled(t.Habilitado);
+        if (!t.Habilitado)
+            m_siempreInactivos.insert(b);
+        b->show();
+        b->raise();
+        if (nombre == u"btnBorrar" && opciones.Invitaciones) {
+            // The invitation key takes the backspace key's place; it runs
+            // nothing of its own.
+            auto* invitaciones = new QPushButton(QStringLiteral("Invitaciones"), pagina);
+            invitaciones->setObjectName(QStringLiteral("Command1"));
+            invitaciones->setFocusPolicy(Qt::NoFocus);
+            invitaciones->setGeometry(b->geometry());
+            b->hide();
+        }
+    }
 }
 
 void frmTicket1024So::carga_comandos()
@@ -445,7 +564,7 @@ void frmTicket1024So::aplica_grupos()
     if (m_rejilla)
         m_rejilla->setEnabled(todo);
     for (QPushButton* b : m_lineas->widget(0)->findChildren<QPushButton*>())
-        b->setEnabled(todo);
+        b->setEnabled(todo && !m_siempreInactivos.contains(b));
 }
 
 void frmTicket1024So::refresca()
@@ -454,6 +573,7 @@ void frmTicket1024So::refresca()
         m_rejilla->refresca();
     m_ticket.calcula_totales();
     m_etiTotal->setText(m_ticket.etiImportes[8]);
+    m_etiNumero->setText(m_ticket.etiNumero);
     m_etiPersonas->setText(m_ticket.PanelTicket[5]);
     QStringList panel;
     for (int i = 1; i < int(m_ticket.PanelTicket.size()); ++i)
@@ -461,6 +581,107 @@ void frmTicket1024So::refresca()
             panel << m_ticket.PanelTicket[size_t(i)];
     m_panel->setText(panel.join(QStringLiteral("   ")));
     aplica_grupos();
+    refresca_tarjeta();
+}
+
+void frmTicket1024So::abre_dispositivos()
+{
+    // Card reader: the overlay lies over the whole screen while a card is
+    // awaited; what the reader sends is read every 100 ms.
+    m_frmredif = new QWidget(this);
+    m_frmredif->setObjectName(QStringLiteral("frmredif"));
+    m_frmredif->setAutoFillBackground(true);
+    m_frmredif->setGeometry(rect());
+    m_lblMensaje = new QLabel(m_frmredif);
+    m_lblMensaje->setObjectName(QStringLiteral("lblMensaje"));
+    m_lblMensaje2 = new QLabel(m_ticket.frmredif.lblMensaje2, m_frmredif);
+    m_lblMensaje2->setObjectName(QStringLiteral("lblMensaje2"));
+    for (QLabel* l : { m_lblMensaje, m_lblMensaje2 }) {
+        l->setAlignment(Qt::AlignCenter);
+        l->setGeometry(0, 0, width(), 40);
+    }
+    m_lblMensaje->move(0, std::max(0, height() / 2 - 40 - twipsToPixels(1000)));
+    m_lblMensaje2->move(0, m_lblMensaje->y() + 40 + twipsToPixels(100));
+    auto* desactivar = new QPushButton(QStringLiteral("Desactivar"), m_frmredif);
+    desactivar->setObjectName(QStringLiteral("CmdDesactivarTarjeta"));
+    desactivar->setFocusPolicy(Qt::NoFocus);
+    desactivar->adjustSize();
+    desactivar->move(0, height() - desactivar->height());
+    connect(desactivar, &QPushButton::clicked, this, [this] {
+        m_ticket.CmdDesactivarTarjeta_Click();
+        refresca_tarjeta();
+    });
+    bool ok = false;
+    if (settings().get(kSeccionOpcionesTpv, QStringLiteral("chkpanico")).trimmed().toInt(&ok) == 1 && ok)
+        desactivar->setVisible(false);
+    m_frmredif->hide();
+    m_tmrMensaje = new QTimer(this);
+    m_tmrMensaje->setSingleShot(true);
+    m_tmrMensaje->setInterval(500);
+    connect(m_tmrMensaje, &QTimer::timeout, this, [this] {
+        m_ticket.tmrMensaje_Timer();
+        refresca_tarjeta();
+    });
+    if (ajuste_tpv("Tarjeta", "1")) {
+        m_lectorTarjeta = abre_lector_tarjeta();
+        m_ticket.MSComm2 = m_lectorTarjeta.get();
+        if (m_lectorTarjeta) {
+            m_timerTarjeta = new QTimer(this);
+            m_timerTarjeta->setInterval(100);
+            connect(m_timerTarjeta, &QTimer::timeout, this, [this] {
+                m_ticket.MSComm2_OnComm();
+                refresca_tarjeta();
+            });
+            m_timerTarjeta->start();
+        }
+    }
+
+    // Scale: polled every 300 ms while the ticket lets it.
+    m_timer2 = new QTimer(this);
+    m_timer2->setObjectName(QStringLiteral("Timer2"));
+    connect(m_timer2, &QTimer::timeout, this, [this] {
+        if (!m_ticket.Timer2)
+            return;
+        m_ticket.Timer2_Timer();
+        m_etiNumero->setText(m_ticket.etiNumero);
+    });
+    const QString puerto = settings().get(kSeccionOpcionesTpv, QStringLiteral("PuertoBalanza")).trimmed();
+    if (ajuste_tpv("ActivarBalanza", "Si") && !puerto.isEmpty()) {
+        m_puertoBalanza = std::make_unique<PuertoSerieQt>();
+        m_etiquetaPeso = std::make_unique<EtiquetaPesoTicket>(m_ticket, m_etiNumero);
+        m_balanza = std::make_unique<BalanzaPantallaTicket>();
+        m_ticket.balanza = m_balanza.get();
+        abre_puerto_balanza(*m_etiquetaPeso, int16_t(puerto.toInt() + 1), *m_puertoBalanza, *m_timer2,
+            settings().get(kSeccionOpcionesTpv, QStringLiteral("EnviarBalanza")));
+        m_ticket.Timer2 = m_timer2->isActive();
+    }
+}
+
+void frmTicket1024So::cierra_dispositivos()
+{
+    if (m_balanza && ajuste_tpv("ActivarBalanza", "Si"))
+        cierra_puerto_balanza();
+    m_ticket.Timer2 = false;
+    if (m_timer2)
+        m_timer2->stop();
+    if (m_timerTarjeta)
+        m_timerTarjeta->stop();
+}
+
+void frmTicket1024So::refresca_tarjeta()
+{
+    if (!m_frmredif)
+        return;
+    m_lblMensaje->setText(m_ticket.frmredif.lblMensaje);
+    m_lblMensaje2->setText(m_ticket.frmredif.lblMensaje2);
+    if (m_ticket.frmredif.Visible != m_frmredif->isVisible()) {
+        m_frmredif->setGeometry(rect());
+        m_frmredif->setVisible(m_ticket.frmredif.Visible);
+        if (m_ticket.frmredif.Visible)
+            m_frmredif->raise();
+    }
+    if (m_ticket.tmrMensaje && !m_tmrMensaje->isActive())
+        m_tmrMensaje->start();
 }
 
 void frmTicket1024So::btnMasDatos_Click()
@@ -532,6 +753,7 @@ void frmTicket1024So::closeEvent(QCloseEvent* e)
     if (FormularioCargado && !m_cerrando) {
         m_cerrando = true;
         guarda_anchos_columnas();
+        cierra_dispositivos();
     }
     QDialog::closeEvent(e);
 }

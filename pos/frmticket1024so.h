@@ -12,16 +12,24 @@
 #include <QHash>
 #include <QSet>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class QTimer;
+
+namespace vq {
+class EtiquetaPeso;
+class PuertoSerie;
+}
 
 namespace vq::pos {
 
+class AnulacionesImpresora;
+class DialogosTicketTactiles;
 class PanelArticulos;
 class PanelFamilias;
-class TecladoTicket;
 class VistaRejillaTicket;
 
 // The log operation the drawer key writes.
@@ -60,6 +68,13 @@ public:
     PanelArticulos* tabArticulos() const { return m_articulos; }
     VistaRejillaTicket* gridArticulos() const { return m_rejilla; }
     QWidget* tabOtros() const { return m_otros; }
+    // The card overlay (shown while a card is awaited) and the scale's poll
+    // timer, as the window runs them.
+    QWidget* panelTarjeta() const { return m_frmredif; }
+    QTimer* temporizadorBalanza() const { return m_timer2; }
+    // Shows the card overlay as the ticket's card mode stands and starts its
+    // message timer when the ticket asks for it.
+    void refresca_tarjeta();
 
     QString CodigoBusqueda;
     bool FormularioCargado = false;
@@ -68,6 +83,8 @@ public:
 
     // The keypad and the command bar from [Comandos TPV] (part of the load).
     void construye_barra_y_teclado();
+    // The drawn keypad and the line buttons, placed for the screen's scale.
+    void construye_teclado();
 
     // Small commands of the screen.
     void btnMasDatos_Click();
@@ -99,12 +116,14 @@ private:
     void refresca();
     void aplica_grupos();
     void guarda_anchos_columnas();
+    // The devices of the screen: card reader, scale and customer display.
+    void abre_dispositivos();
+    void cierra_dispositivos();
 
     TicketPantalla m_ticket;
     DisposicionTicket m_disposicion;
     ColoresPantalla m_colores;
     VistaRejillaTicket* m_rejilla = nullptr;
-    TecladoTicket* m_teclado = nullptr;
     PanelFamilias* m_familias = nullptr;
     PanelArticulos* m_articulos = nullptr;
     QTabWidget* m_lineas = nullptr;
@@ -115,8 +134,22 @@ private:
     QLabel* m_etiTotal = nullptr;
     QLabel* m_etiPersonas = nullptr;
     QLabel* m_panel = nullptr;
+    std::unique_ptr<DialogosTicketTactiles> m_dialogos;
+    std::unique_ptr<AnulacionesImpresora> m_anulaciones;
+    std::unique_ptr<VisorTicket> m_visor;
+    std::unique_ptr<BalanzaTicket> m_balanza;
+    std::unique_ptr<PuertoSerie> m_lectorTarjeta;
+    std::unique_ptr<PuertoSerie> m_puertoBalanza;
+    std::unique_ptr<EtiquetaPeso> m_etiquetaPeso;
+    QTimer* m_timer2 = nullptr;      // scale poll
+    QTimer* m_timerTarjeta = nullptr; // card reader poll
+    QTimer* m_tmrMensaje = nullptr;  // the card panel's message
+    QWidget* m_frmredif = nullptr;
+    QLabel* m_lblMensaje = nullptr;
+    QLabel* m_lblMensaje2 = nullptr;
     QHash<QString, QPushButton*> m_botones;
     QSet<QPushButton*> m_activos; // the buttons whose operation this build has
+    QSet<QPushButton*> m_siempreInactivos; // disabled by an option until the screen closes
     bool m_cargado = false;
     bool m_activado = false;
     bool m_cerrando = false;

@@ -12,6 +12,8 @@
 #include "pos/menutpv.h"
 #include "tests/pos/empresa_ticket.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -124,6 +126,67 @@ TEST(DisposicionTicket, CadaComandoConocidoTieneSuBoton)
         EXPECT_NE(busca_comando_barra(QString::fromUtf8(c.comando)), nullptr) << c.comando;
     EXPECT_STREQ(busca_comando_barra(QStringLiteral("Otros Datos"))->boton, "btnMasDatos");
     EXPECT_EQ(busca_comando_barra(QStringLiteral("terminar")), nullptr); // case counts
+}
+
+TEST(DisposicionTicket, TecladoYBotonesDeLineaADosEscalas)
+{
+    struct Caso {
+        float fa, fl;
+        QRect cantidad, limpiar, numero0, numero7, numero10, subir;
+        float tamanoCantidad, tamanoDigito;
+    };
+    const Caso casos[] = {
+        { 1.0f, 1.0f, { 3000, 50, 1090, 860 }, { 3000, 1850, 1090, 860 }, { 10, 2750, 1930, 860 },
+            { 10, 50, 940, 860 }, { 1990, 2750, 940, 860 }, { 0, 2610, 985, 850 }, 10.0f, 24.0f },
+        { 1.012f, 1.141f, { 3035, 57, 1103, 981 }, { 3035, 2110, 1103, 981 }, { 10, 3135, 1953, 981 },
+            { 10, 57, 951, 981 }, { 2012, 3135, 951, 981 }, { 0, 2978, 996, 969 }, 10.12f, 27.384f },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.fa);
+        const auto botones = botones_teclado(c.fa, c.fl, {});
+        ASSERT_EQ(botones.size(), 20u);
+        const auto busca = [&](const char* n) {
+            for (const BotonTeclado& b : botones)
+                if (QLatin1String(b.nombre) == QLatin1String(n))
+                    return b;
+            ADD_FAILURE() << n;
+            return BotonTeclado {};
+        };
+        EXPECT_EQ(busca("btnArtCantidad").Rect, c.cantidad);
+        EXPECT_NEAR(busca("btnArtCantidad").Tamano, c.tamanoCantidad, 0.001);
+        EXPECT_EQ(busca("btnLimpiar").Rect, c.limpiar);
+        EXPECT_EQ(busca("btnNumero0").Rect, c.numero0);
+        EXPECT_EQ(busca("btnNumero7").Rect, c.numero7);
+        EXPECT_EQ(busca("btnNumero10").Rect, c.numero10);
+        EXPECT_NEAR(busca("btnNumero5").Tamano, c.tamanoDigito, 0.001);
+        EXPECT_EQ(busca("btnSubirLinea").Rect, c.subir);
+        EXPECT_EQ(busca("btnNumero10").Texto, QStringLiteral("."));
+        EXPECT_EQ(busca("btnNumero10").Tag, QStringLiteral("10"));
+        EXPECT_TRUE(busca("btnSubirLinea").EnLineas);
+    }
+}
+
+TEST(DisposicionTicket, OpcionesDelTeclado)
+{
+    OpcionesTeclado o;
+    o.PrecioModificable = false;
+    o.DescuentoLineal = true;
+    o.NoEliminarLineas = true;
+    const auto botones = botones_teclado(1.0f, 1.0f, o);
+    for (const BotonTeclado& b : botones) {
+        const QLatin1String n(b.nombre);
+        if (n == QLatin1String("btnArtPrecio"))
+            EXPECT_EQ(b.Texto, QStringLiteral("-"));
+        if (n == QLatin1String("btnLimpiar")) {
+            EXPECT_EQ(b.Texto, QStringLiteral("DTO"));
+            EXPECT_EQ(b.Tag, QStringLiteral("DTO"));
+            EXPECT_FLOAT_EQ(b.Tamano, 10.0f);
+        }
+        if (n == QLatin1String("btnArtEliminar")) {
+            EXPECT_TRUE(b.Texto.isEmpty());
+            EXPECT_FALSE(b.Habilitado);
+        }
+    }
 }
 
 TEST(AtajosTicket, TeclaYMascaraExactas)
@@ -372,4 +435,86 @@ TEST_F(PantallaTicket, ColoresYEstadoDeLosAjustes)
     EXPECT_EQ(w->tabArticulos()->palette().color(QPalette::Window), QColor(255, 0, 0));
     EXPECT_EQ(w->ticket().PanelTicket[11], QStringLiteral("Efectivo"));
     EXPECT_EQ(w->ticket().NombreMonedaPrincipal, QStringLiteral(" Pesetas"));
+}
+
+TEST_F(PantallaTicket, ServiciosYComandosDeLasOperacionesDelTicket)
+{
+    auto w = abre();
+    // The touch dialogs and the kitchen slip are the ticket's own services.
+    EXPECT_NE(w->ticket().dialogos, nullptr);
+    EXPECT_NE(w->ticket().anulaciones, nullptr);
+    // A command whose ticket operation exists is enabled; one without stays
+    // disabled.
+    for (const char* b : { "btnPersonas", "btnCamarero", "btnReservas", "btnVerAplazados" }) {
+        SCOPED_TRACE(b);
+        QPushButton* boton = w->boton_comando(QLatin1String(b));
+        ASSERT_NE(boton, nullptr);
+        EXPECT_TRUE(boton->isEnabled());
+    }
+    QPushButton* comprobante = w->boton_comando(QStringLiteral("btnComprobante"));
+    ASSERT_NE(comprobante, nullptr);
+    EXPECT_FALSE(comprobante->isEnabled());
+}
+
+TEST_F(PantallaTicket, PanelDeTarjetaYSuMensaje)
+{
+    auto w = abre();
+    ASSERT_NE(w->panelTarjeta(), nullptr);
+    EXPECT_FALSE(w->panelTarjeta()->isVisible());
+    // An unknown card: the overlay says so, then asks again after 500 ms.
+    w->ticket().frmredif.Visible = true;
+    w->ticket().frmredif.lblMensaje = QStringLiteral("Tarjeta No Reconocida");
+    w->ticket().tmrMensaje = true;
+    w->refresca_tarjeta();
+    EXPECT_TRUE(w->panelTarjeta()->isVisible());
+    auto* mensaje = w->panelTarjeta()->findChild<QLabel*>(QStringLiteral("lblMensaje"));
+    ASSERT_NE(mensaje, nullptr);
+    EXPECT_EQ(mensaje->text(), QStringLiteral("Tarjeta No Reconocida"));
+    QTRY_COMPARE_WITH_TIMEOUT(mensaje->text(), QStringLiteral("Pase la tarjeta"), 2000);
+    EXPECT_FALSE(w->ticket().tmrMensaje);
+    // Leaving card mode hides the overlay.
+    EXPECT_NE(w->panelTarjeta()->findChild<QPushButton*>(QStringLiteral("CmdDesactivarTarjeta")), nullptr);
+    w->ticket().frmredif.Visible = false;
+    w->refresca_tarjeta();
+    EXPECT_FALSE(w->panelTarjeta()->isVisible());
+}
+
+TEST_F(PantallaTicket, UnArticuloSeEntraPorSuReferencia)
+{
+    // With the reference column shown (as a barcode reader needs), typing a
+    // reference and Enter on the grid adds the article, with no family panel.
+    ajuste(QStringLiteral("MostrarReferenciaArticulos"), QStringLiteral("Si"));
+    auto w = abre();
+    VistaRejillaTicket* rejilla = w->gridArticulos();
+    EXPECT_GT(rejilla->columnWidth(0), 2);
+    rejilla->setFocus();
+    EXPECT_EQ(w->ticket().gridArticulos.Col, 0);
+    // The first character opens the cell's edit box, which takes the rest.
+    QTest::keyClicks(rejilla, QStringLiteral("C"));
+    ASSERT_TRUE(rejilla->txtEdit()->isVisible());
+    QTest::keyClicks(rejilla->txtEdit(), QStringLiteral("OLA"));
+    EXPECT_EQ(rejilla->txtEdit()->text(), QStringLiteral("COLA"));
+    QTest::keyClick(rejilla->txtEdit(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->ticket().hay_lineas_rejilla());
+    EXPECT_EQ(w->ticket().gridArticulos.TextMatrix(1, 0), QStringLiteral("COLA"));
+}
+
+TEST_F(PantallaTicket, TecladoDibujadoEscribeElNumero)
+{
+    ajuste(QStringLiteral("NoEliminarLineas"), QStringLiteral("Si"));
+    auto w = abre();
+    auto* siete = w->findChild<QPushButton*>(QStringLiteral("btnNumero7"));
+    auto* punto = w->findChild<QPushButton*>(QStringLiteral("btnNumero10"));
+    ASSERT_NE(siete, nullptr);
+    ASSERT_NE(punto, nullptr);
+    QTest::mouseClick(siete, Qt::LeftButton);
+    QTest::mouseClick(punto, Qt::LeftButton);
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnNumero5")), Qt::LeftButton);
+    EXPECT_EQ(w->ticket().etiNumero, QStringLiteral("7,5"));
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("etiNumero"))->text(), QStringLiteral("7,5"));
+    // The delete-line option keeps the button disabled whatever the ticket's state.
+    auto* eliminar = w->findChild<QPushButton*>(QStringLiteral("btnArtEliminar"));
+    ASSERT_NE(eliminar, nullptr);
+    EXPECT_FALSE(eliminar->isEnabled());
 }
