@@ -361,6 +361,18 @@ void frmTicket1024So::construye_barra_y_teclado()
     construye_teclado();
 }
 
+void frmTicket1024So::conecta_pulsacion(QPushButton* b, const std::function<void()>& accion)
+{
+    connect(b, &QPushButton::clicked, this, [this, accion] {
+        try {
+            accion();
+        } catch (const std::exception& ex) {
+            muestra_error(ex);
+        }
+        refresca();
+    });
+}
+
 void frmTicket1024So::construye_teclado()
 {
     const DisposicionTicket& d = m_disposicion;
@@ -394,33 +406,23 @@ void frmTicket1024So::construye_teclado()
         if (nombre.startsWith(QLatin1String("btnNumero"))) {
             const int tag = t.Tag.toInt();
             accion = [this, tag] { m_ticket.btnNumero_Click(tag); };
-        } else if (nombre == u"btnArtCantidad") {
-            accion = [this] { m_ticket.btnArtCantidad_Click(); };
-        } else if (nombre == u"btnArtPrecio") {
-            accion = [this] { m_ticket.btnArtPrecio_Click(); };
-        } else if (nombre == u"btnLimpiar") {
-            accion = [this] { m_ticket.btnLimpiar_Click(); };
-        } else if (nombre == u"btnBorrar") {
-            accion = [this] { m_ticket.btnBorrar_Click(); };
-        } else if (nombre == u"btnArtEliminar") {
-            accion = [this] { m_ticket.btnArtEliminar_Click(); };
-        } else if (nombre == u"btnArtDescripcion") {
-            accion = [this] { m_ticket.cambiar_descripcion_linea(); };
-        } else if (nombre == u"btnArtDetalle") {
-            accion = [this] { m_ticket.elegir_detalle_linea(); };
-        } else if (nombre == u"btnSubirLinea") {
-            accion = [this] { m_ticket.btnSubirLinea_Click(); };
-        } else if (nombre == u"btnBajarLinea") {
-            accion = [this] { m_ticket.btnBajarLinea_Click(); };
+        } else {
+            static const QHash<QString, void (TicketPantalla::*)()> manejadores {
+                { QStringLiteral("btnArtCantidad"), &TicketPantalla::btnArtCantidad_Click },
+                { QStringLiteral("btnArtPrecio"), &TicketPantalla::btnArtPrecio_Click },
+                { QStringLiteral("btnLimpiar"), &TicketPantalla::btnLimpiar_Click },
+                { QStringLiteral("btnBorrar"), &TicketPantalla::btnBorrar_Click },
+                { QStringLiteral("btnArtEliminar"), &TicketPantalla::btnArtEliminar_Click },
+                { QStringLiteral("btnArtDescripcion"), &TicketPantalla::cambiar_descripcion_linea },
+                { QStringLiteral("btnArtDetalle"), &TicketPantalla::elegir_detalle_linea },
+                { QStringLiteral("btnSubirLinea"), &TicketPantalla::btnSubirLinea_Click },
+                { QStringLiteral("btnBajarLinea"), &TicketPantalla::btnBajarLinea_Click },
+            };
+            if (const auto manejador = manejadores.value(nombre))
+                accion = [this, manejador] { (m_ticket.*manejador)(); };
         }
-        connect(b, &QPushButton::clicked, this, [this, accion] {
-            try {
-                accion();
-            } catch (const std::exception& ex) {
-                muestra_error(ex);
-            }
-            refresca();
-        });
+        if (accion)
+            conecta_pulsacion(b, accion);
         b->setEnabled(t.Habilitado);
         if (!t.Habilitado)
             m_siempreInactivos.insert(b);
@@ -486,14 +488,7 @@ void frmTicket1024So::carga_comandos()
             accion = [this] { btnCalculadora_Click(); };
         if (accion) {
             m_activos.insert(b);
-            connect(b, &QPushButton::clicked, this, [this, accion] {
-                try {
-                    accion();
-                } catch (const std::exception& ex) {
-                    muestra_error(ex);
-                }
-                refresca();
-            });
+            conecta_pulsacion(b, accion);
         } else {
             // Its operation is not in this build yet: never a button that
             // does nothing.

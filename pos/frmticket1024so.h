@@ -85,6 +85,8 @@ public:
     void construye_barra_y_teclado();
     // The drawn keypad and the line buttons, placed for the screen's scale.
     void construye_teclado();
+    // A press runs the action, shows what failed and refreshes the screen.
+    void conecta_pulsacion(QPushButton* b, const std::function<void()>& accion);
 
     // Small commands of the screen.
     void btnMasDatos_Click();
