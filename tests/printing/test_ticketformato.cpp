@@ -1,6 +1,7 @@
 #include "core/estado.h"
 #include "documents/totales.h"
 #include "devices/impresoras.h"
+#include "devices/puertos.h"
 #include "devices/salidatickets.h"
 #include "platform/db/database.h"
 #include "printing/lineasticket.h"
@@ -145,4 +146,33 @@ TEST_F(TicketFormato, UnaImpresionALaVezYFormatoInexistente)
     // Only the footer.
     EXPECT_TRUE(imprime_ticket_formato(5, 7, true, true, true, false, false, 2, true, false));
     EXPECT_EQ(salida(), QByteArray("\r\nGRACIAS\r\n"));
+}
+
+// The customer's ticket on printer 1's serial port: the header with its
+// number preamble, each detail line framed on its own, the footer with the
+// cut before the end of data; the final ticket groups like lines.
+TEST_F(TicketFormato, TicketFinalAgrupadoPorElPuertoSerie)
+{
+    auto p = std::make_unique<PuertoSerieFalso>();
+    auto& puerto = *p;
+    instala_puerto(PuertoTpv::Impresora, std::move(p));
+    pon_tpv(env, QStringLiteral("TicketPuerto"), QStringLiteral("COM 1"));
+    pon_tpv(env, QStringLiteral("TicketInicioDatos"), QStringLiteral("27,64"));
+    pon_tpv(env, QStringLiteral("TicketFinDatos"), QStringLiteral("7"));
+    pon_tpv(env, QStringLiteral("TicketCortePapel"), QStringLiteral("29,86,0"));
+    pon_tpv(env, QStringLiteral("ImprimirAgrupadoTicketFinal"), QStringLiteral("Si"));
+    documento(kTickets, 7, {}, { { "COCIDO", 2, 9 }, { "COCIDO", 1, 9 } });
+
+    EXPECT_TRUE(imprime_ticket_formato(5, 7, false, false, false, true, false, 1, true, false));
+    const QByteArray s = puerto.escrito;
+    const int numero = int(s.indexOf("Numero: 7  Fecha: "));
+    ASSERT_GT(numero, 0);
+    EXPECT_TRUE(s.startsWith(QByteArray("\x1b@\n\r", 4)));
+    EXPECT_TRUE(s.mid(numero).contains(QByteArray("\n\r\n\rBAR PEPE\n\r\x07"
+                                                  "\x1b@  3  COCIDO\n\r\x07"
+                                                  "\x1b@\n\rGRACIAS\n\r\x1dV\x00\x07",
+        45)))
+        << s.toStdString();
+    // The customer's ticket writes no kitchen marks.
+    EXPECT_EQ(marcas(), (QStringList { "1/0", "2/0" }));
 }
