@@ -318,6 +318,23 @@ namespace {
         const int v = t.toInt(&ok);
         return ok ? std::optional<int>(v) : std::nullopt;
     }
+
+    // A Windows connection names its printer from the 12th character on: the
+    // first installed printer whose whole device name begins that name (or,
+    // with printer 1's unique name, whose device name contains it) becomes
+    // current; none: the current one stays.
+    void elige_impresora_conexion(const QString& buscado, const QString& nombre_unico)
+    {
+        for (const ImpresoraInstalada& i : impresoras_sistema().lista()) {
+            const bool vale = nombre_unico.isEmpty()
+                ? !i.DeviceName.isEmpty() && buscado.startsWith(i.DeviceName)
+                : i.DeviceName.contains(nombre_unico);
+            if (vale) {
+                selecciona_impresora(i.DeviceName);
+                return;
+            }
+        }
+    }
 } // namespace
 
 bool imprime_cabecera_ticket(
@@ -375,6 +392,7 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
                 avisa_sin_impresoras();
                 return false;
             }
+            elige_impresora_conexion(modelo.mid(11), {});
             abre_impresora_raw(false);
         } else if (ajuste_motor(QStringLiteral("ActivarControlPuerto")) == u"Si"
             && !comprueba_impresora_tickets(c.puerto)) {
@@ -382,6 +400,10 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
             return false;
         }
     } else if (es_conexion_windows(con.texto)) {
+        // The unique name stands for printer 1's device name only.
+        const QString unico
+            = n == 1 || !propia_conexion ? ajuste_motor(QStringLiteral("ImpresoraNombreUnico1")) : QString();
+        elige_impresora_conexion(con.texto.mid(11), unico);
         abre_impresora_raw(false);
     }
 
@@ -490,6 +512,18 @@ bool imprime_ticket_formato(int32_t CodigoFormato, int32_t NumeroDocumento, bool
     TurnoImpresion turno;
     if (!turno.concedido())
         return false;
+    // The current printer is put back whatever the printout did.
+    struct Restaura {
+        QString nombre = nombre_impresora_actual();
+        ~Restaura()
+        {
+            for (const ImpresoraInstalada& i : impresoras_sistema().lista())
+                if (i.DeviceName == nombre) {
+                    selecciona_impresora(nombre);
+                    return;
+                }
+        }
+    } restaura;
     try {
         return imprime_en_turno(CodigoFormato, NumeroDocumento, SoloPie, ImpresoraPropia, SinCorte, OpcionCabecera,
             ComandaBarra, NumeroImpresora, MarcarImpreso, ImprimirTodo);

@@ -176,3 +176,26 @@ TEST_F(TicketFormato, TicketFinalAgrupadoPorElPuertoSerie)
     // The customer's ticket writes no kitchen marks.
     EXPECT_EQ(marcas(), (QStringList { "1/0", "2/0" }));
 }
+
+// A Windows connection takes the first installed printer whose whole name
+// begins the name it holds, the job goes there raw with its control codes,
+// and the current printer is put back afterwards.
+TEST_F(TicketFormato, ConexionWindowsConCodigosDeControl)
+{
+    auto& falsas = instala_impresoras_falsas({ QStringLiteral("Sala"), QStringLiteral("Caja"),
+        QStringLiteral("Caja larga") });
+    selecciona_impresora(QStringLiteral("Sala"));
+    pon_tpv(env, QStringLiteral("ConexionTicket1"), QStringLiteral("[Windows]. Caja larga"));
+    pon_tpv(env, QStringLiteral("UsarCodigosControlTicket1"), QStringLiteral("Si"));
+    pon_tpv(env, QStringLiteral("TicketCortePapel"), QStringLiteral("29,86,0"));
+    documento(kTickets, 7, {}, { { "COCIDO", 2, 9 } });
+
+    EXPECT_TRUE(imprime_ticket_formato(5, 7, true, false, false, false, false, 1, true, false));
+    QByteArray datos;
+    for (const auto& d : falsas.documentos) {
+        EXPECT_EQ(d.impresora, QStringLiteral("Caja"));
+        datos += d.datos;
+    }
+    EXPECT_EQ(datos, QByteArray("\n\rGRACIAS\n\r\x1dV\x00", 14));
+    EXPECT_EQ(nombre_impresora_actual(), QStringLiteral("Sala"));
+}
