@@ -2,12 +2,18 @@
 
 #include "forms/formularios.h"
 #include "printing/frmimpresoras.h"
+#include "printing/pruebaimpresoras.h"
+#include "printing/ticketformato.h"
 
 namespace vq::impresion {
 
 void registra_modulo()
 {
     registra_formulario(QStringLiteral("FrmImpresoras"), [] { return new FrmImpresoras; });
+    instala_motor_ticket_formato([](const LlamadaTicketFormato& l) {
+        imprime_ticket_formato(l.formato, l.numero, l.cabecera, l.segunda_impresora, l.opcion1, l.opcion2,
+            l.opcion3, l.impresora, l.marca_impresos, l.imprime_todo);
+    });
 }
 
 } // namespace vq::impresion

@@ -1,0 +1,540 @@
+#include "printing/ticketformato.h"
+
+#include "core/consultas.h"
+#include "core/estado.h"
+#include "core/formato.h"
+#include "core/sistema.h"
+#include "devices/impresoras.h"
+#include "devices/puertos.h"
+#include "devices/salidatickets.h"
+#include "documents/totales.h"
+#include "platform/context.h"
+#include "platform/currency.h"
+#include "platform/db/database.h"
+#include "platform/error.h"
+#include "platform/settings.h"
+#include "platform/textcodec.h"
+#include "platform/windowservices.h"
+#include "printing/camposformato.h"
+#include "printing/cocina.h"
+#include "printing/lineasticket.h"
+
+#include <cmath>
+#include <memory>
+
+namespace vq::impresion {
+
+namespace {
+    QString ajuste_motor(const QString& clave) { return settings().get(QStringLiteral("OpcionesTPV"), clave); }
+
+    struct ImpresionEnCurso {
+        bool activa = false;
+    };
+
+    // Marks the printout as running for its whole life.
+    class TurnoImpresion {
+    public:
+        TurnoImpresion()
+            : m_estado(context().part<ImpresionEnCurso>())
+        {
+            m_concedido = !m_estado.activa;
+            m_estado.activa = true;
+        }
+        ~TurnoImpresion()
+        {
+            if (m_concedido)
+                m_estado.activa = false;
+        }
+        bool concedido() const { return m_concedido; }
+
+    private:
+        ImpresionEnCurso& m_estado;
+        bool m_concedido = false;
+    };
+
+    const QStringList& tipos_documento()
+    {
+        static const QStringList t { QStringLiteral("Presupuestos de Venta"), QStringLiteral("Facturas ProForma"),
+            QStringLiteral("Pedidos de Clientes"), QStringLiteral("Albaranes de Venta"), documentos::kTickets,
+            QStringLiteral("Facturas de Venta"), QStringLiteral("Notas de Venta"),
+            QStringLiteral("Pedidos a Proveedores"), QStringLiteral("Albaranes de Compra"),
+            QStringLiteral("Facturas de Compra"), QStringLiteral("Notas de Compra") };
+        return t;
+    }
+
+    std::unique_ptr<db::Recordset> abre_formato(int32_t codigo)
+    {
+        auto rs = estado().BaseDatosEmpresa->openRecordset(
+            QStringLiteral("SELECT * FROM [Formatos Impresion Documentos] WHERE [Codigo] = ?"),
+            db::RecordsetType::Snapshot, db::Params { codigo });
+        if (rs->eof())
+            return nullptr;
+        return rs;
+    }
+
+    std::unique_ptr<db::Recordset> abre_elementos(int32_t codigo, const QString& ubicacion)
+    {
+        return estado().BaseDatosEmpresa->openRecordset(
+            QStringLiteral("SELECT * FROM [Campos Impresion Documentos] WHERE [Codigo] = ? AND [Ubicacion] = ? "
+                           "ORDER BY [Linea]"),
+            db::RecordsetType::Snapshot, db::Params { codigo, ubicacion });
+    }
+
+    std::unique_ptr<db::Recordset> abre_cabecera(const QString& tipo, int32_t numero)
+    {
+        auto rs = estado().BaseDatosEmpresa->openRecordset(
+            QStringLiteral("SELECT * FROM [Cabecera ") + tipo + QStringLiteral("] WHERE [Numero] = ?"),
+            db::RecordsetType::Snapshot, db::Params { numero });
+        return rs;
+    }
+
+    QString texto(const db::Recordset& rs, const QString& campo)
+    {
+        return rs.hasField(campo) ? formatea_valor(rs.value(campo)) : QString();
+    }
+    bool si(const db::Recordset& rs, const QString& campo) { return rs.hasField(campo) && rs.value(campo).toBool(); }
+
+    ElementoLinea elemento_de(const db::Recordset& e)
+    {
+        ElementoLinea l;
+        l.vertical = e.value(QStringLiteral("Vertical")).toDouble();
+        l.horizontal = e.value(QStringLiteral("Horizontal")).toDouble();
+        l.alineacion = texto(e, QStringLiteral("Alineacion"));
+        l.fuente = texto(e, QStringLiteral("Fuente"));
+        l.tamaño = e.value(QStringLiteral("Tamaño")).toDouble();
+        l.negrita = si(e, QStringLiteral("Negrita"));
+        l.cursiva = si(e, QStringLiteral("Cursiva"));
+        l.subrayado = si(e, QStringLiteral("Subrayado"));
+        l.color = texto(e, QStringLiteral("Color"));
+        return l;
+    }
+
+    // Whose connection and control-code switch an emission reads.
+    struct Conexion {
+        QString texto, codigos;
+        static Conexion de(int n, bool propia)
+        {
+            const ClavesImpresoraTicket c = ClavesImpresoraTicket::de(propia ? n : 1);
+            return { ajuste_motor(c.conexion), ajuste_motor(c.codigos_control) };
+        }
+    };
+
+    // A section (header or footer) composed in its line buffer.
+    BufferLineasTicket compone_seccion(int32_t codigo, const QString& ubicacion, const db::Recordset& formato,
+        const db::Recordset* cabecera, bool cabecera_encontrada, int32_t numero, ContextoFormato& contexto)
+    {
+        BufferLineasTicket b(dime_ultima_linea_formato(codigo, ubicacion));
+        auto items = abre_elementos(codigo, ubicacion);
+        const RegistroFormato cab = cabecera && !cabecera->eof() ? RegistroFormato(cabecera) : RegistroFormato();
+        for (; !items->eof(); items->moveNext()) {
+            bool memo = false;
+            const QString t = dime_valor_campo_formato(RegistroFormato(formato), RegistroFormato(*items), cab, {},
+                {}, numero, memo, cabecera_encontrada, &contexto);
+            b.coloca(elemento_de(*items), t);
+        }
+        return b;
+    }
+
+    // The footer's lines with the paper cut and the end of data, the only
+    // place the cut is sent.
+    bool emite_pie(BufferLineasTicket& b, int n, const Conexion& con, bool sin_corte)
+    {
+        const ClavesImpresoraTicket c = ClavesImpresoraTicket::de(n);
+        const SecuenciasLinea s = SecuenciasLinea::de(c);
+        const int ultima = std::min(b.ultima(), b.lineas());
+        const FormaEmision forma = elige_forma_emision(n, con.texto, con.codigos);
+        if (forma == FormaEmision::Objeto) // the printer object prints no control sequence
+            return emite_buffer(b, n, con.texto, con.codigos);
+        const QString retardo_texto = ajuste_motor(QStringLiteral("RetardoPuertoImpresion"));
+        const int retardo = retardo_texto.isEmpty() ? 100 : texto_a_long(retardo_texto);
+        auto pausa = [retardo] {
+            if (retardo > 0)
+                espera_milisegundos(retardo);
+        };
+        bool ok = true;
+        if (forma == FormaEmision::ColaCodigos) {
+            ok = escribe_impresora_raw(dime_codigos_control(c.inicio), false) && ok;
+            for (int i = 1; i <= ultima; ++i) {
+                ok = escribe_impresora_raw(envuelve_linea(b.linea(i), s) + kFinLineaTicket, false) && ok;
+                b.linea(i).texto.clear();
+            }
+            if (!sin_corte)
+                ok = escribe_impresora_raw(dime_codigos_control(c.corte), false) && ok;
+            return escribe_impresora_raw(dime_codigos_control(c.fin), false) && ok;
+        }
+        QString puerto = ajuste_motor(c.puerto);
+        if (puerto.compare(QStringLiteral("Impresora"), Qt::CaseInsensitive) == 0)
+            puerto = QStringLiteral("LPT1");
+        if (forma == FormaEmision::Serie) {
+            SalidaPuertoSerie salida(comImpresora(), texto_a_entero(puerto.right(1)), c.prefijo);
+            salida.escribe(dime_codigos_control(c.inicio));
+            for (int i = 1; i <= ultima; ++i) {
+                salida.escribe(envuelve_linea(b.linea(i), s) + kFinLineaTicket);
+                b.linea(i).texto.clear();
+                pausa();
+            }
+            if (!sin_corte)
+                salida.escribe(dime_codigos_control(c.corte));
+            salida.escribe(dime_codigos_control(c.fin));
+            salida.cierra();
+            return salida.completo();
+        }
+        SalidaPuertoFichero f(ruta_puerto(puerto));
+        for (int i = 1; i <= ultima; ++i) {
+            f.escribe(envuelve_linea(b.linea(i), s));
+            b.linea(i).texto.clear();
+            pausa();
+        }
+        if (!sin_corte)
+            f.escribe(dime_codigos_control(c.corte));
+        return f.cierra();
+    }
+
+    // Reads a figure as the printout shows it into an exact amount.
+    Currency como_importe(const QString& t) { return Currency::fromDoubleBankers(texto_a_single(t)); }
+
+    // The text of a detail item on a receipt printer.
+    QString texto_detalle(const db::Recordset& e, const db::Recordset& l, int moneda, int longitud, bool pendientes,
+        double pendiente)
+    {
+        const QString campo = texto(e, QStringLiteral("Campo"));
+        auto valor = [&l](const char* c) {
+            const QString n = QString::fromUtf8(c);
+            return l.hasField(n) ? l.value(n) : QVariant();
+        };
+        const double q = valor("Cantidad").toDouble();
+        const double p = valor("Precio").toDouble();
+        if (campo == u"Texto Fijo")
+            return formatea_valor(e.value(QStringLiteral("Texto")));
+        if (campo == u"Descripcion Larga")
+            return dime_campo_tabla(QStringLiteral("Articulos"), valor("Articulo"), QStringLiteral("Descripcion"),
+                false, true);
+        if (campo == u"Cantidad") {
+            if (pendientes)
+                return formatea_valor(pendiente, tipo_valor::CantidadTicket);
+            return q == 0 ? QString() : formatea_valor(valor("Cantidad"), tipo_valor::CantidadTicket);
+        }
+        if (campo == u"Precio")
+            return p == 0 ? QString() : formatea_valor(valor("Precio"), moneda);
+        if (campo == u"Descuento") {
+            if (q == 0 && p == 0)
+                return {};
+            const QString t = formatea_valor(valor("Descuento"), tipo_valor::Descuento);
+            return texto_a_single(t) == 0 ? QString() : t;
+        }
+        if (campo == u"Importe") {
+            const Currency bruto = como_importe(formatea_valor(valor("Precio"), moneda))
+                * como_importe(formatea_valor(valor("Cantidad"), tipo_valor::Cantidades));
+            const Currency dto = bruto * como_importe(formatea_valor(valor("Descuento"), tipo_valor::Descuento))
+                / Currency::fromInt(100);
+            const Currency neto = bruto - dto;
+            return neto == Currency() ? QString() : formatea_valor(QVariant::fromValue(neto), moneda);
+        }
+        if (!l.hasField(campo))
+            return {};
+        QString t = formatea_valor(l.value(campo));
+        if (campo == u"Descripcion" && t.size() > longitud)
+            t = t.left(longitud);
+        return t;
+    }
+
+    // Places an item into the detail line: column H counts the characters
+    // before a left-aligned text; a right-aligned one ends on column H.
+    void coloca_detalle(QString& linea, const QString& texto_item, int h, bool derecha)
+    {
+        QString t = texto_item;
+        const int l = int(linea.size());
+        int pad = h - l - int(t.size());
+        if (linea.isEmpty() && pad < 0)
+            pad = 0;
+        if (derecha && pad >= 0) {
+            t = QString(pad, u' ') + t;
+            pad = h - l - int(t.size());
+            if (linea.isEmpty() && pad < 0)
+                pad = 0;
+        }
+        if (linea.isEmpty()) {
+            linea = QString(pad, u' ') + t;
+        } else if (derecha) {
+            if (pad >= 0)
+                linea += QString(pad, u' ') + t;
+        } else if (l <= h) {
+            linea += (pad >= 0 ? QString() : QStringLiteral(" ")) + QString(h - l, u' ') + t;
+        }
+    }
+
+    // One detail line to printer n; false when the printer did not take it.
+    bool emite_detalle(const QString& linea, const ElementoLinea& ultimo, int n, const Conexion& con)
+    {
+        const ClavesImpresoraTicket c = ClavesImpresoraTicket::de(n);
+        switch (elige_forma_emision(n, con.texto, con.codigos)) {
+        case FormaEmision::ColaCodigos:
+            return escribe_impresora_raw(linea, true);
+        case FormaEmision::Objeto: {
+            ObjetoImpresora& p = objeto_impresora();
+            p.FontName = ultimo.fuente;
+            p.FontSize = ultimo.tamaño;
+            p.FontBold = ultimo.negrita;
+            p.FontItalic = ultimo.cursiva;
+            p.FontUnderline = ultimo.subrayado;
+            p.imprime(linea);
+            return true;
+        }
+        default:
+            break;
+        }
+        QByteArray bytes = toWindows1252(linea);
+        if (ultimo.tamaño > 10)
+            bytes = dime_codigos_control(c.activa_grande) + bytes + dime_codigos_control(c.quita_grande);
+        const QString retardo_texto = ajuste_motor(QStringLiteral("RetardoPuertoImpresion"));
+        const int retardo = retardo_texto.isEmpty() ? 100 : texto_a_long(retardo_texto);
+        QString puerto = ajuste_motor(c.puerto);
+        if (puerto.compare(QStringLiteral("Impresora"), Qt::CaseInsensitive) == 0)
+            puerto = QStringLiteral("LPT1");
+        if (numero_puerto_serie(puerto, 8)) {
+            SalidaPuertoSerie salida(comImpresora(), texto_a_entero(puerto.right(1)), c.prefijo);
+            salida.escribe(dime_codigos_control(c.inicio));
+            salida.escribe(bytes + kFinLineaTicket);
+            if (retardo > 0)
+                espera_milisegundos(retardo);
+            salida.escribe(dime_codigos_control(c.fin));
+            salida.cierra();
+            return salida.completo();
+        }
+        SalidaPuertoFichero f(ruta_puerto(puerto));
+        f.escribe(bytes);
+        if (retardo > 0)
+            espera_milisegundos(retardo);
+        return f.cierra();
+    }
+
+    // The article's printer code; nullopt when it cannot be told (no such
+    // article, empty or not a number): such a line goes to every printer.
+    std::optional<int> codigo_impresora(const QVariant& articulo)
+    {
+        const QString t = dime_campo_tabla(QStringLiteral("Articulos"), articulo, QStringLiteral("impresora"),
+            false, false).trimmed();
+        bool ok = false;
+        const int v = t.toInt(&ok);
+        return ok ? std::optional<int>(v) : std::nullopt;
+    }
+
+    // A Windows connection names its printer from the 12th character on: the
+    // first installed printer whose whole device name begins that name (or,
+    // with printer 1's unique name, whose device name contains it) becomes
+    // current; none: the current one stays.
+    void elige_impresora_conexion(const QString& buscado, const QString& nombre_unico)
+    {
+        for (const ImpresoraInstalada& i : impresoras_sistema().lista()) {
+            const bool vale = nombre_unico.isEmpty()
+                ? !i.DeviceName.isEmpty() && buscado.startsWith(i.DeviceName)
+                : i.DeviceName.contains(nombre_unico);
+            if (vale) {
+                selecciona_impresora(i.DeviceName);
+                return;
+            }
+        }
+    }
+} // namespace
+
+bool imprime_cabecera_ticket(
+    int32_t CodigoFormato, int32_t NumeroDocumento, int NumeroImpresora, bool OpcionCabecera, bool ImpresoraPropia)
+{
+    auto formato = abre_formato(CodigoFormato);
+    if (!formato || !si(*formato, QStringLiteral("Ticket")))
+        return formato != nullptr;
+    const QString fichero = texto(*formato, QStringLiteral("Fichero"));
+    const QString tipo = tipos_documento().contains(fichero) ? fichero : QString();
+    std::unique_ptr<db::Recordset> cabecera;
+    if (!tipo.isEmpty())
+        cabecera = abre_cabecera(tipo, NumeroDocumento);
+    const bool encontrada = cabecera && !cabecera->eof();
+    ContextoFormato contexto;
+    contexto.tabla_lineas = tipo.isEmpty() ? QString() : QStringLiteral("Lineas ") + tipo;
+    BufferLineasTicket b = compone_seccion(
+        CodigoFormato, QStringLiteral("Cabecera"), *formato, cabecera.get(), encontrada, NumeroDocumento, contexto);
+    QStringList preambulo;
+    if (OpcionCabecera) {
+        preambulo << QString();
+        if (encontrada)
+            preambulo << QStringLiteral("Numero: ") + QString::number(cabecera->value(QStringLiteral("Numero")).toLongLong())
+                    + QStringLiteral("  Fecha: ") + formatea_valor(cabecera->value(QStringLiteral("Fecha")));
+        preambulo << QString();
+    }
+    const Conexion con = Conexion::de(NumeroImpresora, ImpresoraPropia);
+    return emite_buffer(b, NumeroImpresora, con.texto, con.codigos, preambulo);
+}
+
+namespace {
+bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloPie, bool ImpresoraPropia,
+    bool SinCorte, bool OpcionCabecera, bool ComandaBarra, int NumeroImpresora, bool MarcarImpreso,
+    bool ImprimirTodo)
+{
+    const int n = NumeroImpresora;
+    const int ruta = ComandaBarra ? 2 : 1;
+    if (ComandaBarra)
+        ImpresoraPropia = true;
+    // A bar order goes out through printer 1's own connection.
+    const bool propia_conexion = ImpresoraPropia && !ComandaBarra;
+    estado().NumeroPagina = 1;
+
+    auto formato = abre_formato(CodigoFormato);
+    if (!formato)
+        return false;
+    if (!si(*formato, QStringLiteral("Ticket")))
+        return false; // formats laid out on a page are printed by the paper engine
+    const Conexion con = Conexion::de(n, propia_conexion);
+    if (con.texto.isEmpty()) {
+        const ClavesImpresoraTicket c = ClavesImpresoraTicket::de(n);
+        const QString modelo = ajuste_motor(ComandaBarra ? QStringLiteral("TicketModelo") : c.modelo);
+        if (es_conexion_windows(modelo)) {
+            if (!hay_impresoras_instaladas()) {
+                avisa_sin_impresoras();
+                return false;
+            }
+            elige_impresora_conexion(modelo.mid(11), {});
+            abre_impresora_raw(false);
+        } else if (ajuste_motor(QStringLiteral("ActivarControlPuerto")) == u"Si"
+            && !comprueba_impresora_tickets(c.puerto)) {
+            msgBox(QStringLiteral("Impresora de tickets no conectada o fuera de línea."), MsgIcon::Information);
+            return false;
+        }
+    } else if (es_conexion_windows(con.texto)) {
+        // The unique name stands for printer 1's device name only.
+        const QString unico
+            = n == 1 || !propia_conexion ? ajuste_motor(QStringLiteral("ImpresoraNombreUnico1")) : QString();
+        elige_impresora_conexion(con.texto.mid(11), unico);
+        abre_impresora_raw(false);
+    }
+
+    bool ok = true;
+    const QString fichero = texto(*formato, QStringLiteral("Fichero"));
+    const QString tipo = tipos_documento().contains(fichero) ? fichero : QString();
+    const QString tabla = tipo.isEmpty() ? fichero : QStringLiteral("Cabecera ") + tipo;
+    auto cabecera = estado().BaseDatosEmpresa->openRecordset(
+        QStringLiteral("SELECT * FROM [") + tabla + QStringLiteral("] WHERE [Numero] = ?"),
+        db::RecordsetType::Snapshot, db::Params { NumeroDocumento });
+    const bool encontrada = !cabecera->eof();
+    ContextoFormato contexto;
+    contexto.tabla_lineas = tipo.isEmpty() ? QString() : QStringLiteral("Lineas ") + tipo;
+    QList<LineaComandaImpresa> marcas;
+    const bool cocina = ImpresoraPropia && !estado().ImprimiendoComprobante;
+    const bool solo_nuevos = cocina && ajuste_motor(QStringLiteral("SoloArticulosNuevos")) == u"Si";
+
+    if (!SoloPie) {
+        ok = imprime_cabecera_ticket(CodigoFormato, NumeroDocumento, n, OpcionCabecera, propia_conexion) && ok;
+        if (tipo.isEmpty()) {
+            cierra_impresora_raw();
+            return ok;
+        }
+        std::unique_ptr<db::Recordset> lineas;
+        if (encontrada) {
+            if (tipo == documentos::kTickets && !ImpresoraPropia) {
+                const QString cond = QStringLiteral(
+                    " FROM [Lineas Tickets de Venta] LEFT JOIN Articulos ON [Lineas Tickets de Venta].Articulo = "
+                    "Articulos.Referencia WHERE [Lineas Tickets de Venta].Numero = ? AND "
+                    "(Articulos.noImpFinal = 0 OR Articulos.noImpFinal IS NULL)");
+                const QString cols = QStringLiteral(
+                    "[Lineas Tickets de Venta].Numero, [Lineas Tickets de Venta].Articulo, "
+                    "[Lineas Tickets de Venta].Descripcion, [Lineas Tickets de Venta].Coste, "
+                    "[Lineas Tickets de Venta].Talla, [Lineas Tickets de Venta].Color, "
+                    "[Lineas Tickets de Venta].Precio, [Lineas Tickets de Venta].Descuento, "
+                    "[Lineas Tickets de Venta].IVA, [Lineas Tickets de Venta].RE");
+                const QString sql = ajuste_motor(QStringLiteral("ImprimirAgrupadoTicketFinal")) == u"Si"
+                    ? QStringLiteral("SELECT ") + cols
+                        + QStringLiteral(", Sum([Lineas Tickets de Venta].Cantidad) AS Cantidad") + cond
+                        + QStringLiteral(" GROUP BY ") + cols
+                    : QStringLiteral("SELECT [Lineas Tickets de Venta].*") + cond
+                        + QStringLiteral(" ORDER BY [Lineas Tickets de Venta].Linea");
+                lineas = estado().BaseDatosEmpresa->openRecordset(
+                    sql, db::RecordsetType::Snapshot, db::Params { NumeroDocumento });
+            } else {
+                lineas = estado().BaseDatosEmpresa->openRecordset(
+                    QStringLiteral("SELECT * FROM [Lineas ") + tipo
+                        + QStringLiteral("] WHERE [Numero] = ? ORDER BY [Linea]"),
+                    db::RecordsetType::Snapshot, db::Params { NumeroDocumento });
+            }
+        }
+        int longitud = texto_a_long(texto(*formato, QStringLiteral("Longitud Descripcion")));
+        if (longitud == 0)
+            longitud = 16;
+        const int moneda = encontrada && cabecera->hasField(QStringLiteral("Moneda"))
+            ? cabecera->value(QStringLiteral("Moneda")).toInt()
+            : tipo_valor::Euros;
+        auto items = abre_elementos(CodigoFormato, QStringLiteral("Detalle"));
+        const bool hay_items = !items->eof();
+        const Conexion con_detalle = Conexion::de(n, propia_conexion);
+        for (; lineas && !lineas->eof() && hay_items; lineas->moveNext()) {
+            const db::Recordset& l = *lineas;
+            const bool con_marcas = l.hasField(QStringLiteral("CantidadImpresa2"));
+            const double cantidad = l.value(QStringLiteral("Cantidad")).toDouble();
+            const double impresa = con_marcas ? l.value(QStringLiteral("CantidadImpresa2")).toDouble() : 0;
+            if (cocina) {
+                const int destino = n > 2 ? n : ruta;
+                const std::optional<int> cod = codigo_impresora(l.value(QStringLiteral("Articulo")));
+                if (!ImprimirTodo && cod && *cod != destino)
+                    continue;
+                if (solo_nuevos && si(l, QStringLiteral("Impreso2")) && std::abs(cantidad - impresa) < 0.00005)
+                    continue;
+            }
+            const double pendiente = cantidad - impresa;
+            QString detalle;
+            ElementoLinea ultimo;
+            for (items->moveFirst(); !items->eof(); items->moveNext()) {
+                ultimo = elemento_de(*items);
+                const QString t = texto_detalle(*items, l, moneda, longitud, solo_nuevos, pendiente);
+                coloca_detalle(detalle, t, int(std::lround(ultimo.horizontal)), ultimo.alineacion == u"Derecha");
+            }
+            ok = emite_detalle(detalle, ultimo, n, con_detalle) && ok;
+            if (solo_nuevos && l.hasField(QStringLiteral("Linea")))
+                marcas << LineaComandaImpresa { l.value(QStringLiteral("Linea")).toInt(), cantidad };
+        }
+    }
+
+    BufferLineasTicket pie = compone_seccion(
+        CodigoFormato, QStringLiteral("Pie"), *formato, cabecera.get(), false, NumeroDocumento, contexto);
+    if (pie.ultima() > 0)
+        ok = emite_pie(pie, n, Conexion::de(n, propia_conexion), SinCorte) && ok;
+    if (hay_trabajo_raw_abierto())
+        ok = cierra_impresora_raw() && ok;
+    // The kitchen marks only once the printer took the whole job.
+    if (ok && !marcas.isEmpty() && MarcarImpreso)
+        marca_lineas_impresas(NumeroDocumento, marcas);
+    return ok;
+}
+
+} // namespace
+
+bool imprime_ticket_formato(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloPie, bool ImpresoraPropia,
+    bool SinCorte, bool OpcionCabecera, bool ComandaBarra, int NumeroImpresora, bool MarcarImpreso,
+    bool ImprimirTodo)
+{
+    TurnoImpresion turno;
+    if (!turno.concedido())
+        return false;
+    // The current printer is put back whatever the printout did.
+    struct Restaura {
+        QString nombre = nombre_impresora_actual();
+        ~Restaura()
+        {
+            for (const ImpresoraInstalada& i : impresoras_sistema().lista())
+                if (i.DeviceName == nombre) {
+                    selecciona_impresora(nombre);
+                    return;
+                }
+        }
+    } restaura;
+    try {
+        return imprime_en_turno(CodigoFormato, NumeroDocumento, SoloPie, ImpresoraPropia, SinCorte, OpcionCabecera,
+            ComandaBarra, NumeroImpresora, MarcarImpreso, ImprimirTodo);
+    } catch (const VqError&) {
+        // A printout cut short: no marks were written; the job is ended.
+        if (hay_trabajo_raw_abierto())
+            cierra_impresora_raw();
+        if (!estado().CapturaErrores)
+            throw;
+        return false;
+    }
+}
+
+} // namespace vq::impresion

@@ -1,0 +1,26 @@
+#pragma once
+// The point-of-sale print engine: one stored document through one print
+// format on one of the five POS printers (receipts, bills, kitchen and bar
+// orders, reprints and printer tests).
+
+#include <QString>
+#include <cstdint>
+
+namespace vq::impresion {
+
+// Prints document NumeroDocumento through format CodigoFormato on printer
+// NumeroImpresora (1 to 5). True when the printer took the whole job. The
+// kitchen marks of the printed lines are written, all in one transaction,
+// only then; a failed print leaves them as they were. A call made while
+// another printout runs is refused (false, nothing printed).
+bool imprime_ticket_formato(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloPie, bool ImpresoraPropia,
+    bool SinCorte, bool OpcionCabecera, bool ComandaBarra, int NumeroImpresora, bool MarcarImpreso,
+    bool ImprimirTodo);
+
+// The header section of a receipt format sent to printer n, with the number
+// and date preamble when OpcionCabecera. False when the printer did not take
+// every byte.
+bool imprime_cabecera_ticket(
+    int32_t CodigoFormato, int32_t NumeroDocumento, int NumeroImpresora, bool OpcionCabecera, bool ImpresoraPropia);
+
+} // namespace vq::impresion
