@@ -625,11 +625,11 @@ void frmArticulos::prepara_editores_rejillas(const std::array<QGridLayout*, 9>& 
 
     // The editor floats over the grid's current cell; the direct-commit
     // columns reach the cell and through it the line's commit rules.
-    const auto editor = [this](QTableWidget* rejilla, const char* nombre, QMap<int, int> editables, QSet<int> directas,
-                            QWidget* nuevaLinea) {
+    const auto editor = [this](int cual, QTableWidget* rejilla, const char* nombre, QMap<int, int> editables,
+                            QSet<int> directas, QWidget* nuevaLinea) {
         auto* caja = new QLineEdit(rejilla);
         caja->setObjectName(QString::fromLatin1(nombre));
-        m_cajasEditores[size_t(m_cajasEditores[0] ? (m_cajasEditores[1] ? 2 : 1) : 0)] = caja;
+        m_cajasEditores[size_t(cual)] = caja;
         EditorCelda::Ajustes a;
         a.editables = std::move(editables);
         a.directas = std::move(directas);
@@ -641,9 +641,9 @@ void frmArticulos::prepara_editores_rejillas(const std::array<QGridLayout*, 9>& 
         };
         return new EditorCelda(rejilla, caja, a, this);
     };
-    m_editores[0] = editor(gridFamilias, "txtFamilias", { { 0, 4 } }, { 0 }, nuevaFamilia);
-    m_editores[1] = editor(gridArticulos, "txtArticulos", { { 0, 13 }, { 1, 40 }, { 2, 14 }, { 3, 14 } }, { 0, 1, 2, 3 }, nullptr);
-    m_editores[2] = editor(gridAnotaciones, "txtEdit", { { 0, kAnchoFechaNota }, { 1, 0 } }, { 0 }, nuevaNota);
+    m_editores[0] = editor(0, gridFamilias, "txtFamilias", { { 0, 4 } }, { 0 }, nuevaFamilia);
+    m_editores[1] = editor(1, gridArticulos, "txtArticulos", { { 0, 13 }, { 1, 40 }, { 2, 14 }, { 3, 14 } }, { 0, 1, 2, 3 }, nullptr);
+    m_editores[2] = editor(2, gridAnotaciones, "txtEdit", { { 0, kAnchoFechaNota }, { 1, 0 } }, { 0 }, nuevaNota);
 
 }
 
