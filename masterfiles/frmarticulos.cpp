@@ -732,7 +732,7 @@ bool frmArticulos::eventFilter(QObject* o, QEvent* e)
             }
             item->setText(m_cajasEditores[2]->text());
         }
-        if (editor || intro || tecla == Qt::Key_Escape)
+        if (editor || intro)
             return false;
     }
     if (e->type() == QEvent::KeyPress) {
