@@ -35,6 +35,16 @@ std::optional<QString> pide_fichero_imagen(const QString& actual)
     return elegido->files.first();
 }
 
+void abre_imagen_registro(const QString& nombre)
+{
+    if (nombre.isEmpty())
+        msgBox(QStringLiteral("No Hay Ninguna Imagen Que Mostrar"), MsgIcon::None, MsgButtons::Ok);
+    else
+        services().openDocument(ruta_imagen(nombre));
+    if (!estado().CarpetaTrabajo.isEmpty())
+        QDir::setCurrent(estado().CarpetaTrabajo);
+}
+
 QString ruta_imagen(const QString& nombre)
 {
     const QString local = ruta_local(nombre);

@@ -42,6 +42,11 @@ QString guarda_imagen_redimensionada(const QString& origen, const QString& nombr
 // chosen file when it exists. The working folder is made current again.
 std::optional<QString> pide_fichero_imagen(const QString& actual);
 
+// "Editar ..." of a record's picture: the file opened by the program the
+// desktop gives it (never a command line); an empty name only says "No Hay
+// Ninguna Imagen Que Mostrar". The working folder is made current again.
+void abre_imagen_registro(const QString& nombre);
+
 // The currency marker shown beside the other-currency amounts: picture N of
 // the options' picture list (euro, peseta, dólar), N the setting
 // "ImagenMonedaSecundaria" of "Opciones" (1 when empty); 16 x 16, empty for

@@ -1,4 +1,5 @@
 #include "masterfiles/articulos.h"
+#include "printing/impresorastpv.h"
 
 #include "core/codigos.h"
 #include "core/consultas.h"
@@ -332,18 +333,6 @@ Tecla accion_tecla(int tecla, int mods, int pestaña)
     }
 }
 
-QString dime_nombre_impresora(int numero)
-{
-    const QString defecto = QStringLiteral("Impresora %1").arg(numero);
-    auto& base = estado().BaseDatosEmpresa;
-    if (!base || !base->tableExists(QStringLiteral("impresoras")))
-        return defecto;
-    auto rs = base->openRecordset(QStringLiteral("SELECT * FROM impresoras"), db::RecordsetType::Snapshot);
-    if (rs->eof())
-        return defecto;
-    return db::toText(rs->value(QStringLiteral("impresora%1").arg(numero)));
-}
-
 // ---------------------------------------------------------------- the form
 
 const QStringList& LogicaArticulos::columnas_listas()
@@ -387,7 +376,7 @@ void LogicaArticulos::carga_listas()
     m_filtro = QStringList { QStringLiteral("Todos") } + m_listas[Familia];
     m_impresoras = { QStringLiteral("Ninguna") };
     for (const int n : { 2, 1, 3, 4, 5 })
-        m_impresoras << dime_nombre_impresora(n);
+        m_impresoras << impresion::dime_nombre_impresora(n);
     m_listas[TipoImpuesto] = llena(QStringLiteral("Tipos de Impuestos"), QStringLiteral("Nombre"));
     const QStringList proveedores = llena(QStringLiteral("Proveedores"), QStringLiteral("Razon Social"));
     m_listas[Proveedor1] = m_listas[Proveedor2] = m_listas[Proveedor3] = proveedores;

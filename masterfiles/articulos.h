@@ -81,10 +81,6 @@ Tecla accion_tecla(int tecla, int mods, int pestana);
 // without tax), 1 the quantity keypad, 0 the text keyboard.
 int modelo_teclado(int campo);
 
-// The kitchen printer names of the list, from the one-row table
-// [impresoras]: "Impresora " and the number when there is no row.
-QString dime_nombre_impresora(int numero);
-
 // Lines of the three grids of tabs 3 to 5, as stored.
 struct LineaFamilia {
     int32_t familia = 0;

@@ -306,16 +306,7 @@ void LogicaCamareros::btnAbrir_Click()
     sale_imagen();
 }
 
-void LogicaCamareros::btnEditar_Click()
-{
-    const QString ruta = texto(ArchivoImagen);
-    if (ruta.isEmpty())
-        msgBox(QStringLiteral("No Hay Ninguna Imagen Que Mostrar"), MsgIcon::None, MsgButtons::Ok);
-    else
-        services().openDocument(ruta_imagen(ruta)); // the desktop opens it: never a command line
-    if (!estado().CarpetaTrabajo.isEmpty())
-        QDir::setCurrent(estado().CarpetaTrabajo);
-}
+void LogicaCamareros::btnEditar_Click() { abre_imagen_registro(texto(ArchivoImagen)); }
 
 void LogicaCamareros::btnBorrar_Click()
 {

@@ -1,4 +1,5 @@
 #include "masterfiles/familias.h"
+#include "printing/impresorastpv.h"
 
 #include "core/consultas.h"
 #include "core/errores.h"
@@ -93,7 +94,7 @@ LogicaFamilias::LogicaFamilias(QObject* parent)
 {
     m_impresoras = { QStringLiteral("Ninguna") };
     for (const int n : { 2, 1, 3, 4, 5 })
-        m_impresoras << dime_nombre_impresora(n);
+        m_impresoras << impresion::dime_nombre_impresora(n);
     pon_fuentes(services().fontFamilies());
 }
 
@@ -122,6 +123,23 @@ void LogicaFamilias::marca(const QString& columna, bool marcada)
             m_marcas[kSumarImportes] = false;
     }
     emit cambiado();
+}
+
+void LogicaFamilias::btnExaminar_Click()
+{
+    if (!controles_habilitados())
+        return;
+    if (const auto elegido = pide_fichero_imagen(texto(ArchivoImagen)))
+        cambia_texto(ArchivoImagen, *elegido);
+}
+
+void LogicaFamilias::btnEditar_Click() { abre_imagen_registro(texto(ArchivoImagen)); }
+
+void LogicaFamilias::btnBorrar_Click()
+{
+    if (!controles_habilitados())
+        return;
+    cambia_texto(ArchivoImagen, QString());
 }
 
 void LogicaFamilias::elige_color(uint32_t& color)

@@ -66,6 +66,13 @@ public:
     int impresora() const { return m_impresora; }
     void lstImpresora_Click(int posicion) { m_impresora = posicion; }
 
+    // The family picture: "Examinar ..." (also a click on the preview),
+    // "Editar ..." and "Borrar". Only the path box changes; the preview
+    // follows it, and the stored file stays on disk until the family is saved.
+    void btnExaminar_Click();
+    void btnEditar_Click();
+    void btnBorrar_Click();
+
     // "Asignar Impresora" and "Copiar Diseño": after the confirmation, the
     // values shown go to the articles of the family shown.
     void cmdAsignarImpresora_Click();

@@ -1,6 +1,12 @@
 #include "masterfiles/frmanotaciones.h"
 
+#include "core/errores.h"
+#include "core/estado.h"
+#include "forms/entradas.h"
+#include "forms/formularios.h"
 #include "forms/impresioninformes.h"
+#include "platform/twips.h"
+#include "platform/windowservices.h"
 #include "masterfiles/anotaciones.h"
 
 #include <QAction>
@@ -11,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
@@ -86,6 +93,10 @@ frmAnotaciones::frmAnotaciones(QWidget* parent)
     connect(btnArtEliminar, &QPushButton::clicked, this, [this] { m_logica->elimina_linea(); });
     g->addWidget(btnArtNuevo, 4, 0);
     g->addWidget(btnArtEliminar, 4, 1);
+    auto* btnTeclado = new QPushButton(QStringLiteral("Teclado"), this);
+    btnTeclado->setObjectName(QStringLiteral("btnTeclado"));
+    connect(btnTeclado, &QPushButton::clicked, this, [this] { teclado(); });
+    g->addWidget(btnTeclado, 4, 3);
     connect(m_logica, &LogicaAnotaciones::cambiado, this, [this] { refresca(); });
 }
 
@@ -104,8 +115,58 @@ void frmAnotaciones::showEvent(QShowEvent* e)
     if (m_cargada)
         return;
     m_cargada = true;
+    coloca();
     if (!m_logica->carga())
         QTimer::singleShot(0, this, [this] { close(); });
+}
+
+// Centred in the main window, then moved to its lower right corner, clear
+// of the status bar.
+void frmAnotaciones::coloca()
+{
+    auto* principal = qobject_cast<QWidget*>(estado().FormularioPrincipal);
+    if (!principal || !isWindow())
+        return;
+    centra_formulario(this, true);
+    const auto* panel = principal->findChild<QStatusBar*>(QStringLiteral("PanelMensaje"));
+    const int margen = twipsToPixels(200);
+    const int arriba = principal->height() - (frameGeometry().height() + (panel ? panel->height() : 0) + margen);
+    const int izquierda = principal->width() - (frameGeometry().width() + margen);
+    move(principal->mapToGlobal(QPoint(izquierda, arriba)));
+}
+
+// The on-screen keyboard edits the current cell; what it returns is held to
+// the column's stored width like typed text.
+void frmAnotaciones::teclado()
+{
+    const int fila = gridArticulos->currentRow();
+    const int columna = gridArticulos->currentColumn();
+    if (fila < 0 || columna < 0)
+        return;
+    QTableWidgetItem* item = gridArticulos->item(fila, columna);
+    try {
+        std::unique_ptr<QWidget> t(crea_formulario(QStringLiteral("frmTeclado")));
+        if (!t)
+            return;
+        pon_entrada(t.get(), EntradaVentana::modelo, 2);
+        t->setProperty("TextoInicial", item ? item->text() : QString());
+        muestra_modal(t.get());
+        if (!lee_salida(t.get(), SalidaVentana::Eleccion).toBool())
+            return;
+        const QString texto = lee_salida(t.get(), SalidaVentana::Resultado1)
+                                  .toString()
+                                  .left(columna == 0 ? kAnchoFechaNota : kAnchoDescripcionNota);
+        if (!item) {
+            item = new QTableWidgetItem;
+            gridArticulos->setItem(fila, columna, item);
+        }
+        item->setText(texto);
+        gridArticulos->setFocus();
+        envia_teclas(QStringLiteral("{TAB}"));
+    } catch (const std::exception& e) {
+        if (!estado().CapturaErrores)
+            muestra_error(e);
+    }
 }
 
 void frmAnotaciones::refresca()

@@ -41,6 +41,8 @@ protected:
 
 private:
     void refresca();
+    void coloca();
+    void teclado();
     void imprime();
     QAction* accion(const QString& clave) const;
 

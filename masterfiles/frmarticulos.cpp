@@ -8,6 +8,8 @@
 #include "core/formato.h"
 #include "core/mdlglobal.h"
 #include "core/sistema.h"
+#include "forms/editorcelda.h"
+#include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "masterfiles/articulos.h"
 
@@ -311,6 +313,7 @@ frmArticulos::frmArticulos(QWidget* parent)
     }
     gridAnotaciones = rejilla("gridAnotaciones", { QStringLiteral("Fecha"), QStringLiteral("Descripción") }, { 1900, 5900 });
     paginas[4]->addWidget(gridAnotaciones, 0, 0);
+    prepara_editores_rejillas(paginas);
 
     // 9. Web: descriptions, allergen lists and boxes.
     QGridLayout* web = paginas[8];
@@ -593,6 +596,93 @@ void frmArticulos::celda_editada(QTableWidget* rejilla, int fila, int columna)
     QMetaObject::invokeMethod(this, [this] { refresca_rejillas(); }, Qt::QueuedConnection);
 }
 
+void frmArticulos::prepara_editores_rejillas(const std::array<QGridLayout*, 9>& paginas)
+{
+    const auto botones = [this](QGridLayout* pagina, int fila, const char* nuevo, const char* elimina, const char* busca,
+                             int rejilla) {
+        auto* fila_botones = new QHBoxLayout;
+        auto* bNuevo = new QPushButton(QStringLiteral("Nueva Línea"));
+        bNuevo->setObjectName(QString::fromLatin1(nuevo));
+        auto* bElimina = new QPushButton(QStringLiteral("Elimina Línea"));
+        bElimina->setObjectName(QString::fromLatin1(elimina));
+        connect(bNuevo, &QPushButton::clicked, this, [this] { linea_rejilla(true); });
+        connect(bElimina, &QPushButton::clicked, this, [this] { linea_rejilla(false); });
+        fila_botones->addWidget(bNuevo);
+        fila_botones->addWidget(bElimina);
+        if (busca) {
+            auto* bBusca = new QPushButton(QStringLiteral("Buscar"));
+            bBusca->setObjectName(QString::fromLatin1(busca));
+            connect(bBusca, &QPushButton::clicked, this, [this, rejilla] { busca_codigo_rejilla(rejilla); });
+            fila_botones->addWidget(bBusca);
+        }
+        fila_botones->addStretch();
+        pagina->addLayout(fila_botones, fila, 0, 1, 2);
+        return bNuevo;
+    };
+    QPushButton* nuevaFamilia = botones(paginas[2], 1, "btnFamiliasNuevo", "btnFamiliasEliminar", "btnFamiliasBuscar", 0);
+    botones(paginas[3], 6, "btnArticulosNuevo", "btnArticulosEliminar", "btnArticulosBuscar", 1);
+    QPushButton* nuevaNota = botones(paginas[4], 1, "btnAnotaNuevo", "btnAnotaEliminar", nullptr, 2);
+
+    // The editor floats over the grid's current cell; the direct-commit
+    // columns reach the cell and through it the line's commit rules.
+    const auto editor = [this](int cual, QTableWidget* rejilla, const char* nombre, QMap<int, int> editables,
+                            QSet<int> directas, QWidget* nuevaLinea) {
+        auto* caja = new QLineEdit(rejilla);
+        caja->setObjectName(QString::fromLatin1(nombre));
+        m_cajasEditores[size_t(cual)] = caja;
+        EditorCelda::Ajustes a;
+        a.editables = std::move(editables);
+        a.directas = std::move(directas);
+        a.boton_nueva_linea = nuevaLinea;
+        a.alto = 270;
+        a.marca_cambio = [this] {
+            if (!m_rellenandoRejillas)
+                articulos().marca_cambio();
+        };
+        return new EditorCelda(rejilla, caja, a, this);
+    };
+    m_editores[0] = editor(0, gridFamilias, "txtFamilias", { { 0, 4 } }, { 0 }, nuevaFamilia);
+    m_editores[1] = editor(1, gridArticulos, "txtArticulos", { { 0, 13 }, { 1, 40 }, { 2, 14 }, { 3, 14 } }, { 0, 1, 2, 3 }, nullptr);
+    m_editores[2] = editor(2, gridAnotaciones, "txtEdit", { { 0, kAnchoFechaNota }, { 1, 0 } }, { 0 }, nuevaNota);
+
+}
+
+// The search window of the families (0) or the components (1): the chosen
+// code is committed on the current line as if typed and confirmed with Enter.
+// Composed articles are not offered as components.
+void frmArticulos::busca_codigo_rejilla(int cual)
+{
+    QTableWidget* rejilla = cual == 0 ? gridFamilias : gridArticulos;
+    EditorCelda* celda = m_editores[size_t(cual)];
+    if (rejilla->rowCount() == 0)
+        return;
+    rejilla->setCurrentCell(std::max(0, rejilla->currentRow()), 0);
+    celda->edita_celda_rejilla(32);
+    std::unique_ptr<QWidget> b(crea_formulario(QStringLiteral("frmBuscar")));
+    if (!b)
+        return;
+    if (cual == 0) {
+        pon_entrada(b.get(), EntradaVentana::tabla, QStringLiteral("Familias"));
+        pon_entrada(b.get(), EntradaVentana::Campo1, QStringLiteral("Codigo"));
+        pon_entrada(b.get(), EntradaVentana::Campo2, QStringLiteral("Nombre"));
+        pon_entrada(b.get(), EntradaVentana::CampoBusqueda, QStringLiteral("Nombre"));
+        pon_entrada(b.get(), EntradaVentana::Actualiza, true);
+    } else {
+        pon_entrada(b.get(), EntradaVentana::tabla, QStringLiteral("Articulos"));
+        pon_entrada(b.get(), EntradaVentana::Campo1, QStringLiteral("Referencia"));
+        pon_entrada(b.get(), EntradaVentana::Campo2, QStringLiteral("Descripcion"));
+        pon_entrada(b.get(), EntradaVentana::CampoBusqueda, QStringLiteral("Descripcion"));
+        pon_entrada(b.get(), EntradaVentana::Actualiza, false);
+        pon_entrada(b.get(), EntradaVentana::NoCompuestos, true);
+    }
+    muestra_modal(b.get());
+    if (!lee_salida(b.get(), SalidaVentana::Eleccion).toBool())
+        return;
+    m_cajasEditores[size_t(cual)]->setText(lee_salida(b.get(), SalidaVentana::Resultado1).toString());
+    celda->pon_confirmando(true);
+    celda->foco_rejilla();
+}
+
 void frmArticulos::linea_rejilla(bool inserta)
 {
     LogicaArticulos& l = articulos();
@@ -624,6 +714,27 @@ void frmArticulos::al_salir_campo(int i) { articulos().sale_caja(i); }
 
 bool frmArticulos::eventFilter(QObject* o, QEvent* e)
 {
+    // The grids' floating editors take their own keys (Enter included),
+    // before the form's Enter-as-Tab; on the grids Enter opens the editor.
+    const bool editor = std::find(m_cajasEditores.begin(), m_cajasEditores.end(), o) != m_cajasEditores.end();
+    const bool rejilla = o == gridFamilias || o == gridArticulos || o == gridAnotaciones;
+    if ((editor || rejilla) && e->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        const bool intro = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+        // Only Enter writes a note's description (split by the grid's rule).
+        if (o == m_cajasEditores[2] && intro && gridAnotaciones->currentColumn() == 1 && gridAnotaciones->currentRow() >= 0
+            && m_cajasEditores[2]->isVisibleTo(gridAnotaciones)) {
+            const int fila = gridAnotaciones->currentRow();
+            QTableWidgetItem* item = gridAnotaciones->item(fila, 1);
+            if (!item) {
+                item = new QTableWidgetItem;
+                gridAnotaciones->setItem(fila, 1, item);
+            }
+            item->setText(m_cajasEditores[2]->text());
+        }
+        if (editor || intro)
+            return false;
+    }
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const Tecla t = accion_tecla(k->key(), int(k->modifiers()), tabFichero->currentIndex());

@@ -7,6 +7,12 @@
 
 #include <array>
 
+class QGridLayout;
+
+namespace vq {
+class EditorCelda;
+}
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -62,6 +68,11 @@ private:
     void refresca_rejillas();
     void celda_editada(QTableWidget* rejilla, int fila, int columna);
     void linea_rejilla(bool inserta);
+    void busca_codigo_rejilla(int cual);
+    // The floating cell editors of the three grids and their buttons.
+    void prepara_editores_rejillas(const std::array<QGridLayout*, 9>& paginas);
+    std::array<EditorCelda*, 3> m_editores {};
+    std::array<QLineEdit*, 3> m_cajasEditores {}; // txtFamilias, txtArticulos, txtEdit
     bool m_rellenandoRejillas = false;
     QList<QCheckBox*> m_marcas;
     int m_versionFilas = -1;

@@ -2,6 +2,7 @@
 
 #include "core/mdlglobal.h"
 #include "core/sistema.h"
+#include "forms/formularios.h"
 #include "forms/impresioninformes.h"
 #include "masterfiles/botonpreview.h"
 #include "masterfiles/familias.h"
@@ -10,11 +11,15 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QHBoxLayout>
 #include <QTreeWidget>
 
 namespace vq::maestros {
@@ -34,9 +39,19 @@ namespace {
 frmFamilias::frmFamilias(QWidget* parent)
     : frmFichaRegistro(new LogicaFamilias, parent)
 {
-    QGridLayout* g = general();
-    QWidget* panel = g->parentWidget();
-    int fila = g->rowCount();
+    // The design, picture and printer controls on "1. General", the family's
+    // articles on "2. Artículos"; the boxes stay above the tabs.
+    QGridLayout* cabecera = general();
+    tabFichero = new QTabWidget(cabecera->parentWidget());
+    tabFichero->setObjectName(QStringLiteral("tabFichero"));
+    cabecera->addWidget(tabFichero, cabecera->rowCount(), 0, 1, 4);
+    QWidget* panel = new QWidget;
+    tabFichero->addTab(panel, QStringLiteral("&1. General"));
+    auto* paginaArticulos = new QWidget;
+    tabFichero->addTab(paginaArticulos, QStringLiteral("&2. Artículos"));
+    connect(tabFichero, &QTabWidget::currentChanged, this, [this](int t) { pestaña_elegida(t); });
+    auto* g = new QGridLayout(panel);
+    int fila = 0;
     std::vector<QCheckBox*> casillas;
     for (const auto& c : kCasillasFamilia) {
         auto* chk = new QCheckBox(QString::fromUtf8(c[1]), panel);
@@ -93,7 +108,25 @@ frmFamilias::frmFamilias(QWidget* parent)
     ImagenFamilia = new QLabel(panel);
     ImagenFamilia->setObjectName(QStringLiteral("ImagenFamilia"));
     ImagenFamilia->setFixedSize(100, 100);
+    ImagenFamilia->setToolTip(QStringLiteral("Vista previa de la imagen del artículo actual"));
+    ImagenFamilia->installEventFilter(this);
     g->addWidget(ImagenFamilia, 0, 3, 4, 1);
+    auto* imagenes = new QHBoxLayout;
+    const struct {
+        const char* nombre;
+        const char* texto;
+        void (LogicaFamilias::*accion)();
+    } botonesImagen[] = { { "btnExaminar", "Examinar ...", &LogicaFamilias::btnExaminar_Click },
+        { "btnEditar", "Editar ...", &LogicaFamilias::btnEditar_Click },
+        { "btnBorrar", "Borrar", &LogicaFamilias::btnBorrar_Click } };
+    for (const auto& b : botonesImagen) {
+        auto* boton = new QPushButton(QString::fromUtf8(b.texto), panel);
+        boton->setObjectName(QString::fromLatin1(b.nombre));
+        boton->setFlat(true);
+        connect(boton, &QPushButton::clicked, this, [this, accion = b.accion] { (familias().*accion)(); });
+        imagenes->addWidget(boton);
+    }
+    g->addLayout(imagenes, 4, 3);
 
     // The family's articles: filled with F5, opened with F6 or a double click.
     lvArticulos = new QTreeWidget(panel);
@@ -103,9 +136,11 @@ frmFamilias::frmFamilias(QWidget* parent)
     lvArticulos->setHeaderLabels({ QStringLiteral("Referencia"), QStringLiteral("Descripción") });
     lvArticulos->setColumnWidth(0, 1800 / 15);
     lvArticulos->setColumnWidth(1, 4000 / 15);
-    lvArticulos->setSortingEnabled(true);
+    connect(lvArticulos->header(), &QHeaderView::sectionClicked, this,
+        [this](int c) { ordena_lista_por_columna(lvArticulos, c); });
     connect(lvArticulos, &QTreeWidget::itemDoubleClicked, this, [this] { abre_seleccionado(); });
-    g->addWidget(lvArticulos, fila++, 0, 1, 4);
+    auto* articulos = new QVBoxLayout(paginaArticulos);
+    articulos->addWidget(lvArticulos);
     construye_y_carga();
 }
 
@@ -152,12 +187,33 @@ void frmFamilias::refresca_extras()
     a.imagen = imagen_boton(l.texto(LogicaFamilias::ArchivoImagen));
     ImagenFamilia->setPixmap(QPixmap::fromImage(dibuja_boton(a, ImagenFamilia->width(), ImagenFamilia->height())));
 
-    lvArticulos->setSortingEnabled(false);
     lvArticulos->clear();
     for (const ArticuloFamilia& f : l.articulos())
         new QTreeWidgetItem(lvArticulos, { f.referencia, f.descripcion });
-    lvArticulos->setSortingEnabled(true);
     lvArticulos->setEnabled(activos);
+    // A quick add uses the general tab only.
+    tabFichero->setTabEnabled(1, l.AltaRapida.isEmpty());
+}
+
+// The focus follows the chosen tab; choosing one loads nothing.
+void frmFamilias::pestaña_elegida(int pestaña)
+{
+    if (pestaña == 0) {
+        if (bdCampo[LogicaFamilias::Observaciones]->isEnabled())
+            bdCampo[LogicaFamilias::Observaciones]->setFocus();
+    } else if (pestaña == 1 && familias().hay_registros()) {
+        lvArticulos->setFocus();
+    }
+}
+
+bool frmFamilias::eventFilter(QObject* o, QEvent* e)
+{
+    // A click on the preview chooses the picture as "Examinar ..." does.
+    if (o == ImagenFamilia && e->type() == QEvent::MouseButtonRelease) {
+        familias().btnExaminar_Click();
+        return true;
+    }
+    return frmFichaRegistro::eventFilter(o, e);
 }
 
 void frmFamilias::abre_seleccionado()
@@ -177,7 +233,10 @@ void frmFamilias::imprime_articulos(bool solo_seleccionadas)
 
 void frmFamilias::keyPressEvent(QKeyEvent* e)
 {
-    switch (e->key()) {
+    // The list keys work on the articles tab only, without Shift, Ctrl or Alt.
+    const bool articulos = tabFichero->currentIndex() == 1
+        && (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
+    switch (articulos ? e->key() : 0) {
     case Qt::Key_F5:
         familias().carga_lista_articulos_familia();
         break;

@@ -9,6 +9,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QTabWidget;
 
 namespace vq::maestros {
 
@@ -36,13 +37,16 @@ public:
     QPushButton* cmdAsignarImpresora = nullptr;
     QPushButton* cmdCopiarDiseno = nullptr;
     QTreeWidget* lvArticulos = nullptr;
+    QTabWidget* tabFichero = nullptr;
 
 protected:
     void refresca_extras() override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void abre_seleccionado();
+    void pestaña_elegida(int pestaña);
     void imprime_articulos(bool solo_seleccionadas);
 };
 

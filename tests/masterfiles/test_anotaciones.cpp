@@ -1,16 +1,33 @@
 #include "core/consultas.h"
 #include "core/estado.h"
+#include "forms/entradas.h"
+#include "forms/formularios.h"
 #include "masterfiles/anotaciones.h"
+#include "masterfiles/frmanotaciones.h"
 #include "platform/db/values.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace vq;
 using namespace vq::maestros;
 
 namespace {
+
+// The on-screen keyboard: adds 60 characters to the text it is given.
+class TecladoNotas : public QWidget {
+protected:
+    void showEvent(QShowEvent*) override
+    {
+        pon_salida(this, SalidaVentana::Eleccion, true);
+        pon_salida(this, SalidaVentana::Resultado1, property("TextoInicial").toString() + QString(60, u'k'));
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
+};
 
 QString palabras(int n, const QString& palabra)
 {
@@ -233,6 +250,26 @@ TEST_F(Anotaciones, CerrarPreguntaYCancelarDejaAbierto)
     EXPECT_TRUE(l->puede_cerrar(l->titulo()));
     EXPECT_EQ(notas(QStringLiteral("Clientes"), QStringLiteral("5")).size(), 1u);
     EXPECT_EQ(env.windows().messages().size(), 2);
+}
+
+TEST_F(Anotaciones, BotonTecladoEscribeLaCeldaActualSinPasarDelAncho)
+{
+    registra_formulario(QStringLiteral("frmTeclado"), [] { return new TecladoNotas; });
+    frmAnotaciones f;
+    pon_entrada(&f, EntradaVentana::fichero, QStringLiteral("Clientes"));
+    pon_entrada(&f, EntradaVentana::Codigo, QStringLiteral("5"));
+    f.show();
+    QCoreApplication::processEvents();
+    for (int columna : { 0, 1 }) {
+        f.gridArticulos->setCurrentCell(0, columna);
+        f.findChild<QPushButton*>(QStringLiteral("btnTeclado"))->click();
+        QCoreApplication::processEvents();
+    }
+    const LineaNota& n = f.logica().rejilla.lineas.front();
+    EXPECT_EQ(n.fecha.size(), kAnchoFechaNota); // the text shown, then the keyboard's
+    EXPECT_TRUE(n.fecha.endsWith(u'k'));
+    EXPECT_EQ(n.descripcion.size(), kAnchoDescripcionNota);
+    EXPECT_TRUE(f.logica().modificado());
 }
 
 } // namespace

@@ -9,6 +9,11 @@
 #include "forms/formularios.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QKeyEvent>
+#include <QTabWidget>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -242,6 +247,50 @@ TEST_F(Familias, VentanasAbiertasPorSuNombre)
     EXPECT_TRUE(a->close());
     EXPECT_EQ(lee_notas(base(), QStringLiteral("Camareros"), QStringLiteral("1")).front().descripcion,
         QStringLiteral("turno de noche"));
+}
+
+TEST_F(Familias, ImagenDeLaFamiliaSeEligeAbreYBorra)
+{
+    familias_y_articulos();
+    auto l = abre();
+    // "Editar ..." with no picture only says so.
+    l->cambia_texto(LogicaFamilias::ArchivoImagen, QString());
+    l->cancela_cambios();
+    l->btnEditar_Click();
+    EXPECT_EQ(env.windows().messages().last(), QStringLiteral("No Hay Ninguna Imagen Que Mostrar"));
+    EXPECT_FALSE(l->modificado());
+
+    // A chosen picture fills the box; a cancelled dialog changes nothing.
+    const QString fichero = env.path(QStringLiteral("cafe.jpg"));
+    QImage(8, 8, QImage::Format_RGB32).save(fichero);
+    env.windows().answerFile(std::nullopt);
+    l->btnExaminar_Click();
+    EXPECT_TRUE(l->texto(LogicaFamilias::ArchivoImagen).isEmpty());
+    EXPECT_FALSE(l->modificado());
+    env.windows().answerFile(FileDialogResult { { fichero } });
+    l->btnExaminar_Click();
+    EXPECT_EQ(l->texto(LogicaFamilias::ArchivoImagen), fichero);
+    EXPECT_TRUE(l->modificado());
+    l->btnEditar_Click();
+    EXPECT_EQ(env.windows().shown().last().kind, QStringLiteral("document"));
+
+    // "Borrar" empties the path and leaves the file where it is.
+    l->btnBorrar_Click();
+    EXPECT_TRUE(l->texto(LogicaFamilias::ArchivoImagen).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(fichero));
+}
+
+TEST_F(Familias, TeclasDeLaListaDeArticulosSoloEnSuPestana)
+{
+    familias_y_articulos();
+    frmFamilias f;
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QCoreApplication::sendEvent(&f, &f5);
+    EXPECT_EQ(f.lvArticulos->topLevelItemCount(), 0); // F5 on the general tab does nothing
+    f.tabFichero->setCurrentIndex(1);
+    QCoreApplication::sendEvent(&f, &f5);
+    // Family 7, shown first, has 9 and 10 as its own; C1 is only an extra member.
+    EXPECT_EQ(f.lvArticulos->topLevelItemCount(), 2);
 }
 
 } // namespace

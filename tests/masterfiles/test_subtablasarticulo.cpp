@@ -3,6 +3,12 @@
 #include "masterfiles/subtablasarticulo.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include "forms/entradas.h"
+#include "forms/formularios.h"
 #include <QLabel>
 #include <QTableWidget>
 #include "tests/support/empresa/carpetaempresa.h"
@@ -14,6 +20,28 @@ using namespace vq;
 using namespace vq::maestros;
 
 namespace {
+
+// The search window: keeps its inputs and chooses the code it is given.
+QVariantMap g_pedidoBuscador;
+QString g_eleccionBuscador;
+class BuscadorRejillas : public QWidget {
+protected:
+    void showEvent(QShowEvent*) override
+    {
+        for (const QByteArray& n : dynamicPropertyNames())
+            g_pedidoBuscador.insert(QString::fromLatin1(n), property(n));
+        pon_salida(this, SalidaVentana::Eleccion, !g_eleccionBuscador.isEmpty());
+        pon_salida(this, SalidaVentana::Resultado1, g_eleccionBuscador);
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
+};
+
+void pulsa(QWidget* w, int tecla, const QString& texto = {})
+{
+    QKeyEvent e(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
+    QCoreApplication::sendEvent(w, &e);
+    QCoreApplication::processEvents();
+}
 
 class SubtablasArticulo : public ::testing::Test {
 protected:
@@ -117,6 +145,65 @@ TEST_F(SubtablasArticulo, RejillasDeLaFichaDeArticulos)
     EXPECT_EQ(f.gridAnotaciones->item(1, 1)->text(), QString(30, u'b'));
     ASSERT_TRUE(f.articulos().guarda_registro());
     EXPECT_EQ(lee_notas(*estado().BaseDatosEmpresa, QStringLiteral("Articulos"), QStringLiteral("LECHE")).size(), 2u);
+}
+
+TEST_F(SubtablasArticulo, EditorFlotanteYBusquedasDeLasRejillas)
+{
+    frmArticulos f;
+    auto* txtFamilias = f.findChild<QLineEdit*>(QStringLiteral("txtFamilias"));
+    auto* txtArticulos = f.findChild<QLineEdit*>(QStringLiteral("txtArticulos"));
+    auto* txtEdit = f.findChild<QLineEdit*>(QStringLiteral("txtEdit"));
+    ASSERT_TRUE(txtFamilias && txtArticulos && txtEdit);
+
+    // A family code typed on the grid and confirmed with Enter: its name
+    // comes in and the editor moves on. Codes are 4 characters at most.
+    f.gridFamilias->setCurrentCell(0, 0);
+    pulsa(f.gridFamilias, Qt::Key_3, QStringLiteral("3"));
+    EXPECT_EQ(txtFamilias->maxLength(), 4);
+    EXPECT_EQ(txtFamilias->text(), QStringLiteral("3"));
+    pulsa(txtFamilias, Qt::Key_Return);
+    EXPECT_EQ(f.articulos().familias.front().familia, 3);
+    EXPECT_EQ(f.gridFamilias->item(0, 1)->text(), QStringLiteral("Cafes"));
+    // The name column never opens the editor.
+    f.gridFamilias->setCurrentCell(0, 1);
+    pulsa(f.gridFamilias, Qt::Key_X, QStringLiteral("x"));
+    EXPECT_FALSE(txtFamilias->isVisibleTo(f.gridFamilias));
+
+    // The component search asks for articles that are not composed and
+    // commits the chosen one as if typed.
+    registra_formulario(QStringLiteral("frmBuscar"), [] { return new BuscadorRejillas; });
+    g_eleccionBuscador = QStringLiteral("LECHE");
+    f.findChild<QPushButton*>(QStringLiteral("btnArticulosBuscar"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g_pedidoBuscador.value(QStringLiteral("tabla")).toString(), QStringLiteral("Articulos"));
+    EXPECT_TRUE(g_pedidoBuscador.value(QStringLiteral("NoCompuestos")).toBool());
+    EXPECT_EQ(f.articulos().composicion.front().referencia, QStringLiteral("LECHE"));
+    EXPECT_EQ(f.gridArticulos->item(0, 1)->text(), QStringLiteral("Leche entera"));
+    // A cancelled family search leaves the line as it was.
+    g_eleccionBuscador.clear();
+    f.findChild<QPushButton*>(QStringLiteral("btnFamiliasBuscar"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g_pedidoBuscador.value(QStringLiteral("tabla")).toString(), QStringLiteral("Familias"));
+    EXPECT_EQ(f.articulos().familias.front().familia, 3);
+
+    // A note's description is written only by Enter, split at the stored
+    // width; leaving with Esc or Down keeps the cell.
+    struct Caso {
+        int tecla;
+        int filas;
+        QString primera;
+    };
+    const QString larga = QString(30, u'a') + u' ' + QString(30, u'b');
+    for (const Caso& c : { Caso { Qt::Key_Escape, 1, QString() }, Caso { Qt::Key_Down, 1, QString() },
+             Caso { Qt::Key_Return, 2, QString(30, u'a') + u' ' } }) {
+        f.gridAnotaciones->setCurrentCell(0, 1);
+        pulsa(f.gridAnotaciones, Qt::Key_Space, QStringLiteral(" "));
+        txtEdit->setText(larga);
+        pulsa(txtEdit, c.tecla);
+        EXPECT_EQ(f.gridAnotaciones->rowCount(), c.filas) << c.tecla;
+        EXPECT_EQ(f.gridAnotaciones->item(0, 1)->text(), c.primera) << c.tecla;
+    }
+    EXPECT_TRUE(f.articulos().modificado());
 }
 
 } // namespace
