@@ -8,6 +8,7 @@
 #include "core/mdlglobal.h"
 #include "core/formato.h"
 #include "platform/error.h"
+#include "platform/ui/iconos.h"
 #include "platform/settings.h"
 #include "platform/windowservices.h"
 
@@ -15,7 +16,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QIcon>
 #include <QPixmap>
+#include <QPushButton>
 #include <QSvgRenderer>
 #include <iterator>
 
@@ -125,6 +128,19 @@ QPixmap imagen_moneda_secundaria()
     QPainter p(&imagen);
     svg.render(&p);
     return imagen;
+}
+
+QPushButton* boton_imagen_tema(QWidget* padre, const QString& nombre, const char* icono, const char* ayuda)
+{
+    auto* b = new QPushButton(padre);
+    b->setObjectName(nombre);
+    b->setToolTip(QString::fromUtf8(ayuda));
+    const QIcon i = themeIcon(QString::fromUtf8(icono));
+    if (i.isNull())
+        b->setText(QString::fromUtf8(ayuda));
+    else
+        b->setIcon(i);
+    return b;
 }
 
 } // namespace vq

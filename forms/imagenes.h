@@ -9,6 +9,8 @@
 class QImage;
 class QLabel;
 class QPixmap;
+class QPushButton;
+class QWidget;
 
 namespace vq {
 
@@ -46,6 +48,11 @@ std::optional<QString> pide_fichero_imagen(const QString& actual);
 // desktop gives it (never a command line); an empty name only says "No Hay
 // Ninguna Imagen Que Mostrar". The working folder is made current again.
 void abre_imagen_registro(const QString& nombre);
+
+// A picture button of a record form: the icon theme's picture of that name
+// with the hint as its tooltip, or the hint as its caption when the theme
+// has no such picture.
+QPushButton* boton_imagen_tema(QWidget* padre, const QString& nombre, const char* icono, const char* ayuda);
 
 // The currency marker shown beside the other-currency amounts: picture N of
 // the options' picture list (euro, peseta, dólar), N the setting

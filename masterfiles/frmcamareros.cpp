@@ -1,4 +1,5 @@
 #include "masterfiles/frmcamareros.h"
+#include "forms/imagenes.h"
 
 #include "controls/briskobutton.h"
 #include "core/estado.h"
@@ -27,18 +28,6 @@
 namespace vq::maestros {
 
 namespace {
-    QPushButton* camareros_boton_imagen(QWidget* padre, const QString& nombre, const char* icono, const char* ayuda)
-    {
-        auto* b = new QPushButton(padre);
-        b->setObjectName(nombre);
-        b->setToolTip(QString::fromUtf8(ayuda));
-        const QIcon i = themeIcon(QString::fromUtf8(icono));
-        if (i.isNull())
-            b->setText(QString::fromUtf8(ayuda));
-        else
-            b->setIcon(i);
-        return b;
-    }
 
     controls::BriskoButton* camareros_boton_plano(QWidget* padre, const char* nombre, const char* texto)
     {
@@ -117,9 +106,9 @@ void frmCamareros::construye_general()
     ImagenCamarero->setScaledContents(true);
     ImagenCamarero->setFrameShape(QFrame::Box);
     ImagenCamarero->installEventFilter(this);
-    btnAbrir = camareros_boton_imagen(panel, QStringLiteral("btnAbrir_18"), "document-open", "Busca un archivo de imagen");
-    btnEditar = camareros_boton_imagen(panel, QStringLiteral("btnEditar_18"), "document-edit", "Edita el archivo de imagen");
-    btnBorrar = camareros_boton_imagen(panel, QStringLiteral("btnBorrar_18"), "edit-delete", "Elimina el archivo de imagen");
+    btnAbrir = boton_imagen_tema(panel, QStringLiteral("btnAbrir_18"), "document-open", "Busca un archivo de imagen");
+    btnEditar = boton_imagen_tema(panel, QStringLiteral("btnEditar_18"), "document-edit", "Edita el archivo de imagen");
+    btnBorrar = boton_imagen_tema(panel, QStringLiteral("btnBorrar_18"), "edit-delete", "Elimina el archivo de imagen");
     connect(btnAbrir, &QPushButton::clicked, this, [this] { camareros().btnAbrir_Click(); });
     connect(btnEditar, &QPushButton::clicked, this, [this] { camareros().btnEditar_Click(); });
     connect(btnBorrar, &QPushButton::clicked, this, [this] { camareros().btnBorrar_Click(); });

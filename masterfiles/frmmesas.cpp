@@ -30,21 +30,6 @@
 
 namespace vq::maestros {
 
-namespace {
-    QPushButton* boton_imagen(QWidget* padre, const QString& nombre, const char* icono, const char* ayuda)
-    {
-        auto* b = new QPushButton(padre);
-        b->setObjectName(nombre);
-        b->setToolTip(QString::fromUtf8(ayuda));
-        const QIcon i = themeIcon(QString::fromUtf8(icono));
-        if (i.isNull())
-            b->setText(QString::fromUtf8(ayuda));
-        else
-            b->setIcon(i);
-        return b;
-    }
-} // namespace
-
 frmMesas::frmMesas(QWidget* parent)
     : frmFichaCifras(new LogicaMesas, parent)
 {
@@ -89,7 +74,7 @@ void frmMesas::construye_general()
     // The room: its name beside the box, the search button, the hint timer.
     etiNombreSalon = new QLabel(panel);
     etiNombreSalon->setObjectName(QStringLiteral("etiNombre_7"));
-    btnBuscarSalon = boton_imagen(panel, QStringLiteral("btnBuscar_7"), "edit-find", "Busca un salón");
+    btnBuscarSalon = boton_imagen_tema(panel, QStringLiteral("btnBuscar_7"), "edit-find", "Busca un salón");
     grid->addWidget(btnBuscarSalon, LogicaMesas::Salon, 2);
     grid->addWidget(etiNombreSalon, LogicaMesas::Salon, 3);
     connect(btnBuscarSalon, &QPushButton::clicked, this, [this] { busca_salon(); });
@@ -111,9 +96,9 @@ void frmMesas::construye_general()
         vista->installEventFilter(this);
         (k == 0 ? ImagenPuesto : ImagenPuestoOcupado) = vista;
         const QString i = QString::number(caja);
-        btnAbrir[k] = boton_imagen(panel, QStringLiteral("btnAbrir_") + i, "document-open", "Busca un archivo de imagen");
-        btnEditar[k] = boton_imagen(panel, QStringLiteral("btnEditar_") + i, "document-edit", "Edita el archivo de imagen");
-        btnBorrar[k] = boton_imagen(panel, QStringLiteral("btnBorrar_") + i, "edit-delete", "Elimina el archivo de imagen");
+        btnAbrir[k] = boton_imagen_tema(panel, QStringLiteral("btnAbrir_") + i, "document-open", "Busca un archivo de imagen");
+        btnEditar[k] = boton_imagen_tema(panel, QStringLiteral("btnEditar_") + i, "document-edit", "Edita el archivo de imagen");
+        btnBorrar[k] = boton_imagen_tema(panel, QStringLiteral("btnBorrar_") + i, "edit-delete", "Elimina el archivo de imagen");
         auto* botones = new QHBoxLayout;
         botones->addWidget(btnAbrir[k]);
         botones->addWidget(btnEditar[k]);

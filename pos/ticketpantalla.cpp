@@ -388,7 +388,9 @@ double TicketPantalla::precio_nivel(const Articulo& a) const
 void TicketPantalla::aviso_stock(const Articulo& a, double cantidad)
 {
     const double q = valor_texto(texto_cantidad(cantidad));
-    if (AvisarStock && float(StockArticulo - q) < float(StockMinimo))
+    // Stock and quantities compared exactly, at their four decimals.
+    if (AvisarStock
+        && Currency::fromDouble(StockArticulo) - Currency::fromDouble(q) < Currency::fromDouble(StockMinimo))
         mensaje(QStringLiteral("Stock inferior al mínimo."), int(MsgIcon::Information),
             QStringLiteral("Artículo ") + a.referencia + QStringLiteral(" - ") + a.descripcion);
 }
@@ -525,7 +527,7 @@ bool TicketPantalla::insertar_articulo(QString codigo, bool combinar)
                     q += a.minimoVender != 0 ? a.minimoVender : 1.0;
                 g.setTextMatrix(r, Cantidad, texto_cantidad(q));
                 Currency p = Currency::fromDouble(valor_texto(g.TextMatrix(r, Precio)));
-                if (ofertaValida && oCant1 != 0 && oCant2 != 0 && float(q) == float(oCant1))
+                if (ofertaValida && oCant1 != 0 && oCant2 != 0 && Currency::fromDouble(q) == Currency::fromDouble(oCant1))
                     p = p * Currency::fromDouble(oCant2) / Currency::fromDouble(oCant1);
                 g.setTextMatrix(r, Precio, a.noImpFinal ? QStringLiteral("0") : texto_precio(p.toDouble()));
                 g.setTextMatrix(fila, Referencia, QString());
@@ -587,7 +589,7 @@ bool TicketPantalla::insertar_articulo(QString codigo, bool combinar)
         if (ofertaValida) {
             if (oImporte != 0)
                 p = Currency::fromDouble(oImporte);
-            if (oCant1 != 0 && oCant2 != 0 && float(q) == float(oCant1))
+            if (oCant1 != 0 && oCant2 != 0 && Currency::fromDouble(q) == Currency::fromDouble(oCant1))
                 p = p * Currency::fromDouble(oCant2) / Currency::fromDouble(oCant1);
             if (oDto != 0)
                 p = p - porcentaje_ticket(p, oDto);
