@@ -9,6 +9,7 @@
 
 #include "bench/crudo.h"
 #include "bench/empresa_primer_arranque.h"
+#include "bench/medida.h"
 #include "core/estado.h"
 #include "platform/db/database.h"
 #include "pos/ticketpantalla.h"
@@ -21,14 +22,11 @@ using namespace vq;
 
 namespace {
 
+using bench::informa;
+
 constexpr int kTickets = 10000;
 constexpr int kLineas = 50;
 const int kRondas = qEnvironmentVariableIntValue("VQ_RONDAS") > 0 ? qEnvironmentVariableIntValue("VQ_RONDAS") : 15;
-
-void informa(const char* que, double nuestro, double crudo)
-{
-    std::printf("%-44s ours %9.4f ms   raw %9.4f ms   ratio %.2f\n", que, nuestro * 1e3, crudo * 1e3, nuestro / crudo);
-}
 
 // The merge always finds the chosen ticket parked at another table.
 struct BuscaAplazado : pos::DialogosTicket {
@@ -42,12 +40,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     bench::EmpresaPrimerArranque empresa;
-    EstadoGlobal& e = estado();
-    e.MonedaPrincipal = 2;
-    e.DecimalesEuros = 2;
-    e.DecimalesTotal = 2;
-    e.DecimalesDescuento = 2;
-    e.DecimalesCantTicket = 2;
+    empresa.en_euros();
     db::Database& base = empresa.base();
     {
         db::Transaction t(base);

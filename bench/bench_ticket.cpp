@@ -89,16 +89,8 @@ int main(int argc, char** argv)
     qputenv(
         "QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    vq::bench::TamanoEmpresa tamano;
-    tamano.articulos = 10000;
-    tamano.familias = 500;
-    tamano.tickets = 200;
-    tamano.facturas = 10;
-    tamano.movimientos = 10;
     QTemporaryDir dir;
-    std::printf("Generando la empresa: %d articulos, %d familias...\n", tamano.articulos, tamano.familias);
-    const QString ruta = vq::bench::genera_empresa(dir.filePath(QStringLiteral("programa")), tamano);
-    vq::setProgramFolder(dir.filePath(QStringLiteral("programa")));
+    const QString ruta = vq::bench::genera_empresa_articulos(dir.filePath(QStringLiteral("programa")));
     crea_familias_panel(ruta);
     auto& e = vq::estado();
     e.BaseDatosEmpresa = vq::abrir_base_datos(ruta, true);

@@ -8,6 +8,7 @@
 
 #include "bench/crudo.h"
 #include "bench/empresa_primer_arranque.h"
+#include "bench/medida.h"
 #include "core/estado.h"
 #include "platform/db/database.h"
 #include "pos/ticketpantalla.h"
@@ -19,13 +20,10 @@ using namespace vq;
 
 namespace {
 
+using bench::informa;
+
 constexpr int kLineas = 50;
 const int kRondas = qEnvironmentVariableIntValue("VQ_RONDAS") > 0 ? qEnvironmentVariableIntValue("VQ_RONDAS") : 15;
-
-void informa(const char* que, double nuestro, double crudo)
-{
-    std::printf("%-44s ours %9.4f ms   raw %9.4f ms   ratio %.2f\n", que, nuestro * 1e3, crudo * 1e3, nuestro / crudo);
-}
 
 } // namespace
 
@@ -33,12 +31,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     bench::EmpresaPrimerArranque empresa;
+    empresa.en_euros();
     EstadoGlobal& e = estado();
-    e.MonedaPrincipal = 2;
-    e.DecimalesEuros = 2;
-    e.DecimalesTotal = 2;
-    e.DecimalesDescuento = 2;
-    e.DecimalesCantTicket = 2;
     e.ImporteMinimoFactura = 1000000;
     db::Database& base = empresa.base();
     {

@@ -37,6 +37,18 @@ public:
     EmpresaPrimerArranque(const EmpresaPrimerArranque&) = delete;
     EmpresaPrimerArranque& operator=(const EmpresaPrimerArranque&) = delete;
 
+    // Euros as the main currency, two decimals for amounts, totals,
+    // discounts and ticket quantities (what the point-of-sale benchmarks use).
+    void en_euros()
+    {
+        EstadoGlobal& e = estado();
+        e.MonedaPrincipal = 2;
+        e.DecimalesEuros = 2;
+        e.DecimalesTotal = 2;
+        e.DecimalesDescuento = 2;
+        e.DecimalesCantTicket = 2;
+    }
+
     QString fichero() const { return m_carpeta.filePath(QStringLiteral("01.MDB")); }
     db::Database& base() { return *estado().BaseDatosEmpresa; }
 

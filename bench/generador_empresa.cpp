@@ -1,5 +1,7 @@
 #include "bench/generador_empresa.h"
 
+#include <cstdio>
+
 #include "core/estado.h"
 #include "core/mdlglobal.h"
 #include "platform/db/database.h"
@@ -168,6 +170,20 @@ QString genera_empresa(const QString& carpeta, const TamanoEmpresa& t)
             { (1 + n % t.cajas) * 100000 + n });
     tx.commit();
     base->close();
+    return ruta;
+}
+
+QString genera_empresa_articulos(const QString& carpeta)
+{
+    TamanoEmpresa tamano;
+    tamano.articulos = 10000;
+    tamano.familias = 500;
+    tamano.tickets = 200;
+    tamano.facturas = 10;
+    tamano.movimientos = 10;
+    std::printf("Generando la empresa: %d articulos, %d familias...\n", tamano.articulos, tamano.familias);
+    const QString ruta = genera_empresa(carpeta, tamano);
+    setProgramFolder(carpeta);
     return ruta;
 }
 

@@ -31,6 +31,11 @@ struct TamanoEmpresa {
 
 // Makes the folder (emptied first) and returns the path of its 01.MDB.
 QString genera_empresa(const QString& carpeta, const TamanoEmpresa& tamano = {});
+// A company of 10,000 articles in 500 families and few documents (what the
+// point-of-sale screens read), made in carpeta, its program folder current;
+// the path of its 01.MDB.
+QString genera_empresa_articulos(const QString& carpeta);
+
 // Opens that company file as the open company (estado(), read-only unless
 // asked), its program folder current, with euros as the main currency: two
 // decimals for euros, quantities, discounts and totals, 166.386 pesetas to the

@@ -378,6 +378,12 @@ void frmTicket1024So::construye_teclado()
     const DisposicionTicket& d = m_disposicion;
     m_numeros = pestana_unica(this);
     coloca(m_numeros, d.tabNumeros);
+    // The line buttons go on their own tab, made with the screen; the keypad
+    // may be built before the screen is (as the benchmark does).
+    if (!m_lineas) {
+        m_lineas = pestana_unica(this);
+        coloca(m_lineas, d.tabLineas);
+    }
     const OpcionesTeclado opciones = lee_opciones_teclado();
     const QColor caraTeclas = color_numero(m_colores.ColorFondoBotones, palette().color(QPalette::Button));
     const QColor textoTeclas = color_numero(m_colores.ColorTextoBotones, palette().color(QPalette::ButtonText));
