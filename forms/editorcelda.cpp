@@ -84,7 +84,7 @@ void EditorCelda::procesa_tecla_editor_rejilla(int key_code)
         da_foco_rejilla();
         break;
     case 27:
-        m_editor->hide();
+        oculta();
         da_foco_rejilla();
         break;
     case 38:
@@ -102,6 +102,18 @@ void EditorCelda::procesa_tecla_editor_rejilla(int key_code)
     default:
         break;
     }
+}
+
+// Hiding the editor while it holds the focus would hand the focus on to the
+// grid as a Tab does, moving its current cell: the grid takes it first.
+void EditorCelda::oculta()
+{
+    if (m_editor->hasFocus()) {
+        m_dandoFoco = true;
+        m_rejilla->setFocus();
+        m_dandoFoco = false;
+    }
+    m_editor->hide();
 }
 
 void EditorCelda::escribe(int fila, int columna)
@@ -122,7 +134,7 @@ void EditorCelda::sale_celda(int fila, int columna)
     if (!m_editor->isVisibleTo(m_editor->parentWidget()))
         return;
     escribe(fila, columna);
-    m_editor->hide();
+    oculta();
 }
 
 void EditorCelda::foco_rejilla()
@@ -140,7 +152,7 @@ void EditorCelda::foco_rejilla()
         escribe(m_rejilla->currentRow(), m_rejilla->currentColumn());
         if (m_confirmar)
             mueve();
-        m_editor->hide();
+        oculta();
     }
     m_confirmar = false;
 }

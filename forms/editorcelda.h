@@ -35,6 +35,8 @@ public:
     };
     EditorCelda(QTableWidget* rejilla, QLineEdit* editor, Ajustes ajustes, QObject* parent = nullptr);
 
+    // A column the editor opens on.
+    bool editable(int columna) const { return m_ajustes.editables.contains(columna); }
     // The commit flag: set by Enter, acted on by the grid's focus return.
     bool confirmando() const { return m_confirmar; }
     void pon_confirmando(bool v) { m_confirmar = v; }
@@ -54,6 +56,7 @@ public:
 private:
     bool eventFilter(QObject* o, QEvent* e) override;
     void da_foco_rejilla();
+    void oculta();
     void escribe(int fila, int columna);
 
     QTableWidget* m_rejilla;

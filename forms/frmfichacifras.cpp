@@ -84,33 +84,79 @@ void frmFichaCifras::construye_cifras(const AjustesCifras& a)
     QGridLayout* grid = general();
     QWidget* panel = grid->parentWidget();
 
-    // The notes take several lines: a text area in the place of their box.
-    QLineEdit* linea = bdCampo[size_t(m_cajaNotas)];
-    texObservaciones = new QPlainTextEdit(panel);
-    texObservaciones->setTabChangesFocus(true);
-    texObservaciones->setProperty("Tag", QStringLiteral("ULTIMO"));
-    linea->setObjectName(QStringLiteral("bdCampo_%1_linea").arg(m_cajaNotas));
-    texObservaciones->setObjectName(QStringLiteral("bdCampo_%1").arg(m_cajaNotas));
-    grid->replaceWidget(linea, texObservaciones);
-    linea->hide();
-    connect(texObservaciones, &QPlainTextEdit::textChanged, this, [this] {
-        if (texObservaciones->toPlainText() != logica().texto(m_cajaNotas))
-            logica().cambia_texto(m_cajaNotas, texObservaciones->toPlainText());
-    });
-    connect(&logica(), &FichaRegistro::pide_foco, this, [this](int i) {
-        if (i == m_cajaNotas)
-            texObservaciones->setFocus();
-    });
+    if (m_cajaNotas >= 0) {
+        // The notes take several lines: a text area in the place of their box.
+        QLineEdit* linea = bdCampo[size_t(m_cajaNotas)];
+        texObservaciones = new QPlainTextEdit(panel);
+        texObservaciones->setTabChangesFocus(true);
+        texObservaciones->setProperty("Tag", QStringLiteral("ULTIMO"));
+        linea->setObjectName(QStringLiteral("bdCampo_%1_linea").arg(m_cajaNotas));
+        texObservaciones->setObjectName(QStringLiteral("bdCampo_%1").arg(m_cajaNotas));
+        grid->replaceWidget(linea, texObservaciones);
+        linea->hide();
+        connect(texObservaciones, &QPlainTextEdit::textChanged, this, [this] {
+            if (texObservaciones->toPlainText() != logica().texto(m_cajaNotas))
+                logica().cambia_texto(m_cajaNotas, texObservaciones->toPlainText());
+        });
+        connect(&logica(), &FichaRegistro::pide_foco, this, [this](int i) {
+            if (i == m_cajaNotas)
+                texObservaciones->setFocus();
+        });
+    }
 
-    // The general tab goes into the tab control with the other three.
-    tabFichero = new QTabWidget(this);
-    tabFichero->setObjectName(QStringLiteral("tabFichero"));
-    layout()->replaceWidget(panel, tabFichero);
-    tabFichero->addTab(panel, QStringLiteral("Datos &Generales"));
-    tabFichero->addTab(construye_estadisticas(), QStringLiteral("&Estadísticas"));
-    tabFichero->addTab(construye_acumulados(a), QStringLiteral("&Acumulados"));
-    tabFichero->addTab(construye_documentos(a), QStringLiteral("&Documentos"));
+    if (a.pestañas) {
+        tabFichero = a.pestañas;
+    } else {
+        // The general tab goes into the tab control with the others.
+        tabFichero = new QTabWidget(this);
+        tabFichero->setObjectName(QStringLiteral("tabFichero"));
+        layout()->replaceWidget(panel, tabFichero);
+        tabFichero->addTab(panel, QStringLiteral("Datos &Generales"));
+    }
+    m_primeraCifras = tabFichero->count();
+    tabFichero->addTab(construye_estadisticas(), QString::fromUtf8(a.titulo_estadisticas));
+    tabFichero->addTab(construye_acumulados(a), QString::fromUtf8(a.titulo_acumulados));
+    if (a.documentos)
+        tabFichero->addTab(construye_documentos(a), QStringLiteral("&Documentos"));
+    conecta_filtros();
     connect(tabFichero, &QTabWidget::currentChanged, this, [this](int t) { tabFichero_Click(t); });
+}
+
+int frmFichaCifras::pestaña_cifras(int indice) const
+{
+    const int p = indice - m_primeraCifras + 1;
+    return p >= 1 && p <= 3 ? p : 0;
+}
+
+// The shared arrays: one handler per array, dispatched on the index.
+void frmFichaCifras::conecta_filtros()
+{
+    for (int i = 0; i < 2; ++i) {
+        if (!chkFecha[size_t(i)])
+            continue;
+        connect(chkFecha[size_t(i)], &QCheckBox::clicked, this, [this, i](bool marcado) {
+            chkFecha_Click(i, marcado);
+            const int primera = i == 1 ? 2 : 0;
+            habilita_fechas(primera, marcado);
+            if (marcado)
+                DTPicker1[size_t(primera)]->setFocus();
+        });
+    }
+    for (int i = 0; i < 3; ++i)
+        if (chkIncluir[size_t(i)])
+            connect(chkIncluir[size_t(i)], &QCheckBox::clicked, this,
+                [this, i](bool marcado) { chkIncluir_Click(i, marcado); });
+    for (int i = 0; i < 4; ++i) {
+        if (!texFecha[size_t(i)])
+            continue;
+        connect(texFecha[size_t(i)], &QLineEdit::textChanged, this,
+            [this, i](const QString& t) { texFecha_Change(i, t); });
+        connect(DTPicker1[size_t(i)], &QDateEdit::dateChanged, this,
+            [this, i](QDate d) { texFecha[size_t(i)]->setText(d.toString(QStringLiteral("dd-MM-yyyy"))); });
+    }
+    for (int primera : { 0, 2 })
+        if (texFecha[size_t(primera)])
+            habilita_fechas(primera, false);
 }
 
 QWidget* frmFichaCifras::construye_estadisticas()
@@ -259,26 +305,6 @@ QWidget* frmFichaCifras::construye_documentos(const AjustesCifras& a)
         totales->addWidget(picPtsTotal[k], int(k), 3);
     }
     v->addLayout(totales);
-
-    // The shared arrays: one handler per array, dispatched on the index.
-    for (int i = 0; i < 2; ++i)
-        connect(chkFecha[size_t(i)], &QCheckBox::clicked, this, [this, i](bool marcado) {
-            chkFecha_Click(i, marcado);
-            const int primera = i == 1 ? 2 : 0;
-            habilita_fechas(primera, marcado);
-            if (marcado)
-                DTPicker1[size_t(primera)]->setFocus();
-        });
-    for (int i = 0; i < 3; ++i)
-        connect(chkIncluir[size_t(i)], &QCheckBox::clicked, this, [this, i](bool marcado) { chkIncluir_Click(i, marcado); });
-    for (int i = 0; i < 4; ++i) {
-        connect(texFecha[size_t(i)], &QLineEdit::textChanged, this,
-            [this, i](const QString& t) { texFecha_Change(i, t); });
-        connect(DTPicker1[size_t(i)], &QDateEdit::dateChanged, this,
-            [this, i](QDate d) { texFecha[size_t(i)]->setText(d.toString(QStringLiteral("dd-MM-yyyy"))); });
-    }
-    habilita_fechas(0, false);
-    habilita_fechas(2, false);
     return hoja;
 }
 
@@ -461,35 +487,44 @@ void frmFichaCifras::tabFichero_Click(int pestaña)
     }
     if (!l.hay_registros())
         return;
-    if (pestaña == 1)
+    switch (pestaña_cifras(pestaña)) {
+    case 1:
         lvEstadisticas->setFocus();
-    else if (pestaña == 2)
+        break;
+    case 2:
         (lvAcumulados->isVisible() ? static_cast<QWidget*>(lvAcumulados) : graAcumulados)->setFocus();
-    else if (pestaña == 3)
+        break;
+    case 3:
         lvDocumentos->setFocus();
+        break;
+    default:
+        break;
+    }
 }
 
 void frmFichaCifras::refresca_extras()
 {
     const FichaRegistro& l = logica();
     const bool activos = l.controles_habilitados();
-    {
+    if (texObservaciones) {
         const QSignalBlocker b(texObservaciones);
         const QString notas = l.texto(m_cajaNotas);
         if (texObservaciones->toPlainText() != notas)
             texObservaciones->setPlainText(notas);
         texObservaciones->setEnabled(l.campo_habilitado(m_cajaNotas));
     }
-    for (int t = 1; t <= 3; ++t)
+    for (int t = m_primeraCifras; t < tabFichero->count(); ++t)
         tabFichero->setTabEnabled(t, pestañas_activas());
     for (QWidget* w : std::initializer_list<QWidget*> { toolEstadisticas, lvEstadisticas, toolAcumulados, lvAcumulados,
              comTipDocumentos, toolDocumentos, lvDocumentos })
-        w->setEnabled(activos);
+        if (w)
+            w->setEnabled(activos);
     // Printing needs the report printing installed.
     for (QToolBar* barra : { toolEstadisticas, toolAcumulados, toolDocumentos })
-        for (QAction* a : barra->actions())
-            if (a->objectName().startsWith(u"imprimir"))
-                a->setEnabled(hay_impresion_listas());
+        if (barra)
+            for (QAction* a : barra->actions())
+                if (a->objectName().startsWith(u"imprimir"))
+                    a->setEnabled(hay_impresion_listas());
     habilita_fechas(2, fecha_estadisticas());
 }
 
@@ -498,7 +533,7 @@ int frmFichaCifras::tecla_ficha(QObject* o, QKeyEvent* e)
     FichaRegistro& l = logica();
     const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     const int k = e->key();
-    const int pestaña = tabFichero->currentIndex();
+    const int pestaña = pestaña_cifras(tabFichero->currentIndex());
     if (k == Qt::Key_F12) {
         auto* w = qobject_cast<QWidget*>(o);
         if (w == lvLista || lvLista->isAncestorOf(w)) {
@@ -511,7 +546,7 @@ int frmFichaCifras::tecla_ficha(QObject* o, QKeyEvent* e)
         }
         return TeclaConsumida;
     }
-    if (o == texObservaciones && mods == Qt::NoModifier) {
+    if (texObservaciones && o == texObservaciones && mods == Qt::NoModifier) {
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
             // A line break, unless the notes are empty or this is a quick add:
             // then the notes are the last field.
@@ -598,15 +633,15 @@ bool frmFichaCifras::eventFilter(QObject* o, QEvent* e)
         }
         break;
     case QEvent::FocusIn:
-        if (o == texObservaciones)
+        if (texObservaciones && o == texObservaciones)
             logica().entra_campo(m_cajaNotas);
         for (QLineEdit* t : texFecha)
-            if (o == t)
+            if (t && o == t)
                 QTimer::singleShot(0, t, [t] { t->selectAll(); });
         break;
     case QEvent::FocusOut:
         for (QLineEdit* t : texFecha)
-            if (o == t)
+            if (t && o == t)
                 valida_fecha_control(t);
         break;
     default:

@@ -76,11 +76,19 @@ public:
     // (comAcumulados2): a new type redraws the series chosen.
     virtual void comAcumulados1_Click() {}
     virtual void comAcumulados2_Click() { comAcumulados1_Click(); }
-    void tabFichero_Click(int pestaña);
+    // The focus follows the chosen tab.
+    virtual void tabFichero_Click(int pestaña);
 
 protected:
     struct AjustesCifras {
-        int caja_notas = 3; // the notes box
+        int caja_notas = 3; // the notes box; -1: the member keeps its own
+        // A tab control of the member's own: the figure tabs go after its
+        // tabs and the general panel stays where it is. None: the general
+        // panel becomes the first tab of a new one.
+        QTabWidget* pestañas = nullptr;
+        bool documentos = true; // the documents tab
+        const char* titulo_estadisticas = "&Estadísticas";
+        const char* titulo_acumulados = "&Acumulados";
         QStringList columnas_acumulados; // "Mes y Año", then a count and an amount column per series
         QStringList series_acumulados; // the entries of comAcumulados1
         QStringList tipos_documentos; // "[Todos]" first
@@ -139,7 +147,13 @@ private:
     void habilita_fechas(int primera, bool habilitadas);
     int tecla_ficha(QObject* o, QKeyEvent* e);
 
+    // The figure tab shown as 1 statistics, 2 monthly, 3 documents; 0
+    // for the member's own tabs.
+    int pestaña_cifras(int indice) const;
+    void conecta_filtros();
+
     int m_cajaNotas = 3;
+    int m_primeraCifras = 1; // the index of the statistics tab
     QChart* m_grafico = nullptr;
 };
 

@@ -84,6 +84,8 @@ public:
     void cambia_celda(int linea, int columna, const QString& texto);
     void inserta_linea();
     void elimina_linea();
+    // Text typed in the cell editor: the notes become modified at once.
+    void marca_cambio() { marca(); }
 
     // Toolbar: save (stores the grid and shows it again from the table),
     // cancel (shows the stored notes again).

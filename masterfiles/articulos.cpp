@@ -1099,10 +1099,34 @@ int modelo_teclado(int campo)
     return 0;
 }
 
+// A grid's cell or a cell editor: the text keyboard, its answer written
+// back when accepted.
+void LogicaArticulos::teclado_destino(const DestinoTeclado& destino)
+{
+    try {
+        std::unique_ptr<QWidget> teclado(crea_formulario(QStringLiteral("frmTeclado")));
+        if (!teclado)
+            return;
+        pon_entrada(teclado.get(), EntradaVentana::modelo, 2);
+        teclado->setProperty("TextoInicial", destino.lee ? destino.lee() : QString());
+        muestra_modal(teclado.get());
+        if (lee_salida(teclado.get(), SalidaVentana::Eleccion).toBool() && destino.escribe)
+            destino.escribe(lee_salida(teclado.get(), SalidaVentana::Resultado1).toString());
+    } catch (const std::exception& e) {
+        if (!estado().CapturaErrores)
+            muestra_error(e);
+    }
+}
+
 void LogicaArticulos::btnTeclado_Click()
 {
     const int i = campo_activo();
-    // 99: no entry yet; the grids and search boxes have their own editors.
+    const auto destino = m_destinosTeclado.find(i);
+    if (destino != m_destinosTeclado.end()) {
+        teclado_destino(destino->second);
+        return;
+    }
+    // 99: no entry yet.
     if (i < 0 || i >= NumCajas)
         return;
     // A disabled box (the code of a stored record, a locked price) is never written.

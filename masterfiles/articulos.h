@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <vector>
 
 namespace vq::maestros {
@@ -212,9 +214,17 @@ public:
     bool muestra_referencia(const QString& referencia);
     void CmdReordenar_Click();
 
-    // The on-screen keyboard for the last entry (boxes; 200 to 700 the grids
-    // and search boxes, which their own editors handle).
+    // The on-screen keyboard for the last entry: a box, or one of the grids
+    // and cell editors of the sub-tables, which the window names with their
+    // codes (200 notes grid, 300 families grid, 400 components grid, 500
+    // families editor, 600 components editor, 700 notes editor): the text
+    // the keyboard starts from and where its answer goes.
     void btnTeclado_Click() override;
+    struct DestinoTeclado {
+        std::function<QString()> lee;
+        std::function<void(const QString&)> escribe;
+    };
+    void pon_destino_teclado(int campo, DestinoTeclado destino) { m_destinosTeclado[campo] = std::move(destino); }
     // A quick add switches the statistics tabs off for the form's life.
     bool estadisticas_disponibles() const { return m_estadisticas; }
 
@@ -249,6 +259,7 @@ private:
     void marca_edicion() { marca_cambio(); }
     void elige_color(uint32_t& color);
     void bloquea_precios(bool bloqueados);
+    void teclado_destino(const DestinoTeclado& destino);
 
     std::array<QStringList, NumListas> m_listas;
     std::array<QString, NumListas> m_textoLista;
@@ -271,6 +282,7 @@ private:
     int m_versionArticulos = 0;
     std::vector<FilaArticulo> m_lista;
     bool m_estadisticas = true;
+    std::map<int, DestinoTeclado> m_destinosTeclado;
 };
 
 } // namespace vq::maestros

@@ -129,8 +129,27 @@ void LogicaFamilias::btnExaminar_Click()
 {
     if (!controles_habilitados())
         return;
-    if (const auto elegido = pide_fichero_imagen(texto(ArchivoImagen)))
+    if (const auto elegido = pide_fichero_imagen(texto(ArchivoImagen))) {
+        m_imagen = QImage(ruta_imagen(*elegido));
         cambia_texto(ArchivoImagen, *elegido);
+        emit cambiado();
+    }
+}
+
+void LogicaFamilias::sale_imagen()
+{
+    const QString ruta = texto(ArchivoImagen);
+    if (ruta.isEmpty()) {
+        m_imagen = QImage();
+    } else {
+        const QImage leida(ruta_imagen(ruta));
+        if (leida.isNull()) {
+            muestra_error(VqError(481, QStringLiteral("Imagen no válida")));
+            return;
+        }
+        m_imagen = leida;
+    }
+    emit cambiado();
 }
 
 void LogicaFamilias::btnEditar_Click() { abre_imagen_registro(texto(ArchivoImagen)); }
@@ -140,6 +159,7 @@ void LogicaFamilias::btnBorrar_Click()
     if (!controles_habilitados())
         return;
     cambia_texto(ArchivoImagen, QString());
+    sale_imagen();
 }
 
 void LogicaFamilias::elige_color(uint32_t& color)
@@ -162,6 +182,7 @@ void LogicaFamilias::limpia_extras()
 {
     // The other check boxes, the colours and the font keep their state.
     m_marcas[QStringLiteral("Descripcion Centrada")] = false;
+    m_imagen = QImage();
 }
 
 void LogicaFamilias::muestra_extras(db::Recordset& rs)
@@ -175,6 +196,9 @@ void LogicaFamilias::muestra_extras(db::Recordset& rs)
     if (!m_sumarHabilitado)
         m_marcas[kSumarImportes] = false;
     pon_texto(ArchivoImagen, db::toText(rs.value(QStringLiteral("Archivo Imagen"))));
+    // A picture that cannot be found leaves the preview without one, silently.
+    const QString imagen = texto(ArchivoImagen);
+    m_imagen = imagen.isEmpty() ? QImage() : QImage(ruta_imagen(imagen));
     m_colorFondo = uint32_t(db::toLong(rs.value(QStringLiteral("Color Fondo"))));
     m_colorTexto = uint32_t(db::toLong(rs.value(QStringLiteral("Color Texto"))));
     const QString fuente = db::toText(rs.value(QStringLiteral("Fuente")));

@@ -7,6 +7,7 @@
 #include "forms/ficharegistro.h"
 #include "platform/db/database.h"
 
+#include <QImage>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
@@ -72,6 +73,13 @@ public:
     void btnExaminar_Click();
     void btnEditar_Click();
     void btnBorrar_Click();
+    // The picture box left: its picture is loaded (an empty box removes it);
+    // one that cannot be loaded brings the error box and the preview keeps
+    // what it had.
+    void sale_imagen();
+    // The picture held for the preview (read when a family is shown, a
+    // picture is chosen or the box is left).
+    const QImage& imagen() const { return m_imagen; }
 
     // "Asignar Impresora" and "Copiar Diseño": after the confirmation, the
     // values shown go to the articles of the family shown.
@@ -112,6 +120,7 @@ private:
     int m_impresora = 0;
     bool m_fuentePendiente = false;
     std::vector<ArticuloFamilia> m_articulos;
+    QImage m_imagen;
 };
 
 } // namespace vq::maestros

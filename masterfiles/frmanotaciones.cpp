@@ -2,6 +2,7 @@
 
 #include "core/errores.h"
 #include "core/estado.h"
+#include "forms/editorcelda.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "forms/impresioninformes.h"
@@ -18,27 +19,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 
 namespace vq::maestros {
-
-namespace {
-    // Typed text is held to the stored widths of the column.
-    class LimiteNotas : public QStyledItemDelegate {
-    public:
-        using QStyledItemDelegate::QStyledItemDelegate;
-        QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& i) const override
-        {
-            QWidget* w = QStyledItemDelegate::createEditor(parent, o, i);
-            if (auto* e = qobject_cast<QLineEdit*>(w))
-                e->setMaxLength(i.column() == 0 ? kAnchoFechaNota : kAnchoDescripcionNota);
-            return w;
-        }
-    };
-}
 
 frmAnotaciones::frmAnotaciones(QWidget* parent)
     : QWidget(parent)
@@ -76,8 +61,6 @@ frmAnotaciones::frmAnotaciones(QWidget* parent)
     gridArticulos->setHorizontalHeaderLabels({ QStringLiteral("Fecha"), QStringLiteral("Descripción") });
     gridArticulos->setColumnWidth(0, 1500 / 15);
     gridArticulos->setColumnWidth(1, 4000 / 15);
-    gridArticulos->setItemDelegate(new LimiteNotas(gridArticulos));
-    gridArticulos->setEditTriggers(QAbstractItemView::AllEditTriggers);
     g->addWidget(gridArticulos, 3, 0, 1, 4);
     connect(gridArticulos, &QTableWidget::cellChanged, this, [this](int r, int c) {
         if (!m_refrescando)
@@ -89,14 +72,30 @@ frmAnotaciones::frmAnotaciones(QWidget* parent)
     btnArtNuevo->setObjectName(QStringLiteral("btnArtNuevo"));
     auto* btnArtEliminar = new QPushButton(QStringLiteral("-"), this);
     btnArtEliminar->setObjectName(QStringLiteral("btnArtEliminar"));
-    connect(btnArtNuevo, &QPushButton::clicked, this, [this] { m_logica->inserta_linea(); });
-    connect(btnArtEliminar, &QPushButton::clicked, this, [this] { m_logica->elimina_linea(); });
+    connect(btnArtNuevo, &QPushButton::clicked, this, [this] { linea(true); });
+    connect(btnArtEliminar, &QPushButton::clicked, this, [this] { linea(false); });
     g->addWidget(btnArtNuevo, 4, 0);
     g->addWidget(btnArtEliminar, 4, 1);
     auto* btnTeclado = new QPushButton(QStringLiteral("Teclado"), this);
     btnTeclado->setObjectName(QStringLiteral("btnTeclado"));
+    btnTeclado->setFocusPolicy(Qt::NoFocus); // the editor keeps its text and place
     connect(btnTeclado, &QPushButton::clicked, this, [this] { teclado(); });
     g->addWidget(btnTeclado, 4, 3);
+
+    // The cells are typed into through the floating editor: both columns
+    // are written by it, at the stored widths; a single click opens it too.
+    txtEdit = new QLineEdit(gridArticulos);
+    txtEdit->setObjectName(QStringLiteral("txtEdit"));
+    EditorCelda::Ajustes a;
+    a.editables = { { 0, kAnchoFechaNota }, { 1, kAnchoDescripcionNota } };
+    a.directas = { 0, 1 };
+    a.boton_nueva_linea = btnArtNuevo;
+    a.marca_cambio = [this] {
+        if (!m_refrescando)
+            m_logica->marca_cambio();
+    };
+    m_editor = new EditorCelda(gridArticulos, txtEdit, a, this);
+    connect(gridArticulos, &QTableWidget::cellClicked, this, [this] { m_editor->abre_desde_rejilla(32); });
     connect(m_logica, &LogicaAnotaciones::cambiado, this, [this] { refresca(); });
 }
 
@@ -135,38 +134,44 @@ void frmAnotaciones::coloca()
     move(principal->mapToGlobal(QPoint(izquierda, arriba)));
 }
 
-// The on-screen keyboard edits the current cell; what it returns is held to
-// the column's stored width like typed text.
+// The on-screen keyboard edits the editor's text (the editor opened over the
+// current cell when it was not): what it returns is held to the column's
+// stored width like typed text, and reaches the cell as the editor's text
+// does when the grid takes the focus back.
 void frmAnotaciones::teclado()
 {
     const int fila = gridArticulos->currentRow();
     const int columna = gridArticulos->currentColumn();
     if (fila < 0 || columna < 0)
         return;
-    QTableWidgetItem* item = gridArticulos->item(fila, columna);
     try {
+        if (!txtEdit->isVisibleTo(gridArticulos))
+            m_editor->abre_desde_rejilla(32);
         std::unique_ptr<QWidget> t(crea_formulario(QStringLiteral("frmTeclado")));
         if (!t)
             return;
         pon_entrada(t.get(), EntradaVentana::modelo, 2);
-        t->setProperty("TextoInicial", item ? item->text() : QString());
+        t->setProperty("TextoInicial", txtEdit->text());
         muestra_modal(t.get());
         if (!lee_salida(t.get(), SalidaVentana::Eleccion).toBool())
             return;
-        const QString texto = lee_salida(t.get(), SalidaVentana::Resultado1)
-                                  .toString()
-                                  .left(columna == 0 ? kAnchoFechaNota : kAnchoDescripcionNota);
-        if (!item) {
-            item = new QTableWidgetItem;
-            gridArticulos->setItem(fila, columna, item);
-        }
-        item->setText(texto);
+        txtEdit->setText(lee_salida(t.get(), SalidaVentana::Resultado1).toString());
         gridArticulos->setFocus();
-        envia_teclas(QStringLiteral("{TAB}"));
+        m_editor->foco_rejilla();
     } catch (const std::exception& e) {
         if (!estado().CapturaErrores)
             muestra_error(e);
     }
+}
+
+// A new line or the current one deleted: column 0 becomes current.
+void frmAnotaciones::linea(bool inserta)
+{
+    if (inserta)
+        m_logica->inserta_linea();
+    else
+        m_logica->elimina_linea();
+    gridArticulos->setCurrentCell(m_logica->rejilla.actual, 0);
 }
 
 void frmAnotaciones::refresca()
@@ -178,13 +183,21 @@ void frmAnotaciones::refresca()
     Label3->setText(l.etiqueta_nombre());
     etiNombre0->setText(l.valor_clave());
     etiNombre1->setText(l.valor_nombre());
+    // The cells are updated in place, so an edit going on keeps its cell.
     const auto& lineas = l.rejilla.lineas;
     gridArticulos->setRowCount(int(lineas.size()));
     for (int r = 0; r < int(lineas.size()); ++r) {
-        gridArticulos->setItem(r, 0, new QTableWidgetItem(lineas[size_t(r)].fecha));
-        gridArticulos->setItem(r, 1, new QTableWidgetItem(lineas[size_t(r)].descripcion));
+        const QString textos[2] = { lineas[size_t(r)].fecha, lineas[size_t(r)].descripcion };
+        for (int c = 0; c < 2; ++c) {
+            QTableWidgetItem* item = gridArticulos->item(r, c);
+            if (!item)
+                gridArticulos->setItem(r, c, new QTableWidgetItem(textos[c]));
+            else if (item->text() != textos[c])
+                item->setText(textos[c]);
+        }
     }
-    gridArticulos->setCurrentCell(l.rejilla.actual, 0);
+    if (gridArticulos->currentRow() != l.rejilla.actual)
+        gridArticulos->setCurrentCell(l.rejilla.actual, std::max(0, gridArticulos->currentColumn()));
     for (QAction* a : toolFichero->actions())
         a->setEnabled(l.boton_habilitado(a->objectName()));
     if (!hay_impresion_rejilla_simple())
@@ -207,9 +220,9 @@ void frmAnotaciones::keyPressEvent(QKeyEvent* e)
         m_logica->cancela();
     else if ((ctrl && e->key() == Qt::Key_N) || e->key() == Qt::Key_F5
         || (e->key() == Qt::Key_Plus && (e->modifiers() & Qt::KeypadModifier)))
-        m_logica->inserta_linea();
+        linea(true);
     else if ((ctrl && e->key() == Qt::Key_E) || e->key() == Qt::Key_F11)
-        m_logica->elimina_linea();
+        linea(false);
     else if (ctrl && e->key() == Qt::Key_S)
         close();
     else {

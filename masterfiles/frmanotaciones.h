@@ -5,9 +5,14 @@
 #include <QWidget>
 
 class QLabel;
+class QLineEdit;
 class QTableWidget;
 class QToolBar;
 class QAction;
+
+namespace vq {
+class EditorCelda;
+}
 
 namespace vq::maestros {
 
@@ -29,6 +34,7 @@ public:
 
     QToolBar* toolFichero = nullptr;
     QTableWidget* gridArticulos = nullptr;
+    QLineEdit* txtEdit = nullptr; // the cell editor floated over the grid
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* etiNombre0 = nullptr;
@@ -43,10 +49,12 @@ private:
     void refresca();
     void coloca();
     void teclado();
+    void linea(bool inserta);
     void imprime();
     QAction* accion(const QString& clave) const;
 
     LogicaAnotaciones* m_logica;
+    EditorCelda* m_editor = nullptr;
     bool m_cargada = false;
     bool m_refrescando = false;
 };

@@ -22,12 +22,14 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolBar>
@@ -37,6 +39,11 @@
 namespace vq::maestros {
 
 namespace {
+    // The keyboard's codes of the sub-table grids and of their editors:
+    // families, components, notes.
+    constexpr int kCodigosRejillas[3] = { 300, 400, 200 };
+    constexpr int kCodigosEditores[3] = { 500, 600, 700 };
+
     // A component quantity, with four decimals.
     QString forma_cantidad_composicion(double v) { return vb::format(v, QStringLiteral("###,###,###,##0.0000")); }
 
@@ -645,6 +652,66 @@ void frmArticulos::prepara_editores_rejillas(const std::array<QGridLayout*, 9>& 
     m_editores[1] = editor(1, gridArticulos, "txtArticulos", { { 0, 13 }, { 1, 40 }, { 2, 14 }, { 3, 14 } }, { 0, 1, 2, 3 }, nullptr);
     m_editores[2] = editor(2, gridAnotaciones, "txtEdit", { { 0, kAnchoFechaNota }, { 1, 0 } }, { 0 }, nuevaNota);
 
+    // The on-screen keyboard edits the current cell of a grid, or the text
+    // of its editor (opened over the current cell when it was not open).
+    const std::array<QTableWidget*, 3> rejillas { gridFamilias, gridArticulos, gridAnotaciones };
+    for (int k = 0; k < 3; ++k) {
+        QTableWidget* rejilla = rejillas[size_t(k)];
+        QLineEdit* caja = m_cajasEditores[size_t(k)];
+        EditorCelda* celda = m_editores[size_t(k)];
+        articulos().pon_destino_teclado(kCodigosRejillas[k],
+            { [rejilla] {
+                 const QTableWidgetItem* item = rejilla->currentItem();
+                 return item ? item->text() : QString();
+             },
+                [this, k](const QString& t) { escribe_celda_teclado(k, t); } });
+        articulos().pon_destino_teclado(kCodigosEditores[k],
+            { [caja] { return caja->text(); },
+                [rejilla, caja, celda](const QString& t) {
+                    if (!caja->isVisibleTo(rejilla))
+                        celda->abre_desde_rejilla(32);
+                    if (!caja->isVisibleTo(rejilla))
+                        return; // not an editable column
+                    caja->setText(t); // held to the column's width
+                    caja->setFocus();
+                } });
+    }
+    for (const char* nombre : { "btnFamiliasBuscar", "btnArticulosBuscar" })
+        findChild<QPushButton*>(QString::fromLatin1(nombre))->installEventFilter(this);
+}
+
+void frmArticulos::escribe_celda_teclado(int cual, const QString& texto)
+{
+    QTableWidget* rejilla = cual == 0 ? gridFamilias : cual == 1 ? gridArticulos : gridAnotaciones;
+    const int fila = rejilla->currentRow();
+    const int columna = rejilla->currentColumn();
+    // Only a column the editor opens on takes text; its commit rules hold
+    // it to the stored widths.
+    if (fila < 0 || !m_editores[size_t(cual)]->editable(columna))
+        return;
+    QTableWidgetItem* item = rejilla->item(fila, columna);
+    if (!item) {
+        item = new QTableWidgetItem;
+        rejilla->setItem(fila, columna, item);
+    }
+    item->setText(texto);
+    // The composition grid does not take the focus back.
+    if (cual != 1)
+        rejilla->setFocus();
+}
+
+void frmArticulos::sale_boton_busca(int cual)
+{
+    if (m_buscandoEnRejilla)
+        return;
+    const char* destino = cual == 0 ? "btnArticulosNuevo" : "btnAnotaNuevo";
+    auto* boton = findChild<QPushButton*>(QString::fromLatin1(destino));
+    // A button that cannot take the focus (a disabled one) leaves it where
+    // it is.
+    if (!boton || !boton->isEnabled())
+        return;
+    tabFichero->setCurrentIndex(cual == 0 ? 3 : 4);
+    boton->setFocus();
 }
 
 // The search window of the families (0) or the components (1): the chosen
@@ -658,6 +725,8 @@ void frmArticulos::busca_codigo_rejilla(int cual)
         return;
     rejilla->setCurrentCell(std::max(0, rejilla->currentRow()), 0);
     celda->edita_celda_rejilla(32);
+    m_buscandoEnRejilla = true;
+    const auto fin = qScopeGuard([this] { m_buscandoEnRejilla = false; });
     std::unique_ptr<QWidget> b(crea_formulario(QStringLiteral("frmBuscar")));
     if (!b)
         return;
@@ -714,6 +783,27 @@ void frmArticulos::al_salir_campo(int i) { articulos().sale_caja(i); }
 
 bool frmArticulos::eventFilter(QObject* o, QEvent* e)
 {
+    // The grids and their editors are entries of the on-screen keyboard.
+    if (e->type() == QEvent::FocusIn) {
+        const std::array<QObject*, 3> rejillas { gridFamilias, gridArticulos, gridAnotaciones };
+        for (size_t k = 0; k < 3; ++k) {
+            if (o == rejillas[k])
+                articulos().entra_campo(kCodigosRejillas[k]);
+            else if (o == m_cajasEditores[k])
+                articulos().entra_campo(kCodigosEditores[k]);
+        }
+    }
+    if (e->type() == QEvent::FocusOut) {
+        // Only a focus moved inside the window: a dialog coming up does not
+        // count.
+        const Qt::FocusReason razon = static_cast<QFocusEvent*>(e)->reason();
+        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) {
+            if (o->objectName() == u"btnFamiliasBuscar")
+                sale_boton_busca(0);
+            else if (o->objectName() == u"btnArticulosBuscar")
+                sale_boton_busca(1);
+        }
+    }
     // The grids' floating editors take their own keys (Enter included),
     // before the form's Enter-as-Tab; on the grids Enter opens the editor.
     const bool editor = std::find(m_cajasEditores.begin(), m_cajasEditores.end(), o) != m_cajasEditores.end();

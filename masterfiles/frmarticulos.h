@@ -69,11 +69,17 @@ private:
     void celda_editada(QTableWidget* rejilla, int fila, int columna);
     void linea_rejilla(bool inserta);
     void busca_codigo_rejilla(int cual);
+    // The on-screen keyboard's answer for a grid's current cell.
+    void escribe_celda_teclado(int cual, const QString& texto);
+    // The focus leaving a search button goes on to the next tab's new-line
+    // button (0 families, 1 components).
+    void sale_boton_busca(int cual);
     // The floating cell editors of the three grids and their buttons.
     void prepara_editores_rejillas(const std::array<QGridLayout*, 9>& paginas);
     std::array<EditorCelda*, 3> m_editores {};
     std::array<QLineEdit*, 3> m_cajasEditores {}; // txtFamilias, txtArticulos, txtEdit
     bool m_rellenandoRejillas = false;
+    bool m_buscandoEnRejilla = false; // a grid's search window is open
     QList<QCheckBox*> m_marcas;
     int m_versionFilas = -1;
     bool m_listaMostrada = false;

@@ -1,5 +1,6 @@
 #include "masterfiles/frmfamilias.h"
 
+#include "core/estado.h"
 #include "core/mdlglobal.h"
 #include "core/sistema.h"
 #include "forms/formularios.h"
@@ -37,19 +38,34 @@ namespace {
 }
 
 frmFamilias::frmFamilias(QWidget* parent)
-    : frmFichaRegistro(new LogicaFamilias, parent)
+    : frmFichaCifrasPendientes(new LogicaFamilias, parent)
 {
     // The design, picture and printer controls on "1. General", the family's
-    // articles on "2. Artículos"; the boxes stay above the tabs.
+    // articles on "2. Artículos", then the statistics and the monthly
+    // totals; the boxes stay above the tabs.
     QGridLayout* cabecera = general();
-    tabFichero = new QTabWidget(cabecera->parentWidget());
-    tabFichero->setObjectName(QStringLiteral("tabFichero"));
-    cabecera->addWidget(tabFichero, cabecera->rowCount(), 0, 1, 4);
+    auto* pestañas = new QTabWidget(cabecera->parentWidget());
+    pestañas->setObjectName(QStringLiteral("tabFichero"));
+    cabecera->addWidget(pestañas, cabecera->rowCount(), 0, 1, 4);
     QWidget* panel = new QWidget;
-    tabFichero->addTab(panel, QStringLiteral("&1. General"));
+    pestañas->addTab(panel, QStringLiteral("&1. General"));
     auto* paginaArticulos = new QWidget;
-    tabFichero->addTab(paginaArticulos, QStringLiteral("&2. Artículos"));
-    connect(tabFichero, &QTabWidget::currentChanged, this, [this](int t) { pestaña_elegida(t); });
+    pestañas->addTab(paginaArticulos, QStringLiteral("&2. Artículos"));
+    AjustesCifras cifras;
+    cifras.caja_notas = -1;
+    cifras.pestañas = pestañas;
+    cifras.documentos = false;
+    cifras.titulo_estadisticas = "&3. Estadísticas";
+    cifras.titulo_acumulados = "&4. Acumulados";
+    cifras.columnas_acumulados = { QStringLiteral("Mes y Año"), QStringLiteral("Stock Ventas"),
+        QStringLiteral("Importe Ventas"), QStringLiteral("Stock Compras"), QStringLiteral("Importe Compras") };
+    cifras.series_acumulados = { QStringLiteral("Importe Ventas"), QStringLiteral("Importe Compras") };
+    if (estado().ModoB) {
+        cifras.columnas_acumulados << QStringLiteral("Stock N. Venta") << QStringLiteral("Importe Notas Venta")
+                                   << QStringLiteral("Stock N. Compra") << QStringLiteral("Importe Notas Compra");
+        cifras.series_acumulados << QStringLiteral("Importe Notas Venta") << QStringLiteral("Importe Notas Compra");
+    }
+    construye_cifras(cifras);
     auto* g = new QGridLayout(panel);
     int fila = 0;
     std::vector<QCheckBox*> casillas;
@@ -148,7 +164,14 @@ LogicaFamilias& frmFamilias::familias() const { return static_cast<LogicaFamilia
 
 void frmFamilias::refresca_extras()
 {
+    frmFichaCifrasPendientes::refresca_extras();
     const LogicaFamilias& l = familias();
+    // Another family (or none) shown: the figures of the last one go.
+    if (l.texto(LogicaFamilias::Codigo) != m_familiaCifras || !l.hay_registros()) {
+        m_familiaCifras = l.texto(LogicaFamilias::Codigo);
+        lvEstadisticas->clear();
+        limpia_acumulados();
+    }
     const bool activos = l.controles_habilitados();
     for (QCheckBox* chk : { chkCombinados, chkSumarImportes, chkNoMostrar, chkDescripcionCentrada, chkNegrita,
              chkCursiva, chkSubrayado }) {
@@ -184,7 +207,7 @@ void frmFamilias::refresca_extras()
     a.subrayado = l.marcada(QStringLiteral("Subrayado"));
     a.centrada = l.marcada(QStringLiteral("Descripcion Centrada"));
     a.descripcion = l.texto(LogicaFamilias::Nombre);
-    a.imagen = imagen_boton(l.texto(LogicaFamilias::ArchivoImagen));
+    a.imagen = l.imagen();
     ImagenFamilia->setPixmap(QPixmap::fromImage(dibuja_boton(a, ImagenFamilia->width(), ImagenFamilia->height())));
 
     lvArticulos->clear();
@@ -195,14 +218,23 @@ void frmFamilias::refresca_extras()
     tabFichero->setTabEnabled(1, l.AltaRapida.isEmpty());
 }
 
+void frmFamilias::al_salir_campo(int i)
+{
+    if (i == LogicaFamilias::ArchivoImagen)
+        familias().sale_imagen();
+}
+
 // The focus follows the chosen tab; choosing one loads nothing.
-void frmFamilias::pestaña_elegida(int pestaña)
+void frmFamilias::tabFichero_Click(int pestaña)
 {
     if (pestaña == 0) {
         if (bdCampo[LogicaFamilias::Observaciones]->isEnabled())
             bdCampo[LogicaFamilias::Observaciones]->setFocus();
-    } else if (pestaña == 1 && familias().hay_registros()) {
-        lvArticulos->setFocus();
+    } else if (pestaña == 1) {
+        if (familias().hay_registros())
+            lvArticulos->setFocus();
+    } else {
+        frmFichaCifrasPendientes::tabFichero_Click(pestaña);
     }
 }
 
@@ -213,7 +245,7 @@ bool frmFamilias::eventFilter(QObject* o, QEvent* e)
         familias().btnExaminar_Click();
         return true;
     }
-    return frmFichaRegistro::eventFilter(o, e);
+    return frmFichaCifrasPendientes::eventFilter(o, e);
 }
 
 void frmFamilias::abre_seleccionado()
@@ -250,7 +282,7 @@ void frmFamilias::keyPressEvent(QKeyEvent* e)
         imprime_articulos(true);
         break;
     default:
-        frmFichaRegistro::keyPressEvent(e);
+        frmFichaCifrasPendientes::keyPressEvent(e);
         return;
     }
     e->accept();

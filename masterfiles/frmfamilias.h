@@ -1,9 +1,10 @@
 #pragma once
 // frmFamilias: the window of the families file, on the record-form window,
 // with the touch-button design and its preview, the kitchen printer list,
-// the copy buttons and the family's articles.
+// the copy buttons, the family's articles and the statistics and monthly
+// totals tabs.
 
-#include "forms/frmficharegistro.h"
+#include "masterfiles/fichamaestra.h"
 
 class QCheckBox;
 class QComboBox;
@@ -15,7 +16,7 @@ namespace vq::maestros {
 
 class LogicaFamilias;
 
-class frmFamilias : public frmFichaRegistro {
+class frmFamilias : public frmFichaCifrasPendientes {
     Q_OBJECT
 public:
     explicit frmFamilias(QWidget* parent = nullptr);
@@ -37,17 +38,19 @@ public:
     QPushButton* cmdAsignarImpresora = nullptr;
     QPushButton* cmdCopiarDiseno = nullptr;
     QTreeWidget* lvArticulos = nullptr;
-    QTabWidget* tabFichero = nullptr;
 
 protected:
     void refresca_extras() override;
+    void al_salir_campo(int i) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void tabFichero_Click(int pestaña) override;
 
 private:
     void abre_seleccionado();
-    void pestaña_elegida(int pestaña);
     void imprime_articulos(bool solo_seleccionadas);
+
+    QString m_familiaCifras; // the family whose figures the tabs may show
 };
 
 } // namespace vq::maestros

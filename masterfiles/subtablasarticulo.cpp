@@ -7,9 +7,15 @@ namespace vq::maestros {
 
 bool carga_familia_en_linea(LineaFamilia& linea, const QString& codigo)
 {
+    if (codigo.trimmed().isEmpty()) {
+        linea = LineaFamilia {};
+        return false;
+    }
     bool ok = false;
     const int32_t familia = codigo.trimmed().left(4).toInt(&ok);
     if (!ok || !existe_registro(QStringLiteral("Familias"), familia)) {
+        // An unknown family leaves an empty line, which is not stored.
+        linea = LineaFamilia {};
         services().beep();
         return false;
     }

@@ -12,7 +12,7 @@ namespace vq::maestros {
 
 // A family code typed in the extra-families grid (at most 4 characters):
 // true with the line's name filled when the family exists; otherwise a beep
-// and the line as it was.
+// and the line emptied.
 bool carga_familia_en_linea(LineaFamilia& linea, const QString& codigo);
 
 // A component code typed in the composition grid: true with the line filled

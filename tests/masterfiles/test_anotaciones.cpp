@@ -8,6 +8,8 @@
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -270,6 +272,60 @@ TEST_F(Anotaciones, BotonTecladoEscribeLaCeldaActualSinPasarDelAncho)
     EXPECT_TRUE(n.fecha.endsWith(u'k'));
     EXPECT_EQ(n.descripcion.size(), kAnchoDescripcionNota);
     EXPECT_TRUE(f.logica().modificado());
+}
+
+TEST_F(Anotaciones, LaRejillaSeEditaConElEditorFlotante)
+{
+    frmAnotaciones f;
+    pon_entrada(&f, EntradaVentana::fichero, QStringLiteral("Proveedores"));
+    pon_entrada(&f, EntradaVentana::Codigo, QStringLiteral("5"));
+    f.show();
+    QCoreApplication::processEvents();
+    const auto pulsa = [](QWidget* w, int tecla, const QString& texto = {}) {
+        QKeyEvent e(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
+        QCoreApplication::sendEvent(w, &e);
+        QCoreApplication::processEvents();
+    };
+    ASSERT_NE(f.txtEdit, nullptr);
+    EXPECT_EQ(f.gridArticulos->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+    // A letter typed on a cell starts the editor with that letter and marks
+    // the notes modified at once; Enter writes it and moves one column right.
+    f.gridArticulos->setCurrentCell(0, 0);
+    pulsa(f.gridArticulos, Qt::Key_H, QStringLiteral("h"));
+    EXPECT_TRUE(f.txtEdit->isVisibleTo(f.gridArticulos));
+    EXPECT_EQ(f.txtEdit->text(), QStringLiteral("h"));
+    EXPECT_EQ(f.txtEdit->maxLength(), kAnchoFechaNota);
+    EXPECT_TRUE(f.logica().modificado());
+    pulsa(f.txtEdit, Qt::Key_Return);
+    EXPECT_FALSE(f.txtEdit->isVisibleTo(f.gridArticulos));
+    EXPECT_EQ(f.gridArticulos->currentColumn(), 1);
+    EXPECT_EQ(f.logica().rejilla.lineas[0].fecha, QStringLiteral("h"));
+
+    // A click opens the description with its text, held to 50 characters;
+    // Esc drops what was typed, Down writes it and moves one line.
+    f.gridArticulos->setCurrentCell(0, 1);
+    emit f.gridArticulos->cellClicked(0, 1);
+    EXPECT_EQ(f.txtEdit->text(), QStringLiteral("sirve lunes"));
+    EXPECT_EQ(f.txtEdit->maxLength(), kAnchoDescripcionNota);
+    f.txtEdit->setText(QString(60, u'd'));
+    pulsa(f.txtEdit, Qt::Key_Escape);
+    EXPECT_EQ(f.logica().rejilla.lineas[0].descripcion, QStringLiteral("sirve lunes"));
+    EXPECT_EQ(f.gridArticulos->currentRow(), 0); // the cell stays current
+    EXPECT_EQ(f.gridArticulos->currentColumn(), 1);
+    pulsa(f.gridArticulos, Qt::Key_Space, QStringLiteral(" "));
+    f.txtEdit->setText(QString(60, u'd'));
+    pulsa(f.txtEdit, Qt::Key_Down);
+    EXPECT_EQ(f.logica().rejilla.lineas[0].descripcion, QString(kAnchoDescripcionNota, u'd'));
+    EXPECT_EQ(f.gridArticulos->currentRow(), 1);
+
+    // A new line goes below the current one with its date column current.
+    f.findChild<QPushButton*>(QStringLiteral("btnArtNuevo"))->click();
+    EXPECT_EQ(f.gridArticulos->rowCount(), 3);
+    EXPECT_EQ(f.gridArticulos->currentRow(), 2);
+    EXPECT_EQ(f.gridArticulos->currentColumn(), 0);
+    ASSERT_TRUE(f.logica().guarda());
+    EXPECT_EQ(notas(QStringLiteral("Proveedores"), QStringLiteral("5")).size(), 3u);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QChartView>
 #include "platform/db/values.h"
 #include "platform/settings.h"
 #include "tests/support/empresa/carpetaempresa.h"
@@ -274,10 +275,22 @@ TEST_F(Familias, ImagenDeLaFamiliaSeEligeAbreYBorra)
     l->btnEditar_Click();
     EXPECT_EQ(env.windows().shown().last().kind, QStringLiteral("document"));
 
-    // "Borrar" empties the path and leaves the file where it is.
+    EXPECT_FALSE(l->imagen().isNull());
+
+    // A typed path that cannot be loaded brings the error box when the box is
+    // left; the preview keeps its picture.
+    const int mensajes = env.windows().messages().size();
+    l->cambia_texto(LogicaFamilias::ArchivoImagen, env.path(QStringLiteral("no-esta.jpg")));
+    l->sale_imagen();
+    EXPECT_EQ(env.windows().messages().size(), mensajes + 1);
+    EXPECT_FALSE(l->imagen().isNull());
+
+    // "Borrar" empties the path and the preview and leaves the file where it is.
     l->btnBorrar_Click();
     EXPECT_TRUE(l->texto(LogicaFamilias::ArchivoImagen).isEmpty());
+    EXPECT_TRUE(l->imagen().isNull());
     EXPECT_TRUE(QFileInfo::exists(fichero));
+    EXPECT_EQ(env.windows().messages().size(), mensajes + 1);
 }
 
 TEST_F(Familias, TeclasDeLaListaDeArticulosSoloEnSuPestana)
@@ -291,6 +304,47 @@ TEST_F(Familias, TeclasDeLaListaDeArticulosSoloEnSuPestana)
     QCoreApplication::sendEvent(&f, &f5);
     // Family 7, shown first, has 9 and 10 as its own; C1 is only an extra member.
     EXPECT_EQ(f.lvArticulos->topLevelItemCount(), 2);
+}
+
+TEST_F(Familias, PestanasDeEstadisticasYAcumulados)
+{
+    familias_y_articulos();
+    frmFamilias f;
+    ASSERT_EQ(f.tabFichero->count(), 4);
+    EXPECT_EQ(f.tabFichero->tabText(2), QStringLiteral("&3. Estadísticas"));
+    EXPECT_EQ(f.tabFichero->tabText(3), QStringLiteral("&4. Acumulados"));
+    EXPECT_EQ(f.lvAcumulados->headerItem()->text(2), QStringLiteral("Importe Ventas"));
+    EXPECT_EQ(f.lvDocumentos, nullptr); // no documents tab here
+    for (int t = 1; t < 4; ++t)
+        EXPECT_TRUE(f.tabFichero->isTabEnabled(t)) << t;
+
+    // F2 and F3 switch the monthly totals between list and chart, only on
+    // their own tab.
+    const auto pulsa = [&](int tecla) {
+        QKeyEvent e(QEvent::KeyPress, tecla, Qt::NoModifier);
+        QCoreApplication::sendEvent(f.lvAcumulados, &e);
+    };
+    f.tabFichero->setCurrentIndex(2);
+    pulsa(Qt::Key_F3);
+    EXPECT_FALSE(f.lvAcumulados->isHidden());
+    f.tabFichero->setCurrentIndex(3);
+    pulsa(Qt::Key_F3);
+    EXPECT_TRUE(f.lvAcumulados->isHidden());
+    EXPECT_FALSE(f.graAcumulados->isHidden());
+    pulsa(Qt::Key_F2);
+    EXPECT_FALSE(f.lvAcumulados->isHidden());
+
+    // Figures on the tabs go when another family is shown.
+    new QTreeWidgetItem(f.lvEstadisticas, { QStringLiteral("Ventas"), QStringLiteral("3") });
+    f.familias().mueve_primer_registro();
+    EXPECT_EQ(f.lvEstadisticas->topLevelItemCount(), 0);
+
+    // A quick add leaves only the general tab usable.
+    frmFamilias alta;
+    alta.familias().AltaRapida = QStringLiteral("12");
+    alta.familias().nuevo_registro();
+    for (int t = 1; t < 4; ++t)
+        EXPECT_FALSE(alta.tabFichero->isTabEnabled(t)) << t;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "masterfiles/subtablasarticulo.h"
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +33,21 @@ protected:
             g_pedidoBuscador.insert(QString::fromLatin1(n), property(n));
         pon_salida(this, SalidaVentana::Eleccion, !g_eleccionBuscador.isEmpty());
         pon_salida(this, SalidaVentana::Resultado1, g_eleccionBuscador);
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
+};
+
+// The on-screen keyboard: keeps the text it starts from and answers the
+// text it is given.
+QString g_respuestaTeclado;
+QString g_textoInicialTeclado;
+class TecladoRejillas : public QWidget {
+protected:
+    void showEvent(QShowEvent*) override
+    {
+        g_textoInicialTeclado = property("TextoInicial").toString();
+        pon_salida(this, SalidaVentana::Eleccion, true);
+        pon_salida(this, SalidaVentana::Resultado1, g_respuestaTeclado);
         QTimer::singleShot(0, this, [this] { close(); });
     }
 };
@@ -100,15 +116,26 @@ TEST_F(SubtablasArticulo, CodigoDeComponente)
 
 TEST_F(SubtablasArticulo, CodigoDeFamiliaExtra)
 {
-    LineaFamilia l;
-    EXPECT_TRUE(carga_familia_en_linea(l, QStringLiteral("3")));
-    EXPECT_EQ(l.nombre, QStringLiteral("Cafes"));
-    EXPECT_FALSE(l.vacia);
-    LineaFamilia m;
-    EXPECT_FALSE(carga_familia_en_linea(m, QStringLiteral("9"))); // an unknown family
-    EXPECT_FALSE(carga_familia_en_linea(m, QStringLiteral("x")));
-    EXPECT_TRUE(m.vacia);
-    EXPECT_EQ(pitidos(), 2);
+    // Each code typed over a line that already held family 3.
+    const struct {
+        QString codigo;
+        bool hallado;
+        int pitidos;
+    } casos[] = {
+        { QStringLiteral("3"), true, 0 },
+        { QStringLiteral("9"), false, 1 }, // unknown: the line is emptied
+        { QStringLiteral("x"), false, 1 }, // not a number: unknown as well
+        { QString(), false, 0 }, // the code removed: an empty line, no beep
+    };
+    for (const auto& c : casos) {
+        LineaFamilia l { 3, QStringLiteral("Cafes"), false };
+        const int antes = pitidos();
+        EXPECT_EQ(carga_familia_en_linea(l, c.codigo), c.hallado) << c.codigo.toStdString();
+        EXPECT_EQ(l.vacia, !c.hallado);
+        EXPECT_EQ(l.nombre, c.hallado ? QStringLiteral("Cafes") : QString());
+        EXPECT_EQ(l.familia, c.hallado ? 3 : 0);
+        EXPECT_EQ(pitidos() - antes, c.pitidos);
+    }
 }
 
 TEST(TotalesComposicion, ImportesYCantidadesExactos)
@@ -164,6 +191,20 @@ TEST_F(SubtablasArticulo, EditorFlotanteYBusquedasDeLasRejillas)
     pulsa(txtFamilias, Qt::Key_Return);
     EXPECT_EQ(f.articulos().familias.front().familia, 3);
     EXPECT_EQ(f.gridFamilias->item(0, 1)->text(), QStringLiteral("Cafes"));
+    // An unknown code typed over it empties the line, with a beep.
+    const int antes = pitidos();
+    f.gridFamilias->setCurrentCell(0, 0);
+    pulsa(f.gridFamilias, Qt::Key_9, QStringLiteral("9"));
+    pulsa(txtFamilias, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.articulos().familias.front().vacia);
+    EXPECT_EQ(f.gridFamilias->item(0, 0)->text(), QString());
+    EXPECT_EQ(f.gridFamilias->item(0, 1)->text(), QString());
+    EXPECT_EQ(pitidos() - antes, 1);
+    f.gridFamilias->setCurrentCell(0, 0);
+    pulsa(f.gridFamilias, Qt::Key_3, QStringLiteral("3"));
+    pulsa(txtFamilias, Qt::Key_Return);
+    QCoreApplication::processEvents();
     // The name column never opens the editor.
     f.gridFamilias->setCurrentCell(0, 1);
     pulsa(f.gridFamilias, Qt::Key_X, QStringLiteral("x"));
@@ -204,6 +245,91 @@ TEST_F(SubtablasArticulo, EditorFlotanteYBusquedasDeLasRejillas)
         EXPECT_EQ(f.gridAnotaciones->item(0, 1)->text(), c.primera) << c.tecla;
     }
     EXPECT_TRUE(f.articulos().modificado());
+}
+
+TEST_F(SubtablasArticulo, TecladoEnPantallaEnLasRejillas)
+{
+    registra_formulario(QStringLiteral("frmTeclado"), [] { return new TecladoRejillas; });
+    frmArticulos f;
+    auto* txtEdit = f.findChild<QLineEdit*>(QStringLiteral("txtEdit"));
+    const auto enfoca = [](QWidget* w) {
+        QFocusEvent e(QEvent::FocusIn, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    // Before any entry took the focus the keyboard does nothing.
+    g_respuestaTeclado = QStringLiteral("3");
+    g_textoInicialTeclado = QStringLiteral("-");
+    f.articulos().btnTeclado_Click();
+    EXPECT_EQ(g_textoInicialTeclado, QStringLiteral("-"));
+
+    // Each grid's current cell takes the answer through the column's own
+    // commit: the family and component looked up, a long description split
+    // at the stored width even without a blank.
+    f.gridFamilias->setCurrentCell(0, 0);
+    enfoca(f.gridFamilias);
+    f.articulos().btnTeclado_Click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.articulos().familias.front().nombre, QStringLiteral("Cafes"));
+    EXPECT_EQ(g_textoInicialTeclado, QString());
+
+    g_respuestaTeclado = QStringLiteral("LECHE");
+    f.gridArticulos->setCurrentCell(0, 0);
+    enfoca(f.gridArticulos);
+    f.articulos().btnTeclado_Click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.articulos().composicion.front().descripcion, QStringLiteral("Leche entera"));
+
+    g_respuestaTeclado = QString(60, u'n');
+    f.gridAnotaciones->setCurrentCell(0, 1);
+    enfoca(f.gridAnotaciones);
+    f.articulos().btnTeclado_Click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f.articulos().anotaciones.size(), 2u);
+    EXPECT_EQ(f.articulos().anotaciones[0].descripcion, QString(50, u'n'));
+    EXPECT_EQ(f.articulos().anotaciones[1].descripcion, QString(10, u'n'));
+
+    // The name column of the families takes nothing.
+    g_respuestaTeclado = QStringLiteral("Otro nombre");
+    f.gridFamilias->setCurrentCell(0, 1);
+    enfoca(f.gridFamilias);
+    f.articulos().btnTeclado_Click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.gridFamilias->item(0, 1)->text(), QStringLiteral("Cafes"));
+
+    // An editor's text is replaced within the column's width.
+    g_respuestaTeclado = QString(30, u'f');
+    f.gridAnotaciones->setCurrentCell(0, 0);
+    pulsa(f.gridAnotaciones, Qt::Key_Space, QStringLiteral(" "));
+    enfoca(txtEdit);
+    f.articulos().btnTeclado_Click();
+    EXPECT_EQ(txtEdit->text(), QString(kAnchoFechaNota, u'f'));
+}
+
+TEST_F(SubtablasArticulo, FocoTrasLosBotonesDeBusqueda)
+{
+    frmArticulos f;
+    auto* buscaFamilias = f.findChild<QPushButton*>(QStringLiteral("btnFamiliasBuscar"));
+    auto* buscaComponentes = f.findChild<QPushButton*>(QStringLiteral("btnArticulosBuscar"));
+    const auto sale = [](QWidget* w, Qt::FocusReason razon) {
+        QFocusEvent e(QEvent::FocusOut, razon);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    // The families' search button hands the focus to the components' new
+    // line, unless that button cannot take it.
+    auto* nuevoComponente = f.findChild<QPushButton*>(QStringLiteral("btnArticulosNuevo"));
+    f.tabFichero->setCurrentIndex(2);
+    nuevoComponente->setEnabled(false);
+    sale(buscaFamilias, Qt::TabFocusReason);
+    EXPECT_EQ(f.tabFichero->currentIndex(), 2);
+    nuevoComponente->setEnabled(true);
+    sale(buscaFamilias, Qt::TabFocusReason);
+    EXPECT_EQ(f.tabFichero->currentIndex(), 3);
+    // A dialog coming up is not leaving the button.
+    f.tabFichero->setCurrentIndex(3);
+    sale(buscaComponentes, Qt::ActiveWindowFocusReason);
+    EXPECT_EQ(f.tabFichero->currentIndex(), 3);
+    sale(buscaComponentes, Qt::TabFocusReason);
+    EXPECT_EQ(f.tabFichero->currentIndex(), 4);
 }
 
 } // namespace
