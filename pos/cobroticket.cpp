@@ -583,6 +583,16 @@ void CobroTicket::acepta(bool desde_maquina)
 
 bool CobroTicket::confirma_cobro() { return m_servicios->confirma_cobro_maquina(); }
 
+bool CobroTicket::fija_cliente_antes_de_cobrar()
+{
+    // The customer is settled before the machine takes any money, so that
+    // what it collects can always be accepted. Meanwhile no accept starts.
+    m_aceptando = true;
+    m_cliente_previo = comprueba_cliente(false);
+    m_aceptando = false;
+    return m_cliente_previo.has_value();
+}
+
 void CobroTicket::btnCancelar_Click()
 {
     if (m_cerrada || m_aceptando)
@@ -679,14 +689,8 @@ void CobroTicket::cmdlcashdro_Click()
         btnAceptar_Click();
         return;
     }
-    // The customer is settled before the machine takes any money, so that
-    // what it collects can always be accepted.
-    m_aceptando = true;
-    const std::optional<int32_t> cliente = comprueba_cliente(false);
-    m_aceptando = false;
-    if (!cliente)
+    if (!fija_cliente_antes_de_cobrar())
         return;
-    m_cliente_previo = cliente;
     PeticionCashDroPendiente = true;
     if (dispositivos::solicita_venta_cashdro(NumeroTicket, {}, QString::number(centimos))) {
         m_tmrDrop.empieza(0);
@@ -766,12 +770,8 @@ void CobroTicket::cmdlogyc_Click()
     }
     if (centimos > std::numeric_limits<int32_t>::max())
         return;
-    m_aceptando = true;
-    const std::optional<int32_t> cliente = comprueba_cliente(false);
-    m_aceptando = false;
-    if (!cliente)
+    if (!fija_cliente_antes_de_cobrar())
         return;
-    m_cliente_previo = cliente;
     dispositivos::ConexionCashlogy& c = dispositivos::conexion_cashlogy();
     c.TxtRespuesta.clear();
     m_ultima_respuesta_cashlogy.clear();

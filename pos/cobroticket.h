@@ -189,6 +189,9 @@ private:
     // A collection the machine could not confirm: the cashier says whether
     // it took the money.
     bool confirma_cobro();
+    // The checks of the accept made before a machine collects; false when
+    // they stop the charge.
+    bool fija_cliente_antes_de_cobrar();
     void respuesta_cashdro(dispositivos::EsperaRespuestaCashDro::Resultado r, const QString& fichero);
     void cancela_cobro_cashdro(const QString& fichero_ko);
     void cierra_ventana(bool aceptado);
