@@ -46,7 +46,6 @@ void ServiciosCajonTpvTactiles::abre_gastos()
     if (!w)
         return;
     pon_entrada(w.get(), EntradaVentana::NombreDocumento, QStringLiteral("Gastos"));
-    w->setProperty("HelpContextID", 6008);
     muestra_modal(w.get());
 }
 

@@ -658,7 +658,9 @@ TEST_F(CobroCashlogy, RespuestasDelCobro)
         { "#ER:GENERIC#0#0#0#0#", false, std::nullopt, true },
         { "#ER:GENERIC#1234#0#0#0#", true, true, true },
         { "#XX:RARO#", false, std::nullopt, true },
+        { {}, false, std::nullopt, true }, // no answer: the driver gives the charge up as uncertain
     };
+    dispositivos::cashlogy().espera_respuesta_ms = 150;
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.respuesta.toStdString());
         servicios->pedidos.clear();
@@ -670,7 +672,8 @@ TEST_F(CobroCashlogy, RespuestasDelCobro)
         ASSERT_TRUE(peer.espera("#C#1700001#1#1234#0#0#0#0#0#1#0#0#")) << peer.recibido().toStdString();
         EXPECT_TRUE(c.esperando_cashlogy());
         c.cmdlogyc_Click(); // waiting: nothing more goes out
-        peer.envia(k.respuesta);
+        if (!k.respuesta.isEmpty())
+            peer.envia(k.respuesta);
         ASSERT_TRUE(espera_fin());
         EXPECT_EQ(cerrada, k.cierre);
         EXPECT_EQ(servicios->pedidos.contains(QStringLiteral("error maquina")), k.pregunta);
@@ -759,6 +762,25 @@ TEST_F(VentanaCobro, TeclasYSoloImpresion)
     EXPECT_EQ(impresion.height(), completa.height() - d);
     EXPECT_EQ(impresion.btnAceptar->y(), completa.btnAceptar->y() - d);
     EXPECT_EQ(impresion.chkCajon->y(), completa.chkCajon->y() - d);
+}
+
+TEST_F(VentanaCobro, DialogoDeErrorDeLaMaquina)
+{
+    for (bool cobrado : { true, false }) {
+        frmCashDroERROR d;
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Dialog Caption"));
+        d.tmrParpadear_Timer();
+        EXPECT_EQ(d.palette().color(QPalette::Window), QColor(Qt::black));
+        d.tmrParpadear_Timer();
+        EXPECT_EQ(d.palette().color(QPalette::Window), QColor(255, 0, 0));
+        QTimer::singleShot(0, &d, [&] { (cobrado ? d.cmdlCasDdro : d.btnCancelar)->click(); });
+        d.exec();
+        EXPECT_EQ(d.property("bolCobrado").toBool(), cobrado);
+    }
+    frmCashDroERROR cerrado;
+    QTimer::singleShot(0, &cerrado, [&] { cerrado.reject(); });
+    cerrado.exec();
+    EXPECT_FALSE(cerrado.bolCobrado);
 }
 
 TEST(CobroImportes, LecturaYEscrituraExactas)
