@@ -15,6 +15,7 @@
 #include "pos/frmcantidadprecio.h"
 #include "pos/frmpreguntacontrasena.h"
 #include "pos/frmteclado.h"
+#include "pos/frmterminarticketso.h"
 #include "forms/entradas.h"
 
 #include <QEvent>
@@ -90,6 +91,8 @@ void registra_modulo()
     registra_formulario(QStringLiteral("frmComedor"), [] { return new frmComedor; });
     registra_formulario(QStringLiteral("frmInicioTicket"), [] { return new frmInicioTicket; });
     registra_formulario(QStringLiteral("frmTicket1024So"), [] { return new frmTicket1024So; });
+    registra_formulario(QStringLiteral("frmTerminarTicketso"), [] { return new frmTerminarTicketso; });
+    registra_formulario(QStringLiteral("frmCashDroERROR"), [] { return new frmCashDroERROR; });
     registra_formulario(QStringLiteral("frmElegirCamarero"), [] { return new frmElegirCamarero; });
     registra_formulario(QStringLiteral("frmElegirCamareroTarjeta"), [] { return new frmElegirCamareroTarjeta; });
     registra_formulario(QStringLiteral("frmControlPresencia"), [] { return new frmControlPresencia; });

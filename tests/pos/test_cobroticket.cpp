@@ -1,0 +1,799 @@
+// The payment window: its set-up, the keypad and row sequences, the accept
+// with its checks and results, the cash machines that collect before or
+// during the accept, and the window as its callers open it by name.
+#include "core/estado.h"
+#include "devices/cashguard.h"
+#include "devices/cashkeeper.h"
+#include "devices/cashlogy.h"
+#include "devices/impresoras.h"
+#include "empresa_pos.h"
+#include "forms/formularios.h"
+#include "platform/settings.h"
+#include "pos/cobroticket.h"
+#include "pos/frmterminarticketso.h"
+#include "pos/registro.h"
+#include "platform/twips.h"
+#include "tests/devices/peercashlogy.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <deque>
+
+using namespace vq;
+using namespace vq::pos;
+
+namespace {
+
+struct ServiciosFalsos : ServiciosCobro {
+    QStringList pedidos;
+    std::deque<QString> clientes;
+    std::deque<bool> confirmaciones;
+    std::function<void()> al_elegir;
+    QString elige_cliente_ticket() override
+    {
+        pedidos << QStringLiteral("cliente");
+        if (al_elegir)
+            al_elegir();
+        if (clientes.empty())
+            return {};
+        const QString c = clientes.front();
+        clientes.pop_front();
+        return c;
+    }
+    bool confirma_cobro_maquina() override
+    {
+        pedidos << QStringLiteral("error maquina");
+        if (confirmaciones.empty())
+            return false;
+        const bool b = confirmaciones.front();
+        confirmaciones.pop_front();
+        return b;
+    }
+    void muestra_linea_visor(const QString& texto, int linea) override
+    {
+        pedidos << QStringLiteral("visor %1 %2").arg(linea).arg(texto);
+    }
+    void abre_cajon() override { pedidos << QStringLiteral("cajon"); }
+    void espera_milisegundos(int ms) override { pedidos << QStringLiteral("espera %1").arg(ms); }
+};
+
+class Cobro : public test::EmpresaPos {
+protected:
+    void SetUp() override
+    {
+        EmpresaPos::SetUp();
+        estado().DecimalesTotal = 2;
+        estado().ClienteTickets = 1;
+        estado().ClienteTarjeta = 2;
+        base->execute(QStringLiteral("DELETE FROM [Formas de Pago]"));
+        for (const auto& [codigo, nombre, mostrar] : { std::tuple { 3, "Cheque", true }, std::tuple { 1, "Bizum", true },
+                 std::tuple { 2, "Vale", false } })
+            base->execute(QStringLiteral("INSERT INTO [Formas de Pago] ([Codigo], [Nombre], [Mostrar en TPV], "
+                                         "[Numero Pagos]) VALUES (?, ?, ?, 0)"),
+                { codigo, QString::fromUtf8(nombre), mostrar });
+        base->execute(QStringLiteral("DELETE FROM [Formatos Impresion Documentos]"));
+        for (const auto& [codigo, descripcion, fichero] : { std::tuple { 2, "Ticket grande", "Tickets de Venta" },
+                 std::tuple { 1, "Ticket", "Tickets de Venta" }, std::tuple { 3, "Factura", "Facturas de Venta" } })
+            base->execute(QStringLiteral("INSERT INTO [Formatos Impresion Documentos] ([Codigo], [Descripcion], "
+                                         "[Fichero]) VALUES (?, ?, ?)"),
+                { codigo, QString::fromUtf8(descripcion), QString::fromUtf8(fichero) });
+        instala_impresoras(std::make_unique<ImpresorasFalsas>(QStringList { QStringLiteral("Barra") }));
+    }
+
+    void ajuste(const char* seccion, const char* clave, const QString& valor)
+    {
+        entorno.settingsStore().save(QString::fromLatin1(seccion), QString::fromLatin1(clave), valor);
+    }
+    void tpv(const char* clave, const QString& valor) { ajuste("OpcionesTPV", clave, valor); }
+
+    CobroTicket& abre(const QString& total, int32_t cliente = 0)
+    {
+        cobro = std::make_unique<CobroTicket>();
+        cobro->pon_servicios(servicios);
+        cobro->NumeroTicket = QStringLiteral("100023");
+        cobro->TotalTicket = total;
+        cobro->ClienteTicket = cliente;
+        connect_cierre();
+        cobro->carga();
+        return *cobro;
+    }
+    void connect_cierre()
+    {
+        cerrada.reset();
+        QObject::connect(cobro.get(), &CobroTicket::cierra, [this](bool aceptado) { cerrada = aceptado; });
+    }
+    // Digits and "." are keypad keys, "<" erases, "C" clears, "@n" clicks row n.
+    void teclea(const QString& secuencia)
+    {
+        for (qsizetype i = 0; i < secuencia.size(); ++i) {
+            const QChar c = secuencia[i];
+            if (c.isDigit())
+                cobro->btnNumero_Click(c.digitValue());
+            else if (c == u'.')
+                cobro->btnNumero_Click(10);
+            else if (c == u'<')
+                cobro->btnBorrar_Click();
+            else if (c == u'C')
+                cobro->btnLimpiar_Click();
+            else if (c == u'@')
+                cobro->lvFormaPago_ItemClick(secuencia[++i].digitValue());
+        }
+    }
+    QStringList importes() const
+    {
+        QStringList r;
+        for (const FilaFormaPago& f : cobro->filas())
+            r << f.importe;
+        return r;
+    }
+
+    std::shared_ptr<ServiciosFalsos> servicios = std::make_shared<ServiciosFalsos>();
+    std::unique_ptr<CobroTicket> cobro;
+    std::optional<bool> cerrada;
+};
+
+TEST_F(Cobro, PreparaFilasModelosFormatosYCasillas)
+{
+    CobroTicket& c = abre(QString());
+    QStringList nombres;
+    for (const FilaFormaPago& f : c.filas())
+        nombres << f.nombre;
+    EXPECT_EQ(nombres, (QStringList { "Efectivo", "Tarjeta", "Pendiente", "Bizum", "Cheque" }));
+    EXPECT_EQ(c.ImportesFormaPago().size(), 5u);
+    EXPECT_EQ(c.fila_seleccionada(), 0);
+    EXPECT_EQ(c.etiTotal, QString());
+    EXPECT_EQ(c.comTicketModelo1.entradas.size(), 9);
+    EXPECT_EQ(c.comTicketModelo1.entradas.last(), QStringLiteral("[Windows]. Barra"));
+    EXPECT_EQ(c.comTicketModelo1.texto(), QStringLiteral("Epson TM-U200"));
+    EXPECT_EQ(c.comTicketFormato1.entradas, (QStringList { "1 - Ticket", "2 - Ticket grande" }));
+    EXPECT_EQ(c.comTicketFormato2.texto(), QStringLiteral("1 - Ticket"));
+    EXPECT_TRUE(c.chkImpresora1); // ImprimirTickets empty counts as "Preguntar"
+    EXPECT_FALSE(c.chkImpresora2);
+    EXPECT_FALSE(c.chkCajon);
+    EXPECT_FALSE(c.resultado().Eleccion);
+}
+
+TEST_F(Cobro, PresetsDeImpresorasYCasillas)
+{
+    struct Caso {
+        const char* conexion1;
+        const char* modelo1;
+        const char* formato1;
+        const char* imprimir;
+        const char* aplazados;
+        const char* segunda;
+        const char* modelo_esperado;
+        const char* formato_esperado;
+        bool impresora1, impresora2;
+    } casos[] = {
+        { "", "Epson TM-U300", "2 - Ticket grande", "Preguntar", "Si", "No", "Epson TM-U300", "2 - Ticket grande", true,
+            false },
+        { "[Windows]. Barra", "Epson TM-U300", "9 - Otro", "No", "Si", "Si", "[Windows]. Barra", "1 - Ticket", false,
+            true },
+        { "[Windows]. Retirada", "", "", "si", "No", "Si", "Epson TM-U200", "1 - Ticket", false, false },
+    };
+    for (const Caso& k : casos) {
+        tpv("ConexionTicket1", QString::fromUtf8(k.conexion1));
+        tpv("TicketModelo", QString::fromUtf8(k.modelo1));
+        tpv("FormatoImpresora1", QString::fromUtf8(k.formato1));
+        tpv("ImprimirTickets", QString::fromUtf8(k.imprimir));
+        tpv("TicketsAplazados", QString::fromUtf8(k.aplazados));
+        tpv("Impresora2Activar", QString::fromUtf8(k.segunda));
+        CobroTicket& c = abre(QStringLiteral("10"));
+        SCOPED_TRACE(k.conexion1);
+        EXPECT_EQ(c.comTicketModelo1.texto(), QString::fromUtf8(k.modelo_esperado));
+        EXPECT_EQ(c.comTicketFormato1.texto(), QString::fromUtf8(k.formato_esperado));
+        EXPECT_EQ(c.chkImpresora1, k.impresora1);
+        EXPECT_EQ(c.chkImpresora2, k.impresora2);
+    }
+}
+
+TEST_F(Cobro, TecladoYFilas)
+{
+    struct Caso {
+        const char* asignar;
+        const char* total;
+        const char* teclas;
+        QStringList importes; // rows 0 to 4
+        const char* entrega;
+        const char* cambio;
+    } casos[] = {
+        { "Si", "12,5", "", { "12,5", "", "", "", "" }, "12,50", "0,00" },
+        { "Si", "12,5", "20", { "20", "", "", "", "" }, "20,00", "-7,50" },
+        { "", "25", "05", { "5", "", "", "", "" }, "5,00", "20,00" },
+        { "", "25", "5.5.", { "5,5", "", "", "", "" }, "5,50", "19,50" },
+        { "", "25", "7<", { "0", "", "", "", "" }, "0,00", "25,00" },
+        { "", "25", "15<", { "1", "", "", "", "" }, "1,00", "24,00" },
+        { "", "25", "15C", { "0", "", "", "", "" }, "0,00", "25,00" },
+        // The remainder goes to the clicked row; the whole pre-filled total moves.
+        { "", "25", "10@1", { "10", "15,00", "", "", "" }, "25,00", "0,00" },
+        { "Si", "12,5", "@1", { "0", "12,50", "", "", "" }, "12,50", "0,00" },
+        { "", "25", "10@1@1", { "10", "0,00", "", "", "" }, "10,00", "15,00" },
+        // A fourth amount pushes out the other amount nearest the end.
+        { "", "40", "1@1C2@3C3@4C4", { "1", "2", "", "0", "4" }, "7,00", "33,00" },
+        // "Pendiente": every amount shows 0, the tendered box stays.
+        { "", "25", "10@2", { "0", "0", "25,00", "0", "0" }, "10,00", "15,00" },
+        // No more than twelve integer digits are typed.
+        { "", "1", "1234567890123", { "123456789012", "", "", "", "" }, "123.456.789.012,00",
+            "-123.456.789.011,00" },
+    };
+    for (const Caso& k : casos) {
+        tpv("AsignarImporteEntrega", QString::fromUtf8(k.asignar));
+        abre(QString::fromUtf8(k.total));
+        teclea(QString::fromUtf8(k.teclas));
+        SCOPED_TRACE(k.teclas);
+        EXPECT_EQ(importes(), k.importes);
+        EXPECT_EQ(cobro->etiEntrega, QString::fromUtf8(k.entrega));
+        EXPECT_EQ(cobro->etiCambio, QString::fromUtf8(k.cambio));
+    }
+}
+
+TEST_F(Cobro, TeclasDelFormulario)
+{
+    abre(QStringLiteral("9"));
+    for (int codigo : { tecla_cobro::Numerico0 + 4, tecla_cobro::NumericoDecimal, tecla_cobro::Numerico0 + 5,
+             tecla_cobro::Retroceso, tecla_cobro::Numerico0 + 2, 49 /* main-row "1": not mapped */ })
+        cobro->Form_KeyDown(codigo);
+    EXPECT_EQ(cobro->filas()[0].importe, QStringLiteral("4,2"));
+    cobro->Form_KeyDown(tecla_cobro::LetraC);
+    EXPECT_EQ(cobro->filas()[0].importe, QStringLiteral("0"));
+    cobro->Form_KeyPress(tecla_cobro::Escape);
+    EXPECT_EQ(cerrada, false);
+}
+
+TEST_F(Cobro, AceptarPorCasos)
+{
+    struct Caso {
+        const char* nombre;
+        const char* infetotal;
+        int32_t cliente;
+        bool cuenta;
+        const char* teclas;
+        std::deque<QString> elegidos;
+        std::optional<bool> cierre;
+        const char* resultado1;
+        QStringList mensajes;
+        QStringList pedidos;
+    } casos[] = {
+        { "efectivo sin cliente", "", 0, false, "25", {}, true, "1", {}, {} },
+        { "tarjeta sin cliente", "", 0, false, "@1", {}, true, "2", {}, {} },
+        { "cliente con nombre", "", 9, false, "25", {}, true, "9", {}, {} },
+        { "corto con chkInfetotal", "Si", 9, false, "10", {}, std::nullopt, "",
+            { "La cantidad entregada es menor que el total." }, {} },
+        { "corto a credito", "", 9, false, "10", {}, true, "9", {}, {} },
+        { "corto sin cliente, elegido", "", 1, false, "10", { "77" }, true, "77",
+            { "La cantidad entregada es menor que el total.\nTiene que asignar un cliente para este ticket." },
+            { "cliente" } },
+        { "corto sin cliente, sin eleccion", "", 0, false, "10", {}, std::nullopt, "",
+            { "La cantidad entregada es menor que el total.\nTiene que asignar un cliente para este ticket." },
+            { "cliente" } },
+        { "a cuenta completo", "", 2, true, "25", { "8" }, true, "8",
+            { "\nTiene que asignar un cliente para este ticket." }, { "cliente" } },
+        { "pendiente con chkInfetotal", "Si", 9, false, "@2", {}, std::nullopt, "",
+            { "La cantidad entregada es menor que el total." }, {} },
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        tpv("chkInfetotal", QString::fromUtf8(k.infetotal));
+        servicios->pedidos.clear();
+        servicios->clientes = k.elegidos;
+        entorno.windows().clear();
+        CobroTicket& c = abre(QStringLiteral("25"), k.cliente);
+        c.EntregaCuenta = k.cuenta;
+        teclea(QString::fromUtf8(k.teclas));
+        c.btnAceptar_Click();
+        EXPECT_EQ(cerrada, k.cierre);
+        EXPECT_EQ(c.resultado().Eleccion, k.cierre.has_value());
+        EXPECT_EQ(c.resultado().Resultado1, QString::fromUtf8(k.resultado1));
+        EXPECT_EQ(entorno.windows().messages(), k.mensajes);
+        EXPECT_EQ(servicios->pedidos, k.pedidos);
+    }
+}
+
+TEST_F(Cobro, ResultadosDelAceptar)
+{
+    tpv("AbrirTickets", QStringLiteral("Si"));
+    tpv("ActivarVisor", QStringLiteral("Si"));
+    CobroTicket& c = abre(QStringLiteral("25"));
+    teclea(QStringLiteral("10@1"));
+    c.comTicketModelo2.selecciona(QStringLiteral("BPM"));
+    c.chkImpresora2 = true;
+    estado().CobroEnCurso = true;
+    c.btnAceptar_Click();
+    const ResultadoCobro& r = c.resultado();
+    EXPECT_TRUE(r.Eleccion);
+    EXPECT_EQ(r.Resultado1, QStringLiteral("2"));
+    EXPECT_EQ(r.FormaPago, QStringLiteral("Tarjeta"));
+    EXPECT_EQ(r.ImporteEntrega, QStringLiteral("25,00"));
+    EXPECT_EQ(r.NombreFP, (std::array<QString, 3> { "Efectivo", "Tarjeta", "" }));
+    EXPECT_EQ(r.ImporteFP, (std::array<QString, 3> { "10", "15,00", "" }));
+    EXPECT_EQ(r.Cambio, QStringLiteral("0,00 €"));
+    EXPECT_TRUE(r.ImprimirTicket1);
+    EXPECT_EQ(r.ImprimirModelo1, QStringLiteral("Epson TM-U200"));
+    EXPECT_EQ(r.ImprimirFormato1, QStringLiteral("1 - Ticket"));
+    EXPECT_TRUE(r.ImprimirTicket2);
+    EXPECT_EQ(r.ImprimirModelo2, QStringLiteral("BPM"));
+    EXPECT_FALSE(estado().CobroEnCurso);
+    EXPECT_EQ(servicios->pedidos, (QStringList { "visor 1 TOTAL:", "visor 2 25", "visor 1 TOTAL", "visor 2 25",
+                                      "cajon", "espera 100" }));
+
+    // Change due shows as a negative amount.
+    tpv("AsignarImporteEntrega", QStringLiteral("Si"));
+    abre(QStringLiteral("12,5"));
+    teclea(QStringLiteral("20"));
+    cobro->btnAceptar_Click();
+    EXPECT_EQ(cobro->resultado().Cambio, QStringLiteral("-7,50 €"));
+    EXPECT_EQ(cobro->resultado().ImporteEntrega, QStringLiteral("20,00"));
+}
+
+TEST_F(Cobro, ElAceptarNoCorreDosVecesYLaCancelacionLimpia)
+{
+    CobroTicket& c = abre(QStringLiteral("25"));
+    teclea(QStringLiteral("10"));
+    int cierres = 0;
+    QObject::connect(&c, &CobroTicket::cierra, [&] { ++cierres; });
+    // A machine reply or Enter arriving while the picker is open.
+    servicios->al_elegir = [&] {
+        c.btnAceptar_Click();
+        c.Form_KeyPress(tecla_cobro::Intro);
+        c.btnCancelar_Click();
+    };
+    servicios->clientes = { QStringLiteral("7") };
+    c.btnAceptar_Click();
+    EXPECT_EQ(cierres, 1);
+    EXPECT_EQ(servicios->pedidos, QStringList { "cliente" });
+    EXPECT_TRUE(c.resultado().Eleccion);
+    c.btnAceptar_Click();
+    c.btnCancelar_Click();
+    EXPECT_EQ(cierres, 1);
+    EXPECT_TRUE(c.resultado().Eleccion);
+
+    abre(QStringLiteral("25"));
+    teclea(QStringLiteral("25"));
+    cobro->btnCancelar_Click();
+    EXPECT_EQ(cerrada, false);
+    EXPECT_FALSE(cobro->resultado().Eleccion);
+    EXPECT_EQ(cobro->resultado().Resultado1, QString());
+}
+
+TEST_F(Cobro, RepartoGuardaYRecupera)
+{
+    tpv("chkActReparto", QStringLiteral("Si"));
+    CobroTicket& c = abre(QStringLiteral("5"));
+    EXPECT_TRUE(c.reparto_visible);
+    c.cmdReparto_Click(); // nothing stored: the lists stay
+    EXPECT_EQ(c.comTicketModelo1.texto(), QStringLiteral("Epson TM-U200"));
+    c.comTicketModelo1.selecciona(QStringLiteral("BPM"));
+    c.comTicketFormato2.selecciona(QStringLiteral("2 - Ticket grande"));
+    entorno.windows().answerMessage(MsgResult::Cancel);
+    c.cmdGuaReparto_Click();
+    EXPECT_EQ(settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("RepartoTicket1")), QString());
+    entorno.windows().answerMessage(MsgResult::Ok);
+    c.cmdGuaReparto_Click();
+    EXPECT_EQ(entorno.windows().shown().last().title, QStringLiteral("Guardar Configuración Reparto"));
+    tpv("RepartoTicket2", QStringLiteral("No existe"));
+
+    CobroTicket& d = abre(QStringLiteral("5"));
+    d.cmdReparto_Click();
+    EXPECT_EQ(d.comTicketModelo1.texto(), QStringLiteral("BPM"));
+    EXPECT_EQ(d.comTicketModelo2.texto(), QStringLiteral("Epson TM-U200"));
+    EXPECT_EQ(d.comTicketFormato2.texto(), QStringLiteral("2 - Ticket grande"));
+}
+
+TEST_F(Cobro, CashKeeperRechazadoNoDejaResultados)
+{
+    ajuste("Opciones", "ActivarCashKeeper", QStringLiteral("Si"));
+    auto* maquina = new dispositivos::ClienteCashKeeperSimulado;
+    maquina->exito = false;
+    dispositivos::cashkeeper().cliente.reset(maquina);
+    dispositivos::cashkeeper().CashKeeperConectado = true;
+    estado().CobroEnCurso = true;
+    CobroTicket& c = abre(QStringLiteral("12,34"));
+    teclea(QStringLiteral("12.34"));
+    c.btnAceptar_Click();
+    EXPECT_EQ(cerrada, std::nullopt);
+    EXPECT_FALSE(c.resultado().Eleccion);
+    EXPECT_TRUE(estado().CobroEnCurso);
+    EXPECT_EQ(entorno.windows().messages(), QStringList { "Hay algun error al cobrar con el CashKeeper" });
+    c.btnCancelar_Click();
+    EXPECT_FALSE(c.resultado().Eleccion);
+
+    maquina->exito = true;
+    maquina->llamadas.clear();
+    abre(QStringLiteral("12,34"));
+    teclea(QStringLiteral("12.34"));
+    cobro->btnAceptar_Click();
+    ASSERT_EQ(maquina->llamadas.size(), 1u);
+    EXPECT_EQ(maquina->llamadas[0].importe, 1234);
+    EXPECT_EQ(cobro->resultado().Cambio, QStringLiteral("00,00 €"));
+}
+
+TEST_F(Cobro, CashGuardLlenaElEfectivoYCobraAlAceptar)
+{
+    ajuste("Opciones", "ActivarCashGuard", QStringLiteral("Si"));
+    auto* control = new dispositivos::ControlCashGuardSimulado;
+    dispositivos::cashguard().control.reset(control);
+    CobroTicket& c = abre(QStringLiteral("25"));
+    EXPECT_TRUE(c.sondeando_cashguard());
+    EXPECT_FALSE(c.teclado_habilitado);
+    estado().ImporteCashGuard = 2000;
+    c.Timer1_Timer();
+    EXPECT_EQ(c.filas()[0].importe, QStringLiteral("20"));
+    EXPECT_EQ(c.etiCambio, QStringLiteral("5,00"));
+    EXPECT_FALSE(c.aceptar_habilitado);
+    estado().ImporteCashGuard = 3000;
+    c.Timer1_Timer();
+    EXPECT_EQ(c.filas()[0].importe, QStringLiteral("30"));
+    EXPECT_EQ(c.etiCambio, QStringLiteral("-5,00"));
+    EXPECT_TRUE(c.aceptar_habilitado);
+    // Change to give: the machine is told the whole total.
+    c.btnAceptar_Click();
+    ASSERT_EQ(control->llamadas.size(), 1u);
+    EXPECT_EQ(control->llamadas[0].miembro, QStringLiteral("amountDueCG"));
+    EXPECT_EQ(control->llamadas[0].argumentos.mid(0, 2), (QStringList { "2500", "100023" }));
+
+    CobroTicket& d = abre(QStringLiteral("25"));
+    d.lvFormaPago_ItemClick(1);
+    EXPECT_FALSE(d.sondeando_cashguard());
+    EXPECT_TRUE(d.teclado_habilitado);
+    EXPECT_TRUE(d.aceptar_habilitado);
+    d.lvFormaPago_ItemClick(0);
+    EXPECT_TRUE(d.sondeando_cashguard());
+    EXPECT_FALSE(d.teclado_habilitado);
+    EXPECT_FALSE(d.aceptar_habilitado);
+}
+
+class CobroCashDro : public Cobro {
+protected:
+    void SetUp() override
+    {
+        Cobro::SetUp();
+        ajuste("Opciones", "ActivarCashDro", QStringLiteral("Si"));
+        ajuste("Opciones", "EnlaceCashDrop", maquina.path());
+        tpv("ChkCashDropEliminarLogs", QStringLiteral("1"));
+        dispositivos::prepara_carpeta_cashdro();
+    }
+    QString ruta(const QString& nombre) const { return QDir(maquina.path()).filePath(nombre); }
+    void deja(const QString& nombre, const QByteArray& contenido)
+    {
+        QFile f(ruta(nombre));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenido);
+    }
+    QStringList ficheros() const { return QDir(maquina.path()).entryList(QDir::Files, QDir::Name); }
+    QByteArray lee(const QString& nombre) const
+    {
+        QFile f(ruta(nombre));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QTemporaryDir maquina;
+};
+
+TEST_F(CobroCashDro, SinEfectivoAceptaSinPeticion)
+{
+    CobroTicket& c = abre(QStringLiteral("25"));
+    EXPECT_TRUE(c.cmdlcashdro_visible);
+    teclea(QStringLiteral("7")); // the cash row is the machine's
+    EXPECT_EQ(c.filas()[0].importe, QString());
+    teclea(QStringLiteral("@1"));
+    c.Form_KeyPress(tecla_cobro::Intro);
+    EXPECT_EQ(cerrada, true);
+    EXPECT_EQ(ficheros(), QStringList());
+    EXPECT_EQ(servicios->pedidos, QStringList { "espera 200" });
+}
+
+TEST_F(CobroCashDro, RespuestaCorrectaPoneLaEntregaYAcepta)
+{
+    CobroTicket& c = abre(QStringLiteral("25"));
+    // 20 in cash, 5 on card.
+    teclea(QStringLiteral("@1C5@0"));
+    EXPECT_EQ(importes().mid(0, 2), (QStringList { "20,00", "5" }));
+    c.cmdlcashdro_Click();
+    c.cmdlcashdro_Click(); // pressed twice: one request
+    EXPECT_EQ(ficheros(), QStringList { "V100023.TXT" });
+    EXPECT_EQ(lee(QStringLiteral("V100023.TXT")), QByteArray("2000\r\n1\r\n"));
+    c.tmrDrop_Timer();
+    EXPECT_EQ(cerrada, std::nullopt);
+    QStringList entregas;
+    QObject::connect(&c, &CobroTicket::cambiado, [&] {
+        if (entregas.isEmpty() || entregas.last() != c.etiEntrega)
+            entregas << c.etiEntrega;
+    });
+    deja(QStringLiteral("V100023.OK"), "<ImporteCobrado>2000</ImporteCobrado>");
+    c.tmrDrop_Timer();
+    EXPECT_EQ(entregas.mid(0, 2), (QStringList { "20", "25" }));
+    EXPECT_EQ(cerrada, true);
+    EXPECT_EQ(c.resultado().ImporteEntrega, QStringLiteral("25"));
+    EXPECT_EQ(c.resultado().Cambio, QStringLiteral("0,00 €"));
+    EXPECT_TRUE(servicios->pedidos.contains(QStringLiteral("espera 300")));
+}
+
+TEST_F(CobroCashDro, FallosPreguntanAlCajero)
+{
+    struct Caso {
+        const char* nombre;
+        QByteArray ok, ko;
+        bool cobrado;
+        std::optional<bool> cierre;
+        QStringList despues; // files left after the answer
+        QByteArray devolucion;
+    } casos[] = {
+        { "KO cancelado con devolucion", {}, "<ImporteCobrado>-500</ImporteCobrado>", false, std::nullopt,
+            { "P161226350_053007.TXT", "V100023.KO" }, "500\r\n" },
+        { "KO cancelado sin devolucion", {}, "<ImporteCobrado>500</ImporteCobrado>", false, std::nullopt,
+            { "V100023.KO" }, {} },
+        { "KO confirmado", {}, "", true, true, { "V100023.KO" }, {} },
+        { "OK y KO a la vez", "<ImporteCobrado>1000</ImporteCobrado>", "", false, std::nullopt,
+            { "V100023.KO", "V100023.OK" }, {} },
+        { "OK sin importe legible", "<ImporteCobrado>", {}, true, true, { "V100023.OK" }, {} },
+    };
+    dispositivos::cashdro().reloj = [] { return QDateTime(QDate(2026, 12, 16), QTime(5, 30, 7)); };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        for (const QString& f : ficheros())
+            QFile::remove(ruta(f));
+        servicios->pedidos.clear();
+        servicios->confirmaciones = { k.cobrado };
+        CobroTicket& c = abre(QStringLiteral("10"));
+        teclea(QStringLiteral("@1"));
+        c.lvFormaPago_ItemClick(0);
+        c.cmdlcashdro_Click();
+        QFile::remove(ruta(QStringLiteral("V100023.TXT"))); // the machine took it
+        if (!k.ok.isNull())
+            deja(QStringLiteral("V100023.OK"), k.ok);
+        if (!k.ko.isNull())
+            deja(QStringLiteral("V100023.KO"), k.ko);
+        c.tmrDrop_Timer();
+        EXPECT_TRUE(servicios->pedidos.contains(QStringLiteral("error maquina")));
+        EXPECT_EQ(cerrada, k.cierre);
+        EXPECT_EQ(c.resultado().Eleccion, k.cierre.has_value());
+        EXPECT_EQ(c.PeticionCashDroPendiente, k.cierre.has_value());
+        EXPECT_EQ(ficheros(), k.despues);
+        if (!k.devolucion.isEmpty())
+            EXPECT_EQ(lee(k.despues[0]), k.devolucion);
+    }
+}
+
+TEST_F(CobroCashDro, ClienteAntesDeCobrarYCancelacion)
+{
+    // A payment on account needs a customer: asked before the machine collects.
+    CobroTicket& c = abre(QStringLiteral("25"), 0);
+    c.EntregaCuenta = true;
+    teclea(QStringLiteral("@1@0"));
+    c.cmdlcashdro_Click();
+    EXPECT_EQ(servicios->pedidos, QStringList { "cliente" });
+    EXPECT_EQ(ficheros(), QStringList());
+    EXPECT_FALSE(c.PeticionCashDroPendiente);
+
+    // Cancelled before the machine took the request: withdrawn, no question.
+    abre(QStringLiteral("25"));
+    cobro->lvFormaPago_ItemClick(1);
+    cobro->lvFormaPago_ItemClick(0);
+    servicios->pedidos.clear();
+    cobro->cmdlcashdro_Click();
+    ASSERT_EQ(ficheros().size(), 1);
+    cobro->btnCancelar_Click();
+    EXPECT_EQ(cerrada, false);
+    EXPECT_EQ(ficheros(), QStringList());
+    EXPECT_EQ(servicios->pedidos, QStringList());
+
+    // Cancelled once the machine has it: the cashier confirms it collected.
+    abre(QStringLiteral("25"));
+    cobro->lvFormaPago_ItemClick(1);
+    cobro->lvFormaPago_ItemClick(0);
+    cobro->cmdlcashdro_Click();
+    for (const QString& f : ficheros())
+        QFile::remove(ruta(f));
+    servicios->confirmaciones = { true };
+    cobro->btnCancelar_Click();
+    EXPECT_EQ(cerrada, true);
+    EXPECT_TRUE(cobro->resultado().Eleccion);
+}
+
+TEST_F(CobroCashDro, MaquinaOcupada)
+{
+    deja(QStringLiteral("x.blc"), "");
+    CobroTicket& c = abre(QStringLiteral("25"));
+    c.lvFormaPago_ItemClick(1);
+    c.lvFormaPago_ItemClick(0);
+    c.cmdlcashdro_Click();
+    EXPECT_FALSE(c.PeticionCashDroPendiente);
+    EXPECT_EQ(entorno.windows().messages(), QStringList { "Cajón ocupado con otra operación" });
+}
+
+class CobroCashlogy : public Cobro {
+protected:
+    void SetUp() override
+    {
+        Cobro::SetUp();
+        ajuste("Opciones", "ActivarCashLogy", QStringLiteral("Si"));
+        ajuste("Opciones", "IpcashLogy", QStringLiteral("127.0.0.1"));
+        ajuste("Opciones", "PuertocashLogy", QString::number(peer.puerto()));
+        dispositivos::EstadoCashlogy& e = dispositivos::cashlogy();
+        e.lanza_conector = [](const QString&) { return true; };
+        e.conector_en_marcha = [] { return true; };
+        e.silencio_ms = 40;
+    }
+    void conecta()
+    {
+        dispositivos::conexion_cashlogy().bntConnect_Click();
+        ASSERT_TRUE(peer.espera_conexion(1));
+        ASSERT_TRUE(peer.espera("#I#"));
+        peer.envia("#0#2.1#");
+        ASSERT_TRUE(QTest::qWaitFor([] { return dispositivos::cashlogy().CashlogyActivo; }, 3000));
+        peer.olvida();
+        entorno.windows().clear();
+    }
+    // Waits for the window to stop polling (the reply seen).
+    bool espera_fin() { return QTest::qWaitFor([this] { return !cobro->esperando_cashlogy(); }, 3000); }
+    test::PeerCashlogy peer;
+};
+
+TEST_F(CobroCashlogy, SinConexionNoEnvia)
+{
+    CobroTicket& c = abre(QStringLiteral("12,34"));
+    teclea(QStringLiteral("12.34"));
+    c.Form_KeyPress(tecla_cobro::Intro);
+    EXPECT_EQ(entorno.windows().messages(), QStringList { "Cajón No iniciado Espere" });
+    EXPECT_EQ(cerrada, std::nullopt);
+}
+
+TEST_F(CobroCashlogy, RespuestasDelCobro)
+{
+    conecta();
+    struct Caso {
+        QByteArray respuesta;
+        bool cobrado; // the cashier's answer to the error dialog
+        std::optional<bool> cierre;
+        bool pregunta;
+    } casos[] = {
+        { "#0#1234#0#0#0#", false, true, false },
+        { "#WR:LEVEL#1234#0#0#0#", false, true, false },
+        { "#ER:GENERIC#0#0#0#0#", false, std::nullopt, true },
+        { "#ER:GENERIC#1234#0#0#0#", true, true, true },
+        { "#XX:RARO#", false, std::nullopt, true },
+        { {}, false, std::nullopt, true }, // no answer: the driver gives the charge up as uncertain
+    };
+    dispositivos::cashlogy().espera_respuesta_ms = 150;
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.respuesta.toStdString());
+        servicios->pedidos.clear();
+        servicios->confirmaciones = { k.cobrado };
+        CobroTicket& c = abre(QStringLiteral("12,34"));
+        teclea(QStringLiteral("12.34"));
+        peer.olvida();
+        c.Form_KeyPress(tecla_cobro::Intro);
+        ASSERT_TRUE(peer.espera("#C#1700001#1#1234#0#0#0#0#0#1#0#0#")) << peer.recibido().toStdString();
+        EXPECT_TRUE(c.esperando_cashlogy());
+        c.cmdlogyc_Click(); // waiting: nothing more goes out
+        if (!k.respuesta.isEmpty())
+            peer.envia(k.respuesta);
+        ASSERT_TRUE(espera_fin());
+        EXPECT_EQ(cerrada, k.cierre);
+        EXPECT_EQ(servicios->pedidos.contains(QStringLiteral("error maquina")), k.pregunta);
+    }
+}
+
+TEST_F(CobroCashlogy, CeroAceptaYCancelarPendientePregunta)
+{
+    conecta();
+    CobroTicket& c = abre(QStringLiteral("5"));
+    c.lvFormaPago_ItemClick(1);
+    c.cmdlogyc_Click();
+    EXPECT_EQ(cerrada, true);
+    EXPECT_EQ(peer.recibido(), QByteArray());
+
+    abre(QStringLiteral("5"));
+    teclea(QStringLiteral("5"));
+    cobro->cmdlogyc_Click();
+    ASSERT_TRUE(peer.espera("#C#1700001#1#500#0#0#0#0#0#1#0#0#"));
+    servicios->confirmaciones = { false };
+    cobro->btnCancelar_Click();
+    EXPECT_TRUE(servicios->pedidos.contains(QStringLiteral("error maquina")));
+    EXPECT_EQ(cerrada, false);
+    EXPECT_FALSE(cobro->resultado().Eleccion);
+}
+
+// ---- The window ----
+
+class VentanaCobro : public Cobro {
+protected:
+    void SetUp() override
+    {
+        Cobro::SetUp();
+        registra_modulo();
+    }
+};
+
+TEST_F(VentanaCobro, SeAbrePorNombreYAceptaSola)
+{
+    tpv("TerminarTicketAutomatico", QStringLiteral("Si"));
+    tpv("AsignarImporteEntrega", QStringLiteral("Si"));
+    std::unique_ptr<QWidget> w(crea_formulario(QStringLiteral("frmTerminarTicketso")));
+    auto* d = qobject_cast<QDialog*>(w.get());
+    ASSERT_TRUE(d);
+    d->setProperty("NumeroTicket", QStringLiteral("100023"));
+    d->setProperty("TotalTicket", QStringLiteral("12,5"));
+    d->setProperty("ClienteTicket", 0);
+    d->setProperty("EntregaCuenta", false);
+    estado().CobroEnCurso = true;
+    EXPECT_EQ(d->exec(), QDialog::Accepted);
+    EXPECT_TRUE(d->property("Eleccion").toBool());
+    EXPECT_EQ(d->property("Resultado1").toString(), QStringLiteral("1"));
+    EXPECT_EQ(d->property("FormaPago").toString(), QStringLiteral("Efectivo"));
+    EXPECT_EQ(d->property("ImporteFP1").toString(), QStringLiteral("12,5"));
+    EXPECT_EQ(d->property("Cambio").toString(), QStringLiteral("0,00 €"));
+    EXPECT_FALSE(estado().CobroEnCurso);
+}
+
+TEST_F(VentanaCobro, TeclasYSoloImpresion)
+{
+    frmTerminarTicketso f;
+    f.pon_servicios(servicios);
+    f.setTotalTicket(QStringLiteral("25"));
+    f.show();
+    QTest::keyClick(f.lvFormaPago, Qt::Key_1, Qt::KeypadModifier);
+    QTest::keyClick(f.lvFormaPago, Qt::Key_0, Qt::KeypadModifier);
+    EXPECT_EQ(f.lvFormaPago->topLevelItem(0)->text(1), QStringLiteral("10"));
+    QTest::mouseClick(f.lvFormaPago->viewport(), Qt::LeftButton, {},
+        f.lvFormaPago->visualItemRect(f.lvFormaPago->topLevelItem(1)).center());
+    EXPECT_EQ(f.lvFormaPago->topLevelItem(1)->text(1), QStringLiteral("15,00"));
+    EXPECT_EQ(f.etiCambio->text(), QStringLiteral("0,00"));
+    f.close(); // only the two buttons close it
+    EXPECT_TRUE(f.isVisible());
+    QTest::keyClick(f.lvFormaPago, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(f.Eleccion());
+
+    frmTerminarTicketso completa, impresion;
+    impresion.setModelo(QStringLiteral("100"));
+    completa.show();
+    impresion.show();
+    EXPECT_FALSE(impresion.lvFormaPago->isVisible());
+    EXPECT_FALSE(impresion.btnNumero[5]->isVisible());
+    EXPECT_TRUE(impresion.frmNumeros->isVisible());
+    const int d = twipsToPixels(4365);
+    EXPECT_EQ(impresion.height(), completa.height() - d);
+    EXPECT_EQ(impresion.btnAceptar->y(), completa.btnAceptar->y() - d);
+    EXPECT_EQ(impresion.chkCajon->y(), completa.chkCajon->y() - d);
+}
+
+TEST_F(VentanaCobro, DialogoDeErrorDeLaMaquina)
+{
+    for (bool cobrado : { true, false }) {
+        frmCashDroERROR d;
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Dialog Caption"));
+        d.tmrParpadear_Timer();
+        EXPECT_EQ(d.palette().color(QPalette::Window), QColor(Qt::black));
+        d.tmrParpadear_Timer();
+        EXPECT_EQ(d.palette().color(QPalette::Window), QColor(255, 0, 0));
+        QTimer::singleShot(0, &d, [&] { (cobrado ? d.cmdlCasDdro : d.btnCancelar)->click(); });
+        d.exec();
+        EXPECT_EQ(d.property("bolCobrado").toBool(), cobrado);
+    }
+    frmCashDroERROR cerrado;
+    QTimer::singleShot(0, &cerrado, [&] { cerrado.reject(); });
+    cerrado.exec();
+    EXPECT_FALSE(cerrado.bolCobrado);
+}
+
+TEST(CobroImportes, LecturaYEscrituraExactas)
+{
+    EXPECT_EQ(lee_importe_cobro(QStringLiteral("1.234,56")), Currency::fromRaw(12345600));
+    EXPECT_EQ(lee_importe_cobro(QStringLiteral("-7,5")), Currency::fromRaw(-75000));
+    EXPECT_EQ(lee_importe_cobro(QStringLiteral("0,1")).value() + *lee_importe_cobro(QStringLiteral("0,2")),
+        *lee_importe_cobro(QStringLiteral("0,3")));
+    EXPECT_EQ(lee_importe_cobro(QString()), std::nullopt);
+    EXPECT_EQ(lee_importe_cobro(QStringLiteral("12a")), std::nullopt);
+    EXPECT_EQ(texto_numero_cobro(Currency::fromRaw(125000)), QStringLiteral("12,5"));
+    EXPECT_EQ(texto_numero_cobro(Currency::fromRaw(-2500)), QStringLiteral("-0,25"));
+    EXPECT_EQ(texto_numero_cobro(Currency::fromRaw(200000)), QStringLiteral("20"));
+}
+
+} // namespace
