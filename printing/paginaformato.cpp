@@ -53,9 +53,16 @@ EstadoObjetoImpresora::EstadoObjetoImpresora(ObjetoImpresora& p)
     , m_cursiva(p.FontItalic)
     , m_subrayado(p.FontUnderline)
     , m_color(p.ForeColor)
-    , m_ancho(p.Width())
-    , m_alto(p.Height())
 {
+}
+
+void EstadoObjetoImpresora::pon_tamaño_pagina(int32_t ancho, int32_t alto)
+{
+    if (m_ancho < 0) {
+        m_ancho = m_p.Width();
+        m_alto = m_p.Height();
+    }
+    m_p.pon_tamaño_pagina(ancho, alto);
 }
 
 void EstadoObjetoImpresora::restaura()
@@ -69,7 +76,7 @@ void EstadoObjetoImpresora::restaura()
     m_p.FontItalic = m_cursiva;
     m_p.FontUnderline = m_subrayado;
     m_p.ForeColor = m_color;
-    if (m_p.Width() != m_ancho || m_p.Height() != m_alto)
+    if (m_ancho >= 0 && (m_p.Width() != m_ancho || m_p.Height() != m_alto))
         m_p.pon_tamaño_pagina(m_ancho, m_alto);
 }
 

@@ -28,8 +28,9 @@ void pinta_imagen_formato(const QString& ruta, double x, double y);
 // that font size per row before it.
 double y_fila_pagina(double alto_cabecera, int fila, double tamaño);
 
-// The printer object's font, size (a whole number), style, colour and page
-// size as they were, put back by restaura() or on leaving the scope.
+// The printer object's font, size (a whole number), style and colour as they
+// were, and its page size once pon_tamaño_pagina changed it, put back by
+// restaura() or on leaving the scope.
 class EstadoObjetoImpresora {
 public:
     explicit EstadoObjetoImpresora(ObjetoImpresora& p);
@@ -37,6 +38,8 @@ public:
     EstadoObjetoImpresora(const EstadoObjetoImpresora&) = delete;
     EstadoObjetoImpresora& operator=(const EstadoObjetoImpresora&) = delete;
     void restaura();
+    // Sets the page size (twips), remembering the one it had.
+    void pon_tamaño_pagina(int32_t ancho, int32_t alto);
 
 private:
     ObjetoImpresora& m_p;
@@ -44,7 +47,7 @@ private:
     double m_tamaño;
     bool m_negrita, m_cursiva, m_subrayado;
     uint32_t m_color;
-    int32_t m_ancho, m_alto;
+    int32_t m_ancho = -1, m_alto = -1;
     bool m_pendiente = true;
 };
 

@@ -622,6 +622,7 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
 
     bool ok = true;
     ObjetoImpresora& objeto = objeto_impresora();
+    EstadoObjetoImpresora estado_objeto(objeto);
     const QString fichero = texto(*formato, QStringLiteral("Fichero"));
     const QString tipo = tipos_documento().contains(fichero) ? fichero : QString();
     auto cabecera = busca_cabecera(tabla_cabecera(fichero), NumeroDocumento);
@@ -629,7 +630,7 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
     ContextoFormato contexto;
     contexto.tabla_lineas = tipo.isEmpty() ? QString() : QStringLiteral("Lineas ") + tipo;
     if (!ticket && !si(*formato, QStringLiteral("Pagina Predeterminada")))
-        objeto.pon_tamaño_pagina(int32_t(std::lround(cm(*formato, QStringLiteral("Ancho")) * 567)),
+        estado_objeto.pon_tamaño_pagina(int32_t(std::lround(cm(*formato, QStringLiteral("Ancho")) * 567)),
             int32_t(std::lround(cm(*formato, QStringLiteral("Alto")) * 567)));
     // What the printer object and the spooled job hold goes out as one job.
     auto termina = [&objeto] {
@@ -777,7 +778,6 @@ bool imprime_ticket_formato(int32_t CodigoFormato, int32_t NumeroDocumento, bool
                 }
         }
     } restaura;
-    EstadoObjetoImpresora objeto(objeto_impresora());
     try {
         return imprime_en_turno(CodigoFormato, NumeroDocumento, SoloPie, ImpresoraPropia, SinCorte, OpcionCabecera,
             ComandaBarra, NumeroImpresora, MarcarImpreso, ImprimirTodo);

@@ -296,6 +296,11 @@ TEST_F(TicketFormato, FormatoDePagina)
     for (int i = 1; i <= 12; ++i)
         lineas.push_back({ "COCIDO", double(i), 1 });
     documento(QStringLiteral("Facturas de Venta"), 3, {}, lineas);
+    // No printer installed: said, nothing drawn.
+    instala_impresoras_falsas({});
+    EXPECT_FALSE(imprime_ticket_formato(8, 3, false, false, false, false, false, 1, false, false));
+    EXPECT_EQ(env.windows().messages(), QStringList { QStringLiteral("No existe ninguna impresora instalada en este equipo.") });
+    EXPECT_TRUE(objeto->pendientes.isEmpty());
     instala_impresoras_falsas({ QStringLiteral("Oficina") });
     objeto->FontName = QStringLiteral("Courier");
     objeto->FontSize = 7;
