@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -396,4 +397,30 @@ TEST_F(TicketFormato, ImagenesSoloPorUnaImpresoraWindows)
                 n += l.texto == u"[imagen]";
         EXPECT_EQ(n, k.imagenes) << k.conexion << k.modelo;
     }
+}
+
+// A kitchen order for printer 3 at a network printer on loopback, with its
+// control codes: printer 3's own keys; the sequences and the footer go raw,
+// the header and detail lines through the printer object, the cut only in
+// the footer.
+TEST_F(TicketFormato, ComandaConCodigosAUnaImpresoraDeRed)
+{
+    ImpresoraRed red;
+    instala_impresoras(std::make_unique<ImpresorasFijas>(
+        QList<ImpresoraInstalada> { { QStringLiteral("Cocina 3"), red.uri() } }));
+    pon_tpv(env, QStringLiteral("ConexionTicket3"), QStringLiteral("[Windows]. Cocina 3"));
+    pon_tpv(env, QStringLiteral("UsarCodigosControlTicket3"), QStringLiteral("Si"));
+    pon_tpv(env, QStringLiteral("Ticket3InicioDatos"), QStringLiteral("27,64"));
+    pon_tpv(env, QStringLiteral("Ticket3FinDatos"), QStringLiteral("7"));
+    pon_tpv(env, QStringLiteral("Ticket3CortePapel"), QStringLiteral("29,86,0"));
+    documento(kTickets, 7, {}, { { "COCIDO", 2, 9 }, { "POSTRE", 1, 4 } });
+
+    ASSERT_TRUE(imprime_ticket_formato(5, 7, false, true, false, false, false, 3, true, false));
+    // Each change between raw bytes and the printer object ends the job and
+    // starts another: five jobs in all.
+    EXPECT_EQ(red.datos(5), QByteArray("\x1b@\x07\x1b@\n\rGRACIAS\n\r\x1dV\x00\x07", 20));
+    ASSERT_EQ(objeto->documentos.size(), 1);
+    EXPECT_EQ(trazas(objeto->documentos.first().lineas).join(u'|').remove(QRegularExpression(QStringLiteral("@[^|]*"))),
+        QStringLiteral("BAR PEPE|  1  POSTRE"));
+    EXPECT_EQ(marcas(), (QStringList { "1/0", "2/1" }));
 }
