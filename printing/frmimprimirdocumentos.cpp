@@ -26,10 +26,6 @@
 
 namespace vq::impresion {
 
-namespace {
-    const QString kSinPdf = QStringLiteral("No se ha podido crear el documento PDF.");
-}
-
 frmImprimirDocumentos::frmImprimirDocumentos(QWidget* parent)
     : QDialog(parent)
 {
@@ -282,40 +278,33 @@ void frmImprimirDocumentos::btnImprimir_Click()
     }
 }
 
-void frmImprimirDocumentos::btnWeb_Click()
+void frmImprimirDocumentos::con_pdf(const std::function<void(const QString&)>& uso)
 {
     try {
         const QString nombre = m_logica.crea_pdf();
-        if (nombre.isEmpty()) {
-            msgBox(kSinPdf, MsgIcon::Information);
-            return;
-        }
-        abre_con_shell(QDir(estado().CarpetaTrabajo).filePath(nombre));
+        if (nombre.isEmpty())
+            msgBox(QStringLiteral("No se ha podido crear el documento PDF."), MsgIcon::Information);
+        else
+            uso(nombre);
     } catch (const std::exception& e) {
         muestra_error(e);
     }
 }
 
+void frmImprimirDocumentos::btnWeb_Click()
+{
+    con_pdf([](const QString& nombre) { abre_con_shell(QDir(estado().CarpetaTrabajo).filePath(nombre)); });
+}
+
 void frmImprimirDocumentos::btnEmail_Click()
 {
-    try {
-        const QString nombre = m_logica.crea_pdf();
-        if (nombre.isEmpty()) {
-            msgBox(kSinPdf, MsgIcon::Information);
-            return;
-        }
+    con_pdf([this](const QString& nombre) {
         estado().DestinatarioCorreo = m_logica.destinatario();
         estado().AdjuntoCorreo = nombre;
-        QWidget* w = crea_formulario(QStringLiteral("frmCorreos"));
-        if (auto* d = qobject_cast<QDialog*>(w)) {
+        std::unique_ptr<QWidget> w(crea_formulario(QStringLiteral("frmCorreos")));
+        if (auto* d = qobject_cast<QDialog*>(w.get()))
             d->exec();
-            delete d;
-        } else {
-            delete w;
-        }
-    } catch (const std::exception& e) {
-        muestra_error(e);
-    }
+    });
 }
 
 } // namespace vq::impresion

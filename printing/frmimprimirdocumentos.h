@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -85,6 +86,9 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The record's PDF handed to uso; a message when no file was written.
+    void con_pdf(const std::function<void(const QString&)>& uso);
+
     ImprimirDocumentos m_logica;
     bool m_cargado = false;
 };

@@ -6,7 +6,6 @@
 
 #include <QFileInfo>
 #include <QImage>
-#include <cmath>
 
 namespace vq::impresion {
 
@@ -47,11 +46,8 @@ double y_fila_pagina(double alto_cabecera, int fila, double tamaño)
 
 EstadoObjetoImpresora::EstadoObjetoImpresora(ObjetoImpresora& p)
     : m_p(p)
-    , m_fuente(p.FontName)
-    , m_tamaño(std::round(p.FontSize))
-    , m_negrita(p.FontBold)
+    , m_fuente(p)
     , m_cursiva(p.FontItalic)
-    , m_subrayado(p.FontUnderline)
     , m_color(p.ForeColor)
 {
 }
@@ -70,11 +66,8 @@ void EstadoObjetoImpresora::restaura()
     if (!m_pendiente)
         return;
     m_pendiente = false;
-    m_p.FontName = m_fuente;
-    m_p.FontSize = m_tamaño;
-    m_p.FontBold = m_negrita;
+    m_fuente.restaura();
     m_p.FontItalic = m_cursiva;
-    m_p.FontUnderline = m_subrayado;
     m_p.ForeColor = m_color;
     if (m_ancho >= 0 && (m_p.Width() != m_ancho || m_p.Height() != m_alto))
         m_p.pon_tamaño_pagina(m_ancho, m_alto);

@@ -3,14 +3,11 @@
 // every item is drawn on the printer object at a position in centimetres, in
 // its own font, size, style and colour.
 
+#include "devices/impresoras.h"
 #include "printing/lineasticket.h"
 
 #include <QString>
 #include <cstdint>
-
-namespace vq {
-class ObjetoImpresora;
-}
 
 namespace vq::impresion {
 
@@ -43,9 +40,8 @@ public:
 
 private:
     ObjetoImpresora& m_p;
-    QString m_fuente;
-    double m_tamaño;
-    bool m_negrita, m_cursiva, m_subrayado;
+    GuardaFuenteImpresora m_fuente;
+    bool m_cursiva;
     uint32_t m_color;
     int32_t m_ancho = -1, m_alto = -1;
     bool m_pendiente = true;
