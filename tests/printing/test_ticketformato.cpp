@@ -424,3 +424,34 @@ TEST_F(TicketFormato, ComandaConCodigosAUnaImpresoraDeRed)
         QStringLiteral("BAR PEPE|  1  POSTRE"));
     EXPECT_EQ(marcas(), (QStringList { "1/0", "2/1" }));
 }
+
+// A single-record kind prints its header alone; a rectifying invoice is read
+// from its own header and line tables like the other document kinds.
+TEST_F(TicketFormato, RegistroUnicoYFacturaRectificativa)
+{
+    instala_impresoras_falsas({ QStringLiteral("Oficina") });
+    carpeta.añade_fila(QStringLiteral("Recibos de Clientes"), m({ { "Numero Recibo", 4 }, { "Importe", 12.5 } }));
+    documento(QStringLiteral("Facturas Rectificativas de Venta"), 4, {}, { { "COCIDO", 2, 1 } });
+    struct Caso {
+        int codigo;
+        const char* fichero;
+        QStringList sale;
+    };
+    for (const Caso& k : std::vector<Caso> { { 10, "Recibos de Clientes", { "CAB", "" } },
+             { 11, "Facturas Rectificativas de Venta", { "CAB", "01/03/2024", "2,00", "PIE" } } }) {
+        carpeta.añade_fila(QStringLiteral("Formatos Impresion Documentos"),
+            m({ { "Codigo", k.codigo }, { "Descripcion", "D" }, { "Fichero", k.fichero }, { "Ticket", false },
+                { "Pagina Predeterminada", true }, { "Alto", 29.7 }, { "Alto Cabecera", 5 }, { "Alto Pie", 3 } }));
+        item(k.codigo, "Cabecera", "Texto Fijo", "CAB", 1, 2);
+        item(k.codigo, "Cabecera", "Fecha", "", 2, 2);
+        item(k.codigo, "Detalle", "Importe", "", 0, 18, "Derecha");
+        item(k.codigo, "Pie", "Texto Fijo", "PIE", 1, 2);
+        objeto->documentos.clear();
+        EXPECT_TRUE(imprime_ticket_formato(k.codigo, 4, false, false, false, false, false, 1, false, false));
+        ASSERT_EQ(objeto->documentos.size(), 1) << k.fichero;
+        QStringList textos;
+        for (const auto& l : objeto->documentos.first().lineas)
+            textos << l.texto;
+        EXPECT_EQ(textos, k.sale) << k.fichero;
+    }
+}
