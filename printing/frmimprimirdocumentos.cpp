@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -34,6 +35,7 @@ frmImprimirDocumentos::frmImprimirDocumentos(QWidget* parent)
     auto* formato = new QHBoxLayout;
     etiFormato1 = new QLabel(QStringLiteral("Formato:"), this);
     etiFormato2 = new QLabel(this);
+    etiFormato2->setObjectName(QStringLiteral("etiFormato2")); // its caller writes the format there
     formato->addWidget(etiFormato1);
     formato->addWidget(etiFormato2, 1);
     raiz->addLayout(formato);
@@ -90,6 +92,7 @@ frmImprimirDocumentos::frmImprimirDocumentos(QWidget* parent)
     texCopias = new QLineEdit(this);
     // Only digits reach the box.
     texCopias->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), texCopias));
+    texCopias->installEventFilter(this);
     updownCopias = new QSpinBox(this);
     updownCopias->setRange(0, 99);
     updownCopias->setValue(1);
@@ -126,6 +129,14 @@ frmImprimirDocumentos::frmImprimirDocumentos(QWidget* parent)
     connect(btnWeb, &QPushButton::clicked, this, &frmImprimirDocumentos::btnWeb_Click);
     connect(btnEmail, &QPushButton::clicked, this, &frmImprimirDocumentos::btnEmail_Click);
     connect(btnSalir, &QPushButton::clicked, this, &QDialog::close);
+}
+
+bool frmImprimirDocumentos::eventFilter(QObject* o, QEvent* e)
+{
+    // Entering the copies box selects what it holds.
+    if (o == texCopias && e->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, texCopias, &QLineEdit::selectAll);
+    return QDialog::eventFilter(o, e);
 }
 
 void frmImprimirDocumentos::showEvent(QShowEvent* e)

@@ -84,6 +84,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     // The record's PDF handed to uso; a message when no file was written.
