@@ -204,6 +204,11 @@ TEST_F(ImprimirDocumentosTest, Ventana)
     EXPECT_TRUE(f.frameBusqueda->isEnabled());
     EXPECT_FALSE(f.chkSeleccion[0]->isEnabled());
 
+    // A printer chosen in the list stays the current one.
+    f.comImpresora->setCurrentIndex(0);
+    f.comImpresora_Click();
+    EXPECT_EQ(nombre_impresora_actual(), QStringLiteral("Oficina"));
+
     f.optTodos->click();
     f.texCopias->setText(QStringLiteral("1"));
     f.btnImprimir->click();
