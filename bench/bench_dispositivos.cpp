@@ -2,6 +2,7 @@
 // against a bare socket write of the same bytes to the same listener (the
 // aim: 2 or less), and one drawer opening on a serial port (open, set up,
 // write, close; the aim: under 20 ms).
+#include "bench/impresoravacia.h"
 #include "devices/cajon.h"
 #include "devices/impresoras.h"
 #include "devices/salidatickets.h"
@@ -24,43 +25,6 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kRepeats = 200;
-
-// A printer port on loopback that reads and drops every connection's bytes.
-struct ImpresoraVacia {
-    int socket = -1;
-    int puerto = 0;
-    std::atomic<bool> fin { false };
-    std::thread hilo;
-    ImpresoraVacia()
-    {
-        socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a {};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(socket, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(socket, 64);
-        socklen_t n = sizeof a;
-        ::getsockname(socket, reinterpret_cast<sockaddr*>(&a), &n);
-        puerto = ntohs(a.sin_port);
-        hilo = std::thread([this] {
-            char buf[8192];
-            for (;;) {
-                const int c = ::accept(socket, nullptr, nullptr);
-                if (c < 0 || fin)
-                    break;
-                while (::read(c, buf, sizeof buf) > 0) { }
-                ::close(c);
-            }
-        });
-    }
-    ~ImpresoraVacia()
-    {
-        fin = true;
-        ::shutdown(socket, SHUT_RDWR);
-        ::close(socket);
-        hilo.join();
-    }
-};
 
 QList<QByteArray> recibo_4k()
 {
@@ -96,7 +60,7 @@ int main(int argc, char** argv)
     vq::SettingsStore store(dir.filePath(QStringLiteral("venquor.ini")));
     vq::setSettings(&store);
 
-    ImpresoraVacia red;
+    vq::bench::ImpresoraVacia red;
     const auto piezas = recibo_4k();
     QByteArray todo;
     for (const auto& p : piezas)

@@ -57,6 +57,9 @@ namespace entradas_ventana {
         defecto,
         carpeta,
         // The notes and document-template windows of a master record.
+        // The document print dialog: the print format and the record on show.
+        CodigoFormato,
+        CodigoRegistro,
     };
     Q_ENUM_NS(EntradaVentana)
 

@@ -6,6 +6,7 @@
 #include "devices/impresoras.h"
 #include "devices/puertos.h"
 #include "devices/salidatickets.h"
+#include "platform/context.h"
 #include "platform/db/database.h"
 #include "platform/settings.h"
 #include "platform/textcodec.h"
@@ -21,18 +22,32 @@ namespace {
     // Half-way values go to the even neighbour.
     int redondea_par(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-    int retardo_lineas()
-    {
-        const QString r = ajuste_lineas(QStringLiteral("RetardoPuertoImpresion"));
-        return r.isEmpty() ? 100 : texto_a_long(r);
-    }
-
-    void pausa_linea(int retardo)
-    {
-        if (retardo > 0)
-            espera_milisegundos(retardo);
-    }
+    struct PausaInstalada {
+        std::function<void(int32_t)> pausa;
+    };
 } // namespace
+
+void instala_pausa_impresion(std::function<void(int32_t)> pausa)
+{
+    context().part<PausaInstalada>().pausa = std::move(pausa);
+}
+
+void pausa_impresion(int32_t milisegundos)
+{
+    if (milisegundos <= 0)
+        return;
+    const auto& p = context().part<PausaInstalada>().pausa;
+    if (p)
+        p(milisegundos);
+    else
+        espera_milisegundos(milisegundos);
+}
+
+int retardo_puerto_impresion()
+{
+    const QString r = ajuste_lineas(QStringLiteral("RetardoPuertoImpresion"));
+    return r.isEmpty() ? 100 : texto_a_long(r);
+}
 
 ClavesImpresoraTicket ClavesImpresoraTicket::de(int n)
 {
@@ -171,7 +186,7 @@ bool emite_buffer(BufferLineasTicket& b, int n, const QString& conexion, const Q
         break;
     }
     case FormaEmision::Serie: {
-        const int retardo = retardo_lineas();
+        const int retardo = retardo_puerto_impresion();
         const QString puerto = ajuste_lineas(c.puerto);
         SalidaPuertoSerie salida(comImpresora(), texto_a_entero(puerto.right(1)), c.prefijo);
         salida.escribe(dime_codigos_control(c.inicio));
@@ -180,12 +195,12 @@ bool emite_buffer(BufferLineasTicket& b, int n, const QString& conexion, const Q
             if (i == 1) {
                 for (const QString& p : preambulo) {
                     salida.escribe(toWindows1252(p) + kFinLineaTicket);
-                    pausa_linea(retardo);
+                    pausa_impresion(retardo);
                 }
             }
             salida.escribe(t + kFinLineaTicket);
             b.linea(i).texto.clear();
-            pausa_linea(retardo);
+            pausa_impresion(retardo);
         }
         salida.escribe(dime_codigos_control(c.fin));
         services().processEvents();
@@ -195,7 +210,7 @@ bool emite_buffer(BufferLineasTicket& b, int n, const QString& conexion, const Q
         break;
     }
     case FormaEmision::Fichero: {
-        const int retardo = retardo_lineas();
+        const int retardo = retardo_puerto_impresion();
         QString puerto = ajuste_lineas(c.puerto);
         if (puerto.compare(QStringLiteral("Impresora"), Qt::CaseInsensitive) == 0)
             puerto = QStringLiteral("LPT1");
@@ -205,12 +220,12 @@ bool emite_buffer(BufferLineasTicket& b, int n, const QString& conexion, const Q
             if (i == 1) {
                 for (const QString& p : preambulo) {
                     f.escribe(toWindows1252(p));
-                    pausa_linea(retardo);
+                    pausa_impresion(retardo);
                 }
             }
             f.escribe(t);
             b.linea(i).texto.clear();
-            pausa_linea(retardo);
+            pausa_impresion(retardo);
         }
         ok = f.cierra();
         break;

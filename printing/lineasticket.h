@@ -10,8 +10,19 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 namespace vq::impresion {
+
+// The pauses of a printout: the delay after each line sent to a port and the
+// pause before each detail line. A test installs its own (empty puts the
+// real one back), so a printout need not really wait.
+void instala_pausa_impresion(std::function<void(int32_t)> pausa);
+// Pauses the printout that long; nothing for 0 or less.
+void pausa_impresion(int32_t milisegundos);
+// The delay after each line on a port ("RetardoPuertoImpresion"): 100 when
+// unset, 0 for a text that is no number.
+int retardo_puerto_impresion();
 
 // The setting keys of POS printer n (1 to 5), section "OpcionesTPV".
 struct ClavesImpresoraTicket {

@@ -2,6 +2,7 @@
 
 #include "forms/formularios.h"
 #include "printing/frmimpresoras.h"
+#include "printing/frmimprimirdocumentos.h"
 #include "printing/pruebaimpresoras.h"
 #include "printing/ticketformato.h"
 
@@ -10,6 +11,7 @@ namespace vq::impresion {
 void registra_modulo()
 {
     registra_formulario(QStringLiteral("FrmImpresoras"), [] { return new FrmImpresoras; });
+    registra_formulario(QStringLiteral("frmImprimirDocumentos"), [] { return new frmImprimirDocumentos; });
     instala_motor_ticket_formato([](const LlamadaTicketFormato& l) {
         imprime_ticket_formato(l.formato, l.numero, l.cabecera, l.segunda_impresora, l.opcion1, l.opcion2,
             l.opcion3, l.impresora, l.marca_impresos, l.imprime_todo);

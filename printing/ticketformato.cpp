@@ -1,12 +1,14 @@
 #include "printing/ticketformato.h"
 
 #include "core/consultas.h"
+#include "core/referencias.h"
 #include "core/estado.h"
 #include "core/formato.h"
 #include "core/sistema.h"
 #include "devices/impresoras.h"
 #include "devices/puertos.h"
 #include "devices/salidatickets.h"
+#include "documents/documentos.h"
 #include "documents/totales.h"
 #include "platform/context.h"
 #include "platform/currency.h"
@@ -14,10 +16,12 @@
 #include "platform/error.h"
 #include "platform/settings.h"
 #include "platform/textcodec.h"
+#include "platform/vbruntime.h"
 #include "platform/windowservices.h"
 #include "printing/camposformato.h"
 #include "printing/cocina.h"
 #include "printing/lineasticket.h"
+#include "printing/paginaformato.h"
 
 #include <cmath>
 #include <memory>
@@ -58,8 +62,35 @@ namespace {
             QStringLiteral("Pedidos de Clientes"), QStringLiteral("Albaranes de Venta"), documentos::kTickets,
             QStringLiteral("Facturas de Venta"), QStringLiteral("Notas de Venta"),
             QStringLiteral("Pedidos a Proveedores"), QStringLiteral("Albaranes de Compra"),
-            QStringLiteral("Facturas de Compra"), QStringLiteral("Notas de Compra") };
+            QStringLiteral("Facturas de Compra"), QStringLiteral("Notas de Compra"),
+            QStringLiteral("Facturas Rectificativas de Venta"), QStringLiteral("Facturas Rectificativas de Compra") };
         return t;
+    }
+
+    // The header table of a format's kind: "Cabecera " and a document kind,
+    // else the single-record table the kind names.
+    QString tabla_cabecera(const QString& fichero)
+    {
+        return tipos_documento().contains(fichero) ? QStringLiteral("Cabecera ") + fichero : fichero;
+    }
+
+    // The document's header sought on the first index of its table; none
+    // when the kind names no table of the company file.
+    std::unique_ptr<db::Recordset> busca_cabecera(const QString& tabla, int32_t numero)
+    {
+        if (tabla.isEmpty() || !estado().BaseDatosEmpresa->tableExists(tabla))
+            return nullptr;
+        auto rs = estado().BaseDatosEmpresa->openRecordset(tabla, db::RecordsetType::Table);
+        rs->seek(QStringLiteral("="), numero);
+        if (rs->noMatch())
+            return nullptr;
+        return rs;
+    }
+
+    std::unique_ptr<db::Recordset> abre_empresa()
+    {
+        return estado().BaseDatosEmpresa->openRecordset(
+            QStringLiteral("SELECT * FROM [Datos Empresa]"), db::RecordsetType::Snapshot);
     }
 
     std::unique_ptr<db::Recordset> abre_formato(int32_t codigo)
@@ -80,19 +111,15 @@ namespace {
             db::RecordsetType::Snapshot, db::Params { codigo, ubicacion });
     }
 
-    std::unique_ptr<db::Recordset> abre_cabecera(const QString& tipo, int32_t numero)
-    {
-        auto rs = estado().BaseDatosEmpresa->openRecordset(
-            QStringLiteral("SELECT * FROM [Cabecera ") + tipo + QStringLiteral("] WHERE [Numero] = ?"),
-            db::RecordsetType::Snapshot, db::Params { numero });
-        return rs;
-    }
-
     QString texto(const db::Recordset& rs, const QString& campo)
     {
         return rs.hasField(campo) ? formatea_valor(rs.value(campo)) : QString();
     }
     bool si(const db::Recordset& rs, const QString& campo) { return rs.hasField(campo) && rs.value(campo).toBool(); }
+    double cm(const db::Recordset& rs, const QString& campo)
+    {
+        return rs.hasField(campo) ? rs.value(campo).toDouble() : 0.0;
+    }
 
     ElementoLinea elemento_de(const db::Recordset& e)
     {
@@ -121,7 +148,8 @@ namespace {
 
     // A section (header or footer) composed in its line buffer.
     BufferLineasTicket compone_seccion(int32_t codigo, const QString& ubicacion, const db::Recordset& formato,
-        const db::Recordset* cabecera, bool cabecera_encontrada, int32_t numero, ContextoFormato& contexto)
+        const db::Recordset* cabecera, bool cabecera_encontrada, int32_t numero, ContextoFormato& contexto,
+        const RegistroFormato& empresa = {})
     {
         BufferLineasTicket b(dime_ultima_linea_formato(codigo, ubicacion));
         auto items = abre_elementos(codigo, ubicacion);
@@ -129,7 +157,7 @@ namespace {
         for (; !items->eof(); items->moveNext()) {
             bool memo = false;
             const QString t = dime_valor_campo_formato(RegistroFormato(formato), RegistroFormato(*items), cab, {},
-                {}, numero, memo, cabecera_encontrada, &contexto);
+                empresa, numero, memo, cabecera_encontrada, &contexto);
             b.coloca(elemento_de(*items), t);
         }
         return b;
@@ -145,12 +173,8 @@ namespace {
         const FormaEmision forma = elige_forma_emision(n, con.texto, con.codigos);
         if (forma == FormaEmision::Objeto) // the printer object prints no control sequence
             return emite_buffer(b, n, con.texto, con.codigos);
-        const QString retardo_texto = ajuste_motor(QStringLiteral("RetardoPuertoImpresion"));
-        const int retardo = retardo_texto.isEmpty() ? 100 : texto_a_long(retardo_texto);
-        auto pausa = [retardo] {
-            if (retardo > 0)
-                espera_milisegundos(retardo);
-        };
+        const int retardo = retardo_puerto_impresion();
+        auto pausa = [retardo] { pausa_impresion(retardo); };
         bool ok = true;
         if (forma == FormaEmision::ColaCodigos) {
             ok = escribe_impresora_raw(dime_codigos_control(c.inicio), false) && ok;
@@ -222,14 +246,30 @@ namespace {
             const QString t = formatea_valor(valor("Descuento"), tipo_valor::Descuento);
             return texto_a_single(t) == 0 ? QString() : t;
         }
-        if (campo == u"Importe") {
-            const Currency bruto = como_importe(formatea_valor(valor("Precio"), moneda))
-                * como_importe(formatea_valor(valor("Cantidad"), tipo_valor::Cantidades));
+        // The price without its tax: the price as stored over 1 + rate / 100.
+        auto precio_base = [&] {
+            const Currency iva = como_importe(formatea_valor(valor("IVA")));
+            const Currency divisor = Currency::fromInt(100) + iva;
+            if (divisor == Currency())
+                return Currency();
+            return como_importe(formatea_valor(valor("Precio"))) * Currency::fromInt(100) / divisor;
+        };
+        // Price times the quantity less the line's discount.
+        auto importe = [&](Currency precio) {
+            const Currency bruto = precio * como_importe(formatea_valor(valor("Cantidad"), tipo_valor::Cantidades));
             const Currency dto = bruto * como_importe(formatea_valor(valor("Descuento"), tipo_valor::Descuento))
                 / Currency::fromInt(100);
             const Currency neto = bruto - dto;
             return neto == Currency() ? QString() : formatea_valor(QVariant::fromValue(neto), moneda);
+        };
+        if (campo == u"Precio Base") {
+            const Currency b = precio_base();
+            return b == Currency() ? QString() : formatea_valor(QVariant::fromValue(b), moneda);
         }
+        if (campo == u"Importe")
+            return importe(como_importe(formatea_valor(valor("Precio"), moneda)));
+        if (campo == u"Importe Base")
+            return importe(precio_base());
         if (!l.hasField(campo))
             return {};
         QString t = formatea_valor(l.value(campo));
@@ -267,6 +307,8 @@ namespace {
     bool emite_detalle(const QString& linea, const ElementoLinea& ultimo, int n, const Conexion& con)
     {
         const ClavesImpresoraTicket c = ClavesImpresoraTicket::de(n);
+        // Every detail line waits before it goes, whatever the way out.
+        pausa_impresion(100);
         switch (elige_forma_emision(n, con.texto, con.codigos)) {
         case FormaEmision::ColaCodigos:
             return escribe_impresora_raw(linea, true);
@@ -286,8 +328,7 @@ namespace {
         QByteArray bytes = toWindows1252(linea);
         if (ultimo.tamaño > 10)
             bytes = dime_codigos_control(c.activa_grande) + bytes + dime_codigos_control(c.quita_grande);
-        const QString retardo_texto = ajuste_motor(QStringLiteral("RetardoPuertoImpresion"));
-        const int retardo = retardo_texto.isEmpty() ? 100 : texto_a_long(retardo_texto);
+        const int retardo = retardo_puerto_impresion();
         QString puerto = ajuste_motor(c.puerto);
         if (puerto.compare(QStringLiteral("Impresora"), Qt::CaseInsensitive) == 0)
             puerto = QStringLiteral("LPT1");
@@ -295,16 +336,14 @@ namespace {
             SalidaPuertoSerie salida(comImpresora(), texto_a_entero(puerto.right(1)), c.prefijo);
             salida.escribe(dime_codigos_control(c.inicio));
             salida.escribe(bytes + kFinLineaTicket);
-            if (retardo > 0)
-                espera_milisegundos(retardo);
+            pausa_impresion(retardo);
             salida.escribe(dime_codigos_control(c.fin));
             salida.cierra();
             return salida.completo();
         }
         SalidaPuertoFichero f(ruta_puerto(puerto));
         f.escribe(bytes);
-        if (retardo > 0)
-            espera_milisegundos(retardo);
+        pausa_impresion(retardo);
         return f.cierra();
     }
 
@@ -335,24 +374,193 @@ namespace {
             }
         }
     }
+
+    // True when a section's output goes through a Windows printer, the only
+    // way a picture of the format reaches paper: a page-laid format, a
+    // connection text (a Windows one, or one too short to be anything else),
+    // or no connection and a Windows model text.
+    bool salida_por_windows(bool ticket, int n, bool propia)
+    {
+        if (!ticket)
+            return true;
+        const Conexion con = Conexion::de(n, propia);
+        if (con.texto.size() > 9)
+            return con.texto.startsWith(QStringLiteral("[Windows]"));
+        if (!con.texto.isEmpty())
+            return true;
+        return es_conexion_windows(ajuste_motor(ClavesImpresoraTicket::de(n).modelo));
+    }
+
+    // What the items of a page-laid section read besides themselves.
+    struct RegistrosPagina {
+        RegistroFormato formato, cabecera, linea, empresa;
+        int32_t numero = 0;
+        bool encontrada = false;
+        ContextoFormato* contexto = nullptr;
+    };
+
+    // One item drawn at (x, y) in its font: the resolver's text, unless the
+    // resolver printed a memo column itself. With blanco_cero a numeric zero
+    // prints as nothing.
+    void dibuja_elemento(const db::Recordset& item, double x, double y, const RegistrosPagina& r, bool blanco_cero)
+    {
+        ObjetoImpresora& p = objeto_impresora();
+        const ElementoLinea e = elemento_de(item);
+        p.CurrentX = x;
+        p.CurrentY = y;
+        pon_fuente_pagina(p, e);
+        bool memo = false;
+        QString t = dime_valor_campo_formato(
+            r.formato, RegistroFormato(item), r.cabecera, r.linea, r.empresa, r.numero, memo, r.encontrada, r.contexto);
+        if (memo)
+            return;
+        if (blanco_cero && vb::isNumeric(t) && texto_a_single(t) == 0)
+            t.clear();
+        imprime_en_pagina(p, t, e.alineacion == u"Derecha");
+    }
+
+    // The rows of the detail on a page and the page break.
+    struct PaginaDetalle {
+        double alto = 0, alto_pie = 0, alto_cabecera = 0;
+        int fila = 1;
+        int32_t formato = 0, numero = 0;
+        bool propia = false;
+
+        double y(double tamaño) const { return y_fila_pagina(alto_cabecera, fila, tamaño); }
+        // After each row: past the footer zone, the page ends with its
+        // notice and the next one starts with the header again.
+        void tras_fila()
+        {
+            ObjetoImpresora& p = objeto_impresora();
+            if (p.CurrentY > alto - alto_pie) {
+                p.CurrentY += 2;
+                p.CurrentX = p.ScaleWidth() - 8;
+                p.imprime(QStringLiteral("Continua en la siguiente pagina ...."));
+                ++estado().NumeroPagina;
+                fila = 1;
+                p.nueva_pagina();
+                imprime_cabecera_formato(formato, numero, propia, false);
+            } else {
+                ++fila;
+            }
+        }
+    };
+
+    // A line standing for a delivery note of an invoice or note: one summary
+    // row, or with the format's Detalle the note's heading and its lines.
+    // Always drawn on the page.
+    void imprime_albaran(const QVariant& articulo, const QString& tipo, const db::Recordset& formato,
+        db::Recordset& items, PaginaDetalle& pagina, const RegistrosPagina& base)
+    {
+        const int32_t nota = texto_a_long(formatea_valor(articulo).mid(6));
+        const QString lado = tipo.endsWith(QStringLiteral("ta")) ? QStringLiteral("Venta") : QStringLiteral("Compra");
+        const QString clase = QStringLiteral("Albaranes de ") + lado;
+        auto cab = estado().BaseDatosEmpresa->openRecordset(
+            QStringLiteral("SELECT * FROM [Cabecera ") + clase + QStringLiteral("] WHERE [Numero] = ?"),
+            db::RecordsetType::Snapshot, db::Params { nota });
+        if (cab->eof())
+            return;
+        QString titulo = QStringLiteral("Albarán nº ") + formatea_valor(nota) + QStringLiteral(" del ")
+            + formatea_valor(cab->value(QStringLiteral("Fecha")));
+        ObjetoImpresora& p = objeto_impresora();
+        if (!si(formato, QStringLiteral("Detalle"))) {
+            for (items.moveFirst(); !items.eof(); items.moveNext()) {
+                const ElementoLinea e = elemento_de(items);
+                p.CurrentX = e.horizontal;
+                p.CurrentY = pagina.y(e.tamaño);
+                pon_fuente_pagina(p, e);
+                const QString campo = texto(items, QStringLiteral("Campo"));
+                QString t;
+                if (campo == u"Texto Fijo")
+                    t = formatea_valor(items.value(QStringLiteral("Texto")));
+                else if (campo == u"Descripcion")
+                    t = titulo;
+                else if (campo == u"Importe")
+                    t = documentos::dime_total_documento(nota, clase, {}, QStringLiteral("Total"));
+                imprime_en_pagina(p, t, e.alineacion == u"Derecha");
+            }
+            pagina.tras_fila();
+            return;
+        }
+        auto lineas = estado().BaseDatosEmpresa->openRecordset(
+            QStringLiteral("SELECT * FROM [Lineas ") + clase + QStringLiteral("] WHERE [Numero] = ? ORDER BY [Linea]"),
+            db::RecordsetType::Snapshot, db::Params { nota });
+        if (lineas->eof())
+            return;
+        if (!titulo.isEmpty()) {
+            for (items.moveFirst(); !items.eof(); items.moveNext()) {
+                if (texto(items, QStringLiteral("Campo")) != u"Descripcion")
+                    continue;
+                const ElementoLinea e = elemento_de(items);
+                p.CurrentX = e.horizontal;
+                p.CurrentY = pagina.y(e.tamaño);
+                pon_fuente_pagina(p, e);
+                p.FontBold = true;
+                imprime_en_pagina(p, titulo, e.alineacion == u"Derecha");
+                titulo.clear();
+                pagina.tras_fila();
+                break;
+            }
+        }
+        RegistrosPagina r = base;
+        r.cabecera = RegistroFormato(*cab);
+        r.linea = RegistroFormato(*lineas);
+        r.encontrada = false;
+        for (; !lineas->eof(); lineas->moveNext()) {
+            for (items.moveFirst(); !items.eof(); items.moveNext()) {
+                const ElementoLinea e = elemento_de(items);
+                dibuja_elemento(items, e.horizontal, pagina.y(e.tamaño), r, false);
+            }
+            pagina.tras_fila();
+        }
+    }
+
+    struct CabeceraFormatoInstalada {
+        std::function<void(int32_t, int32_t, bool, bool)> cabecera;
+    };
 } // namespace
+
+void instala_cabecera_formato(std::function<void(int32_t, int32_t, bool, bool)> cabecera)
+{
+    context().part<CabeceraFormatoInstalada>().cabecera = std::move(cabecera);
+}
+
+void imprime_cabecera_formato(int32_t formato, int32_t numero, bool segunda_impresora, bool indicador)
+{
+    const auto& c = context().part<CabeceraFormatoInstalada>().cabecera;
+    if (c)
+        c(formato, numero, segunda_impresora, indicador);
+    else
+        imprime_cabecera_ticket(formato, numero, 1, false, segunda_impresora);
+}
 
 bool imprime_cabecera_ticket(
     int32_t CodigoFormato, int32_t NumeroDocumento, int NumeroImpresora, bool OpcionCabecera, bool ImpresoraPropia)
 {
     auto formato = abre_formato(CodigoFormato);
-    if (!formato || !si(*formato, QStringLiteral("Ticket")))
-        return formato != nullptr;
+    if (!formato)
+        return false;
+    const bool ticket = si(*formato, QStringLiteral("Ticket"));
     const QString fichero = texto(*formato, QStringLiteral("Fichero"));
-    const QString tipo = tipos_documento().contains(fichero) ? fichero : QString();
-    std::unique_ptr<db::Recordset> cabecera;
-    if (!tipo.isEmpty())
-        cabecera = abre_cabecera(tipo, NumeroDocumento);
-    const bool encontrada = cabecera && !cabecera->eof();
+    auto cabecera = busca_cabecera(tabla_cabecera(fichero), NumeroDocumento);
+    const bool encontrada = cabecera != nullptr;
+    auto empresa = abre_empresa();
+    const RegistroFormato reg_empresa = empresa->eof() ? RegistroFormato() : RegistroFormato(*empresa);
     ContextoFormato contexto;
-    contexto.tabla_lineas = tipo.isEmpty() ? QString() : QStringLiteral("Lineas ") + tipo;
-    BufferLineasTicket b = compone_seccion(
-        CodigoFormato, QStringLiteral("Cabecera"), *formato, cabecera.get(), encontrada, NumeroDocumento, contexto);
+    contexto.tabla_lineas = tipos_documento().contains(fichero) ? QStringLiteral("Lineas ") + fichero : QString();
+    if (salida_por_windows(ticket, NumeroImpresora, ImpresoraPropia))
+        pinta_imagen_formato(texto(*formato, QStringLiteral("Archivo Imagen")),
+            cm(*formato, QStringLiteral("Horizontal Imagen")), cm(*formato, QStringLiteral("Vertical Imagen")));
+    if (!ticket) {
+        RegistrosPagina r { RegistroFormato(*formato), encontrada ? RegistroFormato(*cabecera) : RegistroFormato(), {},
+            reg_empresa, NumeroDocumento, encontrada, &contexto };
+        for (auto items = abre_elementos(CodigoFormato, QStringLiteral("Cabecera")); !items->eof(); items->moveNext())
+            dibuja_elemento(*items, cm(*items, QStringLiteral("Horizontal")), cm(*items, QStringLiteral("Vertical")), r,
+                false);
+        return true;
+    }
+    BufferLineasTicket b = compone_seccion(CodigoFormato, QStringLiteral("Cabecera"), *formato, cabecera.get(),
+        encontrada, NumeroDocumento, contexto, reg_empresa);
     QStringList preambulo;
     if (OpcionCabecera) {
         preambulo << QString();
@@ -381,10 +589,15 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
     auto formato = abre_formato(CodigoFormato);
     if (!formato)
         return false;
-    if (!si(*formato, QStringLiteral("Ticket")))
-        return false; // formats laid out on a page are printed by the paper engine
+    const bool ticket = si(*formato, QStringLiteral("Ticket"));
     const Conexion con = Conexion::de(n, propia_conexion);
-    if (con.texto.isEmpty()) {
+    if (!ticket) {
+        // Laid out on a page of the current printer.
+        if (!hay_impresoras_instaladas()) {
+            avisa_sin_impresoras();
+            return false;
+        }
+    } else if (con.texto.isEmpty()) {
         const ClavesImpresoraTicket c = ClavesImpresoraTicket::de(n);
         const QString modelo = ajuste_motor(ComandaBarra ? QStringLiteral("TicketModelo") : c.modelo);
         if (es_conexion_windows(modelo)) {
@@ -408,25 +621,32 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
     }
 
     bool ok = true;
+    ObjetoImpresora& objeto = objeto_impresora();
+    EstadoObjetoImpresora estado_objeto(objeto);
     const QString fichero = texto(*formato, QStringLiteral("Fichero"));
     const QString tipo = tipos_documento().contains(fichero) ? fichero : QString();
-    const QString tabla = tipo.isEmpty() ? fichero : QStringLiteral("Cabecera ") + tipo;
-    auto cabecera = estado().BaseDatosEmpresa->openRecordset(
-        QStringLiteral("SELECT * FROM [") + tabla + QStringLiteral("] WHERE [Numero] = ?"),
-        db::RecordsetType::Snapshot, db::Params { NumeroDocumento });
-    const bool encontrada = !cabecera->eof();
+    auto cabecera = busca_cabecera(tabla_cabecera(fichero), NumeroDocumento);
+    const bool encontrada = cabecera != nullptr;
     ContextoFormato contexto;
     contexto.tabla_lineas = tipo.isEmpty() ? QString() : QStringLiteral("Lineas ") + tipo;
+    if (!ticket && !si(*formato, QStringLiteral("Pagina Predeterminada")))
+        estado_objeto.pon_tamaño_pagina(int32_t(std::lround(cm(*formato, QStringLiteral("Ancho")) * 567)),
+            int32_t(std::lround(cm(*formato, QStringLiteral("Alto")) * 567)));
+    // What the printer object and the spooled job hold goes out as one job.
+    auto termina = [&objeto] {
+        bool bien = objeto.fin_documento();
+        if (hay_trabajo_raw_abierto())
+            bien = cierra_impresora_raw() && bien;
+        return bien;
+    };
     QList<LineaComandaImpresa> marcas;
     const bool cocina = ImpresoraPropia && !estado().ImprimiendoComprobante;
     const bool solo_nuevos = cocina && ajuste_motor(QStringLiteral("SoloArticulosNuevos")) == u"Si";
 
     if (!SoloPie) {
         ok = imprime_cabecera_ticket(CodigoFormato, NumeroDocumento, n, OpcionCabecera, propia_conexion) && ok;
-        if (tipo.isEmpty()) {
-            cierra_impresora_raw();
-            return ok;
-        }
+        if (tipo.isEmpty()) // a single record: its header alone
+            return termina() && ok;
         std::unique_ptr<db::Recordset> lineas;
         if (encontrada) {
             if (tipo == documentos::kTickets && !ImpresoraPropia) {
@@ -464,8 +684,28 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
         auto items = abre_elementos(CodigoFormato, QStringLiteral("Detalle"));
         const bool hay_items = !items->eof();
         const Conexion con_detalle = Conexion::de(n, propia_conexion);
-        for (; lineas && !lineas->eof() && hay_items; lineas->moveNext()) {
+        PaginaDetalle pagina { cm(*formato, QStringLiteral("Alto")), cm(*formato, QStringLiteral("Alto Pie")),
+            cm(*formato, QStringLiteral("Alto Cabecera")), 1, CodigoFormato, NumeroDocumento, propia_conexion };
+        const RegistrosPagina regs { RegistroFormato(*formato),
+            encontrada ? RegistroFormato(*cabecera) : RegistroFormato(), {}, {}, NumeroDocumento, false, &contexto };
+        for (; lineas && !lineas->eof(); lineas->moveNext()) {
             const db::Recordset& l = *lineas;
+            if (l.hasField(QStringLiteral("Articulo")) && es_linea_albaran(l.value(QStringLiteral("Articulo")))) {
+                imprime_albaran(l.value(QStringLiteral("Articulo")), tipo, *formato, *items, pagina, regs);
+                continue;
+            }
+            if (!ticket) {
+                RegistrosPagina r = regs;
+                r.linea = RegistroFormato(l);
+                for (items->moveFirst(); !items->eof(); items->moveNext()) {
+                    const ElementoLinea e = elemento_de(*items);
+                    dibuja_elemento(*items, e.horizontal, pagina.y(e.tamaño), r, false);
+                }
+                pagina.tras_fila();
+                continue;
+            }
+            if (!hay_items)
+                continue;
             const bool con_marcas = l.hasField(QStringLiteral("CantidadImpresa2"));
             const double cantidad = l.value(QStringLiteral("Cantidad")).toDouble();
             const double impresa = con_marcas ? l.value(QStringLiteral("CantidadImpresa2")).toDouble() : 0;
@@ -491,12 +731,26 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
         }
     }
 
-    BufferLineasTicket pie = compone_seccion(
-        CodigoFormato, QStringLiteral("Pie"), *formato, cabecera.get(), false, NumeroDocumento, contexto);
-    if (pie.ultima() > 0)
-        ok = emite_pie(pie, n, Conexion::de(n, propia_conexion), SinCorte) && ok;
-    if (hay_trabajo_raw_abierto())
-        ok = cierra_impresora_raw() && ok;
+    if (ticket) {
+        BufferLineasTicket pie = compone_seccion(
+            CodigoFormato, QStringLiteral("Pie"), *formato, cabecera.get(), false, NumeroDocumento, contexto);
+        if (pie.ultima() > 0)
+            ok = emite_pie(pie, n, Conexion::de(n, propia_conexion), SinCorte) && ok;
+    } else {
+        // The footer zone at the foot of the page where the detail ended.
+        const double y0 = cm(*formato, QStringLiteral("Alto")) - cm(*formato, QStringLiteral("Alto Pie"));
+        const RegistrosPagina r { RegistroFormato(*formato),
+            encontrada ? RegistroFormato(*cabecera) : RegistroFormato(), {}, {}, NumeroDocumento, false, &contexto };
+        for (auto items = abre_elementos(CodigoFormato, QStringLiteral("Pie")); !items->eof(); items->moveNext())
+            dibuja_elemento(*items, cm(*items, QStringLiteral("Horizontal")),
+                y0 + cm(*items, QStringLiteral("Vertical")), r, true);
+    }
+    // Like the header's, the footer's picture only where the output goes
+    // through a Windows printer.
+    if (salida_por_windows(ticket, n, propia_conexion))
+        pinta_imagen_formato(texto(*formato, QStringLiteral("Archivo Imagen Pie")),
+            cm(*formato, QStringLiteral("Horizontal Imagen Pie")), cm(*formato, QStringLiteral("Vertical Imagen Pie")));
+    ok = termina() && ok;
     // The kitchen marks only once the printer took the whole job.
     if (ok && !marcas.isEmpty() && MarcarImpreso)
         marca_lineas_impresas(NumeroDocumento, marcas);
@@ -528,7 +782,9 @@ bool imprime_ticket_formato(int32_t CodigoFormato, int32_t NumeroDocumento, bool
         return imprime_en_turno(CodigoFormato, NumeroDocumento, SoloPie, ImpresoraPropia, SinCorte, OpcionCabecera,
             ComandaBarra, NumeroImpresora, MarcarImpreso, ImprimirTodo);
     } catch (const VqError&) {
-        // A printout cut short: no marks were written; the job is ended.
+        // A printout cut short: no marks were written; the jobs are ended
+        // so nothing of it slips into the next printout.
+        objeto_impresora().fin_documento();
         if (hay_trabajo_raw_abierto())
             cierra_impresora_raw();
         if (!estado().CapturaErrores)

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace vq::impresion {
 
@@ -22,5 +23,12 @@ bool imprime_ticket_formato(int32_t CodigoFormato, int32_t NumeroDocumento, bool
 // every byte.
 bool imprime_cabecera_ticket(
     int32_t CodigoFormato, int32_t NumeroDocumento, int NumeroImpresora, bool OpcionCabecera, bool ImpresoraPropia);
+
+// The header block printed again at the top of each new page of a format
+// laid out on a page (format, document, second printer, flag). Installable
+// for the paper engine; by default the format's header items as this engine
+// prints them on a page.
+void instala_cabecera_formato(std::function<void(int32_t, int32_t, bool, bool)> cabecera);
+void imprime_cabecera_formato(int32_t formato, int32_t numero, bool segunda_impresora, bool indicador);
 
 } // namespace vq::impresion

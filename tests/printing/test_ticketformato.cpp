@@ -11,6 +11,8 @@
 #include "tests/documents/empresa_documentos.h"
 
 #include <QFile>
+#include <QImage>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -28,6 +30,8 @@ protected:
     {
         EmpresaDocumentos::SetUp();
         estado().CapturaErrores = true;
+        instala_pausa_impresion([this](int32_t ms) { pausas << ms; });
+        objeto = &instala_objeto_falso();
         for (const auto& [ref, impresora] : std::vector<std::pair<QString, int>> {
                  { "COCIDO", 1 }, { "CAÑA", 2 }, { "POSTRE", 3 } })
             carpeta.añade_fila(QStringLiteral("Articulos"),
@@ -74,8 +78,38 @@ protected:
             db::Params { q, linea });
     }
 
+    // An item of format `codigo`.
+    void item(int codigo, const char* ubicacion, const char* campo, const char* texto, double v, double h,
+        const char* alineacion = "Izquierda", int tamaño = 10)
+    {
+        carpeta.añade_fila(QStringLiteral("Campos Impresion Documentos"),
+            m({ { "Codigo", codigo }, { "Linea", ++linea_item }, { "Ubicacion", ubicacion }, { "Campo", campo },
+                { "Texto", texto }, { "Vertical", v }, { "Horizontal", h }, { "Alineacion", alineacion },
+                { "Fuente", "Arial" }, { "Tamaño", tamaño }, { "Color", "Negro" } }));
+    }
+    // A picture file of 2 x 2 pixels.
+    QString imagen()
+    {
+        const QString ruta = env.path(QStringLiteral("logo.png"));
+        QImage i(2, 2, QImage::Format_RGB32);
+        i.fill(Qt::red);
+        i.save(ruta);
+        return ruta;
+    }
+    // The texts the printer object sent, with their positions.
+    static QStringList trazas(const QList<ObjetoImpresoraFalso::Linea>& ls)
+    {
+        QStringList r;
+        for (const auto& l : ls)
+            r << QStringLiteral("%1@%2,%3").arg(l.texto).arg(l.x, 0, 'f', 2).arg(l.y, 0, 'f', 2);
+        return r;
+    }
+
     ParPty par;
     QString fichero;
+    QList<int32_t> pausas;
+    ObjetoImpresoraFalso* objeto = nullptr;
+    int linea_item = 100;
 };
 
 } // namespace
@@ -198,4 +232,226 @@ TEST_F(TicketFormato, ConexionWindowsConCodigosDeControl)
     }
     EXPECT_EQ(datos, QByteArray("\n\rGRACIAS\n\r\x1dV\x00", 14));
     EXPECT_EQ(nombre_impresora_actual(), QStringLiteral("Sala"));
+}
+
+// Every detail line that goes waits 100 ms before it is sent and the port's
+// delay after it; lines routed elsewhere do not wait.
+TEST_F(TicketFormato, PausasDeLasLineasDeDetalle)
+{
+    documento(kTickets, 7, {}, { { "COCIDO", 2, 9 }, { "CAÑA", 3, 1.5 }, { "COCIDO", 1, 9 } });
+    ASSERT_TRUE(comanda());
+    EXPECT_EQ(pausas, (QList<int32_t> { 100, 100 }));
+
+    pausas.clear();
+    cantidad(1, 4);
+    pon_tpv(env, QStringLiteral("RetardoPuertoImpresion"), QStringLiteral("30"));
+    ASSERT_TRUE(comanda());
+    // The header line, the new detail line (before and after), the footer's two lines.
+    EXPECT_EQ(pausas, (QList<int32_t> { 30, 100, 30, 30, 30 }));
+}
+
+// The prices and amounts without tax, from the stored price over 1 + rate.
+TEST_F(TicketFormato, PrecioEImporteBase)
+{
+    carpeta.añade_fila(QStringLiteral("Formatos Impresion Documentos"),
+        m({ { "Codigo", 6 }, { "Descripcion", "Base" }, { "Fichero", "Tickets de Venta" }, { "Ticket", true } }));
+    item(6, "Detalle", "Precio Base", "", 0, 10, "Derecha");
+    item(6, "Detalle", "Importe Base", "", 0, 20, "Derecha");
+    pon_tpv(env, QStringLiteral("TicketPuerto"), fichero);
+    struct Caso {
+        LineaPrueba linea;
+        const char* sale;
+    };
+    int numero = 20;
+    for (const Caso& k : std::vector<Caso> {
+             { { "COCIDO", 3, 12.10, 0, 21 }, "     10,00     30,00" },
+             { { "COCIDO", 3, 12.10, 10, 21 }, "     10,00     27,00" },
+             { { "COCIDO", 1, 1.10, 0, 10 }, "      1,00      1,00" },
+             // An empty text still takes its blanks.
+             { { "COCIDO", 0, 5, 0, 0 }, "      5,00          " },
+             { { "COCIDO", 2, 0, 0, 21 }, "                    " } }) {
+        documento(kTickets, ++numero, {}, { k.linea });
+        ASSERT_TRUE(imprime_ticket_formato(6, numero, false, false, true, false, false, 1, false, false));
+        EXPECT_EQ(salida(), QByteArray(k.sale) + "\r\n") << numero;
+    }
+}
+
+// A format laid out on a page: header items at their places, detail rows
+// from the header zone down, right alignment by 1.1 widths, a page full of
+// rows ends with its notice and the next one starts with the header again;
+// the footer measured from the foot of the page, a zero left blank, both
+// pictures at their corners; one job, the printer object as it was.
+TEST_F(TicketFormato, FormatoDePagina)
+{
+    carpeta.añade_fila(QStringLiteral("Formatos Impresion Documentos"),
+        m({ { "Codigo", 8 }, { "Descripcion", "Factura" }, { "Fichero", "Facturas de Venta" }, { "Ticket", false },
+            { "Pagina Predeterminada", false }, { "Ancho", 21 }, { "Alto", 10 }, { "Alto Cabecera", 3 },
+            { "Alto Pie", 2 }, { "Archivo Imagen", imagen() }, { "Horizontal Imagen", 1 },
+            { "Vertical Imagen", 0.5 }, { "Archivo Imagen Pie", imagen() }, { "Horizontal Imagen Pie", 15 },
+            { "Vertical Imagen Pie", 9 } }));
+    item(8, "Cabecera", "Texto Fijo", "FACTURA", 1, 2);
+    item(8, "Detalle", "Importe", "", 0, 18, "Derecha");
+    item(8, "Pie", "Texto Fijo", "0,00", 0.5, 2);
+    item(8, "Pie", "Texto Fijo", "0,50", 1, 2);
+    std::vector<LineaPrueba> lineas;
+    for (int i = 1; i <= 12; ++i)
+        lineas.push_back({ "COCIDO", double(i), 1 });
+    documento(QStringLiteral("Facturas de Venta"), 3, {}, lineas);
+    // No printer installed: said, nothing drawn.
+    instala_impresoras_falsas({});
+    EXPECT_FALSE(imprime_ticket_formato(8, 3, false, false, false, false, false, 1, false, false));
+    EXPECT_EQ(env.windows().messages(), QStringList { QStringLiteral("No existe ninguna impresora instalada en este equipo.") });
+    EXPECT_TRUE(objeto->pendientes.isEmpty());
+    instala_impresoras_falsas({ QStringLiteral("Oficina") });
+    objeto->FontName = QStringLiteral("Courier");
+    objeto->FontSize = 7;
+
+    ASSERT_TRUE(imprime_ticket_formato(8, 3, false, false, false, false, false, 1, false, false));
+    ASSERT_EQ(objeto->documentos.size(), 1);
+    const auto& d = objeto->documentos.first();
+    EXPECT_EQ(d.paginas, 2);
+    const QStringList t = trazas(d.lineas);
+    // Row 11 passes 10 - 2 cm and ends the page.
+    QStringList esperado { "[imagen]@1.00,0.50", "FACTURA@2.00,1.00" };
+    for (int i = 1; i <= 11; ++i) {
+        const QString importe = QStringLiteral("%1,00").arg(i);
+        esperado << QStringLiteral("%1@%2,%3")
+                        .arg(importe)
+                        .arg(18 - 1.1 * 0.2 * importe.size(), 0, 'f', 2)
+                        .arg(3 + (i - 1) * 10 * 28.0 / 567, 0, 'f', 2);
+    }
+    esperado << QStringLiteral("Continua en la siguiente pagina ....@13.00,%1")
+                    .arg(3 + 10 * 10 * 28.0 / 567 + 10 * 2.54 / 72 * 1.15 + 2, 0, 'f', 2);
+    esperado << "[imagen]@1.00,0.50" << "FACTURA@2.00,1.00" << "12,00@16.90,3.00" << "@2.00,8.50" << "0,50@2.00,9.00"
+             << "[imagen]@15.00,9.00";
+    EXPECT_EQ(t, esperado);
+    EXPECT_EQ(estado().NumeroPagina, 2);
+    EXPECT_EQ(objeto->FontName, QStringLiteral("Courier"));
+    EXPECT_EQ(objeto->FontSize, 7);
+    EXPECT_EQ(objeto->Width(), 11906);
+}
+
+// An invoice line that stands for a delivery note prints the note: one
+// summary row with its total, or with Detalle its heading in bold and every
+// line of it.
+TEST_F(TicketFormato, AlbaranesDeUnaFactura)
+{
+    carpeta.añade_fila(QStringLiteral("Formatos Impresion Documentos"),
+        m({ { "Codigo", 9 }, { "Descripcion", "Factura" }, { "Fichero", "Facturas de Venta" }, { "Ticket", false },
+            { "Pagina Predeterminada", true }, { "Alto", 29.7 }, { "Alto Cabecera", 5 }, { "Alto Pie", 3 },
+            { "Detalle", false } }));
+    item(9, "Detalle", "Descripcion", "", 0, 2);
+    item(9, "Detalle", "Importe", "", 0, 18, "Derecha");
+    documento(QStringLiteral("Albaranes de Venta"), 5, { { "Fecha", QDate(2026, 12, 16) } },
+        { { "COCIDO", 2, 10 }, { "CAÑA", 1, 3 } });
+    documento(QStringLiteral("Facturas de Venta"), 3, {}, { { "ALBARA5", 0, 0 }, { "ALBARA77", 0, 0 } });
+    instala_impresoras_falsas({ QStringLiteral("Oficina") });
+
+    ASSERT_TRUE(imprime_ticket_formato(9, 3, false, false, false, false, false, 1, false, false));
+    ASSERT_EQ(objeto->documentos.size(), 1);
+    const auto resumen = objeto->documentos.first().lineas;
+    ASSERT_EQ(resumen.size(), 2);
+    EXPECT_EQ(resumen[0].texto, QStringLiteral("Albarán nº 5 del 16-12-2026"));
+    EXPECT_EQ(resumen[1].texto, QStringLiteral("27,83"));
+
+    estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Formatos Impresion Documentos] SET Detalle = ? WHERE Codigo = 9"),
+        db::Params { true });
+    objeto->documentos.clear();
+    ASSERT_TRUE(imprime_ticket_formato(9, 3, false, false, false, false, false, 1, false, false));
+    ASSERT_EQ(objeto->documentos.size(), 1);
+    const auto completo = objeto->documentos.first().lineas;
+    QStringList textos;
+    for (const auto& l : completo)
+        textos << l.texto + (l.negrita ? QStringLiteral("*") : QString());
+    EXPECT_EQ(textos.mid(0, 1), QStringList { QStringLiteral("Albarán nº 5 del 16-12-2026*") });
+    EXPECT_EQ(textos.mid(2), (QStringList { QStringLiteral("20,00"), QString(), QStringLiteral("3,00") }));
+    // The heading's row, then one row per line of the note.
+    EXPECT_NEAR(completo[3].y, 5 + 2 * 10 * 28.0 / 567, 1e-9);
+}
+
+// The header and footer pictures reach paper only where the output goes
+// through a Windows printer; a receipt printer on a port paints neither.
+TEST_F(TicketFormato, ImagenesSoloPorUnaImpresoraWindows)
+{
+    instala_impresoras_falsas({ QStringLiteral("Caja") });
+    estado().BaseDatosEmpresa->execute(
+        QStringLiteral("UPDATE [Formatos Impresion Documentos] SET [Archivo Imagen] = ?, [Archivo Imagen Pie] = ? "
+                       "WHERE Codigo = 5"),
+        db::Params { imagen(), imagen() });
+    documento(kTickets, 7, {}, { { "COCIDO", 2, 9 } });
+    struct Caso {
+        const char* conexion;
+        const char* modelo;
+        int imagenes;
+    };
+    for (const Caso& k : std::vector<Caso> { { "", "Epson", 0 }, { "[Windows]. Caja", "", 2 }, { "Caja", "", 2 },
+             { "", "[Windows]. Caja", 2 } }) {
+        objeto->documentos.clear();
+        pon_tpv(env, QStringLiteral("ConexionTicket2"), QString::fromUtf8(k.conexion));
+        pon_tpv(env, QStringLiteral("Impresora2Modelo"), QString::fromUtf8(k.modelo));
+        imprime_ticket_formato(5, 7, false, true, true, false, false, 2, false, false);
+        salida();
+        int n = 0;
+        for (const auto& d : objeto->documentos)
+            for (const auto& l : d.lineas)
+                n += l.texto == u"[imagen]";
+        EXPECT_EQ(n, k.imagenes) << k.conexion << k.modelo;
+    }
+}
+
+// A kitchen order for printer 3 at a network printer on loopback, with its
+// control codes: printer 3's own keys; the sequences and the footer go raw,
+// the header and detail lines through the printer object, the cut only in
+// the footer.
+TEST_F(TicketFormato, ComandaConCodigosAUnaImpresoraDeRed)
+{
+    ImpresoraRed red;
+    instala_impresoras(std::make_unique<ImpresorasFijas>(
+        QList<ImpresoraInstalada> { { QStringLiteral("Cocina 3"), red.uri() } }));
+    pon_tpv(env, QStringLiteral("ConexionTicket3"), QStringLiteral("[Windows]. Cocina 3"));
+    pon_tpv(env, QStringLiteral("UsarCodigosControlTicket3"), QStringLiteral("Si"));
+    pon_tpv(env, QStringLiteral("Ticket3InicioDatos"), QStringLiteral("27,64"));
+    pon_tpv(env, QStringLiteral("Ticket3FinDatos"), QStringLiteral("7"));
+    pon_tpv(env, QStringLiteral("Ticket3CortePapel"), QStringLiteral("29,86,0"));
+    documento(kTickets, 7, {}, { { "COCIDO", 2, 9 }, { "POSTRE", 1, 4 } });
+
+    ASSERT_TRUE(imprime_ticket_formato(5, 7, false, true, false, false, false, 3, true, false));
+    // Each change between raw bytes and the printer object ends the job and
+    // starts another: five jobs in all.
+    EXPECT_EQ(red.datos(5), QByteArray("\x1b@\x07\x1b@\n\rGRACIAS\n\r\x1dV\x00\x07", 20));
+    ASSERT_EQ(objeto->documentos.size(), 1);
+    EXPECT_EQ(trazas(objeto->documentos.first().lineas).join(u'|').remove(QRegularExpression(QStringLiteral("@[^|]*"))),
+        QStringLiteral("BAR PEPE|  1  POSTRE"));
+    EXPECT_EQ(marcas(), (QStringList { "1/0", "2/1" }));
+}
+
+// A single-record kind prints its header alone; a rectifying invoice is read
+// from its own header and line tables like the other document kinds.
+TEST_F(TicketFormato, RegistroUnicoYFacturaRectificativa)
+{
+    instala_impresoras_falsas({ QStringLiteral("Oficina") });
+    carpeta.añade_fila(QStringLiteral("Recibos de Clientes"), m({ { "Numero Recibo", 4 }, { "Importe", 12.5 } }));
+    documento(QStringLiteral("Facturas Rectificativas de Venta"), 4, {}, { { "COCIDO", 2, 1 } });
+    struct Caso {
+        int codigo;
+        const char* fichero;
+        QStringList sale;
+    };
+    for (const Caso& k : std::vector<Caso> { { 10, "Recibos de Clientes", { "CAB", "" } },
+             { 11, "Facturas Rectificativas de Venta", { "CAB", "01/03/2024", "2,00", "PIE" } } }) {
+        carpeta.añade_fila(QStringLiteral("Formatos Impresion Documentos"),
+            m({ { "Codigo", k.codigo }, { "Descripcion", "D" }, { "Fichero", k.fichero }, { "Ticket", false },
+                { "Pagina Predeterminada", true }, { "Alto", 29.7 }, { "Alto Cabecera", 5 }, { "Alto Pie", 3 } }));
+        item(k.codigo, "Cabecera", "Texto Fijo", "CAB", 1, 2);
+        item(k.codigo, "Cabecera", "Fecha", "", 2, 2);
+        item(k.codigo, "Detalle", "Importe", "", 0, 18, "Derecha");
+        item(k.codigo, "Pie", "Texto Fijo", "PIE", 1, 2);
+        objeto->documentos.clear();
+        EXPECT_TRUE(imprime_ticket_formato(k.codigo, 4, false, false, false, false, false, 1, false, false));
+        ASSERT_EQ(objeto->documentos.size(), 1) << k.fichero;
+        QStringList textos;
+        for (const auto& l : objeto->documentos.first().lineas)
+            textos << l.texto;
+        EXPECT_EQ(textos, k.sale) << k.fichero;
+    }
 }

@@ -1,0 +1,47 @@
+#include "printing/documentospapel.h"
+
+#include "platform/context.h"
+#include "printing/ticketformato.h"
+
+namespace vq::impresion {
+
+namespace {
+    struct MotoresPapel {
+        ImpresionDocumentoPapel impresion;
+        GeneracionPdf pdf;
+    };
+    MotoresPapel& motores_papel() { return context().part<MotoresPapel>(); }
+} // namespace
+
+void instala_impresion_documento_papel(ImpresionDocumentoPapel impresion)
+{
+    motores_papel().impresion = std::move(impresion);
+}
+
+bool imprime_documento_formato(
+    int32_t formato, int32_t numero, int salta_cabecera, int segunda_impresora, int sin_corte, int cabecera)
+{
+    const auto& f = motores_papel().impresion;
+    if (f)
+        return f(formato, numero, salta_cabecera, segunda_impresora, sin_corte, cabecera);
+    return imprime_ticket_formato(formato, numero, false, false, sin_corte == -1, false, false, 1, false, false);
+}
+
+void instala_generacion_pdf(GeneracionPdf generacion) { motores_papel().pdf = std::move(generacion); }
+
+void genera_documento_pdf(int32_t formato, int32_t actual, const QList<int32_t>& marcados)
+{
+    const auto& f = motores_papel().pdf;
+    if (f)
+        f(formato, actual, marcados);
+}
+
+QString dime_fichero_pdf(const QString& tipo, const QString& numero)
+{
+    const int blanco = int(tipo.indexOf(u' '));
+    QString t = (blanco < 0 ? tipo : tipo.left(blanco)).toLower();
+    t.chop(t == u"albaranes" ? 2 : 1);
+    return t + numero + QStringLiteral(".pdf");
+}
+
+} // namespace vq::impresion

@@ -1,0 +1,37 @@
+#pragma once
+// The paper engine of the print formats and their PDF renderer, as the
+// document print dialog reaches them: installable entries, so the layout
+// engine can put its own in.
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace vq::impresion {
+
+// Prints one stored document through a print format: format, document,
+// skip the header (-1), second receipt printer (-1), no paper cut (-1),
+// header flag. True when it printed.
+using ImpresionDocumentoPapel = std::function<bool(
+    int32_t formato, int32_t numero, int salta_cabecera, int segunda_impresora, int sin_corte, int cabecera)>;
+void instala_impresion_documento_papel(ImpresionDocumentoPapel impresion);
+// Until the paper engine installs itself the document goes through the
+// receipt print engine, customer's copy on printer 1.
+bool imprime_documento_formato(
+    int32_t formato, int32_t numero, int salta_cabecera, int segunda_impresora, int sin_corte, int cabecera);
+
+// Renders the ticked documents, in order, into one PDF in the working folder
+// under dime_fichero_pdf of the format's kind and the current document; no
+// file when nothing was rendered.
+using GeneracionPdf = std::function<void(int32_t formato, int32_t actual, const QList<int32_t>& marcados)>;
+void instala_generacion_pdf(GeneracionPdf generacion);
+// Without a renderer installed no file is written.
+void genera_documento_pdf(int32_t formato, int32_t actual, const QList<int32_t>& marcados);
+
+// The PDF name of a document: the kind up to its first blank, in lower case,
+// without its last two letters for "albaranes" and its last one otherwise,
+// then the number and ".pdf" ("Facturas de Venta", "25": factura25.pdf).
+QString dime_fichero_pdf(const QString& tipo, const QString& numero);
+
+} // namespace vq::impresion
