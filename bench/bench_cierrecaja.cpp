@@ -35,11 +35,7 @@ constexpr int kRepeats = 3;
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    vq::bench::TamanoEmpresa tamano;
-    tamano.tickets = argc > 1 ? std::atoi(argv[1]) : 200000;
-    tamano.lineas_por_ticket = argc > 2 ? std::atoi(argv[2]) : 4;
-    tamano.cajas = 1; // one till takes every ticket
-    tamano.movimientos = 5000;
+    vq::bench::TamanoEmpresa tamano = vq::bench::tamano_cierre(argc, argv);
 
     QTemporaryDir dir;
     std::printf("Generando la empresa: %d tickets de %d lineas...\n", tamano.tickets, tamano.lineas_por_ticket);

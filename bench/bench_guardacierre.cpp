@@ -71,11 +71,7 @@ double segundos(const std::function<void()>& f)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    vq::bench::TamanoEmpresa tamano;
-    tamano.tickets = argc > 1 ? std::atoi(argv[1]) : 200000;
-    tamano.lineas_por_ticket = argc > 2 ? std::atoi(argv[2]) : 4;
-    tamano.cajas = 1;
-    tamano.movimientos = 5000;
+    vq::bench::TamanoEmpresa tamano = vq::bench::tamano_cierre(argc, argv);
     tamano.aplazados = 0;
 
     QTemporaryDir dir;

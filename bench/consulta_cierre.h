@@ -2,7 +2,23 @@
 // The figures of the open closing of till 1 as one hand-written SQLite
 // query: the raw baseline of the closing benchmarks.
 
+#include "bench/generador_empresa.h"
+
+#include <cstdlib>
+
 namespace vq::bench {
+
+// One till that takes every ticket: tickets and lines per ticket from the
+// arguments (default 200000 4), 5,000 receipts, incomes and expenses.
+inline TamanoEmpresa tamano_cierre(int argc, char** argv)
+{
+    TamanoEmpresa t;
+    t.tickets = argc > 1 ? std::atoi(argv[1]) : 200000;
+    t.lineas_por_ticket = argc > 2 ? std::atoi(argv[2]) : 4;
+    t.cajas = 1;
+    t.movimientos = 5000;
+    return t;
+}
 
 // One row per payment part of each open, not parked ticket of till 1: its
 // method and amount; then the sums and counts by class, the diners and the

@@ -11,6 +11,7 @@
 #include "devices/cashdro.h"
 #include "devices/cashkeeper.h"
 #include "devices/cashlogy.h"
+#include "devices/impresoras.h"
 #include "forms/controlescompartidos.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
@@ -281,6 +282,12 @@ void frmCierreCaja::construye()
         derecha->addWidget(cajas[i].second, fila++, 1);
     }
     comImpresora = new QComboBox(this);
+    // comImpresora_Click: the printer picked is the current one of every
+    // later output to a Windows printer.
+    connect(comImpresora, &QComboBox::activated, this, [this](int i) {
+        if (i >= 0)
+            selecciona_impresora(comImpresora->itemText(i));
+    });
     btnPropiedades = new QPushButton(QStringLiteral("Propiedades"), this);
     derecha->addWidget(comImpresora, fila, 0);
     derecha->addWidget(btnPropiedades, fila++, 1);
@@ -524,7 +531,7 @@ void frmCierreCaja::keyPressEvent(QKeyEvent* e)
     case Qt::Key_S:
         if (!ctrl)
             return QDialog::keyPressEvent(e);
-        cierra_y_sale(false);
+        cierra_ventana();
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -549,7 +556,7 @@ void frmCierreCaja::done(int r)
     QDialog::done(r);
 }
 
-void frmCierreCaja::cierra_y_sale(bool)
+void frmCierreCaja::cierra_ventana()
 {
     done(QDialog::Accepted);
 }
@@ -578,15 +585,11 @@ void frmCierreCaja::btnCierre_Click(int index)
                                       "el cierre de caja continúa."),
                     MsgIcon::Exclamation);
         }
-        if (!guarda_cierre_caja())
-            return;
-        imprime_z();
-        services().processEvents();
-        cierra_y_sale(false);
+        guarda_imprime_z_y_sale();
         return;
     }
     case 2:
-        cierra_y_sale(false);
+        cierra_ventana();
         return;
     case 12:
         copia_seguridad_y_salir();
@@ -599,11 +602,7 @@ void frmCierreCaja::btnCierre_Click(int index)
         if (dispositivos::cashlogy().CashlogyActivo) {
             dispositivos::conexion_cashlogy().TxtRespuesta.clear();
             dispositivos::cierra_caja_cashlogy();
-            if (!guarda_cierre_caja())
-                return;
-            imprime_z();
-            services().processEvents();
-            cierra_y_sale(false);
+            guarda_imprime_z_y_sale();
             return;
         }
         msgBox(QStringLiteral("cajón no iniciado espere a que se conecte "));
@@ -642,6 +641,16 @@ void frmCierreCaja::btnCierre_Click(int index)
     services().processEvents();
 }
 
+void frmCierreCaja::guarda_imprime_z_y_sale()
+{
+    // A closing that was not stored prints no Z ticket and the window stays.
+    if (!guarda_cierre_caja())
+        return;
+    imprime_z();
+    services().processEvents();
+    cierra_ventana();
+}
+
 void frmCierreCaja::imprime_z()
 {
     if (chk_ImprimirZ->isChecked() && lblMensDatos->isHidden())
@@ -650,7 +659,7 @@ void frmCierreCaja::imprime_z()
 
 void frmCierreCaja::copia_seguridad_y_salir()
 {
-    cierra_y_sale(false);
+    cierra_ventana();
     if (settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("CopiasSeguridadAutomaticas")) != u"No") {
         const QString fichero = estado().FicheroEmpresa;
         if (!fichero.isEmpty()) {
@@ -942,6 +951,9 @@ ImagenCierre frmCierreCaja::imagen_cierre() const
     for (auto it = etiNombre.cbegin(); it != etiNombre.cend(); ++it)
         im.etiNombre[it.key()] = it.value()->text();
     im.pendientes_visibles = etiqueta_visible(etiCampo.value(16));
+    if (!comFuente->currentText().isEmpty())
+        im.fuente = comFuente->currentText();
+    im.tamaño_fuente = bdCampo[1]->text();
     return im;
 }
 

@@ -147,9 +147,10 @@ private:
     void carga_maquinas(bool c151);
     void carga_fuentes();
     void carga_cuenta_correo();
-    void cierra_y_sale(bool con_pregunta);
+    void cierra_ventana();
     void reactiva();
     void imprime_z();
+    void guarda_imprime_z_y_sale();
     void copia_seguridad_y_salir();
     void imprime_filas(bool solo_seleccionadas);
     DatosSmsCierre datos_sms() const;

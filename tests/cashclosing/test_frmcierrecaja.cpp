@@ -9,6 +9,7 @@
 #include "platform/settings.h"
 #include "tests/cashclosing/empresa_cierre.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QHeaderView>
@@ -107,10 +108,7 @@ TEST_F(VentanaCierre, ActivarMuestraUnCierreGuardado)
 
 TEST_F(VentanaCierre, SinPermisoLasSumasSeOcultanHastaCuadrar)
 {
-    settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("MostrarDatosCierre"), QStringLiteral("No"));
-    settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("ObligaCuadreCaja"), QStringLiteral("Si"));
-    carpeta.añade_usuario(QStringLiteral("CAJA"), QStringLiteral("Caja"));
-    estado().UsuarioActual = QStringLiteral("CAJA");
+    cajero_sin_sumas();
     ticket(100001, 50.5);
     auto f = abre_ventana();
     EXPECT_FALSE(f->etiqueta_visible(f->etiNombre[2]));
@@ -374,9 +372,7 @@ TEST_F(VentanaCierre, OrdenarPorColumnaYTeclas)
 
 TEST_F(VentanaCierre, ModoOcultoNoImprimeZNiMuestraHistoricos)
 {
-    settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("MostrarDatosCierre"), QStringLiteral("No"));
-    carpeta.añade_usuario(QStringLiteral("CAJA"), QStringLiteral("Caja"));
-    estado().UsuarioActual = QStringLiteral("CAJA");
+    cajero_sin_sumas(false);
     auto f = abre_ventana();
     EXPECT_FALSE(f->chk_ImprimirZ->isChecked());
     EXPECT_FALSE(f->chk_ImprimirZ->isVisibleTo(f.get()));
@@ -385,4 +381,21 @@ TEST_F(VentanaCierre, ModoOcultoNoImprimeZNiMuestraHistoricos)
     EXPECT_TRUE(f->txtFecha->isReadOnly());
     f->btnCierre_Click(2);
     EXPECT_EQ(settings().get(QStringLiteral("Opciones"), QStringLiteral("ImprimirZ")), QStringLiteral("0"));
+}
+
+TEST_F(VentanaCierre, FechaDelCierreReflejadaYComprobada)
+{
+    auto f = abre_ventana();
+    QApplication::setActiveWindow(f.get());
+    f->txtFecha->setFocus();
+    f->txtFecha->setText(QStringLiteral("16122026"));
+    EXPECT_EQ(f->etiNombre[1]->text(), QStringLiteral("16122026")); // mirrored before any check
+    f->txtCamarero->setFocus();
+    EXPECT_EQ(f->txtFecha->text(), QStringLiteral("16-12-2026"));
+    EXPECT_EQ(f->etiNombre[1]->text(), QStringLiteral("16-12-2026"));
+    f->txtFecha->setFocus();
+    f->txtFecha->setText(QStringLiteral("31-02-2026"));
+    f->txtCamarero->setFocus();
+    EXPECT_EQ(env.windows().messages(), QStringList { QStringLiteral("Fecha incorrecta.") });
+    EXPECT_EQ(f->etiNombre[1]->text(), QStringLiteral("31-02-2026"));
 }

@@ -212,10 +212,7 @@ TEST_F(GuardaCierre, ImporteContadoQueNoEsNumeroGuardaCero)
 
 TEST_F(GuardaCierre, ReglasDelCierreSobreElImporteContado)
 {
-    settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("MostrarDatosCierre"), QStringLiteral("No"));
-    settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("ObligaCuadreCaja"), QStringLiteral("Si"));
-    carpeta.añade_usuario(QStringLiteral("CAJA"), QStringLiteral("Caja"));
-    estado().UsuarioActual = QStringLiteral("CAJA");
+    cajero_sin_sumas();
     ticket(1, 10);
     EntradaGuardaCierre e = entrada();
     e.importe_caja = QStringLiteral("109,00");
