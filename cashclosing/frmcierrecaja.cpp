@@ -12,6 +12,7 @@
 #include "devices/cashkeeper.h"
 #include "devices/cashlogy.h"
 #include "devices/impresoras.h"
+#include "controls/briskobutton.h"
 #include "forms/controlescompartidos.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
@@ -25,6 +26,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -154,61 +156,79 @@ void frmCierreCaja::construye()
     pbListados->hide();
     izquierda->addWidget(pbListados);
 
-    auto* botones = new QGridLayout;
-    const std::pair<int, const char*> textos[] = {
-        { 0, "&Mostrar Cierre de Caja" },
-        { 1, "&Cerrar Caja y Salir" },
-        { 13, "&Cerrar Caja y Salir" },
-        { 2, "&Salir" },
-        { 12, "Copia de Seguridad y Salir" },
-        { 3, "1. Imprimir Cierre de Caja" },
-        { 7, "2. Imprimir Resumen Diario " },
-        { 4, "3. Imprimir Diario de Caja" },
-        { 5, "4. Imprimir Diario de Ventas" },
-        { 6, "5. Imprimir Resumen Cierre Caja" },
-        { 9, "6. Diario Ventas por Familia" },
-        { 11, "7. Ventas por Camareros" },
-        { 10, "8. Imprimir Resumen Completo" },
-        { 8, "9. Volcado Total Tickets" },
+    // The three steps, each a frame with its title: show, print, close.
+    const auto paso = [&](const char* marco, const char* titulo) {
+        auto* f = new QFrame(this);
+        f->setObjectName(QString::fromLatin1(marco));
+        auto* g = new QGridLayout(f);
+        g->addWidget(new QLabel(QString::fromLatin1(titulo), f), 0, 0, 1, 2);
+        izquierda->addWidget(f);
+        return g;
     };
-    int fila = 0;
-    for (const auto& [indice, texto] : textos) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), this);
-        b->setObjectName(QStringLiteral("btnCierre_%1").arg(indice));
-        btnCierre.insert(indice, b);
-        botones->addWidget(b, fila / 2, fila % 2);
-        ++fila;
-        const int i = indice;
+    QGridLayout* pasos[] = { paso("Frame3", "Paso 1"), paso("Frame2", "Paso 2"), paso("Frame1", "Paso 3") };
+    struct Boton {
+        int indice;
+        int paso;
+        const char* texto;
+    };
+    const Boton textos[] = {
+        { 0, 0, "&Mostrar Cierre de Caja" },
+        { 3, 1, "1. Imprimir Cierre de Caja" },
+        { 7, 1, "2. Imprimir Resumen Diario " },
+        { 4, 1, "3. Imprimir Diario de Caja" },
+        { 5, 1, "4. Imprimir Diario de Ventas" },
+        { 6, 1, "5. Imprimir Resumen Cierre Caja" },
+        { 9, 1, "6. Diario Ventas por Familia" },
+        { 11, 1, "7. Ventas por Camareros" },
+        { 10, 1, "8. Imprimir Resumen Completo" },
+        { 8, 1, "9. Volcado Total Tickets" },
+        { 1, 2, "&Cerrar Caja y Salir" },
+        { 13, 2, "&Cerrar Caja y Salir" },
+        { 2, 2, "&Salir" },
+        { 12, 2, "Copia de Seguridad y Salir" },
+    };
+    int filas[3] = { 0, 0, 0 };
+    for (const Boton& t : textos) {
+        auto* b = new QPushButton(QString::fromUtf8(t.texto), this);
+        b->setObjectName(QStringLiteral("btnCierre_%1").arg(t.indice));
+        btnCierre.insert(t.indice, b);
+        int& n = filas[t.paso];
+        // btnCierre(13) takes the place of btnCierre(1) when it is shown.
+        const int lugar = t.indice == 13 ? n - 1 : n++;
+        pasos[t.paso]->addWidget(b, 1 + lugar / 2, lugar % 2);
+        const int i = t.indice;
         connect(b, &QPushButton::clicked, this, [this, i] { btnCierre_Click(i); });
         // The printouts and the closing stay off until a view allows them.
-        if ((indice >= 1 && indice <= 11 && indice != 2) || indice == 13)
+        if ((i >= 1 && i <= 11 && i != 2) || i == 13)
             b->setEnabled(false);
     }
     // The machine closing stands hidden until a machine asks for it.
     btnCierre[13]->hide();
     chk_ImprimirZ = new QCheckBox(QStringLiteral("Imprimir Z al Cerrar Caja."), this);
-    botones->addWidget(chk_ImprimirZ, fila / 2 + 1, 0, 1, 2);
-    izquierda->addLayout(botones);
+    pasos[2]->addWidget(chk_ImprimirZ, 2 + filas[2] / 2, 0, 1, 2);
 
     auto* herramientas = new QHBoxLayout;
     cmdHistoricos = new QPushButton(QStringLiteral("Mostrar Históricos"), this);
-    cmdArqueo = new QPushButton(QStringLiteral("Arqueo de Caja"), this);
-    cmdCKCajon = new QPushButton(QStringLiteral("Cajón"), this);
-    CmdDropTraspasoCasete = new QPushButton(QStringLiteral("Traspaso a Casete"), this);
-    CmdDropretiradaCasete = new QPushButton(QStringLiteral("Retirada de Casete"), this);
-    for (QPushButton* b : { cmdArqueo, cmdCKCajon, CmdDropTraspasoCasete, CmdDropretiradaCasete })
-        b->setFlat(true);
-    for (QPushButton* b : { cmdHistoricos, cmdArqueo, cmdCKCajon, CmdDropTraspasoCasete, CmdDropretiradaCasete })
+    herramientas->addWidget(cmdHistoricos);
+    connect(cmdHistoricos, &QPushButton::clicked, this, [this] { cmdHistoricos_Click(); });
+    const auto plano = [&](const char* nombre, const char* rotulo, void (frmCierreCaja::*clic)()) {
+        auto* b = new controls::BriskoButton(this, QString::fromLatin1(nombre));
+        b->setObjectName(QString::fromLatin1(nombre));
+        b->setCaption(QString::fromUtf8(rotulo));
+        b->setMinimumSize(twipsToPixels(1500), twipsToPixels(500));
         herramientas->addWidget(b);
+        connect(b, &controls::BriskoButton::Click, this, clic);
+        return b;
+    };
+    cmdArqueo = plano("cmdArqueo", "Arqueo de Caja", &frmCierreCaja::cmdArqueo_Click);
+    cmdCKCajon = plano("cmdCKCajon", "Cajón", &frmCierreCaja::cmdCKCajon_Click);
+    CmdDropTraspasoCasete = plano("CmdDropTraspasoCasete", "Traspaso a Casete", &frmCierreCaja::CmdDropTraspasoCasete_Click);
+    CmdDropretiradaCasete
+        = plano("CmdDropretiradaCasete", "Retirada de Casete", &frmCierreCaja::CmdDropretiradaCasete_Click);
     cmdCKCajon->hide();
     CmdDropTraspasoCasete->hide();
     CmdDropretiradaCasete->hide();
     izquierda->addLayout(herramientas);
-    connect(cmdHistoricos, &QPushButton::clicked, this, [this] { cmdHistoricos_Click(); });
-    connect(cmdArqueo, &QPushButton::clicked, this, [this] { cmdArqueo_Click(); });
-    connect(cmdCKCajon, &QPushButton::clicked, this, [this] { cmdCKCajon_Click(); });
-    connect(CmdDropTraspasoCasete, &QPushButton::clicked, this, [this] { CmdDropTraspasoCasete_Click(); });
-    connect(CmdDropretiradaCasete, &QPushButton::clicked, this, [this] { CmdDropretiradaCasete_Click(); });
 
     // Controls the code drives and never shows.
     comCamarero = new QComboBox(this);
@@ -247,7 +267,7 @@ void frmCierreCaja::construye()
     };
     // The value label beside each caption.
     const QMap<int, int> valor_de { { 15, 13 }, { 16, 14 }, { 17, 15 } };
-    fila = 0;
+    int fila = 0;
     for (const auto& [indice, texto] : campos) {
         auto* campo = new QLabel(QString::fromUtf8(texto), this);
         etiCampo.insert(indice, campo);

@@ -28,6 +28,9 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QSortFilterProxyModel;
+namespace vq::controls {
+class BriskoButton;
+}
 class QTreeView;
 
 namespace vq::caja {
@@ -125,10 +128,10 @@ public:
     QPushButton* btnSMS = nullptr;
     QPushButton* btnTeclado = nullptr;
     QPushButton* cmdHistoricos = nullptr;
-    QPushButton* cmdArqueo = nullptr;
-    QPushButton* cmdCKCajon = nullptr;
-    QPushButton* CmdDropTraspasoCasete = nullptr;
-    QPushButton* CmdDropretiradaCasete = nullptr;
+    controls::BriskoButton* cmdArqueo = nullptr;
+    controls::BriskoButton* cmdCKCajon = nullptr;
+    controls::BriskoButton* CmdDropTraspasoCasete = nullptr;
+    controls::BriskoButton* CmdDropretiradaCasete = nullptr;
 
     // Whether the label is shown (by the window's own rules, also before it is visible).
     bool etiqueta_visible(QLabel* etiqueta) const;

@@ -3,6 +3,7 @@
 // closing command, the machines, the waiter, the counted cash and the keys.
 #include "cashclosing/frmcierrecaja.h"
 #include "cashclosing/registro.h"
+#include "controls/briskobutton.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "platform/db/database.h"
