@@ -10,10 +10,9 @@
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "tests/cashclosing/empresa_cierre.h"
+#include "tests/support/hijomatado.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTextStream>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -304,18 +303,7 @@ TEST_F(GuardaCierre, UnGuardadoInterrumpidoNoDejaNada)
     movimiento_caja(QStringLiteral("Ingresos"), QStringLiteral("Numero Ingreso"), 1, 3, { { QStringLiteral("Historico"), -1 } });
     const QString ruta = carpeta.ruta(test::kEmpresa01);
     estado().BaseDatosEmpresa.reset();
-    QProcess hijo;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("VQ_CIERRE_FICHERO"), ruta);
-    hijo.setProcessEnvironment(e);
-    hijo.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=GuardaCierreHijo.*") });
-    ASSERT_TRUE(hijo.waitForStarted(30000));
-    QByteArray salida;
-    while (!salida.contains("SELLADO") && hijo.waitForReadyRead(60000))
-        salida += hijo.readAllStandardOutput();
-    ASSERT_TRUE(salida.contains("SELLADO")) << hijo.readAllStandardError().toStdString() << salida.toStdString();
-    hijo.kill();
-    hijo.waitForFinished(30000);
+    ASSERT_TRUE(test::mata_hijo_en_marca(QStringLiteral("GuardaCierreHijo.*"), QStringLiteral("VQ_CIERRE_FICHERO"), ruta, "SELLADO"));
 
     estado().BaseDatosEmpresa = abrir_base_datos(ruta);
     EXPECT_EQ(cuenta(QStringLiteral("Histórico Cierres Caja")), 0);
