@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -399,4 +401,58 @@ TEST_F(VentanaCierre, FechaDelCierreReflejadaYComprobada)
     f->txtCamarero->setFocus();
     EXPECT_EQ(env.windows().messages(), QStringList { QStringLiteral("Fecha incorrecta.") });
     EXPECT_EQ(f->etiNombre[1]->text(), QStringLiteral("31-02-2026"));
+}
+
+TEST_F(VentanaCierre, FallosDeLasMaquinasSeDicen)
+{
+    // A CashKeeper closing that fails is told, and the till still closes.
+    ticket(100001, 12.5);
+    settings().save(QStringLiteral("Opciones"), QStringLiteral("ActivarCashKeeper"), QStringLiteral("Si"));
+    settings().save(QStringLiteral("Opciones"), QStringLiteral("ActivarCashdro"), QStringLiteral("Si"));
+    auto f = abre_ventana();
+    f->chk_ImprimirZ->setChecked(false);
+    QTest::keyClick(f.get(), Qt::Key_F5);
+    env.windows().clear();
+    f->btnCierre_Click(1);
+    const QStringList m = env.windows().messages();
+    EXPECT_TRUE(m.contains(QStringLiteral("El cierre de la máquina CashKeeper no se ha podido hacer. Revise la máquina; "
+                                          "el cierre de caja continúa.")))
+        << m.join(u'|').toStdString();
+    EXPECT_EQ(m.last(), QStringLiteral("Proceso finalizado"));
+    EXPECT_EQ(cierres_guardados(), 1);
+
+    // A cassette request that cannot be written while the machine is busy.
+    const QString carpeta_cashdro = env.path(QStringLiteral("cashdro"));
+    QDir().mkpath(carpeta_cashdro);
+    QFile ocupado(carpeta_cashdro + QStringLiteral("/x.blc"));
+    ASSERT_TRUE(ocupado.open(QIODevice::WriteOnly));
+    ocupado.close();
+    settings().save(QStringLiteral("Opciones"), QStringLiteral("EnlaceCashDrop"), carpeta_cashdro);
+    env.windows().clear();
+    f->CmdDropretiradaCasete_Click();
+    f->CmdDropTraspasoCasete_Click();
+    EXPECT_EQ(env.windows().messages(),
+        (QStringList { QStringLiteral("No se ha podido escribir la petición de retirada de casete para la CashDro."),
+            QStringLiteral("No se ha podido escribir la petición de traspaso a casete para la CashDro.") }));
+}
+
+TEST_F(VentanaCierre, SmsYCorreoSalenTrasGuardarYSusFallosSeDicen)
+{
+    ticket(100001, 12.5);
+    settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("EnvioDelSms"), QStringLiteral("Si"));
+    settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("EnvioDelCorreo"), QStringLiteral("Si"));
+    settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("UsuarioDelCorreo"), QStringLiteral("Nadie"));
+    carpeta.añade_usuario(QStringLiteral("CAJA"), QStringLiteral("Caja")); // without C151: the SMS goes
+    estado().UsuarioActual = QStringLiteral("CAJA");
+    auto f = abre_ventana();
+    f->chk_ImprimirZ->setChecked(false);
+    QTest::keyClick(f.get(), Qt::Key_F5);
+    env.windows().clear();
+    f->btnCierre_Click(1);
+    EXPECT_EQ(cierres_guardados(), 1);
+    const QStringList m = env.windows().messages();
+    ASSERT_EQ(m.size(), 4) << m.join(u'|').toStdString();
+    EXPECT_EQ(m[1], QStringLiteral("Falta el usuario o el destino del SMS en la configuración."));
+    EXPECT_EQ(m[2], QStringLiteral("No se ha podido enviar el correo del cierre de caja.\nNo existe el usuario del correo del cierre."));
+    EXPECT_EQ(m[3], QStringLiteral("Proceso finalizado"));
 }
