@@ -5,6 +5,8 @@
 #include "core/estado.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "core/formato.h"
+#include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "pos/menutpv.h"
 #include "pos/atajosticket.h"
@@ -492,6 +494,8 @@ void frmTicket1024So::carga_comandos()
             accion = [this] { m_ticket.salir_ticket(); };
         else if (comando == u"Calculadora" && !fidelizacion_activa())
             accion = [this] { btnCalculadora_Click(); };
+        else if (comando == u"Cierre Caja" && hay_formulario(QStringLiteral("frmCierreCaja")))
+            accion = [this] { btnCierreCaja_Click(); };
         if (accion) {
             m_activos.insert(b);
             conecta_pulsacion(b, accion);
@@ -737,6 +741,20 @@ void frmTicket1024So::btnCalculadora_Click()
         msgBox(QStringLiteral("No se ha podido abrir la calculadora."), MsgIcon::Critical);
 }
 
+void frmTicket1024So::btnCierreCaja_Click()
+{
+    // The shift window first, then the closing of the terminal's till,
+    // whatever the shift window answered. The closing lives above this
+    // folder: it is reached by its name.
+    std::unique_ptr<QWidget> turno(crea_formulario(QStringLiteral("frmInicioTicket")));
+    muestra_modal(turno.get());
+    turno.reset();
+    std::unique_ptr<QWidget> cierre(crea_formulario(QStringLiteral("frmCierreCaja")));
+    pon_entrada(cierre.get(), EntradaVentana::CajaActual,
+        int(texto_a_long(settings().get(QStringLiteral("Tickets"), QStringLiteral("UltimaCaja")))));
+    muestra_modal(cierre.get());
+}
+
 void frmTicket1024So::guarda_anchos_columnas()
 {
     if (!m_rejilla)
@@ -809,6 +827,8 @@ bool frmTicket1024So::ejecuta_atajo(const QString& accion)
         t.btnArtPrecio_Click();
     } else if (accion == u"btnCalculadora_Click") {
         btnCalculadora_Click();
+    } else if (accion == u"btnCierreCaja_Click") {
+        btnCierreCaja_Click();
     } else if (accion == u"abrir_cajon") {
         abre_cajon_registrado();
     } else if (accion == u"reimprimir_ticket") {

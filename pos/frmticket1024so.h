@@ -92,6 +92,8 @@ public:
     void btnMasDatos_Click();
     void CambiarBotonTerminar(bool modificado);
     void btnCalculadora_Click();
+    // "Cierre Caja": the shift window, then the closing window of the till.
+    void btnCierreCaja_Click();
     // A master file from the other-data view, behind its access right.
     void abre_fichero(const QString& derecho, const QString& formulario);
 

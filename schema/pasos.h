@@ -50,4 +50,8 @@ PasoActualizacion paso_historicos_solo_anadir();
 inline const QString kPasoBloqueoTickets = QStringLiteral("BloqueoTicketsTerminal");
 PasoActualizacion paso_bloqueo_tickets();
 
+// Own step: the amounts of the closing history are Currency columns.
+inline const QString kPasoImportesCierres = QStringLiteral("ImportesCierresMoneda");
+PasoActualizacion paso_importes_cierres();
+
 } // namespace vq::schema

@@ -91,6 +91,29 @@ namespace {
         transaccion.commit();
     }
 
+    // The amounts of the closing history, kept as Single by older files, become
+    // Currency with every stored value: a large day's total keeps its cents.
+    void actualiza_importes_cierres(ContextoPaso& c)
+    {
+        db::Database& base = c.base();
+        const QString tabla = QStringLiteral("Histórico Cierres Caja");
+        if (!base.tableExists(tabla))
+            return;
+        db::Transaction transaccion(base);
+        for (const char* n : { "Suma Tickets Efectivo", "Suma Tickets Tarjeta", "Suma Recibos Clientes", "Suma Ingresos",
+                 "Suma Pagos Proveed", "Suma Pagos Repre", "Suma Pagos Camareros", "Suma Gastos", "Cobros N Venta",
+                 "Pagos N Compra", "Saldo Inicial Caja", "Total", "Importe caja" }) {
+            const db::TableDef def = base.tableDef(tabla);
+            const db::FieldDef* f = def.field(QString::fromUtf8(n));
+            if (!f || f->type == db::FieldType::Currency)
+                continue;
+            db::FieldDef nuevo = *f;
+            nuevo.type = db::FieldType::Currency;
+            base.alterField(tabla, f->name, nuevo);
+        }
+        transaccion.commit();
+    }
+
 } // namespace
 
 namespace {
@@ -126,11 +149,17 @@ PasoActualizacion paso_bloqueo_tickets()
     return paso_propio(41, "actualiza_bloqueo_tickets", kPasoBloqueoTickets, actualiza_bloqueo_tickets);
 }
 
+PasoActualizacion paso_importes_cierres()
+{
+    return paso_propio(44, "actualiza_importes_cierres", kPasoImportesCierres, actualiza_importes_cierres);
+}
+
 void registra_pasos_propios()
 {
     registra_paso(paso_si_no_sin_nulos());
     registra_paso(paso_historicos_solo_anadir());
     registra_paso(paso_bloqueo_tickets());
+    registra_paso(paso_importes_cierres());
 }
 
 } // namespace vq::schema

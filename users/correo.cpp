@@ -131,7 +131,7 @@ namespace {
 
 } // namespace
 
-QByteArray texto_mensaje(const QString& de, const QString& para, const QString& asunto, const QString& cuerpo)
+QByteArray texto_mensaje(const QString& de, const QString& para, const QString& asunto, const QString& cuerpo, bool html)
 {
     QString t;
     t += QStringLiteral("Date: ") + QDateTime::currentDateTime().toString(Qt::RFC2822Date) + QStringLiteral("\r\n");
@@ -139,7 +139,8 @@ QByteArray texto_mensaje(const QString& de, const QString& para, const QString& 
     t += QStringLiteral("To: <") + una_linea(para) + QStringLiteral(">\r\n");
     t += QStringLiteral("Subject: ") + cabecera_texto(una_linea(asunto)) + QStringLiteral("\r\n");
     t += QStringLiteral("MIME-Version: 1.0\r\n");
-    t += QStringLiteral("Content-Type: text/plain; charset=UTF-8\r\n");
+    t += html ? QStringLiteral("Content-Type: text/html; charset=UTF-8\r\n")
+              : QStringLiteral("Content-Type: text/plain; charset=UTF-8\r\n");
     t += QStringLiteral("Content-Transfer-Encoding: 8bit\r\n\r\n");
     QString c = cuerpo;
     c.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
@@ -296,7 +297,7 @@ void EnvioCorreo::envia()
     Lectura lectura;
     try {
         lectura.datos = CC.isEmpty() && BCC.isEmpty() && Attachments.isEmpty() && !SendTo.contains(u';') && !SendTo.contains(u',')
-            ? texto_mensaje(MailFrom, SendTo, MessageSubject, MessageText)
+            ? texto_mensaje(MailFrom, SendTo, MessageSubject, MessageText, Html)
             : texto_mensaje(MailFrom, lista_direcciones(SendTo), lista_direcciones(CC), MessageSubject, MessageText, Attachments);
     } catch (const VqError& e) {
         curl_slist_free_all(destinatarios);

@@ -37,6 +37,7 @@ public:
     QStringList Attachments; // full paths of the files sent with the message
     QString MessageSubject;
     QString MessageText;
+    bool Html = false; // the text is an HTML page (only for a message without copies or files)
 
     std::function<void(const QString& estado)> StatusChanged;
     std::function<void()> SendSMTP;
@@ -54,8 +55,10 @@ private:
     void* m_curl = nullptr;
 };
 
-// The message as it goes over the wire (headers and body, CRLF line ends).
-QByteArray texto_mensaje(const QString& de, const QString& para, const QString& asunto, const QString& cuerpo);
+// The message as it goes over the wire (headers and body, CRLF line ends),
+// plain text or an HTML page.
+QByteArray texto_mensaje(
+    const QString& de, const QString& para, const QString& asunto, const QString& cuerpo, bool html = false);
 // The same with copies and attached files (multipart, each file in base64).
 // A file that cannot be read throws VqError.
 QByteArray texto_mensaje(const QString& de, const QStringList& para, const QStringList& copia, const QString& asunto,

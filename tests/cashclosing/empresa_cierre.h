@@ -47,6 +47,16 @@ protected:
                 cabecera.insert(QString::fromUtf8(campo), valor);
         documento(QStringLiteral("Tickets de Venta"), numero, cabecera, { { QStringLiteral("CAFE"), 1, precio, 0, iva } });
     }
+    // A cashier without the right to see the closing's sums, who must type
+    // the exact Total as counted cash.
+    void cajero_sin_sumas(bool obliga_cuadre = true)
+    {
+        settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("MostrarDatosCierre"), QStringLiteral("No"));
+        if (obliga_cuadre)
+            settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("ObligaCuadreCaja"), QStringLiteral("Si"));
+        carpeta.añade_usuario(QStringLiteral("CAJA"), QStringLiteral("Caja"));
+        estado().UsuarioActual = QStringLiteral("CAJA");
+    }
     // A treasury row of till 1, open unless the columns say otherwise.
     void movimiento_caja(const QString& tabla, const QString& clave, int numero, double importe, QVariantMap resto = {})
     {

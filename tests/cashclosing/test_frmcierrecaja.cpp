@@ -1,12 +1,20 @@
 // The closing window: F5 and "&Mostrar Cierre de Caja" show the open period,
-// activation shows a stored closing, the hidden mode and a failing view.
+// activation shows a stored closing, the hidden mode and a failing view; the
+// closing command, the machines, the waiter, the counted cash and the keys.
 #include "cashclosing/frmcierrecaja.h"
 #include "cashclosing/registro.h"
+#include "controls/briskobutton.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
+#include "platform/db/database.h"
+#include "platform/settings.h"
 #include "tests/cashclosing/empresa_cierre.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,10 +111,7 @@ TEST_F(VentanaCierre, ActivarMuestraUnCierreGuardado)
 
 TEST_F(VentanaCierre, SinPermisoLasSumasSeOcultanHastaCuadrar)
 {
-    settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("MostrarDatosCierre"), QStringLiteral("No"));
-    settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("ObligaCuadreCaja"), QStringLiteral("Si"));
-    carpeta.añade_usuario(QStringLiteral("CAJA"), QStringLiteral("Caja"));
-    estado().UsuarioActual = QStringLiteral("CAJA");
+    cajero_sin_sumas();
     ticket(100001, 50.5);
     auto f = abre_ventana();
     EXPECT_FALSE(f->etiqueta_visible(f->etiNombre[2]));
@@ -149,3 +154,305 @@ TEST_F(VentanaCierre, UnaVistaQueFallaAvisaYDejaLaVentanaUsable)
 }
 
 } // namespace
+
+namespace {
+
+// A dialog opened by name that leaves scripted answers and closes at once.
+class DialogoGuionado : public QDialog {
+public:
+    explicit DialogoGuionado(QList<std::pair<SalidaVentana, QVariant>> salidas)
+        : m_salidas(std::move(salidas))
+    {
+    }
+    int exec() override
+    {
+        entradas = { lee_entrada(this, EntradaVentana::modelo), lee_entrada(this, EntradaVentana::TextoInicial),
+            lee_entrada(this, EntradaVentana::Caja) };
+        for (const auto& [s, v] : m_salidas)
+            pon_salida(this, s, v);
+        return Accepted;
+    }
+    static inline QVariantList entradas;
+
+private:
+    QList<std::pair<SalidaVentana, QVariant>> m_salidas;
+};
+
+void registra_guionado(const QString& nombre, QList<std::pair<SalidaVentana, QVariant>> salidas)
+{
+    registra_formulario(nombre, [salidas] { return new DialogoGuionado(salidas); });
+}
+
+int64_t cierres_guardados()
+{
+    auto c = base_empresa_abierta().openCursor(QStringLiteral("SELECT Count(*) FROM [Histórico Cierres Caja]"));
+    return int64_t(c->number(0));
+}
+
+} // namespace
+
+TEST_F(VentanaCierre, CerrarCajaPreguntaGuardaYCierraLaVentana)
+{
+    ticket(100001, 12.5);
+    auto f = abre_ventana();
+    EXPECT_TRUE(f->chk_ImprimirZ->isChecked()); // ImprimirZ absent
+    EXPECT_EQ(f->txtCamarero->text(), QStringLiteral("Ana")); // the first waiter
+    QTest::keyClick(f.get(), Qt::Key_F5);
+    ASSERT_TRUE(f->btnCierre[1]->isEnabled());
+
+    // Cancel: nothing stored, the window stays.
+    env.windows().answerMessage(MsgResult::Cancel);
+    f->btnCierre_Click(1);
+    ASSERT_EQ(env.windows().shown().size(), 1);
+    const auto& pregunta = env.windows().shown()[0];
+    EXPECT_EQ(pregunta.title, QStringLiteral("Confirmar Cierre de Caja"));
+    EXPECT_EQ(pregunta.text, QStringLiteral("             ¿Desea Cerrar la caja? \r\nUna vez Cerrada, no se puede deshacer"));
+    EXPECT_EQ(pregunta.buttons, MsgButtons::OkCancel);
+    EXPECT_EQ(cierres_guardados(), 0);
+    EXPECT_TRUE(f->isVisible());
+
+    // Accepted, without the Z ticket: stored, the window closes.
+    env.windows().clear();
+    f->chk_ImprimirZ->setChecked(false);
+    f->btnCierre_Click(1);
+    EXPECT_EQ(cierres_guardados(), 1);
+    EXPECT_GT(f->NumeroCierre(), 0);
+    EXPECT_EQ(env.windows().messages().last(), QStringLiteral("Proceso finalizado"));
+    EXPECT_EQ(env.windows().shown().last().title, QStringLiteral("Cierre de Caja"));
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(settings().get(QStringLiteral("Opciones"), QStringLiteral("ImprimirZ")), QStringLiteral("0"));
+    EXPECT_EQ(estado().CierreConsultado, -1);
+    // The counted-cash prompt was stored as 0.
+    EXPECT_EQ(f->txtImporteCaja->text(), QStringLiteral("0"));
+}
+
+TEST_F(VentanaCierre, UnCierreQueNoSePuedeGuardarDejaLaVentanaAbierta)
+{
+    ticket(100001, 12.5);
+    auto f = abre_ventana();
+    QTest::keyClick(f.get(), Qt::Key_F5);
+    ticket(100002, 3); // charged on another terminal meanwhile
+    env.windows().clear();
+    f->btnCierre_Click(1);
+    EXPECT_EQ(cierres_guardados(), 0);
+    EXPECT_TRUE(f->isVisible());
+    ASSERT_EQ(env.windows().messages().size(), 2);
+    EXPECT_TRUE(env.windows().messages()[1].startsWith(QStringLiteral("Otro puesto ha cobrado tickets")));
+    // The view was built again with the new ticket.
+    EXPECT_EQ(f->modeloListados->rowCount(), 2);
+}
+
+TEST_F(VentanaCierre, CierrePorMaquinaSinConexion)
+{
+    ticket(100001, 12.5);
+    settings().save(QStringLiteral("Opciones"), QStringLiteral("ActivarCashLogy"), QStringLiteral("Si"));
+    auto f = abre_ventana();
+    EXPECT_TRUE(f->btnCierre[13]->isVisibleTo(f.get()));
+    EXPECT_FALSE(f->btnCierre[1]->isVisibleTo(f.get()));
+    EXPECT_FALSE(f->cmdArqueo->isVisibleTo(f.get()));
+    QTest::keyClick(f.get(), Qt::Key_F5);
+    env.windows().clear();
+    f->btnCierre_Click(13);
+    EXPECT_EQ(env.windows().messages().value(0), QStringLiteral("cajón no iniciado espere a que se conecte "));
+    EXPECT_EQ(cierres_guardados(), 0);
+    EXPECT_TRUE(f->isVisible());
+}
+
+TEST_F(VentanaCierre, BotonesDeLasMaquinas)
+{
+    // Supervisor holds every right; CAJA none.
+    carpeta.añade_usuario(QStringLiteral("CAJA"), QStringLiteral("Caja"));
+    struct Caso {
+        const char* maquina;
+        const char* usuario;
+        bool cajon, casetes, cierre13;
+    };
+    const Caso casos[] = {
+        { "ActivarCashKeeper", "Supervisor", true, false, false },
+        { "ActivarCashKeeper", "CAJA", false, false, false },
+        { "ActivarCashbip", "Supervisor", true, false, true },
+        { "ActivarCashbip", "CAJA", false, false, true },
+        { "ActivarCashdro", "Supervisor", false, true, false },
+        { "ActivarCashdro", "CAJA", false, false, false },
+    };
+    for (const Caso& c : casos) {
+        settings().save(QStringLiteral("Opciones"), QString::fromLatin1(c.maquina), QStringLiteral("Si"));
+        estado().UsuarioActual = QString::fromLatin1(c.usuario);
+        auto f = abre_ventana();
+        EXPECT_EQ(f->cmdCKCajon->isVisibleTo(f.get()), c.cajon) << c.maquina << c.usuario;
+        EXPECT_EQ(f->CmdDropTraspasoCasete->isVisibleTo(f.get()), c.casetes) << c.maquina << c.usuario;
+        EXPECT_EQ(f->CmdDropretiradaCasete->isVisibleTo(f.get()), c.casetes) << c.maquina << c.usuario;
+        EXPECT_EQ(f->btnCierre[13]->isVisibleTo(f.get()), c.cierre13) << c.maquina << c.usuario;
+        EXPECT_TRUE(f->btnCierre[1]->isVisibleTo(f.get()));
+        EXPECT_FALSE(f->cmdArqueo->isVisibleTo(f.get())) << c.maquina << c.usuario;
+        settings().save(QStringLiteral("Opciones"), QString::fromLatin1(c.maquina), QStringLiteral("si"));
+    }
+    // Only the exact "Si" activates a machine.
+    auto f = abre_ventana();
+    EXPECT_TRUE(f->cmdArqueo->isVisibleTo(f.get()));
+}
+
+TEST_F(VentanaCierre, CamareroElegidoPorSuCodigoExacto)
+{
+    for (const auto& [codigo, nombre] : { std::pair { 1, "Luis" }, { 12, "Eva" } })
+        carpeta.añade_fila(QStringLiteral("Camareros"),
+            { { QStringLiteral("Codigo"), codigo }, { QStringLiteral("Nombre"), QString::fromUtf8(nombre) } });
+    {
+        auto f = abre_ventana();
+        EXPECT_EQ(f->txtCamarero->text(), QStringLiteral("Luis"));
+    }
+    settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("PedirCierreCamarero"), QStringLiteral("Si"));
+    registra_modulo();
+    registra_guionado(QStringLiteral("frmElegirCamarero"),
+        { { SalidaVentana::Eleccion, true }, { SalidaVentana::Resultado, QStringLiteral("12") } });
+    auto f = qobject_cast<frmCierreCaja*>(crea_formulario(QStringLiteral("frmCierreCaja")));
+    std::unique_ptr<frmCierreCaja> dueño(f);
+    pon_entrada(f, EntradaVentana::CajaActual, 1);
+    f->show();
+    EXPECT_EQ(f->txtCamarero->text(), QStringLiteral("Eva"));
+}
+
+TEST_F(VentanaCierre, ImporteContadoDesdeElTecladoYElArqueo)
+{
+    auto f = abre_ventana();
+    std::optional<QString> respuesta;
+    QString mostrado = QStringLiteral("-");
+    f->pide_importe = [&](const QString& actual) {
+        mostrado = actual;
+        return respuesta;
+    };
+    // The prompt goes, and a cancelled keypad leaves the box empty.
+    f->txtImporteCaja_Click();
+    EXPECT_EQ(mostrado, QString());
+    EXPECT_EQ(f->txtImporteCaja->text(), QString());
+    respuesta = QStringLiteral("5,00");
+    f->txtImporteCaja_Click();
+    EXPECT_EQ(f->txtImporteCaja->text(), QStringLiteral("5,00"));
+    f->txtImporteCaja_Click();
+    EXPECT_EQ(mostrado, QStringLiteral("5,00"));
+
+    registra_guionado(QStringLiteral("frmArqueo"),
+        { { SalidaVentana::Eleccion, true }, { SalidaVentana::Resultado1, QStringLiteral("37,50") } });
+    f->cmdArqueo_Click();
+    EXPECT_EQ(DialogoGuionado::entradas.value(0).toString(), QStringLiteral("2"));
+    EXPECT_EQ(DialogoGuionado::entradas.value(1).toString(), QStringLiteral("5,00"));
+    EXPECT_EQ(f->txtImporteCaja->text(), QStringLiteral("37,50"));
+    EXPECT_FALSE(f->txtImporteCaja->hasFocus());
+    registra_guionado(QStringLiteral("frmArqueo"), { { SalidaVentana::Eleccion, false } });
+    f->cmdArqueo_Click();
+    EXPECT_EQ(f->txtImporteCaja->text(), QStringLiteral("37,50"));
+}
+
+TEST_F(VentanaCierre, OrdenarPorColumnaYTeclas)
+{
+    ticket(100001, 12.5);
+    ticket(100002, 7, { { QStringLiteral("Forma de Pago"), QStringLiteral("Visa") } });
+    auto f = abre_ventana();
+    QTest::keyClick(f.get(), Qt::Key_F5);
+    auto* cabecera = f->lvListados->header();
+    auto primera_forma = [&] { return f->lvListados->model()->index(0, 1).data().toString(); };
+    const std::pair<Qt::SortOrder, const char*> esperado[]
+        = { { Qt::AscendingOrder, "Efectivo" }, { Qt::DescendingOrder, "Visa" }, { Qt::AscendingOrder, "Efectivo" } };
+    for (const auto& [orden, forma] : esperado) {
+        f->lvListados_ColumnClick(1);
+        EXPECT_EQ(cabecera->sortIndicatorSection(), 1);
+        EXPECT_EQ(cabecera->sortIndicatorOrder(), orden);
+        EXPECT_EQ(primera_forma(), QString::fromLatin1(forma));
+    }
+    f->lvListados_ColumnClick(1); // descending
+    f->lvListados_ColumnClick(4); // another column starts ascending
+    EXPECT_EQ(cabecera->sortIndicatorSection(), 4);
+    EXPECT_EQ(cabecera->sortIndicatorOrder(), Qt::AscendingOrder);
+
+    // Esc moves the focus and does not close; Ctrl+S closes at once.
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    EXPECT_TRUE(f->isVisible());
+    QTest::keyClick(f.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(settings().get(QStringLiteral("Opciones"), QStringLiteral("ImprimirZ")), QStringLiteral("1"));
+    EXPECT_EQ(cierres_guardados(), 0);
+}
+
+TEST_F(VentanaCierre, ModoOcultoNoImprimeZNiMuestraHistoricos)
+{
+    cajero_sin_sumas(false);
+    auto f = abre_ventana();
+    EXPECT_FALSE(f->chk_ImprimirZ->isChecked());
+    EXPECT_FALSE(f->chk_ImprimirZ->isVisibleTo(f.get()));
+    EXPECT_FALSE(f->cmdHistoricos->isVisibleTo(f.get()));
+    EXPECT_FALSE(f->btnCierre[3]->isVisibleTo(f.get()));
+    EXPECT_TRUE(f->txtFecha->isReadOnly());
+    f->btnCierre_Click(2);
+    EXPECT_EQ(settings().get(QStringLiteral("Opciones"), QStringLiteral("ImprimirZ")), QStringLiteral("0"));
+}
+
+TEST_F(VentanaCierre, FechaDelCierreReflejadaYComprobada)
+{
+    auto f = abre_ventana();
+    QApplication::setActiveWindow(f.get());
+    f->txtFecha->setFocus();
+    f->txtFecha->setText(QStringLiteral("16122026"));
+    EXPECT_EQ(f->etiNombre[1]->text(), QStringLiteral("16122026")); // mirrored before any check
+    f->txtCamarero->setFocus();
+    EXPECT_EQ(f->txtFecha->text(), QStringLiteral("16-12-2026"));
+    EXPECT_EQ(f->etiNombre[1]->text(), QStringLiteral("16-12-2026"));
+    f->txtFecha->setFocus();
+    f->txtFecha->setText(QStringLiteral("31-02-2026"));
+    f->txtCamarero->setFocus();
+    EXPECT_EQ(env.windows().messages(), QStringList { QStringLiteral("Fecha incorrecta.") });
+    EXPECT_EQ(f->etiNombre[1]->text(), QStringLiteral("31-02-2026"));
+}
+
+TEST_F(VentanaCierre, FallosDeLasMaquinasSeDicen)
+{
+    // A CashKeeper closing that fails is told, and the till still closes.
+    ticket(100001, 12.5);
+    settings().save(QStringLiteral("Opciones"), QStringLiteral("ActivarCashKeeper"), QStringLiteral("Si"));
+    settings().save(QStringLiteral("Opciones"), QStringLiteral("ActivarCashdro"), QStringLiteral("Si"));
+    auto f = abre_ventana();
+    f->chk_ImprimirZ->setChecked(false);
+    QTest::keyClick(f.get(), Qt::Key_F5);
+    env.windows().clear();
+    f->btnCierre_Click(1);
+    const QStringList m = env.windows().messages();
+    EXPECT_TRUE(m.contains(QStringLiteral("El cierre de la máquina CashKeeper no se ha podido hacer. Revise la máquina; "
+                                          "el cierre de caja continúa.")))
+        << m.join(u'|').toStdString();
+    EXPECT_EQ(m.last(), QStringLiteral("Proceso finalizado"));
+    EXPECT_EQ(cierres_guardados(), 1);
+
+    // A cassette request that cannot be written while the machine is busy.
+    const QString carpeta_cashdro = env.path(QStringLiteral("cashdro"));
+    QDir().mkpath(carpeta_cashdro);
+    QFile ocupado(carpeta_cashdro + QStringLiteral("/x.blc"));
+    ASSERT_TRUE(ocupado.open(QIODevice::WriteOnly));
+    ocupado.close();
+    settings().save(QStringLiteral("Opciones"), QStringLiteral("EnlaceCashDrop"), carpeta_cashdro);
+    env.windows().clear();
+    f->CmdDropretiradaCasete_Click();
+    f->CmdDropTraspasoCasete_Click();
+    EXPECT_EQ(env.windows().messages(),
+        (QStringList { QStringLiteral("No se ha podido escribir la petición de retirada de casete para la CashDro."),
+            QStringLiteral("No se ha podido escribir la petición de traspaso a casete para la CashDro.") }));
+}
+
+TEST_F(VentanaCierre, SmsYCorreoSalenTrasGuardarYSusFallosSeDicen)
+{
+    ticket(100001, 12.5);
+    settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("EnvioDelSms"), QStringLiteral("Si"));
+    settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("EnvioDelCorreo"), QStringLiteral("Si"));
+    settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("UsuarioDelCorreo"), QStringLiteral("Nadie"));
+    carpeta.añade_usuario(QStringLiteral("CAJA"), QStringLiteral("Caja")); // without C151: the SMS goes
+    estado().UsuarioActual = QStringLiteral("CAJA");
+    auto f = abre_ventana();
+    f->chk_ImprimirZ->setChecked(false);
+    QTest::keyClick(f.get(), Qt::Key_F5);
+    env.windows().clear();
+    f->btnCierre_Click(1);
+    EXPECT_EQ(cierres_guardados(), 1);
+    const QStringList m = env.windows().messages();
+    ASSERT_EQ(m.size(), 4) << m.join(u'|').toStdString();
+    EXPECT_EQ(m[1], QStringLiteral("Falta el usuario o el destino del SMS en la configuración."));
+    EXPECT_EQ(m[2], QStringLiteral("No se ha podido enviar el correo del cierre de caja.\nNo existe el usuario del correo del cierre."));
+    EXPECT_EQ(m[3], QStringLiteral("Proceso finalizado"));
+}

@@ -7,10 +7,10 @@
 #include "platform/db/values.h"
 #include "platform/paths.h"
 #include "tests/cashclosing/empresa_cajas.h"
+#include "tests/support/hijomatado.h"
 #include "tests/documents/empresa_documentos.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTextStream>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -205,18 +205,7 @@ TEST_F(Turnos, ASaveKilledHalfWayLeavesTheShiftAsItWas)
     segundo_turno();
     const QString ruta = carpeta.ruta(test::kEmpresa01);
     estado().BaseDatosEmpresa.reset();
-    QProcess hijo;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("VQ_TURNOS_FICHERO"), ruta);
-    hijo.setProcessEnvironment(e);
-    hijo.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=GuardadoTurnoHijo.*") });
-    ASSERT_TRUE(hijo.waitForStarted(30000));
-    QByteArray salida;
-    while (!salida.contains("BORRADOS") && hijo.waitForReadyRead(60000))
-        salida += hijo.readAllStandardOutput();
-    ASSERT_TRUE(salida.contains("BORRADOS")) << hijo.readAllStandardError().toStdString() << salida.toStdString();
-    hijo.kill();
-    hijo.waitForFinished(30000);
+    ASSERT_TRUE(test::mata_hijo_en_marca(QStringLiteral("GuardadoTurnoHijo.*"), QStringLiteral("VQ_TURNOS_FICHERO"), ruta, "BORRADOS"));
 
     estado().BaseDatosEmpresa = abrir_base_datos(ruta);
     EXPECT_EQ(db::toText(turno(2, QStringLiteral("Nombre"))), QStringLiteral("Tarde"));

@@ -9,119 +9,45 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "tests/support/loopback.h"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <openssl/err.h>
-#include <openssl/ssl.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <atomic>
-#include <thread>
-#include <unistd.h>
+#include "tests/support/peerhttps.h"
 
 using namespace vq;
-using test::escucha_loopback;
 
 namespace {
 
 const QByteArray kJpeg = QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(2000, 'j');
 const QByteArray kPrograma = QByteArray("#!/bin/sh\necho remoto\n");
 
-// Serves a few paths over TLS until it is destroyed.
-class PeerHttps {
-public:
-    PeerHttps(const QString& cert, const QString& clave)
-    {
-        m_ctx = SSL_CTX_new(TLS_server_method());
-        SSL_CTX_use_certificate_file(m_ctx, QFile::encodeName(cert).constData(), SSL_FILETYPE_PEM);
-        SSL_CTX_use_PrivateKey_file(m_ctx, QFile::encodeName(clave).constData(), SSL_FILETYPE_PEM);
-        m_escucha = escucha_loopback(m_puerto, 8);
-        m_hilo = std::thread([this] { atiende(); });
-    }
-    ~PeerHttps()
-    {
-        m_fin = true;
-        m_hilo.join();
-        ::close(m_escucha);
-        SSL_CTX_free(m_ctx);
-    }
-    QString direccion(const char* ruta) const
-    {
-        return QStringLiteral("https://localhost:%1/%2").arg(m_puerto).arg(QString::fromLatin1(ruta));
-    }
-    std::atomic<int> peticiones { 0 };
-
-private:
-    void atiende()
-    {
-        while (!m_fin) {
-            pollfd p { m_escucha, POLLIN, 0 };
-            if (::poll(&p, 1, 100) <= 0)
-                continue;
-            const int con = ::accept(m_escucha, nullptr, nullptr);
-            SSL* ssl = SSL_new(m_ctx);
-            SSL_set_fd(ssl, con);
-            if (SSL_accept(ssl) == 1) {
-                QByteArray pedido;
-                char b[2048];
-                while (!pedido.contains("\r\n\r\n")) {
-                    const int n = SSL_read(ssl, b, sizeof b);
-                    if (n <= 0)
-                        break;
-                    pedido.append(b, n);
-                }
-                ++peticiones;
-                responde(ssl, pedido.split(' ').value(1));
-            }
-            SSL_shutdown(ssl);
-            SSL_free(ssl);
-            ::close(con);
-        }
-    }
-    static void escribe(SSL* ssl, const QByteArray& d) { SSL_write(ssl, d.constData(), int(d.size())); }
-    static void responde(SSL* ssl, const QByteArray& ruta)
-    {
-        auto cuerpo = [&](const QByteArray& c, qsizetype anunciado) {
-            escribe(ssl, "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(anunciado) + "\r\nConnection: close\r\n\r\n");
-            escribe(ssl, c);
-        };
-        if (ruta == "/fondo.jpg")
-            cuerpo(kJpeg, kJpeg.size());
-        else if (ruta == "/texto.jpg")
-            cuerpo("<html>no</html>", 15);
-        else if (ruta == "/cortado.jpg")
-            cuerpo(kJpeg.left(100), kJpeg.size());
-        else if (ruta == "/grande.jpg")
-            cuerpo(kJpeg + QByteArray(5000, 'x'), kJpeg.size() + 5000);
-        else if (ruta == "/REMOTO.exe")
-            cuerpo(kPrograma, kPrograma.size());
-        else
-            escribe(ssl, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-    }
-
-    SSL_CTX* m_ctx = nullptr;
-    int m_escucha = -1, m_puerto = 0;
-    std::atomic<bool> m_fin { false };
-    std::thread m_hilo;
-};
+// The answers of the download peer, by path.
+QByteArray responde_descarga(const QByteArray& ruta)
+{
+    auto cuerpo = [&](const QByteArray& c, qsizetype anunciado) {
+        return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(anunciado) + "\r\nConnection: close\r\n\r\n" + c;
+    };
+    if (ruta == "/fondo.jpg")
+        return cuerpo(kJpeg, kJpeg.size());
+    if (ruta == "/texto.jpg")
+        return cuerpo("<html>no</html>", 15);
+    if (ruta == "/cortado.jpg")
+        return cuerpo(kJpeg.left(100), kJpeg.size());
+    if (ruta == "/grande.jpg")
+        return cuerpo(kJpeg + QByteArray(5000, 'x'), kJpeg.size() + 5000);
+    if (ruta == "/REMOTO.exe")
+        return cuerpo(kPrograma, kPrograma.size());
+    return test::PeerHttps::respuesta(404);
+}
 
 class Descargas : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        cert = certs.filePath(QStringLiteral("c.pem"));
-        const QString clave = certs.filePath(QStringLiteral("k.pem"));
-        const int r = QProcess::execute(QStringLiteral("openssl"),
-            { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", clave, "-out", cert, "-days", "1", "-subj",
-                "/CN=localhost", "-addext", "subjectAltName=DNS:localhost" });
-        ASSERT_EQ(r, 0);
-        peer = std::make_unique<PeerHttps>(cert, clave);
+        test::CertificadosPrueba c;
+        ASSERT_TRUE(test::certificados_prueba(certs.path(), c, true));
+        cert = c.cert;
+        peer = std::make_unique<test::PeerHttps>(cert, c.clave, responde_descarga);
         opciones.segundos_total = 10;
         opciones.tamano_maximo = 4000;
     }
@@ -130,7 +56,7 @@ protected:
     test::TestEnvironment env;
     QTemporaryDir certs;
     QString cert;
-    std::unique_ptr<PeerHttps> peer;
+    std::unique_ptr<test::PeerHttps> peer;
     OpcionesDescarga opciones;
 };
 

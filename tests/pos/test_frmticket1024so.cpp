@@ -10,8 +10,11 @@
 #include "pos/frmrejillaticket.h"
 #include "pos/frmticket1024so.h"
 #include "pos/menutpv.h"
+#include "forms/formularios.h"
+#include "platform/settings.h"
 #include "tests/pos/empresa_ticket.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -517,4 +520,54 @@ TEST_F(PantallaTicket, TecladoDibujadoEscribeElNumero)
     auto* eliminar = w->findChild<QPushButton*>(QStringLiteral("btnArtEliminar"));
     ASSERT_NE(eliminar, nullptr);
     EXPECT_FALSE(eliminar->isEnabled());
+}
+
+namespace {
+// The shift window and the closing, stand-ins registered by name: the first
+// answers that no shift was entered, the second keeps the till it was given.
+class VentanaNombrada : public QDialog {
+public:
+    explicit VentanaNombrada(QStringList* abiertas, QVariant* caja)
+        : m_abiertas(abiertas)
+        , m_caja(caja)
+    {
+    }
+    int exec() override
+    {
+        *m_abiertas << objectName();
+        if (m_caja)
+            *m_caja = property("CajaActual");
+        setProperty("Entrada", false);
+        return Rejected;
+    }
+
+private:
+    QStringList* m_abiertas;
+    QVariant* m_caja;
+};
+} // namespace
+
+TEST_F(PantallaTicket, CierreCajaAbreElTurnoYElCierreDeLaCaja)
+{
+    fila(QStringLiteral("Comandos TPV"),
+        { { "Fila", 6 }, { "Columna", 6 }, { "Comando", "Cierre Caja" }, { "Texto", "Cierre Caja" } });
+    QStringList abiertas;
+    QVariant caja;
+    for (const char* nombre : { "frmInicioTicket", "frmCierreCaja" }) {
+        const QString n = QString::fromLatin1(nombre);
+        registra_formulario(n, [&abiertas, &caja, n] {
+            auto* v = new VentanaNombrada(&abiertas, n == u"frmCierreCaja" ? &caja : nullptr);
+            v->setObjectName(n);
+            return v;
+        });
+    }
+    settings().save(QStringLiteral("Tickets"), QStringLiteral("UltimaCaja"), QStringLiteral("3"));
+    auto w = abre();
+    QPushButton* boton = w->boton_comando(QStringLiteral("btnCierreCaja"));
+    ASSERT_NE(boton, nullptr);
+    ASSERT_TRUE(boton->isEnabled());
+    boton->click();
+    // Whatever the shift window answered, the closing of the till follows.
+    EXPECT_EQ(abiertas, (QStringList { QStringLiteral("frmInicioTicket"), QStringLiteral("frmCierreCaja") }));
+    EXPECT_EQ(caja.toInt(), 3);
 }

@@ -76,7 +76,7 @@ TEST_F(PasosPropios, YesNoNullsBecomeFalseOnAFileThatRecordedTheGuard)
     formato_antiguo();
     EXPECT_EQ(sin_facturar(*abre()), QList<int> {});
 
-    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoSiNoSinNulos, kPasoHistoricosSoloAnadir, kPasoBloqueoTickets }));
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoSiNoSinNulos, kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres }));
     auto base = abre();
     EXPECT_EQ(nulos(*base), 0);
     EXPECT_EQ(sin_facturar(*base), (QList<int> { 1, 3 }));
@@ -109,7 +109,7 @@ TEST_F(PasosPropios, YesNoStepIsOneTransaction)
     // the step stays, the error shows, and the next opening tries again.
     abre()->connection().exec(
         QStringLiteral("CREATE TRIGGER prueba BEFORE UPDATE ON Articulos BEGIN SELECT RAISE(ABORT, 'no'); END"));
-    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoHistoricosSoloAnadir, kPasoBloqueoTickets }));
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres }));
     EXPECT_EQ(env.windows().shown().size(), 1);
     EXPECT_EQ(nulos(*abre()), 5);
     EXPECT_FALSE(abre()->upgradeTableStorage(QStringLiteral("Familias"))); // no Yes/No field: nothing to do
@@ -182,3 +182,42 @@ TEST_F(PasosPropios, TicketLockHoldsLongTerminalNumbersAndItsMoment)
 }
 
 } // namespace
+
+TEST_F(PasosPropios, ClosingAmountsBecomeCurrencyKeepingEveryValue)
+{
+    const QString tabla = QStringLiteral("Histórico Cierres Caja");
+    {
+        // The table as older files keep it: its amounts Single.
+        auto base = abre();
+        if (base->tableExists(tabla))
+            base->dropTable(tabla);
+        db::TableDef t;
+        t.name = tabla;
+        db::FieldDef numero(QStringLiteral("Numero"), FieldType::Long);
+        numero.autoIncrement = true;
+        t.fields << numero << db::FieldDef(QStringLiteral("Caja"), FieldType::Long);
+        for (const char* n : { "Total", "Suma Gastos", "Importe caja", "Suma Tickets Efectivo" })
+            t.fields << db::FieldDef(QString::fromUtf8(n), FieldType::Single);
+        base->createTable(t);
+        base->execute(QStringLiteral("INSERT INTO [Histórico Cierres Caja] ([Caja], [Total], [Suma Gastos], "
+                                     "[Importe caja]) VALUES (1, 123456.78, 0.05, Null)"));
+    }
+    ejecuta_actualizaciones_bd(ruta);
+    auto base = abre();
+    for (const char* n : { "Total", "Suma Tickets Efectivo", "Suma Gastos", "Importe caja" })
+        EXPECT_EQ(base->tableDef(tabla).field(QString::fromUtf8(n))->type, FieldType::Currency) << n;
+    auto rs = base->openRecordset(QStringLiteral("SELECT [Total], [Suma Gastos], [Importe caja], [Caja] FROM [Histórico "
+                                                 "Cierres Caja]"),
+        db::RecordsetType::Snapshot);
+    EXPECT_EQ(rs->value(0).value<Currency>(), Currency::fromRaw(1234567800));
+    EXPECT_EQ(rs->value(1).value<Currency>(), Currency::fromRaw(500));
+    EXPECT_TRUE(rs->value(2).isNull());
+    EXPECT_EQ(rs->value(3).toInt(), 1);
+    // A large day's total keeps its cents.
+    base->execute(QStringLiteral("UPDATE [Histórico Cierres Caja] SET [Total] = ?"),
+        { QVariant::fromValue(Currency::fromRaw(987654321012345)) });
+    EXPECT_EQ(base->openRecordset(QStringLiteral("SELECT [Total] FROM [Histórico Cierres Caja]"), db::RecordsetType::Snapshot)
+                  ->value(0)
+                  .value<Currency>(),
+        Currency::fromRaw(987654321012345));
+}
