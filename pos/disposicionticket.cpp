@@ -357,6 +357,71 @@ std::vector<FilaComando> lee_comandos_barra()
     return filas;
 }
 
+AspectoComando aspecto_comando(const QString& imagen, bool fidelizacion)
+{
+    const auto rgb = [](int r, int g, int b) { return int64_t(r) | (int64_t(g) << 8) | (int64_t(b) << 16); };
+    const auto maquina = [](const char* clave) {
+        return settings().get(QStringLiteral("Opciones"), QLatin1String(clave)) == u"Si";
+    };
+    const struct {
+        const char* imagen;
+        int64_t fondo;
+        int icono;
+    } aspectos[] = {
+        { "Terminar", rgb(25, 163, 51), 25 }, { "Imprimir", rgb(126, 74, 149), 16 },
+        { "Personas", rgb(21, 112, 117), 20 }, { "Camarero", 0, 20 }, { "Mesa", rgb(234, 118, 103), 17 },
+        { "Comprobante", rgb(137, 201, 203), 13 }, { "Nuevo Ticket", rgb(64, 181, 190), 19 },
+        { "Impresora 2", rgb(188, 53, 145), 15 }, { "Reservas", rgb(243, 165, 31), 1 },
+        { "Facturar Ticket", rgb(23, 156, 51), 14 }, { "Cambiar Cliente", rgb(21, 112, 117), 12 },
+        { "Calculadora", rgb(151, 101, 15), 11 }, { "Cierre Caja", -1, 7 }, { "Aplazar Ticket", rgb(49, 91, 165), 9 },
+        { "Notas", rgb(188, 184, 25), 18 }, { "Mesas Ocupadas", rgb(234, 118, 103), 6 },
+        { "Salir", rgb(169, 18, 23), 7 }, { "Otros Datos", rgb(4, 167, 224), 24 },
+    };
+    AspectoComando a;
+    if (imagen == u"Cajon") {
+        a.ColorTexto = kColorBlanco;
+        if (maquina("ActivarCashKeeper")) {
+            a.Fondo = rgb(51, 51, 51);
+            a.Imagen = 27;
+        } else if (maquina("ActivarCashLogy")) {
+            a.Fondo = kColorBlanco;
+            a.Imagen = 28;
+            a.ColorTexto = 0;
+        } else if (maquina("ActivarCashdro")) {
+            a.Fondo = rgb(26, 23, 27);
+            a.Imagen = 29;
+            a.ColorTexto = 0;
+        } else {
+            a.Fondo = rgb(101, 101, 103);
+            a.Imagen = 10;
+        }
+        return a;
+    }
+    for (const auto& x : aspectos) {
+        if (imagen != QString::fromUtf8(x.imagen))
+            continue;
+        a.Fondo = x.fondo;
+        a.Imagen = x.icono;
+        a.ImagenSinEscala = imagen == u"Camarero";
+        a.ColorTexto = kColorBlanco;
+        if (imagen == u"Calculadora" && fidelizacion)
+            a.Imagen = 0;
+    }
+    return a;
+}
+
+QString rotulo_comando(const QString& texto, bool fidelizacion)
+{
+    const QString rotulo = rotulo_dos_lineas(texto);
+    if (rotulo.contains(u'\n'))
+        return rotulo;
+    if (rotulo == u"Cajon" && settings().get(QStringLiteral("Opciones"), QStringLiteral("ActivarCashKeeper")) == u"Si")
+        return QStringLiteral("CashKeeper");
+    if (rotulo == u"Calculadora" && fidelizacion)
+        return QStringLiteral("SALDO");
+    return rotulo;
+}
+
 bool comando_visible(const QString& comando)
 {
     bool visible = true;
@@ -480,6 +545,46 @@ QString imagen_lista_ticket(int numero)
         return QStringLiteral("tpvlapiz");
     case 22:
         return QStringLiteral("tpvflechaizquierda");
+    // The command bar's pictures, from the icon theme.
+    case 1:
+        return QStringLiteral("view-calendar");
+    case 6:
+        return QStringLiteral("view-list-icons");
+    case 7:
+        return QStringLiteral("application-exit");
+    case 9:
+        return QStringLiteral("media-playback-pause");
+    case 10:
+        return QStringLiteral("wallet-open");
+    case 11:
+        return QStringLiteral("accessories-calculator");
+    case 12:
+        return QStringLiteral("user-identity");
+    case 13:
+        return QStringLiteral("document-print-preview");
+    case 14:
+    case 19:
+        return QStringLiteral("document-new");
+    case 15:
+        return QStringLiteral("printer");
+    case 16:
+        return QStringLiteral("document-print");
+    case 17:
+        return QStringLiteral("table");
+    case 18:
+        return QStringLiteral("view-pim-notes");
+    case 20:
+        return QStringLiteral("im-user");
+    case 21:
+        return QStringLiteral("dialog-ok");
+    case 24:
+        return QStringLiteral("view-more-horizontal-symbolic");
+    case 25:
+        return QStringLiteral("dialog-cancel");
+    case 27:
+    case 28:
+    case 29:
+        return QStringLiteral("network-connect");
     default:
         return {};
     }

@@ -180,6 +180,23 @@ struct FilaComando {
 // left out.
 std::vector<FilaComando> lee_comandos_barra();
 
+// The look of a command button by its `Imagen`: background, picture of the
+// image list and caption colour; -1 leaves the button's own (ColorFondoBotones,
+// the row's `Color Texto`), picture 0 is none. The drawer's look follows the
+// active cash machine; with loyalty on the calculator has no picture.
+struct AspectoComando {
+    int64_t Fondo = -1;
+    int Imagen = 0;
+    bool ImagenSinEscala = false; // 680 x 680 twips whatever the factor
+    int64_t ColorTexto = -1;
+};
+AspectoComando aspecto_comando(const QString& imagen, bool fidelizacion);
+
+// The caption a command button draws: "CashKeeper" for "Cajon" with that
+// machine, "SALDO" for "Calculadora" with loyalty, else the row's text in
+// its two lines.
+QString rotulo_comando(const QString& texto, bool fidelizacion);
+
 // Whether the bar shows the command on this terminal: the company's hidden
 // flag ("1" hides, a number is needed) and "chkOcultarBotonCobrar" for the
 // charge button.
@@ -217,8 +234,9 @@ struct BotonTeclado {
 // digits 0 to 10 ("10" is the decimal point), then the five line buttons.
 std::vector<BotonTeclado> botones_teclado(float factorAncho, float factorAlto, const OpcionesTeclado& o);
 
-// The name of picture n of the screen's image list among the system's own
-// pictures (the line buttons' arrows and pencil); empty when it has none.
+// The name of picture n of the screen's image list: the system's own
+// pictures for the line buttons' arrows and pencil, the icon theme's for the
+// command bar; empty when it has none.
 QString imagen_lista_ticket(int numero);
 
 // Where a line button draws its picture and its caption line, in twips of

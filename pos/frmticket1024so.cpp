@@ -188,6 +188,73 @@ namespace {
         float m_factorAncho;
     };
 
+    // A command button as the bar draws it: its colour, its picture at
+    // (200, 40) and its caption near the bottom edge (one line 150 above it,
+    // two lines stacked 50 above it; "SALDO" in the upper half).
+    class BotonComandoTicket : public QPushButton {
+    public:
+        BotonComandoTicket(const QString& texto, QWidget* padre)
+            : QPushButton(texto, padre)
+        {
+        }
+        // The picture and its side in twips (0: none).
+        void pon_imagen(int numero, double lado)
+        {
+            const QString nombre = imagen_lista_ticket(numero);
+            const int px = std::max(1, int(lado / kTwipsPorPixelTicket));
+            m_imagen = nombre.isEmpty() ? QPixmap() : pictureIcon(nombre).pixmap(QSize(px, px));
+            m_lado = lado;
+            update();
+        }
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter p(this);
+            const QColor fondo = palette().color(QPalette::Button);
+            p.fillRect(rect(), isDown() ? fondo.darker(130) : fondo);
+            if (!m_imagen.isNull()) {
+                const double t = kTwipsPorPixelTicket;
+                p.drawPixmap(QRectF(200 / t, 40 / t, m_lado / t, m_lado / t), m_imagen, QRectF(m_imagen.rect()));
+            }
+            QColor tinta = palette().color(QPalette::ButtonText);
+            if (!isEnabled())
+                tinta.setAlpha(140);
+            p.setPen(tinta);
+            const auto linea = [&](const QString& texto, const QFont& f, int arriba) {
+                p.setFont(f);
+                const int ancho = QFontMetrics(f).horizontalAdvance(texto);
+                p.drawText(QPoint((width() - ancho) / 2, arriba + QFontMetrics(f).ascent()), texto);
+            };
+            const QFontMetrics fm(font());
+            const QStringList lineas = text().split(u'\n');
+            if (text() == u"SALDO" && property("Saldo").toBool()) {
+                QFont f = font();
+                f.setPointSize(12);
+                linea(text(), f, height() / 4 - QFontMetrics(f).height() / 2 + twipsToPixels(50));
+            } else if (lineas.size() > 1) {
+                linea(lineas[0], font(), height() - 2 * fm.height() - twipsToPixels(50));
+                linea(lineas[1], font(), height() - fm.height() - twipsToPixels(50));
+            } else if (!text().isEmpty()) {
+                linea(text(), font(), height() - fm.height() - twipsToPixels(150));
+            }
+        }
+
+    private:
+        QPixmap m_imagen;
+        double m_lado = 0;
+    };
+
+    // A caption drawn in a font wider than the designed one would be cut:
+    // the font shrinks until the text fits the control's width.
+    void ajusta_letra_al_ancho(QWidget* w, const QString& texto, int margen)
+    {
+        QFont f = w->font();
+        while (f.pointSizeF() > 6.0 && QFontMetrics(f).horizontalAdvance(texto) + margen > w->width())
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        w->setFont(f);
+    }
+
     // The image buttons of the other-data tab that belong to the general
     // commands (enabled with the ticket).
     const char* const kBotonesGeneralesOtros[] = { "btnCancelar", "btnEliminar", "btnEncontrar", "btnPrimero",
@@ -292,6 +359,8 @@ void frmTicket1024So::inicializar_pantalla()
 {
     m_disposicion = ajustar_pantalla(estado().AnchoPantallaTpv, estado().AltoPantallaTpv);
     const DisposicionTicket& d = m_disposicion;
+    // The colours come first: the keys and commands are drawn with them.
+    m_colores = lee_colores_pantalla();
     m_ticket.FactorAncho = d.escala.FactorAncho;
     m_ticket.FactorAlto = d.escala.FactorAlto;
     setFixedSize(twipsToPixels(d.PanelTicket.width()), twipsToPixels(d.PanelTicket.bottom() + 1));
@@ -594,6 +663,7 @@ void frmTicket1024So::construye_otros_datos()
         if (grande)
             l->setFont(letraCampo);
         coloca(l, o.rect(nombre));
+        ajusta_letra_al_ancho(l, texto, 2);
         m_controlesOtros.insert(QLatin1String(nombre), l);
         return l;
     };
@@ -630,6 +700,7 @@ void frmTicket1024So::construye_otros_datos()
     cuenta->setObjectName(QStringLiteral("chkCuenta"));
     cuenta->setFont(letraCampo);
     coloca(cuenta, o.rect("chkCuenta"));
+    ajusta_letra_al_ancho(cuenta, QStringLiteral("Entrega a Cuenta"), 24);
     connect(cuenta, &QCheckBox::clicked, this, [this](bool marcada) {
         m_ticket.chkCuenta = marcada;
         m_ticket.chkCuenta_Click();
@@ -686,6 +757,7 @@ void frmTicket1024So::construye_directo()
         b->setPalette(p);
         b->setAutoFillBackground(true);
         coloca(b, x.rect);
+        ajusta_letra_al_ancho(b, b->text(), 8);
         const auto accion = x.accion;
         conecta_pulsacion(b, [this, accion] { (m_ticket.*accion)(); });
     }
@@ -780,11 +852,13 @@ void frmTicket1024So::carga_comandos()
     const QColor cara = palette().color(QPalette::Button);
     for (const FilaComando& f : filas) {
         const ComandoBarra* c = busca_comando_barra(f.Comando);
-        auto* b = new QPushButton(rotulo_dos_lineas(f.Texto), pagina);
+        const bool fidelizacion = fidelizacion_activa();
+        auto* b = new BotonComandoTicket(rotulo_comando(f.Texto, fidelizacion), pagina);
         b->setObjectName(QLatin1String(c->boton));
         b->setFocusPolicy(Qt::NoFocus);
         b->setToolTip(f.Texto);
         b->setProperty("Tag", f.Comando);
+        b->setProperty("Saldo", fidelizacion && f.Imagen == u"Calculadora");
         QFont letra = b->font();
         if (!f.Fuente.isEmpty())
             letra.setFamily(f.Fuente);
@@ -793,11 +867,15 @@ void frmTicket1024So::carga_comandos()
         letra.setBold(f.Negrita);
         b->setFont(letra);
         coloca(b, celda_comando(f.Fila, f.Columna, m_disposicion.tabComandos.height(), m_disposicion.escala.FactorAncho));
+        // The look by the row's picture name: background, picture, caption colour.
+        const AspectoComando a = aspecto_comando(f.Imagen, fidelizacion);
+        const QColor fondoBotones = color_numero(m_colores.ColorFondoBotones, cara);
         QPalette p = b->palette();
-        p.setColor(QPalette::Button, color_numero(f.ColorFondo, cara));
-        p.setColor(QPalette::ButtonText, color_numero(f.ColorTexto, palette().color(QPalette::ButtonText)));
+        p.setColor(QPalette::Button, a.Fondo < 0 ? fondoBotones : color_numero(a.Fondo, cara));
+        p.setColor(QPalette::ButtonText,
+            color_numero(a.ColorTexto < 0 ? f.ColorTexto : a.ColorTexto, palette().color(QPalette::ButtonText)));
         b->setPalette(p);
-        b->setAutoFillBackground(true);
+        b->pon_imagen(a.Imagen, a.ImagenSinEscala ? 680.0 : 680.0 * double(m_disposicion.escala.FactorAncho));
         m_botones.insert(QLatin1String(c->boton), b);
         const QString comando = f.Comando;
         std::function<void()> accion = operacion_ticket(QLatin1String(c->accion));
@@ -1023,6 +1101,7 @@ void frmTicket1024So::btnMasDatos_Click()
     const bool verOtros = b ? b->property("Tag").toString() == u"Otros Datos" : !m_otros->isVisible();
     if (b) {
         b->setText(rotulo_dos_lineas(verOtros ? QStringLiteral("Ver TPV Táctil") : QStringLiteral("Ver Otros Datos")));
+        static_cast<BotonComandoTicket*>(b)->pon_imagen(24, 680.0 * double(m_disposicion.escala.FactorAncho));
         b->setProperty("Tag", verOtros ? QStringLiteral("TPV") : QStringLiteral("Otros Datos"));
     }
     m_otros->setVisible(verOtros);
@@ -1042,6 +1121,7 @@ void frmTicket1024So::CambiarBotonTerminar(bool modificado)
     QPushButton* b = m_botones.value(QStringLiteral("btnTerminar"));
     if (!b)
         return;
+    static_cast<BotonComandoTicket*>(b)->pon_imagen(modificado ? 21 : 25, 680.0 * double(m_disposicion.escala.FactorAncho));
     b->setText(QStringLiteral("Cobrar"));
     b->setEnabled(modificado);
 }

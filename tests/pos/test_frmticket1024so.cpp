@@ -271,12 +271,67 @@ TEST(DisposicionTicket, ImagenesDeLosBotonesDeLinea)
         ASSERT_FALSE(nombre.isEmpty());
         EXPECT_FALSE(ownIcon(nombre).isNull());
     }
-    EXPECT_TRUE(imagen_lista_ticket(1).isEmpty());
+    EXPECT_TRUE(imagen_lista_ticket(3).isEmpty()); // a picture nothing uses
     // A square of 320 x FactorAncho, centred across, 70 below the top.
     EXPECT_EQ(rect_imagen_linea(985, 1.0f), QRectF(332.5, 70, 320, 320));
     const QRectF r = rect_imagen_linea(996, 1.012f);
     EXPECT_NEAR(r.width(), 323.84, 0.01);
     EXPECT_NEAR(r.left(), (996 - r.width()) / 2, 0.001);
+}
+
+TEST(DisposicionTicket, AspectoYRotuloDeLosComandos)
+{
+    test::TestEnvironment env;
+    const auto rgb = [](int r, int g, int b) { return int64_t(r) | (int64_t(g) << 8) | (int64_t(b) << 16); };
+    AspectoComando a = aspecto_comando(QStringLiteral("Terminar"), false);
+    EXPECT_EQ(a.Fondo, rgb(25, 163, 51));
+    EXPECT_EQ(a.Imagen, 25);
+    EXPECT_EQ(a.ColorTexto, kColorBlanco);
+    EXPECT_TRUE(aspecto_comando(QStringLiteral("Camarero"), false).ImagenSinEscala);
+    // "Cierre Caja" keeps the bar's colour; an unknown or empty name, all.
+    EXPECT_EQ(aspecto_comando(QStringLiteral("Cierre Caja"), false).Fondo, -1);
+    EXPECT_EQ(aspecto_comando(QStringLiteral("Cierre Caja"), false).Imagen, 7);
+    for (const char* sin : { "Sala", "", "terminar" }) {
+        a = aspecto_comando(QLatin1String(sin), false);
+        EXPECT_EQ(a.Fondo, -1) << sin;
+        EXPECT_EQ(a.Imagen, 0) << sin;
+        EXPECT_EQ(a.ColorTexto, -1) << sin;
+    }
+    // Loyalty: the calculator loses its picture and reads "SALDO".
+    EXPECT_EQ(aspecto_comando(QStringLiteral("Calculadora"), true).Imagen, 0);
+    EXPECT_EQ(aspecto_comando(QStringLiteral("Calculadora"), false).Imagen, 11);
+    EXPECT_EQ(rotulo_comando(QStringLiteral("Calculadora"), true), QStringLiteral("SALDO"));
+    EXPECT_EQ(rotulo_comando(QStringLiteral("Calculadora"), false), QStringLiteral("Calculadora"));
+
+    // The drawer by the active cash machine, the first that applies.
+    struct Caso {
+        const char* keeper;
+        const char* logy;
+        const char* dro;
+        int64_t fondo;
+        int imagen;
+        int64_t texto;
+    } casos[] = {
+        { "", "", "", rgb(101, 101, 103), 10, kColorBlanco },
+        { "Si", "Si", "Si", rgb(51, 51, 51), 27, kColorBlanco },
+        { "", "Si", "Si", kColorBlanco, 28, 0 },
+        { "", "", "Si", rgb(26, 23, 27), 29, 0 },
+    };
+    for (const Caso& c : casos) {
+        env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("ActivarCashKeeper"), QLatin1String(c.keeper));
+        env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("ActivarCashLogy"), QLatin1String(c.logy));
+        env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("ActivarCashDro"), QLatin1String(c.dro));
+        a = aspecto_comando(QStringLiteral("Cajon"), false);
+        EXPECT_EQ(a.Fondo, c.fondo) << c.imagen;
+        EXPECT_EQ(a.Imagen, c.imagen);
+        EXPECT_EQ(a.ColorTexto, c.texto);
+    }
+    // "Cajon" with CashKeeper reads "CashKeeper"; the accented starting text
+    // stays as it is.
+    env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("ActivarCashKeeper"), QStringLiteral("Si"));
+    EXPECT_EQ(rotulo_comando(QStringLiteral("Cajon"), false), QStringLiteral("CashKeeper"));
+    EXPECT_EQ(rotulo_comando(QStringLiteral("Cajón"), false), QStringLiteral("Cajón"));
+    EXPECT_EQ(rotulo_comando(QStringLiteral("F7 Aplazar Ticket"), false), QStringLiteral("F7 Aplazar \nTicket"));
 }
 
 TEST(DisposicionTicket, OpcionesDelTeclado)
@@ -725,8 +780,6 @@ TEST_F(PantallaTicket, ElTecladoEmpiezaEnLaRejilla)
     // Right after opening, the keys go to the grid's current cell.
     ajuste(QStringLiteral("MostrarReferenciaArticulos"), QStringLiteral("Si"));
     auto w = abre();
-    QApplication::setActiveWindow(w.get());
-    QCoreApplication::processEvents();
     EXPECT_EQ(w->focusWidget(), w->gridArticulos());
     EXPECT_EQ(w->ticket().gridArticulos.Col, 0);
 }
@@ -826,5 +879,22 @@ TEST_F(PantallaTicket, SoloLaPrimeraMaquinaDeCambioArrancaYSoloCashGuardSeDetien
     EXPECT_FALSE(detiene_maquina_cambio());
     dispositivos::instala_control_cashguard(nullptr);
     dispositivos::instala_cliente_cashkeeper(nullptr);
+}
+
+TEST_F(PantallaTicket, TeclasYComandosConLosColoresDelTerminal)
+{
+    // The keys are drawn with the terminal's button colours, the commands
+    // with their looks.
+    ajuste(QStringLiteral("ColorFondoBotones"), QString::number(10 | (20 << 8) | (30 << 16)));
+    ajuste(QStringLiteral("ColorTextoBotones"), QString::number(200));
+    auto w = abre();
+    auto* siete = w->findChild<QPushButton*>(QStringLiteral("btnNumero7"));
+    ASSERT_NE(siete, nullptr);
+    EXPECT_EQ(siete->palette().color(QPalette::Button), QColor(10, 20, 30));
+    EXPECT_EQ(siete->palette().color(QPalette::ButtonText), QColor(200, 0, 0));
+    QPushButton* salir = w->boton_comando(QStringLiteral("btnSalir"));
+    ASSERT_NE(salir, nullptr);
+    EXPECT_EQ(salir->palette().color(QPalette::Button), QColor(169, 18, 23));
+    EXPECT_EQ(salir->palette().color(QPalette::ButtonText), QColor(Qt::white));
 }
 
