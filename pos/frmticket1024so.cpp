@@ -151,61 +151,29 @@ namespace {
         QLabel* m_l;
     };
 
-    // A line button as the screen draws it: its colour, its picture centred
-    // near the top and its caption just above the bottom edge.
-    class BotonLineaTicket : public QPushButton {
+    // A drawn button of the screen: its colour, a picture of the image list
+    // in a square given in twips, and its caption near the bottom edge (one
+    // line `margen` above it, two lines stacked 50 above it; "SALDO" in the
+    // upper half).
+    class BotonDibujadoTicket : public QPushButton {
     public:
-        BotonLineaTicket(const QString& texto, const QPixmap& imagen, float factorAncho, QWidget* padre)
+        BotonDibujadoTicket(const QString& texto, int margen, QWidget* padre)
             : QPushButton(texto, padre)
-            , m_imagen(imagen)
-            , m_factorAncho(factorAncho)
+            , m_margen(margen)
         {
         }
-
-    protected:
-        void paintEvent(QPaintEvent*) override
-        {
-            QPainter p(this);
-            const QColor fondo = palette().color(QPalette::Button);
-            p.fillRect(rect(), isDown() ? fondo.darker(130) : fondo);
-            if (!m_imagen.isNull()) {
-                const QRectF r = rect_imagen_linea(pixelsToTwips(width()), m_factorAncho);
-                const QRectF px(r.x() / kTwipsPorPixelTicket, r.y() / kTwipsPorPixelTicket,
-                    r.width() / kTwipsPorPixelTicket, r.height() / kTwipsPorPixelTicket);
-                p.drawPixmap(px, m_imagen, QRectF(m_imagen.rect()));
-            }
-            if (text().isEmpty())
-                return;
-            p.setFont(font());
-            p.setPen(palette().color(QPalette::ButtonText));
-            const QFontMetrics fm(font());
-            const int abajo = height() - twipsToPixels(kMargenRotuloLinea);
-            p.drawText(QRect(0, abajo - fm.height(), width(), fm.height()), Qt::AlignHCenter | Qt::AlignTop, text());
-        }
-
-    private:
-        QPixmap m_imagen;
-        float m_factorAncho;
-    };
-
-    // A command button as the bar draws it: its colour, its picture at
-    // (200, 40) and its caption near the bottom edge (one line 150 above it,
-    // two lines stacked 50 above it; "SALDO" in the upper half).
-    class BotonComandoTicket : public QPushButton {
-    public:
-        BotonComandoTicket(const QString& texto, QWidget* padre)
-            : QPushButton(texto, padre)
-        {
-        }
-        // The picture and its side in twips (0: none).
-        void pon_imagen(int numero, double lado)
+        // Picture n of the image list in that square (twips); 0: none.
+        void pon_imagen(int numero, const QRectF& cuadro)
         {
             const QString nombre = imagen_lista_ticket(numero);
-            const int px = std::max(1, int(lado / kTwipsPorPixelTicket));
+            const int px = std::max(1, int(cuadro.width() / kTwipsPorPixelTicket));
             m_imagen = nombre.isEmpty() ? QPixmap() : pictureIcon(nombre).pixmap(QSize(px, px));
-            m_lado = lado;
+            const double t = kTwipsPorPixelTicket;
+            m_cuadro = QRectF(cuadro.x() / t, cuadro.y() / t, cuadro.width() / t, cuadro.height() / t);
             update();
         }
+        // The command bar's place: (200, 40), lado x lado.
+        void pon_imagen(int numero, double lado) { pon_imagen(numero, QRectF(200, 40, lado, lado)); }
 
     protected:
         void paintEvent(QPaintEvent*) override
@@ -213,10 +181,8 @@ namespace {
             QPainter p(this);
             const QColor fondo = palette().color(QPalette::Button);
             p.fillRect(rect(), isDown() ? fondo.darker(130) : fondo);
-            if (!m_imagen.isNull()) {
-                const double t = kTwipsPorPixelTicket;
-                p.drawPixmap(QRectF(200 / t, 40 / t, m_lado / t, m_lado / t), m_imagen, QRectF(m_imagen.rect()));
-            }
+            if (!m_imagen.isNull())
+                p.drawPixmap(m_cuadro, m_imagen, QRectF(m_imagen.rect()));
             QColor tinta = palette().color(QPalette::ButtonText);
             if (!isEnabled())
                 tinta.setAlpha(140);
@@ -236,13 +202,14 @@ namespace {
                 linea(lineas[0], font(), height() - 2 * fm.height() - twipsToPixels(50));
                 linea(lineas[1], font(), height() - fm.height() - twipsToPixels(50));
             } else if (!text().isEmpty()) {
-                linea(text(), font(), height() - fm.height() - twipsToPixels(150));
+                linea(text(), font(), height() - fm.height() - twipsToPixels(m_margen));
             }
         }
 
     private:
         QPixmap m_imagen;
-        double m_lado = 0;
+        QRectF m_cuadro;
+        int m_margen;
     };
 
     // A caption drawn in a font wider than the designed one would be cut:
@@ -500,10 +467,9 @@ void frmTicket1024So::construye_teclado()
         QWidget* pagina = t.EnLineas ? m_lineas : m_numeros;
         QPushButton* b = nullptr;
         if (t.EnLineas) {
-            const QString imagen = imagen_lista_ticket(t.Imagen);
-            const int lado = twipsToPixels(int(320 * d.escala.FactorAncho)) + 1;
-            const QPixmap dibujo = imagen.isEmpty() ? QPixmap() : ownIcon(imagen).pixmap(QSize(lado, lado));
-            b = new BotonLineaTicket(t.Texto, dibujo, d.escala.FactorAncho, pagina);
+            auto* linea = new BotonDibujadoTicket(t.Texto, kMargenRotuloLinea, pagina);
+            linea->pon_imagen(t.Imagen, rect_imagen_linea(t.Rect.width(), d.escala.FactorAncho));
+            b = linea;
         } else {
             b = new QPushButton(t.Texto, pagina);
         }
@@ -853,7 +819,7 @@ void frmTicket1024So::carga_comandos()
     for (const FilaComando& f : filas) {
         const ComandoBarra* c = busca_comando_barra(f.Comando);
         const bool fidelizacion = fidelizacion_activa();
-        auto* b = new BotonComandoTicket(rotulo_comando(f.Texto, fidelizacion), pagina);
+        auto* b = new BotonDibujadoTicket(rotulo_comando(f.Texto, fidelizacion), m_disposicion.escala.MargenInferiorTexto, pagina);
         b->setObjectName(QLatin1String(c->boton));
         b->setFocusPolicy(Qt::NoFocus);
         b->setToolTip(f.Texto);
@@ -1101,7 +1067,7 @@ void frmTicket1024So::btnMasDatos_Click()
     const bool verOtros = b ? b->property("Tag").toString() == u"Otros Datos" : !m_otros->isVisible();
     if (b) {
         b->setText(rotulo_dos_lineas(verOtros ? QStringLiteral("Ver TPV Táctil") : QStringLiteral("Ver Otros Datos")));
-        static_cast<BotonComandoTicket*>(b)->pon_imagen(24, 680.0 * double(m_disposicion.escala.FactorAncho));
+        static_cast<BotonDibujadoTicket*>(b)->pon_imagen(24, 680.0 * double(m_disposicion.escala.FactorAncho));
         b->setProperty("Tag", verOtros ? QStringLiteral("TPV") : QStringLiteral("Otros Datos"));
     }
     m_otros->setVisible(verOtros);
@@ -1121,7 +1087,7 @@ void frmTicket1024So::CambiarBotonTerminar(bool modificado)
     QPushButton* b = m_botones.value(QStringLiteral("btnTerminar"));
     if (!b)
         return;
-    static_cast<BotonComandoTicket*>(b)->pon_imagen(modificado ? 21 : 25, 680.0 * double(m_disposicion.escala.FactorAncho));
+    static_cast<BotonDibujadoTicket*>(b)->pon_imagen(modificado ? 21 : 25, 680.0 * double(m_disposicion.escala.FactorAncho));
     b->setText(QStringLiteral("Cobrar"));
     b->setEnabled(modificado);
 }
