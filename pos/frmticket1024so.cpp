@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
@@ -198,6 +199,7 @@ namespace {
                 QFont f = font();
                 f.setPointSize(12);
                 linea(text(), f, height() / 4 - QFontMetrics(f).height() / 2 + twipsToPixels(50));
+                linea(property("Cifra").toString(), f, height() / 2 + twipsToPixels(50));
             } else if (lineas.size() > 1) {
                 linea(lineas[0], font(), height() - 2 * fm.height() - twipsToPixels(50));
                 linea(lineas[1], font(), height() - fm.height() - twipsToPixels(50));
@@ -411,6 +413,26 @@ void frmTicket1024So::inicializar_pantalla()
     if (QWidget* precios = m_directo->findChild<QPushButton*>(QStringLiteral("btnPrecios")); precios && m_colores.BloquearBotonTarifa) {
         precios->setEnabled(false);
         m_siempreInactivos.insert(static_cast<QPushButton*>(precios));
+    }
+    // The tab strips in a solid colour: the families' pale yellow on the
+    // default background, white everywhere else.
+    const bool fondoPropio
+        = !settings().get(kSeccionOpcionesTpv, QStringLiteral("ColorFondoTactil")).isEmpty();
+    const struct {
+        QWidget* pestana;
+        QColor color;
+        bool conEstilo;
+    } pestanas[] = { { m_articulos, Qt::white, false },
+        { m_familias, fondoPropio ? QColor(Qt::white) : QColor(240, 240, 192), true }, { m_comandos, Qt::white, true },
+        { m_numeros, Qt::white, true }, { m_lineas, Qt::white, true }, { m_directo, Qt::white, true },
+        { m_otros, Qt::white, true } };
+    for (const auto& x : pestanas) {
+        if (x.conEstilo)
+            x.pestana->setProperty("MyStyle", 0);
+        x.pestana->setProperty("MySolidColor", x.color);
+        if (auto* t = qobject_cast<QTabWidget*>(x.pestana))
+            t->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { background: %1; }").arg(x.color.name()));
+        x.pestana->update();
     }
     m_ticket.PanelTicket[11] = QStringLiteral("Efectivo");
     m_ticket.NombreMonedaPrincipal = m_colores.NombreMonedaPrincipal;
@@ -783,6 +805,12 @@ void frmTicket1024So::refresca_otros()
     }
     if (auto* precios = m_directo->findChild<QPushButton*>(QStringLiteral("btnPrecios")))
         precios->setText(t.btnPreciosCaption);
+    // The customer's loyalty balance under "SALDO".
+    if (QPushButton* saldo = m_botones.value(QStringLiteral("btnCalculadora"));
+        saldo && saldo->property("Saldo").toBool() && saldo->property("Cifra").toString() != t.btnCalculadora.Tag) {
+        saldo->setProperty("Cifra", t.btnCalculadora.Tag);
+        saldo->update();
+    }
 
     // The change frame after a payment, over the ticket.
     if (m_frmCambio) {
@@ -856,7 +884,7 @@ void frmTicket1024So::carga_comandos()
             accion = [this] { btnMasDatos_Click(); };
         else if (comando == u"Salir")
             accion = [this] { m_ticket.salir_ticket(); };
-        else if (comando == u"Calculadora" && !fidelizacion_activa())
+        else if (comando == u"Calculadora")
             accion = [this] { btnCalculadora_Click(); };
         if (accion) {
             m_activos.insert(b);
@@ -1108,8 +1136,11 @@ void frmTicket1024So::btnCalculadora_Click()
 {
     bool ok = false;
     const int fidelizacion = settings().get(kSeccionOpcionesTpv, QStringLiteral("fidelizacion")).trimmed().toInt(&ok);
-    if (ok && fidelizacion != 0)
-        return; // the loyalty balance belongs to the ticket (its button stays disabled meanwhile)
+    if (ok && fidelizacion != 0) {
+        // Loyalty: the button spends the customer's balance on the ticket.
+        m_ticket.AplicarSaldo();
+        return;
+    }
     // A fixed program, started directly: no shell sees any text of ours.
     if (!services().startProgram(QStringLiteral("gnome-calculator"), {}, false))
         msgBox(QStringLiteral("No se ha podido abrir la calculadora."), MsgIcon::Critical);

@@ -896,5 +896,40 @@ TEST_F(PantallaTicket, TeclasYComandosConLosColoresDelTerminal)
     ASSERT_NE(salir, nullptr);
     EXPECT_EQ(salir->palette().color(QPalette::Button), QColor(169, 18, 23));
     EXPECT_EQ(salir->palette().color(QPalette::ButtonText), QColor(Qt::white));
+    // Tab strips: the families' pale yellow on the default background.
+    EXPECT_EQ(w->tabFamilias()->property("MySolidColor").value<QColor>(), QColor(240, 240, 192));
+    EXPECT_EQ(w->tabDirecto()->property("MySolidColor").value<QColor>(), QColor(Qt::white));
+    EXPECT_FALSE(w->tabArticulos()->property("MyStyle").isValid());
+    ajuste(QStringLiteral("ColorFondoTactil"), QStringLiteral("16744448"));
+    auto otra = abre();
+    EXPECT_EQ(otra->tabFamilias()->property("MySolidColor").value<QColor>(), QColor(Qt::white));
 }
 
+
+TEST_F(PantallaTicket, LaCalculadoraOElSaldoSegunLaFidelizacion)
+{
+    const auto programas = [&] {
+        QStringList r;
+        for (const auto& s : entorno.windows().shown())
+            if (s.kind == u"program")
+                r << s.text;
+        return r;
+    };
+    {
+        auto w = abre();
+        QPushButton* calculadora = w->boton_comando(QStringLiteral("btnCalculadora"));
+        ASSERT_NE(calculadora, nullptr);
+        EXPECT_EQ(calculadora->text(), QStringLiteral("Calculadora"));
+        QTest::mouseClick(calculadora, Qt::LeftButton);
+        EXPECT_EQ(programas().size(), 1);
+    }
+    // Loyalty on: "SALDO", and a press spends the balance instead.
+    ajuste(QStringLiteral("fidelizacion"), QStringLiteral("1"));
+    auto w = abre();
+    QPushButton* saldo = w->boton_comando(QStringLiteral("btnCalculadora"));
+    ASSERT_NE(saldo, nullptr);
+    EXPECT_EQ(saldo->text(), QStringLiteral("SALDO"));
+    EXPECT_TRUE(saldo->isEnabled());
+    QTest::mouseClick(saldo, Qt::LeftButton);
+    EXPECT_EQ(programas().size(), 1);
+}
