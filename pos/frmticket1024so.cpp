@@ -412,7 +412,7 @@ void frmTicket1024So::inicializar_pantalla()
     }
     if (QWidget* precios = m_directo->findChild<QPushButton*>(QStringLiteral("btnPrecios")); precios && m_colores.BloquearBotonTarifa) {
         precios->setEnabled(false);
-        m_siempreInactivos.insert(static_cast<QPushButton*>(precios));
+        m_siempreInactivos.insert(precios);
     }
     // The tab strips in a solid colour: the families' pale yellow on the
     // default background, white everywhere else.
@@ -636,7 +636,7 @@ void frmTicket1024So::construye_otros_datos()
             });
         } else {
             b->setEnabled(false);
-            m_siempreInactivos.insert(reinterpret_cast<QPushButton*>(b));
+            m_siempreInactivos.insert(b);
         }
         m_controlesOtros.insert(nombre, b);
     }
@@ -797,7 +797,7 @@ void frmTicket1024So::refresca_otros()
     // switch; a waiter's rights keep theirs off.
     for (const char* n : kBotonesGeneralesOtros) {
         QWidget* b = m_controlesOtros.value(QString::fromUtf8(n));
-        if (!b || m_siempreInactivos.contains(reinterpret_cast<QPushButton*>(b)))
+        if (!b || m_siempreInactivos.contains(b))
             continue;
         const bool activo = std::string_view(n) == "btnAyuda" ? t.EdicionHabilitada || t.btnAyudaHabilitado
                                                               : t.EdicionHabilitada;

@@ -167,7 +167,7 @@ private:
     QLabel* m_lblMensaje2 = nullptr;
     QHash<QString, QPushButton*> m_botones;
     QSet<QPushButton*> m_activos; // the buttons whose operation this build has
-    QSet<QPushButton*> m_siempreInactivos; // disabled by an option until the screen closes
+    QSet<QWidget*> m_siempreInactivos; // disabled by an option until the screen closes
     bool m_cargado = false;
     bool m_activado = false;
     bool m_cerrando = false;
