@@ -98,6 +98,153 @@ DisposicionTicket ajustar_pantalla(int32_t anchoTwips, int32_t altoTwips)
     return d;
 }
 
+// ---------------------------------------------------------------- other data
+
+namespace {
+    // A designed measure times a single-precision factor, rounded down; the
+    // product is worked out in double.
+    int escala_doble(int medida, float factor) { return int(std::floor(double(medida) * double(factor))); }
+} // namespace
+
+const std::vector<BotonOtros>& botones_otros()
+{
+    static const std::vector<BotonOtros> tabla {
+        { "btnTeclado", "Gastos", 9, 82, 133 },
+        { "btnDividir", "Dividir Ticket", 205, 88, 158 },
+        { "btnCancelar", "Cancelar", 222, 147, 140 },
+        { "btnEliminar", "Eliminar", 183, 26, 9 },
+        { "btnEncontrar", "Buscar", 166, 101, 0 },
+        { "btnAyuda", "F1 Ayuda", 66, 132, 211 },
+        { "btnFicheroArticulos", "Fichero Articulos", 121, 0, 94 },
+        { "btnFicheroDetalles", "Detalles", 99, 171, 213 },
+        { "btnPrimero", "Primero", 95, 192, 206 },
+        { "btnAnterior", "Anterior", 54, 187, 206 },
+        { "btnSiguiente", "Siguiente", 3, 137, 156 },
+        { "btnUltimo", "Ultimo", 31, 107, 117 },
+        { "btnAbono", "Abono", 121, 49, 136 },
+        { "btnAñadir", "Cambiar Mesa", 231, 115, 100 },
+        { "btnDestacado", "Teclado", 245, 163, 31 },
+        { "btnFicheroClientes", "Clientes", 131, 156, 37 },
+    };
+    return tabla;
+}
+
+QRect DisposicionOtros::rect(const char* nombre) const
+{
+    for (const ControlOtros& c : controles)
+        if (std::string_view(c.nombre) == nombre)
+            return c.rect;
+    return {};
+}
+
+DisposicionOtros disposicion_otros(const DisposicionTicket& d)
+{
+    const float fa = d.escala.FactorAncho;
+    const float fl = d.escala.FactorAlto;
+    DisposicionOtros o;
+    // Each image button: top, left, then its scaled width and height. A
+    // button right of another overlaps it by 15; rows touch.
+    const auto boton = [&](const char* nombre, int arriba, int izquierda, int anchoDiseno) -> QRect {
+        const QRect r(izquierda, arriba, escala_doble(anchoDiseno, fa), escala_doble(915, fl));
+        o.controles.push_back({ nombre, r });
+        return r;
+    };
+    const auto derecha = [](const QRect& r) { return r.left() + r.width() - 15; };
+    const auto debajo = [](const QRect& r) { return r.top() + r.height(); };
+
+    const QRect teclado = boton("btnTeclado", escala_doble(135, fl), escala_doble(1530, fa), 1125);
+    const QRect dividir = boton("btnDividir", escala_doble(135, fl), derecha(teclado), 1095);
+    QRect previo = dividir;
+    for (const char* n : { "btnCancelar", "btnEliminar", "btnEncontrar", "btnAyuda" })
+        previo = boton(n, dividir.top(), derecha(previo), 1095);
+    const QRect articulos = boton("btnFicheroArticulos", debajo(teclado), teclado.left(), 1125);
+    const QRect detalles = boton("btnFicheroDetalles", debajo(dividir), dividir.left(), 1095);
+    previo = detalles;
+    QRect primero;
+    for (const char* n : { "btnPrimero", "btnAnterior", "btnSiguiente", "btnUltimo" }) {
+        previo = boton(n, detalles.top(), derecha(previo), 1095);
+        if (std::string_view(n) == "btnPrimero")
+            primero = previo;
+    }
+
+    // The discount, tip and payment fields under the first column. Their
+    // lefts and heights, and the labels' widths, stay as designed; the
+    // on-account box keeps its distance with the horizontal factor.
+    const auto campo = [&](const char* nombre, int izquierda, int arriba, int ancho) {
+        o.controles.push_back({ nombre, QRect(izquierda, arriba, ancho, 360) });
+    };
+    const int dto = articulos.top() + articulos.height() + 75;
+    campo("Label5", 1035, dto, 930);
+    campo("bdCampo20", 1980, dto, escala_doble(1275, fa));
+    const int importeDto = dto + 450;
+    campo("Label13", 180, importeDto, 1740);
+    campo("bdCampo21", 1980, importeDto, escala_doble(1275, fa));
+    const int propina = importeDto + 480;
+    campo("Label15", 405, propina, 1515);
+    campo("bdCampo22", 1980, propina, escala_doble(1275, fa));
+    const int importePropina = propina + 450;
+    campo("Label14", 45, importePropina, 1875);
+    campo("bdCampo23", 1980, importePropina, escala_doble(1275, fa));
+    const int cuenta = importeDto + escala_doble(1110, fa);
+    campo("chkCuenta", 525, cuenta, 2850);
+    campo("etiCampo3", 120, cuenta + 475, 1200);
+    campo("etiImportes3", 1560, cuenta + 475, escala_doble(1725, fa));
+    campo("etiCampo9", 165, cuenta + 475 + 430, 1200);
+    campo("etiImportes9", 1560, cuenta + 475 + 430, escala_doble(1725, fa));
+
+    const QRect abono = boton("btnAbono", debajo(primero), primero.left(), 1095);
+    previo = abono;
+    for (const char* n : { "btnAñadir", "btnDestacado", "btnFicheroClientes" })
+        previo = boton(n, abono.top(), derecha(previo), 1095);
+
+    // The customer box under row 3.
+    const QRect label12(abono.left() + 90, abono.top() + abono.height() + 135, 1290, 210);
+    o.controles.push_back({ "Label12", label12 });
+    o.controles.push_back({ "etiCliente", QRect(abono.left(), label12.top() + label12.height() + 15, 4335, 1950) });
+
+    // The direct tab fills the room between the family tab and the status
+    // bar; its buttons stand apart by a scaled gap.
+    const QRect& f = d.tabFamilias;
+    o.tabDirecto = QRect(f.left(), f.top() + f.height(), f.width(), 1305);
+    const int altoDirecto = d.PanelTicket.top() - 30 - o.tabDirecto.top();
+    if (altoDirecto >= 0)
+        o.tabDirecto.setHeight(altoDirecto);
+    const int altoBotones = o.tabDirecto.height() - 195;
+    const auto directo = [&](int izquierda, int arriba) {
+        return QRect(izquierda, arriba, escala_doble(1140, fa), altoBotones >= 0 ? altoBotones : 1095);
+    };
+    o.btnPrecios = directo(225, escala_doble(90, fl));
+    o.btnComedor = directo(o.btnPrecios.left() + o.btnPrecios.width() + escala_doble(390, fa), o.btnPrecios.top());
+    o.btnBarra = directo(o.btnComedor.left() + o.btnComedor.width() + escala_doble(390, fa), o.btnComedor.top());
+    return o;
+}
+
+DisposicionCambio disposicion_cambio(const DisposicionTicket& d, bool grande)
+{
+    DisposicionCambio c;
+    if (!grande)
+        return c;
+    // Worked unrounded, as the frame's labels take them; whole twips at the end.
+    const double fa = d.escala.FactorAncho;
+    const double fl = d.escala.FactorAlto;
+    const auto twips = [](double v) { return int(std::lround(v)); };
+    c.FrmCambio = QRect(0, 0, d.tabNumeros.width() + d.tabNumeros.left(), d.tabFamilias.top());
+    const int ancho = c.FrmCambio.width();
+    c.tamanoLabel38 = float(24 * fl);
+    c.Label38 = QRect(c.Label38.left(), 0, ancho, twips(465 * fl));
+    c.tamanoTotal = float(80 * fl);
+    const double arribaTotal = 675 * fa;
+    const double altoTotal = 1215 * fl + 1000;
+    c.lblTotal = QRect(c.lblTotal.left(), twips(arribaTotal), ancho, twips(altoTotal));
+    c.tamanoLabel36 = float(20 * fl);
+    const double arriba36 = arribaTotal + altoTotal + 200;
+    const double alto36 = 480 * fl;
+    c.Label36 = QRect(c.Label36.left(), twips(arriba36), ancho, twips(alto36));
+    c.tamanoCambio = float(30 * fl);
+    c.lblCambio = QRect(c.lblCambio.left(), twips(arriba36 + alto36 + 200), ancho, twips(465 * fl + 500));
+    return c;
+}
+
 // ---------------------------------------------------------------- colours
 
 ColoresPantalla lee_colores_pantalla()
@@ -210,6 +357,71 @@ std::vector<FilaComando> lee_comandos_barra()
     return filas;
 }
 
+AspectoComando aspecto_comando(const QString& imagen, bool fidelizacion)
+{
+    const auto rgb = [](int r, int g, int b) { return int64_t(r) | (int64_t(g) << 8) | (int64_t(b) << 16); };
+    const auto maquina = [](const char* clave) {
+        return settings().get(QStringLiteral("Opciones"), QLatin1String(clave)) == u"Si";
+    };
+    const struct {
+        const char* imagen;
+        int64_t fondo;
+        int icono;
+    } aspectos[] = {
+        { "Terminar", rgb(25, 163, 51), 25 }, { "Imprimir", rgb(126, 74, 149), 16 },
+        { "Personas", rgb(21, 112, 117), 20 }, { "Camarero", 0, 20 }, { "Mesa", rgb(234, 118, 103), 17 },
+        { "Comprobante", rgb(137, 201, 203), 13 }, { "Nuevo Ticket", rgb(64, 181, 190), 19 },
+        { "Impresora 2", rgb(188, 53, 145), 15 }, { "Reservas", rgb(243, 165, 31), 1 },
+        { "Facturar Ticket", rgb(23, 156, 51), 14 }, { "Cambiar Cliente", rgb(21, 112, 117), 12 },
+        { "Calculadora", rgb(151, 101, 15), 11 }, { "Cierre Caja", -1, 7 }, { "Aplazar Ticket", rgb(49, 91, 165), 9 },
+        { "Notas", rgb(188, 184, 25), 18 }, { "Mesas Ocupadas", rgb(234, 118, 103), 6 },
+        { "Salir", rgb(169, 18, 23), 7 }, { "Otros Datos", rgb(4, 167, 224), 24 },
+    };
+    AspectoComando a;
+    if (imagen == u"Cajon") {
+        a.ColorTexto = kColorBlanco;
+        if (maquina("ActivarCashKeeper")) {
+            a.Fondo = rgb(51, 51, 51);
+            a.Imagen = 27;
+        } else if (maquina("ActivarCashLogy")) {
+            a.Fondo = kColorBlanco;
+            a.Imagen = 28;
+            a.ColorTexto = 0;
+        } else if (maquina("ActivarCashdro")) {
+            a.Fondo = rgb(26, 23, 27);
+            a.Imagen = 29;
+            a.ColorTexto = 0;
+        } else {
+            a.Fondo = rgb(101, 101, 103);
+            a.Imagen = 10;
+        }
+        return a;
+    }
+    for (const auto& x : aspectos) {
+        if (imagen != QString::fromUtf8(x.imagen))
+            continue;
+        a.Fondo = x.fondo;
+        a.Imagen = x.icono;
+        a.ImagenSinEscala = imagen == u"Camarero";
+        a.ColorTexto = kColorBlanco;
+        if (imagen == u"Calculadora" && fidelizacion)
+            a.Imagen = 0;
+    }
+    return a;
+}
+
+QString rotulo_comando(const QString& texto, bool fidelizacion)
+{
+    const QString rotulo = rotulo_dos_lineas(texto);
+    if (rotulo.contains(u'\n'))
+        return rotulo;
+    if (rotulo == u"Cajon" && settings().get(QStringLiteral("Opciones"), QStringLiteral("ActivarCashKeeper")) == u"Si")
+        return QStringLiteral("CashKeeper");
+    if (rotulo == u"Calculadora" && fidelizacion)
+        return QStringLiteral("SALDO");
+    return rotulo;
+}
+
 bool comando_visible(const QString& comando)
 {
     bool visible = true;
@@ -319,6 +531,69 @@ std::vector<BotonTeclado> botones_teclado(float fa, float fl, const OpcionesTecl
         r.push_back(b);
     }
     return r;
+}
+
+QString imagen_lista_ticket(int numero)
+{
+    switch (numero) {
+    case 2:
+        return QStringLiteral("tpvflechaabajo");
+    case 4:
+        return QStringLiteral("tpvflechaarriba");
+    case 5:
+    case 8:
+        return QStringLiteral("tpvlapiz");
+    case 22:
+        return QStringLiteral("tpvflechaizquierda");
+    // The command bar's pictures, from the icon theme.
+    case 1:
+        return QStringLiteral("view-calendar");
+    case 6:
+        return QStringLiteral("view-list-icons");
+    case 7:
+        return QStringLiteral("application-exit");
+    case 9:
+        return QStringLiteral("media-playback-pause");
+    case 10:
+        return QStringLiteral("wallet-open");
+    case 11:
+        return QStringLiteral("accessories-calculator");
+    case 12:
+        return QStringLiteral("user-identity");
+    case 13:
+        return QStringLiteral("document-print-preview");
+    case 14:
+    case 19:
+        return QStringLiteral("document-new");
+    case 15:
+        return QStringLiteral("printer");
+    case 16:
+        return QStringLiteral("document-print");
+    case 17:
+        return QStringLiteral("table");
+    case 18:
+        return QStringLiteral("view-pim-notes");
+    case 20:
+        return QStringLiteral("im-user");
+    case 21:
+        return QStringLiteral("dialog-ok");
+    case 24:
+        return QStringLiteral("view-more-horizontal-symbolic");
+    case 25:
+        return QStringLiteral("dialog-cancel");
+    case 27:
+    case 28:
+    case 29:
+        return QStringLiteral("network-connect");
+    default:
+        return {};
+    }
+}
+
+QRectF rect_imagen_linea(int anchoBoton, float factorAncho)
+{
+    const double lado = 320.0 * double(factorAncho);
+    return { (double(anchoBoton) - lado) / 2.0, 70.0, lado, lado };
 }
 
 } // namespace vq::pos

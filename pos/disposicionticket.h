@@ -5,6 +5,7 @@
 // knows. All measures in twips; the window turns them into pixels.
 
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -61,6 +62,60 @@ struct DisposicionTicket {
 // Lays the screen out for the room in twips (AnchoPantallaTpv,
 // AltoPantallaTpv); a room of 0 keeps the designed size.
 DisposicionTicket ajustar_pantalla(int32_t anchoTwips, int32_t altoTwips);
+
+// ---- The other-data tab, its header fields and the direct tab ----
+
+// One control of the other-data tab or the direct tab: its name and its
+// rectangle in twips relative to its tab.
+struct ControlOtros {
+    const char* nombre = "";
+    QRect rect;
+};
+
+// One image button of the other-data tab: caption and face colour
+// (red, green, blue) as the screen draws it.
+struct BotonOtros {
+    const char* nombre;
+    const char* texto;
+    int rojo, verde, azul;
+};
+// The sixteen image buttons in placing order: rows 1 and 2, then row 3.
+const std::vector<BotonOtros>& botones_otros();
+
+struct DisposicionOtros {
+    // The sixteen image buttons, then the labels, fields and the on-account
+    // box, then the customer box: all in tabOtros.
+    std::vector<ControlOtros> controles;
+    // The direct tab in the window and its three buttons inside it.
+    QRect tabDirecto;
+    QRect btnPrecios;
+    QRect btnComedor;
+    QRect btnBarra;
+    // The rectangle of a control of `controles` (empty when it has none).
+    QRect rect(const char* nombre) const;
+};
+
+// Places the other-data tab's buttons and fields and the direct tab for the
+// screen's scale, below the family tab and down to the status bar. A height
+// that would come out negative leaves the designed one.
+DisposicionOtros disposicion_otros(const DisposicionTicket& d);
+
+// The change frame and its four labels (FrmCambio in the window, the labels
+// inside it) with their font sizes; enlarged ("chkcambiogrande") it spans the
+// window's top left corner to the keypad's right edge and down to the family
+// tab.
+struct DisposicionCambio {
+    QRect FrmCambio { 150, 825, 7215, 3090 };
+    QRect Label38 { 75, 0, 7200, 465 };
+    QRect lblTotal { 0, 675, 7200, 1215 };
+    QRect Label36 { 75, 1950, 7050, 480 };
+    QRect lblCambio { 0, 2400, 7200, 465 };
+    float tamanoLabel38 = 12.0f;
+    float tamanoTotal = 36.0f;
+    float tamanoLabel36 = 12.0f;
+    float tamanoCambio = 14.0f;
+};
+DisposicionCambio disposicion_cambio(const DisposicionTicket& d, bool grande);
 
 // ---- Colours and option-driven state ----
 
@@ -125,6 +180,23 @@ struct FilaComando {
 // left out.
 std::vector<FilaComando> lee_comandos_barra();
 
+// The look of a command button by its `Imagen`: background, picture of the
+// image list and caption colour; -1 leaves the button's own (ColorFondoBotones,
+// the row's `Color Texto`), picture 0 is none. The drawer's look follows the
+// active cash machine; with loyalty on the calculator has no picture.
+struct AspectoComando {
+    int64_t Fondo = -1;
+    int Imagen = 0;
+    bool ImagenSinEscala = false; // 680 x 680 twips whatever the factor
+    int64_t ColorTexto = -1;
+};
+AspectoComando aspecto_comando(const QString& imagen, bool fidelizacion);
+
+// The caption a command button draws: "CashKeeper" for "Cajon" with that
+// machine, "SALDO" for "Calculadora" with loyalty, else the row's text in
+// its two lines.
+QString rotulo_comando(const QString& texto, bool fidelizacion);
+
 // Whether the bar shows the command on this terminal: the company's hidden
 // flag ("1" hides, a number is needed) and "chkOcultarBotonCobrar" for the
 // charge button.
@@ -161,5 +233,16 @@ struct BotonTeclado {
 // The twenty buttons in build order: quantity, price, clear, backspace, the
 // digits 0 to 10 ("10" is the decimal point), then the five line buttons.
 std::vector<BotonTeclado> botones_teclado(float factorAncho, float factorAlto, const OpcionesTeclado& o);
+
+// The name of picture n of the screen's image list: the system's own
+// pictures for the line buttons' arrows and pencil, the icon theme's for the
+// command bar; empty when it has none.
+QString imagen_lista_ticket(int numero);
+
+// Where a line button draws its picture and its caption line, in twips of
+// the button: the square is 320 x FactorAncho, centred across, 70 below the
+// top; the caption's bottom stands 50 above the button's bottom.
+QRectF rect_imagen_linea(int anchoBoton, float factorAncho);
+inline constexpr int kMargenRotuloLinea = 50;
 
 } // namespace vq::pos

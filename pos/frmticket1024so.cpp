@@ -3,6 +3,7 @@
 #include "core/errores.h"
 #include "core/consultas.h"
 #include "core/estado.h"
+#include "core/utilidades.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "core/formato.h"
@@ -15,7 +16,10 @@
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "platform/windowservices.h"
+#include "platform/ui/iconos.h"
 #include "pos/frmpanelarticulos.h"
+#include "pos/maquinacambioticket.h"
+#include "zumbel/pngbutton.h"
 #include "pos/frmpanelfamilias.h"
 #include "pos/frmrejillaticket.h"
 #include "pos/anulacionesimpresora.h"
@@ -25,11 +29,15 @@
 #include "devices/visor.h"
 
 #include <QCoreApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QFrame>
+#include <QPainter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
@@ -146,6 +154,83 @@ namespace {
         QLabel* m_l;
     };
 
+    // A drawn button of the screen: its colour, a picture of the image list
+    // in a square given in twips, and its caption near the bottom edge (one
+    // line `margen` above it, two lines stacked 50 above it; "SALDO" in the
+    // upper half).
+    class BotonDibujadoTicket : public QPushButton {
+    public:
+        BotonDibujadoTicket(const QString& texto, int margen, QWidget* padre)
+            : QPushButton(texto, padre)
+            , m_margen(margen)
+        {
+        }
+        // Picture n of the image list in that square (twips); 0: none.
+        void pon_imagen(int numero, const QRectF& cuadro)
+        {
+            const QString nombre = imagen_lista_ticket(numero);
+            const int px = std::max(1, int(cuadro.width() / kTwipsPorPixelTicket));
+            m_imagen = nombre.isEmpty() ? QPixmap() : pictureIcon(nombre).pixmap(QSize(px, px));
+            const double t = kTwipsPorPixelTicket;
+            m_cuadro = QRectF(cuadro.x() / t, cuadro.y() / t, cuadro.width() / t, cuadro.height() / t);
+            update();
+        }
+        // The command bar's place: (200, 40), lado x lado.
+        void pon_imagen(int numero, double lado) { pon_imagen(numero, QRectF(200, 40, lado, lado)); }
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter p(this);
+            const QColor fondo = palette().color(QPalette::Button);
+            p.fillRect(rect(), isDown() ? fondo.darker(130) : fondo);
+            if (!m_imagen.isNull())
+                p.drawPixmap(m_cuadro, m_imagen, QRectF(m_imagen.rect()));
+            QColor tinta = palette().color(QPalette::ButtonText);
+            if (!isEnabled())
+                tinta.setAlpha(140);
+            p.setPen(tinta);
+            const auto linea = [&](const QString& texto, const QFont& f, int arriba) {
+                p.setFont(f);
+                const int ancho = QFontMetrics(f).horizontalAdvance(texto);
+                p.drawText(QPoint((width() - ancho) / 2, arriba + QFontMetrics(f).ascent()), texto);
+            };
+            const QFontMetrics fm(font());
+            const QStringList lineas = text().split(u'\n');
+            if (text() == u"SALDO" && property("Saldo").toBool()) {
+                QFont f = font();
+                f.setPointSize(12);
+                linea(text(), f, height() / 4 - QFontMetrics(f).height() / 2 + twipsToPixels(50));
+                linea(property("Cifra").toString(), f, height() / 2 + twipsToPixels(50));
+            } else if (lineas.size() > 1) {
+                linea(lineas[0], font(), height() - 2 * fm.height() - twipsToPixels(50));
+                linea(lineas[1], font(), height() - fm.height() - twipsToPixels(50));
+            } else if (!text().isEmpty()) {
+                linea(text(), font(), height() - fm.height() - twipsToPixels(m_margen));
+            }
+        }
+
+    private:
+        QPixmap m_imagen;
+        QRectF m_cuadro;
+        int m_margen;
+    };
+
+    // A caption drawn in a font wider than the designed one would be cut:
+    // the font shrinks until the text fits the control's width.
+    void ajusta_letra_al_ancho(QWidget* w, const QString& texto, int margen)
+    {
+        QFont f = w->font();
+        while (f.pointSizeF() > 6.0 && QFontMetrics(f).horizontalAdvance(texto) + margen > w->width())
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        w->setFont(f);
+    }
+
+    // The image buttons of the other-data tab that belong to the general
+    // commands (enabled with the ticket).
+    const char* const kBotonesGeneralesOtros[] = { "btnCancelar", "btnEliminar", "btnEncontrar", "btnPrimero",
+        "btnAnterior", "btnSiguiente", "btnUltimo", "btnAbono", "btnAyuda", "btnDividir" };
+
     bool ajuste_tpv(const char* clave, const char* valor)
     {
         return settings().get(kSeccionOpcionesTpv, QLatin1String(clave)) == QLatin1String(valor);
@@ -165,6 +250,7 @@ frmTicket1024So::frmTicket1024So(QWidget* parent)
     m_ticket.dialogos = m_dialogos.get();
     m_anulaciones = std::make_unique<AnulacionesImpresora>();
     m_ticket.anulaciones = m_anulaciones.get();
+    inicia_maquina_cambio();
 }
 
 frmTicket1024So::~frmTicket1024So()
@@ -244,6 +330,8 @@ void frmTicket1024So::inicializar_pantalla()
 {
     m_disposicion = ajustar_pantalla(estado().AnchoPantallaTpv, estado().AltoPantallaTpv);
     const DisposicionTicket& d = m_disposicion;
+    // The colours come first: the keys and commands are drawn with them.
+    m_colores = lee_colores_pantalla();
     m_ticket.FactorAncho = d.escala.FactorAncho;
     m_ticket.FactorAlto = d.escala.FactorAlto;
     setFixedSize(twipsToPixels(d.PanelTicket.width()), twipsToPixels(d.PanelTicket.bottom() + 1));
@@ -259,6 +347,7 @@ void frmTicket1024So::inicializar_pantalla()
     m_etiNumero->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     coloca(m_etiNumero, d.etiNumero);
     construye_barra_y_teclado();
+    construye_cambio();
     connect(m_rejilla, &VistaRejillaTicket::ticketCambiado, this, &frmTicket1024So::refresca);
 
     m_etiTotal = new QLabel(this);
@@ -289,32 +378,8 @@ void frmTicket1024So::inicializar_pantalla()
         pulsar(codigo);
         refresca();
     };
-    m_otros = new QWidget(this);
-    m_otros->setObjectName(QStringLiteral("tabOtros"));
-    coloca(m_otros, d.tabOtros);
-    m_otros->hide();
-    struct BotonFichero {
-        const char* nombre;
-        const char* texto;
-        const char* derecho;
-        const char* formulario;
-    };
-    const BotonFichero ficheros[] = {
-        { "btnFicheroClientes", "Clientes", "C51", "frmClientes" },
-        { "btnFicheroArticulos", "Fichero Articulos", "C41", "frmArticulos" },
-        { "btnFicheroDetalles", "Detalles", "C51", "frmDetalles" },
-    };
-    for (int i = 0; i < 3; ++i) {
-        const BotonFichero& f = ficheros[i];
-        auto* b = new QPushButton(QString::fromUtf8(f.texto), m_otros);
-        b->setObjectName(QLatin1String(f.nombre));
-        b->setFocusPolicy(Qt::NoFocus);
-        coloca(b, QRect(150 + i * 1400, 150, 1300, 1000));
-        const QString derecho = QLatin1String(f.derecho);
-        const QString formulario = QLatin1String(f.formulario);
-        b->setEnabled(hay_formulario(formulario));
-        connect(b, &QPushButton::clicked, this, [this, derecho, formulario] { abre_fichero(derecho, formulario); });
-    }
+    construye_otros_datos();
+    construye_directo();
 
     m_panel = new QLabel(this);
     m_panel->setObjectName(QStringLiteral("PanelTicket"));
@@ -338,6 +403,38 @@ void frmTicket1024So::inicializar_pantalla()
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, color_numero(m_colores.ColorTexto, Qt::black));
         l->setPalette(p);
+    }
+    for (const char* n : { "Label5", "Label13", "Label15", "Label14", "chkCuenta", "etiCampo3", "etiCampo9", "Label12",
+             "etiCliente" }) {
+        if (QWidget* w = m_controlesOtros.value(QLatin1String(n))) {
+            QPalette p = w->palette();
+            p.setColor(QPalette::WindowText, color_numero(m_colores.ColorTexto, Qt::black));
+            w->setPalette(p);
+        }
+    }
+    if (QWidget* precios = m_directo->findChild<QPushButton*>(QStringLiteral("btnPrecios")); precios && m_colores.BloquearBotonTarifa) {
+        precios->setEnabled(false);
+        m_siempreInactivos.insert(precios);
+    }
+    // The tab strips in a solid colour: the families' pale yellow on the
+    // default background, white everywhere else.
+    const bool fondoPropio
+        = !settings().get(kSeccionOpcionesTpv, QStringLiteral("ColorFondoTactil")).isEmpty();
+    const struct {
+        QWidget* pestana;
+        QColor color;
+        bool conEstilo;
+    } pestanas[] = { { m_articulos, Qt::white, false },
+        { m_familias, fondoPropio ? QColor(Qt::white) : QColor(240, 240, 192), true }, { m_comandos, Qt::white, true },
+        { m_numeros, Qt::white, true }, { m_lineas, Qt::white, true }, { m_directo, Qt::white, true },
+        { m_otros, Qt::white, true } };
+    for (const auto& x : pestanas) {
+        if (x.conEstilo)
+            x.pestana->setProperty("MyStyle", 0);
+        x.pestana->setProperty("MySolidColor", x.color);
+        if (auto* t = qobject_cast<QTabWidget*>(x.pestana))
+            t->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { background: %1; }").arg(x.color.name()));
+        x.pestana->update();
     }
     m_ticket.PanelTicket[11] = QStringLiteral("Efectivo");
     m_ticket.NombreMonedaPrincipal = m_colores.NombreMonedaPrincipal;
@@ -390,8 +487,16 @@ void frmTicket1024So::construye_teclado()
     const QColor caraTeclas = color_numero(m_colores.ColorFondoBotones, palette().color(QPalette::Button));
     const QColor textoTeclas = color_numero(m_colores.ColorTextoBotones, palette().color(QPalette::ButtonText));
     for (const BotonTeclado& t : botones_teclado(d.escala.FactorAncho, d.escala.FactorAlto, opciones)) {
-        QWidget* pagina = (t.EnLineas ? m_lineas : m_numeros)->widget(0);
-        auto* b = new QPushButton(t.Texto, pagina);
+        // A tab's child stands from the tab's own corner, over its strip.
+        QWidget* pagina = t.EnLineas ? m_lineas : m_numeros;
+        QPushButton* b = nullptr;
+        if (t.EnLineas) {
+            auto* linea = new BotonDibujadoTicket(t.Texto, kMargenRotuloLinea, pagina);
+            linea->pon_imagen(t.Imagen, rect_imagen_linea(t.Rect.width(), d.escala.FactorAncho));
+            b = linea;
+        } else {
+            b = new QPushButton(t.Texto, pagina);
+        }
         const QString nombre = QLatin1String(t.nombre);
         b->setObjectName(nombre);
         b->setFocusPolicy(Qt::NoFocus);
@@ -448,6 +553,289 @@ void frmTicket1024So::construye_teclado()
     }
 }
 
+void frmTicket1024So::construye_otros_datos()
+{
+    m_otros = new QWidget(this);
+    m_otros->setObjectName(QStringLiteral("tabOtros"));
+    coloca(m_otros, m_disposicion.tabOtros);
+    m_otros->hide();
+    const DisposicionOtros o = disposicion_otros(m_disposicion);
+
+    // The sixteen image buttons; each runs the ticket's operation of the same
+    // name, or stays disabled while this build has none.
+    struct Pulsacion {
+        const char* boton;
+        std::function<void()> accion;
+    };
+    TicketPantalla& t = m_ticket;
+    const Pulsacion pulsaciones[] = {
+        { "btnCancelar", [&t] { t.btnCancelar_Click(); } },
+        { "btnEliminar", [&t] { t.btnEliminar_Click(); } },
+        { "btnEncontrar", [&t] { t.btnEncontrar_Click(); } },
+        { "btnAyuda", [] { envia_teclas(QStringLiteral("{F1}")); } },
+        { "btnFicheroArticulos", [this] { abre_fichero(QStringLiteral("C41"), QStringLiteral("frmArticulos")); } },
+        { "btnFicheroDetalles", [this] { abre_fichero(QStringLiteral("C51"), QStringLiteral("frmDetalles")); } },
+        { "btnFicheroClientes", [this] { abre_fichero(QStringLiteral("C51"), QStringLiteral("frmClientes")); } },
+        { "btnPrimero", [&t] { t.btnPrimero_Click(); } },
+        { "btnAnterior", [&t] { t.btnAnterior_Click(); } },
+        { "btnSiguiente", [&t] { t.btnSiguiente_Click(); } },
+        { "btnUltimo", [&t] { t.btnUltimo_Click(); } },
+        { "btnAbono", [&t] { t.btnAbono_Click(); } },
+        { "btnAñadir", [&t] { t.btnAnadir_Click(); } },
+        { "btnDestacado", [&t] { t.btnDestacado_Click(); } },
+    };
+    const QHash<QString, QString> iconos {
+        { QStringLiteral("btnTeclado"), QStringLiteral("wallet-open") },
+        { QStringLiteral("btnDividir"), QStringLiteral("edit-cut") },
+        { QStringLiteral("btnCancelar"), QStringLiteral("dialog-cancel") },
+        { QStringLiteral("btnEliminar"), QStringLiteral("edit-delete") },
+        { QStringLiteral("btnEncontrar"), QStringLiteral("edit-find") },
+        { QStringLiteral("btnAyuda"), QStringLiteral("help-contents") },
+        { QStringLiteral("btnFicheroArticulos"), QStringLiteral("view-list-details") },
+        { QStringLiteral("btnFicheroDetalles"), QStringLiteral("document-properties") },
+        { QStringLiteral("btnPrimero"), QStringLiteral("go-first") },
+        { QStringLiteral("btnAnterior"), QStringLiteral("go-previous") },
+        { QStringLiteral("btnSiguiente"), QStringLiteral("go-next") },
+        { QStringLiteral("btnUltimo"), QStringLiteral("go-last") },
+        { QStringLiteral("btnAbono"), QStringLiteral("edit-undo") },
+        { QStringLiteral("btnAñadir"), QStringLiteral("exchange-positions") },
+        { QStringLiteral("btnDestacado"), QStringLiteral("input-keyboard") },
+        { QStringLiteral("btnFicheroClientes"), QStringLiteral("user-identity") },
+    };
+    QFont letraBoton(QStringLiteral("MS Sans Serif"));
+    letraBoton.setPointSizeF(8.25);
+    letraBoton.setBold(true);
+    for (const BotonOtros& bo : botones_otros()) {
+        const QString nombre = QString::fromUtf8(bo.nombre);
+        auto* b = new zumbel::PNGButton(m_otros);
+        b->setObjectName(nombre);
+        b->setCaption(QString::fromUtf8(bo.texto));
+        b->setFont(letraBoton);
+        b->setForeColor(0xFFFFFF);
+        b->setBackColor(zumbel::OleColor(bo.rojo | (bo.verde << 8) | (bo.azul << 16)));
+        b->setBorderColor(0);
+        b->setPicturePosition(1);
+        b->setShowFocusRect(false);
+        b->setGradientBackground(false);
+        b->setGradientClickActionColorChange(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setPImage(pictureBytes(iconos.value(nombre), 32));
+        coloca(b, o.rect(bo.nombre));
+        std::function<void()> accion;
+        for (const Pulsacion& p : pulsaciones)
+            if (std::string_view(p.boton) == bo.nombre)
+                accion = p.accion;
+        if (nombre.startsWith(QLatin1String("btnFichero")))
+            b->setEnabled(hay_formulario(QStringLiteral("frm") + nombre.mid(10)));
+        if (accion) {
+            connect(b, &zumbel::PNGButton::Click, this, [this, accion] {
+                try {
+                    accion();
+                } catch (const std::exception& ex) {
+                    muestra_error(ex);
+                }
+                refresca();
+            });
+        } else {
+            b->setEnabled(false);
+            m_siempreInactivos.insert(b);
+        }
+        m_controlesOtros.insert(nombre, b);
+    }
+
+    // The discount, tip and payment fields and the customer box.
+    QFont letraCampo(QStringLiteral("MS Sans Serif"));
+    letraCampo.setPointSizeF(13.5);
+    letraCampo.setBold(true);
+    const auto etiqueta = [&](const char* nombre, const QString& texto, bool grande) {
+        auto* l = new QLabel(texto, m_otros);
+        l->setObjectName(QLatin1String(nombre));
+        if (grande)
+            l->setFont(letraCampo);
+        coloca(l, o.rect(nombre));
+        ajusta_letra_al_ancho(l, texto, 2);
+        m_controlesOtros.insert(QLatin1String(nombre), l);
+        return l;
+    };
+    const struct {
+        const char* etiqueta;
+        const char* texto;
+        int campo;
+        int largo;
+    } campos[] = { { "Label5", "% Dto:", 20, 6 }, { "Label13", "Importe Dto:", 21, 14 },
+        { "Label15", "% Propina:", 22, 6 }, { "Label14", "Imp. Propina:", 23, 14 } };
+    for (const auto& c : campos) {
+        etiqueta(c.etiqueta, QString::fromUtf8(c.texto), true)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        const QString nombre = QStringLiteral("bdCampo%1").arg(c.campo);
+        auto* e = new QLineEdit(m_otros);
+        e->setObjectName(nombre);
+        e->setMaxLength(c.largo);
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        e->setFont(letraCampo);
+        e->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(224, 224, 224); }"));
+        coloca(e, o.rect(nombre.toLatin1().constData()));
+        const int indice = c.campo;
+        connect(e, &QLineEdit::textEdited, this, [this, indice](const QString& texto) {
+            m_ticket.bdCampo[size_t(indice)] = texto;
+            m_ticket.bdCampo_Change(indice);
+        });
+        connect(e, &QLineEdit::editingFinished, this, [this, indice] {
+            m_ticket.bdCampo_LostFocus(indice);
+            refresca();
+        });
+        e->installEventFilter(this);
+        m_controlesOtros.insert(nombre, e);
+    }
+    auto* cuenta = new QCheckBox(QStringLiteral("Entrega a &Cuenta"), m_otros);
+    cuenta->setObjectName(QStringLiteral("chkCuenta"));
+    cuenta->setFont(letraCampo);
+    coloca(cuenta, o.rect("chkCuenta"));
+    ajusta_letra_al_ancho(cuenta, QStringLiteral("Entrega a Cuenta"), 24);
+    connect(cuenta, &QCheckBox::clicked, this, [this](bool marcada) {
+        m_ticket.chkCuenta = marcada;
+        m_ticket.chkCuenta_Click();
+        refresca();
+    });
+    m_controlesOtros.insert(QStringLiteral("chkCuenta"), cuenta);
+    etiqueta("etiCampo3", QStringLiteral("Entrega:"), true);
+    QLabel* entrega = etiqueta("etiImportes3", {}, true);
+    entrega->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    entrega->setFrameShape(QFrame::Box);
+    entrega->setStyleSheet(QStringLiteral("QLabel { color: rgb(0, 192, 0); background: black; }"));
+    etiqueta("etiCampo9", QStringLiteral("Cambio:"), true);
+    QLabel* cambio = etiqueta("etiImportes9", {}, true);
+    cambio->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cambio->setFrameShape(QFrame::Box);
+    cambio->setStyleSheet(QStringLiteral("QLabel { background: white; }"));
+    etiqueta("Label12", QStringLiteral("Datos de Cliente:"), false);
+    QLabel* cliente = etiqueta("etiCliente", {}, false);
+    cliente->setFrameShape(QFrame::Box);
+    cliente->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    cliente->setWordWrap(true);
+}
+
+void frmTicket1024So::construye_directo()
+{
+    const DisposicionOtros o = disposicion_otros(m_disposicion);
+    m_directo = pestana_unica(this);
+    m_directo->setObjectName(QStringLiteral("tabDirecto"));
+    coloca(m_directo, o.tabDirecto);
+    QFont letra(QStringLiteral("MS Sans Serif"));
+    letra.setPointSizeF(9.75);
+    letra.setBold(true);
+    const struct {
+        const char* nombre;
+        const char* texto;
+        const char* ayuda;
+        QRect rect;
+        QColor fondo;
+        void (TicketPantalla::*accion)();
+    } botones[] = {
+        { "btnPrecios", "", "Elección de Precios", o.btnPrecios, QColor(192, 255, 255), &TicketPantalla::elegir_nivel_precio },
+        { "btnComedor", "Sala", "Muestra el comedor", o.btnComedor, QColor(255, 255, 128), &TicketPantalla::btnComedor_Click },
+        { "btnBarra", "Barra / Aplazar", "Barra", o.btnBarra, QColor(128, 255, 128), &TicketPantalla::btnBarra_Click },
+    };
+    for (const auto& x : botones) {
+        auto* b = new QPushButton(QString::fromUtf8(x.texto), m_directo);
+        b->setObjectName(QLatin1String(x.nombre));
+        b->setToolTip(QString::fromUtf8(x.ayuda));
+        b->setFont(letra);
+        b->setFocusPolicy(Qt::NoFocus);
+        QPalette p = b->palette();
+        p.setColor(QPalette::Button, x.fondo);
+        p.setColor(QPalette::ButtonText, Qt::black);
+        b->setPalette(p);
+        b->setAutoFillBackground(true);
+        coloca(b, x.rect);
+        ajusta_letra_al_ancho(b, b->text(), 8);
+        const auto accion = x.accion;
+        conecta_pulsacion(b, [this, accion] { (m_ticket.*accion)(); });
+    }
+}
+
+void frmTicket1024So::construye_cambio()
+{
+    const DisposicionCambio c = disposicion_cambio(m_disposicion, lee_opciones_teclado().CambioGrande);
+    m_frmCambio = new QFrame(this);
+    m_frmCambio->setObjectName(QStringLiteral("FrmCambio"));
+    m_frmCambio->setFrameShape(QFrame::Box);
+    m_frmCambio->setAutoFillBackground(true);
+    coloca(m_frmCambio, c.FrmCambio);
+    const auto etiqueta = [&](const char* nombre, const QString& texto, const QRect& r, float tamano) {
+        auto* l = new QLabel(texto, m_frmCambio);
+        l->setObjectName(QLatin1String(nombre));
+        l->setAlignment(Qt::AlignCenter);
+        QFont f = l->font();
+        f.setPointSizeF(std::max(1.0f, tamano));
+        f.setBold(true);
+        l->setFont(f);
+        coloca(l, r);
+    };
+    etiqueta("Label38", QStringLiteral("Total"), c.Label38, c.tamanoLabel38);
+    etiqueta("lblTotal", {}, c.lblTotal, c.tamanoTotal);
+    etiqueta("Label36", QStringLiteral("Cambio"), c.Label36, c.tamanoLabel36);
+    etiqueta("lblCambio", {}, c.lblCambio, c.tamanoCambio);
+    m_frmCambio->hide();
+}
+
+void frmTicket1024So::refresca_otros()
+{
+    TicketPantalla& t = m_ticket;
+    for (int i = 20; i <= 23; ++i) {
+        auto* e = static_cast<QLineEdit*>(m_controlesOtros.value(QStringLiteral("bdCampo%1").arg(i)));
+        if (e && !e->hasFocus() && e->text() != t.bdCampo[size_t(i)])
+            e->setText(t.bdCampo[size_t(i)]);
+        if (e)
+            e->setEnabled(t.EdicionHabilitada);
+    }
+    if (auto* c = static_cast<QCheckBox*>(m_controlesOtros.value(QStringLiteral("chkCuenta")))) {
+        c->setChecked(t.chkCuenta);
+        c->setEnabled(t.EdicionHabilitada);
+    }
+    static_cast<QLabel*>(m_controlesOtros.value(QStringLiteral("etiImportes3")))->setText(t.etiImportes[3]);
+    static_cast<QLabel*>(m_controlesOtros.value(QStringLiteral("etiImportes9")))->setText(t.etiImportes[9]);
+    static_cast<QLabel*>(m_controlesOtros.value(QStringLiteral("etiCliente")))->setText(t.etiCliente);
+    // The general commands follow the ticket, the help button also its own
+    // switch; a waiter's rights keep theirs off.
+    for (const char* n : kBotonesGeneralesOtros) {
+        QWidget* b = m_controlesOtros.value(QString::fromUtf8(n));
+        if (!b || m_siempreInactivos.contains(b))
+            continue;
+        const bool activo = std::string_view(n) == "btnAyuda" ? t.EdicionHabilitada || t.btnAyudaHabilitado
+                                                              : t.EdicionHabilitada;
+        b->setEnabled(activo && t.boton_habilitado(QString::fromUtf8(n)));
+    }
+    if (auto* precios = m_directo->findChild<QPushButton*>(QStringLiteral("btnPrecios")))
+        precios->setText(t.btnPreciosCaption);
+    // The customer's loyalty balance under "SALDO".
+    if (QPushButton* saldo = m_botones.value(QStringLiteral("btnCalculadora"));
+        saldo && saldo->property("Saldo").toBool() && saldo->property("Cifra").toString() != t.btnCalculadora.Tag) {
+        saldo->setProperty("Cifra", t.btnCalculadora.Tag);
+        saldo->update();
+    }
+
+    // The change frame after a payment, over the ticket.
+    if (m_frmCambio) {
+        const auto pon = [this](const char* nombre, const QString& texto) {
+            m_frmCambio->findChild<QLabel*>(QLatin1String(nombre))->setText(texto);
+        };
+        // The charge writes both amounts when this build has it; until then
+        // the frame shows the ticket's total and change.
+        [&pon](auto& x) {
+            if constexpr (requires { x.lblTotal; x.lblCambio; }) {
+                pon("lblTotal", x.lblTotal);
+                pon("lblCambio", x.lblCambio);
+            } else {
+                pon("lblTotal", x.etiImportes[8]);
+                pon("lblCambio", x.etiImportes[9]);
+            }
+        }(t);
+        m_frmCambio->setVisible(t.FrmCambioVisible);
+        if (t.FrmCambioVisible)
+            m_frmCambio->raise();
+    }
+}
+
 void frmTicket1024So::carga_comandos()
 {
     std::vector<FilaComando> filas;
@@ -456,15 +844,17 @@ void frmTicket1024So::carga_comandos()
     } catch (const std::exception& ex) {
         escribe_causa_log(QStringLiteral("frmTicket1024So carga_comandos"), ex);
     }
-    QWidget* pagina = m_comandos->widget(0);
+    QWidget* pagina = m_comandos;
     const QColor cara = palette().color(QPalette::Button);
     for (const FilaComando& f : filas) {
         const ComandoBarra* c = busca_comando_barra(f.Comando);
-        auto* b = new QPushButton(rotulo_dos_lineas(f.Texto), pagina);
+        const bool fidelizacion = fidelizacion_activa();
+        auto* b = new BotonDibujadoTicket(rotulo_comando(f.Texto, fidelizacion), m_disposicion.escala.MargenInferiorTexto, pagina);
         b->setObjectName(QLatin1String(c->boton));
         b->setFocusPolicy(Qt::NoFocus);
         b->setToolTip(f.Texto);
         b->setProperty("Tag", f.Comando);
+        b->setProperty("Saldo", fidelizacion && f.Imagen == u"Calculadora");
         QFont letra = b->font();
         if (!f.Fuente.isEmpty())
             letra.setFamily(f.Fuente);
@@ -473,11 +863,15 @@ void frmTicket1024So::carga_comandos()
         letra.setBold(f.Negrita);
         b->setFont(letra);
         coloca(b, celda_comando(f.Fila, f.Columna, m_disposicion.tabComandos.height(), m_disposicion.escala.FactorAncho));
+        // The look by the row's picture name: background, picture, caption colour.
+        const AspectoComando a = aspecto_comando(f.Imagen, fidelizacion);
+        const QColor fondoBotones = color_numero(m_colores.ColorFondoBotones, cara);
         QPalette p = b->palette();
-        p.setColor(QPalette::Button, color_numero(f.ColorFondo, cara));
-        p.setColor(QPalette::ButtonText, color_numero(f.ColorTexto, palette().color(QPalette::ButtonText)));
+        p.setColor(QPalette::Button, a.Fondo < 0 ? fondoBotones : color_numero(a.Fondo, cara));
+        p.setColor(QPalette::ButtonText,
+            color_numero(a.ColorTexto < 0 ? f.ColorTexto : a.ColorTexto, palette().color(QPalette::ButtonText)));
         b->setPalette(p);
-        b->setAutoFillBackground(true);
+        b->pon_imagen(a.Imagen, a.ImagenSinEscala ? 680.0 : 680.0 * double(m_disposicion.escala.FactorAncho));
         m_botones.insert(QLatin1String(c->boton), b);
         const QString comando = f.Comando;
         std::function<void()> accion = operacion_ticket(QLatin1String(c->accion));
@@ -492,7 +886,7 @@ void frmTicket1024So::carga_comandos()
             accion = [this] { btnMasDatos_Click(); };
         else if (comando == u"Salir")
             accion = [this] { m_ticket.salir_ticket(); };
-        else if (comando == u"Calculadora" && !fidelizacion_activa())
+        else if (comando == u"Calculadora")
             accion = [this] { btnCalculadora_Click(); };
         else if (comando == u"Cierre Caja" && hay_formulario(QStringLiteral("frmCierreCaja")))
             accion = [this] { btnCierreCaja_Click(); };
@@ -549,6 +943,15 @@ void frmTicket1024So::Form_Activate()
     }
     vigila_teclas(this);
     refresca();
+    // The keyboard starts on the grid, in its current cell, so the search key
+    // and a reader's codes reach it from the first moment.
+    if (m_rejilla && m_rejilla->isEnabled() && m_ticket.foco != FocoTicket::Otro) {
+        activateWindow();
+        QWidget* foco = m_ticket.foco == FocoTicket::Edicion && m_rejilla->txtEdit()->isVisible()
+            ? static_cast<QWidget*>(m_rejilla->txtEdit())
+            : m_rejilla;
+        foco->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void frmTicket1024So::aplica_grupos()
@@ -586,6 +989,7 @@ void frmTicket1024So::refresca()
             panel << m_ticket.PanelTicket[size_t(i)];
     m_panel->setText(panel.join(QStringLiteral("   ")));
     aplica_grupos();
+    refresca_otros();
     refresca_tarjeta();
 }
 
@@ -695,6 +1099,7 @@ void frmTicket1024So::btnMasDatos_Click()
     const bool verOtros = b ? b->property("Tag").toString() == u"Otros Datos" : !m_otros->isVisible();
     if (b) {
         b->setText(rotulo_dos_lineas(verOtros ? QStringLiteral("Ver TPV Táctil") : QStringLiteral("Ver Otros Datos")));
+        static_cast<BotonDibujadoTicket*>(b)->pon_imagen(24, 680.0 * double(m_disposicion.escala.FactorAncho));
         b->setProperty("Tag", verOtros ? QStringLiteral("TPV") : QStringLiteral("Otros Datos"));
     }
     m_otros->setVisible(verOtros);
@@ -714,6 +1119,7 @@ void frmTicket1024So::CambiarBotonTerminar(bool modificado)
     QPushButton* b = m_botones.value(QStringLiteral("btnTerminar"));
     if (!b)
         return;
+    static_cast<BotonDibujadoTicket*>(b)->pon_imagen(modificado ? 21 : 25, 680.0 * double(m_disposicion.escala.FactorAncho));
     b->setText(QStringLiteral("Cobrar"));
     b->setEnabled(modificado);
 }
@@ -734,8 +1140,11 @@ void frmTicket1024So::btnCalculadora_Click()
 {
     bool ok = false;
     const int fidelizacion = settings().get(kSeccionOpcionesTpv, QStringLiteral("fidelizacion")).trimmed().toInt(&ok);
-    if (ok && fidelizacion != 0)
-        return; // the loyalty balance belongs to the ticket (its button stays disabled meanwhile)
+    if (ok && fidelizacion != 0) {
+        // Loyalty: the button spends the customer's balance on the ticket.
+        m_ticket.AplicarSaldo();
+        return;
+    }
     // A fixed program, started directly: no shell sees any text of ours.
     if (!services().startProgram(QStringLiteral("gnome-calculator"), {}, false))
         msgBox(QStringLiteral("No se ha podido abrir la calculadora."), MsgIcon::Critical);
@@ -769,6 +1178,11 @@ void frmTicket1024So::guarda_anchos_columnas()
 
 void frmTicket1024So::closeEvent(QCloseEvent* e)
 {
+    // The cash machine is stopped whatever else the closing does.
+    if (!m_maquinaDetenida) {
+        m_maquinaDetenida = true;
+        detiene_maquina_cambio();
+    }
     if (FormularioCargado && !m_cerrando) {
         m_cerrando = true;
         guarda_anchos_columnas();
@@ -865,6 +1279,13 @@ void frmTicket1024So::abre_cajon_registrado()
 
 bool frmTicket1024So::eventFilter(QObject* o, QEvent* e)
 {
+    // A click on a header box brings the keypad over it.
+    if (e->type() == QEvent::MouseButtonRelease && o->objectName().startsWith(QLatin1String("bdCampo"))
+        && static_cast<QWidget*>(o)->isEnabled()) {
+        m_ticket.bdCampo_Click(o->objectName().mid(7).toInt());
+        refresca();
+        return false;
+    }
     if (e->type() != QEvent::KeyPress || !isVisible() || !m_cargado)
         return QDialog::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
@@ -879,6 +1300,11 @@ bool frmTicket1024So::eventFilter(QObject* o, QEvent* e)
     // The plus of the main keyboard is a character, not a command.
     if (tecla == Qt::Key_Plus && !(k->modifiers() & Qt::KeypadModifier))
         tecla = 0;
+    // F1 runs no command of the screen; it answers with the program's help.
+    if (k->key() == Qt::Key_F1 && mascara == 0) {
+        muestra_ayuda(objectName());
+        return true;
+    }
     const AtajoTicket a = atajo_ticket(tecla, mascara);
     if (!a.accion.isEmpty()) {
         bool corrio = false;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class QFrame;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -68,6 +69,12 @@ public:
     PanelArticulos* tabArticulos() const { return m_articulos; }
     VistaRejillaTicket* gridArticulos() const { return m_rejilla; }
     QWidget* tabOtros() const { return m_otros; }
+    // A control of the other-data tab by name ("btnPrimero", "bdCampo20",
+    // "chkCuenta", "etiCliente"...), nullptr when there is none.
+    QWidget* control_otros(const QString& nombre) const { return m_controlesOtros.value(nombre); }
+    QTabWidget* tabDirecto() const { return m_directo; }
+    // The change frame (shown after a payment) and its two amounts.
+    QFrame* frmCambio() const { return m_frmCambio; }
     // The card overlay (shown while a card is awaited) and the scale's poll
     // timer, as the window runs them.
     QWidget* panelTarjeta() const { return m_frmredif; }
@@ -123,6 +130,12 @@ private:
     // The devices of the screen: card reader, scale and customer display.
     void abre_dispositivos();
     void cierra_dispositivos();
+    // The other-data tab's image buttons and header fields, the direct tab
+    // and the change frame, placed for the screen's scale.
+    void construye_otros_datos();
+    void construye_directo();
+    void construye_cambio();
+    void refresca_otros();
 
     TicketPantalla m_ticket;
     DisposicionTicket m_disposicion;
@@ -134,6 +147,9 @@ private:
     QTabWidget* m_numeros = nullptr;
     QTabWidget* m_comandos = nullptr;
     QWidget* m_otros = nullptr;
+    QTabWidget* m_directo = nullptr;
+    QFrame* m_frmCambio = nullptr;
+    QHash<QString, QWidget*> m_controlesOtros;
     QLabel* m_etiNumero = nullptr;
     QLabel* m_etiTotal = nullptr;
     QLabel* m_etiPersonas = nullptr;
@@ -153,10 +169,11 @@ private:
     QLabel* m_lblMensaje2 = nullptr;
     QHash<QString, QPushButton*> m_botones;
     QSet<QPushButton*> m_activos; // the buttons whose operation this build has
-    QSet<QPushButton*> m_siempreInactivos; // disabled by an option until the screen closes
+    QSet<QWidget*> m_siempreInactivos; // disabled by an option until the screen closes
     bool m_cargado = false;
     bool m_activado = false;
     bool m_cerrando = false;
+    bool m_maquinaDetenida = false;
 };
 
 } // namespace vq::pos

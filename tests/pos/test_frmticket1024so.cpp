@@ -3,6 +3,14 @@
 // activation and closing.
 
 #include "core/estado.h"
+#include "devices/cashdro.h"
+#include "devices/cashguard.h"
+#include "devices/cashkeeper.h"
+#include "devices/cashlogy.h"
+#include "platform/twips.h"
+#include "platform/ui/iconos.h"
+#include "pos/maquinacambioticket.h"
+#include "zumbel/pngbutton.h"
 #include "pos/atajosticket.h"
 #include "pos/disposicionticket.h"
 #include "pos/frmpanelarticulos.h"
@@ -15,7 +23,14 @@
 #include "tests/pos/empresa_ticket.h"
 
 #include <QDialog>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
 #include <QLabel>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -167,6 +182,159 @@ TEST(DisposicionTicket, TecladoYBotonesDeLineaADosEscalas)
         EXPECT_EQ(busca("btnNumero10").Tag, QStringLiteral("10"));
         EXPECT_TRUE(busca("btnSubirLinea").EnLineas);
     }
+}
+
+TEST(DisposicionTicket, OtrosDatosYPestanaDirectaADosEscalas)
+{
+    // Factors 1.0 over the designed areas.
+    DisposicionTicket d;
+    DisposicionOtros o = disposicion_otros(d);
+    const int columnas[] = { 1530, 2640, 3720, 4800, 5880, 6960 };
+    const char* const fila1[] = { "btnTeclado", "btnDividir", "btnCancelar", "btnEliminar", "btnEncontrar", "btnAyuda" };
+    const char* const fila2[] = { "btnFicheroArticulos", "btnFicheroDetalles", "btnPrimero", "btnAnterior",
+        "btnSiguiente", "btnUltimo" };
+    const char* const fila3[] = { "btnAbono", "btnAñadir", "btnDestacado", "btnFicheroClientes" };
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const int ancho = i == 0 ? 1125 : 1095;
+        EXPECT_EQ(o.rect(fila1[i]), QRect(columnas[i], 135, ancho, 915));
+        EXPECT_EQ(o.rect(fila2[i]), QRect(columnas[i], 1050, ancho, 915));
+        if (i < 4)
+            EXPECT_EQ(o.rect(fila3[i]), QRect(columnas[i + 2], 1965, 1095, 915));
+    }
+    const struct {
+        const char* control;
+        int arriba;
+    } campos[] = { { "Label5", 2040 }, { "bdCampo20", 2040 }, { "Label13", 2490 }, { "bdCampo21", 2490 },
+        { "Label15", 2970 }, { "bdCampo22", 2970 }, { "Label14", 3420 }, { "bdCampo23", 3420 }, { "chkCuenta", 3600 },
+        { "etiCampo3", 4075 }, { "etiImportes3", 4075 }, { "etiCampo9", 4505 }, { "etiImportes9", 4505 } };
+    for (const auto& c : campos)
+        EXPECT_EQ(o.rect(c.control).top(), c.arriba) << c.control;
+    EXPECT_EQ(o.rect("bdCampo21"), QRect(1980, 2490, 1275, 360));
+    EXPECT_EQ(o.rect("etiImportes9"), QRect(1560, 4505, 1725, 360));
+    EXPECT_EQ(o.rect("Label12"), QRect(3810, 3015, 1290, 210));
+    EXPECT_EQ(o.rect("etiCliente"), QRect(3720, 3240, 4335, 1950));
+    EXPECT_EQ(o.tabDirecto, QRect(0, 8505, 4710, 9840 - 30 - 8505));
+    EXPECT_EQ(o.btnPrecios, QRect(225, 90, 1140, o.tabDirecto.height() - 195));
+    EXPECT_EQ(o.btnComedor.left(), 1755);
+    EXPECT_EQ(o.btnBarra.left(), 3285);
+    EXPECT_EQ(o.btnBarra.top(), 90);
+
+    // 1.012 and 1.141: the vertical distance of the on-account box follows
+    // the horizontal factor.
+    d.escala.FactorAncho = 1.012f;
+    d.escala.FactorAlto = 1.141f;
+    o = disposicion_otros(d);
+    EXPECT_EQ(o.rect("btnTeclado"), QRect(1548, 154, 1138, 1044));
+    EXPECT_EQ(o.rect("btnDividir"), QRect(2671, 154, 1108, 1044));
+    EXPECT_EQ(o.rect("chkCuenta").top() - o.rect("Label13").top(), 1123);
+    EXPECT_EQ(o.rect("bdCampo20"), QRect(1980, o.rect("Label5").top(), 1290, 360));
+
+    // A status bar above the family tab's foot: the heights stay as designed.
+    d.PanelTicket.moveTop(d.tabFamilias.bottom());
+    o = disposicion_otros(d);
+    EXPECT_EQ(o.tabDirecto.height(), 1305);
+    EXPECT_EQ(o.btnPrecios.height(), 1110);
+    d.PanelTicket.moveTop(d.tabFamilias.top() + d.tabFamilias.height() + 30 + 100); // 100 high: buttons designed
+    o = disposicion_otros(d);
+    EXPECT_EQ(o.tabDirecto.height(), 100);
+    EXPECT_EQ(o.btnComedor.height(), 1095);
+}
+
+TEST(DisposicionTicket, PantallaDeCambioAgrandada)
+{
+    DisposicionTicket d;
+    const DisposicionCambio diseno = disposicion_cambio(d, false);
+    EXPECT_EQ(diseno.FrmCambio, QRect(150, 825, 7215, 3090));
+    EXPECT_EQ(diseno.lblCambio, QRect(0, 2400, 7200, 465));
+
+    DisposicionCambio c = disposicion_cambio(d, true);
+    EXPECT_EQ(c.FrmCambio, QRect(0, 0, d.tabNumeros.width() + d.tabNumeros.left(), d.tabFamilias.top()));
+    EXPECT_EQ(c.lblTotal, QRect(0, 675, c.FrmCambio.width(), 2215));
+    EXPECT_EQ(c.Label36, QRect(75, 3090, c.FrmCambio.width(), 480));
+    EXPECT_EQ(c.lblCambio, QRect(0, 3770, c.FrmCambio.width(), 965));
+    EXPECT_FLOAT_EQ(c.tamanoTotal, 80.0f);
+    EXPECT_FLOAT_EQ(c.tamanoCambio, 30.0f);
+
+    // The top of the paid amount follows the horizontal factor.
+    d.escala.FactorAncho = 2.0f;
+    d.escala.FactorAlto = 1.0f;
+    c = disposicion_cambio(d, true);
+    EXPECT_EQ(c.lblTotal.top(), 1350);
+    EXPECT_EQ(c.Label36.top(), 1350 + 2215 + 200);
+}
+
+TEST(DisposicionTicket, ImagenesDeLosBotonesDeLinea)
+{
+    for (const BotonTeclado& b : botones_teclado(1.0f, 1.0f, {})) {
+        if (!b.EnLineas)
+            continue;
+        SCOPED_TRACE(b.nombre);
+        const QString nombre = imagen_lista_ticket(b.Imagen);
+        ASSERT_FALSE(nombre.isEmpty());
+        EXPECT_FALSE(ownIcon(nombre).isNull());
+    }
+    EXPECT_TRUE(imagen_lista_ticket(3).isEmpty()); // a picture nothing uses
+    // A square of 320 x FactorAncho, centred across, 70 below the top.
+    EXPECT_EQ(rect_imagen_linea(985, 1.0f), QRectF(332.5, 70, 320, 320));
+    const QRectF r = rect_imagen_linea(996, 1.012f);
+    EXPECT_NEAR(r.width(), 323.84, 0.01);
+    EXPECT_NEAR(r.left(), (996 - r.width()) / 2, 0.001);
+}
+
+TEST(DisposicionTicket, AspectoYRotuloDeLosComandos)
+{
+    test::TestEnvironment env;
+    const auto rgb = [](int r, int g, int b) { return int64_t(r) | (int64_t(g) << 8) | (int64_t(b) << 16); };
+    AspectoComando a = aspecto_comando(QStringLiteral("Terminar"), false);
+    EXPECT_EQ(a.Fondo, rgb(25, 163, 51));
+    EXPECT_EQ(a.Imagen, 25);
+    EXPECT_EQ(a.ColorTexto, kColorBlanco);
+    EXPECT_TRUE(aspecto_comando(QStringLiteral("Camarero"), false).ImagenSinEscala);
+    // "Cierre Caja" keeps the bar's colour; an unknown or empty name, all.
+    EXPECT_EQ(aspecto_comando(QStringLiteral("Cierre Caja"), false).Fondo, -1);
+    EXPECT_EQ(aspecto_comando(QStringLiteral("Cierre Caja"), false).Imagen, 7);
+    for (const char* sin : { "Sala", "", "terminar" }) {
+        a = aspecto_comando(QLatin1String(sin), false);
+        EXPECT_EQ(a.Fondo, -1) << sin;
+        EXPECT_EQ(a.Imagen, 0) << sin;
+        EXPECT_EQ(a.ColorTexto, -1) << sin;
+    }
+    // Loyalty: the calculator loses its picture and reads "SALDO".
+    EXPECT_EQ(aspecto_comando(QStringLiteral("Calculadora"), true).Imagen, 0);
+    EXPECT_EQ(aspecto_comando(QStringLiteral("Calculadora"), false).Imagen, 11);
+    EXPECT_EQ(rotulo_comando(QStringLiteral("Calculadora"), true), QStringLiteral("SALDO"));
+    EXPECT_EQ(rotulo_comando(QStringLiteral("Calculadora"), false), QStringLiteral("Calculadora"));
+
+    // The drawer by the active cash machine, the first that applies.
+    struct Caso {
+        const char* keeper;
+        const char* logy;
+        const char* dro;
+        int64_t fondo;
+        int imagen;
+        int64_t texto;
+    } casos[] = {
+        { "", "", "", rgb(101, 101, 103), 10, kColorBlanco },
+        { "Si", "Si", "Si", rgb(51, 51, 51), 27, kColorBlanco },
+        { "", "Si", "Si", kColorBlanco, 28, 0 },
+        { "", "", "Si", rgb(26, 23, 27), 29, 0 },
+    };
+    for (const Caso& c : casos) {
+        env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("ActivarCashKeeper"), QLatin1String(c.keeper));
+        env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("ActivarCashLogy"), QLatin1String(c.logy));
+        env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("ActivarCashDro"), QLatin1String(c.dro));
+        a = aspecto_comando(QStringLiteral("Cajon"), false);
+        EXPECT_EQ(a.Fondo, c.fondo) << c.imagen;
+        EXPECT_EQ(a.Imagen, c.imagen);
+        EXPECT_EQ(a.ColorTexto, c.texto);
+    }
+    // "Cajon" with CashKeeper reads "CashKeeper"; the accented starting text
+    // stays as it is.
+    env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("ActivarCashKeeper"), QStringLiteral("Si"));
+    EXPECT_EQ(rotulo_comando(QStringLiteral("Cajon"), false), QStringLiteral("CashKeeper"));
+    EXPECT_EQ(rotulo_comando(QStringLiteral("Cajón"), false), QStringLiteral("Cajón"));
+    EXPECT_EQ(rotulo_comando(QStringLiteral("F7 Aplazar Ticket"), false), QStringLiteral("F7 Aplazar \nTicket"));
 }
 
 TEST(DisposicionTicket, OpcionesDelTeclado)
@@ -570,4 +738,251 @@ TEST_F(PantallaTicket, CierreCajaAbreElTurnoYElCierreDeLaCaja)
     // Whatever the shift window answered, the closing of the till follows.
     EXPECT_EQ(abiertas, (QStringList { QStringLiteral("frmInicioTicket"), QStringLiteral("frmCierreCaja") }));
     EXPECT_EQ(caja.toInt(), 3);
+}
+
+TEST_F(PantallaTicket, OtrosDatosCamposYPestanaDirecta)
+{
+    ajuste(QStringLiteral("BloquearBotonTarifa"), QStringLiteral("Si"));
+    auto w = abre();
+    const DisposicionOtros o = disposicion_otros(w->disposicion());
+    for (const BotonOtros& b : botones_otros()) {
+        SCOPED_TRACE(b.nombre);
+        auto* boton = qobject_cast<zumbel::PNGButton*>(w->control_otros(QString::fromUtf8(b.nombre)));
+        ASSERT_NE(boton, nullptr);
+        EXPECT_EQ(boton->geometry(), twipsToPixels(o.rect(b.nombre)));
+        EXPECT_EQ(boton->Caption(), QString::fromUtf8(b.texto));
+    }
+    // The split has no window in this build: its button stays off.
+    EXPECT_FALSE(w->control_otros(QStringLiteral("btnDividir"))->isEnabled());
+    EXPECT_TRUE(w->control_otros(QStringLiteral("btnPrimero"))->isEnabled());
+
+    // The header boxes follow the ticket both ways.
+    w->btnMasDatos_Click();
+    auto* dto = qobject_cast<QLineEdit*>(w->control_otros(QStringLiteral("bdCampo20")));
+    ASSERT_NE(dto, nullptr);
+    EXPECT_EQ(dto->maxLength(), 6);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(w->control_otros(QStringLiteral("bdCampo21")))->maxLength(), 14);
+    dto->setFocus();
+    QTest::keyClicks(dto, QStringLiteral("10"));
+    EXPECT_EQ(w->ticket().bdCampo[20], QStringLiteral("10"));
+    w->ticket().etiCliente = QStringLiteral("CLIENTE UNO");
+    w->ticket().chkCuenta = true;
+    // The next press shows what the ticket holds.
+    QTest::mouseClick(w->control_otros(QStringLiteral("btnUltimo")), Qt::LeftButton);
+    EXPECT_EQ(qobject_cast<QLabel*>(w->control_otros(QStringLiteral("etiImportes3")))->text(), w->ticket().etiImportes[3]);
+    EXPECT_TRUE(qobject_cast<QCheckBox*>(w->control_otros(QStringLiteral("chkCuenta")))->isChecked());
+    EXPECT_EQ(qobject_cast<QLabel*>(w->control_otros(QStringLiteral("etiCliente")))->text(), QStringLiteral("CLIENTE UNO"));
+
+    // The general commands follow the ticket's state.
+    w->ticket().inhabilita_todo();
+    w->btnMasDatos_Click();
+    w->btnMasDatos_Click();
+    EXPECT_FALSE(w->control_otros(QStringLiteral("btnCancelar"))->isEnabled());
+    EXPECT_FALSE(dto->isEnabled());
+
+    // The direct tab under the families, its price button locked by the option.
+    ASSERT_NE(w->tabDirecto(), nullptr);
+    EXPECT_EQ(w->tabDirecto()->geometry(), twipsToPixels(o.tabDirecto));
+    auto* precios = w->tabDirecto()->findChild<QPushButton*>(QStringLiteral("btnPrecios"));
+    ASSERT_NE(precios, nullptr);
+    EXPECT_FALSE(precios->isEnabled());
+    EXPECT_EQ(precios->text(), w->ticket().btnPreciosCaption);
+    auto* barra = w->tabDirecto()->findChild<QPushButton*>(QStringLiteral("btnBarra"));
+    ASSERT_NE(barra, nullptr);
+    EXPECT_EQ(barra->text(), QStringLiteral("Barra / Aplazar"));
+}
+
+TEST_F(PantallaTicket, PantallaDeCambioTrasElCobro)
+{
+    ajuste(QStringLiteral("chkcambiogrande"), QStringLiteral("Si"));
+    auto w = abre();
+    ASSERT_NE(w->frmCambio(), nullptr);
+    EXPECT_FALSE(w->frmCambio()->isVisible());
+    EXPECT_EQ(w->frmCambio()->geometry(), twipsToPixels(disposicion_cambio(w->disposicion(), true).FrmCambio));
+    w->ticket().FrmCambioVisible = true;
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnNumero1")), Qt::LeftButton);
+    EXPECT_TRUE(w->frmCambio()->isVisible());
+    EXPECT_NE(w->frmCambio()->findChild<QLabel*>(QStringLiteral("lblCambio")), nullptr);
+}
+
+TEST_F(PantallaTicket, LosBotonesDibujadosCabenEnSuPestana)
+{
+    // A screen 1024 pixels high (the main window's height plus 400 twips):
+    // every key and command stays whole inside its tab.
+    for (const auto& [ancho, alto] : { std::pair { 19200, 15760 }, std::pair { 15360, 11520 }, std::pair { 12000, 9000 } }) {
+        SCOPED_TRACE(alto);
+        auto w = std::make_unique<frmTicket1024So>();
+        w->setProperty("intAncho", ancho);
+        w->setProperty("intAlto", alto);
+        w->setProperty("CajaActual", 1);
+        w->show();
+        int vistos = 0;
+        for (const char* tab : { "btnNumero0", "btnBorrar", "btnBajarLinea", "btnMasDatos", "btnSalir" }) {
+            auto* b = w->findChild<QPushButton*>(QLatin1String(tab));
+            ASSERT_NE(b, nullptr) << tab;
+            EXPECT_TRUE(b->parentWidget()->rect().contains(b->geometry())) << tab;
+            EXPECT_NE(qobject_cast<QTabWidget*>(b->parentWidget()), nullptr) << tab;
+            ++vistos;
+        }
+        EXPECT_EQ(vistos, 5);
+    }
+}
+
+TEST_F(PantallaTicket, ElTecladoEmpiezaEnLaRejilla)
+{
+    // Right after opening, the keys go to the grid's current cell.
+    ajuste(QStringLiteral("MostrarReferenciaArticulos"), QStringLiteral("Si"));
+    auto w = abre();
+    EXPECT_EQ(w->focusWidget(), w->gridArticulos());
+    EXPECT_EQ(w->ticket().gridArticulos.Col, 0);
+}
+
+TEST_F(PantallaTicket, SoloLaPrimeraMaquinaDeCambioArrancaYSoloCashGuardSeDetiene)
+{
+    dispositivos::ControlCashGuardSimulado* cashguard = nullptr;
+    dispositivos::instala_control_cashguard([&] {
+        auto c = std::make_unique<dispositivos::ControlCashGuardSimulado>();
+        cashguard = c.get();
+        return c;
+    });
+    int clientesCashKeeper = 0;
+    dispositivos::instala_cliente_cashkeeper([&] {
+        ++clientesCashKeeper;
+        return std::make_unique<dispositivos::ClienteCashKeeperSimulado>();
+    });
+    QStringList conectores;
+    dispositivos::cashlogy().lanza_conector = [&](const QString& ruta) {
+        conectores << ruta;
+        return true;
+    };
+    dispositivos::cashlogy().conector_en_marcha = [] { return false; };
+    QTemporaryDir carpetaCashDro;
+    QFile viejo(carpetaCashDro.filePath(QStringLiteral("G_1.ok")));
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.close();
+    const auto opcion = [&](const char* clave, const QString& valor) {
+        entorno.settingsStore().save(QStringLiteral("Opciones"), QLatin1String(clave), valor);
+    };
+    opcion("EnlaceCashDrop", carpetaCashDro.path());
+    ajuste(QStringLiteral("ChkCashDropEliminarLogs"), QStringLiteral("1"));
+
+    struct Caso {
+        const char* guard;
+        const char* keeper;
+        const char* logy;
+        const char* dro; // written "ActivarCashdro": the key's case does not count
+        MaquinaCambio esperada;
+    } casos[] = {
+        { "", "", "", "", MaquinaCambio::Ninguna },
+        { "Si", "Si", "Si", "Si", MaquinaCambio::CashGuard },
+        { "si", "Si", "Si", "", MaquinaCambio::CashKeeper },
+        { "No", "", "Si", "Si", MaquinaCambio::Cashlogy },
+        { "", "", "", "Si", MaquinaCambio::CashDro },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(int(c.esperada));
+        opcion("ActivarCashGuard", QLatin1String(c.guard));
+        opcion("ActivarCashKeeper", QLatin1String(c.keeper));
+        opcion("ActivarCashLogy", QLatin1String(c.logy));
+        opcion("ActivarCashdro", QLatin1String(c.dro));
+        EXPECT_EQ(maquina_cambio_activa(), c.esperada);
+    }
+
+    // CashGuard first: it alone starts, and the closing logs it out.
+    opcion("ActivarCashGuard", QStringLiteral("Si"));
+    opcion("ActivarCashKeeper", QStringLiteral("Si"));
+    estado().CobroEnCurso = true;
+    {
+        auto w = abre();
+        ASSERT_NE(cashguard, nullptr);
+        ASSERT_EQ(cashguard->llamadas.size(), 2u);
+        EXPECT_EQ(cashguard->llamadas[1].miembro, QStringLiteral("loginCG"));
+        EXPECT_FALSE(estado().CobroEnCurso);
+        EXPECT_EQ(clientesCashKeeper, 0);
+        w->close();
+        ASSERT_EQ(cashguard->llamadas.size(), 3u);
+        EXPECT_EQ(cashguard->llamadas[2].miembro, QStringLiteral("logoutCG"));
+    }
+
+    // CashKeeper connects and stays connected when the screen closes.
+    opcion("ActivarCashGuard", QString());
+    {
+        auto w = abre();
+        EXPECT_EQ(clientesCashKeeper, 1);
+        EXPECT_TRUE(dispositivos::cashkeeper().CashKeeperConectado);
+        w->close();
+        EXPECT_TRUE(dispositivos::cashkeeper().CashKeeperConectado);
+    }
+
+    // Cashlogy without its address: told, and no connector started.
+    opcion("ActivarCashKeeper", QString());
+    opcion("ActivarCashLogy", QStringLiteral("Si"));
+    entorno.windows().clear();
+    EXPECT_EQ(inicia_maquina_cambio(), MaquinaCambio::Cashlogy);
+    ASSERT_FALSE(entorno.windows().messages().isEmpty());
+    EXPECT_EQ(entorno.windows().messages().first(), QStringLiteral(" No esta configurado el Cajón"));
+    EXPECT_TRUE(conectores.isEmpty());
+
+    // CashDro: its folder is made ready, the old replies deleted.
+    opcion("ActivarCashLogy", QString());
+    opcion("ActivarCashdro", QStringLiteral("Si"));
+    EXPECT_EQ(inicia_maquina_cambio(), MaquinaCambio::CashDro);
+    EXPECT_EQ(dispositivos::cashdro().CarpetaCashDro, carpetaCashDro.path() + u'/');
+    EXPECT_FALSE(QFile::exists(carpetaCashDro.filePath(QStringLiteral("G_1.ok"))));
+    EXPECT_FALSE(detiene_maquina_cambio());
+    dispositivos::instala_control_cashguard(nullptr);
+    dispositivos::instala_cliente_cashkeeper(nullptr);
+}
+
+TEST_F(PantallaTicket, TeclasYComandosConLosColoresDelTerminal)
+{
+    // The keys are drawn with the terminal's button colours, the commands
+    // with their looks.
+    ajuste(QStringLiteral("ColorFondoBotones"), QString::number(10 | (20 << 8) | (30 << 16)));
+    ajuste(QStringLiteral("ColorTextoBotones"), QString::number(200));
+    auto w = abre();
+    auto* siete = w->findChild<QPushButton*>(QStringLiteral("btnNumero7"));
+    ASSERT_NE(siete, nullptr);
+    EXPECT_EQ(siete->palette().color(QPalette::Button), QColor(10, 20, 30));
+    EXPECT_EQ(siete->palette().color(QPalette::ButtonText), QColor(200, 0, 0));
+    QPushButton* salir = w->boton_comando(QStringLiteral("btnSalir"));
+    ASSERT_NE(salir, nullptr);
+    EXPECT_EQ(salir->palette().color(QPalette::Button), QColor(169, 18, 23));
+    EXPECT_EQ(salir->palette().color(QPalette::ButtonText), QColor(Qt::white));
+    // Tab strips: the families' pale yellow on the default background.
+    EXPECT_EQ(w->tabFamilias()->property("MySolidColor").value<QColor>(), QColor(240, 240, 192));
+    EXPECT_EQ(w->tabDirecto()->property("MySolidColor").value<QColor>(), QColor(Qt::white));
+    EXPECT_FALSE(w->tabArticulos()->property("MyStyle").isValid());
+    ajuste(QStringLiteral("ColorFondoTactil"), QStringLiteral("16744448"));
+    auto otra = abre();
+    EXPECT_EQ(otra->tabFamilias()->property("MySolidColor").value<QColor>(), QColor(Qt::white));
+}
+
+
+TEST_F(PantallaTicket, LaCalculadoraOElSaldoSegunLaFidelizacion)
+{
+    const auto programas = [&] {
+        QStringList r;
+        for (const auto& s : entorno.windows().shown())
+            if (s.kind == u"program")
+                r << s.text;
+        return r;
+    };
+    {
+        auto w = abre();
+        QPushButton* calculadora = w->boton_comando(QStringLiteral("btnCalculadora"));
+        ASSERT_NE(calculadora, nullptr);
+        EXPECT_EQ(calculadora->text(), QStringLiteral("Calculadora"));
+        QTest::mouseClick(calculadora, Qt::LeftButton);
+        EXPECT_EQ(programas().size(), 1);
+    }
+    // Loyalty on: "SALDO", and a press spends the balance instead.
+    ajuste(QStringLiteral("fidelizacion"), QStringLiteral("1"));
+    auto w = abre();
+    QPushButton* saldo = w->boton_comando(QStringLiteral("btnCalculadora"));
+    ASSERT_NE(saldo, nullptr);
+    EXPECT_EQ(saldo->text(), QStringLiteral("SALDO"));
+    EXPECT_TRUE(saldo->isEnabled());
+    QTest::mouseClick(saldo, Qt::LeftButton);
+    EXPECT_EQ(programas().size(), 1);
 }
