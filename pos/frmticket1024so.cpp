@@ -313,6 +313,11 @@ void frmTicket1024So::inicializar_pantalla()
         b->setEnabled(hay_formulario(formulario));
         connect(b, &QPushButton::clicked, this, [this, derecho, formulario] { abre_fichero(derecho, formulario); });
     }
+    auto* dividir = new QPushButton(QStringLiteral("Dividir Ticket"), m_otros);
+    dividir->setObjectName(QStringLiteral("btnDividir"));
+    dividir->setFocusPolicy(Qt::NoFocus);
+    coloca(dividir, QRect(150 + 3 * 1400, 150, 1300, 1000));
+    conecta_pulsacion(dividir, [this] { m_ticket.btnDividir_Click(); });
 
     m_panel = new QLabel(this);
     m_panel->setObjectName(QStringLiteral("PanelTicket"));

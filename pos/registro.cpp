@@ -6,6 +6,7 @@
 #include "pos/frmclientetickettacss.h"
 #include "pos/frmcomedor.h"
 #include "pos/frmcontrolpresencia.h"
+#include "pos/frmdividirticket.h"
 #include "pos/frmelegircamarero.h"
 #include "pos/frminicioticket.h"
 #include "pos/frmelegircamarerotarjeta.h"
@@ -90,6 +91,7 @@ void registra_modulo()
     registra_formulario(QStringLiteral("frmComedor"), [] { return new frmComedor; });
     registra_formulario(QStringLiteral("frmInicioTicket"), [] { return new frmInicioTicket; });
     registra_formulario(QStringLiteral("frmTicket1024So"), [] { return new frmTicket1024So; });
+    registra_formulario(QStringLiteral("frmDividirTicket"), [] { return new frmDividirTicket; });
     registra_formulario(QStringLiteral("frmElegirCamarero"), [] { return new frmElegirCamarero; });
     registra_formulario(QStringLiteral("frmElegirCamareroTarjeta"), [] { return new frmElegirCamareroTarjeta; });
     registra_formulario(QStringLiteral("frmControlPresencia"), [] { return new frmControlPresencia; });
