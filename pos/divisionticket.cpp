@@ -424,12 +424,18 @@ namespace {
         return r;
     }
 
-    void escribe_lineas_division(db::Database& base, int32_t numero,
-        const std::vector<std::pair<int, LineaDivision>>& lineas, const ServiciosDivision& servicios)
-    {
-        const bool conColor = base.fieldExists(kLineasDivision, QStringLiteral("Color"));
-        const bool conInvitacion = base.fieldExists(kLineasDivision, QStringLiteral("id_invitacion"));
-        const QString sql = QStringLiteral("INSERT INTO [Lineas Tickets de Venta] ([Numero], [Linea], [Articulo], "
+    // The line insert of this file's lines table (with Color and
+    // id_invitacion when it has them).
+    struct InsercionLineas {
+        bool conColor = false;
+        bool conInvitacion = false;
+        QString sql;
+
+        explicit InsercionLineas(db::Database& base)
+            : conColor(base.fieldExists(kLineasDivision, QStringLiteral("Color")))
+            , conInvitacion(base.fieldExists(kLineasDivision, QStringLiteral("id_invitacion")))
+        {
+            sql = QStringLiteral("INSERT INTO [Lineas Tickets de Venta] ([Numero], [Linea], [Articulo], "
                                            "[Descripcion], [Coste], [Talla], [Cantidad], [Precio], [Descuento], [IVA], "
                                            "[RE], [Impreso2], [CantidadImpresa2]%1%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
                                            "?, ?, ?, ?, ?%3%4)")
@@ -437,14 +443,20 @@ namespace {
                                     conInvitacion ? QStringLiteral(", [id_invitacion]") : QString(),
                                     conColor ? QStringLiteral(", ?") : QString(),
                                     conInvitacion ? QStringLiteral(", ?") : QString());
+        }
+    };
+
+    void escribe_lineas_division(db::Database& base, const InsercionLineas& ins, int32_t numero,
+        const std::vector<std::pair<int, LineaDivision>>& lineas, const ServiciosDivision& servicios)
+    {
         for (const auto& [linea, l] : lineas) {
             QVariantList v { numero, linea, l.Articulo, l.Descripcion, QVariant::fromValue(l.Coste), l.Talla,
                 l.Cantidad, QVariant::fromValue(l.Precio), l.Descuento, l.IVA, 0, !es_cero(l.Enviada), l.Enviada };
-            if (conColor)
+            if (ins.conColor)
                 v << l.Color;
-            if (conInvitacion)
+            if (ins.conInvitacion)
                 v << 0;
-            base.execute(sql, v);
+            base.execute(ins.sql, v);
             if (servicios.tras_linea_escrita)
                 servicios.tras_linea_escrita(numero, linea);
         }
@@ -465,7 +477,8 @@ namespace {
             throw TicketEnUsoDivision { cab->flag };
 
         base.execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta] WHERE [Numero] = ?"), { aparcado });
-        escribe_lineas_division(base, aparcado, d.lineas_aparcadas(), servicios);
+        const InsercionLineas ins(base);
+        escribe_lineas_division(base, ins, aparcado, d.lineas_aparcadas(), servicios);
         const int n = d.partes();
         const int16_t personas = cab->personas > n ? int16_t(cab->personas - n) : int16_t(1);
         base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Aplazado] = ?, [Personas] = ? WHERE [Numero] = ?"),
@@ -485,7 +498,7 @@ namespace {
                       rs.setValue(QStringLiteral("Descuento PP"), 0);
                       rs.setValue(QStringLiteral("Aplazado"), true);
                   });
-            escribe_lineas_division(base, numero, d.lineas_parte(p), servicios);
+            escribe_lineas_division(base, ins, numero, d.lineas_parte(p), servicios);
             nuevos.push_back(numero);
         }
         t.commit();
