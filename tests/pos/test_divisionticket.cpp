@@ -8,7 +8,6 @@
 #include "platform/currency.h"
 #include "pos/divisionticket.h"
 #include "pos/frmdividirticket.h"
-#include "pos/frmticket1024so.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -569,24 +568,7 @@ TEST(DivisionTicketHijo, TerminaYSeDetiene)
 TEST_F(DivisionTicketPrueba, TerminarInterrumpidoDejaElFicheroComoEstaba)
 {
     ticket_bd(100001, { { "Aplazado", true }, { "Personas", 5 } }, { linc("CAFE", 2, 1), linc("AGUA", 1, 1), linc("BOCA", 1, 1) });
-    const QString ruta = carpeta.ruta(kEmpresa01);
-    estado().BaseDatosEmpresa.reset();
-    base.reset();
-    QProcess hijo;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("VQ_DIVISION_FICHERO"), ruta);
-    hijo.setProcessEnvironment(e);
-    hijo.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=DivisionTicketHijo.*") });
-    ASSERT_TRUE(hijo.waitForStarted(30000));
-    QByteArray salida;
-    while (!salida.contains("MITAD") && hijo.waitForReadyRead(60000))
-        salida += hijo.readAllStandardOutput();
-    ASSERT_TRUE(salida.contains("MITAD")) << hijo.readAllStandardError().toStdString();
-    hijo.kill(); // SIGKILL
-    hijo.waitForFinished(30000);
-
-    base = db::Database::open(ruta);
-    estado().BaseDatosEmpresa = base;
+    interrumpe_hijo(QStringLiteral("DivisionTicketHijo.*"), QStringLiteral("VQ_DIVISION_FICHERO"));
     EXPECT_EQ(lineas(100001), (QStringList { "1|CAFE|2|1", "2|AGUA|1|1", "3|BOCA|1|1" }));
     EXPECT_EQ(cabecera(100001)["Personas"].toInt(), 5);
     EXPECT_EQ(numeros(), QStringList { "100001" });
@@ -669,45 +651,6 @@ TEST_F(DivisionTicketPrueba, LaVentanaTerminaYCobra)
     EXPECT_FALSE(cabecera(100002)["Aplazado"].toBool());
     EXPECT_EQ(cobros, QStringList { "100002|2,00|1" });
     EXPECT_EQ(cabecera(100001)["flag"].toString(), u"0");
-}
-
-TEST_F(DivisionTicketPrueba, ElBotonDeLaPantallaAbreLaDivisionDelTicketAplazado)
-{
-    QStringList abiertas;
-    registra_formulario(QStringLiteral("frmDividirTicket"), [&abiertas] {
-        auto* d = new QDialog;
-        QTimer::singleShot(0, d, [d, &abiertas] {
-            abiertas << d->property("CodigoBusqueda").toString();
-            d->reject();
-        });
-        return d;
-    });
-    ticket_bd(100001, { { "Aplazado", true } }, { linc("CAFE", 2, 1) });
-    auto abre = [](const QString& codigo) {
-        auto w = std::make_unique<pos::frmTicket1024So>();
-        w->setProperty("intAncho", 15360);
-        w->setProperty("intAlto", 11520);
-        w->setProperty("CajaActual", 1);
-        w->setProperty("NombreDocumento", QStringLiteral("Tickets de Venta"));
-        if (!codigo.isEmpty())
-            w->setProperty("CodigoBusqueda", codigo);
-        w->show();
-        return w;
-    };
-
-    auto nueva = abre({});
-    auto* boton = nueva->tabOtros()->findChild<QPushButton*>(QStringLiteral("btnDividir"));
-    ASSERT_NE(boton, nullptr);
-    EXPECT_EQ(boton->text(), u"Dividir Ticket");
-    entorno.windows().clear();
-    boton->click();
-    EXPECT_EQ(textos(), QStringList { "Solo se pueden dividir tickets aplazados." });
-    EXPECT_TRUE(abiertas.isEmpty());
-    nueva.reset();
-
-    auto aparcada = abre(QStringLiteral("100001"));
-    aparcada->tabOtros()->findChild<QPushButton*>(QStringLiteral("btnDividir"))->click();
-    EXPECT_EQ(abiertas, QStringList { "100001" });
 }
 
 } // namespace vq::test

@@ -3,6 +3,7 @@
 // activation and closing.
 
 #include "core/estado.h"
+#include "forms/formularios.h"
 #include "pos/atajosticket.h"
 #include "pos/disposicionticket.h"
 #include "pos/frmpanelarticulos.h"
@@ -12,10 +13,12 @@
 #include "pos/menutpv.h"
 #include "tests/pos/empresa_ticket.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -435,6 +438,37 @@ TEST_F(PantallaTicket, ColoresYEstadoDeLosAjustes)
     EXPECT_EQ(w->tabArticulos()->palette().color(QPalette::Window), QColor(255, 0, 0));
     EXPECT_EQ(w->ticket().PanelTicket[11], QStringLiteral("Efectivo"));
     EXPECT_EQ(w->ticket().NombreMonedaPrincipal, QStringLiteral(" Pesetas"));
+}
+
+TEST_F(PantallaTicket, ElBotonDividirAbreLaDivisionDelTicketAplazado)
+{
+    QStringList abiertas;
+    registra_formulario(QStringLiteral("frmDividirTicket"), [&abiertas] {
+        auto* d = new QDialog;
+        QTimer::singleShot(0, d, [d, &abiertas] {
+            abiertas << d->property("CodigoBusqueda").toString();
+            d->reject();
+        });
+        return d;
+    });
+    fila(QStringLiteral("Cabecera Tickets de Venta"),
+        { { "Numero", 100001 }, { "Caja", 1 }, { "Mesa", 8 }, { "Aplazado", true }, { "flag", "0" } });
+    fila(QStringLiteral("Lineas Tickets de Venta"),
+        { { "Numero", 100001 }, { "Linea", 1 }, { "Articulo", "CAFE" }, { "Descripcion", "CAFE" }, { "Cantidad", 2 }, { "Precio", 1 } });
+
+    auto nueva = abre();
+    auto* boton = nueva->tabOtros()->findChild<QPushButton*>(QStringLiteral("btnDividir"));
+    ASSERT_NE(boton, nullptr);
+    EXPECT_EQ(boton->text(), u"Dividir Ticket");
+    entorno.windows().clear();
+    boton->click();
+    EXPECT_EQ(entorno.windows().messages(), QStringList { "Solo se pueden dividir tickets aplazados." });
+    EXPECT_TRUE(abiertas.isEmpty());
+    nueva.reset();
+
+    auto aparcada = abre(QStringLiteral("100001"));
+    aparcada->tabOtros()->findChild<QPushButton*>(QStringLiteral("btnDividir"))->click();
+    EXPECT_EQ(abiertas, QStringList { "100001" });
 }
 
 TEST_F(PantallaTicket, ServiciosYComandosDeLasOperacionesDelTicket)
