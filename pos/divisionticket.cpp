@@ -6,7 +6,6 @@
 #include "core/formato.h"
 #include "documents/documentos.h"
 #include "documents/totales.h"
-#include "forms/formularios.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
@@ -20,7 +19,6 @@
 #include "printing/ticketformato.h"
 
 #include <QVariant>
-#include <QWidget>
 #include <cmath>
 #include <memory>
 
@@ -360,38 +358,6 @@ std::optional<Currency> importe_texto_cobro(const QString& texto)
 
 namespace {
 
-    std::optional<CobroDivision> cobra_con_ventana(int32_t numero, const QString& total)
-    {
-        const QString nombre = QStringLiteral("frmTerminarTicketso");
-        if (!hay_formulario(nombre))
-            return std::nullopt;
-        std::unique_ptr<QWidget> w(crea_formulario(nombre));
-        if (!w)
-            return std::nullopt;
-        w->setProperty("NumeroTicket", QString::number(numero));
-        w->setProperty("TotalTicket", total);
-        estado().CobroEnCurso = true;
-        muestra_modal(w.get());
-        auto txt = [&](const char* n) { return w->property(n).toString(); };
-        auto si = [&](const char* n) { return w->property(n).toBool(); };
-        CobroDivision r;
-        r.Eleccion = si("Eleccion");
-        r.Resultado1 = txt("Resultado1");
-        r.FormaPago = txt("FormaPago");
-        r.ImporteEntrega = txt("ImporteEntrega");
-        for (int i = 0; i < 3; ++i) {
-            r.NombreFP[size_t(i)] = w->property(QStringLiteral("NombreFP%1").arg(i + 1).toLatin1()).toString();
-            r.ImporteFP[size_t(i)] = w->property(QStringLiteral("ImporteFP%1").arg(i + 1).toLatin1()).toString();
-        }
-        r.ImprimirTicket1 = si("ImprimirTicket1");
-        r.ImprimirModelo1 = txt("ImprimirModelo1");
-        r.ImprimirFormato1 = txt("ImprimirFormato1");
-        r.ImprimirTicket2 = si("ImprimirTicket2");
-        r.ImprimirModelo2 = txt("ImprimirModelo2");
-        r.ImprimirFormato2 = txt("ImprimirFormato2");
-        return r;
-    }
-
     // The parked ticket is held by another terminal: its mark.
     struct TicketEnUsoDivision {
         QString flag;
@@ -534,7 +500,6 @@ namespace {
 ServiciosDivision ServiciosDivision::por_defecto()
 {
     ServiciosDivision s;
-    s.cobra = cobra_con_ventana;
     s.imprime_ticket1 = [](int32_t formato, int32_t numero) {
         return impresion::imprime_ticket_formato(formato, numero, false, false, false, false, false, 1, true, false);
     };

@@ -172,9 +172,11 @@ struct CobroDivision {
 };
 
 // What finishing reaches outside the company file. The defaults are the
-// payment window "frmTerminarTicketso" and the receipt printers.
+// receipt printers; the split window charges through the payment window
+// (pos/ventanacobro.h).
 struct ServiciosDivision {
-    // Charges one new ticket; nothing when no payment window can be opened.
+    // Charges one new ticket; nothing when it cannot be charged (no charge
+    // is then recorded).
     std::function<std::optional<CobroDivision>(int32_t numero, const QString& total)> cobra;
     // The final receipt of a ticket on receipt printer 1.
     std::function<bool(int32_t formato, int32_t numero)> imprime_ticket1;

@@ -7,6 +7,7 @@
 #include "platform/vbruntime.h"
 #include "platform/windowservices.h"
 #include "pos/ticketregistro.h"
+#include "pos/ventanacobro.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -83,6 +84,7 @@ frmDividirTicket::frmDividirTicket(QWidget* parent)
     setWindowTitle(QStringLiteral("Dividir Ticket"));
     setModal(true);
     m_terminal = terminal_activo_ajustes();
+    servicios.cobra = cobra_ticket_ventana;
 
     auto* rejilla = new QGridLayout(this);
     // Left column: the ticket, the source lines, the keyed quantity and keypad.
@@ -234,7 +236,7 @@ void frmDividirTicket::Form_Activate()
     if (m_cargado || CodigoBusqueda.isEmpty())
         return;
     m_cargado = true;
-    ejecuta([this] {
+    try {
         const int32_t numero = texto_a_long(CodigoBusqueda);
         const BloqueoDivision b = toma_ticket_division(numero, m_terminal);
         if (!b.concedido) {
@@ -247,7 +249,13 @@ void frmDividirTicket::Form_Activate()
             m_etiNumero->setText(CodigoBusqueda);
             m_etiMesa->setText(m_division.mesa());
         }
-    });
+    } catch (const std::exception& e) {
+        // A window that could not load closes itself.
+        muestra_error(e);
+        reject();
+        return;
+    }
+    muestra();
     m_comDividir->setFocus();
 }
 

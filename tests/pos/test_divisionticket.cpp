@@ -8,6 +8,7 @@
 #include "platform/currency.h"
 #include "pos/divisionticket.h"
 #include "pos/frmdividirticket.h"
+#include "pos/ventanacobro.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -84,6 +85,7 @@ protected:
         TicketRegistro::SetUp();
         registra_formulario(QStringLiteral("frmTerminarTicketso"), [this] { return new VentanaCobroFalsa(guion, cobros); });
         servicios = pos::ServiciosDivision::por_defecto();
+        servicios.cobra = pos::cobra_ticket_ventana;
         servicios.imprime_ticket1 = [this](int32_t f, int32_t n) {
             impresiones << QStringLiteral("1:%1:%2").arg(f).arg(n);
             return true;
@@ -431,6 +433,27 @@ TEST_F(DivisionTicketPrueba, UnTicketDeOtroTerminalNoSeDivide)
     // Giving it back only frees what this terminal holds.
     pos::libera_ticket_division(100002, QStringLiteral("3"));
     EXPECT_EQ(cabecera(100002)["flag"].toString(), u"5");
+}
+
+TEST_F(DivisionTicketPrueba, UnFalloAMitadNoDejaNadaEscrito)
+{
+    // A till outside 1 to 99 has no number series: the first new ticket
+    // cannot be numbered once part 1 has been written over the parked one.
+    ticket_bd(100001, { { "Aplazado", true }, { "Personas", 4 }, { "Caja", 0 } },
+        { linc("CAFE", 2, 1), linc("AGUA", 1, 1), linc("BOCA", 1, 1) });
+    DivisionTicket d = abre(100001);
+    d.pon_partes(3);
+    d.mueve_a_parte(2);
+    d.mueve_a_parte(3);
+    entorno.windows().clear();
+    EXPECT_EQ(termina(d), FinDivision::Fallido);
+    EXPECT_EQ(lineas(100001), (QStringList { "1|CAFE|2|1", "2|AGUA|1|1", "3|BOCA|1|1" }));
+    EXPECT_EQ(cabecera(100001)["Personas"].toInt(), 4);
+    EXPECT_EQ(numeros(), QStringList { "100001" });
+    EXPECT_EQ(textos().size(), 2); // the question, then what failed
+    EXPECT_TRUE(cobros.isEmpty());
+    EXPECT_TRUE(impresiones.isEmpty());
+    EXPECT_FALSE(estado().CobroEnCurso);
 }
 
 TEST_F(DivisionTicketPrueba, CobrosCanceladosYAceptadosConSusImpresoras)
