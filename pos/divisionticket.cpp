@@ -373,20 +373,19 @@ namespace {
 
     std::optional<CabeceraAparcada> lee_cabecera_aparcada(db::Database& base, int32_t numero)
     {
-        auto c = base.openCursor(QStringLiteral("SELECT * FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero });
+        auto c = base.openCursor(QStringLiteral("SELECT [Fecha], [Hora], [Cliente], [Caja], [Camarero], [Mesa], [Cuenta], "
+                                                "[Notas], [Personas], [flag] FROM [Cabecera Tickets de Venta] WHERE "
+                                                "[Numero] = ?"),
+            { numero });
         if (c->eof())
             return std::nullopt;
         CabeceraAparcada r;
-        for (const char* campo : { "Fecha", "Hora", "Cliente", "Caja", "Camarero", "Mesa", "Cuenta", "Notas" }) {
-            const int i = c->fieldIndex(QLatin1String(campo));
-            if (i >= 0)
-                r.valores.insert(QLatin1String(campo), c->value(i));
-        }
-        const int iPersonas = c->fieldIndex(QStringLiteral("Personas"));
-        const double personas = iPersonas < 0 ? 0.0 : c->number(iPersonas);
+        for (int i = 0; i < 8; ++i)
+            r.valores.insert(c->fieldName(i), c->value(i));
+        const double personas = c->number(8);
         r.personas = int16_t(std::clamp(personas, -32768.0, 32767.0));
         r.caja = int32_t(db::toLong(r.valores.value(QStringLiteral("Caja"))));
-        r.flag = db::toText(c->value(QStringLiteral("flag")));
+        r.flag = db::toText(c->value(9));
         return r;
     }
 

@@ -263,6 +263,17 @@ TEST_F(DivisionTicketPrueba, OcultarUnaParteNoLaVaciaYLimpiarLoDeshaceTodo)
     EXPECT_EQ(filas(d.origen), (QStringList { "CAFE 2 1 2", "AGUA 1 1 1" }));
     for (int p = 1; p <= pos::kPartesDivision; ++p)
         EXPECT_TRUE(d.parte[size_t(p)].sin_lineas()) << p;
+
+    // Finished with a line in a hidden part and one still in the source:
+    // both stay on the parked ticket; the one shown new part is empty.
+    d.pon_partes(4);
+    d.mueve_a_parte(4);
+    d.pon_partes(2);
+    std::vector<int32_t> nuevos;
+    ASSERT_EQ(termina(d, &nuevos), FinDivision::Hecho);
+    EXPECT_EQ(lineas(100001), (QStringList { "1|AGUA|1|1", "2|CAFE|2|1" }));
+    ASSERT_EQ(nuevos.size(), 1u);
+    EXPECT_EQ(lineas(nuevos[0]), QStringList {});
 }
 
 // ---------------------------------------------------------------- automatic division
