@@ -35,12 +35,14 @@ void prepara_aparcado(db::Database& base)
     db::Transaction t(base);
     base.execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta] WHERE [Numero] Between 100001 And 199999"));
     base.execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta] WHERE [Numero] Between 100001 And 199999"));
-    base.execute(QStringLiteral("INSERT INTO [Cabecera Tickets de Venta] (Numero, Caja, Mesa, Personas, Aplazado, flag) "
-                                "VALUES (?, 1, 4, 6, -1, '0')"),
+    base.execute(
+        QStringLiteral("INSERT INTO [Cabecera Tickets de Venta] (Numero, Caja, Mesa, Personas, Aplazado, flag) "
+                       "VALUES (?, 1, 4, 6, -1, '0')"),
         { kAparcado });
     for (int i = 1; i <= kLineas; ++i)
-        base.execute(QStringLiteral("INSERT INTO [Lineas Tickets de Venta] (Numero, Linea, Articulo, Descripcion, Cantidad, "
-                                    "Precio, Descuento, IVA) VALUES (?, ?, ?, ?, 2, 1.5, 0, 10)"),
+        base.execute(
+            QStringLiteral("INSERT INTO [Lineas Tickets de Venta] (Numero, Linea, Articulo, Descripcion, Cantidad, "
+                           "Precio, Descuento, IVA) VALUES (?, ?, ?, ?, 2, 1.5, 0, 10)"),
             { kAparcado, i, QStringLiteral("A%1").arg(i), QStringLiteral("Artículo %1").arg(i) });
     t.commit();
 }
@@ -69,7 +71,8 @@ int main(int argc, char** argv)
     for (int r = 0; r < kRondas; ++r) {
         prepara_aparcado(base);
         pos::DivisionTicket d = repartida;
-        escritura = std::min(escritura, bench::segundos([&] { pos::termina_division(d, QStringLiteral("0"), servicios); }));
+        escritura
+            = std::min(escritura, bench::segundos([&] { pos::termina_division(d, QStringLiteral("0"), servicios); }));
     }
 
     double automatica = 1e9;
@@ -90,12 +93,16 @@ int main(int argc, char** argv)
     sqlite3_prepare_v2(raw, "DELETE FROM \"Lineas Tickets de Venta\" WHERE Numero = ?", -1, &borra, nullptr);
     sqlite3_prepare_v2(raw, "UPDATE \"Cabecera Tickets de Venta\" SET Aplazado = -1, Personas = 1 WHERE Numero = ?", -1,
         &cab, nullptr);
-    sqlite3_prepare_v2(raw, "INSERT INTO \"Cabecera Tickets de Venta\" (Numero, Personas, Fecha, Hora, Moneda, Cliente, "
+    sqlite3_prepare_v2(raw,
+        "INSERT INTO \"Cabecera Tickets de Venta\" (Numero, Personas, Fecha, Hora, Moneda, Cliente, "
         "Caja, Camarero, Mesa, Cuenta, \"Forma de Pago\", Entrega, Observaciones, Notas, \"Descuento PP\", Aplazado) "
-        "VALUES (?, 1, 46000, 0.5, 2, 0, 1, 0, 4, 0, '', 0, '', '', 0, -1)", -1, &nueva, nullptr);
-    sqlite3_prepare_v2(raw, "INSERT INTO \"Lineas Tickets de Venta\" (Numero, Linea, Articulo, Descripcion, Coste, "
+        "VALUES (?, 1, 46000, 0.5, 2, 0, 1, 0, 4, 0, '', 0, '', '', 0, -1)",
+        -1, &nueva, nullptr);
+    sqlite3_prepare_v2(raw,
+        "INSERT INTO \"Lineas Tickets de Venta\" (Numero, Linea, Articulo, Descripcion, Coste, "
         "Talla, Cantidad, Precio, Descuento, IVA, RE, Impreso2, CantidadImpresa2) "
-        "VALUES (?, ?, ?, ?, 0, '', 2, 1.5, 0, 10, 0, 0, 0)", -1, &lin, nullptr);
+        "VALUES (?, ?, ?, ?, 0, '', 2, 1.5, 0, 10, 0, 0, 0)",
+        -1, &lin, nullptr);
     double cruda = 1e9;
     for (int r = 0; r < kRondas; ++r) {
         sqlite3_exec(raw, "DELETE FROM \"Cabecera Tickets de Venta\" WHERE Numero Between 100002 And 100006", nullptr,

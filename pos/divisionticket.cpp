@@ -4,6 +4,7 @@
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "devices/segundaimpresora.h"
 #include "documents/documentos.h"
 #include "documents/totales.h"
 #include "platform/db/cursor.h"
@@ -13,7 +14,6 @@
 #include "platform/settings.h"
 #include "platform/vbruntime.h"
 #include "platform/windowservices.h"
-#include "devices/segundaimpresora.h"
 #include "pos/ticketregistro.h"
 #include "printing/documentoformato.h"
 #include "printing/ticketformato.h"
@@ -373,10 +373,11 @@ namespace {
 
     std::optional<CabeceraAparcada> lee_cabecera_aparcada(db::Database& base, int32_t numero)
     {
-        auto c = base.openCursor(QStringLiteral("SELECT [Fecha], [Hora], [Cliente], [Caja], [Camarero], [Mesa], [Cuenta], "
-                                                "[Notas], [Personas], [flag] FROM [Cabecera Tickets de Venta] WHERE "
-                                                "[Numero] = ?"),
-            { numero });
+        auto c
+            = base.openCursor(QStringLiteral("SELECT [Fecha], [Hora], [Cliente], [Caja], [Camarero], [Mesa], [Cuenta], "
+                                             "[Notas], [Personas], [flag] FROM [Cabecera Tickets de Venta] WHERE "
+                                             "[Numero] = ?"),
+                { numero });
         if (c->eof())
             return std::nullopt;
         CabeceraAparcada r;
@@ -401,13 +402,13 @@ namespace {
             , conInvitacion(base.fieldExists(kLineasDivision, QStringLiteral("id_invitacion")))
         {
             sql = QStringLiteral("INSERT INTO [Lineas Tickets de Venta] ([Numero], [Linea], [Articulo], "
-                                           "[Descripcion], [Coste], [Talla], [Cantidad], [Precio], [Descuento], [IVA], "
-                                           "[RE], [Impreso2], [CantidadImpresa2]%1%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
-                                           "?, ?, ?, ?, ?%3%4)")
-                                .arg(conColor ? QStringLiteral(", [Color]") : QString(),
-                                    conInvitacion ? QStringLiteral(", [id_invitacion]") : QString(),
-                                    conColor ? QStringLiteral(", ?") : QString(),
-                                    conInvitacion ? QStringLiteral(", ?") : QString());
+                                 "[Descripcion], [Coste], [Talla], [Cantidad], [Precio], [Descuento], [IVA], "
+                                 "[RE], [Impreso2], [CantidadImpresa2]%1%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                                 "?, ?, ?, ?, ?%3%4)")
+                      .arg(conColor ? QStringLiteral(", [Color]") : QString(),
+                          conInvitacion ? QStringLiteral(", [id_invitacion]") : QString(),
+                          conColor ? QStringLiteral(", ?") : QString(),
+                          conInvitacion ? QStringLiteral(", ?") : QString());
         }
     };
 
@@ -446,23 +447,23 @@ namespace {
         escribe_lineas_division(base, ins, aparcado, d.lineas_aparcadas(), servicios);
         const int n = d.partes();
         const int16_t personas = cab->personas > n ? int16_t(cab->personas - n) : int16_t(1);
-        base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Aplazado] = ?, [Personas] = ? WHERE [Numero] = ?"),
+        base.execute(
+            QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Aplazado] = ?, [Personas] = ? WHERE [Numero] = ?"),
             { true, personas, aparcado });
 
         std::vector<int32_t> nuevos;
         for (int p = 2; p <= n; ++p) {
-            const int32_t numero
-                = alta_ticket_con_siguiente_numero(QString::number(cab->caja), [&](db::Recordset& rs) {
-                      rs.setValue(QStringLiteral("Personas"), 1);
-                      for (auto it = cab->valores.cbegin(); it != cab->valores.cend(); ++it)
-                          rs.setValue(it.key(), it.value());
-                      rs.setValue(QStringLiteral("Moneda"), estado().MonedaPrincipal);
-                      rs.setValue(QStringLiteral("Forma de Pago"), QString());
-                      rs.setValue(QStringLiteral("Entrega"), 0);
-                      rs.setValue(QStringLiteral("Observaciones"), QString());
-                      rs.setValue(QStringLiteral("Descuento PP"), 0);
-                      rs.setValue(QStringLiteral("Aplazado"), true);
-                  });
+            const int32_t numero = alta_ticket_con_siguiente_numero(QString::number(cab->caja), [&](db::Recordset& rs) {
+                rs.setValue(QStringLiteral("Personas"), 1);
+                for (auto it = cab->valores.cbegin(); it != cab->valores.cend(); ++it)
+                    rs.setValue(it.key(), it.value());
+                rs.setValue(QStringLiteral("Moneda"), estado().MonedaPrincipal);
+                rs.setValue(QStringLiteral("Forma de Pago"), QString());
+                rs.setValue(QStringLiteral("Entrega"), 0);
+                rs.setValue(QStringLiteral("Observaciones"), QString());
+                rs.setValue(QStringLiteral("Descuento PP"), 0);
+                rs.setValue(QStringLiteral("Aplazado"), true);
+            });
             escribe_lineas_division(base, ins, numero, d.lineas_parte(p), servicios);
             nuevos.push_back(numero);
         }
@@ -473,7 +474,8 @@ namespace {
     // Stores an accepted payment as the ticket screen's charge does.
     void guarda_cobro_division(int32_t numero, const CobroDivision& c)
     {
-        auto importe = [](const QString& t) { return QVariant::fromValue(importe_texto_cobro(t).value_or(Currency())); };
+        auto importe
+            = [](const QString& t) { return QVariant::fromValue(importe_texto_cobro(t).value_or(Currency())); };
         QString sql = QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Forma de Pago] = ?, [Entrega] = ?");
         const QString forma = c.FormaPago.isEmpty() ? c.NombreFP[0] : c.FormaPago;
         QVariantList v { forma.left(10), importe(c.ImporteEntrega.isEmpty() ? c.ImporteFP[0] : c.ImporteEntrega) };
@@ -546,7 +548,8 @@ FinDivision termina_division(
         std::optional<CobroDivision> ultimo;
         for (int32_t numero : nuevos) {
             estado().CobroEnCurso = true;
-            const QString total = documentos::dime_total_documento(numero, documentos::kTickets, QString(), QStringLiteral("Total"));
+            const QString total
+                = documentos::dime_total_documento(numero, documentos::kTickets, QString(), QStringLiteral("Total"));
             ultimo = servicios.cobra ? servicios.cobra(numero, total) : std::nullopt;
             if (!ultimo || !ultimo->Eleccion)
                 continue;

@@ -68,8 +68,8 @@ namespace {
         if (l.vacia() && l.Cantidad == 0)
             return QStringList(10, QString());
         const int monedaPrecio = moneda == 0 ? estado().MonedaPrincipal : moneda;
-        return { l.Articulo, l.Descripcion, formatea_valor(QVariant::fromValue(l.Coste), monedaPrecio), l.Talla, l.Color,
-            formatea_valor(QVariant(l.Cantidad), tipo_valor::CantidadTicket),
+        return { l.Articulo, l.Descripcion, formatea_valor(QVariant::fromValue(l.Coste), monedaPrecio), l.Talla,
+            l.Color, formatea_valor(QVariant(l.Cantidad), tipo_valor::CantidadTicket),
             formatea_valor(QVariant::fromValue(l.Precio), monedaPrecio),
             formatea_valor(QVariant(l.Descuento), tipo_valor::Descuento),
             formatea_valor(QVariant::fromValue(l.Importe), estado().MonedaPrincipal), formatea_valor(QVariant(l.IVA)) };
@@ -156,8 +156,8 @@ frmDividirTicket::frmDividirTicket(QWidget* parent)
     rejilla->addLayout(arriba, 0, 1, 1, 2);
 
     // The panels: part grids 1 to 6 in two columns of three.
-    static const char* const kRotulos[] = { "", "Mesa Aplazada >", "A Ticket 1 >", "A Ticket 2 >", "A Ticket 3 >",
-        "A Ticket 4 >", "A Ticket 5 >" };
+    static const char* const kRotulos[]
+        = { "", "Mesa Aplazada >", "A Ticket 1 >", "A Ticket 2 >", "A Ticket 3 >", "A Ticket 4 >", "A Ticket 5 >" };
     for (int n = 1; n <= kPartesDivision; ++n) {
         auto* panel = new QGridLayout;
         if (n == 1)
@@ -168,7 +168,10 @@ frmDividirTicket::frmDividirTicket(QWidget* parent)
         b->setObjectName(QStringLiteral("btnTicket%1").arg(n));
         connect(b, &QPushButton::clicked, this, [this, n] { btnTicket_Click(n); });
         m_btnTicket[size_t(n)] = b;
-        m_label6[size_t(n)] = new QLabel(n == 1 ? QString() : n == 2 ? QStringLiteral("1") : QStringLiteral(" %1").arg(n - 1), this);
+        m_label6[size_t(n)] = new QLabel(n == 1 ? QString()
+                : n == 2                        ? QStringLiteral("1")
+                                                : QStringLiteral(" %1").arg(n - 1),
+            this);
         m_comFP[size_t(n)] = new QComboBox(this);
         m_comFP[size_t(n)]->setObjectName(QStringLiteral("comFPTicket%1").arg(n));
         m_etiTotal[size_t(n)] = new QLabel(this);
@@ -188,8 +191,7 @@ frmDividirTicket::frmDividirTicket(QWidget* parent)
 
 frmDividirTicket::~frmDividirTicket() = default;
 
-template <typename F>
-void frmDividirTicket::ejecuta(F&& f)
+template <typename F> void frmDividirTicket::ejecuta(F&& f)
 {
     // Presses that arrive while a handler runs are dropped.
     if (m_ocupado)
@@ -348,8 +350,7 @@ void frmDividirTicket::muestra_rejilla(QTableWidget* g, const RejillaDivision& r
         const QStringList celdas = celdas_division(r.filas[size_t(f)], m_division.moneda());
         for (int c = 0; c < 10; ++c) {
             auto* item = new QTableWidgetItem(celdas[c]);
-            item->setTextAlignment(
-                (kColumnasDivision[c].derecha ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+            item->setTextAlignment((kColumnasDivision[c].derecha ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
             g->setItem(f, c, item);
         }
     }
@@ -363,12 +364,13 @@ void frmDividirTicket::muestra()
     for (int n = 1; n <= kPartesDivision; ++n) {
         const RejillaDivision& r = m_division.parte[size_t(n)];
         muestra_rejilla(m_gridTicket[size_t(n)], r);
-        m_etiTotal[size_t(n)]->setText(
-            r.sin_lineas() ? QString() : formatea_valor(QVariant::fromValue(m_division.total_parte(n)), tipo_valor::Total));
+        m_etiTotal[size_t(n)]->setText(r.sin_lineas()
+                ? QString()
+                : formatea_valor(QVariant::fromValue(m_division.total_parte(n)), tipo_valor::Total));
         const bool visible = n <= m_division.partes();
-        for (QWidget* w : { static_cast<QWidget*>(m_gridTicket[size_t(n)]), static_cast<QWidget*>(m_btnTicket[size_t(n)]),
-                 static_cast<QWidget*>(m_comFP[size_t(n)]), static_cast<QWidget*>(m_etiTotal[size_t(n)]),
-                 static_cast<QWidget*>(m_label6[size_t(n)]) }) {
+        for (QWidget* w : { static_cast<QWidget*>(m_gridTicket[size_t(n)]),
+                 static_cast<QWidget*>(m_btnTicket[size_t(n)]), static_cast<QWidget*>(m_comFP[size_t(n)]),
+                 static_cast<QWidget*>(m_etiTotal[size_t(n)]), static_cast<QWidget*>(m_label6[size_t(n)]) }) {
             w->setVisible(visible);
             w->setEnabled(visible);
         }

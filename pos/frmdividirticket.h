@@ -62,8 +62,7 @@ protected:
 
 private:
     // Runs a handler unless another one is still running.
-    template <typename F>
-    void ejecuta(F&& f);
+    template <typename F> void ejecuta(F&& f);
     void muestra();
     void muestra_rejilla(QTableWidget* g, const RejillaDivision& r);
     void prepara_division();

@@ -83,7 +83,8 @@ protected:
     void SetUp() override
     {
         TicketRegistro::SetUp();
-        registra_formulario(QStringLiteral("frmTerminarTicketso"), [this] { return new VentanaCobroFalsa(guion, cobros); });
+        registra_formulario(
+            QStringLiteral("frmTerminarTicketso"), [this] { return new VentanaCobroFalsa(guion, cobros); });
         servicios = pos::ServiciosDivision::por_defecto();
         servicios.cobra = pos::cobra_ticket_ventana;
         servicios.imprime_ticket1 = [this](int32_t f, int32_t n) {
@@ -152,8 +153,8 @@ protected:
 
 TEST_F(DivisionTicketPrueba, CargaLasLineasPorSuNumeroConSuImporte)
 {
-    ticket_bd(100001, { { "Aplazado", true } },
-        { linc("CAFE", 5, 2, 10), linc("AGUA", 1, 1.5), linc("BOCA", 2, 3.25) });
+    ticket_bd(
+        100001, { { "Aplazado", true } }, { linc("CAFE", 5, 2, 10), linc("AGUA", 1, 1.5), linc("BOCA", 2, 3.25) });
     // Stored out of order: [Linea] gives the order.
     base->execute(QStringLiteral("UPDATE [Lineas Tickets de Venta] SET [Linea] = 9 WHERE [Articulo] = 'CAFE'"));
     DivisionTicket d = abre(100001);
@@ -338,7 +339,8 @@ TEST_F(DivisionTicketPrueba, DivisionAutomaticaSumaAlLoMovidoYRespetaLaCocina)
 
 TEST_F(DivisionTicketPrueba, TerminarEscribeLaMesaYElNuevoTicketDeLaCaja)
 {
-    ticket_bd(100001, { { "Aplazado", true }, { "Personas", 4 }, { "Notas", "Ventana" }, { "Cliente", 16 }, { "Moneda", 1 } },
+    ticket_bd(100001,
+        { { "Aplazado", true }, { "Personas", 4 }, { "Notas", "Ventana" }, { "Cliente", 16 }, { "Moneda", 1 } },
         { linc("CAFE", 1, 1.2, 0, 1), linc("AGUA", 2, 1.5, 10, 1), linc("BOCA", 3, 4, 0, 2), linc("OFER", 1, 3) });
     ticket_bd(100009, {}, { linc("CAFE", 1, 1) }); // the till's last number
     ticket_bd(300050, {}, { linc("CAFE", 1, 1) }); // another till's range
@@ -411,7 +413,8 @@ TEST_F(DivisionTicketPrueba, SinConfirmarNoSeEscribeNadaYConLaOpcionNoSePregunta
     EXPECT_EQ(entorno.windows().shown().last().title, u"Dividir Ticket");
 
     entorno.windows().clear();
-    entorno.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("NoPreguntarFinalizarTickets"), QStringLiteral("Si"));
+    entorno.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("NoPreguntarFinalizarTickets"), QStringLiteral("Si"));
     EXPECT_EQ(termina(d), FinDivision::Hecho);
     EXPECT_TRUE(textos().isEmpty());
     EXPECT_EQ(numeros(), (QStringList { "100001", "100002" }));
@@ -436,7 +439,8 @@ TEST_F(DivisionTicketPrueba, UnTicketDeOtroTerminalNoSeDivide)
     base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '5' WHERE [Numero] = 100002"));
     entorno.windows().clear();
     EXPECT_EQ(termina(d), FinDivision::Fallido);
-    EXPECT_EQ(textos().last(), u"Este tickets ya se encuentra en uso en \r\n\r\nTerraza\r\n\r\nCierre el tickets para poder abrirlo aqui");
+    EXPECT_EQ(textos().last(),
+        u"Este tickets ya se encuentra en uso en \r\n\r\nTerraza\r\n\r\nCierre el tickets para poder abrirlo aqui");
     EXPECT_EQ(lineas(100002), QStringList { "1|CAFE|2|1" });
     EXPECT_EQ(numeros(), (QStringList { "100001", "100002" }));
     EXPECT_TRUE(cobros.isEmpty());
@@ -469,23 +473,28 @@ TEST_F(DivisionTicketPrueba, UnFalloAMitadNoDejaNadaEscrito)
 
 TEST_F(DivisionTicketPrueba, CobrosCanceladosYAceptadosConSusImpresoras)
 {
-    entorno.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("TicketModelo"), QStringLiteral("ANTES"));
+    entorno.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("TicketModelo"), QStringLiteral("ANTES"));
     ticket_bd(100001, { { "Aplazado", true } }, { linc("CAFE", 1, 10), linc("AGUA", 1, 20), linc("BOCA", 1, 30) });
     DivisionTicket d = abre(100001);
     d.pon_partes(4);
     for (int p = 2; p <= 4; ++p)
         d.mueve_a_parte(p);
-    guion.push_back({ false, { { "ImprimirTicket1", true }, { "ImprimirModelo1", "NO" }, { "ImprimirFormato1", "9 - X" } } });
+    guion.push_back(
+        { false, { { "ImprimirTicket1", true }, { "ImprimirModelo1", "NO" }, { "ImprimirFormato1", "9 - X" } } });
     guion.push_back({ true,
-        { { "FormaPago", "Tarjeta" }, { "ImporteEntrega", "25,50" }, { "NombreFP1", "Tarjeta" }, { "ImporteFP1", "20,50" },
-            { "NombreFP2", "Efectivo de caja" }, { "ImporteFP2", "1.005,00 €" }, { "Resultado1", "16" },
-            { "ImprimirTicket1", true }, { "ImprimirModelo1", "EPSON" }, { "ImprimirFormato1", "3 - Ticket" },
-            { "ImprimirTicket2", true }, { "ImprimirModelo2", "P2" }, { "ImprimirFormato2", "4 - Cocina" } } });
+        { { "FormaPago", "Tarjeta" }, { "ImporteEntrega", "25,50" }, { "NombreFP1", "Tarjeta" },
+            { "ImporteFP1", "20,50" }, { "NombreFP2", "Efectivo de caja" }, { "ImporteFP2", "1.005,00 €" },
+            { "Resultado1", "16" }, { "ImprimirTicket1", true }, { "ImprimirModelo1", "EPSON" },
+            { "ImprimirFormato1", "3 - Ticket" }, { "ImprimirTicket2", true }, { "ImprimirModelo2", "P2" },
+            { "ImprimirFormato2", "4 - Cocina" } } });
     guion.push_back({ true,
-        { { "FormaPago", "Efectivo" }, { "ImporteEntrega", "30.00" }, { "NombreFP1", "Efectivo" }, { "ImporteFP1", "30.00" },
-            { "ImprimirTicket1", true }, { "ImprimirModelo1", "OTRA" }, { "ImprimirFormato1", "7 - Otro" },
-            { "ImprimirTicket2", true }, { "ImprimirModelo2", "LASER" }, { "ImprimirFormato2", "5 - Copia" } } });
-    entorno.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("NoPreguntarFinalizarTickets"), QStringLiteral("Si"));
+        { { "FormaPago", "Efectivo" }, { "ImporteEntrega", "30.00" }, { "NombreFP1", "Efectivo" },
+            { "ImporteFP1", "30.00" }, { "ImprimirTicket1", true }, { "ImprimirModelo1", "OTRA" },
+            { "ImprimirFormato1", "7 - Otro" }, { "ImprimirTicket2", true }, { "ImprimirModelo2", "LASER" },
+            { "ImprimirFormato2", "5 - Copia" } } });
+    entorno.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("NoPreguntarFinalizarTickets"), QStringLiteral("Si"));
     std::vector<int32_t> nuevos;
     ASSERT_EQ(termina(d, &nuevos), FinDivision::Hecho);
     ASSERT_EQ(nuevos, (std::vector<int32_t> { 100002, 100003, 100004 }));
@@ -522,14 +531,16 @@ TEST_F(DivisionTicketPrueba, CobrosCanceladosYAceptadosConSusImpresoras)
 
 TEST_F(DivisionTicketPrueba, LaSegundaImpresoraSoloLaDecideLaUltimaVentana)
 {
-    entorno.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("NoPreguntarFinalizarTickets"), QStringLiteral("Si"));
+    entorno.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("NoPreguntarFinalizarTickets"), QStringLiteral("Si"));
     ticket_bd(100001, { { "Aplazado", true } }, { linc("CAFE", 1, 10), linc("AGUA", 1, 20) });
     DivisionTicket d = abre(100001);
     d.pon_partes(3);
     d.mueve_a_parte(2);
     d.mueve_a_parte(3);
-    guion.push_back({ true, { { "NombreFP1", "Efectivo" }, { "ImporteFP1", "10,00" }, { "ImprimirTicket2", true },
-                                { "ImprimirFormato2", "4 - Cocina" } } });
+    guion.push_back({ true,
+        { { "NombreFP1", "Efectivo" }, { "ImporteFP1", "10,00" }, { "ImprimirTicket2", true },
+            { "ImprimirFormato2", "4 - Cocina" } } });
     guion.push_back({ false, {} });
     ASSERT_EQ(termina(d), FinDivision::Hecho);
     EXPECT_TRUE(impresiones.isEmpty());
@@ -539,7 +550,8 @@ TEST_F(DivisionTicketPrueba, LaSegundaImpresoraSoloLaDecideLaUltimaVentana)
 
 TEST_F(DivisionTicketPrueba, LosNuevosTicketsSiguenLaSerieDeSuCaja)
 {
-    entorno.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("NoPreguntarFinalizarTickets"), QStringLiteral("Si"));
+    entorno.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("NoPreguntarFinalizarTickets"), QStringLiteral("Si"));
     ticket_bd(100007, {}, { linc("CAFE", 1, 1) });
     ticket_bd(200003, { { "Aplazado", true } }, { linc("CAFE", 1, 1), linc("AGUA", 1, 1), linc("BOCA", 1, 1) });
     ticket_bd(300001, {}, { linc("CAFE", 1, 1) });
@@ -581,7 +593,8 @@ TEST(DivisionTicketHijo, TerminaYSeDetiene)
     estado().BaseDatosEmpresa = db::Database::open(ruta);
     estado().MonedaPrincipal = 2;
     estado().DecimalesEuros = 2;
-    env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("NoPreguntarFinalizarTickets"), QStringLiteral("Si"));
+    env.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("NoPreguntarFinalizarTickets"), QStringLiteral("Si"));
     DivisionTicket d;
     d.carga(100001);
     d.pon_partes(3);
@@ -601,7 +614,8 @@ TEST(DivisionTicketHijo, TerminaYSeDetiene)
 
 TEST_F(DivisionTicketPrueba, TerminarInterrumpidoDejaElFicheroComoEstaba)
 {
-    ticket_bd(100001, { { "Aplazado", true }, { "Personas", 5 } }, { linc("CAFE", 2, 1), linc("AGUA", 1, 1), linc("BOCA", 1, 1) });
+    ticket_bd(100001, { { "Aplazado", true }, { "Personas", 5 } },
+        { linc("CAFE", 2, 1), linc("AGUA", 1, 1), linc("BOCA", 1, 1) });
     interrumpe_hijo(QStringLiteral("DivisionTicketHijo.*"), QStringLiteral("VQ_DIVISION_FICHERO"));
     EXPECT_EQ(lineas(100001), (QStringList { "1|CAFE|2|1", "2|AGUA|1|1", "3|BOCA|1|1" }));
     EXPECT_EQ(cabecera(100001)["Personas"].toInt(), 5);
@@ -612,7 +626,8 @@ TEST_F(DivisionTicketPrueba, TerminarInterrumpidoDejaElFicheroComoEstaba)
 
 TEST_F(DivisionTicketPrueba, LaVentanaMuestraMueveYNoRecargaAlVolverAActivarse)
 {
-    entorno.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"), QStringLiteral("3 - Barra"));
+    entorno.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"), QStringLiteral("3 - Barra"));
     fila(QStringLiteral("Formas de Pago"), { { "Codigo", 4 }, { "Nombre", "Vale" }, { "Mostrar en TPV", true } });
     fila(QStringLiteral("Formas de Pago"), { { "Codigo", 5 }, { "Nombre", "Oculta" }, { "Mostrar en TPV", false } });
     ticket_bd(100001, { { "Aplazado", true } }, { linc("CAFE", 5, 2, 10), linc("AGUA", 1, 1) });
@@ -657,7 +672,8 @@ TEST_F(DivisionTicketPrueba, LaVentanaMuestraMueveYNoRecargaAlVolverAActivarse)
 
 TEST_F(DivisionTicketPrueba, LaVentanaRechazaUnTicketDeOtroTerminal)
 {
-    entorno.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"), QStringLiteral("3 - Barra"));
+    entorno.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"), QStringLiteral("3 - Barra"));
     ticket_bd(100001, { { "Aplazado", true }, { "flag", "5" } }, { linc("CAFE", 5, 2) });
     pos::frmDividirTicket w;
     w.CodigoBusqueda = QStringLiteral("100001");
@@ -670,7 +686,8 @@ TEST_F(DivisionTicketPrueba, LaVentanaRechazaUnTicketDeOtroTerminal)
 
 TEST_F(DivisionTicketPrueba, LaVentanaTerminaYCobra)
 {
-    entorno.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"), QStringLiteral("3 - Barra"));
+    entorno.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"), QStringLiteral("3 - Barra"));
     ticket_bd(100001, { { "Aplazado", true } }, { linc("CAFE", 2, 1), linc("AGUA", 1, 1) });
     pos::frmDividirTicket w;
     w.servicios = servicios;
