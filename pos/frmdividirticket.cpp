@@ -3,6 +3,7 @@
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "forms/mensajeestado.h"
 #include "platform/twips.h"
 #include "platform/vbruntime.h"
 #include "platform/windowservices.h"
@@ -16,7 +17,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 
 namespace vq::pos {
@@ -184,6 +187,10 @@ frmDividirTicket::frmDividirTicket(QWidget* parent)
         panel->addWidget(m_etiTotal[size_t(n)], 3, 2);
         rejilla->addLayout(panel, 1 + (n - 1) % 3, 1 + (n - 1) / 3);
     }
+    sigue_seleccion(m_gridArticulos, m_division.origen);
+    for (int n = 1; n <= kPartesDivision; ++n)
+        sigue_seleccion(m_gridTicket[size_t(n)], m_division.parte[size_t(n)]);
+    setMouseTracking(true);
     prepara_division();
     connect(m_comDividir, &QComboBox::currentIndexChanged, this, [this] { comDividir_Click(); });
     comDividir_Click();
@@ -204,6 +211,31 @@ template <typename F> void frmDividirTicket::ejecuta(F&& f)
     }
     m_ocupado = false;
     muestra();
+}
+
+void frmDividirTicket::sigue_seleccion(QTableWidget* g, RejillaDivision& r)
+{
+    connect(g, &QTableWidget::currentCellChanged, this, [this, &r](int fila) {
+        if (!m_ocupado && !m_mostrando && fila >= 0 && fila < int(r.filas.size()))
+            r.seleccionada = fila;
+    });
+}
+
+void frmDividirTicket::eliminar_articulo(int fila)
+{
+    ejecuta([this, fila] { m_division.eliminar_articulo(fila); });
+}
+
+void frmDividirTicket::nueva_linea_ticket(int n)
+{
+    if (n >= 1 && n <= kPartesDivision)
+        ejecuta([this, n] { m_division.nueva_linea_ticket(n); });
+}
+
+void frmDividirTicket::mouseMoveEvent(QMouseEvent* e)
+{
+    borra_mensaje_estado();
+    QDialog::mouseMoveEvent(e);
 }
 
 void frmDividirTicket::prepara_division()
@@ -359,6 +391,9 @@ void frmDividirTicket::muestra_rejilla(QTableWidget* g, const RejillaDivision& r
 
 void frmDividirTicket::muestra()
 {
+    // Filling the grids moves their current cell: that is no pick of the user.
+    m_mostrando = true;
+    const auto fin = qScopeGuard([this] { m_mostrando = false; });
     muestra_rejilla(m_gridArticulos, m_division.origen);
     m_txtCantidad->setText(m_division.cantidad());
     for (int n = 1; n <= kPartesDivision; ++n) {

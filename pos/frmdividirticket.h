@@ -32,6 +32,11 @@ public:
     // What finishing reaches outside the file (tests put recorders here).
     ServiciosDivision servicios = ServiciosDivision::por_defecto();
 
+    // The source row (0: the selected one) taken out of the source grid.
+    void eliminar_articulo(int fila);
+    // A row of part grid n readied to receive a line.
+    void nueva_linea_ticket(int n);
+
     // Handlers, public so that tests press them as the user would.
     void Form_Activate();
     void comDividir_Click();
@@ -58,6 +63,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
     void done(int r) override;
 
 private:
@@ -66,9 +72,12 @@ private:
     void muestra();
     void muestra_rejilla(QTableWidget* g, const RejillaDivision& r);
     void prepara_division();
+    // A row the user picks in a grid becomes that grid's selected row.
+    void sigue_seleccion(QTableWidget* g, RejillaDivision& r);
 
     DivisionTicket m_division;
     bool m_ocupado = false;
+    bool m_mostrando = false;
     bool m_cargado = false;
     bool m_tomado = false;
     QString m_terminal;

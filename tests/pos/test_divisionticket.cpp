@@ -658,6 +658,12 @@ TEST_F(DivisionTicketPrueba, LaVentanaMuestraMueveYNoRecargaAlVolverAActivarse)
     EXPECT_EQ(w.etiTotalTicket(3)->text(), u"3,60");
     EXPECT_EQ(w.txtCantidad()->text(), QString());
 
+    // A row picked in the source grid is the one the next press moves.
+    w.gridArticulos()->setCurrentCell(1, 1);
+    QTest::mouseClick(w.btnTicket(2), Qt::LeftButton);
+    EXPECT_EQ(w.gridTicket(2)->item(0, 0)->text(), u"AGUA");
+    EXPECT_EQ(w.gridArticulos()->rowCount(), 1);
+
     // A later activation keeps the moves.
     w.hide();
     w.show();
