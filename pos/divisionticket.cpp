@@ -543,10 +543,13 @@ FinDivision termina_division(
     if (!servicios.cobrar)
         return FinDivision::Hecho;
 
-    try {
-        int32_t formato1 = 0;
-        std::optional<CobroDivision> ultimo;
-        for (int32_t numero : nuevos) {
+    // A failure with one ticket is told and the next one is still charged:
+    // what was written stays written.
+    int32_t formato1 = 0;
+    std::optional<CobroDivision> ultimo;
+    for (int32_t numero : nuevos) {
+        ultimo.reset();
+        try {
             estado().CobroEnCurso = true;
             const QString total
                 = documentos::dime_total_documento(numero, documentos::kTickets, QString(), QStringLiteral("Total"));
@@ -560,7 +563,11 @@ FinDivision termina_division(
             guarda_cobro_division(numero, *ultimo);
             if (ultimo->ImprimirTicket1 && servicios.imprime_ticket1)
                 servicios.imprime_ticket1(formato1, numero);
+        } catch (const std::exception& e) {
+            muestra_error(e);
         }
+    }
+    try {
         if (ultimo && ultimo->ImprimirTicket2 && !nuevos.empty()) {
             settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("Impresora2Modelo"), ultimo->ImprimirModelo2);
             const int32_t formato2 = extrae_codigo_texto(ultimo->ImprimirFormato2);

@@ -6,6 +6,7 @@
 #include "core/estado.h"
 #include "forms/formularios.h"
 #include "platform/currency.h"
+#include "platform/error.h"
 #include "pos/divisionticket.h"
 #include "pos/frmdividirticket.h"
 #include "pos/ventanacobro.h"
@@ -546,6 +547,26 @@ TEST_F(DivisionTicketPrueba, LaSegundaImpresoraSoloLaDecideLaUltimaVentana)
     EXPECT_TRUE(impresiones.isEmpty());
     EXPECT_EQ(cabecera(100002)["Forma de Pago"].toString(), u"Efectivo");
     EXPECT_DOUBLE_EQ(cabecera(100002)["Entrega"].toDouble(), 10);
+}
+
+TEST_F(DivisionTicketPrueba, UnaImpresionFallidaNoDejaSinCobrarLosDemas)
+{
+    entorno.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("NoPreguntarFinalizarTickets"), QStringLiteral("Si"));
+    ticket_bd(100001, { { "Aplazado", true } }, { linc("CAFE", 1, 10), linc("AGUA", 1, 20) });
+    DivisionTicket d = abre(100001);
+    d.pon_partes(3);
+    d.mueve_a_parte(2);
+    d.mueve_a_parte(3);
+    servicios.imprime_ticket1
+        = [](int32_t, int32_t) -> bool { throw VqError(err::Generic, QStringLiteral("sin papel")); };
+    for (int i = 0; i < 2; ++i)
+        guion.push_back({ true, { { "NombreFP1", "Efectivo" }, { "ImprimirTicket1", true } } });
+    ASSERT_EQ(termina(d), FinDivision::Hecho);
+    EXPECT_EQ(cobros.size(), 2);
+    EXPECT_FALSE(cabecera(100002)["Aplazado"].toBool());
+    EXPECT_FALSE(cabecera(100003)["Aplazado"].toBool());
+    EXPECT_EQ(textos().filter(QStringLiteral("sin papel")).size(), 2);
 }
 
 TEST_F(DivisionTicketPrueba, LosNuevosTicketsSiguenLaSerieDeSuCaja)
