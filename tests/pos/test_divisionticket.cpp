@@ -139,6 +139,19 @@ protected:
         EXPECT_TRUE(d.carga(numero));
         return d;
     }
+    // Finishing without the question; ticket 100001 with CAFE 10 and AGUA 20
+    // in parts 2 and 3 of three.
+    DivisionTicket dos_cuentas_sin_preguntar()
+    {
+        entorno.settingsStore().save(
+            QStringLiteral("OpcionesTPV"), QStringLiteral("NoPreguntarFinalizarTickets"), QStringLiteral("Si"));
+        ticket_bd(100001, { { "Aplazado", true } }, { linc("CAFE", 1, 10), linc("AGUA", 1, 20) });
+        DivisionTicket d = abre(100001);
+        d.pon_partes(3);
+        d.mueve_a_parte(2);
+        d.mueve_a_parte(3);
+        return d;
+    }
     FinDivision termina(DivisionTicket& d, std::vector<int32_t>* nuevos = nullptr)
     {
         return pos::termina_division(d, QStringLiteral("3"), servicios, nuevos);
@@ -532,13 +545,7 @@ TEST_F(DivisionTicketPrueba, CobrosCanceladosYAceptadosConSusImpresoras)
 
 TEST_F(DivisionTicketPrueba, LaSegundaImpresoraSoloLaDecideLaUltimaVentana)
 {
-    entorno.settingsStore().save(
-        QStringLiteral("OpcionesTPV"), QStringLiteral("NoPreguntarFinalizarTickets"), QStringLiteral("Si"));
-    ticket_bd(100001, { { "Aplazado", true } }, { linc("CAFE", 1, 10), linc("AGUA", 1, 20) });
-    DivisionTicket d = abre(100001);
-    d.pon_partes(3);
-    d.mueve_a_parte(2);
-    d.mueve_a_parte(3);
+    DivisionTicket d = dos_cuentas_sin_preguntar();
     guion.push_back({ true,
         { { "NombreFP1", "Efectivo" }, { "ImporteFP1", "10,00" }, { "ImprimirTicket2", true },
             { "ImprimirFormato2", "4 - Cocina" } } });
@@ -551,13 +558,7 @@ TEST_F(DivisionTicketPrueba, LaSegundaImpresoraSoloLaDecideLaUltimaVentana)
 
 TEST_F(DivisionTicketPrueba, UnaImpresionFallidaNoDejaSinCobrarLosDemas)
 {
-    entorno.settingsStore().save(
-        QStringLiteral("OpcionesTPV"), QStringLiteral("NoPreguntarFinalizarTickets"), QStringLiteral("Si"));
-    ticket_bd(100001, { { "Aplazado", true } }, { linc("CAFE", 1, 10), linc("AGUA", 1, 20) });
-    DivisionTicket d = abre(100001);
-    d.pon_partes(3);
-    d.mueve_a_parte(2);
-    d.mueve_a_parte(3);
+    DivisionTicket d = dos_cuentas_sin_preguntar();
     servicios.imprime_ticket1
         = [](int32_t, int32_t) -> bool { throw VqError(err::Generic, QStringLiteral("sin papel")); };
     for (int i = 0; i < 2; ++i)
