@@ -396,10 +396,6 @@ namespace diarios_detalle {
 
     // ---- ticket dump -------------------------------------------------------
 
-    struct ImpresionDocumentos {
-        ImpresionDocumentoFormato impresion;
-    };
-
 } // namespace diarios_detalle
 
 using namespace diarios_detalle;
@@ -429,20 +425,6 @@ bool imprime_ventas_familias(const ImagenCierre& imagen, const PeriodoDiario& pe
 bool imprime_ventas_camareros(const ImagenCierre& imagen, const PeriodoDiario& periodo)
 {
     return ventas_camareros(imagen, periodo);
-}
-
-void instala_impresion_documento_formato(ImpresionDocumentoFormato impresion)
-{
-    context().part<ImpresionDocumentos>().impresion = std::move(impresion);
-}
-
-bool imprime_documento_formato(
-    int32_t formato, int32_t numero, int salta_cabecera, int segunda_impresora, int sin_corte, int cabecera)
-{
-    const auto& f = context().part<ImpresionDocumentos>().impresion;
-    if (!f)
-        throw VqError(err::Generic, QStringLiteral("La impresión de documentos por formato no está disponible"));
-    return f(formato, numero, salta_cabecera, segunda_impresora, sin_corte, cabecera);
 }
 
 void imprime_volcado_tickets(const ImagenCierre& imagen)

@@ -14,6 +14,7 @@
 // user ("Error de impresora. ..." for a failed read or write).
 
 #include "cashclosing/marcoimpresioncierre.h"
+#include "printing/documentospapel.h"
 
 #include <QString>
 #include <cstdint>
@@ -39,15 +40,10 @@ bool imprime_ventas_camareros(const ImagenCierre& imagen, const PeriodoDiario& p
 // then the nearest whole number, halves to the even one (2,5 gives 2).
 int64_t unidades_diario(double suma);
 
-// The document layout printer: prints one stored document through a print
-// format. Flags as the layout engine takes them (0 or -1): skip the header
-// section, second receipt printer, no paper cut, header flag. False when the
-// document was not printed. Installable: the layout engine puts its own here.
-using ImpresionDocumentoFormato = std::function<bool(
-    int32_t formato, int32_t numero, int salta_cabecera, int segunda_impresora, int sin_corte, int cabecera)>;
-void instala_impresion_documento_formato(ImpresionDocumentoFormato impresion);
-bool imprime_documento_formato(
-    int32_t formato, int32_t numero, int salta_cabecera, int segunda_impresora, int sin_corte, int cabecera);
+// The document layout printer (printing/documentospapel.h).
+using impresion::ImpresionDocumentoFormato;
+using impresion::imprime_documento_formato;
+using impresion::instala_impresion_documento_formato;
 
 // The ticket dump: every "Ticket de Venta" row of the list, in list order,
 // with the format of "FormatoImpresora1" when it names a ticket format, else

@@ -583,6 +583,7 @@ void frmTicket1024So::construye_otros_datos()
         { "btnAbono", [&t] { t.btnAbono_Click(); } },
         { "btnAñadir", [&t] { t.btnAnadir_Click(); } },
         { "btnDestacado", [&t] { t.btnDestacado_Click(); } },
+        { "btnDividir", [&t] { t.btnDividir_Click(); } },
     };
     const QHash<QString, QString> iconos {
         { QStringLiteral("btnTeclado"), QStringLiteral("wallet-open") },

@@ -6,6 +6,7 @@
 #include "pos/frmclientetickettacss.h"
 #include "pos/frmcomedor.h"
 #include "pos/frmcontrolpresencia.h"
+#include "pos/frmdividirticket.h"
 #include "pos/frmelegircamarero.h"
 #include "pos/frminicioticket.h"
 #include "pos/frmelegircamarerotarjeta.h"
@@ -93,6 +94,7 @@ void registra_modulo()
     registra_formulario(QStringLiteral("frmTicket1024So"), [] { return new frmTicket1024So; });
     registra_formulario(QStringLiteral("frmTerminarTicketso"), [] { return new frmTerminarTicketso; });
     registra_formulario(QStringLiteral("frmCashDroERROR"), [] { return new frmCashDroERROR; });
+    registra_formulario(QStringLiteral("frmDividirTicket"), [] { return new frmDividirTicket; });
     registra_formulario(QStringLiteral("frmElegirCamarero"), [] { return new frmElegirCamarero; });
     registra_formulario(QStringLiteral("frmElegirCamareroTarjeta"), [] { return new frmElegirCamareroTarjeta; });
     registra_formulario(QStringLiteral("frmControlPresencia"), [] { return new frmControlPresencia; });

@@ -144,9 +144,7 @@ void TicketPantalla::setIntAlto(int32_t twips) { estado().AltoPantallaTpv = twip
 
 void TicketPantalla::Form_Load()
 {
-    const QString terminal = settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"));
-    const auto codigo = terminal.size() > 2 ? codigo_item_carga(terminal) : std::nullopt;
-    TerminalActual = codigo ? QString::number(*codigo) : QStringLiteral("0");
+    TerminalActual = terminal_activo_ajustes();
     PorcentajePropinaDefecto = int16_t(std::clamp<qint64>(
         entero_carga_ticket(QStringLiteral("0") + settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("PropinaDefecto"))),
         -32768, 32767));
@@ -566,21 +564,21 @@ void TicketPantalla::cargar_ticket()
 
 // ---------------------------------------------------------------- terminal lock
 
-QString TicketPantalla::devolverFlags(QString& numero, bool& reservar)
+QString terminal_activo_ajustes()
 {
-    db::Database& base = base_empresa_abierta();
-    if (numero == QStringLiteral("00"))
-        numero = formatea_valor(QVariant(qlonglong(TicketsNavegacion.actual())), tipo_valor::Codigo);
-    bool ok = false;
-    const qlonglong n = numero.trimmed().toLongLong(&ok);
-    if (!ok)
-        return QStringLiteral("0");
+    const QString terminal = settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"));
+    const auto codigo = terminal.size() > 2 ? codigo_item_carga(terminal) : std::nullopt;
+    return codigo ? QString::number(*codigo) : QStringLiteral("0");
+}
+
+QString marca_terminal_ticket(db::Database& base, int64_t numero, const QString& terminal, bool reservar)
+{
     const QString sqlLee = QStringLiteral("SELECT [flag] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?");
     // Taking the lock is one conditional write: it only succeeds while the
     // mark is still what was read as free, so of two terminals taking the
     // ticket at once only one holds it; the other reads the winner's mark.
     for (int intento = 0; intento < 3; ++intento) {
-        auto c = base.openCursor(sqlLee, { n });
+        auto c = base.openCursor(sqlLee, { qlonglong(numero) });
         if (c->eof())
             return QStringLiteral("0");
         const QVariant leido = c->value(0);
@@ -589,29 +587,29 @@ QString TicketPantalla::devolverFlags(QString& numero, bool& reservar)
         // Free: the mark reads as the number 0 ("0", empty, no number).
         if (!reservar || vb::val(flag) != 0)
             return flag;
-        if (vb::val(TerminalActual) == 0)
-            return TerminalActual;
+        if (vb::val(terminal) == 0)
+            return terminal;
         const bool conFecha = base.fieldExists(kCabeceraTicketsCarga, QStringLiteral("FechaFlag"));
         const QString fija = QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = ?")
             + (conFecha ? QStringLiteral(", [FechaFlag] = ?") : QString()) + QStringLiteral(" WHERE [Numero] = ? AND ")
             + (db::isNull(leido) ? QStringLiteral("[flag] Is Null") : QStringLiteral("[flag] = ?"));
-        QVariantList p { TerminalActual };
+        QVariantList p { terminal };
         if (conFecha)
             p << QDateTime::currentDateTime();
-        p << n;
+        p << qlonglong(numero);
         if (!db::isNull(leido))
             p << flag;
         if (base.execute(fija, p) == 1)
-            return TerminalActual;
+            return terminal;
     }
-    auto c = base.openCursor(sqlLee, { n });
+    auto c = base.openCursor(sqlLee, { qlonglong(numero) });
     return c->eof() ? QStringLiteral("0") : db::toText(c->value(0));
 }
 
-void TicketPantalla::mensajeFlags(const QString& Estado)
+QString texto_ticket_en_uso(const QString& marca)
 {
     bool ok = false;
-    const qlonglong terminal = Estado.trimmed().toLongLong(&ok);
+    const qlonglong terminal = marca.trimmed().toLongLong(&ok);
     QString descripcion = kNoExiste;
     if (ok) {
         const QVariantMap t = fila_carga_ticket(base_empresa_abierta(),
@@ -620,9 +618,24 @@ void TicketPantalla::mensajeFlags(const QString& Estado)
             descripcion = db::toText(t.value(QStringLiteral("Descripcion")));
     }
     const QString salto = QStringLiteral("\r\n\r\n");
-    msgBox(QStringLiteral("Este tickets ya se encuentra en uso en ") + salto + descripcion + salto
-            + QStringLiteral("Cierre el tickets para poder abrirlo aqui"),
-        MsgIcon::None, MsgButtons::Ok);
+    return QStringLiteral("Este tickets ya se encuentra en uso en ") + salto + descripcion + salto
+        + QStringLiteral("Cierre el tickets para poder abrirlo aqui");
+}
+
+QString TicketPantalla::devolverFlags(QString& numero, bool& reservar)
+{
+    if (numero == QStringLiteral("00"))
+        numero = formatea_valor(QVariant(qlonglong(TicketsNavegacion.actual())), tipo_valor::Codigo);
+    bool ok = false;
+    const qlonglong n = numero.trimmed().toLongLong(&ok);
+    if (!ok)
+        return QStringLiteral("0");
+    return marca_terminal_ticket(base_empresa_abierta(), n, TerminalActual, reservar);
+}
+
+void TicketPantalla::mensajeFlags(const QString& Estado)
+{
+    msgBox(texto_ticket_en_uso(Estado), MsgIcon::None, MsgButtons::Ok);
 }
 
 bool TicketPantalla::abre_ticket_reservado(int32_t numero)

@@ -10,7 +10,22 @@
 #include <optional>
 #include <vector>
 
+namespace vq::db {
+class Database;
+}
+
 namespace vq::pos {
+
+// This terminal's number as the ticket lock writes it, from the setting
+// "TerminalActivo" ("3 - Barra" gives "3"; "0" when none is chosen).
+QString terminal_activo_ajustes();
+// The terminal lock of a stored ticket: its mark ("0" when free or when the
+// ticket does not exist). With reservar, a free ticket is taken for the
+// terminal in one conditional write and the terminal comes back; a ticket
+// another terminal holds gives that terminal's mark.
+QString marca_terminal_ticket(db::Database& base, int64_t numero, const QString& terminal, bool reservar);
+// What the user is told about a ticket that the terminal of the mark holds.
+QString texto_ticket_en_uso(const QString& marca);
 
 // The tickets of one till, ascending (the general set) or descending (as a
 // delete leaves it), with a current one. Read once when opened: tickets other

@@ -7,13 +7,13 @@ namespace vq::impresion {
 
 namespace {
     struct MotoresPapel {
-        ImpresionDocumentoPapel impresion;
+        ImpresionDocumentoFormato impresion;
         GeneracionPdf pdf;
     };
     MotoresPapel& motores_papel() { return context().part<MotoresPapel>(); }
 } // namespace
 
-void instala_impresion_documento_papel(ImpresionDocumentoPapel impresion)
+void instala_impresion_documento_formato(ImpresionDocumentoFormato impresion)
 {
     motores_papel().impresion = std::move(impresion);
 }

@@ -9,6 +9,9 @@
 #include "platform/settings.h"
 #include "platform/vbruntime.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+
 namespace vq::test {
 
 inline const QString kCabeceraRegistro = QStringLiteral("Cabecera Tickets de Venta");
@@ -154,6 +157,30 @@ protected:
         t.HayTickets = !t.TicketsNavegacion.vacio();
         ASSERT_TRUE(t.TicketsNavegacion.findFirst(numero));
         t.cargar_ticket();
+    }
+
+    // Closes the company file, runs the tests of the filter in a child
+    // process with the file's path in the environment variable, kills it
+    // (SIGKILL) once it prints "MITAD", and opens the file again.
+    void interrumpe_hijo(const QString& filtro, const QString& variable)
+    {
+        const QString ruta = carpeta.ruta(kEmpresa01);
+        estado().BaseDatosEmpresa.reset();
+        base.reset();
+        QProcess hijo;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(variable, ruta);
+        hijo.setProcessEnvironment(e);
+        hijo.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=") + filtro });
+        ASSERT_TRUE(hijo.waitForStarted(30000));
+        QByteArray salida;
+        while (!salida.contains("MITAD") && hijo.waitForReadyRead(60000))
+            salida += hijo.readAllStandardOutput();
+        hijo.kill();
+        hijo.waitForFinished(30000);
+        base = db::Database::open(ruta);
+        estado().BaseDatosEmpresa = base;
+        ASSERT_TRUE(salida.contains("MITAD")) << hijo.readAllStandardError().toStdString();
     }
 
     BuscadorFalso buscador;

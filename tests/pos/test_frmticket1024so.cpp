@@ -11,6 +11,7 @@
 #include "platform/ui/iconos.h"
 #include "pos/maquinacambioticket.h"
 #include "zumbel/pngbutton.h"
+#include "forms/formularios.h"
 #include "pos/atajosticket.h"
 #include "pos/disposicionticket.h"
 #include "pos/frmpanelarticulos.h"
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -608,6 +610,38 @@ TEST_F(PantallaTicket, ColoresYEstadoDeLosAjustes)
     EXPECT_EQ(w->ticket().NombreMonedaPrincipal, QStringLiteral(" Pesetas"));
 }
 
+TEST_F(PantallaTicket, ElBotonDividirAbreLaDivisionDelTicketAplazado)
+{
+    QStringList abiertas;
+    registra_formulario(QStringLiteral("frmDividirTicket"), [&abiertas] {
+        auto* d = new QDialog;
+        QTimer::singleShot(0, d, [d, &abiertas] {
+            abiertas << d->property("CodigoBusqueda").toString();
+            d->reject();
+        });
+        return d;
+    });
+    fila(QStringLiteral("Cabecera Tickets de Venta"),
+        { { "Numero", 100001 }, { "Caja", 1 }, { "Mesa", 8 }, { "Aplazado", true }, { "flag", "0" } });
+    fila(QStringLiteral("Lineas Tickets de Venta"),
+        { { "Numero", 100001 }, { "Linea", 1 }, { "Articulo", "CAFE" }, { "Descripcion", "CAFE" }, { "Cantidad", 2 }, { "Precio", 1 } });
+
+    auto nueva = abre();
+    auto* boton = qobject_cast<zumbel::PNGButton*>(nueva->control_otros(QStringLiteral("btnDividir")));
+    ASSERT_NE(boton, nullptr);
+    EXPECT_EQ(boton->Caption(), u"Dividir Ticket");
+    ASSERT_TRUE(boton->isEnabled());
+    entorno.windows().clear();
+    QTest::mouseClick(boton, Qt::LeftButton);
+    EXPECT_EQ(entorno.windows().messages(), QStringList { "Solo se pueden dividir tickets aplazados." });
+    EXPECT_TRUE(abiertas.isEmpty());
+    nueva.reset();
+
+    auto aparcada = abre(QStringLiteral("100001"));
+    QTest::mouseClick(aparcada->control_otros(QStringLiteral("btnDividir")), Qt::LeftButton);
+    EXPECT_EQ(abiertas, QStringList { "100001" });
+}
+
 TEST_F(PantallaTicket, ServiciosYComandosDeLasOperacionesDelTicket)
 {
     auto w = abre();
@@ -752,8 +786,9 @@ TEST_F(PantallaTicket, OtrosDatosCamposYPestanaDirecta)
         EXPECT_EQ(boton->geometry(), twipsToPixels(o.rect(b.nombre)));
         EXPECT_EQ(boton->Caption(), QString::fromUtf8(b.texto));
     }
-    // The split has no window in this build: its button stays off.
-    EXPECT_FALSE(w->control_otros(QStringLiteral("btnDividir"))->isEnabled());
+    // "Gastos" has no window in this build: its button stays off.
+    EXPECT_FALSE(w->control_otros(QStringLiteral("btnTeclado"))->isEnabled());
+    EXPECT_TRUE(w->control_otros(QStringLiteral("btnDividir"))->isEnabled());
     EXPECT_TRUE(w->control_otros(QStringLiteral("btnPrimero"))->isEnabled());
 
     // The header boxes follow the ticket both ways.

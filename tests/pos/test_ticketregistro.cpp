@@ -333,24 +333,7 @@ TEST_F(TicketRegistro, GuardadoInterrumpidoDejaElTicketAnterior)
 {
     ticket_bd(100001, { { "Aplazado", true } }, { lin("CAFE", 2, 1.1) });
     base->execute(QStringLiteral("UPDATE [Articulos] SET [Stock] = 98 WHERE [Referencia] = 'CAFE'"));
-    const QString ruta = carpeta.ruta(kEmpresa01);
-    estado().BaseDatosEmpresa.reset();
-    base.reset();
-    QProcess hijo;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("VQ_TICKET_FICHERO"), ruta);
-    hijo.setProcessEnvironment(e);
-    hijo.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=TicketRegistroHijo.*") });
-    ASSERT_TRUE(hijo.waitForStarted(30000));
-    QByteArray salida;
-    while (!salida.contains("MITAD") && hijo.waitForReadyRead(60000))
-        salida += hijo.readAllStandardOutput();
-    ASSERT_TRUE(salida.contains("MITAD")) << hijo.readAllStandardError().toStdString();
-    hijo.kill(); // SIGKILL
-    hijo.waitForFinished(30000);
-
-    base = db::Database::open(ruta);
-    estado().BaseDatosEmpresa = base;
+    interrumpe_hijo(QStringLiteral("TicketRegistroHijo.*"), QStringLiteral("VQ_TICKET_FICHERO"));
     EXPECT_EQ(lineas(100001), QStringList { "1|CAFE|2|1,1" });
     EXPECT_EQ(stock("CAFE"), 98);
     EXPECT_EQ(stock("AGUA"), 100);

@@ -45,7 +45,7 @@ protected:
                 m({ { "Cliente", i % 2 ? 1 : 2 }, { "Fecha", QDate(2024, 3, i) },
                     { "Matricula", referencias[i - 1] } }),
                 {});
-        instala_impresion_documento_papel([this](int32_t f, int32_t n, int a, int b, int c, int d) {
+        instala_impresion_documento_formato([this](int32_t f, int32_t n, int a, int b, int c, int d) {
             EXPECT_EQ(f, 4);
             EXPECT_EQ(a | b | c | d, 0);
             impresos << n;

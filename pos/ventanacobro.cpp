@@ -1,0 +1,43 @@
+#include "pos/ventanacobro.h"
+
+#include "core/estado.h"
+#include "forms/formularios.h"
+
+#include <QWidget>
+#include <memory>
+
+namespace vq::pos {
+
+std::optional<CobroDivision> cobra_ticket_ventana(int32_t numero, const QString& total)
+{
+    const QString nombre = QStringLiteral("frmTerminarTicketso");
+    if (!hay_formulario(nombre))
+        return std::nullopt;
+    std::unique_ptr<QWidget> w(crea_formulario(nombre));
+    if (!w)
+        return std::nullopt;
+    w->setProperty("NumeroTicket", QString::number(numero));
+    w->setProperty("TotalTicket", total);
+    estado().CobroEnCurso = true;
+    muestra_modal(w.get());
+    auto txt = [&](const char* n) { return w->property(n).toString(); };
+    auto si = [&](const char* n) { return w->property(n).toBool(); };
+    CobroDivision r;
+    r.Eleccion = si("Eleccion");
+    r.Resultado1 = txt("Resultado1");
+    r.FormaPago = txt("FormaPago");
+    r.ImporteEntrega = txt("ImporteEntrega");
+    for (int i = 0; i < 3; ++i) {
+        r.NombreFP[size_t(i)] = w->property(QStringLiteral("NombreFP%1").arg(i + 1).toLatin1()).toString();
+        r.ImporteFP[size_t(i)] = w->property(QStringLiteral("ImporteFP%1").arg(i + 1).toLatin1()).toString();
+    }
+    r.ImprimirTicket1 = si("ImprimirTicket1");
+    r.ImprimirModelo1 = txt("ImprimirModelo1");
+    r.ImprimirFormato1 = txt("ImprimirFormato1");
+    r.ImprimirTicket2 = si("ImprimirTicket2");
+    r.ImprimirModelo2 = txt("ImprimirModelo2");
+    r.ImprimirFormato2 = txt("ImprimirFormato2");
+    return r;
+}
+
+} // namespace vq::pos

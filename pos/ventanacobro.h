@@ -1,0 +1,19 @@
+#pragma once
+// The payment window "frmTerminarTicketso" reached by its registered name:
+// its inputs set as properties, shown modal, its results read after it has
+// closed.
+
+#include "pos/divisionticket.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace vq::pos {
+
+// Charges the stored ticket of that number and total (as text) with the
+// payment under way (CobroEnCurso); nothing when no payment window is
+// registered.
+std::optional<CobroDivision> cobra_ticket_ventana(int32_t numero, const QString& total);
+
+} // namespace vq::pos

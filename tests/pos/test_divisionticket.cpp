@@ -1,0 +1,735 @@
+// Splitting a parked ticket: the moves between the source and the parts, the
+// automatic division, and the finishing that writes part 1 back, makes the new
+// tickets of the till and charges them through the payment window.
+#include "tests/pos/empresa_registro.h"
+
+#include "core/estado.h"
+#include "forms/formularios.h"
+#include "platform/currency.h"
+#include "platform/error.h"
+#include "pos/divisionticket.h"
+#include "pos/frmdividirticket.h"
+#include "pos/ventanacobro.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextStream>
+#include <QThread>
+#include <QTimer>
+#include <deque>
+
+namespace vq::test {
+
+using pos::DivisionTicket;
+using pos::FinDivision;
+using pos::LineaDivision;
+
+namespace {
+
+    // One payment window's answer: accepted or not, and its results.
+    struct GuionCobro {
+        bool acepta = false;
+        QVariantMap resultados;
+    };
+
+    // The payment window as the split sees it: it answers from the script
+    // and records what it was given.
+    class VentanaCobroFalsa : public QDialog {
+    public:
+        VentanaCobroFalsa(std::deque<GuionCobro>& guion, QStringList& registro)
+            : m_guion(guion)
+            , m_registro(registro)
+        {
+        }
+
+    protected:
+        void showEvent(QShowEvent* e) override
+        {
+            QDialog::showEvent(e);
+            QTimer::singleShot(0, this, [this] {
+                m_registro << QStringLiteral("%1|%2|%3")
+                                  .arg(property("NumeroTicket").toString(), property("TotalTicket").toString())
+                                  .arg(estado().CobroEnCurso);
+                GuionCobro g;
+                if (!m_guion.empty()) {
+                    g = m_guion.front();
+                    m_guion.pop_front();
+                }
+                for (auto it = g.resultados.cbegin(); it != g.resultados.cend(); ++it)
+                    setProperty(it.key().toLatin1(), it.value());
+                setProperty("Eleccion", g.acepta);
+                if (g.acepta)
+                    estado().CobroEnCurso = false;
+                done(g.acepta ? QDialog::Accepted : QDialog::Rejected);
+            });
+        }
+
+    private:
+        std::deque<GuionCobro>& m_guion;
+        QStringList& m_registro;
+    };
+
+} // namespace
+
+class DivisionTicketPrueba : public TicketRegistro {
+protected:
+    void SetUp() override
+    {
+        TicketRegistro::SetUp();
+        registra_formulario(
+            QStringLiteral("frmTerminarTicketso"), [this] { return new VentanaCobroFalsa(guion, cobros); });
+        servicios = pos::ServiciosDivision::por_defecto();
+        servicios.cobra = pos::cobra_ticket_ventana;
+        servicios.imprime_ticket1 = [this](int32_t f, int32_t n) {
+            impresiones << QStringLiteral("1:%1:%2").arg(f).arg(n);
+            return true;
+        };
+        servicios.imprime_impresora2 = [this](int32_t f, const std::vector<int32_t>& ns) {
+            for (int32_t n : ns)
+                impresiones << QStringLiteral("2:%1:%2").arg(f).arg(n);
+        };
+    }
+
+    static QVariantMap linc(const char* art, double cant, double precio, double dto = 0, double enviada = 0)
+    {
+        QVariantMap l = lin(art, cant, precio);
+        l.insert(QStringLiteral("Descuento"), dto);
+        l.insert(QStringLiteral("CantidadImpresa2"), enviada);
+        l.insert(QStringLiteral("Impreso2"), enviada != 0);
+        return l;
+    }
+    // "Articulo cantidad precio importe" of each row of a grid.
+    static QStringList filas(const pos::RejillaDivision& g)
+    {
+        QStringList r;
+        for (const LineaDivision& l : g.filas)
+            r << (l.vacia() ? QStringLiteral("-")
+                            : QStringLiteral("%1 %2 %3 %4")
+                                  .arg(l.Articulo)
+                                  .arg(l.Cantidad)
+                                  .arg(l.Precio.toString(), l.Importe.toString()));
+        return r;
+    }
+    // "Linea|Articulo|Cantidad|Precio|Impreso2|CantidadImpresa2" of each stored line.
+    QStringList lineas_cocina(int numero) const
+    {
+        QStringList r;
+        auto c = base->openCursor(QStringLiteral("SELECT [Linea], [Articulo], [Cantidad], [Precio], [Impreso2], "
+                                                 "[CantidadImpresa2] FROM [Lineas Tickets de Venta] WHERE [Numero] = ? "
+                                                 "ORDER BY [Linea]"),
+            { numero });
+        for (; !c->eof(); c->moveNext())
+            r << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                     .arg(c->text(0), c->text(1), vb::cstr(c->value(2)), vb::cstr(c->value(3)))
+                     .arg(c->value(4).toBool())
+                     .arg(vb::cstr(c->value(5)));
+        return r;
+    }
+    DivisionTicket abre(int numero)
+    {
+        DivisionTicket d;
+        EXPECT_TRUE(d.carga(numero));
+        return d;
+    }
+    // Finishing without the question; ticket 100001 with CAFE 10 and AGUA 20
+    // in parts 2 and 3 of three.
+    DivisionTicket dos_cuentas_sin_preguntar()
+    {
+        entorno.settingsStore().save(
+            QStringLiteral("OpcionesTPV"), QStringLiteral("NoPreguntarFinalizarTickets"), QStringLiteral("Si"));
+        ticket_bd(100001, { { "Aplazado", true } }, { linc("CAFE", 1, 10), linc("AGUA", 1, 20) });
+        DivisionTicket d = abre(100001);
+        d.pon_partes(3);
+        d.mueve_a_parte(2);
+        d.mueve_a_parte(3);
+        return d;
+    }
+    FinDivision termina(DivisionTicket& d, std::vector<int32_t>* nuevos = nullptr)
+    {
+        return pos::termina_division(d, QStringLiteral("3"), servicios, nuevos);
+    }
+
+    std::deque<GuionCobro> guion;
+    QStringList cobros;
+    QStringList impresiones;
+    pos::ServiciosDivision servicios;
+};
+
+// ---------------------------------------------------------------- loading and moves
+
+TEST_F(DivisionTicketPrueba, CargaLasLineasPorSuNumeroConSuImporte)
+{
+    ticket_bd(
+        100001, { { "Aplazado", true } }, { linc("CAFE", 5, 2, 10), linc("AGUA", 1, 1.5), linc("BOCA", 2, 3.25) });
+    // Stored out of order: [Linea] gives the order.
+    base->execute(QStringLiteral("UPDATE [Lineas Tickets de Venta] SET [Linea] = 9 WHERE [Articulo] = 'CAFE'"));
+    DivisionTicket d = abre(100001);
+    EXPECT_EQ(filas(d.origen), (QStringList { "AGUA 1 1.5 1.5", "BOCA 2 3.25 6.5", "CAFE 5 2 9" }));
+    EXPECT_EQ(d.mesa(), u"8");
+
+    ticket_bd(100002, { { "Aplazado", true } });
+    DivisionTicket vacio = abre(100002);
+    EXPECT_EQ(filas(vacio.origen), QStringList { "-" });
+    EXPECT_FALSE(vacio.mueve_a_parte(2)); // nothing to move: the press does nothing
+    EXPECT_EQ(filas(vacio.parte[2]), QStringList { "-" });
+
+    DivisionTicket ninguno;
+    EXPECT_FALSE(ninguno.carga(999));
+}
+
+TEST_F(DivisionTicketPrueba, MoverUnaLineaEnteraOUnaCantidadTecleada)
+{
+    struct Caso {
+        const char* tecleado;
+        QStringList origen;
+        QStringList parte3;
+        bool aviso;
+    };
+    const Caso casos[] = {
+        { "2", { "CAFE 3 2 9", "AGUA 1 1 1" }, { "CAFE 2 2 3.6" }, false },
+        { "5", { "AGUA 1 1 1" }, { "CAFE 5 2 9" }, false },
+        { "", { "AGUA 1 1 1" }, { "CAFE 5 2 9" }, false },
+        { "6", { "CAFE 5 2 9", "AGUA 1 1 1" }, { "-" }, true },
+    };
+    ticket_bd(100001, { { "Aplazado", true } }, { linc("CAFE", 5, 2, 10), linc("AGUA", 1, 1) });
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        entorno.windows().clear();
+        DivisionTicket d = abre(100001);
+        for (QChar ch : QString::fromUtf8(c.tecleado))
+            d.pulsa_digito(ch.digitValue());
+        EXPECT_EQ(d.mueve_a_parte(3), !c.aviso);
+        EXPECT_EQ(filas(d.origen), c.origen);
+        EXPECT_EQ(filas(d.parte[3]), c.parte3);
+        EXPECT_EQ(d.cantidad(), QString());
+        EXPECT_EQ(textos(), c.aviso ? QStringList { "Cantidad introducida mayor a la disponible" } : QStringList {});
+        EXPECT_EQ(d.origen.seleccionada, 0);
+    }
+}
+
+TEST_F(DivisionTicketPrueba, DosPasosDanDosFilasYUnaFraccionSoloSeMueveEntera)
+{
+    ticket_bd(100001, { { "Aplazado", true } }, { linc("CAFE", 1.5, 2), linc("AGUA", 4, 1) });
+    DivisionTicket d = abre(100001);
+    d.pulsa_digito(1);
+    d.mueve_a_parte(2);
+    EXPECT_EQ(filas(d.origen), (QStringList { "CAFE 0.5 2 3", "AGUA 4 1 4" }));
+    d.mueve_a_parte(2);
+    EXPECT_EQ(filas(d.parte[2]), (QStringList { "CAFE 1 2 2", "CAFE 0.5 2 1" }));
+    EXPECT_EQ(d.total_parte(2), Currency::fromInt(3));
+
+    d.pulsa_digito(1);
+    d.pulsa_digito(0);
+    d.pulsa_digito(5);
+    EXPECT_EQ(d.cantidad(), u"105");
+    d.borra_cantidad();
+    EXPECT_EQ(d.cantidad(), QString());
+}
+
+TEST_F(DivisionTicketPrueba, TodoAMesaAplazadaEmpiezaPorLaElegidaYSeDetieneEnUnaRechazada)
+{
+    ticket_bd(100001, { { "Aplazado", true } },
+        { linc("CAFE", 1, 1), linc("AGUA", 1, 1), linc("BOCA", 1, 1), linc("OFER", 1, 3) });
+    DivisionTicket d = abre(100001);
+    d.baja_linea();
+    d.baja_linea();
+    d.pulsa_digito(7); // emptied: every line moves whole
+    d.mueve_todo_a_parte1();
+    EXPECT_EQ(filas(d.parte[1]), (QStringList { "BOCA 1 1 1", "CAFE 1 1 1", "AGUA 1 1 1", "OFER 1 3 3" }));
+    EXPECT_EQ(filas(d.origen), QStringList { "-" });
+
+    // A refund line cannot move (nothing keyed counts as 0, above -1): the
+    // move-all stops there and keeps it.
+    ticket_bd(100002, { { "Aplazado", true } }, { linc("CAFE", 1, 1), linc("AGUA", -1, 1), linc("BOCA", 1, 1) });
+    DivisionTicket r = abre(100002);
+    entorno.windows().clear();
+    r.mueve_todo_a_parte1();
+    EXPECT_EQ(filas(r.parte[1]), (QStringList { "CAFE 1 1 1", "-" }));
+    EXPECT_EQ(filas(r.origen), (QStringList { "AGUA -1 1 -1", "BOCA 1 1 1" }));
+    EXPECT_EQ(textos(), QStringList { "Cantidad introducida mayor a la disponible" });
+}
+
+TEST_F(DivisionTicketPrueba, OcultarUnaParteNoLaVaciaYLimpiarLoDeshaceTodo)
+{
+    ticket_bd(100001, { { "Aplazado", true } }, { linc("CAFE", 2, 1), linc("AGUA", 1, 1) });
+    DivisionTicket d = abre(100001);
+    d.pon_partes(4);
+    d.mueve_a_parte(4);
+    d.pon_partes(2);
+    EXPECT_EQ(filas(d.parte[4]), QStringList { "CAFE 2 1 2" });
+    // On finishing it stays on the parked ticket, after part 1 and the source.
+    d.mueve_a_parte(1);
+    const auto aparcadas = d.lineas_aparcadas();
+    ASSERT_EQ(aparcadas.size(), 2u);
+    EXPECT_EQ(aparcadas[0].first, 1);
+    EXPECT_EQ(aparcadas[0].second.Articulo, u"AGUA");
+    EXPECT_EQ(aparcadas[1].first, 2);
+    EXPECT_EQ(aparcadas[1].second.Articulo, u"CAFE");
+
+    d.recarga();
+    EXPECT_EQ(filas(d.origen), (QStringList { "CAFE 2 1 2", "AGUA 1 1 1" }));
+    for (int p = 1; p <= pos::kPartesDivision; ++p)
+        EXPECT_TRUE(d.parte[size_t(p)].sin_lineas()) << p;
+
+    // Finished with a line in a hidden part and one still in the source:
+    // both stay on the parked ticket; the one shown new part is empty.
+    d.pon_partes(4);
+    d.mueve_a_parte(4);
+    d.pon_partes(2);
+    std::vector<int32_t> nuevos;
+    ASSERT_EQ(termina(d, &nuevos), FinDivision::Hecho);
+    EXPECT_EQ(lineas(100001), (QStringList { "1|AGUA|1|1", "2|CAFE|2|1" }));
+    ASSERT_EQ(nuevos.size(), 1u);
+    EXPECT_EQ(lineas(nuevos[0]), QStringList {});
+}
+
+// ---------------------------------------------------------------- automatic division
+
+TEST_F(DivisionTicketPrueba, DivisionAutomatica)
+{
+    struct Caso {
+        const char* nombre;
+        QList<QVariantMap> lineas;
+        int partes;
+        std::vector<QStringList> esperado;
+        std::vector<double> totales;
+    };
+    const Caso casos[] = {
+        { "tres partes", { linc("CAFE", 2, 3), linc("AGUA", 1, 10) }, 3,
+            { { "CAFE 2 1 2", "AGUA 1 3.33 3.33" }, { "CAFE 2 1 2", "AGUA 1 3.33 3.33" },
+                { "CAFE 2 1 2", "AGUA 1 3.34 3.34" } },
+            { 5.33, 5.33, 5.34 } },
+        { "con descuento", { linc("CAFE", 1, 9, 10) }, 3,
+            { { "CAFE 1 3 2.7" }, { "CAFE 1 3 2.7" }, { "CAFE 1 3 2.7" } }, { 2.7, 2.7, 2.7 } },
+        { "medio centimo", { linc("CAFE", 1, 0.05) }, 2, { { "CAFE 1 0.03 0.03" }, { "CAFE 1 0.02 0.02" } },
+            { 0.03, 0.02 } },
+        { "negativo", { linc("CAFE", 1, -0.05) }, 2, { { "CAFE 1 -0.03 -0.03" }, { "CAFE 1 -0.02 -0.02" } },
+            { -0.03, -0.02 } },
+    };
+    int numero = 100000;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ticket_bd(++numero, { { "Aplazado", true } }, c.lineas);
+        DivisionTicket d = abre(numero);
+        d.pon_partes(c.partes);
+        d.division_automatica();
+        EXPECT_EQ(filas(d.origen), QStringList { "-" });
+        for (int p = 1; p <= c.partes; ++p) {
+            EXPECT_EQ(filas(d.parte[size_t(p)]), c.esperado[size_t(p - 1)]) << p;
+            EXPECT_EQ(d.total_parte(p), Currency::fromDouble(c.totales[size_t(p - 1)])) << p;
+        }
+    }
+}
+
+TEST_F(DivisionTicketPrueba, DivisionAutomaticaSumaAlLoMovidoYRespetaLaCocina)
+{
+    ticket_bd(100001, { { "Aplazado", true } }, { linc("CAFE", 1, 4, 0, 1), linc("AGUA", 2, 1), linc("BOCA", 1, 2) });
+    DivisionTicket d = abre(100001);
+    d.pon_partes(4);
+    d.baja_linea();
+    d.baja_linea();
+    d.mueve_a_parte(3); // BOCA by hand to part 3
+    d.pon_partes(2);
+    d.division_automatica();
+    EXPECT_EQ(filas(d.parte[1]), (QStringList { "CAFE 1 2 2", "AGUA 2 0.5 1" }));
+    EXPECT_EQ(filas(d.parte[2]), (QStringList { "CAFE 1 2 2", "AGUA 2 0.5 1" }));
+    EXPECT_EQ(filas(d.parte[3]), QStringList { "BOCA 1 2 2" });
+    // The dish is ordered once: part 1 keeps the line's kitchen state, the
+    // other shares count as sent.
+    EXPECT_EQ(d.parte[1].filas[0].Enviada, 1);
+    EXPECT_EQ(d.parte[1].filas[1].Enviada, 0);
+    EXPECT_EQ(d.parte[2].filas[1].Enviada, 2);
+}
+
+// ---------------------------------------------------------------- finishing
+
+TEST_F(DivisionTicketPrueba, TerminarEscribeLaMesaYElNuevoTicketDeLaCaja)
+{
+    ticket_bd(100001,
+        { { "Aplazado", true }, { "Personas", 4 }, { "Notas", "Ventana" }, { "Cliente", 16 }, { "Moneda", 1 } },
+        { linc("CAFE", 1, 1.2, 0, 1), linc("AGUA", 2, 1.5, 10, 1), linc("BOCA", 3, 4, 0, 2), linc("OFER", 1, 3) });
+    ticket_bd(100009, {}, { linc("CAFE", 1, 1) }); // the till's last number
+    ticket_bd(300050, {}, { linc("CAFE", 1, 1) }); // another till's range
+    DivisionTicket d = abre(100001);
+    d.baja_linea();
+    d.mueve_a_parte(2); // AGUA × 2, discount 10
+    d.baja_linea();
+    d.pulsa_digito(2);
+    d.mueve_a_parte(2); // 2 of the 3 BOCA: both already sent
+    std::vector<int32_t> nuevos;
+    EXPECT_EQ(termina(d, &nuevos), FinDivision::Hecho);
+    ASSERT_EQ(nuevos, std::vector<int32_t> { 100010 });
+
+    // Part 1: what was left, in part order, each with its own kitchen state.
+    EXPECT_EQ(lineas_cocina(100001), (QStringList { "1|CAFE|1|1,2|1|1", "2|BOCA|1|4|0|0", "3|OFER|1|3|0|0" }));
+    EXPECT_EQ(cabecera(100001)["Personas"].toInt(), 2);
+    EXPECT_TRUE(cabecera(100001)["Aplazado"].toBool());
+    EXPECT_EQ(lineas_cocina(100010), (QStringList { "1|AGUA|2|1,5|1|1", "2|BOCA|2|4|1|2" }));
+    const QVariantMap h = cabecera(100010);
+    EXPECT_EQ(h["Personas"].toInt(), 1);
+    EXPECT_EQ(h["Fecha"], cabecera(100001)["Fecha"]);
+    EXPECT_EQ(h["Hora"], cabecera(100001)["Hora"]);
+    EXPECT_EQ(h["Mesa"].toInt(), 8);
+    EXPECT_EQ(h["Caja"].toInt(), 1);
+    EXPECT_EQ(h["Camarero"].toInt(), 3);
+    EXPECT_EQ(h["Cliente"].toInt(), 16);
+    EXPECT_EQ(h["Notas"].toString(), u"Ventana");
+    EXPECT_EQ(h["Moneda"].toInt(), 2);
+    EXPECT_EQ(h["Forma de Pago"].toString(), QString());
+    EXPECT_TRUE(h["Aplazado"].toBool());
+    // Its payment window showed the stored ticket's total (2 × 1,5 − 10 % + 2 × 4).
+    EXPECT_EQ(cobros, QStringList { "100010|10,70|1" });
+    EXPECT_TRUE(cabecera(100010)["Aplazado"].toBool()); // cancelled: still parked
+}
+
+TEST_F(DivisionTicketPrueba, PersonasQueQuedanEnLaMesa)
+{
+    struct Caso {
+        int personas;
+        int partes;
+        int quedan;
+    };
+    int caja = 0;
+    for (const Caso& c : { Caso { 4, 2, 2 }, Caso { 2, 3, 1 }, Caso { 6, 3, 3 }, Caso { 3, 3, 1 }, Caso { 0, 2, 1 } }) {
+        SCOPED_TRACE(c.personas * 10 + c.partes);
+        // One till each, so that the new tickets of one case take no number of the next.
+        const int numero = ++caja * 100000 + 1;
+        ticket_bd(numero, { { "Aplazado", true }, { "Personas", c.personas } }, { linc("CAFE", 1, 1) });
+        DivisionTicket d = abre(numero);
+        d.pon_partes(c.partes);
+        std::vector<int32_t> nuevos;
+        ASSERT_EQ(termina(d, &nuevos), FinDivision::Hecho);
+        EXPECT_EQ(cabecera(numero)["Personas"].toInt(), c.quedan);
+        EXPECT_EQ(int(nuevos.size()), c.partes - 1);
+        for (int32_t n : nuevos)
+            EXPECT_EQ(cabecera(n)["Personas"].toInt(), 1);
+    }
+}
+
+TEST_F(DivisionTicketPrueba, SinConfirmarNoSeEscribeNadaYConLaOpcionNoSePregunta)
+{
+    ticket_bd(100001, { { "Aplazado", true }, { "Personas", 4 } }, { linc("CAFE", 2, 1), linc("AGUA", 1, 1) });
+    DivisionTicket d = abre(100001);
+    d.mueve_a_parte(2);
+    entorno.windows().answerMessage(MsgResult::No);
+    EXPECT_EQ(termina(d), FinDivision::NoConfirmado);
+    EXPECT_EQ(lineas(100001), (QStringList { "1|CAFE|2|1", "2|AGUA|1|1" }));
+    EXPECT_EQ(cabecera(100001)["Personas"].toInt(), 4);
+    EXPECT_EQ(numeros(), QStringList { "100001" });
+    EXPECT_EQ(entorno.windows().shown().last().title, u"Dividir Ticket");
+
+    entorno.windows().clear();
+    entorno.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("NoPreguntarFinalizarTickets"), QStringLiteral("Si"));
+    EXPECT_EQ(termina(d), FinDivision::Hecho);
+    EXPECT_TRUE(textos().isEmpty());
+    EXPECT_EQ(numeros(), (QStringList { "100001", "100002" }));
+}
+
+TEST_F(DivisionTicketPrueba, UnTicketDeOtroTerminalNoSeDivide)
+{
+    fila(QStringLiteral("Terminales"), { { "idTerminales", 5 }, { "Descripcion", "Terraza" } });
+    ticket_bd(100001, { { "Aplazado", true }, { "flag", "5" } }, { linc("CAFE", 2, 1) });
+    const pos::BloqueoDivision b = pos::toma_ticket_division(100001, QStringLiteral("3"));
+    EXPECT_FALSE(b.concedido);
+    EXPECT_EQ(b.otro, u"5");
+
+    // Free when opened, taken by another terminal before "Terminar".
+    ticket_bd(100002, { { "Aplazado", true } }, { linc("CAFE", 2, 1) });
+    const pos::BloqueoDivision mio = pos::toma_ticket_division(100002, QStringLiteral("3"));
+    EXPECT_TRUE(mio.concedido);
+    EXPECT_TRUE(mio.tomado);
+    EXPECT_EQ(cabecera(100002)["flag"].toString(), u"3");
+    DivisionTicket d = abre(100002);
+    d.mueve_a_parte(2);
+    base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '5' WHERE [Numero] = 100002"));
+    entorno.windows().clear();
+    EXPECT_EQ(termina(d), FinDivision::Fallido);
+    EXPECT_EQ(textos().last(),
+        u"Este tickets ya se encuentra en uso en \r\n\r\nTerraza\r\n\r\nCierre el tickets para poder abrirlo aqui");
+    EXPECT_EQ(lineas(100002), QStringList { "1|CAFE|2|1" });
+    EXPECT_EQ(numeros(), (QStringList { "100001", "100002" }));
+    EXPECT_TRUE(cobros.isEmpty());
+
+    // Giving it back only frees what this terminal holds.
+    pos::libera_ticket_division(100002, QStringLiteral("3"));
+    EXPECT_EQ(cabecera(100002)["flag"].toString(), u"5");
+}
+
+TEST_F(DivisionTicketPrueba, UnFalloAMitadNoDejaNadaEscrito)
+{
+    // A till outside 1 to 99 has no number series: the first new ticket
+    // cannot be numbered once part 1 has been written over the parked one.
+    ticket_bd(100001, { { "Aplazado", true }, { "Personas", 4 }, { "Caja", 0 } },
+        { linc("CAFE", 2, 1), linc("AGUA", 1, 1), linc("BOCA", 1, 1) });
+    DivisionTicket d = abre(100001);
+    d.pon_partes(3);
+    d.mueve_a_parte(2);
+    d.mueve_a_parte(3);
+    entorno.windows().clear();
+    EXPECT_EQ(termina(d), FinDivision::Fallido);
+    EXPECT_EQ(lineas(100001), (QStringList { "1|CAFE|2|1", "2|AGUA|1|1", "3|BOCA|1|1" }));
+    EXPECT_EQ(cabecera(100001)["Personas"].toInt(), 4);
+    EXPECT_EQ(numeros(), QStringList { "100001" });
+    EXPECT_EQ(textos().size(), 2); // the question, then what failed
+    EXPECT_TRUE(cobros.isEmpty());
+    EXPECT_TRUE(impresiones.isEmpty());
+    EXPECT_FALSE(estado().CobroEnCurso);
+}
+
+TEST_F(DivisionTicketPrueba, CobrosCanceladosYAceptadosConSusImpresoras)
+{
+    entorno.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("TicketModelo"), QStringLiteral("ANTES"));
+    ticket_bd(100001, { { "Aplazado", true } }, { linc("CAFE", 1, 10), linc("AGUA", 1, 20), linc("BOCA", 1, 30) });
+    DivisionTicket d = abre(100001);
+    d.pon_partes(4);
+    for (int p = 2; p <= 4; ++p)
+        d.mueve_a_parte(p);
+    guion.push_back(
+        { false, { { "ImprimirTicket1", true }, { "ImprimirModelo1", "NO" }, { "ImprimirFormato1", "9 - X" } } });
+    guion.push_back({ true,
+        { { "FormaPago", "Tarjeta" }, { "ImporteEntrega", "25,50" }, { "NombreFP1", "Tarjeta" },
+            { "ImporteFP1", "20,50" }, { "NombreFP2", "Efectivo de caja" }, { "ImporteFP2", "1.005,00 €" },
+            { "Resultado1", "16" }, { "ImprimirTicket1", true }, { "ImprimirModelo1", "EPSON" },
+            { "ImprimirFormato1", "3 - Ticket" }, { "ImprimirTicket2", true }, { "ImprimirModelo2", "P2" },
+            { "ImprimirFormato2", "4 - Cocina" } } });
+    guion.push_back({ true,
+        { { "FormaPago", "Efectivo" }, { "ImporteEntrega", "30.00" }, { "NombreFP1", "Efectivo" },
+            { "ImporteFP1", "30.00" }, { "ImprimirTicket1", true }, { "ImprimirModelo1", "OTRA" },
+            { "ImprimirFormato1", "7 - Otro" }, { "ImprimirTicket2", true }, { "ImprimirModelo2", "LASER" },
+            { "ImprimirFormato2", "5 - Copia" } } });
+    entorno.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("NoPreguntarFinalizarTickets"), QStringLiteral("Si"));
+    std::vector<int32_t> nuevos;
+    ASSERT_EQ(termina(d, &nuevos), FinDivision::Hecho);
+    ASSERT_EQ(nuevos, (std::vector<int32_t> { 100002, 100003, 100004 }));
+
+    // Each window was opened with the payment under way.
+    EXPECT_EQ(cobros, (QStringList { "100002|10,00|1", "100003|20,00|1", "100004|30,00|1" }));
+    const QVariantMap cancelado = cabecera(100002);
+    EXPECT_TRUE(cancelado["Aplazado"].toBool());
+    EXPECT_EQ(cancelado["Forma de Pago"].toString(), QString());
+    EXPECT_EQ(cancelado["Entrega"].toDouble(), 0);
+
+    const QVariantMap tarjeta = cabecera(100003);
+    EXPECT_FALSE(tarjeta["Aplazado"].toBool());
+    EXPECT_EQ(tarjeta["Forma de Pago"].toString(), u"Tarjeta");
+    EXPECT_DOUBLE_EQ(tarjeta["Entrega"].toDouble(), 25.5);
+    EXPECT_EQ(tarjeta["FormaPago1"].toString(), u"Tarjeta");
+    EXPECT_DOUBLE_EQ(tarjeta["Entrega1"].toDouble(), 20.5);
+    EXPECT_EQ(tarjeta["FormaPago2"].toString(), u"Efectivo d"); // ten characters, as the charge stores it
+    EXPECT_DOUBLE_EQ(tarjeta["Entrega2"].toDouble(), 1005);
+    EXPECT_EQ(tarjeta["Cliente"].toInt(), 16);
+
+    const QVariantMap efectivo = cabecera(100004);
+    EXPECT_FALSE(efectivo["Aplazado"].toBool());
+    EXPECT_DOUBLE_EQ(efectivo["Entrega1"].toDouble(), 30);
+    EXPECT_EQ(efectivo["Cliente"].toInt(), 1);
+
+    // Printer 1 takes the format of the first accepted window; printer 2 the
+    // last window's, for every new ticket.
+    EXPECT_EQ(impresiones, (QStringList { "1:3:100003", "1:3:100004", "2:5:100002", "2:5:100003", "2:5:100004" }));
+    EXPECT_EQ(entorno.settingsStore().get(QStringLiteral("OpcionesTPV"), QStringLiteral("TicketModelo")), u"EPSON");
+    EXPECT_EQ(entorno.settingsStore().get(QStringLiteral("OpcionesTPV"), QStringLiteral("Impresora2Modelo")), u"LASER");
+    EXPECT_FALSE(estado().CobroEnCurso);
+}
+
+TEST_F(DivisionTicketPrueba, LaSegundaImpresoraSoloLaDecideLaUltimaVentana)
+{
+    DivisionTicket d = dos_cuentas_sin_preguntar();
+    guion.push_back({ true,
+        { { "NombreFP1", "Efectivo" }, { "ImporteFP1", "10,00" }, { "ImprimirTicket2", true },
+            { "ImprimirFormato2", "4 - Cocina" } } });
+    guion.push_back({ false, {} });
+    ASSERT_EQ(termina(d), FinDivision::Hecho);
+    EXPECT_TRUE(impresiones.isEmpty());
+    EXPECT_EQ(cabecera(100002)["Forma de Pago"].toString(), u"Efectivo");
+    EXPECT_DOUBLE_EQ(cabecera(100002)["Entrega"].toDouble(), 10);
+}
+
+TEST_F(DivisionTicketPrueba, UnaImpresionFallidaNoDejaSinCobrarLosDemas)
+{
+    DivisionTicket d = dos_cuentas_sin_preguntar();
+    servicios.imprime_ticket1
+        = [](int32_t, int32_t) -> bool { throw VqError(err::Generic, QStringLiteral("sin papel")); };
+    for (int i = 0; i < 2; ++i)
+        guion.push_back({ true, { { "NombreFP1", "Efectivo" }, { "ImprimirTicket1", true } } });
+    ASSERT_EQ(termina(d), FinDivision::Hecho);
+    EXPECT_EQ(cobros.size(), 2);
+    EXPECT_FALSE(cabecera(100002)["Aplazado"].toBool());
+    EXPECT_FALSE(cabecera(100003)["Aplazado"].toBool());
+    EXPECT_EQ(textos().filter(QStringLiteral("sin papel")).size(), 2);
+}
+
+TEST_F(DivisionTicketPrueba, LosNuevosTicketsSiguenLaSerieDeSuCaja)
+{
+    entorno.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("NoPreguntarFinalizarTickets"), QStringLiteral("Si"));
+    ticket_bd(100007, {}, { linc("CAFE", 1, 1) });
+    ticket_bd(200003, { { "Aplazado", true } }, { linc("CAFE", 1, 1), linc("AGUA", 1, 1), linc("BOCA", 1, 1) });
+    ticket_bd(300001, {}, { linc("CAFE", 1, 1) });
+    DivisionTicket d = abre(200003);
+    d.pon_partes(3);
+    std::vector<int32_t> nuevos;
+    ASSERT_EQ(termina(d, &nuevos), FinDivision::Hecho);
+    EXPECT_EQ(nuevos, (std::vector<int32_t> { 200004, 200005 }));
+    EXPECT_EQ(cabecera(200004)["Caja"].toInt(), 2);
+}
+
+TEST(DivisionTicketImportes, ImporteDeUnaVentanaDeCobro)
+{
+    struct Caso {
+        const char* texto;
+        std::optional<double> importe;
+    };
+    for (const Caso& c : { Caso { "25,50", 25.5 }, Caso { "25.50", 25.5 }, Caso { "1.234,56 €", 1234.56 },
+             Caso { "1.234.567", 1234567 }, Caso { "", 0 }, Caso { "-3,10", -3.1 }, Caso { "doce", std::nullopt } }) {
+        SCOPED_TRACE(c.texto);
+        const auto r = pos::importe_texto_cobro(QString::fromUtf8(c.texto));
+        ASSERT_EQ(r.has_value(), c.importe.has_value());
+        if (r)
+            EXPECT_EQ(*r, Currency::fromDouble(*c.importe));
+    }
+}
+
+// ---------------------------------------------------------------- one transaction
+
+// Run by TerminarInterrumpido in a child process: finishes a split on the
+// file named in the environment and stops for good between two line rows.
+TEST(DivisionTicketHijo, TerminaYSeDetiene)
+{
+    const QString ruta = qEnvironmentVariable("VQ_DIVISION_FICHERO");
+    if (ruta.isEmpty())
+        GTEST_SKIP() << "only as the child of TerminarInterrumpidoDejaElFicheroComoEstaba";
+    TestEnvironment env;
+    setProgramFolder(QFileInfo(ruta).absolutePath());
+    estado().BaseDatosEmpresa = db::Database::open(ruta);
+    estado().MonedaPrincipal = 2;
+    estado().DecimalesEuros = 2;
+    env.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("NoPreguntarFinalizarTickets"), QStringLiteral("Si"));
+    DivisionTicket d;
+    d.carga(100001);
+    d.pon_partes(3);
+    d.mueve_a_parte(2);
+    d.mueve_a_parte(3);
+    pos::ServiciosDivision s;
+    s.cobrar = false;
+    s.tras_linea_escrita = [](int32_t numero, int) {
+        if (numero != 100001) {
+            QTextStream(stdout) << "MITAD" << Qt::endl;
+            for (;;)
+                QThread::sleep(1);
+        }
+    };
+    pos::termina_division(d, QStringLiteral("3"), s);
+}
+
+TEST_F(DivisionTicketPrueba, TerminarInterrumpidoDejaElFicheroComoEstaba)
+{
+    ticket_bd(100001, { { "Aplazado", true }, { "Personas", 5 } },
+        { linc("CAFE", 2, 1), linc("AGUA", 1, 1), linc("BOCA", 1, 1) });
+    interrumpe_hijo(QStringLiteral("DivisionTicketHijo.*"), QStringLiteral("VQ_DIVISION_FICHERO"));
+    EXPECT_EQ(lineas(100001), (QStringList { "1|CAFE|2|1", "2|AGUA|1|1", "3|BOCA|1|1" }));
+    EXPECT_EQ(cabecera(100001)["Personas"].toInt(), 5);
+    EXPECT_EQ(numeros(), QStringList { "100001" });
+}
+
+// ---------------------------------------------------------------- the window
+
+TEST_F(DivisionTicketPrueba, LaVentanaMuestraMueveYNoRecargaAlVolverAActivarse)
+{
+    entorno.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"), QStringLiteral("3 - Barra"));
+    fila(QStringLiteral("Formas de Pago"), { { "Codigo", 4 }, { "Nombre", "Vale" }, { "Mostrar en TPV", true } });
+    fila(QStringLiteral("Formas de Pago"), { { "Codigo", 5 }, { "Nombre", "Oculta" }, { "Mostrar en TPV", false } });
+    ticket_bd(100001, { { "Aplazado", true } }, { linc("CAFE", 5, 2, 10), linc("AGUA", 1, 1) });
+    pos::frmDividirTicket w;
+    w.CodigoBusqueda = QStringLiteral("100001");
+    w.show();
+    EXPECT_EQ(w.etiNumero()->text(), u"100001");
+    EXPECT_EQ(w.etiMesa()->text(), u"8");
+    EXPECT_EQ(cabecera(100001)["flag"].toString(), u"3"); // held while it is open
+    EXPECT_EQ(w.gridArticulos()->rowCount(), 2);
+    EXPECT_EQ(w.gridArticulos()->item(0, 8)->text(), u"9,00");
+    QStringList formas;
+    for (int i = 0; i < w.comFPTicket(3)->count(); ++i)
+        formas << w.comFPTicket(3)->itemText(i);
+    EXPECT_EQ(formas.mid(0, 2), (QStringList { "Efectivo", "Tarjeta" }));
+    EXPECT_TRUE(formas.contains(QStringLiteral("Vale")));
+    EXPECT_FALSE(formas.contains(QStringLiteral("Oculta")));
+    EXPECT_TRUE(w.gridTicket(2)->isVisible());
+    EXPECT_FALSE(w.gridTicket(3)->isVisible());
+
+    w.comDividir()->setCurrentText(QStringLiteral("3"));
+    EXPECT_TRUE(w.gridTicket(3)->isVisible());
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("btn2")), Qt::LeftButton);
+    EXPECT_EQ(w.txtCantidad()->text(), u"2");
+    QTest::mouseClick(w.btnTicket(3), Qt::LeftButton);
+    EXPECT_EQ(w.gridArticulos()->item(0, 5)->text(), u"3,00");
+    EXPECT_EQ(w.gridTicket(3)->item(0, 5)->text(), u"2,00");
+    EXPECT_EQ(w.etiTotalTicket(3)->text(), u"3,60");
+    EXPECT_EQ(w.txtCantidad()->text(), QString());
+
+    // A row picked in the source grid is the one the next press moves.
+    w.gridArticulos()->setCurrentCell(1, 1);
+    QTest::mouseClick(w.btnTicket(2), Qt::LeftButton);
+    EXPECT_EQ(w.gridTicket(2)->item(0, 0)->text(), u"AGUA");
+    EXPECT_EQ(w.gridArticulos()->rowCount(), 1);
+
+    // A later activation keeps the moves.
+    w.hide();
+    w.show();
+    EXPECT_EQ(w.gridArticulos()->item(0, 5)->text(), u"3,00");
+    EXPECT_EQ(w.division().parte[3].filas.size(), 1u);
+
+    QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(lineas(100001), (QStringList { "1|CAFE|5|2", "2|AGUA|1|1" }));
+    EXPECT_EQ(cabecera(100001)["flag"].toString(), u"0"); // given back
+}
+
+TEST_F(DivisionTicketPrueba, LaVentanaRechazaUnTicketDeOtroTerminal)
+{
+    entorno.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"), QStringLiteral("3 - Barra"));
+    ticket_bd(100001, { { "Aplazado", true }, { "flag", "5" } }, { linc("CAFE", 5, 2) });
+    pos::frmDividirTicket w;
+    w.CodigoBusqueda = QStringLiteral("100001");
+    w.show();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(textos().last().startsWith(QStringLiteral("Este tickets ya se encuentra en uso en ")));
+    EXPECT_TRUE(w.division().origen.sin_lineas());
+    EXPECT_EQ(cabecera(100001)["flag"].toString(), u"5");
+}
+
+TEST_F(DivisionTicketPrueba, LaVentanaTerminaYCobra)
+{
+    entorno.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"), QStringLiteral("3 - Barra"));
+    ticket_bd(100001, { { "Aplazado", true } }, { linc("CAFE", 2, 1), linc("AGUA", 1, 1) });
+    pos::frmDividirTicket w;
+    w.servicios = servicios;
+    w.CodigoBusqueda = QStringLiteral("100001");
+    w.show();
+    QTest::mouseClick(w.btnTicket(2), Qt::LeftButton);
+    guion.push_back({ true, { { "NombreFP1", "Efectivo" }, { "ImporteFP1", "2,00" } } });
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("btnTerminar")), Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(lineas(100001), QStringList { "1|AGUA|1|1" });
+    EXPECT_EQ(lineas(100002), QStringList { "1|CAFE|2|1" });
+    EXPECT_FALSE(cabecera(100002)["Aplazado"].toBool());
+    EXPECT_EQ(cobros, QStringList { "100002|2,00|1" });
+    EXPECT_EQ(cabecera(100001)["flag"].toString(), u"0");
+}
+
+} // namespace vq::test
