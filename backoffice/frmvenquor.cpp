@@ -37,6 +37,7 @@
 #include <QMenuBar>
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -46,6 +47,37 @@
 namespace vq::backoffice {
 
 namespace {
+    // A window that closes itself (its own "Salir") leaves its frame in the
+    // client area empty; the frame follows once the window has accepted its
+    // close (a refused close keeps both).
+    class CierreMarco : public QObject {
+    public:
+        CierreMarco(QMdiSubWindow* marco, QWidget* ventana)
+            : QObject(ventana)
+            , m_marco(marco)
+            , m_ventana(ventana)
+        {
+        }
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Close)
+                QTimer::singleShot(0, this, [this] {
+                    if (m_marco && m_ventana && !m_ventana->isVisible() && !m_marco->isMinimized())
+                        m_marco->close();
+                });
+            return false;
+        }
+
+    private:
+        QPointer<QMdiSubWindow> m_marco;
+        QPointer<QWidget> m_ventana;
+    };
+
+    void cierra_marco_con_ventana(QMdiSubWindow* marco, QWidget* ventana)
+    {
+        ventana->installEventFilter(new CierreMarco(marco, ventana));
+    }
+
     const QString kTicket = QStringLiteral("frmTicket1024So");
     const QString kAccesosDirectos = QStringLiteral("frmAccesosDirectos");
     const QString kInicioTicket = QStringLiteral("frmInicioTicket");
@@ -498,6 +530,7 @@ void frmVenquor::muestra_ventana(QWidget* w, Apertura apertura)
     if (w->isWindow() && !qobject_cast<QDialog*>(w) && w->windowType() == Qt::Window) {
         QMdiSubWindow* sub = mdi->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        cierra_marco_con_ventana(sub, w);
         sub->show();
     } else {
         w->show();

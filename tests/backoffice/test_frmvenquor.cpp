@@ -215,6 +215,30 @@ TEST_F(Ventana, CommandsOpenTheirWindows)
     EXPECT_EQ(creadas[1]->property("NombreDocumento").toString(), QStringLiteral("Notas de Compra"));
     EXPECT_EQ(w->mdi->subWindowList().size(), 2);
 
+    // A window that closes itself takes its frame with it; one that refuses
+    // to close keeps both.
+    class Rehusa : public QObject {
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Close) {
+                e->ignore();
+                return true;
+            }
+            return false;
+        }
+    } rehusa;
+    creadas[1]->installEventFilter(&rehusa);
+    creadas[1]->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(w->mdi->subWindowList().size(), 2);
+    creadas[1]->removeEventFilter(&rehusa);
+    creadas[1]->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(w->mdi->subWindowList().size(), 1);
+    EXPECT_EQ(w->mdi->subWindowList().first()->widget(), creadas[0]);
+
     // The single window of the tax-form listing is reused with new inputs.
     w->mnuInfGrandesClientes_Click();
     w->ejecuta_orden(QStringLiteral("mnuInfGrandesProveedores"));
