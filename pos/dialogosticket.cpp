@@ -144,4 +144,51 @@ std::optional<std::pair<QString, QString>> DialogosTicketTactiles::elige_detalle
 
 std::optional<int> DialogosTicketTactiles::elige_nivel_precio() { return pos::elige_nivel_precio(m_padre); }
 
+ResultadoCobro DialogosTicketTactiles::cobra_ticket(const EntradaCobro& entrada)
+{
+    const QString nombre = QStringLiteral("frmTerminarTicketso");
+    ResultadoCobro r;
+    if (!hay_formulario(nombre))
+        return r;
+    std::unique_ptr<QWidget> cobro(crea_formulario(nombre));
+    if (!cobro)
+        return r;
+    cobro->setProperty("NumeroTicket", entrada.NumeroTicket);
+    cobro->setProperty("TotalTicket", entrada.TotalTicket);
+    cobro->setProperty("ClienteTicket", entrada.ClienteTicket);
+    cobro->setProperty("EntregaCuenta", entrada.EntregaCuenta);
+    muestra_modal(cobro.get());
+    const auto texto = [&](const char* p) { return cobro->property(p).toString(); };
+    r.Eleccion = cobro->property("Eleccion").toBool();
+    if (!r.Eleccion)
+        return r;
+    r.Resultado1 = texto("Resultado1");
+    r.FormaPago = texto("FormaPago");
+    r.ImporteEntrega = texto("ImporteEntrega");
+    r.Cambio = texto("Cambio");
+    for (int n = 1; n <= 3; ++n) {
+        r.NombreFP[size_t(n)] = cobro->property(QStringLiteral("NombreFP%1").arg(n).toLatin1().constData()).toString();
+        r.ImporteFP[size_t(n)] = cobro->property(QStringLiteral("ImporteFP%1").arg(n).toLatin1().constData()).toString();
+    }
+    r.ImprimirTicket1 = cobro->property("ImprimirTicket1").toBool();
+    r.ImprimirModelo1 = texto("ImprimirModelo1");
+    r.ImprimirFormato1 = texto("ImprimirFormato1");
+    r.ImprimirTicket2 = cobro->property("ImprimirTicket2").toBool();
+    r.ImprimirModelo2 = texto("ImprimirModelo2");
+    r.ImprimirFormato2 = texto("ImprimirFormato2");
+    return r;
+}
+
+void DialogosTicketTactiles::factura_ticket(int32_t caja)
+{
+    const QString nombre = QStringLiteral("frmFacturarTicket2");
+    if (!hay_formulario(nombre))
+        return;
+    std::unique_ptr<QWidget> factura(crea_formulario(nombre));
+    if (!factura)
+        return;
+    factura->setProperty("CajaActual", caja);
+    muestra_modal(factura.get());
+}
+
 } // namespace vq::pos

@@ -283,7 +283,8 @@ TEST_F(PantallaTicket, AbreConLaBarraDeComandosYVendeUnArticulo)
     EXPECT_EQ(salir->property("Tag").toString(), QStringLiteral("Salir"));
     EXPECT_NE(w->boton_comando(QStringLiteral("btnTerminar")), nullptr);
     // An operation this build does not have yet leaves its button disabled.
-    EXPECT_FALSE(w->boton_comando(QStringLiteral("btnImprimir"))->isEnabled());
+    ASSERT_NE(w->boton_comando(QStringLiteral("btnCajon")), nullptr);
+    EXPECT_FALSE(w->boton_comando(QStringLiteral("btnCajon"))->isEnabled());
 
     // A family press fills the article panel; an article press adds a line.
     CeldaTactil* familia = w->tabFamilias()->celda(QStringLiteral("btnFamilia001"));
@@ -445,15 +446,16 @@ TEST_F(PantallaTicket, ServiciosYComandosDeLasOperacionesDelTicket)
     EXPECT_NE(w->ticket().anulaciones, nullptr);
     // A command whose ticket operation exists is enabled; one without stays
     // disabled.
-    for (const char* b : { "btnPersonas", "btnCamarero", "btnReservas", "btnVerAplazados" }) {
+    for (const char* b : { "btnPersonas", "btnCamarero", "btnReservas", "btnVerAplazados", "btnImprimir",
+             "btnComprobante", "btnImpresora2", "btnFacturarTicket" }) {
         SCOPED_TRACE(b);
         QPushButton* boton = w->boton_comando(QLatin1String(b));
         ASSERT_NE(boton, nullptr);
         EXPECT_TRUE(boton->isEnabled());
     }
-    QPushButton* comprobante = w->boton_comando(QStringLiteral("btnComprobante"));
-    ASSERT_NE(comprobante, nullptr);
-    EXPECT_FALSE(comprobante->isEnabled());
+    QPushButton* cajon = w->boton_comando(QStringLiteral("btnCajon"));
+    ASSERT_NE(cajon, nullptr);
+    EXPECT_FALSE(cajon->isEnabled());
 }
 
 TEST_F(PantallaTicket, PanelDeTarjetaYSuMensaje)
