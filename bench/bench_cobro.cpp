@@ -108,6 +108,18 @@ int main(int argc, char** argv)
         ticket.btnTerminar_Click();
         cobrado = std::min(cobrado, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
+    // The save as charged alone, without the command's checks and screen steps.
+    double guardado = 1e300;
+    for (int i = 0; i < kRondas; ++i) {
+        base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET Aplazado = -1 WHERE Numero = 100001"));
+        ticket.bdCampo[0] = QStringLiteral("100001");
+        ticket.PanelTicket[4] = QStringLiteral("COBRANDO");
+        ticket.TicketNuevo = false;
+        ticket.TicketModificado = true;
+        const auto t0 = std::chrono::steady_clock::now();
+        ticket.guarda_ticket();
+        guardado = std::min(guardado, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
     {
         auto c = base.openCursor(QStringLiteral("SELECT Aplazado FROM [Cabecera Tickets de Venta] WHERE Numero = 100001"));
         if (c->value(0).toBool())
@@ -156,5 +168,6 @@ int main(int argc, char** argv)
     sqlite3_close(raw);
 
     informa("charge of a parked 50-line ticket", cobrado, crudo);
+    informa("its save as charged alone", guardado, crudo);
     return 0;
 }

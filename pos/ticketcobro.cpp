@@ -10,7 +10,6 @@
 // the payment on the screen, and the next press of the charge button saves it.
 #include "pos/ticketpantalla.h"
 
-#include "core/consultas.h"
 #include "core/controllog.h"
 #include "core/errores.h"
 #include "core/estado.h"
@@ -188,7 +187,7 @@ void TicketPantalla::pasos_finales_cobro(bool identificar)
 
 // Stores the accepted payment: the ticket as charged, with the customer's
 // new loyalty balance in the same write. False when nothing was stored.
-bool TicketPantalla::cobro_guardado(const ResultadoCobro& r, Currency total)
+bool TicketPantalla::cobro_guardado(Currency total)
 {
     const int32_t cliente = ClienteDelTicket;
     const int porcentaje = entero_ajuste_cobro(ajuste_cobro(QStringLiteral("fidelizacion")));
@@ -201,7 +200,6 @@ bool TicketPantalla::cobro_guardado(const ResultadoCobro& r, Currency total)
     else if (porcentaje != 0 && cliente != estado().ClienteTickets && cliente != estado().ClienteTarjeta)
         saldo = Currency();
     const bool aplicado = SaldoAplicado;
-    const QString estadoPanel = PanelTicket[4];
 
     dentro_de_grabacion = [&](db::Database& base, int32_t numero) {
         if (numero != 0) {
@@ -209,7 +207,7 @@ bool TicketPantalla::cobro_guardado(const ResultadoCobro& r, Currency total)
             // charged the ticket since it was shown here.
             auto c = base.openCursor(
                 QStringLiteral("SELECT [Aplazado] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero });
-            if (!c->eof() && !db::toBool(c->value(0)) && estadoPanel != QStringLiteral("Abierto"))
+            if (!c->eof() && !db::toBool(c->value(0)))
                 throw TicketYaCobrado {};
         }
         if (durante_cobro)
@@ -238,9 +236,17 @@ void TicketPantalla::btnTerminar_Click()
         return;
     const QString numeroTexto = bdCampo[0];
     try {
-        const QString aplazado = PanelTicket[4] == QStringLiteral("Abierto") ? QString()
-            : dime_campo_tabla(QStringLiteral("Cabecera Tickets de Venta"), numeroTexto, QStringLiteral("Aplazado"), false, false);
-        if (PanelTicket[4] != QStringLiteral("Abierto") && aplazado == QStringLiteral("No")) {
+        // A ticket shown as anything but new whose stored header is not
+        // parked was charged already.
+        bool cobrado = false;
+        bool esNumero = false;
+        const qlonglong numero = numeroTexto.trimmed().toLongLong(&esNumero);
+        if (PanelTicket[4] != QStringLiteral("Abierto") && esNumero) {
+            auto c = base_empresa_abierta().openCursor(
+                QStringLiteral("SELECT [Aplazado] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero });
+            cobrado = !c->eof() && !db::toBool(c->value(0));
+        }
+        if (cobrado) {
             CobroPendiente.reset();
             msgBox(QStringLiteral("Tickets ya Cobrado no se puede modificar"));
             nuevo_ticket(false);
@@ -257,6 +263,11 @@ void TicketPantalla::btnTerminar_Click()
     Currency total;
     try {
         total = Currency::fromDouble(texto_a_double(etiImportes[8]));
+        // A kept payment belongs to the ticket and the amount it was taken
+        // for, still being charged on the screen.
+        if (CobroPendiente
+            && (PanelTicket[4] != kCobrando || numeroTexto != NumeroCobroPendiente || etiImportes[8] != TotalCobroPendiente))
+            CobroPendiente.reset();
         if (CobroPendiente) {
             // The payment taken before a save that failed: stored now.
             r = *CobroPendiente;
@@ -312,8 +323,10 @@ void TicketPantalla::btnTerminar_Click()
         muestra_cliente_ticket(ClienteDelTicket);
         PanelTicket[4] = kCobrando;
         CobroPendiente = r;
+        NumeroCobroPendiente = numeroTexto;
+        TotalCobroPendiente = etiImportes[8];
 
-        if (!cobro_guardado(r, total)) {
+        if (!cobro_guardado(total)) {
             Cobrando = false;
             if (PanelTicket[4] == kCobrando) {
                 msgBox(QStringLiteral("El cobro no se ha podido guardar. El pago queda en pantalla: pulse de nuevo "

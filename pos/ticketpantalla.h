@@ -262,6 +262,10 @@ public:
     // A payment accepted whose save failed: kept on the screen, and the next
     // press of the charge button saves it without asking for it again.
     std::optional<ResultadoCobro> CobroPendiente;
+    // The ticket number and total the kept payment was taken for; it counts
+    // only while that ticket is still being charged on the screen.
+    QString NumeroCobroPendiente;
+    QString TotalCobroPendiente;
     // The receipt printers (not owned; nullptr: the print engine itself).
     ImpresionTicket* impresion = nullptr;
     // Called inside the charge's write, once the stored ticket was checked
@@ -549,7 +553,7 @@ private:
     void carga_ticket_numero(int32_t numero);
 
     // Charging and printing.
-    bool cobro_guardado(const ResultadoCobro& r, Currency total);
+    bool cobro_guardado(Currency total);
     void imprime_tickets_finales(const ResultadoCobro& r, int32_t numero);
     void registra_impresion(int32_t numero, const QString& descripcion);
     void envia_comandas(int32_t numero, bool copiasCompletas);

@@ -235,6 +235,19 @@ TEST_F(TicketCobro, CobroCompletoDeUnTicketNuevo)
     EXPECT_EQ(t->PanelTicket[4], u"Abierto");
     EXPECT_NE(t->bdCampo[0], numero);
     EXPECT_FALSE(t->Cobrando);
+
+    // Without a new ticket afterwards the charged one stays on the screen,
+    // closed, and the last-ticket panel shows.
+    tpv("NoAñadirTicketNuevo", "Si");
+    tpv("MuestraUltimoTicket", "Si");
+    pon_linea(*t, 1, QStringLiteral("AGUA"), QStringLiteral("1"), QStringLiteral("1"));
+    t->calcula_totales();
+    const QString segundo = t->bdCampo[0];
+    t->btnTerminar_Click();
+    EXPECT_EQ(t->bdCampo[0], segundo);
+    EXPECT_EQ(t->PanelTicket[4], u"Cerrado");
+    EXPECT_TRUE(t->MuestraTicketVisible);
+    EXPECT_FALSE(cabecera(segundo.toInt())["Aplazado"].toBool());
 }
 
 TEST_F(TicketCobro, CobrosQueNoLleganAGuardarse)
@@ -258,8 +271,12 @@ TEST_F(TicketCobro, CobrosQueNoLleganAGuardarse)
         guion.resultados["Eleccion"] = false;
         auto t = ticket_nuevo({ { "CAFE", "1", QString::fromUtf8(c.precio) } });
         t->PanelTicket[6] = QStringLiteral("Cliente: %1").arg(c.cliente);
+        t->OpcionVerificaCamarero = QStringLiteral("Si");
+        cobro.pedidos.clear();
         const QStringList antes = numeros();
         t->btnTerminar_Click();
+        // The waiter signs in again, except after the limit message.
+        EXPECT_EQ(cobro.pedidos.contains(QStringLiteral("camarero")), !*c.mensaje);
         if (*c.mensaje) {
             EXPECT_EQ(textos().value(0), limite + QString::fromUtf8(c.mensaje));
             EXPECT_EQ(guion.abiertas, 0);
@@ -417,6 +434,20 @@ TEST_F(TicketCobro, GuardadoFallidoConservaElPago)
     EXPECT_FALSE(cabecera(100001)["Aplazado"].toBool());
     EXPECT_EQ(cabecera(100001)["Entrega"].toDouble(), 20.0);
     EXPECT_FALSE(t->CobroPendiente.has_value());
+
+    // A kept payment never pays another ticket: once the screen moves on,
+    // the next charge asks for its payment.
+    t->tras_linea_grabada = [](int) { throw VqError(err::DatabaseLocked, QStringLiteral("disco lleno")); };
+    pon_linea(*t, 1, QStringLiteral("CAFE"), QStringLiteral("1"), QStringLiteral("2"));
+    t->calcula_totales();
+    t->btnTerminar_Click();
+    ASSERT_TRUE(t->CobroPendiente.has_value());
+    t->tras_linea_grabada = nullptr;
+    t->cancela_ticket();
+    pon_linea(*t, 1, QStringLiteral("CAFE"), QStringLiteral("1"), QStringLiteral("2"));
+    t->calcula_totales();
+    t->btnTerminar_Click();
+    EXPECT_EQ(guion.abiertas, 3);
 }
 
 // Two terminals show one parked ticket; the second one's payment window is
