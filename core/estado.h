@@ -108,8 +108,7 @@ struct EstadoGlobal {
     int16_t IndiceImpresoraGuardada = 0;
     int32_t ImporteCashGuard = 0; // cents inserted into the CashGuard machine, as last reported
     bool CobroEnCurso = false; // the payment window is open
-    bool ImprimiendoComprobante = false; // a bill or receipt is printing: no kitchen handling
-    QString MensajeCobro; // what a cash machine left for the cashier during a charge
+    bool ImprimiendoComprobante = false;
 };
 
 // The state of this run, kept in the program context (context().reset()

@@ -234,6 +234,7 @@ void frmTicket1024So::Form_Load()
     }
     inicializar_pantalla();
     abre_dispositivos();
+    m_cajon = crea_paneles_cajon(this, m_ticket, [this](QPushButton* b, const std::function<void()>& a) { conecta_pulsacion(b, a); });
     m_ticket.muestra_nivel_precios();
     FormularioCargado = true;
 }
@@ -583,6 +584,7 @@ void frmTicket1024So::refresca()
     m_panel->setText(panel.join(QStringLiteral("   ")));
     aplica_grupos();
     refresca_tarjeta();
+    m_cajon.refresca(m_ticket);
 }
 
 void frmTicket1024So::abre_dispositivos()

@@ -23,6 +23,8 @@
 #include "platform/windowservices.h"
 #include "printing/cocina.h"
 #include "printing/ticketformato.h"
+#include "devices/cashdro.h"
+#include "devices/cashlogy.h"
 #include "devices/segundaimpresora.h"
 
 namespace vq::pos {
@@ -298,15 +300,17 @@ void TicketPantalla::btnTerminar_Click()
             entrada.TotalTicket = vb::cstr(QVariant(total.toDouble()));
             entrada.ClienteTicket = ClienteDelTicket != 0 ? ClienteDelTicket : g.ClienteTickets;
             entrada.EntregaCuenta = chkCuenta;
-            estado().MensajeCobro.clear();
+            dispositivos::cashlogy().AvisoDevolucionCashlogy.clear();
             r = dialogos ? dialogos->cobra_ticket(entrada) : ResultadoCobro {};
+            if (tmrDrop)
+                tmrDrop->para();
             estado().EsperaCashDro = 0;
             if (!r.Eleccion) {
                 pasos_finales_cobro(true);
                 return;
             }
-            if (!estado().MensajeCobro.isEmpty())
-                msgBox(estado().MensajeCobro);
+            if (!dispositivos::cashlogy().AvisoDevolucionCashlogy.isEmpty())
+                msgBox(dispositivos::cashlogy().AvisoDevolucionCashlogy);
         }
 
         // The payment on the screen, which the save stores.

@@ -34,6 +34,9 @@ class PuertoSerie;
 namespace db {
     class Database;
 }
+namespace dispositivos {
+    class EsperaRespuestaCashDro;
+}
 }
 
 namespace vq::pos {
@@ -285,6 +288,23 @@ public:
     // Reprint of a closed ticket (or a parked one, when the settings allow).
     void btnImprimir_Click();
     void btnFacturarTicket_Click();
+
+    // ---- The drawer button ----
+    // The panel of reasons for opening the drawer (no cash machine) and the
+    // cash machine's panel.
+    bool frmCajonVisible = false;
+    bool frmCashkeeperVisible = false;
+    void btnCajon_Click();
+    // A reason button ("Cambio", "Gastos"...): logged with the till, then
+    // the drawer opens.
+    void cmdMoCajon_Click(const QString& motivo);
+    void cmdCJCerrar_Click() { frmCajonVisible = false; }
+    void cmdCKCerrar_Click() { frmCashkeeperVisible = false; }
+    void CmdCKCambio_Click();
+    void CmdCKIngresos_Click();
+    // The wait for the CashDro machine's reply to a pay-in.
+    std::shared_ptr<dispositivos::EsperaRespuestaCashDro> tmrDrop;
+    dispositivos::EsperaRespuestaCashDro& espera_cashdro();
 
     // ---- Stored tickets: load, save, lock, new, delete, navigation ----
     // The document kind and the till the screen was opened for.

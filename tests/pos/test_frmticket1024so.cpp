@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -272,6 +273,8 @@ protected:
 
 TEST_F(PantallaTicket, AbreConLaBarraDeComandosYVendeUnArticulo)
 {
+    base->execute(QStringLiteral("UPDATE [Comandos TPV] SET [Comando] = ? WHERE [Comando] = ?"),
+        { QStringLiteral("Cierre Caja"), QStringLiteral("Notas") });
     auto w = abre();
     EXPECT_EQ(estado().AnchoPantallaTpv, 15360);
     EXPECT_FLOAT_EQ(w->disposicion().escala.FactorAncho, 1.012f);
@@ -283,8 +286,8 @@ TEST_F(PantallaTicket, AbreConLaBarraDeComandosYVendeUnArticulo)
     EXPECT_EQ(salir->property("Tag").toString(), QStringLiteral("Salir"));
     EXPECT_NE(w->boton_comando(QStringLiteral("btnTerminar")), nullptr);
     // An operation this build does not have yet leaves its button disabled.
-    ASSERT_NE(w->boton_comando(QStringLiteral("btnCajon")), nullptr);
-    EXPECT_FALSE(w->boton_comando(QStringLiteral("btnCajon"))->isEnabled());
+    ASSERT_NE(w->boton_comando(QStringLiteral("btnCierreCaja")), nullptr);
+    EXPECT_FALSE(w->boton_comando(QStringLiteral("btnCierreCaja"))->isEnabled());
 
     // A family press fills the article panel; an article press adds a line.
     CeldaTactil* familia = w->tabFamilias()->celda(QStringLiteral("btnFamilia001"));
@@ -444,8 +447,7 @@ TEST_F(PantallaTicket, ServiciosYComandosDeLasOperacionesDelTicket)
     // The touch dialogs and the kitchen slip are the ticket's own services.
     EXPECT_NE(w->ticket().dialogos, nullptr);
     EXPECT_NE(w->ticket().anulaciones, nullptr);
-    // A command whose ticket operation exists is enabled; one without stays
-    // disabled.
+    // A command whose ticket operation exists is enabled.
     for (const char* b : { "btnPersonas", "btnCamarero", "btnReservas", "btnVerAplazados", "btnImprimir",
              "btnComprobante", "btnImpresora2", "btnFacturarTicket" }) {
         SCOPED_TRACE(b);
@@ -453,9 +455,20 @@ TEST_F(PantallaTicket, ServiciosYComandosDeLasOperacionesDelTicket)
         ASSERT_NE(boton, nullptr);
         EXPECT_TRUE(boton->isEnabled());
     }
+
+    // The drawer button shows the reasons; a reason logs the opening with the
+    // till and hides them again.
     QPushButton* cajon = w->boton_comando(QStringLiteral("btnCajon"));
     ASSERT_NE(cajon, nullptr);
-    EXPECT_FALSE(cajon->isEnabled());
+    ASSERT_TRUE(cajon->isEnabled());
+    cajon->click();
+    ASSERT_TRUE(w->panelesCajon().frmCajon->isVisible());
+    EXPECT_FALSE(w->panelesCajon().frmCashkeeper->isVisible());
+    w->ticket().comCamarero = QStringLiteral("3 - LUIS");
+    w->panelesCajon().frmCajon->findChild<QPushButton*>(QStringLiteral("cmdMoCajon1"))->click();
+    EXPECT_FALSE(w->panelesCajon().frmCajon->isVisible());
+    ASSERT_FALSE(log_usuarios().isEmpty());
+    EXPECT_TRUE(log_usuarios().last().startsWith(QStringLiteral("6|3|0| |Gastos Caja: 1|0|"))) << log_usuarios().last().toStdString();
 }
 
 TEST_F(PantallaTicket, PanelDeTarjetaYSuMensaje)

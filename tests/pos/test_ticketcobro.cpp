@@ -6,6 +6,7 @@
 #include "tests/pos/empresa_registro.h"
 
 #include "core/estado.h"
+#include "devices/cashlogy.h"
 #include "forms/formularios.h"
 #include "platform/db/database.h"
 #include "platform/error.h"
@@ -208,7 +209,14 @@ TEST_F(TicketCobro, CobroCompletoDeUnTicketNuevo)
     tpv("chkCambio", "Si");
     auto t = ticket_nuevo({ { "CAFE", "3", "1,50" } });
     const QString numero = t->bdCampo[0];
+    dispositivos::cashlogy().AvisoDevolucionCashlogy = QStringLiteral("de un cobro anterior");
+    guion.durante = [] {
+        EXPECT_TRUE(dispositivos::cashlogy().AvisoDevolucionCashlogy.isEmpty());
+        dispositivos::cashlogy().AvisoDevolucionCashlogy = QStringLiteral("Se tiene que devolver Manualmente 0,50 €");
+    };
     t->btnTerminar_Click();
+    // What the cash machine left for the cashier comes first.
+    EXPECT_EQ(textos().value(0), u"Se tiene que devolver Manualmente 0,50 €");
 
     EXPECT_EQ(guion.entradas.value("NumeroTicket").toString(), numero);
     EXPECT_EQ(guion.entradas.value("TotalTicket").toString(), u"4,5");
@@ -691,4 +699,33 @@ TEST_F(TicketCobro, ReciboYReimpresion)
 
     t->btnFacturarTicket_Click();
     EXPECT_EQ(cobro.pedidos.last(), u"facturar 1");
+}
+
+// ---------------------------------------------------------------- the drawer button
+
+TEST_F(TicketCobro, BotonDelCajon)
+{
+    struct Caso {
+        const char* maquina; // the machine switched on, or ""
+        bool motivos; // the reasons panel, else the machine's
+    };
+    for (const Caso& c : std::vector<Caso> { { "", true }, { "ActivarCashKeeper", false }, { "ActivarCashdro", false },
+             { "ActivarCashLogy", false }, { "ActivarCashBIP", false } }) {
+        SCOPED_TRACE(c.maquina);
+        for (const char* m : { "ActivarCashKeeper", "ActivarCashdro", "ActivarCashLogy", "ActivarCashBIP" })
+            entorno.settingsStore().save(QStringLiteral("Opciones"), QString::fromLatin1(m),
+                qstrcmp(m, c.maquina) == 0 ? QStringLiteral("Si") : QStringLiteral("No"));
+        auto t = caja();
+        t->btnCajon_Click();
+        EXPECT_EQ(t->frmCajonVisible, c.motivos);
+        EXPECT_EQ(t->frmCashkeeperVisible, !c.motivos);
+    }
+    // Cashlogy not connected yet: its change waits for it.
+    entorno.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("ActivarCashLogy"), QStringLiteral("Si"));
+    auto t = caja();
+    dispositivos::cashlogy().CashlogyActivo = false;
+    t->CmdCKCambio_Click();
+    EXPECT_EQ(textos(), QStringList { "espere que se inicie el cajón" });
+    t->cmdCKCerrar_Click();
+    EXPECT_FALSE(t->frmCashkeeperVisible);
 }
