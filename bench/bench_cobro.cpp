@@ -10,13 +10,14 @@
 #include "bench/crudo.h"
 #include "bench/empresa_primer_arranque.h"
 #include "bench/medida.h"
+#include "bench/ticketaplazado.h"
 #include "core/estado.h"
 #include "platform/db/database.h"
 #include "platform/settings.h"
 #include "pos/ticketpantalla.h"
 
 #include <QCoreApplication>
-#include <chrono>
+#include <functional>
 #include <cstdio>
 
 using namespace vq;
@@ -62,16 +63,7 @@ int main(int argc, char** argv)
     EstadoGlobal& e = estado();
     e.ImporteMinimoFactura = 1000000;
     db::Database& base = empresa.base();
-    {
-        db::Transaction t(base);
-        for (int i = 1; i <= kLineas; ++i)
-            base.execute(QStringLiteral("INSERT INTO Articulos (Referencia, Descripcion, [PVP 1], Stock) VALUES (?, ?, 1.5, 1000)"),
-                { QStringLiteral("A%1").arg(i), QStringLiteral("Artículo %1").arg(i) });
-        base.execute(QStringLiteral("INSERT INTO Clientes (Codigo, [Razon Social], fidelizacion) VALUES (7, 'FIEL', 0)"));
-        base.execute(QStringLiteral("INSERT INTO [Cabecera Tickets de Venta] (Numero, Caja, Cliente, Aplazado, flag) "
-                                    "VALUES (100001, 1, 7, -1, '0')"));
-        t.commit();
-    }
+    base.execute(QStringLiteral("INSERT INTO Clientes (Codigo, [Razon Social], fidelizacion) VALUES (7, 'FIEL', 0)"));
     for (const char* clave : { "NoPreguntarFinalizarTickets", "NoAñadirTicketNuevo" })
         settings().save(QStringLiteral("OpcionesTPV"), QString::fromUtf8(clave), QStringLiteral("Si"));
     settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("fidelizacion"), QStringLiteral("5"));
@@ -79,92 +71,43 @@ int main(int argc, char** argv)
     CobroInmediato cobro;
     SinImpresoras impresoras;
     pos::TicketPantalla ticket;
-    ticket.CajaActual = 1;
     ticket.dialogos = &cobro;
     ticket.impresion = &impresoras;
-    ticket.configura_rejilla();
-    ticket.Form_Load();
-    ticket.PrimeraVez = false;
-    ticket.TicketsNavegacion.findFirst(100001);
-    ticket.cargar_ticket();
-    ticket.gridArticulos.setRows(kLineas + 1);
-    for (int i = 1; i <= kLineas; ++i) {
-        ticket.gridArticulos.setTextMatrix(i, 0, QStringLiteral("A%1").arg(i));
-        ticket.gridArticulos.setTextMatrix(i, 1, QStringLiteral("Artículo %1").arg(i));
-        ticket.gridArticulos.setTextMatrix(i, 5, QStringLiteral("2,00"));
-        ticket.gridArticulos.setTextMatrix(i, 6, QStringLiteral("1,50"));
-        ticket.gridArticulos.setTextMatrix(i, 9, QStringLiteral("10"));
-        ticket.gridArticulos.setTextMatrix(i, 11, QStringLiteral("No"));
-    }
+    bench::prepara_ticket_aplazado(base, ticket, kLineas, 7);
     ticket.etiImportes[8] = QStringLiteral("150,00");
 
-    double cobrado = 1e300;
-    for (int i = 0; i < kRondas; ++i) {
-        base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET Aplazado = -1 WHERE Numero = 100001"));
-        ticket.bdCampo[0] = QStringLiteral("100001");
-        ticket.PanelTicket[4] = QStringLiteral("Aplazado");
-        ticket.TicketNuevo = false;
-        const auto t0 = std::chrono::steady_clock::now();
-        ticket.btnTerminar_Click();
-        cobrado = std::min(cobrado, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    // The save as charged alone, without the command's checks and screen steps.
-    double guardado = 1e300;
-    for (int i = 0; i < kRondas; ++i) {
-        base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET Aplazado = -1 WHERE Numero = 100001"));
-        ticket.bdCampo[0] = QStringLiteral("100001");
-        ticket.PanelTicket[4] = QStringLiteral("COBRANDO");
-        ticket.TicketNuevo = false;
-        ticket.TicketModificado = true;
-        const auto t0 = std::chrono::steady_clock::now();
-        ticket.guarda_ticket();
-        guardado = std::min(guardado, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    {
+    // Each round parks the ticket again first, outside the time taken.
+    const auto mejor_ronda = [&](const char* estado, const std::function<void()>& accion) {
+        double mejor = 1e300;
+        for (int i = 0; i < kRondas; ++i) {
+            base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET Aplazado = -1 WHERE Numero = 100001"));
+            ticket.bdCampo[0] = QStringLiteral("100001");
+            ticket.PanelTicket[4] = QString::fromLatin1(estado);
+            ticket.TicketNuevo = false;
+            ticket.TicketModificado = true;
+            mejor = std::min(mejor, bench::segundos(accion));
+        }
         auto c = base.openCursor(QStringLiteral("SELECT Aplazado FROM [Cabecera Tickets de Venta] WHERE Numero = 100001"));
         if (c->value(0).toBool())
             std::fprintf(stderr, "the ticket was not charged\n");
-    }
+        return mejor;
+    };
+    const double cobrado = mejor_ronda("Aplazado", [&] { ticket.btnTerminar_Click(); });
+    // The save as charged alone, without the command's checks and screen steps.
+    const double guardado = mejor_ronda("COBRANDO", [&] { ticket.guarda_ticket(); });
 
     sqlite3* raw = bench::abre_crudo(empresa.fichero());
-    sqlite3_stmt* cab = nullptr;
-    sqlite3_stmt* borra = nullptr;
-    sqlite3_stmt* lin = nullptr;
-    sqlite3_stmt* saldo = nullptr;
-    sqlite3_prepare_v2(raw, "UPDATE \"Cabecera Tickets de Venta\" SET Fecha = ?, Hora = ?, Personas = 1, Moneda = 2, "
-        "Cliente = 7, Caja = 1, Camarero = 0, Mesa = 0, Cuenta = 0, \"Forma de Pago\" = 'Efectivo', Entrega = 150, "
-        "FormaPago1 = 'Efectivo', Entrega1 = 150, Notas = '', Aplazado = 0, flag = '0' WHERE Numero = 200001", -1, &cab,
-        nullptr);
-    sqlite3_prepare_v2(raw, "DELETE FROM \"Lineas Tickets de Venta\" WHERE Numero = 200001", -1, &borra, nullptr);
-    sqlite3_prepare_v2(raw, "INSERT INTO \"Lineas Tickets de Venta\" (Numero, Linea, Articulo, Descripcion, Coste, "
-        "Talla, Detalle, Cantidad, Precio, Descuento, IVA, RE, Impreso2, CantidadImpresa2) "
-        "VALUES (200001, ?, ?, ?, 0, '', '', 2, 1.5, 0, 10, 0, 0, 0)", -1, &lin, nullptr);
-    sqlite3_prepare_v2(raw, "UPDATE Clientes SET fidelizacion = fidelizacion + 7.5 WHERE Codigo = 7", -1, &saldo, nullptr);
     sqlite3_exec(raw, "INSERT INTO \"Cabecera Tickets de Venta\" (Numero, Caja, Aplazado, flag) VALUES (200001, 2, -1, '0')",
         nullptr, nullptr, nullptr);
-    const double crudo = bench::mejor(kRondas, [&] {
-        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_bind_double(cab, 1, 46000);
-        sqlite3_bind_double(cab, 2, 0.5);
-        sqlite3_step(cab);
-        sqlite3_reset(cab);
-        sqlite3_step(borra);
-        sqlite3_reset(borra);
-        for (int i = 1; i <= kLineas; ++i) {
-            const QByteArray ref = QStringLiteral("A%1").arg(i).toUtf8();
-            const QByteArray desc = QStringLiteral("Artículo %1").arg(i).toUtf8();
-            sqlite3_bind_int(lin, 1, i);
-            sqlite3_bind_text(lin, 2, ref.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(lin, 3, desc.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(lin);
-            sqlite3_reset(lin);
-        }
-        sqlite3_step(saldo);
-        sqlite3_reset(saldo);
-        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
-    });
-    for (sqlite3_stmt* st : { cab, borra, lin, saldo })
-        sqlite3_finalize(st);
+    double crudo = 0;
+    {
+        bench::GuardadoCrudoTicket guardadoCrudo(raw, 200001,
+            "UPDATE \"Cabecera Tickets de Venta\" SET Fecha = ?, Hora = ?, Personas = 1, Moneda = 2, Cliente = 7, "
+            "Caja = 1, Camarero = 0, Mesa = 0, Cuenta = 0, \"Forma de Pago\" = 'Efectivo', Entrega = 150, "
+            "FormaPago1 = 'Efectivo', Entrega1 = 150, Notas = '', Aplazado = 0, flag = '0' WHERE Numero = 200001",
+            { "UPDATE Clientes SET fidelizacion = fidelizacion + 7.5 WHERE Codigo = 7" });
+        crudo = bench::mejor(kRondas, [&] { guardadoCrudo.guarda(kLineas); });
+    }
     sqlite3_close(raw);
 
     informa("charge of a parked 50-line ticket", cobrado, crudo);

@@ -33,6 +33,14 @@ std::unique_ptr<QWidget> crea_buscar_ticket(const QString& tabla, const QString&
     return buscar;
 }
 
+// A window by its registered name; nullptr while none is registered.
+std::unique_ptr<QWidget> ventana_registrada_ticket(const QString& nombre)
+{
+    if (!hay_formulario(nombre))
+        return nullptr;
+    return std::unique_ptr<QWidget>(crea_formulario(nombre));
+}
+
 } // namespace
 
 std::optional<QStringList> DialogosTicketTactiles::busca_articulos()
@@ -85,10 +93,7 @@ void DialogosTicketTactiles::abre_reservas()
 
 void DialogosTicketTactiles::divide_ticket(const QString& numero)
 {
-    const QString nombre = QStringLiteral("frmDividirTicket");
-    if (!hay_formulario(nombre))
-        return;
-    std::unique_ptr<QWidget> dividir(crea_formulario(nombre));
+    std::unique_ptr<QWidget> dividir = ventana_registrada_ticket(QStringLiteral("frmDividirTicket"));
     if (!dividir)
         return;
     dividir->setProperty("CodigoBusqueda", numero);
@@ -146,11 +151,8 @@ std::optional<int> DialogosTicketTactiles::elige_nivel_precio() { return pos::el
 
 ResultadoCobro DialogosTicketTactiles::cobra_ticket(const EntradaCobro& entrada)
 {
-    const QString nombre = QStringLiteral("frmTerminarTicketso");
     ResultadoCobro r;
-    if (!hay_formulario(nombre))
-        return r;
-    std::unique_ptr<QWidget> cobro(crea_formulario(nombre));
+    std::unique_ptr<QWidget> cobro = ventana_registrada_ticket(QStringLiteral("frmTerminarTicketso"));
     if (!cobro)
         return r;
     cobro->setProperty("NumeroTicket", entrada.NumeroTicket);
@@ -181,10 +183,7 @@ ResultadoCobro DialogosTicketTactiles::cobra_ticket(const EntradaCobro& entrada)
 
 void DialogosTicketTactiles::factura_ticket(int32_t caja)
 {
-    const QString nombre = QStringLiteral("frmFacturarTicket2");
-    if (!hay_formulario(nombre))
-        return;
-    std::unique_ptr<QWidget> factura(crea_formulario(nombre));
+    std::unique_ptr<QWidget> factura = ventana_registrada_ticket(QStringLiteral("frmFacturarTicket2"));
     if (!factura)
         return;
     factura->setProperty("CajaActual", caja);

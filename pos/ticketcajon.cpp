@@ -25,7 +25,26 @@ namespace {
     // The log's code of the drawer opened with a reason.
     constexpr int kOperacionCajonMotivo = 6;
 
-    const QString kEsperaCajon = QStringLiteral("espere que se inicie el cajón");
+    // The operation of the first cash machine switched on; Cashlogy only once
+    // its connector answers.
+    void segun_maquina_cajon(
+        const std::function<void()>& keeper, const std::function<void()>& dro, const std::function<void()>& logy)
+    {
+        try {
+            if (maquina_activa("ActivarCashKeeper"))
+                keeper();
+            else if (maquina_activa("ActivarCashDro"))
+                dro();
+            else if (maquina_activa("ActivarCashLogy")) {
+                if (dispositivos::cashlogy().CashlogyActivo)
+                    logy();
+                else
+                    msgBox(QStringLiteral("espere que se inicie el cajón"));
+            }
+        } catch (const std::exception& e) {
+            muestra_error(e);
+        }
+    }
 
 } // namespace
 
@@ -52,39 +71,18 @@ void TicketPantalla::cmdMoCajon_Click(const QString& motivo)
 
 void TicketPantalla::CmdCKCambio_Click()
 {
-    try {
-        if (maquina_activa("ActivarCashKeeper")) {
-            dispositivos::solicita_cambio_cashkeeper();
-        } else if (maquina_activa("ActivarCashDro")) {
-            dispositivos::solicita_cambio_cashdro();
-        } else if (maquina_activa("ActivarCashLogy")) {
-            if (dispositivos::cashlogy().CashlogyActivo)
-                dispositivos::solicita_cambio_cashlogy();
-            else
-                msgBox(kEsperaCajon);
-        }
-    } catch (const std::exception& e) {
-        muestra_error(e);
-    }
+    segun_maquina_cajon([] { dispositivos::solicita_cambio_cashkeeper(); },
+        [] { dispositivos::solicita_cambio_cashdro(); }, [] { dispositivos::solicita_cambio_cashlogy(); });
 }
 
 void TicketPantalla::CmdCKIngresos_Click()
 {
-    try {
-        if (maquina_activa("ActivarCashKeeper")) {
-            dispositivos::ingresa_efectivo_cashkeeper(QString::number(CajaActual));
-        } else if (maquina_activa("ActivarCashDro")) {
+    segun_maquina_cajon([this] { dispositivos::ingresa_efectivo_cashkeeper(QString::number(CajaActual)); },
+        [this] {
             if (dispositivos::solicita_carga_cashdro())
                 espera_cashdro().empieza(dispositivos::EsperaRespuestaCashDro::kLimiteTpvMs);
-        } else if (maquina_activa("ActivarCashLogy")) {
-            if (dispositivos::cashlogy().CashlogyActivo)
-                dispositivos::agrega_cambio_cashlogy();
-            else
-                msgBox(kEsperaCajon);
-        }
-    } catch (const std::exception& e) {
-        muestra_error(e);
-    }
+        },
+        [] { dispositivos::agrega_cambio_cashlogy(); });
 }
 
 dispositivos::EsperaRespuestaCashDro& TicketPantalla::espera_cashdro()

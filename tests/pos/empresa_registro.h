@@ -9,10 +9,47 @@
 #include "platform/settings.h"
 #include "platform/vbruntime.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTextStream>
+#include <QThread>
+
 namespace vq::test {
 
 inline const QString kCabeceraRegistro = QStringLiteral("Cabecera Tickets de Venta");
 inline const QString kLineasRegistro = QStringLiteral("Lineas Tickets de Venta");
+
+// Runs the tests of the filter in a child copy of this test program, with
+// the variable naming the company file, waits until the child writes
+// "MITAD" and kills it there (SIGKILL).
+inline void mata_hijo_a_mitad(const char* variable, const QString& ruta, const QString& filtro)
+{
+    QProcess hijo;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QString::fromLatin1(variable), ruta);
+    hijo.setProcessEnvironment(e);
+    hijo.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=") + filtro });
+    ASSERT_TRUE(hijo.waitForStarted(30000));
+    QByteArray salida;
+    while (!salida.contains("MITAD") && hijo.waitForReadyRead(60000))
+        salida += hijo.readAllStandardOutput();
+    ASSERT_TRUE(salida.contains("MITAD")) << hijo.readAllStandardError().toStdString();
+    hijo.kill();
+    hijo.waitForFinished(30000);
+}
+
+// For the child: once line n of a save is written it tells the parent
+// ("MITAD") and stops there for good.
+inline std::function<void(int)> se_detiene_en_linea(int n)
+{
+    return [n](int linea) {
+        if (linea != n)
+            return;
+        QTextStream(stdout) << "MITAD" << Qt::endl;
+        for (;;)
+            QThread::sleep(1);
+    };
+}
 
 struct BuscadorFalso : pos::BuscadorTicket {
     std::optional<QString> respuesta;

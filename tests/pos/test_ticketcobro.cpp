@@ -17,9 +17,6 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFileInfo>
-#include <QProcess>
-#include <QTextStream>
-#include <QThread>
 #include <set>
 #include <utility>
 
@@ -567,13 +564,7 @@ TEST(TicketCobroHijo, CobraYSeDetiene)
     t.TicketsNavegacion.findFirst(100001);
     t.PrimeraVez = false;
     t.cargar_ticket();
-    t.tras_linea_grabada = [](int linea) {
-        if (linea == 2) {
-            QTextStream(stdout) << "MITAD" << Qt::endl;
-            for (;;)
-                QThread::sleep(1);
-        }
-    };
+    t.tras_linea_grabada = se_detiene_en_linea(2);
     t.btnTerminar_Click();
 }
 
@@ -584,18 +575,7 @@ TEST_F(TicketCobro, CobroInterrumpidoDejaElTicketAplazado)
     const QString ruta = carpeta.ruta(kEmpresa01);
     estado().BaseDatosEmpresa.reset();
     base.reset();
-    QProcess hijo;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("VQ_COBRO_FICHERO"), ruta);
-    hijo.setProcessEnvironment(e);
-    hijo.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=TicketCobroHijo.*") });
-    ASSERT_TRUE(hijo.waitForStarted(30000));
-    QByteArray salida;
-    while (!salida.contains("MITAD") && hijo.waitForReadyRead(60000))
-        salida += hijo.readAllStandardOutput();
-    ASSERT_TRUE(salida.contains("MITAD")) << hijo.readAllStandardError().toStdString();
-    hijo.kill(); // SIGKILL
-    hijo.waitForFinished(30000);
+    ASSERT_NO_FATAL_FAILURE(mata_hijo_a_mitad("VQ_COBRO_FICHERO", ruta, QStringLiteral("TicketCobroHijo.*")));
 
     base = db::Database::open(ruta);
     estado().BaseDatosEmpresa = base;

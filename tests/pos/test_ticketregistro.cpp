@@ -319,13 +319,7 @@ TEST(TicketRegistroHijo, GuardaYSeDetiene)
         t.gridArticulos.setTextMatrix(i, 0, QStringLiteral("AGUA"));
         t.gridArticulos.setTextMatrix(i, 5, QStringLiteral("1"));
     }
-    t.tras_linea_grabada = [](int linea) {
-        if (linea == 10) {
-            QTextStream(stdout) << "MITAD" << Qt::endl;
-            for (;;)
-                QThread::sleep(1);
-        }
-    };
+    t.tras_linea_grabada = se_detiene_en_linea(10);
     t.guarda_ticket();
 }
 
@@ -336,18 +330,7 @@ TEST_F(TicketRegistro, GuardadoInterrumpidoDejaElTicketAnterior)
     const QString ruta = carpeta.ruta(kEmpresa01);
     estado().BaseDatosEmpresa.reset();
     base.reset();
-    QProcess hijo;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("VQ_TICKET_FICHERO"), ruta);
-    hijo.setProcessEnvironment(e);
-    hijo.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=TicketRegistroHijo.*") });
-    ASSERT_TRUE(hijo.waitForStarted(30000));
-    QByteArray salida;
-    while (!salida.contains("MITAD") && hijo.waitForReadyRead(60000))
-        salida += hijo.readAllStandardOutput();
-    ASSERT_TRUE(salida.contains("MITAD")) << hijo.readAllStandardError().toStdString();
-    hijo.kill(); // SIGKILL
-    hijo.waitForFinished(30000);
+    ASSERT_NO_FATAL_FAILURE(mata_hijo_a_mitad("VQ_TICKET_FICHERO", ruta, QStringLiteral("TicketRegistroHijo.*")));
 
     base = db::Database::open(ruta);
     estado().BaseDatosEmpresa = base;
