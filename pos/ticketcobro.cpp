@@ -263,6 +263,7 @@ void TicketPantalla::btnTerminar_Click()
 
     ResultadoCobro r;
     Currency total;
+    bool guardado = false;
     try {
         total = Currency::fromDouble(texto_a_double(etiImportes[8]));
         // A kept payment belongs to the ticket and the amount it was taken
@@ -342,6 +343,7 @@ void TicketPantalla::btnTerminar_Click()
             pasos_finales_cobro(true);
             return;
         }
+        guardado = true;
         CobroPendiente.reset();
         Cobrando = false;
         if (PanelTicket[4] == kCobrando)
@@ -357,6 +359,11 @@ void TicketPantalla::btnTerminar_Click()
     } catch (const std::exception& e) {
         Cobrando = false;
         muestra_error(e);
+        // Not stored: the ticket stays on the screen, with any payment taken.
+        if (!guardado) {
+            pasos_finales_cobro(true);
+            return;
+        }
     }
 
     try {

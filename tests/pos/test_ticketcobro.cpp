@@ -295,6 +295,19 @@ TEST_F(TicketCobro, CobrosQueNoLleganAGuardarse)
         EXPECT_TRUE(impresoras.trabajos.isEmpty());
     }
 
+    // A payment the screen cannot read: told, and the ticket stays on the
+    // screen unsaved instead of giving way to a new one.
+    guion.resultados["Eleccion"] = true;
+    guion.resultados["Resultado1"] = QStringLiteral("x");
+    {
+        auto t = ticket_nuevo({ { "CAFE", "1", "1" } });
+        const QString numero = t->bdCampo[0];
+        t->btnTerminar_Click();
+        EXPECT_TRUE(textos().last().startsWith(QStringLiteral("Se ha producido el error")));
+        EXPECT_EQ(t->bdCampo[0], numero);
+        EXPECT_TRUE(cabecera(numero.toInt()).isEmpty());
+    }
+
     // Answer No to the question, and a press while a charge runs: no window.
     tpv("NoPreguntarFinalizarTickets", "No");
     guion.abiertas = 0;
