@@ -9,6 +9,7 @@
 #include "bench/crudo.h"
 #include "bench/empresa_primer_arranque.h"
 #include "bench/medida.h"
+#include "bench/ticketaplazado.h"
 #include "core/estado.h"
 #include "platform/db/database.h"
 #include "pos/ticketpantalla.h"
@@ -35,31 +36,8 @@ int main(int argc, char** argv)
     EstadoGlobal& e = estado();
     e.ImporteMinimoFactura = 1000000;
     db::Database& base = empresa.base();
-    {
-        db::Transaction t(base);
-        for (int i = 1; i <= kLineas; ++i)
-            base.execute(QStringLiteral("INSERT INTO Articulos (Referencia, Descripcion, [PVP 1], Stock) VALUES (?, ?, 1.5, 1000)"),
-                { QStringLiteral("A%1").arg(i), QStringLiteral("Artículo %1").arg(i) });
-        base.execute(QStringLiteral("INSERT INTO [Cabecera Tickets de Venta] (Numero, Caja, Aplazado, flag) VALUES (100001, 1, -1, '0')"));
-        t.commit();
-    }
-
     pos::TicketPantalla ticket;
-    ticket.CajaActual = 1;
-    ticket.configura_rejilla();
-    ticket.Form_Load();
-    ticket.PrimeraVez = false;
-    ticket.TicketsNavegacion.findFirst(100001);
-    ticket.cargar_ticket();
-    ticket.gridArticulos.setRows(kLineas + 1);
-    for (int i = 1; i <= kLineas; ++i) {
-        ticket.gridArticulos.setTextMatrix(i, 0, QStringLiteral("A%1").arg(i));
-        ticket.gridArticulos.setTextMatrix(i, 1, QStringLiteral("Artículo %1").arg(i));
-        ticket.gridArticulos.setTextMatrix(i, 5, QStringLiteral("2,00"));
-        ticket.gridArticulos.setTextMatrix(i, 6, QStringLiteral("1,50"));
-        ticket.gridArticulos.setTextMatrix(i, 9, QStringLiteral("10"));
-        ticket.gridArticulos.setTextMatrix(i, 11, QStringLiteral("No"));
-    }
+    bench::prepara_ticket_aplazado(base, ticket, kLineas);
     ticket.PanelTicket[4] = QStringLiteral("Aplazado");
 
     const double guardado = bench::mejor(kRondas, [&] {
@@ -69,37 +47,16 @@ int main(int argc, char** argv)
     const double carga = bench::mejor(kRondas, [&] { ticket.cargar_ticket(); });
 
     sqlite3* raw = bench::abre_crudo(empresa.fichero());
-    sqlite3_stmt* cab = nullptr;
-    sqlite3_stmt* borra = nullptr;
-    sqlite3_stmt* lin = nullptr;
-    sqlite3_prepare_v2(raw, "UPDATE \"Cabecera Tickets de Venta\" SET Fecha = ?, Hora = ?, Personas = 1, Moneda = 2, "
-        "Cliente = 0, Caja = 1, Camarero = 0, Mesa = 0, Cuenta = 0, \"Forma de Pago\" = 'Efectivo', Entrega = 0, "
-        "Notas = '', Aplazado = -1, flag = '0' WHERE Numero = 200001", -1, &cab, nullptr);
-    sqlite3_prepare_v2(raw, "DELETE FROM \"Lineas Tickets de Venta\" WHERE Numero = 200001", -1, &borra, nullptr);
-    sqlite3_prepare_v2(raw, "INSERT INTO \"Lineas Tickets de Venta\" (Numero, Linea, Articulo, Descripcion, Coste, "
-        "Talla, Detalle, Cantidad, Precio, Descuento, IVA, RE, Impreso2, CantidadImpresa2) "
-        "VALUES (200001, ?, ?, ?, 0, '', '', 2, 1.5, 0, 10, 0, 0, 0)", -1, &lin, nullptr);
     sqlite3_exec(raw, "INSERT INTO \"Cabecera Tickets de Venta\" (Numero, Caja, Aplazado, flag) VALUES (200001, 2, -1, '0')",
         nullptr, nullptr, nullptr);
-    const double guardadoCrudo = bench::mejor(kRondas, [&] {
-        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_bind_double(cab, 1, 46000);
-        sqlite3_bind_double(cab, 2, 0.5);
-        sqlite3_step(cab);
-        sqlite3_reset(cab);
-        sqlite3_step(borra);
-        sqlite3_reset(borra);
-        for (int i = 1; i <= kLineas; ++i) {
-            const QByteArray ref = QStringLiteral("A%1").arg(i).toUtf8();
-            const QByteArray desc = QStringLiteral("Artículo %1").arg(i).toUtf8();
-            sqlite3_bind_int(lin, 1, i);
-            sqlite3_bind_text(lin, 2, ref.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(lin, 3, desc.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(lin);
-            sqlite3_reset(lin);
-        }
-        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
-    });
+    double guardadoCrudo = 0;
+    {
+        bench::GuardadoCrudoTicket crudo(raw, 200001,
+            "UPDATE \"Cabecera Tickets de Venta\" SET Fecha = ?, Hora = ?, Personas = 1, Moneda = 2, "
+            "Cliente = 0, Caja = 1, Camarero = 0, Mesa = 0, Cuenta = 0, \"Forma de Pago\" = 'Efectivo', Entrega = 0, "
+            "Notas = '', Aplazado = -1, flag = '0' WHERE Numero = 200001");
+        guardadoCrudo = bench::mejor(kRondas, [&] { crudo.guarda(kLineas); });
+    }
 
     // A raw client that runs the two reads: prepared, stepped through every
     // column, finished.
@@ -117,8 +74,6 @@ int main(int argc, char** argv)
             sqlite3_finalize(st);
         }
     });
-    for (sqlite3_stmt* st : { cab, borra, lin })
-        sqlite3_finalize(st);
     sqlite3_close(raw);
 
     informa("save of a parked 50-line ticket", guardado, guardadoCrudo);

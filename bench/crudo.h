@@ -5,6 +5,7 @@
 
 #include "platform/db/jetsql.h"
 
+#include <QByteArray>
 #include <QString>
 #include <algorithm>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <initializer_list>
 #include <functional>
 #include <sqlite3.h>
+#include <vector>
 
 namespace vq::bench {
 
@@ -59,5 +61,75 @@ inline int filas_crudas(sqlite3* db, const char* sql, std::initializer_list<doub
     sqlite3_finalize(st);
     return n;
 }
+
+// A hand-written save of a ticket of the benchmarks' articles "A1".."An"
+// (2 at 1,50 each, 10 % tax): the header update given, the old lines deleted,
+// the lines inserted and any further statements, in one transaction.
+class GuardadoCrudoTicket {
+public:
+    GuardadoCrudoTicket(sqlite3* db, int numero, const char* cabecera, std::initializer_list<const char*> otras = {})
+        : m_db(db)
+    {
+        const QByteArray n = QByteArray::number(numero);
+        m_cabecera = prepara(cabecera);
+        m_borra = prepara("DELETE FROM \"Lineas Tickets de Venta\" WHERE Numero = " + n);
+        m_linea = prepara("INSERT INTO \"Lineas Tickets de Venta\" (Numero, Linea, Articulo, Descripcion, Coste, "
+                          "Talla, Detalle, Cantidad, Precio, Descuento, IVA, RE, Impreso2, CantidadImpresa2) VALUES ("
+            + n + ", ?, ?, ?, 0, '', '', 2, 1.5, 0, 10, 0, 0, 0)");
+        for (const char* sql : otras)
+            m_otras.push_back(prepara(sql));
+    }
+    ~GuardadoCrudoTicket()
+    {
+        for (sqlite3_stmt* st : { m_cabecera, m_borra, m_linea })
+            sqlite3_finalize(st);
+        for (sqlite3_stmt* st : m_otras)
+            sqlite3_finalize(st);
+    }
+    GuardadoCrudoTicket(const GuardadoCrudoTicket&) = delete;
+    GuardadoCrudoTicket& operator=(const GuardadoCrudoTicket&) = delete;
+
+    void guarda(int lineas)
+    {
+        sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_bind_double(m_cabecera, 1, 46000);
+        sqlite3_bind_double(m_cabecera, 2, 0.5);
+        paso(m_cabecera);
+        paso(m_borra);
+        for (int i = 1; i <= lineas; ++i) {
+            const QByteArray ref = QStringLiteral("A%1").arg(i).toUtf8();
+            const QByteArray desc = QStringLiteral("Artículo %1").arg(i).toUtf8();
+            sqlite3_bind_int(m_linea, 1, i);
+            sqlite3_bind_text(m_linea, 2, ref.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(m_linea, 3, desc.constData(), -1, SQLITE_TRANSIENT);
+            paso(m_linea);
+        }
+        for (sqlite3_stmt* st : m_otras)
+            paso(st);
+        sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+
+private:
+    sqlite3_stmt* prepara(const QByteArray& sql)
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "%s\n", sqlite3_errmsg(m_db));
+            std::exit(1);
+        }
+        return st;
+    }
+    static void paso(sqlite3_stmt* st)
+    {
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_cabecera = nullptr;
+    sqlite3_stmt* m_borra = nullptr;
+    sqlite3_stmt* m_linea = nullptr;
+    std::vector<sqlite3_stmt*> m_otras;
+};
 
 } // namespace vq::bench

@@ -9,6 +9,7 @@
 // Amounts are exact money. The texts the rows and boxes show stay as the
 // user typed them or as the main currency formats them.
 
+#include "pos/resultadocobro.h"
 #include "devices/cashdro.h"
 #include "platform/currency.h"
 
@@ -52,23 +53,6 @@ struct ListaCobro {
 struct FilaFormaPago {
     QString nombre;
     QString importe; // as shown; "" until one is entered
-};
-
-// What the window hands back; valid only once an accept has completed.
-struct ResultadoCobro {
-    QString Resultado1;
-    QString FormaPago;
-    QString ImporteEntrega;
-    bool Eleccion = false;
-    bool ImprimirTicket1 = false;
-    QString ImprimirModelo1;
-    QString ImprimirFormato1;
-    bool ImprimirTicket2 = false;
-    QString ImprimirModelo2;
-    QString ImprimirFormato2;
-    std::array<QString, 3> NombreFP;
-    std::array<QString, 3> ImporteFP;
-    QString Cambio;
 };
 
 // An amount as the rows and boxes show it ("12,5", "1.234,50", "-7,50"):

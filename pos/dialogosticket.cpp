@@ -1,4 +1,5 @@
 #include "pos/dialogosticket.h"
+#include "pos/ventanacobro.h"
 
 #include "core/estado.h"
 #include "forms/formularios.h"
@@ -31,6 +32,14 @@ std::unique_ptr<QWidget> crea_buscar_ticket(const QString& tabla, const QString&
     buscar->setProperty("Campo1", campo1);
     buscar->setProperty("Campo2", campo2);
     return buscar;
+}
+
+// A window by its registered name; nullptr while none is registered.
+std::unique_ptr<QWidget> ventana_registrada_ticket(const QString& nombre)
+{
+    if (!hay_formulario(nombre))
+        return nullptr;
+    return std::unique_ptr<QWidget>(crea_formulario(nombre));
 }
 
 } // namespace
@@ -85,10 +94,7 @@ void DialogosTicketTactiles::abre_reservas()
 
 void DialogosTicketTactiles::divide_ticket(const QString& numero)
 {
-    const QString nombre = QStringLiteral("frmDividirTicket");
-    if (!hay_formulario(nombre))
-        return;
-    std::unique_ptr<QWidget> dividir(crea_formulario(nombre));
+    std::unique_ptr<QWidget> dividir = ventana_registrada_ticket(QStringLiteral("frmDividirTicket"));
     if (!dividir)
         return;
     dividir->setProperty("CodigoBusqueda", numero);
@@ -143,5 +149,19 @@ std::optional<std::pair<QString, QString>> DialogosTicketTactiles::elige_detalle
 }
 
 std::optional<int> DialogosTicketTactiles::elige_nivel_precio() { return pos::elige_nivel_precio(m_padre); }
+
+ResultadoCobro DialogosTicketTactiles::cobra_ticket(const EntradaCobro& entrada)
+{
+    return abre_ventana_cobro(entrada).value_or(ResultadoCobro {});
+}
+
+void DialogosTicketTactiles::factura_ticket(int32_t caja)
+{
+    std::unique_ptr<QWidget> factura = ventana_registrada_ticket(QStringLiteral("frmFacturarTicket2"));
+    if (!factura)
+        return;
+    factura->setProperty("CajaActual", caja);
+    muestra_modal(factura.get());
+}
 
 } // namespace vq::pos

@@ -472,7 +472,7 @@ namespace {
     }
 
     // Stores an accepted payment as the ticket screen's charge does.
-    void guarda_cobro_division(int32_t numero, const CobroDivision& c)
+    void guarda_cobro_division(int32_t numero, const ResultadoCobro& c)
     {
         auto importe
             = [](const QString& t) { return QVariant::fromValue(importe_texto_cobro(t).value_or(Currency())); };
@@ -546,7 +546,7 @@ FinDivision termina_division(
     // A failure with one ticket is told and the next one is still charged:
     // what was written stays written.
     int32_t formato1 = 0;
-    std::optional<CobroDivision> ultimo;
+    std::optional<ResultadoCobro> ultimo;
     for (int32_t numero : nuevos) {
         ultimo.reset();
         try {

@@ -15,6 +15,7 @@
 // one part 1 orders. Rows left in the source or in parts hidden by a lower
 // part count stay on the parked ticket, after the rows of part 1.
 
+#include "pos/resultadocobro.h"
 #include "platform/currency.h"
 
 #include <QString>
@@ -156,20 +157,6 @@ void libera_ticket_division(int32_t numero, const QString& terminal);
 // ---- finishing
 
 // What one payment window answered.
-struct CobroDivision {
-    bool Eleccion = false;
-    QString Resultado1;
-    QString FormaPago;
-    QString ImporteEntrega;
-    std::array<QString, 3> NombreFP;
-    std::array<QString, 3> ImporteFP;
-    bool ImprimirTicket1 = false;
-    QString ImprimirModelo1;
-    QString ImprimirFormato1;
-    bool ImprimirTicket2 = false;
-    QString ImprimirModelo2;
-    QString ImprimirFormato2;
-};
 
 // What finishing reaches outside the company file. The defaults are the
 // receipt printers; the split window charges through the payment window
@@ -177,7 +164,7 @@ struct CobroDivision {
 struct ServiciosDivision {
     // Charges one new ticket; nothing when it cannot be charged (no charge
     // is then recorded).
-    std::function<std::optional<CobroDivision>(int32_t numero, const QString& total)> cobra;
+    std::function<std::optional<ResultadoCobro>(int32_t numero, const QString& total)> cobra;
     // The final receipt of a ticket on receipt printer 1.
     std::function<bool(int32_t formato, int32_t numero)> imprime_ticket1;
     // Every new ticket on the second receipt printer (switching to it first

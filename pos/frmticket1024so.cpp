@@ -322,6 +322,7 @@ void frmTicket1024So::Form_Load()
     }
     inicializar_pantalla();
     abre_dispositivos();
+    m_cajon = crea_paneles_cajon(this, m_ticket, [this](QPushButton* b, const std::function<void()>& a) { conecta_pulsacion(b, a); });
     m_ticket.muestra_nivel_precios();
     FormularioCargado = true;
 }
@@ -992,6 +993,7 @@ void frmTicket1024So::refresca()
     aplica_grupos();
     refresca_otros();
     refresca_tarjeta();
+    m_cajon.refresca(m_ticket);
 }
 
 void frmTicket1024So::abre_dispositivos()

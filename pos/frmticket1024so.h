@@ -6,6 +6,7 @@
 // forwards.
 
 #include "pos/disposicionticket.h"
+#include "pos/panelescajon.h"
 #include "pos/ticketpantalla.h"
 
 #include <QDialog>
@@ -66,6 +67,7 @@ public:
     // company file has no row for it.
     QPushButton* boton_comando(const QString& boton) const { return m_botones.value(boton); }
     PanelFamilias* tabFamilias() const { return m_familias; }
+    const PanelesCajon& panelesCajon() const { return m_cajon; }
     PanelArticulos* tabArticulos() const { return m_articulos; }
     VistaRejillaTicket* gridArticulos() const { return m_rejilla; }
     QWidget* tabOtros() const { return m_otros; }
@@ -167,6 +169,7 @@ private:
     QWidget* m_frmredif = nullptr;
     QLabel* m_lblMensaje = nullptr;
     QLabel* m_lblMensaje2 = nullptr;
+    PanelesCajon m_cajon;
     QHash<QString, QPushButton*> m_botones;
     QSet<QPushButton*> m_activos; // the buttons whose operation this build has
     QSet<QWidget*> m_siempreInactivos; // disabled by an option until the screen closes

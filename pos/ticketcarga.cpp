@@ -149,6 +149,7 @@ void TicketPantalla::Form_Load()
         entero_carga_ticket(QStringLiteral("0") + settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("PropinaDefecto"))),
         -32768, 32767));
     lee_ajustes_pantalla();
+    lee_formatos_impresion();
     ajusta_textos_documento();
     TicketsNavegacion.abre(CajaActual, false);
     HayTickets = !TicketsNavegacion.vacio();

@@ -299,6 +299,8 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         if (vb::val(flag) != 0 && flag != TerminalActual)
             throw TicketEnUsoGuardado { flag };
     }
+    if (dentro_de_grabacion)
+        dentro_de_grabacion(base, TicketNuevo ? 0 : *tecleado);
 
     auto escribe_lineas = [&](const QString& tabla, int32_t numero, bool enFactura) {
         const bool conInvitacion = invitaciones && base.fieldExists(tabla, QStringLiteral("id_invitacion"));
@@ -449,6 +451,7 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     }
     bdCampo[0] = formatea_valor(QVariant(qlonglong(numero)), tipo_valor::Codigo);
     PanelTicket[1] = QStringLiteral("Tickets: ") + bdCampo[0];
+    UltimoTicketGuardado = numero;
     return numero;
 }
 
@@ -553,6 +556,9 @@ bool TicketPantalla::guarda_ticket()
         return true;
     } catch (const TicketEnUsoGuardado& e) {
         mensajeFlags(e.flag);
+    } catch (const TicketYaCobrado&) {
+        msgBox(QStringLiteral("Tickets ya Cobrado no se puede modificar"));
+        nuevo_ticket(false);
     } catch (const std::exception& e) {
         muestra_error(e);
     }

@@ -14,6 +14,7 @@
 #include "pos/ticketregistro.h"
 #include "pos/ticketrejilla.h"
 #include "pos/ticketservicios.h"
+#include "platform/currency.h"
 
 #include <QDate>
 #include <QHash>
@@ -26,9 +27,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vq {
 class PuertoSerie;
+namespace db {
+    class Database;
+}
+namespace dispositivos {
+    class EsperaRespuestaCashDro;
+}
 }
 
 namespace vq::pos {
@@ -68,6 +76,10 @@ struct CajaEdicion {
 
 // Where the keyboard focus is, as far as the ticket logic cares.
 enum class FocoTicket { Rejilla, Edicion, Otro };
+
+// Thrown inside a save when the stored ticket was charged meanwhile (by
+// another terminal): nothing of the save is written.
+struct TicketYaCobrado {};
 
 class TicketPantalla {
 public:
@@ -238,6 +250,62 @@ public:
     QString texto_cantidad(double cantidad) const;
     QString texto_precio(double precio) const;
 
+    // ---- Charging the ticket and the print buttons ----
+    // A charge is under way: a second press of the charge button does nothing.
+    bool Cobrando = false;
+    // The print formats of the receipt printers 1 to 5, the bar order and the
+    // bill, from the settings when the screen loads; the charge leaves in 1
+    // the format of the last final ticket it printed, which the reprint uses.
+    std::array<int32_t, 6> CodigoFormatoImpresora {};
+    int32_t CodigoFormatoBarra = 0;
+    int32_t CodigoFormatoComprobante = 0;
+    // The change frame's figures.
+    QString lblCambio;
+    QString lblTotal;
+    // A payment accepted whose save failed: kept on the screen, and the next
+    // press of the charge button saves it without asking for it again.
+    std::optional<ResultadoCobro> CobroPendiente;
+    // The ticket number and total the kept payment was taken for; it counts
+    // only while that ticket is still being charged on the screen.
+    QString NumeroCobroPendiente;
+    QString TotalCobroPendiente;
+    // The receipt printers (not owned; nullptr: the print engine itself).
+    ImpresionTicket* impresion = nullptr;
+    // Called inside the charge's write, once the stored ticket was checked
+    // and before anything is written.
+    std::function<void()> durante_cobro;
+
+    void lee_formatos_impresion();
+    void btnTerminar_Click();
+    void muestra_cambio();
+    void muestra_ultimo_ticket();
+    void MuestraTicket_Click(int) { oculta_ultimo_ticket(); }
+    // Kitchen order: parks the ticket and sends what the kitchen printers
+    // still lack.
+    void btnImpresora2_Click();
+    // Bill of a parked ticket, receipt of a closed one.
+    void btnComprobante_Click();
+    // Reprint of a closed ticket (or a parked one, when the settings allow).
+    void btnImprimir_Click();
+    void btnFacturarTicket_Click();
+
+    // ---- The drawer button ----
+    // The panel of reasons for opening the drawer (no cash machine) and the
+    // cash machine's panel.
+    bool frmCajonVisible = false;
+    bool frmCashkeeperVisible = false;
+    void btnCajon_Click();
+    // A reason button ("Cambio", "Gastos"...): logged with the till, then
+    // the drawer opens.
+    void cmdMoCajon_Click(const QString& motivo);
+    void cmdCJCerrar_Click() { frmCajonVisible = false; }
+    void cmdCKCerrar_Click() { frmCashkeeperVisible = false; }
+    void CmdCKCambio_Click();
+    void CmdCKIngresos_Click();
+    // The wait for the CashDro machine's reply to a pay-in.
+    std::shared_ptr<dispositivos::EsperaRespuestaCashDro> tmrDrop;
+    dispositivos::EsperaRespuestaCashDro& espera_cashdro();
+
     // ---- Stored tickets: load, save, lock, new, delete, navigation ----
     // The document kind and the till the screen was opened for.
     QString NombreDocumento = QStringLiteral("Tickets de Venta");
@@ -281,6 +349,12 @@ public:
     BuscadorTicket* buscador = nullptr;
     // Unloads the screen (the window closes itself).
     std::function<void()> Descargar;
+    // Called inside the write of a save, before anything is written, with the
+    // stored ticket's number (0 for a new ticket); what it writes is part of
+    // the save. A throw undoes the whole save.
+    std::function<void(db::Database&, int32_t)> dentro_de_grabacion;
+    // The number of the ticket the last save stored.
+    int32_t UltimoTicketGuardado = 0;
     // Called after each line row a save writes, with its line number.
     std::function<void(int)> tras_linea_grabada;
     // Called after each line a merge brings into the ticket on screen, with
@@ -497,6 +571,16 @@ private:
     bool selecciona_mesa(int32_t codigo);
     // Shows a stored ticket of any till, already taken by this terminal.
     void carga_ticket_numero(int32_t numero);
+
+    // Charging and printing.
+    bool cobro_guardado(Currency total);
+    void imprime_tickets_finales(const ResultadoCobro& r, int32_t numero);
+    void registra_impresion(int32_t numero, const QString& descripcion);
+    void envia_comandas(int32_t numero, bool copiasCompletas);
+    bool imprime(int32_t formato, int32_t numero, bool propia, bool barra, int impresora, bool marcar, bool todo);
+    bool pendiente_cocina(int32_t numero, int codigo, bool combinados);
+    void aviso_impresion(int impresora);
+    void pasos_finales_cobro(bool identificar);
 
     ConfiguracionRejilla m_configuracion;
     bool m_enCambioCelda = false;

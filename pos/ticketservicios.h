@@ -5,8 +5,11 @@
 // the real ones; tests install fakes. Without one installed, a dialog is
 // cancelled and a device does nothing.
 
+#include "pos/resultadocobro.h"
+
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -56,6 +59,27 @@ public:
     // "Mostrar Solo Caja Actual" is ticked), 101 "Incluir Ticket" (every parked
     // ticket). The number chosen, or nothing when cancelled.
     virtual std::optional<QString> busca_tickets_aplazados(int modelo, int32_t caja) { return std::nullopt; }
+    // The payment window over the ticket; not accepted when there is none.
+    virtual ResultadoCobro cobra_ticket(const EntradaCobro& entrada) { return {}; }
+    // The window that turns a ticket of the till into a sales invoice.
+    virtual void factura_ticket(int32_t caja) {}
+};
+
+// The receipt printers as the charge and the print buttons use them: the
+// print engine over a stored ticket (true when the printer took the whole
+// job; the kitchen marks are written only then), the kitchen quantities still
+// to send, and the switch to the second printer's system printer. Without one
+// installed the screen uses the engine itself.
+class ImpresionTicket {
+public:
+    virtual ~ImpresionTicket() = default;
+    virtual bool imprime_ticket_formato(int32_t formato, int32_t numero, bool soloPie, bool impresoraPropia,
+        bool sinCorte, bool opcionCabecera, bool barra, int impresora, bool marcar, bool todo)
+        = 0;
+    virtual bool hay_lineas_sin_imprimir(int32_t numero, int codigo, bool combinados) = 0;
+    virtual void guarda_impresora_actual() {}
+    virtual void selecciona_impresora2() {}
+    virtual void restaura_impresora() {}
 };
 
 // The customer display: one line (1 or 2) of text.

@@ -14,6 +14,11 @@ namespace vq::pos {
 // Charges the stored ticket of that number and total (as text) with the
 // payment under way (CobroEnCurso); nothing when no payment window is
 // registered.
-std::optional<CobroDivision> cobra_ticket_ventana(int32_t numero, const QString& total);
+std::optional<ResultadoCobro> cobra_ticket_ventana(int32_t numero, const QString& total);
+
+// Shows the payment window with these inputs and reads its results once it
+// has closed; nothing when no payment window is registered. The caller sets
+// CobroEnCurso first.
+std::optional<ResultadoCobro> abre_ventana_cobro(const EntradaCobro& entrada);
 
 } // namespace vq::pos

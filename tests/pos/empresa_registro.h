@@ -8,14 +8,38 @@
 #include "core/estado.h"
 #include "platform/settings.h"
 #include "platform/vbruntime.h"
+#include "tests/support/hijomatado.h"
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QTextStream>
+#include <QThread>
 
 namespace vq::test {
 
 inline const QString kCabeceraRegistro = QStringLiteral("Cabecera Tickets de Venta");
 inline const QString kLineasRegistro = QStringLiteral("Lineas Tickets de Venta");
+
+// Runs the tests of the filter in a child copy of this test program, with
+// the variable naming the company file, and kills it (SIGKILL) once it
+// writes "MITAD".
+inline void mata_hijo_a_mitad(const char* variable, const QString& ruta, const QString& filtro)
+{
+    ASSERT_TRUE(mata_hijo_en_marca(filtro, QString::fromLatin1(variable), ruta, "MITAD"));
+}
+
+// For the child: once line n of a save is written it tells the parent
+// ("MITAD") and stops there for good.
+inline std::function<void(int)> se_detiene_en_linea(int n)
+{
+    return [n](int linea) {
+        if (linea != n)
+            return;
+        QTextStream(stdout) << "MITAD" << Qt::endl;
+        for (;;)
+            QThread::sleep(1);
+    };
+}
 
 struct BuscadorFalso : pos::BuscadorTicket {
     std::optional<QString> respuesta;
@@ -167,20 +191,10 @@ protected:
         const QString ruta = carpeta.ruta(kEmpresa01);
         estado().BaseDatosEmpresa.reset();
         base.reset();
-        QProcess hijo;
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(variable, ruta);
-        hijo.setProcessEnvironment(e);
-        hijo.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=") + filtro });
-        ASSERT_TRUE(hijo.waitForStarted(30000));
-        QByteArray salida;
-        while (!salida.contains("MITAD") && hijo.waitForReadyRead(60000))
-            salida += hijo.readAllStandardOutput();
-        hijo.kill();
-        hijo.waitForFinished(30000);
+        const bool muerto = mata_hijo_en_marca(filtro, variable, ruta, "MITAD");
         base = db::Database::open(ruta);
         estado().BaseDatosEmpresa = base;
-        ASSERT_TRUE(salida.contains("MITAD")) << hijo.readAllStandardError().toStdString();
+        ASSERT_TRUE(muerto);
     }
 
     BuscadorFalso buscador;

@@ -33,6 +33,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QLineEdit>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -445,6 +446,8 @@ protected:
 
 TEST_F(PantallaTicket, AbreConLaBarraDeComandosYVendeUnArticulo)
 {
+    base->execute(QStringLiteral("UPDATE [Comandos TPV] SET [Comando] = ? WHERE [Comando] = ?"),
+        { QStringLiteral("Cierre Caja"), QStringLiteral("Notas") });
     auto w = abre();
     EXPECT_EQ(estado().AnchoPantallaTpv, 15360);
     EXPECT_FLOAT_EQ(w->disposicion().escala.FactorAncho, 1.012f);
@@ -456,7 +459,8 @@ TEST_F(PantallaTicket, AbreConLaBarraDeComandosYVendeUnArticulo)
     EXPECT_EQ(salir->property("Tag").toString(), QStringLiteral("Salir"));
     EXPECT_NE(w->boton_comando(QStringLiteral("btnTerminar")), nullptr);
     // An operation this build does not have yet leaves its button disabled.
-    EXPECT_FALSE(w->boton_comando(QStringLiteral("btnImprimir"))->isEnabled());
+    ASSERT_NE(w->boton_comando(QStringLiteral("btnCierreCaja")), nullptr);
+    EXPECT_FALSE(w->boton_comando(QStringLiteral("btnCierreCaja"))->isEnabled());
 
     // A family press fills the article panel; an article press adds a line.
     CeldaTactil* familia = w->tabFamilias()->celda(QStringLiteral("btnFamilia001"));
@@ -648,17 +652,28 @@ TEST_F(PantallaTicket, ServiciosYComandosDeLasOperacionesDelTicket)
     // The touch dialogs and the kitchen slip are the ticket's own services.
     EXPECT_NE(w->ticket().dialogos, nullptr);
     EXPECT_NE(w->ticket().anulaciones, nullptr);
-    // A command whose ticket operation exists is enabled; one without stays
-    // disabled.
-    for (const char* b : { "btnPersonas", "btnCamarero", "btnReservas", "btnVerAplazados" }) {
+    // A command whose ticket operation exists is enabled.
+    for (const char* b : { "btnPersonas", "btnCamarero", "btnReservas", "btnVerAplazados", "btnImprimir",
+             "btnComprobante", "btnImpresora2", "btnFacturarTicket" }) {
         SCOPED_TRACE(b);
         QPushButton* boton = w->boton_comando(QLatin1String(b));
         ASSERT_NE(boton, nullptr);
         EXPECT_TRUE(boton->isEnabled());
     }
-    QPushButton* comprobante = w->boton_comando(QStringLiteral("btnComprobante"));
-    ASSERT_NE(comprobante, nullptr);
-    EXPECT_FALSE(comprobante->isEnabled());
+
+    // The drawer button shows the reasons; a reason logs the opening with the
+    // till and hides them again.
+    QPushButton* cajon = w->boton_comando(QStringLiteral("btnCajon"));
+    ASSERT_NE(cajon, nullptr);
+    ASSERT_TRUE(cajon->isEnabled());
+    cajon->click();
+    ASSERT_TRUE(w->panelesCajon().frmCajon->isVisible());
+    EXPECT_FALSE(w->panelesCajon().frmCashkeeper->isVisible());
+    w->ticket().comCamarero = QStringLiteral("3 - LUIS");
+    w->panelesCajon().frmCajon->findChild<QPushButton*>(QStringLiteral("cmdMoCajon1"))->click();
+    EXPECT_FALSE(w->panelesCajon().frmCajon->isVisible());
+    ASSERT_FALSE(log_usuarios().isEmpty());
+    EXPECT_TRUE(log_usuarios().last().startsWith(QStringLiteral("6|3|0| |Gastos Caja: 1|0|"))) << log_usuarios().last().toStdString();
 }
 
 TEST_F(PantallaTicket, PanelDeTarjetaYSuMensaje)

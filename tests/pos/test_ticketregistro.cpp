@@ -319,13 +319,7 @@ TEST(TicketRegistroHijo, GuardaYSeDetiene)
         t.gridArticulos.setTextMatrix(i, 0, QStringLiteral("AGUA"));
         t.gridArticulos.setTextMatrix(i, 5, QStringLiteral("1"));
     }
-    t.tras_linea_grabada = [](int linea) {
-        if (linea == 10) {
-            QTextStream(stdout) << "MITAD" << Qt::endl;
-            for (;;)
-                QThread::sleep(1);
-        }
-    };
+    t.tras_linea_grabada = se_detiene_en_linea(10);
     t.guarda_ticket();
 }
 

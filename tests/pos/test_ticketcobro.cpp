@@ -1,0 +1,724 @@
+// Charging the ticket on the screen through the payment window (a scripted
+// stand-in registered under its name), the checks before it, the loyalty
+// balance, the final tickets and kitchen orders, one write for the whole
+// charge (a child killed in the middle of it, two terminals on one ticket),
+// and the print buttons: kitchen order, bill, receipt, reprint, invoicing.
+#include "tests/pos/empresa_registro.h"
+
+#include "core/estado.h"
+#include "devices/cashlogy.h"
+#include "forms/formularios.h"
+#include "platform/db/database.h"
+#include "platform/error.h"
+#include "platform/settings.h"
+#include "pos/dialogosticket.h"
+#include "printing/cocina.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <set>
+#include <utility>
+
+using namespace vq;
+using namespace vq::test;
+using pos::TicketPantalla;
+
+namespace {
+
+// What the scripted payment window answers, and what it was given.
+struct GuionCobro {
+    QVariantMap resultados;
+    QVariantMap entradas;
+    int abiertas = 0;
+    std::function<void()> durante;
+};
+
+GuionCobro* g_guion = nullptr;
+
+class CobroGuionado : public QDialog {
+public:
+    int exec() override
+    {
+        GuionCobro& g = *g_guion;
+        ++g.abiertas;
+        for (const char* p : { "NumeroTicket", "TotalTicket", "ClienteTicket", "EntregaCuenta" })
+            g.entradas.insert(QString::fromLatin1(p), property(p));
+        g.entradas.insert(QStringLiteral("CobroEnCurso"), estado().CobroEnCurso);
+        if (g.durante)
+            g.durante();
+        for (auto it = g.resultados.cbegin(); it != g.resultados.cend(); ++it)
+            setProperty(it.key().toLatin1().constData(), it.value());
+        return g.resultados.value(QStringLiteral("Eleccion")).toBool() ? Accepted : Rejected;
+    }
+};
+
+// The ticket's dialogs with the real payment-window call over the
+// registered stand-in.
+struct DialogosCobro : DialogosTicketFalsos {
+    pos::ResultadoCobro cobra_ticket(const pos::EntradaCobro& e) override
+    {
+        pedidos << QStringLiteral("cobro");
+        return pos::DialogosTicketTactiles().cobra_ticket(e);
+    }
+    void factura_ticket(int32_t caja) override { pedidos << QStringLiteral("facturar %1").arg(caja); }
+};
+
+// The receipt printers: each job as "format|ticket|printer|second-printer
+// mode|bar|mark|all"; a printer listed in fallan refuses its jobs. A job
+// taken in kitchen mode marks its lines as sent, as the engine does.
+struct ImpresorasFalsas : pos::ImpresionTicket {
+    QStringList trabajos;
+    std::set<int> fallan;
+    std::function<void()> al_imprimir;
+    bool imprime_ticket_formato(int32_t formato, int32_t numero, bool, bool propia, bool, bool, bool barra,
+        int impresora, bool marcar, bool todo) override
+    {
+        trabajos << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                        .arg(formato)
+                        .arg(numero)
+                        .arg(impresora)
+                        .arg(int(propia))
+                        .arg(int(barra))
+                        .arg(int(marcar))
+                        .arg(int(todo));
+        if (al_imprimir)
+            al_imprimir();
+        if (fallan.count(impresora))
+            return false;
+        if (propia && marcar && !estado().ImprimiendoComprobante) {
+            const QString filtro = barra ? QStringLiteral("(a.impresora = 2 OR l.Articulo LIKE '%+%')")
+                                         : QStringLiteral("a.impresora = %1").arg(impresora == 2 ? 1 : impresora);
+            estado().BaseDatosEmpresa->execute(
+                QStringLiteral("UPDATE [Lineas Tickets de Venta] SET CantidadImpresa2 = Cantidad WHERE Numero = ? "
+                               "AND Linea IN (SELECT l.Linea FROM [Lineas Tickets de Venta] l LEFT JOIN Articulos a "
+                               "ON a.Referencia = l.Articulo WHERE l.Numero = ? AND %1)")
+                    .arg(filtro),
+                { numero, numero });
+        }
+        return true;
+    }
+    bool hay_lineas_sin_imprimir(int32_t numero, int codigo, bool combinados) override
+    {
+        return impresion::hay_lineas_sin_imprimir(numero, codigo, combinados);
+    }
+    void guarda_impresora_actual() override { trabajos << QStringLiteral("guarda"); }
+    void selecciona_impresora2() override { trabajos << QStringLiteral("impresora2"); }
+    void restaura_impresora() override { trabajos << QStringLiteral("restaura"); }
+};
+
+class TicketCobro : public TicketRegistro {
+protected:
+    void SetUp() override
+    {
+        TicketRegistro::SetUp();
+        g_guion = &guion;
+        registra_formulario(QStringLiteral("frmTerminarTicketso"), [] { return new CobroGuionado; });
+        estado().ClienteTarjeta = 2;
+        estado().ImporteMinimoFacSimpl = 400;
+        fila(QStringLiteral("Clientes"), { { "Codigo", 2 }, { "Razon Social", "TARJETA" } });
+        fila(QStringLiteral("Clientes"), { { "Codigo", 20 }, { "Razon Social", "FIEL" }, { "fidelizacion", 3.0 } });
+        articulo({ { "Referencia", "COCIDO" }, { "Descripcion", "COCIDO" }, { "PVP 1", 9.0 }, { "Tipo Impuesto", 4 },
+            { "impresora", 1 }, { "Stock", 100 } });
+        articulo({ { "Referencia", "CAÑA" }, { "Descripcion", "CAÑA" }, { "PVP 1", 1.5 }, { "Tipo Impuesto", 4 },
+            { "impresora", 2 }, { "Stock", 100 } });
+        articulo({ { "Referencia", "POSTRE" }, { "Descripcion", "POSTRE" }, { "PVP 1", 4.0 }, { "Tipo Impuesto", 4 },
+            { "impresora", 3 }, { "Stock", 100 } });
+        for (const auto& [k, v] : { std::pair { "NoPreguntarFinalizarTickets", "Si" },
+                 std::pair { "NoPreguntarContinuarTickets", "Si" }, std::pair { "FormatoImpresora2", "6 - Cocina" },
+                 std::pair { "FormatoImpresora3", "7 - Postres" }, std::pair { "FormatoImpresoraBarra", "8 - Barra" },
+                 std::pair { "FormatoImpresoraComprobante", "9 - Cuenta" }, std::pair { "FormatoImpresora1", "5 - Ticket" } })
+            tpv(k, v);
+        guion.resultados = { { "Eleccion", true }, { "Resultado1", "1" }, { "FormaPago", "Efectivo" },
+            { "ImporteEntrega", "20,00 €" }, { "Cambio", "15,50 €" }, { "NombreFP1", "Efectivo" },
+            { "ImporteFP1", "4,50" }, { "NombreFP2", "" }, { "ImporteFP2", "" }, { "NombreFP3", "" },
+            { "ImporteFP3", "" }, { "ImprimirTicket1", true }, { "ImprimirModelo1", "EPSON TM-T20" },
+            { "ImprimirFormato1", "5 - Ticket" }, { "ImprimirTicket2", false }, { "ImprimirModelo2", "" },
+            { "ImprimirFormato2", "" } };
+    }
+    void TearDown() override
+    {
+        g_guion = nullptr;
+        TicketRegistro::TearDown();
+    }
+
+    void tpv(const char* clave, const QString& valor)
+    {
+        entorno.settingsStore().save(QStringLiteral("OpcionesTPV"), QString::fromUtf8(clave), valor);
+    }
+    QString ajuste(const char* clave) { return settings().get(QStringLiteral("OpcionesTPV"), QString::fromUtf8(clave)); }
+
+    std::unique_ptr<TicketPantalla> caja(const QString& terminal = QStringLiteral("3"))
+    {
+        auto t = pantalla(1, terminal);
+        t->dialogos = &cobro;
+        t->impresion = &impresoras;
+        return t;
+    }
+    // A new ticket of the till with these lines (reference, quantity, price).
+    std::unique_ptr<TicketPantalla> ticket_nuevo(const QList<std::tuple<QString, QString, QString>>& lineas)
+    {
+        auto t = caja();
+        t->nuevo_ticket(false);
+        int fila = 0;
+        for (const auto& [ref, cant, precio] : lineas)
+            pon_linea(*t, ++fila, ref, cant, precio);
+        t->calcula_totales();
+        return t;
+    }
+    // "Operacion|Ticket|Descripcion|pvp" of each log row.
+    QStringList registro()
+    {
+        QStringList r;
+        auto c = base->openCursor(
+            QStringLiteral("SELECT Operacion, Ticket, Descripcion, pvp FROM Logusuarios ORDER BY fecha, Hora"));
+        for (; !c->eof(); c->moveNext())
+            r << QStringLiteral("%1|%2|%3|%4").arg(c->text(0), c->text(1), c->text(2), vb::cstr(c->value(3)));
+        return r;
+    }
+    double saldo(int cliente)
+    {
+        auto c = base->openCursor(QStringLiteral("SELECT fidelizacion FROM Clientes WHERE Codigo = ?"), { cliente });
+        return c->number(0);
+    }
+    QStringList cantidades_impresas(int numero)
+    {
+        QStringList r;
+        auto c = base->openCursor(QStringLiteral("SELECT Articulo, CantidadImpresa2 FROM [Lineas Tickets de Venta] "
+                                                 "WHERE Numero = ? ORDER BY Linea"),
+            { numero });
+        for (; !c->eof(); c->moveNext())
+            r << c->text(0) + u'/' + vb::cstr(c->value(1));
+        return r;
+    }
+
+    GuionCobro guion;
+    DialogosCobro cobro;
+    ImpresorasFalsas impresoras;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- the charge
+
+TEST_F(TicketCobro, CobroCompletoDeUnTicketNuevo)
+{
+    tpv("chkCambio", "Si");
+    auto t = ticket_nuevo({ { "CAFE", "3", "1,50" } });
+    const QString numero = t->bdCampo[0];
+    dispositivos::cashlogy().AvisoDevolucionCashlogy = QStringLiteral("de un cobro anterior");
+    guion.durante = [] {
+        EXPECT_TRUE(dispositivos::cashlogy().AvisoDevolucionCashlogy.isEmpty());
+        dispositivos::cashlogy().AvisoDevolucionCashlogy = QStringLiteral("Se tiene que devolver Manualmente 0,50 €");
+    };
+    t->btnTerminar_Click();
+    // What the cash machine left for the cashier comes first.
+    EXPECT_EQ(textos().value(0), u"Se tiene que devolver Manualmente 0,50 €");
+
+    EXPECT_EQ(guion.entradas.value("NumeroTicket").toString(), numero);
+    EXPECT_EQ(guion.entradas.value("TotalTicket").toString(), u"4,5");
+    EXPECT_EQ(guion.entradas.value("ClienteTicket").toInt(), 1);
+    EXPECT_TRUE(guion.entradas.value("CobroEnCurso").toBool());
+    const QVariantMap h = cabecera(numero.toInt());
+    ASSERT_FALSE(h.isEmpty());
+    EXPECT_FALSE(h["Aplazado"].toBool());
+    EXPECT_EQ(h["Forma de Pago"].toString(), u"Efectivo");
+    EXPECT_EQ(h["Entrega"].toDouble(), 20.0);
+    EXPECT_EQ(h["FormaPago1"].toString(), u"Efectivo");
+    EXPECT_EQ(h["Entrega1"].toDouble(), 4.5);
+    EXPECT_EQ(h["flag"].toString(), u"0");
+    EXPECT_EQ(lineas(numero.toInt()), QStringList { "1|CAFE|3|1,5" });
+    // The final ticket on printer 1 with the chosen format, then its log row.
+    EXPECT_EQ(impresoras.trabajos, QStringList { "5|" + numero + "|1|0|0|1|0" });
+    EXPECT_EQ(registro(), QStringList { "8|" + numero + "|Tickets Final Impresora 1|4,5" });
+    EXPECT_EQ(ajuste("TicketModelo"), u"EPSON TM-T20");
+    EXPECT_EQ(ajuste("ConexionTicket1"), u"EPSON TM-T20");
+    EXPECT_EQ(ajuste("Impresora2Modelo"), u"");
+    // The change shown without the euro sign over the next ticket.
+    EXPECT_EQ(t->lblCambio, u"15,50 ");
+    EXPECT_TRUE(t->FrmCambioVisible);
+    EXPECT_EQ(t->PanelTicket[4], u"Abierto");
+    EXPECT_NE(t->bdCampo[0], numero);
+    EXPECT_FALSE(t->Cobrando);
+
+    // Without a new ticket afterwards the charged one stays on the screen,
+    // closed, and the last-ticket panel shows.
+    tpv("NoAñadirTicketNuevo", "Si");
+    tpv("MuestraUltimoTicket", "Si");
+    pon_linea(*t, 1, QStringLiteral("AGUA"), QStringLiteral("1"), QStringLiteral("1"));
+    t->calcula_totales();
+    const QString segundo = t->bdCampo[0];
+    t->btnTerminar_Click();
+    EXPECT_EQ(t->bdCampo[0], segundo);
+    EXPECT_EQ(t->PanelTicket[4], u"Cerrado");
+    EXPECT_TRUE(t->MuestraTicketVisible);
+    EXPECT_FALSE(cabecera(segundo.toInt())["Aplazado"].toBool());
+}
+
+TEST_F(TicketCobro, CobrosQueNoLleganAGuardarse)
+{
+    struct Caso {
+        const char* nombre;
+        const char* leyEsp;
+        int cliente;
+        const char* precio;
+        const char* mensaje; // the message shown, or "" for the payment window
+    };
+    const QString limite = QStringLiteral("Debe seleccionar algún cliente para facturas con valor superior a ");
+    for (const Caso& c : std::vector<Caso> { { "limite simplificada", "0", 1, "400", "400 " },
+             { "limite factura", "0", 1, "3000", "3000 " }, { "cliente tarjeta", "0", 2, "400", "400 " },
+             { "otro cliente", "0", 20, "400", "" }, { "sin ley", "1", 1, "400", "" }, { "ley vacia", "", 1, "400", "" },
+             { "por debajo", "0", 1, "399", "" } }) {
+        SCOPED_TRACE(c.nombre);
+        entorno.windows().clear();
+        entorno.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("ChkLeyEsp"), QString::fromUtf8(c.leyEsp));
+        guion.abiertas = 0;
+        guion.resultados["Eleccion"] = false;
+        auto t = ticket_nuevo({ { "CAFE", "1", QString::fromUtf8(c.precio) } });
+        t->PanelTicket[6] = QStringLiteral("Cliente: %1").arg(c.cliente);
+        t->OpcionVerificaCamarero = QStringLiteral("Si");
+        cobro.pedidos.clear();
+        const QStringList antes = numeros();
+        t->btnTerminar_Click();
+        // The waiter signs in again, except after the limit message.
+        EXPECT_EQ(cobro.pedidos.contains(QStringLiteral("camarero")), !*c.mensaje);
+        if (*c.mensaje) {
+            EXPECT_EQ(textos().value(0), limite + QString::fromUtf8(c.mensaje));
+            EXPECT_EQ(guion.abiertas, 0);
+        } else {
+            EXPECT_EQ(guion.abiertas, 1);
+            // Cancelled: nothing stored, the screen as it was.
+            EXPECT_EQ(t->PanelTicket[4], u"Abierto");
+            EXPECT_TRUE(t->texFP[1].isEmpty());
+        }
+        EXPECT_EQ(numeros(), antes);
+        EXPECT_TRUE(impresoras.trabajos.isEmpty());
+    }
+
+    // A payment the screen cannot read: told, and the ticket stays on the
+    // screen unsaved instead of giving way to a new one.
+    guion.resultados["Eleccion"] = true;
+    guion.resultados["Resultado1"] = QStringLiteral("x");
+    {
+        auto t = ticket_nuevo({ { "CAFE", "1", "1" } });
+        const QString numero = t->bdCampo[0];
+        t->btnTerminar_Click();
+        EXPECT_TRUE(textos().last().startsWith(QStringLiteral("Se ha producido el error")));
+        EXPECT_EQ(t->bdCampo[0], numero);
+        EXPECT_TRUE(cabecera(numero.toInt()).isEmpty());
+    }
+
+    // Answer No to the question, and a press while a charge runs: no window.
+    tpv("NoPreguntarFinalizarTickets", "No");
+    guion.abiertas = 0;
+    auto t = ticket_nuevo({ { "CAFE", "1", "1" } });
+    entorno.windows().answerMessage(MsgResult::No);
+    t->btnTerminar_Click();
+    EXPECT_EQ(textos().last(), u"¿Finalizar el ticket?");
+    t->Cobrando = true;
+    t->btnTerminar_Click();
+    EXPECT_EQ(guion.abiertas, 0);
+}
+
+TEST_F(TicketCobro, TicketYaCobradoOtraVez)
+{
+    ticket_bd(100001, { { "Aplazado", false } }, { lin("CAFE", 1, 1.1) });
+    auto t = caja();
+    muestra(*t, 100001);
+    ASSERT_EQ(t->PanelTicket[4], u"Cerrado");
+    t->btnTerminar_Click();
+    EXPECT_EQ(textos().last(), u"Tickets ya Cobrado no se puede modificar");
+    EXPECT_EQ(guion.abiertas, 0);
+    EXPECT_EQ(t->PanelTicket[4], u"Abierto");
+}
+
+TEST_F(TicketCobro, SaldoDeFidelizacion)
+{
+    struct Caso {
+        const char* nombre;
+        const char* porcentaje;
+        const char* cliente;
+        bool aplicado;
+        double saldo20; // the balance of customer 20 afterwards
+    };
+    for (const Caso& c : std::vector<Caso> { { "credito", "5", "20", false, 4.0 }, { "sin porcentaje", "", "20", false, 3.0 },
+             { "cliente contado", "5", "1", false, 3.0 }, { "saldo aplicado", "0", "20", true, 1.25 } }) {
+        SCOPED_TRACE(c.nombre);
+        base->execute(QStringLiteral("UPDATE Clientes SET fidelizacion = 3 WHERE Codigo = 20"));
+        tpv("fidelizacion", QString::fromUtf8(c.porcentaje));
+        guion.resultados["Resultado1"] = QString::fromUtf8(c.cliente);
+        auto t = ticket_nuevo({ { "CAFE", "2", "10" } });
+        t->SaldoAplicado = c.aplicado;
+        t->btnCalculadora.Tag = QStringLiteral("1,25");
+        t->btnTerminar_Click();
+        EXPECT_EQ(saldo(20), c.saldo20);
+        EXPECT_EQ(saldo(1), 0.0);
+    }
+}
+
+TEST_F(TicketCobro, ImpresorasDelTicketFinal)
+{
+    // Neither printer: nothing prints or is logged, the choices are kept.
+    guion.resultados["ImprimirTicket1"] = false;
+    guion.resultados["ImprimirModelo2"] = QStringLiteral("[Windows]. Cocina HP");
+    auto t = ticket_nuevo({ { "CAFE", "1", "2" } });
+    t->btnTerminar_Click();
+    EXPECT_TRUE(impresoras.trabajos.isEmpty());
+    EXPECT_TRUE(registro().isEmpty());
+    EXPECT_EQ(ajuste("ConexionTicket2"), u"[Windows]. Cocina HP");
+    EXPECT_EQ(ajuste("Impresora2Modelo"), u"[Windows]. Cocina HP");
+    EXPECT_EQ(ajuste("TicketModelo"), u"EPSON TM-T20");
+
+    // Printer 2 on a system printer: its model is printer 1's connection
+    // while it prints; its format stays for the reprint.
+    guion.resultados["ImprimirTicket2"] = true;
+    guion.resultados["ImprimirFormato2"] = QStringLiteral("12 - Largo");
+    QString conexion;
+    impresoras.al_imprimir = [&] { conexion = ajuste("ConexionTicket1"); };
+    t = ticket_nuevo({ { "CAFE", "1", "2" } });
+    const QString numero = t->bdCampo[0];
+    t->btnTerminar_Click();
+    EXPECT_EQ(impresoras.trabajos, (QStringList { "guarda", "impresora2", "12|" + numero + "|1|0|0|1|0", "restaura" }));
+    EXPECT_EQ(conexion, u"[Windows]. Cocina HP");
+    EXPECT_EQ(ajuste("ConexionTicket1"), u"EPSON TM-T20");
+    EXPECT_EQ(registro(), QStringList { "8|" + numero + "|Tickets Final Impresora 2|2" });
+    EXPECT_EQ(t->CodigoFormatoImpresora[1], 12);
+
+    // A printer that refuses: told, not logged, and the charge goes on.
+    impresoras.trabajos.clear();
+    impresoras.fallan = { 1 };
+    guion.resultados["ImprimirTicket1"] = true;
+    t = ticket_nuevo({ { "CAFE", "1", "2" } });
+    const QString otro = t->bdCampo[0];
+    t->btnTerminar_Click();
+    EXPECT_EQ(impresoras.trabajos.size(), 5);
+    EXPECT_EQ(registro().size(), 1);
+    EXPECT_EQ(textos().filter(QStringLiteral("No se ha podido imprimir en la impresora")).size(), 2);
+    EXPECT_FALSE(cabecera(otro.toInt())["Aplazado"].toBool());
+}
+
+TEST_F(TicketCobro, ComandasPendientesTrasCobrar)
+{
+    tpv("chkImprimirComan", "Si");
+    guion.resultados["ImprimirTicket1"] = false;
+    struct Caso {
+        const char* copias;
+        QStringList trabajos; // after the ticket's number: printer|mode|bar|mark|all
+    };
+    for (const Caso& c : std::vector<Caso> { { "3", { "6|2|1|0|0|0", "6|2|1|0|0|0", "6|2|1|0|1|0", "7|3|1|0|1|0" } },
+             { "x", { "6|2|1|0|1|0", "7|3|1|0|1|0" } } }) {
+        SCOPED_TRACE(c.copias);
+        tpv("CopiasCocina", QString::fromUtf8(c.copias));
+        impresoras.trabajos.clear();
+        auto t = ticket_nuevo({ { "COCIDO", "2", "9" }, { "POSTRE", "1", "4" }, { "CAFE", "1", "1" } });
+        const int numero = t->bdCampo[0].toInt();
+        t->btnTerminar_Click();
+        QStringList esperado;
+        for (const QString& s : c.trabajos)
+            esperado << s.section(u'|', 0, 0) + u'|' + QString::number(numero) + u'|' + s.section(u'|', 1);
+        EXPECT_EQ(impresoras.trabajos, esperado);
+        EXPECT_EQ(cantidades_impresas(numero), (QStringList { "COCIDO/2", "POSTRE/1", "CAFE/0" }));
+    }
+    // A combination line sends the bar order when no bar article is pending.
+    impresoras.trabajos.clear();
+    auto t = ticket_nuevo({ { "CAFE+AGUA", "1", "2" } });
+    const QString numero = t->bdCampo[0];
+    t->btnTerminar_Click();
+    EXPECT_EQ(impresoras.trabajos, QStringList { "8|" + numero + "|1|1|1|1|0" });
+}
+
+// The payment is taken but the save fails: the screen says so and keeps
+// the payment, and the next press stores it without a second payment.
+TEST_F(TicketCobro, GuardadoFallidoConservaElPago)
+{
+    ticket_bd(100001, { { "Aplazado", true } }, { lin("CAFE", 1, 1.1), lin("AGUA", 1, 1) });
+    auto t = caja();
+    muestra(*t, 100001);
+    t->tras_linea_grabada = [](int linea) {
+        if (linea == 2)
+            throw VqError(err::DatabaseLocked, QStringLiteral("disco lleno"));
+    };
+    t->btnTerminar_Click();
+    EXPECT_TRUE(textos().filter(QStringLiteral("disco lleno")).size() == 1);
+    EXPECT_TRUE(textos().last().startsWith(QStringLiteral("El cobro no se ha podido guardar")));
+    EXPECT_TRUE(cabecera(100001)["Aplazado"].toBool());
+    EXPECT_EQ(t->PanelTicket[4], u"COBRANDO");
+    EXPECT_EQ(t->texFP[1], u"Efectivo");
+    EXPECT_TRUE(registro().isEmpty());
+
+    t->tras_linea_grabada = nullptr;
+    t->btnTerminar_Click();
+    EXPECT_EQ(guion.abiertas, 1);
+    EXPECT_FALSE(cabecera(100001)["Aplazado"].toBool());
+    EXPECT_EQ(cabecera(100001)["Entrega"].toDouble(), 20.0);
+    EXPECT_FALSE(t->CobroPendiente.has_value());
+
+    // A kept payment never pays another ticket: once the screen moves on,
+    // the next charge asks for its payment.
+    t->tras_linea_grabada = [](int) { throw VqError(err::DatabaseLocked, QStringLiteral("disco lleno")); };
+    pon_linea(*t, 1, QStringLiteral("CAFE"), QStringLiteral("1"), QStringLiteral("2"));
+    t->calcula_totales();
+    t->btnTerminar_Click();
+    ASSERT_TRUE(t->CobroPendiente.has_value());
+    t->tras_linea_grabada = nullptr;
+    t->cancela_ticket();
+    pon_linea(*t, 1, QStringLiteral("CAFE"), QStringLiteral("1"), QStringLiteral("2"));
+    t->calcula_totales();
+    t->btnTerminar_Click();
+    EXPECT_EQ(guion.abiertas, 3);
+}
+
+// Two terminals show one parked ticket; the second one's payment window is
+// open while the first charges it. The second save is refused inside its
+// write, so the ticket is charged once.
+TEST_F(TicketCobro, DosTerminalesCobranElMismoTicket)
+{
+    ticket_bd(100001, { { "Aplazado", true }, { "Cliente", 20 } }, { lin("CAFE", 2, 10) });
+    tpv("fidelizacion", QStringLiteral("5"));
+    guion.resultados["Resultado1"] = QStringLiteral("20");
+    const QString ruta = carpeta.ruta(kEmpresa01);
+    std::shared_ptr<db::Database> otraConexion = db::Database::open(ruta);
+    auto a = caja(QStringLiteral("3"));
+    auto b = caja(QStringLiteral("4"));
+    muestra(*a, 100001);
+    estado().BaseDatosEmpresa = otraConexion;
+    muestra(*b, 100001);
+    guion.durante = [&] {
+        guion.durante = nullptr;
+        const auto propia = estado().BaseDatosEmpresa;
+        estado().BaseDatosEmpresa = base;
+        a->btnTerminar_Click();
+        estado().BaseDatosEmpresa = propia;
+    };
+    guion.resultados["ImporteEntrega"] = QStringLiteral("50,00");
+    b->btnTerminar_Click();
+    estado().BaseDatosEmpresa = base;
+
+    EXPECT_EQ(guion.abiertas, 2);
+    EXPECT_FALSE(cabecera(100001)["Aplazado"].toBool());
+    EXPECT_EQ(cabecera(100001)["Entrega"].toDouble(), 50.0) << "the first charge's payment";
+    EXPECT_EQ(saldo(20), 4.0) << "credited once";
+    EXPECT_EQ(registro().size(), 1);
+    EXPECT_FALSE(b->CobroPendiente.has_value());
+}
+
+// Message boxes as scripted, with an action run when one shows a text.
+struct MensajesConAccion : ScriptedWindowServices {
+    QString texto;
+    std::function<void()> accion;
+    MsgResult messageBox(const MessageRequest& request) override
+    {
+        if (accion && request.text.startsWith(texto))
+            std::exchange(accion, nullptr)();
+        return ScriptedWindowServices::messageBox(request);
+    }
+};
+
+// Another terminal charges the ticket between the checks of the save and its
+// write (here while the invoice notice is on screen): the check made again
+// inside the write refuses it, and neither the ticket, the invoice nor the
+// balance is written.
+TEST_F(TicketCobro, CobradoPorOtroTerminalAntesDeEscribir)
+{
+    ticket_bd(100001, { { "Aplazado", true }, { "Cliente", 20 } }, { lin("CAFE", 1, 3000) });
+    tpv("fidelizacion", QStringLiteral("5"));
+    guion.resultados["Resultado1"] = QStringLiteral("20");
+    MensajesConAccion mensajes;
+    mensajes.texto = QStringLiteral("La Cuenta excede de ");
+    mensajes.accion = [&] {
+        base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Aplazado] = 0, [Entrega] = 77 "
+                                     "WHERE [Numero] = 100001"));
+    };
+    setServices(&mensajes);
+    auto t = caja();
+    muestra(*t, 100001);
+    t->btnTerminar_Click();
+    setServices(&entorno.windows());
+
+    EXPECT_TRUE(mensajes.messages().contains(QStringLiteral("Tickets ya Cobrado no se puede modificar")));
+    EXPECT_EQ(cabecera(100001)["Entrega"].toDouble(), 77.0);
+    EXPECT_EQ(lineas(100001), QStringList { "1|CAFE|1|3000" });
+    EXPECT_TRUE(numeros(QStringLiteral("Cabecera Facturas de Venta")).isEmpty());
+    EXPECT_EQ(saldo(20), 3.0);
+    EXPECT_TRUE(registro().isEmpty());
+    EXPECT_FALSE(t->CobroPendiente.has_value());
+}
+
+// Run by CobroInterrumpido in a child process: charges the parked ticket on
+// the file named in the environment and stops for good in the middle of
+// writing its lines.
+TEST(TicketCobroHijo, CobraYSeDetiene)
+{
+    const QString ruta = qEnvironmentVariable("VQ_COBRO_FICHERO");
+    if (ruta.isEmpty())
+        GTEST_SKIP() << "only as the child of CobroInterrumpido";
+    TestEnvironment env;
+    setProgramFolder(QFileInfo(ruta).absolutePath());
+    estado().BaseDatosEmpresa = db::Database::open(ruta);
+    estado().FicheroEmpresa = ruta;
+    estado().UsuarioActual = QStringLiteral("JEFE");
+    estado().ClienteTickets = 1;
+    env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("NoPreguntarFinalizarTickets"), QStringLiteral("Si"));
+    env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("fidelizacion"), QStringLiteral("5"));
+    GuionCobro guion;
+    guion.resultados = { { "Eleccion", true }, { "Resultado1", "20" }, { "FormaPago", "Tarjeta" },
+        { "ImporteEntrega", "20,00" } };
+    g_guion = &guion;
+    registra_formulario(QStringLiteral("frmTerminarTicketso"), [] { return new CobroGuionado; });
+    DialogosCobro dialogos;
+    ImpresorasFalsas impresoras;
+    TicketPantalla t;
+    t.CajaActual = 1;
+    t.dialogos = &dialogos;
+    t.impresion = &impresoras;
+    t.configura_rejilla();
+    t.Form_Load();
+    t.TerminalActual = QStringLiteral("3");
+    t.TicketsNavegacion.findFirst(100001);
+    t.PrimeraVez = false;
+    t.cargar_ticket();
+    t.tras_linea_grabada = se_detiene_en_linea(2);
+    t.btnTerminar_Click();
+}
+
+TEST_F(TicketCobro, CobroInterrumpidoDejaElTicketAplazado)
+{
+    ticket_bd(100001, { { "Aplazado", true }, { "Cliente", 20 } }, { lin("CAFE", 2, 10), lin("AGUA", 1, 1), lin("CAFE", 1, 1) });
+    base->execute(QStringLiteral("UPDATE [Articulos] SET [Stock] = 97 WHERE [Referencia] = 'CAFE'"));
+    const QString ruta = carpeta.ruta(kEmpresa01);
+    estado().BaseDatosEmpresa.reset();
+    base.reset();
+    ASSERT_NO_FATAL_FAILURE(mata_hijo_a_mitad("VQ_COBRO_FICHERO", ruta, QStringLiteral("TicketCobroHijo.*")));
+
+    base = db::Database::open(ruta);
+    estado().BaseDatosEmpresa = base;
+    const QVariantMap h = cabecera(100001);
+    EXPECT_TRUE(h["Aplazado"].toBool());
+    EXPECT_EQ(h["Forma de Pago"].toString(), u"Efectivo");
+    EXPECT_EQ(lineas(100001), (QStringList { "1|CAFE|2|10", "2|AGUA|1|1", "3|CAFE|1|1" }));
+    EXPECT_EQ(saldo(20), 3.0);
+    EXPECT_EQ(stock("CAFE"), 97);
+}
+
+// ---------------------------------------------------------------- print buttons
+
+TEST_F(TicketCobro, ComandaDeCocinaConCopiasYReenvio)
+{
+    tpv("CopiasCocina", "2");
+    tpv("chkCopiaCocina3", "Si");
+    tpv("NoMostrarMensajesAplazados", "Si");
+    tpv("NoAñadirAplazados", "Si");
+    ticket_bd(100001, { { "Aplazado", true } }, { lin("COCIDO", 2, 9), lin("POSTRE", 1, 4) });
+    auto t = caja();
+    muestra(*t, 100001);
+    t->btnImpresora2_Click();
+    EXPECT_EQ(impresoras.trabajos, (QStringList { "6|100001|3|1|0|0|1", "6|100001|2|1|0|0|1", "6|100001|2|1|0|1|0",
+                                       "7|100001|3|1|0|1|0" }));
+    EXPECT_EQ(cantidades_impresas(100001), (QStringList { "COCIDO/2", "POSTRE/1" }));
+    EXPECT_TRUE(cabecera(100001)["Aplazado"].toBool());
+
+    // Nothing new: nothing prints. A line added later goes alone, and a
+    // kitchen printer that refuses it leaves it to send and says so.
+    impresoras.trabajos.clear();
+    t->btnImpresora2_Click();
+    EXPECT_TRUE(impresoras.trabajos.isEmpty());
+    pon_linea(*t, 3, QStringLiteral("COCIDO"), QStringLiteral("1"), QStringLiteral("9"));
+    t->calcula_totales();
+    impresoras.fallan = { 2 };
+    t->btnImpresora2_Click();
+    EXPECT_EQ(cantidades_impresas(100001), (QStringList { "COCIDO/2", "POSTRE/1", "COCIDO/0" }));
+    EXPECT_TRUE(textos().last().startsWith(QStringLiteral("No se ha podido imprimir en la impresora 2")));
+    impresoras.fallan.clear();
+    impresoras.trabajos.clear();
+    t->btnImpresora2_Click();
+    EXPECT_EQ(impresoras.trabajos.last(), u"6|100001|2|1|0|1|0");
+    EXPECT_EQ(cantidades_impresas(100001), (QStringList { "COCIDO/2", "POSTRE/1", "COCIDO/1" }));
+    EXPECT_TRUE(registro().isEmpty());
+}
+
+TEST_F(TicketCobro, CuentaDeUnTicketAplazado)
+{
+    tpv("chkImpresora2Comprobante", "Si");
+    tpv("NoMostrarMensajesAplazados", "Si");
+    ticket_bd(100001, { { "Aplazado", true } }, { lin("CAFE", 2, 1.5) });
+    auto t = caja();
+    muestra(*t, 100001);
+    bool modo = false;
+    impresoras.al_imprimir = [&] { modo = estado().ImprimiendoComprobante; };
+    t->btnComprobante_Click();
+    EXPECT_EQ(impresoras.trabajos, QStringList { "9|100001|2|1|0|1|0" });
+    EXPECT_TRUE(modo);
+    EXPECT_FALSE(estado().ImprimiendoComprobante);
+    EXPECT_EQ(cabecera(100001)["Documento"].toString(), u"Comprobante");
+    EXPECT_TRUE(cabecera(100001)["Aplazado"].toBool());
+    EXPECT_EQ(registro(), QStringList { "8|100001|Comprobante|3" });
+    EXPECT_TRUE(t->SeguirTrasAplazar);
+
+    // A printer that refuses the bill: told, nothing logged.
+    muestra(*t, 100001);
+    impresoras.fallan = { 2 };
+    t->btnComprobante_Click();
+    EXPECT_TRUE(textos().last().startsWith(QStringLiteral("No se ha podido imprimir en la impresora 2")));
+    EXPECT_EQ(registro().size(), 1);
+}
+
+TEST_F(TicketCobro, ReciboYReimpresion)
+{
+    ticket_bd(100001, { { "Aplazado", false } }, { lin("CAFE", 2, 1.5) });
+    ticket_bd(100002, { { "Aplazado", true } }, { lin("CAFE", 1, 1.5) });
+    auto t = caja();
+    t->CodigoFormatoImpresora[1] = 12;
+    muestra(*t, 100001);
+    // The receipt of a closed ticket: the bill format on printer 1, no log
+    // row, and the ticket stays charged.
+    t->btnComprobante_Click();
+    t->btnImprimir_Click();
+    EXPECT_EQ(impresoras.trabajos, (QStringList { "9|100001|1|0|0|1|0", "12|100001|1|0|0|1|0" }));
+    EXPECT_FALSE(cabecera(100001)["Aplazado"].toBool());
+    EXPECT_TRUE(registro().isEmpty());
+    EXPECT_TRUE(textos().isEmpty());
+
+    // A parked ticket is reprinted only when the settings allow it, with the
+    // bar format the settings hold at that moment.
+    impresoras.trabajos.clear();
+    muestra(*t, 100002);
+    t->btnImprimir_Click();
+    EXPECT_EQ(textos().last(), u"Solo se pueden imprimir tickets cerrados.");
+    tpv("ImprimirAplazados", "Si");
+    tpv("FormatoImpresoraBarra", "14 - Barra nueva");
+    t->btnImprimir_Click();
+    EXPECT_EQ(impresoras.trabajos, QStringList { "14|100002|1|0|0|1|0" });
+    EXPECT_EQ(registro(), QStringList { "8|100002|Reimpresion Aplazados|1,5" });
+
+    t->btnFacturarTicket_Click();
+    EXPECT_EQ(cobro.pedidos.last(), u"facturar 1");
+}
+
+// ---------------------------------------------------------------- the drawer button
+
+TEST_F(TicketCobro, BotonDelCajon)
+{
+    struct Caso {
+        const char* maquina; // the machine switched on, or ""
+        bool motivos; // the reasons panel, else the machine's
+    };
+    for (const Caso& c : std::vector<Caso> { { "", true }, { "ActivarCashKeeper", false }, { "ActivarCashdro", false },
+             { "ActivarCashLogy", false }, { "ActivarCashBIP", false } }) {
+        SCOPED_TRACE(c.maquina);
+        for (const char* m : { "ActivarCashKeeper", "ActivarCashdro", "ActivarCashLogy", "ActivarCashBIP" })
+            entorno.settingsStore().save(QStringLiteral("Opciones"), QString::fromLatin1(m),
+                qstrcmp(m, c.maquina) == 0 ? QStringLiteral("Si") : QStringLiteral("No"));
+        auto t = caja();
+        t->btnCajon_Click();
+        EXPECT_EQ(t->frmCajonVisible, c.motivos);
+        EXPECT_EQ(t->frmCashkeeperVisible, !c.motivos);
+    }
+    // Cashlogy not connected yet: its change waits for it.
+    entorno.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("ActivarCashLogy"), QStringLiteral("Si"));
+    auto t = caja();
+    dispositivos::cashlogy().CashlogyActivo = false;
+    t->CmdCKCambio_Click();
+    EXPECT_EQ(textos(), QStringList { "espere que se inicie el cajón" });
+    t->cmdCKCerrar_Click();
+    EXPECT_FALSE(t->frmCashkeeperVisible);
+}
