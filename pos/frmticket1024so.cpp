@@ -244,7 +244,10 @@ frmTicket1024So::frmTicket1024So(QWidget* parent)
     setWindowTitle(QStringLiteral("TPV Táctil"));
     m_ticket.PrimeraVez = true;
     m_ticket.NotasTicket.clear();
-    m_ticket.Descargar = [this] { close(); };
+    m_ticket.Descargar = [this] {
+        m_saliendo = true;
+        close();
+    };
     m_ticket.CambiarBotonTerminar = [this](bool m) { CambiarBotonTerminar(m); };
     m_dialogos = std::make_unique<DialogosTicketTactiles>(this);
     m_ticket.dialogos = m_dialogos.get();
@@ -1196,7 +1199,10 @@ void frmTicket1024So::closeEvent(QCloseEvent* e)
 
 void frmTicket1024So::reject()
 {
-    // Esc moves between fields; the screen closes through its exit command.
+    // Esc moves between fields; the screen closes through its exit command
+    // (a dialog's close goes through here too).
+    if (m_saliendo)
+        QDialog::reject();
 }
 
 void frmTicket1024So::vigila_teclas(QWidget* w)

@@ -176,6 +176,7 @@ private:
     bool m_cargado = false;
     bool m_activado = false;
     bool m_cerrando = false;
+    bool m_saliendo = false; // the exit command asked to close
     bool m_maquinaDetenida = false;
 };
 

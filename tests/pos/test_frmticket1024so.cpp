@@ -1036,3 +1036,15 @@ TEST_F(PantallaTicket, LaCalculadoraOElSaldoSegunLaFidelizacion)
     QTest::mouseClick(saldo, Qt::LeftButton);
     EXPECT_EQ(programas().size(), 1);
 }
+
+TEST_F(PantallaTicket, SaleConSuOrdenYNoConEsc)
+{
+    auto w = abre();
+    QPushButton* salir = w->boton_comando(QStringLiteral("btnSalir"));
+    ASSERT_NE(salir, nullptr);
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible());
+    salir->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->isVisible());
+}
