@@ -9,8 +9,10 @@
 #include "zumbel/pngbutton.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QIcon>
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -80,10 +82,25 @@ void pon_imagen_tactil(QAbstractButton* boton, ImagenTactil imagen, const QStrin
 {
     const QIcon icono = imagen_tactil(imagen);
     boton->setIcon(icono);
-    if (icono.isNull() && boton->text().isEmpty())
+    if (icono.isNull() && boton->text().isEmpty()) {
         boton->setText(rotulo_sin_imagen);
-    else if (!icono.isNull())
-        boton->setIconSize(QSize(32, 32));
+        return;
+    }
+    if (icono.isNull())
+        return;
+    // The caption comes first: on a narrow button the picture shrinks to the
+    // room the caption leaves, and goes when less than a small icon is left.
+    int lado = 32;
+    const QString rotulo = QString(boton->text()).remove(QLatin1Char('&'));
+    if (!rotulo.isEmpty()) {
+        const int libre = boton->width() - boton->fontMetrics().horizontalAdvance(rotulo) - 20;
+        lado = std::min(lado, libre);
+        if (lado < 16) {
+            boton->setIcon(QIcon());
+            return;
+        }
+    }
+    boton->setIconSize(QSize(lado, lado));
 }
 
 controls::BriskoButton* boton_plano(
@@ -93,6 +110,10 @@ controls::BriskoButton* boton_plano(
     b->setCaption(texto);
     b->setGeometry(r);
     b->setPicture(pixmap_tactil(imagen));
+    // A caption that does not fit beside the picture goes under it.
+    const QString rotulo = QString(texto).remove(QLatin1Char('&'));
+    if (!rotulo.isEmpty() && QFontMetrics(b->font()).horizontalAdvance(rotulo) + 32 + 12 > r.width())
+        b->setPicturePosition(controls::BriskoButton::PictureAbove);
     return b;
 }
 

@@ -4,6 +4,7 @@
 #include "pos/dialogotactil.h"
 #include "pos/frmcantidadprecio.h"
 #include "pos/frmteclado.h"
+#include "controls/briskobutton.h"
 #include "tests/support/testenv.h"
 
 #include <QIcon>
@@ -52,4 +53,33 @@ TEST(ImagenesTactiles, TheDeleteKeysShowTheirPictureAndAMissingPictureLeavesACap
     EXPECT_FALSE(tecla.icon().isNull());
     EXPECT_TRUE(tecla.text().isEmpty());
     ASSERT_TRUE(installIconTheme());
+}
+
+TEST(ImagenesTactiles, TheCaptionOfANarrowButtonIsNeverCut)
+{
+    test::TestEnvironment env;
+    ASSERT_TRUE(installIconTheme());
+    QWidget padre;
+    // Wide enough: picture and caption side by side.
+    auto* ancho = new QPushButton(QStringLiteral("&Cancelar"), &padre);
+    ancho->setGeometry(0, 0, 300, 60);
+    pon_imagen_tactil(ancho, ImagenTactil::Cancelar, QString());
+    EXPECT_FALSE(ancho->icon().isNull());
+    EXPECT_EQ(ancho->iconSize(), QSize(32, 32));
+    // The keyboard's keys: the caption keeps its room, the picture goes.
+    frmTeclado teclado;
+    for (auto* b : { teclado.btnCancelar(), teclado.btnAceptar() }) {
+        SCOPED_TRACE(b->text().toStdString());
+        const int rotulo = b->fontMetrics().horizontalAdvance(QString(b->text()).remove(QLatin1Char('&')));
+        const int dibujo = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+        EXPECT_LE(rotulo + dibujo + 16, b->width());
+        EXPECT_FALSE(b->text().isEmpty());
+    }
+    // A flat button puts its caption under the picture instead.
+    auto* plano = boton_plano(&padre, QStringLiteral("btnAceptar"), QStringLiteral("&Aceptar"), QRect(0, 0, 80, 56),
+        ImagenTactil::Aceptar);
+    EXPECT_EQ(plano->PicturePosition(), int(controls::BriskoButton::PictureAbove));
+    auto* holgado = boton_plano(&padre, QStringLiteral("btnSalir"), QStringLiteral("&Salir"), QRect(0, 0, 300, 56),
+        ImagenTactil::Salir);
+    EXPECT_EQ(holgado->PicturePosition(), int(controls::BriskoButton::PictureLeft));
 }
