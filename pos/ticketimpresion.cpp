@@ -192,23 +192,8 @@ void TicketPantalla::reimprimir_ticket()
         if (!dime_impresora2_activa() || ajuste_impresion_si(QStringLiteral("NoTicketsFinales2"))
             || !hay_lineas_segunda_impresora(numero))
             return;
-        if (impresion) {
-            impresion->guarda_impresora_actual();
-            impresion->selecciona_impresora2();
-        } else {
-            vq::guarda_impresora_actual();
-            vq::selecciona_impresora2();
-        }
-        bool impreso = false;
-        try {
-            impreso = imprime_documento(CodigoFormatoImpresora[2], numero, true);
-        } catch (const std::exception& e) {
-            muestra_error(e);
-        }
-        if (impresion)
-            impresion->restaura_impresora();
-        else
-            vq::restaura_impresora();
+        const bool impreso
+            = imprime_en_impresora2([&] { return imprime_documento(CodigoFormatoImpresora[2], numero, true); });
         if (!impreso)
             aviso_impresion(2);
     } catch (const std::exception& e) {

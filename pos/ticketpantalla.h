@@ -588,6 +588,10 @@ private:
     void registra_impresion(int32_t numero, const QString& descripcion);
     void envia_comandas(int32_t numero, bool copiasCompletas);
     bool imprime(int32_t formato, int32_t numero, bool propia, bool barra, int impresora, bool marcar, bool todo);
+    // A job on the second ticket printer: it is made the system printer for
+    // the job, and the one before it comes back afterwards, whatever
+    // happened. True when the job printed.
+    bool imprime_en_impresora2(const std::function<bool()>& trabajo);
     bool pendiente_cocina(int32_t numero, int codigo, bool combinados);
     void aviso_impresion(int impresora);
     void pasos_finales_cobro(bool identificar);
