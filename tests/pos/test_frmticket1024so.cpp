@@ -716,6 +716,13 @@ TEST_F(PantallaTicket, ServiciosYComandosDeLasOperacionesDelTicket)
     cajon->click();
     ASSERT_TRUE(w->panelesCajon().frmCajon->isVisible());
     EXPECT_FALSE(w->panelesCajon().frmCashkeeper->isVisible());
+    // Both panels stand in the middle of the screen.
+    for (QWidget* panel : { static_cast<QWidget*>(w->panelesCajon().frmCajon),
+             static_cast<QWidget*>(w->panelesCajon().frmCashkeeper) }) {
+        SCOPED_TRACE(panel->objectName().toStdString());
+        EXPECT_LE(std::abs(2 * panel->x() + panel->width() - w->width()), 1);
+        EXPECT_LE(std::abs(2 * panel->y() + panel->height() - w->height()), 1);
+    }
     w->ticket().comCamarero = QStringLiteral("3 - LUIS");
     w->panelesCajon().frmCajon->findChild<QPushButton*>(QStringLiteral("cmdMoCajon1"))->click();
     EXPECT_FALSE(w->panelesCajon().frmCajon->isVisible());
