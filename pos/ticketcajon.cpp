@@ -118,7 +118,10 @@ void TicketPantalla::btnTeclado_Click()
     // whichever way it goes out.
     if (!comprueba_acceso_o_avisa(QStringLiteral("C91")))
         return;
-    const auto concepto = [this] { return dialogos ? dialogos->pide_texto(QString(), false).value_or(QString()) : QString(); };
+    // The keyboard for the concept; empty when it is cancelled.
+    const auto concepto = [this] {
+        return dialogos ? dialogos->pide_texto(QString(), false).value_or(QString()) : QString();
+    };
     // The amount on the pad in whole cents, then the concept; nothing when
     // the pad is cancelled or the amount is not a payout.
     const auto pago = [&]() -> std::optional<std::pair<int32_t, QString>> {
