@@ -2,6 +2,7 @@
 #include "pos/ventanacobro.h"
 
 #include "core/estado.h"
+#include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "pos/frmcantidadprecio.h"
 #include "pos/frmcomedor.h"
@@ -162,6 +163,16 @@ void DialogosTicketTactiles::factura_ticket(int32_t caja)
         return;
     factura->setProperty("CajaActual", caja);
     muestra_modal(factura.get());
+}
+
+bool DialogosTicketTactiles::abre_gastos()
+{
+    std::unique_ptr<QWidget> gastos = ventana_registrada_ticket(QStringLiteral("frmIngresosGastos"));
+    if (!gastos)
+        return false;
+    pon_entrada(gastos.get(), EntradaVentana::NombreDocumento, QStringLiteral("Gastos"));
+    muestra_modal(gastos.get());
+    return true;
 }
 
 } // namespace vq::pos

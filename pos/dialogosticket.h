@@ -41,6 +41,8 @@ public:
     // without the payment window nothing is charged.
     ResultadoCobro cobra_ticket(const EntradaCobro& entrada) override;
     void factura_ticket(int32_t caja) override;
+    // frmIngresosGastos on "Gastos", by its registered name.
+    bool abre_gastos() override;
 
 private:
     QWidget* m_padre;

@@ -8,6 +8,7 @@
 #include "pos/menutpv.h"
 
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -201,6 +202,8 @@ DisposicionOtros disposicion_otros(const DisposicionTicket& d)
     const QRect label12(abono.left() + 90, abono.top() + abono.height() + 135, 1290, 210);
     o.controles.push_back({ "Label12", label12 });
     o.controles.push_back({ "etiCliente", QRect(abono.left(), label12.top() + label12.height() + 15, 4335, 1950) });
+    // The thin band along the top of the page stays where it was drawn.
+    o.controles.push_back({ "Label33", QRect(0, 0, 8205, 60) });
 
     // The direct tab fills the room between the family tab and the status
     // bar; its buttons stand apart by a scaled gap.
@@ -313,6 +316,14 @@ QRect celda_comando(int fila, int columna, int altoTab, float factorAncho)
     const int arriba = int(std::floor(20.0 + double(fila - 1) * (alto + 28.0)));
     const int izquierda = escala(30, factorAncho) + (columna - 1) * escala(990, factorAncho);
     return { izquierda, arriba, ancho, int(std::floor(alto)) };
+}
+
+float tamano_letra_comando(int tamano, const EscalaPantalla& escala) { return float(tamano) * escala.FactorAlto; }
+
+QRect rect_moneda_ticket(const QRect& etiTotal)
+{
+    const int alto = std::min(300, etiTotal.height());
+    return { etiTotal.left(), etiTotal.top() + etiTotal.height() - alto, etiTotal.width(), alto };
 }
 
 QString rotulo_dos_lineas(const QString& texto)

@@ -155,6 +155,13 @@ const ComandoBarra* busca_comando_barra(const QString& comando);
 
 // The cell of a command button: 9 rows in the tab's height, two columns.
 QRect celda_comando(int fila, int columna, int altoTab, float factorAncho);
+// The point size of a command button's caption for the row's size: scaled
+// by the screen's height factor, not rounded.
+float tamano_letra_comando(int tamano, const EscalaPantalla& escala);
+
+// The ticket's currency label: the lower 300 twips of the total's band,
+// where the total's figures leave room.
+QRect rect_moneda_ticket(const QRect& etiTotal);
 
 // A caption as the bar draws it: a text of 13 characters or more keeps in
 // its first line the first 12 up to and including the last blank among

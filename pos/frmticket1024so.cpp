@@ -365,6 +365,11 @@ void frmTicket1024So::inicializar_pantalla()
     m_etiPersonas = new QLabel(this);
     m_etiPersonas->setObjectName(QStringLiteral("etiPersonas"));
     coloca(m_etiPersonas, d.etiPersonas);
+    // The ticket's currency, under the total.
+    m_etiNombre1 = new QLabel(this);
+    m_etiNombre1->setObjectName(QStringLiteral("etiNombre1"));
+    m_etiNombre1->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    coloca(m_etiNombre1, rect_moneda_ticket(d.etiTotal));
 
     m_familias = new PanelFamilias(this);
     coloca(m_familias, d.tabFamilias);
@@ -403,7 +408,7 @@ void frmTicket1024So::inicializar_pantalla()
         w->setPalette(p);
         w->setAutoFillBackground(true);
     }
-    for (QLabel* l : { m_etiPersonas, m_etiTotal }) {
+    for (QLabel* l : { m_etiPersonas, m_etiTotal, m_etiNombre1 }) {
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, color_numero(m_colores.ColorTexto, Qt::black));
         l->setPalette(p);
@@ -588,7 +593,14 @@ void frmTicket1024So::construye_otros_datos()
         { "btnAñadir", [&t] { t.btnAnadir_Click(); } },
         { "btnDestacado", [&t] { t.btnDestacado_Click(); } },
         { "btnDividir", [&t] { t.btnDividir_Click(); } },
+        { "btnTeclado", [&t] { t.btnTeclado_Click(); } },
     };
+    // "Gastos" goes out through the cash machine, or to the expenses file
+    // when this build has that window; otherwise it has nowhere to go.
+    const TicketPantalla::DestinoGastos gastos = TicketPantalla::destino_gastos();
+    const bool hayGastos = gastos == TicketPantalla::DestinoGastos::Fichero
+        ? hay_formulario(QStringLiteral("frmIngresosGastos"))
+        : gastos != TicketPantalla::DestinoGastos::Ninguno;
     const QHash<QString, QString> iconos {
         { QStringLiteral("btnTeclado"), QStringLiteral("wallet-open") },
         { QStringLiteral("btnDividir"), QStringLiteral("edit-cut") },
@@ -630,6 +642,8 @@ void frmTicket1024So::construye_otros_datos()
         for (const Pulsacion& p : pulsaciones)
             if (std::string_view(p.boton) == bo.nombre)
                 accion = p.accion;
+        if (nombre == u"btnTeclado" && !hayGastos)
+            accion = nullptr;
         if (nombre.startsWith(QLatin1String("btnFichero")))
             b->setEnabled(hay_formulario(QStringLiteral("frm") + nombre.mid(10)));
         if (accion) {
@@ -717,6 +731,7 @@ void frmTicket1024So::construye_otros_datos()
     cliente->setFrameShape(QFrame::Box);
     cliente->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     cliente->setWordWrap(true);
+    etiqueta("Label33", {}, false);
 }
 
 void frmTicket1024So::construye_directo()
@@ -864,7 +879,7 @@ void frmTicket1024So::carga_comandos()
         if (!f.Fuente.isEmpty())
             letra.setFamily(f.Fuente);
         if (f.Tamano > 0)
-            letra.setPointSizeF(f.Tamano * std::min(1.0f, m_disposicion.escala.FactorAncho));
+            letra.setPointSizeF(double(tamano_letra_comando(f.Tamano, m_disposicion.escala)));
         letra.setBold(f.Negrita);
         b->setFont(letra);
         coloca(b, celda_comando(f.Fila, f.Columna, m_disposicion.tabComandos.height(), m_disposicion.escala.FactorAncho));
@@ -988,6 +1003,8 @@ void frmTicket1024So::refresca()
     m_etiTotal->setText(m_ticket.etiImportes[8]);
     m_etiNumero->setText(m_ticket.etiNumero);
     m_etiPersonas->setText(m_ticket.PanelTicket[5]);
+    m_etiNombre1->setText(m_ticket.etiNombre1);
+    m_etiNombre1->setEnabled(m_ticket.EdicionHabilitada);
     QStringList panel;
     for (int i = 1; i < int(m_ticket.PanelTicket.size()); ++i)
         if (!m_ticket.PanelTicket[size_t(i)].isEmpty())
@@ -1255,12 +1272,7 @@ bool frmTicket1024So::ejecuta_atajo(const QString& accion)
     } else if (accion == u"abrir_cajon") {
         abre_cajon_registrado();
     } else if (accion == u"reimprimir_ticket") {
-        // Only a closed ticket is printed again (by the print engine, when
-        // this build has it).
-        if (t.PanelTicket[4] != u"Cerrado")
-            return false;
-        if (auto op = operacion_ticket(QStringLiteral("reimprimir_ticket")))
-            op();
+        t.reimprimir_ticket();
     } else if (auto op = operacion_ticket(accion)) {
         op();
     } else {

@@ -155,6 +155,7 @@ private:
     QLabel* m_etiNumero = nullptr;
     QLabel* m_etiTotal = nullptr;
     QLabel* m_etiPersonas = nullptr;
+    QLabel* m_etiNombre1 = nullptr;
     QLabel* m_panel = nullptr;
     std::unique_ptr<DialogosTicketTactiles> m_dialogos;
     std::unique_ptr<AnulacionesImpresora> m_anulaciones;

@@ -1,8 +1,10 @@
 // The drawer button of the ticket screen: without a cash machine, the panel
 // of reasons for opening the drawer (each opening logged with its reason and
-// till); with one, the machine's panel for change and cash loading.
+// till); with one, the machine's panel for change and cash loading. And
+// "Gastos", which pays money out through the machine or opens the expenses.
 #include "pos/ticketpantalla.h"
 
+#include "core/consultas.h"
 #include "core/controllog.h"
 #include "core/errores.h"
 #include "core/formato.h"
@@ -11,7 +13,11 @@
 #include "devices/cashlogy.h"
 #include "platform/settings.h"
 #include "platform/windowservices.h"
+#include "platform/context.h"
+#include "pos/cobroticket.h"
 #include "pos/inicioticket.h"
+
+#include <limits>
 
 namespace vq::pos {
 
@@ -21,6 +27,9 @@ namespace {
     {
         return settings().get(QStringLiteral("Opciones"), QString::fromLatin1(clave)) == QStringLiteral("Si");
     }
+
+    const QString kCajonOcupado = QStringLiteral("Cajón ocupado con otra operación");
+    const QString kEsperaCajon = QStringLiteral("espere que se inicie el cajón");
 
     // The log's code of the drawer opened with a reason.
     constexpr int kOperacionCajonMotivo = 6;
@@ -39,7 +48,7 @@ namespace {
                 if (dispositivos::cashlogy().CashlogyActivo)
                     logy();
                 else
-                    msgBox(QStringLiteral("espere que se inicie el cajón"));
+                    msgBox(kEsperaCajon);
             }
         } catch (const std::exception& e) {
             muestra_error(e);
@@ -81,8 +90,88 @@ void TicketPantalla::CmdCKIngresos_Click()
         [this] {
             if (dispositivos::solicita_carga_cashdro())
                 espera_cashdro().empieza(dispositivos::EsperaRespuestaCashDro::kLimiteTpvMs);
+            else
+                msgBox(kCajonOcupado);
         },
         [] { dispositivos::agrega_cambio_cashlogy(); });
+}
+
+TicketPantalla::DestinoGastos TicketPantalla::destino_gastos()
+{
+    if (maquina_activa("ActivarCashKeeper"))
+        return DestinoGastos::CashKeeper;
+    if (maquina_activa("ActivarCashLogy"))
+        return DestinoGastos::Cashlogy;
+    if (maquina_activa("ActivarCashBIP"))
+        return DestinoGastos::Ninguno;
+    if (maquina_activa("ActivarCashDro"))
+        return DestinoGastos::CashDro;
+    return DestinoGastos::Fichero;
+}
+
+void TicketPantalla::btnTeclado_Click()
+{
+    const DestinoGastos destino = destino_gastos();
+    if (destino == DestinoGastos::Ninguno)
+        return;
+    // Money leaves the till only for a user with the right to the expenses,
+    // whichever way it goes out.
+    if (!comprueba_acceso_o_avisa(QStringLiteral("C91")))
+        return;
+    // The keyboard for the concept; empty when it is cancelled.
+    const auto concepto = [this] {
+        return dialogos ? dialogos->pide_texto(QString(), false).value_or(QString()) : QString();
+    };
+    // The amount on the pad in whole cents, then the concept; nothing when
+    // the pad is cancelled or the amount is not a payout.
+    const auto pago = [&]() -> std::optional<std::pair<int32_t, QString>> {
+        const std::optional<QString> importe = dialogos ? dialogos->pide_numero(3, QString()) : std::nullopt;
+        if (!importe)
+            return std::nullopt;
+        const QString texto = concepto();
+        const int64_t centimos = valor_importe_cobro(*importe).roundHalfUp(2).raw() / (Currency::Scale / 100);
+        if (centimos <= 0 || centimos > std::numeric_limits<int32_t>::max())
+            return std::nullopt;
+        return std::pair { int32_t(centimos), texto };
+    };
+    const int32_t camarero = extrae_codigo_texto(comCamarero);
+    try {
+        switch (destino) {
+        case DestinoGastos::CashKeeper:
+            if (const auto p = pago())
+                dispositivos::retira_efectivo_cashkeeper(p->first, QString::number(CajaActual), camarero, p->second);
+            break;
+        case DestinoGastos::Cashlogy:
+            if (dispositivos::cashlogy().CashlogyActivo)
+                dispositivos::retira_efectivo_cashlogy(camarero, concepto());
+            else
+                msgBox(kEsperaCajon);
+            break;
+        case DestinoGastos::CashDro:
+            if (const auto p = pago()) {
+                if (dispositivos::solicita_pago_cashdro(camarero, p->second, p->first))
+                    espera_cashdro().empieza(dispositivos::EsperaRespuestaCashDro::kLimiteTpvMs);
+                else
+                    msgBox(kCajonOcupado);
+            }
+            break;
+        case DestinoGastos::Fichero:
+            if (dialogos) {
+                if (context().services)
+                    services().setBusy(true);
+                dialogos->abre_gastos();
+                if (context().services)
+                    services().setBusy(false);
+            }
+            break;
+        case DestinoGastos::Ninguno:
+            break;
+        }
+    } catch (const std::exception& e) {
+        if (context().services)
+            services().setBusy(false);
+        muestra_error(e);
+    }
 }
 
 dispositivos::EsperaRespuestaCashDro& TicketPantalla::espera_cashdro()

@@ -100,6 +100,28 @@ bool TicketPantalla::pendiente_cocina(int32_t numero, int codigo, bool combinado
     return impresion::hay_lineas_sin_imprimir(numero, codigo, combinados);
 }
 
+bool TicketPantalla::imprime_en_impresora2(const std::function<bool()>& trabajo)
+{
+    if (impresion) {
+        impresion->guarda_impresora_actual();
+        impresion->selecciona_impresora2();
+    } else {
+        vq::guarda_impresora_actual();
+        vq::selecciona_impresora2();
+    }
+    bool impreso = false;
+    try {
+        impreso = trabajo();
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    if (impresion)
+        impresion->restaura_impresora();
+    else
+        vq::restaura_impresora();
+    return impreso;
+}
+
 void TicketPantalla::aviso_impresion(int impresora)
 {
     msgBox(QStringLiteral("No se ha podido imprimir en la impresora %1. Revise la impresora y vuelva a imprimir.")
@@ -400,25 +422,12 @@ void TicketPantalla::imprime_tickets_finales(const ResultadoCobro& r, int32_t nu
         if (es_impresora_sistema(r.ImprimirModelo2))
             guarda_ajuste_cobro(QStringLiteral("ConexionTicket1"), r.ImprimirModelo2);
         CodigoFormatoImpresora[1] = extrae_codigo_texto(r.ImprimirFormato2);
-        if (impresion) {
-            impresion->guarda_impresora_actual();
-            impresion->selecciona_impresora2();
-        } else {
-            vq::guarda_impresora_actual();
-            vq::selecciona_impresora2();
-        }
-        bool impreso = false;
-        try {
-            impreso = imprime(CodigoFormatoImpresora[1], numero, false, false, 1, true, false);
-            if (impreso)
+        const bool impreso = imprime_en_impresora2([&] {
+            const bool hecho = imprime(CodigoFormatoImpresora[1], numero, false, false, 1, true, false);
+            if (hecho)
                 registra_impresion(numero, QStringLiteral("Tickets Final Impresora 2"));
-        } catch (const std::exception& e) {
-            muestra_error(e);
-        }
-        if (impresion)
-            impresion->restaura_impresora();
-        else
-            vq::restaura_impresora();
+            return hecho;
+        });
         if (!impreso)
             aviso_impresion(2);
         services().processEvents();

@@ -10,11 +10,13 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "core/funcionesvarias.h"
+#include "devices/segundaimpresora.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
 #include "platform/settings.h"
 #include "platform/windowservices.h"
+#include "printing/documentospapel.h"
 
 namespace vq::pos {
 
@@ -167,6 +169,33 @@ void TicketPantalla::btnImprimir_Click()
         } else {
             msgBox(kSoloCerrados, MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
         }
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
+void TicketPantalla::reimprimir_ticket()
+{
+    if (PanelTicket[4] != QStringLiteral("Cerrado"))
+        return;
+    // The stored ticket through a format with every option off; the second
+    // printer is the system printer of the moment.
+    const auto imprime_documento = [this](int32_t formato, int32_t numero, bool segunda) {
+        if (impresion)
+            return impresion->imprime_ticket_formato(formato, numero, false, false, false, false, false, 1, false, false);
+        return impresion::imprime_documento_formato(formato, numero, 0, segunda ? -1 : 0, 0, 0);
+    };
+    try {
+        const int32_t numero = texto_a_long(bdCampo[0]);
+        if (!imprime_documento(CodigoFormatoImpresora[1], numero, false))
+            aviso_impresion(1);
+        if (!dime_impresora2_activa() || ajuste_impresion_si(QStringLiteral("NoTicketsFinales2"))
+            || !hay_lineas_segunda_impresora(numero))
+            return;
+        const bool impreso
+            = imprime_en_impresora2([&] { return imprime_documento(CodigoFormatoImpresora[2], numero, true); });
+        if (!impreso)
+            aviso_impresion(2);
     } catch (const std::exception& e) {
         muestra_error(e);
     }

@@ -287,6 +287,10 @@ public:
     void btnComprobante_Click();
     // Reprint of a closed ticket (or a parked one, when the settings allow).
     void btnImprimir_Click();
+    // The reprint shortcut: a closed ticket again on the first printer's
+    // format, and on the second printer when it is on, the final tickets
+    // are not kept off it and the ticket has lines for it.
+    void reimprimir_ticket();
     void btnFacturarTicket_Click();
 
     // ---- The drawer button ----
@@ -302,7 +306,13 @@ public:
     void cmdCKCerrar_Click() { frmCashkeeperVisible = false; }
     void CmdCKCambio_Click();
     void CmdCKIngresos_Click();
-    // The wait for the CashDro machine's reply to a pay-in.
+    // "Gastos": money paid out through the first cash machine switched on
+    // (CashKeeper, Cashlogy, CashDro), or the income and expenses file
+    // without one; only for a user with the right to the expenses.
+    enum class DestinoGastos { CashKeeper, Cashlogy, Ninguno, CashDro, Fichero };
+    static DestinoGastos destino_gastos();
+    void btnTeclado_Click();
+    // The wait for the CashDro machine's reply to a pay-in or payout.
     std::shared_ptr<dispositivos::EsperaRespuestaCashDro> tmrDrop;
     dispositivos::EsperaRespuestaCashDro& espera_cashdro();
 
@@ -578,6 +588,10 @@ private:
     void registra_impresion(int32_t numero, const QString& descripcion);
     void envia_comandas(int32_t numero, bool copiasCompletas);
     bool imprime(int32_t formato, int32_t numero, bool propia, bool barra, int impresora, bool marcar, bool todo);
+    // A job on the second ticket printer: it is made the system printer for
+    // the job, and the one before it comes back afterwards, whatever
+    // happened. True when the job printed.
+    bool imprime_en_impresora2(const std::function<bool()>& trabajo);
     bool pendiente_cocina(int32_t numero, int codigo, bool combinados);
     void aviso_impresion(int impresora);
     void pasos_finales_cobro(bool identificar);

@@ -63,6 +63,9 @@ public:
     virtual ResultadoCobro cobra_ticket(const EntradaCobro& entrada) { return {}; }
     // The window that turns a ticket of the till into a sales invoice.
     virtual void factura_ticket(int32_t caja) {}
+    // The income and expenses file on the expenses; false when this build
+    // has no such window.
+    virtual bool abre_gastos() { return false; }
 };
 
 // The receipt printers as the charge and the print buttons use them: the

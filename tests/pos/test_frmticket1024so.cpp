@@ -42,6 +42,29 @@
 using namespace vq;
 using namespace vq::pos;
 
+TEST(DisposicionTicket, LetraDeLaBarraDeComandosSigueElFactorAlto)
+{
+    // The caption size follows the height factor, also above 1 and whatever
+    // the width factor.
+    struct Caso {
+        float fa, fh;
+        int tamano;
+        float puntos;
+    } casos[] = {
+        { 0.79f, 0.89f, 10, 8.9f },
+        { 1.012f, 1.141f, 10, 11.41f },
+        { 1.266f, 1.188f, 12, 14.256f },
+        { 1.266f, 1.188f, 0, 0.0f },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.fa << " " << c.fh << " " << c.tamano);
+        EscalaPantalla e;
+        e.FactorAncho = c.fa;
+        e.FactorAlto = c.fh;
+        EXPECT_NEAR(tamano_letra_comando(c.tamano, e), c.puntos, 0.0001);
+    }
+}
+
 TEST(DisposicionTicket, ClaveDePantallaYEscala)
 {
     struct Caso {
@@ -217,6 +240,7 @@ TEST(DisposicionTicket, OtrosDatosYPestanaDirectaADosEscalas)
     EXPECT_EQ(o.rect("etiImportes9"), QRect(1560, 4505, 1725, 360));
     EXPECT_EQ(o.rect("Label12"), QRect(3810, 3015, 1290, 210));
     EXPECT_EQ(o.rect("etiCliente"), QRect(3720, 3240, 4335, 1950));
+    EXPECT_EQ(o.rect("Label33"), QRect(0, 0, 8205, 60));
     EXPECT_EQ(o.tabDirecto, QRect(0, 8505, 4710, 9840 - 30 - 8505));
     EXPECT_EQ(o.btnPrecios, QRect(225, 90, 1140, o.tabDirecto.height() - 195));
     EXPECT_EQ(o.btnComedor.left(), 1755);
@@ -232,6 +256,7 @@ TEST(DisposicionTicket, OtrosDatosYPestanaDirectaADosEscalas)
     EXPECT_EQ(o.rect("btnDividir"), QRect(2671, 154, 1108, 1044));
     EXPECT_EQ(o.rect("chkCuenta").top() - o.rect("Label13").top(), 1123);
     EXPECT_EQ(o.rect("bdCampo20"), QRect(1980, o.rect("Label5").top(), 1290, 360));
+    EXPECT_EQ(o.rect("Label33"), QRect(0, 0, 8205, 60)); // never moved
 
     // A status bar above the family tab's foot: the heights stay as designed.
     d.PanelTicket.moveTop(d.tabFamilias.bottom());
@@ -428,6 +453,10 @@ protected:
     }
 
     static int ticket_lineas(frmTicket1024So& w) { return w.ticket().gridArticulos.Rows(); }
+    void opcion_maquina(const char* clave, const char* valor)
+    {
+        entorno.settingsStore().save(QStringLiteral("Opciones"), QString::fromLatin1(clave), QString::fromLatin1(valor));
+    }
 
     std::unique_ptr<frmTicket1024So> abre(const QString& codigo = {})
     {
@@ -556,8 +585,26 @@ TEST_F(PantallaTicket, TeclasDeLaPantalla)
 
     // Ctrl+I on a ticket that is not closed prints nothing.
     w->ticket().PanelTicket[4] = QStringLiteral("Abierto");
+    struct ImpresoraAnotada : ImpresionTicket {
+        QStringList trabajos;
+        bool imprime_ticket_formato(int32_t formato, int32_t numero, bool, bool, bool, bool, bool, int impresora,
+            bool, bool) override
+        {
+            trabajos << QStringLiteral("%1|%2|%3").arg(formato).arg(numero).arg(impresora);
+            return true;
+        }
+        bool hay_lineas_sin_imprimir(int32_t, int, bool) override { return false; }
+    } impresora;
+    w->ticket().impresion = &impresora;
+    w->ticket().CodigoFormatoImpresora[1] = 12;
     QTest::keyClick(w->gridArticulos(), Qt::Key_I, Qt::ControlModifier);
     EXPECT_EQ(w->ticket().PanelTicket[4], QStringLiteral("Abierto"));
+    EXPECT_TRUE(impresora.trabajos.isEmpty());
+    // On a closed one it prints it again.
+    w->ticket().PanelTicket[4] = QStringLiteral("Cerrado");
+    QTest::keyClick(w->gridArticulos(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(impresora.trabajos, QStringList { "12|100007|1" });
+    w->ticket().impresion = nullptr;
 }
 
 TEST_F(PantallaTicket, ListasDeCamarerosYMesasYTablaDeCabecera)
@@ -669,11 +716,54 @@ TEST_F(PantallaTicket, ServiciosYComandosDeLasOperacionesDelTicket)
     cajon->click();
     ASSERT_TRUE(w->panelesCajon().frmCajon->isVisible());
     EXPECT_FALSE(w->panelesCajon().frmCashkeeper->isVisible());
+    // Both panels stand in the middle of the screen.
+    for (QWidget* panel : { static_cast<QWidget*>(w->panelesCajon().frmCajon),
+             static_cast<QWidget*>(w->panelesCajon().frmCashkeeper) }) {
+        SCOPED_TRACE(panel->objectName().toStdString());
+        EXPECT_LE(std::abs(2 * panel->x() + panel->width() - w->width()), 1);
+        EXPECT_LE(std::abs(2 * panel->y() + panel->height() - w->height()), 1);
+    }
     w->ticket().comCamarero = QStringLiteral("3 - LUIS");
     w->panelesCajon().frmCajon->findChild<QPushButton*>(QStringLiteral("cmdMoCajon1"))->click();
     EXPECT_FALSE(w->panelesCajon().frmCajon->isVisible());
     ASSERT_FALSE(log_usuarios().isEmpty());
     EXPECT_TRUE(log_usuarios().last().startsWith(QStringLiteral("6|3|0| |Gastos Caja: 1|0|"))) << log_usuarios().last().toStdString();
+}
+
+TEST_F(PantallaTicket, GastosAbreLosGastosConDerechoOSaleDeLaMaquina)
+{
+    // With a cash machine "Gastos" goes out through it, with or without the
+    // expenses window.
+    opcion_maquina("ActivarCashDro", "Si");
+    EXPECT_TRUE(abre()->control_otros(QStringLiteral("btnTeclado"))->isEnabled());
+    opcion_maquina("ActivarCashBIP", "Si");
+    EXPECT_FALSE(abre()->control_otros(QStringLiteral("btnTeclado"))->isEnabled());
+    opcion_maquina("ActivarCashDro", "No");
+    opcion_maquina("ActivarCashBIP", "No");
+
+    // Without one, the expenses window on "Gastos", for a user with the right.
+    QStringList abiertas;
+    registra_formulario(QStringLiteral("frmIngresosGastos"), [&abiertas] {
+        auto* d = new QDialog;
+        QTimer::singleShot(0, d, [d, &abiertas] {
+            abiertas << d->property("NombreDocumento").toString();
+            d->reject();
+        });
+        return d;
+    });
+    carpeta.añade_usuario(QStringLiteral("ANA"), {}, {}, { QStringLiteral("C91") });
+    carpeta.añade_usuario(QStringLiteral("LUIS"));
+    estado().UsuarioActual = QStringLiteral("LUIS");
+    auto w = abre();
+    auto* gastos = qobject_cast<zumbel::PNGButton*>(w->control_otros(QStringLiteral("btnTeclado")));
+    ASSERT_NE(gastos, nullptr);
+    ASSERT_TRUE(gastos->isEnabled());
+    QTest::mouseClick(gastos, Qt::LeftButton);
+    EXPECT_TRUE(abiertas.isEmpty());
+    EXPECT_EQ(entorno.windows().messages().last(), QStringLiteral("El usuario actual LUIS no tiene acceso a esta opción."));
+    estado().UsuarioActual = QStringLiteral("ANA");
+    QTest::mouseClick(gastos, Qt::LeftButton);
+    EXPECT_EQ(abiertas, QStringList { "Gastos" });
 }
 
 TEST_F(PantallaTicket, PanelDeTarjetaYSuMensaje)
@@ -822,6 +912,14 @@ TEST_F(PantallaTicket, OtrosDatosCamposYPestanaDirecta)
     EXPECT_EQ(qobject_cast<QLabel*>(w->control_otros(QStringLiteral("etiImportes3")))->text(), w->ticket().etiImportes[3]);
     EXPECT_TRUE(qobject_cast<QCheckBox*>(w->control_otros(QStringLiteral("chkCuenta")))->isChecked());
     EXPECT_EQ(qobject_cast<QLabel*>(w->control_otros(QStringLiteral("etiCliente")))->text(), QStringLiteral("CLIENTE UNO"));
+    // The thin band along the page's top, and the ticket's currency under
+    // the total.
+    EXPECT_EQ(w->control_otros(QStringLiteral("Label33"))->geometry(), twipsToPixels(QRect(0, 0, 8205, 60)));
+    auto* moneda = w->findChild<QLabel*>(QStringLiteral("etiNombre1"));
+    ASSERT_NE(moneda, nullptr);
+    EXPECT_FALSE(w->ticket().etiNombre1.isEmpty());
+    EXPECT_EQ(moneda->text(), w->ticket().etiNombre1);
+    EXPECT_EQ(moneda->geometry(), twipsToPixels(rect_moneda_ticket(w->disposicion().etiTotal)));
 
     // The general commands follow the ticket's state.
     w->ticket().inhabilita_todo();
@@ -829,6 +927,7 @@ TEST_F(PantallaTicket, OtrosDatosCamposYPestanaDirecta)
     w->btnMasDatos_Click();
     EXPECT_FALSE(w->control_otros(QStringLiteral("btnCancelar"))->isEnabled());
     EXPECT_FALSE(dto->isEnabled());
+    EXPECT_FALSE(moneda->isEnabled());
 
     // The direct tab under the families, its price button locked by the option.
     ASSERT_NE(w->tabDirecto(), nullptr);

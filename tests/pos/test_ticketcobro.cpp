@@ -6,6 +6,7 @@
 #include "tests/pos/empresa_registro.h"
 
 #include "core/estado.h"
+#include "devices/cashdro.h"
 #include "devices/cashlogy.h"
 #include "forms/formularios.h"
 #include "platform/db/database.h"
@@ -16,6 +17,8 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <set>
 #include <utility>
@@ -62,6 +65,11 @@ struct DialogosCobro : DialogosTicketFalsos {
         return pos::DialogosTicketTactiles().cobra_ticket(e);
     }
     void factura_ticket(int32_t caja) override { pedidos << QStringLiteral("facturar %1").arg(caja); }
+    bool abre_gastos() override
+    {
+        pedidos << QStringLiteral("gastos");
+        return true;
+    }
 };
 
 // The receipt printers: each job as "format|ticket|printer|second-printer
@@ -694,6 +702,56 @@ TEST_F(TicketCobro, ReciboYReimpresion)
     EXPECT_EQ(cobro.pedidos.last(), u"facturar 1");
 }
 
+TEST_F(TicketCobro, AtajoDeReimpresionConLaSegundaImpresora)
+{
+    ticket_bd(100001, { { "Aplazado", false } }, { lin("CAFE", 2, 1.5) });
+    ticket_bd(100002, { { "Aplazado", true } }, { lin("CAFE", 1, 1.5) });
+    struct Caso {
+        const char* nombre;
+        int numero;
+        const char* segunda; // Impresora2Activar
+        const char* noFinales2; // NoTicketsFinales2
+        bool sinLineasSegunda; // every article kept off the second printer
+        QStringList trabajos;
+    };
+    const QStringList una { "12|100001|1|0|0|0|0" };
+    const QStringList dos { "12|100001|1|0|0|0|0", "guarda", "impresora2", "6|100001|1|0|0|0|0", "restaura" };
+    for (const Caso& c : std::vector<Caso> {
+             { "aplazado: nada", 100002, "Si", "", false, {} },
+             { "sin segunda impresora", 100001, "No", "", false, una },
+             { "con segunda impresora", 100001, "Si", "", false, dos },
+             { "finales fuera de la segunda", 100001, "Si", "Si", false, una },
+             { "lineas fuera de la segunda", 100001, "Si", "", true, una },
+         }) {
+        SCOPED_TRACE(c.nombre);
+        tpv("Impresora2Activar", QString::fromLatin1(c.segunda));
+        tpv("NoTicketsFinales2", QString::fromLatin1(c.noFinales2));
+        base->execute(QStringLiteral("UPDATE [Articulos] SET [No Segunda Impresora] = ?"), { c.sinLineasSegunda });
+        auto t = caja();
+        t->CodigoFormatoImpresora[1] = 12;
+        t->CodigoFormatoImpresora[2] = 6;
+        muestra(*t, c.numero);
+        impresoras.trabajos.clear();
+        t->reimprimir_ticket();
+        EXPECT_EQ(impresoras.trabajos, c.trabajos);
+        EXPECT_TRUE(textos().isEmpty());
+    }
+    // A second printer that refuses the job is told, and the first printer
+    // is current again.
+    tpv("Impresora2Activar", QStringLiteral("Si"));
+    tpv("NoTicketsFinales2", QString());
+    base->execute(QStringLiteral("UPDATE [Articulos] SET [No Segunda Impresora] = ?"), { false });
+    auto t = caja();
+    t->CodigoFormatoImpresora[1] = 12;
+    muestra(*t, 100001);
+    impresoras.fallan = { 1 };
+    impresoras.trabajos.clear();
+    t->reimprimir_ticket();
+    EXPECT_EQ(impresoras.trabajos.last(), u"restaura");
+    EXPECT_TRUE(textos().value(0).startsWith(QStringLiteral("No se ha podido imprimir en la impresora 1")));
+    EXPECT_TRUE(textos().value(1).startsWith(QStringLiteral("No se ha podido imprimir en la impresora 2")));
+}
+
 // ---------------------------------------------------------------- the drawer button
 
 TEST_F(TicketCobro, BotonDelCajon)
@@ -721,4 +779,127 @@ TEST_F(TicketCobro, BotonDelCajon)
     EXPECT_EQ(textos(), QStringList { "espere que se inicie el cajón" });
     t->cmdCKCerrar_Click();
     EXPECT_FALSE(t->frmCashkeeperVisible);
+}
+
+TEST_F(TicketCobro, MotivoDelCajonQuedaEnElRegistro)
+{
+    auto t = caja();
+    t->CajaActual = 2;
+    t->comCamarero = QStringLiteral("3 - LUIS");
+    t->btnCajon_Click();
+    t->cmdMoCajon_Click(QStringLiteral("Arqueo"));
+    EXPECT_FALSE(t->frmCajonVisible);
+    auto c = base->openCursor(QStringLiteral("SELECT [Operacion], [Camarero], [Ticket], [Referencia], "
+                                             "[Descripcion], [Cantidad] FROM [Logusuarios]"));
+    ASSERT_FALSE(c->eof());
+    EXPECT_EQ(c->value(0).toInt(), 6);
+    EXPECT_EQ(c->value(1).toInt(), 3);
+    EXPECT_EQ(c->value(2).toInt(), 0);
+    EXPECT_EQ(c->value(3).toString(), QStringLiteral(" "));
+    EXPECT_EQ(c->value(4).toString(), QStringLiteral("Arqueo Caja: 2"));
+    EXPECT_EQ(c->value(5).toInt(), 0);
+}
+
+// The drawer and "Gastos" through a CashDro in a temporary folder.
+class CajonCashDro : public TicketCobro {
+protected:
+    void SetUp() override
+    {
+        TicketCobro::SetUp();
+        carpeta.añade_usuario(QStringLiteral("ANA"), QStringLiteral("Ana"), {}, { QStringLiteral("C91") });
+        estado().UsuarioActual = QStringLiteral("ANA");
+        entorno.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("EnlaceCashDrop"), maquina.path());
+        dispositivos::prepara_carpeta_cashdro();
+        dispositivos::cashdro().reloj = [] { return QDateTime(QDate(2026, 12, 16), QTime(5, 30, 7)); };
+        t = caja();
+        t->CajaActual = 2;
+        t->comCamarero = QStringLiteral("3 - LUIS");
+    }
+    void maquina_activa(const char* clave)
+    {
+        entorno.settingsStore().save(QStringLiteral("Opciones"), QString::fromLatin1(clave), QStringLiteral("Si"));
+    }
+    QStringList ficheros() const { return QDir(maquina.path()).entryList(QDir::Files, QDir::Name); }
+
+    QTemporaryDir maquina;
+    std::unique_ptr<TicketPantalla> t;
+};
+
+TEST_F(CajonCashDro, SoloBipMuestraElPanelYNoHaceNada)
+{
+    entorno.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("ActivarCashDro"), QStringLiteral("si"));
+    t->btnCajon_Click();
+    EXPECT_TRUE(t->frmCajonVisible); // a switch is on only with "Si"
+    maquina_activa("ActivarCashBIP");
+    t->btnCajon_Click();
+    EXPECT_TRUE(t->frmCashkeeperVisible);
+    // BIP: change and pay-in do nothing, nor does "Gastos".
+    t->CmdCKCambio_Click();
+    t->CmdCKIngresos_Click();
+    t->btnTeclado_Click();
+    EXPECT_EQ(cobro.pedidos, QStringList());
+    EXPECT_EQ(ficheros(), QStringList());
+    EXPECT_EQ(textos(), QStringList());
+}
+
+TEST_F(CajonCashDro, GastosPorMaquinaYDerecho)
+{
+    // Without a machine: the expenses file, only with the right.
+    t->btnTeclado_Click();
+    EXPECT_EQ(cobro.pedidos, QStringList { "gastos" });
+    estado().UsuarioActual = QStringLiteral("LUIS");
+    cobro.pedidos.clear();
+    t->btnTeclado_Click();
+    EXPECT_EQ(cobro.pedidos, QStringList());
+    EXPECT_EQ(textos(), QStringList { "El usuario actual LUIS no tiene acceso a esta opción." });
+
+    // Through the CashDro: the right too, then the pad and the keyboard, and
+    // the whole amount in cents (past the 327,67 of a 16-bit count).
+    maquina_activa("ActivarCashDro");
+    cobro.numeros = { QStringLiteral("500"), QStringLiteral("500") };
+    cobro.textos = { QStringLiteral("Hielo"), QStringLiteral("Hielo") };
+    t->btnTeclado_Click();
+    EXPECT_EQ(ficheros(), QStringList());
+    EXPECT_EQ(cobro.pedidos, QStringList());
+    estado().UsuarioActual = QStringLiteral("ANA");
+    t->btnTeclado_Click();
+    EXPECT_EQ(cobro.pedidos, (QStringList { "teclado numerico 3 ", "teclado  0" }));
+    ASSERT_EQ(ficheros(), QStringList { "P161226350_053007.TXT" });
+    QFile f(QDir(maquina.path()).filePath(ficheros()[0]));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("50000\r\n"));
+    EXPECT_EQ(dispositivos::cashdro().ConceptoPagoCashDro, QStringLiteral("Hielo"));
+    ASSERT_TRUE(t->tmrDrop);
+    EXPECT_TRUE(t->tmrDrop->activa());
+
+    // A cancelled pad pays nothing.
+    f.remove();
+    cobro.numeros.clear();
+    t->btnTeclado_Click();
+    EXPECT_EQ(ficheros(), QStringList());
+}
+
+TEST_F(CajonCashDro, IngresoConEsperaLimitadaYMaquinaOcupada)
+{
+    maquina_activa("ActivarCashDro");
+    t->CmdCKIngresos_Click();
+    ASSERT_EQ(ficheros().size(), 1);
+    ASSERT_TRUE(t->tmrDrop);
+    EXPECT_TRUE(t->tmrDrop->activa());
+    // No reply: the screen stops waiting once the limit has passed, and says so.
+    for (int i = 0; i < 501 && t->tmrDrop->activa(); ++i)
+        t->tmrDrop->comprueba();
+    EXPECT_FALSE(t->tmrDrop->activa());
+    EXPECT_EQ(textos(), QStringList { "El CashDro no ha respondido: se ha retirado la petición." });
+    EXPECT_EQ(ficheros(), QStringList());
+
+    // The machine busy with another operation: nothing is written and the
+    // screen does not wait for a reply that cannot come.
+    QFile ocupado(QDir(maquina.path()).filePath(QStringLiteral("x.blc")));
+    ASSERT_TRUE(ocupado.open(QIODevice::WriteOnly));
+    ocupado.close();
+    t->CmdCKIngresos_Click();
+    EXPECT_EQ(ficheros(), QStringList { "x.blc" });
+    EXPECT_FALSE(t->tmrDrop->activa());
+    EXPECT_EQ(textos().last(), QStringLiteral("Cajón ocupado con otra operación"));
 }
