@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -34,12 +35,23 @@ protected:
 };
 
 // Closes the modal splash window with a key as soon as it shows.
+// Presses Space in the next modal window as soon as it is up (on a loaded
+// machine the splash can take longer than one short wait to appear).
 void pulsa_tecla_en_modal()
 {
-    QTimer::singleShot(20, [] {
-        if (QWidget* w = QApplication::activeModalWidget())
+    auto* t = new QTimer;
+    t->setInterval(20);
+    auto intentos = std::make_shared<int>(0);
+    QObject::connect(t, &QTimer::timeout, [t, intentos] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w || ++*intentos > 1500) {
+            t->stop();
+            t->deleteLater();
+        }
+        if (w)
             QTest::keyClick(w, Qt::Key_Space);
     });
+    t->start();
 }
 } // namespace
 
