@@ -468,6 +468,45 @@ namespace detail {
         return st;
     }
 
+    void PooledStatement::release()
+    {
+        if (!m_st)
+            return;
+        std::unique_ptr<Statement> st = std::move(m_st);
+        const std::shared_ptr<StatementPool> pool = m_pool.lock();
+        m_pool.reset();
+        if (!pool || pool->idle.size() >= StatementPool::kMaxIdle)
+            return;
+        try {
+            st->reset();
+        } catch (...) {
+            return;
+        }
+        pool->idle.push_back(std::move(st));
+    }
+
+    PooledStatement Core::pooled(const QString& sql)
+    {
+        auto it = pools.find(sql);
+        if (it == pools.end()) {
+            if (pools.size() >= kMaxPools)
+                pools.clear();
+            it = pools.insert(sql, std::make_shared<StatementPool>());
+        }
+        const std::shared_ptr<StatementPool>& pool = it.value();
+        if (pool->schemaVersion != schemaVersion) {
+            pool->idle.clear();
+            pool->schemaVersion = schemaVersion;
+        }
+        std::weak_ptr<StatementPool> weak = pool;
+        if (!pool->idle.empty()) {
+            std::unique_ptr<Statement> st = std::move(pool->idle.back());
+            pool->idle.pop_back();
+            return PooledStatement(std::move(st), std::move(weak));
+        }
+        return PooledStatement(conn->prepare(sql, true), std::move(weak));
+    }
+
     void Core::syncSchema()
     {
         if (!schemaVersionStmt)
@@ -478,6 +517,12 @@ namespace detail {
         if (v != schemaVersion) {
             schemaVersion = v;
             tables.clear();
+            // Reading the version does not make the connection read the new
+            // definitions; until a statement does, new statements are
+            // prepared against the old ones and give the old columns.
+            auto st = statement(QStringLiteral("SELECT 1 FROM main.sqlite_master LIMIT 1"));
+            st->step();
+            st->reset();
         }
     }
 

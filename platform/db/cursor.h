@@ -22,6 +22,7 @@ namespace vq::db {
 
 namespace detail {
     struct Core;
+    class PooledStatement;
 }
 
 class Cursor {
@@ -58,13 +59,14 @@ private:
         bool typed = false; // type known (false: follow the stored value)
     };
     Cursor() = default;
-    void open(std::shared_ptr<detail::Core> core, std::unique_ptr<Statement> st, std::shared_ptr<void> scope);
+    void open(std::shared_ptr<detail::Core> core, detail::PooledStatement st, std::shared_ptr<void> scope);
     void checkOpen() const;
     void checkField(int i) const;
     void checkRow(int i) const;
+    Statement& stmt() const;
 
     std::shared_ptr<detail::Core> m_core;
-    std::unique_ptr<Statement> m_stmt;
+    std::unique_ptr<detail::PooledStatement> m_stmt; // back to the database's pool on close
     std::shared_ptr<void> m_scope; // keeps the files the text names attached
     std::vector<Column> m_columns;
     bool m_eof = true;

@@ -40,6 +40,52 @@ struct TableInfo {
     TableDef toDef() const;
 };
 
+// Idle prepared statements of one SQL text, ready for the next cursor or
+// query recordset that runs it. Only the main file's schema version they
+// were prepared under is kept: after a change of definitions they are
+// prepared again, so a "SELECT *" gives the columns the table has now.
+struct StatementPool {
+    static constexpr size_t kMaxIdle = 4;
+    int64_t schemaVersion = -1;
+    std::vector<std::unique_ptr<Statement>> idle;
+};
+
+// A statement taken from a pool, or owned outright when it has none. When
+// released it goes back to its pool reset and with its bindings cleared, or
+// is finalised when the pool is gone (the cache was cleared or the database
+// closed) or already holds enough.
+class PooledStatement {
+public:
+    PooledStatement() = default;
+    PooledStatement(std::unique_ptr<Statement> st, std::weak_ptr<StatementPool> pool)
+        : m_st(std::move(st))
+        , m_pool(std::move(pool))
+    {
+    }
+    PooledStatement(PooledStatement&& o) noexcept = default;
+    PooledStatement& operator=(PooledStatement&& o) noexcept
+    {
+        if (this != &o) {
+            release();
+            m_st = std::move(o.m_st);
+            m_pool = std::move(o.m_pool);
+        }
+        return *this;
+    }
+    PooledStatement(const PooledStatement&) = delete;
+    PooledStatement& operator=(const PooledStatement&) = delete;
+    ~PooledStatement() { release(); }
+
+    Statement* operator->() const { return m_st.get(); }
+    Statement& operator*() const { return *m_st; }
+    explicit operator bool() const { return m_st != nullptr; }
+    void release();
+
+private:
+    std::unique_ptr<Statement> m_st;
+    std::weak_ptr<StatementPool> m_pool;
+};
+
 struct Core {
     std::unique_ptr<Connection> conn;
     bool open = true;
@@ -64,6 +110,12 @@ struct Core {
     // Prepared statement for SQL the layer itself writes (kept while open).
     std::shared_ptr<Statement> statement(const QString& sql);
     QHash<QString, std::shared_ptr<Statement>> generated;
+    // A statement of SQLite text for a cursor or query recordset: an idle one
+    // of its pool when there is one, else a new one (nested cursors over the
+    // same text each get their own). Call after syncSchema().
+    PooledStatement pooled(const QString& sql);
+    static constexpr int kMaxPools = 256;
+    QHash<QString, std::shared_ptr<StatementPool>> pools; // by SQLite text
     // Drops cached table views when the schema changed (here or elsewhere).
     void syncSchema();
     void invalidate();
