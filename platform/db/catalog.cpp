@@ -496,6 +496,8 @@ namespace detail {
         const std::shared_ptr<StatementPool>& pool = it.value();
         if (pool->schemaVersion != schemaVersion) {
             pool->idle.clear();
+            pool->columns.clear();
+            pool->columnsGeneration = 0;
             pool->schemaVersion = schemaVersion;
         }
         std::weak_ptr<StatementPool> weak = pool;
@@ -516,7 +518,7 @@ namespace detail {
         schemaVersionStmt->reset();
         if (v != schemaVersion) {
             schemaVersion = v;
-            tables.clear();
+            dropTables();
             // Reading the version does not make the connection read the new
             // definitions; until a statement does, new statements are
             // prepared against the old ones and give the old columns.
@@ -528,7 +530,7 @@ namespace detail {
 
     void Core::invalidate()
     {
-        tables.clear();
+        dropTables();
         schemaVersion = -1;
     }
 

@@ -24,12 +24,22 @@ void Cursor::open(std::shared_ptr<detail::Core> core, detail::PooledStatement st
     // other columns.
     m_eof = !s.step();
     const int n = s.columnCount();
+    // The same text reads the same columns while the definitions stay.
+    const std::shared_ptr<detail::StatementPool> pool = m_stmt->pool();
+    if (pool && pool->columnsGeneration == m_core->tablesGeneration && int(pool->columns.size()) == n) {
+        m_columns = pool->columns;
+        return;
+    }
     m_columns.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
         Column col;
         col.name = s.columnName(i);
         col.typed = detail::columnType(*m_core, s.columnOrigin(i), col.type);
         m_columns.push_back(col);
+    }
+    if (pool) {
+        pool->columns = m_columns;
+        pool->columnsGeneration = m_core->tablesGeneration;
     }
 }
 

@@ -23,6 +23,12 @@ namespace vq::db {
 namespace detail {
     struct Core;
     class PooledStatement;
+    // A result column as a cursor reads it.
+    struct ResultColumn {
+        QString name;
+        FieldType type = FieldType::Text;
+        bool typed = false; // type known (false: follow the stored value)
+    };
 }
 
 class Cursor {
@@ -53,11 +59,7 @@ public:
 
 private:
     friend class Database;
-    struct Column {
-        QString name;
-        FieldType type = FieldType::Text;
-        bool typed = false; // type known (false: follow the stored value)
-    };
+    using Column = detail::ResultColumn;
     Cursor() = default;
     void open(std::shared_ptr<detail::Core> core, detail::PooledStatement st, std::shared_ptr<void> scope);
     void checkOpen() const;

@@ -28,11 +28,22 @@ namespace {
         return n;
     }
 
+    // The text starts with "(" or the word SELECT, TRANSFORM or PARAMETERS.
     bool isSqlText(const QString& source)
     {
-        static const QRegularExpression re(
-            QStringLiteral("^\\s*(\\(|(SELECT|TRANSFORM|PARAMETERS)\\b)"), QRegularExpression::CaseInsensitiveOption);
-        return re.match(source).hasMatch();
+        qsizetype i = 0;
+        while (i < source.size() && source[i].isSpace())
+            ++i;
+        if (i < source.size() && source[i] == u'(')
+            return true;
+        qsizetype j = i;
+        while (j < source.size() && (source[j].isLetterOrNumber() || source[j] == u'_'))
+            ++j;
+        const QStringView word = QStringView(source).mid(i, j - i);
+        for (const char* w : { "SELECT", "TRANSFORM", "PARAMETERS" })
+            if (word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
     }
 
     std::vector<Cell> paramCells(const Params& params)
@@ -112,6 +123,7 @@ namespace {
         {
             c.conn->exec(QStringLiteral("DETACH DATABASE %1").arg(Connection::quote(schema)));
             const QString prefix = schema + QChar(0x1f);
+            ++c.tablesGeneration;
             for (auto it = c.tables.begin(); it != c.tables.end();) {
                 if (it.key().startsWith(prefix))
                     it = c.tables.erase(it);
@@ -192,7 +204,7 @@ void Database::close()
         return;
     Core& c = *m_core;
     c.open = false;
-    c.tables.clear();
+    c.dropTables();
     c.generated.clear();
     c.sqlCache.clear();
     c.pools.clear(); // statements still out with cursors are finalised when they close

@@ -2,6 +2,7 @@
 // Inside the database layer: the state shared by a database and its
 // recordsets, the cached view of one table, and value conversions.
 
+#include "platform/db/cursor.h"
 #include "platform/db/engine.h"
 #include "platform/db/schema.h"
 
@@ -48,6 +49,10 @@ struct StatementPool {
     static constexpr size_t kMaxIdle = 4;
     int64_t schemaVersion = -1;
     std::vector<std::unique_ptr<Statement>> idle;
+    // The columns as a cursor reads them, while the table views they were
+    // typed from stay (see Core::tablesGeneration).
+    std::vector<ResultColumn> columns;
+    uint64_t columnsGeneration = 0; // 0: not known
 };
 
 // A statement taken from a pool, or owned outright when it has none. When
@@ -77,6 +82,7 @@ public:
     ~PooledStatement() { release(); }
 
     Statement* operator->() const { return m_st.get(); }
+    std::shared_ptr<StatementPool> pool() const { return m_pool.lock(); }
     Statement& operator*() const { return *m_st; }
     explicit operator bool() const { return m_st != nullptr; }
     void release();
@@ -93,6 +99,12 @@ struct Core {
     int txDepth = 0;
     int64_t schemaVersion = -1;
     QHash<QString, std::shared_ptr<TableInfo>> tables; // "schema\x1f" + lower(name)
+    uint64_t tablesGeneration = 1; // grows whenever table views are dropped
+    void dropTables()
+    {
+        tables.clear();
+        ++tablesGeneration;
+    }
     std::shared_ptr<Statement> schemaVersionStmt;
     // Prepared SQL of execute() and query recordsets, most recent last.
     struct Cached {
