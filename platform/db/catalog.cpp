@@ -475,7 +475,7 @@ namespace detail {
         std::unique_ptr<Statement> st = std::move(m_st);
         const std::shared_ptr<StatementPool> pool = m_pool.lock();
         m_pool.reset();
-        if (!pool || pool->idle.size() >= StatementPool::kMaxIdle)
+        if (!pool || pool->idle.size() >= StatementPool::kMaxIdle || pool->schemaVersion != m_version)
             return;
         try {
             st->reset();
@@ -504,9 +504,9 @@ namespace detail {
         if (!pool->idle.empty()) {
             std::unique_ptr<Statement> st = std::move(pool->idle.back());
             pool->idle.pop_back();
-            return PooledStatement(std::move(st), std::move(weak));
+            return PooledStatement(std::move(st), std::move(weak), schemaVersion);
         }
-        return PooledStatement(conn->prepare(sql, true), std::move(weak));
+        return PooledStatement(conn->prepare(sql, true), std::move(weak), schemaVersion);
     }
 
     void Core::syncSchema()
@@ -517,7 +517,6 @@ namespace detail {
         const int64_t v = schemaVersionStmt->columnInt(0);
         schemaVersionStmt->reset();
         if (v != schemaVersion) {
-            schemaVersion = v;
             dropTables();
             // Reading the version does not make the connection read the new
             // definitions; until a statement does, new statements are
@@ -525,6 +524,7 @@ namespace detail {
             auto st = statement(QStringLiteral("SELECT 1 FROM main.sqlite_master LIMIT 1"));
             st->step();
             st->reset();
+            schemaVersion = v;
         }
     }
 

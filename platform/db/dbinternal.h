@@ -58,13 +58,15 @@ struct StatementPool {
 // A statement taken from a pool, or owned outright when it has none. When
 // released it goes back to its pool reset and with its bindings cleared, or
 // is finalised when the pool is gone (the cache was cleared or the database
-// closed) or already holds enough.
+// closed), already holds enough, or has moved on to other definitions.
 class PooledStatement {
 public:
     PooledStatement() = default;
-    PooledStatement(std::unique_ptr<Statement> st, std::weak_ptr<StatementPool> pool)
+    // version: the schema version st was prepared under.
+    PooledStatement(std::unique_ptr<Statement> st, std::weak_ptr<StatementPool> pool, int64_t version = -1)
         : m_st(std::move(st))
         , m_pool(std::move(pool))
+        , m_version(version)
     {
     }
     PooledStatement(PooledStatement&& o) noexcept = default;
@@ -74,6 +76,7 @@ public:
             release();
             m_st = std::move(o.m_st);
             m_pool = std::move(o.m_pool);
+            m_version = o.m_version;
         }
         return *this;
     }
@@ -90,6 +93,7 @@ public:
 private:
     std::unique_ptr<Statement> m_st;
     std::weak_ptr<StatementPool> m_pool;
+    int64_t m_version = -1;
 };
 
 struct Core {

@@ -647,6 +647,16 @@ TEST_F(RecordsetTest, KeptStatementsServeEachUseOnItsOwn)
         EXPECT_EQ(cur->text(6), "n1");
     }
 
+    // A definition changed while a cursor is open: what it gives back when it
+    // closes serves no later use.
+    {
+        auto abierto = db->openCursor(todas);
+        db->execute("ALTER TABLE [Lineas Tickets de Venta] ADD COLUMN Zona LONG");
+        EXPECT_EQ(db->openRecordset(todas, RecordsetType::Snapshot)->fieldCount(), 9);
+        abierto->close();
+        EXPECT_EQ(db->openRecordset(todas, RecordsetType::Snapshot)->fieldCount(), 9);
+    }
+
     // Many other texts in between: the one still open walks on unharmed.
     auto largo = db->openCursor(todas);
     for (int i = 0; i < 300; ++i)
