@@ -468,6 +468,47 @@ namespace detail {
         return st;
     }
 
+    void PooledStatement::release()
+    {
+        if (!m_st)
+            return;
+        std::unique_ptr<Statement> st = std::move(m_st);
+        const std::shared_ptr<StatementPool> pool = m_pool.lock();
+        m_pool.reset();
+        if (!pool || pool->idle.size() >= StatementPool::kMaxIdle || pool->schemaVersion != m_version)
+            return;
+        try {
+            st->reset();
+        } catch (...) {
+            return;
+        }
+        pool->idle.push_back(std::move(st));
+    }
+
+    PooledStatement Core::pooled(const QString& sql)
+    {
+        auto it = pools.find(sql);
+        if (it == pools.end()) {
+            if (pools.size() >= kMaxPools)
+                pools.clear();
+            it = pools.insert(sql, std::make_shared<StatementPool>());
+        }
+        const std::shared_ptr<StatementPool>& pool = it.value();
+        if (pool->schemaVersion != schemaVersion) {
+            pool->idle.clear();
+            pool->columns.clear();
+            pool->columnsGeneration = 0;
+            pool->schemaVersion = schemaVersion;
+        }
+        std::weak_ptr<StatementPool> weak = pool;
+        if (!pool->idle.empty()) {
+            std::unique_ptr<Statement> st = std::move(pool->idle.back());
+            pool->idle.pop_back();
+            return PooledStatement(std::move(st), std::move(weak), schemaVersion);
+        }
+        return PooledStatement(conn->prepare(sql, true), std::move(weak), schemaVersion);
+    }
+
     void Core::syncSchema()
     {
         if (!schemaVersionStmt)
@@ -476,14 +517,20 @@ namespace detail {
         const int64_t v = schemaVersionStmt->columnInt(0);
         schemaVersionStmt->reset();
         if (v != schemaVersion) {
+            dropTables();
+            // Reading the version does not make the connection read the new
+            // definitions; until a statement does, new statements are
+            // prepared against the old ones and give the old columns.
+            auto st = statement(QStringLiteral("SELECT 1 FROM main.sqlite_master LIMIT 1"));
+            st->step();
+            st->reset();
             schemaVersion = v;
-            tables.clear();
         }
     }
 
     void Core::invalidate()
     {
-        tables.clear();
+        dropTables();
         schemaVersion = -1;
     }
 

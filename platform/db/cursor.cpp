@@ -9,25 +9,43 @@ namespace vq::db {
 
 Cursor::~Cursor() { close(); }
 
-void Cursor::open(std::shared_ptr<detail::Core> core, std::unique_ptr<Statement> st, std::shared_ptr<void> scope)
+Statement& Cursor::stmt() const { return **m_stmt; }
+
+void Cursor::open(std::shared_ptr<detail::Core> core, detail::PooledStatement st, std::shared_ptr<void> scope)
 {
     m_core = std::move(core);
-    m_stmt = std::move(st);
+    m_stmt = std::make_unique<detail::PooledStatement>(std::move(st));
     m_scope = std::move(scope);
-    if (m_stmt->columnCount() == 0)
+    Statement& s = stmt();
+    if (s.columnCount() == 0)
         throw VqError(dberr::InvalidOperation, QStringLiteral("Operación no válida: la consulta no devuelve registros"));
-    for (int i = 0; i < m_stmt->columnCount(); ++i) {
+    // The columns are read after the first step: a statement prepared before
+    // a change of definitions is prepared again there, and may then have
+    // other columns.
+    m_eof = !s.step();
+    const int n = s.columnCount();
+    // The same text reads the same columns while the definitions stay.
+    const std::shared_ptr<detail::StatementPool> pool = m_stmt->pool();
+    if (pool && pool->columnsGeneration == m_core->tablesGeneration && int(pool->columns.size()) == n) {
+        m_columns = pool->columns;
+        return;
+    }
+    m_columns.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
         Column col;
-        col.name = m_stmt->columnName(i);
-        col.typed = detail::columnType(*m_core, m_stmt->columnOrigin(i), col.type);
+        col.name = s.columnName(i);
+        col.typed = detail::columnType(*m_core, s.columnOrigin(i), col.type);
         m_columns.push_back(col);
     }
-    m_eof = !m_stmt->step();
+    if (pool) {
+        pool->columns = m_columns;
+        pool->columnsGeneration = m_core->tablesGeneration;
+    }
 }
 
 void Cursor::close()
 {
-    m_stmt.reset();
+    m_stmt.reset(); // before the files it reads are detached
     m_scope.reset();
     m_core.reset();
     m_eof = true;
@@ -55,7 +73,7 @@ void Cursor::moveNext()
     checkOpen();
     if (m_eof)
         throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo"));
-    m_eof = !m_stmt->step();
+    m_eof = !stmt().step();
 }
 
 int Cursor::fieldCount() const
@@ -105,7 +123,7 @@ QVariant Cursor::value(int i) const
 {
     checkRow(i);
     const Column& k = m_columns[size_t(i)];
-    const Cell c = m_stmt->column(i);
+    const Cell c = stmt().column(i);
     return k.typed ? detail::fromCell(c, k.type) : detail::fromCellUntyped(c);
 }
 
@@ -113,15 +131,15 @@ double Cursor::number(int i) const
 {
     checkRow(i);
     const Column& k = m_columns[size_t(i)];
-    const Cell::Kind kind = m_stmt->columnKind(i);
+    const Cell::Kind kind = stmt().columnKind(i);
     if (kind == Cell::Null)
         return 0.0;
     const bool real = !k.typed || k.type == FieldType::Single || k.type == FieldType::Double;
     if (kind == Cell::Real && real)
-        return m_stmt->columnDouble(i);
+        return stmt().columnDouble(i);
     if (kind == Cell::Integer
         && (real || k.type == FieldType::Long || k.type == FieldType::Integer || k.type == FieldType::Byte))
-        return double(m_stmt->columnInt(i));
+        return double(stmt().columnInt(i));
     const QVariant v = value(i);
     if (v.metaType() == QMetaType::fromType<Currency>())
         return v.value<Currency>().toDouble();
@@ -132,9 +150,9 @@ QString Cursor::text(int i) const
 {
     checkRow(i);
     const Column& k = m_columns[size_t(i)];
-    if (m_stmt->columnKind(i) == Cell::Text
+    if (stmt().columnKind(i) == Cell::Text
         && (!k.typed || k.type == FieldType::Text || k.type == FieldType::Memo || k.type == FieldType::Guid))
-        return m_stmt->columnText(i);
+        return stmt().columnText(i);
     return value(i).toString();
 }
 

@@ -22,6 +22,13 @@ namespace vq::db {
 
 namespace detail {
     struct Core;
+    class PooledStatement;
+    // A result column as a cursor reads it.
+    struct ResultColumn {
+        QString name;
+        FieldType type = FieldType::Text;
+        bool typed = false; // type known (false: follow the stored value)
+    };
 }
 
 class Cursor {
@@ -52,19 +59,16 @@ public:
 
 private:
     friend class Database;
-    struct Column {
-        QString name;
-        FieldType type = FieldType::Text;
-        bool typed = false; // type known (false: follow the stored value)
-    };
+    using Column = detail::ResultColumn;
     Cursor() = default;
-    void open(std::shared_ptr<detail::Core> core, std::unique_ptr<Statement> st, std::shared_ptr<void> scope);
+    void open(std::shared_ptr<detail::Core> core, detail::PooledStatement st, std::shared_ptr<void> scope);
     void checkOpen() const;
     void checkField(int i) const;
     void checkRow(int i) const;
+    Statement& stmt() const;
 
     std::shared_ptr<detail::Core> m_core;
-    std::unique_ptr<Statement> m_stmt;
+    std::unique_ptr<detail::PooledStatement> m_stmt; // back to the database's pool on close
     std::shared_ptr<void> m_scope; // keeps the files the text names attached
     std::vector<Column> m_columns;
     bool m_eof = true;

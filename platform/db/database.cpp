@@ -28,11 +28,22 @@ namespace {
         return n;
     }
 
+    // The text starts with "(" or the word SELECT, TRANSFORM or PARAMETERS.
     bool isSqlText(const QString& source)
     {
-        static const QRegularExpression re(
-            QStringLiteral("^\\s*(\\(|(SELECT|TRANSFORM|PARAMETERS)\\b)"), QRegularExpression::CaseInsensitiveOption);
-        return re.match(source).hasMatch();
+        qsizetype i = 0;
+        while (i < source.size() && source[i].isSpace())
+            ++i;
+        if (i < source.size() && source[i] == u'(')
+            return true;
+        qsizetype j = i;
+        while (j < source.size() && (source[j].isLetterOrNumber() || source[j] == u'_'))
+            ++j;
+        const QStringView word = QStringView(source).mid(i, j - i);
+        for (const char* w : { "SELECT", "TRANSFORM", "PARAMETERS" })
+            if (word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
     }
 
     std::vector<Cell> paramCells(const Params& params)
@@ -112,6 +123,7 @@ namespace {
         {
             c.conn->exec(QStringLiteral("DETACH DATABASE %1").arg(Connection::quote(schema)));
             const QString prefix = schema + QChar(0x1f);
+            ++c.tablesGeneration;
             for (auto it = c.tables.begin(); it != c.tables.end();) {
                 if (it.key().startsWith(prefix))
                     it = c.tables.erase(it);
@@ -192,9 +204,10 @@ void Database::close()
         return;
     Core& c = *m_core;
     c.open = false;
-    c.tables.clear();
+    c.dropTables();
     c.generated.clear();
     c.sqlCache.clear();
+    c.pools.clear(); // statements still out with cursors are finalised when they close
     c.schemaVersionStmt.reset();
     c.txDepth = 0;
     c.conn->close(); // an open transaction is rolled back
@@ -346,14 +359,13 @@ namespace {
 
     // The values of a query's markers: named parameters become positional in
     // the order the text uses them.
-    std::vector<Cell> queryCells(Core& c, const QString& sql, const Params& params)
+    std::vector<Cell> queryCells(const Statement& st, const Params& params)
     {
         if (params.named.isEmpty() || !params.positional.isEmpty())
             return paramCells(params);
         std::vector<Cell> cells;
-        auto st = c.conn->prepare(sql, false);
-        for (int i = 1; i <= st->parameterCount(); ++i) {
-            const QString key = QString::fromUtf8(st->parameterName(i).mid(1));
+        for (int i = 1; i <= st.parameterCount(); ++i) {
+            const QString key = QString::fromUtf8(st.parameterName(i).mid(1));
             bool found = false;
             for (auto it = params.named.constBegin(); it != params.named.constEnd(); ++it)
                 if (it.key().compare(key, Qt::CaseInsensitive) == 0) {
@@ -365,6 +377,16 @@ namespace {
                 tooFewParameters(1);
         }
         return cells;
+    }
+
+    // The statement a cursor or query recordset runs: from the pool of its
+    // text, or a statement of its own when the text names other files (they
+    // are attached under names that change from one use to the next).
+    detail::PooledStatement queryStatement(Core& c, const Core::Cached& entry)
+    {
+        if (!entry.attached.isEmpty())
+            return detail::PooledStatement(c.conn->prepare(entry.sql, false), {});
+        return c.pooled(entry.sql);
     }
 
 } // namespace
@@ -388,7 +410,8 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& source, Record
         QString list;
         for (const auto& f : t->fields)
             list += (list.isEmpty() ? QString() : QStringLiteral(", ")) + Connection::quote(f.def.name);
-        rs->openQuery(m_core, QStringLiteral("SELECT %1 FROM %2").arg(list, t->qualified), type, {}, {});
+        const QString select = QStringLiteral("SELECT %1 FROM %2").arg(list, t->qualified);
+        rs->openQuery(m_core, select, c.pooled(select), type, {}, {});
         return rs;
     }
     Core::Cached& entry = translate(c, source);
@@ -397,7 +420,9 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& source, Record
             QStringLiteral("Operación no válida: una consulta de creación de tabla no devuelve registros"));
     const Core::Cached local = entry;
     AttachScope attached(c, local.attached);
-    rs->openQuery(m_core, local.sql, type, queryCells(c, local.sql, params), local.attached);
+    detail::PooledStatement st = queryStatement(c, local);
+    const std::vector<Cell> cells = queryCells(*st, params);
+    rs->openQuery(m_core, local.sql, std::move(st), type, cells, local.attached);
     return rs;
 }
 
@@ -413,11 +438,13 @@ std::unique_ptr<Cursor> Database::openCursor(const QString& jetSql, const Params
         throw VqError(dberr::InvalidOperation,
             QStringLiteral("Operación no válida: una consulta de creación de tabla no devuelve registros"));
     const Core::Cached local = entry;
-    auto attached = std::make_shared<AttachScope>(c, local.attached);
-    std::unique_ptr<Statement> st = c.conn->prepare(local.sql, false);
-    detail::bindParams(*st, queryCells(c, local.sql, params));
+    std::shared_ptr<AttachScope> attached;
+    if (!local.attached.isEmpty())
+        attached = std::make_shared<AttachScope>(c, local.attached);
+    detail::PooledStatement st = queryStatement(c, local);
+    detail::bindParams(*st, queryCells(*st, params));
     std::unique_ptr<Cursor> cur(new Cursor);
-    cur->open(m_core, std::move(st), local.attached.isEmpty() ? nullptr : std::move(attached));
+    cur->open(m_core, std::move(st), std::move(attached));
     return cur;
 }
 

@@ -2,6 +2,7 @@
 // Inside the database layer: the state shared by a database and its
 // recordsets, the cached view of one table, and value conversions.
 
+#include "platform/db/cursor.h"
 #include "platform/db/engine.h"
 #include "platform/db/schema.h"
 
@@ -40,6 +41,61 @@ struct TableInfo {
     TableDef toDef() const;
 };
 
+// Idle prepared statements of one SQL text, ready for the next cursor or
+// query recordset that runs it. Only the main file's schema version they
+// were prepared under is kept: after a change of definitions they are
+// prepared again, so a "SELECT *" gives the columns the table has now.
+struct StatementPool {
+    static constexpr size_t kMaxIdle = 4;
+    int64_t schemaVersion = -1;
+    std::vector<std::unique_ptr<Statement>> idle;
+    // The columns as a cursor reads them, while the table views they were
+    // typed from stay (see Core::tablesGeneration).
+    std::vector<ResultColumn> columns;
+    uint64_t columnsGeneration = 0; // 0: not known
+};
+
+// A statement taken from a pool, or owned outright when it has none. When
+// released it goes back to its pool reset and with its bindings cleared, or
+// is finalised when the pool is gone (the cache was cleared or the database
+// closed), already holds enough, or has moved on to other definitions.
+class PooledStatement {
+public:
+    PooledStatement() = default;
+    // version: the schema version st was prepared under.
+    PooledStatement(std::unique_ptr<Statement> st, std::weak_ptr<StatementPool> pool, int64_t version = -1)
+        : m_st(std::move(st))
+        , m_pool(std::move(pool))
+        , m_version(version)
+    {
+    }
+    PooledStatement(PooledStatement&& o) noexcept = default;
+    PooledStatement& operator=(PooledStatement&& o) noexcept
+    {
+        if (this != &o) {
+            release();
+            m_st = std::move(o.m_st);
+            m_pool = std::move(o.m_pool);
+            m_version = o.m_version;
+        }
+        return *this;
+    }
+    PooledStatement(const PooledStatement&) = delete;
+    PooledStatement& operator=(const PooledStatement&) = delete;
+    ~PooledStatement() { release(); }
+
+    Statement* operator->() const { return m_st.get(); }
+    std::shared_ptr<StatementPool> pool() const { return m_pool.lock(); }
+    Statement& operator*() const { return *m_st; }
+    explicit operator bool() const { return m_st != nullptr; }
+    void release();
+
+private:
+    std::unique_ptr<Statement> m_st;
+    std::weak_ptr<StatementPool> m_pool;
+    int64_t m_version = -1;
+};
+
 struct Core {
     std::unique_ptr<Connection> conn;
     bool open = true;
@@ -47,6 +103,12 @@ struct Core {
     int txDepth = 0;
     int64_t schemaVersion = -1;
     QHash<QString, std::shared_ptr<TableInfo>> tables; // "schema\x1f" + lower(name)
+    uint64_t tablesGeneration = 1; // grows whenever table views are dropped
+    void dropTables()
+    {
+        tables.clear();
+        ++tablesGeneration;
+    }
     std::shared_ptr<Statement> schemaVersionStmt;
     // Prepared SQL of execute() and query recordsets, most recent last.
     struct Cached {
@@ -64,6 +126,12 @@ struct Core {
     // Prepared statement for SQL the layer itself writes (kept while open).
     std::shared_ptr<Statement> statement(const QString& sql);
     QHash<QString, std::shared_ptr<Statement>> generated;
+    // A statement of SQLite text for a cursor or query recordset: an idle one
+    // of its pool when there is one, else a new one (nested cursors over the
+    // same text each get their own). Call after syncSchema().
+    PooledStatement pooled(const QString& sql);
+    static constexpr int kMaxPools = 256;
+    QHash<QString, std::shared_ptr<StatementPool>> pools; // by SQLite text
     // Drops cached table views when the schema changed (here or elsewhere).
     void syncSchema();
     void invalidate();

@@ -1018,13 +1018,12 @@ bool detail::columnType(Core& c, const ColumnOrigin& o, FieldType& type)
     return true;
 }
 
-void Recordset::openQuery(std::shared_ptr<Core> core, const QString& sql, RecordsetType type,
-    const std::vector<Cell>& params, const QStringList& attached)
+void Recordset::openQuery(std::shared_ptr<Core> core, const QString& sql, detail::PooledStatement st,
+    RecordsetType type, const std::vector<Cell>& params, const QStringList& attached)
 {
     m_core = std::move(core);
     m_type = type;
     Core& c = *m_core;
-    std::unique_ptr<Statement> st = c.conn->prepare(sql, false);
     if (st->columnCount() == 0)
         invalidOperation(QStringLiteral("la consulta no devuelve registros"));
 
@@ -1050,7 +1049,7 @@ void Recordset::openQuery(std::shared_ptr<Core> core, const QString& sql, Record
                 QString rewritten = sql;
                 rewritten.insert(shape.insertAt, QStringLiteral(" %1.rowid AS \"__vq_rowid\",").arg(shape.qualifier));
                 try {
-                    auto st2 = c.conn->prepare(rewritten, false);
+                    detail::PooledStatement st2 = c.pooled(rewritten);
                     if (st2->columnCount() == st->columnCount() + 1)
                         st = std::move(st2);
                     else
@@ -1095,7 +1094,7 @@ void Recordset::openQuery(std::shared_ptr<Core> core, const QString& sql, Record
             r.rowid = int64_t(m_rows.size());
         m_rows.push_back(std::move(r));
     }
-    st.reset();
+    st.release();
     if (m_rows.empty()) {
         setNoCurrent(true, true);
     } else {

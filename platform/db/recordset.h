@@ -24,6 +24,7 @@ namespace vq::db {
 namespace detail {
     struct Core;
     struct TableInfo;
+    class PooledStatement;
 }
 
 enum class RecordsetType { Table = 1, Dynaset = 2, Snapshot = 4 };
@@ -129,8 +130,9 @@ private:
     std::vector<Row> walk(const std::vector<Cell>& key, bool forward, bool includeEqual, int limit) const;
 
     // Dynaset and snapshot.
-    void openQuery(std::shared_ptr<detail::Core> core, const QString& sql, RecordsetType type,
-        const std::vector<Cell>& params, const QStringList& attached);
+    // st: the statement of sql, its parameters not bound yet.
+    void openQuery(std::shared_ptr<detail::Core> core, const QString& sql, detail::PooledStatement st,
+        RecordsetType type, const std::vector<Cell>& params, const QStringList& attached);
     int nextLive(int from, int step) const;
 
     QVariant cellValue(int col, const Cell& c) const;

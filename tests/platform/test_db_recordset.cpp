@@ -596,4 +596,82 @@ TEST_F(RecordsetTest, WindowedWalkOverManyRows)
     EXPECT_EQ(rs->absolutePosition(), 250);
 }
 
+// Cursors and query recordsets run statements the database keeps for the
+// next use of the same text: each use must see its own parameters, the
+// table's current columns, and leave nothing open behind it.
+TEST_F(RecordsetTest, KeptStatementsServeEachUseOnItsOwn)
+{
+    const QString porNumero = QStringLiteral("SELECT Linea FROM [Lineas Tickets de Venta] WHERE Numero = ? ORDER BY Linea");
+    const QString todas = QStringLiteral("SELECT * FROM [Lineas Tickets de Venta] ORDER BY Numero * 10 + Linea");
+
+    // Left open half way while the same text runs again, nested and after.
+    auto fuera = db->openCursor(porNumero, { 3 });
+    EXPECT_EQ(fuera->number(0), 1);
+    for (int vez = 0; vez < 3; ++vez) {
+        auto dentro = db->openCursor(porNumero, { 2 });
+        auto snap = db->openRecordset(porNumero, RecordsetType::Snapshot, { 1 });
+        EXPECT_EQ(snap->recordCount(), 2);
+        int n = 0;
+        for (; !dentro->eof(); dentro->moveNext())
+            ++n;
+        EXPECT_EQ(n, 2);
+    }
+    fuera->moveNext();
+    EXPECT_EQ(fuera->number(0), 2);
+    fuera->close();
+    EXPECT_TRUE(db->openCursor(porNumero, { 9 })->eof());
+
+    // Closed half way: nothing of it stays running, so the table can change
+    // its definition at once, and the same texts then show the new column
+    // (also when another connection makes the change).
+    auto medio = db->openCursor(todas);
+    medio->moveNext();
+    medio->close();
+    EXPECT_TRUE(db->openRecordset(todas, RecordsetType::Dynaset)->updatable());
+    db->execute("ALTER TABLE [Lineas Tickets de Venta] ADD COLUMN Nota TEXT(10)");
+    db->execute("UPDATE [Lineas Tickets de Venta] SET Nota = 'n' & Numero");
+    {
+        auto otra = Database::open(db->path());
+        otra->execute("ALTER TABLE [Lineas Tickets de Venta] ADD COLUMN Mesa LONG");
+    }
+    for (int vez = 0; vez < 2; ++vez) {
+        auto dyn = db->openRecordset(todas, RecordsetType::Dynaset);
+        ASSERT_EQ(dyn->fieldCount(), 8);
+        EXPECT_EQ(dyn->fieldName(7), "Mesa");
+        EXPECT_TRUE(dyn->updatable());
+        auto tabla = db->openRecordset("Lineas Tickets de Venta", RecordsetType::Dynaset);
+        EXPECT_EQ(tabla->fieldCount(), 8);
+        auto cur = db->openCursor(todas);
+        ASSERT_EQ(cur->fieldCount(), 8);
+        EXPECT_EQ(cur->fieldName(6), "Nota");
+        EXPECT_EQ(cur->text(6), "n1");
+    }
+
+    // A definition changed while a cursor is open: what it gives back when it
+    // closes serves no later use.
+    {
+        auto abierto = db->openCursor(todas);
+        db->execute("ALTER TABLE [Lineas Tickets de Venta] ADD COLUMN Zona LONG");
+        EXPECT_EQ(db->openRecordset(todas, RecordsetType::Snapshot)->fieldCount(), 9);
+        abierto->close();
+        EXPECT_EQ(db->openRecordset(todas, RecordsetType::Snapshot)->fieldCount(), 9);
+    }
+
+    // Many other texts in between: the one still open walks on unharmed.
+    auto largo = db->openCursor(todas);
+    for (int i = 0; i < 300; ++i)
+        EXPECT_TRUE(db->openCursor(QStringLiteral("SELECT Linea FROM [Lineas Tickets de Venta] WHERE Numero = %1").arg(100 + i))->eof());
+    largo->moveNext();
+    EXPECT_EQ(largo->text(6), "n1");
+    EXPECT_EQ(largo->number(1), 2);
+
+    // Closing the database with statements kept and one cursor still open:
+    // the file is let go once that cursor goes too.
+    const QString fichero = db->path();
+    db->close();
+    EXPECT_VQERROR(largo->moveNext(), err::ObjectClosed);
+    largo.reset();
+    EXPECT_FALSE(Database::inUse(fichero));
+}
+
 } // namespace
