@@ -3,7 +3,7 @@
 // its inputs set as properties, shown modal, its results read after it has
 // closed.
 
-#include "pos/divisionticket.h"
+#include "pos/resultadocobro.h"
 
 #include <QString>
 #include <cstdint>
