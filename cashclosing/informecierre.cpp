@@ -8,6 +8,7 @@
 #include "platform/error.h"
 #include "platform/settings.h"
 #include "platform/vbruntime.h"
+#include "pos/cobroticket.h"
 
 
 namespace vq::caja {
@@ -95,7 +96,11 @@ Currency lee_importe_mostrado(const QString& texto)
 {
     if (texto.trimmed().isEmpty())
         throw VqError(err::TypeMismatch, QStringLiteral("No coinciden los tipos: importe vacío"));
-    return Currency::fromDouble(vb::cdbl(texto));
+    // Read exactly, as the payment window reads its amounts.
+    const std::optional<Currency> importe = pos::lee_importe_cobro(texto);
+    if (!importe)
+        throw VqError(err::TypeMismatch, QStringLiteral("No coinciden los tipos"));
+    return *importe;
 }
 
 QString genera_informe_cierre_html(const DatosInformeCierre& d, const QTime& hora)
