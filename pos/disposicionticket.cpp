@@ -18,7 +18,10 @@ namespace {
     // Whole pixels of a measure in twips, halves to the even neighbour.
     int pixeles_par(int32_t twips) { return int(std::nearbyint(double(twips) / kTwipsPorPixelTicket)); }
 
-    int escala(int medida, float factor) { return int(std::floor(double(float(medida) * factor))); }
+    // A designed measure times a single-precision factor, rounded down; the
+    // product is worked out in double (in single precision 3035 came out as
+    // 3036).
+    int escala(int medida, float factor) { return int(std::floor(double(medida) * double(factor))); }
 } // namespace
 
 QString clave_pantalla(int32_t anchoTwips, int32_t altoTwips)
@@ -101,11 +104,6 @@ DisposicionTicket ajustar_pantalla(int32_t anchoTwips, int32_t altoTwips)
 
 // ---------------------------------------------------------------- other data
 
-namespace {
-    // A designed measure times a single-precision factor, rounded down; the
-    // product is worked out in double.
-    int escala_doble(int medida, float factor) { return int(std::floor(double(medida) * double(factor))); }
-} // namespace
 
 const std::vector<BotonOtros>& botones_otros()
 {
@@ -146,15 +144,15 @@ DisposicionOtros disposicion_otros(const DisposicionTicket& d)
     // Each image button: top, left, then its scaled width and height. A
     // button right of another overlaps it by 15; rows touch.
     const auto boton = [&](const char* nombre, int arriba, int izquierda, int anchoDiseno) -> QRect {
-        const QRect r(izquierda, arriba, escala_doble(anchoDiseno, fa), escala_doble(915, fl));
+        const QRect r(izquierda, arriba, escala(anchoDiseno, fa), escala(915, fl));
         o.controles.push_back({ nombre, r });
         return r;
     };
     const auto derecha = [](const QRect& r) { return r.left() + r.width() - 15; };
     const auto debajo = [](const QRect& r) { return r.top() + r.height(); };
 
-    const QRect teclado = boton("btnTeclado", escala_doble(135, fl), escala_doble(1530, fa), 1125);
-    const QRect dividir = boton("btnDividir", escala_doble(135, fl), derecha(teclado), 1095);
+    const QRect teclado = boton("btnTeclado", escala(135, fl), escala(1530, fa), 1125);
+    const QRect dividir = boton("btnDividir", escala(135, fl), derecha(teclado), 1095);
     QRect previo = dividir;
     for (const char* n : { "btnCancelar", "btnEliminar", "btnEncontrar", "btnAyuda" })
         previo = boton(n, dividir.top(), derecha(previo), 1095);
@@ -176,22 +174,22 @@ DisposicionOtros disposicion_otros(const DisposicionTicket& d)
     };
     const int dto = articulos.top() + articulos.height() + 75;
     campo("Label5", 1035, dto, 930);
-    campo("bdCampo20", 1980, dto, escala_doble(1275, fa));
+    campo("bdCampo20", 1980, dto, escala(1275, fa));
     const int importeDto = dto + 450;
     campo("Label13", 180, importeDto, 1740);
-    campo("bdCampo21", 1980, importeDto, escala_doble(1275, fa));
+    campo("bdCampo21", 1980, importeDto, escala(1275, fa));
     const int propina = importeDto + 480;
     campo("Label15", 405, propina, 1515);
-    campo("bdCampo22", 1980, propina, escala_doble(1275, fa));
+    campo("bdCampo22", 1980, propina, escala(1275, fa));
     const int importePropina = propina + 450;
     campo("Label14", 45, importePropina, 1875);
-    campo("bdCampo23", 1980, importePropina, escala_doble(1275, fa));
-    const int cuenta = importeDto + escala_doble(1110, fa);
+    campo("bdCampo23", 1980, importePropina, escala(1275, fa));
+    const int cuenta = importeDto + escala(1110, fa);
     campo("chkCuenta", 525, cuenta, 2850);
     campo("etiCampo3", 120, cuenta + 475, 1200);
-    campo("etiImportes3", 1560, cuenta + 475, escala_doble(1725, fa));
+    campo("etiImportes3", 1560, cuenta + 475, escala(1725, fa));
     campo("etiCampo9", 165, cuenta + 475 + 430, 1200);
-    campo("etiImportes9", 1560, cuenta + 475 + 430, escala_doble(1725, fa));
+    campo("etiImportes9", 1560, cuenta + 475 + 430, escala(1725, fa));
 
     const QRect abono = boton("btnAbono", debajo(primero), primero.left(), 1095);
     previo = abono;
@@ -214,11 +212,11 @@ DisposicionOtros disposicion_otros(const DisposicionTicket& d)
         o.tabDirecto.setHeight(altoDirecto);
     const int altoBotones = o.tabDirecto.height() - 195;
     const auto directo = [&](int izquierda, int arriba) {
-        return QRect(izquierda, arriba, escala_doble(1140, fa), altoBotones >= 0 ? altoBotones : 1095);
+        return QRect(izquierda, arriba, escala(1140, fa), altoBotones >= 0 ? altoBotones : 1095);
     };
-    o.btnPrecios = directo(225, escala_doble(90, fl));
-    o.btnComedor = directo(o.btnPrecios.left() + o.btnPrecios.width() + escala_doble(390, fa), o.btnPrecios.top());
-    o.btnBarra = directo(o.btnComedor.left() + o.btnComedor.width() + escala_doble(390, fa), o.btnComedor.top());
+    o.btnPrecios = directo(225, escala(90, fl));
+    o.btnComedor = directo(o.btnPrecios.left() + o.btnPrecios.width() + escala(390, fa), o.btnPrecios.top());
+    o.btnBarra = directo(o.btnComedor.left() + o.btnComedor.width() + escala(390, fa), o.btnComedor.top());
     return o;
 }
 
