@@ -12,7 +12,7 @@
 #include "bench/medida.h"
 #include "core/estado.h"
 #include "platform/db/database.h"
-#include "pos/ticketpantalla.h"
+#include "pos/ticket/ticketpantalla.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -10,9 +10,9 @@
 #include "core/estado.h"
 #include "platform/db/jetsql.h"
 #include "platform/settings.h"
-#include "pos/buscador.h"
-#include "pos/clientetactil.h"
-#include "pos/frmbuscar.h"
+#include "pos/dialogos/buscador.h"
+#include "pos/dialogos/clientetactil.h"
+#include "pos/dialogos/frmbuscar.h"
 
 #include <QTreeWidget>
 

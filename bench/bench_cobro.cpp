@@ -14,7 +14,7 @@
 #include "core/estado.h"
 #include "platform/db/database.h"
 #include "platform/settings.h"
-#include "pos/ticketpantalla.h"
+#include "pos/ticket/ticketpantalla.h"
 
 #include <QCoreApplication>
 #include <functional>

@@ -10,7 +10,7 @@
 #include "core/estado.h"
 #include "platform/db/database.h"
 #include "platform/settings.h"
-#include "pos/frmterminarticketso.h"
+#include "pos/cobro/frmterminarticketso.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -12,8 +12,8 @@
 #include "platform/db/jetsql.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
-#include "pos/frmcomedor.h"
-#include "pos/frmelegircamarero.h"
+#include "pos/comedor/frmcomedor.h"
+#include "pos/personal/frmelegircamarero.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

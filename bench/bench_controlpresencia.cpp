@@ -15,8 +15,8 @@
 #include "platform/db/jetsql.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
-#include "pos/frmcontrolpresencia.h"
-#include "pos/informecontrolpersonal.h"
+#include "pos/personal/frmcontrolpresencia.h"
+#include "pos/personal/informecontrolpersonal.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

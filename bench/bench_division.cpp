@@ -13,7 +13,7 @@
 #include "core/estado.h"
 #include "platform/db/database.h"
 #include "platform/settings.h"
-#include "pos/divisionticket.h"
+#include "pos/division/divisionticket.h"
 
 #include <QCoreApplication>
 #include <cstdio>

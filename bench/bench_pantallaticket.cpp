@@ -12,7 +12,7 @@
 #include "core/mdlglobal.h"
 #include "platform/paths.h"
 #include "platform/db/database.h"
-#include "pos/frmticket1024so.h"
+#include "pos/pantalla/frmticket1024so.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -14,9 +14,9 @@
 #include "core/mdlglobal.h"
 #include "platform/paths.h"
 #include "platform/db/database.h"
-#include "pos/frmpanelarticulos.h"
-#include "pos/frmpanelfamilias.h"
-#include "pos/ticketpantalla.h"
+#include "pos/pantalla/frmpanelarticulos.h"
+#include "pos/pantalla/frmpanelfamilias.h"
+#include "pos/ticket/ticketpantalla.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 // tax), written to the company file and shown on the screen.
 
 #include "platform/db/database.h"
-#include "pos/ticketpantalla.h"
+#include "pos/ticket/ticketpantalla.h"
 
 namespace vq::bench {
 

@@ -4,7 +4,7 @@
 // Resultado1(): the counted total.
 
 #include "cashclosing/arqueo.h"
-#include "pos/dialogotactil.h"
+#include "pos/dialogos/dialogotactil.h"
 
 #include <QList>
 #include <array>

@@ -22,7 +22,7 @@
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "platform/windowservices.h"
-#include "pos/frmcantidadprecio.h"
+#include "pos/dialogos/frmcantidadprecio.h"
 
 #include <QCheckBox>
 #include <QComboBox>

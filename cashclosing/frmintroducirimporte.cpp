@@ -7,8 +7,8 @@
 #include "platform/context.h"
 #include "platform/twips.h"
 #include "platform/windowservices.h"
-#include "pos/dialogotactil.h"
-#include "pos/frmcantidadprecio.h"
+#include "pos/dialogos/dialogotactil.h"
+#include "pos/dialogos/frmcantidadprecio.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

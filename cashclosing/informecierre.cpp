@@ -8,7 +8,7 @@
 #include "platform/error.h"
 #include "platform/settings.h"
 #include "platform/vbruntime.h"
-#include "pos/cobroticket.h"
+#include "pos/cobro/cobroticket.h"
 
 
 namespace vq::caja {

@@ -9,7 +9,7 @@
 #include "platform/secretbox.h"
 #include "platform/twips.h"
 #include "platform/windowservices.h"
-#include "pos/frmteclado.h"
+#include "pos/dialogos/frmteclado.h"
 #include "users/correo.h"
 #include "users/usuarios.h"
 

@@ -11,7 +11,7 @@
 #include "platform/twips.h"
 #include "platform/ui/iconos.h"
 #include "platform/windowservices.h"
-#include "pos/frmteclado.h"
+#include "pos/dialogos/frmteclado.h"
 #include "users/usuarios.h"
 #include "zumbel/pngbutton.h"
 

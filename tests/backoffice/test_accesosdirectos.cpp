@@ -11,7 +11,7 @@
 #include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "platform/settings.h"
-#include "pos/frminicioticket.h"
+#include "pos/ticket/frminicioticket.h"
 #include "pos/registro.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"

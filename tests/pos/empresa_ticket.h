@@ -7,7 +7,7 @@
 #include "core/estado.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
-#include "pos/ticketpantalla.h"
+#include "pos/ticket/ticketpantalla.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 

@@ -10,9 +10,9 @@
 #include "platform/db/database.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
-#include "pos/buscador.h"
-#include "pos/frmbuscar.h"
-#include "pos/frmteclado.h"
+#include "pos/dialogos/buscador.h"
+#include "pos/dialogos/frmbuscar.h"
+#include "pos/dialogos/frmteclado.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,9 +2,9 @@
 // the waiter lookup by card code.
 #include "core/estado.h"
 #include "platform/passwordhash.h"
-#include "pos/camareros.h"
-#include "pos/camarerotarjeta.h"
-#include "pos/frmelegircamarero.h"
+#include "pos/personal/camareros.h"
+#include "pos/personal/camarerotarjeta.h"
+#include "pos/personal/frmelegircamarero.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 

@@ -5,9 +5,9 @@
 #include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "platform/settings.h"
-#include "pos/clientetactil.h"
-#include "pos/frmclienteticket.h"
-#include "pos/frmclientetickettacss.h"
+#include "pos/dialogos/clientetactil.h"
+#include "pos/dialogos/frmclienteticket.h"
+#include "pos/dialogos/frmclientetickettacss.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -2,10 +2,10 @@
 #include "controls/briskobutton.h"
 #include "modal.h"
 #include "platform/twips.h"
-#include "pos/frmaceptar.h"
-#include "pos/frmelegirprecios.h"
-#include "pos/frmpreguntacontrasena.h"
-#include "pos/frmteclado.h"
+#include "pos/dialogos/frmaceptar.h"
+#include "pos/dialogos/frmelegirprecios.h"
+#include "pos/dialogos/frmpreguntacontrasena.h"
+#include "pos/dialogos/frmteclado.h"
 #include "tests/support/testenv.h"
 
 #include <QLabel>

@@ -7,9 +7,9 @@
 #include "forms/formularios.h"
 #include "platform/currency.h"
 #include "platform/error.h"
-#include "pos/divisionticket.h"
-#include "pos/frmdividirticket.h"
-#include "pos/ventanacobro.h"
+#include "pos/division/divisionticket.h"
+#include "pos/division/frmdividirticket.h"
+#include "pos/cobro/ventanacobro.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 #include "empresa_pos.h"
 #include "modal.h"
 #include "platform/twips.h"
-#include "pos/frmelegirdetalle.h"
-#include "pos/frmteclado.h"
+#include "pos/dialogos/frmelegirdetalle.h"
+#include "pos/dialogos/frmteclado.h"
 #include "zumbel/pngbutton.h"
 
 #include <QLabel>

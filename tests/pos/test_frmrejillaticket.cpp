@@ -1,6 +1,6 @@
 // The line grid and the keypad as the user works them: keys typed on the
 // grid reach the ticket and its answer is shown.
-#include "pos/frmrejillaticket.h"
+#include "pos/pantalla/frmrejillaticket.h"
 #include "tests/pos/empresa_ticket.h"
 
 #include <QLineEdit>

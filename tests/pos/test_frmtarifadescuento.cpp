@@ -2,7 +2,7 @@
 #include "empresa_pos.h"
 #include "modal.h"
 #include "platform/twips.h"
-#include "pos/frmtarifadescuento.h"
+#include "pos/dialogos/frmtarifadescuento.h"
 #include "zumbel/pngbutton.h"
 
 #include <QHeaderView>

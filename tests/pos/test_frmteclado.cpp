@@ -1,7 +1,7 @@
 // The on-screen keyboard window: its keys, the physical keyboard and the masked mode.
 #include "modal.h"
 #include "platform/twips.h"
-#include "pos/frmteclado.h"
+#include "pos/dialogos/frmteclado.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // The pictures of the touch dialogs' buttons, and the caption where one is
 // missing.
 #include "platform/ui/iconos.h"
-#include "pos/dialogotactil.h"
-#include "pos/frmcantidadprecio.h"
-#include "pos/frmteclado.h"
+#include "pos/dialogos/dialogotactil.h"
+#include "pos/dialogos/frmcantidadprecio.h"
+#include "pos/dialogos/frmteclado.h"
 #include "controls/briskobutton.h"
 #include "tests/support/testenv.h"
 

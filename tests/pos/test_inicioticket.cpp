@@ -4,8 +4,8 @@
 #include "empresa_pos.h"
 #include "forms/entradas.h"
 #include "platform/settings.h"
-#include "pos/frminicioticket.h"
-#include "pos/inicioticket.h"
+#include "pos/ticket/frminicioticket.h"
+#include "pos/ticket/inicioticket.h"
 
 #include <QKeyEvent>
 #include <QLabel>

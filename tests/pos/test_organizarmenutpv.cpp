@@ -4,8 +4,8 @@
 #include "core/estado.h"
 #include "core/mdlglobal.h"
 #include "platform/db/cursor.h"
-#include "pos/organizarmenutpv.h"
-#include "pos/menutpv.h"
+#include "pos/pantalla/organizarmenutpv.h"
+#include "pos/pantalla/menutpv.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 

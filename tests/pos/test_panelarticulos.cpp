@@ -2,9 +2,9 @@
 // number of articles, cell and arrow geometry at two screen sizes, and the
 // panel loaded from a company's families, pressed and paged.
 #include "platform/twips.h"
-#include "pos/frmpanelarticulos.h"
-#include "pos/frmpanelfamilias.h"
-#include "pos/panelarticulos.h"
+#include "pos/pantalla/frmpanelarticulos.h"
+#include "pos/pantalla/frmpanelfamilias.h"
+#include "pos/pantalla/panelarticulos.h"
 #include "tests/pos/empresa_ticket.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // The family panel: pages, cells and arrows for any number of families,
 // cell geometry, button captions, and the widget built from [Familias].
-#include "pos/frmpanelfamilias.h"
-#include "pos/panelfamilias.h"
+#include "pos/pantalla/frmpanelfamilias.h"
+#include "pos/pantalla/panelfamilias.h"
 #include "tests/pos/empresa_ticket.h"
 
 #include <QSignalSpy>

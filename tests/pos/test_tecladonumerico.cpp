@@ -1,5 +1,5 @@
 // The numeric keypad's keys and results, without its window.
-#include "pos/tecladonumerico.h"
+#include "pos/dialogos/tecladonumerico.h"
 #include "core/estado.h"
 
 #include <gtest/gtest.h>

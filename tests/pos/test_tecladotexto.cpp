@@ -1,5 +1,5 @@
 // The on-screen keyboard's keys, shift toggle and space mark, without its window.
-#include "pos/tecladotexto.h"
+#include "pos/dialogos/tecladotexto.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "platform/db/database.h"
 #include "platform/error.h"
 #include "platform/settings.h"
-#include "pos/dialogosticket.h"
+#include "pos/pantalla/dialogosticket.h"
 #include "printing/cocina.h"
 
 #include <QCoreApplication>

@@ -1,0 +1,465 @@
+#include "pos/comedor/frmcomedor.h"
+
+#include "pos/dialogos/dialogotactil.h"
+
+#include "core/errores.h"
+#include "core/estado.h"
+#include "core/utilidades.h"
+#include "forms/entradas.h"
+#include "forms/formularios.h"
+#include "platform/twips.h"
+#include "platform/ui/iconos.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace vq::pos {
+
+namespace {
+    // The designed window: client area and floor panel, in twips.
+    constexpr int kAnchoComedor = 18795;
+    constexpr int kAltoComedor = 12360;
+    constexpr int kAnchoSuelo = 16770;
+    constexpr int kAltoSuelo = 11505;
+    constexpr int kAnchoBotonSalon = 1725;
+    constexpr int kAltoBotonSalon = 1215;
+
+    QFont fuente_comedor(bool negrita) { return fuente_tactil(13.5, negrita); }
+
+    // An OLE colour; the system colours (high bit set) from the palette.
+    QColor color_comedor(uint32_t ole, const QPalette& paleta, bool texto)
+    {
+        if (ole & 0x80000000u) {
+            switch (ole & 0xFFu) {
+            case 0x0F:
+                return paleta.color(QPalette::Button);
+            case 0x12:
+                return paleta.color(QPalette::ButtonText);
+            case 0x05:
+                return paleta.color(QPalette::Base);
+            case 0x08:
+                return paleta.color(QPalette::Text);
+            default:
+                return texto ? paleta.color(QPalette::ButtonText) : paleta.color(QPalette::Button);
+            }
+        }
+        return QColor(int(ole & 0xFF), int((ole >> 8) & 0xFF), int((ole >> 16) & 0xFF));
+    }
+
+    const QImage& imagen_incorporada(EstadoMesa estado)
+    {
+        static const QImage libre = QImage(QStringLiteral(":/imagenes/mesa.svg"));
+        static const QImage ocupada = QImage(QStringLiteral(":/imagenes/mesaocupada.svg"));
+        static const QImage pago = QImage(QStringLiteral(":/imagenes/mesapago.svg"));
+        switch (estado) {
+        case EstadoMesa::Ocupada:
+            return ocupada;
+        case EstadoMesa::Comprobante:
+            return pago;
+        default:
+            return libre;
+        }
+    }
+} // namespace
+
+// The floor: draws the picture the map composes and hands the mouse to it.
+class PanelSuelo : public QWidget {
+public:
+    PanelSuelo(frmComedor* mapa, QWidget* padre)
+        : QWidget(padre)
+        , m_mapa(mapa)
+    {
+        setObjectName(QStringLiteral("p"));
+        setMouseTracking(false);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter pintor(this);
+        pintor.drawPixmap(0, 0, m_mapa->suelo());
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        m_mapa->p_MouseDown(int(e->position().x()), int(e->position().y()));
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        m_mapa->p_MouseMove(int(e->position().x()), int(e->position().y()));
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        m_mapa->p_MouseUp(int(e->position().x()), int(e->position().y()));
+    }
+
+private:
+    frmComedor* m_mapa;
+};
+
+frmComedor::frmComedor(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmComedor"));
+    setWindowTitle(kTituloComedor);
+    // Top-most whenever it is active, above every window that is not.
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    setModal(true);
+
+    auto* columna = new QVBoxLayout(this);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(0);
+
+    m_toolFichero = new QToolBar(this);
+    m_toolFichero->setObjectName(QStringLiteral("toolFichero"));
+    m_toolFichero->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSize(8);
+    m_toolFichero->setFont(tahoma);
+    auto accion = [this](const QString& clave, const QString& rotulo, const QString& pista, const QString& icono) {
+        QAction* a = m_toolFichero->addAction(rotulo);
+        a->setObjectName(clave);
+        a->setToolTip(pista.isEmpty() ? rotulo : pista);
+        setThemeIcon(a, icono, rotulo);
+        connect(a, &QAction::triggered, this, [this, clave] { toolFichero_ButtonClick(clave); });
+        return a;
+    };
+    accion(QStringLiteral("guardar"), QStringLiteral("Guardar"), QStringLiteral("Guardar (Ctrl+G)"),
+        QStringLiteral("document-save"))
+        ->setEnabled(false);
+    m_toolFichero->addSeparator();
+    QAction* bloquear
+        = accion(QStringLiteral("bloquear"), QStringLiteral("Bloquear mesas"), {}, QStringLiteral("object-locked"));
+    bloquear->setCheckable(true);
+    bloquear->setChecked(true);
+    accion(QStringLiteral("resetear"), QStringLiteral("Resetear mesas"), {}, QStringLiteral("view-grid"));
+    m_toolFichero->addSeparator();
+    accion(QStringLiteral("ayuda"), QStringLiteral("Ayuda"), QStringLiteral("Ayuda (F1)"),
+        QStringLiteral("help-contents"));
+    accion(QStringLiteral("salir"), QStringLiteral("Salir"), QStringLiteral("Salir (Ctrl+S)"),
+        QStringLiteral("application-exit"));
+
+    m_comSalon = new QComboBox(this);
+    m_comSalon->setObjectName(QStringLiteral("comSalon"));
+    m_comSalon->setFont(fuente_comedor(true));
+    m_comSalon->setMinimumWidth(250);
+    m_toolFichero->addWidget(m_comSalon);
+    m_chkComensales = new QCheckBox(QStringLiteral("Mostrar Comensales"), this);
+    m_chkComensales->setObjectName(QStringLiteral("chkComensales"));
+    m_chkComensales->setFont(fuente_comedor(true));
+    m_toolFichero->addWidget(m_chkComensales);
+    columna->addWidget(m_toolFichero);
+
+    auto* fila = new QHBoxLayout;
+    fila->setContentsMargins(twipsToPixels(45), twipsToPixels(45), 0, 0);
+    fila->setSpacing(20);
+    m_p = new PanelSuelo(this, this);
+    fila->addWidget(m_p, 0, Qt::AlignLeft | Qt::AlignTop);
+    m_columnaSalones = new QWidget(this);
+    m_columnaSalones->setObjectName(QStringLiteral("salones"));
+    new QVBoxLayout(m_columnaSalones);
+    m_columnaSalones->layout()->setSpacing(5);
+    m_columnaSalones->layout()->setContentsMargins(0, 0, 0, 0);
+    fila->addWidget(m_columnaSalones, 0, Qt::AlignTop);
+    fila->addStretch();
+    columna->addLayout(fila, 1);
+
+    m_s = new QFrame(m_p);
+    m_s->setObjectName(QStringLiteral("s"));
+    m_s->setFrameShape(QFrame::Box);
+    m_s->setLineWidth(3);
+    m_s->setStyleSheet(QStringLiteral("QFrame#s { border: 3px solid rgb(255, 0, 0); background: transparent; }"));
+    m_s->setGeometry(0, 0, twipsToPixels(990), twipsToPixels(990));
+    m_s->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_s->hide();
+
+    m_grupoSalones = new QButtonGroup(this);
+    m_grupoSalones->setExclusive(true);
+    // The hidden template of the room buttons.
+    auto* plantilla = new QPushButton(this);
+    plantilla->setObjectName(QStringLiteral("optSalon_0"));
+    plantilla->setVisible(false);
+    m_optSalon.append(plantilla);
+
+    connect(m_comSalon, &QComboBox::activated, this, [this](int i) { comSalon_Click(i); });
+    connect(m_chkComensales, &QCheckBox::clicked, this, [this] { chkComensales_Click(); });
+
+    m_TmrRecarga.setInterval(60000);
+    connect(&m_TmrRecarga, &QTimer::timeout, this, [this] { TmrRecarga_Timer(); });
+
+    // The window's designed size, then fitted to the point-of-sale screen.
+    const QSize diseño(twipsToPixels(kAnchoComedor), twipsToPixels(kAltoComedor));
+    QSize pantalla;
+    if (estado().AnchoPantallaTpv != 0)
+        pantalla = QSize(twipsToPixels(estado().AnchoPantallaTpv), twipsToPixels(estado().AltoPantallaTpv));
+    else if (const QScreen* sc = QGuiApplication::primaryScreen())
+        pantalla = sc->size();
+    else
+        pantalla = diseño;
+    const double fx = double(pantalla.width()) / diseño.width();
+    const double fy = double(pantalla.height()) / diseño.height();
+    resize(int(diseño.width() * fx), int(diseño.height() * fy));
+    m_p->setFixedSize(int(twipsToPixels(kAnchoSuelo) * fx), int(twipsToPixels(kAltoSuelo) * fy));
+    plantilla->setFixedSize(int(twipsToPixels(kAnchoBotonSalon) * fx), int(twipsToPixels(kAltoBotonSalon) * fy));
+}
+
+frmComedor::~frmComedor() = default;
+
+QAction* frmComedor::boton(const QString& clave) const { return m_toolFichero->findChild<QAction*>(clave); }
+QWidget* frmComedor::p() const { return m_p; }
+QPushButton* frmComedor::optSalon(int indice) const
+{
+    return indice >= 0 && indice < m_optSalon.size() ? m_optSalon[indice] : nullptr;
+}
+
+void frmComedor::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!m_intentoCarga) {
+        m_intentoCarga = true;
+        Form_Load();
+    }
+}
+
+void frmComedor::aplica_opciones_carga()
+{
+    m_chkComensales->setChecked(lee_mostrar_comensales());
+    m_comedor.MostrarComensales = m_chkComensales->isChecked();
+    boton(QStringLiteral("resetear"))->setVisible(!m_comedor.VerTicket);
+}
+
+void frmComedor::Form_Load()
+{
+    try {
+        aplica_opciones_carga();
+        m_comedor.carga_salones();
+        crea_botones_salon();
+        m_comedor.carga_mesas();
+        if (m_comedor.NumSalones() > 0)
+            optSalon_Click(1);
+        else
+            redibuja();
+        m_cargado = true;
+        m_TmrRecarga.start();
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        redibuja();
+    }
+}
+
+void frmComedor::crea_botones_salon()
+{
+    for (int i = 1; i < m_optSalon.size(); ++i)
+        delete m_optSalon[i];
+    m_optSalon.resize(1);
+    m_comSalon->clear();
+    const QPushButton* plantilla = m_optSalon[0];
+    for (const DatosSalon& salon : m_comedor.salones()) {
+        const int i = int(m_optSalon.size());
+        auto* b = new QPushButton(salon.rotulo(), m_columnaSalones);
+        b->setObjectName(QStringLiteral("optSalon_%1").arg(i));
+        b->setCheckable(true);
+        b->setFixedSize(plantilla->size());
+        b->setFont(fuente_comedor(false));
+        const QColor texto = color_comedor(salon.ColorTexto, palette(), true);
+        const QColor fondo = color_comedor(salon.ColorFondo, palette(), false);
+        b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background-color: %2; border: 2px outset %2; }"
+                                        "QPushButton:checked { border: 3px inset %1; }")
+                             .arg(texto.name(), fondo.name()));
+        m_columnaSalones->layout()->addWidget(b);
+        m_grupoSalones->addButton(b, i);
+        connect(b, &QPushButton::clicked, this, [this, i] { optSalon_Click(i); });
+        m_optSalon.append(b);
+        m_comSalon->addItem(salon.rotulo());
+        m_comSalon->setItemData(m_comSalon->count() - 1, fondo, Qt::BackgroundRole);
+        m_comSalon->setItemData(m_comSalon->count() - 1, texto, Qt::ForegroundRole);
+    }
+}
+
+void frmComedor::RecargarMesas()
+{
+    try {
+        aplica_opciones_carga();
+        m_comedor.carga_mesas();
+        refleja_cambios();
+        optSalon_Click(1);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
+void frmComedor::MostrarMesas(int& salon)
+{
+    if (salon >= 0 && salon < m_comedor.NumSalones() && salon != m_comedor.SalonActual()) {
+        const bool bloqueado = m_comedor.bloqueado;
+        m_comedor.elige_salon(salon);
+        m_comedor.bloqueado = bloqueado;
+    }
+    redibuja();
+}
+
+void frmComedor::redibuja()
+{
+    m_dibujo = m_comedor.NumSalones() > 0 ? m_comedor.MostrarMesas() : QVector<MesaDibujada>();
+    QPixmap lienzo(m_p->size().expandedTo(QSize(1, 1)));
+    lienzo.fill(palette().color(QPalette::Window));
+    QPainter pintor(&lienzo);
+    static const QImage baldosa = QImage(QStringLiteral(":/imagenes/suelo.svg"));
+    if (!baldosa.isNull())
+        for (int y = 0; y <= height(); y += baldosa.height())
+            for (int x = 0; x <= width(); x += baldosa.width())
+                pintor.drawImage(x, y, baldosa);
+    pintor.setFont(m_p->font());
+    pintor.setPen(m_p->palette().color(QPalette::WindowText));
+    for (const MesaDibujada& d : std::as_const(m_dibujo)) {
+        QImage imagen;
+        if (!d.imagen.isEmpty())
+            imagen = QImage(d.imagen);
+        if (imagen.isNull())
+            imagen = imagen_incorporada(d.estado);
+        const QRect celda(d.celda.x() * kLadoCelda, d.celda.y() * kLadoCelda, kLadoCelda, kLadoCelda);
+        pintor.drawImage(celda, imagen);
+        const int tx = int((d.celda.x() + 0.1) * kLadoCelda);
+        const int ty = int((d.celda.y() + 0.75) * kLadoCelda);
+        pintor.drawText(QRect(tx, ty, 4 * kLadoCelda, kLadoCelda), Qt::AlignLeft | Qt::AlignTop, d.texto);
+    }
+    pintor.end();
+    m_suelo = lienzo;
+    m_p->update();
+}
+
+void frmComedor::refleja_cambios()
+{
+    boton(QStringLiteral("guardar"))->setEnabled(m_comedor.hay_cambios());
+    boton(QStringLiteral("bloquear"))->setChecked(m_comedor.bloqueado);
+}
+
+void frmComedor::TmrRecarga_Timer()
+{
+    try {
+        redibuja();
+    } catch (const std::exception& e) {
+        escribe_causa_log(QStringLiteral("frmComedor"), e);
+    }
+}
+
+void frmComedor::optSalon_Click(int indice)
+{
+    if (indice < 1 || indice >= m_optSalon.size())
+        return;
+    m_optSalon[indice]->setChecked(true);
+    m_comedor.elige_salon(indice - 1);
+    redibuja();
+    m_comSalon->setCurrentIndex(indice - 1);
+    refleja_cambios();
+}
+
+void frmComedor::comSalon_Click(int item) { optSalon_Click(item + 1); }
+
+void frmComedor::chkComensales_Click()
+{
+    m_comedor.MostrarComensales = m_chkComensales->isChecked();
+    redibuja();
+}
+
+void frmComedor::p_MouseDown(int x, int y)
+{
+    const auto celda = m_comedor.pulsa(x, y);
+    if (!celda)
+        return;
+    m_s->move(celda->x() * kLadoCelda, celda->y() * kLadoCelda);
+    m_s->show();
+    m_s->raise();
+}
+
+void frmComedor::p_MouseMove(int x, int y)
+{
+    if (const auto celda = m_comedor.arrastra(x, y))
+        m_s->move(celda->x() * kLadoCelda, celda->y() * kLadoCelda);
+}
+
+void frmComedor::p_MouseUp(int x, int y)
+{
+    m_s->hide();
+    switch (m_comedor.suelta(x, y)) {
+    case Comedor::Suelta::Elegida:
+        close();
+        break;
+    case Comedor::Suelta::Movida:
+        redibuja();
+        refleja_cambios();
+        break;
+    case Comedor::Suelta::Nada:
+        break;
+    }
+}
+
+void frmComedor::toolFichero_ButtonClick(const QString& clave)
+{
+    if (clave == u"guardar") {
+        m_comedor.guarda_disposicion_salon();
+        refleja_cambios();
+    } else if (clave == u"bloquear") {
+        m_comedor.bloqueado = boton(clave)->isChecked();
+    } else if (clave == u"resetear") {
+        if (m_comedor.ordena_mesas_salon()) {
+            redibuja();
+            refleja_cambios();
+        }
+    } else if (clave == u"ayuda") {
+        muestra_ayuda(QStringLiteral("frmComedor"));
+    } else if (clave == u"salir") {
+        m_TmrRecarga.stop();
+        close();
+    }
+}
+
+void frmComedor::closeEvent(QCloseEvent* e)
+{
+    m_comedor.MostrarComensales = m_chkComensales->isChecked();
+    if (!m_comedor.puede_cerrar()) {
+        refleja_cambios();
+        e->ignore();
+        return;
+    }
+    m_TmrRecarga.stop();
+    pon_salida(this, SalidaVentana::Eleccion, m_comedor.Eleccion);
+    pon_salida(this, SalidaVentana::Resultado, m_comedor.Resultado);
+    m_cierreAceptado = true;
+    QDialog::closeEvent(e);
+    m_cierreAceptado = false;
+}
+
+void frmComedor::reject()
+{
+    // Esc and the close box go through the same closing question.
+    if (!m_cierreAceptado) {
+        close();
+        return;
+    }
+    QDialog::reject();
+}
+
+std::optional<QString> elige_mesa(QWidget* parent)
+{
+    frmComedor mapa(parent);
+    mapa.setVerTicket(true);
+    mapa.exec();
+    if (!mapa.Eleccion())
+        return std::nullopt;
+    return mapa.Resultado();
+}
+
+} // namespace vq::pos

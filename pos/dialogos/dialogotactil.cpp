@@ -1,0 +1,261 @@
+#include "pos/dialogos/dialogotactil.h"
+
+#include "controls/briskobutton.h"
+#include "controls/olecolor.h"
+#include "pos/dialogos/listasselector.h"
+#include "core/errores.h"
+#include "core/estado.h"
+#include "platform/ui/iconos.h"
+#include "zumbel/pngbutton.h"
+
+#include <QAbstractButton>
+#include <algorithm>
+#include <QIcon>
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWidget>
+
+namespace vq::pos {
+
+QFont fuente_tactil(double puntos, bool negrita)
+{
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(puntos);
+    f.setBold(negrita);
+    return f;
+}
+
+zumbel::PNGButton* boton_color(QWidget* padre, const QString& nombre, const QString& texto, const QRect& r, int rojo,
+    int verde, int azul, double puntos)
+{
+    auto* b = new zumbel::PNGButton(padre);
+    b->setObjectName(nombre);
+    b->setCaption(texto);
+    b->setGeometry(r);
+    b->setFont(fuente_tactil(puntos));
+    b->setBackColor(controls::rgbColor(rojo, verde, azul));
+    b->setForeColor(controls::rgbColor(255, 255, 255));
+    return b;
+}
+
+QString nombre_imagen_tactil(ImagenTactil imagen)
+{
+    switch (imagen) {
+    case ImagenTactil::Aceptar:
+        return QStringLiteral("dialog-ok-apply");
+    case ImagenTactil::Cancelar:
+        return QStringLiteral("dialog-cancel");
+    case ImagenTactil::Teclado:
+        return QStringLiteral("input-keyboard");
+    case ImagenTactil::Borrar:
+        return QStringLiteral("borrar");
+    case ImagenTactil::Mayusculas:
+        return QStringLiteral("mayusculas");
+    case ImagenTactil::Detalles:
+        return QStringLiteral("view-list-details");
+    case ImagenTactil::Salir:
+        return QStringLiteral("application-exit");
+    case ImagenTactil::Informacion:
+        return QStringLiteral("dialog-information");
+    case ImagenTactil::OrdenAscendente:
+        return QStringLiteral("view-sort-ascending");
+    case ImagenTactil::OrdenDescendente:
+        return QStringLiteral("view-sort-descending");
+    }
+    return QString();
+}
+
+QIcon imagen_tactil(ImagenTactil imagen) { return pictureIcon(nombre_imagen_tactil(imagen)); }
+
+QPixmap pixmap_tactil(ImagenTactil imagen, int lado)
+{
+    const QIcon icono = imagen_tactil(imagen);
+    return icono.isNull() ? QPixmap() : icono.pixmap(lado, lado);
+}
+
+void pon_imagen_tactil(QAbstractButton* boton, ImagenTactil imagen, const QString& rotulo_sin_imagen)
+{
+    const QIcon icono = imagen_tactil(imagen);
+    boton->setIcon(icono);
+    if (icono.isNull() && boton->text().isEmpty()) {
+        boton->setText(rotulo_sin_imagen);
+        return;
+    }
+    if (icono.isNull())
+        return;
+    // The caption comes first: on a narrow button the picture shrinks to the
+    // room the caption leaves, and goes when less than a small icon is left.
+    int lado = 32;
+    const QString rotulo = QString(boton->text()).remove(QLatin1Char('&'));
+    if (!rotulo.isEmpty()) {
+        const int libre = boton->width() - boton->fontMetrics().horizontalAdvance(rotulo) - 20;
+        lado = std::min(lado, libre);
+        if (lado < 16) {
+            boton->setIcon(QIcon());
+            return;
+        }
+    }
+    boton->setIconSize(QSize(lado, lado));
+}
+
+controls::BriskoButton* boton_plano(
+    QWidget* padre, const QString& nombre, const QString& texto, const QRect& r, ImagenTactil imagen)
+{
+    auto* b = new controls::BriskoButton(padre, nombre);
+    b->setCaption(texto);
+    b->setGeometry(r);
+    b->setPicture(pixmap_tactil(imagen));
+    // A caption that does not fit beside the picture goes under it.
+    const QString rotulo = QString(texto).remove(QLatin1Char('&'));
+    if (!rotulo.isEmpty() && QFontMetrics(b->font()).horizontalAdvance(rotulo) + 32 + 12 > r.width())
+        b->setPicturePosition(controls::BriskoButton::PictureAbove);
+    return b;
+}
+
+void muestra_flechas_orden(QTreeWidget* lista, const OrdenCabeceras& orden)
+{
+    QTreeWidgetItem* cabecera = lista->headerItem();
+    for (int c = 0; c < lista->columnCount(); ++c) {
+        const int imagen = size_t(c) < orden.imagenes.size() ? orden.imagenes[size_t(c)] : 0;
+        cabecera->setIcon(c,
+            imagen == 1       ? imagen_tactil(ImagenTactil::OrdenAscendente)
+                : imagen == 2 ? imagen_tactil(ImagenTactil::OrdenDescendente)
+                              : QIcon());
+    }
+}
+
+DialogoTactil::DialogoTactil(int anchoTwips, int altoTwips, const QString& titulo, QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(titulo);
+    fija_tamano(anchoTwips, altoTwips);
+}
+
+void DialogoTactil::fija_tamano(int anchoTwips, int altoTwips)
+{
+    setFixedSize(twipsToPixels(anchoTwips), twipsToPixels(altoTwips));
+}
+
+void DialogoTactil::cierra_dialogo() { done(m_Eleccion ? QDialog::Accepted : QDialog::Rejected); }
+
+void DialogoTactil::cancela_eleccion()
+{
+    m_Resultado1.clear();
+    m_Resultado2.clear();
+    m_Eleccion = false;
+    cierra_dialogo();
+}
+
+bool DialogoTactil::tecla_lista(
+    QKeyEvent* e, QWidget* lista, const std::function<void()>& recarga, const std::function<void()>& elige)
+{
+    if (e->key() == Qt::Key_F5 && !(e->modifiers() & Qt::ShiftModifier)) {
+        recarga();
+        return true;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && focusWidget() == lista) {
+        elige();
+        return true;
+    }
+    return false;
+}
+
+void DialogoTactil::centra_formulario(int derechaTwips, int abajoTwips)
+{
+    QRect zona;
+    if (auto* principal = qobject_cast<QWidget*>(estado().FormularioPrincipal)) {
+        zona = principal->contentsRect();
+        zona.moveTopLeft(principal->mapToGlobal(zona.topLeft()));
+    } else if (QScreen* pantalla = QGuiApplication::primaryScreen()) {
+        zona = pantalla->geometry();
+    }
+    move(zona.left() + (zona.width() - width()) / 2 + twipsToPixels(derechaTwips),
+        zona.top() + (zona.height() - height()) / 2 + twipsToPixels(abajoTwips));
+}
+
+QStringList codigos_marcados(const QTreeWidget* lista, const QTreeWidgetItem* actual)
+{
+    QStringList codigos;
+    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = lista->topLevelItem(i);
+        if (item->checkState(0) == Qt::Checked)
+            codigos << item->text(0);
+    }
+    if (codigos.isEmpty() && actual)
+        codigos << actual->text(0);
+    return codigos;
+}
+
+bool DialogoTactil::mueve_foco_intro_esc(QKeyEvent* e)
+{
+    const int k = e->key();
+    if (k != Qt::Key_Return && k != Qt::Key_Enter && k != Qt::Key_Escape)
+        return false;
+    focusNextPrevChild(k != Qt::Key_Escape);
+    return true;
+}
+
+void DialogoTactil::vigila_teclas()
+{
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+void DialogoTactil::carga_formulario()
+{
+    if (m_intentoCarga)
+        return;
+    m_intentoCarga = true;
+    try {
+        Form_Load();
+        m_cargado = true;
+        // Controls made while loading, after the dialog began to show, would
+        // stay hidden: show those that nothing hid on purpose.
+        for (QWidget* w : findChildren<QWidget*>())
+            if (w->isHidden() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide) && !w->isWindow())
+                w->show();
+    } catch (const std::exception& error) {
+        m_cargado = false;
+        muestra_error(error);
+    }
+}
+
+void DialogoTactil::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    carga_formulario();
+    if (!m_cargado) {
+        QTimer::singleShot(0, this, [this] { done(QDialog::Rejected); });
+        return;
+    }
+    Form_Activate();
+}
+
+// Form_KeyDown acts only on the keys it consumes, so a key that it lets pass
+// may safely reach it again on its way up from the focused control.
+bool DialogoTactil::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && o != this && o->isWidgetType() && static_cast<QWidget*>(o)->window() == this)
+        return Form_KeyDown(static_cast<QKeyEvent*>(e));
+    return QDialog::eventFilter(o, e);
+}
+
+void DialogoTactil::keyPressEvent(QKeyEvent* e)
+{
+    if (Form_KeyDown(e))
+        return;
+    // Esc only closes a dialog that binds it in Form_KeyDown.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+} // namespace vq::pos

@@ -1,0 +1,584 @@
+#include "pos/division/divisionticket.h"
+
+#include "core/codigos.h"
+#include "core/errores.h"
+#include "core/estado.h"
+#include "core/formato.h"
+#include "devices/segundaimpresora.h"
+#include "documents/documentos.h"
+#include "documents/totales.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/db/values.h"
+#include "platform/error.h"
+#include "platform/settings.h"
+#include "platform/vbruntime.h"
+#include "platform/windowservices.h"
+#include "pos/ticket/ticketregistro.h"
+#include "printing/documentospapel.h"
+#include "printing/ticketformato.h"
+
+#include <QVariant>
+#include <cmath>
+#include <memory>
+
+namespace vq::pos {
+
+namespace {
+
+    const QString kCabeceraDivision = QStringLiteral("Cabecera Tickets de Venta");
+    const QString kLineasDivision = QStringLiteral("Lineas Tickets de Venta");
+    constexpr double kCeroDivision = 1e-9;
+
+    int decimales_moneda_principal()
+    {
+        const EstadoGlobal& e = estado();
+        return e.MonedaPrincipal == 1 ? e.DecimalesPesetas : e.DecimalesEuros;
+    }
+
+    // raw / divisor rounded to whole units of 10^-decimales, halves away
+    // from zero, without passing through a double.
+    Currency divide_redondeando(Currency importe, int64_t divisor, int decimales)
+    {
+        int64_t unidad = 1;
+        for (int i = std::clamp(decimales, 0, 4); i < 4; ++i)
+            unidad *= 10;
+        const int64_t raw = importe.raw();
+        const int64_t den = divisor * unidad;
+        const int64_t q = (2 * std::llabs(raw) + den) / (2 * den);
+        return Currency::fromRaw((raw < 0 ? -q : q) * unidad);
+    }
+
+    bool es_cero(double v) { return std::abs(v) < kCeroDivision; }
+
+    struct CierraMovimiento {
+        bool& ocupado;
+        ~CierraMovimiento() { ocupado = false; }
+    };
+
+} // namespace
+
+Currency importe_linea_division(double cantidad, Currency precio, double descuento)
+{
+    const Currency bruto = precio.mulDouble(cantidad);
+    const Currency rebaja = bruto.mulDouble(descuento) / Currency::fromInt(100);
+    return (bruto - rebaja).roundHalfUp(decimales_moneda_principal());
+}
+
+Currency parte_precio_division(Currency precio, int partes)
+{
+    return divide_redondeando(precio, std::max(1, partes), decimales_moneda_principal());
+}
+
+// ---------------------------------------------------------------- grids
+
+bool RejillaDivision::sin_lineas() const
+{
+    for (const LineaDivision& l : filas)
+        if (!l.vacia())
+            return false;
+    return true;
+}
+
+void RejillaDivision::vacia()
+{
+    filas.assign(1, LineaDivision {});
+    seleccionada = 0;
+}
+
+QStringList DivisionTicket::formas_pago_division()
+{
+    QStringList r { QStringLiteral("Efectivo"), QStringLiteral("Tarjeta") };
+    auto c = base_empresa_abierta().openCursor(
+        QStringLiteral("SELECT [Codigo],[Nombre] FROM [Formas de Pago] WHERE [Mostrar en TPV] = ? ORDER BY [Codigo]"),
+        { true });
+    for (; !c->eof(); c->moveNext())
+        r << formatea_valor(c->value(1));
+    return r;
+}
+
+bool DivisionTicket::carga(int32_t numero)
+{
+    limpia();
+    m_numero = 0;
+    m_mesa.clear();
+    db::Database& base = base_empresa_abierta();
+    {
+        auto c = base.openCursor(
+            QStringLiteral("SELECT [Mesa], [Moneda] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero });
+        if (c->eof())
+            return false;
+        m_mesa = formatea_valor(c->value(0));
+        m_moneda = int16_t(db::toLong(c->value(1)));
+    }
+    m_numero = numero;
+    auto c = base.openCursor(
+        QStringLiteral("SELECT * FROM [Lineas Tickets de Venta] WHERE [Numero] = ? ORDER BY [Linea]"), { numero });
+    auto texto = [&](const char* campo) {
+        const int i = c->fieldIndex(QLatin1String(campo));
+        return i < 0 ? QString() : db::toText(c->value(i));
+    };
+    auto numero_de = [&](const char* campo) {
+        const int i = c->fieldIndex(QLatin1String(campo));
+        return i < 0 ? 0.0 : c->number(i);
+    };
+    std::vector<LineaDivision> filas;
+    for (; !c->eof(); c->moveNext()) {
+        LineaDivision l;
+        l.Articulo = texto("Articulo");
+        l.Descripcion = texto("Descripcion");
+        l.Coste = Currency::fromDouble(numero_de("Coste"));
+        l.Talla = texto("Talla");
+        l.Color = texto("Color");
+        l.Cantidad = numero_de("Cantidad");
+        l.Precio = Currency::fromDouble(numero_de("Precio"));
+        l.Descuento = numero_de("Descuento");
+        l.IVA = numero_de("IVA");
+        l.Enviada = numero_de("CantidadImpresa2");
+        l.Importe = importe_linea_division(l.Cantidad, l.Precio, l.Descuento);
+        filas.push_back(l);
+    }
+    if (!filas.empty())
+        origen.filas = std::move(filas);
+    origen.seleccionada = 0;
+    return true;
+}
+
+void DivisionTicket::limpia()
+{
+    origen.vacia();
+    for (RejillaDivision& p : parte)
+        p.vacia();
+    m_cantidad.clear();
+}
+
+void DivisionTicket::recarga()
+{
+    const int32_t n = m_numero;
+    limpia();
+    if (n != 0)
+        carga(n);
+}
+
+void DivisionTicket::pon_partes(int n) { m_partes = std::clamp(n, 2, kPartesDivision); }
+
+void DivisionTicket::pulsa_digito(int digito)
+{
+    if (digito >= 0 && digito <= 9)
+        m_cantidad += QString::number(digito);
+}
+
+void DivisionTicket::sube_linea()
+{
+    if (origen.seleccionada > 0)
+        --origen.seleccionada;
+}
+
+void DivisionTicket::baja_linea()
+{
+    if (origen.seleccionada + 1 < int(origen.filas.size()))
+        ++origen.seleccionada;
+}
+
+void DivisionTicket::nueva_linea_ticket(int n)
+{
+    RejillaDivision& g = parte[size_t(n)];
+    if (g.actual().Descripcion.isEmpty())
+        return;
+    g.filas.insert(g.filas.begin() + g.seleccionada + 1, LineaDivision {});
+    ++g.seleccionada;
+}
+
+void DivisionTicket::eliminar_articulo(int fila)
+{
+    if (fila > 0 && fila <= int(origen.filas.size()))
+        origen.seleccionada = fila - 1;
+    if (origen.filas.size() == 1)
+        origen.filas[0] = LineaDivision {};
+    else
+        origen.filas.erase(origen.filas.begin() + origen.seleccionada);
+    origen.seleccionada = 0;
+}
+
+bool DivisionTicket::mueve_linea(int n, bool avisa)
+{
+    LineaDivision& fuente = origen.actual();
+    if (fuente.vacia())
+        return false;
+    nueva_linea_ticket(n);
+    const bool entera = m_cantidad.isEmpty();
+    const double tecleada = entera ? 0 : m_cantidad.toDouble();
+    if (tecleada > fuente.Cantidad) {
+        if (avisa)
+            msgBox(QStringLiteral("Cantidad introducida mayor a la disponible"));
+        return false;
+    }
+    LineaDivision& destino = parte[size_t(n)].actual();
+    LineaDivision pieza = fuente;
+    if (entera) {
+        pieza.Cantidad = fuente.Cantidad;
+        fuente.Cantidad = 0;
+    } else {
+        fuente.Cantidad -= tecleada;
+        pieza.Cantidad = destino.Cantidad + tecleada;
+    }
+    // The sent units go with the first pieces moved.
+    const double enviadas = entera ? fuente.Enviada : std::clamp(fuente.Enviada, 0.0, std::max(0.0, tecleada));
+    pieza.Enviada = destino.Enviada + enviadas;
+    fuente.Enviada -= enviadas;
+    pieza.Importe = importe_linea_division(pieza.Cantidad, pieza.Precio, pieza.Descuento);
+    destino = pieza;
+    if (es_cero(fuente.Cantidad))
+        eliminar_articulo(0);
+    return true;
+}
+
+bool DivisionTicket::mueve_a_parte(int n)
+{
+    if (n < 1 || n > kPartesDivision)
+        return false;
+    const bool hecho = mueve_linea(n, true);
+    m_cantidad.clear();
+    return hecho;
+}
+
+void DivisionTicket::mueve_todo_a_parte1()
+{
+    m_cantidad.clear();
+    // Each pass moves one line whole or stops: it ends within the lines held.
+    for (size_t vueltas = origen.filas.size(); vueltas > 0 && !origen.actual().vacia(); --vueltas)
+        if (!mueve_linea(1, true))
+            break;
+    m_cantidad.clear();
+}
+
+void DivisionTicket::division_automatica()
+{
+    if (origen.sin_lineas())
+        return;
+    const int n = m_partes;
+    for (const LineaDivision& fuente : origen.filas) {
+        if (fuente.vacia())
+            continue;
+        Currency repartido;
+        for (int i = 1; i <= n; ++i) {
+            nueva_linea_ticket(i);
+            LineaDivision pieza = fuente;
+            if (i < n) {
+                pieza.Precio = parte_precio_division(fuente.Precio, n);
+                repartido += pieza.Precio;
+            } else {
+                pieza.Precio = fuente.Precio - repartido;
+            }
+            pieza.Enviada = i == 1 ? fuente.Enviada : fuente.Cantidad;
+            pieza.Importe = importe_linea_division(pieza.Cantidad, pieza.Precio, pieza.Descuento);
+            parte[size_t(i)].actual() = pieza;
+        }
+    }
+    origen.vacia();
+}
+
+Currency DivisionTicket::total_parte(int n) const
+{
+    Currency t;
+    for (const LineaDivision& l : parte[size_t(n)].filas)
+        t += l.Importe;
+    return t;
+}
+
+std::vector<std::pair<int, LineaDivision>> DivisionTicket::lineas_parte(int n) const
+{
+    std::vector<std::pair<int, LineaDivision>> r;
+    const auto& filas = parte[size_t(n)].filas;
+    for (size_t i = 0; i < filas.size(); ++i)
+        if (!filas[i].vacia())
+            r.emplace_back(int(i) + 1, filas[i]);
+    return r;
+}
+
+std::vector<std::pair<int, LineaDivision>> DivisionTicket::lineas_aparcadas() const
+{
+    std::vector<std::pair<int, LineaDivision>> r = lineas_parte(1);
+    int siguiente = r.empty() ? 0 : r.back().first;
+    auto anade = [&](const RejillaDivision& g) {
+        for (const LineaDivision& l : g.filas)
+            if (!l.vacia())
+                r.emplace_back(++siguiente, l);
+    };
+    anade(origen);
+    for (int p = m_partes + 1; p <= kPartesDivision; ++p)
+        anade(parte[size_t(p)]);
+    return r;
+}
+
+// ---------------------------------------------------------------- the lock
+
+BloqueoDivision toma_ticket_division(int32_t numero, const QString& terminal)
+{
+    db::Database& base = base_empresa_abierta();
+    BloqueoDivision r;
+    const QString antes = marca_terminal_ticket(base, numero, terminal, false);
+    const bool eraMio = vb::val(terminal) != 0 && antes == terminal;
+    const QString ahora = marca_terminal_ticket(base, numero, terminal, true);
+    r.concedido = ahora == terminal || vb::val(ahora) == 0;
+    r.tomado = r.concedido && !eraMio && vb::val(ahora) != 0;
+    if (!r.concedido)
+        r.otro = ahora;
+    return r;
+}
+
+void libera_ticket_division(int32_t numero, const QString& terminal)
+{
+    if (vb::val(terminal) == 0)
+        return;
+    base_empresa_abierta().execute(
+        QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '0' WHERE [Numero] = ? AND [flag] = ?"),
+        { numero, terminal });
+}
+
+// ---------------------------------------------------------------- finishing
+
+std::optional<Currency> importe_texto_cobro(const QString& texto)
+{
+    QString t = texto;
+    t.remove(QChar(0x20AC));
+    t.remove(u' ');
+    t = t.trimmed();
+    if (t.isEmpty())
+        return Currency();
+    if (t.contains(u','))
+        t.remove(u'.');
+    else if (t.count(u'.') > 1)
+        t.remove(u'.');
+    Currency c;
+    if (!Currency::parse(t, c))
+        return std::nullopt;
+    return c;
+}
+
+namespace {
+
+    // The parked ticket is held by another terminal: its mark.
+    struct TicketEnUsoDivision {
+        QString flag;
+    };
+
+    // The header row of a new ticket, from the parked one's.
+    struct CabeceraAparcada {
+        QVariantMap valores;
+        int16_t personas = 0;
+        int32_t caja = 0;
+        QString flag;
+    };
+
+    std::optional<CabeceraAparcada> lee_cabecera_aparcada(db::Database& base, int32_t numero)
+    {
+        auto c
+            = base.openCursor(QStringLiteral("SELECT [Fecha], [Hora], [Cliente], [Caja], [Camarero], [Mesa], [Cuenta], "
+                                             "[Notas], [Personas], [flag] FROM [Cabecera Tickets de Venta] WHERE "
+                                             "[Numero] = ?"),
+                { numero });
+        if (c->eof())
+            return std::nullopt;
+        CabeceraAparcada r;
+        for (int i = 0; i < 8; ++i)
+            r.valores.insert(c->fieldName(i), c->value(i));
+        const double personas = c->number(8);
+        r.personas = int16_t(std::clamp(personas, -32768.0, 32767.0));
+        r.caja = int32_t(db::toLong(r.valores.value(QStringLiteral("Caja"))));
+        r.flag = db::toText(c->value(9));
+        return r;
+    }
+
+    // The line insert of this file's lines table (with Color and
+    // id_invitacion when it has them).
+    struct InsercionLineas {
+        bool conColor = false;
+        bool conInvitacion = false;
+        QString sql;
+
+        explicit InsercionLineas(db::Database& base)
+            : conColor(base.fieldExists(kLineasDivision, QStringLiteral("Color")))
+            , conInvitacion(base.fieldExists(kLineasDivision, QStringLiteral("id_invitacion")))
+        {
+            sql = QStringLiteral("INSERT INTO [Lineas Tickets de Venta] ([Numero], [Linea], [Articulo], "
+                                 "[Descripcion], [Coste], [Talla], [Cantidad], [Precio], [Descuento], [IVA], "
+                                 "[RE], [Impreso2], [CantidadImpresa2]%1%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                                 "?, ?, ?, ?, ?%3%4)")
+                      .arg(conColor ? QStringLiteral(", [Color]") : QString(),
+                          conInvitacion ? QStringLiteral(", [id_invitacion]") : QString(),
+                          conColor ? QStringLiteral(", ?") : QString(),
+                          conInvitacion ? QStringLiteral(", ?") : QString());
+        }
+    };
+
+    void escribe_lineas_division(db::Database& base, const InsercionLineas& ins, int32_t numero,
+        const std::vector<std::pair<int, LineaDivision>>& lineas, const ServiciosDivision& servicios)
+    {
+        for (const auto& [linea, l] : lineas) {
+            QVariantList v { numero, linea, l.Articulo, l.Descripcion, QVariant::fromValue(l.Coste), l.Talla,
+                l.Cantidad, QVariant::fromValue(l.Precio), l.Descuento, l.IVA, 0, !es_cero(l.Enviada), l.Enviada };
+            if (ins.conColor)
+                v << l.Color;
+            if (ins.conInvitacion)
+                v << 0;
+            base.execute(ins.sql, v);
+            if (servicios.tras_linea_escrita)
+                servicios.tras_linea_escrita(numero, linea);
+        }
+    }
+
+    // Part 1 over the parked ticket and the new tickets, in one transaction.
+    // Throws on any failure: nothing is then written.
+    std::vector<int32_t> escribe_division(
+        const DivisionTicket& d, const QString& terminal, const ServiciosDivision& servicios)
+    {
+        db::Database& base = base_empresa_abierta();
+        db::Transaction t(base);
+        const int32_t aparcado = d.numero();
+        const std::optional<CabeceraAparcada> cab = lee_cabecera_aparcada(base, aparcado);
+        if (!cab)
+            throw VqError(err::NoCurrentRecord, QStringLiteral("El ticket %1 ya no existe").arg(aparcado));
+        if (vb::val(cab->flag) != 0 && cab->flag != terminal)
+            throw TicketEnUsoDivision { cab->flag };
+
+        base.execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta] WHERE [Numero] = ?"), { aparcado });
+        const InsercionLineas ins(base);
+        escribe_lineas_division(base, ins, aparcado, d.lineas_aparcadas(), servicios);
+        const int n = d.partes();
+        const int16_t personas = cab->personas > n ? int16_t(cab->personas - n) : int16_t(1);
+        base.execute(
+            QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Aplazado] = ?, [Personas] = ? WHERE [Numero] = ?"),
+            { true, personas, aparcado });
+
+        std::vector<int32_t> nuevos;
+        for (int p = 2; p <= n; ++p) {
+            const int32_t numero = alta_ticket_con_siguiente_numero(QString::number(cab->caja), [&](db::Recordset& rs) {
+                rs.setValue(QStringLiteral("Personas"), 1);
+                for (auto it = cab->valores.cbegin(); it != cab->valores.cend(); ++it)
+                    rs.setValue(it.key(), it.value());
+                rs.setValue(QStringLiteral("Moneda"), estado().MonedaPrincipal);
+                rs.setValue(QStringLiteral("Forma de Pago"), QString());
+                rs.setValue(QStringLiteral("Entrega"), 0);
+                rs.setValue(QStringLiteral("Observaciones"), QString());
+                rs.setValue(QStringLiteral("Descuento PP"), 0);
+                rs.setValue(QStringLiteral("Aplazado"), true);
+            });
+            escribe_lineas_division(base, ins, numero, d.lineas_parte(p), servicios);
+            nuevos.push_back(numero);
+        }
+        t.commit();
+        return nuevos;
+    }
+
+    // Stores an accepted payment as the ticket screen's charge does.
+    void guarda_cobro_division(int32_t numero, const ResultadoCobro& c)
+    {
+        auto importe
+            = [](const QString& t) { return QVariant::fromValue(importe_texto_cobro(t).value_or(Currency())); };
+        QString sql = QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Forma de Pago] = ?, [Entrega] = ?");
+        const QString forma = c.FormaPago.isEmpty() ? c.NombreFP[0] : c.FormaPago;
+        QVariantList v { forma.left(10), importe(c.ImporteEntrega.isEmpty() ? c.ImporteFP[0] : c.ImporteEntrega) };
+        for (int i = 0; i < 3; ++i) {
+            sql += QStringLiteral(", [FormaPago%1] = ?, [Entrega%1] = ?").arg(i + 1);
+            v << c.NombreFP[size_t(i)].left(10) << importe(c.ImporteFP[size_t(i)]);
+        }
+        const int32_t cliente = c.Resultado1.trimmed().isEmpty() ? 0 : int32_t(vb::val(c.Resultado1));
+        if (cliente > 0) {
+            sql += QStringLiteral(", [Cliente] = ?");
+            v << cliente;
+        }
+        sql += QStringLiteral(", [Aplazado] = ? WHERE [Numero] = ?");
+        v << false << numero;
+        db::Database& base = base_empresa_abierta();
+        db::Transaction t(base);
+        base.execute(sql, v);
+        t.commit();
+    }
+
+} // namespace
+
+ServiciosDivision ServiciosDivision::por_defecto()
+{
+    ServiciosDivision s;
+    s.imprime_ticket1 = [](int32_t formato, int32_t numero) {
+        return impresion::imprime_ticket_formato(formato, numero, false, false, false, false, false, 1, true, false);
+    };
+    s.imprime_impresora2 = [](int32_t formato, const std::vector<int32_t>& numeros) {
+        guarda_impresora_actual();
+        selecciona_impresora2();
+        try {
+            for (int32_t n : numeros)
+                impresion::imprime_documento_formato(formato, n, 0, -1, 0, 0);
+        } catch (...) {
+            restaura_impresora();
+            throw;
+        }
+        restaura_impresora();
+    };
+    return s;
+}
+
+FinDivision termina_division(
+    DivisionTicket& d, const QString& terminal, const ServiciosDivision& servicios, std::vector<int32_t>* numeros)
+{
+    if (settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("NoPreguntarFinalizarTickets")) != u"Si"
+        && msgBox(QStringLiteral("¿Finalizar el ticket?"), MsgIcon::Question, MsgButtons::YesNo,
+               QStringLiteral("Dividir Ticket"))
+            != MsgResult::Yes)
+        return FinDivision::NoConfirmado;
+
+    std::vector<int32_t> nuevos;
+    try {
+        nuevos = escribe_division(d, terminal, servicios);
+    } catch (const TicketEnUsoDivision& e) {
+        msgBox(texto_ticket_en_uso(e.flag));
+        return FinDivision::Fallido;
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return FinDivision::Fallido;
+    }
+    if (numeros)
+        *numeros = nuevos;
+    if (!servicios.cobrar)
+        return FinDivision::Hecho;
+
+    // A failure with one ticket is told and the next one is still charged:
+    // what was written stays written.
+    int32_t formato1 = 0;
+    std::optional<ResultadoCobro> ultimo;
+    for (int32_t numero : nuevos) {
+        ultimo.reset();
+        try {
+            estado().CobroEnCurso = true;
+            const QString total
+                = documentos::dime_total_documento(numero, documentos::kTickets, QString(), QStringLiteral("Total"));
+            ultimo = servicios.cobra ? servicios.cobra(numero, total) : std::nullopt;
+            if (!ultimo || !ultimo->Eleccion)
+                continue;
+            if (formato1 == 0) {
+                settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("TicketModelo"), ultimo->ImprimirModelo1);
+                formato1 = extrae_codigo_texto(ultimo->ImprimirFormato1);
+            }
+            guarda_cobro_division(numero, *ultimo);
+            if (ultimo->ImprimirTicket1 && servicios.imprime_ticket1)
+                servicios.imprime_ticket1(formato1, numero);
+        } catch (const std::exception& e) {
+            muestra_error(e);
+        }
+    }
+    try {
+        if (ultimo && ultimo->ImprimirTicket2 && !nuevos.empty()) {
+            settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("Impresora2Modelo"), ultimo->ImprimirModelo2);
+            const int32_t formato2 = extrae_codigo_texto(ultimo->ImprimirFormato2);
+            if (servicios.imprime_impresora2)
+                servicios.imprime_impresora2(formato2, nuevos);
+        }
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    estado().CobroEnCurso = false;
+    return FinDivision::Hecho;
+}
+
+} // namespace vq::pos

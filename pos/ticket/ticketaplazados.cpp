@@ -1,0 +1,320 @@
+// Parking the ticket on screen, the list of parked tickets it is reopened
+// from, and bringing a parked ticket to the table on screen (moving it there
+// or merging its lines into the ticket on screen).
+//
+// Parked tickets are shared by every terminal of the company file: a ticket
+// is only shown here once this terminal holds its in-use mark, and the
+// statements that move or merge stored rows run as one transaction that
+// checks the mark again, so no line is ever lost or counted twice.
+
+#include "pos/ticket/ticketpantalla.h"
+
+#include "core/basedatos2.h"
+#include "core/errores.h"
+#include "core/estado.h"
+#include "core/formato.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/db/values.h"
+#include "platform/error.h"
+#include "platform/settings.h"
+#include "platform/vbruntime.h"
+#include "platform/windowservices.h"
+
+#include <limits>
+
+namespace vq::pos {
+
+namespace {
+
+const QString kAplazadoTexto = QStringLiteral("Aplazado");
+
+bool ajuste_aplazados_si(const QString& clave)
+{
+    return settings().get(QStringLiteral("OpcionesTPV"), clave) == QStringLiteral("Si");
+}
+
+// A whole number typed or chosen as text ("5,5", "" or "abc": none).
+std::optional<int32_t> numero_entero_aplazados(const QString& texto)
+{
+    bool ok = false;
+    const qlonglong n = texto.trimmed().toLongLong(&ok);
+    if (!ok || n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return int32_t(n);
+}
+
+// The in-use mark of a stored header as stored (Null included); nothing when
+// there is no such ticket.
+std::optional<QVariant> marca_ticket_aplazado(db::Database& base, int32_t numero)
+{
+    auto c = base.openCursor(QStringLiteral("SELECT [flag] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero });
+    if (c->eof())
+        return std::nullopt;
+    return c->value(0);
+}
+
+// A write of the chosen ticket's header that only happens while its mark is
+// still the one read: the condition and its parameters.
+QString condicion_marca_aplazado(const QVariant& marca, QVariantList& parametros)
+{
+    if (db::isNull(marca))
+        return QStringLiteral(" AND [flag] Is Null");
+    parametros << db::toText(marca);
+    return QStringLiteral(" AND [flag] = ?");
+}
+
+} // namespace
+
+void TicketPantalla::carga_ticket_numero(int32_t numero)
+{
+    if (!TicketsNavegacion.abierto())
+        TicketsNavegacion.abre(CajaActual, false);
+    if (!TicketsNavegacion.findFirst(numero))
+        TicketsNavegacion.anade(numero);
+    HayTickets = true;
+    cargar_ticket();
+}
+
+// ---------------------------------------------------------------- parking
+
+void TicketPantalla::aplazar_ticket(bool irSala)
+{
+    const bool sinMensajes = ajuste_aplazados_si(QStringLiteral("NoMostrarMensajesAplazados"));
+    const bool sinNuevo = ajuste_aplazados_si(QStringLiteral("NoAñadirAplazados"));
+    RejillaTexto& g = gridArticulos;
+    if (g.Row == 1 && g.TextMatrix(g.Row, g.Col).isEmpty())
+        return;
+
+    const bool redibujo = g.Redraw;
+    g.Redraw = false;
+    bool seguir = true;
+    const bool si = sinMensajes
+        || msgBox(QStringLiteral("¿Aplazar el ticket?"), MsgIcon::Question, MsgButtons::YesNo, TituloFormulario)
+            == MsgResult::Yes;
+    if (si) {
+        const QString estadoAnterior = PanelTicket[4];
+        PanelTicket[4] = kAplazadoTexto;
+        if (!TicketNuevo)
+            TicketModificado = true;
+        const QString numero = bdCampo[0];
+        if (guarda_ticket()) {
+            if (!sinMensajes)
+                msgBox(QStringLiteral("Ticket número ") + numero + QStringLiteral(" aplazado"), MsgIcon::Information,
+                    MsgButtons::Ok, TituloFormulario);
+            services().processEvents();
+            if (!sinNuevo)
+                nuevo_ticket(false);
+        } else {
+            // Refused (no right to change it, already invoiced) or failed: the
+            // ticket is not parked, so the screen keeps it as it was and the
+            // waiter sees why instead of a fresh ticket over the unsaved one.
+            if (TicketNuevo || TicketModificado)
+                PanelTicket[4] = estadoAnterior;
+            seguir = false;
+        }
+    }
+    g.Redraw = redibujo;
+
+    if (!seguir || !SeguirTrasAplazar)
+        return;
+    if (OpcionVerificaCamarero == QStringLiteral("Si") && SeguirTrasComanda)
+        btnCamarero_Click();
+    if (irSala && OpcionMostrarSala == QStringLiteral("Si") && SeguirTrasComanda)
+        btnComedor_Click();
+}
+
+void TicketPantalla::btnVerAplazados_Click()
+{
+    if (!etiImportes[8].isEmpty())
+        aplazar_ticket(false);
+    ver_aplazados();
+}
+
+void TicketPantalla::btnReservas_Click()
+{
+    if (!etiImportes[8].isEmpty())
+        aplazar_ticket(false);
+    if (dialogos)
+        dialogos->abre_reservas();
+    services().processEvents();
+}
+
+void TicketPantalla::btnDividir_Click()
+{
+    if (PanelTicket[4] != kAplazadoTexto) {
+        msgBox(QStringLiteral("Solo se pueden dividir tickets aplazados."), MsgIcon::Information, MsgButtons::Ok,
+            TituloFormulario);
+        return;
+    }
+    muestra_estado_aplazado();
+    const QString numero = bdCampo[0];
+    if (dialogos)
+        dialogos->divide_ticket(numero);
+    try {
+        const std::optional<int32_t> n = numero_entero_aplazados(numero);
+        if (n && marca_ticket_aplazado(base_empresa_abierta(), *n))
+            carga_ticket_numero(*n);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
+// ---------------------------------------------------------------- the parked list
+
+void TicketPantalla::ver_aplazados()
+{
+    const bool eraNuevo = TicketNuevo;
+    const bool eraModificado = TicketModificado;
+    auto restablece = [&] {
+        services().processEvents();
+        TicketNuevo = eraNuevo;
+        TicketModificado = eraModificado;
+    };
+    muestra_estado_aplazado();
+    PrimeraVez = false;
+
+    const std::optional<QString> elegido = dialogos ? dialogos->busca_tickets_aplazados(100, CajaActual) : std::nullopt;
+    const std::optional<int32_t> numero = elegido ? numero_entero_aplazados(*elegido) : std::nullopt;
+    if (!numero) {
+        restablece();
+        return;
+    }
+    try {
+        db::Database& base = base_empresa_abierta();
+        QVariant mesa;
+        {
+            auto c = base.openCursor(
+                QStringLiteral("SELECT [Mesa] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { *numero });
+            if (c->eof()) {
+                restablece();
+                return;
+            }
+            mesa = c->value(0);
+        }
+        const QString marca = devolverFlags(QString::number(*numero), true);
+        if (marca != TerminalActual) {
+            mensajeFlags(marca);
+            restablece();
+            return;
+        }
+        carga_ticket_numero(*numero);
+        services().processEvents();
+
+        const QString codigo = formatea_valor(mesa);
+        for (const QString& item : comMesaItems) {
+            if (item.left(codigo.size()) == codigo) {
+                comMesa = item;
+                break;
+            }
+        }
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        restablece();
+    }
+}
+
+// ---------------------------------------------------------------- moving and merging
+
+void TicketPantalla::cambiar_mesa()
+{
+    PrimeraVez = false;
+    const std::optional<QString> elegido = dialogos ? dialogos->busca_tickets_aplazados(101, CajaActual) : std::nullopt;
+    if (!elegido)
+        return;
+    const std::optional<int32_t> n = numero_entero_aplazados(*elegido);
+    if (!n)
+        return;
+    const std::optional<int32_t> m = numero_entero_aplazados(bdCampo[0]);
+    const int32_t mesa = extrae_codigo_texto(comMesa);
+
+    bool movido = false;
+    try {
+        db::Database& base = base_empresa_abierta();
+        const bool pantallaGuardada = !TicketNuevo && m && marca_ticket_aplazado(base, *m).has_value();
+
+        db::Transaction tr(base);
+        const std::optional<QVariant> marca = marca_ticket_aplazado(base, *n);
+        if (!marca) {
+            tr.rollback();
+        } else if (vb::val(db::toText(*marca)) != 0) {
+            tr.rollback();
+            mensajeFlags(db::toText(*marca));
+        } else {
+            std::optional<int32_t> aplazadoMesa;
+            {
+                auto c = base.openCursor(QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] "
+                                                        "WHERE [Mesa] = ? AND [Aplazado] = -1 AND [Facturado] = 0"),
+                    { mesa });
+                if (!c->eof())
+                    aplazadoMesa = int32_t(c->value(0).toLongLong());
+            }
+            // The writes below only touch the chosen ticket while its mark
+            // is still the free one read above: a terminal that took it in
+            // between keeps it whole.
+            const auto cierra = [&](int64_t filas) {
+                if (filas == 1) {
+                    tr.commit();
+                    return true;
+                }
+                tr.rollback();
+                mensajeFlags(db::toText(marca_ticket_aplazado(base, *n).value_or(QVariant(QStringLiteral("0")))));
+                return false;
+            };
+            if (!aplazadoMesa) {
+                QVariantList p { mesa, *n };
+                const QString condicion = condicion_marca_aplazado(*marca, p);
+                movido = cierra(base.execute(
+                    QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Mesa] = ? WHERE [Numero] = ?") + condicion, p));
+            } else if (!pantallaGuardada || *n == *m) {
+                tr.rollback();
+                msgBox(*n == m.value_or(0)
+                        ? QStringLiteral("No se puede incluir un ticket en sí mismo.")
+                        : QStringLiteral("Guarde el ticket en pantalla antes de incluir otro en él."),
+                    MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
+            } else {
+                int64_t ultima = 0;
+                {
+                    auto c = base.openCursor(
+                        QStringLiteral("SELECT Max([Linea]) FROM [Lineas Tickets de Venta] WHERE [Numero] = ?"), { *m });
+                    if (!c->eof() && !db::isNull(c->value(0)))
+                        ultima = c->value(0).toLongLong();
+                }
+                std::vector<qlonglong> lineas;
+                {
+                    auto c = base.openCursor(QStringLiteral("SELECT [Linea] FROM [Lineas Tickets de Venta] "
+                                                            "WHERE [Numero] = ? ORDER BY [Linea] DESC"),
+                        { *n });
+                    for (; !c->eof(); c->moveNext())
+                        lineas.push_back(c->value(0).toLongLong());
+                }
+                for (size_t i = 0; i < lineas.size(); ++i) {
+                    const qlonglong nueva = ultima + int64_t(i) + 1;
+                    base.execute(QStringLiteral("UPDATE [Lineas Tickets de Venta] SET [Numero] = ?, [Linea] = ? "
+                                                "WHERE [Numero] = ? AND [Linea] = ?"),
+                        { *m, nueva, *n, lineas[i] });
+                    if (tras_linea_incluida)
+                        tras_linea_incluida(int(nueva));
+                }
+                QVariantList p { *n };
+                const QString condicion = condicion_marca_aplazado(*marca, p);
+                cierra(base.execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?") + condicion, p));
+            }
+        }
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+
+    try {
+        if (movido) {
+            carga_ticket_numero(*n);
+            services().processEvents();
+        } else if (!TicketNuevo && m && marca_ticket_aplazado(base_empresa_abierta(), *m)) {
+            carga_ticket_numero(*m);
+        }
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
+} // namespace vq::pos

@@ -1,0 +1,152 @@
+// The ticket's header values set on the screen: the ticket number box, the
+// ticket discount and the tip (each as a percentage and as an amount kept in
+// step), the on-account box, the diners, the notes and the table's alias for
+// this service.
+
+#include "pos/ticket/ticketpantalla.h"
+
+#include "core/errores.h"
+#include "core/consultas.h"
+#include "core/formato.h"
+#include "core/funcionesvarias.h"
+#include "platform/currency.h"
+#include "platform/vbruntime.h"
+#include "platform/windowservices.h"
+
+#include <cmath>
+
+namespace vq::pos {
+
+namespace {
+
+// A total label or a box read as money ("" and non-numbers: 0).
+Currency importe_cabecera(const QString& texto)
+{
+    return Currency::fromDouble(TicketPantalla::valor_texto(texto));
+}
+
+} // namespace
+
+void TicketPantalla::bdCampo_Change(int indice)
+{
+    if (!TicketModificado && !TicketNuevo)
+        marca_ticket_modificado();
+    if (indice == 0)
+        PanelTicket[1] = QStringLiteral("Tickets: ") + bdCampo[0];
+}
+
+void TicketPantalla::pon_bdCampo(int indice, const QString& texto)
+{
+    bdCampo[size_t(indice)] = texto;
+    bdCampo_Change(indice);
+}
+
+int TicketPantalla::tipo_importe_cabecera() const
+{
+    return etiNombre1 == NombreMonedaSecundaria ? tipo_valor::Pesetas : tipo_valor::Euros;
+}
+
+void TicketPantalla::bdCampo_LostFocus(int indice)
+{
+    try {
+        switch (indice) {
+        case 0: {
+            bool ok = false;
+            const int32_t numero = bdCampo[0].trimmed().toInt(&ok);
+            if (!ok || !existe_registro(QStringLiteral("Cabecera ") + NombreDocumento, numero))
+                return;
+            TicketNuevo = false;
+            carga_ticket_numero(numero);
+            break;
+        }
+        case 20:
+        case 22:
+            if (!bdCampo[size_t(indice)].isEmpty())
+                pon_bdCampo(indice, formatea_valor(QVariant(valor_texto(bdCampo[size_t(indice)])), tipo_valor::Descuento));
+            calcula_totales();
+            break;
+        case 21:
+        case 23: {
+            const int tipo = tipo_importe_cabecera();
+            QString& caja = bdCampo[size_t(indice)];
+            if (!caja.isEmpty())
+                pon_bdCampo(indice, formatea_valor(QVariant(valor_texto(caja)), tipo));
+            Currency base;
+            bool conBase = true;
+            if (indice == 21) {
+                base = importe_cabecera(etiImportes[1]) - importe_cabecera(etiImportes[2]);
+            } else {
+                conBase = vb::isNumeric(QVariant(etiImportes[5])) && vb::isNumeric(QVariant(etiImportes[6]));
+                base = importe_cabecera(etiImportes[5]) + importe_cabecera(etiImportes[6]) + importe_cabecera(etiImportes[7]);
+            }
+            if (conBase && base != Currency()) {
+                const Currency porcentaje = importe_cabecera(caja) * int64_t(100) / base;
+                pon_bdCampo(indice - 1, formatea_valor(QVariant::fromValue(porcentaje), tipo_valor::Descuento));
+            }
+            calcula_totales();
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
+void TicketPantalla::bdCampo_Click(int indice)
+{
+    IndiceCampoSeleccionado = int16_t(indice);
+    btnDestacado_Click();
+}
+
+void TicketPantalla::btnDestacado_Click()
+{
+    const int i = IndiceCampoSeleccionado;
+    if (i == 99) {
+        msgBox(QStringLiteral("Debe seleccionar casilla escribible"));
+        return;
+    }
+    if (i < 20 || i > 23 || !dialogos)
+        return;
+    const std::optional<QString> r = dialogos->pide_numero(i, bdCampo[size_t(i)]);
+    if (!r)
+        return;
+    pon_bdCampo(i, *r);
+    bdCampo_LostFocus(i);
+}
+
+void TicketPantalla::chkCuenta_Click()
+{
+    marca_ticket_modificado();
+}
+
+void TicketPantalla::btnPersonas_Click()
+{
+    if (!etiNumero.isEmpty()) {
+        const QString texto
+            = QStringLiteral("Personas: ") + formatea_valor(QVariant(qlonglong(std::llround(valor_texto(etiNumero)))));
+        PanelTicket[5] = texto;
+        etiImportes[20] = texto;
+    }
+    etiNumero.clear();
+}
+
+void TicketPantalla::etiImportes_Click(int indice)
+{
+    if (indice != 20)
+        return;
+    const std::optional<QString> alias = dialogos ? dialogos->pide_texto(QString(), false) : std::nullopt;
+    // A cancelled keyboard leaves the alias as it was; accepting an empty
+    // text gives the table its own name back.
+    const QString codigo = QString::number(extrae_codigo_texto(comMesa));
+    try {
+        if (alias)
+            guarda_alias_mesa(codigo, *alias);
+        etiImportes[20] = dime_nombre_mesa(codigo);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
+} // namespace vq::pos

@@ -1,0 +1,673 @@
+// Showing a stored ticket on the ticket screen: the navigation set of the
+// till, emptying the screen, loading a ticket with its customer, lines, text
+// view and event package, and the terminal lock that keeps a parked ticket on
+// one terminal.
+#include "pos/ticket/ticketpantalla.h"
+
+#include "core/consultas.h"
+#include "core/errores.h"
+#include "core/estado.h"
+#include "core/formato.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/db/values.h"
+#include "platform/error.h"
+#include "platform/settings.h"
+#include "platform/vbruntime.h"
+#include "platform/windowservices.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <algorithm>
+
+namespace vq::pos {
+
+using namespace col_ticket;
+
+namespace {
+
+    const QString kCabeceraTicketsCarga = QStringLiteral("Cabecera Tickets de Venta");
+
+    // The first row of a query by field name; empty when it gives none.
+    QVariantMap fila_carga_ticket(db::Database& base, const QString& sql, const db::Params& p)
+    {
+        QVariantMap r;
+        auto c = base.openCursor(sql, p);
+        if (c->eof())
+            return r;
+        for (int i = 0; i < c->fieldCount(); ++i)
+            r.insert(c->fieldName(i), c->value(i));
+        return r;
+    }
+
+    // The whole number in front of the first "-" of a combo entry; nothing
+    // when there is none or it is no number.
+    std::optional<qint64> codigo_item_carga(const QString& item)
+    {
+        const int i = item.indexOf(u'-');
+        if (i < 0)
+            return std::nullopt;
+        bool ok = false;
+        const qint64 v = item.left(i).trimmed().toLongLong(&ok);
+        return ok ? std::optional<qint64>(v) : std::nullopt;
+    }
+
+    // A whole number out of a stored value or a setting: empty, Null or
+    // anything that is no number counts as 0.
+    qint64 entero_carga_ticket(const QVariant& v)
+    {
+        if (db::isNull(v))
+            return 0;
+        const QString t = v.toString().trimmed();
+        if (t.isEmpty() || !vb::isNumeric(QVariant(t)))
+            return 0;
+        return qint64(vb::cdbl(QVariant(t)));
+    }
+
+    // The plain number text the text view writes (all its decimals).
+    QString numero_vista_ticket(double v) { return vb::cstr(QVariant(v)); }
+
+    const QString kFinLineaVista = QStringLiteral("\r\n");
+
+} // namespace
+
+// ---------------------------------------------------------------- navigation set
+
+void NavegacionTickets::abre(int32_t caja, bool descendente)
+{
+    db::Database& base = base_empresa_abierta();
+    const qint64 desde = qint64(caja) * 100000;
+    auto c = base.openCursor(QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [Numero] BETWEEN ? "
+                                            "AND ? ORDER BY [Numero]")
+            + (descendente ? QStringLiteral(" DESC") : QString()),
+        { desde, desde + 99999 });
+    m_numeros.clear();
+    for (; !c->eof(); c->moveNext())
+        m_numeros.push_back(int32_t(c->number(0)));
+    m_caja = caja;
+    m_descendente = descendente;
+    m_abierto = true;
+    m_pos = 0;
+}
+
+void NavegacionTickets::anade(int32_t numero)
+{
+    auto it = m_descendente ? std::lower_bound(m_numeros.begin(), m_numeros.end(), numero, std::greater<int32_t>())
+                            : std::lower_bound(m_numeros.begin(), m_numeros.end(), numero);
+    if (it == m_numeros.end() || *it != numero)
+        it = m_numeros.insert(it, numero);
+    m_pos = int(it - m_numeros.begin());
+}
+
+void NavegacionTickets::quita_actual()
+{
+    if (!hay_actual())
+        return;
+    m_numeros.erase(m_numeros.begin() + m_pos);
+    m_pos = int(m_numeros.size());
+}
+
+void NavegacionTickets::moveNext()
+{
+    if (m_pos < int(m_numeros.size()))
+        ++m_pos;
+}
+
+void NavegacionTickets::movePrevious()
+{
+    if (m_pos >= 0)
+        --m_pos;
+}
+
+bool NavegacionTickets::findFirst(int32_t numero)
+{
+    const auto it = std::find(m_numeros.begin(), m_numeros.end(), numero);
+    if (it == m_numeros.end())
+        return false;
+    m_pos = int(it - m_numeros.begin());
+    return true;
+}
+
+// ---------------------------------------------------------------- set-up
+
+void TicketPantalla::ajusta_textos_documento()
+{
+    TextosDocumento = {};
+    TextosDocumento[0] = QStringLiteral("Cabecera ") + NombreDocumento;
+    TextosDocumento[1] = QStringLiteral("Ticket de Venta");
+    TextosDocumento[2] = QStringLiteral("del ");
+    TextosDocumento[9] = QStringLiteral("Numero");
+}
+
+void TicketPantalla::setIntAncho(int32_t twips) { estado().AnchoPantallaTpv = twips; }
+void TicketPantalla::setIntAlto(int32_t twips) { estado().AltoPantallaTpv = twips; }
+
+void TicketPantalla::Form_Load()
+{
+    TerminalActual = terminal_activo_ajustes();
+    PorcentajePropinaDefecto = int16_t(std::clamp<qint64>(
+        entero_carga_ticket(QStringLiteral("0") + settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("PropinaDefecto"))),
+        -32768, 32767));
+    lee_ajustes_pantalla();
+    lee_formatos_impresion();
+    ajusta_textos_documento();
+    TicketsNavegacion.abre(CajaActual, false);
+    HayTickets = !TicketsNavegacion.vacio();
+}
+
+// ---------------------------------------------------------------- emptying the screen
+
+void TicketPantalla::vacia_rejilla_lineas()
+{
+    RejillaTexto& g = gridArticulos;
+    for (int r = 1; r < g.Rows(); ++r)
+        g.vaciaFila(r);
+    g.setRows(2);
+    g.Col = 0;
+    g.Row = 1;
+    g.TopRow = 1;
+}
+
+void TicketPantalla::limpia_importes_ticket()
+{
+    for (QString& t : etiImportes)
+        t.clear();
+    for (QString& t : texFP)
+        t.clear();
+    for (QString& t : etiFP)
+        t.clear();
+}
+
+void TicketPantalla::limpia_cliente_ticket()
+{
+    for (QString& t : bdCampo)
+        t.clear();
+    etiNombre1.clear();
+    etiCliente.clear();
+    PanelTicket[11] = QStringLiteral("Efectivo");
+    chkCuenta = false;
+}
+
+void TicketPantalla::limpia_pantalla_ticket()
+{
+    limpia_cliente_ticket();
+    vacia_rejilla_lineas();
+    limpia_bases();
+    limpia_importes_ticket();
+    services().processEvents();
+}
+
+void TicketPantalla::comprueba_salida_ticket(bool& cancelar)
+{
+    if (TicketNuevo || TicketModificado)
+        muestra_estado_aplazado();
+    cancelar = false;
+}
+
+bool TicketPantalla::hay_lineas_rejilla() const
+{
+    const RejillaTexto& g = gridArticulos;
+    for (int r = 1; r < g.Rows(); ++r)
+        if (!g.TextMatrix(r, Referencia).isEmpty() || !g.TextMatrix(r, Descripcion).isEmpty())
+            return true;
+    return false;
+}
+
+void TicketPantalla::pon_ticket_modificado(bool modificado)
+{
+    TicketModificado = modificado;
+    btnTerminarHabilitado = modificado;
+    if (CambiarBotonTerminar)
+        CambiarBotonTerminar(modificado);
+    btnCancelarHabilitado = modificado;
+}
+
+void TicketPantalla::muestra_ticket_vacio()
+{
+    limpia_pantalla_ticket();
+    inhabilita_todo();
+    TicketModificado = false;
+    TicketNuevo = false;
+    btnNuevoHabilitado = true;
+    btnAyudaHabilitado = true;
+    btnSalirHabilitado = true;
+    gridArticulos.Redraw = true;
+}
+
+// ---------------------------------------------------------------- loading
+
+struct TicketPantalla::EventoTicket {
+    qint64 numero = 0;
+    QString pulsera;
+    QString tarta1;
+    QString tarta2;
+    qint64 cantidadTarta1 = 0;
+    qint64 cantidadTarta2 = 0;
+    qint64 entregaCuenta = 0;
+    QString asistentes;
+    bool pulseraVista = false;
+    int moneda = 0;
+};
+
+void TicketPantalla::selecciona_combo(QString& combo, QStringList& items, const QVariant& codigo)
+{
+    const bool sinCodigo = db::isNull(codigo) || codigo.toString().trimmed().isEmpty();
+    if (!sinCodigo) {
+        const qint64 buscado = db::toLong(codigo);
+        for (const QString& item : items) {
+            const auto c = codigo_item_carga(item);
+            if (c && *c == buscado) {
+                combo = item;
+                return;
+            }
+        }
+    }
+    const QString nuevo = (sinCodigo ? QString() : QString::number(db::toLong(codigo))) + QStringLiteral(" - ") + kNoExiste;
+    items << nuevo;
+    combo = nuevo;
+}
+
+int TicketPantalla::nivel_precio_mesa(int nivel)
+{
+    const auto mesa = codigo_item_carga(comMesa);
+    if (!mesa)
+        return nivel;
+    const QVariantMap fila = fila_carga_ticket(base_empresa_abierta(),
+        QStringLiteral("SELECT [Precios] FROM [Mesas] WHERE [Codigo] = ?"), { *mesa });
+    const QString precios = db::toText(fila.value(QStringLiteral("Precios")));
+    if (precios == QStringLiteral("Precios Mesa"))
+        nivel = 2;
+    else if (precios == QStringLiteral("Precios Terraza"))
+        nivel = 3;
+    if (!precios.isEmpty()) {
+        NivelPrecio = int16_t(nivel);
+        muestra_nivel_precios();
+    }
+    return nivel;
+}
+
+int TicketPantalla::muestra_cliente_ticket(int32_t cliente)
+{
+    const QVariantMap c = fila_carga_ticket(base_empresa_abierta(),
+        QStringLiteral("SELECT [Razon Social], [Domicilio], [Poblacion], [Provincia], [Telefono 1], [NIF], "
+                       "[Observaciones], [Tarifa] FROM [Clientes] WHERE [Codigo] = ?"),
+        { cliente });
+    auto v = [&c](const char* campo) { return formatea_valor(c.value(QString::fromUtf8(campo))); };
+    const QChar lf(10);
+    etiCliente = QStringLiteral("Código: ") + QString::number(cliente) + lf + QStringLiteral("Razón Social: ")
+        + v("Razon Social") + lf + QStringLiteral("Domicilio: ") + v("Domicilio") + lf + QStringLiteral("Población: ")
+        + v("Poblacion") + lf + QStringLiteral("Provincia: ") + v("Provincia") + lf + QStringLiteral("Teléfono: ")
+        + v("Telefono 1") + lf + QStringLiteral("NIF: ") + v("NIF") + lf + QStringLiteral("Observaciones: ")
+        + v("Observaciones");
+    return int(std::clamp<qint64>(entero_carga_ticket(c.value(QStringLiteral("Tarifa"))), 0, 9));
+}
+
+void TicketPantalla::dibuja_saldo_cliente(int32_t cliente)
+{
+    if (entero_carga_ticket(settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("fidelizacion"))) == 0)
+        return;
+    db::Database& base = base_empresa_abierta();
+    QString saldo;
+    if (base.fieldExists(QStringLiteral("Clientes"), QStringLiteral("fidelizacion"))) {
+        const QVariantMap c = fila_carga_ticket(
+            base, QStringLiteral("SELECT [fidelizacion] FROM [Clientes] WHERE [Codigo] = ?"), { cliente });
+        saldo = formatea_valor(c.value(QStringLiteral("fidelizacion")));
+    }
+    btnCalculadora.Tag = saldo;
+    btnCalculadora.BackColor = 151u | (101u << 8) | (15u << 16);
+    btnCalculadora.ForeColor = 0xFFFFFFu;
+    btnCalculadora.dibujado = true;
+}
+
+void TicketPantalla::carga_cabecera(const QVariantMap& h, EventoTicket& evento)
+{
+    // Number, currency, waiter and table.
+    const int32_t numero = int32_t(db::toLong(h.value(QStringLiteral("Numero"))));
+    bdCampo[0] = formatea_valor(QVariant(qlonglong(numero)), tipo_valor::Codigo);
+    PanelTicket[1] = QStringLiteral("Tickets: ") + bdCampo[0];
+    evento.moneda = int(db::toLong(h.value(QStringLiteral("Moneda"))));
+    etiNombre1 = evento.moneda == 1 ? NombreMonedaPrincipal : NombreMonedaSecundaria;
+    selecciona_combo(comCamarero, comCamareroItems, h.value(QStringLiteral("Camarero")));
+    selecciona_combo(comMesa, comMesaItems, h.value(QStringLiteral("Mesa")));
+
+    // Price level of the table.
+    NivelPrecio = 1;
+    muestra_nivel_precios();
+    nivel_precio_mesa(1);
+
+    // Status bar.
+    PanelTicket[5] = QStringLiteral("Personas: ") + formatea_valor(h.value(QStringLiteral("Personas")));
+    PanelTicket[4] = db::toBool(h.value(QStringLiteral("Aplazado"))) ? QStringLiteral("Aplazado") : QStringLiteral("Cerrado");
+    NotasTicket = db::toText(h.value(QStringLiteral("Notas")));
+    PanelTicket[2] = formatea_valor(h.value(QStringLiteral("Fecha")));
+    const QVariant hora = h.value(QStringLiteral("Hora"));
+    PanelTicket[3] = db::isNull(hora) ? QString() : vb::format(hora, QStringLiteral("Long Time"));
+    PanelTicket[7] = QStringLiteral("Caja: ") + formatea_valor(h.value(QStringLiteral("Caja")));
+    const int32_t cliente = int32_t(db::toLong(h.value(QStringLiteral("Cliente"))));
+    PanelTicket[6] = QStringLiteral("Cliente: ") + formatea_valor(h.value(QStringLiteral("Cliente")));
+    ClienteDelTicket = cliente;
+
+    // Event: a number without its row in eventos is no event.
+    evento.numero = entero_carga_ticket(h.value(QStringLiteral("idEvento")));
+    if (evento.numero != 0) {
+        const QVariantMap e = fila_carga_ticket(
+            base_empresa_abierta(), QStringLiteral("SELECT * FROM [eventos] WHERE [idEvento] = ?"), { evento.numero });
+        if (e.isEmpty()) {
+            evento.numero = 0;
+        } else {
+            evento.pulsera = db::toText(e.value(QStringLiteral("PPulsera")));
+            evento.tarta1 = formatea_valor(e.value(QStringLiteral("Tarta1")));
+            evento.tarta2 = formatea_valor(e.value(QStringLiteral("Tarta2")));
+            evento.cantidadTarta1 = entero_carga_ticket(e.value(QStringLiteral("cTarta1")));
+            evento.cantidadTarta2 = entero_carga_ticket(e.value(QStringLiteral("cTarta2")));
+            evento.entregaCuenta = entero_carga_ticket(e.value(QStringLiteral("eCuenta")));
+            evento.asistentes = formatea_valor(e.value(QStringLiteral("AsistentesReal")));
+        }
+    }
+
+    // Customer block and tariff.
+    const int t = muestra_cliente_ticket(cliente);
+    if (t != 1)
+        NivelPrecio = int16_t(t == 0 ? 1 : t);
+    muestra_nivel_precios();
+
+    chkCuenta = db::toBool(h.value(QStringLiteral("Cuenta")));
+    bdCampo[20] = formatea_valor(h.value(QStringLiteral("Descuento PP")), tipo_valor::Descuento);
+    bdCampo[22] = formatea_valor(h.value(QStringLiteral("Porcentaje Propina")), tipo_valor::Descuento);
+    bdCampo[23] = formatea_valor(h.value(QStringLiteral("Importe Propina")), tipo_valor::Total);
+    dibuja_saldo_cliente(cliente);
+}
+
+void TicketPantalla::carga_lineas(int32_t numero, bool aplazado, EventoTicket& evento)
+{
+    db::Database& base = base_empresa_abierta();
+    const QString tabla = QStringLiteral("Lineas ") + NombreDocumento;
+    if (!base.tableExists(tabla))
+        throw VqError(err::TableNotFound, QStringLiteral("No se encuentra la tabla '%1'").arg(tabla));
+    auto c = base.openCursor(
+        QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ? ORDER BY [Linea]").arg(tabla), { numero });
+    RejillaTexto& g = gridArticulos;
+    if (c->eof()) {
+        g.setRows(2);
+        return;
+    }
+    auto col = [&c](const char* nombre) { return c->fieldIndex(QString::fromUtf8(nombre)); };
+    const int cArticulo = col("Articulo"), cDescripcion = col("Descripcion"), cCoste = col("Coste"),
+              cTalla = col("Talla"), cDetalle = col("Detalle"), cCantidad = col("Cantidad"), cPrecio = col("Precio"),
+              cDescuento = col("Descuento"), cIva = col("IVA"), cInvitacion = col("id_invitacion"),
+              cImpreso2 = col("Impreso2"), cImpresa2 = col("CantidadImpresa2"), cRe = col("RE");
+    auto valor = [&c](int i) { return i < 0 ? QVariant() : c->value(i); };
+    const int moneda = evento.moneda;
+    // Lines repeat their figures: each value is formatted once per load.
+    QHash<QString, QString> formateados;
+    auto fmt = [&formateados](const QVariant& v, std::optional<int> tipo) {
+        if (db::isNull(v))
+            return formatea_valor(v, tipo);
+        const QString clave = QString::number(tipo.value_or(-1)) + u'|' + QString::number(v.metaType().id()) + u'|'
+            + v.toString();
+        auto it = formateados.constFind(clave);
+        if (it != formateados.constEnd())
+            return *it;
+        return *formateados.insert(clave, formatea_valor(v, tipo));
+    };
+    // The lines go one after another, whatever gaps their numbers have, so
+    // every stored line reaches the screen.
+    int fila = 0;
+    double suma = 0;
+    for (; !c->eof(); c->moveNext()) {
+        ++fila;
+        if (g.Rows() < fila + 1)
+            g.setRows(fila + 1);
+        const QString articulo = db::toText(valor(cArticulo));
+        const double cantidad = db::toDouble(valor(cCantidad));
+        const double precio = db::toDouble(valor(cPrecio));
+        g.setTextMatrix(fila, Referencia, articulo);
+        g.setTextMatrix(fila, Descripcion, db::toText(valor(cDescripcion)));
+        g.setTextMatrix(fila, Coste, fmt(valor(cCoste), moneda));
+        g.setTextMatrix(fila, Talla, db::toText(valor(cTalla)));
+        g.setTextMatrix(fila, Detalle, db::toText(valor(cDetalle)));
+        g.setTextMatrix(fila, Cantidad, fmt(valor(cCantidad), tipo_valor::CantidadTicket));
+        g.setTextMatrix(fila, Precio, fmt(valor(cPrecio), moneda));
+        g.setTextMatrix(fila, Descuento, fmt(valor(cDescuento), tipo_valor::Descuento));
+        g.setTextMatrix(fila, Iva, fmt(valor(cIva), std::nullopt));
+        g.setTextMatrix(fila, Invitacion, db::toText(valor(cInvitacion)));
+        g.setTextMatrix(fila, Impreso2, db::toBool(valor(cImpreso2)) ? QStringLiteral("Si") : QStringLiteral("No"));
+        g.setTextMatrix(fila, CantidadImpresa2, fmt(valor(cImpresa2), std::nullopt));
+        g.setTextMatrix(fila, Recargo, fmt(valor(cRe), std::nullopt));
+
+        QString vistaCantidad = g.TextMatrix(fila, Cantidad);
+        QString vistaPrecio = fmt(valor(cPrecio), std::nullopt);
+        if (aplazado && evento.numero != 0 && articulo == evento.pulsera) {
+            const QVariantMap a = fila_carga_ticket(
+                base, QStringLiteral("SELECT [PVP 1] FROM [Articulos] WHERE [Referencia] = ?"), { articulo });
+            const double pvp = db::toDouble(a.value(QStringLiteral("PVP 1")));
+            const double nuevo = pvp + pvp * db::toDouble(valor(cIva)) / 100.0;
+            g.setTextMatrix(fila, Cantidad, evento.asistentes);
+            g.setTextMatrix(fila, Precio, formatea_valor(QVariant(nuevo), moneda));
+            vistaCantidad = evento.asistentes;
+            vistaPrecio = numero_vista_ticket(nuevo);
+            evento.pulseraVista = true;
+        }
+        MuestraTicket[0] += QStringLiteral("  ") + g.TextMatrix(fila, Descripcion) + kFinLineaVista;
+        MuestraTicket[1] += QStringLiteral("  ") + vistaCantidad + kFinLineaVista;
+        MuestraTicket[2] += QStringLiteral("  ") + vistaPrecio + kFinLineaVista;
+        MuestraTicket[3] += QStringLiteral("  ") + numero_vista_ticket(cantidad * precio) + kFinLineaVista;
+        suma += cantidad * precio;
+    }
+    MuestraTicket[0] += QString(44, u'-') + kFinLineaVista;
+    for (int i = 1; i < 4; ++i)
+        MuestraTicket[size_t(i)] += QString(26, u'-') + kFinLineaVista;
+    MuestraTicket[0] += QStringLiteral(" TOTAL") + kFinLineaVista;
+    MuestraTicket[1] += kFinLineaVista;
+    MuestraTicket[2] += kFinLineaVista;
+    MuestraTicket[3] += QStringLiteral(" ") + numero_vista_ticket(suma) + kFinLineaVista;
+    calcula_totales();
+}
+
+void TicketPantalla::anade_lineas_evento(const EventoTicket& evento)
+{
+    db::Database& base = base_empresa_abierta();
+    RejillaTexto& g = gridArticulos;
+    auto entra_linea = [&](const QString& ref, const QString& desc, const QString& cantidad, const QString& precio,
+                           const QString& iva) {
+        nuevo_articulo(false);
+        const int r = g.Row;
+        g.setTextMatrix(r, Referencia, ref);
+        g.setTextMatrix(r, Descripcion, desc);
+        g.setTextMatrix(r, Coste, QStringLiteral("0"));
+        g.setTextMatrix(r, Talla, QString());
+        g.setTextMatrix(r, Detalle, QString());
+        g.setTextMatrix(r, Cantidad, cantidad);
+        g.setTextMatrix(r, Precio, precio);
+        g.setTextMatrix(r, Descuento, QStringLiteral("0"));
+        g.setTextMatrix(r, Iva, iva);
+        g.setTextMatrix(r, Invitacion, QStringLiteral("0"));
+        g.setTextMatrix(r, Impreso2, QStringLiteral("0"));
+        g.setTextMatrix(r, CantidadImpresa2, QStringLiteral("0"));
+    };
+    auto linea_articulo = [&](const QString& ref, const QString& cantidad) {
+        const QVariantMap a = fila_carga_ticket(base,
+            QStringLiteral("SELECT a.[Descripcion], a.[PVP 1], t.[IVA] FROM [Articulos] AS a LEFT JOIN "
+                           "[Tipos de Impuestos] AS t ON t.[Codigo] = a.[Tipo Impuesto] WHERE a.[Referencia] = ?"),
+            { ref });
+        const QString desc = a.isEmpty() ? kNoExiste : db::toText(a.value(QStringLiteral("Descripcion")));
+        const double pvp = db::toDouble(a.value(QStringLiteral("PVP 1")));
+        const double iva = db::toDouble(a.value(QStringLiteral("IVA")));
+        const double bruto = pvp + pvp * iva / 100.0;
+        const double precio
+            = texto_a_double(formatea_valor(QVariant(bruto), estado().MonedaPrincipal).remove(QLatin1Char('.')));
+        entra_linea(ref, desc, cantidad, numero_vista_ticket(precio), numero_vista_ticket(iva));
+    };
+    linea_articulo(evento.pulsera, evento.asistentes);
+    if (!evento.tarta1.isEmpty())
+        linea_articulo(evento.tarta1, QString::number(evento.cantidadTarta1));
+    if (vb::isNumeric(QVariant(evento.tarta2)) && vb::cdbl(QVariant(evento.tarta2)) != 0)
+        linea_articulo(evento.tarta2, QString::number(evento.cantidadTarta2));
+    if (evento.entregaCuenta != 0)
+        entra_linea(QStringLiteral("eCuenta"), QStringLiteral("Entrega a cuenta"), QStringLiteral("-1"),
+            QString::number(evento.entregaCuenta), QStringLiteral("21"));
+    calcula_totales();
+}
+
+void TicketPantalla::cargar_ticket()
+{
+    SaldoAplicado = false;
+    CargandoTicket = true;
+    FrmCambioVisible = false;
+    RejillaTexto& g = gridArticulos;
+    const bool redibujo = g.Redraw;
+    g.Redraw = false;
+    MuestraTicket = {};
+    try {
+        if (!HayTickets) {
+            muestra_ticket_vacio();
+            PrecioElegido = false;
+            CargandoTicket = false;
+            CargaIncompleta = false;
+            return;
+        }
+        CargaIncompleta = true;
+        limpia_pantalla_ticket();
+        if (!TicketsNavegacion.hay_actual())
+            throw VqError(err::NoCurrentRecord, QStringLiteral("No hay ningún registro activo"));
+        const int32_t numero = TicketsNavegacion.actual();
+        const QVariantMap h = fila_carga_ticket(base_empresa_abierta(),
+            QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(kCabeceraTicketsCarga), { numero });
+        if (h.isEmpty())
+            throw VqError(err::NoCurrentRecord, QStringLiteral("No hay ningún registro activo"));
+        EventoTicket evento;
+        carga_cabecera(h, evento);
+        const bool aplazado = db::toBool(h.value(QStringLiteral("Aplazado")));
+        carga_lineas(numero, aplazado, evento);
+        if (aplazado && evento.numero != 0 && !evento.pulseraVista)
+            anade_lineas_evento(evento);
+        PanelTicket[11] = db::toText(h.value(QStringLiteral("Forma de Pago")));
+        etiImportes[3] = formatea_valor(h.value(QStringLiteral("Entrega")), tipo_valor::Total);
+        calcula_cambio();
+        g.Col = 0;
+        g.Row = 1;
+        MarcaTicket = QString::number(numero);
+        TicketNuevo = false;
+        bdCampo0Habilitado = false;
+        pon_ticket_modificado(false);
+        if (PanelTicket[4] == QStringLiteral("Aplazado") && !PrimeraVez) {
+            pon_ticket_modificado(true);
+            g.Row = g.Rows() - 1;
+        }
+        CargaIncompleta = false;
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    PrecioElegido = false;
+    CargandoTicket = false;
+    g.Redraw = redibujo;
+}
+
+// ---------------------------------------------------------------- terminal lock
+
+QString terminal_activo_ajustes()
+{
+    const QString terminal = settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"));
+    const auto codigo = terminal.size() > 2 ? codigo_item_carga(terminal) : std::nullopt;
+    return codigo ? QString::number(*codigo) : QStringLiteral("0");
+}
+
+QString marca_terminal_ticket(db::Database& base, int64_t numero, const QString& terminal, bool reservar)
+{
+    const QString sqlLee = QStringLiteral("SELECT [flag] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?");
+    // Taking the lock is one conditional write: it only succeeds while the
+    // mark is still what was read as free, so of two terminals taking the
+    // ticket at once only one holds it; the other reads the winner's mark.
+    for (int intento = 0; intento < 3; ++intento) {
+        auto c = base.openCursor(sqlLee, { qlonglong(numero) });
+        if (c->eof())
+            return QStringLiteral("0");
+        const QVariant leido = c->value(0);
+        c->close();
+        const QString flag = db::toText(leido);
+        // Free: the mark reads as the number 0 ("0", empty, no number).
+        if (!reservar || vb::val(flag) != 0)
+            return flag;
+        if (vb::val(terminal) == 0)
+            return terminal;
+        const bool conFecha = base.fieldExists(kCabeceraTicketsCarga, QStringLiteral("FechaFlag"));
+        const QString fija = QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = ?")
+            + (conFecha ? QStringLiteral(", [FechaFlag] = ?") : QString()) + QStringLiteral(" WHERE [Numero] = ? AND ")
+            + (db::isNull(leido) ? QStringLiteral("[flag] Is Null") : QStringLiteral("[flag] = ?"));
+        QVariantList p { terminal };
+        if (conFecha)
+            p << QDateTime::currentDateTime();
+        p << qlonglong(numero);
+        if (!db::isNull(leido))
+            p << flag;
+        if (base.execute(fija, p) == 1)
+            return terminal;
+    }
+    auto c = base.openCursor(sqlLee, { qlonglong(numero) });
+    return c->eof() ? QStringLiteral("0") : db::toText(c->value(0));
+}
+
+QString texto_ticket_en_uso(const QString& marca)
+{
+    bool ok = false;
+    const qlonglong terminal = marca.trimmed().toLongLong(&ok);
+    QString descripcion = kNoExiste;
+    if (ok) {
+        const QVariantMap t = fila_carga_ticket(base_empresa_abierta(),
+            QStringLiteral("SELECT [Descripcion] FROM [Terminales] WHERE [idTerminales] = ?"), { terminal });
+        if (!t.isEmpty())
+            descripcion = db::toText(t.value(QStringLiteral("Descripcion")));
+    }
+    const QString salto = QStringLiteral("\r\n\r\n");
+    return QStringLiteral("Este tickets ya se encuentra en uso en ") + salto + descripcion + salto
+        + QStringLiteral("Cierre el tickets para poder abrirlo aqui");
+}
+
+QString TicketPantalla::devolverFlags(QString& numero, bool& reservar)
+{
+    if (numero == QStringLiteral("00"))
+        numero = formatea_valor(QVariant(qlonglong(TicketsNavegacion.actual())), tipo_valor::Codigo);
+    bool ok = false;
+    const qlonglong n = numero.trimmed().toLongLong(&ok);
+    if (!ok)
+        return QStringLiteral("0");
+    return marca_terminal_ticket(base_empresa_abierta(), n, TerminalActual, reservar);
+}
+
+void TicketPantalla::mensajeFlags(const QString& Estado)
+{
+    msgBox(texto_ticket_en_uso(Estado), MsgIcon::None, MsgButtons::Ok);
+}
+
+bool TicketPantalla::abre_ticket_reservado(int32_t numero)
+{
+    const QString estadoFlag = devolverFlags(QString::number(numero), true);
+    if (estadoFlag != TerminalActual) {
+        mensajeFlags(estadoFlag);
+        return false;
+    }
+    PrimeraVez = false;
+    if (!TicketsNavegacion.abierto() || !TicketsNavegacion.findFirst(numero)) {
+        TicketsNavegacion.abre(CajaActual, false);
+        HayTickets = !TicketsNavegacion.vacio();
+        if (!TicketsNavegacion.findFirst(numero)) {
+            msgBox(QStringLiteral("Este ticket corresponde a otra caja"));
+            return false;
+        }
+    }
+    cargar_ticket();
+    return !CargaIncompleta;
+}
+
+void TicketPantalla::libera_bloqueos_terminal()
+{
+    if (vb::val(TerminalActual) == 0)
+        return;
+    db::Database& base = base_empresa_abierta();
+    const bool conFecha = base.fieldExists(kCabeceraTicketsCarga, QStringLiteral("FechaFlag"));
+    base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '0'")
+            + (conFecha ? QStringLiteral(", [FechaFlag] = Null") : QString()) + QStringLiteral(" WHERE [flag] = ?"),
+        { TerminalActual });
+}
+
+} // namespace vq::pos

@@ -1,0 +1,189 @@
+// The ticket's customer chosen on the screen (with the customer's prices,
+// discount and tip), spending the customer's loyalty balance as a discount
+// line, and turning the ticket's lines into a refund.
+
+#include "pos/ticket/ticketpantalla.h"
+
+#include "core/errores.h"
+#include "core/estado.h"
+#include "core/formato.h"
+#include "platform/currency.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/db/values.h"
+#include "platform/error.h"
+#include "platform/settings.h"
+#include "platform/vbruntime.h"
+#include "platform/windowservices.h"
+
+#include <cmath>
+
+namespace vq::pos {
+
+namespace {
+
+// The customer's fields as text (a missing customer or field: "").
+QVariantMap campos_cliente_ticket(int32_t codigo)
+{
+    QVariantMap r;
+    auto c = base_empresa_abierta().openCursor(QStringLiteral("SELECT * FROM [Clientes] WHERE [Codigo] = ?"), { codigo });
+    if (c->eof())
+        return r;
+    for (int i = 0; i < c->fieldCount(); ++i)
+        r.insert(c->fieldName(i), c->value(i));
+    return r;
+}
+
+QString texto_cliente_ticket(const QVariantMap& campos, const char* campo)
+{
+    return db::toText(campos.value(QString::fromUtf8(campo)));
+}
+
+// The customer's loyalty balance in money (none or not a number: 0).
+Currency saldo_cliente_ticket(int32_t codigo)
+{
+    db::Database& base = base_empresa_abierta();
+    if (!base.fieldExists(QStringLiteral("Clientes"), QStringLiteral("fidelizacion")))
+        return {};
+    auto c = base.openCursor(QStringLiteral("SELECT [fidelizacion] FROM [Clientes] WHERE [Codigo] = ?"), { codigo });
+    if (c->eof() || db::isNull(c->value(0)))
+        return {};
+    return Currency::fromDouble(db::toDouble(c->value(0)));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- customer
+
+void TicketPantalla::cambiar_cliente()
+{
+    // The dialog starts on the ticket's customer, whatever its code.
+    const int32_t inicial = numero_de_panel(PanelTicket[6]);
+    const std::optional<QString> elegido = dialogos ? dialogos->elige_cliente(inicial) : std::nullopt;
+    if (!elegido || elegido->isEmpty())
+        return;
+    ClienteActual = int32_t(std::llround(valor_texto(*elegido)));
+    try {
+        // The header on file follows at once while the ticket may still
+        // change; a charged ticket is left alone, as its save would be.
+        const int32_t numero = numero_de_panel(PanelTicket[1]);
+        base_empresa_abierta().execute(
+            QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Cliente] = ? WHERE [Numero] = ? AND [Aplazado] = -1"),
+            { ClienteActual, numero });
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    QVariantMap c;
+    try {
+        c = campos_cliente_ticket(ClienteActual);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    NotasTicket = texto_cliente_ticket(c, "Domicilio");
+    PanelTicket[6] = QStringLiteral("Cliente: ") + formatea_valor(QVariant(qlonglong(ClienteActual)));
+    const QChar lf(10);
+    etiCliente = QStringLiteral("Código: ") + QString::number(ClienteActual) + lf + QStringLiteral("Razón Social: ")
+        + texto_cliente_ticket(c, "Razon Social") + lf + QStringLiteral("Domicilio: ") + texto_cliente_ticket(c, "Domicilio")
+        + lf + QStringLiteral("Población: ") + texto_cliente_ticket(c, "Poblacion") + lf + QStringLiteral("Provincia: ")
+        + texto_cliente_ticket(c, "Provincia") + lf + QStringLiteral("Teléfono: ") + texto_cliente_ticket(c, "Telefono 1")
+        + lf + QStringLiteral("NIF: ") + texto_cliente_ticket(c, "NIF") + lf + QStringLiteral("Observaciones: ")
+        + texto_cliente_ticket(c, "Observaciones");
+    const int tarifa = int(std::llround(valor_texto(texto_cliente_ticket(c, "Tarifa"))));
+    if (tarifa != 0)
+        NivelPrecio = int16_t(tarifa);
+    muestra_nivel_precios();
+    TablaDescuentoCliente = int32_t(std::llround(valor_texto(texto_cliente_ticket(c, "Tabla Descuento"))));
+    pon_bdCampo(20, formatea_valor(QVariant(valor_texto(texto_cliente_ticket(c, "Descuento PP"))), tipo_valor::Descuento));
+    pon_bdCampo(22, formatea_valor(QVariant(valor_texto(texto_cliente_ticket(c, "Propina"))), tipo_valor::Descuento));
+    try {
+        dibuja_saldo_cliente(ClienteActual);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    calcula_totales();
+    services().processEvents();
+}
+
+// ---------------------------------------------------------------- loyalty balance
+
+void TicketPantalla::AplicarSaldo()
+{
+    Currency saldo;
+    try {
+        saldo = saldo_cliente_ticket(ClienteActual);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    if (SaldoAplicado) {
+        msgBox(QStringLiteral("Ya has usado el descuento"));
+        return;
+    }
+    if (saldo <= Currency())
+        return;
+    if (PanelTicket[4] == QStringLiteral("Cerrado"))
+        return;
+    RejillaTexto& g = gridArticulos;
+    if (g.Rows() == 2 && g.TextMatrix(1, 0).isEmpty())
+        return;
+
+    g.setRows(g.Rows() + 1);
+    g.Row = g.Rows() - 1;
+    g.setTextMatrix(g.Row, 0, QStringLiteral("Fide"));
+    g.setTextMatrix(g.Row, 1, QStringLiteral("Descuento Fidelizacion"));
+    g.setTextMatrix(g.Row, 5, QStringLiteral("-1"));
+    const double total = valor_texto(etiImportes[8]);
+    const Currency gastado = Currency::fromDouble(total) >= saldo
+        ? saldo
+        : Currency::fromDouble(valor_texto(formatea_valor(QVariant(total), estado().MonedaPrincipal)));
+    btnCalculadora.Tag = formatea_valor(QVariant::fromValue(Currency::fromDouble(valor_texto(btnCalculadora.Tag)) - gastado));
+    g.setTextMatrix(g.Row, 6, formatea_valor(QVariant::fromValue(gastado)));
+    g.setTextMatrix(g.Row, 7, QStringLiteral("0"));
+    g.setTextMatrix(g.Row, 9, QStringLiteral("21"));
+    g.setTextMatrix(g.Row, 13, QStringLiteral("0"));
+    g.Col = 0;
+    InsertandoArticulo = false;
+    services().processEvents();
+    calcula_totales();
+    services().processEvents();
+
+    g.setRows(g.Rows() + 1);
+    g.Row = g.Rows() - 1;
+    g.vaciaFila(g.Row);
+    g.Col = 0;
+    InsertandoArticulo = false;
+    SaldoAplicado = true;
+}
+
+// ---------------------------------------------------------------- refund
+
+void TicketPantalla::abono_linea()
+{
+    try {
+        if (!derecho_camarero(QStringLiteral("Abono")))
+            return;
+        if (PanelTicket[4] == QStringLiteral("Cerrado")) {
+            msgBox(QStringLiteral("Imposible hacer abono a un ticket cerrado."), MsgIcon::Information, MsgButtons::Ok,
+                TituloFormulario);
+            return;
+        }
+        RejillaTexto& g = gridArticulos;
+        const int fila = g.Row;
+        const int columna = g.Col;
+        for (int r = 1; r < g.Rows(); ++r) {
+            if (g.TextMatrix(r, 0).isEmpty() && g.TextMatrix(r, 1).isEmpty())
+                continue;
+            const double q = valor_texto(g.TextMatrix(r, 5));
+            g.setTextMatrix(r, 5, formatea_valor(QVariant(-q == 0 ? 0.0 : -q), tipo_valor::CantidadTicket));
+        }
+        g.Row = fila;
+        g.Col = columna;
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return;
+    }
+    services().processEvents();
+    calcula_totales();
+    services().processEvents();
+}
+
+} // namespace vq::pos

@@ -1,0 +1,441 @@
+// Charging the ticket on the screen: the checks before it, the payment
+// window, the payment, the customer's loyalty balance and the charged state
+// stored in one write, the final tickets on the receipt printers, the kitchen
+// orders still pending, and the next ticket.
+//
+// The save of a charge is one transaction: the ticket as not parked with its
+// payment, its lines, the loyalty balance and any invoice the save makes.
+// Inside it the stored ticket is checked again, so that two terminals never
+// charge one ticket twice. A save that fails after the money was taken keeps
+// the payment on the screen, and the next press of the charge button saves it.
+#include "pos/ticket/ticketpantalla.h"
+
+#include "core/controllog.h"
+#include "core/errores.h"
+#include "core/estado.h"
+#include "core/formato.h"
+#include "documents/documentos.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/db/values.h"
+#include "platform/settings.h"
+#include "platform/vbruntime.h"
+#include "platform/windowservices.h"
+#include "printing/cocina.h"
+#include "printing/ticketformato.h"
+#include "devices/cashdro.h"
+#include "devices/cashlogy.h"
+#include "devices/segundaimpresora.h"
+
+namespace vq::pos {
+
+namespace {
+
+    const QString kSeccionCobro = QStringLiteral("OpcionesTPV");
+    const QString kCobrando = QStringLiteral("COBRANDO");
+
+    QString ajuste_cobro(const QString& clave) { return settings().get(kSeccionCobro, clave); }
+    // Written only when it changes: every write rewrites the settings file.
+    void guarda_ajuste_cobro(const QString& clave, const QString& valor)
+    {
+        if (settings().get(kSeccionCobro, clave) != valor)
+            settings().save(kSeccionCobro, clave, valor);
+    }
+    bool ajuste_cobro_si(const QString& clave) { return ajuste_cobro(clave) == QStringLiteral("Si"); }
+
+    // A whole number of a text the way the screen reads its settings: "0" in
+    // front, so an empty text is 0; anything else that is no whole number
+    // counts as 0 too.
+    int entero_ajuste_cobro(const QString& texto)
+    {
+        bool ok = false;
+        const int n = (QStringLiteral("0") + texto.trimmed()).toInt(&ok);
+        return ok ? n : 0;
+    }
+
+    // A model of the payment window's lists that names a system printer.
+    bool es_impresora_sistema(const QString& modelo)
+    {
+        return modelo.size() > 11 && modelo.left(9) == QStringLiteral("[Windows]");
+    }
+
+    // The code in front of " - " of a list entry, without a beep for none.
+    int32_t codigo_de_entrada(const QString& texto)
+    {
+        const int i = texto.indexOf(QLatin1String(" - "));
+        bool ok = false;
+        const int32_t n = (i < 0 ? texto : texto.left(i)).trimmed().toInt(&ok);
+        return ok ? n : 0;
+    }
+
+    // Undoes a hook of the save when the step ends, whatever way it ends.
+    struct HookGrabacion {
+        std::function<void(db::Database&, int32_t)>& hook;
+        ~HookGrabacion() { hook = nullptr; }
+    };
+
+} // namespace
+
+// ---------------------------------------------------------------- the printers
+
+void TicketPantalla::lee_formatos_impresion()
+{
+    for (int n = 1; n <= 5; ++n)
+        CodigoFormatoImpresora[size_t(n)] = codigo_de_entrada(ajuste_cobro(QStringLiteral("FormatoImpresora%1").arg(n)));
+    CodigoFormatoBarra = codigo_de_entrada(ajuste_cobro(QStringLiteral("FormatoImpresoraBarra")));
+    CodigoFormatoComprobante = codigo_de_entrada(ajuste_cobro(QStringLiteral("FormatoImpresoraComprobante")));
+}
+
+bool TicketPantalla::imprime(int32_t formato, int32_t numero, bool propia, bool barra, int impresora, bool marcar, bool todo)
+{
+    if (impresion)
+        return impresion->imprime_ticket_formato(formato, numero, false, propia, false, false, barra, impresora, marcar, todo);
+    return impresion::imprime_ticket_formato(formato, numero, false, propia, false, false, barra, impresora, marcar, todo);
+}
+
+bool TicketPantalla::pendiente_cocina(int32_t numero, int codigo, bool combinados)
+{
+    if (impresion)
+        return impresion->hay_lineas_sin_imprimir(numero, codigo, combinados);
+    return impresion::hay_lineas_sin_imprimir(numero, codigo, combinados);
+}
+
+bool TicketPantalla::imprime_en_impresora2(const std::function<bool()>& trabajo)
+{
+    if (impresion) {
+        impresion->guarda_impresora_actual();
+        impresion->selecciona_impresora2();
+    } else {
+        vq::guarda_impresora_actual();
+        vq::selecciona_impresora2();
+    }
+    bool impreso = false;
+    try {
+        impreso = trabajo();
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    if (impresion)
+        impresion->restaura_impresora();
+    else
+        vq::restaura_impresora();
+    return impreso;
+}
+
+void TicketPantalla::aviso_impresion(int impresora)
+{
+    msgBox(QStringLiteral("No se ha podido imprimir en la impresora %1. Revise la impresora y vuelva a imprimir.")
+               .arg(impresora),
+        MsgIcon::Exclamation, MsgButtons::Ok, TituloFormulario);
+}
+
+void TicketPantalla::registra_impresion(int32_t numero, const QString& descripcion)
+{
+    const QString total = documentos::dime_total_documento(numero, QStringLiteral("Tickets de Venta"), {}, QStringLiteral("Total"));
+    auditoria::registra_log_usuario(auditoria::operacion_log::ImpresionTicket, extrae_codigo_texto(comCamarero), numero,
+        QStringLiteral(" "), descripcion, 1, Currency::fromDouble(texto_a_double(total)), Currency(), Currency());
+}
+
+// The kitchen orders of a stored ticket: the bar order on printer 1, the
+// kitchen's copies on printer 2 (only the last one marks what it carried as
+// sent), and printers 3 to 5. With full copies, printers 3 to 5 first get the
+// whole kitchen order when their setting asks for it. A printer that does not
+// take its order is told; its lines stay to send.
+void TicketPantalla::envia_comandas(int32_t numero, bool copiasCompletas)
+{
+    estado().ImprimiendoComprobante = false;
+    if (pendiente_cocina(numero, 2, false) || pendiente_cocina(numero, 0, true)) {
+        if (!imprime(CodigoFormatoBarra, numero, true, true, 1, true, false))
+            aviso_impresion(1);
+    }
+    const QString textoCopias = ajuste_cobro(QStringLiteral("CopiasCocina"));
+    bool esNumero = false;
+    int copias = textoCopias.trimmed().toInt(&esNumero);
+    if (!esNumero)
+        copias = 1;
+    std::array<bool, 6> pendientes {};
+    for (int n : { 1, 3, 4, 5 })
+        pendientes[size_t(n)] = pendiente_cocina(numero, n, false);
+    if (copiasCompletas && pendientes[1]) {
+        for (int n = 3; n <= 5; ++n)
+            if (ajuste_cobro_si(QStringLiteral("chkCopiaCocina%1").arg(n))
+                && !imprime(CodigoFormatoImpresora[2], numero, true, false, n, false, true))
+                aviso_impresion(n);
+    }
+    if (pendientes[1]) {
+        bool fallo = false;
+        for (int i = 1; i <= copias; ++i) {
+            const bool ultima = i == copias;
+            // Every copy of the kitchen order itself shows the same lines;
+            // the full copies before it take every pending line.
+            const bool todo = copiasCompletas && !ultima;
+            if (!imprime(CodigoFormatoImpresora[2], numero, true, false, 2, ultima, todo))
+                fallo = true;
+        }
+        if (fallo)
+            aviso_impresion(2);
+    }
+    for (int n = 3; n <= 5; ++n)
+        if (pendientes[size_t(n)] && !imprime(CodigoFormatoImpresora[size_t(n)], numero, true, false, n, true, false))
+            aviso_impresion(n);
+}
+
+// ---------------------------------------------------------------- the charge
+
+void TicketPantalla::muestra_cambio()
+{
+    if (ajuste_cobro_si(QStringLiteral("chkCambio")))
+        FrmCambioVisible = true;
+}
+
+void TicketPantalla::muestra_ultimo_ticket()
+{
+    for (QString& t : MuestraTicket)
+        t.clear();
+}
+
+void TicketPantalla::pasos_finales_cobro(bool identificar)
+{
+    if (ajuste_cobro_si(QStringLiteral("MuestraUltimoTicket")))
+        MuestraTicketVisible = true;
+    if (identificar && OpcionVerificaCamarero == QStringLiteral("Si"))
+        identificar_camarero();
+    Cobrando = false;
+    refresca_boton_terminar();
+    if (OpcionMostrarSala == QStringLiteral("Si"))
+        btnComedor_Click();
+    Cobrando = false;
+    if (MostrarReferencias)
+        gridArticulos.Col = 0;
+}
+
+// Stores the accepted payment: the ticket as charged, with the customer's
+// new loyalty balance in the same write. False when nothing was stored.
+bool TicketPantalla::cobro_guardado(Currency total)
+{
+    const int32_t cliente = ClienteDelTicket;
+    const int porcentaje = entero_ajuste_cobro(ajuste_cobro(QStringLiteral("fidelizacion")));
+    // The balance applied to this ticket is what is left of it; otherwise the
+    // stored balance plus this ticket's credit, read inside the write.
+    std::optional<Currency> saldo;
+    if (SaldoAplicado)
+        saldo = Currency::fromDouble(
+            texto_a_double(formatea_valor(QVariant(valor_texto(btnCalculadora.Tag)), estado().MonedaPrincipal)));
+    else if (porcentaje != 0 && cliente != estado().ClienteTickets && cliente != estado().ClienteTarjeta)
+        saldo = Currency();
+    const bool aplicado = SaldoAplicado;
+
+    dentro_de_grabacion = [&](db::Database& base, int32_t numero) {
+        if (numero != 0) {
+            // Checked again under the write lock: another terminal may have
+            // charged the ticket since it was shown here.
+            auto c = base.openCursor(
+                QStringLiteral("SELECT [Aplazado] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero });
+            if (!c->eof() && !db::toBool(c->value(0)))
+                throw TicketYaCobrado {};
+        }
+        if (durante_cobro)
+            durante_cobro();
+        if (!saldo)
+            return;
+        Currency nuevo = *saldo;
+        if (!aplicado) {
+            auto c = base.openCursor(QStringLiteral("SELECT [fidelizacion] FROM [Clientes] WHERE [Codigo] = ?"), { cliente });
+            const Currency actual = c->eof() ? Currency() : Currency::fromDouble(db::toDouble(c->value(0)));
+            nuevo = actual + (total * int64_t(porcentaje)) / Currency::fromInt(100);
+        }
+        base.execute(QStringLiteral("UPDATE [Clientes] SET [fidelizacion] = ? WHERE [Codigo] = ?"),
+            { nuevo.toDouble(), dime_numero_tras_dos_puntos(PanelTicket[6]) });
+    };
+    HookGrabacion quita { dentro_de_grabacion };
+    if (!TicketNuevo)
+        TicketModificado = true;
+    Cobrando = false;
+    return guarda_ticket();
+}
+
+void TicketPantalla::btnTerminar_Click()
+{
+    if (Cobrando)
+        return;
+    const QString numeroTexto = bdCampo[0];
+    try {
+        // A ticket shown as anything but new whose stored header is not
+        // parked was charged already.
+        bool cobrado = false;
+        bool esNumero = false;
+        const qlonglong numero = numeroTexto.trimmed().toLongLong(&esNumero);
+        if (PanelTicket[4] != QStringLiteral("Abierto") && esNumero) {
+            auto c = base_empresa_abierta().openCursor(
+                QStringLiteral("SELECT [Aplazado] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero });
+            cobrado = !c->eof() && !db::toBool(c->value(0));
+        }
+        if (cobrado) {
+            CobroPendiente.reset();
+            msgBox(QStringLiteral("Tickets ya Cobrado no se puede modificar"));
+            nuevo_ticket(false);
+            return;
+        }
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return;
+    }
+    if (!vb::isNumeric(etiImportes[8]))
+        return;
+
+    ResultadoCobro r;
+    Currency total;
+    bool guardado = false;
+    try {
+        total = Currency::fromDouble(texto_a_double(etiImportes[8]));
+        // A kept payment belongs to the ticket and the amount it was taken
+        // for, still being charged on the screen.
+        if (CobroPendiente
+            && (PanelTicket[4] != kCobrando || numeroTexto != NumeroCobroPendiente || etiImportes[8] != TotalCobroPendiente))
+            CobroPendiente.reset();
+        if (CobroPendiente) {
+            // The payment taken before a save that failed: stored now.
+            r = *CobroPendiente;
+        } else {
+            const int32_t cliente = dime_numero_tras_dos_puntos(PanelTicket[6]);
+            const EstadoGlobal& g = estado();
+            if (settings().get(QStringLiteral("Opciones"), QStringLiteral("ChkLeyEsp")) == QStringLiteral("0")
+                && total >= Currency::fromInt(g.ImporteMinimoFacSimpl)
+                && (cliente == g.ClienteTickets || cliente == g.ClienteTarjeta)) {
+                const int32_t limite = total >= Currency::fromInt(g.ImporteMinimoFactura) ? g.ImporteMinimoFactura
+                                                                                          : g.ImporteMinimoFacSimpl;
+                msgBox(QStringLiteral("Debe seleccionar algún cliente para facturas con valor superior a ")
+                    + QString::number(limite) + QStringLiteral(" "));
+                pasos_finales_cobro(false);
+                return;
+            }
+            if (!ajuste_cobro_si(QStringLiteral("NoPreguntarFinalizarTickets"))
+                && msgBox(QStringLiteral("¿Finalizar el ticket?"), MsgIcon::Question, MsgButtons::YesNo, TituloFormulario)
+                    != MsgResult::Yes) {
+                pasos_finales_cobro(true);
+                return;
+            }
+
+            Cobrando = true;
+            estado().CobroEnCurso = true;
+            EntradaCobro entrada;
+            entrada.NumeroTicket = numeroTexto;
+            entrada.TotalTicket = vb::cstr(QVariant(total.toDouble()));
+            entrada.ClienteTicket = ClienteDelTicket != 0 ? ClienteDelTicket : g.ClienteTickets;
+            entrada.EntregaCuenta = chkCuenta;
+            dispositivos::cashlogy().AvisoDevolucionCashlogy.clear();
+            r = dialogos ? dialogos->cobra_ticket(entrada) : ResultadoCobro {};
+            if (tmrDrop)
+                tmrDrop->para();
+            estado().EsperaCashDro = 0;
+            if (!r.Eleccion) {
+                pasos_finales_cobro(true);
+                return;
+            }
+            if (!dispositivos::cashlogy().AvisoDevolucionCashlogy.isEmpty())
+                msgBox(dispositivos::cashlogy().AvisoDevolucionCashlogy);
+        }
+
+        // The payment on the screen, which the save stores.
+        PanelTicket[11] = r.FormaPago;
+        etiImportes[3] = QString(r.ImporteEntrega).remove(QStringLiteral("€"));
+        lblCambio = QString(r.Cambio).remove(QStringLiteral("€"));
+        lblTotal = formatea_valor(QVariant(total.toDouble()), 1);
+        for (size_t n = 1; n <= 3; ++n) {
+            texFP[n] = r.NombreFP[n - 1];
+            etiFP[n] = r.ImporteFP[n - 1];
+        }
+        ClienteDelTicket = texto_a_long(r.Resultado1);
+        PanelTicket[6] = QStringLiteral("Cliente: ") + formatea_valor(QVariant(ClienteDelTicket));
+        muestra_cliente_ticket(ClienteDelTicket);
+        PanelTicket[4] = kCobrando;
+        CobroPendiente = r;
+        NumeroCobroPendiente = numeroTexto;
+        TotalCobroPendiente = etiImportes[8];
+
+        if (!cobro_guardado(total)) {
+            Cobrando = false;
+            if (PanelTicket[4] == kCobrando) {
+                msgBox(QStringLiteral("El cobro no se ha podido guardar. El pago queda en pantalla: pulse de nuevo "
+                                      "Terminar para guardarlo."),
+                    MsgIcon::Exclamation, MsgButtons::Ok, TituloFormulario);
+            } else {
+                CobroPendiente.reset();
+            }
+            pasos_finales_cobro(true);
+            return;
+        }
+        guardado = true;
+        CobroPendiente.reset();
+        Cobrando = false;
+        if (PanelTicket[4] == kCobrando)
+            PanelTicket[4] = QStringLiteral("Cerrado");
+        const int32_t numero = texto_a_long(bdCampo[0]);
+        imprime_tickets_finales(r, numero);
+
+        Cobrando = false;
+        if (ajuste_cobro_si(QStringLiteral("chkImprimirComan"))) {
+            SeguirTrasComanda = true;
+            envia_comandas(numero, false);
+        }
+    } catch (const std::exception& e) {
+        Cobrando = false;
+        muestra_error(e);
+        // Not stored: the ticket stays on the screen, with any payment taken.
+        if (!guardado) {
+            pasos_finales_cobro(true);
+            return;
+        }
+    }
+
+    try {
+        if (!ajuste_cobro_si(QStringLiteral("NoAñadirTicketNuevo"))) {
+            if (ajuste_cobro_si(QStringLiteral("NoPreguntarContinuarTickets"))
+                || msgBox(QStringLiteral("¿Seguir haciendo tickets?"), MsgIcon::Question, MsgButtons::YesNo,
+                       TituloFormulario)
+                    == MsgResult::Yes)
+                nuevo_ticket(false);
+        }
+        muestra_cambio();
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    pasos_finales_cobro(true);
+}
+
+// The final tickets the payment window asked for, each logged once the
+// printer took it, and the printer choices kept for the next charge.
+void TicketPantalla::imprime_tickets_finales(const ResultadoCobro& r, int32_t numero)
+{
+    if (r.ImprimirTicket1) {
+        guarda_ajuste_cobro(QStringLiteral("TicketModelo"), r.ImprimirModelo1);
+        if (es_impresora_sistema(r.ImprimirModelo1))
+            guarda_ajuste_cobro(QStringLiteral("ConexionTicket1"), r.ImprimirModelo1);
+        CodigoFormatoImpresora[1] = extrae_codigo_texto(r.ImprimirFormato1);
+        if (imprime(CodigoFormatoImpresora[1], numero, false, false, 1, true, false))
+            registra_impresion(numero, QStringLiteral("Tickets Final Impresora 1"));
+        else
+            aviso_impresion(1);
+    }
+    if (r.ImprimirTicket2) {
+        guarda_ajuste_cobro(QStringLiteral("TicketModelo"), r.ImprimirModelo2);
+        if (es_impresora_sistema(r.ImprimirModelo2))
+            guarda_ajuste_cobro(QStringLiteral("ConexionTicket1"), r.ImprimirModelo2);
+        CodigoFormatoImpresora[1] = extrae_codigo_texto(r.ImprimirFormato2);
+        const bool impreso = imprime_en_impresora2([&] {
+            const bool hecho = imprime(CodigoFormatoImpresora[1], numero, false, false, 1, true, false);
+            if (hecho)
+                registra_impresion(numero, QStringLiteral("Tickets Final Impresora 2"));
+            return hecho;
+        });
+        if (!impreso)
+            aviso_impresion(2);
+        services().processEvents();
+    }
+    guarda_ajuste_cobro(QStringLiteral("ConexionTicket1"), r.ImprimirModelo1);
+    guarda_ajuste_cobro(QStringLiteral("ConexionTicket2"), r.ImprimirModelo2);
+    guarda_ajuste_cobro(QStringLiteral("Impresora2Modelo"), r.ImprimirModelo2);
+    guarda_ajuste_cobro(QStringLiteral("TicketModelo"), r.ImprimirModelo1);
+}
+
+} // namespace vq::pos

@@ -1,0 +1,885 @@
+// Storing the ticket on the screen (as a ticket, or as a sales invoice above
+// the company's limit), the save command, a new ticket, cancelling, parking,
+// deleting, moving between the till's tickets, the search and leaving the
+// screen.
+//
+// A ticket is written in one transaction: its header, the stock its stored
+// lines had taken given back, the old lines removed, the lines on the screen
+// written and their stock taken. A failure leaves the file as before the
+// save; a kill at any moment leaves it as before or wholly after.
+#include "pos/ticket/ticketpantalla.h"
+
+#include "core/codigos.h"
+#include "core/consultas.h"
+#include "core/basedatos2.h"
+#include "core/controllog.h"
+#include "core/errores.h"
+#include "core/estado.h"
+#include "core/formato.h"
+#include "core/funcionesvarias.h"
+#include "core/stock.h"
+#include "documents/documentos.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/db/values.h"
+#include "platform/error.h"
+#include "platform/settings.h"
+#include "platform/vbruntime.h"
+#include "platform/windowservices.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <algorithm>
+#include <limits>
+
+namespace vq::pos {
+
+using namespace col_ticket;
+
+namespace {
+
+    const QString kCabeceraTicketsGuardado = QStringLiteral("Cabecera Tickets de Venta");
+    const QString kLineasFacturasGuardado = QStringLiteral("Lineas Facturas de Venta");
+
+    // A stored ticket that another terminal holds: its mark.
+    struct TicketEnUsoGuardado {
+        QString flag;
+    };
+
+    // The whole number in front of the first "-" of a combo entry (0 for
+    // none); never beeps.
+    int32_t codigo_combo_guardado(const QString& item)
+    {
+        const int i = item.indexOf(u'-');
+        if (i < 0)
+            return 0;
+        bool ok = false;
+        const int v = item.left(i).trimmed().toInt(&ok);
+        return ok ? v : 0;
+    }
+
+    // The ticket number typed in the number box: nothing for a text that is
+    // not a plain whole number.
+    std::optional<int32_t> numero_tecleado_guardado(const QString& texto)
+    {
+        bool ok = false;
+        const qlonglong v = texto.trimmed().toLongLong(&ok);
+        if (!ok || v <= 0 || v > std::numeric_limits<int32_t>::max())
+            return std::nullopt;
+        return int32_t(v);
+    }
+
+    bool contiene_signo_mas_guardado(const QString& texto) { return texto.contains(u'+'); }
+
+    // The article codes a line books: both parts of "A+B", each by itself,
+    // or the whole code.
+    QStringList codigos_linea_guardado(const QString& articulo)
+    {
+        if (contiene_signo_mas_guardado(articulo)) {
+            const int i = articulo.indexOf(u'+');
+            return { articulo.left(i), articulo.mid(i + 1) };
+        }
+        return { articulo };
+    }
+
+    bool existe_ticket_guardado(db::Database& base, const QString& cabecera, int32_t numero)
+    {
+        auto c = base.openCursor(QStringLiteral("SELECT [Numero] FROM [%1] WHERE [Numero] = ?").arg(cabecera), { numero });
+        return !c->eof();
+    }
+
+    // The stock a save moves: each line's articles add up their quantity
+    // (> 0 gives back, < 0 takes) and the article moves once, by the net
+    // quantity, when the save ends. The articles that keep no stock, or that
+    // are not on file, are left alone; the ones a line takes are marked as
+    // sold in the premises.
+    class MovimientoStockGuardado {
+    public:
+        explicit MovimientoStockGuardado(db::Database& base)
+            : m_base(base)
+        {
+        }
+        void mueve(const QString& articulo, double cantidad, bool marca)
+        {
+            for (const QString& codigo : codigos_linea_guardado(articulo)) {
+                const Articulo a = articulo_de(codigo);
+                if (!a.llevaStock)
+                    continue;
+                auto it = std::find_if(m_movidos.begin(), m_movidos.end(), [&](const Movido& m) { return m.codigo == codigo; });
+                if (it == m_movidos.end())
+                    it = m_movidos.insert(m_movidos.end(), Movido { codigo, 0.0, false, a.compuesto });
+                it->cantidad += cantidad;
+                it->marca = it->marca || marca;
+            }
+        }
+        // Looks up at once every article the given lines name.
+        void precarga(const QStringList& articulos)
+        {
+            QStringList codigos;
+            for (const QString& a : articulos)
+                for (const QString& c : codigos_linea_guardado(a))
+                    if (!c.isEmpty() && !m_articulos.contains(c) && !codigos.contains(c))
+                        codigos << c;
+            if (codigos.isEmpty())
+                return;
+            for (const QString& c : codigos)
+                m_articulos.insert(c, Articulo {});
+            QVariantList p(codigos.begin(), codigos.end());
+            auto c = m_base.openCursor(QStringLiteral("SELECT [Referencia], [No Actualizar Stock], [Compuesto] FROM "
+                                                      "[Articulos] WHERE [Referencia] IN (%1)")
+                                           .arg(QStringList(codigos.size(), QStringLiteral("?")).join(u',')),
+                p);
+            for (; !c->eof(); c->moveNext()) {
+                // Text keys compare without regard to case: the line's own spelling is kept.
+                const QString ref = db::toText(c->value(0));
+                for (const QString& k : codigos)
+                    if (QString::compare(k, ref, Qt::CaseInsensitive) == 0)
+                        m_articulos[k] = Articulo { !db::toBool(c->value(1)), db::toBool(c->value(2)) };
+            }
+        }
+        // Writes the moves; inside the caller's transaction.
+        void aplica()
+        {
+            QVariantList marcados;
+            for (const Movido& m : m_movidos) {
+                if (m.cantidad != 0) {
+                    mueve_stock_articulo(m_base, m.codigo, m.cantidad);
+                    if (m.compuesto)
+                        mueve_stock_compuesto(m_base, m.codigo, m.cantidad);
+                }
+                if (m.marca)
+                    marcados << m.codigo;
+            }
+            if (!marcados.isEmpty())
+                m_base.execute(QStringLiteral("UPDATE [Articulos] SET [ventaLocal] = -1 WHERE [Referencia] IN (%1)")
+                                   .arg(QStringList(marcados.size(), QStringLiteral("?")).join(u',')),
+                    marcados);
+            m_movidos.clear();
+        }
+
+    private:
+        struct Articulo {
+            bool llevaStock = false;
+            bool compuesto = false;
+        };
+        struct Movido {
+            QString codigo;
+            double cantidad;
+            bool marca;
+            bool compuesto;
+        };
+        Articulo articulo_de(const QString& codigo)
+        {
+            if (codigo.isEmpty())
+                return {};
+            auto it = m_articulos.find(codigo);
+            if (it != m_articulos.end())
+                return *it;
+            auto c = m_base.openCursor(
+                QStringLiteral("SELECT [No Actualizar Stock], [Compuesto] FROM [Articulos] WHERE [Referencia] = ?"),
+                { codigo });
+            Articulo a;
+            if (!c->eof()) {
+                a.llevaStock = !db::toBool(c->value(0));
+                a.compuesto = db::toBool(c->value(1));
+            }
+            m_articulos.insert(codigo, a);
+            return a;
+        }
+        db::Database& m_base;
+        QHash<QString, Articulo> m_articulos;
+        std::vector<Movido> m_movidos;
+    };
+
+    // Gives back the stock of the stored lines of a ticket and removes them.
+    void quita_lineas_guardadas(
+        db::Database& base, const QString& tabla, int32_t numero, bool devuelve, MovimientoStockGuardado& stock)
+    {
+        if (devuelve) {
+            auto c = base.openCursor(
+                QStringLiteral("SELECT [Articulo], [Cantidad] FROM [%1] WHERE [Numero] = ? ORDER BY [Linea]").arg(tabla),
+                { numero });
+            for (; !c->eof(); c->moveNext()) {
+                const double cantidad = texto_a_double(
+                    formatea_valor(QVariant(db::toDouble(c->value(1))), tipo_valor::CantidadTicket));
+                stock.mueve(db::toText(c->value(0)), cantidad, false);
+            }
+        }
+        base.execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(tabla), { numero });
+    }
+
+    QString ajuste_guardado(const QString& seccion, const QString& clave) { return settings().get(seccion, clave); }
+
+} // namespace
+
+// ---------------------------------------------------------------- writing
+
+bool TicketPantalla::ticket_sobre_limite() const
+{
+    if (ajuste_guardado(QStringLiteral("Opciones"), QStringLiteral("ChkLeyEsp")) == QStringLiteral("1"))
+        return false;
+    const double total = valor_texto(etiImportes[8]);
+    return total >= double(estado().ImporteMinimoFactura);
+}
+
+int32_t TicketPantalla::grabar_ticket(bool factura)
+{
+    db::Database& base = base_empresa_abierta();
+    const QString cabecera = QStringLiteral("Cabecera ") + NombreDocumento;
+    const QString lineas = QStringLiteral("Lineas ") + NombreDocumento;
+    for (const QString& tabla : { cabecera, lineas })
+        if (!base.tableExists(tabla))
+            throw VqError(err::TableNotFound, QStringLiteral("No se encuentra la tabla '%1'").arg(tabla));
+    const bool propio = NombreDocumento == DocumentoPropio;
+    const bool aplazado = PanelTicket[4] == QStringLiteral("Aplazado");
+    const bool invitaciones = ajuste_guardado(QStringLiteral("Opciones"), QStringLiteral("invitaciones")) == u"1";
+    const int32_t camarero = codigo_combo_guardado(comCamarero);
+    const int32_t mesa = codigo_combo_guardado(comMesa);
+    const std::optional<int32_t> tecleado = numero_tecleado_guardado(bdCampo[0]);
+    const bool conFechaFlag = base.fieldExists(cabecera, QStringLiteral("FechaFlag"));
+    RejillaTexto& g = gridArticulos;
+
+    // Everything read from the screen first: a text that is no number stops
+    // the save before anything is written.
+    const int32_t personas = dime_numero_tras_dos_puntos(PanelTicket[5]);
+    const int32_t cliente = dime_numero_tras_dos_puntos(PanelTicket[6]);
+    const QDateTime fecha = texto_a_fecha(formatea_valor(QVariant(QDate::currentDate())));
+    const QDateTime hora = texto_a_fecha(vb::format(QVariant(QTime::currentTime()), QStringLiteral("Long Time")));
+    const double entrega = texto_a_single(etiImportes[3]);
+    std::array<double, 4> entregas {};
+    for (int n = 1; n <= 3; ++n)
+        entregas[size_t(n)] = texto_a_single(etiFP[size_t(n)]);
+    const double descuentoPP = texto_a_single(bdCampo[20]);
+    const double porcentajePropina = texto_a_single(bdCampo[22]);
+    const double importePropina = texto_a_single(bdCampo[23]);
+    struct LineaGrabada {
+        int linea;
+        QStringList celdas;
+        double coste, cantidad, precio, descuento, iva, re, impresa2;
+    };
+    std::vector<LineaGrabada> filas;
+    for (int i = 1; i < g.Rows(); ++i) {
+        if (g.TextMatrix(i, Referencia).isEmpty() && g.TextMatrix(i, Descripcion).isEmpty())
+            continue;
+        LineaGrabada l;
+        l.linea = i;
+        for (int c = 0; c < Total; ++c)
+            l.celdas << g.TextMatrix(i, c);
+        l.coste = texto_a_single(l.celdas[Coste]);
+        l.cantidad = texto_a_double(l.celdas[Cantidad]);
+        l.precio = texto_a_single(l.celdas[Precio]);
+        l.descuento = texto_a_single(l.celdas[Descuento]);
+        l.iva = texto_a_single(l.celdas[Iva]);
+        l.re = texto_a_single(l.celdas[Recargo]);
+        l.impresa2 = texto_a_single(l.celdas[CantidadImpresa2]);
+        filas.push_back(l);
+    }
+
+    db::Transaction transaccion(base);
+    MovimientoStockGuardado stock(base);
+    {
+        QStringList articulos;
+        for (const LineaGrabada& l : filas)
+            articulos << l.celdas[Referencia];
+        if (propio && tecleado && !TicketNuevo) {
+            auto c = base.openCursor(
+                QStringLiteral("SELECT [Articulo] FROM [%1] WHERE [Numero] = ?").arg(lineas), { *tecleado });
+            for (; !c->eof(); c->moveNext())
+                articulos << db::toText(c->value(0));
+        }
+        stock.precarga(articulos);
+    }
+    const bool existe = tecleado && existe_ticket_guardado(base, cabecera, *tecleado);
+    if (!TicketNuevo) {
+        if (!existe)
+            throw VqError(err::NoCurrentRecord,
+                QStringLiteral("El ticket %1 ya no existe; otro terminal lo ha borrado").arg(bdCampo[0]));
+        auto c = base.openCursor(QStringLiteral("SELECT [flag] FROM [%1] WHERE [Numero] = ?").arg(cabecera), { *tecleado });
+        const QString flag = db::toText(c->value(0));
+        if (vb::val(flag) != 0 && flag != TerminalActual)
+            throw TicketEnUsoGuardado { flag };
+    }
+    if (dentro_de_grabacion)
+        dentro_de_grabacion(base, TicketNuevo ? 0 : *tecleado);
+
+    auto escribe_lineas = [&](const QString& tabla, int32_t numero, bool enFactura) {
+        const bool conInvitacion = invitaciones && base.fieldExists(tabla, QStringLiteral("id_invitacion"));
+        const QString inserta = QStringLiteral("INSERT INTO [%1] ([Numero], [Linea], [Articulo], [Descripcion], [Coste], "
+                                               "[Talla], [Detalle], [Cantidad], [Descuento], [IVA], [Precio], [RE], "
+                                               "[Impreso2], [CantidadImpresa2]%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                               "?, ?, ?, ?%3)")
+                                    .arg(tabla, conInvitacion ? QStringLiteral(", [id_invitacion]") : QString(),
+                                        conInvitacion ? QStringLiteral(", ?") : QString());
+        if (conInvitacion) {
+            g.anchos.resize(size_t(std::max<int>(int(g.anchos.size()), Total)));
+            g.anchos[size_t(Invitacion)] = 1000;
+        }
+        for (const LineaGrabada& l : filas) {
+            QVariantList v { numero, l.linea, l.celdas[Referencia], l.celdas[Descripcion], l.coste, l.celdas[Talla],
+                l.celdas[Detalle], l.cantidad, l.descuento, l.iva,
+                enFactura ? l.precio / (1.0 + l.iva / 100.0) : l.precio, l.re, l.celdas[Impreso2] == QStringLiteral("Si"),
+                l.impresa2 };
+            // The column takes no empty text: an empty cell is no invitation.
+            if (conInvitacion)
+                v << (l.celdas[Invitacion].isEmpty() ? QVariant() : QVariant(l.celdas[Invitacion]));
+            base.execute(inserta, v);
+            if (propio)
+                stock.mueve(l.celdas[Referencia], -l.cantidad, true);
+            if (tras_linea_grabada)
+                tras_linea_grabada(l.linea);
+        }
+        stock.aplica();
+    };
+
+    if (factura) {
+        int32_t formaPago = 0;
+        {
+            auto c = base.openCursor(
+                QStringLiteral("SELECT [Codigo] FROM [Formas de Pago] WHERE [Nombre] = ?"), { PanelTicket[11].trimmed() });
+            if (!c->eof())
+                formaPago = int32_t(c->number(0));
+        }
+        const int32_t numeroFactura = alta_factura_con_siguiente_numero([&](db::Recordset& rs) {
+            rs.setValue(QStringLiteral("Fecha"), fecha);
+            rs.setValue(QStringLiteral("Cliente"), cliente);
+            rs.setValue(QStringLiteral("Observaciones"), QString());
+            rs.setValue(QStringLiteral("Representante"), 0);
+            rs.setValue(QStringLiteral("Comision"), 0);
+            rs.setValue(QStringLiteral("Aplicar Comision"), QStringLiteral("Total"));
+            rs.setValue(QStringLiteral("Forma de Pago"), formaPago);
+            rs.setValue(QStringLiteral("Fecha Caducidad"), vb::zeroDate());
+            rs.setValue(QStringLiteral("Realizado por"), QString());
+            rs.setValue(QStringLiteral("Facturado"), false);
+            rs.setValue(QStringLiteral("Documento"), QString());
+            rs.setValue(QStringLiteral("Razon Social"), QString());
+            rs.setValue(QStringLiteral("Domicilio"), QString());
+            rs.setValue(QStringLiteral("Codigo Postal"), 0);
+            for (const char* c : { "Poblacion", "Provincia", "Pais", "Telefono", "Notas", "Transportista" })
+                rs.setValue(QString::fromUtf8(c), QString());
+            rs.setValue(QStringLiteral("Tipo Portes"), QStringLiteral("D"));
+            rs.setValue(QStringLiteral("Descuento PP"), 0);
+            rs.setValue(QStringLiteral("Gastos"), 0);
+            rs.setValue(QStringLiteral("Portes"), 0);
+            rs.setValue(QStringLiteral("Cierre Caja"), false);
+            rs.setValue(QStringLiteral("Moneda"), estado().MonedaPrincipal);
+            rs.setValue(QStringLiteral("Pedido Servido"), 0);
+            rs.setValue(QStringLiteral("Dependiente"), 0);
+        });
+        // A stored (parked) ticket that becomes an invoice goes: its stock
+        // comes back, its lines and header are removed, so nothing is booked
+        // twice and its table is free again.
+        if (!TicketNuevo && existe) {
+            quita_lineas_guardadas(base, lineas, *tecleado, propio, stock);
+            base.execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(cabecera), { *tecleado });
+        }
+        escribe_lineas(kLineasFacturasGuardado, numeroFactura, true);
+        transaccion.commit();
+        return numeroFactura;
+    }
+
+    // The header's columns and values, in the order they are written.
+    QList<QPair<QString, QVariant>> columnas {
+        { QStringLiteral("Personas"), personas },
+        { QStringLiteral("Fecha"), fecha },
+        { QStringLiteral("Hora"), hora },
+        { QStringLiteral("Moneda"), estado().MonedaPrincipal },
+        { QStringLiteral("Cliente"), cliente },
+        { QStringLiteral("Caja"), CajaActual },
+        { QStringLiteral("Camarero"), camarero },
+        { QStringLiteral("Mesa"), mesa },
+        { QStringLiteral("Cuenta"), chkCuenta },
+        { QStringLiteral("Forma de Pago"), PanelTicket[11].left(10) },
+        { QStringLiteral("Entrega"), entrega },
+    };
+    for (int n = 1; n <= 3; ++n) {
+        columnas.append({ QStringLiteral("FormaPago%1").arg(n), texFP[size_t(n)].left(10) });
+        columnas.append({ QStringLiteral("Entrega%1").arg(n), entregas[size_t(n)] });
+    }
+    columnas.append({ QStringLiteral("Observaciones"), QString() });
+    columnas.append({ QStringLiteral("Notas"), NotasTicket.left(250) });
+    columnas.append({ QStringLiteral("Descuento PP"), descuentoPP });
+    columnas.append({ QStringLiteral("Porcentaje Propina"), porcentajePropina });
+    columnas.append({ QStringLiteral("Importe Propina"), importePropina });
+    columnas.append({ QStringLiteral("Aplazado"), aplazado });
+    columnas.append({ QStringLiteral("flag"), QStringLiteral("0") });
+    if (conFechaFlag)
+        columnas.append({ QStringLiteral("FechaFlag"), QVariant() });
+    auto rellena = [&](db::Recordset& rs) {
+        for (const auto& [campo, valor] : columnas)
+            rs.setValue(campo, valor);
+    };
+
+    int32_t numero = 0;
+    if (TicketNuevo) {
+        // A free number of this till typed in the box is kept; a number that
+        // is taken, of another till, or no number at all gets the next one.
+        const qint64 desde = qint64(CajaActual) * 100000;
+        if (tecleado && !existe && *tecleado > desde && *tecleado <= desde + kTicketsPorCaja) {
+            numero = *tecleado;
+            auto rs = base.openRecordset(cabecera, db::RecordsetType::Table);
+            rs->addNew();
+            rs->setValue(QStringLiteral("Numero"), numero);
+            rellena(*rs);
+            rs->update();
+        } else {
+            numero = alta_ticket_con_siguiente_numero(QString::number(CajaActual), rellena);
+        }
+    } else {
+        numero = *tecleado;
+        QStringList asignaciones;
+        QVariantList valores;
+        for (const auto& [campo, valor] : columnas) {
+            asignaciones << QStringLiteral("[%1] = ?").arg(campo);
+            valores << valor;
+        }
+        valores << numero;
+        base.execute(QStringLiteral("UPDATE [%1] SET %2 WHERE [Numero] = ?").arg(cabecera, asignaciones.join(u',')), valores);
+    }
+    if (!aplazado)
+        guarda_alias_mesa(QString::number(mesa), QString());
+    quita_lineas_guardadas(base, lineas, numero, propio, stock);
+    escribe_lineas(lineas, numero, false);
+    transaccion.commit();
+
+    ClienteDelTicket = 0;
+    // Written only when they change: every write rewrites the settings file.
+    for (const auto& [clave, valor] : { std::pair { QStringLiteral("UltimoCamarero"), camarero },
+             std::pair { QStringLiteral("UltimaMesa"), mesa } }) {
+        const QString texto = formatea_valor(QVariant(valor));
+        if (settings().get(QStringLiteral("Tickets"), clave) != texto)
+            settings().save(QStringLiteral("Tickets"), clave, texto);
+    }
+    bdCampo[0] = formatea_valor(QVariant(qlonglong(numero)), tipo_valor::Codigo);
+    PanelTicket[1] = QStringLiteral("Tickets: ") + bdCampo[0];
+    UltimoTicketGuardado = numero;
+    return numero;
+}
+
+// ---------------------------------------------------------------- save command
+
+void TicketPantalla::muestra_ultimo_guardado(int32_t numero)
+{
+    TicketsNavegacion.abre(CajaActual, false);
+    HayTickets = !TicketsNavegacion.vacio();
+    if (!HayTickets) {
+        muestra_ticket_vacio();
+        return;
+    }
+    if (numero == 0 || !TicketsNavegacion.findFirst(numero))
+        TicketsNavegacion.moveLast();
+    cargar_ticket();
+}
+
+void TicketPantalla::tras_guardar() { pon_ticket_modificado(false); }
+
+bool TicketPantalla::guarda_ticket()
+{
+    try {
+        if (CargaIncompleta) {
+            msgBox(QStringLiteral("El ticket no se ha podido mostrar entero. Vuelva a mostrarlo antes de guardarlo."),
+                MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
+            return false;
+        }
+        db::Database& base = base_empresa_abierta();
+        const std::optional<int32_t> tecleado = numero_tecleado_guardado(bdCampo[0]);
+        QString aplazadoGuardado;
+        if (tecleado) {
+            auto c = base.openCursor(
+                QStringLiteral("SELECT [Aplazado] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { *tecleado });
+            if (!c->eof())
+                aplazadoGuardado = db::toBool(c->value(0)) ? QStringLiteral("Si") : QStringLiteral("No");
+        }
+        if (PanelTicket[4] == QStringLiteral("Cerrado") && aplazadoGuardado == QStringLiteral("No")) {
+            msgBox(QStringLiteral("Tickets ya Cobrado no se puede modificar"));
+            nuevo_ticket(false);
+            return false;
+        }
+        if (TicketNuevo) {
+            if (bdCampo[0].isEmpty()) {
+                msgBox(etiCampo0 + QStringLiteral(". Campo a rellenar obligatorio."), MsgIcon::Information,
+                    MsgButtons::Ok, TituloFormulario);
+                return false;
+            }
+            if (tecleado && existe_ticket_guardado(base, kCabeceraTicketsGuardado, *tecleado))
+                bdCampo[0] = siguiente_numero_ticket(QString::number(CajaActual));
+            if (ajuste_guardado(QStringLiteral("OpcionesTPV"), QStringLiteral("NoMostrarMensajesAplazados"))
+                != QStringLiteral("Si")) {
+                auto c = base.openCursor(QStringLiteral("SELECT [Numero], [Mesa] FROM [Cabecera Tickets de Venta] "
+                                                        "WHERE [Aplazado] = -1 AND [Mesa] = ? ORDER BY [Numero]"),
+                    { codigo_combo_guardado(comMesa) });
+                QVariant numero, mesa;
+                for (; !c->eof(); c->moveNext()) {
+                    numero = c->value(0);
+                    mesa = c->value(1);
+                }
+                if (numero.isValid())
+                    msgBox(QStringLiteral("Hay un ticket anterior aplazado en esta mesa.\n\rTicket nº ")
+                            + formatea_valor(numero) + QStringLiteral(".  Mesa ") + formatea_valor(mesa)
+                            + QStringLiteral("."),
+                        MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
+            }
+            const bool factura = ticket_sobre_limite();
+            if (factura)
+                msgBox(QStringLiteral("La Cuenta excede de ") + QString::number(estado().ImporteMinimoFactura)
+                    + NombreMonedaSecundaria + QStringLiteral(". Se creará una factura."));
+            const int32_t numero = grabar_ticket(factura);
+            TicketNuevo = false;
+            HayTickets = true;
+            muestra_ultimo_guardado(factura ? 0 : numero);
+            PrimeraVez = false;
+            return true;
+        } else if (TicketModificado) {
+            if (!comprueba_acceso_o_avisa(QStringLiteral("C63")))
+                return false;
+            if (NombreDocumento == QStringLiteral("Tickets de Venta")
+                && !dime_ticket_aplazado(tecleado ? QString::number(*tecleado) : bdCampo[0])) {
+                msgBox(QStringLiteral("Imposible modificar un ticket ya facturado."), MsgIcon::Information,
+                    MsgButtons::Ok, TituloFormulario);
+                tras_guardar();
+                cargar_ticket();
+                return false;
+            }
+            const bool factura = ticket_sobre_limite();
+            if (factura)
+                msgBox(QStringLiteral("La Cuenta excede de ") + QString::number(estado().ImporteMinimoFactura)
+                    + NombreMonedaSecundaria + QStringLiteral(". Se creará una factura."));
+            grabar_ticket(factura);
+            tras_guardar();
+            if (factura) {
+                muestra_ultimo_guardado(0);
+            } else if (!TicketsNavegacion.vacio()) {
+                TicketsNavegacion.moveLast();
+            }
+            return true;
+        }
+        // Nothing to store: the stored ticket already is what the screen shows.
+        return true;
+    } catch (const TicketEnUsoGuardado& e) {
+        mensajeFlags(e.flag);
+    } catch (const TicketYaCobrado&) {
+        msgBox(QStringLiteral("Tickets ya Cobrado no se puede modificar"));
+        nuevo_ticket(false);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- new ticket, cancel, park
+
+void TicketPantalla::nuevo_ticket(bool guardarAntes)
+{
+    txtEdit.Visible = false;
+    gridArticulos.Col = 0;
+    SaldoAplicado = false;
+    if (TicketNuevo)
+        return;
+    if (guardarAntes && PanelTicket[4] == QStringLiteral("Aplazado"))
+        guarda_ticket();
+    if (!comprueba_acceso_o_avisa(QStringLiteral("C62")))
+        return;
+    comprueba_salida_ticket();
+    if (!HayTickets)
+        habilita_todo();
+    limpia_pantalla_ticket();
+    CargaIncompleta = false;
+    TicketNuevo = true;
+    PrimeraVez = false;
+    bdCampo0Habilitado = true;
+    btnTerminarHabilitado = true;
+    if (CambiarBotonTerminar)
+        CambiarBotonTerminar(false);
+    btnCancelarHabilitado = true;
+    TablaDescuentoCliente = 0;
+    try {
+        bdCampo[0] = siguiente_numero_ticket(QString::number(CajaActual));
+    } catch (const std::exception& e) {
+        // A till whose numbers are used up, or no till: the box stays empty.
+        muestra_error(e);
+    }
+    PanelTicket[1] = QStringLiteral("Tickets: ") + bdCampo[0];
+    etiNombre1 = estado().MonedaPrincipal == 1 ? NombreMonedaPrincipal : NombreMonedaSecundaria;
+
+    const QString ultimoCamarero = ajuste_guardado(QStringLiteral("Tickets"), QStringLiteral("UltimoCamarero"));
+    if (comCamareroItems.isEmpty()) {
+        comCamareroItems << ultimoCamarero + QStringLiteral(" - ") + kNoExiste;
+        comCamarero = comCamareroItems.first();
+    } else {
+        comCamarero = comCamareroItems.first();
+        for (const QString& item : comCamareroItems) {
+            const int i = item.indexOf(u'-');
+            if (i >= 0 && item.left(i).trimmed() == ultimoCamarero) {
+                comCamarero = item;
+                break;
+            }
+        }
+    }
+    const QString ultimaMesa = ajuste_guardado(QStringLiteral("Tickets"), QStringLiteral("UltimaMesa"));
+    if (comMesaItems.isEmpty())
+        comMesaItems << ultimaMesa + QStringLiteral(" - ") + kNoExiste;
+    comMesa = comMesaItems.first();
+
+    NivelPrecio = 1;
+    const QString tarifa = ajuste_guardado(QStringLiteral("OpcionesTPV"), QStringLiteral("TarifaPreciosDefecto"));
+    if (!tarifa.isEmpty()) {
+        if (tarifa == QStringLiteral("PVP Mesa"))
+            NivelPrecio = 2;
+        else if (tarifa == QStringLiteral("PVP Terraza"))
+            NivelPrecio = 3;
+        else
+            for (int n = 4; n <= 9; ++n)
+                if (tarifa == QStringLiteral("Precio %1").arg(n))
+                    NivelPrecio = int16_t(n);
+    }
+    if (PorcentajePropinaDefecto != 0)
+        bdCampo[22] = QString::number(PorcentajePropinaDefecto);
+    muestra_nivel_precios();
+    nivel_precio_mesa(NivelPrecio);
+
+    QString personas;
+    try {
+        auto c = base_empresa_abierta().openCursor(
+            QStringLiteral("SELECT [Personas] FROM [Mesas] WHERE [Codigo] = ?"), { codigo_combo_guardado(comMesa) });
+        if (!c->eof())
+            personas = formatea_valor(c->value(0));
+    } catch (const std::exception&) {
+        // A file without the column: one person.
+    }
+    PanelTicket[5] = QStringLiteral("Personas: ") + (personas.isEmpty() ? QStringLiteral("1") : personas);
+
+    ClienteDelTicket = estado().ClienteTickets;
+    NotasTicket.clear();
+    PanelTicket[4] = QStringLiteral("Abierto");
+    PanelTicket[2] = formatea_valor(QVariant(QDate::currentDate()));
+    PanelTicket[3] = vb::format(QVariant(QTime::currentTime()), QStringLiteral("Long Time"));
+    PanelTicket[7] = QStringLiteral("Caja: ") + QString::number(CajaActual);
+    PanelTicket[6] = QStringLiteral("Cliente: ") + QString::number(ClienteDelTicket);
+    try {
+        muestra_cliente_ticket(ClienteDelTicket);
+        dibuja_saldo_cliente(ClienteDelTicket);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    if (VisorActivo && visor) {
+        QString l1 = QStringLiteral("Gracias"), l2 = QStringLiteral("Siguiente cliente");
+        if (dime_invertir_lineas_visor())
+            std::swap(l1, l2);
+        visor->muestra_linea_visor(l1, 1);
+        visor->muestra_linea_visor(l2, 2);
+    }
+    gridArticulos.Col = 0;
+    calcula_totales();
+    ultimalinea();
+}
+
+void TicketPantalla::cancela_ticket()
+{
+    muestra_ticket_vacio();
+    nuevo_ticket(false);
+}
+
+// ---------------------------------------------------------------- delete
+
+void TicketPantalla::borrar_ticket()
+{
+    if (TicketNuevo)
+        return;
+    if (!comprueba_acceso_o_avisa(QStringLiteral("C64")))
+        return;
+    try {
+        db::Database& base = base_empresa_abierta();
+        const std::optional<int32_t> numero = numero_tecleado_guardado(bdCampo[0]);
+        if (!HayTickets || !TicketsNavegacion.hay_actual() || !numero) {
+            limpia_pantalla_ticket();
+            return;
+        }
+        const QString cabecera = tabla_comprobada(base, TextosDocumento[0]);
+        QVariantMap h;
+        {
+            auto c = base.openCursor(
+                QStringLiteral("SELECT [Facturado], [Historico], [flag] FROM [%1] WHERE [Numero] = ?").arg(cabecera),
+                { *numero });
+            if (c->eof()) {
+                limpia_pantalla_ticket();
+                return;
+            }
+            for (int i = 0; i < c->fieldCount(); ++i)
+                h.insert(c->fieldName(i), c->value(i));
+        }
+        if (db::toBool(h.value(QStringLiteral("Facturado")))) {
+            msgBox(QStringLiteral("Este tickets se encuentra ya en el cierre de caja Nº ")
+                + formatea_valor(h.value(QStringLiteral("Historico"))) + QStringLiteral("\nPor lo cual NO puede ser Borrado"));
+            return;
+        }
+        const QString flag = db::toText(h.value(QStringLiteral("flag")));
+        if (vb::val(flag) != 0 && flag != TerminalActual) {
+            mensajeFlags(flag);
+            return;
+        }
+        if (msgBox(QStringLiteral("¿Confirma la eliminación  ") + TextosDocumento[2] + TextosDocumento[1]
+                    + QStringLiteral("\n nº ") + bdCampo[0] + QStringLiteral("?"),
+                MsgIcon::Question, MsgButtons::YesNo, TituloFormulario)
+            != MsgResult::Yes)
+            return;
+
+        const QString total = documentos::dime_total_documento(*numero, DocumentoPropio, {}, QStringLiteral("Total"));
+        const QString lineas = tabla_comprobada(base, QStringLiteral("Lineas ") + NombreDocumento);
+        {
+            db::Transaction transaccion(base);
+            // Checked again under the write lock: another terminal may have
+            // taken the ticket or closed the till since the question.
+            auto c = base.openCursor(
+                QStringLiteral("SELECT [Facturado], [flag] FROM [%1] WHERE [Numero] = ?").arg(cabecera), { *numero });
+            if (c->eof())
+                throw VqError(err::NoCurrentRecord, QStringLiteral("No hay ningún registro activo"));
+            const QString ahora = db::toText(c->value(1));
+            if (db::toBool(c->value(0)))
+                throw VqError(err::Generic, QStringLiteral("El ticket ya está en un cierre de caja"));
+            c->close();
+            if (vb::val(ahora) != 0 && ahora != TerminalActual)
+                throw TicketEnUsoGuardado { ahora };
+            auditoria::registra_log_usuario(auditoria::operacion_log::EliminarTicket, codigo_combo_guardado(comCamarero),
+                *numero, QStringLiteral(" "), QStringLiteral(" "), 1, Currency(), Currency(),
+                Currency::fromDouble(texto_a_double(total)));
+            MovimientoStockGuardado stock(base);
+            quita_lineas_guardadas(base, lineas, *numero, NombreDocumento == DocumentoPropio, stock);
+            stock.aplica();
+            base.execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(cabecera), { *numero });
+            transaccion.commit();
+        }
+        escribe_linea_log(comCamarero + QStringLiteral(" ha borrado la FS: ") + bdCampo[0] + QStringLiteral(" total: ")
+            + total);
+
+        TicketsNavegacion.abre(CajaActual, true);
+        if (TicketsNavegacion.vacio()) {
+            HayTickets = false;
+            limpia_pantalla_ticket();
+            return;
+        }
+        TicketsNavegacion.moveFirst();
+        cargar_ticket();
+    } catch (const TicketEnUsoGuardado& e) {
+        mensajeFlags(e.flag);
+    } catch (const VqError& e) {
+        if (e.numero() == err::NoCurrentRecord)
+            limpia_pantalla_ticket();
+        else
+            muestra_error(e);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
+// ---------------------------------------------------------------- navigation, search, exit
+
+int32_t TicketPantalla::numero_en_pantalla() const { return int32_t(vb::val(PanelTicket[1].mid(9))); }
+
+void TicketPantalla::RestablecerSqlGeneral(int32_t& Ticket)
+{
+    if (PanelTicket[4] == QStringLiteral("Abierto"))
+        Ticket -= 1;
+    // The set is read whole: it is rebuilt whenever it is not the till's
+    // ascending set (after a delete), and always put on the shown ticket.
+    if (!TicketsNavegacion.general() || TicketsNavegacion.caja() != CajaActual) {
+        TicketsNavegacion.abre(CajaActual, false);
+        HayTickets = !TicketsNavegacion.vacio();
+    }
+    TicketsNavegacion.findFirst(Ticket);
+}
+
+void TicketPantalla::mueve_ticket(int movimiento)
+{
+    if (!HayTickets)
+        return;
+    comprueba_salida_ticket();
+    int32_t numero = numero_en_pantalla();
+    const bool abierto = PanelTicket[4] == QStringLiteral("Abierto");
+    RestablecerSqlGeneral(numero);
+    NavegacionTickets& n = TicketsNavegacion;
+    if (n.vacio()) {
+        HayTickets = false;
+        cargar_ticket();
+        return;
+    }
+    switch (movimiento) {
+    case 0:
+        n.moveFirst();
+        break;
+    case 1:
+        if (abierto) {
+            n.moveLast();
+        } else {
+            n.movePrevious();
+            if (n.bof())
+                n.moveFirst();
+        }
+        break;
+    case 2:
+        n.moveNext();
+        if (n.eof())
+            n.moveLast();
+        break;
+    default:
+        n.moveLast();
+        break;
+    }
+    cargar_ticket();
+}
+
+void TicketPantalla::mueve_primer_ticket() { mueve_ticket(0); }
+void TicketPantalla::mueve_ticket_anterior() { mueve_ticket(1); }
+void TicketPantalla::mueve_ticket_siguiente() { mueve_ticket(2); }
+void TicketPantalla::mueve_ultimo_ticket() { mueve_ticket(3); }
+
+void TicketPantalla::buscar_ticket()
+{
+    comprueba_salida_ticket();
+    PrimeraVez = false;
+    if (!buscador)
+        return;
+    const QStringList campos = nombres_campos_tabla(TextosDocumento[0]);
+    const auto elegido = buscador->buscar(
+        TextosDocumento[0], campos.value(0), campos.value(1), false);
+    if (!elegido)
+        return;
+    const std::optional<int32_t> numero = numero_tecleado_guardado(*elegido);
+    bool hallado = numero && TicketsNavegacion.abierto() && TicketsNavegacion.findFirst(*numero);
+    if (!hallado && numero && *numero / 100000 == CajaActual) {
+        // A ticket of this till stored after the set was read.
+        TicketsNavegacion.abre(CajaActual, false);
+        HayTickets = !TicketsNavegacion.vacio();
+        hallado = TicketsNavegacion.findFirst(*numero);
+    }
+    if (!hallado) {
+        msgBox(QStringLiteral("Este ticket corresponde a otra caja"));
+        return;
+    }
+    cargar_ticket();
+}
+
+void TicketPantalla::salir_ticket()
+{
+    const bool hayLineas = hay_lineas_rejilla();
+    gridArticulos.seleccionaFilaActual();
+    if (hayLineas) {
+        if (codigo_combo_guardado(comMesa) != 0)
+            muestra_estado_aplazado();
+        else
+            comprueba_salida_ticket();
+    }
+    if (ajuste_guardado(QStringLiteral("OpcionesTPV"), QStringLiteral("chkAplazarAlSalir")) == QStringLiteral("Si"))
+        aplazar_ticket(false);
+    if (VisorActivo && visor) {
+        visor->muestra_linea_visor(QStringLiteral(" "), 1);
+        visor->muestra_linea_visor(QStringLiteral(" "), 2);
+    }
+    try {
+        libera_bloqueos_terminal();
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    if (Descargar)
+        Descargar();
+}
+
+} // namespace vq::pos

@@ -1,0 +1,210 @@
+// The print buttons of the ticket screen: the kitchen order, the bill of a
+// parked ticket and the receipt of a closed one, the reprint, and the window
+// that turns a ticket into an invoice.
+//
+// A printer that does not take a job is told, and nothing is recorded for
+// it: the kitchen lines stay to send and no print is logged.
+#include "pos/ticket/ticketpantalla.h"
+
+#include "core/errores.h"
+#include "core/estado.h"
+#include "core/formato.h"
+#include "core/funcionesvarias.h"
+#include "devices/segundaimpresora.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/db/values.h"
+#include "platform/settings.h"
+#include "platform/windowservices.h"
+#include "printing/documentospapel.h"
+
+namespace vq::pos {
+
+namespace {
+
+    bool ajuste_impresion_si(const QString& clave)
+    {
+        return settings().get(QStringLiteral("OpcionesTPV"), clave) == QStringLiteral("Si");
+    }
+
+    const QString kSoloCerrados = QStringLiteral("Solo se pueden imprimir tickets cerrados.");
+
+    // Puts a flag back when the command ends, whatever way it ends.
+    struct RestauraBandera {
+        bool& bandera;
+        bool valor;
+        ~RestauraBandera() { bandera = valor; }
+    };
+
+} // namespace
+
+void TicketPantalla::btnImpresora2_Click()
+{
+    try {
+        estado().ImprimiendoComprobante = false;
+        int32_t numero = texto_a_long(bdCampo[0]);
+        bool guardado = false;
+        if (!etiImportes[8].isEmpty()) {
+            SeguirTrasComanda = false;
+            RestauraBandera vuelve { SeguirTrasComanda, true };
+            // The orders go out for the number the park stored the ticket
+            // under, which a new ticket may change when its number was taken.
+            UltimoTicketGuardado = 0;
+            aplazar_ticket(false);
+            if (UltimoTicketGuardado != 0) {
+                numero = UltimoTicketGuardado;
+                guardado = true;
+            }
+        }
+        envia_comandas(numero, true);
+        // A ticket left on the screen after its park shows the marks just
+        // written, so that parking it again does not send its lines twice.
+        if (guardado && texto_a_long(bdCampo[0]) == numero) {
+            auto c = base_empresa_abierta().openCursor(QStringLiteral("SELECT [Linea], [Impreso2], [CantidadImpresa2] "
+                                                                      "FROM [Lineas Tickets de Venta] WHERE [Numero] = ?"),
+                { numero });
+            for (; !c->eof(); c->moveNext()) {
+                const int fila = int(c->number(0));
+                if (fila < 1 || fila >= gridArticulos.Rows())
+                    continue;
+                gridArticulos.setTextMatrix(fila, col_ticket::Impreso2,
+                    db::toBool(c->value(1)) ? QStringLiteral("Si") : QStringLiteral("No"));
+                gridArticulos.setTextMatrix(fila, col_ticket::CantidadImpresa2, formatea_valor(c->value(2)));
+            }
+        }
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return;
+    }
+    if (OpcionVerificaCamarero == QStringLiteral("Si"))
+        btnCamarero_Click();
+    if (OpcionMostrarSala == QStringLiteral("Si"))
+        btnComedor_Click();
+}
+
+void TicketPantalla::btnComprobante_Click()
+{
+    bool& modo = estado().ImprimiendoComprobante;
+    modo = true;
+    RestauraBandera fin { modo, false };
+    try {
+        // The state shown is "Aplazado" only when the stored ticket is parked.
+        const QString antes = PanelTicket[4];
+        muestra_estado_aplazado();
+        if (PanelTicket[4] == QStringLiteral("Aplazado") && antes != PanelTicket[4]
+            && !dime_ticket_aplazado(bdCampo[0]))
+            PanelTicket[4] = antes;
+        if (!hay_lineas_rejilla())
+            return;
+        if (PanelTicket[4] == QStringLiteral("Aplazado")) {
+            int32_t numero = texto_a_long(bdCampo[0]);
+            // The bill mark goes into the park's own write. A ticket the park
+            // stores for the first time (under the number it then takes), or
+            // does not write again (the park was declined), is marked by one
+            // statement of its own.
+            bool marcado = false;
+            dentro_de_grabacion = [&](db::Database& base, int32_t guardado) {
+                if (guardado == 0)
+                    return;
+                base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Documento] = ? WHERE [Numero] = ?"),
+                    { QStringLiteral("Comprobante"), guardado });
+                marcado = true;
+            };
+            {
+                SeguirTrasAplazar = false;
+                RestauraBandera vuelve { SeguirTrasAplazar, true };
+                UltimoTicketGuardado = 0;
+                try {
+                    aplazar_ticket(false);
+                } catch (...) {
+                    dentro_de_grabacion = nullptr;
+                    throw;
+                }
+                dentro_de_grabacion = nullptr;
+                if (UltimoTicketGuardado != 0)
+                    numero = UltimoTicketGuardado;
+                else
+                    marcado = false; // nothing stored: the mark went back with the save
+            }
+            if (!marcado)
+                base_empresa_abierta().execute(
+                    QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Documento] = ? WHERE [Numero] = ?"),
+                    { QStringLiteral("Comprobante"), numero });
+            const bool segunda = ajuste_impresion_si(QStringLiteral("chkImpresora2Comprobante"));
+            const int impresora = segunda ? 2 : 1;
+            if (imprime(CodigoFormatoComprobante, numero, segunda, false, impresora, true, false))
+                registra_impresion(numero, QStringLiteral("Comprobante"));
+            else
+                aviso_impresion(impresora);
+            return;
+        }
+        if (PanelTicket[4] == QStringLiteral("Cerrado")) {
+            // A closed ticket is charged: its receipt leaves it as it is.
+            if (!imprime(CodigoFormatoComprobante, texto_a_long(bdCampo[0]), false, false, 1, true, false))
+                aviso_impresion(1);
+            return;
+        }
+        msgBox(kSoloCerrados, MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
+        aplazar_ticket(false);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
+void TicketPantalla::btnImprimir_Click()
+{
+    try {
+        if (PanelTicket[4] == QStringLiteral("Cerrado")) {
+            if (!imprime(CodigoFormatoImpresora[1], texto_a_long(bdCampo[0]), false, false, 1, true, false))
+                aviso_impresion(1);
+        } else if (PanelTicket[4] == QStringLiteral("Aplazado") && ajuste_impresion_si(QStringLiteral("ImprimirAplazados"))) {
+            // Read now: a format changed in the options counts at once.
+            const int32_t formato
+                = extrae_codigo_texto(settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("FormatoImpresoraBarra")));
+            const int32_t numero = texto_a_long(bdCampo[0]);
+            if (imprime(formato, numero, false, false, 1, true, false))
+                registra_impresion(numero, QStringLiteral("Reimpresion Aplazados"));
+            else
+                aviso_impresion(1);
+        } else {
+            msgBox(kSoloCerrados, MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
+        }
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
+void TicketPantalla::reimprimir_ticket()
+{
+    if (PanelTicket[4] != QStringLiteral("Cerrado"))
+        return;
+    // The stored ticket through a format with every option off; the second
+    // printer is the system printer of the moment.
+    const auto imprime_documento = [this](int32_t formato, int32_t numero, bool segunda) {
+        if (impresion)
+            return impresion->imprime_ticket_formato(formato, numero, false, false, false, false, false, 1, false, false);
+        return impresion::imprime_documento_formato(formato, numero, 0, segunda ? -1 : 0, 0, 0);
+    };
+    try {
+        const int32_t numero = texto_a_long(bdCampo[0]);
+        if (!imprime_documento(CodigoFormatoImpresora[1], numero, false))
+            aviso_impresion(1);
+        if (!dime_impresora2_activa() || ajuste_impresion_si(QStringLiteral("NoTicketsFinales2"))
+            || !hay_lineas_segunda_impresora(numero))
+            return;
+        const bool impreso
+            = imprime_en_impresora2([&] { return imprime_documento(CodigoFormatoImpresora[2], numero, true); });
+        if (!impreso)
+            aviso_impresion(2);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
+void TicketPantalla::btnFacturarTicket_Click()
+{
+    if (dialogos)
+        dialogos->factura_ticket(CajaActual);
+}
+
+} // namespace vq::pos

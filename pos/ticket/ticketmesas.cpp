@@ -1,0 +1,160 @@
+// Choosing the ticket's table: by the number typed on the keypad (the
+// table's newest parked ticket comes back, or a new ticket starts for it),
+// and what choosing a table in the list does to the ticket on screen (the
+// price level of the table, the status texts naming it).
+
+#include "pos/ticket/ticketpantalla.h"
+
+#include "core/errores.h"
+#include "core/estado.h"
+#include "core/formato.h"
+#include "core/funcionesvarias.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/db/values.h"
+#include "platform/error.h"
+#include "platform/windowservices.h"
+
+#include <cmath>
+
+namespace vq::pos {
+
+namespace {
+
+// The table code a keypad text names: only a whole number names a table
+// ("5,5" or "5a" name none).
+std::optional<int32_t> codigo_mesa_tecleado(const QString& texto)
+{
+    bool ok = false;
+    const int v = texto.trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return int32_t(v);
+}
+
+} // namespace
+
+int32_t TicketPantalla::numero_de_panel(const QString& texto)
+{
+    const int dos = texto.indexOf(u':');
+    return int32_t(std::llround(valor_texto((dos < 0 ? texto : texto.mid(dos + 1)).trimmed())));
+}
+
+bool TicketPantalla::selecciona_mesa(int32_t codigo)
+{
+    for (const QString& item : comMesaItems) {
+        if (extrae_codigo_texto(item) == codigo) {
+            comMesa = item;
+            comMesa_Click();
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<int32_t> TicketPantalla::aplazado_de_mesa(int32_t codigo)
+{
+    // Fecha holds the day only: the newest parked ticket of the day is the
+    // one with the latest time, then the highest number.
+    auto c = base_empresa_abierta().openCursor(
+        QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [Aplazado] = -1 AND [Mesa] = ? "
+                       "ORDER BY [Fecha] DESC, [Hora] DESC, [Numero] DESC"),
+        { codigo });
+    if (c->eof())
+        return std::nullopt;
+    return int32_t(c->value(0).toLongLong());
+}
+
+TicketPantalla::AperturaMesa TicketPantalla::abre_ticket_mesa(std::optional<int32_t> codigo)
+{
+    const std::optional<int32_t> aplazado = codigo ? aplazado_de_mesa(*codigo) : std::nullopt;
+    services().processEvents();
+    muestra_estado_aplazado();
+    if (aplazado) {
+        const QString marca = devolverFlags(QString::number(*aplazado), true);
+        if (marca != TerminalActual) {
+            mensajeFlags(marca);
+            nuevo_ticket(false);
+            return AperturaMesa::EnUso;
+        }
+        PrimeraVez = false;
+        carga_ticket_numero(*aplazado);
+        services().processEvents();
+    } else {
+        nuevo_ticket(false);
+    }
+    if (codigo && selecciona_mesa(*codigo))
+        return AperturaMesa::Elegida;
+    return aplazado ? AperturaMesa::SinMesa : AperturaMesa::NuevaSinMesa;
+}
+
+void TicketPantalla::mesa()
+{
+    const QString n = etiNumero;
+    if (n.isEmpty()) {
+        msgBox(QStringLiteral("Seleccione una Mesa"));
+        return;
+    }
+    try {
+        if (abre_ticket_mesa(codigo_mesa_tecleado(n)) == AperturaMesa::NuevaSinMesa)
+            msgBox(QStringLiteral("La mesa: ") + n + QStringLiteral(" No existe"));
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    etiNumero.clear();
+    services().processEvents();
+}
+
+void TicketPantalla::btnComedor_Click()
+{
+    if (!etiImportes[8].isEmpty())
+        aplazar_ticket(false);
+    abrir_comedor();
+}
+
+void TicketPantalla::abrir_comedor()
+{
+    FrmCambioVisible = false;
+    const std::optional<QString> r = dialogos ? dialogos->elige_mesa() : std::nullopt;
+    if (r) {
+        try {
+            abre_ticket_mesa(codigo_mesa_tecleado(*r));
+        } catch (const std::exception& e) {
+            muestra_error(e);
+        }
+    }
+    gridArticulos.Redraw = true;
+}
+
+void TicketPantalla::comMesa_Click()
+{
+    if (!TicketModificado && !TicketNuevo)
+        marca_ticket_modificado();
+    NivelPrecio = 1;
+    NivelPrecioFijado = true;
+    const int32_t c = extrae_codigo_texto(comMesa);
+    QVariant salon;
+    QString nombre;
+    try {
+        auto cur = base_empresa_abierta().openCursor(
+            QStringLiteral("SELECT [Precios], [Salon] FROM [Mesas] WHERE [Codigo] = ?"), { c });
+        if (!cur->eof()) {
+            const QString precios = db::toText(cur->value(0));
+            if (precios == QStringLiteral("Precios Mesa"))
+                NivelPrecio = 2;
+            else if (precios == QStringLiteral("Precios Terraza"))
+                NivelPrecio = 3;
+            salon = cur->value(1);
+        }
+        nombre = dime_nombre_mesa(QString::number(c));
+    } catch (const std::exception&) {
+        // A failed lookup leaves the bar price and the texts without the room.
+    }
+    muestra_nivel_precios();
+    PanelTicket[5] = QStringLiteral("Personas: ") + QString::number(numero_de_panel(PanelTicket[5]));
+    PanelTicket[8] = QStringLiteral("Mesa: ") + QString::number(c);
+    PanelTicket[9] = QStringLiteral("Salón: ") + formatea_valor(salon);
+    etiImportes[20] = (c == 0 ? QStringLiteral(" ") : QStringLiteral("Mesa: ")) + nombre;
+}
+
+} // namespace vq::pos

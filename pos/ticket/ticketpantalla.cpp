@@ -1,0 +1,1503 @@
+#include "pos/ticket/ticketpantalla.h"
+
+#include "core/controllog.h"
+#include "core/consultas.h"
+#include "core/errores.h"
+#include "core/estado.h"
+#include "core/formato.h"
+#include "core/referencias.h"
+#include "core/utilidades.h"
+#include "documents/totalesticket.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/error.h"
+#include "platform/settings.h"
+#include "platform/vbruntime.h"
+#include "platform/windowservices.h"
+#include "pos/dialogos/tecladonumerico.h"
+
+#include <QDateTime>
+#include <algorithm>
+#include <cmath>
+
+namespace vq::pos {
+
+using namespace col_ticket;
+
+namespace {
+
+    const QString kSeccionTpvTicket = QStringLiteral("OpcionesTPV");
+
+    QString ajuste_tpv_ticket(const QString& clave) { return settings().get(kSeccionTpvTicket, clave); }
+
+    // A yes/no column as the lookups read it: "Si" for a set flag.
+    bool si_de_campo_ticket(const QVariant& v)
+    {
+        if (!v.isValid() || v.isNull())
+            return false;
+        if (v.metaType().id() == QMetaType::QString)
+            return v.toString() == QStringLiteral("Si");
+        return v.toDouble() != 0;
+    }
+
+    double numero_campo_ticket(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toDouble() : 0.0; }
+
+    Currency importe_campo_ticket(const QVariant& v)
+    {
+        if (v.metaType() == QMetaType::fromType<Currency>())
+            return v.value<Currency>();
+        return Currency::fromDouble(numero_campo_ticket(v));
+    }
+
+    // A percentage of an amount, exact to four decimals.
+    Currency porcentaje_ticket(Currency importe, double por)
+    {
+        return importe * Currency::fromDouble(por) / Currency::fromInt(100);
+    }
+
+    // "As a whole number": the value rounded half to even, in 16 bits.
+    int16_t entero_log_ticket(const QString& texto)
+    {
+        const double v = std::nearbyint(TicketPantalla::valor_texto(texto));
+        return int16_t(std::clamp(v, -32768.0, 32767.0));
+    }
+
+    QString numero_general_ticket(double v) { return vb::cstr(QVariant(v)); }
+    QString numero_general_ticket(Currency v) { return vb::cstr(QVariant(v.toDouble())); }
+
+    // The customer code in panel 6 ("Cliente: 12"); 0 without a number.
+    int32_t cliente_de_panel_ticket(const QString& texto)
+    {
+        const int i = texto.indexOf(u':');
+        if (i < 0)
+            return 0;
+        return int32_t(TicketPantalla::valor_texto(texto.mid(i + 1).trimmed()));
+    }
+
+    // The code in front of " - " of a combo text; 0 without one.
+    int16_t codigo_combo_ticket(const QString& texto)
+    {
+        const int i = texto.indexOf(u'-');
+        if (i < 0)
+            return 0;
+        return int16_t(TicketPantalla::valor_texto(texto.left(i).trimmed()));
+    }
+
+} // namespace
+
+struct TicketPantalla::Articulo {
+    QString referencia;
+    QString descripcion;
+    QString descripcionCorta;
+    QVariant tipoImpuesto;
+    std::array<Currency, 10> pvp {};
+    Currency precioMedioCompra;
+    double stock = 0;
+    double stockMinimo = 0;
+    double minimoVender = 0;
+    bool noAvisarStock = false;
+    bool preguntarPrecio = false;
+    bool articuloBascula = false;
+    bool noImpFinal = false;
+    int32_t oferta = 0;
+    int32_t tablaDescuento = 0;
+    int impresora = 0;
+};
+
+TicketPantalla::TicketPantalla()
+    : gridArticulos(Total, 2)
+    , gridBases(5, 2)
+{
+    gridArticulos.Row = 1;
+    gridBases.Row = 1;
+    PanelTicket[4] = QStringLiteral("Abierto");
+    PanelTicket[11] = QStringLiteral("Efectivo");
+    etiNombre1 = NombreMonedaPrincipal;
+}
+
+// ---------------------------------------------------------------- set-up
+
+void TicketPantalla::configura_rejilla()
+{
+    m_configuracion = lee_configuracion_rejilla();
+    gridArticulos.setCols(Total);
+    for (int c = 0; c < Total; ++c) {
+        gridArticulos.anchos[size_t(c)] = m_configuracion.anchos[size_t(c)];
+        gridArticulos.alineaciones[size_t(c)] = m_configuracion.alineaciones[size_t(c)];
+        gridArticulos.alineacionesCabecera[size_t(c)] = m_configuracion.alineacionesCabecera[size_t(c)];
+        gridArticulos.setTextMatrix(0, c, m_configuracion.cabeceras[size_t(c)]);
+    }
+    gridBases.setCols(5);
+    for (int c = 0; c < 5; ++c) {
+        gridBases.anchos[size_t(c)] = m_configuracion.anchosBases[size_t(c)];
+        gridBases.alineaciones[size_t(c)] = AlineacionCelda::DerechaCentro;
+        gridBases.alineacionesCabecera[size_t(c)] = AlineacionCelda::Centro;
+        gridBases.setTextMatrix(0, c, m_configuracion.cabecerasBases[size_t(c)]);
+    }
+}
+
+void TicketPantalla::lee_ajustes_pantalla()
+{
+    MostrarReferencias = ajuste_tpv_si(QStringLiteral("MostrarReferenciaArticulos"));
+    VisorActivo = ajuste_tpv_si(QStringLiteral("ActivarVisor"));
+    NombreMonedaPrincipal = settings().get(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaPrincipal"));
+    if (NombreMonedaPrincipal.isEmpty())
+        NombreMonedaPrincipal = QStringLiteral("Euros");
+    NombreMonedaSecundaria = settings().get(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaSecundaria"));
+    if (NombreMonedaSecundaria.isEmpty())
+        NombreMonedaSecundaria = QStringLiteral("Dólares");
+    etiNombre1 = NombreMonedaPrincipal;
+}
+
+bool TicketPantalla::ajuste_tpv_si(const QString& clave) const
+{
+    return ajuste_tpv_ticket(clave) == QStringLiteral("Si");
+}
+
+void TicketPantalla::mensaje(const QString& texto, int icono, const QString& titulo)
+{
+    msgBox(texto, MsgIcon(icono), MsgButtons::Ok, titulo);
+}
+
+QDate TicketPantalla::hoy() const { return fechaHoy.isValid() ? fechaHoy : QDate::currentDate(); }
+
+// ---------------------------------------------------------------- reading cells
+
+double TicketPantalla::valor_texto(const QString& texto)
+{
+    if (texto.isEmpty() || texto == QStringLiteral("-"))
+        return 0.0;
+    const QString t = texto.startsWith(QStringLiteral("--")) ? texto.mid(2) : texto;
+    if (!vb::isNumeric(QVariant(t)))
+        return 0.0;
+    try {
+        return vb::cdbl(QVariant(t));
+    } catch (const VqError&) {
+        return 0.0;
+    }
+}
+
+QString TicketPantalla::texto_cantidad(double cantidad) const
+{
+    return formatea_valor(QVariant(cantidad), tipo_valor::CantidadTicket);
+}
+
+QString TicketPantalla::texto_precio(double precio) const
+{
+    return formatea_valor(QVariant::fromValue(Currency::fromDouble(precio)), estado().MonedaPrincipal);
+}
+
+// ---------------------------------------------------------------- screen state
+
+void TicketPantalla::marca_ticket_modificado()
+{
+    TicketModificado = true;
+    bdCampo0Habilitado = false;
+    btnTerminarHabilitado = true;
+    if (CambiarBotonTerminar)
+        CambiarBotonTerminar(true);
+    btnCancelarHabilitado = true;
+}
+
+void TicketPantalla::muestra_estado_aplazado()
+{
+    const bool hayLineas = hay_lineas_rejilla();
+    gridArticulos.seleccionaFilaActual();
+    if (hayLineas) {
+        PanelTicket[4] = QStringLiteral("Aplazado");
+    } else {
+        TicketNuevo = false;
+        TicketModificado = false;
+    }
+    services().processEvents();
+}
+
+// ---------------------------------------------------------------- totals
+
+void TicketPantalla::limpia_bases()
+{
+    for (int r = 1; r < gridBases.Rows(); ++r)
+        gridBases.vaciaFila(r);
+    gridBases.setRows(2);
+}
+
+void TicketPantalla::calcula_totales()
+{
+    RejillaTexto& g = gridArticulos;
+    const bool redibujo = g.Redraw;
+    g.Redraw = false;
+    const int fila = g.Row;
+    const int columna = g.Col;
+
+    std::vector<documentos::LineaTicketPantalla> lineas;
+    lineas.reserve(size_t(g.Rows()));
+    for (int r = 1; r < g.Rows(); ++r) {
+        documentos::LineaTicketPantalla l;
+        l.cantidad = valor_texto(g.TextMatrix(r, Cantidad));
+        l.precio = Currency::fromDouble(valor_texto(g.TextMatrix(r, Precio)));
+        l.descuento = valor_texto(g.TextMatrix(r, Descuento));
+        l.iva = valor_texto(g.TextMatrix(r, Iva));
+        lineas.push_back(l);
+    }
+    const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
+    const Currency recargo = Currency::fromDouble(valor_texto(etiImportes[7]));
+    const documentos::TotalesTicketPantalla t = documentos::calcula_totales_ticket(
+        lineas, valor_texto(bdCampo[20]), valor_texto(bdCampo[22]), recargo, reglas, estado().DecimalesTotal);
+
+    const int moneda = estado().MonedaPrincipal;
+    auto dinero = [moneda](Currency v) { return formatea_valor(QVariant::fromValue(v), moneda); };
+    auto total = [](Currency v) { return formatea_valor(QVariant::fromValue(v), tipo_valor::Total); };
+    for (int r = 1; r < g.Rows(); ++r)
+        g.setTextMatrix(r, Importe, dinero(t.importes[size_t(r - 1)]));
+    etiImportes[1] = dinero(t.bruto);
+    etiImportes[2] = dinero(t.dtoslin);
+    bdCampo[21] = dinero(t.dto_ticket);
+    etiImportes[4] = dinero(t.neto);
+
+    limpia_bases();
+    int n = 0;
+    for (const documentos::BaseTicketPantalla& b : t.bases) {
+        ++n;
+        if (gridBases.Rows() < n + 1)
+            gridBases.setRows(n + 1);
+        gridBases.setTextMatrix(n, 0, dinero(b.base));
+        gridBases.setTextMatrix(n, 1, formatea_valor(QVariant(b.tipo)));
+        gridBases.setTextMatrix(n, 2, dinero(b.cuota));
+    }
+    etiImportes[5] = dinero(t.suma_bases);
+    etiImportes[6] = dinero(t.suma_cuotas);
+    bdCampo[23] = dinero(t.propina);
+    etiImportes[8] = total(t.total);
+    etiImportes[3] = etiImportes[8];
+    calcula_cambio();
+
+    g.Row = fila;
+    g.Col = columna;
+    g.seleccionaFilaActual();
+    g.Redraw = redibujo;
+}
+
+void TicketPantalla::calcula_cambio()
+{
+    const double totalTicket = valor_texto(etiImportes[8]);
+    const double entregado = valor_texto(etiImportes[3]);
+    if (totalTicket > entregado)
+        etiImportes[9] = QStringLiteral("0");
+    else
+        etiImportes[9]
+            = formatea_valor(QVariant::fromValue(Currency::fromDouble(entregado) - Currency::fromDouble(totalTicket)),
+                tipo_valor::Total);
+    if (chkCuenta)
+        etiImportes[9] = QStringLiteral("0");
+}
+
+void TicketPantalla::refresca_boton_terminar()
+{
+    btnTerminarHabilitado = true;
+    if (gridArticulos.TextMatrix(1, Descripcion).isEmpty() && gridArticulos.Row <= 2)
+        btnTerminarHabilitado = false;
+    if (CambiarBotonTerminar)
+        CambiarBotonTerminar(btnTerminarHabilitado);
+}
+
+void TicketPantalla::oculta_ultimo_ticket()
+{
+    if (MuestraTicketVisible)
+        MuestraTicketVisible = false;
+}
+
+// ---------------------------------------------------------------- adding an article line
+
+bool TicketPantalla::lee_articulo(const QString& referencia, Articulo& a) const
+{
+    db::Database& base = base_empresa_abierta();
+    auto c = base.openCursor(QStringLiteral("SELECT * FROM [Articulos] WHERE [Referencia] = ?"), { referencia });
+    if (c->eof())
+        return false;
+    auto campo = [&](const char* nombre) {
+        const int i = c->fieldIndex(QString::fromUtf8(nombre));
+        return i < 0 ? QVariant() : c->value(i);
+    };
+    a.referencia = campo("Referencia").toString();
+    a.descripcion = campo("Descripcion").toString();
+    a.descripcionCorta = campo("Descripcion Corta").toString();
+    a.tipoImpuesto = campo("Tipo Impuesto");
+    for (int n = 1; n <= 9; ++n)
+        a.pvp[size_t(n)] = importe_campo_ticket(c->value(QStringLiteral("PVP %1").arg(n)));
+    a.precioMedioCompra = importe_campo_ticket(campo("Precio Medio Compra"));
+    a.stock = numero_campo_ticket(campo("Stock"));
+    a.stockMinimo = numero_campo_ticket(campo("Stock Minimo"));
+    a.minimoVender = numero_campo_ticket(campo("Minimo Vender"));
+    a.noAvisarStock = si_de_campo_ticket(campo("No Avisar Stock"));
+    a.preguntarPrecio = si_de_campo_ticket(campo("Preguntar Precio"));
+    a.articuloBascula = si_de_campo_ticket(campo("Articulo Bascula"));
+    a.noImpFinal = si_de_campo_ticket(campo("noImpFinal"));
+    a.oferta = int32_t(numero_campo_ticket(campo("Oferta")));
+    a.tablaDescuento = int32_t(numero_campo_ticket(campo("Tabla Descuento")));
+    a.impresora = int(numero_campo_ticket(campo("impresora")));
+    return true;
+}
+
+void TicketPantalla::lee_cliente()
+{
+    const int32_t cliente = cliente_de_panel_ticket(PanelTicket[6]);
+    db::Database& base = base_empresa_abierta();
+    auto c = base.openCursor(
+        QStringLiteral("SELECT [Impuestos], [Tarifa], [Tabla Descuento] FROM [Clientes] WHERE [Codigo] = ?"),
+        { cliente });
+    const bool existe = !c->eof();
+    if (!NivelPrecioFijado) {
+        const QString impuestos = existe ? c->value(0).toString() : QString();
+        ImpuestosCliente = impuestos.isEmpty() ? QStringLiteral("I") : impuestos;
+        const int tarifa = existe ? int(numero_campo_ticket(c->value(1))) : 0;
+        if (tarifa != 0)
+            NivelPrecio = int16_t(tarifa);
+    }
+    TablaDescuentoCliente = existe ? int32_t(numero_campo_ticket(c->value(2))) : 0;
+}
+
+bool TicketPantalla::oferta_valida(
+    int32_t codigo, double& importe, double& cantidad1, double& cantidad2, double& descuento) const
+{
+    auto c
+        = base_empresa_abierta().openCursor(QStringLiteral("SELECT * FROM [Ofertas] WHERE [Codigo] = ?"), { codigo });
+    if (c->eof())
+        return false;
+    bool valida;
+    if (si_de_campo_ticket(c->value(QStringLiteral("Validez")))) {
+        const QDate desde = c->value(QStringLiteral("Desde")).toDate();
+        const QDate hasta = c->value(QStringLiteral("Hasta")).toDate();
+        valida = hoy() >= desde && hoy() <= hasta;
+    } else {
+        const int dia = int(numero_campo_ticket(c->value(QStringLiteral("Dia Semana"))));
+        valida = dia == 0 || dia == hoy().dayOfWeek();
+    }
+    importe = numero_campo_ticket(c->value(QStringLiteral("Importe")));
+    cantidad1 = numero_campo_ticket(c->value(QStringLiteral("Cantidad 1")));
+    cantidad2 = numero_campo_ticket(c->value(QStringLiteral("Cantidad 2")));
+    descuento = numero_campo_ticket(c->value(QStringLiteral("Descuento")));
+    return valida;
+}
+
+double TicketPantalla::precio_nivel(const Articulo& a) const
+{
+    const int nivel = NivelPrecio >= 2 && NivelPrecio <= 9 ? NivelPrecio : 1;
+    return a.pvp[size_t(nivel)].toDouble();
+}
+
+void TicketPantalla::aviso_stock(const Articulo& a, double cantidad)
+{
+    const double q = valor_texto(texto_cantidad(cantidad));
+    // Stock and quantities compared exactly, at their four decimals.
+    if (AvisarStock
+        && Currency::fromDouble(StockArticulo) - Currency::fromDouble(q) < Currency::fromDouble(StockMinimo))
+        mensaje(QStringLiteral("Stock inferior al mínimo."), int(MsgIcon::Information),
+            QStringLiteral("Artículo ") + a.referencia + QStringLiteral(" - ") + a.descripcion);
+}
+
+void TicketPantalla::muestra_visor(const Articulo& a, double precio)
+{
+    if (!visor)
+        return;
+    const QString t = texto_precio(precio);
+    const bool secundaria = etiNombre1 == NombreMonedaSecundaria;
+    QString texto;
+    if (!estado().MonedaDual) {
+        texto = QStringLiteral("PVP: ") + t + (secundaria ? QStringLiteral(" dolar.") : QStringLiteral(" euros"));
+    } else if (!secundaria) {
+        const QString c = formatea_valor(
+            QVariant::fromValue(Currency::fromDouble(precio).mulDouble(estado().RelacionMonedas)), tipo_valor::Pesetas);
+        texto = t + QStringLiteral(" eu.") + QStringLiteral(" (") + c + QStringLiteral(" dolar.") + QStringLiteral(")");
+    } else {
+        const double r = estado().RelacionMonedas;
+        const QString c = formatea_valor(
+            QVariant::fromValue(r == 0 ? Currency() : Currency::fromDouble(precio) / Currency::fromDouble(r)),
+            tipo_valor::Euros);
+        texto = t + QStringLiteral(" dolar.") + QStringLiteral(" (") + c + QStringLiteral(" eu.") + QStringLiteral(")");
+    }
+    const bool invertir = ajuste_tpv_ticket(QStringLiteral("chkInvertirLinVisor")) == QStringLiteral("Si");
+    visor->muestra_linea_visor(invertir ? texto : a.descripcion, 1);
+    visor->muestra_linea_visor(invertir ? a.descripcion : texto, 2);
+}
+
+void TicketPantalla::pon_descuento_linea(const Articulo& a)
+{
+    // The column of the pair of discount tables; a pair the table does not
+    // define gives no discount.
+    const QString columna = QStringLiteral("C%1%2").arg(TablaDescuentoCliente).arg(a.tablaDescuento);
+    db::Database& base = base_empresa_abierta();
+    double valor = 0;
+    if (base.fieldExists(QStringLiteral("Tabla Descuentos"), columna)) {
+        auto c = base.openCursor(QStringLiteral("SELECT [%1] FROM [Tabla Descuentos]").arg(columna));
+        if (!c->eof())
+            valor = numero_campo_ticket(c->value(0));
+    }
+    gridArticulos.setTextMatrix(
+        gridArticulos.Row, Descuento, formatea_valor(QVariant(valor == 0 ? 0.0 : valor), tipo_valor::Descuento));
+}
+
+void TicketPantalla::toma_variables_articulo(const Articulo* a)
+{
+    MinimoVender = a ? a->minimoVender : 0;
+    AvisarStock = a && !a->noAvisarStock;
+    PreguntarPrecio = a && a->preguntarPrecio;
+    StockArticulo = a ? a->stock : 0;
+    StockMinimo = a ? a->stockMinimo : 0;
+}
+
+bool TicketPantalla::insertar_articulo(QString codigo, bool combinar)
+{
+    RejillaTexto& g = gridArticulos;
+    const bool redibujo = g.Redraw;
+    g.Redraw = false;
+    struct Repinta {
+        RejillaTexto& g;
+        bool r;
+        ~Repinta() { g.Redraw = r; }
+    } repinta { g, redibujo };
+
+    try {
+        lee_cliente();
+        const int fila = g.Row;
+        if (codigo.isEmpty() || !InsertandoArticulo) {
+            g.setTextMatrix(fila, Talla, QString());
+            g.setTextMatrix(fila, Detalle, QString());
+            pon_columna(Referencia);
+            return false;
+        }
+
+        // Price-embedded scale barcode.
+        std::optional<Currency> precioBascula;
+        if (ajuste_tpv_si(QStringLiteral("ActivarBascula"))
+            && codigo.size() == int(valor_texto(ajuste_tpv_ticket(QStringLiteral("Longitud1Bascula"))))) {
+            const int inicioPrecio = int(valor_texto(ajuste_tpv_ticket(QStringLiteral("Digito3Bascula"))));
+            const int largoPrecio = int(valor_texto(ajuste_tpv_ticket(QStringLiteral("Longitud3Bascula"))));
+            const int decimales
+                = std::clamp(int(valor_texto(ajuste_tpv_ticket(QStringLiteral("DecimalesBascula")))), 0, 4);
+            const QString cifras = codigo.mid(std::max(inicioPrecio - 1, 0), std::max(largoPrecio, 0));
+            const QString entero = cifras.left(std::max(int(cifras.size()) - decimales, 0));
+            const QString fraccion = decimales > 0 ? cifras.right(std::min(decimales, int(cifras.size()))) : QString();
+            Currency precio = Currency::fromInt(entero.toLongLong());
+            if (!fraccion.isEmpty())
+                precio += Currency::fromInt(fraccion.toLongLong())
+                    / Currency::fromInt(static_cast<int64_t>(std::pow(10, fraccion.size())));
+            const int inicioId = int(valor_texto(ajuste_tpv_ticket(QStringLiteral("Digito2Bascula"))));
+            const int largoId = int(valor_texto(ajuste_tpv_ticket(QStringLiteral("Longitud2Bascula"))));
+            const QString id = codigo.mid(std::max(inicioId - 1, 0), std::max(largoId, 0));
+            for (int n = 1; n <= 10; ++n) {
+                if (ajuste_tpv_ticket(QStringLiteral("Id%1Bascula").arg(n)) == id) {
+                    codigo = id;
+                    precioBascula = precio;
+                    txtEdit.Text = id;
+                    break;
+                }
+            }
+        }
+
+        Articulo a;
+        if (!lee_articulo(codigo, a)) {
+            for (int c : { Descripcion, Coste, Talla, Detalle, Precio, Descuento, Importe, Iva })
+                g.setTextMatrix(fila, c, QString());
+            toma_variables_articulo(nullptr);
+            g.setTextMatrix(fila, Referencia, QString());
+            services().beep();
+            mensaje(QStringLiteral("Este Artículo no existe."), int(MsgIcon::Information), TituloFormulario);
+            txtEdit.Text.clear();
+            services().processEvents();
+            pon_columna(Referencia);
+            // The Down arrow the user would press next.
+            if (g.Row < g.Rows() - 1)
+                pon_fila(g.Row + 1);
+            return false;
+        }
+        const bool pesado = a.articuloBascula && ajuste_tpv_si(QStringLiteral("ActivarBalanza"));
+        double oImporte = 0, oCant1 = 0, oCant2 = 0, oDto = 0;
+        const bool ofertaValida = oferta_valida(a.oferta, oImporte, oCant1, oCant2, oDto);
+
+        // Accumulation into an earlier line of the same article.
+        if (!ajuste_tpv_si(QStringLiteral("NoAcumularCantidades")) && g.Rows() > 2 && fila == g.Rows() - 1) {
+            int r = 1;
+            while (r <= g.Rows() - 2 && g.TextMatrix(r, Referencia) != codigo)
+                ++r;
+            if (r <= g.Rows() - 2) {
+                double q = valor_texto(g.TextMatrix(r, Cantidad));
+                if (pesado)
+                    q = valor_texto(texto_cantidad(q + valor_texto(etiNumero)));
+                else
+                    q += a.minimoVender != 0 ? a.minimoVender : 1.0;
+                g.setTextMatrix(r, Cantidad, texto_cantidad(q));
+                Currency p = Currency::fromDouble(valor_texto(g.TextMatrix(r, Precio)));
+                if (ofertaValida && oCant1 != 0 && oCant2 != 0 && Currency::fromDouble(q) == Currency::fromDouble(oCant1))
+                    p = p * Currency::fromDouble(oCant2) / Currency::fromDouble(oCant1);
+                g.setTextMatrix(r, Precio, a.noImpFinal ? QStringLiteral("0") : texto_precio(p.toDouble()));
+                g.setTextMatrix(fila, Referencia, QString());
+                if (!combinar) {
+                    RegistrarBorrados = false;
+                    eliminar_articulo(0);
+                    RegistrarBorrados = true;
+                }
+                services().processEvents();
+                return false;
+            }
+        }
+
+        // A new line on the current row.
+        toma_variables_articulo(&a);
+        QString descripcion = combinar
+            ? g.TextMatrix(fila, Descripcion).left(40) + QStringLiteral("+") + a.descripcionCorta
+            : a.descripcionCorta;
+        g.setTextMatrix(fila, Descripcion, descripcion.left(kLargoDescripcionLinea));
+        g.setTextMatrix(fila, Coste, texto_precio(a.precioMedioCompra.toDouble()));
+        double q;
+        if (pesado)
+            q = valor_texto(texto_cantidad(valor_texto(etiNumero)));
+        else
+            q = (MinimoVender != 0 ? MinimoVender : 1.0) + valor_texto(g.TextMatrix(fila, Cantidad));
+        if (g.TextMatrix(fila, Cantidad).isEmpty())
+            g.setTextMatrix(fila, Cantidad, texto_cantidad(q));
+        else
+            q = valor_texto(g.TextMatrix(fila, Cantidad));
+        aviso_stock(a, q);
+
+        // Tax rates by the customer's tax kind; "16" for a missing tax type.
+        {
+            auto c = base_empresa_abierta().openCursor(
+                QStringLiteral("SELECT [IVA], [Recargo] FROM [Tipos de Impuestos] WHERE [Codigo] = ?"),
+                { a.tipoImpuesto.isNull() ? QVariant(0) : a.tipoImpuesto });
+            if (c->eof()) {
+                g.setTextMatrix(fila, Iva, QStringLiteral("16"));
+            } else if (ImpuestosCliente == QStringLiteral("E")) {
+                g.setTextMatrix(fila, Iva, QStringLiteral("0"));
+            } else {
+                g.setTextMatrix(fila, Iva, formatea_valor(QVariant(numero_campo_ticket(c->value(0)))));
+                if (ImpuestosCliente == QStringLiteral("R"))
+                    g.setTextMatrix(fila, Recargo, formatea_valor(QVariant(numero_campo_ticket(c->value(1)))));
+            }
+            services().processEvents();
+        }
+
+        Currency p = Currency::fromDouble(precio_nivel(a));
+        if (combinar && contiene_signo_mas(g.TextMatrix(fila, Referencia))) {
+            const QString primero = g.TextMatrix(fila, Referencia).section(u'+', 0, 0);
+            Articulo a1;
+            const Currency p1 = lee_articulo(primero, a1) ? Currency::fromDouble(precio_nivel(a1)) : Currency();
+            auto f = base_empresa_abierta().openCursor(
+                QStringLiteral("SELECT [Sumar Importes] FROM [Familias] WHERE [Codigo] = ?"), { FamiliaActual });
+            const bool sumar = !f->eof() && si_de_campo_ticket(f->value(0));
+            p = sumar ? p1 + p : std::max(p1, p);
+        }
+        if (ofertaValida) {
+            if (oImporte != 0)
+                p = Currency::fromDouble(oImporte);
+            if (oCant1 != 0 && oCant2 != 0 && Currency::fromDouble(q) == Currency::fromDouble(oCant1))
+                p = p * Currency::fromDouble(oCant2) / Currency::fromDouble(oCant1);
+            if (oDto != 0)
+                p = p - porcentaje_ticket(p, oDto);
+        }
+        p = p + porcentaje_ticket(p, valor_texto(g.TextMatrix(fila, Iva)));
+        p = p + porcentaje_ticket(p, valor_texto(g.TextMatrix(fila, Recargo)));
+        if (precioBascula)
+            p = *precioBascula;
+        g.setTextMatrix(fila, Invitacion, QStringLiteral("0"));
+        g.setTextMatrix(fila, Impreso2, a.impresora == 0 ? QStringLiteral("Si") : QStringLiteral("No"));
+        g.setTextMatrix(fila, CantidadImpresa2, a.impresora == 0 ? g.TextMatrix(fila, Cantidad) : QStringLiteral("0"));
+        if (a.noImpFinal)
+            p = Currency();
+        if (combinar || g.TextMatrix(fila, Precio).isEmpty())
+            g.setTextMatrix(fila, Precio, formatea_valor(QVariant::fromValue(p), estado().MonedaPrincipal));
+        if (VisorActivo)
+            muestra_visor(a, p.toDouble());
+        pon_descuento_linea(a);
+        pon_columna(PreguntarPrecio ? Precio : Cantidad);
+        return true;
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return false;
+    }
+}
+
+void TicketPantalla::busca_stock(const QString& cantidad)
+{
+    RejillaTexto& g = gridArticulos;
+    try {
+        double q = valor_texto(cantidad);
+        pon_columna(Referencia);
+        const QString referencia = g.Text();
+        if (!referencia.isEmpty()) {
+            Articulo a;
+            const bool existe = lee_articulo(referencia, a);
+            toma_variables_articulo(existe ? &a : nullptr);
+            if (existe) {
+                if (MinimoVender != 0 && q < MinimoVender) {
+                    q = MinimoVender;
+                    g.setTextMatrix(g.Row, Cantidad, texto_cantidad(q));
+                }
+                double oImporte = 0, oCant1 = 0, oCant2 = 0, oDto = 0;
+                if (oferta_valida(a.oferta, oImporte, oCant1, oCant2, oDto) && oCant1 != 0 && oCant2 != 0
+                    && q >= oCant1) {
+                    Currency p = Currency::fromDouble(precio_nivel(a)) * Currency::fromDouble(oCant2)
+                        / Currency::fromDouble(oCant1);
+                    p = p + porcentaje_ticket(p, valor_texto(g.TextMatrix(g.Row, Iva)));
+                    p = p + porcentaje_ticket(p, valor_texto(g.TextMatrix(g.Row, Recargo)));
+                    g.setTextMatrix(g.Row, Precio, formatea_valor(QVariant::fromValue(p), estado().MonedaPrincipal));
+                }
+                aviso_stock(a, q);
+            }
+        }
+        pon_columna(Cantidad);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
+// ---------------------------------------------------------------- entry by reference, barcode and scale
+
+void TicketPantalla::pulsar_articulo(const QString& codigo)
+{
+    RejillaTexto& g = gridArticulos;
+    FrmCambioVisible = false;
+    const bool redibujo = g.Redraw;
+    g.Redraw = false;
+    const bool insertando = InsertandoArticulo;
+    InsertandoArticulo = true;
+    try {
+        txtEdit.Visible = false;
+        pon_columna(Referencia);
+        bool combinar = false;
+        auto abre_linea = [&] {
+            nuevo_articulo(false);
+            pon_columna(Referencia);
+            g.setText(codigo);
+        };
+        const QString celda = g.Text();
+        if (!ModoCombinado) {
+            abre_linea();
+        } else if (celda.isEmpty() || NuevaLineaCombinada) {
+            abre_linea();
+            PermitirCombinar = true;
+            NuevaLineaCombinada = false;
+        } else if (contiene_signo_mas(celda)) {
+            abre_linea();
+        } else if (!PermitirCombinar) {
+            abre_linea();
+            PermitirCombinar = true;
+        } else {
+            g.setText(celda + QStringLiteral("+") + codigo);
+            combinar = true;
+        }
+        g.Redraw = !g.Redraw;
+        insertar_articulo(codigo, combinar);
+        InsertandoArticulo = insertando;
+        pon_columna(Referencia);
+        calcula_totales();
+        if (g.Redraw != redibujo)
+            g.Redraw = redibujo;
+        refresca_boton_terminar();
+        ultimalinea();
+    } catch (const std::exception&) {
+        // Ends silently; what was done stays.
+    }
+    g.Redraw = redibujo;
+    InsertandoArticulo = insertando;
+}
+
+void TicketPantalla::nuevo_articulo(bool forzar)
+{
+    RejillaTexto& g = gridArticulos;
+    if (PanelTicket[4] == QStringLiteral("Cerrado") && !forzar)
+        return;
+    const bool redibujo = g.Redraw;
+    g.Redraw = false;
+    if (!g.TextMatrix(g.Row, Descripcion).isEmpty()) {
+        const int anterior = g.Row;
+        g.setRows(g.Rows() + 1);
+        const int n = anterior + 1;
+        for (int r = g.Rows() - 1; r > n; --r)
+            g.copiaFila(r - 1, r);
+        pon_fila(n);
+        g.TopRow = n;
+        g.vaciaFila(n);
+        pon_columna(Referencia);
+    }
+    g.Redraw = redibujo;
+}
+
+void TicketPantalla::ultimalinea()
+{
+    RejillaTexto& g = gridArticulos;
+    const int v = g.filasVisibles;
+    if (g.Row > v - 3)
+        g.TopRow = std::max(1, g.Rows() - (v - 3));
+}
+
+void TicketPantalla::seleccionarFila(int& fila)
+{
+    RejillaTexto& g = gridArticulos;
+    if (fila == 999)
+        fila = g.Row;
+    txtEdit.Visible = false;
+    InsertandoArticulo = false;
+    pon_celda(g.Row, Referencia);
+    g.RowSel = g.Row;
+    g.ColSel = g.Cols() - 1;
+}
+
+void TicketPantalla::txtEdit_LostFocus()
+{
+    try {
+        switch (gridArticulos.Col) {
+        case Referencia:
+            if (ajuste_tpv_si(QStringLiteral("UsarRefProveedor"))) {
+                txtEdit.Text = busca_referencia_articulo(txtEdit.Text);
+                services().processEvents();
+            }
+            pulsar_articulo(txtEdit.Text);
+            break;
+        case Cantidad:
+            busca_stock(txtEdit.Text);
+            calcula_totales();
+            break;
+        case Precio:
+        case Descuento:
+        case Iva:
+            calcula_totales();
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
+void TicketPantalla::txtEdit_Change(const QString& texto)
+{
+    txtEdit.Text = texto;
+    if (!TicketModificado && !TicketNuevo)
+        marca_ticket_modificado();
+}
+
+void TicketPantalla::Timer2_Timer()
+{
+    if (!balanza)
+        return;
+    Timer2 = false;
+    const std::optional<QString> peso = balanza->lee_peso_balanza();
+    if (!peso) {
+        etiNumero.clear();
+        mensaje(QStringLiteral("No Se ha podido conectar con la bascula"), int(MsgIcon::None));
+        return;
+    }
+    if (!peso->isEmpty() && vb::isNumeric(QVariant(*peso)) && *peso != etiNumero)
+        etiNumero = *peso;
+    Timer2 = true;
+}
+
+// ---------------------------------------------------------------- keypad
+
+void TicketPantalla::btnNumero_Click(int tag)
+{
+    if (ajuste_tpv_si(QStringLiteral("ActivarBalanza")) && Timer2) {
+        Timer2 = false;
+        etiNumero.clear();
+    }
+    teclear_numero(tag);
+}
+
+void TicketPantalla::teclear_numero(int numero)
+{
+    if (numero >= 0 && numero <= 9) {
+        etiNumero += QString::number(numero);
+    } else if (numero == 10) {
+        const QChar separador = separador_decimal();
+        if (!etiNumero.contains(separador))
+            etiNumero += separador;
+    }
+}
+
+void TicketPantalla::btnBorrar_Click()
+{
+    if (ajuste_tpv_si(QStringLiteral("ActivarBalanza")) && Timer2)
+        Timer2 = false;
+    if (etiNumero.size() < 2)
+        etiNumero.clear();
+    else
+        etiNumero.chop(1);
+}
+
+QString TicketPantalla::btnLimpiarTag() const
+{
+    return ajuste_tpv_si(QStringLiteral("chkAtivarDescuentoLineal")) ? QStringLiteral("DTO") : QStringLiteral("C");
+}
+
+void TicketPantalla::btnLimpiar_Click()
+{
+    if (ajuste_tpv_si(QStringLiteral("ActivarBalanza"))) {
+        if (Timer2) {
+            Timer2 = false;
+            etiNumero.clear();
+        } else {
+            Timer2 = true;
+        }
+    }
+    if (!etiNumero.isEmpty() && btnLimpiarTag() == QStringLiteral("DTO")) {
+        gridArticulos.setTextMatrix(gridArticulos.Row, Descuento, etiNumero);
+        calcula_totales();
+    }
+    etiNumero.clear();
+}
+
+// ---------------------------------------------------------------- grid keys and cell editing
+
+void TicketPantalla::pon_celda(int fila, int columna)
+{
+    RejillaTexto& g = gridArticulos;
+    fila = std::clamp(fila, 0, g.Rows() - 1);
+    columna = std::clamp(columna, 0, g.Cols() - 1);
+    if ((fila != g.Row || columna != g.Col) && !m_enCambioCelda) {
+        m_enCambioCelda = true;
+        gridArticulos_LeaveCell();
+        m_enCambioCelda = false;
+    }
+    g.Row = fila;
+    g.Col = columna;
+    g.RowSel = fila;
+    g.ColSel = columna;
+}
+
+void TicketPantalla::da_foco_rejilla()
+{
+    if (foco == FocoTicket::Rejilla)
+        return;
+    const bool desdeEdicion = foco == FocoTicket::Edicion;
+    foco = FocoTicket::Rejilla;
+    if (desdeEdicion)
+        txtEdit_LostFocus();
+    gridArticulos_GotFocus();
+}
+
+void TicketPantalla::da_foco_otro()
+{
+    const bool desdeEdicion = foco == FocoTicket::Edicion;
+    foco = FocoTicket::Otro;
+    if (desdeEdicion)
+        txtEdit_LostFocus();
+}
+
+void TicketPantalla::escribe_celda_edicion(int fila, int columna)
+{
+    QString texto = txtEdit.Text;
+    switch (columna) {
+    case Cantidad:
+        texto = texto_cantidad(valor_texto(texto));
+        break;
+    case Precio:
+        texto = texto_precio(valor_texto(texto));
+        break;
+    case Descuento:
+        texto = formatea_valor(QVariant(valor_texto(texto)), tipo_valor::Descuento);
+        break;
+    case Iva:
+        texto = formatea_valor(QVariant(valor_texto(texto)));
+        break;
+    case Descripcion:
+        texto = texto.left(kLargoDescripcionLinea);
+        break;
+    case Detalle:
+        texto = texto.left(kLargoDetalleLinea);
+        break;
+    default:
+        break;
+    }
+    gridArticulos.setTextMatrix(fila, columna, texto);
+}
+
+void TicketPantalla::gridArticulos_LeaveCell()
+{
+    if (!txtEdit.Visible)
+        return;
+    escribe_celda_edicion(gridArticulos.Row, gridArticulos.Col);
+    txtEdit.Visible = false;
+}
+
+void TicketPantalla::avanza_columna()
+{
+    RejillaTexto& g = gridArticulos;
+    if (g.Col == Descripcion)
+        pon_columna(Talla);
+    else if (g.Col < g.Cols() - 1)
+        pon_columna(g.Col + 1);
+}
+
+void TicketPantalla::gridArticulos_GotFocus()
+{
+    try {
+        if (InsertandoArticulo)
+            avanza_columna();
+        if (txtEdit.Visible) {
+            escribe_celda_edicion(gridArticulos.Row, gridArticulos.Col);
+            if (InsertandoArticulo)
+                avanza_columna();
+            InsertandoArticulo = false;
+            txtEdit.Visible = false;
+        }
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
+void TicketPantalla::edita_celda_rejilla(int& caracter)
+{
+    if (caracter >= 0 && caracter <= 32)
+        txtEdit.Text = gridArticulos.Text();
+    else
+        txtEdit.Text = QString(QChar(caracter));
+    txtEdit.Visible = true;
+    foco = FocoTicket::Edicion;
+}
+
+void TicketPantalla::gridArticulos_KeyPress(int caracter)
+{
+    try {
+        const int c = gridArticulos.Col;
+        auto numerica = [&] {
+            int k = filtra_tecla_decimal(caracter, true, gridArticulos.Text());
+            txtEdit.MaxLength = 14;
+            edita_celda_rejilla(k);
+        };
+        switch (c) {
+        case Referencia:
+            if (ajuste_tpv_si(QStringLiteral("MostrarReferenciaArticulos"))) {
+                txtEdit.MaxLength = 13;
+                edita_celda_rejilla(caracter);
+            }
+            break;
+        case Descripcion:
+        case Coste:
+            if (caracter == '\r')
+                pon_columna(c + 1);
+            break;
+        case Talla:
+            txtEdit.MaxLength = 15;
+            edita_celda_rejilla(caracter);
+            break;
+        case Detalle:
+            txtEdit.MaxLength = 25;
+            edita_celda_rejilla(caracter);
+            break;
+        case Cantidad:
+        case Descuento:
+            numerica();
+            break;
+        case Precio:
+            if (PreguntarPrecio)
+                numerica();
+            break;
+        case Importe:
+            if (caracter == '\r')
+                da_foco_otro();
+            break;
+        case Iva:
+            if (caracter == '\r')
+                da_foco_otro();
+            else
+                numerica();
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
+void TicketPantalla::gridArticulos_KeyDown(int tecla, int mayusculas)
+{
+    try {
+        struct Caso {
+            int columna;
+            int tecla;
+            int largo;
+            bool soloConReferencias;
+        };
+        static constexpr Caso casos[] = { { Referencia, Qt::Key_F4, 13, true }, { Referencia, Qt::Key_F9, 13, false },
+            { Talla, Qt::Key_F4, 15, false }, { Detalle, Qt::Key_F4, 15, false }, { Precio, Qt::Key_F4, 14, false },
+            { Descuento, Qt::Key_F4, 14, false } };
+        for (const Caso& c : casos) {
+            if (gridArticulos.Col != c.columna || tecla != c.tecla)
+                continue;
+            if (c.soloConReferencias && !ajuste_tpv_si(QStringLiteral("MostrarReferenciaArticulos")))
+                continue;
+            txtEdit.MaxLength = c.largo;
+            int espacio = 32;
+            edita_celda_rejilla(espacio);
+            txtEdit_KeyDown(tecla, mayusculas);
+        }
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
+void TicketPantalla::txtEdit_KeyDown(int tecla, int mayusculas)
+{
+    procesa_tecla_rejilla(tecla, mayusculas);
+    services().processEvents();
+}
+
+void TicketPantalla::txtEdit_KeyPress(int& caracter)
+{
+    const int c = gridArticulos.Col;
+    if (c == Cantidad || c == Precio || c == Descuento || c == Iva)
+        caracter = filtra_tecla_decimal(caracter, true, txtEdit.Text);
+    if (caracter == '\r')
+        caracter = 0;
+}
+
+void TicketPantalla::procesa_tecla_rejilla(int tecla, int)
+{
+    RejillaTexto& g = gridArticulos;
+    try {
+        switch (tecla) {
+        case Qt::Key_F4: {
+            InsertandoArticulo = false;
+            const int columna = g.Col;
+            auto muestra_edicion = [&](const QString& texto) {
+                txtEdit.Text = texto;
+                txtEdit.Visible = true;
+                foco = FocoTicket::Edicion;
+            };
+            if (columna == Referencia) {
+                const std::optional<QStringList> elegidos = dialogos ? dialogos->busca_articulos() : std::nullopt;
+                if (!elegidos || elegidos->isEmpty())
+                    break;
+                if (elegidos->size() == 1) {
+                    muestra_edicion(elegidos->first());
+                    break;
+                }
+                const bool insertando = InsertandoArticulo;
+                InsertandoArticulo = true;
+                txtEdit.Visible = false;
+                pon_columna(Referencia);
+                g.setText(elegidos->first());
+                foco = FocoTicket::Rejilla;
+                insertar_articulo(elegidos->first(), false);
+                services().processEvents();
+                for (int i = 1; i < elegidos->size(); ++i) {
+                    nuevo_articulo(false);
+                    InsertandoArticulo = true;
+                    pon_columna(Referencia);
+                    g.setText(elegidos->at(i));
+                    insertar_articulo(elegidos->at(i), false);
+                    services().processEvents();
+                }
+                InsertandoArticulo = insertando;
+                calcula_totales();
+                estado().CodigosSeleccionados = QStringList { QString() };
+            } else if (columna == Talla || columna == Detalle) {
+                const QString referencia = g.TextMatrix(g.Row, Referencia);
+                const auto r = dialogos ? dialogos->elige_tarifa(3, referencia, 0) : std::nullopt;
+                if (!r)
+                    break;
+                if (columna == Talla) {
+                    g.setTextMatrix(g.Row, Detalle, r->second.left(kLargoDetalleLinea));
+                    muestra_edicion(r->first);
+                } else {
+                    g.setTextMatrix(g.Row, Talla, r->first);
+                    muestra_edicion(r->second);
+                }
+            } else if (columna == Precio) {
+                const auto r = dialogos ? dialogos->elige_tarifa(1, g.TextMatrix(g.Row, Referencia), 0) : std::nullopt;
+                if (r)
+                    muestra_edicion(r->second);
+            } else if (columna == Descuento) {
+                const auto r = dialogos ? dialogos->elige_tarifa(
+                                   2, g.TextMatrix(g.Row, Referencia), cliente_de_panel_ticket(PanelTicket[6]))
+                                        : std::nullopt;
+                if (r)
+                    muestra_edicion(r->second);
+            }
+            break;
+        }
+        case Qt::Key_F9: {
+            QString respuesta;
+            for (;;) {
+                const std::optional<QString> r
+                    = services().inputBox(QStringLiteral("Introduzca Cantidad: "), TituloFormulario, QString());
+                respuesta = r.value_or(QString()).left(9);
+                if (respuesta.isEmpty() || vb::isNumeric(QVariant(respuesta)))
+                    break;
+                mensaje(QStringLiteral("Solo se permiten números"), int(MsgIcon::Information), TituloFormulario);
+            }
+            if (!respuesta.isEmpty())
+                g.setTextMatrix(g.Row, Cantidad, respuesta);
+            // The edit box only showed the cell's own text: it is closed
+            // without entering it again (on the reference column that would
+            // add one more unit of the article).
+            txtEdit.Visible = false;
+            foco = FocoTicket::Rejilla;
+            gridArticulos_GotFocus();
+            break;
+        }
+        case Qt::Key_Escape:
+            txtEdit.Visible = false;
+            foco = FocoTicket::Rejilla;
+            gridArticulos_GotFocus();
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            InsertandoArticulo = true;
+            da_foco_rejilla();
+            break;
+        case Qt::Key_Up:
+            da_foco_rejilla();
+            services().processEvents();
+            if (g.Row > 1)
+                pon_fila(g.Row - 1);
+            break;
+        case Qt::Key_Down:
+            da_foco_rejilla();
+            services().processEvents();
+            if (g.Row < g.Rows() - 1)
+                pon_fila(g.Row + 1);
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception&) {
+        // Ends without a message.
+    }
+}
+
+void TicketPantalla::btnSubirLinea_Click()
+{
+    RejillaTexto& g = gridArticulos;
+    if (g.Rows() > 1 && g.Row - 1 >= 1) {
+        pon_celda(g.Row - 1, Referencia);
+        g.seleccionaFilaActual();
+    }
+    int fila = 999;
+    seleccionarFila(fila);
+}
+
+void TicketPantalla::btnBajarLinea_Click()
+{
+    RejillaTexto& g = gridArticulos;
+    if (g.Rows() > 1 && g.Row + 1 < g.Rows()) {
+        pon_celda(g.Row + 1, Referencia);
+        g.seleccionaFilaActual();
+        calcula_totales();
+    }
+    int fila = 999;
+    seleccionarFila(fila);
+}
+
+// ---------------------------------------------------------------- quantity, price and deletion
+
+bool TicketPantalla::hay_linea_y_entrada()
+{
+    if (gridArticulos.Text().isEmpty()) {
+        mensaje(QStringLiteral("Tienes que introducir un Articulo"), int(MsgIcon::None));
+        return false;
+    }
+    if (etiNumero.isEmpty()) {
+        mensaje(QStringLiteral("Tienes que introducir el importe "), int(MsgIcon::None));
+        return false;
+    }
+    return true;
+}
+
+void TicketPantalla::reanuda_balanza()
+{
+    if (ajuste_tpv_si(QStringLiteral("ActivarBalanza")) && !Timer2) {
+        Timer2 = true;
+        etiNumero.clear();
+    }
+}
+
+void TicketPantalla::btnArtCantidad_Click()
+{
+    RejillaTexto& g = gridArticulos;
+    if (!hay_linea_y_entrada())
+        return;
+    const int columna = g.Col;
+    if (!vb::isNumeric(QVariant(etiNumero)))
+        etiNumero = QStringLiteral("0");
+    const int fila = g.Row;
+    const double entrada = valor_texto(etiNumero);
+    const double cantidad = valor_texto(g.TextMatrix(fila, Cantidad));
+    if (entrada < cantidad) {
+        const double quitadas = cantidad - entrada;
+        const Currency precio = Currency::fromDouble(valor_texto(g.TextMatrix(fila, Precio)));
+        const Currency importe = precio * Currency::fromDouble(quitadas);
+        const int16_t camarero = codigo_combo_ticket(comCamarero);
+        const auto ticket = int32_t(valor_texto(bdCampo[0]));
+        if (PermisoCambiarCantidad) {
+            escribe_linea_log(comCamarero + QStringLiteral(" ha quitado unidades de la línea en la FS: ") + bdCampo[0]
+                + QStringLiteral(" el art: ") + g.TextMatrix(fila, Descripcion) + QStringLiteral(" cnt: ")
+                + numero_general_ticket(quitadas) + QStringLiteral(" Precio: ") + g.TextMatrix(fila, Precio)
+                + QStringLiteral(" total: ") + numero_general_ticket(importe));
+            auditoria::registra_log_usuario(auditoria::operacion_log::CambiarUnidades, camarero, ticket,
+                g.TextMatrix(fila, Referencia), g.TextMatrix(fila, Descripcion),
+                entero_log_ticket(numero_general_ticket(quitadas)), precio, precio, importe);
+            if (anulaciones)
+                anulaciones->imprime_comanda_anulada(g.TextMatrix(fila, Referencia), comCamarero, comMesa,
+                    numero_general_ticket(quitadas) + QStringLiteral(" - ") + g.TextMatrix(fila, Descripcion));
+        } else {
+            mensaje(QStringLiteral("No puedes introducir menos cantidades de las que hay ya"), int(MsgIcon::None));
+            auditoria::registra_log_usuario(auditoria::operacion_log::Varios, camarero, ticket,
+                QStringLiteral(" "), QStringLiteral("Intento Bloqueado de Reducir Cantidad"),
+                entero_log_ticket(numero_general_ticket(quitadas)), precio, precio, Currency());
+            g.Col = columna;
+            calcula_totales();
+            etiNumero.clear();
+            return;
+        }
+    }
+    g.setTextMatrix(fila, Cantidad, texto_cantidad(entrada));
+    const QString referencia = g.TextMatrix(fila, Referencia);
+    if (!contiene_signo_mas(referencia)) {
+        Articulo a;
+        if (lee_articulo(referencia, a) && a.impresora == 0)
+            g.setTextMatrix(fila, CantidadImpresa2, texto_cantidad(entrada));
+    }
+    g.Col = columna;
+    calcula_totales();
+    etiNumero.clear();
+    reanuda_balanza();
+    int f = 999;
+    seleccionarFila(f);
+}
+
+void TicketPantalla::btnArtPrecio_Click()
+{
+    RejillaTexto& g = gridArticulos;
+    const int fila = g.Row;
+    Articulo a;
+    if (lee_articulo(g.TextMatrix(fila, Referencia), a) && a.noImpFinal) {
+        mensaje(QStringLiteral("No se puede poner precio un artículo que no se imprime en  el ticket final"),
+            int(MsgIcon::None));
+        return;
+    }
+    const QString noModificar = ajuste_tpv_ticket(QStringLiteral("chkNoModificarPrecio"));
+    if (!noModificar.isEmpty() && noModificar != QStringLiteral("No")) {
+        etiNumero = QStringLiteral("-") + QString(etiNumero).remove(u'-');
+        return;
+    }
+    if (!hay_linea_y_entrada())
+        return;
+    const int columna = g.Col;
+    g.Col = Precio;
+    if (!vb::isNumeric(QVariant(etiNumero)))
+        etiNumero = QStringLiteral("0");
+    const double entrada = valor_texto(etiNumero);
+    const Currency nuevo = Currency::fromDouble(entrada);
+    const Currency precio = Currency::fromDouble(valor_texto(g.TextMatrix(fila, Precio)));
+    if (nuevo < precio) {
+        const double cantidad = valor_texto(g.TextMatrix(fila, Cantidad));
+        const Currency perdido = (precio - nuevo) * Currency::fromDouble(cantidad);
+        escribe_linea_log(comCamarero + QStringLiteral(" ha Reducido el prcio en la línea en la FS: ") + bdCampo[0]
+            + QStringLiteral(" el art: ") + g.TextMatrix(fila, Descripcion) + QStringLiteral(" cnt: ")
+            + g.TextMatrix(fila, Cantidad) + QStringLiteral(" Precio: ") + numero_general_ticket(nuevo)
+            + QStringLiteral(" total: ") + numero_general_ticket(perdido));
+        auditoria::registra_log_usuario(auditoria::operacion_log::CambiarPrecio, codigo_combo_ticket(comCamarero),
+            int32_t(valor_texto(bdCampo[0])), g.TextMatrix(fila, Referencia), g.TextMatrix(fila, Descripcion),
+            entero_log_ticket(g.TextMatrix(fila, Cantidad)), precio, nuevo, perdido);
+    }
+    g.setTextMatrix(fila, Precio, formatea_valor(QVariant::fromValue(nuevo), estado().MonedaPrincipal));
+    g.Col = columna;
+    calcula_totales();
+    etiNumero.clear();
+    services().processEvents();
+    reanuda_balanza();
+    int f = 999;
+    seleccionarFila(f);
+}
+
+void TicketPantalla::eliminar_articulo(int fila)
+{
+    RejillaTexto& g = gridArticulos;
+    if (ajuste_tpv_ticket(QStringLiteral("NoEliminarLineas")) != QStringLiteral("No"))
+        return;
+    if (PanelTicket[4] == QStringLiteral("Cerrado"))
+        return;
+    if (fila != 0)
+        pon_fila(fila);
+    g.Redraw = false;
+    const int r = g.Row;
+    // A blank row (the empty line of a new ticket, or a row prepared for an
+    // article that went into an earlier line) is no deleted line.
+    const bool enBlanco = g.TextMatrix(r, Referencia).isEmpty() && g.TextMatrix(r, Descripcion).isEmpty();
+    if (!enBlanco) {
+        auto paso = [](const std::function<void()>& f) {
+            try {
+                f();
+            } catch (const std::exception& e) {
+                if (!estado().CapturaErrores)
+                    throw;
+            }
+        };
+        paso([&] {
+            escribe_linea_logeli(comCamarero + QStringLiteral(" ha eliminado la línea en la FS: ") + bdCampo[0]
+                + QStringLiteral(" el art: ") + g.TextMatrix(r, Descripcion) + QStringLiteral(" Total: ")
+                + g.TextMatrix(r, Importe));
+        });
+        paso([&] {
+            const QString impresa = g.TextMatrix(r, CantidadImpresa2);
+            if (anulaciones && vb::isNumeric(QVariant(impresa)) && valor_texto(impresa) != 0
+                && g.TextMatrix(r, Impreso2) != QStringLiteral("No"))
+                anulaciones->imprime_comanda_anulada(g.TextMatrix(r, Referencia), comCamarero, comMesa,
+                    g.TextMatrix(r, Cantidad) + QStringLiteral(" - ") + g.TextMatrix(r, Descripcion));
+        });
+        paso([&] {
+            if (RegistrarBorrados && vb::isNumeric(QVariant(g.TextMatrix(r, Precio))))
+                auditoria::registra_log_usuario(auditoria::operacion_log::EliminarLinea,
+                    int16_t(extrae_codigo_texto(comCamarero)), int32_t(valor_texto(bdCampo[0])), g.TextMatrix(r, Referencia),
+                    g.TextMatrix(r, Descripcion), entero_log_ticket(g.TextMatrix(r, Cantidad)),
+                    Currency::fromDouble(valor_texto(g.TextMatrix(r, Precio))),
+                    Currency::fromDouble(valor_texto(g.TextMatrix(r, Importe))),
+                    Currency::fromDouble(valor_texto(g.TextMatrix(r, Importe))));
+        });
+    }
+    txtEdit.Visible = false;
+    if (r < g.Rows() - 1) {
+        for (int i = r; i < g.Rows() - 1; ++i)
+            g.copiaFila(i + 1, i);
+        g.setRows(g.Rows() - 1);
+    } else if (r == 1) {
+        g.vaciaFila(1);
+    } else {
+        g.Row = r - 1;
+        g.setRows(g.Rows() - 1);
+    }
+    g.Row = g.Rows() - 1;
+    g.Redraw = true;
+    refresca_boton_terminar();
+    calcula_totales();
+    if (MostrarReferencias)
+        g.Col = Referencia;
+    int f = 999;
+    seleccionarFila(f);
+}
+
+// ---------------------------------------------------------------- pickers
+
+QString TicketPantalla::texto_nivel_precio(int nivel)
+{
+    switch (nivel) {
+    case 2:
+        return QStringLiteral("PVP Mesa");
+    case 3:
+        return QStringLiteral("PVP Terraza");
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+        return QStringLiteral("  Precio %1").arg(nivel);
+    default:
+        return QStringLiteral("PVP Barra");
+    }
+}
+
+void TicketPantalla::muestra_nivel_precios() { btnPreciosCaption = texto_nivel_precio(NivelPrecio); }
+
+bool TicketPantalla::derecho_camarero(const QString& columna) const
+{
+    // Without a waiter's row the right is not refused here.
+    const int32_t codigo = codigo_combo_ticket(comCamarero);
+    db::Database& base = base_empresa_abierta();
+    if (!base.fieldExists(QStringLiteral("Camareros"), columna))
+        return true;
+    auto c
+        = base.openCursor(QStringLiteral("SELECT [%1] FROM [Camareros] WHERE [Codigo] = ?").arg(columna), { codigo });
+    if (c->eof())
+        return true;
+    return si_de_campo_ticket(c->value(0));
+}
+
+void TicketPantalla::selecciona_ultima_linea()
+{
+    RejillaTexto& g = gridArticulos;
+    txtEdit.Visible = false;
+    g.Row = g.Rows() - 1;
+    g.Col = Referencia;
+    g.RowSel = g.Row;
+    g.ColSel = g.Cols() - 1;
+}
+
+void TicketPantalla::editar_notas_ticket()
+{
+    const std::optional<QString> r = dialogos ? dialogos->pide_texto(NotasTicket, true) : std::nullopt;
+    if (r)
+        NotasTicket = *r;
+    services().processEvents();
+}
+
+void TicketPantalla::cambiar_descripcion_linea()
+{
+    try {
+        if (!derecho_camarero(QStringLiteral("CambiarDescripcion")))
+            return;
+        RejillaTexto& g = gridArticulos;
+        if (g.TextMatrix(g.Row, Referencia).isEmpty()) {
+            mensaje(QStringLiteral("Tiens que seleccionar una línea con articulo."), int(MsgIcon::None));
+            return;
+        }
+        txtEdit.Visible = false;
+        g.Col = Descripcion;
+        const std::optional<QString> r = dialogos ? dialogos->pide_texto(g.Text(), false) : std::nullopt;
+        if (r)
+            g.setText(r->left(kLargoDescripcionLinea));
+        services().processEvents();
+        selecciona_ultima_linea();
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
+void TicketPantalla::elegir_detalle_linea()
+{
+    try {
+        RejillaTexto& g = gridArticulos;
+        if (g.TextMatrix(g.Row, Referencia).isEmpty()) {
+            mensaje(QStringLiteral("Tiens que seleccionar una línea con articulo."), int(MsgIcon::None));
+            return;
+        }
+        txtEdit.Visible = false;
+        g.Col = Detalle;
+        QStringList campos;
+        for (const db::FieldDef& f : base_empresa_abierta().tableDef(QStringLiteral("Detalles")).fields)
+            campos << f.name;
+        const auto r = dialogos
+            ? dialogos->elige_detalle(QStringLiteral("Detalles"), campos.value(0), campos.value(1), g.Text())
+            : std::nullopt;
+        if (r)
+            g.setText(r->second.left(kLargoDetalleLinea));
+        services().processEvents();
+        selecciona_ultima_linea();
+        int f = 999;
+        seleccionarFila(f);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
+void TicketPantalla::elegir_nivel_precio()
+{
+    try {
+        if (!derecho_camarero(QStringLiteral("BlocTarifa")))
+            return;
+        const std::optional<int> r = dialogos ? dialogos->elige_nivel_precio() : std::nullopt;
+        if (!r)
+            return;
+        NivelPrecioFijado = true;
+        NivelPrecio = int16_t(*r);
+        muestra_nivel_precios();
+        etiImportes[20] = btnPreciosCaption;
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
+} // namespace vq::pos

@@ -1,0 +1,603 @@
+#pragma once
+// The ticket on the touch ticket screen, without its window: the line grid
+// and the tax grid, the total labels and header boxes, the status-bar texts
+// that later steps read back, the screen's form variables, and every
+// operation of line entry (pressed and typed articles, the keypad, the grid
+// keys and cell editor, quantity, price and deletion of a line, the detail,
+// description, notes and price-level pickers). The window frmTicket1024So
+// draws this state and forwards its events here; tests drive it directly.
+//
+// Control texts keep the wording the screen shows; money and quantities are
+// formatted text, read back through the text-to-number conversions, so the
+// figures carried on are the shown ones.
+
+#include "pos/ticket/ticketregistro.h"
+#include "pos/ticket/ticketrejilla.h"
+#include "pos/ticket/ticketservicios.h"
+#include "platform/currency.h"
+
+#include <QDate>
+#include <QHash>
+#include <QImage>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vq {
+class PuertoSerie;
+namespace db {
+    class Database;
+}
+namespace dispositivos {
+    class EsperaRespuestaCashDro;
+}
+}
+
+namespace vq::pos {
+
+// The waiter button of the command bar: the text under the picture and the
+// waiter's photograph (empty: the default picture on the waiter colour).
+struct BotonCamarero {
+    bool dibujado = false;
+    QString Texto;
+    QString Imagen;
+};
+
+// The card panel laid over the whole screen while a card is awaited.
+struct PanelTarjeta {
+    bool Visible = false;
+    QString lblMensaje = QStringLiteral("IDENTIFICACIÓN DE EMPLEADO");
+    QString lblMensaje2 = QStringLiteral("Usando solo pulsera o tarjeta de proximidad");
+};
+
+// The card reader of this terminal opened at 9600,N,8,1 on the port the
+// setting "rediff" names ("COM3" or "3"); nullptr, after saying why, when it
+// cannot be opened.
+std::unique_ptr<PuertoSerie> abre_lector_tarjeta();
+
+// The faces of the waiter and balance buttons, drawn in pixels (margins in
+// twips, 15 to the pixel); the window shows them as they come.
+int twips_a_pixeles_boton(int twips);
+QImage dibuja_boton_camarero(const BotonCamarero& boton, QSize tamano, const QImage& porDefecto, int margen);
+QImage dibuja_boton_saldo(const BotonSaldo& boton, QSize tamano, int margen);
+
+// The cell edit box laid over the current cell of the line grid.
+struct CajaEdicion {
+    bool Visible = false;
+    QString Text;
+    int MaxLength = 0;
+};
+
+// Where the keyboard focus is, as far as the ticket logic cares.
+enum class FocoTicket { Rejilla, Edicion, Otro };
+
+// Thrown inside a save when the stored ticket was charged meanwhile (by
+// another terminal): nothing of the save is written.
+struct TicketYaCobrado {};
+
+class TicketPantalla {
+public:
+    TicketPantalla();
+
+    // ---- Form variables of the screen ----
+    bool TicketNuevo = false;
+    bool TicketModificado = false;
+    bool CargandoTicket = false;
+    bool HayTickets = false;
+    bool PrimeraVez = true;
+    QString MarcaTerminal;
+    QString OpcionVerificaCamarero = QStringLiteral("No");
+    QString OpcionMostrarSala = QStringLiteral("No");
+    int16_t NivelPrecio = 1;
+    bool NivelPrecioFijado = false;
+    int32_t TablaDescuentoCliente = 0;
+    QString ImpuestosCliente = QStringLiteral("I");
+    int32_t ClienteActual = 0;
+    QString NotasTicket;
+    bool InsertandoArticulo = false;
+    bool RegistrarBorrados = true;
+    bool PermisoCambiarCantidad = false;
+    int32_t FamiliaActual = 0;
+    bool ModoCombinado = false;
+    bool PermitirCombinar = false;
+    bool NuevaLineaCombinada = false;
+    bool MostrarReferencias = false;
+    bool VisorActivo = false;
+    QString NombreMonedaPrincipal = QStringLiteral("Euros");
+    QString NombreMonedaSecundaria = QStringLiteral("Dólares");
+    double FactorAncho = 1.0;
+    double FactorAlto = 1.0;
+    int16_t MargenTextoBoton = 150;
+    bool SeguirTrasAplazar = true;
+    bool SeguirTrasComanda = true;
+    // The article last looked up.
+    double MinimoVender = 0;
+    bool AvisarStock = false;
+    bool PreguntarPrecio = false;
+    double StockArticulo = 0;
+    double StockMinimo = 0;
+
+    // ---- Controls whose texts the logic writes and reads back ----
+    RejillaTexto gridArticulos;
+    RejillaTexto gridBases;
+    CajaEdicion txtEdit;
+    FocoTicket foco = FocoTicket::Rejilla;
+    // Status-bar panels 1 to 11 (index 0 unused): 4 the state, 5 "Personas: ",
+    // 6 "Cliente: ", 8 "Mesa: ", 9 "Salón: ", 10 "Camarero: ", 11 the payment.
+    std::array<QString, 12> PanelTicket;
+    QString etiNumero;
+    // etiImportes 1 to 9 (totals) and 20 (the information line).
+    std::array<QString, 21> etiImportes;
+    // bdCampo 0 (ticket number) and 20 to 23 (discount %, discount amount,
+    // tip %, tip amount).
+    std::array<QString, 24> bdCampo;
+    bool bdCampo0Habilitado = true;
+    QString etiNombre1; // the currency of the ticket
+    QString comCamarero; // "code - name"
+    QString comMesa;
+    bool chkCuenta = false;
+    bool btnTerminarHabilitado = false;
+    bool btnCancelarHabilitado = false;
+    QString btnPreciosCaption = QStringLiteral("PVP Barra");
+    bool FrmCambioVisible = false;
+    bool MuestraTicketVisible = false;
+    // The scale poll timer Timer2 (the window runs it every 300 ms while on).
+    bool Timer2 = false;
+    QString TituloFormulario = QStringLiteral("Ticket");
+    // Today for the offers (a test may fix it; invalid: the clock).
+    QDate fechaHoy;
+
+    // Services (not owned; nullptr: dialogs cancelled, devices silent).
+    DialogosTicket* dialogos = nullptr;
+    VisorTicket* visor = nullptr;
+    BalanzaTicket* balanza = nullptr;
+    AnulacionesCocina* anulaciones = nullptr;
+    // Called whenever the charge button is repainted (CambiarBotonTerminar).
+    std::function<void(bool)> CambiarBotonTerminar;
+
+    // ---- Set-up ----
+    // Headers, widths and alignments of both grids from the settings.
+    void configura_rejilla();
+    const ConfiguracionRejilla& configuracion() const { return m_configuracion; }
+    // The settings the line entry reads once: "MostrarReferenciaArticulos",
+    // "ActivarVisor", the currency names.
+    void lee_ajustes_pantalla();
+
+    // ---- Screen state ----
+    void marca_ticket_modificado();
+    void muestra_estado_aplazado();
+    // A grid row with a reference or a description.
+    bool hay_lineas_rejilla() const;
+
+    // ---- Totals ----
+    void calcula_totales();
+    void calcula_cambio();
+    void refresca_boton_terminar();
+    void oculta_ultimo_ticket();
+    void limpia_bases();
+    void gridBases_Click() { oculta_ultimo_ticket(); }
+
+    // ---- Adding an article line ----
+    // Fills the prepared current row; true when it became a new line.
+    bool insertar_articulo(QString codigo, bool combinar);
+    void busca_stock(const QString& cantidad);
+
+    // ---- Entry by reference, barcode and scale ----
+    void pulsar_articulo(const QString& codigo);
+    void nuevo_articulo(bool forzar);
+    void btnArtNuevo_Click() { nuevo_articulo(false); }
+    void ultimalinea();
+    // 999 stands for the current row and is replaced by its number.
+    void seleccionarFila(int& fila);
+    void txtEdit_LostFocus();
+    void txtEdit_Change(const QString& texto);
+    void Timer2_Timer();
+
+    // ---- Keypad ----
+    void btnNumero_Click(int tag);
+    void teclear_numero(int numero);
+    void btnBorrar_Click();
+    void btnLimpiar_Click();
+    // "DTO" when line discounts are on, else "C".
+    QString btnLimpiarTag() const;
+
+    // ---- Grid keys and cell editing (Qt key codes) ----
+    void gridArticulos_KeyPress(int caracter);
+    void gridArticulos_KeyDown(int tecla, int mayusculas = 0);
+    void gridArticulos_LeaveCell();
+    void gridArticulos_GotFocus();
+    void txtEdit_KeyDown(int tecla, int mayusculas = 0);
+    void txtEdit_KeyPress(int& caracter);
+    void edita_celda_rejilla(int& caracter);
+    void procesa_tecla_rejilla(int tecla, int mayusculas = 0);
+    void btnSubirLinea_Click();
+    void btnBajarLinea_Click();
+    // Program-made moves of the current cell; each runs the cell-leave handling.
+    void pon_celda(int fila, int columna);
+    void pon_fila(int fila) { pon_celda(fila, gridArticulos.Col); }
+    void pon_columna(int columna) { pon_celda(gridArticulos.Row, columna); }
+    // The grid takes the keyboard focus (the edit box loses it first).
+    void da_foco_rejilla();
+    // Another control takes the focus (btnArtNuevo...).
+    void da_foco_otro();
+
+    // ---- Quantity, price and deletion ----
+    void btnArtCantidad_Click();
+    void btnArtPrecio_Click();
+    void eliminar_articulo(int fila);
+    void btnArtEliminar_Click() { eliminar_articulo(0); }
+
+    // ---- Pickers ----
+    void editar_notas_ticket();
+    void cambiar_descripcion_linea();
+    void elegir_detalle_linea();
+    void elegir_nivel_precio();
+    void muestra_nivel_precios();
+    static QString texto_nivel_precio(int nivel);
+
+    // ---- Reading cells ----
+    // The value of a text as the screen reads it back; an empty text, or one
+    // that is no number, is 0.
+    static double valor_texto(const QString& texto);
+    // The number after the ":" of a panel text ("Cliente: " alone: 0).
+    static int32_t numero_de_panel(const QString& texto);
+    QString texto_cantidad(double cantidad) const;
+    QString texto_precio(double precio) const;
+
+    // ---- Charging the ticket and the print buttons ----
+    // A charge is under way: a second press of the charge button does nothing.
+    bool Cobrando = false;
+    // The print formats of the receipt printers 1 to 5, the bar order and the
+    // bill, from the settings when the screen loads; the charge leaves in 1
+    // the format of the last final ticket it printed, which the reprint uses.
+    std::array<int32_t, 6> CodigoFormatoImpresora {};
+    int32_t CodigoFormatoBarra = 0;
+    int32_t CodigoFormatoComprobante = 0;
+    // The change frame's figures.
+    QString lblCambio;
+    QString lblTotal;
+    // A payment accepted whose save failed: kept on the screen, and the next
+    // press of the charge button saves it without asking for it again.
+    std::optional<ResultadoCobro> CobroPendiente;
+    // The ticket number and total the kept payment was taken for; it counts
+    // only while that ticket is still being charged on the screen.
+    QString NumeroCobroPendiente;
+    QString TotalCobroPendiente;
+    // The receipt printers (not owned; nullptr: the print engine itself).
+    ImpresionTicket* impresion = nullptr;
+    // Called inside the charge's write, once the stored ticket was checked
+    // and before anything is written.
+    std::function<void()> durante_cobro;
+
+    void lee_formatos_impresion();
+    void btnTerminar_Click();
+    void muestra_cambio();
+    void muestra_ultimo_ticket();
+    void MuestraTicket_Click(int) { oculta_ultimo_ticket(); }
+    // Kitchen order: parks the ticket and sends what the kitchen printers
+    // still lack.
+    void btnImpresora2_Click();
+    // Bill of a parked ticket, receipt of a closed one.
+    void btnComprobante_Click();
+    // Reprint of a closed ticket (or a parked one, when the settings allow).
+    void btnImprimir_Click();
+    // The reprint shortcut: a closed ticket again on the first printer's
+    // format, and on the second printer when it is on, the final tickets
+    // are not kept off it and the ticket has lines for it.
+    void reimprimir_ticket();
+    void btnFacturarTicket_Click();
+
+    // ---- The drawer button ----
+    // The panel of reasons for opening the drawer (no cash machine) and the
+    // cash machine's panel.
+    bool frmCajonVisible = false;
+    bool frmCashkeeperVisible = false;
+    void btnCajon_Click();
+    // A reason button ("Cambio", "Gastos"...): logged with the till, then
+    // the drawer opens.
+    void cmdMoCajon_Click(const QString& motivo);
+    void cmdCJCerrar_Click() { frmCajonVisible = false; }
+    void cmdCKCerrar_Click() { frmCashkeeperVisible = false; }
+    void CmdCKCambio_Click();
+    void CmdCKIngresos_Click();
+    // "Gastos": money paid out through the first cash machine switched on
+    // (CashKeeper, Cashlogy, CashDro), or the income and expenses file
+    // without one; only for a user with the right to the expenses.
+    enum class DestinoGastos { CashKeeper, Cashlogy, Ninguno, CashDro, Fichero };
+    static DestinoGastos destino_gastos();
+    void btnTeclado_Click();
+    // The wait for the CashDro machine's reply to a pay-in or payout.
+    std::shared_ptr<dispositivos::EsperaRespuestaCashDro> tmrDrop;
+    dispositivos::EsperaRespuestaCashDro& espera_cashdro();
+
+    // ---- Stored tickets: load, save, lock, new, delete, navigation ----
+    // The document kind and the till the screen was opened for.
+    QString NombreDocumento = QStringLiteral("Tickets de Venta");
+    QString DocumentoPropio = QStringLiteral("Tickets de Venta");
+    int32_t CajaActual = 0;
+    // The room the opener gives the screen, in twips (kept in the global
+    // state, where the layout and the dining-room map read it).
+    void setIntAncho(int32_t twips);
+    void setIntAlto(int32_t twips);
+    // This terminal's number as the lock writes it ("0": none).
+    QString TerminalActual = QStringLiteral("0");
+    int16_t PorcentajePropinaDefecto = 0;
+    bool PrecioElegido = false;
+    bool SaldoAplicado = false;
+    int32_t ClienteDelTicket = 0;
+    QString MarcaTicket;
+    // 0 "Cabecera " + kind, 1 "Ticket de Venta", 2 "del ", 9 "Numero".
+    std::array<QString, 10> TextosDocumento;
+    NavegacionTickets TicketsNavegacion;
+    // The entries of the waiter and table combos ("code - name").
+    QStringList comCamareroItems;
+    QStringList comMesaItems;
+    QString etiCliente;
+    QString etiCampo0 = QStringLiteral("Número");
+    // The text view of the last loaded ticket: descriptions, quantities,
+    // prices, amounts.
+    std::array<QString, 4> MuestraTicket;
+    // The split-payment rows 1 to 3: method names and amounts.
+    std::array<QString, 4> texFP;
+    std::array<QString, 4> etiFP;
+    BotonSaldo btnCalculadora;
+    // The bottom margin of the balance button's figures, in twips.
+    int16_t MargenTextoInferior = 50;
+    bool EdicionHabilitada = true;
+    bool btnNuevoHabilitado = true;
+    bool btnAyudaHabilitado = true;
+    bool btnSalirHabilitado = true;
+    // A load that failed half way: the screen holds part of a ticket, which
+    // the save refuses until a ticket is shown again.
+    bool CargaIncompleta = false;
+    BuscadorTicket* buscador = nullptr;
+    // Unloads the screen (the window closes itself).
+    std::function<void()> Descargar;
+    // Called inside the write of a save, before anything is written, with the
+    // stored ticket's number (0 for a new ticket); what it writes is part of
+    // the save. A throw undoes the whole save.
+    std::function<void(db::Database&, int32_t)> dentro_de_grabacion;
+    // The number of the ticket the last save stored.
+    int32_t UltimoTicketGuardado = 0;
+    // Called after each line row a save writes, with its line number.
+    std::function<void(int)> tras_linea_grabada;
+    // Called after each line a merge brings into the ticket on screen, with
+    // its new line number.
+    std::function<void(int)> tras_linea_incluida;
+
+    // Reads TerminalActual, the tip and the wording; opens the till's set.
+    void Form_Load();
+    void ajusta_textos_documento();
+    void habilita_todo() { EdicionHabilitada = true; }
+    void inhabilita_todo() { EdicionHabilitada = false; }
+
+    void cargar_ticket();
+    void limpia_pantalla_ticket();
+    void vacia_rejilla_lineas();
+    void limpia_importes_ticket();
+    void limpia_cliente_ticket();
+    // Never cancels: the answer is always false.
+    void comprueba_salida_ticket(bool& cancelar);
+    bool comprueba_salida_ticket()
+    {
+        bool c = false;
+        comprueba_salida_ticket(c);
+        return c;
+    }
+
+    // True when the ticket was stored (or had nothing to store); false when
+    // the save refused it or failed, after telling why.
+    bool guarda_ticket();
+    void nuevo_ticket(bool guardarAntes);
+    void cancela_ticket();
+    // ---- The ticket's table ----
+    // Opens the newest parked ticket of the table typed on the keypad, or
+    // starts a new ticket for it.
+    void mesa();
+    void btnMesa_Click() { mesa(); }
+    // A table chosen in comMesa: the ticket changes, the price level and the
+    // status texts follow the table.
+    void comMesa_Click();
+
+    // ---- The ticket's waiter ----
+    // The enabled state the screen gives its buttons, by control name (a name
+    // not listed is enabled); the window shows boton_habilitado.
+    QHash<QString, bool> BotonesPantalla;
+    // Controls the selected waiter's rights keep disabled, whatever the screen
+    // switches on.
+    QSet<QString> BloqueadosCamarero;
+    bool boton_habilitado(const QString& nombre) const;
+    // Switches every listed button on or off at once (the rights still hold).
+    void habilita_botones(bool habilitar);
+    BotonCamarero btnCamarero;
+    // The card reader (not owned; nullptr: no reader).
+    PuertoSerie* MSComm2 = nullptr;
+    bool ModoTarjeta = false;
+    QString BufferTarjeta;
+    PanelTarjeta frmredif;
+    // The one-shot 500 ms timer of the card panel's message.
+    bool tmrMensaje = false;
+    void comCamarero_Click();
+    void LimitarCamareros();
+    void identificar_camarero();
+    void MSComm2_OnComm();
+    void tmrMensaje_Timer();
+    void CmdDesactivarTarjeta_Click();
+
+    // ---- Header fields ----
+    // The header box clicked last (20 to 23, or 0); 99: none yet.
+    int16_t IndiceCampoSeleccionado = 99;
+    // A header box changed (typed, or set by the program through pon_bdCampo).
+    void bdCampo_Change(int indice);
+    void pon_bdCampo(int indice, const QString& texto);
+    // Leaving a header box: 0 shows the typed ticket; 20 to 23 normalise the
+    // value and keep the percentage and its amount in step.
+    void bdCampo_LostFocus(int indice);
+    void bdCampo_GotFocus(int) {}
+    void bdCampo_Click(int indice);
+    // The keypad over the header box clicked last.
+    void btnDestacado_Click();
+    void chkCuenta_Click();
+    // The diners typed on the keypad.
+    void btnPersonas_Click();
+    void btnNotas_Click() { editar_notas_ticket(); }
+    // The information line renames the ticket's table for this service.
+    void etiImportes_Click(int indice);
+
+    // ---- Command buttons ----
+    void btnNuevo_Click() { nuevo_ticket(true); }
+    void btnCancelar_Click() { cancela_ticket(); }
+    void btnEliminar_Click() { borrar_ticket(); }
+    void btnEncontrar_Click() { buscar_ticket(); }
+    void btnPrimero_Click() { mueve_primer_ticket(); }
+    void btnAnterior_Click() { mueve_ticket_anterior(); }
+    void btnSiguiente_Click() { mueve_ticket_siguiente(); }
+    void btnUltimo_Click() { mueve_ultimo_ticket(); }
+    void btnSalir_Click() { salir_ticket(); }
+    // Parks a ticket with a total, then the reservations window.
+    void btnReservas_Click();
+    // The split window over the parked ticket on screen, which is shown again
+    // with what the split left of it.
+    void btnDividir_Click();
+
+    // ---- Customer, loyalty balance, refund ----
+    // The customer dialog; the customer accepted becomes the ticket's, with
+    // its price level, discount table, discount and tip.
+    void cambiar_cliente();
+    void btnCliente_Click() { cambiar_cliente(); }
+    // Spends the customer's loyalty balance as a discount line (once per ticket).
+    void AplicarSaldo();
+    // Reverses the sign of every line's quantity (under the waiter's Abono right).
+    void abono_linea();
+    void btnAbono_Click() { abono_linea(); }
+
+    // ---- Parking, the parked list, moving and merging ----
+    // Parks the ticket on screen and moves on to a new one; irSala lets the
+    // follow-ups open the room map.
+    void aplazar_ticket(bool irSala);
+    // The parked tickets of the till; the one chosen is taken and shown.
+    void ver_aplazados();
+    void btnAplazarTicket_Click() { aplazar_ticket(true); }
+    void btnBarra_Click() { aplazar_ticket(false); }
+    void btnVerAplazados_Click();
+    // Brings a parked ticket to the table on screen: it moves there when the
+    // table has no parked ticket, otherwise its lines join the ticket on screen.
+    void cambiar_mesa();
+    void btnAnadir_Click() { cambiar_mesa(); }
+    // The waiter button: the waiter identification.
+    void btnCamarero_Click() { identificar_camarero(); }
+    // The room map: parks a ticket with a total, then opens the table touched.
+    void btnComedor_Click();
+    void btnMuestraSala_Click() { abrir_comedor(); }
+    void abrir_comedor();
+
+    // The terminal lock.
+    QString devolverFlags(QString& numero, bool& reservar);
+    QString devolverFlags(const QString& numero, bool reservar)
+    {
+        QString n = numero;
+        bool r = reservar;
+        return devolverFlags(n, r);
+    }
+    void mensajeFlags(const QString& Estado);
+    int16_t comprobarFlags(const QString&) { return 0; }
+    // Takes the ticket for this terminal and shows it; otherwise tells who
+    // holds it. True when it is shown.
+    bool abre_ticket_reservado(int32_t numero);
+    // Frees every ticket this terminal holds.
+    void libera_bloqueos_terminal();
+
+    void borrar_ticket();
+
+    void RestablecerSqlGeneral(int32_t& Ticket);
+    void mueve_primer_ticket();
+    void mueve_ticket_anterior();
+    void mueve_ticket_siguiente();
+    void mueve_ultimo_ticket();
+    void buscar_ticket();
+    void salir_ticket();
+
+private:
+    struct Articulo;
+    bool lee_articulo(const QString& referencia, Articulo& a) const;
+    void lee_cliente();
+    bool oferta_valida(int32_t codigo, double& importe, double& cantidad1, double& cantidad2, double& descuento) const;
+    double precio_nivel(const Articulo& a) const;
+    void muestra_visor(const Articulo& a, double precio);
+    void pon_descuento_linea(const Articulo& a);
+    void aviso_stock(const Articulo& a, double cantidad);
+    void toma_variables_articulo(const Articulo* a);
+    bool hay_linea_y_entrada();
+    void reanuda_balanza();
+    void selecciona_ultima_linea();
+    bool derecho_camarero(const QString& columna) const;
+    void escribe_celda_edicion(int fila, int columna);
+    void avanza_columna();
+    QDate hoy() const;
+    bool ajuste_tpv_si(const QString& clave) const;
+    void mensaje(const QString& texto, int icono, const QString& titulo = {});
+
+    // Stored tickets.
+    struct EventoTicket;
+    void muestra_ticket_vacio();
+    // The modified mark with the charge and cancel buttons that follow it.
+    void pon_ticket_modificado(bool modificado);
+    void carga_cabecera(const QVariantMap& cabecera, EventoTicket& evento);
+    void carga_lineas(int32_t numero, bool aplazado, EventoTicket& evento);
+    void anade_lineas_evento(const EventoTicket& evento);
+    // Fills the customer block; gives the customer's tariff (0 without one).
+    int muestra_cliente_ticket(int32_t cliente);
+    void dibuja_saldo_cliente(int32_t cliente);
+    void selecciona_combo(QString& combo, QStringList& items, const QVariant& codigo);
+    int nivel_precio_mesa(int nivel);
+    int32_t grabar_ticket(bool factura);
+    bool ticket_sobre_limite() const;
+    void tras_guardar();
+    void muestra_ultimo_guardado(int32_t numero);
+    void abre_general();
+    void mueve_ticket(int movimiento);
+    int32_t numero_en_pantalla() const;
+    // The money kind of the header amounts: the ticket's currency.
+    int tipo_importe_cabecera() const;
+    // Selects the waiter of that code in comCamarero (running its click);
+    // nothing when the list lacks it.
+    void selecciona_camarero(const QString& codigo);
+    // The newest parked ticket of a table.
+    std::optional<int32_t> aplazado_de_mesa(int32_t codigo);
+    // Opens the table's parked ticket for this terminal, or a new ticket for
+    // the table, and selects the table in the list.
+    // SinMesa: its parked ticket opened, the list lacks the table; NuevaSinMesa:
+    // a new ticket for a table the list lacks.
+    enum class AperturaMesa { Elegida, SinMesa, NuevaSinMesa, EnUso };
+    AperturaMesa abre_ticket_mesa(std::optional<int32_t> codigo);
+    // Makes the comMesa entry of the table its text (running its click);
+    // false when the list has no such table.
+    bool selecciona_mesa(int32_t codigo);
+    // Shows a stored ticket of any till, already taken by this terminal.
+    void carga_ticket_numero(int32_t numero);
+
+    // Charging and printing.
+    bool cobro_guardado(Currency total);
+    void imprime_tickets_finales(const ResultadoCobro& r, int32_t numero);
+    void registra_impresion(int32_t numero, const QString& descripcion);
+    void envia_comandas(int32_t numero, bool copiasCompletas);
+    bool imprime(int32_t formato, int32_t numero, bool propia, bool barra, int impresora, bool marcar, bool todo);
+    // A job on the second ticket printer: it is made the system printer for
+    // the job, and the one before it comes back afterwards, whatever
+    // happened. True when the job printed.
+    bool imprime_en_impresora2(const std::function<bool()>& trabajo);
+    bool pendiente_cocina(int32_t numero, int codigo, bool combinados);
+    void aviso_impresion(int impresora);
+    void pasos_finales_cobro(bool identificar);
+
+    ConfiguracionRejilla m_configuracion;
+    bool m_enCambioCelda = false;
+};
+
+} // namespace vq::pos
