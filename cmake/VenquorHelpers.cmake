@@ -8,7 +8,9 @@ set(VQ_PCH_CORE <QtCore/QString> <QtCore/QVariant> <QtCore/QDateTime> <QtCore/QL
   <memory>)
 set(VQ_PCH_WIDGETS ${VQ_PCH_CORE} <QtWidgets/QWidget> <QtGui/QPainter>)
 set(VQ_PCH_TESTS ${VQ_PCH_WIDGETS} <gtest/gtest.h> <QtCore/QDir> <QtWidgets/QApplication>)
-set(VQ_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# Unity batches include sources into one unit: a type of one source's anonymous
+# namespace then looks like a header's to GCC, which is not a fault here.
+set(VQ_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-subobject-linkage)
 function(vq_pch_carrier name)
   cmake_parse_arguments(A "" "" "HEADERS;LIBS;OPTIONS" ${ARGN})
   add_library(${name} STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
@@ -108,6 +110,14 @@ function(vq_library name)
   vq_layer(${name} ${A_FOLDER} SOURCES ${A_SOURCES} LIBS ${A_LIBS})
 endfunction()
 
+# A library of test helpers: built as the test programs are (no
+# optimisation, their precompiled header, no moc pass).
+function(vq_test_support_library name)
+  target_compile_options(${name} PRIVATE ${VQ_WARNINGS} -O0)
+  target_precompile_headers(${name} REUSE_FROM vq_pch_tests)
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+endfunction()
+
 # vq_test_folder(<folder> LIBS ... [SHARDS n])
 # One GoogleTest executable for every test_*.cpp of a folder of tests/; a
 # QApplication exists while the tests run (offscreen platform) and the
@@ -127,6 +137,9 @@ function(vq_test_folder folder)
   # on GoogleTest's macros than the tests ever save.
   target_compile_options(${name} PRIVATE ${VQ_WARNINGS} -O0)
   target_precompile_headers(${name} REUSE_FROM vq_pch_tests)
+  vq_unity(${name})
+  # Tests declare no Qt objects of their own: no moc pass.
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   if(NOT A_SHARDS)
     set(A_SHARDS 1)
   endif()

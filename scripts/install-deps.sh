@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache mold pkg-config
   qt6-base-dev qt6-charts-dev qt6-serialport-dev qt6-tools-dev qt6-svg-dev
   libqt6opengl6-dev libgl-dev libopengl-dev libglx-dev libegl-dev libvulkan-dev libxkbcommon-dev
   libqt6sql6-sqlite libsqlite3-dev sqlite3

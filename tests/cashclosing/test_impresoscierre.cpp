@@ -21,7 +21,7 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "tests/support/impresionqt.h"
 
 using namespace vq;
 using namespace vq::caja;

@@ -13,7 +13,7 @@ using namespace vq::caja;
 
 namespace {
 
-Currency c(const char* t) { return Currency::fromDouble(QString::fromLatin1(t).toDouble()); }
+Currency importe_de(const char* t) { return Currency::fromDouble(QString::fromLatin1(t).toDouble()); }
 
 class VistaCierreCaja : public test::EmpresaCierre {
 protected:
@@ -87,9 +87,9 @@ TEST_F(VistaCierreCaja, CasosDeTicket)
             EXPECT_EQ(v.filas[i].celdas[3], QStringLiteral("10-03-2024"));
         }
         const FigurasCierre& f = v.figuras;
-        EXPECT_EQ(f.suma_efectivo, c(k.efectivo));
-        EXPECT_EQ(f.suma_tarjeta, c(k.tarjeta));
-        EXPECT_EQ(f.suma_pendientes, c(k.pendientes));
+        EXPECT_EQ(f.suma_efectivo, importe_de(k.efectivo));
+        EXPECT_EQ(f.suma_tarjeta, importe_de(k.tarjeta));
+        EXPECT_EQ(f.suma_pendientes, importe_de(k.pendientes));
         EXPECT_EQ(f.num_efectivo, k.num_efectivo);
         EXPECT_EQ(f.num_tarjeta, k.num_tarjeta);
     }
@@ -155,11 +155,11 @@ TEST_F(VistaCierreCaja, PeriodoAbiertoEsLoQueElCierreSella)
     const FigurasCierre& f = v.figuras;
     EXPECT_EQ(f.tickets, std::vector<int32_t> { 100001 });
     EXPECT_EQ(f.tickets_aplazados, std::vector<int32_t> { 100004 });
-    EXPECT_EQ(f.suma_efectivo, c("4"));
+    EXPECT_EQ(f.suma_efectivo, importe_de("4"));
     EXPECT_EQ(f.num_efectivo, 1);
     EXPECT_EQ(f.personas, 2);
     EXPECT_EQ(f.ticket_final_efectivo, 100001);
-    EXPECT_EQ(f.suma_aplazados, c("9"));
+    EXPECT_EQ(f.suma_aplazados, importe_de("9"));
     EXPECT_TRUE(f.hay_aplazados);
     EXPECT_EQ(v.etiNombre.at(13), QStringLiteral("9,00"));
     EXPECT_TRUE(v.filas[1].celdas[5].startsWith(QStringLiteral("APLAZADO. ")));
@@ -235,7 +235,7 @@ TEST_F(VistaCierreCaja, SeisSeccionesDeMovimientos)
     EXPECT_EQ(v.filas[10].celdas[0], QStringLiteral("Gasto"));
     EXPECT_EQ(v.figuras.movimientos[0], (std::vector<int32_t> { 1, 2, 6 }));
     // 100 opening + 10 cash + 135.56 + 20 - 12 - 3 - 3 - 7.50
-    EXPECT_EQ(v.figuras.total, c("240.06"));
+    EXPECT_EQ(v.figuras.total, importe_de("240.06"));
     EXPECT_EQ(v.etiNombre.at(10), QStringLiteral("100,00"));
     EXPECT_EQ(v.etiNombre.at(11), QStringLiteral("240,06"));
     EXPECT_TRUE(v.cierre_habilitado);
@@ -253,8 +253,8 @@ TEST_F(VistaCierreCaja, ElTotalRestaLaTarjetaTambienEnDosMonedas)
     EXPECT_EQ(v.etiNombre.at(2), QStringLiteral("10,00 (1.664 dolar.)"));
     EXPECT_EQ(v.etiNombre.at(15), QStringLiteral("30,00"));
     // The figures a closing stores are numbers, whatever the labels show.
-    EXPECT_EQ(v.figuras.suma_efectivo, c("10"));
-    EXPECT_EQ(v.figuras.total, c("110"));
+    EXPECT_EQ(v.figuras.suma_efectivo, importe_de("10"));
+    EXPECT_EQ(v.figuras.total, importe_de("110"));
     EXPECT_EQ(v.filas[1].celdas[4], QStringLiteral("20,00 (3.328 dolar.)"));
 }
 

@@ -2,6 +2,7 @@
 // the painted faces, and its mouse, keyboard, hover, sound and link rules.
 #include "controls/briskobutton.h"
 #include "platform/error.h"
+#include "tests/support/impresionqt.h"
 #include "tests/support/testenv.h"
 
 #include <QApplication>
@@ -17,7 +18,6 @@
 using namespace vq::controls;
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QColor& c, std::ostream* os) { *os << c.name().toStdString(); }
 QT_END_NAMESPACE
 

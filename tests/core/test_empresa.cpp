@@ -35,12 +35,12 @@ QVariantMap datos_bar(const QVariantMap& otros = {})
     return v;
 }
 
-struct Entorno {
+struct EntornoEmpresa {
     test::TestEnvironment env;
     test::CarpetaEmpresa carpeta { env };
     QObject ventana;
     QStringList actualizadas;
-    Entorno()
+    EntornoEmpresa()
     {
         carpeta.pon_datos_empresa(datos_bar());
         estado().FormularioPrincipal = &ventana;
@@ -49,7 +49,7 @@ struct Entorno {
             return QStringList();
         });
     }
-    ~Entorno()
+    ~EntornoEmpresa()
     {
         registra_actualizador({});
         registra_menus_empresa(nullptr);
@@ -74,7 +74,7 @@ void tipos_esperados(const std::array<std::pair<double, double>, 4>& tipos)
 
 TEST(AbreEmpresa, FillsTheGlobalState)
 {
-    Entorno t;
+    EntornoEmpresa t;
     // 0 stays 0; Null gives 400.
     t.carpeta.pon_datos_empresa(
         { { QStringLiteral("Importe minimo Fac"), 0 }, { QStringLiteral("Importe minimo Fac Simpl"), QVariant() } });
@@ -127,7 +127,7 @@ TEST(AbreEmpresa, FillsTheGlobalState)
 
 TEST(AbreEmpresa, FourRatesAndFailedSteps)
 {
-    Entorno t;
+    EntornoEmpresa t;
     // Six rates, the lowest key added last: the index gives the order and
     // only four are read.
     t.tipos(QStringLiteral("INSERT INTO [Tipos de Impuestos] (Codigo, IVA, Recargo) VALUES (5, 99, 9)"));
@@ -160,7 +160,7 @@ TEST(AbreEmpresa, FourRatesAndFailedSteps)
 
 TEST(AbreEmpresa, PasswordBeforeAnyWrite)
 {
-    Entorno t;
+    EntornoEmpresa t;
     t.carpeta.añade_empresa(QStringLiteral("02.MDB"), 2, QStringLiteral("CAFE"), 2025);
     t.carpeta.pon_datos_empresa(datos_bar({ { QStringLiteral("Nombre"), QStringLiteral("CAFE") },
                                     { QStringLiteral("Contraseña"), hashPassword(QStringLiteral("secreto")) },
@@ -210,7 +210,7 @@ TEST(AbreEmpresa, PasswordBeforeAnyWrite)
 
 TEST(AbreEmpresa, OlderClearPasswordAndNoPreviousCompany)
 {
-    Entorno t;
+    EntornoEmpresa t;
     t.carpeta.añade_empresa(QStringLiteral("05.MDB"), 1, QStringLiteral("BAR"), 2025);
     t.carpeta.pon_datos_empresa(
         datos_bar({ { QStringLiteral("Contraseña"), QStringLiteral("clave") } }), QStringLiteral("05.MDB"));
@@ -227,7 +227,7 @@ TEST(AbreEmpresa, OlderClearPasswordAndNoPreviousCompany)
 
 TEST(AbreEmpresa, ReloadOptions)
 {
-    Entorno t;
+    EntornoEmpresa t;
     auto& e = estado();
     e.FicheroEmpresa = QStringLiteral("01.MDB");
     t.env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("chkClienteLocal"), QStringLiteral("1"));
@@ -250,7 +250,7 @@ TEST(AbreEmpresa, ReloadOptions)
 
 TEST(Inicializa, OlderSettingsAndDefaults)
 {
-    Entorno t;
+    EntornoEmpresa t;
     auto& s = t.env.settingsStore();
     s.save(kAplicacionAnterior, QStringLiteral("Opciones"), QStringLiteral("ModoB"), QStringLiteral("No"));
     s.save(kAplicacionAnterior, QStringLiteral("Opciones"), QStringLiteral("Debug"), QStringLiteral("1"));
@@ -273,7 +273,7 @@ TEST(Inicializa, OlderSettingsAndDefaults)
 
 TEST(Inicializa, StartOpensTheCompanyOfTheSettings)
 {
-    Entorno t;
+    EntornoEmpresa t;
     auto& s = t.env.settingsStore();
     int selector = 0;
     auto muestra = [&] { ++selector; };
@@ -306,7 +306,7 @@ TEST(Inicializa, StartOpensTheCompanyOfTheSettings)
 
 TEST(FicherosEmpresa, NamesAndIdentity)
 {
-    Entorno t;
+    EntornoEmpresa t;
     for (const char* n : { "02.MDB", "03.MDB", "04.MDB", "06.MDB" }) {
         QFile f(t.env.path(QString::fromUtf8(n)));
         f.open(QIODevice::WriteOnly);
@@ -346,7 +346,7 @@ TEST(FicherosEmpresa, NamesAndIdentity)
 
 TEST(FicherosEmpresa, ScanAndRetire)
 {
-    Entorno t;
+    EntornoEmpresa t;
     for (const char* n : { "02.MDB", "AB.MDB", "01.MDB.BAK", "LOG" }) {
         QFile f(t.env.path(QString::fromUtf8(n)));
         f.open(QIODevice::WriteOnly);
@@ -388,7 +388,7 @@ struct MenusFalsos : MenusEmpresa {
 
 TEST(MenusEmpresa, ShowHideAndGuardedNames)
 {
-    Entorno t;
+    EntornoEmpresa t;
     MenusFalsos m;
     m.existentes = { QStringLiteral("mnuFicEmpresas"), QStringLiteral("mnuEmpCrearNueva"), QStringLiteral("mnuEmpEliminar"),
         QStringLiteral("mnuEmpSepara2"), QStringLiteral("mnuFichero"), QStringLiteral("mnuVentas"),

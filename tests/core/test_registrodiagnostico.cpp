@@ -12,7 +12,7 @@ using namespace vq;
 
 namespace {
 
-QByteArray contenido(const QString& ruta)
+QByteArray contenido_registro(const QString& ruta)
 {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -39,7 +39,7 @@ TEST(RegistroDiagnostico, LineaNivelesYNombres)
     EXPECT_EQ(m, QStringLiteral("Año €")); // above the level: nothing
     log.IUPrint(2, m, { 1.5 });
     log.StopLogging();
-    const QByteArray escrito = contenido(log.LogFile);
+    const QByteArray escrito = contenido_registro(log.LogFile);
     EXPECT_TRUE(escrito.endsWith(QByteArray(":Inicio;A\xF1o \x80;1.5;\r\n")));
 
     clsLogger numerado;
@@ -73,8 +73,8 @@ TEST(RegistroDiagnostico, RotacionYFicheroBorrado)
     EXPECT_EQ(nombres,
         (QStringList { "r.log", "r.001", "r.002", "r.003", "r.001", "r.002", "r.003", "r.001", "r.002", "r.003" }));
     // A file the numbering comes back to holds only its new line.
-    EXPECT_TRUE(contenido(env.path(QStringLiteral("r.001"))).contains("linea 7 "));
-    EXPECT_EQ(contenido(env.path(QStringLiteral("r.001"))).count('\n'), 1);
+    EXPECT_TRUE(contenido_registro(env.path(QStringLiteral("r.001"))).contains("linea 7 "));
+    EXPECT_EQ(contenido_registro(env.path(QStringLiteral("r.001"))).count('\n'), 1);
 
     // No limit: never rotates. One file: emptied when full.
     clsLogger uno;
@@ -92,6 +92,6 @@ TEST(RegistroDiagnostico, RotacionYFicheroBorrado)
     uno.IUPrint(1, m);
     uno.StopLogging();
     EXPECT_EQ(uno.LogFile, env.path(QStringLiteral("u.log")));
-    const QByteArray c = contenido(uno.LogFile);
+    const QByteArray c = contenido_registro(uno.LogFile);
     EXPECT_TRUE(c.contains("tercera") && !c.contains("segunda")) << c.constData();
 }

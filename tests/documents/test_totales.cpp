@@ -54,7 +54,7 @@ LineaDocumento linea(double cantidad, double precio, double descuento, double iv
 }
 LineaDocumento referencia(const char* codigo) { return { QString::fromLatin1(codigo), 0, 0, 0, 0, 0 }; }
 
-const QString kFactura = QStringLiteral("Facturas de Venta");
+const QString kTablaFacturas = QStringLiteral("Facturas de Venta");
 const QString kAlbaranVenta = QStringLiteral("Albaranes de Venta");
 
 // Delivery notes by kind and number, and the kinds asked for.
@@ -106,19 +106,19 @@ TEST(Totales, CasosDeFacturasYTickets)
 {
     const std::vector<Caso> casos = {
         { "factura sin descuento pronto pago",
-            documento(kFactura, 1, 0, { linea(2, 10, 10, 21), linea(1, 5, 0, 10) }),
+            documento(kTablaFacturas, 1, 0, { linea(2, 10, 10, 21), linea(1, 5, 0, 10) }),
             { "25", "2", "0", "23", "23", "4.28", "27.28" }, { { 21, "18", "3.78" }, { 10, "5", "0.5" } } },
         { "factura con 5% pronto pago: cuotas sin redondear",
-            documento(kFactura, 1, 5, { linea(2, 10, 10, 21), linea(1, 5, 0, 10) }),
+            documento(kTablaFacturas, 1, 5, { linea(2, 10, 10, 21), linea(1, 5, 0, 10) }),
             { "25", "2", "1.15", "21.85", "21.85", "4.066", "25.92" }, { { 21, "17.1", "3.591" }, { 10, "4.75", "0.475" } } },
         { "ticket con el IVA dentro del precio", documento(kTickets, 1, 0, { linea(1, 12.10, 0, 21) }),
             { "12.1", "0", "0", "12.1", "10", "2.1", "12.1" }, { { 21, "10", "2.1" } } },
         // The surcharge base is no second taxable base: each line counts once
         // (the classic equal-base test gave 250 for the second case).
-        { "recargo de equivalencia en una linea", documento(kFactura, 1, 0, { linea(1, 100, 0, 21, 5.2) }),
+        { "recargo de equivalencia en una linea", documento(kTablaFacturas, 1, 0, { linea(1, 100, 0, 21, 5.2) }),
             { "100", "0", "0", "100", "100", "21", "126.2" }, { { 21, "100", "21" } } },
         { "recargo en una de dos lineas",
-            documento(kFactura, 1, 0, { linea(1, 100, 0, 21, 5.2), linea(1, 50, 0, 21, 0) }),
+            documento(kTablaFacturas, 1, 0, { linea(1, 100, 0, 21, 5.2), linea(1, 50, 0, 21, 0) }),
             { "150", "0", "0", "150", "150", "31.5", "186.7" }, { { 21, "150", "31.5" } } },
     };
     for (const Caso& caso : casos) {
@@ -141,7 +141,7 @@ TEST(Totales, CasosDeFacturasYTickets)
 TEST(Totales, RecargoEnSusPropiosSlots)
 {
     const TotalesDocumento t
-        = calcula_totales(documento(kFactura, 1, 0, { linea(1, 100, 0, 21, 5.2), linea(1, 50, 0, 10, 1.4) }), euros());
+        = calcula_totales(documento(kTablaFacturas, 1, 0, { linea(1, 100, 0, 21, 5.2), linea(1, 50, 0, 10, 1.4) }), euros());
     EXPECT_EQ(t.desglose.tipo_re(0), 5.2);
     EXPECT_EQ(t.desglose.base_re(0), c("100"));
     EXPECT_EQ(t.desglose.cuota_re(0), c("5.2"));
@@ -161,7 +161,7 @@ TEST(Totales, SextoTipoSigueTrasLosCinco)
     for (double tipo : { 21.0, 10.0, 4.0, 7.0, 16.0, 6.0 })
         lineas.push_back(linea(1, 100, 0, tipo));
     lineas.push_back(linea(1, 1000, 0, 0.0 + 888)); // the empty-slot mark takes no slot
-    const TotalesDocumento t = calcula_totales(documento(kFactura, 1, 0, lineas), euros());
+    const TotalesDocumento t = calcula_totales(documento(kTablaFacturas, 1, 0, lineas), euros());
     EXPECT_EQ(t.imp_neto, c("1600"));
     EXPECT_EQ(t.desglose.iva.size(), 6u);
     EXPECT_EQ(t.desglose.iva[5].tipo, 6.0);
@@ -184,7 +184,7 @@ TEST(Totales, DescuentoPPDelTicketRedondeadoEnLaMonedaPrincipal)
 
 TEST(Totales, ComisionSobreTotalOBase)
 {
-    DocumentoEntrada d = documento(kFactura, 1, 0, { linea(1, 100, 0, 21) });
+    DocumentoEntrada d = documento(kTablaFacturas, 1, 0, { linea(1, 100, 0, 21) });
     d.cabecera.comision = 10;
     d.cabecera.aplicar_comision = QStringLiteral("Total");
     EXPECT_EQ(calcula_totales(d, euros()).imp_comision, c("12.1"));
@@ -201,21 +201,21 @@ TEST(Totales, LineasDeAlbaran)
 {
     Albaranes a;
     a.pon(documento(kAlbaranVenta, 7, 0, { linea(2, 10, 0, 21) }));
-    comprueba(calcula_totales(documento(kFactura, 1, 5, { referencia("ALBARA7") }), euros(), a.resolutor()),
+    comprueba(calcula_totales(documento(kTablaFacturas, 1, 5, { referencia("ALBARA7") }), euros(), a.resolutor()),
         { "20", "0", "1", "19", "19", "3.99", "22.99" });
 
     a.pon(documento(kAlbaranVenta, 7, 10, { linea(2, 10, 0, 21) }));
-    const TotalesDocumento t = calcula_totales(documento(kFactura, 1, 0, { referencia("ALBARA7") }), euros(), a.resolutor());
+    const TotalesDocumento t = calcula_totales(documento(kTablaFacturas, 1, 0, { referencia("ALBARA7") }), euros(), a.resolutor());
     comprueba(t, { "20", "0", "0", "20", "18", "3.78", "23.78" });
 
     // The note's 10% comes off the note's lines only, not off the invoice's
     // own line (classically base 108, tax 22.68, total 142.68).
     const TotalesDocumento m = calcula_totales(
-        documento(kFactura, 1, 0, { linea(1, 100, 0, 21), referencia("ALBARA7") }), euros(), a.resolutor());
+        documento(kTablaFacturas, 1, 0, { linea(1, 100, 0, 21), referencia("ALBARA7") }), euros(), a.resolutor());
     comprueba(m, { "120", "0", "0", "120", "118", "24.78", "144.78" });
 
     // A note that is not there adds nothing.
-    const TotalesDocumento sin = calcula_totales(documento(kFactura, 1, 0, { referencia("ALBARA99") }), euros(), a.resolutor());
+    const TotalesDocumento sin = calcula_totales(documento(kTablaFacturas, 1, 0, { referencia("ALBARA99") }), euros(), a.resolutor());
     comprueba(sin, { "0", "0", "0", "0", "0", "0", "0" });
 }
 
@@ -224,7 +224,7 @@ TEST(Totales, ReferenciaAlbaranPorTipoDeDocumento)
     // Sales kinds point at sales notes (classically every kind but sales
     // invoices pointed at "Albaranes de Compra"), purchase kinds at purchase notes.
     const std::vector<std::pair<QString, QString>> casos = {
-        { kFactura, kAlbaranVenta },
+        { kTablaFacturas, kAlbaranVenta },
         { QStringLiteral("Notas de Venta"), kAlbaranVenta },
         { kTickets, kAlbaranVenta },
         { QStringLiteral("Facturas Rectificativas de Venta"), kAlbaranVenta },
@@ -278,7 +278,7 @@ TEST(Totales, CicloDeAlbaranesSeDetiene)
     const TotalesDocumento t = calcula_totales(a.notas.value({ kAlbaranVenta, 7 }), euros(), a.resolutor());
     comprueba(t, { "15", "0", "0", "15", "15", "3.15", "18.15" });
     // An invoice of both notes counts each once per reference.
-    const TotalesDocumento f = calcula_totales(documento(kFactura, 1, 0, { referencia("ALBARA7") }), euros(), a.resolutor());
+    const TotalesDocumento f = calcula_totales(documento(kTablaFacturas, 1, 0, { referencia("ALBARA7") }), euros(), a.resolutor());
     EXPECT_EQ(f.imp_neto, c("15"));
 }
 

@@ -41,9 +41,9 @@ struct ImpresoMesa {
 
 // The keypad: notes the number it was given and answers "12".
 QString g_teclado;
-class TecladoFalso : public QWidget {
+class TecladoMesasFalso : public QWidget {
 public:
-    TecladoFalso() { setProperty("modelo", 0); }
+    TecladoMesasFalso() { setProperty("modelo", 0); }
 
 protected:
     void showEvent(QShowEvent*) override
@@ -153,7 +153,7 @@ TEST_F(VentanaMesas, DocumentsTabListsNoneForATableWithoutTickets)
 
 TEST_F(VentanaMesas, RoomCheckAndKeypadOnAClick)
 {
-    registra_formulario(QStringLiteral("frmCantidadPrecio"), [] { return new TecladoFalso; });
+    registra_formulario(QStringLiteral("frmCantidadPrecio"), [] { return new TecladoMesasFalso; });
     auto f = abre<frmMesas>("frmMesas");
     QLineEdit* salon = f->bdCampo[LogicaMesas::Salon];
     EXPECT_EQ(f->etiNombreSalon->text(), QStringLiteral("Comedor")); // room 1 of the shown table

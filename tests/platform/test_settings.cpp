@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "tests/support/impresionqt.h"
 
 using namespace vq;
 

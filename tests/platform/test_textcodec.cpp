@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "tests/support/impresionqt.h"
 
 using namespace vq;
 

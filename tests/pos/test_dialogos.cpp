@@ -147,11 +147,11 @@ TEST_F(Pregunta, PideRespuestaDaTextoVacioAlCancelarOAlCerrar)
         QTest::keyClicks(f->texRespuesta(), QStringLiteral("secreto"));
         f->btnAceptar_Click();
     });
-    EXPECT_EQ(pide_respuesta(QStringLiteral("Clave"), QStringLiteral("T")), QStringLiteral("secreto"));
+    EXPECT_EQ(vq::pos::pide_respuesta(QStringLiteral("Clave"), QStringLiteral("T")), QStringLiteral("secreto"));
     test::en_ventana_modal([](QWidget* w) { static_cast<frmPreguntaContraseña*>(w)->btnCancelar_Click(); });
-    EXPECT_EQ(pide_respuesta(QStringLiteral("Clave"), QStringLiteral("T"), QStringLiteral("x")), QString());
+    EXPECT_EQ(vq::pos::pide_respuesta(QStringLiteral("Clave"), QStringLiteral("T"), QStringLiteral("x")), QString());
     test::en_ventana_modal([](QWidget* w) { w->close(); });
-    EXPECT_EQ(pide_respuesta(QStringLiteral("Clave"), QStringLiteral("T"), QStringLiteral("x")), QString());
+    EXPECT_EQ(vq::pos::pide_respuesta(QStringLiteral("Clave"), QStringLiteral("T"), QStringLiteral("x")), QString());
 }
 
 } // namespace

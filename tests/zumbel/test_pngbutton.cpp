@@ -29,13 +29,13 @@ QByteArray pngBytes(QColor colour, int w = 8, int h = 8)
     return bytes;
 }
 
-RgbColor at(const QImage& img, int x, int y) { return fromQRgb(img.pixel(x, y)); }
+RgbColor pixel_en(const QImage& img, int x, int y) { return fromQRgb(img.pixel(x, y)); }
 
 // The colour at the centre of the drawn image.
 RgbColor imageCentre(const PNGButton& b)
 {
     const ButtonFace& f = b.face();
-    return at(b.picture(), f.imageX() + f.ImageWidth / 2, f.imageY() + f.ImageHeight / 2);
+    return pixel_en(b.picture(), f.imageX() + f.ImageWidth / 2, f.imageY() + f.ImageHeight / 2);
 }
 
 const RgbColor Red = 0x0000FF;
@@ -348,7 +348,7 @@ TEST_F(ButtonTest, HostComposesWithBytesWithoutChangingThePicture)
     const QImage composed = button->LoadPictureGDIplus(pngBytes(Qt::green));
     EXPECT_EQ(button->picture(), shown);
     ASSERT_FALSE(composed.isNull());
-    EXPECT_EQ(at(composed, button->face().imageX() + 4, button->face().imageY() + 4), Green);
+    EXPECT_EQ(pixel_en(composed, button->face().imageX() + 4, button->face().imageY() + 4), Green);
     EXPECT_TRUE(button->LoadPictureGDIplus().isNull());
 }
 
@@ -502,22 +502,22 @@ TEST_F(ButtonTest, HoverAndFocusLooks)
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(button, &enter);
     EXPECT_TRUE(button->HoverLook());
-    EXPECT_EQ(at(button->picture(), 40, 0), 0xB17F3Cu);
-    EXPECT_EQ(at(button->picture(), 1, 1), 0xC39D69u); // hover corner c3
+    EXPECT_EQ(pixel_en(button->picture(), 40, 0), 0xB17F3Cu);
+    EXPECT_EQ(pixel_en(button->picture(), 1, 1), 0xC39D69u); // hover corner c3
 
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(button, &leave);
     EXPECT_FALSE(button->HoverLook());
-    EXPECT_EQ(at(button->picture(), 40, 0), 0x707070u);
+    EXPECT_EQ(pixel_en(button->picture(), 40, 0), 0x707070u);
 
     QFocusEvent in(QEvent::FocusIn);
     QApplication::sendEvent(button, &in);
     EXPECT_TRUE(button->HasFocus());
-    EXPECT_EQ(at(button->picture(), 40, 1), 0xFCD743u);
+    EXPECT_EQ(pixel_en(button->picture(), 40, 1), 0xFCD743u);
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(button, &out);
     EXPECT_FALSE(button->HasFocus());
-    EXPECT_EQ(at(button->picture(), 1, 1), 0x919191u);
+    EXPECT_EQ(pixel_en(button->picture(), 1, 1), 0x919191u);
 }
 
 TEST_F(ButtonTest, DraggingOutWhilePressedDropsTheHoverLook)
