@@ -5,7 +5,8 @@
 // Parked tickets are shared by every terminal of the company file: a ticket
 // is only shown here once this terminal holds its in-use mark, and the
 // statements that move or merge stored rows run as one transaction that
-// checks the mark again, so no line is ever lost or counted twice.
+// checks both tickets again (still parked, not held elsewhere), so no line is
+// ever lost or counted twice and a charged ticket is never touched.
 
 #include "pos/ticket/ticketpantalla.h"
 
