@@ -669,7 +669,8 @@ bool TicketPantalla::abre_ticket_reservado(int32_t numero)
 
 bool TicketPantalla::toma_ticket_para_cambio(bool otraVez)
 {
-    if (TicketNuevo || CargandoTicket || !HayTickets)
+    // The lock belongs to the tickets' header table.
+    if (TicketNuevo || CargandoTicket || !HayTickets || QStringLiteral("Cabecera ") + NombreDocumento != kCabeceraTicketsCarga)
         return true;
     bool ok = false;
     const qlonglong numero = bdCampo[0].trimmed().toLongLong(&ok);

@@ -7,8 +7,9 @@
 // payment, its lines, the loyalty balance and any invoice the save makes.
 // Before the payment window opens the ticket is taken for this terminal, and
 // inside the save the stored ticket is checked again, so that two terminals
-// never charge one ticket twice and money taken is never refused. A save that fails after the money was taken keeps
-// the payment on the screen, and the next press of the charge button saves it.
+// never charge one ticket twice and money taken is never refused. A save that
+// fails after the money was taken keeps the payment on the screen, and the
+// next press of the charge button saves it.
 #include "pos/ticket/ticketpantalla.h"
 
 #include "core/controllog.h"

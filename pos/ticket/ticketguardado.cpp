@@ -772,6 +772,8 @@ void TicketPantalla::borrar_ticket()
         mensajeFlags(e.flag);
     } catch (const TicketRechazado& e) {
         rechazo_ticket_pantalla(e.estado);
+        if (e.estado.rechazo == RechazoTicket::NoExiste)
+            limpia_pantalla_ticket();
     } catch (const VqError& e) {
         if (e.numero() == err::NoCurrentRecord)
             limpia_pantalla_ticket();
