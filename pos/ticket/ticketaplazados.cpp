@@ -280,8 +280,7 @@ void TicketPantalla::cambiar_mesa()
                         ? QStringLiteral("No se puede incluir un ticket en sí mismo.")
                         : QStringLiteral("Guarde el ticket en pantalla antes de incluir otro en él."),
                     MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
-            } else if (const EstadoTicketGuardado pantalla
-                       = comprueba_ticket_guardado(base, *m, TerminalActual, true);
+            } else if (const EstadoTicketGuardado pantalla = comprueba_ticket_guardado(base, *m, TerminalActual, true);
                        !pantalla.aceptado()) {
                 // The ticket on screen takes the lines: it too must still be
                 // parked and not held by another terminal.

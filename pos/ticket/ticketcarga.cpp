@@ -670,7 +670,8 @@ bool TicketPantalla::abre_ticket_reservado(int32_t numero)
 bool TicketPantalla::toma_ticket_para_cambio(bool otraVez)
 {
     // The lock belongs to the tickets' header table.
-    if (TicketNuevo || CargandoTicket || !HayTickets || QStringLiteral("Cabecera ") + NombreDocumento != kCabeceraTicketsCarga)
+    if (TicketNuevo || CargandoTicket || !HayTickets
+        || QStringLiteral("Cabecera ") + NombreDocumento != kCabeceraTicketsCarga)
         return true;
     bool ok = false;
     const qlonglong numero = bdCampo[0].trimmed().toLongLong(&ok);

@@ -41,16 +41,17 @@ QByteArray huella_ticket_guardado(db::Database& base, int64_t numero)
 {
     QCryptographicHash h(QCryptographicHash::Sha1);
     {
-        auto c = base.openCursor(
-            QStringLiteral("SELECT %1 FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?").arg(QLatin1String(kCamposCabeceraHuella)),
+        auto c = base.openCursor(QStringLiteral("SELECT %1 FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?")
+                                     .arg(QLatin1String(kCamposCabeceraHuella)),
             { qlonglong(numero) });
         if (c->eof())
             return {};
         anade_fila_huella(h, *c);
     }
-    auto c = base.openCursor(QStringLiteral("SELECT %1 FROM [Lineas Tickets de Venta] WHERE [Numero] = ? ORDER BY [Linea]")
-                                 .arg(QLatin1String(kCamposLineasHuella)),
-        { qlonglong(numero) });
+    auto c
+        = base.openCursor(QStringLiteral("SELECT %1 FROM [Lineas Tickets de Venta] WHERE [Numero] = ? ORDER BY [Linea]")
+                              .arg(QLatin1String(kCamposLineasHuella)),
+            { qlonglong(numero) });
     for (; !c->eof(); c->moveNext())
         anade_fila_huella(h, *c);
     return h.result();

@@ -296,7 +296,8 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         // other terminal holds it, and it is still the ticket shown here (a
         // ticket only browsed to may have been changed or charged elsewhere).
         if (tickets)
-            exige_ticket_guardado(base, tecleado.value_or(0), TerminalActual, true, huella_mostrada(tecleado.value_or(0)));
+            exige_ticket_guardado(
+                base, tecleado.value_or(0), TerminalActual, true, huella_mostrada(tecleado.value_or(0)));
         else if (!existe)
             throw VqError(err::NoCurrentRecord,
                 QStringLiteral("El ticket %1 ya no existe; otro terminal lo ha borrado").arg(bdCampo[0]));
@@ -738,7 +739,8 @@ void TicketPantalla::borrar_ticket()
                     huella_mostrada(*numero));
             } else {
                 auto c = base.openCursor(
-                    QStringLiteral("SELECT [Facturado], [flag] FROM [%1] WHERE [Numero] = ?").arg(cabecera), { *numero });
+                    QStringLiteral("SELECT [Facturado], [flag] FROM [%1] WHERE [Numero] = ?").arg(cabecera),
+                    { *numero });
                 if (c->eof())
                     throw VqError(err::NoCurrentRecord, QStringLiteral("No hay ningún registro activo"));
                 const QString ahora = db::toText(c->value(1));
