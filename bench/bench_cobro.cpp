@@ -85,6 +85,9 @@ int main(int argc, char** argv)
             ticket.PanelTicket[4] = QString::fromLatin1(estado);
             ticket.TicketNuevo = false;
             ticket.TicketModificado = true;
+            // The screen shows the ticket as it now is on file.
+            ticket.HuellaTicket = pos::huella_ticket_guardado(base, 100001);
+            ticket.NumeroHuella = 100001;
             mejor = std::min(mejor, bench::segundos(accion));
         }
         auto c = base.openCursor(QStringLiteral("SELECT Aplazado FROM [Cabecera Tickets de Venta] WHERE Numero = 100001"));

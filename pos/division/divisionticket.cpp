@@ -358,24 +358,18 @@ std::optional<Currency> importe_texto_cobro(const QString& texto)
 
 namespace {
 
-    // The parked ticket is held by another terminal: its mark.
-    struct TicketEnUsoDivision {
-        QString flag;
-    };
-
     // The header row of a new ticket, from the parked one's.
     struct CabeceraAparcada {
         QVariantMap valores;
         int16_t personas = 0;
         int32_t caja = 0;
-        QString flag;
     };
 
     std::optional<CabeceraAparcada> lee_cabecera_aparcada(db::Database& base, int32_t numero)
     {
         auto c
             = base.openCursor(QStringLiteral("SELECT [Fecha], [Hora], [Cliente], [Caja], [Camarero], [Mesa], [Cuenta], "
-                                             "[Notas], [Personas], [flag] FROM [Cabecera Tickets de Venta] WHERE "
+                                             "[Notas], [Personas] FROM [Cabecera Tickets de Venta] WHERE "
                                              "[Numero] = ?"),
                 { numero });
         if (c->eof())
@@ -386,7 +380,6 @@ namespace {
         const double personas = c->number(8);
         r.personas = int16_t(std::clamp(personas, -32768.0, 32767.0));
         r.caja = int32_t(db::toLong(r.valores.value(QStringLiteral("Caja"))));
-        r.flag = db::toText(c->value(9));
         return r;
     }
 
@@ -436,11 +429,12 @@ namespace {
         db::Database& base = base_empresa_abierta();
         db::Transaction t(base);
         const int32_t aparcado = d.numero();
+        // Under the write lock: the ticket is still parked (not charged or
+        // closed meanwhile) and no other terminal holds it.
+        exige_ticket_guardado(base, aparcado, terminal, true);
         const std::optional<CabeceraAparcada> cab = lee_cabecera_aparcada(base, aparcado);
         if (!cab)
             throw VqError(err::NoCurrentRecord, QStringLiteral("El ticket %1 ya no existe").arg(aparcado));
-        if (vb::val(cab->flag) != 0 && cab->flag != terminal)
-            throw TicketEnUsoDivision { cab->flag };
 
         base.execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta] WHERE [Numero] = ?"), { aparcado });
         const InsercionLineas ins(base);
@@ -498,6 +492,13 @@ namespace {
 
 } // namespace
 
+QString texto_rechazo_division(const EstadoTicketGuardado& estado)
+{
+    if (estado.rechazo == RechazoTicket::Cobrado)
+        return QStringLiteral("Solo se pueden dividir tickets aplazados.");
+    return texto_rechazo_ticket(estado);
+}
+
 ServiciosDivision ServiciosDivision::por_defecto()
 {
     ServiciosDivision s;
@@ -531,8 +532,8 @@ FinDivision termina_division(
     std::vector<int32_t> nuevos;
     try {
         nuevos = escribe_division(d, terminal, servicios);
-    } catch (const TicketEnUsoDivision& e) {
-        msgBox(texto_ticket_en_uso(e.flag));
+    } catch (const TicketRechazado& e) {
+        msgBox(texto_rechazo_division(e.estado));
         return FinDivision::Fallido;
     } catch (const std::exception& e) {
         muestra_error(e);

@@ -16,6 +16,7 @@
 // part count stay on the parked ticket, after the rows of part 1.
 
 #include "pos/cobro/resultadocobro.h"
+#include "pos/ticket/ticketregistro.h"
 #include "platform/currency.h"
 
 #include <QString>
@@ -153,6 +154,8 @@ struct BloqueoDivision {
 BloqueoDivision toma_ticket_division(int32_t numero, const QString& terminal);
 // Frees the ticket when this terminal still holds it.
 void libera_ticket_division(int32_t numero, const QString& terminal);
+// Why a ticket cannot be split (comprueba_ticket_guardado's answer).
+QString texto_rechazo_division(const EstadoTicketGuardado& estado);
 
 // ---- finishing
 

@@ -279,6 +279,18 @@ void frmDividirTicket::Form_Activate()
             return;
         }
         m_tomado = b.tomado;
+        // The screen may have shown the ticket parked after another terminal
+        // charged it.
+        const EstadoTicketGuardado e = comprueba_ticket_guardado(base_empresa_abierta(), numero, m_terminal, true);
+        if (!e.aceptado()) {
+            if (m_tomado) {
+                m_tomado = false;
+                libera_ticket_division(numero, m_terminal);
+            }
+            msgBox(texto_rechazo_division(e));
+            reject();
+            return;
+        }
         if (m_division.carga(numero)) {
             m_etiNumero->setText(CodigoBusqueda);
             m_etiMesa->setText(m_division.mesa());

@@ -5,7 +5,8 @@
 // Parked tickets are shared by every terminal of the company file: a ticket
 // is only shown here once this terminal holds its in-use mark, and the
 // statements that move or merge stored rows run as one transaction that
-// checks the mark again, so no line is ever lost or counted twice.
+// checks both tickets again (still parked, not held elsewhere), so no line is
+// ever lost or counted twice and a charged ticket is never touched.
 
 #include "pos/ticket/ticketpantalla.h"
 
@@ -235,11 +236,18 @@ void TicketPantalla::cambiar_mesa()
 
         db::Transaction tr(base);
         const std::optional<QVariant> marca = marca_ticket_aplazado(base, *n);
+        // The chosen ticket must still be parked and free: a mark of any
+        // terminal, this one's included, refuses it.
+        const EstadoTicketGuardado elegidoEstado
+            = marca ? comprueba_ticket_guardado(base, *n, QString(), true) : EstadoTicketGuardado {};
         if (!marca) {
             tr.rollback();
-        } else if (vb::val(db::toText(*marca)) != 0) {
+        } else if (elegidoEstado.rechazo == RechazoTicket::EnUso) {
             tr.rollback();
-            mensajeFlags(db::toText(*marca));
+            mensajeFlags(elegidoEstado.flag);
+        } else if (!elegidoEstado.aceptado()) {
+            tr.rollback();
+            msgBox(texto_rechazo_ticket(elegidoEstado), MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
         } else {
             std::optional<int32_t> aplazadoMesa;
             {
@@ -272,6 +280,12 @@ void TicketPantalla::cambiar_mesa()
                         ? QStringLiteral("No se puede incluir un ticket en sí mismo.")
                         : QStringLiteral("Guarde el ticket en pantalla antes de incluir otro en él."),
                     MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
+            } else if (const EstadoTicketGuardado pantalla = comprueba_ticket_guardado(base, *m, TerminalActual, true);
+                       !pantalla.aceptado()) {
+                // The ticket on screen takes the lines: it too must still be
+                // parked and not held by another terminal.
+                tr.rollback();
+                rechazo_ticket_pantalla(pantalla);
             } else {
                 int64_t ultima = 0;
                 {

@@ -123,7 +123,7 @@ void TicketPantalla::chkCuenta_Click()
 
 void TicketPantalla::btnPersonas_Click()
 {
-    if (!etiNumero.isEmpty()) {
+    if (!etiNumero.isEmpty() && toma_ticket_para_cambio()) {
         const QString texto
             = QStringLiteral("Personas: ") + formatea_valor(QVariant(qlonglong(std::llround(valor_texto(etiNumero)))));
         PanelTicket[5] = texto;

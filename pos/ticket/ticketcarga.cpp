@@ -19,6 +19,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <algorithm>
+#include <limits>
 
 namespace vq::pos {
 
@@ -518,6 +519,9 @@ void TicketPantalla::cargar_ticket()
     const bool redibujo = g.Redraw;
     g.Redraw = false;
     MuestraTicket = {};
+    TicketTomado = 0;
+    HuellaTicket.clear();
+    NumeroHuella = 0;
     try {
         if (!HayTickets) {
             muestra_ticket_vacio();
@@ -531,6 +535,10 @@ void TicketPantalla::cargar_ticket()
         if (!TicketsNavegacion.hay_actual())
             throw VqError(err::NoCurrentRecord, QStringLiteral("No hay ningún registro activo"));
         const int32_t numero = TicketsNavegacion.actual();
+        // Taken before the ticket is read: a change slipped in between makes
+        // the screen's next write refuse it rather than overwrite it.
+        HuellaTicket = huella_ticket_guardado(base_empresa_abierta(), numero);
+        NumeroHuella = numero;
         const QVariantMap h = fila_carga_ticket(base_empresa_abierta(),
             QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(kCabeceraTicketsCarga), { numero });
         if (h.isEmpty())
@@ -657,6 +665,76 @@ bool TicketPantalla::abre_ticket_reservado(int32_t numero)
     }
     cargar_ticket();
     return !CargaIncompleta;
+}
+
+bool TicketPantalla::toma_ticket_para_cambio(bool otraVez)
+{
+    // The lock belongs to the tickets' header table.
+    if (TicketNuevo || CargandoTicket || !HayTickets
+        || QStringLiteral("Cabecera ") + NombreDocumento != kCabeceraTicketsCarga)
+        return true;
+    bool ok = false;
+    const qlonglong numero = bdCampo[0].trimmed().toLongLong(&ok);
+    if (!ok || numero <= 0 || numero > std::numeric_limits<int32_t>::max())
+        return true;
+    if (TicketTomado == numero && !otraVez)
+        return true;
+    EstadoTicketGuardado e;
+    try {
+        db::Database& base = base_empresa_abierta();
+        db::Transaction t(base);
+        e = comprueba_ticket_guardado(base, numero, TerminalActual, false, huella_mostrada(int32_t(numero)));
+        // A ticket of a closed till is never stored again: its save says so.
+        if (e.rechazo == RechazoTicket::EnCierre)
+            return true;
+        if (e.aceptado()) {
+            if (vb::val(TerminalActual) != 0 && e.flag != TerminalActual) {
+                const bool conFecha = base.fieldExists(kCabeceraTicketsCarga, QStringLiteral("FechaFlag"));
+                QVariantList p { TerminalActual };
+                if (conFecha)
+                    p << QDateTime::currentDateTime();
+                p << numero;
+                base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = ?")
+                        + (conFecha ? QStringLiteral(", [FechaFlag] = ?") : QString())
+                        + QStringLiteral(" WHERE [Numero] = ?"),
+                    p);
+            }
+            t.commit();
+            TicketTomado = int32_t(numero);
+            return true;
+        }
+    } catch (const std::exception& ex) {
+        muestra_error(ex);
+        return false;
+    }
+    rechazo_ticket_pantalla(e);
+    // What the window already shows of the change goes with the stored ticket.
+    if (e.rechazo == RechazoTicket::EnUso)
+        carga_ticket_numero(int32_t(numero));
+    return false;
+}
+
+void TicketPantalla::rechazo_ticket_pantalla(const EstadoTicketGuardado& e)
+{
+    switch (e.rechazo) {
+    case RechazoTicket::Ninguno:
+        return;
+    case RechazoTicket::EnUso:
+        mensajeFlags(e.flag);
+        return;
+    case RechazoTicket::Cobrado:
+        msgBox(texto_rechazo_ticket(e));
+        nuevo_ticket(false);
+        return;
+    case RechazoTicket::Cambiado:
+        msgBox(texto_rechazo_ticket(e), MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
+        carga_ticket_numero(int32_t(e.numero));
+        return;
+    case RechazoTicket::NoExiste:
+    case RechazoTicket::EnCierre:
+        msgBox(texto_rechazo_ticket(e), MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
+        return;
+    }
 }
 
 void TicketPantalla::libera_bloqueos_terminal()

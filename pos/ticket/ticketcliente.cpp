@@ -60,16 +60,20 @@ void TicketPantalla::cambiar_cliente()
     // The dialog starts on the ticket's customer, whatever its code.
     const int32_t inicial = numero_de_panel(PanelTicket[6]);
     const std::optional<QString> elegido = dialogos ? dialogos->elige_cliente(inicial) : std::nullopt;
-    if (!elegido || elegido->isEmpty())
+    if (!elegido || elegido->isEmpty() || !toma_ticket_para_cambio())
         return;
     ClienteActual = int32_t(std::llround(valor_texto(*elegido)));
     try {
         // The header on file follows at once while the ticket may still
         // change; a charged ticket is left alone, as its save would be.
         const int32_t numero = numero_de_panel(PanelTicket[1]);
-        base_empresa_abierta().execute(
+        db::Database& base = base_empresa_abierta();
+        base.execute(
             QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Cliente] = ? WHERE [Numero] = ? AND [Aplazado] = -1"),
             { ClienteActual, numero });
+        // The screen's own change: the ticket is still the one shown.
+        if (numero == NumeroHuella && numero != 0)
+            HuellaTicket = huella_ticket_guardado(base, numero);
     } catch (const std::exception& e) {
         muestra_error(e);
     }
@@ -123,7 +127,7 @@ void TicketPantalla::AplicarSaldo()
     if (PanelTicket[4] == QStringLiteral("Cerrado"))
         return;
     RejillaTexto& g = gridArticulos;
-    if (g.Rows() == 2 && g.TextMatrix(1, 0).isEmpty())
+    if ((g.Rows() == 2 && g.TextMatrix(1, 0).isEmpty()) || !toma_ticket_para_cambio())
         return;
 
     g.setRows(g.Rows() + 1);
@@ -166,6 +170,8 @@ void TicketPantalla::abono_linea()
                 TituloFormulario);
             return;
         }
+        if (!toma_ticket_para_cambio())
+            return;
         RejillaTexto& g = gridArticulos;
         const int fila = g.Row;
         const int columna = g.Col;

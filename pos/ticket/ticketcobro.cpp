@@ -5,9 +5,11 @@
 //
 // The save of a charge is one transaction: the ticket as not parked with its
 // payment, its lines, the loyalty balance and any invoice the save makes.
-// Inside it the stored ticket is checked again, so that two terminals never
-// charge one ticket twice. A save that fails after the money was taken keeps
-// the payment on the screen, and the next press of the charge button saves it.
+// Before the payment window opens the ticket is taken for this terminal, and
+// inside the save the stored ticket is checked again, so that two terminals
+// never charge one ticket twice and money taken is never refused. A save that
+// fails after the money was taken keeps the payment on the screen, and the
+// next press of the charge button saves it.
 #include "pos/ticket/ticketpantalla.h"
 
 #include "core/controllog.h"
@@ -225,15 +227,9 @@ bool TicketPantalla::cobro_guardado(Currency total)
         saldo = Currency();
     const bool aplicado = SaldoAplicado;
 
-    dentro_de_grabacion = [&](db::Database& base, int32_t numero) {
-        if (numero != 0) {
-            // Checked again under the write lock: another terminal may have
-            // charged the ticket since it was shown here.
-            auto c = base.openCursor(
-                QStringLiteral("SELECT [Aplazado] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero });
-            if (!c->eof() && !db::toBool(c->value(0)))
-                throw TicketYaCobrado {};
-        }
+    // The save checks the stored ticket again under the write lock (another
+    // terminal may have charged it since it was shown here) before this runs.
+    dentro_de_grabacion = [&](db::Database& base, int32_t) {
         if (durante_cobro)
             durante_cobro();
         if (!saldo)
@@ -313,6 +309,13 @@ void TicketPantalla::btnTerminar_Click()
                 && msgBox(QStringLiteral("¿Finalizar el ticket?"), MsgIcon::Question, MsgButtons::YesNo, TituloFormulario)
                     != MsgResult::Yes) {
                 pasos_finales_cobro(true);
+                return;
+            }
+            // The payment window may take the money (a cash machine): the
+            // ticket is taken for this terminal first, so that its save
+            // afterwards cannot be refused.
+            if (!toma_ticket_para_cambio(true)) {
+                pasos_finales_cobro(false);
                 return;
             }
 

@@ -290,14 +290,17 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         stock.precarga(articulos);
     }
     const bool existe = tecleado && existe_ticket_guardado(base, cabecera, *tecleado);
+    const bool tickets = cabecera == kCabeceraTicketsGuardado;
     if (!TicketNuevo) {
-        if (!existe)
+        // Checked again under the write lock: the ticket is still parked, no
+        // other terminal holds it, and it is still the ticket shown here (a
+        // ticket only browsed to may have been changed or charged elsewhere).
+        if (tickets)
+            exige_ticket_guardado(
+                base, tecleado.value_or(0), TerminalActual, true, huella_mostrada(tecleado.value_or(0)));
+        else if (!existe)
             throw VqError(err::NoCurrentRecord,
                 QStringLiteral("El ticket %1 ya no existe; otro terminal lo ha borrado").arg(bdCampo[0]));
-        auto c = base.openCursor(QStringLiteral("SELECT [flag] FROM [%1] WHERE [Numero] = ?").arg(cabecera), { *tecleado });
-        const QString flag = db::toText(c->value(0));
-        if (vb::val(flag) != 0 && flag != TerminalActual)
-            throw TicketEnUsoGuardado { flag };
     }
     if (dentro_de_grabacion)
         dentro_de_grabacion(base, TicketNuevo ? 0 : *tecleado);
@@ -439,7 +442,12 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         guarda_alias_mesa(QString::number(mesa), QString());
     quita_lineas_guardadas(base, lineas, numero, propio, stock);
     escribe_lineas(lineas, numero, false);
+    const QByteArray huella = tickets ? huella_ticket_guardado(base, numero) : QByteArray();
     transaccion.commit();
+    // The stored ticket is now what the screen shows, free for every terminal.
+    HuellaTicket = huella;
+    NumeroHuella = numero;
+    TicketTomado = 0;
 
     ClienteDelTicket = 0;
     // Written only when they change: every write rewrites the settings file.
@@ -554,11 +562,8 @@ bool TicketPantalla::guarda_ticket()
         }
         // Nothing to store: the stored ticket already is what the screen shows.
         return true;
-    } catch (const TicketEnUsoGuardado& e) {
-        mensajeFlags(e.flag);
-    } catch (const TicketYaCobrado&) {
-        msgBox(QStringLiteral("Tickets ya Cobrado no se puede modificar"));
-        nuevo_ticket(false);
+    } catch (const TicketRechazado& e) {
+        rechazo_ticket_pantalla(e.estado);
     } catch (const std::exception& e) {
         muestra_error(e);
     }
@@ -727,17 +732,24 @@ void TicketPantalla::borrar_ticket()
         {
             db::Transaction transaccion(base);
             // Checked again under the write lock: another terminal may have
-            // taken the ticket or closed the till since the question.
-            auto c = base.openCursor(
-                QStringLiteral("SELECT [Facturado], [flag] FROM [%1] WHERE [Numero] = ?").arg(cabecera), { *numero });
-            if (c->eof())
-                throw VqError(err::NoCurrentRecord, QStringLiteral("No hay ningún registro activo"));
-            const QString ahora = db::toText(c->value(1));
-            if (db::toBool(c->value(0)))
-                throw VqError(err::Generic, QStringLiteral("El ticket ya está en un cierre de caja"));
-            c->close();
-            if (vb::val(ahora) != 0 && ahora != TerminalActual)
-                throw TicketEnUsoGuardado { ahora };
+            // taken, changed or charged the ticket, or closed the till, since
+            // it was shown and the question was asked.
+            if (cabecera == kCabeceraTicketsGuardado) {
+                exige_ticket_guardado(base, *numero, TerminalActual, PanelTicket[4] == QStringLiteral("Aplazado"),
+                    huella_mostrada(*numero));
+            } else {
+                auto c = base.openCursor(
+                    QStringLiteral("SELECT [Facturado], [flag] FROM [%1] WHERE [Numero] = ?").arg(cabecera),
+                    { *numero });
+                if (c->eof())
+                    throw VqError(err::NoCurrentRecord, QStringLiteral("No hay ningún registro activo"));
+                const QString ahora = db::toText(c->value(1));
+                if (db::toBool(c->value(0)))
+                    throw VqError(err::Generic, QStringLiteral("El ticket ya está en un cierre de caja"));
+                c->close();
+                if (vb::val(ahora) != 0 && ahora != TerminalActual)
+                    throw TicketEnUsoGuardado { ahora };
+            }
             auditoria::registra_log_usuario(auditoria::operacion_log::EliminarTicket, codigo_combo_guardado(comCamarero),
                 *numero, QStringLiteral(" "), QStringLiteral(" "), 1, Currency(), Currency(),
                 Currency::fromDouble(texto_a_double(total)));
@@ -760,6 +772,10 @@ void TicketPantalla::borrar_ticket()
         cargar_ticket();
     } catch (const TicketEnUsoGuardado& e) {
         mensajeFlags(e.flag);
+    } catch (const TicketRechazado& e) {
+        rechazo_ticket_pantalla(e.estado);
+        if (e.estado.rechazo == RechazoTicket::NoExiste)
+            limpia_pantalla_ticket();
     } catch (const VqError& e) {
         if (e.numero() == err::NoCurrentRecord)
             limpia_pantalla_ticket();

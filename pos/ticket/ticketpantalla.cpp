@@ -189,14 +189,17 @@ QString TicketPantalla::texto_precio(double precio) const
 
 // ---------------------------------------------------------------- screen state
 
-void TicketPantalla::marca_ticket_modificado()
+bool TicketPantalla::marca_ticket_modificado()
 {
+    if (!toma_ticket_para_cambio())
+        return false;
     TicketModificado = true;
     bdCampo0Habilitado = false;
     btnTerminarHabilitado = true;
     if (CambiarBotonTerminar)
         CambiarBotonTerminar(true);
     btnCancelarHabilitado = true;
+    return true;
 }
 
 void TicketPantalla::muestra_estado_aplazado()
@@ -654,6 +657,8 @@ void TicketPantalla::busca_stock(const QString& cantidad)
 
 void TicketPantalla::pulsar_articulo(const QString& codigo)
 {
+    if (!toma_ticket_para_cambio())
+        return;
     RejillaTexto& g = gridArticulos;
     FrmCambioVisible = false;
     const bool redibujo = g.Redraw;
@@ -773,8 +778,11 @@ void TicketPantalla::txtEdit_LostFocus()
 void TicketPantalla::txtEdit_Change(const QString& texto)
 {
     txtEdit.Text = texto;
-    if (!TicketModificado && !TicketNuevo)
-        marca_ticket_modificado();
+    if (!TicketModificado && !TicketNuevo && !marca_ticket_modificado()) {
+        // The ticket shown again as stored: what was typed goes nowhere.
+        txtEdit.Visible = false;
+        txtEdit.Text.clear();
+    }
 }
 
 void TicketPantalla::Timer2_Timer()
@@ -1217,7 +1225,7 @@ void TicketPantalla::reanuda_balanza()
 void TicketPantalla::btnArtCantidad_Click()
 {
     RejillaTexto& g = gridArticulos;
-    if (!hay_linea_y_entrada())
+    if (!hay_linea_y_entrada() || !toma_ticket_para_cambio())
         return;
     const int columna = g.Col;
     if (!vb::isNumeric(QVariant(etiNumero)))
@@ -1270,6 +1278,8 @@ void TicketPantalla::btnArtCantidad_Click()
 
 void TicketPantalla::btnArtPrecio_Click()
 {
+    if (!toma_ticket_para_cambio())
+        return;
     RejillaTexto& g = gridArticulos;
     const int fila = g.Row;
     Articulo a;
@@ -1318,7 +1328,7 @@ void TicketPantalla::eliminar_articulo(int fila)
     RejillaTexto& g = gridArticulos;
     if (ajuste_tpv_ticket(QStringLiteral("NoEliminarLineas")) != QStringLiteral("No"))
         return;
-    if (PanelTicket[4] == QStringLiteral("Cerrado"))
+    if (PanelTicket[4] == QStringLiteral("Cerrado") || !toma_ticket_para_cambio())
         return;
     if (fila != 0)
         pon_fila(fila);
@@ -1429,7 +1439,7 @@ void TicketPantalla::selecciona_ultima_linea()
 void TicketPantalla::editar_notas_ticket()
 {
     const std::optional<QString> r = dialogos ? dialogos->pide_texto(NotasTicket, true) : std::nullopt;
-    if (r)
+    if (r && toma_ticket_para_cambio())
         NotasTicket = *r;
     services().processEvents();
 }
@@ -1447,7 +1457,7 @@ void TicketPantalla::cambiar_descripcion_linea()
         txtEdit.Visible = false;
         g.Col = Descripcion;
         const std::optional<QString> r = dialogos ? dialogos->pide_texto(g.Text(), false) : std::nullopt;
-        if (r)
+        if (r && toma_ticket_para_cambio())
             g.setText(r->left(kLargoDescripcionLinea));
         services().processEvents();
         selecciona_ultima_linea();
@@ -1472,7 +1482,7 @@ void TicketPantalla::elegir_detalle_linea()
         const auto r = dialogos
             ? dialogos->elige_detalle(QStringLiteral("Detalles"), campos.value(0), campos.value(1), g.Text())
             : std::nullopt;
-        if (r)
+        if (r && toma_ticket_para_cambio())
             g.setText(r->second.left(kLargoDetalleLinea));
         services().processEvents();
         selecciona_ultima_linea();

@@ -77,10 +77,6 @@ struct CajaEdicion {
 // Where the keyboard focus is, as far as the ticket logic cares.
 enum class FocoTicket { Rejilla, Edicion, Otro };
 
-// Thrown inside a save when the stored ticket was charged meanwhile (by
-// another terminal): nothing of the save is written.
-struct TicketYaCobrado {};
-
 class TicketPantalla {
 public:
     TicketPantalla();
@@ -170,7 +166,8 @@ public:
     void lee_ajustes_pantalla();
 
     // ---- Screen state ----
-    void marca_ticket_modificado();
+    // False when the ticket could not be taken for the change.
+    bool marca_ticket_modificado();
     void muestra_estado_aplazado();
     // A grid row with a reference or a description.
     bool hay_lineas_rejilla() const;
@@ -512,6 +509,19 @@ public:
     bool abre_ticket_reservado(int32_t numero);
     // Frees every ticket this terminal holds.
     void libera_bloqueos_terminal();
+    // A ticket shown by navigation or the search is not held: before its
+    // first change the screen takes it for this terminal, once no other
+    // terminal holds it and it is still the ticket shown. Otherwise the user
+    // is told why, the stored ticket is shown again and the answer is false
+    // (the change must not be made). otraVez checks a ticket already taken
+    // once more (the charge, before the payment window takes any money).
+    bool toma_ticket_para_cambio(bool otraVez = false);
+    // The fingerprint of the shown ticket as the screen loaded or last
+    // stored it (huella_ticket_guardado), and its number.
+    QByteArray HuellaTicket;
+    int32_t NumeroHuella = 0;
+    // The stored ticket taken for changes since it was shown (0: none).
+    int32_t TicketTomado = 0;
 
     void borrar_ticket();
 
@@ -581,6 +591,12 @@ private:
     bool selecciona_mesa(int32_t codigo);
     // Shows a stored ticket of any till, already taken by this terminal.
     void carga_ticket_numero(int32_t numero);
+    // Tells why a write refused the ticket on the screen and follows up: a
+    // charged ticket gives way to a new one, a ticket changed elsewhere is
+    // shown again as stored.
+    void rechazo_ticket_pantalla(const EstadoTicketGuardado& estado);
+    // The fingerprint a write of the shown ticket checks (empty: none).
+    QByteArray huella_mostrada(int32_t numero) const { return numero == NumeroHuella ? HuellaTicket : QByteArray(); }
 
     // Charging and printing.
     bool cobro_guardado(Currency total);

@@ -5,7 +5,9 @@
 // calculator button. The ticket logic that loads, saves, locks, deletes and
 // browses tickets is part of TicketPantalla.
 
+#include <QByteArray>
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -26,6 +28,53 @@ QString terminal_activo_ajustes();
 QString marca_terminal_ticket(db::Database& base, int64_t numero, const QString& terminal, bool reservar);
 // What the user is told about a ticket that the terminal of the mark holds.
 QString texto_ticket_en_uso(const QString& marca);
+
+// ---- What every write of a stored ticket checks inside its transaction
+
+// Why a write refuses to change a stored ticket.
+enum class RechazoTicket {
+    Ninguno,
+    NoExiste, // deleted meanwhile
+    EnUso, // another terminal holds it
+    EnCierre, // it went into a cash closing
+    Cobrado, // the write needs it parked and it was charged meanwhile
+    Cambiado, // another terminal changed it since it was shown here
+};
+
+struct EstadoTicketGuardado {
+    RechazoTicket rechazo = RechazoTicket::Ninguno;
+    int64_t numero = 0;
+    // The holder's mark (EnUso) and the closing's number (EnCierre).
+    QString flag;
+    QVariant historico;
+    bool aceptado() const { return rechazo == RechazoTicket::Ninguno; }
+};
+
+// Reads the stored ticket inside the caller's write transaction, so that
+// what it finds still holds when the write commits. The ticket must exist,
+// be out of any cash closing and not be held by a terminal other than this
+// one; with aplazado it must still be parked (a charged ticket is never
+// split, moved, merged or parked again); with a fingerprint, it must still be
+// the ticket that was shown (huella_ticket_guardado when it was loaded).
+EstadoTicketGuardado comprueba_ticket_guardado(
+    db::Database& base, int64_t numero, const QString& terminal, bool aplazado, const QByteArray& huella = {});
+
+// Thrown by exige_ticket_guardado: nothing of the write may be stored.
+struct TicketRechazado {
+    EstadoTicketGuardado estado;
+};
+// comprueba_ticket_guardado that throws TicketRechazado on a refusal.
+void exige_ticket_guardado(
+    db::Database& base, int64_t numero, const QString& terminal, bool aplazado, const QByteArray& huella = {});
+
+// What the user is told about a refusal.
+QString texto_rechazo_ticket(const EstadoTicketGuardado& estado);
+
+// A fingerprint of what a person sees of a stored ticket: its header (without
+// the lock and the print marks) and its lines. Any save, split, move, merge or
+// charge of it by another terminal changes it. Empty when there is no such
+// ticket.
+QByteArray huella_ticket_guardado(db::Database& base, int64_t numero);
 
 // The tickets of one till, ascending (the general set) or descending (as a
 // delete leaves it), with a current one. Read once when opened: tickets other

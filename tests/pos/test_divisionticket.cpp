@@ -464,6 +464,64 @@ TEST_F(DivisionTicketPrueba, UnTicketDeOtroTerminalNoSeDivide)
     EXPECT_EQ(cabecera(100002)["flag"].toString(), u"5");
 }
 
+// Another terminal charges, closes or deletes the parked ticket while it is
+// being split (it only browsed to it, so the split's hold did not stop it):
+// "Terminar" refuses it and writes nothing, so a charged ticket never becomes
+// parked again to be charged twice.
+TEST_F(DivisionTicketPrueba, UnTicketCobradoCerradoOBorradoMientrasSeDivideNoSeEscribe)
+{
+    struct Caso {
+        const char* nombre;
+        const char* cambio;
+        const char* mensaje;
+    };
+    for (const Caso& c : std::vector<Caso> {
+             { "cobrado", "UPDATE [Cabecera Tickets de Venta] SET [Aplazado] = 0, [Forma de Pago] = 'Tarjeta' "
+                          "WHERE [Numero] = 100001",
+                 "Solo se pueden dividir tickets aplazados." },
+             { "en un cierre", "UPDATE [Cabecera Tickets de Venta] SET [Aplazado] = 0, [Facturado] = -1, "
+                               "[Historico] = 12 WHERE [Numero] = 100001",
+                 "Este tickets se encuentra ya en el cierre de caja Nº 12" },
+             { "borrado", "DELETE FROM [Cabecera Tickets de Venta] WHERE [Numero] = 100001",
+                 "El ticket 100001 ya no existe; otro terminal lo ha borrado" } }) {
+        SCOPED_TRACE(c.nombre);
+        base->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+        base->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        DivisionTicket d = dos_cuentas_sin_preguntar();
+        ASSERT_TRUE(pos::toma_ticket_division(100001, QStringLiteral("3")).concedido);
+        // The other terminal's charge writes the mark back to free.
+        base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '0' WHERE [Numero] = 100001"));
+        base->execute(QString::fromUtf8(c.cambio));
+        const QVariantMap antes = cabecera(100001);
+        entorno.windows().clear();
+        EXPECT_EQ(termina(d), FinDivision::Fallido);
+        ASSERT_FALSE(textos().isEmpty());
+        EXPECT_EQ(textos().last(), QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(cabecera(100001), antes);
+        EXPECT_EQ(lineas(100001), (QStringList { "1|CAFE|1|10", "2|AGUA|1|20" }));
+        EXPECT_EQ(numeros().size(), antes.isEmpty() ? 0 : 1) << "no new ticket";
+        EXPECT_TRUE(cobros.isEmpty());
+    }
+}
+
+// The screen showed the ticket parked after another terminal charged it: the
+// split window refuses it when it opens and gives back the hold it took.
+TEST_F(DivisionTicketPrueba, LaVentanaRechazaUnTicketYaCobrado)
+{
+    entorno.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"), QStringLiteral("3 - Barra"));
+    ticket_bd(100001, { { "Aplazado", false } }, { linc("CAFE", 5, 2) });
+    pos::frmDividirTicket w;
+    w.CodigoBusqueda = QStringLiteral("100001");
+    w.show();
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_FALSE(textos().isEmpty());
+    EXPECT_EQ(textos().last(), u"Solo se pueden dividir tickets aplazados.");
+    EXPECT_TRUE(w.division().origen.sin_lineas());
+    EXPECT_EQ(cabecera(100001)["flag"].toString(), u"0");
+    EXPECT_FALSE(cabecera(100001)["Aplazado"].toBool());
+}
+
 TEST_F(DivisionTicketPrueba, UnFalloAMitadNoDejaNadaEscrito)
 {
     // A till outside 1 to 99 has no number series: the first new ticket

@@ -319,6 +319,48 @@ TEST_F(TicketAplazados, IncluirRechazado)
     }
 }
 
+// The chosen ticket was charged after the list showed it, or the ticket on
+// screen that would take its lines is held by another terminal: nothing is
+// moved or merged, so a charged sale never vanishes into another ticket.
+TEST_F(TicketAplazados, MoverOIncluirRechazaUnTicketCobradoOEnUso)
+{
+    fila(QStringLiteral("Terminales"), { { "idTerminales", 5 }, { "Descripcion", "Terraza" } });
+    struct Caso {
+        const char* nombre;
+        bool pantallaAplazada; // parked ticket 100001 of table 7 on screen (else a new ticket)
+        const char* marcaPantalla;
+        bool elegidoCobrado;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        { "mover un cobrado", false, "0", true, "Tickets ya Cobrado no se puede modificar" },
+        { "incluir un cobrado", true, "0", true, "Tickets ya Cobrado no se puede modificar" },
+        { "incluir en uno en uso", true, "5", false, "Terraza" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        base->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        base->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+        if (c.pantallaAplazada)
+            ticket_bd(100001, { { "Aplazado", true }, { "Mesa", 7 }, { "flag", c.marcaPantalla } }, { lin("CAFE", 1, 1.1) });
+        ticket_bd(100002, { { "Aplazado", !c.elegidoCobrado }, { "Mesa", 8 } }, { lin("BOCA", 1, 1) });
+        auto t = con_linea();
+        if (c.pantallaAplazada)
+            muestra(*t, 100001);
+        t->comMesa = QStringLiteral("7 - MESA 7");
+        dialogos.aplazados = { QStringLiteral("100002") };
+        entorno.windows().clear();
+        t->cambiar_mesa();
+        ASSERT_FALSE(textos().isEmpty());
+        EXPECT_TRUE(textos().first().contains(QString::fromUtf8(c.mensaje))) << textos().first().toStdString();
+        EXPECT_EQ(cabecera(100002)["Mesa"].toInt(), 8);
+        EXPECT_EQ(cabecera(100002)["Aplazado"].toBool(), !c.elegidoCobrado);
+        EXPECT_EQ(lineas(100002), QStringList { "1|BOCA|1|1" });
+        if (c.pantallaAplazada)
+            EXPECT_EQ(lineas(100001), QStringList { "1|CAFE|1|1,1" });
+    }
+}
+
 // ---------------------------------------------------------------- the ticket's table
 
 TEST_F(TicketAplazados, MesaDesdeElTeclado)

@@ -476,11 +476,13 @@ TEST_F(TicketCobro, GuardadoFallidoConservaElPago)
     EXPECT_EQ(guion.abiertas, 3);
 }
 
-// Two terminals show one parked ticket; the second one's payment window is
-// open while the first charges it. The second save is refused inside its
-// write, so the ticket is charged once.
+// Two terminals show one parked ticket they only browsed to. The ticket is
+// taken before a payment window opens (a cash machine may take the money in
+// it): the second terminal's charge is refused before its window, never after
+// the money was taken, and the ticket is charged once.
 TEST_F(TicketCobro, DosTerminalesCobranElMismoTicket)
 {
+    fila(QStringLiteral("Terminales"), { { "idTerminales", 4 }, { "Descripcion", "Terraza" } });
     ticket_bd(100001, { { "Aplazado", true }, { "Cliente", 20 } }, { lin("CAFE", 2, 10) });
     tpv("fidelizacion", QStringLiteral("5"));
     guion.resultados["Resultado1"] = QStringLiteral("20");
@@ -502,12 +504,34 @@ TEST_F(TicketCobro, DosTerminalesCobranElMismoTicket)
     b->btnTerminar_Click();
     estado().BaseDatosEmpresa = base;
 
-    EXPECT_EQ(guion.abiertas, 2);
+    EXPECT_EQ(guion.abiertas, 1) << "terminal 3 opened no payment window";
+    EXPECT_TRUE(textos().contains(
+        QStringLiteral("Este tickets ya se encuentra en uso en \r\n\r\nTerraza\r\n\r\nCierre el tickets para poder abrirlo aqui")));
+    EXPECT_FALSE(textos().join(u'|').contains(QStringLiteral("El cobro no se ha podido guardar")));
     EXPECT_FALSE(cabecera(100001)["Aplazado"].toBool());
-    EXPECT_EQ(cabecera(100001)["Entrega"].toDouble(), 50.0) << "the first charge's payment";
+    EXPECT_EQ(cabecera(100001)["Entrega"].toDouble(), 50.0);
     EXPECT_EQ(saldo(20), 4.0) << "credited once";
     EXPECT_EQ(registro().size(), 1);
+    EXPECT_FALSE(a->CobroPendiente.has_value());
     EXPECT_FALSE(b->CobroPendiente.has_value());
+}
+
+// A ticket another terminal holds, shown here by navigation: the charge is
+// refused before the payment window, and the ticket stays parked and held.
+TEST_F(TicketCobro, TicketEnUsoNoAbreLaVentanaDeCobro)
+{
+    fila(QStringLiteral("Terminales"), { { "idTerminales", 5 }, { "Descripcion", "Barra" } });
+    ticket_bd(100001, { { "Aplazado", true }, { "flag", "5" } }, { lin("CAFE", 2, 10) });
+    auto t = caja(QStringLiteral("3"));
+    muestra(*t, 100001);
+    t->btnTerminar_Click();
+    EXPECT_EQ(guion.abiertas, 0);
+    ASSERT_FALSE(textos().isEmpty());
+    EXPECT_EQ(textos().last(),
+        QStringLiteral("Este tickets ya se encuentra en uso en \r\n\r\nBarra\r\n\r\nCierre el tickets para poder abrirlo aqui"));
+    EXPECT_TRUE(cabecera(100001)["Aplazado"].toBool());
+    EXPECT_EQ(cabecera(100001)["flag"].toString(), u"5");
+    EXPECT_FALSE(t->CobroPendiente.has_value());
 }
 
 // Message boxes as scripted, with an action run when one shows a text.

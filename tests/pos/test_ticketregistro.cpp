@@ -655,6 +655,73 @@ TEST_F(TicketRegistro, BorrarElUnicoTicketDejaLaPantallaVacia)
     EXPECT_EQ(t->bdCampo[0], u"100001");
 }
 
+// Navigation shows a ticket without holding it. Whatever another terminal
+// did with it meanwhile is never overwritten: a save of the stale screen is
+// refused and the stored ticket shown again, the first change takes the hold,
+// a change to a ticket held elsewhere is refused, and a delete of a ticket
+// charged meanwhile is refused.
+TEST_F(TicketRegistro, UnTicketVistoPorNavegacionNoPisaAOtroTerminal)
+{
+    fila(QStringLiteral("Terminales"), { { "idTerminales", 3 }, { "Descripcion", "Barra" } });
+    fila(QStringLiteral("Terminales"), { { "idTerminales", 4 }, { "Descripcion", "Terraza" } });
+    ajuste(QStringLiteral("NoMostrarMensajesAplazados"), QStringLiteral("Si"));
+    ticket_bd(100001, { { "Aplazado", true }, { "Mesa", 7 } }, { lin("CAFE", 1, 1.1) });
+    auto t = pantalla(1, QStringLiteral("3"));
+    auto u = pantalla(1, QStringLiteral("4"));
+    t->PrimeraVez = false;
+    muestra(*t, 100001);
+    ASSERT_TRUE(t->TicketModificado) << "a parked ticket comes up ready to park again";
+    EXPECT_EQ(cabecera(100001)["flag"].toString(), u"0");
+
+    // Terminal 4 opens it, adds a line and parks it.
+    u->PrimeraVez = false;
+    ASSERT_TRUE(u->abre_ticket_reservado(100001));
+    pon_linea(*u, 2, QStringLiteral("AGUA"), QStringLiteral("2"), QStringLiteral("1"));
+    u->aplazar_ticket(false);
+    const QStringList deU { "1|CAFE|1|1,1", "2|AGUA|2|1" };
+    ASSERT_EQ(lineas(100001), deU);
+
+    // Terminal 3 parks what it shows: refused, the stored ticket comes back.
+    entorno.windows().clear();
+    t->aplazar_ticket(false);
+    ASSERT_FALSE(textos().isEmpty());
+    EXPECT_EQ(textos().last(), u"Otro terminal ha cambiado el ticket 100001. Se muestra de nuevo como está guardado.");
+    EXPECT_EQ(lineas(100001), deU);
+    EXPECT_EQ(referencias_de(*t).mid(0, 2), (QStringList { "CAFE", "AGUA" }));
+
+    // Its first change takes the ticket: terminal 4 cannot open it now.
+    t->pulsar_articulo(QStringLiteral("BOCA"));
+    EXPECT_EQ(cabecera(100001)["flag"].toString(), u"3");
+    EXPECT_FALSE(u->abre_ticket_reservado(100001));
+    ASSERT_FALSE(textos().isEmpty());
+    EXPECT_EQ(textos().last(), u"Este tickets ya se encuentra en uso en \r\n\r\nBarra\r\n\r\nCierre el tickets para poder abrirlo aqui");
+    t->aplazar_ticket(false);
+    const QStringList conBoca = lineas(100001);
+    ASSERT_EQ(conBoca.size(), 3);
+    EXPECT_EQ(conBoca.mid(0, 2), deU);
+    EXPECT_TRUE(conBoca[2].startsWith(QStringLiteral("3|BOCA|1|"))) << conBoca[2].toStdString();
+
+    // A change to a ticket another terminal holds is refused at once.
+    ticket_bd(100002, { { "Aplazado", true }, { "flag", "4" } }, { lin("CAFE", 1, 1.1) });
+    muestra(*t, 100002);
+    t->pulsar_articulo(QStringLiteral("BOCA"));
+    ASSERT_FALSE(textos().isEmpty());
+    EXPECT_EQ(textos().last(), u"Este tickets ya se encuentra en uso en \r\n\r\nTerraza\r\n\r\nCierre el tickets para poder abrirlo aqui");
+    EXPECT_EQ(referencias_de(*t), QStringList { "CAFE" });
+    EXPECT_EQ(cabecera(100002)["flag"].toString(), u"4");
+
+    // Charged by another terminal after it was shown: the delete is refused.
+    ticket_bd(100003, { { "Aplazado", true } }, { lin("CAFE", 1, 1.1) });
+    muestra(*t, 100003);
+    base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Aplazado] = 0 WHERE [Numero] = 100003"));
+    entorno.windows().answerMessage(MsgResult::Yes);
+    t->borrar_ticket();
+    ASSERT_FALSE(textos().isEmpty());
+    EXPECT_EQ(textos().last(), u"Tickets ya Cobrado no se puede modificar");
+    EXPECT_EQ(lineas(100003), QStringList { "1|CAFE|1|1,1" });
+    EXPECT_FALSE(cabecera(100003).isEmpty());
+}
+
 // ---------------------------------------------------------------- navigation, search, exit
 
 TEST_F(TicketRegistro, NavegacionYBusqueda)
