@@ -6,7 +6,12 @@
 # built with the same flags.
 set(VQ_PCH_CORE <QtCore/QString> <QtCore/QVariant> <QtCore/QDateTime> <QtCore/QList> <QtCore/QHash> <string> <vector>
   <memory>)
-set(VQ_PCH_WIDGETS ${VQ_PCH_CORE} <QtWidgets/QWidget> <QtGui/QPainter>)
+# The widget headers that most window sources include.
+set(VQ_PCH_WIDGETS ${VQ_PCH_CORE} <QtWidgets/QWidget> <QtGui/QPainter> <QtWidgets/QLabel> <QtWidgets/QLineEdit>
+  <QtGui/QKeyEvent> <QtWidgets/QPushButton> <QtWidgets/QComboBox> <QtWidgets/QGridLayout> <QtWidgets/QBoxLayout>
+  <QtWidgets/QDialog> <QtCore/QTimer> <QtWidgets/QHeaderView> <QtWidgets/QCheckBox> <QtWidgets/QTreeWidget>
+  <QtWidgets/QTableWidget> <QtWidgets/QTabWidget> <QtWidgets/QToolBar> <QtWidgets/QApplication> <QtCore/QDir>
+  <QtCore/QFileInfo> <QtCore/QStringList>)
 set(VQ_PCH_TESTS ${VQ_PCH_WIDGETS} <gtest/gtest.h> <QtCore/QDir> <QtWidgets/QApplication>)
 # Unity batches include sources into one unit: a type of one source's anonymous
 # namespace then looks like a header's to GCC, which is not a fault here.
