@@ -178,7 +178,8 @@ bool MarcoImpresionCierre::imprime(
         } else {
             if (!comprueba_impresora_tickets()) {
                 msgBox(kImpresoraNoConectada, MsgIcon::Information);
-                anota_fallo_impresora(kImpresoraNoConectada + QStringLiteral(" Puerto: ") + ajuste_marco("TicketPuerto"));
+                anota_fallo_impresora(
+                    kImpresoraNoConectada + QStringLiteral(" Puerto: ") + ajuste_marco("TicketPuerto"));
                 return false;
             }
             services().setBusy(true);
@@ -349,7 +350,7 @@ void MarcoImpresionCierre::cierra(const PiezasImpresionCierre& piezas)
         const bool ok = p.fin_documento();
         if (!ok)
             anota_fallo_impresora(QStringLiteral("La impresora %1 no ha aceptado el trabajo.")
-                    .arg(impresora.isEmpty() ? QStringLiteral("del sistema") : impresora));
+                                      .arg(impresora.isEmpty() ? QStringLiteral("del sistema") : impresora));
         p.FontName = d.fuente;
         p.FontSize = d.tamaño;
         p.FontBold = d.negrita;

@@ -38,7 +38,8 @@ QString lee_lector_serie(PuertoSerie* puerto)
         const qsizetype largo = e.LineaLector.size();
         e.LineaLector.clear();
         try {
-            escribe_linea_log(QStringLiteral("Lector de tarjetas: descartados %1 caracteres sin fin de línea").arg(largo));
+            escribe_linea_log(
+                QStringLiteral("Lector de tarjetas: descartados %1 caracteres sin fin de línea").arg(largo));
         } catch (const std::exception&) {
             // No log: the line is dropped all the same.
         }

@@ -20,10 +20,10 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/lp.h>
 #include <map>
 #include <poll.h>
 #include <pthread.h>
-#include <linux/lp.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>

@@ -124,7 +124,8 @@ private:
 };
 
 // What the user reads when a receipt printer cannot be reached.
-inline const QString kImpresoraTicketsNoConectada = QStringLiteral("Impresora de tickets no conectada o fuera de línea.");
+inline const QString kImpresoraTicketsNoConectada
+    = QStringLiteral("Impresora de tickets no conectada o fuera de línea.");
 
 // The cause of the last receipt-printer fault, in words for the user after
 // the caller's own message (the port, the format, the printer and what went

@@ -646,11 +646,11 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
         bool bien = objeto.fin_documento();
         if (!bien)
             anota_fallo_impresora(QStringLiteral("La impresora %1 no ha aceptado el trabajo.")
-                    .arg(impresora.isEmpty() ? QStringLiteral("del sistema") : impresora));
+                                      .arg(impresora.isEmpty() ? QStringLiteral("del sistema") : impresora));
         if (hay_trabajo_raw_abierto() && !cierra_impresora_raw()) {
             bien = false;
-            anota_fallo_impresora(QStringLiteral("La impresora %1 no ha recibido todo el trabajo.")
-                    .arg(nombre_impresora_actual()));
+            anota_fallo_impresora(
+                QStringLiteral("La impresora %1 no ha recibido todo el trabajo.").arg(nombre_impresora_actual()));
         }
         return ficheros.cierra() && bien;
     };

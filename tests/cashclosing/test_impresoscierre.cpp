@@ -466,7 +466,8 @@ TEST_F(ImpresosCierre, EleccionDeLaImpresoraWindows)
     objeto = &test::instala_objeto_falso();
     tpv("ConexionTicket1", "[Windows]");
     EXPECT_FALSE(imprime_resumen_cierre(imagen_vacia(), true, false));
-    EXPECT_EQ(env.windows().messages(), QStringList { aviso(QStringLiteral("Llamada a procedimiento o argumento no válidos")) });
+    EXPECT_EQ(env.windows().messages(),
+        QStringList { aviso(QStringLiteral("Llamada a procedimiento o argumento no válidos")) });
     EXPECT_TRUE(objeto->documentos.isEmpty());
 }
 
@@ -487,7 +488,8 @@ TEST_F(ImpresosCierre, FallosDelDispositivoLiberanYAvisan)
     p.acepta_escrituras = false;
     tpv("TicketPuerto", "COM 2");
     EXPECT_FALSE(imprime_resumen_cierre(imagen_completa(), true, true));
-    EXPECT_EQ(env.windows().messages(), QStringList { aviso(QStringLiteral("El puerto COM 2 no ha recibido todo el impreso.")) });
+    EXPECT_EQ(env.windows().messages(),
+        QStringList { aviso(QStringLiteral("El puerto COM 2 no ha recibido todo el impreso.")) });
     EXPECT_FALSE(p.abierto());
     EXPECT_EQ(p.pasos.first(), u"abre COM2 9600,N,8,1");
     env.windows().clear();
@@ -510,14 +512,16 @@ TEST_F(ImpresosCierre, FallosDelDispositivoLiberanYAvisan)
     ruta(Spooler);
     impresoras->pierde_bytes = true;
     EXPECT_FALSE(imprime_resumen_cierre(imagen_completa(), true, false));
-    EXPECT_EQ(env.windows().messages(), QStringList { aviso(QStringLiteral("La impresora no ha recibido todo el impreso")) });
+    EXPECT_EQ(
+        env.windows().messages(), QStringList { aviso(QStringLiteral("La impresora no ha recibido todo el impreso")) });
     EXPECT_FALSE(hay_trabajo_raw_abierto());
     env.windows().clear();
     ruta(Impresora);
     objeto->rechaza_trabajos = true;
     objeto->FontName = QStringLiteral("Arial");
     EXPECT_FALSE(imprime_ticket_cierre(imagen_completa(), true, QStringLiteral("X")));
-    EXPECT_EQ(env.windows().messages(), QStringList { aviso(QStringLiteral("La impresora Caja no ha aceptado el trabajo.")) });
+    EXPECT_EQ(env.windows().messages(),
+        QStringList { aviso(QStringLiteral("La impresora Caja no ha aceptado el trabajo.")) });
     EXPECT_EQ(objeto->FontName, u"Arial");
     EXPECT_TRUE(objeto->pendientes.isEmpty());
 }
@@ -532,7 +536,8 @@ TEST_F(ImpresosCierre, PuertoComoFicheroGuardaCadaImpreso)
     ASSERT_TRUE(imprime_ticket_cierre(imagen_completa(), false, QStringLiteral("X")));
     EXPECT_EQ(txt(lineas(Fichero)), txt(uno + uno));
 
-    env.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("EsperaPuertoImpresion"), QStringLiteral("300"));
+    env.settingsStore().save(
+        QStringLiteral("Dispositivos"), QStringLiteral("EsperaPuertoImpresion"), QStringLiteral("300"));
     test::FifoLento puerto(3000);
     tpv("TicketPuerto", puerto.ruta());
     EXPECT_FALSE(imprime_ticket_cierre(imagen_completa(), false, QStringLiteral("X")));

@@ -14,9 +14,9 @@
 
 #include <atomic>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <mutex>
 #include <poll.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 

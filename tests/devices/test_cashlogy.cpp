@@ -284,7 +284,8 @@ TEST_F(Cashlogy, RespuestaIlegibleNoEsExitoNiSeEsperaSiempre)
         ASSERT_TRUE(espera_pendiente_vacio());
         ASSERT_EQ(env.windows().messages().size(), 1);
         const QString aviso = env.windows().messages()[0];
-        EXPECT_TRUE(aviso.startsWith(QStringLiteral("El cajón ha dado una respuesta que no se puede leer"))) << aviso.toStdString();
+        EXPECT_TRUE(aviso.startsWith(QStringLiteral("El cajón ha dado una respuesta que no se puede leer")))
+            << aviso.toStdString();
         EXPECT_TRUE(aviso.contains(QString::fromUtf8(k.aviso))) << aviso.toStdString();
         EXPECT_EQ(cashlogy().CobroInciertoCashlogy, k.cobro);
         if (k.cobro)

@@ -339,7 +339,8 @@ QByteArray contenido(const QString& ruta)
 }
 void espera_puerto(test::TestEnvironment& env, int ms)
 {
-    env.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("EsperaPuertoImpresion"), QString::number(ms));
+    env.settingsStore().save(
+        QStringLiteral("Dispositivos"), QStringLiteral("EsperaPuertoImpresion"), QString::number(ms));
 }
 } // namespace
 

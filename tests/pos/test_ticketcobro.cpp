@@ -418,9 +418,9 @@ TEST_F(TicketCobro, TicketsFinalesAUnFicheroDelPuerto)
         { { "Codigo", 905 }, { "Descripcion", "Recibo" }, { "Fichero", "Tickets de Venta" }, { "Ticket", true },
             { "Longitud Descripcion", 10 } });
     int n = 0;
-    for (const auto& [ubicacion, campo, texto, v, h] : {
-             std::tuple { "Cabecera", "Texto Fijo", "BAR PEPE", 1, 1 }, std::tuple { "Detalle", "Cantidad", "", 0, 3 },
-             std::tuple { "Detalle", "Descripcion", "", 0, 5 }, std::tuple { "Pie", "Texto Fijo", "GRACIAS", 1, 1 } })
+    for (const auto& [ubicacion, campo, texto, v, h] :
+        { std::tuple { "Cabecera", "Texto Fijo", "BAR PEPE", 1, 1 }, std::tuple { "Detalle", "Cantidad", "", 0, 3 },
+            std::tuple { "Detalle", "Descripcion", "", 0, 5 }, std::tuple { "Pie", "Texto Fijo", "GRACIAS", 1, 1 } })
         fila(QStringLiteral("Campos Impresion Documentos"),
             { { "Codigo", 905 }, { "Linea", ++n }, { "Ubicacion", ubicacion }, { "Campo", campo }, { "Texto", texto },
                 { "Vertical", v }, { "Horizontal", h }, { "Alineacion", "Izquierda" }, { "Fuente", "Courier New" },
@@ -438,7 +438,8 @@ TEST_F(TicketCobro, TicketsFinalesAUnFicheroDelPuerto)
     // Two charges: both receipts whole, one after the other.
     cobra();
     cobra();
-    EXPECT_TRUE(textos().filter(QStringLiteral("No se ha podido imprimir")).isEmpty()) << textos().join(u'|').toStdString();
+    EXPECT_TRUE(textos().filter(QStringLiteral("No se ha podido imprimir")).isEmpty())
+        << textos().join(u'|').toStdString();
     EXPECT_EQ(ajuste("ConexionTicket1"), u"");
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -171,7 +171,8 @@ TEST_F(TicketFormato, PuertoComoFicheroGuardaLosTicketsEnteros)
 TEST_F(TicketFormato, CocinaQueNoContestaNoMarcaNada)
 {
     documento(kTickets, 7, {}, { { "COCIDO", 2, 9 } });
-    env.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("EsperaPuertoImpresion"), QStringLiteral("300"));
+    env.settingsStore().save(
+        QStringLiteral("Dispositivos"), QStringLiteral("EsperaPuertoImpresion"), QStringLiteral("300"));
     FifoLento puerto(3000);
     pon_tpv(env, QStringLiteral("PuertoTicket2"), puerto.ruta());
     QElapsedTimer reloj;
