@@ -620,7 +620,7 @@ void frmCierreCaja::btnCierre_Click(int index)
             return;
         }
         if (dispositivos::cashlogy().CashlogyActivo) {
-            dispositivos::conexion_cashlogy().TxtRespuesta.clear();
+            dispositivos::vacia_respuesta_cashlogy();
             dispositivos::cierra_caja_cashlogy();
             guarda_imprime_z_y_sale();
             return;

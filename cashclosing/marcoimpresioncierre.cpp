@@ -159,6 +159,9 @@ bool MarcoImpresionCierre::imprime(
     } libera_marca { activa };
 
     m_dispositivo = std::make_unique<Dispositivo>();
+    olvida_fallo_impresora();
+    // The port files of the printout are one job: opened once, appended to.
+    TrabajoPuertoFichero ficheros;
     try {
         const QString conexion = ajuste_marco("ConexionTicket1");
         if (!conexion.isEmpty()) {
@@ -175,6 +178,8 @@ bool MarcoImpresionCierre::imprime(
         } else {
             if (!comprueba_impresora_tickets()) {
                 msgBox(kImpresoraNoConectada, MsgIcon::Information);
+                anota_fallo_impresora(
+                    kImpresoraNoConectada + QStringLiteral(" Puerto: ") + ajuste_marco("TicketPuerto"));
                 return false;
             }
             services().setBusy(true);
@@ -205,10 +210,15 @@ bool MarcoImpresionCierre::imprime(
         cabecera(piezas);
         cuerpo(*this);
         cierra(piezas);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         libera();
         services().setBusy(false);
-        msgBox(kErrorImpresoraCierre);
+        // The general message, and what the device layer learnt of the cause.
+        if (ultimo_fallo_impresora().isEmpty()) {
+            const auto* v = dynamic_cast<const VqError*>(&e);
+            anota_fallo_impresora(v ? v->descripcion() : QString::fromUtf8(e.what()));
+        }
+        msgBox(kErrorImpresoraCierre + QStringLiteral("\r\n") + ultimo_fallo_impresora());
         return false;
     }
     m_dispositivo.reset();
@@ -336,7 +346,11 @@ void MarcoImpresionCierre::cierra(const PiezasImpresionCierre& piezas)
             linea(QStringLiteral(" "));
         ObjetoImpresora& p = objeto_impresora();
         d.documento_abierto = false;
+        const QString impresora = p.DeviceName();
         const bool ok = p.fin_documento();
+        if (!ok)
+            anota_fallo_impresora(QStringLiteral("La impresora %1 no ha aceptado el trabajo.")
+                                      .arg(impresora.isEmpty() ? QStringLiteral("del sistema") : impresora));
         p.FontName = d.fuente;
         p.FontSize = d.tamaño;
         p.FontBold = d.negrita;

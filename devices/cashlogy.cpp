@@ -1,5 +1,6 @@
 #include "devices/cashlogy.h"
 
+#include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
 #include "devices/movimientoscajon.h"
@@ -58,24 +59,54 @@ namespace {
         return formatea_valor(QVariant::fromValue(centimos_a_moneda(centimos)), tipo_valor::Total);
     }
 
-    void avisa_sin_respuesta(const QString& letra)
+    // What the cashier reads of a reply that cannot be read: its printable
+    // characters, not too many of them.
+    QString muestra_respuesta_cashlogy(const QString& respuesta)
+    {
+        QString t;
+        for (const QChar c : respuesta.left(60))
+            t += c.isPrint() ? c : QChar(u'?');
+        return t;
+    }
+
+    // A command that waited for its result got none it can read: no reply
+    // at all (respuesta null) or one that cannot be read. A charge becomes
+    // uncertain; the cashier is told to check the machine.
+    void avisa_sin_resultado(const QString& letra, const QString& respuesta = QString())
     {
         EstadoCashlogy& e = cashlogy();
+        const bool ilegible = !respuesta.isNull();
+        const QString que = ilegible ? QStringLiteral("El cajón ha dado una respuesta que no se puede leer (")
+                + muestra_respuesta_cashlogy(respuesta) + QStringLiteral(") ")
+                                     : QStringLiteral("El cajón no ha respondido ");
+        if (ilegible) {
+            try {
+                escribe_linea_log(QStringLiteral("Cashlogy: respuesta ilegible a la orden ") + letra
+                    + QStringLiteral(": ") + muestra_respuesta_cashlogy(respuesta));
+            } catch (const std::exception&) {
+                // No log: the cashier is told all the same.
+            }
+        }
         if (letra == u"C") {
             e.CobroInciertoCashlogy = true;
-            if (e.ventana)
+            if (e.ventana) {
                 e.ventana->TxtRespuesta = kRespuestaInciertaCashlogy;
-            msgBox(QStringLiteral("El cajón no ha respondido al cobro de %1 €.\r\n"
-                                  "Compruebe en la máquina si el cliente ha pagado antes de cobrar de nuevo.")
-                       .arg(importe_texto_cashlogy(e.ImporteCobroCashlogy)),
+                emit e.ventana->cambiado();
+            }
+            msgBox(que
+                    + QStringLiteral("al cobro de %1 €.\r\n"
+                                     "Compruebe en la máquina si el cliente ha pagado antes de cobrar de nuevo.")
+                          .arg(importe_texto_cashlogy(e.ImporteCobroCashlogy)),
                 MsgIcon::Exclamation);
         } else if (letra == u"R") {
-            msgBox(QStringLiteral("El cajón no ha respondido a la retirada de efectivo.\r\n"
-                                  "Compruebe en la máquina si se ha entregado el dinero y anótelo a mano."),
+            msgBox(que
+                    + QStringLiteral("a la retirada de efectivo.\r\n"
+                                     "Compruebe en la máquina si se ha entregado el dinero y anótelo a mano."),
                 MsgIcon::Exclamation);
         } else {
-            msgBox(QStringLiteral("El cajón no ha respondido al ingreso de cambio.\r\n"
-                                  "Compruebe en la máquina lo ingresado y anótelo a mano."),
+            msgBox(que
+                    + QStringLiteral("al ingreso de cambio.\r\n"
+                                     "Compruebe en la máquina lo ingresado y anótelo a mano."),
                 MsgIcon::Exclamation);
         }
     }
@@ -90,7 +121,7 @@ namespace {
         if (!espera_su_resultado(letra))
             return;
         e.ComandoPendienteCashlogy.clear();
-        avisa_sin_respuesta(letra);
+        avisa_sin_resultado(letra);
     }
 } // namespace
 
@@ -184,7 +215,11 @@ void ConexionCashlogy::procesa_recibido()
     const QString recibido = std::exchange(m_recibido, QString());
     for (const QString& respuesta : separa_respuestas_cashlogy(recibido)) {
         const QStringList campos = respuesta.split(u'#');
-        TxtRespuesta = campos.size() == 1 ? respuesta : campos[1];
+        // An uncertain charge keeps its mark whatever answers come after it
+        // (the reconnection's start reply among them) until the cashier
+        // settles it.
+        if (!cashlogy().CobroInciertoCashlogy)
+            TxtRespuesta = campos.size() == 1 ? respuesta : campos[1];
         procesa_respuesta_cashlogy(respuesta);
         anota(QStringLiteral("Servidor : ") + respuesta);
     }
@@ -299,16 +334,21 @@ bool envia_comando_cashlogy(const QString& comando)
     if (espera_su_resultado(e.ComandoPendienteCashlogy)) {
         if (letra == u"E")
             return v.escribe(comando);
-        v.TxtRespuesta = kRespuestaOcupadoCashlogy;
-        emit v.cambiado();
+        if (!e.CobroInciertoCashlogy || letra == u"C") {
+            v.TxtRespuesta = kRespuestaOcupadoCashlogy;
+            emit v.cambiado();
+        }
         return false;
     }
-    v.TxtRespuesta.clear();
     if (!v.escribe(comando))
         return false;
-    e.ComandoPendienteCashlogy = letra;
+    // A new charge is the cashier's own step after being told of the
+    // uncertain one; any other command leaves that mark as it is.
     if (letra == u"C")
         e.CobroInciertoCashlogy = false;
+    if (!e.CobroInciertoCashlogy)
+        v.TxtRespuesta.clear();
+    e.ComandoPendienteCashlogy = letra;
     if (espera_su_resultado(letra))
         v.vigila_respuesta(e.espera_respuesta_ms);
     emit v.cambiado();
@@ -379,6 +419,30 @@ bool reconecta_cashlogy()
     return true;
 }
 
+bool respuesta_ilegible_cashlogy(const QString& respuesta)
+{
+    return !respuesta.startsWith(u'#') || respuesta.section(u'#', 1, 1).isEmpty();
+}
+
+void vacia_respuesta_cashlogy()
+{
+    if (cashlogy().CobroInciertoCashlogy)
+        return;
+    ConexionCashlogy& v = conexion_cashlogy();
+    v.TxtRespuesta.clear();
+    emit v.cambiado();
+}
+
+void zanja_cobro_incierto_cashlogy()
+{
+    EstadoCashlogy& e = cashlogy();
+    e.CobroInciertoCashlogy = false;
+    if (e.ventana && e.ventana->TxtRespuesta == kRespuestaInciertaCashlogy) {
+        e.ventana->TxtRespuesta.clear();
+        emit e.ventana->cambiado();
+    }
+}
+
 QStringList separa_respuestas_cashlogy(const QString& recibido)
 {
     static const QRegularExpression inicio(QStringLiteral("#(?=#(-?\\d+|[A-Z]{2}:[A-Z_]+)(#|$))"));
@@ -406,6 +470,16 @@ void procesa_respuesta_cashlogy(const QString& respuesta)
     const QString letra = e.ComandoPendienteCashlogy;
     const bool exito = resultado == u"0" || resultado == u"WR:LEVEL";
     int64_t importe = 0;
+
+    // A charge, pay-out or pay-in whose reply cannot be read has no known
+    // result: never read as a success, never waited for for ever.
+    if (espera_su_resultado(letra) && respuesta_ilegible_cashlogy(respuesta)) {
+        if (e.ventana)
+            e.ventana->deja_de_vigilar();
+        e.ComandoPendienteCashlogy.clear();
+        avisa_sin_resultado(letra, respuesta);
+        return;
+    }
 
     if (letra == u"I") {
         int64_t codigo = -1;

@@ -21,9 +21,11 @@
 
 namespace vq::dispositivos {
 
-// What TxtRespuesta holds when a charge got no answer (the connection
-// dropped or the reply never came): the payment window stops waiting without
-// accepting, and the cashier has been told to check the machine.
+// What TxtRespuesta holds when a charge got no answer it can read (the
+// connection dropped, the reply never came, or it came unreadable): the
+// payment window stops waiting without accepting, and the cashier has been
+// told to check the machine. It stays there, whatever other replies come,
+// until the cashier settles the charge or starts a new one.
 inline const QString kRespuestaInciertaCashlogy = QStringLiteral("INCIERTO");
 // What TxtRespuesta holds when a command is refused because another one
 // still waits for its reply (the payment window then says the machine is
@@ -101,9 +103,9 @@ struct EstadoCashlogy {
     QString ConceptoRetiradaCashlogy;
     bool CierreSolicitadoCashlogy = false;
     QString AvisoDevolucionCashlogy;
-    // A charge left without an answer: the cashier must check the machine
-    // before charging the ticket again. Cleared by the next charge reply or
-    // the next charge.
+    // A charge left without an answer it can read: the cashier must check
+    // the machine before charging the ticket again. Cleared when the cashier
+    // settles it (zanja_cobro_incierto_cashlogy) or starts the next charge.
     bool CobroInciertoCashlogy = false;
 
     // Timing: the quiet time after which a reply that does not end in "#"
@@ -145,6 +147,14 @@ bool reconecta_cashlogy();
 
 // The command texts.
 QString comando_cobro_cashlogy(const QString& referencia, const QString& usuario, int32_t centimos, int32_t cajon);
+
+// A reply that cannot be read: it does not start with "#", or its result
+// field is empty.
+bool respuesta_ilegible_cashlogy(const QString& respuesta);
+// Empties TxtRespuesta before a command, unless it marks an uncertain charge.
+void vacia_respuesta_cashlogy();
+// The cashier has said what became of the uncertain charge.
+void zanja_cobro_incierto_cashlogy();
 
 // One reply: the state, the messages and the rows it calls for.
 void procesa_respuesta_cashlogy(const QString& respuesta);

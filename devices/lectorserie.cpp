@@ -1,5 +1,6 @@
 #include "devices/lectorserie.h"
 
+#include "core/errores.h"
 #include "devices/puertoserie.h"
 #include "platform/context.h"
 #include "platform/textcodec.h"
@@ -30,7 +31,19 @@ QString lee_lector_serie(PuertoSerie* puerto)
         e.LineaLector.clear();
         return linea;
     }
-    e.LineaLector += QString(c).remove(QChar(13));
+    e.LineaLector += c;
+    if (e.LineaLector.size() > kLargoMaximoLineaLector) {
+        // No card sends that much: noise on the line or a reader that lost
+        // its line end. What came is dropped so the next card reads clean.
+        const qsizetype largo = e.LineaLector.size();
+        e.LineaLector.clear();
+        try {
+            escribe_linea_log(
+                QStringLiteral("Lector de tarjetas: descartados %1 caracteres sin fin de línea").arg(largo));
+        } catch (const std::exception&) {
+            // No log: the line is dropped all the same.
+        }
+    }
     return {};
 }
 

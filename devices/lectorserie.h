@@ -10,6 +10,9 @@ namespace vq {
 
 class PuertoSerie;
 
+// The longest unfinished line kept: longer, it is dropped with a line in LOG.
+inline constexpr qsizetype kLargoMaximoLineaLector = 256;
+
 // One complete line, ending with its carriage return (and whatever came
 // after it in the same read), or "" while the line is not complete. No port,
 // a closed port or a failed read give "" (the unfinished line is kept).

@@ -11,12 +11,19 @@
 #include "platform/vbruntime.h"
 #include "platform/windowservices.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/lp.h>
+#include <map>
+#include <poll.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -264,6 +271,8 @@ bool abre_impresora_raw(bool modo_texto)
     }
     if (!trabajo) {
         msgBox(QStringLiteral("Controlador de Impresora no reconocido."), MsgIcon::Information);
+        anota_fallo_impresora(QStringLiteral("Controlador de Impresora no reconocido: no se puede abrir la impresora ")
+            + (actual.isEmpty() ? QStringLiteral("del sistema (no hay ninguna elegida)") : actual) + u'.');
         estado().ManejadorImpresora = 0;
         return false;
     }
@@ -355,6 +364,9 @@ SalidaPuertoSerie::~SalidaPuertoSerie() { cierra(); }
 bool SalidaPuertoSerie::escribe(const QByteArray& datos)
 {
     const bool ok = m_puerto.escribe(datos);
+    if (!ok && m_completo)
+        anota_fallo_impresora(
+            QStringLiteral("El puerto COM %1 no ha recibido todo el impreso.").arg(m_puerto.CommPort));
     m_completo = m_completo && ok;
     return ok;
 }
@@ -365,22 +377,212 @@ void SalidaPuertoSerie::cierra()
         m_puerto.cierra();
 }
 
-SalidaPuertoFichero::SalidaPuertoFichero(const QString& ruta)
-    : m_fichero(std::make_unique<QFile>(ruta))
+// ---- Faults of the receipt printers ----
+
+namespace {
+    struct FalloImpresora {
+        QString causa;
+    };
+    FalloImpresora& fallo_impresora() { return context().part<FalloImpresora>(); }
+} // namespace
+
+void anota_fallo_impresora(const QString& causa)
 {
-    if (ruta.isEmpty() || !m_fichero->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw VqError(err::FileIo, QStringLiteral("Error de acceso a la ruta o el archivo"));
+    fallo_impresora().causa = causa;
+    try {
+        escribe_linea_log(QStringLiteral("Impresora: ") + QString(causa).replace(u'\r', u' ').replace(u'\n', u' '));
+    } catch (const std::exception&) {
+        // No log: the user is told all the same.
+    }
+}
+
+QString ultimo_fallo_impresora() { return fallo_impresora().causa; }
+QString toma_fallo_impresora() { return std::exchange(fallo_impresora().causa, QString()); }
+void olvida_fallo_impresora() { fallo_impresora().causa.clear(); }
+
+int espera_puerto_impresion()
+{
+    bool ok = false;
+    const int ms
+        = settings().get(QStringLiteral("Dispositivos"), QStringLiteral("EsperaPuertoImpresion")).trimmed().toInt(&ok);
+    return ok && ms > 0 ? ms : 5000;
+}
+
+// ---- Ports opened as files ----
+
+struct SalidaPuertoFichero::Fichero {
+    QString ruta;
+    int fd = -1;
+    // Set once the port has failed: the cause, told again without waiting.
+    QString fallo;
+
+    ~Fichero() { cierra(); }
+
+    bool cierra()
+    {
+        if (fd < 0)
+            return true;
+        const bool ok = ::close(fd) == 0;
+        fd = -1;
+        return ok;
+    }
+
+    [[noreturn]] void falla_apertura(const QString& causa)
+    {
+        fallo = causa;
+        anota_fallo_impresora(causa);
+        // The error box ends the description with its own full stop.
+        throw VqError(err::FileIo, causa.endsWith(u'.') ? causa.chopped(1) : causa);
+    }
+
+    QString sin_respuesta() const
+    {
+        return kImpresoraTicketsNoConectada + QStringLiteral(" El puerto ") + ruta
+            + QStringLiteral(" no ha respondido en %1 ms.").arg(espera_puerto_impresion());
+    }
+
+    void abre()
+    {
+        if (ruta.isEmpty())
+            falla_apertura(QStringLiteral("No hay puerto para la impresora de tickets: escríbalo en la configuración "
+                                          "de impresoras."));
+        const QByteArray camino = QFile::encodeName(ruta);
+        // A missing file is made, but never under /dev.
+        int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        if (!ruta.startsWith(QStringLiteral("/dev/")))
+            flags |= O_CREAT;
+        const int limite = espera_puerto_impresion();
+        QElapsedTimer reloj;
+        reloj.start();
+        for (;;) {
+            fd = ::open(camino.constData(), flags, 0644);
+            if (fd >= 0)
+                return;
+            const int e = errno;
+            if (e == EINTR)
+                continue;
+            // No one at the other end yet (a FIFO without its reader, a
+            // device that is not there or is busy): tried again until the
+            // time limit.
+            if (e != ENXIO && e != EAGAIN && e != EBUSY && e != ENODEV)
+                falla_apertura(QStringLiteral("No se puede abrir el puerto ") + ruta + QStringLiteral(": ")
+                    + QString::fromLocal8Bit(std::strerror(e)) + u'.');
+            if (reloj.elapsed() >= limite)
+                falla_apertura(sin_respuesta());
+            QThread::msleep(static_cast<unsigned long>(std::min<qint64>(20, limite - reloj.elapsed() + 1)));
+        }
+    }
+
+    // The whole piece, or false with the cause noted once the port stops
+    // taking bytes for longer than the time limit.
+    bool escribe(const QByteArray& datos)
+    {
+        if (!fallo.isEmpty() || fd < 0)
+            return false;
+        // A FIFO whose reader went away must not end the program.
+        SinSenalTuberia sin_senal;
+        const int limite = espera_puerto_impresion();
+        QElapsedTimer reloj;
+        reloj.start();
+        qsizetype hecho = 0;
+        while (hecho < datos.size()) {
+            const ssize_t n = ::write(fd, datos.constData() + hecho, size_t(datos.size() - hecho));
+            if (n > 0) {
+                hecho += n;
+                reloj.restart();
+                continue;
+            }
+            const int e = n < 0 ? errno : EAGAIN;
+            if (e == EINTR)
+                continue;
+            if (e != EAGAIN && e != EWOULDBLOCK) {
+                falla(QStringLiteral("El puerto ") + ruta + QStringLiteral(" no ha recibido todo el impreso: ")
+                    + QString::fromLocal8Bit(std::strerror(e)) + u'.');
+                return false;
+            }
+            const qint64 falta = limite - reloj.elapsed();
+            pollfd p { fd, POLLOUT, 0 };
+            if (falta <= 0 || ::poll(&p, 1, int(falta)) == 0) {
+                falla(sin_respuesta());
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void falla(const QString& causa)
+    {
+        fallo = causa;
+        anota_fallo_impresora(causa);
+    }
+
+    // Blocks SIGPIPE for the writes of one piece and drops one they raised.
+    struct SinSenalTuberia {
+        sigset_t anterior {};
+        bool pendiente_antes = false;
+        SinSenalTuberia()
+        {
+            sigset_t s;
+            sigemptyset(&s);
+            sigaddset(&s, SIGPIPE);
+            sigset_t pendientes;
+            sigpending(&pendientes);
+            pendiente_antes = sigismember(&pendientes, SIGPIPE) == 1;
+            pthread_sigmask(SIG_BLOCK, &s, &anterior);
+        }
+        ~SinSenalTuberia()
+        {
+            sigset_t pendientes;
+            sigpending(&pendientes);
+            if (!pendiente_antes && sigismember(&pendientes, SIGPIPE) == 1) {
+                sigset_t s;
+                sigemptyset(&s);
+                sigaddset(&s, SIGPIPE);
+                const timespec cero { 0, 0 };
+                while (sigtimedwait(&s, nullptr, &cero) < 0 && errno == EINTR) { }
+            }
+            pthread_sigmask(SIG_SETMASK, &anterior, nullptr);
+        }
+    };
+};
+
+namespace {
+    // The files of the print job under way, by path.
+    struct FicherosTrabajoPuerto {
+        int niveles = 0;
+        std::map<QString, std::shared_ptr<SalidaPuertoFichero::Fichero>> abiertos;
+        bool perdido = false;
+    };
+    FicherosTrabajoPuerto& ficheros_trabajo() { return context().part<FicherosTrabajoPuerto>(); }
+} // namespace
+
+SalidaPuertoFichero::SalidaPuertoFichero(const QString& ruta)
+{
+    auto& t = ficheros_trabajo();
+    if (t.niveles > 0) {
+        if (const auto it = t.abiertos.find(ruta); it != t.abiertos.end()) {
+            m_fichero = it->second;
+            // A port that already failed in this job fails again at once.
+            if (m_fichero->fd < 0 && !m_fichero->fallo.isEmpty())
+                m_fichero->falla_apertura(m_fichero->fallo);
+            return;
+        }
+    }
+    m_fichero = std::make_shared<Fichero>();
+    m_fichero->ruta = ruta;
+    if (t.niveles > 0)
+        t.abiertos[ruta] = m_fichero;
+    m_fichero->abre();
 }
 
 SalidaPuertoFichero::~SalidaPuertoFichero() { cierra(); }
 
 bool SalidaPuertoFichero::escribe(const QByteArray& datos)
 {
-    if (!m_fichero->isOpen())
-        throw VqError(err::FileIo, QStringLiteral("Error de acceso a la ruta o el archivo"));
-    const QByteArray pieza = datos + kFinLineaFichero;
-    const bool ok = m_fichero->write(pieza) == pieza.size();
+    const bool ok = m_fichero->escribe(datos + kFinLineaFichero);
     m_completo = m_completo && ok;
+    if (!ok && ficheros_trabajo().niveles > 0)
+        ficheros_trabajo().perdido = true;
     return ok;
 }
 
@@ -388,11 +590,42 @@ bool SalidaPuertoFichero::escribe(const QString& texto) { return escribe(toWindo
 
 bool SalidaPuertoFichero::cierra()
 {
-    if (m_fichero->isOpen()) {
-        m_completo = m_fichero->flush() && m_completo;
-        m_fichero->close();
+    if (!m_fichero)
+        return m_completo;
+    // A file of the job stays open for the job's next pieces.
+    if (m_fichero.use_count() == 1) {
+        if (!m_fichero->cierra())
+            m_completo = false;
     }
+    m_fichero.reset();
     return m_completo;
+}
+
+TrabajoPuertoFichero::TrabajoPuertoFichero()
+{
+    auto& t = ficheros_trabajo();
+    if (t.niveles++ == 0) {
+        t.abiertos.clear();
+        t.perdido = false;
+    }
+}
+
+TrabajoPuertoFichero::~TrabajoPuertoFichero() { cierra(); }
+
+bool TrabajoPuertoFichero::cierra()
+{
+    if (!m_abierto)
+        return true;
+    m_abierto = false;
+    auto& t = ficheros_trabajo();
+    if (--t.niveles > 0)
+        return !t.perdido;
+    bool ok = !t.perdido;
+    for (auto& [ruta, f] : t.abiertos)
+        ok = f->cierra() && ok;
+    t.abiertos.clear();
+    t.perdido = false;
+    return ok;
 }
 
 } // namespace vq

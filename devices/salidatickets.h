@@ -123,22 +123,68 @@ private:
     bool m_completo = true;
 };
 
+// What the user reads when a receipt printer cannot be reached.
+inline const QString kImpresoraTicketsNoConectada
+    = QStringLiteral("Impresora de tickets no conectada o fuera de línea.");
+
+// The cause of the last receipt-printer fault, in words for the user after
+// the caller's own message (the port, the format, the printer and what went
+// wrong). Each fault is written to LOG as it is noted. The print engine
+// forgets the last one when a printout starts; a message that shows the
+// cause takes it (tomado: "" when none was noted).
+void anota_fallo_impresora(const QString& causa);
+QString ultimo_fallo_impresora();
+QString toma_fallo_impresora();
+void olvida_fallo_impresora();
+
+// How long a port opened as a file may take to open and to take each piece
+// before it counts as not connected: "Dispositivos"/"EsperaPuertoImpresion"
+// in milliseconds, 5000 when unset or not a positive number.
+int espera_puerto_impresion();
+
 // A port opened as a file for sequential output: each piece is followed by
-// CR LF. VqError when the file cannot be opened.
+// CR LF, and the file is appended to. It is opened and written without
+// blocking: a FIFO nobody reads, or a printer device that takes nothing,
+// fails once the time limit passes, with the cause noted
+// (anota_fallo_impresora). Inside a TrabajoPuertoFichero every output to the
+// same path writes into the one file opened for the job, so the job's pieces
+// (a receipt's header, lines and footer) all reach it. VqError, its
+// description the cause, when the file cannot be opened.
 class SalidaPuertoFichero {
 public:
     explicit SalidaPuertoFichero(const QString& ruta);
     ~SalidaPuertoFichero();
     SalidaPuertoFichero(const SalidaPuertoFichero&) = delete;
     SalidaPuertoFichero& operator=(const SalidaPuertoFichero&) = delete;
+    // False when the piece did not go out whole (nothing more is tried on a
+    // port that ran out of time).
     bool escribe(const QByteArray& datos);
     bool escribe(const QString& texto);
-    // True when every piece was written whole.
+    // True when every piece was written whole. A file of the job stays open
+    // for the job's next pieces.
+    bool cierra();
+
+    struct Fichero;
+
+private:
+    std::shared_ptr<Fichero> m_fichero;
+    bool m_completo = true;
+};
+
+// One print job on ports opened as files: from its start to its end (or
+// cierra) the outputs to one path share one open file. Jobs nest; the
+// outermost one closes the files.
+class TrabajoPuertoFichero {
+public:
+    TrabajoPuertoFichero();
+    ~TrabajoPuertoFichero();
+    TrabajoPuertoFichero(const TrabajoPuertoFichero&) = delete;
+    TrabajoPuertoFichero& operator=(const TrabajoPuertoFichero&) = delete;
+    // Closes the job's files; false when one of them lost a piece.
     bool cierra();
 
 private:
-    std::unique_ptr<QFile> m_fichero;
-    bool m_completo = true;
+    bool m_abierto = true;
 };
 
 } // namespace vq

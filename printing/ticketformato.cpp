@@ -587,29 +587,35 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
     estado().NumeroPagina = 1;
 
     auto formato = abre_formato(CodigoFormato);
-    if (!formato)
+    if (!formato) {
+        anota_fallo_impresora(CodigoFormato == 0
+                ? QStringLiteral("No hay formato de impresión elegido para la impresora %1.").arg(n)
+                : QStringLiteral("No existe el formato de impresión %1.").arg(CodigoFormato));
         return false;
+    }
     const bool ticket = si(*formato, QStringLiteral("Ticket"));
     const Conexion con = Conexion::de(n, propia_conexion);
+    const auto sin_impresoras = [] {
+        avisa_sin_impresoras();
+        anota_fallo_impresora(QStringLiteral("No existe ninguna impresora instalada en este equipo."));
+        return false;
+    };
     if (!ticket) {
         // Laid out on a page of the current printer.
-        if (!hay_impresoras_instaladas()) {
-            avisa_sin_impresoras();
-            return false;
-        }
+        if (!hay_impresoras_instaladas())
+            return sin_impresoras();
     } else if (con.texto.isEmpty()) {
         const ClavesImpresoraTicket c = ClavesImpresoraTicket::de(n);
         const QString modelo = ajuste_motor(ComandaBarra ? QStringLiteral("TicketModelo") : c.modelo);
         if (es_conexion_windows(modelo)) {
-            if (!hay_impresoras_instaladas()) {
-                avisa_sin_impresoras();
-                return false;
-            }
+            if (!hay_impresoras_instaladas())
+                return sin_impresoras();
             elige_impresora_conexion(modelo.mid(11), {});
             abre_impresora_raw(false);
         } else if (ajuste_motor(QStringLiteral("ActivarControlPuerto")) == u"Si"
             && !comprueba_impresora_tickets(c.puerto)) {
-            msgBox(QStringLiteral("Impresora de tickets no conectada o fuera de línea."), MsgIcon::Information);
+            msgBox(kImpresoraTicketsNoConectada, MsgIcon::Information);
+            anota_fallo_impresora(kImpresoraTicketsNoConectada + QStringLiteral(" Puerto: ") + ajuste_motor(c.puerto));
             return false;
         }
     } else if (es_conexion_windows(con.texto)) {
@@ -632,12 +638,21 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
     if (!ticket && !si(*formato, QStringLiteral("Pagina Predeterminada")))
         estado_objeto.pon_tamaño_pagina(int32_t(std::lround(cm(*formato, QStringLiteral("Ancho")) * 567)),
             int32_t(std::lround(cm(*formato, QStringLiteral("Alto")) * 567)));
-    // What the printer object and the spooled job hold goes out as one job.
-    auto termina = [&objeto] {
+    // What the printer object, the spooled job and the port files hold goes
+    // out as one job.
+    TrabajoPuertoFichero ficheros;
+    auto termina = [&objeto, &ficheros] {
+        const QString impresora = objeto.DeviceName();
         bool bien = objeto.fin_documento();
-        if (hay_trabajo_raw_abierto())
-            bien = cierra_impresora_raw() && bien;
-        return bien;
+        if (!bien)
+            anota_fallo_impresora(QStringLiteral("La impresora %1 no ha aceptado el trabajo.")
+                                      .arg(impresora.isEmpty() ? QStringLiteral("del sistema") : impresora));
+        if (hay_trabajo_raw_abierto() && !cierra_impresora_raw()) {
+            bien = false;
+            anota_fallo_impresora(
+                QStringLiteral("La impresora %1 no ha recibido todo el trabajo.").arg(nombre_impresora_actual()));
+        }
+        return ficheros.cierra() && bien;
     };
     QList<LineaComandaImpresa> marcas;
     const bool cocina = ImpresoraPropia && !estado().ImprimiendoComprobante;
@@ -766,6 +781,7 @@ bool imprime_ticket_formato(int32_t CodigoFormato, int32_t NumeroDocumento, bool
     TurnoImpresion turno;
     if (!turno.concedido())
         return false;
+    olvida_fallo_impresora();
     // The current printer is put back whatever the printout did.
     struct Restaura {
         QString nombre = nombre_impresora_actual();
@@ -781,9 +797,11 @@ bool imprime_ticket_formato(int32_t CodigoFormato, int32_t NumeroDocumento, bool
     try {
         return imprime_en_turno(CodigoFormato, NumeroDocumento, SoloPie, ImpresoraPropia, SinCorte, OpcionCabecera,
             ComandaBarra, NumeroImpresora, MarcarImpreso, ImprimirTodo);
-    } catch (const VqError&) {
+    } catch (const VqError& e) {
         // A printout cut short: no marks were written; the jobs are ended
         // so nothing of it slips into the next printout.
+        if (ultimo_fallo_impresora().isEmpty())
+            anota_fallo_impresora(e.descripcion());
         objeto_impresora().fin_documento();
         if (hay_trabajo_raw_abierto())
             cierra_impresora_raw();

@@ -773,7 +773,7 @@ void CobroTicket::cmdlogyc_Click()
     if (!fija_cliente_antes_de_cobrar())
         return;
     dispositivos::ConexionCashlogy& c = dispositivos::conexion_cashlogy();
-    c.TxtRespuesta.clear();
+    dispositivos::vacia_respuesta_cashlogy();
     m_ultima_respuesta_cashlogy.clear();
     if (!dispositivos::cobra_cashlogy(QStringLiteral("1700001"), QStringLiteral("1"), int32_t(centimos))) {
         m_cliente_previo.reset();
@@ -810,8 +810,12 @@ void CobroTicket::tmrlogyc_Timer()
         return;
     }
     // "ER:GENERIC", no answer, or an answer nobody knows: the cashier
-    // checks the machine and says whether it collected.
-    if (confirma_cobro())
+    // checks the machine and says whether it collected, which settles an
+    // uncertain charge.
+    const bool cobrado = confirma_cobro();
+    if (r == dispositivos::kRespuestaInciertaCashlogy)
+        dispositivos::zanja_cobro_incierto_cashlogy();
+    if (cobrado)
         acepta(true);
     else
         m_cliente_previo.reset();

@@ -27,6 +27,7 @@
 #include "printing/ticketformato.h"
 #include "devices/cashdro.h"
 #include "devices/cashlogy.h"
+#include "devices/salidatickets.h"
 #include "devices/segundaimpresora.h"
 
 namespace vq::pos {
@@ -126,8 +127,12 @@ bool TicketPantalla::imprime_en_impresora2(const std::function<bool()>& trabajo)
 
 void TicketPantalla::aviso_impresion(int impresora)
 {
-    msgBox(QStringLiteral("No se ha podido imprimir en la impresora %1. Revise la impresora y vuelva a imprimir.")
-               .arg(impresora),
+    // The cause the printing noted (the port, the format, the printer), when
+    // it noted one.
+    const QString causa = toma_fallo_impresora();
+    msgBox(QStringLiteral("No se ha podido imprimir en la impresora %1. ").arg(impresora)
+            + (causa.isEmpty() ? QString() : causa + QStringLiteral("\r\n"))
+            + QStringLiteral("Revise la impresora y vuelva a imprimir."),
         MsgIcon::Exclamation, MsgButtons::Ok, TituloFormulario);
 }
 
@@ -435,8 +440,12 @@ void TicketPantalla::imprime_tickets_finales(const ResultadoCobro& r, int32_t nu
             aviso_impresion(2);
         services().processEvents();
     }
-    guarda_ajuste_cobro(QStringLiteral("ConexionTicket1"), r.ImprimirModelo1);
-    guarda_ajuste_cobro(QStringLiteral("ConexionTicket2"), r.ImprimirModelo2);
+    // A connection is a system printer or nothing: a receipt printer model
+    // stored there would send every later printout of that printer to the
+    // system printer instead of its port.
+    const auto conexion = [](const QString& modelo) { return es_impresora_sistema(modelo) ? modelo : QString(); };
+    guarda_ajuste_cobro(QStringLiteral("ConexionTicket1"), conexion(r.ImprimirModelo1));
+    guarda_ajuste_cobro(QStringLiteral("ConexionTicket2"), conexion(r.ImprimirModelo2));
     guarda_ajuste_cobro(QStringLiteral("Impresora2Modelo"), r.ImprimirModelo2);
     guarda_ajuste_cobro(QStringLiteral("TicketModelo"), r.ImprimirModelo1);
 }

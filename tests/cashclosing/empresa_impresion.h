@@ -57,6 +57,8 @@ protected:
         objeto = &instala_objeto_falso();
         impresoras = &instala_impresoras_falsas({ QStringLiteral("Caja") });
         fichero = env.path(QStringLiteral("ticket.prn"));
+        // The port file keeps what was printed before: each route starts afresh.
+        QFile::remove(fichero);
         if (r == Fichero) {
             tpv("ConexionTicket1", "");
             tpv("TicketPuerto", fichero);

@@ -272,8 +272,8 @@ TEST_F(DiariosVentas, FalloDeLecturaParaConElMensajeYLiberaLaSalida)
     std::vector<int> progreso;
     periodo.progreso = [&](int p) { progreso.push_back(p); };
     EXPECT_FALSE(imprime_ventas_familias(imagen, periodo));
-    EXPECT_EQ(env.windows().messages().value(0),
-        u"Error de impresora. Por favor, revise la configuración de impresora.");
+    EXPECT_TRUE(env.windows().messages().value(0).startsWith(
+        QStringLiteral("Error de impresora. Por favor, revise la configuración de impresora.\r\n")));
     EXPECT_FALSE(MarcoImpresionCierre::en_curso());
     // The file was released: the next journal opens it again.
     env.windows().clear();

@@ -110,6 +110,9 @@ QList<QByteArray> totales_ticket_puerto()
         "Saldo Inicial Caja:        100,00", "Suma Aplazados:              8,00", "Total:                     168,00" };
 }
 
+// The printout's box: the general message and the cause found.
+QString aviso(const QString& causa) { return kErrorImpresoraCierre + QStringLiteral("\r\n") + causa; }
+
 QByteArray con_fin(const QList<QByteArray>& lineas, const QByteArray& fin)
 {
     QByteArray r;
@@ -395,7 +398,8 @@ TEST_F(ImpresosCierre, SumaExactaYValoresMasAnchosQueSuColumna)
     // A sum that is no number is a fault of the printout.
     im.etiNombre[3] = QStringLiteral("abc");
     EXPECT_FALSE(imprime_resumen_cierre(im, true, false));
-    EXPECT_EQ(env.windows().messages(), QStringList { kErrorImpresoraCierre });
+    ASSERT_EQ(env.windows().messages().size(), 1);
+    EXPECT_TRUE(env.windows().messages()[0].startsWith(kErrorImpresoraCierre + QStringLiteral("\r\n")));
 }
 
 TEST_F(ImpresosCierre, TiposDeFila)
@@ -462,7 +466,8 @@ TEST_F(ImpresosCierre, EleccionDeLaImpresoraWindows)
     objeto = &test::instala_objeto_falso();
     tpv("ConexionTicket1", "[Windows]");
     EXPECT_FALSE(imprime_resumen_cierre(imagen_vacia(), true, false));
-    EXPECT_EQ(env.windows().messages(), QStringList { kErrorImpresoraCierre });
+    EXPECT_EQ(env.windows().messages(),
+        QStringList { aviso(QStringLiteral("Llamada a procedimiento o argumento no válidos")) });
     EXPECT_TRUE(objeto->documentos.isEmpty());
 }
 
@@ -483,7 +488,8 @@ TEST_F(ImpresosCierre, FallosDelDispositivoLiberanYAvisan)
     p.acepta_escrituras = false;
     tpv("TicketPuerto", "COM 2");
     EXPECT_FALSE(imprime_resumen_cierre(imagen_completa(), true, true));
-    EXPECT_EQ(env.windows().messages(), QStringList { kErrorImpresoraCierre });
+    EXPECT_EQ(env.windows().messages(),
+        QStringList { aviso(QStringLiteral("El puerto COM 2 no ha recibido todo el impreso.")) });
     EXPECT_FALSE(p.abierto());
     EXPECT_EQ(p.pasos.first(), u"abre COM2 9600,N,8,1");
     env.windows().clear();
@@ -496,7 +502,9 @@ TEST_F(ImpresosCierre, FallosDelDispositivoLiberanYAvisan)
         return e;
     });
     EXPECT_FALSE(imprime_diario_caja(imagen_completa(), false, false));
-    EXPECT_EQ(env.windows().messages(), QStringList { kErrorImpresoraCierre });
+    ASSERT_EQ(env.windows().messages().size(), 1);
+    EXPECT_TRUE(env.windows().messages()[0].startsWith(
+        aviso(QStringLiteral("No se puede abrir el puerto ") + env.path(QStringLiteral("no/existe/lp")))));
     EXPECT_FALSE(env.windows().busy());
     env.windows().clear();
 
@@ -504,16 +512,38 @@ TEST_F(ImpresosCierre, FallosDelDispositivoLiberanYAvisan)
     ruta(Spooler);
     impresoras->pierde_bytes = true;
     EXPECT_FALSE(imprime_resumen_cierre(imagen_completa(), true, false));
-    EXPECT_EQ(env.windows().messages(), QStringList { kErrorImpresoraCierre });
+    EXPECT_EQ(
+        env.windows().messages(), QStringList { aviso(QStringLiteral("La impresora no ha recibido todo el impreso")) });
     EXPECT_FALSE(hay_trabajo_raw_abierto());
     env.windows().clear();
     ruta(Impresora);
     objeto->rechaza_trabajos = true;
     objeto->FontName = QStringLiteral("Arial");
     EXPECT_FALSE(imprime_ticket_cierre(imagen_completa(), true, QStringLiteral("X")));
-    EXPECT_EQ(env.windows().messages(), QStringList { kErrorImpresoraCierre });
+    EXPECT_EQ(env.windows().messages(),
+        QStringList { aviso(QStringLiteral("La impresora Caja no ha aceptado el trabajo.")) });
     EXPECT_EQ(objeto->FontName, u"Arial");
     EXPECT_TRUE(objeto->pendientes.isEmpty());
+}
+
+// A port written as a file keeps every printout whole, one after the other;
+// one that does not answer is told in time, naming the port.
+TEST_F(ImpresosCierre, PuertoComoFicheroGuardaCadaImpreso)
+{
+    ruta(Fichero);
+    ASSERT_TRUE(imprime_ticket_cierre(imagen_completa(), false, QStringLiteral("X")));
+    const QStringList uno = lineas(Fichero);
+    ASSERT_TRUE(imprime_ticket_cierre(imagen_completa(), false, QStringLiteral("X")));
+    EXPECT_EQ(txt(lineas(Fichero)), txt(uno + uno));
+
+    env.settingsStore().save(
+        QStringLiteral("Dispositivos"), QStringLiteral("EsperaPuertoImpresion"), QStringLiteral("300"));
+    test::FifoLento puerto(3000);
+    tpv("TicketPuerto", puerto.ruta());
+    EXPECT_FALSE(imprime_ticket_cierre(imagen_completa(), false, QStringLiteral("X")));
+    ASSERT_EQ(env.windows().messages().size(), 1);
+    EXPECT_TRUE(env.windows().messages()[0].startsWith(aviso(kImpresoraNoConectada)));
+    EXPECT_TRUE(env.windows().messages()[0].contains(puerto.ruta()));
 }
 
 TEST_F(ImpresosCierre, UnaImpresionALaVez)

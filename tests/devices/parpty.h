@@ -1,7 +1,8 @@
 #pragma once
 // Peers for the device tests: a socat pseudo-terminal pair (the device code
-// opens one end as its serial port, the test reads and answers at the other)
-// and a loopback TCP listener that keeps what a network printer receives.
+// opens one end as its serial port, the test reads and answers at the other),
+// a loopback TCP listener that keeps what a network printer receives, and a
+// FIFO that stands for a printer port that does not answer.
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,6 +16,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -144,6 +146,66 @@ private:
     std::atomic<bool> m_fin { false };
     std::atomic<int> m_conexiones { 0 };
     std::atomic<int> m_cerradas { 0 };
+};
+
+// A FIFO standing for a receipt printer that does not answer. Its reader
+// turns up only after `tras_ms`; with `lector_mudo` a reader is there from
+// the start but reads nothing until then. From then on everything is read
+// and kept. Output that waits on it without a time limit ends only then.
+class FifoLento {
+public:
+    explicit FifoLento(int tras_ms, bool lector_mudo = false)
+        : m_ruta(m_dir.filePath(QStringLiteral("impresora")))
+    {
+        ::mkfifo(QFile::encodeName(m_ruta).constData(), 0600);
+        if (lector_mudo)
+            m_fd = ::open(QFile::encodeName(m_ruta).constData(), O_RDONLY | O_NONBLOCK);
+        m_hilo = std::thread([this, tras_ms] {
+            QElapsedTimer t;
+            t.start();
+            while (!m_fin && t.elapsed() < tras_ms)
+                QThread::msleep(5);
+            if (m_fin)
+                return;
+            if (m_fd < 0)
+                m_fd = ::open(QFile::encodeName(m_ruta).constData(), O_RDONLY | O_NONBLOCK);
+            char buf[65536];
+            while (!m_fin && m_fd >= 0) {
+                pollfd p { m_fd, POLLIN, 0 };
+                if (::poll(&p, 1, 20) <= 0)
+                    continue;
+                const ssize_t n = ::read(m_fd, buf, sizeof buf);
+                if (n > 0) {
+                    std::lock_guard l(m_mutex);
+                    m_datos.append(buf, n);
+                } else {
+                    QThread::msleep(5); // no writer at the moment
+                }
+            }
+        });
+    }
+    ~FifoLento()
+    {
+        m_fin = true;
+        m_hilo.join();
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    QString ruta() const { return m_ruta; }
+    QByteArray datos()
+    {
+        std::lock_guard l(m_mutex);
+        return m_datos;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_ruta;
+    std::atomic<int> m_fd { -1 };
+    std::thread m_hilo;
+    std::mutex m_mutex;
+    QByteArray m_datos;
+    std::atomic<bool> m_fin { false };
 };
 
 } // namespace vq::test

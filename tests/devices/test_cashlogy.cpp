@@ -241,6 +241,58 @@ TEST_F(Cashlogy, CobroCortadoQuedaInciertoYNoSeRepite)
     EXPECT_EQ(peer.recibido(), QByteArray("#I#"));
     EXPECT_TRUE(cashlogy().CobroInciertoCashlogy);
     EXPECT_TRUE(test::movimientos(QStringLiteral("Ingresos")).isEmpty());
+    // The start reply ("#0#…") is no answer to the charge: whoever reads the
+    // reply field after the reconnection still finds the charge uncertain,
+    // and so after any other command and its reply.
+    EXPECT_EQ(conexion_cashlogy().TxtRespuesta, kRespuestaInciertaCashlogy);
+    manda([] { return solicita_cambio_cashlogy(); }, "#H#1#");
+    peer.envia("#0#");
+    ASSERT_TRUE(espera_pendiente_vacio());
+    EXPECT_EQ(conexion_cashlogy().TxtRespuesta, kRespuestaInciertaCashlogy);
+    vacia_respuesta_cashlogy();
+    EXPECT_EQ(conexion_cashlogy().TxtRespuesta, kRespuestaInciertaCashlogy);
+
+    // Once the cashier has settled it, the field is free again.
+    zanja_cobro_incierto_cashlogy();
+    EXPECT_FALSE(cashlogy().CobroInciertoCashlogy);
+    EXPECT_TRUE(conexion_cashlogy().TxtRespuesta.isEmpty());
+}
+
+TEST_F(Cashlogy, RespuestaIlegibleNoEsExitoNiSeEsperaSiempre)
+{
+    activa();
+    struct Caso {
+        QByteArray respuesta;
+        bool cobro; // a charge; else a pay-in
+        const char* aviso;
+    } casos[] = {
+        { "ruido#", true, "al cobro de 12,50 €" },
+        { "XX#0#1250#0#0#", true, "al cobro de 12,50 €" }, // a success code after garbage is still garbage
+        { "#", true, "al cobro de 12,50 €" },
+        { "\x02\x15", true, "al cobro de 12,50 €" }, // no "#" at all
+        { "zz#500#", false, "al ingreso de cambio" },
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.respuesta.toStdString());
+        env.windows().clear();
+        if (k.cobro)
+            manda([] { return cobra_cashlogy(QStringLiteral("1700001"), QStringLiteral("1"), 1250); },
+                "#C#1700001#1#1250#0#0#0#0#0#1#0#0#");
+        else
+            manda([] { return agrega_cambio_cashlogy(); }, "#A#1#");
+        peer.envia(k.respuesta);
+        ASSERT_TRUE(espera_pendiente_vacio());
+        ASSERT_EQ(env.windows().messages().size(), 1);
+        const QString aviso = env.windows().messages()[0];
+        EXPECT_TRUE(aviso.startsWith(QStringLiteral("El cajón ha dado una respuesta que no se puede leer")))
+            << aviso.toStdString();
+        EXPECT_TRUE(aviso.contains(QString::fromUtf8(k.aviso))) << aviso.toStdString();
+        EXPECT_EQ(cashlogy().CobroInciertoCashlogy, k.cobro);
+        if (k.cobro)
+            EXPECT_EQ(conexion_cashlogy().TxtRespuesta, kRespuestaInciertaCashlogy);
+        zanja_cobro_incierto_cashlogy();
+    }
+    EXPECT_TRUE(test::movimientos(QStringLiteral("Ingresos")).isEmpty());
 }
 
 TEST_F(Cashlogy, CobroSinRespuestaQuedaInciertoAlPasarLaEspera)

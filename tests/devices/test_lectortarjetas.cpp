@@ -6,6 +6,7 @@
 #include "devices/puertoserie.h"
 #include "tests/devices/parpty.h"
 #include "tests/support/testenv.h"
+#include "tests/support/worklog.h"
 
 #include <gtest/gtest.h>
 
@@ -186,5 +187,36 @@ TEST(LectorSerie, LineaEnTrozosSobreUnParDePseudoterminales)
     EXPECT_EQ(limpia_codigo_lector(linea + QStringLiteral("\n")), QStringLiteral("1234"));
     EXPECT_EQ(linea_lector_serie(), QString());
     EXPECT_EQ(lee_lector_serie(&puerto), QString());
+    puerto.cierra();
+}
+
+TEST(LectorSerie, RuidoSinFinDeLineaSeDescartaYSeAnota)
+{
+    test::TestEnvironment env;
+    test::WorkingFolderLog log(env.folder());
+    test::ParPty par;
+    ASSERT_TRUE(par.listo());
+    env.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("PuertoCOM1"), par.extremo_dispositivo());
+    PuertoSerieQt puerto;
+    puerto.CommPort = 1;
+    puerto.abre();
+
+    // A reader that never sends its line end, polled again and again.
+    for (int i = 0; i < 12; ++i) {
+        par.escribe(QByteArray(40, 'x'));
+        QThread::msleep(20);
+        EXPECT_EQ(lee_lector_serie(&puerto), QString());
+        EXPECT_LE(linea_lector_serie().size(), kLargoMaximoLineaLector);
+    }
+    EXPECT_TRUE(log.text().contains(QStringLiteral("Lector de tarjetas: descartados"))) << log.text().toStdString();
+
+    // The next card reads whole, without the noise before it.
+    par.escribe("\r");
+    QThread::msleep(60);
+    lee_lector_serie(&puerto);
+    par.escribe("5678\r");
+    QThread::msleep(60);
+    const QString linea = lee_lector_serie(&puerto);
+    EXPECT_EQ(limpia_codigo_lector(linea), QStringLiteral("5678"));
     puerto.cierra();
 }

@@ -1,9 +1,14 @@
 #include "core/estado.h"
 #include "devices/impresoras.h"
 #include "devices/salidatickets.h"
+#include "platform/error.h"
 #include "tests/devices/ajustestpv.h"
 #include "tests/devices/parpty.h"
 #include "tests/support/testenv.h"
+#include "tests/support/worklog.h"
+
+#include <QElapsedTimer>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -324,4 +329,123 @@ TEST(SalidaTickets, ImpresoraDeRedQueNoContesta)
     selecciona_impresora(QStringLiteral("Barra"));
     EXPECT_FALSE(abre_impresora_raw(false));
     EXPECT_EQ(env.windows().messages(), QStringList { QStringLiteral("Controlador de Impresora no reconocido.") });
+}
+
+namespace {
+QByteArray contenido(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+void espera_puerto(test::TestEnvironment& env, int ms)
+{
+    env.settingsStore().save(
+        QStringLiteral("Dispositivos"), QStringLiteral("EsperaPuertoImpresion"), QString::number(ms));
+}
+} // namespace
+
+TEST(SalidaTickets, PuertoComoFicheroGuardaTodoElTrabajo)
+{
+    test::TestEnvironment env;
+    const QString ruta = env.path(QStringLiteral("tickets.prn"));
+    {
+        SalidaPuertoFichero f(ruta);
+        f.escribe(QByteArray("ANTERIOR"));
+        EXPECT_TRUE(f.cierra());
+    }
+    {
+        // One job: each piece opens the port on its own, the job's one file
+        // takes them all, after what the file already held.
+        TrabajoPuertoFichero trabajo;
+        {
+            SalidaPuertoFichero f(ruta);
+            f.escribe(QByteArray("BAR PEPE"));
+            EXPECT_TRUE(f.cierra());
+        }
+        // Moved away, the file still gets the rest of the job: it was opened once.
+        ASSERT_TRUE(QFile::rename(ruta, ruta + QStringLiteral(".1")));
+        {
+            SalidaPuertoFichero f(ruta);
+            f.escribe(QStringLiteral("GRACIAS"));
+            EXPECT_TRUE(f.cierra());
+        }
+        EXPECT_TRUE(trabajo.cierra());
+    }
+    EXPECT_EQ(contenido(ruta + QStringLiteral(".1")), QByteArray("ANTERIOR\r\nBAR PEPE\r\nGRACIAS\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(ruta));
+
+    // A path that cannot be a port: its cause, and LOG.
+    test::WorkingFolderLog log(env.folder());
+    for (const QString& mal : { QString(), env.path(QStringLiteral("no/hay/impresora.prn")) }) {
+        SCOPED_TRACE(mal.toStdString());
+        olvida_fallo_impresora();
+        EXPECT_THROW(SalidaPuertoFichero f(mal), VqError);
+        EXPECT_FALSE(ultimo_fallo_impresora().isEmpty());
+        EXPECT_TRUE(ultimo_fallo_impresora().contains(mal));
+    }
+    EXPECT_TRUE(log.text().contains(QStringLiteral("no/hay/impresora.prn")));
+}
+
+TEST(SalidaTickets, PuertoQueNoContestaNoBloqueaLaCaja)
+{
+    test::TestEnvironment env;
+    test::WorkingFolderLog log(env.folder());
+    espera_puerto(env, 300);
+    // Nobody reads the port for 3 s: an output that waited for a reader
+    // would neither fail nor come back before then.
+    test::FifoLento puerto(3000);
+    QElapsedTimer reloj;
+    reloj.start();
+    QString causa;
+    try {
+        SalidaPuertoFichero f(puerto.ruta());
+        f.escribe(QByteArray("GRACIAS"));
+        f.cierra();
+    } catch (const VqError& e) {
+        causa = e.descripcion();
+    }
+    EXPECT_LT(reloj.elapsed(), 2500);
+    EXPECT_TRUE(causa.startsWith(kImpresoraTicketsNoConectada)) << causa.toStdString();
+    EXPECT_TRUE(causa.contains(puerto.ruta()));
+    EXPECT_TRUE(toma_fallo_impresora().startsWith(causa));
+    EXPECT_TRUE(ultimo_fallo_impresora().isEmpty());
+    EXPECT_TRUE(log.text().contains(puerto.ruta()));
+    EXPECT_TRUE(puerto.datos().isEmpty());
+}
+
+TEST(SalidaTickets, PuertoQueDejaDeTomarBytes)
+{
+    test::TestEnvironment env;
+    espera_puerto(env, 300);
+    {
+        // A reader that takes nothing for 3 s: the pipe fills and the output
+        // gives up in time, then waits no more on that port.
+        test::FifoLento puerto(3000, true);
+        SalidaPuertoFichero f(puerto.ruta());
+        EXPECT_TRUE(f.escribe(QByteArray("BAR PEPE")));
+        QElapsedTimer reloj;
+        reloj.start();
+        EXPECT_FALSE(f.escribe(QByteArray(1 << 20, 'x')));
+        EXPECT_LT(reloj.elapsed(), 2500);
+        reloj.restart();
+        EXPECT_FALSE(f.escribe(QByteArray("GRACIAS")));
+        EXPECT_LT(reloj.elapsed(), 100);
+        EXPECT_FALSE(f.cierra());
+        EXPECT_TRUE(ultimo_fallo_impresora().startsWith(kImpresoraTicketsNoConectada));
+    }
+    {
+        // The reader goes away in the middle: a failed piece, and the
+        // program goes on.
+        const QString ruta = env.path(QStringLiteral("se-va"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(ruta).constData(), 0600), 0);
+        const int lector = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(lector, 0);
+        olvida_fallo_impresora();
+        SalidaPuertoFichero f(ruta);
+        EXPECT_TRUE(f.escribe(QByteArray("BAR PEPE")));
+        ::close(lector);
+        EXPECT_FALSE(f.escribe(QByteArray("GRACIAS")));
+        EXPECT_FALSE(f.cierra());
+        EXPECT_TRUE(ultimo_fallo_impresora().contains(ruta));
+    }
 }

@@ -659,6 +659,9 @@ TEST_F(CobroCashlogy, RespuestasDelCobro)
         { "#ER:GENERIC#1234#0#0#0#", true, true, true },
         { "#XX:RARO#", false, std::nullopt, true },
         { {}, false, std::nullopt, true }, // no answer: the driver gives the charge up as uncertain
+        // Replies that cannot be read: uncertain, never a success, never waited on.
+        { "ruido#", false, std::nullopt, true },
+        { "XX#0#1234#0#0#0#", true, true, true },
     };
     dispositivos::cashlogy().espera_respuesta_ms = 150;
     for (const Caso& k : casos) {
@@ -677,6 +680,8 @@ TEST_F(CobroCashlogy, RespuestasDelCobro)
         ASSERT_TRUE(espera_fin());
         EXPECT_EQ(cerrada, k.cierre);
         EXPECT_EQ(servicios->pedidos.contains(QStringLiteral("error maquina")), k.pregunta);
+        // The cashier's answer settles an uncertain charge.
+        EXPECT_FALSE(dispositivos::cashlogy().CobroInciertoCashlogy);
     }
 }
 

@@ -14,6 +14,8 @@
 #include "platform/settings.h"
 #include "pos/pantalla/dialogosticket.h"
 #include "printing/cocina.h"
+#include "printing/lineasticket.h"
+#include "tests/support/worklog.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -240,7 +242,8 @@ TEST_F(TicketCobro, CobroCompletoDeUnTicketNuevo)
     EXPECT_EQ(impresoras.trabajos, QStringList { "5|" + numero + "|1|0|0|1|0" });
     EXPECT_EQ(registro(), QStringList { "8|" + numero + "|Tickets Final Impresora 1|4,5" });
     EXPECT_EQ(ajuste("TicketModelo"), u"EPSON TM-T20");
-    EXPECT_EQ(ajuste("ConexionTicket1"), u"EPSON TM-T20");
+    // A receipt printer model is no connection: printer 1 stays on its port.
+    EXPECT_EQ(ajuste("ConexionTicket1"), u"");
     EXPECT_EQ(ajuste("Impresora2Modelo"), u"");
     // The change shown without the euro sign over the next ticket.
     EXPECT_EQ(t->lblCambio, u"15,50 ");
@@ -388,7 +391,7 @@ TEST_F(TicketCobro, ImpresorasDelTicketFinal)
     t->btnTerminar_Click();
     EXPECT_EQ(impresoras.trabajos, (QStringList { "guarda", "impresora2", "12|" + numero + "|1|0|0|1|0", "restaura" }));
     EXPECT_EQ(conexion, u"[Windows]. Cocina HP");
-    EXPECT_EQ(ajuste("ConexionTicket1"), u"EPSON TM-T20");
+    EXPECT_EQ(ajuste("ConexionTicket1"), u"");
     EXPECT_EQ(registro(), QStringList { "8|" + numero + "|Tickets Final Impresora 2|2" });
     EXPECT_EQ(t->CodigoFormatoImpresora[1], 12);
 
@@ -403,6 +406,70 @@ TEST_F(TicketCobro, ImpresorasDelTicketFinal)
     EXPECT_EQ(registro().size(), 1);
     EXPECT_EQ(textos().filter(QStringLiteral("No se ha podido imprimir en la impresora")).size(), 2);
     EXPECT_FALSE(cabecera(otro.toInt())["Aplazado"].toBool());
+}
+
+// The final tickets through the real print engine to a receipt port that is
+// a plain file, with a receipt format of the test's own.
+TEST_F(TicketCobro, TicketsFinalesAUnFicheroDelPuerto)
+{
+    impresion::instala_pausa_impresion([](int32_t) {});
+    estado().CapturaErrores = true; // as the program runs
+    fila(QStringLiteral("Formatos Impresion Documentos"),
+        { { "Codigo", 905 }, { "Descripcion", "Recibo" }, { "Fichero", "Tickets de Venta" }, { "Ticket", true },
+            { "Longitud Descripcion", 10 } });
+    int n = 0;
+    for (const auto& [ubicacion, campo, texto, v, h] :
+        { std::tuple { "Cabecera", "Texto Fijo", "BAR PEPE", 1, 1 }, std::tuple { "Detalle", "Cantidad", "", 0, 3 },
+            std::tuple { "Detalle", "Descripcion", "", 0, 5 }, std::tuple { "Pie", "Texto Fijo", "GRACIAS", 1, 1 } })
+        fila(QStringLiteral("Campos Impresion Documentos"),
+            { { "Codigo", 905 }, { "Linea", ++n }, { "Ubicacion", ubicacion }, { "Campo", campo }, { "Texto", texto },
+                { "Vertical", v }, { "Horizontal", h }, { "Alineacion", "Izquierda" }, { "Fuente", "Courier New" },
+                { "Tamaño", 8 }, { "Color", "Negro" } });
+    const QString ruta = entorno.path(QStringLiteral("tickets.prn"));
+    tpv("TicketPuerto", ruta);
+    tpv("RetardoPuertoImpresion", QStringLiteral("0"));
+    guion.resultados["ImprimirFormato1"] = QStringLiteral("905 - Recibo");
+    auto cobra = [&] {
+        auto t = ticket_nuevo({ { "CAFE", "1", "1,50" } });
+        t->impresion = nullptr;
+        t->btnTerminar_Click();
+    };
+
+    // Two charges: both receipts whole, one after the other.
+    cobra();
+    cobra();
+    EXPECT_TRUE(textos().filter(QStringLiteral("No se ha podido imprimir")).isEmpty())
+        << textos().join(u'|').toStdString();
+    EXPECT_EQ(ajuste("ConexionTicket1"), u"");
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    // The footer ends with the paper cut, none on this printer.
+    const QByteArray recibo("BAR PEPE\r\n1,00  CAFE\r\nGRACIAS\r\n\r\n");
+    const QByteArray todo = f.readAll();
+    EXPECT_EQ(todo, recibo + recibo) << todo.toStdString();
+    EXPECT_EQ(registro().filter(QStringLiteral("Tickets Final Impresora 1")).size(), 2);
+
+    // What cannot print says why, in the box and in LOG.
+    WorkingFolderLog log(entorno.folder());
+    struct Caso {
+        QString formato, puerto, causa;
+    } casos[] = {
+        { QString(), ruta, QStringLiteral("No hay formato de impresión elegido para la impresora 1.") },
+        { QStringLiteral("77 - Borrado"), ruta, QStringLiteral("No existe el formato de impresión 77.") },
+        { QStringLiteral("905 - Recibo"), entorno.path(QStringLiteral("no/hay/tickets.prn")),
+            entorno.path(QStringLiteral("no/hay/tickets.prn")) },
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.causa.toStdString());
+        entorno.windows().clear();
+        guion.resultados["ImprimirFormato1"] = k.formato;
+        tpv("TicketPuerto", k.puerto);
+        cobra();
+        const QStringList avisos = textos().filter(QStringLiteral("No se ha podido imprimir en la impresora 1"));
+        ASSERT_EQ(avisos.size(), 1) << textos().join(u'|').toStdString();
+        EXPECT_TRUE(avisos[0].contains(k.causa)) << avisos[0].toStdString();
+        EXPECT_TRUE(log.text().contains(k.causa));
+    }
 }
 
 TEST_F(TicketCobro, ComandasPendientesTrasCobrar)

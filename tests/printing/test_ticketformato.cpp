@@ -10,6 +10,7 @@
 #include "tests/devices/parpty.h"
 #include "tests/documents/empresa_documentos.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -148,6 +149,43 @@ TEST_F(TicketFormato, LasMarcasSoloTrasUnaImpresionCompleta)
     EXPECT_EQ(marcas(), (QStringList { "1/5", "2/0" }));
     EXPECT_TRUE(comanda());
     EXPECT_FALSE(salida().contains("COCI"));
+}
+
+// A port that is a plain file keeps every receipt whole: header, lines and
+// footer of each, one after the other.
+TEST_F(TicketFormato, PuertoComoFicheroGuardaLosTicketsEnteros)
+{
+    documento(kTickets, 7, {}, { { "COCIDO", 2, 9 }, { "COCIDO", 1, 9 } });
+    const QString ruta = env.path(QStringLiteral("cocina.prn"));
+    pon_tpv(env, QStringLiteral("PuertoTicket2"), ruta);
+    EXPECT_TRUE(imprime_ticket_formato(5, 7, false, true, false, false, false, 2, false, false));
+    EXPECT_TRUE(imprime_ticket_formato(5, 7, false, true, false, false, false, 2, false, false));
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray uno("BAR PEPE\r\n  2  COCIDO\r\n  1  COCIDO\r\n\r\nGRACIAS\r\n\x1dV\x00\r\n", 52);
+    EXPECT_EQ(f.readAll(), uno + uno);
+}
+
+// A kitchen printer that does not answer: the printout gives up in time,
+// names the port, and marks nothing.
+TEST_F(TicketFormato, CocinaQueNoContestaNoMarcaNada)
+{
+    documento(kTickets, 7, {}, { { "COCIDO", 2, 9 } });
+    env.settingsStore().save(
+        QStringLiteral("Dispositivos"), QStringLiteral("EsperaPuertoImpresion"), QStringLiteral("300"));
+    FifoLento puerto(3000);
+    pon_tpv(env, QStringLiteral("PuertoTicket2"), puerto.ruta());
+    QElapsedTimer reloj;
+    reloj.start();
+    EXPECT_FALSE(comanda());
+    EXPECT_LT(reloj.elapsed(), 2500);
+    EXPECT_EQ(marcas(), QStringList { "1/0" });
+    EXPECT_TRUE(ultimo_fallo_impresora().startsWith(kImpresoraTicketsNoConectada));
+    EXPECT_TRUE(ultimo_fallo_impresora().contains(puerto.ruta()));
+
+    // A format that is not there is named too.
+    EXPECT_FALSE(imprime_ticket_formato(99, 7, false, true, false, false, false, 2, true, false));
+    EXPECT_EQ(ultimo_fallo_impresora(), QStringLiteral("No existe el formato de impresión 99."));
 }
 
 TEST_F(TicketFormato, RutaPorCodigoDeImpresora)
