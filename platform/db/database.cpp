@@ -256,16 +256,20 @@ namespace {
             if (!spellings.contains(name))
                 spellings << name;
         };
-        auto st = c.conn->prepare(QStringLiteral("SELECT m.name, p.name FROM main.sqlite_master AS m, "
-                                                 "pragma_table_info(m.name, 'main') AS p WHERE m.type IN ('table', 'view')"),
-            false);
-        QByteArray last;
-        while (st->step()) {
-            const QByteArray table = st->column(0).bytes;
-            if (table != last)
-                add(table);
-            last = table;
-            add(st->column(1).bytes);
+        try {
+            auto st = c.conn->prepare(QStringLiteral("SELECT m.name, p.name FROM main.sqlite_master AS m, "
+                                                     "pragma_table_info(m.name, 'main') AS p WHERE m.type = 'table'"),
+                false);
+            QByteArray last;
+            while (st->step()) {
+                const QByteArray table = st->column(0).bytes;
+                if (table != last)
+                    add(table);
+                last = table;
+                add(st->column(1).bytes);
+            }
+        } catch (const VqError&) {
+            c.accentedNames.clear(); // names stay as written
         }
         c.accentedNamesVersion = c.schemaVersion;
         return c.accentedNames;
