@@ -140,8 +140,8 @@ namespace {
         }
         // A second table follows the first with a comma before any clause;
         // commas after that (a sort on several fields) are no tables.
-        static const QStringList after = { QStringLiteral("WHERE"), QStringLiteral("ORDER"), QStringLiteral("LIMIT"),
-            QStringLiteral("OFFSET") };
+        static const QStringList after
+            = { QStringLiteral("WHERE"), QStringLiteral("ORDER"), QStringLiteral("LIMIT"), QStringLiteral("OFFSET") };
         for (; k < toks.size() && !(toks[k].word && after.contains(toks[k].text)); ++k)
             if (toks[k].text == QLatin1String(","))
                 return none;

@@ -323,7 +323,7 @@ TEST_F(RecordsetTest, DynasetSortedOnSeveralFieldsIsUpdatable)
         EXPECT_EQ(rs->value("Articulo").toString(), QStringLiteral("cambiado")) << t;
     }
     EXPECT_EQ(toLong(db->openRecordset("SELECT Count(*) FROM [Lineas Tickets de Venta] WHERE Articulo = 'cambiado'",
-                         RecordsetType::Snapshot)
+                           RecordsetType::Snapshot)
                          ->value(0)),
         3);
 }
@@ -610,13 +610,14 @@ TEST_F(RecordsetTest, OpenQueriesOfOtherFilesLiveSideBySide)
     EXPECT_EQ(toLong(d->value(0)), 3);
     EXPECT_EQ(toLong(e->value(0)), 2);
     // Both files in one statement while each is held by an open cursor.
-    EXPECT_EQ(db->execute(QStringLiteral("INSERT INTO [Lineas Tickets de Venta] (Numero, Linea, Articulo) SELECT "
-                                         "A.Codigo + 10, B.Codigo, A.Nombre FROM Clientes AS A IN '%1', Clientes AS B IN "
-                                         "'%2'")
-                              .arg(tres, dos)),
+    EXPECT_EQ(
+        db->execute(QStringLiteral("INSERT INTO [Lineas Tickets de Venta] (Numero, Linea, Articulo) SELECT "
+                                   "A.Codigo + 10, B.Codigo, A.Nombre FROM Clientes AS A IN '%1', Clientes AS B IN "
+                                   "'%2'")
+                        .arg(tres, dos)),
         1);
     EXPECT_EQ(toText(db->openRecordset("SELECT Articulo FROM [Lineas Tickets de Venta] WHERE Numero = 13 AND Linea = 2",
-                         RecordsetType::Snapshot)
+                           RecordsetType::Snapshot)
                          ->value(0)),
         QStringLiteral("03.db"));
     a.reset();

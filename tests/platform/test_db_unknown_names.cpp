@@ -176,8 +176,7 @@ TEST_F(UnknownNamesTest, NamesMatchWhateverTheCaseOfTheirAccentedLetters)
     EXPECT_EQ(db->execute("UPDATE [histórico cierres caja] SET [año] = [AÑO] + 1 WHERE [CÓDIGO] = 'a'"), 1);
     const std::pair<const char*, QStringList> queries[] = {
         { "SELECT [AÑO] FROM [HISTÓRICO CIERRES CAJA] ORDER BY [AÑO]", { "2024", "2026" } },
-        { "SELECT H.[AÑO], H.[CÓDIGO] FROM [HISTÓRICO CIERRES CAJA] AS H WHERE H.[CÓDIGO] = 'áño'",
-            { "2024|ÁÑO" } },
+        { "SELECT H.[AÑO], H.[CÓDIGO] FROM [HISTÓRICO CIERRES CAJA] AS H WHERE H.[CÓDIGO] = 'áño'", { "2024|ÁÑO" } },
         { "SELECT [ÍNDICE] FROM (SELECT [AÑO] AS [Índice] FROM [Histórico Cierres Caja]) WHERE [índice] > 2025",
             { "2026" } },
         // Text is never a name, whatever it holds.

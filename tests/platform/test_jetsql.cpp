@@ -407,7 +407,8 @@ TEST_F(JetDb, LikeAndEqualsAgreeOnCaseAndAccents)
         const QString t = QString::fromUtf8(typed);
         EXPECT_EQ(rows("SELECT Count(*) FROM P WHERE t = '" + t + "'"), QStringList { found ? "1" : "0" }) << typed;
         EXPECT_EQ(rows("SELECT Count(*) FROM P WHERE t Like '" + t + "'"), QStringList { found ? "1" : "0" }) << typed;
-        EXPECT_EQ(rows("SELECT Count(*) FROM P WHERE t Like '*" + t.mid(2, 6) + "*'"), QStringList { found ? "1" : "0" })
+        EXPECT_EQ(
+            rows("SELECT Count(*) FROM P WHERE t Like '*" + t.mid(2, 6) + "*'"), QStringList { found ? "1" : "0" })
             << typed;
     }
 }
