@@ -366,8 +366,17 @@ bool abre_empresa_con_contraseña(const QString& fichero, const QString& titulo)
     const QString anyo_nombre_anterior = e.EmpresaAnyoNombre;
 
     e.FicheroEmpresa = fichero;
-    e.NombreEmpresa = dime_datos_empresa_fichero(fichero, false, 1);
-    e.EmpresaAnyoNombre = e.NombreEmpresa + QStringLiteral(" - ") + dime_datos_empresa_fichero(fichero, false, 2);
+    try {
+        e.NombreEmpresa = dime_datos_empresa_fichero(fichero, false, 1);
+        e.EmpresaAnyoNombre = e.NombreEmpresa + QStringLiteral(" - ") + dime_datos_empresa_fichero(fichero, false, 2);
+    } catch (...) {
+        // A file that cannot be read as a company file is refused before
+        // anything of it is taken: the open company stays the current one.
+        e.FicheroEmpresa = fichero_anterior;
+        e.NombreEmpresa = nombre_anterior;
+        e.EmpresaAnyoNombre = anyo_nombre_anterior;
+        throw;
+    }
     abre_empresa();
     services().processEvents();
 

@@ -118,13 +118,14 @@ void comprueba_letra_nif(QString& nif)
     nif = nif.toUpper();
     if (nif.isEmpty() || !nif[0].isDigit())
         return;
-    const QString ocho = QStringLiteral("00000000");
-    const bool sin_letra = nif.back().isDigit();
-    int32_t numero = texto_a_long(vb::format(sin_letra ? nif : nif.left(nif.size() - 1), ocho));
-    if (!sin_letra)
-        numero = std::abs(numero);
-    const QString esperado = vb::format(numero, ocho) + letra_nif(numero);
-    if (esperado != nif)
+    // A NIF is exactly eight digits and the letter of their number: a longer
+    // number is refused even when its letter is the right one.
+    bool bien = nif.size() == 9 && nif[8] >= u'A' && nif[8] <= u'Z';
+    for (qsizetype i = 0; bien && i < 8; ++i)
+        bien = nif[i] >= u'0' && nif[i] <= u'9';
+    if (bien)
+        bien = nif[8] == letra_nif(nif.left(8).toInt());
+    if (!bien)
         msgBox(QStringLiteral("Error, la letra del NIF/CIF no corresponde con el dato. Revise el número de NIF/CIF."),
             MsgIcon::Critical, MsgButtons::Ok, kAppTitle);
 }

@@ -380,8 +380,23 @@ QString FichaRegistro::codigo_lista(const QVariant& valor) const
 
 bool FichaRegistro::busca(const QVariant& codigo, const QString& op)
 {
+    // A seek that finds nothing leaves the table without a current record:
+    // the form goes back to the one it shows, so every command still works.
+    QByteArray antes;
+    try {
+        antes = m_tabla->bookmark();
+    } catch (const VqError&) {
+    }
     m_tabla->seek(op, QVariantList { codigo });
-    return !m_tabla->noMatch();
+    if (!m_tabla->noMatch())
+        return true;
+    if (!antes.isEmpty()) {
+        try {
+            m_tabla->setBookmark(antes);
+        } catch (const VqError&) {
+        }
+    }
+    return false;
 }
 
 void FichaRegistro::limpia_pestaña_general()

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QLockFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSaveFile>
@@ -226,6 +227,7 @@ struct SettingsStore::Impl {
         const FileSignature now = signatureOf(nativePath);
         if (loaded && now == signature)
             return;
+        dropByteOrderMark();
         QSettings& s = store();
         s.sync(); // re-reads the file when it changed
         rebuild(s);
@@ -235,6 +237,28 @@ struct SettingsStore::Impl {
         }
         signature = signatureOf(nativePath);
         loaded = true;
+    }
+
+    // A file saved by an editor that starts it with the UTF-8 byte-order mark
+    // is still the settings file, but QSettings takes the mark for a broken
+    // line: the mark goes, under QSettings' own lock, and the rest stays.
+    void dropByteOrderMark() const
+    {
+        static const QByteArray kMark("\xEF\xBB\xBF");
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly) || f.peek(3) != kMark)
+            return;
+        f.close();
+        QLockFile lock(path + QStringLiteral(".lock"));
+        if (!lock.tryLock(5000) || !f.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray text = f.readAll();
+        f.close();
+        if (!text.startsWith(kMark))
+            return;
+        QSaveFile out(path);
+        if (out.open(QIODevice::WriteOnly) && out.write(text.mid(3)) == text.size() - 3)
+            out.commit();
     }
 
     // A settings file that is not an INI file (garbage, another format) is

@@ -140,10 +140,12 @@ namespace {
 
 QString calcula_iban(const QString& cuenta, const QString& pais)
 {
+    // Only an empty account gives nothing; one of blanks alone is computed
+    // as the empty number it holds.
+    if (cuenta.isEmpty())
+        return QString();
     QString limpia = cuenta;
     limpia.remove(QLatin1Char(' '));
-    if (limpia.isEmpty())
-        return QString();
     const QString codigo = pais.toUpper();
     QString letras;
     for (const QChar ch : codigo) {

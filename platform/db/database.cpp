@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cstdio>
+#include <utility>
 
 namespace vq::db {
 
@@ -90,27 +91,93 @@ namespace {
         }
     }
 
+    // The SQL text with its schema names changed: each name of the map that
+    // qualifies a table (a bare word followed by a point, outside quotes)
+    // becomes its value.
+    QString renameSchemas(const QString& sql, const QHash<QString, QString>& names)
+    {
+        QString out;
+        out.reserve(sql.size() + 16);
+        for (qsizetype i = 0; i < sql.size();) {
+            const QChar c = sql[i];
+            if (c == u'\'' || c == u'"') {
+                qsizetype j = i + 1;
+                while (j < sql.size()) {
+                    if (sql[j] == c) {
+                        if (j + 1 < sql.size() && sql[j + 1] == c) {
+                            j += 2;
+                            continue;
+                        }
+                        break;
+                    }
+                    ++j;
+                }
+                out += QStringView(sql).mid(i, j + 1 - i);
+                i = j + 1;
+                continue;
+            }
+            if (c.isLetterOrNumber() || c == u'_') {
+                qsizetype j = i;
+                while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == u'_' || sql[j] == u'$'))
+                    ++j;
+                const QString word = sql.mid(i, j - i);
+                const auto it = names.constFind(word);
+                out += it != names.cend() && j < sql.size() && sql[j] == u'.' ? *it : word;
+                i = j;
+                continue;
+            }
+            out += c;
+            ++i;
+        }
+        return out;
+    }
+
     // Attaches the files an "IN 'file'" clause named for as long as it lives.
+    // The text names them ext1, ext2... in its own order; a file another live
+    // query already attached is shared under the name it has, and a name
+    // held for another file is replaced by a free one, so queries of other
+    // files stay open side by side.
     class AttachScope {
     public:
-        AttachScope(Core& c, const QStringList& files)
+        AttachScope(Core& c, const QStringList& files, const QString& sql)
             : m_c(c)
         {
-            for (int i = 0; i < files.size(); ++i) {
-                const QString schema = QStringLiteral("ext%1").arg(i + 1);
-                attachFile(c, files[i], schema);
-                m_schemas << schema;
-            }
-        }
-        ~AttachScope()
-        {
-            for (const QString& s : m_schemas) {
-                try {
-                    detachFile(m_c, s);
-                } catch (...) {
+            QHash<QString, QString> renamed;
+            try {
+                for (int i = 0; i < files.size(); ++i) {
+                    const QString wanted = QStringLiteral("ext%1").arg(i + 1);
+                    const QString path = QFileInfo(files[i]).absoluteFilePath();
+                    QString schema;
+                    for (auto it = c.attachments.cbegin(); it != c.attachments.cend(); ++it)
+                        if (it->path == path) {
+                            schema = it.key();
+                            break;
+                        }
+                    if (schema.isEmpty()) {
+                        schema = wanted;
+                        for (int n = 2; c.attachments.contains(schema); ++n)
+                            schema = wanted + QStringLiteral("_%1").arg(n);
+                        attachFile(c, files[i], schema);
+                        c.attachments.insert(schema, { path, 0 });
+                    }
+                    ++c.attachments[schema].uses;
+                    m_schemas << schema;
+                    if (schema != wanted)
+                        renamed.insert(wanted, schema);
                 }
+            } catch (...) {
+                release();
+                throw;
             }
+            m_sql = renamed.isEmpty() ? sql : renameSchemas(sql, renamed);
         }
+        ~AttachScope() { release(); }
+        AttachScope(const AttachScope&) = delete;
+        AttachScope& operator=(const AttachScope&) = delete;
+
+        // The text to run, with the names the files got.
+        const QString& sql() const { return m_sql; }
+
         static void attachFile(Core& c, const QString& path, const QString& schema)
         {
             if (!QFileInfo(path).isFile())
@@ -133,15 +200,169 @@ namespace {
         }
 
     private:
+        // The last use of a file detaches it; one that cannot be detached
+        // now stays known, unused, for the next query of that file.
+        void release()
+        {
+            for (const QString& s : std::exchange(m_schemas, {})) {
+                auto it = m_c.attachments.find(s);
+                if (it == m_c.attachments.end() || --it->uses > 0)
+                    continue;
+                try {
+                    detachFile(m_c, s);
+                    m_c.attachments.erase(m_c.attachments.find(s));
+                } catch (...) {
+                }
+            }
+        }
+
         Core& m_c;
         QStringList m_schemas;
+        QString m_sql;
     };
+
+    // Names as SQLite compares them: ASCII letters without regard to case,
+    // every other character as it is.
+    QString sqliteFold(const QString& name)
+    {
+        QString out = name;
+        for (QChar& ch : out)
+            if (ch >= u'A' && ch <= u'Z')
+                ch = QChar(ch.unicode() + 32);
+        return out;
+    }
+
+    bool hasNonAscii(const QString& s)
+    {
+        for (QChar ch : s)
+            if (ch.unicode() > 0x7f)
+                return true;
+        return false;
+    }
+
+    // The names of the main file's tables and fields that hold letters
+    // beyond ASCII, by their case-folded form (read again when the file's
+    // definitions change).
+    const QHash<QString, QStringList>& accentedNames(Core& c)
+    {
+        if (c.accentedNamesVersion == c.schemaVersion)
+            return c.accentedNames;
+        c.accentedNames.clear();
+        auto add = [&](const QByteArray& utf8) {
+            const QString name = QString::fromUtf8(utf8);
+            if (!hasNonAscii(name))
+                return;
+            QStringList& spellings = c.accentedNames[name.toCaseFolded()];
+            if (!spellings.contains(name))
+                spellings << name;
+        };
+        try {
+            auto st = c.conn->prepare(QStringLiteral("SELECT m.name, p.name FROM main.sqlite_master AS m, "
+                                                     "pragma_table_info(m.name, 'main') AS p WHERE m.type = 'table'"),
+                false);
+            QByteArray last;
+            while (st->step()) {
+                const QByteArray table = st->column(0).bytes;
+                if (table != last)
+                    add(table);
+                last = table;
+                add(st->column(1).bytes);
+            }
+        } catch (const VqError&) {
+            c.accentedNames.clear(); // names stay as written
+        }
+        c.accentedNamesVersion = c.schemaVersion;
+        return c.accentedNames;
+    }
+
+    // SQLite finds a table or field whatever the case of its ASCII letters
+    // only. A quoted name with other letters whose case differs from the
+    // stored one ("AÑO" for "Año") is written as stored, as the layer's own
+    // look-ups find it; so are the aliases the text gives. A name that could
+    // be more than one is left as written.
+    QString spellNamesAsStored(Core& c, const QString& sql)
+    {
+        struct Quoted {
+            qsizetype from;
+            qsizetype to; // past the closing quote
+            QString name;
+            bool alias;
+        };
+        std::vector<Quoted> quoted;
+        for (qsizetype i = 0; i < sql.size();) {
+            const QChar q = sql[i];
+            if (q != u'\'' && q != u'"') {
+                ++i;
+                continue;
+            }
+            qsizetype j = i + 1;
+            QString text;
+            while (j < sql.size()) {
+                if (sql[j] == q) {
+                    if (j + 1 < sql.size() && sql[j + 1] == q) {
+                        text += q;
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                text += sql[j++];
+            }
+            if (q == u'"' && hasNonAscii(text)) {
+                qsizetype k = i;
+                while (k > 0 && sql[k - 1].isSpace())
+                    --k;
+                const bool alias = k >= 3 && sql.mid(k - 3, 3).compare(QLatin1String(" AS"), Qt::CaseInsensitive) == 0;
+                quoted.push_back({ i, j + 1, text, alias });
+            }
+            i = j + 1;
+        }
+        if (quoted.empty())
+            return sql;
+        QHash<QString, QStringList> names = accentedNames(c);
+        for (const Quoted& n : quoted)
+            if (n.alias) {
+                QStringList& spellings = names[n.name.toCaseFolded()];
+                if (!spellings.contains(n.name))
+                    spellings << n.name;
+            }
+        QString out;
+        qsizetype done = 0;
+        for (const Quoted& n : quoted) {
+            const QStringList spellings = names.value(n.name.toCaseFolded());
+            QString stored;
+            bool found = false;
+            for (const QString& s : spellings) {
+                if (sqliteFold(s) == sqliteFold(n.name)) {
+                    found = true; // SQLite finds it as written
+                    break;
+                }
+                if (stored.isEmpty() || sqliteFold(stored) == sqliteFold(s))
+                    stored = s;
+                else
+                    stored = QStringLiteral("\u0001"); // more than one
+            }
+            if (found || stored.isEmpty() || stored == QStringLiteral("\u0001"))
+                continue;
+            out += QStringView(sql).mid(done, n.from - done);
+            out += u'"' + QString(stored).replace(u'"', QStringLiteral("\"\"")) + u'"';
+            done = n.to;
+        }
+        out += QStringView(sql).mid(done);
+        return out;
+    }
 
     Core::Cached& translate(Core& c, const QString& jetSql)
     {
         auto it = c.sqlCache.find(jetSql);
-        if (it != c.sqlCache.end())
-            return it.value();
+        if (it != c.sqlCache.end()) {
+            if (it->namesVersion < 0)
+                return it.value();
+            c.syncSchema();
+            if (it->namesVersion == c.schemaVersion)
+                return it.value();
+            c.sqlCache.erase(it); // spelt for definitions that have changed
+        }
         if (c.sqlCache.size() >= kSqlCacheSize)
             c.sqlCache.clear();
         const TranslatedSql t = translateJetSql(jetSql);
@@ -150,6 +371,14 @@ namespace {
         entry.attached = t.attachedFiles;
         entry.createdTable = t.createdTable;
         entry.insertSkippingKeys = t.insertSkippingKeys;
+        if (hasNonAscii(t.sql)) {
+            c.syncSchema();
+            entry.sql = spellNamesAsStored(c, t.sql);
+            if (!entry.insertSkippingKeys.isEmpty())
+                entry.insertSkippingKeys = spellNamesAsStored(c, entry.insertSkippingKeys);
+            if (entry.sql != t.sql || entry.insertSkippingKeys != t.insertSkippingKeys)
+                entry.namesVersion = c.schemaVersion;
+        }
         return c.sqlCache.insert(jetSql, entry).value();
     }
 
@@ -183,6 +412,15 @@ void detail::bindParams(Statement& st, const std::vector<Cell>& positional)
 
 std::unique_ptr<Database> Database::open(const QString& path, const OpenOptions& options)
 {
+    // An empty file (a copy cut short) would open as an empty database and
+    // take the first tables written to it. Its rows may still wait in the
+    // write-ahead log, and a caller that asked for a new file gets it.
+    const QFileInfo file(path);
+    if (!options.create && file.isFile() && file.size() == 0 && QFileInfo(path + QStringLiteral("-wal")).size() == 0)
+        throw VqError(err::NotADatabase,
+            QStringLiteral("No se puede abrir la base de datos '%1'. Puede que no sea una base de datos que su "
+                           "aplicación reconozca o que el archivo esté dañado")
+                .arg(path));
     SqliteOpenOptions so;
     so.readOnly = options.readOnly;
     so.create = options.create && !options.readOnly;
@@ -209,6 +447,7 @@ void Database::close()
     c.sqlCache.clear();
     c.pools.clear(); // statements still out with cursors are finalised when they close
     c.schemaVersionStmt.reset();
+    c.attachments.clear(); // closing the connection lets them go
     c.txDepth = 0;
     c.conn->close(); // an open transaction is rolled back
 }
@@ -260,7 +499,7 @@ int64_t Database::execute(const QString& jetSql, const Params& params, const Exe
         // Kept in the cache under a key no Jet text can have.
         const QString key = QStringLiteral("\u0001ignore\u0001") + jetSql;
         auto it = c.sqlCache.find(key);
-        if (it != c.sqlCache.end()) {
+        if (it != c.sqlCache.end() && it->namesVersion == found->namesVersion) {
             found = &it.value();
         } else {
             Core::Cached ignoring = *found;
@@ -272,7 +511,7 @@ int64_t Database::execute(const QString& jetSql, const Params& params, const Exe
     }
     Core::Cached& entry = *found;
     const Core::Cached local = entry; // the cache may be cleared below
-    AttachScope attached(c, local.attached);
+    AttachScope attached(c, local.attached, local.sql);
 
     if (!local.createdTable.isEmpty()) {
         // SELECT ... INTO: the new table gets its fields' types from the
@@ -280,7 +519,7 @@ int64_t Database::execute(const QString& jetSql, const Params& params, const Exe
         static const QRegularExpression re(
             QStringLiteral("^\\s*CREATE\\s+TABLE\\s+.+?\\s+AS\\s+(\\(?\\s*SELECT\\b.*)$"),
             QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-        const auto m = re.match(local.sql);
+        const auto m = re.match(attached.sql());
         if (!m.hasMatch())
             throw VqError(err::UnknownSql, QStringLiteral("No se reconoce la consulta de creación de tabla"));
         const QString select = m.captured(1);
@@ -346,7 +585,9 @@ int64_t Database::execute(const QString& jetSql, const Params& params, const Exe
         return n;
     }
 
-    std::shared_ptr<Statement> st = prepared(c, entry);
+    std::shared_ptr<Statement> st = local.attached.isEmpty()
+        ? prepared(c, entry)
+        : std::shared_ptr<Statement>(c.conn->prepare(attached.sql(), false));
     ResetGuard guard { *st };
     if (st->columnCount() > 0 && st->readOnly())
         throw VqError(dberr::SelectNotExecutable, QStringLiteral("No se puede ejecutar una consulta de selección"));
@@ -382,10 +623,10 @@ namespace {
     // The statement a cursor or query recordset runs: from the pool of its
     // text, or a statement of its own when the text names other files (they
     // are attached under names that change from one use to the next).
-    detail::PooledStatement queryStatement(Core& c, const Core::Cached& entry)
+    detail::PooledStatement queryStatement(Core& c, const Core::Cached& entry, const QString& sql)
     {
         if (!entry.attached.isEmpty())
-            return detail::PooledStatement(c.conn->prepare(entry.sql, false), {});
+            return detail::PooledStatement(c.conn->prepare(sql, false), {});
         return c.pooled(entry.sql);
     }
 
@@ -419,10 +660,10 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& source, Record
         throw VqError(dberr::InvalidOperation,
             QStringLiteral("Operación no válida: una consulta de creación de tabla no devuelve registros"));
     const Core::Cached local = entry;
-    AttachScope attached(c, local.attached);
-    detail::PooledStatement st = queryStatement(c, local);
+    AttachScope attached(c, local.attached, local.sql);
+    detail::PooledStatement st = queryStatement(c, local, attached.sql());
     const std::vector<Cell> cells = queryCells(*st, params);
-    rs->openQuery(m_core, local.sql, std::move(st), type, cells, local.attached);
+    rs->openQuery(m_core, attached.sql(), std::move(st), type, cells, local.attached);
     return rs;
 }
 
@@ -440,8 +681,8 @@ std::unique_ptr<Cursor> Database::openCursor(const QString& jetSql, const Params
     const Core::Cached local = entry;
     std::shared_ptr<AttachScope> attached;
     if (!local.attached.isEmpty())
-        attached = std::make_shared<AttachScope>(c, local.attached);
-    detail::PooledStatement st = queryStatement(c, local);
+        attached = std::make_shared<AttachScope>(c, local.attached, local.sql);
+    detail::PooledStatement st = queryStatement(c, local, attached ? attached->sql() : local.sql);
     detail::bindParams(*st, queryCells(*st, params));
     std::unique_ptr<Cursor> cur(new Cursor);
     cur->open(m_core, std::move(st), std::move(attached));

@@ -116,9 +116,23 @@ struct Core {
         QStringList attached;
         QString createdTable;
         QString insertSkippingKeys;
+        // The schema version the names of sql were spelt for (-1: written
+        // as the Jet text had them).
+        int64_t namesVersion = -1;
         std::shared_ptr<Statement> stmt;
     };
     QHash<QString, Cached> sqlCache;
+    // The other files that live queries read ("IN 'file'"), by schema name:
+    // the file's absolute path and how many of those queries use it.
+    struct Attachment {
+        QString path;
+        int uses = 0;
+    };
+    QHash<QString, Attachment> attachments;
+    // Names of tables and fields with letters beyond ASCII, by case-folded
+    // form, for the schema version they were read under.
+    QHash<QString, QStringList> accentedNames;
+    int64_t accentedNamesVersion = -1;
     std::vector<QString> sqlOrder;
 
     void checkOpen() const;

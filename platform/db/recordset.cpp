@@ -138,7 +138,11 @@ namespace {
             qualifier = toks[k].raw;
             ++k;
         }
-        for (; k < toks.size(); ++k)
+        // A second table follows the first with a comma before any clause;
+        // commas after that (a sort on several fields) are no tables.
+        static const QStringList after
+            = { QStringLiteral("WHERE"), QStringLiteral("ORDER"), QStringLiteral("LIMIT"), QStringLiteral("OFFSET") };
+        for (; k < toks.size() && !(toks[k].word && after.contains(toks[k].text)); ++k)
             if (toks[k].text == QLatin1String(","))
                 return none;
         SelectShape s;

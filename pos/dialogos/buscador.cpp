@@ -215,7 +215,7 @@ QString patron_literal(const QString& texto)
     QString r;
     r.reserve(texto.size() + 4);
     for (QChar c : texto) {
-        if (c == u'*' || c == u'?' || c == u'#' || c == u'[')
+        if (c == u'*' || c == u'?' || c == u'#' || c == u'[' || c == u'%' || c == u'_')
             r += QLatin1Char('[') + c + QLatin1Char(']');
         else
             r += c;

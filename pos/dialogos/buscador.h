@@ -26,8 +26,9 @@ struct ColumnaBuscador {
     bool derecha = false;
 };
 
-// A typed text as a Jet LIKE pattern that matches it literally: "*", "?",
-// "#" and "[" each become a one-character set.
+// A typed text as a LIKE pattern that matches it literally: every character
+// the engine's LIKE reads as a wildcard ("*", "?", "#", "[", and "%" and "_")
+// becomes a one-character set.
 QString patron_literal(const QString& texto);
 
 // The price with tax of the article list: pvp1 plus pvp1 times the rate over

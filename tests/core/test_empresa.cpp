@@ -1,3 +1,4 @@
+#include "platform/error.h"
 #include "platform/passwordhash.h"
 #include "core/actualizador.h"
 #include "core/empresa.h"
@@ -7,6 +8,7 @@
 #include "tests/support/testenv.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <array>
 #include <gtest/gtest.h>
@@ -223,6 +225,29 @@ TEST(AbreEmpresa, OlderClearPasswordAndNoPreviousCompany)
     // A file that cannot be read counts as refused.
     estado().FicheroEmpresa = QStringLiteral("77.MDB");
     EXPECT_FALSE(pide_contraseña_empresa());
+}
+
+// An empty company file (a copy cut short) is refused as no company file:
+// the open company stays, and the file is left as it was.
+TEST(AbreEmpresa, AnEmptyFileIsNoCompany)
+{
+    Entorno t;
+    ASSERT_TRUE(abre_empresa_con_contraseña(QStringLiteral("01.MDB")));
+    QFile vacio(t.env.path(QStringLiteral("03.MDB")));
+    ASSERT_TRUE(vacio.open(QIODevice::WriteOnly));
+    vacio.close();
+    try {
+        abre_empresa_con_contraseña(QStringLiteral("03.MDB"));
+        ADD_FAILURE() << "an empty file opened";
+    } catch (const VqError& e) {
+        EXPECT_EQ(e.numero(), err::NotADatabase);
+    }
+    EXPECT_EQ(estado().FicheroEmpresa, u"01.MDB");
+    EXPECT_EQ(estado().NombreEmpresa, u"1");
+    EXPECT_EQ(estado().EmpresaAnyoNombre, u"1 - BAR");
+    EXPECT_EQ(estado().NombreComercialEmpresa, u"BAR");
+    EXPECT_EQ(t.actualizadas, QStringList { QStringLiteral("01.MDB") });
+    EXPECT_EQ(QFileInfo(t.env.path(QStringLiteral("03.MDB"))).size(), 0);
 }
 
 TEST(AbreEmpresa, ReloadOptions)

@@ -66,6 +66,11 @@ TEST_F(Validaciones, LetraDelNif)
         { "x1234567l", "X1234567L", false },
         { "", "", false },
         { "12A45678Z", "12A45678Z", true },
+        { "99999999r", "99999999R", false },
+        // Nine or ten digits with their letter are no NIF.
+        { "123456789B", "123456789B", true },
+        { "2147483647M", "2147483647M", true },
+        { "012345678Z", "012345678Z", true },
     };
     for (const auto& c : cases) {
         env.windows().clear();

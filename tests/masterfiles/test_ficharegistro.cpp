@@ -220,6 +220,33 @@ TEST_F(BaseFicha, QuickAddAndCodeToShowActOnFirstActivationOnly)
     EXPECT_EQ(env.windows().shown().size(), 1);
 }
 
+// A code that finds nothing leaves the form on the record it showed, and
+// every command goes on from there.
+TEST_F(BaseFicha, ACodeNotFoundKeepsTheShownRecord)
+{
+    auto l = abre<LogicaOfertas>();
+    l->CodigoBusqueda = QStringLiteral("7");
+    l->activa();
+    ASSERT_EQ(env.windows().messages().last(), QStringLiteral("No se encontró la oferta  con código 7"));
+    EXPECT_EQ(l->texto(0), QStringLiteral("3"));
+    l->mueve_registro_anterior();
+    EXPECT_EQ(l->texto(0), QStringLiteral("2"));
+    EXPECT_EQ(l->texto(1), QStringLiteral("O2"));
+    EXPECT_EQ(env.windows().messages().size(), 1);
+
+    // A row picked from the list that is gone meanwhile: likewise.
+    otro_puesto(QStringLiteral("DELETE FROM Ofertas WHERE Codigo = ?"), { 1 });
+    l->selecciona_fila(0);
+    EXPECT_TRUE(env.windows().messages().last().startsWith(QStringLiteral("No se encontró")));
+    EXPECT_EQ(l->texto(0), QStringLiteral("2"));
+    env.windows().answerMessage(MsgResult::Yes);
+    l->elimina_registro();
+    EXPECT_EQ(env.windows().messages().last(), QStringLiteral("Confirma la eliminación de la oferta \n2 - O2"));
+    EXPECT_TRUE(nombre(2).isEmpty());
+    EXPECT_EQ(nombre(3), QStringLiteral("O3"));
+    EXPECT_EQ(l->texto(0), QStringLiteral("3"));
+}
+
 TEST_F(BaseFicha, SearchThroughTheRegistry)
 {
     // A stand-in for the search window answers code 1.

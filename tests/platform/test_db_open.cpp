@@ -10,6 +10,7 @@
 #include "tests/support/testenv.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <atomic>
 #include <chrono>
@@ -68,6 +69,24 @@ TEST_F(OpenTest, OpenModesAndErrors)
     auto dyn = ro->openRecordset("SELECT * FROM Mesas", RecordsetType::Dynaset);
     EXPECT_FALSE(dyn->updatable());
     EXPECT_EQ(count(*Database::open(file)), 1);
+}
+
+// An empty file is no database: refused and left as it was, unless the
+// caller asked for a new file.
+TEST_F(OpenTest, AnEmptyFileIsNoDatabase)
+{
+    const QString vacio = env.path("02.MDB");
+    QFile f(vacio);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_VQERROR(Database::open(vacio), err::NotADatabase);
+    EXPECT_VQERROR(Database::open(vacio, { .readOnly = true }), err::NotADatabase);
+    EXPECT_VQERROR(Database::open(vacio, { .exclusive = true }), err::NotADatabase);
+    EXPECT_EQ(QFileInfo(vacio).size(), 0);
+    auto nuevo = Database::open(vacio, { .create = true });
+    nuevo->execute("CREATE TABLE T (Codigo LONG)");
+    nuevo.reset();
+    EXPECT_NO_THROW(Database::open(vacio));
 }
 
 TEST_F(OpenTest, ExclusiveOpenKeepsOthersOut)

@@ -303,6 +303,31 @@ TEST_F(RecordsetTest, DynasetOverOneTableIsUpdatable)
     EXPECT_EQ(rs->value("Numero").toInt(), 8);
 }
 
+// Commas after the table (a sort on several fields, a list of values) do not
+// make a query read two tables.
+TEST_F(RecordsetTest, DynasetSortedOnSeveralFieldsIsUpdatable)
+{
+    const char* texts[] = {
+        "SELECT * FROM [Lineas Tickets de Venta] ORDER BY Numero DESC, Linea",
+        "SELECT M.Numero, M.Linea, M.Articulo FROM [Lineas Tickets de Venta] AS M WHERE M.Numero IN (2, 3) ORDER BY "
+        "M.Numero, M.Linea DESC",
+        "SELECT Numero, Linea, Articulo FROM [Lineas Tickets de Venta] WHERE Mid(Articulo, 1, 2) <> 'zz' ORDER BY "
+        "Articulo, Numero, Linea",
+    };
+    for (const char* t : texts) {
+        auto rs = db->openRecordset(QString::fromLatin1(t), RecordsetType::Dynaset);
+        ASSERT_TRUE(rs->updatable()) << t;
+        rs->edit();
+        rs->setValue("Articulo", QStringLiteral("cambiado"));
+        rs->update();
+        EXPECT_EQ(rs->value("Articulo").toString(), QStringLiteral("cambiado")) << t;
+    }
+    EXPECT_EQ(toLong(db->openRecordset("SELECT Count(*) FROM [Lineas Tickets de Venta] WHERE Articulo = 'cambiado'",
+                           RecordsetType::Snapshot)
+                         ->value(0)),
+        3);
+}
+
 TEST_F(RecordsetTest, QueriesThatAreNotOneTableAreReadOnly)
 {
     db->execute("CREATE TABLE Articulos (Codigo TEXT(20), Nombre TEXT(40))");
@@ -313,6 +338,8 @@ TEST_F(RecordsetTest, QueriesThatAreNotOneTableAreReadOnly)
         "SELECT L.Numero, A.Nombre FROM [Lineas Tickets de Venta] AS L INNER JOIN Articulos AS A ON L.Articulo = "
         "A.Codigo",
         "SELECT Numero, Count(*) AS N FROM [Lineas Tickets de Venta] GROUP BY Numero",
+        "SELECT L.Numero, L.Articulo FROM [Lineas Tickets de Venta] AS L, Articulos AS A WHERE L.Articulo = A.Codigo "
+        "ORDER BY L.Numero, L.Linea",
     };
     for (const char* t : texts) {
         auto rs = db->openRecordset(QString::fromLatin1(t), RecordsetType::Dynaset);
@@ -554,6 +581,51 @@ TEST_F(RecordsetTest, AttachedFileThroughInClause)
     auto again = db->openRecordset(
         QStringLiteral("SELECT Count(*) FROM Clientes IN '%1'").arg(other), RecordsetType::Snapshot);
     EXPECT_EQ(toLong(again->value(0)), 1);
+}
+
+// Queries that read other files stay open side by side: two over the same
+// file, and one over each of two files that each query names first.
+TEST_F(RecordsetTest, OpenQueriesOfOtherFilesLiveSideBySide)
+{
+    auto otro = [&](const char* nombre, int codigo) {
+        const QString ruta = env.path(QString::fromLatin1(nombre));
+        auto o = Database::open(ruta, { .create = true });
+        o->execute("CREATE TABLE Clientes (Codigo LONG, Nombre TEXT(40))");
+        o->execute("INSERT INTO Clientes VALUES (?, ?)", { codigo, QString::fromLatin1(nombre) });
+        return ruta;
+    };
+    const QString dos = otro("02.db", 2), tres = otro("03.db", 3);
+    const QString sql = QStringLiteral("SELECT Codigo, Nombre FROM Clientes IN '%1'");
+    auto a = db->openCursor(sql.arg(dos));
+    auto b = db->openCursor(sql.arg(dos) + QStringLiteral(" WHERE Codigo = 2"));
+    auto c = db->openCursor(sql.arg(tres));
+    auto d = db->openRecordset(sql.arg(tres), RecordsetType::Snapshot);
+    auto e = db->openRecordset(sql.arg(dos), RecordsetType::Snapshot);
+    ASSERT_FALSE(a->eof());
+    ASSERT_FALSE(b->eof());
+    ASSERT_FALSE(c->eof());
+    EXPECT_EQ(a->number(0), 2);
+    EXPECT_EQ(b->number(0), 2);
+    EXPECT_EQ(c->number(0), 3);
+    EXPECT_EQ(toLong(d->value(0)), 3);
+    EXPECT_EQ(toLong(e->value(0)), 2);
+    // Both files in one statement while each is held by an open cursor.
+    EXPECT_EQ(
+        db->execute(QStringLiteral("INSERT INTO [Lineas Tickets de Venta] (Numero, Linea, Articulo) SELECT "
+                                   "A.Codigo + 10, B.Codigo, A.Nombre FROM Clientes AS A IN '%1', Clientes AS B IN "
+                                   "'%2'")
+                        .arg(tres, dos)),
+        1);
+    EXPECT_EQ(toText(db->openRecordset("SELECT Articulo FROM [Lineas Tickets de Venta] WHERE Numero = 13 AND Linea = 2",
+                           RecordsetType::Snapshot)
+                         ->value(0)),
+        QStringLiteral("03.db"));
+    a.reset();
+    b.reset();
+    c.reset();
+    // Let go: the files are detached, and read again on the next query.
+    auto f = db->openCursor(sql.arg(tres));
+    EXPECT_EQ(f->number(0), 3);
 }
 
 TEST_F(RecordsetTest, WindowedWalkOverManyRows)

@@ -164,3 +164,42 @@ TEST_F(UnknownNamesTest, DoubleQuotedTextIsText)
 }
 
 } // namespace
+
+// Table and field names compare as text does: a name written with other
+// capitals is the same name, accented capitals included; a missing accent
+// still makes another name.
+TEST_F(UnknownNamesTest, NamesMatchWhateverTheCaseOfTheirAccentedLetters)
+{
+    db->execute("CREATE TABLE [Histórico Cierres Caja] ([Año] LONG, [Código] TEXT(10), [Nº] LONG)");
+    db->execute("INSERT INTO [Histórico Cierres Caja] VALUES (2025, 'a', 1)");
+    EXPECT_EQ(db->execute("INSERT INTO [HISTÓRICO CIERRES CAJA] ([AÑO], [CÓDIGO], [nº]) VALUES (2024, 'ÁÑO', 2)"), 1);
+    EXPECT_EQ(db->execute("UPDATE [histórico cierres caja] SET [año] = [AÑO] + 1 WHERE [CÓDIGO] = 'a'"), 1);
+    const std::pair<const char*, QStringList> queries[] = {
+        { "SELECT [AÑO] FROM [HISTÓRICO CIERRES CAJA] ORDER BY [AÑO]", { "2024", "2026" } },
+        { "SELECT H.[AÑO], H.[CÓDIGO] FROM [HISTÓRICO CIERRES CAJA] AS H WHERE H.[CÓDIGO] = 'áño'", { "2024|ÁÑO" } },
+        { "SELECT [ÍNDICE] FROM (SELECT [AÑO] AS [Índice] FROM [Histórico Cierres Caja]) WHERE [índice] > 2025",
+            { "2026" } },
+        // Text is never a name, whatever it holds.
+        { "SELECT Count(*) FROM [Histórico Cierres Caja] WHERE [CÓDIGO] = 'ÁÑO' AND \"AÑO\" = 'AÑO'", { "1" } },
+    };
+    for (const auto& [jet, expected] : queries)
+        EXPECT_EQ(rows(QString::fromUtf8(jet)), expected) << jet;
+    auto cursor = db->openCursor("SELECT Sum(HCC.[nº]) FROM [HISTÓRICO CIERRES CAJA] AS HCC");
+    ASSERT_FALSE(cursor->eof());
+    EXPECT_EQ(cursor->number(0), 3);
+    cursor.reset();
+    EXPECT_EQ(db->execute("DELETE FROM [HISTÓRICO CIERRES CAJA] WHERE [AÑO] = 2024"), 1);
+
+    try {
+        rows("SELECT [AÑO] FROM [HISTORICO CIERRES CAJA]");
+        ADD_FAILURE() << "a name without its accent was found";
+    } catch (const VqError& e) {
+        EXPECT_EQ(e.numero(), vq::err::TableNotFound);
+    }
+    try {
+        rows("SELECT [ANO] FROM [HISTÓRICO CIERRES CAJA]");
+        ADD_FAILURE() << "a name without its accent was found";
+    } catch (const VqError& e) {
+        EXPECT_EQ(e.numero(), dberr::TooFewParameters);
+    }
+}

@@ -390,6 +390,29 @@ TEST_F(JetDb, TextColumnsCompareAndSortIgnoringCase)
         sqlite3_exec(db, "INSERT INTO Articulos (Referencia) VALUES ('cáf')", nullptr, nullptr, nullptr), SQLITE_OK);
 }
 
+// A search by LIKE finds what "=" finds: both ignore case, accented capitals
+// included, and both tell an accented letter from its base letter.
+TEST_F(JetDb, LikeAndEqualsAgreeOnCaseAndAccents)
+{
+    exec("CREATE TABLE P (t TEXT COLLATE JETTEXT)");
+    exec("INSERT INTO P VALUES ('Artículo 1')");
+    const std::pair<const char*, bool> cases[] = {
+        { "Artículo 1", true },
+        { "ARTÍCULO 1", true },
+        { "artículo 1", true },
+        { "ARTICULO 1", false },
+        { "Articulo 1", false },
+    };
+    for (const auto& [typed, found] : cases) {
+        const QString t = QString::fromUtf8(typed);
+        EXPECT_EQ(rows("SELECT Count(*) FROM P WHERE t = '" + t + "'"), QStringList { found ? "1" : "0" }) << typed;
+        EXPECT_EQ(rows("SELECT Count(*) FROM P WHERE t Like '" + t + "'"), QStringList { found ? "1" : "0" }) << typed;
+        EXPECT_EQ(
+            rows("SELECT Count(*) FROM P WHERE t Like '*" + t.mid(2, 6) + "*'"), QStringList { found ? "1" : "0" })
+            << typed;
+    }
+}
+
 TEST_F(JetDb, FirstLastAndAggregates)
 {
     EXPECT_EQ(rows("SELECT Familia, First(Referencia), Last(Referencia), Count(*), Sum(Precio) FROM Articulos "

@@ -245,3 +245,31 @@ TEST_F(SettingsTest, AFileThatIsNoIniGoesAsideAndIsNeverWrittenOver)
         EXPECT_EQ(SettingsStore(ruta).get(QStringLiteral("Opciones"), QStringLiteral("Atajo")), QStringLiteral("1"));
     }
 }
+
+// A settings file saved by an editor that puts a byte-order mark in front is
+// still the terminal's settings: read whole, kept in place, written on.
+TEST_F(SettingsTest, AFileWithAByteOrderMarkIsReadAndKept)
+{
+    {
+        SettingsStore s(file());
+        s.save(QStringLiteral("Opciones"), QStringLiteral("Atajo"), QStringLiteral("1"));
+        s.save(QStringLiteral("OpcionesTPV"), QStringLiteral("Impresora"), QStringLiteral("Cocina"));
+    }
+    QFile f(file());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray texto = f.readAll();
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("\xEF\xBB\xBF" + texto);
+    f.close();
+
+    SettingsStore s(file());
+    EXPECT_EQ(s.get(QStringLiteral("Opciones"), QStringLiteral("Atajo")), QStringLiteral("1"));
+    EXPECT_EQ(s.get(QStringLiteral("OpcionesTPV"), QStringLiteral("Impresora")), QStringLiteral("Cocina"));
+    EXPECT_TRUE(s.takeSetAsideFile().isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).entryList({ QStringLiteral("*dañado*") }, QDir::Files).isEmpty());
+    s.save(QStringLiteral("Opciones"), QStringLiteral("Atajo"), QStringLiteral("2"));
+    SettingsStore otra(file());
+    EXPECT_EQ(otra.get(QStringLiteral("Opciones"), QStringLiteral("Atajo")), QStringLiteral("2"));
+    EXPECT_EQ(otra.get(QStringLiteral("OpcionesTPV"), QStringLiteral("Impresora")), QStringLiteral("Cocina"));
+}

@@ -296,7 +296,24 @@ TEST_F(PasosIncrementales, IbanAskedOnceAndFilled)
     EXPECT_NE(campo(QStringLiteral("Camareros"), QStringLiteral("IBAN")), nullptr);
     EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT impresora FROM Articulos WHERE Referencia='A'"))), 1);
     EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT impresora FROM Articulos WHERE Referencia='B'")), -1), 0);
-    EXPECT_EQ(incrementales::calcula_iban(QString(), QStringLiteral("ES")), QString());
+}
+
+TEST(CalculaIban, CheckDigitsOfTheAccountAsTyped)
+{
+    const std::tuple<const char*, const char*, const char*> casos[] = {
+        { "", "ES", "" },
+        { "", "", "" },
+        { "00000000000000000000", "ES", "ES82" },
+        { "0000 0000 00 0000000000", "es", "ES82" },
+        { "00000000000000000000", "", "98" },
+        // Only blanks: not empty, so the check of nothing but the country.
+        { " ", "ES", "ES82" },
+        { "    ", "es", "ES82" },
+    };
+    for (const auto& [cuenta, pais, esperado] : casos)
+        EXPECT_EQ(incrementales::calcula_iban(QString::fromUtf8(cuenta), QString::fromUtf8(pais)),
+            QString::fromUtf8(esperado))
+            << '"' << cuenta << "\" " << pais;
 }
 
 TEST_F(PasosIncrementales, BicTableSeededWithItsRowsAndCustomersFilled)
