@@ -231,7 +231,7 @@ TEST(AbreEmpresa, OlderClearPasswordAndNoPreviousCompany)
 // the open company stays, and the file is left as it was.
 TEST(AbreEmpresa, AnEmptyFileIsNoCompany)
 {
-    Entorno t;
+    EntornoEmpresa t;
     ASSERT_TRUE(abre_empresa_con_contraseña(QStringLiteral("01.MDB")));
     QFile vacio(t.env.path(QStringLiteral("03.MDB")));
     ASSERT_TRUE(vacio.open(QIODevice::WriteOnly));
