@@ -6,6 +6,7 @@
 #include "core/estado.h"
 #include "core/mdlglobal.h"
 #include "platform/context.h"
+#include "platform/db/database.h"
 #include "platform/settings.h"
 #include "schema/ficherosiniciales.h"
 #include "schema/registro.h"
@@ -13,6 +14,16 @@
 #include <QTemporaryDir>
 
 namespace vq::bench {
+
+// A benchmark sizes its own rows: the example rows of the first start (till,
+// waiters, rooms and tables, families and articles) go first. Room 0, which
+// the schema keeps, and the example print formats stay.
+inline void vacia_ejemplo(db::Database& base)
+{
+    for (const char* tabla : { "Camareros a Turnos", "Camareros", "Cajas", "Mesas", "Articulos", "Familias" })
+        base.execute(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(tabla)));
+    base.execute(QStringLiteral("DELETE FROM [Salones] WHERE [Codigo] <> 0"));
+}
 
 class EmpresaPrimerArranque {
 public:
@@ -27,6 +38,7 @@ public:
         e.FicheroEmpresa = QStringLiteral("01.MDB");
         e.UsuarioActual = QStringLiteral("Supervisor");
         e.BaseDatosEmpresa = abrir_base_datos(fichero());
+        vacia_ejemplo(*e.BaseDatosEmpresa);
     }
     ~EmpresaPrimerArranque()
     {

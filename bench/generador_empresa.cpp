@@ -1,4 +1,5 @@
 #include "bench/generador_empresa.h"
+#include "bench/empresa_primer_arranque.h"
 
 #include <cstdio>
 
@@ -47,6 +48,7 @@ QString genera_empresa(const QString& carpeta, const TamanoEmpresa& t)
     auto base = db::Database::open(ruta);
     QRandomGenerator azar(18);
     db::Transaction tx(*base);
+    vacia_ejemplo(*base);
 
     for (int f = 1; f <= t.familias; ++f)
         inserta(*base, QStringLiteral("Familias"), { QStringLiteral("Codigo"), QStringLiteral("Nombre") },

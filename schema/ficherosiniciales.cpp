@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/windowservices.h"
 #include "schema/actualizaciones.h"
+#include "schema/empresaejemplo.h"
 #include "schema/tablasbase.h"
 
 #include <QCoreApplication>
@@ -106,7 +107,7 @@ namespace {
         WindowServices& m_otro;
     };
 
-    void crea_empresa(const QString& ruta)
+    void crea_empresa(const QString& ruta, DatosEjemplo datos)
     {
         {
             auto base = crea_base(ruta);
@@ -150,6 +151,10 @@ namespace {
                 { t.codigo, t.iva, t.recargo, t.codigo, QString::fromUtf8(t.nombre) });
         // The discount matrix is read from the table's first row.
         base->execute(QStringLiteral("INSERT INTO [Tabla Descuentos] (C11) VALUES (0)"));
+        // The example company can serve at once: till, waiters, tables,
+        // articles and receipt formats.
+        if (datos == DatosEjemplo::Con)
+            rellena_empresa_ejemplo(*base);
         tx.commit();
     }
 
@@ -185,6 +190,11 @@ namespace {
         crea_tablas_base(*base, TipoBase::Agenda);
         tx.commit();
     }
+}
+
+void crea_fichero_empresa(const QString& ruta, DatosEjemplo datos)
+{
+    construye(ruta, [datos](const QString& temporal) { crea_empresa(temporal, datos); });
 }
 
 void borra_restos_de_construccion(const QDir& carpeta)
@@ -225,7 +235,7 @@ QStringList crea_ficheros_iniciales(const QString& carpeta)
     borra_restos_de_construccion(dir);
     QStringList creados;
     if (!hay_fichero_empresa(dir.path())) {
-        construye(dir.filePath(kPrimeraEmpresa), crea_empresa);
+        crea_fichero_empresa(dir.filePath(kPrimeraEmpresa), DatosEjemplo::Con);
         creados << kPrimeraEmpresa;
     }
     if (!QFile::exists(dir.filePath(kFicheroUsuarios))) {

@@ -20,6 +20,15 @@ inline const QString kUsuarioProtegido = QStringLiteral("Supervisor");
 inline const QString kCerrojoInicio = QStringLiteral("VENQUOR.INICIO.lck");
 inline constexpr int kEsperaCerrojo = 120000;
 
+// Whether a company file built at the first start gets the example rows
+// (empresaejemplo.h).
+enum class DatosEjemplo { Con, Sin };
+
+// Builds one company file at ruta as the first start builds 01.MDB, with or
+// without the example rows (the tests' company without them adds its own).
+// Throws VqError on failure and leaves no file then.
+void crea_fichero_empresa(const QString& ruta, DatosEjemplo datos = DatosEjemplo::Con);
+
 // Removes the half-built files an interrupted first start left behind
 // ("01.MDB.nuevo.1234" and its journals); nothing else.
 void borra_restos_de_construccion(const QDir& carpeta);
@@ -30,7 +39,8 @@ bool hay_fichero_empresa(const QString& carpeta);
 // Makes what the folder (the program folder when empty) lacks: 01.MDB when
 // it holds no company file at all, at the newest layout (base tables, every
 // registered upgrade step applied and recorded, the company's row, the four
-// tax types and the discount row); USUARIOS.MDB with the user "Supervisor"
+// tax types, the discount row and the example rows of empresaejemplo.h);
+// USUARIOS.MDB with the user "Supervisor"
 // (owner-only file mode); AGENDA.MDB. Each file is built under a temporary
 // name and renamed when complete, so an interrupted start leaves no half
 // file. Two starts at once on one folder build once: the second waits for the

@@ -144,6 +144,62 @@ TEST(FicherosInicialesReales, EveryRegisteredStepAppliesToTheNewCompany)
     borra_pasos_registrados();
 }
 
+// The example company can serve: every reference between its rows leads to
+// a row.
+TEST(FicherosInicialesReales, ExampleCompanyRowsHangTogether)
+{
+    test::TestEnvironment env;
+    borra_pasos_registrados();
+    registra_todos_los_pasos();
+    ASSERT_EQ(crea_ficheros_iniciales().size(), 3);
+    borra_pasos_registrados();
+    auto base = db::Database::open(env.path(kPrimeraEmpresa));
+    auto cuenta = [&](const char* sql) {
+        return base->openCursor(QString::fromUtf8(sql))->value(0).toLongLong();
+    };
+
+    // The seeded shift's till exists under the name the shift gives it, and
+    // the shift has waiters who are shown on the touch screens.
+    EXPECT_EQ(cuenta("SELECT Count(*) FROM Turnos t, Cajas c WHERE t.Codigo = 1 AND t.Caja = '1 - ' & c.Nombre "
+                     "AND c.Codigo = 1"),
+        1);
+    EXPECT_GE(cuenta("SELECT Count(*) FROM [Camareros a Turnos] a INNER JOIN Camareros c ON c.Codigo = a.Camarero "
+                     "WHERE a.Turno = 1 AND c.[No Mostrar en Tickets] = 0"),
+        1);
+    // Tables in rooms, on distinct cells of each room's map.
+    EXPECT_GE(cuenta("SELECT Count(*) FROM Mesas"), 4);
+    EXPECT_EQ(cuenta("SELECT Count(*) FROM Mesas m LEFT JOIN Salones s ON s.Codigo = m.Salon WHERE s.Codigo IS NULL"),
+        0);
+    EXPECT_EQ(cuenta("SELECT Count(*) FROM Mesas a, Mesas b WHERE a.Codigo < b.Codigo AND a.Salon = b.Salon "
+                     "AND a.Horizontal = b.Horizontal AND a.Vertical = b.Vertical"),
+        0);
+    // Articles shown in families, priced at the three levels, with a tax
+    // type of the file.
+    EXPECT_GE(cuenta("SELECT Count(*) FROM Familias WHERE [No Mostrar en Tickets] = 0"), 2);
+    EXPECT_GE(cuenta("SELECT Count(*) FROM Articulos"), 6);
+    EXPECT_EQ(cuenta("SELECT Count(*) FROM Articulos a LEFT JOIN Familias f ON f.Codigo = a.Familia "
+                     "WHERE f.Codigo IS NULL"),
+        0);
+    EXPECT_EQ(cuenta("SELECT Count(*) FROM Articulos a LEFT JOIN [Tipos de Impuestos] t ON t.Codigo = "
+                     "a.[Tipo Impuesto] WHERE t.Codigo IS NULL"),
+        0);
+    EXPECT_EQ(cuenta("SELECT Count(*) FROM Articulos WHERE [PVP 1] <= 0 OR [PVP 2] <= 0 OR [PVP 3] <= 0"), 0);
+    // Receipt formats of tickets, each with a heading, lines and a foot
+    // (without a foot a receipt printer never cuts the paper).
+    EXPECT_EQ(cuenta("SELECT Count(*) FROM [Formatos Impresion Documentos] WHERE Fichero = 'Tickets de Venta' "
+                     "AND Ticket = True"),
+        3);
+    for (const char* seccion : { "Cabecera", "Detalle", "Pie" })
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM [Formatos Impresion Documentos] f WHERE NOT EXISTS "
+                                        "(SELECT * FROM [Campos Impresion Documentos] c WHERE c.Codigo = f.Codigo "
+                                        "AND c.Ubicacion = '%1')")
+                             .arg(QLatin1String(seccion))
+                             .toUtf8()
+                             .constData()),
+            0)
+            << seccion;
+}
+
 } // namespace
 
 // The child of TwoStartsAtOnce: one terminal's first start on the folder.
@@ -171,6 +227,9 @@ TEST(PrimerArranque, TwoStartsAtOnceBuildOnceAndBothFindTheFiles)
         auto* p = new QProcess;
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert(QStringLiteral("VQ_PRIMER_ARRANQUE_CARPETA"), env.folder());
+        // The child runs its one test whatever shard of the program this is.
+        e.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+        e.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
         p->setProcessEnvironment(e);
         p->start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=PrimerArranqueHijo.*") });
         hijos << p;

@@ -51,18 +51,29 @@ QByteArray huella(const QString& ruta)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-CarpetaEmpresa::CarpetaEmpresa(TestEnvironment& env)
+CarpetaEmpresa::CarpetaEmpresa(TestEnvironment& env, schema::DatosEjemplo datos)
     : m_env(env)
     , m_anterior(QDir::currentPath())
+    , m_datos(datos)
 {
     for (const QString& nombre : ficheros_iniciales())
-        copia(nombre, m_env.path(nombre));
+        copia(origen_empresa(nombre), m_env.path(nombre));
     QDir::setCurrent(m_env.folder());
+}
+
+QString CarpetaEmpresa::origen_empresa(const QString& nombre) const
+{
+    return nombre == schema::kPrimeraEmpresa && m_datos == schema::DatosEjemplo::Sin
+        ? QStringLiteral("sin_ejemplo/") + nombre
+        : nombre;
 }
 
 CarpetaEmpresa::~CarpetaEmpresa() { QDir::setCurrent(m_anterior); }
 
-void CarpetaEmpresa::añade_empresa(const QString& fichero) { copia(schema::kPrimeraEmpresa, ruta(fichero)); }
+void CarpetaEmpresa::añade_empresa(const QString& fichero)
+{
+    copia(origen_empresa(schema::kPrimeraEmpresa), ruta(fichero));
+}
 
 void CarpetaEmpresa::añade_empresa(const QString& fichero, int codigo, const QString& nombre, int anyo)
 {

@@ -5,11 +5,15 @@
 // program's own first-start code (empresainicial.cpp) and each test gets its
 // own copy in its program folder, so a test reads and writes the tables the
 // program really makes.
-// Tests add the rows they need through the database layer (bound values,
+// By default the company file comes without the example company's rows
+// (till, waiters, rooms and tables, families, articles, receipt formats):
+// tests add the rows they need through the database layer (bound values,
 // names checked against the file's own definitions) and open the company as
-// the program does.
+// the program does. DatosEjemplo::Con gives the example company a new user
+// finds.
 
 #include "platform/db/database.h"
+#include "schema/ficherosiniciales.h"
 #include "tests/support/testenv.h"
 
 #include <QList>
@@ -30,7 +34,7 @@ public:
     // file keeps its owner-only mode) and makes that folder the working folder,
     // as the program does at start; the previous working folder comes back at
     // the end.
-    explicit CarpetaEmpresa(TestEnvironment& env);
+    explicit CarpetaEmpresa(TestEnvironment& env, schema::DatosEjemplo datos = schema::DatosEjemplo::Sin);
     ~CarpetaEmpresa();
     CarpetaEmpresa(const CarpetaEmpresa&) = delete;
     CarpetaEmpresa& operator=(const CarpetaEmpresa&) = delete;
@@ -61,8 +65,11 @@ public:
     db::Database& abre(const QString& fichero = kEmpresa01);
 
 private:
+    QString origen_empresa(const QString& nombre) const;
+
     TestEnvironment& m_env;
     QString m_anterior;
+    schema::DatosEjemplo m_datos;
 };
 
 } // namespace vq::test

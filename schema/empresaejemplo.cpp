@@ -1,0 +1,313 @@
+// The example company of a first start: enough to ring up, park on a table,
+// charge and print at once.
+#include "schema/empresaejemplo.h"
+
+#include "platform/db/database.h"
+
+#include <QStringList>
+#include <QVariantMap>
+
+namespace vq::schema {
+
+namespace {
+    // A colour as the company file keeps it: red in the lowest byte.
+    constexpr qint64 rgb(int r, int g, int b) { return r + g * 256 + b * 65536; }
+
+    // The tax type of the example articles: the reduced rate of the
+    // hospitality trade, as the first start seeds it.
+    constexpr int kIvaHosteleria = 2;
+
+    // A row with the columns the file has: a file made with only some of
+    // the upgrade steps gets what fits its layout.
+    void inserta(db::Database& base, const QString& tabla, const QVariantMap& fila)
+    {
+        if (!base.tableExists(tabla))
+            return;
+        QStringList campos, marcas;
+        QVariantList valores;
+        for (auto it = fila.begin(); it != fila.end(); ++it) {
+            if (!base.fieldExists(tabla, it.key()))
+                continue;
+            campos << QLatin1Char('[') + it.key() + QLatin1Char(']');
+            marcas << QStringLiteral("?");
+            valores << it.value();
+        }
+        base.execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                         .arg(tabla, campos.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))),
+            db::Params(valores));
+    }
+
+    void cajas_y_camareros(db::Database& base)
+    {
+        // The seeded first shift names the till "1 - Caja Principal".
+        inserta(base, QStringLiteral("Cajas"),
+            { { QStringLiteral("Codigo"), 1 }, { QStringLiteral("Nombre"), QStringLiteral("Caja Principal") },
+                { QStringLiteral("Saldo Inicial"), 0 } });
+        // Waiters with the usual permissions of a waiter at the till; the
+        // PIN is the column's default, the one the waiters' upgrade gives.
+        const struct {
+            int codigo;
+            const char* nombre;
+        } camareros[] = { { 1, "Ana" }, { 2, "Luis" } };
+        for (const auto& c : camareros) {
+            QVariantMap fila { { QStringLiteral("Codigo"), c.codigo },
+                { QStringLiteral("Nombre"), QString::fromUtf8(c.nombre) } };
+            for (const char* permiso : { "EliminarLinea", "CambiarDescripcion", "CambiarCantidad", "CambiarPrecio",
+                     "EliminarTicket", "UsarNavegacion", "BlocTarifa" })
+                fila.insert(QString::fromLatin1(permiso), true);
+            inserta(base, QStringLiteral("Camareros"), fila);
+            inserta(base, QStringLiteral("Camareros a Turnos"),
+                { { QStringLiteral("Camarero"), c.codigo }, { QStringLiteral("Turno"), 1 } });
+        }
+    }
+
+    void salones_y_mesas(db::Database& base)
+    {
+        // Room 0 is the one the schema always keeps; it becomes the dining
+        // room, which the map shows first.
+        if (base.tableExists(QStringLiteral("Salones"))
+            && base.fieldExists(QStringLiteral("Salones"), QStringLiteral("Color Texto")))
+            base.execute(QStringLiteral("UPDATE [Salones] SET [Nombre] = ?, [Color Fondo] = ?, [Color Texto] = ? "
+                                        "WHERE [Codigo] = 0"),
+                { QStringLiteral("Comedor"), rgb(255, 236, 179), rgb(0, 0, 0) });
+        inserta(base, QStringLiteral("Salones"),
+            { { QStringLiteral("Codigo"), 1 }, { QStringLiteral("Nombre"), QStringLiteral("Terraza") },
+                { QStringLiteral("Color Fondo"), rgb(200, 230, 201) },
+                { QStringLiteral("Color Texto"), rgb(0, 0, 0) } });
+        // Dining-room tables at the table price, terrace tables at the
+        // terrace price, every other cell of the map's grid.
+        for (int i = 0; i < 6; ++i)
+            inserta(base, QStringLiteral("Mesas"),
+                { { QStringLiteral("Codigo"), i + 1 },
+                    { QStringLiteral("Nombre"), QStringLiteral("Mesa %1").arg(i + 1) }, { QStringLiteral("Salon"), 0 },
+                    { QStringLiteral("Horizontal"), 1 + 2 * (i % 3) }, { QStringLiteral("Vertical"), 1 + 2 * (i / 3) },
+                    { QStringLiteral("Personas"), 4 }, { QStringLiteral("Precios"), QStringLiteral("Precios Mesa") } });
+        for (int i = 0; i < 4; ++i)
+            inserta(base, QStringLiteral("Mesas"),
+                { { QStringLiteral("Codigo"), 11 + i },
+                    { QStringLiteral("Nombre"), QStringLiteral("Terraza %1").arg(i + 1) },
+                    { QStringLiteral("Salon"), 1 }, { QStringLiteral("Horizontal"), 1 + 2 * i },
+                    { QStringLiteral("Vertical"), 1 }, { QStringLiteral("Personas"), 2 },
+                    { QStringLiteral("Precios"), QStringLiteral("Precios Terraza") } });
+    }
+
+    void familias_y_articulos(db::Database& base)
+    {
+        struct Familia {
+            int codigo;
+            const char* nombre;
+            qint64 fondo;
+            qint64 texto;
+            qint64 fondo_articulos;
+        };
+        const Familia familias[] = {
+            { 1, "Bebidas", rgb(66, 133, 244), rgb(255, 255, 255), rgb(187, 222, 251) },
+            { 2, "Cafés", rgb(121, 85, 72), rgb(255, 255, 255), rgb(215, 204, 200) },
+            { 3, "Comidas", rgb(251, 140, 0), rgb(0, 0, 0), rgb(255, 224, 178) },
+            { 4, "Postres", rgb(216, 27, 96), rgb(255, 255, 255), rgb(248, 187, 208) },
+        };
+        for (const Familia& f : familias)
+            inserta(base, QStringLiteral("Familias"),
+                { { QStringLiteral("Codigo"), f.codigo }, { QStringLiteral("Nombre"), QString::fromUtf8(f.nombre) },
+                    { QStringLiteral("Orden"), f.codigo }, { QStringLiteral("Color Fondo"), f.fondo },
+                    { QStringLiteral("Color Texto"), f.texto }, { QStringLiteral("Fuente"), QStringLiteral("Arial") },
+                    { QStringLiteral("Tamaño"), 10 }, { QStringLiteral("Negrita"), true } });
+
+        // Prices without tax at the bar, table and terrace levels; with the
+        // 10 % tax they come to round amounts. Food goes to the kitchen
+        // printer (code 1), the rest needs no order.
+        struct Articulo {
+            const char* referencia;
+            const char* descripcion;
+            int familia;
+            double barra;
+            double mesa;
+            double terraza;
+            int impresora;
+        };
+        const Articulo articulos[] = {
+            { "1", "Agua mineral", 1, 1.50, 2.00, 2.50, 0 },
+            { "2", "Refresco", 1, 2.00, 2.50, 3.00, 0 },
+            { "3", "Caña de cerveza", 1, 1.50, 2.00, 2.50, 0 },
+            { "4", "Copa de vino", 1, 2.00, 2.50, 3.00, 0 },
+            { "5", "Café solo", 2, 1.00, 1.20, 1.50, 0 },
+            { "6", "Café con leche", 2, 1.20, 1.50, 1.80, 0 },
+            { "7", "Infusión", 2, 1.20, 1.50, 1.80, 0 },
+            { "8", "Bocadillo mixto", 3, 4.00, 4.50, 5.00, 1 },
+            { "9", "Ración de patatas", 3, 4.50, 5.00, 5.50, 1 },
+            { "10", "Ensalada mixta", 3, 6.00, 7.00, 8.00, 1 },
+            { "11", "Hamburguesa", 3, 8.00, 9.00, 10.00, 1 },
+            { "12", "Flan casero", 4, 3.00, 3.50, 4.00, 1 },
+            { "13", "Tarta de queso", 4, 4.00, 4.50, 5.00, 1 },
+        };
+        int orden = 0;
+        for (const Articulo& a : articulos) {
+            const Familia& f = familias[a.familia - 1];
+            const QString descripcion = QString::fromUtf8(a.descripcion);
+            inserta(base, QStringLiteral("Articulos"),
+                { { QStringLiteral("Referencia"), QString::fromLatin1(a.referencia) },
+                    { QStringLiteral("Descripcion"), descripcion },
+                    { QStringLiteral("Descripcion Corta"), descripcion }, { QStringLiteral("orden"), ++orden },
+                    { QStringLiteral("Familia"), a.familia }, { QStringLiteral("Tipo Impuesto"), kIvaHosteleria },
+                    { QStringLiteral("PVP 1"), a.barra }, { QStringLiteral("PVP 2"), a.mesa },
+                    { QStringLiteral("PVP 3"), a.terraza }, { QStringLiteral("impresora"), a.impresora },
+                    { QStringLiteral("Stock"), 0 }, { QStringLiteral("No Actualizar Stock"), true },
+                    { QStringLiteral("No Avisar Stock"), true }, { QStringLiteral("Color Fondo"), f.fondo_articulos },
+                    { QStringLiteral("Color Texto"), rgb(0, 0, 0) },
+                    { QStringLiteral("Fuente"), QStringLiteral("Arial") }, { QStringLiteral("Tamaño"), 9 } });
+        }
+    }
+
+    // One item of a receipt format: on a receipt printer its line and
+    // column (a right-aligned item ends on its column).
+    struct Elemento {
+        const char* campo;
+        const char* texto;
+        double columna;
+        double linea;
+        bool derecha = false;
+        int tamaño = 8;
+        bool negrita = false;
+    };
+
+    const char* const kRaya = "----------------------------------------";
+
+    void formato(db::Database& base, int codigo, const QString& descripcion, int longitud,
+        const QList<std::pair<const char*, QList<Elemento>>>& secciones)
+    {
+        inserta(base, QStringLiteral("Formatos Impresion Documentos"),
+            { { QStringLiteral("Codigo"), codigo }, { QStringLiteral("Descripcion"), descripcion },
+                { QStringLiteral("Fichero"), QStringLiteral("Tickets de Venta") }, { QStringLiteral("Ticket"), true },
+                { QStringLiteral("Ancho"), 8 }, { QStringLiteral("Alto"), 0 }, { QStringLiteral("Alto Cabecera"), 0 },
+                { QStringLiteral("Alto Pie"), 0 }, { QStringLiteral("Detalle"), false },
+                { QStringLiteral("Archivo Imagen"), QString() }, { QStringLiteral("Horizontal Imagen"), 0 },
+                { QStringLiteral("Vertical Imagen"), 0 }, { QStringLiteral("Longitud Descripcion"), longitud } });
+        for (const auto& [seccion, elementos] : secciones) {
+            int linea = 0;
+            for (const Elemento& e : elementos)
+                inserta(base, QStringLiteral("Campos Impresion Documentos"),
+                    { { QStringLiteral("Codigo"), codigo },
+                        { QStringLiteral("Ubicacion"), QString::fromLatin1(seccion) },
+                        { QStringLiteral("Linea"), ++linea }, { QStringLiteral("Campo"), QString::fromUtf8(e.campo) },
+                        { QStringLiteral("Texto"), QString::fromUtf8(e.texto) },
+                        { QStringLiteral("Horizontal"), e.columna }, { QStringLiteral("Vertical"), e.linea },
+                        { QStringLiteral("Alineacion"),
+                            e.derecha ? QStringLiteral("Derecha") : QStringLiteral("Izquierda") },
+                        { QStringLiteral("Fuente"), QStringLiteral("Courier New") },
+                        { QStringLiteral("Tamaño"), e.tamaño }, { QStringLiteral("Negrita"), e.negrita },
+                        { QStringLiteral("Cursiva"), false }, { QStringLiteral("Subrayado"), false },
+                        { QStringLiteral("FinHorizontal"), 0 }, { QStringLiteral("FinVertical"), 0 },
+                        { QStringLiteral("Color"), QStringLiteral("Negro") } });
+        }
+    }
+
+    // The heading of the customer's receipts: the company, the ticket, its
+    // table and waiter, and the column titles of the lines below.
+    QList<Elemento> cabecera_cliente(const char* titulo)
+    {
+        QList<Elemento> r {
+            { "Nombre Empresa", "", 1, 1, false, 8, true },
+            { "Domicilio Empresa", "", 1, 2 },
+            { "Poblacion Empresa", "", 1, 3 },
+            { "Texto Fijo", "NIF:", 1, 4 },
+            { "NIF Empresa", "", 6, 4 },
+        };
+        if (titulo)
+            r << Elemento { "Texto Fijo", titulo, 1, 5, false, 8, true };
+        r << QList<Elemento> {
+            { "Texto Fijo", "Ticket:", 1, 6 },
+            { "Numero", "", 11, 6 },
+            { "Fecha", "", 40, 6, true },
+            { "Texto Fijo", "Mesa:", 1, 7 },
+            { "Nombre Mesa", "", 11, 7 },
+            { "Hora", "", 40, 7, true },
+            { "Texto Fijo", "Camarero:", 1, 8 },
+            { "Nombre Camarero", "", 11, 8 },
+            { "Texto Fijo", kRaya, 1, 9 },
+            { "Texto Fijo", "Uds", 4, 10, true },
+            { "Texto Fijo", "Descripción", 7, 10 },
+            { "Texto Fijo", "Precio", 32, 10, true },
+            { "Texto Fijo", "Importe", 40, 10, true },
+            { "Texto Fijo", kRaya, 1, 11 },
+        };
+        return r;
+    }
+
+    // A line of a receipt: units, description, unit price and amount, in
+    // the columns of the heading's titles.
+    const QList<Elemento> kDetalleCliente {
+        { "Cantidad", "", 4, 1, true },
+        { "Descripcion", "", 5, 1 },
+        { "Precio", "", 32, 1, true },
+        { "Importe", "", 40, 1, true },
+    };
+
+    void formatos_ticket(db::Database& base)
+    {
+        formato(base, kFormatoTicketEjemplo, QStringLiteral("Ticket"), 20,
+            { { "Cabecera", cabecera_cliente(nullptr) }, { "Detalle", kDetalleCliente },
+                { "Pie",
+                    {
+                        { "Texto Fijo", kRaya, 1, 1 },
+                        { "Texto Fijo", "TOTAL", 1, 2, false, 8, true },
+                        { "Total", "", 40, 2, true, 8, true },
+                        { "Texto Fijo", "Entregado", 1, 3 },
+                        { "Entrega", "", 40, 3, true },
+                        { "Texto Fijo", "Cambio", 1, 4 },
+                        { "Cambio", "", 40, 4, true },
+                        { "Texto Fijo", "Base imponible", 1, 6 },
+                        { "Total Base Imponible", "", 40, 6, true },
+                        { "Texto Fijo", "IVA incluido", 1, 7 },
+                        { "Total IVA", "", 40, 7, true },
+                        { "Texto Fijo", "Gracias por su visita", 10, 9 },
+                    } } });
+
+        formato(base, kFormatoComprobanteEjemplo, QStringLiteral("Comprobante"), 20,
+            { { "Cabecera", cabecera_cliente("*** COMPROBANTE ***") }, { "Detalle", kDetalleCliente },
+                { "Pie",
+                    {
+                        { "Texto Fijo", kRaya, 1, 1 },
+                        { "Texto Fijo", "TOTAL", 1, 2, false, 8, true },
+                        { "Total", "", 40, 2, true, 8, true },
+                        { "Texto Fijo", "Base imponible", 1, 4 },
+                        { "Total Base Imponible", "", 40, 4, true },
+                        { "Texto Fijo", "IVA incluido", 1, 5 },
+                        { "Total IVA", "", 40, 5, true },
+                        { "Texto Fijo", "Pendiente de cobro", 12, 7 },
+                    } } });
+
+        // The kitchen's copy: the table, the waiter and what to cook; the
+        // foot ends the order, so the paper is cut after it.
+        formato(base, kFormatoComandaEjemplo, QStringLiteral("Comanda Cocina"), 40,
+            { { "Cabecera",
+                  {
+                      { "Texto Fijo", "COMANDA", 1, 1, false, 12, true },
+                      { "Texto Fijo", "Mesa:", 1, 2 },
+                      { "Nombre Mesa", "", 11, 2 },
+                      { "Texto Fijo", "Camarero:", 1, 3 },
+                      { "Nombre Camarero", "", 11, 3 },
+                      { "Texto Fijo", "Ticket:", 1, 4 },
+                      { "Numero", "", 11, 4 },
+                      { "Hora Impresion", "", 40, 4, true },
+                      { "Texto Fijo", kRaya, 1, 5 },
+                  } },
+                { "Detalle",
+                    {
+                        { "Cantidad", "", 4, 1, true },
+                        { "Descripcion", "", 5, 1 },
+                    } },
+                { "Pie", { { "Texto Fijo", kRaya, 1, 1 } } } });
+    }
+}
+
+void rellena_empresa_ejemplo(db::Database& base)
+{
+    db::Transaction tx(base);
+    cajas_y_camareros(base);
+    salones_y_mesas(base);
+    familias_y_articulos(base);
+    formatos_ticket(base);
+    tx.commit();
+}
+
+} // namespace vq::schema

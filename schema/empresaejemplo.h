@@ -1,0 +1,26 @@
+#pragma once
+// What the example company of a first start holds besides its company row and
+// tax types, so that a new user can serve at once: the till of the seeded
+// first shift, two waiters assigned to it, a dining room and a terrace with
+// tables, four families of articles with prices at the bar, table and terrace
+// levels, and the receipt formats of tickets, bills and kitchen orders.
+
+#include <QString>
+
+namespace vq::db {
+class Database;
+}
+
+namespace vq::schema {
+
+// The example print formats, by code, as the payment window and the printer
+// settings list them ("1 - Ticket"...).
+inline constexpr int kFormatoTicketEjemplo = 1;
+inline constexpr int kFormatoComprobanteEjemplo = 2;
+inline constexpr int kFormatoComandaEjemplo = 3;
+
+// Writes the example rows into a company file at the newest layout, in one
+// transaction. Only the first start's company gets them.
+void rellena_empresa_ejemplo(db::Database& base);
+
+} // namespace vq::schema
