@@ -191,8 +191,6 @@ TEST_F(PrimerServicio, SirveCobraEImprimeElTicketCompleto)
         " {9}Gracias por su visita",
         "", // the paper cut, no sequence set
     };
-    // Waits for the port-file fix: a plain-file port keeps only the last piece of the job until then.
-    GTEST_SKIP();
     const QStringList r = recibo();
     ASSERT_EQ(r.size(), esperado.size()) << r.join(u'\n').toStdString();
     for (qsizetype i = 0; i < esperado.size(); ++i) {
