@@ -44,6 +44,15 @@ namespace {
     {
         const QString linea1 = primera_linea_boton(titulo);
         const QString linea2 = segunda_linea_boton(titulo);
+        // A caption wider than the cell takes a smaller letter, whole.
+        QFont letra = p.font();
+        const auto ancho = [&](const QFont& f) {
+            const QFontMetrics m(f, p.device());
+            return std::max(m.horizontalAdvance(linea1), m.horizontalAdvance(linea2));
+        };
+        while (letra.pointSizeF() > 6.0 && ancho(letra) > tam.width() - 4)
+            letra.setPointSizeF(letra.pointSizeF() - 0.5);
+        p.setFont(letra);
         const QFontMetrics m(p.font(), p.device());
         TitulosBoton t = posicion_titulos(tam.height(), m.height(), m.height(), !linea2.isEmpty(), centrado);
         if (!centrado) {

@@ -196,42 +196,51 @@ namespace {
                 const int ancho = QFontMetrics(f).horizontalAdvance(texto);
                 p.drawText(QPoint((width() - ancho) / 2, arriba + QFontMetrics(f).ascent()), texto);
             };
-            const QFontMetrics fm(font());
             const QStringList lineas = text().split(u'\n');
+            // A caption wider than the button takes a smaller letter, whole.
+            QFont letra = font();
+            const auto ancho = [&](const QFont& f) {
+                int a = 0;
+                for (const QString& l : lineas)
+                    a = std::max(a, QFontMetrics(f).horizontalAdvance(l));
+                return a;
+            };
+            while (letra.pointSizeF() > 6.0 && ancho(letra) > width() - 4)
+                letra.setPointSizeF(letra.pointSizeF() - 0.5);
+            const QFontMetrics fm(letra);
             if (text() == u"SALDO" && property("Saldo").toBool()) {
                 QFont f = font();
                 f.setPointSize(12);
                 linea(text(), f, height() / 4 - QFontMetrics(f).height() / 2 + twipsToPixels(50));
                 linea(property("Cifra").toString(), f, height() / 2 + twipsToPixels(50));
             } else if (lineas.size() > 1) {
-                linea(lineas[0], font(), height() - 2 * fm.height() - twipsToPixels(50));
-                linea(lineas[1], font(), height() - fm.height() - twipsToPixels(50));
+                linea(lineas[0], letra, height() - 2 * fm.height() - twipsToPixels(50));
+                linea(lineas[1], letra, height() - fm.height() - twipsToPixels(50));
             } else if (!text().isEmpty()) {
-                linea(text(), font(), height() - fm.height() - twipsToPixels(m_margen));
+                linea(text(), letra, height() - fm.height() - twipsToPixels(m_margen));
             }
         }
 
     private:
         // The picture as it stands out from the face: one that would melt
-        // into it (a dark picture on a black button) takes the caption's
-        // colour.
+        // into it (a dark picture on a black button: hardly any of its
+        // pixels stand out) takes the caption's colour.
         const QPixmap& imagen_sobre(const QColor& fondo, const QColor& tinta)
         {
             if (!m_tenida.isNull() && m_fondoTenida == fondo && m_tinta == tinta)
                 return m_tenida;
             QImage img = m_imagen.toImage().convertToFormat(QImage::Format_ARGB32);
-            double r = 0, g = 0, b = 0;
-            int n = 0;
+            int opacos = 0;
+            int destacan = 0;
             for (int y = 0; y < img.height(); ++y)
                 for (int x = 0; x < img.width(); ++x)
                     if (const QRgb c = img.pixel(x, y); qAlpha(c) > 128) {
-                        r += qRed(c);
-                        g += qGreen(c);
-                        b += qBlue(c);
-                        ++n;
+                        ++opacos;
+                        const QColor color(c);
+                        if (captionColorOn(fondo, color) == color)
+                            ++destacan;
                     }
-            const QColor media = n ? QColor(int(r / n), int(g / n), int(b / n)) : fondo;
-            if (n && captionColorOn(fondo, media) != media) {
+            if (opacos && destacan * 20 < opacos) {
                 QPainter pintor(&img);
                 pintor.setCompositionMode(QPainter::CompositionMode_SourceIn);
                 pintor.fillRect(img.rect(), tinta);
