@@ -262,7 +262,34 @@ void frmComedor::crea_botones_salon()
         b->setObjectName(QStringLiteral("optSalon_%1").arg(i));
         b->setCheckable(true);
         b->setFixedSize(plantilla->size());
-        b->setFont(fuente_comedor(false));
+        // The room's name whole: on two lines and in a smaller letter where
+        // the button is narrow.
+        QFont letra = fuente_comedor(false);
+        QString rotulo = salon.rotulo();
+        const auto cabe = [&](const QFont& f) {
+            int ancho = 0;
+            for (const QString& l : rotulo.split(u'\n'))
+                ancho = std::max(ancho, QFontMetrics(f).horizontalAdvance(l));
+            return ancho <= b->width() - 10;
+        };
+        QFont menor = letra;
+        while (menor.pointSizeF() > 9.0 && !cabe(menor))
+            menor.setPointSizeF(menor.pointSizeF() - 0.5);
+        if (cabe(menor)) {
+            letra = menor;
+        } else {
+            qsizetype corte = -1;
+            const qsizetype medio = rotulo.size() / 2;
+            for (qsizetype k = 0; k < rotulo.size(); ++k)
+                if (rotulo[k] == u' ' && (corte < 0 || std::abs(k - medio) < std::abs(corte - medio)))
+                    corte = k;
+            if (corte > 0)
+                rotulo = rotulo.left(corte) + u'\n' + rotulo.mid(corte + 1);
+        }
+        while (letra.pointSizeF() > 6.0 && !cabe(letra))
+            letra.setPointSizeF(letra.pointSizeF() - 0.5);
+        b->setText(rotulo);
+        b->setFont(letra);
         const QColor fondo = colorFromOle(salon.ColorFondo, palette());
         const QColor texto = captionColorOn(fondo, colorFromOle(salon.ColorTexto, palette()));
         b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background-color: %2; border: 2px outset %2; }"

@@ -206,6 +206,9 @@ TEST_F(PantallaTactil, LaPantallaDeTicketLlenaLaPantallaEnQueSeAbre)
 
 TEST_F(PantallaTactil, ElMapaDelComedorLlenaLaPantalla)
 {
+    base->execute(QStringLiteral("DELETE FROM [Salones]"));
+    fila(QStringLiteral("Salones"), { { "Codigo", 1 }, { "Nombre", "COMEDOR PRINCIPAL" } });
+    fila(QStringLiteral("Salones"), { { "Codigo", 2 }, { "Nombre", "TERRAZA" } });
     for (const QRect& pantalla : { QRect(0, 0, 1024, 768), QRect(0, 0, 1920, 1080) }) {
         SCOPED_TRACE(pantalla.width());
         setScreenAreaOverride(pantalla);
@@ -221,6 +224,15 @@ TEST_F(PantallaTactil, ElMapaDelComedorLlenaLaPantalla)
             // The floor and the rooms' column inside the window.
             EXPECT_TRUE(f.rect().contains(f.p()->geometry())) << ancho;
             EXPECT_GT(f.p()->width(), pantalla.width() * 3 / 4);
+            // Each room's button shows its whole name, on two lines where the
+            // button is narrow.
+            for (int i = 1; f.optSalon(i); ++i) {
+                QPushButton* b = f.optSalon(i);
+                for (const QString& l : b->text().split(u'\n'))
+                    EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(l), b->width() - 4) << l.toStdString();
+                EXPECT_LE(QFontMetrics(b->font()).height() * b->text().count(u'\n') + 1, b->height());
+            }
+            EXPECT_EQ(f.optSalon(1)->text().simplified(), QStringLiteral("1 - COMEDOR PRINCIPAL"));
         }
     }
 }
