@@ -1,8 +1,11 @@
 #pragma once
 // Colours as the forms and the company file keep them: OLE colour values
 // 0x00BBGGRR, or, with the high bit set, a system colour whose low byte is the
-// classic system colour index (button face, highlight ...). System colours are
-// resolved through a palette, so they follow the desktop's colours.
+// classic system colour index (button face, highlight ...). The conversion is
+// the program's one (platform/ui/olecolor.h): system colours are resolved
+// through a palette, so they follow the desktop's colours.
+
+#include "platform/ui/olecolor.h"
 
 #include <QColor>
 #include <QPalette>
@@ -32,9 +35,9 @@ constexpr OleColor rgbColor(int r, int g, int b)
     return static_cast<OleColor>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
 // An opaque QColor as an OLE colour value.
-OleColor toOleColor(const QColor& c);
+inline OleColor toOleColor(const QColor& c) { return oleFromColor(c); }
 // The colour an OLE value names; system colours come from the palette's
 // active group.
-QColor fromOleColor(OleColor c, const QPalette& palette);
+inline QColor fromOleColor(OleColor c, const QPalette& palette) { return colorFromOle(c, palette); }
 
 } // namespace vq::controls

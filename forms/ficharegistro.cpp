@@ -17,6 +17,7 @@
 #include "platform/vbruntime.h"
 #include "platform/windowservices.h"
 
+#include <QScopeGuard>
 #include <QWidget>
 #include <algorithm>
 
@@ -264,6 +265,9 @@ void FichaRegistro::entra_campo(int i) { m_campoActivo = i; }
 
 void FichaRegistro::clic_campo(int i)
 {
+    // A keyboard already open answers for the box; no second one over it.
+    if (m_tecladoAbierto)
+        return;
     m_campoActivo = i;
     bool abre = m_desc.teclado_clic == TecladoClic::Siempre;
     if (m_desc.teclado_clic == TecladoClic::SegunAjuste)
@@ -298,7 +302,11 @@ void FichaRegistro::btnTeclado_Click()
             pon_entrada(teclado, EntradaVentana::modelo, 2);
             teclado->setProperty("TextoInicial", m_textos[i]);
         }
-        muestra_modal(teclado);
+        {
+            m_tecladoAbierto = true;
+            const auto cerrado = qScopeGuard([this] { m_tecladoAbierto = false; });
+            muestra_modal(teclado);
+        }
         const bool eleccion = lee_salida(teclado, SalidaVentana::Eleccion).toBool();
         const QString resultado = lee_salida(teclado, SalidaVentana::Resultado1).toString();
         delete teclado;

@@ -318,6 +318,7 @@ private:
     bool m_rellenando = false;
     bool m_cerrando = false;
     int m_campoActivo = 99;
+    bool m_tecladoAbierto = false; // a touch keyboard is on screen for a box
     QByteArray m_marcador;
     QVariantList m_mostrado; // the stored row as shown, to catch other terminals' changes
 };

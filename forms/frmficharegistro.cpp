@@ -301,9 +301,17 @@ bool frmFichaRegistro::eventFilter(QObject* o, QEvent* e)
             al_salir_campo(i);
         }
         break;
-    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonPress:
         if (i >= 0)
+            m_campoPulsado = i;
+        break;
+    case QEvent::MouseButtonRelease:
+        // A release whose press went elsewhere (a keyboard that closed under
+        // the finger) is no click into the box.
+        if (i >= 0 && i == m_campoPulsado) {
+            m_campoPulsado = -1;
             m_logica->clic_campo(i);
+        }
         break;
     case QEvent::MouseMove:
         if (o == this || i >= 0 || qobject_cast<QLabel*>(o))

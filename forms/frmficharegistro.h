@@ -73,6 +73,9 @@ private:
     QGridLayout* m_general = nullptr;
     int m_versionLista = -1;
     bool m_refrescando = false;
+    // The box the mouse went down in: a click is a press and a release in
+    // the same box.
+    int m_campoPulsado = -1;
 };
 
 } // namespace vq

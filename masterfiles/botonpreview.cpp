@@ -63,7 +63,9 @@ QImage dibuja_boton(const AspectoBoton& a, int ancho, int alto)
     // The text is drawn opaque: each line's cell takes the background.
     pintor.setBackgroundMode(Qt::OpaqueMode);
     pintor.setBackground(fondo);
-    pintor.setPen(controls::fromOleColor(a.color_texto, paleta));
+    // As the ticket screen draws it: a caption that would melt into the face
+    // takes black or white.
+    pintor.setPen(captionColorOn(fondo, controls::fromOleColor(a.color_texto, paleta)));
     pintor.drawText(QRect(p.x1, p.y1, fm.horizontalAdvance(l1), h), 0, l1);
     if (!l2.isEmpty())
         pintor.drawText(QRect(p.x2, p.y2, fm.horizontalAdvance(l2), h), 0, l2);

@@ -47,7 +47,7 @@ namespace {
         d.duplicado = EstiloDuplicado::CajaEntrada;
         d.propone_codigo_duplicado = true;
         d.ancho_duplicado = 4;
-        d.teclado_clic = TecladoClic::Siempre;
+        d.teclado_clic = TecladoClic::SegunAjuste;
         // The code and the order boxes take the keypad.
         d.campos_teclado_numerico = { 0, 5 };
         d.busca_al_abrir = false;

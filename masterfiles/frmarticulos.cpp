@@ -12,6 +12,7 @@
 #include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "masterfiles/articulos.h"
+#include "platform/ui/olecolor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -49,12 +50,7 @@ namespace {
 
     // A stored colour: RGB in the low bytes, or a system colour with the top
     // bit set (15, the face of ordinary buttons).
-    QColor color_boton_articulo(uint32_t valor)
-    {
-        if (valor & 0x80000000u)
-            return QApplication::palette().color(QPalette::Button);
-        return QColor(int(valor & 0xFF), int((valor >> 8) & 0xFF), int((valor >> 16) & 0xFF));
-    }
+    QColor color_boton_articulo(uint32_t valor) { return colorFromOle(valor); }
 
     QString fondo_css_articulo(uint32_t valor) { return QStringLiteral("background-color: %1;").arg(color_boton_articulo(valor).name()); }
 

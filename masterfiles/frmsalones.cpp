@@ -6,6 +6,7 @@
 #include "masterfiles/salones.h"
 #include "platform/twips.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/olecolor.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,13 +22,7 @@ namespace vq::maestros {
 namespace {
     // An OLE colour as the screen paints it: a system colour (top bit set)
     // by the palette role it names, else the RGB value (red in the low byte).
-    QColor salones_color_pantalla(int64_t ole)
-    {
-        const uint32_t v = uint32_t(ole);
-        if (v & 0x80000000u)
-            return v == 0x8000000Fu ? QColor(240, 240, 240) : QColor(Qt::gray);
-        return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-    }
+    QColor salones_color_pantalla(int64_t ole) { return colorFromOle(uint32_t(ole)); }
 
     void salones_pinta(QLabel* muestra, int64_t ole)
     {

@@ -4,6 +4,7 @@
 
 #include "platform/paths.h"
 #include "platform/settings.h"
+#include "platform/ui/screenarea.h"
 #include "platform/windowservices.h"
 #include "core/copiaseguridad.h"
 #include "core/empresa.h"
@@ -148,7 +149,12 @@ bool Main()
         }
         if (w) {
             w->setAttribute(Qt::WA_DeleteOnClose);
-            w->show();
+            // The main window takes the screen it opens on, as the ticket
+            // screen takes its size from it; its geometry says so where no
+            // window manager maximises it.
+            if (const QRect area = screenArea(w); !area.isEmpty())
+                w->setGeometry(area);
+            w->showMaximized();
         }
         principal() = w;
         return true;

@@ -1,6 +1,7 @@
 #include "platform/ui/qtwindowservices.h"
 
 #include "platform/filefilter.h"
+#include "platform/ui/olecolor.h"
 #include "platform/settings.h"
 
 #include <QFontDatabase>
@@ -202,15 +203,9 @@ std::optional<QString> QtWindowServices::chooseFolder(const QString& title, cons
     return QDir::toNativeSeparators(folder);
 }
 
-QColor QtWindowServices::toQColor(uint32_t ole)
-{
-    return QColor(int(ole & 0xFF), int((ole >> 8) & 0xFF), int((ole >> 16) & 0xFF));
-}
+QColor QtWindowServices::toQColor(uint32_t ole) { return colorFromOle(ole); }
 
-uint32_t QtWindowServices::toOleColor(const QColor& c)
-{
-    return uint32_t(c.red()) | (uint32_t(c.green()) << 8) | (uint32_t(c.blue()) << 16);
-}
+uint32_t QtWindowServices::toOleColor(const QColor& c) { return oleFromColor(c); }
 
 std::optional<uint32_t> QtWindowServices::chooseColor(uint32_t initial)
 {

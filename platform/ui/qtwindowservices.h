@@ -33,7 +33,7 @@ public:
     void processEvents() override;
     QStringList fontFamilies() override;
 
-    // OLE colour 0x00BBGGRR and QColor.
+    // OLE colour (0x00BBGGRR, or a system colour) and QColor.
     static QColor toQColor(uint32_t oleColor);
     static uint32_t toOleColor(const QColor& color);
 

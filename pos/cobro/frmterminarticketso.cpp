@@ -3,6 +3,7 @@
 #include "forms/formularios.h"
 #include "platform/twips.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/screenarea.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,7 +14,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QTreeWidget>
@@ -149,8 +149,12 @@ frmTerminarTicketso::frmTerminarTicketso(QWidget* parent)
     auto casilla = [this](const char* nombre, const QString& texto, int y, bool& valor) {
         auto* c = new QCheckBox(texto, this);
         c->setObjectName(QString::fromLatin1(nombre));
-        c->setGeometry(rectFromTwips(135, y, 4830, 360));
         c->setFont(fuente_cobro(13.5));
+        // The caption whole: the box widens to its text, within the window.
+        QRect r = rectFromTwips(135, y, 4830, 360);
+        r.setWidth(std::min(std::max(r.width(), c->sizeHint().width()), twipsToPixels(kAnchoCobro) - r.left() - 4));
+        r.setHeight(std::max(r.height(), c->sizeHint().height()));
+        c->setGeometry(r);
         connect(c, &QCheckBox::toggled, this, [this, &valor](bool v) {
             if (!m_refrescando)
                 valor = v;
@@ -238,10 +242,8 @@ void frmTerminarTicketso::showEvent(QShowEvent* e)
     m_cobro.carga();
     if (m_cobro.solo_impresion())
         coloca_solo_impresion();
-    if (const QScreen* pantalla = screen()) {
-        const QRect g = pantalla->geometry();
-        move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
-    }
+    if (const QRect g = screenArea(this); !g.isEmpty())
+        move(g.x() + std::max(0, (g.width() - width()) / 2), g.y() + std::max(0, (g.height() - height()) / 2));
     for (QPushButton* b : { cmdlogyc, cmdlcashdro })
         b->setGeometry(btnAceptar->geometry());
     refresca();

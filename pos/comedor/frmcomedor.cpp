@@ -9,6 +9,9 @@
 #include "forms/formularios.h"
 #include "platform/twips.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/olecolor.h"
+#include "platform/ui/screenarea.h"
+#include "pos/pantalla/disposicionticket.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,7 +25,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -38,26 +40,6 @@ namespace {
     constexpr int kAltoBotonSalon = 1215;
 
     QFont fuente_comedor(bool negrita) { return fuente_tactil(13.5, negrita); }
-
-    // An OLE colour; the system colours (high bit set) from the palette.
-    QColor color_comedor(uint32_t ole, const QPalette& paleta, bool texto)
-    {
-        if (ole & 0x80000000u) {
-            switch (ole & 0xFFu) {
-            case 0x0F:
-                return paleta.color(QPalette::Button);
-            case 0x12:
-                return paleta.color(QPalette::ButtonText);
-            case 0x05:
-                return paleta.color(QPalette::Base);
-            case 0x08:
-                return paleta.color(QPalette::Text);
-            default:
-                return texto ? paleta.color(QPalette::ButtonText) : paleta.color(QPalette::Button);
-            }
-        }
-        return QColor(int(ole & 0xFF), int((ole >> 8) & 0xFF), int((ole >> 16) & 0xFF));
-    }
 
     const QImage& imagen_incorporada(EstadoMesa estado)
     {
@@ -199,20 +181,28 @@ frmComedor::frmComedor(QWidget* parent)
     m_TmrRecarga.setInterval(60000);
     connect(&m_TmrRecarga, &QTimer::timeout, this, [this] { TmrRecarga_Timer(); });
 
-    // The window's designed size, then fitted to the point-of-sale screen.
-    const QSize diseño(twipsToPixels(kAnchoComedor), twipsToPixels(kAltoComedor));
-    QSize pantalla;
-    if (estado().AnchoPantallaTpv != 0)
-        pantalla = QSize(twipsToPixels(estado().AnchoPantallaTpv), twipsToPixels(estado().AltoPantallaTpv));
-    else if (const QScreen* sc = QGuiApplication::primaryScreen())
-        pantalla = sc->size();
-    else
-        pantalla = diseño;
-    const double fx = double(pantalla.width()) / diseño.width();
-    const double fy = double(pantalla.height()) / diseño.height();
-    resize(int(diseño.width() * fx), int(diseño.height() * fy));
-    m_p->setFixedSize(int(twipsToPixels(kAnchoSuelo) * fx), int(twipsToPixels(kAltoSuelo) * fy));
-    plantilla->setFixedSize(int(twipsToPixels(kAnchoBotonSalon) * fx), int(twipsToPixels(kAltoBotonSalon) * fy));
+    // The window's designed outer size, then fitted to the point-of-sale
+    // screen: the size the ticket screen was given, or the screen it opens on,
+    // never past that screen.
+    const QSize sala = sala_pantalla(
+        estado().AnchoPantallaTpv, estado().AltoPantallaTpv, pixelsToTwips(screenArea(this).size()));
+    const double fx = double(sala.width()) / (kAnchoComedor + kAnchoMarcoVentana);
+    const double fy = double(sala.height()) / (kAltoComedor + kAltoMarcoVentana);
+    const QSize cliente(
+        twipsToPixels(sala.width() - kAnchoMarcoVentana), twipsToPixels(sala.height() - kAltoMarcoVentana));
+    resize(cliente);
+    if (const QRect area = screenArea(this); !area.isEmpty())
+        move(area.topLeft());
+    const QSize boton(int(twipsToPixels(kAnchoBotonSalon) * fx), int(twipsToPixels(kAltoBotonSalon) * fy));
+    plantilla->setFixedSize(boton);
+    // The floor leaves room for the column of rooms beside it and keeps below
+    // the toolbar, whatever height the toolbar's font gives it.
+    const int margen = twipsToPixels(45);
+    const int anchoSuelo
+        = std::min(int(twipsToPixels(kAnchoSuelo) * fx), cliente.width() - margen - fila->spacing() - boton.width());
+    const int altoSuelo
+        = std::min(int(twipsToPixels(kAltoSuelo) * fy), cliente.height() - m_toolFichero->sizeHint().height() - margen);
+    m_p->setFixedSize(std::max(1, anchoSuelo), std::max(1, altoSuelo));
 }
 
 frmComedor::~frmComedor() = default;
@@ -272,9 +262,36 @@ void frmComedor::crea_botones_salon()
         b->setObjectName(QStringLiteral("optSalon_%1").arg(i));
         b->setCheckable(true);
         b->setFixedSize(plantilla->size());
-        b->setFont(fuente_comedor(false));
-        const QColor texto = color_comedor(salon.ColorTexto, palette(), true);
-        const QColor fondo = color_comedor(salon.ColorFondo, palette(), false);
+        // The room's name whole: on two lines and in a smaller letter where
+        // the button is narrow.
+        QFont letra = fuente_comedor(false);
+        QString rotulo = salon.rotulo();
+        const auto cabe = [&](const QFont& f) {
+            int ancho = 0;
+            for (const QString& l : rotulo.split(u'\n'))
+                ancho = std::max(ancho, QFontMetrics(f).horizontalAdvance(l));
+            return ancho <= b->width() - 10;
+        };
+        QFont menor = letra;
+        while (menor.pointSizeF() > 9.0 && !cabe(menor))
+            menor.setPointSizeF(menor.pointSizeF() - 0.5);
+        if (cabe(menor)) {
+            letra = menor;
+        } else {
+            qsizetype corte = -1;
+            const qsizetype medio = rotulo.size() / 2;
+            for (qsizetype k = 0; k < rotulo.size(); ++k)
+                if (rotulo[k] == u' ' && (corte < 0 || std::abs(k - medio) < std::abs(corte - medio)))
+                    corte = k;
+            if (corte > 0)
+                rotulo = rotulo.left(corte) + u'\n' + rotulo.mid(corte + 1);
+        }
+        while (letra.pointSizeF() > 6.0 && !cabe(letra))
+            letra.setPointSizeF(letra.pointSizeF() - 0.5);
+        b->setText(rotulo);
+        b->setFont(letra);
+        const QColor fondo = colorFromOle(salon.ColorFondo, palette());
+        const QColor texto = captionColorOn(fondo, colorFromOle(salon.ColorTexto, palette()));
         b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background-color: %2; border: 2px outset %2; }"
                                         "QPushButton:checked { border: 3px inset %1; }")
                              .arg(texto.name(), fondo.name()));

@@ -5,6 +5,7 @@
 #include "core/sistema.h"
 #include "platform/twips.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/olecolor.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,10 +19,8 @@ namespace vq::pos {
 
 namespace {
 
-    QColor color_ole_tactil(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
-
     // The arrows' own colours: 10836785 (red 49, green 91, blue 165) and white.
-    const QColor kFondoFlechaTactil = color_ole_tactil(10836785u);
+    const QColor kFondoFlechaTactil(49, 91, 165);
     // The arrow picture is centred as a 510-twip square holding it.
     constexpr int kLadoFlechaTwips = 510;
     constexpr int kLadoImagenFlecha = 30;
@@ -45,6 +44,15 @@ namespace {
     {
         const QString linea1 = primera_linea_boton(titulo);
         const QString linea2 = segunda_linea_boton(titulo);
+        // A caption wider than the cell takes a smaller letter, whole.
+        QFont letra = p.font();
+        const auto ancho = [&](const QFont& f) {
+            const QFontMetrics m(f, p.device());
+            return std::max(m.horizontalAdvance(linea1), m.horizontalAdvance(linea2));
+        };
+        while (letra.pointSizeF() > 6.0 && ancho(letra) > tam.width() - 4)
+            letra.setPointSizeF(letra.pointSizeF() - 0.5);
+        p.setFont(letra);
         const QFontMetrics m(p.font(), p.device());
         TitulosBoton t = posicion_titulos(tam.height(), m.height(), m.height(), !linea2.isEmpty(), centrado);
         if (!centrado) {
@@ -144,13 +152,14 @@ void dibuja_cara_tactil(CeldaTactil* c, const DisenoBoton& d, const QString& tit
         return;
     }
     if (d.colorFondo)
-        c->fondo = color_ole_tactil(*d.colorFondo);
+        c->fondo = colorFromOle(*d.colorFondo, c->palette());
     else if (!c->fondo.isValid())
         c->fondo = c->palette().color(QPalette::Button);
     if (d.colorTexto)
-        c->texto = color_ole_tactil(*d.colorTexto);
+        c->texto = colorFromOle(*d.colorTexto, c->palette());
     else if (!c->texto.isValid())
         c->texto = c->palette().color(QPalette::ButtonText);
+    c->texto = captionColorOn(c->fondo, c->texto);
     QFont fuente = c->font();
     if (!d.fuente.isEmpty())
         fuente.setFamily(d.fuente);
@@ -197,7 +206,8 @@ void marca_titulo_tactil(CeldaTactil* c, const QString& titulo, bool centrado)
     p.setFont(fuente);
     p.setBackgroundMode(Qt::OpaqueMode);
     p.setBackground(c->fondo.isValid() ? c->fondo : c->palette().color(QPalette::Button));
-    p.setPen(c->texto.isValid() ? c->texto : c->palette().color(QPalette::ButtonText));
+    const QColor cara = c->fondo.isValid() ? c->fondo : c->palette().color(QPalette::Button);
+    p.setPen(captionColorOn(cara, c->texto.isValid() ? c->texto : c->palette().color(QPalette::ButtonText)));
     escribe_titulo_tactil(p, c->imagen.size(), titulo, centrado, 0);
     p.end();
     c->update();

@@ -102,6 +102,15 @@ DisposicionTicket ajustar_pantalla(int32_t anchoTwips, int32_t altoTwips)
     return d;
 }
 
+QSize sala_pantalla(int32_t anchoDado, int32_t altoDado, const QSize& pantallaTwips)
+{
+    if (pantallaTwips.isEmpty())
+        return { anchoDado, altoDado };
+    if (anchoDado <= 0 || altoDado <= 0)
+        return pantallaTwips;
+    return { std::min(anchoDado, pantallaTwips.width()), std::min(altoDado, pantallaTwips.height()) };
+}
+
 // ---------------------------------------------------------------- other data
 
 

@@ -6,6 +6,7 @@
 
 #include <QRect>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -62,6 +63,13 @@ struct DisposicionTicket {
 // Lays the screen out for the room in twips (AnchoPantallaTpv,
 // AltoPantallaTpv); a room of 0 keeps the designed size.
 DisposicionTicket ajustar_pantalla(int32_t anchoTwips, int32_t altoTwips);
+
+// The room a touch window takes, in twips (its outer size): the size its
+// opener gave, or, when none was given (0), the screen it opens on. It never
+// exceeds the screen, so the status bar and the foot of the command bar stay
+// in view (the main window's menu gives its own height plus 400 twips). An
+// empty screen leaves the given size.
+QSize sala_pantalla(int32_t anchoDado, int32_t altoDado, const QSize& pantallaTwips);
 
 // ---- The other-data tab, its header fields and the direct tab ----
 

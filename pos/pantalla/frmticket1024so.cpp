@@ -17,6 +17,8 @@
 #include "platform/twips.h"
 #include "platform/windowservices.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/olecolor.h"
+#include "platform/ui/screenarea.h"
 #include "pos/pantalla/frmpanelarticulos.h"
 #include "pos/pantalla/maquinacambioticket.h"
 #include "zumbel/pngbutton.h"
@@ -95,14 +97,9 @@ namespace {
         return ok && n != 0;
     }
 
-    // A colour number of the settings and the table: red in the low byte; a
-    // system colour (top bit set) is the button face.
-    QColor color_numero(int64_t n, const QColor& sistema)
-    {
-        if (n < 0 || (n & 0x80000000LL))
-            return sistema;
-        return QColor(int(n & 0xFF), int((n >> 8) & 0xFF), int((n >> 16) & 0xFF));
-    }
+    // A colour number of the settings and the table (a negative number is a
+    // system colour, as the file keeps it) as the screen paints it.
+    QColor color_numero(int64_t n, const QPalette& paleta) { return colorFromOle(uint32_t(n), paleta); }
 
     QTabWidget* pestana_unica(QWidget* padre)
     {
@@ -171,12 +168,14 @@ namespace {
             const QString nombre = imagen_lista_ticket(numero);
             const int px = std::max(1, int(cuadro.width() / kTwipsPorPixelTicket));
             m_imagen = nombre.isEmpty() ? QPixmap() : pictureIcon(nombre).pixmap(QSize(px, px));
+            m_tenida = QPixmap();
             const double t = kTwipsPorPixelTicket;
             m_cuadro = QRectF(cuadro.x() / t, cuadro.y() / t, cuadro.width() / t, cuadro.height() / t);
             update();
         }
         // The command bar's place: (200, 40), lado x lado.
         void pon_imagen(int numero, double lado) { pon_imagen(numero, QRectF(200, 40, lado, lado)); }
+        bool tiene_imagen() const { return !m_imagen.isNull(); }
 
     protected:
         void paintEvent(QPaintEvent*) override
@@ -184,9 +183,11 @@ namespace {
             QPainter p(this);
             const QColor fondo = palette().color(QPalette::Button);
             p.fillRect(rect(), isDown() ? fondo.darker(130) : fondo);
-            if (!m_imagen.isNull())
-                p.drawPixmap(m_cuadro, m_imagen, QRectF(m_imagen.rect()));
-            QColor tinta = palette().color(QPalette::ButtonText);
+            QColor tinta = captionColorOn(fondo, palette().color(QPalette::ButtonText));
+            if (!m_imagen.isNull()) {
+                const QPixmap& imagen = imagen_sobre(fondo, tinta);
+                p.drawPixmap(m_cuadro, imagen, QRectF(imagen.rect()));
+            }
             if (!isEnabled())
                 tinta.setAlpha(140);
             p.setPen(tinta);
@@ -195,23 +196,68 @@ namespace {
                 const int ancho = QFontMetrics(f).horizontalAdvance(texto);
                 p.drawText(QPoint((width() - ancho) / 2, arriba + QFontMetrics(f).ascent()), texto);
             };
-            const QFontMetrics fm(font());
             const QStringList lineas = text().split(u'\n');
+            // A caption wider than the button takes a smaller letter, whole.
+            QFont letra = font();
+            const auto ancho = [&](const QFont& f) {
+                int a = 0;
+                for (const QString& l : lineas)
+                    a = std::max(a, QFontMetrics(f).horizontalAdvance(l));
+                return a;
+            };
+            while (letra.pointSizeF() > 6.0 && ancho(letra) > width() - 4)
+                letra.setPointSizeF(letra.pointSizeF() - 0.5);
+            const QFontMetrics fm(letra);
             if (text() == u"SALDO" && property("Saldo").toBool()) {
                 QFont f = font();
                 f.setPointSize(12);
                 linea(text(), f, height() / 4 - QFontMetrics(f).height() / 2 + twipsToPixels(50));
                 linea(property("Cifra").toString(), f, height() / 2 + twipsToPixels(50));
             } else if (lineas.size() > 1) {
-                linea(lineas[0], font(), height() - 2 * fm.height() - twipsToPixels(50));
-                linea(lineas[1], font(), height() - fm.height() - twipsToPixels(50));
+                linea(lineas[0], letra, height() - 2 * fm.height() - twipsToPixels(50));
+                linea(lineas[1], letra, height() - fm.height() - twipsToPixels(50));
             } else if (!text().isEmpty()) {
-                linea(text(), font(), height() - fm.height() - twipsToPixels(m_margen));
+                linea(text(), letra, height() - fm.height() - twipsToPixels(m_margen));
             }
         }
 
     private:
+        // The picture as it stands out from the face: one that would melt
+        // into it (a dark picture on a black button: hardly any of its
+        // pixels stand out) takes the caption's colour.
+        const QPixmap& imagen_sobre(const QColor& fondo, const QColor& tinta)
+        {
+            if (!m_tenida.isNull() && m_fondoTenida == fondo && m_tinta == tinta)
+                return m_tenida;
+            QImage img = m_imagen.toImage().convertToFormat(QImage::Format_ARGB32);
+            int opacos = 0;
+            int destacan = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (const QRgb c = img.pixel(x, y); qAlpha(c) > 128) {
+                        ++opacos;
+                        const QColor color(c);
+                        if (captionColorOn(fondo, color) == color)
+                            ++destacan;
+                    }
+            if (opacos && destacan * 20 < opacos) {
+                QPainter pintor(&img);
+                pintor.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                pintor.fillRect(img.rect(), tinta);
+                pintor.end();
+                m_tenida = QPixmap::fromImage(img);
+            } else {
+                m_tenida = m_imagen;
+            }
+            m_fondoTenida = fondo;
+            m_tinta = tinta;
+            return m_tenida;
+        }
+
         QPixmap m_imagen;
+        QPixmap m_tenida;
+        QColor m_fondoTenida;
+        QColor m_tinta;
         QRectF m_cuadro;
         int m_margen;
     };
@@ -332,13 +378,19 @@ void frmTicket1024So::Form_Load()
 
 void frmTicket1024So::inicializar_pantalla()
 {
-    m_disposicion = ajustar_pantalla(estado().AnchoPantallaTpv, estado().AltoPantallaTpv);
+    // The room its opener gave, or the screen it opens on; within that screen.
+    const QRect area = screenArea(this);
+    const QSize sala = sala_pantalla(estado().AnchoPantallaTpv, estado().AltoPantallaTpv, pixelsToTwips(area.size()));
+    m_disposicion = ajustar_pantalla(sala.width(), sala.height());
     const DisposicionTicket& d = m_disposicion;
     // The colours come first: the keys and commands are drawn with them.
     m_colores = lee_colores_pantalla();
     m_ticket.FactorAncho = d.escala.FactorAncho;
     m_ticket.FactorAlto = d.escala.FactorAlto;
     setFixedSize(twipsToPixels(d.PanelTicket.width()), twipsToPixels(d.PanelTicket.bottom() + 1));
+    // Maximised: from the screen's top left corner.
+    if (!area.isEmpty())
+        move(area.topLeft());
 
     m_ticket.configura_rejilla();
     m_rejilla = new VistaRejillaTicket(m_ticket, this);
@@ -397,27 +449,32 @@ void frmTicket1024So::inicializar_pantalla()
 
     // Colours and the option-driven state.
     m_colores = lee_colores_pantalla();
-    const QColor cara = palette().color(QPalette::Button);
+    const QPalette paleta = palette();
+    const QColor colorFondo = color_numero(m_colores.ColorFondo, paleta);
+    const QColor colorMarco = color_numero(m_colores.ColorMarco, paleta);
     QPalette fondo = palette();
-    fondo.setColor(QPalette::Window, color_numero(m_colores.ColorFondo, cara));
+    fondo.setColor(QPalette::Window, colorFondo);
     setPalette(fondo);
     setAutoFillBackground(true);
     for (QWidget* w : { static_cast<QWidget*>(m_articulos), static_cast<QWidget*>(m_familias), m_otros }) {
         QPalette p = w->palette();
-        p.setColor(QPalette::Window, color_numero(m_colores.ColorMarco, cara));
+        p.setColor(QPalette::Window, colorMarco);
         w->setPalette(p);
         w->setAutoFillBackground(true);
     }
+    // The texts on the window's background, and those on the other-data
+    // tab's frame, in the text colour while it stands out from them.
+    const QColor colorTexto = color_numero(m_colores.ColorTexto, paleta);
     for (QLabel* l : { m_etiPersonas, m_etiTotal, m_etiNombre1 }) {
         QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, color_numero(m_colores.ColorTexto, Qt::black));
+        p.setColor(QPalette::WindowText, captionColorOn(colorFondo, colorTexto));
         l->setPalette(p);
     }
     for (const char* n : { "Label5", "Label13", "Label15", "Label14", "chkCuenta", "etiCampo3", "etiCampo9", "Label12",
              "etiCliente" }) {
         if (QWidget* w = m_controlesOtros.value(QLatin1String(n))) {
             QPalette p = w->palette();
-            p.setColor(QPalette::WindowText, color_numero(m_colores.ColorTexto, Qt::black));
+            p.setColor(QPalette::WindowText, captionColorOn(colorMarco, colorTexto));
             w->setPalette(p);
         }
     }
@@ -493,8 +550,8 @@ void frmTicket1024So::construye_teclado()
         coloca(m_lineas, d.tabLineas);
     }
     const OpcionesTeclado opciones = lee_opciones_teclado();
-    const QColor caraTeclas = color_numero(m_colores.ColorFondoBotones, palette().color(QPalette::Button));
-    const QColor textoTeclas = color_numero(m_colores.ColorTextoBotones, palette().color(QPalette::ButtonText));
+    const QColor caraTeclas = color_numero(m_colores.ColorFondoBotones, palette());
+    const QColor textoTeclas = color_numero(m_colores.ColorTextoBotones, palette());
     for (const BotonTeclado& t : botones_teclado(d.escala.FactorAncho, d.escala.FactorAlto, opciones)) {
         // A tab's child stands from the tab's own corner, over its strip.
         QWidget* pagina = t.EnLineas ? m_lineas : m_numeros;
@@ -515,8 +572,9 @@ void frmTicket1024So::construye_teclado()
         letra.setBold(t.Negrita);
         b->setFont(letra);
         QPalette p = b->palette();
-        p.setColor(QPalette::Button, t.Fondo < 0 ? caraTeclas : color_numero(t.Fondo, caraTeclas));
-        p.setColor(QPalette::ButtonText, t.EnLineas ? QColor(Qt::white) : textoTeclas);
+        const QColor cara = t.Fondo < 0 ? caraTeclas : color_numero(t.Fondo, palette());
+        p.setColor(QPalette::Button, cara);
+        p.setColor(QPalette::ButtonText, captionColorOn(cara, t.EnLineas ? QColor(Qt::white) : textoTeclas));
         b->setPalette(p);
         b->setAutoFillBackground(true);
         coloca(b, t.Rect);
@@ -865,7 +923,6 @@ void frmTicket1024So::carga_comandos()
         escribe_causa_log(QStringLiteral("frmTicket1024So carga_comandos"), ex);
     }
     QWidget* pagina = m_comandos;
-    const QColor cara = palette().color(QPalette::Button);
     for (const FilaComando& f : filas) {
         const ComandoBarra* c = busca_comando_barra(f.Comando);
         const bool fidelizacion = fidelizacion_activa();
@@ -885,13 +942,17 @@ void frmTicket1024So::carga_comandos()
         coloca(b, celda_comando(f.Fila, f.Columna, m_disposicion.tabComandos.height(), m_disposicion.escala.FactorAncho));
         // The look by the row's picture name: background, picture, caption colour.
         const AspectoComando a = aspecto_comando(f.Imagen, fidelizacion);
-        const QColor fondoBotones = color_numero(m_colores.ColorFondoBotones, cara);
+        const QColor cara = color_numero(a.Fondo < 0 ? m_colores.ColorFondoBotones : a.Fondo, palette());
         QPalette p = b->palette();
-        p.setColor(QPalette::Button, a.Fondo < 0 ? fondoBotones : color_numero(a.Fondo, cara));
+        p.setColor(QPalette::Button, cara);
         p.setColor(QPalette::ButtonText,
-            color_numero(a.ColorTexto < 0 ? f.ColorTexto : a.ColorTexto, palette().color(QPalette::ButtonText)));
+            captionColorOn(cara, color_numero(a.ColorTexto < 0 ? f.ColorTexto : a.ColorTexto, palette())));
         b->setPalette(p);
         b->pon_imagen(a.Imagen, a.ImagenSinEscala ? 680.0 : 680.0 * double(m_disposicion.escala.FactorAncho));
+        // A button tells what it does: without a caption and without its
+        // picture, the command's name.
+        if (b->text().isEmpty() && !b->tiene_imagen())
+            b->setText(rotulo_dos_lineas(f.Comando));
         m_botones.insert(QLatin1String(c->boton), b);
         const QString comando = f.Comando;
         std::function<void()> accion = operacion_ticket(QLatin1String(c->accion));

@@ -8,6 +8,7 @@
 #include "forms/impresioninformes.h"
 #include "forms/registroscontroles.h"
 #include "platform/twips.h"
+#include "platform/ui/olecolor.h"
 #include "platform/windowservices.h"
 
 #include <QComboBox>
@@ -20,8 +21,6 @@
 namespace vq::pos {
 
 namespace {
-    QColor color_ole_informe(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
     controls::BriskoButton* boton_informe(const QString& nombre, const QString& texto, QWidget* padre, int izquierda)
     {
         auto* b = new controls::BriskoButton(padre);
@@ -142,7 +141,7 @@ void FrmInformeControlPersonal::CargarConsulta()
 void FrmInformeControlPersonal::colorearFila(int fila)
 {
     const bool salida = m_msfInforme->item(fila, 1) && m_msfInforme->item(fila, 1)->text() == QLatin1String("Salida");
-    const QColor fondo = color_ole_informe(salida ? 0x80 : 0x8000);
+    const QColor fondo = colorFromOle(salida ? 0x80 : 0x8000);
     for (int c = 1; c < m_msfInforme->columnCount(); ++c)
         if (QTableWidgetItem* i = m_msfInforme->item(fila, c)) {
             i->setBackground(fondo);
@@ -154,7 +153,7 @@ void FrmInformeControlPersonal::colorearFilaNegro(int fila)
 {
     for (int c = 1; c < m_msfInforme->columnCount(); ++c)
         if (QTableWidgetItem* i = m_msfInforme->item(fila, c)) {
-            i->setBackground(color_ole_informe(0x0F));
+            i->setBackground(colorFromOle(0x0F));
             i->setForeground(Qt::white);
         }
 }

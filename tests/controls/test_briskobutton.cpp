@@ -17,9 +17,6 @@
 
 using namespace vq::controls;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QColor& c, std::ostream* os) { *os << c.name().toStdString(); }
-QT_END_NAMESPACE
 
 namespace {
 

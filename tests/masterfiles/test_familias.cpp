@@ -15,6 +15,9 @@
 #include <QKeyEvent>
 #include <QTabWidget>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QChartView>
@@ -164,6 +167,50 @@ TEST_F(Familias, AsignarImpresoraEscribeLaPosicionElegida)
     EXPECT_EQ(db::toLong(campo(QStringLiteral("10"), QStringLiteral("impresora"))), 2);
     EXPECT_EQ(db::toLong(campo(QStringLiteral("C1"), QStringLiteral("impresora"))), 0);
     EXPECT_EQ(env.windows().shown().last().title, QStringLiteral("Reordenar Artículos."));
+}
+
+// A keyboard that counts its openings and answers at once.
+class TecladoContado : public QWidget {
+public:
+    explicit TecladoContado(int& veces)
+        : m_veces(veces)
+    {
+    }
+
+protected:
+    void showEvent(QShowEvent*) override
+    {
+        ++m_veces;
+        pon_salida(this, SalidaVentana::Eleccion, true);
+        pon_salida(this, SalidaVentana::Resultado1, QStringLiteral("7"));
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
+
+private:
+    int& m_veces;
+};
+
+TEST_F(Familias, UnClicEnUnCampoAbreElTecladoSoloConElAjusteTactil)
+{
+    familias_y_articulos();
+    int veces = 0;
+    for (const QString n : { QStringLiteral("frmTeclado"), QStringLiteral("frmCantidadPrecio") })
+        registra_formulario(n, [&veces] { return new TecladoContado(veces); });
+    frmFamilias f;
+    f.show();
+    QLineEdit* nombre = f.bdCampo[1];
+    QTest::mouseClick(nombre, Qt::LeftButton);
+    EXPECT_EQ(veces, 0);
+    // "Si": each click opens it once; the release of a press made elsewhere
+    // (on the keyboard that just closed) opens nothing.
+    env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("TecladoTactil"), QStringLiteral("Si"));
+    QTest::mouseClick(nombre, Qt::LeftButton);
+    EXPECT_EQ(veces, 1);
+    EXPECT_EQ(nombre->text(), QStringLiteral("7"));
+    QTest::mouseRelease(nombre, Qt::LeftButton);
+    EXPECT_EQ(veces, 1);
+    QTest::mouseClick(f.bdCampo[5], Qt::LeftButton);
+    EXPECT_EQ(veces, 2);
 }
 
 TEST_F(Familias, SinFamiliaEnPantallaLasCopiasNoHacenNada)

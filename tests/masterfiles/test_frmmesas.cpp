@@ -41,6 +41,7 @@ struct ImpresoMesa {
 
 // The keypad: notes the number it was given and answers "12".
 QString g_teclado;
+int g_tecladosAbiertos = 0;
 class TecladoMesasFalso : public QWidget {
 public:
     TecladoMesasFalso() { setProperty("modelo", 0); }
@@ -48,6 +49,7 @@ public:
 protected:
     void showEvent(QShowEvent*) override
     {
+        ++g_tecladosAbiertos;
         g_teclado = property("etiNumero").toString();
         pon_salida(this, SalidaVentana::Eleccion, true);
         pon_salida(this, SalidaVentana::Resultado1, QStringLiteral("12"));
@@ -178,6 +180,21 @@ TEST_F(VentanaMesas, RoomCheckAndKeypadOnAClick)
     QTest::mouseClick(f->bdCampo[LogicaMesas::Personas], Qt::LeftButton);
     EXPECT_EQ(g_teclado, QStringLiteral("4"));
     EXPECT_EQ(f->bdCampo[LogicaMesas::Personas]->text(), QStringLiteral("12"));
+}
+
+TEST_F(VentanaMesas, EveryClickOpensTheKeyboardOnceWhateverTheSetting)
+{
+    for (const QString n : { QStringLiteral("frmCantidadPrecio"), QStringLiteral("frmTeclado") })
+        registra_formulario(n, [] { return new TecladoMesasFalso; });
+    auto f = abre<frmMesas>("frmMesas");
+    g_tecladosAbiertos = 0;
+    QTest::mouseClick(f->bdCampo[LogicaMesas::Personas], Qt::LeftButton);
+    EXPECT_EQ(g_tecladosAbiertos, 1);
+    // The release of a press made on the keyboard that closed is no click.
+    QTest::mouseRelease(f->bdCampo[LogicaMesas::Personas], Qt::LeftButton);
+    EXPECT_EQ(g_tecladosAbiertos, 1);
+    QTest::mouseClick(f->bdCampo[LogicaMesas::Nombre], Qt::LeftButton);
+    EXPECT_EQ(g_tecladosAbiertos, 2);
 }
 
 TEST_F(VentanaMesas, QuickAddDisablesTheFigureTabs)

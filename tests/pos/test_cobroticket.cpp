@@ -13,6 +13,7 @@
 #include "pos/cobro/frmterminarticketso.h"
 #include "pos/registro.h"
 #include "platform/twips.h"
+#include "platform/ui/screenarea.h"
 #include "tests/devices/peercashlogy.h"
 
 #include <QCheckBox>
@@ -767,6 +768,29 @@ TEST_F(VentanaCobro, TeclasYSoloImpresion)
     EXPECT_EQ(impresion.height(), completa.height() - d);
     EXPECT_EQ(impresion.btnAceptar->y(), completa.btnAceptar->y() - d);
     EXPECT_EQ(impresion.chkCajon->y(), completa.chkCajon->y() - d);
+}
+
+TEST_F(VentanaCobro, CabeEnLaPantallaConSusRotulosEnteros)
+{
+    for (const QRect& pantalla : { QRect(0, 0, 1024, 768), QRect(0, 0, 1920, 1080) }) {
+        SCOPED_TRACE(pantalla.width());
+        setScreenAreaOverride(pantalla);
+        frmTerminarTicketso f;
+        f.pon_servicios(servicios);
+        f.setTotalTicket(QStringLiteral("25"));
+        f.show();
+        EXPECT_TRUE(pantalla.contains(f.geometry()));
+        EXPECT_LE(std::abs(f.frameGeometry().center().x() - pantalla.center().x()), 4);
+        // Each check box shows its whole caption inside the window; the two
+        // printers' captions differ.
+        for (QCheckBox* c : { f.chkImpresora1, f.chkImpresora2, f.chkCajon }) {
+            SCOPED_TRACE(c->text().toStdString());
+            EXPECT_GE(c->width(), c->sizeHint().width());
+            EXPECT_TRUE(f.rect().contains(c->geometry()));
+        }
+        EXPECT_EQ(f.chkImpresora1->text(), QStringLiteral("Imprimir en Impresora Tickets 1"));
+        EXPECT_EQ(f.chkImpresora2->text(), QStringLiteral("Imprimir en Impresora Tickets 2"));
+    }
 }
 
 TEST_F(VentanaCobro, DialogoDeErrorDeLaMaquina)

@@ -354,7 +354,7 @@ TEST_F(VentanaComedor, AbreConSusSalonesYElPrimeroDibujado)
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Salón Comedor"));
     EXPECT_FALSE(f->optSalon(0)->isVisible()) << "the template never shows";
     ASSERT_NE(f->optSalon(2), nullptr);
-    EXPECT_EQ(f->optSalon(1)->text(), QStringLiteral("1 - TERRAZA"));
+    EXPECT_EQ(f->optSalon(1)->text().replace(u'\n', u' '), QStringLiteral("1 - TERRAZA")); // on two lines when narrow
     EXPECT_TRUE(f->optSalon(1)->isChecked());
     EXPECT_EQ(f->comSalon()->count(), 2);
     EXPECT_EQ(f->comSalon()->currentIndex(), 0);

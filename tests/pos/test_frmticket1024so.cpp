@@ -9,6 +9,7 @@
 #include "devices/cashlogy.h"
 #include "platform/twips.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/screenarea.h"
 #include "pos/pantalla/maquinacambioticket.h"
 #include "zumbel/pngbutton.h"
 #include "forms/formularios.h"
@@ -450,6 +451,8 @@ protected:
             articulo({ { "Referencia", ref }, { "Descripcion", ref }, { "Descripcion Corta", ref }, { "Familia", 30 },
                 { "PVP 1", 2.5 }, { "Tipo Impuesto", 4 }, { "Stock", 10 } });
         estado().CapturaErrores = true;
+        // A screen that holds every size these tests give the window.
+        setScreenAreaOverride(QRect(0, 0, 1920, 1200));
     }
 
     static int ticket_lineas(frmTicket1024So& w) { return w.ticket().gridArticulos.Rows(); }
