@@ -414,10 +414,10 @@ void frmCierreCaja::Form_Load()
     paso([&] { carga_maquinas(c151); });
     paso([&] { carga_fuentes(); });
     bdCampo[1]->setText(QStringLiteral("8"));
-    if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
-        const QRect r = pantalla->availableGeometry();
-        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
-    }
+    // Centred, fitted to the main window's client area while there is one
+    // (to the screen otherwise).
+    auto* principal = qobject_cast<QWidget*>(estado().FormularioPrincipal);
+    centra_formulario(this, principal && principal->isVisible());
     m_ventanaCargada = true;
     carga_cuenta_correo();
 }

@@ -28,8 +28,11 @@ bool hay_formulario(const QString& nombre);
 // A new instance; VqError when no form of that name is registered.
 QWidget* crea_formulario(const QString& nombre);
 // Shows the window modally and returns when it closes (a dialog through its
-// own loop).
+// own loop). A window its load did not place opens as coloca_ventana says.
 void muestra_modal(QWidget* ventana);
+// A window that its load did not place, while the main window is shown:
+// fitted and centred in the main window's client area (centra_formulario).
+void coloca_ventana(QWidget* ventana);
 
 // Column-click handler: ascending, then descending, then ascending again;
 // the header of the sorted column shows picture 1 (ascending) or 2
@@ -99,7 +102,11 @@ void refresca_controles_formulario(QWidget* formulario);
 QString elige_carpeta(const QString& inicial, QWidget* propietario, const QString& titulo);
 // Called by forms on loading; does nothing.
 inline void engancha_scroll_formulario(QWidget*) { }
-// Centres the form in the main window's inner area or on the screen.
+// Centres the form in the main window's inner area or on the screen's
+// available area, first fitted to it (ajusta_a_area in forms/ventanas.h): a
+// form larger than the area scrolls inside and keeps its top left corner, its
+// title bar and its commands in view. A form inside the main window's
+// client area already moves with its frame.
 void centra_formulario(QWidget* formulario, bool dentro_principal);
 
 } // namespace vq

@@ -14,6 +14,7 @@
 class QAction;
 class QGridLayout;
 class QKeyEvent;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QToolBar;
@@ -53,6 +54,9 @@ protected:
     void construye_y_carga();
     // The area of the general tab: members add their controls to it.
     QGridLayout* general() const { return m_general; }
+    // Puts another widget (a tab control holding the general panel) in the
+    // place of the general panel.
+    void sustituye_general(QWidget* por);
     // The member's controls follow the logic's state (signals blocked).
     virtual void refresca_extras() {}
     // Form-specific leave checks of a box (dates, numbers).
@@ -71,6 +75,7 @@ private:
 
     std::unique_ptr<FichaRegistro> m_logica;
     QGridLayout* m_general = nullptr;
+    QLayout* m_cuerpo = nullptr; // the list and the general panel, under the toolbar
     int m_versionLista = -1;
     bool m_refrescando = false;
 };

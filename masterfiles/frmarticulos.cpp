@@ -11,6 +11,7 @@
 #include "forms/editorcelda.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
+#include "forms/ventanas.h"
 #include "masterfiles/articulos.h"
 
 #include <QApplication>
@@ -169,6 +170,9 @@ frmArticulos::frmArticulos(QWidget* parent)
         precios->addWidget(etiCampo[size_t(s)], fila, 0);
         precios->addWidget(bdCampo[size_t(s)], fila, 1);
         precios->addWidget(bdCampo[size_t(c)], fila, 2);
+        // Room for a whole price with its four decimals.
+        ancho_para_texto(bdCampo[size_t(s)], QStringLiteral("999.999,9999"));
+        ancho_para_texto(bdCampo[size_t(c)], QStringLiteral("999.999,9999"));
         etiCampo[size_t(c)]->hide();
         ++fila;
     }
