@@ -190,6 +190,14 @@ void frmBuscar::pon_textos_busqueda()
     m_optSeleccion->setText(m_buscador.rotulo_seleccion());
     m_optBusqueda->setText(m_buscador.rotulo_busqueda());
     m_optTodos->setText(m_buscador.rotulo_todos());
+    // A caption longer than its designed width takes the room up to the next
+    // control (or the window's edge), so that it shows whole.
+    const auto ensancha = [](QRadioButton* o, int diseño, int tope) {
+        o->resize(std::min(std::max(o->sizeHint().width(), twipsToPixels(diseño)), twipsToPixels(tope)), o->height());
+    };
+    ensancha(m_optBusqueda, 2600, 4140 - 120 - 120);
+    ensancha(m_optSeleccion, 2600, 7960 - 4140 - 120);
+    ensancha(m_optTodos, 3800, 7960 - 240);
 }
 
 // The large-type layout of the ticket modes, grown by the screen's width.
