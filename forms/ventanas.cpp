@@ -229,7 +229,9 @@ namespace {
                 barra->setMinimumWidth(ancho);
         }
         for (QTabBar* pestañas : ventana->findChildren<QTabBar*>()) {
-            if (pestañas->usesScrollButtons() && pestañas->sizeHint().width() <= ancho_area) {
+            // Room left for the frames and margins around the tabs and for
+            // a vertical scroll bar beside them.
+            if (pestañas->usesScrollButtons() && pestañas->sizeHint().width() + 64 <= ancho_area) {
                 pestañas->setElideMode(Qt::ElideNone);
                 pestañas->setUsesScrollButtons(false);
             }

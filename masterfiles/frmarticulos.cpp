@@ -136,7 +136,7 @@ frmArticulos::frmArticulos(QWidget* parent)
     tabLista->setObjectName(QStringLiteral("tabLista"));
     tabFichero = new QTabWidget;
     tabFichero->setObjectName(QStringLiteral("tabFichero"));
-    tabLista->addTab(tabFichero, QStringLiteral(" Ficha (F11) "));
+    tabLista->addTab(tabFichero, QStringLiteral("Ficha (F11)"));
 
     const QStringList pestañas { QStringLiteral("&1. General"), QStringLiteral("&2. Varios"),
         QStringLiteral("&3. Otras Familias"), QStringLiteral("&4. Compuesto"), QStringLiteral("&5. Anotaciones"),
@@ -146,7 +146,7 @@ frmArticulos::frmArticulos(QWidget* parent)
     for (int p = 0; p < 9; ++p) {
         auto* w = new QWidget;
         paginas[size_t(p)] = new QGridLayout(w);
-        tabFichero->addTab(w, u' ' + pestañas[p] + u' ');
+        tabFichero->addTab(w, pestañas[p]);
     }
 
     // 1. General: suppliers, prices, store, observations, picture.
@@ -393,7 +393,7 @@ frmArticulos::frmArticulos(QWidget* parent)
     for (int c = 0; c < 7; ++c)
         lvArticulos->setColumnWidth(c, anchos[c] / 15);
     vl->addWidget(lvArticulos);
-    tabLista->addTab(pagLista, QStringLiteral(" Lista (F12) "));
+    tabLista->addTab(pagLista, QStringLiteral("Lista (F12)"));
     connect(comFamiliaLista, &QComboBox::activated, this, [this](int i) { articulos().comFamiliaLista_Click(i); });
     connect(reordenar, &QPushButton::clicked, this, [this] { articulos().CmdReordenar_Click(); });
     connect(lvArticulos, &QTreeWidget::itemClicked, this,

@@ -59,6 +59,7 @@ frmBuscar::frmBuscar(QWidget* parent)
     m_optBusTermina = opcion_buscar(
         m_frameBusqueda, "optBusTermina", QStringLiteral("&Termina por"), rectFromTwips(2420, 900, 1300, 300));
     m_optBusContiene->setChecked(true);
+    encaja_opciones_busqueda();
 
     m_frameSeleccion = new QGroupBox(this);
     m_frameSeleccion->setObjectName(QStringLiteral("frameSeleccion"));
@@ -128,6 +129,34 @@ frmBuscar::frmBuscar(QWidget* parent)
             item->setSelected(item->checkState(0) == Qt::Checked);
     });
     vigila_teclas();
+}
+
+// The three ways of matching share one line of their frame: each takes the
+// width its caption needs, one after the other, in a smaller type when the
+// line is still too short for the three.
+void frmBuscar::encaja_opciones_busqueda()
+{
+    QRadioButton* opciones[] = { m_optBusEmpieza, m_optBusContiene, m_optBusTermina };
+    const int izquierda = twipsToPixels(120);
+    const int disponible = m_frameBusqueda->width() - 2 * izquierda;
+    const auto necesario = [&] {
+        int total = 0;
+        for (QRadioButton* o : opciones)
+            total += o->sizeHint().width();
+        return total;
+    };
+    QFont letra = m_optBusEmpieza->font();
+    while (necesario() > disponible && letra.pointSizeF() > 6.0) {
+        letra.setPointSizeF(letra.pointSizeF() - 0.5);
+        for (QRadioButton* o : opciones)
+            o->setFont(letra);
+    }
+    const int hueco = std::max(0, (disponible - necesario()) / 2);
+    int x = izquierda;
+    for (QRadioButton* o : opciones) {
+        o->setGeometry(x, o->y(), o->sizeHint().width(), o->height());
+        x += o->width() + hueco;
+    }
 }
 
 void frmBuscar::Form_Load()

@@ -162,6 +162,7 @@ TEST_F(VentanasAjustadas, LaFichaDeArticulosModalCabeYDesplazaLoQueNoCabe)
         auto* area = f->findChild<AreaDesplazable*>();
         ASSERT_TRUE(area);
         EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
         f->close();
     });
     w->ejecuta_orden(QStringLiteral("mnuFicArticulos"));
