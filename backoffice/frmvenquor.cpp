@@ -537,7 +537,6 @@ void frmVenquor::muestra_ventana(QWidget* w, Apertura apertura)
         // placement at load said.
         ajusta_subventana(sub);
     } else {
-        coloca_ventana(w);
         w->show();
     }
     w->raise();

@@ -183,18 +183,8 @@ QWidget* crea_formulario(const QString& nombre)
     return w;
 }
 
-void coloca_ventana(QWidget* ventana)
-{
-    auto* principal = qobject_cast<QWidget*>(estado().FormularioPrincipal);
-    if (!ventana->isWindow() || ventana->testAttribute(Qt::WA_Moved) || ventana == principal || !principal
-        || !principal->isVisible())
-        return;
-    centra_formulario(ventana, true);
-}
-
 void muestra_modal(QWidget* ventana)
 {
-    coloca_ventana(ventana);
     if (auto* d = qobject_cast<QDialog*>(ventana)) {
         d->exec();
         return;

@@ -28,11 +28,8 @@ bool hay_formulario(const QString& nombre);
 // A new instance; VqError when no form of that name is registered.
 QWidget* crea_formulario(const QString& nombre);
 // Shows the window modally and returns when it closes (a dialog through its
-// own loop). A window its load did not place opens as coloca_ventana says.
+// own loop).
 void muestra_modal(QWidget* ventana);
-// A window that its load did not place, while the main window is shown:
-// fitted and centred in the main window's client area (centra_formulario).
-void coloca_ventana(QWidget* ventana);
 
 // Column-click handler: ascending, then descending, then ascending again;
 // the header of the sorted column shows picture 1 (ascending) or 2
