@@ -2,6 +2,9 @@
 // The window of a record form: the toolbar toolFichero (keys, captions,
 // tooltips and hints from the entity words), the list lvLista, the boxes
 // bdCampo with their labels etiCampo, the keyboard button and the key map.
+// Under the title and the toolbar the list and the boxes scroll when the
+// screen is smaller than their layout; the window opens fitted to the main
+// window's client area (centra_formulario).
 // It holds no rule of its own: it mirrors the logic's state on its controls
 // and hands the user's edits and commands to the logic.
 

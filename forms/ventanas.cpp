@@ -1,7 +1,5 @@
 #include "forms/ventanas.h"
 
-#include "core/estado.h"
-
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -12,7 +10,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPalette>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -200,21 +197,6 @@ QSize AreaDesplazable::minimumSizeHint() const
 }
 
 namespace {
-    QWidget* interior_principal()
-    {
-        auto* principal = qobject_cast<QWidget*>(estado().FormularioPrincipal);
-        if (!principal || !principal->isVisible())
-            return nullptr;
-        // Bars shown or hidden a moment ago have their place already.
-        if (principal->layout())
-            principal->layout()->activate();
-        if (auto* mdi = principal->findChild<QMdiArea*>())
-            return mdi->viewport();
-        if (auto* mw = qobject_cast<QMainWindow*>(principal); mw && mw->centralWidget())
-            return mw->centralWidget();
-        return principal;
-    }
-
     // The window's own toolbar (not those of its tabs, nor those a main
     // window lays out itself) shows all its buttons when the area is wide
     // enough, never some of them behind the overflow arrow; so do the tabs
@@ -238,14 +220,6 @@ namespace {
         }
     }
 } // namespace
-
-QRect area_ventanas(const QWidget* ventana)
-{
-    if (QWidget* interior = interior_principal())
-        return QRect(interior->mapToGlobal(QPoint(0, 0)), interior->size());
-    QScreen* pantalla = ventana && ventana->screen() ? ventana->screen() : QGuiApplication::primaryScreen();
-    return pantalla ? pantalla->availableGeometry() : QRect(0, 0, 1024, 768);
-}
 
 AreaDesplazable* pon_desplazamiento(QWidget* ventana)
 {
@@ -301,7 +275,7 @@ void ajusta_a_area(QWidget* ventana, const QSize& area)
         }
     } else if (ventana->width() > area.width() || ventana->height() > area.height()) {
         // Controls placed at their positions over a larger size.
-        pon_desplazamiento(ventana)->setMinimumSize(0, 0);
+        pon_desplazamiento(ventana);
         ventana->layout()->activate();
     }
     QSize tamaño = ventana->sizeHint().expandedTo(ventana->minimumSizeHint());

@@ -62,11 +62,6 @@ public:
     QSize minimumSizeHint() const override;
 };
 
-// The area the windows of the back office open in, in global coordinates:
-// the client area of the main window while it is shown, otherwise the
-// available area of the screen the window is on.
-QRect area_ventanas(const QWidget* ventana);
-
 // Puts what the window's layout holds into a scroll area that becomes the
 // window's only content (the window keeps its margins inside it). Nothing
 // happens to a window without a layout or already made so; the scroll area
