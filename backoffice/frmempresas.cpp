@@ -92,7 +92,7 @@ void frmEmpresas::construye_general()
     // The general panel becomes the first of three tabs.
     tabFichero = new QTabWidget(this);
     tabFichero->setObjectName(QStringLiteral("tabFichero"));
-    layout()->replaceWidget(panel, tabFichero);
+    sustituye_general(tabFichero);
     tabFichero->addTab(panel, QStringLiteral("&General"));
 
     auto* logo = new QWidget(panel);

@@ -12,6 +12,7 @@
 #include "core/estado.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
+#include "forms/ventanas.h"
 #include "startup/frmacerca.h"
 #include "startup/frmseleccionempresa.h"
 #include "core/consultas.h"
@@ -532,6 +533,9 @@ void frmVenquor::muestra_ventana(QWidget* w, Apertura apertura)
         sub->setAttribute(Qt::WA_DeleteOnClose);
         cierra_marco_con_ventana(sub, w);
         sub->show();
+        // Whole inside the client area, centred, whatever the window's own
+        // placement at load said.
+        ajusta_subventana(sub);
     } else {
         w->show();
     }

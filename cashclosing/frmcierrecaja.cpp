@@ -17,6 +17,7 @@
 #include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "forms/impresioninformes.h"
+#include "forms/ventanas.h"
 #include "platform/db/database.h"
 #include "platform/error.h"
 #include "platform/settings.h"
@@ -191,6 +192,8 @@ void frmCierreCaja::construye()
     for (const Boton& t : textos) {
         auto* b = new QPushButton(QString::fromUtf8(t.texto), this);
         b->setObjectName(QStringLiteral("btnCierre_%1").arg(t.indice));
+        // The whole caption with a margin on either side.
+        ancho_para_texto(b, b->text() + QStringLiteral("MM"));
         btnCierre.insert(t.indice, b);
         int& n = filas[t.paso];
         // btnCierre(13) takes the place of btnCierre(1) when it is shown.
@@ -290,6 +293,8 @@ void frmCierreCaja::construye()
     txtFecha = new QLineEdit(this);
     txtImporteCaja = new QLineEdit(QStringLiteral("Introduzca importe caja"), this);
     txtCamarero = new QLineEdit(this);
+    // The prompt shows whole.
+    ancho_para_texto(txtImporteCaja, txtImporteCaja->text());
     txtFecha->setAlignment(Qt::AlignCenter);
     txtCamarero->setAlignment(Qt::AlignCenter);
     txtCamarero->setReadOnly(true);
@@ -414,10 +419,13 @@ void frmCierreCaja::Form_Load()
     paso([&] { carga_maquinas(c151); });
     paso([&] { carga_fuentes(); });
     bdCampo[1]->setText(QStringLiteral("8"));
-    if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
-        const QRect r = pantalla->availableGeometry();
-        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
-    }
+    // Centred, fitted to the main window's client area while there is one
+    // (to the screen otherwise).
+    // The listing asks for its designed width, as far as the area allows.
+    const QSize natural = sizeHint();
+    resize(natural.width() + std::max(0, twipsToPixels(14595) - lvListados->sizeHint().width()), natural.height());
+    auto* principal = qobject_cast<QWidget*>(estado().FormularioPrincipal);
+    centra_formulario(this, principal && principal->isVisible());
     m_ventanaCargada = true;
     carga_cuenta_correo();
 }

@@ -1,5 +1,6 @@
 #include "forms/formularios.h"
 #include "forms/entradas.h"
+#include "forms/ventanas.h"
 
 #include "platform/context.h"
 #include "platform/ui/iconos.h"
@@ -22,9 +23,11 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
@@ -32,6 +35,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace vq {
@@ -535,25 +539,47 @@ void selecciona_texto_activo()
 
 void centra_formulario(QWidget* formulario, bool dentro_principal)
 {
-    QSize area;
+    // A window already inside the main window's client area: its frame is
+    // what fits and moves.
+    if (auto* marco = qobject_cast<QMdiSubWindow*>(formulario->parentWidget()); marco && marco->mdiArea()) {
+        ajusta_subventana(marco);
+        return;
+    }
+    QRect area;
     if (dentro_principal) {
         auto* principal = qobject_cast<QWidget*>(estado().FormularioPrincipal);
         if (!principal)
             throw VqError(91, QStringLiteral("Variable de objeto o bloque With no establecido"));
+        if (principal->layout())
+            principal->layout()->activate();
         QWidget* interior = principal;
         if (auto* mdi = principal->findChild<QMdiArea*>())
             interior = mdi->viewport();
         else if (auto* mw = qobject_cast<QMainWindow*>(principal); mw && mw->centralWidget())
             interior = mw->centralWidget();
-        area = interior->size();
+        area = formulario->isWindow() ? QRect(interior->mapToGlobal(QPoint(0, 0)), interior->size()) : interior->rect();
     } else {
         QScreen* pantalla = formulario->screen() ? formulario->screen() : QGuiApplication::primaryScreen();
-        area = pantalla->geometry().size();
+        area = pantalla->availableGeometry();
     }
-    // A form larger than the area keeps its top left corner (and its title
-    // bar) in view.
-    formulario->move(std::max(0, (area.width() - formulario->width()) / 2),
-        std::max(0, (area.height() - formulario->height()) / 2));
+    // A window of its own has the frame the window manager gives it: the
+    // frame it has, or the one the main window has until it is shown.
+    QMargins marco;
+    if (formulario->isWindow()) {
+        const QWindow* ventana = formulario->windowHandle();
+        auto* principal = qobject_cast<QWidget*>(estado().FormularioPrincipal);
+        if (!ventana && principal)
+            ventana = principal->windowHandle();
+        if (ventana)
+            marco = ventana->frameMargins();
+    }
+    const QSize borde(marco.left() + marco.right(), marco.top() + marco.bottom());
+    // The window fits the area (scrolling what its layout cannot fit) and so
+    // keeps its title bar and its commands in view.
+    ajusta_a_area(formulario, area.size() - borde);
+    const QSize exterior = formulario->size() + borde;
+    formulario->move(area.x() + std::max(0, (area.width() - exterior.width()) / 2),
+        area.y() + std::max(0, (area.height() - exterior.height()) / 2));
 }
 
 } // namespace vq

@@ -99,7 +99,11 @@ void refresca_controles_formulario(QWidget* formulario);
 QString elige_carpeta(const QString& inicial, QWidget* propietario, const QString& titulo);
 // Called by forms on loading; does nothing.
 inline void engancha_scroll_formulario(QWidget*) { }
-// Centres the form in the main window's inner area or on the screen.
+// Centres the form in the main window's inner area or on the screen's
+// available area, first fitted to it (ajusta_a_area in forms/ventanas.h): a
+// form larger than the area scrolls inside and keeps its top left corner, its
+// title bar and its commands in view. A form inside the main window's
+// client area already moves with its frame.
 void centra_formulario(QWidget* formulario, bool dentro_principal);
 
 } // namespace vq

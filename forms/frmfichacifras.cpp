@@ -110,7 +110,7 @@ void frmFichaCifras::construye_cifras(const AjustesCifras& a)
         // The general tab goes into the tab control with the others.
         tabFichero = new QTabWidget(this);
         tabFichero->setObjectName(QStringLiteral("tabFichero"));
-        layout()->replaceWidget(panel, tabFichero);
+        sustituye_general(tabFichero);
         tabFichero->addTab(panel, QStringLiteral("Datos &Generales"));
     }
     m_primeraCifras = tabFichero->count();
@@ -275,10 +275,15 @@ QWidget* frmFichaCifras::construye_documentos(const AjustesCifras& a)
     });
     fila->addWidget(comTipDocumentos);
     fila->addWidget(toolDocumentos);
-    construye_filtro(hoja, fila, 0, 0);
-    fila->addWidget(incluir_otras(hoja, 2));
     fila->addStretch(1);
     v->addLayout(fila);
+    // The filters on a line of their own, so that the tab fits a narrow
+    // screen beside the list.
+    auto* filtros = new QHBoxLayout;
+    construye_filtro(hoja, filtros, 0, 0);
+    filtros->addWidget(incluir_otras(hoja, 2));
+    filtros->addStretch(1);
+    v->addLayout(filtros);
     lvDocumentos = lista_cifras(hoja, "lvDocumentos");
     connect(lvDocumentos, &QTreeWidget::itemDoubleClicked, this, [this] { abre_documento_lista(); });
     connect(lvDocumentos, &QTreeWidget::itemSelectionChanged, this, [this] { calcula_totales_documentos(); });

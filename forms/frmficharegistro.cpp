@@ -101,7 +101,15 @@ void frmFichaRegistro::construye()
     }
     raiz->addWidget(toolFichero);
 
-    auto* cuerpo = new QHBoxLayout;
+    // Below the toolbar the form scrolls where the screen is smaller than
+    // its layout, so that the title and the commands stay in view.
+    auto* desplazable = new AreaDesplazable(this);
+    auto* contenido = new QWidget;
+    contenido->setObjectName(QStringLiteral("contenidoFicha"));
+    desplazable->setWidget(contenido);
+    auto* cuerpo = new QHBoxLayout(contenido);
+    cuerpo->setContentsMargins(0, 0, 0, 0);
+    m_cuerpo = cuerpo;
     auto* izquierda = new QVBoxLayout;
     auto* etiqueta_lista = new QLabel(QStringLiteral("Lista (F12)"), this);
     izquierda->addWidget(etiqueta_lista);
@@ -170,7 +178,7 @@ void frmFichaRegistro::construye()
     m_general->addWidget(teclado, n + 50, 1, Qt::AlignLeft);
     m_general->setRowStretch(n + 51, 1);
     cuerpo->addWidget(derecha, 1);
-    raiz->addLayout(cuerpo, 1);
+    raiz->addWidget(desplazable, 1);
 
     connect(m_logica.get(), &FichaRegistro::cambiado, this, [this] { refresca(); });
     connect(m_logica.get(), &FichaRegistro::pide_foco, this, [this](int i) {
@@ -181,6 +189,11 @@ void frmFichaRegistro::construye()
             bdCampo[size_t(i)]->setFocus();
     });
     connect(m_logica.get(), &FichaRegistro::pide_cierre, this, [this] { QTimer::singleShot(0, this, [this] { close(); }); });
+}
+
+void frmFichaRegistro::sustituye_general(QWidget* por)
+{
+    m_cuerpo->replaceWidget(m_general->parentWidget(), por);
 }
 
 void frmFichaRegistro::construye_y_carga()
@@ -209,6 +222,9 @@ void frmFichaRegistro::refresca()
             const int limite = d.campos[size_t(i)].longitud;
             caja->setMaxLength(limite > 0 ? std::max<int>(limite, int(t.size())) : 32767);
             caja->setText(t);
+            // A value longer than its box shows its beginning, not its tail.
+            if (!caja->hasFocus())
+                caja->home(false);
         }
         caja->setEnabled(l.campo_habilitado(i));
     }

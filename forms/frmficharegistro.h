@@ -2,6 +2,9 @@
 // The window of a record form: the toolbar toolFichero (keys, captions,
 // tooltips and hints from the entity words), the list lvLista, the boxes
 // bdCampo with their labels etiCampo, the keyboard button and the key map.
+// Under the title and the toolbar the list and the boxes scroll when the
+// screen is smaller than their layout; the window opens fitted to the main
+// window's client area (centra_formulario).
 // It holds no rule of its own: it mirrors the logic's state on its controls
 // and hands the user's edits and commands to the logic.
 
@@ -14,6 +17,7 @@
 class QAction;
 class QGridLayout;
 class QKeyEvent;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QToolBar;
@@ -53,6 +57,9 @@ protected:
     void construye_y_carga();
     // The area of the general tab: members add their controls to it.
     QGridLayout* general() const { return m_general; }
+    // Puts another widget (a tab control holding the general panel) in the
+    // place of the general panel.
+    void sustituye_general(QWidget* por);
     // The member's controls follow the logic's state (signals blocked).
     virtual void refresca_extras() {}
     // Form-specific leave checks of a box (dates, numbers).
@@ -71,6 +78,7 @@ private:
 
     std::unique_ptr<FichaRegistro> m_logica;
     QGridLayout* m_general = nullptr;
+    QLayout* m_cuerpo = nullptr; // the list and the general panel, under the toolbar
     int m_versionLista = -1;
     bool m_refrescando = false;
     // The box the mouse went down in: a click is a press and a release in

@@ -5,11 +5,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPalette>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <cmath>
 
 namespace vq {
@@ -162,6 +168,145 @@ void asigna_estilo_pestañas(QWidget* ventana, int32_t estilo) { ventana->setPro
 void asigna_color_pestañas(QWidget* ventana, int32_t color)
 {
     ventana->setProperty("MySolidColor", convierte_color_sistema(color));
+}
+
+AreaDesplazable::AreaDesplazable(QWidget* parent)
+    : QScrollArea(parent)
+{
+    setObjectName(QStringLiteral("areaDesplazable"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+}
+
+QSize AreaDesplazable::sizeHint() const
+{
+    if (!widget())
+        return QScrollArea::sizeHint();
+    // With room beside the contents for the vertical scroll bar, which
+    // shows when the height is cut, so that the width need not scroll too.
+    const int f = 2 * frameWidth();
+    const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return widget()->sizeHint().expandedTo(widget()->minimumSizeHint()) + QSize(f + barra, f);
+}
+
+QSize AreaDesplazable::minimumSizeHint() const
+{
+    // Room for the two scroll bars and a little of the contents.
+    const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return QSize(4 * barra, 4 * barra);
+}
+
+namespace {
+    // The window's own toolbar (not those of its tabs, nor those a main
+    // window lays out itself) shows all its buttons when the area is wide
+    // enough, never some of them behind the overflow arrow; so do the tabs
+    // of its tab controls, without scroll arrows.
+    void mandos_completos(QWidget* ventana, int ancho_area)
+    {
+        if (qobject_cast<QMainWindow*>(ventana))
+            return;
+        for (QToolBar* barra : ventana->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+            const int ancho = barra->sizeHint().width();
+            if (ancho <= ancho_area)
+                barra->setMinimumWidth(ancho);
+        }
+        for (QTabBar* pestañas : ventana->findChildren<QTabBar*>()) {
+            // Room left for the frames and margins around the tabs and for
+            // a vertical scroll bar beside them.
+            if (pestañas->usesScrollButtons() && pestañas->sizeHint().width() + 64 <= ancho_area) {
+                pestañas->setElideMode(Qt::ElideNone);
+                pestañas->setUsesScrollButtons(false);
+            }
+        }
+    }
+} // namespace
+
+AreaDesplazable* pon_desplazamiento(QWidget* ventana)
+{
+    QLayout* disposicion = ventana->layout();
+    if (disposicion && disposicion->count() == 1)
+        if (auto* ya = dynamic_cast<AreaDesplazable*>(disposicion->itemAt(0)->widget()))
+            return ya;
+    auto* area = new AreaDesplazable(ventana);
+    auto* interior = new QWidget;
+    interior->setObjectName(QStringLiteral("interiorDesplazable"));
+    // Inside the window before its controls move, so that they keep their
+    // window and their focus order.
+    area->setWidget(interior);
+    if (disposicion) {
+        interior->setLayout(disposicion);
+    } else {
+        // Controls placed at their positions keep them, on an inside of the
+        // window's designed size.
+        const QRect ocupado = ventana->childrenRect();
+        const QSize diseño = ventana->testAttribute(Qt::WA_Resized)
+            ? ventana->size()
+            : QSize(ocupado.x() + ocupado.width(), ocupado.y() + ocupado.height());
+        interior->setMinimumSize(diseño);
+        const QObjectList hijos = ventana->children();
+        for (QObject* o : hijos) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || w == area || w->isWindow())
+                continue;
+            const bool oculto = w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide);
+            const QPoint lugar = w->pos();
+            w->setParent(interior);
+            w->move(lugar);
+            if (!oculto && ventana->isVisible())
+                w->show();
+        }
+        ventana->setMinimumSize(0, 0);
+    }
+    auto* nueva = new QVBoxLayout(ventana);
+    nueva->setContentsMargins(0, 0, 0, 0);
+    nueva->addWidget(area);
+    return area;
+}
+
+void ajusta_a_area(QWidget* ventana, const QSize& area)
+{
+    mandos_completos(ventana, area.width());
+    if (QLayout* l = ventana->layout()) {
+        l->activate();
+        const QSize minimo = l->totalMinimumSize().expandedTo(ventana->minimumSize());
+        if (minimo.width() > area.width() || minimo.height() > area.height()) {
+            pon_desplazamiento(ventana);
+            ventana->layout()->activate();
+        }
+    } else if (ventana->width() > area.width() || ventana->height() > area.height()) {
+        // Controls placed at their positions over a larger size.
+        pon_desplazamiento(ventana);
+        ventana->layout()->activate();
+    }
+    QSize tamaño = ventana->sizeHint().expandedTo(ventana->minimumSizeHint());
+    if (ventana->testAttribute(Qt::WA_Resized))
+        tamaño = tamaño.expandedTo(ventana->size());
+    ventana->resize(tamaño.boundedTo(area).expandedTo(ventana->minimumSize()));
+}
+
+void ancho_para_texto(QWidget* caja, const QString& muestra)
+{
+    // The text, the frame on both sides and the inner margins of a box.
+    const int marco = caja->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, caja);
+    const int ancho = QFontMetrics(caja->font()).horizontalAdvance(muestra) + 2 * marco + 8;
+    caja->setMinimumWidth(std::max(caja->minimumWidth(), ancho));
+}
+
+void ajusta_subventana(QMdiSubWindow* marco)
+{
+    QWidget* ventana = marco->widget();
+    QMdiArea* mdi = marco->mdiArea();
+    if (!ventana || !mdi)
+        return;
+    // The frame's own title bar and borders.
+    QMargins m = marco->contentsMargins();
+    if (marco->layout())
+        m += marco->layout()->contentsMargins();
+    const QSize borde(m.left() + m.right(), m.top() + m.bottom());
+    const QSize area = mdi->viewport()->size();
+    ajusta_a_area(ventana, area - borde);
+    marco->resize((ventana->size() + borde).boundedTo(area).expandedTo(marco->minimumSizeHint().boundedTo(area)));
+    marco->move(std::max(0, (area.width() - marco->width()) / 2), std::max(0, (area.height() - marco->height()) / 2));
 }
 
 } // namespace vq

@@ -1,14 +1,17 @@
 #pragma once
 // Window helpers: the toolbar font of the record forms, a horizontal scroll
-// range for combo lists wider than their drop-down, system colours, and the
-// style and colour marks of tab controls.
+// range for combo lists wider than their drop-down, system colours, the
+// style and colour marks of tab controls, and fitting a window to the area
+// it opens in.
 
 #include <QFont>
 #include <QRect>
+#include <QScrollArea>
 #include <QString>
 #include <cstdint>
 
 class QComboBox;
+class QMdiSubWindow;
 class QWidget;
 
 namespace vq {
@@ -48,5 +51,35 @@ uint32_t convierte_color_sistema(int32_t color);
 // Window properties "MyStyle" and "MySolidColor" of a tab control.
 void asigna_estilo_pestañas(QWidget* ventana, int32_t estilo);
 void asigna_color_pestañas(QWidget* ventana, int32_t color);
+
+// A scroll area that asks for the whole of its contents: a window laid out
+// around it opens at its designed size when there is room, and scrolls when
+// the room is smaller. It has no frame of its own.
+class AreaDesplazable : public QScrollArea {
+public:
+    explicit AreaDesplazable(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+};
+
+// Puts what the window's layout holds into a scroll area that becomes the
+// window's only content (the window keeps its margins inside it). Nothing
+// happens to a window without a layout or already made so; the scroll area
+// is returned either way (nullptr without a layout).
+AreaDesplazable* pon_desplazamiento(QWidget* ventana);
+
+// Fits a window to an area of that size: when the smallest size its layout
+// allows is wider or taller, its contents scroll (pon_desplazamiento); then
+// the window takes its designed size, or the size it was given when larger,
+// bounded by the area.
+void ajusta_a_area(QWidget* ventana, const QSize& area);
+
+// The box keeps room for the whole of that sample text in its font.
+void ancho_para_texto(QWidget* caja, const QString& muestra);
+
+// A window inside a multiple-document area: its frame fits the area's
+// client area and stands centred in it (its title bar never above or left of
+// the area).
+void ajusta_subventana(QMdiSubWindow* marco);
 
 } // namespace vq

@@ -11,6 +11,7 @@
 #include "forms/editorcelda.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
+#include "forms/ventanas.h"
 #include "masterfiles/articulos.h"
 #include "platform/ui/olecolor.h"
 
@@ -131,7 +132,7 @@ frmArticulos::frmArticulos(QWidget* parent)
     tabLista->setObjectName(QStringLiteral("tabLista"));
     tabFichero = new QTabWidget;
     tabFichero->setObjectName(QStringLiteral("tabFichero"));
-    tabLista->addTab(tabFichero, QStringLiteral(" Ficha (F11) "));
+    tabLista->addTab(tabFichero, QStringLiteral("Ficha (F11)"));
 
     const QStringList pestañas { QStringLiteral("&1. General"), QStringLiteral("&2. Varios"),
         QStringLiteral("&3. Otras Familias"), QStringLiteral("&4. Compuesto"), QStringLiteral("&5. Anotaciones"),
@@ -141,7 +142,7 @@ frmArticulos::frmArticulos(QWidget* parent)
     for (int p = 0; p < 9; ++p) {
         auto* w = new QWidget;
         paginas[size_t(p)] = new QGridLayout(w);
-        tabFichero->addTab(w, u' ' + pestañas[p] + u' ');
+        tabFichero->addTab(w, pestañas[p]);
     }
 
     // 1. General: suppliers, prices, store, observations, picture.
@@ -165,6 +166,9 @@ frmArticulos::frmArticulos(QWidget* parent)
         precios->addWidget(etiCampo[size_t(s)], fila, 0);
         precios->addWidget(bdCampo[size_t(s)], fila, 1);
         precios->addWidget(bdCampo[size_t(c)], fila, 2);
+        // Room for a whole price with its four decimals.
+        ancho_para_texto(bdCampo[size_t(s)], QStringLiteral("999.999,9999"));
+        ancho_para_texto(bdCampo[size_t(c)], QStringLiteral("999.999,9999"));
         etiCampo[size_t(c)]->hide();
         ++fila;
     }
@@ -385,7 +389,7 @@ frmArticulos::frmArticulos(QWidget* parent)
     for (int c = 0; c < 7; ++c)
         lvArticulos->setColumnWidth(c, anchos[c] / 15);
     vl->addWidget(lvArticulos);
-    tabLista->addTab(pagLista, QStringLiteral(" Lista (F12) "));
+    tabLista->addTab(pagLista, QStringLiteral("Lista (F12)"));
     connect(comFamiliaLista, &QComboBox::activated, this, [this](int i) { articulos().comFamiliaLista_Click(i); });
     connect(reordenar, &QPushButton::clicked, this, [this] { articulos().CmdReordenar_Click(); });
     connect(lvArticulos, &QTreeWidget::itemClicked, this,

@@ -59,6 +59,7 @@ frmBuscar::frmBuscar(QWidget* parent)
     m_optBusTermina = opcion_buscar(
         m_frameBusqueda, "optBusTermina", QStringLiteral("&Termina por"), rectFromTwips(2420, 900, 1300, 300));
     m_optBusContiene->setChecked(true);
+    encaja_opciones_busqueda();
 
     m_frameSeleccion = new QGroupBox(this);
     m_frameSeleccion->setObjectName(QStringLiteral("frameSeleccion"));
@@ -130,6 +131,34 @@ frmBuscar::frmBuscar(QWidget* parent)
     vigila_teclas();
 }
 
+// The three ways of matching share one line of their frame: each takes the
+// width its caption needs, one after the other, in a smaller type when the
+// line is still too short for the three.
+void frmBuscar::encaja_opciones_busqueda()
+{
+    QRadioButton* opciones[] = { m_optBusEmpieza, m_optBusContiene, m_optBusTermina };
+    const int izquierda = twipsToPixels(120);
+    const int disponible = m_frameBusqueda->width() - 2 * izquierda;
+    const auto necesario = [&] {
+        int total = 0;
+        for (QRadioButton* o : opciones)
+            total += o->sizeHint().width();
+        return total;
+    };
+    QFont letra = m_optBusEmpieza->font();
+    while (necesario() > disponible && letra.pointSizeF() > 6.0) {
+        letra.setPointSizeF(letra.pointSizeF() - 0.5);
+        for (QRadioButton* o : opciones)
+            o->setFont(letra);
+    }
+    const int hueco = std::max(0, (disponible - necesario()) / 2);
+    int x = izquierda;
+    for (QRadioButton* o : opciones) {
+        o->setGeometry(x, o->y(), o->sizeHint().width(), o->height());
+        x += o->width() + hueco;
+    }
+}
+
 void frmBuscar::Form_Load()
 {
     m_buscador.tabla = tabla;
@@ -190,6 +219,14 @@ void frmBuscar::pon_textos_busqueda()
     m_optSeleccion->setText(m_buscador.rotulo_seleccion());
     m_optBusqueda->setText(m_buscador.rotulo_busqueda());
     m_optTodos->setText(m_buscador.rotulo_todos());
+    // A caption longer than its designed width takes the room up to the next
+    // control (or the window's edge), so that it shows whole.
+    const auto ensancha = [](QRadioButton* o, int diseño, int tope) {
+        o->resize(std::min(std::max(o->sizeHint().width(), twipsToPixels(diseño)), twipsToPixels(tope)), o->height());
+    };
+    ensancha(m_optBusqueda, 2600, 4140 - 120 - 120);
+    ensancha(m_optSeleccion, 2600, 7960 - 4140 - 120);
+    ensancha(m_optTodos, 3800, 7960 - 240);
 }
 
 // The large-type layout of the ticket modes, grown by the screen's width.

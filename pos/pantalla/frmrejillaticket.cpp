@@ -82,6 +82,7 @@ void VistaRejillaTicket::refresca()
             it->setTextAlignment(alineacion_rejilla(g.alineaciones[size_t(c)]));
         }
     }
+    ajusta_columnas_al_ancho();
     if (g.Row >= 1)
         setCurrentCell(g.Row - 1, g.Col);
     if (g.TopRow >= 1 && g.TopRow - 1 < rowCount())
@@ -104,6 +105,25 @@ void VistaRejillaTicket::refresca()
     m_ticket.gridArticulos.filasVisibles
         = std::max(1, int(std::nearbyint(double(viewport()->height()) / std::max(1, alto))));
     m_refrescando = false;
+}
+
+void VistaRejillaTicket::ajusta_columnas_al_ancho()
+{
+    // The lines show whole, the amount included, without sideways
+    // scrolling: the description gives up the width the grid lacks, down to
+    // a width that still reads.
+    if (columnCount() <= col_ticket::Descripcion || isColumnHidden(col_ticket::Descripcion))
+        return;
+    int total = 0;
+    for (int c = 0; c < columnCount(); ++c)
+        if (!isColumnHidden(c))
+            total += columnWidth(c);
+    const int sobra = total - viewport()->width();
+    if (sobra <= 0)
+        return;
+    const int minimo = fontMetrics().horizontalAdvance(QStringLiteral("Descripción")) + 8;
+    const int actual = columnWidth(col_ticket::Descripcion);
+    setColumnWidth(col_ticket::Descripcion, std::max(std::min(minimo, actual), actual - sobra));
 }
 
 void VistaRejillaTicket::tras_cambio()
@@ -142,6 +162,17 @@ void VistaRejillaTicket::keyPressEvent(QKeyEvent* e)
         return;
     }
     tras_cambio();
+}
+
+void VistaRejillaTicket::resizeEvent(QResizeEvent* e)
+{
+    QTableWidget::resizeEvent(e);
+    // The description starts again from its set width on the new size.
+    const std::vector<int>& anchos = m_ticket.gridArticulos.anchos;
+    if (size_t(col_ticket::Descripcion) < anchos.size() && columnCount() > col_ticket::Descripcion
+        && !isColumnHidden(col_ticket::Descripcion))
+        setColumnWidth(col_ticket::Descripcion, twipsToPixels(anchos[size_t(col_ticket::Descripcion)]));
+    ajusta_columnas_al_ancho();
 }
 
 void VistaRejillaTicket::focusInEvent(QFocusEvent* e)

@@ -32,7 +32,11 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
+    // Narrows the description when the columns are wider than the grid.
+    void ajusta_columnas_al_ancho();
     void celda_pulsada(int fila, int columna);
     void tras_cambio();
 

@@ -456,3 +456,18 @@ TEST_F(VentanaCierre, SmsYCorreoSalenTrasGuardarYSusFallosSeDicen)
     EXPECT_EQ(m[2], QStringLiteral("No se ha podido enviar el correo del cierre de caja.\nNo existe el usuario del correo del cierre."));
     EXPECT_EQ(m[3], QStringLiteral("Proceso finalizado"));
 }
+
+TEST_F(VentanaCierre, LosRotulosSeVenEnterosYLaVentanaCabeEnLaPantalla)
+{
+    auto f = abre_ventana();
+    QApplication::processEvents();
+    // Every step button holds its caption with room to spare, the prompt of
+    // the counted cash shows whole.
+    for (QPushButton* b : f->btnCierre) {
+        const QString texto = QString(b->text()).remove(u'&');
+        EXPECT_GT(b->width(), b->fontMetrics().horizontalAdvance(texto) + 8) << texto.toStdString();
+    }
+    EXPECT_GE(f->txtImporteCaja->width(), f->txtImporteCaja->fontMetrics().horizontalAdvance(f->txtImporteCaja->text()));
+    // Within the screen's available area.
+    EXPECT_TRUE(f->screen()->availableGeometry().contains(f->frameGeometry()));
+}

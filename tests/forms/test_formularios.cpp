@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -263,7 +265,7 @@ TEST(Ventanas, ListaDeComboYFuenteDeBarra)
     EXPECT_FALSE(asigna_fuente_barra(&sinBarra, QFont()));
 }
 
-TEST(Formularios, CentraFormularioKeepsALargeFormInView)
+TEST(Formularios, CentraFormularioFitsAndCentresTheFormInTheClientArea)
 {
     test::TestEnvironment env;
     QMainWindow principal;
@@ -271,12 +273,43 @@ TEST(Formularios, CentraFormularioKeepsALargeFormInView)
     principal.centralWidget()->setFixedSize(800, 600);
     principal.show();
     estado().FormularioPrincipal = &principal;
-    QWidget pequeno, grande;
+    QWidget* interior = principal.centralWidget();
+    const QRect area(interior->mapToGlobal(QPoint(0, 0)), interior->size());
+
+    // A small form keeps its size and stands in the middle, frame included.
+    QWidget pequeno;
     pequeno.resize(400, 200);
-    grande.resize(1000, 700);
     centra_formulario(&pequeno, true);
+    EXPECT_EQ(pequeno.size(), QSize(400, 200));
+    const QMargins m = principal.windowHandle()->frameMargins();
+    const QSize exterior = pequeno.size() + QSize(m.left() + m.right(), m.top() + m.bottom());
+    EXPECT_EQ(pequeno.pos(), area.topLeft() + QPoint((800 - exterior.width()) / 2, (600 - exterior.height()) / 2));
+
+    // A form laid out larger than the area fits it and scrolls inside; its
+    // controls keep their window.
+    QWidget grande;
+    auto* disposicion = new QVBoxLayout(&grande);
+    auto* alto = new QLabel(QStringLiteral("alto"));
+    alto->setMinimumSize(300, 900);
+    disposicion->addWidget(alto);
     centra_formulario(&grande, true);
-    EXPECT_EQ(pequeno.pos(), QPoint(200, 200));
-    EXPECT_EQ(grande.pos(), QPoint(0, 0));
+    EXPECT_LE(grande.width() + m.left() + m.right(), 800);
+    EXPECT_LE(grande.height() + m.top() + m.bottom(), 600);
+    EXPECT_EQ(grande.pos(), area.topLeft() + QPoint((800 - grande.width() - m.left() - m.right()) / 2, 0));
+    auto* desplazable = grande.findChild<AreaDesplazable*>();
+    ASSERT_TRUE(desplazable);
+    EXPECT_TRUE(desplazable->widget()->isAncestorOf(alto));
+    EXPECT_EQ(alto->window(), &grande);
+
+    // One placed without a layout keeps its controls where they were.
+    QWidget fijo;
+    fijo.resize(1000, 700);
+    auto* abajo = new QLabel(QStringLiteral("abajo"), &fijo);
+    abajo->move(900, 650);
+    centra_formulario(&fijo, true);
+    EXPECT_LE(fijo.width(), 800);
+    ASSERT_TRUE(fijo.findChild<AreaDesplazable*>());
+    EXPECT_EQ(abajo->pos(), QPoint(900, 650));
+    EXPECT_EQ(abajo->parentWidget()->minimumSize(), QSize(1000, 700));
     estado().FormularioPrincipal = nullptr;
 }

@@ -325,6 +325,24 @@ TEST_F(Buscar, WindowListsNoneChoosesAndRemembersTheField)
     EXPECT_EQ(g.Resultado2(), QStringLiteral("GORRA"));
 }
 
+TEST_F(Buscar, OptionCaptionsShowWhole)
+{
+    frmBuscar f;
+    articulos(f);
+    f.show();
+    // Every option holds its caption and lies inside its frame or the window.
+    for (QRadioButton* o : f.findChildren<QRadioButton*>()) {
+        SCOPED_TRACE(o->objectName().toStdString());
+        EXPECT_GE(o->width(), o->sizeHint().width());
+        EXPECT_TRUE(o->parentWidget()->rect().contains(o->geometry()));
+    }
+    // Options side by side do not overlap.
+    const auto opcion = [&](const char* n) { return f.findChild<QRadioButton*>(QString::fromLatin1(n))->geometry(); };
+    EXPECT_FALSE(opcion("optBusEmpieza").intersects(opcion("optBusContiene")));
+    EXPECT_FALSE(opcion("optBusContiene").intersects(opcion("optBusTermina")));
+    EXPECT_FALSE(opcion("optBusqueda").intersects(opcion("optSeleccion")));
+}
+
 TEST_F(Buscar, MultipleSelectionInListedOrder)
 {
     frmBuscar f;

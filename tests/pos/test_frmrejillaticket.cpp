@@ -1,10 +1,12 @@
 // The line grid and the keypad as the user works them: keys typed on the
 // grid reach the ticket and its answer is shown.
+#include "platform/twips.h"
 #include "pos/pantalla/frmrejillaticket.h"
 #include "tests/pos/empresa_ticket.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace vq;
@@ -58,4 +60,32 @@ TEST_F(VistaTicket, TecladoNumericoEnPantalla)
     ajuste(QStringLiteral("chkAtivarDescuentoLineal"), QStringLiteral("Si"));
     teclado.refresca();
     EXPECT_EQ(teclado.btnLimpiar()->text(), QStringLiteral("DTO"));
+}
+
+TEST_F(VistaTicket, LasColumnasCabenEnElAnchoDeLaRejilla)
+{
+    ticket.pulsar_articulo(QStringLiteral("CAFE"));
+    VistaRejillaTicket vista(ticket);
+    // The grid of a 1024×768 screen, narrower than its columns' set widths.
+    vista.resize(515, 290);
+    vista.show();
+    vista.refresca();
+    QCoreApplication::processEvents();
+    const auto anchura = [&] {
+        int total = 0;
+        for (int c = 0; c < vista.columnCount(); ++c)
+            if (!vista.isColumnHidden(c))
+                total += vista.columnWidth(c);
+        return total;
+    };
+    // The amount shows whole, with no sideways scrolling: the description
+    // gave up the width.
+    EXPECT_LE(anchura(), vista.viewport()->width());
+    EXPECT_EQ(vista.horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(vista.columnWidth(8), twipsToPixels(ticket.gridArticulos.anchos[8]));
+    EXPECT_LT(vista.columnWidth(1), twipsToPixels(ticket.gridArticulos.anchos[1]));
+    // On a wide grid every column keeps its set width.
+    vista.resize(900, 290);
+    vista.refresca();
+    EXPECT_EQ(vista.columnWidth(1), twipsToPixels(ticket.gridArticulos.anchos[1]));
 }
