@@ -44,9 +44,17 @@ endfunction()
 # translation unit (VENQUOR_UNITY=OFF turns it off, e.g. to find a missing
 # include). Names at file scope must then be unique within a folder.
 option(VENQUOR_UNITY "Compile each library in batches of sources" ON)
+set(VENQUOR_UNITY_BATCH 8 CACHE STRING "Sources per unity batch of a library")
+set(VENQUOR_UNITY_BATCH_TESTS 16 CACHE STRING "Sources per unity batch of a test program")
 function(vq_unity name)
+  cmake_parse_arguments(A "TESTS" "" "" ${ARGN})
   if(VENQUOR_UNITY)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    if(A_TESTS)
+      set(n ${VENQUOR_UNITY_BATCH_TESTS})
+    else()
+      set(n ${VENQUOR_UNITY_BATCH})
+    endif()
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${n})
   endif()
 endfunction()
 
@@ -142,7 +150,7 @@ function(vq_test_folder folder)
   # on GoogleTest's macros than the tests ever save.
   target_compile_options(${name} PRIVATE ${VQ_WARNINGS} -O0)
   target_precompile_headers(${name} REUSE_FROM vq_pch_tests)
-  vq_unity(${name})
+  vq_unity(${name} TESTS)
   # Tests declare no Qt objects of their own: no moc pass.
   set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   if(NOT A_SHARDS)
