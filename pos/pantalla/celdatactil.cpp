@@ -190,6 +190,7 @@ void dibuja_cara_tactil(CeldaTactil* c, const DisenoBoton& d, const QString& tit
     p.end();
     c->imagen = img;
     c->firmaCara = firma;
+    c->tituloCentrado = centrado;
     c->update();
 }
 
@@ -208,7 +209,7 @@ void marca_titulo_tactil(CeldaTactil* c, const QString& titulo, bool centrado)
     p.setBackground(c->fondo.isValid() ? c->fondo : c->palette().color(QPalette::Button));
     const QColor cara = c->fondo.isValid() ? c->fondo : c->palette().color(QPalette::Button);
     p.setPen(captionColorOn(cara, c->texto.isValid() ? c->texto : c->palette().color(QPalette::ButtonText)));
-    escribe_titulo_tactil(p, c->imagen.size(), titulo, centrado, 0);
+    escribe_titulo_tactil(p, c->imagen.size(), titulo, centrado || c->tituloCentrado, 0);
     p.end();
     c->update();
 }

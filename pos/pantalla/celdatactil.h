@@ -29,6 +29,9 @@ public:
     QColor texto;
     // What the face or arrow was last drawn from; empty after a drawing over it.
     QString firmaCara;
+    // Whether the face's caption sits in the middle (no picture drawn, or a
+    // centred design) rather than at the foot.
+    bool tituloCentrado = true;
 
 signals:
     void pulsada();
@@ -47,7 +50,9 @@ protected:
 void dibuja_cara_tactil(CeldaTactil* c, const DisenoBoton& d, const QString& titulo, int margenPie);
 
 // Prints the caption again in bold over the face as it stands (a chosen
-// family), without a border; centred or at the very foot.
+// family), without a border; centred or at the very foot. A face whose
+// caption is in the middle (no picture) is marked there too, so the caption
+// never shows twice.
 void marca_titulo_tactil(CeldaTactil* c, const QString& titulo, bool centrado);
 
 // Page arrows: white Arial 9 on blue (red 49, green 91, blue 165), the arrow

@@ -492,6 +492,15 @@ TEST_F(PanelArticulosEmpresa, LaFamiliaPulsadaQuedaMarcadaYCargaSusArticulos)
     EXPECT_TRUE(f23->font().bold());
     EXPECT_FALSE(primera->font().bold());
     EXPECT_TRUE(entorno.windows().messages().isEmpty());
+    // A family without a picture has its caption in the middle; the mark
+    // draws it there in bold, never a second caption at the foot.
+    const QImage cara = f21->imagen;
+    const QColor fondo = cara.pixelColor(1, 1);
+    int alPie = 0;
+    for (int y = cara.height() * 3 / 4; y < cara.height(); ++y)
+        for (int x = 0; x < cara.width(); ++x)
+            alPie += cara.pixelColor(x, y) != fondo;
+    EXPECT_EQ(alPie, 0);
 
     // A press enters the article through the ticket's line entry.
     emit articulos.celda(QStringLiteral("btnArticulo001"))->pulsada();
