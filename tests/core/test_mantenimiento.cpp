@@ -36,7 +36,7 @@ QMap<int, Fila> tickets(db::Database& base)
     return r;
 }
 
-int64_t filas(const QString& fichero, const QString& tabla)
+int64_t cuenta_filas(const QString& fichero, const QString& tabla)
 {
     auto base = db::Database::open(fichero);
     auto c = base->openCursor(QStringLiteral("SELECT COUNT(*) FROM [") + tabla + QStringLiteral("]"));
@@ -86,7 +86,7 @@ TEST(ReparaEmpresa, CompactaYConservaLosDatos)
     }
     repara_fichero_empresa(test::kEmpresa01);
     EXPECT_FALSE(QFileInfo::exists(env.path(kFicheroReparacion)));
-    EXPECT_EQ(filas(env.path(test::kEmpresa01), kTickets), 1);
+    EXPECT_EQ(cuenta_filas(env.path(test::kEmpresa01), kTickets), 1);
     EXPECT_TRUE(db::Database::integrityCheck(env.path(test::kEmpresa01)).isEmpty());
 }
 
@@ -168,13 +168,13 @@ TEST_F(NuevaEmpresa, CodigoSieteCreaElFicheroVaciadoYLaEmpresaAbiertaSigue)
     EXPECT_EQ(d.value(QStringLiteral("Nombre")).toString(), u"CAFE");
     EXPECT_EQ(d.value(QStringLiteral("Archivo Imagen")).toString(), u"LOGO.bmp");
     EXPECT_EQ(d.value(QStringLiteral("Decimales Euros")).toInt(), 3);
-    EXPECT_EQ(filas(env.path(nombre), kTickets), 0);
-    EXPECT_EQ(filas(env.path(nombre), QStringLiteral("Cabecera Facturas Rectificativas de Venta")), 1);
+    EXPECT_EQ(cuenta_filas(env.path(nombre), kTickets), 0);
+    EXPECT_EQ(cuenta_filas(env.path(nombre), QStringLiteral("Cabecera Facturas Rectificativas de Venta")), 1);
     for (const QString& t : tablas_vaciadas_nueva_empresa())
-        EXPECT_EQ(filas(env.path(nombre), t), 0) << t.toStdString();
+        EXPECT_EQ(cuenta_filas(env.path(nombre), t), 0) << t.toStdString();
     EXPECT_EQ(tablas_vaciadas_nueva_empresa().size(), 32);
     // The open company is untouched and still open.
-    EXPECT_EQ(filas(env.path(test::kEmpresa01), kTickets), 1);
+    EXPECT_EQ(cuenta_filas(env.path(test::kEmpresa01), kTickets), 1);
     EXPECT_EQ(datos(test::kEmpresa01).value(QStringLiteral("Nombre")).toString(), u"BAR");
     EXPECT_TRUE(estado().BaseDatosEmpresa && estado().BaseDatosEmpresa->isOpen());
     EXPECT_TRUE(restos().isEmpty()) << restos().join(u' ').toStdString();
@@ -183,7 +183,7 @@ TEST_F(NuevaEmpresa, CodigoSieteCreaElFicheroVaciadoYLaEmpresaAbiertaSigue)
 TEST_F(NuevaEmpresa, ConservandoMovimientosNadaSeVacia)
 {
     const QString nombre = crea_fichero_empresa(8, { { QStringLiteral("Codigo"), 8 } }, true);
-    EXPECT_EQ(filas(env.path(nombre), kTickets), 1);
+    EXPECT_EQ(cuenta_filas(env.path(nombre), kTickets), 1);
     EXPECT_TRUE(restos().isEmpty());
 }
 
