@@ -1,0 +1,11 @@
+#include "editors/registro.h"
+
+#include "forms/formularios.h"
+
+namespace vq::editores {
+
+void registra_modulo()
+{
+}
+
+} // namespace vq::editores
