@@ -49,6 +49,12 @@ namespace {
 
     Currency redondea_a(Currency c, int tipo) { return documentos::reglas_empresa().redondea(c, tipo); }
 
+    // The total as shown, with DecimalesTotal decimals.
+    Currency redondea_total(Currency c)
+    {
+        return c.roundHalfUp(std::clamp(int(estado().DecimalesTotal), 0, 4));
+    }
+
     double redondea_cantidad(double q)
     {
         return Currency::fromDouble(q).roundHalfUp(std::clamp(int(estado().DecimalesCantidades), 0, 4)).toDouble();
@@ -594,7 +600,7 @@ void EditorDocumento::calcula_totales_documento()
     // The total in the other currency.
     const double relacion = g.RelacionMonedas;
     const bool en_secundaria = m_nombres.value(1) == m_nombreMonedaSecundaria;
-    const Currency total_mostrado = redondea_a(r.total, tipo_valor::Total);
+    const Currency total_mostrado = redondea_total(r.total);
     if (relacion == 0) {
         r.total_otra_moneda = Currency();
     } else if (en_secundaria) {
@@ -615,7 +621,7 @@ void EditorDocumento::actualiza_comision()
     if (!m_totales.calculado)
         return;
     const int mp = estado().MonedaPrincipal;
-    const Currency base = m_aplicar == 0 ? redondea_a(m_totales.total, tipo_valor::Total) : m_totales.suma_bases;
+    const Currency base = m_aplicar == 0 ? redondea_total(m_totales.total) : m_totales.suma_bases;
     m_totales.comision = redondea_a(Currency::fromDouble(base.toDouble() * lee_numero(texto_campo(7)) / 100.0), mp);
 }
 
@@ -708,7 +714,7 @@ void EditorDocumento::pon_recibos(std::vector<ReciboEditor> recibos)
     for (const ReciboEditor& r : m_recibos)
         suma += documentos::importe_en_moneda_principal(r.importe, r.moneda ? r.moneda : estado().MonedaPrincipal);
     m_totales.suma_recibos = redondea_a(suma, estado().MonedaPrincipal);
-    m_totales.pendiente = redondea_a(m_totales.total, tipo_valor::Total) - m_totales.suma_recibos;
+    m_totales.pendiente = redondea_total(m_totales.total) - m_totales.suma_recibos;
     m_e->recibos_calculados = true;
 }
 
