@@ -41,6 +41,22 @@ struct LineaGuardada {
 };
 
 class EmpresaEditor : public ::testing::Test {
+public:
+    // The open company's state as the editor reads it (also for a child process).
+    static void prepara_estado()
+    {
+        auto& e = estado();
+        e.UsuarioActual = QStringLiteral("Supervisor");
+        e.MonedaPrincipal = 2;
+        e.RelacionMonedas = 166.386;
+        e.DecimalesPesetas = 0;
+        e.DecimalesEuros = 2;
+        e.DecimalesCantidades = 2;
+        e.DecimalesDescuento = 2;
+        e.DecimalesTotal = 2;
+        e.CajaRecibos = 3;
+    }
+
 protected:
     void SetUp() override
     {
@@ -73,20 +89,6 @@ protected:
         carpeta.pon_datos_empresa(fila_editor({ { "Poblacion", QStringLiteral("Sevilla") } }));
     }
     void TearDown() override { estado().BaseDatosEmpresa.reset(); }
-
-    static void prepara_estado()
-    {
-        auto& e = estado();
-        e.UsuarioActual = QStringLiteral("Supervisor");
-        e.MonedaPrincipal = 2;
-        e.RelacionMonedas = 166.386;
-        e.DecimalesPesetas = 0;
-        e.DecimalesEuros = 2;
-        e.DecimalesCantidades = 2;
-        e.DecimalesDescuento = 2;
-        e.DecimalesTotal = 2;
-        e.CajaRecibos = 3;
-    }
 
     db::Database& base() { return *estado().BaseDatosEmpresa; }
 
