@@ -44,7 +44,8 @@ namespace {
         StockArticulo stock;
     };
 
-    std::optional<FichaArticuloLinea> lee_articulo_linea(const QString& codigo)
+    std::optional<FichaArticuloLinea> lee_articulo_linea(
+        const QString& codigo, const QString& columna_coste = QStringLiteral("Ultimo Precio Compra"))
     {
         auto c = base_empresa_abierta().openCursor(
             QStringLiteral("SELECT * FROM [Articulos] WHERE [Referencia] = ?"), { codigo });
@@ -57,7 +58,7 @@ namespace {
         FichaArticuloLinea a;
         a.referencia = campo(QStringLiteral("Referencia")).toString();
         a.descripcion = campo(QStringLiteral("Descripcion")).toString();
-        a.coste = documentos::importe_de(campo(QStringLiteral("Ultimo Precio Compra")));
+        a.coste = documentos::importe_de(campo(columna_coste));
         for (int n = 1; n <= 9; ++n)
             a.pvp[n] = documentos::importe_de(campo(QStringLiteral("PVP %1").arg(n)));
         a.oferta = documentos::entero_de(campo(QStringLiteral("Oferta")));
@@ -176,13 +177,13 @@ namespace {
 
 } // namespace
 
-ArticuloLinea carga_articulo_en_linea(
-    const QString& codigo, const ClienteLineas& cliente, const QDate& fecha, const QString& titulo_ventana)
+ArticuloLinea carga_articulo_en_linea(const QString& codigo, const ClienteLineas& cliente, const QDate& fecha,
+    const QString& titulo_ventana, const QString& columna_coste)
 {
     ArticuloLinea l;
     if (codigo.isEmpty())
         return l;
-    const std::optional<FichaArticuloLinea> a = lee_articulo_linea(codigo);
+    const std::optional<FichaArticuloLinea> a = lee_articulo_linea(codigo, columna_coste);
     if (!a) {
         l.resultado = ArticuloLinea::NoExiste;
         l.aviso = Aviso { kArticuloNoExiste, titulo_ventana, true };

@@ -71,7 +71,7 @@ struct ArticuloLinea {
     Resultado resultado = SinCodigo;
     QString referencia;
     QString descripcion;
-    Currency coste; // [Ultimo Precio Compra]
+    Currency coste; // [Ultimo Precio Compra], or the kind's own cost column
     double cantidad = 1; // the starting quantity: [Minimo Vender], or 1 (NoExiste: the line keeps its own)
     Currency precio; // the unit price after the offer, unrounded: what the line stores
     double descuento = 0; // percent, from the discount matrix
@@ -85,9 +85,10 @@ struct ArticuloLinea {
 
 // Loads the article of that code (already resolved) for a line of a document
 // of that date. titulo_ventana is the editor's caption, the title of the
-// unknown-article notice.
-ArticuloLinea carga_articulo_en_linea(
-    const QString& codigo, const ClienteLineas& cliente, const QDate& fecha, const QString& titulo_ventana);
+// unknown-article notice; columna_coste the article column the line's cost
+// comes from.
+ArticuloLinea carga_articulo_en_linea(const QString& codigo, const ClienteLineas& cliente, const QDate& fecha,
+    const QString& titulo_ventana, const QString& columna_coste = QStringLiteral("Ultimo Precio Compra"));
 
 // The pass after the quantity of a line is typed.
 struct CantidadLinea {

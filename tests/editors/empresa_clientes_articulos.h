@@ -40,7 +40,8 @@ protected:
 
         // Level n of "A1" costs 1 + n/10; tax type 2 is 10 % IVA and 1,4 % surcharge.
         QVariantMap a1 = m({ { "Referencia", "A1" }, { "Descripcion", "CAFE" }, { "Referencia Proveedor", "PROV-A1" },
-            { "Ultimo Precio Compra", 0.4 }, { "Tipo Impuesto", 2 }, { "Tabla Descuento", 3 }, { "Stock", 100 } });
+            { "Ultimo Precio Compra", 0.4 }, { "Precio Medio Compra", 0.35 }, { "Tipo Impuesto", 2 },
+            { "Tabla Descuento", 3 }, { "Stock", 100 } });
         for (int n = 1; n <= 9; ++n)
             a1.insert(QStringLiteral("PVP %1").arg(n), 1 + n / 10.0);
         carpeta.añade_fila(QStringLiteral("Articulos"), a1);

@@ -36,6 +36,10 @@ TEST_F(ArticuloEnLinea, CargaLaLineaDelNivelDePrecioDelCliente)
     EXPECT_EQ(l.referencia, u"A1");
     EXPECT_EQ(l.descripcion, u"CAFE");
     EXPECT_EQ(l.coste, importe_linea("0.4"));
+    EXPECT_EQ(carga_articulo_en_linea(
+                  QStringLiteral("A1"), {}, kViernesOfertas, kVentanaLineas, QStringLiteral("Precio Medio Compra"))
+                  .coste,
+        importe_linea("0.35"));
     EXPECT_EQ(l.cantidad, 1);
     EXPECT_FALSE(l.aviso);
     EXPECT_TRUE(l.stock.avisar);
