@@ -3,6 +3,7 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "documents/valores.h"
+#include "platform/db/database.h"
 #include "platform/error.h"
 
 #include <algorithm>

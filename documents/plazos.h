@@ -65,7 +65,6 @@ std::vector<Plazo> reparte_plazos(
 
 // The schedule of a document: the instalments of its payment method (none
 // when the code has no row) spread by reparte_plazos.
-std::vector<Plazo> calcula_plazos(
-    int32_t forma_pago, QDate fecha, const DiasPago& dias, Currency total, int decimales);
+std::vector<Plazo> calcula_plazos(int32_t forma_pago, QDate fecha, const DiasPago& dias, Currency total, int decimales);
 
 } // namespace vq::documentos

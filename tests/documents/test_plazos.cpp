@@ -127,8 +127,8 @@ TEST_F(PlazosEmpresa, DiasDePagoDeLaParte)
 {
     carpeta.añade_fila(QStringLiteral("Clientes"),
         test::m({ { "Codigo", 7 }, { "Razon Social", "Bar Pepe" }, { "Dia Pago 1", 5 }, { "Dia Pago 2", 20 } }));
-    carpeta.añade_fila(
-        QStringLiteral("Proveedores"), test::m({ { "Codigo", 7 }, { "Razon Social", "Bebidas" }, { "Dia Pago 1", 10 } }));
+    carpeta.añade_fila(QStringLiteral("Proveedores"),
+        test::m({ { "Codigo", 7 }, { "Razon Social", "Bebidas" }, { "Dia Pago 1", 10 } }));
     const auto cliente = lee_dias_pago(QStringLiteral("Clientes"), 7);
     ASSERT_TRUE(cliente.has_value());
     EXPECT_EQ(cliente->dia1, 5);
