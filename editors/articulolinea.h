@@ -73,7 +73,7 @@ struct ArticuloLinea {
     QString descripcion;
     Currency coste; // [Ultimo Precio Compra], or the kind's own cost column
     double cantidad = 1; // the starting quantity: [Minimo Vender], or 1 (NoExiste: the line keeps its own)
-    Currency precio; // the unit price after the offer, unrounded: what the line stores
+    Currency precio; // the unit price after the offer, exact to 4 decimals: what the line stores
     double descuento = 0; // percent, from the discount matrix
     double iva = 0; // percent, by the party's tax regime
     double re = 0; // percent

@@ -95,7 +95,12 @@ struct SalidaCampo {
     double numero = 0;
 };
 
-// Leaving the header field of that slot with that text.
+// Leaving the header field of that slot with that text. The window shows the
+// notices, puts texto into the field, the name into its label, each of campos
+// into its slot (each raising that field's change handler), the combo texts,
+// hands cliente to the editor, gives the focus back when asked, shows the
+// stored document when asked, and has the editor recompute what recalculo
+// names. A party's fill always names Totales, whatever the flags.
 SalidaCampo sale_campo_cabecera(int slot, const QString& texto, const ContextoCabecera& contexto);
 
 } // namespace vq::editores
