@@ -1,5 +1,7 @@
 #include "editors/editordocumento.h"
 
+#include "editors/recibosdocumento.h"
+
 #include "core/codigos.h"
 #include "core/consultas.h"
 #include "core/errores.h"
@@ -136,6 +138,40 @@ namespace {
         }
     };
 
+    // The schedule proposed from the payment method, the date, the customer
+    // and the total shown.
+    std::vector<ReciboEditor> propone_vencimientos(const EditorDocumento& e)
+    {
+        std::vector<ReciboEditor> r;
+        if (e.textos().TablaRecibos.isEmpty())
+            return r;
+        DatosVencimientos d;
+        d.tabla_recibos = e.textos().TablaRecibos;
+        const QVariant forma = e.valor_campo(8);
+        if (!forma.isNull())
+            d.forma_pago = int32_t(db::toLong(forma));
+        d.fecha = e.valor_campo(1).toDate();
+        d.cliente = int32_t(db::toLong(e.valor_campo(4)));
+        d.total = redondea_total(e.totales().total);
+        for (const ReciboPropuesto& p : calcula_vencimientos(d)) {
+            ReciboEditor x;
+            x.numero = QString::number(p.numero);
+            x.vencimiento = p.vencimiento;
+            x.importe = p.importe;
+            x.moneda = estado().MonedaPrincipal;
+            x.estado = p.estado;
+            x.banco = p.banco;
+            x.domicilio_banco = p.domicilio_banco;
+            x.entidad = p.entidad;
+            x.sucursal = p.sucursal;
+            x.dc = p.dc;
+            x.cuenta = p.cuenta;
+            x.iban = p.iban;
+            r.push_back(x);
+        }
+        return r;
+    }
+
 } // namespace
 
 // What the editor keeps of the company file between commands.
@@ -164,6 +200,7 @@ EditorDocumento::EditorDocumento(PerfilDocumento perfil, QObject* parent)
     if (m_nombreMonedaSecundaria.isEmpty())
         m_nombreMonedaSecundaria = QStringLiteral("Dólares");
     m_lineas.resize(1);
+    m_calculoVencimientos = propone_vencimientos;
 }
 
 EditorDocumento::~EditorDocumento() = default;
@@ -610,10 +647,15 @@ void EditorDocumento::calcula_totales_documento()
     }
     r.moneda_otra = en_secundaria ? tipo_valor::Euros : tipo_valor::Pesetas;
     r.calculado = true;
-    if (m_calculoVencimientos)
-        pon_recibos(m_calculoVencimientos(*this));
-    else
-        pon_recibos(m_recibos);
+    std::vector<ReciboEditor> recibos = m_recibos;
+    try {
+        if (m_calculoVencimientos)
+            recibos = m_calculoVencimientos(*this);
+    } catch (const std::exception& e) {
+        if (!estado().CapturaErrores)
+            muestra_error(e);
+    }
+    pon_recibos(std::move(recibos));
 }
 
 void EditorDocumento::actualiza_comision()
@@ -709,12 +751,13 @@ QString EditorDocumento::texto_base(int fila, int columna) const
 void EditorDocumento::pon_recibos(std::vector<ReciboEditor> recibos)
 {
     m_recibos = std::move(recibos);
-    // The receipts in the main currency against the document total.
-    Currency suma;
+    // The amounts as the list shows them against the total shown.
+    std::vector<Currency> importes;
     for (const ReciboEditor& r : m_recibos)
-        suma += documentos::importe_en_moneda_principal(r.importe, r.moneda ? r.moneda : estado().MonedaPrincipal);
-    m_totales.suma_recibos = redondea_a(suma, estado().MonedaPrincipal);
-    m_totales.pendiente = redondea_total(m_totales.total) - m_totales.suma_recibos;
+        importes.push_back(r.importe);
+    const SumasRecibos s = calcula_total_recibos(importes, m_totales.calculado ? redondea_total(m_totales.total) : Currency());
+    m_totales.suma_recibos = s.suma;
+    m_totales.pendiente = s.pendiente;
     m_e->recibos_calculados = true;
 }
 

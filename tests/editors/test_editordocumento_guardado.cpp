@@ -163,6 +163,31 @@ namespace {
         EXPECT_EQ(ventanas().messages().value(0), QStringLiteral("Fecha:. Campo a rellenar obligatorio."));
     }
 
+    TEST_F(GuardarDocumento, TheProposedScheduleFollowsTheTotalAndIsStoredWithTheNewDocument)
+    {
+        carpeta.añade_fila(QStringLiteral("Formas de Pago"),
+            fila_editor({ { "Codigo", 2 }, { "Nombre", QStringLiteral("30-60") }, { "Numero Pagos", 2 }, { "Dias Pago 1", 30 },
+                { "Porcentaje Pago 1", 50 }, { "Dias Pago 2", 60 }, { "Porcentaje Pago 2", 50 } }));
+        auto e = editor();
+        e->nuevo_documento();
+        e->cambia_campo(1, QStringLiteral("01-02-2024"));
+        e->cambia_campo(4, QStringLiteral("1"));
+        e->cambia_campo(8, QStringLiteral("2"));
+        teclea_linea(*e, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("10,01")); // 12.1121 with IVA
+        ASSERT_EQ(e->recibos().size(), 2u);
+        EXPECT_EQ(e->texto_recibo(0, 1), QStringLiteral("02-03-2024"));
+        EXPECT_EQ(e->texto_recibo(0, 2), QStringLiteral("6,06"));
+        EXPECT_EQ(e->texto_recibo(1, 2), QStringLiteral("6,05")); // the last one takes the difference
+        EXPECT_EQ(e->texto_importe(9), QStringLiteral("12,11"));
+        EXPECT_EQ(e->texto_importe(10), QStringLiteral("0,00"));
+        ASSERT_TRUE(e->guarda_documento());
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE Factura = 1")), 2);
+        EXPECT_EQ(db::toCurrency(valor(QStringLiteral("SELECT SUM(Importe) FROM [Recibos de Clientes] WHERE Factura = 1"))),
+            Currency::fromDouble(12.11));
+        EXPECT_EQ(db::toDate(valor(QStringLiteral("SELECT Vencimiento FROM [Recibos de Clientes] WHERE Orden = 2"))).date(),
+            QDate(2024, 4, 1));
+    }
+
     TEST_F(GuardarDocumento, ANumberTakenMeanwhileGivesTheNextOne)
     {
         documento(QStringLiteral("Facturas de Venta"), 4, {}, {});
