@@ -30,7 +30,7 @@ namespace {
 
 constexpr int kLineas = 200;
 constexpr int kNumero = 900000;
-constexpr int kVeces = 5;
+constexpr int kVeces = 10;
 
 void ejecuta_crudo(sqlite3* db, sqlite3_stmt* st)
 {

@@ -24,6 +24,7 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QHash>
+#include <QScopeGuard>
 #include <QWidget>
 #include <map>
 #include <set>
@@ -79,7 +80,10 @@ namespace {
         QDataStream s(&b, QIODevice::WriteOnly);
         for (int f = 0; f < rs.fieldCount(); ++f) {
             const QVariant v = rs.value(f);
-            s << v.isNull() << db::toText(v);
+            if (v.userType() == qMetaTypeId<Currency>())
+                s << qint64(v.value<Currency>().raw());
+            else
+                s << v;
         }
         h.addData(b);
     }
@@ -224,6 +228,15 @@ struct EditorDocumento::Estado {
     // The delivery notes the reference lines stand for, as the totals engine reads them.
     std::map<int32_t, documentos::DocumentoEntrada> albaranes;
     bool recibos_calculados = false;
+    bool mostrando = false; // filling the editor from the file
+    // The stored lines as the conflict check read them, for the give-back.
+    struct LineaStock {
+        QString articulo;
+        double cantidad = 0;
+        QString talla, color;
+        bool con_talla = false;
+    };
+    std::optional<std::vector<LineaStock>> guardadas;
 };
 
 EditorDocumento::EditorDocumento(PerfilDocumento perfil, QObject* parent)
@@ -691,7 +704,8 @@ void EditorDocumento::calcula_totales_documento()
     r.calculado = true;
     std::vector<ReciboEditor> recibos = m_recibos;
     try {
-        if (m_calculoVencimientos)
+        // Showing a stored document: its stored receipts take the list's place.
+        if (m_calculoVencimientos && !m_e->mostrando)
             recibos = m_calculoVencimientos(*this);
     } catch (const std::exception& e) {
         if (!estado().CapturaErrores)
@@ -938,13 +952,17 @@ void EditorDocumento::muestra_documento()
     const int32_t n = m_e->mostrado;
     limpia_documento();
     m_rellenando = true;
+    m_e->mostrando = true;
+    const auto fin = qScopeGuard([this] {
+        m_rellenando = false;
+        m_e->mostrando = false;
+    });
     QCryptographicHash huella(QCryptographicHash::Sha1);
 
     // Header.
     auto cab = base.openRecordset(QStringLiteral("SELECT * FROM [") + cabecera + QStringLiteral("] WHERE [Numero]=?"),
         db::RecordsetType::Snapshot, db::Params { largo(n) });
     if (cab->eof()) {
-        m_rellenando = false;
         throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo"));
     }
     añade_a_huella(huella, *cab);
@@ -1116,6 +1134,7 @@ void EditorDocumento::muestra_documento()
     fila_actual = 0;
     columna_actual = 0;
     m_rellenando = false;
+    m_e->mostrando = false;
     m_modificado = false;
     m_creando = false;
     m_habilitados[0] = false;
@@ -1265,14 +1284,26 @@ bool EditorDocumento::cambiado_por_otro(db::Database& base) const
     auto lin = base.openRecordset(QStringLiteral("SELECT * FROM [") + m_perfil.tabla_lineas
             + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
         db::RecordsetType::Snapshot, db::Params { largo(m_e->mostrado) });
-    for (; !lin->eof(); lin->moveNext())
+    const int iArt = lin->fieldIndex(QStringLiteral("Articulo"));
+    const int iCan = lin->fieldIndex(QStringLiteral("Cantidad"));
+    const int iTal = lin->fieldIndex(QStringLiteral("Talla"));
+    const int iCol = lin->fieldIndex(QStringLiteral("Color"));
+    std::vector<Estado::LineaStock> guardadas;
+    for (; !lin->eof(); lin->moveNext()) {
         añade_a_huella(huella, *lin);
+        const QVariant talla = lin->value(iTal);
+        const QVariant color = lin->value(iCol);
+        guardadas.push_back({ db::toText(lin->value(iArt)), db::toDouble(lin->value(iCan)), db::toText(talla),
+            db::toText(color), !talla.isNull() && !color.isNull() });
+    }
+    m_e->guardadas = std::move(guardadas);
     return huella.result() != m_e->huella;
 }
 
 bool EditorDocumento::guarda_documento()
 {
     bool hecho = false;
+    m_e->guardadas.reset();
     try {
         if (m_creando && !comprueba_obligatorio(0))
             return false;
@@ -1413,27 +1444,41 @@ void EditorDocumento::escribe_documento(db::Database& base)
     const int sentido = m_perfil.sentido_stock;
     if (sentido != 0) {
         stock.precarga(m_perfil.tabla_lineas, n);
-        auto guardadas = base.openRecordset(QStringLiteral("SELECT [Articulo], [Cantidad], [Talla], [Color] FROM [")
-                + m_perfil.tabla_lineas + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
-            db::RecordsetType::Snapshot, db::Params { largo(n) });
-        for (; !guardadas->eof(); guardadas->moveNext()) {
-            const QString art = db::toText(guardadas->value(0));
-            if (!stock.mueve(art))
-                continue;
-            const double q = redondea_cantidad(db::toDouble(guardadas->value(1)));
-            const bool con_talla = !guardadas->value(2).isNull() && !guardadas->value(3).isNull();
-            mov.suma(art, db::toText(guardadas->value(2)), db::toText(guardadas->value(3)), -sentido * q, con_talla);
+        std::vector<Estado::LineaStock> guardadas;
+        if (m_e->guardadas) {
+            guardadas = std::move(*m_e->guardadas);
+        } else {
+            auto rs = base.openRecordset(QStringLiteral("SELECT [Articulo], [Cantidad], [Talla], [Color] FROM [")
+                    + m_perfil.tabla_lineas + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
+                db::RecordsetType::Snapshot, db::Params { largo(n) });
+            for (; !rs->eof(); rs->moveNext())
+                guardadas.push_back({ db::toText(rs->value(0)), db::toDouble(rs->value(1)), db::toText(rs->value(2)),
+                    db::toText(rs->value(3)), !rs->value(2).isNull() && !rs->value(3).isNull() });
         }
+        for (const Estado::LineaStock& g : guardadas)
+            if (stock.mueve(g.articulo))
+                mov.suma(g.articulo, g.talla, g.color, -sentido * redondea_cantidad(g.cantidad), g.con_talla);
     }
+    m_e->guardadas.reset();
 
     // 3. The lines, written again in grid order. A delivery note stays the
     // one reference line it was stored as; its own lines are not this
     // document's and take no stock here.
     base.execute(QStringLiteral("DELETE FROM [") + m_perfil.tabla_lineas + QStringLiteral("] WHERE [Numero]=?"),
         db::Params { largo(n) });
-    const QString inserta = QStringLiteral("INSERT INTO [") + m_perfil.tabla_lineas
-        + QStringLiteral("] ([Numero], [Linea], [Articulo], [Descripcion], [Coste], [Talla], [Color], [Cantidad], "
-                         "[Precio], [Descuento], [IVA], [RE]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    auto nuevas = base.openRecordset(m_perfil.tabla_lineas, db::RecordsetType::Table);
+    const int cNum = nuevas->fieldIndex(tx.CampoClave);
+    const int cLin = nuevas->fieldIndex(QStringLiteral("Linea"));
+    const int cArt = nuevas->fieldIndex(QStringLiteral("Articulo"));
+    const int cDes = nuevas->fieldIndex(QStringLiteral("Descripcion"));
+    const int cCos = nuevas->fieldIndex(QStringLiteral("Coste"));
+    const int cTal = nuevas->fieldIndex(QStringLiteral("Talla"));
+    const int cCol = nuevas->fieldIndex(QStringLiteral("Color"));
+    const int cCan = nuevas->fieldIndex(QStringLiteral("Cantidad"));
+    const int cPre = nuevas->fieldIndex(QStringLiteral("Precio"));
+    const int cDto = nuevas->fieldIndex(QStringLiteral("Descuento"));
+    const int cIva = nuevas->fieldIndex(QStringLiteral("IVA"));
+    const int cRe = nuevas->fieldIndex(QStringLiteral("RE"));
     int32_t numero_linea = 0;
     for (const LineaEditor& l : m_lineas) {
         if (l.tipo == LineaEditor::Tipo::LineaAlbaran)
@@ -1441,10 +1486,20 @@ void EditorDocumento::escribe_documento(db::Database& base)
         ++numero_linea;
         const bool albaran = l.tipo == LineaEditor::Tipo::Albaran;
         const double cantidad = albaran ? l.cantidad : redondea_cantidad(l.cantidad);
-        base.execute(inserta,
-            db::Params { largo(n), largo(numero_linea), l.articulo, albaran ? l.descripcion_guardada : l.descripcion,
-                QVariant::fromValue(l.coste), l.talla, l.color, cantidad, QVariant::fromValue(l.precio), l.descuento,
-                l.iva, l.re });
+        nuevas->addNew();
+        nuevas->setValue(cNum, largo(n));
+        nuevas->setValue(cLin, largo(numero_linea));
+        nuevas->setValue(cArt, l.articulo);
+        nuevas->setValue(cDes, albaran ? l.descripcion_guardada : l.descripcion);
+        nuevas->setValue(cCos, QVariant::fromValue(l.coste));
+        nuevas->setValue(cTal, l.talla);
+        nuevas->setValue(cCol, l.color);
+        nuevas->setValue(cCan, cantidad);
+        nuevas->setValue(cPre, QVariant::fromValue(l.precio));
+        nuevas->setValue(cDto, l.descuento);
+        nuevas->setValue(cIva, l.iva);
+        nuevas->setValue(cRe, l.re);
+        nuevas->update();
         if (sentido != 0 && !albaran && stock.mueve(l.articulo)) {
             // A line without size or colour names no size-and-colour row.
             mov.suma(l.articulo, l.talla, l.color, sentido * cantidad, !l.talla.isEmpty() || !l.color.isEmpty());
@@ -1452,6 +1507,7 @@ void EditorDocumento::escribe_documento(db::Database& base)
                 mov.vendidos.insert(l.articulo);
         }
     }
+    nuevas->close();
     mov.aplica(base, stock);
     // The local-sale mark of each article sold.
     if (sentido < 0)
