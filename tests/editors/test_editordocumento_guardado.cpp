@@ -372,6 +372,63 @@ namespace {
         EXPECT_FALSE(e->controles_habilitados());
     }
 
+    TEST_F(GuardarDocumento, RightsGuardAddingChangingAndDeleting)
+    {
+        documento(QStringLiteral("Facturas de Venta"), 1, {}, { { QStringLiteral("A"), 1, 1 } });
+        carpeta.añade_usuario(QStringLiteral("Becario"), {}, {}, { QStringLiteral("C71"), QStringLiteral("C72") });
+        estado().UsuarioActual = QStringLiteral("Becario");
+        const QString sin_acceso = QStringLiteral("El usuario actual Becario no tiene acceso a esta opción.");
+        auto e = editor();
+        // Adding is allowed without the right to change.
+        e->nuevo_documento();
+        e->cambia_campo(4, QStringLiteral("1"));
+        ASSERT_TRUE(e->guarda_documento());
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]")), 2);
+        e->cambia_campo(5, QStringLiteral("x"));
+        EXPECT_FALSE(e->guarda_documento());
+        ventanas().answerMessage(MsgResult::Yes);
+        e->elimina_documento();
+        EXPECT_EQ(ventanas().messages(), QStringList({ sin_acceso, sin_acceso }));
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]")), 2);
+        estado().UsuarioActual = QStringLiteral("Nadie");
+        e->cancela_cambios();
+        ventanas().clear();
+        e->nuevo_documento();
+        EXPECT_FALSE(e->CreandoDocumento());
+    }
+
+    TEST_F(GuardarDocumento, MovesReloadAndTheListFollowTheTable)
+    {
+        for (int n : { 3, 5, 8 })
+            documento(QStringLiteral("Notas de Venta"), n, {}, {});
+        auto e = editor(QStringLiteral("Notas de Venta"));
+        e->carga_lista_documentos();
+        EXPECT_EQ(e->texto_campo(0), QStringLiteral("8"));
+        e->mueve_registro_siguiente(); // on the last one: the same again
+        EXPECT_EQ(e->texto_campo(0), QStringLiteral("8"));
+        e->mueve_primer_registro();
+        e->mueve_registro_anterior();
+        EXPECT_EQ(e->texto_campo(0), QStringLiteral("3"));
+        e->mueve_registro_siguiente();
+        EXPECT_EQ(e->texto_campo(0), QStringLiteral("5"));
+        EXPECT_EQ(e->fila_lista_seleccionada(), 1);
+        // Deleted by another terminal: reloading shows the next one, or the first.
+        auto otra = db::Database::open(carpeta.ruta(test::kEmpresa01));
+        otra->execute(QStringLiteral("DELETE FROM [Cabecera Notas de Venta] WHERE Numero IN (5, 8)"));
+        e->recarga_tabla();
+        EXPECT_EQ(e->texto_campo(0), QStringLiteral("3"));
+        // A new note joins the list, selected.
+        e->nuevo_documento();
+        EXPECT_EQ(e->texto_campo(0), QStringLiteral("4"));
+        e->cambia_campo(4, QStringLiteral("1"));
+        e->pon_nombre(4, QStringLiteral("Bar Pepe")); // as leaving the field fills it
+        ASSERT_TRUE(e->guarda_documento());
+        EXPECT_EQ(e->filas_lista().size(), 4);
+        EXPECT_EQ(e->filas_lista().last().texto_numero, QStringLiteral("000004"));
+        EXPECT_EQ(e->filas_lista().last().cliente, QStringLiteral("1. Bar Pepe"));
+        EXPECT_EQ(e->fila_lista_seleccionada(), 3);
+    }
+
     TEST_F(GuardarDocumento, PrintingSavesFirstAndRectifyingWaitsForTheConversion)
     {
         documento(QStringLiteral("Facturas de Venta"), 1, {}, {});
