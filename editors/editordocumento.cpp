@@ -53,10 +53,7 @@ namespace {
     Currency redondea_a(Currency c, int tipo) { return documentos::reglas_empresa().redondea(c, tipo); }
 
     // The total as shown, with DecimalesTotal decimals.
-    Currency redondea_total(Currency c)
-    {
-        return c.roundHalfUp(std::clamp(int(estado().DecimalesTotal), 0, 4));
-    }
+    Currency redondea_total(Currency c) { return c.roundHalfUp(std::clamp(int(estado().DecimalesTotal), 0, 4)); }
 
     double redondea_cantidad(double q)
     {
@@ -101,9 +98,10 @@ namespace {
         // The articles of a stored document's lines, in one query.
         void precarga(const QString& tabla_lineas, int32_t numero)
         {
-            auto rs = m_base.openRecordset(QStringLiteral("SELECT DISTINCT A.[Referencia], ") + columnas(QStringLiteral("A."))
-                    + QStringLiteral(" FROM [") + tabla_lineas
-                    + QStringLiteral("] AS L INNER JOIN [Articulos] AS A ON L.[Articulo] = A.[Referencia] WHERE L.[Numero]=?"),
+            auto rs = m_base.openRecordset(QStringLiteral("SELECT DISTINCT A.[Referencia], ")
+                    + columnas(QStringLiteral("A.")) + QStringLiteral(" FROM [") + tabla_lineas
+                    + QStringLiteral(
+                        "] AS L INNER JOIN [Articulos] AS A ON L.[Articulo] = A.[Referencia] WHERE L.[Numero]=?"),
                 db::RecordsetType::Snapshot, db::Params { QVariant(qlonglong(numero)) });
             for (; !rs->eof(); rs->moveNext())
                 guarda(db::toText(rs->value(0)), *rs, 1);
@@ -163,7 +161,8 @@ namespace {
         std::map<std::tuple<QString, QString, QString>, double> tallas;
         std::set<QString> vendidos;
 
-        void suma(const QString& articulo, const QString& talla, const QString& color, double cantidad, bool tiene_talla)
+        void suma(
+            const QString& articulo, const QString& talla, const QString& color, double cantidad, bool tiene_talla)
         {
             articulos[articulo] += cantidad;
             if (tiene_talla)
@@ -263,9 +262,9 @@ EditorDocumento::~EditorDocumento() = default;
 QStringList EditorDocumento::botones()
 {
     return { QStringLiteral("guardar"), QStringLiteral("cancelar"), QStringLiteral("añadir"),
-        QStringLiteral("eliminar"), QStringLiteral("primero"), QStringLiteral("anterior"),
-        QStringLiteral("siguiente"), QStringLiteral("ultimo"), QStringLiteral("actualizar"), QStringLiteral("buscar"),
-        QStringLiteral("imprimir"), QStringLiteral("rectificativa"), QStringLiteral("ayuda"), QStringLiteral("salir") };
+        QStringLiteral("eliminar"), QStringLiteral("primero"), QStringLiteral("anterior"), QStringLiteral("siguiente"),
+        QStringLiteral("ultimo"), QStringLiteral("actualizar"), QStringLiteral("buscar"), QStringLiteral("imprimir"),
+        QStringLiteral("rectificativa"), QStringLiteral("ayuda"), QStringLiteral("salir") };
 }
 
 bool EditorDocumento::boton_habilitado(const QString& clave) const
@@ -298,9 +297,9 @@ void EditorDocumento::carga()
     m_cargado = true;
     try {
         db::Database& base = base_empresa_abierta();
-        auto rs = base.openRecordset(
-            QStringLiteral("SELECT MAX([Numero]) FROM [") + m_perfil.textos.TablaCabecera + u']',
-            db::RecordsetType::Snapshot);
+        auto rs
+            = base.openRecordset(QStringLiteral("SELECT MAX([Numero]) FROM [") + m_perfil.textos.TablaCabecera + u']',
+                db::RecordsetType::Snapshot);
         const QVariant ultimo = rs->eof() ? QVariant() : rs->value(0);
         m_hayDocumentos = !ultimo.isNull();
         TarifaCliente = 1;
@@ -461,11 +460,13 @@ void EditorDocumento::cambia_cierre_caja(bool marcado)
 QString EditorDocumento::titulo_columna(int columna) const
 {
     if (columna == ColImpuesto1 || columna == ColImpuesto2) {
-        const QString t = ajuste_editor(columna == ColImpuesto1 ? QStringLiteral("TextoImpuesto1") : QStringLiteral("TextoImpuesto2"));
+        const QString t = ajuste_editor(
+            columna == ColImpuesto1 ? QStringLiteral("TextoImpuesto1") : QStringLiteral("TextoImpuesto2"));
         if (!t.isEmpty())
             return t;
     }
-    return columna >= 0 && size_t(columna) < m_perfil.columnas.size() ? m_perfil.columnas[size_t(columna)].titulo : QString();
+    return columna >= 0 && size_t(columna) < m_perfil.columnas.size() ? m_perfil.columnas[size_t(columna)].titulo
+                                                                      : QString();
 }
 
 QString EditorDocumento::texto_celda(int fila, int columna) const
@@ -677,9 +678,8 @@ void EditorDocumento::calcula_totales_documento()
     }
     // A surcharge goes on the row of the same base, or on a row of its own.
     for (const documentos::SlotImpuesto& s : t.desglose.re) {
-        auto it = std::find_if(r.bases.begin(), r.bases.end(), [&](const FilaBase& f) {
-            return !f.tipo_re && redondea_a(f.base, mp) == redondea_a(s.base, mp);
-        });
+        auto it = std::find_if(r.bases.begin(), r.bases.end(),
+            [&](const FilaBase& f) { return !f.tipo_re && redondea_a(f.base, mp) == redondea_a(s.base, mp); });
         if (it == r.bases.end()) {
             FilaBase f;
             f.base = s.base;
@@ -811,7 +811,8 @@ void EditorDocumento::pon_recibos(std::vector<ReciboEditor> recibos)
     std::vector<Currency> importes;
     for (const ReciboEditor& r : m_recibos)
         importes.push_back(r.importe);
-    const SumasRecibos s = calcula_total_recibos(importes, m_totales.calculado ? redondea_total(m_totales.total) : Currency());
+    const SumasRecibos s
+        = calcula_total_recibos(importes, m_totales.calculado ? redondea_total(m_totales.total) : Currency());
     m_totales.suma_recibos = s.suma;
     m_totales.pendiente = s.pendiente;
     m_e->recibos_calculados = true;
@@ -925,8 +926,8 @@ void EditorDocumento::muestra_vacio()
 bool EditorDocumento::muestra_numero(int32_t n)
 {
     db::Database& base = base_empresa_abierta();
-    auto rs = base.openRecordset(QStringLiteral("SELECT [Numero] FROM [") + m_perfil.textos.TablaCabecera
-            + QStringLiteral("] WHERE [Numero]=?"),
+    auto rs = base.openRecordset(
+        QStringLiteral("SELECT [Numero] FROM [") + m_perfil.textos.TablaCabecera + QStringLiteral("] WHERE [Numero]=?"),
         db::RecordsetType::Snapshot, db::Params { largo(n) });
     if (rs->eof())
         return false;
@@ -988,7 +989,8 @@ void EditorDocumento::muestra_documento()
     m_nombres[1] = m_moneda == 1 ? m_nombreMonedaPrincipal : m_nombreMonedaSecundaria;
     if (m_perfil.cierre_caja)
         m_cierreCaja = db::toBool(columna(*cab, QStringLiteral("Cierre Caja")));
-    m_aplicar = db::toText(columna(*cab, QStringLiteral("Aplicar Comision"))) == QLatin1String("Base Imponible") ? 1 : 0;
+    m_aplicar
+        = db::toText(columna(*cab, QStringLiteral("Aplicar Comision"))) == QLatin1String("Base Imponible") ? 1 : 0;
     m_portes = db::toText(columna(*cab, QStringLiteral("Tipo Portes"))) == QLatin1String("D") ? 0 : 1;
     cab->close();
 
@@ -1275,8 +1277,8 @@ void EditorDocumento::aviso_conflicto() const
 bool EditorDocumento::cambiado_por_otro(db::Database& base) const
 {
     QCryptographicHash huella(QCryptographicHash::Sha1);
-    auto cab = base.openRecordset(QStringLiteral("SELECT * FROM [") + m_perfil.textos.TablaCabecera
-            + QStringLiteral("] WHERE [Numero]=?"),
+    auto cab = base.openRecordset(
+        QStringLiteral("SELECT * FROM [") + m_perfil.textos.TablaCabecera + QStringLiteral("] WHERE [Numero]=?"),
         db::RecordsetType::Snapshot, db::Params { largo(m_e->mostrado) });
     if (cab->eof())
         return true;
@@ -1354,7 +1356,8 @@ bool EditorDocumento::guarda_documento()
             // under the write lock before it writes.
             const bool de_albaranes = std::any_of(m_lineas.begin(), m_lineas.end(), [](const LineaEditor& l) {
                 return l.tipo == LineaEditor::Tipo::Albaran && l.articulo.size() > 6
-                    && (l.articulo.startsWith(QLatin1String("ALBARAN")) || l.articulo.startsWith(QLatin1String("Albaran")));
+                    && (l.articulo.startsWith(QLatin1String("ALBARAN"))
+                        || l.articulo.startsWith(QLatin1String("Albaran")));
             });
             if (ajuste_editor(m_perfil.ajuste_modificar_albaranes) != QLatin1String("Si") && de_albaranes) {
                 msgBox(m_perfil.texto_refusa_albaranes, MsgIcon::Information, MsgButtons::Ok, titulo());
@@ -1400,13 +1403,16 @@ void EditorDocumento::escribe_documento(db::Database& base)
         cab->addNew();
         cab->setValue(tx.CampoClave, largo(n));
     } else {
-        cab = base.openRecordset(QStringLiteral("SELECT * FROM [") + tx.TablaCabecera + QStringLiteral("] WHERE [Numero]=?"),
+        cab = base.openRecordset(
+            QStringLiteral("SELECT * FROM [") + tx.TablaCabecera + QStringLiteral("] WHERE [Numero]=?"),
             db::RecordsetType::Dynaset, db::Params { largo(n) });
         if (cab->eof())
             throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo"));
         cab->edit();
     }
-    auto fecha = [](const QString& t) -> QVariant { return t.trimmed().isEmpty() ? QVariant() : QVariant(texto_a_fecha(t).date()); };
+    auto fecha = [](const QString& t) -> QVariant {
+        return t.trimmed().isEmpty() ? QVariant() : QVariant(texto_a_fecha(t).date());
+    };
     cab->setValue(QStringLiteral("Fecha"), fecha(texto_campo(1)));
     // A stored document keeps the currency its amounts are in.
     if (nuevo)
@@ -1417,7 +1423,8 @@ void EditorDocumento::escribe_documento(db::Database& base)
         cab->setValue(QStringLiteral("Cierre Caja"), m_cierreCaja);
     cab->setValue(QStringLiteral("Representante"), largo(texto_a_long(texto_campo(6))));
     cab->setValue(QStringLiteral("Comision"), lee_numero(texto_campo(7)));
-    cab->setValue(QStringLiteral("Aplicar Comision"), m_aplicar == 0 ? QStringLiteral("Total") : QStringLiteral("Base Imponible"));
+    cab->setValue(QStringLiteral("Aplicar Comision"),
+        m_aplicar == 0 ? QStringLiteral("Total") : QStringLiteral("Base Imponible"));
     cab->setValue(QStringLiteral("Forma de Pago"), largo(texto_a_long(texto_campo(8))));
     cab->setValue(QStringLiteral("Fecha Caducidad"), fecha(texto_campo(9)));
     cab->setValue(QStringLiteral("Realizado por"), texto_campo(10));
@@ -1512,14 +1519,15 @@ void EditorDocumento::escribe_documento(db::Database& base)
     // The local-sale mark of each article sold.
     if (sentido < 0)
         for (const QString& art : mov.vendidos)
-            base.execute(QStringLiteral("UPDATE [Articulos] SET [ventaLocal]=? WHERE [Referencia]=?"),
-                db::Params { true, art });
+            base.execute(
+                QStringLiteral("UPDATE [Articulos] SET [ventaLocal]=? WHERE [Referencia]=?"), db::Params { true, art });
 
     // 4. A new document's receipts, numbered under the write lock.
     if (nuevo && !tx.TablaRecibos.isEmpty()) {
         QString lugar;
         {
-            auto de = base.openRecordset(QStringLiteral("SELECT [Poblacion] FROM [Datos Empresa]"), db::RecordsetType::Snapshot);
+            auto de = base.openRecordset(
+                QStringLiteral("SELECT [Poblacion] FROM [Datos Empresa]"), db::RecordsetType::Snapshot);
             if (!de->eof())
                 lugar = formatea_valor(de->value(0));
         }
@@ -1540,7 +1548,8 @@ void EditorDocumento::escribe_documento(db::Database& base)
                 rs.setValue(QStringLiteral("Fecha Libramiento"), fecha_libramiento);
                 rs.setValue(QStringLiteral("Descripcion"), descripcion);
                 rs.setValue(QStringLiteral("Clausulas"), QStringLiteral(" "));
-                rs.setValue(QStringLiteral("Vencimiento"), r.vencimiento.isValid() ? QVariant(r.vencimiento) : QVariant());
+                rs.setValue(
+                    QStringLiteral("Vencimiento"), r.vencimiento.isValid() ? QVariant(r.vencimiento) : QVariant());
                 rs.setValue(QStringLiteral("Importe"), QVariant::fromValue(r.importe));
                 rs.setValue(QStringLiteral("Estado"), r.estado);
                 rs.setValue(QStringLiteral("Banco"), r.banco);
@@ -1654,7 +1663,8 @@ void EditorDocumento::elimina_documento()
                     continue;
                 const double q = redondea_cantidad(db::toDouble(lin->value(1)));
                 const bool con_talla = !lin->value(2).isNull() && !lin->value(3).isNull();
-                mov.suma(art, db::toText(lin->value(2)), db::toText(lin->value(3)), -m_perfil.sentido_stock * q, con_talla);
+                mov.suma(
+                    art, db::toText(lin->value(2)), db::toText(lin->value(3)), -m_perfil.sentido_stock * q, con_talla);
             }
             lin->close();
             mov.aplica(base, stock);
@@ -1667,7 +1677,8 @@ void EditorDocumento::elimina_documento()
                             + QStringLiteral("] SET [Facturado]=?, [Documento]=? WHERE [Numero]=?"),
                         db::Params { false, QString(), tk->value(0) });
                 tk->close();
-                base.execute(QStringLiteral("DELETE FROM [") + kTablaTicketsFactura + QStringLiteral("] WHERE [Numero Factura]=?"),
+                base.execute(QStringLiteral("DELETE FROM [") + kTablaTicketsFactura
+                        + QStringLiteral("] WHERE [Numero Factura]=?"),
                     db::Params { largo(n) });
             }
             if (con_recibos)
@@ -1685,8 +1696,8 @@ void EditorDocumento::elimina_documento()
             ++m_versionLista;
         }
         // The one before, else the new first one, else an empty table.
-        auto ant = base.openRecordset(QStringLiteral("SELECT MAX([Numero]) FROM [") + tx.TablaCabecera
-                + QStringLiteral("] WHERE [Numero]<?"),
+        auto ant = base.openRecordset(
+            QStringLiteral("SELECT MAX([Numero]) FROM [") + tx.TablaCabecera + QStringLiteral("] WHERE [Numero]<?"),
             db::RecordsetType::Snapshot, db::Params { largo(n) });
         const QVariant previo = ant->eof() ? QVariant() : ant->value(0);
         ant->close();
@@ -1800,7 +1811,8 @@ void EditorDocumento::recarga_tabla()
         db::Database& base = base_empresa_abierta();
         const QString& t = m_perfil.textos.TablaCabecera;
         // The same document again, or the next one, or the first one.
-        auto rs = base.openRecordset(QStringLiteral("SELECT MIN([Numero]) FROM [") + t + QStringLiteral("] WHERE [Numero]>=?"),
+        auto rs = base.openRecordset(
+            QStringLiteral("SELECT MIN([Numero]) FROM [") + t + QStringLiteral("] WHERE [Numero]>=?"),
             db::RecordsetType::Snapshot, db::Params { largo(m_e->hay_mostrado ? m_e->mostrado : numero()) });
         const QVariant v = rs->eof() ? QVariant() : rs->value(0);
         rs->close();
@@ -1856,8 +1868,9 @@ std::optional<PeticionImpresion> EditorDocumento::imprime_con_formato(const QStr
     if (texto_formato.isEmpty())
         return std::nullopt;
     if (m_creando) {
-        msgBox(QStringLiteral("No existe ninguna ") + textos().NombreSingular + QStringLiteral(" activa.\nDebe guardar la ")
-                + textos().NombreSingular + QStringLiteral(" que se está creando."),
+        msgBox(QStringLiteral("No existe ninguna ") + textos().NombreSingular
+                + QStringLiteral(" activa.\nDebe guardar la ") + textos().NombreSingular
+                + QStringLiteral(" que se está creando."),
             MsgIcon::Information, MsgButtons::Ok, titulo());
         return std::nullopt;
     }
@@ -1892,7 +1905,8 @@ void EditorDocumento::crea_factura_rectificativa()
                 MsgButtons::Ok, titulo());
             return;
         }
-        documentos::convierte_documento_instalado(m_perfil.NombreDocumento, numero(), m_perfil.tipo_rectificativa, destino, 0);
+        documentos::convierte_documento_instalado(
+            m_perfil.NombreDocumento, numero(), m_perfil.tipo_rectificativa, destino, 0);
         services().processEvents();
     } catch (const std::exception& e) {
         muestra_error(e);
