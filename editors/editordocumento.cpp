@@ -297,6 +297,10 @@ void EditorDocumento::carga()
     m_cargado = true;
     try {
         db::Database& base = base_empresa_abierta();
+        // The kind's tables are named in the SQL: they must be tables of this file.
+        for (const QString& t : { m_perfil.textos.TablaCabecera, m_perfil.tabla_lineas, m_perfil.textos.TablaRecibos })
+            if (!t.isEmpty() && !base.tableExists(t))
+                throw VqError(err::TableNotFound, QStringLiteral("No se encuentra la tabla '%1'").arg(t));
         auto rs
             = base.openRecordset(QStringLiteral("SELECT MAX([Numero]) FROM [") + m_perfil.textos.TablaCabecera + u']',
                 db::RecordsetType::Snapshot);

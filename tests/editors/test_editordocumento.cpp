@@ -74,6 +74,20 @@ namespace {
         EXPECT_EQ(e->texto_importe(8), QString());
     }
 
+    TEST_F(MostrarDocumento, AKindWhoseTablesTheFileLacksDoesNotLoad)
+    {
+        PerfilDocumento p = perfil_facturas_venta();
+        p.textos.TablaCabecera = QStringLiteral("Cabecera Facturas] WHERE 1=1; --");
+        EditorDocumento e(p);
+        e.carga();
+        EXPECT_FALSE(e.FormularioCargado());
+        EXPECT_EQ(ventanas().messages().size(), 1);
+        QStringList cierres;
+        QObject::connect(&e, &EditorDocumento::pide_cierre, [&] { cierres << QStringLiteral("x"); });
+        e.activa();
+        EXPECT_EQ(cierres.size(), 1);
+    }
+
     TEST_F(MostrarDocumento, TheLastDocumentShowsWithItsHeaderNamesLinesAndReceipts)
     {
         documento(QStringLiteral("Facturas de Venta"), 3, {}, { { QStringLiteral("A"), 1, 5 } });
