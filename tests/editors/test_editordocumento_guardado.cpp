@@ -7,6 +7,7 @@
 #include "documents/enlaceconversion.h"
 #include "documents/historicodocumentos.h"
 #include "editors/editordocumento.h"
+#include "platform/error.h"
 #include "tests/editors/empresa_editor.h"
 #include "tests/support/hijomatado.h"
 
@@ -198,6 +199,41 @@ namespace {
         EXPECT_EQ(
             db::toDate(valor(QStringLiteral("SELECT Vencimiento FROM [Recibos de Clientes] WHERE Orden = 2"))).date(),
             QDate(2024, 4, 1));
+    }
+
+    TEST_F(GuardarDocumento, AFailureRollsEverythingBackAndSaysSo)
+    {
+        documento(QStringLiteral("Facturas de Venta"), 1, {}, { { QStringLiteral("A"), 2, 1 } });
+        documentos::instala_historico_documentos([](int32_t, const QString&, const QString&) {
+            throw VqError(err::FieldTooSmall, QStringLiteral("El histórico no admite el documento"));
+        });
+        auto e = editor();
+        e->cambia_celda(0, ColCantidad, QStringLiteral("5"));
+        EXPECT_FALSE(e->guarda_documento());
+        EXPECT_EQ(ventanas().messages().size(), 1);
+        EXPECT_TRUE(ventanas().messages().value(0).contains(QStringLiteral("El histórico no admite el documento")));
+        EXPECT_TRUE(e->DocumentoModificado());
+        EXPECT_EQ(stock(QStringLiteral("A")), 10);
+        EXPECT_EQ(
+            db::toDouble(valor(QStringLiteral("SELECT Cantidad FROM [Lineas Facturas de Venta] WHERE Numero = 1"))), 2);
+        EXPECT_EQ(base().transactionDepth(), 0);
+        // A new document likewise: nothing of it stays.
+        e->cancela_cambios();
+        e->nuevo_documento();
+        e->cambia_campo(4, QStringLiteral("1"));
+        teclea_linea(*e, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1"));
+        EXPECT_FALSE(e->guarda_documento());
+        EXPECT_TRUE(e->CreandoDocumento());
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]")), 1);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Lineas Facturas de Venta]")), 1);
+        EXPECT_EQ(stock(QStringLiteral("A")), 10);
+        // Deleting too.
+        e->cancela_cambios();
+        ventanas().answerMessage(MsgResult::Yes);
+        ventanas().answerMessage(MsgResult::Yes);
+        e->elimina_documento();
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]")), 1);
+        EXPECT_EQ(stock(QStringLiteral("A")), 10);
     }
 
     TEST_F(GuardarDocumento, ANumberTakenMeanwhileGivesTheNextOne)
