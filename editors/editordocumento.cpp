@@ -951,7 +951,6 @@ void EditorDocumento::muestra_documento()
         muestra_vacio();
         return;
     }
-    const EstadoGlobal& g = estado();
     db::Database& base = base_empresa_abierta();
     const QString& cabecera = m_perfil.textos.TablaCabecera;
     const int32_t n = m_e->mostrado;
@@ -1151,7 +1150,6 @@ void EditorDocumento::muestra_documento()
             if (m_lista[i].numero == n)
                 m_filaLista = i;
     }
-    (void)g;
 }
 
 // ---------------------------------------------------------------- document list
