@@ -85,6 +85,13 @@ namespace {
         h.addData(b);
     }
 
+    // A line moves a size-and-colour row only when it names a size or a
+    // colour; the same rule takes and gives back, so the two always match.
+    bool con_talla_color(const QVariant& talla, const QVariant& color)
+    {
+        return !db::toText(talla).isEmpty() || !db::toText(color).isEmpty();
+    }
+
     // What the stock moves need of each article: whether it moves stock (it
     // exists and its No Actualizar Stock is false), whether it is compound,
     // whether it is marked as sold in the premises already.
@@ -1298,7 +1305,7 @@ bool EditorDocumento::cambiado_por_otro(db::Database& base) const
         const QVariant talla = lin->value(iTal);
         const QVariant color = lin->value(iCol);
         guardadas.push_back({ db::toText(lin->value(iArt)), db::toDouble(lin->value(iCan)), db::toText(talla),
-            db::toText(color), !talla.isNull() && !color.isNull() });
+            db::toText(color), con_talla_color(talla, color) });
     }
     m_e->guardadas = std::move(guardadas);
     return huella.result() != m_e->huella;
@@ -1462,7 +1469,7 @@ void EditorDocumento::escribe_documento(db::Database& base)
                 db::RecordsetType::Snapshot, db::Params { largo(n) });
             for (; !rs->eof(); rs->moveNext())
                 guardadas.push_back({ db::toText(rs->value(0)), db::toDouble(rs->value(1)), db::toText(rs->value(2)),
-                    db::toText(rs->value(3)), !rs->value(2).isNull() && !rs->value(3).isNull() });
+                    db::toText(rs->value(3)), con_talla_color(rs->value(2), rs->value(3)) });
         }
         for (const Estado::LineaStock& g : guardadas)
             if (stock.mueve(g.articulo))
@@ -1510,8 +1517,7 @@ void EditorDocumento::escribe_documento(db::Database& base)
         nuevas->setValue(cRe, l.re);
         nuevas->update();
         if (sentido != 0 && !albaran && stock.mueve(l.articulo)) {
-            // A line without size or colour names no size-and-colour row.
-            mov.suma(l.articulo, l.talla, l.color, sentido * cantidad, !l.talla.isEmpty() || !l.color.isEmpty());
+            mov.suma(l.articulo, l.talla, l.color, sentido * cantidad, con_talla_color(l.talla, l.color));
             if (!stock.vendido(l.articulo))
                 mov.vendidos.insert(l.articulo);
         }
@@ -1664,7 +1670,7 @@ void EditorDocumento::elimina_documento()
                 if (m_perfil.sentido_stock == 0 || !stock.mueve(art))
                     continue;
                 const double q = redondea_cantidad(db::toDouble(lin->value(1)));
-                const bool con_talla = !lin->value(2).isNull() && !lin->value(3).isNull();
+                const bool con_talla = con_talla_color(lin->value(2), lin->value(3));
                 mov.suma(
                     art, db::toText(lin->value(2)), db::toText(lin->value(3)), -m_perfil.sentido_stock * q, con_talla);
             }
