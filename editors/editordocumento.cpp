@@ -22,7 +22,6 @@
 #include "platform/windowservices.h"
 
 #include <QCryptographicHash>
-#include <QDataStream>
 #include <QHash>
 #include <QScopeGuard>
 #include <QWidget>
@@ -61,7 +60,7 @@ namespace {
     }
 
     // A value of a recordset column, Null kept.
-    QVariant columna(const db::Recordset& rs, const QString& nombre)
+    template <class Filas> QVariant columna(const Filas& rs, const QString& nombre)
     {
         const int i = rs.fieldIndex(nombre);
         return i < 0 ? QVariant() : rs.value(i);
@@ -70,20 +69,61 @@ namespace {
     // Reads a text typed into a number box; an empty text is 0.
     double lee_numero(const QString& texto) { return texto.trimmed().isEmpty() ? 0.0 : texto_a_single(texto); }
 
-    // The rows of a query as lists of values, and a hash of all of them.
-    void añade_a_huella(QCryptographicHash& h, const db::Recordset& rs)
+    // Adds one row's values, type and all, to a hash of the rows as read.
+    template <class Filas> void añade_a_huella(QCryptographicHash& h, const Filas& rs)
     {
-        QByteArray b;
-        QDataStream s(&b, QIODevice::WriteOnly);
         for (int f = 0; f < rs.fieldCount(); ++f) {
             const QVariant v = rs.value(f);
-            if (v.userType() == qMetaTypeId<Currency>())
-                s << qint64(v.value<Currency>().raw());
-            else
-                s << v;
+            const int tipo = v.isNull() ? 0 : v.userType();
+            h.addData(QByteArrayView(reinterpret_cast<const char*>(&tipo), sizeof tipo));
+            if (tipo == 0)
+                continue;
+            auto bytes
+                = [&h](const auto& x) { h.addData(QByteArrayView(reinterpret_cast<const char*>(&x), sizeof x)); };
+            switch (tipo) {
+            case QMetaType::Double:
+                bytes(v.toDouble());
+                break;
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::Bool:
+                bytes(v.toLongLong());
+                break;
+            case QMetaType::QDateTime:
+                bytes(v.toDateTime().toMSecsSinceEpoch());
+                break;
+            case QMetaType::QString: {
+                const QString t = v.toString();
+                h.addData(QByteArrayView(reinterpret_cast<const char*>(t.utf16()), t.size() * 2));
+                break;
+            }
+            default:
+                if (tipo == qMetaTypeId<Currency>())
+                    bytes(v.value<Currency>().raw());
+                else
+                    h.addData(v.toString().toUtf8());
+                break;
+            }
         }
-        h.addData(b);
     }
+
+    // The columns of a line as a query over a line table gives them.
+    struct ColumnasLinea {
+        int articulo, descripcion, coste, talla, color, cantidad, precio, descuento, iva, re;
+        explicit ColumnasLinea(const db::Cursor& c)
+            : articulo(c.fieldIndex(QStringLiteral("Articulo")))
+            , descripcion(c.fieldIndex(QStringLiteral("Descripcion")))
+            , coste(c.fieldIndex(QStringLiteral("Coste")))
+            , talla(c.fieldIndex(QStringLiteral("Talla")))
+            , color(c.fieldIndex(QStringLiteral("Color")))
+            , cantidad(c.fieldIndex(QStringLiteral("Cantidad")))
+            , precio(c.fieldIndex(QStringLiteral("Precio")))
+            , descuento(c.fieldIndex(QStringLiteral("Descuento")))
+            , iva(c.fieldIndex(QStringLiteral("IVA")))
+            , re(c.fieldIndex(QStringLiteral("RE")))
+        {
+        }
+    };
 
     // A line moves a size-and-colour row only when it names a size or a
     // colour; the same rule takes and gives back, so the two always match.
@@ -105,11 +145,11 @@ namespace {
         // The articles of a stored document's lines, in one query.
         void precarga(const QString& tabla_lineas, int32_t numero)
         {
-            auto rs = m_base.openRecordset(QStringLiteral("SELECT DISTINCT A.[Referencia], ")
+            auto rs = m_base.openCursor(QStringLiteral("SELECT DISTINCT A.[Referencia], ")
                     + columnas(QStringLiteral("A.")) + QStringLiteral(" FROM [") + tabla_lineas
                     + QStringLiteral(
                         "] AS L INNER JOIN [Articulos] AS A ON L.[Articulo] = A.[Referencia] WHERE L.[Numero]=?"),
-                db::RecordsetType::Snapshot, db::Params { QVariant(qlonglong(numero)) });
+                db::Params { QVariant(qlonglong(numero)) });
             for (; !rs->eof(); rs->moveNext())
                 guarda(db::toText(rs->value(0)), *rs, 1);
         }
@@ -130,7 +170,7 @@ namespace {
                 c += QStringLiteral(", ") + alias + QStringLiteral("[ventaLocal]");
             return c;
         }
-        void guarda(const QString& articulo, const db::Recordset& rs, int primera)
+        template <class Filas> void guarda(const QString& articulo, const Filas& rs, int primera)
         {
             Datos d;
             d.mueve = !db::toBool(rs.value(primera));
@@ -971,8 +1011,8 @@ void EditorDocumento::muestra_documento()
     QCryptographicHash huella(QCryptographicHash::Sha1);
 
     // Header.
-    auto cab = base.openRecordset(QStringLiteral("SELECT * FROM [") + cabecera + QStringLiteral("] WHERE [Numero]=?"),
-        db::RecordsetType::Snapshot, db::Params { largo(n) });
+    auto cab = base.openCursor(
+        QStringLiteral("SELECT * FROM [") + cabecera + QStringLiteral("] WHERE [Numero]=?"), db::Params { largo(n) });
     if (cab->eof()) {
         throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo"));
     }
@@ -1005,39 +1045,30 @@ void EditorDocumento::muestra_documento()
     cab->close();
 
     // Lines; a delivery-note reference line shows as the note's heading and lines.
-    auto lin = base.openRecordset(QStringLiteral("SELECT * FROM [") + m_perfil.tabla_lineas
+    auto lin = base.openCursor(QStringLiteral("SELECT * FROM [") + m_perfil.tabla_lineas
             + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
-        db::RecordsetType::Snapshot, db::Params { largo(n) });
-    const int iArt = lin->fieldIndex(QStringLiteral("Articulo"));
-    const int iDes = lin->fieldIndex(QStringLiteral("Descripcion"));
-    const int iCos = lin->fieldIndex(QStringLiteral("Coste"));
-    const int iTal = lin->fieldIndex(QStringLiteral("Talla"));
-    const int iCol = lin->fieldIndex(QStringLiteral("Color"));
-    const int iCan = lin->fieldIndex(QStringLiteral("Cantidad"));
-    const int iPre = lin->fieldIndex(QStringLiteral("Precio"));
-    const int iDto = lin->fieldIndex(QStringLiteral("Descuento"));
-    const int iIva = lin->fieldIndex(QStringLiteral("IVA"));
-    const int iRe = lin->fieldIndex(QStringLiteral("RE"));
-    auto lee_linea = [&](const db::Recordset& rs, int moneda_linea) {
+        db::Params { largo(n) });
+    auto lee_linea = [](const db::Cursor& rs, const ColumnasLinea& c, int moneda_linea) {
         LineaEditor l;
-        l.articulo = db::toText(rs.value(iArt));
-        l.descripcion = db::toText(rs.value(iDes));
-        l.coste = Currency::fromDouble(db::toDouble(rs.value(iCos)));
-        l.talla = db::toText(rs.value(iTal));
-        l.color = db::toText(rs.value(iCol));
-        l.cantidad = db::toDouble(rs.value(iCan));
-        l.precio = Currency::fromDouble(db::toDouble(rs.value(iPre)));
-        l.descuento = db::toDouble(rs.value(iDto));
-        l.iva = db::toDouble(rs.value(iIva));
-        l.re = db::toDouble(rs.value(iRe));
+        l.articulo = rs.text(c.articulo);
+        l.descripcion = rs.text(c.descripcion);
+        l.coste = Currency::fromDouble(rs.number(c.coste));
+        l.talla = rs.text(c.talla);
+        l.color = rs.text(c.color);
+        l.cantidad = rs.number(c.cantidad);
+        l.precio = Currency::fromDouble(rs.number(c.precio));
+        l.descuento = rs.number(c.descuento);
+        l.iva = rs.number(c.iva);
+        l.re = rs.number(c.re);
         l.moneda = moneda_linea;
         l.celdas = kTodasLasCeldas;
         return l;
     };
+    const ColumnasLinea columnas_lin(*lin);
     std::vector<LineaEditor> lineas;
     while (!lin->eof()) {
         añade_a_huella(huella, *lin);
-        LineaEditor l = lee_linea(*lin, m_moneda);
+        LineaEditor l = lee_linea(*lin, columnas_lin, m_moneda);
         if (!es_linea_albaran(l.articulo)) {
             lineas.push_back(l);
             lin->moveNext();
@@ -1049,9 +1080,9 @@ void EditorDocumento::muestra_documento()
         l.numero_albaran = documentos::numero_albaran_referido(l.articulo);
         l.descripcion_guardada = l.descripcion;
         l.descripcion.clear();
-        auto ca = base.openRecordset(QStringLiteral("SELECT * FROM [") + m_perfil.tabla_cabecera_albaranes
+        auto ca = base.openCursor(QStringLiteral("SELECT * FROM [") + m_perfil.tabla_cabecera_albaranes
                 + QStringLiteral("] WHERE [Numero]=?"),
-            db::RecordsetType::Snapshot, db::Params { largo(l.numero_albaran) });
+            db::Params { largo(l.numero_albaran) });
         std::vector<LineaEditor> de_albaran;
         documentos::DocumentoEntrada entrada;
         if (!ca->eof()) {
@@ -1061,11 +1092,12 @@ void EditorDocumento::muestra_documento()
             entrada.cabecera.moneda = moneda_albaran;
             entrada.cabecera.descuento_pp = db::toDouble(columna(*ca, QStringLiteral("Descuento PP")));
             const QString fecha = formatea_valor(columna(*ca, QStringLiteral("Fecha")));
-            auto la = base.openRecordset(QStringLiteral("SELECT * FROM [") + m_perfil.tabla_lineas_albaranes
+            auto la = base.openCursor(QStringLiteral("SELECT * FROM [") + m_perfil.tabla_lineas_albaranes
                     + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
-                db::RecordsetType::Snapshot, db::Params { largo(l.numero_albaran) });
+                db::Params { largo(l.numero_albaran) });
+            const ColumnasLinea columnas_la(*la);
             while (!la->eof()) {
-                LineaEditor d = lee_linea(*la, moneda_albaran);
+                LineaEditor d = lee_linea(*la, columnas_la, moneda_albaran);
                 d.tipo = LineaEditor::Tipo::LineaAlbaran;
                 d.numero_albaran = l.numero_albaran;
                 de_albaran.push_back(d);
@@ -1118,9 +1150,9 @@ void EditorDocumento::muestra_documento()
     // The stored receipts replace any proposal.
     std::vector<ReciboEditor> recibos;
     if (!m_perfil.textos.TablaRecibos.isEmpty()) {
-        auto rc = base.openRecordset(QStringLiteral("SELECT * FROM [") + m_perfil.textos.TablaRecibos
+        auto rc = base.openCursor(QStringLiteral("SELECT * FROM [") + m_perfil.textos.TablaRecibos
                 + QStringLiteral("] WHERE [Factura]=? ORDER BY [") + m_perfil.textos.CampoClaveRecibos + u']',
-            db::RecordsetType::Snapshot, db::Params { largo(n) });
+            db::Params { largo(n) });
         while (!rc->eof()) {
             ReciboEditor r;
             r.numero = formatea_valor(columna(*rc, m_perfil.textos.CampoClaveRecibos));
@@ -1286,15 +1318,15 @@ void EditorDocumento::aviso_conflicto() const
 bool EditorDocumento::cambiado_por_otro(db::Database& base) const
 {
     QCryptographicHash huella(QCryptographicHash::Sha1);
-    auto cab = base.openRecordset(
+    auto cab = base.openCursor(
         QStringLiteral("SELECT * FROM [") + m_perfil.textos.TablaCabecera + QStringLiteral("] WHERE [Numero]=?"),
-        db::RecordsetType::Snapshot, db::Params { largo(m_e->mostrado) });
+        db::Params { largo(m_e->mostrado) });
     if (cab->eof())
         return true;
     añade_a_huella(huella, *cab);
-    auto lin = base.openRecordset(QStringLiteral("SELECT * FROM [") + m_perfil.tabla_lineas
+    auto lin = base.openCursor(QStringLiteral("SELECT * FROM [") + m_perfil.tabla_lineas
             + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
-        db::RecordsetType::Snapshot, db::Params { largo(m_e->mostrado) });
+        db::Params { largo(m_e->mostrado) });
     const int iArt = lin->fieldIndex(QStringLiteral("Articulo"));
     const int iCan = lin->fieldIndex(QStringLiteral("Cantidad"));
     const int iTal = lin->fieldIndex(QStringLiteral("Talla"));
@@ -1464,9 +1496,9 @@ void EditorDocumento::escribe_documento(db::Database& base)
         if (m_e->guardadas) {
             guardadas = std::move(*m_e->guardadas);
         } else {
-            auto rs = base.openRecordset(QStringLiteral("SELECT [Articulo], [Cantidad], [Talla], [Color] FROM [")
+            auto rs = base.openCursor(QStringLiteral("SELECT [Articulo], [Cantidad], [Talla], [Color] FROM [")
                     + m_perfil.tabla_lineas + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
-                db::RecordsetType::Snapshot, db::Params { largo(n) });
+                db::Params { largo(n) });
             for (; !rs->eof(); rs->moveNext())
                 guardadas.push_back({ db::toText(rs->value(0)), db::toDouble(rs->value(1)), db::toText(rs->value(2)),
                     db::toText(rs->value(3)), con_talla_color(rs->value(2), rs->value(3)) });
@@ -1654,9 +1686,9 @@ void EditorDocumento::elimina_documento()
             ArticulosStock stock(base);
             stock.precarga(m_perfil.tabla_lineas, n);
             MovimientosStock mov;
-            auto lin = base.openRecordset(QStringLiteral("SELECT [Articulo], [Cantidad], [Talla], [Color] FROM [")
+            auto lin = base.openCursor(QStringLiteral("SELECT [Articulo], [Cantidad], [Talla], [Color] FROM [")
                     + m_perfil.tabla_lineas + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
-                db::RecordsetType::Snapshot, db::Params { largo(n) });
+                db::Params { largo(n) });
             for (; !lin->eof(); lin->moveNext()) {
                 const QString art = db::toText(lin->value(0));
                 if (es_linea_albaran(art)) {
