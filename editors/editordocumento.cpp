@@ -69,8 +69,18 @@ namespace {
     // Reads a text typed into a number box; an empty text is 0.
     double lee_numero(const QString& texto) { return texto.trimmed().isEmpty() ? 0.0 : texto_a_single(texto); }
 
-    // Adds one row's values, type and all, to a hash of the rows as read.
-    template <class Filas> void añade_a_huella(QCryptographicHash& h, const Filas& rs)
+    // The rows of a document as read, gathered and hashed once at the end.
+    class Huella {
+    public:
+        void addData(QByteArrayView v) { m_datos.append(v); }
+        QByteArray result() const { return QCryptographicHash::hash(m_datos, QCryptographicHash::Sha1); }
+
+    private:
+        QByteArray m_datos;
+    };
+
+    // Adds one row's values, type and all, to the fingerprint.
+    template <class Filas> void añade_a_huella(Huella& h, const Filas& rs)
     {
         for (int f = 0; f < rs.fieldCount(); ++f) {
             const QVariant v = rs.value(f);
@@ -1008,7 +1018,7 @@ void EditorDocumento::muestra_documento()
         m_rellenando = false;
         m_e->mostrando = false;
     });
-    QCryptographicHash huella(QCryptographicHash::Sha1);
+    Huella huella;
 
     // Header.
     auto cab = base.openCursor(
@@ -1317,7 +1327,7 @@ void EditorDocumento::aviso_conflicto() const
 
 bool EditorDocumento::cambiado_por_otro(db::Database& base) const
 {
-    QCryptographicHash huella(QCryptographicHash::Sha1);
+    Huella huella;
     auto cab = base.openCursor(
         QStringLiteral("SELECT * FROM [") + m_perfil.textos.TablaCabecera + QStringLiteral("] WHERE [Numero]=?"),
         db::Params { largo(m_e->mostrado) });
