@@ -24,6 +24,7 @@
 #include <QCryptographicHash>
 #include <QHash>
 #include <QScopeGuard>
+#include <QSet>
 #include <QWidget>
 #include <map>
 #include <set>
@@ -151,6 +152,37 @@ namespace {
             : m_base(base)
             , m_conVentaLocal(base.fieldExists(QStringLiteral("Articulos"), QStringLiteral("ventaLocal")))
         {
+        }
+        // The articles of a list of codes, a few queries for all of them;
+        // a code with no article is known not to move stock.
+        void precarga(const QStringList& articulos)
+        {
+            QStringList pendientes;
+            QSet<QString> vistos;
+            for (const QString& a : articulos) {
+                const QString clave = a.toCaseFolded();
+                if (a.isEmpty() || es_linea_albaran(a) || m_cache.contains(clave) || vistos.contains(clave))
+                    continue;
+                vistos.insert(clave);
+                pendientes << a;
+            }
+            constexpr int kPorConsulta = 100;
+            for (int i = 0; i < pendientes.size(); i += kPorConsulta) {
+                const QStringList parte = pendientes.mid(i, kPorConsulta);
+                QStringList marcas(parte.size(), QStringLiteral("?"));
+                db::Params valores;
+                for (const QString& a : parte)
+                    valores.positional << a;
+                auto rs = m_base.openCursor(QStringLiteral("SELECT [Referencia], ") + columnas(QString())
+                        + QStringLiteral(" FROM [Articulos] WHERE [Referencia] IN (")
+                        + marcas.join(QStringLiteral(", ")) + u')',
+                    valores);
+                for (; !rs->eof(); rs->moveNext())
+                    guarda(db::toText(rs->value(0)), *rs, 1);
+            }
+            for (const QString& clave : vistos)
+                if (!m_cache.contains(clave))
+                    m_cache.insert(clave, Datos {});
         }
         // The articles of a stored document's lines, in one query.
         void precarga(const QString& tabla_lineas, int32_t numero)
@@ -1501,7 +1533,6 @@ void EditorDocumento::escribe_documento(db::Database& base)
     MovimientosStock mov;
     const int sentido = m_perfil.sentido_stock;
     if (sentido != 0) {
-        stock.precarga(m_perfil.tabla_lineas, n);
         std::vector<Estado::LineaStock> guardadas;
         if (m_e->guardadas) {
             guardadas = std::move(*m_e->guardadas);
@@ -1513,6 +1544,13 @@ void EditorDocumento::escribe_documento(db::Database& base)
                 guardadas.push_back({ db::toText(rs->value(0)), db::toDouble(rs->value(1)), db::toText(rs->value(2)),
                     db::toText(rs->value(3)), con_talla_color(rs->value(2), rs->value(3)) });
         }
+        QStringList articulos;
+        for (const Estado::LineaStock& g : guardadas)
+            articulos << g.articulo;
+        for (const LineaEditor& l : m_lineas)
+            if (l.tipo == LineaEditor::Tipo::Normal)
+                articulos << l.articulo;
+        stock.precarga(articulos);
         for (const Estado::LineaStock& g : guardadas)
             if (stock.mueve(g.articulo))
                 mov.suma(g.articulo, g.talla, g.color, -sentido * redondea_cantidad(g.cantidad), g.con_talla);
