@@ -420,7 +420,8 @@ void EditorDocumento::activa()
         const int campo = CreandoAlta;
         CreandoAlta = 0;
         emit pide_foco(campo);
-    } else if (!m_activada && !CodigoBusqueda.isEmpty()) {
+    }
+    if (!m_activada && !CodigoBusqueda.isEmpty()) {
         try {
             if (!muestra_numero(texto_a_long(CodigoBusqueda)))
                 msgBox(QStringLiteral("No se encontró ") + textos().TextoEl + textos().NombreSingular
