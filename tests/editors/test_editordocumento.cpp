@@ -5,6 +5,11 @@
 #include "editors/editordocumento.h"
 #include "tests/editors/empresa_editor.h"
 
+#include "forms/entradas.h"
+#include "forms/formularios.h"
+
+#include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace vq::editores {
@@ -14,6 +19,15 @@ namespace {
     using test::LineaGuardada;
 
     class MostrarDocumento : public test::EmpresaEditor { };
+
+    // A stand-in for the search window: closes as soon as it shows.
+    class BuscadorDocumentoFalso : public QWidget {
+    protected:
+        void showEvent(QShowEvent*) override
+        {
+            QTimer::singleShot(0, this, [this] { close(); });
+        }
+    };
 
     TEST(PerfilDocumento, TheWordingOfEachKind)
     {
@@ -267,6 +281,30 @@ namespace {
         otro->activa();
         EXPECT_EQ(ventanas().messages().value(0), QStringLiteral("No se encontró el Nota de Venta con número 40"));
         EXPECT_EQ(otro->texto_campo(0), QStringLiteral("5"));
+    }
+
+    TEST_F(MostrarDocumento, TheSearchWindowPicksADocument)
+    {
+        documento(QStringLiteral("Facturas de Venta"), 4, {}, {});
+        documento(QStringLiteral("Facturas de Venta"), 9, {}, {});
+        QStringList pedido;
+        registra_formulario(QStringLiteral("frmBuscar"), [&pedido] {
+            auto* w = new BuscadorDocumentoFalso;
+            pon_salida(w, SalidaVentana::Eleccion, true);
+            pon_salida(w, SalidaVentana::Resultado1, QStringLiteral("4"));
+            QTimer::singleShot(0, w, [w, &pedido] {
+                pedido << lee_entrada(w, EntradaVentana::tabla).toString()
+                       << lee_entrada(w, EntradaVentana::Campo1).toString()
+                       << lee_entrada(w, EntradaVentana::Campo2).toString();
+            });
+            return w;
+        });
+        auto e = editor();
+        e->busca_registro();
+        EXPECT_EQ(e->texto_campo(0), QStringLiteral("4"));
+        EXPECT_EQ(pedido,
+            QStringList(
+                { QStringLiteral("Cabecera Facturas de Venta"), QStringLiteral("Numero"), QStringLiteral("Fecha") }));
     }
 
     // The figures of the totals block, from the engine, for the examples of
