@@ -68,7 +68,17 @@ namespace {
     }
 
     // Reads a text typed into a number box; an empty text is 0.
-    double lee_numero(const QString& texto) { return texto.trimmed().isEmpty() ? 0.0 : texto_a_single(texto); }
+    // A text that is no number reads as 0, as the conversion helpers give it.
+    double lee_numero(const QString& texto)
+    {
+        if (texto.trimmed().isEmpty())
+            return 0.0;
+        try {
+            return texto_a_single(texto);
+        } catch (const std::exception&) {
+            return 0.0;
+        }
+    }
 
     // The rows of a document as read, gathered and hashed once at the end.
     class Huella {
@@ -377,7 +387,14 @@ void EditorDocumento::grupo_botones(int grupo, bool habilitado)
         m_botones[c] = habilitado;
 }
 
-int32_t EditorDocumento::numero() const { return texto_a_long(texto_campo(0)); }
+int32_t EditorDocumento::numero() const
+{
+    try {
+        return texto_a_long(texto_campo(0));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
 
 // ---------------------------------------------------------------- load
 
