@@ -1481,10 +1481,18 @@ bool EditorDocumento::guarda_documento()
             grupo_botones(2, false);
             hecho = true;
         }
-        muestra_documento();
     } catch (const std::exception& e) {
         muestra_error(e);
         hecho = false;
+    }
+    if (hecho) {
+        // Stored: shown again as the file now holds it. A failure here is
+        // the showing's, not the save's.
+        try {
+            muestra_documento();
+        } catch (const std::exception& e) {
+            muestra_error(e);
+        }
     }
     emit cambiado();
     return hecho;
