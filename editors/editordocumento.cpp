@@ -1405,6 +1405,7 @@ bool EditorDocumento::cambiado_por_otro(db::Database& base) const
 
 bool EditorDocumento::guarda_documento()
 {
+    const auto redibuja = qScopeGuard([this] { emit cambiado(); });
     bool hecho = false;
     m_e->guardadas.reset();
     try {
@@ -1494,7 +1495,6 @@ bool EditorDocumento::guarda_documento()
             muestra_error(e);
         }
     }
-    emit cambiado();
     return hecho;
 }
 
