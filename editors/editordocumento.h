@@ -167,7 +167,7 @@ public:
     // document of CodigoBusqueda (first activation only; "No se encontró ...").
     void activa();
 
-    // ---- State (27.101)
+    // ---- State
     bool DocumentoModificado() const { return m_modificado; }
     bool CreandoDocumento() const { return m_creando; }
     bool HayDocumentos() const { return m_hayDocumentos; }
@@ -230,7 +230,7 @@ public:
     int fila_actual = 0; // the grid's current row (0-based line)
     int columna_actual = 0;
 
-    // ---- Totals (27.110), from the engine
+    // ---- Totals, from the engine
     const TotalesEditor& totales() const { return m_totales; }
     // etiImportes(i), 0 to 10, as shown; empty before the first computation.
     QString texto_importe(int i) const;
@@ -241,7 +241,7 @@ public:
     void calcula_totales_documento();
     void actualiza_comision();
 
-    // ---- Receipts (27.111) and linked tickets (27.112)
+    // ---- Receipts and linked tickets
     const std::vector<ReciboEditor>& recibos() const { return m_recibos; }
     QString texto_recibo(int i, int columna) const; // columns of lvRecibos
     // The proposed schedule replaces the list (a new document's receipts).
@@ -250,14 +250,14 @@ public:
     const std::vector<TicketEnlazado>& tickets() const { return m_tickets; }
     QString texto_ticket(int i, int columna) const; // "Num.", "Fecha", "Total"
 
-    // ---- Document list (27.102)
+    // ---- Document list
     void carga_lista_documentos();
     const QVector<FilaListaDocumentos>& filas_lista() const { return m_lista; }
     int fila_lista_seleccionada() const { return m_filaLista; }
     int version_lista() const { return m_versionLista; } // changes when the rows do
     void lvLista_ItemClick(int fila);
 
-    // ---- Commands (27.105)
+    // ---- Commands
     // True: the user cancelled and the caller must stop.
     bool pregunta_guardar_factura();
     bool guarda_documento(); // true when stored, or nothing to store
@@ -279,7 +279,7 @@ public:
     // The window is about to close: false keeps it open.
     bool puede_cerrar();
 
-    // ---- Clearing (27.101)
+    // ---- Clearing
     void limpia_documento();
     void limpia_bases();
     void habilita_todo();
