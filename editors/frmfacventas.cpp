@@ -1,8 +1,18 @@
 #include "editors/frmfacventas.h"
 
 #include "controls/briskobutton.h"
+#include "core/errores.h"
+#include "editors/articulolinea.h"
+#include "editors/cabeceradocumento.h"
+#include "editors/editordocumento.h"
+#include "editors/recibosdocumento.h"
+#include "forms/entradas.h"
+#include "platform/windowservices.h"
+#include "pos/dialogos/frmtarifadescuento.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "platform/db/database.h"
+#include "platform/db/cursor.h"
 #include "core/utilidades.h"
 #include "forms/editorcelda.h"
 #include "forms/formularios.h"
@@ -25,6 +35,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -63,13 +75,13 @@ namespace {
 
     // The lines grid: title, width key's number, default width in twips,
     // alignment of the data cells.
-    struct ColumnaLineas {
+    struct ColumnaLineasFac {
         const char* titulo;
         int ancho;
         Qt::Alignment alineacion;
     };
     constexpr int kColumnasLineas = 12;
-    const ColumnaLineas kColumnasLineasFac[kColumnasLineas] = {
+    const ColumnaLineasFac kColumnasLineasFac[kColumnasLineas] = {
         { "Artículo", 1300, Qt::AlignLeft },
         { "Descripción", 3000, Qt::AlignLeft },
         { " ", 2, Qt::AlignRight },
@@ -660,7 +672,7 @@ void frmFacVentas::prepara_rejillas_documento()
     gridArticulos->setColumnCount(kColumnasLineas);
     QStringList titulos;
     for (int c = 0; c < kColumnasLineas; ++c) {
-        const ColumnaLineas& col = kColumnasLineasFac[c];
+        const ColumnaLineasFac& col = kColumnasLineasFac[c];
         int ancho = col.ancho;
         const QString guardado = opcion_fac(clave_ancho(c));
         if (!guardado.isEmpty())
@@ -799,6 +811,7 @@ void frmFacVentas::carga()
         a.directas = { 0, 1, 5, 6, 7, 9, 10 };
         a.boton_nueva_linea = btnArtNuevo;
         m_celda = std::make_unique<EditorCelda>(gridArticulos, txtEdit, a);
+        conecta();
 
         connect(&l, &EditorDocumento::cambiado, this, [this] { refresca(); });
         connect(&l, &EditorDocumento::pide_foco, this, [this](int slot) {
@@ -1285,7 +1298,7 @@ bool frmFacVentas::Form_KeyPress(QObject* o, QKeyEvent* e)
     if (k == Qt::Key_Return || k == Qt::Key_Enter) {
         if (slot == 22) {
             if (l.CreandoDocumento() || l.DocumentoModificado()) {
-                if (msgBox(l.PreguntaGuardar(), MsgIcon::Question, MsgButtons::YesNo, windowTitle()) == MsgResult::Yes)
+                if (msgBox(l.perfil().PreguntaGuardar, MsgIcon::Question, MsgButtons::YesNo, windowTitle()) == MsgResult::Yes)
                     toolFichero_ButtonClick(QStringLiteral("guardar"));
             }
             return true;
@@ -1782,6 +1795,275 @@ void frmFacVentas::btnTeclado_Click()
         bdCampo[slot]->setText(texto);
     campo->setFocus();
     envia_teclas(QStringLiteral("{TAB}"), false);
+}
+
+// ---------------------------------------------------------------- wiring
+
+void frmFacVentas::conecta()
+{
+    for (QAction* a : toolFichero->actions()) {
+        if (a->isSeparator())
+            continue;
+        const QString clave = a->objectName();
+        connect(a, &QAction::triggered, this, [this, clave] { toolFichero_ButtonClick(clave); });
+        connect(a, &QAction::hovered, this, [this, clave] {
+            const QString pista = pista_boton(clave);
+            if (pista.isEmpty())
+                borra_mensaje_estado();
+            else
+                escribe_mensaje_estado(pista);
+        });
+    }
+    connect(tabLista, &QTabWidget::currentChanged, this, [this](int p) { tabLista_Click(p); });
+    connect(tabFichero, &QTabWidget::currentChanged, this, [this](int p) { tabFichero_Click(p); });
+    for (auto it = timerBuscar.cbegin(); it != timerBuscar.cend(); ++it) {
+        const int elemento = it.key();
+        connect(it.value(), &QTimer::timeout, this, [elemento] { escribe_mensaje_estado(pista_temporizador(elemento)); });
+    }
+    for (auto it = bdCampo.cbegin(); it != bdCampo.cend(); ++it) {
+        const int slot = it.key();
+        connect(it.value(), &QLineEdit::textChanged, this, [this, slot](const QString& t) {
+            if (!m_refrescando && m_logica)
+                m_logica->cambia_campo(slot, t);
+        });
+    }
+    connect(txtObservaciones, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_refrescando && m_logica)
+            m_logica->cambia_campo(5, txtObservaciones->toPlainText());
+    });
+    connect(comAplicar, &QComboBox::activated, this, [this](int i) {
+        if (m_logica)
+            m_logica->cambia_aplicar_comision(i);
+    });
+    connect(comPortes, &QComboBox::activated, this, [this](int i) {
+        if (m_logica)
+            m_logica->cambia_tipo_portes(i);
+    });
+    connect(chkCierreCaja, &QCheckBox::clicked, this, [this](bool marcado) {
+        if (m_logica)
+            m_logica->cambia_cierre_caja(marcado);
+    });
+    for (auto it = btnBuscar.cbegin(); it != btnBuscar.cend(); ++it) {
+        const int indice = it.key();
+        connect(it.value(), &QToolButton::clicked, this, [this, indice] { btnBuscar_Click(indice); });
+    }
+    connect(btnArtNuevo, &controls::BriskoButton::Click, this, [this] { nuevo_articulo(); });
+    connect(btnArtEliminar, &controls::BriskoButton::Click, this, [this] { eliminar_articulo(-1); });
+    connect(btnArtBuscar, &controls::BriskoButton::Click, this, [this] {
+        // The article search over the current cell, as F4 on its article.
+        pon_celda_actual(std::max(0, gridArticulos->currentRow()), 0);
+        arranca_pista(9);
+        abre_editor(0, 32);
+        if (txtEdit->isVisible())
+            busca_articulo();
+    });
+    connect(btnTeclado, &controls::BriskoButton::Click, this, [this] { btnTeclado_Click(); });
+    connect(cmdSend, &controls::BriskoButton::Click, this, [this] { cmdSend_Click(); });
+    connect(lvTickets, &QTreeWidget::itemDoubleClicked, this, [this] { abre_ticket(); });
+    connect(lvRecibos, &QTreeWidget::itemDoubleClicked, this, [this] { abre_recibo_seleccionado(); });
+    connect(lvLista, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (!m_logica || !item)
+            return;
+        escribe_editor();
+        const QVector<FilaListaDocumentos>& filas = m_logica->filas_lista();
+        for (int i = 0; i < filas.size(); ++i)
+            if (filas[i].texto_numero == item->text(0)) {
+                m_logica->lvLista_ItemClick(i);
+                return;
+            }
+    });
+    connect(lvLista->header(), &QHeaderView::sectionClicked, this, [this](int c) { ordena_lista_por_columna(lvLista, c); });
+    lvLista->header()->setSectionsClickable(true);
+    // The cell editor's text written into a cell reaches the line.
+    connect(gridArticulos, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (m_refrescando || !m_logica || !item)
+            return;
+        const int fila = item->row();
+        if (fila < m_logica->num_lineas() && m_logica->texto_celda(fila, item->column()) != item->text())
+            m_logica->cambia_celda(fila, item->column(), item->text());
+    });
+    connect(gridArticulos, &QTableWidget::currentCellChanged, this, [this](int fila, int columna) {
+        if (m_refrescando || !m_logica)
+            return;
+        m_logica->fila_actual = std::max(0, fila);
+        m_logica->columna_actual = std::max(0, columna);
+        if (gridArticulos->hasFocus())
+            estado_pistas_rejilla();
+    });
+}
+
+void frmFacVentas::procesa_articulo(int fila, const QString& texto)
+{
+    EditorDocumento& l = *m_logica;
+    QString codigo = texto;
+    const bool confirmada = m_celdaConfirmada;
+    m_celdaConfirmada = false;
+    if (!confirmada || codigo.isEmpty()) {
+        // Nothing is looked up: the size and colour are blanked.
+        l.cambia_celda(fila, 3, QString());
+        l.cambia_celda(fila, 4, QString());
+        pon_celda_actual(fila, 0);
+        return;
+    }
+    codigo = resuelve_codigo_articulo(codigo);
+    const ClienteLineas cliente { l.TarifaCliente, l.TablaDescuentoCliente, l.ImpuestosCliente };
+    const ArticuloLinea a = carga_articulo_en_linea(codigo, cliente, l.valor_campo(1).toDate(), windowTitle());
+    LineaEditor linea = l.linea(fila);
+    if (a.resultado == ArticuloLinea::NoExiste) {
+        const double cantidad = linea.cantidad;
+        linea = LineaEditor {};
+        linea.cantidad = cantidad;
+        l.pon_linea(fila, linea);
+        if (a.aviso)
+            muestra_aviso(*a.aviso);
+        pon_celda_actual(fila, 0);
+        return;
+    }
+    if (a.resultado != ArticuloLinea::Cargado) {
+        pon_celda_actual(fila, 0);
+        return;
+    }
+    linea.articulo = a.referencia;
+    linea.descripcion = a.descripcion;
+    linea.coste = a.coste;
+    linea.talla.clear();
+    linea.color.clear();
+    linea.cantidad = a.cantidad;
+    linea.precio = a.precio;
+    linea.descuento = a.descuento;
+    linea.iva = a.iva;
+    linea.re = a.re;
+    l.pon_linea(fila, linea);
+    if (a.aviso)
+        muestra_aviso(*a.aviso);
+    services().processEvents();
+    pon_celda_actual(fila, 5);
+    l.calcula_totales_documento();
+}
+
+void frmFacVentas::procesa_cantidad(int fila, const QString& texto)
+{
+    EditorDocumento& l = *m_logica;
+    const ClienteLineas cliente { l.TarifaCliente, l.TablaDescuentoCliente, l.ImpuestosCliente };
+    const CantidadLinea c
+        = busca_stock(l.linea(fila).articulo, texto_a_single(texto), cliente, l.valor_campo(1).toDate());
+    LineaEditor linea = l.linea(fila);
+    bool cambia = false;
+    if (c.cantidad_corregida) {
+        linea.cantidad = c.cantidad;
+        cambia = true;
+    }
+    if (c.precio) {
+        linea.precio = *c.precio;
+        cambia = true;
+    }
+    if (cambia)
+        l.pon_linea(fila, linea);
+    if (c.aviso)
+        muestra_aviso(*c.aviso);
+    pon_celda_actual(fila, 5);
+    l.calcula_totales_documento();
+}
+
+// F4 on the article: the search, several articles at once.
+void frmFacVentas::busca_articulo()
+{
+    EditorDocumento& l = *m_logica;
+    const int fila = m_filaEditor;
+    std::unique_ptr<QWidget> b(crea_formulario(QStringLiteral("frmBuscar")));
+    pon_entrada(b.get(), EntradaVentana::tabla, QStringLiteral("Articulos"));
+    pon_entrada(b.get(), EntradaVentana::Campo1, QStringLiteral("Referencia"));
+    pon_entrada(b.get(), EntradaVentana::Campo2, QStringLiteral("Descripcion"));
+    pon_entrada(b.get(), EntradaVentana::CampoBusqueda, QStringLiteral("Descripcion"));
+    pon_entrada(b.get(), EntradaVentana::Actualiza, false);
+    pon_entrada(b.get(), EntradaVentana::SeleccionMultiple, true);
+    {
+        m_enTeclado = true;
+        const auto fin = qScopeGuard([this] { m_enTeclado = false; });
+        muestra_modal(b.get());
+    }
+    if (!lee_salida(b.get(), SalidaVentana::Eleccion).toBool())
+        return;
+    const QString resultado = lee_salida(b.get(), SalidaVentana::Resultado1).toString();
+    b.reset();
+    QStringList codigos = estado().CodigosSeleccionados;
+    estado().CodigosSeleccionados = QStringList { QString() };
+    if (codigos.size() <= 1) {
+        // One article: into the editor, confirmed by the user with Enter.
+        if (!txtEdit->isVisibleTo(txtEdit->parentWidget()))
+            abre_editor(0, 32);
+        txtEdit->setText(resultado);
+        txtEdit->setFocus();
+        return;
+    }
+    // Several: each loaded on a line of its own, below the current one.
+    txtEdit->hide();
+    int actual = fila;
+    for (int i = 0; i < codigos.size(); ++i) {
+        if (i > 0) {
+            l.inserta_linea(actual + 1);
+            ++actual;
+        }
+        l.cambia_celda(actual, 0, codigos[i]);
+        pon_celda_actual(actual, 0);
+        m_celdaConfirmada = true;
+        procesa_articulo(actual, codigos[i]);
+        services().processEvents();
+    }
+    m_celdaConfirmada = false;
+    l.calcula_totales_documento();
+    gridArticulos->setFocus();
+}
+
+// F4 on the price (price levels) or the discount (the discount matrix).
+void frmFacVentas::elige_tarifa_descuento(int modelo)
+{
+    EditorDocumento& l = *m_logica;
+    const int fila = m_filaEditor;
+    const int columna = m_columnaEditor;
+    // Going to the article and back writes the editor into the cell.
+    pon_celda_actual(fila, 0);
+    const QString articulo = l.linea(fila).articulo;
+    pon_celda_actual(fila, columna);
+    std::optional<std::pair<QString, QString>> elegido;
+    {
+        m_enTeclado = true;
+        const auto fin = qScopeGuard([this] { m_enTeclado = false; });
+        elegido = pos::elige_tarifa(modelo, articulo, modelo == 2 ? texto_a_long(texto_campo(4)) : 0, this);
+    }
+    if (!elegido)
+        return;
+    abre_editor(columna, 32);
+    txtEdit->setText(elegido->second);
+    txtEdit->setFocus();
+}
+
+void frmFacVentas::abre_recibo_seleccionado()
+{
+    if (!m_logica || !hay_formulario(QStringLiteral("frmRecibosPagos")))
+        return;
+    QTreeWidgetItem* item = lvRecibos->currentItem();
+    if (!item)
+        return;
+    abre_recibo(m_logica->textos().TablaRecibos, item->text(0), windowTitle());
+}
+
+void frmFacVentas::imprime_recibo_seleccionado()
+{
+    if (!m_logica)
+        return;
+    QTreeWidgetItem* item = lvRecibos->currentItem();
+    if (!item)
+        return;
+    EditorDocumento& l = *m_logica;
+    ImpresionRecibo p;
+    p.tabla_recibos = l.textos().TablaRecibos;
+    p.nombre_singular = l.textos().NombreSingular;
+    p.creando_documento = l.CreandoDocumento();
+    p.numero = item->text(0);
+    p.titulo = windowTitle();
+    p.pregunta_guardar = [&l] { return l.pregunta_guardar_factura(); };
+    imprime_vencimiento_seleccionado(p);
 }
 
 } // namespace vq::editores

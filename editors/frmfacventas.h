@@ -153,6 +153,9 @@ private:
     void nuevo_articulo();
     void eliminar_articulo(int fila);
     void pon_celda_actual(int fila, int columna);
+    void procesa_articulo(int fila, const QString& codigo);
+    void procesa_cantidad(int fila, const QString& texto);
+    void conecta();
     // 27.112
     void abre_ticket();
     void abre_recibo_seleccionado();

@@ -1,0 +1,248 @@
+// The sales invoice and sales note window: its wording and tabs by kind, the
+// grids' columns and their stored widths, a line typed through the cell
+// editor reaching the document, the first change enabling save and cancel,
+// the toolbar hints.
+#include "core/estado.h"
+#include "core/login.h"
+#include "editors/editordocumento.h"
+#include "editors/frmfacventas.h"
+#include "editors/registro.h"
+#include "forms/formularios.h"
+#include "platform/settings.h"
+#include "platform/twips.h"
+#include "pos/registro.h"
+#include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/testenv.h"
+
+#include "controls/briskobutton.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace vq;
+using editores::frmFacVentas;
+
+namespace {
+
+class VentanaFacVentas : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        carpeta.añade_usuario(QStringLiteral("ANA"), QStringLiteral("Ana"), {},
+            { QStringLiteral("C71"), QStringLiteral("C72"), QStringLiteral("C73"), QStringLiteral("C74") });
+        carpeta.abre();
+        estado().UsuarioActual = QStringLiteral("ANA");
+        pos::registra_modulo();
+        editores::registra_modulo();
+    }
+    void TearDown() override
+    {
+        estado().BaseDatosEmpresa.reset();
+        cierra_base_usuarios();
+    }
+
+    // A stored invoice of customer 0 with one line of article 5.
+    void factura(int numero)
+    {
+        carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"),
+            { { QStringLiteral("Numero"), numero }, { QStringLiteral("Fecha"), QDate(2026, 3, 2) },
+                { QStringLiteral("Moneda"), 2 }, { QStringLiteral("Cliente"), 0 },
+                { QStringLiteral("Domicilio"), QStringLiteral("Calle Mayor 1") } });
+        carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"),
+            { { QStringLiteral("Numero"), numero }, { QStringLiteral("Linea"), 1 },
+                { QStringLiteral("Articulo"), QStringLiteral("5") },
+                { QStringLiteral("Descripcion"), QStringLiteral("Café solo") }, { QStringLiteral("Cantidad"), 2 },
+                { QStringLiteral("Precio"), 1.0 }, { QStringLiteral("IVA"), 10 } });
+    }
+
+    std::unique_ptr<frmFacVentas> abre(const QString& tipo)
+    {
+        std::unique_ptr<frmFacVentas> f(static_cast<frmFacVentas*>(crea_formulario(QStringLiteral("frmFacVentas"))));
+        pon_entrada(f.get(), EntradaVentana::NombreDocumento, tipo);
+        f->show();
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        EXPECT_TRUE(f->cargado());
+        return f;
+    }
+
+    static QStringList titulos(const QTableWidget* rejilla)
+    {
+        QStringList t;
+        for (int c = 0; c < rejilla->columnCount(); ++c)
+            t << rejilla->horizontalHeaderItem(c)->text();
+        return t;
+    }
+
+    test::TestEnvironment env;
+    test::CarpetaEmpresa carpeta { env };
+};
+
+} // namespace
+
+TEST_F(VentanaFacVentas, CadaTipoConSuRotuloPestanasYMandos)
+{
+    const struct {
+        const char* tipo;
+        const char* recibos;
+        bool cierre;
+    } casos[] = { { "Facturas de Venta", "&5.Recibos", true }, { "Notas de Venta", "&5.Cobros", false } };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        auto f = abre(QString::fromUtf8(c.tipo));
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf8(c.tipo));
+        EXPECT_EQ(f->tabLista->tabText(0), QStringLiteral("Ficha (F11)"));
+        EXPECT_EQ(f->tabLista->tabText(1), QStringLiteral("Lista (F12)"));
+        const QStringList internas { QStringLiteral("&1.Datos de Envío"), QStringLiteral("&2.Datos Comerciales"),
+            QStringLiteral("&3.Varios"), QStringLiteral("&4.Cierre Caja"), QString::fromUtf8(c.recibos) };
+        for (int i = 0; i < internas.size(); ++i)
+            EXPECT_EQ(f->tabFichero->tabText(i), internas[i]);
+        // The cash-closing controls only on invoices; the tab stays on notes.
+        for (QWidget* w : std::initializer_list<QWidget*> { f->chkCierreCaja, f->lvTickets, f->etiCampo[5], f->btnBuscar[1] })
+            EXPECT_EQ(!w->isHidden(), c.cierre) << w->objectName().toStdString();
+        // The e-invoice window is not part of the program yet.
+        EXPECT_FALSE(f->cmdSend->isEnabled());
+        QStringList claves;
+        for (QAction* a : f->toolFichero->actions())
+            if (!a->isSeparator())
+                claves << a->objectName();
+        EXPECT_EQ(claves,
+            QStringLiteral("guardar cancelar añadir eliminar primero anterior siguiente ultimo actualizar buscar "
+                           "imprimir rectificativa ayuda salir")
+                .split(u' '));
+        EXPECT_EQ(titulos(f->gridArticulos),
+            QStringList({ QStringLiteral("Artículo"), QStringLiteral("Descripción"), QStringLiteral(" "),
+                QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("Cantidad"), QStringLiteral("Precio"),
+                QStringLiteral("Dto."), QStringLiteral("Importe"), QStringLiteral("IVA"), QStringLiteral("RE"),
+                QStringLiteral("PVP") }));
+        EXPECT_EQ(titulos(f->gridBases),
+            QStringList({ QStringLiteral("B. Imponible"), QStringLiteral("%IVA"), QStringLiteral("Importe"),
+                QStringLiteral("%RE"), QStringLiteral("Importe") }));
+        EXPECT_EQ(f->lvRecibos->columnCount(), 11);
+        EXPECT_EQ(f->lvTickets->headerItem()->text(2), QStringLiteral("Total"));
+        // The header captions and limits.
+        EXPECT_EQ(f->etiCampo[0]->text(), QStringLiteral("Número:"));
+        EXPECT_EQ(f->bdCampo[0]->maxLength(), 6);
+        EXPECT_EQ(f->etiCampo[23]->text(), QStringLiteral("Razón Social:"));
+        EXPECT_EQ(f->bdCampo[11]->maxLength(), 40);
+        EXPECT_EQ(f->bdCampo[13]->maxLength(), 5);
+        EXPECT_EQ(f->bdCampo[22]->property("Tag").toString(), QStringLiteral("ULTIMO"));
+    }
+}
+
+TEST_F(VentanaFacVentas, LosTitulosDeImpuestoYLosAnchosVienenDeLosAjustesYSeGuardanAlCerrar)
+{
+    settings().save(QStringLiteral("Opciones"), QStringLiteral("TextoImpuesto1"), QStringLiteral("IGIC"));
+    settings().save(QStringLiteral("Opciones"), QStringLiteral("AnchoCol11FacVentas"), QStringLiteral("1500"));
+    auto f = abre(QStringLiteral("Facturas de Venta"));
+    EXPECT_EQ(f->gridArticulos->horizontalHeaderItem(9)->text(), QStringLiteral("IGIC"));
+    EXPECT_EQ(f->gridBases->horizontalHeaderItem(1)->text(), QStringLiteral("%IGIC"));
+    EXPECT_EQ(f->gridArticulos->columnWidth(11), twipsToPixels(1500));
+    EXPECT_EQ(f->gridArticulos->columnWidth(10), twipsToPixels(400));
+    f->gridArticulos->setColumnWidth(1, 250);
+    f->close();
+    const auto ancho = [](int c) {
+        return settings().get(QStringLiteral("Opciones"), QStringLiteral("AnchoCol%1FacVentas").arg(c));
+    };
+    EXPECT_EQ(ancho(1), QString::number(pixelsToTwips(250)));
+    EXPECT_EQ(ancho(11), QStringLiteral("1500"));
+    // A column out of sight keeps its width of 2 twips.
+    EXPECT_EQ(ancho(2), QStringLiteral("2"));
+    EXPECT_EQ(ancho(0), QStringLiteral("1300"));
+}
+
+TEST_F(VentanaFacVentas, ElPrimerCambioHabilitaGuardarYCancelar)
+{
+    factura(7);
+    auto f = abre(QStringLiteral("Facturas de Venta"));
+    editores::EditorDocumento& l = *f->logica();
+    EXPECT_EQ(f->bdCampo[0]->text(), QStringLiteral("7"));
+    EXPECT_FALSE(f->accion(QStringLiteral("guardar"))->isEnabled());
+    EXPECT_FALSE(f->accion(QStringLiteral("cancelar"))->isEnabled());
+    EXPECT_TRUE(f->accion(QStringLiteral("añadir"))->isEnabled());
+    EXPECT_FALSE(f->bdCampo[0]->isEnabled());
+    ASSERT_EQ(f->gridArticulos->rowCount(), 1);
+    EXPECT_EQ(f->gridArticulos->item(0, 1)->text(), QStringLiteral("Café solo"));
+
+    // Typing into a shipping field of the stored invoice.
+    f->tabFichero->setCurrentIndex(0);
+    f->bdCampo[12]->setFocus();
+    QTest::keyClicks(f->bdCampo[12], QStringLiteral("x"));
+    EXPECT_TRUE(l.DocumentoModificado());
+    EXPECT_TRUE(f->accion(QStringLiteral("guardar"))->isEnabled());
+    EXPECT_TRUE(f->accion(QStringLiteral("cancelar"))->isEnabled());
+    EXPECT_FALSE(f->bdCampo[0]->isEnabled());
+
+    // Cancel (Ctrl+C) shows the stored invoice again.
+    QTest::keyClick(f->bdCampo[12], Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(l.DocumentoModificado());
+    EXPECT_EQ(f->bdCampo[12]->text(), QStringLiteral("Calle Mayor 1"));
+    EXPECT_FALSE(f->accion(QStringLiteral("guardar"))->isEnabled());
+    // Ctrl+Shift+G does nothing.
+    QTest::keyClick(f->bdCampo[12], Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(l.DocumentoModificado());
+}
+
+TEST_F(VentanaFacVentas, UnaLineaTecleadaLlegaAlDocumento)
+{
+    auto f = abre(QStringLiteral("Facturas de Venta"));
+    editores::EditorDocumento& l = *f->logica();
+    QTest::keyClick(f->bdCampo[1], Qt::Key_D, Qt::ControlModifier);
+    ASSERT_TRUE(l.CreandoDocumento());
+    EXPECT_TRUE(f->bdCampo[0]->isEnabled());
+    EXPECT_TRUE(f->accion(QStringLiteral("guardar"))->isEnabled());
+
+    // The article code on column 0: the editor opens with the key typed,
+    // Enter loads the article and leaves the cursor on the quantity.
+    f->gridArticulos->setFocus();
+    f->gridArticulos->setCurrentCell(0, 0);
+    QTest::keyClick(f->gridArticulos, Qt::Key_5);
+    ASSERT_TRUE(f->txtEdit->isVisible());
+    EXPECT_EQ(f->txtEdit->text(), QStringLiteral("5"));
+    QTest::keyClick(f->txtEdit, Qt::Key_Return);
+    EXPECT_FALSE(f->txtEdit->isVisible());
+    EXPECT_EQ(l.linea(0).articulo, QStringLiteral("5"));
+    EXPECT_EQ(l.linea(0).descripcion, QStringLiteral("Café solo"));
+    EXPECT_EQ(f->gridArticulos->item(0, 1)->text(), QStringLiteral("Café solo"));
+    EXPECT_EQ(f->gridArticulos->currentColumn(), 5);
+
+    // The quantity: a letter is refused and opens the editor on the cell's
+    // text; typing 3 and Enter writes it and moves to the price.
+    QTest::keyClick(f->gridArticulos, Qt::Key_3);
+    ASSERT_TRUE(f->txtEdit->isVisible());
+    EXPECT_EQ(f->txtEdit->text(), QStringLiteral("3"));
+    QTest::keyClick(f->txtEdit, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(l.linea(0).cantidad, 3.0);
+    EXPECT_EQ(f->gridArticulos->currentColumn(), 6);
+    EXPECT_FALSE(f->etiImportes[8]->text().isEmpty());
+
+    // F5 adds a line below; Ctrl+E deletes it again.
+    QTest::keyClick(f->gridArticulos, Qt::Key_F5);
+    EXPECT_EQ(l.num_lineas(), 2);
+    EXPECT_EQ(f->gridArticulos->currentRow(), 1);
+    EXPECT_EQ(f->gridArticulos->currentColumn(), 0);
+    QTest::keyClick(f->gridArticulos, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(l.num_lineas(), 1);
+    EXPECT_EQ(f->gridArticulos->currentRow(), 0);
+}
+
+TEST_F(VentanaFacVentas, PistasDeLaBarra)
+{
+    auto f = abre(QStringLiteral("Notas de Venta"));
+    EXPECT_EQ(f->pista_boton(QStringLiteral("primero")),
+        QStringLiteral("Muestra los datos del primer Nota de Venta del fichero."));
+    EXPECT_EQ(f->pista_boton(QStringLiteral("guardar")), QStringLiteral("Guarda los datos del Nota de Venta actual en disco."));
+    EXPECT_EQ(f->pista_boton(QStringLiteral("rectificativa")), QString());
+    EXPECT_EQ(frmFacVentas::pista_temporizador(12), QStringLiteral("  F12 Terminar Introducción de Artículos "));
+    EXPECT_EQ(frmFacVentas::pista_temporizador(5), QString());
+}
