@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPoint>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -1004,10 +1005,20 @@ void frmFacVentas::refresca_rejilla()
             }
         }
     }
-    const int actual_fila = std::clamp(l.fila_actual, 0, filas - 1);
-    const int actual_columna = std::clamp(l.columna_actual, 0, kColumnasLineas - 1);
-    if (gridArticulos->currentRow() != actual_fila || gridArticulos->currentColumn() != actual_columna)
-        gridArticulos->setCurrentCell(actual_fila, actual_columna);
+    // The cursor follows the logic only where the logic moved it; a row
+    // past the end goes to the last one.
+    const QPoint logica(l.columna_actual, l.fila_actual);
+    int fila = gridArticulos->currentRow();
+    int columna = gridArticulos->currentColumn();
+    if (logica != m_celdaLogica) {
+        m_celdaLogica = logica;
+        fila = l.fila_actual;
+        columna = l.columna_actual;
+    }
+    fila = std::clamp(fila, 0, filas - 1);
+    columna = std::clamp(columna, 0, kColumnasLineas - 1);
+    if (gridArticulos->currentRow() != fila || gridArticulos->currentColumn() != columna)
+        gridArticulos->setCurrentCell(fila, columna);
 
     const int bases = std::max<int>(1, int(l.totales().bases.size()));
     gridBases->setRowCount(bases);
@@ -1246,7 +1257,7 @@ bool frmFacVentas::Form_KeyDown(QObject* o, QKeyEvent* e)
     case Qt::Key_F4: {
         const int slot = slot_de(o);
         if (slot == 4 || slot == 6 || slot == 8)
-            busca_codigo_campo(slot);
+            busca_codigo_campo(slot, true);
         return slot == 4 || slot == 6 || slot == 8;
     }
     case Qt::Key_F6:
@@ -1356,7 +1367,7 @@ bool frmFacVentas::eventFilter(QObject* o, QEvent* e)
             return true;
         if (o == gridArticulos && (gridArticulos_KeyDown(k) || gridArticulos_KeyPress(k)))
             return true;
-        if (o != gridArticulos && Form_KeyPress(o, k))
+        if (Form_KeyPress(o, k))
             return true;
         break;
     }
@@ -1414,12 +1425,73 @@ void frmFacVentas::bdCampo_GotFocus(int slot)
 
 void frmFacVentas::bdCampo_LostFocus(int slot)
 {
+    EditorDocumento& l = *m_logica;
     if (slot == 4 || slot == 6 || slot == 8) {
         para_pista(slot);
         borra_mensaje_estado();
     }
     try {
-        m_logica->sale_campo(slot);
+        // A code with no record: the offer to add it (the quick-add form).
+        if (slot == 4 || slot == 8) {
+            const QString tabla = slot == 4 ? QStringLiteral("Clientes") : QStringLiteral("Formas de Pago");
+            const QString campo = slot == 4 ? QStringLiteral("Razon Social") : QStringLiteral("Nombre");
+            m_enTeclado = true;
+            const auto fin = qScopeGuard([this] { m_enTeclado = false; });
+            valida_codigo_tabla(bdCampo[slot], etiNombre[slot], tabla, campo);
+        }
+        ContextoCabecera contexto;
+        contexto.titulo_ventana = windowTitle();
+        contexto.tabla_cabecera = l.textos().TablaCabecera;
+        contexto.moneda_secundaria = l.nombre_campo(1) == l.NombreMonedaSecundaria();
+        const SalidaCampo salida = sale_campo_cabecera(slot, texto_campo(slot), contexto);
+        if (salida.muestra_documento) {
+            l.muestra_numero(texto_a_long(salida.texto));
+            return;
+        }
+        if (salida.texto != texto_campo(slot))
+            l.cambia_campo(slot, salida.texto);
+        if (salida.nombre)
+            l.pon_nombre(slot, *salida.nombre);
+        {
+            m_enTeclado = true;
+            const auto fin = qScopeGuard([this] { m_enTeclado = false; });
+            muestra_avisos(salida.avisos);
+        }
+        for (const auto& [otro, texto] : salida.campos)
+            l.cambia_campo(otro, texto);
+        if (salida.aplicar_comision) {
+            const int i = comAplicar->findText(*salida.aplicar_comision);
+            if (i >= 0)
+                l.cambia_aplicar_comision(i);
+        }
+        if (salida.tipo_portes)
+            l.cambia_tipo_portes(*salida.tipo_portes == kPortesPagados ? 1 : 0);
+        if (salida.nombre_representante)
+            l.pon_nombre(6, *salida.nombre_representante);
+        if (salida.nombre_forma_pago)
+            l.pon_nombre(8, *salida.nombre_forma_pago);
+        if (salida.cliente) {
+            l.TarifaCliente = salida.cliente->tarifa;
+            l.TablaDescuentoCliente = salida.cliente->tabla_descuento;
+            l.ImpuestosCliente = salida.cliente->impuestos;
+        }
+        switch (salida.recalculo) {
+        case SalidaCampo::Totales:
+            l.calcula_totales_documento();
+            break;
+        case SalidaCampo::Comision:
+            l.actualiza_comision();
+            break;
+        case SalidaCampo::Vencimientos:
+            if (l.CreandoDocumento() || l.DocumentoModificado())
+                l.calcula_totales_documento();
+            break;
+        case SalidaCampo::Nada:
+            break;
+        }
+        refresca();
+        if (salida.vuelve_foco)
+            QTimer::singleShot(0, bdCampo[slot], [c = bdCampo[slot]] { c->setFocus(); });
     } catch (const std::exception& e) {
         services().setBusy(false);
         muestra_error(e);
@@ -1429,7 +1501,7 @@ void frmFacVentas::bdCampo_LostFocus(int slot)
 }
 
 // F4 on a code field, and its search button.
-void frmFacVentas::busca_codigo_campo(int slot)
+void frmFacVentas::busca_codigo_campo(int slot, bool desde_tecla)
 {
     struct Busqueda {
         const char* tabla;
@@ -1447,7 +1519,7 @@ void frmFacVentas::busca_codigo_campo(int slot)
     m_enTeclado = true;
     const auto fin = qScopeGuard([this] { m_enTeclado = false; });
     abre_buscador(campo, etiNombre[slot], QString::fromUtf8(b.tabla), QStringLiteral("Codigo"),
-        QString::fromUtf8(b.nombre), b.inmediata, QString::fromUtf8(b.columna), false, false);
+        QString::fromUtf8(b.nombre), desde_tecla && b.inmediata, QString::fromUtf8(b.columna), false, false);
 }
 
 void frmFacVentas::btnBuscar_Click(int indice)
@@ -1462,7 +1534,7 @@ void frmFacVentas::btnBuscar_Click(int indice)
     case 4:
     case 6:
     case 8:
-        busca_codigo_campo(indice);
+        busca_codigo_campo(indice, false);
         break;
     case 9:
         if (lvRecibos->topLevelItemCount() > 0)
@@ -1510,6 +1582,7 @@ void frmFacVentas::pon_celda_actual(int fila, int columna)
     gridArticulos->setCurrentCell(fila, columna);
     m_logica->fila_actual = fila;
     m_logica->columna_actual = columna;
+    m_celdaLogica = QPoint(columna, fila);
 }
 
 void frmFacVentas::abre_editor(int columna, int tecla)
@@ -1735,10 +1808,9 @@ void frmFacVentas::eliminar_articulo(int fila)
     escribe_editor();
     if (fila < 0)
         fila = std::max(0, gridArticulos->currentRow());
-    const int lineas = m_logica->num_lineas();
     m_logica->elimina_linea(fila);
-    const int ultima = std::max(0, m_logica->num_lineas() - 1);
-    pon_celda_actual(lineas > 1 && fila >= ultima + 1 ? ultima : std::min(fila, ultima), 0);
+    // The row of the deleted line, or the new last one.
+    pon_celda_actual(std::min(fila, std::max(0, m_logica->num_lineas() - 1)), 0);
 }
 
 // ---------------------------------------------------------------- links
@@ -1779,7 +1851,7 @@ void frmFacVentas::btnTeclado_Click()
         return;
     std::unique_ptr<QWidget> teclado(crea_formulario(QStringLiteral("frmTeclado")));
     pon_entrada(teclado.get(), EntradaVentana::modelo, 2);
-    teclado->setProperty("TextoInicial", texto_campo(slot));
+    pon_entrada(teclado.get(), EntradaVentana::TextoInicial, texto_campo(slot));
     {
         m_enTeclado = true;
         const auto fin = qScopeGuard([this] { m_enTeclado = false; });
@@ -1874,6 +1946,12 @@ void frmFacVentas::conecta()
     });
     connect(lvLista->header(), &QHeaderView::sectionClicked, this, [this](int c) { ordena_lista_por_columna(lvLista, c); });
     lvLista->header()->setSectionsClickable(true);
+    // A double click opens the shared editor over the current cell.
+    connect(gridArticulos, &QTableWidget::cellDoubleClicked, this, [this](int fila, int columna) {
+        m_filaEditor = fila;
+        m_columnaEditor = columna;
+        m_descartaEditor = false;
+    });
     // The cell editor's text written into a cell reaches the line.
     connect(gridArticulos, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (m_refrescando || !m_logica || !item)
@@ -1887,6 +1965,7 @@ void frmFacVentas::conecta()
             return;
         m_logica->fila_actual = std::max(0, fila);
         m_logica->columna_actual = std::max(0, columna);
+        m_celdaLogica = QPoint(m_logica->columna_actual, m_logica->fila_actual);
         if (gridArticulos->hasFocus())
             estado_pistas_rejilla();
     });

@@ -9,6 +9,7 @@
 // commands to it.
 
 #include <QMap>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -135,7 +136,7 @@ private:
     void bdCampo_GotFocus(int slot);
     void bdCampo_LostFocus(int slot);
     void btnBuscar_Click(int indice);
-    void busca_codigo_campo(int slot);
+    void busca_codigo_campo(int slot, bool desde_tecla);
     int slot_de(const QObject* o) const;
     // 27.108
     void estado_pistas_rejilla();
@@ -185,6 +186,7 @@ private:
     bool m_celdaConfirmada = false; // CeldaConfirmada
     bool m_descartaEditor = false; // Esc in the cell editor: its text is dropped
     bool m_enTeclado = false; // a modal dialog of a field is open
+    QPoint m_celdaLogica { -1, -1 }; // the logic's cursor as last seen (column, row)
     int m_filaEditor = -1; // the cell the editor stands over
     int m_columnaEditor = -1;
     QString m_nombreDocumento;
