@@ -57,6 +57,11 @@ struct LineaEditor {
     Currency importe; // column 8, computed
     int32_t numero_albaran = 0; // heading and note lines: the delivery note
     int moneda = 0; // the currency its amounts are in (a note line: the note's)
+    // Bits (1 << column) of the cells that hold a value: a blank row shows
+    // nothing. A line put whole with none set counts as filled in every cell.
+    uint16_t celdas = 0;
+    // A heading: the description its reference line is stored with.
+    QString descripcion_guardada;
 
     bool negrita() const { return tipo == Tipo::Albaran; }
     bool editable() const { return tipo == Tipo::Normal; }
