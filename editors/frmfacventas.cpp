@@ -2,6 +2,7 @@
 
 #include "controls/briskobutton.h"
 #include "core/errores.h"
+#include "core/consultas.h"
 #include "editors/articulolinea.h"
 #include "editors/cabeceradocumento.h"
 #include "editors/editordocumento.h"
@@ -1990,8 +1991,11 @@ void frmFacVentas::procesa_articulo(int fila, const QString& texto)
     LineaEditor linea = l.linea(fila);
     if (a.resultado == ArticuloLinea::NoExiste) {
         const double cantidad = linea.cantidad;
+        const uint16_t celdas = linea.celdas & uint16_t(1u << 5);
         linea = LineaEditor {};
         linea.cantidad = cantidad;
+        // Only the quantity keeps its text.
+        linea.celdas = celdas ? celdas : uint16_t(1u << 0);
         l.pon_linea(fila, linea);
         if (a.aviso)
             muestra_aviso(*a.aviso);
@@ -2012,6 +2016,10 @@ void frmFacVentas::procesa_articulo(int fila, const QString& texto)
     linea.descuento = a.descuento;
     linea.iva = a.iva;
     linea.re = a.re;
+    linea.moneda = estado().MonedaPrincipal;
+    // The cells the article fills show from now on.
+    for (int c : { 0, 1, 2, 5, 6, 7, 9, 10, 11 })
+        linea.celdas |= uint16_t(1u << c);
     l.pon_linea(fila, linea);
     if (a.aviso)
         muestra_aviso(*a.aviso);
@@ -2030,10 +2038,13 @@ void frmFacVentas::procesa_cantidad(int fila, const QString& texto)
     bool cambia = false;
     if (c.cantidad_corregida) {
         linea.cantidad = c.cantidad;
+        linea.celdas |= uint16_t(1u << 5);
         cambia = true;
     }
     if (c.precio) {
         linea.precio = *c.precio;
+        linea.moneda = estado().MonedaPrincipal;
+        linea.celdas |= uint16_t((1u << 6) | (1u << 11));
         cambia = true;
     }
     if (cambia)

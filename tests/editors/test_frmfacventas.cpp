@@ -3,10 +3,11 @@
 // editor reaching the document, the first change enabling save and cancel,
 // the toolbar hints.
 #include "core/estado.h"
-#include "core/login.h"
+#include "core/consultas.h"
 #include "editors/editordocumento.h"
 #include "editors/frmfacventas.h"
 #include "editors/registro.h"
+#include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
@@ -26,6 +27,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -44,6 +46,9 @@ protected:
         estado().UsuarioActual = QStringLiteral("ANA");
         pos::registra_modulo();
         editores::registra_modulo();
+        carpeta.añade_fila(QStringLiteral("Articulos"),
+            { { QStringLiteral("Referencia"), QStringLiteral("5") }, { QStringLiteral("Descripcion"), QStringLiteral("Café solo") },
+                { QStringLiteral("PVP 1"), 1.0 }, { QStringLiteral("No Avisar Stock"), true } });
     }
     void TearDown() override
     {
@@ -108,7 +113,8 @@ TEST_F(VentanaFacVentas, CadaTipoConSuRotuloPestanasYMandos)
         for (int i = 0; i < internas.size(); ++i)
             EXPECT_EQ(f->tabFichero->tabText(i), internas[i]);
         // The cash-closing controls only on invoices; the tab stays on notes.
-        for (QWidget* w : std::initializer_list<QWidget*> { f->chkCierreCaja, f->lvTickets, f->etiCampo[5], f->btnBuscar[1] })
+        const QList<QWidget*> cierre { f->chkCierreCaja, f->lvTickets, f->etiCampo[5], f->btnBuscar[1] };
+        for (QWidget* w : cierre)
             EXPECT_EQ(!w->isHidden(), c.cierre) << w->objectName().toStdString();
         // The e-invoice window is not part of the program yet.
         EXPECT_FALSE(f->cmdSend->isEnabled());
