@@ -131,6 +131,16 @@ namespace {
         }
     }
 
+    // The width that shows a column's title and texts whole.
+    int ancho_contenido(const QTreeWidget* lista, int columna)
+    {
+        const QFontMetrics m(lista->font());
+        int ancho = m.horizontalAdvance(lista->headerItem()->text(columna));
+        for (int i = 0; i < lista->topLevelItemCount(); ++i)
+            ancho = std::max(ancho, m.horizontalAdvance(lista->topLevelItem(i)->text(columna)));
+        return ancho + 16;
+    }
+
     QTreeWidget* crea_lista(const QString& nombre, QWidget* parent)
     {
         auto* l = new QTreeWidget(parent);
@@ -163,6 +173,7 @@ namespace {
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
         l->setMinimumWidth(twipsToPixels(1200));
+        l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         return l;
     }
 
@@ -328,6 +339,7 @@ QWidget* frmFacVentas::construye_cabecera()
     eti_moneda->setObjectName(QStringLiteral("etiMoneda"));
     fila_fecha->addSpacing(8);
     fila_fecha->addWidget(eti_moneda);
+    fila_fecha->addSpacing(4);
     etiNombre.insert(1, new QLabel);
     etiNombre[1]->setMinimumWidth(twipsToPixels(1000));
     fila_fecha->addWidget(etiNombre[1]);
@@ -410,7 +422,7 @@ void frmFacVentas::construye_pestañas_cabecera()
     envio->addWidget(etiCampo[8], 4, 0);
     envio->addWidget(bdCampo[17], 4, 1);
     cmdSend = crea_brisko(QStringLiteral("cmdSend"), QStringLiteral("Factura Electronica"),
-        QStringLiteral("document-send"), nullptr, 2000, 330);
+        QStringLiteral("document-send"), nullptr, 2600, 420);
     envio->addWidget(cmdSend, 4, 2, 1, 2, Qt::AlignRight);
     envio->setColumnStretch(3, 1);
     envio->setRowStretch(5, 1);
@@ -529,11 +541,11 @@ QWidget* frmFacVentas::construye_lineas()
 
     auto* botones = new QVBoxLayout;
     btnArtNuevo = crea_brisko(QStringLiteral("btnArtNuevo"), QStringLiteral("Nuevo"), QStringLiteral("list-add"),
-        lineas, 1000, 600);
+        lineas, 1500, 600);
     btnArtEliminar = crea_brisko(QStringLiteral("btnArtEliminar"), QStringLiteral("Eliminar"),
-        QStringLiteral("list-remove"), lineas, 1000, 600);
+        QStringLiteral("list-remove"), lineas, 1500, 600);
     btnArtBuscar = crea_brisko(QStringLiteral("btnArtBuscar"), QStringLiteral("Buscar"), QStringLiteral("edit-find"),
-        lineas, 1000, 600);
+        lineas, 1500, 600);
     btnArtNuevo->setToolTip(QStringLiteral("Nueva línea (F5)"));
     btnArtEliminar->setToolTip(QStringLiteral("Eliminar línea (Ctrl+E)"));
     btnArtBuscar->setToolTip(QStringLiteral("Buscar Artículo (F4)"));
@@ -635,7 +647,7 @@ QWidget* frmFacVentas::construye_totales()
 
     h->addStretch();
     btnTeclado = crea_brisko(QStringLiteral("btnTeclado"), QStringLiteral("Teclado"),
-        QStringLiteral("input-keyboard"), totales, 1100, 900);
+        QStringLiteral("input-keyboard"), totales, 1500, 900);
     btnTeclado->setFocusPolicy(Qt::NoFocus);
     h->addWidget(btnTeclado, 0, Qt::AlignBottom);
     return totales;
@@ -680,7 +692,14 @@ void frmFacVentas::prepara_rejillas_documento()
         if (!guardado.isEmpty())
             ancho = int(texto_a_long(guardado));
         m_anchosLeidos.insert(c, ancho);
-        gridArticulos->setColumnWidth(c, twipsToPixels(ancho));
+        int pixeles = twipsToPixels(ancho);
+        // A width of the design (made for a smaller font) leaves room for
+        // the whole title; a user's width is kept as it was set.
+        if (guardado.isEmpty() && ancho > 2) {
+            const QString titulo = c == 9 ? impuesto1 : c == 10 ? impuesto2 : QString::fromUtf8(col.titulo);
+            pixeles = std::max(pixeles, gridArticulos->horizontalHeader()->fontMetrics().horizontalAdvance(titulo) + 14);
+        }
+        gridArticulos->setColumnWidth(c, pixeles);
         m_anchosPixeles.insert(c, gridArticulos->columnWidth(c));
         titulos << (c == 9 ? impuesto1 : c == 10 ? impuesto2 : QString::fromUtf8(col.titulo));
     }
@@ -694,9 +713,12 @@ void frmFacVentas::prepara_rejillas_documento()
     const int anchos_bases[] = { 1100, 450, 825, 400, 825 };
     int total = 0;
     for (int c = 0; c < 5; ++c) {
-        gridBases->setColumnWidth(c, twipsToPixels(anchos_bases[c]));
+        const int titulo = gridBases->horizontalHeader()->fontMetrics().horizontalAdvance(
+                               gridBases->horizontalHeaderItem(c)->text())
+            + 12;
+        gridBases->setColumnWidth(c, std::max(twipsToPixels(anchos_bases[c]), titulo));
         gridBases->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignCenter);
-        total += twipsToPixels(anchos_bases[c]);
+        total += gridBases->columnWidth(c);
     }
     gridBases->verticalHeader()->setDefaultSectionSize(twipsToPixels(210));
     gridBases->horizontalHeader()->setFixedHeight(twipsToPixels(210) + 6);
@@ -777,6 +799,23 @@ QString frmFacVentas::pista_boton(const QString& clave) const
 
 // ---------------------------------------------------------------- load
 
+// A main window taller than the editor plus 1700 twips (and more than 200
+// twips to spare) lends the difference to the lines grid; the totals block
+// moves down with it.
+void frmFacVentas::ajusta_altura_pantalla()
+{
+    auto* principal = qobject_cast<QWidget*>(estado().FormularioPrincipal);
+    if (!principal)
+        return;
+    if (layout())
+        layout()->activate();
+    const QSize diseño = sizeHint().expandedTo(minimumSizeHint());
+    const double extra = std::nearbyint(double(pixelsToTwips(principal->height())) - pixelsToTwips(diseño.height()) - 1700);
+    if (extra <= 200)
+        return;
+    resize(diseño.width(), diseño.height() + twipsToPixels(extra));
+}
+
 void frmFacVentas::carga()
 {
     if (m_intentoCarga)
@@ -837,6 +876,7 @@ void frmFacVentas::carga()
     // their focus.
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
+    ajusta_altura_pantalla();
     try {
         centra_formulario(this, qobject_cast<QWidget*>(estado().FormularioPrincipal) != nullptr);
     } catch (const std::exception&) {
@@ -1062,6 +1102,14 @@ void frmFacVentas::refresca_listas()
     };
     rellena(lvRecibos, int(l.recibos().size()), 11, [&l](int i, int c) { return l.texto_recibo(i, c); }, { 2 });
     rellena(lvTickets, int(l.tickets().size()), 3, [&l](int i, int c) { return l.texto_ticket(i, c); }, { 2 });
+    // The designed widths were made for a smaller font: a column widens to
+    // show its dates and amounts whole.
+    const auto ensancha = [](QTreeWidget* lista, std::initializer_list<int> columnas) {
+        for (int c : columnas)
+            lista->setColumnWidth(c, std::max(lista->columnWidth(c), ancho_contenido(lista, c)));
+    };
+    ensancha(lvRecibos, { 0, 1, 2 });
+    ensancha(lvTickets, { 0, 1, 2 });
 
     if (m_versionLista != l.version_lista()) {
         m_versionLista = l.version_lista();
@@ -1070,6 +1118,8 @@ void frmFacVentas::refresca_listas()
         for (const FilaListaDocumentos& f : l.filas_lista())
             items << new QTreeWidgetItem(QStringList { f.texto_numero, f.fecha, f.cliente, f.domicilio });
         lvLista->addTopLevelItems(items);
+        for (int c : { 0, 1 })
+            lvLista->setColumnWidth(c, std::max(lvLista->columnWidth(c), ancho_contenido(lvLista, c)));
     }
     const int fila = l.fila_lista_seleccionada();
     if (fila >= 0 && fila < l.filas_lista().size()) {
@@ -1161,6 +1211,10 @@ void frmFacVentas::tabLista_Click(int pagina)
     if (!m_logica)
         return;
     if (pagina == 1) {
+        // The hints of the lines stay with the card.
+        for (int i : { 9, 10, 11, 12 })
+            para_pista(i);
+        borra_mensaje_estado();
         muestra_lista();
         services().processEvents();
         lvLista->setFocus();
@@ -1595,6 +1649,10 @@ void frmFacVentas::abre_editor(int columna, int tecla)
         return;
     m_descartaEditor = false;
     m_celda->abre_desde_rejilla(tecla);
+    // A typed character replaces the cell's text with the caret after it;
+    // the shared editor selects its whole text when it takes the focus.
+    if (tecla > 32)
+        QTimer::singleShot(0, txtEdit, [e = txtEdit] { e->deselect(); e->end(false); });
 }
 
 // The editor's text into the logic's cell, once.

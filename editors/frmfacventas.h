@@ -127,6 +127,7 @@ private:
     void tabLista_Click(int pagina);
     void muestra_lista();
     void carga_formatos_impresion();
+    void ajusta_altura_pantalla();
     void arranca_pista(int elemento);
     void para_pista(int elemento);
     void refresca();

@@ -150,11 +150,12 @@ TEST_F(VentanaFacVentas, LosTitulosDeImpuestoYLosAnchosVienenDeLosAjustesYSeGuar
 {
     settings().save(QStringLiteral("Opciones"), QStringLiteral("TextoImpuesto1"), QStringLiteral("IGIC"));
     settings().save(QStringLiteral("Opciones"), QStringLiteral("AnchoCol11FacVentas"), QStringLiteral("1500"));
+    settings().save(QStringLiteral("Opciones"), QStringLiteral("AnchoCol10FacVentas"), QStringLiteral("600"));
     auto f = abre(QStringLiteral("Facturas de Venta"));
     EXPECT_EQ(f->gridArticulos->horizontalHeaderItem(9)->text(), QStringLiteral("IGIC"));
     EXPECT_EQ(f->gridBases->horizontalHeaderItem(1)->text(), QStringLiteral("%IGIC"));
     EXPECT_EQ(f->gridArticulos->columnWidth(11), twipsToPixels(1500));
-    EXPECT_EQ(f->gridArticulos->columnWidth(10), twipsToPixels(400));
+    EXPECT_EQ(f->gridArticulos->columnWidth(10), twipsToPixels(600));
     f->gridArticulos->setColumnWidth(1, 250);
     f->close();
     const auto ancho = [](int c) {
