@@ -379,6 +379,9 @@ void frmFacVentas::construye_pestañas_cabecera()
     tabFichero = new QTabWidget;
     tabFichero->setObjectName(QStringLiteral("tabFichero"));
     tabFichero->setMouseTracking(true);
+    // Every caption whole: the tabs ask for their room.
+    tabFichero->setUsesScrollButtons(false);
+    tabFichero->setElideMode(Qt::ElideNone);
     const auto pagina = [this](const QString& rotulo) {
         auto* p = new QWidget;
         auto* g = new QGridLayout(p);
