@@ -1,5 +1,7 @@
 #include "editors/editordocumento.h"
 
+#include "editors/recibosdocumento.h"
+
 #include "core/codigos.h"
 #include "core/consultas.h"
 #include "core/errores.h"
@@ -49,6 +51,12 @@ namespace {
 
     Currency redondea_a(Currency c, int tipo) { return documentos::reglas_empresa().redondea(c, tipo); }
 
+    // The total as shown, with DecimalesTotal decimals.
+    Currency redondea_total(Currency c)
+    {
+        return c.roundHalfUp(std::clamp(int(estado().DecimalesTotal), 0, 4));
+    }
+
     double redondea_cantidad(double q)
     {
         return Currency::fromDouble(q).roundHalfUp(std::clamp(int(estado().DecimalesCantidades), 0, 4)).toDouble();
@@ -76,31 +84,72 @@ namespace {
         h.addData(b);
     }
 
-    // Whether each article moves stock: it exists and its No Actualizar Stock is false.
+    // What the stock moves need of each article: whether it moves stock (it
+    // exists and its No Actualizar Stock is false), whether it is compound,
+    // whether it is marked as sold in the premises already.
     class ArticulosStock {
     public:
         explicit ArticulosStock(db::Database& base)
             : m_base(base)
+            , m_conVentaLocal(base.fieldExists(QStringLiteral("Articulos"), QStringLiteral("ventaLocal")))
         {
         }
-        bool mueve(const QString& articulo)
+        // The articles of a stored document's lines, in one query.
+        void precarga(const QString& tabla_lineas, int32_t numero)
         {
-            if (articulo.isEmpty() || es_linea_albaran(articulo))
-                return false;
-            auto it = m_cache.find(articulo);
-            if (it != m_cache.end())
-                return it.value();
-            auto rs = m_base.openRecordset(
-                QStringLiteral("SELECT [No Actualizar Stock] FROM [Articulos] WHERE [Referencia]=?"),
-                db::RecordsetType::Snapshot, db::Params { articulo });
-            const bool mueve = !rs->eof() && !db::toBool(rs->value(0));
-            m_cache.insert(articulo, mueve);
-            return mueve;
+            auto rs = m_base.openRecordset(QStringLiteral("SELECT DISTINCT A.[Referencia], ") + columnas(QStringLiteral("A."))
+                    + QStringLiteral(" FROM [") + tabla_lineas
+                    + QStringLiteral("] AS L INNER JOIN [Articulos] AS A ON L.[Articulo] = A.[Referencia] WHERE L.[Numero]=?"),
+                db::RecordsetType::Snapshot, db::Params { QVariant(qlonglong(numero)) });
+            for (; !rs->eof(); rs->moveNext())
+                guarda(db::toText(rs->value(0)), *rs, 1);
         }
+        bool mueve(const QString& articulo) { return datos(articulo).mueve; }
+        bool compuesto(const QString& articulo) { return datos(articulo).compuesto; }
+        bool vendido(const QString& articulo) { return datos(articulo).vendido; }
 
     private:
+        struct Datos {
+            bool mueve = false;
+            bool compuesto = false;
+            bool vendido = false;
+        };
+        QString columnas(const QString& alias) const
+        {
+            QString c = alias + QStringLiteral("[No Actualizar Stock], ") + alias + QStringLiteral("[Compuesto]");
+            if (m_conVentaLocal)
+                c += QStringLiteral(", ") + alias + QStringLiteral("[ventaLocal]");
+            return c;
+        }
+        void guarda(const QString& articulo, const db::Recordset& rs, int primera)
+        {
+            Datos d;
+            d.mueve = !db::toBool(rs.value(primera));
+            d.compuesto = db::toBool(rs.value(primera + 1));
+            d.vendido = m_conVentaLocal && db::toBool(rs.value(primera + 2));
+            m_cache.insert(articulo.toCaseFolded(), d);
+        }
+        const Datos& datos(const QString& articulo)
+        {
+            static const Datos kNinguno;
+            if (articulo.isEmpty() || es_linea_albaran(articulo))
+                return kNinguno;
+            const QString clave = articulo.toCaseFolded();
+            auto it = m_cache.find(clave);
+            if (it != m_cache.end())
+                return it.value();
+            auto rs = m_base.openRecordset(QStringLiteral("SELECT ") + columnas(QString())
+                    + QStringLiteral(" FROM [Articulos] WHERE [Referencia]=?"),
+                db::RecordsetType::Snapshot, db::Params { articulo });
+            if (rs->eof())
+                return m_cache.insert(clave, Datos {}).value();
+            guarda(articulo, *rs, 0);
+            return m_cache.find(clave).value();
+        }
+
         db::Database& m_base;
-        QHash<QString, bool> m_cache;
+        bool m_conVentaLocal = false;
+        QHash<QString, Datos> m_cache;
     };
 
     // Stock moves of a document by article and by size and colour, added up
@@ -116,19 +165,54 @@ namespace {
             if (tiene_talla)
                 tallas[{ articulo, talla, color }] += redondea_cantidad(cantidad);
         }
-        void aplica(db::Database& base) const
+        void aplica(db::Database& base, ArticulosStock& stock) const
         {
             for (const auto& [articulo, cantidad] : articulos) {
                 if (cantidad == 0)
                     continue;
                 mueve_stock_articulo(base, articulo, cantidad);
-                mueve_stock_compuesto(base, articulo, cantidad);
+                if (stock.compuesto(articulo))
+                    mueve_stock_compuesto(base, articulo, cantidad);
             }
             for (const auto& [clave, cantidad] : tallas)
                 if (cantidad != 0)
                     mueve_stock_talla_color(base, std::get<0>(clave), std::get<1>(clave), std::get<2>(clave), cantidad);
         }
     };
+
+    // The schedule proposed from the payment method, the date, the customer
+    // and the total shown.
+    std::vector<ReciboEditor> propone_vencimientos(const EditorDocumento& e)
+    {
+        std::vector<ReciboEditor> r;
+        if (e.textos().TablaRecibos.isEmpty())
+            return r;
+        DatosVencimientos d;
+        d.tabla_recibos = e.textos().TablaRecibos;
+        const QVariant forma = e.valor_campo(8);
+        if (!forma.isNull())
+            d.forma_pago = int32_t(db::toLong(forma));
+        d.fecha = e.valor_campo(1).toDate();
+        d.cliente = int32_t(db::toLong(e.valor_campo(4)));
+        d.total = redondea_total(e.totales().total);
+        for (const ReciboPropuesto& p : calcula_vencimientos(d)) {
+            ReciboEditor x;
+            x.numero = QString::number(p.numero);
+            x.vencimiento = p.vencimiento;
+            x.importe = p.importe;
+            x.moneda = estado().MonedaPrincipal;
+            x.estado = p.estado;
+            x.banco = p.banco;
+            x.domicilio_banco = p.domicilio_banco;
+            x.entidad = p.entidad;
+            x.sucursal = p.sucursal;
+            x.dc = p.dc;
+            x.cuenta = p.cuenta;
+            x.iban = p.iban;
+            r.push_back(x);
+        }
+        return r;
+    }
 
 } // namespace
 
@@ -158,6 +242,7 @@ EditorDocumento::EditorDocumento(PerfilDocumento perfil, QObject* parent)
     if (m_nombreMonedaSecundaria.isEmpty())
         m_nombreMonedaSecundaria = QStringLiteral("Dólares");
     m_lineas.resize(1);
+    m_calculoVencimientos = propone_vencimientos;
 }
 
 EditorDocumento::~EditorDocumento() = default;
@@ -594,7 +679,7 @@ void EditorDocumento::calcula_totales_documento()
     // The total in the other currency.
     const double relacion = g.RelacionMonedas;
     const bool en_secundaria = m_nombres.value(1) == m_nombreMonedaSecundaria;
-    const Currency total_mostrado = redondea_a(r.total, tipo_valor::Total);
+    const Currency total_mostrado = redondea_total(r.total);
     if (relacion == 0) {
         r.total_otra_moneda = Currency();
     } else if (en_secundaria) {
@@ -604,10 +689,15 @@ void EditorDocumento::calcula_totales_documento()
     }
     r.moneda_otra = en_secundaria ? tipo_valor::Euros : tipo_valor::Pesetas;
     r.calculado = true;
-    if (m_calculoVencimientos)
-        pon_recibos(m_calculoVencimientos(*this));
-    else
-        pon_recibos(m_recibos);
+    std::vector<ReciboEditor> recibos = m_recibos;
+    try {
+        if (m_calculoVencimientos)
+            recibos = m_calculoVencimientos(*this);
+    } catch (const std::exception& e) {
+        if (!estado().CapturaErrores)
+            muestra_error(e);
+    }
+    pon_recibos(std::move(recibos));
 }
 
 void EditorDocumento::actualiza_comision()
@@ -615,7 +705,7 @@ void EditorDocumento::actualiza_comision()
     if (!m_totales.calculado)
         return;
     const int mp = estado().MonedaPrincipal;
-    const Currency base = m_aplicar == 0 ? redondea_a(m_totales.total, tipo_valor::Total) : m_totales.suma_bases;
+    const Currency base = m_aplicar == 0 ? redondea_total(m_totales.total) : m_totales.suma_bases;
     m_totales.comision = redondea_a(Currency::fromDouble(base.toDouble() * lee_numero(texto_campo(7)) / 100.0), mp);
 }
 
@@ -703,12 +793,13 @@ QString EditorDocumento::texto_base(int fila, int columna) const
 void EditorDocumento::pon_recibos(std::vector<ReciboEditor> recibos)
 {
     m_recibos = std::move(recibos);
-    // The receipts in the main currency against the document total.
-    Currency suma;
+    // The amounts as the list shows them against the total shown.
+    std::vector<Currency> importes;
     for (const ReciboEditor& r : m_recibos)
-        suma += documentos::importe_en_moneda_principal(r.importe, r.moneda ? r.moneda : estado().MonedaPrincipal);
-    m_totales.suma_recibos = redondea_a(suma, estado().MonedaPrincipal);
-    m_totales.pendiente = redondea_a(m_totales.total, tipo_valor::Total) - m_totales.suma_recibos;
+        importes.push_back(r.importe);
+    const SumasRecibos s = calcula_total_recibos(importes, m_totales.calculado ? redondea_total(m_totales.total) : Currency());
+    m_totales.suma_recibos = s.suma;
+    m_totales.pendiente = s.pendiente;
     m_e->recibos_calculados = true;
 }
 
@@ -1228,8 +1319,13 @@ bool EditorDocumento::guarda_documento()
                 return true;
             if (!comprueba_derecho(m_perfil.derecho_cambiar))
                 return false;
-            if (ajuste_editor(m_perfil.ajuste_modificar_albaranes) != QLatin1String("Si")
-                && tiene_lineas_albaran(m_perfil.tabla_lineas, m_e->mostrado)) {
+            // The lines as shown are the stored ones: the save checks that
+            // under the write lock before it writes.
+            const bool de_albaranes = std::any_of(m_lineas.begin(), m_lineas.end(), [](const LineaEditor& l) {
+                return l.tipo == LineaEditor::Tipo::Albaran && l.articulo.size() > 6
+                    && (l.articulo.startsWith(QLatin1String("ALBARAN")) || l.articulo.startsWith(QLatin1String("Albaran")));
+            });
+            if (ajuste_editor(m_perfil.ajuste_modificar_albaranes) != QLatin1String("Si") && de_albaranes) {
                 msgBox(m_perfil.texto_refusa_albaranes, MsgIcon::Information, MsgButtons::Ok, titulo());
                 return false;
             }
@@ -1316,6 +1412,7 @@ void EditorDocumento::escribe_documento(db::Database& base)
     MovimientosStock mov;
     const int sentido = m_perfil.sentido_stock;
     if (sentido != 0) {
+        stock.precarga(m_perfil.tabla_lineas, n);
         auto guardadas = base.openRecordset(QStringLiteral("SELECT [Articulo], [Cantidad], [Talla], [Color] FROM [")
                 + m_perfil.tabla_lineas + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
             db::RecordsetType::Snapshot, db::Params { largo(n) });
@@ -1349,13 +1446,15 @@ void EditorDocumento::escribe_documento(db::Database& base)
                 QVariant::fromValue(l.coste), l.talla, l.color, cantidad, QVariant::fromValue(l.precio), l.descuento,
                 l.iva, l.re });
         if (sentido != 0 && !albaran && stock.mueve(l.articulo)) {
-            mov.suma(l.articulo, l.talla, l.color, sentido * cantidad, true);
-            mov.vendidos.insert(l.articulo);
+            // A line without size or colour names no size-and-colour row.
+            mov.suma(l.articulo, l.talla, l.color, sentido * cantidad, !l.talla.isEmpty() || !l.color.isEmpty());
+            if (!stock.vendido(l.articulo))
+                mov.vendidos.insert(l.articulo);
         }
     }
-    mov.aplica(base);
+    mov.aplica(base, stock);
     // The local-sale mark of each article sold.
-    if (sentido < 0 && base.fieldExists(QStringLiteral("Articulos"), QStringLiteral("ventaLocal")))
+    if (sentido < 0)
         for (const QString& art : mov.vendidos)
             base.execute(QStringLiteral("UPDATE [Articulos] SET [ventaLocal]=? WHERE [Referencia]=?"),
                 db::Params { true, art });
@@ -1480,6 +1579,7 @@ void EditorDocumento::elimina_documento()
             db::Transaction t(base);
             documentos::registra_historico_documento(n, m_perfil.NombreDocumento, QStringLiteral("Eliminada"));
             ArticulosStock stock(base);
+            stock.precarga(m_perfil.tabla_lineas, n);
             MovimientosStock mov;
             auto lin = base.openRecordset(QStringLiteral("SELECT [Articulo], [Cantidad], [Talla], [Color] FROM [")
                     + m_perfil.tabla_lineas + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
@@ -1501,7 +1601,7 @@ void EditorDocumento::elimina_documento()
                 mov.suma(art, db::toText(lin->value(2)), db::toText(lin->value(3)), -m_perfil.sentido_stock * q, con_talla);
             }
             lin->close();
-            mov.aplica(base);
+            mov.aplica(base, stock);
             if (m_perfil.cierre_caja) {
                 auto tk = base.openRecordset(QStringLiteral("SELECT [Numero Ticket] FROM [") + kTablaTicketsFactura
                         + QStringLiteral("] WHERE [Numero Factura]=?"),
