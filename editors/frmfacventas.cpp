@@ -5,6 +5,7 @@
 #include "core/consultas.h"
 #include "editors/articulolinea.h"
 #include "editors/cabeceradocumento.h"
+#include "editors/dialogoimpresion.h"
 #include "editors/editordocumento.h"
 #include "editors/recibosdocumento.h"
 #include "forms/entradas.h"
@@ -927,12 +928,8 @@ void frmFacVentas::Form_Activate()
     EditorDocumento& l = *m_logica;
     // A quick add started from a header field: the focus back into it.
     if (m_creandoAlta != 0) {
-        const int slot = m_creandoAlta;
+        l.CreandoAlta = m_creandoAlta;
         m_creandoAlta = 0;
-        l.CreandoAlta = 0;
-        if (QLineEdit* c = bdCampo.value(slot))
-            c->setFocus();
-        return;
     }
     l.activa();
 }
@@ -1189,16 +1186,7 @@ void frmFacVentas::imprime(const QString& texto_formato)
     const std::optional<PeticionImpresion> p = m_logica->imprime_con_formato(texto_formato);
     if (!p)
         return;
-    if (!hay_formulario(QStringLiteral("frmImprimirDocumentos")))
-        return;
-    QWidget* dialogo = crea_formulario(QStringLiteral("frmImprimirDocumentos"));
-    dialogo->setAttribute(Qt::WA_DeleteOnClose);
-    pon_entrada(dialogo, EntradaVentana::tabla, p->tabla);
-    pon_entrada(dialogo, EntradaVentana::CodigoFormato, p->codigo_formato);
-    pon_entrada(dialogo, EntradaVentana::CodigoRegistro, p->codigo_registro);
-    if (auto* etiqueta = dialogo->findChild<QLabel*>(QStringLiteral("etiFormato2")))
-        etiqueta->setText(p->texto_formato);
-    dialogo->show();
+    abre_impresion_documentos(p->tabla, p->codigo_formato, p->texto_formato, p->codigo_registro, false, windowTitle());
 }
 
 void frmFacVentas::muestra_lista()
