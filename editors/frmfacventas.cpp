@@ -1438,7 +1438,10 @@ bool frmFacVentas::eventFilter(QObject* o, QEvent* e)
         break;
     }
     case QEvent::MouseMove:
-        if (o == this || o == tabLista || o == tabFichero || slot_de(o) >= 0 || qobject_cast<QLabel*>(o))
+        // Beside the toolbar's buttons (its separators), over the window,
+        // its tabs, its fields and their captions the panel is emptied.
+        if (o == this || o == toolFichero || o == tabLista || o == tabFichero || slot_de(o) >= 0
+            || qobject_cast<QLabel*>(o))
             borra_mensaje_estado();
         break;
     case QEvent::Leave:

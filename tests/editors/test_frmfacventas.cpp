@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -241,6 +242,37 @@ TEST_F(VentanaFacVentas, UnaLineaTecleadaLlegaAlDocumento)
     QTest::keyClick(f->gridArticulos, Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(l.num_lineas(), 1);
     EXPECT_EQ(f->gridArticulos->currentRow(), 0);
+}
+
+// The on-screen keyboard: answers with the text it was given and " 2".
+class TecladoFacFalso : public QWidget {
+protected:
+    void showEvent(QShowEvent*) override
+    {
+        pon_salida(this, SalidaVentana::Eleccion, true);
+        pon_salida(this, SalidaVentana::Resultado1, lee_entrada(this, EntradaVentana::TextoInicial).toString() + QStringLiteral(" 2"));
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
+};
+
+TEST_F(VentanaFacVentas, FacturaElectronicaSoloEnFacturasYTecladoEnElCampoActivo)
+{
+    registra_formulario(QStringLiteral("Face"), [] { return new QWidget; });
+    registra_formulario(QStringLiteral("frmTeclado"), [] { return new TecladoFacFalso; });
+    factura(7);
+    {
+        auto f = abre(QStringLiteral("Notas de Venta"));
+        EXPECT_FALSE(f->cmdSend->isEnabled());
+    }
+    auto f = abre(QStringLiteral("Facturas de Venta"));
+    EXPECT_TRUE(f->cmdSend->isEnabled());
+    // The keyboard types into the header field that last had the focus; the
+    // stored invoice becomes a changed one.
+    f->bdCampo[12]->setFocus();
+    QMetaObject::invokeMethod(f->btnTeclado, "Click");
+    EXPECT_EQ(f->bdCampo[12]->text(), QStringLiteral("Calle Mayor 1 2"));
+    EXPECT_TRUE(f->logica()->DocumentoModificado());
+    EXPECT_TRUE(f->accion(QStringLiteral("guardar"))->isEnabled());
 }
 
 TEST_F(VentanaFacVentas, PistasDeLaBarra)
