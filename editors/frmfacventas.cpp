@@ -662,6 +662,8 @@ void frmFacVentas::construye_lista()
     lvLista = crea_lista(QStringLiteral("lvLista"), nullptr);
     lvLista->setSortingEnabled(false);
     pon_columnas(lvLista, kColumnasDocumentos, 4);
+    // The numbers come in ascending order: their header shows that mark.
+    ordena_lista_por_columna(lvLista, 0);
 }
 
 void frmFacVentas::ordena_tabulacion()

@@ -244,6 +244,29 @@ TEST_F(VentanaFacVentas, UnaLineaTecleadaLlegaAlDocumento)
     EXPECT_EQ(f->gridArticulos->currentRow(), 0);
 }
 
+TEST_F(VentanaFacVentas, LaListaSeLlenaConF12YUnClicMuestraElDocumento)
+{
+    factura(7);
+    factura(12);
+    auto f = abre(QStringLiteral("Facturas de Venta"));
+    EXPECT_EQ(f->bdCampo[0]->text(), QStringLiteral("12"));
+    EXPECT_EQ(f->lvLista->topLevelItemCount(), 0);
+    f->bdCampo[1]->setFocus();
+    QTest::keyClick(f->bdCampo[1], Qt::Key_F12);
+    EXPECT_EQ(f->tabLista->currentIndex(), 1);
+    ASSERT_EQ(f->lvLista->topLevelItemCount(), 2);
+    EXPECT_EQ(f->lvLista->topLevelItem(0)->text(0), QStringLiteral("000007"));
+    EXPECT_EQ(f->lvLista->topLevelItem(0)->text(1), QStringLiteral("02-03-2026"));
+    EXPECT_EQ(f->lvLista->topLevelItem(0)->text(3), QStringLiteral("Calle Mayor 1"));
+    ASSERT_TRUE(f->lvLista->currentItem());
+    EXPECT_EQ(f->lvLista->currentItem()->text(0), QStringLiteral("000012"));
+    emit f->lvLista->itemClicked(f->lvLista->topLevelItem(0), 0);
+    EXPECT_EQ(f->bdCampo[0]->text(), QStringLiteral("7"));
+    // F11 goes back to the card.
+    QTest::keyClick(f->lvLista, Qt::Key_F11);
+    EXPECT_EQ(f->tabLista->currentIndex(), 0);
+}
+
 // The on-screen keyboard: answers with the text it was given and " 2".
 class TecladoFacFalso : public QWidget {
 protected:
