@@ -880,6 +880,7 @@ void frmFacVentas::carga()
     }
     // The form sees every key before its controls, and the boxes report
     // their focus.
+    installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
     ajusta_altura_pantalla();
@@ -1408,6 +1409,10 @@ bool frmFacVentas::eventFilter(QObject* o, QEvent* e)
         return QWidget::eventFilter(o, e);
     switch (e->type()) {
     case QEvent::KeyPress: {
+        // A key a control let through reaches the form again: it was
+        // already seen at the control.
+        if (o == this && focusWidget() && focusWidget() != this)
+            break;
         auto* k = static_cast<QKeyEvent*>(e);
         if (Form_KeyDown(o, k))
             return true;

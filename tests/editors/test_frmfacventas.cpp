@@ -14,6 +14,7 @@
 #include "pos/registro.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
+#include "tests/editors/empresa_clientes_articulos.h"
 
 #include "controls/briskobutton.h"
 
@@ -307,4 +308,64 @@ TEST_F(VentanaFacVentas, PistasDeLaBarra)
     EXPECT_EQ(f->pista_boton(QStringLiteral("rectificativa")), QString());
     EXPECT_EQ(frmFacVentas::pista_temporizador(12), QStringLiteral("  F12 Terminar Introducción de Artículos "));
     EXPECT_EQ(frmFacVentas::pista_temporizador(5), QString());
+}
+
+namespace {
+
+class VentanaFacVentasClientes : public test::EmpresaClientesArticulos {
+protected:
+    void SetUp() override
+    {
+        EmpresaClientesArticulos::SetUp();
+        carpeta.añade_usuario(QStringLiteral("ANA"), QStringLiteral("Ana"), {},
+            { QStringLiteral("C71"), QStringLiteral("C72"), QStringLiteral("C73"), QStringLiteral("C74") });
+        estado().UsuarioActual = QStringLiteral("ANA");
+        pos::registra_modulo();
+        editores::registra_modulo();
+    }
+    void TearDown() override
+    {
+        EmpresaClientesArticulos::TearDown();
+        cierra_base_usuarios();
+    }
+};
+
+} // namespace
+
+TEST_F(VentanaFacVentasClientes, ElClienteRellenaLaCabeceraYPreciaLasLineasSiguientes)
+{
+    std::unique_ptr<frmFacVentas> f(static_cast<frmFacVentas*>(crea_formulario(QStringLiteral("frmFacVentas"))));
+    pon_entrada(f.get(), EntradaVentana::NombreDocumento, QStringLiteral("Facturas de Venta"));
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    QTest::keyClick(f->bdCampo[1], Qt::Key_D, Qt::ControlModifier);
+    ASSERT_TRUE(f->logica()->CreandoDocumento());
+
+    // The customer typed and left with Tab.
+    f->bdCampo[4]->setFocus();
+    QTest::keyClicks(f->bdCampo[4], QStringLiteral("12"));
+    QTest::keyClick(f->bdCampo[4], Qt::Key_Tab);
+    EXPECT_EQ(f->etiNombre[4]->text(), QStringLiteral("CAFE CENTRAL S.L."));
+    EXPECT_EQ(f->bdCampo[11]->text(), QStringLiteral("CAFE CENTRAL S.L."));
+    EXPECT_EQ(f->bdCampo[12]->text(), QStringLiteral("PUERTO 9"));
+    EXPECT_EQ(f->bdCampo[13]->text(), QStringLiteral("08001"));
+    EXPECT_EQ(f->bdCampo[17]->text(), QStringLiteral("910000000"));
+    EXPECT_EQ(f->comPortes->currentText(), QStringLiteral("Pagados"));
+    EXPECT_EQ(f->bdCampo[6]->text(), QStringLiteral("3"));
+    EXPECT_EQ(f->etiNombre[6]->text(), QStringLiteral("LUIS"));
+    EXPECT_EQ(f->comAplicar->currentText(), QStringLiteral("Base Imponible"));
+    EXPECT_TRUE(env.windows().messages().contains(QStringLiteral("AVISO: PAGA A 90 DIAS")));
+
+    // A line entered afterwards: price level 3 and both rates of the regime "R".
+    f->gridArticulos->setFocus();
+    f->gridArticulos->setCurrentCell(0, 0);
+    QTest::keyClicks(f->gridArticulos, QStringLiteral("A"));
+    QTest::keyClicks(f->txtEdit, QStringLiteral("1"));
+    EXPECT_EQ(f->txtEdit->text(), QStringLiteral("A1"));
+    QTest::keyClick(f->txtEdit, Qt::Key_Return);
+    EXPECT_EQ(f->gridArticulos->item(0, 1)->text(), QStringLiteral("CAFE"));
+    EXPECT_EQ(f->gridArticulos->item(0, 6)->text(), QStringLiteral("1,30"));
+    EXPECT_EQ(f->gridArticulos->item(0, 9)->text(), QStringLiteral("10"));
+    EXPECT_EQ(f->gridArticulos->item(0, 10)->text(), QStringLiteral("1,4"));
 }
