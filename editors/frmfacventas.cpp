@@ -2046,7 +2046,8 @@ void frmFacVentas::procesa_articulo(int fila, const QString& texto)
     }
     codigo = resuelve_codigo_articulo(codigo);
     const ClienteLineas cliente { l.TarifaCliente, l.TablaDescuentoCliente, l.ImpuestosCliente };
-    const ArticuloLinea a = carga_articulo_en_linea(codigo, cliente, l.valor_campo(1).toDate(), windowTitle());
+    const ArticuloLinea a
+        = carga_articulo_en_linea(codigo, cliente, l.valor_campo(1).toDate(), windowTitle(), l.perfil().origen_coste);
     LineaEditor linea = l.linea(fila);
     if (a.resultado == ArticuloLinea::NoExiste) {
         const double cantidad = linea.cantidad;
