@@ -1494,6 +1494,15 @@ void frmFacVentas::bdCampo_LostFocus(int slot)
             m_enTeclado = true;
             const auto fin = qScopeGuard([this] { m_enTeclado = false; });
             valida_codigo_tabla(bdCampo[slot], etiNombre[slot], tabla, campo);
+            // Inside the main window the quick add marks the main window:
+            // the field to come back to is this window's.
+            if (QWidget* marco = bdCampo[slot]->window(); marco != this) {
+                const QVariant alta = lee_entrada(marco, EntradaVentana::CreandoAlta);
+                if (alta.isValid() && alta.toInt() != 0) {
+                    m_creandoAlta = alta.toInt();
+                    marco->setProperty(nombre_entrada(EntradaVentana::CreandoAlta), QVariant());
+                }
+            }
         }
         ContextoCabecera contexto;
         contexto.titulo_ventana = windowTitle();
