@@ -1,28 +1,28 @@
 #include "editors/frmfacventas.h"
 
 #include "controls/briskobutton.h"
-#include "core/errores.h"
 #include "core/consultas.h"
+#include "core/errores.h"
+#include "core/estado.h"
+#include "core/formato.h"
+#include "core/utilidades.h"
 #include "editors/articulolinea.h"
 #include "editors/cabeceradocumento.h"
 #include "editors/dialogoimpresion.h"
 #include "editors/editordocumento.h"
 #include "editors/recibosdocumento.h"
-#include "forms/entradas.h"
-#include "platform/windowservices.h"
-#include "pos/dialogos/frmtarifadescuento.h"
-#include "core/estado.h"
-#include "core/formato.h"
-#include "platform/db/database.h"
-#include "platform/db/cursor.h"
-#include "core/utilidades.h"
 #include "forms/editorcelda.h"
+#include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "forms/mensajeestado.h"
 #include "forms/ventanas.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "platform/ui/iconos.h"
+#include "platform/windowservices.h"
+#include "pos/dialogos/frmtarifadescuento.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -104,12 +104,12 @@ namespace {
         int ancho;
         bool derecha;
     };
-    const ColumnaLista kColumnasRecibos[] = { { "Num.", 550, false }, { "Vencimiento", 1050, false },
-        { "Importe", 1050, true }, { "Estado", 900, false }, { "Banco", 1450, false },
-        { "Domicilio Banco", 1400, false }, { "Ent.", 575, false }, { "Suc.", 575, false }, { "DC", 400, false },
-        { "Cuenta", 1150, false }, { "IBAN", 1150, false } };
-    const ColumnaLista kColumnasTickets[] = { { "Num.", 550, false }, { "Fecha", 1000, false },
-        { "Total", 800, true } };
+    const ColumnaLista kColumnasRecibos[]
+        = { { "Num.", 550, false }, { "Vencimiento", 1050, false }, { "Importe", 1050, true }, { "Estado", 900, false },
+              { "Banco", 1450, false }, { "Domicilio Banco", 1400, false }, { "Ent.", 575, false },
+              { "Suc.", 575, false }, { "DC", 400, false }, { "Cuenta", 1150, false }, { "IBAN", 1150, false } };
+    const ColumnaLista kColumnasTickets[]
+        = { { "Num.", 550, false }, { "Fecha", 1000, false }, { "Total", 800, true } };
     const ColumnaLista kColumnasDocumentos[] = { { "Num.", 900, false }, { "Fecha", 1100, false },
         { "Cliente", 2400, false }, { "Domicilio", 2400, false } };
 
@@ -351,7 +351,8 @@ QWidget* frmFacVentas::construye_cabecera()
     g->addWidget(etiCampo[4], 1, 0);
     g->addWidget(bdCampo[4], 1, 1);
     auto* fila_cliente = new QHBoxLayout;
-    fila_cliente->addWidget(crea_boton_buscar(4, QStringLiteral("edit-find-user"), QStringLiteral("Buscar Cliente (F4)")));
+    fila_cliente->addWidget(
+        crea_boton_buscar(4, QStringLiteral("edit-find-user"), QStringLiteral("Buscar Cliente (F4)")));
     etiNombre.insert(4, new QLabel);
     etiNombre[4]->setFrameShape(QFrame::Panel);
     etiNombre[4]->setFrameShadow(QFrame::Sunken);
@@ -438,7 +439,8 @@ void frmFacVentas::construye_pestañas_cabecera()
     crea_campo(8, 6, QStringLiteral("Forma de Pago:"), 2, 750);
     comercial->addWidget(etiCampo[3], 0, 0);
     comercial->addWidget(bdCampo[6], 0, 1);
-    comercial->addWidget(crea_boton_buscar(6, QStringLiteral("edit-find-user"), QStringLiteral("Buscar Representante (F4)")), 0, 2);
+    comercial->addWidget(
+        crea_boton_buscar(6, QStringLiteral("edit-find-user"), QStringLiteral("Buscar Representante (F4)")), 0, 2);
     comercial->addWidget(nombre(6), 0, 3, 1, 3);
     comercial->addWidget(etiCampo[80], 1, 0);
     comercial->addWidget(bdCampo[7], 1, 1);
@@ -457,7 +459,8 @@ void frmFacVentas::construye_pestañas_cabecera()
     comercial->addWidget(etiImportes[0], 2, 4);
     comercial->addWidget(etiCampo[6], 3, 0);
     comercial->addWidget(bdCampo[8], 3, 1);
-    comercial->addWidget(crea_boton_buscar(8, QStringLiteral("edit-find"), QStringLiteral("Buscar Forma de Pago (F4)")), 3, 2);
+    comercial->addWidget(
+        crea_boton_buscar(8, QStringLiteral("edit-find"), QStringLiteral("Buscar Forma de Pago (F4)")), 3, 2);
     comercial->addWidget(nombre(8), 3, 3, 1, 3);
     comercial->setColumnStretch(5, 1);
     comercial->setRowStretch(4, 1);
@@ -498,7 +501,8 @@ void frmFacVentas::construye_pestañas_cabecera()
     cierre->addWidget(eti_tickets, 1, 0, Qt::AlignTop);
     lvTickets = crea_lista(QStringLiteral("lvTickets"), nullptr);
     cierre->addWidget(lvTickets, 1, 1);
-    cierre->addWidget(crea_boton_buscar(1, QStringLiteral("document-open"), QStringLiteral("Ver Ticket (F7)")), 1, 2, Qt::AlignTop);
+    cierre->addWidget(
+        crea_boton_buscar(1, QStringLiteral("document-open"), QStringLiteral("Ver Ticket (F7)")), 1, 2, Qt::AlignTop);
     cierre->setColumnStretch(1, 1);
 
     // 4: the receipts (collections of a note).
@@ -544,12 +548,12 @@ QWidget* frmFacVentas::construye_lineas()
     txtEdit->hide();
 
     auto* botones = new QVBoxLayout;
-    btnArtNuevo = crea_brisko(QStringLiteral("btnArtNuevo"), QStringLiteral("Nuevo"), QStringLiteral("list-add"),
-        lineas, 1500, 600);
-    btnArtEliminar = crea_brisko(QStringLiteral("btnArtEliminar"), QStringLiteral("Eliminar"),
-        QStringLiteral("list-remove"), lineas, 1500, 600);
-    btnArtBuscar = crea_brisko(QStringLiteral("btnArtBuscar"), QStringLiteral("Buscar"), QStringLiteral("edit-find"),
-        lineas, 1500, 600);
+    btnArtNuevo = crea_brisko(
+        QStringLiteral("btnArtNuevo"), QStringLiteral("Nuevo"), QStringLiteral("list-add"), lineas, 1500, 600);
+    btnArtEliminar = crea_brisko(
+        QStringLiteral("btnArtEliminar"), QStringLiteral("Eliminar"), QStringLiteral("list-remove"), lineas, 1500, 600);
+    btnArtBuscar = crea_brisko(
+        QStringLiteral("btnArtBuscar"), QStringLiteral("Buscar"), QStringLiteral("edit-find"), lineas, 1500, 600);
     btnArtNuevo->setToolTip(QStringLiteral("Nueva línea (F5)"));
     btnArtEliminar->setToolTip(QStringLiteral("Eliminar línea (Ctrl+E)"));
     btnArtBuscar->setToolTip(QStringLiteral("Buscar Artículo (F4)"));
@@ -650,8 +654,8 @@ QWidget* frmFacVentas::construye_totales()
     h->addLayout(der);
 
     h->addStretch();
-    btnTeclado = crea_brisko(QStringLiteral("btnTeclado"), QStringLiteral("Teclado"),
-        QStringLiteral("input-keyboard"), totales, 1500, 900);
+    btnTeclado = crea_brisko(
+        QStringLiteral("btnTeclado"), QStringLiteral("Teclado"), QStringLiteral("input-keyboard"), totales, 1500, 900);
     btnTeclado->setFocusPolicy(Qt::NoFocus);
     h->addWidget(btnTeclado, 0, Qt::AlignBottom);
     return totales;
@@ -703,7 +707,8 @@ void frmFacVentas::prepara_rejillas_documento()
         // the whole title; a user's width is kept as it was set.
         if (guardado.isEmpty() && ancho > 2) {
             const QString titulo = c == 9 ? impuesto1 : c == 10 ? impuesto2 : QString::fromUtf8(col.titulo);
-            pixeles = std::max(pixeles, gridArticulos->horizontalHeader()->fontMetrics().horizontalAdvance(titulo) + 14);
+            pixeles
+                = std::max(pixeles, gridArticulos->horizontalHeader()->fontMetrics().horizontalAdvance(titulo) + 14);
         }
         gridArticulos->setColumnWidth(c, pixeles);
         m_anchosPixeles.insert(c, gridArticulos->columnWidth(c));
@@ -719,8 +724,8 @@ void frmFacVentas::prepara_rejillas_documento()
     const int anchos_bases[] = { 1100, 450, 825, 400, 825 };
     int total = 0;
     for (int c = 0; c < 5; ++c) {
-        const int titulo = gridBases->horizontalHeader()->fontMetrics().horizontalAdvance(
-                               gridBases->horizontalHeaderItem(c)->text())
+        const int titulo
+            = gridBases->horizontalHeader()->fontMetrics().horizontalAdvance(gridBases->horizontalHeaderItem(c)->text())
             + 12;
         gridBases->setColumnWidth(c, std::max(twipsToPixels(anchos_bases[c]), titulo));
         gridBases->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignCenter);
@@ -816,7 +821,8 @@ void frmFacVentas::ajusta_altura_pantalla()
     if (layout())
         layout()->activate();
     const QSize diseño = sizeHint().expandedTo(minimumSizeHint());
-    const double extra = std::nearbyint(double(pixelsToTwips(principal->height())) - pixelsToTwips(diseño.height()) - 1700);
+    const double extra
+        = std::nearbyint(double(pixelsToTwips(principal->height())) - pixelsToTwips(diseño.height()) - 1700);
     if (extra <= 200)
         return;
     resize(diseño.width(), diseño.height() + twipsToPixels(extra));
@@ -868,7 +874,8 @@ void frmFacVentas::carga()
             else if (QLineEdit* c = bdCampo.value(slot))
                 c->setFocus();
         });
-        connect(&l, &EditorDocumento::pide_celda, this, [this](int fila, int columna) { pon_celda_actual(fila, columna); });
+        connect(
+            &l, &EditorDocumento::pide_celda, this, [this](int fila, int columna) { pon_celda_actual(fila, columna); });
         connect(&l, &EditorDocumento::pide_cierre, this, [this] { QTimer::singleShot(0, this, [this] { close(); }); });
 
         l.carga();
@@ -1358,7 +1365,8 @@ bool frmFacVentas::Form_KeyPress(QObject* o, QKeyEvent* e)
     if (k == Qt::Key_Return || k == Qt::Key_Enter) {
         if (slot == 22) {
             if (l.CreandoDocumento() || l.DocumentoModificado()) {
-                if (msgBox(l.perfil().PreguntaGuardar, MsgIcon::Question, MsgButtons::YesNo, windowTitle()) == MsgResult::Yes)
+                if (msgBox(l.perfil().PreguntaGuardar, MsgIcon::Question, MsgButtons::YesNo, windowTitle())
+                    == MsgResult::Yes)
                     toolFichero_ButtonClick(QStringLiteral("guardar"));
             }
             return true;
@@ -1662,7 +1670,10 @@ void frmFacVentas::abre_editor(int columna, int tecla)
     // A typed character replaces the cell's text with the caret after it;
     // the shared editor selects its whole text when it takes the focus.
     if (tecla > 32)
-        QTimer::singleShot(0, txtEdit, [e = txtEdit] { e->deselect(); e->end(false); });
+        QTimer::singleShot(0, txtEdit, [e = txtEdit] {
+            e->deselect();
+            e->end(false);
+        });
 }
 
 // The editor's text into the logic's cell, once.
@@ -1740,7 +1751,8 @@ bool frmFacVentas::gridArticulos_KeyDown(QKeyEvent* e)
     }
     if (k == Qt::Key_F12) {
         const int columna = gridArticulos->currentColumn();
-        if (columna == 1 || columna == 3 || columna == 4 || columna == 5 || columna == 8 || columna == 9 || columna == 10)
+        if (columna == 1 || columna == 3 || columna == 4 || columna == 5 || columna == 8 || columna == 9
+            || columna == 10)
             fin_lineas();
         return true;
     }
@@ -1959,7 +1971,8 @@ void frmFacVentas::conecta()
     connect(tabFichero, &QTabWidget::currentChanged, this, [this](int p) { tabFichero_Click(p); });
     for (auto it = timerBuscar.cbegin(); it != timerBuscar.cend(); ++it) {
         const int elemento = it.key();
-        connect(it.value(), &QTimer::timeout, this, [elemento] { escribe_mensaje_estado(pista_temporizador(elemento)); });
+        connect(
+            it.value(), &QTimer::timeout, this, [elemento] { escribe_mensaje_estado(pista_temporizador(elemento)); });
     }
     for (auto it = bdCampo.cbegin(); it != bdCampo.cend(); ++it) {
         const int slot = it.key();
@@ -2013,7 +2026,8 @@ void frmFacVentas::conecta()
                 return;
             }
     });
-    connect(lvLista->header(), &QHeaderView::sectionClicked, this, [this](int c) { ordena_lista_por_columna(lvLista, c); });
+    connect(
+        lvLista->header(), &QHeaderView::sectionClicked, this, [this](int c) { ordena_lista_por_columna(lvLista, c); });
     lvLista->header()->setSectionsClickable(true);
     // A double click opens the shared editor over the current cell.
     connect(gridArticulos, &QTableWidget::cellDoubleClicked, this, [this](int fila, int columna) {

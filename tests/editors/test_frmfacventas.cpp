@@ -2,8 +2,8 @@
 // grids' columns and their stored widths, a line typed through the cell
 // editor reaching the document, the first change enabling save and cancel,
 // the toolbar hints.
-#include "core/estado.h"
 #include "core/consultas.h"
+#include "core/estado.h"
 #include "editors/editordocumento.h"
 #include "editors/frmfacventas.h"
 #include "editors/registro.h"
@@ -12,9 +12,9 @@
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "pos/registro.h"
+#include "tests/editors/empresa_clientes_articulos.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
-#include "tests/editors/empresa_clientes_articulos.h"
 
 #include "controls/briskobutton.h"
 
@@ -49,8 +49,9 @@ protected:
         pos::registra_modulo();
         editores::registra_modulo();
         carpeta.añade_fila(QStringLiteral("Articulos"),
-            { { QStringLiteral("Referencia"), QStringLiteral("5") }, { QStringLiteral("Descripcion"), QStringLiteral("Café solo") },
-                { QStringLiteral("PVP 1"), 1.0 }, { QStringLiteral("No Avisar Stock"), true } });
+            { { QStringLiteral("Referencia"), QStringLiteral("5") },
+                { QStringLiteral("Descripcion"), QStringLiteral("Café solo") }, { QStringLiteral("PVP 1"), 1.0 },
+                { QStringLiteral("No Avisar Stock"), true } });
     }
     void TearDown() override
     {
@@ -129,10 +130,10 @@ TEST_F(VentanaFacVentas, CadaTipoConSuRotuloPestanasYMandos)
                            "imprimir rectificativa ayuda salir")
                 .split(u' '));
         EXPECT_EQ(titulos(f->gridArticulos),
-            QStringList({ QStringLiteral("Artículo"), QStringLiteral("Descripción"), QStringLiteral(" "),
-                QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("Cantidad"), QStringLiteral("Precio"),
-                QStringLiteral("Dto."), QStringLiteral("Importe"), QStringLiteral("IVA"), QStringLiteral("RE"),
-                QStringLiteral("PVP") }));
+            QStringList(
+                { QStringLiteral("Artículo"), QStringLiteral("Descripción"), QStringLiteral(" "), QStringLiteral(" "),
+                    QStringLiteral(" "), QStringLiteral("Cantidad"), QStringLiteral("Precio"), QStringLiteral("Dto."),
+                    QStringLiteral("Importe"), QStringLiteral("IVA"), QStringLiteral("RE"), QStringLiteral("PVP") }));
         EXPECT_EQ(titulos(f->gridBases),
             QStringList({ QStringLiteral("B. Imponible"), QStringLiteral("%IVA"), QStringLiteral("Importe"),
                 QStringLiteral("%RE"), QStringLiteral("Importe") }));
@@ -274,7 +275,8 @@ protected:
     void showEvent(QShowEvent*) override
     {
         pon_salida(this, SalidaVentana::Eleccion, true);
-        pon_salida(this, SalidaVentana::Resultado1, lee_entrada(this, EntradaVentana::TextoInicial).toString() + QStringLiteral(" 2"));
+        pon_salida(this, SalidaVentana::Resultado1,
+            lee_entrada(this, EntradaVentana::TextoInicial).toString() + QStringLiteral(" 2"));
         QTimer::singleShot(0, this, [this] { close(); });
     }
 };
@@ -304,7 +306,8 @@ TEST_F(VentanaFacVentas, PistasDeLaBarra)
     auto f = abre(QStringLiteral("Notas de Venta"));
     EXPECT_EQ(f->pista_boton(QStringLiteral("primero")),
         QStringLiteral("Muestra los datos del primer Nota de Venta del fichero."));
-    EXPECT_EQ(f->pista_boton(QStringLiteral("guardar")), QStringLiteral("Guarda los datos del Nota de Venta actual en disco."));
+    EXPECT_EQ(f->pista_boton(QStringLiteral("guardar")),
+        QStringLiteral("Guarda los datos del Nota de Venta actual en disco."));
     EXPECT_EQ(f->pista_boton(QStringLiteral("rectificativa")), QString());
     EXPECT_EQ(frmFacVentas::pista_temporizador(12), QStringLiteral("  F12 Terminar Introducción de Artículos "));
     EXPECT_EQ(frmFacVentas::pista_temporizador(5), QString());
