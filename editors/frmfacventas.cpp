@@ -2029,6 +2029,14 @@ void frmFacVentas::conecta()
     connect(
         lvLista->header(), &QHeaderView::sectionClicked, this, [this](int c) { ordena_lista_por_columna(lvLista, c); });
     lvLista->header()->setSectionsClickable(true);
+    // txtEdit_Change: the first change typed marks the stored document as
+    // changed at once (its description written back as it stands).
+    connect(txtEdit, &QLineEdit::textEdited, this, [this] {
+        if (!m_logica || m_logica->DocumentoModificado() || m_logica->CreandoDocumento())
+            return;
+        if (m_filaEditor >= 0 && m_filaEditor < m_logica->num_lineas() && m_logica->linea(m_filaEditor).editable())
+            m_logica->cambia_celda(m_filaEditor, 1, m_logica->texto_celda(m_filaEditor, 1));
+    });
     // A double click opens the shared editor over the current cell.
     connect(gridArticulos, &QTableWidget::cellDoubleClicked, this, [this](int fila, int columna) {
         m_filaEditor = fila;

@@ -196,6 +196,24 @@ TEST_F(VentanaFacVentas, ElPrimerCambioHabilitaGuardarYCancelar)
     // Cancel (Ctrl+C) shows the stored invoice again.
     QTest::keyClick(f->bdCampo[12], Qt::Key_C, Qt::ControlModifier);
     EXPECT_FALSE(l.DocumentoModificado());
+
+    // A key typed in the cell editor marks it before anything reaches the
+    // line; Esc drops the text.
+    f->gridArticulos->setFocus();
+    f->gridArticulos->setCurrentCell(0, 1);
+    QTest::keyClick(f->gridArticulos, Qt::Key_X);
+    ASSERT_TRUE(f->txtEdit->isVisible());
+    QTest::keyClick(f->txtEdit, Qt::Key_Y);
+    EXPECT_EQ(f->txtEdit->text(), QStringLiteral("xy"));
+    EXPECT_TRUE(l.DocumentoModificado());
+    EXPECT_TRUE(f->accion(QStringLiteral("guardar"))->isEnabled());
+    EXPECT_EQ(l.linea(0).descripcion, QStringLiteral("Café solo"));
+    QTest::keyClick(f->txtEdit, Qt::Key_Escape);
+    EXPECT_FALSE(f->txtEdit->isVisible());
+    EXPECT_EQ(l.linea(0).descripcion, QStringLiteral("Café solo"));
+
+    QTest::keyClick(f->bdCampo[12], Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(l.DocumentoModificado());
     EXPECT_EQ(f->bdCampo[12]->text(), QStringLiteral("Calle Mayor 1"));
     EXPECT_FALSE(f->accion(QStringLiteral("guardar"))->isEnabled());
     // Ctrl+Shift+G does nothing.
