@@ -1415,6 +1415,20 @@ bool frmFacVentas::eventFilter(QObject* o, QEvent* e)
 {
     if (!m_logica)
         return QWidget::eventFilter(o, e);
+    // No error crosses into the event loop: it is shown here.
+    try {
+        if (filtra_evento(o, e))
+            return true;
+    } catch (const std::exception& error) {
+        services().setBusy(false);
+        muestra_error(error);
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+bool frmFacVentas::filtra_evento(QObject* o, QEvent* e)
+{
     switch (e->type()) {
     case QEvent::KeyPress: {
         // A key a control let through reaches the form again: it was
@@ -1466,7 +1480,7 @@ bool frmFacVentas::eventFilter(QObject* o, QEvent* e)
     default:
         break;
     }
-    return QWidget::eventFilter(o, e);
+    return false;
 }
 
 // ---------------------------------------------------------------- header fields
@@ -1589,10 +1603,45 @@ void frmFacVentas::busca_codigo_campo(int slot, bool desde_tecla)
     if (!campo || !campo->isEnabled())
         return;
     campo->setFocus();
-    m_enTeclado = true;
-    const auto fin = qScopeGuard([this] { m_enTeclado = false; });
-    abre_buscador(campo, etiNombre[slot], QString::fromUtf8(b.tabla), QStringLiteral("Codigo"),
-        QString::fromUtf8(b.nombre), desde_tecla && b.inmediata, QString::fromUtf8(b.columna), false, false);
+    std::unique_ptr<QWidget> d(crea_formulario(QStringLiteral("frmBuscar")));
+    pon_entrada(d.get(), EntradaVentana::tabla, QString::fromUtf8(b.tabla));
+    pon_entrada(d.get(), EntradaVentana::Campo1, QStringLiteral("Codigo"));
+    pon_entrada(d.get(), EntradaVentana::Campo2, QString::fromUtf8(b.nombre));
+    pon_entrada(d.get(), EntradaVentana::Actualiza, desde_tecla && b.inmediata);
+    pon_entrada(d.get(), EntradaVentana::CampoBusqueda, QString::fromUtf8(b.columna));
+    pon_entrada(d.get(), EntradaVentana::SeleccionMultiple, false);
+    pon_entrada(d.get(), EntradaVentana::SoloCompuestos, false);
+    {
+        m_enTeclado = true;
+        const auto fin = qScopeGuard([this] { m_enTeclado = false; });
+        muestra_modal(d.get());
+    }
+    if (!lee_salida(d.get(), SalidaVentana::Eleccion).toBool())
+        return;
+    const QString codigo = lee_salida(d.get(), SalidaVentana::Resultado1).toString();
+    const QString nombre = lee_salida(d.get(), SalidaVentana::Resultado2).toString();
+    d.reset();
+    campo->setText(codigo);
+    m_logica->pon_nombre(slot, nombre);
+    avanza_desde(slot);
+}
+
+// What a Tab does after a value was put into a field by a search or the
+// keyboard: the focus moves on and the field's leave checks run on the new
+// value. Done here rather than through a posted key, which a window not yet
+// active again would take without the field ever losing its focus.
+void frmFacVentas::avanza_desde(int slot)
+{
+    QWidget* campo = slot == 5 ? static_cast<QWidget*>(txtObservaciones) : bdCampo.value(slot);
+    if (!campo)
+        return;
+    campo->setFocus();
+    {
+        m_enTeclado = true;
+        const auto fin = qScopeGuard([this] { m_enTeclado = false; });
+        focusNextChild();
+    }
+    bdCampo_LostFocus(slot);
 }
 
 void frmFacVentas::btnBuscar_Click(int indice)
@@ -1946,8 +1995,7 @@ void frmFacVentas::btnTeclado_Click()
         txtObservaciones->setPlainText(texto);
     else
         bdCampo[slot]->setText(texto);
-    campo->setFocus();
-    envia_teclas(QStringLiteral("{TAB}"), false);
+    avanza_desde(slot);
 }
 
 // ---------------------------------------------------------------- wiring

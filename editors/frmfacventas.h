@@ -117,6 +117,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    bool filtra_evento(QObject* o, QEvent* e);
     // 27.106
     void Form_Activate();
     bool Form_KeyDown(QObject* o, QKeyEvent* e);
@@ -138,6 +139,7 @@ private:
     void bdCampo_LostFocus(int slot);
     void btnBuscar_Click(int indice);
     void busca_codigo_campo(int slot, bool desde_tecla);
+    void avanza_desde(int slot);
     int slot_de(const QObject* o) const;
     // 27.108
     void estado_pistas_rejilla();

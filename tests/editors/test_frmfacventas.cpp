@@ -390,3 +390,83 @@ TEST_F(VentanaFacVentasClientes, ElClienteRellenaLaCabeceraYPreciaLasLineasSigui
     EXPECT_EQ(f->gridArticulos->item(0, 9)->text(), QStringLiteral("10"));
     EXPECT_EQ(f->gridArticulos->item(0, 10)->text(), QStringLiteral("1,4"));
 }
+
+namespace {
+
+// The search window: notes what it was asked and chooses the code it is given.
+struct BusquedaFac {
+    QString tabla;
+    QString campo2;
+    bool actualiza = false;
+    QString campo_busqueda;
+};
+QList<BusquedaFac> g_busquedasFac;
+QString g_eleccionFac;
+class BuscarFacFalso : public QWidget {
+public:
+    BuscarFacFalso()
+    {
+        for (auto e :
+            { EntradaVentana::tabla, EntradaVentana::Campo1, EntradaVentana::Campo2, EntradaVentana::Actualiza,
+                EntradaVentana::CampoBusqueda, EntradaVentana::SeleccionMultiple, EntradaVentana::SoloCompuestos })
+            setProperty(nombre_entrada(e), QString());
+    }
+
+protected:
+    void showEvent(QShowEvent*) override
+    {
+        g_busquedasFac.append({ lee_entrada(this, EntradaVentana::tabla).toString(),
+            lee_entrada(this, EntradaVentana::Campo2).toString(), lee_entrada(this, EntradaVentana::Actualiza).toBool(),
+            lee_entrada(this, EntradaVentana::CampoBusqueda).toString() });
+        pon_salida(this, SalidaVentana::Eleccion, true);
+        pon_salida(this, SalidaVentana::Resultado1, g_eleccionFac);
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
+};
+
+} // namespace
+
+TEST_F(VentanaFacVentasClientes, F4EnLosCodigosBuscaYElCampoSeValidaAlSalir)
+{
+    registra_formulario(QStringLiteral("frmBuscar"), [] { return new BuscarFacFalso; });
+    g_busquedasFac.clear();
+    std::unique_ptr<frmFacVentas> f(static_cast<frmFacVentas*>(crea_formulario(QStringLiteral("frmFacVentas"))));
+    pon_entrada(f.get(), EntradaVentana::NombreDocumento, QStringLiteral("Facturas de Venta"));
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    QTest::keyClick(f->bdCampo[1], Qt::Key_D, Qt::ControlModifier);
+
+    const struct {
+        int slot;
+        const char* codigo;
+        const char* tabla;
+        const char* nombre;
+        bool actualiza;
+        const char* busqueda;
+        const char* rotulo;
+    } casos[] = {
+        { 4, "12", "Clientes", "Razon Social", false, "Razon Social", "CAFE CENTRAL S.L." },
+        { 6, "3", "Representantes", "Nombre", true, "", "LUIS" },
+        { 8, "1", "Formas de Pago", "Nombre", true, "", nullptr },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.slot);
+        f->tabFichero->setCurrentIndex(c.slot == 4 ? 0 : 1);
+        f->bdCampo[c.slot]->setFocus();
+        g_eleccionFac = QString::fromUtf8(c.codigo);
+        QTest::keyClick(f->bdCampo[c.slot], Qt::Key_F4);
+        ASSERT_FALSE(g_busquedasFac.isEmpty());
+        const BusquedaFac b = g_busquedasFac.takeLast();
+        EXPECT_EQ(b.tabla, QString::fromUtf8(c.tabla));
+        EXPECT_EQ(b.campo2, QString::fromUtf8(c.nombre));
+        EXPECT_EQ(b.actualiza, c.actualiza);
+        EXPECT_EQ(b.campo_busqueda, QString::fromUtf8(c.busqueda));
+        EXPECT_EQ(f->bdCampo[c.slot]->text(), QString::fromUtf8(c.codigo));
+        // The focus moved on and the field's leave checks ran.
+        EXPECT_FALSE(f->bdCampo[c.slot]->hasFocus());
+        if (c.rotulo)
+            EXPECT_EQ(f->etiNombre[c.slot]->text(), QString::fromUtf8(c.rotulo));
+    }
+    EXPECT_EQ(f->bdCampo[7]->text(), QStringLiteral("12,50")) << env.windows().messages().join(u'|').toStdString();
+}
