@@ -47,6 +47,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace vq::editores {
 
@@ -112,6 +113,18 @@ namespace {
         = { { "Num.", 550, false }, { "Fecha", 1000, false }, { "Total", 800, true } };
     const ColumnaLista kColumnasDocumentos[] = { { "Num.", 900, false }, { "Fecha", 1100, false },
         { "Cliente", 2400, false }, { "Domicilio", 2400, false } };
+
+    // Runs a handler of a control: an error is shown, never left to the
+    // event loop.
+    void protegido(const std::function<void()>& f)
+    {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            services().setBusy(false);
+            muestra_error(e);
+        }
+    }
 
     QString clave_ancho(int columna) { return QStringLiteral("AnchoCol%1FacVentas").arg(columna); }
 
@@ -909,7 +922,7 @@ void frmFacVentas::carga_formatos_impresion()
     for (; !rs->eof(); rs->moveNext()) {
         const QString texto = formatea_valor(rs->value(0)) + QStringLiteral(" - ") + formatea_valor(rs->value(1));
         QAction* a = menuImprimir->addAction(texto);
-        connect(a, &QAction::triggered, this, [this, texto] { imprime(texto); });
+        connect(a, &QAction::triggered, this, [this, texto] { protegido([&] { imprime(texto); }); });
     }
 }
 
@@ -2015,7 +2028,7 @@ void frmFacVentas::conecta()
                 escribe_mensaje_estado(pista);
         });
     }
-    connect(tabLista, &QTabWidget::currentChanged, this, [this](int p) { tabLista_Click(p); });
+    connect(tabLista, &QTabWidget::currentChanged, this, [this](int p) { protegido([&] { tabLista_Click(p); }); });
     connect(tabFichero, &QTabWidget::currentChanged, this, [this](int p) { tabFichero_Click(p); });
     for (auto it = timerBuscar.cbegin(); it != timerBuscar.cend(); ++it) {
         const int elemento = it.key();
@@ -2047,32 +2060,39 @@ void frmFacVentas::conecta()
     });
     for (auto it = btnBuscar.cbegin(); it != btnBuscar.cend(); ++it) {
         const int indice = it.key();
-        connect(it.value(), &QToolButton::clicked, this, [this, indice] { btnBuscar_Click(indice); });
+        connect(
+            it.value(), &QToolButton::clicked, this, [this, indice] { protegido([&] { btnBuscar_Click(indice); }); });
     }
-    connect(btnArtNuevo, &controls::BriskoButton::Click, this, [this] { nuevo_articulo(); });
-    connect(btnArtEliminar, &controls::BriskoButton::Click, this, [this] { eliminar_articulo(-1); });
+    connect(btnArtNuevo, &controls::BriskoButton::Click, this, [this] { protegido([&] { nuevo_articulo(); }); });
+    connect(
+        btnArtEliminar, &controls::BriskoButton::Click, this, [this] { protegido([&] { eliminar_articulo(-1); }); });
     connect(btnArtBuscar, &controls::BriskoButton::Click, this, [this] {
-        // The article search over the current cell, as F4 on its article.
-        pon_celda_actual(std::max(0, gridArticulos->currentRow()), 0);
-        arranca_pista(9);
-        abre_editor(0, 32);
-        if (txtEdit->isVisible())
-            busca_articulo();
+        protegido([&] {
+            // The article search over the current cell, as F4 on its article.
+            pon_celda_actual(std::max(0, gridArticulos->currentRow()), 0);
+            arranca_pista(9);
+            abre_editor(0, 32);
+            if (txtEdit->isVisible())
+                busca_articulo();
+        });
     });
-    connect(btnTeclado, &controls::BriskoButton::Click, this, [this] { btnTeclado_Click(); });
-    connect(cmdSend, &controls::BriskoButton::Click, this, [this] { cmdSend_Click(); });
-    connect(lvTickets, &QTreeWidget::itemDoubleClicked, this, [this] { abre_ticket(); });
-    connect(lvRecibos, &QTreeWidget::itemDoubleClicked, this, [this] { abre_recibo_seleccionado(); });
+    connect(btnTeclado, &controls::BriskoButton::Click, this, [this] { protegido([&] { btnTeclado_Click(); }); });
+    connect(cmdSend, &controls::BriskoButton::Click, this, [this] { protegido([&] { cmdSend_Click(); }); });
+    connect(lvTickets, &QTreeWidget::itemDoubleClicked, this, [this] { protegido([&] { abre_ticket(); }); });
+    connect(
+        lvRecibos, &QTreeWidget::itemDoubleClicked, this, [this] { protegido([&] { abre_recibo_seleccionado(); }); });
     connect(lvLista, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         if (!m_logica || !item)
             return;
-        escribe_editor();
-        const QVector<FilaListaDocumentos>& filas = m_logica->filas_lista();
-        for (int i = 0; i < filas.size(); ++i)
-            if (filas[i].texto_numero == item->text(0)) {
-                m_logica->lvLista_ItemClick(i);
-                return;
-            }
+        protegido([&] {
+            escribe_editor();
+            const QVector<FilaListaDocumentos>& filas = m_logica->filas_lista();
+            for (int i = 0; i < filas.size(); ++i)
+                if (filas[i].texto_numero == item->text(0)) {
+                    m_logica->lvLista_ItemClick(i);
+                    return;
+                }
+        });
     });
     connect(
         lvLista->header(), &QHeaderView::sectionClicked, this, [this](int c) { ordena_lista_por_columna(lvLista, c); });
@@ -2097,7 +2117,7 @@ void frmFacVentas::conecta()
             return;
         const int fila = item->row();
         if (fila < m_logica->num_lineas() && m_logica->texto_celda(fila, item->column()) != item->text())
-            m_logica->cambia_celda(fila, item->column(), item->text());
+            protegido([&] { m_logica->cambia_celda(fila, item->column(), item->text()); });
     });
     connect(gridArticulos, &QTableWidget::currentCellChanged, this, [this](int fila, int columna) {
         if (m_refrescando || !m_logica)
