@@ -30,7 +30,7 @@ namespace {
 
 constexpr int kLineas = 200;
 constexpr int kNumero = 900000;
-constexpr int kVeces = 5;
+constexpr int kVeces = 10;
 
 void ejecuta_crudo(sqlite3* db, sqlite3_stmt* st)
 {
@@ -71,8 +71,9 @@ int main(int argc, char** argv)
     {
         vq::db::Database& base = vq::base_empresa_abierta();
         vq::db::Transaction t(base);
-        base.execute(QStringLiteral("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, [Forma de Pago], "
-                                    "Moneda, [Razon Social]) VALUES (?, ?, 1, 1, 2, 'Cliente 1')"),
+        base.execute(
+            QStringLiteral("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, [Forma de Pago], "
+                           "Moneda, [Razon Social]) VALUES (?, ?, 1, 1, 2, 'Cliente 1')"),
             { kNumero, QDate(2024, 6, 1) });
         for (int l = 1; l <= kLineas; ++l)
             base.execute(QStringLiteral("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Descripcion, "
@@ -96,11 +97,12 @@ int main(int argc, char** argv)
     // Reading the same rows raw: header, lines, receipts.
     sqlite3* db = vq::bench::abre_crudo(ruta);
     const double leer_crudo = vq::bench::mejor(kVeces, [&] {
-        vq::bench::filas_crudas(db, "SELECT * FROM \"Cabecera Facturas de Venta\" WHERE Numero = ?", { double(kNumero) });
+        vq::bench::filas_crudas(
+            db, "SELECT * FROM \"Cabecera Facturas de Venta\" WHERE Numero = ?", { double(kNumero) });
         vq::bench::filas_crudas(
             db, "SELECT * FROM \"Lineas Facturas de Venta\" WHERE Numero = ? ORDER BY Linea", { double(kNumero) });
-        vq::bench::filas_crudas(
-            db, "SELECT * FROM \"Recibos de Clientes\" WHERE Factura = ? ORDER BY \"Numero Recibo\"", { double(kNumero) });
+        vq::bench::filas_crudas(db,
+            "SELECT * FROM \"Recibos de Clientes\" WHERE Factura = ? ORDER BY \"Numero Recibo\"", { double(kNumero) });
     });
     vq::bench::informa("mostrar una factura de 200 lineas", mostrar, leer_crudo);
     std::printf("mostrar: %.1f ms (objetivo < 100 ms) %s\n", mostrar * 1e3, mostrar < 0.1 ? "ok" : "LENTO");
@@ -117,12 +119,14 @@ int main(int argc, char** argv)
         guardar = std::min(guardar, vq::bench::segundos([&] { guardado = editor.guarda_documento() && guardado; }));
     }
 
-    sqlite3_stmt* cabecera = prepara(db, "UPDATE \"Cabecera Facturas de Venta\" SET Fecha = 45444, Cliente = 1, "
-                                         "Observaciones = '', \"Forma de Pago\" = 1 WHERE Numero = 900000");
+    sqlite3_stmt* cabecera = prepara(db,
+        "UPDATE \"Cabecera Facturas de Venta\" SET Fecha = 45444, Cliente = 1, "
+        "Observaciones = '', \"Forma de Pago\" = 1 WHERE Numero = 900000");
     sqlite3_stmt* borra = prepara(db, "DELETE FROM \"Lineas Facturas de Venta\" WHERE Numero = 900000");
-    sqlite3_stmt* linea = prepara(db, "INSERT INTO \"Lineas Facturas de Venta\" (Numero, Linea, Articulo, Descripcion, "
-                                      "Coste, Talla, Color, Cantidad, Precio, Descuento, IVA, RE) "
-                                      "VALUES (900000, ?, ?, 'Articulo', 0, '', '', 3, 2, 0, 21, 0)");
+    sqlite3_stmt* linea = prepara(db,
+        "INSERT INTO \"Lineas Facturas de Venta\" (Numero, Linea, Articulo, Descripcion, "
+        "Coste, Talla, Color, Cantidad, Precio, Descuento, IVA, RE) "
+        "VALUES (900000, ?, ?, 'Articulo', 0, '', '', 3, 2, 0, 21, 0)");
     sqlite3_stmt* stock = prepara(db, "UPDATE Articulos SET Stock = Stock - 1 WHERE Referencia = ?");
     sqlite3_stmt* empieza = prepara(db, "BEGIN IMMEDIATE");
     sqlite3_stmt* termina = prepara(db, "COMMIT");

@@ -10,8 +10,8 @@ namespace vq::documentos {
 
 // Builds a document of the target kind and number from the stored source
 // document; opcion as the conversion takes it. A failure is a VqError.
-using ConvierteDocumento = std::function<void(
-    const QString& tipo_origen, int32_t numero_origen, const QString& tipo_destino, int32_t numero_destino, int opcion)>;
+using ConvierteDocumento = std::function<void(const QString& tipo_origen, int32_t numero_origen,
+    const QString& tipo_destino, int32_t numero_destino, int opcion)>;
 
 void instala_convierte_documento(ConvierteDocumento convierte);
 bool hay_convierte_documento();

@@ -22,8 +22,9 @@
 #include "platform/windowservices.h"
 
 #include <QCryptographicHash>
-#include <QDataStream>
 #include <QHash>
+#include <QScopeGuard>
+#include <QSet>
 #include <QWidget>
 #include <map>
 #include <set>
@@ -52,10 +53,7 @@ namespace {
     Currency redondea_a(Currency c, int tipo) { return documentos::reglas_empresa().redondea(c, tipo); }
 
     // The total as shown, with DecimalesTotal decimals.
-    Currency redondea_total(Currency c)
-    {
-        return c.roundHalfUp(std::clamp(int(estado().DecimalesTotal), 0, 4));
-    }
+    Currency redondea_total(Currency c) { return c.roundHalfUp(std::clamp(int(estado().DecimalesTotal), 0, 4)); }
 
     double redondea_cantidad(double q)
     {
@@ -63,7 +61,7 @@ namespace {
     }
 
     // A value of a recordset column, Null kept.
-    QVariant columna(const db::Recordset& rs, const QString& nombre)
+    template <class Filas> QVariant columna(const Filas& rs, const QString& nombre)
     {
         const int i = rs.fieldIndex(nombre);
         return i < 0 ? QVariant() : rs.value(i);
@@ -72,16 +70,77 @@ namespace {
     // Reads a text typed into a number box; an empty text is 0.
     double lee_numero(const QString& texto) { return texto.trimmed().isEmpty() ? 0.0 : texto_a_single(texto); }
 
-    // The rows of a query as lists of values, and a hash of all of them.
-    void añade_a_huella(QCryptographicHash& h, const db::Recordset& rs)
+    // The rows of a document as read, gathered and hashed once at the end.
+    class Huella {
+    public:
+        void addData(QByteArrayView v) { m_datos.append(v); }
+        QByteArray result() const { return QCryptographicHash::hash(m_datos, QCryptographicHash::Sha1); }
+
+    private:
+        QByteArray m_datos;
+    };
+
+    // Adds one row's values, type and all, to the fingerprint.
+    template <class Filas> void añade_a_huella(Huella& h, const Filas& rs)
     {
-        QByteArray b;
-        QDataStream s(&b, QIODevice::WriteOnly);
         for (int f = 0; f < rs.fieldCount(); ++f) {
             const QVariant v = rs.value(f);
-            s << v.isNull() << db::toText(v);
+            const int tipo = v.isNull() ? 0 : v.userType();
+            h.addData(QByteArrayView(reinterpret_cast<const char*>(&tipo), sizeof tipo));
+            if (tipo == 0)
+                continue;
+            auto bytes
+                = [&h](const auto& x) { h.addData(QByteArrayView(reinterpret_cast<const char*>(&x), sizeof x)); };
+            switch (tipo) {
+            case QMetaType::Double:
+                bytes(v.toDouble());
+                break;
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::Bool:
+                bytes(v.toLongLong());
+                break;
+            case QMetaType::QDateTime:
+                bytes(v.toDateTime().toMSecsSinceEpoch());
+                break;
+            case QMetaType::QString: {
+                const QString t = v.toString();
+                h.addData(QByteArrayView(reinterpret_cast<const char*>(t.utf16()), t.size() * 2));
+                break;
+            }
+            default:
+                if (tipo == qMetaTypeId<Currency>())
+                    bytes(v.value<Currency>().raw());
+                else
+                    h.addData(v.toString().toUtf8());
+                break;
+            }
         }
-        h.addData(b);
+    }
+
+    // The columns of a line as a query over a line table gives them.
+    struct ColumnasLinea {
+        int articulo, descripcion, coste, talla, color, cantidad, precio, descuento, iva, re;
+        explicit ColumnasLinea(const db::Cursor& c)
+            : articulo(c.fieldIndex(QStringLiteral("Articulo")))
+            , descripcion(c.fieldIndex(QStringLiteral("Descripcion")))
+            , coste(c.fieldIndex(QStringLiteral("Coste")))
+            , talla(c.fieldIndex(QStringLiteral("Talla")))
+            , color(c.fieldIndex(QStringLiteral("Color")))
+            , cantidad(c.fieldIndex(QStringLiteral("Cantidad")))
+            , precio(c.fieldIndex(QStringLiteral("Precio")))
+            , descuento(c.fieldIndex(QStringLiteral("Descuento")))
+            , iva(c.fieldIndex(QStringLiteral("IVA")))
+            , re(c.fieldIndex(QStringLiteral("RE")))
+        {
+        }
+    };
+
+    // A line moves a size-and-colour row only when it names a size or a
+    // colour; the same rule takes and gives back, so the two always match.
+    bool con_talla_color(const QVariant& talla, const QVariant& color)
+    {
+        return !db::toText(talla).isEmpty() || !db::toText(color).isEmpty();
     }
 
     // What the stock moves need of each article: whether it moves stock (it
@@ -94,13 +153,45 @@ namespace {
             , m_conVentaLocal(base.fieldExists(QStringLiteral("Articulos"), QStringLiteral("ventaLocal")))
         {
         }
+        // The articles of a list of codes, a few queries for all of them;
+        // a code with no article is known not to move stock.
+        void precarga(const QStringList& articulos)
+        {
+            QStringList pendientes;
+            QSet<QString> vistos;
+            for (const QString& a : articulos) {
+                const QString clave = a.toCaseFolded();
+                if (a.isEmpty() || es_linea_albaran(a) || m_cache.contains(clave) || vistos.contains(clave))
+                    continue;
+                vistos.insert(clave);
+                pendientes << a;
+            }
+            constexpr int kPorConsulta = 100;
+            for (int i = 0; i < pendientes.size(); i += kPorConsulta) {
+                const QStringList parte = pendientes.mid(i, kPorConsulta);
+                QStringList marcas(parte.size(), QStringLiteral("?"));
+                db::Params valores;
+                for (const QString& a : parte)
+                    valores.positional << a;
+                auto rs = m_base.openCursor(QStringLiteral("SELECT [Referencia], ") + columnas(QString())
+                        + QStringLiteral(" FROM [Articulos] WHERE [Referencia] IN (")
+                        + marcas.join(QStringLiteral(", ")) + u')',
+                    valores);
+                for (; !rs->eof(); rs->moveNext())
+                    guarda(db::toText(rs->value(0)), *rs, 1);
+            }
+            for (const QString& clave : vistos)
+                if (!m_cache.contains(clave))
+                    m_cache.insert(clave, Datos {});
+        }
         // The articles of a stored document's lines, in one query.
         void precarga(const QString& tabla_lineas, int32_t numero)
         {
-            auto rs = m_base.openRecordset(QStringLiteral("SELECT DISTINCT A.[Referencia], ") + columnas(QStringLiteral("A."))
-                    + QStringLiteral(" FROM [") + tabla_lineas
-                    + QStringLiteral("] AS L INNER JOIN [Articulos] AS A ON L.[Articulo] = A.[Referencia] WHERE L.[Numero]=?"),
-                db::RecordsetType::Snapshot, db::Params { QVariant(qlonglong(numero)) });
+            auto rs = m_base.openCursor(QStringLiteral("SELECT DISTINCT A.[Referencia], ")
+                    + columnas(QStringLiteral("A.")) + QStringLiteral(" FROM [") + tabla_lineas
+                    + QStringLiteral(
+                        "] AS L INNER JOIN [Articulos] AS A ON L.[Articulo] = A.[Referencia] WHERE L.[Numero]=?"),
+                db::Params { QVariant(qlonglong(numero)) });
             for (; !rs->eof(); rs->moveNext())
                 guarda(db::toText(rs->value(0)), *rs, 1);
         }
@@ -121,7 +212,7 @@ namespace {
                 c += QStringLiteral(", ") + alias + QStringLiteral("[ventaLocal]");
             return c;
         }
-        void guarda(const QString& articulo, const db::Recordset& rs, int primera)
+        template <class Filas> void guarda(const QString& articulo, const Filas& rs, int primera)
         {
             Datos d;
             d.mueve = !db::toBool(rs.value(primera));
@@ -159,7 +250,8 @@ namespace {
         std::map<std::tuple<QString, QString, QString>, double> tallas;
         std::set<QString> vendidos;
 
-        void suma(const QString& articulo, const QString& talla, const QString& color, double cantidad, bool tiene_talla)
+        void suma(
+            const QString& articulo, const QString& talla, const QString& color, double cantidad, bool tiene_talla)
         {
             articulos[articulo] += cantidad;
             if (tiene_talla)
@@ -224,6 +316,15 @@ struct EditorDocumento::Estado {
     // The delivery notes the reference lines stand for, as the totals engine reads them.
     std::map<int32_t, documentos::DocumentoEntrada> albaranes;
     bool recibos_calculados = false;
+    bool mostrando = false; // filling the editor from the file
+    // The stored lines as the conflict check read them, for the give-back.
+    struct LineaStock {
+        QString articulo;
+        double cantidad = 0;
+        QString talla, color;
+        bool con_talla = false;
+    };
+    std::optional<std::vector<LineaStock>> guardadas;
 };
 
 EditorDocumento::EditorDocumento(PerfilDocumento perfil, QObject* parent)
@@ -250,9 +351,9 @@ EditorDocumento::~EditorDocumento() = default;
 QStringList EditorDocumento::botones()
 {
     return { QStringLiteral("guardar"), QStringLiteral("cancelar"), QStringLiteral("añadir"),
-        QStringLiteral("eliminar"), QStringLiteral("primero"), QStringLiteral("anterior"),
-        QStringLiteral("siguiente"), QStringLiteral("ultimo"), QStringLiteral("actualizar"), QStringLiteral("buscar"),
-        QStringLiteral("imprimir"), QStringLiteral("rectificativa"), QStringLiteral("ayuda"), QStringLiteral("salir") };
+        QStringLiteral("eliminar"), QStringLiteral("primero"), QStringLiteral("anterior"), QStringLiteral("siguiente"),
+        QStringLiteral("ultimo"), QStringLiteral("actualizar"), QStringLiteral("buscar"), QStringLiteral("imprimir"),
+        QStringLiteral("rectificativa"), QStringLiteral("ayuda"), QStringLiteral("salir") };
 }
 
 bool EditorDocumento::boton_habilitado(const QString& clave) const
@@ -285,9 +386,13 @@ void EditorDocumento::carga()
     m_cargado = true;
     try {
         db::Database& base = base_empresa_abierta();
-        auto rs = base.openRecordset(
-            QStringLiteral("SELECT MAX([Numero]) FROM [") + m_perfil.textos.TablaCabecera + u']',
-            db::RecordsetType::Snapshot);
+        // The kind's tables are named in the SQL: they must be tables of this file.
+        for (const QString& t : { m_perfil.textos.TablaCabecera, m_perfil.tabla_lineas, m_perfil.textos.TablaRecibos })
+            if (!t.isEmpty() && !base.tableExists(t))
+                throw VqError(err::TableNotFound, QStringLiteral("No se encuentra la tabla '%1'").arg(t));
+        auto rs
+            = base.openRecordset(QStringLiteral("SELECT MAX([Numero]) FROM [") + m_perfil.textos.TablaCabecera + u']',
+                db::RecordsetType::Snapshot);
         const QVariant ultimo = rs->eof() ? QVariant() : rs->value(0);
         m_hayDocumentos = !ultimo.isNull();
         TarifaCliente = 1;
@@ -315,7 +420,8 @@ void EditorDocumento::activa()
         const int campo = CreandoAlta;
         CreandoAlta = 0;
         emit pide_foco(campo);
-    } else if (!m_activada && !CodigoBusqueda.isEmpty()) {
+    }
+    if (!m_activada && !CodigoBusqueda.isEmpty()) {
         try {
             if (!muestra_numero(texto_a_long(CodigoBusqueda)))
                 msgBox(QStringLiteral("No se encontró ") + textos().TextoEl + textos().NombreSingular
@@ -448,11 +554,13 @@ void EditorDocumento::cambia_cierre_caja(bool marcado)
 QString EditorDocumento::titulo_columna(int columna) const
 {
     if (columna == ColImpuesto1 || columna == ColImpuesto2) {
-        const QString t = ajuste_editor(columna == ColImpuesto1 ? QStringLiteral("TextoImpuesto1") : QStringLiteral("TextoImpuesto2"));
+        const QString t = ajuste_editor(
+            columna == ColImpuesto1 ? QStringLiteral("TextoImpuesto1") : QStringLiteral("TextoImpuesto2"));
         if (!t.isEmpty())
             return t;
     }
-    return columna >= 0 && size_t(columna) < m_perfil.columnas.size() ? m_perfil.columnas[size_t(columna)].titulo : QString();
+    return columna >= 0 && size_t(columna) < m_perfil.columnas.size() ? m_perfil.columnas[size_t(columna)].titulo
+                                                                      : QString();
 }
 
 QString EditorDocumento::texto_celda(int fila, int columna) const
@@ -664,9 +772,8 @@ void EditorDocumento::calcula_totales_documento()
     }
     // A surcharge goes on the row of the same base, or on a row of its own.
     for (const documentos::SlotImpuesto& s : t.desglose.re) {
-        auto it = std::find_if(r.bases.begin(), r.bases.end(), [&](const FilaBase& f) {
-            return !f.tipo_re && redondea_a(f.base, mp) == redondea_a(s.base, mp);
-        });
+        auto it = std::find_if(r.bases.begin(), r.bases.end(),
+            [&](const FilaBase& f) { return !f.tipo_re && redondea_a(f.base, mp) == redondea_a(s.base, mp); });
         if (it == r.bases.end()) {
             FilaBase f;
             f.base = s.base;
@@ -691,7 +798,8 @@ void EditorDocumento::calcula_totales_documento()
     r.calculado = true;
     std::vector<ReciboEditor> recibos = m_recibos;
     try {
-        if (m_calculoVencimientos)
+        // Showing a stored document: its stored receipts take the list's place.
+        if (m_calculoVencimientos && !m_e->mostrando)
             recibos = m_calculoVencimientos(*this);
     } catch (const std::exception& e) {
         if (!estado().CapturaErrores)
@@ -797,7 +905,8 @@ void EditorDocumento::pon_recibos(std::vector<ReciboEditor> recibos)
     std::vector<Currency> importes;
     for (const ReciboEditor& r : m_recibos)
         importes.push_back(r.importe);
-    const SumasRecibos s = calcula_total_recibos(importes, m_totales.calculado ? redondea_total(m_totales.total) : Currency());
+    const SumasRecibos s
+        = calcula_total_recibos(importes, m_totales.calculado ? redondea_total(m_totales.total) : Currency());
     m_totales.suma_recibos = s.suma;
     m_totales.pendiente = s.pendiente;
     m_e->recibos_calculados = true;
@@ -911,8 +1020,8 @@ void EditorDocumento::muestra_vacio()
 bool EditorDocumento::muestra_numero(int32_t n)
 {
     db::Database& base = base_empresa_abierta();
-    auto rs = base.openRecordset(QStringLiteral("SELECT [Numero] FROM [") + m_perfil.textos.TablaCabecera
-            + QStringLiteral("] WHERE [Numero]=?"),
+    auto rs = base.openRecordset(
+        QStringLiteral("SELECT [Numero] FROM [") + m_perfil.textos.TablaCabecera + QStringLiteral("] WHERE [Numero]=?"),
         db::RecordsetType::Snapshot, db::Params { largo(n) });
     if (rs->eof())
         return false;
@@ -932,19 +1041,22 @@ void EditorDocumento::muestra_documento()
         muestra_vacio();
         return;
     }
-    const EstadoGlobal& g = estado();
     db::Database& base = base_empresa_abierta();
     const QString& cabecera = m_perfil.textos.TablaCabecera;
     const int32_t n = m_e->mostrado;
     limpia_documento();
     m_rellenando = true;
-    QCryptographicHash huella(QCryptographicHash::Sha1);
+    m_e->mostrando = true;
+    const auto fin = qScopeGuard([this] {
+        m_rellenando = false;
+        m_e->mostrando = false;
+    });
+    Huella huella;
 
     // Header.
-    auto cab = base.openRecordset(QStringLiteral("SELECT * FROM [") + cabecera + QStringLiteral("] WHERE [Numero]=?"),
-        db::RecordsetType::Snapshot, db::Params { largo(n) });
+    auto cab = base.openCursor(
+        QStringLiteral("SELECT * FROM [") + cabecera + QStringLiteral("] WHERE [Numero]=?"), db::Params { largo(n) });
     if (cab->eof()) {
-        m_rellenando = false;
         throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo"));
     }
     añade_a_huella(huella, *cab);
@@ -970,44 +1082,36 @@ void EditorDocumento::muestra_documento()
     m_nombres[1] = m_moneda == 1 ? m_nombreMonedaPrincipal : m_nombreMonedaSecundaria;
     if (m_perfil.cierre_caja)
         m_cierreCaja = db::toBool(columna(*cab, QStringLiteral("Cierre Caja")));
-    m_aplicar = db::toText(columna(*cab, QStringLiteral("Aplicar Comision"))) == QLatin1String("Base Imponible") ? 1 : 0;
+    m_aplicar
+        = db::toText(columna(*cab, QStringLiteral("Aplicar Comision"))) == QLatin1String("Base Imponible") ? 1 : 0;
     m_portes = db::toText(columna(*cab, QStringLiteral("Tipo Portes"))) == QLatin1String("D") ? 0 : 1;
     cab->close();
 
     // Lines; a delivery-note reference line shows as the note's heading and lines.
-    auto lin = base.openRecordset(QStringLiteral("SELECT * FROM [") + m_perfil.tabla_lineas
+    auto lin = base.openCursor(QStringLiteral("SELECT * FROM [") + m_perfil.tabla_lineas
             + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
-        db::RecordsetType::Snapshot, db::Params { largo(n) });
-    const int iArt = lin->fieldIndex(QStringLiteral("Articulo"));
-    const int iDes = lin->fieldIndex(QStringLiteral("Descripcion"));
-    const int iCos = lin->fieldIndex(QStringLiteral("Coste"));
-    const int iTal = lin->fieldIndex(QStringLiteral("Talla"));
-    const int iCol = lin->fieldIndex(QStringLiteral("Color"));
-    const int iCan = lin->fieldIndex(QStringLiteral("Cantidad"));
-    const int iPre = lin->fieldIndex(QStringLiteral("Precio"));
-    const int iDto = lin->fieldIndex(QStringLiteral("Descuento"));
-    const int iIva = lin->fieldIndex(QStringLiteral("IVA"));
-    const int iRe = lin->fieldIndex(QStringLiteral("RE"));
-    auto lee_linea = [&](const db::Recordset& rs, int moneda_linea) {
+        db::Params { largo(n) });
+    auto lee_linea = [](const db::Cursor& rs, const ColumnasLinea& c, int moneda_linea) {
         LineaEditor l;
-        l.articulo = db::toText(rs.value(iArt));
-        l.descripcion = db::toText(rs.value(iDes));
-        l.coste = Currency::fromDouble(db::toDouble(rs.value(iCos)));
-        l.talla = db::toText(rs.value(iTal));
-        l.color = db::toText(rs.value(iCol));
-        l.cantidad = db::toDouble(rs.value(iCan));
-        l.precio = Currency::fromDouble(db::toDouble(rs.value(iPre)));
-        l.descuento = db::toDouble(rs.value(iDto));
-        l.iva = db::toDouble(rs.value(iIva));
-        l.re = db::toDouble(rs.value(iRe));
+        l.articulo = rs.text(c.articulo);
+        l.descripcion = rs.text(c.descripcion);
+        l.coste = Currency::fromDouble(rs.number(c.coste));
+        l.talla = rs.text(c.talla);
+        l.color = rs.text(c.color);
+        l.cantidad = rs.number(c.cantidad);
+        l.precio = Currency::fromDouble(rs.number(c.precio));
+        l.descuento = rs.number(c.descuento);
+        l.iva = rs.number(c.iva);
+        l.re = rs.number(c.re);
         l.moneda = moneda_linea;
         l.celdas = kTodasLasCeldas;
         return l;
     };
+    const ColumnasLinea columnas_lin(*lin);
     std::vector<LineaEditor> lineas;
     while (!lin->eof()) {
         añade_a_huella(huella, *lin);
-        LineaEditor l = lee_linea(*lin, m_moneda);
+        LineaEditor l = lee_linea(*lin, columnas_lin, m_moneda);
         if (!es_linea_albaran(l.articulo)) {
             lineas.push_back(l);
             lin->moveNext();
@@ -1019,9 +1123,9 @@ void EditorDocumento::muestra_documento()
         l.numero_albaran = documentos::numero_albaran_referido(l.articulo);
         l.descripcion_guardada = l.descripcion;
         l.descripcion.clear();
-        auto ca = base.openRecordset(QStringLiteral("SELECT * FROM [") + m_perfil.tabla_cabecera_albaranes
+        auto ca = base.openCursor(QStringLiteral("SELECT * FROM [") + m_perfil.tabla_cabecera_albaranes
                 + QStringLiteral("] WHERE [Numero]=?"),
-            db::RecordsetType::Snapshot, db::Params { largo(l.numero_albaran) });
+            db::Params { largo(l.numero_albaran) });
         std::vector<LineaEditor> de_albaran;
         documentos::DocumentoEntrada entrada;
         if (!ca->eof()) {
@@ -1031,11 +1135,12 @@ void EditorDocumento::muestra_documento()
             entrada.cabecera.moneda = moneda_albaran;
             entrada.cabecera.descuento_pp = db::toDouble(columna(*ca, QStringLiteral("Descuento PP")));
             const QString fecha = formatea_valor(columna(*ca, QStringLiteral("Fecha")));
-            auto la = base.openRecordset(QStringLiteral("SELECT * FROM [") + m_perfil.tabla_lineas_albaranes
+            auto la = base.openCursor(QStringLiteral("SELECT * FROM [") + m_perfil.tabla_lineas_albaranes
                     + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
-                db::RecordsetType::Snapshot, db::Params { largo(l.numero_albaran) });
+                db::Params { largo(l.numero_albaran) });
+            const ColumnasLinea columnas_la(*la);
             while (!la->eof()) {
-                LineaEditor d = lee_linea(*la, moneda_albaran);
+                LineaEditor d = lee_linea(*la, columnas_la, moneda_albaran);
                 d.tipo = LineaEditor::Tipo::LineaAlbaran;
                 d.numero_albaran = l.numero_albaran;
                 de_albaran.push_back(d);
@@ -1088,9 +1193,9 @@ void EditorDocumento::muestra_documento()
     // The stored receipts replace any proposal.
     std::vector<ReciboEditor> recibos;
     if (!m_perfil.textos.TablaRecibos.isEmpty()) {
-        auto rc = base.openRecordset(QStringLiteral("SELECT * FROM [") + m_perfil.textos.TablaRecibos
+        auto rc = base.openCursor(QStringLiteral("SELECT * FROM [") + m_perfil.textos.TablaRecibos
                 + QStringLiteral("] WHERE [Factura]=? ORDER BY [") + m_perfil.textos.CampoClaveRecibos + u']',
-            db::RecordsetType::Snapshot, db::Params { largo(n) });
+            db::Params { largo(n) });
         while (!rc->eof()) {
             ReciboEditor r;
             r.numero = formatea_valor(columna(*rc, m_perfil.textos.CampoClaveRecibos));
@@ -1116,6 +1221,7 @@ void EditorDocumento::muestra_documento()
     fila_actual = 0;
     columna_actual = 0;
     m_rellenando = false;
+    m_e->mostrando = false;
     m_modificado = false;
     m_creando = false;
     m_habilitados[0] = false;
@@ -1126,7 +1232,6 @@ void EditorDocumento::muestra_documento()
             if (m_lista[i].numero == n)
                 m_filaLista = i;
     }
-    (void)g;
 }
 
 // ---------------------------------------------------------------- document list
@@ -1255,24 +1360,36 @@ void EditorDocumento::aviso_conflicto() const
 
 bool EditorDocumento::cambiado_por_otro(db::Database& base) const
 {
-    QCryptographicHash huella(QCryptographicHash::Sha1);
-    auto cab = base.openRecordset(QStringLiteral("SELECT * FROM [") + m_perfil.textos.TablaCabecera
-            + QStringLiteral("] WHERE [Numero]=?"),
-        db::RecordsetType::Snapshot, db::Params { largo(m_e->mostrado) });
+    Huella huella;
+    auto cab = base.openCursor(
+        QStringLiteral("SELECT * FROM [") + m_perfil.textos.TablaCabecera + QStringLiteral("] WHERE [Numero]=?"),
+        db::Params { largo(m_e->mostrado) });
     if (cab->eof())
         return true;
     añade_a_huella(huella, *cab);
-    auto lin = base.openRecordset(QStringLiteral("SELECT * FROM [") + m_perfil.tabla_lineas
+    auto lin = base.openCursor(QStringLiteral("SELECT * FROM [") + m_perfil.tabla_lineas
             + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
-        db::RecordsetType::Snapshot, db::Params { largo(m_e->mostrado) });
-    for (; !lin->eof(); lin->moveNext())
+        db::Params { largo(m_e->mostrado) });
+    const int iArt = lin->fieldIndex(QStringLiteral("Articulo"));
+    const int iCan = lin->fieldIndex(QStringLiteral("Cantidad"));
+    const int iTal = lin->fieldIndex(QStringLiteral("Talla"));
+    const int iCol = lin->fieldIndex(QStringLiteral("Color"));
+    std::vector<Estado::LineaStock> guardadas;
+    for (; !lin->eof(); lin->moveNext()) {
         añade_a_huella(huella, *lin);
+        const QVariant talla = lin->value(iTal);
+        const QVariant color = lin->value(iCol);
+        guardadas.push_back({ db::toText(lin->value(iArt)), db::toDouble(lin->value(iCan)), db::toText(talla),
+            db::toText(color), con_talla_color(talla, color) });
+    }
+    m_e->guardadas = std::move(guardadas);
     return huella.result() != m_e->huella;
 }
 
 bool EditorDocumento::guarda_documento()
 {
     bool hecho = false;
+    m_e->guardadas.reset();
     try {
         if (m_creando && !comprueba_obligatorio(0))
             return false;
@@ -1323,7 +1440,8 @@ bool EditorDocumento::guarda_documento()
             // under the write lock before it writes.
             const bool de_albaranes = std::any_of(m_lineas.begin(), m_lineas.end(), [](const LineaEditor& l) {
                 return l.tipo == LineaEditor::Tipo::Albaran && l.articulo.size() > 6
-                    && (l.articulo.startsWith(QLatin1String("ALBARAN")) || l.articulo.startsWith(QLatin1String("Albaran")));
+                    && (l.articulo.startsWith(QLatin1String("ALBARAN"))
+                        || l.articulo.startsWith(QLatin1String("Albaran")));
             });
             if (ajuste_editor(m_perfil.ajuste_modificar_albaranes) != QLatin1String("Si") && de_albaranes) {
                 msgBox(m_perfil.texto_refusa_albaranes, MsgIcon::Information, MsgButtons::Ok, titulo());
@@ -1369,13 +1487,16 @@ void EditorDocumento::escribe_documento(db::Database& base)
         cab->addNew();
         cab->setValue(tx.CampoClave, largo(n));
     } else {
-        cab = base.openRecordset(QStringLiteral("SELECT * FROM [") + tx.TablaCabecera + QStringLiteral("] WHERE [Numero]=?"),
+        cab = base.openRecordset(
+            QStringLiteral("SELECT * FROM [") + tx.TablaCabecera + QStringLiteral("] WHERE [Numero]=?"),
             db::RecordsetType::Dynaset, db::Params { largo(n) });
         if (cab->eof())
             throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo"));
         cab->edit();
     }
-    auto fecha = [](const QString& t) -> QVariant { return t.trimmed().isEmpty() ? QVariant() : QVariant(texto_a_fecha(t).date()); };
+    auto fecha = [](const QString& t) -> QVariant {
+        return t.trimmed().isEmpty() ? QVariant() : QVariant(texto_a_fecha(t).date());
+    };
     cab->setValue(QStringLiteral("Fecha"), fecha(texto_campo(1)));
     // A stored document keeps the currency its amounts are in.
     if (nuevo)
@@ -1386,7 +1507,8 @@ void EditorDocumento::escribe_documento(db::Database& base)
         cab->setValue(QStringLiteral("Cierre Caja"), m_cierreCaja);
     cab->setValue(QStringLiteral("Representante"), largo(texto_a_long(texto_campo(6))));
     cab->setValue(QStringLiteral("Comision"), lee_numero(texto_campo(7)));
-    cab->setValue(QStringLiteral("Aplicar Comision"), m_aplicar == 0 ? QStringLiteral("Total") : QStringLiteral("Base Imponible"));
+    cab->setValue(QStringLiteral("Aplicar Comision"),
+        m_aplicar == 0 ? QStringLiteral("Total") : QStringLiteral("Base Imponible"));
     cab->setValue(QStringLiteral("Forma de Pago"), largo(texto_a_long(texto_campo(8))));
     cab->setValue(QStringLiteral("Fecha Caducidad"), fecha(texto_campo(9)));
     cab->setValue(QStringLiteral("Realizado por"), texto_campo(10));
@@ -1412,28 +1534,48 @@ void EditorDocumento::escribe_documento(db::Database& base)
     MovimientosStock mov;
     const int sentido = m_perfil.sentido_stock;
     if (sentido != 0) {
-        stock.precarga(m_perfil.tabla_lineas, n);
-        auto guardadas = base.openRecordset(QStringLiteral("SELECT [Articulo], [Cantidad], [Talla], [Color] FROM [")
-                + m_perfil.tabla_lineas + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
-            db::RecordsetType::Snapshot, db::Params { largo(n) });
-        for (; !guardadas->eof(); guardadas->moveNext()) {
-            const QString art = db::toText(guardadas->value(0));
-            if (!stock.mueve(art))
-                continue;
-            const double q = redondea_cantidad(db::toDouble(guardadas->value(1)));
-            const bool con_talla = !guardadas->value(2).isNull() && !guardadas->value(3).isNull();
-            mov.suma(art, db::toText(guardadas->value(2)), db::toText(guardadas->value(3)), -sentido * q, con_talla);
+        std::vector<Estado::LineaStock> guardadas;
+        if (m_e->guardadas) {
+            guardadas = std::move(*m_e->guardadas);
+        } else {
+            auto rs = base.openCursor(QStringLiteral("SELECT [Articulo], [Cantidad], [Talla], [Color] FROM [")
+                    + m_perfil.tabla_lineas + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
+                db::Params { largo(n) });
+            for (; !rs->eof(); rs->moveNext())
+                guardadas.push_back({ db::toText(rs->value(0)), db::toDouble(rs->value(1)), db::toText(rs->value(2)),
+                    db::toText(rs->value(3)), con_talla_color(rs->value(2), rs->value(3)) });
         }
+        QStringList articulos;
+        for (const Estado::LineaStock& g : guardadas)
+            articulos << g.articulo;
+        for (const LineaEditor& l : m_lineas)
+            if (l.tipo == LineaEditor::Tipo::Normal)
+                articulos << l.articulo;
+        stock.precarga(articulos);
+        for (const Estado::LineaStock& g : guardadas)
+            if (stock.mueve(g.articulo))
+                mov.suma(g.articulo, g.talla, g.color, -sentido * redondea_cantidad(g.cantidad), g.con_talla);
     }
+    m_e->guardadas.reset();
 
     // 3. The lines, written again in grid order. A delivery note stays the
     // one reference line it was stored as; its own lines are not this
     // document's and take no stock here.
     base.execute(QStringLiteral("DELETE FROM [") + m_perfil.tabla_lineas + QStringLiteral("] WHERE [Numero]=?"),
         db::Params { largo(n) });
-    const QString inserta = QStringLiteral("INSERT INTO [") + m_perfil.tabla_lineas
-        + QStringLiteral("] ([Numero], [Linea], [Articulo], [Descripcion], [Coste], [Talla], [Color], [Cantidad], "
-                         "[Precio], [Descuento], [IVA], [RE]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    auto nuevas = base.openRecordset(m_perfil.tabla_lineas, db::RecordsetType::Table);
+    const int cNum = nuevas->fieldIndex(tx.CampoClave);
+    const int cLin = nuevas->fieldIndex(QStringLiteral("Linea"));
+    const int cArt = nuevas->fieldIndex(QStringLiteral("Articulo"));
+    const int cDes = nuevas->fieldIndex(QStringLiteral("Descripcion"));
+    const int cCos = nuevas->fieldIndex(QStringLiteral("Coste"));
+    const int cTal = nuevas->fieldIndex(QStringLiteral("Talla"));
+    const int cCol = nuevas->fieldIndex(QStringLiteral("Color"));
+    const int cCan = nuevas->fieldIndex(QStringLiteral("Cantidad"));
+    const int cPre = nuevas->fieldIndex(QStringLiteral("Precio"));
+    const int cDto = nuevas->fieldIndex(QStringLiteral("Descuento"));
+    const int cIva = nuevas->fieldIndex(QStringLiteral("IVA"));
+    const int cRe = nuevas->fieldIndex(QStringLiteral("RE"));
     int32_t numero_linea = 0;
     for (const LineaEditor& l : m_lineas) {
         if (l.tipo == LineaEditor::Tipo::LineaAlbaran)
@@ -1441,29 +1583,40 @@ void EditorDocumento::escribe_documento(db::Database& base)
         ++numero_linea;
         const bool albaran = l.tipo == LineaEditor::Tipo::Albaran;
         const double cantidad = albaran ? l.cantidad : redondea_cantidad(l.cantidad);
-        base.execute(inserta,
-            db::Params { largo(n), largo(numero_linea), l.articulo, albaran ? l.descripcion_guardada : l.descripcion,
-                QVariant::fromValue(l.coste), l.talla, l.color, cantidad, QVariant::fromValue(l.precio), l.descuento,
-                l.iva, l.re });
+        nuevas->addNew();
+        nuevas->setValue(cNum, largo(n));
+        nuevas->setValue(cLin, largo(numero_linea));
+        nuevas->setValue(cArt, l.articulo);
+        nuevas->setValue(cDes, albaran ? l.descripcion_guardada : l.descripcion);
+        nuevas->setValue(cCos, QVariant::fromValue(l.coste));
+        nuevas->setValue(cTal, l.talla);
+        nuevas->setValue(cCol, l.color);
+        nuevas->setValue(cCan, cantidad);
+        nuevas->setValue(cPre, QVariant::fromValue(l.precio));
+        nuevas->setValue(cDto, l.descuento);
+        nuevas->setValue(cIva, l.iva);
+        nuevas->setValue(cRe, l.re);
+        nuevas->update();
         if (sentido != 0 && !albaran && stock.mueve(l.articulo)) {
-            // A line without size or colour names no size-and-colour row.
-            mov.suma(l.articulo, l.talla, l.color, sentido * cantidad, !l.talla.isEmpty() || !l.color.isEmpty());
+            mov.suma(l.articulo, l.talla, l.color, sentido * cantidad, con_talla_color(l.talla, l.color));
             if (!stock.vendido(l.articulo))
                 mov.vendidos.insert(l.articulo);
         }
     }
+    nuevas->close();
     mov.aplica(base, stock);
     // The local-sale mark of each article sold.
     if (sentido < 0)
         for (const QString& art : mov.vendidos)
-            base.execute(QStringLiteral("UPDATE [Articulos] SET [ventaLocal]=? WHERE [Referencia]=?"),
-                db::Params { true, art });
+            base.execute(
+                QStringLiteral("UPDATE [Articulos] SET [ventaLocal]=? WHERE [Referencia]=?"), db::Params { true, art });
 
     // 4. A new document's receipts, numbered under the write lock.
     if (nuevo && !tx.TablaRecibos.isEmpty()) {
         QString lugar;
         {
-            auto de = base.openRecordset(QStringLiteral("SELECT [Poblacion] FROM [Datos Empresa]"), db::RecordsetType::Snapshot);
+            auto de = base.openRecordset(
+                QStringLiteral("SELECT [Poblacion] FROM [Datos Empresa]"), db::RecordsetType::Snapshot);
             if (!de->eof())
                 lugar = formatea_valor(de->value(0));
         }
@@ -1484,7 +1637,8 @@ void EditorDocumento::escribe_documento(db::Database& base)
                 rs.setValue(QStringLiteral("Fecha Libramiento"), fecha_libramiento);
                 rs.setValue(QStringLiteral("Descripcion"), descripcion);
                 rs.setValue(QStringLiteral("Clausulas"), QStringLiteral(" "));
-                rs.setValue(QStringLiteral("Vencimiento"), r.vencimiento.isValid() ? QVariant(r.vencimiento) : QVariant());
+                rs.setValue(
+                    QStringLiteral("Vencimiento"), r.vencimiento.isValid() ? QVariant(r.vencimiento) : QVariant());
                 rs.setValue(QStringLiteral("Importe"), QVariant::fromValue(r.importe));
                 rs.setValue(QStringLiteral("Estado"), r.estado);
                 rs.setValue(QStringLiteral("Banco"), r.banco);
@@ -1581,9 +1735,9 @@ void EditorDocumento::elimina_documento()
             ArticulosStock stock(base);
             stock.precarga(m_perfil.tabla_lineas, n);
             MovimientosStock mov;
-            auto lin = base.openRecordset(QStringLiteral("SELECT [Articulo], [Cantidad], [Talla], [Color] FROM [")
+            auto lin = base.openCursor(QStringLiteral("SELECT [Articulo], [Cantidad], [Talla], [Color] FROM [")
                     + m_perfil.tabla_lineas + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
-                db::RecordsetType::Snapshot, db::Params { largo(n) });
+                db::Params { largo(n) });
             for (; !lin->eof(); lin->moveNext()) {
                 const QString art = db::toText(lin->value(0));
                 if (es_linea_albaran(art)) {
@@ -1597,8 +1751,9 @@ void EditorDocumento::elimina_documento()
                 if (m_perfil.sentido_stock == 0 || !stock.mueve(art))
                     continue;
                 const double q = redondea_cantidad(db::toDouble(lin->value(1)));
-                const bool con_talla = !lin->value(2).isNull() && !lin->value(3).isNull();
-                mov.suma(art, db::toText(lin->value(2)), db::toText(lin->value(3)), -m_perfil.sentido_stock * q, con_talla);
+                const bool con_talla = con_talla_color(lin->value(2), lin->value(3));
+                mov.suma(
+                    art, db::toText(lin->value(2)), db::toText(lin->value(3)), -m_perfil.sentido_stock * q, con_talla);
             }
             lin->close();
             mov.aplica(base, stock);
@@ -1611,7 +1766,8 @@ void EditorDocumento::elimina_documento()
                             + QStringLiteral("] SET [Facturado]=?, [Documento]=? WHERE [Numero]=?"),
                         db::Params { false, QString(), tk->value(0) });
                 tk->close();
-                base.execute(QStringLiteral("DELETE FROM [") + kTablaTicketsFactura + QStringLiteral("] WHERE [Numero Factura]=?"),
+                base.execute(QStringLiteral("DELETE FROM [") + kTablaTicketsFactura
+                        + QStringLiteral("] WHERE [Numero Factura]=?"),
                     db::Params { largo(n) });
             }
             if (con_recibos)
@@ -1629,8 +1785,8 @@ void EditorDocumento::elimina_documento()
             ++m_versionLista;
         }
         // The one before, else the new first one, else an empty table.
-        auto ant = base.openRecordset(QStringLiteral("SELECT MAX([Numero]) FROM [") + tx.TablaCabecera
-                + QStringLiteral("] WHERE [Numero]<?"),
+        auto ant = base.openRecordset(
+            QStringLiteral("SELECT MAX([Numero]) FROM [") + tx.TablaCabecera + QStringLiteral("] WHERE [Numero]<?"),
             db::RecordsetType::Snapshot, db::Params { largo(n) });
         const QVariant previo = ant->eof() ? QVariant() : ant->value(0);
         ant->close();
@@ -1744,7 +1900,8 @@ void EditorDocumento::recarga_tabla()
         db::Database& base = base_empresa_abierta();
         const QString& t = m_perfil.textos.TablaCabecera;
         // The same document again, or the next one, or the first one.
-        auto rs = base.openRecordset(QStringLiteral("SELECT MIN([Numero]) FROM [") + t + QStringLiteral("] WHERE [Numero]>=?"),
+        auto rs = base.openRecordset(
+            QStringLiteral("SELECT MIN([Numero]) FROM [") + t + QStringLiteral("] WHERE [Numero]>=?"),
             db::RecordsetType::Snapshot, db::Params { largo(m_e->hay_mostrado ? m_e->mostrado : numero()) });
         const QVariant v = rs->eof() ? QVariant() : rs->value(0);
         rs->close();
@@ -1800,8 +1957,9 @@ std::optional<PeticionImpresion> EditorDocumento::imprime_con_formato(const QStr
     if (texto_formato.isEmpty())
         return std::nullopt;
     if (m_creando) {
-        msgBox(QStringLiteral("No existe ninguna ") + textos().NombreSingular + QStringLiteral(" activa.\nDebe guardar la ")
-                + textos().NombreSingular + QStringLiteral(" que se está creando."),
+        msgBox(QStringLiteral("No existe ninguna ") + textos().NombreSingular
+                + QStringLiteral(" activa.\nDebe guardar la ") + textos().NombreSingular
+                + QStringLiteral(" que se está creando."),
             MsgIcon::Information, MsgButtons::Ok, titulo());
         return std::nullopt;
     }
@@ -1836,7 +1994,8 @@ void EditorDocumento::crea_factura_rectificativa()
                 MsgButtons::Ok, titulo());
             return;
         }
-        documentos::convierte_documento_instalado(m_perfil.NombreDocumento, numero(), m_perfil.tipo_rectificativa, destino, 0);
+        documentos::convierte_documento_instalado(
+            m_perfil.NombreDocumento, numero(), m_perfil.tipo_rectificativa, destino, 0);
         services().processEvents();
     } catch (const std::exception& e) {
         muestra_error(e);

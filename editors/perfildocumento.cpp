@@ -46,21 +46,28 @@ namespace {
             campo_de(5, QStringLiteral("Observaciones"), QStringLiteral("Obser.:"), 0, 3, T::Texto, L::Cabecera, true),
             campo_de(6, QStringLiteral("Representante"), QStringLiteral("Representante:"), 6, 16, T::Entero,
                 L::DatosComerciales, false, QStringLiteral("Representantes"), QStringLiteral("Nombre")),
-            campo_de(7, QStringLiteral("Comision"), QStringLiteral("Comisión:"), 10, 17, T::Porcentaje, L::DatosComerciales),
+            campo_de(
+                7, QStringLiteral("Comision"), QStringLiteral("Comisión:"), 10, 17, T::Porcentaje, L::DatosComerciales),
             campo_de(8, QStringLiteral("Forma de Pago"), QStringLiteral("Forma de Pago:"), 2, 19, T::Entero,
                 L::DatosComerciales, false, QStringLiteral("Formas de Pago"), QStringLiteral("Nombre")),
-            campo_de(9, QStringLiteral("Fecha Caducidad"), QStringLiteral("F. Caducidad:"), 10, 20, T::Fecha, L::Varios),
-            campo_de(10, QStringLiteral("Realizado por"), QStringLiteral("Realizado por:"), 40, 21, T::Texto, L::Varios),
-            campo_de(11, QStringLiteral("Razon Social"), QStringLiteral("Razón Social:"), 40, 9, T::Texto, L::DatosEnvio),
+            campo_de(
+                9, QStringLiteral("Fecha Caducidad"), QStringLiteral("F. Caducidad:"), 10, 20, T::Fecha, L::Varios),
+            campo_de(
+                10, QStringLiteral("Realizado por"), QStringLiteral("Realizado por:"), 40, 21, T::Texto, L::Varios),
+            campo_de(
+                11, QStringLiteral("Razon Social"), QStringLiteral("Razón Social:"), 40, 9, T::Texto, L::DatosEnvio),
             campo_de(12, QStringLiteral("Domicilio"), QStringLiteral("Domicilio:"), 40, 11, T::Texto, L::DatosEnvio),
-            campo_de(13, QStringLiteral("Codigo Postal"), QStringLiteral("Cod. Postal:"), 5, 12, T::Entero, L::DatosEnvio),
+            campo_de(
+                13, QStringLiteral("Codigo Postal"), QStringLiteral("Cod. Postal:"), 5, 12, T::Entero, L::DatosEnvio),
             campo_de(14, QStringLiteral("Poblacion"), QStringLiteral("Población:"), 40, 13, T::Texto, L::DatosEnvio),
             campo_de(15, QStringLiteral("Provincia"), QStringLiteral("Provincia:"), 25, 14, T::Texto, L::DatosEnvio),
             campo_de(16, QStringLiteral("Pais"), QStringLiteral("Pais:"), 25, 15, T::Texto, L::DatosEnvio),
             campo_de(17, QStringLiteral("Telefono"), QStringLiteral("Tlf:"), 17, 10, T::Texto, L::DatosEnvio),
             campo_de(18, QStringLiteral("Notas"), QStringLiteral("Notas:"), 50, 22, T::Texto, L::Varios),
-            campo_de(19, QStringLiteral("Transportista"), QStringLiteral("Transportista:"), 17, 23, T::Texto, L::Varios),
-            campo_de(20, QStringLiteral("Descuento PP"), QStringLiteral("% Dto. P. Pago:"), 6, 5, T::Porcentaje, L::Totales),
+            campo_de(
+                19, QStringLiteral("Transportista"), QStringLiteral("Transportista:"), 17, 23, T::Texto, L::Varios),
+            campo_de(
+                20, QStringLiteral("Descuento PP"), QStringLiteral("% Dto. P. Pago:"), 6, 5, T::Porcentaje, L::Totales),
             campo_de(21, QStringLiteral("Gastos"), QStringLiteral("Gastos:"), 14, 6, T::Importe, L::Totales),
             campo_de(22, QStringLiteral("Portes"), QStringLiteral("Portes:"), 14, 7, T::Importe, L::Totales),
         };
@@ -94,8 +101,8 @@ namespace {
         p.textos.NombreSingular = singular_nombre_documento(tipo);
         p.PreguntaModificado = QStringLiteral("La ") + p.textos.NombreSingular
             + QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
-        p.PreguntaGuardar
-            = QStringLiteral("¿Guardar los datos ") + p.textos.TextoDel + p.textos.NombreSingular + QStringLiteral(" actual?");
+        p.PreguntaGuardar = QStringLiteral("¿Guardar los datos ") + p.textos.TextoDel + p.textos.NombreSingular
+            + QStringLiteral(" actual?");
         p.campos = campos_venta();
         p.columnas = columnas_venta();
         p.sentido_stock = -1;

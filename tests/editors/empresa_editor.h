@@ -68,22 +68,24 @@ protected:
                 { "Domicilio", QStringLiteral("Calle Mayor 1") } }));
         // The first start leaves payment method 1.
         carpeta.añade_filas(QStringLiteral("Articulos"),
-            { fila_editor({ { "Referencia", QStringLiteral("A") }, { "Descripcion", QStringLiteral("Café") }, { "Stock", 10 } }),
+            { fila_editor({ { "Referencia", QStringLiteral("A") }, { "Descripcion", QStringLiteral("Café") },
+                  { "Stock", 10 } }),
                 fila_editor({ { "Referencia", QStringLiteral("B") }, { "Descripcion", QStringLiteral("Servicio") },
                     { "Stock", 10 }, { "No Actualizar Stock", true } }),
                 fila_editor({ { "Referencia", QStringLiteral("C") }, { "Descripcion", QStringLiteral("Menú") },
                     { "Stock", 10 }, { "Compuesto", true } }),
-                fila_editor({ { "Referencia", QStringLiteral("D") }, { "Descripcion", QStringLiteral("Pan") }, { "Stock", 50 } }),
+                fila_editor({ { "Referencia", QStringLiteral("D") }, { "Descripcion", QStringLiteral("Pan") },
+                    { "Stock", 50 } }),
                 fila_editor({ { "Referencia", QStringLiteral("T") }, { "Descripcion", QStringLiteral("Camiseta") },
                     { "Stock", 20 } }) });
         carpeta.añade_filas(QStringLiteral("Articulos Compuestos"),
             { fila_editor({ { "Articulo", QStringLiteral("C") }, { "Linea", 1 }, { "Referencia", QStringLiteral("A") },
-                { "Cantidad", 1 } }),
-                fila_editor({ { "Articulo", QStringLiteral("C") }, { "Linea", 2 }, { "Referencia", QStringLiteral("D") },
-                    { "Cantidad", 2 } }) });
+                  { "Cantidad", 1 } }),
+                fila_editor({ { "Articulo", QStringLiteral("C") }, { "Linea", 2 },
+                    { "Referencia", QStringLiteral("D") }, { "Cantidad", 2 } }) });
         carpeta.añade_filas(QStringLiteral("Articulos por Tallas"),
             { fila_editor({ { "Articulo", QStringLiteral("T") }, { "Linea", 1 }, { "Talla", QStringLiteral("M") },
-                { "Color", QStringLiteral("Rojo") }, { "Cantidad", 5 } }),
+                  { "Color", QStringLiteral("Rojo") }, { "Cantidad", 5 } }),
                 fila_editor({ { "Articulo", QStringLiteral("T") }, { "Linea", 2 }, { "Talla", QStringLiteral("M") },
                     { "Color", QStringLiteral("Rojo") }, { "Cantidad", 5 } }) });
         carpeta.pon_datos_empresa(fila_editor({ { "Poblacion", QStringLiteral("Sevilla") } }));
@@ -107,8 +109,8 @@ protected:
         int n = 0;
         for (const LineaGuardada& l : lineas)
             filas << fila_editor({ { "Numero", numero }, { "Linea", ++n }, { "Articulo", l.articulo },
-                { "Descripcion", QStringLiteral("Línea %1").arg(n) }, { "Cantidad", l.cantidad }, { "Precio", l.precio },
-                { "Descuento", l.descuento }, { "IVA", l.iva }, { "RE", l.re },
+                { "Descripcion", QStringLiteral("Línea %1").arg(n) }, { "Cantidad", l.cantidad },
+                { "Precio", l.precio }, { "Descuento", l.descuento }, { "IVA", l.iva }, { "RE", l.re },
                 { "Talla", l.talla.isNull() ? QVariant() : QVariant(l.talla) },
                 { "Color", l.color.isNull() ? QVariant() : QVariant(l.color) } });
         if (!filas.isEmpty())
@@ -141,10 +143,7 @@ protected:
         auto rs = base().openRecordset(sql, db::RecordsetType::Snapshot, params);
         return rs->eof() ? QVariant() : rs->value(0);
     }
-    int cuenta(const QString& sql, const QVariantList& params = {})
-    {
-        return int(db::toLong(valor(sql, params)));
-    }
+    int cuenta(const QString& sql, const QVariantList& params = {}) { return int(db::toLong(valor(sql, params))); }
     ScriptedWindowServices& ventanas() { return env.windows(); }
 
     TestEnvironment env;

@@ -5,6 +5,11 @@
 #include "editors/editordocumento.h"
 #include "tests/editors/empresa_editor.h"
 
+#include "forms/entradas.h"
+#include "forms/formularios.h"
+
+#include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace vq::editores {
@@ -15,6 +20,15 @@ namespace {
 
     class MostrarDocumento : public test::EmpresaEditor { };
 
+    // A stand-in for the search window: closes as soon as it shows.
+    class BuscadorDocumentoFalso : public QWidget {
+    protected:
+        void showEvent(QShowEvent*) override
+        {
+            QTimer::singleShot(0, this, [this] { close(); });
+        }
+    };
+
     TEST(PerfilDocumento, TheWordingOfEachKind)
     {
         struct Caso {
@@ -22,12 +36,12 @@ namespace {
             bool cierre;
         };
         const Caso casos[] = {
-            { QStringLiteral("Facturas de Venta"), QStringLiteral("Factura de Venta"), QStringLiteral("Recibos de Clientes"),
-                QStringLiteral("Numero Recibo"), QStringLiteral("&5.Recibos"), QStringLiteral("Factura"),
-                QStringLiteral("¿Desea eliminar también los recibos de la factura?"), true },
-            { QStringLiteral("Notas de Venta"), QStringLiteral("Nota de Venta"), QStringLiteral("Cobros de Notas de Venta"),
-                QStringLiteral("Numero Cobro"), QStringLiteral("&5.Cobros"), QStringLiteral("Nota"),
-                QStringLiteral("¿Desea eliminar también los cobros de la nota?"), false },
+            { QStringLiteral("Facturas de Venta"), QStringLiteral("Factura de Venta"),
+                QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), QStringLiteral("&5.Recibos"),
+                QStringLiteral("Factura"), QStringLiteral("¿Desea eliminar también los recibos de la factura?"), true },
+            { QStringLiteral("Notas de Venta"), QStringLiteral("Nota de Venta"),
+                QStringLiteral("Cobros de Notas de Venta"), QStringLiteral("Numero Cobro"), QStringLiteral("&5.Cobros"),
+                QStringLiteral("Nota"), QStringLiteral("¿Desea eliminar también los cobros de la nota?"), false },
         };
         for (const Caso& c : casos) {
             SCOPED_TRACE(c.tipo.toStdString());
@@ -43,8 +57,10 @@ namespace {
             EXPECT_EQ(p->pregunta_eliminar_recibos, c.pregunta);
             EXPECT_EQ(p->cierre_caja, c.cierre);
             EXPECT_EQ(p->PreguntaModificado,
-                QStringLiteral("La ") + c.singular + QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?"));
-            EXPECT_EQ(p->PreguntaGuardar, QStringLiteral("¿Guardar los datos del ") + c.singular + QStringLiteral(" actual?"));
+                QStringLiteral("La ") + c.singular
+                    + QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?"));
+            EXPECT_EQ(p->PreguntaGuardar,
+                QStringLiteral("¿Guardar los datos del ") + c.singular + QStringLiteral(" actual?"));
             EXPECT_EQ(p->sentido_stock, -1);
             EXPECT_EQ(p->campo(4)->columna, QStringLiteral("Cliente"));
             EXPECT_EQ(p->campo(2), nullptr);
@@ -72,17 +88,31 @@ namespace {
         EXPECT_EQ(e->texto_importe(8), QString());
     }
 
+    TEST_F(MostrarDocumento, AKindWhoseTablesTheFileLacksDoesNotLoad)
+    {
+        PerfilDocumento p = perfil_facturas_venta();
+        p.textos.TablaCabecera = QStringLiteral("Cabecera Facturas] WHERE 1=1; --");
+        EditorDocumento e(p);
+        e.carga();
+        EXPECT_FALSE(e.FormularioCargado());
+        EXPECT_EQ(ventanas().messages().size(), 1);
+        QStringList cierres;
+        QObject::connect(&e, &EditorDocumento::pide_cierre, [&] { cierres << QStringLiteral("x"); });
+        e.activa();
+        EXPECT_EQ(cierres.size(), 1);
+    }
+
     TEST_F(MostrarDocumento, TheLastDocumentShowsWithItsHeaderNamesLinesAndReceipts)
     {
         documento(QStringLiteral("Facturas de Venta"), 3, {}, { { QStringLiteral("A"), 1, 5 } });
         documento(QStringLiteral("Facturas de Venta"), 37,
-            fila_editor({ { "Representante", 0 }, { "Forma de Pago", 1 }, { "Codigo Postal", 8001 },
-                { "Comision", 5 }, { "Aplicar Comision", QStringLiteral("Base Imponible") }, { "Tipo Portes", QStringLiteral("D") },
+            fila_editor({ { "Representante", 0 }, { "Forma de Pago", 1 }, { "Codigo Postal", 8001 }, { "Comision", 5 },
+                { "Aplicar Comision", QStringLiteral("Base Imponible") }, { "Tipo Portes", QStringLiteral("D") },
                 { "Gastos", 3 }, { "Razon Social", QStringLiteral("Bar Pepe SL") } }),
             { { QStringLiteral("A"), 2, 10, 10, 21, 5.2 }, { QStringLiteral("ZZ"), 1, 1.256, 0, 10 } });
         carpeta.añade_filas(QStringLiteral("Recibos de Clientes"),
             { fila_editor({ { "Numero Recibo", 8 }, { "Factura", 37 }, { "Importe", 12.5 }, { "Moneda", 2 },
-                { "Vencimiento", QDate(2024, 4, 5) }, { "Estado", QStringLiteral("Pendiente") } }),
+                  { "Vencimiento", QDate(2024, 4, 5) }, { "Estado", QStringLiteral("Pendiente") } }),
                 fila_editor({ { "Numero Recibo", 7 }, { "Factura", 37 }, { "Importe", 10 }, { "Moneda", 2 } }),
                 fila_editor({ { "Numero Recibo", 9 }, { "Factura", 3 }, { "Importe", 1 }, { "Moneda", 2 } }) });
         auto e = editor();
@@ -138,8 +168,9 @@ namespace {
         documento(QStringLiteral("Albaranes de Venta"), 11, {}, {});
         // Both forms of the reference, a missing note, a note without lines and a plain line.
         documento(QStringLiteral("Facturas de Venta"), 1, {},
-            { { QStringLiteral("ALBARA7"), 0, 0 }, { QStringLiteral("ALBARAN9"), 0, 0 }, { QStringLiteral("ALBARA99"), 0, 0 },
-                { QStringLiteral("ALBARA11"), 0, 0 }, { QStringLiteral("albara5"), 1, 4 } });
+            { { QStringLiteral("ALBARA7"), 0, 0 }, { QStringLiteral("ALBARAN9"), 0, 0 },
+                { QStringLiteral("ALBARA99"), 0, 0 }, { QStringLiteral("ALBARA11"), 0, 0 },
+                { QStringLiteral("albara5"), 1, 4 } });
         auto e = editor();
         struct Fila {
             LineaEditor::Tipo tipo;
@@ -151,7 +182,8 @@ namespace {
             { T::LineaAlbaran, QStringLiteral("A"), QStringLiteral("Línea 1"), QStringLiteral("10,00") },
             { T::LineaAlbaran, QStringLiteral("D"), QStringLiteral("Línea 2"), QStringLiteral("1,00") },
             { T::Albaran, QString(), QStringLiteral("Albarán nº 9 del 05-03-2024"), QString() },
-            { T::LineaAlbaran, QStringLiteral("A"), QStringLiteral("Línea 1"), QStringLiteral("100") }, // pesetas: no decimals
+            { T::LineaAlbaran, QStringLiteral("A"), QStringLiteral("Línea 1"),
+                QStringLiteral("100") }, // pesetas: no decimals
             { T::LineaAlbaran, QStringLiteral("A"), QStringLiteral("Línea 2"), QStringLiteral("100") },
             { T::LineaAlbaran, QStringLiteral("D"), QStringLiteral("Línea 3"), QStringLiteral("100") },
             { T::Albaran, QString(), QString(), QString() }, // note 99 is missing
@@ -176,8 +208,8 @@ namespace {
     TEST_F(MostrarDocumento, ACashClosingInvoiceListsItsTicketsAndANoteNone)
     {
         carpeta.añade_filas(QStringLiteral("Cabecera Tickets de Venta"),
-            { fila_editor({ { "Numero", 100001 }, { "Fecha", QDate(2024, 3, 1) }, { "Cuenta", true }, { "Entrega", 7.5 },
-                { "Moneda", 2 } }),
+            { fila_editor({ { "Numero", 100001 }, { "Fecha", QDate(2024, 3, 1) }, { "Cuenta", true },
+                  { "Entrega", 7.5 }, { "Moneda", 2 } }),
                 fila_editor({ { "Numero", 100002 }, { "Fecha", QDate(2024, 3, 2) }, { "Moneda", 2 } }) });
         carpeta.añade_fila(QStringLiteral("Lineas Tickets de Venta"),
             fila_editor({ { "Numero", 100002 }, { "Linea", 1 }, { "Articulo", QStringLiteral("A") }, { "Cantidad", 2 },
@@ -209,7 +241,8 @@ namespace {
 
     TEST_F(MostrarDocumento, TheListPadsNumbersAndMarksMissingCustomers)
     {
-        documento(QStringLiteral("Facturas de Venta"), 12, fila_editor({ { "Domicilio", QStringLiteral("Plaza 3") } }), {});
+        documento(
+            QStringLiteral("Facturas de Venta"), 12, fila_editor({ { "Domicilio", QStringLiteral("Plaza 3") } }), {});
         documento(QStringLiteral("Facturas de Venta"), 37, fila_editor({ { "Cliente", 7 } }), {});
         auto e = editor();
         e->carga_lista_documentos();
@@ -225,7 +258,8 @@ namespace {
         // Deleted by another terminal since the list was filled.
         base().execute(QStringLiteral("DELETE FROM [Cabecera Facturas de Venta] WHERE Numero = 37"));
         e->lvLista_ItemClick(1);
-        EXPECT_EQ(ventanas().messages().value(0), QStringLiteral("No se encontró el Factura de Venta000037 - 05-03-2024"));
+        EXPECT_EQ(
+            ventanas().messages().value(0), QStringLiteral("No se encontró el Factura de Venta000037 - 05-03-2024"));
         EXPECT_EQ(e->texto_campo(0), QStringLiteral("12"));
     }
 
@@ -247,6 +281,30 @@ namespace {
         otro->activa();
         EXPECT_EQ(ventanas().messages().value(0), QStringLiteral("No se encontró el Nota de Venta con número 40"));
         EXPECT_EQ(otro->texto_campo(0), QStringLiteral("5"));
+    }
+
+    TEST_F(MostrarDocumento, TheSearchWindowPicksADocument)
+    {
+        documento(QStringLiteral("Facturas de Venta"), 4, {}, {});
+        documento(QStringLiteral("Facturas de Venta"), 9, {}, {});
+        QStringList pedido;
+        registra_formulario(QStringLiteral("frmBuscar"), [&pedido] {
+            auto* w = new BuscadorDocumentoFalso;
+            pon_salida(w, SalidaVentana::Eleccion, true);
+            pon_salida(w, SalidaVentana::Resultado1, QStringLiteral("4"));
+            QTimer::singleShot(0, w, [w, &pedido] {
+                pedido << lee_entrada(w, EntradaVentana::tabla).toString()
+                       << lee_entrada(w, EntradaVentana::Campo1).toString()
+                       << lee_entrada(w, EntradaVentana::Campo2).toString();
+            });
+            return w;
+        });
+        auto e = editor();
+        e->busca_registro();
+        EXPECT_EQ(e->texto_campo(0), QStringLiteral("4"));
+        EXPECT_EQ(pedido,
+            QStringList(
+                { QStringLiteral("Cabecera Facturas de Venta"), QStringLiteral("Numero"), QStringLiteral("Fecha") }));
     }
 
     // The figures of the totals block, from the engine, for the examples of
@@ -285,8 +343,8 @@ namespace {
                 { { QStringLiteral("A"), 1, 100, 0, 21, 5.2 }, { QStringLiteral("D"), 1, 50, 0, 21, 0 } }, {},
                 { "150,00", "0,00", "0,00", "150,00", "150,00", "31,50", "5,20", "186,70", "0,00" },
                 { { "150,00", "21", "31,50", "", "" }, { "100,00", "", "", "5,2", "5,20" } } },
-            { "rate 0 has its row", { { QStringLiteral("A"), 1, 100, 0, 21 }, { QStringLiteral("D"), 1, 50, 0, 0 } }, {},
-                { "150,00", "0,00", "0,00", "150,00", "150,00", "21,00", "0,00", "171,00", "0,00" },
+            { "rate 0 has its row", { { QStringLiteral("A"), 1, 100, 0, 21 }, { QStringLiteral("D"), 1, 50, 0, 0 } },
+                {}, { "150,00", "0,00", "0,00", "150,00", "150,00", "21,00", "0,00", "171,00", "0,00" },
                 { { "100,00", "21", "21,00", "", "" }, { "50,00", "0", "0,00", "", "" } } },
             { "no lines", {}, fila_editor({ { "Gastos", 3 }, { "Portes", 2 } }), {}, {} },
         };
