@@ -287,6 +287,44 @@ TEST_F(VentanaFacVentas, LaListaSeLlenaConF12YUnClicMuestraElDocumento)
     EXPECT_EQ(f->tabLista->currentIndex(), 0);
 }
 
+namespace {
+
+// Once the modal window of a link is up: what it shows, then it closes.
+void al_abrir_modal_fac(std::function<void(frmFacVentas*)> mira, int intentos = 100)
+{
+    QTimer::singleShot(20, [mira, intentos] {
+        auto* f = qobject_cast<frmFacVentas*>(QApplication::activeModalWidget());
+        if (!f || !f->cargado()) {
+            if (intentos > 0)
+                al_abrir_modal_fac(mira, intentos - 1);
+            return;
+        }
+        QApplication::processEvents();
+        mira(f);
+        f->close();
+    });
+}
+
+} // namespace
+
+TEST_F(VentanaFacVentas, AbiertaDesdeUnEnlaceMuestraElDocumentoPedido)
+{
+    factura(7);
+    factura(12);
+    QString mostrado;
+    QString titulo;
+    al_abrir_modal_fac([&](frmFacVentas* f) { titulo = f->windowTitle(); });
+    abre_ficha_registro(QStringLiteral("frmFacVentas"), QStringLiteral("7"), QStringLiteral("Notas de Venta"));
+    // No note has that number: said so, the window stays on its last one.
+    EXPECT_EQ(titulo, QStringLiteral("Notas de Venta"));
+    EXPECT_TRUE(env.windows().messages().contains(QStringLiteral("No se encontró el Nota de Venta con número 7")));
+    al_abrir_modal_fac([&](frmFacVentas* f) { mostrado = f->bdCampo[0]->text(); });
+    abre_ficha_registro(QStringLiteral("frmFacVentas"), QStringLiteral("7"), QStringLiteral("Facturas de Venta"));
+    EXPECT_EQ(mostrado, QStringLiteral("7"));
+}
+
+namespace {
+
 // The on-screen keyboard: answers with the text it was given and " 2".
 class TecladoFacFalso : public QWidget {
 protected:
@@ -298,6 +336,8 @@ protected:
         QTimer::singleShot(0, this, [this] { close(); });
     }
 };
+
+} // namespace
 
 TEST_F(VentanaFacVentas, FacturaElectronicaSoloEnFacturasYTecladoEnElCampoActivo)
 {
