@@ -118,7 +118,7 @@ protected:
 
 private:
     bool filtra_evento(QObject* o, QEvent* e);
-    // 27.106
+    // The window: load, activation, keys, toolbar, tabs, hints
     void Form_Activate();
     bool Form_KeyDown(QObject* o, QKeyEvent* e);
     bool Form_KeyPress(QObject* o, QKeyEvent* e);
@@ -134,14 +134,14 @@ private:
     void refresca();
     void refresca_rejilla();
     void refresca_listas();
-    // 27.107
+    // The header fields
     void bdCampo_GotFocus(int slot);
     void bdCampo_LostFocus(int slot);
     void btnBuscar_Click(int indice);
     void busca_codigo_campo(int slot, bool desde_tecla);
     void avanza_desde(int slot);
     int slot_de(const QObject* o) const;
-    // 27.108
+    // The lines grid and its cell editor
     void estado_pistas_rejilla();
     bool gridArticulos_KeyPress(QKeyEvent* e);
     bool gridArticulos_KeyDown(QKeyEvent* e);
@@ -160,7 +160,7 @@ private:
     void procesa_articulo(int fila, const QString& codigo);
     void procesa_cantidad(int fila, const QString& texto);
     void conecta();
-    // 27.112
+    // Tickets, receipts, the e-invoice window and the keyboard
     void abre_ticket();
     void abre_recibo_seleccionado();
     void imprime_recibo_seleccionado();
@@ -178,7 +178,7 @@ private:
     QToolButton* crea_boton_buscar(int indice, const QString& imagen, const QString& ayuda);
     void ordena_tabulacion();
 
-    // 27.102
+    // The grids
     void prepara_rejillas_documento();
     void guarda_anchos_columnas();
 
