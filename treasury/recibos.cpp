@@ -15,6 +15,10 @@
 #include "platform/windowservices.h"
 
 #include <QDate>
+#include <QHash>
+#include <cstdio>
+#include <utility>
+#include <cmath>
 #include <QWidget>
 #include <memory>
 
@@ -51,6 +55,34 @@ namespace {
         return settings().get(QStringLiteral("Opciones"), QString::fromLatin1(clave)) == u"Si";
     }
 } // namespace
+
+QString importe_lista(Currency importe, int decimales)
+{
+    if (decimales < 0 || decimales > 4)
+        return formatea_valor(QVariant::fromValue(importe), std::nullopt);
+    int64_t divisor = 1;
+    for (int k = decimales; k < 4; ++k)
+        divisor *= 10;
+    const bool negativo = importe.raw() < 0;
+    const uint64_t a = uint64_t(negativo ? -importe.raw() : importe.raw());
+    const uint64_t redondeado = (a + uint64_t(divisor) / 2) / uint64_t(divisor);
+    uint64_t potencia = 1;
+    for (int k = 0; k < decimales; ++k)
+        potencia *= 10;
+    const QString entero = QString::number(redondeado / potencia);
+    QString r;
+    r.reserve(entero.size() + entero.size() / 3 + decimales + 2);
+    if (negativo)
+        r += u'-';
+    for (qsizetype k = 0; k < entero.size(); ++k) {
+        if (k > 0 && (entero.size() - k) % 3 == 0)
+            r += u'.';
+        r += entero[k];
+    }
+    if (decimales > 0)
+        r += u',' + QString::number(redondeado % potencia).rightJustified(decimales, u'0');
+    return r;
+}
 
 DescripcionFicha LogicaRecibos::descripcion_recibos(const TipoRecibo& t)
 {
@@ -182,12 +214,17 @@ void LogicaRecibos::muestra_extras(db::Recordset& rs)
     m_otra = importe_otra_moneda(c, m_moneda);
     const QVariant estado_fila = rs.value(QStringLiteral("Estado"));
     m_estado = db::isNull(estado_fila) ? QString() : db::toText(estado_fila);
-    const QVariant parte = rs.value(m_tipo.campo_parte());
-    m_nombreParte = dime_campo_tabla(m_tipo.tabla_parte(), db::isNull(parte) ? QVariant(0) : parte,
-        m_tipo.campo_nombre_parte(), false, true);
-    const QVariant caja = rs.value(QStringLiteral("Caja"));
-    m_nombreCaja = dime_campo_tabla(
-        QStringLiteral("Cajas"), db::isNull(caja) ? QVariant(0) : caja, QStringLiteral("Nombre"), false, true);
+    QVariant parte = rs.value(m_tipo.campo_parte());
+    QVariant caja = rs.value(QStringLiteral("Caja"));
+    parte = db::isNull(parte) ? QVariant(0) : parte;
+    caja = db::isNull(caja) ? QVariant(0) : caja;
+    const bool vigentes = std::exchange(m_nombresVigentes, false);
+    if (!vigentes || db::toLong(parte) != db::toLong(m_parteMostrada))
+        m_nombreParte = dime_campo_tabla(m_tipo.tabla_parte(), parte, m_tipo.campo_nombre_parte(), false, true);
+    if (!vigentes || db::toLong(caja) != db::toLong(m_cajaMostrada))
+        m_nombreCaja = dime_campo_tabla(QStringLiteral("Cajas"), caja, QStringLiteral("Nombre"), false, true);
+    m_parteMostrada = parte;
+    m_cajaMostrada = caja;
 }
 
 void LogicaRecibos::escribe_extras(db::Recordset& rs, bool nuevo)
@@ -245,26 +282,51 @@ QString LogicaRecibos::muestra_valor(int i, const QVariant& valor) const
 
 bool LogicaRecibos::lee_filas_lista(QVector<FilaLista>& filas)
 {
-    // One read, the party's name by a join: the list of a year's receipts
-    // opens without a lookup per row.
-    const QString sql = QStringLiteral("SELECT r.[%1], r.[Importe], r.[Moneda], r.[%2], p.[%3], r.[Vencimiento], "
+    // One read, the party's name by a join, the values taken as stored (the
+    // due date as its day number): the list of a year's receipts opens
+    // without a lookup or a conversion per row.
+    const QString sql = QStringLiteral("SELECT r.[%1], r.[Importe], r.[Moneda], r.[%2], p.[%3], CDbl(r.[Vencimiento]), "
                                        "p.[Codigo] FROM [%4] AS r LEFT JOIN [%5] AS p ON r.[%2] = p.[Codigo] "
                                        "ORDER BY r.[%1]")
                             .arg(m_tipo.campo_numero(), m_tipo.campo_parte(), m_tipo.campo_nombre_parte(),
                                 m_tipo.tabla(), m_tipo.tabla_parte());
     auto rs = m_db->openCursor(sql);
+    const QDate origen(1899, 12, 30);
+    const int decimales1 = estado().DecimalesPesetas;
+    const int decimales2 = estado().DecimalesEuros;
+    // Dates, parties and amounts repeat: each text is made once and shared.
+    QHash<qint64, QString> fechas;
+    QHash<qint64, QString> partes;
+    QHash<qint64, QString> importes[2];
+    char codigo[24];
     while (!rs->eof()) {
         FilaLista f;
-        f.codigo = formatea_valor(QVariant(qlonglong(db::toLong(rs->value(0)))), std::nullopt, 6);
-        const QVariant importe = rs->value(1);
-        const QVariant moneda = rs->value(2);
-        const int tipo = !db::isNull(moneda) && db::toLong(moneda) == 1 ? 1 : 2;
-        f.nombre = formatea_valor(importe, tipo);
-        const QVariant parte = rs->value(3);
-        const QString nombre = db::isNull(rs->value(6)) ? kNoExiste : formatea_valor(rs->value(4));
-        f.resto << formatea_valor(db::isNull(parte) ? QVariant(0) : parte) + QStringLiteral(". ") + nombre
-                << formatea_valor(rs->value(5));
-        filas.push_back(f);
+        std::snprintf(codigo, sizeof codigo, "%06lld", static_cast<long long>(rs->number(0)));
+        f.codigo = QString::fromLatin1(codigo);
+        const bool uno = rs->number(2) == 1;
+        const Currency importe = Currency::fromDouble(rs->number(1));
+        QString& texto_importe = importes[uno ? 0 : 1][importe.raw()];
+        if (texto_importe.isNull())
+            texto_importe = importe_lista(importe, uno ? decimales1 : decimales2);
+        f.nombre = texto_importe;
+        const qint64 parte = qint64(rs->number(3));
+        QString& texto_parte = partes[parte];
+        if (texto_parte.isNull())
+            texto_parte = QString::number(parte) + QStringLiteral(". ")
+                + (rs->text(6).isEmpty() ? kNoExiste : rs->text(4));
+        const qint64 dia = qint64(std::floor(rs->number(5)));
+        QString& vence = fechas[dia];
+        if (vence.isNull()) {
+            vence = QStringLiteral("");
+            if (dia != 0) {
+                const QDate d = origen.addDays(dia);
+                char b[16];
+                std::snprintf(b, sizeof b, "%02d-%02d-%04d", d.day(), d.month(), d.year());
+                vence = QString::fromLatin1(b);
+            }
+        }
+        f.resto = QStringList { texto_parte, vence };
+        filas.push_back(std::move(f));
         rs->moveNext();
     }
     return true;

@@ -11,6 +11,11 @@
 
 namespace vq::tesoreria {
 
+// An amount as the list shows it: thousands points, a decimal comma and the
+// decimals given, rounded half away from zero, as formatea_valor writes it,
+// without going through a variant (the list of a year's receipts).
+QString importe_lista(Currency importe, int decimales);
+
 class LogicaRecibos : public FichaRegistro {
     Q_OBJECT
 public:
@@ -94,6 +99,7 @@ protected:
     void valores_nuevo() override;
     void reacciona_cambio(int i) override;
     bool busqueda_actualiza() const override { return false; }
+    void tras_guardar() override { m_nombresVigentes = true; }
     bool lee_filas_lista(QVector<FilaLista>& filas) override;
     void completa_fila_lista(FilaLista& fila) const override;
     QVariant valor_campo(int i) const override;
@@ -110,6 +116,11 @@ private:
     QString m_nombreParte;
     QString m_nombreCaja;
     QString m_estado = QStringLiteral("Pagado");
+    // Right after a save the names shown are those of the codes stored: the
+    // record shown again does not look them up again.
+    bool m_nombresVigentes = false;
+    QVariant m_parteMostrada;
+    QVariant m_cajaMostrada;
     QStringList m_formatos;
 };
 

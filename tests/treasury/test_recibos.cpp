@@ -104,6 +104,19 @@ TEST(TipoRecibo, EachKindItsTableFieldsAndWords)
     EXPECT_THROW(establece_tipo_recibo(QStringLiteral("Gastos")), std::exception);
 }
 
+TEST(ImporteLista, WrittenAsFormateaValorWritesIt)
+{
+    test::TestEnvironment env;
+    estado().DecimalesPesetas = 0;
+    estado().DecimalesEuros = 2;
+    for (const double v : { 0.0, 0.005, 0.5, 1.5, 2.5, 12.345, -12.345, 999.995, 1234.5, -1234567.891, 1e9, -0.004 })
+        for (const int tipo : { 1, 2 }) {
+            const Currency c = Currency::fromDouble(v);
+            EXPECT_EQ(importe_lista(c, tipo == 1 ? 0 : 2), formatea_valor(QVariant::fromValue(c), tipo))
+                << v << " kind " << tipo;
+        }
+}
+
 TEST_F(Recibos, HintsOfTheToolbarByTheKindWord)
 {
     auto l = abre(QStringLiteral("Pagos a Proveedores"));
