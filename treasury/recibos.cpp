@@ -176,7 +176,12 @@ void LogicaRecibos::carga_formatos()
     }
 }
 
-QString LogicaRecibos::texto_moneda() const { return m_moneda == 1 ? TextoMonedaPrincipal : TextoMonedaSecundaria; }
+QString LogicaRecibos::texto_moneda() const
+{
+    if (!m_hayMoneda)
+        return {};
+    return m_moneda == 1 ? TextoMonedaPrincipal : TextoMonedaSecundaria;
+}
 
 QStringList LogicaRecibos::estados() const
 {
@@ -198,6 +203,7 @@ QString LogicaRecibos::hint_boton(const QString& clave) const
 void LogicaRecibos::limpia_extras()
 {
     m_estado = QStringLiteral("Pagado");
+    m_hayMoneda = false;
     m_otra.clear();
     m_nombreParte.clear();
     m_nombreCaja.clear();
@@ -207,6 +213,7 @@ void LogicaRecibos::muestra_extras(db::Recordset& rs)
 {
     const QVariant moneda = rs.value(QStringLiteral("Moneda"));
     m_moneda = db::isNull(moneda) ? 0 : int(db::toLong(moneda));
+    m_hayMoneda = true;
     // The amount with the decimals of the entry's own currency.
     const QVariant importe = rs.value(QStringLiteral("Importe"));
     const Currency c = db::isNull(importe) ? Currency() : db::toCurrency(importe);
@@ -239,6 +246,7 @@ void LogicaRecibos::escribe_extras(db::Recordset& rs, bool nuevo)
 void LogicaRecibos::valores_nuevo()
 {
     m_moneda = estado().MonedaPrincipal;
+    m_hayMoneda = true;
     const QString hoy = formatea_valor(QDateTime(QDate::currentDate(), QTime()));
     pon_texto(FechaLibramiento, hoy);
     pon_texto(Vencimiento, hoy);

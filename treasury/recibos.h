@@ -112,6 +112,7 @@ private:
     TipoRecibo m_tipo;
     std::shared_ptr<db::Database> m_db;
     int m_moneda = 1;
+    bool m_hayMoneda = false; // an entry is shown or entered: its currency is named
     QString m_otra;
     QString m_nombreParte;
     QString m_nombreCaja;

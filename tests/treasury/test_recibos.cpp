@@ -225,6 +225,22 @@ TEST_F(Recibos, LeavingTheAmountKeepsTheDecimalsOfItsOwnCurrency)
     EXPECT_FALSE(l->modificado());
 }
 
+TEST_F(Recibos, AnEmptyTableShowsNothingAndNamesTheCurrencyOfANewEntry)
+{
+    auto l = abre(QStringLiteral("Pagos a Camareros"));
+    EXPECT_FALSE(l->hay_registros());
+    EXPECT_TRUE(l->filas().isEmpty());
+    EXPECT_EQ(l->texto_moneda(), QString());
+    EXPECT_FALSE(l->controles_habilitados());
+    l->mueve_registro_siguiente();
+    l->nuevo_registro();
+    EXPECT_EQ(l->texto(R::Numero), QStringLiteral("1"));
+    EXPECT_EQ(l->texto_moneda(), QStringLiteral("Dólares"));
+    l->cancela_cambios();
+    EXPECT_EQ(l->texto_moneda(), QString());
+    EXPECT_FALSE(l->hay_registros());
+}
+
 TEST_F(Recibos, ANewEntryWithItsDefaultsRequiredDateAndTakenNumber)
 {
     auto l = abre();
