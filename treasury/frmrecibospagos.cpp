@@ -3,6 +3,7 @@
 #include "core/errores.h"
 #include "core/estado.h"
 #include "forms/formularios.h"
+#include "forms/imagenes.h"
 #include "forms/mensajeestado.h"
 #include "platform/twips.h"
 #include "platform/ui/iconos.h"
@@ -11,6 +12,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,8 +77,20 @@ void FichaRecibosPagos::construye_extras()
     etiNombre1->setObjectName(QStringLiteral("etiNombre_1"));
     etiEuro1 = new QLabel(panel);
     etiEuro1->setObjectName(QStringLiteral("etiEuro_1"));
+    picEuro1 = new QLabel(panel);
+    picEuro1->setObjectName(QStringLiteral("picEuro_1"));
+    picPts1 = new QLabel(panel);
+    picPts1->setObjectName(QStringLiteral("picPts_1"));
+    const QPixmap moneda = imagen_moneda_secundaria();
+    picEuro1->setPixmap(moneda);
+    picPts1->setPixmap(moneda);
+    auto* otra = new QHBoxLayout;
+    otra->addWidget(etiEuro1);
+    otra->addWidget(picEuro1);
+    otra->addWidget(picPts1);
+    otra->addStretch();
     g->addWidget(etiNombre1, fila_de(L::Importe), 2);
-    g->addWidget(etiEuro1, fila_de(L::Importe), 3);
+    g->addLayout(otra, fila_de(L::Importe), 3);
     const auto buscador = [&](int campo, QPushButton*& boton, QLabel*& nombre) {
         boton = new QPushButton(panel);
         boton->setObjectName(QStringLiteral("btnBuscar_%1").arg(campo == L::Parte ? 3 : 4));
@@ -164,7 +178,12 @@ void FichaRecibosPagos::refresca_extras()
     const LogicaRecibos& l = recibos();
     etiNombre1->setText(l.texto_moneda());
     etiEuro1->setText(l.importe_otra());
-    etiEuro1->setVisible(estado().MonedaDual);
+    // The other currency only where the company shows two; its picture by
+    // the entry's currency.
+    const bool dual = estado().MonedaDual;
+    etiEuro1->setVisible(dual);
+    picEuro1->setVisible(dual && l.moneda() == 1);
+    picPts1->setVisible(dual && l.moneda() != 1);
     etiNombre3->setText(l.nombre_parte());
     etiNombre4->setText(l.nombre_caja());
     {

@@ -27,6 +27,8 @@ public:
 
     QLabel* etiNombre1 = nullptr; // the amount's currency
     QLabel* etiEuro1 = nullptr; // the amount in the other currency
+    QLabel* picEuro1 = nullptr; // the currency picture beside it
+    QLabel* picPts1 = nullptr;
     QLabel* etiNombre3 = nullptr; // the party's name
     QLabel* etiNombre4 = nullptr; // the till's name
     QPushButton* btnBuscar3 = nullptr;

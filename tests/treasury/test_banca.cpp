@@ -161,6 +161,17 @@ TEST_F(Banca, AccountDialogTellsAReceiptDeletedMeanwhile)
     EXPECT_EQ(f.result(), int(QDialog::Accepted));
     EXPECT_EQ(mensajes().last(), QStringLiteral("No se encontró el recibo 404. No se ha cambiado ninguna cuenta."));
 
+    // A write that cannot happen is told and the dialog stays for Cancel.
+    auto base = estado().BaseDatosEmpresa;
+    estado().BaseDatosEmpresa.reset();
+    frmCambioCuenta h;
+    h.Recibo = 10;
+    const int antes = int(mensajes().size());
+    h.btnAceptar_Click();
+    EXPECT_EQ(int(mensajes().size()), antes + 1);
+    EXPECT_NE(h.result(), int(QDialog::Accepted));
+    estado().BaseDatosEmpresa = base;
+
     frmCambioCuenta g;
     g.Recibo = 10;
     g.txtEntidadFila->setText(QStringLiteral("2100"));

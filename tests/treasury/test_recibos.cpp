@@ -196,6 +196,29 @@ TEST_F(Recibos, AChangedEntryKeepsItsCurrencyAndRemittanceState)
     EXPECT_EQ(db::toText(recibo_columna(11, "Estado")), QStringLiteral("Pagado"));
 }
 
+TEST_F(Recibos, OpenedOnANumberOnceAndAskedBeforeLeavingAChange)
+{
+    auto l = abre();
+    l->CodigoBusqueda = QStringLiteral("99");
+    l->activa();
+    EXPECT_EQ(mensajes().last(), QStringLiteral("No se encontró el recibo  con código 99"));
+    EXPECT_EQ(l->texto(R::Numero), QStringLiteral("12"));
+
+    l->cambia_texto(R::Descripcion, QStringLiteral("a medias"));
+    env.windows().answerMessage(MsgResult::Cancel);
+    l->mueve_primer_registro();
+    EXPECT_EQ(env.windows().shown().last().text,
+        QStringLiteral("El recibo actual ha sufrido modificaciones. ¿Desea guardar los cambios?"));
+    // Cancel: the edit and the flag stay, the record too.
+    EXPECT_TRUE(l->modificado());
+    EXPECT_EQ(l->texto(R::Descripcion), QStringLiteral("a medias"));
+    EXPECT_EQ(l->texto(R::Numero), QStringLiteral("12"));
+    env.windows().answerMessage(MsgResult::Yes);
+    l->mueve_primer_registro();
+    EXPECT_EQ(l->texto(R::Numero), QStringLiteral("10"));
+    EXPECT_EQ(db::toText(recibo_columna(12, "Descripcion")), QStringLiteral("a medias"));
+}
+
 TEST_F(Recibos, LeavingTheAmountKeepsTheDecimalsOfItsOwnCurrency)
 {
     // A euro company (code 2), pesetas without decimals.
