@@ -95,8 +95,8 @@ int main(int argc, char** argv)
             ++filas;
         }
         sqlite3_finalize(st);
-        sqlite3_prepare_v2(crudo, "SELECT * FROM \"Recibos de Clientes\" ORDER BY \"Numero Recibo\" DESC LIMIT 1", -1,
-            &st, nullptr);
+        sqlite3_prepare_v2(
+            crudo, "SELECT * FROM \"Recibos de Clientes\" ORDER BY \"Numero Recibo\" DESC LIMIT 1", -1, &st, nullptr);
         if (sqlite3_step(st) == SQLITE_ROW)
             for (int c = 0; c < sqlite3_column_count(st); ++c)
                 sqlite3_column_value(st, c);

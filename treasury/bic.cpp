@@ -2,8 +2,8 @@
 
 #include "core/estado.h"
 #include "core/formato.h"
-#include "platform/db/database.h"
 #include "platform/db/cursor.h"
+#include "platform/db/database.h"
 #include "platform/db/values.h"
 #include "platform/error.h"
 
@@ -46,8 +46,8 @@ DescripcionFicha LogicaBic::descripcion_bic()
     d.rellena_lista = false;
     const QString entidad = QStringLiteral("Codigos BIC ");
     d.textos = DescripcionFicha::palabras_femeninas(d.tabla, entidad, QStringLiteral("NRBE"));
-    d.pregunta_guardar
-        = QStringLiteral("La ") + entidad + QStringLiteral("actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+    d.pregunta_guardar = QStringLiteral("La ") + entidad
+        + QStringLiteral("actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
     CampoFicha codigo { QStringLiteral("NRBE"), QStringLiteral("NRBE:"), TipoCampo::Codigo, 4, true,
         FiltroTecla::Numerico };
     CampoFicha bic { QStringLiteral("Bic"), QStringLiteral("BIC:"), TipoCampo::Texto, 11, true };
@@ -70,7 +70,8 @@ LogicaBic::LogicaBic(QObject* parent)
 
 bool LogicaBic::lee_filas_lista(QVector<FilaLista>& filas)
 {
-    auto rs = estado().BaseDatosEmpresa->openCursor(QStringLiteral("SELECT [NRBE], [Nombre] FROM [BIC] ORDER BY [NRBE]"));
+    auto rs
+        = estado().BaseDatosEmpresa->openCursor(QStringLiteral("SELECT [NRBE], [Nombre] FROM [BIC] ORDER BY [NRBE]"));
     while (!rs->eof()) {
         filas.push_back({ formatea_valor(rs->value(0)), formatea_valor(rs->value(1)), {} });
         rs->moveNext();

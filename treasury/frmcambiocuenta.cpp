@@ -70,8 +70,8 @@ void frmCambioCuenta::btnAceptar_Click()
 {
     QString dc = txtDCFila->text();
     try {
-        const ResultadoCambioCuenta r = guarda_cambio_cuenta(
-            Recibo, txtEntidadFila->text(), txtSucursalFila->text(), dc, txtCuentaFila->text());
+        const ResultadoCambioCuenta r
+            = guarda_cambio_cuenta(Recibo, txtEntidadFila->text(), txtSucursalFila->text(), dc, txtCuentaFila->text());
         txtDCFila->setText(dc);
         if (r == ResultadoCambioCuenta::DigitoIncorrecto)
             return; // the input stays for correction

@@ -110,7 +110,8 @@ void FichaRecibosPagos::construye_extras()
     comEstado->setObjectName(QStringLiteral("comEstado"));
     g->addWidget(etiEstado, f, 0);
     g->addWidget(comEstado, f, 1);
-    connect(comEstado, &QComboBox::activated, this, [this](int k) { recibos().comEstado_Click(comEstado->itemText(k)); });
+    connect(
+        comEstado, &QComboBox::activated, this, [this](int k) { recibos().comEstado_Click(comEstado->itemText(k)); });
 
     // The search hints while the party or till box has the focus.
     const auto temporizador = [&](const QString& texto) {

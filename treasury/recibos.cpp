@@ -16,11 +16,11 @@
 
 #include <QDate>
 #include <QHash>
-#include <cstdio>
-#include <utility>
-#include <cmath>
 #include <QWidget>
+#include <cmath>
+#include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace vq::tesoreria {
 
@@ -194,7 +194,8 @@ QStringList LogicaRecibos::estados() const
 QString LogicaRecibos::hint_boton(const QString& clave) const
 {
     if (clave == u"imprimir")
-        return QStringLiteral("Imprime el ") + m_tipo.palabra() + QStringLiteral("según el formato de impresión elegido.");
+        return QStringLiteral("Imprime el ") + m_tipo.palabra()
+            + QStringLiteral("según el formato de impresión elegido.");
     if (clave == u"banco")
         return QStringLiteral("Emisión de disco para Bancos según norma 19.");
     return hint(clave);
@@ -320,8 +321,8 @@ bool LogicaRecibos::lee_filas_lista(QVector<FilaLista>& filas)
         const qint64 parte = qint64(rs->number(3));
         QString& texto_parte = partes[parte];
         if (texto_parte.isNull())
-            texto_parte = QString::number(parte) + QStringLiteral(". ")
-                + (rs->text(6).isEmpty() ? kNoExiste : rs->text(4));
+            texto_parte
+                = QString::number(parte) + QStringLiteral(". ") + (rs->text(6).isEmpty() ? kNoExiste : rs->text(4));
         const qint64 dia = qint64(std::floor(rs->number(5)));
         QString& vence = fechas[dia];
         if (vence.isNull()) {
@@ -412,9 +413,8 @@ void LogicaRecibos::copia_banco_parte()
 {
     if (!m_db)
         return;
-    auto rs = m_db->openRecordset(
-        QStringLiteral("SELECT * FROM [%1] WHERE [Codigo] = ?").arg(m_tipo.tabla_parte()), db::RecordsetType::Snapshot,
-        { qlonglong(texto_a_long(texto(Parte))) });
+    auto rs = m_db->openRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [Codigo] = ?").arg(m_tipo.tabla_parte()),
+        db::RecordsetType::Snapshot, { qlonglong(texto_a_long(texto(Parte))) });
     const bool hay = !rs->eof();
     for (const ColumnaBanco& c : kColumnasBanco) {
         const QString columna = QString::fromUtf8(c.columna);

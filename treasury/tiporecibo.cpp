@@ -44,8 +44,8 @@ TipoRecibo establece_tipo_recibo(const QString& NombreDocumento)
     const char* palabras[] = { "del ", "un ", "el ", "mostrado ", "primer ", "ultimo ", "nuevo " };
     for (int k = 0; k < 7; ++k)
         t.textos[size_t(2 + k)] = QString::fromUtf8(palabras[k]);
-    t.PreguntaCambios
-        = QStringLiteral("El ") + t.palabra() + QStringLiteral("actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+    t.PreguntaCambios = QStringLiteral("El ") + t.palabra()
+        + QStringLiteral("actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
     t.PreguntaGuardar = QStringLiteral("¿Guardar los datos ") + t.entrada(3) + t.palabra() + QStringLiteral("actual?");
     return t;
 }

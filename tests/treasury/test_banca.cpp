@@ -39,7 +39,8 @@ TEST(Iban, CheckDigitsAndBlocksOfFour)
     // account leaves the country out of the digits, and its own tail too.
     const QString larga = QStringLiteral("123456789012345678901234567890");
     EXPECT_EQ(calcula_iban(larga, QStringLiteral("ES")).mid(2), calcula_iban(larga, QStringLiteral("FR")).mid(2));
-    EXPECT_EQ(calcula_iban(larga, QStringLiteral("ES")), calcula_iban(larga + QStringLiteral("77"), QStringLiteral("ES")));
+    EXPECT_EQ(
+        calcula_iban(larga, QStringLiteral("ES")), calcula_iban(larga + QStringLiteral("77"), QStringLiteral("ES")));
     // A remainder of 96 gives 02: 98 - 96.
     bool visto02 = false;
     for (int n = 0; n < 200 && !visto02; ++n)
@@ -137,8 +138,8 @@ TEST_F(Banca, AccountChangeChecksThePaddedValuesAndStoresThemAsTyped)
         settings().save(QStringLiteral("Opciones"), QStringLiteral("ComprobarDC"), QString::fromUtf8(c.comprobar));
         QString dc = qstrcmp(c.dc, "calc") == 0 ? calculados : QString::fromUtf8(c.dc);
         const QString antes = db::toText(recibo_columna(10, "Entidad"));
-        const auto r = guarda_cambio_cuenta(10, QString::fromUtf8(c.entidad), QStringLiteral("0418"), dc,
-            QStringLiteral("0200051332"));
+        const auto r = guarda_cambio_cuenta(
+            10, QString::fromUtf8(c.entidad), QStringLiteral("0418"), dc, QStringLiteral("0200051332"));
         EXPECT_EQ(int(r), int(c.resultado)) << c.comprobar << ' ' << c.dc;
         if (r == ResultadoCambioCuenta::Guardado) {
             EXPECT_EQ(db::toText(recibo_columna(10, "Entidad")), QStringLiteral("12")); // as typed

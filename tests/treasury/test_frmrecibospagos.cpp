@@ -33,7 +33,8 @@ protected:
     }
     std::unique_ptr<frmRecibosPagos> abre(const QString& tipo, const QString& codigo = {})
     {
-        std::unique_ptr<frmRecibosPagos> w(static_cast<frmRecibosPagos*>(crea_formulario(QStringLiteral("frmRecibosPagos"))));
+        std::unique_ptr<frmRecibosPagos> w(
+            static_cast<frmRecibosPagos*>(crea_formulario(QStringLiteral("frmRecibosPagos"))));
         // The record opener sets the code before the kind.
         if (!codigo.isEmpty())
             pon_entrada(w.get(), EntradaVentana::CodigoBusqueda, codigo);

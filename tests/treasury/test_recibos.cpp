@@ -70,12 +70,18 @@ TEST(TipoRecibo, EachKindItsTableFieldsAndWords)
         bool banco;
     };
     const Caso casos[] = {
-        { "Recibos de Clientes", "recibo ", "Numero Recibo", "Clientes", "Cliente", "Razon Social", "Factura", "Factura:", true },
-        { "Cobros de Notas de Venta", "cobro ", "Numero Cobro", "Clientes", "Cliente", "Razon Social", "Factura", "Factura:", false },
-        { "Pagos a Proveedores", "pago ", "Numero Pago", "Proveedores", "Proveedor", "Razon Social", "Factura", "Factura:", false },
-        { "Pagos de Notas de Compra", "pago ", "Numero Pago", "Proveedores", "Proveedor", "Razon Social", "Factura", "Factura:", false },
-        { "Pagos a Representantes", "pago ", "Numero Pago", "Representantes", "Representante", "Nombre", "Factura", "Factura:", false },
-        { "Pagos a Camareros", "pago ", "Numero Pago", "Camareros", "Camarero", "Nombre", "Parte Trabajo", "P.Trabajo:", false },
+        { "Recibos de Clientes", "recibo ", "Numero Recibo", "Clientes", "Cliente", "Razon Social", "Factura",
+            "Factura:", true },
+        { "Cobros de Notas de Venta", "cobro ", "Numero Cobro", "Clientes", "Cliente", "Razon Social", "Factura",
+            "Factura:", false },
+        { "Pagos a Proveedores", "pago ", "Numero Pago", "Proveedores", "Proveedor", "Razon Social", "Factura",
+            "Factura:", false },
+        { "Pagos de Notas de Compra", "pago ", "Numero Pago", "Proveedores", "Proveedor", "Razon Social", "Factura",
+            "Factura:", false },
+        { "Pagos a Representantes", "pago ", "Numero Pago", "Representantes", "Representante", "Nombre", "Factura",
+            "Factura:", false },
+        { "Pagos a Camareros", "pago ", "Numero Pago", "Camareros", "Camarero", "Nombre", "Parte Trabajo",
+            "P.Trabajo:", false },
     };
     for (const Caso& c : casos) {
         const TipoRecibo t = establece_tipo_recibo(QString::fromUtf8(c.nombre));
@@ -90,7 +96,8 @@ TEST(TipoRecibo, EachKindItsTableFieldsAndWords)
         EXPECT_EQ(t.etiqueta_documento, QString::fromUtf8(c.etiqueta));
         EXPECT_EQ(t.boton_banco, c.banco);
         for (int k = 3; k <= 9; ++k)
-            EXPECT_EQ(t.entrada(k), QStringList({ "del ", "un ", "el ", "mostrado ", "primer ", "ultimo ", "nuevo " })[k - 3]);
+            EXPECT_EQ(t.entrada(k),
+                QStringList({ "del ", "un ", "el ", "mostrado ", "primer ", "ultimo ", "nuevo " })[k - 3]);
         const DescripcionFicha d = LogicaRecibos::descripcion_recibos(t);
         EXPECT_EQ(d.campos[R::Numero].etiqueta, QString::fromUtf8(c.numero) + u':');
         EXPECT_EQ(d.campos[R::Parte].etiqueta, QString::fromUtf8(c.parte) + u':');
@@ -99,7 +106,8 @@ TEST(TipoRecibo, EachKindItsTableFieldsAndWords)
         EXPECT_EQ(d.columnas[2].cabecera, QString::fromUtf8(c.parte));
     }
     const TipoRecibo r = establece_tipo_recibo(QStringLiteral("Recibos de Clientes"));
-    EXPECT_EQ(r.PreguntaCambios, QStringLiteral("El recibo actual ha sufrido modificaciones. ¿Desea guardar los cambios?"));
+    EXPECT_EQ(
+        r.PreguntaCambios, QStringLiteral("El recibo actual ha sufrido modificaciones. ¿Desea guardar los cambios?"));
     EXPECT_EQ(r.PreguntaGuardar, QStringLiteral("¿Guardar los datos del recibo actual?"));
     EXPECT_THROW(establece_tipo_recibo(QStringLiteral("Gastos")), std::exception);
 }
@@ -164,7 +172,8 @@ TEST_F(Recibos, ShowsTheEntryWithItsCurrencyStateAndNames)
     EXPECT_EQ(l->nombre_parte(), QStringLiteral("Hostal Mar"));
     EXPECT_EQ(l->nombre_caja(), kNoExiste); // no till: code 0
     EXPECT_EQ(l->Estado(), QStringLiteral("Remesa"));
-    EXPECT_EQ(l->estados(), QStringList({ QStringLiteral("Pagado"), QStringLiteral("Pendiente"), QStringLiteral("Remesa") }));
+    EXPECT_EQ(
+        l->estados(), QStringList({ QStringLiteral("Pagado"), QStringLiteral("Pendiente"), QStringLiteral("Remesa") }));
     EXPECT_FALSE(l->modificado());
 
     muestra(*l, 10);
@@ -231,8 +240,7 @@ TEST_F(Recibos, LeavingTheAmountKeepsTheDecimalsOfItsOwnCurrency)
     };
     const Caso casos[] = {
         { 10, "12,34", "12,34", 12.34 }, // euros keep their cents
-        { 10, "1234,5", "1.234,50", 1234.5 },
-        { 11, "12,34", "12", 12 }, // pesetas have none
+        { 10, "1234,5", "1.234,50", 1234.5 }, { 11, "12,34", "12", 12 }, // pesetas have none
     };
     for (const Caso& c : casos) {
         muestra(*l, c.numero);
@@ -367,7 +375,8 @@ TEST_F(Recibos, PrintsTheEntryWithAFormatOfItsKind)
         test::m({ { "Codigo", 7 }, { "Descripcion", QStringLiteral("Recibo banco") },
             { "Fichero", QStringLiteral("Recibos de Clientes") } }));
     carpeta.añade_fila(QStringLiteral("Formatos Impresion Documentos"),
-        test::m({ { "Codigo", 8 }, { "Descripcion", QStringLiteral("Pago") }, { "Fichero", QStringLiteral("Pagos a Proveedores") } }));
+        test::m({ { "Codigo", 8 }, { "Descripcion", QStringLiteral("Pago") },
+            { "Fichero", QStringLiteral("Pagos a Proveedores") } }));
     QVariantList recibido;
     registra_formulario(QStringLiteral("frmImprimirDocumentos"), [&recibido] {
         auto* v = new VentanaFalsa;
