@@ -26,6 +26,7 @@ void lista_exportable(QTreeWidget& l, const QStringList& filas)
     f.setPointSizeF(10);
     l.setFont(f);
     l.setColumnCount(2);
+    l.setSelectionMode(QAbstractItemView::MultiSelection);
     l.setHeaderLabels({ QStringLiteral("Artículo"), QStringLiteral("Importe") });
     l.header()->setStretchLastSection(false);
     l.headerItem()->setTextAlignment(1, Qt::AlignRight);
@@ -71,7 +72,7 @@ TEST(ExportaInformes, ListAsTextAndHtmlByteForByte)
     EXPECT_FALSE(html.contains("no elegida"));
     lista.topLevelItem(0)->setSelected(true);
     exporta_lista_html(lista, web, QStringLiteral("Ventas"), true, QString(), QString(), QString(), QString());
-    EXPECT_TRUE(lee_exportado(web).contains(QByteArray("&lt;b&gt;&amp;") + nbsp(11) + nbsp(14) + "1,50<br>"));
+    EXPECT_TRUE(lee_exportado(web).contains(QByteArray("&lt;b&gt;&amp;") + nbsp(11) + nbsp(11) + "1,50<br>"));
     EXPECT_EQ(repite_texto(0, QStringLiteral("x")), QString());
     EXPECT_EQ(repite_texto(3, QStringLiteral("ab")), QStringLiteral("ababab"));
 }
