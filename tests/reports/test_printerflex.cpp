@@ -2,6 +2,7 @@
 #include "reports/registro.h"
 #include "tests/support/testenv.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -155,4 +156,28 @@ TEST(PrinterFlex, PortraitForZeroAndOneEightPointsForSizeZero)
         EXPECT_EQ(p.documentos.last().orientacion, orientacion == 0 || orientacion == 1 ? 1 : 2);
         EXPECT_EQ(p.documentos.last().cajas[0].fuente.tamaño, 8);
     }
+}
+
+TEST(PrinterFlex, TheSamePagesGoIntoAPdfFile)
+{
+    test::TestEnvironment env;
+    QTableWidget g;
+    llena_rejilla(g, { 100, 200, 100 }, 150);
+    AjustesPrinterFlex a = ajustes_listado();
+    // The pages the layout makes on a printer object of the same page size.
+    const QString pdf = env.path(QStringLiteral("rejilla.pdf"));
+    auto objeto = std::make_unique<ObjetoImpresoraQt>(pdf);
+    objeto->pon_orientacion(2);
+    Lienzo l(*objeto);
+    maqueta_printerflex(l, g, a);
+    const int paginas = int(l.paginas().size());
+    ASSERT_GT(paginas, 1);
+    instala_objeto_impresora(std::move(objeto));
+    imprime_printerflex(g, a);
+    EXPECT_TRUE(env.windows().messages().isEmpty());
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray datos = f.readAll();
+    EXPECT_TRUE(datos.startsWith("%PDF"));
+    EXPECT_EQ(datos.count("/Type /Page\n") + datos.count("/Type /Page\r") + datos.count("/Type /Page "), paginas);
 }
