@@ -108,8 +108,9 @@ frmListados347::frmListados347(QWidget* parent)
     pbListados->setVisible(false);
     raiz->addWidget(pbListados);
 
-    resize(twipsToPixels(12000), twipsToPixels(7000));
 }
+
+QSize frmListados347::sizeHint() const { return QSize(twipsToPixels(14500), twipsToPixels(7500)); }
 
 void frmListados347::showEvent(QShowEvent* e)
 {
@@ -131,8 +132,10 @@ void frmListados347::pon_columnas()
 {
     const double ancho = pixelsToTwips(gridListados->viewport()->width());
     const double fracciones[] = { 16, 2.8, 12, 12, 10, 10, 10, 10 };
+    // The Part's share of the grid, never narrower than the whole caption.
     for (int c = 0; c < 8; ++c)
-        gridListados->setColumnWidth(c, twipsToPixels(std::round(ancho / fracciones[c])));
+        gridListados->setColumnWidth(c,
+            qMax(twipsToPixels(std::round(ancho / fracciones[c])), gridListados->horizontalHeader()->sectionSizeHint(c)));
 }
 
 void frmListados347::toolListados_ButtonClick(const QString& clave)

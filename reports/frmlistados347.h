@@ -51,6 +51,8 @@ public:
     // The file in the working folder under the window's caption.
     QString fichero_salida(const QString& extension) const;
 
+    QSize sizeHint() const override;
+
 protected:
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
