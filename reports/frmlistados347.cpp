@@ -5,6 +5,7 @@
 #include "core/estado.h"
 #include "core/exportaexcel.h"
 #include "core/formato.h"
+#include "core/mdlglobal.h"
 #include "core/sistema.h"
 #include "forms/exportainformes.h"
 #include "forms/formularios.h"
@@ -13,6 +14,7 @@
 #include "forms/ventanas.h"
 #include "platform/db/database.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 #include "platform/twips.h"
 #include "platform/ui/iconos.h"
 #include "platform/windowservices.h"
@@ -167,6 +169,15 @@ void frmListados347::muestra_listado_347()
         return;
     }
     auto bd = estado().BaseDatosEmpresa;
+    if (!bd && !estado().FicheroEmpresa.isEmpty()) {
+        try {
+            bd = abrir_base_datos(QDir(programFolder()).filePath(estado().FicheroEmpresa), false);
+            estado().BaseDatosEmpresa = bd;
+        } catch (const std::exception& e) {
+            muestra_error(e);
+            return;
+        }
+    }
     if (!bd) {
         msgBox(QStringLiteral("No hay ninguna empresa abierta."), MsgIcon::Information);
         return;

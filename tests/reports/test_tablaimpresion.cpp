@@ -329,3 +329,41 @@ TEST(TablaImpresion, PicturesAreClippedToTheirColumn)
     EXPECT_NEAR(imagen->caja.width(), 850 - 120, 0.01);
     EXPECT_NEAR(imagen->caja.left(), (850 - 730) / 2.0, 0.01);
 }
+
+TEST(TablaImpresion, AHeadingDownTwoRowsBesideGroupedHeadings)
+{
+    test::TestEnvironment env;
+    ObjetoImpresoraFalso p;
+    Lienzo l(p);
+    clsTablePrint t = tabla_prueba(1, 3, false);
+    t.setHeaderRows(2);
+    auto f = std::make_shared<FuenteTexto>(FuenteTexto { QStringLiteral("Arial"), 8 });
+    t.setFontMatrix(-1, -1, f);
+    t.setHeaderFont(-1, -1, f);
+    t.setColWidth(-1, 1500);
+    t.HeaderRowHeightMin = 300;
+    t.RowHeightMin = 300;
+    t.CellXOffset = 60;
+    const QStringList fila0 { QStringLiteral("Código"), QStringLiteral("Importes"), QStringLiteral("Importes") };
+    const QStringList fila1 { QStringLiteral("Código"), QStringLiteral("Base"), QStringLiteral("Total") };
+    for (int c = 0; c < 3; ++c) {
+        t.setHeaderText(0, c, fila0[c]);
+        t.setHeaderText(1, c, fila1[c]);
+    }
+    t.setMergeHeaderCol(0, true);
+    t.setMergeHeaderRow(0, true);
+    t.CenterMergedHeader = true;
+    t.DrawTable(l, 0, 1);
+    const auto& pg = l.paginas()[0];
+    EXPECT_EQ(veces(pg, QStringLiteral("Código")), 1);
+    const auto* codigo = busca(pg, QStringLiteral("Código"));
+    EXPECT_EQ(codigo->caja.left(), 60);
+    EXPECT_EQ(codigo->caja.bottom(), 600); // both header rows
+    EXPECT_EQ(veces(pg, QStringLiteral("Importes")), 1);
+    const auto* importes = busca(pg, QStringLiteral("Importes"));
+    EXPECT_EQ(importes->caja.left(), 1500 + 60);
+    EXPECT_EQ(importes->caja.right(), 4500 - 60);
+    EXPECT_EQ(importes->formato, formato_texto::Centro);
+    EXPECT_EQ(busca(pg, QStringLiteral("Base"))->caja.left(), 1500 + 60);
+    EXPECT_EQ(busca(pg, QStringLiteral("Total"))->caja.left(), 3000 + 60);
+}
