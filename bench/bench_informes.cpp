@@ -106,8 +106,8 @@ int main(int argc, char** argv)
     lista.headerItem()->setTextAlignment(5, Qt::AlignRight);
     for (int i = 0; i < 10000; ++i)
         new QTreeWidgetItem(&lista,
-            { QString::number(i), QStringLiteral("Artículo %1").arg(i), QStringLiteral("Familia"), QStringLiteral("Uds"),
-                QStringLiteral("21 %"), QStringLiteral("%1,50").arg(i) });
+            { QString::number(i), QStringLiteral("Artículo %1").arg(i), QStringLiteral("Familia"),
+                QStringLiteral("Uds"), QStringLiteral("21 %"), QStringLiteral("%1,50").arg(i) });
     vq::ObjetoImpresoraQt objeto(dir.filePath(QStringLiteral("lista.pdf")));
     int paginas = 0;
     const double maqueta = vq::bench::mejor_ms(
@@ -149,9 +149,8 @@ int main(int argc, char** argv)
     auto& bd = *vq::estado().BaseDatosEmpresa;
     const vq::informes::Ambito347 clientes { QStringLiteral("Cliente"), QStringLiteral("Venta") };
     qsizetype filas = 0;
-    const double listado = vq::bench::mejor(3, [&] {
-        filas = vq::informes::calcula_listado_347(bd, clientes, 2024, vq::Currency()).size();
-    });
+    const double listado = vq::bench::mejor(
+        3, [&] { filas = vq::informes::calcula_listado_347(bd, clientes, 2024, vq::Currency()).size(); });
     sqlite3* db = vq::bench::abre_crudo(ruta);
     int grupos = 0;
     const double agregado = vq::bench::mejor(3, [&] {

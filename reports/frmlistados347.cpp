@@ -109,7 +109,6 @@ frmListados347::frmListados347(QWidget* parent)
     pbListados->setRange(0, 100);
     pbListados->setVisible(false);
     raiz->addWidget(pbListados);
-
 }
 
 QSize frmListados347::sizeHint() const { return QSize(twipsToPixels(14500), twipsToPixels(7500)); }
@@ -137,7 +136,8 @@ void frmListados347::pon_columnas()
     // The Part's share of the grid, never narrower than the whole caption.
     for (int c = 0; c < 8; ++c)
         gridListados->setColumnWidth(c,
-            qMax(twipsToPixels(std::round(ancho / fracciones[c])), gridListados->horizontalHeader()->sectionSizeHint(c)));
+            qMax(twipsToPixels(std::round(ancho / fracciones[c])),
+                gridListados->horizontalHeader()->sectionSizeHint(c)));
 }
 
 void frmListados347::toolListados_ButtonClick(const QString& clave)
@@ -358,7 +358,8 @@ bool escribe_rejilla_rtf(const QString& ruta, const QTableWidget& rejilla, QStri
     int borde = 0;
     for (int c = 0; c < columnas; ++c) {
         borde += qMax(300, pixelsToTwips(rejilla.columnWidth(c)));
-        fila_def += "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx" + QByteArray::number(borde);
+        fila_def
+            += "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx" + QByteArray::number(borde);
     }
     QByteArray d = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs18\r\n";
     const auto fila = [&](const QStringList& textos, bool negrita) {

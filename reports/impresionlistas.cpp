@@ -144,8 +144,8 @@ namespace {
     };
 
     void maqueta(Lienzo& l, const QFont& fuente, const QList<ColumnaLista>& columnas, const QList<FilaListado>& filas,
-        const QString& titulo, const QString& sub1, const QString& sub2, const QString& cierre1,
-        const QString& cierre2, bool con_cabecera, bool empresa, const ModoListado& modo)
+        const QString& titulo, const QString& sub1, const QString& sub2, const QString& cierre1, const QString& cierre2,
+        bool con_cabecera, bool empresa, const ModoListado& modo)
     {
         int pagina = 1;
         if (con_cabecera)
@@ -196,8 +196,7 @@ namespace {
 
     // Runs one printout: the layout, then the drawing on the printer, the job
     // ended when asked. A failure drops the job and shows the message.
-    template <class F>
-    void imprime_en_impresora(bool fin_documento, const QString& mensaje_error, F&& maqueta_en)
+    template <class F> void imprime_en_impresora(bool fin_documento, const QString& mensaje_error, F&& maqueta_en)
     {
         if (!hay_impresoras_instaladas()) {
             avisa_sin_impresoras();

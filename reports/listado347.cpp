@@ -85,7 +85,8 @@ namespace {
         const QDate& hasta, const QString* codigo, CacheAlbaranes& albaranes,
         const std::function<void(const QString& parte, Currency base, Currency total, double retencion)>& fn)
     {
-        const QString pre = rectificativas ? QStringLiteral("Facturas Rectificativas de ") : QStringLiteral("Facturas de ");
+        const QString pre
+            = rectificativas ? QStringLiteral("Facturas Rectificativas de ") : QStringLiteral("Facturas de ");
         const QString cab = QStringLiteral("[Cabecera ") + pre + lado(a.CompraVenta) + QLatin1Char(']');
         const QString lin = QStringLiteral("[Lineas ") + pre + lado(a.CompraVenta) + QLatin1Char(']');
         const QString parte = campo_parte(a);
@@ -223,8 +224,8 @@ QList<Fila347> calcula_listado_347(
     // The names and tax numbers of the master file.
     QHash<QString, std::pair<QString, QString>> datos;
     {
-        auto c = bd.openCursor(QStringLiteral("SELECT Codigo, [Razon Social], NIF FROM [") + maestro(a)
-            + QStringLiteral("]"));
+        auto c = bd.openCursor(
+            QStringLiteral("SELECT Codigo, [Razon Social], NIF FROM [") + maestro(a) + QStringLiteral("]"));
         for (; !c->eof(); c->moveNext())
             datos.insert(c->text(0), { c->text(1), c->text(2) });
     }

@@ -59,8 +59,8 @@ std::optional<Currency> lee_umbral_347(const QString& texto);
 
 // The listing of a year: every party with an invoice in the year, in code
 // order, whose yearly total reaches the threshold. The progress gets 0 to 100.
-QList<Fila347> calcula_listado_347(db::Database& bd, const Ambito347& a, int anyo, Currency umbral,
-    const std::function<void(int)>& progreso = {});
+QList<Fila347> calcula_listado_347(
+    db::Database& bd, const Ambito347& a, int anyo, Currency umbral, const std::function<void(int)>& progreso = {});
 
 // The eight column titles.
 QStringList titulos_listado_347(const QString& tipo);

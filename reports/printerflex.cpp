@@ -138,8 +138,8 @@ void carga_rejilla_en_tabla(clsTablePrint& tabla, const QTableWidget& rejilla, d
     }
     double S = 0;
     for (int j = 0; j < n; ++j) {
-        const QTableWidgetItem* muestra = rejilla.rowCount() > 0 && rejilla.item(0, j) ? rejilla.item(0, j)
-                                                                                        : rejilla.horizontalHeaderItem(j);
+        const QTableWidgetItem* muestra
+            = rejilla.rowCount() > 0 && rejilla.item(0, j) ? rejilla.item(0, j) : rejilla.horizontalHeaderItem(j);
         tabla.setColAlignment(j, alineacion_item(muestra));
         S += ancho_columna(rejilla, j);
     }

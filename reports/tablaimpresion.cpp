@@ -9,10 +9,7 @@ namespace vq::informes {
 
 namespace {
     [[noreturn]] void fuera_de_intervalo() { throw VqError(9, QStringLiteral("Subíndice fuera del intervalo")); }
-    [[noreturn]] void valor_no_valido()
-    {
-        throw VqError(380, QStringLiteral("El valor de la propiedad no es válido"));
-    }
+    [[noreturn]] void valor_no_valido() { throw VqError(380, QStringLiteral("El valor de la propiedad no es válido")); }
     [[noreturn]] void sin_fuente()
     {
         throw VqError(91, QStringLiteral("Variable de objeto o bloque With no establecida"));
@@ -100,8 +97,8 @@ namespace {
     // A setter over rows and columns where a negative index is the whole
     // dimension.
     template <class T, class Indice>
-    void pon_rango(std::vector<T>& v, int32_t row, int32_t col, int32_t filas, int32_t cols, const T& valor,
-        Indice indice)
+    void pon_rango(
+        std::vector<T>& v, int32_t row, int32_t col, int32_t filas, int32_t cols, const T& valor, Indice indice)
     {
         if (row < 0 && col < 0) {
             for (int32_t r = 0; r < filas; ++r)
@@ -162,10 +159,7 @@ void clsTablePrint::setHeaderFont(int32_t row, int32_t col, const FuenteCelda& f
 {
     pon_rango(m_headerFont, row, col, m_headerRows, m_cols, fuente, VQ_INDICE_CABECERA);
 }
-FuenteCelda clsTablePrint::HeaderFont(int32_t row, int32_t col) const
-{
-    return m_headerFont[celda_cabecera(row, col)];
-}
+FuenteCelda clsTablePrint::HeaderFont(int32_t row, int32_t col) const { return m_headerFont[celda_cabecera(row, col)]; }
 #undef VQ_INDICE_CELDA
 #undef VQ_INDICE_CABECERA
 
@@ -298,9 +292,8 @@ void clsTablePrint::DrawTable(Lienzo& o, int32_t lRowToStart, int32_t lStartPage
     const double h = m.h;
     const double hh = m.hh;
     const double hf = m.hf;
-    const auto texto = [this](int32_t r, int32_t c) -> const QString& {
-        return m_text[size_t(r) * size_t(m_cols) + size_t(c)];
-    };
+    const auto texto
+        = [this](int32_t r, int32_t c) -> const QString& { return m_text[size_t(r) * size_t(m_cols) + size_t(c)]; };
     const auto texto_cab = [this](int32_t k, int32_t c) -> const QString& {
         return m_headerText[size_t(k) * size_t(m_cols) + size_t(c)];
     };
@@ -376,9 +369,7 @@ void clsTablePrint::DrawTable(Lienzo& o, int32_t lRowToStart, int32_t lStartPage
                             Rect celda = r;
                             centra_texto_vertical(o, celda, t);
                             dibuja_texto(o, celda,
-                                unida && CenterMergedHeader ? formato_texto::Centro
-                                                            : m_colAlignment[size_t(c)],
-                                t);
+                                unida && CenterMergedHeader ? formato_texto::Centro : m_colAlignment[size_t(c)], t);
                             r.left = r.right + 2 * hueco;
                         }
                     }
@@ -407,8 +398,7 @@ void clsTablePrint::DrawTable(Lienzo& o, int32_t lRowToStart, int32_t lStartPage
                     r.bottom += alto_px;
                     o.raya(QPointF(MarginLeft, yy), QPointF(m.borde_derecho, yy), kColorReglaTabla);
                     const QString& t = m_text[i];
-                    const bool sigue_abajo
-                        = m_mergeCol[size_t(c)] && f < ultima_fila && texto(f + 1, c) == t;
+                    const bool sigue_abajo = m_mergeCol[size_t(c)] && f < ultima_fila && texto(f + 1, c) == t;
                     if (!sigue_abajo) {
                         bool dibuja = true;
                         int& inicio = inicio_fila[size_t(f - primera)];
@@ -469,8 +459,7 @@ void clsTablePrint::DrawTable(Lienzo& o, int32_t lRowToStart, int32_t lStartPage
 
         const bool termina = ultima_fila >= m_rows - 1;
         if (termina && m_hasFooter && (!nada || pie_pendiente)) {
-            if (!pie_pendiente && y + hf > o.ScaleHeight - MarginBottom && y > MarginTop
-                && ultima_fila >= primera) {
+            if (!pie_pendiente && y + hf > o.ScaleHeight - MarginBottom && y > MarginTop && ultima_fila >= primera) {
                 // The footer goes to a page of its own rather than past the bottom.
                 pie_pendiente = true;
             } else {

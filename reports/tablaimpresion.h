@@ -38,8 +38,7 @@ public:
     // The event between two pages: the handler starts a new page on the
     // output; it sets TopMarginAlreadySet when it placed CurrentY itself and
     // bCancel to stop the drawing.
-    std::function<void(Lienzo& objOutput, bool& TopMarginAlreadySet, bool& bCancel, int32_t lLastPrintedRow)>
-        NewPage;
+    std::function<void(Lienzo& objOutput, bool& TopMarginAlreadySet, bool& bCancel, int32_t lLastPrintedRow)> NewPage;
 
     bool PrintHeaderOnEveryPage = false;
     bool CenterMergedHeader = false;

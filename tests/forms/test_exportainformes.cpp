@@ -52,9 +52,12 @@ TEST(ExportaInformes, ListAsTextAndHtmlByteForByte)
     // Widths of 15 characters: texts filled to them, the right-aligned ones on the left.
     const auto hueco = [](int n) { return QByteArray(n, ' '); };
     const QByteArray esperado = QByteArray("\r\n    Ventas\r\n\r\n    Desde\r\n    \r\n\r\n    Fecha: ")
-        + hoy.toLatin1() + "\r\n\r\n" + "Art\xED" "culo" + hueco(7) + hueco(8) + "Importe\r\n\r\n" + "Caf\xE9"
-        + hueco(11) + hueco(11) + "1,50\r\n" + "Tostada con tomate larga" + hueco(10) + "12,00\r\n\r\n" + "Total"
-        + hueco(10) + hueco(10) + "13,50\r\n\r\n" + "2 registros\r\n";
+        + hoy.toLatin1() + "\r\n\r\n"
+        + "Art\xED"
+          "culo"
+        + hueco(7) + hueco(8) + "Importe\r\n\r\n" + "Caf\xE9" + hueco(11) + hueco(11) + "1,50\r\n"
+        + "Tostada con tomate larga" + hueco(10) + "12,00\r\n\r\n" + "Total" + hueco(10) + hueco(10) + "13,50\r\n\r\n"
+        + "2 registros\r\n";
     EXPECT_EQ(lee_exportado(ruta), esperado);
 
     lista.topLevelItem(0)->setText(0, QStringLiteral("<b>&"));
@@ -67,8 +70,10 @@ TEST(ExportaInformes, ListAsTextAndHtmlByteForByte)
                                 "<font face='Courier New' size='2'>\r\n<p> </p>\r\n<h2><center>Ventas</center></h2>\r\n"
                                 "<h4>&nbsp;&nbsp;&nbsp;&nbsp;Fecha: "));
     const auto nbsp = [](int n) { return QByteArray("&nbsp;").repeated(n); };
-    EXPECT_TRUE(html.endsWith(QByteArray("<strong>Art\xED" "culo") + nbsp(15) + "Importe</strong>\r\n<br>\r\n"
-        + "Tostada con tomate larga" + nbsp(10) + "12,00<br>\r\n<br>\r\n</font>\r\n</body>\r\n</html>\r\n"));
+    EXPECT_TRUE(html.endsWith(QByteArray("<strong>Art\xED"
+                                         "culo")
+        + nbsp(15) + "Importe</strong>\r\n<br>\r\n" + "Tostada con tomate larga" + nbsp(10)
+        + "12,00<br>\r\n<br>\r\n</font>\r\n</body>\r\n</html>\r\n"));
     EXPECT_FALSE(html.contains("no elegida"));
     lista.topLevelItem(0)->setSelected(true);
     exporta_lista_html(lista, web, QStringLiteral("Ventas"), true, QString(), QString(), QString(), QString());
@@ -91,13 +96,14 @@ TEST(ExportaInformes, GridAsTextAndHtmlAndAFailureKeepsTheOldFile)
     const QString htm = env.path(QStringLiteral("r.htm"));
     ASSERT_TRUE(exporta_rejilla_html(htm, g));
     EXPECT_EQ(lee_exportado(htm),
-        QByteArray("<HTML><HEAD></HEAD><BODY BGCOLOR=#999999>\r\n<TABLE width=100% BORDER=0>\r\n<TR bgcolor=#0000FF> \r\n"
-                   " <TH><font color=#FFFFFF>A</TH>\r\n <TH><font color=#FFFFFF>B</TH>\r\n"
-                   " <TH><font color=#FFFFFF>C</TH>\r\n</TR>\r\n"
-                   "<TR bgcolor=#F9FADA > \r\n <td><font color=#000000>uno\tdos</TD>\r\n <td><font color=#000000></TD>\r\n"
-                   " <td><font color=#000000></TD>\r\n</TR>\r\n"
-                   "<TR bgcolor=#F9FADA > \r\n <td><font color=#000000></TD>\r\n <td><font color=#000000></TD>\r\n"
-                   " <td><font color=#000000>&lt;i&gt;&quot;x&quot;</TD>\r\n</TR>\r\n</BODY></HTML>\r\n"));
+        QByteArray(
+            "<HTML><HEAD></HEAD><BODY BGCOLOR=#999999>\r\n<TABLE width=100% BORDER=0>\r\n<TR bgcolor=#0000FF> \r\n"
+            " <TH><font color=#FFFFFF>A</TH>\r\n <TH><font color=#FFFFFF>B</TH>\r\n"
+            " <TH><font color=#FFFFFF>C</TH>\r\n</TR>\r\n"
+            "<TR bgcolor=#F9FADA > \r\n <td><font color=#000000>uno\tdos</TD>\r\n <td><font color=#000000></TD>\r\n"
+            " <td><font color=#000000></TD>\r\n</TR>\r\n"
+            "<TR bgcolor=#F9FADA > \r\n <td><font color=#000000></TD>\r\n <td><font color=#000000></TD>\r\n"
+            " <td><font color=#000000>&lt;i&gt;&quot;x&quot;</TD>\r\n</TR>\r\n</BODY></HTML>\r\n"));
 
     // A folder that cannot take the file: false after the box.
     const QString mala = env.path(QStringLiteral("no/existe/r.txt"));

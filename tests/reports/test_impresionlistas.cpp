@@ -1,6 +1,6 @@
+#include "core/dialogoimprimir.h"
 #include "reports/impresionlistas.h"
 #include "reports/registro.h"
-#include "core/dialogoimprimir.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
@@ -87,7 +87,8 @@ TEST(ImpresionListas, PageHeaderRowsAndBreaksOnThePrinter)
     const auto* numero = caja(pagina1, QStringLiteral("Página: 1"));
     ASSERT_TRUE(numero);
     EXPECT_NEAR(numero->caja.left() + numero->caja.width(), 20.0, 1e-9);
-    EXPECT_NEAR(caja(pagina1, QStringLiteral("Sub dos"))->caja.top() - caja(pagina1, QStringLiteral("Sub uno"))->caja.top(),
+    EXPECT_NEAR(
+        caja(pagina1, QStringLiteral("Sub dos"))->caja.top() - caja(pagina1, QStringLiteral("Sub uno"))->caja.top(),
         10 * 30 / 567.0, 1e-9);
     // Headings underlined; the right-aligned one ends 0.2 cm before its column's edge.
     const auto* importe = caja(pagina1, QStringLiteral("Importe"));
@@ -145,7 +146,8 @@ TEST(ImpresionListas, CompanyLinesAsTheSettingsAsk)
     QTreeWidget lista;
     llena_lista(lista, 0);
     Lienzo l(p);
-    maqueta_lista(l, lista, PeticionLista { QStringLiteral("T"), false, {}, {}, QStringLiteral("fin"), {}, true, true, true });
+    maqueta_lista(
+        l, lista, PeticionLista { QStringLiteral("T"), false, {}, {}, QStringLiteral("fin"), {}, true, true, true });
     QStringList vistos;
     for (const auto& e : l.paginas()[0].elementos)
         vistos << e.texto;

@@ -1,8 +1,8 @@
+#include "core/estado.h"
+#include "forms/formularios.h"
 #include "reports/frmlistados347.h"
 #include "reports/listado347.h"
 #include "reports/registro.h"
-#include "core/estado.h"
-#include "forms/formularios.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
@@ -42,14 +42,16 @@ protected:
         estado().DecimalesEuros = 2;
         carpeta.añade_filas(QStringLiteral("Clientes"),
             { fila({ { "Codigo", 1 }, { "Razon Social", QStringLiteral("Bar Uno") }, { "NIF", QStringLiteral("A1") } }),
-                fila({ { "Codigo", 2 }, { "Razon Social", QStringLiteral("Dos & Cía") }, { "NIF", QStringLiteral("B2") } }),
+                fila({ { "Codigo", 2 }, { "Razon Social", QStringLiteral("Dos & Cía") },
+                    { "NIF", QStringLiteral("B2") } }),
                 fila({ { "Codigo", 3 }, { "Razon Social", QStringLiteral("Tres") } }) });
         carpeta.añade_filas(QStringLiteral("Cabecera Facturas de Venta"),
             { fila({ { "Numero", 1 }, { "Fecha", dia(2, 10) }, { "Cliente", 1 }, { "Descuento PP", 10 } }),
                 fila({ { "Numero", 2 }, { "Fecha", dia(8, 1) }, { "Cliente", 1 }, { "Descuento PP", 10 } }),
                 fila({ { "Numero", 3 }, { "Fecha", dia(12, 31) }, { "Cliente", 2 } }),
                 fila({ { "Numero", 4 }, { "Fecha", dia(5, 5) }, { "Cliente", 3 } }),
-                fila({ { "Numero", 5 }, { "Fecha", QDateTime(QDate(2024, 12, 31), QTime(0, 0)) }, { "Cliente", 3 } }) });
+                fila(
+                    { { "Numero", 5 }, { "Fecha", QDateTime(QDate(2024, 12, 31), QTime(0, 0)) }, { "Cliente", 3 } }) });
         carpeta.añade_filas(QStringLiteral("Lineas Facturas de Venta"),
             { fila({ { "Numero", 1 }, { "Linea", 1 }, { "Articulo", QStringLiteral("CAFE") }, { "Cantidad", 1 },
                   { "Precio", 100 }, { "IVA", 21 } }),
@@ -166,7 +168,8 @@ TEST_F(Listado347, TheWindowListsPrintsAndExports)
     ventana->toolListados_ButtonClick(QStringLiteral("web"));
     QFile h(ventana->fichero_salida(QStringLiteral(".htm")));
     ASSERT_TRUE(h.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(h.readAll().contains("<td><font color=#000000>Dos &amp; C\xED" "a</TD>"));
+    EXPECT_TRUE(h.readAll().contains("<td><font color=#000000>Dos &amp; C\xED"
+                                     "a</TD>"));
     ventana->toolListados_ButtonClick(QStringLiteral("word"));
     QFile w(ventana->fichero_salida(QStringLiteral(".rtf")));
     ASSERT_TRUE(w.open(QIODevice::ReadOnly));

@@ -1,5 +1,5 @@
-#include "reports/tablaimpresion.h"
 #include "platform/error.h"
+#include "reports/tablaimpresion.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
