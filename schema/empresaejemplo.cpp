@@ -341,6 +341,10 @@ namespace {
                 fila.insert(QStringLiteral("Codigo Postal"), c.postal);
             inserta(base, QStringLiteral("Clientes"), fila);
         }
+        // New receipts belong to the example's till and wait to be paid.
+        if (base.fieldExists(QStringLiteral("Datos Empresa"), QStringLiteral("Caja Recibos")))
+            base.execute(QStringLiteral("UPDATE [Datos Empresa] SET [Caja Recibos] = ?, [Estado] = ?"),
+                { 1, QStringLiteral("Pendiente") });
     }
 }
 

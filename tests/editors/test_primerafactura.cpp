@@ -98,11 +98,13 @@ TEST_F(PrimeraFactura, ClienteArticuloYGuardarDejanCabeceraLineaReciboYStock)
                                   "WHERE Numero = 1")),
         QStringLiteral("1|1|3|10"));
     auto recibo = estado().BaseDatosEmpresa->openCursor(
-        QStringLiteral("SELECT Vencimiento, Importe, Cliente FROM [Recibos de Clientes] WHERE Factura = 1"));
+        QStringLiteral("SELECT Vencimiento, Importe, Cliente, Caja, Estado FROM [Recibos de Clientes] WHERE Factura = 1"));
     ASSERT_FALSE(recibo->eof());
     EXPECT_EQ(recibo->value(0).toDate(), hoy.addDays(30));
     EXPECT_NEAR(recibo->value(1).toDouble(), 4.95, 1e-6);
     EXPECT_EQ(recibo->value(2).toInt(), 2);
+    EXPECT_EQ(recibo->value(3).toInt(), 1);
+    EXPECT_EQ(recibo->text(4), QStringLiteral("Pendiente"));
     recibo->moveNext();
     EXPECT_TRUE(recibo->eof());
     // The example's bar articles keep no stock.
