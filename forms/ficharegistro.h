@@ -107,6 +107,13 @@ struct DescripcionFicha {
     bool busca_por_nombre = true; // the search window searches the name column
     bool ayuda_sin_registros = true; // "ayuda" enabled on an empty table
     std::vector<int> campos_lista; // further boxes listed after the name, by index
+    // The box that takes the focus when the form is activated on a record
+    // (-1: the name box), and the box the delete confirmation names after the
+    // code (-1: the name box).
+    int campo_foco = -1;
+    int campo_confirmacion = -1;
+    // The search window's second column (empty: the name box's column).
+    QString campo2_busqueda;
 
     QString palabra(int n) const { return textos[size_t(n - 1)]; }
     // A master file of places (tills, tables): its table and caption, the
@@ -284,6 +291,10 @@ protected:
     void pide_foco_campo(int i) { emit pide_foco(i); }
     db::Recordset& tabla() { return *m_tabla; }
     bool rellenando() const { return m_rellenando; }
+    // A duplicate is being checked (its required fields, not a save's).
+    bool duplicando() const { return m_duplicando; }
+    // The next free code of the table, as nuevo_registro proposes it.
+    QString siguiente_libre() const { return siguiente().toString(); }
 
 private:
     void abre_tabla();
@@ -324,6 +335,7 @@ private:
     bool m_activada = false;
     bool m_rellenando = false;
     bool m_cerrando = false;
+    bool m_duplicando = false;
     int m_campoActivo = 99;
     bool m_tecladoAbierto = false; // a touch keyboard is on screen for a box
     QByteArray m_marcador;
