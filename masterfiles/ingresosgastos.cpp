@@ -15,6 +15,7 @@
 #include "platform/windowservices.h"
 
 #include <QDate>
+#include <cmath>
 #include <QLabel>
 #include <QWidget>
 #include <memory>
@@ -190,12 +191,17 @@ bool LogicaIngresosGastos::lee_filas_lista(QVector<FilaLista>& filas)
 {
     auto base = estado().BaseDatosEmpresa;
     const QString clave = descripcion().palabra(10);
-    auto rs = base->openCursor(QStringLiteral("SELECT [%1], [Fecha], [Importe], [Moneda] FROM [%2] ORDER BY [%1]")
-                                   .arg(clave, descripcion().tabla));
+    // The date read as its day number: a date value goes through the local
+    // time zone, which costs more than the whole row.
+    auto rs = base->openCursor(
+        QStringLiteral("SELECT [%1], CDbl([Fecha]), [Importe], [Moneda] FROM [%2] ORDER BY [%1]")
+            .arg(clave, descripcion().tabla));
+    const QDate origen(1899, 12, 30);
     while (!rs->eof()) {
         const int moneda = rs->value(3).isNull() ? 1 : int(rs->number(3));
+        const QVariant dia = rs->value(1);
         filas.push_back({ formatea_valor(QVariant(qlonglong(rs->number(0))), std::nullopt, 6),
-            formatea_valor(rs->value(1)),
+            dia.isNull() ? QString() : formatea_valor(QVariant(origen.addDays(qint64(std::floor(dia.toDouble()))))),
             { texto_importe(Currency::fromDouble(rs->number(2)), moneda) } });
         rs->moveNext();
     }

@@ -436,6 +436,7 @@ TEST_F(FicherosPequeños, IncomeAndExpensesKeepTheirCurrencyAndOpenForTheClosing
     EXPECT_EQ(l.texto(LogicaIngresosGastos::Importe), QStringLiteral("1.500"));
     EXPECT_EQ(l.filas()[0].resto, QStringList { QStringLiteral("1.500") });
     EXPECT_EQ(l.filas()[0].codigo, QStringLiteral("000004"));
+    EXPECT_EQ(l.filas()[0].nombre, QStringLiteral("02-03-2026"));
     EXPECT_EQ(l.nombre_moneda(), QStringLiteral("Euros")); // code 1 is the main-currency text
     EXPECT_EQ(l.importe_otra(), QStringLiteral("9,02")); // 1500 / 166.386
     EXPECT_EQ(l.nombre_caja(), QStringLiteral(" ¡¡ NO EXISTE !! "));
