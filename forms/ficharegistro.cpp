@@ -315,7 +315,7 @@ void FichaRegistro::btnTeclado_Click()
             sale_campo(i);
             emit pide_foco(i);
             // The box's own leave checks run as the focus moves on.
-            if (m_desc.teclado_numerico)
+            if (m_desc.teclado_numerico || m_desc.tab_tras_teclado)
                 envia_teclas(QStringLiteral("{TAB}"));
         }
     });

@@ -89,6 +89,9 @@ struct DescripcionFicha {
     // Numeric boxes open the keypad "frmCantidadPrecio" (modelo 1, its display
     // "etiNumero" preset), and a typed value moves on as a Tab would.
     bool teclado_numerico = false;
+    // An accepted touch keyboard moves on as a Tab would, so the box's leave
+    // checks run.
+    bool tab_tras_teclado = false;
     QString texto_codigo_existe = QStringLiteral("Este código ya existe.");
     bool propone_codigo = true; // a new record gets the next free code
     bool busca = true; // "buscar" button and Ctrl+B

@@ -119,10 +119,6 @@ void LogicaFormasPago::activa_campos_plazos(int n)
 
 void LogicaFormasPago::sale_caja(int i)
 {
-    if (i == Codigo) {
-        sale_campo(i);
-        return;
-    }
     const QString t = texto(i);
     if (t.isEmpty())
         return;

@@ -37,8 +37,9 @@ public:
     // Opens instalments 1 to n and empties and closes the others.
     void activa_campos_plazos(int n);
     int plazos_abiertos() const { return m_plazos; }
-    // Leaving a box: the count opens its instalments, a percentage is
-    // rewritten in the general number form.
+    // Leaving a box (after the code check of the record form): the count
+    // opens its instalments, a percentage is rewritten in the general number
+    // form.
     void sale_caja(int i);
     // The check box "Mostrar en TPV".
     bool mostrar_tpv() const { return m_mostrar; }

@@ -39,7 +39,7 @@ frmFormasPago::frmFormasPago(QWidget* parent)
     ChkMostrar->setObjectName(QStringLiteral("ChkMostrar"));
     connect(ChkMostrar, &QCheckBox::clicked, this, [this](bool marcado) { formas().ChkMostrar_Click(marcado); });
     // The check box comes after the count in the tab order.
-    grid->addWidget(ChkMostrar, 100, 1);
+    grid->addWidget(ChkMostrar, LogicaFormasPago::NumeroPagos, 2);
     setTabOrder(bdCampo[LogicaFormasPago::NumeroPagos], ChkMostrar);
     setTabOrder(ChkMostrar, bdCampo[LogicaFormasPago::Nombre]);
 

@@ -178,7 +178,7 @@ bool frmTiposImpuestos::event(QEvent* e)
         if (!m_logica->cargada())
             QTimer::singleShot(0, this, [this] { close(); });
         else if (!m_ultimo)
-            bdCampoIVA[0]->setFocus();
+            QTimer::singleShot(0, this, [this] { bdCampoIVA[0]->setFocus(); });
     }
     return r;
 }

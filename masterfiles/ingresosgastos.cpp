@@ -61,6 +61,7 @@ namespace {
         d.teclas_completas = true;
         d.busca_al_abrir = false;
         d.busca_por_nombre = false;
+        d.tab_tras_teclado = true;
         return d;
     }
 
@@ -103,7 +104,8 @@ LogicaIngresosGastos::LogicaIngresosGastos(const QString& nombre_documento, QObj
 
 QString LogicaIngresosGastos::nombre_moneda() const
 {
-    return m_moneda == 1 ? NombreMonedaPrincipal : NombreMonedaSecundaria;
+    // The main currency's text names the main currency, whichever code it has.
+    return m_moneda == estado().MonedaPrincipal ? NombreMonedaPrincipal : NombreMonedaSecundaria;
 }
 
 QString LogicaIngresosGastos::texto_importe(Currency importe, int moneda) const

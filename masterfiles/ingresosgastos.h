@@ -29,7 +29,8 @@ public:
 
     QString NombreDocumento() const { return m_documento; }
     QString entidad() const { return descripcion().palabra(2); }
-    // The currency of the entry shown (1 or 2) and its text (etiNombre 1).
+    // The currency of the entry shown (1 or 2) and its text (etiNombre 1):
+    // the main currency's text when it is the main currency.
     int moneda() const { return m_moneda; }
     QString NombreMonedaPrincipal, NombreMonedaSecundaria;
     QString nombre_moneda() const;
