@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -114,6 +115,11 @@ void FichaIngresosGastos::construye_extras()
         connect(imprimir, &QAction::hovered, this, [pista] { escribe_mensaje_estado(pista); });
     }
     etiCampo[0]->setText(ingresos().descripcion().palabra(10) + u':');
+    // The date and the amount columns show whole at any font.
+    const QFontMetrics fm(lvLista->font());
+    for (const auto& [columna, muestra] : { std::pair { 1, "00-00-0000" }, { 2, "000.000,00" } })
+        lvLista->setColumnWidth(
+            columna, std::max(lvLista->columnWidth(columna), fm.horizontalAdvance(QString::fromUtf8(muestra)) + 16));
     for (QWidget* w : { static_cast<QWidget*>(etiNombre1), static_cast<QWidget*>(etiNombre3),
              static_cast<QWidget*>(etiEuro1), static_cast<QWidget*>(btnBuscar3) })
         w->setMouseTracking(true);
