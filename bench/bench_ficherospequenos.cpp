@@ -57,16 +57,19 @@ int main(int argc, char** argv)
         w.setNombreDocumento(QStringLiteral("Gastos"));
         filas = int(w.ficha()->logica().filas().size());
     });
-    const double ms_logica = bench::mejor_ms([&] {
-        maestros::LogicaIngresosGastos l(QStringLiteral("Gastos"));
-        l.carga();
-    }, qEnvironmentVariableIntValue("VQ_VECES") > 0 ? qEnvironmentVariableIntValue("VQ_VECES") : 5);
+    const double ms_logica = bench::mejor_ms(
+        [&] {
+            maestros::LogicaIngresosGastos l(QStringLiteral("Gastos"));
+            l.carga();
+        },
+        qEnvironmentVariableIntValue("VQ_VECES") > 0 ? qEnvironmentVariableIntValue("VQ_VECES") : 5);
     sqlite3* db = bench::abre_crudo(ruta);
     const double ms_lista_cruda = bench::mejor_ms([&] {
-        bench::filas_crudas(db, "SELECT \"Numero Gasto\", Fecha, Importe, Moneda FROM Gastos ORDER BY \"Numero Gasto\"");
+        bench::filas_crudas(
+            db, "SELECT \"Numero Gasto\", Fecha, Importe, Moneda FROM Gastos ORDER BY \"Numero Gasto\"");
     });
-    std::printf("%-40s %10.2f ms (lista cruda %.2f ms, %d filas; objetivo < 300 ms: %s)\n",
-        "abrir frmIngresosGastos", ms_ventana, ms_lista_cruda, filas, ms_ventana < 300 ? "si" : "NO");
+    std::printf("%-40s %10.2f ms (lista cruda %.2f ms, %d filas; objetivo < 300 ms: %s)\n", "abrir frmIngresosGastos",
+        ms_ventana, ms_lista_cruda, filas, ms_ventana < 300 ? "si" : "NO");
     std::printf("%-40s %10.2f ms   ratio frente a la lista cruda %.2f\n", "  de ello la ficha sin ventana", ms_logica,
         ms_logica / ms_lista_cruda);
 

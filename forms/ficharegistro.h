@@ -296,8 +296,6 @@ protected:
     bool rellenando() const { return m_rellenando; }
     // A duplicate is being checked (its required fields, not a save's).
     bool duplicando() const { return m_duplicando; }
-    // The next free code of the table, as nuevo_registro proposes it.
-    QString siguiente_libre() const { return siguiente().toString(); }
 
 private:
     void abre_tabla();

@@ -12,7 +12,8 @@ namespace {
         d.titulo = QStringLiteral("Detalles");
         d.tabla = QStringLiteral("Detalles");
         d.ancho_codigo = 4;
-        d.textos = palabras_masculinas(QStringLiteral("Detalles"), QStringLiteral("detalle "), QStringLiteral("Codigo"));
+        d.textos
+            = palabras_masculinas(QStringLiteral("Detalles"), QStringLiteral("detalle "), QStringLiteral("Codigo"));
         d.pregunta_guardar = QStringLiteral("El detalle actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
         d.campos = {
             { QStringLiteral("Codigo"), QStringLiteral("Código:"), TipoCampo::Codigo, 4, true, FiltroTecla::Numerico },

@@ -143,10 +143,7 @@ void LogicaFormasPago::ChkMostrar_Click(bool marcado)
     emit cambiado();
 }
 
-void LogicaFormasPago::valores_nuevo()
-{
-    m_mostrar = false;
-}
+void LogicaFormasPago::valores_nuevo() { m_mostrar = false; }
 
 void LogicaFormasPago::muestra_extras(db::Recordset& rs)
 {
@@ -252,8 +249,9 @@ void LogicaFormasPago::carga_usos(bool clientes)
                 .arg(clientes ? QStringLiteral("Clientes") : QStringLiteral("Proveedores")),
             { qlonglong(*codigo) });
         while (!rs->eof()) {
-            filas.push_back({ formatea_valor(rs->value(0)), formatea_valor(rs->value(1)), formatea_valor(rs->value(2)),
-                formatea_valor(rs->value(3)), formatea_valor(rs->value(4)), formatea_valor(rs->value(5)) });
+            // The texts as stored (a Null is empty), the numbers as formatted.
+            filas.push_back({ formatea_valor(rs->value(0)), rs->text(1), rs->text(2), rs->text(3),
+                formatea_valor(rs->value(4)), rs->text(5) });
             rs->moveNext();
         }
     } catch (const std::exception& e) {
@@ -272,8 +270,8 @@ void LogicaFormasPago::abre_uso(bool clientes, int fila)
         return;
     if (fila < 0 || fila >= filas.size())
         fila = 0;
-    abre_ficha_registro(clientes ? QStringLiteral("frmClientes") : QStringLiteral("frmProveedores"),
-        filas[fila].codigo, QString());
+    abre_ficha_registro(
+        clientes ? QStringLiteral("frmClientes") : QStringLiteral("frmProveedores"), filas[fila].codigo, QString());
 }
 
 QString LogicaFormasPago::titulo_usos(bool clientes) const

@@ -133,8 +133,8 @@ QWidget* frmFormasPago::construye_usos(bool clientes)
     for (int c = 0; c < 6; ++c)
         lista->setColumnWidth(c, twipsToPixels(anchos[c]));
     connect(lista, &QTreeWidget::itemDoubleClicked, this, [this, clientes] { abre_uso(clientes); });
-    connect(lista->header(), &QHeaderView::sectionClicked, this,
-        [lista](int c) { ordena_lista_por_columna(lista, c); });
+    connect(
+        lista->header(), &QHeaderView::sectionClicked, this, [lista](int c) { ordena_lista_por_columna(lista, c); });
     v->addWidget(lista);
     (clientes ? toolClientes : toolProveedores) = barra;
     (clientes ? lvClientes : lvProveedores) = lista;

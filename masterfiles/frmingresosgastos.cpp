@@ -152,8 +152,8 @@ void FichaIngresosGastos::refresca_extras()
     picEuro1->setVisible(g.MonedaDual && l.moneda() != 1);
     picPts1->setVisible(g.MonedaDual && l.moneda() == 1);
     const bool activos = l.controles_habilitados();
-    for (QWidget* w : { static_cast<QWidget*>(etiNombre1), static_cast<QWidget*>(etiNombre3),
-             static_cast<QWidget*>(btnBuscar3) })
+    for (QWidget* w :
+        { static_cast<QWidget*>(etiNombre1), static_cast<QWidget*>(etiNombre3), static_cast<QWidget*>(btnBuscar3) })
         w->setEnabled(activos);
     if (QAction* a = accion(QStringLiteral("imprimir")))
         a->setEnabled(activos);

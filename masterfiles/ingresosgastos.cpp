@@ -15,9 +15,9 @@
 #include "platform/windowservices.h"
 
 #include <QDate>
-#include <cmath>
 #include <QLabel>
 #include <QWidget>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -33,8 +33,8 @@ namespace {
         d.tabla = documento;
         d.ancho_codigo = 6;
         d.textos = palabras_masculinas(documento, p.entidad, p.clave);
-        d.pregunta_guardar
-            = QStringLiteral("El ") + p.entidad + QStringLiteral("actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+        d.pregunta_guardar = QStringLiteral("El ") + p.entidad
+            + QStringLiteral("actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
         using L = LogicaIngresosGastos;
         d.campos = {
             { p.clave, p.clave + u':', TipoCampo::Codigo, 6, true, FiltroTecla::Numerico },
@@ -149,10 +149,7 @@ void LogicaIngresosGastos::sale_importe()
     }
 }
 
-void LogicaIngresosGastos::limpia_extras()
-{
-    m_nombreCaja.clear();
-}
+void LogicaIngresosGastos::limpia_extras() { m_nombreCaja.clear(); }
 
 void LogicaIngresosGastos::valores_nuevo()
 {
@@ -165,10 +162,10 @@ void LogicaIngresosGastos::muestra_extras(db::Recordset& rs)
     const QVariant moneda = rs.value(QStringLiteral("Moneda"));
     m_moneda = moneda.isNull() ? 1 : int(db::toLong(moneda));
     const QVariant importe = rs.value(QStringLiteral("Importe"));
-    pon_texto(Importe,
-        importe.isNull() ? QString() : texto_importe(Currency::fromDouble(db::toDouble(importe)), m_moneda));
-    m_nombreCaja = dime_campo_tabla(QStringLiteral("Cajas"), rs.value(QStringLiteral("Caja")), QStringLiteral("Nombre"),
-        false, true);
+    pon_texto(
+        Importe, importe.isNull() ? QString() : texto_importe(Currency::fromDouble(db::toDouble(importe)), m_moneda));
+    m_nombreCaja = dime_campo_tabla(
+        QStringLiteral("Cajas"), rs.value(QStringLiteral("Caja")), QStringLiteral("Nombre"), false, true);
 }
 
 void LogicaIngresosGastos::escribe_extras(db::Recordset& rs, bool nuevo)
@@ -195,9 +192,8 @@ bool LogicaIngresosGastos::lee_filas_lista(QVector<FilaLista>& filas)
     const QString clave = descripcion().palabra(10);
     // The date read as its day number: a date value goes through the local
     // time zone, which costs more than the whole row.
-    auto rs = base->openCursor(
-        QStringLiteral("SELECT [%1], CDbl([Fecha]), [Importe], [Moneda] FROM [%2] ORDER BY [%1]")
-            .arg(clave, descripcion().tabla));
+    auto rs = base->openCursor(QStringLiteral("SELECT [%1], CDbl([Fecha]), [Importe], [Moneda] FROM [%2] ORDER BY [%1]")
+                                   .arg(clave, descripcion().tabla));
     const QDate origen(1899, 12, 30);
     while (!rs->eof()) {
         const int moneda = rs->value(3).isNull() ? 1 : int(rs->number(3));

@@ -23,8 +23,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -52,7 +54,10 @@ protected:
         auto rs = base().openRecordset(sql, db::RecordsetType::Snapshot, p);
         return rs->eof() ? QVariant() : rs->value(0);
     }
-    qint64 cuenta(const QString& tabla) { return db::toLong(valor(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(tabla))); }
+    qint64 cuenta(const QString& tabla)
+    {
+        return db::toLong(valor(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(tabla)));
+    }
     QStringList mensajes() { return env.windows().messages(); }
 };
 
@@ -155,8 +160,10 @@ TEST_F(FicherosPequeños, TheRecordFormCasesHoldOnEachOfTheThreeForms)
 
 TEST_F(FicherosPequeños, ADetailWithCodeZeroCannotBeDeletedAndTheListHidesTheCode)
 {
-    carpeta.añade_fila(QStringLiteral("Detalles"), test::m({ { "Codigo", 0 }, { "Detalle", QStringLiteral("Sin sal") } }));
-    carpeta.añade_fila(QStringLiteral("Detalles"), test::m({ { "Codigo", 3 }, { "Detalle", QStringLiteral("Al punto") } }));
+    carpeta.añade_fila(
+        QStringLiteral("Detalles"), test::m({ { "Codigo", 0 }, { "Detalle", QStringLiteral("Sin sal") } }));
+    carpeta.añade_fila(
+        QStringLiteral("Detalles"), test::m({ { "Codigo", 3 }, { "Detalle", QStringLiteral("Al punto") } }));
     LogicaDetalles f;
     f.carga();
     EXPECT_EQ(f.descripcion().columnas[0].ancho, 8);
@@ -206,8 +213,8 @@ TEST(CorrigePorcentajes, TheLastPercentageMakesThemAddUpToAHundred)
 
 TEST_F(FicherosPequeños, APaymentMethodIsSavedWithItsInstalmentsCorrectedOrRefusedWhenItCannotBe)
 {
-    const QString aviso = QStringLiteral(
-        "Los porcentajes de los pagos han de sumar el 100%. Se asignará al último valor la cantidad tal que sumen 100%.");
+    const QString aviso = QStringLiteral("Los porcentajes de los pagos han de sumar el 100%. Se asignará al último "
+                                         "valor la cantidad tal que sumen 100%.");
     LogicaFormasPago f;
     f.carga();
     f.nuevo_registro();
@@ -347,8 +354,8 @@ TEST_F(FicherosPequeños, TheFourTaxTypesAreStoredTogetherAndSetTheSlots)
 {
     const auto tasas = [&] {
         QStringList r;
-        auto rs = base().openRecordset(
-            QStringLiteral("SELECT IVA, Recargo FROM [Tipos de Impuestos] ORDER BY Codigo"), db::RecordsetType::Snapshot);
+        auto rs = base().openRecordset(QStringLiteral("SELECT IVA, Recargo FROM [Tipos de Impuestos] ORDER BY Codigo"),
+            db::RecordsetType::Snapshot);
         for (; !rs->eof(); rs->moveNext())
             r << QString::number(db::toDouble(rs->value(0))) + u'/' + QString::number(db::toDouble(rs->value(1)));
         return r;
@@ -412,8 +419,8 @@ TEST(IngresosGastos, TheWordsFollowTheKind)
         const char* entidad;
         const char* clave;
     };
-    for (const Caso& c : { Caso { "Ingresos", "ingreso ", "Numero Ingreso" }, Caso { "Gastos", "gasto ", "Numero Gasto" },
-             Caso { "Otros", "", "" } }) {
+    for (const Caso& c : { Caso { "Ingresos", "ingreso ", "Numero Ingreso" },
+             Caso { "Gastos", "gasto ", "Numero Gasto" }, Caso { "Otros", "", "" } }) {
         const auto p = maestros::palabras_ingresos_gastos(QString::fromUtf8(c.documento));
         EXPECT_EQ(p.entidad, QString::fromUtf8(c.entidad));
         EXPECT_EQ(p.clave, QString::fromUtf8(c.clave));
@@ -447,7 +454,8 @@ TEST_F(FicherosPequeños, IncomeAndExpensesKeepTheirCurrencyAndOpenForTheClosing
     EXPECT_EQ(l.texto(LogicaIngresosGastos::Importe), QStringLiteral("2.000"));
     ASSERT_TRUE(l.guarda_registro());
     EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT Moneda FROM Ingresos WHERE [Numero Ingreso] = 4"))), 1);
-    EXPECT_DOUBLE_EQ(db::toDouble(valor(QStringLiteral("SELECT Importe FROM Ingresos WHERE [Numero Ingreso] = 4"))), 2000);
+    EXPECT_DOUBLE_EQ(
+        db::toDouble(valor(QStringLiteral("SELECT Importe FROM Ingresos WHERE [Numero Ingreso] = 4"))), 2000);
 
     // An amount that is no number is told and not stored.
     l.cambia_texto(LogicaIngresosGastos::Importe, QStringLiteral("1-2"));
@@ -470,10 +478,12 @@ TEST_F(FicherosPequeños, IncomeAndExpensesKeepTheirCurrencyAndOpenForTheClosing
     env.windows().clear();
     l.imprime_documento(QStringLiteral("2 - Vale"));
     EXPECT_EQ(mensajes(),
-        QStringList { QStringLiteral("No existe ninguna ingreso activa.\nDebe de guardar la ingreso que se está creando.") });
+        QStringList {
+            QStringLiteral("No existe ninguna ingreso activa.\nDebe de guardar la ingreso que se está creando.") });
     ASSERT_TRUE(l.guarda_registro());
     auto rs = base().openRecordset(
-        QStringLiteral("SELECT Moneda, Historico, Importe FROM Ingresos WHERE [Numero Ingreso] = 5"), db::RecordsetType::Snapshot);
+        QStringLiteral("SELECT Moneda, Historico, Importe FROM Ingresos WHERE [Numero Ingreso] = 5"),
+        db::RecordsetType::Snapshot);
     EXPECT_EQ(db::toLong(rs->value(0)), 2);
     EXPECT_EQ(db::toLong(rs->value(1)), -1);
     EXPECT_NEAR(db::toDouble(rs->value(2)), 10.56, 1e-5);
@@ -489,7 +499,8 @@ TEST_F(FicherosPequeños, IncomeAndExpensesKeepTheirCurrencyAndOpenForTheClosing
 
 TEST_F(FicherosPequeños, ThePrintMenuListsTheKindsFormatsByCode)
 {
-    for (const auto& [codigo, fichero] : { std::pair { 5, "Gastos" }, { 2, "Gastos" }, { 9, "Gastos" }, { 3, "Ingresos" } })
+    for (const auto& [codigo, fichero] :
+        { std::pair { 5, "Gastos" }, { 2, "Gastos" }, { 9, "Gastos" }, { 3, "Ingresos" } })
         carpeta.añade_fila(QStringLiteral("Formatos Impresion Documentos"),
             test::m({ { "Codigo", codigo }, { "Descripcion", QStringLiteral("F%1").arg(codigo) },
                 { "Fichero", QString::fromUtf8(fichero) } }));
@@ -523,6 +534,27 @@ TEST_F(FicherosPequeños, TheWindowsOpenByNameWithTheirControls)
     EXPECT_EQ(claves.join(u' '),
         QStringLiteral("guardar cancelar | añadir eliminar | primero anterior siguiente ultimo | actualizar buscar | "
                        "imprimir | ayuda salir"));
+
+    // The payment methods window: F5 fills the list of the tab shown only.
+    carpeta.añade_fila(QStringLiteral("Formas de Pago"),
+        test::m({ { "Codigo", 3 }, { "Numero Pagos", 0 }, { "Nombre", QStringLiteral("Giro") } }));
+    carpeta.añade_fila(QStringLiteral("Clientes"),
+        test::m({ { "Codigo", 8 }, { "Razon Social", QStringLiteral("Bar Sol") }, { "Forma de Pago", 3 } }));
+    {
+        maestros::frmFormasPago v;
+        v.show();
+        QTest::keyClick(v.bdCampo[1], Qt::Key_F5);
+        EXPECT_EQ(v.lvClientes->topLevelItemCount(), 0);
+        v.tabFichero->setCurrentIndex(1);
+        QTest::keyClick(v.lvClientes, Qt::Key_F5);
+        ASSERT_EQ(v.lvClientes->topLevelItemCount(), 1);
+        EXPECT_EQ(v.lvClientes->topLevelItem(0)->text(1), QStringLiteral("Bar Sol"));
+        EXPECT_TRUE(v.tabFichero->isTabEnabled(1));
+    }
+    // Ctrl+I with no print format prints nothing and says nothing.
+    env.windows().clear();
+    QTest::keyClick(g->ficha()->bdCampo[0], Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(env.windows().shown().isEmpty());
 
     // The payment methods window: the usage tabs off during a quick add.
     maestros::frmFormasPago f;
