@@ -267,9 +267,10 @@ void abre_empresa()
             if (iva->eof())
                 return;
             iva->moveFirst();
-            for (int slot : { 3, 2, 1, 4 }) {
+            for (int fila = 0; fila < 4; ++fila) {
                 if (iva->eof())
                     break;
+                const int slot = hueco_tipo_impuesto(fila);
                 e.PorcentajeIva[size_t(slot)] = vb::cdbl(iva->value(QStringLiteral("IVA")));
                 e.PorcentajeRe[size_t(slot)] = vb::cdbl(iva->value(QStringLiteral("Recargo")));
                 iva->moveNext();
@@ -284,6 +285,12 @@ void abre_empresa()
     }
     cerrar_recordset(iva);
     cierra(rs, base);
+}
+
+int hueco_tipo_impuesto(int fila)
+{
+    static constexpr int kHuecos[4] = { 3, 2, 1, 4 };
+    return fila >= 0 && fila < 4 ? kHuecos[fila] : 0;
 }
 
 void recarga_opciones_empresa()

@@ -32,6 +32,9 @@ void inicializa_programa(QObject* ventana_principal = nullptr);
 void abre_empresa();
 // Reloads the options that the company form and the options window change.
 void recarga_opciones_empresa();
+// The tax slot (1 to 4) that the row of [Tipos de Impuestos] at that
+// position in key order (0 to 3) fills: 3, 2, 1 and 4; 0 for any other row.
+int hueco_tipo_impuesto(int fila);
 // True when the company has no password or the right one was typed.
 bool pide_contraseña_empresa();
 

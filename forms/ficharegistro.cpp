@@ -206,7 +206,7 @@ void FichaRegistro::activa()
                     + QStringLiteral(" con código ") + CodigoBusqueda);
         }
         if (m_hayRegistros)
-            emit pide_foco(m_desc.campo_nombre);
+            emit pide_foco(m_desc.campo_foco >= 0 ? m_desc.campo_foco : m_desc.campo_nombre);
     });
     emit cambiado();
 }
@@ -315,7 +315,7 @@ void FichaRegistro::btnTeclado_Click()
             sale_campo(i);
             emit pide_foco(i);
             // The box's own leave checks run as the focus moves on.
-            if (m_desc.teclado_numerico)
+            if (m_desc.teclado_numerico || m_desc.tab_tras_teclado)
                 envia_teclas(QStringLiteral("{TAB}"));
         }
     });
@@ -811,7 +811,8 @@ void FichaRegistro::elimina_registro()
         if (!puede_eliminar())
             return;
         const QString pregunta = QStringLiteral("Confirma la eliminación ") + m_desc.palabra(3) + m_desc.palabra(2)
-            + u'\n' + m_textos[0] + QStringLiteral(" - ") + m_textos[m_desc.campo_nombre];
+            + u'\n' + m_textos[0] + QStringLiteral(" - ")
+            + m_textos[m_desc.campo_confirmacion >= 0 ? m_desc.campo_confirmacion : m_desc.campo_nombre];
         if (msgBox(pregunta, MsgIcon::Question, MsgButtons::YesNo, m_desc.titulo) != MsgResult::Yes)
             return;
         if (!confirma_eliminacion())
@@ -948,7 +949,9 @@ void FichaRegistro::busca_registro()
         QWidget* buscador = crea_formulario(QStringLiteral("frmBuscar"));
         pon_entrada(buscador, EntradaVentana::tabla, m_desc.tabla);
         pon_entrada(buscador, EntradaVentana::Campo1, m_desc.campos[0].columna);
-        pon_entrada(buscador, EntradaVentana::Campo2, m_desc.campos[size_t(m_desc.campo_nombre)].columna);
+        pon_entrada(buscador, EntradaVentana::Campo2,
+            m_desc.campo2_busqueda.isEmpty() ? m_desc.campos[size_t(m_desc.campo_nombre)].columna
+                                             : m_desc.campo2_busqueda);
         if (m_desc.busca_por_nombre)
             pon_entrada(buscador, EntradaVentana::CampoBusqueda, m_desc.campos[size_t(m_desc.campo_nombre)].columna);
         pon_entrada(buscador, EntradaVentana::Actualiza, busqueda_actualiza());
@@ -984,7 +987,10 @@ void FichaRegistro::duplica_registro()
         emit cambiado();
         return;
     }
-    if (!comprueba_obligatorios(m_añadiendo)) {
+    m_duplicando = true;
+    const bool completos = comprueba_obligatorios(m_añadiendo);
+    m_duplicando = false;
+    if (!completos) {
         emit cambiado();
         return;
     }

@@ -89,6 +89,9 @@ struct DescripcionFicha {
     // Numeric boxes open the keypad "frmCantidadPrecio" (modelo 1, its display
     // "etiNumero" preset), and a typed value moves on as a Tab would.
     bool teclado_numerico = false;
+    // An accepted touch keyboard moves on as a Tab would, so the box's leave
+    // checks run.
+    bool tab_tras_teclado = false;
     QString texto_codigo_existe = QStringLiteral("Este código ya existe.");
     bool propone_codigo = true; // a new record gets the next free code
     bool busca = true; // "buscar" button and Ctrl+B
@@ -107,6 +110,13 @@ struct DescripcionFicha {
     bool busca_por_nombre = true; // the search window searches the name column
     bool ayuda_sin_registros = true; // "ayuda" enabled on an empty table
     std::vector<int> campos_lista; // further boxes listed after the name, by index
+    // The box that takes the focus when the form is activated on a record
+    // (-1: the name box), and the box the delete confirmation names after the
+    // code (-1: the name box).
+    int campo_foco = -1;
+    int campo_confirmacion = -1;
+    // The search window's second column (empty: the name box's column).
+    QString campo2_busqueda;
 
     QString palabra(int n) const { return textos[size_t(n - 1)]; }
     // A master file of places (tills, tables): its table and caption, the
@@ -284,6 +294,8 @@ protected:
     void pide_foco_campo(int i) { emit pide_foco(i); }
     db::Recordset& tabla() { return *m_tabla; }
     bool rellenando() const { return m_rellenando; }
+    // A duplicate is being checked (its required fields, not a save's).
+    bool duplicando() const { return m_duplicando; }
 
 private:
     void abre_tabla();
@@ -324,6 +336,7 @@ private:
     bool m_activada = false;
     bool m_rellenando = false;
     bool m_cerrando = false;
+    bool m_duplicando = false;
     int m_campoActivo = 99;
     bool m_tecladoAbierto = false; // a touch keyboard is on screen for a box
     QByteArray m_marcador;

@@ -2,6 +2,10 @@
 
 #include "forms/formularios.h"
 #include "masterfiles/frmcamareros.h"
+#include "masterfiles/frmdetalles.h"
+#include "masterfiles/frmformaspago.h"
+#include "masterfiles/frmingresosgastos.h"
+#include "masterfiles/frmtiposimpuestos.h"
 #include "masterfiles/frmmesas.h"
 #include "masterfiles/frmanotaciones.h"
 #include "masterfiles/frmarticulos.h"
@@ -25,6 +29,11 @@ void registra_modulo()
     registra_formulario(QStringLiteral("frmCamareros"), [] { return new frmCamareros; });
     registra_formulario(QStringLiteral("frmSalones"), [] { return new frmSalones; });
     registra_formulario(QStringLiteral("frmTerminales"), [] { return new frmTerminales; });
+    registra_formulario(QStringLiteral("frmDetalles"), [] { return new frmDetalles; });
+    registra_formulario(QStringLiteral("frmFormasPago"), [] { return new frmFormasPago; });
+    registra_formulario(QStringLiteral("frmTiposImpuestos"), [] { return new frmTiposImpuestos; });
+    // Input: NombreDocumento ("Ingresos" or "Gastos").
+    registra_formulario(QStringLiteral("frmIngresosGastos"), [] { return new frmIngresosGastos; });
 }
 
 } // namespace vq::maestros
