@@ -10,6 +10,7 @@
 #include "devices/cashlogy.h"
 #include "devices/ui/registro.h"
 #include "editors/registro.h"
+#include "options/registro.h"
 #include "platform/context.h"
 #include "platform/paths.h"
 #include "platform/ui/qtwindowservices.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv)
     vq::auditoria::registra_modulo();
     vq::caja::registra_modulo();
     vq::editores::registra_modulo();
+    vq::opciones::registra_modulo();
     vq::backoffice::registra_modulo();
     // The main window's exit closes the Cashlogy connection.
     vq::backoffice::registra_cierre_cashlogy([] { vq::dispositivos::conexion_cashlogy().CerrarCashlogy_Click(); });
