@@ -974,12 +974,18 @@ void frmOpcionesGenerales::guarda_todas_opciones()
         msgBox(error, MsgIcon::Exclamation);
         return;
     }
+    m_lote = {};
+    m_recargaEmpresa = false;
     try {
         for (const ParPagina& p : m_paginas)
             p.guarda();
+        m_lote.escribe();
+        if (m_recargaEmpresa)
+            recarga_opciones_empresa();
         desmarca();
     } catch (const std::exception& e) {
         // Reported; the window keeps its edits and its mark.
+        m_lote = {};
         muestra_error(e);
     }
 }
@@ -988,7 +994,8 @@ void frmOpcionesGenerales::carga_opciones_generales() { aplica(lee_opciones_gene
 
 void frmOpcionesGenerales::guarda_opciones_generales()
 {
-    estado().NumCopiasAutomaticas = int16_t(opciones::guarda_opciones_generales([this](const QString& n) { return valor(n); }));
+    estado().NumCopiasAutomaticas = int16_t(
+        opciones::guarda_opciones_generales([this](const QString& n) { return valor(n); }, m_lote));
 }
 
 void frmOpcionesGenerales::carga_opciones_regionales() { aplica(lee_opciones_regionales(estado().RelacionMonedas)); }
@@ -996,7 +1003,7 @@ void frmOpcionesGenerales::carga_opciones_regionales() { aplica(lee_opciones_reg
 void frmOpcionesGenerales::guarda_opciones_regionales()
 {
     estado().RelacionMonedas = opciones::guarda_opciones_regionales(
-        [this](const QString& n) { return valor(n); }, estado().RelacionMonedas);
+        [this](const QString& n) { return valor(n); }, estado().RelacionMonedas, m_lote);
 }
 
 void frmOpcionesGenerales::carga_opciones_empresa()
@@ -1122,9 +1129,10 @@ void frmOpcionesGenerales::guarda_opciones_empresa()
         m_cargando = false;
         m_contraseñaTocada = false;
     }
-    guarda_ajustes_empresa(lee);
-    guarda_cajones_autocobro(lee, nombre_equipo());
-    recarga_opciones_empresa();
+    guarda_ajustes_empresa(lee, m_lote);
+    guarda_cajones_autocobro(lee, nombre_equipo(), m_lote);
+    // Once the keys are written, the company globals are read again.
+    m_recargaEmpresa = true;
 }
 
 // ---- Closing ----

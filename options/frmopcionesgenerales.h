@@ -47,6 +47,9 @@ public:
         std::function<void()> guarda;
     };
     void añade_pagina(ParPagina par);
+    // The keys the page saves of a save-all gather, written once per section
+    // when every page has saved.
+    LoteAjustes& lote() { return m_lote; }
 
     void carga_todas_opciones();
     void guarda_todas_opciones();
@@ -152,6 +155,8 @@ private:
     // the box holds only what was typed since the load.
     bool m_contraseñaTocada = false;
     bool m_cargando = false;
+    LoteAjustes m_lote;
+    bool m_recargaEmpresa = false;
 };
 
 } // namespace vq::opciones

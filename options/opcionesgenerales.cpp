@@ -141,6 +141,32 @@ namespace {
 
 } // namespace
 
+void LoteAjustes::pon(const QString& seccion, const QString& clave, const QString& valor)
+{
+    for (auto& [nombre, claves] : m_secciones)
+        if (nombre.compare(seccion, Qt::CaseInsensitive) == 0) {
+            claves.push_back({ clave, valor });
+            return;
+        }
+    m_secciones.push_back({ seccion, { { clave, valor } } });
+}
+
+void LoteAjustes::escribe()
+{
+    for (const auto& [nombre, claves] : m_secciones)
+        settings().saveAll(nombre, claves);
+    m_secciones.clear();
+}
+
+const QList<QPair<QString, QString>>& LoteAjustes::seccion(const QString& nombre) const
+{
+    static const QList<QPair<QString, QString>> ninguna;
+    for (const auto& [n, claves] : m_secciones)
+        if (n.compare(nombre, Qt::CaseInsensitive) == 0)
+            return claves;
+    return ninguna;
+}
+
 bool casilla_cargada(ModoCasilla modo, const QString& guardado)
 {
     switch (modo) {
@@ -205,9 +231,8 @@ ValoresPagina lee_opciones_generales()
     return valores;
 }
 
-int guarda_opciones_generales(const LeeControl& valor)
+int guarda_opciones_generales(const LeeControl& valor, LoteAjustes& lote)
 {
-    QList<QPair<QString, QString>> opciones, tpv;
     int copias = 5;
     auto guarda = [&](const AjusteGeneral& a) {
         const QVariant v = valor(u8(a.control));
@@ -230,7 +255,7 @@ int guarda_opciones_generales(const LeeControl& valor)
             texto = v.toString();
             break;
         }
-        (*a.seccion == 'O' ? opciones : tpv).push_back({ u8(a.clave), texto });
+        lote.pon(seccion_de(a.seccion), u8(a.clave), texto);
     };
     for (int i = 0; i < kPrimerosGuardados; ++i)
         guarda(kAjustesGenerales[i]);
@@ -244,8 +269,6 @@ int guarda_opciones_generales(const LeeControl& valor)
             if (qstrcmp(a.clave, clave) == 0)
                 guarda(a);
     }
-    settings().saveAll(kSeccionOpciones, opciones);
-    settings().saveAll(kSeccionTPV, tpv);
     return copias;
 }
 
@@ -269,7 +292,7 @@ ValoresPagina lee_opciones_regionales(double relacion)
     return v;
 }
 
-double guarda_opciones_regionales(const LeeControl& valor, double relacion)
+double guarda_opciones_regionales(const LeeControl& valor, double relacion, LoteAjustes& lote)
 {
     const auto texto = [&](const char* control) { return valor(u8(control)).toString(); };
     const QString ratio = texto("bdCampo11");
@@ -288,7 +311,8 @@ double guarda_opciones_regionales(const LeeControl& valor, double relacion)
     if (posicion >= 1)
         v.push_back({ QStringLiteral("ImagenMonedaSecundaria"), QString::number(posicion) });
     v.push_back({ QStringLiteral("DirectorioNube"), texto("bdCampo1") });
-    settings().saveAll(kSeccionOpciones, v);
+    for (const auto& [clave, t] : v)
+        lote.pon(kSeccionOpciones, clave, t);
     return relacion;
 }
 
@@ -307,10 +331,10 @@ ValoresPagina lee_ajustes_empresa()
     };
 }
 
-void guarda_ajustes_empresa(const LeeControl& valor)
+void guarda_ajustes_empresa(const LeeControl& valor, LoteAjustes& lote)
 {
     const auto texto = [&](const char* control) { return valor(u8(control)).toString(); };
-    settings().saveAll(kSeccionTPV, { { QStringLiteral("PropinaDefecto"), o_defecto(texto("bdCampo49"), QStringLiteral("0")) } });
+    lote.pon(kSeccionTPV, QStringLiteral("PropinaDefecto"), o_defecto(texto("bdCampo49"), QStringLiteral("0")));
     QList<QPair<QString, QString>> v {
         { QStringLiteral("DecimalesTotalDocumento"), o_defecto(texto("bdCampo27"), QStringLiteral("2")) },
         { QStringLiteral("DecimalesCantidadTicket"), o_defecto(texto("bdCampo28"), QStringLiteral("0")) },
@@ -326,7 +350,8 @@ void guarda_ajustes_empresa(const LeeControl& valor)
         v.push_back({ QStringLiteral("Cliente Tickets"), QString::number(texto_a_long(texto("bdCampo21"))) });
         v.push_back({ QStringLiteral("Cliente Tarjeta"), QString::number(texto_a_long(texto("bdCampo25"))) });
     }
-    settings().saveAll(kSeccionOpciones, v);
+    for (const auto& [clave, t] : v)
+        lote.pon(kSeccionOpciones, clave, t);
 }
 
 QString nombre_equipo() { return QHostInfo::localHostName(); }
@@ -352,7 +377,7 @@ ValoresPagina lee_cajones_autocobro(const QString& equipo)
     return v;
 }
 
-void guarda_cajones_autocobro(const LeeControl& valor, const QString& equipo)
+void guarda_cajones_autocobro(const LeeControl& valor, const QString& equipo, LoteAjustes& lote)
 {
     const auto marcada = [&](const char* control) {
         return casilla_guardada(ModoCasilla::SiNo, valor(u8(control)).toBool());
@@ -370,7 +395,8 @@ void guarda_cajones_autocobro(const LeeControl& valor, const QString& equipo)
     v.push_back({ QStringLiteral("cierreCajaCashKeeper"),
         valor(QStringLiteral("CierreCKNiveles")).toBool() ? QStringLiteral("1") : QStringLiteral("2") });
     v.push_back({ QStringLiteral("cierreimporteCashKeeper"), valor(QStringLiteral("bdCampo24")).toString() });
-    settings().saveAll(kSeccionOpciones, v);
+    for (const auto& [clave, t] : v)
+        lote.pon(kSeccionOpciones, clave, t);
 }
 
 std::optional<DatosEmpresaOpciones> lee_datos_empresa(db::Database& base)

@@ -44,6 +44,19 @@ using ValoresPagina = QList<QPair<QString, QVariant>>;
 // The value a page shows now, by control name.
 using LeeControl = std::function<QVariant(const QString& control)>;
 
+// The keys a save-all writes, gathered by section so that each section of
+// the store is written once.
+class LoteAjustes {
+public:
+    void pon(const QString& seccion, const QString& clave, const QString& valor);
+    // Writes each section that received keys, in one write each.
+    void escribe();
+    const QList<QPair<QString, QString>>& seccion(const QString& nombre) const;
+
+private:
+    QList<QPair<QString, QList<QPair<QString, QString>>>> m_secciones;
+};
+
 // One key of the store kept in a check box.
 struct CasillaAjuste {
     QString control;
@@ -56,22 +69,22 @@ struct CasillaAjuste {
 ValoresPagina lee_opciones_generales();
 // Writes them; returns the number of backup archives kept, for
 // NumCopiasAutomaticas.
-int guarda_opciones_generales(const LeeControl& valor);
+int guarda_opciones_generales(const LeeControl& valor, LoteAjustes& lote);
 // The check boxes of the general switches, in the order they are loaded.
 const QList<CasillaAjuste>& casillas_generales();
 
 // Regional, currency and cloud-folder options. relacion: the ratio in force.
 ValoresPagina lee_opciones_regionales(double relacion);
 // Writes them; returns the ratio in force afterwards.
-double guarda_opciones_regionales(const LeeControl& valor, double relacion);
+double guarda_opciones_regionales(const LeeControl& valor, double relacion, LoteAjustes& lote);
 // The ratio as the page shows and stores it: two to six decimals.
 QString formatea_relacion(double relacion);
 
 // The settings of this terminal on the company page, then the cash machines.
 ValoresPagina lee_ajustes_empresa();
-void guarda_ajustes_empresa(const LeeControl& valor);
+void guarda_ajustes_empresa(const LeeControl& valor, LoteAjustes& lote);
 ValoresPagina lee_cajones_autocobro(const QString& equipo);
-void guarda_cajones_autocobro(const LeeControl& valor, const QString& equipo);
+void guarda_cajones_autocobro(const LeeControl& valor, const QString& equipo, LoteAjustes& lote);
 // The host name of this machine, the default host of the CashKeeper service.
 QString nombre_equipo();
 

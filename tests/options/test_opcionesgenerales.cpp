@@ -51,20 +51,22 @@ ValoresPagina lee(Pagina p)
 
 void guarda(Pagina p, const LeeControl& valor)
 {
+    LoteAjustes lote;
     switch (p) {
     case Pagina::General:
-        guarda_opciones_generales(valor);
+        guarda_opciones_generales(valor, lote);
         break;
     case Pagina::Regional:
-        guarda_opciones_regionales(valor, 166.386);
+        guarda_opciones_regionales(valor, 166.386, lote);
         break;
     case Pagina::Empresa:
-        guarda_ajustes_empresa(valor);
+        guarda_ajustes_empresa(valor, lote);
         break;
     case Pagina::Cajones:
-        guarda_cajones_autocobro(valor, QStringLiteral("caja1"));
+        guarda_cajones_autocobro(valor, QStringLiteral("caja1"), lote);
         break;
     }
+    lote.escribe();
 }
 
 } // namespace
@@ -157,9 +159,12 @@ TEST_F(AjustesOpciones, CadaClaveSeMuestraYSeGuardaPorSuManera)
 TEST_F(AjustesOpciones, LasCajasVaciasGuardanSuValorPorDefecto)
 {
     const LeeControl vacio = [](const QString& n) { return n.startsWith(u"chk") ? QVariant(false) : QVariant(QString()); };
-    guarda_opciones_generales(vacio);
-    guarda_opciones_regionales(vacio, 166.386);
-    guarda_cajones_autocobro(vacio, QStringLiteral("caja1"));
+    LoteAjustes lote;
+    guarda_opciones_generales(vacio, lote);
+    guarda_opciones_regionales(vacio, 166.386, lote);
+    guarda_cajones_autocobro(vacio, QStringLiteral("caja1"), lote);
+    EXPECT_TRUE(s().sectionValues(kAppTitle, kSeccionOpciones).isEmpty()); // nothing before the write
+    lote.escribe();
     const std::pair<const char*, const char*> esperados[] = {
         { "rediff", "COM1" },
         { "fidelizacion", "0" },
