@@ -547,6 +547,7 @@ QWidget* frmOpcionesGenerales::construye_empresa()
     auto* abrir = new QPushButton(QStringLiteral("..."), this);
     abrir->setObjectName(QStringLiteral("btnAbrir29"));
     abrir->setToolTip(texto_u8("Busca una carpeta para imágenes"));
+    abrir->setMaximumWidth(36);
     connect(abrir, &QPushButton::clicked, this, [this] { btnAbrir_Click(29); });
     f->addWidget(abrir, r++, 3);
 
@@ -567,6 +568,7 @@ QWidget* frmOpcionesGenerales::construye_empresa()
         buscar->setIcon(themeIcon(QStringLiteral("edit-find")));
         if (buscar->icon().isNull())
             buscar->setText(QStringLiteral("..."));
+        buscar->setMaximumWidth(36);
         const int indice = c.campo;
         connect(buscar, &QPushButton::clicked, this, [this, indice] { btnBuscar_Click(indice); });
         auto* nombre = nueva_etiqueta(QStringLiteral("etiNombre") + QString::number(c.campo), QString());
@@ -780,10 +782,9 @@ QWidget* frmOpcionesGenerales::construye_cajones()
 
 void frmOpcionesGenerales::cambia_maquina(const QString& nombre, bool marcada)
 {
-    static bool aplicando = false;
-    if (aplicando)
+    if (m_aplicandoMaquina)
         return; // clearing the other boxes is not their own change
-    aplicando = true;
+    m_aplicandoMaquina = true;
     // The page's state follows from the active machine alone, whatever
     // order the boxes were set in.
     const MaquinaCobro* activa = nullptr;
@@ -799,7 +800,7 @@ void frmOpcionesGenerales::cambia_maquina(const QString& nombre, bool marcada)
     }
     for (int c : { 2, 12, 13, 16 })
         bdCampo[c]->setEnabled(!activa || !activa->campos.contains(c));
-    aplicando = false;
+    m_aplicandoMaquina = false;
 }
 
 // ---- Fixed lists, categories, users and terminals ----

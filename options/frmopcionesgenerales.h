@@ -157,6 +157,7 @@ private:
     bool m_cargando = false;
     LoteAjustes m_lote;
     bool m_recargaEmpresa = false;
+    bool m_aplicandoMaquina = false;
 };
 
 } // namespace vq::opciones
