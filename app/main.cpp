@@ -10,6 +10,8 @@
 #include "devices/cashlogy.h"
 #include "devices/ui/registro.h"
 #include "editors/registro.h"
+#include "treasury/registro.h"
+#include "reports/registro.h"
 #include "options/registro.h"
 #include "platform/context.h"
 #include "platform/paths.h"
@@ -64,6 +66,8 @@ int main(int argc, char** argv)
     vq::auditoria::registra_modulo();
     vq::caja::registra_modulo();
     vq::editores::registra_modulo();
+    vq::tesoreria::registra_modulo();
+    vq::informes::registra_modulo();
     vq::opciones::registra_modulo();
     vq::backoffice::registra_modulo();
     // The main window's exit closes the Cashlogy connection.

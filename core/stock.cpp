@@ -32,12 +32,7 @@ void actualiza_stock_talla_color(
         const int s = signo(operacion);
         if (s == 0)
             return;
-        const QString art = texto_clave(articulo);
-        bd.execute(QStringLiteral("UPDATE [Articulos por Tallas] SET Cantidad = Cantidad + ? "
-                                  "WHERE Articulo = ? AND Talla = ? AND Color = ? AND Linea = "
-                                  "(SELECT Min(Linea) FROM [Articulos por Tallas] "
-                                  "WHERE Articulo = ? AND Talla = ? AND Color = ?)"),
-            db::Params { QVariant(s * cantidad), art, talla, color, art, talla, color });
+        mueve_stock_talla_color(bd, texto_clave(articulo), talla, color, s * cantidad);
     } catch (const std::exception& e) {
         muestra_error(e);
     }
@@ -88,6 +83,16 @@ void actualiza_stock_articulo(const QVariant& articulo, double cantidad, const Q
     } catch (const std::exception& e) {
         muestra_error(e);
     }
+}
+
+void mueve_stock_talla_color(
+    db::Database& bd, const QString& art, const QString& talla, const QString& color, double cantidad)
+{
+    bd.execute(QStringLiteral("UPDATE [Articulos por Tallas] SET Cantidad = Cantidad + ? "
+                              "WHERE Articulo = ? AND Talla = ? AND Color = ? AND Linea = "
+                              "(SELECT Min(Linea) FROM [Articulos por Tallas] "
+                              "WHERE Articulo = ? AND Talla = ? AND Color = ?)"),
+        db::Params { QVariant(cantidad), art, talla, color, art, talla, color });
 }
 
 void mueve_stock_articulo(db::Database& bd, const QString& articulo, double cantidad)

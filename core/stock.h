@@ -34,5 +34,8 @@ void actualiza_stock_articulo(const QVariant& articulo, double cantidad, const Q
 // to that writer, which rolls back the whole document with it.
 void mueve_stock_articulo(db::Database& base, const QString& articulo, double cantidad);
 void mueve_stock_compuesto(db::Database& base, const QString& articulo, double cantidad);
+// The first row (in Linea order) of the article's size and colour, likewise.
+void mueve_stock_talla_color(
+    db::Database& base, const QString& articulo, const QString& talla, const QString& color, double cantidad);
 
 } // namespace vq

@@ -298,6 +298,50 @@ namespace {
                     } },
                 { "Pie", { { "Texto Fijo", kRaya, 1, 1 } } } });
     }
+    // Two payment methods and two customers, so that a first invoice or
+    // note can be issued from the back office: a walk-in customer paying on
+    // the spot and a business paying at thirty days.
+    void clientes_y_formas_pago(db::Database& base)
+    {
+        const struct {
+            int codigo;
+            const char* nombre;
+            int dias;
+        } formas[] = { { 2, "Contado", 0 }, { 3, "30 días", 30 } };
+        for (const auto& f : formas)
+            inserta(base, QStringLiteral("Formas de Pago"),
+                { { QStringLiteral("Codigo"), f.codigo }, { QStringLiteral("Nombre"), QString::fromUtf8(f.nombre) },
+                    { QStringLiteral("Numero Pagos"), 1 }, { QStringLiteral("Dias Pago 1"), f.dias },
+                    { QStringLiteral("Porcentaje Pago 1"), 100 } });
+        const struct {
+            int codigo;
+            const char* razon;
+            const char* domicilio;
+            int postal;
+            const char* poblacion;
+            const char* provincia;
+            const char* telefono;
+            int forma_pago;
+        } clientes[] = {
+            { 1, "Clientes Varios", "", 0, "", "", "", 2 },
+            { 2, "Restaurante El Puerto S.L.", "Calle Mayor 1", 28013, "Madrid", "Madrid", "910 000 000", 3 },
+        };
+        for (const auto& c : clientes) {
+            QVariantMap fila { { QStringLiteral("Codigo"), c.codigo },
+                { QStringLiteral("Razon Social"), QString::fromUtf8(c.razon) },
+                { QStringLiteral("Domicilio"), QString::fromUtf8(c.domicilio) },
+                { QStringLiteral("Poblacion"), QString::fromUtf8(c.poblacion) },
+                { QStringLiteral("Provincia"), QString::fromUtf8(c.provincia) },
+                { QStringLiteral("Pais"), QStringLiteral("España") },
+                { QStringLiteral("Telefono 1"), QString::fromUtf8(c.telefono) },
+                { QStringLiteral("Impuestos"), QStringLiteral("I") }, { QStringLiteral("Tarifa"), 1 },
+                { QStringLiteral("Tabla Descuento"), 0 }, { QStringLiteral("Forma de Pago"), c.forma_pago },
+                { QStringLiteral("Portes"), QStringLiteral("P") } };
+            if (c.postal)
+                fila.insert(QStringLiteral("Codigo Postal"), c.postal);
+            inserta(base, QStringLiteral("Clientes"), fila);
+        }
+    }
 }
 
 void rellena_empresa_ejemplo(db::Database& base)
@@ -307,6 +351,7 @@ void rellena_empresa_ejemplo(db::Database& base)
     salones_y_mesas(base);
     familias_y_articulos(base);
     formatos_ticket(base);
+    clientes_y_formas_pago(base);
     tx.commit();
 }
 

@@ -1,0 +1,157 @@
+// The document editor on a sales invoice of 200 lines with its receipts, in
+// a company of the generator's size:
+//  - showing it (header, names, lines, receipts, totals through the engine,
+//    the proposed schedule): the aim is under 100 ms, set against reading the
+//    same rows raw;
+//  - saving it with every line's quantity changed (the conflict check, the
+//    header, the lines given back and rewritten, stock moved by difference,
+//    the document shown again) against raw SQLite doing the header update,
+//    the line delete, the 200 inserts and the stock updates in one
+//    transaction: the aim is a ratio of 2 or less.
+// Arguments: tickets and lines per ticket of the generated company (default
+// 2000 4).
+
+#include "bench/crudo.h"
+#include "bench/generador_empresa.h"
+#include "bench/medida.h"
+#include "core/estado.h"
+#include "editors/editordocumento.h"
+#include "platform/db/database.h"
+#include "platform/settings.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kLineas = 200;
+constexpr int kNumero = 900000;
+constexpr int kVeces = 10;
+
+void ejecuta_crudo(sqlite3* db, sqlite3_stmt* st)
+{
+    while (sqlite3_step(st) == SQLITE_ROW) { }
+    sqlite3_reset(st);
+}
+
+sqlite3_stmt* prepara(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n%s\n", sql, sqlite3_errmsg(db));
+        std::exit(1);
+    }
+    return st;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    vq::bench::TamanoEmpresa tamano;
+    tamano.tickets = argc > 1 ? std::atoi(argv[1]) : 2000;
+    tamano.lineas_por_ticket = argc > 2 ? std::atoi(argv[2]) : 4;
+    tamano.aplazados = 0;
+
+    QTemporaryDir dir;
+    const QString carpeta = dir.filePath(QStringLiteral("programa"));
+    std::printf("Generando la empresa: %d tickets de %d lineas...\n", tamano.tickets, tamano.lineas_por_ticket);
+    const QString ruta = vq::bench::genera_empresa(carpeta, tamano);
+    vq::SettingsStore ajustes(dir.filePath(QStringLiteral("ajustes.ini")));
+    vq::setSettings(&ajustes);
+    vq::bench::abre_empresa_generada(carpeta, ruta, false);
+    vq::estado().UsuarioActual = QStringLiteral("Supervisor");
+
+    // The invoice: 200 lines of stock-moving articles and three receipts.
+    {
+        vq::db::Database& base = vq::base_empresa_abierta();
+        vq::db::Transaction t(base);
+        base.execute(
+            QStringLiteral("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, [Forma de Pago], "
+                           "Moneda, [Razon Social]) VALUES (?, ?, 1, 1, 2, 'Cliente 1')"),
+            { kNumero, QDate(2024, 6, 1) });
+        for (int l = 1; l <= kLineas; ++l)
+            base.execute(QStringLiteral("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Descripcion, "
+                                        "Cantidad, Precio, Descuento, IVA, RE) VALUES (?, ?, ?, ?, 2, ?, 0, 21, 0)"),
+                { kNumero, l, QStringLiteral("ART%1").arg(l), QStringLiteral("Articulo %1").arg(l), 1.0 + l % 7 });
+        for (int r = 1; r <= 3; ++r)
+            base.execute(QStringLiteral("INSERT INTO [Recibos de Clientes] ([Numero Recibo], Factura, Orden, Importe, "
+                                        "Moneda, Vencimiento) VALUES (?, ?, ?, 100, 2, ?)"),
+                { 800000 + r, kNumero, r, QDate(2024, 6 + r, 1) });
+        t.commit();
+    }
+
+    vq::editores::EditorDocumento editor(*vq::editores::perfil_documento(QStringLiteral("Facturas de Venta")));
+    editor.carga();
+    if (editor.num_lineas() != kLineas || editor.recibos().size() != 3) {
+        std::fprintf(stderr, "la factura no se mostró entera\n");
+        return 1;
+    }
+    const double mostrar = vq::bench::mejor(kVeces, [&] { editor.muestra_numero(kNumero); });
+
+    // Reading the same rows raw: header, lines, receipts.
+    sqlite3* db = vq::bench::abre_crudo(ruta);
+    const double leer_crudo = vq::bench::mejor(kVeces, [&] {
+        vq::bench::filas_crudas(
+            db, "SELECT * FROM \"Cabecera Facturas de Venta\" WHERE Numero = ?", { double(kNumero) });
+        vq::bench::filas_crudas(
+            db, "SELECT * FROM \"Lineas Facturas de Venta\" WHERE Numero = ? ORDER BY Linea", { double(kNumero) });
+        vq::bench::filas_crudas(db,
+            "SELECT * FROM \"Recibos de Clientes\" WHERE Factura = ? ORDER BY \"Numero Recibo\"", { double(kNumero) });
+    });
+    vq::bench::informa("mostrar una factura de 200 lineas", mostrar, leer_crudo);
+    std::printf("mostrar: %.1f ms (objetivo < 100 ms) %s\n", mostrar * 1e3, mostrar < 0.1 ? "ok" : "LENTO");
+
+    // Saving with every quantity changed, each round by one more unit.
+    double guardar = 1e300;
+    bool guardado = true;
+    for (int i = 0; i < kVeces; ++i) {
+        for (int f = 0; f < kLineas; ++f) {
+            vq::editores::LineaEditor l = editor.linea(f);
+            l.cantidad += 1;
+            editor.pon_linea(f, l);
+        }
+        guardar = std::min(guardar, vq::bench::segundos([&] { guardado = editor.guarda_documento() && guardado; }));
+    }
+
+    sqlite3_stmt* cabecera = prepara(db,
+        "UPDATE \"Cabecera Facturas de Venta\" SET Fecha = 45444, Cliente = 1, "
+        "Observaciones = '', \"Forma de Pago\" = 1 WHERE Numero = 900000");
+    sqlite3_stmt* borra = prepara(db, "DELETE FROM \"Lineas Facturas de Venta\" WHERE Numero = 900000");
+    sqlite3_stmt* linea = prepara(db,
+        "INSERT INTO \"Lineas Facturas de Venta\" (Numero, Linea, Articulo, Descripcion, "
+        "Coste, Talla, Color, Cantidad, Precio, Descuento, IVA, RE) "
+        "VALUES (900000, ?, ?, 'Articulo', 0, '', '', 3, 2, 0, 21, 0)");
+    sqlite3_stmt* stock = prepara(db, "UPDATE Articulos SET Stock = Stock - 1 WHERE Referencia = ?");
+    sqlite3_stmt* empieza = prepara(db, "BEGIN IMMEDIATE");
+    sqlite3_stmt* termina = prepara(db, "COMMIT");
+    const double guardar_crudo = vq::bench::mejor(kVeces, [&] {
+        ejecuta_crudo(db, empieza);
+        ejecuta_crudo(db, cabecera);
+        ejecuta_crudo(db, borra);
+        for (int l = 1; l <= kLineas; ++l) {
+            const QByteArray art = QStringLiteral("ART%1").arg(l).toUtf8();
+            sqlite3_bind_int(linea, 1, l);
+            sqlite3_bind_text(linea, 2, art.constData(), -1, SQLITE_TRANSIENT);
+            ejecuta_crudo(db, linea);
+            sqlite3_bind_text(stock, 1, art.constData(), -1, SQLITE_TRANSIENT);
+            ejecuta_crudo(db, stock);
+        }
+        ejecuta_crudo(db, termina);
+    });
+    for (sqlite3_stmt* st : { cabecera, borra, linea, stock, empieza, termina })
+        sqlite3_finalize(st);
+    sqlite3_close(db);
+    vq::bench::informa("guardar la factura con su stock", guardar, guardar_crudo);
+    std::printf("guardar: ratio %.2f (objetivo <= 2) %s\n", guardar / guardar_crudo,
+        guardar / guardar_crudo <= 2 ? "ok" : "LENTO");
+    std::printf("%s\n", guardado ? "factura guardada" : "LA FACTURA NO SE GUARDO");
+    vq::estado().BaseDatosEmpresa.reset();
+    vq::setSettings(nullptr);
+    return guardado ? 0 : 1;
+}

@@ -1,0 +1,2054 @@
+#include "editors/editordocumento.h"
+
+#include "editors/recibosdocumento.h"
+
+#include "core/codigos.h"
+#include "core/consultas.h"
+#include "core/errores.h"
+#include "core/estado.h"
+#include "core/formato.h"
+#include "core/referencias.h"
+#include "core/stock.h"
+#include "documents/documentos.h"
+#include "documents/enlaceconversion.h"
+#include "documents/historicodocumentos.h"
+#include "documents/totales.h"
+#include "forms/entradas.h"
+#include "forms/formularios.h"
+#include "platform/db/database.h"
+#include "platform/db/values.h"
+#include "platform/error.h"
+#include "platform/settings.h"
+#include "platform/windowservices.h"
+
+#include <QCryptographicHash>
+#include <QHash>
+#include <QScopeGuard>
+#include <QSet>
+#include <QWidget>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace vq::editores {
+
+namespace {
+
+    const QString kOpcionesEditor = QStringLiteral("Opciones");
+    const QString kTablaTicketsFactura = QStringLiteral("Tickets en Facturas de Venta");
+    const QString kCabeceraTickets = QStringLiteral("Cabecera Tickets de Venta");
+
+    enum MovimientoDocumento { Primero, Anterior, Siguiente, Ultimo };
+
+    // Bits of the cells of a line that hold a value (a blank row shows
+    // nothing until something is typed into it).
+    constexpr uint16_t kTodasLasCeldas = 0x0FFF;
+
+    QString ajuste_editor(const QString& clave) { return settings().get(kOpcionesEditor, clave); }
+
+    QVariant largo(int32_t n) { return QVariant(qlonglong(n)); }
+
+    QString texto_moneda(const Currency& c, int tipo) { return formatea_valor(QVariant::fromValue(c), tipo); }
+
+    Currency redondea_a(Currency c, int tipo) { return documentos::reglas_empresa().redondea(c, tipo); }
+
+    // The total as shown, with DecimalesTotal decimals.
+    Currency redondea_total(Currency c) { return c.roundHalfUp(std::clamp(int(estado().DecimalesTotal), 0, 4)); }
+
+    double redondea_cantidad(double q)
+    {
+        return Currency::fromDouble(q).roundHalfUp(std::clamp(int(estado().DecimalesCantidades), 0, 4)).toDouble();
+    }
+
+    // A value of a recordset column, Null kept.
+    template <class Filas> QVariant columna(const Filas& rs, const QString& nombre)
+    {
+        const int i = rs.fieldIndex(nombre);
+        return i < 0 ? QVariant() : rs.value(i);
+    }
+
+    // Reads a text typed into a number box; an empty text is 0.
+    // A text that is no number reads as 0, as the conversion helpers give it.
+    double lee_numero(const QString& texto)
+    {
+        if (texto.trimmed().isEmpty())
+            return 0.0;
+        try {
+            return texto_a_single(texto);
+        } catch (const std::exception&) {
+            return 0.0;
+        }
+    }
+
+    // The rows of a document as read, gathered and hashed once at the end.
+    class Huella {
+    public:
+        void addData(QByteArrayView v) { m_datos.append(v); }
+        QByteArray result() const { return QCryptographicHash::hash(m_datos, QCryptographicHash::Sha1); }
+
+    private:
+        QByteArray m_datos;
+    };
+
+    // Adds one row's values, type and all, to the fingerprint.
+    template <class Filas> void añade_a_huella(Huella& h, const Filas& rs)
+    {
+        for (int f = 0; f < rs.fieldCount(); ++f) {
+            const QVariant v = rs.value(f);
+            const int tipo = v.isNull() ? 0 : v.userType();
+            h.addData(QByteArrayView(reinterpret_cast<const char*>(&tipo), sizeof tipo));
+            if (tipo == 0)
+                continue;
+            auto bytes
+                = [&h](const auto& x) { h.addData(QByteArrayView(reinterpret_cast<const char*>(&x), sizeof x)); };
+            switch (tipo) {
+            case QMetaType::Double:
+                bytes(v.toDouble());
+                break;
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::Bool:
+                bytes(v.toLongLong());
+                break;
+            case QMetaType::QDateTime:
+                bytes(v.toDateTime().toMSecsSinceEpoch());
+                break;
+            case QMetaType::QString: {
+                const QString t = v.toString();
+                h.addData(QByteArrayView(reinterpret_cast<const char*>(t.utf16()), t.size() * 2));
+                break;
+            }
+            default:
+                if (tipo == qMetaTypeId<Currency>())
+                    bytes(v.value<Currency>().raw());
+                else
+                    h.addData(v.toString().toUtf8());
+                break;
+            }
+        }
+    }
+
+    // The columns of a line as a query over a line table gives them.
+    struct ColumnasLinea {
+        int articulo, descripcion, coste, talla, color, cantidad, precio, descuento, iva, re;
+        explicit ColumnasLinea(const db::Cursor& c)
+            : articulo(c.fieldIndex(QStringLiteral("Articulo")))
+            , descripcion(c.fieldIndex(QStringLiteral("Descripcion")))
+            , coste(c.fieldIndex(QStringLiteral("Coste")))
+            , talla(c.fieldIndex(QStringLiteral("Talla")))
+            , color(c.fieldIndex(QStringLiteral("Color")))
+            , cantidad(c.fieldIndex(QStringLiteral("Cantidad")))
+            , precio(c.fieldIndex(QStringLiteral("Precio")))
+            , descuento(c.fieldIndex(QStringLiteral("Descuento")))
+            , iva(c.fieldIndex(QStringLiteral("IVA")))
+            , re(c.fieldIndex(QStringLiteral("RE")))
+        {
+        }
+    };
+
+    // A line moves a size-and-colour row only when it names a size or a
+    // colour; the same rule takes and gives back, so the two always match.
+    bool con_talla_color(const QVariant& talla, const QVariant& color)
+    {
+        return !db::toText(talla).isEmpty() || !db::toText(color).isEmpty();
+    }
+
+    // What the stock moves need of each article: whether it moves stock (it
+    // exists and its No Actualizar Stock is false), whether it is compound,
+    // whether it is marked as sold in the premises already.
+    class ArticulosStock {
+    public:
+        explicit ArticulosStock(db::Database& base)
+            : m_base(base)
+            , m_conVentaLocal(base.fieldExists(QStringLiteral("Articulos"), QStringLiteral("ventaLocal")))
+        {
+        }
+        // The articles of a list of codes, a few queries for all of them;
+        // a code with no article is known not to move stock.
+        void precarga(const QStringList& articulos)
+        {
+            QStringList pendientes;
+            QSet<QString> vistos;
+            for (const QString& a : articulos) {
+                const QString clave = a.toCaseFolded();
+                if (a.isEmpty() || es_linea_albaran(a) || m_cache.contains(clave) || vistos.contains(clave))
+                    continue;
+                vistos.insert(clave);
+                pendientes << a;
+            }
+            constexpr int kPorConsulta = 100;
+            for (int i = 0; i < pendientes.size(); i += kPorConsulta) {
+                const QStringList parte = pendientes.mid(i, kPorConsulta);
+                QStringList marcas(parte.size(), QStringLiteral("?"));
+                db::Params valores;
+                for (const QString& a : parte)
+                    valores.positional << a;
+                auto rs = m_base.openCursor(QStringLiteral("SELECT [Referencia], ") + columnas(QString())
+                        + QStringLiteral(" FROM [Articulos] WHERE [Referencia] IN (")
+                        + marcas.join(QStringLiteral(", ")) + u')',
+                    valores);
+                for (; !rs->eof(); rs->moveNext())
+                    guarda(db::toText(rs->value(0)), *rs, 1);
+            }
+            for (const QString& clave : vistos)
+                if (!m_cache.contains(clave))
+                    m_cache.insert(clave, Datos {});
+        }
+        // The articles of a stored document's lines, in one query.
+        void precarga(const QString& tabla_lineas, int32_t numero)
+        {
+            auto rs = m_base.openCursor(QStringLiteral("SELECT DISTINCT A.[Referencia], ")
+                    + columnas(QStringLiteral("A.")) + QStringLiteral(" FROM [") + tabla_lineas
+                    + QStringLiteral(
+                        "] AS L INNER JOIN [Articulos] AS A ON L.[Articulo] = A.[Referencia] WHERE L.[Numero]=?"),
+                db::Params { QVariant(qlonglong(numero)) });
+            for (; !rs->eof(); rs->moveNext())
+                guarda(db::toText(rs->value(0)), *rs, 1);
+        }
+        bool mueve(const QString& articulo) { return datos(articulo).mueve; }
+        bool compuesto(const QString& articulo) { return datos(articulo).compuesto; }
+        bool vendido(const QString& articulo) { return datos(articulo).vendido; }
+
+    private:
+        struct Datos {
+            bool mueve = false;
+            bool compuesto = false;
+            bool vendido = false;
+        };
+        QString columnas(const QString& alias) const
+        {
+            QString c = alias + QStringLiteral("[No Actualizar Stock], ") + alias + QStringLiteral("[Compuesto]");
+            if (m_conVentaLocal)
+                c += QStringLiteral(", ") + alias + QStringLiteral("[ventaLocal]");
+            return c;
+        }
+        template <class Filas> void guarda(const QString& articulo, const Filas& rs, int primera)
+        {
+            Datos d;
+            d.mueve = !db::toBool(rs.value(primera));
+            d.compuesto = db::toBool(rs.value(primera + 1));
+            d.vendido = m_conVentaLocal && db::toBool(rs.value(primera + 2));
+            m_cache.insert(articulo.toCaseFolded(), d);
+        }
+        const Datos& datos(const QString& articulo)
+        {
+            static const Datos kNinguno;
+            if (articulo.isEmpty() || es_linea_albaran(articulo))
+                return kNinguno;
+            const QString clave = articulo.toCaseFolded();
+            auto it = m_cache.find(clave);
+            if (it != m_cache.end())
+                return it.value();
+            auto rs = m_base.openRecordset(QStringLiteral("SELECT ") + columnas(QString())
+                    + QStringLiteral(" FROM [Articulos] WHERE [Referencia]=?"),
+                db::RecordsetType::Snapshot, db::Params { articulo });
+            if (rs->eof())
+                return m_cache.insert(clave, Datos {}).value();
+            guarda(articulo, *rs, 0);
+            return m_cache.find(clave).value();
+        }
+
+        db::Database& m_base;
+        bool m_conVentaLocal = false;
+        QHash<QString, Datos> m_cache;
+    };
+
+    // Stock moves of a document by article and by size and colour, added up
+    // so that each article moves once by the difference.
+    struct MovimientosStock {
+        std::map<QString, double> articulos;
+        std::map<std::tuple<QString, QString, QString>, double> tallas;
+        std::set<QString> vendidos;
+
+        void suma(
+            const QString& articulo, const QString& talla, const QString& color, double cantidad, bool tiene_talla)
+        {
+            articulos[articulo] += cantidad;
+            if (tiene_talla)
+                tallas[{ articulo, talla, color }] += redondea_cantidad(cantidad);
+        }
+        void aplica(db::Database& base, ArticulosStock& stock) const
+        {
+            for (const auto& [articulo, cantidad] : articulos) {
+                if (cantidad == 0)
+                    continue;
+                mueve_stock_articulo(base, articulo, cantidad);
+                if (stock.compuesto(articulo))
+                    mueve_stock_compuesto(base, articulo, cantidad);
+            }
+            for (const auto& [clave, cantidad] : tallas)
+                if (cantidad != 0)
+                    mueve_stock_talla_color(base, std::get<0>(clave), std::get<1>(clave), std::get<2>(clave), cantidad);
+        }
+    };
+
+    // The schedule proposed from the payment method, the date, the customer
+    // and the total shown.
+    std::vector<ReciboEditor> propone_vencimientos(const EditorDocumento& e)
+    {
+        std::vector<ReciboEditor> r;
+        if (e.textos().TablaRecibos.isEmpty())
+            return r;
+        DatosVencimientos d;
+        d.tabla_recibos = e.textos().TablaRecibos;
+        const QVariant forma = e.valor_campo(8);
+        if (!forma.isNull())
+            d.forma_pago = int32_t(db::toLong(forma));
+        d.fecha = e.valor_campo(1).toDate();
+        d.cliente = int32_t(db::toLong(e.valor_campo(4)));
+        d.total = redondea_total(e.totales().total);
+        for (const ReciboPropuesto& p : calcula_vencimientos(d)) {
+            ReciboEditor x;
+            x.numero = QString::number(p.numero);
+            x.vencimiento = p.vencimiento;
+            x.importe = p.importe;
+            x.moneda = estado().MonedaPrincipal;
+            x.estado = p.estado;
+            x.banco = p.banco;
+            x.domicilio_banco = p.domicilio_banco;
+            x.entidad = p.entidad;
+            x.sucursal = p.sucursal;
+            x.dc = p.dc;
+            x.cuenta = p.cuenta;
+            x.iban = p.iban;
+            r.push_back(x);
+        }
+        return r;
+    }
+
+} // namespace
+
+// What the editor keeps of the company file between commands.
+struct EditorDocumento::Estado {
+    int32_t mostrado = 0; // the number of the document shown (MarcadorDocumento)
+    bool hay_mostrado = false;
+    QByteArray huella; // header and lines as shown, to catch another terminal's change
+    // The delivery notes the reference lines stand for, as the totals engine reads them.
+    std::map<int32_t, documentos::DocumentoEntrada> albaranes;
+    bool recibos_calculados = false;
+    bool mostrando = false; // filling the editor from the file
+    // The stored lines as the conflict check read them, for the give-back.
+    struct LineaStock {
+        QString articulo;
+        double cantidad = 0;
+        QString talla, color;
+        bool con_talla = false;
+    };
+    std::optional<std::vector<LineaStock>> guardadas;
+    // The customer and agent codes as stored (slots 4 and 6), for the rule
+    // that leaving them unchanged does not count as a change.
+    QMap<int, QString> codigos_guardados;
+};
+
+EditorDocumento::EditorDocumento(PerfilDocumento perfil, QObject* parent)
+    : QObject(parent)
+    , m_perfil(std::move(perfil))
+    , m_e(std::make_unique<Estado>())
+{
+    for (const QString& b : botones())
+        m_botones[b] = true;
+    for (const CampoCabecera& c : m_perfil.campos)
+        m_habilitados[c.slot] = true;
+    m_nombreMonedaPrincipal = ajuste_editor(QStringLiteral("TextoMonedaPrincipal"));
+    if (m_nombreMonedaPrincipal.isEmpty())
+        m_nombreMonedaPrincipal = QStringLiteral("Euros");
+    m_nombreMonedaSecundaria = ajuste_editor(QStringLiteral("TextoMonedaSecundaria"));
+    if (m_nombreMonedaSecundaria.isEmpty())
+        m_nombreMonedaSecundaria = QStringLiteral("Dólares");
+    m_lineas.resize(1);
+    m_calculoVencimientos = propone_vencimientos;
+}
+
+EditorDocumento::~EditorDocumento() = default;
+
+QStringList EditorDocumento::botones()
+{
+    return { QStringLiteral("guardar"), QStringLiteral("cancelar"), QStringLiteral("añadir"),
+        QStringLiteral("eliminar"), QStringLiteral("primero"), QStringLiteral("anterior"), QStringLiteral("siguiente"),
+        QStringLiteral("ultimo"), QStringLiteral("actualizar"), QStringLiteral("buscar"), QStringLiteral("imprimir"),
+        QStringLiteral("rectificativa"), QStringLiteral("ayuda"), QStringLiteral("salir") };
+}
+
+bool EditorDocumento::boton_habilitado(const QString& clave) const
+{
+    if (clave == QLatin1String("rectificativa") && !rectificativa_disponible())
+        return false;
+    return m_botones.value(clave, false);
+}
+
+bool EditorDocumento::rectificativa_disponible() const
+{
+    return m_perfil.rectificativa && documentos::hay_convierte_documento();
+}
+
+void EditorDocumento::grupo_botones(int grupo, bool habilitado)
+{
+    const QStringList claves = grupo == 1
+        ? QStringList { QStringLiteral("añadir"), QStringLiteral("ayuda"), QStringLiteral("salir") }
+        : QStringList { QStringLiteral("guardar"), QStringLiteral("cancelar") };
+    for (const QString& c : claves)
+        m_botones[c] = habilitado;
+}
+
+int32_t EditorDocumento::numero() const
+{
+    try {
+        return texto_a_long(texto_campo(0));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+// ---------------------------------------------------------------- load
+
+void EditorDocumento::carga()
+{
+    m_cargado = true;
+    try {
+        db::Database& base = base_empresa_abierta();
+        // The kind's tables are named in the SQL: they must be tables of this file.
+        for (const QString& t : { m_perfil.textos.TablaCabecera, m_perfil.tabla_lineas, m_perfil.textos.TablaRecibos })
+            if (!t.isEmpty() && !base.tableExists(t))
+                throw VqError(err::TableNotFound, QStringLiteral("No se encuentra la tabla '%1'").arg(t));
+        auto rs
+            = base.openRecordset(QStringLiteral("SELECT MAX([Numero]) FROM [") + m_perfil.textos.TablaCabecera + u']',
+                db::RecordsetType::Snapshot);
+        const QVariant ultimo = rs->eof() ? QVariant() : rs->value(0);
+        m_hayDocumentos = !ultimo.isNull();
+        TarifaCliente = 1;
+        TablaDescuentoCliente = 1;
+        ImpuestosCliente = QStringLiteral("I");
+        if (m_hayDocumentos) {
+            m_e->mostrado = db::toLong(ultimo);
+            m_e->hay_mostrado = true;
+        }
+        muestra_documento();
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        m_cargado = false;
+    }
+    emit cambiado();
+}
+
+void EditorDocumento::activa()
+{
+    if (!m_cargado) {
+        emit pide_cierre();
+        return;
+    }
+    if (CreandoAlta != 0) {
+        const int campo = CreandoAlta;
+        CreandoAlta = 0;
+        emit pide_foco(campo);
+    }
+    if (!m_activada && !CodigoBusqueda.isEmpty()) {
+        try {
+            if (!muestra_numero(texto_a_long(CodigoBusqueda)))
+                msgBox(QStringLiteral("No se encontró ") + textos().TextoEl + textos().NombreSingular
+                        + QStringLiteral(" con número ") + CodigoBusqueda,
+                    MsgIcon::Information, MsgButtons::Ok, titulo());
+        } catch (const std::exception& e) {
+            muestra_error(e);
+        }
+    }
+    m_activada = true;
+    emit cambiado();
+}
+
+// ---------------------------------------------------------------- header fields
+
+QString EditorDocumento::texto_campo(int slot) const { return m_textos.value(slot); }
+
+QVariant EditorDocumento::valor_campo(int slot) const
+{
+    const CampoCabecera* c = m_perfil.campo(slot);
+    const QString t = texto_campo(slot).trimmed();
+    if (!c || t.isEmpty())
+        return {};
+    try {
+        switch (c->tipo) {
+        case TipoValorCampo::Texto:
+            return texto_campo(slot);
+        case TipoValorCampo::Entero:
+            return QVariant::fromValue(texto_a_long(t));
+        case TipoValorCampo::Fecha:
+            return texto_a_fecha(t).date();
+        case TipoValorCampo::Porcentaje:
+            return texto_a_single(t);
+        case TipoValorCampo::Importe:
+            return QVariant::fromValue(Currency::fromDouble(texto_a_single(t)));
+        }
+    } catch (const std::exception&) {
+    }
+    return {};
+}
+
+bool EditorDocumento::campo_habilitado(int slot) const { return m_controles && m_habilitados.value(slot, true); }
+
+QString EditorDocumento::nombre_campo(int slot) const { return m_nombres.value(slot); }
+
+void EditorDocumento::marca_cambio(bool deshabilita_numero)
+{
+    if (m_rellenando || m_modificado || m_creando)
+        return;
+    m_modificado = true;
+    if (deshabilita_numero)
+        m_habilitados[0] = false;
+    grupo_botones(2, true);
+}
+
+void EditorDocumento::cambia_campo(int slot, const QString& texto)
+{
+    if (m_textos.value(slot) == texto && m_textos.contains(slot))
+        return;
+    m_textos[slot] = texto;
+    marca_cambio(true);
+    emit cambiado();
+}
+
+void EditorDocumento::pon_valor(int slot, const QVariant& valor)
+{
+    const CampoCabecera* c = m_perfil.campo(slot);
+    QString t;
+    if (c && !valor.isNull() && valor.isValid()) {
+        switch (c->tipo) {
+        case TipoValorCampo::Texto:
+        case TipoValorCampo::Fecha:
+            t = formatea_valor(valor);
+            break;
+        case TipoValorCampo::Entero:
+            t = slot == 13 ? formatea_valor(valor, tipo_valor::Codigo) : QString::number(db::toLong(valor));
+            break;
+        case TipoValorCampo::Porcentaje:
+            t = formatea_valor(valor, tipo_valor::Descuento);
+            break;
+        case TipoValorCampo::Importe:
+            t = formatea_valor(valor, m_moneda);
+            break;
+        }
+    }
+    cambia_campo(slot, t);
+}
+
+void EditorDocumento::pon_nombre(int slot, const QString& nombre)
+{
+    m_nombres[slot] = nombre;
+    emit cambiado();
+}
+
+void EditorDocumento::entra_campo(int slot) { m_campoActivo = slot; }
+
+void EditorDocumento::regla_codigo_sin_cambio(int slot, bool modificado_al_entrar)
+{
+    if ((slot != 4 && slot != 6) || m_creando || modificado_al_entrar || !m_modificado || !m_e->hay_mostrado)
+        return;
+    if (texto_campo(slot) != m_e->codigos_guardados.value(slot))
+        return;
+    m_modificado = false;
+    grupo_botones(2, false);
+    emit cambiado();
+}
+
+void EditorDocumento::sale_campo(int slot)
+{
+    if (slot == 4 || slot == 20 || slot == 21 || slot == 22)
+        calcula_totales_documento();
+    else if (slot == 7)
+        actualiza_comision();
+    emit cambiado();
+}
+
+void EditorDocumento::cambia_aplicar_comision(int indice)
+{
+    m_aplicar = indice;
+    marca_cambio(true);
+    actualiza_comision();
+    emit cambiado();
+}
+
+void EditorDocumento::cambia_tipo_portes(int indice)
+{
+    m_portes = indice;
+    marca_cambio(true);
+    emit cambiado();
+}
+
+void EditorDocumento::cambia_cierre_caja(bool marcado)
+{
+    m_cierreCaja = marcado;
+    marca_cambio(true);
+    emit cambiado();
+}
+
+// ---------------------------------------------------------------- lines
+
+QString EditorDocumento::titulo_columna(int columna) const
+{
+    if (columna == ColImpuesto1 || columna == ColImpuesto2) {
+        const QString t = ajuste_editor(
+            columna == ColImpuesto1 ? QStringLiteral("TextoImpuesto1") : QStringLiteral("TextoImpuesto2"));
+        if (!t.isEmpty())
+            return t;
+    }
+    return columna >= 0 && size_t(columna) < m_perfil.columnas.size() ? m_perfil.columnas[size_t(columna)].titulo
+                                                                      : QString();
+}
+
+QString EditorDocumento::texto_celda(int fila, int columna) const
+{
+    if (fila < 0 || fila >= num_lineas())
+        return {};
+    const LineaEditor& l = m_lineas[size_t(fila)];
+    if (columna == ColImporte)
+        return m_totales.calculado ? texto_moneda(l.importe, estado().MonedaPrincipal) : QString();
+    if (l.tipo == LineaEditor::Tipo::Albaran)
+        return columna == ColDescripcion ? l.descripcion : QString();
+    if (!(l.celdas & (1u << columna)))
+        return {};
+    const int moneda = l.moneda;
+    switch (columna) {
+    case ColArticulo:
+        return l.articulo;
+    case ColDescripcion:
+        return l.descripcion;
+    case ColCoste:
+        return texto_moneda(l.coste, moneda);
+    case ColTalla:
+        return l.talla;
+    case ColColor:
+        return l.color;
+    case ColCantidad:
+        return formatea_valor(l.cantidad, tipo_valor::Cantidades);
+    case ColPrecio:
+        return texto_moneda(l.precio, moneda);
+    case ColDescuento:
+        return formatea_valor(l.descuento, tipo_valor::Descuento);
+    case ColImpuesto1:
+        return formatea_valor(l.iva);
+    case ColImpuesto2:
+        return formatea_valor(l.re);
+    case ColPVP:
+        return formatea_valor(l.precio.toDouble());
+    default:
+        return {};
+    }
+}
+
+void EditorDocumento::cambia_celda(int fila, int columna, const QString& texto)
+{
+    if (fila < 0 || fila >= num_lineas() || !m_lineas[size_t(fila)].editable())
+        return;
+    LineaEditor& l = m_lineas[size_t(fila)];
+    switch (columna) {
+    case ColArticulo:
+        l.articulo = texto;
+        break;
+    case ColDescripcion:
+        l.descripcion = texto;
+        break;
+    case ColCoste:
+        l.coste = Currency::fromDouble(lee_numero(texto));
+        break;
+    case ColTalla:
+        l.talla = texto;
+        break;
+    case ColColor:
+        l.color = texto;
+        break;
+    case ColCantidad:
+        l.cantidad = lee_numero(texto);
+        break;
+    case ColPrecio:
+        // The typed price, with the main currency's decimals, is the one stored.
+        l.precio = redondea_a(Currency::fromDouble(lee_numero(texto)), estado().MonedaPrincipal);
+        l.moneda = estado().MonedaPrincipal;
+        l.celdas |= 1u << ColPVP;
+        break;
+    case ColDescuento:
+        l.descuento = lee_numero(texto);
+        break;
+    case ColImpuesto1:
+        l.iva = lee_numero(texto);
+        break;
+    case ColImpuesto2:
+        l.re = lee_numero(texto);
+        break;
+    case ColPVP:
+        l.precio = Currency::fromDouble(lee_numero(texto));
+        l.celdas |= 1u << ColPrecio;
+        break;
+    default:
+        return;
+    }
+    if (texto.isEmpty() && columna != ColPrecio && columna != ColPVP)
+        l.celdas &= uint16_t(~(1u << columna));
+    else
+        l.celdas |= uint16_t(1u << columna);
+    marca_cambio(false);
+    calcula_totales_documento();
+    emit cambiado();
+}
+
+void EditorDocumento::pon_linea(int fila, const LineaEditor& linea)
+{
+    if (fila < 0 || fila >= num_lineas())
+        return;
+    LineaEditor l = linea;
+    if (l.celdas == 0)
+        l.celdas = kTodasLasCeldas;
+    if (l.moneda == 0)
+        l.moneda = estado().MonedaPrincipal;
+    m_lineas[size_t(fila)] = l;
+    marca_cambio(false);
+    calcula_totales_documento();
+    emit cambiado();
+}
+
+void EditorDocumento::añade_linea()
+{
+    LineaEditor l;
+    l.moneda = m_moneda;
+    m_lineas.push_back(l);
+    emit cambiado();
+}
+
+void EditorDocumento::inserta_linea(int fila)
+{
+    fila = std::clamp(fila, 0, num_lineas());
+    LineaEditor l;
+    l.moneda = m_moneda;
+    m_lineas.insert(m_lineas.begin() + fila, l);
+    marca_cambio(false);
+    emit cambiado();
+}
+
+void EditorDocumento::elimina_linea(int fila)
+{
+    if (fila < 0 || fila >= num_lineas())
+        return;
+    // A delivery note goes with its heading: its lines are not this document's.
+    int hasta = fila + 1;
+    if (m_lineas[size_t(fila)].tipo == LineaEditor::Tipo::Albaran)
+        while (hasta < num_lineas() && m_lineas[size_t(hasta)].tipo == LineaEditor::Tipo::LineaAlbaran)
+            ++hasta;
+    else if (m_lineas[size_t(fila)].tipo == LineaEditor::Tipo::LineaAlbaran)
+        return;
+    m_lineas.erase(m_lineas.begin() + fila, m_lineas.begin() + hasta);
+    if (m_lineas.empty()) {
+        LineaEditor l;
+        l.moneda = m_moneda;
+        m_lineas.push_back(l);
+    }
+    fila_actual = std::min(fila_actual, num_lineas() - 1);
+    marca_cambio(false);
+    calcula_totales_documento();
+    emit cambiado();
+}
+
+// ---------------------------------------------------------------- totals
+
+void EditorDocumento::calcula_totales_documento()
+{
+    const EstadoGlobal& g = estado();
+    const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
+    documentos::DocumentoEntrada doc;
+    doc.tipo = m_perfil.NombreDocumento;
+    doc.cabecera.numero = numero();
+    doc.cabecera.moneda = m_moneda;
+    doc.cabecera.descuento_pp = lee_numero(texto_campo(20));
+    doc.cabecera.gastos = Currency::fromDouble(lee_numero(texto_campo(21)));
+    doc.cabecera.portes = Currency::fromDouble(lee_numero(texto_campo(22)));
+    doc.cabecera.tiene_comision = true;
+    doc.cabecera.aplicar_comision = m_aplicar == 0 ? QStringLiteral("Total") : QStringLiteral("Base Imponible");
+    doc.cabecera.comision = lee_numero(texto_campo(7));
+    for (LineaEditor& l : m_lineas) {
+        // Each line's amount as the engine reckons it, from the stored price.
+        if (l.tipo == LineaEditor::Tipo::Albaran) {
+            l.importe = Currency();
+            doc.lineas.push_back({ l.articulo, 0, 0, 0, 0, 0 });
+            continue;
+        }
+        const Currency bruto = Currency::fromDouble(l.cantidad * l.precio.toDouble());
+        l.importe = bruto - Currency::fromDouble(bruto.toDouble() * l.descuento / 100.0);
+        if (l.tipo == LineaEditor::Tipo::Normal)
+            doc.lineas.push_back({ l.articulo, l.cantidad, l.precio.toDouble(), l.descuento, l.iva, l.re });
+    }
+    const auto& albaranes = m_e->albaranes;
+    const documentos::ResolutorAlbaranes resolutor
+        = [&albaranes](const QString&, int32_t n) -> std::optional<documentos::DocumentoEntrada> {
+        auto it = albaranes.find(n);
+        if (it == albaranes.end())
+            return std::nullopt;
+        return it->second;
+    };
+    const documentos::TotalesDocumento t = documentos::calcula_totales(doc, reglas, resolutor);
+    const int mp = g.MonedaPrincipal;
+    TotalesEditor& r = m_totales;
+    r.bruto = redondea_a(t.imp_bruto, mp);
+    r.dtos_lineales = redondea_a(t.imp_dtoslin, mp);
+    r.dto_pp = t.imp_dtopp;
+    r.neto = t.imp_neto;
+    r.suma_bases = redondea_a(t.imp_baseim, mp);
+    r.suma_iva = redondea_a(t.imp_iva, mp);
+    r.suma_re = redondea_a(t.imp_re, mp);
+    r.total = t.imp_total;
+    r.comision = t.imp_comision;
+    r.bases.clear();
+    for (const documentos::SlotImpuesto& s : t.desglose.iva) {
+        FilaBase f;
+        f.base = s.base;
+        f.tipo_iva = s.tipo;
+        f.cuota_iva = s.cuota;
+        r.bases.push_back(f);
+    }
+    // A surcharge goes on the row of the same base, or on a row of its own.
+    for (const documentos::SlotImpuesto& s : t.desglose.re) {
+        auto it = std::find_if(r.bases.begin(), r.bases.end(),
+            [&](const FilaBase& f) { return !f.tipo_re && redondea_a(f.base, mp) == redondea_a(s.base, mp); });
+        if (it == r.bases.end()) {
+            FilaBase f;
+            f.base = s.base;
+            r.bases.push_back(f);
+            it = r.bases.end() - 1;
+        }
+        it->tipo_re = s.tipo;
+        it->cuota_re = s.cuota;
+    }
+    // The total in the other currency.
+    const double relacion = g.RelacionMonedas;
+    const bool en_secundaria = m_nombres.value(1) == m_nombreMonedaSecundaria;
+    const Currency total_mostrado = redondea_total(r.total);
+    if (relacion == 0) {
+        r.total_otra_moneda = Currency();
+    } else if (en_secundaria) {
+        r.total_otra_moneda = Currency::fromDouble(total_mostrado.toDouble() / relacion);
+    } else {
+        r.total_otra_moneda = Currency::fromDouble(total_mostrado.toDouble() * relacion);
+    }
+    r.moneda_otra = en_secundaria ? tipo_valor::Euros : tipo_valor::Pesetas;
+    r.calculado = true;
+    std::vector<ReciboEditor> recibos = m_recibos;
+    try {
+        // Showing a stored document: its stored receipts take the list's place.
+        if (m_calculoVencimientos && !m_e->mostrando)
+            recibos = m_calculoVencimientos(*this);
+    } catch (const std::exception& e) {
+        if (!estado().CapturaErrores)
+            muestra_error(e);
+    }
+    pon_recibos(std::move(recibos));
+}
+
+void EditorDocumento::actualiza_comision()
+{
+    if (!m_totales.calculado)
+        return;
+    const int mp = estado().MonedaPrincipal;
+    const Currency base = m_aplicar == 0 ? redondea_total(m_totales.total) : m_totales.suma_bases;
+    m_totales.comision = redondea_a(Currency::fromDouble(base.toDouble() * lee_numero(texto_campo(7)) / 100.0), mp);
+}
+
+QString EditorDocumento::texto_importe(int i) const
+{
+    const int mp = estado().MonedaPrincipal;
+    const TotalesEditor& t = m_totales;
+    if (i == 9 || i == 10) {
+        if (!m_e->recibos_calculados)
+            return {};
+        return texto_moneda(i == 9 ? t.suma_recibos : t.pendiente, mp);
+    }
+    if (!t.calculado)
+        return {};
+    switch (i) {
+    case 0:
+        return texto_moneda(t.comision, mp);
+    case 1:
+        return texto_moneda(t.bruto, mp);
+    case 2:
+        return texto_moneda(t.dtos_lineales, mp);
+    case 3:
+        return texto_moneda(t.dto_pp, mp);
+    case 4:
+        return texto_moneda(t.neto, mp);
+    case 5:
+        return texto_moneda(t.suma_bases, mp);
+    case 6:
+        return texto_moneda(t.suma_iva, mp);
+    case 7:
+        return texto_moneda(t.suma_re, mp);
+    case 8:
+        return texto_moneda(t.total, tipo_valor::Total);
+    default:
+        return {};
+    }
+}
+
+QString EditorDocumento::texto_otra_moneda() const
+{
+    return m_totales.calculado ? texto_moneda(m_totales.total_otra_moneda, m_totales.moneda_otra) : QString();
+}
+
+QString EditorDocumento::titulo_base(int columna) const
+{
+    switch (columna) {
+    case 0:
+        return QStringLiteral("B. Imponible");
+    case 1:
+        return u'%' + titulo_columna(ColImpuesto1);
+    case 3:
+        return u'%' + titulo_columna(ColImpuesto2);
+    case 2:
+    case 4:
+        return QStringLiteral("Importe");
+    default:
+        return {};
+    }
+}
+
+QString EditorDocumento::texto_base(int fila, int columna) const
+{
+    if (fila < 0 || size_t(fila) >= m_totales.bases.size())
+        return {};
+    const FilaBase& f = m_totales.bases[size_t(fila)];
+    const int mp = estado().MonedaPrincipal;
+    switch (columna) {
+    case 0:
+        return texto_moneda(f.base, mp);
+    case 1:
+        return f.tipo_iva ? formatea_valor(*f.tipo_iva) : QString();
+    case 2:
+        return f.tipo_iva ? texto_moneda(f.cuota_iva, mp) : QString();
+    case 3:
+        return f.tipo_re ? formatea_valor(*f.tipo_re) : QString();
+    case 4:
+        return f.tipo_re ? texto_moneda(f.cuota_re, mp) : QString();
+    default:
+        return {};
+    }
+}
+
+// ---------------------------------------------------------------- receipts and tickets
+
+void EditorDocumento::pon_recibos(std::vector<ReciboEditor> recibos)
+{
+    m_recibos = std::move(recibos);
+    // The amounts as the list shows them against the total shown.
+    std::vector<Currency> importes;
+    for (const ReciboEditor& r : m_recibos)
+        importes.push_back(r.importe);
+    const SumasRecibos s
+        = calcula_total_recibos(importes, m_totales.calculado ? redondea_total(m_totales.total) : Currency());
+    m_totales.suma_recibos = s.suma;
+    m_totales.pendiente = s.pendiente;
+    m_e->recibos_calculados = true;
+}
+
+QString EditorDocumento::texto_recibo(int i, int columna) const
+{
+    if (i < 0 || size_t(i) >= m_recibos.size())
+        return {};
+    const ReciboEditor& r = m_recibos[size_t(i)];
+    switch (columna) {
+    case 0:
+        return r.numero;
+    case 1:
+        return formatea_valor(r.vencimiento);
+    case 2:
+        return texto_moneda(r.importe, r.moneda);
+    case 3:
+        return r.estado;
+    case 4:
+        return r.banco;
+    case 5:
+        return r.domicilio_banco;
+    case 6:
+        return r.entidad;
+    case 7:
+        return r.sucursal;
+    case 8:
+        return r.dc;
+    case 9:
+        return r.cuenta;
+    case 10:
+        return r.iban;
+    default:
+        return {};
+    }
+}
+
+QString EditorDocumento::texto_ticket(int i, int columna) const
+{
+    if (i < 0 || size_t(i) >= m_tickets.size())
+        return {};
+    const TicketEnlazado& t = m_tickets[size_t(i)];
+    switch (columna) {
+    case 0:
+        return QString::number(t.numero);
+    case 1:
+        return t.fecha.isValid() ? formatea_valor(t.fecha) : QString();
+    case 2:
+        return texto_moneda(t.importe, estado().MonedaPrincipal);
+    default:
+        return {};
+    }
+}
+
+// ---------------------------------------------------------------- clearing and enabling
+
+void EditorDocumento::limpia_bases() { m_totales.bases.clear(); }
+
+void EditorDocumento::limpia_documento()
+{
+    m_rellenando = true;
+    for (const CampoCabecera& c : m_perfil.campos)
+        m_textos[c.slot] = QString();
+    m_nombres.clear();
+    m_cierreCaja = false;
+    m_aplicar = 0;
+    m_portes = 0;
+    m_lineas.assign(1, LineaEditor {});
+    m_lineas[0].moneda = estado().MonedaPrincipal;
+    fila_actual = 0;
+    columna_actual = 0;
+    m_recibos.clear();
+    m_tickets.clear();
+    m_e->albaranes.clear();
+    limpia_bases();
+    m_totales = TotalesEditor {};
+    m_e->recibos_calculados = false;
+    m_rellenando = false;
+}
+
+void EditorDocumento::habilita_todo()
+{
+    m_controles = true;
+    for (const QString& b : botones())
+        m_botones[b] = true;
+    for (auto it = m_habilitados.begin(); it != m_habilitados.end(); ++it)
+        it.value() = true;
+}
+
+void EditorDocumento::inhabilita_todo()
+{
+    m_controles = false;
+    for (const QString& b : botones())
+        m_botones[b] = false;
+}
+
+// ---------------------------------------------------------------- showing
+
+void EditorDocumento::muestra_vacio()
+{
+    limpia_documento();
+    inhabilita_todo();
+    m_modificado = false;
+    m_creando = false;
+    m_e->hay_mostrado = false;
+    m_e->huella.clear();
+    grupo_botones(1, true);
+}
+
+bool EditorDocumento::muestra_numero(int32_t n)
+{
+    db::Database& base = base_empresa_abierta();
+    auto rs = base.openRecordset(
+        QStringLiteral("SELECT [Numero] FROM [") + m_perfil.textos.TablaCabecera + QStringLiteral("] WHERE [Numero]=?"),
+        db::RecordsetType::Snapshot, db::Params { largo(n) });
+    if (rs->eof())
+        return false;
+    m_e->mostrado = n;
+    m_e->hay_mostrado = true;
+    m_hayDocumentos = true;
+    if (!m_controles)
+        habilita_todo();
+    muestra_documento();
+    emit cambiado();
+    return true;
+}
+
+void EditorDocumento::muestra_documento()
+{
+    if (!m_hayDocumentos || !m_e->hay_mostrado) {
+        muestra_vacio();
+        return;
+    }
+    db::Database& base = base_empresa_abierta();
+    const QString& cabecera = m_perfil.textos.TablaCabecera;
+    const int32_t n = m_e->mostrado;
+    limpia_documento();
+    m_rellenando = true;
+    m_e->mostrando = true;
+    const auto fin = qScopeGuard([this] {
+        m_rellenando = false;
+        m_e->mostrando = false;
+    });
+    Huella huella;
+
+    // Header.
+    auto cab = base.openCursor(
+        QStringLiteral("SELECT * FROM [") + cabecera + QStringLiteral("] WHERE [Numero]=?"), db::Params { largo(n) });
+    if (cab->eof()) {
+        throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo"));
+    }
+    añade_a_huella(huella, *cab);
+    const QVariant moneda = columna(*cab, QStringLiteral("Moneda"));
+    m_moneda = moneda.isNull() ? 0 : db::toLong(moneda);
+    for (const CampoCabecera& c : m_perfil.campos) {
+        const QVariant v = columna(*cab, c.columna);
+        QString t;
+        if (c.slot == 7 || c.slot == 20)
+            t = formatea_valor(v, tipo_valor::Descuento);
+        else if (c.slot == 13)
+            t = formatea_valor(v, tipo_valor::Codigo);
+        else if (c.slot == 21 || c.slot == 22)
+            t = formatea_valor(v, m_moneda);
+        else if (c.tipo == TipoValorCampo::Entero)
+            t = v.isNull() ? QString() : QString::number(db::toLong(v));
+        else
+            t = formatea_valor(v);
+        m_textos[c.slot] = t;
+        if (c.slot == 4 || c.slot == 6)
+            m_e->codigos_guardados[c.slot] = formatea_valor(v);
+        if (!c.tabla_nombre.isEmpty())
+            m_nombres[c.slot] = dime_campo_tabla(c.tabla_nombre, v, c.campo_nombre, false, true);
+    }
+    m_nombres[1] = m_moneda == 1 ? m_nombreMonedaPrincipal : m_nombreMonedaSecundaria;
+    if (m_perfil.cierre_caja)
+        m_cierreCaja = db::toBool(columna(*cab, QStringLiteral("Cierre Caja")));
+    m_aplicar
+        = db::toText(columna(*cab, QStringLiteral("Aplicar Comision"))) == QLatin1String("Base Imponible") ? 1 : 0;
+    m_portes = db::toText(columna(*cab, QStringLiteral("Tipo Portes"))) == QLatin1String("D") ? 0 : 1;
+    cab->close();
+
+    // Lines; a delivery-note reference line shows as the note's heading and lines.
+    auto lin = base.openCursor(QStringLiteral("SELECT * FROM [") + m_perfil.tabla_lineas
+            + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
+        db::Params { largo(n) });
+    auto lee_linea = [](const db::Cursor& rs, const ColumnasLinea& c, int moneda_linea) {
+        LineaEditor l;
+        l.articulo = rs.text(c.articulo);
+        l.descripcion = rs.text(c.descripcion);
+        l.coste = Currency::fromDouble(rs.number(c.coste));
+        l.talla = rs.text(c.talla);
+        l.color = rs.text(c.color);
+        l.cantidad = rs.number(c.cantidad);
+        l.precio = Currency::fromDouble(rs.number(c.precio));
+        l.descuento = rs.number(c.descuento);
+        l.iva = rs.number(c.iva);
+        l.re = rs.number(c.re);
+        l.moneda = moneda_linea;
+        l.celdas = kTodasLasCeldas;
+        return l;
+    };
+    const ColumnasLinea columnas_lin(*lin);
+    std::vector<LineaEditor> lineas;
+    while (!lin->eof()) {
+        añade_a_huella(huella, *lin);
+        LineaEditor l = lee_linea(*lin, columnas_lin, m_moneda);
+        if (!es_linea_albaran(l.articulo)) {
+            lineas.push_back(l);
+            lin->moveNext();
+            continue;
+        }
+        // The heading row keeps the reference as stored, so that saving
+        // writes it back as it was.
+        l.tipo = LineaEditor::Tipo::Albaran;
+        l.numero_albaran = documentos::numero_albaran_referido(l.articulo);
+        l.descripcion_guardada = l.descripcion;
+        l.descripcion.clear();
+        auto ca = base.openCursor(QStringLiteral("SELECT * FROM [") + m_perfil.tabla_cabecera_albaranes
+                + QStringLiteral("] WHERE [Numero]=?"),
+            db::Params { largo(l.numero_albaran) });
+        std::vector<LineaEditor> de_albaran;
+        documentos::DocumentoEntrada entrada;
+        if (!ca->eof()) {
+            const int moneda_albaran = db::toLong(columna(*ca, QStringLiteral("Moneda")));
+            entrada.tipo = QStringLiteral("Albaranes de Venta");
+            entrada.cabecera.numero = l.numero_albaran;
+            entrada.cabecera.moneda = moneda_albaran;
+            entrada.cabecera.descuento_pp = db::toDouble(columna(*ca, QStringLiteral("Descuento PP")));
+            const QString fecha = formatea_valor(columna(*ca, QStringLiteral("Fecha")));
+            auto la = base.openCursor(QStringLiteral("SELECT * FROM [") + m_perfil.tabla_lineas_albaranes
+                    + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
+                db::Params { largo(l.numero_albaran) });
+            const ColumnasLinea columnas_la(*la);
+            while (!la->eof()) {
+                LineaEditor d = lee_linea(*la, columnas_la, moneda_albaran);
+                d.tipo = LineaEditor::Tipo::LineaAlbaran;
+                d.numero_albaran = l.numero_albaran;
+                de_albaran.push_back(d);
+                entrada.lineas.push_back({ d.articulo, d.cantidad, d.precio.toDouble(), d.descuento, d.iva, d.re });
+                la->moveNext();
+            }
+            if (!de_albaran.empty())
+                l.descripcion = QStringLiteral("Albarán nº ") + QString::number(l.numero_albaran)
+                    + QStringLiteral(" del ") + fecha;
+        }
+        if (!de_albaran.empty())
+            m_e->albaranes[l.numero_albaran] = entrada;
+        lineas.push_back(l);
+        lineas.insert(lineas.end(), de_albaran.begin(), de_albaran.end());
+        lin->moveNext();
+    }
+    lin->close();
+    if (!lineas.empty())
+        m_lineas = std::move(lineas);
+    else
+        m_lineas[0].moneda = m_moneda;
+    m_e->huella = huella.result();
+    if (!m_lineas.empty() && num_lineas() > 0 && !(num_lineas() == 1 && m_lineas[0].celdas == 0))
+        calcula_totales_documento();
+
+    // Tickets of a cash-closing invoice.
+    m_tickets.clear();
+    if (m_perfil.cierre_caja && m_cierreCaja) {
+        auto tk = base.openRecordset(QStringLiteral("SELECT [Numero Ticket] FROM [") + kTablaTicketsFactura
+                + QStringLiteral("] WHERE [Numero Factura]=? ORDER BY [Numero Ticket]"),
+            db::RecordsetType::Snapshot, db::Params { largo(n) });
+        while (!tk->eof()) {
+            TicketEnlazado t;
+            t.numero = db::toLong(tk->value(0));
+            auto th = base.openRecordset(QStringLiteral("SELECT [Fecha], [Cuenta], [Entrega] FROM [") + kCabeceraTickets
+                    + QStringLiteral("] WHERE [Numero]=?"),
+                db::RecordsetType::Snapshot, db::Params { largo(t.numero) });
+            if (!th->eof() && !th->value(0).isNull())
+                t.fecha = db::toDate(th->value(0)).date();
+            if (!th->eof() && db::toBool(th->value(1)))
+                t.importe = Currency::fromDouble(db::toDouble(th->value(2)));
+            else
+                t.importe = Currency::fromDouble(texto_a_double(documentos::dime_total_documento(
+                    t.numero, documentos::kTickets, QString(), QStringLiteral("Total"))));
+            m_tickets.push_back(t);
+            tk->moveNext();
+        }
+    }
+
+    // The stored receipts replace any proposal.
+    std::vector<ReciboEditor> recibos;
+    if (!m_perfil.textos.TablaRecibos.isEmpty()) {
+        auto rc = base.openCursor(QStringLiteral("SELECT * FROM [") + m_perfil.textos.TablaRecibos
+                + QStringLiteral("] WHERE [Factura]=? ORDER BY [") + m_perfil.textos.CampoClaveRecibos + u']',
+            db::Params { largo(n) });
+        while (!rc->eof()) {
+            ReciboEditor r;
+            r.numero = formatea_valor(columna(*rc, m_perfil.textos.CampoClaveRecibos));
+            const QVariant venc = columna(*rc, QStringLiteral("Vencimiento"));
+            if (!venc.isNull())
+                r.vencimiento = db::toDate(venc).date();
+            r.importe = Currency::fromDouble(db::toDouble(columna(*rc, QStringLiteral("Importe"))));
+            r.moneda = db::toLong(columna(*rc, QStringLiteral("Moneda")));
+            r.estado = db::toText(columna(*rc, QStringLiteral("Estado")));
+            r.banco = db::toText(columna(*rc, QStringLiteral("Banco")));
+            r.domicilio_banco = db::toText(columna(*rc, QStringLiteral("Domicilio Banco")));
+            r.entidad = db::toText(columna(*rc, QStringLiteral("Entidad")));
+            r.sucursal = db::toText(columna(*rc, QStringLiteral("Sucursal")));
+            r.dc = db::toText(columna(*rc, QStringLiteral("DC")));
+            r.cuenta = db::toText(columna(*rc, QStringLiteral("Cuenta")));
+            r.iban = db::toText(columna(*rc, QStringLiteral("IBAN")));
+            recibos.push_back(r);
+            rc->moveNext();
+        }
+    }
+    pon_recibos(std::move(recibos));
+
+    fila_actual = 0;
+    columna_actual = 0;
+    m_rellenando = false;
+    m_e->mostrando = false;
+    m_modificado = false;
+    m_creando = false;
+    m_habilitados[0] = false;
+    grupo_botones(2, false);
+    if (m_listaCargada) {
+        m_filaLista = -1;
+        for (int i = 0; i < m_lista.size(); ++i)
+            if (m_lista[i].numero == n)
+                m_filaLista = i;
+    }
+}
+
+// ---------------------------------------------------------------- document list
+
+void EditorDocumento::carga_lista_documentos()
+{
+    m_listaCargada = true;
+    m_lista.clear();
+    try {
+        db::Database& base = base_empresa_abierta();
+        auto rs = base.openRecordset(
+            QStringLiteral("SELECT M.[Numero], M.[Fecha], M.[Cliente], M.[Domicilio], C.[Razon Social] FROM [")
+                + m_perfil.textos.TablaCabecera
+                + QStringLiteral("] AS M LEFT JOIN [Clientes] AS C ON M.[Cliente] = C.[Codigo] ORDER BY M.[Numero]"),
+            db::RecordsetType::Snapshot);
+        const int ancho = m_perfil.campo(0) ? m_perfil.campo(0)->longitud : 6;
+        while (!rs->eof()) {
+            FilaListaDocumentos f;
+            f.numero = db::toLong(rs->value(0));
+            f.texto_numero = QStringLiteral("%1").arg(f.numero, ancho, 10, QLatin1Char('0'));
+            f.fecha = formatea_valor(rs->value(1));
+            const QString nombre = rs->value(4).isNull() ? kNoExiste : db::toText(rs->value(4));
+            f.cliente = formatea_valor(rs->value(2)) + QStringLiteral(". ") + nombre;
+            f.domicilio = db::toText(rs->value(3));
+            m_lista.push_back(f);
+            rs->moveNext();
+        }
+    } catch (const std::exception& e) {
+        if (!estado().CapturaErrores)
+            muestra_error(e);
+    }
+    m_filaLista = -1;
+    if (m_e->hay_mostrado && !m_creando)
+        for (int i = 0; i < m_lista.size(); ++i)
+            if (m_lista[i].numero == m_e->mostrado)
+                m_filaLista = i;
+    ++m_versionLista;
+    emit cambiado();
+}
+
+void EditorDocumento::lvLista_ItemClick(int fila)
+{
+    if (fila < 0 || fila >= m_lista.size())
+        return;
+    if (pregunta_guardar_factura())
+        return;
+    const FilaListaDocumentos f = m_lista[fila];
+    try {
+        if (!muestra_numero(f.numero))
+            msgBox(QStringLiteral("No se encontró ") + textos().TextoEl + textos().NombreSingular + f.texto_numero
+                    + QStringLiteral(" - ") + f.fecha,
+                MsgIcon::Information, MsgButtons::Ok, titulo());
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    emit cambiado();
+}
+
+void EditorDocumento::actualiza_item_documento()
+{
+    if (!m_listaCargada)
+        return;
+    FilaListaDocumentos f;
+    f.numero = numero();
+    const int ancho = m_perfil.campo(0) ? m_perfil.campo(0)->longitud : 6;
+    f.texto_numero = QStringLiteral("%1").arg(f.numero, ancho, 10, QLatin1Char('0'));
+    f.fecha = texto_campo(1);
+    f.cliente = texto_campo(4) + QStringLiteral(". ") + nombre_campo(4);
+    f.domicilio = texto_campo(12);
+    if (m_creando) {
+        m_lista.push_back(f);
+        m_filaLista = m_lista.size() - 1;
+    } else if (m_modificado && m_filaLista >= 0 && m_filaLista < m_lista.size()) {
+        m_lista[m_filaLista] = f;
+    }
+    ++m_versionLista;
+}
+
+// ---------------------------------------------------------------- commands
+
+bool EditorDocumento::comprueba_derecho(const QString& derecho) const
+{
+    if (derecho.isEmpty())
+        return true;
+    return comprueba_acceso_o_avisa(derecho);
+}
+
+bool EditorDocumento::comprueba_obligatorio(int slot)
+{
+    if (!texto_campo(slot).trimmed().isEmpty())
+        return true;
+    const CampoCabecera* c = m_perfil.campo(slot);
+    msgBox((c ? c->etiqueta : QString()) + QStringLiteral(". Campo a rellenar obligatorio."), MsgIcon::Information,
+        MsgButtons::Ok, titulo());
+    emit pide_foco(slot);
+    return false;
+}
+
+bool EditorDocumento::pregunta_guardar_factura()
+{
+    // Every kind asks, a stored invoice with changes included: leaving it
+    // without the question would drop what was typed.
+    if (!m_creando && !m_modificado)
+        return false;
+    const MsgResult r = msgBox(m_perfil.PreguntaModificado, MsgIcon::Question, MsgButtons::YesNoCancel, titulo());
+    if (r == MsgResult::Cancel)
+        return true; // the document stays as it is, changes and all
+    if (r == MsgResult::Yes) {
+        if (!guarda_documento())
+            return true; // not stored: the command that asked stops
+        m_modificado = false;
+        m_creando = false;
+        return false;
+    }
+    m_modificado = false;
+    m_creando = false;
+    return false;
+}
+
+void EditorDocumento::aviso_conflicto() const
+{
+    msgBox(QStringLiteral("Otro puesto ha modificado o eliminado ") + textos().TextoEl + textos().NombreSingular
+            + QStringLiteral(" desde que se mostró. Pulse Actualizar para ver los datos guardados."),
+        MsgIcon::Information, MsgButtons::Ok, titulo());
+}
+
+bool EditorDocumento::cambiado_por_otro(db::Database& base) const
+{
+    Huella huella;
+    auto cab = base.openCursor(
+        QStringLiteral("SELECT * FROM [") + m_perfil.textos.TablaCabecera + QStringLiteral("] WHERE [Numero]=?"),
+        db::Params { largo(m_e->mostrado) });
+    if (cab->eof())
+        return true;
+    añade_a_huella(huella, *cab);
+    auto lin = base.openCursor(QStringLiteral("SELECT * FROM [") + m_perfil.tabla_lineas
+            + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
+        db::Params { largo(m_e->mostrado) });
+    const int iArt = lin->fieldIndex(QStringLiteral("Articulo"));
+    const int iCan = lin->fieldIndex(QStringLiteral("Cantidad"));
+    const int iTal = lin->fieldIndex(QStringLiteral("Talla"));
+    const int iCol = lin->fieldIndex(QStringLiteral("Color"));
+    std::vector<Estado::LineaStock> guardadas;
+    for (; !lin->eof(); lin->moveNext()) {
+        añade_a_huella(huella, *lin);
+        const QVariant talla = lin->value(iTal);
+        const QVariant color = lin->value(iCol);
+        guardadas.push_back({ db::toText(lin->value(iArt)), db::toDouble(lin->value(iCan)), db::toText(talla),
+            db::toText(color), con_talla_color(talla, color) });
+    }
+    m_e->guardadas = std::move(guardadas);
+    return huella.result() != m_e->huella;
+}
+
+bool EditorDocumento::guarda_documento()
+{
+    const auto redibuja = qScopeGuard([this] { emit cambiado(); });
+    bool hecho = false;
+    m_e->guardadas.reset();
+    try {
+        if (m_creando && !comprueba_obligatorio(0))
+            return false;
+        if (!comprueba_obligatorio(1) || !comprueba_obligatorio(4))
+            return false;
+        db::Database& base = base_empresa_abierta();
+        const int32_t n = numero();
+        if (m_creando) {
+            auto numero_tomado = [&] {
+                auto rs = base.openRecordset(QStringLiteral("SELECT [Numero] FROM [") + m_perfil.textos.TablaCabecera
+                        + QStringLiteral("] WHERE [Numero]=?"),
+                    db::RecordsetType::Snapshot, db::Params { largo(n) });
+                return !rs->eof();
+            };
+            auto avisa_tomado = [&] {
+                msgBox(QStringLiteral("Este número ya existe."), MsgIcon::Information, MsgButtons::Ok, titulo());
+                m_textos[0] = siguiente_codigo(m_perfil.textos.TablaCabecera);
+                emit pide_foco(0);
+            };
+            if (numero_tomado()) {
+                avisa_tomado();
+                return false;
+            }
+            {
+                db::Transaction t(base);
+                // Under the write lock: another terminal may have taken it since.
+                if (numero_tomado()) {
+                    t.rollback();
+                    avisa_tomado();
+                    return false;
+                }
+                escribe_documento(base);
+                documentos::registra_historico_documento(n, m_perfil.NombreDocumento, QStringLiteral("Creada"));
+                t.commit();
+            }
+            actualiza_item_documento();
+            m_creando = false;
+            m_hayDocumentos = true;
+            m_e->mostrado = n;
+            m_e->hay_mostrado = true;
+            hecho = true;
+        } else {
+            if (!m_modificado)
+                return true;
+            if (!comprueba_derecho(m_perfil.derecho_cambiar))
+                return false;
+            // The lines as shown are the stored ones: the save checks that
+            // under the write lock before it writes.
+            const bool de_albaranes = std::any_of(m_lineas.begin(), m_lineas.end(), [](const LineaEditor& l) {
+                return l.tipo == LineaEditor::Tipo::Albaran && l.articulo.size() > 6
+                    && (l.articulo.startsWith(QLatin1String("ALBARAN"))
+                        || l.articulo.startsWith(QLatin1String("Albaran")));
+            });
+            if (ajuste_editor(m_perfil.ajuste_modificar_albaranes) != QLatin1String("Si") && de_albaranes) {
+                msgBox(m_perfil.texto_refusa_albaranes, MsgIcon::Information, MsgButtons::Ok, titulo());
+                return false;
+            }
+            {
+                db::Transaction t(base);
+                if (cambiado_por_otro(base)) {
+                    t.rollback();
+                    aviso_conflicto();
+                    return false;
+                }
+                escribe_documento(base);
+                documentos::registra_historico_documento(
+                    m_e->mostrado, m_perfil.NombreDocumento, QStringLiteral("Modificacion"));
+                t.commit();
+            }
+            actualiza_item_documento();
+            m_modificado = false;
+            grupo_botones(2, false);
+            hecho = true;
+        }
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        hecho = false;
+    }
+    if (hecho) {
+        // Stored: shown again as the file now holds it. A failure here is
+        // the showing's, not the save's.
+        try {
+            muestra_documento();
+        } catch (const std::exception& e) {
+            muestra_error(e);
+        }
+    }
+    return hecho;
+}
+
+void EditorDocumento::escribe_documento(db::Database& base)
+{
+    const EstadoGlobal& g = estado();
+    const TextosFicha& tx = m_perfil.textos;
+    const int32_t n = m_creando ? numero() : m_e->mostrado;
+    const bool nuevo = m_creando;
+
+    // 1. Header.
+    std::unique_ptr<db::Recordset> cab;
+    if (nuevo) {
+        cab = base.openRecordset(tx.TablaCabecera, db::RecordsetType::Table);
+        cab->addNew();
+        cab->setValue(tx.CampoClave, largo(n));
+    } else {
+        cab = base.openRecordset(
+            QStringLiteral("SELECT * FROM [") + tx.TablaCabecera + QStringLiteral("] WHERE [Numero]=?"),
+            db::RecordsetType::Dynaset, db::Params { largo(n) });
+        if (cab->eof())
+            throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo"));
+        cab->edit();
+    }
+    auto fecha = [](const QString& t) -> QVariant {
+        return t.trimmed().isEmpty() ? QVariant() : QVariant(texto_a_fecha(t).date());
+    };
+    cab->setValue(QStringLiteral("Fecha"), fecha(texto_campo(1)));
+    // A stored document keeps the currency its amounts are in.
+    if (nuevo)
+        cab->setValue(QStringLiteral("Moneda"), QVariant(int(g.MonedaPrincipal)));
+    cab->setValue(QStringLiteral("Cliente"), largo(texto_a_long(texto_campo(4))));
+    cab->setValue(QStringLiteral("Observaciones"), texto_campo(5));
+    if (m_perfil.cierre_caja)
+        cab->setValue(QStringLiteral("Cierre Caja"), m_cierreCaja);
+    cab->setValue(QStringLiteral("Representante"), largo(texto_a_long(texto_campo(6))));
+    cab->setValue(QStringLiteral("Comision"), lee_numero(texto_campo(7)));
+    cab->setValue(QStringLiteral("Aplicar Comision"),
+        m_aplicar == 0 ? QStringLiteral("Total") : QStringLiteral("Base Imponible"));
+    cab->setValue(QStringLiteral("Forma de Pago"), largo(texto_a_long(texto_campo(8))));
+    cab->setValue(QStringLiteral("Fecha Caducidad"), fecha(texto_campo(9)));
+    cab->setValue(QStringLiteral("Realizado por"), texto_campo(10));
+    cab->setValue(QStringLiteral("Razon Social"), texto_campo(11));
+    cab->setValue(QStringLiteral("Domicilio"), texto_campo(12));
+    cab->setValue(QStringLiteral("Codigo Postal"), largo(texto_a_long(texto_campo(13))));
+    cab->setValue(QStringLiteral("Poblacion"), texto_campo(14));
+    cab->setValue(QStringLiteral("Provincia"), texto_campo(15));
+    cab->setValue(QStringLiteral("Pais"), texto_campo(16));
+    cab->setValue(QStringLiteral("Telefono"), texto_campo(17));
+    cab->setValue(QStringLiteral("Notas"), texto_campo(18));
+    cab->setValue(QStringLiteral("Transportista"), texto_campo(19));
+    cab->setValue(QStringLiteral("Tipo Portes"), m_portes == 0 ? QStringLiteral("D") : QStringLiteral("P"));
+    cab->setValue(QStringLiteral("Descuento PP"), lee_numero(texto_campo(20)));
+    cab->setValue(QStringLiteral("Gastos"), QVariant::fromValue(Currency::fromDouble(lee_numero(texto_campo(21)))));
+    cab->setValue(QStringLiteral("Portes"), QVariant::fromValue(Currency::fromDouble(lee_numero(texto_campo(22)))));
+    cab->update();
+    cab->close();
+
+    // 2. What the stored lines took goes back, and 3.4 what the lines now
+    // shown take is taken: added up by article, each moves once by the difference.
+    ArticulosStock stock(base);
+    MovimientosStock mov;
+    const int sentido = m_perfil.sentido_stock;
+    if (sentido != 0) {
+        std::vector<Estado::LineaStock> guardadas;
+        if (m_e->guardadas) {
+            guardadas = std::move(*m_e->guardadas);
+        } else {
+            auto rs = base.openCursor(QStringLiteral("SELECT [Articulo], [Cantidad], [Talla], [Color] FROM [")
+                    + m_perfil.tabla_lineas + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
+                db::Params { largo(n) });
+            for (; !rs->eof(); rs->moveNext())
+                guardadas.push_back({ db::toText(rs->value(0)), db::toDouble(rs->value(1)), db::toText(rs->value(2)),
+                    db::toText(rs->value(3)), con_talla_color(rs->value(2), rs->value(3)) });
+        }
+        QStringList articulos;
+        for (const Estado::LineaStock& g : guardadas)
+            articulos << g.articulo;
+        for (const LineaEditor& l : m_lineas)
+            if (l.tipo == LineaEditor::Tipo::Normal)
+                articulos << l.articulo;
+        stock.precarga(articulos);
+        for (const Estado::LineaStock& g : guardadas)
+            if (stock.mueve(g.articulo))
+                mov.suma(g.articulo, g.talla, g.color, -sentido * redondea_cantidad(g.cantidad), g.con_talla);
+    }
+    m_e->guardadas.reset();
+
+    // 3. The lines, written again in grid order. A delivery note stays the
+    // one reference line it was stored as; its own lines are not this
+    // document's and take no stock here.
+    base.execute(QStringLiteral("DELETE FROM [") + m_perfil.tabla_lineas + QStringLiteral("] WHERE [Numero]=?"),
+        db::Params { largo(n) });
+    auto nuevas = base.openRecordset(m_perfil.tabla_lineas, db::RecordsetType::Table);
+    const int cNum = nuevas->fieldIndex(tx.CampoClave);
+    const int cLin = nuevas->fieldIndex(QStringLiteral("Linea"));
+    const int cArt = nuevas->fieldIndex(QStringLiteral("Articulo"));
+    const int cDes = nuevas->fieldIndex(QStringLiteral("Descripcion"));
+    const int cCos = nuevas->fieldIndex(QStringLiteral("Coste"));
+    const int cTal = nuevas->fieldIndex(QStringLiteral("Talla"));
+    const int cCol = nuevas->fieldIndex(QStringLiteral("Color"));
+    const int cCan = nuevas->fieldIndex(QStringLiteral("Cantidad"));
+    const int cPre = nuevas->fieldIndex(QStringLiteral("Precio"));
+    const int cDto = nuevas->fieldIndex(QStringLiteral("Descuento"));
+    const int cIva = nuevas->fieldIndex(QStringLiteral("IVA"));
+    const int cRe = nuevas->fieldIndex(QStringLiteral("RE"));
+    int32_t numero_linea = 0;
+    for (const LineaEditor& l : m_lineas) {
+        if (l.tipo == LineaEditor::Tipo::LineaAlbaran)
+            continue;
+        ++numero_linea;
+        const bool albaran = l.tipo == LineaEditor::Tipo::Albaran;
+        const double cantidad = albaran ? l.cantidad : redondea_cantidad(l.cantidad);
+        nuevas->addNew();
+        nuevas->setValue(cNum, largo(n));
+        nuevas->setValue(cLin, largo(numero_linea));
+        nuevas->setValue(cArt, l.articulo);
+        nuevas->setValue(cDes, albaran ? l.descripcion_guardada : l.descripcion);
+        nuevas->setValue(cCos, QVariant::fromValue(l.coste));
+        nuevas->setValue(cTal, l.talla);
+        nuevas->setValue(cCol, l.color);
+        nuevas->setValue(cCan, cantidad);
+        nuevas->setValue(cPre, QVariant::fromValue(l.precio));
+        nuevas->setValue(cDto, l.descuento);
+        nuevas->setValue(cIva, l.iva);
+        nuevas->setValue(cRe, l.re);
+        nuevas->update();
+        if (sentido != 0 && !albaran && stock.mueve(l.articulo)) {
+            mov.suma(l.articulo, l.talla, l.color, sentido * cantidad, con_talla_color(l.talla, l.color));
+            if (!stock.vendido(l.articulo))
+                mov.vendidos.insert(l.articulo);
+        }
+    }
+    nuevas->close();
+    mov.aplica(base, stock);
+    // The local-sale mark of each article sold.
+    if (sentido < 0)
+        for (const QString& art : mov.vendidos)
+            base.execute(
+                QStringLiteral("UPDATE [Articulos] SET [ventaLocal]=? WHERE [Referencia]=?"), db::Params { true, art });
+
+    // 4. A new document's receipts, numbered under the write lock.
+    if (nuevo && !tx.TablaRecibos.isEmpty()) {
+        QString lugar;
+        {
+            auto de = base.openRecordset(
+                QStringLiteral("SELECT [Poblacion] FROM [Datos Empresa]"), db::RecordsetType::Snapshot);
+            if (!de->eof())
+                lugar = formatea_valor(de->value(0));
+        }
+        const bool con_iban = base.fieldExists(tx.TablaRecibos, QStringLiteral("IBAN"));
+        const QString descripcion = QStringLiteral("Cobro ") + m_perfil.palabra_recibo + QStringLiteral(" nº ")
+            + texto_campo(0) + QStringLiteral(" del ") + texto_campo(1);
+        const QVariant fecha_libramiento = fecha(texto_campo(1));
+        const int32_t cliente = texto_a_long(texto_campo(4));
+        int orden = 0;
+        for (const ReciboEditor& r : m_recibos) {
+            ++orden;
+            alta_con_siguiente_codigo(tx.TablaRecibos, [&](db::Recordset& rs) {
+                rs.setValue(QStringLiteral("Factura"), largo(n));
+                rs.setValue(QStringLiteral("Orden"), QVariant(orden));
+                rs.setValue(QStringLiteral("Cliente"), largo(cliente));
+                rs.setValue(QStringLiteral("Caja"), largo(g.CajaRecibos));
+                rs.setValue(QStringLiteral("Lugar Libramiento"), lugar);
+                rs.setValue(QStringLiteral("Fecha Libramiento"), fecha_libramiento);
+                rs.setValue(QStringLiteral("Descripcion"), descripcion);
+                rs.setValue(QStringLiteral("Clausulas"), QStringLiteral(" "));
+                rs.setValue(
+                    QStringLiteral("Vencimiento"), r.vencimiento.isValid() ? QVariant(r.vencimiento) : QVariant());
+                rs.setValue(QStringLiteral("Importe"), QVariant::fromValue(r.importe));
+                rs.setValue(QStringLiteral("Estado"), r.estado);
+                rs.setValue(QStringLiteral("Banco"), r.banco);
+                rs.setValue(QStringLiteral("Domicilio Banco"), r.domicilio_banco);
+                rs.setValue(QStringLiteral("Entidad"), r.entidad);
+                rs.setValue(QStringLiteral("Sucursal"), r.sucursal);
+                rs.setValue(QStringLiteral("DC"), r.dc);
+                rs.setValue(QStringLiteral("Cuenta"), r.cuenta);
+                if (con_iban)
+                    rs.setValue(QStringLiteral("IBAN"), r.iban);
+                rs.setValue(QStringLiteral("Moneda"), QVariant(int(g.MonedaPrincipal)));
+            });
+        }
+    }
+}
+
+void EditorDocumento::cancela_cambios()
+{
+    try {
+        if (m_creando) {
+            m_creando = false;
+            if (m_hayDocumentos && m_e->hay_mostrado) {
+                // The document shown before, or the nearest one when it went meanwhile.
+                if (!muestra_numero(m_e->mostrado))
+                    mueve_a(Primero);
+            } else {
+                muestra_vacio();
+            }
+        } else if (m_modificado) {
+            m_modificado = false;
+            if (!muestra_numero(m_e->mostrado))
+                recarga_tabla();
+        }
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    emit cambiado();
+}
+
+void EditorDocumento::nuevo_documento()
+{
+    if (m_creando)
+        return;
+    if (!comprueba_derecho(m_perfil.derecho_añadir))
+        return;
+    if (pregunta_guardar_factura())
+        return;
+    try {
+        if (!m_hayDocumentos || !m_controles)
+            habilita_todo();
+        limpia_documento();
+        m_creando = true;
+        m_modificado = false;
+        m_habilitados[0] = true;
+        grupo_botones(2, true);
+        m_rellenando = true;
+        m_moneda = estado().MonedaPrincipal;
+        m_lineas[0].moneda = m_moneda;
+        m_textos[0] = siguiente_codigo(m_perfil.textos.TablaCabecera);
+        m_textos[1] = formatea_valor(QDate::currentDate());
+        m_nombres[1] = m_moneda == 1 ? m_nombreMonedaPrincipal : m_nombreMonedaSecundaria;
+        m_rellenando = false;
+        emit pide_foco(0);
+    } catch (const std::exception& e) {
+        m_rellenando = false;
+        muestra_error(e);
+    }
+    emit cambiado();
+}
+
+void EditorDocumento::elimina_documento()
+{
+    if (m_creando || !m_hayDocumentos || !m_e->hay_mostrado)
+        return;
+    if (!comprueba_derecho(m_perfil.derecho_eliminar))
+        return;
+    const TextosFicha& tx = m_perfil.textos;
+    if (msgBox(QStringLiteral("Confirma la eliminación  ") + tx.TextoDel + tx.NombreSingular + u'\n'
+                + QStringLiteral(" nº ") + texto_campo(0) + QStringLiteral(" de fecha ") + texto_campo(1),
+            MsgIcon::Question, MsgButtons::YesNo, titulo())
+        != MsgResult::Yes)
+        return;
+    // Both questions come before the write, so no lock is held while the user answers.
+    bool con_recibos = false;
+    if (!tx.TablaRecibos.isEmpty())
+        con_recibos = msgBox(m_perfil.pregunta_eliminar_recibos, MsgIcon::Question, MsgButtons::YesNo, titulo())
+            == MsgResult::Yes;
+    const int32_t n = m_e->mostrado;
+    try {
+        db::Database& base = base_empresa_abierta();
+        {
+            db::Transaction t(base);
+            documentos::registra_historico_documento(n, m_perfil.NombreDocumento, QStringLiteral("Eliminada"));
+            ArticulosStock stock(base);
+            stock.precarga(m_perfil.tabla_lineas, n);
+            MovimientosStock mov;
+            auto lin = base.openCursor(QStringLiteral("SELECT [Articulo], [Cantidad], [Talla], [Color] FROM [")
+                    + m_perfil.tabla_lineas + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
+                db::Params { largo(n) });
+            for (; !lin->eof(); lin->moveNext()) {
+                const QString art = db::toText(lin->value(0));
+                if (es_linea_albaran(art)) {
+                    // "ALBARA" + n and "ALBARAN" + n both free their note.
+                    if (art.size() >= 7)
+                        base.execute(QStringLiteral("UPDATE [") + m_perfil.tabla_cabecera_albaranes
+                                + QStringLiteral("] SET [Facturado]=?, [Documento]=? WHERE [Numero]=?"),
+                            db::Params { false, QString(), largo(documentos::numero_albaran_referido(art)) });
+                    continue;
+                }
+                if (m_perfil.sentido_stock == 0 || !stock.mueve(art))
+                    continue;
+                const double q = redondea_cantidad(db::toDouble(lin->value(1)));
+                const bool con_talla = con_talla_color(lin->value(2), lin->value(3));
+                mov.suma(
+                    art, db::toText(lin->value(2)), db::toText(lin->value(3)), -m_perfil.sentido_stock * q, con_talla);
+            }
+            lin->close();
+            mov.aplica(base, stock);
+            if (m_perfil.cierre_caja) {
+                auto tk = base.openRecordset(QStringLiteral("SELECT [Numero Ticket] FROM [") + kTablaTicketsFactura
+                        + QStringLiteral("] WHERE [Numero Factura]=?"),
+                    db::RecordsetType::Snapshot, db::Params { largo(n) });
+                for (; !tk->eof(); tk->moveNext())
+                    base.execute(QStringLiteral("UPDATE [") + kCabeceraTickets
+                            + QStringLiteral("] SET [Facturado]=?, [Documento]=? WHERE [Numero]=?"),
+                        db::Params { false, QString(), tk->value(0) });
+                tk->close();
+                base.execute(QStringLiteral("DELETE FROM [") + kTablaTicketsFactura
+                        + QStringLiteral("] WHERE [Numero Factura]=?"),
+                    db::Params { largo(n) });
+            }
+            if (con_recibos)
+                base.execute(QStringLiteral("DELETE FROM [") + tx.TablaRecibos + QStringLiteral("] WHERE [Factura]=?"),
+                    db::Params { largo(n) });
+            base.execute(QStringLiteral("DELETE FROM [") + m_perfil.tabla_lineas + QStringLiteral("] WHERE [Numero]=?"),
+                db::Params { largo(n) });
+            base.execute(QStringLiteral("DELETE FROM [") + tx.TablaCabecera + QStringLiteral("] WHERE [Numero]=?"),
+                db::Params { largo(n) });
+            t.commit();
+        }
+        if (m_listaCargada && m_filaLista >= 0 && m_filaLista < m_lista.size()) {
+            m_lista.removeAt(m_filaLista);
+            m_filaLista = -1;
+            ++m_versionLista;
+        }
+        // The one before, else the new first one, else an empty table.
+        auto ant = base.openRecordset(
+            QStringLiteral("SELECT MAX([Numero]) FROM [") + tx.TablaCabecera + QStringLiteral("] WHERE [Numero]<?"),
+            db::RecordsetType::Snapshot, db::Params { largo(n) });
+        const QVariant previo = ant->eof() ? QVariant() : ant->value(0);
+        ant->close();
+        if (!previo.isNull()) {
+            m_e->mostrado = db::toLong(previo);
+            muestra_documento();
+        } else if (!mueve_a(Primero)) {
+            m_hayDocumentos = false;
+            muestra_vacio();
+        }
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    emit cambiado();
+}
+
+// Moves to the first, previous, next or last document; false when the table is empty.
+bool EditorDocumento::mueve_a(int como)
+{
+    db::Database& base = base_empresa_abierta();
+    const QString& t = m_perfil.textos.TablaCabecera;
+    QString sql;
+    db::Params p;
+    switch (como) {
+    case Primero:
+        sql = QStringLiteral("SELECT MIN([Numero]) FROM [") + t + u']';
+        break;
+    case Ultimo:
+        sql = QStringLiteral("SELECT MAX([Numero]) FROM [") + t + u']';
+        break;
+    case Anterior:
+        sql = QStringLiteral("SELECT MAX([Numero]) FROM [") + t + QStringLiteral("] WHERE [Numero]<?");
+        p = db::Params { largo(m_e->mostrado) };
+        break;
+    default:
+        sql = QStringLiteral("SELECT MIN([Numero]) FROM [") + t + QStringLiteral("] WHERE [Numero]>?");
+        p = db::Params { largo(m_e->mostrado) };
+        break;
+    }
+    auto rs = base.openRecordset(sql, db::RecordsetType::Snapshot, p);
+    QVariant v = rs->eof() ? QVariant() : rs->value(0);
+    rs->close();
+    if (v.isNull() && (como == Anterior || como == Siguiente))
+        return mueve_a(como == Anterior ? Primero : Ultimo);
+    if (v.isNull())
+        return false;
+    m_e->mostrado = db::toLong(v);
+    m_e->hay_mostrado = true;
+    m_hayDocumentos = true;
+    muestra_documento();
+    return true;
+}
+
+void EditorDocumento::mueve_primer_registro()
+{
+    if (!m_hayDocumentos || pregunta_guardar_factura())
+        return;
+    try {
+        if (!mueve_a(Primero))
+            recarga_tabla();
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    emit cambiado();
+}
+
+void EditorDocumento::mueve_registro_anterior()
+{
+    if (!m_hayDocumentos || pregunta_guardar_factura())
+        return;
+    try {
+        if (!mueve_a(Anterior))
+            recarga_tabla();
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    emit cambiado();
+}
+
+void EditorDocumento::mueve_registro_siguiente()
+{
+    if (!m_hayDocumentos || pregunta_guardar_factura())
+        return;
+    try {
+        if (!mueve_a(Siguiente))
+            recarga_tabla();
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    emit cambiado();
+}
+
+void EditorDocumento::mueve_ultimo_registro()
+{
+    if (!m_hayDocumentos || pregunta_guardar_factura())
+        return;
+    try {
+        if (!mueve_a(Ultimo))
+            recarga_tabla();
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    emit cambiado();
+}
+
+void EditorDocumento::recarga_tabla()
+{
+    if (pregunta_guardar_factura())
+        return;
+    try {
+        db::Database& base = base_empresa_abierta();
+        const QString& t = m_perfil.textos.TablaCabecera;
+        // The same document again, or the next one, or the first one.
+        auto rs = base.openRecordset(
+            QStringLiteral("SELECT MIN([Numero]) FROM [") + t + QStringLiteral("] WHERE [Numero]>=?"),
+            db::RecordsetType::Snapshot, db::Params { largo(m_e->hay_mostrado ? m_e->mostrado : numero()) });
+        const QVariant v = rs->eof() ? QVariant() : rs->value(0);
+        rs->close();
+        m_creando = false;
+        m_modificado = false;
+        if (!v.isNull()) {
+            m_e->mostrado = db::toLong(v);
+            m_e->hay_mostrado = true;
+            m_hayDocumentos = true;
+            if (!m_controles)
+                habilita_todo();
+            muestra_documento();
+        } else if (!mueve_a(Primero)) {
+            m_hayDocumentos = false;
+            muestra_vacio();
+        } else if (!m_controles) {
+            habilita_todo();
+            muestra_documento();
+        }
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    emit cambiado();
+}
+
+void EditorDocumento::busca_registro()
+{
+    if (pregunta_guardar_factura())
+        return;
+    try {
+        QWidget* buscador = crea_formulario(QStringLiteral("frmBuscar"));
+        if (!buscador)
+            return;
+        pon_entrada(buscador, EntradaVentana::tabla, m_perfil.textos.TablaCabecera);
+        pon_entrada(buscador, EntradaVentana::Campo1, QStringLiteral("Numero"));
+        pon_entrada(buscador, EntradaVentana::Campo2, QStringLiteral("Fecha"));
+        pon_entrada(buscador, EntradaVentana::Actualiza, false);
+        muestra_modal(buscador);
+        const bool eleccion = lee_salida(buscador, SalidaVentana::Eleccion).toBool();
+        const QString resultado = lee_salida(buscador, SalidaVentana::Resultado1).toString();
+        delete buscador;
+        if (eleccion)
+            muestra_numero(texto_a_long(resultado));
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    emit cambiado();
+}
+
+std::optional<PeticionImpresion> EditorDocumento::imprime_con_formato(const QString& texto_formato)
+{
+    guarda_documento();
+    if (texto_formato.isEmpty())
+        return std::nullopt;
+    if (m_creando) {
+        msgBox(QStringLiteral("No existe ninguna ") + textos().NombreSingular
+                + QStringLiteral(" activa.\nDebe guardar la ") + textos().NombreSingular
+                + QStringLiteral(" que se está creando."),
+            MsgIcon::Information, MsgButtons::Ok, titulo());
+        return std::nullopt;
+    }
+    if (pregunta_guardar_factura() || !m_e->hay_mostrado)
+        return std::nullopt;
+    PeticionImpresion p;
+    p.tabla = m_perfil.textos.TablaCabecera;
+    p.codigo_formato = extrae_codigo_texto(texto_formato);
+    p.codigo_registro = QString::number(m_e->mostrado);
+    p.texto_formato = texto_formato;
+    emit pide_impresion(p);
+    return p;
+}
+
+void EditorDocumento::crea_factura_rectificativa()
+{
+    if (!rectificativa_disponible())
+        return;
+    try {
+        if (!comprueba_obligatorio(0) || !comprueba_obligatorio(1) || !comprueba_obligatorio(4))
+            return;
+        const QString tabla = QStringLiteral("Cabecera ") + m_perfil.tipo_rectificativa;
+        const QString propuesto = siguiente_codigo(tabla);
+        const std::optional<QString> respuesta = services().inputBox(
+            QStringLiteral("Introduzca la serie y el número de la nueva Factura Rectificativa de Venta"),
+            m_perfil.tipo_rectificativa, propuesto);
+        if (!respuesta || respuesta->isEmpty())
+            return;
+        const int32_t destino = texto_a_long(*respuesta);
+        if (existe_registro(tabla, largo(destino))) {
+            msgBox(QStringLiteral("Ya existe una Factura Rectificativa con ese código."), MsgIcon::Information,
+                MsgButtons::Ok, titulo());
+            return;
+        }
+        documentos::convierte_documento_instalado(
+            m_perfil.NombreDocumento, numero(), m_perfil.tipo_rectificativa, destino, 0);
+        services().processEvents();
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    emit cambiado();
+}
+
+bool EditorDocumento::puede_cerrar()
+{
+    if (!m_cargado)
+        return true;
+    return !pregunta_guardar_factura();
+}
+
+} // namespace vq::editores

@@ -1,0 +1,348 @@
+#pragma once
+// The document editor without its window: one document of a kind at a time
+// (header fields, lines, totals, receipts, linked tickets), the list of the
+// kind's documents, and the record commands (save, cancel, new, delete,
+// moves, reload, search, print, close, rectifying invoice) with the rights,
+// the unsaved-change question, the document history and the check against
+// another terminal's change. Every figure comes from the one totals engine
+// (documents/totales.h). Everything it asks goes through the window services,
+// so a test drives it with the scripted ones; the window (frmFacVentas) holds
+// the controls, shows this state and passes the user's edits back.
+//
+// Values are typed: money vq::Currency, dates QDate, rates and quantities
+// double. The texts the controls show are made here in one place
+// (texto_campo, texto_celda, texto_importe...) so that screen, print and
+// listings agree.
+
+#include "editors/perfildocumento.h"
+#include "platform/currency.h"
+
+#include <QDate>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vq::db {
+class Database;
+}
+
+namespace vq::editores {
+
+// One row of the lines grid.
+struct LineaEditor {
+    enum class Tipo {
+        Normal, // a line of this document
+        Albaran, // the heading of a delivery note a reference line stands for
+        LineaAlbaran, // a line of that delivery note: shown, never stored here
+    };
+    Tipo tipo = Tipo::Normal;
+    QString articulo; // column 0; for a heading, the stored reference ("ALBARA125")
+    QString descripcion; // column 1; a heading: "Albarán nº 125 del 03-02-2021"
+    Currency coste; // column 2
+    QString talla; // column 3
+    QString color; // column 4
+    double cantidad = 0; // column 5
+    Currency precio; // column 11, the price stored; column 6 shows it rounded
+    double descuento = 0; // column 7, percent
+    double iva = 0; // column 9, percent
+    double re = 0; // column 10, percent
+    Currency importe; // column 8, computed
+    int32_t numero_albaran = 0; // heading and note lines: the delivery note
+    int moneda = 0; // the currency its amounts are in (a note line: the note's)
+    // Bits (1 << column) of the cells that hold a value: a blank row shows
+    // nothing. A line put whole with none set counts as filled in every cell.
+    uint16_t celdas = 0;
+    // A heading: the description its reference line is stored with.
+    QString descripcion_guardada;
+
+    bool negrita() const { return tipo == Tipo::Albaran; }
+    bool editable() const { return tipo == Tipo::Normal; }
+};
+
+// One row of the tax-base grid: the base of a rate with its IVA and, on the
+// same row when the bases agree, its surcharge.
+struct FilaBase {
+    Currency base;
+    std::optional<double> tipo_iva; // empty: a row of a surcharge alone
+    Currency cuota_iva;
+    std::optional<double> tipo_re;
+    Currency cuota_re;
+};
+
+// Every figure the totals block shows (etiImportes 0 to 10, etiEuro(8)).
+struct TotalesEditor {
+    Currency comision; // 0
+    Currency bruto; // 1 "Suma Bruto:"
+    Currency dtos_lineales; // 2 "Dtos. Lineales:"
+    Currency dto_pp; // 3 "% Dto. P. Pago:"
+    Currency neto; // 4 "Suma Neto:"
+    Currency suma_bases; // 5 "Sumas:"
+    Currency suma_iva; // 6
+    Currency suma_re; // 7
+    Currency total; // 8 "TOTAL:"
+    Currency suma_recibos; // 9 "Suma Recibos:"
+    Currency pendiente; // 10 "Pendiente Cobro:"
+    Currency total_otra_moneda; // etiEuro(8)
+    int moneda_otra = 1; // the formatea_valor kind of total_otra_moneda
+    std::vector<FilaBase> bases;
+    bool calculado = false; // false: the labels stay empty
+};
+
+// One receipt (or collection) of the document: stored, or proposed from the
+// payment method.
+struct ReciboEditor {
+    QString numero; // "Num.": the stored key; a proposal's order
+    QDate vencimiento;
+    Currency importe;
+    int moneda = 0;
+    QString estado;
+    QString banco;
+    QString domicilio_banco;
+    QString entidad;
+    QString sucursal;
+    QString dc;
+    QString cuenta;
+    QString iban;
+};
+
+// A ticket that a cash-closing invoice gathers.
+struct TicketEnlazado {
+    int32_t numero = 0;
+    QDate fecha; // null when the ticket header is missing
+    Currency importe; // its Entrega for a ticket on account, else its total
+};
+
+// A row of the document list (list tab).
+struct FilaListaDocumentos {
+    int32_t numero = 0;
+    QString texto_numero; // zero-padded to the number field's length
+    QString fecha; // dd-mm-yyyy
+    QString cliente; // "7. Bar Pepe"
+    QString domicilio;
+};
+
+// What the print command hands to the document print dialog.
+struct PeticionImpresion {
+    QString tabla; // TablaCabecera
+    int32_t codigo_formato = 0;
+    QString codigo_registro; // the document number
+    QString texto_formato; // shown in the dialog's etiFormato2
+};
+
+// The proposed receipt schedule of the shown document (payment method, date,
+// customer, total): the instalment helper fills it.
+class EditorDocumento;
+using CalculoVencimientos = std::function<std::vector<ReciboEditor>(const EditorDocumento&)>;
+
+class EditorDocumento : public QObject {
+    Q_OBJECT
+public:
+    explicit EditorDocumento(PerfilDocumento perfil, QObject* parent = nullptr);
+    ~EditorDocumento() override;
+
+    const PerfilDocumento& perfil() const { return m_perfil; }
+    const TextosFicha& textos() const { return m_perfil.textos; }
+    QString NombreDocumento() const { return m_perfil.NombreDocumento; }
+    QString NombreMonedaPrincipal() const { return m_nombreMonedaPrincipal; }
+    QString NombreMonedaSecundaria() const { return m_nombreMonedaSecundaria; }
+    // The window caption and the titles of its messages.
+    QString titulo() const { return m_perfil.NombreDocumento; }
+
+    // Public members set by the caller before carga().
+    QString CodigoBusqueda;
+    int CreandoAlta = 0;
+
+    // Load: the header table, the last document shown. A failure shows the
+    // error box and leaves FormularioCargado() false.
+    void carga();
+    // The window became active: the focus back after a quick add, the
+    // document of CodigoBusqueda (first activation only; "No se encontró ...").
+    void activa();
+
+    // ---- State
+    bool DocumentoModificado() const { return m_modificado; }
+    bool CreandoDocumento() const { return m_creando; }
+    bool HayDocumentos() const { return m_hayDocumentos; }
+    bool ListaCargada() const { return m_listaCargada; }
+    bool FormularioCargado() const { return m_cargado; }
+    int CampoActivo() const { return m_campoActivo; }
+    // The editing controls as habilita_todo / inhabilita_todo leave them.
+    bool controles_habilitados() const { return m_controles; }
+    // Toolbar buttons by key text: "guardar", "cancelar", "añadir", "eliminar",
+    // "primero", "anterior", "siguiente", "ultimo", "actualizar", "buscar",
+    // "imprimir", "rectificativa", "ayuda", "salir".
+    bool boton_habilitado(const QString& clave) const;
+    static QStringList botones();
+    // The customer values the article pricing reads.
+    int TarifaCliente = 1;
+    int32_t TablaDescuentoCliente = 1;
+    QString ImpuestosCliente = QStringLiteral("I");
+
+    // ---- Header fields (slots 0, 1, 4 to 22)
+    QString texto_campo(int slot) const;
+    // The value as its column takes it: int32_t, QDate, double, Currency or
+    // QString (TipoValorCampo); an empty or unreadable text gives a null QVariant.
+    QVariant valor_campo(int slot) const;
+    bool campo_habilitado(int slot) const;
+    // The name label beside a code (etiNombre 1, 4, 6, 8): the currency name,
+    // the customer, agent and payment-method names, " ¡¡ NO EXISTE !! ".
+    QString nombre_campo(int slot) const;
+    // The user's change of a field: the first-change rule.
+    void cambia_campo(int slot, const QString& texto);
+    // A typed value put into a field (formatted as the field shows it); the
+    // first-change rule applies as for the user's change.
+    void pon_valor(int slot, const QVariant& valor);
+    void pon_nombre(int slot, const QString& nombre);
+    void entra_campo(int slot); // got the focus (CampoActivo)
+    // After leaving the customer (4) or agent (6) field of a stored
+    // document: when only the refill of the other fields marked it changed
+    // (it was unchanged on entry) and the code is the stored one, it is
+    // unchanged again.
+    void regla_codigo_sin_cambio(int slot, bool modificado_al_entrar);
+    // Left a field whose value takes part in the totals (4, 7, 20, 21, 22).
+    void sale_campo(int slot);
+    // The combos and the cash-closing check.
+    int aplicar_comision() const { return m_aplicar; } // 0 "Total", 1 "Base Imponible"
+    void cambia_aplicar_comision(int indice); // comAplicar_Click
+    int tipo_portes() const { return m_portes; } // 0 "Debidos", 1 "Pagados"
+    void cambia_tipo_portes(int indice); // comPortes_Click
+    bool cierre_caja() const { return m_cierreCaja; }
+    void cambia_cierre_caja(bool marcado); // chkCierreCaja_Click
+    // The currency of the shown document (its Moneda; the main one for a new one).
+    int moneda() const { return m_moneda; }
+
+    // ---- Lines (the rows under the grid's title row; always at least one)
+    int num_lineas() const { return int(m_lineas.size()); }
+    const LineaEditor& linea(int fila) const { return m_lineas[size_t(fila)]; }
+    QString texto_celda(int fila, int columna) const;
+    QString titulo_columna(int columna) const; // with the tax titles of the settings
+    // The cell editor's text written into a cell (the first-change rule of
+    // txtEdit_Change), then the totals again.
+    void cambia_celda(int fila, int columna, const QString& texto);
+    // A whole line replaced (the article lookup's result); totals again.
+    void pon_linea(int fila, const LineaEditor& linea);
+    void añade_linea(); // a blank row at the bottom
+    void inserta_linea(int fila); // a blank row before fila
+    void elimina_linea(int fila); // the last row left is blanked instead
+    int fila_actual = 0; // the grid's current row (0-based line)
+    int columna_actual = 0;
+
+    // ---- Totals, from the engine
+    const TotalesEditor& totales() const { return m_totales; }
+    // etiImportes(i), 0 to 10, as shown; empty before the first computation.
+    QString texto_importe(int i) const;
+    QString texto_otra_moneda() const; // etiEuro(8)
+    // Cell of the tax-base grid (row 0-based under the titles, columns 0 to 4).
+    QString texto_base(int fila, int columna) const;
+    QString titulo_base(int columna) const;
+    void calcula_totales_documento();
+    void actualiza_comision();
+
+    // ---- Receipts and linked tickets
+    const std::vector<ReciboEditor>& recibos() const { return m_recibos; }
+    QString texto_recibo(int i, int columna) const; // columns of lvRecibos
+    // The proposed schedule replaces the list (a new document's receipts).
+    void pon_recibos(std::vector<ReciboEditor> recibos);
+    void pon_calculo_vencimientos(CalculoVencimientos calculo) { m_calculoVencimientos = std::move(calculo); }
+    const std::vector<TicketEnlazado>& tickets() const { return m_tickets; }
+    QString texto_ticket(int i, int columna) const; // "Num.", "Fecha", "Total"
+
+    // ---- Document list
+    void carga_lista_documentos();
+    const QVector<FilaListaDocumentos>& filas_lista() const { return m_lista; }
+    int fila_lista_seleccionada() const { return m_filaLista; }
+    int version_lista() const { return m_versionLista; } // changes when the rows do
+    void lvLista_ItemClick(int fila);
+
+    // ---- Commands
+    // True: the user cancelled and the caller must stop.
+    bool pregunta_guardar_factura();
+    bool guarda_documento(); // true when stored, or nothing to store
+    void cancela_cambios();
+    void nuevo_documento();
+    void elimina_documento();
+    void mueve_primer_registro();
+    void mueve_registro_anterior();
+    void mueve_registro_siguiente();
+    void mueve_ultimo_registro();
+    void recarga_tabla();
+    void busca_registro();
+    // Shows the stored document of that number; false when there is none.
+    bool muestra_numero(int32_t numero);
+    // Saves first; a request for the print dialog when the document may be printed.
+    std::optional<PeticionImpresion> imprime_con_formato(const QString& texto_formato);
+    bool rectificativa_disponible() const;
+    void crea_factura_rectificativa();
+    // The window is about to close: false keeps it open.
+    bool puede_cerrar();
+
+    // ---- Clearing
+    void limpia_documento();
+    void limpia_bases();
+    void habilita_todo();
+    void inhabilita_todo();
+
+    // The number of the shown (or new) document, from the number field.
+    int32_t numero() const;
+
+signals:
+    void cambiado(); // the shown state changed: the window redraws
+    void pide_foco(int slot); // a header field takes the focus
+    void pide_celda(int fila, int columna); // the grid's current cell
+    void pide_cierre();
+    void pide_impresion(const PeticionImpresion& peticion);
+
+private:
+    struct Estado;
+    void muestra_documento();
+    void muestra_vacio();
+    void escribe_documento(db::Database& base);
+    bool cambiado_por_otro(db::Database& base) const;
+    void aviso_conflicto() const;
+    void marca_cambio(bool deshabilita_numero);
+    void grupo_botones(int grupo, bool habilitado);
+    bool comprueba_derecho(const QString& derecho) const;
+    bool comprueba_obligatorio(int slot);
+    void actualiza_item_documento();
+    bool mueve_a(int como);
+
+    PerfilDocumento m_perfil;
+    std::unique_ptr<Estado> m_e;
+    QString m_nombreMonedaPrincipal;
+    QString m_nombreMonedaSecundaria;
+    bool m_modificado = false;
+    bool m_creando = false;
+    bool m_hayDocumentos = false;
+    bool m_listaCargada = false;
+    bool m_cargado = false;
+    bool m_activada = false;
+    bool m_rellenando = false;
+    bool m_controles = true;
+    int m_campoActivo = 0;
+    QMap<QString, bool> m_botones;
+    QMap<int, QString> m_textos; // slot -> text
+    QMap<int, QString> m_nombres; // slot -> name label
+    QMap<int, bool> m_habilitados;
+    int m_aplicar = 0;
+    int m_portes = 0;
+    bool m_cierreCaja = false;
+    int m_moneda = 0;
+    std::vector<LineaEditor> m_lineas;
+    TotalesEditor m_totales;
+    std::vector<ReciboEditor> m_recibos;
+    std::vector<TicketEnlazado> m_tickets;
+    QVector<FilaListaDocumentos> m_lista;
+    int m_filaLista = -1;
+    int m_versionLista = 0;
+    CalculoVencimientos m_calculoVencimientos;
+};
+
+} // namespace vq::editores

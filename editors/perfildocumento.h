@@ -1,0 +1,154 @@
+#pragma once
+// A document kind as the one document editor sees it: its tables, its
+// wording, its header fields, the columns of its lines grid, the way its lines
+// move stock, the rights that guard it, its receipts and the tabs and commands
+// it has or lacks. The editor (editordocumento.h) is written once; each kind
+// is one of these descriptions.
+//
+// Sales invoices and sales notes are the first two kinds; purchases, quotes,
+// orders, delivery notes and rectifying invoices are further descriptions of
+// the same shape.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace vq::editores {
+
+// The wording of a kind, each word with its trailing blank where it has one.
+struct TextosFicha {
+    QString TablaCabecera; // "Cabecera Facturas de Venta"
+    QString NombreSingular; // "Factura de Venta"
+    QString TextoDel = QStringLiteral("del ");
+    QString TextoUn = QStringLiteral("un ");
+    QString TextoEl = QStringLiteral("el ");
+    QString TextoMostrado = QStringLiteral("mostrado ");
+    QString TextoPrimer = QStringLiteral("primer ");
+    QString TextoUltimo = QStringLiteral("ultimo ");
+    QString TextoNuevo = QStringLiteral("nuevo ");
+    QString CampoClave = QStringLiteral("Numero");
+    QString TablaRecibos; // "Recibos de Clientes"; empty for a kind without receipts
+    QString CampoClaveRecibos; // "Numero Recibo"
+};
+
+// How a header field's column stores its value, and so the typed value the
+// editor hands out for it.
+enum class TipoValorCampo {
+    Texto, // QString
+    Entero, // int32_t (Long): numbers and codes
+    Fecha, // QDate
+    Porcentaje, // double (Single): percentages and rates
+    Importe, // vq::Currency in the document's currency
+};
+
+// Where a header field sits.
+enum class LugarCampo {
+    Cabecera, // the header rows at the top left
+    DatosEnvio, // tab 0 "&1.Datos de Envío"
+    DatosComerciales, // tab 1 "&2.Datos Comerciales"
+    Varios, // tab 2 "&3.Varios"
+    Totales, // the totals block
+};
+
+// One header field slot (bdCampo(n)).
+struct CampoCabecera {
+    int slot = 0;
+    QString columna; // the header table's column
+    QString etiqueta; // the label's caption
+    int longitud = 0; // MaxLength; 0 none
+    int orden_tab = 0;
+    TipoValorCampo tipo = TipoValorCampo::Texto;
+    LugarCampo lugar = LugarCampo::Cabecera;
+    bool multilinea = false;
+    // A code with a name label: the master table and the column of the name
+    // ("Clientes", "Razon Social"); empty for a plain field.
+    QString tabla_nombre;
+    QString campo_nombre;
+};
+
+// Columns of the lines grid, numbered as every part of the editor names them.
+enum ColumnaLineas : int {
+    ColArticulo = 0,
+    ColDescripcion = 1,
+    ColCoste = 2,
+    ColTalla = 3,
+    ColColor = 4,
+    ColCantidad = 5,
+    ColPrecio = 6, // the price as shown, rounded to the currency's decimals
+    ColDescuento = 7,
+    ColImporte = 8, // computed, never stored
+    ColImpuesto1 = 9, // IVA rate
+    ColImpuesto2 = 10, // surcharge rate
+    ColPVP = 11, // the price with all its digits: the one stored
+    NumColumnasLineas = 12,
+};
+
+struct ColumnaRejilla {
+    QString titulo; // row 0; the two tax titles come from the settings
+    QString clave_ancho; // the settings key of its width ("AnchoCol0FacVentas")
+    int ancho = 0; // default width in twips
+    bool derecha = false; // data cells right-aligned
+    QString columna; // the line table's column; empty when not stored
+};
+
+struct PerfilDocumento {
+    QString NombreDocumento; // the kind: "Facturas de Venta"
+    QString tabla_lineas; // "Lineas Facturas de Venta"
+    TextosFicha textos;
+    QString PreguntaModificado; // the unsaved-change question
+    QString PreguntaGuardar; // the keyboard handler's save question
+
+    std::vector<CampoCabecera> campos; // slots 0, 1, 4 to 22
+    std::vector<ColumnaRejilla> columnas; // the 12 columns of the lines grid
+    int columna_precio_guardado = ColPVP;
+    int columna_precio_mostrado = ColPrecio;
+    // The article column a new line's cost comes from.
+    QString origen_coste = QStringLiteral("Ultimo Precio Compra");
+
+    // Stock moved by a line taken: -1 out (sales), +1 in (purchases), 0 none.
+    int sentido_stock = -1;
+
+    // Rights: open the kind, add, change, delete.
+    QString derecho_acceso = QStringLiteral("C71");
+    QString derecho_añadir = QStringLiteral("C72");
+    QString derecho_cambiar = QStringLiteral("C73");
+    QString derecho_eliminar = QStringLiteral("C74");
+
+    // Receipts.
+    QString titulo_pestaña_recibos; // "&5.Recibos" / "&5.Cobros"
+    QString palabra_recibo; // the document word of a receipt's description: "Factura" / "Nota"
+    QString pregunta_eliminar_recibos; // the delete's second question
+
+    // Tabs and commands the kind has.
+    bool cierre_caja = false; // the cash-closing check and its linked tickets
+    bool envio_face = false; // the e-invoice button
+    bool rectificativa = false; // the rectifying-invoice command
+    QString tipo_rectificativa; // "Facturas Rectificativas de Venta"
+
+    // Delivery notes a reference line names.
+    QString tabla_cabecera_albaranes = QStringLiteral("Cabecera Albaranes de Venta");
+    QString tabla_lineas_albaranes = QStringLiteral("Lineas Albaranes de Venta");
+
+    // Refusals.
+    // A changed document made from delivery notes is refused unless this
+    // setting of "Opciones" is "Si".
+    QString ajuste_modificar_albaranes = QStringLiteral("ModificarFacturasAlbaranes");
+    QString texto_refusa_albaranes = QStringLiteral("Imposible modificar una factura hecha a partir de albaranes.");
+
+    // The header slot of a column, -1 when none edits it.
+    const CampoCabecera* campo(int slot) const;
+};
+
+// The two kinds of the sales invoice editor.
+inline const QString kFacturasVenta = QStringLiteral("Facturas de Venta");
+inline const QString kNotasVenta = QStringLiteral("Notas de Venta");
+
+PerfilDocumento perfil_facturas_venta();
+PerfilDocumento perfil_notas_venta();
+
+// The profile of a kind by its name; nullptr for a kind that has none.
+// Further kinds are added with registra_perfil (kept in the program context).
+const PerfilDocumento* perfil_documento(const QString& nombre);
+void registra_perfil(const PerfilDocumento& perfil);
+
+} // namespace vq::editores

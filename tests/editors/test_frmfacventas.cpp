@@ -1,0 +1,536 @@
+// The sales invoice and sales note window: its wording and tabs by kind, the
+// grids' columns and their stored widths, a line typed through the cell
+// editor reaching the document, the first change enabling save and cancel,
+// the toolbar hints.
+#include "core/consultas.h"
+#include "core/estado.h"
+#include "editors/editordocumento.h"
+#include "editors/frmfacventas.h"
+#include "editors/registro.h"
+#include "forms/entradas.h"
+#include "forms/formularios.h"
+#include "platform/settings.h"
+#include "platform/twips.h"
+#include "pos/registro.h"
+#include "tests/editors/empresa_clientes_articulos.h"
+#include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/testenv.h"
+
+#include "controls/briskobutton.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace vq;
+using editores::frmFacVentas;
+
+namespace {
+
+class VentanaFacVentas : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        carpeta.añade_usuario(QStringLiteral("ANA"), QStringLiteral("Ana"), {},
+            { QStringLiteral("C71"), QStringLiteral("C72"), QStringLiteral("C73"), QStringLiteral("C74") });
+        carpeta.abre();
+        estado().UsuarioActual = QStringLiteral("ANA");
+        pos::registra_modulo();
+        editores::registra_modulo();
+        carpeta.añade_fila(QStringLiteral("Articulos"),
+            { { QStringLiteral("Referencia"), QStringLiteral("5") },
+                { QStringLiteral("Descripcion"), QStringLiteral("Café solo") }, { QStringLiteral("PVP 1"), 1.0 },
+                { QStringLiteral("No Avisar Stock"), true } });
+    }
+    void TearDown() override
+    {
+        estado().BaseDatosEmpresa.reset();
+        cierra_base_usuarios();
+    }
+
+    // A stored invoice of customer 0 with one line of article 5.
+    void factura(int numero)
+    {
+        carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"),
+            { { QStringLiteral("Numero"), numero }, { QStringLiteral("Fecha"), QDate(2026, 3, 2) },
+                { QStringLiteral("Moneda"), 2 }, { QStringLiteral("Cliente"), 0 },
+                { QStringLiteral("Domicilio"), QStringLiteral("Calle Mayor 1") } });
+        carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"),
+            { { QStringLiteral("Numero"), numero }, { QStringLiteral("Linea"), 1 },
+                { QStringLiteral("Articulo"), QStringLiteral("5") },
+                { QStringLiteral("Descripcion"), QStringLiteral("Café solo") }, { QStringLiteral("Cantidad"), 2 },
+                { QStringLiteral("Precio"), 1.0 }, { QStringLiteral("IVA"), 10 } });
+    }
+
+    std::unique_ptr<frmFacVentas> abre(const QString& tipo)
+    {
+        std::unique_ptr<frmFacVentas> f(static_cast<frmFacVentas*>(crea_formulario(QStringLiteral("frmFacVentas"))));
+        pon_entrada(f.get(), EntradaVentana::NombreDocumento, tipo);
+        f->show();
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        EXPECT_TRUE(f->cargado());
+        return f;
+    }
+
+    static QStringList titulos(const QTableWidget* rejilla)
+    {
+        QStringList t;
+        for (int c = 0; c < rejilla->columnCount(); ++c)
+            t << rejilla->horizontalHeaderItem(c)->text();
+        return t;
+    }
+
+    test::TestEnvironment env;
+    test::CarpetaEmpresa carpeta { env };
+};
+
+} // namespace
+
+TEST_F(VentanaFacVentas, CadaTipoConSuRotuloPestanasYMandos)
+{
+    const struct {
+        const char* tipo;
+        const char* recibos;
+        bool cierre;
+    } casos[] = { { "Facturas de Venta", "&5.Recibos", true }, { "Notas de Venta", "&5.Cobros", false } };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        auto f = abre(QString::fromUtf8(c.tipo));
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf8(c.tipo));
+        EXPECT_EQ(f->tabLista->tabText(0), QStringLiteral("Ficha (F11)"));
+        EXPECT_EQ(f->tabLista->tabText(1), QStringLiteral("Lista (F12)"));
+        const QStringList internas { QStringLiteral("&1.Datos de Envío"), QStringLiteral("&2.Datos Comerciales"),
+            QStringLiteral("&3.Varios"), QStringLiteral("&4.Cierre Caja"), QString::fromUtf8(c.recibos) };
+        for (int i = 0; i < internas.size(); ++i)
+            EXPECT_EQ(f->tabFichero->tabText(i), internas[i]);
+        // The cash-closing controls only on invoices; the tab stays on notes.
+        const QList<QWidget*> cierre { f->chkCierreCaja, f->lvTickets, f->etiCampo[5], f->btnBuscar[1] };
+        for (QWidget* w : cierre)
+            EXPECT_EQ(!w->isHidden(), c.cierre) << w->objectName().toStdString();
+        // The e-invoice window is not part of the program yet.
+        EXPECT_FALSE(f->cmdSend->isEnabled());
+        QStringList claves;
+        for (QAction* a : f->toolFichero->actions())
+            if (!a->isSeparator())
+                claves << a->objectName();
+        EXPECT_EQ(claves,
+            QStringLiteral("guardar cancelar añadir eliminar primero anterior siguiente ultimo actualizar buscar "
+                           "imprimir rectificativa ayuda salir")
+                .split(u' '));
+        EXPECT_EQ(titulos(f->gridArticulos),
+            QStringList(
+                { QStringLiteral("Artículo"), QStringLiteral("Descripción"), QStringLiteral(" "), QStringLiteral(" "),
+                    QStringLiteral(" "), QStringLiteral("Cantidad"), QStringLiteral("Precio"), QStringLiteral("Dto."),
+                    QStringLiteral("Importe"), QStringLiteral("IVA"), QStringLiteral("RE"), QStringLiteral("PVP") }));
+        EXPECT_EQ(titulos(f->gridBases),
+            QStringList({ QStringLiteral("B. Imponible"), QStringLiteral("%IVA"), QStringLiteral("Importe"),
+                QStringLiteral("%RE"), QStringLiteral("Importe") }));
+        EXPECT_EQ(f->lvRecibos->columnCount(), 11);
+        EXPECT_EQ(f->lvTickets->headerItem()->text(2), QStringLiteral("Total"));
+        // The header captions and limits.
+        EXPECT_EQ(f->etiCampo[0]->text(), QStringLiteral("Número:"));
+        EXPECT_EQ(f->bdCampo[0]->maxLength(), 6);
+        EXPECT_EQ(f->etiCampo[23]->text(), QStringLiteral("Razón Social:"));
+        EXPECT_EQ(f->bdCampo[11]->maxLength(), 40);
+        EXPECT_EQ(f->bdCampo[13]->maxLength(), 5);
+        EXPECT_EQ(f->bdCampo[22]->property("Tag").toString(), QStringLiteral("ULTIMO"));
+    }
+}
+
+TEST_F(VentanaFacVentas, LosTitulosDeImpuestoYLosAnchosVienenDeLosAjustesYSeGuardanAlCerrar)
+{
+    settings().save(QStringLiteral("Opciones"), QStringLiteral("TextoImpuesto1"), QStringLiteral("IGIC"));
+    settings().save(QStringLiteral("Opciones"), QStringLiteral("AnchoCol11FacVentas"), QStringLiteral("1500"));
+    settings().save(QStringLiteral("Opciones"), QStringLiteral("AnchoCol10FacVentas"), QStringLiteral("600"));
+    auto f = abre(QStringLiteral("Facturas de Venta"));
+    EXPECT_EQ(f->gridArticulos->horizontalHeaderItem(9)->text(), QStringLiteral("IGIC"));
+    EXPECT_EQ(f->gridBases->horizontalHeaderItem(1)->text(), QStringLiteral("%IGIC"));
+    EXPECT_EQ(f->gridArticulos->columnWidth(11), twipsToPixels(1500));
+    EXPECT_EQ(f->gridArticulos->columnWidth(10), twipsToPixels(600));
+    f->gridArticulos->setColumnWidth(1, 250);
+    f->close();
+    const auto ancho = [](int c) {
+        return settings().get(QStringLiteral("Opciones"), QStringLiteral("AnchoCol%1FacVentas").arg(c));
+    };
+    EXPECT_EQ(ancho(1), QString::number(pixelsToTwips(250)));
+    EXPECT_EQ(ancho(11), QStringLiteral("1500"));
+    // A column out of sight keeps its width of 2 twips.
+    EXPECT_EQ(ancho(2), QStringLiteral("2"));
+    EXPECT_EQ(ancho(0), QStringLiteral("1300"));
+}
+
+TEST_F(VentanaFacVentas, ElPrimerCambioHabilitaGuardarYCancelar)
+{
+    factura(7);
+    auto f = abre(QStringLiteral("Facturas de Venta"));
+    editores::EditorDocumento& l = *f->logica();
+    EXPECT_EQ(f->bdCampo[0]->text(), QStringLiteral("7"));
+    EXPECT_FALSE(f->accion(QStringLiteral("guardar"))->isEnabled());
+    EXPECT_FALSE(f->accion(QStringLiteral("cancelar"))->isEnabled());
+    EXPECT_TRUE(f->accion(QStringLiteral("añadir"))->isEnabled());
+    EXPECT_FALSE(f->bdCampo[0]->isEnabled());
+    ASSERT_EQ(f->gridArticulos->rowCount(), 1);
+    EXPECT_EQ(f->gridArticulos->item(0, 1)->text(), QStringLiteral("Café solo"));
+
+    // Typing into a shipping field of the stored invoice.
+    f->tabFichero->setCurrentIndex(0);
+    f->bdCampo[12]->setFocus();
+    QTest::keyClicks(f->bdCampo[12], QStringLiteral("x"));
+    EXPECT_TRUE(l.DocumentoModificado());
+    EXPECT_TRUE(f->accion(QStringLiteral("guardar"))->isEnabled());
+    EXPECT_TRUE(f->accion(QStringLiteral("cancelar"))->isEnabled());
+    EXPECT_FALSE(f->bdCampo[0]->isEnabled());
+
+    // Cancel (Ctrl+C) shows the stored invoice again.
+    QTest::keyClick(f->bdCampo[12], Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(l.DocumentoModificado());
+
+    // A key typed in the cell editor marks it before anything reaches the
+    // line; Esc drops the text.
+    f->gridArticulos->setFocus();
+    f->gridArticulos->setCurrentCell(0, 1);
+    QTest::keyClick(f->gridArticulos, Qt::Key_X);
+    ASSERT_TRUE(f->txtEdit->isVisible());
+    QTest::keyClick(f->txtEdit, Qt::Key_Y);
+    EXPECT_EQ(f->txtEdit->text(), QStringLiteral("xy"));
+    EXPECT_TRUE(l.DocumentoModificado());
+    EXPECT_TRUE(f->accion(QStringLiteral("guardar"))->isEnabled());
+    EXPECT_EQ(l.linea(0).descripcion, QStringLiteral("Café solo"));
+    QTest::keyClick(f->txtEdit, Qt::Key_Escape);
+    EXPECT_FALSE(f->txtEdit->isVisible());
+    EXPECT_EQ(l.linea(0).descripcion, QStringLiteral("Café solo"));
+
+    QTest::keyClick(f->bdCampo[12], Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(l.DocumentoModificado());
+    EXPECT_EQ(f->bdCampo[12]->text(), QStringLiteral("Calle Mayor 1"));
+    EXPECT_FALSE(f->accion(QStringLiteral("guardar"))->isEnabled());
+    // Ctrl+Shift+G does nothing.
+    QTest::keyClick(f->bdCampo[12], Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(l.DocumentoModificado());
+}
+
+// Leaving the customer code of a stored invoice as it was refills the
+// header from the customer file, yet leaves the invoice unchanged; another
+// code leaves it changed.
+TEST_F(VentanaFacVentas, ElClienteSinCambiarNoMarcaLaFacturaComoCambiada)
+{
+    factura(7);
+    auto f = abre(QStringLiteral("Facturas de Venta"));
+    editores::EditorDocumento& l = *f->logica();
+    f->bdCampo[4]->setFocus();
+    QTest::keyClick(f->bdCampo[4], Qt::Key_Tab);
+    // Customer 0 has no record: the refill emptied the address...
+    EXPECT_TRUE(f->bdCampo[12]->text().isEmpty());
+    // ...but the code is the stored one.
+    EXPECT_FALSE(l.DocumentoModificado());
+    EXPECT_FALSE(f->accion(QStringLiteral("guardar"))->isEnabled());
+
+    f->bdCampo[4]->setFocus();
+    f->bdCampo[4]->selectAll();
+    QTest::keyClicks(f->bdCampo[4], QStringLiteral("5"));
+    QTest::keyClick(f->bdCampo[4], Qt::Key_Tab);
+    EXPECT_TRUE(l.DocumentoModificado());
+    EXPECT_TRUE(f->accion(QStringLiteral("guardar"))->isEnabled());
+}
+
+TEST_F(VentanaFacVentas, UnaLineaTecleadaLlegaAlDocumento)
+{
+    auto f = abre(QStringLiteral("Facturas de Venta"));
+    editores::EditorDocumento& l = *f->logica();
+    QTest::keyClick(f->bdCampo[1], Qt::Key_D, Qt::ControlModifier);
+    ASSERT_TRUE(l.CreandoDocumento());
+    EXPECT_TRUE(f->bdCampo[0]->isEnabled());
+    EXPECT_TRUE(f->accion(QStringLiteral("guardar"))->isEnabled());
+
+    // The article code on column 0: the editor opens with the key typed,
+    // Enter loads the article and leaves the cursor on the quantity.
+    f->gridArticulos->setFocus();
+    f->gridArticulos->setCurrentCell(0, 0);
+    QTest::keyClick(f->gridArticulos, Qt::Key_5);
+    ASSERT_TRUE(f->txtEdit->isVisible());
+    EXPECT_EQ(f->txtEdit->text(), QStringLiteral("5"));
+    QTest::keyClick(f->txtEdit, Qt::Key_Return);
+    EXPECT_FALSE(f->txtEdit->isVisible());
+    EXPECT_EQ(l.linea(0).articulo, QStringLiteral("5"));
+    EXPECT_EQ(l.linea(0).descripcion, QStringLiteral("Café solo"));
+    EXPECT_EQ(f->gridArticulos->item(0, 1)->text(), QStringLiteral("Café solo"));
+    EXPECT_EQ(f->gridArticulos->currentColumn(), 5);
+
+    // The quantity: a letter is refused and opens the editor on the cell's
+    // text; typing 3 and Enter writes it and moves to the price.
+    QTest::keyClick(f->gridArticulos, Qt::Key_3);
+    ASSERT_TRUE(f->txtEdit->isVisible());
+    EXPECT_EQ(f->txtEdit->text(), QStringLiteral("3"));
+    QTest::keyClick(f->txtEdit, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(l.linea(0).cantidad, 3.0);
+    EXPECT_EQ(f->gridArticulos->currentColumn(), 6);
+    EXPECT_FALSE(f->etiImportes[8]->text().isEmpty());
+
+    // F5 adds a line below; Ctrl+E deletes it again.
+    QTest::keyClick(f->gridArticulos, Qt::Key_F5);
+    EXPECT_EQ(l.num_lineas(), 2);
+    EXPECT_EQ(f->gridArticulos->currentRow(), 1);
+    EXPECT_EQ(f->gridArticulos->currentColumn(), 0);
+    QTest::keyClick(f->gridArticulos, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(l.num_lineas(), 1);
+    EXPECT_EQ(f->gridArticulos->currentRow(), 0);
+}
+
+TEST_F(VentanaFacVentas, LaListaSeLlenaConF12YUnClicMuestraElDocumento)
+{
+    factura(7);
+    factura(12);
+    auto f = abre(QStringLiteral("Facturas de Venta"));
+    EXPECT_EQ(f->bdCampo[0]->text(), QStringLiteral("12"));
+    EXPECT_EQ(f->lvLista->topLevelItemCount(), 0);
+    f->bdCampo[1]->setFocus();
+    QTest::keyClick(f->bdCampo[1], Qt::Key_F12);
+    EXPECT_EQ(f->tabLista->currentIndex(), 1);
+    ASSERT_EQ(f->lvLista->topLevelItemCount(), 2);
+    EXPECT_EQ(f->lvLista->topLevelItem(0)->text(0), QStringLiteral("000007"));
+    EXPECT_EQ(f->lvLista->topLevelItem(0)->text(1), QStringLiteral("02-03-2026"));
+    EXPECT_EQ(f->lvLista->topLevelItem(0)->text(3), QStringLiteral("Calle Mayor 1"));
+    ASSERT_TRUE(f->lvLista->currentItem());
+    EXPECT_EQ(f->lvLista->currentItem()->text(0), QStringLiteral("000012"));
+    emit f->lvLista->itemClicked(f->lvLista->topLevelItem(0), 0);
+    EXPECT_EQ(f->bdCampo[0]->text(), QStringLiteral("7"));
+    // F11 goes back to the card.
+    QTest::keyClick(f->lvLista, Qt::Key_F11);
+    EXPECT_EQ(f->tabLista->currentIndex(), 0);
+}
+
+namespace {
+
+// Once the modal window of a link is up: what it shows, then it closes.
+void al_abrir_modal_fac(std::function<void(frmFacVentas*)> mira, int intentos = 100)
+{
+    QTimer::singleShot(20, [mira, intentos] {
+        auto* f = qobject_cast<frmFacVentas*>(QApplication::activeModalWidget());
+        if (!f || !f->cargado()) {
+            if (intentos > 0)
+                al_abrir_modal_fac(mira, intentos - 1);
+            return;
+        }
+        QApplication::processEvents();
+        mira(f);
+        f->close();
+    });
+}
+
+} // namespace
+
+TEST_F(VentanaFacVentas, AbiertaDesdeUnEnlaceMuestraElDocumentoPedido)
+{
+    factura(7);
+    factura(12);
+    QString mostrado;
+    QString titulo;
+    al_abrir_modal_fac([&](frmFacVentas* f) { titulo = f->windowTitle(); });
+    abre_ficha_registro(QStringLiteral("frmFacVentas"), QStringLiteral("7"), QStringLiteral("Notas de Venta"));
+    // No note has that number: said so, the window stays on its last one.
+    EXPECT_EQ(titulo, QStringLiteral("Notas de Venta"));
+    EXPECT_TRUE(env.windows().messages().contains(QStringLiteral("No se encontró el Nota de Venta con número 7")));
+    al_abrir_modal_fac([&](frmFacVentas* f) { mostrado = f->bdCampo[0]->text(); });
+    abre_ficha_registro(QStringLiteral("frmFacVentas"), QStringLiteral("7"), QStringLiteral("Facturas de Venta"));
+    EXPECT_EQ(mostrado, QStringLiteral("7"));
+}
+
+namespace {
+
+// The on-screen keyboard: answers with the text it was given and " 2".
+class TecladoFacFalso : public QWidget {
+protected:
+    void showEvent(QShowEvent*) override
+    {
+        pon_salida(this, SalidaVentana::Eleccion, true);
+        pon_salida(this, SalidaVentana::Resultado1,
+            lee_entrada(this, EntradaVentana::TextoInicial).toString() + QStringLiteral(" 2"));
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
+};
+
+} // namespace
+
+TEST_F(VentanaFacVentas, FacturaElectronicaSoloEnFacturasYTecladoEnElCampoActivo)
+{
+    registra_formulario(QStringLiteral("Face"), [] { return new QWidget; });
+    registra_formulario(QStringLiteral("frmTeclado"), [] { return new TecladoFacFalso; });
+    factura(7);
+    {
+        auto f = abre(QStringLiteral("Notas de Venta"));
+        EXPECT_FALSE(f->cmdSend->isEnabled());
+    }
+    auto f = abre(QStringLiteral("Facturas de Venta"));
+    EXPECT_TRUE(f->cmdSend->isEnabled());
+    // The keyboard types into the header field that last had the focus; the
+    // stored invoice becomes a changed one.
+    f->bdCampo[12]->setFocus();
+    QMetaObject::invokeMethod(f->btnTeclado, "Click");
+    EXPECT_EQ(f->bdCampo[12]->text(), QStringLiteral("Calle Mayor 1 2"));
+    EXPECT_TRUE(f->logica()->DocumentoModificado());
+    EXPECT_TRUE(f->accion(QStringLiteral("guardar"))->isEnabled());
+}
+
+TEST_F(VentanaFacVentas, PistasDeLaBarra)
+{
+    auto f = abre(QStringLiteral("Notas de Venta"));
+    EXPECT_EQ(f->pista_boton(QStringLiteral("primero")),
+        QStringLiteral("Muestra los datos del primer Nota de Venta del fichero."));
+    EXPECT_EQ(f->pista_boton(QStringLiteral("guardar")),
+        QStringLiteral("Guarda los datos del Nota de Venta actual en disco."));
+    EXPECT_EQ(f->pista_boton(QStringLiteral("rectificativa")), QString());
+    EXPECT_EQ(frmFacVentas::pista_temporizador(12), QStringLiteral("  F12 Terminar Introducción de Artículos "));
+    EXPECT_EQ(frmFacVentas::pista_temporizador(5), QString());
+}
+
+namespace {
+
+class VentanaFacVentasClientes : public test::EmpresaClientesArticulos {
+protected:
+    void SetUp() override
+    {
+        EmpresaClientesArticulos::SetUp();
+        carpeta.añade_usuario(QStringLiteral("ANA"), QStringLiteral("Ana"), {},
+            { QStringLiteral("C71"), QStringLiteral("C72"), QStringLiteral("C73"), QStringLiteral("C74") });
+        estado().UsuarioActual = QStringLiteral("ANA");
+        pos::registra_modulo();
+        editores::registra_modulo();
+    }
+    void TearDown() override
+    {
+        EmpresaClientesArticulos::TearDown();
+        cierra_base_usuarios();
+    }
+};
+
+} // namespace
+
+TEST_F(VentanaFacVentasClientes, ElClienteRellenaLaCabeceraYPreciaLasLineasSiguientes)
+{
+    std::unique_ptr<frmFacVentas> f(static_cast<frmFacVentas*>(crea_formulario(QStringLiteral("frmFacVentas"))));
+    pon_entrada(f.get(), EntradaVentana::NombreDocumento, QStringLiteral("Facturas de Venta"));
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    QTest::keyClick(f->bdCampo[1], Qt::Key_D, Qt::ControlModifier);
+    ASSERT_TRUE(f->logica()->CreandoDocumento());
+
+    // The customer typed and left with Tab.
+    f->bdCampo[4]->setFocus();
+    QTest::keyClicks(f->bdCampo[4], QStringLiteral("12"));
+    QTest::keyClick(f->bdCampo[4], Qt::Key_Tab);
+    EXPECT_EQ(f->etiNombre[4]->text(), QStringLiteral("CAFE CENTRAL S.L."));
+    EXPECT_EQ(f->bdCampo[11]->text(), QStringLiteral("CAFE CENTRAL S.L."));
+    EXPECT_EQ(f->bdCampo[12]->text(), QStringLiteral("PUERTO 9"));
+    EXPECT_EQ(f->bdCampo[13]->text(), QStringLiteral("08001"));
+    EXPECT_EQ(f->bdCampo[17]->text(), QStringLiteral("910000000"));
+    EXPECT_EQ(f->comPortes->currentText(), QStringLiteral("Pagados"));
+    EXPECT_EQ(f->bdCampo[6]->text(), QStringLiteral("3"));
+    EXPECT_EQ(f->etiNombre[6]->text(), QStringLiteral("LUIS"));
+    EXPECT_EQ(f->comAplicar->currentText(), QStringLiteral("Base Imponible"));
+    EXPECT_TRUE(env.windows().messages().contains(QStringLiteral("AVISO: PAGA A 90 DIAS")));
+
+    // A line entered afterwards: price level 3 and both rates of the regime "R".
+    f->gridArticulos->setFocus();
+    f->gridArticulos->setCurrentCell(0, 0);
+    QTest::keyClicks(f->gridArticulos, QStringLiteral("A"));
+    QTest::keyClicks(f->txtEdit, QStringLiteral("1"));
+    EXPECT_EQ(f->txtEdit->text(), QStringLiteral("A1"));
+    QTest::keyClick(f->txtEdit, Qt::Key_Return);
+    EXPECT_EQ(f->gridArticulos->item(0, 1)->text(), QStringLiteral("CAFE"));
+    EXPECT_EQ(f->gridArticulos->item(0, 6)->text(), QStringLiteral("1,30"));
+    EXPECT_EQ(f->gridArticulos->item(0, 9)->text(), QStringLiteral("10"));
+    EXPECT_EQ(f->gridArticulos->item(0, 10)->text(), QStringLiteral("1,4"));
+}
+
+namespace {
+
+// The search window: notes what it was asked and chooses the code it is given.
+struct BusquedaFac {
+    QString tabla;
+    QString campo2;
+    bool actualiza = false;
+    QString campo_busqueda;
+};
+QList<BusquedaFac> g_busquedasFac;
+QString g_eleccionFac;
+class BuscarFacFalso : public QWidget {
+public:
+    BuscarFacFalso()
+    {
+        for (auto e :
+            { EntradaVentana::tabla, EntradaVentana::Campo1, EntradaVentana::Campo2, EntradaVentana::Actualiza,
+                EntradaVentana::CampoBusqueda, EntradaVentana::SeleccionMultiple, EntradaVentana::SoloCompuestos })
+            setProperty(nombre_entrada(e), QString());
+    }
+
+protected:
+    void showEvent(QShowEvent*) override
+    {
+        g_busquedasFac.append({ lee_entrada(this, EntradaVentana::tabla).toString(),
+            lee_entrada(this, EntradaVentana::Campo2).toString(), lee_entrada(this, EntradaVentana::Actualiza).toBool(),
+            lee_entrada(this, EntradaVentana::CampoBusqueda).toString() });
+        pon_salida(this, SalidaVentana::Eleccion, true);
+        pon_salida(this, SalidaVentana::Resultado1, g_eleccionFac);
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
+};
+
+} // namespace
+
+TEST_F(VentanaFacVentasClientes, F4EnLosCodigosBuscaYElCampoSeValidaAlSalir)
+{
+    registra_formulario(QStringLiteral("frmBuscar"), [] { return new BuscarFacFalso; });
+    g_busquedasFac.clear();
+    std::unique_ptr<frmFacVentas> f(static_cast<frmFacVentas*>(crea_formulario(QStringLiteral("frmFacVentas"))));
+    pon_entrada(f.get(), EntradaVentana::NombreDocumento, QStringLiteral("Facturas de Venta"));
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    QTest::keyClick(f->bdCampo[1], Qt::Key_D, Qt::ControlModifier);
+
+    const struct {
+        int slot;
+        const char* codigo;
+        const char* tabla;
+        const char* nombre;
+        bool actualiza;
+        const char* busqueda;
+        const char* rotulo;
+    } casos[] = {
+        { 4, "12", "Clientes", "Razon Social", false, "Razon Social", "CAFE CENTRAL S.L." },
+        { 6, "3", "Representantes", "Nombre", true, "", "LUIS" },
+        { 8, "1", "Formas de Pago", "Nombre", true, "", nullptr },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.slot);
+        f->tabFichero->setCurrentIndex(c.slot == 4 ? 0 : 1);
+        f->bdCampo[c.slot]->setFocus();
+        g_eleccionFac = QString::fromUtf8(c.codigo);
+        QTest::keyClick(f->bdCampo[c.slot], Qt::Key_F4);
+        ASSERT_FALSE(g_busquedasFac.isEmpty());
+        const BusquedaFac b = g_busquedasFac.takeLast();
+        EXPECT_EQ(b.tabla, QString::fromUtf8(c.tabla));
+        EXPECT_EQ(b.campo2, QString::fromUtf8(c.nombre));
+        EXPECT_EQ(b.actualiza, c.actualiza);
+        EXPECT_EQ(b.campo_busqueda, QString::fromUtf8(c.busqueda));
+        EXPECT_EQ(f->bdCampo[c.slot]->text(), QString::fromUtf8(c.codigo));
+        // The focus moved on and the field's leave checks ran.
+        EXPECT_FALSE(f->bdCampo[c.slot]->hasFocus());
+        if (c.rotulo)
+            EXPECT_EQ(f->etiNombre[c.slot]->text(), QString::fromUtf8(c.rotulo));
+    }
+    EXPECT_EQ(f->bdCampo[7]->text(), QStringLiteral("12,50")) << env.windows().messages().join(u'|').toStdString();
+}
