@@ -118,6 +118,10 @@ frmOpcionesGenerales::frmOpcionesGenerales(QWidget* parent)
     };
     carga_todas_opciones();
     selecciona_categoria(2);
+    // Fitted to the main window's client area while there is one, to the
+    // screen otherwise; what does not fit scrolls inside its page.
+    auto* principal = qobject_cast<QWidget*>(estado().FormularioPrincipal);
+    centra_formulario(this, principal && principal->isVisible());
 }
 
 frmOpcionesGenerales::~frmOpcionesGenerales() = default;
