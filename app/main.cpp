@@ -12,6 +12,7 @@
 #include "editors/registro.h"
 #include "treasury/registro.h"
 #include "reports/registro.h"
+#include "options/registro.h"
 #include "platform/context.h"
 #include "platform/paths.h"
 #include "platform/ui/qtwindowservices.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv)
     vq::editores::registra_modulo();
     vq::tesoreria::registra_modulo();
     vq::informes::registra_modulo();
+    vq::opciones::registra_modulo();
     vq::backoffice::registra_modulo();
     // The main window's exit closes the Cashlogy connection.
     vq::backoffice::registra_cierre_cashlogy([] { vq::dispositivos::conexion_cashlogy().CerrarCashlogy_Click(); });

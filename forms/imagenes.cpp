@@ -113,21 +113,47 @@ QString guarda_imagen_redimensionada(const QString& origen, const QString& nombr
 }
 
 namespace {
-    const char* const kImagenesMoneda[] { ":/imagenes/euro.svg", ":/imagenes/peseta.svg", ":/imagenes/dolar.svg" };
+    struct MonedaImagen {
+        const char* texto;
+        const char* imagen;
+    };
+    const MonedaImagen kMonedasImagen[] {
+        { "Euros", ":/imagenes/euro.svg" },
+        { "Dólares", ":/imagenes/dolar.svg" },
+        { "Pesos", ":/imagenes/peso.svg" },
+        { "Dolares", ":/imagenes/dolar.svg" },
+        { "Bolivares", ":/imagenes/bolivar.svg" },
+        { "Guaranies", ":/imagenes/guarani.svg" },
+        { "Reales", ":/imagenes/real.svg" },
+        { "Soles", ":/imagenes/sol.svg" },
+        { "Ninguno", nullptr },
+    };
+}
+
+QStringList monedas_imagen()
+{
+    QStringList textos;
+    for (const MonedaImagen& m : kMonedasImagen)
+        textos << QString::fromUtf8(m.texto);
+    return textos;
+}
+
+QPixmap imagen_moneda(int posicion)
+{
+    QPixmap imagen(16, 16);
+    imagen.fill(Qt::transparent);
+    if (posicion < 1 || posicion > int(std::size(kMonedasImagen)) || !kMonedasImagen[posicion - 1].imagen)
+        return imagen;
+    QSvgRenderer svg(QString::fromLatin1(kMonedasImagen[posicion - 1].imagen));
+    QPainter p(&imagen);
+    svg.render(&p);
+    return imagen;
 }
 
 QPixmap imagen_moneda_secundaria()
 {
     const QString ajuste = settings().get(QStringLiteral("Opciones"), QStringLiteral("ImagenMonedaSecundaria"));
-    const int n = ajuste.isEmpty() ? 1 : texto_a_entero(ajuste);
-    QPixmap imagen(16, 16);
-    imagen.fill(Qt::transparent);
-    if (n < 1 || n > int(std::size(kImagenesMoneda)))
-        return imagen;
-    QSvgRenderer svg(QString::fromLatin1(kImagenesMoneda[n - 1]));
-    QPainter p(&imagen);
-    svg.render(&p);
-    return imagen;
+    return imagen_moneda(ajuste.isEmpty() ? 1 : texto_a_entero(ajuste));
 }
 
 QPushButton* boton_imagen_tema(QWidget* padre, const QString& nombre, const char* icono, const char* ayuda)

@@ -4,6 +4,7 @@
 // the picture folders of the program folder.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QImage;
@@ -54,10 +55,16 @@ void abre_imagen_registro(const QString& nombre);
 // has no such picture.
 QPushButton* boton_imagen_tema(QWidget* padre, const QString& nombre, const char* icono, const char* ayuda);
 
+// The pictures of the second currency, one table for the options window's
+// list and the marker beside other-currency amounts: position 1 to 9, the
+// entry's text and its picture ("Ninguno", 9, has none).
+QStringList monedas_imagen();
+// Picture N of that table, 16 x 16; transparent for "Ninguno" or an N out of
+// range.
+QPixmap imagen_moneda(int posicion);
 // The currency marker shown beside the other-currency amounts: picture N of
-// the options' picture list (euro, peseta, dólar), N the setting
-// "ImagenMonedaSecundaria" of "Opciones" (1 when empty); 16 x 16, empty for
-// an N out of range.
+// the table above, N the setting "ImagenMonedaSecundaria" of "Opciones" (1
+// when empty).
 QPixmap imagen_moneda_secundaria();
 
 } // namespace vq

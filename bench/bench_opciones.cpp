@@ -1,0 +1,109 @@
+// The general options window on a company of 100 terminals and 50 users:
+// opening it (aim: under 300 ms) and saving all its pages (aim: under 50 ms),
+// against a raw read of the same rows and a raw write of as many settings.
+
+#include "bench/generador_empresa.h"
+#include "bench/medida.h"
+#include "core/estado.h"
+#include "options/frmopcionesgenerales.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/settings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+using namespace vq;
+using vq::bench::mejor_ms;
+
+namespace {
+
+int filas_crudas(const QString& ruta, const char* sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    int n = 0;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        ++n;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return n;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    bench::TamanoEmpresa tamano;
+    tamano.tickets = 200;
+    tamano.facturas = 50;
+    tamano.movimientos = 50;
+
+    QTemporaryDir dir;
+    SettingsStore ajustes(dir.filePath(QStringLiteral("venquor.ini")));
+    setSettings(&ajustes);
+    const QString carpeta = dir.filePath(QStringLiteral("programa"));
+    const QString ruta = bench::genera_empresa(carpeta, tamano);
+    bench::abre_empresa_generada(carpeta, ruta, false);
+    auto& e = estado();
+    e.UsuarioActual = QStringLiteral("Supervisor");
+    {
+        db::Transaction t(*e.BaseDatosEmpresa);
+        e.BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM Terminales"));
+        auto rs = e.BaseDatosEmpresa->openRecordset(QStringLiteral("Terminales"), db::RecordsetType::Table);
+        for (int i = 1; i <= 100; ++i) {
+            rs->addNew();
+            rs->setValue(QStringLiteral("idTerminales"), i);
+            rs->setValue(QStringLiteral("Descripcion"), QStringLiteral("Terminal %1").arg(i));
+            rs->update();
+        }
+        t.commit();
+    }
+    const QString usuarios = QDir(carpeta).filePath(QStringLiteral("USUARIOS.MDB"));
+    {
+        auto base = db::Database::open(usuarios);
+        db::Transaction t(*base);
+        auto rs = base->openRecordset(QStringLiteral("Usuarios"), db::RecordsetType::Table);
+        for (int i = 1; i < 50; ++i) {
+            rs->addNew();
+            rs->setValue(QStringLiteral("Usuario"), QStringLiteral("U%1").arg(i));
+            rs->setValue(QStringLiteral("Nombre"), QStringLiteral("Usuario %1").arg(i));
+            rs->update();
+        }
+        t.commit();
+    }
+
+    const double crudo_lectura = mejor_ms([&] {
+        filas_crudas(ruta, "SELECT * FROM Terminales");
+        filas_crudas(ruta, "SELECT * FROM [Datos Empresa]");
+        filas_crudas(usuarios, "SELECT Nombre FROM Usuarios");
+    });
+    const double apertura = mejor_ms([] {
+        opciones::frmOpcionesGenerales v;
+        QApplication::processEvents();
+    });
+    std::printf("%-36s %8.2f ms   raw %6.2f ms   ratio %.1f   (aim: under 300 ms)\n",
+        "abrir con 100 terminales y 50 usuarios", apertura, crudo_lectura, apertura / crudo_lectura);
+
+    opciones::frmOpcionesGenerales v;
+    v.setAttribute(Qt::WA_DeleteOnClose, false);
+    const double guardado = mejor_ms([&] { v.guarda_todas_opciones(); });
+    const double crudo_escritura = mejor_ms([&] {
+        QSettings s(dir.filePath(QStringLiteral("crudo.ini")), QSettings::IniFormat);
+        for (int i = 0; i < 90; ++i)
+            s.setValue(QStringLiteral("Opciones/clave%1").arg(i), QStringLiteral("Si"));
+        s.sync();
+    });
+    std::printf("%-36s %8.2f ms   raw %6.2f ms   ratio %.1f   (aim: under 50 ms)\n", "guardar todas las opciones",
+        guardado, crudo_escritura, guardado / crudo_escritura);
+    e.BaseDatosEmpresa.reset();
+    setSettings(nullptr);
+    return 0;
+}

@@ -1,0 +1,163 @@
+#pragma once
+// The general options window "Configuración": the category list, one page
+// per category, the toolbar with its change mark, the shared text fields
+// bdCampo, and the pages of the general switches, the regional options, the
+// company options and the cash machines. What is stored, and how, is in
+// options/opcionesgenerales.h.
+
+#include "options/opcionesgenerales.h"
+
+#include <QHash>
+#include <QMap>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QRadioButton;
+class QStackedWidget;
+class QTimer;
+class QToolBar;
+class QVBoxLayout;
+
+namespace vq::db {
+class Database;
+}
+
+namespace vq::opciones {
+
+class frmOpcionesGenerales : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmOpcionesGenerales(QWidget* parent = nullptr);
+    ~frmOpcionesGenerales() override;
+
+    // A page's pair of procedures, called by the load-all and the save-all
+    // in the order they were added (the device pages add theirs the same way).
+    struct ParPagina {
+        QString nombre;
+        std::function<void()> carga;
+        std::function<void()> guarda;
+    };
+    void añade_pagina(ParPagina par);
+    // The keys the page saves of a save-all gather, written once per section
+    // when every page has saved.
+    LoteAjustes& lote() { return m_lote; }
+
+    void carga_todas_opciones();
+    void guarda_todas_opciones();
+    void cierra_opciones();
+    // True when the user chose to stay (Cancel).
+    bool pregunta_guardar_cambios();
+    // The change mark: "guardar" enabled.
+    bool marcado() const;
+
+    // Shows the page of a category by its position in the list.
+    void selecciona_categoria(int fila);
+    int pagina_actual() const;
+    QString cabecera_pagina(int pagina) const;
+
+    // Controls by name ("chkNIF", "bdCampo21", "comEstado"...).
+    QCheckBox* casilla(const QString& nombre) const;
+    QLineEdit* campo(int indice) const;
+    QComboBox* lista(const QString& nombre) const;
+    QRadioButton* opcion(const QString& nombre) const;
+    QLabel* etiqueta(const QString& nombre) const;
+    QWidget* control(const QString& nombre) const;
+    QListWidget* lvCategorias = nullptr;
+    QToolBar* toolFichero = nullptr;
+    QAction* accion(const QString& clave) const;
+
+    // The value a page stores, by control name.
+    QVariant valor(const QString& nombre) const;
+
+    // Handlers.
+    void importa_fichero_configuracion(Qt::MouseButton boton);
+    void cmdExaminar_Click();
+    void btnAbrir_Click(int indice);
+    void btnBuscar_Click(int indice);
+    void btnTeclado_Click();
+    void cmdHistoricoLog_Click();
+    void cmdTransaciones_Click();
+    void cmdContra_Click();
+    void CmdConfirmar_Click();
+    void CmdCancelar_Click();
+    void cmdCKCajon_Click();
+    void cmdCKParametros_Click();
+    void cmdConectarCashlogy_Click();
+    void cmdBackOfiicelogy_Click();
+    void CmdDropTraspasoCasete_Click();
+    void CmdDropretiradaCasete_Click();
+    // Whether the Cashlogy link answers; tests replace it.
+    std::function<bool()> cashlogy_conectado;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* e) override;
+
+private:
+    void construye();
+    QWidget* construye_general();
+    QWidget* construye_regional();
+    QWidget* construye_empresa();
+    QWidget* construye_cajones();
+    QWidget* construye_tactil();
+    QWidget* pagina_vacia();
+
+    QCheckBox* nueva_casilla(const QString& nombre, const QString& texto, bool marca = true);
+    QLineEdit* nuevo_campo(int indice, int largo = 0);
+    QLabel* nueva_etiqueta(const QString& nombre, const QString& texto);
+
+    void inicializa_listas_opciones();
+    void carga_categorias();
+    void carga_usuarios_y_terminales();
+    void marca();
+    void desmarca();
+    void pon(const QString& nombre, const QVariant& v);
+    void aplica(const ValoresPagina& valores);
+
+    void carga_opciones_generales();
+    void guarda_opciones_generales();
+    void carga_opciones_regionales();
+    void guarda_opciones_regionales();
+    void carga_opciones_empresa();
+    void guarda_opciones_empresa();
+
+    void muestra_clientes_defecto();
+    void cambia_maquina(const QString& caja, bool marcada);
+    void campo_pierde_foco(int indice);
+    void campo_gana_foco(int indice);
+
+    QStackedWidget* tabFichero = nullptr;
+    QMap<int, QLabel*> lblPesta;
+    QMap<int, QLineEdit*> bdCampo;
+    QMap<int, QLabel*> etiNombre;
+    QMap<int, QTimer*> timerBuscar;
+    QHash<QString, QWidget*> m_controles;
+    QGroupBox* frmCambioContra = nullptr;
+    QGroupBox* FrmLeyesp = nullptr;
+    QLineEdit* txtContra1 = nullptr;
+    QLineEdit* txtContra2 = nullptr;
+    QLabel* Label31 = nullptr;
+    QPointer<QLineEdit> m_objetivoTeclado;
+    QString m_pregunta;
+    QList<ParPagina> m_paginas;
+    std::shared_ptr<db::Database> m_base;
+    std::optional<DatosEmpresaOpciones> m_empresa;
+    // The company password: the stored value is kept apart and never shown;
+    // the box holds only what was typed since the load.
+    bool m_contraseñaTocada = false;
+    bool m_cargando = false;
+    LoteAjustes m_lote;
+    bool m_recargaEmpresa = false;
+    bool m_aplicandoMaquina = false;
+};
+
+} // namespace vq::opciones
