@@ -104,8 +104,9 @@ LogicaIngresosGastos::LogicaIngresosGastos(const QString& nombre_documento, QObj
 
 QString LogicaIngresosGastos::nombre_moneda() const
 {
-    // The main currency's text names the main currency, whichever code it has.
-    return m_moneda == estado().MonedaPrincipal ? NombreMonedaPrincipal : NombreMonedaSecundaria;
+    // "TextoMonedaPrincipal" names currency 1 and "TextoMonedaSecundaria"
+    // currency 2, as everywhere else amounts are named.
+    return m_moneda == 1 ? NombreMonedaPrincipal : NombreMonedaSecundaria;
 }
 
 QString LogicaIngresosGastos::texto_importe(Currency importe, int moneda) const

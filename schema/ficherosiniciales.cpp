@@ -3,6 +3,7 @@
 
 #include "platform/error.h"
 #include "platform/paths.h"
+#include "platform/settings.h"
 #include "platform/windowservices.h"
 #include "schema/actualizaciones.h"
 #include "schema/empresaejemplo.h"
@@ -237,6 +238,15 @@ QStringList crea_ficheros_iniciales(const QString& carpeta)
     if (!hay_fichero_empresa(dir.path())) {
         crea_fichero_empresa(dir.filePath(kPrimeraEmpresa), DatosEjemplo::Con);
         creados << kPrimeraEmpresa;
+        // The example company keeps its amounts in currency 2, the euro
+        // (currency 1 is the peseta, 166,386 to the euro): the names shown
+        // beside amounts say so, unless this terminal named them already.
+        const QString opciones = QStringLiteral("Opciones");
+        if (settings().get(opciones, QStringLiteral("TextoMonedaPrincipal")).isEmpty()
+            && settings().get(opciones, QStringLiteral("TextoMonedaSecundaria")).isEmpty())
+            settings().saveAll(opciones,
+                { { QStringLiteral("TextoMonedaPrincipal"), QStringLiteral("Pesetas") },
+                    { QStringLiteral("TextoMonedaSecundaria"), QStringLiteral("Euros") } });
     }
     if (!QFile::exists(dir.filePath(kFicheroUsuarios))) {
         construye(dir.filePath(kFicheroUsuarios), crea_usuarios, true);

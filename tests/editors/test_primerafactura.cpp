@@ -97,8 +97,8 @@ TEST_F(PrimeraFactura, ClienteArticuloYGuardarDejanCabeceraLineaReciboYStock)
     EXPECT_EQ(fila(QStringLiteral("SELECT Linea, Articulo, Cantidad, IVA FROM [Lineas Facturas de Venta] "
                                   "WHERE Numero = 1")),
         QStringLiteral("1|1|3|10"));
-    auto recibo = estado().BaseDatosEmpresa->openCursor(
-        QStringLiteral("SELECT Vencimiento, Importe, Cliente, Caja, Estado FROM [Recibos de Clientes] WHERE Factura = 1"));
+    auto recibo = estado().BaseDatosEmpresa->openCursor(QStringLiteral(
+        "SELECT Vencimiento, Importe, Cliente, Caja, Estado FROM [Recibos de Clientes] WHERE Factura = 1"));
     ASSERT_FALSE(recibo->eof());
     EXPECT_EQ(recibo->value(0).toDate(), hoy.addDays(30));
     EXPECT_NEAR(recibo->value(1).toDouble(), 4.95, 1e-6);

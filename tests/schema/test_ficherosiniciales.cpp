@@ -1,8 +1,9 @@
+#include "core/estado.h"
 #include "platform/error.h"
+#include "platform/settings.h"
 #include "schema/actualizaciones.h"
 #include "schema/ficherosiniciales.h"
 #include "schema/tablasbase.h"
-#include "core/estado.h"
 #include "tests/support/testenv.h"
 
 #include <QCoreApplication>
@@ -10,8 +11,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTextStream>
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace vq;
 using namespace vq::schema;
@@ -40,10 +41,7 @@ protected:
         };
         registra_paso(tabla);
     }
-    void TearDown() override
-    {
-        borra_pasos_registrados();
-    }
+    void TearDown() override { borra_pasos_registrados(); }
     std::unique_ptr<db::Database> abre(const QString& nombre) { return db::Database::open(env.path(nombre)); }
     int64_t cuenta(db::Database& base, const QString& sql)
     {
@@ -80,6 +78,11 @@ TEST_F(FicherosIniciales, EmptyFolderGetsCompleteFilesOnce)
     EXPECT_EQ(datos->value(QStringLiteral("Moneda Principal")).toInt(), 2);
     EXPECT_EQ(datos->value(QStringLiteral("Decimales Euros")).toInt(), 2);
     datos.reset();
+    // Its amounts are in currency 2, and the terminal names it so.
+    EXPECT_EQ(
+        settings().get(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaSecundaria")), QStringLiteral("Euros"));
+    EXPECT_EQ(
+        settings().get(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaPrincipal")), QStringLiteral("Pesetas"));
     empresa.reset();
 
     auto usuarios = abre(kFicheroUsuarios);
@@ -154,9 +157,7 @@ TEST(FicherosInicialesReales, ExampleCompanyRowsHangTogether)
     ASSERT_EQ(crea_ficheros_iniciales().size(), 3);
     borra_pasos_registrados();
     auto base = db::Database::open(env.path(kPrimeraEmpresa));
-    auto cuenta = [&](const char* sql) {
-        return base->openCursor(QString::fromUtf8(sql))->value(0).toLongLong();
-    };
+    auto cuenta = [&](const char* sql) { return base->openCursor(QString::fromUtf8(sql))->value(0).toLongLong(); };
 
     // The seeded shift's till exists under the name the shift gives it, and
     // the shift has waiters who are shown on the touch screens.
@@ -168,8 +169,8 @@ TEST(FicherosInicialesReales, ExampleCompanyRowsHangTogether)
         1);
     // Tables in rooms, on distinct cells of each room's map.
     EXPECT_GE(cuenta("SELECT Count(*) FROM Mesas"), 4);
-    EXPECT_EQ(cuenta("SELECT Count(*) FROM Mesas m LEFT JOIN Salones s ON s.Codigo = m.Salon WHERE s.Codigo IS NULL"),
-        0);
+    EXPECT_EQ(
+        cuenta("SELECT Count(*) FROM Mesas m LEFT JOIN Salones s ON s.Codigo = m.Salon WHERE s.Codigo IS NULL"), 0);
     EXPECT_EQ(cuenta("SELECT Count(*) FROM Mesas a, Mesas b WHERE a.Codigo < b.Codigo AND a.Salon = b.Salon "
                      "AND a.Horizontal = b.Horizontal AND a.Vertical = b.Vertical"),
         0);
