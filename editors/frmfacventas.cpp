@@ -889,7 +889,8 @@ void frmFacVentas::carga()
         });
         connect(
             &l, &EditorDocumento::pide_celda, this, [this](int fila, int columna) { pon_celda_actual(fila, columna); });
-        connect(&l, &EditorDocumento::pide_cierre, this, [this] { QTimer::singleShot(0, this, [this] { close(); }); });
+        connect(&l, &EditorDocumento::pide_cierre, this,
+            [this] { QTimer::singleShot(0, this, [this] { cierra_ventana_de(this); }); });
 
         l.carga();
         m_formularioCargado = l.FormularioCargado();
@@ -945,7 +946,7 @@ void frmFacVentas::Form_Activate()
     if (!m_intentoCarga)
         return;
     if (!m_formularioCargado) {
-        QTimer::singleShot(0, this, [this] { close(); });
+        QTimer::singleShot(0, this, [this] { cierra_ventana_de(this); });
         return;
     }
     EditorDocumento& l = *m_logica;
@@ -1194,7 +1195,7 @@ void frmFacVentas::toolFichero_ButtonClick(const QString& clave)
         else if (clave == u"ayuda")
             muestra_ayuda(objectName());
         else if (clave == u"salir")
-            close();
+            cierra_ventana_de(this);
     } catch (const std::exception& e) {
         services().setBusy(false);
         muestra_error(e);

@@ -4,11 +4,11 @@
 #include <QIcon>
 
 #include "controls/briskobutton.h"
+#include "core/estado.h"
 #include "core/utilidades.h"
 #include "forms/formularios.h"
 #include "forms/mensajeestado.h"
 #include "forms/ventanas.h"
-#include "core/estado.h"
 #include "platform/twips.h"
 
 #include <QAction>
@@ -188,13 +188,11 @@ void frmFichaRegistro::construye()
         if (i >= 0 && i < int(bdCampo.size()))
             bdCampo[size_t(i)]->setFocus();
     });
-    connect(m_logica.get(), &FichaRegistro::pide_cierre, this, [this] { QTimer::singleShot(0, this, [this] { close(); }); });
+    connect(m_logica.get(), &FichaRegistro::pide_cierre, this,
+        [this] { QTimer::singleShot(0, this, [this] { cierra_ventana_de(this); }); });
 }
 
-void frmFichaRegistro::sustituye_general(QWidget* por)
-{
-    m_cuerpo->replaceWidget(m_general->parentWidget(), por);
-}
+void frmFichaRegistro::sustituye_general(QWidget* por) { m_cuerpo->replaceWidget(m_general->parentWidget(), por); }
 
 void frmFichaRegistro::construye_y_carga()
 {

@@ -309,4 +309,15 @@ void ajusta_subventana(QMdiSubWindow* marco)
     marco->move(std::max(0, (area.width() - marco->width()) / 2), std::max(0, (area.height() - marco->height()) / 2));
 }
 
+void cierra_ventana_de(QWidget* w)
+{
+    QWidget* marco = w;
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        marco = p;
+        if (qobject_cast<QMdiSubWindow*>(p) || p->isWindow())
+            break;
+    }
+    marco->close();
+}
+
 } // namespace vq

@@ -82,4 +82,11 @@ void ancho_para_texto(QWidget* caja, const QString& muestra);
 // the area).
 void ajusta_subventana(QMdiSubWindow* marco);
 
+// Closes the window that holds the widget: its frame in the
+// multiple-document area, or the window it is part of (a record form inside
+// a window built around it). The frame asks the widget first, so the
+// unsaved-change question is asked once and a refusal keeps it all open;
+// closing only the widget would leave an empty frame behind.
+void cierra_ventana_de(QWidget* w);
+
 } // namespace vq

@@ -220,8 +220,7 @@ void frmIngresosGastos::setNombreDocumento(const QString& nombre)
     l.CodigoBusqueda = m_codigo;
     l.AltaRapida = m_alta;
     l.CreandoAlta = m_creando;
-    // The record form asks to close; the window closes once it may.
-    connect(&l, &FichaRegistro::pide_cierre, this, [this] { QTimer::singleShot(0, this, [this] { close(); }); });
+    // The record form's own exit closes this window (cierra_ventana_de).
     resize(m_ficha->size().expandedTo(m_ficha->sizeHint()));
     centra_formulario(this, qobject_cast<QWidget*>(estado().FormularioPrincipal) != nullptr);
 }

@@ -5,6 +5,7 @@
 #include "forms/formularios.h"
 #include "forms/imagenes.h"
 #include "forms/mensajeestado.h"
+#include "forms/ventanas.h"
 #include "platform/twips.h"
 #include "platform/ui/iconos.h"
 
@@ -291,7 +292,7 @@ void frmRecibosPagos::setNombreDocumento(const QString& nombre)
     } catch (const std::exception& e) {
         // A kind that is none of the six: the error, and the window closes.
         muestra_error(e);
-        QTimer::singleShot(0, this, [this] { close(); });
+        QTimer::singleShot(0, this, [this] { cierra_ventana_de(this); });
         return;
     }
     m_ficha->setWindowFlags(Qt::Widget);
@@ -302,13 +303,7 @@ void frmRecibosPagos::setNombreDocumento(const QString& nombre)
     l.CodigoBusqueda = m_codigo;
     l.AltaRapida = m_alta;
     l.CreandoAlta = m_creando;
-    // The record form asks to close; the window closes once it has.
-    connect(&l, &FichaRegistro::pide_cierre, this, [this] {
-        QTimer::singleShot(0, this, [this] {
-            if (m_ficha->isHidden())
-                close();
-        });
-    });
+    // The record form's own exit closes this window (cierra_ventana_de).
     resize(m_ficha->size().expandedTo(m_ficha->sizeHint()));
     centra_formulario(this, qobject_cast<QWidget*>(estado().FormularioPrincipal) != nullptr);
 }

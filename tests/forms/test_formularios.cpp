@@ -1,19 +1,22 @@
-#include "platform/db/database.h"
-#include "platform/error.h"
 #include "core/consultas.h"
 #include "core/estado.h"
 #include "forms/formularios.h"
 #include "forms/ventanas.h"
+#include "platform/db/database.h"
+#include "platform/error.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 #include "tests/support/worklog.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPalette>
 #include <QPointer>
 #include <QTimer>
@@ -312,4 +315,64 @@ TEST(Formularios, CentraFormularioFitsAndCentresTheFormInTheClientArea)
     EXPECT_EQ(abajo->pos(), QPoint(900, 650));
     EXPECT_EQ(abajo->parentWidget()->minimumSize(), QSize(1000, 700));
     estado().FormularioPrincipal = nullptr;
+}
+
+namespace {
+
+// A form that counts the times it is asked to close and may refuse.
+class FormaCierre : public QWidget {
+public:
+    int preguntas = 0;
+    bool deja = true;
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        ++preguntas;
+        if (!deja)
+            e->ignore();
+    }
+};
+
+} // namespace
+
+// A form's own exit closes its frame in the main window, or the window built
+// around it, asking the form once; a refusal keeps it all open.
+TEST(Ventanas, CierraVentanaDeCierraSuMarcoPreguntandoUnaVez)
+{
+    test::TestEnvironment env;
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+
+    auto* sola = new FormaCierre;
+    QMdiSubWindow* marco = area.addSubWindow(sola);
+    marco->show();
+    sola->deja = false;
+    cierra_ventana_de(sola);
+    EXPECT_EQ(sola->preguntas, 1);
+    EXPECT_TRUE(marco->isVisible());
+    sola->deja = true;
+    cierra_ventana_de(sola);
+    EXPECT_EQ(sola->preguntas, 2);
+    EXPECT_FALSE(marco->isVisible());
+
+    // A form inside a window built around it: the outer frame closes, and
+    // the inner form is not asked a second time by its own close.
+    auto* envoltura = new FormaCierre;
+    auto* dentro = new FormaCierre;
+    dentro->setParent(envoltura);
+    QMdiSubWindow* marco2 = area.addSubWindow(envoltura);
+    marco2->show();
+    cierra_ventana_de(dentro);
+    EXPECT_EQ(envoltura->preguntas, 1);
+    EXPECT_EQ(dentro->preguntas, 0);
+    EXPECT_FALSE(marco2->isVisible());
+
+    // A window on its own closes itself.
+    FormaCierre suelta;
+    suelta.show();
+    cierra_ventana_de(&suelta);
+    EXPECT_EQ(suelta.preguntas, 1);
+    EXPECT_FALSE(suelta.isVisible());
 }
