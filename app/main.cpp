@@ -10,6 +10,8 @@
 #include "devices/cashlogy.h"
 #include "devices/ui/registro.h"
 #include "editors/registro.h"
+#include "treasury/registro.h"
+#include "reports/registro.h"
 #include "platform/context.h"
 #include "platform/paths.h"
 #include "platform/ui/qtwindowservices.h"
@@ -63,6 +65,8 @@ int main(int argc, char** argv)
     vq::auditoria::registra_modulo();
     vq::caja::registra_modulo();
     vq::editores::registra_modulo();
+    vq::tesoreria::registra_modulo();
+    vq::informes::registra_modulo();
     vq::backoffice::registra_modulo();
     // The main window's exit closes the Cashlogy connection.
     vq::backoffice::registra_cierre_cashlogy([] { vq::dispositivos::conexion_cashlogy().CerrarCashlogy_Click(); });

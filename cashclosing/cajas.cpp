@@ -80,13 +80,8 @@ LogicaCajas::LogicaCajas(QObject* parent)
 // the ratio; exact, with the decimals of that currency.
 QString LogicaCajas::euro_de(const QString& saldo) const
 {
-    const EstadoGlobal& g = estado();
     try {
-        const Currency importe = Currency::fromDouble(texto_a_single(saldo));
-        const Currency relacion = Currency::fromDouble(g.RelacionMonedas);
-        if (g.MonedaPrincipal == 1)
-            return relacion == Currency() ? QString() : formatea_valor(QVariant::fromValue(importe / relacion), 2);
-        return formatea_valor(QVariant::fromValue(importe * relacion), 1);
+        return importe_otra_moneda(Currency::fromDouble(texto_a_single(saldo)), estado().MonedaPrincipal);
     } catch (const std::exception&) {
         return {};
     }

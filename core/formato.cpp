@@ -345,6 +345,16 @@ namespace {
 
 } // namespace
 
+QString importe_otra_moneda(Currency importe, int moneda)
+{
+    const Currency relacion = Currency::fromDouble(estado().RelacionMonedas);
+    if (relacion == Currency())
+        return {};
+    if (moneda == 1)
+        return formatea_valor(QVariant::fromValue(importe / relacion), tipo_valor::Euros);
+    return formatea_valor(QVariant::fromValue(importe * relacion), tipo_valor::Pesetas);
+}
+
 QString formatea_bloques_cuatro(const QString& texto, int)
 {
     QStringList bloques;

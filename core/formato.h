@@ -63,6 +63,12 @@ int32_t extrae_codigo_texto(const QString& texto, const QString& separador = {})
 // 0418". The width is not read; the blocks are always four characters.
 QString formatea_bloques_cuatro(const QString& texto, int ancho = 4);
 
+// An amount of currency moneda (1 or 2) shown in the other currency: an
+// amount of currency 1 divided by the ratio RelacionMonedas with the decimals
+// of kind 2, any other multiplied by it with those of kind 1, exact; the
+// empty text when the ratio is 0.
+QString importe_otra_moneda(Currency importe, int moneda);
+
 // A due date moved onto the payment days of a customer or supplier (0 = no
 // day); a day the month lacks becomes its 28th.
 QDate ajusta_dias_pago(const QDate& fecha, int dia_pago1, int dia_pago2);

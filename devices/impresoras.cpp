@@ -4,6 +4,7 @@
 #include "platform/context.h"
 
 #include <QColor>
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageSize>
@@ -268,12 +269,39 @@ std::unique_ptr<TrabajoRaw> ImpresorasFalsas::abre_trabajo(
 
 QString ObjetoImpresora::DeviceName() const { return nombre_impresora_actual(); }
 
+FuenteTexto ObjetoImpresora::fuente() const
+{
+    return FuenteTexto { FontName, FontSize, FontBold, FontItalic, FontUnderline, FontStrikethru };
+}
+
+void ObjetoImpresora::pon_fuente(const FuenteTexto& f)
+{
+    FontName = f.nombre;
+    FontSize = f.tamaño;
+    FontBold = f.negrita;
+    FontItalic = f.cursiva;
+    FontUnderline = f.subrayado;
+    FontStrikethru = f.tachado;
+}
+
+double ObjetoImpresora::mide_ancho(const FuenteTexto& f, const QString& texto) const
+{
+    return ancho_texto_twips(f, texto) / 567.0;
+}
+
+double ObjetoImpresora::mide_alto(const FuenteTexto& f, const QString& texto) const
+{
+    return alto_texto_twips(f, texto) / 567.0;
+}
+
 struct ObjetoImpresoraQt::Impl {
     QString pdf;
     std::unique_ptr<QPrinter> impresora;
     std::unique_ptr<QPainter> pintor;
     int32_t ancho = 0;
     int32_t alto = 0;
+    int orientacion = 1;
+    int copias = 1;
 
     QPrinter& printer()
     {
@@ -283,6 +311,10 @@ struct ObjetoImpresoraQt::Impl {
                 impresora->setOutputFormat(QPrinter::PdfFormat);
                 impresora->setOutputFileName(pdf);
             }
+            if (ancho > 0 && alto > 0)
+                impresora->setPageSize(
+                    QPageSize(QSizeF(ancho / 567.0 * 10.0, alto / 567.0 * 10.0), QPageSize::Millimeter));
+            impresora->setPageOrientation(orientacion == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
         }
         return *impresora;
     }
@@ -294,6 +326,8 @@ struct ObjetoImpresoraQt::Impl {
                 p.setPrinterName(nombre_impresora_actual());
             if (ancho > 0 && alto > 0)
                 p.setPageSize(QPageSize(QSizeF(ancho / 567.0 * 10.0, alto / 567.0 * 10.0), QPageSize::Millimeter));
+            p.setPageOrientation(orientacion == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+            p.setCopyCount(qMax(1, copias));
             p.setFullPage(false);
             pintor = std::make_unique<QPainter>();
             pintor->begin(&p);
@@ -318,17 +352,13 @@ ObjetoImpresoraQt::~ObjetoImpresoraQt()
 void ObjetoImpresoraQt::imprime(const QString& texto)
 {
     QPainter& p = d->painter();
-    QFont f(FontName);
-    f.setPointSizeF(FontSize > 0 ? FontSize : 10.0);
-    f.setBold(FontBold);
-    f.setItalic(FontItalic);
-    f.setUnderline(FontUnderline);
+    const QFont f = fuente_impresion(fuente());
     p.setFont(f);
     p.setPen(QColor(ForeColor & 0xFF, (ForeColor >> 8) & 0xFF, (ForeColor >> 16) & 0xFF));
     const QFontMetricsF m(f, &d->printer());
     p.drawText(QPointF(d->px(CurrentX), d->px(CurrentY) + m.ascent()), texto);
     CurrentX = 0.0;
-    CurrentY += m.lineSpacing() * 2.54 / d->printer().resolution();
+    CurrentY += alto_linea_twips(fuente()) / 567.0;
 }
 
 void ObjetoImpresoraQt::nueva_pagina()
@@ -394,7 +424,7 @@ namespace {
 void ObjetoImpresoraQt::dibuja_linea(double x, double y)
 {
     QPainter& p = d->painter();
-    p.setPen(QPen(color_trazo(ForeColor), 0));
+    p.setPen(QPen(color_trazo(ForeColor), DrawWidth > 0 ? d->px(DrawWidth * 2.54 / 300.0) : 0));
     p.drawLine(QPointF(d->px(CurrentX), d->px(CurrentY)), QPointF(d->px(x), d->px(y)));
     CurrentX = x;
     CurrentY = y;
@@ -413,15 +443,72 @@ void ObjetoImpresoraQt::dibuja_rectangulo(double x, double y, uint32_t color, bo
     CurrentY = y;
 }
 
-double ObjetoImpresoraQt::ancho_texto(const QString& texto) const
+double ObjetoImpresoraQt::ancho_texto(const QString& texto) const { return mide_ancho(fuente(), texto); }
+
+double ObjetoImpresoraQt::ScaleHeight() const
 {
-    QFont f(FontName);
-    f.setPointSizeF(FontSize > 0 ? FontSize : 10.0);
-    f.setBold(FontBold);
-    f.setItalic(FontItalic);
-    f.setUnderline(FontUnderline);
-    const QFontMetricsF m(f, &d->printer());
-    return m.horizontalAdvance(texto) * 2.54 / d->printer().resolution();
+    QPrinter& p = d->printer();
+    return p.pageLayout().paintRect(QPageLayout::Millimeter).height() / 10.0;
+}
+
+void ObjetoImpresoraQt::pon_orientacion(int orientacion)
+{
+    d->orientacion = orientacion == 2 ? 2 : 1;
+    // A document in progress keeps the orientation it began with.
+    if (d->impresora && !d->pintor)
+        d->impresora->setPageOrientation(d->orientacion == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+int ObjetoImpresoraQt::orientacion() const { return d->orientacion; }
+
+void ObjetoImpresoraQt::pon_copias(int copias)
+{
+    d->copias = qMax(1, copias);
+    if (d->impresora && !d->pintor)
+        d->impresora->setCopyCount(d->copias);
+}
+
+void ObjetoImpresoraQt::dibuja_texto_caja(const QRectF& caja, const QString& texto, int formato, bool recorta)
+{
+    QPainter& p = d->painter();
+    p.setFont(fuente_impresion(fuente()));
+    p.setPen(QColor(ForeColor & 0xFF, (ForeColor >> 8) & 0xFF, (ForeColor >> 16) & 0xFF));
+    int banderas = Qt::AlignTop;
+    banderas |= (formato & 3) == 1 ? Qt::AlignHCenter : (formato & 3) == 2 ? Qt::AlignRight : Qt::AlignLeft;
+    if (formato & 16)
+        banderas |= Qt::TextWordWrap;
+    if (!recorta)
+        banderas |= Qt::TextDontClip;
+    const QRectF r(QPointF(d->px(caja.left()), d->px(caja.top())), QPointF(d->px(caja.right()), d->px(caja.bottom())));
+    p.drawText(r, banderas, texto);
+}
+
+void ObjetoImpresoraQt::dibuja_imagen_recortada(const QImage& imagen, double x, double y, double ancho, double alto)
+{
+    if (ancho <= 0 || alto <= 0)
+        return;
+    QPainter& p = d->painter();
+    const double dpm = imagen.dotsPerMeterX() > 0 ? imagen.dotsPerMeterX() : 3780.0;
+    const double cm_por_punto = 100.0 / dpm;
+    const QRectF origen(0, 0, qMin<double>(imagen.width(), ancho / cm_por_punto),
+        qMin<double>(imagen.height(), alto / cm_por_punto));
+    const QRectF destino(d->px(x), d->px(y), d->px(origen.width() * cm_por_punto), d->px(origen.height() * cm_por_punto));
+    p.drawImage(destino, imagen, origen);
+}
+
+void ObjetoImpresoraQt::cancela_documento()
+{
+    CurrentX = 0.0;
+    CurrentY = 0.0;
+    if (!d->pintor)
+        return;
+    if (d->pdf.isEmpty())
+        d->impresora->abort();
+    d->pintor->end();
+    d->pintor.reset();
+    d->impresora.reset();
+    if (!d->pdf.isEmpty())
+        QFile::remove(d->pdf);
 }
 
 void ObjetoImpresoraFalso::dibuja_linea(double x, double y)
@@ -461,11 +548,13 @@ bool ObjetoImpresoraFalso::fin_documento()
         return true;
     if (rechaza_trabajos) {
         pendientes.clear();
+        cajas.clear();
         paginas_pendientes = 1;
         return false;
     }
-    documentos << Documento { DeviceName(), pendientes, paginas_pendientes };
+    documentos << Documento { DeviceName(), pendientes, paginas_pendientes, cajas, copias, m_orientacion };
     pendientes.clear();
+    cajas.clear();
     paginas_pendientes = 1;
     return true;
 }
@@ -473,6 +562,42 @@ bool ObjetoImpresoraFalso::fin_documento()
 void ObjetoImpresoraFalso::dibuja_imagen(const QImage&, double x, double y)
 {
     pendientes << Linea { DeviceName(), QStringLiteral("[imagen]"), {}, 0, false, false, false, x, y };
+}
+
+double ObjetoImpresoraFalso::mide_ancho(const FuenteTexto&, const QString& texto) const
+{
+    qsizetype mayor = 0;
+    for (const QString& l : texto.split(QLatin1Char('\n')))
+        mayor = qMax(mayor, l.size());
+    return mayor * 0.2;
+}
+
+double ObjetoImpresoraFalso::mide_alto(const FuenteTexto& f, const QString& texto) const
+{
+    return (texto.count(QLatin1Char('\n')) + 1) * f.tamaño * 2.54 / 72.0 * 1.15;
+}
+
+void ObjetoImpresoraFalso::dibuja_texto_caja(const QRectF& caja, const QString& texto, int formato, bool)
+{
+    cajas << Caja { caja, texto, fuente(), formato, paginas_pendientes };
+    pendientes << Linea { DeviceName(), texto, FontName, FontSize, FontBold, FontItalic, FontUnderline, caja.left(),
+        caja.top() };
+}
+
+void ObjetoImpresoraFalso::dibuja_imagen_recortada(const QImage&, double x, double y, double, double)
+{
+    pendientes << Linea { DeviceName(), QStringLiteral("[imagen]"), {}, 0, false, false, false, x, y };
+}
+
+void ObjetoImpresoraFalso::cancela_documento()
+{
+    CurrentX = 0.0;
+    CurrentY = 0.0;
+    ++cancelados;
+    pendientes.clear();
+    cajas.clear();
+    trazos.clear();
+    paginas_pendientes = 1;
 }
 
 void ObjetoImpresoraFalso::pon_tamaño_pagina(int32_t ancho_twips, int32_t alto_twips)

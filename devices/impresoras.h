@@ -11,10 +11,13 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+
+#include "devices/medidatexto.h"
 
 namespace vq {
 
@@ -112,9 +115,16 @@ public:
     bool FontBold = false;
     bool FontItalic = false;
     bool FontUnderline = false;
+    bool FontStrikethru = false;
     uint32_t ForeColor = 0; // 0x00BBGGRR
     double CurrentX = 0.0;
     double CurrentY = 0.0;
+    // The width of lines, in dots of 1/300 inch.
+    int32_t DrawWidth = 1;
+
+    // The current font as a measured font.
+    FuenteTexto fuente() const;
+    void pon_fuente(const FuenteTexto& f);
 
     // The current printer's device name.
     QString DeviceName() const;
@@ -141,6 +151,28 @@ public:
     virtual void dibuja_rectangulo(double x, double y, uint32_t color, bool relleno) = 0;
     // The width of the text in the current font, in centimetres.
     virtual double ancho_texto(const QString& texto) const = 0;
+
+    // The printable height, in centimetres.
+    virtual double ScaleHeight() const = 0;
+    // Orientation (1 portrait, 2 landscape) and copies of the documents to
+    // come; the printable width and height follow the orientation at once.
+    virtual void pon_orientacion(int orientacion) = 0;
+    virtual int orientacion() const = 0;
+    virtual void pon_copias(int copias) = 0;
+    // The width and the height (all its own lines) of a text in the font
+    // given, in centimetres: the one measure of printed text.
+    virtual double mide_ancho(const FuenteTexto& f, const QString& texto) const;
+    virtual double mide_alto(const FuenteTexto& f, const QString& texto) const;
+    // A text in a rectangle (centimetres) in the current font and ForeColor;
+    // formato as the system's text drawing flags: 0 left, 1 centred, 2 right,
+    // 16 wraps at word breaks. "&" is drawn as itself. recorta: nothing of it
+    // shows outside the rectangle. The print position stays.
+    virtual void dibuja_texto_caja(const QRectF& caja, const QString& texto, int formato, bool recorta) = 0;
+    // The top-left part, ancho by alto centimetres, of a picture at its own
+    // size, its corner at (x, y). The print position stays.
+    virtual void dibuja_imagen_recortada(const QImage& imagen, double x, double y, double ancho, double alto) = 0;
+    // Drops the document in progress: nothing of it is printed.
+    virtual void cancela_documento() = 0;
 };
 
 // Remembers the printer object's font name, size (as a whole number), bold
@@ -179,6 +211,13 @@ public:
     void dibuja_linea(double x, double y) override;
     void dibuja_rectangulo(double x, double y, uint32_t color, bool relleno) override;
     double ancho_texto(const QString& texto) const override;
+    double ScaleHeight() const override;
+    void pon_orientacion(int orientacion) override;
+    int orientacion() const override;
+    void pon_copias(int copias) override;
+    void dibuja_texto_caja(const QRectF& caja, const QString& texto, int formato, bool recorta) override;
+    void dibuja_imagen_recortada(const QImage& imagen, double x, double y, double ancho, double alto) override;
+    void cancela_documento() override;
 
 private:
     struct Impl;
@@ -199,10 +238,22 @@ public:
         double x = 0;
         double y = 0;
     };
+    // A text drawn in a rectangle, on the page it went to (1 the first of
+    // its document).
+    struct Caja {
+        QRectF caja;
+        QString texto;
+        FuenteTexto fuente;
+        int formato = 0;
+        int pagina = 1;
+    };
     struct Documento {
         QString impresora;
         QList<Linea> lineas;
         int paginas = 1;
+        QList<Caja> cajas;
+        int copias = 1;
+        int orientacion = 1;
     };
     // A line or rectangle drawn, with its two corners.
     struct Trazo {
@@ -223,8 +274,21 @@ public:
     int32_t Height() const override { return m_alto; }
     void dibuja_linea(double x, double y) override;
     void dibuja_rectangulo(double x, double y, uint32_t color, bool relleno) override;
-    // 0.2 cm a character, whatever the font.
+    // 0.2 cm a character, whatever the font; a line 1.15 times the size.
     double ancho_texto(const QString& texto) const override { return texto.size() * 0.2; }
+    double ScaleHeight() const override { return m_orientacion == 2 ? 19.0 : 27.7; }
+    void pon_orientacion(int orientacion) override { m_orientacion = orientacion == 2 ? 2 : 1; }
+    int orientacion() const override { return m_orientacion; }
+    void pon_copias(int c) override { copias = c; }
+    double mide_ancho(const FuenteTexto& f, const QString& texto) const override;
+    double mide_alto(const FuenteTexto& f, const QString& texto) const override;
+    void dibuja_texto_caja(const QRectF& caja, const QString& texto, int formato, bool recorta) override;
+    void dibuja_imagen_recortada(const QImage& imagen, double x, double y, double ancho, double alto) override;
+    void cancela_documento() override;
+
+    QList<Caja> cajas; // drawn, not yet ended
+    int copias = 1;
+    int cancelados = 0;
 
     QList<Trazo> trazos;
     QList<Linea> pendientes; // drawn, not yet ended
@@ -235,6 +299,7 @@ public:
 private:
     int32_t m_ancho = 11906;
     int32_t m_alto = 16838;
+    int m_orientacion = 1;
 };
 
 // The printers and the printer object in use (the system's unless a test

@@ -335,6 +335,9 @@ struct EditorDocumento::Estado {
         bool con_talla = false;
     };
     std::optional<std::vector<LineaStock>> guardadas;
+    // The customer and agent codes as stored (slots 4 and 6), for the rule
+    // that leaving them unchanged does not count as a change.
+    QMap<int, QString> codigos_guardados;
 };
 
 EditorDocumento::EditorDocumento(PerfilDocumento perfil, QObject* parent)
@@ -534,6 +537,17 @@ void EditorDocumento::pon_nombre(int slot, const QString& nombre)
 }
 
 void EditorDocumento::entra_campo(int slot) { m_campoActivo = slot; }
+
+void EditorDocumento::regla_codigo_sin_cambio(int slot, bool modificado_al_entrar)
+{
+    if ((slot != 4 && slot != 6) || m_creando || modificado_al_entrar || !m_modificado || !m_e->hay_mostrado)
+        return;
+    if (texto_campo(slot) != m_e->codigos_guardados.value(slot))
+        return;
+    m_modificado = false;
+    grupo_botones(2, false);
+    emit cambiado();
+}
 
 void EditorDocumento::sale_campo(int slot)
 {
@@ -1093,6 +1107,8 @@ void EditorDocumento::muestra_documento()
         else
             t = formatea_valor(v);
         m_textos[c.slot] = t;
+        if (c.slot == 4 || c.slot == 6)
+            m_e->codigos_guardados[c.slot] = formatea_valor(v);
         if (!c.tabla_nombre.isEmpty())
             m_nombres[c.slot] = dime_campo_tabla(c.tabla_nombre, v, c.campo_nombre, false, true);
     }

@@ -202,6 +202,11 @@ public:
     void pon_valor(int slot, const QVariant& valor);
     void pon_nombre(int slot, const QString& nombre);
     void entra_campo(int slot); // got the focus (CampoActivo)
+    // After leaving the customer (4) or agent (6) field of a stored
+    // document: when only the refill of the other fields marked it changed
+    // (it was unchanged on entry) and the code is the stored one, it is
+    // unchanged again.
+    void regla_codigo_sin_cambio(int slot, bool modificado_al_entrar);
     // Left a field whose value takes part in the totals (4, 7, 20, 21, 22).
     void sale_campo(int slot);
     // The combos and the cash-closing check.

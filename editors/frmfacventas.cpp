@@ -1517,6 +1517,7 @@ void frmFacVentas::bdCampo_GotFocus(int slot)
 void frmFacVentas::bdCampo_LostFocus(int slot)
 {
     EditorDocumento& l = *m_logica;
+    const bool modificado_al_entrar = l.DocumentoModificado();
     if (slot == 4 || slot == 6 || slot == 8) {
         para_pista(slot);
         borra_mensaje_estado();
@@ -1589,6 +1590,7 @@ void frmFacVentas::bdCampo_LostFocus(int slot)
         case SalidaCampo::Nada:
             break;
         }
+        l.regla_codigo_sin_cambio(slot, modificado_al_entrar);
         refresca();
         if (salida.vuelve_foco)
             QTimer::singleShot(0, bdCampo[slot], [c = bdCampo[slot]] { c->setFocus(); });

@@ -516,7 +516,7 @@ void FichaRegistro::carga_lista_registros()
     m_filas.clear();
     m_seleccionada = -1;
     ++m_versionLista;
-    if (!m_hayRegistros)
+    if (!m_hayRegistros || lee_filas_lista(m_filas))
         return;
     const QString codigo = m_desc.campos[0].columna;
     const QString nombre = m_desc.campos[size_t(m_desc.campo_nombre)].columna;
@@ -544,12 +544,14 @@ void FichaRegistro::actualiza_item_lista(bool nuevo, bool modificado)
     QStringList resto;
     for (const int i : m_desc.campos_lista)
         resto << m_textos[i];
+    FilaLista fila { codigo, nombre, resto };
+    completa_fila_lista(fila);
     ++m_versionLista;
     if (nuevo) {
-        m_filas.push_back({ codigo, nombre, resto });
+        m_filas.push_back(fila);
         m_seleccionada = int(m_filas.size()) - 1;
     } else if (modificado && m_seleccionada >= 0 && m_seleccionada < m_filas.size()) {
-        m_filas[m_seleccionada] = { codigo, nombre, resto };
+        m_filas[m_seleccionada] = fila;
     }
 }
 

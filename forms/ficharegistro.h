@@ -264,6 +264,13 @@ protected:
     // the chosen record is shown.
     virtual bool busqueda_actualiza() const { return m_desc.busca_al_abrir; }
     virtual void eleccion_busqueda() {}
+    // The list: a member that reads its rows its own way (one join for the
+    // names, texts that depend on the row) fills them in key order and
+    // answers true.
+    virtual bool lee_filas_lista(QVector<FilaLista>&) { return false; }
+    // The list row of the record just stored, as the boxes give it: a member
+    // rewrites the texts its own list shows.
+    virtual void completa_fila_lista(FilaLista&) const {}
     // The value of a box as its column takes it.
     virtual QVariant valor_campo(int i) const;
     virtual QString muestra_valor(int i, const QVariant& valor) const;

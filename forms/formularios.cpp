@@ -17,6 +17,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
+#include <QLocale>
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
@@ -37,6 +39,8 @@
 #include <QTreeWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace vq {
 
@@ -216,6 +220,115 @@ void ordena_lista_por_columna(QTreeWidget* lista, int columna)
     cabecera->setIcon(
         columna, themeIcon(descendente ? QStringLiteral("view-sort-descending") : QStringLiteral("view-sort-ascending")));
     lista->sortItems(columna, descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+QString invierte_digitos(const QString& texto)
+{
+    QString r = texto;
+    for (QChar& c : r) {
+        if (c.isDigit() && c.unicode() < 128)
+            c = QChar(u'0' + (9 - (c.unicode() - u'0')));
+        else if (c == QLatin1Char('-'))
+            c = QLatin1Char(' ');
+    }
+    return r;
+}
+
+namespace {
+    std::optional<double> numero_lista(const QString& texto)
+    {
+        const QString t = texto.trimmed();
+        if (t.isEmpty())
+            return std::nullopt;
+        bool ok = false;
+        double v = QLocale().toDouble(t, &ok);
+        if (!ok)
+            v = QLocale::c().toDouble(t, &ok);
+        if (!ok || !std::isfinite(v))
+            return std::nullopt;
+        return v;
+    }
+
+    // Thirty digits, the point, thirty digits.
+    QString mascara_numero(double v)
+    {
+        QString t = QString::number(v, 'f', 30);
+        const qsizetype punto = t.indexOf(QLatin1Char('.'));
+        const QString entera = punto < 0 ? t : t.left(punto);
+        const QString decimales = punto < 0 ? QString() : t.mid(punto + 1);
+        return entera.rightJustified(30, QLatin1Char('0')) + QLatin1Char('.')
+            + decimales.leftJustified(30, QLatin1Char('0'), true);
+    }
+} // namespace
+
+QString clave_numero_lista(const QString& texto)
+{
+    const auto v = numero_lista(texto);
+    if (!v)
+        return {};
+    if (*v >= 0)
+        return mascara_numero(*v);
+    return QLatin1Char('&') + invierte_digitos(mascara_numero(-*v));
+}
+
+QString clave_fecha_lista(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    static const char* const formatos[] = { "dd-MM-yyyy HH:mm:ss", "dd-MM-yyyy HH:mm", "dd-MM-yyyy",
+        "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy", "d/M/yyyy", "d-M-yyyy", "dd-MM-yy", "dd/MM/yy",
+        "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd", "HH:mm:ss", "HH:mm" };
+    for (const char* f : formatos) {
+        const QString formato = QString::fromLatin1(f);
+        QDateTime d = QDateTime::fromString(t, formato);
+        if (!d.isValid() && formato.startsWith(QLatin1Char('H'))) {
+            const QTime h = QTime::fromString(t, formato);
+            if (h.isValid())
+                d = QDateTime(QDate(1899, 12, 30), h);
+        }
+        if (d.isValid())
+            return d.toString(QStringLiteral("yyyyMMddHHmmss"));
+    }
+    return {};
+}
+
+void ordena_lista_columna(QTreeWidget* lista, int columna, const QString& tipo, QWidget* ventana)
+{
+    QWidget* pintada = ventana ? ventana : lista;
+    const bool pintaba = pintada->updatesEnabled();
+    pintada->setUpdatesEnabled(false);
+    const QString clase = tipo.toUpper();
+    const int c = columna - 1;
+    const bool con_claves = c >= 0 && c < lista->columnCount()
+        && (clase == QStringLiteral("DATE") || clase == QStringLiteral("NUMBER"));
+    QList<QPair<QTreeWidgetItem*, QString>> textos;
+    if (con_claves) {
+        const bool fecha = clase == QStringLiteral("DATE");
+        textos.reserve(lista->topLevelItemCount());
+        for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = lista->topLevelItem(i);
+            const QString t = item->text(c);
+            textos << qMakePair(item, t);
+            item->setText(c, fecha ? clave_fecha_lista(t) : clave_numero_lista(t));
+        }
+    }
+    // Each call reverses the order the list had.
+    const int orden = (lista->property("OrdenLista").toInt() + 1) % 2;
+    lista->setProperty("OrdenLista", orden);
+    if (c >= 0 && c < lista->columnCount()) {
+        QTreeWidgetItem* cabecera = lista->headerItem();
+        for (int i = 0; i < lista->columnCount(); ++i) {
+            cabecera->setData(i, kRolImagen, i == c ? (orden == 0 ? 1 : 2) : 0);
+            cabecera->setIcon(i,
+                i == c ? themeIcon(orden == 0 ? QStringLiteral("view-sort-ascending")
+                                              : QStringLiteral("view-sort-descending"))
+                       : QIcon());
+        }
+        lista->sortItems(c, orden == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    }
+    for (const auto& [item, t] : textos)
+        item->setText(c, t);
+    pintada->setUpdatesEnabled(pintaba);
+    lista->viewport()->update();
 }
 
 int imagen_cabecera(const QTreeWidget* lista, int columna)

@@ -38,6 +38,20 @@ void ordena_lista_por_columna(QTreeWidget* lista, int columna);
 // The picture the header of a column shows: 0, 1 or 2.
 int imagen_cabecera(const QTreeWidget* lista, int columna);
 
+// Column-click sort by kind: columna counts from 1; tipo "NUMBER" sorts as
+// numbers, "DATE" as dates and times (without regard to case), anything else
+// as text. Each call reverses the list's order, whichever column; the header
+// marks are those of ordena_lista_por_columna. The window does not repaint
+// until the sort is done; the cells show their texts unchanged afterwards.
+void ordena_lista_columna(QTreeWidget* lista, int columna, const QString& tipo, QWidget* ventana);
+// Each digit d becomes 9 - d and each minus sign a blank.
+QString invierte_digitos(const QString& texto);
+// The text whose order is the value's order: numbers (negative ones as "&"
+// and their inverted magnitude), dates as yyyyMMddHHmmss; "" for a text
+// that is none.
+QString clave_numero_lista(const QString& texto);
+QString clave_fecha_lista(const QString& texto);
+
 // Group 1: "añadir", "salir" and, unless mantener_ayuda, "ayuda"; group 2:
 // "guardar" and "cancelar" (actions named so). A missing key throws VqError.
 void habilita_botones_barra(QToolBar* barra, int grupo, bool habilitado, bool mantener_ayuda);

@@ -7,6 +7,7 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "core/funcionesvarias.h"
+#include "core/iban.h"
 #include "core/mdlglobal.h"
 #include "core/utilidades.h"
 #include "core/validaciones.h"
@@ -19,7 +20,6 @@
 #include "platform/error.h"
 #include "platform/settings.h"
 #include "platform/windowservices.h"
-#include "schema/pasos_incrementales_comun.h"
 
 #include <QDate>
 #include <QDir>
@@ -224,13 +224,7 @@ QString LogicaCamareros::muestra_valor(int i, const QVariant& valor) const
 
 QString LogicaCamareros::precio_otra_moneda() const
 {
-    const EstadoGlobal& g = estado();
-    const double precio = texto_a_single(texto(PrecioHora));
-    if (g.RelacionMonedas == 0)
-        return {};
-    if (g.MonedaPrincipal == 1)
-        return formatea_valor(QVariant::fromValue(Currency::fromDouble(precio / g.RelacionMonedas)), 2);
-    return formatea_valor(QVariant::fromValue(Currency::fromDouble(precio * g.RelacionMonedas)), 1);
+    return importe_otra_moneda(Currency::fromDouble(texto_a_single(texto(PrecioHora))), estado().MonedaPrincipal);
 }
 
 void LogicaCamareros::comprueba_al_salir(int i)
@@ -326,11 +320,9 @@ void LogicaCamareros::bdCampo_DblClick(int i)
 
 void LogicaCamareros::cmdCalculoIban_Click()
 {
-    const QString pais
-        = services().inputBox(QStringLiteral("Codigo Del pais España = ES"), QStringLiteral("Calculo IBAN"), QStringLiteral("ES"))
-              .value_or(QString());
+    const QString pais = pregunta_pais_iban();
     const QString cuenta = texto(Entidad) + texto(Sucursal) + texto(DC) + texto(Cuenta);
-    cambia_texto(IBAN, schema::incrementales::calcula_iban(cuenta, pais).left(4));
+    cambia_texto(IBAN, calcula_iban(cuenta, pais).left(4));
 }
 
 void LogicaCamareros::abre_ventana_camarero(const QString& ventana, EntradaVentana tabla)

@@ -114,6 +114,22 @@ std::optional<PrintDialogRequest> ScriptedWindowServices::printDialog(const Prin
     return take(m_prints);
 }
 
+std::optional<FontChoice> ScriptedWindowServices::chooseFont(const FontChoice& initial)
+{
+    m_shown.append(entry(QStringLiteral("font"), initial.family));
+    return take(m_fonts);
+}
+
+bool ScriptedWindowServices::printerSetup(const QString& printerName)
+{
+    m_shown.append(entry(QStringLiteral("printersetup"), printerName));
+    if (m_setups.empty())
+        return false;
+    const bool r = m_setups.front();
+    m_setups.pop_front();
+    return r;
+}
+
 bool ScriptedWindowServices::openDocument(const QString& pathOrUrl)
 {
     m_shown.append(entry(QStringLiteral("document"), pathOrUrl));

@@ -14,7 +14,7 @@ namespace vq {
 class ScriptedWindowServices : public WindowServices {
 public:
     struct Shown {
-        QString kind; // "message", "input", "password", "open", "save", "folder", "color", "print", "document", "program", "sound", "beep"
+        QString kind; // "message", "input", "password", "open", "save", "folder", "color", "print", "font", "printersetup", "document", "program", "sound", "beep"
         QString text; // message text, prompt, path or program (file dialogs: folder/file name; color: the initial value)
         QString title;
         MsgIcon icon = MsgIcon::None;
@@ -30,6 +30,8 @@ public:
     void answerFolder(std::optional<QString> folder) { m_folders.push_back(std::move(folder)); }
     void answerColor(std::optional<uint32_t> c) { m_colors.push_back(c); }
     void answerPrint(std::optional<PrintDialogRequest> r) { m_prints.push_back(std::move(r)); }
+    void answerFont(std::optional<FontChoice> f) { m_fonts.push_back(std::move(f)); }
+    void answerPrinterSetup(bool accepted) { m_setups.push_back(accepted); }
     // Result of openDocument / startProgram (true when not scripted).
     void setOpenSucceeds(bool ok) { m_openOk = ok; }
     void setPrinterNames(QStringList names) { m_printers = std::move(names); }
@@ -50,6 +52,8 @@ public:
     std::optional<QString> chooseFolder(const QString& title, const QString& startFolder) override;
     std::optional<uint32_t> chooseColor(uint32_t initial) override;
     std::optional<PrintDialogRequest> printDialog(const PrintDialogRequest& request) override;
+    std::optional<FontChoice> chooseFont(const FontChoice& initial) override;
+    bool printerSetup(const QString& printerName) override;
     QStringList printerNames() override { return m_printers; }
     bool openDocument(const QString& pathOrUrl) override;
     bool startProgram(const QString& program, const QStringList& arguments, bool minimized) override;
@@ -66,6 +70,8 @@ private:
     std::deque<std::optional<QString>> m_folders;
     std::deque<std::optional<uint32_t>> m_colors;
     std::deque<std::optional<PrintDialogRequest>> m_prints;
+    std::deque<std::optional<FontChoice>> m_fonts;
+    std::deque<bool> m_setups;
     QStringList m_printers;
     bool m_openOk = true;
     bool m_startOk = true;

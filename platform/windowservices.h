@@ -60,6 +60,17 @@ struct PrintDialogRequest {
     int printQuality = 0;
 };
 
+// A font as the font dialog shows and answers it.
+struct FontChoice {
+    QString family;
+    double pointSize = 8.0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    uint32_t color = 0; // 0x00BBGGRR
+};
+
 class WindowServices {
 public:
     virtual ~WindowServices() = default;
@@ -75,6 +86,10 @@ public:
     // Colours as the classic OLE colour value 0x00BBGGRR.
     virtual std::optional<uint32_t> chooseColor(uint32_t initial) = 0;
     virtual std::optional<PrintDialogRequest> printDialog(const PrintDialogRequest& request) = 0;
+    // The font dialog, starting from the font given; nullopt when cancelled.
+    virtual std::optional<FontChoice> chooseFont(const FontChoice& initial) { return std::nullopt; }
+    // The set-up dialog of one installed printer; true when accepted.
+    virtual bool printerSetup(const QString& printerName) { return false; }
     // The names of the printers installed.
     virtual QStringList printerNames() { return {}; }
     // A file, folder or URL handed to the desktop. False when nothing opened it.

@@ -1,5 +1,6 @@
 // Upgrade steps of bank accounts (IBAN check digits, the bank-code table
 // `BIC`) and of the rectifying-invoice tables.
+#include "core/iban.h"
 #include "platform/db/values.h"
 #include "platform/windowservices.h"
 #include "schema/pasos_incrementales_comun.h"
@@ -138,34 +139,6 @@ namespace {
 
 } // namespace
 
-QString calcula_iban(const QString& cuenta, const QString& pais)
-{
-    // Only an empty account gives nothing; one of blanks alone is computed
-    // as the empty number it holds.
-    if (cuenta.isEmpty())
-        return QString();
-    QString limpia = cuenta;
-    limpia.remove(QLatin1Char(' '));
-    const QString codigo = pais.toUpper();
-    QString letras;
-    for (const QChar ch : codigo) {
-        if (ch < QLatin1Char('A') || ch > QLatin1Char('Z'))
-            return QStringLiteral("ZZZZ");
-        letras += QString::number(ch.unicode() - 55);
-    }
-    while (letras.size() < 6)
-        letras += QLatin1Char('0');
-    const QString todo = (limpia + letras).left(29);
-    // Reduced modulo 97 digit by digit: the same remainder as taken in pieces.
-    int resto = 0;
-    for (const QChar ch : todo) {
-        if (!ch.isDigit())
-            return QStringLiteral("ZZZZ");
-        resto = (resto * 10 + ch.digitValue()) % 97;
-    }
-    return codigo + QStringLiteral("%1").arg(98 - resto, 2, 10, QLatin1Char('0'));
-}
-
 // Step 14: the IBAN start of every bank account, and the article's printer.
 void actualiza_campos_iban(ContextoPaso& c)
 {
@@ -181,10 +154,7 @@ void actualiza_campos_iban(ContextoPaso& c)
         if (!agrega_campo(b, tabla, texto(QStringLiteral("IBAN"), 4, true, QStringLiteral("\"\""))))
             continue;
         if (pais.isEmpty())
-            pais = vq::services()
-                       .inputBox(QStringLiteral("Codigo Del pais España = ES"), QStringLiteral("Calculo IBAN"),
-                           QStringLiteral("ES"))
-                       .value_or(QString());
+            pais = vq::pregunta_pais_iban();
         auto rs = b.openRecordset(tabla, db::RecordsetType::Table);
         if (!rs->eof())
             rs->moveFirst();
@@ -195,7 +165,7 @@ void actualiza_campos_iban(ContextoPaso& c)
                 if (rs->hasField(nombre))
                     cuenta += texto_de(rs->value(nombre));
             }
-            const QString iban = calcula_iban(cuenta, pais);
+            const QString iban = vq::calcula_iban(cuenta, pais);
             // A value the column cannot hold (a country code of more than two
             // letters) leaves the row without one, as the column refuses it.
             if (iban.size() <= 4) {

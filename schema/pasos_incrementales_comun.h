@@ -42,8 +42,5 @@ void actualiza_api_franquicia(ContextoPaso& c);
 void actualiza_campos_iban(ContextoPaso& c);
 void actualiza_tabla_bic(ContextoPaso& c);
 void actualiza_rectificativas(ContextoPaso& c);
-// The check digits of an IBAN: the country code in capitals and two digits;
-// the empty text for an empty account, "ZZZZ" when they cannot be computed.
-QString calcula_iban(const QString& cuenta, const QString& pais);
 
 } // namespace vq::schema::incrementales

@@ -7,6 +7,8 @@
 #include <QFontDatabase>
 #include <QApplication>
 #include <QColorDialog>
+#include <QFontDialog>
+#include <QPageSetupDialog>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -213,6 +215,38 @@ std::optional<uint32_t> QtWindowServices::chooseColor(uint32_t initial)
     if (!c.isValid())
         return std::nullopt;
     return toOleColor(c);
+}
+
+std::optional<FontChoice> QtWindowServices::chooseFont(const FontChoice& initial)
+{
+    QFont f(initial.family);
+    f.setPointSizeF(initial.pointSize > 0 ? initial.pointSize : 8.0);
+    f.setBold(initial.bold);
+    f.setItalic(initial.italic);
+    f.setUnderline(initial.underline);
+    f.setStrikeOut(initial.strikeOut);
+    bool ok = false;
+    const QFont elegida = QFontDialog::getFont(&ok, f, parentWindow());
+    if (!ok)
+        return std::nullopt;
+    FontChoice r = initial;
+    r.family = elegida.family();
+    r.pointSize = elegida.pointSizeF();
+    r.bold = elegida.bold();
+    r.italic = elegida.italic();
+    r.underline = elegida.underline();
+    r.strikeOut = elegida.strikeOut();
+    return r;
+}
+
+bool QtWindowServices::printerSetup(const QString& printerName)
+{
+    QPrinter printer;
+    printer.setPrinterName(printerName);
+    if (!printer.isValid())
+        return false;
+    QPageSetupDialog dialog(&printer, parentWindow());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 std::optional<PrintDialogRequest> QtWindowServices::printDialog(const PrintDialogRequest& request)

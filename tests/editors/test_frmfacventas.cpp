@@ -221,6 +221,30 @@ TEST_F(VentanaFacVentas, ElPrimerCambioHabilitaGuardarYCancelar)
     EXPECT_FALSE(l.DocumentoModificado());
 }
 
+// Leaving the customer code of a stored invoice as it was refills the
+// header from the customer file, yet leaves the invoice unchanged; another
+// code leaves it changed.
+TEST_F(VentanaFacVentas, ElClienteSinCambiarNoMarcaLaFacturaComoCambiada)
+{
+    factura(7);
+    auto f = abre(QStringLiteral("Facturas de Venta"));
+    editores::EditorDocumento& l = *f->logica();
+    f->bdCampo[4]->setFocus();
+    QTest::keyClick(f->bdCampo[4], Qt::Key_Tab);
+    // Customer 0 has no record: the refill emptied the address...
+    EXPECT_TRUE(f->bdCampo[12]->text().isEmpty());
+    // ...but the code is the stored one.
+    EXPECT_FALSE(l.DocumentoModificado());
+    EXPECT_FALSE(f->accion(QStringLiteral("guardar"))->isEnabled());
+
+    f->bdCampo[4]->setFocus();
+    f->bdCampo[4]->selectAll();
+    QTest::keyClicks(f->bdCampo[4], QStringLiteral("5"));
+    QTest::keyClick(f->bdCampo[4], Qt::Key_Tab);
+    EXPECT_TRUE(l.DocumentoModificado());
+    EXPECT_TRUE(f->accion(QStringLiteral("guardar"))->isEnabled());
+}
+
 TEST_F(VentanaFacVentas, UnaLineaTecleadaLlegaAlDocumento)
 {
     auto f = abre(QStringLiteral("Facturas de Venta"));

@@ -1,6 +1,7 @@
 // The incremental upgrade steps, each on a small company file: a new one
 // (base tables only) and a partly upgraded one; running a step twice changes
 // nothing.
+#include "core/iban.h"
 #include "platform/db/values.h"
 #include "platform/error.h"
 #include "schema/actualizaciones.h"
@@ -311,7 +312,7 @@ TEST(CalculaIban, CheckDigitsOfTheAccountAsTyped)
         { "    ", "es", "ES82" },
     };
     for (const auto& [cuenta, pais, esperado] : casos)
-        EXPECT_EQ(incrementales::calcula_iban(QString::fromUtf8(cuenta), QString::fromUtf8(pais)),
+        EXPECT_EQ(vq::calcula_iban(QString::fromUtf8(cuenta), QString::fromUtf8(pais)),
             QString::fromUtf8(esperado))
             << '"' << cuenta << "\" " << pais;
 }

@@ -1,0 +1,82 @@
+#include "devices/medidatexto.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QStringList>
+
+#include <vector>
+
+namespace vq {
+
+namespace {
+    // A device of 1440 dots per inch: its pixels are twips.
+    const QImage& dispositivo_medida()
+    {
+        static const QImage imagen = [] {
+            QImage i(1, 1, QImage::Format_RGB32);
+            i.setDotsPerMeterX(qRound(1440 / 0.0254));
+            i.setDotsPerMeterY(qRound(1440 / 0.0254));
+            return i;
+        }();
+        return imagen;
+    }
+    // The metrics of the last fonts asked for: a printout measures in a few
+    // fonts many times over.
+    struct MetricasRecientes {
+        FuenteTexto fuente;
+        QFontMetricsF metricas;
+    };
+    const QFontMetricsF& metricas(const FuenteTexto& f)
+    {
+        thread_local std::vector<MetricasRecientes> recientes;
+        for (const MetricasRecientes& m : recientes)
+            if (m.fuente == f)
+                return m.metricas;
+        if (recientes.size() >= 8)
+            recientes.erase(recientes.begin());
+        recientes.push_back({ f, QFontMetricsF(fuente_impresion(f), &dispositivo_medida()) });
+        return recientes.back().metricas;
+    }
+} // namespace
+
+QFont fuente_impresion(const FuenteTexto& f)
+{
+    QFont q(f.nombre.isEmpty() ? QStringLiteral("Arial") : f.nombre);
+    q.setPointSizeF(f.tamaño > 0 ? f.tamaño : 10.0);
+    q.setBold(f.negrita);
+    q.setItalic(f.cursiva);
+    q.setUnderline(f.subrayado);
+    q.setStrikeOut(f.tachado);
+    q.setHintingPreference(QFont::PreferNoHinting);
+    q.setKerning(true);
+    return q;
+}
+
+double ancho_texto_twips(const FuenteTexto& f, const QString& texto)
+{
+    if (texto.isEmpty())
+        return 0.0;
+    const QFontMetricsF& m = metricas(f);
+    double ancho = 0.0;
+    for (const QString& linea : texto.split(QLatin1Char('\n')))
+        ancho = qMax(ancho, m.horizontalAdvance(QString(linea).remove(QLatin1Char('\r'))));
+    return ancho;
+}
+
+double alto_texto_twips(const FuenteTexto& f, const QString& texto)
+{
+    const QFontMetricsF& m = metricas(f);
+    const qsizetype lineas = texto.count(QLatin1Char('\n')) + 1;
+    return m.height() + (lineas - 1) * m.lineSpacing();
+}
+
+double alto_linea_twips(const FuenteTexto& f) { return metricas(f).lineSpacing(); }
+
+double alto_texto_ajustado_twips(const FuenteTexto& f, const QString& texto, double ancho_twips)
+{
+    const QFontMetricsF& m = metricas(f);
+    const QRectF r = m.boundingRect(QRectF(0, 0, qMax(1.0, ancho_twips), 1e9), Qt::TextWordWrap, texto);
+    return qMax(r.height(), m.height());
+}
+
+} // namespace vq

@@ -1,0 +1,9 @@
+#pragma once
+// Installs the list and grid printouts into forms/ and registers the report
+// windows.
+
+namespace vq::informes {
+
+void registra_modulo();
+
+} // namespace vq::informes

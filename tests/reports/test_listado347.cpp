@@ -1,0 +1,215 @@
+#include "core/estado.h"
+#include "forms/formularios.h"
+#include "reports/frmlistados347.h"
+#include "reports/listado347.h"
+#include "reports/registro.h"
+#include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/testenv.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+using namespace vq;
+using namespace vq::informes;
+
+namespace {
+
+QVariantMap fila(std::initializer_list<std::pair<const char*, QVariant>> l)
+{
+    QVariantMap r;
+    for (const auto& [k, v] : l)
+        r.insert(QString::fromUtf8(k), v);
+    return r;
+}
+
+QDateTime dia(int m, int d) { return QDateTime(QDate(2025, m, d), QTime(0, 0)); }
+
+// Customers 1 to 4 and their documents of 2025:
+//  1: Q1 invoice 100 x 1 at 21% (121,00) with 10% prompt payment off
+//     (108,90), Q3 invoice naming delivery note 7 (two lines, 50 at 10% and
+//     20 at 21%, 79,20 with the invoice's 10% off), a Q3 rectifying invoice
+//     of 10 at 21% with 15% withholding on its base (12,10 - 1,50 = 10,60).
+//  2: exactly the threshold; 3: below; 4: only a rectifying invoice.
+class Listado347 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        carpeta.abre();
+        estado().MonedaPrincipal = 2;
+        estado().DecimalesEuros = 2;
+        carpeta.añade_filas(QStringLiteral("Clientes"),
+            { fila({ { "Codigo", 1 }, { "Razon Social", QStringLiteral("Bar Uno") }, { "NIF", QStringLiteral("A1") } }),
+                fila({ { "Codigo", 2 }, { "Razon Social", QStringLiteral("Dos & Cía") },
+                    { "NIF", QStringLiteral("B2") } }),
+                fila({ { "Codigo", 3 }, { "Razon Social", QStringLiteral("Tres") } }) });
+        carpeta.añade_filas(QStringLiteral("Cabecera Facturas de Venta"),
+            { fila({ { "Numero", 1 }, { "Fecha", dia(2, 10) }, { "Cliente", 1 }, { "Descuento PP", 10 } }),
+                fila({ { "Numero", 2 }, { "Fecha", dia(8, 1) }, { "Cliente", 1 }, { "Descuento PP", 10 } }),
+                fila({ { "Numero", 3 }, { "Fecha", dia(12, 31) }, { "Cliente", 2 } }),
+                fila({ { "Numero", 4 }, { "Fecha", dia(5, 5) }, { "Cliente", 3 } }),
+                fila(
+                    { { "Numero", 5 }, { "Fecha", QDateTime(QDate(2024, 12, 31), QTime(0, 0)) }, { "Cliente", 3 } }) });
+        carpeta.añade_filas(QStringLiteral("Lineas Facturas de Venta"),
+            { fila({ { "Numero", 1 }, { "Linea", 1 }, { "Articulo", QStringLiteral("CAFE") }, { "Cantidad", 1 },
+                  { "Precio", 100 }, { "IVA", 21 } }),
+                fila({ { "Numero", 2 }, { "Linea", 1 }, { "Articulo", QStringLiteral("ALBARAN7") }, { "Cantidad", 1 },
+                    { "Precio", 9999 }, { "IVA", 21 } }),
+                fila({ { "Numero", 3 }, { "Linea", 1 }, { "Articulo", QStringLiteral("X") }, { "Cantidad", 3 },
+                    { "Precio", 1000.5 }, { "IVA", 0 } }),
+                fila({ { "Numero", 4 }, { "Linea", 1 }, { "Articulo", QStringLiteral("X") }, { "Cantidad", 1 },
+                    { "Precio", 3000 }, { "IVA", 0 } }),
+                fila({ { "Numero", 5 }, { "Linea", 1 }, { "Articulo", QStringLiteral("X") }, { "Cantidad", 1 },
+                    { "Precio", 5000 }, { "IVA", 0 } }) });
+        carpeta.añade_filas(QStringLiteral("Lineas Albaranes de Venta"),
+            { fila({ { "Numero", 7 }, { "Linea", 1 }, { "Articulo", QStringLiteral("A") }, { "Cantidad", 1 },
+                  { "Precio", 50 }, { "IVA", 10 } }),
+                fila({ { "Numero", 7 }, { "Linea", 2 }, { "Articulo", QStringLiteral("B") }, { "Cantidad", 2 },
+                    { "Precio", 10 }, { "IVA", 21 } }),
+                fila({ { "Numero", 8 }, { "Linea", 1 }, { "Articulo", QStringLiteral("C") }, { "Cantidad", 1 },
+                    { "Precio", 999 }, { "IVA", 21 } }) });
+        carpeta.añade_filas(QStringLiteral("Cabecera Facturas Rectificativas de Venta"),
+            { fila({ { "Numero", 1 }, { "Fecha", dia(9, 1) }, { "Cliente", 1 }, { "Retencion", 15 } }),
+                fila({ { "Numero", 2 }, { "Fecha", dia(9, 1) }, { "Cliente", 4 } }) });
+        carpeta.añade_filas(QStringLiteral("Lineas Facturas Rectificativas de Venta"),
+            { fila({ { "Numero", 1 }, { "Linea", 1 }, { "Articulo", QStringLiteral("CAFE") }, { "Cantidad", 1 },
+                  { "Precio", 10 }, { "IVA", 21 } }),
+                fila({ { "Numero", 2 }, { "Linea", 1 }, { "Articulo", QStringLiteral("CAFE") }, { "Cantidad", 1 },
+                    { "Precio", 10000 }, { "IVA", 21 } }) });
+    }
+
+    test::TestEnvironment env;
+    test::CarpetaEmpresa carpeta { env };
+    const Ambito347 clientes { QStringLiteral("Cliente"), QStringLiteral("Venta") };
+};
+
+Currency euros(const char* t)
+{
+    Currency c;
+    EXPECT_TRUE(Currency::parse(QString::fromUtf8(t), c));
+    return c;
+}
+
+} // namespace
+
+TEST_F(Listado347, QuarterlyAmountsWithDeliveryNotesAndRectifyingWithholding)
+{
+    auto& bd = *estado().BaseDatosEmpresa;
+    EXPECT_EQ(DevolverImporteTrimestral(bd, clientes, QStringLiteral("1"), QDate(2025, 1, 1), QDate(2025, 3, 31)),
+        euros("108.9"));
+    // Delivery note 7: (50 x 1.10 + 20 x 1.21) x 0.90 = 71.28, whatever the line's own price.
+    EXPECT_EQ(DevolverImporteTrimestral(bd, clientes, QStringLiteral("1"), QDate(2025, 7, 1), QDate(2025, 9, 30)),
+        euros("71.28"));
+    EXPECT_EQ(DevolverImporteTrimestralRec(bd, clientes, QStringLiteral("1"), QDate(2025, 7, 1), QDate(2025, 9, 30)),
+        euros("10.6"));
+    const ImporteAlbaran347 a = dime_importe_albaran_347(bd, QStringLiteral("Venta"), QStringLiteral("ALBARAN7"), 10);
+    EXPECT_EQ(a.base, euros("63"));
+    EXPECT_EQ(a.total, euros("71.28"));
+    EXPECT_EQ(dime_importe_albaran_347(bd, QStringLiteral("Venta"), QStringLiteral("ALBARAX"), 0).total, Currency());
+
+    const QList<Fila347> filas = calcula_listado_347(bd, clientes, 2025, euros("3001.5"));
+    ASSERT_EQ(filas.size(), 1); // customer 2 reaches the threshold exactly; 1, 3 and 4 do not
+    EXPECT_EQ(filas[0].codigo, QStringLiteral("2"));
+    EXPECT_EQ(filas[0].total, euros("3001.5"));
+    EXPECT_EQ(filas[0].trimestres[3], euros("3001.5"));
+
+    const QList<Fila347> todos = calcula_listado_347(bd, clientes, 2025, euros("-100000"));
+    ASSERT_EQ(todos.size(), 3); // customer 4 has no invoice in the year
+    EXPECT_EQ(todos[0].razon_social, QStringLiteral("Bar Uno"));
+    EXPECT_EQ(todos[0].trimestres[0], euros("108.9"));
+    EXPECT_EQ(todos[0].trimestres[2], euros("60.68"));
+    EXPECT_EQ(todos[0].total, euros("169.58"));
+    EXPECT_EQ(todos[2].nif, QString());
+    EXPECT_EQ(todos[2].total, euros("3000")); // the 2024 invoice does not count
+
+    EXPECT_FALSE(lee_umbral_347(QStringLiteral("tres mil")));
+    EXPECT_EQ(*lee_umbral_347(QStringLiteral("3005")), euros("3005"));
+}
+
+TEST_F(Listado347, TheWindowListsPrintsAndExports)
+{
+    registra_modulo();
+    auto* ventana = qobject_cast<frmListados347*>(crea_formulario(QStringLiteral("frmListados347")));
+    ASSERT_TRUE(ventana);
+    std::unique_ptr<frmListados347> guarda(ventana);
+    ventana->setTipo(QStringLiteral("Cliente"));
+    ventana->setCompraVenta(QStringLiteral("Venta"));
+    EXPECT_EQ(ventana->txtBaseImponible->text(), QStringLiteral("3005"));
+    ventana->txtAnyo->setText(QStringLiteral("2025"));
+    ventana->txtBaseImponible->setText(QStringLiteral("mucho"));
+    ventana->toolListados_ButtonClick(QStringLiteral("pantalla"));
+    EXPECT_EQ(env.windows().messages(), QStringList { QStringLiteral("El importe mínimo no es un número válido.") });
+
+    ventana->txtBaseImponible->setText(QStringLiteral("100"));
+    ventana->toolListados_ButtonClick(QStringLiteral("pantalla"));
+    auto* g = ventana->gridListados;
+    ASSERT_EQ(g->columnCount(), 8);
+    ASSERT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(g->horizontalHeaderItem(0)->text(), QStringLiteral("ID Cliente"));
+    EXPECT_EQ(g->item(0, 3)->text(), QStringLiteral("169,58"));
+    EXPECT_EQ(g->item(1, 3)->text(), QStringLiteral("3.001,50"));
+    EXPECT_TRUE(g->item(0, 3)->textAlignment() & Qt::AlignRight);
+
+    // The text file, byte for byte: tab-separated, Windows-1252, CR LF.
+    ventana->toolListados_ButtonClick(QStringLiteral("texto"));
+    const QString txt = ventana->fichero_salida(QStringLiteral(".txt"));
+    QFile f(txt);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith(
+        QByteArray("ID Cliente\tRaz\xF3n Social\tNIF/CIF\tTotal\t1er Trimestre\t2\xBA Trimestre\t3er Trimestre\t4\xBA "
+                   "Trimestre\r\n1\tBar Uno\tA1\t169,58\t108,90\t0,00\t60,68\t0,00\r\n")));
+    EXPECT_EQ(env.windows().shown().last().kind, QStringLiteral("document"));
+    EXPECT_TRUE(env.windows().shown().last().text.endsWith(QStringLiteral("Listados de Registros.txt")));
+
+    // HTML escapes the company's "&"; Word is an RTF table, opened.
+    ventana->toolListados_ButtonClick(QStringLiteral("web"));
+    QFile h(ventana->fichero_salida(QStringLiteral(".htm")));
+    ASSERT_TRUE(h.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(h.readAll().contains("<td><font color=#000000>Dos &amp; C\xED"
+                                     "a</TD>"));
+    ventana->toolListados_ButtonClick(QStringLiteral("word"));
+    QFile w(ventana->fichero_salida(QStringLiteral(".rtf")));
+    ASSERT_TRUE(w.open(QIODevice::ReadOnly));
+    const QByteArray rtf = w.readAll();
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
+    EXPECT_EQ(rtf.count("\\row"), 4);
+    EXPECT_TRUE(rtf.contains("Dos & C\\u237?a"));
+
+    // The font dialog.
+    FontChoice elegida;
+    elegida.family = QStringLiteral("Courier");
+    elegida.pointSize = 14;
+    elegida.bold = true;
+    env.windows().answerFont(elegida);
+    ventana->toolListados_ButtonClick(QStringLiteral("fuente"));
+    EXPECT_TRUE(g->font().bold());
+    EXPECT_EQ(g->font().pointSizeF(), 14);
+
+    // Printing: the dialog, then the grid in landscape with the Part's headings.
+    auto objeto = std::make_unique<ObjetoImpresoraFalso>();
+    auto& p = *objeto;
+    instala_objeto_impresora(std::move(objeto));
+    instala_impresoras(std::make_unique<ImpresorasFalsas>(QStringList { QStringLiteral("Laser") }));
+    env.windows().setPrinterNames({ QStringLiteral("Laser") });
+    ventana->toolListados_ButtonClick(QStringLiteral("impresora")); // cancelled
+    EXPECT_TRUE(p.documentos.isEmpty());
+    PrintDialogRequest acepta;
+    acepta.printerName = QStringLiteral("Laser");
+    env.windows().answerPrint(acepta);
+    ventana->toolListados_ButtonClick(QStringLiteral("impresora"));
+    ASSERT_EQ(p.documentos.size(), 1);
+    EXPECT_EQ(p.documentos[0].orientacion, 2);
+    QStringList textos;
+    for (const auto& c : p.documentos[0].cajas)
+        textos << c.texto;
+    EXPECT_TRUE(textos.contains(QStringLiteral("LIBRO REGISTRO FACTURAS EMITIDAS DESDE EL 01/01/2025 AL 31/12/2025")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("IVA REPERCUTIDO POR COMPRAS COMUNITARIAS")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("3.001,50")));
+
+    EXPECT_FALSE(ventana->Mostrar_Impresora(0, QStringLiteral("Otra")));
+    env.windows().answerPrinterSetup(true);
+    EXPECT_TRUE(ventana->Mostrar_Impresora(0, QStringLiteral("Laser")));
+}
