@@ -303,9 +303,9 @@ namespace {
     }
 
     // An invoice or a sales note on the receipt printer: the company, the
-    // document with the customer's name, tax number and address as the
-    // document keeps them, the lines at their prices without tax, and the
-    // taxable base, the tax and the total at the foot.
+    // document with the customer's name and address as the document keeps
+    // them and the customer's tax number, the lines at their prices without
+    // tax, and the taxable base, the tax and the total at the foot.
     void formato_documento_venta(
         db::Database& base, int codigo, const QString& descripcion, const QString& fichero, const char* titulo)
     {
@@ -345,8 +345,8 @@ namespace {
 
     void formatos_documentos_venta(db::Database& base)
     {
-        formato_documento_venta(base, kFormatoFacturaEjemplo, QStringLiteral("Factura"),
-            QStringLiteral("Facturas de Venta"), "FACTURA");
+        formato_documento_venta(
+            base, kFormatoFacturaEjemplo, QStringLiteral("Factura"), QStringLiteral("Facturas de Venta"), "FACTURA");
         formato_documento_venta(base, kFormatoNotaVentaEjemplo, QStringLiteral("Nota de Venta"),
             QStringLiteral("Notas de Venta"), "NOTA DE VENTA");
     }
