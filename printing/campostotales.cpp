@@ -3,6 +3,7 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "documents/camposcalculados.h"
+#include "platform/db/database.h"
 #include "printing/camposinternos.h"
 
 namespace vq::impresion::detalle {
@@ -53,11 +54,17 @@ namespace {
         return QStringLiteral("Cabecera ") + sin_tipo(p.formato.valor(QStringLiteral("Fichero")));
     }
 
-    // The document's total as printed, and its tip (0 without one).
+    // The document's total as printed, and its tip (0 without one). Only
+    // tickets keep a tip: a kind whose header has no such column (an invoice,
+    // a note printed with a ticket's layout) has none, and asks nobody.
     Currency total_impreso(Peticion& p) { return lee_importe(total_documento(p, QStringLiteral("Total"))); }
     Currency propina(Peticion& p)
     {
-        return lee_importe(busca(tabla_cabecera(p), QVariant(p.numero), QStringLiteral("Importe Propina")));
+        const QString tabla = tabla_cabecera(p);
+        const QString columna = QStringLiteral("Importe Propina");
+        if (!base_empresa_abierta().fieldExists(tabla, columna))
+            return {};
+        return lee_importe(busca(tabla, QVariant(p.numero), columna));
     }
 
     void total_con_propina(Peticion& p)

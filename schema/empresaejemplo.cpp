@@ -172,12 +172,15 @@ namespace {
 
     const char* const kRaya = "----------------------------------------";
 
-    void formato(db::Database& base, int codigo, const QString& descripcion, int longitud,
+    const QString kFicheroTickets = QStringLiteral("Tickets de Venta");
+
+    // A receipt format of one document kind (its Fichero) with its sections.
+    void formato(db::Database& base, int codigo, const QString& descripcion, const QString& fichero, int longitud,
         const QList<std::pair<const char*, QList<Elemento>>>& secciones)
     {
         inserta(base, QStringLiteral("Formatos Impresion Documentos"),
             { { QStringLiteral("Codigo"), codigo }, { QStringLiteral("Descripcion"), descripcion },
-                { QStringLiteral("Fichero"), QStringLiteral("Tickets de Venta") }, { QStringLiteral("Ticket"), true },
+                { QStringLiteral("Fichero"), fichero }, { QStringLiteral("Ticket"), true },
                 { QStringLiteral("Ancho"), 8 }, { QStringLiteral("Alto"), 0 }, { QStringLiteral("Alto Cabecera"), 0 },
                 { QStringLiteral("Alto Pie"), 0 }, { QStringLiteral("Detalle"), false },
                 { QStringLiteral("Archivo Imagen"), QString() }, { QStringLiteral("Horizontal Imagen"), 0 },
@@ -244,7 +247,7 @@ namespace {
 
     void formatos_ticket(db::Database& base)
     {
-        formato(base, kFormatoTicketEjemplo, QStringLiteral("Ticket"), 20,
+        formato(base, kFormatoTicketEjemplo, QStringLiteral("Ticket"), kFicheroTickets, 20,
             { { "Cabecera", cabecera_cliente(nullptr) }, { "Detalle", kDetalleCliente },
                 { "Pie",
                     {
@@ -262,7 +265,7 @@ namespace {
                         { "Texto Fijo", "Gracias por su visita", 10, 9 },
                     } } });
 
-        formato(base, kFormatoComprobanteEjemplo, QStringLiteral("Comprobante"), 20,
+        formato(base, kFormatoComprobanteEjemplo, QStringLiteral("Comprobante"), kFicheroTickets, 20,
             { { "Cabecera", cabecera_cliente("*** COMPROBANTE ***") }, { "Detalle", kDetalleCliente },
                 { "Pie",
                     {
@@ -278,7 +281,7 @@ namespace {
 
         // The kitchen's copy: the table, the waiter and what to cook; the
         // foot ends the order, so the paper is cut after it.
-        formato(base, kFormatoComandaEjemplo, QStringLiteral("Comanda Cocina"), 40,
+        formato(base, kFormatoComandaEjemplo, QStringLiteral("Comanda Cocina"), kFicheroTickets, 40,
             { { "Cabecera",
                   {
                       { "Texto Fijo", "COMANDA", 1, 1, false, 12, true },
@@ -298,6 +301,56 @@ namespace {
                     } },
                 { "Pie", { { "Texto Fijo", kRaya, 1, 1 } } } });
     }
+
+    // An invoice or a sales note on the receipt printer: the company, the
+    // document with the customer's name and address as the document keeps
+    // them and the customer's tax number, the lines at their prices without
+    // tax, and the taxable base, the tax and the total at the foot.
+    void formato_documento_venta(
+        db::Database& base, int codigo, const QString& descripcion, const QString& fichero, const char* titulo)
+    {
+        QList<Elemento> cabecera = cabecera_cliente(nullptr).mid(0, 5);
+        cabecera << QList<Elemento> {
+            { "Texto Fijo", titulo, 1, 6, false, 8, true },
+            { "Texto Fijo", "Número:", 1, 7 },
+            { "Numero", "", 11, 7 },
+            { "Fecha", "", 40, 7, true },
+            { "Texto Fijo", "Cliente:", 1, 8 },
+            { "Razon Social", "", 1, 9 },
+            { "Texto Fijo", "NIF:", 1, 10 },
+            { "NIF Cliente", "", 6, 10 },
+            { "Domicilio", "", 1, 11 },
+            { "Codigo Postal", "", 1, 12 },
+            { "Poblacion", "", 7, 12 },
+            { "Texto Fijo", kRaya, 1, 13 },
+            { "Texto Fijo", "Uds", 4, 14, true },
+            { "Texto Fijo", "Descripción", 7, 14 },
+            { "Texto Fijo", "Precio", 32, 14, true },
+            { "Texto Fijo", "Importe", 40, 14, true },
+            { "Texto Fijo", kRaya, 1, 15 },
+        };
+        formato(base, codigo, descripcion, fichero, 20,
+            { { "Cabecera", cabecera }, { "Detalle", kDetalleCliente },
+                { "Pie",
+                    {
+                        { "Texto Fijo", kRaya, 1, 1 },
+                        { "Texto Fijo", "Base imponible", 1, 2 },
+                        { "Total Base Imponible", "", 40, 2, true },
+                        { "Texto Fijo", "IVA", 1, 3 },
+                        { "Total IVA", "", 40, 3, true },
+                        { "Texto Fijo", "TOTAL", 1, 4, false, 8, true },
+                        { "Total", "", 40, 4, true, 8, true },
+                    } } });
+    }
+
+    void formatos_documentos_venta(db::Database& base)
+    {
+        formato_documento_venta(
+            base, kFormatoFacturaEjemplo, QStringLiteral("Factura"), QStringLiteral("Facturas de Venta"), "FACTURA");
+        formato_documento_venta(base, kFormatoNotaVentaEjemplo, QStringLiteral("Nota de Venta"),
+            QStringLiteral("Notas de Venta"), "NOTA DE VENTA");
+    }
+
     // Two payment methods and two customers, so that a first invoice or
     // note can be issued from the back office: a walk-in customer paying on
     // the spot and a business paying at thirty days.
@@ -321,10 +374,12 @@ namespace {
             const char* poblacion;
             const char* provincia;
             const char* telefono;
+            const char* nif;
             int forma_pago;
         } clientes[] = {
-            { 1, "Clientes Varios", "", 0, "", "", "", 2 },
-            { 2, "Restaurante El Puerto S.L.", "Calle Mayor 1", 28013, "Madrid", "Madrid", "910 000 000", 3 },
+            { 1, "Clientes Varios", "", 0, "", "", "", "", 2 },
+            { 2, "Restaurante El Puerto S.L.", "Calle Mayor 1", 28013, "Madrid", "Madrid", "910 000 000", "B28123456",
+                3 },
         };
         for (const auto& c : clientes) {
             QVariantMap fila { { QStringLiteral("Codigo"), c.codigo },
@@ -334,6 +389,7 @@ namespace {
                 { QStringLiteral("Provincia"), QString::fromUtf8(c.provincia) },
                 { QStringLiteral("Pais"), QStringLiteral("España") },
                 { QStringLiteral("Telefono 1"), QString::fromUtf8(c.telefono) },
+                { QStringLiteral("NIF"), QString::fromLatin1(c.nif) },
                 { QStringLiteral("Impuestos"), QStringLiteral("I") }, { QStringLiteral("Tarifa"), 1 },
                 { QStringLiteral("Tabla Descuento"), 0 }, { QStringLiteral("Forma de Pago"), c.forma_pago },
                 { QStringLiteral("Portes"), QStringLiteral("P") } };
@@ -355,6 +411,7 @@ void rellena_empresa_ejemplo(db::Database& base)
     salones_y_mesas(base);
     familias_y_articulos(base);
     formatos_ticket(base);
+    formatos_documentos_venta(base);
     clientes_y_formas_pago(base);
     tx.commit();
 }

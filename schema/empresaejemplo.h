@@ -3,7 +3,8 @@
 // tax types, so that a new user can serve at once: the till of the seeded
 // first shift, two waiters assigned to it, a dining room and a terrace with
 // tables, four families of articles with prices at the bar, table and terrace
-// levels, and the receipt formats of tickets, bills and kitchen orders.
+// levels, the receipt formats of tickets, bills and kitchen orders and of
+// invoices and sales notes.
 
 #include <QString>
 
@@ -18,6 +19,9 @@ namespace vq::schema {
 inline constexpr int kFormatoTicketEjemplo = 1;
 inline constexpr int kFormatoComprobanteEjemplo = 2;
 inline constexpr int kFormatoComandaEjemplo = 3;
+// The receipt formats of the sales invoices and notes the editor prints.
+inline constexpr int kFormatoFacturaEjemplo = 4;
+inline constexpr int kFormatoNotaVentaEjemplo = 5;
 
 // Writes the example rows into a company file at the newest layout, in one
 // transaction. Only the first start's company gets them.

@@ -229,6 +229,18 @@ TEST_F(CamposFormato, TotalesPropinaYCambio)
     auto c4 = cabecera(kTickets, 100004);
     Llamada l4 { .cabecera = c4.get(), .numero = 100004 };
     comprueba({ { "Cambio", "0" }, { "Cambio Moneda 2", "0" } }, l4);
+
+    // An invoice printed with a ticket's layout: it keeps neither a tip nor
+    // what was handed over, so those print nothing, the total prints whole,
+    // and nobody is asked about the missing columns.
+    const QString facturas = QStringLiteral("Facturas de Venta");
+    documento(facturas, 1, {}, { { QStringLiteral("A"), 2, 15, 0, 21 } });
+    auto f = cabecera(facturas, 1);
+    Llamada lf { .tipo = facturas, .cabecera = f.get(), .numero = 1 };
+    comprueba({ { "Total", "36,30" }, { "Total con Propina", "36,30" }, { "Propina", "0,00" }, { "Entrega", "" },
+                  { "Cambio", "" } },
+        lf);
+    EXPECT_TRUE(env.windows().messages().isEmpty());
 }
 
 TEST_F(CamposFormato, TotalesEnPesetas)
