@@ -155,15 +155,17 @@ QLineEdit* frmOpcionesGenerales::nuevo_campo(int indice, int largo)
         if (indice == 26 && !m_cargando)
             m_contraseñaTocada = true;
         // The currency names rename the entries of the main-currency list
-        // and the decimals labels: entry 2 names the main currency.
+        // and the decimals labels: "TextoMonedaPrincipal" names currency 1
+        // (entry 1, stored value 1) and "TextoMonedaSecundaria" currency 2,
+        // as the decimals labels and every document name them.
         auto* monedas = lista(QStringLiteral("comMonedaPrincipal"));
         if (indice == 9) {
-            if (monedas && monedas->count() > 1)
-                monedas->setItemText(1, t);
-            etiqueta(QStringLiteral("etiCampo15"))->setText(t + u':');
-        } else if (indice == 10) {
             if (monedas && monedas->count() > 0)
                 monedas->setItemText(0, t);
+            etiqueta(QStringLiteral("etiCampo15"))->setText(t + u':');
+        } else if (indice == 10) {
+            if (monedas && monedas->count() > 1)
+                monedas->setItemText(1, t);
             etiqueta(QStringLiteral("etiCampo20"))->setText(t + u':');
         }
     });
@@ -834,7 +836,7 @@ void frmOpcionesGenerales::inicializa_listas_opciones()
         pr = QStringLiteral("Euros");
     etiqueta(QStringLiteral("etiCampo20"))->setText(s + u':');
     etiqueta(QStringLiteral("etiCampo15"))->setText(pr + u':');
-    moneda->addItems({ s, pr });
+    moneda->addItems({ pr, s });
     moneda->setCurrentIndex(0);
     casilla(QStringLiteral("chkDual"))->setText(QStringLiteral("Informacion Dual") + QStringLiteral(" (") + pr
         + QStringLiteral(" y ") + s + u')');

@@ -417,8 +417,9 @@ TEST_F(Opciones, LosNombresDeMonedaRenombranLaLista)
     auto v = abre();
     v->campo(9)->setText(QStringLiteral("Soles"));
     v->campo(10)->setText(QStringLiteral("Pesos"));
-    EXPECT_EQ(v->lista(QStringLiteral("comMonedaPrincipal"))->itemText(1), u"Soles");
-    EXPECT_EQ(v->lista(QStringLiteral("comMonedaPrincipal"))->itemText(0), u"Pesos");
+    // Entry 1 (stored value 1) is currency 1, named as its decimals label.
+    EXPECT_EQ(v->lista(QStringLiteral("comMonedaPrincipal"))->itemText(0), u"Soles");
+    EXPECT_EQ(v->lista(QStringLiteral("comMonedaPrincipal"))->itemText(1), u"Pesos");
     EXPECT_EQ(v->etiqueta(QStringLiteral("etiCampo15"))->text(), u"Soles:");
     EXPECT_EQ(v->etiqueta(QStringLiteral("etiCampo20"))->text(), u"Pesos:");
 }
