@@ -39,12 +39,12 @@ namespace {
         if (clientes)
             return {
                 { { "", { 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 } }, { "", { 14, 15, 16, 17, 18, 19, 51, -3 } } },
-                { { "Facturación", { 20, 21, 22, -1, 45, 23 } }, { "Datos Bancarios", { 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 48, 50, 49 } } },
+                { { "Facturación", { 20, 21, 22, -1, 45, 23, 24, 25, 26 } }, { "Datos Bancarios", { 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 48, 50, 49 } } },
                 { { "Datos de Envío", { -2, 37, 38, 39, 40, 41 } }, { "Varios", { 42, 43, 44 } } },
             };
         return {
             { { "", { 17, 2, 3, 4, 5, 6, 7, 8 } }, { "", { 9, 10, 11, 12, 13, 14, 15, 16, 19 } } },
-            { { "Facturación", { 21, 22, -1 } }, { "Datos Bancarios", { 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 48 } } },
+            { { "Facturación", { 21, 22, -1, 24, 25, 26 } }, { "Datos Bancarios", { 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 48 } } },
             { { "Datos de Envío", { -2, 37, 38, 39, 40, 41 } }, { "Varios", { 42, 43, 44 } } },
         };
     }
@@ -208,6 +208,7 @@ void frmTerceros::construye_pestañas()
     btnAnotaciones->setObjectName(QStringLiteral("btnAnotaciones"));
     connect(btnAnotaciones, &QPushButton::clicked, this, [this] { terceros().btnAnotaciones_Click(); });
     cabecera->addWidget(btnAnotaciones, int(bdCampo.size()) + 50, 2, Qt::AlignLeft);
+    texObservaciones->setMaximumHeight(twipsToPixels(1100));
     pestañasFicha->setCurrentIndex(0);
 }
 
