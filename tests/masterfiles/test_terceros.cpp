@@ -2,12 +2,16 @@
 // cases run over both parties, the point-of-sale hand-back, the bank and
 // IBAN fills, the orders and the two cards.
 #include "core/estado.h"
+#include "forms/entradas.h"
+#include "masterfiles/frmterceros.h"
 #include "masterfiles/terceros.h"
 #include "platform/db/values.h"
 #include "platform/settings.h"
 #include "tests/devices/ajustestpv.h"
 #include "tests/documents/empresa_documentos.h"
 
+#include <QAction>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -240,6 +244,29 @@ TEST_P(Terceros, CardPrintsTheBoxesShown)
     EXPECT_TRUE(p.documentos[0].lineas.value(3).negrita);
     EXPECT_FALSE(p.documentos[0].lineas.value(5).negrita);
     EXPECT_EQ(p.FontName, QStringLiteral("Courier")); // the font put back
+}
+
+} // namespace
+
+namespace {
+
+// The window as the point of sale reaches it: its input and outputs by the
+// names the shared window entries use.
+TEST_P(ClientesTpv, WindowHandsBackThroughItsProperties)
+{
+    maestros::frmClientes f;
+    pon_entrada(&f, EntradaVentana::AltaTPV, true);
+    f.logica().activa();
+    ASSERT_TRUE(f.logica().añadiendo());
+    // The figure tabs are not offered while adding from the point of sale.
+    EXPECT_FALSE(f.tabFichero->isTabEnabled(3));
+    f.logica().cambia_texto(L::RazonSocial, QStringLiteral("Mesa Larga"));
+    f.logica().cambia_texto(L::NIF, QStringLiteral("B2"));
+    ASSERT_TRUE(f.logica().guarda_registro());
+    EXPECT_TRUE(lee_salida(&f, SalidaVentana::Eleccion).toBool());
+    EXPECT_EQ(lee_salida(&f, SalidaVentana::Resultado1).toString(), QStringLiteral("13"));
+    // "Plantilla" waits for the document-templates window.
+    EXPECT_FALSE(f.accion(QStringLiteral("Plantilla"))->isEnabled());
 }
 
 } // namespace
