@@ -75,6 +75,14 @@ frmTerceros::frmTerceros(LogicaTerceros* logica, QWidget* parent)
     toolFichero->insertAction(accion(QStringLiteral("duplicar")), plantilla);
     connect(plantilla, &QAction::hovered, this, [] { borra_mensaje_estado(); });
     connect(plantilla, &QAction::triggered, this, [this] { terceros().PlantillaDocumento(); });
+    // The card of the record shown: the printer button after "duplicar".
+    auto* ficha = new QAction(QStringLiteral("Ficha"), toolFichero);
+    ficha->setObjectName(QStringLiteral("imprimir ficha"));
+    ficha->setToolTip(QStringLiteral("Imprimir Ficha"));
+    setThemeIcon(ficha, QStringLiteral("document-print"), QStringLiteral("Ficha"));
+    toolFichero->insertAction(accion(QStringLiteral("ayuda")), ficha);
+    connect(ficha, &QAction::hovered, this, [] { borra_mensaje_estado(); });
+    connect(ficha, &QAction::triggered, this, [this] { imprime_ficha(); });
     pon_marcadores_moneda({}, {}, {});
 }
 
@@ -260,6 +268,8 @@ void frmTerceros::refresca_extras()
     btnAnotaciones->setEnabled(activos);
     if (QAction* p = accion(QStringLiteral("Plantilla")))
         p->setEnabled(activos && l.plantilla_disponible());
+    if (QAction* f = accion(QStringLiteral("imprimir ficha")))
+        f->setEnabled(activos && l.hay_registros());
 }
 
 void frmTerceros::al_salir_campo(int i)
@@ -313,6 +323,8 @@ bool frmTerceros::eventFilter(QObject* o, QEvent* e)
         // shipping data.
         if (o == comPortes && pestañasFicha->currentIndex() != 2)
             pestañasFicha->setCurrentIndex(2);
+        if (!l.clientes() && o == bdCampo[L::TablaDescuento] && pestañasFicha->currentIndex() != 1)
+            pestañasFicha->setCurrentIndex(1);
         break;
     case QEvent::MouseButtonDblClick:
         if (o == bdCampo[L::EMail] || o == bdCampo[L::Web]) {

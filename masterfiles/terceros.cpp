@@ -128,6 +128,8 @@ DescripcionFicha LogicaTerceros::descripcion_tercero(bool clientes)
     // The supplier form moves on after an accepted keyboard, so that the
     // box's leave check runs at once.
     d.tab_tras_teclado = !clientes;
+    // Yes to the unsaved-change question of a supplier only saves.
+    d.pregunta_corta = !clientes;
     d.campos.assign(clientes ? 52 : 49, C {});
     auto pon = [&](int i, const char* columna, const char* etiqueta, int longitud, TipoCampo tipo = T,
                    FiltroTecla filtro = FiltroTecla::Ninguno) {
