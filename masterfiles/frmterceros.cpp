@@ -302,6 +302,22 @@ bool frmTerceros::eventFilter(QObject* o, QEvent* e)
             k->key() == Qt::Key_O ? l.ordena_por_codigo() : l.ordena_por_nombre();
             return true;
         }
+        // Esc from the first control of a tab goes back to the previous
+        // tab: from the carriage to the account, from the first commercial
+        // box to the notes.
+        if (k->key() == Qt::Key_Escape) {
+            const int primero1 = l.clientes() ? L::Tarifa : L::TablaDescuento;
+            if (o == comPortes && pestañasFicha->currentIndex() != 1) {
+                pestañasFicha->setCurrentIndex(1);
+                bdCampo[L::Cuenta]->setFocus();
+                return true;
+            }
+            if (o == bdCampo[size_t(primero1)] && pestañasFicha->currentIndex() != 0) {
+                pestañasFicha->setCurrentIndex(0);
+                texObservaciones->setFocus();
+                return true;
+            }
+        }
         if (k->key() == Qt::Key_F10 && mods == Qt::NoModifier) {
             l.btnAnotaciones_Click();
             return true;
