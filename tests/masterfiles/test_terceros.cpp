@@ -3,6 +3,7 @@
 // IBAN fills, the orders and the two cards.
 #include "core/estado.h"
 #include "forms/entradas.h"
+#include "forms/imagenes.h"
 #include "masterfiles/frmterceros.h"
 #include "masterfiles/terceros.h"
 #include "platform/db/values.h"
@@ -11,6 +12,7 @@
 #include "tests/documents/empresa_documentos.h"
 
 #include <QAction>
+#include <QImage>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -267,6 +269,34 @@ TEST_P(ClientesTpv, WindowHandsBackThroughItsProperties)
     EXPECT_EQ(lee_salida(&f, SalidaVentana::Resultado1).toString(), QStringLiteral("13"));
     // "Plantilla" waits for the document-templates window.
     EXPECT_FALSE(f.accion(QStringLiteral("Plantilla"))->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// The customer's picture is stored resized under the company's customers
+// folder, named by the code, and the record keeps that name.
+TEST_P(ClientesTpv, PictureStoredByCodeUnderTheCompanyFolder)
+{
+    estado().NombreEmpresa = QStringLiteral("Casa Sol");
+    QImage origen(300, 200, QImage::Format_RGB32);
+    origen.fill(Qt::red);
+    const QString ruta = env.path(QStringLiteral("foto.jpg"));
+    ASSERT_TRUE(origen.save(ruta));
+    auto l = abre();
+    l->cambia_texto(L::ArchivoImagen, ruta);
+    l->sale_caja(L::ArchivoImagen);
+    EXPECT_FALSE(l->vista().isNull());
+    ASSERT_TRUE(l->guarda_registro());
+    const QString guardada = db::toText(columna(12, "Archivo Imagen"));
+    EXPECT_TRUE(guardada.startsWith(QStringLiteral("Casa SolCLIENTES"))) << guardada.toStdString();
+    EXPECT_TRUE(guardada.endsWith(QStringLiteral("12.jpg"))) << guardada.toStdString();
+    EXPECT_EQ(QImage(ruta_imagen(guardada)).size(), QSize(128, 128));
+    // Removing the picture empties the box and the preview.
+    l->btnBorrar_Click();
+    EXPECT_TRUE(l->texto(L::ArchivoImagen).isEmpty());
+    EXPECT_TRUE(l->vista().isNull());
 }
 
 } // namespace
