@@ -142,8 +142,32 @@ void FichaRegistro::abre_tabla()
 {
     m_tabla = m_base->openRecordset(m_desc.tabla, db::RecordsetType::Table);
     const db::TableDef def = m_base->tableDef(m_desc.tabla);
-    if (!def.indexes.isEmpty())
+    if (m_orden < def.indexes.size())
+        m_tabla->setIndex(def.indexes[m_orden].name);
+    else if (!def.indexes.isEmpty())
         m_tabla->setIndex(def.indexes.first().name);
+}
+
+void FichaRegistro::ordena(int posicion)
+{
+    if (pregunta_guardar_cambios())
+        return;
+    try {
+        const db::TableDef def = m_base->tableDef(m_desc.tabla);
+        if (posicion >= def.indexes.size() || m_tabla->index() == def.indexes[posicion].name) {
+            m_orden = posicion < def.indexes.size() ? posicion : m_orden;
+            return;
+        }
+        m_tabla->setIndex(def.indexes[posicion].name);
+        m_orden = posicion;
+        if (m_hayRegistros) {
+            m_tabla->moveFirst();
+            muestra_registro();
+        }
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    emit cambiado();
 }
 
 void FichaRegistro::carga()
@@ -395,8 +419,24 @@ bool FichaRegistro::busca(const QVariant& codigo, const QString& op)
         antes = m_tabla->bookmark();
     } catch (const VqError&) {
     }
-    m_tabla->seek(op, QVariantList { codigo });
-    if (!m_tabla->noMatch())
+    if (m_orden == 0) {
+        m_tabla->seek(op, QVariantList { codigo });
+    } else {
+        // In the name order the code is sought on the code index, and the
+        // record found stays current in the name order.
+        const db::TableDef def = m_base->tableDef(m_desc.tabla);
+        const QString activo = m_tabla->index();
+        m_tabla->setIndex(def.indexes.first().name);
+        m_tabla->seek(op, QVariantList { codigo });
+        const bool hallado = !m_tabla->noMatch();
+        const QByteArray marca = hallado ? m_tabla->bookmark() : QByteArray();
+        m_tabla->setIndex(activo);
+        if (hallado) {
+            m_tabla->setBookmark(marca);
+            return true;
+        }
+    }
+    if (m_orden == 0 && !m_tabla->noMatch())
         return true;
     if (!antes.isEmpty()) {
         try {

@@ -172,7 +172,7 @@ public:
     QString CodigoBusqueda;
     // The window became active: the focus back after a quick add elsewhere,
     // the quick add or the code to show (each on the first activation only).
-    void activa();
+    virtual void activa();
 
     // State the window shows.
     int num_campos() const { return int(m_textos.size()); }
@@ -225,6 +225,11 @@ public:
     void busca_registro();
     void duplica_registro();
     void cierra_ficha();
+    // The record order: the table's first index (the code) or its second
+    // (the name); the first record of the new order is shown.
+    void ordena_por_codigo() { ordena(0); }
+    void ordena_por_nombre() { ordena(1); }
+    bool orden_por_nombre() const { return m_orden == 1; }
     // The window is about to close: false keeps it open.
     bool puede_cerrar();
     // Enter in the last field with the full key handling: true when consumed.
@@ -299,6 +304,7 @@ protected:
 
 private:
     void abre_tabla();
+    void ordena(int posicion);
     void muestra_vacia();
     void grupo(int g, bool habilitado);
     void habilita_controles(bool habilitado);
@@ -338,6 +344,7 @@ private:
     bool m_cerrando = false;
     bool m_duplicando = false;
     int m_campoActivo = 99;
+    int m_orden = 0; // the position of the table's active index
     bool m_tecladoAbierto = false; // a touch keyboard is on screen for a box
     QByteArray m_marcador;
     QVariantList m_mostrado; // the stored row as shown, to catch other terminals' changes

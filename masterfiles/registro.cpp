@@ -14,6 +14,7 @@
 #include "masterfiles/frmreservas.h"
 #include "masterfiles/frmsalones.h"
 #include "masterfiles/frmterminales.h"
+#include "masterfiles/frmterceros.h"
 
 namespace vq::maestros {
 
@@ -21,6 +22,9 @@ void registra_modulo()
 {
     registra_formulario(QStringLiteral("frmOfertas"), [] { return new frmOfertas; });
     registra_formulario(QStringLiteral("frmMesas"), [] { return new frmMesas; });
+    // Input of frmClientes: AltaTPV; outputs Eleccion and Resultado1.
+    registra_formulario(QStringLiteral("frmClientes"), [] { return new frmClientes; });
+    registra_formulario(QStringLiteral("frmProveedores"), [] { return new frmProveedores; });
     registra_formulario(QStringLiteral("frmReservas"), [] { return new frmReservas; });
     registra_formulario(QStringLiteral("frmArticulos"), [] { return new frmArticulos; });
     registra_formulario(QStringLiteral("frmFamilias"), [] { return new frmFamilias; });
