@@ -22,6 +22,8 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 class QTimer;
@@ -97,6 +99,13 @@ public:
     QComboBox* comAplicar = nullptr;
     QComboBox* comPortes = nullptr;
     QCheckBox* chkCierreCaja = nullptr;
+    QCheckBox* chkFacturado = nullptr; // kinds with an invoiced mark; hidden for the others
+    QWidget* utiles = nullptr; // the tools of "&4. Utiles"
+    QComboBox* comConvertir = nullptr;
+    QPushButton* btnConvertir = nullptr;
+    QLineEdit* texTarifa = nullptr;
+    QSpinBox* updownTarifa = nullptr;
+    QPushButton* btnTarifa = nullptr;
     QTableWidget* gridArticulos = nullptr;
     QTableWidget* gridBases = nullptr;
     QLineEdit* txtEdit = nullptr;
@@ -181,6 +190,7 @@ private:
     // The grids
     void prepara_rejillas_documento();
     void guarda_anchos_columnas();
+    QString clave_ancho(int columna) const; // the settings key of a column's width
 
     std::unique_ptr<EditorDocumento> m_logica;
     std::unique_ptr<EditorCelda> m_celda;
@@ -195,6 +205,7 @@ private:
     QString m_nombreDocumento;
     QString m_codigoBusqueda;
     int m_creandoAlta = 0;
+    int m_numColumnas = 12; // the lines grid's columns of the kind
     bool m_formularioCargado = false;
     bool m_intentoCarga = false;
     // The widths read at load, in twips: a column whose width in pixels was
