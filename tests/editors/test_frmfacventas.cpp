@@ -21,6 +21,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QPushButton>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,9 +75,9 @@ protected:
                 { QStringLiteral("Precio"), 1.0 }, { QStringLiteral("IVA"), 10 } });
     }
 
-    std::unique_ptr<frmFacVentas> abre(const QString& tipo)
+    std::unique_ptr<frmFacVentas> abre(const QString& tipo, const QString& formulario = QStringLiteral("frmFacVentas"))
     {
-        std::unique_ptr<frmFacVentas> f(static_cast<frmFacVentas*>(crea_formulario(QStringLiteral("frmFacVentas"))));
+        std::unique_ptr<frmFacVentas> f(static_cast<frmFacVentas*>(crea_formulario(formulario)));
         pon_entrada(f.get(), EntradaVentana::NombreDocumento, tipo);
         f->show();
         f->activateWindow();
@@ -169,6 +171,54 @@ TEST_F(VentanaFacVentas, LosTitulosDeImpuestoYLosAnchosVienenDeLosAjustesYSeGuar
     // A column out of sight keeps its width of 2 twips.
     EXPECT_EQ(ancho(2), QStringLiteral("2"));
     EXPECT_EQ(ancho(0), QStringLiteral("1300"));
+}
+
+// Quotes, pro-formas, orders and delivery notes: the same window with the
+// tools tab, the invoiced mark, eleven columns and no receipts.
+TEST_F(VentanaFacVentas, LosDocumentosAntesDeLaFacturaEnLaMismaVentana)
+{
+    const struct {
+        const char* tipo;
+        int destinos;
+        const char* convertir;
+    } casos[] = { { "Presupuestos de Venta", 5, "Convertir" }, { "Facturas ProForma", 4, "Convertir" },
+        { "Pedidos de Clientes", 3, "Convertir" }, { "Albaranes de Venta", 1, "Facturar" } };
+    settings().save(QStringLiteral("Opciones"), QStringLiteral("AnchoCol10DocVentas"), QStringLiteral("600"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        estado().ModoB = false;
+        auto f = abre(QString::fromUtf8(c.tipo), QStringLiteral("frmDocVentas"));
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf8(c.tipo));
+        const QStringList internas { QStringLiteral("&1. Datos de Envío"), QStringLiteral("&2. Datos Comerciales"),
+            QStringLiteral("&3. Varios"), QStringLiteral("&4. Utiles") };
+        ASSERT_EQ(f->tabFichero->count(), 4);
+        for (int i = 0; i < internas.size(); ++i)
+            EXPECT_EQ(f->tabFichero->tabText(i), internas[i]);
+        EXPECT_FALSE(f->utiles->isHidden());
+        EXPECT_TRUE(f->chkCierreCaja->isHidden());
+        EXPECT_FALSE(f->chkFacturado->isHidden());
+        EXPECT_FALSE(f->bdCampo[23]->isHidden());
+        EXPECT_TRUE(f->cmdSend->isHidden());
+        EXPECT_EQ(f->comConvertir->count(), c.destinos);
+        EXPECT_EQ(f->comConvertir->itemText(c.destinos - 1), QStringLiteral("Facturas de Venta"));
+        EXPECT_EQ(f->btnConvertir->text(), QString::fromUtf8(c.convertir));
+        // Converting and re-pricing come with the conversion of documents.
+        EXPECT_FALSE(f->btnConvertir->isEnabled());
+        EXPECT_FALSE(f->btnTarifa->isEnabled());
+        EXPECT_FALSE(f->accion(QStringLiteral("rectificativa"))->isVisible());
+        EXPECT_TRUE(f->gridArticulos->isColumnHidden(11));
+        EXPECT_FALSE(f->gridArticulos->isColumnHidden(10));
+        EXPECT_EQ(f->gridArticulos->columnWidth(10), twipsToPixels(600));
+        f->close();
+        EXPECT_EQ(settings().get(QStringLiteral("Opciones"), QStringLiteral("AnchoCol0DocVentas")),
+            QStringLiteral("1300"));
+        EXPECT_TRUE(settings().get(QStringLiteral("Opciones"), QStringLiteral("AnchoCol11DocVentas")).isEmpty());
+    }
+    estado().ModoB = true;
+    auto f = abre(QStringLiteral("Albaranes de Venta"), QStringLiteral("frmDocVentas"));
+    EXPECT_EQ(f->comConvertir->count(), 2);
+    EXPECT_EQ(f->comConvertir->itemText(1), QStringLiteral("Notas de Venta"));
+    estado().ModoB = false;
 }
 
 TEST_F(VentanaFacVentas, ElPrimerCambioHabilitaGuardarYCancelar)
