@@ -41,7 +41,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalBlocker>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -548,11 +547,22 @@ void frmFacVentas::construye_pestañas_cabecera()
     texTarifa->setObjectName(QStringLiteral("texTarifa"));
     texTarifa->setMaxLength(1);
     texTarifa->setMaximumWidth(twipsToPixels(500));
-    updownTarifa = new QSpinBox;
+    // The up-down beside the tariff box: one up, one down, 0 to 9.
+    updownTarifa = new QWidget;
     updownTarifa->setObjectName(QStringLiteral("updownTarifa"));
-    updownTarifa->setRange(0, 9);
-    updownTarifa->setValue(1);
-    connect(updownTarifa, &QSpinBox::valueChanged, texTarifa, [this](int v) { texTarifa->setText(QString::number(v)); });
+    auto* flechas = new QVBoxLayout(updownTarifa);
+    flechas->setContentsMargins(0, 0, 0, 0);
+    flechas->setSpacing(0);
+    for (const Qt::ArrowType flecha : { Qt::UpArrow, Qt::DownArrow }) {
+        auto* b = new QToolButton;
+        b->setArrowType(flecha);
+        b->setFixedSize(16, texTarifa->sizeHint().height() / 2);
+        flechas->addWidget(b);
+        const int paso = flecha == Qt::UpArrow ? 1 : -1;
+        connect(b, &QToolButton::clicked, texTarifa, [this, paso] {
+            texTarifa->setText(QString::number(std::clamp(texTarifa->text().toInt() + paso, 0, 9)));
+        });
+    }
     btnTarifa = new QPushButton(QStringLiteral("Procesar"));
     btnTarifa->setObjectName(QStringLiteral("btnTarifa"));
     auto* ayuda_tarifa = new QLabel(

@@ -23,7 +23,6 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
-class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 class QTimer;
@@ -104,7 +103,7 @@ public:
     QComboBox* comConvertir = nullptr;
     QPushButton* btnConvertir = nullptr;
     QLineEdit* texTarifa = nullptr;
-    QSpinBox* updownTarifa = nullptr;
+    QWidget* updownTarifa = nullptr;
     QPushButton* btnTarifa = nullptr;
     QTableWidget* gridArticulos = nullptr;
     QTableWidget* gridBases = nullptr;
