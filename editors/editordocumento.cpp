@@ -755,7 +755,8 @@ void EditorDocumento::elimina_linea(int fila)
     }
     fila_actual = std::min(fila_actual, num_lineas() - 1);
     marca_cambio(false);
-    calcula_totales_documento();
+    if (m_perfil.totales_al_eliminar_linea)
+        calcula_totales_documento();
     emit cambiado();
 }
 

@@ -168,6 +168,7 @@ PerfilDocumento perfil_documento_venta(const QString& tipo)
     p.titulos_pestañas = { QStringLiteral("&1. Datos de Envío"), QStringLiteral("&2. Datos Comerciales"),
         QStringLiteral("&3. Varios"), QStringLiteral("&4. Utiles") };
     p.pestaña_utiles = true;
+    p.totales_al_eliminar_linea = false;
     p.con_facturado = true;
     // The document reference beside the invoiced box; the notes are shorter.
     p.campos.push_back(campo_de(

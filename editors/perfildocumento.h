@@ -142,6 +142,10 @@ struct PerfilDocumento {
     // Captions of the header tabs from the first; empty keeps the window's own.
     QStringList titulos_pestañas;
 
+    // Deleting a line brings the totals up to date at once; false: at the
+    // next computation.
+    bool totales_al_eliminar_linea = true;
+
     // The invoiced box (chkFacturado) and its Facturado column.
     bool con_facturado = false;
     // A document whose stored Facturado is set while the box is ticked can

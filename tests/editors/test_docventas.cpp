@@ -227,6 +227,24 @@ namespace {
         EXPECT_TRUE(p->guarda_documento());
     }
 
+    // A deleted line is a change, but the totals wait for the next
+    // computation; a typed price is stored as shown.
+    TEST_F(DocVentas, ADeletedLineLeavesTheTotalsUntilTheNextComputation)
+    {
+        documento(kFacturasProForma, 1, {}, { { QStringLiteral("A"), 2, 10 }, { QStringLiteral("D"), 1, 5 } });
+        auto e = editor(kFacturasProForma);
+        EXPECT_EQ(e->totales().neto, Currency::fromDouble(25));
+        e->elimina_linea(0);
+        EXPECT_TRUE(e->DocumentoModificado());
+        EXPECT_EQ(e->totales().neto, Currency::fromDouble(25));
+        e->cambia_celda(0, ColPrecio, QStringLiteral("4,567"));
+        EXPECT_EQ(e->texto_celda(0, ColPrecio), QStringLiteral("4,57"));
+        EXPECT_EQ(e->totales().neto, Currency::fromDouble(4.57));
+        ASSERT_TRUE(e->guarda_documento());
+        EXPECT_DOUBLE_EQ(db::toDouble(valor(QStringLiteral("SELECT Precio FROM [Lineas Facturas ProForma]"))), 4.57);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Lineas Facturas ProForma]")), 1);
+    }
+
     TEST_F(DocVentas, MessagesNameTheKind)
     {
         documento(kPresupuestosVenta, 1, {}, {});
