@@ -199,62 +199,10 @@ bool FichaIngresosGastos::eventFilter(QObject* o, QEvent* e)
 }
 
 frmIngresosGastos::frmIngresosGastos(QWidget* parent)
-    : QWidget(parent, Qt::Window)
+    : frmFichaPorTipo(QStringLiteral("frmIngresosGastos"), parent)
 {
-    setObjectName(QStringLiteral("frmIngresosGastos"));
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
 }
 
-void frmIngresosGastos::setNombreDocumento(const QString& nombre)
-{
-    if (m_ficha)
-        return;
-    m_nombre = nombre;
-    m_ficha = new FichaIngresosGastos(nombre, this);
-    m_ficha->setWindowFlags(Qt::Widget);
-    layout()->addWidget(m_ficha);
-    m_ficha->setVisible(true);
-    setWindowTitle(m_ficha->windowTitle());
-    FichaRegistro& l = m_ficha->logica();
-    l.CodigoBusqueda = m_codigo;
-    l.AltaRapida = m_alta;
-    l.CreandoAlta = m_creando;
-    // The record form's own exit closes this window (cierra_ventana_de).
-    resize(m_ficha->size().expandedTo(m_ficha->sizeHint()));
-    centra_formulario(this, qobject_cast<QWidget*>(estado().FormularioPrincipal) != nullptr);
-}
-
-void frmIngresosGastos::setCodigoBusqueda(const QString& v)
-{
-    m_codigo = v;
-    if (m_ficha)
-        m_ficha->logica().CodigoBusqueda = v;
-}
-
-void frmIngresosGastos::setAltaRapida(const QString& v)
-{
-    m_alta = v;
-    if (m_ficha)
-        m_ficha->logica().AltaRapida = v;
-}
-
-int frmIngresosGastos::creandoAlta() const { return m_ficha ? m_ficha->logica().CreandoAlta : m_creando; }
-
-void frmIngresosGastos::setCreandoAlta(int v)
-{
-    m_creando = v;
-    if (m_ficha)
-        m_ficha->logica().CreandoAlta = v;
-}
-
-void frmIngresosGastos::closeEvent(QCloseEvent* e)
-{
-    if (m_ficha && !m_ficha->logica().puede_cerrar()) {
-        e->ignore();
-        return;
-    }
-    QWidget::closeEvent(e);
-}
+frmFichaRegistro* frmIngresosGastos::crea_ficha(const QString& nombre) { return new FichaIngresosGastos(nombre, this); }
 
 } // namespace vq::maestros

@@ -5,6 +5,7 @@
 // amount's currency and its other-currency label, the till with its search,
 // and the print button with the kind's print formats.
 
+#include "forms/frmfichaportipo.h"
 #include "forms/frmficharegistro.h"
 
 class QLabel;
@@ -46,37 +47,16 @@ private:
     void construye_extras();
 };
 
-class frmIngresosGastos : public QWidget {
+class frmIngresosGastos : public frmFichaPorTipo {
     Q_OBJECT
-    Q_PROPERTY(QString NombreDocumento READ nombreDocumento WRITE setNombreDocumento)
-    Q_PROPERTY(QString CodigoBusqueda READ codigoBusqueda WRITE setCodigoBusqueda)
-    Q_PROPERTY(QString AltaRapida READ altaRapida WRITE setAltaRapida)
-    Q_PROPERTY(int CreandoAlta READ creandoAlta WRITE setCreandoAlta)
 public:
     explicit frmIngresosGastos(QWidget* parent = nullptr);
 
-    QString nombreDocumento() const { return m_nombre; }
-    // Builds and loads the record form of the kind (once).
-    void setNombreDocumento(const QString& nombre);
-    QString codigoBusqueda() const { return m_codigo; }
-    void setCodigoBusqueda(const QString& v);
-    QString altaRapida() const { return m_alta; }
-    void setAltaRapida(const QString& v);
-    int creandoAlta() const;
-    void setCreandoAlta(int v);
-
     // The record form; null until the kind is known.
-    FichaIngresosGastos* ficha() const { return m_ficha; }
+    FichaIngresosGastos* ficha() const { return static_cast<FichaIngresosGastos*>(ficha_base()); }
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
-
-private:
-    QString m_nombre;
-    QString m_codigo;
-    QString m_alta;
-    int m_creando = 0;
-    FichaIngresosGastos* m_ficha = nullptr;
+    frmFichaRegistro* crea_ficha(const QString& nombre) override;
 };
 
 } // namespace vq::maestros

@@ -275,70 +275,10 @@ bool FichaRecibosPagos::eventFilter(QObject* o, QEvent* e)
 }
 
 frmRecibosPagos::frmRecibosPagos(QWidget* parent)
-    : QWidget(parent, Qt::Window)
+    : frmFichaPorTipo(QStringLiteral("frmRecibosPagos"), parent)
 {
-    setObjectName(QStringLiteral("frmRecibosPagos"));
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
 }
 
-void frmRecibosPagos::setNombreDocumento(const QString& nombre)
-{
-    if (m_ficha)
-        return;
-    m_nombre = nombre;
-    try {
-        m_ficha = new FichaRecibosPagos(nombre, this);
-    } catch (const std::exception& e) {
-        // A kind that is none of the six: the error, and the window closes.
-        muestra_error(e);
-        QTimer::singleShot(0, this, [this] { cierra_ventana_de(this); });
-        return;
-    }
-    m_ficha->setWindowFlags(Qt::Widget);
-    layout()->addWidget(m_ficha);
-    m_ficha->setVisible(true);
-    setWindowTitle(m_ficha->windowTitle());
-    FichaRegistro& l = m_ficha->logica();
-    l.CodigoBusqueda = m_codigo;
-    l.AltaRapida = m_alta;
-    l.CreandoAlta = m_creando;
-    // The record form's own exit closes this window (cierra_ventana_de).
-    resize(m_ficha->size().expandedTo(m_ficha->sizeHint()));
-    centra_formulario(this, qobject_cast<QWidget*>(estado().FormularioPrincipal) != nullptr);
-}
-
-void frmRecibosPagos::setCodigoBusqueda(const QString& v)
-{
-    m_codigo = v;
-    if (m_ficha)
-        m_ficha->logica().CodigoBusqueda = v;
-}
-
-void frmRecibosPagos::setAltaRapida(const QString& v)
-{
-    m_alta = v;
-    if (m_ficha)
-        m_ficha->logica().AltaRapida = v;
-}
-
-int frmRecibosPagos::creandoAlta() const { return m_ficha ? m_ficha->logica().CreandoAlta : m_creando; }
-
-void frmRecibosPagos::setCreandoAlta(int v)
-{
-    m_creando = v;
-    if (m_ficha)
-        m_ficha->logica().CreandoAlta = v;
-}
-
-void frmRecibosPagos::closeEvent(QCloseEvent* e)
-{
-    // Every way of closing asks about unsaved changes.
-    if (m_ficha && !m_ficha->isHidden() && !m_ficha->logica().puede_cerrar()) {
-        e->ignore();
-        return;
-    }
-    QWidget::closeEvent(e);
-}
+frmFichaRegistro* frmRecibosPagos::crea_ficha(const QString& nombre) { return new FichaRecibosPagos(nombre, this); }
 
 } // namespace vq::tesoreria

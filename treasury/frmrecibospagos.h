@@ -4,6 +4,7 @@
 // form for that kind when it is told: frmRecibosPagos holds the record form
 // FichaRecibosPagos, which shows the state of LogicaRecibos.
 
+#include "forms/frmfichaportipo.h"
 #include "forms/frmficharegistro.h"
 #include "treasury/recibos.h"
 
@@ -51,37 +52,16 @@ private:
     void imprime_primero();
 };
 
-class frmRecibosPagos : public QWidget {
+class frmRecibosPagos : public frmFichaPorTipo {
     Q_OBJECT
-    Q_PROPERTY(QString NombreDocumento READ nombreDocumento WRITE setNombreDocumento)
-    Q_PROPERTY(QString CodigoBusqueda READ codigoBusqueda WRITE setCodigoBusqueda)
-    Q_PROPERTY(QString AltaRapida READ altaRapida WRITE setAltaRapida)
-    Q_PROPERTY(int CreandoAlta READ creandoAlta WRITE setCreandoAlta)
 public:
     explicit frmRecibosPagos(QWidget* parent = nullptr);
 
-    QString nombreDocumento() const { return m_nombre; }
-    // Builds and loads the record form of the kind (once).
-    void setNombreDocumento(const QString& nombre);
-    QString codigoBusqueda() const { return m_codigo; }
-    void setCodigoBusqueda(const QString& v);
-    QString altaRapida() const { return m_alta; }
-    void setAltaRapida(const QString& v);
-    int creandoAlta() const;
-    void setCreandoAlta(int v);
-
     // The record form; null until the kind is known.
-    FichaRecibosPagos* ficha() const { return m_ficha; }
+    FichaRecibosPagos* ficha() const { return static_cast<FichaRecibosPagos*>(ficha_base()); }
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
-
-private:
-    QString m_nombre;
-    QString m_codigo;
-    QString m_alta;
-    int m_creando = 0;
-    FichaRecibosPagos* m_ficha = nullptr;
+    frmFichaRegistro* crea_ficha(const QString& nombre) override;
 };
 
 } // namespace vq::tesoreria
