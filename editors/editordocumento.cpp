@@ -83,50 +83,13 @@ namespace {
     // The rows of a document as read, gathered and hashed once at the end.
     class Huella {
     public:
-        void addData(QByteArrayView v) { m_datos.append(v); }
+        // Adds one row's values, exactly as stored.
+        void añade(const db::Cursor& rs) { rs.appendRowImage(m_datos); }
         QByteArray result() const { return QCryptographicHash::hash(m_datos, QCryptographicHash::Sha1); }
 
     private:
         QByteArray m_datos;
     };
-
-    // Adds one row's values, type and all, to the fingerprint.
-    template <class Filas> void añade_a_huella(Huella& h, const Filas& rs)
-    {
-        for (int f = 0; f < rs.fieldCount(); ++f) {
-            const QVariant v = rs.value(f);
-            const int tipo = v.isNull() ? 0 : v.userType();
-            h.addData(QByteArrayView(reinterpret_cast<const char*>(&tipo), sizeof tipo));
-            if (tipo == 0)
-                continue;
-            auto bytes
-                = [&h](const auto& x) { h.addData(QByteArrayView(reinterpret_cast<const char*>(&x), sizeof x)); };
-            switch (tipo) {
-            case QMetaType::Double:
-                bytes(v.toDouble());
-                break;
-            case QMetaType::Int:
-            case QMetaType::LongLong:
-            case QMetaType::Bool:
-                bytes(v.toLongLong());
-                break;
-            case QMetaType::QDateTime:
-                bytes(v.toDateTime().toMSecsSinceEpoch());
-                break;
-            case QMetaType::QString: {
-                const QString t = v.toString();
-                h.addData(QByteArrayView(reinterpret_cast<const char*>(t.utf16()), t.size() * 2));
-                break;
-            }
-            default:
-                if (tipo == qMetaTypeId<Currency>())
-                    bytes(v.value<Currency>().raw());
-                else
-                    h.addData(v.toString().toUtf8());
-                break;
-            }
-        }
-    }
 
     // The columns of a line as a query over a line table gives them.
     struct ColumnasLinea {
@@ -1107,7 +1070,7 @@ void EditorDocumento::muestra_documento()
     if (cab->eof()) {
         throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo"));
     }
-    añade_a_huella(huella, *cab);
+    huella.añade(*cab);
     const QVariant moneda = columna(*cab, QStringLiteral("Moneda"));
     m_moneda = moneda.isNull() ? 0 : db::toLong(moneda);
     for (const CampoCabecera& c : m_perfil.campos) {
@@ -1164,7 +1127,7 @@ void EditorDocumento::muestra_documento()
     const ColumnasLinea columnas_lin(*lin);
     std::vector<LineaEditor> lineas;
     while (!lin->eof()) {
-        añade_a_huella(huella, *lin);
+        huella.añade(*lin);
         LineaEditor l = lee_linea(*lin, columnas_lin, m_moneda);
         if (!es_linea_albaran(l.articulo)) {
             lineas.push_back(l);
@@ -1420,7 +1383,7 @@ bool EditorDocumento::cambiado_por_otro(db::Database& base) const
         db::Params { largo(m_e->mostrado) });
     if (cab->eof())
         return true;
-    añade_a_huella(huella, *cab);
+    huella.añade(*cab);
     auto lin = base.openCursor(QStringLiteral("SELECT * FROM [") + m_perfil.tabla_lineas
             + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
         db::Params { largo(m_e->mostrado) });
@@ -1430,11 +1393,10 @@ bool EditorDocumento::cambiado_por_otro(db::Database& base) const
     const int iCol = lin->fieldIndex(QStringLiteral("Color"));
     std::vector<Estado::LineaStock> guardadas;
     for (; !lin->eof(); lin->moveNext()) {
-        añade_a_huella(huella, *lin);
-        const QVariant talla = lin->value(iTal);
-        const QVariant color = lin->value(iCol);
-        guardadas.push_back({ db::toText(lin->value(iArt)), db::toDouble(lin->value(iCan)), db::toText(talla),
-            db::toText(color), con_talla_color(talla, color) });
+        huella.añade(*lin);
+        Estado::LineaStock g { lin->text(iArt), db::toDouble(lin->value(iCan)), lin->text(iTal), lin->text(iCol) };
+        g.con_talla = !g.talla.isEmpty() || !g.color.isEmpty();
+        guardadas.push_back(std::move(g));
     }
     m_e->guardadas = std::move(guardadas);
     return huella.result() != m_e->huella;

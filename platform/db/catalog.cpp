@@ -96,9 +96,11 @@ namespace {
             // Outside a transaction take the write lock at once (waiting for
             // other terminals) rather than failing half way.
             m_c.conn->exec(m_own ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT vq_ddl"));
+            ++m_c.ddlDepth;
         }
         ~DdlScope()
         {
+            --m_c.ddlDepth;
             if (!m_done) {
                 try {
                     m_c.conn->exec(
@@ -511,6 +513,13 @@ namespace detail {
 
     void Core::syncSchema()
     {
+        // Inside a transaction no other connection can change the definitions
+        // (a write transaction holds the write lock, a read one its snapshot),
+        // and this one changes them only through the layer's definition calls,
+        // which look again when they are done: one look per transaction.
+        const bool inTx = txDepth > 0 && conn->inTransaction();
+        if (inTx && syncedInTx == txSerial && schemaVersion >= 0 && ddlDepth == 0 && !rawAccess)
+            return;
         if (!schemaVersionStmt)
             schemaVersionStmt = statement(QStringLiteral("PRAGMA main.schema_version"));
         schemaVersionStmt->step();
@@ -526,6 +535,7 @@ namespace detail {
             st->reset();
             schemaVersion = v;
         }
+        syncedInTx = inTx ? txSerial : 0;
     }
 
     void Core::invalidate()

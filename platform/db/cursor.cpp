@@ -156,4 +156,38 @@ QString Cursor::text(int i) const
     return value(i).toString();
 }
 
+void Cursor::appendRowImage(QByteArray& image) const
+{
+    checkOpen();
+    if (m_eof)
+        throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo"));
+    const Statement& st = stmt();
+    const int n = int(m_columns.size());
+    for (int i = 0; i < n; ++i) {
+        const Cell::Kind kind = st.columnKind(i);
+        image.append(char(kind));
+        switch (kind) {
+        case Cell::Null:
+            break;
+        case Cell::Integer: {
+            const int64_t v = st.columnInt(i);
+            image.append(reinterpret_cast<const char*>(&v), sizeof v);
+            break;
+        }
+        case Cell::Real: {
+            const double v = st.columnDouble(i);
+            image.append(reinterpret_cast<const char*>(&v), sizeof v);
+            break;
+        }
+        default: {
+            const QByteArrayView b = st.columnBytes(i);
+            const int64_t size = b.size();
+            image.append(reinterpret_cast<const char*>(&size), sizeof size);
+            image.append(b);
+            break;
+        }
+        }
+    }
+}
+
 } // namespace vq::db

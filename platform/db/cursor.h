@@ -56,6 +56,11 @@ public:
     // value(i).toString().
     double number(int i) const;
     QString text(int i) const;
+    // The current row's values exactly as stored (the kind and content of
+    // each column) appended to image: two rows give the same image only when
+    // they hold the same values. For telling whether rows changed since they
+    // were read, without converting each value.
+    void appendRowImage(QByteArray& image) const;
 
 private:
     friend class Database;

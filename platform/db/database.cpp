@@ -392,6 +392,21 @@ namespace {
         return entry.stmt;
     }
 
+    // The text starts with INSERT, UPDATE or DELETE (a statement that
+    // changes rows, never definitions).
+    bool changesRowsOnly(const QString& sql)
+    {
+        qsizetype i = 0;
+        while (i < sql.size() && sql[i].isSpace())
+            ++i;
+        const QStringView rest = QStringView(sql).mid(i);
+        for (const char* w : { "INSERT", "UPDATE", "DELETE" })
+            if (rest.startsWith(QLatin1String(w), Qt::CaseInsensitive)
+                && (rest.size() == 6 || !(rest[6].isLetterOrNumber() || rest[6] == u'_')))
+                return true;
+        return false;
+    }
+
     struct ResetGuard {
         Statement& st;
         ~ResetGuard() { st.reset(); }
@@ -461,6 +476,7 @@ bool Database::readOnly() const { return m_core->readOnly; }
 Connection& Database::connection() const
 {
     m_core->checkOpen();
+    m_core->rawAccess = true; // what is done through it is not known here
     return *m_core->conn;
 }
 
@@ -593,6 +609,8 @@ int64_t Database::execute(const QString& jetSql, const Params& params, const Exe
         throw VqError(dberr::SelectNotExecutable, QStringLiteral("No se puede ejecutar una consulta de selección"));
     bindAll(*st, params);
     while (st->step()) { }
+    if (!changesRowsOnly(local.sql))
+        c.syncedInTx = 0; // it may have changed definitions: look again
     return c.conn->changes();
 }
 
@@ -698,8 +716,10 @@ void Database::beginTrans()
     c.checkOpen();
     if (c.txDepth > 0 && !c.conn->inTransaction())
         c.txDepth = 0; // the engine ended it (an error rolled it back)
-    if (c.txDepth == 0)
+    if (c.txDepth == 0) {
         c.conn->exec(c.readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+        ++c.txSerial;
+    }
     else
         c.conn->exec(QStringLiteral("SAVEPOINT vq_t%1").arg(c.txDepth));
     ++c.txDepth;

@@ -102,6 +102,14 @@ struct Core {
     bool readOnly = false;
     int txDepth = 0;
     int64_t schemaVersion = -1;
+    // The definitions are looked at once per transaction (see syncSchema):
+    // the number of the outermost transaction, the one they were last
+    // looked at in, changes of definitions under way, and whether a caller
+    // took the raw connection (its changes are not seen otherwise).
+    uint64_t txSerial = 0;
+    uint64_t syncedInTx = 0;
+    int ddlDepth = 0;
+    bool rawAccess = false;
     QHash<QString, std::shared_ptr<TableInfo>> tables; // "schema\x1f" + lower(name)
     uint64_t tablesGeneration = 1; // grows whenever table views are dropped
     void dropTables()

@@ -5,6 +5,7 @@
 // database, recordset and table-definition logic only talks to these classes.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -101,6 +102,9 @@ public:
     virtual int64_t columnInt(int col) const = 0;
     virtual double columnDouble(int col) const = 0;
     virtual QString columnText(int col) const = 0; // a text value, read without a copy in between
+    // The bytes of a text (UTF-8) or binary value as stored, valid until the
+    // statement moves on; empty for other kinds.
+    virtual QByteArrayView columnBytes(int col) const = 0;
     virtual bool readOnly() const = 0; // the statement writes nothing
 };
 

@@ -277,6 +277,21 @@ namespace {
             const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, col));
             return QString::fromUtf8(p, sqlite3_column_bytes(m_st, col));
         }
+        QByteArrayView columnBytes(int col) const override
+        {
+            switch (sqlite3_column_type(m_st, col)) {
+            case SQLITE_TEXT: {
+                const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, col));
+                return QByteArrayView(p, sqlite3_column_bytes(m_st, col));
+            }
+            case SQLITE_BLOB: {
+                const char* p = static_cast<const char*>(sqlite3_column_blob(m_st, col));
+                return QByteArrayView(p, sqlite3_column_bytes(m_st, col));
+            }
+            default:
+                return QByteArrayView();
+            }
+        }
         bool readOnly() const override { return sqlite3_stmt_readonly(m_st) != 0; }
 
     private:

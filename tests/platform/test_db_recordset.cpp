@@ -432,6 +432,75 @@ TEST_F(RecordsetTest, CursorReadsForwardWhatASnapshotHolds)
     EXPECT_VQERROR(otro->value(0), err::ObjectClosed);
 }
 
+// The image of a row tells rows apart by every stored value, Nulls, kinds
+// and text case included, and is the same for the same values read again.
+TEST_F(RecordsetTest, CursorRowImageChangesWithAnyStoredValue)
+{
+    const QString sql = QStringLiteral("SELECT * FROM [Lineas Tickets de Venta] WHERE Numero = ? AND Linea = ?");
+    auto imagen = [&](int numero, int linea) {
+        QByteArray b;
+        auto cur = db->openCursor(sql, { numero, linea });
+        cur->appendRowImage(b);
+        return b;
+    };
+    const QByteArray antes = imagen(3, 2);
+    EXPECT_EQ(imagen(3, 2), antes);
+    EXPECT_NE(imagen(3, 1), antes);
+    struct Cambio {
+        const char* set;
+        QVariant valor;
+    };
+    const Cambio cambios[] = {
+        { "Articulo = ?", QStringLiteral("CAFE") }, // case only
+        { "Articulo = ?", QStringLiteral("cafe ") },
+        { "Importe = ?", QVariant::fromValue(Currency::fromRaw(30003)) }, // a ten-thousandth
+        { "Fecha = ?", QDate(2025, 1, 1) }, // Null to a date
+        { "Servida = ?", true },
+    };
+    for (const Cambio& c : cambios) {
+        Transaction t(*db);
+        db->execute(QStringLiteral("UPDATE [Lineas Tickets de Venta] SET %1 WHERE Numero = 3 AND Linea = 2")
+                        .arg(QString::fromLatin1(c.set)),
+            { c.valor });
+        EXPECT_NE(imagen(3, 2), antes) << c.set;
+        t.rollback();
+    }
+    EXPECT_EQ(imagen(3, 2), antes);
+    // A Null and an empty text differ; two columns never run into each other.
+    db->execute("UPDATE [Lineas Tickets de Venta] SET Articulo = '' WHERE Numero = 1 AND Linea = 2");
+    QByteArray nulo, vacio;
+    db->openCursor("SELECT Articulo, 'x' FROM [Lineas Tickets de Venta] WHERE Numero = 2 AND Linea = 2")
+        ->appendRowImage(nulo);
+    db->openCursor("SELECT Articulo, 'x' FROM [Lineas Tickets de Venta] WHERE Numero = 1 AND Linea = 2")
+        ->appendRowImage(vacio);
+    EXPECT_NE(nulo, vacio);
+    QByteArray ab, a_b;
+    db->openCursor("SELECT 'ab', ''")->appendRowImage(ab);
+    db->openCursor("SELECT 'a', 'b'")->appendRowImage(a_b);
+    EXPECT_NE(ab, a_b);
+    auto fin = db->openCursor(sql, { 9, 9 });
+    QByteArray b;
+    EXPECT_VQERROR(fin->appendRowImage(b), err::NoCurrentRecord);
+}
+
+// Inside a transaction the definitions are read once, yet a change made in it
+// (through the layer, an action query or the raw connection) shows at once.
+TEST_F(RecordsetTest, DefinitionsChangedInsideATransactionShowAtOnce)
+{
+    Transaction t(*db);
+    auto columnas = [&] { return db->openCursor("SELECT * FROM [Lineas Tickets de Venta]")->fieldCount(); };
+    EXPECT_EQ(columnas(), 6);
+    db->addField(QStringLiteral("Lineas Tickets de Venta"), FieldDef(QStringLiteral("Mesa"), FieldType::Long));
+    EXPECT_EQ(columnas(), 7);
+    db->execute("ALTER TABLE [Lineas Tickets de Venta] ADD COLUMN Comensales Long");
+    EXPECT_EQ(columnas(), 8);
+    EXPECT_TRUE(db->openRecordset("Lineas Tickets de Venta", RecordsetType::Table)->hasField("Comensales"));
+    db->connection().exec(QStringLiteral("ALTER TABLE \"Lineas Tickets de Venta\" ADD COLUMN Sala INTEGER"));
+    EXPECT_EQ(columnas(), 9);
+    t.commit();
+    EXPECT_EQ(columnas(), 9);
+}
+
 TEST_F(RecordsetTest, TableTypeRefusesSqlText)
 {
     EXPECT_VQERROR(db->openRecordset("SELECT * FROM [Lineas Tickets de Venta]", RecordsetType::Table),
