@@ -127,7 +127,6 @@ namespace {
         }
     }
 
-
     QString opcion_fac(const QString& clave) { return settings().get(QStringLiteral("Opciones"), clave); }
 
     // A report-style list with its columns (twips), all rows cleared.
@@ -534,8 +533,8 @@ void frmFacVentas::construye_pestañas_cabecera()
     comConvertir->setMinimumWidth(twipsToPixels(2600));
     btnConvertir = new QPushButton(QStringLiteral("Convertir"));
     btnConvertir->setObjectName(QStringLiteral("btnConvertir"));
-    auto* ayuda_convertir = new QLabel(QStringLiteral(
-        "Esta opción convierte el documento actual en el seleccionado de la lista."));
+    auto* ayuda_convertir
+        = new QLabel(QStringLiteral("Esta opción convierte el documento actual en el seleccionado de la lista."));
     ayuda_convertir->setObjectName(QStringLiteral("Label9"));
     ayuda_convertir->setWordWrap(true);
     u->addWidget(comConvertir, 0, 0, 1, 2);
@@ -559,14 +558,13 @@ void frmFacVentas::construye_pestañas_cabecera()
         b->setFixedSize(16, texTarifa->sizeHint().height() / 2);
         flechas->addWidget(b);
         const int paso = flecha == Qt::UpArrow ? 1 : -1;
-        connect(b, &QToolButton::clicked, texTarifa, [this, paso] {
-            texTarifa->setText(QString::number(std::clamp(texTarifa->text().toInt() + paso, 0, 9)));
-        });
+        connect(b, &QToolButton::clicked, texTarifa,
+            [this, paso] { texTarifa->setText(QString::number(std::clamp(texTarifa->text().toInt() + paso, 0, 9))); });
     }
     btnTarifa = new QPushButton(QStringLiteral("Procesar"));
     btnTarifa->setObjectName(QStringLiteral("btnTarifa"));
-    auto* ayuda_tarifa = new QLabel(
-        QStringLiteral("Esta opción modifica el precio de todos los artículos según la tarifa indicada."));
+    auto* ayuda_tarifa
+        = new QLabel(QStringLiteral("Esta opción modifica el precio de todos los artículos según la tarifa indicada."));
     ayuda_tarifa->setObjectName(QStringLiteral("Label11"));
     ayuda_tarifa->setWordWrap(true);
     u->addWidget(eti_tarifa, 1, 0);

@@ -171,8 +171,8 @@ PerfilDocumento perfil_documento_venta(const QString& tipo)
     p.totales_al_eliminar_linea = false;
     p.con_facturado = true;
     // The document reference beside the invoiced box; the notes are shorter.
-    p.campos.push_back(campo_de(
-        23, QStringLiteral("Documento"), QStringLiteral("Documento:"), 40, 18, T::Texto, L::DatosComerciales));
+    p.campos.push_back(
+        campo_de(23, QStringLiteral("Documento"), QStringLiteral("Documento:"), 40, 18, T::Texto, L::DatosComerciales));
     for (CampoCabecera& c : p.campos)
         if (c.slot == 18)
             c.longitud = 17;

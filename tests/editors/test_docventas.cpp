@@ -53,7 +53,8 @@ namespace {
             EXPECT_EQ(p->PreguntaModificado,
                 QStringLiteral("El ") + c.singular
                     + QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?"));
-            EXPECT_EQ(p->PreguntaGuardar, QStringLiteral("¿Guardar los datos del ") + c.singular + QStringLiteral(" actual?"));
+            EXPECT_EQ(p->PreguntaGuardar,
+                QStringLiteral("¿Guardar los datos del ") + c.singular + QStringLiteral(" actual?"));
             EXPECT_EQ(p->texto_sin_guardar,
                 QStringLiteral("No existe ningun ") + c.singular + QStringLiteral(" activa.\nDebe de guardar la ")
                     + c.singular + QStringLiteral(" que se está creando."));
@@ -126,7 +127,8 @@ namespace {
         int historicos(const QString& tipo, const QString& accion)
         {
             return cuenta(
-                QStringLiteral("SELECT COUNT(*) FROM Historico_Cabecera WHERE TipoDocumento = ? AND accion = ?"), { tipo, accion });
+                QStringLiteral("SELECT COUNT(*) FROM Historico_Cabecera WHERE TipoDocumento = ? AND accion = ?"),
+                { tipo, accion });
         }
     };
 
@@ -206,7 +208,8 @@ namespace {
         ASSERT_TRUE(e->facturado());
         e->cambia_celda(0, ColCantidad, QStringLiteral("5"));
         EXPECT_FALSE(e->guarda_documento());
-        EXPECT_EQ(ventanas().messages(), QStringList { QStringLiteral("Imposible modificar un albarán ya facturado.") });
+        EXPECT_EQ(
+            ventanas().messages(), QStringList { QStringLiteral("Imposible modificar un albarán ya facturado.") });
         EXPECT_TRUE(e->DocumentoModificado());
         e->cancela_cambios();
         ventanas().clear();

@@ -21,11 +21,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QPushButton>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -210,8 +210,8 @@ TEST_F(VentanaFacVentas, LosDocumentosAntesDeLaFacturaEnLaMismaVentana)
         EXPECT_FALSE(f->gridArticulos->isColumnHidden(10));
         EXPECT_EQ(f->gridArticulos->columnWidth(10), twipsToPixels(600));
         f->close();
-        EXPECT_EQ(settings().get(QStringLiteral("Opciones"), QStringLiteral("AnchoCol0DocVentas")),
-            QStringLiteral("1300"));
+        EXPECT_EQ(
+            settings().get(QStringLiteral("Opciones"), QStringLiteral("AnchoCol0DocVentas")), QStringLiteral("1300"));
         EXPECT_TRUE(settings().get(QStringLiteral("Opciones"), QStringLiteral("AnchoCol11DocVentas")).isEmpty());
     }
     estado().ModoB = true;
@@ -297,45 +297,58 @@ TEST_F(VentanaFacVentas, ElClienteSinCambiarNoMarcaLaFacturaComoCambiada)
 
 TEST_F(VentanaFacVentas, UnaLineaTecleadaLlegaAlDocumento)
 {
-    auto f = abre(QStringLiteral("Facturas de Venta"));
-    editores::EditorDocumento& l = *f->logica();
-    QTest::keyClick(f->bdCampo[1], Qt::Key_D, Qt::ControlModifier);
-    ASSERT_TRUE(l.CreandoDocumento());
-    EXPECT_TRUE(f->bdCampo[0]->isEnabled());
-    EXPECT_TRUE(f->accion(QStringLiteral("guardar"))->isEnabled());
+    // The invoice and, in their own window, the four kinds before it.
+    const std::pair<const char*, const char*> ventanas[] = { { "Facturas de Venta", "frmFacVentas" },
+        { "Presupuestos de Venta", "frmDocVentas" }, { "Facturas ProForma", "frmDocVentas" },
+        { "Pedidos de Clientes", "frmDocVentas" }, { "Albaranes de Venta", "frmDocVentas" } };
+    for (const auto& [tipo, ventana] : ventanas) {
+        SCOPED_TRACE(tipo);
+        auto f = abre(QString::fromUtf8(tipo), QString::fromUtf8(ventana));
+        editores::EditorDocumento& l = *f->logica();
+        QTest::keyClick(f->bdCampo[1], Qt::Key_D, Qt::ControlModifier);
+        ASSERT_TRUE(l.CreandoDocumento());
+        EXPECT_TRUE(f->bdCampo[0]->isEnabled());
+        EXPECT_TRUE(f->accion(QStringLiteral("guardar"))->isEnabled());
 
-    // The article code on column 0: the editor opens with the key typed,
-    // Enter loads the article and leaves the cursor on the quantity.
-    f->gridArticulos->setFocus();
-    f->gridArticulos->setCurrentCell(0, 0);
-    QTest::keyClick(f->gridArticulos, Qt::Key_5);
-    ASSERT_TRUE(f->txtEdit->isVisible());
-    EXPECT_EQ(f->txtEdit->text(), QStringLiteral("5"));
-    QTest::keyClick(f->txtEdit, Qt::Key_Return);
-    EXPECT_FALSE(f->txtEdit->isVisible());
-    EXPECT_EQ(l.linea(0).articulo, QStringLiteral("5"));
-    EXPECT_EQ(l.linea(0).descripcion, QStringLiteral("Café solo"));
-    EXPECT_EQ(f->gridArticulos->item(0, 1)->text(), QStringLiteral("Café solo"));
-    EXPECT_EQ(f->gridArticulos->currentColumn(), 5);
+        // The article code on column 0: the editor opens with the key typed,
+        // Enter loads the article and leaves the cursor on the quantity.
+        f->gridArticulos->setFocus();
+        f->gridArticulos->setCurrentCell(0, 0);
+        QTest::keyClick(f->gridArticulos, Qt::Key_5);
+        ASSERT_TRUE(f->txtEdit->isVisible());
+        EXPECT_EQ(f->txtEdit->text(), QStringLiteral("5"));
+        QTest::keyClick(f->txtEdit, Qt::Key_Return);
+        EXPECT_FALSE(f->txtEdit->isVisible());
+        EXPECT_EQ(l.linea(0).articulo, QStringLiteral("5"));
+        EXPECT_EQ(l.linea(0).descripcion, QStringLiteral("Café solo"));
+        EXPECT_EQ(f->gridArticulos->item(0, 1)->text(), QStringLiteral("Café solo"));
+        EXPECT_EQ(f->gridArticulos->currentColumn(), 5);
 
-    // The quantity: a letter is refused and opens the editor on the cell's
-    // text; typing 3 and Enter writes it and moves to the price.
-    QTest::keyClick(f->gridArticulos, Qt::Key_3);
-    ASSERT_TRUE(f->txtEdit->isVisible());
-    EXPECT_EQ(f->txtEdit->text(), QStringLiteral("3"));
-    QTest::keyClick(f->txtEdit, Qt::Key_Return);
-    EXPECT_DOUBLE_EQ(l.linea(0).cantidad, 3.0);
-    EXPECT_EQ(f->gridArticulos->currentColumn(), 6);
-    EXPECT_FALSE(f->etiImportes[8]->text().isEmpty());
+        // The quantity: a letter is refused and opens the editor on the cell's
+        // text; typing 3 and Enter writes it and moves to the price.
+        QTest::keyClick(f->gridArticulos, Qt::Key_3);
+        ASSERT_TRUE(f->txtEdit->isVisible());
+        EXPECT_EQ(f->txtEdit->text(), QStringLiteral("3"));
+        QTest::keyClick(f->txtEdit, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(l.linea(0).cantidad, 3.0);
+        EXPECT_EQ(f->gridArticulos->currentColumn(), 6);
+        EXPECT_FALSE(f->etiImportes[8]->text().isEmpty());
 
-    // F5 adds a line below; Ctrl+E deletes it again.
-    QTest::keyClick(f->gridArticulos, Qt::Key_F5);
-    EXPECT_EQ(l.num_lineas(), 2);
-    EXPECT_EQ(f->gridArticulos->currentRow(), 1);
-    EXPECT_EQ(f->gridArticulos->currentColumn(), 0);
-    QTest::keyClick(f->gridArticulos, Qt::Key_E, Qt::ControlModifier);
-    EXPECT_EQ(l.num_lineas(), 1);
-    EXPECT_EQ(f->gridArticulos->currentRow(), 0);
+        // F5 adds a line below; Ctrl+E deletes it again.
+        QTest::keyClick(f->gridArticulos, Qt::Key_F5);
+        EXPECT_EQ(l.num_lineas(), 2);
+        EXPECT_EQ(f->gridArticulos->currentRow(), 1);
+        EXPECT_EQ(f->gridArticulos->currentColumn(), 0);
+        QTest::keyClick(f->gridArticulos, Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(l.num_lineas(), 1);
+        EXPECT_EQ(f->gridArticulos->currentRow(), 0);
+        // Enter on the last column stays on the row's last visible cell.
+        f->gridArticulos->setCurrentCell(0, 10);
+        QTest::keyClick(f->gridArticulos, Qt::Key_2);
+        QTest::keyClick(f->txtEdit, Qt::Key_Return);
+        EXPECT_LE(f->gridArticulos->currentColumn(), std::string(ventana) == "frmDocVentas" ? 10 : 11);
+        l.cancela_cambios();
+    }
 }
 
 TEST_F(VentanaFacVentas, LaListaSeLlenaConF12YUnClicMuestraElDocumento)
