@@ -748,7 +748,7 @@ void frmFacVentas::ordena_tabulacion()
 {
     // The order of the header slots: the first rows, the totals block, the
     // shipping data, the commercial data and the rest.
-    const int orden[] = { 0, 1, 4, 5, 20, 21, 22, 11, 17, 12, 13, 14, 15, 16, 6, 7, 8, 9, 10, 18, 19 };
+    const int orden[] = { 0, 1, 4, 5, 20, 21, 22, 11, 17, 12, 13, 14, 15, 16, 6, 7, 8, 23, 9, 10, 18, 19 };
     QWidget* anterior = nullptr;
     for (int slot : orden) {
         QWidget* w = slot == 5 ? static_cast<QWidget*>(txtObservaciones) : bdCampo.value(slot);

@@ -1,6 +1,9 @@
 #pragma once
-// The window of the sales invoices and sales notes ("Facturas de Venta",
-// "Notas de Venta"): the record toolbar with its print formats, the outer
+// The window of the sales documents: invoices and notes ("frmFacVentas"),
+// and quotes, pro-forma invoices, customer orders and delivery notes
+// ("frmDocVentas", with the tools tab and the invoiced mark instead of the
+// receipts and the cash-closing tab), each kind a profile of the one editor
+// (perfildocumento.h): the record toolbar with its print formats, the outer
 // tabs "Ficha (F11)" and "Lista (F12)", the header boxes bdCampo with their
 // captions and name labels, the inner tabs, the lines grid with its floating
 // cell editor, the tax-base grid, the totals block, the receipt and ticket
