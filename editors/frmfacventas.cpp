@@ -1337,6 +1337,18 @@ void frmFacVentas::tabLista_Click(int pagina)
 
 void frmFacVentas::tabFichero_Click(int pagina)
 {
+    if (m_logica && m_logica->perfil().pestaña_utiles) {
+        // The kinds with the tools tab: the number (else the date), the agent,
+        // the expiry date of the third page, the tariff box.
+        QWidget* d = pagina == 0 ? (bdCampo[0]->isEnabled() ? bdCampo[0] : bdCampo[1])
+            : pagina == 1        ? bdCampo[6]
+            : pagina == 2        ? bdCampo[9]
+            : pagina == 3        ? texTarifa
+                                 : nullptr;
+        if (d && d->isEnabled())
+            d->setFocus();
+        return;
+    }
     QWidget* destino = pagina == 0 ? static_cast<QWidget*>(bdCampo[11])
         : pagina == 1              ? static_cast<QWidget*>(bdCampo[6])
         : pagina == 4              ? static_cast<QWidget*>(lvRecibos)
@@ -1620,6 +1632,10 @@ void frmFacVentas::bdCampo_LostFocus(int slot)
         para_pista(slot);
         borra_mensaje_estado();
     }
+    // The focus leaves a field because the editor was just cleared or locked
+    // (a cancel, an empty file): nothing was typed, no rule runs.
+    if (m_refrescando || !l.campo_habilitado(slot))
+        return;
     try {
         // A code with no record: the offer to add it (the quick-add form).
         if (slot == 4 || slot == 8) {

@@ -218,6 +218,21 @@ TEST_F(VentanaFacVentas, LosDocumentosAntesDeLaFacturaEnLaMismaVentana)
     auto f = abre(QStringLiteral("Albaranes de Venta"), QStringLiteral("frmDocVentas"));
     EXPECT_EQ(f->comConvertir->count(), 2);
     EXPECT_EQ(f->comConvertir->itemText(1), QStringLiteral("Notas de Venta"));
+    // Each page of the header tabs hands the focus to its field.
+    f->logica()->nuevo_documento();
+    f->tabFichero->setCurrentIndex(1);
+    EXPECT_EQ(QApplication::focusWidget(), f->bdCampo[6]);
+    f->tabFichero->setCurrentIndex(2);
+    EXPECT_EQ(QApplication::focusWidget(), f->bdCampo[9]);
+    f->tabFichero->setCurrentIndex(0);
+    EXPECT_EQ(QApplication::focusWidget(), f->bdCampo[0]);
+    f->logica()->cancela_cambios();
+    // Cancelled in an empty file: nothing is left to save, the window closes.
+    EXPECT_FALSE(f->logica()->DocumentoModificado());
+    env.windows().clear();
+    f->close();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(env.windows().messages().isEmpty());
     estado().ModoB = false;
 }
 
