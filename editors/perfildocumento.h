@@ -5,9 +5,10 @@
 // it has or lacks. The editor (editordocumento.h) is written once; each kind
 // is one of these descriptions.
 //
-// Sales invoices and sales notes are the first two kinds; purchases, quotes,
-// orders, delivery notes and rectifying invoices are further descriptions of
-// the same shape.
+// Sales invoices and sales notes (frmFacVentas), and quotes, pro-forma
+// invoices, customer orders and delivery notes (frmDocVentas) are the kinds
+// so far; purchases and rectifying invoices are further descriptions of the
+// same shape.
 
 #include <QString>
 #include <QStringList>
