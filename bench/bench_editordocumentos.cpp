@@ -8,6 +8,8 @@
 //    the document shown again) against raw SQLite doing the header update,
 //    the line delete, the 200 inserts and the stock updates in one
 //    transaction: the aim is a ratio of 2 or less.
+// The same two for a delivery note of 200 lines (no receipts; stock moved
+// by difference at each save).
 // Arguments: tickets and lines per ticket of the generated company (default
 // 2000 4).
 
@@ -151,6 +153,83 @@ int main(int argc, char** argv)
     std::printf("guardar: ratio %.2f (objetivo <= 2) %s\n", guardar / guardar_crudo,
         guardar / guardar_crudo <= 2 ? "ok" : "LENTO");
     std::printf("%s\n", guardado ? "factura guardada" : "LA FACTURA NO SE GUARDO");
+
+    // The delivery note: 200 lines of stock-moving articles.
+    {
+        vq::db::Database& base = vq::base_empresa_abierta();
+        vq::db::Transaction t(base);
+        base.execute(
+            QStringLiteral("INSERT INTO [Cabecera Albaranes de Venta] (Numero, Fecha, Cliente, [Forma de Pago], "
+                           "Moneda, [Razon Social]) VALUES (?, ?, 1, 1, 2, 'Cliente 1')"),
+            { kNumero, QDate(2024, 6, 1) });
+        for (int l = 1; l <= kLineas; ++l)
+            base.execute(QStringLiteral("INSERT INTO [Lineas Albaranes de Venta] (Numero, Linea, Articulo, "
+                                        "Descripcion, Cantidad, Precio, Descuento, IVA, RE) "
+                                        "VALUES (?, ?, ?, ?, 2, ?, 0, 21, 0)"),
+                { kNumero, l, QStringLiteral("ART%1").arg(l), QStringLiteral("Articulo %1").arg(l), 1.0 + l % 7 });
+        t.commit();
+    }
+    vq::editores::EditorDocumento albaran(*vq::editores::perfil_documento(QStringLiteral("Albaranes de Venta")));
+    albaran.carga();
+    if (albaran.num_lineas() != kLineas) {
+        std::fprintf(stderr, "el albaran no se mostro entero\n");
+        return 1;
+    }
+    const double mostrar_albaran = vq::bench::mejor(kVeces, [&] { albaran.muestra_numero(kNumero); });
+    sqlite3* dba = vq::bench::abre_crudo(ruta);
+    const double leer_albaran = vq::bench::mejor(kVeces, [&] {
+        vq::bench::filas_crudas(
+            dba, "SELECT * FROM \"Cabecera Albaranes de Venta\" WHERE Numero = ?", { double(kNumero) });
+        vq::bench::filas_crudas(
+            dba, "SELECT * FROM \"Lineas Albaranes de Venta\" WHERE Numero = ? ORDER BY Linea", { double(kNumero) });
+    });
+    vq::bench::informa("mostrar un albaran de 200 lineas", mostrar_albaran, leer_albaran);
+    std::printf("mostrar albaran: %.1f ms (objetivo < 100 ms) %s\n", mostrar_albaran * 1e3,
+        mostrar_albaran < 0.1 ? "ok" : "LENTO");
+    double guardar_albaran = 1e300;
+    bool albaran_guardado = true;
+    for (int i = 0; i < kVeces; ++i) {
+        for (int f = 0; f < kLineas; ++f) {
+            vq::editores::LineaEditor l = albaran.linea(f);
+            l.cantidad += 1;
+            albaran.pon_linea(f, l);
+        }
+        guardar_albaran = std::min(guardar_albaran,
+            vq::bench::segundos([&] { albaran_guardado = albaran.guarda_documento() && albaran_guardado; }));
+    }
+    sqlite3_stmt* cab_a = prepara(dba,
+        "UPDATE \"Cabecera Albaranes de Venta\" SET Fecha = 45444, Cliente = 1, "
+        "Observaciones = '', \"Forma de Pago\" = 1 WHERE Numero = 900000");
+    sqlite3_stmt* borra_a = prepara(dba, "DELETE FROM \"Lineas Albaranes de Venta\" WHERE Numero = 900000");
+    sqlite3_stmt* linea_a = prepara(dba,
+        "INSERT INTO \"Lineas Albaranes de Venta\" (Numero, Linea, Articulo, Descripcion, "
+        "Coste, Talla, Color, Cantidad, Precio, Descuento, IVA, RE) "
+        "VALUES (900000, ?, ?, 'Articulo', 0, '', '', 3, 2, 0, 21, 0)");
+    sqlite3_stmt* stock_a = prepara(dba, "UPDATE Articulos SET Stock = Stock - 1 WHERE Referencia = ?");
+    sqlite3_stmt* empieza_a = prepara(dba, "BEGIN IMMEDIATE");
+    sqlite3_stmt* termina_a = prepara(dba, "COMMIT");
+    const double guardar_albaran_crudo = vq::bench::mejor(kVeces, [&] {
+        ejecuta_crudo(dba, empieza_a);
+        ejecuta_crudo(dba, cab_a);
+        ejecuta_crudo(dba, borra_a);
+        for (int l = 1; l <= kLineas; ++l) {
+            const QByteArray art = QStringLiteral("ART%1").arg(l).toUtf8();
+            sqlite3_bind_int(linea_a, 1, l);
+            sqlite3_bind_text(linea_a, 2, art.constData(), -1, SQLITE_TRANSIENT);
+            ejecuta_crudo(dba, linea_a);
+            sqlite3_bind_text(stock_a, 1, art.constData(), -1, SQLITE_TRANSIENT);
+            ejecuta_crudo(dba, stock_a);
+        }
+        ejecuta_crudo(dba, termina_a);
+    });
+    for (sqlite3_stmt* st : { cab_a, borra_a, linea_a, stock_a, empieza_a, termina_a })
+        sqlite3_finalize(st);
+    sqlite3_close(dba);
+    vq::bench::informa("guardar el albaran con su stock", guardar_albaran, guardar_albaran_crudo);
+    std::printf("guardar albaran: ratio %.2f (objetivo <= 2) %s\n", guardar_albaran / guardar_albaran_crudo,
+        guardar_albaran / guardar_albaran_crudo <= 2 ? "ok" : "LENTO");
+    std::printf("%s\n", albaran_guardado ? "albaran guardado" : "EL ALBARAN NO SE GUARDO");
+    guardado = guardado && albaran_guardado;
     vq::estado().BaseDatosEmpresa.reset();
     vq::setSettings(nullptr);
     return guardado ? 0 : 1;

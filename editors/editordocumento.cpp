@@ -543,6 +543,17 @@ void EditorDocumento::cambia_cierre_caja(bool marcado)
     emit cambiado();
 }
 
+void EditorDocumento::cambia_facturado(bool marcado)
+{
+    if (!m_perfil.con_facturado)
+        return;
+    m_facturado = marcado;
+    marca_cambio(true);
+    emit cambiado();
+}
+
+QStringList EditorDocumento::destinos_conversion() const { return m_perfil.destinos(estado().ModoB); }
+
 // ---------------------------------------------------------------- lines
 
 QString EditorDocumento::titulo_columna(int columna) const
@@ -661,6 +672,9 @@ void EditorDocumento::pon_linea(int fila, const LineaEditor& linea)
         l.celdas = kTodasLasCeldas;
     if (l.moneda == 0)
         l.moneda = estado().MonedaPrincipal;
+    // A kind that stores the price as shown keeps it with the currency's decimals.
+    if (m_perfil.columna_precio_guardado == ColPrecio && l.tipo == LineaEditor::Tipo::Normal)
+        l.precio = redondea_a(l.precio, l.moneda);
     m_lineas[size_t(fila)] = l;
     marca_cambio(false);
     calcula_totales_documento();
@@ -704,7 +718,8 @@ void EditorDocumento::elimina_linea(int fila)
     }
     fila_actual = std::min(fila_actual, num_lineas() - 1);
     marca_cambio(false);
-    calcula_totales_documento();
+    if (m_perfil.totales_al_eliminar_linea)
+        calcula_totales_documento();
     emit cambiado();
 }
 
@@ -967,6 +982,8 @@ void EditorDocumento::limpia_documento()
         m_textos[c.slot] = QString();
     m_nombres.clear();
     m_cierreCaja = false;
+    m_facturado = false;
+    m_facturadoGuardado = false;
     m_aplicar = 0;
     m_portes = 0;
     m_lineas.assign(1, LineaEditor {});
@@ -1078,6 +1095,10 @@ void EditorDocumento::muestra_documento()
     m_nombres[1] = m_moneda == 1 ? m_nombreMonedaPrincipal : m_nombreMonedaSecundaria;
     if (m_perfil.cierre_caja)
         m_cierreCaja = db::toBool(columna(*cab, QStringLiteral("Cierre Caja")));
+    if (m_perfil.con_facturado) {
+        m_facturadoGuardado = db::toBool(columna(*cab, QStringLiteral("Facturado")));
+        m_facturado = m_facturadoGuardado;
+    }
     m_aplicar
         = db::toText(columna(*cab, QStringLiteral("Aplicar Comision"))) == QLatin1String("Base Imponible") ? 1 : 0;
     m_portes = db::toText(columna(*cab, QStringLiteral("Tipo Portes"))) == QLatin1String("D") ? 0 : 1;
@@ -1432,6 +1453,10 @@ bool EditorDocumento::guarda_documento()
                 return true;
             if (!comprueba_derecho(m_perfil.derecho_cambiar))
                 return false;
+            if (m_perfil.refusa_facturado && m_facturadoGuardado && m_facturado) {
+                msgBox(m_perfil.texto_refusa_modificar_facturado, MsgIcon::Information, MsgButtons::Ok, titulo());
+                return false;
+            }
             // The lines as shown are the stored ones: the save checks that
             // under the write lock before it writes.
             const bool de_albaranes = std::any_of(m_lineas.begin(), m_lineas.end(), [](const LineaEditor& l) {
@@ -1508,6 +1533,10 @@ void EditorDocumento::escribe_documento(db::Database& base)
     cab->setValue(QStringLiteral("Observaciones"), texto_campo(5));
     if (m_perfil.cierre_caja)
         cab->setValue(QStringLiteral("Cierre Caja"), m_cierreCaja);
+    if (m_perfil.con_facturado)
+        cab->setValue(QStringLiteral("Facturado"), m_facturado);
+    if (m_perfil.campo(23))
+        cab->setValue(QStringLiteral("Documento"), texto_campo(23));
     cab->setValue(QStringLiteral("Representante"), largo(texto_a_long(texto_campo(6))));
     cab->setValue(QStringLiteral("Comision"), lee_numero(texto_campo(7)));
     cab->setValue(QStringLiteral("Aplicar Comision"),
@@ -1718,6 +1747,10 @@ void EditorDocumento::elimina_documento()
         return;
     if (!comprueba_derecho(m_perfil.derecho_eliminar))
         return;
+    if (m_perfil.refusa_facturado && m_facturadoGuardado && m_facturado) {
+        msgBox(m_perfil.texto_refusa_eliminar_facturado, MsgIcon::Information, MsgButtons::Ok, titulo());
+        return;
+    }
     const TextosFicha& tx = m_perfil.textos;
     if (msgBox(QStringLiteral("Confirma la eliminación  ") + tx.TextoDel + tx.NombreSingular + u'\n'
                 + QStringLiteral(" nº ") + texto_campo(0) + QStringLiteral(" de fecha ") + texto_campo(1),
@@ -1960,10 +1993,7 @@ std::optional<PeticionImpresion> EditorDocumento::imprime_con_formato(const QStr
     if (texto_formato.isEmpty())
         return std::nullopt;
     if (m_creando) {
-        msgBox(QStringLiteral("No existe ninguna ") + textos().NombreSingular
-                + QStringLiteral(" activa.\nDebe guardar la ") + textos().NombreSingular
-                + QStringLiteral(" que se está creando."),
-            MsgIcon::Information, MsgButtons::Ok, titulo());
+        msgBox(m_perfil.texto_sin_guardar, MsgIcon::Information, MsgButtons::Ok, titulo());
         return std::nullopt;
     }
     if (pregunta_guardar_factura() || !m_e->hay_mostrado)

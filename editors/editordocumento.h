@@ -216,6 +216,11 @@ public:
     void cambia_tipo_portes(int indice); // comPortes_Click
     bool cierre_caja() const { return m_cierreCaja; }
     void cambia_cierre_caja(bool marcado); // chkCierreCaja_Click
+    // The invoiced box (kinds that have one).
+    bool facturado() const { return m_facturado; }
+    void cambia_facturado(bool marcado); // chkFacturado_Click
+    // The targets of the convert list, as the kind and ModoB give them.
+    QStringList destinos_conversion() const;
     // The currency of the shown document (its Moneda; the main one for a new one).
     int moneda() const { return m_moneda; }
 
@@ -334,6 +339,8 @@ private:
     int m_aplicar = 0;
     int m_portes = 0;
     bool m_cierreCaja = false;
+    bool m_facturado = false;
+    bool m_facturadoGuardado = false; // the shown document's stored Facturado
     int m_moneda = 0;
     std::vector<LineaEditor> m_lineas;
     TotalesEditor m_totales;

@@ -38,6 +38,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPoint>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -125,8 +126,6 @@ namespace {
             muestra_error(e);
         }
     }
-
-    QString clave_ancho(int columna) { return QStringLiteral("AnchoCol%1FacVentas").arg(columna); }
 
     QString opcion_fac(const QString& clave) { return settings().get(QStringLiteral("Opciones"), clave); }
 
@@ -475,8 +474,15 @@ void frmFacVentas::construye_pestañas_cabecera()
     comercial->addWidget(
         crea_boton_buscar(8, QStringLiteral("edit-find"), QStringLiteral("Buscar Forma de Pago (F4)")), 3, 2);
     comercial->addWidget(nombre(8), 3, 3, 1, 3);
+    // The invoiced mark and the invoice's reference (kinds that have them).
+    chkFacturado = new QCheckBox(QStringLiteral("Facturado"));
+    chkFacturado->setObjectName(QStringLiteral("chkFacturado"));
+    comercial->addWidget(chkFacturado, 4, 0, 1, 2);
+    crea_campo(23, 81, QStringLiteral("Documento:"), 40, 2400);
+    comercial->addWidget(etiCampo[81], 4, 3);
+    comercial->addWidget(bdCampo[23], 4, 4, 1, 2);
     comercial->setColumnStretch(5, 1);
-    comercial->setRowStretch(4, 1);
+    comercial->setRowStretch(5, 1);
 
     // 2: other data.
     QGridLayout* varios = pagina(QStringLiteral("&3.Varios"));
@@ -517,6 +523,61 @@ void frmFacVentas::construye_pestañas_cabecera()
     cierre->addWidget(
         crea_boton_buscar(1, QStringLiteral("document-open"), QStringLiteral("Ver Ticket (F7)")), 1, 2, Qt::AlignTop);
     cierre->setColumnStretch(1, 1);
+    // The same page of the kinds before an invoice: conversion and re-pricing.
+    utiles = new QWidget;
+    utiles->setObjectName(QStringLiteral("utiles"));
+    auto* u = new QGridLayout(utiles);
+    u->setContentsMargins(0, 0, 0, 0);
+    comConvertir = new QComboBox;
+    comConvertir->setObjectName(QStringLiteral("comConvertir"));
+    comConvertir->setMinimumWidth(twipsToPixels(2600));
+    btnConvertir = new QPushButton(QStringLiteral("Convertir"));
+    btnConvertir->setObjectName(QStringLiteral("btnConvertir"));
+    auto* ayuda_convertir
+        = new QLabel(QStringLiteral("Esta opción convierte el documento actual en el seleccionado de la lista."));
+    ayuda_convertir->setObjectName(QStringLiteral("Label9"));
+    ayuda_convertir->setWordWrap(true);
+    u->addWidget(comConvertir, 0, 0, 1, 2);
+    u->addWidget(btnConvertir, 0, 2);
+    u->addWidget(ayuda_convertir, 0, 3);
+    auto* eti_tarifa = new QLabel(QStringLiteral("Nueva Tarifa:"));
+    eti_tarifa->setObjectName(QStringLiteral("Label10"));
+    texTarifa = new QLineEdit(QStringLiteral("1"));
+    texTarifa->setObjectName(QStringLiteral("texTarifa"));
+    texTarifa->setMaxLength(1);
+    texTarifa->setMaximumWidth(twipsToPixels(500));
+    // The up-down beside the tariff box: one up, one down, 0 to 9.
+    updownTarifa = new QWidget;
+    updownTarifa->setObjectName(QStringLiteral("updownTarifa"));
+    auto* flechas = new QVBoxLayout(updownTarifa);
+    flechas->setContentsMargins(0, 0, 0, 0);
+    flechas->setSpacing(0);
+    for (const Qt::ArrowType flecha : { Qt::UpArrow, Qt::DownArrow }) {
+        auto* b = new QToolButton;
+        b->setArrowType(flecha);
+        b->setFixedSize(16, texTarifa->sizeHint().height() / 2);
+        flechas->addWidget(b);
+        const int paso = flecha == Qt::UpArrow ? 1 : -1;
+        connect(b, &QToolButton::clicked, texTarifa,
+            [this, paso] { texTarifa->setText(QString::number(std::clamp(texTarifa->text().toInt() + paso, 0, 9))); });
+    }
+    btnTarifa = new QPushButton(QStringLiteral("Procesar"));
+    btnTarifa->setObjectName(QStringLiteral("btnTarifa"));
+    auto* ayuda_tarifa
+        = new QLabel(QStringLiteral("Esta opción modifica el precio de todos los artículos según la tarifa indicada."));
+    ayuda_tarifa->setObjectName(QStringLiteral("Label11"));
+    ayuda_tarifa->setWordWrap(true);
+    u->addWidget(eti_tarifa, 1, 0);
+    auto* tarifa = new QHBoxLayout;
+    tarifa->addWidget(texTarifa);
+    tarifa->addWidget(updownTarifa);
+    u->addLayout(tarifa, 1, 1, Qt::AlignLeft);
+    u->addWidget(btnTarifa, 1, 2);
+    u->addWidget(ayuda_tarifa, 1, 3);
+    u->setColumnStretch(3, 1);
+    u->setRowStretch(2, 1);
+    cierre->addWidget(utiles, 2, 0, 1, 3);
+    utiles->hide();
 
     // 4: the receipts (collections of a note).
     QGridLayout* recibos = pagina(QStringLiteral("&5.Recibos"));
@@ -687,7 +748,7 @@ void frmFacVentas::ordena_tabulacion()
 {
     // The order of the header slots: the first rows, the totals block, the
     // shipping data, the commercial data and the rest.
-    const int orden[] = { 0, 1, 4, 5, 20, 21, 22, 11, 17, 12, 13, 14, 15, 16, 6, 7, 8, 9, 10, 18, 19 };
+    const int orden[] = { 0, 1, 4, 5, 20, 21, 22, 11, 17, 12, 13, 14, 15, 16, 6, 7, 8, 23, 9, 10, 18, 19 };
     QWidget* anterior = nullptr;
     for (int slot : orden) {
         QWidget* w = slot == 5 ? static_cast<QWidget*>(txtObservaciones) : bdCampo.value(slot);
@@ -695,6 +756,13 @@ void frmFacVentas::ordena_tabulacion()
             setTabOrder(anterior, w);
         anterior = w;
     }
+}
+
+QString frmFacVentas::clave_ancho(int columna) const
+{
+    if (m_logica && size_t(columna) < m_logica->perfil().columnas.size())
+        return m_logica->perfil().columnas[size_t(columna)].clave_ancho;
+    return QStringLiteral("AnchoCol%1FacVentas").arg(columna);
 }
 
 void frmFacVentas::prepara_rejillas_documento()
@@ -711,7 +779,7 @@ void frmFacVentas::prepara_rejillas_documento()
     for (int c = 0; c < kColumnasLineas; ++c) {
         const ColumnaLineasFac& col = kColumnasLineasFac[c];
         int ancho = col.ancho;
-        const QString guardado = opcion_fac(clave_ancho(c));
+        const QString guardado = c < m_numColumnas ? opcion_fac(clave_ancho(c)) : QString();
         if (!guardado.isEmpty())
             ancho = int(texto_a_long(guardado));
         m_anchosLeidos.insert(c, ancho);
@@ -728,6 +796,9 @@ void frmFacVentas::prepara_rejillas_documento()
         titulos << (c == 9 ? impuesto1 : c == 10 ? impuesto2 : QString::fromUtf8(col.titulo));
     }
     gridArticulos->setHorizontalHeaderLabels(titulos);
+    // A kind of eleven columns keeps the twelfth hidden.
+    for (int c = 0; c < kColumnasLineas; ++c)
+        gridArticulos->setColumnHidden(c, c >= m_numColumnas);
     for (int c = 0; c < kColumnasLineas; ++c)
         gridArticulos->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignCenter);
 
@@ -755,7 +826,7 @@ void frmFacVentas::prepara_rejillas_documento()
 void frmFacVentas::guarda_anchos_columnas()
 {
     QList<QPair<QString, QString>> anchos;
-    for (int c = 0; c < gridArticulos->columnCount() && c < kColumnasLineas; ++c) {
+    for (int c = 0; c < gridArticulos->columnCount() && c < m_numColumnas; ++c) {
         const int pixeles = gridArticulos->columnWidth(c);
         const int twips = pixeles == m_anchosPixeles.value(c, -1) ? m_anchosLeidos.value(c) : pixelsToTwips(pixeles);
         anchos.append({ clave_ancho(c), formatea_valor(QVariant(twips)) });
@@ -858,6 +929,23 @@ void frmFacVentas::carga()
         asigna_fuente_barra(toolFichero, QFont(QStringLiteral("Tahoma"), 8));
         setWindowTitle(l.titulo());
         tabFichero->setTabText(4, perfil->titulo_pestaña_recibos);
+        for (int i = 0; i < perfil->titulos_pestañas.size() && i < tabFichero->count(); ++i)
+            tabFichero->setTabText(i, perfil->titulos_pestañas[i]);
+        if (perfil->textos.TablaRecibos.isEmpty() && tabFichero->count() > 4)
+            tabFichero->removeTab(4);
+        if (!perfil->rectificativa)
+            if (QAction* a = accion(QStringLiteral("rectificativa")))
+                a->setVisible(false);
+        cmdSend->setVisible(perfil->envio_face);
+        chkFacturado->setVisible(perfil->con_facturado);
+        const bool con_documento = perfil->campo(23) != nullptr;
+        bdCampo[23]->setVisible(con_documento);
+        etiCampo[81]->setVisible(con_documento);
+        if (const CampoCabecera* notas = perfil->campo(18))
+            bdCampo[18]->setMaxLength(notas->longitud);
+        utiles->setVisible(perfil->pestaña_utiles);
+        comConvertir->addItems(l.destinos_conversion());
+        btnConvertir->setText(perfil->texto_convertir);
         if (!perfil->cierre_caja) {
             // The tab stays, empty.
             chkCierreCaja->hide();
@@ -869,6 +957,7 @@ void frmFacVentas::carga()
             for (auto* w : { etiEuro[8], picEuro[8], picPts[8] })
                 w->hide();
         }
+        m_numColumnas = std::clamp(int(perfil->columnas.size()), 1, kColumnasLineas);
         prepara_rejillas_documento();
         carga_formatos_impresion();
 
@@ -1008,13 +1097,21 @@ void frmFacVentas::refresca()
         QSignalBlocker b1(comAplicar);
         QSignalBlocker b2(comPortes);
         QSignalBlocker b3(chkCierreCaja);
+        QSignalBlocker b4(chkFacturado);
         comAplicar->setCurrentIndex(l.aplicar_comision());
         comPortes->setCurrentIndex(l.tipo_portes());
         chkCierreCaja->setChecked(l.cierre_caja());
+        chkFacturado->setChecked(l.facturado());
+        // A new or reloaded document shows the first target and tariff 1.
+        if (!l.DocumentoModificado() && comConvertir->count() > 0)
+            comConvertir->setCurrentIndex(0);
     }
-    for (QWidget* w : std::initializer_list<QWidget*> { comAplicar, comPortes, chkCierreCaja, gridArticulos, gridBases,
-             btnArtNuevo, btnArtEliminar, btnTeclado, lvRecibos, lvTickets })
+    for (QWidget* w : std::initializer_list<QWidget*> { comAplicar, comPortes, chkCierreCaja, chkFacturado,
+             gridArticulos, gridBases, btnArtNuevo, btnArtEliminar, btnTeclado, lvRecibos, lvTickets, comConvertir })
         w->setEnabled(habilitados);
+    // Converting and re-pricing wait for the conversion of documents.
+    for (QWidget* w : std::initializer_list<QWidget*> { btnConvertir, texTarifa, updownTarifa, btnTarifa })
+        w->setEnabled(false);
     for (auto it = btnBuscar.cbegin(); it != btnBuscar.cend(); ++it)
         it.value()->setEnabled(habilitados);
     // The receipts file opens only where the program has it.
@@ -1081,7 +1178,7 @@ void frmFacVentas::refresca_rejilla()
         columna = l.columna_actual;
     }
     fila = std::clamp(fila, 0, filas - 1);
-    columna = std::clamp(columna, 0, kColumnasLineas - 1);
+    columna = std::clamp(columna, 0, m_numColumnas - 1);
     if (gridArticulos->currentRow() != fila || gridArticulos->currentColumn() != columna)
         gridArticulos->setCurrentCell(fila, columna);
 
@@ -1193,7 +1290,7 @@ void frmFacVentas::toolFichero_ButtonClick(const QString& clave)
         } else if (clave == u"rectificativa")
             l.crea_factura_rectificativa();
         else if (clave == u"ayuda")
-            muestra_ayuda(objectName());
+            muestra_ayuda(m_logica ? m_logica->perfil().nombre_ayuda : objectName());
         else if (clave == u"salir")
             cierra_ventana_de(this);
     } catch (const std::exception& e) {
@@ -1240,6 +1337,18 @@ void frmFacVentas::tabLista_Click(int pagina)
 
 void frmFacVentas::tabFichero_Click(int pagina)
 {
+    if (m_logica && m_logica->perfil().pestaña_utiles) {
+        // The kinds with the tools tab: the number (else the date), the agent,
+        // the expiry date of the third page, the tariff box.
+        QWidget* d = pagina == 0 ? (bdCampo[0]->isEnabled() ? bdCampo[0] : bdCampo[1])
+            : pagina == 1        ? bdCampo[6]
+            : pagina == 2        ? bdCampo[9]
+            : pagina == 3        ? texTarifa
+                                 : nullptr;
+        if (d && d->isEnabled())
+            d->setFocus();
+        return;
+    }
     QWidget* destino = pagina == 0 ? static_cast<QWidget*>(bdCampo[11])
         : pagina == 1              ? static_cast<QWidget*>(bdCampo[6])
         : pagina == 4              ? static_cast<QWidget*>(lvRecibos)
@@ -1276,7 +1385,7 @@ bool frmFacVentas::Form_KeyDown(QObject* o, QKeyEvent* e)
         return true;
     };
     if (k == Qt::Key_F1) {
-        muestra_ayuda(objectName());
+        muestra_ayuda(m_logica ? m_logica->perfil().nombre_ayuda : objectName());
         return false;
     }
     if (ctrl) {
@@ -1523,6 +1632,10 @@ void frmFacVentas::bdCampo_LostFocus(int slot)
         para_pista(slot);
         borra_mensaje_estado();
     }
+    // The focus leaves a field because the editor was just cleared or locked
+    // (a cancel, an empty file): nothing was typed, no rule runs.
+    if (m_refrescando || !l.campo_habilitado(slot))
+        return;
     try {
         // A code with no record: the offer to add it (the quick-add form).
         if (slot == 4 || slot == 8) {
@@ -1715,7 +1828,7 @@ void frmFacVentas::pon_celda_actual(int fila, int columna)
     if (!m_logica)
         return;
     fila = std::clamp(fila, 0, std::max(0, gridArticulos->rowCount() - 1));
-    columna = std::clamp(columna, 0, kColumnasLineas - 1);
+    columna = std::clamp(columna, 0, m_numColumnas - 1);
     // Moving the cell writes an open editor into the cell it leaves.
     gridArticulos->setCurrentCell(fila, columna);
     m_logica->fila_actual = fila;
@@ -1921,7 +2034,7 @@ void frmFacVentas::gridArticulos_GotFocus()
         const int columna = gridArticulos->currentColumn();
         if (columna == 1)
             pon_celda_actual(gridArticulos->currentRow(), 5);
-        else if (columna < kColumnasLineas - 1)
+        else if (columna < m_numColumnas - 1)
             pon_celda_actual(gridArticulos->currentRow(), columna + 1);
         estado_pistas_rejilla();
     }
@@ -2056,6 +2169,10 @@ void frmFacVentas::conecta()
     connect(comPortes, &QComboBox::activated, this, [this](int i) {
         if (m_logica)
             m_logica->cambia_tipo_portes(i);
+    });
+    connect(chkFacturado, &QCheckBox::clicked, this, [this](bool marcado) {
+        if (m_logica)
+            protegido([&] { m_logica->cambia_facturado(marcado); });
     });
     connect(chkCierreCaja, &QCheckBox::clicked, this, [this](bool marcado) {
         if (m_logica)

@@ -1,6 +1,9 @@
 #pragma once
-// The window of the sales invoices and sales notes ("Facturas de Venta",
-// "Notas de Venta"): the record toolbar with its print formats, the outer
+// The window of the sales documents: invoices and notes ("frmFacVentas"),
+// and quotes, pro-forma invoices, customer orders and delivery notes
+// ("frmDocVentas", with the tools tab and the invoiced mark instead of the
+// receipts and the cash-closing tab), each kind a profile of the one editor
+// (perfildocumento.h): the record toolbar with its print formats, the outer
 // tabs "Ficha (F11)" and "Lista (F12)", the header boxes bdCampo with their
 // captions and name labels, the inner tabs, the lines grid with its floating
 // cell editor, the tax-base grid, the totals block, the receipt and ticket
@@ -22,6 +25,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QPushButton;
 class QTabWidget;
 class QTableWidget;
 class QTimer;
@@ -97,6 +101,13 @@ public:
     QComboBox* comAplicar = nullptr;
     QComboBox* comPortes = nullptr;
     QCheckBox* chkCierreCaja = nullptr;
+    QCheckBox* chkFacturado = nullptr; // kinds with an invoiced mark; hidden for the others
+    QWidget* utiles = nullptr; // the tools of "&4. Utiles"
+    QComboBox* comConvertir = nullptr;
+    QPushButton* btnConvertir = nullptr;
+    QLineEdit* texTarifa = nullptr;
+    QWidget* updownTarifa = nullptr;
+    QPushButton* btnTarifa = nullptr;
     QTableWidget* gridArticulos = nullptr;
     QTableWidget* gridBases = nullptr;
     QLineEdit* txtEdit = nullptr;
@@ -181,6 +192,7 @@ private:
     // The grids
     void prepara_rejillas_documento();
     void guarda_anchos_columnas();
+    QString clave_ancho(int columna) const; // the settings key of a column's width
 
     std::unique_ptr<EditorDocumento> m_logica;
     std::unique_ptr<EditorCelda> m_celda;
@@ -195,6 +207,7 @@ private:
     QString m_nombreDocumento;
     QString m_codigoBusqueda;
     int m_creandoAlta = 0;
+    int m_numColumnas = 12; // the lines grid's columns of the kind
     bool m_formularioCargado = false;
     bool m_intentoCarga = false;
     // The widths read at load, in twips: a column whose width in pixels was

@@ -106,6 +106,9 @@ namespace {
         p.campos = campos_venta();
         p.columnas = columnas_venta();
         p.sentido_stock = -1;
+        p.texto_sin_guardar = QStringLiteral("No existe ninguna ") + p.textos.NombreSingular
+            + QStringLiteral(" activa.\nDebe guardar la ") + p.textos.NombreSingular
+            + QStringLiteral(" que se está creando.");
         return p;
     }
 
@@ -145,12 +148,71 @@ PerfilDocumento perfil_notas_venta()
     return p;
 }
 
+QStringList PerfilDocumento::destinos(bool modo_b) const
+{
+    QStringList r = destinos_conversion;
+    if (destino_notas_modo_b && modo_b)
+        r << kNotasVenta;
+    return r;
+}
+
+PerfilDocumento perfil_documento_venta(const QString& tipo)
+{
+    PerfilDocumento p = perfil_venta(tipo);
+    const QString& n = p.textos.NombreSingular;
+    p.PreguntaModificado
+        = QStringLiteral("El ") + n + QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+    p.texto_sin_guardar = QStringLiteral("No existe ningun ") + n + QStringLiteral(" activa.\nDebe de guardar la ") + n
+        + QStringLiteral(" que se está creando.");
+    p.nombre_ayuda = QStringLiteral("frmDocVentas");
+    p.titulos_pestañas = { QStringLiteral("&1. Datos de Envío"), QStringLiteral("&2. Datos Comerciales"),
+        QStringLiteral("&3. Varios"), QStringLiteral("&4. Utiles") };
+    p.pestaña_utiles = true;
+    p.totales_al_eliminar_linea = false;
+    p.con_facturado = true;
+    // The document reference beside the invoiced box; the notes are shorter.
+    p.campos.push_back(
+        campo_de(23, QStringLiteral("Documento"), QStringLiteral("Documento:"), 40, 18, T::Texto, L::DatosComerciales));
+    for (CampoCabecera& c : p.campos)
+        if (c.slot == 18)
+            c.longitud = 17;
+    // Eleven columns: the price typed in column 6 is the one stored.
+    p.columnas.pop_back();
+    for (int c = 0; c < int(p.columnas.size()); ++c)
+        p.columnas[size_t(c)].clave_ancho = QStringLiteral("AnchoCol%1DocVentas").arg(c);
+    p.columnas[ColPrecio].columna = QStringLiteral("Precio");
+    p.columna_precio_guardado = ColPrecio;
+    p.origen_coste = QStringLiteral("Precio Medio Compra");
+    p.sentido_stock = 0;
+    const QString pedidos_proveedores = QStringLiteral("Pedidos a Proveedores");
+    if (tipo == kPresupuestosVenta)
+        p.destinos_conversion
+            = { pedidos_proveedores, kFacturasProForma, kPedidosClientes, kAlbaranesVenta, kFacturasVenta };
+    else if (tipo == kFacturasProForma)
+        p.destinos_conversion = { pedidos_proveedores, kPedidosClientes, kAlbaranesVenta, kFacturasVenta };
+    else if (tipo == kPedidosClientes)
+        p.destinos_conversion = { pedidos_proveedores, kAlbaranesVenta, kFacturasVenta };
+    else if (tipo == kAlbaranesVenta)
+        p.destinos_conversion = { kFacturasVenta };
+    p.destino_notas_modo_b = !p.destinos_conversion.isEmpty();
+    if (tipo == kAlbaranesVenta) {
+        p.sentido_stock = -1;
+        p.texto_convertir = QStringLiteral("Facturar");
+        p.refusa_facturado = true;
+        p.texto_refusa_modificar_facturado = QStringLiteral("Imposible modificar un albarán ya facturado.");
+        p.texto_refusa_eliminar_facturado = QStringLiteral("Imposible eliminar un albarán ya facturado.");
+    }
+    return p;
+}
+
 const PerfilDocumento* perfil_documento(const QString& nombre)
 {
     auto& r = context().part<PerfilesRegistrados>().perfiles;
     if (r.empty()) {
         r.push_back(perfil_facturas_venta());
         r.push_back(perfil_notas_venta());
+        for (const QString& t : { kPresupuestosVenta, kFacturasProForma, kPedidosClientes, kAlbaranesVenta })
+            r.push_back(perfil_documento_venta(t));
     }
     for (const PerfilDocumento& p : r)
         if (p.NombreDocumento == nombre)

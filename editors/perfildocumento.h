@@ -5,9 +5,10 @@
 // it has or lacks. The editor (editordocumento.h) is written once; each kind
 // is one of these descriptions.
 //
-// Sales invoices and sales notes are the first two kinds; purchases, quotes,
-// orders, delivery notes and rectifying invoices are further descriptions of
-// the same shape.
+// Sales invoices and sales notes (frmFacVentas), and quotes, pro-forma
+// invoices, customer orders and delivery notes (frmDocVentas) are the kinds
+// so far; purchases and rectifying invoices are further descriptions of the
+// same shape.
 
 #include <QString>
 #include <QStringList>
@@ -135,6 +136,33 @@ struct PerfilDocumento {
     QString ajuste_modificar_albaranes = QStringLiteral("ModificarFacturasAlbaranes");
     QString texto_refusa_albaranes = QStringLiteral("Imposible modificar una factura hecha a partir de albaranes.");
 
+    // The help topic of the window.
+    QString nombre_ayuda = QStringLiteral("frmFacVentas");
+    // Printing a document whose save did not complete.
+    QString texto_sin_guardar;
+    // Captions of the header tabs from the first; empty keeps the window's own.
+    QStringList titulos_pestañas;
+
+    // Deleting a line brings the totals up to date at once; false: at the
+    // next computation.
+    bool totales_al_eliminar_linea = true;
+
+    // The invoiced box (chkFacturado) and its Facturado column.
+    bool con_facturado = false;
+    // A document whose stored Facturado is set while the box is ticked can
+    // be neither changed nor deleted (delivery notes).
+    bool refusa_facturado = false;
+    QString texto_refusa_modificar_facturado;
+    QString texto_refusa_eliminar_facturado;
+
+    // The tools tab: the kinds a document converts into, in order ("Notas de
+    // Venta" ends the list when ModoB is on), and the convert button's caption.
+    bool pestaña_utiles = false;
+    QStringList destinos_conversion;
+    bool destino_notas_modo_b = false;
+    QString texto_convertir = QStringLiteral("Convertir");
+    QStringList destinos(bool modo_b) const;
+
     // The header slot of a column, -1 when none edits it.
     const CampoCabecera* campo(int slot) const;
 };
@@ -145,6 +173,16 @@ inline const QString kNotasVenta = QStringLiteral("Notas de Venta");
 
 PerfilDocumento perfil_facturas_venta();
 PerfilDocumento perfil_notas_venta();
+
+// The four sales kinds before an invoice, edited in frmDocVentas.
+inline const QString kPresupuestosVenta = QStringLiteral("Presupuestos de Venta");
+inline const QString kFacturasProForma = QStringLiteral("Facturas ProForma");
+inline const QString kPedidosClientes = QStringLiteral("Pedidos de Clientes");
+inline const QString kAlbaranesVenta = QStringLiteral("Albaranes de Venta");
+
+// A quote, pro-forma invoice, customer order or delivery note; another name
+// gets the same shape with the wording of its own name and no conversion.
+PerfilDocumento perfil_documento_venta(const QString& tipo);
 
 // The profile of a kind by its name; nullptr for a kind that has none.
 // Further kinds are added with registra_perfil (kept in the program context).

@@ -8,6 +8,13 @@ namespace vq::editores {
 void registra_modulo()
 {
     registra_formulario(QStringLiteral("frmFacVentas"), [] { return new frmFacVentas; });
+    // Quotes, pro-forma invoices, customer orders and delivery notes: the same
+    // editor with the profile of the kind the opener sets.
+    registra_formulario(QStringLiteral("frmDocVentas"), [] {
+        auto* f = new frmFacVentas;
+        f->setObjectName(QStringLiteral("frmDocVentas"));
+        return f;
+    });
 }
 
 } // namespace vq::editores

@@ -171,41 +171,51 @@ TEST_F(VentanasAjustadas, LaFichaDeArticulosModalCabeYDesplazaLoQueNoCabe)
     EXPECT_TRUE(vista);
 }
 
-
 TEST_F(VentanasAjustadas, LaFacturaDeVentaCabeConSuBarraYSusPestanas)
 {
     carpeta.añade_usuario(QStringLiteral("EVA"), QStringLiteral("Eva"), {},
         { QStringLiteral("C71"), QStringLiteral("C72"), QStringLiteral("C73"), QStringLiteral("C74") });
     estado().UsuarioActual = QStringLiteral("EVA");
     editores::registra_modulo();
-    w->ejecuta_orden(QStringLiteral("mnuVenFacturas"));
-    QApplication::processEvents();
-    QMdiSubWindow* sub = marco_de("frmFacVentas");
-    ASSERT_TRUE(sub);
-    EXPECT_TRUE(w->mdi->viewport()->rect().contains(sub->geometry()))
-        << sub->x() << "," << sub->y() << " " << sub->width() << "x" << sub->height();
-    auto* f = qobject_cast<editores::frmFacVentas*>(sub->widget());
-    ASSERT_TRUE(f);
-    EXPECT_EQ(f->windowTitle(), QStringLiteral("Facturas de Venta"));
-    for (QAction* a : f->toolFichero->actions()) {
-        if (a->isSeparator())
-            continue;
-        QWidget* boton = f->toolFichero->widgetForAction(a);
-        ASSERT_TRUE(boton) << a->objectName().toStdString();
-        EXPECT_TRUE(boton->isVisible()) << a->objectName().toStdString() << " behind the overflow";
-        EXPECT_TRUE(f->toolFichero->rect().contains(boton->geometry())) << a->objectName().toStdString();
+    // The invoice, and a delivery note in the same editor with its own tabs.
+    const struct {
+        const char* orden;
+        const char* ventana;
+        const char* tipo;
+    } casos[] = { { "mnuVenFacturas", "frmFacVentas", "Facturas de Venta" },
+        { "mnuVenAlbaranes", "frmDocVentas", "Albaranes de Venta" } };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        w->ejecuta_orden(QString::fromUtf8(c.orden));
+        QApplication::processEvents();
+        QMdiSubWindow* sub = marco_de(c.ventana);
+        ASSERT_TRUE(sub);
+        EXPECT_TRUE(w->mdi->viewport()->rect().contains(sub->geometry()))
+            << sub->x() << "," << sub->y() << " " << sub->width() << "x" << sub->height();
+        auto* f = qobject_cast<editores::frmFacVentas*>(sub->widget());
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf8(c.tipo));
+        for (QAction* a : f->toolFichero->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            QWidget* boton = f->toolFichero->widgetForAction(a);
+            ASSERT_TRUE(boton) << a->objectName().toStdString();
+            EXPECT_TRUE(boton->isVisible()) << a->objectName().toStdString() << " behind the overflow";
+            EXPECT_TRUE(f->toolFichero->rect().contains(boton->geometry())) << a->objectName().toStdString();
+        }
+        for (QTabBar* pestañas : f->findChildren<QTabBar*>())
+            for (int i = 0; i < pestañas->count(); ++i)
+                EXPECT_TRUE(pestañas->rect().contains(pestañas->tabRect(i)))
+                    << pestañas->tabText(i).toStdString() << " cut";
+        // The card scrolls up and down where it must, never sideways at 1024.
+        auto* area = f->findChild<AreaDesplazable*>(QStringLiteral("areaFicha"));
+        ASSERT_TRUE(area);
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+        // The totals block stays on the card: the total's label is inside the
+        // window's width.
+        const QRect total(f->etiImportes[8]->mapTo(f, QPoint(0, 0)), f->etiImportes[8]->size());
+        EXPECT_LE(total.right(), f->width());
+        sub->close();
+        QApplication::processEvents();
     }
-    for (QTabBar* pestañas : f->findChildren<QTabBar*>())
-        for (int i = 0; i < pestañas->count(); ++i)
-            EXPECT_TRUE(pestañas->rect().contains(pestañas->tabRect(i))) << pestañas->tabText(i).toStdString() << " cut";
-    // The card scrolls up and down where it must, never sideways at 1024.
-    auto* area = f->findChild<AreaDesplazable*>(QStringLiteral("areaFicha"));
-    ASSERT_TRUE(area);
-    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
-    // The totals block stays on the card: the total's label is inside the
-    // window's width.
-    const QRect total(f->etiImportes[8]->mapTo(f, QPoint(0, 0)), f->etiImportes[8]->size());
-    EXPECT_LE(total.right(), f->width());
-    sub->close();
-    QApplication::processEvents();
 }

@@ -21,9 +21,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -73,9 +75,9 @@ protected:
                 { QStringLiteral("Precio"), 1.0 }, { QStringLiteral("IVA"), 10 } });
     }
 
-    std::unique_ptr<frmFacVentas> abre(const QString& tipo)
+    std::unique_ptr<frmFacVentas> abre(const QString& tipo, const QString& formulario = QStringLiteral("frmFacVentas"))
     {
-        std::unique_ptr<frmFacVentas> f(static_cast<frmFacVentas*>(crea_formulario(QStringLiteral("frmFacVentas"))));
+        std::unique_ptr<frmFacVentas> f(static_cast<frmFacVentas*>(crea_formulario(formulario)));
         pon_entrada(f.get(), EntradaVentana::NombreDocumento, tipo);
         f->show();
         f->activateWindow();
@@ -171,6 +173,69 @@ TEST_F(VentanaFacVentas, LosTitulosDeImpuestoYLosAnchosVienenDeLosAjustesYSeGuar
     EXPECT_EQ(ancho(0), QStringLiteral("1300"));
 }
 
+// Quotes, pro-formas, orders and delivery notes: the same window with the
+// tools tab, the invoiced mark, eleven columns and no receipts.
+TEST_F(VentanaFacVentas, LosDocumentosAntesDeLaFacturaEnLaMismaVentana)
+{
+    const struct {
+        const char* tipo;
+        int destinos;
+        const char* convertir;
+    } casos[] = { { "Presupuestos de Venta", 5, "Convertir" }, { "Facturas ProForma", 4, "Convertir" },
+        { "Pedidos de Clientes", 3, "Convertir" }, { "Albaranes de Venta", 1, "Facturar" } };
+    settings().save(QStringLiteral("Opciones"), QStringLiteral("AnchoCol10DocVentas"), QStringLiteral("600"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        estado().ModoB = false;
+        auto f = abre(QString::fromUtf8(c.tipo), QStringLiteral("frmDocVentas"));
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf8(c.tipo));
+        const QStringList internas { QStringLiteral("&1. Datos de Envío"), QStringLiteral("&2. Datos Comerciales"),
+            QStringLiteral("&3. Varios"), QStringLiteral("&4. Utiles") };
+        ASSERT_EQ(f->tabFichero->count(), 4);
+        for (int i = 0; i < internas.size(); ++i)
+            EXPECT_EQ(f->tabFichero->tabText(i), internas[i]);
+        EXPECT_FALSE(f->utiles->isHidden());
+        EXPECT_TRUE(f->chkCierreCaja->isHidden());
+        EXPECT_FALSE(f->chkFacturado->isHidden());
+        EXPECT_FALSE(f->bdCampo[23]->isHidden());
+        EXPECT_TRUE(f->cmdSend->isHidden());
+        EXPECT_EQ(f->comConvertir->count(), c.destinos);
+        EXPECT_EQ(f->comConvertir->itemText(c.destinos - 1), QStringLiteral("Facturas de Venta"));
+        EXPECT_EQ(f->btnConvertir->text(), QString::fromUtf8(c.convertir));
+        // Converting and re-pricing come with the conversion of documents.
+        EXPECT_FALSE(f->btnConvertir->isEnabled());
+        EXPECT_FALSE(f->btnTarifa->isEnabled());
+        EXPECT_FALSE(f->accion(QStringLiteral("rectificativa"))->isVisible());
+        EXPECT_TRUE(f->gridArticulos->isColumnHidden(11));
+        EXPECT_FALSE(f->gridArticulos->isColumnHidden(10));
+        EXPECT_EQ(f->gridArticulos->columnWidth(10), twipsToPixels(600));
+        f->close();
+        EXPECT_EQ(
+            settings().get(QStringLiteral("Opciones"), QStringLiteral("AnchoCol0DocVentas")), QStringLiteral("1300"));
+        EXPECT_TRUE(settings().get(QStringLiteral("Opciones"), QStringLiteral("AnchoCol11DocVentas")).isEmpty());
+    }
+    estado().ModoB = true;
+    auto f = abre(QStringLiteral("Albaranes de Venta"), QStringLiteral("frmDocVentas"));
+    EXPECT_EQ(f->comConvertir->count(), 2);
+    EXPECT_EQ(f->comConvertir->itemText(1), QStringLiteral("Notas de Venta"));
+    // Each page of the header tabs hands the focus to its field.
+    f->logica()->nuevo_documento();
+    f->tabFichero->setCurrentIndex(1);
+    EXPECT_EQ(QApplication::focusWidget(), f->bdCampo[6]);
+    f->tabFichero->setCurrentIndex(2);
+    EXPECT_EQ(QApplication::focusWidget(), f->bdCampo[9]);
+    f->tabFichero->setCurrentIndex(0);
+    EXPECT_EQ(QApplication::focusWidget(), f->bdCampo[0]);
+    f->logica()->cancela_cambios();
+    // Cancelled in an empty file: nothing is left to save, the window closes.
+    EXPECT_FALSE(f->logica()->DocumentoModificado());
+    env.windows().clear();
+    f->close();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(env.windows().messages().isEmpty());
+    estado().ModoB = false;
+}
+
 TEST_F(VentanaFacVentas, ElPrimerCambioHabilitaGuardarYCancelar)
 {
     factura(7);
@@ -247,45 +312,58 @@ TEST_F(VentanaFacVentas, ElClienteSinCambiarNoMarcaLaFacturaComoCambiada)
 
 TEST_F(VentanaFacVentas, UnaLineaTecleadaLlegaAlDocumento)
 {
-    auto f = abre(QStringLiteral("Facturas de Venta"));
-    editores::EditorDocumento& l = *f->logica();
-    QTest::keyClick(f->bdCampo[1], Qt::Key_D, Qt::ControlModifier);
-    ASSERT_TRUE(l.CreandoDocumento());
-    EXPECT_TRUE(f->bdCampo[0]->isEnabled());
-    EXPECT_TRUE(f->accion(QStringLiteral("guardar"))->isEnabled());
+    // The invoice and, in their own window, the four kinds before it.
+    const std::pair<const char*, const char*> ventanas[] = { { "Facturas de Venta", "frmFacVentas" },
+        { "Presupuestos de Venta", "frmDocVentas" }, { "Facturas ProForma", "frmDocVentas" },
+        { "Pedidos de Clientes", "frmDocVentas" }, { "Albaranes de Venta", "frmDocVentas" } };
+    for (const auto& [tipo, ventana] : ventanas) {
+        SCOPED_TRACE(tipo);
+        auto f = abre(QString::fromUtf8(tipo), QString::fromUtf8(ventana));
+        editores::EditorDocumento& l = *f->logica();
+        QTest::keyClick(f->bdCampo[1], Qt::Key_D, Qt::ControlModifier);
+        ASSERT_TRUE(l.CreandoDocumento());
+        EXPECT_TRUE(f->bdCampo[0]->isEnabled());
+        EXPECT_TRUE(f->accion(QStringLiteral("guardar"))->isEnabled());
 
-    // The article code on column 0: the editor opens with the key typed,
-    // Enter loads the article and leaves the cursor on the quantity.
-    f->gridArticulos->setFocus();
-    f->gridArticulos->setCurrentCell(0, 0);
-    QTest::keyClick(f->gridArticulos, Qt::Key_5);
-    ASSERT_TRUE(f->txtEdit->isVisible());
-    EXPECT_EQ(f->txtEdit->text(), QStringLiteral("5"));
-    QTest::keyClick(f->txtEdit, Qt::Key_Return);
-    EXPECT_FALSE(f->txtEdit->isVisible());
-    EXPECT_EQ(l.linea(0).articulo, QStringLiteral("5"));
-    EXPECT_EQ(l.linea(0).descripcion, QStringLiteral("Café solo"));
-    EXPECT_EQ(f->gridArticulos->item(0, 1)->text(), QStringLiteral("Café solo"));
-    EXPECT_EQ(f->gridArticulos->currentColumn(), 5);
+        // The article code on column 0: the editor opens with the key typed,
+        // Enter loads the article and leaves the cursor on the quantity.
+        f->gridArticulos->setFocus();
+        f->gridArticulos->setCurrentCell(0, 0);
+        QTest::keyClick(f->gridArticulos, Qt::Key_5);
+        ASSERT_TRUE(f->txtEdit->isVisible());
+        EXPECT_EQ(f->txtEdit->text(), QStringLiteral("5"));
+        QTest::keyClick(f->txtEdit, Qt::Key_Return);
+        EXPECT_FALSE(f->txtEdit->isVisible());
+        EXPECT_EQ(l.linea(0).articulo, QStringLiteral("5"));
+        EXPECT_EQ(l.linea(0).descripcion, QStringLiteral("Café solo"));
+        EXPECT_EQ(f->gridArticulos->item(0, 1)->text(), QStringLiteral("Café solo"));
+        EXPECT_EQ(f->gridArticulos->currentColumn(), 5);
 
-    // The quantity: a letter is refused and opens the editor on the cell's
-    // text; typing 3 and Enter writes it and moves to the price.
-    QTest::keyClick(f->gridArticulos, Qt::Key_3);
-    ASSERT_TRUE(f->txtEdit->isVisible());
-    EXPECT_EQ(f->txtEdit->text(), QStringLiteral("3"));
-    QTest::keyClick(f->txtEdit, Qt::Key_Return);
-    EXPECT_DOUBLE_EQ(l.linea(0).cantidad, 3.0);
-    EXPECT_EQ(f->gridArticulos->currentColumn(), 6);
-    EXPECT_FALSE(f->etiImportes[8]->text().isEmpty());
+        // The quantity: a letter is refused and opens the editor on the cell's
+        // text; typing 3 and Enter writes it and moves to the price.
+        QTest::keyClick(f->gridArticulos, Qt::Key_3);
+        ASSERT_TRUE(f->txtEdit->isVisible());
+        EXPECT_EQ(f->txtEdit->text(), QStringLiteral("3"));
+        QTest::keyClick(f->txtEdit, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(l.linea(0).cantidad, 3.0);
+        EXPECT_EQ(f->gridArticulos->currentColumn(), 6);
+        EXPECT_FALSE(f->etiImportes[8]->text().isEmpty());
 
-    // F5 adds a line below; Ctrl+E deletes it again.
-    QTest::keyClick(f->gridArticulos, Qt::Key_F5);
-    EXPECT_EQ(l.num_lineas(), 2);
-    EXPECT_EQ(f->gridArticulos->currentRow(), 1);
-    EXPECT_EQ(f->gridArticulos->currentColumn(), 0);
-    QTest::keyClick(f->gridArticulos, Qt::Key_E, Qt::ControlModifier);
-    EXPECT_EQ(l.num_lineas(), 1);
-    EXPECT_EQ(f->gridArticulos->currentRow(), 0);
+        // F5 adds a line below; Ctrl+E deletes it again.
+        QTest::keyClick(f->gridArticulos, Qt::Key_F5);
+        EXPECT_EQ(l.num_lineas(), 2);
+        EXPECT_EQ(f->gridArticulos->currentRow(), 1);
+        EXPECT_EQ(f->gridArticulos->currentColumn(), 0);
+        QTest::keyClick(f->gridArticulos, Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(l.num_lineas(), 1);
+        EXPECT_EQ(f->gridArticulos->currentRow(), 0);
+        // Enter on the last column stays on the row's last visible cell.
+        f->gridArticulos->setCurrentCell(0, 10);
+        QTest::keyClick(f->gridArticulos, Qt::Key_2);
+        QTest::keyClick(f->txtEdit, Qt::Key_Return);
+        EXPECT_LE(f->gridArticulos->currentColumn(), std::string(ventana) == "frmDocVentas" ? 10 : 11);
+        l.cancela_cambios();
+    }
 }
 
 TEST_F(VentanaFacVentas, LaListaSeLlenaConF12YUnClicMuestraElDocumento)
