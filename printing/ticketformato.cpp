@@ -217,9 +217,14 @@ namespace {
     // Reads a figure as the printout shows it into an exact amount.
     Currency como_importe(const QString& t) { return Currency::fromDoubleBankers(texto_a_single(t)); }
 
+    // Which engine runs the pass: the point-of-sale receipt engine, or the
+    // document engine behind imprime_documento_formato. They share the pass
+    // and differ where noted.
+    enum class Motor { Ticket, Documento };
+
     // The text of a detail item on a receipt printer.
     QString texto_detalle(const db::Recordset& e, const db::Recordset& l, int moneda, int longitud, bool pendientes,
-        double pendiente)
+        double pendiente, Motor motor = Motor::Ticket)
     {
         const QString campo = texto(e, QStringLiteral("Campo"));
         auto valor = [&l](const char* c) {
@@ -228,9 +233,10 @@ namespace {
         };
         const double q = valor("Cantidad").toDouble();
         const double p = valor("Precio").toDouble();
+        const bool documento = motor == Motor::Documento;
         if (campo == u"Texto Fijo")
             return formatea_valor(e.value(QStringLiteral("Texto")));
-        if (campo == u"Descripcion Larga")
+        if (campo == u"Descripcion Larga" && !documento)
             return dime_campo_tabla(QStringLiteral("Articulos"), valor("Articulo"), QStringLiteral("Descripcion"),
                 false, true);
         if (campo == u"Cantidad") {
@@ -265,6 +271,21 @@ namespace {
         if (campo == u"Precio Base") {
             const Currency b = precio_base();
             return b == Currency() ? QString() : formatea_valor(QVariant::fromValue(b), moneda);
+        }
+        if (documento && (campo == u"Importe" || campo == u"Importe Base")) {
+            // The document engine: the amount from the quantity at the
+            // ticket decimals and the price as printed, shown with the
+            // document-total decimals; the base amount from the quantity at
+            // its own decimals and the price without tax as computed.
+            const bool base = campo == u"Importe Base";
+            const Currency cantidad = como_importe(formatea_valor(valor("Cantidad"),
+                base ? tipo_valor::Cantidades : tipo_valor::CantidadTicket));
+            const Currency precio = base ? precio_base() : como_importe(formatea_valor(valor("Precio"), moneda));
+            const Currency bruto = precio * cantidad;
+            const Currency dto = bruto * como_importe(formatea_valor(valor("Descuento"), tipo_valor::Descuento))
+                / Currency::fromInt(100);
+            const QString t = formatea_valor(QVariant::fromValue(bruto - dto), base ? moneda : tipo_valor::Total);
+            return texto_a_single(t) == 0 ? QString() : t;
         }
         if (campo == u"Importe")
             return importe(como_importe(formatea_valor(valor("Precio"), moneda)));
@@ -301,6 +322,29 @@ namespace {
         } else if (l <= h) {
             linea += (pad >= 0 ? QString() : QStringLiteral(" ")) + QString(h - l, u' ') + t;
         }
+    }
+
+    // The document engine's placement: C the item's column, L the line's
+    // length. A right-aligned text is first padded to end on C; a column the
+    // line already reached leaves the item out; the first text of a line,
+    // or a right-aligned one, ends on C; a later left text starts on C. A
+    // text that does not fit before its column is left out whole.
+    void coloca_texto_linea(QString& linea, const QString& texto_item, int c, bool derecha)
+    {
+        QString t = texto_item;
+        const int l = int(linea.size());
+        if (derecha) {
+            const int pad = c - l - int(t.size());
+            if (pad < 0)
+                return;
+            t = QString(pad, u' ') + t;
+        }
+        if (l >= c)
+            return;
+        const int blancos = linea.isEmpty() || derecha ? c - l - int(t.size()) : c - l - 1;
+        if (blancos < 0)
+            return;
+        linea += QString(blancos, u' ') + t;
     }
 
     // One detail line to printer n; false when the printer did not take it.
@@ -449,19 +493,102 @@ namespace {
     // A line standing for a delivery note of an invoice or note: one summary
     // row, or with the format's Detalle the note's heading and its lines.
     // Always drawn on the page.
-    void imprime_albaran(const QVariant& articulo, const QString& tipo, const db::Recordset& formato,
-        db::Recordset& items, PaginaDetalle& pagina, const RegistrosPagina& base)
+    // The delivery note a reference line names, as the totals count it:
+    // its number ("ALBARA15", "ALBARAN15"), its kind by the document's side,
+    // its header (none when the note is not stored) and its sub-heading.
+    struct AlbaranReferido {
+        int32_t nota = 0;
+        QString clase, titulo;
+        std::unique_ptr<db::Recordset> cabecera;
+
+        AlbaranReferido(const QVariant& articulo, const QString& tipo)
+            : nota(documentos::numero_albaran_referido(formatea_valor(articulo)))
+            , clase(documentos::tipo_albaran_referido(tipo))
+        {
+            cabecera = estado().BaseDatosEmpresa->openRecordset(
+                QStringLiteral("SELECT * FROM [Cabecera ") + clase + QStringLiteral("] WHERE [Numero] = ?"),
+                db::RecordsetType::Snapshot, db::Params { nota });
+            if (cabecera->eof())
+                cabecera.reset();
+            else
+                titulo = QStringLiteral("Albarán nº ") + formatea_valor(nota) + QStringLiteral(" del ")
+                    + formatea_valor(cabecera->value(QStringLiteral("Fecha")));
+        }
+        std::unique_ptr<db::Recordset> lineas() const
+        {
+            return estado().BaseDatosEmpresa->openRecordset(
+                QStringLiteral("SELECT * FROM [Lineas ") + clase + QStringLiteral("] WHERE [Numero] = ? ORDER BY [Linea]"),
+                db::RecordsetType::Snapshot, db::Params { nota });
+        }
+        // The summary row's text of an item: its fixed text, the heading,
+        // the note's total; nothing else.
+        QString resumen(const db::Recordset& item) const
+        {
+            const QString campo = texto(item, QStringLiteral("Campo"));
+            if (campo == u"Texto Fijo")
+                return formatea_valor(item.value(QStringLiteral("Texto")));
+            if (campo == u"Descripcion")
+                return titulo;
+            if (campo == u"Importe")
+                return documentos::dime_total_documento(nota, clase, {}, QStringLiteral("Total"));
+            return {};
+        }
+    };
+
+    // A delivery-note group on a receipt format: the summary line, or with
+    // the format's Detalle the heading on a line of its own and the note's
+    // lines, each a receipt line sent as the document's lines are.
+    bool imprime_albaran_ticket(const AlbaranReferido& a, const db::Recordset& formato, db::Recordset& items,
+        int longitud, int n, const Conexion& con, Motor motor)
     {
-        const int32_t nota = texto_a_long(formatea_valor(articulo).mid(6));
-        const QString lado = tipo.endsWith(QStringLiteral("ta")) ? QStringLiteral("Venta") : QStringLiteral("Compra");
-        const QString clase = QStringLiteral("Albaranes de ") + lado;
-        auto cab = estado().BaseDatosEmpresa->openRecordset(
-            QStringLiteral("SELECT * FROM [Cabecera ") + clase + QStringLiteral("] WHERE [Numero] = ?"),
-            db::RecordsetType::Snapshot, db::Params { nota });
-        if (cab->eof())
+        if (!a.cabecera)
+            return true;
+        auto coloca = [motor](QString& linea, const QString& t, const ElementoLinea& e) {
+            if (motor == Motor::Documento)
+                coloca_texto_linea(linea, t, int(std::lround(e.horizontal)), e.alineacion == u"Derecha");
+            else
+                coloca_detalle(linea, t, int(std::lround(e.horizontal)), e.alineacion == u"Derecha");
+        };
+        bool ok = true;
+        QString linea;
+        ElementoLinea ultimo;
+        if (!si(formato, QStringLiteral("Detalle"))) {
+            for (items.moveFirst(); !items.eof(); items.moveNext()) {
+                ultimo = elemento_de(items);
+                coloca(linea, a.resumen(items), ultimo);
+            }
+            return emite_detalle(linea, ultimo, n, con);
+        }
+        auto lineas = a.lineas();
+        if (lineas->eof())
+            return true;
+        for (items.moveFirst(); !items.eof(); items.moveNext()) {
+            ultimo = elemento_de(items);
+            if (texto(items, QStringLiteral("Campo")) == u"Descripcion")
+                coloca(linea, a.titulo, ultimo);
+        }
+        ok = emite_detalle(linea, ultimo, n, con) && ok;
+        const int moneda = a.cabecera->hasField(QStringLiteral("Moneda"))
+            ? a.cabecera->value(QStringLiteral("Moneda")).toInt()
+            : tipo_valor::Euros;
+        for (; !lineas->eof(); lineas->moveNext()) {
+            linea.clear();
+            for (items.moveFirst(); !items.eof(); items.moveNext()) {
+                ultimo = elemento_de(items);
+                coloca(linea, texto_detalle(items, *lineas, moneda, longitud, false, 0, motor), ultimo);
+            }
+            ok = emite_detalle(linea, ultimo, n, con) && ok;
+        }
+        return ok;
+    }
+
+    void imprime_albaran(const AlbaranReferido& a, const db::Recordset& formato, db::Recordset& items,
+        PaginaDetalle& pagina, const RegistrosPagina& base)
+    {
+        if (!a.cabecera)
             return;
-        QString titulo = QStringLiteral("Albarán nº ") + formatea_valor(nota) + QStringLiteral(" del ")
-            + formatea_valor(cab->value(QStringLiteral("Fecha")));
+        const db::Recordset* cab = a.cabecera.get();
+        QString titulo = a.titulo;
         ObjetoImpresora& p = objeto_impresora();
         if (!si(formato, QStringLiteral("Detalle"))) {
             for (items.moveFirst(); !items.eof(); items.moveNext()) {
@@ -469,22 +596,12 @@ namespace {
                 p.CurrentX = e.horizontal;
                 p.CurrentY = pagina.y(e.tamaño);
                 pon_fuente_pagina(p, e);
-                const QString campo = texto(items, QStringLiteral("Campo"));
-                QString t;
-                if (campo == u"Texto Fijo")
-                    t = formatea_valor(items.value(QStringLiteral("Texto")));
-                else if (campo == u"Descripcion")
-                    t = titulo;
-                else if (campo == u"Importe")
-                    t = documentos::dime_total_documento(nota, clase, {}, QStringLiteral("Total"));
-                imprime_en_pagina(p, t, e.alineacion == u"Derecha");
+                imprime_en_pagina(p, a.resumen(items), e.alineacion == u"Derecha");
             }
             pagina.tras_fila();
             return;
         }
-        auto lineas = estado().BaseDatosEmpresa->openRecordset(
-            QStringLiteral("SELECT * FROM [Lineas ") + clase + QStringLiteral("] WHERE [Numero] = ? ORDER BY [Linea]"),
-            db::RecordsetType::Snapshot, db::Params { nota });
+        auto lineas = a.lineas();
         if (lineas->eof())
             return;
         if (!titulo.isEmpty()) {
@@ -531,7 +648,7 @@ void imprime_cabecera_formato(int32_t formato, int32_t numero, bool segunda_impr
     if (c)
         c(formato, numero, segunda_impresora, indicador);
     else
-        imprime_cabecera_ticket(formato, numero, 1, false, segunda_impresora);
+        imprime_cabecera_ticket(formato, numero, segunda_impresora ? 2 : 1, false, segunda_impresora);
 }
 
 bool imprime_cabecera_ticket(
@@ -574,10 +691,22 @@ bool imprime_cabecera_ticket(
 }
 
 namespace {
+    // True when an installed printer answers to that Windows connection
+    // name, as elige_impresora_conexion seeks it.
+    bool hay_impresora_conexion(const QString& buscado, const QString& nombre_unico)
+    {
+        for (const ImpresoraInstalada& i : impresoras_sistema().lista())
+            if (nombre_unico.isEmpty() ? !i.DeviceName.isEmpty() && buscado.startsWith(i.DeviceName)
+                                       : i.DeviceName.contains(nombre_unico))
+                return true;
+        return false;
+    }
+
 bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloPie, bool ImpresoraPropia,
     bool SinCorte, bool OpcionCabecera, bool ComandaBarra, int NumeroImpresora, bool MarcarImpreso,
-    bool ImprimirTodo)
+    bool ImprimirTodo, Motor motor = Motor::Ticket)
 {
+    const bool documento = motor == Motor::Documento;
     const int n = NumeroImpresora;
     const int ruta = ComandaBarra ? 2 : 1;
     if (ComandaBarra)
@@ -587,6 +716,8 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
     estado().NumeroPagina = 1;
 
     auto formato = abre_formato(CodigoFormato);
+    if (!formato && documento)
+        return false;
     if (!formato) {
         anota_fallo_impresora(CodigoFormato == 0
                 ? QStringLiteral("No hay formato de impresión elegido para la impresora %1.").arg(n)
@@ -594,7 +725,20 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
         return false;
     }
     const bool ticket = si(*formato, QStringLiteral("Ticket"));
+    if (documento) {
+        // A document that is not stored prints nothing.
+        const QString f = texto(*formato, QStringLiteral("Fichero"));
+        if (!busca_cabecera(tabla_cabecera(f), NumeroDocumento))
+            return false;
+    }
     const Conexion con = Conexion::de(n, propia_conexion);
+    // The document engine refuses a receipt printer that is not there
+    // rather than send its codes to whatever printer is current.
+    const auto no_conectada = [] {
+        msgBox(kImpresoraTicketsNoConectada, MsgIcon::Information);
+        anota_fallo_impresora(kImpresoraTicketsNoConectada);
+        return false;
+    };
     const auto sin_impresoras = [] {
         avisa_sin_impresoras();
         anota_fallo_impresora(QStringLiteral("No existe ninguna impresora instalada en este equipo."));
@@ -610,18 +754,27 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
         if (es_conexion_windows(modelo)) {
             if (!hay_impresoras_instaladas())
                 return sin_impresoras();
+            if (documento && !hay_impresora_conexion(modelo.mid(11), {}))
+                return no_conectada();
             elige_impresora_conexion(modelo.mid(11), {});
             abre_impresora_raw(false);
-        } else if (ajuste_motor(QStringLiteral("ActivarControlPuerto")) == u"Si"
-            && !comprueba_impresora_tickets(c.puerto)) {
-            msgBox(kImpresoraTicketsNoConectada, MsgIcon::Information);
-            anota_fallo_impresora(kImpresoraTicketsNoConectada + QStringLiteral(" Puerto: ") + ajuste_motor(c.puerto));
-            return false;
+        } else {
+            // The document engine checks printer 1's port, whichever printer
+            // prints.
+            const QString puerto = documento ? QStringLiteral("TicketPuerto") : c.puerto;
+            if (ajuste_motor(QStringLiteral("ActivarControlPuerto")) == u"Si" && !comprueba_impresora_tickets(puerto)) {
+                msgBox(kImpresoraTicketsNoConectada, MsgIcon::Information);
+                anota_fallo_impresora(kImpresoraTicketsNoConectada + QStringLiteral(" Puerto: ") + ajuste_motor(puerto));
+                return false;
+            }
         }
     } else if (es_conexion_windows(con.texto)) {
         // The unique name stands for printer 1's device name only.
-        const QString unico
-            = n == 1 || !propia_conexion ? ajuste_motor(QStringLiteral("ImpresoraNombreUnico1")) : QString();
+        const QString unico = !documento && (n == 1 || !propia_conexion)
+            ? ajuste_motor(QStringLiteral("ImpresoraNombreUnico1"))
+            : QString();
+        if (documento && !hay_impresora_conexion(con.texto.mid(11), unico))
+            return no_conectada();
         elige_impresora_conexion(con.texto.mid(11), unico);
         abre_impresora_raw(false);
     }
@@ -655,11 +808,14 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
         return ficheros.cierra() && bien;
     };
     QList<LineaComandaImpresa> marcas;
-    const bool cocina = ImpresoraPropia && !estado().ImprimiendoComprobante;
+    const bool cocina = documento ? NumeroImpresora == 2 : ImpresoraPropia && !estado().ImprimiendoComprobante;
     const bool solo_nuevos = cocina && ajuste_motor(QStringLiteral("SoloArticulosNuevos")) == u"Si";
 
     if (!SoloPie) {
-        ok = imprime_cabecera_ticket(CodigoFormato, NumeroDocumento, n, OpcionCabecera, propia_conexion) && ok;
+        if (documento)
+            imprime_cabecera_formato(CodigoFormato, NumeroDocumento, n == 2, OpcionCabecera);
+        else
+            ok = imprime_cabecera_ticket(CodigoFormato, NumeroDocumento, n, OpcionCabecera, propia_conexion) && ok;
         if (tipo.isEmpty()) // a single record: its header alone
             return termina() && ok;
         std::unique_ptr<db::Recordset> lineas;
@@ -706,7 +862,11 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
         for (; lineas && !lineas->eof(); lineas->moveNext()) {
             const db::Recordset& l = *lineas;
             if (l.hasField(QStringLiteral("Articulo")) && es_linea_albaran(l.value(QStringLiteral("Articulo")))) {
-                imprime_albaran(l.value(QStringLiteral("Articulo")), tipo, *formato, *items, pagina, regs);
+                const AlbaranReferido a(l.value(QStringLiteral("Articulo")), tipo);
+                if (!ticket)
+                    imprime_albaran(a, *formato, *items, pagina, regs);
+                else if (hay_items)
+                    ok = imprime_albaran_ticket(a, *formato, *items, longitud, n, con_detalle, motor) && ok;
                 continue;
             }
             if (!ticket) {
@@ -724,6 +884,35 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
             const bool con_marcas = l.hasField(QStringLiteral("CantidadImpresa2"));
             const double cantidad = l.value(QStringLiteral("Cantidad")).toDouble();
             const double impresa = con_marcas ? l.value(QStringLiteral("CantidadImpresa2")).toDouble() : 0;
+            if (documento) {
+                if (cocina) {
+                    // Articles kept off the second printer, then what it
+                    // printed already.
+                    const QString fuera = dime_campo_tabla(QStringLiteral("Articulos"),
+                        l.value(QStringLiteral("Articulo")), QStringLiteral("No Segunda Impresora"), false, false);
+                    if (fuera == u"Si")
+                        continue;
+                    if (solo_nuevos && si(l, QStringLiteral("Impreso2")) && std::abs(cantidad - impresa) < 0.00005)
+                        continue;
+                }
+                // Pending at the ticket-quantity decimals, an empty mark
+                // counting 0.
+                const double pendiente
+                    = texto_a_single(formatea_valor(l.value(QStringLiteral("Cantidad")), tipo_valor::CantidadTicket))
+                    - texto_a_single(formatea_valor(impresa, tipo_valor::CantidadTicket));
+                QString detalle;
+                ElementoLinea ultimo;
+                for (items->moveFirst(); !items->eof(); items->moveNext()) {
+                    ultimo = elemento_de(*items);
+                    const QString t = texto_detalle(*items, l, moneda, longitud, solo_nuevos, pendiente, motor);
+                    coloca_texto_linea(
+                        detalle, t, int(std::lround(ultimo.horizontal)), ultimo.alineacion == u"Derecha");
+                }
+                ok = emite_detalle(detalle, ultimo, n, con_detalle) && ok;
+                if (solo_nuevos && l.hasField(QStringLiteral("Linea")))
+                    marcas << LineaComandaImpresa { l.value(QStringLiteral("Linea")).toInt(), impresa + pendiente };
+                continue;
+            }
             if (cocina) {
                 const int destino = n > 2 ? n : ruta;
                 const std::optional<int> cod = codigo_impresora(l.value(QStringLiteral("Articulo")));
@@ -767,16 +956,18 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
             cm(*formato, QStringLiteral("Horizontal Imagen Pie")), cm(*formato, QStringLiteral("Vertical Imagen Pie")));
     ok = termina() && ok;
     // The kitchen marks only once the printer took the whole job.
-    if (ok && !marcas.isEmpty() && MarcarImpreso)
+    if (ok && !marcas.isEmpty() && (MarcarImpreso || documento))
         marca_lineas_impresas(NumeroDocumento, marcas);
     return ok;
 }
 
 } // namespace
 
-bool imprime_ticket_formato(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloPie, bool ImpresoraPropia,
-    bool SinCorte, bool OpcionCabecera, bool ComandaBarra, int NumeroImpresora, bool MarcarImpreso,
-    bool ImprimirTodo)
+namespace {
+// Runs one printout under the shared guard: the current printer put back
+// whatever happened, a printout cut short ends its jobs.
+template <typename F>
+bool en_turno(F&& imprime)
 {
     TurnoImpresion turno;
     if (!turno.concedido())
@@ -795,8 +986,7 @@ bool imprime_ticket_formato(int32_t CodigoFormato, int32_t NumeroDocumento, bool
         }
     } restaura;
     try {
-        return imprime_en_turno(CodigoFormato, NumeroDocumento, SoloPie, ImpresoraPropia, SinCorte, OpcionCabecera,
-            ComandaBarra, NumeroImpresora, MarcarImpreso, ImprimirTodo);
+        return imprime();
     } catch (const VqError& e) {
         // A printout cut short: no marks were written; the jobs are ended
         // so nothing of it slips into the next printout.
@@ -809,6 +999,29 @@ bool imprime_ticket_formato(int32_t CodigoFormato, int32_t NumeroDocumento, bool
             throw;
         return false;
     }
+}
+
+} // namespace
+
+bool imprime_ticket_formato(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloPie, bool ImpresoraPropia,
+    bool SinCorte, bool OpcionCabecera, bool ComandaBarra, int NumeroImpresora, bool MarcarImpreso,
+    bool ImprimirTodo)
+{
+    return en_turno([&] {
+        return imprime_en_turno(CodigoFormato, NumeroDocumento, SoloPie, ImpresoraPropia, SinCorte, OpcionCabecera,
+            ComandaBarra, NumeroImpresora, MarcarImpreso, ImprimirTodo);
+    });
+}
+
+bool imprime_documento_papel(
+    int32_t formato, int32_t numero, bool solo_pie, bool segunda_impresora, bool sin_corte, bool cabecera)
+{
+    // The printer in use and every key of it by the second-printer flag.
+    const int n = segunda_impresora ? 2 : 1;
+    return en_turno([&] {
+        return imprime_en_turno(formato, numero, solo_pie, segunda_impresora, sin_corte, cabecera, false, n, true,
+            false, Motor::Documento);
+    });
 }
 
 } // namespace vq::impresion

@@ -1,0 +1,192 @@
+#include "core/estado.h"
+#include "devices/impresoras.h"
+#include "devices/salidatickets.h"
+#include "platform/db/database.h"
+#include "printing/documentospapel.h"
+#include "printing/lineasticket.h"
+#include "printing/ticketformato.h"
+#include "tests/devices/ajustestpv.h"
+#include "tests/documents/empresa_documentos.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace vq;
+using namespace vq::impresion;
+using namespace vq::test;
+using vq::documentos::kTickets;
+
+namespace {
+
+// The document engine on a receipt format 6 for invoices and tickets, its
+// lines written to port files of printers 1 and 2.
+class DocumentoFormato : public EmpresaDocumentos {
+protected:
+    void SetUp() override
+    {
+        EmpresaDocumentos::SetUp();
+        estado().CapturaErrores = true;
+        instala_pausa_impresion([this](int32_t ms) { pausas << ms; });
+        objeto = &instala_objeto_falso();
+        for (const auto& [ref, fuera] : std::vector<std::pair<QString, bool>> {
+                 { "COCIDO", false }, { "CAÑA", true }, { "TORTILLA", false } })
+            carpeta.añade_fila(QStringLiteral("Articulos"),
+                m({ { "Referencia", ref }, { "Descripcion", ref }, { "No Segunda Impresora", fuera } }));
+        formato(6, "Facturas de Venta", true);
+        item(6, "Cabecera", "Texto Fijo", "BAR PEPE", 1, 1);
+        item(6, "Detalle", "Cantidad", "", 0, 3, "Derecha");
+        item(6, "Detalle", "Articulo", "", 0, 5);
+        item(6, "Detalle", "Importe", "", 0, 20, "Derecha");
+        item(6, "Pie", "Texto Fijo", "GRACIAS", 2, 1);
+        puerto1 = env.path(QStringLiteral("caja.prn"));
+        puerto2 = env.path(QStringLiteral("cocina.prn"));
+        pon_tpv(env, QStringLiteral("TicketPuerto"), puerto1);
+        pon_tpv(env, QStringLiteral("PuertoTicket2"), puerto2);
+        pon_tpv(env, QStringLiteral("TicketCortePapel"), QStringLiteral("29,86,0"));
+        pon_tpv(env, QStringLiteral("RetardoPuertoImpresion"), QStringLiteral("0"));
+    }
+    void formato(int codigo, const char* fichero, bool ticket, QVariantMap resto = {})
+    {
+        resto.insert(QStringLiteral("Codigo"), codigo);
+        resto.insert(QStringLiteral("Descripcion"), QStringLiteral("Formato"));
+        resto.insert(QStringLiteral("Fichero"), QString::fromUtf8(fichero));
+        resto.insert(QStringLiteral("Ticket"), ticket);
+        carpeta.añade_fila(QStringLiteral("Formatos Impresion Documentos"), resto);
+    }
+    void item(int codigo, const char* ubicacion, const char* campo, const char* texto, double v, double h,
+        const char* alineacion = "Izquierda", int tamaño = 8)
+    {
+        carpeta.añade_fila(QStringLiteral("Campos Impresion Documentos"),
+            m({ { "Codigo", codigo }, { "Linea", ++linea_item }, { "Ubicacion", ubicacion }, { "Campo", campo },
+                { "Texto", texto }, { "Vertical", v }, { "Horizontal", h }, { "Alineacion", alineacion },
+                { "Fuente", "Courier New" }, { "Tamaño", tamaño }, { "Color", "Negro" } }));
+    }
+    // What a port file holds, emptied.
+    std::string lee(const QString& ruta)
+    {
+        QFile f(ruta);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray d = f.readAll();
+        f.close();
+        f.remove();
+        return d.toStdString();
+    }
+    static std::string b(const char* s, size_t n) { return std::string(s, n); }
+    QStringList marcas()
+    {
+        auto c = estado().BaseDatosEmpresa->openCursor(QStringLiteral(
+            "SELECT Linea, Impreso2, CantidadImpresa2 FROM [Lineas Tickets de Venta] WHERE Numero = 7 ORDER BY Linea"));
+        QStringList r;
+        for (; !c->eof(); c->moveNext())
+            r << c->text(0) + u'/' + c->text(1) + u'/' + c->text(2);
+        return r;
+    }
+    void cantidad(int linea, double q)
+    {
+        estado().BaseDatosEmpresa->execute(
+            QStringLiteral("UPDATE [Lineas Tickets de Venta] SET Cantidad = ? WHERE Numero = 7 AND Linea = ?"),
+            db::Params { q, linea });
+    }
+
+    QString puerto1, puerto2;
+    QList<int32_t> pausas;
+    ObjetoImpresoraFalso* objeto = nullptr;
+    int linea_item = 100;
+};
+
+} // namespace
+
+// A receipt invoice: header, one line per document line with the texts at
+// their columns (a later left text starts on its column), the footer and the
+// cut; 100 ms before each detail line.
+TEST_F(DocumentoFormato, FacturaEnImpresoraDeTickets)
+{
+    documento(QStringLiteral("Facturas de Venta"), 3, {}, { { "COCIDO", 2, 9 }, { "TORTILLA", 1, 0.996 } });
+    EXPECT_TRUE(imprime_documento_formato(6, 3, 0, 0, 0, 0));
+    EXPECT_EQ(lee(puerto1), b("BAR PEPE\r\n  2 COCIDO     18,00\r\n  1 TORTILLA    1,00\r\n\r\nGRACIAS\r\n"
+                                       "\x1dV\x00\r\n",
+                                70));
+    EXPECT_EQ(pausas.count(100), 2);
+    // No cut with the flag; a document that is not stored prints nothing.
+    EXPECT_TRUE(imprime_documento_formato(6, 3, 0, 0, -1, 0));
+    EXPECT_EQ(lee(puerto1).find("\x1dV"), std::string::npos);
+    EXPECT_FALSE(imprime_documento_formato(6, 99, 0, 0, 0, 0));
+    EXPECT_FALSE(imprime_documento_formato(60, 3, 0, 0, 0, 0));
+    EXPECT_TRUE(lee(puerto1).empty());
+    EXPECT_TRUE(env.windows().messages().isEmpty());
+}
+
+// Kitchen printing on the second printer: articles kept off it stay off,
+// only what was not printed goes, and the marks are written only once the
+// printer took the whole job.
+TEST_F(DocumentoFormato, CocinaSoloLoNuevoYMarcasTrasImprimir)
+{
+    formato(7, "Tickets de Venta", true);
+    item(7, "Detalle", "Cantidad", "", 0, 3, "Derecha");
+    item(7, "Detalle", "Articulo", "", 0, 5);
+    pon_tpv(env, QStringLiteral("SoloArticulosNuevos"), QStringLiteral("Si"));
+    documento(kTickets, 7, {}, { { "COCIDO", 3, 9 }, { "CAÑA", 2, 1.5 }, { "GALLETA", 1, 1 } });
+    estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Lineas Tickets de Venta] SET CantidadImpresa2 = NULL"));
+
+    EXPECT_TRUE(imprime_documento_formato(7, 7, 0, -1, 0, 0));
+    // An article not in the table does not keep its line off.
+    EXPECT_EQ(lee(puerto2), std::string("  3 COCIDO\r\n  1 GALLETA\r\n"));
+    EXPECT_TRUE(lee(puerto1).empty());
+    EXPECT_EQ(marcas(), (QStringList { "1/true/3", "2/false/", "3/true/1" }));
+
+    cantidad(1, 5);
+    EXPECT_TRUE(imprime_documento_formato(7, 7, 0, 1, 0, 0));
+    EXPECT_EQ(lee(puerto2), std::string("  2 COCIDO\r\n"));
+    EXPECT_EQ(marcas(), (QStringList { "1/true/5", "2/false/", "3/true/1" }));
+
+    // The kitchen printer is gone: the call says so and nothing is marked.
+    cantidad(1, 6);
+    pon_tpv(env, QStringLiteral("PuertoTicket2"), env.path(QStringLiteral("no/hay/cocina.prn")));
+    EXPECT_FALSE(imprime_documento_formato(7, 7, 0, 1, 0, 0));
+    EXPECT_EQ(marcas(), (QStringList { "1/true/5", "2/false/", "3/true/1" }));
+    pon_tpv(env, QStringLiteral("PuertoTicket2"), puerto2);
+    EXPECT_TRUE(imprime_documento_formato(7, 7, 0, 1, 0, 0));
+    EXPECT_EQ(lee(puerto2), std::string("  1 COCIDO\r\n"));
+    EXPECT_TRUE(imprime_documento_formato(7, 7, 0, 1, 0, 0));
+    EXPECT_TRUE(lee(puerto2).empty());
+}
+
+// A receipt printer configured through Windows that is not installed: said,
+// nothing printed; the port check reads printer 1's port.
+TEST_F(DocumentoFormato, ImpresoraDeTicketsQueNoEsta)
+{
+    documento(QStringLiteral("Facturas de Venta"), 3, {}, { { "COCIDO", 2, 9 } });
+    instala_impresoras_falsas({ QStringLiteral("Oficina") });
+    pon_tpv(env, QStringLiteral("TicketModelo"), QStringLiteral("[Windows]. Epson TM-T20"));
+    EXPECT_FALSE(imprime_documento_formato(6, 3, 0, 0, 0, 0));
+    EXPECT_EQ(env.windows().messages(), QStringList { kImpresoraTicketsNoConectada });
+    EXPECT_TRUE(objeto->documentos.isEmpty());
+    EXPECT_TRUE(lee(puerto1).empty());
+}
+
+// An invoice line naming a delivery note prints the note, "ALBARAN" or
+// "ALBARA" alike: on a page as its summary row, on a receipt format as a
+// receipt line.
+TEST_F(DocumentoFormato, AlbaranesReferidos)
+{
+    formato(9, "Facturas de Venta", false,
+        m({ { "Pagina Predeterminada", true }, { "Alto", 29.7 }, { "Alto Cabecera", 5 }, { "Alto Pie", 3 },
+            { "Detalle", false } }));
+    item(9, "Detalle", "Descripcion", "", 0, 2);
+    item(9, "Detalle", "Importe", "", 0, 18, "Derecha");
+    documento(QStringLiteral("Albaranes de Venta"), 15, { { "Fecha", QDate(2026, 12, 16) } }, { { "COCIDO", 2, 10 } });
+    documento(QStringLiteral("Facturas de Venta"), 3, {}, { { "ALBARAN15", 0, 0 } });
+    instala_impresoras_falsas({ QStringLiteral("Oficina") });
+
+    ASSERT_TRUE(imprime_documento_formato(9, 3, 0, 0, 0, 0));
+    ASSERT_EQ(objeto->documentos.size(), 1);
+    QStringList textos;
+    for (const auto& l : objeto->documentos.first().lineas)
+        textos << l.texto;
+    EXPECT_EQ(textos, (QStringList { "Albarán nº 15 del 16-12-2026", "24,20" }));
+
+    EXPECT_TRUE(imprime_documento_formato(6, 3, 0, 0, 0, 0));
+    EXPECT_EQ(lee(puerto1), b("BAR PEPE\r\n               24,20\r\n\r\nGRACIAS\r\n\x1dV\x00\r\n", 48));
+    EXPECT_EQ(objeto->documentos.size(), 1);
+}
