@@ -936,6 +936,7 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
     }
 
     if (ticket) {
+        contexto.pie_ticket = documento;
         BufferLineasTicket pie = compone_seccion(
             CodigoFormato, QStringLiteral("Pie"), *formato, cabecera.get(), false, NumeroDocumento, contexto);
         if (pie.ultima() > 0)

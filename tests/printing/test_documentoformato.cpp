@@ -4,11 +4,13 @@
 #include "platform/db/database.h"
 #include "printing/documentospapel.h"
 #include "printing/lineasticket.h"
+#include "printing/pintorimagen.h"
 #include "printing/ticketformato.h"
 #include "tests/devices/ajustestpv.h"
 #include "tests/documents/empresa_documentos.h"
 
 #include <QFile>
+#include <QImage>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -189,4 +191,116 @@ TEST_F(DocumentoFormato, AlbaranesReferidos)
     EXPECT_TRUE(imprime_documento_formato(6, 3, 0, 0, 0, 0));
     EXPECT_EQ(lee(puerto1), b("BAR PEPE\r\n               24,20\r\n\r\nGRACIAS\r\n\x1dV\x00\r\n", 48));
     EXPECT_EQ(objeto->documentos.size(), 1);
+}
+
+// A page invoice through the document engine: the page set to the format's
+// size, the header option on the first page only, the page number raised
+// before the next page's header, the printer's font put back.
+TEST_F(DocumentoFormato, FacturaEnPaginasConSuCabecera)
+{
+    formato(8, "Facturas de Venta", false,
+        m({ { "Pagina Predeterminada", false }, { "Ancho", 21 }, { "Alto", 10 }, { "Alto Cabecera", 3 },
+            { "Alto Pie", 2 } }));
+    item(8, "Detalle", "Cantidad", "", 0, 2, "Izquierda", 10);
+    item(8, "Pie", "Texto Fijo", "FIN", 0.5, 2, "Izquierda", 10);
+    std::vector<LineaPrueba> lineas;
+    for (int i = 1; i <= 12; ++i)
+        lineas.push_back({ "COCIDO", double(i), 1 });
+    documento(QStringLiteral("Facturas de Venta"), 3, {}, lineas);
+    instala_impresoras_falsas({ QStringLiteral("Oficina") });
+    QStringList cabeceras;
+    instala_cabecera_formato([&](int32_t f, int32_t n, bool segunda, bool opcion) {
+        cabeceras << QStringLiteral("%1/%2/%3/%4/p%5").arg(f).arg(n).arg(segunda).arg(opcion).arg(estado().NumeroPagina);
+    });
+    objeto->FontSize = 7;
+
+    ASSERT_TRUE(imprime_documento_formato(8, 3, 0, 0, 0, -1));
+    EXPECT_EQ(cabeceras, (QStringList { "8/3/0/1/p1", "8/3/0/0/p2" }));
+    ASSERT_EQ(objeto->documentos.size(), 1);
+    const auto& d = objeto->documentos.first();
+    EXPECT_EQ(d.paginas, 2);
+    // Rows 1 to 11 on the first page, the note, row 12 at the top of the
+    // second and the footer in its band.
+    ASSERT_EQ(d.lineas.size(), 14);
+    EXPECT_NEAR(d.lineas[10].y, 3 + 10 * 10 * 28.0 / 567, 1e-9);
+    EXPECT_EQ(d.lineas[11].texto, QStringLiteral("Continua en la siguiente pagina ...."));
+    EXPECT_DOUBLE_EQ(d.lineas[11].x, 21 - 8);
+    EXPECT_EQ(d.lineas[12].texto, QStringLiteral("12,00"));
+    EXPECT_DOUBLE_EQ(d.lineas[12].y, 3);
+    EXPECT_EQ(d.lineas[13].texto, QStringLiteral("FIN"));
+    EXPECT_DOUBLE_EQ(d.lineas[13].y, 8.5);
+    EXPECT_EQ(objeto->FontSize, 7);
+
+    // Footer only: neither header nor lines.
+    cabeceras.clear();
+    objeto->documentos.clear();
+    ASSERT_TRUE(imprime_documento_formato(8, 3, -1, 0, 0, 0));
+    EXPECT_TRUE(cabeceras.isEmpty());
+    ASSERT_EQ(objeto->documentos.size(), 1);
+    ASSERT_EQ(objeto->documentos.first().lineas.size(), 1);
+    EXPECT_EQ(objeto->documentos.first().lineas[0].texto, QStringLiteral("FIN"));
+}
+
+// The same invoice painted into pictures: the image painter gets the pass's
+// calls and page breaks, and its first page matches the stored picture
+// within a tolerance (fonts differ a little between machines).
+TEST_F(DocumentoFormato, FacturaPintadaEnImagen)
+{
+    formato(8, "Facturas de Venta", false,
+        m({ { "Pagina Predeterminada", false }, { "Ancho", 10 }, { "Alto", 8 }, { "Alto Cabecera", 2 },
+            { "Alto Pie", 2 } }));
+    item(8, "Cabecera", "Texto Fijo", "FACTURA", 0.5, 1, "Izquierda", 14);
+    item(8, "Detalle", "Articulo", "", 0, 1, "Izquierda", 10);
+    item(8, "Detalle", "Importe", "", 0, 9, "Derecha", 10);
+    item(8, "Pie", "Texto Fijo", "GRACIAS", 0.5, 1, "Izquierda", 10);
+    std::vector<LineaPrueba> lineas;
+    for (int i = 1; i <= 12; ++i)
+        lineas.push_back({ i % 2 ? "COCIDO" : "TORTILLA", double(i), 1.5 });
+    documento(QStringLiteral("Facturas de Venta"), 3, {}, lineas);
+    instala_impresoras_falsas({ QStringLiteral("Oficina") });
+
+    ASSERT_TRUE(imprime_documento_formato(8, 3, 0, 0, 0, 0));
+    ASSERT_EQ(objeto->documentos.size(), 1);
+    const int paginas = objeto->documentos.first().paginas;
+
+    auto pintor = std::make_unique<ObjetoImpresoraImagen>(96);
+    ObjetoImpresoraImagen* imagen = pintor.get();
+    instala_objeto_impresora(std::move(pintor));
+    ASSERT_TRUE(imprime_documento_formato(8, 3, 0, 0, 0, 0));
+    ASSERT_EQ(imagen->paginas.size(), paginas);
+    const QImage hecha = imagen->paginas.first().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(hecha.size(), QSize(378, 302));
+
+    const QString ruta = QStringLiteral(QT_TESTCASE_SOURCEDIR "/printing/datos/factura_pagina1.png");
+    if (qEnvironmentVariableIsSet("VQ_GUARDA_IMAGENES"))
+        hecha.save(ruta);
+    const QImage guardada = QImage(ruta).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(guardada.size(), hecha.size());
+    // Pixels whose grey differs by more than a third, as a share of the page.
+    int distintos = 0;
+    for (int y = 0; y < hecha.height(); ++y)
+        for (int x = 0; x < hecha.width(); ++x)
+            if (std::abs(qGray(hecha.pixel(x, y)) - qGray(guardada.pixel(x, y))) > 85)
+                ++distintos;
+    EXPECT_LT(distintos, hecha.width() * hecha.height() / 400);
+}
+
+// A receipt footer: "Entrega2" with the decimals of a total, the receipt's
+// own customer names looked up and the others read as header columns, a
+// zero printed as it is, right alignment ending on the column and the cut
+// only after the footer.
+TEST_F(DocumentoFormato, PieDeTicket)
+{
+    formato(7, "Tickets de Venta", true);
+    item(7, "Pie", "Razon Social Cliente", "", 1, 1);
+    item(7, "Pie", "Persona Contacto Cliente", "", 1, 12);
+    item(7, "Pie", "Texto Fijo", "TARJETA", 2, 1);
+    item(7, "Pie", "Entrega2", "", 2, 20, "Derecha");
+    item(7, "Pie", "Propina", "", 3, 20, "Derecha");
+    carpeta.añade_fila(QStringLiteral("Clientes"),
+        m({ { "Codigo", 7 }, { "Razon Social", "Juan SL" }, { "Persona Contacto", "Ana" } }));
+    documento(kTickets, 7, m({ { "Cliente", 7 }, { "Entrega2", 12.5 }, { "Importe Propina", 0 } }),
+        { { "COCIDO", 1, 9 } });
+    EXPECT_TRUE(imprime_documento_formato(7, 7, 0, 0, 0, 0));
+    EXPECT_EQ(lee(puerto1), std::string("Juan SL    \r\nTARJETA        12,50\r\n                0,00\r\n") + b("\x1dV\x00\r\n", 5));
 }
