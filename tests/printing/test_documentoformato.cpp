@@ -1,5 +1,7 @@
 #include "core/estado.h"
 #include "devices/impresoras.h"
+#include "devices/puertos.h"
+#include "devices/puertoserie.h"
 #include "devices/salidatickets.h"
 #include "platform/db/database.h"
 #include "printing/documentospapel.h"
@@ -7,6 +9,7 @@
 #include "printing/pintorimagen.h"
 #include "printing/ticketformato.h"
 #include "tests/devices/ajustestpv.h"
+#include "tests/devices/parpty.h"
 #include "tests/documents/empresa_documentos.h"
 
 #include <QFile>
@@ -303,4 +306,65 @@ TEST_F(DocumentoFormato, PieDeTicket)
         { { "COCIDO", 1, 9 } });
     EXPECT_TRUE(imprime_documento_formato(7, 7, 0, 0, 0, 0));
     EXPECT_EQ(lee(puerto1), std::string("Juan SL    \r\nTARJETA        12,50\r\n                0,00\r\n") + b("\x1dV\x00\r\n", 5));
+}
+
+// Printer 2 on a serial port: every key of printer 2, each detail line framed
+// by its start and end of data and ended 10 13, large print for a size over
+// 10, the footer in one opening with the cut.
+TEST_F(DocumentoFormato, SegundaImpresoraPorElPuertoSerie)
+{
+    auto p = std::make_unique<PuertoSerieFalso>();
+    auto& puerto = *p;
+    instala_puerto(PuertoTpv::Impresora, std::move(p));
+    formato(7, "Tickets de Venta", true);
+    item(7, "Detalle", "Articulo", "", 0, 6, "Izquierda", 12);
+    item(7, "Pie", "Texto Fijo", "FIN", 1, 3);
+    pon_tpv(env, QStringLiteral("PuertoTicket2"), QStringLiteral("COM 2"));
+    pon_tpv(env, QStringLiteral("Ticket2InicioDatos"), QStringLiteral("27,64"));
+    pon_tpv(env, QStringLiteral("Ticket2FinDatos"), QStringLiteral("7"));
+    pon_tpv(env, QStringLiteral("Ticket2CortePapel"), QStringLiteral("29,86,0"));
+    pon_tpv(env, QStringLiteral("Ticket2ActivaGrande"), QStringLiteral("27,33,16"));
+    pon_tpv(env, QStringLiteral("Ticket2QuitaGrande"), QStringLiteral("27,33,0"));
+    documento(kTickets, 7, {}, { { "COCIDO", 3, 9 } });
+
+    EXPECT_TRUE(imprime_documento_formato(7, 7, 0, -1, 0, 0));
+    EXPECT_EQ(puerto.escrito.toStdString(),
+        b("\x1b@\x07"
+          "\x1b@\x1b!\x10" "COCIDO\x1b!\x00\n\r\x07"
+          "\x1b@  FIN\n\r\x1dV\x00\x07",
+            33));
+    EXPECT_TRUE(lee(puerto1).empty());
+}
+
+// A kitchen printer on the network whose listener is gone: the call says so
+// and no line is marked; back on line, the order goes and is marked.
+TEST_F(DocumentoFormato, CocinaDeRedQueNoEscucha)
+{
+    formato(7, "Tickets de Venta", true);
+    item(7, "Detalle", "Cantidad", "", 0, 3, "Derecha");
+    item(7, "Detalle", "Articulo", "", 0, 5);
+    item(7, "Pie", "Texto Fijo", "FIN", 1, 3);
+    pon_tpv(env, QStringLiteral("SoloArticulosNuevos"), QStringLiteral("Si"));
+    pon_tpv(env, QStringLiteral("ConexionTicket2"), QStringLiteral("[Windows]. Cocina"));
+    pon_tpv(env, QStringLiteral("UsarCodigosControlTicket2"), QStringLiteral("Si"));
+    documento(kTickets, 7, {}, { { "COCIDO", 2, 9 } });
+    QString cerrada;
+    {
+        ImpresoraRed red;
+        cerrada = red.uri();
+    }
+    instala_impresoras(std::make_unique<ImpresorasFijas>(
+        QList<ImpresoraInstalada> { { QStringLiteral("Cocina"), cerrada } }));
+    EXPECT_FALSE(imprime_documento_formato(7, 7, 0, -1, 0, 0));
+    EXPECT_EQ(marcas(), QStringList { "1/false/0" });
+
+    ImpresoraRed red;
+    instala_impresoras(std::make_unique<ImpresorasFijas>(
+        QList<ImpresoraInstalada> { { QStringLiteral("Cocina"), red.uri() } }));
+    EXPECT_TRUE(imprime_documento_formato(7, 7, 0, -1, 0, 0));
+    EXPECT_TRUE(red.datos().contains("FIN"));
+    // The detail line went through the driver in its font.
+    ASSERT_FALSE(objeto->documentos.isEmpty());
+    EXPECT_EQ(objeto->documentos.last().lineas.last().texto, QStringLiteral("  2 COCIDO"));
+    EXPECT_EQ(marcas(), QStringList { "1/true/2" });
 }
