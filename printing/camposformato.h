@@ -70,6 +70,9 @@ struct ContextoFormato {
     // (name, address, town, first phone, tax number, zone) are looked up;
     // the others are read as header columns.
     bool pie_ticket = false;
+    // The document engine lays the detail on a page: a line's description
+    // prints whole there, whatever the format's description length.
+    bool documento = false;
 
     // The document's totals, computed once for the printout: every item
     // reads the figures the document gives at that moment, as a recompute

@@ -788,6 +788,7 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
     const bool encontrada = cabecera != nullptr;
     ContextoFormato contexto;
     contexto.tabla_lineas = tipo.isEmpty() ? QString() : QStringLiteral("Lineas ") + tipo;
+    contexto.documento = documento;
     if (!ticket && !si(*formato, QStringLiteral("Pagina Predeterminada")))
         estado_objeto.pon_tamaño_pagina(int32_t(std::lround(cm(*formato, QStringLiteral("Ancho")) * 567)),
             int32_t(std::lround(cm(*formato, QStringLiteral("Alto")) * 567)));

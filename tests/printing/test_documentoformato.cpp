@@ -4,6 +4,7 @@
 #include "devices/puertoserie.h"
 #include "devices/salidatickets.h"
 #include "platform/db/database.h"
+#include "platform/textcodec.h"
 #include "printing/documentospapel.h"
 #include "printing/lineasticket.h"
 #include "printing/pintorimagen.h"
@@ -367,4 +368,60 @@ TEST_F(DocumentoFormato, CocinaDeRedQueNoEscucha)
     ASSERT_FALSE(objeto->documentos.isEmpty());
     EXPECT_EQ(objeto->documentos.last().lineas.last().texto, QStringLiteral("  2 COCIDO"));
     EXPECT_EQ(marcas(), QStringList { "1/true/2" });
+}
+
+// What each detail item prints on a receipt and on a page: amounts from the
+// printed values, the ticket's quantity decimals and the total's decimals on
+// the receipt, the description cut only there, the article names only on
+// the page.
+TEST_F(DocumentoFormato, TextosDeDetallePorMotor)
+{
+    carpeta.añade_fila(QStringLiteral("Articulos"),
+        m({ { "Referencia", "JAMON" }, { "Descripcion", "Jamón" }, { "Familia", 3 }, { "Ubicacion", "B2" } }));
+    formato(20, "Facturas de Venta", true, m({ { "Longitud Descripcion", 0 } }));
+    formato(21, "Facturas de Venta", false, m({ { "Pagina Predeterminada", true }, { "Alto", 29.7 },
+                                                { "Alto Cabecera", 5 }, { "Alto Pie", 3 } }));
+    item(20, "Cabecera", "Texto Fijo", "X", 1, 1);
+    item(20, "Detalle", "Cantidad", "", 0, 40, "Derecha");
+    item(21, "Detalle", "Cantidad", "", 0, 2);
+    documento(QStringLiteral("Facturas de Venta"), 31, {}, { { "JAMON", 10, 0.996, 0, 21 } });
+    documento(QStringLiteral("Facturas de Venta"), 32, {}, { { "JAMON", 2, 121, 10, 21 } });
+    estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Lineas Facturas de Venta] SET Descripcion = ? WHERE Numero = 31"),
+        db::Params { QStringLiteral("Jamón ibérico de bellota") });
+    instala_impresoras_falsas({ QStringLiteral("Oficina") });
+
+    struct Caso {
+        const char* campo;
+        int factura;
+        const char* ticket;
+        const char* pagina;
+    };
+    const Caso casos[] = {
+        { "Cantidad", 31, "10", "10,00" },
+        { "Precio", 31, "1,00", "1,00" },
+        { "Importe", 31, "10,00", "10,00" },
+        { "Descuento", 31, "", "" },
+        { "Descuento", 32, "10,00", "10,00" },
+        { "Precio Base", 32, "100,00", "100,00" },
+        { "Importe Base", 32, "180,00", "180,00" },
+        { "Descripcion", 31, "Jamón ibérico de", "Jamón ibérico de bellota" },
+        { "Familia Articulo", 31, "", "3" },
+        { "Ubicacion Articulo", 31, "", "B2" },
+        { "Descripcion Larga", 31, "", "" },
+        { "cantidad", 31, "10", "10" },
+        { "IVA", 31, "21", "21" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo);
+        estado().BaseDatosEmpresa->execute(
+            QStringLiteral("UPDATE [Campos Impresion Documentos] SET Campo = ? WHERE Ubicacion = 'Detalle' AND Codigo IN (20, 21)"),
+            db::Params { QString::fromUtf8(c.campo) });
+        ASSERT_TRUE(imprime_documento_formato(20, c.factura, 0, 0, 0, 0));
+        QString linea = fromWindows1252(QByteArray::fromStdString(lee(puerto1))).section(QStringLiteral("\r\n"), 1, 1);
+        EXPECT_EQ(linea.trimmed(), QString::fromUtf8(c.ticket));
+        objeto->documentos.clear();
+        ASSERT_TRUE(imprime_documento_formato(21, c.factura, 0, 0, 0, 0));
+        ASSERT_EQ(objeto->documentos.size(), 1);
+        EXPECT_EQ(objeto->documentos.first().lineas.last().texto, QString::fromUtf8(c.pagina));
+    }
 }
