@@ -195,6 +195,18 @@ TEST_F(DocumentoFormato, AlbaranesReferidos)
     EXPECT_TRUE(imprime_documento_formato(6, 3, 0, 0, 0, 0));
     EXPECT_EQ(lee(puerto1), b("BAR PEPE\r\n               24,20\r\n\r\nGRACIAS\r\n\x1dV\x00\r\n", 48));
     EXPECT_EQ(objeto->documentos.size(), 1);
+    // A customer order names sales notes, not purchase ones.
+    formato(10, "Pedidos de Clientes", false,
+        m({ { "Pagina Predeterminada", true }, { "Alto", 29.7 }, { "Alto Cabecera", 5 }, { "Alto Pie", 3 },
+            { "Detalle", false } }));
+    item(10, "Detalle", "Importe", "", 0, 18, "Derecha");
+    documento(QStringLiteral("Albaranes de Compra"), 15, {}, { { "COCIDO", 1, 1 } });
+    documento(QStringLiteral("Pedidos de Clientes"), 4, {}, { { "ALBARA15", 0, 0 } });
+    objeto->documentos.clear();
+    ASSERT_TRUE(imprime_documento_formato(10, 4, 0, 0, 0, 0));
+    ASSERT_EQ(objeto->documentos.size(), 1);
+    ASSERT_EQ(objeto->documentos.first().lineas.size(), 1);
+    EXPECT_EQ(objeto->documentos.first().lineas[0].texto, QStringLiteral("24,20"));
 }
 
 // A page invoice through the document engine: the page set to the format's
