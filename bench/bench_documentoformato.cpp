@@ -69,7 +69,7 @@ int main(int argc, char** argv)
     auto objeto = std::make_unique<vq::ObjetoImpresoraFalso>();
     vq::ObjetoImpresoraFalso& impresora = *objeto;
     vq::instala_objeto_impresora(std::move(objeto));
-    vq::impresion::instala_pausa_impresion([](int32_t) { });
+    vq::impresion::instala_pausa_impresion([](int32_t) {});
     const QString puerto = dir.filePath(QStringLiteral("ticket.prn"));
     ajustes.save(QStringLiteral("OpcionesTPV"), QStringLiteral("TicketPuerto"), puerto);
     ajustes.save(QStringLiteral("OpcionesTPV"), QStringLiteral("RetardoPuertoImpresion"), QStringLiteral("0"));

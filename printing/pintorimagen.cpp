@@ -94,8 +94,7 @@ void ObjetoImpresoraImagen::dibuja_imagen(const QImage& imagen, double x, double
     p.drawImage(QRectF(px(x), px(y), imagen.width() * escala, imagen.height() * escala), imagen);
 }
 
-void ObjetoImpresoraImagen::dibuja_imagen_recortada(
-    const QImage& imagen, double x, double y, double ancho, double alto)
+void ObjetoImpresoraImagen::dibuja_imagen_recortada(const QImage& imagen, double x, double y, double ancho, double alto)
 {
     PintorPagina p(pagina());
     p.setClipRect(QRectF(px(x), px(y), px(ancho), px(alto)));

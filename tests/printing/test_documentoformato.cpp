@@ -34,8 +34,8 @@ protected:
         estado().CapturaErrores = true;
         instala_pausa_impresion([this](int32_t ms) { pausas << ms; });
         objeto = &instala_objeto_falso();
-        for (const auto& [ref, fuera] : std::vector<std::pair<QString, bool>> {
-                 { "COCIDO", false }, { "CAÑA", true }, { "TORTILLA", false } })
+        for (const auto& [ref, fuera] :
+            std::vector<std::pair<QString, bool>> { { "COCIDO", false }, { "CAÑA", true }, { "TORTILLA", false } })
             carpeta.añade_fila(QStringLiteral("Articulos"),
                 m({ { "Referencia", ref }, { "Descripcion", ref }, { "No Segunda Impresora", fuera } }));
         formato(6, "Facturas de Venta", true);
@@ -110,9 +110,10 @@ TEST_F(DocumentoFormato, FacturaEnImpresoraDeTickets)
 {
     documento(QStringLiteral("Facturas de Venta"), 3, {}, { { "COCIDO", 2, 9 }, { "TORTILLA", 1, 0.996 } });
     EXPECT_TRUE(imprime_documento_formato(6, 3, 0, 0, 0, 0));
-    EXPECT_EQ(lee(puerto1), b("BAR PEPE\r\n  2 COCIDO     18,00\r\n  1 TORTILLA    1,00\r\n\r\nGRACIAS\r\n"
-                                       "\x1dV\x00\r\n",
-                                70));
+    EXPECT_EQ(lee(puerto1),
+        b("BAR PEPE\r\n  2 COCIDO     18,00\r\n  1 TORTILLA    1,00\r\n\r\nGRACIAS\r\n"
+          "\x1dV\x00\r\n",
+            70));
     EXPECT_EQ(pausas.count(100), 2);
     // No cut with the flag; a document that is not stored prints nothing.
     EXPECT_TRUE(imprime_documento_formato(6, 3, 0, 0, -1, 0));
@@ -226,7 +227,8 @@ TEST_F(DocumentoFormato, FacturaEnPaginasConSuCabecera)
     instala_impresoras_falsas({ QStringLiteral("Oficina") });
     QStringList cabeceras;
     instala_cabecera_formato([&](int32_t f, int32_t n, bool segunda, bool opcion) {
-        cabeceras << QStringLiteral("%1/%2/%3/%4/p%5").arg(f).arg(n).arg(segunda).arg(opcion).arg(estado().NumeroPagina);
+        cabeceras
+            << QStringLiteral("%1/%2/%3/%4/p%5").arg(f).arg(n).arg(segunda).arg(opcion).arg(estado().NumeroPagina);
     });
     objeto->FontSize = 7;
 
@@ -315,10 +317,11 @@ TEST_F(DocumentoFormato, PieDeTicket)
     item(7, "Pie", "Propina", "", 3, 20, "Derecha");
     carpeta.añade_fila(QStringLiteral("Clientes"),
         m({ { "Codigo", 7 }, { "Razon Social", "Juan SL" }, { "Persona Contacto", "Ana" } }));
-    documento(kTickets, 7, m({ { "Cliente", 7 }, { "Entrega2", 12.5 }, { "Importe Propina", 0 } }),
-        { { "COCIDO", 1, 9 } });
+    documento(
+        kTickets, 7, m({ { "Cliente", 7 }, { "Entrega2", 12.5 }, { "Importe Propina", 0 } }), { { "COCIDO", 1, 9 } });
     EXPECT_TRUE(imprime_documento_formato(7, 7, 0, 0, 0, 0));
-    EXPECT_EQ(lee(puerto1), std::string("Juan SL    \r\nTARJETA        12,50\r\n                0,00\r\n") + b("\x1dV\x00\r\n", 5));
+    EXPECT_EQ(lee(puerto1),
+        std::string("Juan SL    \r\nTARJETA        12,50\r\n                0,00\r\n") + b("\x1dV\x00\r\n", 5));
 }
 
 // Printer 2 on a serial port: every key of printer 2, each detail line framed
@@ -343,7 +346,8 @@ TEST_F(DocumentoFormato, SegundaImpresoraPorElPuertoSerie)
     EXPECT_TRUE(imprime_documento_formato(7, 7, 0, -1, 0, 0));
     EXPECT_EQ(puerto.escrito.toStdString(),
         b("\x1b@\x07"
-          "\x1b@\x1b!\x10" "COCIDO\x1b!\x00\n\r\x07"
+          "\x1b@\x1b!\x10"
+          "COCIDO\x1b!\x00\n\r\x07"
           "\x1b@  FIN\n\r\x1dV\x00\x07",
             33));
     EXPECT_TRUE(lee(puerto1).empty());
@@ -366,14 +370,14 @@ TEST_F(DocumentoFormato, CocinaDeRedQueNoEscucha)
         ImpresoraRed red;
         cerrada = red.uri();
     }
-    instala_impresoras(std::make_unique<ImpresorasFijas>(
-        QList<ImpresoraInstalada> { { QStringLiteral("Cocina"), cerrada } }));
+    instala_impresoras(
+        std::make_unique<ImpresorasFijas>(QList<ImpresoraInstalada> { { QStringLiteral("Cocina"), cerrada } }));
     EXPECT_FALSE(imprime_documento_formato(7, 7, 0, -1, 0, 0));
     EXPECT_EQ(marcas(), QStringList { "1/false/0" });
 
     ImpresoraRed red;
-    instala_impresoras(std::make_unique<ImpresorasFijas>(
-        QList<ImpresoraInstalada> { { QStringLiteral("Cocina"), red.uri() } }));
+    instala_impresoras(
+        std::make_unique<ImpresorasFijas>(QList<ImpresoraInstalada> { { QStringLiteral("Cocina"), red.uri() } }));
     EXPECT_TRUE(imprime_documento_formato(7, 7, 0, -1, 0, 0));
     EXPECT_TRUE(red.datos().contains("FIN"));
     // The detail line went through the driver in its font.
@@ -391,14 +395,15 @@ TEST_F(DocumentoFormato, TextosDeDetallePorMotor)
     carpeta.añade_fila(QStringLiteral("Articulos"),
         m({ { "Referencia", "JAMON" }, { "Descripcion", "Jamón" }, { "Familia", 3 }, { "Ubicacion", "B2" } }));
     formato(20, "Facturas de Venta", true, m({ { "Longitud Descripcion", 0 } }));
-    formato(21, "Facturas de Venta", false, m({ { "Pagina Predeterminada", true }, { "Alto", 29.7 },
-                                                { "Alto Cabecera", 5 }, { "Alto Pie", 3 } }));
+    formato(21, "Facturas de Venta", false,
+        m({ { "Pagina Predeterminada", true }, { "Alto", 29.7 }, { "Alto Cabecera", 5 }, { "Alto Pie", 3 } }));
     item(20, "Cabecera", "Texto Fijo", "X", 1, 1);
     item(20, "Detalle", "Cantidad", "", 0, 40, "Derecha");
     item(21, "Detalle", "Cantidad", "", 0, 2);
     documento(QStringLiteral("Facturas de Venta"), 31, {}, { { "JAMON", 10, 0.996, 0, 21 } });
     documento(QStringLiteral("Facturas de Venta"), 32, {}, { { "JAMON", 2, 121, 10, 21 } });
-    estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Lineas Facturas de Venta] SET Descripcion = ? WHERE Numero = 31"),
+    estado().BaseDatosEmpresa->execute(
+        QStringLiteral("UPDATE [Lineas Facturas de Venta] SET Descripcion = ? WHERE Numero = 31"),
         db::Params { QStringLiteral("Jamón ibérico de bellota") });
     instala_impresoras_falsas({ QStringLiteral("Oficina") });
 
@@ -425,8 +430,8 @@ TEST_F(DocumentoFormato, TextosDeDetallePorMotor)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.campo);
-        estado().BaseDatosEmpresa->execute(
-            QStringLiteral("UPDATE [Campos Impresion Documentos] SET Campo = ? WHERE Ubicacion = 'Detalle' AND Codigo IN (20, 21)"),
+        estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Campos Impresion Documentos] SET Campo = ? WHERE "
+                                                          "Ubicacion = 'Detalle' AND Codigo IN (20, 21)"),
             db::Params { QString::fromUtf8(c.campo) });
         ASSERT_TRUE(imprime_documento_formato(20, c.factura, 0, 0, 0, 0));
         QString linea = fromWindows1252(QByteArray::fromStdString(lee(puerto1))).section(QStringLiteral("\r\n"), 1, 1);
