@@ -442,3 +442,18 @@ TEST_F(DocumentoFormato, TextosDeDetallePorMotor)
         EXPECT_EQ(objeto->documentos.first().lineas.last().texto, QString::fromUtf8(c.pagina));
     }
 }
+
+// A kitchen format without a "Cantidad" item still counts what it printed:
+// the line is marked with its whole quantity and does not print again.
+TEST_F(DocumentoFormato, CocinaSinCantidadMarcaLoImpreso)
+{
+    formato(7, "Tickets de Venta", true);
+    item(7, "Detalle", "Articulo", "", 0, 6);
+    pon_tpv(env, QStringLiteral("SoloArticulosNuevos"), QStringLiteral("Si"));
+    documento(kTickets, 7, {}, { { "COCIDO", 3, 9 } });
+    EXPECT_TRUE(imprime_documento_formato(7, 7, 0, -1, 0, 0));
+    EXPECT_EQ(lee(puerto2), std::string("COCIDO\r\n"));
+    EXPECT_EQ(marcas(), QStringList { "1/true/3" });
+    EXPECT_TRUE(imprime_documento_formato(7, 7, 0, -1, 0, 0));
+    EXPECT_TRUE(lee(puerto2).empty());
+}
