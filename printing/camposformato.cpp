@@ -341,10 +341,25 @@ QString dime_valor_campo_formato(const RegistroFormato& formato, const RegistroF
     Peticion p { formato, elemento, cabecera, linea, empresa, numero, memo_impreso, cabecera_encontrada, contexto, {} };
     try {
         const QString campo = sin_tipo(elemento.valor(QStringLiteral("Campo")));
+        if (contexto && contexto->pie_ticket) {
+            if (campo == u"Entrega1" || campo == u"Entrega2" || campo == u"Entrega3") {
+                p.texto = con_tipo(cabecera.valor(campo), tipo_valor::Total);
+                return p.texto;
+            }
+            static const QStringList clientes_ticket { QStringLiteral("Razon Social Cliente"),
+                QStringLiteral("Domicilio Cliente"), QStringLiteral("Poblacion Cliente"),
+                QStringLiteral("Telefono 1 Cliente"), QStringLiteral("NIF Cliente"), QStringLiteral("Zona Cliente") };
+            if (campo.endsWith(QStringLiteral(" Cliente")) && !clientes_ticket.contains(campo)) {
+                columna_cabecera(p);
+                return p.texto;
+            }
+        }
         const DespachoCampos& d = despacho();
         const auto it = d.por_nombre.constFind(campo);
         if (it != d.por_nombre.cend())
             (*it)(p);
+        else if (linea.hay()) // a detail line: its own column of that name
+            p.texto = sin_tipo(linea.valor(campo));
         else
             columna_cabecera(p);
     } catch (const std::exception&) {

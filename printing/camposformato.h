@@ -64,6 +64,16 @@ struct ContextoFormato {
     // Actual") is known only on purchase delivery notes.
     QString tabla_lineas;
 
+    // The footer of a receipt format printed by the document engine:
+    // "Entrega1" to "Entrega3" are the header's amounts with the decimals of
+    // a document total, and of the customer names only the receipt's own
+    // (name, address, town, first phone, tax number, zone) are looked up;
+    // the others are read as header columns.
+    bool pie_ticket = false;
+    // The document engine lays the detail on a page: a line's description
+    // prints whole there, whatever the format's description length.
+    bool documento = false;
+
     // The document's totals, computed once for the printout: every item
     // reads the figures the document gives at that moment, as a recompute
     // would, while the document does not change during the printout. Call

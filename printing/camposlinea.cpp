@@ -80,10 +80,14 @@ namespace {
 
     void descripcion(Peticion& p)
     {
+        QString d = sin_tipo(p.linea.valor(QStringLiteral("Descripcion")));
+        if (p.contexto && p.contexto->documento) {
+            p.texto = d;
+            return;
+        }
         int32_t n = texto_a_long(sin_tipo(p.formato.valor(QStringLiteral("Longitud Descripcion"))));
         if (n == 0)
             n = 16;
-        QString d = sin_tipo(p.linea.valor(QStringLiteral("Descripcion")));
         if (n > 0 && d.size() > n)
             d.truncate(n);
         p.texto = d;

@@ -24,7 +24,9 @@ bool imprime_documento_formato(
     const auto& f = motores_papel().impresion;
     if (f)
         return f(formato, numero, salta_cabecera, segunda_impresora, sin_corte, cabecera);
-    return imprime_ticket_formato(formato, numero, false, false, sin_corte == -1, false, false, 1, false, false);
+    // Any non-zero flag counts as set.
+    return imprime_documento_papel(
+        formato, numero, salta_cabecera != 0, segunda_impresora != 0, sin_corte != 0, cabecera != 0);
 }
 
 void instala_generacion_pdf(GeneracionPdf generacion) { motores_papel().pdf = std::move(generacion); }

@@ -11,13 +11,13 @@
 namespace vq::impresion {
 
 // Prints one stored document through a print format: format, document,
-// skip the header (-1), second receipt printer (-1), no paper cut (-1),
-// header flag. True when it printed.
+// footer only, second receipt printer, no paper cut, header flag. True when
+// it printed.
 using ImpresionDocumentoFormato = std::function<bool(
     int32_t formato, int32_t numero, int salta_cabecera, int segunda_impresora, int sin_corte, int cabecera)>;
 void instala_impresion_documento_formato(ImpresionDocumentoFormato impresion);
-// Until the paper engine installs itself the document goes through the
-// receipt print engine, customer's copy on printer 1.
+// Unless another engine is installed (tests) the document goes through the
+// document engine, imprime_documento_papel; any non-zero flag is set.
 bool imprime_documento_formato(
     int32_t formato, int32_t numero, int salta_cabecera, int segunda_impresora, int sin_corte, int cabecera);
 

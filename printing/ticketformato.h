@@ -18,6 +18,17 @@ bool imprime_ticket_formato(int32_t CodigoFormato, int32_t NumeroDocumento, bool
     bool SinCorte, bool OpcionCabecera, bool ComandaBarra, int NumeroImpresora, bool MarcarImpreso,
     bool ImprimirTodo);
 
+// The document engine: document `numero` through format `formato`, on a page
+// of the Windows printer or line by line on receipt printer 1 (2 with
+// segunda_impresora, whose kitchen marks it writes in one transaction once
+// the printer took the whole job). solo_pie prints the footer alone;
+// sin_corte leaves the paper uncut; cabecera goes to the first page's
+// header. False, nothing printed, for a format or document that is not
+// stored, a receipt printer that is not there, or while another printout
+// runs; false too when the printer did not take the whole job.
+bool imprime_documento_papel(
+    int32_t formato, int32_t numero, bool solo_pie, bool segunda_impresora, bool sin_corte, bool cabecera);
+
 // The header section of a receipt format sent to printer n, with the number
 // and date preamble when OpcionCabecera. False when the printer did not take
 // every byte.

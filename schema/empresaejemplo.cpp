@@ -244,6 +244,15 @@ namespace {
         { "Precio", "", 32, 1, true },
         { "Importe", "", 40, 1, true },
     };
+    // The same columns for invoices and notes, printed by the document
+    // engine, where a later left text starts on its own column: the
+    // description under its heading.
+    const QList<Elemento> kDetalleDocumento {
+        { "Cantidad", "", 4, 1, true },
+        { "Descripcion", "", 7, 1 },
+        { "Precio", "", 32, 1, true },
+        { "Importe", "", 40, 1, true },
+    };
 
     void formatos_ticket(db::Database& base)
     {
@@ -330,7 +339,7 @@ namespace {
             { "Texto Fijo", kRaya, 1, 15 },
         };
         formato(base, codigo, descripcion, fichero, 20,
-            { { "Cabecera", cabecera }, { "Detalle", kDetalleCliente },
+            { { "Cabecera", cabecera }, { "Detalle", kDetalleDocumento },
                 { "Pie",
                     {
                         { "Texto Fijo", kRaya, 1, 1 },

@@ -1,0 +1,119 @@
+// The document engine: a 20-page invoice (600 lines, 25 tax-slot items in its
+// footer) laid out on the recording printer, aim under 100 ms with its totals
+// computed once; and a 50-line receipt written to a port file with no pauses,
+// aim under 50 ms. Prints the best time of each.
+
+#include "bench/generador_empresa.h"
+#include "bench/medida.h"
+#include "core/estado.h"
+#include "devices/impresoras.h"
+#include "platform/db/database.h"
+#include "platform/settings.h"
+#include "printing/documentospapel.h"
+#include "printing/lineasticket.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+void formato(vq::db::Database& b, int codigo, bool ticket)
+{
+    b.execute(QStringLiteral("INSERT INTO [Formatos Impresion Documentos] (Codigo, Descripcion, Fichero, Ticket, "
+                             "[Pagina Predeterminada], Ancho, Alto, [Alto Cabecera], [Alto Pie]) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        vq::db::Params { codigo, QStringLiteral("Banco"), QStringLiteral("Facturas de Venta"), ticket, false, 21.0,
+            29.7, 6.0, 8.5 });
+}
+
+void item(vq::db::Database& b, int codigo, int linea, const QString& ubicacion, const QString& campo, double v,
+    double h, bool derecha)
+{
+    b.execute(QStringLiteral("INSERT INTO [Campos Impresion Documentos] (Codigo, Linea, Ubicacion, Campo, Texto, "
+                             "Vertical, Horizontal, Alineacion, Fuente, [Tamaño], Color) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        vq::db::Params { codigo, linea, ubicacion, campo, QStringLiteral("x"), v, h,
+            derecha ? QStringLiteral("Derecha") : QStringLiteral("Izquierda"), QStringLiteral("Arial"), 10,
+            QStringLiteral("Negro") });
+}
+
+void factura(vq::db::Database& b, int numero, int lineas)
+{
+    b.execute(QStringLiteral("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Moneda) VALUES (?, ?, 2)"),
+        vq::db::Params { numero, QDate(2024, 5, 1) });
+    for (int i = 1; i <= lineas; ++i)
+        b.execute(QStringLiteral("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Descripcion, "
+                                 "Cantidad, Precio, Descuento, IVA, RE) VALUES (?, ?, ?, ?, ?, ?, 0, ?, 0)"),
+            vq::db::Params { numero, i, QStringLiteral("A%1").arg(i % 40), QStringLiteral("Articulo %1").arg(i),
+                double(i % 7 + 1), 1.25 * (i % 11 + 1), i % 3 ? 21.0 : 10.0 });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    vq::bench::TamanoEmpresa tamano;
+    tamano.tickets = 10;
+    tamano.facturas = 10;
+    QTemporaryDir dir;
+    const QString carpeta = dir.filePath(QStringLiteral("programa"));
+    const QString ruta = vq::bench::genera_empresa(carpeta, tamano);
+    vq::SettingsStore ajustes(dir.filePath(QStringLiteral("ajustes.ini")));
+    vq::setSettings(&ajustes);
+    vq::bench::abre_empresa_generada(carpeta, ruta, false);
+    vq::instala_impresoras(std::make_unique<vq::ImpresorasFalsas>(QStringList { QStringLiteral("Oficina") }));
+    auto objeto = std::make_unique<vq::ObjetoImpresoraFalso>();
+    vq::ObjetoImpresoraFalso& impresora = *objeto;
+    vq::instala_objeto_impresora(std::move(objeto));
+    vq::impresion::instala_pausa_impresion([](int32_t) {});
+    const QString puerto = dir.filePath(QStringLiteral("ticket.prn"));
+    ajustes.save(QStringLiteral("OpcionesTPV"), QStringLiteral("TicketPuerto"), puerto);
+    ajustes.save(QStringLiteral("OpcionesTPV"), QStringLiteral("RetardoPuertoImpresion"), QStringLiteral("0"));
+
+    vq::db::Database& b = *vq::estado().BaseDatosEmpresa;
+    {
+        vq::db::Transaction t(b);
+        formato(b, 901, false);
+        formato(b, 902, true);
+        for (int c : { 901, 902 }) {
+            int n = 0;
+            const bool pagina = c == 901;
+            item(b, c, ++n, QStringLiteral("Cabecera"), QStringLiteral("Texto Fijo"), 1, 1, false);
+            item(b, c, ++n, QStringLiteral("Detalle"), QStringLiteral("Cantidad"), 0, pagina ? 2 : 4, true);
+            item(b, c, ++n, QStringLiteral("Detalle"), QStringLiteral("Descripcion"), 0, pagina ? 3 : 6, false);
+            item(b, c, ++n, QStringLiteral("Detalle"), QStringLiteral("Precio"), 0, pagina ? 15 : 30, true);
+            item(b, c, ++n, QStringLiteral("Detalle"), QStringLiteral("Importe"), 0, pagina ? 19 : 40, true);
+            int fila = 0;
+            for (const char* nombre : { "Base Imponible ", "IVA ", "Importe IVA ", "RE ", "Importe RE " }) {
+                ++fila;
+                for (int s = 1; s <= 5; ++s)
+                    item(b, c, ++n, QStringLiteral("Pie"), QString::fromUtf8(nombre) + QString::number(s),
+                        pagina ? 0.5 * fila : fila, pagina ? 3.5 * s : 8 * s, true);
+            }
+            item(b, c, ++n, QStringLiteral("Pie"), QStringLiteral("Total"), pagina ? 3 : 6, pagina ? 19 : 40, true);
+        }
+        factura(b, 900001, 600);
+        factura(b, 900002, 50);
+        t.commit();
+    }
+
+    int paginas = 0;
+    const double pagina = vq::bench::mejor_ms([&] {
+        impresora.documentos.clear();
+        vq::impresion::imprime_documento_formato(901, 900001, 0, 0, 0, 0);
+        paginas = impresora.documentos.isEmpty() ? 0 : impresora.documentos.first().paginas;
+    });
+    std::printf("Factura de 600 lineas, %d paginas: %.2f ms (objetivo < 100 ms)\n", paginas, pagina);
+    const double ticket = vq::bench::mejor_ms([&] {
+        QFile::remove(puerto);
+        vq::impresion::imprime_documento_formato(902, 900002, 0, 0, 0, 0);
+    });
+    std::printf("Ticket de 50 lineas a un fichero de puerto (%lld bytes): %.2f ms (objetivo < 50 ms)\n",
+        static_cast<long long>(QFile(puerto).size()), ticket);
+    vq::estado().BaseDatosEmpresa.reset();
+    return 0;
+}

@@ -1,0 +1,1017 @@
+#include "printing/pasoformato.h"
+
+#include "printing/ticketformato.h"
+
+#include "core/consultas.h"
+#include "core/referencias.h"
+#include "core/estado.h"
+#include "core/formato.h"
+#include "core/sistema.h"
+#include "devices/impresoras.h"
+#include "devices/puertos.h"
+#include "devices/salidatickets.h"
+#include "documents/documentos.h"
+#include "documents/totales.h"
+#include "platform/context.h"
+#include "platform/currency.h"
+#include "platform/db/database.h"
+#include "platform/error.h"
+#include "platform/settings.h"
+#include "platform/textcodec.h"
+#include "platform/vbruntime.h"
+#include "platform/windowservices.h"
+#include "printing/camposformato.h"
+#include "printing/cocina.h"
+#include "printing/lineasticket.h"
+#include "printing/paginaformato.h"
+
+#include <cmath>
+#include <memory>
+
+namespace vq::impresion {
+
+namespace {
+    QString ajuste_motor(const QString& clave) { return settings().get(QStringLiteral("OpcionesTPV"), clave); }
+
+    struct ImpresionEnCurso {
+        bool activa = false;
+    };
+
+    // Marks the printout as running for its whole life.
+    class TurnoImpresion {
+    public:
+        TurnoImpresion()
+            : m_estado(context().part<ImpresionEnCurso>())
+        {
+            m_concedido = !m_estado.activa;
+            m_estado.activa = true;
+        }
+        ~TurnoImpresion()
+        {
+            if (m_concedido)
+                m_estado.activa = false;
+        }
+        bool concedido() const { return m_concedido; }
+
+    private:
+        ImpresionEnCurso& m_estado;
+        bool m_concedido = false;
+    };
+
+    const QStringList& tipos_documento()
+    {
+        static const QStringList t { QStringLiteral("Presupuestos de Venta"), QStringLiteral("Facturas ProForma"),
+            QStringLiteral("Pedidos de Clientes"), QStringLiteral("Albaranes de Venta"), documentos::kTickets,
+            QStringLiteral("Facturas de Venta"), QStringLiteral("Notas de Venta"),
+            QStringLiteral("Pedidos a Proveedores"), QStringLiteral("Albaranes de Compra"),
+            QStringLiteral("Facturas de Compra"), QStringLiteral("Notas de Compra"),
+            QStringLiteral("Facturas Rectificativas de Venta"), QStringLiteral("Facturas Rectificativas de Compra") };
+        return t;
+    }
+
+    // The header table of a format's kind: "Cabecera " and a document kind,
+    // else the single-record table the kind names.
+    QString tabla_cabecera(const QString& fichero)
+    {
+        return tipos_documento().contains(fichero) ? QStringLiteral("Cabecera ") + fichero : fichero;
+    }
+
+    // The document's header sought on the first index of its table; none
+    // when the kind names no table of the company file.
+    std::unique_ptr<db::Recordset> busca_cabecera(const QString& tabla, int32_t numero)
+    {
+        if (tabla.isEmpty() || !estado().BaseDatosEmpresa->tableExists(tabla))
+            return nullptr;
+        auto rs = estado().BaseDatosEmpresa->openRecordset(tabla, db::RecordsetType::Table);
+        rs->seek(QStringLiteral("="), numero);
+        if (rs->noMatch())
+            return nullptr;
+        return rs;
+    }
+
+    std::unique_ptr<db::Recordset> abre_empresa()
+    {
+        return estado().BaseDatosEmpresa->openRecordset(
+            QStringLiteral("SELECT * FROM [Datos Empresa]"), db::RecordsetType::Snapshot);
+    }
+
+    std::unique_ptr<db::Recordset> abre_formato(int32_t codigo)
+    {
+        auto rs = estado().BaseDatosEmpresa->openRecordset(
+            QStringLiteral("SELECT * FROM [Formatos Impresion Documentos] WHERE [Codigo] = ?"),
+            db::RecordsetType::Snapshot, db::Params { codigo });
+        if (rs->eof())
+            return nullptr;
+        return rs;
+    }
+
+    std::unique_ptr<db::Recordset> abre_elementos(int32_t codigo, const QString& ubicacion)
+    {
+        return estado().BaseDatosEmpresa->openRecordset(
+            QStringLiteral("SELECT * FROM [Campos Impresion Documentos] WHERE [Codigo] = ? AND [Ubicacion] = ? "
+                           "ORDER BY [Linea]"),
+            db::RecordsetType::Snapshot, db::Params { codigo, ubicacion });
+    }
+
+    QString texto(const db::Recordset& rs, const QString& campo)
+    {
+        return rs.hasField(campo) ? formatea_valor(rs.value(campo)) : QString();
+    }
+    bool si(const db::Recordset& rs, const QString& campo) { return rs.hasField(campo) && rs.value(campo).toBool(); }
+    double cm(const db::Recordset& rs, const QString& campo)
+    {
+        return rs.hasField(campo) ? rs.value(campo).toDouble() : 0.0;
+    }
+
+    ElementoLinea elemento_de(const db::Recordset& e)
+    {
+        ElementoLinea l;
+        l.vertical = e.value(QStringLiteral("Vertical")).toDouble();
+        l.horizontal = e.value(QStringLiteral("Horizontal")).toDouble();
+        l.alineacion = texto(e, QStringLiteral("Alineacion"));
+        l.fuente = texto(e, QStringLiteral("Fuente"));
+        l.tamaño = e.value(QStringLiteral("Tamaño")).toDouble();
+        l.negrita = si(e, QStringLiteral("Negrita"));
+        l.cursiva = si(e, QStringLiteral("Cursiva"));
+        l.subrayado = si(e, QStringLiteral("Subrayado"));
+        l.color = texto(e, QStringLiteral("Color"));
+        return l;
+    }
+
+    // Whose connection and control-code switch an emission reads.
+    struct Conexion {
+        QString texto, codigos;
+        static Conexion de(int n, bool propia)
+        {
+            const ClavesImpresoraTicket c = ClavesImpresoraTicket::de(propia ? n : 1);
+            return { ajuste_motor(c.conexion), ajuste_motor(c.codigos_control) };
+        }
+    };
+
+    // A section (header or footer) composed in its line buffer.
+    BufferLineasTicket compone_seccion(int32_t codigo, const QString& ubicacion, const db::Recordset& formato,
+        const db::Recordset* cabecera, bool cabecera_encontrada, int32_t numero, ContextoFormato& contexto,
+        const RegistroFormato& empresa = {})
+    {
+        BufferLineasTicket b(dime_ultima_linea_formato(codigo, ubicacion));
+        auto items = abre_elementos(codigo, ubicacion);
+        const RegistroFormato cab = cabecera && !cabecera->eof() ? RegistroFormato(cabecera) : RegistroFormato();
+        for (; !items->eof(); items->moveNext()) {
+            bool memo = false;
+            const QString t = dime_valor_campo_formato(RegistroFormato(formato), RegistroFormato(*items), cab, {},
+                empresa, numero, memo, cabecera_encontrada, &contexto);
+            b.coloca(elemento_de(*items), t);
+        }
+        return b;
+    }
+
+    // The footer's lines with the paper cut and the end of data, the only
+    // place the cut is sent.
+    bool emite_pie(BufferLineasTicket& b, int n, const Conexion& con, bool sin_corte)
+    {
+        const ClavesImpresoraTicket c = ClavesImpresoraTicket::de(n);
+        const SecuenciasLinea s = SecuenciasLinea::de(c);
+        const int ultima = std::min(b.ultima(), b.lineas());
+        const FormaEmision forma = elige_forma_emision(n, con.texto, con.codigos);
+        if (forma == FormaEmision::Objeto) // the printer object prints no control sequence
+            return emite_buffer(b, n, con.texto, con.codigos);
+        const int retardo = retardo_puerto_impresion();
+        auto pausa = [retardo] { pausa_impresion(retardo); };
+        bool ok = true;
+        if (forma == FormaEmision::ColaCodigos) {
+            ok = escribe_impresora_raw(dime_codigos_control(c.inicio), false) && ok;
+            for (int i = 1; i <= ultima; ++i) {
+                ok = escribe_impresora_raw(envuelve_linea(b.linea(i), s) + kFinLineaTicket, false) && ok;
+                b.linea(i).texto.clear();
+            }
+            if (!sin_corte)
+                ok = escribe_impresora_raw(dime_codigos_control(c.corte), false) && ok;
+            return escribe_impresora_raw(dime_codigos_control(c.fin), false) && ok;
+        }
+        QString puerto = ajuste_motor(c.puerto);
+        if (puerto.compare(QStringLiteral("Impresora"), Qt::CaseInsensitive) == 0)
+            puerto = QStringLiteral("LPT1");
+        if (forma == FormaEmision::Serie) {
+            SalidaPuertoSerie salida(comImpresora(), texto_a_entero(puerto.right(1)), c.prefijo);
+            salida.escribe(dime_codigos_control(c.inicio));
+            for (int i = 1; i <= ultima; ++i) {
+                salida.escribe(envuelve_linea(b.linea(i), s) + kFinLineaTicket);
+                b.linea(i).texto.clear();
+                pausa();
+            }
+            if (!sin_corte)
+                salida.escribe(dime_codigos_control(c.corte));
+            salida.escribe(dime_codigos_control(c.fin));
+            salida.cierra();
+            return salida.completo();
+        }
+        SalidaPuertoFichero f(ruta_puerto(puerto));
+        for (int i = 1; i <= ultima; ++i) {
+            f.escribe(envuelve_linea(b.linea(i), s));
+            b.linea(i).texto.clear();
+            pausa();
+        }
+        if (!sin_corte)
+            f.escribe(dime_codigos_control(c.corte));
+        return f.cierra();
+    }
+
+    // Reads a figure as the printout shows it into an exact amount.
+    Currency como_importe(const QString& t) { return Currency::fromDoubleBankers(texto_a_single(t)); }
+
+    using Motor = MotorImpresion;
+
+    // The text of a detail item on a receipt printer.
+    QString texto_detalle(const db::Recordset& e, const db::Recordset& l, int moneda, int longitud, bool pendientes,
+        double pendiente, Motor motor = Motor::Ticket)
+    {
+        const QString campo = texto(e, QStringLiteral("Campo"));
+        auto valor = [&l](const char* c) {
+            const QString n = QString::fromUtf8(c);
+            return l.hasField(n) ? l.value(n) : QVariant();
+        };
+        const double q = valor("Cantidad").toDouble();
+        const double p = valor("Precio").toDouble();
+        const bool documento = motor == Motor::Documento;
+        if (campo == u"Texto Fijo")
+            return formatea_valor(e.value(QStringLiteral("Texto")));
+        if (campo == u"Descripcion Larga" && !documento)
+            return dime_campo_tabla(QStringLiteral("Articulos"), valor("Articulo"), QStringLiteral("Descripcion"),
+                false, true);
+        if (campo == u"Cantidad") {
+            if (pendientes)
+                return formatea_valor(pendiente, tipo_valor::CantidadTicket);
+            return q == 0 ? QString() : formatea_valor(valor("Cantidad"), tipo_valor::CantidadTicket);
+        }
+        if (campo == u"Precio")
+            return p == 0 ? QString() : formatea_valor(valor("Precio"), moneda);
+        if (campo == u"Descuento") {
+            if (q == 0 && p == 0)
+                return {};
+            const QString t = formatea_valor(valor("Descuento"), tipo_valor::Descuento);
+            return texto_a_single(t) == 0 ? QString() : t;
+        }
+        // The price without its tax: the price as stored over 1 + rate / 100.
+        auto precio_base = [&] {
+            const Currency iva = como_importe(formatea_valor(valor("IVA")));
+            const Currency divisor = Currency::fromInt(100) + iva;
+            if (divisor == Currency())
+                return Currency();
+            return como_importe(formatea_valor(valor("Precio"))) * Currency::fromInt(100) / divisor;
+        };
+        // Price times the quantity less the line's discount.
+        auto importe = [&](Currency precio) {
+            const Currency bruto = precio * como_importe(formatea_valor(valor("Cantidad"), tipo_valor::Cantidades));
+            const Currency dto = bruto * como_importe(formatea_valor(valor("Descuento"), tipo_valor::Descuento))
+                / Currency::fromInt(100);
+            const Currency neto = bruto - dto;
+            return neto == Currency() ? QString() : formatea_valor(QVariant::fromValue(neto), moneda);
+        };
+        if (campo == u"Precio Base") {
+            const Currency b = precio_base();
+            return b == Currency() ? QString() : formatea_valor(QVariant::fromValue(b), moneda);
+        }
+        if (documento && (campo == u"Importe" || campo == u"Importe Base")) {
+            // The document engine: the amount from the quantity at the
+            // ticket decimals and the price as printed, shown with the
+            // document-total decimals; the base amount from the quantity at
+            // its own decimals and the price without tax as computed.
+            const bool base = campo == u"Importe Base";
+            const Currency cantidad = como_importe(formatea_valor(valor("Cantidad"),
+                base ? tipo_valor::Cantidades : tipo_valor::CantidadTicket));
+            const Currency precio = base ? precio_base() : como_importe(formatea_valor(valor("Precio"), moneda));
+            const Currency bruto = precio * cantidad;
+            const Currency dto = bruto * como_importe(formatea_valor(valor("Descuento"), tipo_valor::Descuento))
+                / Currency::fromInt(100);
+            const QString t = formatea_valor(QVariant::fromValue(bruto - dto), base ? moneda : tipo_valor::Total);
+            return texto_a_single(t) == 0 ? QString() : t;
+        }
+        if (campo == u"Importe")
+            return importe(como_importe(formatea_valor(valor("Precio"), moneda)));
+        if (campo == u"Importe Base")
+            return importe(precio_base());
+        if (!l.hasField(campo))
+            return {};
+        QString t = formatea_valor(l.value(campo));
+        if (campo == u"Descripcion" && t.size() > longitud)
+            t = t.left(longitud);
+        return t;
+    }
+
+    // Places an item into the detail line: column H counts the characters
+    // before a left-aligned text; a right-aligned one ends on column H.
+    void coloca_detalle(QString& linea, const QString& texto_item, int h, bool derecha)
+    {
+        QString t = texto_item;
+        const int l = int(linea.size());
+        int pad = h - l - int(t.size());
+        if (linea.isEmpty() && pad < 0)
+            pad = 0;
+        if (derecha && pad >= 0) {
+            t = QString(pad, u' ') + t;
+            pad = h - l - int(t.size());
+            if (linea.isEmpty() && pad < 0)
+                pad = 0;
+        }
+        if (linea.isEmpty()) {
+            linea = QString(pad, u' ') + t;
+        } else if (derecha) {
+            if (pad >= 0)
+                linea += QString(pad, u' ') + t;
+        } else if (l <= h) {
+            linea += (pad >= 0 ? QString() : QStringLiteral(" ")) + QString(h - l, u' ') + t;
+        }
+    }
+
+    // The document engine's placement: C the item's column, L the line's
+    // length. A right-aligned text is first padded to end on C; a column the
+    // line already reached leaves the item out; the first text of a line,
+    // or a right-aligned one, ends on C; a later left text starts on C. A
+    // text that does not fit before its column is left out whole.
+    void coloca_texto_linea(QString& linea, const QString& texto_item, int c, bool derecha)
+    {
+        QString t = texto_item;
+        const int l = int(linea.size());
+        if (derecha) {
+            const int pad = c - l - int(t.size());
+            if (pad < 0)
+                return;
+            t = QString(pad, u' ') + t;
+        }
+        if (l >= c)
+            return;
+        const int blancos = linea.isEmpty() || derecha ? c - l - int(t.size()) : c - l - 1;
+        if (blancos < 0)
+            return;
+        linea += QString(blancos, u' ') + t;
+    }
+
+    // One detail line to printer n; false when the printer did not take it.
+    bool emite_detalle(const QString& linea, const ElementoLinea& ultimo, int n, const Conexion& con)
+    {
+        const ClavesImpresoraTicket c = ClavesImpresoraTicket::de(n);
+        // Every detail line waits before it goes, whatever the way out.
+        pausa_impresion(100);
+        switch (elige_forma_emision(n, con.texto, con.codigos)) {
+        case FormaEmision::ColaCodigos:
+            return escribe_impresora_raw(linea, true);
+        case FormaEmision::Objeto: {
+            ObjetoImpresora& p = objeto_impresora();
+            p.FontName = ultimo.fuente;
+            p.FontSize = ultimo.tamaño;
+            p.FontBold = ultimo.negrita;
+            p.FontItalic = ultimo.cursiva;
+            p.FontUnderline = ultimo.subrayado;
+            p.imprime(linea);
+            return true;
+        }
+        default:
+            break;
+        }
+        QByteArray bytes = toWindows1252(linea);
+        if (ultimo.tamaño > 10)
+            bytes = dime_codigos_control(c.activa_grande) + bytes + dime_codigos_control(c.quita_grande);
+        const int retardo = retardo_puerto_impresion();
+        QString puerto = ajuste_motor(c.puerto);
+        if (puerto.compare(QStringLiteral("Impresora"), Qt::CaseInsensitive) == 0)
+            puerto = QStringLiteral("LPT1");
+        if (numero_puerto_serie(puerto, 8)) {
+            SalidaPuertoSerie salida(comImpresora(), texto_a_entero(puerto.right(1)), c.prefijo);
+            salida.escribe(dime_codigos_control(c.inicio));
+            salida.escribe(bytes + kFinLineaTicket);
+            pausa_impresion(retardo);
+            salida.escribe(dime_codigos_control(c.fin));
+            salida.cierra();
+            return salida.completo();
+        }
+        SalidaPuertoFichero f(ruta_puerto(puerto));
+        f.escribe(bytes);
+        pausa_impresion(retardo);
+        return f.cierra();
+    }
+
+    // The article's printer code; nullopt when it cannot be told (no such
+    // article, empty or not a number): such a line goes to every printer.
+    std::optional<int> codigo_impresora(const QVariant& articulo)
+    {
+        const QString t = dime_campo_tabla(QStringLiteral("Articulos"), articulo, QStringLiteral("impresora"),
+            false, false).trimmed();
+        bool ok = false;
+        const int v = t.toInt(&ok);
+        return ok ? std::optional<int>(v) : std::nullopt;
+    }
+
+    // A Windows connection names its printer from the 12th character on: the
+    // first installed printer whose whole device name begins that name (or,
+    // with printer 1's unique name, whose device name contains it) becomes
+    // current; none: the current one stays.
+    void elige_impresora_conexion(const QString& buscado, const QString& nombre_unico)
+    {
+        for (const ImpresoraInstalada& i : impresoras_sistema().lista()) {
+            const bool vale = nombre_unico.isEmpty()
+                ? !i.DeviceName.isEmpty() && buscado.startsWith(i.DeviceName)
+                : i.DeviceName.contains(nombre_unico);
+            if (vale) {
+                selecciona_impresora(i.DeviceName);
+                return;
+            }
+        }
+    }
+
+    // True when a section's output goes through a Windows printer, the only
+    // way a picture of the format reaches paper: a page-laid format, a
+    // connection text (a Windows one, or one too short to be anything else),
+    // or no connection and a Windows model text.
+    bool salida_por_windows(bool ticket, int n, bool propia)
+    {
+        if (!ticket)
+            return true;
+        const Conexion con = Conexion::de(n, propia);
+        if (con.texto.size() > 9)
+            return con.texto.startsWith(QStringLiteral("[Windows]"));
+        if (!con.texto.isEmpty())
+            return true;
+        return es_conexion_windows(ajuste_motor(ClavesImpresoraTicket::de(n).modelo));
+    }
+
+    // What the items of a page-laid section read besides themselves.
+    struct RegistrosPagina {
+        RegistroFormato formato, cabecera, linea, empresa;
+        int32_t numero = 0;
+        bool encontrada = false;
+        ContextoFormato* contexto = nullptr;
+    };
+
+    // One item drawn at (x, y) in its font: the resolver's text, unless the
+    // resolver printed a memo column itself. With blanco_cero a numeric zero
+    // prints as nothing.
+    void dibuja_elemento(const db::Recordset& item, double x, double y, const RegistrosPagina& r, bool blanco_cero)
+    {
+        ObjetoImpresora& p = objeto_impresora();
+        const ElementoLinea e = elemento_de(item);
+        p.CurrentX = x;
+        p.CurrentY = y;
+        pon_fuente_pagina(p, e);
+        bool memo = false;
+        QString t = dime_valor_campo_formato(
+            r.formato, RegistroFormato(item), r.cabecera, r.linea, r.empresa, r.numero, memo, r.encontrada, r.contexto);
+        if (memo)
+            return;
+        if (blanco_cero && vb::isNumeric(t) && texto_a_single(t) == 0)
+            t.clear();
+        imprime_en_pagina(p, t, e.alineacion == u"Derecha");
+    }
+
+    // The rows of the detail on a page and the page break.
+    struct PaginaDetalle {
+        double alto = 0, alto_pie = 0, alto_cabecera = 0;
+        int fila = 1;
+        int32_t formato = 0, numero = 0;
+        bool propia = false;
+
+        double y(double tamaño) const { return y_fila_pagina(alto_cabecera, fila, tamaño); }
+        // After each row: past the footer zone, the page ends with its
+        // notice and the next one starts with the header again.
+        void tras_fila()
+        {
+            ObjetoImpresora& p = objeto_impresora();
+            if (p.CurrentY > alto - alto_pie) {
+                p.CurrentY += 2;
+                p.CurrentX = p.ScaleWidth() - 8;
+                p.imprime(QStringLiteral("Continua en la siguiente pagina ...."));
+                ++estado().NumeroPagina;
+                fila = 1;
+                p.nueva_pagina();
+                imprime_cabecera_formato(formato, numero, propia, false);
+            } else {
+                ++fila;
+            }
+        }
+    };
+
+    // A line standing for a delivery note of an invoice or note: one summary
+    // row, or with the format's Detalle the note's heading and its lines.
+    // Always drawn on the page.
+    // The delivery note a reference line names, as the totals count it:
+    // its number ("ALBARA15", "ALBARAN15"), its kind by the document's side,
+    // its header (none when the note is not stored) and its sub-heading.
+    struct AlbaranReferido {
+        int32_t nota = 0;
+        QString clase, titulo;
+        std::unique_ptr<db::Recordset> cabecera;
+
+        AlbaranReferido(const QVariant& articulo, const QString& tipo)
+            : nota(documentos::numero_albaran_referido(formatea_valor(articulo)))
+            , clase(documentos::tipo_albaran_referido(tipo))
+        {
+            cabecera = estado().BaseDatosEmpresa->openRecordset(
+                QStringLiteral("SELECT * FROM [Cabecera ") + clase + QStringLiteral("] WHERE [Numero] = ?"),
+                db::RecordsetType::Snapshot, db::Params { nota });
+            if (cabecera->eof())
+                cabecera.reset();
+            else
+                titulo = QStringLiteral("Albarán nº ") + formatea_valor(nota) + QStringLiteral(" del ")
+                    + formatea_valor(cabecera->value(QStringLiteral("Fecha")));
+        }
+        std::unique_ptr<db::Recordset> lineas() const
+        {
+            return estado().BaseDatosEmpresa->openRecordset(
+                QStringLiteral("SELECT * FROM [Lineas ") + clase + QStringLiteral("] WHERE [Numero] = ? ORDER BY [Linea]"),
+                db::RecordsetType::Snapshot, db::Params { nota });
+        }
+        // The summary row's text of an item: its fixed text, the heading,
+        // the note's total; nothing else.
+        QString resumen(const db::Recordset& item) const
+        {
+            const QString campo = texto(item, QStringLiteral("Campo"));
+            if (campo == u"Texto Fijo")
+                return formatea_valor(item.value(QStringLiteral("Texto")));
+            if (campo == u"Descripcion")
+                return titulo;
+            if (campo == u"Importe")
+                return documentos::dime_total_documento(nota, clase, {}, QStringLiteral("Total"));
+            return {};
+        }
+    };
+
+    // A delivery-note group on a receipt format: the summary line, or with
+    // the format's Detalle the heading on a line of its own and the note's
+    // lines, each a receipt line sent as the document's lines are.
+    bool imprime_albaran_ticket(const AlbaranReferido& a, const db::Recordset& formato, db::Recordset& items,
+        int longitud, int n, const Conexion& con, Motor motor)
+    {
+        if (!a.cabecera)
+            return true;
+        auto coloca = [motor](QString& linea, const QString& t, const ElementoLinea& e) {
+            if (motor == Motor::Documento)
+                coloca_texto_linea(linea, t, int(std::lround(e.horizontal)), e.alineacion == u"Derecha");
+            else
+                coloca_detalle(linea, t, int(std::lround(e.horizontal)), e.alineacion == u"Derecha");
+        };
+        bool ok = true;
+        QString linea;
+        ElementoLinea ultimo;
+        if (!si(formato, QStringLiteral("Detalle"))) {
+            for (items.moveFirst(); !items.eof(); items.moveNext()) {
+                ultimo = elemento_de(items);
+                coloca(linea, a.resumen(items), ultimo);
+            }
+            return emite_detalle(linea, ultimo, n, con);
+        }
+        auto lineas = a.lineas();
+        if (lineas->eof())
+            return true;
+        for (items.moveFirst(); !items.eof(); items.moveNext()) {
+            ultimo = elemento_de(items);
+            if (texto(items, QStringLiteral("Campo")) == u"Descripcion")
+                coloca(linea, a.titulo, ultimo);
+        }
+        ok = emite_detalle(linea, ultimo, n, con) && ok;
+        const int moneda = a.cabecera->hasField(QStringLiteral("Moneda"))
+            ? a.cabecera->value(QStringLiteral("Moneda")).toInt()
+            : tipo_valor::Euros;
+        for (; !lineas->eof(); lineas->moveNext()) {
+            linea.clear();
+            for (items.moveFirst(); !items.eof(); items.moveNext()) {
+                ultimo = elemento_de(items);
+                coloca(linea, texto_detalle(items, *lineas, moneda, longitud, false, 0, motor), ultimo);
+            }
+            ok = emite_detalle(linea, ultimo, n, con) && ok;
+        }
+        return ok;
+    }
+
+    void imprime_albaran(const AlbaranReferido& a, const db::Recordset& formato, db::Recordset& items,
+        PaginaDetalle& pagina, const RegistrosPagina& base)
+    {
+        if (!a.cabecera)
+            return;
+        const db::Recordset* cab = a.cabecera.get();
+        QString titulo = a.titulo;
+        ObjetoImpresora& p = objeto_impresora();
+        if (!si(formato, QStringLiteral("Detalle"))) {
+            for (items.moveFirst(); !items.eof(); items.moveNext()) {
+                const ElementoLinea e = elemento_de(items);
+                p.CurrentX = e.horizontal;
+                p.CurrentY = pagina.y(e.tamaño);
+                pon_fuente_pagina(p, e);
+                imprime_en_pagina(p, a.resumen(items), e.alineacion == u"Derecha");
+            }
+            pagina.tras_fila();
+            return;
+        }
+        auto lineas = a.lineas();
+        if (lineas->eof())
+            return;
+        if (!titulo.isEmpty()) {
+            for (items.moveFirst(); !items.eof(); items.moveNext()) {
+                if (texto(items, QStringLiteral("Campo")) != u"Descripcion")
+                    continue;
+                const ElementoLinea e = elemento_de(items);
+                p.CurrentX = e.horizontal;
+                p.CurrentY = pagina.y(e.tamaño);
+                pon_fuente_pagina(p, e);
+                p.FontBold = true;
+                imprime_en_pagina(p, titulo, e.alineacion == u"Derecha");
+                titulo.clear();
+                pagina.tras_fila();
+                break;
+            }
+        }
+        RegistrosPagina r = base;
+        r.cabecera = RegistroFormato(*cab);
+        r.linea = RegistroFormato(*lineas);
+        r.encontrada = false;
+        for (; !lineas->eof(); lineas->moveNext()) {
+            for (items.moveFirst(); !items.eof(); items.moveNext()) {
+                const ElementoLinea e = elemento_de(items);
+                dibuja_elemento(items, e.horizontal, pagina.y(e.tamaño), r, false);
+            }
+            pagina.tras_fila();
+        }
+    }
+
+    struct CabeceraFormatoInstalada {
+        std::function<void(int32_t, int32_t, bool, bool)> cabecera;
+    };
+} // namespace
+
+void instala_cabecera_formato(std::function<void(int32_t, int32_t, bool, bool)> cabecera)
+{
+    context().part<CabeceraFormatoInstalada>().cabecera = std::move(cabecera);
+}
+
+void imprime_cabecera_formato(int32_t formato, int32_t numero, bool segunda_impresora, bool indicador)
+{
+    const auto& c = context().part<CabeceraFormatoInstalada>().cabecera;
+    if (c)
+        c(formato, numero, segunda_impresora, indicador);
+    else
+        imprime_cabecera_ticket(formato, numero, segunda_impresora ? 2 : 1, false, segunda_impresora);
+}
+
+bool imprime_cabecera_ticket(
+    int32_t CodigoFormato, int32_t NumeroDocumento, int NumeroImpresora, bool OpcionCabecera, bool ImpresoraPropia)
+{
+    auto formato = abre_formato(CodigoFormato);
+    if (!formato)
+        return false;
+    const bool ticket = si(*formato, QStringLiteral("Ticket"));
+    const QString fichero = texto(*formato, QStringLiteral("Fichero"));
+    auto cabecera = busca_cabecera(tabla_cabecera(fichero), NumeroDocumento);
+    const bool encontrada = cabecera != nullptr;
+    auto empresa = abre_empresa();
+    const RegistroFormato reg_empresa = empresa->eof() ? RegistroFormato() : RegistroFormato(*empresa);
+    ContextoFormato contexto;
+    contexto.tabla_lineas = tipos_documento().contains(fichero) ? QStringLiteral("Lineas ") + fichero : QString();
+    if (salida_por_windows(ticket, NumeroImpresora, ImpresoraPropia))
+        pinta_imagen_formato(texto(*formato, QStringLiteral("Archivo Imagen")),
+            cm(*formato, QStringLiteral("Horizontal Imagen")), cm(*formato, QStringLiteral("Vertical Imagen")));
+    if (!ticket) {
+        RegistrosPagina r { RegistroFormato(*formato), encontrada ? RegistroFormato(*cabecera) : RegistroFormato(), {},
+            reg_empresa, NumeroDocumento, encontrada, &contexto };
+        for (auto items = abre_elementos(CodigoFormato, QStringLiteral("Cabecera")); !items->eof(); items->moveNext())
+            dibuja_elemento(*items, cm(*items, QStringLiteral("Horizontal")), cm(*items, QStringLiteral("Vertical")), r,
+                false);
+        return true;
+    }
+    BufferLineasTicket b = compone_seccion(CodigoFormato, QStringLiteral("Cabecera"), *formato, cabecera.get(),
+        encontrada, NumeroDocumento, contexto, reg_empresa);
+    QStringList preambulo;
+    if (OpcionCabecera) {
+        preambulo << QString();
+        if (encontrada)
+            preambulo << QStringLiteral("Numero: ") + QString::number(cabecera->value(QStringLiteral("Numero")).toLongLong())
+                    + QStringLiteral("  Fecha: ") + formatea_valor(cabecera->value(QStringLiteral("Fecha")));
+        preambulo << QString();
+    }
+    const Conexion con = Conexion::de(NumeroImpresora, ImpresoraPropia);
+    return emite_buffer(b, NumeroImpresora, con.texto, con.codigos, preambulo);
+}
+
+namespace {
+    // True when an installed printer answers to that Windows connection
+    // name, as elige_impresora_conexion seeks it.
+    bool hay_impresora_conexion(const QString& buscado, const QString& nombre_unico)
+    {
+        for (const ImpresoraInstalada& i : impresoras_sistema().lista())
+            if (nombre_unico.isEmpty() ? !i.DeviceName.isEmpty() && buscado.startsWith(i.DeviceName)
+                                       : i.DeviceName.contains(nombre_unico))
+                return true;
+        return false;
+    }
+
+bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloPie, bool ImpresoraPropia,
+    bool SinCorte, bool OpcionCabecera, bool ComandaBarra, int NumeroImpresora, bool MarcarImpreso,
+    bool ImprimirTodo, Motor motor = Motor::Ticket)
+{
+    const bool documento = motor == Motor::Documento;
+    const int n = NumeroImpresora;
+    const int ruta = ComandaBarra ? 2 : 1;
+    if (ComandaBarra)
+        ImpresoraPropia = true;
+    // A bar order goes out through printer 1's own connection.
+    const bool propia_conexion = ImpresoraPropia && !ComandaBarra;
+    estado().NumeroPagina = 1;
+
+    auto formato = abre_formato(CodigoFormato);
+    if (!formato && documento)
+        return false;
+    if (!formato) {
+        anota_fallo_impresora(CodigoFormato == 0
+                ? QStringLiteral("No hay formato de impresión elegido para la impresora %1.").arg(n)
+                : QStringLiteral("No existe el formato de impresión %1.").arg(CodigoFormato));
+        return false;
+    }
+    const bool ticket = si(*formato, QStringLiteral("Ticket"));
+    if (documento) {
+        // A document that is not stored prints nothing.
+        const QString f = texto(*formato, QStringLiteral("Fichero"));
+        if (!busca_cabecera(tabla_cabecera(f), NumeroDocumento))
+            return false;
+    }
+    const Conexion con = Conexion::de(n, propia_conexion);
+    // The document engine refuses a receipt printer that is not there
+    // rather than send its codes to whatever printer is current.
+    const auto no_conectada = [] {
+        msgBox(kImpresoraTicketsNoConectada, MsgIcon::Information);
+        anota_fallo_impresora(kImpresoraTicketsNoConectada);
+        return false;
+    };
+    const auto sin_impresoras = [] {
+        avisa_sin_impresoras();
+        anota_fallo_impresora(QStringLiteral("No existe ninguna impresora instalada en este equipo."));
+        return false;
+    };
+    if (!ticket) {
+        // Laid out on a page of the current printer.
+        if (!hay_impresoras_instaladas())
+            return sin_impresoras();
+    } else if (con.texto.isEmpty()) {
+        const ClavesImpresoraTicket c = ClavesImpresoraTicket::de(n);
+        const QString modelo = ajuste_motor(ComandaBarra ? QStringLiteral("TicketModelo") : c.modelo);
+        if (es_conexion_windows(modelo)) {
+            if (!hay_impresoras_instaladas())
+                return sin_impresoras();
+            if (documento && !hay_impresora_conexion(modelo.mid(11), {}))
+                return no_conectada();
+            elige_impresora_conexion(modelo.mid(11), {});
+            abre_impresora_raw(false);
+        } else {
+            // The document engine checks printer 1's port, whichever printer
+            // prints.
+            const QString puerto = documento ? QStringLiteral("TicketPuerto") : c.puerto;
+            if (ajuste_motor(QStringLiteral("ActivarControlPuerto")) == u"Si" && !comprueba_impresora_tickets(puerto)) {
+                msgBox(kImpresoraTicketsNoConectada, MsgIcon::Information);
+                anota_fallo_impresora(kImpresoraTicketsNoConectada + QStringLiteral(" Puerto: ") + ajuste_motor(puerto));
+                return false;
+            }
+        }
+    } else if (es_conexion_windows(con.texto)) {
+        // The unique name stands for printer 1's device name only.
+        const QString unico = !documento && (n == 1 || !propia_conexion)
+            ? ajuste_motor(QStringLiteral("ImpresoraNombreUnico1"))
+            : QString();
+        if (documento && !hay_impresora_conexion(con.texto.mid(11), unico))
+            return no_conectada();
+        elige_impresora_conexion(con.texto.mid(11), unico);
+        abre_impresora_raw(false);
+    }
+
+    bool ok = true;
+    ObjetoImpresora& objeto = objeto_impresora();
+    EstadoObjetoImpresora estado_objeto(objeto);
+    const QString fichero = texto(*formato, QStringLiteral("Fichero"));
+    const QString tipo = tipos_documento().contains(fichero) ? fichero : QString();
+    auto cabecera = busca_cabecera(tabla_cabecera(fichero), NumeroDocumento);
+    const bool encontrada = cabecera != nullptr;
+    ContextoFormato contexto;
+    contexto.tabla_lineas = tipo.isEmpty() ? QString() : QStringLiteral("Lineas ") + tipo;
+    contexto.documento = documento;
+    if (!ticket && !si(*formato, QStringLiteral("Pagina Predeterminada")))
+        estado_objeto.pon_tamaño_pagina(int32_t(std::lround(cm(*formato, QStringLiteral("Ancho")) * 567)),
+            int32_t(std::lround(cm(*formato, QStringLiteral("Alto")) * 567)));
+    // What the printer object, the spooled job and the port files hold goes
+    // out as one job.
+    TrabajoPuertoFichero ficheros;
+    auto termina = [&objeto, &ficheros] {
+        const QString impresora = objeto.DeviceName();
+        bool bien = objeto.fin_documento();
+        if (!bien)
+            anota_fallo_impresora(QStringLiteral("La impresora %1 no ha aceptado el trabajo.")
+                                      .arg(impresora.isEmpty() ? QStringLiteral("del sistema") : impresora));
+        if (hay_trabajo_raw_abierto() && !cierra_impresora_raw()) {
+            bien = false;
+            anota_fallo_impresora(
+                QStringLiteral("La impresora %1 no ha recibido todo el trabajo.").arg(nombre_impresora_actual()));
+        }
+        return ficheros.cierra() && bien;
+    };
+    QList<LineaComandaImpresa> marcas;
+    const bool cocina = documento ? NumeroImpresora == 2 : ImpresoraPropia && !estado().ImprimiendoComprobante;
+    const bool solo_nuevos = cocina && ajuste_motor(QStringLiteral("SoloArticulosNuevos")) == u"Si";
+
+    if (!SoloPie) {
+        if (documento)
+            imprime_cabecera_formato(CodigoFormato, NumeroDocumento, n == 2, OpcionCabecera);
+        else
+            ok = imprime_cabecera_ticket(CodigoFormato, NumeroDocumento, n, OpcionCabecera, propia_conexion) && ok;
+        if (tipo.isEmpty()) // a single record: its header alone
+            return termina() && ok;
+        std::unique_ptr<db::Recordset> lineas;
+        if (encontrada) {
+            if (tipo == documentos::kTickets && !ImpresoraPropia) {
+                const QString cond = QStringLiteral(
+                    " FROM [Lineas Tickets de Venta] LEFT JOIN Articulos ON [Lineas Tickets de Venta].Articulo = "
+                    "Articulos.Referencia WHERE [Lineas Tickets de Venta].Numero = ? AND "
+                    "(Articulos.noImpFinal = 0 OR Articulos.noImpFinal IS NULL)");
+                const QString cols = QStringLiteral(
+                    "[Lineas Tickets de Venta].Numero, [Lineas Tickets de Venta].Articulo, "
+                    "[Lineas Tickets de Venta].Descripcion, [Lineas Tickets de Venta].Coste, "
+                    "[Lineas Tickets de Venta].Talla, [Lineas Tickets de Venta].Color, "
+                    "[Lineas Tickets de Venta].Precio, [Lineas Tickets de Venta].Descuento, "
+                    "[Lineas Tickets de Venta].IVA, [Lineas Tickets de Venta].RE");
+                const QString sql = ajuste_motor(QStringLiteral("ImprimirAgrupadoTicketFinal")) == u"Si"
+                    ? QStringLiteral("SELECT ") + cols
+                        + QStringLiteral(", Sum([Lineas Tickets de Venta].Cantidad) AS Cantidad") + cond
+                        + QStringLiteral(" GROUP BY ") + cols
+                    : QStringLiteral("SELECT [Lineas Tickets de Venta].*") + cond
+                        + QStringLiteral(" ORDER BY [Lineas Tickets de Venta].Linea");
+                lineas = estado().BaseDatosEmpresa->openRecordset(
+                    sql, db::RecordsetType::Snapshot, db::Params { NumeroDocumento });
+            } else {
+                lineas = estado().BaseDatosEmpresa->openRecordset(
+                    QStringLiteral("SELECT * FROM [Lineas ") + tipo
+                        + QStringLiteral("] WHERE [Numero] = ? ORDER BY [Linea]"),
+                    db::RecordsetType::Snapshot, db::Params { NumeroDocumento });
+            }
+        }
+        int longitud = texto_a_long(texto(*formato, QStringLiteral("Longitud Descripcion")));
+        if (longitud == 0)
+            longitud = 16;
+        const int moneda = encontrada && cabecera->hasField(QStringLiteral("Moneda"))
+            ? cabecera->value(QStringLiteral("Moneda")).toInt()
+            : tipo_valor::Euros;
+        auto items = abre_elementos(CodigoFormato, QStringLiteral("Detalle"));
+        const bool hay_items = !items->eof();
+        const Conexion con_detalle = Conexion::de(n, propia_conexion);
+        PaginaDetalle pagina { cm(*formato, QStringLiteral("Alto")), cm(*formato, QStringLiteral("Alto Pie")),
+            cm(*formato, QStringLiteral("Alto Cabecera")), 1, CodigoFormato, NumeroDocumento, propia_conexion };
+        const RegistrosPagina regs { RegistroFormato(*formato),
+            encontrada ? RegistroFormato(*cabecera) : RegistroFormato(), {}, {}, NumeroDocumento, false, &contexto };
+        for (; lineas && !lineas->eof(); lineas->moveNext()) {
+            const db::Recordset& l = *lineas;
+            if (l.hasField(QStringLiteral("Articulo")) && es_linea_albaran(l.value(QStringLiteral("Articulo")))) {
+                const AlbaranReferido a(l.value(QStringLiteral("Articulo")), tipo);
+                if (!ticket)
+                    imprime_albaran(a, *formato, *items, pagina, regs);
+                else if (hay_items)
+                    ok = imprime_albaran_ticket(a, *formato, *items, longitud, n, con_detalle, motor) && ok;
+                continue;
+            }
+            if (!ticket) {
+                RegistrosPagina r = regs;
+                r.linea = RegistroFormato(l);
+                for (items->moveFirst(); !items->eof(); items->moveNext()) {
+                    const ElementoLinea e = elemento_de(*items);
+                    dibuja_elemento(*items, e.horizontal, pagina.y(e.tamaño), r, false);
+                }
+                pagina.tras_fila();
+                continue;
+            }
+            if (!hay_items)
+                continue;
+            const bool con_marcas = l.hasField(QStringLiteral("CantidadImpresa2"));
+            const double cantidad = l.value(QStringLiteral("Cantidad")).toDouble();
+            const double impresa = con_marcas ? l.value(QStringLiteral("CantidadImpresa2")).toDouble() : 0;
+            if (documento) {
+                if (cocina) {
+                    // Articles kept off the second printer, then what it
+                    // printed already.
+                    const QString fuera = dime_campo_tabla(QStringLiteral("Articulos"),
+                        l.value(QStringLiteral("Articulo")), QStringLiteral("No Segunda Impresora"), false, false);
+                    if (fuera == u"Si")
+                        continue;
+                    if (solo_nuevos && si(l, QStringLiteral("Impreso2")) && std::abs(cantidad - impresa) < 0.00005)
+                        continue;
+                }
+                // Pending at the ticket-quantity decimals, an empty mark
+                // counting 0.
+                const double pendiente
+                    = texto_a_single(formatea_valor(l.value(QStringLiteral("Cantidad")), tipo_valor::CantidadTicket))
+                    - texto_a_single(formatea_valor(impresa, tipo_valor::CantidadTicket));
+                QString detalle;
+                ElementoLinea ultimo;
+                for (items->moveFirst(); !items->eof(); items->moveNext()) {
+                    ultimo = elemento_de(*items);
+                    const QString t = texto_detalle(*items, l, moneda, longitud, solo_nuevos, pendiente, motor);
+                    coloca_texto_linea(
+                        detalle, t, int(std::lround(ultimo.horizontal)), ultimo.alineacion == u"Derecha");
+                }
+                ok = emite_detalle(detalle, ultimo, n, con_detalle) && ok;
+                if (solo_nuevos && l.hasField(QStringLiteral("Linea")))
+                    marcas << LineaComandaImpresa { l.value(QStringLiteral("Linea")).toInt(), impresa + pendiente };
+                continue;
+            }
+            if (cocina) {
+                const int destino = n > 2 ? n : ruta;
+                const std::optional<int> cod = codigo_impresora(l.value(QStringLiteral("Articulo")));
+                if (!ImprimirTodo && cod && *cod != destino)
+                    continue;
+                if (solo_nuevos && si(l, QStringLiteral("Impreso2")) && std::abs(cantidad - impresa) < 0.00005)
+                    continue;
+            }
+            const double pendiente = cantidad - impresa;
+            QString detalle;
+            ElementoLinea ultimo;
+            for (items->moveFirst(); !items->eof(); items->moveNext()) {
+                ultimo = elemento_de(*items);
+                const QString t = texto_detalle(*items, l, moneda, longitud, solo_nuevos, pendiente);
+                coloca_detalle(detalle, t, int(std::lround(ultimo.horizontal)), ultimo.alineacion == u"Derecha");
+            }
+            ok = emite_detalle(detalle, ultimo, n, con_detalle) && ok;
+            if (solo_nuevos && l.hasField(QStringLiteral("Linea")))
+                marcas << LineaComandaImpresa { l.value(QStringLiteral("Linea")).toInt(), cantidad };
+        }
+    }
+
+    if (ticket) {
+        contexto.pie_ticket = documento;
+        BufferLineasTicket pie = compone_seccion(
+            CodigoFormato, QStringLiteral("Pie"), *formato, cabecera.get(), false, NumeroDocumento, contexto);
+        if (pie.ultima() > 0)
+            ok = emite_pie(pie, n, Conexion::de(n, propia_conexion), SinCorte) && ok;
+    } else {
+        // The footer zone at the foot of the page where the detail ended.
+        const double y0 = cm(*formato, QStringLiteral("Alto")) - cm(*formato, QStringLiteral("Alto Pie"));
+        const RegistrosPagina r { RegistroFormato(*formato),
+            encontrada ? RegistroFormato(*cabecera) : RegistroFormato(), {}, {}, NumeroDocumento, false, &contexto };
+        for (auto items = abre_elementos(CodigoFormato, QStringLiteral("Pie")); !items->eof(); items->moveNext())
+            dibuja_elemento(*items, cm(*items, QStringLiteral("Horizontal")),
+                y0 + cm(*items, QStringLiteral("Vertical")), r, true);
+    }
+    // Like the header's, the footer's picture only where the output goes
+    // through a Windows printer.
+    if (salida_por_windows(ticket, n, propia_conexion))
+        pinta_imagen_formato(texto(*formato, QStringLiteral("Archivo Imagen Pie")),
+            cm(*formato, QStringLiteral("Horizontal Imagen Pie")), cm(*formato, QStringLiteral("Vertical Imagen Pie")));
+    ok = termina() && ok;
+    // The kitchen marks only once the printer took the whole job.
+    if (ok && !marcas.isEmpty() && (MarcarImpreso || documento))
+        marca_lineas_impresas(NumeroDocumento, marcas);
+    return ok;
+}
+
+} // namespace
+
+namespace {
+// Runs one printout under the one guard of both engines: the current printer put back
+// whatever happened, a printout cut short ends its jobs.
+template <typename F>
+bool en_turno(F&& imprime)
+{
+    TurnoImpresion turno;
+    if (!turno.concedido())
+        return false;
+    olvida_fallo_impresora();
+    // The current printer is put back whatever the printout did.
+    struct Restaura {
+        QString nombre = nombre_impresora_actual();
+        ~Restaura()
+        {
+            for (const ImpresoraInstalada& i : impresoras_sistema().lista())
+                if (i.DeviceName == nombre) {
+                    selecciona_impresora(nombre);
+                    return;
+                }
+        }
+    } restaura;
+    try {
+        return imprime();
+    } catch (const VqError& e) {
+        // A printout cut short: no marks were written; the jobs are ended
+        // so nothing of it slips into the next printout.
+        if (ultimo_fallo_impresora().isEmpty())
+            anota_fallo_impresora(e.descripcion());
+        objeto_impresora().fin_documento();
+        if (hay_trabajo_raw_abierto())
+            cierra_impresora_raw();
+        if (!estado().CapturaErrores)
+            throw;
+        return false;
+    }
+}
+
+} // namespace
+
+bool imprime_paso_formato(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloPie, bool ImpresoraPropia,
+    bool SinCorte, bool OpcionCabecera, bool ComandaBarra, int NumeroImpresora, bool MarcarImpreso, bool ImprimirTodo,
+    MotorImpresion motor)
+{
+    return en_turno([&] {
+        return imprime_en_turno(CodigoFormato, NumeroDocumento, SoloPie, ImpresoraPropia, SinCorte, OpcionCabecera,
+            ComandaBarra, NumeroImpresora, MarcarImpreso, ImprimirTodo, motor);
+    });
+}
+
+} // namespace vq::impresion
