@@ -38,6 +38,7 @@ protected:
         estado().DecimalesEuros = 2;
         estado().DecimalesCantidades = 2;
         estado().MonedaDual = false;
+        estado().RelacionMonedas = 166.386;
         estado().PorcentajeIva = { 21, 10, 4, 0, 5.2 };
         estado().PorcentajeRe = { 5.2, 1.4, 0.5, 0, 0 };
     }
@@ -341,6 +342,45 @@ TEST_F(Listados, WindowSetUpRunAndMissingTable)
     ASSERT_FALSE(env.windows().shown().isEmpty());
     EXPECT_EQ(env.windows().shown().last().kind, QStringLiteral("message"));
     delete x;
+}
+
+TEST_F(Listados, RiskFilterAndRanking)
+{
+    carpeta.añade_filas(QStringLiteral("Clientes"),
+        { registro({ { "Codigo", 1 }, { "Razon Social", QStringLiteral("Igual") }, { "Riesgo", 100 } }),
+            registro({ { "Codigo", 2 }, { "Razon Social", QStringLiteral("Encima") }, { "Riesgo", 100 } }),
+            registro({ { "Codigo", 3 }, { "Razon Social", QStringLiteral("Sin riesgo") }, { "Riesgo", 0 } }),
+            registro({ { "Codigo", 4 }, { "Razon Social", QStringLiteral("Nada") }, { "Riesgo", 0 } }) });
+    const QDateTime dia(QDate(2026, 3, 1), QTime(0, 0));
+    carpeta.añade_filas(QStringLiteral("Cabecera Facturas de Venta"),
+        { registro({ { "Numero", 1 }, { "Fecha", dia }, { "Cliente", 1 }, { "Moneda", 2 } }),
+            registro({ { "Numero", 2 }, { "Fecha", dia }, { "Cliente", 2 }, { "Moneda", 2 } }),
+            registro({ { "Numero", 3 }, { "Fecha", dia }, { "Cliente", 3 }, { "Moneda", 2 } }) });
+    auto linea = [](int n, double precio) {
+        return registro({ { "Numero", n }, { "Linea", 1 }, { "Articulo", QStringLiteral("X") }, { "Cantidad", 1 },
+            { "Precio", precio }, { "IVA", 0 } });
+    };
+    carpeta.añade_filas(QStringLiteral("Lineas Facturas de Venta"), { linea(1, 100), linea(2, 101), linea(3, 50) });
+
+    // Riesgo is read from the record even when it is not a column.
+    PeticionListado p = peticion(QStringLiteral("Clientes"), {}, { QStringLiteral("Codigo"), QStringLiteral("Saldo Actual") });
+    p.modelo = 8202;
+    QStringList codigos;
+    for (const QStringList& f : ejecuta_listado(bd(), p).filas)
+        codigos << f[0];
+    EXPECT_EQ(codigos.join(u','), QStringLiteral("2,3"));
+
+    PeticionListado r = peticion(QStringLiteral("Clientes"), {},
+        { QStringLiteral("Codigo"), QStringLiteral("Importe Total Facturas") });
+    r.modelo = 8902;
+    r.criterios[3] = criterio(QStringLiteral("Importe Total Facturas"), QStringLiteral("1"), QStringLiteral("999999999"));
+    const ResultadoListado res = ejecuta_listado(bd(), r);
+    ASSERT_EQ(res.filas.size(), 3);
+    EXPECT_EQ(res.columna_ranking, 1);
+    EXPECT_EQ(res.columna_orden, -1);
+    EXPECT_EQ(res.filas[0][0], QStringLiteral("2"));
+    EXPECT_EQ(res.filas[0][1], QStringLiteral("000000101,00"));
+    EXPECT_EQ(res.filas[2][0], QStringLiteral("3"));
 }
 
 } // namespace
