@@ -27,7 +27,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -619,6 +621,18 @@ void frmListados::keyPressEvent(QKeyEvent* e)
     QWidget::keyPressEvent(e);
 }
 
+void frmListados::closeEvent(QCloseEvent* e)
+{
+    if (m_ejecutando) {
+        m_cancelar = true;
+        m_cerrar = true;
+        e->ignore();
+        return;
+    }
+    services().setBusy(false);
+    QWidget::closeEvent(e);
+}
+
 void frmListados::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
@@ -701,6 +715,9 @@ void frmListados::ejecuta_listado()
         pbListados->setVisible(false);
         btnCancelar->setVisible(false);
         services().setBusy(false);
+        // Closed while it ran: the run stopped first.
+        if (m_cerrar)
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     });
     services().setBusy(true);
     lvListados->clear();
@@ -713,7 +730,13 @@ void frmListados::ejecuta_listado()
     pbListados->setValue(0);
     ResultadoListado r;
     try {
-        r = informes::ejecuta_listado(*estado().BaseDatosEmpresa, p, [this](qint64 leidos, qint64 total) {
+        QElapsedTimer reloj;
+        reloj.start();
+        r = informes::ejecuta_listado(*estado().BaseDatosEmpresa, p, [this, &reloj](qint64 leidos, qint64 total) {
+            // The window answers (Esc, "Cancelar") every tenth of a second.
+            if (reloj.elapsed() < 100)
+                return !m_cancelar;
+            reloj.restart();
             if (!pbListados->isVisible()) {
                 pbListados->setVisible(true);
                 btnCancelar->setVisible(true);

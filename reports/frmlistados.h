@@ -91,6 +91,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -112,6 +113,7 @@ private:
     bool m_mostrado = false;
     bool m_cancelar = false;
     bool m_ejecutando = false;
+    bool m_cerrar = false;
     int m_propios = 0;
     db::TableDef m_def;
     QLineEdit* m_cuadroTeclado = nullptr;

@@ -637,7 +637,6 @@ ResultadoListado ejecuta_listado(db::Database& bd, const PeticionListado& p, con
         }
     }();
     const ConsultaListado c = construye_consulta(def, p);
-    const EstadoGlobal& e = estado();
     ResultadoListado r;
 
     // Columns: table fields, totals, computed fields.
@@ -723,10 +722,12 @@ ResultadoListado ejecuta_listado(db::Database& bd, const PeticionListado& p, con
                                                                        : F + int(c.ocultos.indexOf(QStringLiteral("Hora")));
         Asociados asociados(p);
         qint64 leidos = 0;
+        const qint64 paso = c.totales.isEmpty() && c.calculados.isEmpty() ? 256 : 1;
         std::vector<Currency> aporte(static_cast<size_t>(total_columnas));
         for (; !cur->eof(); cur->moveNext()) {
             ++leidos;
-            if (avance && (leidos % 256) == 0 && !avance(leidos, total)) {
+            // Rows with computed values are slow: ask after each of them.
+            if (avance && (leidos % paso) == 0 && !avance(leidos, total)) {
                 r.cancelado = true;
                 break;
             }
@@ -747,10 +748,9 @@ ResultadoListado ejecuta_listado(db::Database& bd, const PeticionListado& p, con
                 const QString& nombre = r.columnas[n].nombre;
                 if (r.columnas[n].suma) {
                     if (dime_tipo_campo_calculado(nombre) == QLatin1String("cantidad")) {
-                        const QString t = formatea_valor(v);
-                        fila << (p.dual ? importe_de(v, true).texto : importe_de(v, false).texto);
+                        // A quantity ("Personas") adds exactly, not rounded as an amount.
+                        fila << importe_de(v, p.dual).texto;
                         aporte[size_t(n)] = v.isNull() || !v.isValid() ? Currency() : Currency::fromDouble(v.toDouble());
-                        Q_UNUSED(t);
                     } else {
                         const Importe im = importe_de(v, p.dual);
                         fila << im.texto;
@@ -870,7 +870,6 @@ ResultadoListado ejecuta_listado(db::Database& bd, const PeticionListado& p, con
         r.sumas << (cantidad ? formatea_valor(sumas[size_t(n)].toDouble(), tipo_valor::Cantidades)
                              : importe_de(sumas[size_t(n)].toDouble(), p.dual).texto);
     }
-    Q_UNUSED(e);
     return r;
 }
 
