@@ -42,6 +42,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -107,7 +108,7 @@ frmListados::frmListados(QWidget* parent)
     listaCampos = new QListWidget(this);
     listaCampos->setObjectName(QStringLiteral("listaCampos"));
     listaCampos->setSelectionMode(QAbstractItemView::MultiSelection);
-    listaCampos->setMinimumWidth(twipsToPixels(2800));
+    listaCampos->setMinimumWidth(twipsToPixels(2300));
     listaCampos->setMaximumHeight(twipsToPixels(2600));
     izq->addWidget(etiCampo[0]);
     izq->addWidget(listaCampos);
@@ -123,7 +124,9 @@ frmListados::frmListados(QWidget* parent)
         chkSeleccion[n]->setObjectName(QStringLiteral("chkSeleccion") + i);
         comSeleccion[n] = new QComboBox(this);
         comSeleccion[n]->setObjectName(QStringLiteral("comSeleccion") + i);
-        comSeleccion[n]->setMinimumWidth(twipsToPixels(2400));
+        comSeleccion[n]->setMinimumWidth(twipsToPixels(1500));
+        comSeleccion[n]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        comSeleccion[n]->setMinimumContentsLength(13);
         etiDesde[n] = new QLabel(QStringLiteral("Desde:"), this);
         etiHasta[n] = new QLabel(QStringLiteral("Hasta:"), this);
         txtDesde[n] = new QLineEdit(this);
@@ -131,12 +134,13 @@ frmListados::frmListados(QWidget* parent)
         txtHasta[n] = new QLineEdit(this);
         txtHasta[n]->setObjectName(QStringLiteral("txtHasta") + i);
         for (QLineEdit* t : { txtDesde[n], txtHasta[n] }) {
-            t->setMinimumWidth(twipsToPixels(1500));
+            t->setMinimumWidth(t->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
             t->installEventFilter(this);
         }
-        const int f = n + 1;
+        // Row 3 goes under its caption "Calculados:".
+        const int f = n < 3 ? n + 1 : 5;
         if (n == 3)
-            criterios->addWidget(etiCampo[6], f, 0);
+            criterios->addWidget(etiCampo[6], 4, 1, 1, 6);
         criterios->addWidget(chkSeleccion[n], f, 1);
         criterios->addWidget(comSeleccion[n], f, 2);
         criterios->addWidget(etiDesde[n], f, 3);
@@ -151,7 +155,8 @@ frmListados::frmListados(QWidget* parent)
             auto* horas = new QHBoxLayout;
             for (QLineEdit* t : { txtHoradesde[n], txtHorahasta[n] }) {
                 t->setMaxLength(8);
-                t->setMaximumWidth(twipsToPixels(1100));
+                t->setMinimumWidth(t->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 12);
+                t->setMaximumWidth(t->minimumWidth());
                 t->setVisible(false);
                 t->installEventFilter(this);
                 horas->addWidget(t);
@@ -163,6 +168,8 @@ frmListados::frmListados(QWidget* parent)
         connect(comSeleccion[n], &QComboBox::activated, this, [this, n] { comSeleccion_Click(n); });
     }
     criterios->setColumnStretch(8, 1);
+    criterios->setRowStretch(6, 1);
+    criterios->setHorizontalSpacing(twipsToPixels(120));
     arriba->addLayout(criterios, 1);
 
     auto* opciones = new QGridLayout;
@@ -186,6 +193,8 @@ frmListados::frmListados(QWidget* parent)
     chkDual->setObjectName(QStringLiteral("chkDual"));
     comImpresora = new QComboBox(this);
     comImpresora->setObjectName(QStringLiteral("comImpresora"));
+    comImpresora->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    comImpresora->setMinimumContentsLength(14);
     btnPropiedades = new QPushButton(this);
     btnPropiedades->setObjectName(QStringLiteral("btnPropiedades"));
     btnPropiedades->setToolTip(QStringLiteral("Propiedades de la impresora"));
@@ -575,6 +584,8 @@ bool frmListados::eventFilter(QObject* o, QEvent* e)
                 }
             }
     } else if (e->type() == QEvent::FocusOut) {
+        if (auto* caja = qobject_cast<QLineEdit*>(o))
+            caja->deselect();
         for (int n = 0; n < 4; ++n)
             if (o == txtDesde[n] || o == txtHasta[n])
                 sale_caja(static_cast<QLineEdit*>(o), n);
@@ -643,12 +654,21 @@ void frmListados::showEvent(QShowEvent* e)
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
     }
+    // The screen's width less 200 twips, its height less 1900.
+    if (const QScreen* pantalla = screen()) {
+        const QRect zona = pantalla->availableGeometry();
+        resize(std::max(minimumSizeHint().width(), zona.width() - twipsToPixels(200)),
+            std::max(minimumSizeHint().height(), zona.height() - twipsToPixels(1900)));
+    }
     centra_formulario(this, true);
     listaCampos->setFocus();
     // Keys reach the window before its controls.
     for (QWidget* w : findChildren<QWidget*>())
         if (w != lvListados->viewport())
             w->installEventFilter(this);
+    for (QLineEdit* caja : findChildren<QLineEdit*>())
+        if (!caja->hasFocus())
+            caja->deselect();
 }
 
 void frmListados::toolListados_ButtonClick(const QString& clave)
