@@ -721,6 +721,26 @@ ResultadoListado ejecuta_listado(db::Database& bd, const PeticionListado& p, con
         const int i_hora = c.campos.contains(QStringLiteral("Hora")) ? int(c.campos.indexOf(QStringLiteral("Hora")))
                                                                        : F + int(c.ocultos.indexOf(QStringLiteral("Hora")));
         Asociados asociados(p);
+        // What each listed field needs, decided once.
+        struct PlanColumna {
+            bool suma = false;
+            bool cantidad = false;
+            bool asociado = false;
+            bool fijo = false;
+        };
+        static const QStringList con_asociado = lista({ "Familia", "Tipo Impuesto", "Proveedor 1", "Proveedor 2",
+            "Proveedor 3", "Oferta", "Zona", "Representante", "Forma de Pago", "Cliente", "Camarero", "Mesa",
+            "Proveedor", "Caja" });
+        static const QStringList con_formato = lista({ "Codigo Postal", "Codigo Postal Banco", "Hora", "Moneda" });
+        std::vector<PlanColumna> plan(static_cast<size_t>(F));
+        for (int n = 0; n < F; ++n) {
+            const QString& nombre = r.columnas[n].nombre;
+            plan[size_t(n)] = { r.columnas[n].suma, dime_tipo_campo_calculado(nombre) == QLatin1String("cantidad"),
+                p.asociados && con_asociado.contains(nombre), con_formato.contains(nombre) };
+        }
+        bool hay_sumas = false;
+        for (const ColumnaListado& col : r.columnas)
+            hay_sumas = hay_sumas || col.suma;
         qint64 leidos = 0;
         const qint64 paso = c.totales.isEmpty() && c.calculados.isEmpty() ? 256 : 1;
         std::vector<Currency> aporte(static_cast<size_t>(total_columnas));
@@ -742,25 +762,25 @@ ResultadoListado ejecuta_listado(db::Database& bd, const PeticionListado& p, con
             }
             QStringList fila;
             fila.reserve(total_columnas);
-            std::fill(aporte.begin(), aporte.end(), Currency());
+            if (hay_sumas)
+                std::fill(aporte.begin(), aporte.end(), Currency());
             for (int n = 0; n < F; ++n) {
                 const QVariant v = cur->value(n);
-                const QString& nombre = r.columnas[n].nombre;
-                if (r.columnas[n].suma) {
-                    if (dime_tipo_campo_calculado(nombre) == QLatin1String("cantidad")) {
-                        // A quantity ("Personas") adds exactly, not rounded as an amount.
-                        fila << importe_de(v, p.dual).texto;
-                        aporte[size_t(n)] = v.isNull() || !v.isValid() ? Currency() : Currency::fromDouble(v.toDouble());
-                    } else {
-                        const Importe im = importe_de(v, p.dual);
-                        fila << im.texto;
-                        aporte[size_t(n)] = im.valor;
-                    }
-                } else if (p.asociados) {
-                    const auto a = asociados.texto(nombre, v);
-                    fila << (a ? *a : texto_fijo(nombre, v));
-                } else
-                    fila << texto_fijo(nombre, v);
+                const PlanColumna& pc = plan[size_t(n)];
+                if (pc.suma) {
+                    const Importe im = importe_de(v, p.dual);
+                    fila << im.texto;
+                    // A quantity ("Personas") adds exactly, not rounded as an amount.
+                    aporte[size_t(n)] = !pc.cantidad ? im.valor
+                        : v.isNull() || !v.isValid() ? Currency()
+                                                     : Currency::fromDouble(v.toDouble());
+                } else if (pc.asociado) {
+                    const auto a = asociados.texto(r.columnas[n].nombre, v);
+                    fila << (a ? *a : texto_fijo(r.columnas[n].nombre, v));
+                } else if (pc.fijo)
+                    fila << texto_fijo(r.columnas[n].nombre, v);
+                else
+                    fila << formatea_valor(v);
             }
             bool fuera = false;
             const QVariant clave = F > 0 ? cur->value(0) : QVariant();
@@ -832,9 +852,10 @@ ResultadoListado ejecuta_listado(db::Database& bd, const PeticionListado& p, con
             }
             if (fuera)
                 continue;
-            for (int n = 0; n < total_columnas; ++n)
-                if (r.columnas[n].suma)
-                    sumas[size_t(n)] += aporte[size_t(n)];
+            if (hay_sumas)
+                for (int n = 0; n < total_columnas; ++n)
+                    if (r.columnas[n].suma)
+                        sumas[size_t(n)] += aporte[size_t(n)];
             r.filas << fila;
             if (r.columna_ranking >= 0)
                 claves_ranking.push_back(valor_ranking);
