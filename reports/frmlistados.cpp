@@ -660,7 +660,11 @@ void frmListados::showEvent(QShowEvent* e)
         resize(std::max(minimumSizeHint().width(), zona.width() - twipsToPixels(200)),
             std::max(minimumSizeHint().height(), zona.height() - twipsToPixels(1900)));
     }
-    centra_formulario(this, true);
+    try {
+        centra_formulario(this, true);
+    } catch (const std::exception&) {
+        // Without the main window the window stays where it was put.
+    }
     listaCampos->setFocus();
     // Keys reach the window before its controls.
     for (QWidget* w : findChildren<QWidget*>())

@@ -1,6 +1,8 @@
 #include "core/estado.h"
 #include "core/ini.h"
 #include "forms/formularios.h"
+#include "forms/impresioninformes.h"
+#include <QScopeGuard>
 #include "reports/frmlistados.h"
 #include "reports/listados.h"
 #include "reports/registro.h"
@@ -381,6 +383,100 @@ TEST_F(Listados, RiskFilterAndRanking)
     EXPECT_EQ(res.filas[0][0], QStringLiteral("2"));
     EXPECT_EQ(res.filas[0][1], QStringLiteral("000000101,00"));
     EXPECT_EQ(res.filas[2][0], QStringLiteral("3"));
+}
+
+TEST_F(Listados, WindowPrintsCopiesSortsByValueAndOpensACustomFile)
+{
+    carpeta.añade_filas(QStringLiteral("Articulos"),
+        { registro({ { "Referencia", QStringLiteral("A") }, { "PVP 1", 12.6 } }),
+            registro({ { "Referencia", QStringLiteral("B") }, { "PVP 1", 2 } }),
+            registro({ { "Referencia", QStringLiteral("C") }, { "PVP 1", 100 } }) });
+    struct Llamada {
+        QString lista;
+        PeticionLista peticion;
+    };
+    QList<Llamada> llamadas;
+    instala_impresion_listas([&](QTreeWidget& l, const PeticionLista& p) { llamadas << Llamada { l.objectName(), p }; });
+    const auto quita = qScopeGuard([] { instala_impresion_listas({}); });
+
+    frmListados w;
+    w.setTabla(QStringLiteral("Articulos"));
+    ASSERT_TRUE(w.configura_listado());
+    for (int i = 0; i < w.listaCampos->count(); ++i)
+        w.listaCampos->item(i)->setSelected(
+            w.listaCampos->item(i)->text() == QLatin1String("Referencia") || w.listaCampos->item(i)->text() == QLatin1String("PVP 1"));
+    w.chkSumas->setChecked(true);
+    w.chkSeleccion[0]->setChecked(true);
+    w.txtDesde[0]->setText(QStringLiteral("A"));
+    w.txtHasta[0]->setText(QStringLiteral("C"));
+    w.show();
+    w.ejecuta_listado();
+    ASSERT_EQ(w.lvListados->topLevelItemCount(), 3);
+    ASSERT_TRUE(w.lvSumas->isVisible());
+
+    w.bdCampo0->setText(QStringLiteral("2"));
+    w.imprime_listado();
+    ASSERT_EQ(llamadas.size(), 4);
+    EXPECT_EQ(llamadas[0].lista, QStringLiteral("lvListados"));
+    EXPECT_FALSE(llamadas[0].peticion.fin_documento);
+    EXPECT_EQ(llamadas[0].peticion.subtitulo1, QStringLiteral("Referencia Desde:A Hasta:C"));
+    EXPECT_EQ(llamadas[0].peticion.cierre1, QStringLiteral("Articulos listados: 3"));
+    EXPECT_EQ(llamadas[1].lista, QStringLiteral("lvSumas"));
+    EXPECT_TRUE(llamadas[1].peticion.fin_documento);
+    EXPECT_FALSE(llamadas[1].peticion.con_cabecera);
+    llamadas.clear();
+    w.bdCampo0->setText(QString());
+    w.imprime_listado();
+    EXPECT_TRUE(llamadas.isEmpty());
+    w.bdCampo0->setText(QStringLiteral("1"));
+    w.chkCabecera->setChecked(true);
+    w.imprime_seleccion_listado();
+    ASSERT_EQ(llamadas.size(), 1);
+    EXPECT_TRUE(llamadas[0].peticion.solo_seleccionadas);
+    EXPECT_FALSE(llamadas[0].peticion.con_datos_empresa);
+
+    // A column of amounts sorts by value, not as text (under the company's
+    // regional settings, as the program runs).
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    const auto vuelve = qScopeGuard([&] { QLocale::setDefault(antes); });
+    int pvp = -1;
+    for (int c = 0; c < w.lvListados->columnCount(); ++c)
+        if (w.lvListados->headerItem()->text(c) == QLatin1String("PVP 1"))
+            pvp = c;
+    ASSERT_GE(pvp, 0);
+    w.lvListados_ColumnClick(pvp);
+    EXPECT_EQ(w.lvListados->topLevelItem(0)->text(pvp), QStringLiteral("2,00"));
+    EXPECT_EQ(w.lvListados->topLevelItem(2)->text(pvp), QStringLiteral("100,00"));
+    w.lvListados_ColumnClick(pvp);
+    EXPECT_EQ(w.lvListados->topLevelItem(0)->text(pvp), QStringLiteral("100,00"));
+
+    // The text file holds the sums after the rows.
+    const QString txt = env.path(QStringLiteral("l.txt"));
+    env.windows().answerFile(FileDialogResult { { txt }, 1 });
+    w.exporta_listado_texto();
+    QFile f(txt);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray texto = f.readAll();
+    EXPECT_LT(texto.indexOf("100,00"), texto.indexOf("114,60"));
+    EXPECT_GT(texto.indexOf("Articulos listados: 3"), texto.indexOf("114,60"));
+
+    // Saved, then opened: the table comes from the file alone.
+    const QString ini = env.path(QStringLiteral("p.ini"));
+    env.windows().answerFile(FileDialogResult { { ini }, 1 });
+    w.guarda_listado_personalizado();
+    frmListados v;
+    v.setFicheropersonalizado(ini);
+    ASSERT_TRUE(v.configura_listado());
+    EXPECT_EQ(v.windowTitle(), QStringLiteral("Listado de Articulos"));
+    EXPECT_TRUE(v.ficheropersonalizado().isEmpty());
+    EXPECT_TRUE(v.chkSumas->isChecked());
+    EXPECT_TRUE(v.chkSeleccion[0]->isChecked());
+    EXPECT_EQ(v.txtHasta[0]->text(), QStringLiteral("C"));
+    QStringList elegidos;
+    for (QListWidgetItem* i : v.listaCampos->selectedItems())
+        elegidos << i->text();
+    EXPECT_EQ(elegidos.size(), 2);
 }
 
 } // namespace
