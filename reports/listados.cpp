@@ -714,6 +714,7 @@ ResultadoListado ejecuta_listado(db::Database& bd, const PeticionListado& p, con
                 total = qint64(cuenta->number(0));
         }
         r.total = total;
+        r.filas.reserve(qsizetype(total));
         auto cur = bd.openCursor(c.sql, db::Params(c.parametros));
         const int i_riesgo = F + int(c.ocultos.indexOf(QStringLiteral("Riesgo")));
         const int i_fecha = c.campos.contains(QStringLiteral("Fecha")) ? int(c.campos.indexOf(QStringLiteral("Fecha")))
