@@ -771,7 +771,10 @@ void frmListados::ejecuta_listado()
         });
     } catch (const ErrorListado& e) {
         services().setBusy(false);
-        msgBox(e.mensaje(), MsgIcon::Information);
+        if (e.numero() != 0)
+            muestra_error(VqError(e.numero(), e.mensaje()));
+        else
+            msgBox(e.mensaje(), MsgIcon::Information);
         return;
     }
 

@@ -633,7 +633,7 @@ ResultadoListado ejecuta_listado(db::Database& bd, const PeticionListado& p, con
         try {
             return bd.tableDef(p.tabla);
         } catch (const VqError& e) {
-            throw ErrorListado(e.descripcion());
+            throw ErrorListado(e.descripcion(), e.numero() != 0 ? e.numero() : 3078);
         }
     }();
     const ConsultaListado c = construye_consulta(def, p);
@@ -863,8 +863,10 @@ ResultadoListado ejecuta_listado(db::Database& bd, const PeticionListado& p, con
         }
     } catch (const ErrorListado&) {
         throw;
+    } catch (const VqError& ex) {
+        throw ErrorListado(ex.descripcion(), ex.numero() != 0 ? ex.numero() : 3146);
     } catch (const std::exception& ex) {
-        throw ErrorListado(QString::fromStdString(ex.what()));
+        throw ErrorListado(QString::fromStdString(ex.what()), 3146);
     }
 
     if (r.columna_ranking >= 0) {

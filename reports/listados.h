@@ -95,15 +95,20 @@ struct PeticionListado {
 // A failure of the run that the window tells the user as it stands.
 class ErrorListado : public std::runtime_error {
 public:
-    explicit ErrorListado(const QString& mensaje)
+    // numero 0: a message for the user as it stands; otherwise a failure
+    // of the database or a calculator, for the standard error box.
+    explicit ErrorListado(const QString& mensaje, int numero = 0)
         : std::runtime_error(mensaje.toStdString())
         , m_mensaje(mensaje)
+        , m_numero(numero)
     {
     }
     const QString& mensaje() const { return m_mensaje; }
+    int numero() const { return m_numero; }
 
 private:
     QString m_mensaje;
+    int m_numero = 0;
 };
 
 inline const QString kFaltaCampo = QStringLiteral("Falta por elegir al menos un campo.");

@@ -228,6 +228,17 @@ TEST_F(Listados, RunsRowsSumsAndTheExactBound)
     EXPECT_EQ(r.sumas[pvp], QStringLiteral("25,30"));
     EXPECT_EQ(r.separadores[pvp], QString(15, u'-'));
     EXPECT_TRUE(r.sumas[columna("Referencia")].isEmpty());
+
+    // A failure of the database is no message about the choice.
+    PeticionListado falla = a;
+    falla.tabla = QStringLiteral("No Existe");
+    try {
+        ejecuta_listado(bd(), falla);
+        FAIL();
+    } catch (const ErrorListado& e) {
+        EXPECT_NE(e.numero(), 0);
+        EXPECT_NE(e.mensaje(), kFaltaCampo);
+    }
 }
 
 TEST_F(Listados, TimeRangeKeepsBothTimes)
