@@ -2,7 +2,9 @@
 // headers (four fields, 200,000 tickets by default) against the raw SQLite
 // read of the same rows, and "Stock Vendido" of every article against one
 // grouped aggregate over the same lines. Prints the times and the ratios
-// (the aim for the first: 2 or less). Arguments: tickets, lines per ticket,
+// (the aim for the first: 2 or less; the cursor's local dates cost much more
+// without TZ set, as glibc then reads the zone file at each conversion).
+// Arguments: tickets, lines per ticket,
 // articles (default 200000 1 10000).
 
 #include "bench/generador_empresa.h"
