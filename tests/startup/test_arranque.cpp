@@ -1,7 +1,7 @@
-#include "platform/textcodec.h"
-#include "startup/arranque.h"
 #include "core/errores.h"
 #include "core/estado.h"
+#include "platform/textcodec.h"
+#include "startup/arranque.h"
 #include "startup/frminicio.h"
 #include "tests/support/testenv.h"
 
@@ -11,18 +11,15 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace vq;
 
 namespace {
 class Arranque : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_cwd = QDir::currentPath();
-    }
+    void SetUp() override { m_cwd = QDir::currentPath(); }
     void TearDown() override
     {
         QDir::setCurrent(m_cwd);
@@ -39,17 +36,24 @@ protected:
 // machine the splash can take longer than one short wait to appear).
 void pulsa_tecla_en_modal()
 {
+    // Presses Space on the modal window until it has closed: a key that
+    // arrives before the window is ready for it (a slow machine, the
+    // sanitizers) is simply pressed again.
     auto* t = new QTimer;
     t->setInterval(20);
     auto intentos = std::make_shared<int>(0);
-    QObject::connect(t, &QTimer::timeout, [t, intentos] {
+    auto visto = std::make_shared<bool>(false);
+    QObject::connect(t, &QTimer::timeout, [t, intentos, visto] {
         QWidget* w = QApplication::activeModalWidget();
-        if (w || ++*intentos > 1500) {
+        if ((!w && *visto) || ++*intentos > 3000) {
             t->stop();
             t->deleteLater();
+            return;
         }
-        if (w)
+        if (w) {
+            *visto = true;
             QTest::keyClick(w, Qt::Key_Space);
+        }
     });
     t->start();
 }
@@ -91,9 +95,13 @@ TEST_F(Arranque, LogLines)
     const QList<QByteArray> lines = bytes.split('\n');
     ASSERT_EQ(lines.size(), 4); // two records, one holding a line feed, and the empty tail
     EXPECT_TRUE(lines[0].startsWith("Bd:02.MDB "));
-    EXPECT_TRUE(lines[0].endsWith(" ;L\xED" "nea \x80" "1\r"));
+    EXPECT_TRUE(lines[0].endsWith(" ;L\xED"
+                                  "nea \x80"
+                                  "1\r"));
     EXPECT_TRUE(lines[1].endsWith(" ;dos"));
-    EXPECT_EQ(lines[2], QByteArray("l\xED" "neas\r"));
+    EXPECT_EQ(lines[2],
+        QByteArray("l\xED"
+                   "neas\r"));
     EXPECT_TRUE(QFile::exists(env.path(QStringLiteral("LOGELI"))));
 
     // A log that cannot be written reports the failure to the caller.
@@ -136,7 +144,8 @@ TEST_F(Arranque, SplashThenMainWindow)
 {
     // A cloud folder that exists becomes the backup folder.
     env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("DirectorioNube"), env.folder());
-    env.settingsStore().save(QStringLiteral("Instalación"), QStringLiteral("ClaveBaseUsuarios"), QStringLiteral("otra"));
+    env.settingsStore().save(
+        QStringLiteral("Instalación"), QStringLiteral("ClaveBaseUsuarios"), QStringLiteral("otra"));
     bool vistaAntes = false;
     registra_ventana_principal([&] {
         // The main window is built only after the splash window closed.
@@ -153,7 +162,8 @@ TEST_F(Arranque, SplashThenMainWindow)
 
     // A cloud folder that does not exist leaves "COPIAS".
     delete ventana_principal();
-    env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("DirectorioNube"), env.path(QStringLiteral("nada")));
+    env.settingsStore().save(
+        QStringLiteral("Opciones"), QStringLiteral("DirectorioNube"), env.path(QStringLiteral("nada")));
     pulsa_tecla_en_modal();
     ASSERT_TRUE(Main());
     EXPECT_EQ(estado().CarpetaCopias, QStringLiteral("COPIAS"));
