@@ -34,28 +34,20 @@ protected:
 // Closes the modal splash window with a key as soon as it shows.
 // Presses Space in the next modal window as soon as it is up (on a loaded
 // machine the splash can take longer than one short wait to appear).
-void pulsa_tecla_en_modal()
+// Presses Space on the start-up window whenever it shows, until the
+// returned guard goes: a key that arrives before the window is ready for it
+// (a slow machine, the sanitizers) is simply pressed again.
+std::unique_ptr<QTimer> pulsa_tecla_en_modal()
 {
-    // Presses Space on the modal window until it has closed: a key that
-    // arrives before the window is ready for it (a slow machine, the
-    // sanitizers) is simply pressed again.
-    auto* t = new QTimer;
+    auto t = std::make_unique<QTimer>();
     t->setInterval(20);
-    auto intentos = std::make_shared<int>(0);
-    auto visto = std::make_shared<bool>(false);
-    QObject::connect(t, &QTimer::timeout, [t, intentos, visto] {
-        QWidget* w = QApplication::activeModalWidget();
-        if ((!w && *visto) || ++*intentos > 3000) {
-            t->stop();
-            t->deleteLater();
-            return;
-        }
-        if (w) {
-            *visto = true;
-            QTest::keyClick(w, Qt::Key_Space);
-        }
+    QObject::connect(t.get(), &QTimer::timeout, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == QStringLiteral("frmInicio"))
+                QTest::keyClick(w, Qt::Key_Space);
     });
     t->start();
+    return t;
 }
 } // namespace
 
@@ -152,7 +144,7 @@ TEST_F(Arranque, SplashThenMainWindow)
         vistaAntes = QApplication::activeModalWidget() != nullptr;
         return new QWidget;
     });
-    pulsa_tecla_en_modal();
+    auto pulsador = pulsa_tecla_en_modal();
     ASSERT_TRUE(Main());
     EXPECT_FALSE(vistaAntes);
     EXPECT_TRUE(estado().CapturaErrores);
@@ -164,7 +156,7 @@ TEST_F(Arranque, SplashThenMainWindow)
     delete ventana_principal();
     env.settingsStore().save(
         QStringLiteral("Opciones"), QStringLiteral("DirectorioNube"), env.path(QStringLiteral("nada")));
-    pulsa_tecla_en_modal();
+    pulsador = pulsa_tecla_en_modal();
     ASSERT_TRUE(Main());
     EXPECT_EQ(estado().CarpetaCopias, QStringLiteral("COPIAS"));
 }
