@@ -50,6 +50,62 @@ sqlite3_stmt* prepara(sqlite3* db, const char* sql)
     return st;
 }
 
+// The editor's save, best of kVeces rounds, each with every quantity one
+// unit more.
+double guarda_con_cambios(vq::editores::EditorDocumento& editor, bool& guardado)
+{
+    double mejor = 1e300;
+    for (int i = 0; i < kVeces; ++i) {
+        for (int f = 0; f < kLineas; ++f) {
+            vq::editores::LineaEditor l = editor.linea(f);
+            l.cantidad += 1;
+            editor.pon_linea(f, l);
+        }
+        mejor = std::min(mejor, vq::bench::segundos([&] { guardado = editor.guarda_documento() && guardado; }));
+    }
+    return mejor;
+}
+
+// The same writes done raw on the kind's tables: header update, line delete,
+// line inserts and stock updates in one transaction. Closes the connection.
+double guarda_crudo(sqlite3* db, const QString& tipo)
+{
+    const QByteArray cab = QStringLiteral("UPDATE \"Cabecera %1\" SET Fecha = 45444, Cliente = 1, "
+                                          "Observaciones = '', \"Forma de Pago\" = 1 WHERE Numero = 900000")
+                               .arg(tipo)
+                               .toUtf8();
+    const QByteArray del = QStringLiteral("DELETE FROM \"Lineas %1\" WHERE Numero = 900000").arg(tipo).toUtf8();
+    const QByteArray ins = QStringLiteral("INSERT INTO \"Lineas %1\" (Numero, Linea, Articulo, Descripcion, "
+                                          "Coste, Talla, Color, Cantidad, Precio, Descuento, IVA, RE) "
+                                          "VALUES (900000, ?, ?, 'Articulo', 0, '', '', 3, 2, 0, 21, 0)")
+                               .arg(tipo)
+                               .toUtf8();
+    sqlite3_stmt* cabecera = prepara(db, cab.constData());
+    sqlite3_stmt* borra = prepara(db, del.constData());
+    sqlite3_stmt* linea = prepara(db, ins.constData());
+    sqlite3_stmt* stock = prepara(db, "UPDATE Articulos SET Stock = Stock - 1 WHERE Referencia = ?");
+    sqlite3_stmt* empieza = prepara(db, "BEGIN IMMEDIATE");
+    sqlite3_stmt* termina = prepara(db, "COMMIT");
+    const double r = vq::bench::mejor(kVeces, [&] {
+        ejecuta_crudo(db, empieza);
+        ejecuta_crudo(db, cabecera);
+        ejecuta_crudo(db, borra);
+        for (int l = 1; l <= kLineas; ++l) {
+            const QByteArray art = QStringLiteral("ART%1").arg(l).toUtf8();
+            sqlite3_bind_int(linea, 1, l);
+            sqlite3_bind_text(linea, 2, art.constData(), -1, SQLITE_TRANSIENT);
+            ejecuta_crudo(db, linea);
+            sqlite3_bind_text(stock, 1, art.constData(), -1, SQLITE_TRANSIENT);
+            ejecuta_crudo(db, stock);
+        }
+        ejecuta_crudo(db, termina);
+    });
+    for (sqlite3_stmt* st : { cabecera, borra, linea, stock, empieza, termina })
+        sqlite3_finalize(st);
+    sqlite3_close(db);
+    return r;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -110,45 +166,9 @@ int main(int argc, char** argv)
     std::printf("mostrar: %.1f ms (objetivo < 100 ms) %s\n", mostrar * 1e3, mostrar < 0.1 ? "ok" : "LENTO");
 
     // Saving with every quantity changed, each round by one more unit.
-    double guardar = 1e300;
     bool guardado = true;
-    for (int i = 0; i < kVeces; ++i) {
-        for (int f = 0; f < kLineas; ++f) {
-            vq::editores::LineaEditor l = editor.linea(f);
-            l.cantidad += 1;
-            editor.pon_linea(f, l);
-        }
-        guardar = std::min(guardar, vq::bench::segundos([&] { guardado = editor.guarda_documento() && guardado; }));
-    }
-
-    sqlite3_stmt* cabecera = prepara(db,
-        "UPDATE \"Cabecera Facturas de Venta\" SET Fecha = 45444, Cliente = 1, "
-        "Observaciones = '', \"Forma de Pago\" = 1 WHERE Numero = 900000");
-    sqlite3_stmt* borra = prepara(db, "DELETE FROM \"Lineas Facturas de Venta\" WHERE Numero = 900000");
-    sqlite3_stmt* linea = prepara(db,
-        "INSERT INTO \"Lineas Facturas de Venta\" (Numero, Linea, Articulo, Descripcion, "
-        "Coste, Talla, Color, Cantidad, Precio, Descuento, IVA, RE) "
-        "VALUES (900000, ?, ?, 'Articulo', 0, '', '', 3, 2, 0, 21, 0)");
-    sqlite3_stmt* stock = prepara(db, "UPDATE Articulos SET Stock = Stock - 1 WHERE Referencia = ?");
-    sqlite3_stmt* empieza = prepara(db, "BEGIN IMMEDIATE");
-    sqlite3_stmt* termina = prepara(db, "COMMIT");
-    const double guardar_crudo = vq::bench::mejor(kVeces, [&] {
-        ejecuta_crudo(db, empieza);
-        ejecuta_crudo(db, cabecera);
-        ejecuta_crudo(db, borra);
-        for (int l = 1; l <= kLineas; ++l) {
-            const QByteArray art = QStringLiteral("ART%1").arg(l).toUtf8();
-            sqlite3_bind_int(linea, 1, l);
-            sqlite3_bind_text(linea, 2, art.constData(), -1, SQLITE_TRANSIENT);
-            ejecuta_crudo(db, linea);
-            sqlite3_bind_text(stock, 1, art.constData(), -1, SQLITE_TRANSIENT);
-            ejecuta_crudo(db, stock);
-        }
-        ejecuta_crudo(db, termina);
-    });
-    for (sqlite3_stmt* st : { cabecera, borra, linea, stock, empieza, termina })
-        sqlite3_finalize(st);
-    sqlite3_close(db);
+    const double guardar = guarda_con_cambios(editor, guardado);
+    const double guardar_crudo = guarda_crudo(db, QStringLiteral("Facturas de Venta"));
     vq::bench::informa("guardar la factura con su stock", guardar, guardar_crudo);
     std::printf("guardar: ratio %.2f (objetivo <= 2) %s\n", guardar / guardar_crudo,
         guardar / guardar_crudo <= 2 ? "ok" : "LENTO");
@@ -186,45 +206,9 @@ int main(int argc, char** argv)
     vq::bench::informa("mostrar un albaran de 200 lineas", mostrar_albaran, leer_albaran);
     std::printf("mostrar albaran: %.1f ms (objetivo < 100 ms) %s\n", mostrar_albaran * 1e3,
         mostrar_albaran < 0.1 ? "ok" : "LENTO");
-    double guardar_albaran = 1e300;
     bool albaran_guardado = true;
-    for (int i = 0; i < kVeces; ++i) {
-        for (int f = 0; f < kLineas; ++f) {
-            vq::editores::LineaEditor l = albaran.linea(f);
-            l.cantidad += 1;
-            albaran.pon_linea(f, l);
-        }
-        guardar_albaran = std::min(guardar_albaran,
-            vq::bench::segundos([&] { albaran_guardado = albaran.guarda_documento() && albaran_guardado; }));
-    }
-    sqlite3_stmt* cab_a = prepara(dba,
-        "UPDATE \"Cabecera Albaranes de Venta\" SET Fecha = 45444, Cliente = 1, "
-        "Observaciones = '', \"Forma de Pago\" = 1 WHERE Numero = 900000");
-    sqlite3_stmt* borra_a = prepara(dba, "DELETE FROM \"Lineas Albaranes de Venta\" WHERE Numero = 900000");
-    sqlite3_stmt* linea_a = prepara(dba,
-        "INSERT INTO \"Lineas Albaranes de Venta\" (Numero, Linea, Articulo, Descripcion, "
-        "Coste, Talla, Color, Cantidad, Precio, Descuento, IVA, RE) "
-        "VALUES (900000, ?, ?, 'Articulo', 0, '', '', 3, 2, 0, 21, 0)");
-    sqlite3_stmt* stock_a = prepara(dba, "UPDATE Articulos SET Stock = Stock - 1 WHERE Referencia = ?");
-    sqlite3_stmt* empieza_a = prepara(dba, "BEGIN IMMEDIATE");
-    sqlite3_stmt* termina_a = prepara(dba, "COMMIT");
-    const double guardar_albaran_crudo = vq::bench::mejor(kVeces, [&] {
-        ejecuta_crudo(dba, empieza_a);
-        ejecuta_crudo(dba, cab_a);
-        ejecuta_crudo(dba, borra_a);
-        for (int l = 1; l <= kLineas; ++l) {
-            const QByteArray art = QStringLiteral("ART%1").arg(l).toUtf8();
-            sqlite3_bind_int(linea_a, 1, l);
-            sqlite3_bind_text(linea_a, 2, art.constData(), -1, SQLITE_TRANSIENT);
-            ejecuta_crudo(dba, linea_a);
-            sqlite3_bind_text(stock_a, 1, art.constData(), -1, SQLITE_TRANSIENT);
-            ejecuta_crudo(dba, stock_a);
-        }
-        ejecuta_crudo(dba, termina_a);
-    });
-    for (sqlite3_stmt* st : { cab_a, borra_a, linea_a, stock_a, empieza_a, termina_a })
-        sqlite3_finalize(st);
-    sqlite3_close(dba);
+    const double guardar_albaran = guarda_con_cambios(albaran, albaran_guardado);
+    const double guardar_albaran_crudo = guarda_crudo(dba, QStringLiteral("Albaranes de Venta"));
     vq::bench::informa("guardar el albaran con su stock", guardar_albaran, guardar_albaran_crudo);
     std::printf("guardar albaran: ratio %.2f (objetivo <= 2) %s\n", guardar_albaran / guardar_albaran_crudo,
         guardar_albaran / guardar_albaran_crudo <= 2 ? "ok" : "LENTO");
