@@ -1,6 +1,12 @@
 #include "core/iban.h"
 
+#include "core/estado.h"
+#include "platform/db/database.h"
+#include "platform/db/values.h"
+#include "platform/error.h"
 #include "platform/windowservices.h"
+
+#include <optional>
 
 namespace vq {
 
@@ -39,5 +45,31 @@ QString pregunta_pais_iban()
         .inputBox(QStringLiteral("Codigo Del pais España = ES"), QStringLiteral("Calculo IBAN"), QStringLiteral("ES"))
         .value_or(QString());
 }
+
+namespace {
+    // The column of the bank's row, or nothing.
+    std::optional<QString> columna_banco(const QString& entidad, const char* columna)
+    {
+        const auto& base = estado().BaseDatosEmpresa;
+        if (!base)
+            throw VqError(err::Generic, QStringLiteral("No hay ninguna empresa abierta."));
+        auto rs = base->openRecordset(
+            QStringLiteral("SELECT [%1] FROM [BIC] WHERE [NRBE] = ?").arg(QString::fromLatin1(columna)),
+            db::RecordsetType::Snapshot, { entidad });
+        if (rs->eof())
+            return std::nullopt;
+        const QVariant v = rs->value(0);
+        return db::isNull(v) ? QString() : db::toText(v);
+    }
+} // namespace
+
+QString dime_bic(const QString& entidad, bool rellena)
+{
+    if (const auto bic = columna_banco(entidad, "Bic"))
+        return *bic;
+    return rellena ? QStringLiteral("XXXXXXXXXXX") : QString();
+}
+
+QString dime_nombre_banco(const QString& entidad) { return columna_banco(entidad, "Nombre").value_or(QString()); }
 
 } // namespace vq

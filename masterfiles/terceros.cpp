@@ -88,18 +88,6 @@ namespace {
 
     const char* const kImpuestos = "EIR";
 
-    // The bank of an entity code in the table BIC (the code bound, never
-    // pasted into the statement): its BIC, "XXXXXXXXXXX" when the entity is
-    // not there; its name, empty then.
-    QString columna_bic(const QString& entidad, const char* columna)
-    {
-        auto rs = estado().BaseDatosEmpresa->openRecordset(
-            QStringLiteral("SELECT [%1] FROM [BIC] WHERE [NRBE] = ?").arg(QString::fromLatin1(columna)),
-            db::RecordsetType::Snapshot, { entidad });
-        if (rs->eof())
-            return QString::fromLatin1(columna) == u"Bic" ? QStringLiteral("XXXXXXXXXXX") : QString();
-        return db::toText(rs->value(0));
-    }
 } // namespace
 
 DescripcionFicha LogicaTerceros::descripcion_tercero(bool clientes)
@@ -114,7 +102,8 @@ DescripcionFicha LogicaTerceros::descripcion_tercero(bool clientes)
     d.textos = { tabla, entidad, QStringLiteral("del "), QStringLiteral("un "), QStringLiteral("el "),
         QStringLiteral("mostrado "), QStringLiteral("primer "), QStringLiteral("ultimo "), QStringLiteral("nuevo "),
         QStringLiteral("Codigo") };
-    d.pregunta_guardar = QStringLiteral("El ") + entidad + QStringLiteral("actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+    d.pregunta_guardar = QStringLiteral("El ") + entidad
+        + QStringLiteral("actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
     d.derecho_añadir = QStringLiteral("C52");
     d.derecho_cambiar = QStringLiteral("C53");
     d.derecho_eliminar = QStringLiteral("C54");
@@ -133,7 +122,8 @@ DescripcionFicha LogicaTerceros::descripcion_tercero(bool clientes)
     d.campos.assign(clientes ? 52 : 49, C {});
     auto pon = [&](int i, const char* columna, const char* etiqueta, int longitud, TipoCampo tipo = T,
                    FiltroTecla filtro = FiltroTecla::Ninguno) {
-        d.campos[size_t(i)] = C { QString::fromUtf8(columna), QString::fromUtf8(etiqueta), tipo, longitud, false, filtro };
+        d.campos[size_t(i)]
+            = C { QString::fromUtf8(columna), QString::fromUtf8(etiqueta), tipo, longitud, false, filtro };
     };
     pon(Codigo, "Codigo", "Código:", 6, TipoCampo::Codigo, N);
     d.campos[0].obligatorio = true;
@@ -199,7 +189,8 @@ DescripcionFicha LogicaTerceros::descripcion_tercero(bool clientes)
     pon(Aviso, "Aviso", "Mensaje Aviso:", 40);
     d.campos[Aviso].ultimo = true;
     pon(IBAN, "IBAN", "IBAN:", 4);
-    d.columnas = { { QStringLiteral("Cod."), clientes ? 1300 : 900 }, { QStringLiteral("Razon Social"), clientes ? 2250 : 2400 } };
+    d.columnas = { { QStringLiteral("Cod."), clientes ? 1300 : 900 },
+        { QStringLiteral("Razon Social"), clientes ? 2250 : 2400 } };
     return d;
 }
 
@@ -214,9 +205,10 @@ QStringList LogicaTerceros::tipos_documentos(bool clientes, bool modo_b)
 {
     QStringList t { QStringLiteral("[Todos]") };
     if (clientes) {
-        t << QStringLiteral("Tickets de Venta") << QStringLiteral("Presupuestos de Venta") << QStringLiteral("Facturas ProForma")
-          << QStringLiteral("Pedidos de Clientes") << QStringLiteral("Albaranes de Venta")
-          << QStringLiteral("Facturas de Venta") << QStringLiteral("Recibos de Clientes");
+        t << QStringLiteral("Tickets de Venta") << QStringLiteral("Presupuestos de Venta")
+          << QStringLiteral("Facturas ProForma") << QStringLiteral("Pedidos de Clientes")
+          << QStringLiteral("Albaranes de Venta") << QStringLiteral("Facturas de Venta")
+          << QStringLiteral("Recibos de Clientes");
         if (modo_b)
             t << QStringLiteral("Notas de Venta") << QStringLiteral("Cobros de Notas de Venta");
     } else {
@@ -236,7 +228,8 @@ LogicaTerceros::LogicaTerceros(bool clientes, QObject* parent)
 
 bool LogicaTerceros::caja_usada(int i) const
 {
-    return i >= 0 && i < num_campos() && (!descripcion().campos[size_t(i)].columna.isEmpty() || (m_clientes && i == ArchivoImagen));
+    return i >= 0 && i < num_campos()
+        && (!descripcion().campos[size_t(i)].columna.isEmpty() || (m_clientes && i == ArchivoImagen));
 }
 
 QList<int> LogicaTerceros::cajas_busqueda() const
@@ -260,8 +253,7 @@ QString LogicaTerceros::tabla_busqueda(int caja) const
 
 void LogicaTerceros::activa()
 {
-    if (m_clientes && AltaTPV && cargada() && AltaRapida.isEmpty() && CreandoAlta == 0 && !añadiendo()
-        && !Eleccion) {
+    if (m_clientes && AltaTPV && cargada() && AltaRapida.isEmpty() && CreandoAlta == 0 && !añadiendo() && !Eleccion) {
         // The point of sale adds a customer: the proposed code, the focus on the name.
         try {
             nuevo_registro();
@@ -381,7 +373,7 @@ void LogicaTerceros::valores_nuevo()
     m_portes = 0;
 }
 
-void LogicaTerceros::reacciona_cambio(int) {}
+void LogicaTerceros::reacciona_cambio(int) { }
 
 bool LogicaTerceros::comprueba_extras()
 {
@@ -533,9 +525,9 @@ void LogicaTerceros::sale_caja(int i)
             // from the account box only; suppliers: on each of the four.
             if (m_clientes && i == Entidad) {
                 if (texto(BIC).isEmpty())
-                    cambia_texto(BIC, columna_bic(texto(Entidad), "Bic"));
+                    cambia_texto(BIC, dime_bic(texto(Entidad), true));
                 if (texto(Banco).isEmpty())
-                    cambia_texto(Banco, columna_bic(texto(Entidad), "Nombre"));
+                    cambia_texto(Banco, dime_nombre_banco(texto(Entidad)));
             }
             if (i == Cuenta || !m_clientes) {
                 QString dc = texto(DC);
@@ -555,7 +547,8 @@ void LogicaTerceros::sale_caja(int i)
 
 void LogicaTerceros::cmdCalculoIban_Click()
 {
-    const auto pais = services().inputBox(QStringLiteral("Codigo Del pais España = ES"), QStringLiteral("Calculo IBAN"), QStringLiteral("ES"));
+    const auto pais = services().inputBox(
+        QStringLiteral("Codigo Del pais España = ES"), QStringLiteral("Calculo IBAN"), QStringLiteral("ES"));
     const QString cuenta = texto(Entidad) + texto(Sucursal) + texto(DC) + texto(Cuenta);
     cambia_texto(IBAN, calcula_iban(cuenta, pais.value_or(QString())));
 }

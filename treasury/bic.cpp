@@ -9,32 +9,6 @@
 
 namespace vq::tesoreria {
 
-namespace {
-    // The column of the bank's row, or nothing.
-    std::optional<QString> columna_banco(const QString& entidad, const char* columna)
-    {
-        const auto& base = estado().BaseDatosEmpresa;
-        if (!base)
-            throw VqError(err::Generic, QStringLiteral("No hay ninguna empresa abierta."));
-        auto rs = base->openRecordset(
-            QStringLiteral("SELECT [%1] FROM [BIC] WHERE [NRBE] = ?").arg(QString::fromLatin1(columna)),
-            db::RecordsetType::Snapshot, { entidad });
-        if (rs->eof())
-            return std::nullopt;
-        const QVariant v = rs->value(0);
-        return db::isNull(v) ? QString() : db::toText(v);
-    }
-} // namespace
-
-QString dime_bic(const QString& entidad, bool rellena)
-{
-    if (const auto bic = columna_banco(entidad, "Bic"))
-        return *bic;
-    return rellena ? QStringLiteral("XXXXXXXXXXX") : QString();
-}
-
-QString dime_nombre_banco(const QString& entidad) { return columna_banco(entidad, "Nombre").value_or(QString()); }
-
 DescripcionFicha LogicaBic::descripcion_bic()
 {
     DescripcionFicha d;
