@@ -8,6 +8,7 @@
 
 #include "bench/crudo.h"
 #include "bench/empresa_primer_arranque.h"
+#include "bench/medida.h"
 #include "core/estado.h"
 #include "platform/db/database.h"
 #include "treasury/recibos.h"
@@ -26,11 +27,6 @@ constexpr int kClientes = 2000;
 constexpr int kAperturas = 5;
 constexpr int kGuardados = 200;
 constexpr int kRondas = 5;
-
-void informa(const char* que, double form, double crudo)
-{
-    std::printf("%-44s form %8.3f ms   raw %8.3f ms   ratio %.2f\n", que, form * 1e3, crudo * 1e3, form / crudo);
-}
 
 void añade_recibos(db::Database& base)
 {
@@ -132,7 +128,7 @@ int main(int argc, char** argv)
     sqlite3_close(crudo);
 
     std::printf("Customer receipts on %d receipts of %d customers against raw SQLite\n", kRecibos, kClientes);
-    informa("open with the list and names (best of 5)", abreForm, abreCrudo);
-    informa("save of a changed description (200, best 5)", guardaForm, guardaCrudo);
+    bench::informa("open with the list and names (best of 5)", abreForm, abreCrudo);
+    bench::informa("save of a changed description (200, best 5)", guardaForm, guardaCrudo);
     return 0;
 }
