@@ -32,10 +32,19 @@ frmArqueo::frmArqueo(QWidget* parent)
     titulo->setGeometry(px(8, 8, 225, 33));
     titulo->setFont(QFont(QStringLiteral("Arial"), 21, QFont::Bold));
     titulo->setStyleSheet(QStringLiteral("color: navy;"));
-    auto* cabeza = new QLabel(
-        QStringLiteral("Moneda    Cantidad     Importe             Moneda         Cantidad         Importe"), this);
-    cabeza->setGeometry(px(240, 32, 513, 17));
-    cabeza->setFont(pos::fuente_tactil(9.75));
+    // The column titles, each over its own column (one line of blanks
+    // between them ran past the window in wider fonts).
+    const struct {
+        const char* texto;
+        int x, ancho;
+    } cabezas[] = { { "Moneda", 240, 60 }, { "Cantidad", 304, 80 }, { "Importe", 388, 68 }, { "Moneda", 498, 82 },
+        { "Cantidad", 584, 80 }, { "Importe", 684, 76 } };
+    for (const auto& c : cabezas) {
+        auto* cabeza = new QLabel(QString::fromLatin1(c.texto), this);
+        cabeza->setGeometry(px(c.x, 32, c.ancho, 17));
+        cabeza->setAlignment(Qt::AlignCenter);
+        cabeza->setFont(pos::fuente_tactil(9.75));
+    }
 
     for (int i = 0; i <= 9; ++i) {
         auto* b = new QPushButton(QString::number(i), this);
@@ -55,10 +64,10 @@ frmArqueo::frmArqueo(QWidget* parent)
     btnBorrar->setAutoDefault(false);
     pos::pon_imagen_tactil(btnBorrar, pos::ImagenTactil::Borrar, QStringLiteral("Borrar"));
     connect(btnBorrar, &QPushButton::clicked, this, &frmArqueo::btnBorrar_Click);
-    auto* cancelar = pos::boton_plano(
-        this, QStringLiteral("btnCancelar"), QStringLiteral("&Cancelar"), px(8, 384, 82, 60), pos::ImagenTactil::Cancelar);
-    auto* aceptar = pos::boton_plano(
-        this, QStringLiteral("btnAceptar"), QStringLiteral("Aceptar"), px(105, 384, 84, 60), pos::ImagenTactil::Aceptar);
+    auto* cancelar = pos::boton_plano(this, QStringLiteral("btnCancelar"), QStringLiteral("&Cancelar"),
+        px(8, 384, 82, 60), pos::ImagenTactil::Cancelar);
+    auto* aceptar = pos::boton_plano(this, QStringLiteral("btnAceptar"), QStringLiteral("Aceptar"),
+        px(105, 384, 84, 60), pos::ImagenTactil::Aceptar);
     connect(cancelar, &controls::BriskoButton::Click, this, &frmArqueo::btnCancelar_Click);
     connect(aceptar, &controls::BriskoButton::Click, this, &frmArqueo::btnAceptar_Click);
     auto* limpiar = new QShortcut(QKeySequence(QStringLiteral("Alt+L")), this);

@@ -1,6 +1,7 @@
 #include "cashclosing/frmcierrecaja.h"
 
 #include "cashclosing/impresoscierre.h"
+#include "controls/briskobutton.h"
 #include "core/consultas.h"
 #include "core/copiaseguridad.h"
 #include "core/errores.h"
@@ -12,7 +13,6 @@
 #include "devices/cashkeeper.h"
 #include "devices/cashlogy.h"
 #include "devices/impresoras.h"
-#include "controls/briskobutton.h"
 #include "forms/controlescompartidos.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
@@ -25,6 +25,7 @@
 #include "platform/windowservices.h"
 #include "pos/dialogos/frmcantidadprecio.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -35,9 +36,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QPrinterInfo>
-#include <QApplication>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSortFilterProxyModel>
@@ -55,15 +55,9 @@ void ModeloListaCierre::pon_filas(std::vector<FilaCierre> filas)
     endResetModel();
 }
 
-int ModeloListaCierre::rowCount(const QModelIndex& padre) const
-{
-    return padre.isValid() ? 0 : int(m_filas.size());
-}
+int ModeloListaCierre::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : int(m_filas.size()); }
 
-int ModeloListaCierre::columnCount(const QModelIndex& padre) const
-{
-    return padre.isValid() ? 0 : kColumnasCierre;
-}
+int ModeloListaCierre::columnCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : kColumnasCierre; }
 
 namespace frm_cierre_detalle {
     // Columns 2 ("Numero"), 4 ("Importe") and 7 are right-aligned.
@@ -225,7 +219,8 @@ void frmCierreCaja::construye()
     };
     cmdArqueo = plano("cmdArqueo", "Arqueo de Caja", &frmCierreCaja::cmdArqueo_Click);
     cmdCKCajon = plano("cmdCKCajon", "Cajón", &frmCierreCaja::cmdCKCajon_Click);
-    CmdDropTraspasoCasete = plano("CmdDropTraspasoCasete", "Traspaso a Casete", &frmCierreCaja::CmdDropTraspasoCasete_Click);
+    CmdDropTraspasoCasete
+        = plano("CmdDropTraspasoCasete", "Traspaso a Casete", &frmCierreCaja::CmdDropTraspasoCasete_Click);
     CmdDropretiradaCasete
         = plano("CmdDropretiradaCasete", "Retirada de Casete", &frmCierreCaja::CmdDropretiradaCasete_Click);
     cmdCKCajon->hide();
@@ -334,7 +329,8 @@ bool frmCierreCaja::eventFilter(QObject* objeto, QEvent* e)
 {
     if (objeto == txtImporteCaja && e->type() == QEvent::MouseButtonRelease) {
         // The click is handled once the press has given the box the focus.
-        QMetaObject::invokeMethod(this, [this] { txtImporteCaja_Click(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { txtImporteCaja_Click(); }, Qt::QueuedConnection);
     } else if (objeto == txtImporteCaja && e->type() == QEvent::FocusOut) {
         m_campoTeclado = txtImporteCaja;
     } else if (objeto == txtFecha && e->type() == QEvent::FocusOut) {
@@ -343,10 +339,7 @@ bool frmCierreCaja::eventFilter(QObject* objeto, QEvent* e)
     return QDialog::eventFilter(objeto, e);
 }
 
-bool frmCierreCaja::etiqueta_visible(QLabel* etiqueta) const
-{
-    return etiqueta && !etiqueta->isHidden();
-}
+bool frmCierreCaja::etiqueta_visible(QLabel* etiqueta) const { return etiqueta && !etiqueta->isHidden(); }
 
 namespace frm_cierre_detalle {
     const QString kOpciones = QStringLiteral("Opciones");
@@ -371,8 +364,8 @@ namespace frm_cierre_detalle {
 void frmCierreCaja::Form_Load()
 {
     using namespace frm_cierre_detalle;
-    const PreparacionCierre p
-        = comprueba_cierre_duplicado(m_cajaActual, QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName());
+    const PreparacionCierre p = comprueba_cierre_duplicado(
+        m_cajaActual, QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName());
     modeloListados->pon_filas({});
     etiNombre[0]->setText(p.caja);
     txtFecha->setText(p.fecha);
@@ -584,10 +577,7 @@ void frmCierreCaja::done(int r)
     QDialog::done(r);
 }
 
-void frmCierreCaja::cierra_ventana()
-{
-    done(QDialog::Accepted);
-}
+void frmCierreCaja::cierra_ventana() { done(QDialog::Accepted); }
 
 void frmCierreCaja::btnCierre_Click(int index)
 {
@@ -597,8 +587,9 @@ void frmCierreCaja::btnCierre_Click(int index)
         muestra_cierre_caja();
         return;
     case 1: {
-        const MsgResult r = msgBox(QStringLiteral("             ¿Desea Cerrar la caja? \r\nUna vez Cerrada, no se puede deshacer"),
-            MsgIcon::Question, MsgButtons::OkCancel, QStringLiteral("Confirmar Cierre de Caja"));
+        const MsgResult r
+            = msgBox(QStringLiteral("             ¿Desea Cerrar la caja? \r\nUna vez Cerrada, no se puede deshacer"),
+                MsgIcon::Question, MsgButtons::OkCancel, QStringLiteral("Confirmar Cierre de Caja"));
         if (r != MsgResult::Ok)
             return;
         if (activa("ActivarCashKeeper")) {
@@ -790,7 +781,8 @@ bool frmCierreCaja::guarda_cierre_caja()
             fallo = envia_correo_cierre(*m_correoCierre, r.informe_html);
         m_correoCierre.reset();
         if (!fallo.isEmpty())
-            msgBox(QStringLiteral("No se ha podido enviar el correo del cierre de caja.\n") + fallo, MsgIcon::Exclamation);
+            msgBox(
+                QStringLiteral("No se ha podido enviar el correo del cierre de caja.\n") + fallo, MsgIcon::Exclamation);
     }
     msgBox(QStringLiteral("Proceso finalizado"), MsgIcon::Information, MsgButtons::Ok, windowTitle());
     return true;
@@ -808,7 +800,10 @@ void frmCierreCaja::cmdArqueo_Click()
 {
     std::unique_ptr<QWidget> w(crea_formulario(QStringLiteral("frmArqueo")));
     pon_entrada(w.get(), EntradaVentana::modelo, QStringLiteral("2"));
-    pon_entrada(w.get(), EntradaVentana::TextoInicial, txtImporteCaja->text());
+    // The count starts from the amount typed so far; the box's prompt is no
+    // amount and would fill the count's total display.
+    const QString importe = txtImporteCaja->text();
+    pon_entrada(w.get(), EntradaVentana::TextoInicial, importe == frm_cierre_detalle::kPrompt ? QString() : importe);
     muestra_modal(w.get());
     if (lee_salida(w.get(), SalidaVentana::Eleccion).toBool()) {
         txtImporteCaja->setText(lee_salida(w.get(), SalidaVentana::Resultado1).toString());
@@ -901,7 +896,8 @@ void frmCierreCaja::btnTeclado_Click()
     QLineEdit* caja = m_campoTeclado;
     if (!caja)
         return;
-    const auto valor = pide_importe ? pide_importe(caja->text()) : pos::pide_numero(QStringLiteral("2"), {}, caja->text(), this);
+    const auto valor
+        = pide_importe ? pide_importe(caja->text()) : pos::pide_numero(QStringLiteral("2"), {}, caja->text(), this);
     if (valor) {
         caja->setText(*valor);
         caja->setFocus();
