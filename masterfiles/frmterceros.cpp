@@ -83,7 +83,6 @@ frmTerceros::frmTerceros(LogicaTerceros* logica, QWidget* parent)
     toolFichero->insertAction(accion(QStringLiteral("ayuda")), ficha);
     connect(ficha, &QAction::hovered, this, [] { borra_mensaje_estado(); });
     connect(ficha, &QAction::triggered, this, [this] { imprime_ficha(); });
-    pon_marcadores_moneda({}, {}, {});
 }
 
 LogicaTerceros& frmTerceros::terceros() const { return static_cast<LogicaTerceros&>(logica()); }

@@ -70,6 +70,8 @@ TEST_P(Terceros, WordsShownRecordAndList)
     EXPECT_EQ(l->texto(L::CodigoPostal), QStringLiteral("08001"));
     EXPECT_EQ(l->portes(), 1); // not "D": "Pagados"
     EXPECT_EQ(l->impuestos(), 2);
+    // Before any box had the focus the suppliers' keyboard serves the code box.
+    EXPECT_EQ(l->campo_activo(), clientes() ? 99 : 0);
     if (clientes())
         EXPECT_EQ(l->nombre(L::Zona), QStringLiteral(" ¡¡ NO EXISTE !! "));
 }
