@@ -3,11 +3,16 @@
 // are stored, item numbering per section, duplicates, a save that fails half
 // way, and the edit state with its unsaved-change question.
 #include "core/estado.h"
+#include "forms/editorcelda.h"
 #include "platform/db/values.h"
 #include "printing/camposformato.h"
 #include "printing/formatoregistro.h"
+#include "printing/rejillaformato.h"
 #include "tests/documents/empresa_documentos.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -426,4 +431,102 @@ TEST_F(FormatosImpresion, ClearingAndSwitchingTheControls)
     EXPECT_TRUE(l->campo_habilitado(L::Descripcion));
     EXPECT_TRUE(l->campo_habilitado(L::LongitudDescripcion)) << "the first kind takes a description length";
     EXPECT_TRUE(l->boton_habilitado(QStringLiteral("añadir")));
+}
+
+TEST_F(FormatosImpresion, AFormatIsWrittenReloadedAndEditedThroughTheGrids)
+{
+    struct Pantalla {
+        std::unique_ptr<L> logica;
+        std::unique_ptr<QWidget> ventana; // goes before the logic it shows
+        std::array<RejillaFormato*, kNumSecciones> rejillas {};
+        EditoresFormato* editores = nullptr;
+    };
+    // The designer's logic with its three grids and the shared editors.
+    const auto pantalla = [&](Pantalla& p) {
+        p.logica = abre();
+        L* l = p.logica.get();
+        p.ventana = std::make_unique<QWidget>();
+        QWidget& ventana = *p.ventana;
+        ventana.resize(1400, 800);
+        p.editores = new EditoresFormato(&ventana, [l] { l->marca_cambio(); });
+        for (int s = 0; s < kNumSecciones; ++s) {
+            p.rejillas[size_t(s)] = new RejillaFormato(l->seccion(s), s == SeccionCabecera, &ventana);
+            p.rejillas[size_t(s)]->setGeometry(0, s * 250, 1400, 240);
+            p.editores->añade_rejilla(p.rejillas[size_t(s)]);
+            QObject::connect(p.rejillas[size_t(s)], &RejillaFormato::cambiada, l, [l] { l->marca_cambio(); });
+        }
+        // The window redraws the grids whenever the logic's state changes.
+        QObject::connect(l, &FichaRegistro::cambiado, &ventana, [r = p.rejillas] {
+            for (RejillaFormato* g : r)
+                g->muestra();
+        });
+        ventana.show();
+    };
+    // A list entry chosen for a cell, then Enter.
+    const auto elige = [](Pantalla& p, int s, int fila, int columna, const QString& entrada) {
+        RejillaFormato* r = p.rejillas[size_t(s)];
+        if (columna == 0)
+            p.editores->pon_campos(p.logica->campos(s));
+        r->setCurrentCell(fila, columna);
+        p.editores->editor(r)->abre_desde_rejilla(32);
+        QComboBox* lista = p.editores->lista_columna(columna);
+        lista->setCurrentIndex(lista->findText(entrada));
+        QTest::keyClick(lista, Qt::Key_Return);
+    };
+    // A text typed into a cell, then Enter.
+    const auto escribe = [](Pantalla& p, int s, int fila, int columna, const QString& texto) {
+        RejillaFormato* r = p.rejillas[size_t(s)];
+        r->setCurrentCell(fila, columna);
+        QTest::keyClicks(r, texto.left(1));
+        QTest::keyClicks(p.editores->txtEdit, texto.mid(1));
+        QTest::keyClick(p.editores->txtEdit, Qt::Key_Return);
+    };
+
+    {
+        Pantalla p;
+        pantalla(p);
+        p.logica->nuevo_registro();
+        p.logica->cambia_texto(L::Codigo, QStringLiteral("8"));
+        p.logica->cambia_texto(L::Descripcion, QStringLiteral("Albarán"));
+        p.logica->elige_fichero(QStringLiteral("Albaranes de Venta"));
+        elige(p, SeccionCabecera, 0, 0, QStringLiteral("Texto Fijo"));
+        escribe(p, SeccionCabecera, 0, 1, QStringLiteral("ALBARÁN"));
+        escribe(p, SeccionCabecera, 0, 2, QStringLiteral("10.5"));
+        elige(p, SeccionCabecera, 0, 7, QStringLiteral("Si"));
+        p.rejillas[SeccionCabecera]->setCurrentCell(0, 0);
+        p.rejillas[SeccionCabecera]->inserta_fila();
+        elige(p, SeccionCabecera, 1, 0, QStringLiteral("Razon Social Cliente"));
+        elige(p, SeccionDetalle, 0, 0, QStringLiteral("Descripcion"));
+        elige(p, SeccionPie, 0, 0, QStringLiteral("Total"));
+        elige(p, SeccionPie, 0, 12, QStringLiteral("Rojo"));
+        ASSERT_TRUE(p.logica->guarda_registro()) << env.windows().messages().join(u'|').toStdString();
+    }
+    EXPECT_EQ(campos(8, QStringLiteral("Cabecera")),
+        QStringList({ QStringLiteral("Texto Fijo"), QStringLiteral("Razon Social Cliente") }));
+    const auto cab = elementos(8, QStringLiteral("Cabecera"));
+    EXPECT_EQ(db::toText(cab[0].columnas.value(QStringLiteral("Texto"))), QStringLiteral("ALBARÁN"));
+    EXPECT_DOUBLE_EQ(db::toDouble(cab[0].columnas.value(QStringLiteral("Horizontal"))), 10.5);
+    EXPECT_TRUE(db::toBool(cab[0].columnas.value(QStringLiteral("Negrita"))));
+    EXPECT_EQ(campos(8, QStringLiteral("Detalle")), QStringList { QStringLiteral("Descripcion") });
+    EXPECT_EQ(db::toText(elementos(8, QStringLiteral("Pie"))[0].columnas.value(QStringLiteral("Color"))),
+        QStringLiteral("Rojo"));
+
+    // Reloaded: the grids show the stored items; one edit through them is
+    // stored over the same format.
+    Pantalla p;
+    pantalla(p);
+    ASSERT_EQ(p.logica->texto(L::Codigo), QStringLiteral("8"));
+    EXPECT_EQ(p.rejillas[SeccionCabecera]->rowCount(), 2);
+    EXPECT_EQ(p.rejillas[SeccionCabecera]->item(0, 2)->text(), QStringLiteral("10,5"));
+    EXPECT_EQ(p.rejillas[SeccionPie]->item(0, 12)->text(), QStringLiteral("Rojo"));
+    EXPECT_FALSE(p.logica->modificado());
+    escribe(p, SeccionDetalle, 0, 2, QStringLiteral("3"));
+    EXPECT_TRUE(p.logica->modificado());
+    p.rejillas[SeccionCabecera]->setCurrentCell(0, 0);
+    p.rejillas[SeccionCabecera]->elimina_fila();
+    ASSERT_TRUE(p.logica->guarda_registro());
+    EXPECT_EQ(campos(8, QStringLiteral("Cabecera")), QStringList { QStringLiteral("Razon Social Cliente") });
+    EXPECT_EQ(db::toLong(elementos(8, QStringLiteral("Cabecera"))[0].columnas.value(QStringLiteral("Linea"))), 1);
+    EXPECT_DOUBLE_EQ(db::toDouble(elementos(8, QStringLiteral("Detalle"))[0].columnas.value(QStringLiteral("Horizontal"))), 3.0);
+    EXPECT_EQ(p.rejillas[SeccionCabecera]->rowCount(), 1) << "the screen shows the stored format again";
 }
