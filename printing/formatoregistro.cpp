@@ -355,6 +355,11 @@ void LogicaFormatosImpresion::guarda_subfilas(db::Database& base, const QVariant
     }
 }
 
+void LogicaFormatosImpresion::elimina_subfilas(db::Database& base, const QVariant& codigo)
+{
+    base.execute(QStringLiteral("DELETE FROM [%1] WHERE [Codigo] = ?").arg(kTablaElementos), { codigo });
+}
+
 bool LogicaFormatosImpresion::lee_filas_lista(QVector<FilaLista>& filas)
 {
     auto c = estado().BaseDatosEmpresa->openCursor(

@@ -150,6 +150,7 @@ protected:
     void muestra_extras(db::Recordset& rs) override;
     void escribe_extras(db::Recordset& rs, bool nuevo) override;
     void guarda_subfilas(db::Database& base, const QVariant& codigo) override;
+    void elimina_subfilas(db::Database& base, const QVariant& codigo) override;
     void habilita_extras(bool habilitado) override;
     bool lee_filas_lista(QVector<FilaLista>& filas) override;
     void completa_fila_lista(FilaLista& fila) const override;

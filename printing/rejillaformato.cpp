@@ -56,8 +56,16 @@ void RejillaFormato::inicio_rejilla()
     setColumnCount(SeccionFormato::kColumnas);
     QStringList captions;
     for (int c = 0; c < SeccionFormato::kColumnas; ++c) {
-        setColumnWidth(c, twipsToPixels(ancho_columna(c, m_cabecera)));
         captions << QString::fromUtf8(kCaptionsRejilla[c]);
+        // The widths in twips suit the original's small type: a column is
+        // widened where its caption or a name of its list would be cut.
+        const QStringList entradas = c == 4 ? alineaciones_formato() : c == 12 ? colores_formato() : QStringList();
+        int ancho = std::max(twipsToPixels(ancho_columna(c, m_cabecera)),
+            horizontalHeader()->fontMetrics().horizontalAdvance(captions.last()) + 24);
+        // The list floated over the cell also shows its arrow.
+        for (const QString& t : entradas)
+            ancho = std::max(ancho, fontMetrics().horizontalAdvance(t) + 48);
+        setColumnWidth(c, ancho);
     }
     setHorizontalHeaderLabels(captions);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
@@ -72,8 +80,6 @@ void RejillaFormato::muestra()
 {
     if (m_version == m_seccion.version())
         return;
-    const int fila = currentRow();
-    const int columna = currentColumn();
     m_dibujando = true;
     setRowCount(m_seccion.filas());
     for (int f = 0; f < m_seccion.filas(); ++f) {
@@ -89,10 +95,9 @@ void RejillaFormato::muestra()
     }
     m_dibujando = false;
     m_version = m_seccion.version();
-    if (fila >= 0 && fila < rowCount())
-        pon_actual(fila, std::max(columna, 0));
-    else if (rowCount() > 0 && fila >= rowCount())
-        pon_actual(rowCount() - 1, std::max(columna, 0));
+    // Rows shown anew (a format shown, the form emptied) start at the first
+    // item's field.
+    pon_actual(0, 0);
 }
 
 void RejillaFormato::pon_actual(int fila, int columna)

@@ -307,7 +307,7 @@ TEST_F(FormatosImpresion, SavingAfterDeletingADetailRowRewritesOnlyWhatTheGridsH
     EXPECT_EQ(campos(3, QStringLiteral("Pie")), QStringList { QStringLiteral("Total") });
 }
 
-TEST_F(FormatosImpresion, ADuplicateUnderANewCodeLeavesTheSourceAsItWas)
+TEST_F(FormatosImpresion, ADuplicateUnderANewCodeLeavesTheSourceAsItWasAndDeletingItTakesItsItems)
 {
     formato_guardado();
     auto l = abre();
@@ -324,6 +324,13 @@ TEST_F(FormatosImpresion, ADuplicateUnderANewCodeLeavesTheSourceAsItWas)
     EXPECT_EQ(db::toText(formato(3, QStringLiteral("Descripcion"))), QStringLiteral("Factura"));
     EXPECT_EQ(campos(3, QStringLiteral("Pie")), QStringList { QStringLiteral("Total") });
     EXPECT_EQ(l->texto(L::Codigo), QStringLiteral("9"));
+
+    // Deleting the copy takes its items with it and leaves the source's.
+    env.windows().answerMessage(MsgResult::Yes);
+    l->elimina_registro();
+    EXPECT_EQ(db::toText(formato(9, QStringLiteral("Descripcion"))), QStringLiteral("<none>"));
+    EXPECT_TRUE(elementos(9, QStringLiteral("Pie")).empty());
+    EXPECT_EQ(campos(3, QStringLiteral("Pie")), QStringList { QStringLiteral("Total") });
 }
 
 TEST_F(FormatosImpresion, ASaveThatFailsHalfWayLeavesTheStoredFormatAndKeepsTheEdits)

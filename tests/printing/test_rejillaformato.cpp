@@ -84,7 +84,8 @@ TEST_F(RejillasFormato, ColumnsCaptionsWidthsAndAlignments)
         "Negrita", "Cursiva", "Subrayado", "Fin Horizontal", "Fin Vertical", "Color" };
     for (int c = 0; c < 13; ++c) {
         EXPECT_EQ(cabecera->horizontalHeaderItem(c)->text(), captions[c]);
-        EXPECT_EQ(cabecera->columnWidth(c), twipsToPixels(RejillaFormato::ancho_columna(c, true)));
+        EXPECT_GE(cabecera->columnWidth(c), twipsToPixels(RejillaFormato::ancho_columna(c, true)));
+        EXPECT_GE(cabecera->columnWidth(c), cabecera->fontMetrics().horizontalAdvance(captions[c])) << "whole captions";
         const bool derecha = c == 2 || c == 3 || c == 6 || c == 10 || c == 11;
         EXPECT_EQ(bool(cabecera->item(0, c)->textAlignment() & Qt::AlignRight), derecha) << c;
     }
