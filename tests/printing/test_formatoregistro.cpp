@@ -294,6 +294,10 @@ TEST_F(FormatosImpresion, ItemsAreNumberedPerSectionWithoutGapsAndReloadOnTheirR
 TEST_F(FormatosImpresion, SavingAfterDeletingADetailRowRewritesOnlyWhatTheGridsHold)
 {
     formato_guardado();
+    // A column the designer does not show keeps its value.
+    estado().BaseDatosEmpresa->execute(
+        QStringLiteral("UPDATE [Formatos Impresion Documentos] SET [Archivo Imagen 2] = ? WHERE [Codigo] = 3"),
+        { QStringLiteral("sello.png") });
     auto l = abre();
     ASSERT_EQ(l->texto(L::Codigo), QStringLiteral("3"));
     int fila = 0, columna = 0;
@@ -305,6 +309,7 @@ TEST_F(FormatosImpresion, SavingAfterDeletingADetailRowRewritesOnlyWhatTheGridsH
     EXPECT_EQ(db::toText(elementos(3, QStringLiteral("Cabecera"))[1].columnas.value(QStringLiteral("Texto"))),
         QStringLiteral("FACTURA"));
     EXPECT_EQ(campos(3, QStringLiteral("Pie")), QStringList { QStringLiteral("Total") });
+    EXPECT_EQ(db::toText(formato(3, QStringLiteral("Archivo Imagen 2"))), QStringLiteral("sello.png"));
 }
 
 TEST_F(FormatosImpresion, ADuplicateUnderANewCodeLeavesTheSourceAsItWasAndDeletingItTakesItsItems)
