@@ -103,7 +103,10 @@ void frmInicio::keyPressEvent(QKeyEvent*) { Form_Click(); }
 void frmInicio::Form_Click()
 {
     Timer1->stop();
-    accept();
+    // Closed from the event loop: a click or key that reaches the window
+    // before its modal loop runs would otherwise hide it with nothing left
+    // to end that loop.
+    QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
 }
 
 void frmInicio::Timer1_Timer() { accept(); }
