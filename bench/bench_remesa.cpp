@@ -31,6 +31,8 @@ const QDate kInicio(2024, 1, 1);
 void añade_recibos(db::Database& base)
 {
     db::Transaction t(base);
+    base.execute(QStringLiteral("DELETE FROM [Clientes]"));
+    base.execute(QStringLiteral("DELETE FROM [Recibos de Clientes]"));
     auto c = base.openRecordset(QStringLiteral("Clientes"), db::RecordsetType::Table);
     for (int i = 1; i <= kClientes; ++i) {
         c->addNew();
@@ -102,20 +104,29 @@ int main(int argc, char** argv)
             "Estado, IBAN FROM \"Recibos de Clientes\" WHERE Vencimiento BETWEEN ? AND ?");
         sqlite3_bind_double(st, 1, double(QDate(1899, 12, 30).daysTo(kInicio)));
         sqlite3_bind_double(st, 2, double(QDate(1899, 12, 30).daysTo(fin)));
-        int filas = 0;
+        // The rows kept, as any list must keep them.
+        struct Fila {
+            qint64 numero, cliente, factura;
+            double importe, vencimiento;
+            QString textos[6];
+        };
+        std::vector<Fila> filas;
+        filas.reserve(kRecibos);
         while (sqlite3_step(st) == SQLITE_ROW) {
-            sqlite3_column_int64(st, 0);
+            Fila f;
+            f.numero = sqlite3_column_int64(st, 0);
+            int t = 0;
             for (int c : { 1, 2, 3, 4, 9, 10 })
-                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
-            sqlite3_column_double(st, 5);
-            sqlite3_column_int64(st, 6);
-            sqlite3_column_int64(st, 7);
-            sqlite3_column_double(st, 8);
-            ++filas;
+                f.textos[t++] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+            f.importe = sqlite3_column_double(st, 5);
+            f.cliente = sqlite3_column_int64(st, 6);
+            f.factura = sqlite3_column_int64(st, 7);
+            f.vencimiento = sqlite3_column_double(st, 8);
+            filas.push_back(std::move(f));
         }
         sqlite3_finalize(st);
-        if (filas != kRecibos)
-            std::fprintf(stderr, "crudo: %d filas\n", filas);
+        if (int(filas.size()) != kRecibos)
+            std::fprintf(stderr, "crudo: %d filas\n", int(filas.size()));
     });
 
     remesa.acreedor.Carpeta = carpeta.path();

@@ -9,6 +9,7 @@
 #include "core/validaciones.h"
 #include "forms/formularios.h"
 #include "forms/impresioninformes.h"
+#include "forms/ventanas.h"
 #include "platform/twips.h"
 #include "platform/windowservices.h"
 #include "treasury/frmcambiocuenta.h"
@@ -44,6 +45,9 @@ frmEmisionRecibos::frmEmisionRecibos(QWidget* parent, Remesa::Reloj reloj)
     setObjectName(QStringLiteral("frmEmisionRecibos"));
     setWindowTitle(kCaptionEmision);
     construye();
+    // The boxes that only show (totals, creditor name, identifier) stay
+    // legible while disabled.
+    setStyleSheet(QStringLiteral("QLineEdit:disabled { color: #202020; }"));
     m_remesa.progreso = [this](int p) {
         pbListados->setVisible(p >= 0);
         if (p >= 0)
@@ -98,7 +102,8 @@ void frmEmisionRecibos::construye()
     auto* filtro = new QHBoxLayout;
     comEstado = new QComboBox(recibos);
     comEstado->setObjectName(QStringLiteral("comEstado"));
-    comEstado->addItems({ kEstadoTodos, QStringLiteral("Pendiente"), QStringLiteral("Pagado"), QStringLiteral("Remesa") });
+    comEstado->addItems(
+        { kEstadoTodos, QStringLiteral("Pendiente"), QStringLiteral("Pagado"), QStringLiteral("Remesa") });
     comEstado->setCurrentIndex(-1);
     filtro->addWidget(new QLabel(QStringLiteral("Estado:"), recibos));
     filtro->addWidget(comEstado);
@@ -187,7 +192,9 @@ void frmEmisionRecibos::construye()
     cmdCalculoIban = new controls::BriskoButton(frmDatosBancarios, QStringLiteral("cmdCalculoIban"));
     cmdCalculoIban->setObjectName(QStringLiteral("cmdCalculoIban"));
     cmdCalculoIban->setCaption(QStringLiteral("Calcular IBAN"));
-    cmdCalculoIban->setMinimumSize(twipsToPixels(1500), twipsToPixels(400));
+    cmdCalculoIban->setMinimumSize(
+        std::max(twipsToPixels(1500), fontMetrics().horizontalAdvance(cmdCalculoIban->Caption()) + 24),
+        twipsToPixels(400));
     banco->addWidget(cmdCalculoIban, 1, 5);
     banco->setColumnStretch(6, 1);
     c->addWidget(frmDatosBancarios, 4, 0, 1, 4);
@@ -202,7 +209,8 @@ void frmEmisionRecibos::construye()
         auto* b = new controls::BriskoButton(this, QString::fromUtf8(nombre));
         b->setObjectName(QString::fromUtf8(nombre));
         b->setCaption(QString::fromUtf8(rotulo));
-        b->setMinimumSize(twipsToPixels(1800), twipsToPixels(500));
+        b->setMinimumSize(
+            std::max(twipsToPixels(1800), fontMetrics().horizontalAdvance(b->Caption()) + 24), twipsToPixels(500));
         botones->addWidget(b);
         return b;
     };
@@ -217,7 +225,7 @@ void frmEmisionRecibos::construye()
     connect(cmdMostrar, &controls::BriskoButton::Click, this, &frmEmisionRecibos::cmdMostrar_Click);
     connect(cmdProcesar, &controls::BriskoButton::Click, this, &frmEmisionRecibos::cmdProcesar_Click);
     connect(btnImprimir, &controls::BriskoButton::Click, this, &frmEmisionRecibos::btnImprimir_Click);
-    connect(btnSalir, &controls::BriskoButton::Click, this, [this] { close(); });
+    connect(btnSalir, &controls::BriskoButton::Click, this, [this] { cierra_ventana_de(this); });
     connect(cmdExaminar, &controls::BriskoButton::Click, this, &frmEmisionRecibos::cmdExaminar_Click);
     connect(cmdCalculoIban, &controls::BriskoButton::Click, this, &frmEmisionRecibos::cmdCalculoIban_Click);
     connect(comEstado, &QComboBox::currentIndexChanged, this, [this] { comEstado_Click(); });
@@ -226,8 +234,7 @@ void frmEmisionRecibos::construye()
         [this](QListWidgetItem* item) { lstResultados_DblClick(lstResultados->row(item)); });
     connect(chkIdentificadorAcreedor, &QCheckBox::toggled, this, [this] { chkIdentificadorAcreedor_Click(); });
     connect(txtIdentificadorAcreedor, &QLineEdit::textChanged, this, [this] { txtIdentificadorAcreedor_Change(); });
-    connect(txtCodigoComercialAcreedor, &QLineEdit::textChanged, this,
-        [this] { txtCodigoComercialAcreedor_Change(); });
+    connect(txtCodigoComercialAcreedor, &QLineEdit::textChanged, this, [this] { txtCodigoComercialAcreedor_Change(); });
 }
 
 QSize frmEmisionRecibos::sizeHint() const { return QSize(twipsToPixels(13500), twipsToPixels(8000)); }
@@ -324,8 +331,7 @@ void frmEmisionRecibos::txtCodigoComercialAcreedor_Change()
 void frmEmisionRecibos::cmdCalculoIban_Click()
 {
     const QString pais = pregunta_pais_iban();
-    txtIban->setText(
-        calcula_iban(txtEntidad->text() + txtSucursal->text() + txtDC->text() + txtCuenta->text(), pais));
+    txtIban->setText(calcula_iban(txtEntidad->text() + txtSucursal->text() + txtDC->text() + txtCuenta->text(), pais));
     if (!chkIdentificadorAcreedor->isChecked())
         calcula_identificador();
 }
@@ -374,7 +380,10 @@ void frmEmisionRecibos::cmdMostrar_Click()
     }
     if (hay) {
         auto* cabecera = new QListWidgetItem(Remesa::cabecera_lista(), lstResultados);
+        // The heading keeps the place of the check box so that its words
+        // stand over their columns; it can never be marked.
         cabecera->setFlags(Qt::ItemIsEnabled);
+        cabecera->setCheckState(Qt::Unchecked);
         for (const FilaRecibo& f : m_remesa.TablaRecibos()) {
             auto* item = new QListWidgetItem(Remesa::linea_lista(f), lstResultados);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);

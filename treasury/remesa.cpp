@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
+#include <cmath>
 
 namespace vq::tesoreria {
 
@@ -47,28 +49,25 @@ namespace {
     // cutting and padding count what the bank counts.
     class LineaBanco {
     public:
+        LineaBanco() { m_b.reserve(602); }
         // Left-aligned, padded with blanks and cut at the width.
         LineaBanco& texto(const QString& t, int ancho)
         {
-            QByteArray b = toWindows1252(t);
-            if (b.size() > ancho)
-                b.truncate(ancho);
-            m_b += b;
-            m_b.append(ancho - b.size(), ' ');
+            const qsizetype n = añade(t, ancho);
+            m_b.append(ancho - n, ' ');
             return *this;
         }
         // Padded with blanks up to the width, never cut.
         LineaBanco& texto_minimo(const QString& t, int ancho)
         {
-            const QByteArray b = toWindows1252(t);
-            m_b += b;
-            if (b.size() < ancho)
-                m_b.append(ancho - b.size(), ' ');
+            const qsizetype n = añade(t, -1);
+            if (n < ancho)
+                m_b.append(ancho - n, ' ');
             return *this;
         }
         LineaBanco& tal_cual(const QString& t)
         {
-            m_b += toWindows1252(t);
+            añade(t, -1);
             return *this;
         }
         LineaBanco& blancos(int n)
@@ -83,19 +82,37 @@ namespace {
             return *this;
         }
         // The line ended with CR LF; a fixed length fills the free positions.
-        QByteArray fin(int longitud = 0)
+        void fin(QByteArray& salida, int longitud = 0)
         {
             if (m_b.size() < longitud)
                 m_b.append(longitud - m_b.size(), ' ');
             m_b += "\r\n";
-            return m_b;
+            salida += m_b;
         }
 
     private:
+        // The text's bytes, at most tope of them (all when tope < 0); how
+        // many were added. Plain ASCII goes straight in, anything else
+        // through the code page (one byte per character).
+        qsizetype añade(const QString& t, qsizetype tope)
+        {
+            bool ascii = true;
+            for (const QChar c : t)
+                if (c.unicode() >= 0x80) {
+                    ascii = false;
+                    break;
+                }
+            QByteArray b = ascii ? t.toLatin1() : toWindows1252(t);
+            if (tope >= 0 && b.size() > tope)
+                b.truncate(tope);
+            m_b += b;
+            return b.size();
+        }
+
         QByteArray m_b;
     };
 
-    QString texto_columna(db::Cursor& c, int i) { return c.value(i).isNull() ? QString() : c.text(i); }
+    QString texto_columna(db::Cursor& c, int i) { return c.text(i); }
     std::optional<int32_t> entero_columna(db::Cursor& c, int i)
     {
         const QVariant v = c.value(i);
@@ -155,7 +172,9 @@ bool Remesa::llena(const QDate& inicio, const QDate& fin, const QString& estado_
     QString sql = QStringLiteral("SELECT ");
     for (const char* campo : kCamposFila)
         sql += QStringLiteral("[%1], ").arg(QString::fromUtf8(campo));
-    sql.chop(2);
+    // The due date as its day number: read as a number it needs no date
+    // conversion per row.
+    sql += QStringLiteral("IIf(IsNull([Vencimiento]), 0, CDbl([Vencimiento])) AS [DiaVencimiento]");
     sql += QStringLiteral(" FROM [Recibos de Clientes] WHERE [Vencimiento] BETWEEN ? AND ?");
     db::Params p { QVariant(inicio), QVariant(fin) };
     if (estado_filtro != kEstadoTodos) {
@@ -173,9 +192,10 @@ bool Remesa::llena(const QDate& inicio, const QDate& fin, const QString& estado_
         f.Importe = Currency::fromDouble(c->number(5));
         f.Cliente = entero_columna(*c, 6);
         f.Factura = entero_columna(*c, 7);
-        const QVariant v = c->value(8);
-        if (!v.isNull() && !vb::isZeroDate(v.toDateTime()))
-            f.Vencimiento = v.toDateTime().date();
+        // The stored day number: Null and the zero date are no date.
+        const double dia = std::floor(c->number(11));
+        if (dia != 0)
+            f.Vencimiento = QDate(1899, 12, 30).addDays(qint64(dia));
         f.Estado = texto_columna(*c, 9);
         f.Iban = texto_columna(*c, 10);
         const bool marcada = f.tiene_datos_bancarios();
@@ -267,8 +287,7 @@ void Remesa::lee_ajustes()
     } else {
         a.IdentificadorAcreedor = identificador_calculado(true);
     }
-    a.NombreAcreedor
-        = normaliza_texto_banco(estado().RazonSocialEmpresa.left(70), 0, {}, QStringLiteral("ÑNñnÇCçc"));
+    a.NombreAcreedor = normaliza_texto_banco(estado().RazonSocialEmpresa.left(70), 0, {}, QStringLiteral("ÑNñnÇCçc"));
 }
 
 void Remesa::guarda_ajustes() const
@@ -351,7 +370,7 @@ const Remesa::Cliente* Remesa::busca_cliente(const std::optional<int32_t>& codig
             cl.Bic = columna("BIC").toString();
             const QVariant firma = columna("FechaFirma");
             if (!firma.isNull() && !vb::isZeroDate(firma.toDateTime()))
-                cl.FechaFirma = firma.toDateTime().date();
+                cl.FechaFirma = firma.toDateTime().date().toString(QStringLiteral("yyyyMMdd"));
             r = cl;
         }
         it = m_clientes.insert(*codigo, r);
@@ -362,16 +381,29 @@ const Remesa::Cliente* Remesa::busca_cliente(const std::optional<int32_t>& codig
 void Remesa::comprueba_recibos(QStringList& problemas) const
 {
     auto& b = *estado().BaseDatosEmpresa;
-    for (const qsizetype k : marcados()) {
+    const QVector<qsizetype> lista = marcados();
+    // The receipts that still exist, looked up in groups.
+    QSet<int32_t> existen;
+    constexpr qsizetype kGrupo = 200;
+    for (qsizetype desde = 0; desde < lista.size(); desde += kGrupo) {
+        const qsizetype n = std::min(kGrupo, lista.size() - desde);
+        QString sql = QStringLiteral("SELECT [Numero Recibo] FROM [Recibos de Clientes] WHERE [Numero Recibo] IN (");
+        db::Params p;
+        for (qsizetype i = 0; i < n; ++i) {
+            sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
+            p.positional << m_filas[lista[desde + i]].NumeroRecibo;
+        }
+        sql += u')';
+        for (auto c = b.openCursor(sql, p); !c->eof(); c->moveNext())
+            existen.insert(int32_t(c->number(0)));
+    }
+    for (const qsizetype k : lista) {
         const FilaRecibo& f = m_filas[k];
         if (f.Importe < Currency())
             problemas << QStringLiteral("El recibo %1 tiene un importe negativo (%2); un cargo no puede ser negativo.")
                              .arg(f.NumeroRecibo)
                              .arg(f.texto_importe());
-        auto c = b.openCursor(
-            QStringLiteral("SELECT [Numero Recibo] FROM [Recibos de Clientes] WHERE [Numero Recibo] = ?"),
-            { f.NumeroRecibo });
-        if (c->eof())
+        if (!existen.contains(f.NumeroRecibo))
             problemas << QStringLiteral("El recibo %1 ya no existe: se ha borrado después de mostrar la lista.")
                              .arg(f.NumeroRecibo);
     }
@@ -383,8 +415,8 @@ namespace {
         QStringList lineas = problemas.mid(0, 15);
         if (problemas.size() > 15)
             lineas << QStringLiteral("… y %1 más.").arg(problemas.size() - 15);
-        throw VqError(err::Generic,
-            QStringLiteral("No se ha generado el fichero de la remesa:\n") + lineas.join(u'\n'));
+        throw VqError(
+            err::Generic, QStringLiteral("No se ha generado el fichero de la remesa:\n") + lineas.join(u'\n'));
     }
 } // namespace
 
@@ -414,44 +446,54 @@ QByteArray Remesa::fichero_sepa(const QString& version)
     const DatosAcreedor& a = acreedor;
     const QString identificador = identificador_fichero();
     const QString nif = normaliza_texto_banco(empresa.Nif, 0, kBorrarNifBanco, {});
+    const QString texto_hoy = ymd(hoy);
     const QString identificacion = QStringLiteral("PRE") + ymd(hoy) + ahora.time().toString(QStringLiteral("HHmmss"))
         + QStringLiteral("00000") + rellena_izquierda(a.CodigoComercialAcreedor + nif, 13, QStringLiteral(" "));
 
     QByteArray salida;
-    salida += LineaBanco()
-                  .texto(QStringLiteral("01"), 2)
-                  .texto(version, 5)
-                  .texto(QStringLiteral("001"), 3)
-                  .texto(identificador, 35)
-                  .texto(a.NombreAcreedor, 70)
-                  .texto(ymd(hoy), 8)
-                  .texto(identificacion, 35)
-                  .texto(a.Entidad, 4)
-                  .texto(a.Sucursal, 4)
-                  .fin(600);
-    salida += LineaBanco()
-                  .texto(QStringLiteral("02"), 2)
-                  .texto(version, 5)
-                  .texto(QStringLiteral("002"), 3)
-                  .texto(identificador, 35)
-                  .texto(ymd(FechaVencimiento), 8)
-                  .texto(a.NombreAcreedor, 70)
-                  .texto(empresa.Domicilio, 50)
-                  .texto(empresa.CodigoPostal + empresa.Poblacion, 50)
-                  .texto(empresa.Provincia, 40)
-                  .texto(a.Iban.left(2).toUpper(), 2)
-                  .texto(a.Iban + a.Entidad + a.Sucursal + a.DC + a.Cuenta, 34)
-                  .fin(600);
+    salida.reserve((lista.size() + 6) * 602);
+    LineaBanco()
+        .texto(QStringLiteral("01"), 2)
+        .texto(version, 5)
+        .texto(QStringLiteral("001"), 3)
+        .texto(identificador, 35)
+        .texto(a.NombreAcreedor, 70)
+        .texto(ymd(hoy), 8)
+        .texto(identificacion, 35)
+        .texto(a.Entidad, 4)
+        .texto(a.Sucursal, 4)
+        .fin(salida, 600);
+    LineaBanco()
+        .texto(QStringLiteral("02"), 2)
+        .texto(version, 5)
+        .texto(QStringLiteral("002"), 3)
+        .texto(identificador, 35)
+        .texto(ymd(FechaVencimiento), 8)
+        .texto(a.NombreAcreedor, 70)
+        .texto(empresa.Domicilio, 50)
+        .texto(empresa.CodigoPostal + empresa.Poblacion, 50)
+        .texto(empresa.Provincia, 40)
+        .texto(a.Iban.left(2).toUpper(), 2)
+        .texto(a.Iban + a.Entidad + a.Sucursal + a.DC + a.Cuenta, 34)
+        .fin(salida, 600);
 
     int64_t suma = 0;
     int32_t cargos = 0;
+    QDateTime instante;
+    QString momento;
+    int avance = -1;
     for (qsizetype n = 0; n < lista.size(); ++n) {
         const FilaRecibo& f = m_filas[lista[n]];
-        if (progreso)
-            progreso(int(100 * (lista[n] + 1) / m_filas.size()));
+        const int por_ciento = int(100 * (lista[n] + 1) / m_filas.size());
+        if (progreso && por_ciento != avance)
+            progreso(avance = por_ciento);
         ++cargos;
         const Cliente& cl = *busca_cliente(f.Cliente);
-        const QString momento = m_reloj().toString(QStringLiteral("yyyyMMddHHmmss"));
+        // The clock when the record is built, written once per second.
+        if (const QDateTime t = m_reloj(); t != instante || momento.isEmpty()) {
+            instante = t;
+            momento = t.toString(QStringLiteral("yyyyMMddHHmmss"));
+        }
         const int64_t importe = importe_fichero(f.Importe);
         QString bic = cl.Bic;
         if (bic.isEmpty()) {
@@ -461,55 +503,51 @@ QByteArray Remesa::fichero_sepa(const QString& version)
                 it = m_bics.insert(entidad, dime_bic(entidad, a.RellenarBic));
             bic = *it;
         }
-        salida += LineaBanco()
-                      .texto(QStringLiteral("03"), 2)
-                      .texto(version, 5)
-                      .texto(QStringLiteral("003"), 3)
-                      .texto(momento + QString::number(cargos).rightJustified(5, u'0'), 35)
-                      .texto(QStringLiteral("Referencia Mandato") + momento
-                              + QString::number(cargos).rightJustified(3, u'0'),
-                          35)
-                      .texto(QStringLiteral("RCUR"), 4)
-                      .blancos(4)
-                      .numero(importe, 11)
-                      .texto(ymd(cl.FechaFirma.isValid() ? cl.FechaFirma : hoy), 8)
-                      .texto(bic, 11)
-                      .texto(cl.RazonSocial, 70)
-                      .texto(cl.Domicilio, 50)
-                      .texto(cl.CodigoPostal + cl.Poblacion, 50)
-                      .texto(cl.Provincia, 40)
-                      .texto(f.Iban.left(2), 2)
-                      .blancos(1 + 36 + 35)
-                      .texto(QStringLiteral("A"), 1)
-                      .texto(f.Iban.left(4) + f.Entidad.left(4) + f.Sucursal.left(4) + f.DC.left(2)
-                              + f.Cuenta.left(10),
-                          34)
-                      .blancos(4)
-                      .texto(QStringLiteral("FACTURA N. ") + QString::number(f.Factura.value_or(0)), 140)
-                      .fin(600);
+        LineaBanco()
+            .texto(QStringLiteral("03"), 2)
+            .texto(version, 5)
+            .texto(QStringLiteral("003"), 3)
+            .texto(momento + QString::number(cargos).rightJustified(5, u'0'), 35)
+            .texto(QStringLiteral("Referencia Mandato") + momento + QString::number(cargos).rightJustified(3, u'0'), 35)
+            .texto(QStringLiteral("RCUR"), 4)
+            .blancos(4)
+            .numero(importe, 11)
+            .texto(cl.FechaFirma.isEmpty() ? texto_hoy : cl.FechaFirma, 8)
+            .texto(bic, 11)
+            .texto(cl.RazonSocial, 70)
+            .texto(cl.Domicilio, 50)
+            .texto(cl.CodigoPostal + cl.Poblacion, 50)
+            .texto(cl.Provincia, 40)
+            .texto(f.Iban.left(2), 2)
+            .blancos(1 + 36 + 35)
+            .texto(QStringLiteral("A"), 1)
+            .texto(f.Iban.left(4) + f.Entidad.left(4) + f.Sucursal.left(4) + f.DC.left(2) + f.Cuenta.left(10), 34)
+            .blancos(4)
+            .texto(QStringLiteral("FACTURA N. ") + QString::number(f.Factura.value_or(0)), 140)
+            .fin(salida, 600);
         suma += importe;
     }
-    salida += LineaBanco()
-                  .texto(QStringLiteral("04"), 2)
-                  .texto(identificador, 35)
-                  .texto(ymd(FechaVencimiento), 8)
-                  .numero(suma, 17)
-                  .numero(cargos, 8)
-                  .numero(cargos + 2, 10)
-                  .fin(600);
-    salida += LineaBanco()
-                  .texto(QStringLiteral("05"), 2)
-                  .texto(identificador, 35)
-                  .numero(suma, 17)
-                  .numero(cargos, 8)
-                  .numero(cargos + 3, 10)
-                  .fin(600);
-    salida += LineaBanco()
-                  .texto(QStringLiteral("99"), 2)
-                  .numero(suma, 17)
-                  .numero(cargos, 8)
-                  .numero(cargos + 5, 10)
-                  .fin(600);
+    LineaBanco()
+        .texto(QStringLiteral("04"), 2)
+        .texto(identificador, 35)
+        .texto(ymd(FechaVencimiento), 8)
+        .numero(suma, 17)
+        .numero(cargos, 8)
+        .numero(cargos + 2, 10)
+        .fin(salida, 600);
+    LineaBanco()
+        .texto(QStringLiteral("05"), 2)
+        .texto(identificador, 35)
+        .numero(suma, 17)
+        .numero(cargos, 8)
+        .numero(cargos + 3, 10)
+        .fin(salida, 600);
+    LineaBanco()
+        .texto(QStringLiteral("99"), 2)
+        .numero(suma, 17)
+        .numero(cargos, 8)
+        .numero(cargos + 5, 10)
+        .fin(salida, 600);
     if (progreso)
         progreso(-1);
     return salida;
@@ -538,70 +576,72 @@ QByteArray Remesa::fichero_csb19()
     const DatosAcreedor& a = acreedor;
     const QString presentador = (empresa.Nif.left(9) + QStringLiteral("000")).leftJustified(12);
     QByteArray salida;
-    salida += LineaBanco()
-                  .tal_cual(QStringLiteral("5180"))
-                  .texto_minimo(presentador, 12)
-                  .tal_cual(dmy(m_reloj().date()))
-                  .blancos(6)
-                  .texto_minimo(empresa.Nombre, 40)
-                  .blancos(20)
-                  .tal_cual(a.Entidad)
-                  .tal_cual(a.Sucursal)
-                  .fin();
-    salida += LineaBanco()
-                  .tal_cual(QStringLiteral("5380"))
-                  .texto_minimo(presentador, 12)
-                  .tal_cual(dmy(m_reloj().date()))
-                  .tal_cual(dmy(FechaVencimiento))
-                  .texto_minimo(empresa.Nombre, 40)
-                  .tal_cual(a.Entidad + a.Sucursal + a.DC + a.Cuenta)
-                  .blancos(8)
-                  .tal_cual(QStringLiteral("02"))
-                  .fin();
+    LineaBanco()
+        .tal_cual(QStringLiteral("5180"))
+        .texto_minimo(presentador, 12)
+        .tal_cual(dmy(m_reloj().date()))
+        .blancos(6)
+        .texto_minimo(empresa.Nombre, 40)
+        .blancos(20)
+        .tal_cual(a.Entidad)
+        .tal_cual(a.Sucursal)
+        .fin(salida);
+    LineaBanco()
+        .tal_cual(QStringLiteral("5380"))
+        .texto_minimo(presentador, 12)
+        .tal_cual(dmy(m_reloj().date()))
+        .tal_cual(dmy(FechaVencimiento))
+        .texto_minimo(empresa.Nombre, 40)
+        .tal_cual(a.Entidad + a.Sucursal + a.DC + a.Cuenta)
+        .blancos(8)
+        .tal_cual(QStringLiteral("02"))
+        .fin(salida);
     int64_t suma = 0;
     int32_t cargos = 0;
+    int avance = -1;
     for (const qsizetype k : lista) {
         const FilaRecibo& f = m_filas[k];
-        if (progreso)
-            progreso(int(100 * (k + 1) / m_filas.size()));
+        const int por_ciento = int(100 * (k + 1) / m_filas.size());
+        if (progreso && por_ciento != avance)
+            progreso(avance = por_ciento);
         const Cliente* cl = busca_cliente(f.Cliente);
         const int64_t importe = importe_fichero(f.Importe);
-        salida += LineaBanco()
-                      .tal_cual(QStringLiteral("5680"))
-                      .texto_minimo(presentador, 12)
-                      .tal_cual(QStringLiteral("000000") + QString::number(f.Cliente.value_or(0)).rightJustified(6, u'0'))
-                      .texto_minimo(cl ? cl->RazonSocial : QString(), 40)
-                      .texto_minimo(f.Entidad.left(4), 4)
-                      .texto_minimo(f.Sucursal.left(4), 4)
-                      .texto_minimo(f.DC.left(2), 2)
-                      .texto_minimo(f.Cuenta.left(10), 10)
-                      .numero(importe, 10)
-                      .blancos(16)
-                      .tal_cual(QStringLiteral("FACTURA N. ") + QString::number(f.Factura.value_or(0)))
-                      .fin();
+        LineaBanco()
+            .tal_cual(QStringLiteral("5680"))
+            .texto_minimo(presentador, 12)
+            .tal_cual(QStringLiteral("000000") + QString::number(f.Cliente.value_or(0)).rightJustified(6, u'0'))
+            .texto_minimo(cl ? cl->RazonSocial : QString(), 40)
+            .texto_minimo(f.Entidad.left(4), 4)
+            .texto_minimo(f.Sucursal.left(4), 4)
+            .texto_minimo(f.DC.left(2), 2)
+            .texto_minimo(f.Cuenta.left(10), 10)
+            .numero(importe, 10)
+            .blancos(16)
+            .tal_cual(QStringLiteral("FACTURA N. ") + QString::number(f.Factura.value_or(0)))
+            .fin(salida);
         suma += importe;
         ++cargos;
     }
-    salida += LineaBanco()
-                  .tal_cual(QStringLiteral("5880"))
-                  .texto_minimo(presentador, 12)
-                  .blancos(72)
-                  .numero(suma, 10)
-                  .blancos(6)
-                  .numero(cargos, 10)
-                  .numero(cargos + 2, 10)
-                  .fin();
-    salida += LineaBanco()
-                  .tal_cual(QStringLiteral("5980"))
-                  .texto_minimo(presentador, 12)
-                  .blancos(52)
-                  .tal_cual(QStringLiteral("0001"))
-                  .blancos(16)
-                  .numero(suma, 10)
-                  .blancos(6)
-                  .numero(cargos, 10)
-                  .numero(cargos + 4, 10)
-                  .fin();
+    LineaBanco()
+        .tal_cual(QStringLiteral("5880"))
+        .texto_minimo(presentador, 12)
+        .blancos(72)
+        .numero(suma, 10)
+        .blancos(6)
+        .numero(cargos, 10)
+        .numero(cargos + 2, 10)
+        .fin(salida);
+    LineaBanco()
+        .tal_cual(QStringLiteral("5980"))
+        .texto_minimo(presentador, 12)
+        .blancos(52)
+        .tal_cual(QStringLiteral("0001"))
+        .blancos(16)
+        .numero(suma, 10)
+        .blancos(6)
+        .numero(cargos, 10)
+        .numero(cargos + 4, 10)
+        .fin(salida);
     if (progreso)
         progreso(-1);
     return salida;
@@ -616,7 +656,8 @@ void Remesa::marca_recibos(const QString& estado_nuevo, const QString& nota)
                          "WHERE [Numero Recibo] = ?");
     for (const qsizetype k : marcados()) {
         const int32_t numero = m_filas[k].NumeroRecibo;
-        const db::Params p = nota.isNull() ? db::Params { estado_nuevo, numero } : db::Params { estado_nuevo, nota, numero };
+        const db::Params p
+            = nota.isNull() ? db::Params { estado_nuevo, numero } : db::Params { estado_nuevo, nota, numero };
         if (b.execute(sql, p) != 1)
             throw VqError(err::NoCurrentRecord,
                 QStringLiteral("El recibo %1 ya no existe: otro puesto lo ha borrado mientras se generaba la remesa.")
@@ -690,10 +731,10 @@ bool Remesa::procesa(const QString& formato)
                                               "todos los registros como pagados?"),
         MsgIcon::None, MsgButtons::YesNo, QStringLiteral("Proceso finalizado"));
     const QString estado_nuevo = r == MsgResult::Yes ? QStringLiteral("Pagado") : QStringLiteral("Remesa");
-    const QString nota = csb ? QString()
-                             : QStringLiteral("Inlcuido en la remesa del día: ")
-            + FechaVencimiento.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" Con el nombre de fichero: '")
-            + nombre + u'\'';
+    const QString nota = csb
+        ? QString()
+        : QStringLiteral("Inlcuido en la remesa del día: ") + FechaVencimiento.toString(QStringLiteral("dd-MM-yyyy"))
+            + QStringLiteral(" Con el nombre de fichero: '") + nombre + u'\'';
     bool renombrado = false;
     try {
         db::Transaction t(*estado().BaseDatosEmpresa);

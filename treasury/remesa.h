@@ -140,7 +140,7 @@ private:
     // What the files need of a customer and of the company.
     struct Cliente {
         QString RazonSocial, Domicilio, CodigoPostal, Poblacion, Provincia, Bic;
-        QDate FechaFirma;
+        QString FechaFirma; // yyyymmdd, empty when none
     };
     struct Empresa {
         QString Nif, Nombre, Domicilio, CodigoPostal, Poblacion, Provincia;

@@ -43,11 +43,9 @@ TEST(NormaBanco, TextsIdentifierAndPadding)
         const char* esperado;
     };
     const CasoTexto textos[] = {
-        { "  ab-c/d e  ", 3, " -/", "", "abcde" },
-        { "Peña Ço", 0, "", "ÑNñnÇCçc", "PENA CO" },
+        { "  ab-c/d e  ", 3, " -/", "", "abcde" }, { "Peña Ço", 0, "", "ÑNñnÇCçc", "PENA CO" },
         { "abcab", 3, "", "abc", "bbbb" }, // "c" has no partner: deleted
-        { "Mixto", 1, "", "", "mixto" },
-        { "a-b", 3, "-", "-x", "ab" }, // deleted before the pairs run
+        { "Mixto", 1, "", "", "mixto" }, { "a-b", 3, "-", "-x", "ab" }, // deleted before the pairs run
         { "aab", 3, "", "abbc", "ccc" }, // each pair over what the last left
         { "\t x ", 3, "", "", "\t x" }, // only blanks are trimmed
     };
@@ -74,23 +72,23 @@ TEST(NormaBanco, TextsIdentifierAndPadding)
         { "", "000", "ES", true, "" },
     };
     for (const CasoId& c : ids)
-        EXPECT_EQ(calcula_identificador_acreedor(QString::fromUtf8(c.nif), QString::fromUtf8(c.codigo),
-                      QString::fromUtf8(c.pais), c.separadores),
+        EXPECT_EQ(calcula_identificador_acreedor(
+                      QString::fromUtf8(c.nif), QString::fromUtf8(c.codigo), QString::fromUtf8(c.pais), c.separadores),
             QString::fromUtf8(c.esperado))
             << c.nif;
     // Check digits 98 - r: a remainder of 96 gives "02", of 0 gives "98".
     QStringList digitos;
     for (int n = 0; n < 400; ++n)
-        digitos << calcula_identificador_acreedor(QString::number(n).rightJustified(9, u'0'), {}, QStringLiteral("ES"),
-            false)
+        digitos << calcula_identificador_acreedor(
+            QString::number(n).rightJustified(9, u'0'), {}, QStringLiteral("ES"), false)
                        .mid(2, 2);
     EXPECT_TRUE(digitos.contains(QStringLiteral("02")));
     EXPECT_TRUE(digitos.contains(QStringLiteral("98")));
     // A character that is no digit nor capital stays in the digit text and
     // ends its piece there; the result is still made.
-    EXPECT_EQ(calcula_identificador_acreedor(QStringLiteral("ÑB0000000"), QStringLiteral("000"), QStringLiteral("ES"),
-                  false)
-                  .right(9),
+    EXPECT_EQ(
+        calcula_identificador_acreedor(QStringLiteral("ÑB0000000"), QStringLiteral("000"), QStringLiteral("ES"), false)
+            .right(9),
         QStringLiteral("ÑB0000000"));
 
     EXPECT_EQ(rellena_izquierda(QStringLiteral("ABC"), 5, QStringLiteral("0")), QStringLiteral("00ABC"));
@@ -137,17 +135,17 @@ protected:
         e.NombreEmpresa = QStringLiteral("EMPRESA A");
         e.NifEmpresa = QStringLiteral("B-00000000");
         e.RazonSocialEmpresa = QStringLiteral("Hostelería Peña S.L.");
-        carpeta.pon_datos_empresa(test::m({ { "NIF", QStringLiteral("B-00000000") },
-            { "Nombre", QStringLiteral("Hostelería Peña") }, { "Domicilio", QStringLiteral("Calle Mayor 1") },
-            { "Codigo Postal", 8001 }, { "Poblacion", QStringLiteral("Barcelona") },
-            { "Provincia", QStringLiteral("Barcelona") } }));
+        carpeta.pon_datos_empresa(
+            test::m({ { "NIF", QStringLiteral("B-00000000") }, { "Nombre", QStringLiteral("Hostelería Peña") },
+                { "Domicilio", QStringLiteral("Calle Mayor 1") }, { "Codigo Postal", 8001 },
+                { "Poblacion", QStringLiteral("Barcelona") }, { "Provincia", QStringLiteral("Barcelona") } }));
         carpeta.añade_fila(QStringLiteral("Clientes"),
             test::m({ { "Codigo", 1 }, { "Razon Social", QStringLiteral("Bar Central") },
                 { "Domicilio", QStringLiteral("Plaza 2") }, { "Codigo Postal", 28001 },
                 { "Poblacion", QStringLiteral("Madrid") }, { "Provincia", QStringLiteral("Madrid") },
                 { "BIC", QStringLiteral("CAIXESBBXXX") }, { "FechaFirma", QDate(2023, 2, 1) } }));
-        carpeta.añade_fila(
-            QStringLiteral("Clientes"), test::m({ { "Codigo", 2 }, { "Razon Social", QStringLiteral("Café Ñandú Ł") } }));
+        carpeta.añade_fila(QStringLiteral("Clientes"),
+            test::m({ { "Codigo", 2 }, { "Razon Social", QStringLiteral("Café Ñandú Ł") } }));
         recibo(101, 12.34, 1, 10, QStringLiteral("Pendiente"), 7,
             { QStringLiteral("ES91"), QStringLiteral("2100"), QStringLiteral("0418"), QStringLiteral("45"),
                 QStringLiteral("0200051332") });
@@ -217,16 +215,16 @@ protected:
             { 54, nombre }, { 124, "Calle Mayor 1" }, { 174, "08001Barcelona" }, { 224, "Barcelona" }, { 264, "ES" },
             { 266, "ES9121000418450200051332" } });
         r += linea_posiciones({ { 1, "03" }, { 3, version }, { 8, "003" }, { 11, "2024052009080700001" },
-            { 46, "Referencia Mandato20240520090807001" }, { 81, "RCUR" }, { 89, "00000001234" },
-            { 100, "20230201" }, { 108, "CAIXESBBXXX" }, { 119, "Bar Central" }, { 189, "Plaza 2" },
-            { 239, "28001Madrid" }, { 289, "Madrid" }, { 329, "ES" }, { 403, "A" },
-            { 404, "ES9121000418450200051332" }, { 442, "FACTURA N. 7" } });
+            { 46, "Referencia Mandato20240520090807001" }, { 81, "RCUR" }, { 89, "00000001234" }, { 100, "20230201" },
+            { 108, "CAIXESBBXXX" }, { 119, "Bar Central" }, { 189, "Plaza 2" }, { 239, "28001Madrid" },
+            { 289, "Madrid" }, { 329, "ES" }, { 403, "A" }, { 404, "ES9121000418450200051332" },
+            { 442, "FACTURA N. 7" } });
         r += linea_posiciones({ { 1, "03" }, { 3, version }, { 8, "003" }, { 11, "2024052009080700002" },
-            { 46, "Referencia Mandato20240520090807002" }, { 81, "RCUR" }, { 89, "00000100050" },
-            { 100, "20240520" }, { 108, "BSCHESMMXXX" }, { 119, "Café Ñandú ?" }, { 329, "ES" }, { 403, "A" },
+            { 46, "Referencia Mandato20240520090807002" }, { 81, "RCUR" }, { 89, "00000100050" }, { 100, "20240520" },
+            { 108, "BSCHESMMXXX" }, { 119, "Café Ñandú ?" }, { 329, "ES" }, { 403, "A" },
             { 404, "ES0700491234119876543210" }, { 442, "FACTURA N. 0" } });
-        r += linea_posiciones({ { 1, "04" }, { 3, id }, { 38, "20240525" }, { 46, suma }, { 63, "00000002" },
-            { 71, "0000000004" } });
+        r += linea_posiciones(
+            { { 1, "04" }, { 3, id }, { 38, "20240525" }, { 46, suma }, { 63, "00000002" }, { 71, "0000000004" } });
         r += linea_posiciones({ { 1, "05" }, { 3, id }, { 38, suma }, { 55, "00000002" }, { 63, "0000000005" } });
         r += linea_posiciones({ { 1, "99" }, { 3, suma }, { 20, "00000002" }, { 28, "0000000007" } });
         return r;
@@ -252,11 +250,11 @@ TEST_F(EmpresaRemesa, ListMarksByBankDataThenByStateAndAccount)
     };
     const Caso casos[] = {
         { "Pendiente", false, { { 101, true }, { 102, true }, { 103, false } }, 2, "1012,84", true },
-        { "Todos", false, { { 101, true }, { 102, true }, { 103, false }, { 104, true }, { 105, true } }, 4,
-            "1023,09", true },
+        { "Todos", false, { { 101, true }, { 102, true }, { 103, false }, { 104, true }, { 105, true } }, 4, "1023,09",
+            true },
         // Only receipts with an account number, of the state chosen.
-        { "Todos", true, { { 101, true }, { 102, true }, { 103, false }, { 104, false }, { 105, true } }, 3,
-            "1015,84", true },
+        { "Todos", true, { { 101, true }, { 102, true }, { 103, false }, { 104, false }, { 105, true } }, 3, "1015,84",
+            true },
         { "Pagado", true, { { 104, false } }, 0, "0", false },
         { "Remesa", false, { { 105, true } }, 1, "3", false },
     };
@@ -380,13 +378,12 @@ TEST_F(EmpresaRemesa, CsbFileByteForByte)
     const QByteArray nombre = toWindows1252(QStringLiteral("Hostelería Peña")).leftJustified(40, ' ');
     QByteArray esperado;
     esperado += "5180" + presentador + "200524" + QByteArray(6, ' ') + nombre + QByteArray(20, ' ') + "21000418\r\n";
-    esperado += "5380" + presentador + "200524250524" + nombre + "21000418450200051332" + QByteArray(8, ' ')
-        + "02\r\n";
+    esperado += "5380" + presentador + "200524250524" + nombre + "21000418450200051332" + QByteArray(8, ' ') + "02\r\n";
     esperado += "5680" + presentador + "000000000001" + QByteArray("Bar Central").leftJustified(40, ' ')
         + "21000418450200051332" + "0000001234" + QByteArray(16, ' ') + "FACTURA N. 7\r\n";
     esperado += "5680" + presentador + "000000000002"
-        + toWindows1252(QStringLiteral("Café Ñandú ?")).leftJustified(40, ' ') + "00491234119876543210"
-        + "0000100050" + QByteArray(16, ' ') + "FACTURA N. 0\r\n";
+        + toWindows1252(QStringLiteral("Café Ñandú ?")).leftJustified(40, ' ') + "00491234119876543210" + "0000100050"
+        + QByteArray(16, ' ') + "FACTURA N. 0\r\n";
     esperado += "5880" + presentador + QByteArray(72, ' ') + "0000101284" + QByteArray(6, ' ') + "0000000002"
         + "0000000004\r\n";
     esperado += "5980" + presentador + QByteArray(52, ' ') + "0001" + QByteArray(16, ' ') + "0000101284"
@@ -436,7 +433,8 @@ TEST_F(EmpresaRemesa, ProcesarWritesTheFileMarksTheReceiptsAndKeepsTheName)
     for (const int n : { 101, 102 })
         EXPECT_EQ(columna(n, "Estado").toString(), QStringLiteral("Remesa")) << n;
     EXPECT_EQ(columna(103, "Estado").toString(), QStringLiteral("Pendiente"));
-    EXPECT_EQ(settings().get(QStringLiteral("Opciones"), QStringLiteral("EMPRESA ANombreRemesa")), QStringLiteral("mayo"));
+    EXPECT_EQ(
+        settings().get(QStringLiteral("Opciones"), QStringLiteral("EMPRESA ANombreRemesa")), QStringLiteral("mayo"));
 
     // The next run proposes the last name; "Pagado" on Yes, the file replaced,
     // a second note appended.
@@ -447,9 +445,11 @@ TEST_F(EmpresaRemesa, ProcesarWritesTheFileMarksTheReceiptsAndKeepsTheName)
     EXPECT_EQ(w.shown()[0].arguments.value(0), QStringLiteral("mayo"));
     EXPECT_EQ(lee("mayo"), sepa_esperado(QStringLiteral("19154")));
     EXPECT_EQ(columna(101, "Estado").toString(), QStringLiteral("Pagado"));
-    EXPECT_TRUE(columna(101, "Observaciones").toString().endsWith(QStringLiteral("'mayo'Inlcuido en la remesa del día: "
-                                                                                 "25-05-2024 Con el nombre de fichero: "
-                                                                                 "'mayo'")));
+    EXPECT_TRUE(columna(101, "Observaciones")
+                    .toString()
+                    .endsWith(QStringLiteral("'mayo'Inlcuido en la remesa del día: "
+                                             "25-05-2024 Con el nombre de fichero: "
+                                             "'mayo'")));
 
     // CSB 19: its fixed name, no name asked, no note.
     w.clear();
@@ -750,8 +750,8 @@ TEST_F(VentanaRemesa, DoubleClickChangesTheAccountAndRefills)
         auto* d = qobject_cast<frmCambioCuenta*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->Recibo, 103);
-        cajas = { d->txtEntidadFila->text(), d->txtSucursalFila->text(), d->txtDCFila->text(),
-            d->txtCuentaFila->text() };
+        cajas
+            = { d->txtEntidadFila->text(), d->txtSucursalFila->text(), d->txtDCFila->text(), d->txtCuentaFila->text() };
         d->txtEntidadFila->setText(QStringLiteral("2100"));
         d->txtSucursalFila->setText(QStringLiteral("0418"));
         d->txtCuentaFila->setText(QStringLiteral("0200051332"));
@@ -780,9 +780,11 @@ TEST_F(VentanaRemesa, PrintsTheMarkedReceiptsAndProcessesFromTheWindow)
     ASSERT_EQ(impresos.size(), 1);
     EXPECT_EQ(impresos[0],
         QStringList({ "101|Pendiente|12,34|1|10/05/2024|7|21000418450200051332",
-            "102|Pendiente|1000,5|2|11/05/2024|0|00491234119876543210", "Total Recibos: 2||Total Importe: 1012,84||||" }));
+            "102|Pendiente|1000,5|2|11/05/2024|0|00491234119876543210",
+            "Total Recibos: 2||Total Importe: 1012,84||||" }));
     EXPECT_EQ(f->gridListados->horizontalHeaderItem(6)->text(), QStringLiteral("Número de cuenta"));
-    EXPECT_EQ(ajustes.TextEncabezado1, QStringLiteral("EMISIÓN DE RECIBOS SEGÚN NORMA 19 CORRESPONDIENTE AL 25/05/2024"));
+    EXPECT_EQ(
+        ajustes.TextEncabezado1, QStringLiteral("EMISIÓN DE RECIBOS SEGÚN NORMA 19 CORRESPONDIENTE AL 25/05/2024"));
 
     // "&Procesar" from the window: the file in the folder box, the receipts
     // marked and the list filled again (they leave "Pendiente").
