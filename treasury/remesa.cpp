@@ -654,15 +654,22 @@ void Remesa::marca_recibos(const QString& estado_nuevo, const QString& nota)
         ? QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = ? WHERE [Numero Recibo] = ?")
         : QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = ?, [Observaciones] = [Observaciones] & ? "
                          "WHERE [Numero Recibo] = ?");
-    for (const qsizetype k : marcados()) {
-        const int32_t numero = m_filas[k].NumeroRecibo;
+    const QVector<qsizetype> lista = marcados();
+    int avance = -1;
+    for (qsizetype n = 0; n < lista.size(); ++n) {
+        const int32_t numero = m_filas[lista[n]].NumeroRecibo;
         const db::Params p
             = nota.isNull() ? db::Params { estado_nuevo, numero } : db::Params { estado_nuevo, nota, numero };
         if (b.execute(sql, p) != 1)
             throw VqError(err::NoCurrentRecord,
                 QStringLiteral("El recibo %1 ya no existe: otro puesto lo ha borrado mientras se generaba la remesa.")
                     .arg(numero));
+        const int por_ciento = int(100 * (n + 1) / lista.size());
+        if (progreso && por_ciento != avance)
+            progreso(avance = por_ciento);
     }
+    if (progreso)
+        progreso(-1);
 }
 
 bool Remesa::procesa(const QString& formato)

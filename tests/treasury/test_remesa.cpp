@@ -4,11 +4,13 @@
 // anything is written, the window's settings and the listing.
 #include "controls/briskobutton.h"
 #include "core/estado.h"
+#include "core/mdlglobal.h"
 #include "forms/impresioninformes.h"
 #include "platform/db/database.h"
 #include "platform/settings.h"
 #include "platform/textcodec.h"
 #include "tests/documents/empresa_documentos.h"
+#include "tests/support/hijomatado.h"
 #include "treasury/frmcambiocuenta.h"
 #include "treasury/frmemisionrecibos.h"
 #include "treasury/normabanco.h"
@@ -21,10 +23,13 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QTableWidget>
+#include <QTextStream>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -565,6 +570,49 @@ TEST_F(EmpresaRemesa, AStoppedRunLeavesNoFileUnderTheNameAndNoReceiptMarked)
     EXPECT_TRUE(ficheros().isEmpty());
     EXPECT_EQ(columna(101, "Estado").toString(), QStringLiteral("Pendiente"));
     EXPECT_EQ(columna(101, "Observaciones").toString(), QStringLiteral("Previa. "));
+}
+
+// The child of KilledWhileMarkingLeavesNoFileAndNoMark: marks the pending
+// receipts of May of the company file named and stops for good after the
+// first receipt is changed.
+TEST(RemesaHijo, MarcaHastaQueLoMatan)
+{
+    const QString ruta = qEnvironmentVariable("VQ_REMESA_FICHERO");
+    if (ruta.isEmpty())
+        GTEST_SKIP() << "only as the child of KilledWhileMarkingLeavesNoFileAndNoMark";
+    test::TestEnvironment env;
+    BorraAlPreguntar servicios;
+    bool preguntado = false;
+    servicios.accion = [&] { preguntado = true; };
+    setServices(&servicios);
+    estado().MonedaPrincipal = 2;
+    estado().NombreEmpresa = QStringLiteral("EMPRESA A");
+    estado().BaseDatosEmpresa = abrir_base_datos(ruta);
+    Remesa r;
+    r.acreedor.Carpeta = QFileInfo(ruta).dir().filePath(QStringLiteral("banco"));
+    ASSERT_TRUE(r.llena(QDate(2024, 5, 1), QDate(2024, 5, 31), QStringLiteral("Pendiente")));
+    r.progreso = [&](int p) {
+        if (preguntado && p >= 0) {
+            QTextStream(stdout) << "MARCANDO" << Qt::endl;
+            for (;;)
+                QThread::sleep(1);
+        }
+    };
+    servicios.answerInput(QStringLiteral("mayo"));
+    servicios.answerMessage(MsgResult::Yes);
+    r.procesa(kFormato1914);
+}
+
+TEST_F(EmpresaRemesa, KilledWhileMarkingLeavesNoFileAndNoMark)
+{
+    const QString ruta = carpeta.ruta(test::kEmpresa01);
+    estado().BaseDatosEmpresa.reset();
+    ASSERT_TRUE(test::mata_hijo_en_marca(
+        QStringLiteral("RemesaHijo.*"), QStringLiteral("VQ_REMESA_FICHERO"), ruta, "MARCANDO"));
+    estado().BaseDatosEmpresa = abrir_base_datos(ruta);
+    EXPECT_EQ(columna(101, "Estado").toString(), QStringLiteral("Pendiente"));
+    EXPECT_EQ(columna(101, "Observaciones").toString(), QStringLiteral("Previa. "));
+    EXPECT_FALSE(QFile::exists(QDir(salida).filePath(QStringLiteral("mayo"))));
 }
 
 TEST_F(EmpresaRemesa, ListingRowsTotalsAndPrintSettings)
