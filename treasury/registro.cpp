@@ -3,6 +3,7 @@
 #include "forms/formularios.h"
 #include "treasury/frmbic.h"
 #include "treasury/frmcambiocuenta.h"
+#include "treasury/frmemisionrecibos.h"
 #include "treasury/frmrecibospagos.h"
 
 namespace vq::tesoreria {
@@ -14,6 +15,8 @@ void registra_modulo()
     registra_formulario(QStringLiteral("frmBic"), [] { return new frmBic; });
     // Opened by the remittance window: Recibo and the four boxes set by it.
     registra_formulario(QStringLiteral("frmCambioCuenta"), [] { return new frmCambioCuenta; });
+    // The direct-debit remittance: nothing passed in.
+    registra_formulario(QStringLiteral("frmEmisionRecibos"), [] { return new frmEmisionRecibos; });
 }
 
 } // namespace vq::tesoreria

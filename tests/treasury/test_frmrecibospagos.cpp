@@ -60,8 +60,17 @@ TEST_F(VentanaRecibos, OpensTheKindNamedWithItsToolbarAndRecord)
         QStringLiteral("guardar cancelar | añadir eliminar | primero anterior siguiente ultimo | actualizar buscar | "
                        "imprimir banco | ayuda salir"));
     EXPECT_TRUE(f.accion(QStringLiteral("banco"))->isVisible());
-    EXPECT_FALSE(f.accion(QStringLiteral("banco"))->isEnabled()); // no remittance window yet
+    EXPECT_TRUE(f.accion(QStringLiteral("banco"))->isEnabled());
     EXPECT_EQ(f.accion(QStringLiteral("banco"))->toolTip(), QStringLiteral("Emisión para Banco (Ctrl+9)"));
+    // "banco" opens the remittance window, without blocking this one.
+    f.accion(QStringLiteral("banco"))->trigger();
+    QWidget* remesa = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->objectName() == u"frmEmisionRecibos" && t->isVisible())
+            remesa = t;
+    ASSERT_NE(remesa, nullptr);
+    EXPECT_EQ(remesa->windowTitle(), QStringLiteral("Emisión de Recibos"));
+    remesa->close();
     EXPECT_EQ(f.etiNombre3->text(), QStringLiteral("Hostal Mar"));
     EXPECT_EQ(f.etiNombre1->text(), QStringLiteral("Dólares"));
     EXPECT_EQ(f.comEstado->currentText(), QStringLiteral("Pendiente"));

@@ -1,0 +1,855 @@
+// The direct-debit remittance: the bank texts and the creditor identifier,
+// the list of receipts with its marks, the SEPA 19-14 and CSB 19 files byte
+// for byte, the marking of the receipts, the runs that must stop before
+// anything is written, the window's settings and the listing.
+#include "controls/briskobutton.h"
+#include "core/estado.h"
+#include "core/mdlglobal.h"
+#include "forms/impresioninformes.h"
+#include "platform/db/database.h"
+#include "platform/settings.h"
+#include "platform/textcodec.h"
+#include "tests/documents/empresa_documentos.h"
+#include "tests/support/hijomatado.h"
+#include "treasury/frmcambiocuenta.h"
+#include "treasury/frmemisionrecibos.h"
+#include "treasury/normabanco.h"
+#include "treasury/registro.h"
+#include "treasury/remesa.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QTableWidget>
+#include <QTextStream>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace vq;
+using namespace vq::tesoreria;
+
+namespace {
+
+TEST(NormaBanco, TextsIdentifierAndPadding)
+{
+    struct CasoTexto {
+        const char* texto;
+        int modo;
+        const char* borrar;
+        const char* pares;
+        const char* esperado;
+    };
+    const CasoTexto textos[] = {
+        { "  ab-c/d e  ", 3, " -/", "", "abcde" }, { "Peña Ço", 0, "", "ÑNñnÇCçc", "PENA CO" },
+        { "abcab", 3, "", "abc", "bbbb" }, // "c" has no partner: deleted
+        { "Mixto", 1, "", "", "mixto" }, { "a-b", 3, "-", "-x", "ab" }, // deleted before the pairs run
+        { "aab", 3, "", "abbc", "ccc" }, // each pair over what the last left
+        { "\t x ", 3, "", "", "\t x" }, // only blanks are trimmed
+    };
+    for (const CasoTexto& c : textos)
+        EXPECT_EQ(normaliza_texto_banco(QString::fromUtf8(c.texto), int16_t(c.modo), QString::fromUtf8(c.borrar),
+                      QString::fromUtf8(c.pares)),
+            QString::fromUtf8(c.esperado))
+            << c.texto;
+
+    struct CasoId {
+        const char* nif;
+        const char* codigo;
+        const char* pais;
+        bool separadores;
+        const char* esperado;
+    };
+    const CasoId ids[] = {
+        { "B00000000", "000", "ES", false, "ES81000B00000000" },
+        { "B00000000", "000", "ES", true, "ES81-000-B00000000" },
+        { "B00000000", "000", "es", true, "ES81-000-B00000000" },
+        { "A0000000", "000", "ES", false, "ES290000A0000000" },
+        { "b-0000000", "", "ES", true, "ES14--0B0000000" },
+        { "B-00.000 000", "123", "ES", false, "ES81123B00000000" }, // the code takes no part in the digits
+        { "", "000", "ES", true, "" },
+    };
+    for (const CasoId& c : ids)
+        EXPECT_EQ(calcula_identificador_acreedor(
+                      QString::fromUtf8(c.nif), QString::fromUtf8(c.codigo), QString::fromUtf8(c.pais), c.separadores),
+            QString::fromUtf8(c.esperado))
+            << c.nif;
+    // Check digits 98 - r: a remainder of 96 gives "02", of 0 gives "98".
+    QStringList digitos;
+    for (int n = 0; n < 400; ++n)
+        digitos << calcula_identificador_acreedor(
+            QString::number(n).rightJustified(9, u'0'), {}, QStringLiteral("ES"), false)
+                       .mid(2, 2);
+    EXPECT_TRUE(digitos.contains(QStringLiteral("02")));
+    EXPECT_TRUE(digitos.contains(QStringLiteral("98")));
+    // A character that is no digit nor capital stays in the digit text and
+    // ends its piece there; the result is still made.
+    EXPECT_EQ(
+        calcula_identificador_acreedor(QStringLiteral("ÑB0000000"), QStringLiteral("000"), QStringLiteral("ES"), false)
+            .right(9),
+        QStringLiteral("ÑB0000000"));
+
+    EXPECT_EQ(rellena_izquierda(QStringLiteral("ABC"), 5, QStringLiteral("0")), QStringLiteral("00ABC"));
+    EXPECT_EQ(rellena_izquierda(QStringLiteral("ABC"), 2, QStringLiteral("0")), QStringLiteral("ABC"));
+    EXPECT_EQ(rellena_izquierda(QStringLiteral("ABC"), 5, QStringLiteral("xy")), QStringLiteral("xyxyABC"));
+}
+
+TEST(NormaBanco, RemittanceNamesArePlainFileNames)
+{
+    for (const char* bueno : { "Remesa", "remesa mayo.txt", "R-2024_05" })
+        EXPECT_TRUE(nombre_remesa_valido(QString::fromUtf8(bueno))) << bueno;
+    for (const char* malo : { "..", "../remesa", "a/b", "a\\b", "c:remesa", " ", "x..y" })
+        EXPECT_FALSE(nombre_remesa_valido(QString::fromUtf8(malo))) << malo;
+}
+
+// One line of a bank file laid out by positions (from 1) over 600 blanks.
+QByteArray linea_posiciones(std::initializer_list<std::pair<int, QString>> campos, int largo = 600)
+{
+    QByteArray l(largo, ' ');
+    for (const auto& [posicion, texto] : campos) {
+        const QByteArray b = toWindows1252(texto);
+        l.replace(posicion - 1, b.size(), b);
+    }
+    return l + "\r\n";
+}
+
+// The company "Hostelería Peña S.L." with a creditor account, two
+// customers (one with a BIC and a signature date, one without and with an
+// accented name) and five receipts due in May 2024; the clock stands at
+// 20-05-2024 09:08:07.
+class EmpresaRemesa : public test::EmpresaDocumentos {
+protected:
+    const QDateTime ahora { QDate(2024, 5, 20), QTime(9, 8, 7) };
+    Remesa::Reloj reloj() const
+    {
+        return [t = ahora] { return t; };
+    }
+
+    void SetUp() override
+    {
+        EmpresaDocumentos::SetUp();
+        auto& e = estado();
+        e.UsuarioActual = QStringLiteral("Supervisor");
+        e.NombreEmpresa = QStringLiteral("EMPRESA A");
+        e.NifEmpresa = QStringLiteral("B-00000000");
+        e.RazonSocialEmpresa = QStringLiteral("Hostelería Peña S.L.");
+        carpeta.pon_datos_empresa(
+            test::m({ { "NIF", QStringLiteral("B-00000000") }, { "Nombre", QStringLiteral("Hostelería Peña") },
+                { "Domicilio", QStringLiteral("Calle Mayor 1") }, { "Codigo Postal", 8001 },
+                { "Poblacion", QStringLiteral("Barcelona") }, { "Provincia", QStringLiteral("Barcelona") } }));
+        carpeta.añade_fila(QStringLiteral("Clientes"),
+            test::m({ { "Codigo", 1 }, { "Razon Social", QStringLiteral("Bar Central") },
+                { "Domicilio", QStringLiteral("Plaza 2") }, { "Codigo Postal", 28001 },
+                { "Poblacion", QStringLiteral("Madrid") }, { "Provincia", QStringLiteral("Madrid") },
+                { "BIC", QStringLiteral("CAIXESBBXXX") }, { "FechaFirma", QDate(2023, 2, 1) } }));
+        carpeta.añade_fila(QStringLiteral("Clientes"),
+            test::m({ { "Codigo", 2 }, { "Razon Social", QStringLiteral("Café Ñandú Ł") } }));
+        recibo(101, 12.34, 1, 10, QStringLiteral("Pendiente"), 7,
+            { QStringLiteral("ES91"), QStringLiteral("2100"), QStringLiteral("0418"), QStringLiteral("45"),
+                QStringLiteral("0200051332") });
+        recibo(102, 1000.5, 2, 11, QStringLiteral("Pendiente"), 0,
+            { QStringLiteral("ES07"), QStringLiteral("0049"), QStringLiteral("1234"), QStringLiteral("11"),
+                QStringLiteral("9876543210") });
+        recibo(103, 5, 2, 12, QStringLiteral("Pendiente"), 3, {});
+        recibo(104, 7.25, 1, 13, QStringLiteral("Pagado"), 4, { QStringLiteral("ES00") });
+        recibo(105, 3, 1, 14, QStringLiteral("Remesa"), 5,
+            { QString(), QStringLiteral("2100"), QString(), QString(), QStringLiteral("1") });
+
+        salida = env.path(QStringLiteral("banco"));
+        QDir().mkpath(salida);
+    }
+    void recibo(int numero, double importe, int cliente, int dia, const QString& estado_recibo, int factura,
+        const QStringList& banco)
+    {
+        QVariantMap f { { QStringLiteral("Cliente"), cliente }, { QStringLiteral("Vencimiento"), QDate(2024, 5, dia) },
+            { QStringLiteral("Estado"), estado_recibo }, { QStringLiteral("Factura"), factura },
+            { QStringLiteral("Observaciones"), QStringLiteral("Previa. ") } };
+        const char* campos[] = { "IBAN", "Entidad", "Sucursal", "DC", "Cuenta" };
+        for (int i = 0; i < banco.size(); ++i)
+            if (!banco[i].isEmpty())
+                f.insert(QString::fromUtf8(campos[i]), banco[i]);
+        movimiento(QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), numero, importe, f);
+    }
+    // The remittance of the pending receipts of May, charged on 25-05-2024.
+    void prepara(Remesa& r)
+    {
+        r.acreedor.Iban = QStringLiteral("ES91");
+        r.acreedor.Entidad = QStringLiteral("2100");
+        r.acreedor.Sucursal = QStringLiteral("0418");
+        r.acreedor.DC = QStringLiteral("45");
+        r.acreedor.Cuenta = QStringLiteral("0200051332");
+        r.acreedor.NombreAcreedor
+            = normaliza_texto_banco(estado().RazonSocialEmpresa, 0, {}, QStringLiteral("ÑNñnÇCçc"));
+        r.acreedor.Carpeta = salida;
+        r.FechaVencimiento = QDate(2024, 5, 25);
+        ASSERT_TRUE(r.llena(QDate(2024, 5, 1), QDate(2024, 5, 31), QStringLiteral("Pendiente")));
+    }
+    QVariant columna(int numero, const char* campo)
+    {
+        auto c = estado().BaseDatosEmpresa->openCursor(
+            QStringLiteral("SELECT [%1] FROM [Recibos de Clientes] WHERE [Numero Recibo] = ?")
+                .arg(QString::fromUtf8(campo)),
+            { numero });
+        return c->eof() ? QVariant() : c->value(0);
+    }
+    QStringList ficheros() const { return QDir(salida).entryList(QDir::Files | QDir::Hidden); }
+    QByteArray lee(const QString& nombre) const
+    {
+        QFile f(QDir(salida).filePath(nombre));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList mensajes() { return env.windows().messages(); }
+
+    // The SEPA file of receipts 101 and 102 as the record tables lay it out.
+    QByteArray sepa_esperado(const QString& version) const
+    {
+        const QString id = QStringLiteral("ES81000B00000000");
+        const QString nombre = QStringLiteral("HOSTELERÍA PENA S.L.");
+        const QString suma = QStringLiteral("00000000000101284");
+        QByteArray r;
+        r += linea_posiciones({ { 1, "01" }, { 3, version }, { 8, "001" }, { 11, id }, { 46, nombre },
+            { 116, "20240520" }, { 124, "PRE2024052009080700000 000B00000000" }, { 159, "2100" }, { 163, "0418" } });
+        r += linea_posiciones({ { 1, "02" }, { 3, version }, { 8, "002" }, { 11, id }, { 46, "20240525" },
+            { 54, nombre }, { 124, "Calle Mayor 1" }, { 174, "08001Barcelona" }, { 224, "Barcelona" }, { 264, "ES" },
+            { 266, "ES9121000418450200051332" } });
+        r += linea_posiciones({ { 1, "03" }, { 3, version }, { 8, "003" }, { 11, "2024052009080700001" },
+            { 46, "Referencia Mandato20240520090807001" }, { 81, "RCUR" }, { 89, "00000001234" }, { 100, "20230201" },
+            { 108, "CAIXESBBXXX" }, { 119, "Bar Central" }, { 189, "Plaza 2" }, { 239, "28001Madrid" },
+            { 289, "Madrid" }, { 329, "ES" }, { 403, "A" }, { 404, "ES9121000418450200051332" },
+            { 442, "FACTURA N. 7" } });
+        r += linea_posiciones({ { 1, "03" }, { 3, version }, { 8, "003" }, { 11, "2024052009080700002" },
+            { 46, "Referencia Mandato20240520090807002" }, { 81, "RCUR" }, { 89, "00000100050" }, { 100, "20240520" },
+            { 108, "BSCHESMMXXX" }, { 119, "Café Ñandú ?" }, { 329, "ES" }, { 403, "A" },
+            { 404, "ES0700491234119876543210" }, { 442, "FACTURA N. 0" } });
+        r += linea_posiciones(
+            { { 1, "04" }, { 3, id }, { 38, "20240525" }, { 46, suma }, { 63, "00000002" }, { 71, "0000000004" } });
+        r += linea_posiciones({ { 1, "05" }, { 3, id }, { 38, suma }, { 55, "00000002" }, { 63, "0000000005" } });
+        r += linea_posiciones({ { 1, "99" }, { 3, suma }, { 20, "00000002" }, { 28, "0000000007" } });
+        return r;
+    }
+
+    test::TestEnvironment& entorno() { return env; }
+    QString salida;
+};
+
+TEST_F(EmpresaRemesa, ListMarksByBankDataThenByStateAndAccount)
+{
+    Remesa r(reloj());
+    EXPECT_FALSE(r.llena(QDate(2024, 6, 1), QDate(2024, 6, 30), kEstadoTodos));
+    EXPECT_EQ(r.NumeroFilas(), 0);
+
+    struct Caso {
+        const char* estado;
+        bool por_estado; // the marks of a change of the state filter
+        std::vector<std::pair<int, bool>> marcas;
+        int marcados;
+        const char* importe;
+        bool sin_marcar;
+    };
+    const Caso casos[] = {
+        { "Pendiente", false, { { 101, true }, { 102, true }, { 103, false } }, 2, "1012,84", true },
+        { "Todos", false, { { 101, true }, { 102, true }, { 103, false }, { 104, true }, { 105, true } }, 4, "1023,09",
+            true },
+        // Only receipts with an account number, of the state chosen.
+        { "Todos", true, { { 101, true }, { 102, true }, { 103, false }, { 104, false }, { 105, true } }, 3, "1015,84",
+            true },
+        { "Pagado", true, { { 104, false } }, 0, "0", false },
+        { "Remesa", false, { { 105, true } }, 1, "3", false },
+    };
+    for (const Caso& c : casos) {
+        const QString estado_filtro = QString::fromUtf8(c.estado);
+        ASSERT_TRUE(r.llena(QDate(2024, 5, 1), QDate(2024, 5, 31), estado_filtro)) << c.estado;
+        if (c.por_estado)
+            r.marca_por_estado(estado_filtro);
+        ASSERT_EQ(r.NumeroFilas(), int(c.marcas.size())) << c.estado;
+        for (size_t k = 0; k < c.marcas.size(); ++k) {
+            EXPECT_EQ(r.TablaRecibos()[k].NumeroRecibo, c.marcas[k].first) << c.estado;
+            EXPECT_EQ(r.marcada(k), c.marcas[k].second) << c.estado << ' ' << c.marcas[k].first;
+        }
+        EXPECT_EQ(r.NumeroMarcados(), c.marcados) << c.estado;
+        EXPECT_EQ(r.texto_importe_marcados(), QString::fromUtf8(c.importe)) << c.estado;
+        EXPECT_EQ(r.FilasSinMarcar(), c.sin_marcar) << c.estado;
+    }
+    // A mark by hand counts; the totals are exact cents.
+    ASSERT_TRUE(r.llena(QDate(2024, 5, 1), QDate(2024, 5, 31), QStringLiteral("Pendiente")));
+    r.marca(2, true);
+    r.marca(0, false);
+    EXPECT_EQ(r.NumeroMarcados(), 2);
+    EXPECT_EQ(r.ImporteMarcados(), Currency::fromDouble(1005.5));
+
+    // The row texts at their widths; the account column starts four places
+    // before the heading "Número de cuenta".
+    const QString cabecera = Remesa::cabecera_lista();
+    EXPECT_EQ(cabecera,
+        QStringLiteral("N. Recibo  Estado        Importe   Cliente  Vencimiento   Factura          Número de cuenta"));
+    const QString linea = Remesa::linea_lista(r.TablaRecibos()[0]);
+    EXPECT_EQ(linea,
+        QStringLiteral("      101  Pendiente       12,34         1   10/05/2024         7      "
+                       "ES9121000418450200051332"));
+    EXPECT_EQ(linea.indexOf(QStringLiteral("ES91")), cabecera.indexOf(QStringLiteral("Número")) - 4);
+}
+
+TEST_F(EmpresaRemesa, SepaFileByteForByteAndTheReducedVersionOnlyInItsCode)
+{
+    Remesa r(reloj());
+    prepara(r);
+    const QByteArray normal = r.fichero_sepa(QStringLiteral("19143"));
+    const QByteArray reducido = r.fichero_sepa(QStringLiteral("19154"));
+    EXPECT_EQ(normal, sepa_esperado(QStringLiteral("19143")));
+    EXPECT_EQ(reducido, sepa_esperado(QStringLiteral("19154")));
+    const QList<QByteArray> a = normal.split('\n');
+    const QList<QByteArray> b = reducido.split('\n');
+    ASSERT_EQ(a.size(), 8); // seven lines and the empty text after the last break
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(a[i].size(), 601) << i; // 600 and the CR
+        for (int p = 0; p < 601; ++p) {
+            if (a[i][p] != b[i][p]) {
+                EXPECT_TRUE(i <= 3 && p >= 2 && p <= 6) << "line " << i << " position " << p + 1;
+            }
+        }
+    }
+
+    // A custom identifier goes in as typed without blanks, hyphens and
+    // slashes; an unknown bank's BIC is blanks or eleven "X".
+    r.acreedor.IdentificadorPersonalizado = true;
+    r.acreedor.IdentificadorAcreedor = QStringLiteral("ES 12-345/B1");
+    carpeta.añade_fila(QStringLiteral("Recibos de Clientes"),
+        test::m({ { "Numero Recibo", 106 }, { "Importe", 0.005 }, { "Cliente", 2 }, { "Moneda", 2 },
+            { "Vencimiento", QDate(2024, 5, 15) }, { "Estado", QStringLiteral("Pendiente") },
+            { "Entidad", QStringLiteral("9999") } }));
+    ASSERT_TRUE(r.llena(QDate(2024, 5, 15), QDate(2024, 5, 15), QStringLiteral("Pendiente")));
+    for (const bool rellena : { false, true }) {
+        r.acreedor.RellenarBic = rellena;
+        const QList<QByteArray> l = r.fichero_sepa(QStringLiteral("19143")).split('\n');
+        EXPECT_EQ(l[0].mid(10, 35), QByteArray("ES12345B1").leftJustified(35, ' '));
+        EXPECT_EQ(l[2].mid(88, 11), "00000000001"); // half a cent rounds up
+        EXPECT_EQ(l[2].mid(107, 11), rellena ? "XXXXXXXXXXX" : "           ");
+        EXPECT_EQ(l[3].mid(45, 17), "00000000000000001");
+    }
+}
+
+TEST_F(EmpresaRemesa, AmountsSumsAndCountsOfTheTotals)
+{
+    Remesa r(reloj());
+    prepara(r);
+    // Pesetas: whole units. Sums past the 32-bit range stay exact.
+    estado().MonedaPrincipal = 1;
+    carpeta.añade_filas(QStringLiteral("Recibos de Clientes"),
+        { test::m({ { "Numero Recibo", 201 }, { "Importe", 1234 }, { "Cliente", 1 }, { "Moneda", 1 },
+              { "Vencimiento", QDate(2024, 7, 1) }, { "Estado", QStringLiteral("Pendiente") },
+              { "Cuenta", QStringLiteral("1") } }),
+            test::m({ { "Numero Recibo", 202 }, { "Importe", 30000000.0 }, { "Cliente", 1 }, { "Moneda", 1 },
+                { "Vencimiento", QDate(2024, 7, 1) }, { "Estado", QStringLiteral("Pendiente") },
+                { "Cuenta", QStringLiteral("1") } }),
+            test::m({ { "Numero Recibo", 203 }, { "Importe", 30000000.0 }, { "Cliente", 1 }, { "Moneda", 1 },
+                { "Vencimiento", QDate(2024, 7, 1) }, { "Estado", QStringLiteral("Pendiente") },
+                { "Cuenta", QStringLiteral("1") } }) });
+    ASSERT_TRUE(r.llena(QDate(2024, 7, 1), QDate(2024, 7, 1), QStringLiteral("Pendiente")));
+    QList<QByteArray> l = r.fichero_sepa(QStringLiteral("19143")).split('\n');
+    EXPECT_EQ(l[2].mid(88, 11), "00000001234");
+    EXPECT_EQ(l[5].mid(45, 17), "00000000060001234");
+    EXPECT_EQ(l[7].mid(2, 17), "00000000060001234");
+    estado().MonedaPrincipal = 2;
+    // In euros the two big receipts pass 21,474,836.47: 64-bit cents.
+    r.marca(0, false);
+    l = r.fichero_sepa(QStringLiteral("19143")).split('\n');
+    EXPECT_EQ(l[4].mid(45, 17), "00000006000000000");
+    EXPECT_EQ(l[4].mid(62, 8), "00000002");
+    EXPECT_EQ(l[4].mid(70, 10), "0000000004");
+    // No marked receipt: records 01, 02, 04, 05 and 99 with zero sums.
+    r.marca(1, false);
+    r.marca(2, false);
+    l = r.fichero_sepa(QStringLiteral("19143")).split('\n');
+    ASSERT_EQ(l.size(), 6);
+    EXPECT_EQ(l[2].left(2), "04");
+    const QByteArray ceros(34, '0');
+    EXPECT_EQ(l[2].mid(45, 35), ceros + "2");
+    EXPECT_EQ(l[3].mid(37, 35), ceros + "3");
+    EXPECT_EQ(l[4].mid(2, 35), ceros + "5");
+}
+
+TEST_F(EmpresaRemesa, CsbFileByteForByte)
+{
+    Remesa r(reloj());
+    prepara(r);
+    const QByteArray presentador = "B-0000000000";
+    const QByteArray nombre = toWindows1252(QStringLiteral("Hostelería Peña")).leftJustified(40, ' ');
+    QByteArray esperado;
+    esperado += "5180" + presentador + "200524" + QByteArray(6, ' ') + nombre + QByteArray(20, ' ') + "21000418\r\n";
+    esperado += "5380" + presentador + "200524250524" + nombre + "21000418450200051332" + QByteArray(8, ' ') + "02\r\n";
+    esperado += "5680" + presentador + "000000000001" + QByteArray("Bar Central").leftJustified(40, ' ')
+        + "21000418450200051332" + "0000001234" + QByteArray(16, ' ') + "FACTURA N. 7\r\n";
+    esperado += "5680" + presentador + "000000000002"
+        + toWindows1252(QStringLiteral("Café Ñandú ?")).leftJustified(40, ' ') + "00491234119876543210" + "0000100050"
+        + QByteArray(16, ' ') + "FACTURA N. 0\r\n";
+    esperado += "5880" + presentador + QByteArray(72, ' ') + "0000101284" + QByteArray(6, ' ') + "0000000002"
+        + "0000000004\r\n";
+    esperado += "5980" + presentador + QByteArray(52, ' ') + "0001" + QByteArray(16, ' ') + "0000101284"
+        + QByteArray(6, ' ') + "0000000002" + "0000000006\r\n";
+    EXPECT_EQ(r.fichero_csb19(), esperado);
+
+    // An eight-character NIF takes one blank; a short account part is padded;
+    // a missing customer leaves forty blanks.
+    carpeta.pon_datos_empresa(test::m({ { "NIF", QStringLiteral("12345678") } }));
+    carpeta.añade_fila(QStringLiteral("Recibos de Clientes"),
+        test::m({ { "Numero Recibo", 107 }, { "Importe", 1 }, { "Cliente", 123 }, { "Moneda", 2 },
+            { "Vencimiento", QDate(2024, 8, 1) }, { "Estado", QStringLiteral("Pendiente") },
+            { "Sucursal", QStringLiteral("12") } }));
+    ASSERT_TRUE(r.llena(QDate(2024, 8, 1), QDate(2024, 8, 1), QStringLiteral("Pendiente")));
+    const QList<QByteArray> l = r.fichero_csb19().split('\n');
+    EXPECT_EQ(l[0].mid(4, 12), "12345678000 ");
+    EXPECT_EQ(l[2].mid(16, 12), "000000000123");
+    EXPECT_EQ(l[2].mid(28, 40), QByteArray(40, ' '));
+    EXPECT_EQ(l[2].mid(68, 20), "    12              ");
+}
+
+TEST_F(EmpresaRemesa, ProcesarWritesTheFileMarksTheReceiptsAndKeepsTheName)
+{
+    estado().BaseDatosEmpresa->execute(
+        QStringLiteral("UPDATE [Recibos de Clientes] SET [Observaciones] = Null WHERE [Numero Recibo] = 102"));
+    Remesa r(reloj());
+    prepara(r);
+    auto& w = entorno().windows();
+    // First run: "Remesa" proposed; answered "mayo", not paid.
+    w.answerInput(QStringLiteral("mayo"));
+    w.answerMessage(MsgResult::No);
+    EXPECT_TRUE(r.procesa(kFormato1914));
+    ASSERT_GE(w.shown().size(), 3);
+    EXPECT_EQ(w.shown()[0].kind, QStringLiteral("input"));
+    EXPECT_EQ(w.shown()[0].text, QStringLiteral("Nombre de la Remesa"));
+    EXPECT_EQ(w.shown()[0].title, QStringLiteral("Nombre Remesa"));
+    EXPECT_EQ(w.shown()[0].arguments.value(0), QStringLiteral("Remesa"));
+    EXPECT_EQ(mensajes(),
+        QStringList({ QStringLiteral("La generación del fichero fue completada correctamente.\n¿Desea marcar todos los "
+                                     "registros como pagados?"),
+            QStringLiteral("Proceso finalizado") }));
+    EXPECT_EQ(ficheros(), QStringList { QStringLiteral("mayo") });
+    EXPECT_EQ(lee("mayo"), sepa_esperado(QStringLiteral("19143")));
+    const QString nota = QStringLiteral("Inlcuido en la remesa del día: 25-05-2024 Con el nombre de fichero: 'mayo'");
+    EXPECT_EQ(columna(101, "Observaciones").toString(), QStringLiteral("Previa. ") + nota);
+    EXPECT_EQ(columna(102, "Observaciones").toString(), nota);
+    for (const int n : { 101, 102 })
+        EXPECT_EQ(columna(n, "Estado").toString(), QStringLiteral("Remesa")) << n;
+    EXPECT_EQ(columna(103, "Estado").toString(), QStringLiteral("Pendiente"));
+    EXPECT_EQ(
+        settings().get(QStringLiteral("Opciones"), QStringLiteral("EMPRESA ANombreRemesa")), QStringLiteral("mayo"));
+
+    // The next run proposes the last name; "Pagado" on Yes, the file replaced,
+    // a second note appended.
+    w.clear();
+    w.answerInput(QStringLiteral("mayo"));
+    w.answerMessage(MsgResult::Yes);
+    EXPECT_TRUE(r.procesa(kFormato1914Reducido));
+    EXPECT_EQ(w.shown()[0].arguments.value(0), QStringLiteral("mayo"));
+    EXPECT_EQ(lee("mayo"), sepa_esperado(QStringLiteral("19154")));
+    EXPECT_EQ(columna(101, "Estado").toString(), QStringLiteral("Pagado"));
+    EXPECT_TRUE(columna(101, "Observaciones")
+                    .toString()
+                    .endsWith(QStringLiteral("'mayo'Inlcuido en la remesa del día: "
+                                             "25-05-2024 Con el nombre de fichero: "
+                                             "'mayo'")));
+
+    // CSB 19: its fixed name, no name asked, no note.
+    w.clear();
+    w.answerMessage(MsgResult::No);
+    EXPECT_TRUE(r.procesa(kFormatoCsb19));
+    EXPECT_TRUE(ficheros().contains(kFicheroCsb19));
+    EXPECT_EQ(columna(101, "Estado").toString(), QStringLiteral("Remesa"));
+    for (const auto& s : w.shown())
+        EXPECT_NE(s.kind, QStringLiteral("input"));
+}
+
+TEST_F(EmpresaRemesa, AnEmptyNameOrNoFormatEndsTheRunWithNothingWritten)
+{
+    Remesa r(reloj());
+    prepara(r);
+    auto& w = entorno().windows();
+    w.answerInput(std::nullopt);
+    EXPECT_FALSE(r.procesa(kFormato1914));
+    EXPECT_TRUE(mensajes().isEmpty());
+    w.answerInput(QStringLiteral("junio"));
+    EXPECT_FALSE(r.procesa(QStringLiteral("Selecciones un Cuaderno")));
+    EXPECT_EQ(mensajes(), QStringList { QStringLiteral("Seleccione un formato") });
+    // The name stays stored, nothing else happened.
+    EXPECT_EQ(
+        settings().get(QStringLiteral("Opciones"), QStringLiteral("EMPRESA ANombreRemesa")), QStringLiteral("junio"));
+    EXPECT_TRUE(ficheros().isEmpty());
+    EXPECT_EQ(columna(101, "Estado").toString(), QStringLiteral("Pendiente"));
+}
+
+// Window services that delete a receipt while the paid question is open, as
+// another terminal could.
+class BorraAlPreguntar : public ScriptedWindowServices {
+public:
+    std::function<void()> accion;
+    MsgResult messageBox(const MessageRequest& request) override
+    {
+        if (request.text.startsWith(QStringLiteral("La generación")) && accion)
+            accion();
+        return ScriptedWindowServices::messageBox(request);
+    }
+};
+
+TEST_F(EmpresaRemesa, AStoppedRunLeavesNoFileUnderTheNameAndNoReceiptMarked)
+{
+    struct Caso {
+        const char* que;
+        std::function<void(EmpresaRemesa&, Remesa&)> prepara;
+        const char* nombre;
+        const char* mensaje;
+    };
+    auto borra = [](const char* tabla, const char* clave, int n) {
+        estado().BaseDatosEmpresa->execute(
+            QStringLiteral("DELETE FROM [%1] WHERE [%2] = ?").arg(QString::fromUtf8(tabla), QString::fromUtf8(clave)),
+            { n });
+    };
+    const Caso casos[] = {
+        { "folder in the name", nullptr, "../fuera", "no vale como nombre de fichero" },
+        { "separator", nullptr, "a/b", "no vale como nombre de fichero" },
+        { "missing folder", [this](EmpresaRemesa&, Remesa& r) { r.acreedor.Carpeta = salida + "/no"; }, "mayo",
+            "No se puede escribir en la carpeta" },
+        { "receipt deleted", [&](EmpresaRemesa&, Remesa&) { borra("Recibos de Clientes", "Numero Recibo", 102); },
+            "mayo", "El recibo 102 ya no existe" },
+        { "customer deleted", [&](EmpresaRemesa&, Remesa&) { borra("Clientes", "Codigo", 2); }, "mayo",
+            "El cliente 2 del recibo 102 ya no existe." },
+        { "negative amount",
+            [](EmpresaRemesa&, Remesa& r) {
+                estado().BaseDatosEmpresa->execute(
+                    QStringLiteral("UPDATE [Recibos de Clientes] SET [Importe] = -1 WHERE [Numero Recibo] = 101"));
+                r.llena(QDate(2024, 5, 1), QDate(2024, 5, 31), QStringLiteral("Pendiente"));
+            },
+            "mayo", "El recibo 101 tiene un importe negativo" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        // What a case changes in the company file goes back at its end.
+        db::Transaction deshacer(*estado().BaseDatosEmpresa);
+        // A file of an earlier run under the same name stays as it was.
+        QFile previo(QDir(salida).filePath(QStringLiteral("mayo")));
+        ASSERT_TRUE(previo.open(QIODevice::WriteOnly));
+        previo.write("anterior");
+        previo.close();
+        Remesa r(reloj());
+        prepara(r);
+        if (c.prepara)
+            c.prepara(*this, r);
+        auto& w = entorno().windows();
+        w.clear();
+        w.answerInput(QString::fromUtf8(c.nombre));
+        w.answerMessage(MsgResult::Yes);
+        EXPECT_FALSE(r.procesa(kFormato1914));
+        ASSERT_EQ(mensajes().size(), 1);
+        EXPECT_TRUE(mensajes()[0].contains(QString::fromUtf8(c.mensaje))) << mensajes()[0].toStdString();
+        EXPECT_EQ(ficheros(), QStringList { QStringLiteral("mayo") });
+        EXPECT_EQ(lee(QStringLiteral("mayo")), "anterior");
+        EXPECT_TRUE(QDir(env.folder()).entryList({ QStringLiteral("fuera*") }).isEmpty());
+        EXPECT_EQ(columna(101, "Estado").toString(), QStringLiteral("Pendiente"));
+        EXPECT_EQ(columna(101, "Observaciones").toString(), QStringLiteral("Previa. "));
+        QFile::remove(QDir(salida).filePath(QStringLiteral("mayo")));
+    }
+
+    // A receipt deleted by another terminal while the question is open: the
+    // marks roll back and the file does not appear.
+    BorraAlPreguntar servicios;
+    servicios.accion = [&] { borra("Recibos de Clientes", "Numero Recibo", 102); };
+    setServices(&servicios);
+    Remesa r(reloj());
+    prepara(r);
+    servicios.answerInput(QStringLiteral("mayo"));
+    servicios.answerMessage(MsgResult::Yes);
+    r.procesa(kFormato1914);
+    setServices(&entorno().windows());
+    EXPECT_TRUE(servicios.messages().last().contains(QStringLiteral("El recibo 102 ya no existe")));
+    EXPECT_TRUE(ficheros().isEmpty());
+    EXPECT_EQ(columna(101, "Estado").toString(), QStringLiteral("Pendiente"));
+    EXPECT_EQ(columna(101, "Observaciones").toString(), QStringLiteral("Previa. "));
+}
+
+// The child of KilledWhileMarkingLeavesNoFileAndNoMark: marks the pending
+// receipts of May of the company file named and stops for good after the
+// first receipt is changed.
+TEST(RemesaHijo, MarcaHastaQueLoMatan)
+{
+    const QString ruta = qEnvironmentVariable("VQ_REMESA_FICHERO");
+    if (ruta.isEmpty())
+        GTEST_SKIP() << "only as the child of KilledWhileMarkingLeavesNoFileAndNoMark";
+    test::TestEnvironment env;
+    BorraAlPreguntar servicios;
+    bool preguntado = false;
+    servicios.accion = [&] { preguntado = true; };
+    setServices(&servicios);
+    estado().MonedaPrincipal = 2;
+    estado().NombreEmpresa = QStringLiteral("EMPRESA A");
+    estado().BaseDatosEmpresa = abrir_base_datos(ruta);
+    Remesa r;
+    r.acreedor.Carpeta = QFileInfo(ruta).dir().filePath(QStringLiteral("banco"));
+    ASSERT_TRUE(r.llena(QDate(2024, 5, 1), QDate(2024, 5, 31), QStringLiteral("Pendiente")));
+    r.progreso = [&](int p) {
+        if (preguntado && p >= 0) {
+            QTextStream(stdout) << "MARCANDO" << Qt::endl;
+            for (;;)
+                QThread::sleep(1);
+        }
+    };
+    servicios.answerInput(QStringLiteral("mayo"));
+    servicios.answerMessage(MsgResult::Yes);
+    r.procesa(kFormato1914);
+}
+
+TEST_F(EmpresaRemesa, KilledWhileMarkingLeavesNoFileAndNoMark)
+{
+    const QString ruta = carpeta.ruta(test::kEmpresa01);
+    estado().BaseDatosEmpresa.reset();
+    ASSERT_TRUE(test::mata_hijo_en_marca(
+        QStringLiteral("RemesaHijo.*"), QStringLiteral("VQ_REMESA_FICHERO"), ruta, "MARCANDO"));
+    estado().BaseDatosEmpresa = abrir_base_datos(ruta);
+    EXPECT_EQ(columna(101, "Estado").toString(), QStringLiteral("Pendiente"));
+    EXPECT_EQ(columna(101, "Observaciones").toString(), QStringLiteral("Previa. "));
+    EXPECT_FALSE(QFile::exists(QDir(salida).filePath(QStringLiteral("mayo"))));
+}
+
+TEST_F(EmpresaRemesa, ListingRowsTotalsAndPrintSettings)
+{
+    Remesa r(reloj());
+    prepara(r);
+    r.marca(2, true); // a receipt without bank data marked by hand
+    r.marca(1, false);
+    EXPECT_EQ(Remesa::cabecera_listado().join(u'|'),
+        QStringLiteral("N. recibo|Estado|Importe|Cliente|Vencimiento|Factura|Número de cuenta"));
+    const QVector<QStringList> filas = r.filas_listado();
+    ASSERT_EQ(filas.size(), 3);
+    EXPECT_EQ(filas[0].join(u'|'), QStringLiteral("101|Pendiente|12,34|1|10/05/2024|7|21000418450200051332"));
+    EXPECT_EQ(filas[1].join(u'|'), QStringLiteral("103|Pendiente|5|2|12/05/2024|3|"));
+    EXPECT_EQ(filas[2].join(u'|'), QStringLiteral("Total Recibos: 2||Total Importe: 17,34||||"));
+    const AjustesPrinterFlex a = r.ajustes_listado();
+    EXPECT_EQ(a.TextEncabezado1, QStringLiteral("EMISIÓN DE RECIBOS SEGÚN NORMA 19 CORRESPONDIENTE AL 25/05/2024"));
+    EXPECT_EQ(a.TextPiePagina, QStringLiteral("         Fecha: 20/05/24"));
+    EXPECT_EQ(a.SizeEncabezado1, 14);
+    EXPECT_EQ(a.SizeEncabezado2, 12);
+    EXPECT_EQ(a.SizePiePagina, 10);
+    EXPECT_TRUE(a.TextEncabezado2.isEmpty());
+    EXPECT_TRUE(a.CentrarEncabezado2 && a.AjustarColumnas && a.FinDocumento);
+    EXPECT_EQ(a.Orientacion, 2);
+    // None marked: the heading and a totals row of zeros.
+    r.marca(0, false);
+    r.marca(2, false);
+    ASSERT_EQ(r.filas_listado().size(), 1);
+    EXPECT_EQ(r.filas_listado()[0].join(u'|'), QStringLiteral("Total Recibos: 0||Total Importe: 0||||"));
+}
+
+// ---- The window ----
+
+class VentanaRemesa : public EmpresaRemesa {
+protected:
+    void SetUp() override
+    {
+        EmpresaRemesa::SetUp();
+        instala_grabadora();
+    }
+    void instala_grabadora()
+    {
+        instala_impresion_rejillas([this](QTableWidget& g, const AjustesPrinterFlex& a) {
+            impresos.push_back({});
+            for (int r = 0; r < g.rowCount(); ++r) {
+                QStringList fila;
+                for (int c = 0; c < g.columnCount(); ++c)
+                    fila << (g.item(r, c) ? g.item(r, c)->text() : QString());
+                impresos.back() << fila.join(u'|');
+            }
+            ajustes = a;
+        });
+    }
+    void TearDown() override
+    {
+        instala_impresion_rejillas({});
+        EmpresaRemesa::TearDown();
+    }
+    std::unique_ptr<frmEmisionRecibos> abre()
+    {
+        auto f = std::make_unique<frmEmisionRecibos>(nullptr, reloj());
+        f->txtFechaInicio->setDate(QDate(2024, 5, 1));
+        f->txtFechaFin->setDate(QDate(2024, 5, 31));
+        f->txtFechaVencimiento->setDate(QDate(2024, 5, 25));
+        return f;
+    }
+    static QStringList marcas(const frmEmisionRecibos& f)
+    {
+        QStringList r;
+        for (int i = 1; i < f.lstResultados->count(); ++i)
+            r << (f.lstResultados->item(i)->checkState() == Qt::Checked ? QStringLiteral("x") : QStringLiteral("-"));
+        return r;
+    }
+    QVector<QStringList> impresos;
+    AjustesPrinterFlex ajustes;
+};
+
+TEST_F(VentanaRemesa, SettingsPerCompanyReadOnOpeningSavedOnClose)
+{
+    {
+        auto f = abre();
+        EXPECT_EQ(f->bdCampo->text(), env.folder());
+        EXPECT_EQ(f->txtCodigoComercialAcreedor->text(), QStringLiteral("000"));
+        EXPECT_EQ(f->txtNombreAcreedor->text(), QStringLiteral("HOSTELERÍA PENA S.L."));
+        EXPECT_EQ(f->comEstado->currentText(), QStringLiteral("Pendiente"));
+        EXPECT_EQ(f->lstResultados->count(), 0);
+        f->txtEntidad->setText(QStringLiteral("2100"));
+        f->txtSucursal->setText(QStringLiteral("0418"));
+        f->txtDC->setText(QStringLiteral("45"));
+        f->txtCuenta->setText(QStringLiteral("0200051332"));
+        env.windows().answerInput(QStringLiteral("es"));
+        f->cmdCalculoIban_Click();
+        EXPECT_EQ(f->txtIban->text(), QStringLiteral("ES91"));
+        f->txtCodigoComercialAcreedor->setText(QStringLiteral("123"));
+        EXPECT_EQ(f->txtIdentificadorAcreedor->text(), QStringLiteral("ES81-123-B00000000"));
+        f->close();
+    }
+    // Another company keeps its own values.
+    estado().NombreEmpresa = QStringLiteral("EMPRESA B");
+    {
+        auto f = abre();
+        EXPECT_TRUE(f->txtEntidad->text().isEmpty());
+        EXPECT_EQ(f->txtCodigoComercialAcreedor->text(), QStringLiteral("000"));
+        f->close();
+    }
+    estado().NombreEmpresa = QStringLiteral("EMPRESA A");
+    {
+        auto f = abre();
+        EXPECT_EQ(f->txtEntidad->text(), QStringLiteral("2100"));
+        EXPECT_EQ(f->txtIban->text(), QStringLiteral("ES91"));
+        EXPECT_EQ(f->txtCodigoComercialAcreedor->text(), QStringLiteral("123"));
+        EXPECT_EQ(f->txtIdentificadorAcreedor->text(), QStringLiteral("ES81-123-B00000000"));
+        // A custom identifier gives its business code; clearing the box
+        // puts "000" back and computes the identifier again.
+        f->chkIdentificadorAcreedor->setChecked(true);
+        EXPECT_TRUE(f->txtIdentificadorAcreedor->isEnabled());
+        f->txtIdentificadorAcreedor->setText(QStringLiteral("ES12 - 777 - X1234"));
+        EXPECT_EQ(f->txtCodigoComercialAcreedor->text(), QStringLiteral("777"));
+        f->close();
+        EXPECT_EQ(settings().get(QStringLiteral("Opciones"), QStringLiteral("EMPRESA AIdentificadorAcreedor")),
+            QStringLiteral("ES12 - 777 - X1234"));
+        EXPECT_EQ(settings().get(QStringLiteral("Opciones"), QStringLiteral("EMPRESA AchkIdentificadorAcreedor")),
+            QStringLiteral("1"));
+    }
+    {
+        auto f = abre();
+        EXPECT_TRUE(f->chkIdentificadorAcreedor->isChecked());
+        EXPECT_EQ(f->txtCodigoComercialAcreedor->text(), QStringLiteral("777"));
+        f->chkIdentificadorAcreedor->setChecked(false);
+        EXPECT_EQ(f->txtCodigoComercialAcreedor->text(), QStringLiteral("000"));
+        EXPECT_EQ(f->txtIdentificadorAcreedor->text(), QStringLiteral("ES81-000-B00000000"));
+        EXPECT_FALSE(f->txtIdentificadorAcreedor->isEnabled());
+    }
+    // A stored branch without an IBAN prefix asks for the country at once.
+    settings().save(QStringLiteral("Opciones"), QStringLiteral("EMPRESA BSucursalRemesaRecibos"), QStringLiteral("1"));
+    estado().NombreEmpresa = QStringLiteral("EMPRESA B");
+    env.windows().clear();
+    env.windows().answerInput(std::nullopt);
+    auto f = abre();
+    ASSERT_EQ(env.windows().shown().size(), 1);
+    EXPECT_EQ(env.windows().shown()[0].title, QStringLiteral("Calculo IBAN"));
+}
+
+TEST_F(VentanaRemesa, ListNoticeStateFilterMarksAndTotals)
+{
+    auto f = abre();
+    f->cmdMostrar_Click();
+    ASSERT_EQ(f->lstResultados->count(), 4);
+    EXPECT_EQ(f->lstResultados->item(0)->text(), Remesa::cabecera_lista());
+    EXPECT_FALSE(f->lstResultados->item(0)->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(marcas(*f), QStringList({ "x", "x", "-" }));
+    EXPECT_EQ(f->txtNumeroMarcados->text(), QStringLiteral("2"));
+    EXPECT_EQ(f->txtImporteMarcados->text(), QStringLiteral("1012,84"));
+    EXPECT_EQ(mensajes(),
+        QStringList { QStringLiteral("ATENCIÓN, HAY FILAS DE RECIBOS NO MARCADAS DEBIDO A QUE ESOS RECIBOS TIENEN LOS "
+                                     "DATOS BANCARIOS INCOMPLETOS.") });
+    f->lstResultados->item(3)->setCheckState(Qt::Checked);
+    EXPECT_EQ(f->txtNumeroMarcados->text(), QStringLiteral("3"));
+    EXPECT_EQ(f->txtImporteMarcados->text(), QStringLiteral("1017,84"));
+
+    env.windows().clear();
+    f->comEstado->setCurrentText(QStringLiteral("Todos"));
+    EXPECT_EQ(marcas(*f), QStringList({ "x", "x", "-", "-", "x" }));
+    EXPECT_EQ(f->txtNumeroMarcados->text(), QStringLiteral("3"));
+
+    // An empty range: no heading, no notice.
+    env.windows().clear();
+    f->txtFechaInicio->setDate(QDate(2025, 1, 1));
+    f->txtFechaFin->setDate(QDate(2025, 1, 2));
+    f->cmdMostrar_Click();
+    EXPECT_EQ(f->lstResultados->count(), 0);
+    EXPECT_TRUE(mensajes().isEmpty());
+}
+
+TEST_F(VentanaRemesa, DoubleClickChangesTheAccountAndRefills)
+{
+    registra_modulo();
+    auto f = abre();
+    f->cmdMostrar_Click();
+    f->lstResultados_DblClick(0); // the heading: nothing
+    QStringList cajas;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<frmCambioCuenta*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->Recibo, 103);
+        cajas
+            = { d->txtEntidadFila->text(), d->txtSucursalFila->text(), d->txtDCFila->text(), d->txtCuentaFila->text() };
+        d->txtEntidadFila->setText(QStringLiteral("2100"));
+        d->txtSucursalFila->setText(QStringLiteral("0418"));
+        d->txtCuentaFila->setText(QStringLiteral("0200051332"));
+        d->btnAceptar_Click();
+    });
+    f->lstResultados_DblClick(3);
+    EXPECT_EQ(cajas, QStringList({ "0000", "0000", "00", "0000000000" }));
+    EXPECT_EQ(columna(103, "DC").toString(), QStringLiteral("45"));
+    // Refilled: the receipt shows its account and is marked by the fill.
+    EXPECT_EQ(marcas(*f), QStringList({ "x", "x", "x" }));
+}
+
+TEST_F(VentanaRemesa, PrintsTheMarkedReceiptsAndProcessesFromTheWindow)
+{
+    instala_impresion_rejillas({});
+    EXPECT_FALSE(abre()->btnImprimir->isEnabled());
+    instala_grabadora();
+    auto f = abre();
+    EXPECT_TRUE(f->btnImprimir->isEnabled());
+    f->cmdMostrar_Click();
+    env.windows().answerPrint(std::nullopt);
+    f->btnImprimir_Click();
+    EXPECT_TRUE(impresos.isEmpty());
+    env.windows().answerPrint(PrintDialogRequest {});
+    f->btnImprimir_Click();
+    ASSERT_EQ(impresos.size(), 1);
+    EXPECT_EQ(impresos[0],
+        QStringList({ "101|Pendiente|12,34|1|10/05/2024|7|21000418450200051332",
+            "102|Pendiente|1000,5|2|11/05/2024|0|00491234119876543210",
+            "Total Recibos: 2||Total Importe: 1012,84||||" }));
+    EXPECT_EQ(f->gridListados->horizontalHeaderItem(6)->text(), QStringLiteral("Número de cuenta"));
+    EXPECT_EQ(
+        ajustes.TextEncabezado1, QStringLiteral("EMISIÓN DE RECIBOS SEGÚN NORMA 19 CORRESPONDIENTE AL 25/05/2024"));
+
+    // "&Procesar" from the window: the file in the folder box, the receipts
+    // marked and the list filled again (they leave "Pendiente").
+    f->bdCampo->setText(salida);
+    f->txtEntidad->setText(QStringLiteral("2100"));
+    f->txtSucursal->setText(QStringLiteral("0418"));
+    f->txtDC->setText(QStringLiteral("45"));
+    f->txtCuenta->setText(QStringLiteral("0200051332"));
+    f->txtIban->setText(QStringLiteral("ES91"));
+    f->cmbFormato->setCurrentText(kFormato1914);
+    env.windows().answerInput(QStringLiteral("mayo"));
+    env.windows().answerMessage(MsgResult::Yes);
+    f->cmdProcesar_Click();
+    EXPECT_EQ(lee(QStringLiteral("mayo")), sepa_esperado(QStringLiteral("19143")));
+    EXPECT_EQ(columna(102, "Estado").toString(), QStringLiteral("Pagado"));
+    EXPECT_EQ(f->lstResultados->count(), 2);
+    EXPECT_FALSE(f->pbListados->isVisible());
+}
+
+} // namespace

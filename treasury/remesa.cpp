@@ -1,0 +1,809 @@
+#include "treasury/remesa.h"
+
+#include "core/errores.h"
+#include "core/estado.h"
+#include "core/formato.h"
+#include "core/iban.h"
+#include "platform/db/database.h"
+#include "platform/error.h"
+#include "platform/paths.h"
+#include "platform/settings.h"
+#include "platform/textcodec.h"
+#include "platform/vbruntime.h"
+#include "platform/windowservices.h"
+#include "treasury/normabanco.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+#include <cmath>
+
+namespace vq::tesoreria {
+
+namespace {
+
+    const QString kTablaRecibos = QStringLiteral("Recibos de Clientes");
+    const QString kSeccionOpciones = QStringLiteral("Opciones");
+    const QString kSeccionEmpresa = QStringLiteral("Empresa");
+
+    // A setting of the open company: its name followed by the key word.
+    QString clave_empresa(const QString& palabra) { return estado().NombreEmpresa + palabra; }
+    QString ajuste(const QString& seccion, const QString& palabra, const QString& vacio)
+    {
+        const QString v = settings().get(seccion, clave_empresa(palabra));
+        return v.isEmpty() ? vacio : v;
+    }
+
+    // Amounts written without a decimal separator: cents in euros, whole
+    // units in pesetas, halves away from zero.
+    int64_t importe_fichero(Currency importe)
+    {
+        if (estado().MonedaPrincipal == 1)
+            return importe.roundHalfUp(0).raw() / 10000;
+        return importe.roundHalfUp(2).raw() / 100;
+    }
+
+    // One line of a bank file built field by field in Windows-1252 bytes, so
+    // cutting and padding count what the bank counts.
+    class LineaBanco {
+    public:
+        LineaBanco() { m_b.reserve(602); }
+        // Left-aligned, padded with blanks and cut at the width.
+        LineaBanco& texto(const QString& t, int ancho)
+        {
+            const qsizetype n = añade(t, ancho);
+            m_b.append(ancho - n, ' ');
+            return *this;
+        }
+        // Padded with blanks up to the width, never cut.
+        LineaBanco& texto_minimo(const QString& t, int ancho)
+        {
+            const qsizetype n = añade(t, -1);
+            if (n < ancho)
+                m_b.append(ancho - n, ' ');
+            return *this;
+        }
+        LineaBanco& tal_cual(const QString& t)
+        {
+            añade(t, -1);
+            return *this;
+        }
+        LineaBanco& blancos(int n)
+        {
+            m_b.append(n, ' ');
+            return *this;
+        }
+        // Right-aligned with zeros; the callers check that it fits.
+        LineaBanco& numero(int64_t n, int ancho)
+        {
+            m_b += QByteArray::number(n).rightJustified(ancho, '0');
+            return *this;
+        }
+        // The line ended with CR LF; a fixed length fills the free positions.
+        void fin(QByteArray& salida, int longitud = 0)
+        {
+            if (m_b.size() < longitud)
+                m_b.append(longitud - m_b.size(), ' ');
+            m_b += "\r\n";
+            salida += m_b;
+        }
+
+    private:
+        // The text's bytes, at most tope of them (all when tope < 0); how
+        // many were added. Plain ASCII goes straight in, anything else
+        // through the code page (one byte per character).
+        qsizetype añade(const QString& t, qsizetype tope)
+        {
+            bool ascii = true;
+            for (const QChar c : t)
+                if (c.unicode() >= 0x80) {
+                    ascii = false;
+                    break;
+                }
+            QByteArray b = ascii ? t.toLatin1() : toWindows1252(t);
+            if (tope >= 0 && b.size() > tope)
+                b.truncate(tope);
+            m_b += b;
+            return b.size();
+        }
+
+        QByteArray m_b;
+    };
+
+    QString texto_columna(db::Cursor& c, int i) { return c.text(i); }
+    std::optional<int32_t> entero_columna(db::Cursor& c, int i)
+    {
+        const QVariant v = c.value(i);
+        if (v.isNull())
+            return std::nullopt;
+        return int32_t(v.toLongLong());
+    }
+
+    const char* const kCamposFila[] = { "Numero Recibo", "Entidad", "Sucursal", "DC", "Cuenta", "Importe", "Cliente",
+        "Factura", "Vencimiento", "Estado", "IBAN" };
+
+} // namespace
+
+QString FilaRecibo::texto_importe() const
+{
+    // The general number form: as many decimals as the amount has.
+    return Importe.toString().replace(u'.', u',');
+}
+
+QString FilaRecibo::texto_vencimiento() const
+{
+    return Vencimiento.isValid() ? Vencimiento.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+bool FilaRecibo::tiene_datos_bancarios() const
+{
+    return !Iban.isEmpty() || !Entidad.isEmpty() || !Sucursal.isEmpty() || !DC.isEmpty() || !Cuenta.isEmpty();
+}
+
+bool nombre_remesa_valido(const QString& nombre)
+{
+    if (nombre.trimmed().isEmpty() || nombre.contains(u'/') || nombre.contains(u'\\')
+        || nombre.contains(QStringLiteral("..")))
+        return false;
+    for (const QChar c : nombre)
+        if (c.unicode() < 0x20 || c == u':')
+            return false;
+    return true;
+}
+
+Remesa::Remesa(Reloj reloj)
+    : m_reloj(reloj ? std::move(reloj) : Reloj([] { return QDateTime::currentDateTime(); }))
+{
+    FechaVencimiento = m_reloj().date();
+}
+
+// ---- The list ----
+
+bool Remesa::llena(const QDate& inicio, const QDate& fin, const QString& estado_filtro)
+{
+    m_filas.clear();
+    m_marcas.clear();
+    m_numeroMarcados = 0;
+    m_importeMarcados = Currency();
+    m_filasSinMarcar = false;
+
+    QString sql = QStringLiteral("SELECT ");
+    for (const char* campo : kCamposFila)
+        sql += QStringLiteral("[%1], ").arg(QString::fromUtf8(campo));
+    // The due date as its day number: read as a number it needs no date
+    // conversion per row.
+    sql += QStringLiteral("IIf(IsNull([Vencimiento]), 0, CDbl([Vencimiento])) AS [DiaVencimiento]");
+    sql += QStringLiteral(" FROM [Recibos de Clientes] WHERE [Vencimiento] BETWEEN ? AND ?");
+    db::Params p { QVariant(inicio), QVariant(fin) };
+    if (estado_filtro != kEstadoTodos) {
+        sql += QStringLiteral(" AND [Estado] = ?");
+        p.positional << estado_filtro;
+    }
+    auto c = estado().BaseDatosEmpresa->openCursor(sql, p);
+    for (; !c->eof(); c->moveNext()) {
+        FilaRecibo f;
+        f.NumeroRecibo = int32_t(c->number(0));
+        f.Entidad = texto_columna(*c, 1);
+        f.Sucursal = texto_columna(*c, 2);
+        f.DC = texto_columna(*c, 3);
+        f.Cuenta = texto_columna(*c, 4);
+        f.Importe = Currency::fromDouble(c->number(5));
+        f.Cliente = entero_columna(*c, 6);
+        f.Factura = entero_columna(*c, 7);
+        // The stored day number: Null and the zero date are no date.
+        const double dia = std::floor(c->number(11));
+        if (dia != 0)
+            f.Vencimiento = QDate(1899, 12, 30).addDays(qint64(dia));
+        f.Estado = texto_columna(*c, 9);
+        f.Iban = texto_columna(*c, 10);
+        const bool marcada = f.tiene_datos_bancarios();
+        if (!marcada)
+            m_filasSinMarcar = true;
+        m_filas.push_back(std::move(f));
+        m_marcas.push_back(marcada);
+    }
+    recalcula_marcados();
+    return !m_filas.isEmpty();
+}
+
+void Remesa::marca_por_estado(const QString& estado_filtro)
+{
+    for (qsizetype k = 0; k < m_filas.size(); ++k) {
+        const FilaRecibo& f = m_filas[k];
+        m_marcas[k] = (estado_filtro == kEstadoTodos || f.Estado == estado_filtro) && !f.Cuenta.isEmpty();
+    }
+    recalcula_marcados();
+}
+
+void Remesa::marca(qsizetype k, bool marcada)
+{
+    if (k < 0 || k >= m_marcas.size())
+        return;
+    m_marcas[k] = marcada;
+    recalcula_marcados();
+}
+
+void Remesa::recalcula_marcados()
+{
+    m_numeroMarcados = 0;
+    m_importeMarcados = Currency();
+    for (qsizetype k = 0; k < m_filas.size(); ++k) {
+        if (m_marcas[k]) {
+            ++m_numeroMarcados;
+            m_importeMarcados += m_filas[k].Importe;
+        }
+    }
+}
+
+QString Remesa::texto_importe_marcados() const { return m_importeMarcados.toString().replace(u'.', u','); }
+
+QVector<qsizetype> Remesa::marcados() const
+{
+    QVector<qsizetype> r;
+    for (qsizetype k = 0; k < m_marcas.size(); ++k)
+        if (m_marcas[k])
+            r.push_back(k);
+    return r;
+}
+
+QString Remesa::cabecera_lista()
+{
+    const auto b = [](int n) { return QString(n, u' '); };
+    return QStringLiteral("N. Recibo") + b(2) + QStringLiteral("Estado") + b(8) + QStringLiteral("Importe") + b(3)
+        + QStringLiteral("Cliente") + b(2) + QStringLiteral("Vencimiento") + b(3) + QStringLiteral("Factura") + b(10)
+        + QStringLiteral("Número de cuenta");
+}
+
+QString Remesa::linea_lista(const FilaRecibo& f)
+{
+    // A value longer than its width is written whole.
+    const QString dos(2, u' ');
+    return f.texto_numero().rightJustified(9) + dos + f.Estado.leftJustified(9) + f.texto_importe().rightJustified(12)
+        + dos + f.texto_cliente().rightJustified(8) + dos + f.texto_vencimiento().rightJustified(11) + dos
+        + f.texto_factura().rightJustified(8) + QString(6, u' ') + f.Iban + f.cuenta_domestica();
+}
+
+// ---- The creditor ----
+
+void Remesa::lee_ajustes()
+{
+    DatosAcreedor& a = acreedor;
+    a.IdentificadorPersonalizado
+        = vb::val(ajuste(kSeccionOpciones, QStringLiteral("chkIdentificadorAcreedor"), QStringLiteral("0"))) == 1;
+    a.Carpeta = ajuste(kSeccionEmpresa, QStringLiteral("CarpetaBanco"), programFolder());
+    a.Iban = ajuste(kSeccionOpciones, QStringLiteral("ibanRemesaRecibos"), {});
+    a.Entidad = ajuste(kSeccionOpciones, QStringLiteral("EntidadRemesaRecibos"), {});
+    a.Sucursal = ajuste(kSeccionOpciones, QStringLiteral("SucursalRemesaRecibos"), {});
+    a.DC = ajuste(kSeccionOpciones, QStringLiteral("DCRemesaRecibos"), {});
+    a.Cuenta = ajuste(kSeccionOpciones, QStringLiteral("CuentaRemesaRecibos"), {});
+    a.CodigoComercialAcreedor
+        = ajuste(kSeccionOpciones, QStringLiteral("CodigoComercialAcreedor"), QStringLiteral("000"));
+    if (a.IdentificadorPersonalizado) {
+        a.IdentificadorAcreedor = ajuste(kSeccionOpciones, QStringLiteral("IdentificadorAcreedor"), {});
+        if (const auto codigo = codigo_de_identificador(a.IdentificadorAcreedor))
+            a.CodigoComercialAcreedor = *codigo;
+    } else {
+        a.IdentificadorAcreedor = identificador_calculado(true);
+    }
+    a.NombreAcreedor = normaliza_texto_banco(estado().RazonSocialEmpresa.left(70), 0, {}, QStringLiteral("ÑNñnÇCçc"));
+}
+
+void Remesa::guarda_ajustes() const
+{
+    const DatosAcreedor& a = acreedor;
+    SettingsStore& s = settings();
+    if (a.IdentificadorPersonalizado)
+        s.save(kSeccionOpciones, clave_empresa(QStringLiteral("IdentificadorAcreedor")), a.IdentificadorAcreedor);
+    s.save(kSeccionOpciones, clave_empresa(QStringLiteral("chkIdentificadorAcreedor")),
+        a.IdentificadorPersonalizado ? QStringLiteral("1") : QStringLiteral("0"));
+    s.save(kSeccionOpciones, clave_empresa(QStringLiteral("ibanRemesaRecibos")), a.Iban);
+    s.save(kSeccionOpciones, clave_empresa(QStringLiteral("EntidadRemesaRecibos")), a.Entidad);
+    s.save(kSeccionOpciones, clave_empresa(QStringLiteral("SucursalRemesaRecibos")), a.Sucursal);
+    s.save(kSeccionOpciones, clave_empresa(QStringLiteral("DCRemesaRecibos")), a.DC);
+    s.save(kSeccionOpciones, clave_empresa(QStringLiteral("CuentaRemesaRecibos")), a.Cuenta);
+    s.save(kSeccionEmpresa, clave_empresa(QStringLiteral("CarpetaBanco")), a.Carpeta);
+    s.save(kSeccionOpciones, clave_empresa(QStringLiteral("CodigoComercialAcreedor")), a.CodigoComercialAcreedor);
+}
+
+QString Remesa::identificador_calculado(bool separadores) const
+{
+    return calcula_identificador_acreedor(
+        estado().NifEmpresa, acreedor.CodigoComercialAcreedor, acreedor.Iban.left(2), separadores);
+}
+
+QString Remesa::identificador_fichero() const
+{
+    if (acreedor.IdentificadorPersonalizado)
+        return normaliza_texto_banco(acreedor.IdentificadorAcreedor, 3, QStringLiteral(" -/"), {});
+    return identificador_calculado(false);
+}
+
+std::optional<QString> Remesa::codigo_de_identificador(const QString& identificador)
+{
+    const QString limpio = normaliza_texto_banco(identificador, 3, QStringLiteral(" -/"), {});
+    if (limpio.size() > 6)
+        return limpio.mid(4, 3);
+    return std::nullopt;
+}
+
+// ---- The files ----
+
+Remesa::Empresa Remesa::lee_empresa() const
+{
+    Empresa e;
+    auto c = estado().BaseDatosEmpresa->openCursor(
+        QStringLiteral("SELECT [NIF], [Nombre], [Domicilio], [Codigo Postal], [Poblacion], [Provincia] FROM "
+                       "[Datos Empresa]"));
+    if (c->eof())
+        throw VqError(err::NoCurrentRecord, QStringLiteral("La empresa no tiene sus datos en [Datos Empresa]."));
+    e.Nif = texto_columna(*c, 0);
+    e.Nombre = texto_columna(*c, 1);
+    e.Domicilio = texto_columna(*c, 2);
+    e.CodigoPostal = formatea_valor(c->value(3), tipo_valor::Codigo);
+    e.Poblacion = texto_columna(*c, 4);
+    e.Provincia = texto_columna(*c, 5);
+    return e;
+}
+
+const Remesa::Cliente* Remesa::busca_cliente(const std::optional<int32_t>& codigo)
+{
+    if (!codigo)
+        return nullptr;
+    auto it = m_clientes.find(*codigo);
+    if (it == m_clientes.end()) {
+        auto& b = *estado().BaseDatosEmpresa;
+        auto c = b.openCursor(QStringLiteral("SELECT * FROM [Clientes] WHERE [Codigo] = ?"), { *codigo });
+        std::optional<Cliente> r;
+        if (!c->eof()) {
+            const auto columna = [&](const char* nombre) {
+                const int i = c->fieldIndex(QString::fromUtf8(nombre));
+                return i < 0 ? QVariant() : c->value(i);
+            };
+            Cliente cl;
+            cl.RazonSocial = columna("Razon Social").toString();
+            cl.Domicilio = columna("Domicilio").toString();
+            cl.CodigoPostal = formatea_valor(columna("Codigo Postal"), tipo_valor::Codigo);
+            cl.Poblacion = columna("Poblacion").toString();
+            cl.Provincia = columna("Provincia").toString();
+            cl.Bic = columna("BIC").toString();
+            const QVariant firma = columna("FechaFirma");
+            if (!firma.isNull() && !vb::isZeroDate(firma.toDateTime()))
+                cl.FechaFirma = firma.toDateTime().date().toString(QStringLiteral("yyyyMMdd"));
+            r = cl;
+        }
+        it = m_clientes.insert(*codigo, r);
+    }
+    return it->has_value() ? &**it : nullptr;
+}
+
+void Remesa::comprueba_recibos(QStringList& problemas) const
+{
+    auto& b = *estado().BaseDatosEmpresa;
+    const QVector<qsizetype> lista = marcados();
+    // The receipts that still exist, looked up in groups.
+    QSet<int32_t> existen;
+    constexpr qsizetype kGrupo = 200;
+    for (qsizetype desde = 0; desde < lista.size(); desde += kGrupo) {
+        const qsizetype n = std::min(kGrupo, lista.size() - desde);
+        QString sql = QStringLiteral("SELECT [Numero Recibo] FROM [Recibos de Clientes] WHERE [Numero Recibo] IN (");
+        db::Params p;
+        for (qsizetype i = 0; i < n; ++i) {
+            sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
+            p.positional << m_filas[lista[desde + i]].NumeroRecibo;
+        }
+        sql += u')';
+        for (auto c = b.openCursor(sql, p); !c->eof(); c->moveNext())
+            existen.insert(int32_t(c->number(0)));
+    }
+    for (const qsizetype k : lista) {
+        const FilaRecibo& f = m_filas[k];
+        if (f.Importe < Currency())
+            problemas << QStringLiteral("El recibo %1 tiene un importe negativo (%2); un cargo no puede ser negativo.")
+                             .arg(f.NumeroRecibo)
+                             .arg(f.texto_importe());
+        if (!existen.contains(f.NumeroRecibo))
+            problemas << QStringLiteral("El recibo %1 ya no existe: se ha borrado después de mostrar la lista.")
+                             .arg(f.NumeroRecibo);
+    }
+}
+
+namespace {
+    [[noreturn]] void lanza_problemas(const QStringList& problemas)
+    {
+        QStringList lineas = problemas.mid(0, 15);
+        if (problemas.size() > 15)
+            lineas << QStringLiteral("… y %1 más.").arg(problemas.size() - 15);
+        throw VqError(
+            err::Generic, QStringLiteral("No se ha generado el fichero de la remesa:\n") + lineas.join(u'\n'));
+    }
+} // namespace
+
+QByteArray Remesa::fichero_sepa(const QString& version)
+{
+    QStringList problemas;
+    comprueba_recibos(problemas);
+    const Empresa empresa = lee_empresa();
+    m_clientes.clear();
+    m_bics.clear();
+    const QVector<qsizetype> lista = marcados();
+    for (const qsizetype k : lista) {
+        const FilaRecibo& f = m_filas[k];
+        if (!busca_cliente(f.Cliente))
+            problemas << QStringLiteral("El cliente %1 del recibo %2 ya no existe.")
+                             .arg(f.texto_cliente().isEmpty() ? QStringLiteral("(ninguno)") : f.texto_cliente())
+                             .arg(f.NumeroRecibo);
+        if (importe_fichero(f.Importe) > 99'999'999'999LL)
+            problemas << QStringLiteral("El importe del recibo %1 no cabe en el fichero.").arg(f.NumeroRecibo);
+    }
+    if (!problemas.isEmpty())
+        lanza_problemas(problemas);
+
+    const QDateTime ahora = m_reloj();
+    const QDate hoy = ahora.date();
+    const auto ymd = [](const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); };
+    const DatosAcreedor& a = acreedor;
+    const QString identificador = identificador_fichero();
+    const QString nif = normaliza_texto_banco(empresa.Nif, 0, kBorrarNifBanco, {});
+    const QString texto_hoy = ymd(hoy);
+    const QString identificacion = QStringLiteral("PRE") + ymd(hoy) + ahora.time().toString(QStringLiteral("HHmmss"))
+        + QStringLiteral("00000") + rellena_izquierda(a.CodigoComercialAcreedor + nif, 13, QStringLiteral(" "));
+
+    QByteArray salida;
+    salida.reserve((lista.size() + 6) * 602);
+    LineaBanco()
+        .texto(QStringLiteral("01"), 2)
+        .texto(version, 5)
+        .texto(QStringLiteral("001"), 3)
+        .texto(identificador, 35)
+        .texto(a.NombreAcreedor, 70)
+        .texto(ymd(hoy), 8)
+        .texto(identificacion, 35)
+        .texto(a.Entidad, 4)
+        .texto(a.Sucursal, 4)
+        .fin(salida, 600);
+    LineaBanco()
+        .texto(QStringLiteral("02"), 2)
+        .texto(version, 5)
+        .texto(QStringLiteral("002"), 3)
+        .texto(identificador, 35)
+        .texto(ymd(FechaVencimiento), 8)
+        .texto(a.NombreAcreedor, 70)
+        .texto(empresa.Domicilio, 50)
+        .texto(empresa.CodigoPostal + empresa.Poblacion, 50)
+        .texto(empresa.Provincia, 40)
+        .texto(a.Iban.left(2).toUpper(), 2)
+        .texto(a.Iban + a.Entidad + a.Sucursal + a.DC + a.Cuenta, 34)
+        .fin(salida, 600);
+
+    int64_t suma = 0;
+    int32_t cargos = 0;
+    QDateTime instante;
+    QString momento;
+    int avance = -1;
+    for (qsizetype n = 0; n < lista.size(); ++n) {
+        const FilaRecibo& f = m_filas[lista[n]];
+        const int por_ciento = int(100 * (lista[n] + 1) / m_filas.size());
+        if (progreso && por_ciento != avance)
+            progreso(avance = por_ciento);
+        ++cargos;
+        const Cliente& cl = *busca_cliente(f.Cliente);
+        // The clock when the record is built, written once per second.
+        if (const QDateTime t = m_reloj(); t != instante || momento.isEmpty()) {
+            instante = t;
+            momento = t.toString(QStringLiteral("yyyyMMddHHmmss"));
+        }
+        const int64_t importe = importe_fichero(f.Importe);
+        QString bic = cl.Bic;
+        if (bic.isEmpty()) {
+            const QString entidad = f.Entidad.left(4);
+            auto it = m_bics.find(entidad);
+            if (it == m_bics.end())
+                it = m_bics.insert(entidad, dime_bic(entidad, a.RellenarBic));
+            bic = *it;
+        }
+        LineaBanco()
+            .texto(QStringLiteral("03"), 2)
+            .texto(version, 5)
+            .texto(QStringLiteral("003"), 3)
+            .texto(momento + QString::number(cargos).rightJustified(5, u'0'), 35)
+            .texto(QStringLiteral("Referencia Mandato") + momento + QString::number(cargos).rightJustified(3, u'0'), 35)
+            .texto(QStringLiteral("RCUR"), 4)
+            .blancos(4)
+            .numero(importe, 11)
+            .texto(cl.FechaFirma.isEmpty() ? texto_hoy : cl.FechaFirma, 8)
+            .texto(bic, 11)
+            .texto(cl.RazonSocial, 70)
+            .texto(cl.Domicilio, 50)
+            .texto(cl.CodigoPostal + cl.Poblacion, 50)
+            .texto(cl.Provincia, 40)
+            .texto(f.Iban.left(2), 2)
+            .blancos(1 + 36 + 35)
+            .texto(QStringLiteral("A"), 1)
+            .texto(f.Iban.left(4) + f.Entidad.left(4) + f.Sucursal.left(4) + f.DC.left(2) + f.Cuenta.left(10), 34)
+            .blancos(4)
+            .texto(QStringLiteral("FACTURA N. ") + QString::number(f.Factura.value_or(0)), 140)
+            .fin(salida, 600);
+        suma += importe;
+    }
+    LineaBanco()
+        .texto(QStringLiteral("04"), 2)
+        .texto(identificador, 35)
+        .texto(ymd(FechaVencimiento), 8)
+        .numero(suma, 17)
+        .numero(cargos, 8)
+        .numero(cargos + 2, 10)
+        .fin(salida, 600);
+    LineaBanco()
+        .texto(QStringLiteral("05"), 2)
+        .texto(identificador, 35)
+        .numero(suma, 17)
+        .numero(cargos, 8)
+        .numero(cargos + 3, 10)
+        .fin(salida, 600);
+    LineaBanco()
+        .texto(QStringLiteral("99"), 2)
+        .numero(suma, 17)
+        .numero(cargos, 8)
+        .numero(cargos + 5, 10)
+        .fin(salida, 600);
+    if (progreso)
+        progreso(-1);
+    return salida;
+}
+
+QByteArray Remesa::fichero_csb19()
+{
+    QStringList problemas;
+    comprueba_recibos(problemas);
+    const Empresa empresa = lee_empresa();
+    m_clientes.clear();
+    const QVector<qsizetype> lista = marcados();
+    int64_t total = 0;
+    for (const qsizetype k : lista) {
+        const int64_t importe = importe_fichero(m_filas[k].Importe);
+        if (importe > 9'999'999'999LL)
+            problemas << QStringLiteral("El importe del recibo %1 no cabe en el fichero.").arg(m_filas[k].NumeroRecibo);
+        total += importe;
+    }
+    if (total > 9'999'999'999LL)
+        problemas << QStringLiteral("La suma de los recibos marcados no cabe en el fichero CSB 19.");
+    if (!problemas.isEmpty())
+        lanza_problemas(problemas);
+
+    const auto dmy = [](const QDate& d) { return d.toString(QStringLiteral("ddMMyy")); };
+    const DatosAcreedor& a = acreedor;
+    const QString presentador = (empresa.Nif.left(9) + QStringLiteral("000")).leftJustified(12);
+    QByteArray salida;
+    LineaBanco()
+        .tal_cual(QStringLiteral("5180"))
+        .texto_minimo(presentador, 12)
+        .tal_cual(dmy(m_reloj().date()))
+        .blancos(6)
+        .texto_minimo(empresa.Nombre, 40)
+        .blancos(20)
+        .tal_cual(a.Entidad)
+        .tal_cual(a.Sucursal)
+        .fin(salida);
+    LineaBanco()
+        .tal_cual(QStringLiteral("5380"))
+        .texto_minimo(presentador, 12)
+        .tal_cual(dmy(m_reloj().date()))
+        .tal_cual(dmy(FechaVencimiento))
+        .texto_minimo(empresa.Nombre, 40)
+        .tal_cual(a.Entidad + a.Sucursal + a.DC + a.Cuenta)
+        .blancos(8)
+        .tal_cual(QStringLiteral("02"))
+        .fin(salida);
+    int64_t suma = 0;
+    int32_t cargos = 0;
+    int avance = -1;
+    for (const qsizetype k : lista) {
+        const FilaRecibo& f = m_filas[k];
+        const int por_ciento = int(100 * (k + 1) / m_filas.size());
+        if (progreso && por_ciento != avance)
+            progreso(avance = por_ciento);
+        const Cliente* cl = busca_cliente(f.Cliente);
+        const int64_t importe = importe_fichero(f.Importe);
+        LineaBanco()
+            .tal_cual(QStringLiteral("5680"))
+            .texto_minimo(presentador, 12)
+            .tal_cual(QStringLiteral("000000") + QString::number(f.Cliente.value_or(0)).rightJustified(6, u'0'))
+            .texto_minimo(cl ? cl->RazonSocial : QString(), 40)
+            .texto_minimo(f.Entidad.left(4), 4)
+            .texto_minimo(f.Sucursal.left(4), 4)
+            .texto_minimo(f.DC.left(2), 2)
+            .texto_minimo(f.Cuenta.left(10), 10)
+            .numero(importe, 10)
+            .blancos(16)
+            .tal_cual(QStringLiteral("FACTURA N. ") + QString::number(f.Factura.value_or(0)))
+            .fin(salida);
+        suma += importe;
+        ++cargos;
+    }
+    LineaBanco()
+        .tal_cual(QStringLiteral("5880"))
+        .texto_minimo(presentador, 12)
+        .blancos(72)
+        .numero(suma, 10)
+        .blancos(6)
+        .numero(cargos, 10)
+        .numero(cargos + 2, 10)
+        .fin(salida);
+    LineaBanco()
+        .tal_cual(QStringLiteral("5980"))
+        .texto_minimo(presentador, 12)
+        .blancos(52)
+        .tal_cual(QStringLiteral("0001"))
+        .blancos(16)
+        .numero(suma, 10)
+        .blancos(6)
+        .numero(cargos, 10)
+        .numero(cargos + 4, 10)
+        .fin(salida);
+    if (progreso)
+        progreso(-1);
+    return salida;
+}
+
+void Remesa::marca_recibos(const QString& estado_nuevo, const QString& nota)
+{
+    auto& b = *estado().BaseDatosEmpresa;
+    const QString sql = nota.isNull()
+        ? QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = ? WHERE [Numero Recibo] = ?")
+        : QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = ?, [Observaciones] = [Observaciones] & ? "
+                         "WHERE [Numero Recibo] = ?");
+    const QVector<qsizetype> lista = marcados();
+    int avance = -1;
+    for (qsizetype n = 0; n < lista.size(); ++n) {
+        const int32_t numero = m_filas[lista[n]].NumeroRecibo;
+        const db::Params p
+            = nota.isNull() ? db::Params { estado_nuevo, numero } : db::Params { estado_nuevo, nota, numero };
+        if (b.execute(sql, p) != 1)
+            throw VqError(err::NoCurrentRecord,
+                QStringLiteral("El recibo %1 ya no existe: otro puesto lo ha borrado mientras se generaba la remesa.")
+                    .arg(numero));
+        const int por_ciento = int(100 * (n + 1) / lista.size());
+        if (progreso && por_ciento != avance)
+            progreso(avance = por_ciento);
+    }
+    if (progreso)
+        progreso(-1);
+}
+
+bool Remesa::procesa(const QString& formato)
+{
+    const bool csb = formato == kFormatoCsb19;
+    QString nombre = kFicheroCsb19;
+    QString version;
+    if (!csb) {
+        const QString clave = clave_empresa(QStringLiteral("NombreRemesa"));
+        const QString propuesto = settings().get(kSeccionOpciones, clave);
+        nombre = services()
+                     .inputBox(QStringLiteral("Nombre de la Remesa"), QStringLiteral("Nombre Remesa"),
+                         propuesto.isEmpty() ? QStringLiteral("Remesa") : propuesto)
+                     .value_or(QString());
+        if (nombre.isEmpty())
+            return false;
+        if (!nombre_remesa_valido(nombre)) {
+            msgBox(QStringLiteral("El nombre de la remesa «%1» no vale como nombre de fichero: escriba solo el "
+                                  "nombre, sin carpetas, sin \"..\" y sin los caracteres \\ / :")
+                       .arg(nombre),
+                MsgIcon::Exclamation);
+            return false;
+        }
+        settings().save(kSeccionOpciones, clave, nombre);
+        if (formato == kFormato1914)
+            version = QStringLiteral("19143");
+        else if (formato == kFormato1914Reducido)
+            version = QStringLiteral("19154");
+        else {
+            msgBox(QStringLiteral("Seleccione un formato"), MsgIcon::None, MsgButtons::Ok);
+            return false;
+        }
+    }
+
+    const QString carpeta = acreedor.Carpeta;
+    const QFileInfo info(carpeta);
+    if (carpeta.isEmpty() || !info.isDir() || !info.isWritable()) {
+        msgBox(QStringLiteral("No se puede escribir en la carpeta «%1». Elija otra carpeta para el fichero del banco.")
+                   .arg(carpeta),
+            MsgIcon::Exclamation);
+        return false;
+    }
+    const QString ruta = QDir(carpeta).filePath(nombre);
+
+    QByteArray contenido;
+    try {
+        contenido = csb ? fichero_csb19() : fichero_sepa(version);
+    } catch (const std::exception& e) {
+        if (progreso)
+            progreso(-1);
+        muestra_error(e);
+        return false;
+    }
+
+    // The file goes under its name only once it is whole and its receipts
+    // are marked; until then it is a temporary file beside it.
+    QSaveFile fichero(ruta);
+    if (!fichero.open(QIODevice::WriteOnly) || fichero.write(contenido) != contenido.size() || !fichero.flush()) {
+        msgBox(QStringLiteral("No se ha podido escribir el fichero «%1»: %2").arg(ruta, fichero.errorString()),
+            MsgIcon::Critical);
+        fichero.cancelWriting();
+        return false;
+    }
+
+    const MsgResult r = msgBox(QStringLiteral("La generación del fichero fue completada correctamente.\n¿Desea marcar "
+                                              "todos los registros como pagados?"),
+        MsgIcon::None, MsgButtons::YesNo, QStringLiteral("Proceso finalizado"));
+    const QString estado_nuevo = r == MsgResult::Yes ? QStringLiteral("Pagado") : QStringLiteral("Remesa");
+    const QString nota = csb
+        ? QString()
+        : QStringLiteral("Inlcuido en la remesa del día: ") + FechaVencimiento.toString(QStringLiteral("dd-MM-yyyy"))
+            + QStringLiteral(" Con el nombre de fichero: '") + nombre + u'\'';
+    bool renombrado = false;
+    try {
+        db::Transaction t(*estado().BaseDatosEmpresa);
+        marca_recibos(estado_nuevo, nota);
+        if (!fichero.commit())
+            throw VqError(err::FileIo,
+                QStringLiteral("No se ha podido escribir el fichero «%1»: %2").arg(ruta, fichero.errorString()));
+        renombrado = true;
+        t.commit();
+    } catch (const std::exception& e) {
+        // Neither the file nor the marks: the run can be repeated as it was.
+        if (renombrado)
+            QFile::remove(ruta);
+        else
+            fichero.cancelWriting();
+        muestra_error(e);
+        return true;
+    }
+    msgBox(QStringLiteral("Proceso finalizado"), MsgIcon::None, MsgButtons::Ok);
+    return true;
+}
+
+// ---- The listing ----
+
+QStringList Remesa::cabecera_listado()
+{
+    return { QStringLiteral("N. recibo"), QStringLiteral("Estado"), QStringLiteral("Importe"),
+        QStringLiteral("Cliente"), QStringLiteral("Vencimiento"), QStringLiteral("Factura"),
+        QStringLiteral("Número de cuenta") };
+}
+
+QVector<QStringList> Remesa::filas_listado() const
+{
+    QVector<QStringList> r;
+    for (const qsizetype k : marcados()) {
+        const FilaRecibo& f = m_filas[k];
+        r.push_back({ f.texto_numero(), f.Estado, f.texto_importe(), f.texto_cliente(), f.texto_vencimiento(),
+            f.texto_factura(), f.cuenta_domestica() });
+    }
+    r.push_back({ QStringLiteral("Total Recibos: ") + QString::number(m_numeroMarcados), QString(),
+        QStringLiteral("Total Importe: ") + texto_importe_marcados(), QString(), QString(), QString(), QString() });
+    return r;
+}
+
+AjustesPrinterFlex Remesa::ajustes_listado() const
+{
+    AjustesPrinterFlex p;
+    p.TextEncabezado1 = QStringLiteral("EMISIÓN DE RECIBOS SEGÚN NORMA 19 CORRESPONDIENTE AL ")
+        + FechaVencimiento.toString(QStringLiteral("dd/MM/yyyy"));
+    p.SizeEncabezado1 = 14;
+    p.ColorEncabezado1 = 0;
+    p.TextEncabezado2.clear();
+    p.SizeEncabezado2 = 12;
+    p.ColorEncabezado2 = 0;
+    p.CentrarEncabezado2 = true;
+    p.TextPiePagina = QStringLiteral("         Fecha: ") + m_reloj().date().toString(QStringLiteral("dd/MM/yy"));
+    p.SizePiePagina = 10;
+    p.ColorPiePagina = 0;
+    p.Orientacion = 2;
+    p.AjustarColumnas = true;
+    p.FinDocumento = true;
+    return p;
+}
+
+} // namespace vq::tesoreria

@@ -1,0 +1,168 @@
+#pragma once
+// The direct-debit remittance without its window: the customer receipts of
+// one state due in a date range (TablaRecibos) with their marks and the
+// marked count and total, the creditor's data kept per company in the
+// settings, and the two bank files of the marked receipts (SEPA Cuaderno
+// 19-14 in its two versions, and the older CSB 19) with the marking of the
+// receipts as paid or remitted. frmEmisionRecibos shows this state.
+
+#include "forms/impresioninformes.h"
+#include "platform/currency.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+#include <optional>
+
+namespace vq::tesoreria {
+
+// One listed receipt: the columns of [Recibos de Clientes] of the same name
+// (a Null text column is the empty text).
+struct FilaRecibo {
+    int32_t NumeroRecibo = 0;
+    QString Entidad;
+    QString Sucursal;
+    QString DC;
+    QString Cuenta;
+    Currency Importe;
+    std::optional<int32_t> Cliente;
+    std::optional<int32_t> Factura;
+    QDate Vencimiento;
+    QString Estado;
+    QString Iban; // the four-character IBAN prefix
+
+    // The texts the list and the listing show.
+    QString texto_numero() const { return QString::number(NumeroRecibo); }
+    QString texto_importe() const; // "120,5": no fixed decimals
+    QString texto_cliente() const { return Cliente ? QString::number(*Cliente) : QString(); }
+    QString texto_factura() const { return Factura ? QString::number(*Factura) : QString(); }
+    QString texto_vencimiento() const; // dd/mm/yyyy
+    // Bank, branch, control digits and account joined.
+    QString cuenta_domestica() const { return Entidad + Sucursal + DC + Cuenta; }
+    bool tiene_datos_bancarios() const;
+};
+
+// The creditor's side of the remittance, as the window's boxes hold it.
+struct DatosAcreedor {
+    bool IdentificadorPersonalizado = false; // typed by hand, else computed
+    QString IdentificadorAcreedor;
+    QString CodigoComercialAcreedor = QStringLiteral("000");
+    QString NombreAcreedor;
+    QString Entidad;
+    QString Sucursal;
+    QString DC;
+    QString Cuenta;
+    QString Iban; // the IBAN prefix: country and check digits
+    QString Carpeta; // the folder that receives the bank file
+    bool RellenarBic = false; // an unknown bank's BIC as eleven "X", else blanks
+};
+
+// The entries of the format list.
+inline const QString kFormato1914 = QStringLiteral("19-14");
+inline const QString kFormato1914Reducido = QStringLiteral("19-14 Reducido");
+inline const QString kFormatoCsb19 = QStringLiteral("CSB 19");
+inline const QString kFicheroCsb19 = QStringLiteral("CSB19_80");
+inline const QString kEstadoTodos = QStringLiteral("Todos");
+
+class Remesa {
+public:
+    using Reloj = std::function<QDateTime()>;
+    // The clock gives today and the time written into the files (the
+    // machine's clock when none is given).
+    explicit Remesa(Reloj reloj = {});
+
+    // ---- The list ----
+    // Reads the receipts due between both days (included) in the state given
+    // ("Todos": any state) and marks those with some bank data. False when
+    // none is found. A database failure is thrown to the caller.
+    bool llena(const QDate& inicio, const QDate& fin, const QString& estado);
+    // The marks after a change of the state filter: a receipt of that state
+    // (any for "Todos") with an account number.
+    void marca_por_estado(const QString& estado);
+    void marca(qsizetype k, bool marcada);
+    bool marcada(qsizetype k) const { return m_marcas.value(k); }
+    const QVector<FilaRecibo>& TablaRecibos() const { return m_filas; }
+    int32_t NumeroFilas() const { return int32_t(m_filas.size()); }
+    int32_t NumeroMarcados() const { return m_numeroMarcados; }
+    Currency ImporteMarcados() const { return m_importeMarcados; }
+    QString texto_importe_marcados() const;
+    // The last fill left a receipt unmarked for lack of bank data.
+    bool FilasSinMarcar() const { return m_filasSinMarcar; }
+
+    static QString cabecera_lista();
+    static QString linea_lista(const FilaRecibo& f);
+
+    // ---- The creditor ----
+    DatosAcreedor acreedor;
+    // The charge date of the remittance.
+    QDate FechaVencimiento;
+
+    // The creditor's settings of the open company (keys of the company's name
+    // and the key word); the name from the company's registered name.
+    void lee_ajustes();
+    void guarda_ajustes() const;
+    // The identifier computed from the company's NIF, the business code and
+    // the country of the IBAN prefix.
+    QString identificador_calculado(bool separadores) const;
+    // The identifier the files carry.
+    QString identificador_fichero() const;
+    // A typed identifier: the business code inside it (characters 5 to 7
+    // without blanks, hyphens and slashes), or nothing when it is too short.
+    static std::optional<QString> codigo_de_identificador(const QString& identificador);
+
+    // ---- The files ----
+    // The bytes of the SEPA file of the marked receipts ("19143" or
+    // "19154") and of the CSB 19 file. VqError when they cannot be made: a
+    // receipt with a negative amount, one that no longer exists, a SEPA debit
+    // whose customer is gone, an amount or a sum too large for the layout.
+    QByteArray fichero_sepa(const QString& version);
+    QByteArray fichero_csb19();
+    // The run of "&Procesar" for the format chosen: asks the name (SEPA),
+    // checks everything before writing, writes the file whole under its name
+    // or not at all, asks whether the receipts are paid and marks them all
+    // in one transaction. True when the list is to be filled again.
+    bool procesa(const QString& formato);
+    // Moves on the progress of a run: 0 to 100, -1 when it ends.
+    std::function<void(int)> progreso;
+
+    // ---- The listing ----
+    // The rows of the printed table after its heading: the marked receipts
+    // in list order and the totals row.
+    static QStringList cabecera_listado();
+    QVector<QStringList> filas_listado() const;
+    AjustesPrinterFlex ajustes_listado() const;
+
+private:
+    // What the files need of a customer and of the company.
+    struct Cliente {
+        QString RazonSocial, Domicilio, CodigoPostal, Poblacion, Provincia, Bic;
+        QString FechaFirma; // yyyymmdd, empty when none
+    };
+    struct Empresa {
+        QString Nif, Nombre, Domicilio, CodigoPostal, Poblacion, Provincia;
+    };
+    QVector<qsizetype> marcados() const;
+    void recalcula_marcados();
+    void comprueba_recibos(QStringList& problemas) const;
+    Empresa lee_empresa() const;
+    const Cliente* busca_cliente(const std::optional<int32_t>& codigo);
+    void marca_recibos(const QString& estado, const QString& nota);
+
+    Reloj m_reloj;
+    QVector<FilaRecibo> m_filas;
+    QVector<bool> m_marcas;
+    int32_t m_numeroMarcados = 0;
+    Currency m_importeMarcados;
+    bool m_filasSinMarcar = false;
+    QHash<int32_t, std::optional<Cliente>> m_clientes; // read during one file
+    QHash<QString, QString> m_bics; // by entity code, during one file
+};
+
+// The remittance name a user may type: a plain file name, without folders.
+bool nombre_remesa_valido(const QString& nombre);
+
+} // namespace vq::tesoreria
