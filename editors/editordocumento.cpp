@@ -1210,9 +1210,11 @@ void EditorDocumento::muestra_documento()
     // The stored receipts replace any proposal.
     std::vector<ReciboEditor> recibos;
     if (!m_perfil.textos.TablaRecibos.isEmpty()) {
+        db::Params p { largo(n) };
         auto rc = base.openCursor(QStringLiteral("SELECT * FROM [") + m_perfil.textos.TablaRecibos
-                + QStringLiteral("] WHERE [Factura]=? ORDER BY [") + m_perfil.textos.CampoClaveRecibos + u']',
-            db::Params { largo(n) });
+                + QStringLiteral("] WHERE [Factura]=?") + filtro_recibos(p) + QStringLiteral(" ORDER BY [")
+                + m_perfil.textos.CampoClaveRecibos + u']',
+            p);
         while (!rc->eof()) {
             ReciboEditor r;
             r.numero = formatea_valor(columna(*rc, m_perfil.textos.CampoClaveRecibos));
@@ -1329,6 +1331,17 @@ void EditorDocumento::actualiza_item_documento()
 
 // ---------------------------------------------------------------- commands
 
+QString EditorDocumento::filtro_recibos(db::Params& p) const
+{
+    const std::optional<bool> marca = m_perfil.marca_rectificativa_recibos;
+    if (!marca)
+        return {};
+    p.positional << QVariant(*marca);
+    // A receipt without the mark is not a rectifying invoice's.
+    return *marca ? QStringLiteral(" AND [Rectificativa]=?")
+                  : QStringLiteral(" AND ([Rectificativa]=? OR [Rectificativa] IS NULL)");
+}
+
 bool EditorDocumento::comprueba_derecho(const QString& derecho) const
 {
     if (derecho.isEmpty())
@@ -1439,7 +1452,10 @@ bool EditorDocumento::guarda_documento()
                     return false;
                 }
                 escribe_documento(base);
-                documentos::registra_historico_documento(n, m_perfil.NombreDocumento, QStringLiteral("Creada"));
+                if (m_perfil.con_historico)
+                    documentos::registra_historico_documento(n, m_perfil.NombreDocumento, QStringLiteral("Creada"));
+                if (al_escribir)
+                    al_escribir(n);
                 t.commit();
             }
             actualiza_item_documento();
@@ -1476,8 +1492,11 @@ bool EditorDocumento::guarda_documento()
                     return false;
                 }
                 escribe_documento(base);
-                documentos::registra_historico_documento(
-                    m_e->mostrado, m_perfil.NombreDocumento, QStringLiteral("Modificacion"));
+                if (m_perfil.con_historico)
+                    documentos::registra_historico_documento(
+                        m_e->mostrado, m_perfil.NombreDocumento, QStringLiteral("Modificacion"));
+                if (al_escribir)
+                    al_escribir(m_e->mostrado);
                 t.commit();
             }
             actualiza_item_documento();
@@ -1638,7 +1657,7 @@ void EditorDocumento::escribe_documento(db::Database& base)
     nuevas->close();
     mov.aplica(base, stock);
     // The local-sale mark of each article sold.
-    if (sentido < 0)
+    if (sentido < 0 && m_perfil.marca_venta_local)
         for (const QString& art : mov.vendidos)
             base.execute(
                 QStringLiteral("UPDATE [Articulos] SET [ventaLocal]=? WHERE [Referencia]=?"), db::Params { true, art });
@@ -1653,6 +1672,7 @@ void EditorDocumento::escribe_documento(db::Database& base)
                 lugar = formatea_valor(de->value(0));
         }
         const bool con_iban = base.fieldExists(tx.TablaRecibos, QStringLiteral("IBAN"));
+        const std::optional<bool> marca = m_perfil.marca_rectificativa_recibos;
         const QString descripcion = QStringLiteral("Cobro ") + m_perfil.palabra_recibo + QStringLiteral(" nº ")
             + texto_campo(0) + QStringLiteral(" del ") + texto_campo(1);
         const QVariant fecha_libramiento = fecha(texto_campo(1));
@@ -1682,6 +1702,8 @@ void EditorDocumento::escribe_documento(db::Database& base)
                 if (con_iban)
                     rs.setValue(QStringLiteral("IBAN"), r.iban);
                 rs.setValue(QStringLiteral("Moneda"), QVariant(int(g.MonedaPrincipal)));
+                if (marca)
+                    rs.setValue(QStringLiteral("Rectificativa"), *marca);
             });
         }
     }
@@ -1767,7 +1789,8 @@ void EditorDocumento::elimina_documento()
         db::Database& base = base_empresa_abierta();
         {
             db::Transaction t(base);
-            documentos::registra_historico_documento(n, m_perfil.NombreDocumento, QStringLiteral("Eliminada"));
+            if (m_perfil.con_historico)
+                documentos::registra_historico_documento(n, m_perfil.NombreDocumento, QStringLiteral("Eliminada"));
             ArticulosStock stock(base);
             stock.precarga(m_perfil.tabla_lineas, n);
             MovimientosStock mov;
@@ -1806,9 +1829,12 @@ void EditorDocumento::elimina_documento()
                         + QStringLiteral("] WHERE [Numero Factura]=?"),
                     db::Params { largo(n) });
             }
-            if (con_recibos)
-                base.execute(QStringLiteral("DELETE FROM [") + tx.TablaRecibos + QStringLiteral("] WHERE [Factura]=?"),
-                    db::Params { largo(n) });
+            if (con_recibos) {
+                db::Params p { largo(n) };
+                base.execute(QStringLiteral("DELETE FROM [") + tx.TablaRecibos + QStringLiteral("] WHERE [Factura]=?")
+                        + filtro_recibos(p),
+                    p);
+            }
             base.execute(QStringLiteral("DELETE FROM [") + m_perfil.tabla_lineas + QStringLiteral("] WHERE [Numero]=?"),
                 db::Params { largo(n) });
             base.execute(QStringLiteral("DELETE FROM [") + tx.TablaCabecera + QStringLiteral("] WHERE [Numero]=?"),

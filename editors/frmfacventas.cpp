@@ -946,7 +946,7 @@ void frmFacVentas::carga()
         utiles->setVisible(perfil->pestaña_utiles);
         comConvertir->addItems(l.destinos_conversion());
         btnConvertir->setText(perfil->texto_convertir);
-        if (!perfil->cierre_caja) {
+        if (!perfil->cierre_caja && !perfil->cierre_caja_solo_marca) {
             // The tab stays, empty.
             chkCierreCaja->hide();
             lvTickets->hide();
