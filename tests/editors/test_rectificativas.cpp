@@ -7,6 +7,7 @@
 
 #include "core/mdlglobal.h"
 #include "editors/editordocumento.h"
+#include "platform/error.h"
 #include "tests/editors/empresa_editor.h"
 #include "tests/support/hijomatado.h"
 
@@ -380,6 +381,37 @@ namespace {
         e->cancela_cambios();
         e->cambia_cierre_caja(true);
         EXPECT_TRUE(e->DocumentoModificado());
+    }
+
+    TEST_F(Rectificativas, AFailingStepRollsTheWholeSaveBackEvenWhileTrappingErrors)
+    {
+        estado().CapturaErrores = true;
+        documento(kRect, 1, {}, { { QStringLiteral("A"), -2, 1 } });
+        auto e = editor(kRect);
+        e->al_escribir = [](int32_t) { throw VqError(err::Generic, QStringLiteral("Disco lleno")); };
+        e->cambia_celda(0, ColCantidad, QStringLiteral("4"));
+        EXPECT_FALSE(e->guarda_documento());
+        ASSERT_EQ(ventanas().messages().size(), 1);
+        EXPECT_TRUE(ventanas().messages().value(0).contains(QStringLiteral("Disco lleno")));
+        EXPECT_TRUE(e->DocumentoModificado());
+        EXPECT_EQ(stock(QStringLiteral("A")), 10);
+        EXPECT_EQ(db::toDouble(valor(QStringLiteral("SELECT Cantidad FROM [Lineas Facturas Rectificativas de Venta]"))),
+            -2);
+        // A new one leaves nothing behind either: no header, lines, receipts or stock.
+        e->cancela_cambios();
+        e->nuevo_documento();
+        e->cambia_campo(4, QStringLiteral("1"));
+        linea_rect(*e, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1"));
+        ReciboEditor r;
+        r.importe = Currency::fromInt(1);
+        e->pon_recibos({ r });
+        EXPECT_FALSE(e->guarda_documento());
+        EXPECT_TRUE(e->CreandoDocumento());
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Facturas Rectificativas de Venta]")), 1);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Lineas Facturas Rectificativas de Venta]")), 1);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Recibos de Clientes]")), 0);
+        EXPECT_EQ(stock(QStringLiteral("A")), 10);
+        EXPECT_EQ(base().transactionDepth(), 0);
     }
 
     // Run by ASaveKilledHalfWayLeavesTheFileAsBefore in a child process:
