@@ -1267,8 +1267,12 @@ void frmFacVentas::toolFichero_ButtonClick(const QString& clave)
             l.guarda_documento();
         else if (clave == u"cancelar")
             l.cancela_cambios();
-        else if (clave == u"añadir")
+        else if (clave == u"añadir") {
             l.nuevo_documento();
+            // A new document starts on the first header tab.
+            if (l.CreandoDocumento())
+                tabFichero->setCurrentIndex(0);
+        }
         else if (clave == u"eliminar")
             l.elimina_documento();
         else if (clave == u"primero")

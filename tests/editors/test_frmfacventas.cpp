@@ -455,6 +455,12 @@ TEST_F(VentanaFacVentas, LaRectificativaEnSuVentanaSobreLaUltimaYElCierreSoloMar
     EXPECT_TRUE(f->logica()->DocumentoModificado());
     EXPECT_TRUE(f->accion(QStringLiteral("guardar"))->isEnabled());
     f->logica()->cancela_cambios();
+    // "añadir" begins the next number on the first header tab.
+    f->tabFichero->setCurrentIndex(4);
+    f->accion(QStringLiteral("añadir"))->trigger();
+    EXPECT_EQ(f->bdCampo[0]->text(), QStringLiteral("9"));
+    EXPECT_EQ(f->tabFichero->currentIndex(), 0);
+    f->logica()->cancela_cambios();
 }
 
 namespace {
