@@ -93,7 +93,7 @@ namespace {
 
     // The columns of a line as a query over a line table gives them.
     struct ColumnasLinea {
-        int articulo, descripcion, coste, talla, color, cantidad, precio, descuento, iva, re;
+        int articulo, descripcion, coste, talla, color, cantidad, precio, descuento, iva, re, numero_serie;
         explicit ColumnasLinea(const db::Cursor& c)
             : articulo(c.fieldIndex(QStringLiteral("Articulo")))
             , descripcion(c.fieldIndex(QStringLiteral("Descripcion")))
@@ -105,6 +105,7 @@ namespace {
             , descuento(c.fieldIndex(QStringLiteral("Descuento")))
             , iva(c.fieldIndex(QStringLiteral("IVA")))
             , re(c.fieldIndex(QStringLiteral("RE")))
+            , numero_serie(c.fieldIndex(QStringLiteral("Numero Serie")))
         {
         }
     };
@@ -1114,6 +1115,8 @@ void EditorDocumento::muestra_documento()
         l.descripcion = rs.text(c.descripcion);
         l.coste = Currency::fromDouble(rs.number(c.coste));
         l.talla = rs.text(c.talla);
+        if (c.numero_serie >= 0)
+            l.numero_serie = rs.text(c.numero_serie);
         l.color = rs.text(c.color);
         l.cantidad = rs.number(c.cantidad);
         l.precio = Currency::fromDouble(rs.number(c.precio));
@@ -1627,6 +1630,7 @@ void EditorDocumento::escribe_documento(db::Database& base)
     const int cDto = nuevas->fieldIndex(QStringLiteral("Descuento"));
     const int cIva = nuevas->fieldIndex(QStringLiteral("IVA"));
     const int cRe = nuevas->fieldIndex(QStringLiteral("RE"));
+    const int cSerie = nuevas->fieldIndex(QStringLiteral("Numero Serie"));
     int32_t numero_linea = 0;
     for (const LineaEditor& l : m_lineas) {
         if (l.tipo == LineaEditor::Tipo::LineaAlbaran)
@@ -1647,6 +1651,8 @@ void EditorDocumento::escribe_documento(db::Database& base)
         nuevas->setValue(cDto, l.descuento);
         nuevas->setValue(cIva, l.iva);
         nuevas->setValue(cRe, l.re);
+        if (cSerie >= 0 && !l.numero_serie.isEmpty())
+            nuevas->setValue(cSerie, l.numero_serie);
         nuevas->update();
         if (sentido != 0 && !albaran && stock.mueve(l.articulo)) {
             mov.suma(l.articulo, l.talla, l.color, sentido * cantidad, con_talla_color(l.talla, l.color));

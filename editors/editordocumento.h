@@ -63,6 +63,9 @@ struct LineaEditor {
     uint16_t celdas = 0;
     // A heading: the description its reference line is stored with.
     QString descripcion_guardada;
+    // The serial number a stored line carries (the conversion copies it from
+    // the source): not shown, kept when the lines are written again.
+    QString numero_serie;
 
     bool negrita() const { return tipo == Tipo::Albaran; }
     bool editable() const { return tipo == Tipo::Normal; }

@@ -192,6 +192,8 @@ namespace {
                 base().execute(QStringLiteral("UPDATE Articulos SET Stock = 9 WHERE Referencia = 'A'"));
                 base().execute(QStringLiteral("UPDATE Articulos SET Stock = 11 WHERE Referencia = 'C'"));
                 base().execute(QStringLiteral("UPDATE Articulos SET Stock = 52 WHERE Referencia = 'D'"));
+                base().execute(QStringLiteral(
+                    "UPDATE [Lineas Facturas Rectificativas de Venta] SET [Numero Serie] = 'SN-7' WHERE Linea = 1"));
                 recibo_rect(1, 1, true);
                 e = editor(kRect);
             } else {
@@ -218,6 +220,10 @@ namespace {
                     QStringLiteral("Factura 4"));
                 EXPECT_TRUE(db::toBool(valor(QStringLiteral("SELECT [Cierre Caja] FROM [Cabecera Facturas Rectificativas de Venta]"))));
                 EXPECT_EQ(recibos_de(1, true), 1);
+                // The serial number the conversion copied stays with its line.
+                EXPECT_EQ(db::toText(valor(QStringLiteral(
+                              "SELECT [Numero Serie] FROM [Lineas Facturas Rectificativas de Venta] WHERE Linea = 1"))),
+                    QStringLiteral("SN-7"));
             }
 
             ventanas().answerMessage(MsgResult::Yes);
