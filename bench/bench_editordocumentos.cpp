@@ -9,7 +9,8 @@
 //    the line delete, the 200 inserts and the stock updates in one
 //    transaction: the aim is a ratio of 2 or less.
 // The same two for a delivery note of 200 lines (no receipts; stock moved
-// by difference at each save).
+// by difference at each save), and for a rectifying invoice of 200 lines
+// and 12 receipts (stock moved by difference, as the invoice).
 // Arguments: tickets and lines per ticket of the generated company (default
 // 2000 4).
 
@@ -214,6 +215,58 @@ int main(int argc, char** argv)
         guardar_albaran / guardar_albaran_crudo <= 2 ? "ok" : "LENTO");
     std::printf("%s\n", albaran_guardado ? "albaran guardado" : "EL ALBARAN NO SE GUARDO");
     guardado = guardado && albaran_guardado;
+
+    // The rectifying invoice: 200 lines, a return in every seventh, and 12 receipts.
+    const QString rectificativas = QStringLiteral("Facturas Rectificativas de Venta");
+    {
+        vq::db::Database& base = vq::base_empresa_abierta();
+        vq::db::Transaction t(base);
+        base.execute(QStringLiteral("INSERT INTO [Cabecera Facturas Rectificativas de Venta] (Numero, Fecha, "
+                                    "Cliente, [Forma de Pago], Moneda, [Razon Social]) VALUES (?, ?, 1, 1, 2, "
+                                    "'Cliente 1')"),
+            { kNumero, QDate(2024, 6, 1) });
+        for (int l = 1; l <= kLineas; ++l)
+            base.execute(QStringLiteral("INSERT INTO [Lineas Facturas Rectificativas de Venta] (Numero, Linea, "
+                                        "Articulo, Descripcion, Cantidad, Precio, Descuento, IVA, RE) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, 0, 21, 0)"),
+                { kNumero, l, QStringLiteral("ART%1").arg(l), QStringLiteral("Articulo %1").arg(l),
+                    l % 7 == 0 ? -1 : 2, 1.0 + l % 7 });
+        for (int r = 1; r <= 12; ++r)
+            base.execute(QStringLiteral("INSERT INTO [Recibos de Clientes] ([Numero Recibo], Factura, Orden, Importe, "
+                                        "Moneda, Vencimiento, Rectificativa) VALUES (?, ?, ?, 25, 2, ?, ?)"),
+                { 810000 + r, kNumero, r, QDate(2024, 6, 1).addMonths(r), true });
+        t.commit();
+    }
+    vq::editores::EditorDocumento rectificativa(*vq::editores::perfil_documento(rectificativas));
+    rectificativa.carga();
+    if (rectificativa.num_lineas() != kLineas || rectificativa.recibos().size() != 12) {
+        std::fprintf(stderr, "la factura rectificativa no se mostro entera\n");
+        return 1;
+    }
+    const double mostrar_rect = vq::bench::mejor(kVeces, [&] { rectificativa.muestra_numero(kNumero); });
+    sqlite3* dbr = vq::bench::abre_crudo(ruta);
+    const double leer_rect = vq::bench::mejor(kVeces, [&] {
+        vq::bench::filas_crudas(
+            dbr, "SELECT * FROM \"Cabecera Facturas Rectificativas de Venta\" WHERE Numero = ?", { double(kNumero) });
+        vq::bench::filas_crudas(dbr,
+            "SELECT * FROM \"Lineas Facturas Rectificativas de Venta\" WHERE Numero = ? ORDER BY Linea",
+            { double(kNumero) });
+        vq::bench::filas_crudas(dbr,
+            "SELECT * FROM \"Recibos de Clientes\" WHERE Factura = ? AND Rectificativa <> 0 "
+            "ORDER BY \"Numero Recibo\"",
+            { double(kNumero) });
+    });
+    vq::bench::informa("mostrar una rectificativa de 200 lineas y 12 recibos", mostrar_rect, leer_rect);
+    std::printf("mostrar rectificativa: %.1f ms (objetivo < 100 ms) %s\n", mostrar_rect * 1e3,
+        mostrar_rect < 0.1 ? "ok" : "LENTO");
+    bool rect_guardada = true;
+    const double guardar_rect = guarda_con_cambios(rectificativa, rect_guardada);
+    const double guardar_rect_crudo = guarda_crudo(dbr, rectificativas);
+    vq::bench::informa("guardar la rectificativa con su stock", guardar_rect, guardar_rect_crudo);
+    std::printf("guardar rectificativa: ratio %.2f (objetivo <= 2) %s\n", guardar_rect / guardar_rect_crudo,
+        guardar_rect / guardar_rect_crudo <= 2 ? "ok" : "LENTO");
+    std::printf("%s\n", rect_guardada ? "rectificativa guardada" : "LA RECTIFICATIVA NO SE GUARDO");
+    guardado = guardado && rect_guardada;
     vq::estado().BaseDatosEmpresa.reset();
     vq::setSettings(nullptr);
     return guardado ? 0 : 1;

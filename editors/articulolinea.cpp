@@ -130,10 +130,13 @@ namespace {
 
     // The discount of the matrix's first row for the party's and the article's
     // categories; a category of 0, a pair the matrix has no column for, or an
-    // empty value give 0.
+    // empty value give 0. The columns are C11 to C99, one digit a category: a
+    // category outside 1 to 9 names none (customer 11 with article 1 would
+    // otherwise read C111, the column of customer 1 with article 11).
     double descuento_matriz_linea(int32_t categoria_cliente, int32_t categoria_articulo)
     {
-        if (categoria_cliente == 0 || categoria_articulo == 0)
+        auto de_un_digito = [](int32_t c) { return c >= 1 && c <= 9; };
+        if (!de_un_digito(categoria_cliente) || !de_un_digito(categoria_articulo))
             return 0;
         const QString tabla = QStringLiteral("Tabla Descuentos");
         const QString columna = QStringLiteral("C%1%2").arg(categoria_cliente).arg(categoria_articulo);

@@ -93,7 +93,7 @@ namespace {
 
     // The columns of a line as a query over a line table gives them.
     struct ColumnasLinea {
-        int articulo, descripcion, coste, talla, color, cantidad, precio, descuento, iva, re;
+        int articulo, descripcion, coste, talla, color, cantidad, precio, descuento, iva, re, numero_serie;
         explicit ColumnasLinea(const db::Cursor& c)
             : articulo(c.fieldIndex(QStringLiteral("Articulo")))
             , descripcion(c.fieldIndex(QStringLiteral("Descripcion")))
@@ -105,6 +105,7 @@ namespace {
             , descuento(c.fieldIndex(QStringLiteral("Descuento")))
             , iva(c.fieldIndex(QStringLiteral("IVA")))
             , re(c.fieldIndex(QStringLiteral("RE")))
+            , numero_serie(c.fieldIndex(QStringLiteral("Numero Serie")))
         {
         }
     };
@@ -1114,6 +1115,8 @@ void EditorDocumento::muestra_documento()
         l.descripcion = rs.text(c.descripcion);
         l.coste = Currency::fromDouble(rs.number(c.coste));
         l.talla = rs.text(c.talla);
+        if (c.numero_serie >= 0)
+            l.numero_serie = rs.text(c.numero_serie);
         l.color = rs.text(c.color);
         l.cantidad = rs.number(c.cantidad);
         l.precio = Currency::fromDouble(rs.number(c.precio));
@@ -1210,9 +1213,11 @@ void EditorDocumento::muestra_documento()
     // The stored receipts replace any proposal.
     std::vector<ReciboEditor> recibos;
     if (!m_perfil.textos.TablaRecibos.isEmpty()) {
+        db::Params p { largo(n) };
         auto rc = base.openCursor(QStringLiteral("SELECT * FROM [") + m_perfil.textos.TablaRecibos
-                + QStringLiteral("] WHERE [Factura]=? ORDER BY [") + m_perfil.textos.CampoClaveRecibos + u']',
-            db::Params { largo(n) });
+                + QStringLiteral("] WHERE [Factura]=?") + filtro_recibos(p) + QStringLiteral(" ORDER BY [")
+                + m_perfil.textos.CampoClaveRecibos + u']',
+            p);
         while (!rc->eof()) {
             ReciboEditor r;
             r.numero = formatea_valor(columna(*rc, m_perfil.textos.CampoClaveRecibos));
@@ -1329,6 +1334,17 @@ void EditorDocumento::actualiza_item_documento()
 
 // ---------------------------------------------------------------- commands
 
+QString EditorDocumento::filtro_recibos(db::Params& p) const
+{
+    const std::optional<bool> marca = m_perfil.marca_rectificativa_recibos;
+    if (!marca)
+        return {};
+    p.positional << QVariant(*marca);
+    // A receipt without the mark is not a rectifying invoice's.
+    return *marca ? QStringLiteral(" AND [Rectificativa]=?")
+                  : QStringLiteral(" AND ([Rectificativa]=? OR [Rectificativa] IS NULL)");
+}
+
 bool EditorDocumento::comprueba_derecho(const QString& derecho) const
 {
     if (derecho.isEmpty())
@@ -1439,7 +1455,10 @@ bool EditorDocumento::guarda_documento()
                     return false;
                 }
                 escribe_documento(base);
-                documentos::registra_historico_documento(n, m_perfil.NombreDocumento, QStringLiteral("Creada"));
+                if (m_perfil.con_historico)
+                    documentos::registra_historico_documento(n, m_perfil.NombreDocumento, QStringLiteral("Creada"));
+                if (al_escribir)
+                    al_escribir(n);
                 t.commit();
             }
             actualiza_item_documento();
@@ -1476,8 +1495,11 @@ bool EditorDocumento::guarda_documento()
                     return false;
                 }
                 escribe_documento(base);
-                documentos::registra_historico_documento(
-                    m_e->mostrado, m_perfil.NombreDocumento, QStringLiteral("Modificacion"));
+                if (m_perfil.con_historico)
+                    documentos::registra_historico_documento(
+                        m_e->mostrado, m_perfil.NombreDocumento, QStringLiteral("Modificacion"));
+                if (al_escribir)
+                    al_escribir(m_e->mostrado);
                 t.commit();
             }
             actualiza_item_documento();
@@ -1608,6 +1630,7 @@ void EditorDocumento::escribe_documento(db::Database& base)
     const int cDto = nuevas->fieldIndex(QStringLiteral("Descuento"));
     const int cIva = nuevas->fieldIndex(QStringLiteral("IVA"));
     const int cRe = nuevas->fieldIndex(QStringLiteral("RE"));
+    const int cSerie = nuevas->fieldIndex(QStringLiteral("Numero Serie"));
     int32_t numero_linea = 0;
     for (const LineaEditor& l : m_lineas) {
         if (l.tipo == LineaEditor::Tipo::LineaAlbaran)
@@ -1628,6 +1651,8 @@ void EditorDocumento::escribe_documento(db::Database& base)
         nuevas->setValue(cDto, l.descuento);
         nuevas->setValue(cIva, l.iva);
         nuevas->setValue(cRe, l.re);
+        if (cSerie >= 0 && !l.numero_serie.isEmpty())
+            nuevas->setValue(cSerie, l.numero_serie);
         nuevas->update();
         if (sentido != 0 && !albaran && stock.mueve(l.articulo)) {
             mov.suma(l.articulo, l.talla, l.color, sentido * cantidad, con_talla_color(l.talla, l.color));
@@ -1638,7 +1663,7 @@ void EditorDocumento::escribe_documento(db::Database& base)
     nuevas->close();
     mov.aplica(base, stock);
     // The local-sale mark of each article sold.
-    if (sentido < 0)
+    if (sentido < 0 && m_perfil.marca_venta_local)
         for (const QString& art : mov.vendidos)
             base.execute(
                 QStringLiteral("UPDATE [Articulos] SET [ventaLocal]=? WHERE [Referencia]=?"), db::Params { true, art });
@@ -1653,6 +1678,7 @@ void EditorDocumento::escribe_documento(db::Database& base)
                 lugar = formatea_valor(de->value(0));
         }
         const bool con_iban = base.fieldExists(tx.TablaRecibos, QStringLiteral("IBAN"));
+        const std::optional<bool> marca = m_perfil.marca_rectificativa_recibos;
         const QString descripcion = QStringLiteral("Cobro ") + m_perfil.palabra_recibo + QStringLiteral(" nº ")
             + texto_campo(0) + QStringLiteral(" del ") + texto_campo(1);
         const QVariant fecha_libramiento = fecha(texto_campo(1));
@@ -1682,6 +1708,8 @@ void EditorDocumento::escribe_documento(db::Database& base)
                 if (con_iban)
                     rs.setValue(QStringLiteral("IBAN"), r.iban);
                 rs.setValue(QStringLiteral("Moneda"), QVariant(int(g.MonedaPrincipal)));
+                if (marca)
+                    rs.setValue(QStringLiteral("Rectificativa"), *marca);
             });
         }
     }
@@ -1767,7 +1795,8 @@ void EditorDocumento::elimina_documento()
         db::Database& base = base_empresa_abierta();
         {
             db::Transaction t(base);
-            documentos::registra_historico_documento(n, m_perfil.NombreDocumento, QStringLiteral("Eliminada"));
+            if (m_perfil.con_historico)
+                documentos::registra_historico_documento(n, m_perfil.NombreDocumento, QStringLiteral("Eliminada"));
             ArticulosStock stock(base);
             stock.precarga(m_perfil.tabla_lineas, n);
             MovimientosStock mov;
@@ -1806,9 +1835,12 @@ void EditorDocumento::elimina_documento()
                         + QStringLiteral("] WHERE [Numero Factura]=?"),
                     db::Params { largo(n) });
             }
-            if (con_recibos)
-                base.execute(QStringLiteral("DELETE FROM [") + tx.TablaRecibos + QStringLiteral("] WHERE [Factura]=?"),
-                    db::Params { largo(n) });
+            if (con_recibos) {
+                db::Params p { largo(n) };
+                base.execute(QStringLiteral("DELETE FROM [") + tx.TablaRecibos + QStringLiteral("] WHERE [Factura]=?")
+                        + filtro_recibos(p),
+                    p);
+            }
             base.execute(QStringLiteral("DELETE FROM [") + m_perfil.tabla_lineas + QStringLiteral("] WHERE [Numero]=?"),
                 db::Params { largo(n) });
             base.execute(QStringLiteral("DELETE FROM [") + tx.TablaCabecera + QStringLiteral("] WHERE [Numero]=?"),

@@ -32,6 +32,7 @@
 
 namespace vq::db {
 class Database;
+struct Params;
 }
 
 namespace vq::editores {
@@ -62,6 +63,9 @@ struct LineaEditor {
     uint16_t celdas = 0;
     // A heading: the description its reference line is stored with.
     QString descripcion_guardada;
+    // The serial number a stored line carries (the conversion copies it from
+    // the source): not shown, kept when the lines are written again.
+    QString numero_serie;
 
     bool negrita() const { return tipo == Tipo::Albaran; }
     bool editable() const { return tipo == Tipo::Normal; }
@@ -289,6 +293,11 @@ public:
     // The window is about to close: false keeps it open.
     bool puede_cerrar();
 
+    // Called inside the save's transaction once everything is written, just
+    // before the commit, with the document's number (a failure it throws
+    // rolls the save back).
+    std::function<void(int32_t numero)> al_escribir;
+
     // ---- Clearing
     void limpia_documento();
     void limpia_bases();
@@ -315,6 +324,9 @@ private:
     void marca_cambio(bool deshabilita_numero);
     void grupo_botones(int grupo, bool habilitado);
     bool comprueba_derecho(const QString& derecho) const;
+    // The condition after "[Factura]=?" that keeps the receipts to this kind's,
+    // its value added to p.
+    QString filtro_recibos(db::Params& p) const;
     bool comprueba_obligatorio(int slot);
     void actualiza_item_documento();
     bool mueve_a(int como);

@@ -946,7 +946,7 @@ void frmFacVentas::carga()
         utiles->setVisible(perfil->pestaña_utiles);
         comConvertir->addItems(l.destinos_conversion());
         btnConvertir->setText(perfil->texto_convertir);
-        if (!perfil->cierre_caja) {
+        if (!perfil->cierre_caja && !perfil->cierre_caja_solo_marca) {
             // The tab stays, empty.
             chkCierreCaja->hide();
             lvTickets->hide();
@@ -1267,8 +1267,12 @@ void frmFacVentas::toolFichero_ButtonClick(const QString& clave)
             l.guarda_documento();
         else if (clave == u"cancelar")
             l.cancela_cambios();
-        else if (clave == u"añadir")
+        else if (clave == u"añadir") {
             l.nuevo_documento();
+            // A new document starts on the first header tab.
+            if (l.CreandoDocumento())
+                tabFichero->setCurrentIndex(0);
+        }
         else if (clave == u"eliminar")
             l.elimina_documento();
         else if (clave == u"primero")

@@ -148,6 +148,25 @@ PerfilDocumento perfil_notas_venta()
     return p;
 }
 
+PerfilDocumento perfil_facturas_rectificativas_venta()
+{
+    PerfilDocumento p = perfil_venta(kFacturasRectificativasVenta);
+    p.textos.TablaRecibos = QStringLiteral("Recibos de Clientes");
+    p.textos.CampoClaveRecibos = QStringLiteral("Numero Recibo");
+    p.titulo_pestaña_recibos = QStringLiteral("&5.Recibos");
+    // The receipts of a rectifying invoice have always read "Cobro Nota nº ...".
+    p.palabra_recibo = QStringLiteral("Nota");
+    p.pregunta_eliminar_recibos = QStringLiteral("¿Desea eliminar también los recibos de la factura?");
+    p.marca_rectificativa_recibos = true;
+    p.cierre_caja_solo_marca = true;
+    p.nombre_ayuda = QStringLiteral("frmFacRecVentas");
+    // Not among the kinds the document history keeps; no article is marked
+    // as sold by a rectification.
+    p.con_historico = false;
+    p.marca_venta_local = false;
+    return p;
+}
+
 QStringList PerfilDocumento::destinos(bool modo_b) const
 {
     QStringList r = destinos_conversion;
@@ -211,6 +230,7 @@ const PerfilDocumento* perfil_documento(const QString& nombre)
     if (r.empty()) {
         r.push_back(perfil_facturas_venta());
         r.push_back(perfil_notas_venta());
+        r.push_back(perfil_facturas_rectificativas_venta());
         for (const QString& t : { kPresupuestosVenta, kFacturasProForma, kPedidosClientes, kAlbaranesVenta })
             r.push_back(perfil_documento_venta(t));
     }

@@ -5,13 +5,14 @@
 // it has or lacks. The editor (editordocumento.h) is written once; each kind
 // is one of these descriptions.
 //
-// Sales invoices and sales notes (frmFacVentas), and quotes, pro-forma
-// invoices, customer orders and delivery notes (frmDocVentas) are the kinds
-// so far; purchases and rectifying invoices are further descriptions of the
-// same shape.
+// Sales invoices and sales notes (frmFacVentas), quotes, pro-forma
+// invoices, customer orders and delivery notes (frmDocVentas) and rectifying
+// sales invoices (frmFacRecVentas) are the kinds so far; purchases are
+// further descriptions of the same shape.
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace vq::editores {
@@ -120,8 +121,17 @@ struct PerfilDocumento {
     QString palabra_recibo; // the document word of a receipt's description: "Factura" / "Nota"
     QString pregunta_eliminar_recibos; // the delete's second question
 
+    // The [Rectificativa] mark of this kind's receipts: written with a new
+    // document's receipts, and only the receipts that carry it are shown and
+    // deleted with the document (a sales invoice and a rectifying invoice may
+    // share a number). Empty: the receipts are the document's by number alone.
+    std::optional<bool> marca_rectificativa_recibos;
+
     // Tabs and commands the kind has.
     bool cierre_caja = false; // the cash-closing check and its linked tickets
+    // The cash-closing check shows and only marks the document changed: it is
+    // neither filled from the document nor stored with it, and no tickets are linked.
+    bool cierre_caja_solo_marca = false;
     bool envio_face = false; // the e-invoice button
     bool rectificativa = false; // the rectifying-invoice command
     QString tipo_rectificativa; // "Facturas Rectificativas de Venta"
@@ -142,6 +152,11 @@ struct PerfilDocumento {
     QString texto_sin_guardar;
     // Captions of the header tabs from the first; empty keeps the window's own.
     QStringList titulos_pestañas;
+
+    // Saving and deleting keep a copy in the document history.
+    bool con_historico = true;
+    // Saving marks each article taken as sold in the premises ([ventaLocal]).
+    bool marca_venta_local = true;
 
     // Deleting a line brings the totals up to date at once; false: at the
     // next computation.
@@ -173,6 +188,10 @@ inline const QString kNotasVenta = QStringLiteral("Notas de Venta");
 
 PerfilDocumento perfil_facturas_venta();
 PerfilDocumento perfil_notas_venta();
+
+// Rectifying sales invoices, edited in frmFacRecVentas.
+inline const QString kFacturasRectificativasVenta = QStringLiteral("Facturas Rectificativas de Venta");
+PerfilDocumento perfil_facturas_rectificativas_venta();
 
 // The four sales kinds before an invoice, edited in frmDocVentas.
 inline const QString kPresupuestosVenta = QStringLiteral("Presupuestos de Venta");

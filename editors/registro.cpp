@@ -15,6 +15,13 @@ void registra_modulo()
         f->setObjectName(QStringLiteral("frmDocVentas"));
         return f;
     });
+    // Rectifying sales invoices: the same editor with their profile.
+    registra_formulario(QStringLiteral("frmFacRecVentas"), [] {
+        auto* f = new frmFacVentas;
+        f->setObjectName(QStringLiteral("frmFacRecVentas"));
+        f->setNombreDocumento(kFacturasRectificativasVenta);
+        return f;
+    });
 }
 
 } // namespace vq::editores

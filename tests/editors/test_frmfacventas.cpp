@@ -425,6 +425,44 @@ TEST_F(VentanaFacVentas, AbiertaDesdeUnEnlaceMuestraElDocumentoPedido)
     EXPECT_EQ(mostrado, QStringLiteral("7"));
 }
 
+TEST_F(VentanaFacVentas, LaRectificativaEnSuVentanaSobreLaUltimaYElCierreSoloMarca)
+{
+    for (int n : { 3, 8 })
+        carpeta.añade_fila(QStringLiteral("Cabecera Facturas Rectificativas de Venta"),
+            { { QStringLiteral("Numero"), n }, { QStringLiteral("Fecha"), QDate(2026, 3, 2) },
+                { QStringLiteral("Moneda"), 2 }, { QStringLiteral("Cliente"), 0 } });
+    // By its own name, as the menu opens it, the kind already set.
+    std::unique_ptr<frmFacVentas> f(static_cast<frmFacVentas*>(crea_formulario(QStringLiteral("frmFacRecVentas"))));
+    ASSERT_TRUE(f);
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    ASSERT_TRUE(f->cargado());
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Facturas Rectificativas de Venta"));
+    EXPECT_EQ(f->bdCampo[0]->text(), QStringLiteral("8"));
+    const QStringList pestañas { QStringLiteral("&1.Datos de Envío"), QStringLiteral("&2.Datos Comerciales"),
+        QStringLiteral("&3.Varios"), QStringLiteral("&4.Cierre Caja"), QStringLiteral("&5.Recibos") };
+    for (int i = 0; i < pestañas.size(); ++i)
+        EXPECT_EQ(f->tabFichero->tabText(i), pestañas[i]);
+    EXPECT_EQ(f->gridArticulos->columnCount(), 12);
+    EXPECT_TRUE(f->cmdSend->isHidden());
+    EXPECT_FALSE(f->accion(QStringLiteral("rectificativa"))->isVisible());
+    // "Cierre de Caja" is there and marks the shown one changed.
+    EXPECT_FALSE(f->chkCierreCaja->isHidden());
+    EXPECT_FALSE(f->accion(QStringLiteral("guardar"))->isEnabled());
+    f->tabFichero->setCurrentIndex(3);
+    QTest::mouseClick(f->chkCierreCaja, Qt::LeftButton, {}, QPoint(5, f->chkCierreCaja->height() / 2));
+    EXPECT_TRUE(f->logica()->DocumentoModificado());
+    EXPECT_TRUE(f->accion(QStringLiteral("guardar"))->isEnabled());
+    f->logica()->cancela_cambios();
+    // "añadir" begins the next number on the first header tab.
+    f->tabFichero->setCurrentIndex(4);
+    f->accion(QStringLiteral("añadir"))->trigger();
+    EXPECT_EQ(f->bdCampo[0]->text(), QStringLiteral("9"));
+    EXPECT_EQ(f->tabFichero->currentIndex(), 0);
+    f->logica()->cancela_cambios();
+}
+
 namespace {
 
 // The on-screen keyboard: answers with the text it was given and " 2".
