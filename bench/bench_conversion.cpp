@@ -13,6 +13,7 @@
 #include "bench/medida.h"
 #include "core/estado.h"
 #include "documents/conversion.h"
+#include "documents/documentos.h"
 #include "platform/db/database.h"
 #include "platform/settings.h"
 
@@ -74,7 +75,8 @@ double conversion_cruda(sqlite3* db, const QString& destino, const QString& orig
         QStringLiteral("INSERT INTO \"Lineas %1\" (Numero, Linea, Articulo, Descripcion, Coste, Cantidad, Precio, "
                        "Descuento, IVA, RE) VALUES (?, ?, ?, 'Articulo', 0, 2, 3, 0, 21, 0)")
             .arg(destino));
-    sqlite3_stmt* stock = prepara_crudo(db, QStringLiteral("UPDATE Articulos SET Stock = Stock - 2 WHERE Referencia = ?"));
+    sqlite3_stmt* stock
+        = prepara_crudo(db, QStringLiteral("UPDATE Articulos SET Stock = Stock - 2 WHERE Referencia = ?"));
     sqlite3_stmt* rec = prepara_crudo(db,
         QStringLiteral("INSERT INTO \"Recibos de Clientes\" (\"Numero Recibo\", Factura, Orden, Cliente, Caja, "
                        "\"Fecha Libramiento\", Descripcion, Vencimiento, Importe, Moneda, Estado) "
@@ -147,17 +149,23 @@ int main(int argc, char** argv)
 
     bool bien = true;
     const double albaran = vq::bench::mejor(kVeces, [&] {
-        bien = vq::documentos::escribe_conversion(QStringLiteral("Pedidos de Clientes"), kNumero,
-                   QStringLiteral("Albaranes de Venta"), 0)
-                   .numero
-            > 0 && bien;
+        bien = vq::documentos::escribe_conversion(
+                   QStringLiteral("Pedidos de Clientes"), kNumero, QStringLiteral("Albaranes de Venta"), 0)
+                    .numero
+                > 0
+            && bien;
     });
     const double factura = vq::bench::mejor(kVeces, [&] {
-        bien = vq::documentos::escribe_conversion(QStringLiteral("Presupuestos de Venta"), kNumero,
-                   QStringLiteral("Facturas de Venta"), 0)
-                   .numero
-            > 0 && bien;
+        bien = vq::documentos::escribe_conversion(
+                   QStringLiteral("Presupuestos de Venta"), kNumero, QStringLiteral("Facturas de Venta"), 0)
+                    .numero
+                > 0
+            && bien;
     });
+    // Of which: the quote's total, read again and computed by the engine.
+    const double total = vq::bench::mejor(
+        kVeces, [&] { vq::documentos::calcula_documento(kNumero, QStringLiteral("Presupuestos de Venta")); });
+    std::printf("de ello, el total del presupuesto: %.4f ms\n", total * 1e3);
     vq::estado().BaseDatosEmpresa.reset();
 
     sqlite3* db = vq::bench::abre_crudo(ruta);
@@ -170,8 +178,8 @@ int main(int argc, char** argv)
 
     vq::bench::informa("pedido de 1000 lineas en albaran", albaran, albaran_crudo);
     vq::bench::informa("presupuesto de 1000 lineas en factura", factura, factura_crudo);
-    for (const auto& [que, r] : { std::pair { "albaran", albaran / albaran_crudo },
-             std::pair { "factura", factura / factura_crudo } })
+    for (const auto& [que, r] :
+        { std::pair { "albaran", albaran / albaran_crudo }, std::pair { "factura", factura / factura_crudo } })
         std::printf("%s: ratio %.2f (objetivo <= 2) %s\n", que, r, r <= 2 ? "ok" : "LENTO");
     std::printf("%s\n", bien ? "conversiones escritas" : "UNA CONVERSION NO SE ESCRIBIO");
     return 0;

@@ -51,7 +51,7 @@ namespace {
     // The quantity as the company's quantity decimals show it.
     double cantidad_redondeada(double cantidad)
     {
-        return texto_a_double(formatea_valor(QVariant(cantidad), tipo_valor::Cantidades));
+        return Currency::fromDouble(cantidad).roundHalfUp(estado().DecimalesCantidades).toDouble();
     }
 
     // A row read by column name; a column the table lacks reads as Null.
@@ -141,31 +141,64 @@ namespace {
         }
         const DatosArticulo& datos(const QString& articulo)
         {
-            auto it = m_datos.constFind(articulo);
+            auto it = m_datos.constFind(articulo.toCaseFolded());
             if (it != m_datos.constEnd())
                 return it.value();
-            DatosArticulo d;
             if (!articulo.isEmpty()) {
-                auto c = m_base.openCursor(QStringLiteral(
-                                               "SELECT [No Actualizar Stock], [Compuesto], [Ultimo Precio Compra], "
-                                               "[Beneficio PVP 1], [Beneficio PVP 2], [Beneficio PVP 3], "
-                                               "[Beneficio PVP 4], [Beneficio PVP 5], [Beneficio PVP 6], "
-                                               "[Beneficio PVP 7], [Beneficio PVP 8], [Beneficio PVP 9] "
-                                               "FROM [Articulos] WHERE [Referencia]=?"),
-                    db::Params { articulo });
-                if (!c->eof()) {
-                    d.existe = true;
-                    d.mueve_stock = !db::toBool(c->value(0));
-                    d.compuesto = db::toBool(c->value(1));
-                    d.ultimo_precio_compra = c->value(2);
-                    for (int n = 0; n < 9; ++n)
-                        d.margenes[n] = db::toDouble(c->value(3 + n));
-                }
+                auto c = m_base.openCursor(
+                    kSelect + QStringLiteral("FROM [Articulos] WHERE [Referencia]=?"), db::Params { articulo });
+                if (!c->eof())
+                    return guarda(*c);
             }
-            return m_datos.insert(articulo, d).value();
+            return m_datos.insert(articulo.toCaseFolded(), DatosArticulo {}).value();
+        }
+        // The articles of many lines, a hundred codes a query; a code with
+        // no article is known as such.
+        void precarga(const QStringList& articulos)
+        {
+            QStringList pendientes;
+            QSet<QString> vistos;
+            for (const QString& a : articulos) {
+                const QString clave = a.toCaseFolded();
+                if (a.isEmpty() || m_datos.contains(clave) || vistos.contains(clave))
+                    continue;
+                vistos.insert(clave);
+                pendientes << a;
+            }
+            constexpr int kPorConsulta = 100;
+            for (int i = 0; i < pendientes.size(); i += kPorConsulta) {
+                const QStringList parte = pendientes.mid(i, kPorConsulta);
+                db::Params valores;
+                for (const QString& a : parte)
+                    valores.positional << a;
+                auto c = m_base.openCursor(kSelect + QStringLiteral("FROM [Articulos] WHERE [Referencia] IN (")
+                        + QStringList(parte.size(), QStringLiteral("?")).join(u',') + u')',
+                    valores);
+                for (; !c->eof(); c->moveNext())
+                    guarda(*c);
+                for (const QString& a : parte)
+                    if (!m_datos.contains(a.toCaseFolded()))
+                        m_datos.insert(a.toCaseFolded(), DatosArticulo {});
+            }
         }
 
     private:
+        const QString kSelect = QStringLiteral("SELECT [Referencia], [No Actualizar Stock], [Compuesto], "
+                                               "[Ultimo Precio Compra], [Beneficio PVP 1], [Beneficio PVP 2], "
+                                               "[Beneficio PVP 3], [Beneficio PVP 4], [Beneficio PVP 5], "
+                                               "[Beneficio PVP 6], [Beneficio PVP 7], [Beneficio PVP 8], "
+                                               "[Beneficio PVP 9] ");
+        const DatosArticulo& guarda(const db::Cursor& c)
+        {
+            DatosArticulo d;
+            d.existe = true;
+            d.mueve_stock = !db::toBool(c.value(1));
+            d.compuesto = db::toBool(c.value(2));
+            d.ultimo_precio_compra = c.value(3);
+            for (int n = 0; n < 9; ++n)
+                d.margenes[n] = db::toDouble(c.value(4 + n));
+            return m_datos.insert(db::toText(c.value(0)).toCaseFolded(), d).value();
+        }
         db::Database& m_base;
         QHash<QString, DatosArticulo> m_datos;
     };
@@ -288,44 +321,53 @@ namespace {
 
         static const char* const kBanco[] = { "Banco", "Domicilio Banco", "Codigo Postal Banco", "Poblacion Banco",
             "Provincia Banco", "Entidad", "Sucursal", "DC", "Cuenta" };
-        int orden = 0;
-        for (const Plazo& p : plazos) {
-            ++orden;
-            alta_con_siguiente_codigo(v.tabla, [&](db::Recordset& rs) {
-                Destino d(rs);
-                d.pon("Factura", largo(c.numero));
-                d.pon("Orden", QVariant(orden));
-                if (v.maquina != VarianteVencimientos::Maquina::Ninguna)
-                    d.pon("Maquina", maquina);
-                if (v.rectificativa)
-                    d.pon("Obra", de(c.cabecera, "Obra"));
-                d.pon(v.campo_parte, de(c.cabecera, v.campo_parte.toUtf8().constData()));
-                d.pon("Caja", largo(v.caja));
-                d.pon("Lugar Libramiento", lugar);
-                d.pon("Fecha Libramiento", hoy);
-                d.pon("Descripcion", descripcion);
-                d.pon("Clausulas", QStringLiteral(" "));
-                d.pon("Estado", g.EstadoEmpresa);
-                if (v.rectificativa) {
-                    d.pon("Rectificativa", true);
-                    d.pon("Forma Pago", nombre_forma);
-                }
-                // A party that is not on file: due the same day, no bank.
-                d.pon("Vencimiento", datos_parte ? p.vencimiento : hoy);
-                for (const char* campo : kBanco) {
-                    const bool postal = qstrcmp(campo, "Codigo Postal Banco") == 0;
-                    if (!datos_parte)
-                        d.pon(campo, postal ? QVariant(0) : QVariant(QString()));
-                    else
-                        d.pon(campo,
-                            postal ? QVariant(largo(db::toLong(de(*datos_parte, campo))))
-                                   : QVariant(formatea_valor(de(*datos_parte, campo))));
-                }
-                if (v.rectificativa)
-                    d.pon("IBAN", datos_parte ? formatea_valor(de(*datos_parte, "IBAN")) : QString());
-                d.pon("Importe", QVariant::fromValue(p.importe));
-                d.pon("Moneda", QVariant(int(g.MonedaPrincipal)));
-            });
+        auto rellena = [&](db::Recordset& rs, const Plazo& p, int orden) {
+            Destino d(rs);
+            d.pon("Factura", largo(c.numero));
+            d.pon("Orden", QVariant(orden));
+            if (v.maquina != VarianteVencimientos::Maquina::Ninguna)
+                d.pon("Maquina", maquina);
+            if (v.rectificativa)
+                d.pon("Obra", de(c.cabecera, "Obra"));
+            d.pon(v.campo_parte, de(c.cabecera, v.campo_parte.toUtf8().constData()));
+            d.pon("Caja", largo(v.caja));
+            d.pon("Lugar Libramiento", lugar);
+            d.pon("Fecha Libramiento", hoy);
+            d.pon("Descripcion", descripcion);
+            d.pon("Clausulas", QStringLiteral(" "));
+            d.pon("Estado", g.EstadoEmpresa);
+            if (v.rectificativa) {
+                d.pon("Rectificativa", true);
+                d.pon("Forma Pago", nombre_forma);
+            }
+            // A party that is not on file: due the same day, no bank.
+            d.pon("Vencimiento", datos_parte ? p.vencimiento : hoy);
+            for (const char* campo : kBanco) {
+                const bool postal = qstrcmp(campo, "Codigo Postal Banco") == 0;
+                if (!datos_parte)
+                    d.pon(campo, postal ? QVariant(0) : QVariant(QString()));
+                else
+                    d.pon(campo,
+                        postal ? QVariant(largo(db::toLong(de(*datos_parte, campo))))
+                               : QVariant(formatea_valor(de(*datos_parte, campo))));
+            }
+            if (v.rectificativa)
+                d.pon("IBAN", datos_parte ? formatea_valor(de(*datos_parte, "IBAN")) : QString());
+            d.pon("Importe", QVariant::fromValue(p.importe));
+            d.pon("Moneda", QVariant(int(g.MonedaPrincipal)));
+        };
+        // The first number is taken under the write lock the conversion
+        // holds; the others follow it.
+        const int64_t primero = db::toLong(
+            alta_con_siguiente_codigo(v.tabla, [&](db::Recordset& rs) { rellena(rs, plazos.front(), 1); }));
+        if (plazos.size() > 1) {
+            auto rs = base.openRecordset(v.tabla, db::RecordsetType::Table);
+            for (size_t i = 1; i < plazos.size(); ++i) {
+                rs->addNew();
+                rs->setValue(0, largo(primero + int64_t(i)));
+                rellena(*rs, plazos[i], int(i) + 1);
+                rs->update();
+            }
         }
     }
 
@@ -335,20 +377,21 @@ namespace {
         VarianteVencimientos v;
         if (destino == kTipoFacturasVenta || destino == kTipoNotasVenta || destino == kTipoRectificativasVenta) {
             v.tabla = destino == kTipoNotasVenta ? QStringLiteral("Cobros de Notas de Venta")
-                                             : QStringLiteral("Recibos de Clientes");
+                                                 : QStringLiteral("Recibos de Clientes");
             v.campo_parte = QStringLiteral("Cliente");
             v.tabla_parte = QStringLiteral("Clientes");
-            v.concepto = destino == kTipoNotasVenta ? QStringLiteral("Cobro Nota nº ") : QStringLiteral("Cobro Factura nº ");
+            v.concepto
+                = destino == kTipoNotasVenta ? QStringLiteral("Cobro Nota nº ") : QStringLiteral("Cobro Factura nº ");
             v.caja = g.CajaRecibos;
         } else {
             v.tabla = destino == kTipoNotasCompra ? QStringLiteral("Pagos de Notas de Compra")
-                                              : QStringLiteral("Pagos a Proveedores");
+                                                  : QStringLiteral("Pagos a Proveedores");
             v.campo_parte = QStringLiteral("Proveedor");
             v.tabla_parte = QStringLiteral("Proveedores");
             // The rectifying purchase invoice's payments keep the wording of
             // a collection, as they always have.
             v.concepto = destino == kTipoRectificativasCompra ? QStringLiteral("Cobro Factura nº ")
-                                                          : QStringLiteral("Pago Factura nº ");
+                                                              : QStringLiteral("Pago Factura nº ");
             v.caja = g.CajaPagos;
             v.maquina = VarianteVencimientos::Maquina::PrimeraLinea;
         }
@@ -405,7 +448,8 @@ namespace {
         d.pon("Facturado", false);
         d.pon("Documento", QString());
         if (c.origen_compras_en_venta) {
-            for (const char* campo : { "Razon Social", "Domicilio", "Poblacion", "Provincia", "Pais", "Telefono", "Notas" })
+            for (const char* campo :
+                { "Razon Social", "Domicilio", "Poblacion", "Provincia", "Pais", "Telefono", "Notas" })
                 d.pon(campo, QString());
             // A numeric postal code keeps the table's default: it takes no text.
             const int cp = rs.fieldIndex(QStringLiteral("Codigo Postal"));
@@ -525,14 +569,56 @@ namespace {
         const bool renumera = desde_parte
             && (destino == kTipoFacturasVenta || destino == kTipoNotasVenta || destino == kTipoAlbaranesVenta
                 || destino == kTipoPresupuestos || destino == kTipoProForma || destino == kTipoPedidosClientes);
-        const Copia copia
-            = destino == kTipoRectificativasVenta || destino == kTipoRectificativasCompra ? Copia::ConTallas : Copia::Simple;
+        const Copia copia = destino == kTipoRectificativasVenta || destino == kTipoRectificativasCompra
+            ? Copia::ConTallas
+            : Copia::Simple;
 
         OpcionesCompra opciones;
         if (destino == kTipoRectificativasCompra) {
             opciones.descuentos_configurables = true;
             opciones.precio_medio = true;
             opciones.descuento_pp = db::toDouble(de(c.cabecera, "Descuento PP"));
+        }
+
+        {
+            QStringList codigos;
+            for (const Fila& l : c.lineas)
+                codigos << articulo_de(l);
+            c.articulos.precarga(codigos);
+        }
+        // Lines copied as stored, field by field under the same name: one
+        // statement for all of them; the stock and prices follow line by line.
+        const bool con_maquina
+            = destino == kTipoFacturasCompra || destino == kTipoNotasCompra || destino == kTipoAlbaranesCompra;
+        if (!renumera && destino != kTipoPartes && destino != kTipoPedidosProveedores && !con_maquina) {
+            QStringList campos { QStringLiteral("Linea"), QStringLiteral("Articulo"), QStringLiteral("Descripcion"),
+                QStringLiteral("Coste") };
+            if (copia == Copia::ConTallas)
+                campos << QStringLiteral("Talla") << QStringLiteral("Color") << QStringLiteral("Numero Serie");
+            campos << QStringLiteral("Cantidad") << QStringLiteral("Precio") << QStringLiteral("Descuento")
+                   << QStringLiteral("IVA") << QStringLiteral("RE");
+            const QString tabla_origen = QStringLiteral("Lineas ") + c.origen;
+            const QString tabla_destino = QStringLiteral("Lineas ") + destino;
+            QStringList columnas;
+            for (const QString& f : campos)
+                if (base.fieldExists(tabla_origen, f) && base.fieldExists(tabla_destino, f))
+                    columnas << u'[' + f + u']';
+            const QString lista = columnas.join(QStringLiteral(", "));
+            base.execute(QStringLiteral("INSERT INTO [") + tabla_destino + QStringLiteral("] ([Numero], ") + lista
+                    + QStringLiteral(") SELECT ?, ") + lista + QStringLiteral(" FROM [") + tabla_origen
+                    + QStringLiteral("] WHERE [Numero]=?"),
+                db::Params { largo(c.numero), largo(c.numero_origen) });
+            for (const Fila& l : c.lineas) {
+                const QString articulo = articulo_de(l);
+                if (venta_con_stock) {
+                    mueve_stock(base, c.articulos.datos(articulo), articulo, -cantidad_de(l));
+                } else if (compra_con_stock) {
+                    const DatosArticulo& a = c.articulos.datos(articulo);
+                    mueve_stock(base, a, articulo, cantidad_de(l));
+                    mueve_precios(base, a, linea_compra(l), opciones);
+                }
+            }
+            return;
         }
 
         int32_t siguiente = 1;
@@ -581,7 +667,7 @@ namespace {
                 }
             } else {
                 copia_linea(d, l, copia);
-                if (destino == kTipoFacturasCompra || destino == kTipoNotasCompra || destino == kTipoAlbaranesCompra)
+                if (con_maquina)
                     d.pon("Maquina", formatea_valor(de(l, "Maquina")));
             }
             d.rs().update();
@@ -602,7 +688,8 @@ namespace {
         const QString& t = c.destino;
         if (t == kTipoFacturasVenta || t == kTipoRectificativasVenta)
             return !c.origen_compras_en_venta;
-        return t == kTipoNotasVenta || t == kTipoFacturasCompra || t == kTipoNotasCompra || t == kTipoRectificativasCompra;
+        return t == kTipoNotasVenta || t == kTipoFacturasCompra || t == kTipoNotasCompra
+            || t == kTipoRectificativasCompra;
     }
 
     QString texto_numero_tomado(const QString& tipo, int32_t numero)
@@ -646,9 +733,9 @@ int32_t dime_ultima_linea(db::Database& base, const QString& tipo, int32_t numer
 {
     const QString tabla = QStringLiteral("Lineas ") + tipo;
     comprueba_tabla(base, tabla);
-    auto c = base.openCursor(
-        QStringLiteral("SELECT MAX([Linea]) FROM [") + tabla + QStringLiteral("] WHERE [Numero]=?"),
-        db::Params { largo(numero) });
+    auto c
+        = base.openCursor(QStringLiteral("SELECT MAX([Linea]) FROM [") + tabla + QStringLiteral("] WHERE [Numero]=?"),
+            db::Params { largo(numero) });
     if (c->eof() || db::isNull(c->value(0)))
         return 1;
     return int32_t(db::toLong(c->value(0)) + 1);
@@ -692,9 +779,9 @@ ResultadoConversion escribe_conversion(const QString& tipo_origen, int32_t numer
     ResultadoConversion r;
     db::Transaction t(base);
     {
-        std::vector<Fila> cab = lee_filas(base,
-            QStringLiteral("SELECT * FROM [") + cab_origen + QStringLiteral("] WHERE [Numero]=?"),
-            db::Params { largo(numero_origen) });
+        std::vector<Fila> cab
+            = lee_filas(base, QStringLiteral("SELECT * FROM [") + cab_origen + QStringLiteral("] WHERE [Numero]=?"),
+                db::Params { largo(numero_origen) });
         if (cab.empty()) {
             r.falta = FaltaOrigen::Documento;
             return r;
@@ -703,15 +790,16 @@ ResultadoConversion escribe_conversion(const QString& tipo_origen, int32_t numer
     }
     c.lineas = lee_filas(base,
         QStringLiteral("SELECT * FROM [") + lin_origen + QStringLiteral("] WHERE [Numero]=?")
-            + (tipo_origen == kTipoPartes ? QStringLiteral(" ORDER BY [Tipo],[Linea]") : QStringLiteral(" ORDER BY [Linea]")),
+            + (tipo_origen == kTipoPartes ? QStringLiteral(" ORDER BY [Tipo],[Linea]")
+                                          : QStringLiteral(" ORDER BY [Linea]")),
         db::Params { largo(numero_origen) });
     if (c.lineas.empty()) {
         r.falta = FaltaOrigen::Lineas;
         return r;
     }
     c.destino_compras = td->compras;
-    c.origen_compras_en_venta
-        = (tipo_destino == kTipoAlbaranesVenta || tipo_destino == kTipoFacturasVenta || tipo_destino == kTipoRectificativasVenta)
+    c.origen_compras_en_venta = (tipo_destino == kTipoAlbaranesVenta || tipo_destino == kTipoFacturasVenta
+                                    || tipo_destino == kTipoRectificativasVenta)
         && (tipo_origen == kTipoAlbaranesCompra || tipo_origen == kTipoFacturasCompra);
 
     // The new header, under the write lock: the typed number when it is
@@ -777,7 +865,9 @@ void convierte_documento(const QString& tipo_origen, int32_t numero_origen, cons
     const ResultadoConversion r = escribe_conversion(tipo_origen, numero_origen, tipo_destino, numero_destino);
     const QString titulo = QStringLiteral("Nuevo Documento");
     if (r.falta == FaltaOrigen::Documento) {
-        msgBox(QStringLiteral("No existe el documento %1 nº %2: no se ha generado nada.").arg(tipo_origen).arg(numero_origen),
+        msgBox(QStringLiteral("No existe el documento %1 nº %2: no se ha generado nada.")
+                   .arg(tipo_origen)
+                   .arg(numero_origen),
             MsgIcon::Information, MsgButtons::Ok, titulo);
         return;
     }

@@ -1580,6 +1580,8 @@ bool frmFacVentas::filtra_evento(QObject* o, QEvent* e)
             bdCampo_GotFocus(slot);
         else if (o == gridArticulos)
             gridArticulos_GotFocus();
+        else if (o == texTarifa) // texTarifa_GotFocus: the whole tariff selected
+            QTimer::singleShot(0, texTarifa, [t = texTarifa] { t->selectAll(); });
         break;
     }
     case QEvent::FocusOut: {

@@ -1,14 +1,14 @@
 // Converting a stored document into another kind: the new header by side,
 // the lines, the stock and prices each target moves, the receipts or
 // payments, the mark on the source, all in one transaction.
-#include "documents/conversion.h"
 #include "core/formato.h"
 #include "core/mdlglobal.h"
-#include "platform/paths.h"
-#include "platform/settings.h"
+#include "documents/conversion.h"
 #include "platform/db/cursor.h"
 #include "platform/db/values.h"
 #include "platform/error.h"
+#include "platform/paths.h"
+#include "platform/settings.h"
 #include "tests/documents/empresa_documentos.h"
 #include "tests/support/hijomatado.h"
 
@@ -49,12 +49,13 @@ protected:
                 { "Dias Pago 1", 30 }, { "Porcentaje Pago 1", 33.33 }, { "Dias Pago 2", 60 },
                 { "Porcentaje Pago 2", 33.33 }, { "Dias Pago 3", 90 }, { "Porcentaje Pago 3", 33.33 } }));
         carpeta.añade_fila(QStringLiteral("Clientes"),
-            test::m({ { "Codigo", 7 }, { "Razon Social", QStringLiteral("Bar Pepe") }, { "Banco", QStringLiteral("Caixa") },
-                { "Entidad", QStringLiteral("2100") }, { "Cuenta", QStringLiteral("0123456789") },
-                { "Codigo Postal Banco", 27001 }, { "IBAN", QStringLiteral("ES12") } }));
+            test::m(
+                { { "Codigo", 7 }, { "Razon Social", QStringLiteral("Bar Pepe") }, { "Banco", QStringLiteral("Caixa") },
+                    { "Entidad", QStringLiteral("2100") }, { "Cuenta", QStringLiteral("0123456789") },
+                    { "Codigo Postal Banco", 27001 }, { "IBAN", QStringLiteral("ES12") } }));
         carpeta.añade_fila(QStringLiteral("Proveedores"),
-            test::m({ { "Codigo", 5 }, { "Razon Social", QStringLiteral("Mayorista") }, { "Banco", QStringLiteral("BBVA") },
-                { "IBAN", QStringLiteral("ES34") } }));
+            test::m({ { "Codigo", 5 }, { "Razon Social", QStringLiteral("Mayorista") },
+                { "Banco", QStringLiteral("BBVA") }, { "IBAN", QStringLiteral("ES34") } }));
     }
 
     void articulo(const QString& ref, double stock, QVariantMap resto = {})
@@ -117,9 +118,9 @@ protected:
     static QString hoy() { return QDate::currentDate().toString(u"dd-MM-yyyy"); }
 
     const QVariantMap cabecera_cliente = test::m({ { "Cliente", 7 }, { "Razon Social", QStringLiteral("Bar Pepe SL") },
-        { "Domicilio", QStringLiteral("Rua Nova 1") }, { "Poblacion", QStringLiteral("Lugo") },
-        { "Representante", 2 }, { "Comision", 5 }, { "Aplicar Comision", QStringLiteral("Base Imponible") },
-        { "Forma de Pago", 13 }, { "Fecha Caducidad", QDate(2024, 4, 1) }, { "Realizado por", QStringLiteral("Ana") },
+        { "Domicilio", QStringLiteral("Rua Nova 1") }, { "Poblacion", QStringLiteral("Lugo") }, { "Representante", 2 },
+        { "Comision", 5 }, { "Aplicar Comision", QStringLiteral("Base Imponible") }, { "Forma de Pago", 13 },
+        { "Fecha Caducidad", QDate(2024, 4, 1) }, { "Realizado por", QStringLiteral("Ana") },
         { "Transportista", QStringLiteral("Seur") }, { "Tipo Portes", QStringLiteral("P") }, { "Descuento PP", 0 },
         { "Gastos", 0 }, { "Portes", 0 }, { "Maquina", QVariant() }, { "Observaciones", QStringLiteral("urgente") },
         { "Telefono", QStringLiteral("982000000") }, { "Facturado", true }, { "Documento", QStringLiteral("viejo") } });
@@ -157,7 +158,8 @@ TEST_F(Conversion, OrderIntoDeliveryNoteCopiesHeaderAndLinesAndLowersStock)
     // The order is marked, its invoiced flag left; no receipts.
     EXPECT_EQ(db::toText(valor(QStringLiteral("SELECT Documento FROM [Cabecera Pedidos de Clientes] WHERE Numero=4"))),
         QStringLiteral("En Albaranes de Venta nº 1"));
-    EXPECT_TRUE(db::toBool(valor(QStringLiteral("SELECT Facturado FROM [Cabecera Pedidos de Clientes] WHERE Numero=4"))));
+    EXPECT_TRUE(
+        db::toBool(valor(QStringLiteral("SELECT Facturado FROM [Cabecera Pedidos de Clientes] WHERE Numero=4"))));
     EXPECT_EQ(filas(QStringLiteral("Recibos de Clientes")), 0);
 }
 
@@ -166,7 +168,8 @@ TEST_F(Conversion, HeaderShapesBySide)
     // A purchase delivery note into a sales invoice: no customer, no agent, no receipts.
     documento(QStringLiteral("Albaranes de Compra"), 2,
         test::m({ { "Proveedor", 5 }, { "Forma de Pago", 11 }, { "Transportista", QStringLiteral("MRW") },
-            { "Tipo Portes", QStringLiteral("P") }, { "Descuento PP", 2 }, { "Observaciones", QStringLiteral("obs") } }),
+            { "Tipo Portes", QStringLiteral("P") }, { "Descuento PP", 2 },
+            { "Observaciones", QStringLiteral("obs") } }),
         { { "A", 2, 3 } });
     escribe_conversion(QStringLiteral("Albaranes de Compra"), 2, QStringLiteral("Facturas de Venta"), 0);
     QVariantMap h = fila(QStringLiteral("Cabecera Facturas de Venta"), QStringLiteral("Numero=1"));
@@ -179,7 +182,8 @@ TEST_F(Conversion, HeaderShapesBySide)
     EXPECT_EQ(db::toText(h["Observaciones"]), QStringLiteral("obs"));
     EXPECT_EQ(stock(QStringLiteral("A")), 98);
     EXPECT_EQ(filas(QStringLiteral("Recibos de Clientes")), 0);
-    EXPECT_TRUE(db::toBool(valor(QStringLiteral("SELECT Facturado FROM [Cabecera Albaranes de Compra] WHERE Numero=2"))));
+    EXPECT_TRUE(
+        db::toBool(valor(QStringLiteral("SELECT Facturado FROM [Cabecera Albaranes de Compra] WHERE Numero=2"))));
 
     // A supplier order into a purchase delivery note: the supplier and the shared fields.
     documento(QStringLiteral("Pedidos a Proveedores"), 3,
@@ -198,8 +202,10 @@ TEST_F(Conversion, HeaderShapesBySide)
             { "Tipo Portes", QStringLiteral("P") }, { "Pais", QStringLiteral("ES") }, { "Moneda", 2 } }));
     carpeta.añade_filas(QStringLiteral("Lineas Partes de Asistencia"),
         { test::m({ { "Numero", 9 }, { "Linea", 1 }, { "Tipo", "Obra" }, { "Articulo", "A" }, { "Cantidad", 1 } }),
-            test::m({ { "Numero", 9 }, { "Linea", 2 }, { "Tipo", "Material" }, { "Articulo", "C" }, { "Cantidad", 1 } }),
-            test::m({ { "Numero", 9 }, { "Linea", 3 }, { "Tipo", "Material" }, { "Articulo", "B" }, { "Cantidad", 1 } }) });
+            test::m(
+                { { "Numero", 9 }, { "Linea", 2 }, { "Tipo", "Material" }, { "Articulo", "C" }, { "Cantidad", 1 } }),
+            test::m(
+                { { "Numero", 9 }, { "Linea", 3 }, { "Tipo", "Material" }, { "Articulo", "B" }, { "Cantidad", 1 } }) });
     escribe_conversion(QStringLiteral("Partes de Asistencia"), 9, QStringLiteral("Albaranes de Venta"), 0);
     h = fila(QStringLiteral("Cabecera Albaranes de Venta"), QStringLiteral("Numero=1"));
     EXPECT_EQ(db::toText(h["Telefono"]), QStringLiteral("600"));
@@ -289,12 +295,13 @@ TEST_F(Conversion, RectifyingSalesInvoiceCopiesSignedLinesWithSizesAndMarksTheRe
     documento(QStringLiteral("Facturas de Venta"), 5, cab, { { "A", 2, 10 }, { "C", -1, 10 } });
     base().execute(QStringLiteral("UPDATE [Lineas Facturas de Venta] SET Talla='XL', Color='Rojo', [Numero Serie]='S1' "
                                   "WHERE Linea=1"));
-    const ResultadoConversion r
-        = escribe_conversion(QStringLiteral("Facturas de Venta"), 5, QStringLiteral("Facturas Rectificativas de Venta"), 8);
+    const ResultadoConversion r = escribe_conversion(
+        QStringLiteral("Facturas de Venta"), 5, QStringLiteral("Facturas Rectificativas de Venta"), 8);
     EXPECT_EQ(r.numero, 8);
     EXPECT_EQ(lineas(QStringLiteral("Facturas Rectificativas de Venta"), 8), (QStringList { "1:A:2:10", "2:C:-1:10" }));
     const QVariantMap l = fila(QStringLiteral("Lineas Facturas Rectificativas de Venta"), QStringLiteral("Linea=1"));
-    EXPECT_EQ(db::toText(l["Talla"]) + db::toText(l["Color"]) + db::toText(l["Numero Serie"]), QStringLiteral("XLRojoS1"));
+    EXPECT_EQ(
+        db::toText(l["Talla"]) + db::toText(l["Color"]) + db::toText(l["Numero Serie"]), QStringLiteral("XLRojoS1"));
     EXPECT_EQ(stock(QStringLiteral("A")), 98);
     EXPECT_EQ(stock(QStringLiteral("C")), 101);
     const QVariantMap rec = fila(QStringLiteral("Recibos de Clientes"), QStringLiteral("Orden=1"));
@@ -317,7 +324,8 @@ TEST_F(Conversion, RectifyingSalesInvoiceCopiesSignedLinesWithSizesAndMarksTheRe
 
     // A delivery note: the seven-letter reference.
     documento(QStringLiteral("Albaranes de Venta"), 15, cab, { { "A", 1, 1 } });
-    escribe_conversion(QStringLiteral("Albaranes de Venta"), 15, QStringLiteral("Facturas Rectificativas de Venta"), 10);
+    escribe_conversion(
+        QStringLiteral("Albaranes de Venta"), 15, QStringLiteral("Facturas Rectificativas de Venta"), 10);
     EXPECT_EQ(lineas(QStringLiteral("Facturas Rectificativas de Venta"), 10), QStringList { "1:ALBARAN15:0:0" });
     // A mark the column cannot hold is left out rather than cut.
     EXPECT_EQ(db::toText(valor(QStringLiteral("SELECT Documento FROM [Cabecera Albaranes de Venta] WHERE Numero=15"))),
@@ -346,7 +354,8 @@ TEST_F(Conversion, PurchaseGoodsInRaisesStockAndSetsPrices)
     EXPECT_EQ(db::toDouble(a["PVP 1"]), 3.5);
     EXPECT_EQ(db::toDouble(a["PVP 2"]), 2.5);
     // No Actualizar Stock: prices still move.
-    EXPECT_EQ(db::toDouble(valor(QStringLiteral("SELECT [Ultimo Precio Compra] FROM Articulos WHERE Referencia='B'"))), 8);
+    EXPECT_EQ(
+        db::toDouble(valor(QStringLiteral("SELECT [Ultimo Precio Compra] FROM Articulos WHERE Referencia='B'"))), 8);
     // Payments of the order's total, 10 x 2.5 x 0.9 + 32 + 6: three instalments.
     EXPECT_EQ(movimientos(QStringLiteral("Pagos a Proveedores"), QStringLiteral("Numero Pago")),
         (QStringList { "1:1:20.16", "1:2:20.16", "1:3:20.18" }));
@@ -374,10 +383,11 @@ TEST_F(Conversion, PurchaseDeliveryNoteIntoInvoiceIsAReferenceLineAndMovesNothin
     escribe_conversion(QStringLiteral("Albaranes de Compra"), 7, QStringLiteral("Facturas de Compra"), 0);
     EXPECT_EQ(lineas(QStringLiteral("Facturas de Compra"), 1), QStringList { "1:ALBARA7:0:0" });
     EXPECT_EQ(stock(QStringLiteral("A")), 100);
-    EXPECT_EQ(movimientos(QStringLiteral("Pagos a Proveedores"), QStringLiteral("Numero Pago")),
-        QStringList { "1:1:121" });
+    EXPECT_EQ(
+        movimientos(QStringLiteral("Pagos a Proveedores"), QStringLiteral("Numero Pago")), QStringList { "1:1:121" });
 
-    escribe_conversion(QStringLiteral("Albaranes de Compra"), 7, QStringLiteral("Facturas Rectificativas de Compra"), 0);
+    escribe_conversion(
+        QStringLiteral("Albaranes de Compra"), 7, QStringLiteral("Facturas Rectificativas de Compra"), 0);
     EXPECT_EQ(lineas(QStringLiteral("Facturas Rectificativas de Compra"), 1), QStringList { "1:ALBARAN7:0:0" });
     EXPECT_EQ(stock(QStringLiteral("A")), 100);
 }
@@ -386,19 +396,22 @@ TEST_F(Conversion, RectifyingPurchaseTakesTheConfiguredDiscountsIntoItsPrices)
 {
     estado().ActualizarPvp = false;
     for (const char* ajuste : { "Si", "No" }) {
-        settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("DescuentoPrecioCompra"), QString::fromUtf8(ajuste));
+        settings().save(
+            QStringLiteral("OpcionesTPV"), QStringLiteral("DescuentoPrecioCompra"), QString::fromUtf8(ajuste));
         const int n = ajuste[0] == 'S' ? 1 : 2;
         documento(QStringLiteral("Facturas de Compra"), n,
             test::m({ { "Proveedor", 5 }, { "Forma de Pago", 11 }, { "Descuento PP", 5 } }),
             { { "A", 2, 100, 10 }, { "C", -1, 1 } });
         const double antes = stock(QStringLiteral("A"));
-        escribe_conversion(QStringLiteral("Facturas de Compra"), n, QStringLiteral("Facturas Rectificativas de Compra"), 0);
+        escribe_conversion(
+            QStringLiteral("Facturas de Compra"), n, QStringLiteral("Facturas Rectificativas de Compra"), 0);
         const QVariantMap a = fila(QStringLiteral("Articulos"), QStringLiteral("Referencia='A'"));
         const double esperado = n == 1 ? 85.5 : 100;
         EXPECT_EQ(db::toDouble(a["Ultimo Precio Compra"]), esperado) << ajuste;
         EXPECT_EQ(db::toDouble(a["Precio Medio Compra"]), esperado) << ajuste;
         EXPECT_EQ(stock(QStringLiteral("A")), antes + 2);
-        EXPECT_EQ(lineas(QStringLiteral("Facturas Rectificativas de Compra"), n), (QStringList { "1:A:2:100", "2:C:-1:1" }));
+        EXPECT_EQ(
+            lineas(QStringLiteral("Facturas Rectificativas de Compra"), n), (QStringList { "1:A:2:100", "2:C:-1:1" }));
     }
     EXPECT_EQ(stock(QStringLiteral("C")), 98);
     const QVariantMap p = fila(QStringLiteral("Pagos a Proveedores"), QStringLiteral("Factura=1"));
@@ -406,38 +419,45 @@ TEST_F(Conversion, RectifyingPurchaseTakesTheConfiguredDiscountsIntoItsPrices)
     EXPECT_EQ(db::toText(p["Forma Pago"]), QStringLiteral("Contado"));
     EXPECT_EQ(db::toText(p["IBAN"]), QStringLiteral("ES34"));
     EXPECT_EQ(db::toText(p["Maquina"]), QString());
-    EXPECT_FALSE(db::toBool(valor(QStringLiteral("SELECT Facturado FROM [Cabecera Facturas de Compra] WHERE Numero=1"))));
+    EXPECT_FALSE(
+        db::toBool(valor(QStringLiteral("SELECT Facturado FROM [Cabecera Facturas de Compra] WHERE Numero=1"))));
 }
 
 TEST_F(Conversion, SalesDocumentIntoSupplierOrderTakesTheLastPurchasePrice)
 {
     base().execute(QStringLiteral("UPDATE Articulos SET [Ultimo Precio Compra]=4.2 WHERE Referencia='A'"));
-    documento(QStringLiteral("Pedidos de Clientes"), 1, cabecera_cliente, { { "A", 2, 12, 10 }, { "NOEXISTE", 1, 7.5 } });
+    documento(
+        QStringLiteral("Pedidos de Clientes"), 1, cabecera_cliente, { { "A", 2, 12, 10 }, { "NOEXISTE", 1, 7.5 } });
     escribe_conversion(QStringLiteral("Pedidos de Clientes"), 1, QStringLiteral("Pedidos a Proveedores"), 0);
     EXPECT_EQ(lineas(QStringLiteral("Pedidos a Proveedores"), 1), (QStringList { "1:A:2:4.2", "2:NOEXISTE:1:0" }));
-    EXPECT_EQ(db::toDouble(valor(QStringLiteral("SELECT Descuento FROM [Lineas Pedidos a Proveedores] WHERE Linea=1"))), 0);
+    EXPECT_EQ(
+        db::toDouble(valor(QStringLiteral("SELECT Descuento FROM [Lineas Pedidos a Proveedores] WHERE Linea=1"))), 0);
     EXPECT_EQ(stock(QStringLiteral("A")), 100);
 
     // The same order into a purchase delivery note keeps its sale prices and books them.
     escribe_conversion(QStringLiteral("Pedidos de Clientes"), 1, QStringLiteral("Albaranes de Compra"), 0);
     EXPECT_EQ(lineas(QStringLiteral("Albaranes de Compra"), 1), (QStringList { "1:A:2:12", "2:NOEXISTE:1:7.5" }));
     EXPECT_EQ(stock(QStringLiteral("A")), 102);
-    EXPECT_EQ(db::toDouble(valor(QStringLiteral("SELECT [Ultimo Precio Compra] FROM Articulos WHERE Referencia='A'"))), 12);
+    EXPECT_EQ(
+        db::toDouble(valor(QStringLiteral("SELECT [Ultimo Precio Compra] FROM Articulos WHERE Referencia='A'"))), 12);
 }
 
 TEST_F(Conversion, MissingOrEmptySourceWritesNothingAndSaysSo)
 {
     carpeta.añade_fila(QStringLiteral("Cabecera Presupuestos de Venta"), test::m({ { "Numero", 2 }, { "Moneda", 2 } }));
-    EXPECT_EQ(escribe_conversion(QStringLiteral("Presupuestos de Venta"), 1, QStringLiteral("Pedidos de Clientes"), 0).falta,
+    EXPECT_EQ(
+        escribe_conversion(QStringLiteral("Presupuestos de Venta"), 1, QStringLiteral("Pedidos de Clientes"), 0).falta,
         FaltaOrigen::Documento);
-    EXPECT_EQ(escribe_conversion(QStringLiteral("Presupuestos de Venta"), 2, QStringLiteral("Pedidos de Clientes"), 0).falta,
+    EXPECT_EQ(
+        escribe_conversion(QStringLiteral("Presupuestos de Venta"), 2, QStringLiteral("Pedidos de Clientes"), 0).falta,
         FaltaOrigen::Lineas);
     convierte_documento(QStringLiteral("Presupuestos de Venta"), 2, QStringLiteral("Pedidos de Clientes"), 0, {});
     EXPECT_EQ(env.windows().messages(),
-        QStringList { QStringLiteral("El documento Presupuestos de Venta nº 2 no tiene líneas: no se ha generado nada.") });
+        QStringList {
+            QStringLiteral("El documento Presupuestos de Venta nº 2 no tiene líneas: no se ha generado nada.") });
     EXPECT_EQ(filas(QStringLiteral("Cabecera Pedidos de Clientes")), 0);
-    EXPECT_THROW(escribe_conversion(QStringLiteral("Presupuestos de Venta"), 2, QStringLiteral("Tickets de Venta"), 0),
-        VqError);
+    EXPECT_THROW(
+        escribe_conversion(QStringLiteral("Presupuestos de Venta"), 2, QStringLiteral("Tickets de Venta"), 0), VqError);
 }
 
 TEST_F(Conversion, CompletionQuestionOpensTheNewDocumentOnYes)
@@ -460,7 +480,8 @@ TEST_F(Conversion, CompletionQuestionOpensTheNewDocumentOnYes)
 
     env.windows().answerMessage(MsgResult::No);
     convierte_documento(QStringLiteral("Presupuestos de Venta"), 1, QStringLiteral("Notas de Venta"), 0, abre);
-    EXPECT_TRUE(env.windows().shown().back().text.contains(QStringLiteral("Se ha generado el Notas de Venta con número 1.")));
+    EXPECT_TRUE(
+        env.windows().shown().back().text.contains(QStringLiteral("Se ha generado el Notas de Venta con número 1.")));
     EXPECT_EQ(abiertos.size(), 1);
 
     // Yes for a kind the program has no editor of: told, the document kept.

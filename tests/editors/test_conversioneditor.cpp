@@ -90,7 +90,8 @@ namespace {
     TEST_F(HerramientasEditor, TariffRepricesTheLinesOfArticlesOnly)
     {
         base().execute(QStringLiteral("UPDATE Articulos SET [PVP 3]=1.234 WHERE Referencia='A'"));
-        documento(kPresupuestosVenta, 1, {}, { { QStringLiteral("A"), 2, 10, 0, 0 }, { QStringLiteral("ZZ"), 1, 5, 0, 0 } });
+        documento(
+            kPresupuestosVenta, 1, {}, { { QStringLiteral("A"), 2, 10, 0, 0 }, { QStringLiteral("ZZ"), 1, 5, 0, 0 } });
         auto e = editor(kPresupuestosVenta);
         e->fila_actual = 1;
         e->columna_actual = 5;
@@ -144,10 +145,12 @@ namespace {
         ventanas().answerInput(QStringLiteral("8"));
         ventanas().answerMessage(MsgResult::No);
         e->crea_factura_rectificativa();
-        EXPECT_EQ(texto(QStringLiteral("SELECT Articulo FROM [Lineas Facturas Rectificativas de Venta] WHERE Numero=8")),
+        EXPECT_EQ(
+            texto(QStringLiteral("SELECT Articulo FROM [Lineas Facturas Rectificativas de Venta] WHERE Numero=8")),
             QStringLiteral("A"));
         EXPECT_EQ(stock(QStringLiteral("A")), 8);
-        EXPECT_TRUE(db::toBool(valor(QStringLiteral("SELECT Rectificativa FROM [Recibos de Clientes] WHERE Factura=8"))));
+        EXPECT_TRUE(
+            db::toBool(valor(QStringLiteral("SELECT Rectificativa FROM [Recibos de Clientes] WHERE Factura=8"))));
         EXPECT_EQ(db::toCurrency(valor(QStringLiteral("SELECT Importe FROM [Recibos de Clientes] WHERE Factura=8")))
                       .toString(),
             QStringLiteral("20"));
