@@ -55,7 +55,19 @@ namespace {
     }
 
     // A row read by column name; a column the table lacks reads as Null.
-    using Fila = QVariantMap;
+    // The rows of one query share their column names.
+    struct Fila {
+        std::shared_ptr<const QHash<QString, int>> columnas;
+        QVariantList valores;
+        bool contains(const QString& campo) const { return columnas && columnas->contains(campo); }
+        QVariant value(const QString& campo) const
+        {
+            if (!columnas)
+                return {};
+            const auto it = columnas->constFind(campo);
+            return it == columnas->constEnd() ? QVariant() : valores.value(it.value());
+        }
+    };
     QVariant de(const Fila& f, const char* campo) { return f.value(QString::fromUtf8(campo)); }
 
     // A value put into a column the table has; a column it lacks is left
@@ -105,13 +117,15 @@ namespace {
     {
         std::vector<Fila> filas;
         auto c = base.openCursor(sql, valores);
-        QStringList nombres;
-        for (int i = 0; i < c->fieldCount(); ++i)
-            nombres << c->fieldName(i);
+        auto columnas = std::make_shared<QHash<QString, int>>();
+        const int n = c->fieldCount();
+        for (int i = 0; i < n; ++i)
+            columnas->insert(c->fieldName(i), i);
         for (; !c->eof(); c->moveNext()) {
-            Fila f;
-            for (int i = 0; i < nombres.size(); ++i)
-                f.insert(nombres[i], c->value(i));
+            Fila f { columnas, {} };
+            f.valores.reserve(n);
+            for (int i = 0; i < n; ++i)
+                f.valores << c->value(i);
             filas.push_back(std::move(f));
         }
         return filas;
