@@ -29,7 +29,7 @@ namespace {
 constexpr int kLineas = 1000;
 constexpr int kArticulos = 1000;
 constexpr int kNumero = 900000;
-constexpr int kVeces = 5;
+constexpr int kVeces = 10;
 
 void paso_crudo(sqlite3_stmt* st)
 {

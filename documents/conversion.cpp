@@ -613,9 +613,11 @@ namespace {
                    << QStringLiteral("IVA") << QStringLiteral("RE");
             const QString tabla_origen = QStringLiteral("Lineas ") + c.origen;
             const QString tabla_destino = QStringLiteral("Lineas ") + destino;
+            const db::TableDef def_origen = base.tableDef(tabla_origen);
+            const db::TableDef def_destino = base.tableDef(tabla_destino);
             QStringList columnas;
             for (const QString& f : campos)
-                if (base.fieldExists(tabla_origen, f) && base.fieldExists(tabla_destino, f))
+                if (def_origen.field(f) && def_destino.field(f))
                     columnas << u'[' + f + u']';
             const QString lista = columnas.join(QStringLiteral(", "));
             base.execute(QStringLiteral("INSERT INTO [") + tabla_destino + QStringLiteral("] ([Numero], ") + lista
