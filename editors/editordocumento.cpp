@@ -2068,6 +2068,101 @@ void EditorDocumento::crea_factura_rectificativa()
     emit cambiado();
 }
 
+bool EditorDocumento::conversion_disponible() const
+{
+    return m_perfil.pestaña_utiles && documentos::hay_convierte_documento();
+}
+
+void EditorDocumento::aviso_documento_sin_guardar() const
+{
+    const QString& n = textos().NombreSingular;
+    msgBox(QStringLiteral("No existe ningún ") + n + QStringLiteral(" activo. Debe de guardar el ") + n
+            + QStringLiteral(" que se está añadiendo."),
+        MsgIcon::Information, MsgButtons::Ok, titulo());
+}
+
+void EditorDocumento::convierte(const QString& destino)
+{
+    if (!conversion_disponible() || destino.isEmpty())
+        return;
+    if (m_creando) {
+        aviso_documento_sin_guardar();
+        return;
+    }
+    if (destino == kFacturasVenta && m_perfil.NombreDocumento == kAlbaranesVenta && m_facturadoGuardado
+        && m_facturado) {
+        msgBox(QStringLiteral("Imposible facturar un albarán ya facturado."), MsgIcon::Information, MsgButtons::Ok,
+            titulo());
+        return;
+    }
+    // The conversion reads the stored document: what is typed and not yet
+    // stored is saved or dropped first.
+    if (m_modificado && pregunta_guardar_factura())
+        return;
+    // A conversion adds a document.
+    if (!comprueba_derecho(m_perfil.derecho_añadir))
+        return;
+    const int32_t n = m_e->mostrado;
+    try {
+        documentos::convierte_documento_instalado(m_perfil.NombreDocumento, n, destino, 0, 0);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    services().processEvents();
+    // Shown again as stored: the conversion may have marked it.
+    try {
+        if (!muestra_numero(n))
+            mueve_a(Primero);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    services().processEvents();
+    emit cambiado();
+}
+
+void EditorDocumento::aplica_tarifa(const QString& tarifa)
+{
+    const int t = texto_a_long(tarifa.trimmed());
+    if (t < 1 || t > 9) {
+        msgBox(QStringLiteral("La tarifa ha de estar entre 1 y 9."), MsgIcon::Information, MsgButtons::Ok, titulo());
+        return;
+    }
+    if (m_creando) {
+        aviso_documento_sin_guardar();
+        return;
+    }
+    const int fila = fila_actual;
+    const int columna = columna_actual;
+    bool cambio = false;
+    try {
+        db::Database& base = base_empresa_abierta();
+        const QString sql = QStringLiteral("SELECT [PVP %1] FROM [Articulos] WHERE [Referencia]=?").arg(t);
+        const int moneda = estado().MonedaPrincipal;
+        for (LineaEditor& l : m_lineas) {
+            if (!l.editable() || l.articulo.isEmpty())
+                continue;
+            auto c = base.openCursor(sql, db::Params { l.articulo });
+            if (c->eof())
+                continue;
+            l.precio = redondea_a(db::toCurrency(c->value(0)), moneda);
+            l.moneda = moneda;
+            l.celdas |= uint16_t((1u << ColPrecio) | (1u << ColPVP));
+            cambio = true;
+        }
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    if (cambio) {
+        marca_cambio(true);
+        calcula_totales_documento();
+        msgBox(QStringLiteral("Tarifa actualizada."), MsgIcon::Information, MsgButtons::Ok, titulo());
+    }
+    fila_actual = fila;
+    columna_actual = columna;
+    emit pide_celda(fila, columna);
+    emit cambiado();
+}
+
 bool EditorDocumento::puede_cerrar()
 {
     if (!m_cargado)

@@ -290,6 +290,14 @@ public:
     std::optional<PeticionImpresion> imprime_con_formato(const QString& texto_formato);
     bool rectificativa_disponible() const;
     void crea_factura_rectificativa();
+    // The tools tab. The shown stored document converted into the target
+    // kind (btnConvertir_Click); it reads the document as stored, so pending
+    // edits are asked about first. Available once the conversion is installed.
+    bool conversion_disponible() const;
+    void convierte(const QString& destino);
+    // Every line's price from the article's sale price of that tariff, "1"
+    // to "9" as typed (btnTarifa_Click).
+    void aplica_tarifa(const QString& tarifa);
     // The window is about to close: false keeps it open.
     bool puede_cerrar();
 
@@ -328,6 +336,7 @@ private:
     // its value added to p.
     QString filtro_recibos(db::Params& p) const;
     bool comprueba_obligatorio(int slot);
+    void aviso_documento_sin_guardar() const;
     void actualiza_item_documento();
     bool mueve_a(int como);
 

@@ -39,6 +39,8 @@
 #include <QPlainTextEdit>
 #include <QPoint>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -545,6 +547,8 @@ void frmFacVentas::construye_pestañas_cabecera()
     texTarifa = new QLineEdit(QStringLiteral("1"));
     texTarifa->setObjectName(QStringLiteral("texTarifa"));
     texTarifa->setMaxLength(1);
+    // Digits only.
+    texTarifa->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]?")), texTarifa));
     texTarifa->setMaximumWidth(twipsToPixels(500));
     // The up-down beside the tariff box: one up, one down, 0 to 9.
     updownTarifa = new QWidget;
@@ -1109,9 +1113,10 @@ void frmFacVentas::refresca()
     for (QWidget* w : std::initializer_list<QWidget*> { comAplicar, comPortes, chkCierreCaja, chkFacturado,
              gridArticulos, gridBases, btnArtNuevo, btnArtEliminar, btnTeclado, lvRecibos, lvTickets, comConvertir })
         w->setEnabled(habilitados);
-    // Converting and re-pricing wait for the conversion of documents.
-    for (QWidget* w : std::initializer_list<QWidget*> { btnConvertir, texTarifa, updownTarifa, btnTarifa })
-        w->setEnabled(false);
+    // Converting waits for the conversion of documents to be installed.
+    btnConvertir->setEnabled(habilitados && l.conversion_disponible());
+    for (QWidget* w : std::initializer_list<QWidget*> { texTarifa, updownTarifa, btnTarifa })
+        w->setEnabled(habilitados && l.perfil().pestaña_utiles);
     for (auto it = btnBuscar.cbegin(); it != btnBuscar.cend(); ++it)
         it.value()->setEnabled(habilitados);
     // The receipts file opens only where the program has it.
@@ -1579,6 +1584,8 @@ bool frmFacVentas::filtra_evento(QObject* o, QEvent* e)
             bdCampo_GotFocus(slot);
         else if (o == gridArticulos)
             gridArticulos_GotFocus();
+        else if (o == texTarifa) // texTarifa_GotFocus: the whole tariff selected
+            QTimer::singleShot(0, texTarifa, [t = texTarifa] { t->selectAll(); });
         break;
     }
     case QEvent::FocusOut: {
@@ -2173,6 +2180,14 @@ void frmFacVentas::conecta()
     connect(comPortes, &QComboBox::activated, this, [this](int i) {
         if (m_logica)
             m_logica->cambia_tipo_portes(i);
+    });
+    connect(btnConvertir, &QPushButton::clicked, this, [this] {
+        if (m_logica)
+            protegido([&] { m_logica->convierte(comConvertir->currentText()); });
+    });
+    connect(btnTarifa, &QPushButton::clicked, this, [this] {
+        if (m_logica)
+            protegido([&] { m_logica->aplica_tarifa(texTarifa->text()); });
     });
     connect(chkFacturado, &QCheckBox::clicked, this, [this](bool marcado) {
         if (m_logica)

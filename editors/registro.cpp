@@ -1,12 +1,29 @@
 #include "editors/registro.h"
 
+#include "documents/conversion.h"
+#include "documents/enlaceconversion.h"
 #include "editors/frmfacventas.h"
 #include "forms/formularios.h"
 
 namespace vq::editores {
 
+void instala_conversion_documentos()
+{
+    documentos::instala_convierte_documento([](const QString& tipo_origen, int32_t numero_origen,
+                                                const QString& tipo_destino, int32_t numero_destino, int) {
+        documentos::convierte_documento(tipo_origen, numero_origen, tipo_destino, numero_destino,
+            [](const QString& formulario, const QString& codigo, const QString& tipo) {
+                if (!hay_formulario(formulario))
+                    return false;
+                abre_ficha_registro(formulario, codigo, tipo);
+                return true;
+            });
+    });
+}
+
 void registra_modulo()
 {
+    instala_conversion_documentos();
     registra_formulario(QStringLiteral("frmFacVentas"), [] { return new frmFacVentas; });
     // Quotes, pro-forma invoices, customer orders and delivery notes: the same
     // editor with the profile of the kind the opener sets.

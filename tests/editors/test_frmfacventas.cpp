@@ -202,7 +202,7 @@ TEST_F(VentanaFacVentas, LosDocumentosAntesDeLaFacturaEnLaMismaVentana)
         EXPECT_EQ(f->comConvertir->count(), c.destinos);
         EXPECT_EQ(f->comConvertir->itemText(c.destinos - 1), QStringLiteral("Facturas de Venta"));
         EXPECT_EQ(f->btnConvertir->text(), QString::fromUtf8(c.convertir));
-        // Converting and re-pricing come with the conversion of documents.
+        // Nothing shown in an empty file: nothing to convert or re-price.
         EXPECT_FALSE(f->btnConvertir->isEnabled());
         EXPECT_FALSE(f->btnTarifa->isEnabled());
         EXPECT_FALSE(f->accion(QStringLiteral("rectificativa"))->isVisible());
@@ -234,6 +234,34 @@ TEST_F(VentanaFacVentas, LosDocumentosAntesDeLaFacturaEnLaMismaVentana)
     EXPECT_FALSE(f->isVisible());
     EXPECT_TRUE(env.windows().messages().isEmpty());
     estado().ModoB = false;
+}
+
+TEST_F(VentanaFacVentas, FacturarUnAlbaranDesdeSuPestanaUtiles)
+{
+    carpeta.añade_fila(QStringLiteral("Cabecera Albaranes de Venta"),
+        { { QStringLiteral("Numero"), 3 }, { QStringLiteral("Fecha"), QDate(2026, 3, 2) },
+            { QStringLiteral("Moneda"), 2 }, { QStringLiteral("Cliente"), 0 } });
+    carpeta.añade_fila(QStringLiteral("Lineas Albaranes de Venta"),
+        { { QStringLiteral("Numero"), 3 }, { QStringLiteral("Linea"), 1 },
+            { QStringLiteral("Articulo"), QStringLiteral("5") }, { QStringLiteral("Cantidad"), 2 },
+            { QStringLiteral("Precio"), 1.0 }, { QStringLiteral("IVA"), 10 } });
+    auto f = abre(QStringLiteral("Albaranes de Venta"), QStringLiteral("frmDocVentas"));
+    EXPECT_EQ(f->btnConvertir->text(), QStringLiteral("Facturar"));
+    ASSERT_TRUE(f->btnConvertir->isEnabled());
+    EXPECT_TRUE(f->btnTarifa->isEnabled());
+    EXPECT_FALSE(f->chkFacturado->isChecked());
+    env.windows().clear();
+    env.windows().answerMessage(MsgResult::No); // "¿Desea comprobarlo ahora?"
+    QTest::mouseClick(f->btnConvertir, Qt::LeftButton);
+    ASSERT_EQ(env.windows().messages().size(), 1);
+    EXPECT_TRUE(env.windows().messages().front().contains(QStringLiteral("Facturas de Venta con número 1.")));
+    // The delivery note shown again, invoiced.
+    EXPECT_TRUE(f->chkFacturado->isChecked());
+    EXPECT_EQ(f->bdCampo[23]->text(), QStringLiteral("En Facturas de Venta nº 1"));
+    env.windows().clear();
+    QTest::mouseClick(f->btnConvertir, Qt::LeftButton);
+    EXPECT_EQ(env.windows().messages(), QStringList { QStringLiteral("Imposible facturar un albarán ya facturado.") });
+    f->close();
 }
 
 TEST_F(VentanaFacVentas, ElPrimerCambioHabilitaGuardarYCancelar)

@@ -1,0 +1,186 @@
+// Converting documents of 1,000 lines, in a company of the generator's size:
+//  - a customer order into a delivery note (lines copied, every line's stock
+//    moved, the order marked);
+//  - a quote into a sales invoice with 12 receipts (lines copied, stock moved,
+//    the receipts of the quote's total, the quote marked);
+// each against raw SQLite doing the same inserts and updates in one
+// transaction: the aim is a ratio of 2 or less.
+// Arguments: tickets and lines per ticket of the generated company (default
+// 2000 4).
+
+#include "bench/crudo.h"
+#include "bench/generador_empresa.h"
+#include "bench/medida.h"
+#include "core/estado.h"
+#include "documents/conversion.h"
+#include "documents/documentos.h"
+#include "platform/db/database.h"
+#include "platform/settings.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kLineas = 1000;
+constexpr int kArticulos = 1000;
+constexpr int kNumero = 900000;
+constexpr int kVeces = 10;
+
+void paso_crudo(sqlite3_stmt* st)
+{
+    while (sqlite3_step(st) == SQLITE_ROW) { }
+    sqlite3_reset(st);
+}
+
+sqlite3_stmt* prepara_crudo(sqlite3* db, const QString& sql)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), sqlite3_errmsg(db));
+        std::exit(1);
+    }
+    return st;
+}
+
+void documento_origen(const QString& tipo)
+{
+    vq::db::Database& base = vq::base_empresa_abierta();
+    vq::db::Transaction t(base);
+    base.execute(QStringLiteral("INSERT INTO [Cabecera %1] (Numero, Fecha, Cliente, [Forma de Pago], Moneda, "
+                                "[Razon Social]) VALUES (?, ?, 1, 99, 2, 'Cliente 1')")
+                     .arg(tipo),
+        { kNumero, QDate(2024, 6, 1) });
+    for (int l = 1; l <= kLineas; ++l)
+        base.execute(QStringLiteral("INSERT INTO [Lineas %1] (Numero, Linea, Articulo, Descripcion, Coste, Cantidad, "
+                                    "Precio, Descuento, IVA, RE) VALUES (?, ?, ?, ?, 0, 2, ?, 0, 21, 0)")
+                         .arg(tipo),
+            { kNumero, l, QStringLiteral("ART%1").arg(l), QStringLiteral("Articulo %1").arg(l), 1.0 + l % 7 });
+    t.commit();
+}
+
+// The same writes raw: the header, the lines, one stock update a line, the
+// receipts and the source's mark, in one transaction; numbers from base on.
+double conversion_cruda(sqlite3* db, const QString& destino, const QString& origen, int recibos, int& base_numero)
+{
+    sqlite3_stmt* cab = prepara_crudo(db,
+        QStringLiteral("INSERT INTO \"Cabecera %1\" (Numero, Fecha, Cliente, \"Forma de Pago\", Moneda, "
+                       "\"Razon Social\", Facturado, Documento) VALUES (?, 45444, 1, 99, 2, 'Cliente 1', 0, '')")
+            .arg(destino));
+    sqlite3_stmt* lin = prepara_crudo(db,
+        QStringLiteral("INSERT INTO \"Lineas %1\" (Numero, Linea, Articulo, Descripcion, Coste, Cantidad, Precio, "
+                       "Descuento, IVA, RE) VALUES (?, ?, ?, 'Articulo', 0, 2, 3, 0, 21, 0)")
+            .arg(destino));
+    sqlite3_stmt* stock
+        = prepara_crudo(db, QStringLiteral("UPDATE Articulos SET Stock = Stock - 2 WHERE Referencia = ?"));
+    sqlite3_stmt* rec = prepara_crudo(db,
+        QStringLiteral("INSERT INTO \"Recibos de Clientes\" (\"Numero Recibo\", Factura, Orden, Cliente, Caja, "
+                       "\"Fecha Libramiento\", Descripcion, Vencimiento, Importe, Moneda, Estado) "
+                       "VALUES (?, ?, ?, 1, 1, 45444, 'Cobro Factura', 45444, 10, 2, '')"));
+    sqlite3_stmt* marca = prepara_crudo(
+        db, QStringLiteral("UPDATE \"Cabecera %1\" SET Documento = 'En', Facturado = 1 WHERE Numero = ?").arg(origen));
+    sqlite3_stmt* empieza = prepara_crudo(db, QStringLiteral("BEGIN IMMEDIATE"));
+    sqlite3_stmt* termina = prepara_crudo(db, QStringLiteral("COMMIT"));
+    const double r = vq::bench::mejor(kVeces, [&] {
+        const int n = ++base_numero;
+        paso_crudo(empieza);
+        sqlite3_bind_int(cab, 1, n);
+        paso_crudo(cab);
+        for (int l = 1; l <= kLineas; ++l) {
+            const QByteArray art = QStringLiteral("ART%1").arg(l).toUtf8();
+            sqlite3_bind_int(lin, 1, n);
+            sqlite3_bind_int(lin, 2, l);
+            sqlite3_bind_text(lin, 3, art.constData(), -1, SQLITE_TRANSIENT);
+            paso_crudo(lin);
+            sqlite3_bind_text(stock, 1, art.constData(), -1, SQLITE_TRANSIENT);
+            paso_crudo(stock);
+        }
+        for (int i = 1; i <= recibos; ++i) {
+            sqlite3_bind_int(rec, 1, 700000 + n * 20 + i);
+            sqlite3_bind_int(rec, 2, n);
+            sqlite3_bind_int(rec, 3, i);
+            paso_crudo(rec);
+        }
+        sqlite3_bind_int(marca, 1, kNumero);
+        paso_crudo(marca);
+        paso_crudo(termina);
+    });
+    for (sqlite3_stmt* st : { cab, lin, stock, rec, marca, empieza, termina })
+        sqlite3_finalize(st);
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    vq::bench::TamanoEmpresa tamano;
+    tamano.tickets = argc > 1 ? std::atoi(argv[1]) : 2000;
+    tamano.lineas_por_ticket = argc > 2 ? std::atoi(argv[2]) : 4;
+    tamano.articulos = kArticulos;
+    tamano.aplazados = 0;
+
+    QTemporaryDir dir;
+    const QString carpeta = dir.filePath(QStringLiteral("programa"));
+    std::printf("Generando la empresa: %d tickets de %d lineas...\n", tamano.tickets, tamano.lineas_por_ticket);
+    const QString ruta = vq::bench::genera_empresa(carpeta, tamano);
+    vq::SettingsStore ajustes(dir.filePath(QStringLiteral("ajustes.ini")));
+    vq::setSettings(&ajustes);
+    vq::bench::abre_empresa_generada(carpeta, ruta, false);
+    vq::estado().UsuarioActual = QStringLiteral("Supervisor");
+    {
+        // Twelve monthly instalments.
+        vq::db::Database& base = vq::base_empresa_abierta();
+        QString campos = QStringLiteral("Codigo, Nombre, [Numero Pagos]");
+        QString valores = QStringLiteral("99, 'Doce meses', 12");
+        for (int i = 1; i <= 12; ++i) {
+            campos += QStringLiteral(", [Dias Pago %1], [Porcentaje Pago %1]").arg(i);
+            valores += QStringLiteral(", %1, 8.33").arg(30 * i);
+        }
+        base.execute(QStringLiteral("INSERT INTO [Formas de Pago] (%1) VALUES (%2)").arg(campos, valores));
+    }
+    documento_origen(QStringLiteral("Pedidos de Clientes"));
+    documento_origen(QStringLiteral("Presupuestos de Venta"));
+
+    bool bien = true;
+    const double albaran = vq::bench::mejor(kVeces, [&] {
+        bien = vq::documentos::escribe_conversion(
+                   QStringLiteral("Pedidos de Clientes"), kNumero, QStringLiteral("Albaranes de Venta"), 0)
+                    .numero
+                > 0
+            && bien;
+    });
+    const double factura = vq::bench::mejor(kVeces, [&] {
+        bien = vq::documentos::escribe_conversion(
+                   QStringLiteral("Presupuestos de Venta"), kNumero, QStringLiteral("Facturas de Venta"), 0)
+                    .numero
+                > 0
+            && bien;
+    });
+    // Of which: the quote's total, read again and computed by the engine.
+    const double total = vq::bench::mejor(
+        kVeces, [&] { vq::documentos::calcula_documento(kNumero, QStringLiteral("Presupuestos de Venta")); });
+    std::printf("de ello, el total del presupuesto: %.4f ms\n", total * 1e3);
+    vq::estado().BaseDatosEmpresa.reset();
+
+    sqlite3* db = vq::bench::abre_crudo(ruta);
+    int numero = 800000;
+    const double albaran_crudo
+        = conversion_cruda(db, QStringLiteral("Albaranes de Venta"), QStringLiteral("Pedidos de Clientes"), 0, numero);
+    const double factura_crudo = conversion_cruda(
+        db, QStringLiteral("Facturas de Venta"), QStringLiteral("Presupuestos de Venta"), 12, numero);
+    sqlite3_close(db);
+
+    vq::bench::informa("pedido de 1000 lineas en albaran", albaran, albaran_crudo);
+    vq::bench::informa("presupuesto de 1000 lineas en factura", factura, factura_crudo);
+    for (const auto& [que, r] :
+        { std::pair { "albaran", albaran / albaran_crudo }, std::pair { "factura", factura / factura_crudo } })
+        std::printf("%s: ratio %.2f (objetivo <= 2) %s\n", que, r, r <= 2 ? "ok" : "LENTO");
+    std::printf("%s\n", bien ? "conversiones escritas" : "UNA CONVERSION NO SE ESCRIBIO");
+    return 0;
+}
