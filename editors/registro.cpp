@@ -1,5 +1,6 @@
 #include "editors/registro.h"
 
+#include "editors/frmfacturaralbaranes.h"
 #include "editors/frmfacventas.h"
 #include "forms/formularios.h"
 
@@ -15,6 +16,9 @@ void registra_modulo()
         f->setObjectName(QStringLiteral("frmDocVentas"));
         return f;
     });
+    // Invoicing pending delivery notes: one customer, or every customer in turn.
+    registra_formulario(QStringLiteral("frmFacturarCliente"), [] { return new frmFacturarAlbaranes(false); });
+    registra_formulario(QStringLiteral("frmFacturarTodo"), [] { return new frmFacturarAlbaranes(true); });
 }
 
 } // namespace vq::editores
