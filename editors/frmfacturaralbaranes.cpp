@@ -16,8 +16,10 @@
 #include "platform/windowservices.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -80,7 +82,7 @@ namespace {
         const QIcon icono = themeIcon(imagen);
         if (!icono.isNull())
             b->setPicture(icono.pixmap(16, 16));
-        b->setMinimumSize(twipsToPixels(1700), twipsToPixels(400));
+        b->setMinimumSize(twipsToPixels(2100), twipsToPixels(400));
         return b;
     }
 
@@ -92,6 +94,7 @@ namespace {
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
         l->setMinimumWidth(twipsToPixels(1200));
+        l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         return l;
     }
 
@@ -205,19 +208,10 @@ QWidget* frmFacturarAlbaranes::construye_barra()
     opciones->addWidget(label5, 1, 0);
     opciones->addWidget(comFormatoImpresion, 1, 1);
     if (m_todos) {
-        // The run buttons, two by two beside the print choices.
-        btnIniciar = crea_boton_facturar(
-            QStringLiteral("btnIniciar"), QStringLiteral("Iniciar Proceso"), QStringLiteral("media-playback-start"), fila);
-        btnCancelar = crea_boton_facturar(
-            QStringLiteral("btnCancelar"), QStringLiteral("Cancelar Proceso"), QStringLiteral("process-stop"), fila);
-        btnFacturar = crea_boton_facturar(QStringLiteral("btnFacturar"),
-            QStringLiteral("Facturar este cliente y continuar"), QStringLiteral("document-save"), fila);
-        btnNoFacturar = crea_boton_facturar(QStringLiteral("btnNoFacturar"),
-            QStringLiteral("No Facturar este cliente y continuar"), QStringLiteral("go-next"), fila);
-        opciones->addWidget(btnIniciar, 0, 2);
-        opciones->addWidget(btnCancelar, 1, 2);
-        opciones->addWidget(btnFacturar, 0, 3);
-        opciones->addWidget(btnNoFacturar, 1, 3);
+        // Here the print choices stand at the left under the tabs, with the
+        // run buttons two by two below them (construye_rejillas).
+        m_opciones = opciones;
+        return fila;
     }
     l->addLayout(opciones);
     return fila;
@@ -250,6 +244,7 @@ void frmFacturarAlbaranes::construye_pestañas()
         n->setFrameShape(QFrame::Panel);
         n->setFrameShadow(QFrame::Sunken);
         n->setMinimumWidth(twipsToPixels(ancho));
+        n->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         etiNombre.insert(i, n);
         return n;
     };
@@ -379,8 +374,11 @@ void frmFacturarAlbaranes::construye_pestañas()
     for (const ColumnaRecibo& c : kColumnasRecibo)
         titulos << QString::fromUtf8(c.titulo);
     lvRecibos->setHeaderLabels(titulos);
+    // Each column wide enough for its title whatever the font.
     for (int c = 0; c < 11; ++c)
-        lvRecibos->setColumnWidth(c, twipsToPixels(kColumnasRecibo[c].ancho));
+        lvRecibos->setColumnWidth(c,
+            std::max(twipsToPixels(kColumnasRecibo[c].ancho),
+                lvRecibos->fontMetrics().horizontalAdvance(titulos[c]) + 20));
     lvRecibos->headerItem()->setTextAlignment(2, Qt::AlignRight);
     lvRecibos->setMinimumHeight(twipsToPixels(900));
     g3->addWidget(lvRecibos, 0, 0, 1, 5);
@@ -407,6 +405,8 @@ QTableWidget* frmFacturarAlbaranes::crea_rejilla(const QString& nombre)
     const int anchos[] = { 800, 1100, 2, 2, 1250 };
     for (int c = 0; c < 5; ++c)
         g->setColumnWidth(c, twipsToPixels(anchos[c]));
+    // A date shows whole whatever the font.
+    g->setColumnWidth(1, std::max(twipsToPixels(1100), g->fontMetrics().horizontalAdvance(QStringLiteral("00-00-0000")) + 16));
     g->setColumnHidden(2, true);
     g->setColumnHidden(3, true);
     g->horizontalHeader()->setStretchLastSection(true);
@@ -433,7 +433,30 @@ QWidget* frmFacturarAlbaranes::construye_rejillas()
         return c;
     };
     gridAlbaranesSeleccionados = crea_rejilla(QStringLiteral("gridAlbaranesSeleccionados"));
-    if (!m_todos) {
+    if (m_todos) {
+        auto* izq = new QVBoxLayout;
+        izq->addLayout(m_opciones);
+        auto* run = new QGridLayout;
+        btnIniciar = crea_boton_facturar(
+            QStringLiteral("btnIniciar"), QStringLiteral("Iniciar Proceso"), QStringLiteral("media-playback-start"), w);
+        btnCancelar = crea_boton_facturar(
+            QStringLiteral("btnCancelar"), QStringLiteral("Cancelar Proceso"), QStringLiteral("process-stop"), w);
+        btnFacturar = crea_boton_facturar(QStringLiteral("btnFacturar"),
+            QStringLiteral("Facturar este cliente y continuar"), QStringLiteral("document-save"), w);
+        btnNoFacturar = crea_boton_facturar(QStringLiteral("btnNoFacturar"),
+            QStringLiteral("No Facturar este cliente y continuar"), QStringLiteral("go-next"), w);
+        for (auto* b : { btnFacturar, btnNoFacturar })
+            b->setMinimumSize(twipsToPixels(2600), twipsToPixels(560));
+        for (auto* b : { btnIniciar, btnCancelar })
+            b->setMinimumHeight(twipsToPixels(560));
+        run->addWidget(btnIniciar, 0, 0);
+        run->addWidget(btnCancelar, 1, 0);
+        run->addWidget(btnFacturar, 0, 1);
+        run->addWidget(btnNoFacturar, 1, 1);
+        izq->addLayout(run);
+        izq->addStretch(1);
+        l->addLayout(izq);
+    } else {
         gridAlbaranesDisponibles = crea_rejilla(QStringLiteral("gridAlbaranesDisponibles"));
         l->addLayout(titulada(gridAlbaranesDisponibles, QStringLiteral("Albaranes Disponibles"), QStringLiteral("Label1")), 1);
         auto* botones = new QVBoxLayout;
@@ -728,6 +751,12 @@ void frmFacturarAlbaranes::refresca()
                 r.sucursal, r.dc, r.cuenta, r.iban });
         it->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     }
+    // The due date and the state show whole.
+    const QFontMetrics m(lvRecibos->font());
+    for (int c : { 1, 3 })
+        for (int i = 0; i < lvRecibos->topLevelItemCount(); ++i)
+            lvRecibos->setColumnWidth(c,
+                std::max(lvRecibos->columnWidth(c), m.horizontalAdvance(lvRecibos->topLevelItem(i)->text(c)) + 16));
     const auto sumas = l.sumas_recibos();
     etiImportes[9]->setText(sumas ? importe_texto(sumas->suma, mp) : QString());
     etiImportes[10]->setText(sumas ? importe_texto(sumas->pendiente, mp) : QString());
@@ -757,6 +786,9 @@ void frmFacturarAlbaranes::bdCampo_LostFocus(int slot)
               { 6, { QStringLiteral("Representantes"), QStringLiteral("Nombre") } },
               { 8, { QStringLiteral("Formas de Pago"), QStringLiteral("Nombre") } } };
     orden([&] {
+        // A text put in by the search window reaches the logic first.
+        if (bdCampo[slot]->text() != m_logica->texto_campo(slot))
+            m_logica->cambia_campo(slot, bdCampo[slot]->text());
         if (tablas.contains(slot) && m_logica->edicion_habilitada()) {
             // A code with no record: the offer to add it.
             const auto& [tabla, campo] = tablas[slot];
@@ -909,8 +941,10 @@ bool frmFacturarAlbaranes::eventFilter(QObject* o, QEvent* e)
             break;
         }
         case QEvent::FocusOut: {
+            // A message box or another window taking the focus leaves the field as it is.
+            const auto razon = static_cast<QFocusEvent*>(e)->reason();
             const int slot = slot_de(o);
-            if (slot >= 0 && slot != 5)
+            if (slot >= 0 && slot != 5 && razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason)
                 bdCampo_LostFocus(slot);
             break;
         }

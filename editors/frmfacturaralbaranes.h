@@ -15,6 +15,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -115,6 +116,7 @@ private:
     bool m_intentoCarga = false;
     bool m_refrescando = false;
     bool m_cerrando = false;
+    QGridLayout* m_opciones = nullptr; // the print choices until they are placed
 };
 
 } // namespace vq::editores
