@@ -110,8 +110,8 @@ int main(int argc, char** argv)
         f.quita_todos();
         agregar = std::min(agregar, vq::bench::segundos([&] { f.agrega_todos(); }));
     }
-    std::printf("agregar todos (%zu albaranes): %.1f ms (objetivo < 1 s) %s\n", f.seleccionados().size(),
-        agregar * 1e3, agregar < 1 ? "ok" : "LENTO");
+    std::printf("agregar todos (%zu albaranes): %.1f ms (objetivo < 1 s) %s\n", f.seleccionados().size(), agregar * 1e3,
+        agregar < 1 ? "ok" : "LENTO");
 
     // The totals alone: a single move back and forth recomputes them once each.
     f.pon_fila_seleccionados(0);
@@ -119,7 +119,7 @@ int main(int argc, char** argv)
     const double totales = vq::bench::mejor(kVeces, [&] {
         f.pon_fila_disponibles(int(f.disponibles().size()) - 1);
         f.agrega();
-    }) ;
+    });
     sqlite3* db = vq::bench::abre_crudo(ruta);
     const double totales_crudo = vq::bench::mejor(kVeces, [&] {
         vq::bench::filas_crudas(db,
@@ -153,8 +153,8 @@ int main(int argc, char** argv)
     sqlite3_stmt* cab = prepara_fac(db,
         "INSERT INTO \"Cabecera Facturas de Venta\" (Numero, Fecha, Moneda, Cliente, \"Forma de Pago\", "
         "\"Tipo Portes\") VALUES (?, 45474, 2, 1, 1, 'D')");
-    sqlite3_stmt* lin = prepara_fac(
-        db, "INSERT INTO \"Lineas Facturas de Venta\" (Numero, Linea, Articulo) VALUES (?, ?, ?)");
+    sqlite3_stmt* lin
+        = prepara_fac(db, "INSERT INTO \"Lineas Facturas de Venta\" (Numero, Linea, Articulo) VALUES (?, ?, ?)");
     sqlite3_stmt* marca = prepara_fac(db,
         "UPDATE \"Cabecera Albaranes de Venta\" SET Facturado = -1, Documento = ? WHERE Numero = ? AND Facturado = 0");
     sqlite3_stmt* rec = prepara_fac(db,
@@ -189,7 +189,8 @@ int main(int argc, char** argv)
         sqlite3_finalize(st);
     sqlite3_close(db);
     vq::bench::informa("crear la factura de 1000 albaranes", crear, crear_crudo);
-    std::printf("crear: ratio %.2f (objetivo <= 2) %s\n", crear / crear_crudo, crear / crear_crudo <= 2 ? "ok" : "LENTO");
+    std::printf(
+        "crear: ratio %.2f (objetivo <= 2) %s\n", crear / crear_crudo, crear / crear_crudo <= 2 ? "ok" : "LENTO");
     std::printf("%s\n", creada ? "factura creada" : "LA FACTURA NO SE CREO");
     vq::estado().BaseDatosEmpresa.reset();
     vq::setSettings(nullptr);

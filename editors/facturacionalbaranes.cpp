@@ -153,10 +153,10 @@ void FacturacionAlbaranes::carga()
     NombreSingular = singular_nombre_documento(m_perfil.NombreDocumento);
     PreguntaCambios = QStringLiteral("La ") + NombreSingular
         + QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
-    texto_impuesto1 = QStringLiteral("Importe ") + opcion_facturacion(QStringLiteral("TextoImpuesto1"), QStringLiteral("IVA"))
-        + u':';
-    texto_impuesto2
-        = QStringLiteral("Importe ") + opcion_facturacion(QStringLiteral("TextoImpuesto2"), QStringLiteral("RE")) + u':';
+    texto_impuesto1 = QStringLiteral("Importe ")
+        + opcion_facturacion(QStringLiteral("TextoImpuesto1"), QStringLiteral("IVA")) + u':';
+    texto_impuesto2 = QStringLiteral("Importe ")
+        + opcion_facturacion(QStringLiteral("TextoImpuesto2"), QStringLiteral("RE")) + u':';
     NombreMonedaSecundaria = opcion_facturacion(QStringLiteral("TextoMonedaSecundaria"), QStringLiteral("Dólares"));
     NombreMonedaPrincipal = opcion_facturacion(QStringLiteral("TextoMonedaPrincipal"), QStringLiteral("Euros"));
 
@@ -332,8 +332,8 @@ void FacturacionAlbaranes::sale_cliente()
     for (const Aviso& a : r.avisos)
         msgBox(a.texto, MsgIcon::Information, MsgButtons::Ok, a.titulo);
     // A customer whose agent does not exist keeps the commission shown.
-    const bool agente_existe = r.nombre_representante && !r.nombre_representante->isEmpty()
-        && *r.nombre_representante != kNoExiste;
+    const bool agente_existe
+        = r.nombre_representante && !r.nombre_representante->isEmpty() && *r.nombre_representante != kNoExiste;
     for (const auto& [s, t] : r.campos) {
         if (!kCamposFacturacion.contains(s))
             continue;
@@ -364,9 +364,10 @@ void FacturacionAlbaranes::carga_pendientes(int32_t cliente)
 {
     db::Database& base = base_empresa_abierta();
     std::vector<AlbaranPendiente> notas;
-    auto c = base.openCursor(QStringLiteral("SELECT [Numero], [Fecha], [Moneda] FROM [")
-            + m_perfil.tabla_cabecera_origen + QStringLiteral("] WHERE [Facturado]=? AND [Cliente]=? ORDER BY [Numero]"),
-        { false, largo_fac(cliente) });
+    auto c
+        = base.openCursor(QStringLiteral("SELECT [Numero], [Fecha], [Moneda] FROM [") + m_perfil.tabla_cabecera_origen
+                + QStringLiteral("] WHERE [Facturado]=? AND [Cliente]=? ORDER BY [Numero]"),
+            { false, largo_fac(cliente) });
     for (; !c->eof(); c->moveNext()) {
         AlbaranPendiente a;
         a.numero = int32_t(db::toLong(c->value(0)));
@@ -571,8 +572,8 @@ bool FacturacionAlbaranes::comprueba_obligatorio(int slot)
 {
     if (!m_campos.value(slot).trimmed().isEmpty())
         return true;
-    static const QMap<int, QString> etiquetas = { { 0, QStringLiteral("Nº Factura:") },
-        { 1, QStringLiteral("Fecha:") }, { 4, QStringLiteral("Cliente:") } };
+    static const QMap<int, QString> etiquetas
+        = { { 0, QStringLiteral("Nº Factura:") }, { 1, QStringLiteral("Fecha:") }, { 4, QStringLiteral("Cliente:") } };
     msgBox(etiquetas.value(slot) + QStringLiteral(". Campo a rellenar obligatorio."), MsgIcon::Information,
         MsgButtons::Ok, titulo());
     emit pide_foco(slot);
@@ -679,8 +680,8 @@ void FacturacionAlbaranes::escribe_cabecera(int32_t numero)
     cab->setValue(QStringLiteral("Aplicar Comision"), m_aplicar == 0 ? kAplicarTotal : kAplicarBase);
     cab->setValue(QStringLiteral("Forma de Pago"), largo_fac(texto_a_long(m_campos.value(8))));
     cab->setValue(QStringLiteral("Fecha Caducidad"), fecha_columna_fac(m_campos.value(9)));
-    static const std::pair<int, const char*> textos[] = { { 10, "Realizado por" }, { 11, "Razon Social" },
-        { 12, "Domicilio" } };
+    static const std::pair<int, const char*> textos[]
+        = { { 10, "Realizado por" }, { 11, "Razon Social" }, { 12, "Domicilio" } };
     for (const auto& [slot, columna] : textos)
         cab->setValue(QString::fromUtf8(columna), m_campos.value(slot));
     cab->setValue(QStringLiteral("Codigo Postal"), largo_fac(texto_a_long(m_campos.value(13))));
@@ -728,8 +729,8 @@ void FacturacionAlbaranes::escribe_recibos(
             lugar = formatea_valor(de->value(0));
     }
     const EstadoGlobal& g = estado();
-    const QString descripcion = QStringLiteral("Cobro ") + m_perfil.palabra_recibo + QStringLiteral(" nº ") + texto_numero
-        + QStringLiteral(" del ") + m_campos.value(1);
+    const QString descripcion = QStringLiteral("Cobro ") + m_perfil.palabra_recibo + QStringLiteral(" nº ")
+        + texto_numero + QStringLiteral(" del ") + m_campos.value(1);
     const QVariant fecha = fecha_columna_fac(m_campos.value(1));
     const int32_t cliente = texto_a_long(m_campos.value(4));
     const bool con_iban = base.fieldExists(m_perfil.tabla_recibos, QStringLiteral("IBAN"));
@@ -887,8 +888,8 @@ void FacturacionAlbaranes::anuncia_e_imprime(const FacturaEscrita& f)
     }
     if (!imprime || formato.isEmpty())
         return;
-    int copias = texto_a_entero(dime_campo_tabla(m_perfil.tabla_parte, largo_fac(f.cliente),
-        QStringLiteral("Copias"), false, false));
+    int copias = texto_a_entero(
+        dime_campo_tabla(m_perfil.tabla_parte, largo_fac(f.cliente), QStringLiteral("Copias"), false, false));
     if (copias == 0)
         copias = 1;
     const int32_t codigo = extrae_codigo_texto(formato);

@@ -9,6 +9,7 @@
 #include "editors/cabeceradocumento.h"
 #include "editors/facturacionalbaranes.h"
 #include "forms/formularios.h"
+#include "forms/imagenes.h"
 #include "forms/mensajeestado.h"
 #include "forms/ventanas.h"
 #include "platform/twips.h"
@@ -16,11 +17,10 @@
 #include "platform/windowservices.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFocusEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -37,6 +37,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vq::editores {
 
@@ -65,16 +66,16 @@ namespace {
         { "Estado", 900 }, { "Banco", 1450 }, { "Domicilio Banco", 1400 }, { "Ent.", 575 }, { "Suc.", 575 },
         { "DC", 400 }, { "Cuenta", 1150 }, { "IBAN", 1150 } };
 
-    const char* const kPistasBuscar[] = { "  F4 Buscar Cliente ", "  F4 Buscar Representante ",
-        "  F4 Buscar Forma de Pago " };
+    const char* const kPistasBuscar[]
+        = { "  F4 Buscar Cliente ", "  F4 Buscar Representante ", "  F4 Buscar Forma de Pago " };
 
     QString importe_texto(const std::optional<Currency>& v, int tipo)
     {
         return v ? formatea_valor(QVariant::fromValue(*v), tipo) : QString();
     }
 
-    controls::BriskoButton* crea_boton_facturar(const QString& nombre, const QString& rotulo, const QString& imagen,
-        QWidget* parent)
+    controls::BriskoButton* crea_boton_facturar(
+        const QString& nombre, const QString& rotulo, const QString& imagen, QWidget* parent)
     {
         auto* b = new controls::BriskoButton(parent, nombre);
         b->setObjectName(nombre);
@@ -323,6 +324,12 @@ void frmFacturarAlbaranes::construye_pestañas()
     importe->addWidget(label56);
     etiImportes.insert(0, crea_importe_facturar(p1, QStringLiteral("etiImportes_0")));
     importe->addWidget(etiImportes[0]);
+    for (auto* pics : { &picEuro, &picPts }) {
+        auto* p = new QLabel(p1);
+        p->setObjectName((pics == &picEuro ? QStringLiteral("picEuro_9") : QStringLiteral("picPts_9")));
+        pics->insert(9, p);
+        importe->addWidget(p);
+    }
     etiEuro.insert(9, crea_importe_facturar(p1, QStringLiteral("etiEuro_9")));
     importe->addWidget(etiEuro[9]);
     g1->addLayout(importe, 1, 4);
@@ -342,10 +349,10 @@ void frmFacturarAlbaranes::construye_pestañas()
     // 2 "Datos de &Envío"
     auto* p2 = new QWidget;
     auto* g2 = new QGridLayout(p2);
-    const std::tuple<int, int, const char*, int> envio[] = { { 11, 23, "Razón Social:", 40 },
-        { 12, 17, "Domicilio:", 40 }, { 13, 16, "Cod. Postal:", 5 }, { 14, 14, "Población:", 40 },
-        { 15, 13, "Provincia:", 25 }, { 16, 11, "Pais:", 25 }, { 17, 8, "Telefono:", 17 }, { 18, 7, "Notas:", 17 },
-        { 19, 9, "Transportista:", 17 } };
+    const std::tuple<int, int, const char*, int> envio[]
+        = { { 11, 23, "Razón Social:", 40 }, { 12, 17, "Domicilio:", 40 }, { 13, 16, "Cod. Postal:", 5 },
+              { 14, 14, "Población:", 40 }, { 15, 13, "Provincia:", 25 }, { 16, 11, "Pais:", 25 },
+              { 17, 8, "Telefono:", 17 }, { 18, 7, "Notas:", 17 }, { 19, 9, "Transportista:", 17 } };
     int i = 0;
     for (const auto& [slot, etiqueta, rotulo, longitud] : envio) {
         crea_campo(slot, etiqueta, QString::fromUtf8(rotulo), longitud);
@@ -377,8 +384,8 @@ void frmFacturarAlbaranes::construye_pestañas()
     // Each column wide enough for its title whatever the font.
     for (int c = 0; c < 11; ++c)
         lvRecibos->setColumnWidth(c,
-            std::max(twipsToPixels(kColumnasRecibo[c].ancho),
-                lvRecibos->fontMetrics().horizontalAdvance(titulos[c]) + 20));
+            std::max(
+                twipsToPixels(kColumnasRecibo[c].ancho), lvRecibos->fontMetrics().horizontalAdvance(titulos[c]) + 20));
     lvRecibos->headerItem()->setTextAlignment(2, Qt::AlignRight);
     lvRecibos->setMinimumHeight(twipsToPixels(900));
     g3->addWidget(lvRecibos, 0, 0, 1, 5);
@@ -400,13 +407,14 @@ QTableWidget* frmFacturarAlbaranes::crea_rejilla(const QString& nombre)
 {
     auto* g = new QTableWidget(0, 5, this);
     g->setObjectName(nombre);
-    g->setHorizontalHeaderLabels({ QStringLiteral("Num."), QStringLiteral("Fecha"), QString(), QString(),
-        QStringLiteral("Importe") });
+    g->setHorizontalHeaderLabels(
+        { QStringLiteral("Num."), QStringLiteral("Fecha"), QString(), QString(), QStringLiteral("Importe") });
     const int anchos[] = { 800, 1100, 2, 2, 1250 };
     for (int c = 0; c < 5; ++c)
         g->setColumnWidth(c, twipsToPixels(anchos[c]));
     // A date shows whole whatever the font.
-    g->setColumnWidth(1, std::max(twipsToPixels(1100), g->fontMetrics().horizontalAdvance(QStringLiteral("00-00-0000")) + 16));
+    g->setColumnWidth(
+        1, std::max(twipsToPixels(1100), g->fontMetrics().horizontalAdvance(QStringLiteral("00-00-0000")) + 16));
     g->setColumnHidden(2, true);
     g->setColumnHidden(3, true);
     g->horizontalHeader()->setStretchLastSection(true);
@@ -458,14 +466,16 @@ QWidget* frmFacturarAlbaranes::construye_rejillas()
         l->addLayout(izq);
     } else {
         gridAlbaranesDisponibles = crea_rejilla(QStringLiteral("gridAlbaranesDisponibles"));
-        l->addLayout(titulada(gridAlbaranesDisponibles, QStringLiteral("Albaranes Disponibles"), QStringLiteral("Label1")), 1);
+        l->addLayout(
+            titulada(gridAlbaranesDisponibles, QStringLiteral("Albaranes Disponibles"), QStringLiteral("Label1")), 1);
         auto* botones = new QVBoxLayout;
         botones->addStretch(1);
         btnAgregar = crea_boton_facturar(QStringLiteral("btnAgregar"), QStringLiteral("Agregar  >"), {}, w);
         btnAgregarTodos
             = crea_boton_facturar(QStringLiteral("btnAgregarTodos"), QStringLiteral("Agregar todos  >>"), {}, w);
         btnQuitar = crea_boton_facturar(QStringLiteral("btnQuitar"), QStringLiteral("<  Quitar"), {}, w);
-        btnQuitarTodos = crea_boton_facturar(QStringLiteral("btnQuitarTodos"), QStringLiteral("<<  Quitar todos"), {}, w);
+        btnQuitarTodos
+            = crea_boton_facturar(QStringLiteral("btnQuitarTodos"), QStringLiteral("<<  Quitar todos"), {}, w);
         for (auto* b : { btnAgregar, btnAgregarTodos, btnQuitar, btnQuitarTodos })
             botones->addWidget(b);
         botones->addStretch(1);
@@ -528,7 +538,15 @@ QWidget* frmFacturarAlbaranes::construye_totales()
     etiImportes[8]->setFont(f);
     tot->addWidget(total, 2, 2, Qt::AlignRight);
     tot->addWidget(etiImportes[8], 2, 3);
-    tot->addWidget(etiEuro[8], 3, 3);
+    auto* otra = new QHBoxLayout;
+    for (auto* pics : { &picEuro, &picPts }) {
+        auto* p = new QLabel(w);
+        p->setObjectName((pics == &picEuro ? QStringLiteral("picEuro_8") : QStringLiteral("picPts_8")));
+        pics->insert(8, p);
+        otra->addWidget(p);
+    }
+    otra->addWidget(etiEuro[8], 1);
+    tot->addLayout(otra, 3, 3);
     l->addLayout(tot);
     return w;
 }
@@ -550,9 +568,19 @@ void frmFacturarAlbaranes::carga()
         asigna_fuente_barra(toolFichero, QFont(QStringLiteral("Tahoma"), 8));
         m_logica = std::make_unique<FacturacionAlbaranes>(m_todos ? perfil_facturar_todo() : perfil_facturar_cliente());
         FacturacionAlbaranes& l = *m_logica;
-        if (!estado().MonedaDual)
-            for (QLabel* e : std::as_const(etiEuro))
-                e->hide();
+        // The second currency: its amounts with its picture beside them, or nothing.
+        const QPixmap moneda = imagen_moneda_secundaria();
+        for (auto* pics : { &picEuro, &picPts })
+            for (QLabel* p : std::as_const(*pics))
+                p->setPixmap(moneda);
+        if (!estado().MonedaDual) {
+            for (auto* grupo : { &etiEuro, &picEuro, &picPts })
+                for (QLabel* e : std::as_const(*grupo))
+                    e->hide();
+        } else {
+            for (QLabel* p : std::as_const(estado().MonedaPrincipal == 1 ? picPts : picEuro))
+                p->hide();
+        }
         conecta();
         l.carga();
         {
@@ -611,9 +639,8 @@ void frmFacturarAlbaranes::conecta()
     connect(&l, &FacturacionAlbaranes::pide_pagina, this, [this](int p) { tabFichero->setCurrentIndex(p); });
     for (auto it = bdCampo.cbegin(); it != bdCampo.cend(); ++it) {
         const int slot = it.key();
-        connect(it.value(), &QLineEdit::textEdited, this, [this, slot](const QString& t) {
-            orden([&] { m_logica->cambia_campo(slot, t); });
-        });
+        connect(it.value(), &QLineEdit::textEdited, this,
+            [this, slot](const QString& t) { orden([&] { m_logica->cambia_campo(slot, t); }); });
     }
     connect(txtObservaciones, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_refrescando)
@@ -623,24 +650,28 @@ void frmFacturarAlbaranes::conecta()
     connect(comPortes, &QComboBox::activated, this, [this](int i) { orden([&] { m_logica->cambia_portes(i); }); });
     connect(comOpcionesImpresion, &QComboBox::currentTextChanged, this,
         [this](const QString& t) { m_logica->opcion_impresion = t; });
-    connect(comFormatoImpresion, &QComboBox::currentTextChanged, this,
-        [this](const QString& t) { m_logica->formato = t; });
+    connect(
+        comFormatoImpresion, &QComboBox::currentTextChanged, this, [this](const QString& t) { m_logica->formato = t; });
     connect(tabFichero, &QTabWidget::currentChanged, this, [this](int p) { tabFichero_Click(p); });
     if (!m_todos) {
         connect(btnAgregar, &controls::BriskoButton::Click, this, [this] { orden([&] { m_logica->agrega(); }); });
         connect(btnAgregarTodos, &controls::BriskoButton::Click, this,
             [this] { orden([&] { m_logica->agrega_todos(); }); });
         connect(btnQuitar, &controls::BriskoButton::Click, this, [this] { orden([&] { m_logica->quita(); }); });
-        connect(btnQuitarTodos, &controls::BriskoButton::Click, this,
-            [this] { orden([&] { m_logica->quita_todos(); }); });
-        connect(gridAlbaranesDisponibles, &QTableWidget::currentCellChanged, this,
-            [this](int fila) { if (!m_refrescando) m_logica->pon_fila_disponibles(fila); });
-        connect(gridAlbaranesSeleccionados, &QTableWidget::currentCellChanged, this,
-            [this](int fila) { if (!m_refrescando) m_logica->pon_fila_seleccionados(fila); });
+        connect(
+            btnQuitarTodos, &controls::BriskoButton::Click, this, [this] { orden([&] { m_logica->quita_todos(); }); });
+        connect(gridAlbaranesDisponibles, &QTableWidget::currentCellChanged, this, [this](int fila) {
+            if (!m_refrescando)
+                m_logica->pon_fila_disponibles(fila);
+        });
+        connect(gridAlbaranesSeleccionados, &QTableWidget::currentCellChanged, this, [this](int fila) {
+            if (!m_refrescando)
+                m_logica->pon_fila_seleccionados(fila);
+        });
         connect(chkArticulo, &QCheckBox::toggled, this, [this](bool si) { m_logica->por_articulo = si; });
     } else {
-        connect(btnIniciar, &controls::BriskoButton::Click, this,
-            [this] { orden([&] { m_logica->btnIniciar_Click(); }); });
+        connect(
+            btnIniciar, &controls::BriskoButton::Click, this, [this] { orden([&] { m_logica->btnIniciar_Click(); }); });
         connect(btnFacturar, &controls::BriskoButton::Click, this,
             [this] { orden([&] { m_logica->btnFacturar_Click(); }); });
         connect(btnNoFacturar, &controls::BriskoButton::Click, this,
@@ -734,10 +765,10 @@ void frmFacturarAlbaranes::refresca()
     const auto s = l.importes();
     etiImportes[0]->setText(importe_texto(l.comision(), mp));
     etiEuro[9]->setText(l.comision() ? l.comision_otra_moneda() : QString());
-    const std::optional<Currency> valores[] = { s ? std::optional(s->neto) : std::nullopt,
-        s ? std::optional(s->base) : std::nullopt, s ? std::optional(s->iva) : std::nullopt,
-        s ? std::optional(s->re) : std::nullopt, s ? std::optional(s->gastos) : std::nullopt,
-        s ? std::optional(s->portes) : std::nullopt };
+    const std::optional<Currency> valores[]
+        = { s ? std::optional(s->neto) : std::nullopt, s ? std::optional(s->base) : std::nullopt,
+              s ? std::optional(s->iva) : std::nullopt, s ? std::optional(s->re) : std::nullopt,
+              s ? std::optional(s->gastos) : std::nullopt, s ? std::optional(s->portes) : std::nullopt };
     for (int k = 0; k < 6; ++k)
         etiImportes[2 + k]->setText(importe_texto(valores[k], mp));
     etiImportes[8]->setText(s ? importe_texto(s->total, 5) : QString());
@@ -755,8 +786,8 @@ void frmFacturarAlbaranes::refresca()
     const QFontMetrics m(lvRecibos->font());
     for (int c : { 1, 3 })
         for (int i = 0; i < lvRecibos->topLevelItemCount(); ++i)
-            lvRecibos->setColumnWidth(c,
-                std::max(lvRecibos->columnWidth(c), m.horizontalAdvance(lvRecibos->topLevelItem(i)->text(c)) + 16));
+            lvRecibos->setColumnWidth(
+                c, std::max(lvRecibos->columnWidth(c), m.horizontalAdvance(lvRecibos->topLevelItem(i)->text(c)) + 16));
     const auto sumas = l.sumas_recibos();
     etiImportes[9]->setText(sumas ? importe_texto(sumas->suma, mp) : QString());
     etiImportes[10]->setText(sumas ? importe_texto(sumas->pendiente, mp) : QString());

@@ -65,6 +65,8 @@ public:
     QMap<int, QLabel*> etiNombre;
     QMap<int, QLabel*> etiImportes;
     QMap<int, QLabel*> etiEuro;
+    QMap<int, QLabel*> picEuro; // 8, 9: the second currency's picture
+    QMap<int, QLabel*> picPts;
     QMap<int, QToolButton*> btnBuscar;
     QMap<int, QTimer*> timerBuscar;
     QLabel* Label9 = nullptr;

@@ -5,10 +5,10 @@
 
 #include "core/estado.h"
 #include "core/formato.h"
-#include "editors/facturacionalbaranes.h"
-#include "printing/documentospapel.h"
 #include "core/mdlglobal.h"
+#include "editors/facturacionalbaranes.h"
 #include "platform/paths.h"
+#include "printing/documentospapel.h"
 #include "tests/editors/empresa_editor.h"
 #include "tests/support/hijomatado.h"
 
@@ -37,8 +37,8 @@ namespace {
                         { "Porcentaje Pago 3", 33.34 } }) });
             base().execute(QStringLiteral("UPDATE Clientes SET [Forma de Pago]=5, [Banco]='Caja Sur' WHERE Codigo=1"));
             carpeta.añade_filas(QStringLiteral("Clientes"),
-                { test::fila_editor({ { "Codigo", 2 }, { "Razon Social", QStringLiteral("Café Luz") },
-                      { "Forma de Pago", 5 } }),
+                { test::fila_editor(
+                      { { "Codigo", 2 }, { "Razon Social", QStringLiteral("Café Luz") }, { "Forma de Pago", 5 } }),
                     test::fila_editor({ { "Codigo", 3 }, { "Razon Social", QStringLiteral("Mesón Río") },
                         { "Forma de Pago", 5 } }) });
         }
@@ -302,8 +302,8 @@ namespace {
             QStringList { QStringLiteral("Factura nº 007 creada correctamente.\n¿Desea imprimirla ahora?") });
         EXPECT_EQ(impresos, (QList<std::pair<int, int>> { { 4, 7 }, { 4, 7 }, { 4, 7 } }));
         EXPECT_EQ(profundidad, 0); // printed once committed
-        EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT Cliente FROM [Cabecera Facturas de Venta] WHERE Numero=7"))),
-            1);
+        EXPECT_EQ(
+            db::toLong(valor(QStringLiteral("SELECT Cliente FROM [Cabecera Facturas de Venta] WHERE Numero=7"))), 1);
         EXPECT_EQ(db::toText(valor(QStringLiteral("SELECT [Tipo Portes] FROM [Cabecera Facturas de Venta]"))),
             QStringLiteral("D"));
         auto lin = base().openRecordset(
@@ -313,8 +313,8 @@ namespace {
         for (; !lin->eof(); lin->moveNext())
             lineas << db::toText(lin->value(0)) + u' ' + db::toText(lin->value(1));
         EXPECT_EQ(lineas,
-            (QStringList { QStringLiteral("1 ALBARA125"), QStringLiteral("2 ALBARA130"),
-                QStringLiteral("3 ALBARA131") }));
+            (QStringList {
+                QStringLiteral("1 ALBARA125"), QStringLiteral("2 ALBARA130"), QStringLiteral("3 ALBARA131") }));
         for (int n : { 125, 130, 131 }) {
             EXPECT_TRUE(facturado(n));
             EXPECT_EQ(documento_de(n), QStringLiteral("En Factura nº 007"));
@@ -524,7 +524,8 @@ namespace {
                 QStringLiteral("Proceso terminado.") }));
         ventanas().clear();
         f->btnIniciar_Click();
-        EXPECT_EQ(ventanas().messages(), QStringList { QStringLiteral("No hay ningún albarán pendiente de facturar.") });
+        EXPECT_EQ(
+            ventanas().messages(), QStringList { QStringLiteral("No hay ningún albarán pendiente de facturar.") });
         EXPECT_TRUE(f->botones_proceso().iniciar);
     }
 
@@ -545,7 +546,8 @@ namespace {
         EXPECT_EQ(t->texto_campo(4), QStringLiteral("2"));
         t->btnNoFacturar_Click(); // the last one: discarded, run over
         EXPECT_FALSE(t->AnadiendoFactura());
-        EXPECT_EQ(ventanas().messages(), (QStringList { sin_acceso, sin_acceso, QStringLiteral("Proceso terminado.") }));
+        EXPECT_EQ(
+            ventanas().messages(), (QStringList { sin_acceso, sin_acceso, QStringLiteral("Proceso terminado.") }));
         EXPECT_EQ(facturas(), 0);
         // The customer window shows the refusal as it opens and stays idle.
         ventanas().clear();

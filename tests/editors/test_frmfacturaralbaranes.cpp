@@ -76,6 +76,26 @@ namespace {
             QStringLiteral("Guarda los datos del Factura de Venta actual en disco."));
     }
 
+    TEST_F(VentanaFacturar, TheSecondCurrencyShowsOnlyWhenTheCompanyKeepsTwo)
+    {
+        {
+            auto f = abre(QStringLiteral("frmFacturarCliente"));
+            for (QLabel* l : { f->etiEuro[8], f->picEuro[8], f->picPts[8], f->etiEuro[9] })
+                EXPECT_FALSE(l->isVisibleTo(f.get())) << l->objectName().toStdString();
+        }
+        estado().MonedaDual = true;
+        auto f = abre(QStringLiteral("frmFacturarCliente"));
+        EXPECT_TRUE(f->etiEuro[8]->isVisibleTo(f.get()));
+        EXPECT_TRUE(f->picPts[8]->isVisibleTo(f.get()));
+        EXPECT_FALSE(f->picEuro[8]->isVisibleTo(f.get()));
+        f->logica()->cambia_campo(4, QStringLiteral("1"));
+        f->logica()->sale_campo(4);
+        f->btnAgregarTodos->Click();
+        // The invoice's currency is the second one's name: the total divided by the ratio.
+        EXPECT_EQ(f->etiEuro[8]->text(), QStringLiteral("0,22"));
+        f->logica()->cancela_factura();
+    }
+
     TEST_F(VentanaFacturar, TheCloseBoxAsksAboutAnInvoiceBeingEntered)
     {
         auto f = abre(QStringLiteral("frmFacturarCliente"));
@@ -84,8 +104,8 @@ namespace {
         EXPECT_FALSE(f->close());
         EXPECT_TRUE(f->isVisible());
         EXPECT_EQ(ventanas().messages(),
-            QStringList { QStringLiteral(
-                "La Factura de Venta actual ha sufrido modificaciones. ¿Desea guardar los cambios?") });
+            QStringList {
+                QStringLiteral("La Factura de Venta actual ha sufrido modificaciones. ¿Desea guardar los cambios?") });
         ventanas().answerMessage(MsgResult::No);
         EXPECT_TRUE(f->close());
     }
@@ -106,7 +126,8 @@ namespace {
         ventanas().clear();
         f->btnFacturar->Click();
         EXPECT_EQ(ventanas().messages(),
-            (QStringList { QStringLiteral("Factura nº 1 creada correctamente."), QStringLiteral("Proceso terminado.") }));
+            (QStringList {
+                QStringLiteral("Factura nº 1 creada correctamente."), QStringLiteral("Proceso terminado.") }));
         EXPECT_EQ(db::toText(valor(QStringLiteral("SELECT Articulo FROM [Lineas Facturas de Venta] WHERE Linea=1"))),
             QStringLiteral("ALBARAN1"));
         EXPECT_TRUE(f->btnIniciar->isEnabled());
