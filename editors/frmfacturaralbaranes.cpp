@@ -553,6 +553,22 @@ QWidget* frmFacturarAlbaranes::construye_totales()
 
 // ---------------------------------------------------------------- load
 
+bool frmFacturarAlbaranes::event(QEvent* e)
+{
+    const bool r = QWidget::event(e);
+    // Every activation puts the focus on the invoice number (the tab panel
+    // in the all-customers window); a disabled number takes none.
+    if (e->type() == QEvent::WindowActivate && m_cargado) {
+        if (m_todos)
+            tabFichero->setFocus();
+        else if (!focusWidget() || !isAncestorOf(focusWidget()) || focusWidget() == this) {
+            if (bdCampo[0]->isEnabled())
+                bdCampo[0]->setFocus();
+        }
+    }
+    return r;
+}
+
 void frmFacturarAlbaranes::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
