@@ -2,6 +2,7 @@
 
 #include "documents/conversion.h"
 #include "documents/enlaceconversion.h"
+#include "editors/frmfacturaralbaranes.h"
 #include "editors/frmfacventas.h"
 #include "forms/formularios.h"
 
@@ -39,6 +40,9 @@ void registra_modulo()
         f->setNombreDocumento(kFacturasRectificativasVenta);
         return f;
     });
+    // Invoicing pending delivery notes: one customer, or every customer in turn.
+    registra_formulario(QStringLiteral("frmFacturarCliente"), [] { return new frmFacturarAlbaranes(false); });
+    registra_formulario(QStringLiteral("frmFacturarTodo"), [] { return new frmFacturarAlbaranes(true); });
 }
 
 } // namespace vq::editores

@@ -1,0 +1,198 @@
+// Invoicing the pending delivery notes of one customer who has 1,000 of them
+// (two lines each), in a company of the generator's size:
+//  - "Agregar todos": every note into the choice with its totals and the
+//    schedule; the aim is under 1 s;
+//  - the totals of the choice against one hand-written SQLite aggregate of
+//    the same figures: the aim is a ratio of 2 or less;
+//  - creating the invoice (header, 1,000 reference lines, the receipt, 1,000
+//    notes marked) against the same inserts and updates raw in one
+//    transaction: the aim is a ratio of 2 or less.
+// Arguments: tickets and lines per ticket of the generated company (default
+// 500 4).
+
+#include "bench/crudo.h"
+#include "bench/generador_empresa.h"
+#include "bench/medida.h"
+#include "core/estado.h"
+#include "editors/facturacionalbaranes.h"
+#include "platform/db/database.h"
+#include "platform/settings.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kAlbaranes = 1000;
+constexpr int kPrimero = 700001;
+constexpr int kCliente = 1;
+constexpr int kVeces = 3;
+
+sqlite3_stmt* prepara_fac(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n%s\n", sql, sqlite3_errmsg(db));
+        std::exit(1);
+    }
+    return st;
+}
+
+void paso_fac(sqlite3_stmt* st)
+{
+    while (sqlite3_step(st) == SQLITE_ROW) { }
+    sqlite3_reset(st);
+}
+
+// The notes pending again and the invoices of the run gone, outside the timing.
+void deshace(vq::db::Database& base)
+{
+    vq::db::Transaction t(base);
+    base.execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET Facturado=?, Documento='' WHERE Numero>=?"),
+        { false, kPrimero });
+    base.execute(QStringLiteral("DELETE FROM [Lineas Facturas de Venta] WHERE Numero>=?"), { 600000 });
+    base.execute(QStringLiteral("DELETE FROM [Cabecera Facturas de Venta] WHERE Numero>=?"), { 600000 });
+    base.execute(QStringLiteral("DELETE FROM [Recibos de Clientes] WHERE Factura>=?"), { 600000 });
+    t.commit();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    vq::bench::TamanoEmpresa tamano;
+    tamano.tickets = argc > 1 ? std::atoi(argv[1]) : 500;
+    tamano.lineas_por_ticket = argc > 2 ? std::atoi(argv[2]) : 4;
+    tamano.aplazados = 0;
+
+    QTemporaryDir dir;
+    const QString carpeta = dir.filePath(QStringLiteral("programa"));
+    std::printf("Generando la empresa: %d tickets de %d lineas...\n", tamano.tickets, tamano.lineas_por_ticket);
+    const QString ruta = vq::bench::genera_empresa(carpeta, tamano);
+    vq::SettingsStore ajustes(dir.filePath(QStringLiteral("ajustes.ini")));
+    vq::setSettings(&ajustes);
+    vq::bench::abre_empresa_generada(carpeta, ruta, false);
+    vq::estado().UsuarioActual = QStringLiteral("Supervisor");
+    vq::db::Database& base = vq::base_empresa_abierta();
+    {
+        vq::db::Transaction t(base);
+        for (int n = kPrimero; n < kPrimero + kAlbaranes; ++n) {
+            base.execute(QStringLiteral("INSERT INTO [Cabecera Albaranes de Venta] (Numero, Fecha, Cliente, Moneda, "
+                                        "[Forma de Pago]) VALUES (?, ?, ?, 2, 1)"),
+                { n, QDate(2024, 6, 1), kCliente });
+            for (int l = 1; l <= 2; ++l)
+                base.execute(QStringLiteral("INSERT INTO [Lineas Albaranes de Venta] (Numero, Linea, Articulo, "
+                                            "Descripcion, Cantidad, Precio, Descuento, IVA, RE) "
+                                            "VALUES (?, ?, ?, 'Articulo', 2, ?, 0, 21, 0)"),
+                    { n, l, QStringLiteral("ART%1").arg(l), 1.0 + n % 7 });
+        }
+        t.commit();
+    }
+
+    vq::editores::FacturacionAlbaranes f(vq::editores::perfil_facturar_cliente());
+    f.carga();
+    f.opcion_impresion = QStringLiteral("No");
+    f.cambia_campo(1, QStringLiteral("01-07-2024"));
+    f.cambia_campo(4, QString::number(kCliente));
+    f.sale_campo(4);
+    if (f.disponibles().size() < size_t(kAlbaranes)) {
+        std::fprintf(stderr, "no se listaron los albaranes\n");
+        return 1;
+    }
+    // "Agregar todos": the moves, the totals and the schedule.
+    double agregar = 1e9;
+    for (int i = 0; i < kVeces; ++i) {
+        f.quita_todos();
+        agregar = std::min(agregar, vq::bench::segundos([&] { f.agrega_todos(); }));
+    }
+    std::printf("agregar todos (%zu albaranes): %.1f ms (objetivo < 1 s) %s\n", f.seleccionados().size(), agregar * 1e3,
+        agregar < 1 ? "ok" : "LENTO");
+
+    // The totals alone: a single move back and forth recomputes them once each.
+    f.pon_fila_seleccionados(0);
+    f.quita();
+    const double totales = vq::bench::mejor(kVeces, [&] {
+        f.pon_fila_disponibles(int(f.disponibles().size()) - 1);
+        f.agrega();
+    });
+    sqlite3* db = vq::bench::abre_crudo(ruta);
+    const double totales_crudo = vq::bench::mejor(kVeces, [&] {
+        vq::bench::filas_crudas(db,
+            "SELECT C.Numero, C.Moneda, Sum(L.Cantidad*L.Precio*(1-L.Descuento/100)), "
+            "Sum(L.Cantidad*L.Precio*(1-L.Descuento/100)*L.IVA/100), "
+            "Sum(L.Cantidad*L.Precio*(1-L.Descuento/100)*L.RE/100) "
+            "FROM \"Cabecera Albaranes de Venta\" AS C INNER JOIN \"Lineas Albaranes de Venta\" AS L "
+            "ON L.Numero = C.Numero WHERE C.Cliente = ? AND C.Facturado = 0 GROUP BY C.Numero, C.Moneda",
+            { double(kCliente) });
+    });
+    vq::bench::informa("totales de 1000 albaranes elegidos", totales, totales_crudo);
+    std::printf("totales: ratio %.2f (objetivo <= 2) %s\n", totales / totales_crudo,
+        totales / totales_crudo <= 2 ? "ok" : "LENTO");
+
+    // Creating the invoice, each round from the same choice.
+    double crear = 1e9;
+    bool creada = true;
+    for (int i = 0; i < kVeces; ++i) {
+        deshace(base);
+        f.nueva_factura(false);
+        f.cambia_campo(0, QString::number(600000 + i));
+        f.cambia_campo(1, QStringLiteral("01-07-2024"));
+        f.cambia_campo(4, QString::number(kCliente));
+        f.sale_campo(4);
+        f.agrega_todos();
+        crear = std::min(crear, vq::bench::segundos([&] { creada = f.crea_factura_seleccion() && creada; }));
+    }
+    deshace(base);
+    sqlite3_stmt* empieza = prepara_fac(db, "BEGIN IMMEDIATE");
+    sqlite3_stmt* termina = prepara_fac(db, "COMMIT");
+    sqlite3_stmt* cab = prepara_fac(db,
+        "INSERT INTO \"Cabecera Facturas de Venta\" (Numero, Fecha, Moneda, Cliente, \"Forma de Pago\", "
+        "\"Tipo Portes\") VALUES (?, 45474, 2, 1, 1, 'D')");
+    sqlite3_stmt* lin
+        = prepara_fac(db, "INSERT INTO \"Lineas Facturas de Venta\" (Numero, Linea, Articulo) VALUES (?, ?, ?)");
+    sqlite3_stmt* marca = prepara_fac(db,
+        "UPDATE \"Cabecera Albaranes de Venta\" SET Facturado = -1, Documento = ? WHERE Numero = ? AND Facturado = 0");
+    sqlite3_stmt* rec = prepara_fac(db,
+        "INSERT INTO \"Recibos de Clientes\" (\"Numero Recibo\", Factura, Orden, Cliente, Importe, Moneda) "
+        "VALUES ((SELECT Coalesce(Max(\"Numero Recibo\"), 0) + 1 FROM \"Recibos de Clientes\"), ?, 1, 1, 100, 2)");
+    double crear_crudo = 1e9;
+    for (int i = 0; i < kVeces; ++i) {
+        const int numero = 650000 + i;
+        crear_crudo = std::min(crear_crudo, vq::bench::segundos([&] {
+            paso_fac(empieza);
+            sqlite3_bind_int(cab, 1, numero);
+            paso_fac(cab);
+            const QByteArray doc = QStringLiteral("En Factura nº %1").arg(numero).toUtf8();
+            for (int k = 0; k < kAlbaranes; ++k) {
+                const QByteArray art = QStringLiteral("ALBARA%1").arg(kPrimero + k).toUtf8();
+                sqlite3_bind_int(lin, 1, numero);
+                sqlite3_bind_int(lin, 2, k + 1);
+                sqlite3_bind_text(lin, 3, art.constData(), -1, SQLITE_TRANSIENT);
+                paso_fac(lin);
+                sqlite3_bind_text(marca, 1, doc.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int(marca, 2, kPrimero + k);
+                paso_fac(marca);
+            }
+            sqlite3_bind_int(rec, 1, numero);
+            paso_fac(rec);
+            paso_fac(termina);
+        }));
+        sqlite3_exec(db, "UPDATE \"Cabecera Albaranes de Venta\" SET Facturado = 0 WHERE Numero >= 700001", nullptr,
+            nullptr, nullptr);
+    }
+    for (sqlite3_stmt* st : { empieza, termina, cab, lin, marca, rec })
+        sqlite3_finalize(st);
+    sqlite3_close(db);
+    vq::bench::informa("crear la factura de 1000 albaranes", crear, crear_crudo);
+    std::printf(
+        "crear: ratio %.2f (objetivo <= 2) %s\n", crear / crear_crudo, crear / crear_crudo <= 2 ? "ok" : "LENTO");
+    std::printf("%s\n", creada ? "factura creada" : "LA FACTURA NO SE CREO");
+    vq::estado().BaseDatosEmpresa.reset();
+    vq::setSettings(nullptr);
+    return creada ? 0 : 1;
+}

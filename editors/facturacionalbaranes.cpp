@@ -1,0 +1,1029 @@
+#include "editors/facturacionalbaranes.h"
+
+#include "core/codigos.h"
+#include "core/consultas.h"
+#include "core/errores.h"
+#include "core/estado.h"
+#include "core/formato.h"
+#include "core/utilidades.h"
+#include "documents/documentos.h"
+#include "documents/totales.h"
+#include "editors/cabeceradocumento.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/db/values.h"
+#include "platform/error.h"
+#include "platform/settings.h"
+#include "platform/windowservices.h"
+#include "printing/documentospapel.h"
+
+#include <QScopeGuard>
+#include <algorithm>
+#include <map>
+
+namespace vq::editores {
+
+namespace {
+
+    QVariant largo_fac(int64_t n) { return QVariant(qlonglong(n)); }
+
+    QString opcion_facturacion(const QString& clave, const QString& defecto)
+    {
+        const QString v = settings().get(QStringLiteral("Opciones"), clave);
+        return v.isEmpty() ? defecto : v;
+    }
+
+    // "?, ?, ?" for n bound values.
+    QString marcas_fac(size_t n)
+    {
+        QString s;
+        for (size_t i = 0; i < n; ++i)
+            s += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+        return s;
+    }
+
+    // The totals of the notes with those numbers, in blocks of bound values.
+    std::vector<documentos::TotalesDocumento> totales_de_albaranes(
+        const PerfilFacturacion& p, const std::vector<int32_t>& numeros)
+    {
+        std::vector<documentos::TotalesDocumento> r;
+        constexpr size_t kBloque = 400;
+        for (size_t i = 0; i < numeros.size(); i += kBloque) {
+            const size_t n = std::min(kBloque, numeros.size() - i);
+            documentos::FiltroDocumentos f;
+            f.desde = QStringLiteral("FROM [") + p.tabla_cabecera_origen + QStringLiteral("] AS M ");
+            f.donde = QStringLiteral("M.[Numero] IN (") + marcas_fac(n) + u')';
+            QVariantList v;
+            for (size_t k = 0; k < n; ++k)
+                v << largo_fac(numeros[i + k]);
+            f.valores = db::Params(v);
+            auto parte = documentos::calcula_documentos(p.cadena_origen, f);
+            r.insert(r.end(), parte.begin(), parte.end());
+        }
+        return r;
+    }
+
+    Currency redondea_fac(Currency v, int tipo)
+    {
+        const EstadoGlobal& g = estado();
+        int d = 0;
+        switch (tipo) {
+        case 1:
+            d = g.DecimalesPesetas;
+            break;
+        case 2:
+            d = g.DecimalesEuros;
+            break;
+        case 5:
+            d = g.DecimalesTotal;
+            break;
+        default:
+            break;
+        }
+        return v.roundHalfUp(d);
+    }
+
+    // The date a date field holds: empty is the zero date; nothing for a
+    // text that is no date.
+    std::optional<QDate> fecha_de_campo(const QString& texto)
+    {
+        if (texto.trimmed().isEmpty())
+            return QDate(1899, 12, 30);
+        try {
+            return texto_a_fecha(texto).date();
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+
+    QVariant fecha_columna_fac(const QString& texto)
+    {
+        const auto f = fecha_de_campo(texto);
+        return f ? QVariant(*f) : QVariant();
+    }
+
+    // A note another terminal invoiced after it was listed here.
+    struct AlbaranYaFacturado {
+        int32_t numero;
+    };
+
+} // namespace
+
+struct FacturacionAlbaranes::LineaOrigen {
+    int32_t albaran = 0;
+    QString articulo;
+    QVariant descripcion, coste, cantidad, precio, descuento, iva, re;
+};
+
+const PerfilFacturacion& perfil_facturar_cliente()
+{
+    static const PerfilFacturacion p = [] {
+        PerfilFacturacion r;
+        r.nombre_ventana = QStringLiteral("frmFacturarCliente");
+        r.titulo = QStringLiteral("Facturar un cliente");
+        return r;
+    }();
+    return p;
+}
+
+const PerfilFacturacion& perfil_facturar_todo()
+{
+    static const PerfilFacturacion p = [] {
+        PerfilFacturacion r;
+        r.nombre_ventana = QStringLiteral("frmFacturarTodo");
+        r.titulo = QStringLiteral("Facturación General");
+        r.prefijo_referencia = QStringLiteral("ALBARAN");
+        r.con_disponibles = false;
+        return r;
+    }();
+    return p;
+}
+
+FacturacionAlbaranes::FacturacionAlbaranes(const PerfilFacturacion& perfil)
+    : m_perfil(perfil)
+{
+}
+
+FacturacionAlbaranes::~FacturacionAlbaranes() = default;
+
+// ---------------------------------------------------------------- load
+
+void FacturacionAlbaranes::carga()
+{
+    NombreSingular = singular_nombre_documento(m_perfil.NombreDocumento);
+    PreguntaCambios = QStringLiteral("La ") + NombreSingular
+        + QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+    texto_impuesto1 = QStringLiteral("Importe ")
+        + opcion_facturacion(QStringLiteral("TextoImpuesto1"), QStringLiteral("IVA")) + u':';
+    texto_impuesto2 = QStringLiteral("Importe ")
+        + opcion_facturacion(QStringLiteral("TextoImpuesto2"), QStringLiteral("RE")) + u':';
+    NombreMonedaSecundaria = opcion_facturacion(QStringLiteral("TextoMonedaSecundaria"), QStringLiteral("Dólares"));
+    NombreMonedaPrincipal = opcion_facturacion(QStringLiteral("TextoMonedaPrincipal"), QStringLiteral("Euros"));
+
+    formatos.clear();
+    auto rs = base_empresa_abierta().openCursor(
+        QStringLiteral("SELECT [Codigo], [Descripcion] FROM [Formatos Impresion Documentos] WHERE [Fichero]=? "
+                       "ORDER BY [Codigo]"),
+        { m_perfil.NombreDocumento });
+    for (; !rs->eof(); rs->moveNext())
+        formatos << formatea_valor(rs->value(0)) + QStringLiteral(" - ") + formatea_valor(rs->value(1));
+    formato = formatos.value(0);
+    opcion_impresion = QStringLiteral("Preguntar");
+
+    m_disponibles.clear();
+    m_seleccionados.clear();
+    limpia_pantalla();
+    habilita_edicion(false);
+    m_modificado = false;
+    m_anadiendo = false;
+    if (m_perfil.con_disponibles) {
+        m_grupo1 = true;
+        nueva_factura(false);
+    }
+    emit cambiado();
+}
+
+void FacturacionAlbaranes::limpia_pantalla()
+{
+    m_limpiando = true;
+    const auto fin = qScopeGuard([this] { m_limpiando = false; });
+    // Emptying a field is a change like typing: it may mark the invoice.
+    for (int slot : kCamposFacturacion)
+        if (!m_campos.value(slot).isEmpty())
+            cambia_campo(slot, QString());
+    m_nombres.clear();
+    m_aplicar = 0;
+    m_portes = 0;
+    m_recibos.clear();
+    m_sumasRecibos.reset();
+    m_sumaDisponibles.reset();
+    m_importes.reset();
+    m_comision.reset();
+    m_comisionOtra.clear();
+}
+
+void FacturacionAlbaranes::habilita_edicion(bool si)
+{
+    m_edicion = si;
+    if (m_perfil.con_disponibles) {
+        m_grupo1 = si;
+        m_grupo2 = si;
+    }
+}
+
+// ---------------------------------------------------------------- fields
+
+void FacturacionAlbaranes::cambia_campo(int slot, const QString& texto)
+{
+    m_campos[slot] = texto;
+    if (!m_modificado && !m_anadiendo) {
+        m_modificado = true;
+        m_numeroHabilitado = false;
+        if (m_perfil.con_disponibles)
+            m_grupo2 = true;
+    }
+    if (!m_limpiando)
+        emit cambiado();
+}
+
+void FacturacionAlbaranes::cambia_aplicar(int indice) { m_aplicar = indice == 1 ? 1 : 0; }
+
+void FacturacionAlbaranes::cambia_portes(int indice)
+{
+    m_portes = indice == 1 ? 1 : 0;
+    if (!m_modificado && !m_anadiendo) {
+        m_modificado = true;
+        m_numeroHabilitado = false;
+        if (m_perfil.con_disponibles)
+            m_grupo2 = true;
+    }
+    emit cambiado();
+}
+
+void FacturacionAlbaranes::pon_campo(int slot, const QString& texto)
+{
+    if (m_campos.value(slot) != texto)
+        cambia_campo(slot, texto);
+}
+
+void FacturacionAlbaranes::sale_campo(int slot)
+{
+    const auto fin = qScopeGuard([this] { emit cambiado(); });
+    ContextoCabecera ctx;
+    ctx.titulo_ventana = titulo();
+    ctx.tabla_cabecera = m_perfil.tabla_cabecera;
+    ctx.tabla_parte = m_perfil.tabla_parte;
+    ctx.titulo_parte = m_perfil.titulo_parte;
+    const QString texto = m_campos.value(slot);
+    const bool recalcula = m_anadiendo || m_modificado;
+    switch (slot) {
+    case 0:
+        if (!texto.isEmpty() && existe_registro(m_perfil.tabla_cabecera, texto)) {
+            m_anadiendo = false;
+            msgBox(m_perfil.texto_existe + texto + QStringLiteral(" ya existe."), MsgIcon::Information, MsgButtons::Ok,
+                titulo());
+            emit pide_foco(0);
+        }
+        break;
+    case 1:
+    case 9: {
+        const SalidaCampo r = sale_campo_cabecera(slot, texto, ctx);
+        for (const Aviso& a : r.avisos)
+            msgBox(a.texto, MsgIcon::Information, MsgButtons::Ok, a.titulo);
+        pon_campo(slot, r.texto);
+        if (r.vuelve_foco)
+            emit pide_foco(slot);
+        if (slot == 1 && recalcula)
+            calcula_vencimientos();
+        break;
+    }
+    case 4:
+        sale_cliente();
+        break;
+    case 6: {
+        const SalidaCampo r = sale_campo_cabecera(slot, texto, ctx);
+        m_nombres[6] = r.nombre.value_or(QString());
+        if (!texto.isEmpty() && m_nombres[6] != kNoExiste) {
+            for (const auto& [s, t] : r.campos)
+                pon_campo(s, t);
+            if (r.aplicar_comision)
+                m_aplicar = *r.aplicar_comision == kAplicarTotal ? 0 : 1;
+        }
+        actualiza_comision();
+        break;
+    }
+    case 7: {
+        const SalidaCampo r = sale_campo_cabecera(slot, texto, ctx);
+        pon_campo(slot, r.texto);
+        actualiza_comision();
+        break;
+    }
+    case 8: {
+        const SalidaCampo r = sale_campo_cabecera(slot, texto, ctx);
+        m_nombres[8] = r.nombre.value_or(QString());
+        if (recalcula)
+            calcula_vencimientos();
+        break;
+    }
+    case 13: {
+        const SalidaCampo r = sale_campo_cabecera(slot, texto, ctx);
+        for (const auto& [s, t] : r.campos)
+            pon_campo(s, t);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void FacturacionAlbaranes::sale_cliente()
+{
+    ContextoCabecera ctx;
+    ctx.titulo_ventana = titulo();
+    ctx.tabla_cabecera = m_perfil.tabla_cabecera;
+    ctx.tabla_parte = m_perfil.tabla_parte;
+    ctx.titulo_parte = m_perfil.titulo_parte;
+    const QString texto = m_campos.value(4);
+    if (m_anadiendo || m_modificado)
+        calcula_vencimientos();
+    SalidaCampo r = sale_campo_cabecera(4, texto, ctx);
+    m_nombres[4] = r.nombre.value_or(QString());
+    const bool hay_cliente = !texto.isEmpty() && !m_nombres[4].isEmpty() && m_nombres[4] != kNoExiste;
+    for (const Aviso& a : r.avisos)
+        msgBox(a.texto, MsgIcon::Information, MsgButtons::Ok, a.titulo);
+    // A customer whose agent does not exist keeps the commission shown.
+    const bool agente_existe
+        = r.nombre_representante && !r.nombre_representante->isEmpty() && *r.nombre_representante != kNoExiste;
+    for (const auto& [s, t] : r.campos) {
+        if (!kCamposFacturacion.contains(s))
+            continue;
+        if (s == 7 && hay_cliente && !agente_existe)
+            continue;
+        pon_campo(s, t);
+    }
+    if (r.aplicar_comision && (!hay_cliente || agente_existe))
+        m_aplicar = *r.aplicar_comision == kAplicarBase ? 1 : 0;
+    if (r.tipo_portes)
+        m_portes = *r.tipo_portes == kPortesPagados ? 1 : 0;
+    m_nombres[6] = r.nombre_representante.value_or(QString());
+    m_nombres[8] = r.nombre_forma_pago.value_or(QString());
+
+    m_disponibles.clear();
+    m_seleccionados.clear();
+    m_filaDisponibles = m_filaSeleccionados = -1;
+    if (hay_cliente)
+        carga_pendientes(texto_a_long(texto));
+    if (m_perfil.con_disponibles)
+        refresco_seleccion();
+    else
+        calcula_totales_seleccion();
+    calcula_vencimientos();
+}
+
+void FacturacionAlbaranes::carga_pendientes(int32_t cliente)
+{
+    db::Database& base = base_empresa_abierta();
+    std::vector<AlbaranPendiente> notas;
+    auto c
+        = base.openCursor(QStringLiteral("SELECT [Numero], [Fecha], [Moneda] FROM [") + m_perfil.tabla_cabecera_origen
+                + QStringLiteral("] WHERE [Facturado]=? AND [Cliente]=? ORDER BY [Numero]"),
+            { false, largo_fac(cliente) });
+    for (; !c->eof(); c->moveNext()) {
+        AlbaranPendiente a;
+        a.numero = int32_t(db::toLong(c->value(0)));
+        a.fecha = db::toDate(c->value(1)).date();
+        a.moneda = int(db::toLong(c->value(2)));
+        notas.push_back(a);
+    }
+    c->close();
+    if (!notas.empty()) {
+        // The totals of all of them in one computation.
+        documentos::FiltroDocumentos f;
+        f.desde = QStringLiteral("FROM [") + m_perfil.tabla_cabecera_origen + QStringLiteral("] AS M ");
+        f.donde = QStringLiteral("M.[Facturado]=? AND M.[Cliente]=?");
+        f.valores = db::Params { false, largo_fac(cliente) };
+        std::map<int32_t, Currency> totales;
+        for (const auto& t : documentos::calcula_documentos(m_perfil.cadena_origen, f))
+            totales[t.numero] = documentos::importe_en_moneda_principal(t.imp_total, t.moneda_documento);
+        for (AlbaranPendiente& a : notas)
+            a.importe = redondea_fac(totales[a.numero], a.moneda == 1 ? 1 : 2);
+    }
+    if (m_perfil.con_disponibles) {
+        m_disponibles = std::move(notas);
+        m_filaDisponibles = m_disponibles.empty() ? -1 : int(m_disponibles.size()) - 1;
+    } else {
+        m_seleccionados = std::move(notas);
+        m_filaSeleccionados = m_seleccionados.empty() ? -1 : int(m_seleccionados.size()) - 1;
+    }
+}
+
+// ---------------------------------------------------------------- choosing notes
+
+void FacturacionAlbaranes::pon_fila_disponibles(int fila)
+{
+    m_filaDisponibles = fila >= 0 && fila < int(m_disponibles.size()) ? fila : -1;
+}
+
+void FacturacionAlbaranes::pon_fila_seleccionados(int fila)
+{
+    m_filaSeleccionados = fila >= 0 && fila < int(m_seleccionados.size()) ? fila : -1;
+}
+
+void FacturacionAlbaranes::mueve(bool agregar)
+{
+    std::vector<AlbaranPendiente>& s = origen(agregar);
+    std::vector<AlbaranPendiente>& t = origen(!agregar);
+    int& fila = agregar ? m_filaDisponibles : m_filaSeleccionados;
+    int& fila_t = agregar ? m_filaSeleccionados : m_filaDisponibles;
+    if (fila >= 0 && fila < int(s.size())) {
+        t.push_back(s[size_t(fila)]);
+        fila_t = int(t.size()) - 1;
+        s.erase(s.begin() + fila);
+        if (fila >= int(s.size()))
+            fila = int(s.size()) - 1;
+    }
+}
+
+void FacturacionAlbaranes::agrega()
+{
+    if (m_ocupado)
+        return;
+    mueve(true);
+    refresco_seleccion();
+    emit cambiado();
+}
+
+void FacturacionAlbaranes::quita()
+{
+    if (m_ocupado)
+        return;
+    mueve(false);
+    refresco_seleccion();
+    emit cambiado();
+}
+
+// Every row in its order after the ones the target holds; the totals once
+// at the end, as after the last single move.
+void FacturacionAlbaranes::agrega_todos()
+{
+    if (m_ocupado)
+        return;
+    m_seleccionados.insert(m_seleccionados.end(), m_disponibles.begin(), m_disponibles.end());
+    m_disponibles.clear();
+    refresco_seleccion();
+    emit cambiado();
+}
+
+void FacturacionAlbaranes::quita_todos()
+{
+    if (m_ocupado)
+        return;
+    m_disponibles.insert(m_disponibles.end(), m_seleccionados.begin(), m_seleccionados.end());
+    m_seleccionados.clear();
+    refresco_seleccion();
+    emit cambiado();
+}
+
+void FacturacionAlbaranes::refresco_seleccion()
+{
+    // After a refresh each grid stands on its last row (the title row when empty).
+    m_filaDisponibles = int(m_disponibles.size()) - 1;
+    m_filaSeleccionados = int(m_seleccionados.size()) - 1;
+    m_botones.agregar = m_botones.agregar_todos = !m_disponibles.empty();
+    m_botones.quitar = m_botones.quitar_todos = !m_seleccionados.empty();
+    calcula_total_disponibles();
+    calcula_totales_seleccion();
+}
+
+void FacturacionAlbaranes::calcula_total_disponibles()
+{
+    Currency suma;
+    for (const AlbaranPendiente& a : m_disponibles)
+        suma += a.importe;
+    m_sumaDisponibles = redondea_fac(suma, estado().MonedaPrincipal);
+}
+
+void FacturacionAlbaranes::calcula_totales_seleccion()
+{
+    m_importes.reset();
+    if (!m_seleccionados.empty()) {
+        std::vector<int32_t> numeros;
+        numeros.reserve(m_seleccionados.size());
+        for (const AlbaranPendiente& a : m_seleccionados)
+            numeros.push_back(a.numero);
+        const int mp = estado().MonedaPrincipal;
+        ImportesSeleccion s;
+        // Each note's figures rounded as a label shows them, then added up;
+        // every figure of a note in the other currency converted, its tax too.
+        for (const auto& t : totales_de_albaranes(m_perfil, numeros)) {
+            auto conv = [&](Currency v, int tipo) {
+                return redondea_fac(documentos::importe_en_moneda_principal(v, t.moneda_documento), tipo);
+            };
+            s.neto += conv(t.imp_neto, mp);
+            s.base += conv(t.imp_baseim, mp);
+            s.iva += conv(t.imp_iva, mp);
+            s.re += conv(t.imp_re, mp);
+            s.gastos += conv(t.imp_gastos, mp);
+            s.portes += conv(t.imp_portes, mp);
+            s.total += conv(t.imp_total, 5);
+        }
+        s.total_otra_moneda = importe_otra_moneda(s.total, m_nombres.value(1) == NombreMonedaSecundaria ? 1 : 2);
+        m_importes = s;
+    }
+    actualiza_comision();
+    calcula_vencimientos();
+}
+
+void FacturacionAlbaranes::actualiza_comision()
+{
+    const Currency base = !m_importes ? Currency() : (m_aplicar == 0 ? m_importes->total : m_importes->base);
+    const double p = texto_a_single(m_campos.value(7));
+    const Currency c = redondea_fac(Currency::fromDouble(base.toDouble() * p / 100.0), estado().MonedaPrincipal);
+    m_comision = c;
+    m_comisionOtra = importe_otra_moneda(c, m_nombres.value(1) == NombreMonedaSecundaria ? 1 : 2);
+}
+
+void FacturacionAlbaranes::calcula_vencimientos()
+{
+    m_recibos.clear();
+    const Currency total = m_importes ? m_importes->total : Currency();
+    const QString forma = m_campos.value(8);
+    const auto fecha = fecha_de_campo(m_campos.value(1));
+    if (!forma.isEmpty() && fecha) {
+        DatosVencimientos d;
+        d.tabla_recibos = m_perfil.tabla_recibos;
+        d.forma_pago = texto_a_long(forma);
+        d.fecha = *fecha;
+        d.cliente = texto_a_long(m_campos.value(4));
+        d.total = total;
+        d.tabla_cliente = m_perfil.tabla_parte;
+        m_recibos = editores::calcula_vencimientos(d);
+    }
+    m_sumasRecibos = calcula_total_recibos(m_recibos, total);
+}
+
+// ---------------------------------------------------------------- commands
+
+void FacturacionAlbaranes::nueva_factura(bool foco)
+{
+    if (m_anadiendo || m_ocupado)
+        return;
+    if (m_perfil.con_disponibles && !comprueba_acceso_o_avisa(m_perfil.derecho_crear))
+        return;
+    habilita_edicion(true);
+    limpia_pantalla();
+    m_anadiendo = true;
+    m_numeroHabilitado = true;
+    if (m_perfil.con_disponibles)
+        m_grupo2 = true;
+    m_campos[0] = siguiente_codigo(m_perfil.tabla_cabecera);
+    m_campos[1] = formatea_valor(QVariant(QDate::currentDate()));
+    m_nombres[1] = estado().MonedaPrincipal == 1 ? NombreMonedaPrincipal : NombreMonedaSecundaria;
+    m_aplicar = 0;
+    m_portes = 0;
+    emit cambiado();
+    if (foco || !m_perfil.con_disponibles) {
+        emit pide_pagina(0);
+        emit pide_foco(0);
+    }
+}
+
+bool FacturacionAlbaranes::comprueba_obligatorio(int slot)
+{
+    if (!m_campos.value(slot).trimmed().isEmpty())
+        return true;
+    static const QMap<int, QString> etiquetas
+        = { { 0, QStringLiteral("Nº Factura:") }, { 1, QStringLiteral("Fecha:") }, { 4, QStringLiteral("Cliente:") } };
+    msgBox(etiquetas.value(slot) + QStringLiteral(". Campo a rellenar obligatorio."), MsgIcon::Information,
+        MsgButtons::Ok, titulo());
+    emit pide_foco(slot);
+    return false;
+}
+
+bool FacturacionAlbaranes::numero_tomado(int32_t numero) const
+{
+    auto c = base_empresa_abierta().openCursor(
+        QStringLiteral("SELECT [Numero] FROM [") + m_perfil.tabla_cabecera + QStringLiteral("] WHERE [Numero]=?"),
+        { largo_fac(numero) });
+    return !c->eof();
+}
+
+bool FacturacionAlbaranes::crea_factura_seleccion()
+{
+    if (m_ocupado)
+        return false;
+    m_creadas.clear();
+    m_ocupado = true;
+    std::vector<FacturaEscrita> escritas;
+    {
+        const auto libre = qScopeGuard([this] { m_ocupado = false; });
+        try {
+            if (!m_perfil.con_disponibles && !comprueba_acceso_o_avisa(m_perfil.derecho_crear))
+                return false;
+            if (m_anadiendo && !comprueba_obligatorio(0))
+                return false;
+            if (!comprueba_obligatorio(1) || !comprueba_obligatorio(4))
+                return false;
+            if (!m_anadiendo) {
+                if (m_modificado)
+                    msgBox(m_perfil.texto_modificar, MsgIcon::Information, MsgButtons::Ok, titulo());
+                return false;
+            }
+            auto avisa_tomado = [&] {
+                msgBox(QStringLiteral("Este número ya existe."), MsgIcon::Information, MsgButtons::Ok, titulo());
+                m_campos[0] = siguiente_codigo(m_perfil.tabla_cabecera);
+                emit cambiado();
+                emit pide_foco(0);
+            };
+            if (numero_tomado(texto_a_long(m_campos.value(0)))) {
+                avisa_tomado();
+                return false;
+            }
+            if (m_seleccionados.empty()) {
+                msgBox(m_perfil.texto_sin_seleccion, MsgIcon::Information, MsgButtons::Ok, titulo());
+                return false;
+            }
+            const bool articulos = m_perfil.con_disponibles && por_articulo;
+            db::Database& base = base_empresa_abierta();
+            try {
+                db::Transaction t(base);
+                if (articulos) {
+                    escritas = escribe_facturas_por_articulo();
+                } else {
+                    // Under the write lock: another terminal may have taken the number since.
+                    if (numero_tomado(texto_a_long(m_campos.value(0)))) {
+                        t.rollback();
+                        avisa_tomado();
+                        return false;
+                    }
+                    escritas.push_back(escribe_factura_por_albaran());
+                }
+                t.commit();
+            } catch (const AlbaranYaFacturado& a) {
+                msgBox(m_perfil.texto_ya_facturado.arg(a.numero), MsgIcon::Information, MsgButtons::Ok, titulo());
+                return false;
+            }
+            for (const FacturaEscrita& f : escritas)
+                m_creadas << f.numero;
+            reinicia_tras_crear();
+        } catch (const std::exception& e) {
+            services().setBusy(false);
+            muestra_error(e);
+            emit cambiado();
+            return false;
+        }
+    }
+    // Announced and printed once written for good, so no other terminal
+    // waits on this one while a question is open.
+    for (const FacturaEscrita& f : escritas) {
+        try {
+            anuncia_e_imprime(f);
+        } catch (const std::exception& e) {
+            muestra_error(e);
+        }
+    }
+    return true;
+}
+
+void FacturacionAlbaranes::escribe_cabecera(int32_t numero)
+{
+    db::Database& base = base_empresa_abierta();
+    auto cab = base.openRecordset(m_perfil.tabla_cabecera, db::RecordsetType::Table);
+    cab->addNew();
+    cab->setValue(QStringLiteral("Numero"), largo_fac(numero));
+    cab->setValue(QStringLiteral("Fecha"), fecha_columna_fac(m_campos.value(1)));
+    cab->setValue(QStringLiteral("Moneda"), QVariant(int(estado().MonedaPrincipal)));
+    cab->setValue(QStringLiteral("Cliente"), largo_fac(texto_a_long(m_campos.value(4))));
+    cab->setValue(QStringLiteral("Observaciones"), m_campos.value(5));
+    cab->setValue(QStringLiteral("Representante"), largo_fac(texto_a_long(m_campos.value(6))));
+    cab->setValue(QStringLiteral("Comision"), texto_a_single(m_campos.value(7)));
+    cab->setValue(QStringLiteral("Aplicar Comision"), m_aplicar == 0 ? kAplicarTotal : kAplicarBase);
+    cab->setValue(QStringLiteral("Forma de Pago"), largo_fac(texto_a_long(m_campos.value(8))));
+    cab->setValue(QStringLiteral("Fecha Caducidad"), fecha_columna_fac(m_campos.value(9)));
+    static const std::pair<int, const char*> textos[]
+        = { { 10, "Realizado por" }, { 11, "Razon Social" }, { 12, "Domicilio" } };
+    for (const auto& [slot, columna] : textos)
+        cab->setValue(QString::fromUtf8(columna), m_campos.value(slot));
+    cab->setValue(QStringLiteral("Codigo Postal"), largo_fac(texto_a_long(m_campos.value(13))));
+    static const std::pair<int, const char*> envio[] = { { 14, "Poblacion" }, { 15, "Provincia" }, { 16, "Pais" },
+        { 17, "Telefono" }, { 18, "Notas" }, { 19, "Transportista" } };
+    for (const auto& [slot, columna] : envio)
+        cab->setValue(QString::fromUtf8(columna), m_campos.value(slot));
+    cab->setValue(QStringLiteral("Tipo Portes"), m_portes == 0 ? QStringLiteral("D") : QStringLiteral("P"));
+    cab->update();
+    // Lines an earlier document left under the number go.
+    base.execute(QStringLiteral("DELETE FROM [") + m_perfil.tabla_lineas + QStringLiteral("] WHERE [Numero]=?"),
+        { largo_fac(numero) });
+}
+
+// Each chosen note is marked only while it is still pending: a note another
+// terminal invoiced meanwhile stops the whole write.
+void FacturacionAlbaranes::marca_albaranes(const QString& documento)
+{
+    db::Database& base = base_empresa_abierta();
+    const QString marca = QStringLiteral("UPDATE [") + m_perfil.tabla_cabecera_origen
+        + QStringLiteral("] SET [Facturado]=?, [Documento]=? WHERE [Numero]=? AND [Facturado]=?");
+    for (const AlbaranPendiente& a : m_seleccionados) {
+        if (base.execute(marca, { true, documento, largo_fac(a.numero), false }) == 0) {
+            auto c = base.openCursor(QStringLiteral("SELECT [Numero] FROM [") + m_perfil.tabla_cabecera_origen
+                    + QStringLiteral("] WHERE [Numero]=?"),
+                { largo_fac(a.numero) });
+            if (!c->eof())
+                throw AlbaranYaFacturado { a.numero };
+        }
+        if (tras_marcar_albaran)
+            tras_marcar_albaran(a.numero);
+    }
+}
+
+void FacturacionAlbaranes::escribe_recibos(
+    int32_t numero, const QString& texto_numero, const std::vector<ReciboPropuesto>& recibos)
+{
+    if (recibos.empty())
+        return;
+    db::Database& base = base_empresa_abierta();
+    QString lugar;
+    {
+        auto de = base.openCursor(QStringLiteral("SELECT [Poblacion] FROM [Datos Empresa]"));
+        if (!de->eof())
+            lugar = formatea_valor(de->value(0));
+    }
+    const EstadoGlobal& g = estado();
+    const QString descripcion = QStringLiteral("Cobro ") + m_perfil.palabra_recibo + QStringLiteral(" nº ")
+        + texto_numero + QStringLiteral(" del ") + m_campos.value(1);
+    const QVariant fecha = fecha_columna_fac(m_campos.value(1));
+    const int32_t cliente = texto_a_long(m_campos.value(4));
+    const bool con_iban = base.fieldExists(m_perfil.tabla_recibos, QStringLiteral("IBAN"));
+    int orden = 0;
+    for (const ReciboPropuesto& r : recibos) {
+        ++orden;
+        alta_con_siguiente_codigo(m_perfil.tabla_recibos, [&](db::Recordset& rs) {
+            rs.setValue(QStringLiteral("Factura"), largo_fac(numero));
+            rs.setValue(QStringLiteral("Orden"), QVariant(orden));
+            rs.setValue(QStringLiteral("Cliente"), largo_fac(cliente));
+            rs.setValue(QStringLiteral("Caja"), largo_fac(g.CajaRecibos));
+            rs.setValue(QStringLiteral("Lugar Libramiento"), lugar);
+            rs.setValue(QStringLiteral("Fecha Libramiento"), fecha);
+            rs.setValue(QStringLiteral("Descripcion"), descripcion);
+            rs.setValue(QStringLiteral("Clausulas"), QStringLiteral(" "));
+            rs.setValue(QStringLiteral("Vencimiento"), r.vencimiento.isValid() ? QVariant(r.vencimiento) : QVariant());
+            rs.setValue(QStringLiteral("Importe"), QVariant::fromValue(r.importe));
+            rs.setValue(QStringLiteral("Estado"), r.estado);
+            rs.setValue(QStringLiteral("Banco"), r.banco);
+            rs.setValue(QStringLiteral("Domicilio Banco"), r.domicilio_banco);
+            rs.setValue(QStringLiteral("Entidad"), r.entidad);
+            rs.setValue(QStringLiteral("Sucursal"), r.sucursal);
+            rs.setValue(QStringLiteral("DC"), r.dc);
+            rs.setValue(QStringLiteral("Cuenta"), r.cuenta);
+            if (con_iban)
+                rs.setValue(QStringLiteral("IBAN"), r.iban);
+            rs.setValue(QStringLiteral("Moneda"), QVariant(int(g.MonedaPrincipal)));
+        });
+    }
+}
+
+FacturacionAlbaranes::FacturaEscrita FacturacionAlbaranes::escribe_factura_por_albaran()
+{
+    db::Database& base = base_empresa_abierta();
+    FacturaEscrita f;
+    f.texto_numero = m_campos.value(0);
+    f.numero = texto_a_long(f.texto_numero);
+    f.cliente = texto_a_long(m_campos.value(4));
+    escribe_cabecera(f.numero);
+    auto lin = base.openRecordset(m_perfil.tabla_lineas, db::RecordsetType::Table);
+    int linea = 0;
+    for (const AlbaranPendiente& a : m_seleccionados) {
+        lin->addNew();
+        lin->setValue(QStringLiteral("Numero"), largo_fac(f.numero));
+        lin->setValue(QStringLiteral("Linea"), largo_fac(++linea));
+        lin->setValue(QStringLiteral("Articulo"), m_perfil.prefijo_referencia + QString::number(a.numero));
+        lin->update();
+    }
+    lin.reset();
+    marca_albaranes(m_perfil.texto_marca + f.texto_numero);
+    escribe_recibos(f.numero, f.texto_numero, m_recibos);
+    return f;
+}
+
+// One invoice per article of the chosen notes' lines, in ascending article
+// order, each numbered and with its own receipts.
+std::vector<FacturacionAlbaranes::FacturaEscrita> FacturacionAlbaranes::escribe_facturas_por_articulo()
+{
+    db::Database& base = base_empresa_abierta();
+    marca_albaranes(m_perfil.texto_marca_articulo);
+
+    std::vector<int32_t> numeros;
+    for (const AlbaranPendiente& a : m_seleccionados)
+        numeros.push_back(a.numero);
+    std::map<QString, std::vector<LineaOrigen>> por_articulo;
+    constexpr size_t kBloque = 400;
+    for (size_t i = 0; i < numeros.size(); i += kBloque) {
+        const size_t n = std::min(kBloque, numeros.size() - i);
+        QVariantList v;
+        for (size_t k = 0; k < n; ++k)
+            v << largo_fac(numeros[i + k]);
+        auto c = base.openCursor(
+            QStringLiteral("SELECT [Numero], [Articulo], [Descripcion], [Coste], [Cantidad], [Precio], [Descuento], "
+                           "[IVA], [RE] FROM [")
+                + m_perfil.tabla_lineas_origen + QStringLiteral("] WHERE [Numero] IN (") + marcas_fac(n)
+                + QStringLiteral(") ORDER BY [Numero], [Linea]"),
+            db::Params(v));
+        for (; !c->eof(); c->moveNext()) {
+            LineaOrigen l;
+            l.albaran = int32_t(db::toLong(c->value(0)));
+            l.articulo = db::toText(c->value(1));
+            l.descripcion = c->value(2);
+            l.coste = c->value(3);
+            l.cantidad = c->value(4);
+            l.precio = c->value(5);
+            l.descuento = c->value(6);
+            l.iva = c->value(7);
+            l.re = c->value(8);
+            por_articulo[l.articulo].push_back(l);
+        }
+    }
+
+    const int32_t forma = texto_a_long(m_campos.value(8));
+    const auto fecha = fecha_de_campo(m_campos.value(1));
+    std::vector<FacturaEscrita> escritas;
+    for (const auto& [articulo, lineas] : por_articulo) {
+        FacturaEscrita f;
+        f.numero = texto_a_long(siguiente_codigo(m_perfil.tabla_cabecera));
+        f.texto_numero = QString::number(f.numero);
+        f.cliente = texto_a_long(m_campos.value(4));
+        escribe_cabecera(f.numero);
+        auto lin = base.openRecordset(m_perfil.tabla_lineas, db::RecordsetType::Table);
+        lin->addNew();
+        lin->setValue(QStringLiteral("Numero"), largo_fac(f.numero));
+        lin->setValue(QStringLiteral("Linea"), largo_fac(1));
+        lin->setValue(QStringLiteral("Articulo"), QString());
+        lin->setValue(QStringLiteral("Descripcion"), QStringLiteral("Referencia: ") + articulo);
+        lin->update();
+        int linea = 1;
+        for (const LineaOrigen& l : lineas) {
+            lin->addNew();
+            lin->setValue(QStringLiteral("Numero"), largo_fac(f.numero));
+            lin->setValue(QStringLiteral("Linea"), largo_fac(++linea));
+            lin->setValue(QStringLiteral("Articulo"), QStringLiteral("Alb. ") + QString::number(l.albaran));
+            lin->setValue(QStringLiteral("Descripcion"), l.descripcion);
+            lin->setValue(QStringLiteral("Coste"), l.coste);
+            lin->setValue(QStringLiteral("Cantidad"), l.cantidad);
+            lin->setValue(QStringLiteral("Precio"), l.precio);
+            lin->setValue(QStringLiteral("Descuento"), l.descuento);
+            lin->setValue(QStringLiteral("IVA"), l.iva);
+            lin->setValue(QStringLiteral("RE"), l.re);
+            lin->update();
+        }
+        lin.reset();
+        // The receipts of the stored invoice's own total, rounded to the main
+        // currency, the last one taking the difference.
+        std::vector<ReciboPropuesto> recibos;
+        if (!m_campos.value(8).isEmpty() && fecha) {
+            DatosVencimientos d;
+            d.tabla_recibos = m_perfil.tabla_recibos;
+            d.forma_pago = forma;
+            d.fecha = *fecha;
+            d.cliente = texto_a_long(m_campos.value(4));
+            d.total = documentos::importe_total(documentos::calcula_documento(f.numero, m_perfil.NombreDocumento));
+            d.tabla_cliente = m_perfil.tabla_parte;
+            recibos = editores::calcula_vencimientos(d);
+        }
+        escribe_recibos(f.numero, f.texto_numero, recibos);
+        escritas.push_back(f);
+    }
+    return escritas;
+}
+
+void FacturacionAlbaranes::anuncia_e_imprime(const FacturaEscrita& f)
+{
+    const QString creada = QStringLiteral("Factura nº ") + f.texto_numero + QStringLiteral(" creada correctamente.");
+    bool imprime = false;
+    if (opcion_impresion == u"Si" || opcion_impresion == u"No") {
+        msgBox(creada, MsgIcon::Information, MsgButtons::Ok, titulo());
+        imprime = opcion_impresion == u"Si";
+    } else if (opcion_impresion == u"Preguntar") {
+        imprime = msgBox(creada + QStringLiteral("\n¿Desea imprimirla ahora?"), MsgIcon::Question, MsgButtons::YesNo,
+                      titulo())
+            == MsgResult::Yes;
+    }
+    if (!imprime || formato.isEmpty())
+        return;
+    int copias = texto_a_entero(
+        dime_campo_tabla(m_perfil.tabla_parte, largo_fac(f.cliente), QStringLiteral("Copias"), false, false));
+    if (copias == 0)
+        copias = 1;
+    const int32_t codigo = extrae_codigo_texto(formato);
+    for (int i = 0; i < copias; ++i)
+        impresion::imprime_documento_formato(codigo, f.numero, 0, 0, 0, 0);
+}
+
+void FacturacionAlbaranes::reinicia_tras_crear()
+{
+    m_disponibles.clear();
+    m_seleccionados.clear();
+    m_filaDisponibles = m_filaSeleccionados = -1;
+    limpia_pantalla();
+    habilita_edicion(false);
+    m_anadiendo = false;
+    m_modificado = false;
+    if (m_perfil.con_disponibles)
+        m_grupo1 = true;
+    services().setBusy(false);
+    emit cambiado();
+}
+
+void FacturacionAlbaranes::cancela_factura()
+{
+    if (m_ocupado)
+        return;
+    if (m_anadiendo)
+        reinicia_tras_crear();
+    m_modificado = false;
+    emit cambiado();
+}
+
+bool FacturacionAlbaranes::cierra_facturacion()
+{
+    if (m_ocupado)
+        return false;
+    if (m_anadiendo || m_modificado) {
+        const MsgResult r = msgBox(PreguntaCambios, MsgIcon::Question, MsgButtons::YesNoCancel, titulo());
+        if (r == MsgResult::Cancel)
+            return false;
+        if (r == MsgResult::Yes)
+            crea_factura_seleccion();
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- every customer in turn
+
+std::optional<int32_t> FacturacionAlbaranes::primer_cliente_pendiente(std::optional<int32_t> mayor_que) const
+{
+    QString sql = QStringLiteral("SELECT [Cliente] FROM [") + m_perfil.tabla_cabecera_origen
+        + QStringLiteral("] WHERE [Facturado]=?");
+    db::Params p { false };
+    if (mayor_que) {
+        sql += QStringLiteral(" AND [Cliente]>?");
+        p.positional << largo_fac(*mayor_que);
+    }
+    sql += QStringLiteral(" ORDER BY [Cliente]");
+    auto c = base_empresa_abierta().openCursor(sql, p);
+    if (c->eof())
+        return std::nullopt;
+    return int32_t(db::toLong(c->value(0)));
+}
+
+void FacturacionAlbaranes::mueve_a_cliente(int32_t cliente)
+{
+    m_proceso = { false, true, true, true };
+    nueva_factura(true);
+    services().processEvents();
+    pon_campo(4, formatea_valor(QVariant(cliente)));
+    sale_campo(4);
+}
+
+void FacturacionAlbaranes::botones_en_reposo() { m_proceso = { true, false, false, false }; }
+
+void FacturacionAlbaranes::btnIniciar_Click()
+{
+    if (m_ocupado)
+        return;
+    m_proceso.cancelar = m_proceso.facturar = m_proceso.no_facturar = false;
+    const auto cliente = primer_cliente_pendiente(std::nullopt);
+    if (!cliente) {
+        msgBox(m_perfil.texto_sin_pendientes, MsgIcon::Information, MsgButtons::Ok, titulo());
+        emit cambiado();
+        return;
+    }
+    mueve_a_cliente(*cliente);
+}
+
+void FacturacionAlbaranes::btnFacturar_Click()
+{
+    if (m_ocupado)
+        return;
+    if (!comprueba_acceso_o_avisa(m_perfil.derecho_crear))
+        return;
+    crea_factura_seleccion();
+    services().processEvents();
+    cancela_factura();
+    botones_en_reposo();
+    const auto cliente = primer_cliente_pendiente(std::nullopt);
+    if (!cliente) {
+        msgBox(QStringLiteral("Proceso terminado."), MsgIcon::Information, MsgButtons::Ok, titulo());
+        emit cambiado();
+        return;
+    }
+    mueve_a_cliente(*cliente);
+}
+
+void FacturacionAlbaranes::btnNoFacturar_Click()
+{
+    if (m_ocupado)
+        return;
+    botones_en_reposo();
+    // An empty field or one that is no number counts as customer 0.
+    const QString texto = m_campos.value(4).trimmed();
+    bool ok = false;
+    const qlonglong actual = texto.toLongLong(&ok);
+    const auto cliente = primer_cliente_pendiente(int32_t(ok ? actual : 0));
+    if (!cliente) {
+        cancela_factura();
+        msgBox(QStringLiteral("Proceso terminado."), MsgIcon::Information, MsgButtons::Ok, titulo());
+        emit cambiado();
+        return;
+    }
+    mueve_a_cliente(*cliente);
+}
+
+void FacturacionAlbaranes::btnCancelar_Click()
+{
+    if (m_ocupado)
+        return;
+    cancela_factura();
+    botones_en_reposo();
+    emit cambiado();
+}
+
+} // namespace vq::editores

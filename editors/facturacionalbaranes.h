@@ -1,0 +1,268 @@
+#pragma once
+// Invoicing pending delivery notes: the logic behind the invoicing windows
+// (frmFacturarCliente, one customer; frmFacturarTodo, every customer in
+// turn). It keeps the invoice header being entered, the customer's pending
+// notes and the chosen ones, the totals of the choice with the agent's
+// commission, the payment schedule, and writes the invoice: header, one
+// reference line per chosen note (or one invoice per article), receipts and
+// the invoiced mark of each note, all in one transaction.
+//
+// Window-less: a window mirrors this state on its controls, hands in the
+// user's edits and commands and shows what changed when cambiado() fires.
+// Messages and questions go through the window services. The tables and the
+// wording come from a profile, so the same logic serves other sources
+// (tickets, supplier delivery notes) with another description.
+
+#include "editors/recibosdocumento.h"
+#include "platform/currency.h"
+
+#include <QDate>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace vq::editores {
+
+// What an invoicing window invoices, from where, and how it says it.
+struct PerfilFacturacion {
+    QString nombre_ventana; // "frmFacturarCliente"
+    QString titulo; // the window caption
+    QString NombreDocumento = QStringLiteral("Facturas de Venta");
+    QString tabla_cabecera = QStringLiteral("Cabecera Facturas de Venta");
+    QString tabla_lineas = QStringLiteral("Lineas Facturas de Venta");
+    QString tabla_recibos = QStringLiteral("Recibos de Clientes");
+    QString palabra_recibo = QStringLiteral("Factura"); // "Cobro Factura nº ..."
+    // The source documents: their kind for the totals engine and their tables.
+    QString cadena_origen = QStringLiteral("Albaranes de Venta");
+    QString tabla_cabecera_origen = QStringLiteral("Cabecera Albaranes de Venta");
+    QString tabla_lineas_origen = QStringLiteral("Lineas Albaranes de Venta");
+    QString tabla_parte = QStringLiteral("Clientes");
+    QString titulo_parte = QStringLiteral("Cliente");
+    // The article code of a reference line: the prefix and the note's number.
+    QString prefijo_referencia = QStringLiteral("ALBARA");
+    QString texto_marca = QStringLiteral("En Factura nº "); // + the number as typed
+    QString texto_marca_articulo = QStringLiteral("FACTURADO");
+    QString texto_existe = QStringLiteral("La factura de venta nº "); // + n + " ya existe."
+    QString texto_sin_seleccion = QStringLiteral("No hay ningún albarán seleccionado para facturar.");
+    QString texto_sin_pendientes = QStringLiteral("No hay ningún albarán pendiente de facturar.");
+    QString texto_modificar = QStringLiteral("Imposible modificar una factura.");
+    QString texto_ya_facturado = QStringLiteral("El albarán nº %1 ya está facturado.");
+    QString derecho_crear = QStringLiteral("C72");
+    // The customer window: a grid of available notes, the moves, invoicing
+    // by article, the save and cancel buttons. Without it (every customer in
+    // turn) the customer's pending notes are all chosen at once.
+    bool con_disponibles = true;
+};
+
+const PerfilFacturacion& perfil_facturar_cliente();
+const PerfilFacturacion& perfil_facturar_todo();
+
+// A pending note as the grids show it: its total in the main currency,
+// rounded to the decimals of the note's own currency.
+struct AlbaranPendiente {
+    int32_t numero = 0;
+    QDate fecha;
+    Currency importe;
+    int moneda = 2;
+};
+
+// The totals of the chosen notes, each figure in the main currency; nothing
+// chosen leaves them out (the labels stay empty).
+struct ImportesSeleccion {
+    Currency neto;
+    Currency base;
+    Currency iva;
+    Currency re;
+    Currency gastos;
+    Currency portes;
+    Currency total; // with the decimals of document totals
+    QString total_otra_moneda; // "" when the ratio is 0
+};
+
+// The header slots of the invoicing windows (bdCampo); 2 and 3 do not exist.
+inline const QList<int> kCamposFacturacion = { 0, 1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19 };
+
+class FacturacionAlbaranes : public QObject {
+    Q_OBJECT
+public:
+    explicit FacturacionAlbaranes(const PerfilFacturacion& perfil);
+    ~FacturacionAlbaranes() override;
+
+    const PerfilFacturacion& perfil() const { return m_perfil; }
+    QString titulo() const { return m_perfil.titulo; }
+
+    // The load: wording, print formats, the window blanked and disabled; the
+    // customer window then starts a new invoice. Failures go to the caller.
+    void carga();
+
+    // Wording read at the load.
+    QString NombreMonedaPrincipal;
+    QString NombreMonedaSecundaria;
+    QString texto_impuesto1; // "Importe IVA:"
+    QString texto_impuesto2; // "Importe RE:"
+    QString PreguntaCambios;
+    QString NombreSingular;
+
+    // The header fields as typed, their name labels (1 currency, 4 customer,
+    // 6 agent, 8 payment method) and the two choice lists (0 or 1).
+    QString texto_campo(int slot) const { return m_campos.value(slot); }
+    QString nombre(int indice) const { return m_nombres.value(indice); }
+    int aplicar() const { return m_aplicar; } // 0 "Total", 1 "Base Imponible"
+    int portes() const { return m_portes; } // 0 "Debidos", 1 "Pagados"
+    // A field's text changed (typing or code): marks the invoice modified
+    // when none is being entered.
+    void cambia_campo(int slot, const QString& texto);
+    void cambia_aplicar(int indice);
+    void cambia_portes(int indice);
+    // The field lost the focus: its checks, fills and recomputations.
+    void sale_campo(int slot);
+
+    bool AnadiendoFactura() const { return m_anadiendo; }
+    bool DatosModificados() const { return m_modificado; }
+    bool edicion_habilitada() const { return m_edicion; }
+    bool numero_habilitado() const { return m_edicion && m_numeroHabilitado; }
+    // The toolbar groups: 1 "añadir", "ayuda", "salir"; 2 "guardar", "cancelar".
+    bool grupo_barra(int grupo) const { return grupo == 1 ? m_grupo1 : m_grupo2; }
+    bool ocupado() const { return m_ocupado; }
+
+    // The two grids, their current data rows (-1: the title row) and the
+    // move buttons.
+    const std::vector<AlbaranPendiente>& disponibles() const { return m_disponibles; }
+    const std::vector<AlbaranPendiente>& seleccionados() const { return m_seleccionados; }
+    int fila_disponibles() const { return m_filaDisponibles; }
+    int fila_seleccionados() const { return m_filaSeleccionados; }
+    void pon_fila_disponibles(int fila);
+    void pon_fila_seleccionados(int fila);
+    void agrega();
+    void agrega_todos();
+    void quita();
+    void quita_todos();
+    struct BotonesMover {
+        bool agregar = true;
+        bool agregar_todos = true;
+        bool quitar = true;
+        bool quitar_todos = true;
+    };
+    BotonesMover botones_mover() const { return m_botones; }
+
+    // "Suma:" under the available notes; the totals of the choice; the
+    // commission and its amount in the other currency. Each empty while the
+    // window is blank.
+    std::optional<Currency> suma_disponibles() const { return m_sumaDisponibles; }
+    std::optional<ImportesSeleccion> importes() const { return m_importes; }
+    std::optional<Currency> comision() const { return m_comision; }
+    QString comision_otra_moneda() const { return m_comisionOtra; }
+
+    // The payment schedule and its two sums ("Suma:", "Pte. Cobro:").
+    const std::vector<ReciboPropuesto>& recibos() const { return m_recibos; }
+    std::optional<SumasRecibos> sumas_recibos() const { return m_sumasRecibos; }
+
+    // The print choices: "Si", "No" or "Preguntar"; the formats of the kind
+    // ("<code> - <description>") and the one chosen.
+    QString opcion_impresion = QStringLiteral("Preguntar");
+    QStringList formatos;
+    QString formato;
+    // One invoice per article (customer window).
+    bool por_articulo = false;
+
+    // The commands.
+    void nueva_factura(bool foco);
+    // True when the invoice (or the invoices by article) were written.
+    bool crea_factura_seleccion();
+    void cancela_factura();
+    // The close question; true when the window may close.
+    bool cierra_facturacion();
+
+    // The run over every customer (frmFacturarTodo).
+    struct BotonesProceso {
+        bool iniciar = true;
+        bool facturar = false;
+        bool no_facturar = false;
+        bool cancelar = false;
+    };
+    BotonesProceso botones_proceso() const { return m_proceso; }
+    void btnIniciar_Click();
+    void btnFacturar_Click();
+    void btnNoFacturar_Click();
+    void btnCancelar_Click();
+
+    // Numbers of the invoices the last create wrote.
+    const QList<int32_t>& facturas_creadas() const { return m_creadas; }
+
+    // Called inside the create's transaction after each note is marked
+    // (tests stop a write half way there).
+    std::function<void(int32_t albaran)> tras_marcar_albaran;
+
+signals:
+    void cambiado();
+    void pide_foco(int slot); // -1: the tab panel
+    void pide_pagina(int pestaña);
+
+private:
+    struct LineaOrigen;
+    struct FacturaEscrita {
+        int32_t numero = 0;
+        QString texto_numero; // as announced
+        int32_t cliente = 0;
+    };
+
+    void limpia_pantalla();
+    void habilita_edicion(bool si);
+    void pon_campo(int slot, const QString& texto);
+    void sale_cliente();
+    void carga_pendientes(int32_t cliente);
+    void refresco_seleccion();
+    void calcula_total_disponibles();
+    void calcula_totales_seleccion();
+    void actualiza_comision();
+    void calcula_vencimientos();
+    void mueve(bool agregar);
+    std::vector<AlbaranPendiente>& origen(bool agregar) { return agregar ? m_disponibles : m_seleccionados; }
+
+    bool comprueba_obligatorio(int slot);
+    bool numero_tomado(int32_t numero) const;
+    void escribe_cabecera(int32_t numero);
+    void marca_albaranes(const QString& documento);
+    void escribe_recibos(int32_t numero, const QString& texto_numero, const std::vector<ReciboPropuesto>& recibos);
+    FacturaEscrita escribe_factura_por_albaran();
+    std::vector<FacturaEscrita> escribe_facturas_por_articulo();
+    void anuncia_e_imprime(const FacturaEscrita& f);
+    void reinicia_tras_crear();
+    std::optional<int32_t> primer_cliente_pendiente(std::optional<int32_t> mayor_que) const;
+    void mueve_a_cliente(int32_t cliente);
+    void botones_en_reposo();
+
+    PerfilFacturacion m_perfil;
+    QMap<int, QString> m_campos;
+    QMap<int, QString> m_nombres;
+    int m_aplicar = 0;
+    int m_portes = 0;
+    bool m_anadiendo = false;
+    bool m_modificado = false;
+    bool m_edicion = false;
+    bool m_numeroHabilitado = true;
+    bool m_grupo1 = true;
+    bool m_grupo2 = true;
+    bool m_ocupado = false;
+    bool m_limpiando = false;
+    std::vector<AlbaranPendiente> m_disponibles;
+    std::vector<AlbaranPendiente> m_seleccionados;
+    int m_filaDisponibles = -1;
+    int m_filaSeleccionados = -1;
+    BotonesMover m_botones;
+    std::optional<Currency> m_sumaDisponibles;
+    std::optional<ImportesSeleccion> m_importes;
+    std::optional<Currency> m_comision;
+    QString m_comisionOtra;
+    std::vector<ReciboPropuesto> m_recibos;
+    std::optional<SumasRecibos> m_sumasRecibos;
+    BotonesProceso m_proceso;
+    QList<int32_t> m_creadas;
+};
+
+} // namespace vq::editores

@@ -1,0 +1,138 @@
+// The invoicing windows: opened by name from the registry, a customer typed
+// and left, the notes moved with the buttons, Ctrl+G creating the invoice, the
+// frame's close box asking about an invoice being entered, and the
+// all-customers window's run buttons.
+
+#include "controls/briskobutton.h"
+#include "core/estado.h"
+#include "editors/facturacionalbaranes.h"
+#include "editors/frmfacturaralbaranes.h"
+#include "editors/registro.h"
+#include "forms/formularios.h"
+#include "pos/registro.h"
+#include "tests/editors/empresa_editor.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolBar>
+
+namespace vq::editores {
+namespace {
+
+    class VentanaFacturar : public test::EmpresaEditor {
+    protected:
+        void SetUp() override
+        {
+            EmpresaEditor::SetUp();
+            pos::registra_modulo();
+            registra_modulo();
+            for (int n : { 1, 2 })
+                documento(QStringLiteral("Albaranes de Venta"), n, test::fila_editor({ { "Cliente", 1 } }),
+                    { { QStringLiteral("A"), 1, 10.0 * n, 0, 21 } });
+        }
+        std::unique_ptr<frmFacturarAlbaranes> abre(const QString& nombre)
+        {
+            std::unique_ptr<frmFacturarAlbaranes> f(static_cast<frmFacturarAlbaranes*>(crea_formulario(nombre)));
+            f->setProperty("NombreDocumento", QStringLiteral("Facturas de Venta"));
+            f->show();
+            f->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
+            return f;
+        }
+    };
+
+    TEST_F(VentanaFacturar, ACustomerIsInvoicedFromTheKeyboardAndTheButtons)
+    {
+        auto f = abre(QStringLiteral("frmFacturarCliente"));
+        ASSERT_TRUE(f->cargado());
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Facturar un cliente"));
+        EXPECT_EQ(f->bdCampo[0]->text(), QStringLiteral("1"));
+        EXPECT_EQ(f->gridAlbaranesDisponibles->isColumnHidden(2), true);
+        f->bdCampo[4]->setFocus();
+        QTest::keyClicks(f->bdCampo[4], QStringLiteral("1x")); // the letter never reaches the field
+        EXPECT_EQ(f->bdCampo[4]->text(), QStringLiteral("1"));
+        f->bdCampo[5 + 1]->setFocus(); // leaving the customer loads it
+        EXPECT_EQ(f->etiNombre[4]->text(), QStringLiteral("Bar Pepe"));
+        ASSERT_EQ(f->gridAlbaranesDisponibles->rowCount(), 2);
+        EXPECT_EQ(f->etiImportes[1]->text(), QStringLiteral("36,30")); // the totals with their tax
+        EXPECT_TRUE(f->etiImportes[8]->text().isEmpty());
+        f->btnAgregarTodos->Click();
+        EXPECT_EQ(f->gridAlbaranesSeleccionados->rowCount(), 2);
+        EXPECT_FALSE(f->btnAgregar->isEnabled());
+        EXPECT_TRUE(f->btnQuitar->isEnabled());
+        EXPECT_EQ(f->etiImportes[8]->text(), QStringLiteral("36,30"));
+        EXPECT_EQ(f->etiImportes[4]->text(), QStringLiteral("6,30"));
+        ventanas().answerMessage(MsgResult::No);
+        QTest::keyClick(f->bdCampo[6], Qt::Key_G, Qt::ControlModifier);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM [Lineas Facturas de Venta] WHERE Numero=1")), 2);
+        EXPECT_EQ(f->gridAlbaranesSeleccionados->rowCount(), 0);
+        EXPECT_FALSE(f->accion(QStringLiteral("guardar"))->isEnabled());
+        EXPECT_TRUE(f->accion(QStringLiteral("añadir"))->isEnabled());
+        EXPECT_EQ(f->pista_boton(QString()), QStringLiteral("F12  Terminar Factura"));
+        EXPECT_EQ(f->pista_boton(QStringLiteral("guardar")),
+            QStringLiteral("Guarda los datos del Factura de Venta actual en disco."));
+    }
+
+    TEST_F(VentanaFacturar, TheSecondCurrencyShowsOnlyWhenTheCompanyKeepsTwo)
+    {
+        {
+            auto f = abre(QStringLiteral("frmFacturarCliente"));
+            for (QLabel* l : { f->etiEuro[8], f->picEuro[8], f->picPts[8], f->etiEuro[9] })
+                EXPECT_FALSE(l->isVisibleTo(f.get())) << l->objectName().toStdString();
+        }
+        estado().MonedaDual = true;
+        auto f = abre(QStringLiteral("frmFacturarCliente"));
+        EXPECT_TRUE(f->etiEuro[8]->isVisibleTo(f.get()));
+        EXPECT_TRUE(f->picPts[8]->isVisibleTo(f.get()));
+        EXPECT_FALSE(f->picEuro[8]->isVisibleTo(f.get()));
+        f->logica()->cambia_campo(4, QStringLiteral("1"));
+        f->logica()->sale_campo(4);
+        f->btnAgregarTodos->Click();
+        // The invoice's currency is the second one's name: the total divided by the ratio.
+        EXPECT_EQ(f->etiEuro[8]->text(), QStringLiteral("0,22"));
+        f->logica()->cancela_factura();
+    }
+
+    TEST_F(VentanaFacturar, TheCloseBoxAsksAboutAnInvoiceBeingEntered)
+    {
+        auto f = abre(QStringLiteral("frmFacturarCliente"));
+        ventanas().clear();
+        ventanas().answerMessage(MsgResult::Cancel);
+        EXPECT_FALSE(f->close());
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(ventanas().messages(),
+            QStringList {
+                QStringLiteral("La Factura de Venta actual ha sufrido modificaciones. ¿Desea guardar los cambios?") });
+        ventanas().answerMessage(MsgResult::No);
+        EXPECT_TRUE(f->close());
+    }
+
+    TEST_F(VentanaFacturar, TheAllCustomersWindowRunsFromItsButtons)
+    {
+        auto f = abre(QStringLiteral("frmFacturarTodo"));
+        ASSERT_TRUE(f->cargado());
+        EXPECT_EQ(f->toolFichero->actions().size(), 2);
+        EXPECT_FALSE(f->bdCampo[0]->isEnabled());
+        EXPECT_TRUE(f->btnIniciar->isEnabled());
+        EXPECT_FALSE(f->btnFacturar->isEnabled());
+        f->btnIniciar->Click();
+        EXPECT_EQ(f->bdCampo[4]->text(), QStringLiteral("1"));
+        EXPECT_EQ(f->gridAlbaranesSeleccionados->rowCount(), 2);
+        EXPECT_TRUE(f->btnFacturar->isEnabled());
+        f->logica()->opcion_impresion = QStringLiteral("No");
+        ventanas().clear();
+        f->btnFacturar->Click();
+        EXPECT_EQ(ventanas().messages(),
+            (QStringList {
+                QStringLiteral("Factura nº 1 creada correctamente."), QStringLiteral("Proceso terminado.") }));
+        EXPECT_EQ(db::toText(valor(QStringLiteral("SELECT Articulo FROM [Lineas Facturas de Venta] WHERE Linea=1"))),
+            QStringLiteral("ALBARAN1"));
+        EXPECT_TRUE(f->btnIniciar->isEnabled());
+        EXPECT_FALSE(f->btnCancelar->isEnabled());
+    }
+
+} // namespace
+} // namespace vq::editores
