@@ -4,6 +4,7 @@
 #include "documents/enlaceconversion.h"
 #include "editors/frmfacturaralbaranes.h"
 #include "editors/frmfacventas.h"
+#include "editors/perfildocumento.h"
 #include "forms/formularios.h"
 
 namespace vq::editores {

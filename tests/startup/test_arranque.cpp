@@ -170,6 +170,8 @@ TEST_F(Arranque, SplashClosesOnClickOrTimer)
     a.show();
     QSignalSpy cerrado(&a, &QDialog::finished);
     QTest::mouseClick(&a, Qt::LeftButton);
+    // It closes on the next turn of the event loop.
+    EXPECT_TRUE(cerrado.wait(2000));
     EXPECT_EQ(cerrado.count(), 1);
     EXPECT_FALSE(a.Timer1->isActive());
 
