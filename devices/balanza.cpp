@@ -84,10 +84,12 @@ void lee_peso_balanza()
         espera_milisegundos(200);
         const QString respuesta = fromWindows1252(b.puerto->lee());
         b.ultimo_peso = QStringLiteral("0");
-        if (const auto m = re.match(respuesta); m.hasMatch())
+        // A reply without a weight leaves the label as it was.
+        if (const auto m = re.match(respuesta); m.hasMatch()) {
             b.ultimo_peso = limpia_peso_balanza(m.captured(0).remove(u'"'));
-        if (b.etiqueta->texto() != b.ultimo_peso && !b.ultimo_peso.isEmpty() && es_peso_numerico(b.ultimo_peso))
-            b.etiqueta->pon_texto(b.ultimo_peso);
+            if (b.etiqueta->texto() != b.ultimo_peso && !b.ultimo_peso.isEmpty() && es_peso_numerico(b.ultimo_peso))
+                b.etiqueta->pon_texto(b.ultimo_peso);
+        }
         if (b.temporizador)
             b.temporizador->start();
     } catch (const std::exception&) {
@@ -103,6 +105,17 @@ void cierra_puerto_balanza()
     b.puerto->cierra();
     if (b.temporizador)
         b.temporizador->stop();
+}
+
+void suelta_puerto_balanza(const PuertoSerie& control)
+{
+    auto& b = estado_balanza();
+    if (b.puerto != &control)
+        return;
+    cierra_puerto_balanza();
+    b.puerto = nullptr;
+    b.etiqueta = nullptr;
+    b.temporizador = nullptr;
 }
 
 QString limpia_peso_balanza(const QString& texto)
