@@ -84,12 +84,10 @@ void lee_peso_balanza()
         espera_milisegundos(200);
         const QString respuesta = fromWindows1252(b.puerto->lee());
         b.ultimo_peso = QStringLiteral("0");
-        // A reply without a weight leaves the label as it was.
-        if (const auto m = re.match(respuesta); m.hasMatch()) {
+        if (const auto m = re.match(respuesta); m.hasMatch())
             b.ultimo_peso = limpia_peso_balanza(m.captured(0).remove(u'"'));
-            if (b.etiqueta->texto() != b.ultimo_peso && !b.ultimo_peso.isEmpty() && es_peso_numerico(b.ultimo_peso))
-                b.etiqueta->pon_texto(b.ultimo_peso);
-        }
+        if (b.etiqueta->texto() != b.ultimo_peso && !b.ultimo_peso.isEmpty() && es_peso_numerico(b.ultimo_peso))
+            b.etiqueta->pon_texto(b.ultimo_peso);
         if (b.temporizador)
             b.temporizador->start();
     } catch (const std::exception&) {

@@ -613,9 +613,10 @@ TEST_F(PaginasDispositivos, BasculaPruebaLeeElPesoDelPuertoDeLaPagina)
     EXPECT_EQ(v->Timer2->interval(), 300);
     v->Timer2_Timer();
     EXPECT_EQ(v->lblMostrar->text(), u"001,250");
+    // A reply without a weight: the scale service shows "0".
     respuesta = 1;
     v->Timer2_Timer();
-    EXPECT_EQ(v->lblMostrar->text(), u"001,250");
+    EXPECT_EQ(v->lblMostrar->text(), u"0");
     EXPECT_TRUE(v->Timer2->isActive());
     {
         std::lock_guard l(m);
