@@ -197,9 +197,15 @@ TEST_F(PaginasDispositivos, ImpresorasSinFormatosGuardaTextosVacios)
 {
     auto v = abre();
     EXPECT_EQ(v->lista(QStringLiteral("comFormato1"))->count(), 0);
+    // The payment-on-account format shows only with the calendar.
+    EXPECT_TRUE(v->control(QStringLiteral("comEntregaCuenta"))->isHidden());
     guarda(*v);
     EXPECT_EQ(tpv("FormatoImpresora1"), QString());
     EXPECT_EQ(tpv("ImprimirTickets"), u"Si");
+    env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("Tesoro"), QStringLiteral("1"));
+    auto w = abre();
+    EXPECT_FALSE(w->control(QStringLiteral("comEntregaCuenta"))->isHidden());
+    EXPECT_FALSE(w->control(QStringLiteral("etiCampo106"))->isHidden());
 }
 
 TEST_F(PaginasDispositivos, ProbarImpresoraGuardaConDerechoEImprimeUnaVez)
