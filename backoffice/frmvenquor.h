@@ -28,6 +28,9 @@ namespace vq::backoffice {
 
 class frmVenquor : public QMainWindow, public MenusEmpresa, private VentanaPrincipal {
     Q_OBJECT
+    // Set by a window below this layer (a settings profile being loaded)
+    // before it closes the program through this window.
+    Q_PROPERTY(bool CerrarSinPreguntar READ CerrarSinPreguntar WRITE setCerrarSinPreguntar)
 public:
     // Builds the window and runs its loading.
     explicit frmVenquor(QWidget* parent = nullptr);

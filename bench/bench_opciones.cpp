@@ -1,10 +1,14 @@
 // The general options window on a company of 100 terminals and 50 users:
 // opening it (aim: under 300 ms) and saving all its pages (aim: under 50 ms),
 // against a raw read of the same rows and a raw write of as many settings.
+// Then, with 200 print formats of receipts, loading every page again (the
+// printers page's aim: under 50 ms), and a settings profile of 400 keys
+// saved and loaded (aim: under 100 ms).
 
 #include "bench/generador_empresa.h"
 #include "bench/medida.h"
 #include "core/estado.h"
+#include "options/dispositivos.h"
 #include "options/frmopcionesgenerales.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -103,6 +107,41 @@ int main(int argc, char** argv)
     });
     std::printf("%-36s %8.2f ms   raw %6.2f ms   ratio %.1f   (aim: under 50 ms)\n", "guardar todas las opciones",
         guardado, crudo_escritura, guardado / crudo_escritura);
+
+    {
+        db::Transaction t(*e.BaseDatosEmpresa);
+        auto rs = e.BaseDatosEmpresa->openRecordset(QStringLiteral("Formatos Impresion Documentos"), db::RecordsetType::Table);
+        for (int i = 0; i < 200; ++i) {
+            rs->addNew();
+            rs->setValue(QStringLiteral("Codigo"), 1000 + i);
+            rs->setValue(QStringLiteral("Descripcion"), QStringLiteral("Formato de ticket %1").arg(i));
+            rs->setValue(QStringLiteral("Fichero"), QStringLiteral("Tickets de Venta"));
+            rs->update();
+        }
+        t.commit();
+    }
+    const double crudo_formatos = mejor_ms([&] {
+        filas_crudas(ruta, "SELECT Codigo, Descripcion FROM [Formatos Impresion Documentos] WHERE Fichero = 'Tickets de Venta' ORDER BY Codigo");
+    });
+    const double recarga = mejor_ms([&] { v.carga_todas_opciones(); });
+    std::printf("%-36s %8.2f ms   raw %6.2f ms   ratio %.1f   (aim: printers page under 50 ms)\n",
+        "recargar todo con 200 formatos", recarga, crudo_formatos, recarga / crudo_formatos);
+
+    for (int i = 0; i < 400; ++i)
+        ajustes.save(QStringLiteral("Seccion%1").arg(i % 7), QStringLiteral("Clave%1").arg(i), QStringLiteral("Valor %1").arg(i));
+    const QString perfil = dir.filePath(QStringLiteral("perfil.reg"));
+    const double perfil_ms = mejor_ms([&] {
+        opciones::guarda_perfil(perfil);
+        opciones::carga_perfil(perfil);
+    });
+    const double crudo_perfil = mejor_ms([&] {
+        QSettings s(dir.filePath(QStringLiteral("crudo_perfil.ini")), QSettings::IniFormat);
+        for (int i = 0; i < 400; ++i)
+            s.setValue(QStringLiteral("S%1/clave%2").arg(i % 7).arg(i), QStringLiteral("Valor"));
+        s.sync();
+    });
+    std::printf("%-36s %8.2f ms   raw %6.2f ms   ratio %.1f   (aim: under 100 ms)\n", "perfil de 400 claves: guardar y cargar",
+        perfil_ms, crudo_perfil, perfil_ms / crudo_perfil);
     e.BaseDatosEmpresa.reset();
     setSettings(nullptr);
     return 0;

@@ -105,6 +105,17 @@ void cierra_puerto_balanza()
         b.temporizador->stop();
 }
 
+void suelta_puerto_balanza(const PuertoSerie& control)
+{
+    auto& b = estado_balanza();
+    if (b.puerto != &control)
+        return;
+    cierra_puerto_balanza();
+    b.puerto = nullptr;
+    b.etiqueta = nullptr;
+    b.temporizador = nullptr;
+}
+
 QString limpia_peso_balanza(const QString& texto)
 {
     QString r;

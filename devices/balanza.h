@@ -29,6 +29,9 @@ void abre_puerto_balanza(
 void lee_peso_balanza();
 // Closes the port and stops polling.
 void cierra_puerto_balanza();
+// A window that goes away forgets its label and port: when the scale in use
+// is that port, it is closed and nothing of the window is kept.
+void suelta_puerto_balanza(const PuertoSerie& control);
 // Only the digits, commas and points of the text, the points made commas.
 QString limpia_peso_balanza(const QString& texto);
 // After a failure: stops polling, closes the port and, when either was

@@ -10,7 +10,9 @@
 #include "core/utilidades.h"
 #include "devices/cashdro.h"
 #include "devices/cashkeeper.h"
+#include "devices/balanza.h"
 #include "devices/cashlogy.h"
+#include "devices/puertoserie.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "forms/imagenes.h"
@@ -115,7 +117,29 @@ frmOpcionesGenerales::frmOpcionesGenerales(QWidget* parent)
         { QStringLiteral("General"), [this] { carga_opciones_generales(); }, [this] { guarda_opciones_generales(); } },
         { texto_u8("Región / País"), [this] { carga_opciones_regionales(); }, [this] { guarda_opciones_regionales(); } },
         { QStringLiteral("Empresa"), [this] { carga_opciones_empresa(); }, [this] { guarda_opciones_empresa(); } },
+        { QStringLiteral("Impresoras"),
+            [this] {
+                carga_opciones_impresoras();
+                carga_opciones_impresoras_auxiliares();
+            },
+            [this] {
+                guarda_opciones_impresoras();
+                guarda_opciones_impresoras_auxiliares();
+            } },
+        { texto_u8("Cajón Portamonedas"), [this] { carga_opciones_cajon(); }, [this] { guarda_opciones_cajon(); } },
+        { QStringLiteral("Visor"), [this] { carga_opciones_visor(); }, [this] { guarda_opciones_visor(); } },
+        { QStringLiteral("TPV Tactil"), [this] { carga_opciones_tactil(); }, [this] { guarda_opciones_tactil(); } },
+        { QStringLiteral("Bascula"), [this] { carga_opciones_balanza(); }, [this] { guarda_opciones_balanza(); } },
+        // The calendar is loaded only when the window opens (below), not
+        // by "Cancelar"; it is saved with every page.
+        { QStringLiteral("Calendario"), [] {}, [this] { guarda_opciones_eventos(); } },
     };
+    cargarRegistros();
+    try {
+        carga_opciones_eventos();
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
     carga_todas_opciones();
     selecciona_categoria(2);
     // Fitted to the main window's client area while there is one, to the
@@ -124,7 +148,7 @@ frmOpcionesGenerales::frmOpcionesGenerales(QWidget* parent)
     centra_formulario(this, principal && principal->isVisible());
 }
 
-frmOpcionesGenerales::~frmOpcionesGenerales() = default;
+frmOpcionesGenerales::~frmOpcionesGenerales() { cierra_balanza(); }
 
 void frmOpcionesGenerales::añade_pagina(ParPagina par) { m_paginas.push_back(std::move(par)); }
 
@@ -240,8 +264,26 @@ void frmOpcionesGenerales::construye()
         case 2:
             contenido = construye_empresa();
             break;
+        case 3:
+            contenido = construye_impresoras();
+            break;
+        case 5:
+            contenido = construye_cajon();
+            break;
         case 6:
             contenido = construye_cajones();
+            break;
+        case 7:
+            contenido = construye_visor();
+            break;
+        case 11:
+            contenido = construye_balanza();
+            break;
+        case 12:
+            contenido = construye_configuracion();
+            break;
+        case 14:
+            contenido = construye_calendario();
             break;
         case 10:
             contenido = construye_tactil();
@@ -418,6 +460,7 @@ QWidget* frmOpcionesGenerales::construye_tactil()
     fidelizacion->setMaximumWidth(50);
     fila(fidelizacion,
         nueva_etiqueta(QStringLiteral("etiCampo122"), QStringLiteral("% que se suma del total del ticket a la ficha del cliente.")));
+    añade_tactil(v);
     v->addStretch();
 
     // Reactions, also when the load sets the box.
@@ -845,10 +888,15 @@ void frmOpcionesGenerales::inicializa_listas_opciones()
 void frmOpcionesGenerales::carga_categorias()
 {
     lvCategorias->clear();
+    bool calendario = false;
     for (const auto& c : categorias_opciones()) {
         auto* item = new QListWidgetItem(c.first, lvCategorias);
         item->setData(Qt::UserRole, c.second);
+        calendario = calendario || c.second == 14;
     }
+    // The payment-on-account format goes with the calendar.
+    control(QStringLiteral("comEntregaCuenta"))->setVisible(calendario);
+    control(QStringLiteral("etiCampo106"))->setVisible(calendario);
 }
 
 void frmOpcionesGenerales::carga_usuarios_y_terminales()
@@ -1173,6 +1221,8 @@ void frmOpcionesGenerales::closeEvent(QCloseEvent* e)
     }
     for (QTimer* t : timerBuscar)
         t->stop();
+    // A scale test still connected ends with the window.
+    cierra_balanza();
     e->accept();
 }
 

@@ -5,6 +5,7 @@
 // company options and the cash machines. What is stored, and how, is in
 // options/opcionesgenerales.h.
 
+#include "options/dispositivos.h"
 #include "options/opcionesgenerales.h"
 
 #include <QHash>
@@ -26,6 +27,11 @@ class QStackedWidget;
 class QTimer;
 class QToolBar;
 class QVBoxLayout;
+
+namespace vq {
+class EtiquetaPeso;
+class PuertoSerie;
+}
 
 namespace vq::db {
 class Database;
@@ -98,6 +104,38 @@ public:
     // Whether the Cashlogy link answers; tests replace it.
     std::function<bool()> cashlogy_conectado;
 
+    // Ticket printers: the test print of printer n (1 to 5), the printer
+    // set-up opened modal (button and names) or beside the window (the
+    // format label of printer 3).
+    void ImprimePrueba(int n);
+    void btnImprimir_Click();
+    void etiCampo5_Click();
+    // Cash drawer.
+    void optCajon_Click(TipoConexion tipo);
+    void comModelo_Click();
+    void comPuerto_Click();
+    void btnProbar_Click();
+    // Customer display.
+    void optVisor_Click(TipoConexion tipo);
+    void comVisorModelo_Click();
+    void btnVisor_Click();
+    // Touch screen: the colour of swatch n, and the colour it shows.
+    void btnColor_Click(int n);
+    int32_t color_tactil(int n) const;
+    // Scale.
+    void chkBalanza_Click();
+    void cmdPrubaBalanza_Click();
+    void cmdEnviar_Click();
+    void Timer2_Timer();
+    QLabel* lblMostrar = nullptr;
+    QTimer* Timer2 = nullptr;
+    // Settings profiles.
+    void cargarRegistros();
+    void CmdGuardarConf_Click();
+    void CmdCargarConf_Click();
+    void CmdEliminarConf_Click();
+    QListWidget* FileRegistro = nullptr;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* objeto, QEvent* e) override;
@@ -109,6 +147,13 @@ private:
     QWidget* construye_empresa();
     QWidget* construye_cajones();
     QWidget* construye_tactil();
+    QWidget* construye_impresoras();
+    QWidget* construye_cajon();
+    QWidget* construye_visor();
+    QWidget* construye_balanza();
+    QWidget* construye_configuracion();
+    QWidget* construye_calendario();
+    void añade_tactil(QVBoxLayout* v);
     QWidget* pagina_vacia();
 
     QCheckBox* nueva_casilla(const QString& nombre, const QString& texto, bool marca = true);
@@ -129,6 +174,27 @@ private:
     void guarda_opciones_regionales();
     void carga_opciones_empresa();
     void guarda_opciones_empresa();
+
+    void carga_opciones_impresoras();
+    void carga_opciones_impresoras_auxiliares();
+    void guarda_opciones_impresoras();
+    void guarda_opciones_impresoras_auxiliares();
+    void carga_opciones_cajon();
+    void guarda_opciones_cajon();
+    void carga_opciones_visor();
+    void guarda_opciones_visor();
+    void carga_opciones_tactil();
+    void guarda_opciones_tactil();
+    void carga_opciones_balanza();
+    void guarda_opciones_balanza();
+    void carga_opciones_eventos();
+    void guarda_opciones_eventos();
+    void aplica_conexion_cajon(TipoConexion tipo);
+    void aplica_puerto_cajon();
+    void aplica_conexion_visor(TipoConexion tipo);
+    void pon_color(int n, int32_t color);
+    void abre_impresoras(bool modal);
+    void cierra_balanza();
 
     void muestra_clientes_defecto();
     void cambia_maquina(const QString& caja, bool marcada);
@@ -158,6 +224,9 @@ private:
     LoteAjustes m_lote;
     bool m_recargaEmpresa = false;
     bool m_aplicandoMaquina = false;
+    QPointer<QWidget> m_impresoras;
+    std::unique_ptr<PuertoSerie> MSComm2;
+    std::unique_ptr<EtiquetaPeso> m_etiquetaPeso;
 };
 
 } // namespace vq::opciones

@@ -153,8 +153,8 @@ void LoteAjustes::pon(const QString& seccion, const QString& clave, const QStrin
 
 void LoteAjustes::escribe()
 {
-    for (const auto& [nombre, claves] : m_secciones)
-        settings().saveAll(nombre, claves);
+    if (!m_secciones.isEmpty())
+        settings().saveSections(kAppTitle, m_secciones);
     m_secciones.clear();
 }
 

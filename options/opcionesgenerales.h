@@ -2,7 +2,7 @@
 // What the general options window stores, without the window: the keys of
 // its pages with the way each one is stored and its default, the reading of
 // the settings store into the values the pages show, the writing of those
-// values back (every key every time, one write per section), the checks of
+// values back (every key every time, one write of the store), the checks of
 // what the user typed, the company options of [Datos Empresa] and the
 // configuration files that tick a set of general switches.
 //
@@ -49,7 +49,7 @@ using LeeControl = std::function<QVariant(const QString& control)>;
 class LoteAjustes {
 public:
     void pon(const QString& seccion, const QString& clave, const QString& valor);
-    // Writes each section that received keys, in one write each.
+    // Writes every section that received keys, in one write of the store.
     void escribe();
     const QList<QPair<QString, QString>>& seccion(const QString& nombre) const;
 

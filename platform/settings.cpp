@@ -495,6 +495,22 @@ void SettingsStore::saveAll(const QString& app, const QString& section, const QL
     d->flush();
 }
 
+void SettingsStore::saveSections(const QString& app, const SectionValues& sections)
+{
+    if (app.isEmpty())
+        return;
+    QMutexLocker lock(&d->mutex);
+    d->refresh();
+    for (const auto& [section, values] : sections) {
+        if (section.isEmpty())
+            continue;
+        for (const auto& [key, value] : values)
+            if (!key.isEmpty())
+                d->put(app, section, key, value);
+    }
+    d->flush();
+}
+
 void SettingsStore::remove(const QString& app, const QString& section, const QString& key)
 {
     QMutexLocker lock(&d->mutex);

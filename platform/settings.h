@@ -32,6 +32,9 @@ public:
     // Several keys of one section, in order, written to the file once (a
     // window that stores all its settings at once).
     void saveAll(const QString& app, const QString& section, const QList<QPair<QString, QString>>& values);
+    // Several sections, each with its keys in order, written to the file once.
+    using SectionValues = QList<QPair<QString, QList<QPair<QString, QString>>>>;
+    void saveSections(const QString& app, const SectionValues& sections);
     // Deletes one key, or the whole section when key is empty.
     void remove(const QString& app, const QString& section, const QString& key = {});
     // Keys and values of a section, in the order they were first written.

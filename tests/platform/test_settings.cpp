@@ -106,6 +106,21 @@ TEST_F(SettingsTest, SaveAllWritesSeveralKeysAtOnce)
         (Values { { QStringLiteral("TicketPuerto"), QStringLiteral("Com 2") }, { QStringLiteral("Nueva"), QStringLiteral("b") } }));
 }
 
+TEST_F(SettingsTest, SaveSectionsWritesSeveralSectionsAtOnce)
+{
+    SettingsStore s(file());
+    s.save(QStringLiteral("Eventos"), QStringLiteral("idFamilia"), QStringLiteral("3"));
+    s.saveSections(kAppTitle,
+        { { QStringLiteral("OpcionesTPV"), { { QStringLiteral("PuertoCajon"), QStringLiteral("COM 1") } } },
+            { QString(), { { QStringLiteral("Perdida"), QStringLiteral("x") } } },
+            { QStringLiteral("eventos"), { { QStringLiteral("IDFAMILIA"), QStringLiteral("12") } } } });
+    SettingsStore otra(file());
+    EXPECT_EQ(otra.get(QStringLiteral("OpcionesTPV"), QStringLiteral("PuertoCajon")), QStringLiteral("COM 1"));
+    EXPECT_EQ(otra.sectionValues(kAppTitle, QStringLiteral("Eventos")),
+        (Values { { QStringLiteral("idFamilia"), QStringLiteral("12") } }));
+    EXPECT_EQ(otra.sections(kAppTitle), (QStringList { QStringLiteral("Eventos"), QStringLiteral("OpcionesTPV") }));
+}
+
 TEST_F(SettingsTest, RemovesKeysAndSections)
 {
     SettingsStore s(file());

@@ -1,0 +1,823 @@
+// The device pages of the options window on a company: what each page shows
+// for what is stored and stores again, the model presets and enabling rules,
+// the device tests (the drawer, the display and the scale through a socat
+// pseudo-terminal), the printer set-up, the touch-screen colours, the
+// settings profiles and the calendar.
+#include "options/frmopcionesgenerales.h"
+
+#include "core/consultas.h"
+#include "core/estado.h"
+#include "devices/balanza.h"
+#include "devices/impresoras.h"
+#include "forms/formularios.h"
+#include "platform/db/database.h"
+#include "platform/settings.h"
+#include "printing/pruebaimpresoras.h"
+#include "tests/devices/parpty.h"
+#include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/testenv.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace vq;
+using namespace vq::opciones;
+
+namespace {
+
+QString t8(const char* s) { return QString::fromUtf8(s); }
+
+// The printer set-up window: stores what the test gives it when it shows,
+// then closes; counts its openings.
+class ImpresorasFalsaVentana : public QWidget {
+public:
+    static inline int abiertas = 0;
+    static inline QString formato_guardado;
+
+protected:
+    void showEvent(QShowEvent*) override
+    {
+        ++abiertas;
+        if (!formato_guardado.isEmpty())
+            settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("FormatoImpresora1"), formato_guardado);
+        if (isModal())
+            QTimer::singleShot(0, this, [this] { close(); });
+    }
+};
+
+// The main window as the profiles see it: a property and a close.
+class PrincipalFalsa : public QWidget {
+public:
+    bool cerrada = false;
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        cerrada = true;
+        e->accept();
+    }
+};
+
+class PaginasDispositivos : public ::testing::Test {
+protected:
+    PaginasDispositivos()
+    {
+        carpeta.abre();
+        carpeta.añade_usuario(QStringLiteral("JEFE"), QStringLiteral("Jefe"), {}, { QStringLiteral("C151"), QStringLiteral("C153") });
+        carpeta.añade_usuario(QStringLiteral("CAMARERO"), QStringLiteral("Camarero"), {}, { QStringLiteral("C151") });
+        estado().UsuarioActual = QStringLiteral("JEFE");
+        estado().RelacionMonedas = 166.386;
+        estado().CapturaErrores = true;
+        instala_impresoras(std::make_unique<ImpresorasFalsas>(QStringList { QStringLiteral("Caja"), QStringLiteral("Barra") }));
+        ImpresorasFalsaVentana::abiertas = 0;
+        ImpresorasFalsaVentana::formato_guardado.clear();
+        registra_formulario(QStringLiteral("FrmImpresoras"), [] { return new ImpresorasFalsaVentana; });
+    }
+    ~PaginasDispositivos() override { cierra_base_usuarios(); }
+
+    std::unique_ptr<frmOpcionesGenerales> abre()
+    {
+        auto v = std::make_unique<frmOpcionesGenerales>();
+        v->setAttribute(Qt::WA_DeleteOnClose, false);
+        return v;
+    }
+    void formatos()
+    {
+        carpeta.añade_filas(QStringLiteral("Formatos Impresion Documentos"),
+            { m({ { "Codigo", 2 }, { "Descripcion", "Cocina" }, { "Fichero", "Tickets de Venta" } }),
+                m({ { "Codigo", 1 }, { "Descripcion", "Ticket" }, { "Fichero", "Tickets de Venta" } }),
+                m({ { "Codigo", 3 }, { "Descripcion", "Factura" }, { "Fichero", "Facturas de Venta" } }) });
+    }
+    static QVariantMap m(std::initializer_list<std::pair<const char*, QVariant>> campos)
+    {
+        QVariantMap r;
+        for (const auto& [k, v] : campos)
+            r.insert(t8(k), v);
+        return r;
+    }
+    QString tpv(const char* clave) { return env.settingsStore().get(QStringLiteral("OpcionesTPV"), t8(clave)); }
+    void pon(const char* clave, const char* valor)
+    {
+        env.settingsStore().save(QStringLiteral("OpcionesTPV"), t8(clave), t8(valor));
+    }
+    QStringList entradas(QComboBox* l)
+    {
+        QStringList r;
+        for (int i = 0; i < l->count(); ++i)
+            r << l->itemText(i);
+        return r;
+    }
+    void guarda(frmOpcionesGenerales& v)
+    {
+        v.guarda_todas_opciones();
+        ASSERT_FALSE(v.marcado());
+    }
+
+    test::TestEnvironment env;
+    test::CarpetaEmpresa carpeta { env };
+};
+
+const QString kSinAcceso = t8("El usuario actual CAMARERO no tiene acceso a esta opción.");
+
+} // namespace
+
+// ---- Ticket printers ----
+
+TEST_F(PaginasDispositivos, ImpresorasCargaYGuardaSusClaves)
+{
+    formatos();
+    pon("FormatoImpresora1", "2 - Cocina");
+    pon("FormatoImpresora3", "9 - Borrado"); // no longer a format
+    pon("comEntregaCuenta", "2 - Cocina");
+    pon("ImprimirTickets", "No");
+    pon("TicketsAplazados", "quizas");
+    pon("chkImprAnulaciones", "si"); // only "Si" ticks
+    pon("chkCopiaCocina4", "Si");
+    pon("RetardoPuertoImpresion", "50");
+    estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Impresoras]"));
+    auto v = abre();
+    // Reloads keep one entry per format.
+    v->carga_todas_opciones();
+    v->carga_todas_opciones();
+    const QStringList esperadas { QStringLiteral("1 - Ticket"), QStringLiteral("2 - Cocina") };
+    for (const char* n : { "comFormato1", "comFormato2", "comFormato3", "comFormato4", "comFormato5",
+             "comFormatoComprobante", "comFormatoBarra", "comEntregaCuenta" })
+        EXPECT_EQ(entradas(v->lista(t8(n))), esperadas) << n;
+    EXPECT_EQ(v->lista(QStringLiteral("comFormato1"))->currentText(), u"2 - Cocina");
+    EXPECT_EQ(v->lista(QStringLiteral("comFormato3"))->currentText(), u"1 - Ticket");
+    EXPECT_EQ(v->lista(QStringLiteral("comFormato2"))->currentText(), u"1 - Ticket");
+    EXPECT_EQ(v->lista(QStringLiteral("comEntregaCuenta"))->currentText(), u"2 - Cocina");
+    EXPECT_EQ(v->lista(QStringLiteral("comImprimirTickets"))->currentText(), u"No");
+    EXPECT_EQ(v->lista(QStringLiteral("comTicketsAplazados"))->currentText(), u"Si");
+    EXPECT_FALSE(v->casilla(QStringLiteral("chkImprAnulaciones0"))->isChecked());
+    EXPECT_TRUE(v->casilla(QStringLiteral("chkImprAnulaciones2"))->isChecked());
+    EXPECT_EQ(v->control(QStringLiteral("txtNCopiasCocina50"))->property("text").toString(), QString());
+    // With an empty printer-name table the labels read "Impresora n".
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(v->etiqueta(QStringLiteral("lblNomImpresora%1").arg(i))->text(), QStringLiteral("Impresora %1").arg(i + 1));
+    EXPECT_FALSE(v->marcado());
+
+    // Picking a format marks the window.
+    v->lista(QStringLiteral("comFormato4"))->setCurrentIndex(1);
+    emit v->lista(QStringLiteral("comFormato4"))->activated(1);
+    EXPECT_TRUE(v->marcado());
+    v->casilla(QStringLiteral("chkActReparto"))->setChecked(true);
+    guarda(*v);
+    EXPECT_EQ(tpv("chkActReparto"), u"Si");
+    EXPECT_EQ(tpv("TicketInmediato"), u"Si");
+    EXPECT_EQ(tpv("FormatoImpresora3"), u"1 - Ticket");
+    EXPECT_EQ(tpv("FormatoImpresora4"), u"2 - Cocina");
+    EXPECT_EQ(tpv("FormatoImpresoraComprobante"), u"1 - Ticket");
+    EXPECT_EQ(tpv("chkImprAnulaciones"), u"No");
+    EXPECT_EQ(tpv("chkCopiaCocina4"), u"Si");
+    EXPECT_EQ(tpv("chkCopiaCocina5"), u"No");
+    EXPECT_EQ(tpv("TicketsAplazados"), u"Si");
+    EXPECT_EQ(tpv("ImprimirTickets"), u"No");
+    EXPECT_TRUE(env.settingsStore().sectionValues(kAppTitle, QStringLiteral("OpcionesTPV")).contains({ QStringLiteral("CopiasCocina"), QString() }));
+    // Keys the page does not offer keep what they held.
+    EXPECT_EQ(tpv("RetardoPuertoImpresion"), u"50");
+    EXPECT_TRUE(tpv("ActivarControlPuerto").isEmpty());
+}
+
+TEST_F(PaginasDispositivos, ImpresorasSinFormatosGuardaTextosVacios)
+{
+    auto v = abre();
+    EXPECT_EQ(v->lista(QStringLiteral("comFormato1"))->count(), 0);
+    // The payment-on-account format shows only with the calendar.
+    EXPECT_TRUE(v->control(QStringLiteral("comEntregaCuenta"))->isHidden());
+    guarda(*v);
+    EXPECT_EQ(tpv("FormatoImpresora1"), QString());
+    EXPECT_EQ(tpv("ImprimirTickets"), u"Si");
+    env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("Tesoro"), QStringLiteral("1"));
+    auto w = abre();
+    EXPECT_FALSE(w->control(QStringLiteral("comEntregaCuenta"))->isHidden());
+    EXPECT_FALSE(w->control(QStringLiteral("etiCampo106"))->isHidden());
+}
+
+TEST_F(PaginasDispositivos, ProbarImpresoraGuardaConDerechoEImprimeUnaVez)
+{
+    formatos();
+    carpeta.añade_fila(QStringLiteral("Cabecera Tickets de Venta"), m({ { "Numero", 7 } }));
+    QList<impresion::LlamadaTicketFormato> llamadas;
+    impresion::instala_motor_ticket_formato([&](const impresion::LlamadaTicketFormato& l) { llamadas << l; });
+
+    auto v = abre();
+    v->lista(QStringLiteral("comFormato3"))->setCurrentIndex(1);
+    v->ImprimePrueba(3);
+    ASSERT_EQ(llamadas.size(), 1);
+    EXPECT_EQ(llamadas[0].formato, 2);
+    EXPECT_EQ(llamadas[0].numero, 7);
+    EXPECT_EQ(llamadas[0].impresora, 3);
+    EXPECT_EQ(tpv("FormatoImpresora3"), u"2 - Cocina"); // stored first
+
+    // Without the right: nothing stored, no message, still printed.
+    estado().UsuarioActual = QStringLiteral("CAMARERO");
+    v->lista(QStringLiteral("comFormato3"))->setCurrentIndex(0);
+    v->ImprimePrueba(3);
+    EXPECT_EQ(llamadas.size(), 2);
+    EXPECT_EQ(llamadas[1].formato, 1);
+    EXPECT_EQ(tpv("FormatoImpresora3"), u"2 - Cocina");
+    EXPECT_TRUE(env.windows().messages().isEmpty());
+    impresion::instala_motor_ticket_formato({});
+}
+
+TEST_F(PaginasDispositivos, ConfigurarImpresorasRecargaLaPaginaOSeNiega)
+{
+    formatos();
+    auto v = abre();
+    v->lista(QStringLiteral("comFormato1"))->setCurrentIndex(0);
+    v->casilla(QStringLiteral("chkActReparto"))->setChecked(true);
+    ASSERT_TRUE(v->marcado());
+    ImpresorasFalsaVentana::formato_guardado = QStringLiteral("2 - Cocina");
+    v->btnImprimir_Click();
+    EXPECT_EQ(ImpresorasFalsaVentana::abiertas, 1);
+    EXPECT_EQ(v->lista(QStringLiteral("comFormato1"))->currentText(), u"2 - Cocina");
+    EXPECT_FALSE(v->casilla(QStringLiteral("chkActReparto"))->isChecked());
+    EXPECT_EQ(v->lista(QStringLiteral("comFormato1"))->count(), 2);
+    EXPECT_FALSE(v->marcado());
+    EXPECT_FALSE(v->accion(QStringLiteral("cancelar"))->isEnabled());
+
+    // The format label of printer 3 opens it beside the window.
+    v->etiCampo5_Click();
+    EXPECT_EQ(ImpresorasFalsaVentana::abiertas, 2);
+
+    estado().UsuarioActual = QStringLiteral("CAMARERO");
+    v->btnImprimir_Click();
+    v->etiCampo5_Click();
+    EXPECT_EQ(ImpresorasFalsaVentana::abiertas, 2);
+    EXPECT_EQ(env.windows().messages(), (QStringList { kSinAcceso, kSinAcceso }));
+}
+
+// ---- Cash drawer ----
+
+TEST_F(PaginasDispositivos, CajonConexionGuardadaEligeLaOpcion)
+{
+    const struct {
+        const char* guardado;
+        const char* opcion;
+        const char* impresora;
+        const char* programa;
+        const char* vuelve; // what an unchanged save stores
+    } casos[] = {
+        { "", "optCajonDirecto", "Caja", "", "" },
+        { "[Windows]", "optCajonDirecto", "Caja", "", "" },
+        { "[Directo]. x", "optCajonDirecto", "Caja", "", "" },
+        { "[Windows]. Barra", "optCajonWindows", "Barra", "", "[Windows]. Barra" },
+        { "[Windows]. barra", "optCajonWindows", "Caja", "", "[Windows]. Caja" },
+        { "[Windows]. Quitada", "optCajonWindows", "Caja", "", "[Windows]. Caja" },
+        { "[Programa]. /usr/bin/cajon", "optCajonPrograma", "Caja", "/usr/bin/cajon", "[Programa]. /usr/bin/cajon" },
+        { "abre.sh", "optCajonDirecto", "Caja", "", "" },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.guardado);
+        pon("ConexionCajon", c.guardado);
+        auto v = abre();
+        EXPECT_TRUE(v->opcion(t8(c.opcion))->isChecked());
+        EXPECT_EQ(v->lista(QStringLiteral("comCajonControlador"))->currentText(), t8(c.impresora));
+        EXPECT_EQ(v->valor(QStringLiteral("txtPrograma")).toString(), t8(c.programa));
+        guarda(*v);
+        EXPECT_EQ(tpv("ConexionCajon"), t8(c.vuelve));
+    }
+}
+
+TEST_F(PaginasDispositivos, CajonValoresAusentesYSuGuardado)
+{
+    pon("PuertoCajon", "Impresora");
+    pon("CajonNombreUnico", "EPSON");
+    pon("UsarCodigosControlCajon", "Si");
+    auto v = abre();
+    EXPECT_EQ(v->lista(QStringLiteral("comPuerto"))->currentText(), u"LPT1");
+    EXPECT_EQ(v->lista(QStringLiteral("comModelo"))->currentText(), u"Impresora Epson");
+    EXPECT_EQ(v->campo(40)->text(), QString()); // not the preset
+    EXPECT_EQ(v->campo(41)->text(), u"9600");
+    // Direct connection: the box shows what is stored, ticked but disabled.
+    EXPECT_TRUE(v->casilla(QStringLiteral("chkCodigosControlCajon"))->isChecked());
+    EXPECT_FALSE(v->casilla(QStringLiteral("chkCodigosControlCajon"))->isEnabled());
+    v->campo(42)->clear();
+    guarda(*v);
+    EXPECT_EQ(tpv("PuertoCajon"), u"LPT1");
+    EXPECT_EQ(tpv("CajonNombreUnico"), QString());
+    EXPECT_EQ(tpv("UsarCodigosControlCajon"), u"Si");
+    EXPECT_EQ(tpv("ModeloCajon"), u"Impresora Epson");
+    EXPECT_EQ(tpv("Texto"), QString());
+    EXPECT_EQ(tpv("VelocidadPuerto"), u"9600");
+    EXPECT_EQ(tpv("ParadaPuerto"), u"1");
+    EXPECT_EQ(tpv("DatosPuerto"), u"8");
+    EXPECT_EQ(tpv("ParidadPuerto"), u"N");
+
+    // A model or port outside its list shows the first entry, and the pages
+    // after it still load.
+    pon("ModeloCajon", "Cajon Raro");
+    pon("PuertoCajon", "COM 12");
+    pon("ActivarVisor", "Si");
+    auto w = abre();
+    EXPECT_EQ(w->lista(QStringLiteral("comModelo"))->currentText(), u"Impresora Epson");
+    EXPECT_EQ(w->lista(QStringLiteral("comPuerto"))->currentText(), u"LPT1");
+    EXPECT_TRUE(w->casilla(QStringLiteral("chkVisor"))->isChecked());
+}
+
+TEST_F(PaginasDispositivos, CajonReglaDeConexionYPresets)
+{
+    auto v = abre();
+    const struct {
+        TipoConexion tipo;
+        bool serie, controlador, modelo, programa;
+    } reglas[] = {
+        { TipoConexion::Directa, true, false, false, false },
+        { TipoConexion::Windows, false, true, true, false },
+        { TipoConexion::Programa, false, false, false, true },
+    };
+    for (const auto& r : reglas) {
+        SCOPED_TRACE(int(r.tipo));
+        v->casilla(QStringLiteral("chkCodigosControlCajon"))->setChecked(true);
+        v->optCajon_Click(r.tipo);
+        EXPECT_EQ(v->control(QStringLiteral("frameComCajon"))->isEnabled(), r.serie);
+        EXPECT_EQ(v->control(QStringLiteral("comCajonControlador"))->isEnabled(), r.controlador);
+        EXPECT_EQ(v->control(QStringLiteral("comModelo"))->isEnabled(), r.modelo);
+        EXPECT_EQ(v->control(QStringLiteral("txtPrograma"))->isEnabled(), r.programa);
+        EXPECT_FALSE(v->casilla(QStringLiteral("chkCodigosControlCajon"))->isChecked());
+        EXPECT_EQ(v->casilla(QStringLiteral("chkCodigosControlCajon"))->isEnabled(), r.controlador);
+        EXPECT_TRUE(v->campo(40)->isEnabled());
+    }
+
+    v->optCajon_Click(TipoConexion::Directa);
+    const struct {
+        const char* modelo;
+        const char* puerto;
+        const char* secuencia;
+    } presets[] = { { "Impresora Epson", "LPT1", "27,112,48" }, { "Serie Epson", "COM 1", "27,112,48" },
+        { "Impresora Samsung", "LPT1", "27,112,0,10,100" }, { "Serie Samsung", "COM 1", "0,0,0,0,0,0,0,0,0,0" },
+        { "BPM (Gigant Line)", "COM 1", "27,81,48" }, { "IBM", "COM 1", "28,30,30,30,30" },
+        { "Serie IGT", "COM 1", "127" }, { "Serie PosElite", "COM 1", "27,112,0,60,240" },
+        { "OKIPOS", "LPT1", "27,112,48,25,28" }, { "Personalizado", "LPT1", "27,112,48" } };
+    ASSERT_EQ(v->lista(QStringLiteral("comModelo"))->count(), 10);
+    for (const auto& p : presets) {
+        SCOPED_TRACE(p.modelo);
+        v->lista(QStringLiteral("comModelo"))->setCurrentText(t8(p.modelo));
+        v->comModelo_Click();
+        EXPECT_EQ(v->lista(QStringLiteral("comPuerto"))->currentText(), t8(p.puerto));
+        EXPECT_EQ(v->campo(40)->text(), t8(p.secuencia));
+        // The serial fields only for a serial port.
+        EXPECT_EQ(v->campo(41)->isEnabled(), QByteArray(p.puerto).startsWith("COM"));
+        EXPECT_TRUE(v->opcion(QStringLiteral("optCajonDirecto"))->isChecked());
+    }
+    EXPECT_TRUE(v->marcado());
+}
+
+TEST_F(PaginasDispositivos, AbrirCajonEnviaLaSecuenciaPorElPuertoSerie)
+{
+    test::ParPty par;
+    ASSERT_TRUE(par.listo());
+    env.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("PuertoCOM1"), par.extremo_dispositivo());
+    auto v = abre();
+    v->lista(QStringLiteral("comModelo"))->setCurrentText(QStringLiteral("Serie Epson"));
+    v->comModelo_Click();
+    v->btnProbar_Click();
+    EXPECT_EQ(par.lee(), QByteArray("\x1b\x70\x30", 3));
+    EXPECT_EQ(tpv("PuertoCajon"), u"COM 1");
+    EXPECT_EQ(tpv("ModeloCajon"), u"Serie Epson");
+    EXPECT_EQ(tpv("VelocidadPuerto") + tpv("ParidadPuerto") + tpv("DatosPuerto") + tpv("ParadaPuerto"), u"9600N81");
+    EXPECT_TRUE(v->marcado()); // the test does not clear the mark
+
+    // Without the right to store: refused, nothing stored, nothing opened.
+    estado().UsuarioActual = QStringLiteral("CAMARERO");
+    v->campo(40)->setText(QStringLiteral("27,112,49"));
+    v->btnProbar_Click();
+    EXPECT_EQ(par.lee(), QByteArray());
+    EXPECT_EQ(tpv("Texto"), u"27,112,48");
+    EXPECT_EQ(env.windows().messages(), QStringList { kSinAcceso });
+}
+
+// ---- Customer display ----
+
+TEST_F(PaginasDispositivos, VisorPresetsYRegla)
+{
+    auto v = abre();
+    const struct {
+        const char* modelo;
+        std::array<const char*, 8> campos; // 35, 36, 37, 71, 38, 39, 72, 73
+    } presets[] = {
+        { "Visor BPM 2 líneas", { "4,1", "23", "67,49,88", "73,55", "2", "20", "80,49", "80,69" } },
+        { "Visor Mc200", { "4,2", "24", "67,49,88", "73,55", "2", "20", "80,49", "80,69" } },
+        { "Visor BPM 1 línea", { "4,1", "23", "67,49,88", "73,55", "1", "16", "80,49", "" } },
+        { "Personalizado", { "4,1", "23", "67,49,88", "73,55", "2", "20", "80,49", "80,69" } },
+    };
+    const int campos[] = { 35, 36, 37, 71, 38, 39, 72, 73 };
+    v->optVisor_Click(TipoConexion::Windows); // presets set the port whatever the connection
+    for (const auto& p : presets) {
+        SCOPED_TRACE(p.modelo);
+        v->lista(QStringLiteral("comVisor"))->setCurrentIndex(5);
+        v->lista(QStringLiteral("comVisorModelo"))->setCurrentText(t8(p.modelo));
+        v->comVisorModelo_Click();
+        EXPECT_EQ(v->lista(QStringLiteral("comVisor"))->currentText(), u"COM 2");
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(v->campo(campos[i])->text(), t8(p.campos[size_t(i)])) << campos[i];
+    }
+    // The rule: Windows enables the driver frame and clears the box.
+    EXPECT_FALSE(v->control(QStringLiteral("frameComVisor"))->isEnabled());
+    EXPECT_TRUE(v->control(QStringLiteral("frameVisorControlador"))->isEnabled());
+    v->casilla(QStringLiteral("chkCodigosControlVisor"))->setChecked(true);
+    v->optVisor_Click(TipoConexion::Directa);
+    EXPECT_TRUE(v->control(QStringLiteral("frameComVisor"))->isEnabled());
+    EXPECT_FALSE(v->control(QStringLiteral("frameVisorControlador"))->isEnabled());
+    EXPECT_FALSE(v->casilla(QStringLiteral("chkCodigosControlVisor"))->isChecked());
+
+    // Choosing a port marks the window.
+    v->carga_todas_opciones();
+    emit v->lista(QStringLiteral("comVisor"))->activated(3);
+    EXPECT_TRUE(v->marcado());
+}
+
+TEST_F(PaginasDispositivos, VisorCargaYGuardado)
+{
+    pon("ConexionVisor", "COM 3");
+    pon("VisorInicioDatos", "9,9");
+    pon("UsarCodigosControlVisor", "Si");
+    pon("PuertoVisor", "COM 12");
+    auto v = abre();
+    EXPECT_TRUE(v->opcion(QStringLiteral("optVisorDirecto"))->isChecked());
+    EXPECT_EQ(v->lista(QStringLiteral("comVisorModelo"))->currentText(), u"Visor Mc200");
+    EXPECT_EQ(v->campo(35)->text(), u"9,9"); // stored, not the preset
+    EXPECT_EQ(v->campo(36)->text(), QString());
+    EXPECT_EQ(v->lista(QStringLiteral("comVisor"))->currentText(), u"COM 1");
+    EXPECT_TRUE(v->casilla(QStringLiteral("chkCodigosControlVisor"))->isChecked());
+    EXPECT_FALSE(v->casilla(QStringLiteral("chkCodigosControlVisor"))->isEnabled());
+    v->campo(33)->clear();
+    guarda(*v);
+    EXPECT_EQ(tpv("ConexionVisor"), QString());
+    EXPECT_EQ(tpv("UsarCodigosControlVisor"), u"Si");
+    EXPECT_EQ(tpv("VisorDatosPuerto"), u"8");
+    EXPECT_EQ(tpv("VisorVelocidadPuerto"), u"9600");
+    EXPECT_EQ(tpv("VisorModelo"), u"Visor Mc200");
+    EXPECT_EQ(tpv("VisorFinDatos"), QString());
+    EXPECT_EQ(tpv("PuertoVisor"), u"COM 1");
+
+    pon("ConexionVisor", "[Windows]. Ida");
+    auto w = abre();
+    EXPECT_TRUE(w->opcion(QStringLiteral("optVisorWindows"))->isChecked());
+    guarda(*w);
+    EXPECT_EQ(tpv("ConexionVisor"), u"[Windows]. Caja");
+}
+
+TEST_F(PaginasDispositivos, ProbarVisorEscribeEnElPuerto)
+{
+    test::ParPty par;
+    ASSERT_TRUE(par.listo());
+    env.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("PuertoCOM2"), par.extremo_dispositivo());
+    auto v = abre();
+    v->lista(QStringLiteral("comVisorModelo"))->setCurrentText(t8("Visor BPM 1 línea"));
+    v->comVisorModelo_Click();
+    v->btnVisor_Click();
+    const QByteArray enviado = par.lee();
+    EXPECT_TRUE(enviado.contains("Texto Prueba Lin")) << enviado.toStdString();
+    EXPECT_FALSE(enviado.contains("Linea 2"));
+    EXPECT_EQ(tpv("PuertoVisor"), u"COM 2");
+
+    // Without the right: refused and nothing stored; the stored settings
+    // are tested all the same.
+    estado().UsuarioActual = QStringLiteral("CAMARERO");
+    v->campo(39)->setText(QStringLiteral("40"));
+    v->btnVisor_Click();
+    EXPECT_EQ(tpv("VisorCaracteresLinea"), u"16");
+    EXPECT_TRUE(par.lee().contains("Texto Prueba Lin"));
+    EXPECT_EQ(env.windows().messages(), QStringList { kSinAcceso });
+}
+
+// ---- Touch screen ----
+
+TEST_F(PaginasDispositivos, TactilListasYColores)
+{
+    pon("TarifaPreciosDefecto", "pvp mesa");
+    pon("ColorMarcoTactil", "16744448");
+    pon("ColorTextoBotones", "-2147483630");
+    auto v = abre();
+    EXPECT_EQ(v->lista(QStringLiteral("comPantalla"))->currentText(), u"Estandar");
+    EXPECT_EQ(v->lista(QStringLiteral("comPrecios"))->currentText(), u"PVP Barra");
+    EXPECT_EQ(v->etiqueta(QStringLiteral("etiColor2"))->palette().color(QPalette::Window), QColor(0, 128, 255));
+    guarda(*v);
+    EXPECT_EQ(tpv("TamañoPantallaTactil"), u"Estandar");
+    EXPECT_EQ(tpv("TarifaPreciosDefecto"), u"PVP Barra");
+    EXPECT_EQ(tpv("ColorFondoTactil"), u"-2147483633");
+    EXPECT_EQ(tpv("ColorTextoTactil"), u"0");
+    EXPECT_EQ(tpv("ColorMarcoTactil"), u"16744448");
+    EXPECT_EQ(tpv("ColorFondoBotones"), u"16777215");
+    EXPECT_EQ(tpv("ColorTextoBotones"), u"-2147483630");
+    EXPECT_EQ(tpv("BloquearBotonTarifa"), u"No");
+
+    pon("TamañoPantallaTactil", "1366x768");
+    auto w = abre();
+    EXPECT_EQ(w->lista(QStringLiteral("comPantalla"))->currentText(), t8("Maximo Tamaño Monitor"));
+
+    // Cancelling the colour dialog changes and marks nothing; a colour
+    // changes only its own swatch. The dialog starts from the swatch.
+    env.windows().answerColor(std::nullopt);
+    env.windows().answerColor(0x123456);
+    w->btnColor_Click(3);
+    EXPECT_EQ(w->color_tactil(3), 16777215);
+    EXPECT_FALSE(w->marcado());
+    w->btnColor_Click(3);
+    EXPECT_EQ(w->color_tactil(3), 0x123456);
+    EXPECT_EQ(w->color_tactil(4), int32_t(-2147483630));
+    EXPECT_TRUE(w->marcado());
+    QStringList iniciales;
+    for (const auto& s : env.windows().shown())
+        if (s.kind == u"color")
+            iniciales << s.text;
+    EXPECT_EQ(iniciales, (QStringList { QStringLiteral("16777215"), QStringLiteral("16777215") }));
+}
+
+// ---- Scale ----
+
+TEST_F(PaginasDispositivos, BasculaCargaYGuardado)
+{
+    const struct {
+        const char* guardado;
+        const char* mostrado;
+        const char* vuelve;
+    } puertos[] = { { "", "COM1", "0" }, { "3", "COM4", "3" }, { "-1", "", "-1" }, { "12", "COM1", "0" },
+        { "abc", "COM1", "0" } };
+    for (const auto& p : puertos) {
+        SCOPED_TRACE(p.guardado);
+        pon("PuertoBalanza", p.guardado);
+        auto v = abre();
+        EXPECT_EQ(v->lista(QStringLiteral("cmbsel"))->currentText(), t8(p.mostrado));
+        EXPECT_EQ(v->valor(QStringLiteral("txtEnviar")).toString(), u"$");
+        EXPECT_EQ(v->valor(QStringLiteral("txtPatronBascula")).toString(), kPatronBascula);
+        EXPECT_TRUE(v->control(QStringLiteral("fraBalanza"))->isHidden());
+        guarda(*v);
+        EXPECT_EQ(tpv("PuertoBalanza"), t8(p.vuelve));
+        EXPECT_EQ(tpv("ActivarBalanza"), u"No");
+        EXPECT_EQ(tpv("chkNoIntrobascula"), u"No");
+        EXPECT_EQ(tpv("EnviarBalanzacorte"), u".");
+    }
+    auto v = abre();
+    v->casilla(QStringLiteral("chkBalanza"))->setChecked(true);
+    v->chkBalanza_Click();
+    EXPECT_FALSE(v->control(QStringLiteral("fraBalanza"))->isHidden());
+    EXPECT_TRUE(v->marcado());
+    v->carga_todas_opciones();
+    qobject_cast<QLineEdit*>(v->control(QStringLiteral("txtEnviar")))->setText(QStringLiteral("W"));
+    EXPECT_TRUE(v->marcado());
+    qobject_cast<QLineEdit*>(v->control(QStringLiteral("txtPatronBascula")))->clear();
+    guarda(*v);
+    EXPECT_EQ(tpv("txtPatronBascula"), QString());
+    EXPECT_EQ(tpv("EnviarBalanza"), u"W");
+}
+
+TEST_F(PaginasDispositivos, BasculaPruebaLeeElPesoDelPuertoDeLaPagina)
+{
+    test::ParPty par;
+    ASSERT_TRUE(par.listo());
+    env.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("PuertoCOM3"), par.extremo_dispositivo());
+    pon("EnviarBalanza", "P"); // the page's unsaved text is the one sent
+    std::atomic<bool> fin { false };
+    std::atomic<int> respuesta { 0 };
+    QByteArray recibido;
+    std::mutex m;
+    std::thread peer([&] {
+        QByteArray pendiente;
+        while (!fin) {
+            pollfd p { par.fd_lejano(), POLLIN, 0 };
+            if (::poll(&p, 1, 10) <= 0)
+                continue;
+            char buf[256];
+            const ssize_t n = ::read(par.fd_lejano(), buf, sizeof buf);
+            if (n <= 0)
+                continue;
+            pendiente.append(buf, n);
+            {
+                std::lock_guard l(m);
+                recibido.append(buf, n);
+            }
+            if (pendiente.endsWith("$\r")) {
+                pendiente.clear();
+                const QByteArray r = respuesta == 0 ? QByteArray("ST,GS,+001.250kg\r\n") : QByteArray("ST,GS,sin peso\r\n");
+                [[maybe_unused]] auto w = ::write(par.fd_lejano(), r.constData(), r.size());
+            }
+        }
+    });
+
+    auto v = abre();
+    v->lista(QStringLiteral("cmbsel"))->setCurrentIndex(2);
+    qobject_cast<QLineEdit*>(v->control(QStringLiteral("txtEnviar")))->setText(QStringLiteral("$"));
+    v->cmdPrubaBalanza_Click();
+    EXPECT_TRUE(v->Timer2->isActive());
+    EXPECT_EQ(v->Timer2->interval(), 300);
+    v->Timer2_Timer();
+    EXPECT_EQ(v->lblMostrar->text(), u"001,250");
+    // A reply without a weight: the scale service shows "0".
+    respuesta = 1;
+    v->Timer2_Timer();
+    EXPECT_EQ(v->lblMostrar->text(), u"0");
+    EXPECT_TRUE(v->Timer2->isActive());
+    {
+        std::lock_guard l(m);
+        EXPECT_TRUE(recibido.startsWith("$\r"));
+    }
+    EXPECT_TRUE(env.windows().messages().isEmpty());
+
+    // Closing the window closes the port and stops the poll.
+    env.windows().answerMessage(MsgResult::No); // the unsaved page
+    v->close();
+    env.windows().clear();
+    EXPECT_FALSE(v->Timer2->isActive());
+    fin = true;
+    peer.join();
+    // The port is free again: a second window opens it.
+    auto w = abre();
+    w->lista(QStringLiteral("cmbsel"))->setCurrentIndex(2);
+    w->cmdPrubaBalanza_Click();
+    EXPECT_TRUE(w->Timer2->isActive());
+    w->cmdEnviar_Click();
+    EXPECT_FALSE(w->Timer2->isActive());
+    EXPECT_TRUE(w->control(QStringLiteral("cmdEnviar"))->isHidden());
+    EXPECT_TRUE(env.windows().messages().isEmpty());
+
+    // A port that does not open says so.
+    w->lista(QStringLiteral("cmbsel"))->setCurrentIndex(8);
+    env.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("PuertoCOM9"), QStringLiteral("/nonexistent/tty"));
+    w->cmdPrubaBalanza_Click();
+    EXPECT_EQ(env.windows().messages(), QStringList { QStringLiteral("No Se ha podido conectar con la bascula") });
+    EXPECT_FALSE(w->control(QStringLiteral("cmdEnviar"))->isHidden());
+}
+
+// ---- Settings profiles ----
+
+TEST_F(PaginasDispositivos, PerfilSeGuardaCargaYElimina)
+{
+    const QString carpeta_cnfg = QDir(env.folder()).filePath(QStringLiteral("cnfg"));
+    ASSERT_FALSE(QFileInfo::exists(carpeta_cnfg));
+    pon("PuertoCajon", "COM 4");
+    for (int i = 0; i < 20; ++i)
+        env.settingsStore().save(QStringLiteral("Tickets"), QStringLiteral("Clave%1").arg(i), QStringLiteral("=valor [%1]").arg(i));
+    PrincipalFalsa principal;
+    estado().FormularioPrincipal = &principal;
+    auto v = abre();
+    EXPECT_TRUE(QFileInfo(carpeta_cnfg).isDir()); // made by opening
+    EXPECT_EQ(v->FileRegistro->count(), 0);
+    QFile(QDir(carpeta_cnfg).filePath(QStringLiteral("notas.txt"))).open(QIODevice::WriteOnly);
+
+    // The proposed name is today's date.
+    env.windows().answerInput(std::nullopt); // cancel: nothing
+    v->CmdGuardarConf_Click();
+    const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    env.windows().answerInput(hoy);
+    v->CmdGuardarConf_Click();
+    const QString ruta = QDir(carpeta_cnfg).filePath(hoy + QStringLiteral(".reg"));
+    EXPECT_EQ(env.windows().messages(), QStringList { QStringLiteral("Archivo reg creado en :") + ruta });
+    ASSERT_EQ(v->FileRegistro->count(), 1);
+    EXPECT_EQ(v->FileRegistro->item(0)->text(), hoy + QStringLiteral(".reg"));
+    const auto entradas = env.windows().shown();
+    EXPECT_EQ(entradas[0].kind, u"input");
+    EXPECT_EQ(entradas[0].arguments, QStringList { hoy });
+
+    // Settings changed afterwards come back with the profile.
+    pon("PuertoCajon", "LPT2");
+    env.settingsStore().save(QStringLiteral("Tickets"), QStringLiteral("Clave3"), QStringLiteral("otro"));
+    v->casilla(QStringLiteral("chkVisor"))->setChecked(true);
+    env.windows().clear();
+    v->FileRegistro->setCurrentRow(0);
+    env.windows().answerMessage(MsgResult::Cancel);
+    v->CmdCargarConf_Click();
+    EXPECT_EQ(tpv("PuertoCajon"), u"LPT2");
+    EXPECT_FALSE(principal.cerrada);
+    env.windows().answerMessage(MsgResult::Ok);
+    v->CmdCargarConf_Click();
+    EXPECT_EQ(tpv("PuertoCajon"), u"COM 4");
+    EXPECT_EQ(env.settingsStore().get(QStringLiteral("Tickets"), QStringLiteral("Clave3")), u"=valor [3]");
+    EXPECT_TRUE(principal.property("CerrarSinPreguntar").toBool());
+    EXPECT_TRUE(principal.cerrada);
+    EXPECT_FALSE(v->marcado()); // the window's edits are dropped, not saved
+    EXPECT_EQ(tpv("ActivarVisor"), QString());
+    EXPECT_EQ(env.windows().shown().first().title, QStringLiteral("Confirmar Cierre de Caja"));
+
+    // Deleting: cancelled, then done.
+    v->FileRegistro->setCurrentRow(0);
+    env.windows().answerMessage(MsgResult::Cancel);
+    v->CmdEliminarConf_Click();
+    EXPECT_TRUE(QFileInfo::exists(ruta));
+    env.windows().answerMessage(MsgResult::Ok);
+    v->CmdEliminarConf_Click();
+    EXPECT_FALSE(QFileInfo::exists(ruta));
+    EXPECT_EQ(v->FileRegistro->count(), 0);
+    estado().FormularioPrincipal = nullptr;
+}
+
+TEST_F(PaginasDispositivos, PerfilRechazos)
+{
+    PrincipalFalsa principal;
+    estado().FormularioPrincipal = &principal;
+    auto v = abre();
+    const QString carpeta_cnfg = QDir(env.folder()).filePath(QStringLiteral("cnfg"));
+
+    // Names that would leave the folder, and an empty one.
+    for (const char* nombre : { "../fuera", "a/b", "a\\b", "   " }) {
+        SCOPED_TRACE(nombre);
+        env.windows().clear();
+        env.windows().answerInput(t8(nombre));
+        v->CmdGuardarConf_Click();
+        EXPECT_EQ(env.windows().messages().size(), 1);
+        EXPECT_FALSE(env.windows().messages().first().startsWith(QStringLiteral("Archivo reg")));
+    }
+    EXPECT_EQ(QDir(carpeta_cnfg).entryList(QDir::Files).size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(QDir(env.folder()).filePath(QStringLiteral("fuera.reg"))));
+
+    // An existing profile is replaced only after a Yes.
+    env.windows().answerInput(QStringLiteral("bar"));
+    v->CmdGuardarConf_Click();
+    pon("PuertoCajon", "COM 7");
+    env.windows().clear();
+    env.windows().answerInput(QStringLiteral("bar"));
+    env.windows().answerMessage(MsgResult::No);
+    v->CmdGuardarConf_Click();
+    ASSERT_EQ(env.windows().messages().size(), 1);
+    QFile bar(QDir(carpeta_cnfg).filePath(QStringLiteral("bar.reg")));
+    ASSERT_TRUE(bar.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(bar.readAll().contains("COM 7"));
+
+    // Nothing chosen.
+    env.windows().clear();
+    v->FileRegistro->setCurrentRow(-1);
+    v->CmdCargarConf_Click();
+    v->CmdEliminarConf_Click();
+    EXPECT_EQ(env.windows().messages().size(), 2);
+
+    // A file that is not a profile: said so, nothing changed, the program
+    // goes on.
+    QFile ajeno(QDir(carpeta_cnfg).filePath(QStringLiteral("ajeno.reg")));
+    ASSERT_TRUE(ajeno.open(QIODevice::WriteOnly));
+    ajeno.write("[OpcionesTPV]\nPuertoCajon=LPT1\n");
+    ajeno.close();
+    v->cargarRegistros();
+    v->FileRegistro->setCurrentRow(0);
+    ASSERT_EQ(v->FileRegistro->currentItem()->text(), u"ajeno.reg");
+    env.windows().clear();
+    env.windows().answerMessage(MsgResult::Ok);
+    v->CmdCargarConf_Click();
+    EXPECT_EQ(tpv("PuertoCajon"), u"COM 7");
+    EXPECT_FALSE(principal.cerrada);
+    EXPECT_EQ(env.windows().messages().size(), 2);
+
+    // Loading rewrites every setting: it needs the right to store.
+    estado().UsuarioActual = QStringLiteral("CAMARERO");
+    v->FileRegistro->setCurrentRow(1);
+    env.windows().clear();
+    v->CmdCargarConf_Click();
+    EXPECT_EQ(env.windows().messages(), QStringList { kSinAcceso });
+    EXPECT_EQ(tpv("PuertoCajon"), u"COM 7");
+    EXPECT_FALSE(principal.cerrada);
+    estado().FormularioPrincipal = nullptr;
+}
+
+// ---- Calendar ----
+
+TEST_F(PaginasDispositivos, CalendarioFamiliasYMedidas)
+{
+    auto vacia = abre();
+    EXPECT_EQ(vacia->lista(QStringLiteral("comPulseras"))->count(), 0);
+    guarda(*vacia);
+    const auto eventos = [&](const char* clave) { return env.settingsStore().get(QStringLiteral("Eventos"), t8(clave)); };
+    EXPECT_EQ(eventos("idFamilia"), u"0");
+    EXPECT_EQ(eventos("idTartas"), u"0");
+    EXPECT_EQ(eventos("margen_superior"), u"7");
+    EXPECT_EQ(eventos("tamaño_ancho"), u"38");
+    EXPECT_EQ(eventos("tamaño_alto"), u"21,2");
+    EXPECT_EQ(eventos("eti_margen_inferior"), u"2");
+
+    carpeta.añade_filas(QStringLiteral("Familias"),
+        { m({ { "Codigo", 12 }, { "Nombre", "Tartas" } }), m({ { "Codigo", 30 }, { "Nombre", "Bebidas" } }),
+            m({ { "Codigo", 4 }, { "Nombre", "Pulseras" } }) });
+    env.settingsStore().save(QStringLiteral("Eventos"), QStringLiteral("idtartas"), QStringLiteral("12"));
+    env.settingsStore().save(QStringLiteral("Eventos"), QStringLiteral("idFamilia"), QStringLiteral("x"));
+    env.settingsStore().save(QStringLiteral("Eventos"), QStringLiteral("margen_superior"), QString());
+    auto v = abre();
+    EXPECT_EQ(v->lista(QStringLiteral("comTartas"))->currentText(), u"12 - Tartas");
+    EXPECT_EQ(v->lista(QStringLiteral("comPulseras"))->currentText(), u"30 - Bebidas");
+    EXPECT_EQ(v->valor(QStringLiteral("txtmargen_superior")).toString(), u"7");
+    EXPECT_FALSE(v->marcado());
+
+    // "Cancelar" leaves the calendar as typed; the next save stores it.
+    qobject_cast<QLineEdit*>(v->control(QStringLiteral("txteti_margen_superior")))->setText(QStringLiteral("3,5"));
+    v->lista(QStringLiteral("comPulseras"))->setCurrentIndex(0);
+    v->carga_todas_opciones();
+    EXPECT_EQ(v->valor(QStringLiteral("txteti_margen_superior")).toString(), u"3,5");
+    EXPECT_FALSE(v->marcado());
+    guarda(*v);
+    EXPECT_EQ(eventos("eti_margen_superior"), u"3,5");
+    EXPECT_EQ(eventos("idFamilia"), u"4");
+    EXPECT_EQ(eventos("idTartas"), u"12");
+}
