@@ -30,6 +30,9 @@ int main(int argc, char** argv)
     const QString ruta = vq::bench::genera_empresa(carpeta, tamano);
     vq::bench::abre_empresa_generada(carpeta, ruta, false);
     vq::estado().CapturaErrores = true;
+    // Fake printers: the recording printer names the current one on every
+    // text, and the system's would ask the print server each time.
+    vq::instala_impresoras(std::make_unique<vq::ImpresorasFalsas>(QStringList { QStringLiteral("Oficina") }));
     auto objeto = std::make_unique<vq::ObjetoImpresoraFalso>();
     vq::ObjetoImpresoraFalso& impresora = *objeto;
     vq::instala_objeto_impresora(std::move(objeto));
