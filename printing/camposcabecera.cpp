@@ -25,14 +25,14 @@ namespace {
         p.texto = codigo_postal_de(p.cabecera, QStringLiteral("Proveedor"), QStringLiteral("Proveedores"));
     }
 
-    // A name of a master table by the header's code; receipt formats keep
-    // its first 20 characters.
+    // Receipt formats keep the first 20 characters of a name.
     void recorta_en_ticket(Peticion& p)
     {
         const QVariant ticket = p.formato.valor(QStringLiteral("Ticket"));
         if (ticket.isValid() && !ticket.isNull() && ticket.toBool() && p.texto.size() > 20)
             p.texto.truncate(20);
     }
+    // A name of a master table by the header's code.
     void nombre_recortado(Peticion& p, const QString& tabla, const QString& columna_codigo)
     {
         p.texto = busca(tabla, sin_tipo(p.cabecera.valor(columna_codigo)), QStringLiteral("Nombre"));
