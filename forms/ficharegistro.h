@@ -92,6 +92,9 @@ struct DescripcionFicha {
     // An accepted touch keyboard moves on as a Tab would, so the box's leave
     // checks run.
     bool tab_tras_teclado = false;
+    // The box the keyboard button serves before any box had the focus
+    // (99: none).
+    int campo_activo_inicial = 99;
     QString texto_codigo_existe = QStringLiteral("Este código ya existe.");
     bool propone_codigo = true; // a new record gets the next free code
     bool busca = true; // "buscar" button and Ctrl+B
@@ -295,6 +298,8 @@ protected:
     // decimals (a shown record is not taken as edited for it).
     void reescribe_importe(int i);
     void habilita_campo(int i, bool habilitado);
+    // Every toolbar button and box on or off (with the member's own controls).
+    void habilita_controles(bool habilitado);
     void avisa(const QString& texto) const;
     void pide_foco_campo(int i) { emit pide_foco(i); }
     db::Recordset& tabla() { return *m_tabla; }
@@ -307,7 +312,6 @@ private:
     void ordena(int posicion);
     void muestra_vacia();
     void grupo(int g, bool habilitado);
-    void habilita_controles(bool habilitado);
     bool comprueba_derecho(const QString& derecho) const;
     bool busca(const QVariant& codigo, const QString& op = QStringLiteral("="));
     QVariant clave_de_texto(const QString& texto) const;

@@ -392,6 +392,8 @@ namespace {
 
 } // namespace
 
+bool campo_formato_conocido(const QString& campo) { return despacho().por_nombre.contains(campo); }
+
 QString dime_valor_campo_formato(const RegistroFormato& formato, const RegistroFormato& elemento,
     const RegistroFormato& cabecera, const RegistroFormato& linea, const RegistroFormato& empresa, int32_t numero,
     bool& memo_impreso, bool cabecera_encontrada, ContextoFormato* contexto)

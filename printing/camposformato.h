@@ -118,6 +118,10 @@ QString dime_valor_campo_formato(const RegistroFormato& formato, const RegistroF
     const RegistroFormato& cabecera, const RegistroFormato& linea, const RegistroFormato& empresa, int32_t numero,
     bool& memo_impreso, bool cabecera_encontrada, ContextoFormato* contexto = nullptr);
 
+// Whether the resolver has a name of its own for an item's "Campo" (any
+// other name is read as a column of the document's header).
+bool campo_formato_conocido(const QString& campo);
+
 // The characters a memo line takes ("Opciones"/"ImprimirCaracteresLinea",
 // 70 when unset, at least 1).
 int caracteres_linea_memo();
