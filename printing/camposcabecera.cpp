@@ -25,19 +25,27 @@ namespace {
         p.texto = codigo_postal_de(p.cabecera, QStringLiteral("Proveedor"), QStringLiteral("Proveedores"));
     }
 
-    // A name of a master table by the header's code; receipt formats keep
-    // its first 20 characters.
-    void nombre_recortado(Peticion& p, const QString& tabla, const QString& columna_codigo)
+    // Receipt formats keep the first 20 characters of a name.
+    void recorta_en_ticket(Peticion& p)
     {
-        p.texto = busca(tabla, sin_tipo(p.cabecera.valor(columna_codigo)), QStringLiteral("Nombre"));
         const QVariant ticket = p.formato.valor(QStringLiteral("Ticket"));
         if (ticket.isValid() && !ticket.isNull() && ticket.toBool() && p.texto.size() > 20)
             p.texto.truncate(20);
     }
+    // A name of a master table by the header's code.
+    void nombre_recortado(Peticion& p, const QString& tabla, const QString& columna_codigo)
+    {
+        p.texto = busca(tabla, sin_tipo(p.cabecera.valor(columna_codigo)), QStringLiteral("Nombre"));
+        recorta_en_ticket(p);
+    }
     void nombre_camarero(Peticion& p) { nombre_recortado(p, QStringLiteral("Camareros"), QStringLiteral("Camarero")); }
     void nombre_mesa(Peticion& p) { nombre_recortado(p, QStringLiteral("Mesas"), QStringLiteral("Mesa")); }
 
-    void personas(Peticion& p) { p.texto = sin_tipo(p.cabecera.valor(QStringLiteral("Personas"))); }
+    void personas(Peticion& p)
+    {
+        p.texto = sin_tipo(p.cabecera.valor(QStringLiteral("Personas")));
+        recorta_en_ticket(p);
+    }
 
     void mesa(Peticion& p)
     {
@@ -161,7 +169,7 @@ namespace {
     {
         if (p.cabecera_encontrada)
             p.texto = importe_cabecera(p);
-        else
+        else if (!p.contexto || !p.contexto->bloque_cabecera) // the header block's is the document's only
             importe_linea(p);
     }
 } // namespace

@@ -102,6 +102,8 @@ void añade_campos_empresa_cliente(TablaCampos& t)
         { QStringLiteral("NIF Empresa"), columna_empresa<kNif> },
         { QStringLiteral("Código Turismo"), columna_empresa<kAfiliacion> },
         { QStringLiteral("Registro Mercantil Empresa"), columna_empresa<kRegistroMercantil> },
+        // As the designer stores the name: its first 25 characters.
+        { QStringLiteral("Registro Mercantil Empres"), columna_empresa<kRegistroMercantil> },
         { QStringLiteral("Observaciones Empresa"), columna_empresa<kObservaciones> },
         { QStringLiteral("Nombre Caja"), columna_maestro<kCajas, kCaja, kNombre> },
         { QStringLiteral("Razon Social Cliente"), columna_cliente<kRazonSocial> },

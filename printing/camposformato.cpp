@@ -242,6 +242,37 @@ QStringList trocea_memo(const QString& texto, int longitud)
     return piezas;
 }
 
+namespace detalle {
+
+    bool es_campo_bloque_cabecera(const QString& campo)
+    {
+        static const QSet<QString> nombres = [] {
+            QSet<QString> n;
+            for (const char* c : { "Texto Fijo", "Nombre Empresa", "Razon Social Empresa", "Actividad Empresa",
+                     "Domicilio Empresa", "Codigo Postal Empresa", "Poblacion Empresa", "Provincia Empresa",
+                     "Pais Empresa", "Telefono 1 Empresa", "Telefono 2 Empresa", "Fax Empresa", "E-Mail Empresa",
+                     "Web Empresa", "NIF Empresa", "Código Turismo", "Registro Mercantil Empresa",
+                     "Registro Mercantil Empres", "Observaciones Empresa", "Nombre Caja", "Razon Social Cliente",
+                     "Domicilio Cliente", "Codigo Postal Cliente", "Poblacion Cliente", "Provincia Cliente",
+                     "Pais Cliente", "Telefono 1 Cliente", "Telefono 2 Cliente", "Fax Cliente", "E-Mail Cliente",
+                     "Web Cliente", "NIF Cliente", "Zona Cliente", "Persona Contacto Cliente",
+                     "Telefono Contacto Cliente", "Banco Cliente", "Domicilio Banco Cliente", "Poblacion Banco Cliente",
+                     "Provincia Banco Cliente", "Entidad Banco Cliente", "Sucursal Banco Cliente", "DC Banco Cliente",
+                     "Cuenta Banco Cliente", "IBAN Banco Cliente", "CC Para Imprimir Cliente", "Razon Social Proveedor",
+                     "Domicilio Proveedor", "Codigo Postal Proveedor", "Poblacion Proveedor", "Provincia Proveedor",
+                     "Pais Proveedor", "Telefono 1 Proveedor", "Telefono 2 Proveedor", "Fax Proveedor",
+                     "E-Mail Proveedor", "Web Proveedor", "NIF Proveedor", "Nombre Camarero", "Nombre Mesa", "Personas",
+                     "Nombre Tipo de Trabajo", "Nombre Representante", "Nombre Forma de Pago", "Numero (3 digitos)",
+                     "Hora", "Tipo Portes", "Codigo Postal", "Numero Pagina", "Importe", "Importe en Letra",
+                     "Importe en Euros", "Importe Parte" })
+                n.insert(QString::fromUtf8(c));
+            return n;
+        }();
+        return nombres.contains(campo);
+    }
+
+} // namespace detalle
+
 namespace {
 
     // ------------------------------------------------------------ fixed kinds
@@ -303,6 +334,33 @@ namespace {
         imprime_memo(p, sin_tipo(v));
     }
 
+    // ------------------------------------------------------------ the header block
+
+    bool formato_ticket(const Peticion& p)
+    {
+        if (!p.formato.tiene(QStringLiteral("Ticket")))
+            return false;
+        const QVariant v = p.formato.valor(QStringLiteral("Ticket"));
+        return v.isValid() && !v.isNull() && v.toBool();
+    }
+
+    // Any other name of the header block: the header's column, only when the
+    // document was found; a memo column in pieces on a page, whole on a
+    // receipt format.
+    void columna_bloque_cabecera(Peticion& p, const QString& campo, bool ticket)
+    {
+        if (!p.cabecera_encontrada)
+            return;
+        const QVariant v = p.cabecera.valor(campo);
+        if (!ticket && p.cabecera.es_memo(campo)) {
+            p.memo_impreso = true;
+            imprime_memo(p, sin_tipo(v));
+            return;
+        }
+        p.memo_impreso = false;
+        p.texto = sin_tipo(v);
+    }
+
     // ------------------------------------------------------------ the dispatch
 
     // The names in the order they are tried, and each name's first handler.
@@ -357,6 +415,20 @@ QString dime_valor_campo_formato(const RegistroFormato& formato, const RegistroF
             }
         }
         const DespachoCampos& d = despacho();
+        if (contexto && contexto->bloque_cabecera) {
+            const bool ticket = formato_ticket(p);
+            const bool dibujo = campo == u"Línea" || campo == u"Cuadro" || campo == u"Cuadro Sombreado";
+            const Manejador m = d.por_nombre.value(campo);
+            if (m && (dibujo ? !ticket : es_campo_bloque_cabecera(campo)))
+                m(p);
+            else
+                columna_bloque_cabecera(p, campo, ticket);
+            return p.texto;
+        }
+        if (contexto && contexto->detalle_ticket) {
+            detalle_ticket(p, campo);
+            return p.texto;
+        }
         const auto it = d.por_nombre.constFind(campo);
         if (it != d.por_nombre.cend())
             (*it)(p);

@@ -74,6 +74,20 @@ struct ContextoFormato {
     // prints whole there, whatever the format's description length.
     bool documento = false;
 
+    // The header block engine: only the names of the header vocabulary are
+    // resolved (the lines and boxes on a page only); any other name is the
+    // header's column of that name, read only when the document was found,
+    // a memo column printed in pieces on a page and whole on a receipt
+    // format.
+    bool bloque_cabecera = false;
+
+    // The document engine's detail on a receipt format: the quantity with
+    // the ticket decimals (the pending quantity when set), the amount from
+    // the printed quantity and price with the decimals of a document total,
+    // the description cut to the format's length, and no article names.
+    bool detalle_ticket = false;
+    std::optional<double> cantidad_pendiente;
+
     // The document's totals, computed once for the printout: every item
     // reads the figures the document gives at that moment, as a recompute
     // would, while the document does not change during the printout. Call

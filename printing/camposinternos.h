@@ -40,6 +40,10 @@ void añade_campos_totales(TablaCampos& t);
 
 // The amount of the current line ("Importe" outside the header section).
 void importe_linea(Peticion& p);
+// An item of the document engine's detail on a receipt format.
+void detalle_ticket(Peticion& p, const QString& campo);
+// The header block's vocabulary: true when the name is one of it.
+bool es_campo_bloque_cabecera(const QString& campo);
 
 // A value formatted without a kind, or with one.
 QString sin_tipo(const QVariant& v);

@@ -156,6 +156,45 @@ void importe_linea(Peticion& p)
     p.texto = importe_o_nada(v, moneda);
 }
 
+void detalle_ticket(Peticion& p, const QString& campo)
+{
+    if (campo == u"Texto Fijo") {
+        p.texto = sin_tipo(p.elemento.valor(QStringLiteral("Texto")));
+    } else if (campo == u"Cantidad") {
+        if (p.contexto->cantidad_pendiente) {
+            p.texto = con_tipo(QVariant(*p.contexto->cantidad_pendiente), tipo_valor::CantidadTicket);
+            return;
+        }
+        const QVariant v = p.linea.valor(QStringLiteral("Cantidad"));
+        if (numero(v) != 0)
+            p.texto = con_tipo(v, tipo_valor::CantidadTicket);
+    } else if (campo == u"Precio") {
+        precio(p);
+    } else if (campo == u"Precio Base") {
+        precio_sin_impuesto(p);
+    } else if (campo == u"Descuento") {
+        descuento(p);
+    } else if (campo == u"Importe") {
+        // From the quantity at the ticket decimals and the price as printed,
+        // shown with the decimals of a document total.
+        const double q = redondea(numero(p.linea.valor(QStringLiteral("Cantidad"))), tipo_valor::CantidadTicket);
+        const Currency pr = redondea(importe(p.linea.valor(QStringLiteral("Precio"))), moneda_documento(p));
+        p.texto = importe_o_nada(neto(pr, q, descuento_redondeado(p)), tipo_valor::Total);
+    } else if (campo == u"Importe Base") {
+        importe_base(p);
+    } else {
+        QString t = sin_tipo(p.linea.valor(campo));
+        if (campo == u"Descripcion") {
+            int32_t n = texto_a_long(sin_tipo(p.formato.valor(QStringLiteral("Longitud Descripcion"))));
+            if (n == 0)
+                n = 16;
+            if (n > 0 && t.size() > n)
+                t.truncate(n);
+        }
+        p.texto = t;
+    }
+}
+
 void añade_campos_linea(TablaCampos& t)
 {
     const TablaCampos campos = {

@@ -55,8 +55,9 @@ ClavesImpresoraTicket ClavesImpresoraTicket::de(int n)
         return { QStringLiteral("ConexionTicket1"), QStringLiteral("UsarCodigosControlTicket1"),
             QStringLiteral("TicketModelo"), QStringLiteral("TicketPuerto"), QStringLiteral("TicketInicioDatos"),
             QStringLiteral("TicketFinDatos"), QStringLiteral("TicketCortePapel"), QStringLiteral("TicketActivaGrande"),
-            QStringLiteral("TicketQuitaGrande"), QStringLiteral("TicketActivaColor"), QStringLiteral("TicketQuitaColor"),
-            QStringLiteral("TicketActivaSubrayado"), QStringLiteral("TicketQuitaSubrayado"), QStringLiteral("Ticket") };
+            QStringLiteral("TicketQuitaGrande"), QStringLiteral("TicketActivaColor"),
+            QStringLiteral("TicketQuitaColor"), QStringLiteral("TicketActivaSubrayado"),
+            QStringLiteral("TicketQuitaSubrayado"), QStringLiteral("Ticket") };
     const QString t = QStringLiteral("Ticket") + QString::number(n);
     return { QStringLiteral("ConexionTicket") + QString::number(n),
         QStringLiteral("UsarCodigosControlTicket") + QString::number(n),
@@ -145,7 +146,7 @@ FormaEmision elige_forma_emision(int n, const QString& conexion, const QString& 
 }
 
 bool emite_buffer(BufferLineasTicket& b, int n, const QString& conexion, const QString& codigos_control,
-    const QStringList& preambulo)
+    const QStringList& preambulo, bool en_lugar)
 {
     const ClavesImpresoraTicket c = ClavesImpresoraTicket::de(n);
     const SecuenciasLinea s = SecuenciasLinea::de(c);
@@ -159,6 +160,8 @@ bool emite_buffer(BufferLineasTicket& b, int n, const QString& conexion, const Q
             if (i == 1) {
                 for (const QString& p : preambulo)
                     ok = escribe_impresora_raw(toWindows1252(p) + kFinLineaTicket, false) && ok;
+                if (en_lugar)
+                    break;
             }
             ok = escribe_impresora_raw(t, true) && ok;
             b.linea(i).texto.clear();
@@ -179,6 +182,8 @@ bool emite_buffer(BufferLineasTicket& b, int n, const QString& conexion, const Q
             if (i == 1) {
                 for (const QString& t : preambulo)
                     p.imprime(t);
+                if (en_lugar)
+                    break;
             }
             p.imprime(l.texto);
             l.texto.clear();
@@ -197,6 +202,8 @@ bool emite_buffer(BufferLineasTicket& b, int n, const QString& conexion, const Q
                     salida.escribe(toWindows1252(p) + kFinLineaTicket);
                     pausa_impresion(retardo);
                 }
+                if (en_lugar)
+                    break;
             }
             salida.escribe(t + kFinLineaTicket);
             b.linea(i).texto.clear();
@@ -222,6 +229,8 @@ bool emite_buffer(BufferLineasTicket& b, int n, const QString& conexion, const Q
                     f.escribe(toWindows1252(p));
                     pausa_impresion(retardo);
                 }
+                if (en_lugar)
+                    break;
             }
             f.escribe(t);
             b.linea(i).texto.clear();

@@ -26,8 +26,8 @@ int retardo_puerto_impresion();
 
 // The setting keys of POS printer n (1 to 5), section "OpcionesTPV".
 struct ClavesImpresoraTicket {
-    QString conexion, codigos_control, modelo, puerto, inicio, fin, corte, activa_grande, quita_grande,
-        activa_color, quita_color, activa_subrayado, quita_subrayado, prefijo;
+    QString conexion, codigos_control, modelo, puerto, inicio, fin, corte, activa_grande, quita_grande, activa_color,
+        quita_color, activa_subrayado, quita_subrayado, prefijo;
     static ClavesImpresoraTicket de(int n);
 };
 
@@ -93,10 +93,11 @@ enum class FormaEmision { ColaCodigos, Objeto, Serie, Fichero };
 FormaEmision elige_forma_emision(int n, const QString& conexion, const QString& codigos_control);
 
 // Sends lines 1 to ultima() of the buffer to printer n (the preamble before
-// line 1) and empties each line sent. The spooled job and the printer object
-// are left open for the caller to end; a port is closed on every way out.
-// False when the printer did not take every byte; errors reach the caller.
+// line 1, or with en_lugar the preamble alone in place of the lines) and
+// empties each line sent. The spooled job and the printer object are left
+// open for the caller to end; a port is closed on every way out. False when
+// the printer did not take every byte; errors reach the caller.
 bool emite_buffer(BufferLineasTicket& b, int n, const QString& conexion, const QString& codigos_control,
-    const QStringList& preambulo = {});
+    const QStringList& preambulo = {}, bool en_lugar = false);
 
 } // namespace vq::impresion

@@ -221,9 +221,10 @@ namespace {
 
     using Motor = MotorImpresion;
 
-    // The text of a detail item on a receipt printer.
-    QString texto_detalle(const db::Recordset& e, const db::Recordset& l, int moneda, int longitud, bool pendientes,
-        double pendiente, Motor motor = Motor::Ticket)
+    // The receipt engine's text of a detail item on a receipt printer (the
+    // document engine's comes from the resolver).
+    QString texto_detalle(
+        const db::Recordset& e, const db::Recordset& l, int moneda, int longitud, bool pendientes, double pendiente)
     {
         const QString campo = texto(e, QStringLiteral("Campo"));
         auto valor = [&l](const char* c) {
@@ -232,10 +233,9 @@ namespace {
         };
         const double q = valor("Cantidad").toDouble();
         const double p = valor("Precio").toDouble();
-        const bool documento = motor == Motor::Documento;
         if (campo == u"Texto Fijo")
             return formatea_valor(e.value(QStringLiteral("Texto")));
-        if (campo == u"Descripcion Larga" && !documento)
+        if (campo == u"Descripcion Larga")
             return dime_campo_tabla(QStringLiteral("Articulos"), valor("Articulo"), QStringLiteral("Descripcion"),
                 false, true);
         if (campo == u"Cantidad") {
@@ -270,21 +270,6 @@ namespace {
         if (campo == u"Precio Base") {
             const Currency b = precio_base();
             return b == Currency() ? QString() : formatea_valor(QVariant::fromValue(b), moneda);
-        }
-        if (documento && (campo == u"Importe" || campo == u"Importe Base")) {
-            // The document engine: the amount from the quantity at the
-            // ticket decimals and the price as printed, shown with the
-            // document-total decimals; the base amount from the quantity at
-            // its own decimals and the price without tax as computed.
-            const bool base = campo == u"Importe Base";
-            const Currency cantidad = como_importe(formatea_valor(valor("Cantidad"),
-                base ? tipo_valor::Cantidades : tipo_valor::CantidadTicket));
-            const Currency precio = base ? precio_base() : como_importe(formatea_valor(valor("Precio"), moneda));
-            const Currency bruto = precio * cantidad;
-            const Currency dto = bruto * como_importe(formatea_valor(valor("Descuento"), tipo_valor::Descuento))
-                / Currency::fromInt(100);
-            const QString t = formatea_valor(QVariant::fromValue(bruto - dto), base ? moneda : tipo_valor::Total);
-            return texto_a_single(t) == 0 ? QString() : t;
         }
         if (campo == u"Importe")
             return importe(como_importe(formatea_valor(valor("Precio"), moneda)));
@@ -468,6 +453,8 @@ namespace {
         int fila = 1;
         int32_t formato = 0, numero = 0;
         bool propia = false;
+        // False once a page's header did not reach the printer whole.
+        bool ok = true;
 
         double y(double tamaño) const { return y_fila_pagina(alto_cabecera, fila, tamaño); }
         // After each row: past the footer zone, the page ends with its
@@ -482,7 +469,7 @@ namespace {
                 ++estado().NumeroPagina;
                 fila = 1;
                 p.nueva_pagina();
-                imprime_cabecera_formato(formato, numero, propia, false);
+                ok = imprime_cabecera_formato(formato, numero, propia, false) && ok;
             } else {
                 ++fila;
             }
@@ -538,7 +525,7 @@ namespace {
     // the format's Detalle the heading on a line of its own and the note's
     // lines, each a receipt line sent as the document's lines are.
     bool imprime_albaran_ticket(const AlbaranReferido& a, const db::Recordset& formato, db::Recordset& items,
-        int longitud, int n, const Conexion& con, Motor motor)
+        int longitud, int n, const Conexion& con, Motor motor, const RegistrosPagina& base)
     {
         if (!a.cabecera)
             return true;
@@ -570,11 +557,21 @@ namespace {
         const int moneda = a.cabecera->hasField(QStringLiteral("Moneda"))
             ? a.cabecera->value(QStringLiteral("Moneda")).toInt()
             : tipo_valor::Euros;
+        // The document engine prints a note's lines with the values a page
+        // gives them.
+        RegistrosPagina r = base;
+        r.cabecera = RegistroFormato(*a.cabecera);
+        r.linea = RegistroFormato(*lineas);
         for (; !lineas->eof(); lineas->moveNext()) {
             linea.clear();
             for (items.moveFirst(); !items.eof(); items.moveNext()) {
                 ultimo = elemento_de(items);
-                coloca(linea, texto_detalle(items, *lineas, moneda, longitud, false, 0, motor), ultimo);
+                bool memo = false;
+                const QString t = motor == Motor::Documento
+                    ? dime_valor_campo_formato(
+                        r.formato, RegistroFormato(items), r.cabecera, r.linea, {}, r.numero, memo, false, r.contexto)
+                    : texto_detalle(items, *lineas, moneda, longitud, false, 0);
+                coloca(linea, t, ultimo);
             }
             ok = emite_detalle(linea, ultimo, n, con) && ok;
         }
@@ -632,23 +629,101 @@ namespace {
     }
 
     struct CabeceraFormatoInstalada {
-        std::function<void(int32_t, int32_t, bool, bool)> cabecera;
+        CabeceraFormato cabecera;
     };
+
+    // Whether the header picture goes out: always on a page; on a receipt
+    // format only to a printer driven through Windows, by its connection or,
+    // without one, by its model.
+    bool imagen_cabecera(bool ticket, int n)
+    {
+        if (!ticket)
+            return true;
+        const ClavesImpresoraTicket c = ClavesImpresoraTicket::de(n);
+        const QString conexion = ajuste_motor(c.conexion);
+        if (!conexion.isEmpty())
+            return conexion.startsWith(QStringLiteral("[Windows]"));
+        return es_conexion_windows(ajuste_motor(c.modelo));
+    }
 } // namespace
 
-void instala_cabecera_formato(std::function<void(int32_t, int32_t, bool, bool)> cabecera)
+void instala_cabecera_formato(CabeceraFormato cabecera)
 {
     context().part<CabeceraFormatoInstalada>().cabecera = std::move(cabecera);
 }
 
-void imprime_cabecera_formato(int32_t formato, int32_t numero, bool segunda_impresora, bool indicador)
+bool imprime_cabecera_formato(int32_t formato, int32_t numero, bool segunda_impresora, bool indicador)
 {
     const auto& c = context().part<CabeceraFormatoInstalada>().cabecera;
     if (c)
-        c(formato, numero, segunda_impresora, indicador);
-    else
-        imprime_cabecera_ticket(formato, numero, segunda_impresora ? 2 : 1, false, segunda_impresora);
+        return c(formato, numero, segunda_impresora, indicador);
+    return imprime_cabecera_documento(formato, numero, segunda_impresora, indicador);
 }
+
+namespace {
+    bool imprime_bloque_cabecera(int32_t formato, int32_t numero, bool segunda_impresora, bool solo_numero_fecha);
+}
+
+bool imprime_cabecera_documento(int32_t formato, int32_t numero, bool segunda_impresora, bool solo_numero_fecha)
+{
+    try {
+        return imprime_bloque_cabecera(formato, numero, segunda_impresora, solo_numero_fecha);
+    } catch (const VqError& e) {
+        // With error trapping on, a printer that could not be reached ends
+        // the header, and the caller is told.
+        if (!estado().CapturaErrores)
+            throw;
+        if (ultimo_fallo_impresora().isEmpty())
+            anota_fallo_impresora(e.descripcion());
+        return false;
+    }
+}
+
+namespace {
+    bool imprime_bloque_cabecera(int32_t formato, int32_t numero, bool segunda_impresora, bool solo_numero_fecha)
+    {
+        auto f = abre_formato(formato);
+        if (!f)
+            return true;
+        const int n = segunda_impresora ? 2 : 1;
+        const bool ticket = si(*f, QStringLiteral("Ticket"));
+        const QString fichero = texto(*f, QStringLiteral("Fichero"));
+        auto cabecera = busca_cabecera(tabla_cabecera(fichero), numero);
+        const bool encontrada = cabecera != nullptr;
+        auto empresa = abre_empresa();
+        const RegistroFormato reg_empresa = empresa->eof() ? RegistroFormato() : RegistroFormato(*empresa);
+        ContextoFormato contexto;
+        contexto.bloque_cabecera = true;
+        contexto.tabla_lineas = tipos_documento().contains(fichero) ? QStringLiteral("Lineas ") + fichero : QString();
+        if (imagen_cabecera(ticket, n))
+            pinta_imagen_formato(texto(*f, QStringLiteral("Archivo Imagen")),
+                cm(*f, QStringLiteral("Horizontal Imagen")), cm(*f, QStringLiteral("Vertical Imagen")));
+        if (!ticket) {
+            const RegistrosPagina r { RegistroFormato(*f), encontrada ? RegistroFormato(*cabecera) : RegistroFormato(),
+                {}, reg_empresa, numero, encontrada, &contexto };
+            for (auto items = abre_elementos(formato, QStringLiteral("Cabecera")); !items->eof(); items->moveNext())
+                dibuja_elemento(
+                    *items, cm(*items, QStringLiteral("Horizontal")), cm(*items, QStringLiteral("Vertical")), r, false);
+            return true;
+        }
+        BufferLineasTicket b = compone_seccion(
+            formato, QStringLiteral("Cabecera"), *f, cabecera.get(), encontrada, numero, contexto, reg_empresa);
+        // A format without header items sends nothing.
+        if (b.ultima() == 0)
+            return true;
+        QStringList bloque;
+        if (solo_numero_fecha) {
+            bloque << QString();
+            if (encontrada)
+                bloque << QStringLiteral("Numero: ")
+                        + QString::number(cabecera->value(QStringLiteral("Numero")).toLongLong())
+                        + QStringLiteral("  Fecha: ") + formatea_valor(cabecera->value(QStringLiteral("Fecha")));
+            bloque << QString();
+        }
+        const Conexion con = Conexion::de(n, true);
+        return emite_buffer(b, n, con.texto, con.codigos, bloque, solo_numero_fecha);
+    }
+} // namespace
 
 bool imprime_cabecera_ticket(
     int32_t CodigoFormato, int32_t NumeroDocumento, int NumeroImpresora, bool OpcionCabecera, bool ImpresoraPropia)
@@ -761,9 +836,11 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
             // The document engine checks printer 1's port, whichever printer
             // prints.
             const QString puerto = documento ? QStringLiteral("TicketPuerto") : c.puerto;
-            if (ajuste_motor(QStringLiteral("ActivarControlPuerto")) == u"Si" && !comprueba_impresora_tickets(puerto)) {
+            if (ajuste_motor(QStringLiteral("ActivarControlPuerto")) == u"Si"
+                && !comprueba_impresora_tickets(puerto)) {
                 msgBox(kImpresoraTicketsNoConectada, MsgIcon::Information);
-                anota_fallo_impresora(kImpresoraTicketsNoConectada + QStringLiteral(" Puerto: ") + ajuste_motor(puerto));
+                anota_fallo_impresora(
+                    kImpresoraTicketsNoConectada + QStringLiteral(" Puerto: ") + ajuste_motor(puerto));
                 return false;
             }
         }
@@ -813,7 +890,7 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
 
     if (!SoloPie) {
         if (documento)
-            imprime_cabecera_formato(CodigoFormato, NumeroDocumento, n == 2, OpcionCabecera);
+            ok = imprime_cabecera_formato(CodigoFormato, NumeroDocumento, n == 2, OpcionCabecera) && ok;
         else
             ok = imprime_cabecera_ticket(CodigoFormato, NumeroDocumento, n, OpcionCabecera, propia_conexion) && ok;
         if (tipo.isEmpty()) // a single record: its header alone
@@ -825,12 +902,12 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
                     " FROM [Lineas Tickets de Venta] LEFT JOIN Articulos ON [Lineas Tickets de Venta].Articulo = "
                     "Articulos.Referencia WHERE [Lineas Tickets de Venta].Numero = ? AND "
                     "(Articulos.noImpFinal = 0 OR Articulos.noImpFinal IS NULL)");
-                const QString cols = QStringLiteral(
-                    "[Lineas Tickets de Venta].Numero, [Lineas Tickets de Venta].Articulo, "
-                    "[Lineas Tickets de Venta].Descripcion, [Lineas Tickets de Venta].Coste, "
-                    "[Lineas Tickets de Venta].Talla, [Lineas Tickets de Venta].Color, "
-                    "[Lineas Tickets de Venta].Precio, [Lineas Tickets de Venta].Descuento, "
-                    "[Lineas Tickets de Venta].IVA, [Lineas Tickets de Venta].RE");
+                const QString cols
+                    = QStringLiteral("[Lineas Tickets de Venta].Numero, [Lineas Tickets de Venta].Articulo, "
+                                     "[Lineas Tickets de Venta].Descripcion, [Lineas Tickets de Venta].Coste, "
+                                     "[Lineas Tickets de Venta].Talla, [Lineas Tickets de Venta].Color, "
+                                     "[Lineas Tickets de Venta].Precio, [Lineas Tickets de Venta].Descuento, "
+                                     "[Lineas Tickets de Venta].IVA, [Lineas Tickets de Venta].RE");
                 const QString sql = ajuste_motor(QStringLiteral("ImprimirAgrupadoTicketFinal")) == u"Si"
                     ? QStringLiteral("SELECT ") + cols
                         + QStringLiteral(", Sum([Lineas Tickets de Venta].Cantidad) AS Cantidad") + cond
@@ -840,8 +917,7 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
                 lineas = estado().BaseDatosEmpresa->openRecordset(
                     sql, db::RecordsetType::Snapshot, db::Params { NumeroDocumento });
             } else {
-                lineas = estado().BaseDatosEmpresa->openRecordset(
-                    QStringLiteral("SELECT * FROM [Lineas ") + tipo
+                lineas = estado().BaseDatosEmpresa->openRecordset(QStringLiteral("SELECT * FROM [Lineas ") + tipo
                         + QStringLiteral("] WHERE [Numero] = ? ORDER BY [Linea]"),
                     db::RecordsetType::Snapshot, db::Params { NumeroDocumento });
             }
@@ -858,7 +934,8 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
         PaginaDetalle pagina { cm(*formato, QStringLiteral("Alto")), cm(*formato, QStringLiteral("Alto Pie")),
             cm(*formato, QStringLiteral("Alto Cabecera")), 1, CodigoFormato, NumeroDocumento, propia_conexion };
         const RegistrosPagina regs { RegistroFormato(*formato),
-            encontrada ? RegistroFormato(*cabecera) : RegistroFormato(), {}, {}, NumeroDocumento, false, &contexto };
+            encontrada ? RegistroFormato(*cabecera) : RegistroFormato(), {}, {}, NumeroDocumento, false,
+            &contexto };
         for (; lineas && !lineas->eof(); lineas->moveNext()) {
             const db::Recordset& l = *lineas;
             if (l.hasField(QStringLiteral("Articulo")) && es_linea_albaran(l.value(QStringLiteral("Articulo")))) {
@@ -866,7 +943,7 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
                 if (!ticket)
                     imprime_albaran(a, *formato, *items, pagina, regs);
                 else if (hay_items)
-                    ok = imprime_albaran_ticket(a, *formato, *items, longitud, n, con_detalle, motor) && ok;
+                    ok = imprime_albaran_ticket(a, *formato, *items, longitud, n, con_detalle, motor, regs) && ok;
                 continue;
             }
             if (!ticket) {
@@ -897,14 +974,20 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
                 }
                 // Pending at the ticket-quantity decimals, an empty mark
                 // counting 0.
-                const double pendiente
-                    = texto_a_single(formatea_valor(l.value(QStringLiteral("Cantidad")), tipo_valor::CantidadTicket))
+                const double pendiente = texto_a_single(formatea_valor(
+                                             l.value(QStringLiteral("Cantidad")), tipo_valor::CantidadTicket))
                     - texto_a_single(formatea_valor(impresa, tipo_valor::CantidadTicket));
+                ContextoFormato receptor;
+                receptor.detalle_ticket = true;
+                if (solo_nuevos)
+                    receptor.cantidad_pendiente = pendiente;
                 QString detalle;
                 ElementoLinea ultimo;
                 for (items->moveFirst(); !items->eof(); items->moveNext()) {
                     ultimo = elemento_de(*items);
-                    const QString t = texto_detalle(*items, l, moneda, longitud, solo_nuevos, pendiente, motor);
+                    bool memo = false;
+                    const QString t = dime_valor_campo_formato(regs.formato, RegistroFormato(*items), regs.cabecera,
+                        RegistroFormato(l), {}, NumeroDocumento, memo, false, &receptor);
                     coloca_texto_linea(
                         detalle, t, int(std::lround(ultimo.horizontal)), ultimo.alineacion == u"Derecha");
                 }
@@ -933,6 +1016,7 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
             if (solo_nuevos && l.hasField(QStringLiteral("Linea")))
                 marcas << LineaComandaImpresa { l.value(QStringLiteral("Linea")).toInt(), cantidad };
         }
+        ok = pagina.ok && ok;
     }
 
     if (ticket) {
@@ -945,7 +1029,8 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
         // The footer zone at the foot of the page where the detail ended.
         const double y0 = cm(*formato, QStringLiteral("Alto")) - cm(*formato, QStringLiteral("Alto Pie"));
         const RegistrosPagina r { RegistroFormato(*formato),
-            encontrada ? RegistroFormato(*cabecera) : RegistroFormato(), {}, {}, NumeroDocumento, false, &contexto };
+            encontrada ? RegistroFormato(*cabecera) : RegistroFormato(), {}, {}, NumeroDocumento, false,
+            &contexto };
         for (auto items = abre_elementos(CodigoFormato, QStringLiteral("Pie")); !items->eof(); items->moveNext())
             dibuja_elemento(*items, cm(*items, QStringLiteral("Horizontal")),
                 y0 + cm(*items, QStringLiteral("Vertical")), r, true);
@@ -954,7 +1039,8 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
     // through a Windows printer.
     if (salida_por_windows(ticket, n, propia_conexion))
         pinta_imagen_formato(texto(*formato, QStringLiteral("Archivo Imagen Pie")),
-            cm(*formato, QStringLiteral("Horizontal Imagen Pie")), cm(*formato, QStringLiteral("Vertical Imagen Pie")));
+            cm(*formato, QStringLiteral("Horizontal Imagen Pie")),
+            cm(*formato, QStringLiteral("Vertical Imagen Pie")));
     ok = termina() && ok;
     // The kitchen marks only once the printer took the whole job.
     if (ok && !marcas.isEmpty() && (MarcarImpreso || documento))
@@ -967,8 +1053,7 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
 namespace {
 // Runs one printout under the one guard of both engines: the current printer put back
 // whatever happened, a printout cut short ends its jobs.
-template <typename F>
-bool en_turno(F&& imprime)
+template <typename F> bool en_turno(F&& imprime)
 {
     TurnoImpresion turno;
     if (!turno.concedido())

@@ -15,8 +15,7 @@ namespace vq::impresion {
 // only then; a failed print leaves them as they were. A call made while
 // another printout runs is refused (false, nothing printed).
 bool imprime_ticket_formato(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloPie, bool ImpresoraPropia,
-    bool SinCorte, bool OpcionCabecera, bool ComandaBarra, int NumeroImpresora, bool MarcarImpreso,
-    bool ImprimirTodo);
+    bool SinCorte, bool OpcionCabecera, bool ComandaBarra, int NumeroImpresora, bool MarcarImpreso, bool ImprimirTodo);
 
 // The document engine: document `numero` through format `formato`, on a page
 // of the Windows printer or line by line on receipt printer 1 (2 with
@@ -35,11 +34,24 @@ bool imprime_documento_papel(
 bool imprime_cabecera_ticket(
     int32_t CodigoFormato, int32_t NumeroDocumento, int NumeroImpresora, bool OpcionCabecera, bool ImpresoraPropia);
 
-// The header block printed again at the top of each new page of a format
-// laid out on a page (format, document, second printer, flag). Installable
-// for the paper engine; by default the format's header items as this engine
-// prints them on a page.
-void instala_cabecera_formato(std::function<void(int32_t, int32_t, bool, bool)> cabecera);
-void imprime_cabecera_formato(int32_t formato, int32_t numero, bool segunda_impresora, bool indicador);
+// The header block of a document through its format, on every page the
+// document engine begins and at each page break of this engine (format,
+// document, second printer, number and date only). Installable (tests); by
+// default imprime_cabecera_documento. True when the printer took every byte.
+using CabeceraFormato = std::function<bool(int32_t, int32_t, bool, bool)>;
+void instala_cabecera_formato(CabeceraFormato cabecera);
+bool imprime_cabecera_formato(int32_t formato, int32_t numero, bool segunda_impresora, bool indicador);
+
+// The header block engine. A page format: the header picture at its own
+// size, then each header item at its place in its font, style and colour
+// (lines and boxes drawn, a memo column of the header in lines of
+// "ImprimirCaracteresLinea" characters), on the page the caller began. A
+// receipt format: the items composed into lines and sent to receipt printer
+// 1, or 2 with segunda_impresora, by its own keys and connection; with
+// solo_numero_fecha an empty line, "Numero: …  Fecha: …" and an empty line
+// go in place of the header's lines. The picture of a receipt format goes
+// only to a printer driven through Windows. True when the printer took
+// every byte (nothing to print counts as taken).
+bool imprime_cabecera_documento(int32_t formato, int32_t numero, bool segunda_impresora, bool solo_numero_fecha);
 
 } // namespace vq::impresion

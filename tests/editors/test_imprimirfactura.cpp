@@ -140,10 +140,11 @@ namespace {
 // The printout of a document of customer 2 with one line, as the example's
 // invoice and note formats lay it out: the company, the title, the number
 // and date, the customer with its tax number and address, the line, and the
-// taxable base, the tax and the total.
+// taxable base, the tax and the total. The header's date is the header's
+// column as a date prints (day-month-year with hyphens).
 QStringList documento_esperado(const QString& titulo, const QString& linea, const QStringList& pie)
 {
-    const QString hoy = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString hoy = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
     const QString raya(40, u'-');
     return QStringList { QStringLiteral("EMPRESA DE EJEMPLO"), QString(), QString(), QStringLiteral("NIF:"), QString(),
         titulo, QStringLiteral("Número:   1").leftJustified(40 - hoy.size()) + hoy, QStringLiteral("Cliente:"),

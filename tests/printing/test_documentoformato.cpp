@@ -229,6 +229,7 @@ TEST_F(DocumentoFormato, FacturaEnPaginasConSuCabecera)
     instala_cabecera_formato([&](int32_t f, int32_t n, bool segunda, bool opcion) {
         cabeceras
             << QStringLiteral("%1/%2/%3/%4/p%5").arg(f).arg(n).arg(segunda).arg(opcion).arg(estado().NumeroPagina);
+        return true;
     });
     objeto->FontSize = 7;
 
@@ -344,12 +345,12 @@ TEST_F(DocumentoFormato, SegundaImpresoraPorElPuertoSerie)
     documento(kTickets, 7, {}, { { "COCIDO", 3, 9 } });
 
     EXPECT_TRUE(imprime_documento_formato(7, 7, 0, -1, 0, 0));
+    // A header without items sends nothing, not even its start and end.
     EXPECT_EQ(puerto.escrito.toStdString(),
-        b("\x1b@\x07"
-          "\x1b@\x1b!\x10"
+        b("\x1b@\x1b!\x10"
           "COCIDO\x1b!\x00\n\r\x07"
           "\x1b@  FIN\n\r\x1dV\x00\x07",
-            33));
+            30));
     EXPECT_TRUE(lee(puerto1).empty());
 }
 
@@ -456,4 +457,35 @@ TEST_F(DocumentoFormato, CocinaSinCantidadMarcaLoImpreso)
     EXPECT_EQ(marcas(), QStringList { "1/true/3" });
     EXPECT_TRUE(imprime_documento_formato(7, 7, 0, -1, 0, 0));
     EXPECT_TRUE(lee(puerto2).empty());
+}
+
+// An invoice made of delivery notes on a receipt format that shows them
+// whole: per note its heading on a line of its own and the note's lines with
+// the values a page gives them, in the invoice's order; an ordinary line
+// keeps the receipt's values.
+TEST_F(DocumentoFormato, GruposDeAlbaranesEnTicket)
+{
+    formato(11, "Facturas de Venta", true, m({ { "Detalle", true } }));
+    item(11, "Cabecera", "Texto Fijo", "FACTURA", 1, 1);
+    item(11, "Detalle", "Descripcion", "", 0, 30);
+    item(11, "Detalle", "Cantidad", "", 0, 36, "Derecha");
+    item(11, "Detalle", "Importe", "", 0, 46, "Derecha");
+    documento(QStringLiteral("Albaranes de Venta"), 15, { { "Fecha", QDate(2026, 12, 16) } }, { { "COCIDO", 2, 10 } });
+    documento(QStringLiteral("Albaranes de Venta"), 16, { { "Fecha", QDate(2026, 12, 17) } },
+        { { "TORTILLA", 1, 3.5 }, { "COCIDO", 1, 10 } });
+    documento(QStringLiteral("Facturas de Venta"), 5, {},
+        { { "ALBARAN15", 0, 0 }, { "ALBARA16", 0, 0 }, { "COCIDO", 1, 9 } });
+    for (const char* t : { "Lineas Albaranes de Venta", "Lineas Facturas de Venta" })
+        estado().BaseDatosEmpresa->execute(
+            QStringLiteral("UPDATE [%1] SET Descripcion = Articulo").arg(QString::fromUtf8(t)));
+
+    ASSERT_TRUE(imprime_documento_formato(11, 5, 0, 0, 0, 0));
+    const auto fila = [](const QString& d, const QString& c, const QString& i) {
+        return QString(30 - d.size(), u' ') + d + QString(6 - c.size(), u' ') + c + QString(10 - i.size(), u' ') + i;
+    };
+    const QString salida = fromWindows1252(QByteArray::fromStdString(lee(puerto1)));
+    EXPECT_EQ(salida.split(QStringLiteral("\r\n")),
+        (QStringList { "FACTURA", QStringLiteral("  Albarán nº 15 del 16-12-2026"), fila("COCIDO", "2,00", "20,00"),
+            QStringLiteral("  Albarán nº 16 del 17-12-2026"), fila("TORTILLA", "1,00", "3,50"),
+            fila("COCIDO", "1,00", "10,00"), fila("COCIDO", "1", "9,00"), QString() }));
 }
