@@ -9,6 +9,7 @@
 #include "bench/generador_empresa.h"
 #include "bench/medida.h"
 #include "core/estado.h"
+#include "documents/documentos.h"
 #include "masterfiles/cifrasmaestras.h"
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
@@ -94,10 +95,10 @@ int main(int argc, char** argv)
     std::printf("  %s: vendido %s, %s\n", qPrintable(articulo), qPrintable(est.value(1).valor), qPrintable(est.value(2).valor));
 
     // The waiter's tickets with their lines, one aggregate by month.
-    const char* por_mes = "SELECT Year(M.Fecha), Month(M.Fecha), COUNT(DISTINCT M.Numero), "
+    const char* por_mes = "SELECT jet_year(M.Fecha), jet_month(M.Fecha), COUNT(DISTINCT M.Numero), "
                           "TOTAL(L.Cantidad*L.Precio*(1-L.Descuento/100.0)) FROM \"Cabecera Tickets de Venta\" M "
                           "LEFT JOIN \"Lineas Tickets de Venta\" L ON L.Numero = M.Numero WHERE M.Camarero = ?1 "
-                          "GROUP BY Year(M.Fecha), Month(M.Fecha)";
+                          "GROUP BY jet_year(M.Fecha), jet_month(M.Fecha)";
     const double raw_camarero = bench::mejor_ms([&] { recorre(db, por_mes, camarero, false); }) / 1e3;
     p.ficha = maestros::FichaCifras::Camarero;
     p.codigo = camarero;
@@ -107,6 +108,13 @@ int main(int argc, char** argv)
     bench::informa("acumulados de un camarero (24 meses)", ours_camarero, raw_camarero);
     std::printf("  camarero %s: %d meses, %s tickets\n", qPrintable(camarero), acu.meses(),
         qPrintable(acu.filas.value(acu.meses()).value(1)));
+    // Where the time goes: the totals engine over the waiter's tickets alone.
+    const double ms_motor = bench::mejor_ms([&] {
+        documentos::FiltroDocumentos f { QStringLiteral("FROM [Cabecera Tickets de Venta] AS M "), QStringLiteral("M.[Camarero]=?"),
+            db::Params { camarero.toInt() } };
+        documentos::calcula_documentos(QStringLiteral("Tickets de Venta"), f);
+    });
+    std::printf("  motor de totales: %.2f ms\n", ms_motor);
     sqlite3_close(db);
     return 0;
 }

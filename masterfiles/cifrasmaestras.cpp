@@ -98,21 +98,19 @@ namespace {
     // "Total" as the totals engine gives it, newest number first.
     std::vector<CfDocumento> cf_tickets(db::Database& base, FichaCifras ficha, int32_t codigo, const CfRango& rango)
     {
-        const documentos::FiltroDocumentos f = cf_filtro_tickets(ficha, codigo, rango);
-        QHash<int32_t, Currency> totales;
-        for (const documentos::TotalesDocumento& t : documentos::calcula_documentos(kCfTickets, f, base))
-            totales.insert(t.numero, documentos::importe_total(t));
+        documentos::FiltroDocumentos f = cf_filtro_tickets(ficha, codigo, rango);
+        // The date as a number (yyyymmdd): no date value to build per ticket.
+        f.columna = QStringLiteral("Year(M.[Fecha])*10000+Month(M.[Fecha])*100+Day(M.[Fecha])");
         std::vector<CfDocumento> r;
-        auto rs = base.openCursor(QStringLiteral("SELECT M.[Numero], M.[Fecha] ") + f.desde + QStringLiteral("WHERE ")
-                + f.donde + QStringLiteral(" ORDER BY M.[Numero] DESC"),
-            f.valores);
-        for (; !rs->eof(); rs->moveNext()) {
-            CfDocumento d;
-            d.numero = int32_t(rs->number(0));
-            d.fecha = rs->value(1).toDateTime().date();
-            d.importe = totales.value(d.numero);
-            r.push_back(d);
+        for (const documentos::TotalesDocumento& t : documentos::calcula_documentos(kCfTickets, f, base)) {
+            QDate fecha;
+            if (!t.extra.isNull()) {
+                const qlonglong n = t.extra.toLongLong();
+                fecha = QDate(int(n / 10000), int(n / 100 % 100), int(n % 100));
+            }
+            r.push_back({ t.numero, fecha, documentos::importe_total(t) });
         }
+        std::sort(r.begin(), r.end(), [](const CfDocumento& a, const CfDocumento& b) { return a.numero > b.numero; });
         return r;
     }
 
@@ -133,13 +131,15 @@ namespace {
             valores.positional << QVariant(rango.desde) << QVariant(rango.hasta);
         }
         sql += QStringLiteral(" ORDER BY M.[Numero Pago] DESC");
-        const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
+        std::optional<documentos::ReglasRedondeo> reglas; // read once, when a row needs them
         std::vector<CfDocumento> r;
         for (auto rs = base.openCursor(sql, valores); !rs->eof(); rs->moveNext()) {
+            if (!reglas)
+                reglas = documentos::reglas_empresa();
             CfDocumento d;
             d.numero = int32_t(rs->number(0));
             d.fecha = rs->value(1).toDateTime().date();
-            d.importe = documentos::importe_movimiento(rs->value(2), rs->value(3), reglas);
+            d.importe = documentos::importe_movimiento(rs->value(2), rs->value(3), *reglas);
             r.push_back(d);
         }
         return r;

@@ -6,6 +6,7 @@
 #include "platform/error.h"
 #include "tests/masterfiles/empresa_cifras.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -123,6 +124,11 @@ TEST_F(CifrasMaestras, StatisticsOfEachKindByFileAndRange)
             l({ "Saldo Actual=53,00", "Stock Vendido=11,75", "Importe Vendido=110,50", "Stock Comprado=11,50",
                 "Importe Comprado=57,50", "Fecha Ultima Venta=01-06-2024", "Fecha Ultima Compra=15-03-2024" }) },
     };
+    // A file of the folder that is no company file name is never opened.
+    QFile ajeno(carpeta.ruta(QStringLiteral("100.MDB")));
+    ASSERT_TRUE(ajeno.open(QIODevice::WriteOnly));
+    ajeno.write("no es una base de datos");
+    ajeno.close();
     for (const Caso& c : casos)
         EXPECT_EQ(textos(calcula_estadisticas_cifras(c.p)), c.esperado) << c.nombre;
 }
@@ -153,6 +159,11 @@ TEST_F(CifrasMaestras, MonthlyFromTheFirstDocumentToTheCurrentMonth)
     const AcumuladosCifras ambas = calcula_acumulados_cifras(pide(FichaCifras::Camarero, "4", true), hoy);
     EXPECT_EQ(ambas.meses(), 6);
     EXPECT_EQ(ambas.filas.first(), l({ "enero 2024", "1", "20,00", "0", "0,00" }));
+
+    // The current month takes what falls due in it after today; a ticket
+    // of a later month is in no row.
+    EXPECT_EQ(textos(calcula_acumulados_cifras(pide(FichaCifras::Camarero, "4"), QDate(2024, 4, 25))),
+        l({ "abril 2024|1|41,41|1|50,00", "Suma|1|41,41|1|50,00", "Media Mensual|1|41,41|1|50,00" }));
 
     // Article: from its first invoice or ticket; the February purchase is
     // before it and in no row.
