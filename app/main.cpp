@@ -14,6 +14,7 @@
 #include "reports/registro.h"
 #include "options/registro.h"
 #include "platform/context.h"
+#include "platform/oledate.h"
 #include "platform/paths.h"
 #include "platform/ui/qtwindowservices.h"
 #include "masterfiles/registro.h"
@@ -33,6 +34,7 @@
 
 int main(int argc, char** argv)
 {
+    vq::readLocalZoneOnce();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Venquor"));
     QApplication::setApplicationVersion(QStringLiteral(VENQUOR_VERSION));

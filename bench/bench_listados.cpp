@@ -2,8 +2,8 @@
 // headers (four fields, 200,000 tickets by default) against the raw SQLite
 // read of the same rows, and "Stock Vendido" of every article against one
 // grouped aggregate over the same lines. Prints the times and the ratios
-// (the aim for the first: 2 or less; the cursor's local dates cost much more
-// without TZ set, as glibc then reads the zone file at each conversion).
+// (the aim for the first: 2 or less). Like the program, it reads the local
+// time zone once.
 // Arguments: tickets, lines per ticket,
 // articles (default 200000 1 10000).
 
@@ -12,6 +12,7 @@
 #include "core/estado.h"
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
+#include "platform/oledate.h"
 #include "reports/listados.h"
 
 #include <QApplication>
@@ -60,6 +61,7 @@ double filas_crudas(sqlite3* db, const char* sql)
 
 int main(int argc, char** argv)
 {
+    vq::readLocalZoneOnce();
     QApplication app(argc, argv);
     vq::bench::TamanoEmpresa tamano;
     tamano.tickets = argc > 1 ? std::atoi(argv[1]) : 200000;

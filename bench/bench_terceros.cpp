@@ -66,6 +66,6 @@ int main(int argc, char** argv)
             { QStringLiteral("Titular %1").arg(++n), kFilas });
     });
     std::printf("frmClientes on %d rows: %8.2f ms (aim < 300)\n", kFilas, apertura);
-    bench::informa("save of a customer", guardar, crudo);
+    bench::informa("save of a customer", guardar / 1e3, crudo / 1e3);
     return apertura < 300 && guardar <= 2 * crudo ? 0 : 1;
 }

@@ -438,7 +438,7 @@ namespace {
 
     // ---- families and articles: document lines ----------------------------
 
-    const QString kSumasLineas = QStringLiteral("SELECT SUM(M.[Cantidad]) AS SumaStock, "
+    const QString kSumasLineas = QStringLiteral("SUM(M.[Cantidad]) AS SumaStock, "
                                                 "SUM(M.[Cantidad]*M.[Precio]*(1-(M.[Descuento]/100))) AS SumaImporte ");
 
     struct SumaLineas {
@@ -446,16 +446,60 @@ namespace {
         double importe = 0;
     };
 
+    // The two sums of one kind's lines for one key, as the query gives them.
+    struct SumasCrudas {
+        double cantidad = 0;
+        double importe = 0;
+    };
+
+    // While a LoteCamposCalculados lives: the sums of every key, read for
+    // one kind in one grouped query the first time they are asked for, by
+    // FROM part and kind. Keys compare as the text columns do (letter case
+    // does not count).
+    struct LoteSumas {
+        QHash<QString, QHash<QString, SumasCrudas>> por_consulta;
+    };
+    thread_local LoteSumas* g_lote = nullptr;
+
+    QString clave_lote(const QVariant& v)
+    {
+        if (v.typeId() == QMetaType::QString)
+            return v.toString().toCaseFolded();
+        bool ok = false;
+        const qlonglong n = v.toLongLong(&ok);
+        return ok ? QString::number(n) : v.toString().toCaseFolded();
+    }
+
     // The lines of the kinds that belong to the family or article: desde is
-    // the FROM part over the lines as M (and the article as A) for one kind.
+    // the FROM part over the lines as M (and the article as A) for one kind,
+    // columna the key column it is filtered on.
     template <class Desde>
-    SumaLineas suma_lineas(const QStringList& tipos, Desde&& desde, const QString& donde, const QVariant& clave)
+    SumaLineas suma_lineas(const QStringList& tipos, Desde&& desde, const QString& columna, const QVariant& clave)
     {
         SumaLineas s;
         for (const QString& tipo : tipos) {
-            auto rs = lectura(kSumasLineas + desde(tipo) + QStringLiteral("WHERE ") + donde, { clave });
-            s.unidades = suma_unidades(s.unidades, rs->eof() ? 0.0 : rs->number(0));
-            s.importe += rs->eof() ? 0.0 : rs->number(1);
+            SumasCrudas c;
+            const QString origen = desde(tipo);
+            if (g_lote) {
+                auto it = g_lote->por_consulta.find(origen);
+                if (it == g_lote->por_consulta.end()) {
+                    it = g_lote->por_consulta.insert(origen, {});
+                    auto rs = lectura(QStringLiteral("SELECT ") + columna + QStringLiteral(", ") + kSumasLineas + origen
+                            + QStringLiteral("GROUP BY ") + columna,
+                        {});
+                    for (; !rs->eof(); rs->moveNext())
+                        it->insert(clave_lote(rs->value(0)), { rs->number(1), rs->number(2) });
+                }
+                c = it->value(clave_lote(clave));
+            } else {
+                auto rs = lectura(QStringLiteral("SELECT ") + kSumasLineas + origen + QStringLiteral("WHERE ") + columna
+                        + QStringLiteral("=?"),
+                    { clave });
+                if (!rs->eof())
+                    c = { rs->number(0), rs->number(1) };
+            }
+            s.unidades = suma_unidades(s.unidades, c.cantidad);
+            s.importe += c.importe;
         }
         return s;
     }
@@ -515,7 +559,8 @@ namespace {
             { QStringLiteral("Stock Notas Compra"), { { kNotasCompra }, true } },
             { QStringLiteral("Importe Notas Compra"), { { kNotasCompra }, false } },
         };
-        const QString donde = QStringLiteral("F.[Codigo]=?");
+        const QString columna = QStringLiteral("F.[Codigo]");
+        const QString donde = columna + QStringLiteral("=?");
         if (campo == u"Saldo Actual") {
             const QString t = QStringLiteral("Familias");
             return como_importe(lee(dime_campo_calculado(t, codigo, QStringLiteral("Importe Vendido")))
@@ -524,7 +569,7 @@ namespace {
                 - lee(dime_campo_calculado(t, codigo, QStringLiteral("Importe Notas Compra"))));
         }
         if (auto it = sumas.constFind(campo); it != sumas.constEnd()) {
-            const SumaLineas s = suma_lineas(it->first, desde_familia, donde, clave_numerica(codigo));
+            const SumaLineas s = suma_lineas(it->first, desde_familia, columna, clave_numerica(codigo));
             return it->second ? como_cuenta(s.unidades) : como_importe(s.importe);
         }
         if (campo == u"Fecha Ultima Venta" || campo == u"Fecha Ultima Compra") {
@@ -581,11 +626,12 @@ namespace {
             { QStringLiteral("PVP3 con IVA"), 2 },
         };
         const QString referencia = codigo.toString();
-        const QString donde = QStringLiteral("A.[Referencia]=?");
+        const QString columna = QStringLiteral("A.[Referencia]");
+        const QString donde = columna + QStringLiteral("=?");
         auto termino = [&](const char* nombre) { return lee(dime_campo_calculado(tabla, codigo, ns(nombre))); };
 
         if (auto it = sumas.constFind(campo); it != sumas.constEnd()) {
-            const SumaLineas s = suma_lineas(it->first, desde_articulo, donde, referencia);
+            const SumaLineas s = suma_lineas(it->first, desde_articulo, columna, referencia);
             return it->second ? como_cuenta(s.unidades) : como_importe(s.importe);
         }
         if (campo == u"Beneficio Actual")
@@ -640,6 +686,21 @@ namespace {
     }
 
 } // namespace
+
+LoteCamposCalculados::LoteCamposCalculados()
+    : m_lote(g_lote ? nullptr : new LoteSumas)
+{
+    if (m_lote)
+        g_lote = static_cast<LoteSumas*>(m_lote);
+}
+
+LoteCamposCalculados::~LoteCamposCalculados()
+{
+    if (!m_lote)
+        return;
+    g_lote = nullptr;
+    delete static_cast<LoteSumas*>(m_lote);
+}
 
 QString dime_campo_calculado(const QString& tabla, const QVariant& codigo, const QString& campo)
 {

@@ -19,4 +19,21 @@ namespace vq::documentos {
 // an article reference); campo: the field's name. The value as display text.
 QString dime_campo_calculado(const QString& tabla, const QVariant& codigo, const QString& campo);
 
+// For a pass that asks the same fields of many records (a listing, a
+// statistics grid): while one lives, the line sums of articles and families
+// ("Stock Vendido", "Importe Total Ventas"...) are read for every key in one
+// grouped query per kind the first time they are asked for, and then served
+// from memory. Only for a pass that writes nothing meanwhile. A second one
+// made while one lives does nothing.
+class LoteCamposCalculados {
+public:
+    LoteCamposCalculados();
+    ~LoteCamposCalculados();
+    LoteCamposCalculados(const LoteCamposCalculados&) = delete;
+    LoteCamposCalculados& operator=(const LoteCamposCalculados&) = delete;
+
+private:
+    void* m_lote;
+};
+
 } // namespace vq::documentos

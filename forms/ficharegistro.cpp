@@ -174,7 +174,7 @@ void FichaRegistro::carga()
 {
     try {
         m_cargada = true;
-        m_campoActivo = 99;
+        m_campoActivo = m_desc.campo_activo_inicial;
         m_base = abre_base();
         abre_tabla();
         m_hayRegistros = m_tabla->recordCount() != 0;

@@ -92,6 +92,9 @@ struct DescripcionFicha {
     // An accepted touch keyboard moves on as a Tab would, so the box's leave
     // checks run.
     bool tab_tras_teclado = false;
+    // The box the keyboard button serves before any box had the focus
+    // (99: none).
+    int campo_activo_inicial = 99;
     QString texto_codigo_existe = QStringLiteral("Este código ya existe.");
     bool propone_codigo = true; // a new record gets the next free code
     bool busca = true; // "buscar" button and Ctrl+B

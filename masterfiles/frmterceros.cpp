@@ -83,7 +83,6 @@ frmTerceros::frmTerceros(LogicaTerceros* logica, QWidget* parent)
     toolFichero->insertAction(accion(QStringLiteral("ayuda")), ficha);
     connect(ficha, &QAction::hovered, this, [] { borra_mensaje_estado(); });
     connect(ficha, &QAction::triggered, this, [this] { imprime_ficha(); });
-    pon_marcadores_moneda({}, {}, {});
 }
 
 LogicaTerceros& frmTerceros::terceros() const { return static_cast<LogicaTerceros&>(logica()); }
@@ -169,10 +168,18 @@ void frmTerceros::construye_pestañas()
                     connect(t, &QTimer::timeout, this, [aviso] { escribe_mensaje_estado(QString::fromUtf8(aviso)); });
                     timerBuscar[i] = t;
                 } else if (i == L::Riesgo) {
+                    // The risk in the other currency, with that currency's picture.
                     etiEuroRiesgo = new QLabel(contenedor);
                     etiEuroRiesgo->setObjectName(QStringLiteral("etiEuro_43"));
-                    g->addWidget(etiEuroRiesgo, fila, 2, 1, 2);
-                    etiEuroRiesgo->setVisible(estado().MonedaDual);
+                    picEuroRiesgo = new QLabel(contenedor);
+                    picEuroRiesgo->setObjectName(QStringLiteral("picEuro_43"));
+                    picPtsRiesgo = new QLabel(contenedor);
+                    picPtsRiesgo->setObjectName(QStringLiteral("picPts_43"));
+                    auto* otra = new QHBoxLayout;
+                    otra->addWidget(picEuroRiesgo);
+                    otra->addWidget(picPtsRiesgo);
+                    otra->addWidget(etiEuroRiesgo, 1);
+                    g->addLayout(otra, fila, 2, 1, 2);
                 } else if (i == L::DescuentoPP) {
                     g->addWidget(new QLabel(QStringLiteral("%"), contenedor), fila, 2);
                 } else if (i == L::IBAN) {
@@ -218,6 +225,7 @@ void frmTerceros::construye_pestañas()
     cabecera->addWidget(btnAnotaciones, int(bdCampo.size()) + 50, 2, Qt::AlignLeft);
     texObservaciones->setMaximumHeight(twipsToPixels(1100));
     pestañasFicha->setCurrentIndex(0);
+    pon_marcadores_moneda({ picEuroRiesgo }, { picPtsRiesgo }, { etiEuroRiesgo });
 }
 
 bool frmTerceros::pestañas_activas() const

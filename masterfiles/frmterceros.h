@@ -28,6 +28,8 @@ public:
     QCheckBox* cSMS = nullptr; // customers
     QLabel* ImagenCliente = nullptr; // customers
     QLabel* etiEuroRiesgo = nullptr; // etiEuro(43)
+    QLabel* picEuroRiesgo = nullptr; // picEuro(43)
+    QLabel* picPtsRiesgo = nullptr; // picPts(43)
     QMap<int, QLabel*> etiNombre; // beside the look-up boxes
     QMap<int, QPushButton*> btnBuscar;
     QMap<int, QTimer*> timerBuscar;

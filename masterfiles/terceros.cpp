@@ -117,6 +117,8 @@ DescripcionFicha LogicaTerceros::descripcion_tercero(bool clientes)
     // The supplier form moves on after an accepted keyboard, so that the
     // box's leave check runs at once.
     d.tab_tras_teclado = !clientes;
+    // The suppliers' keyboard serves the code box until another had the focus.
+    d.campo_activo_inicial = clientes ? 99 : 0;
     // Yes to the unsaved-change question of a supplier only saves.
     d.pregunta_corta = !clientes;
     d.campos.assign(clientes ? 52 : 49, C {});

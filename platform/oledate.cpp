@@ -1,6 +1,8 @@
 #include "platform/oledate.h"
 
+#include <QFileInfo>
 #include <cmath>
+#include <cstdlib>
 
 namespace vq {
 
@@ -37,6 +39,13 @@ QDateTime fromOleDate(double ole)
         ms -= qint64(kMsPerDay);
     }
     return QDateTime(d, QTime::fromMSecsSinceStartOfDay(int(ms)));
+}
+
+void readLocalZoneOnce()
+{
+    if (qEnvironmentVariableIsSet("TZ") || !QFileInfo::exists(QStringLiteral("/etc/localtime")))
+        return;
+    qputenv("TZ", ":/etc/localtime");
 }
 
 } // namespace vq

@@ -11,4 +11,10 @@ double toOleDate(const QDateTime& dt);
 double toOleDate(const QDate& d);
 QDateTime fromOleDate(double ole);
 
+// While TZ is unset, the C library looks at /etc/localtime again at every
+// local date conversion, which makes reading dates several times slower.
+// Pointing TZ at that same file makes it read once. Call before the first
+// conversion; does nothing when TZ is set.
+void readLocalZoneOnce();
+
 } // namespace vq

@@ -120,13 +120,17 @@ std::optional<FontChoice> ScriptedWindowServices::chooseFont(const FontChoice& i
     return take(m_fonts);
 }
 
-bool ScriptedWindowServices::printerSetup(const QString& printerName)
+bool ScriptedWindowServices::printerSetup(const QString& printerName, int* orientation)
 {
     m_shown.append(entry(QStringLiteral("printersetup"), printerName));
     if (m_setups.empty())
         return false;
     const bool r = m_setups.front();
     m_setups.pop_front();
+    const int o = m_setupOrientations.front();
+    m_setupOrientations.pop_front();
+    if (orientation && o != 0)
+        *orientation = o;
     return r;
 }
 

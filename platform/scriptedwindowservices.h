@@ -31,7 +31,12 @@ public:
     void answerColor(std::optional<uint32_t> c) { m_colors.push_back(c); }
     void answerPrint(std::optional<PrintDialogRequest> r) { m_prints.push_back(std::move(r)); }
     void answerFont(std::optional<FontChoice> f) { m_fonts.push_back(std::move(f)); }
-    void answerPrinterSetup(bool accepted) { m_setups.push_back(accepted); }
+    // orientation: what the dialog holds when it closes (0: as it started).
+    void answerPrinterSetup(bool accepted, int orientation = 0)
+    {
+        m_setups.push_back(accepted);
+        m_setupOrientations.push_back(orientation);
+    }
     // Result of openDocument / startProgram (true when not scripted).
     void setOpenSucceeds(bool ok) { m_openOk = ok; }
     void setPrinterNames(QStringList names) { m_printers = std::move(names); }
@@ -53,7 +58,7 @@ public:
     std::optional<uint32_t> chooseColor(uint32_t initial) override;
     std::optional<PrintDialogRequest> printDialog(const PrintDialogRequest& request) override;
     std::optional<FontChoice> chooseFont(const FontChoice& initial) override;
-    bool printerSetup(const QString& printerName) override;
+    bool printerSetup(const QString& printerName, int* orientation = nullptr) override;
     QStringList printerNames() override { return m_printers; }
     bool openDocument(const QString& pathOrUrl) override;
     bool startProgram(const QString& program, const QStringList& arguments, bool minimized) override;
@@ -72,6 +77,7 @@ private:
     std::deque<std::optional<PrintDialogRequest>> m_prints;
     std::deque<std::optional<FontChoice>> m_fonts;
     std::deque<bool> m_setups;
+    std::deque<int> m_setupOrientations;
     QStringList m_printers;
     bool m_openOk = true;
     bool m_startOk = true;

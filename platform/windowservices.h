@@ -88,8 +88,10 @@ public:
     virtual std::optional<PrintDialogRequest> printDialog(const PrintDialogRequest& request) = 0;
     // The font dialog, starting from the font given; nullopt when cancelled.
     virtual std::optional<FontChoice> chooseFont(const FontChoice& initial) { return std::nullopt; }
-    // The set-up dialog of one installed printer; true when accepted.
-    virtual bool printerSetup(const QString& printerName) { return false; }
+    // The set-up dialog of one installed printer; true when accepted. With
+    // orientation (1 portrait, 2 landscape) the dialog starts from it and,
+    // however it closes, leaves there the orientation it holds.
+    virtual bool printerSetup(const QString& printerName, int* orientation = nullptr) { return false; }
     // The names of the printers installed.
     virtual QStringList printerNames() { return {}; }
     // A file, folder or URL handed to the desktop. False when nothing opened it.

@@ -14,6 +14,7 @@
 #include "forms/exportainformes.h"
 #include "forms/formularios.h"
 #include "forms/impresioninformes.h"
+#include "forms/mensajeestado.h"
 #include "forms/registroscontroles.h"
 #include "platform/db/database.h"
 #include "platform/error.h"
@@ -39,13 +40,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vq::informes {
 
@@ -70,6 +75,7 @@ frmListados::frmListados(QWidget* parent)
     setObjectName(QStringLiteral("frmListados"));
     setWindowTitle(QStringLiteral("Listados de Registros"));
     setAttribute(Qt::WA_DeleteOnClose);
+    setMouseTracking(true);
     auto* raiz = new QVBoxLayout(this);
 
     toolListados = new QToolBar(this);
@@ -209,7 +215,32 @@ frmListados::frmListados(QWidget* parent)
     opciones->addWidget(etiCampo[2], 0, 0);
     opciones->addWidget(comOrden, 0, 1, 1, 2);
     opciones->addWidget(etiCampo[3], 1, 0);
-    opciones->addWidget(bdCampo0, 1, 1);
+    // The up-down beside the copies box steps it.
+    UpDown1 = new QWidget(this);
+    UpDown1->setObjectName(QStringLiteral("UpDown1"));
+    {
+        auto* pila = new QVBoxLayout(UpDown1);
+        pila->setContentsMargins(0, 0, 0, 0);
+        pila->setSpacing(0);
+        for (const int paso : { 1, -1 }) {
+            auto* b = new QToolButton(UpDown1);
+            b->setObjectName(paso > 0 ? QStringLiteral("UpDown1_arriba") : QStringLiteral("UpDown1_abajo"));
+            b->setArrowType(paso > 0 ? Qt::UpArrow : Qt::DownArrow);
+            b->setAutoRepeat(true);
+            b->setFixedSize(twipsToPixels(255), twipsToPixels(150));
+            pila->addWidget(b);
+            connect(b, &QToolButton::clicked, this, [this, paso] {
+                const int n = std::clamp(texto_a_entero(bdCampo0->text()) + paso, 1, 999);
+                bdCampo0->setText(QString::number(n));
+            });
+        }
+    }
+    auto* copias = new QHBoxLayout;
+    copias->setSpacing(0);
+    copias->addWidget(bdCampo0);
+    copias->addWidget(UpDown1);
+    copias->addStretch(1);
+    opciones->addLayout(copias, 1, 1);
     opciones->addWidget(etiCampo[4], 2, 0);
     opciones->addWidget(chkCabecera, 2, 1, 1, 2);
     opciones->addWidget(chkSumas, 3, 1, 1, 2);
@@ -271,7 +302,10 @@ frmListados::frmListados(QWidget* parent)
             selecciona_impresora(comImpresora->itemText(i));
     });
     connect(btnPropiedades, &QPushButton::clicked, this, [this] {
-        services().printerSetup(comImpresora->currentText());
+        // However the dialog closes, the current printer keeps the orientation it holds.
+        int orientacion = impresora_actual().orientacion;
+        services().printerSetup(comImpresora->currentText(), &orientacion);
+        impresora_actual().orientacion = orientacion;
         services().processEvents();
     });
     bdCampo0->installEventFilter(this);
@@ -554,6 +588,13 @@ void frmListados::btnTeclado_Click()
             muestra_error(e);
     }
     delete teclado;
+}
+
+void frmListados::mouseMoveEvent(QMouseEvent* e)
+{
+    // Over the window itself, not over a control: the hint goes.
+    borra_mensaje_estado();
+    QWidget::mouseMoveEvent(e);
 }
 
 bool frmListados::eventFilter(QObject* o, QEvent* e)

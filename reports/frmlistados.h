@@ -76,6 +76,7 @@ public:
     std::array<QLabel*, 7> etiCampo {};
     QComboBox* comOrden = nullptr;
     QLineEdit* bdCampo0 = nullptr;
+    QWidget* UpDown1 = nullptr;
     QCheckBox* chkCabecera = nullptr;
     QCheckBox* chkSumas = nullptr;
     QCheckBox* chkAsociados = nullptr;
@@ -89,6 +90,7 @@ public:
     QPushButton* btnCancelar = nullptr;
 
 protected:
+    void mouseMoveEvent(QMouseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

@@ -638,6 +638,8 @@ ResultadoListado ejecuta_listado(db::Database& bd, const PeticionListado& p, con
     }();
     const ConsultaListado c = construye_consulta(def, p);
     ResultadoListado r;
+    // The listing writes nothing: the line sums of its rows are read once.
+    const documentos::LoteCamposCalculados lote;
 
     // Columns: table fields, totals, computed fields.
     const int F = c.campos.size();

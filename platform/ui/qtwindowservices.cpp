@@ -239,14 +239,19 @@ std::optional<FontChoice> QtWindowServices::chooseFont(const FontChoice& initial
     return r;
 }
 
-bool QtWindowServices::printerSetup(const QString& printerName)
+bool QtWindowServices::printerSetup(const QString& printerName, int* orientation)
 {
     QPrinter printer;
     printer.setPrinterName(printerName);
     if (!printer.isValid())
         return false;
+    if (orientation)
+        printer.setPageOrientation(*orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPageSetupDialog dialog(&printer, parentWindow());
-    return dialog.exec() == QDialog::Accepted;
+    const bool aceptado = dialog.exec() == QDialog::Accepted;
+    if (orientation)
+        *orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    return aceptado;
 }
 
 std::optional<PrintDialogRequest> QtWindowServices::printDialog(const PrintDialogRequest& request)

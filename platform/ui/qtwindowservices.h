@@ -23,7 +23,7 @@ public:
     std::optional<uint32_t> chooseColor(uint32_t initial) override;
     std::optional<PrintDialogRequest> printDialog(const PrintDialogRequest& request) override;
     std::optional<FontChoice> chooseFont(const FontChoice& initial) override;
-    bool printerSetup(const QString& printerName) override;
+    bool printerSetup(const QString& printerName, int* orientation = nullptr) override;
     QStringList printerNames() override;
     bool openDocument(const QString& pathOrUrl) override;
     // minimized has no portable meaning for another program's window here;

@@ -207,6 +207,17 @@ TEST_F(CamposCalculados, FamiliasYArticulos)
             { "Importe Comprado", "100,00" }, { "Importe Notas Venta", "15,00" }, { "Saldo Actual", "-73,50" },
             { "Fecha Ultima Venta", "12-03-2024" }, { "Fecha Ultima Compra", "01-03-2024" } });
     comprueba("Familias", 4, { { "Stock Vendido", "0" }, { "Fecha Ultima Venta", "" } });
+
+    // A listing's pass reads the sums of every key at once: the same values,
+    // keys matched as the text columns match them (letter case aside).
+    const vq::documentos::LoteCamposCalculados lote;
+    comprueba("Articulos", QStringLiteral("CAFE"),
+        { { "Stock Vendido", "4" }, { "Importe Total Ventas", "7,50" }, { "Stock Comprado", "3" },
+            { "Importe Notas Venta", "15,00" }, { "Beneficio Actual", "-77,50" }, { "Stock Vendido en Compuestos", "2,00" } });
+    comprueba("Articulos", QStringLiteral("d'or"), { { "Stock Vendido", "1" }, { "Importe Total Ventas", "4,00" } });
+    comprueba("Articulos", QStringLiteral("NADA"), { { "Stock Vendido", "0" } });
+    comprueba("Familias", 3, { { "Stock Vendido", "4" }, { "Importe Vendido", "11,50" }, { "Saldo Actual", "-73,50" } });
+    comprueba("Familias", 4, { { "Stock Vendido", "0" } });
 }
 
 } // namespace

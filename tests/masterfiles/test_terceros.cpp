@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QImage>
+#include <QLabel>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -69,8 +70,40 @@ TEST_P(Terceros, WordsShownRecordAndList)
     EXPECT_EQ(l->texto(L::CodigoPostal), QStringLiteral("08001"));
     EXPECT_EQ(l->portes(), 1); // not "D": "Pagados"
     EXPECT_EQ(l->impuestos(), 2);
+    // Before any box had the focus the suppliers' keyboard serves the code box.
+    EXPECT_EQ(l->campo_activo(), clientes() ? 99 : 0);
     if (clientes())
         EXPECT_EQ(l->nombre(L::Zona), QStringLiteral(" ¡¡ NO EXISTE !! "));
+}
+
+// The risk's other-currency label and picture: none without dual amounts,
+// and only the other currency's picture with them.
+TEST_P(Terceros, OtherCurrencyMarkersBesideTheRisk)
+{
+    struct Caso {
+        bool dual;
+        int principal;
+        bool euro, pesetas, etiqueta;
+    };
+    const auto antes = std::pair { estado().MonedaDual, estado().MonedaPrincipal };
+    for (const Caso c : { Caso { false, 2, false, false, false }, Caso { true, 2, false, true, true },
+             Caso { true, 1, true, false, true } }) {
+        estado().MonedaDual = c.dual;
+        estado().MonedaPrincipal = c.principal;
+        std::unique_ptr<maestros::frmTerceros> f;
+        if (clientes())
+            f = std::make_unique<maestros::frmClientes>();
+        else
+            f = std::make_unique<maestros::frmProveedores>();
+        auto visible = [&](const char* nombre) {
+            auto* w = f->findChild<QLabel*>(QString::fromUtf8(nombre));
+            return w && !w->isHidden();
+        };
+        EXPECT_EQ(visible("picEuro_43"), c.euro) << c.dual << c.principal;
+        EXPECT_EQ(visible("picPts_43"), c.pesetas) << c.dual << c.principal;
+        EXPECT_EQ(visible("etiEuro_43"), c.etiqueta) << c.dual << c.principal;
+    }
+    std::tie(estado().MonedaDual, estado().MonedaPrincipal) = antes;
 }
 
 TEST_P(Terceros, NewRecordDefaultsRequiredFieldsAndStoredValues)

@@ -1,8 +1,8 @@
 #include "core/estado.h"
 #include "core/ini.h"
 #include "forms/formularios.h"
+#include "core/dialogoimprimir.h"
 #include "forms/impresioninformes.h"
-#include <QScopeGuard>
 #include "reports/frmlistados.h"
 #include "reports/listados.h"
 #include "reports/registro.h"
@@ -15,6 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -445,6 +448,23 @@ TEST_F(Listados, WindowPrintsCopiesSortsByValueAndOpensACustomFile)
     ASSERT_EQ(llamadas.size(), 1);
     EXPECT_TRUE(llamadas[0].peticion.solo_seleccionadas);
     EXPECT_FALSE(llamadas[0].peticion.con_datos_empresa);
+
+    // The up-down steps the copies, never below one; the printer set-up,
+    // even cancelled, leaves its orientation on the current printer.
+    auto* arriba = w.findChild<QToolButton*>(QStringLiteral("UpDown1_arriba"));
+    auto* abajo = w.findChild<QToolButton*>(QStringLiteral("UpDown1_abajo"));
+    ASSERT_TRUE(arriba && abajo);
+    arriba->click();
+    arriba->click();
+    EXPECT_EQ(w.bdCampo0->text(), QStringLiteral("3"));
+    for (int i = 0; i < 4; ++i)
+        abajo->click();
+    EXPECT_EQ(w.bdCampo0->text(), QStringLiteral("1"));
+    impresora_actual().orientacion = 1;
+    env.windows().answerPrinterSetup(false, 2);
+    emit w.findChild<QPushButton*>(QStringLiteral("btnPropiedades"))->clicked();
+    EXPECT_EQ(impresora_actual().orientacion, 2);
+    impresora_actual().orientacion = 1;
 
     // A column of amounts sorts by value, not as text (under the company's
     // regional settings, as the program runs).
