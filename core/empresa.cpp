@@ -471,6 +471,16 @@ QString primer_fichero_empresa_libre()
     return QStringLiteral("1");
 }
 
+QString datos_empresa_abierta(db::Database& base, const QString& fichero)
+{
+    const QString etiqueta = u'(' + fichero + u')';
+    auto rs = base.openRecordset(
+        QStringLiteral("SELECT TOP 1 M.[Codigo], M.[Nombre] FROM [Datos Empresa] AS M"), db::RecordsetType::Snapshot);
+    if (rs->eof())
+        return etiqueta;
+    return formatea_valor(rs->value(0)) + QStringLiteral(" - ") + formatea_valor(rs->value(1)) + u' ' + etiqueta;
+}
+
 QString dime_datos_empresa_fichero(const QString& origen_texto, bool a_traves_in, int parte)
 {
     if (origen_texto.isEmpty())

@@ -68,6 +68,9 @@ QString primer_fichero_empresa_libre();
 // name; with it true a clause " IN <file> " run through the open
 // BaseDatosEmpresa.
 QString dime_datos_empresa_fichero(const QString& origen, bool a_traves_in, int parte);
+// The same "code - name (file)" read from a company file already open (a
+// pass of recorre_empresas), leaving the open company as it is.
+QString datos_empresa_abierta(db::Database& base, const QString& fichero);
 
 // The scan of the program folder.
 bool es_fichero_empresa(const QString& nombre);

@@ -382,4 +382,20 @@ QString convierte_importe_letras(Currency importe, int moneda, bool sin_moneda)
     return palabras_numero(double(entero), moneda, sin_moneda);
 }
 
+namespace {
+    constexpr qsizetype kLargoLineaBoton = 12;
+
+    qsizetype corte_linea_boton(const QString& texto)
+    {
+        if (texto.size() <= kLargoLineaBoton)
+            return texto.size();
+        const qsizetype blanco = texto.left(kLargoLineaBoton).lastIndexOf(u' ');
+        return blanco >= 0 ? blanco + 1 : kLargoLineaBoton;
+    }
+} // namespace
+
+QString dime_primera_linea(const QString& texto) { return texto.left(corte_linea_boton(texto)); }
+
+QString dime_segunda_linea(const QString& texto) { return texto.mid(corte_linea_boton(texto)); }
+
 } // namespace vq

@@ -73,6 +73,13 @@ QString importe_otra_moneda(Currency importe, int moneda);
 // day); a day the month lacks becomes its 28th.
 QDate ajusta_dias_pago(const QDate& fecha, int dia_pago1, int dia_pago2);
 
+// The caption of a touch button on two lines: a text of more than 12
+// characters is cut after the last blank among its first 12, or after the
+// 12th when they hold none; nothing is trimmed, so the two lines joined give
+// the text back. dime_segunda_linea is empty for 12 characters or fewer.
+QString dime_primera_linea(const QString& texto);
+QString dime_segunda_linea(const QString& texto);
+
 // An amount in Spanish words in capitals; currency 1 takes the feminine
 // forms; without sin_moneda the currency text of the settings follows the
 // words and the cents are written as words followed by " CENTIMOS". A

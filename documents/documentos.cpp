@@ -439,8 +439,10 @@ std::vector<TotalesDocumento> calcula_documentos(
     const ReglasRedondeo reglas = reglas_empresa();
     const ResolutorAlbaranes resolutor = resolutor_de(empresa, empresa);
     std::vector<TotalesDocumento> resultado;
-    auto rs = empresa.openCursor(
-        QStringLiteral("SELECT ") + columnas_cabecera(f) + filtro.desde + QStringLiteral("WHERE ") + filtro.donde,
+    const int columna_extra = 3 + (f.gastos ? 1 : 0) + (f.portes ? 1 : 0) + (f.comision ? 2 : 0);
+    auto rs = empresa.openCursor(QStringLiteral("SELECT ") + columnas_cabecera(f)
+            + (filtro.columna.isEmpty() ? QString() : QStringLiteral(", ") + filtro.columna + u' ') + filtro.desde + QStringLiteral("WHERE ")
+            + filtro.donde,
         filtro.valores);
     for (; !rs->eof(); rs->moveNext()) {
         DocumentoEntrada doc;
@@ -449,6 +451,8 @@ std::vector<TotalesDocumento> calcula_documentos(
         if (auto it = lineas.find(doc.cabecera.numero); it != lineas.end())
             doc.lineas = std::move(it.value());
         resultado.push_back(calcula_totales(doc, reglas, resolutor));
+        if (!filtro.columna.isEmpty())
+            resultado.back().extra = rs->value(columna_extra);
     }
     return resultado;
 }

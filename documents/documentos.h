@@ -74,6 +74,9 @@ struct FiltroDocumentos {
     // Another company file whose headers `desde` names (" IN 02.MDB "): the
     // lines are read from it too.
     QString fuente;
+    // One more value of each header, an expression over M ("M.[Fecha]"),
+    // read into TotalesDocumento::extra.
+    QString columna;
 };
 std::vector<TotalesDocumento> calcula_documentos(const QString& cadena, const FiltroDocumentos& filtro);
 // The same over the headers and lines of another company file opened by the

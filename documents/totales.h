@@ -13,6 +13,7 @@
 #include "platform/currency.h"
 
 #include <QString>
+#include <QVariant>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -109,6 +110,7 @@ struct TotalesDocumento {
     Currency imp_re;
     int moneda_documento = 0;
     Desglose desglose;
+    QVariant extra; // the header's value of FiltroDocumentos::columna, when the caller asked for one
 };
 
 // "albaran" for a line that stands for a whole delivery note (a code longer

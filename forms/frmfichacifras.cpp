@@ -113,19 +113,30 @@ void frmFichaCifras::construye_cifras(const AjustesCifras& a)
         sustituye_general(tabFichero);
         tabFichero->addTab(panel, QStringLiteral("Datos &Generales"));
     }
-    m_primeraCifras = tabFichero->count();
-    tabFichero->addTab(construye_estadisticas(), QString::fromUtf8(a.titulo_estadisticas));
-    tabFichero->addTab(construye_acumulados(a), QString::fromUtf8(a.titulo_acumulados));
-    if (a.documentos)
-        tabFichero->addTab(construye_documentos(a), QStringLiteral("&Documentos"));
+    m_primeraCifras = a.posicion >= 0 && a.posicion <= tabFichero->count() ? a.posicion : tabFichero->count();
+    m_hojaEstadisticas = construye_estadisticas();
+    tabFichero->insertTab(m_primeraCifras, m_hojaEstadisticas, QString::fromUtf8(a.titulo_estadisticas));
+    tabFichero->insertTab(m_primeraCifras + 1, construye_acumulados(a), QString::fromUtf8(a.titulo_acumulados));
+    m_numCifras = 2;
+    if (a.documentos) {
+        tabFichero->insertTab(m_primeraCifras + 2, construye_documentos(a), QString::fromUtf8(a.titulo_documentos));
+        m_numCifras = 3;
+    }
     conecta_filtros();
     connect(tabFichero, &QTabWidget::currentChanged, this, [this](int t) { tabFichero_Click(t); });
 }
 
+int frmFichaCifras::primera_cifras() const
+{
+    const int i = m_hojaEstadisticas ? tabFichero->indexOf(m_hojaEstadisticas) : -1;
+    return i >= 0 ? i : m_primeraCifras;
+}
+
 int frmFichaCifras::pestaña_cifras(int indice) const
 {
-    const int p = indice - m_primeraCifras + 1;
-    return p >= 1 && p <= 3 ? p : 0;
+    // The member may put its own tabs before the figure tabs afterwards.
+    const int p = indice - primera_cifras() + 1;
+    return p >= 1 && p <= m_numCifras ? p : 0;
 }
 
 // The shared arrays: one handler per array, dispatched on the index.
@@ -357,8 +368,13 @@ void frmFichaCifras::pon_marcadores_moneda(
 {
     const EstadoGlobal& g = estado();
     const QPixmap moneda = imagen_moneda_secundaria();
-    const QList<QLabel*> todos_euros = euros + QList<QLabel*> { picEuroTotal[0], picEuroTotal[1] };
-    const QList<QLabel*> todas_pesetas = pesetas + QList<QLabel*> { picPtsTotal[0], picPtsTotal[1] };
+    // Without a documents tab there are no sums and no markers of theirs.
+    const auto sin_nulos = [](QList<QLabel*> l) {
+        l.removeAll(nullptr);
+        return l;
+    };
+    const QList<QLabel*> todos_euros = sin_nulos(euros + QList<QLabel*> { picEuroTotal[0], picEuroTotal[1] });
+    const QList<QLabel*> todas_pesetas = sin_nulos(pesetas + QList<QLabel*> { picPtsTotal[0], picPtsTotal[1] });
     for (QLabel* p : todos_euros + todas_pesetas) {
         p->setPixmap(moneda);
         p->setVisible(g.MonedaDual);
@@ -368,7 +384,7 @@ void frmFichaCifras::pon_marcadores_moneda(
             p->hide();
         return;
     }
-    for (QLabel* e : otras + QList<QLabel*> { etiEuroTotal[0], etiEuroTotal[1] })
+    for (QLabel* e : sin_nulos(otras + QList<QLabel*> { etiEuroTotal[0], etiEuroTotal[1] }))
         e->hide();
 }
 
@@ -518,7 +534,7 @@ void frmFichaCifras::refresca_extras()
             texObservaciones->setPlainText(notas);
         texObservaciones->setEnabled(l.campo_habilitado(m_cajaNotas));
     }
-    for (int t = m_primeraCifras; t < tabFichero->count(); ++t)
+    for (int t = primera_cifras(); t < primera_cifras() + m_numCifras && t < tabFichero->count(); ++t)
         tabFichero->setTabEnabled(t, pestañas_activas());
     for (QWidget* w : std::initializer_list<QWidget*> { toolEstadisticas, lvEstadisticas, toolAcumulados, lvAcumulados,
              comTipDocumentos, toolDocumentos, lvDocumentos })

@@ -86,9 +86,11 @@ protected:
         // tabs and the general panel stays where it is. None: the general
         // panel becomes the first tab of a new one.
         QTabWidget* pestañas = nullptr;
+        int posicion = -1; // where the figure tabs go in it; -1: after its tabs
         bool documentos = true; // the documents tab
         const char* titulo_estadisticas = "&Estadísticas";
         const char* titulo_acumulados = "&Acumulados";
+        const char* titulo_documentos = "&Documentos";
         QStringList columnas_acumulados; // "Mes y Año", then a count and an amount column per series
         QStringList series_acumulados; // the entries of comAcumulados1
         QStringList tipos_documentos; // "[Todos]" first
@@ -150,10 +152,13 @@ private:
     // The figure tab shown as 1 statistics, 2 monthly, 3 documents; 0
     // for the member's own tabs.
     int pestaña_cifras(int indice) const;
+    int primera_cifras() const;
     void conecta_filtros();
 
     int m_cajaNotas = 3;
     int m_primeraCifras = 1; // the index of the statistics tab
+    int m_numCifras = 3; // how many figure tabs follow it
+    QWidget* m_hojaEstadisticas = nullptr;
     QChart* m_grafico = nullptr;
 };
 

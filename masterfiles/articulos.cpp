@@ -220,21 +220,6 @@ QString forma_simple(double valor) { return formatea_valor(Currency::fromDouble(
 
 Currency lee_importe(const QString& texto) { return Currency::fromDouble(texto_a_single(texto)); }
 
-QString primera_linea_descripcion(const QString& texto)
-{
-    if (texto.size() <= 12)
-        return texto;
-    const qsizetype blanco = texto.left(12).lastIndexOf(u' ');
-    return texto.left(blanco < 0 ? 12 : blanco + 1);
-}
-
-QString segunda_linea_descripcion(const QString& texto)
-{
-    if (texto.size() <= 12)
-        return {};
-    return texto.mid(primera_linea_descripcion(texto).size());
-}
-
 int32_t codigo_de_lista(const QStringList& entradas, const QString& texto)
 {
     if (entradas.isEmpty())

@@ -37,8 +37,6 @@ Currency lee_importe(const QString& texto);
 
 // The two lines of a touch button's caption: up to 12 characters, cut after
 // the last blank among the first 12 (kept in line 1), or after the 12th.
-QString primera_linea_descripcion(const QString& texto);
-QString segunda_linea_descripcion(const QString& texto);
 
 // The code an entry of a code list stands for ("12 - Bebidas" gives 12); 0
 // when the list has no entries or nothing is chosen.

@@ -1,4 +1,5 @@
 #include "masterfiles/botonpreview.h"
+#include "core/formato.h"
 
 #include "controls/olecolor.h"
 #include "core/mdlglobal.h"
@@ -55,8 +56,8 @@ QImage dibuja_boton(const AspectoBoton& a, int ancho, int alto)
     fuente.setUnderline(a.subrayado);
     pintor.setFont(fuente);
     const QFontMetrics fm(fuente);
-    const QString l1 = primera_linea_descripcion(a.descripcion);
-    const QString l2 = segunda_linea_descripcion(a.descripcion);
+    const QString l1 = dime_primera_linea(a.descripcion);
+    const QString l2 = dime_segunda_linea(a.descripcion);
     const int h = fm.height();
     const PosicionLineas p = coloca_lineas(
         ancho, alto, fm.horizontalAdvance(l1), fm.horizontalAdvance(l2), h, !l2.isEmpty(), a.centrada);

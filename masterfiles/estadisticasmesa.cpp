@@ -155,7 +155,7 @@ DocumentosMesa carga_documentos_mesa(const PeticionMesa& p, const QStringList& t
     DocumentosMesa r;
     r.con_empresa = p.otras_empresas;
     recorre_empresas(p.otras_empresas, [&](db::Database& base, const QString& fichero) {
-        const QString empresa = p.otras_empresas ? dime_datos_empresa_fichero(fichero, false, 0) : QString();
+        const QString empresa = p.otras_empresas ? datos_empresa_abierta(base, fichero) : QString();
         for (const QString& tipo : tipos) {
             for (const TicketMesa& t : tickets_mesa(base, mesa, rango, true, tipo)) {
                 r.filas.push_back({ tipo, QString::number(t.numero), formatea_valor(QVariant(t.fecha)),

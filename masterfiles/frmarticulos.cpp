@@ -80,7 +80,7 @@ namespace {
 } // namespace
 
 frmArticulos::frmArticulos(QWidget* parent)
-    : frmFichaRegistro(new LogicaArticulos, parent)
+    : frmFichaCifrasMaestra(FichaCifras::Articulo, new LogicaArticulos, parent)
 {
     LogicaArticulos& l = articulos();
     QGridLayout* g = general();
@@ -401,6 +401,22 @@ frmArticulos::frmArticulos(QWidget* parent)
             muestra_lista();
     });
 
+    // The figure tabs take the places of pages 6 to 8, before "&9. Web".
+    for (int p = 7; p >= 5; --p) {
+        QWidget* vacia = tabFichero->widget(p);
+        tabFichero->removeTab(p);
+        delete vacia;
+    }
+    AjustesCifras cifras = ajustes_cifras();
+    cifras.caja_notas = -1;
+    cifras.pestañas = tabFichero;
+    cifras.posicion = 5;
+    cifras.titulo_estadisticas = "&6. Estadísticas";
+    cifras.titulo_acumulados = "&7. Acumulados";
+    cifras.titulo_documentos = "&8. Documentos";
+    construye_cifras(cifras);
+    termina_cifras();
+
     // A tab brought to the front takes the focus into its first control.
     connect(tabFichero, &QTabWidget::currentChanged, this, [this](int p) {
         if (p == 0 && listas[2]->isEnabled())
@@ -442,6 +458,7 @@ void frmArticulos::muestra_lista()
 
 void frmArticulos::refresca_extras()
 {
+    frmFichaCifrasMaestra::refresca_extras();
     const LogicaArticulos& l = articulos();
     for (int k = 0; k < 6; ++k) {
         QComboBox* c = listas[size_t(k)];
@@ -846,6 +863,8 @@ bool frmArticulos::eventFilter(QObject* o, QEvent* e)
         case AccionTecla::AbreDocumento:
         case AccionTecla::Imprime:
         case AccionTecla::ImprimeSeleccion:
+            // The figure tabs' keys.
+            return frmFichaCifrasMaestra::eventFilter(o, e);
         case AccionTecla::InsertaLinea:
         case AccionTecla::EliminaLinea:
             linea_rejilla(t.accion == AccionTecla::InsertaLinea);
@@ -892,7 +911,15 @@ bool frmArticulos::eventFilter(QObject* o, QEvent* e)
         tabFichero->setCurrentIndex(1);
         listas[5]->setFocus();
     }
-    return frmFichaRegistro::eventFilter(o, e);
+    return frmFichaCifrasMaestra::eventFilter(o, e);
+}
+
+// The figure tabs put the focus on their list; the record's own tabs do it
+// themselves.
+void frmArticulos::tabFichero_Click(int pestaña)
+{
+    if (pestaña >= 5 && pestaña <= 7)
+        frmFichaCifrasMaestra::tabFichero_Click(pestaña);
 }
 
 } // namespace vq::maestros

@@ -3,7 +3,7 @@
 // The record card spreads over nine tabs inside the strip that switches
 // between the card ("Ficha (F11)") and the list of articles ("Lista (F12)").
 
-#include "forms/frmficharegistro.h"
+#include "masterfiles/frmfichacifrasmaestra.h"
 
 #include <array>
 
@@ -26,15 +26,14 @@ namespace vq::maestros {
 
 class LogicaArticulos;
 
-class frmArticulos : public frmFichaRegistro {
+class frmArticulos : public frmFichaCifrasMaestra {
     Q_OBJECT
 public:
     explicit frmArticulos(QWidget* parent = nullptr);
 
     LogicaArticulos& articulos() const;
 
-    QTabWidget* tabLista = nullptr;
-    QTabWidget* tabFichero = nullptr;
+    QTabWidget* tabLista = nullptr; // "Ficha (F11)" holds tabFichero, "Lista (F12)" the list
     std::array<QComboBox*, 6> listas {}; // comFamilia ... comOferta
     QComboBox* comFuente = nullptr;
     QComboBox* lstImpresora = nullptr;
@@ -62,6 +61,7 @@ protected:
     void refresca_extras() override;
     void al_salir_campo(int i) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void tabFichero_Click(int pestaña) override;
 
 private:
     void muestra_lista();

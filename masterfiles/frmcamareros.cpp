@@ -40,14 +40,14 @@ namespace {
 } // namespace
 
 frmCamareros::frmCamareros(QWidget* parent, std::unique_ptr<PuertoSerie> puerto)
-    : frmFichaCifrasPendientes(new LogicaCamareros(std::move(puerto)), parent)
+    : frmFichaCifrasMaestra(FichaCifras::Camarero, new LogicaCamareros(std::move(puerto)), parent)
 {
-    AjustesCifras a;
+    AjustesCifras a = ajustes_cifras();
     a.caja_notas = LogicaCamareros::Observaciones;
-    a.columnas_acumulados = { QStringLiteral("Mes y Año"), QStringLiteral("Nº Tickets"), QStringLiteral("Importe Tickets") };
-    a.series_acumulados = { QStringLiteral("Tickets de Venta") };
-    a.tipos_documentos = LogicaCamareros::tipos_documentos();
     construye_cifras(a);
+    termina_cifras();
+    // The documents toolbar shows its pictures only.
+    toolDocumentos->setToolButtonStyle(Qt::ToolButtonIconOnly);
     construye_general();
     construye_permisos();
 
@@ -157,7 +157,7 @@ void frmCamareros::construye_permisos()
 
 void frmCamareros::refresca_extras()
 {
-    frmFichaCifrasPendientes::refresca_extras();
+    frmFichaCifrasMaestra::refresca_extras();
     const LogicaCamareros& l = camareros();
     for (size_t k = 0; k < chkPermisos.size(); ++k) {
         const QSignalBlocker b(chkPermisos[k]);
@@ -211,7 +211,7 @@ bool frmCamareros::eventFilter(QObject* o, QEvent* e)
             return true;
         }
     }
-    return frmFichaCifrasPendientes::eventFilter(o, e);
+    return frmFichaCifrasMaestra::eventFilter(o, e);
 }
 
 void frmCamareros::closeEvent(QCloseEvent* e)
@@ -223,7 +223,7 @@ void frmCamareros::closeEvent(QCloseEvent* e)
         camareros().cierra_lector();
     } catch (const std::exception&) {
     }
-    frmFichaCifrasPendientes::closeEvent(e);
+    frmFichaCifrasMaestra::closeEvent(e);
 }
 
 } // namespace vq::maestros

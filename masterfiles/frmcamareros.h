@@ -5,6 +5,7 @@
 
 #include "devices/puertoserie.h"
 #include "masterfiles/fichamaestra.h"
+#include "masterfiles/frmfichacifrasmaestra.h"
 
 #include <array>
 #include <memory>
@@ -18,7 +19,7 @@ namespace vq::maestros {
 
 class LogicaCamareros;
 
-class frmCamareros : public frmFichaCifrasPendientes {
+class frmCamareros : public frmFichaCifrasMaestra {
     Q_OBJECT
 public:
     // Without a port the reader uses the real serial port.

@@ -38,7 +38,7 @@ namespace {
 }
 
 frmFamilias::frmFamilias(QWidget* parent)
-    : frmFichaCifrasPendientes(new LogicaFamilias, parent)
+    : frmFichaCifrasMaestra(FichaCifras::Familia, new LogicaFamilias, parent)
 {
     // The design, picture and printer controls on "1. General", the family's
     // articles on "2. Artículos", then the statistics and the monthly
@@ -51,21 +51,13 @@ frmFamilias::frmFamilias(QWidget* parent)
     pestañas->addTab(panel, QStringLiteral("&1. General"));
     auto* paginaArticulos = new QWidget;
     pestañas->addTab(paginaArticulos, QStringLiteral("&2. Artículos"));
-    AjustesCifras cifras;
+    AjustesCifras cifras = ajustes_cifras();
     cifras.caja_notas = -1;
     cifras.pestañas = pestañas;
-    cifras.documentos = false;
     cifras.titulo_estadisticas = "&3. Estadísticas";
     cifras.titulo_acumulados = "&4. Acumulados";
-    cifras.columnas_acumulados = { QStringLiteral("Mes y Año"), QStringLiteral("Stock Ventas"),
-        QStringLiteral("Importe Ventas"), QStringLiteral("Stock Compras"), QStringLiteral("Importe Compras") };
-    cifras.series_acumulados = { QStringLiteral("Importe Ventas"), QStringLiteral("Importe Compras") };
-    if (estado().ModoB) {
-        cifras.columnas_acumulados << QStringLiteral("Stock N. Venta") << QStringLiteral("Importe Notas Venta")
-                                   << QStringLiteral("Stock N. Compra") << QStringLiteral("Importe Notas Compra");
-        cifras.series_acumulados << QStringLiteral("Importe Notas Venta") << QStringLiteral("Importe Notas Compra");
-    }
     construye_cifras(cifras);
+    termina_cifras();
     auto* g = new QGridLayout(panel);
     int fila = 0;
     std::vector<QCheckBox*> casillas;
@@ -164,14 +156,8 @@ LogicaFamilias& frmFamilias::familias() const { return static_cast<LogicaFamilia
 
 void frmFamilias::refresca_extras()
 {
-    frmFichaCifrasPendientes::refresca_extras();
+    frmFichaCifrasMaestra::refresca_extras();
     const LogicaFamilias& l = familias();
-    // Another family (or none) shown: the figures of the last one go.
-    if (l.texto(LogicaFamilias::Codigo) != m_familiaCifras || !l.hay_registros()) {
-        m_familiaCifras = l.texto(LogicaFamilias::Codigo);
-        lvEstadisticas->clear();
-        limpia_acumulados();
-    }
     const bool activos = l.controles_habilitados();
     for (QCheckBox* chk : { chkCombinados, chkSumarImportes, chkNoMostrar, chkDescripcionCentrada, chkNegrita,
              chkCursiva, chkSubrayado }) {
@@ -234,7 +220,7 @@ void frmFamilias::tabFichero_Click(int pestaña)
         if (familias().hay_registros())
             lvArticulos->setFocus();
     } else {
-        frmFichaCifrasPendientes::tabFichero_Click(pestaña);
+        frmFichaCifrasMaestra::tabFichero_Click(pestaña);
     }
 }
 
@@ -245,7 +231,7 @@ bool frmFamilias::eventFilter(QObject* o, QEvent* e)
         familias().btnExaminar_Click();
         return true;
     }
-    return frmFichaCifrasPendientes::eventFilter(o, e);
+    return frmFichaCifrasMaestra::eventFilter(o, e);
 }
 
 void frmFamilias::abre_seleccionado()
@@ -282,7 +268,7 @@ void frmFamilias::keyPressEvent(QKeyEvent* e)
         imprime_articulos(true);
         break;
     default:
-        frmFichaCifrasPendientes::keyPressEvent(e);
+        frmFichaCifrasMaestra::keyPressEvent(e);
         return;
     }
     e->accept();

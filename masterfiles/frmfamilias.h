@@ -5,6 +5,7 @@
 // totals tabs.
 
 #include "masterfiles/fichamaestra.h"
+#include "masterfiles/frmfichacifrasmaestra.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,7 +17,7 @@ namespace vq::maestros {
 
 class LogicaFamilias;
 
-class frmFamilias : public frmFichaCifrasPendientes {
+class frmFamilias : public frmFichaCifrasMaestra {
     Q_OBJECT
 public:
     explicit frmFamilias(QWidget* parent = nullptr);
@@ -49,8 +50,6 @@ protected:
 private:
     void abre_seleccionado();
     void imprime_articulos(bool solo_seleccionadas);
-
-    QString m_familiaCifras; // the family whose figures the tabs may show
 };
 
 } // namespace vq::maestros

@@ -24,7 +24,7 @@
 
 namespace vq::maestros {
 
-using L = LogicaIngresosGastos;
+using LIG = LogicaIngresosGastos;
 
 FichaIngresosGastos::FichaIngresosGastos(const QString& NombreDocumento, QWidget* parent)
     : frmFichaRegistro(new LogicaIngresosGastos(NombreDocumento), parent)
@@ -48,13 +48,13 @@ void FichaIngresosGastos::construye_extras()
     bdCampo[2]->hide();
     etiCampo[2]->hide();
     // The tab order: number, date, amount, till, the texts.
-    grid->removeWidget(etiCampo[L::Fecha]);
-    grid->removeWidget(bdCampo[L::Fecha]);
-    grid->addWidget(etiCampo[L::Fecha], 0, 2);
-    grid->addWidget(bdCampo[L::Fecha], 0, 3);
-    setTabOrder(bdCampo[L::Numero], bdCampo[L::Fecha]);
-    setTabOrder(bdCampo[L::Fecha], bdCampo[L::Importe]);
-    setTabOrder(bdCampo[L::Importe], bdCampo[L::Caja]);
+    grid->removeWidget(etiCampo[LIG::Fecha]);
+    grid->removeWidget(bdCampo[LIG::Fecha]);
+    grid->addWidget(etiCampo[LIG::Fecha], 0, 2);
+    grid->addWidget(bdCampo[LIG::Fecha], 0, 3);
+    setTabOrder(bdCampo[LIG::Numero], bdCampo[LIG::Fecha]);
+    setTabOrder(bdCampo[LIG::Fecha], bdCampo[LIG::Importe]);
+    setTabOrder(bdCampo[LIG::Importe], bdCampo[LIG::Caja]);
 
     const auto etiqueta = [&](const char* nombre) {
         auto* e = new QLabel(panel);
@@ -74,7 +74,7 @@ void FichaIngresosGastos::construye_extras()
     moneda->addWidget(picEuro1);
     moneda->addWidget(picPts1);
     moneda->addStretch(1);
-    grid->addLayout(moneda, L::Importe, 2, 1, 2);
+    grid->addLayout(moneda, LIG::Importe, 2, 1, 2);
 
     auto* caja = new QHBoxLayout;
     btnBuscar3 = new QToolButton(panel);
@@ -85,7 +85,7 @@ void FichaIngresosGastos::construye_extras()
     etiNombre3 = etiqueta("etiNombre_3");
     caja->addWidget(btnBuscar3);
     caja->addWidget(etiNombre3, 1);
-    grid->addLayout(caja, L::Caja, 2, 1, 2);
+    grid->addLayout(caja, LIG::Caja, 2, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
@@ -133,7 +133,7 @@ void FichaIngresosGastos::imprime_primero()
 
 void FichaIngresosGastos::busca_caja()
 {
-    abre_buscador(bdCampo[L::Caja], etiNombre3, QStringLiteral("Cajas"), QStringLiteral("Codigo"),
+    abre_buscador(bdCampo[LIG::Caja], etiNombre3, QStringLiteral("Cajas"), QStringLiteral("Codigo"),
         QStringLiteral("Nombre"), true, QString(), false, false);
 }
 
@@ -162,11 +162,11 @@ void FichaIngresosGastos::refresca_extras()
 void FichaIngresosGastos::al_salir_campo(int i)
 {
     LogicaIngresosGastos& l = ingresos();
-    if (i == L::Importe) {
+    if (i == LIG::Importe) {
         l.sale_importe();
-    } else if (i == L::Caja) {
+    } else if (i == LIG::Caja) {
         try {
-            valida_codigo_tabla(bdCampo[L::Caja], etiNombre3, QStringLiteral("Cajas"), QStringLiteral("Nombre"));
+            valida_codigo_tabla(bdCampo[LIG::Caja], etiNombre3, QStringLiteral("Cajas"), QStringLiteral("Nombre"));
             l.pon_nombre_caja(etiNombre3->text());
         } catch (const std::exception& e) {
             if (!estado().CapturaErrores)
@@ -174,14 +174,14 @@ void FichaIngresosGastos::al_salir_campo(int i)
         }
         timerBuscar3->stop();
         borra_mensaje_estado();
-    } else if (i == L::Fecha) {
-        valida_fecha_control(bdCampo[L::Fecha]);
+    } else if (i == LIG::Fecha) {
+        valida_fecha_control(bdCampo[LIG::Fecha]);
     }
 }
 
 bool FichaIngresosGastos::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::FocusIn && o == bdCampo[L::Caja])
+    if (e->type() == QEvent::FocusIn && o == bdCampo[LIG::Caja])
         timerBuscar3->start();
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
@@ -190,7 +190,7 @@ bool FichaIngresosGastos::eventFilter(QObject* o, QEvent* e)
             imprime_primero();
             return true;
         }
-        if (k->key() == Qt::Key_F4 && o == bdCampo[L::Caja]) {
+        if (k->key() == Qt::Key_F4 && o == bdCampo[LIG::Caja]) {
             busca_caja();
             return false;
         }

@@ -32,17 +32,14 @@ namespace {
 } // namespace
 
 frmSalones::frmSalones(QWidget* parent)
-    : frmFichaCifrasPendientes(new LogicaSalones, parent)
+    : frmFichaCifrasMaestra(FichaCifras::Salon, new LogicaSalones, parent)
 {
-    AjustesCifras a;
+    AjustesCifras a = ajustes_cifras();
     a.caja_notas = LogicaSalones::Observaciones;
-    a.columnas_acumulados = { QStringLiteral("Mes y Año"), QStringLiteral("Nº Tickets"), QStringLiteral("Importe Tickets") };
-    a.series_acumulados = { QStringLiteral("Tickets de Venta") };
-    a.tipos_documentos = { QStringLiteral("[Todos]") };
+    a.titulo_estadisticas = "&Estadisticas";
     construye_cifras(a);
+    termina_cifras();
     // This file has no documents tab; its tables come second.
-    tabFichero->removeTab(3);
-    tabFichero->setTabText(1, QStringLiteral("&Estadisticas"));
     construye_mesas();
     construye_general();
     // The box 2 of the record form does not exist here.
@@ -149,7 +146,7 @@ void frmSalones::imprime_mesas_salon(bool solo_seleccionadas)
 
 void frmSalones::refresca_extras()
 {
-    frmFichaCifrasPendientes::refresca_extras();
+    frmFichaCifrasMaestra::refresca_extras();
     const LogicaSalones& l = salones();
     salones_pinta(etiColorFondo, l.color_fondo());
     salones_pinta(etiColorTexto, l.color_texto());
@@ -183,13 +180,17 @@ bool frmSalones::eventFilter(QObject* o, QEvent* e)
             case Qt::Key_F5:
                 if (pestaña == 1)
                     carga_mesas_salon();
-                return pestaña >= 1 || frmFichaCifrasPendientes::eventFilter(o, e);
+                else if (pestaña == 2)
+                    calcula_estadisticas();
+                else if (pestaña == 3)
+                    calcula_acumulados();
+                return pestaña >= 1 || frmFichaCifrasMaestra::eventFilter(o, e);
             case Qt::Key_F6:
                 if (pestaña == 1) {
                     abre_ficha_mesa();
                     return true;
                 }
-                return frmFichaCifrasPendientes::eventFilter(o, e);
+                return frmFichaCifrasMaestra::eventFilter(o, e);
             case Qt::Key_F8:
             case Qt::Key_F9: {
                 const bool seleccion = k->key() == Qt::Key_F9;
@@ -200,7 +201,7 @@ bool frmSalones::eventFilter(QObject* o, QEvent* e)
                 else if (pestaña == 3)
                     imprime_acumulados(seleccion);
                 else
-                    return frmFichaCifrasPendientes::eventFilter(o, e);
+                    return frmFichaCifrasMaestra::eventFilter(o, e);
                 return true;
             }
             case Qt::Key_F2:
@@ -213,7 +214,7 @@ bool frmSalones::eventFilter(QObject* o, QEvent* e)
             }
         }
     }
-    return frmFichaCifrasPendientes::eventFilter(o, e);
+    return frmFichaCifrasMaestra::eventFilter(o, e);
 }
 
 } // namespace vq::maestros

@@ -4,6 +4,7 @@
 // room's tables ("&Mesas"), statistics and monthly totals.
 
 #include "masterfiles/fichamaestra.h"
+#include "masterfiles/frmfichacifrasmaestra.h"
 
 class QLabel;
 class QTreeWidget;
@@ -13,7 +14,7 @@ namespace vq::maestros {
 
 class LogicaSalones;
 
-class frmSalones : public frmFichaCifrasPendientes {
+class frmSalones : public frmFichaCifrasMaestra {
     Q_OBJECT
 public:
     explicit frmSalones(QWidget* parent = nullptr);

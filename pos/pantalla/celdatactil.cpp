@@ -1,4 +1,5 @@
 #include "pos/pantalla/celdatactil.h"
+#include "core/formato.h"
 
 #include "core/funcionesvarias.h"
 #include "core/mdlglobal.h"
@@ -42,8 +43,8 @@ namespace {
     // above the edge or centred down the cell.
     void escribe_titulo_tactil(QPainter& p, const QSize& tam, const QString& titulo, bool centrado, int margen)
     {
-        const QString linea1 = primera_linea_boton(titulo);
-        const QString linea2 = segunda_linea_boton(titulo);
+        const QString linea1 = dime_primera_linea(titulo);
+        const QString linea2 = dime_segunda_linea(titulo);
         // A caption wider than the cell takes a smaller letter, whole.
         QFont letra = p.font();
         const auto ancho = [&](const QFont& f) {

@@ -11,18 +11,6 @@ namespace vq::pos {
 
 namespace {
 
-    constexpr int kLargoLineaBoton = 12;
-
-    // Where the first line ends: after the last blank among the first 12
-    // characters, or after the 12th.
-    int corte_linea_boton(const QString& texto)
-    {
-        if (texto.size() <= kLargoLineaBoton)
-            return int(texto.size());
-        const int blanco = int(texto.left(kLargoLineaBoton).lastIndexOf(u' '));
-        return blanco >= 0 ? blanco + 1 : kLargoLineaBoton;
-    }
-
     std::optional<uint32_t> color_familia_panel(const QVariant& v)
     {
         if (!v.isValid() || v.isNull())
@@ -35,15 +23,6 @@ namespace {
     }
 
 } // namespace
-
-QString primera_linea_boton(const QString& texto) { return texto.left(corte_linea_boton(texto)); }
-
-QString segunda_linea_boton(const QString& texto)
-{
-    if (texto.size() <= kLargoLineaBoton)
-        return {};
-    return texto.mid(corte_linea_boton(texto));
-}
 
 CeldaPanel celda_familia(int n)
 {

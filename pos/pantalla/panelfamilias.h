@@ -18,10 +18,8 @@ namespace vq::pos {
 constexpr int kPaginasFamilias = 7;
 constexpr int kMaxFamiliasPanel = 72;
 
-// The two caption lines of a touch button: up to 12 characters on the
-// first, cut after the last blank among them (or after the 12th).
-QString primera_linea_boton(const QString& texto);
-QString segunda_linea_boton(const QString& texto);
+// The two caption lines of a touch button: dime_primera_linea and
+// dime_segunda_linea (core/formato.h).
 
 // Page 0 to 6, row 0 to 2, column 1 to 4.
 struct CeldaPanel {

@@ -275,3 +275,32 @@ TEST_F(Formato, ImporteEnLetrasConMoneda)
     env.settingsStore().remove(kAppTitle, QStringLiteral("Opciones"));
     EXPECT_EQ(convierte_importe_letras(Currency::fromInt(3), 2, false), QStringLiteral("TRES "));
 }
+
+// A touch button's caption on two lines: cut after the last blank among the
+// first 12 characters, nothing trimmed, the two lines giving the name back.
+TEST(LineasBoton, CutAfterTheLastBlankOfTheFirstTwelve)
+{
+    struct Caso {
+        const char* nombre;
+        const char* primera;
+        const char* segunda;
+    };
+    const Caso casos[] = {
+        { "", "", "" },
+        { "BEBIDAS FRIA", "BEBIDAS FRIA", "" }, // 12 characters, blanks and all, on one line
+        { "Refrescos de cola", "Refrescos ", "de cola" },
+        { "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKL", "MNOP" }, // no blank: cut at 12
+        { "Vinos tintos de la casa", "Vinos ", "tintos de la casa" }, // the blank at 13 is outside
+        { "ABCDEFGHIJKL M", "ABCDEFGHIJKL", " M" },
+        { "ABCDEFGHIJKL ", "ABCDEFGHIJKL", " " }, // 13 characters, the only blank the 13th
+        { " ABCDEFGHIJKLMN", " ", "ABCDEFGHIJKLMN" }, // the only blank leads
+        { "UNO  DOS TRES CUATRO", "UNO  DOS ", "TRES CUATRO" },
+        { "ABCDEFGHIJK  LM", "ABCDEFGHIJK ", " LM" }, // a run of blanks across the cut
+    };
+    for (const Caso& c : casos) {
+        const QString n = QString::fromUtf8(c.nombre);
+        EXPECT_EQ(dime_primera_linea(n), QString::fromUtf8(c.primera)) << c.nombre;
+        EXPECT_EQ(dime_segunda_linea(n), QString::fromUtf8(c.segunda)) << c.nombre;
+        EXPECT_EQ(dime_primera_linea(n) + dime_segunda_linea(n), n) << c.nombre;
+    }
+}

@@ -124,8 +124,8 @@ TEST(PreciosArticulo, TwoLineSplitOfTheCaption)
         { "", "", "" },
     };
     for (const Caso& c : casos) {
-        EXPECT_EQ(primera_linea_descripcion(QString::fromUtf8(c.texto)), QString::fromUtf8(c.l1)) << c.texto;
-        EXPECT_EQ(segunda_linea_descripcion(QString::fromUtf8(c.texto)), QString::fromUtf8(c.l2)) << c.texto;
+        EXPECT_EQ(dime_primera_linea(QString::fromUtf8(c.texto)), QString::fromUtf8(c.l1)) << c.texto;
+        EXPECT_EQ(dime_segunda_linea(QString::fromUtf8(c.texto)), QString::fromUtf8(c.l2)) << c.texto;
     }
 }
 

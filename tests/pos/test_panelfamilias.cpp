@@ -1,6 +1,7 @@
 // The family panel: pages, cells and arrows for any number of families,
 // cell geometry, button captions, and the widget built from [Familias].
 #include "pos/pantalla/frmpanelfamilias.h"
+#include "core/formato.h"
 #include "pos/pantalla/panelfamilias.h"
 #include "tests/pos/empresa_ticket.h"
 
@@ -76,9 +77,9 @@ TEST(PanelFamilias, LineasDelTituloDeUnBoton)
              Caso { "Tostada de tomate y jamon", "Tostada de ", "tomate y jamon" },
              Caso { " Sinblancodespues", " ", "Sinblancodespues" }, Caso { "", "", "" } }) {
         const QString texto = QString::fromUtf8(k.nombre);
-        EXPECT_EQ(primera_linea_boton(texto), QString::fromUtf8(k.linea1)) << k.nombre;
-        EXPECT_EQ(segunda_linea_boton(texto), QString::fromUtf8(k.linea2)) << k.nombre;
-        EXPECT_EQ(primera_linea_boton(texto) + segunda_linea_boton(texto), texto);
+        EXPECT_EQ(dime_primera_linea(texto), QString::fromUtf8(k.linea1)) << k.nombre;
+        EXPECT_EQ(dime_segunda_linea(texto), QString::fromUtf8(k.linea2)) << k.nombre;
+        EXPECT_EQ(dime_primera_linea(texto) + dime_segunda_linea(texto), texto);
     }
     EXPECT_EQ(tooltip_familia(QStringLiteral("Postres")), QStringLiteral("Artículos de la familia Postres"));
     const TitulosBoton una = posicion_titulos(100, 10, 10, false, false);

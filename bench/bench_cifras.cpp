@@ -1,0 +1,120 @@
+// The figure tabs of the articles and waiters files on a busy company:
+// 50,000 tickets of 4 lines (200,000 ticket lines) over 24 months, with the
+// invoices and delivery notes of the generator. Times the statistics of the
+// most sold article against the hand-written SQLite sums of the same rows
+// (aim: ratio <= 2), and the monthly tab of the busiest waiter against one
+// SQLite aggregate of its tickets grouped by month (aim: ratio <= 2).
+// Arguments: tickets and lines per ticket (default 50000 4).
+
+#include "bench/generador_empresa.h"
+#include "bench/medida.h"
+#include "core/estado.h"
+#include "documents/documentos.h"
+#include "masterfiles/cifrasmaestras.h"
+#include "platform/db/database.h"
+#include "platform/db/jetsql.h"
+#include "platform/settings.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sqlite3.h>
+
+using namespace vq;
+
+namespace {
+
+QString mas_frecuente(const QString& sql)
+{
+    auto rs = estado().BaseDatosEmpresa->openRecordset(sql, db::RecordsetType::Snapshot);
+    return rs->eof() ? QString() : rs->value(0).toString();
+}
+
+// Runs a prepared statement to its end with one bound text or number.
+void recorre(sqlite3* db, const char* sql, const QString& clave, bool texto)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    const QByteArray c = clave.toUtf8();
+    if (texto)
+        sqlite3_bind_text(st, 1, c.constData(), int(c.size()), SQLITE_TRANSIENT);
+    else
+        sqlite3_bind_int(st, 1, clave.toInt());
+    while (sqlite3_step(st) == SQLITE_ROW) {
+    }
+    sqlite3_finalize(st);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    bench::TamanoEmpresa tamano;
+    tamano.tickets = argc > 1 ? std::atoi(argv[1]) : 50000;
+    tamano.lineas_por_ticket = argc > 2 ? std::atoi(argv[2]) : 4;
+    tamano.dias_tickets = 730;
+    tamano.movimientos = 10;
+
+    QTemporaryDir dir;
+    SettingsStore ajustes(dir.filePath(QStringLiteral("venquor.ini")));
+    setSettings(&ajustes);
+    std::printf("Generando la empresa: %d tickets de %d lineas en 24 meses...\n", tamano.tickets, tamano.lineas_por_ticket);
+    const QString ruta = bench::genera_empresa(dir.filePath(QStringLiteral("programa")), tamano);
+    bench::abre_empresa_generada(dir.filePath(QStringLiteral("programa")), ruta, false);
+
+    const QString articulo = mas_frecuente(QStringLiteral(
+        "SELECT TOP 1 Articulo, COUNT(*) AS N FROM [Lineas Tickets de Venta] GROUP BY Articulo ORDER BY 2 DESC"));
+    const QString camarero = mas_frecuente(QStringLiteral(
+        "SELECT TOP 1 Camarero, COUNT(*) AS N FROM [Cabecera Tickets de Venta] GROUP BY Camarero ORDER BY 2 DESC"));
+
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    db::registerJetFunctions(db);
+
+    // The five sums of the article's lines, written by hand.
+    const char* tipos[] = { "Facturas de Venta", "Albaranes de Venta", "Tickets de Venta", "Facturas de Compra",
+        "Albaranes de Compra" };
+    std::vector<QByteArray> sumas;
+    for (const char* t : tipos)
+        sumas.push_back(QStringLiteral("SELECT TOTAL(M.Cantidad), TOTAL(M.Cantidad*M.Precio*(1-M.Descuento/100.0)) "
+                                       "FROM \"Lineas %1\" M LEFT JOIN \"Cabecera %1\" C ON M.Numero = C.Numero "
+                                       "LEFT JOIN Articulos A ON M.Articulo = A.Referencia WHERE A.Referencia = ?1")
+                            .arg(QString::fromUtf8(t))
+                            .toUtf8());
+    const double raw_articulo = bench::mejor_ms([&] {
+        for (const QByteArray& s : sumas)
+            recorre(db, s.constData(), articulo, true);
+    }) / 1e3;
+    maestros::PeticionCifras p;
+    p.ficha = maestros::FichaCifras::Articulo;
+    p.codigo = articulo;
+    QVector<maestros::FilaCifra> est;
+    const double ours_articulo = bench::mejor_ms([&] { est = maestros::calcula_estadisticas_cifras(p); }) / 1e3;
+    bench::informa("estadisticas de un articulo (200.000 lineas)", ours_articulo, raw_articulo);
+    std::printf("  %s: vendido %s, %s\n", qPrintable(articulo), qPrintable(est.value(1).valor), qPrintable(est.value(2).valor));
+
+    // The waiter's tickets with their lines, one aggregate by month.
+    const char* por_mes = "SELECT jet_year(M.Fecha), jet_month(M.Fecha), COUNT(DISTINCT M.Numero), "
+                          "TOTAL(L.Cantidad*L.Precio*(1-L.Descuento/100.0)) FROM \"Cabecera Tickets de Venta\" M "
+                          "LEFT JOIN \"Lineas Tickets de Venta\" L ON L.Numero = M.Numero WHERE M.Camarero = ?1 "
+                          "GROUP BY jet_year(M.Fecha), jet_month(M.Fecha)";
+    const double raw_camarero = bench::mejor_ms([&] { recorre(db, por_mes, camarero, false); }) / 1e3;
+    p.ficha = maestros::FichaCifras::Camarero;
+    p.codigo = camarero;
+    maestros::AcumuladosCifras acu;
+    const double ours_camarero
+        = bench::mejor_ms([&] { acu = maestros::calcula_acumulados_cifras(p, QDate(2025, 12, 31)); }) / 1e3;
+    bench::informa("acumulados de un camarero (24 meses)", ours_camarero, raw_camarero);
+    std::printf("  camarero %s: %d meses, %s tickets\n", qPrintable(camarero), acu.meses(),
+        qPrintable(acu.filas.value(acu.meses()).value(1)));
+    // Where the time goes: the totals engine over the waiter's tickets alone.
+    const double ms_motor = bench::mejor_ms([&] {
+        documentos::FiltroDocumentos f { QStringLiteral("FROM [Cabecera Tickets de Venta] AS M "), QStringLiteral("M.[Camarero]=?"),
+            db::Params { camarero.toInt() } };
+        documentos::calcula_documentos(QStringLiteral("Tickets de Venta"), f);
+    });
+    std::printf("  motor de totales: %.2f ms\n", ms_motor);
+    sqlite3_close(db);
+    return 0;
+}
