@@ -320,6 +320,15 @@ namespace {
     void columna_cabecera(Peticion& p)
     {
         const QString campo = sin_tipo(p.elemento.valor(QStringLiteral("Campo")));
+        if (p.contexto && p.contexto->html) {
+            // The HTML export's foot: none without a header; a memo column
+            // whole, for the export to write in pieces.
+            if (!p.cabecera.hay())
+                return;
+            p.memo_impreso = p.cabecera.es_memo(campo);
+            p.texto = sin_tipo(p.cabecera.valor(campo));
+            return;
+        }
         if (!p.cabecera_encontrada) {
             p.texto = sin_tipo(p.cabecera.valor(campo));
             return;
@@ -354,7 +363,10 @@ namespace {
         const QVariant v = p.cabecera.valor(campo);
         if (!ticket && p.cabecera.es_memo(campo)) {
             p.memo_impreso = true;
-            imprime_memo(p, sin_tipo(v));
+            if (p.contexto && p.contexto->html)
+                p.texto = sin_tipo(v);
+            else
+                imprime_memo(p, sin_tipo(v));
             return;
         }
         p.memo_impreso = false;
@@ -414,6 +426,8 @@ QString dime_valor_campo_formato(const RegistroFormato& formato, const RegistroF
                 return p.texto;
             }
         }
+        if (contexto && contexto->html && resuelve_campo_html(p, campo))
+            return p.texto;
         const DespachoCampos& d = despacho();
         if (contexto && contexto->bloque_cabecera) {
             const bool ticket = formato_ticket(p);

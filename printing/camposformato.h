@@ -88,6 +88,16 @@ struct ContextoFormato {
     bool detalle_ticket = false;
     std::optional<double> cantidad_pendiente;
 
+    // The HTML export: the export draws lines, boxes and memo columns itself
+    // (a memo column comes back whole with memo_impreso set); the detail
+    // knows the amount with tax, the boxes, the times and the article's
+    // notes, with every line break taken out; the foot knows its totals,
+    // withholding and customer names and reads any other name as a header
+    // column (none without a header). linea_incluida: the line belongs to a
+    // delivery note the document includes.
+    bool html = false;
+    bool linea_incluida = false;
+
     // The document's totals, computed once for the printout: every item
     // reads the figures the document gives at that moment, as a recompute
     // would, while the document does not change during the printout. Call

@@ -42,6 +42,8 @@ void añade_campos_totales(TablaCampos& t);
 void importe_linea(Peticion& p);
 // An item of the document engine's detail on a receipt format.
 void detalle_ticket(Peticion& p, const QString& campo);
+// The HTML export's own names: true when the name was resolved.
+bool resuelve_campo_html(Peticion& p, const QString& campo);
 // The header block's vocabulary: true when the name is one of it.
 bool es_campo_bloque_cabecera(const QString& campo);
 

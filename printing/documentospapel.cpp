@@ -38,12 +38,17 @@ void genera_documento_pdf(int32_t formato, int32_t actual, const QList<int32_t>&
         f(formato, actual, marcados);
 }
 
-QString dime_fichero_pdf(const QString& tipo, const QString& numero)
+QString raiz_fichero_documento(const QString& tipo)
 {
     const int blanco = int(tipo.indexOf(u' '));
     QString t = (blanco < 0 ? tipo : tipo.left(blanco)).toLower();
     t.chop(t == u"albaranes" ? 2 : 1);
-    return t + numero + QStringLiteral(".pdf");
+    return t;
+}
+
+QString dime_fichero_pdf(const QString& tipo, const QString& numero)
+{
+    return raiz_fichero_documento(tipo) + numero + QStringLiteral(".pdf");
 }
 
 } // namespace vq::impresion

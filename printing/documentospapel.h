@@ -33,5 +33,8 @@ void genera_documento_pdf(int32_t formato, int32_t actual, const QList<int32_t>&
 // without its last two letters for "albaranes" and its last one otherwise,
 // then the number and ".pdf" ("Facturas de Venta", "25": factura25.pdf).
 QString dime_fichero_pdf(const QString& tipo, const QString& numero);
+// The stem both file names of a document share: the kind's first word in
+// lower case less its plural ending ("factura", "albaran").
+QString raiz_fichero_documento(const QString& tipo);
 
 } // namespace vq::impresion

@@ -1,0 +1,697 @@
+#include "printing/exportahtml.h"
+
+#include "core/estado.h"
+#include "core/formato.h"
+#include "core/referencias.h"
+#include "devices/medidatexto.h"
+#include "documents/documentos.h"
+#include "documents/textosimporte.h"
+#include "platform/currency.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/error.h"
+#include "platform/settings.h"
+#include "printing/camposformato.h"
+#include "printing/documentospapel.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QUrl>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace vq::impresion {
+
+// ---------------------------------------------------------------- helpers
+
+QString dime_fichero_html(const QString& tipo, int32_t numero)
+{
+    return raiz_fichero_documento(tipo) + formatea_valor(QVariant(numero)) + QStringLiteral(".htm");
+}
+
+namespace {
+
+    QString numero_punto_html(double v, int digitos)
+    {
+        if (v == 0)
+            return QStringLiteral("0");
+        if (std::floor(v) == v && std::abs(v) < 1e15)
+            return QString::number(qint64(v));
+        return QString::number(v, 'g', digitos);
+    }
+
+} // namespace
+
+QString formatea_valor_punto(const QVariant& valor)
+{
+    if (!valor.isValid() || valor.isNull())
+        return {};
+    const QMetaType t = valor.metaType();
+    if (t == QMetaType::fromType<float>())
+        return numero_punto_html(double(valor.value<float>()), 7);
+    if (t == QMetaType::fromType<double>())
+        return numero_punto_html(valor.toDouble(), 15);
+    if (t == QMetaType::fromType<Currency>())
+        return numero_punto_html(valor.value<Currency>().toDouble(), 15);
+    if (t == QMetaType::fromType<int>() || t == QMetaType::fromType<qint64>() || t == QMetaType::fromType<short>()
+        || t == QMetaType::fromType<uchar>() || t == QMetaType::fromType<uint>())
+        return QString::number(valor.toLongLong());
+    QString texto = formatea_valor(valor);
+    const qsizetype coma = texto.indexOf(u',');
+    if (coma >= 0)
+        texto[coma] = u'.';
+    return texto;
+}
+
+QString quita_saltos_linea(const QString& texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (const QChar c : texto)
+        if (c != u'\r' && c != u'\n')
+            r.append(c);
+    return r;
+}
+
+QString escapa_html(const QString& texto)
+{
+    QString r;
+    r.reserve(texto.size() + texto.size() / 8);
+    for (const QChar c : texto) {
+        switch (c.unicode()) {
+        case u'&':
+            r += QStringLiteral("&amp;");
+            break;
+        case u'<':
+            r += QStringLiteral("&lt;");
+            break;
+        case u'>':
+            r += QStringLiteral("&gt;");
+            break;
+        case u'"':
+            r += QStringLiteral("&quot;");
+            break;
+        case u'\'':
+            r += QStringLiteral("&#39;");
+            break;
+        default:
+            r += c;
+        }
+    }
+    return r;
+}
+
+namespace {
+
+    // ------------------------------------------------------------ records
+
+    const QStringList& tipos_con_lineas_html()
+    {
+        static const QStringList t { QStringLiteral("Partes de Asistencia"), QStringLiteral("Presupuestos de Venta"),
+            QStringLiteral("Facturas ProForma"), QStringLiteral("Pedidos de Clientes"),
+            QStringLiteral("Albaranes de Venta"), QStringLiteral("Facturas de Venta"),
+            QStringLiteral("Facturas Rectificativas de Venta"), QStringLiteral("Notas de Venta"),
+            QStringLiteral("Pedidos a Proveedores"), QStringLiteral("Albaranes de Compra"),
+            QStringLiteral("Facturas de Compra"), QStringLiteral("Facturas Rectificativas de Compra"),
+            QStringLiteral("Notas de Compra"), documentos::kTickets };
+        return t;
+    }
+
+    const QString kPartesHtml = QStringLiteral("Partes de Asistencia");
+
+    using FilaHtml = QVariantMap;
+
+    QVariant de_fila(const FilaHtml& f, const char* campo) { return f.value(QString::fromUtf8(campo)); }
+    QString texto_fila(const FilaHtml& f, const char* campo) { return formatea_valor(de_fila(f, campo)); }
+    float real_fila(const FilaHtml& f, const char* campo) { return de_fila(f, campo).toFloat(); }
+    bool si_fila(const FilaHtml& f, const char* campo) { return de_fila(f, campo).toBool(); }
+
+    FilaHtml fila_de(const db::Recordset& rs)
+    {
+        FilaHtml f;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            f.insert(rs.fieldName(i), rs.value(i));
+        return f;
+    }
+
+    std::optional<FilaHtml> lee_formato_html(int32_t codigo)
+    {
+        auto rs = estado().BaseDatosEmpresa->openRecordset(
+            QStringLiteral("SELECT * FROM [Formatos Impresion Documentos] WHERE [Codigo] = ?"),
+            db::RecordsetType::Snapshot, db::Params { codigo });
+        if (rs->eof())
+            return std::nullopt;
+        return fila_de(*rs);
+    }
+
+    // The items of one section, in their designed order.
+    std::vector<FilaHtml> lee_elementos_html(int32_t codigo, const QString& ubicacion)
+    {
+        std::vector<FilaHtml> v;
+        auto rs = estado().BaseDatosEmpresa->openRecordset(
+            QStringLiteral("SELECT * FROM [Campos Impresion Documentos] WHERE [Codigo] = ? AND [Ubicacion] = ? "
+                           "ORDER BY [Linea]"),
+            db::RecordsetType::Snapshot, db::Params { codigo, ubicacion });
+        for (; !rs->eof(); rs->moveNext())
+            v.push_back(fila_de(*rs));
+        return v;
+    }
+
+    QString tabla_cabecera_html(const QString& fichero)
+    {
+        return tipos_con_lineas_html().contains(fichero) ? QStringLiteral("Cabecera ") + fichero : fichero;
+    }
+
+    // The record sought on its table's first index; none when the table or
+    // the record is not there.
+    std::unique_ptr<db::Recordset> busca_registro_html(const QString& tabla, int32_t numero)
+    {
+        if (tabla.isEmpty() || !estado().BaseDatosEmpresa->tableExists(tabla))
+            return nullptr;
+        auto rs = estado().BaseDatosEmpresa->openRecordset(tabla, db::RecordsetType::Table);
+        rs->seek(QStringLiteral("="), numero);
+        if (rs->noMatch())
+            return nullptr;
+        return rs;
+    }
+
+    // ------------------------------------------------------------ one item
+
+    float renglon_html(float tamaño) { return tamaño * 28.0f / 567.0f; }
+    QString cm_html(float v) { return formatea_numero_html(QVariant(v)); }
+
+    QString color_html(const QString& nombre)
+    {
+        const auto c = uint32_t(documentos::dime_color_qb(nombre));
+        return QStringLiteral("%1%2%3")
+            .arg(c & 0xFF, 2, 16, QLatin1Char('0'))
+            .arg((c >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+            .arg((c >> 16) & 0xFF, 2, 16, QLatin1Char('0'))
+            .toUpper();
+    }
+
+    // How an item is written: its font, styles, colour and left edge.
+    struct EstiloHtml {
+        QString fuente;
+        float tamaño = 0;
+        bool negrita = false, cursiva = false, subrayado = false;
+        QString color;
+        bool derecha = false;
+        float horizontal = 0;
+    };
+
+    EstiloHtml estilo_html(const FilaHtml& item)
+    {
+        EstiloHtml e;
+        e.fuente = texto_fila(item, "Fuente");
+        e.tamaño = real_fila(item, "Tamaño");
+        e.negrita = si_fila(item, "Negrita");
+        e.cursiva = si_fila(item, "Cursiva");
+        e.subrayado = si_fila(item, "Subrayado");
+        e.color = texto_fila(item, "Color");
+        e.derecha = texto_fila(item, "Alineacion") == u"Derecha";
+        e.horizontal = real_fila(item, "Horizontal");
+        return e;
+    }
+
+    // A right-aligned text is measured in the item's own font.
+    float izquierda_html(const EstiloHtml& e, const QString& texto)
+    {
+        if (!e.derecha || texto.isEmpty())
+            return e.horizontal;
+        FuenteTexto f;
+        f.nombre = e.fuente.isEmpty() ? QStringLiteral("Arial") : e.fuente;
+        f.tamaño = e.tamaño;
+        f.negrita = e.negrita;
+        f.cursiva = e.cursiva;
+        f.subrayado = e.subrayado;
+        const double ancho = ancho_texto_twips(f, texto) / 567.0;
+        return float(double(e.horizontal) - ancho * 1.1);
+    }
+
+    // The two lines of an item: the opening (font, styles, the placed block)
+    // and the closing (the content, the tags closed in reverse). `contenido`
+    // is markup already; `medida` the text a right-aligned item measures.
+    void escribe_item_html(
+        QStringList& out, const EstiloHtml& e, const QString& contenido, const QString& medida, float top)
+    {
+        QString a = QStringLiteral("<font face='") + escapa_html(e.fuente) + QStringLiteral("'>");
+        if (e.negrita)
+            a += QStringLiteral("<b>");
+        if (e.cursiva)
+            a += QStringLiteral("<i>");
+        if (e.subrayado)
+            a += QStringLiteral("<u>");
+        a += QStringLiteral("<div style='LEFT: ") + cm_html(izquierda_html(e, medida))
+            + QStringLiteral(" cm; POSITION: absolute; TOP: ") + cm_html(top) + QStringLiteral(" cm; font-size: ")
+            + formatea_valor(QVariant(int(e.tamaño))) + QStringLiteral(" pt; color:#") + color_html(e.color)
+            + QStringLiteral("'>");
+        QString c = contenido + QStringLiteral("</div>");
+        if (e.subrayado)
+            c += QStringLiteral("</u>");
+        if (e.cursiva)
+            c += QStringLiteral("</i>");
+        if (e.negrita)
+            c += QStringLiteral("</b>");
+        c += QStringLiteral("</font>");
+        out << a << c;
+    }
+
+    void escribe_texto_html(QStringList& out, const EstiloHtml& e, const QString& texto, float top)
+    {
+        escribe_item_html(out, e, escapa_html(texto), texto, top);
+    }
+
+    // Lines and boxes, sized in pixels at 96 dots per inch; none for any
+    // other item, and an empty text for a slanted line.
+    constexpr float kTwipsPixel = 15.0f;
+
+    std::optional<QString> dibujo_html(const FilaHtml& item)
+    {
+        const QString campo = texto_fila(item, "Campo");
+        const float x0 = real_fila(item, "Horizontal");
+        const float y0 = real_fila(item, "Vertical");
+        const float x1 = real_fila(item, "FinHorizontal");
+        const float y1 = real_fila(item, "FinVertical");
+        const QString w = cm_html((x1 - x0) * 567.0f / kTwipsPixel);
+        const QString h = cm_html((y1 - y0) * 567.0f / kTwipsPixel);
+        const QString celda = QStringLiteral(" style='border:solid windowtext .5pt'></td></tr></table>");
+        if (campo == u"Línea") {
+            const QString t1 = QStringLiteral("<table border='1' style='border-collapse:collapse;border:none;"
+                                              "mso-border-alt:solid windowtext .5pt'><tr>");
+            if (y0 == y1)
+                return t1 + QStringLiteral("<td width='") + w
+                    + QStringLiteral("' style='border:none;border-top:solid windowtext .5pt'></td></tr></table>");
+            if (x0 == x1)
+                return t1 + QStringLiteral("<td height='") + h
+                    + QStringLiteral("' style='border:none;border-left:solid windowtext .5pt'></td></tr></table>");
+            return QString();
+        }
+        if (campo == u"Cuadro")
+            return QStringLiteral("<table border='1' style='border-collapse:collapse;mso-border-alt:solid windowtext "
+                                  ".5pt'><tr><td width='")
+                + w + QStringLiteral("' height='") + h + QStringLiteral("'") + celda;
+        if (campo == u"Cuadro Sombreado")
+            return QStringLiteral("<table border='1' style='background:#CCCCCC;border-collapse:collapse;"
+                                  "mso-border-alt:solid windowtext .5pt'><tr><td width='")
+                + w + QStringLiteral("' height='") + h + QStringLiteral("'") + celda;
+        return std::nullopt;
+    }
+
+    // A failing value keeps what it had while errors are trapped.
+    template <typename F> void atrapa_html(F&& f)
+    {
+        try {
+            f();
+        } catch (const std::exception&) {
+            if (!estado().CapturaErrores)
+                throw;
+        }
+    }
+
+    // ------------------------------------------------------------ the page
+
+    class PaginaHtml {
+    public:
+        PaginaHtml(int32_t codigo, int32_t numero, const FilaHtml& formato)
+            : m_codigo(codigo)
+            , m_numero(numero)
+            , m_formato(formato)
+            , m_registro_formato(RegistroFormato::de_valores(formato))
+            , m_fichero(texto_fila(formato, "Fichero"))
+            , m_n(caracteres_linea_memo())
+        {
+        }
+
+        QStringList cabecera();
+        QStringList documento();
+
+    private:
+        void detalle(const db::Recordset* cabecera);
+        void items_linea(const std::vector<FilaHtml>& items, const db::Recordset& linea,
+            const db::Recordset* cabecera, ContextoFormato& ctx);
+        void albaran(const std::vector<FilaHtml>& items, const QString& articulo);
+        void encabezado_partes(const std::vector<FilaHtml>& items, bool materiales);
+        void desborde(float top);
+        float top_hueco(float tamaño) const { return m_alto_cabecera + float(m_s - 1) * renglon_html(tamaño); }
+        void pie(const db::Recordset* cabecera);
+
+        int32_t m_codigo, m_numero;
+        FilaHtml m_formato;
+        RegistroFormato m_registro_formato;
+        QString m_fichero;
+        int m_n;
+        QStringList m_out;
+        // The detail's slots and the foot's shift.
+        float m_alto_cabecera = 0, m_fin_detalle = 0;
+        int m_s = 1, m_m = 0;
+        float m_f = 0;
+    };
+
+    QStringList PaginaHtml::cabecera()
+    {
+        QStringList out;
+        const QString imagen = texto_fila(m_formato, "Archivo Imagen");
+        if (!imagen.isEmpty() && QFileInfo::exists(imagen)) {
+            const QString ruta = escapa_html(QUrl::fromLocalFile(QFileInfo(imagen).absoluteFilePath()).toString());
+            out << QStringLiteral("<div style='LEFT: ") + cm_html(real_fila(m_formato, "Horizontal Imagen"))
+                    + QStringLiteral(" cm; POSITION: absolute; TOP: ") + cm_html(real_fila(m_formato, "Vertical Imagen"))
+                    + QStringLiteral(" cm'><img src='") + ruta + QStringLiteral("' alt='") + escapa_html(imagen)
+                    + QStringLiteral("' /></div>");
+        }
+        const auto items = lee_elementos_html(m_codigo, QStringLiteral("Cabecera"));
+        if (items.empty())
+            return out;
+        auto empresa = estado().BaseDatosEmpresa->openRecordset(
+            QStringLiteral("SELECT * FROM [Datos Empresa]"), db::RecordsetType::Snapshot);
+        auto cab = busca_registro_html(tabla_cabecera_html(m_fichero), m_numero);
+        out << QStringLiteral("<style>body { font-family: Arial, Helvetica, sans-serif; } .vertical{ "
+                              "-webkit-transform: rotate(90deg); -moz-transform: rotate(90deg); transform: "
+                              "rotate(90deg); color:#FF0000; font-size:1.6em !important; font-weight:bold; "
+                              "position:absolute; left:0; top:200px;}</style>");
+        QString razon;
+        atrapa_html([&] {
+            if (!empresa->eof())
+                razon = formatea_valor(empresa->value(QStringLiteral("Razon Social")));
+        });
+        out << QStringLiteral("<span class='vertical'><b>") + escapa_html(razon) + QStringLiteral("</b></span>");
+
+        ContextoFormato ctx;
+        ctx.bloque_cabecera = true;
+        ctx.html = true;
+        const RegistroFormato reg_cab = cab ? RegistroFormato(*cab) : RegistroFormato();
+        const RegistroFormato reg_emp = empresa->eof() ? RegistroFormato() : RegistroFormato(*empresa);
+        for (const FilaHtml& item : items) {
+            const EstiloHtml e = estilo_html(item);
+            const float vertical = real_fila(item, "Vertical");
+            if (const auto dibujo = dibujo_html(item)) {
+                escribe_item_html(out, e, *dibujo, {}, vertical);
+                continue;
+            }
+            bool memo = false;
+            const QString texto = dime_valor_campo_formato(m_registro_formato, RegistroFormato::de_valores(item),
+                reg_cab, {}, reg_emp, m_numero, memo, bool(cab), &ctx);
+            if (!memo) {
+                escribe_texto_html(out, e, texto, vertical);
+                continue;
+            }
+            const QStringList piezas = trocea_memo(texto, m_n);
+            for (qsizetype n = 0; n < piezas.size(); ++n)
+                escribe_texto_html(out, e, piezas[n], vertical + float(n) * renglon_html(e.tamaño));
+        }
+        return out;
+    }
+
+    void PaginaHtml::desborde(float top)
+    {
+        const float o = top - m_fin_detalle;
+        if (o > 0) {
+            if (m_s != m_m)
+                m_f = o + 1.0f;
+            m_m = m_s;
+        }
+    }
+
+    void PaginaHtml::items_linea(const std::vector<FilaHtml>& items, const db::Recordset& linea,
+        const db::Recordset* cabecera, ContextoFormato& ctx)
+    {
+        const RegistroFormato reg_linea(linea);
+        const RegistroFormato reg_cab = cabecera ? RegistroFormato(*cabecera) : RegistroFormato();
+        for (const FilaHtml& item : items) {
+            const EstiloHtml e = estilo_html(item);
+            bool memo = false;
+            const QString texto = quita_saltos_linea(dime_valor_campo_formato(m_registro_formato,
+                RegistroFormato::de_valores(item), reg_cab, reg_linea, {}, m_numero, memo, false, &ctx));
+            const float top = top_hueco(e.tamaño);
+            desborde(top);
+            escribe_texto_html(m_out, e, texto, top);
+        }
+    }
+
+    void PaginaHtml::encabezado_partes(const std::vector<FilaHtml>& items, bool materiales)
+    {
+        EstiloHtml e = estilo_html(items.front());
+        e.derecha = false;
+        e.horizontal = real_fila(m_formato, "Ancho") / 3.0f;
+        const bool sin_texto
+            = settings().get(QStringLiteral("Opciones"), QStringLiteral("NoEncabezadosPartesAsistencia")) == u"Si";
+        const QString texto
+            = sin_texto ? QString() : (materiales ? QStringLiteral("MATERIALES") : QStringLiteral("TRABAJOS"));
+        escribe_texto_html(m_out, e, texto, top_hueco(e.tamaño));
+        ++m_s;
+    }
+
+    void PaginaHtml::albaran(const std::vector<FilaHtml>& items, const QString& articulo)
+    {
+        const int32_t nota = documentos::numero_albaran_referido(articulo);
+        if (nota == 0)
+            return;
+        const QString clase = documentos::tipo_albaran_referido(m_fichero);
+        auto cab = busca_registro_html(QStringLiteral("Cabecera ") + clase, nota);
+        if (!cab)
+            return;
+        QString titulo;
+        atrapa_html([&] {
+            titulo = QStringLiteral("Albarán nº ") + formatea_valor(QVariant(nota)) + QStringLiteral(" del ")
+                + formatea_valor(cab->value(QStringLiteral("Fecha")));
+        });
+        if (!si_fila(m_formato, "Detalle")) {
+            for (const FilaHtml& item : items) {
+                const QString campo = texto_fila(item, "Campo");
+                QString texto;
+                atrapa_html([&] {
+                    if (campo == u"Texto Fijo")
+                        texto = texto_fila(item, "Texto");
+                    else if (campo == u"Descripcion")
+                        texto = titulo;
+                    else if (campo == u"Importe")
+                        texto = documentos::dime_total_documento(nota, clase, {}, QStringLiteral("Total"));
+                });
+                const EstiloHtml e = estilo_html(item);
+                const float top = top_hueco(e.tamaño);
+                desborde(top);
+                escribe_texto_html(m_out, e, texto, top);
+            }
+            ++m_s;
+            return;
+        }
+        auto lineas = estado().BaseDatosEmpresa->openRecordset(
+            QStringLiteral("SELECT * FROM [Lineas ") + clase + QStringLiteral("] WHERE [Numero] = ? ORDER BY [Linea]"),
+            db::RecordsetType::Snapshot, db::Params { nota });
+        if (lineas->eof())
+            return;
+        if (!si_fila(m_formato, "Sin Cabecera")) {
+            for (const FilaHtml& item : items) {
+                if (texto_fila(item, "Campo") != u"Descripcion")
+                    continue;
+                EstiloHtml e = estilo_html(item);
+                e.negrita = true;
+                e.cursiva = e.subrayado = e.derecha = false;
+                const float top = top_hueco(e.tamaño);
+                desborde(top);
+                QStringList dos;
+                escribe_texto_html(dos, e, titulo, top);
+                // The caption on a line of its own.
+                const QString cierre = QStringLiteral("</div></b></font>");
+                m_out << dos[0] << dos[1].left(dos[1].size() - cierre.size()) << cierre;
+                ++m_s;
+                break;
+            }
+        }
+        ContextoFormato ctx;
+        ctx.html = true;
+        ctx.documento = true;
+        ctx.linea_incluida = true;
+        ctx.tabla_lineas = QStringLiteral("Lineas ") + clase;
+        for (; !lineas->eof(); lineas->moveNext()) {
+            items_linea(items, *lineas, cab.get(), ctx);
+            ++m_s;
+        }
+    }
+
+    void PaginaHtml::detalle(const db::Recordset* cabecera)
+    {
+        const auto items = lee_elementos_html(m_codigo, QStringLiteral("Detalle"));
+        m_alto_cabecera = real_fila(m_formato, "Alto Cabecera");
+        m_fin_detalle = real_fila(m_formato, "Alto") - real_fila(m_formato, "Alto Pie");
+        ContextoFormato ctx;
+        ctx.html = true;
+        ctx.documento = true;
+        ctx.tabla_lineas = QStringLiteral("Lineas ") + m_fichero;
+        const bool partes = m_fichero == kPartesHtml;
+        const QStringList pasadas = partes ? QStringList { QStringLiteral("Trabajo"), QStringLiteral("Material") }
+                                           : QStringList { QString() };
+        for (qsizetype pasada = 0; pasada < pasadas.size(); ++pasada) {
+            QString sql = QStringLiteral("SELECT * FROM [Lineas ") + m_fichero + QStringLiteral("] WHERE [Numero] = ?");
+            db::Params params { m_numero };
+            if (partes) {
+                sql += QStringLiteral(" AND [Tipo] = ?");
+                params.positional.push_back(pasadas[pasada]);
+            }
+            sql += QStringLiteral(" ORDER BY [Linea]");
+            auto lineas = estado().BaseDatosEmpresa->openRecordset(sql, db::RecordsetType::Snapshot, params);
+            bool primera = true;
+            for (; !lineas->eof(); lineas->moveNext()) {
+                const QVariant articulo = lineas->hasField(QStringLiteral("Articulo"))
+                    ? lineas->value(QStringLiteral("Articulo"))
+                    : QVariant();
+                if (es_linea_albaran(articulo)) {
+                    albaran(items, formatea_valor(articulo));
+                } else if (items.empty()) {
+                    ++m_s;
+                } else {
+                    if (partes && primera)
+                        encabezado_partes(items, pasada == 1);
+                    items_linea(items, *lineas, cabecera, ctx);
+                    ++m_s;
+                }
+                primera = false;
+            }
+        }
+    }
+
+    // A text that reads as the number zero prints nothing in the foot.
+    bool es_cero_html(const QString& texto)
+    {
+        if (texto.trimmed().isEmpty())
+            return false;
+        QString t = texto.trimmed();
+        t.remove(u'.');
+        t.replace(u',', u'.');
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        return ok && v == 0;
+    }
+
+    void PaginaHtml::pie(const db::Recordset* cabecera)
+    {
+        const auto items = lee_elementos_html(m_codigo, QStringLiteral("Pie"));
+        const float origen = real_fila(m_formato, "Alto") - real_fila(m_formato, "Alto Pie");
+        ContextoFormato ctx;
+        ctx.html = true;
+        const RegistroFormato reg_cab = cabecera ? RegistroFormato(*cabecera) : RegistroFormato();
+        for (const FilaHtml& item : items) {
+            const EstiloHtml e = estilo_html(item);
+            const float vertical = real_fila(item, "Vertical");
+            if (const auto dibujo = dibujo_html(item)) {
+                escribe_item_html(m_out, e, *dibujo, {}, origen + vertical + m_f);
+                continue;
+            }
+            bool memo = false;
+            QString texto = dime_valor_campo_formato(m_registro_formato, RegistroFormato::de_valores(item), reg_cab,
+                {}, {}, m_numero, memo, cabecera != nullptr, &ctx);
+            if (memo) {
+                const QStringList piezas = trocea_memo(texto, m_n);
+                for (qsizetype n = 0; n < piezas.size(); ++n)
+                    escribe_texto_html(m_out, e, piezas[n], origen + vertical + float(n) * renglon_html(e.tamaño));
+                continue;
+            }
+            if (es_cero_html(texto))
+                texto.clear();
+            escribe_texto_html(m_out, e, texto, origen + vertical + m_f);
+        }
+    }
+
+    QStringList PaginaHtml::documento()
+    {
+        estado().NumeroPagina = 1;
+        const QString nombre = dime_fichero_html(m_fichero, m_numero);
+        m_out << QStringLiteral("<!DOCTYPE html>") << QStringLiteral("<html>") << QStringLiteral("<head>")
+              << QStringLiteral("<meta charset='windows-1252' />")
+              << QStringLiteral("<title>") + escapa_html(nombre) + QStringLiteral("</title>")
+              << QStringLiteral("</head>") << QStringLiteral("<body>");
+        const bool es_documento = tipos_con_lineas_html().contains(m_fichero);
+        const auto cab = busca_registro_html(tabla_cabecera_html(m_fichero), m_numero);
+        m_out << cabecera();
+        if (es_documento) {
+            if (cab)
+                detalle(cab.get());
+            pie(cab.get());
+        }
+        m_out << QStringLiteral("</body>") << QStringLiteral("</html>");
+        return m_out;
+    }
+
+    // ------------------------------------------------------------ the file
+
+    // The page in Windows-1252; a character that code page lacks as a
+    // character reference.
+    QByteArray en_windows_1252(const QString& texto)
+    {
+        static const QHash<char16_t, char> especiales = [] {
+            QHash<char16_t, char> h;
+            const char16_t cp[32] = { 0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
+                0x0160, 0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178 };
+            for (int i = 0; i < 32; ++i)
+                if (cp[i])
+                    h.insert(cp[i], char(0x80 + i));
+            return h;
+        }();
+        QByteArray r;
+        r.reserve(texto.size());
+        for (qsizetype i = 0; i < texto.size(); ++i) {
+            const char16_t c = texto[i].unicode();
+            if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+                r.append(char(c));
+                continue;
+            }
+            const auto it = especiales.constFind(c);
+            if (it != especiales.cend()) {
+                r.append(*it);
+                continue;
+            }
+            char32_t punto = c;
+            if (QChar::isHighSurrogate(c) && i + 1 < texto.size() && texto[i + 1].isLowSurrogate()) {
+                punto = QChar::surrogateToUcs4(c, texto[i + 1].unicode());
+                ++i;
+            }
+            r.append("&#" + QByteArray::number(uint(punto)) + ';');
+        }
+        return r;
+    }
+
+} // namespace
+
+QStringList exporta_cabecera_html(int32_t formato, int32_t numero)
+{
+    const auto fila = lee_formato_html(formato);
+    if (!fila)
+        return {};
+    PaginaHtml pagina(formato, numero, *fila);
+    return pagina.cabecera();
+}
+
+QStringList pagina_documento_html(int32_t formato, int32_t numero)
+{
+    const auto fila = lee_formato_html(formato);
+    if (!fila)
+        return {};
+    PaginaHtml pagina(formato, numero, *fila);
+    return pagina.documento();
+}
+
+bool exporta_documento_html(int32_t formato, int32_t numero)
+{
+    const auto fila = lee_formato_html(formato);
+    if (!fila)
+        return false;
+    PaginaHtml pagina(formato, numero, *fila);
+    const QStringList lineas = pagina.documento();
+    QString texto;
+    for (const QString& l : lineas)
+        texto += l + QStringLiteral("\r\n");
+    const QString carpeta = estado().CarpetaTrabajo.isEmpty() ? QDir::currentPath() : estado().CarpetaTrabajo;
+    QSaveFile f(QDir(carpeta).filePath(dime_fichero_html(texto_fila(*fila, "Fichero"), numero)));
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = en_windows_1252(texto);
+    if (f.write(bytes) != bytes.size())
+        return false;
+    return f.commit();
+}
+
+} // namespace vq::impresion

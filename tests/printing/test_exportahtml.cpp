@@ -1,0 +1,365 @@
+#include "core/estado.h"
+#include "platform/db/database.h"
+#include "printing/exportahtml.h"
+#include "tests/documents/empresa_documentos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+using namespace vq;
+using namespace vq::impresion;
+using namespace vq::test;
+
+namespace {
+
+// An A4 page format: header band 8 cm, foot band 3 cm.
+class ExportaHtml : public EmpresaDocumentos {
+protected:
+    void SetUp() override
+    {
+        EmpresaDocumentos::SetUp();
+        estado().CapturaErrores = true;
+        estado().CarpetaTrabajo = env.path(QStringLiteral("trabajo"));
+        QDir().mkpath(estado().CarpetaTrabajo);
+    }
+    void formato(int codigo, const char* fichero, QVariantMap resto = {})
+    {
+        resto.insert(QStringLiteral("Codigo"), codigo);
+        resto.insert(QStringLiteral("Descripcion"), QStringLiteral("Formato"));
+        resto.insert(QStringLiteral("Fichero"), QString::fromUtf8(fichero));
+        resto.insert(QStringLiteral("Ticket"), false);
+        for (const auto& [k, v] : { std::pair<const char*, double> { "Alto", 29.7 }, { "Ancho", 21 },
+                 { "Alto Cabecera", 8 }, { "Alto Pie", 3 } })
+            if (!resto.contains(QString::fromUtf8(k)))
+                resto.insert(QString::fromUtf8(k), v);
+        carpeta.añade_fila(QStringLiteral("Formatos Impresion Documentos"), resto);
+    }
+    void item(int codigo, const char* ubicacion, const char* campo, double h, double v, QVariantMap resto = {})
+    {
+        const QVariantMap base = m({ { "Codigo", codigo }, { "Linea", ++linea_item }, { "Ubicacion", ubicacion },
+            { "Campo", QString::fromUtf8(campo) }, { "Horizontal", h }, { "Vertical", v },
+            { "Alineacion", "Izquierda" }, { "Fuente", "Arial" }, { "Tamaño", 10 }, { "Color", "Negro" } });
+        for (auto it = base.cbegin(); it != base.cend(); ++it)
+            if (!resto.contains(it.key()))
+                resto.insert(it.key(), it.value());
+        carpeta.añade_fila(QStringLiteral("Campos Impresion Documentos"), resto);
+    }
+    // The closing lines of the page's items (the texts), in order.
+    static QStringList textos(const QStringList& pagina)
+    {
+        QStringList r;
+        for (const QString& l : pagina)
+            if (l.endsWith(QStringLiteral("</font>")))
+                r << l.left(l.indexOf(QStringLiteral("</div>")));
+        return r;
+    }
+    // The TOP of each item's opening line, in order.
+    static QList<double> tops(const QStringList& pagina)
+    {
+        static const QRegularExpression re(QStringLiteral("TOP: ([-0-9.e]+) cm; font"));
+        QList<double> r;
+        for (const QString& l : pagina) {
+            const auto mt = re.match(l);
+            if (mt.hasMatch())
+                r << mt.captured(1).toDouble();
+        }
+        return r;
+    }
+    static QString parsea(const QStringList& pagina)
+    {
+        QXmlStreamReader x(pagina.mid(1).join(u'\n'));
+        while (!x.atEnd())
+            x.readNext();
+        return x.hasError() ? x.errorString() + QStringLiteral(" @") + QString::number(x.lineNumber()) : QString();
+    }
+
+    int linea_item = 0;
+};
+
+} // namespace
+
+TEST(AyudasHtml, NombresNumerosYSaltos)
+{
+    const std::vector<std::tuple<QString, int, QString>> nombres { { "Facturas de Venta", 123, "factura123.htm" },
+        { "Albaranes de Compra", 1, "albaran1.htm" }, { "ALBARANES de Venta", 7, "albaran7.htm" },
+        { "Partes de Asistencia", 5, "parte5.htm" }, { "Facturas", 0, "factura0.htm" } };
+    for (const auto& [tipo, n, esperado] : nombres)
+        EXPECT_EQ(dime_fichero_html(tipo, n), esperado) << tipo.toStdString();
+
+    const std::vector<std::pair<QVariant, QString>> numeros { { QVariant(2.5f), "2.5" }, { QVariant(3.0f), "3" },
+        { QVariant(1234.0), "1234" }, { QVariant(1234.5), "1234.5" }, { QVariant(-0.75f), "-0.75" },
+        { QVariant(8.0f + 280.0f / 567.0f), "8.493827" }, { QVariant(12), "12" },
+        { QVariant(QStringLiteral("1,5,3")), "1.5,3" }, { QVariant(), "" } };
+    for (const auto& [v, esperado] : numeros)
+        EXPECT_EQ(formatea_valor_punto(v), esperado) << esperado.toStdString();
+
+    EXPECT_EQ(quita_saltos_linea(QStringLiteral("uno\r\ndos\ntres")), QStringLiteral("unodostres"));
+    EXPECT_EQ(quita_saltos_linea(QStringLiteral("\r\n\n\r")), QString());
+    // No length limit.
+    const QString largo = QString(40000, u'x') + QStringLiteral("\r\n") + QString(10, u'y');
+    EXPECT_EQ(quita_saltos_linea(largo).size(), 40010);
+
+    EXPECT_EQ(escapa_html(QStringLiteral("<a href=\"x\">R&D's</a>")),
+        QStringLiteral("&lt;a href=&quot;x&quot;&gt;R&amp;D&#39;s&lt;/a&gt;"));
+}
+
+// A sales invoice with a header text, a customer name holding markup, three
+// lines and a delivery note it includes, and a foot: the stored page,
+// well-formed, written to the working folder in Windows-1252.
+TEST_F(ExportaHtml, FacturaCompleta)
+{
+    formato(1, "Facturas de Venta");
+    item(1, "Cabecera", "Texto Fijo", 2.5, 1,
+        m({ { "Texto", "Café & Co" }, { "Tamaño", 12 }, { "Negrita", true }, { "Color", "Rojo" } }));
+    item(1, "Cabecera", "Razon Social", 2, 2, m({ { "Color", "Azul Claro" } }));
+    item(1, "Cabecera", "Cuadro", 1, 3, m({ { "FinHorizontal", 4 }, { "FinVertical", 4 } }));
+    item(1, "Detalle", "Articulo", 2, 0);
+    item(1, "Detalle", "Descripcion", 5, 0, m({ { "Cursiva", true } }));
+    item(1, "Detalle", "Importe", 15, 0, m({ { "Subrayado", true } }));
+    item(1, "Pie", "Total", 15, 1);
+    item(1, "Pie", "Texto Fijo", 2, 1, m({ { "Texto", "0" } }));
+    documento(QStringLiteral("Albaranes de Venta"), 45, m({ { "Fecha", QDate(2024, 3, 5) } }), { { "PAN", 2, 1 } });
+    documento(QStringLiteral("Facturas de Venta"), 123,
+        m({ { "Razon Social", "Bar <Pepe> & \"Hijos\"" }, { "Tipo Portes", "P" } }),
+        { { "CAFE", 2, 1.5 }, { "ALBARAN45", 0, 0 }, { "TE", 1, 2 }, { "AGUA", 3, 1 } });
+
+    carpeta.pon_datos_empresa(m({ { "Razon Social", "Empresa <Prueba>" } }));
+    ASSERT_TRUE(exporta_documento_html(1, 123));
+    QFile f(QDir(estado().CarpetaTrabajo).filePath(QStringLiteral("factura123.htm")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains("Caf\xe9 &amp; Co")); // one byte for the é
+    EXPECT_TRUE(bytes.endsWith("</html>\r\n"));
+    const QStringList pagina = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    EXPECT_EQ(pagina, pagina_documento_html(1, 123).replaceInStrings(QStringLiteral("Café"), QStringLiteral("Caf\u00e9")));
+
+    const QStringList esperada {
+        "<!DOCTYPE html>",
+        "<html>",
+        "<head>",
+        "<meta charset='windows-1252' />",
+        "<title>factura123.htm</title>",
+        "</head>",
+        "<body>",
+        "<style>body { font-family: Arial, Helvetica, sans-serif; } .vertical{ -webkit-transform: rotate(90deg); "
+        "-moz-transform: rotate(90deg); transform: rotate(90deg); color:#FF0000; font-size:1.6em !important; "
+        "font-weight:bold; position:absolute; left:0; top:200px;}</style>",
+        "<span class='vertical'><b>Empresa &lt;Prueba&gt;</b></span>",
+        "<font face='Arial'><b><div style='LEFT: 2.5 cm; POSITION: absolute; TOP: 1 cm; font-size: 12 pt; "
+        "color:#800000'>",
+        "Café &amp; Co</div></b></font>",
+        "<font face='Arial'><div style='LEFT: 2 cm; POSITION: absolute; TOP: 2 cm; font-size: 10 pt; color:#0000FF'>",
+        "Bar &lt;Pepe&gt; &amp; &quot;Hijos&quot;</div></font>",
+        "<font face='Arial'><div style='LEFT: 1 cm; POSITION: absolute; TOP: 3 cm; font-size: 10 pt; color:#000000'>",
+        "<table border='1' style='border-collapse:collapse;mso-border-alt:solid windowtext .5pt'><tr><td "
+        "width='113.4' height='37.8' style='border:solid windowtext .5pt'></td></tr></table></div></font>",
+        // Line 1.
+        "<font face='Arial'><div style='LEFT: 2 cm; POSITION: absolute; TOP: 8 cm; font-size: 10 pt; color:#000000'>",
+        "CAFE</div></font>",
+        "<font face='Arial'><i><div style='LEFT: 5 cm; POSITION: absolute; TOP: 8 cm; font-size: 10 pt; "
+        "color:#000000'>",
+        "</div></i></font>",
+        "<font face='Arial'><u><div style='LEFT: 15 cm; POSITION: absolute; TOP: 8 cm; font-size: 10 pt; "
+        "color:#000000'>",
+        "3,00</div></u></font>",
+        // The delivery note as one summary line.
+        "<font face='Arial'><div style='LEFT: 2 cm; POSITION: absolute; TOP: 8.493827 cm; font-size: 10 pt; "
+        "color:#000000'>",
+        "</div></font>",
+        "<font face='Arial'><i><div style='LEFT: 5 cm; POSITION: absolute; TOP: 8.493827 cm; font-size: 10 pt; "
+        "color:#000000'>",
+        "Albarán nº 45 del 05-03-2024</div></i></font>",
+        "<font face='Arial'><u><div style='LEFT: 15 cm; POSITION: absolute; TOP: 8.493827 cm; font-size: 10 pt; "
+        "color:#000000'>",
+        "2,42</div></u></font>",
+    };
+    ASSERT_GE(pagina.size(), esperada.size());
+    for (qsizetype i = 0; i < esperada.size(); ++i)
+        EXPECT_EQ(pagina[i], esperada[i]) << "line " << i;
+    EXPECT_EQ(textos(pagina).mid(9),
+        QStringList({ "TE", "", "2,00", "AGUA", "", "3,00", "12,10", "" })); // the foot's zero prints nothing
+    const QList<double> t = tops(pagina);
+    EXPECT_NEAR(t[t.size() - 2], 26.7 + 1, 1e-4); // the foot at its band
+    EXPECT_EQ(parsea(pagina), QString());
+}
+
+// Included delivery notes with their own lines: a bold caption in the
+// description's place (or none), then the note's lines slot by slot; a
+// reference to a note that is not stored leaves no trace.
+TEST_F(ExportaHtml, AlbaranesConSusLineas)
+{
+    documento(QStringLiteral("Albaranes de Venta"), 15, m({ { "Fecha", QDate(2024, 3, 5) } }),
+        { { "PAN", 2, 1 }, { "VINO", 1, 4 } });
+    documento(QStringLiteral("Facturas de Venta"), 9, {},
+        { { "ALBARA15", 0, 0 }, { "ALBARAN99", 0, 0 }, { "ALBARA", 0, 0 }, { "TE", 1, 2 } });
+    // Without a description item there is no caption either.
+    for (const bool sin_cabecera : { false, true }) {
+        const int codigo = sin_cabecera ? 3 : 2;
+        formato(codigo, "Facturas de Venta", m({ { "Detalle", true } }));
+        if (!sin_cabecera)
+            item(codigo, "Detalle", "Descripcion", 5, 0, m({ { "Color", "Verde" } }));
+        item(codigo, "Detalle", "Articulo", 2, 0);
+        const QStringList pagina = pagina_documento_html(codigo, 9);
+        const QStringList esperados { "PAN", "VINO", "TE" };
+        QStringList vistos;
+        for (const QString& s : textos(pagina))
+            if (!s.isEmpty())
+                vistos << s;
+        EXPECT_EQ(vistos, esperados);
+        // The caption is three lines: the block, its text, the closing tags.
+        EXPECT_EQ(pagina.contains(QStringLiteral("Albarán nº 15 del 05-03-2024")), !sin_cabecera);
+        if (!sin_cabecera) {
+            const qsizetype i = pagina.indexOf(QStringLiteral("Albarán nº 15 del 05-03-2024"));
+            ASSERT_GT(i, 0);
+            EXPECT_TRUE(pagina[i - 1].startsWith(QStringLiteral("<font face='Arial'><b><div")));
+            EXPECT_TRUE(pagina[i - 1].contains(QStringLiteral("color:#008000")));
+            EXPECT_EQ(pagina[i + 1], QStringLiteral("</div></b></font>"));
+        }
+        // The skipped references take no slot.
+        const QList<double> t = tops(pagina);
+        EXPECT_NEAR(t[sin_cabecera ? 0 : 1], sin_cabecera ? 8 : 8 + 280 / 567.0, 1e-5);
+        EXPECT_NEAR(t.last(), 8 + (sin_cabecera ? 2 : 3) * 280 / 567.0, 1e-5);
+        EXPECT_EQ(parsea(pagina), QString());
+    }
+}
+
+// Slots from the header band at 1.4 times the size; the first item of an
+// overflowing slot sets the foot shift, and the foot follows the last line.
+TEST_F(ExportaHtml, HuecosYDesplazamientoDelPie)
+{
+    formato(1, "Facturas de Venta");
+    item(1, "Detalle", "Articulo", 2, 5, m({ { "Tamaño", 10 } }));
+    item(1, "Detalle", "Cantidad", 9, 0, m({ { "Tamaño", 12 } }));
+    item(1, "Pie", "Texto Fijo", 2, 1, m({ { "Texto", "FIN" } }));
+    std::vector<LineaPrueba> lineas;
+    for (int i = 0; i < 40; ++i)
+        lineas.push_back({ QStringLiteral("A%1").arg(i), 1, 1 });
+    documento(QStringLiteral("Facturas de Venta"), 1, {}, lineas);
+    const QList<double> t = tops(pagina_documento_html(1, 1));
+    ASSERT_EQ(t.size(), 81);
+    EXPECT_DOUBLE_EQ(t[0], 8);
+    EXPECT_DOUBLE_EQ(t[1], 8);
+    EXPECT_NEAR(t[2], 8.493827, 1e-6);
+    EXPECT_NEAR(t[4], 8 + 2 * 280 / 567.0, 1e-5);
+    EXPECT_NEAR(t[5], 8 + 2 * 336 / 567.0, 1e-5);
+    EXPECT_NEAR(t[76], 26.765432, 1e-5); // slot 39, size 10
+    // Slot 40's first item (size 10) sets the shift; its size-12 item does not.
+    const double desplazamiento = 8 + 39 * 280 / 567.0 - 26.7 + 1;
+    EXPECT_NEAR(desplazamiento, 1.559260, 1e-5);
+    EXPECT_NEAR(t[80], 26.7 + 1 + desplazamiento, 1e-4);
+
+    // Without overflow the foot stays at its band.
+    documento(QStringLiteral("Facturas de Venta"), 2, {}, { { "A", 1, 1 } });
+    EXPECT_NEAR(tops(pagina_documento_html(1, 2)).last(), 27.7, 1e-5);
+}
+
+// An attendance work order: "TRABAJOS" and "MATERIALES" at a third of the
+// page width in the first item's style, each taking a slot; the setting
+// leaves them empty; lines of no section are not written.
+TEST_F(ExportaHtml, ParteDeAsistencia)
+{
+    formato(1, "Partes de Asistencia");
+    item(1, "Detalle", "Descripcion", 3, 0, m({ { "Negrita", true }, { "Color", "Rojo" } }));
+    item(1, "Detalle", "Hora Inicio", 12, 0);
+    item(1, "Pie", "Suma Trabajos", 2, 1);
+    item(1, "Pie", "Suma Materiales", 8, 1);
+    carpeta.añade_fila(QStringLiteral("Cabecera Partes de Asistencia"),
+        m({ { "Numero", 4 }, { "Moneda", 2 }, { "Fecha", QDate(2024, 3, 1) } }));
+    QList<QVariantMap> filas;
+    const std::vector<std::tuple<const char*, const char*, double, double>> datos { { "Material", "Tubo", 2, 5 },
+        { "Trabajo", "Montaje", 2, 30 }, { "Otro", "Nada", 1, 1 }, { "Trabajo", "Prueba", 1, 20 } };
+    int n = 0;
+    for (const auto& [tipo, desc, q, p] : datos)
+        filas << m({ { "Numero", 4 }, { "Linea", ++n }, { "Tipo", tipo }, { "Descripcion", desc },
+            { "Cantidad", q }, { "Precio", p }, { "IVA", 21 }, { "Hora Inicio", QDateTime(QDate(1899, 12, 30), QTime(9, 5)) } });
+    carpeta.añade_filas(QStringLiteral("Lineas Partes de Asistencia"), filas);
+
+    QStringList pagina = pagina_documento_html(1, 4);
+    EXPECT_EQ(textos(pagina),
+        QStringList({ "TRABAJOS", "Montaje", "09:05", "Prueba", "09:05", "MATERIALES", "Tubo", "09:05", "80,00",
+            "10,00" }));
+    const qsizetype i = pagina.indexOf(QStringLiteral("TRABAJOS</div></b></font>"));
+    ASSERT_GT(i, 0);
+    EXPECT_EQ(pagina[i - 1],
+        QStringLiteral("<font face='Arial'><b><div style='LEFT: 7 cm; POSITION: absolute; TOP: 8 cm; font-size: 10 "
+                       "pt; color:#800000'>"));
+    EXPECT_NEAR(tops(pagina)[5], 8 + 3 * 280 / 567.0, 1e-5); // MATERIALES in slot 4
+
+    env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("NoEncabezadosPartesAsistencia"), QStringLiteral("Si"));
+    pagina = pagina_documento_html(1, 4);
+    EXPECT_EQ(textos(pagina).mid(0, 2), QStringList({ "", "Montaje" }));
+    EXPECT_EQ(textos(pagina)[5], QString());
+}
+
+// The detail's own fields, each from the one resolver, on one line.
+TEST_F(ExportaHtml, CamposDelDetalle)
+{
+    carpeta.añade_fila(QStringLiteral("Articulos"),
+        m({ { "Referencia", "CAJA" }, { "Descripcion", "Caja" }, { "Unidades Bulto", 12 },
+            { "Observaciones", "Primera\r\nsegunda" } }));
+    documento(QStringLiteral("Facturas de Venta"), 1, {}, { { "CAJA", 30, 10, 10, 21, 0 } });
+    formato(1, "Facturas de Venta");
+    const std::vector<std::pair<const char*, QString>> casos { { "Importe", "270,00" },
+        { "Importe con IVA", "326,70" }, { "Cantidad Cajas", "2,50" }, { "Notas Articulo", "Primerasegunda" },
+        { "Descuento", "10,00" }, { "Hora Inicio", "" }, { "Línea", "" } };
+    for (const auto& [campo, esperado] : casos)
+        item(1, "Detalle", campo, 2, 0);
+    const QStringList t = textos(pagina_documento_html(1, 1));
+    ASSERT_EQ(t.size(), qsizetype(casos.size()));
+    for (size_t i = 0; i < casos.size(); ++i)
+        EXPECT_EQ(t[qsizetype(i)], casos[i].second) << casos[i].first;
+}
+
+// The foot's fields: totals, tax slots, withholding, carriage, the zero rule,
+// the names that print nothing, and a memo column in pieces.
+TEST_F(ExportaHtml, CamposDelPie)
+{
+    documento(QStringLiteral("Facturas de Venta"), 1,
+        m({ { "Gastos", 15 }, { "Portes", 7 }, { "Tipo Portes", "D" },
+            { "Observaciones", QString(60, u'a') + QStringLiteral(" <b> ") + QString(20, u'c') } }),
+        { { "A", 1, 100, 10, 21 }, { "B", 1, 50, 0, 10 } });
+    formato(1, "Facturas de Venta");
+    const std::vector<std::pair<const char*, QString>> casos { { "Suma Bruto", "150,00" },
+        { "Bruto menos Dto.Lin.", "140,00" }, { "Total", "185,90" }, { "IVA 1", "21" }, { "IVA 2", "10" },
+        { "IVA 3", "" }, { "Base Imponible 2", "50,00" }, { "% IRPF", "15" }, { "Importe IRPF", "7,00" },
+        { "Tipo Portes", "DEBIDOS" }, { "Dto. PP. Calculado", "" }, { "Numero 1º Recibo", "" },
+        { "Suma Trabajos", "" }, { "Total RE", "" }, { "Total Cantidad", "2,00" },
+        { "Observaciones", QString(60, u'a') + QStringLiteral(" &lt;b&gt; ") } };
+    for (const auto& [campo, esperado] : casos)
+        item(1, "Pie", campo, 2, 1);
+    const QStringList pagina = pagina_documento_html(1, 1);
+    const QStringList t = textos(pagina);
+    ASSERT_EQ(t.size(), qsizetype(casos.size()) + 1);
+    for (size_t i = 0; i < casos.size(); ++i)
+        EXPECT_EQ(t[qsizetype(i)], casos[i].second) << casos[i].first;
+    EXPECT_EQ(t.last(), QString(20, u'c'));
+    EXPECT_EQ(parsea(pagina), QString());
+}
+
+// A record of another kind gives its header block alone; a ticket's page
+// has its lines; a format that is not stored, or a folder that cannot take
+// the file, writes nothing.
+TEST_F(ExportaHtml, OtrasClasesYFallos)
+{
+    formato(1, "Gastos");
+    item(1, "Cabecera", "Texto Fijo", 1, 1, m({ { "Texto", "GASTO" } }));
+    item(1, "Detalle", "Texto Fijo", 1, 1, m({ { "Texto", "NO" } }));
+    item(1, "Pie", "Texto Fijo", 1, 1, m({ { "Texto", "NO" } }));
+    const QStringList pagina = pagina_documento_html(1, 1);
+    EXPECT_EQ(textos(pagina), QStringList({ "GASTO" }));
+    EXPECT_EQ(pagina.mid(pagina.size() - 2), QStringList({ "</body>", "</html>" }));
+
+    formato(2, "Tickets de Venta");
+    item(2, "Detalle", "Articulo", 1, 1);
+    documento(QStringLiteral("Tickets de Venta"), 5, {}, { { "CAFE", 1, 1 } });
+    EXPECT_EQ(textos(pagina_documento_html(2, 5)), QStringList({ "CAFE" }));
+
+    EXPECT_FALSE(exporta_documento_html(99, 1));
+    EXPECT_TRUE(QDir(estado().CarpetaTrabajo).entryList(QDir::Files).isEmpty());
+    estado().CarpetaTrabajo = env.path(QStringLiteral("no/existe"));
+    EXPECT_FALSE(exporta_documento_html(1, 1));
+    EXPECT_FALSE(QFile::exists(env.path(QStringLiteral("no/existe/gasto1.htm"))));
+}
