@@ -1,4 +1,5 @@
 #include "core/estado.h"
+#include "devices/medidatexto.h"
 #include "platform/db/database.h"
 #include "printing/exportahtml.h"
 #include "tests/documents/empresa_documentos.h"
@@ -362,4 +363,30 @@ TEST_F(ExportaHtml, OtrasClasesYFallos)
     estado().CarpetaTrabajo = env.path(QStringLiteral("no/existe"));
     EXPECT_FALSE(exporta_documento_html(1, 1));
     EXPECT_FALSE(QFile::exists(env.path(QStringLiteral("no/existe/gasto1.htm"))));
+}
+
+// The header image at its place, a right-aligned text measured in its own
+// font, and a memo column of the header in pieces one line step apart (a
+// word longer than the line cut at the line's length).
+TEST_F(ExportaHtml, CabeceraImagenDerechaYMemo)
+{
+    const QString imagen = env.path(QStringLiteral("logo.png"));
+    QFile(imagen).open(QIODevice::WriteOnly);
+    env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("ImprimirCaracteresLinea"), QStringLiteral("10"));
+    formato(1, "Facturas de Venta",
+        m({ { "Archivo Imagen", imagen }, { "Horizontal Imagen", 1.5 }, { "Vertical Imagen", 0.5 } }));
+    item(1, "Cabecera", "Texto Fijo", 18, 1, m({ { "Texto", "TOTAL" }, { "Alineacion", "Derecha" } }));
+    item(1, "Cabecera", "Observaciones", 2, 4, m({ { "Tamaño", 10 } }));
+    documento(QStringLiteral("Facturas de Venta"), 1, m({ { "Observaciones", "uno dos tres abcdefghijklmn" } }), {});
+    const QStringList pagina = pagina_documento_html(1, 1);
+    ASSERT_GE(pagina.size(), 8);
+    EXPECT_TRUE(pagina[7].startsWith(QStringLiteral("<div style='LEFT: 1.5 cm; POSITION: absolute; TOP: 0.5 cm'><img src='file://")));
+    EXPECT_TRUE(pagina[7].endsWith(QStringLiteral("' /></div>")));
+    const double ancho = ancho_texto_twips(FuenteTexto { QStringLiteral("Arial"), 10 }, QStringLiteral("TOTAL")) / 567.0;
+    EXPECT_TRUE(pagina[10].contains(QStringLiteral("LEFT: ") + formatea_valor_punto(QVariant(float(18 - 1.1 * ancho)))
+        + QStringLiteral(" cm;")));
+    EXPECT_EQ(textos(pagina), QStringList({ "TOTAL", "uno dos ", "tres ", "abcdefghij", "klmn" }));
+    const QList<double> t = tops(pagina);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(t[1 + i], 4 + i * 280 / 567.0, 1e-5);
 }
