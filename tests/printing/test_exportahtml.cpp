@@ -390,3 +390,25 @@ TEST_F(ExportaHtml, CabeceraImagenDerechaYMemo)
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(t[1 + i], 4 + i * 280 / 567.0, 1e-5);
 }
+
+// Every kind with lines gives a well-formed page holding its line and total.
+TEST_F(ExportaHtml, CadaClaseDeDocumento)
+{
+    const char* clases[] = { "Presupuestos de Venta", "Facturas ProForma", "Pedidos de Clientes",
+        "Albaranes de Venta", "Facturas de Venta", "Facturas Rectificativas de Venta", "Notas de Venta",
+        "Pedidos a Proveedores", "Albaranes de Compra", "Facturas de Compra", "Facturas Rectificativas de Compra",
+        "Notas de Compra", "Tickets de Venta" };
+    int codigo = 0;
+    for (const char* clase : clases) {
+        ++codigo;
+        formato(codigo, clase);
+        item(codigo, "Detalle", "Articulo", 2, 0);
+        item(codigo, "Pie", "Total", 15, 1);
+        documento(QString::fromUtf8(clase), 3, {}, { { "X<1>", 2, 5 } });
+        const QStringList pagina = pagina_documento_html(codigo, 3);
+        // A ticket's prices hold their tax.
+        const QString total = documentos::kTickets == QString::fromUtf8(clase) ? "10,00" : "12,10";
+        EXPECT_EQ(textos(pagina), QStringList({ "X&lt;1&gt;", total })) << clase;
+        EXPECT_EQ(parsea(pagina), QString()) << clase;
+    }
+}
