@@ -4,6 +4,7 @@
 
 #include "core/estado.h"
 #include "core/mdlglobal.h"
+#include "editors/facturacionalbaranes.h"
 #include "editors/facturacionticket.h"
 #include "platform/paths.h"
 #include "printing/documentospapel.h"
@@ -286,6 +287,97 @@ namespace {
                 EXPECT_EQ(profundidad, 0);
             }
         }
+    }
+
+    // A customer's pending tickets ("Pendiente") into one invoice.
+    class FacturaClienteTickets : public FacturaTicket {
+    protected:
+        void pendiente(int numero, int cliente, const std::vector<LineaT>& lineas)
+        {
+            ticket(numero, 1, lineas);
+            base().execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Forma de Pago]='Pendiente', Cliente=? "
+                                          "WHERE Numero=?"),
+                { cliente, numero });
+        }
+        std::unique_ptr<FacturacionAlbaranes> ventana_cliente()
+        {
+            auto f = std::make_unique<FacturacionAlbaranes>(perfil_facturar_cliente_ticket());
+            f->carga();
+            f->opcion_impresion = QStringLiteral("No");
+            f->cambia_campo(4, QStringLiteral("1"));
+            f->sale_campo(4);
+            return f;
+        }
+        QString forma(int numero)
+        {
+            return db::toText(
+                valor(QStringLiteral("SELECT [Forma de Pago] FROM [Cabecera Tickets de Venta] WHERE Numero=?"), { numero }));
+        }
+    };
+
+    TEST_F(FacturaClienteTickets, OneBlockPerTicketAtNetPricesAndMarksThem)
+    {
+        pendiente(100001, 1, { { 1, "A", 2, 12.10, 21 }, { 2, "D", 1, 5, 0 } });
+        pendiente(100002, 1, { { 1, "A", 1, 12.10, 21 } });
+        pendiente(100003, 1, { { 1, "A", 1, 1, 0 } }); // left in the available grid
+        ticket(100004, 1, { { 1, "A", 1, 1, 0 } }); // not pending
+        auto f = ventana_cliente();
+        ASSERT_EQ(f->disponibles().size(), 3u);
+        f->pon_fila_disponibles(0);
+        f->agrega();
+        f->pon_fila_disponibles(0);
+        f->agrega();
+        ASSERT_TRUE(f->importes());
+        EXPECT_EQ(f->importes()->total, Currency::fromDouble(24.2 + 5 + 12.1));
+        ASSERT_TRUE(f->crea_factura_seleccion());
+        auto lin = filas(QStringLiteral("SELECT Linea, Articulo, Descripcion, Precio FROM [Lineas Facturas de Venta] "
+                                        "ORDER BY Linea"));
+        ASSERT_EQ(lin.size(), 5);
+        EXPECT_EQ(lin[0][2].toString(), QStringLiteral("Fecha: 05-03-2024 Fac. Simp. Nº: 100001"));
+        EXPECT_NEAR(lin[1][3].toDouble(), 10.0, 1e-5);
+        EXPECT_NEAR(lin[2][3].toDouble(), 5.0, 1e-5);
+        EXPECT_EQ(lin[3][2].toString(), QStringLiteral("Fecha: 05-03-2024 Fac. Simp. Nº: 100002"));
+        EXPECT_EQ(lin[4][0].toInt(), 5);
+        EXPECT_EQ(forma(100001), QStringLiteral("Facturado"));
+        EXPECT_EQ(forma(100002), QStringLiteral("Facturado"));
+        EXPECT_EQ(forma(100003), QStringLiteral("Pendiente"));
+    }
+
+    TEST_F(FacturaClienteTickets, ATicketInvoicedMeanwhileRollsTheWholeSaveBack)
+    {
+        pendiente(100001, 1, { { 1, "A", 1, 10, 0 } });
+        pendiente(100002, 1, { { 1, "A", 1, 10, 0 } });
+        auto f = ventana_cliente();
+        f->agrega_todos();
+        base().execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Forma de Pago]='Facturado' WHERE Numero=100002"));
+        ventanas().clear();
+        EXPECT_FALSE(f->crea_factura_seleccion());
+        EXPECT_EQ(ventanas().messages(), QStringList { QStringLiteral("El ticket nº 100002 ya está facturado.") });
+        EXPECT_EQ(n("Cabecera Facturas de Venta"), 0);
+        EXPECT_EQ(n("Lineas Facturas de Venta"), 0);
+        EXPECT_EQ(forma(100001), QStringLiteral("Pendiente"));
+    }
+
+    TEST_F(FacturaClienteTickets, ByArticleOnlyTheSelectedTicketsAtNetPrices)
+    {
+        pendiente(100001, 1, { { 1, "A", 1, 12.10, 21 }, { 2, "D", 1, 3, 0 } });
+        pendiente(100002, 1, { { 1, "A", 1, 12.10, 21 } }); // not chosen
+        auto f = ventana_cliente();
+        f->pon_fila_disponibles(0);
+        f->agrega();
+        f->por_articulo = true;
+        ASSERT_TRUE(f->crea_factura_seleccion());
+        EXPECT_EQ(f->facturas_creadas(), (QList<int32_t> { 1, 2 }));
+        auto lin = filas(QStringLiteral("SELECT Numero, Linea, Articulo, Descripcion, Precio FROM [Lineas Facturas de Venta] "
+                                        "ORDER BY Numero, Linea"));
+        ASSERT_EQ(lin.size(), 4);
+        EXPECT_EQ(lin[0][3].toString(), QStringLiteral("Referencia: A"));
+        EXPECT_EQ(lin[1][2].toString(), QStringLiteral("Alb. 100001"));
+        EXPECT_NEAR(lin[1][4].toDouble(), 10.0, 1e-5);
+        EXPECT_EQ(db::toText(valor(QStringLiteral("SELECT Documento FROM [Cabecera Tickets de Venta] WHERE Numero=100001"))),
+            QStringLiteral("FACTURADO"));
+        EXPECT_EQ(forma(100002), QStringLiteral("Pendiente"));
+        EXPECT_FALSE(db::toBool(valor(QStringLiteral("SELECT Facturado FROM [Cabecera Tickets de Venta] WHERE Numero=100002"))));
     }
 
     // Run by AWriteKilledHalfWayLeavesTheFileAsBefore in a child process:
