@@ -122,8 +122,10 @@ frmFacturarTicket::frmFacturarTicket(const OpcionesFacturaTicket& opciones, QWid
     setTabOrder(comOpcionesImpresion, comFormatoImpresion);
     setTabOrder(comFormatoImpresion, cmbCaja);
 
-    bdCampo1->installEventFilter(this);
-    bdCampo5->installEventFilter(this);
+    // Every control: Ctrl+S and F4 reach the window before any shortcut of
+    // the main window takes them.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
     connect(buscar1, &QPushButton::clicked, this, [this] { busca(1); });
     connect(buscar5, &QPushButton::clicked, this, [this] { busca(5); });
     connect(btnAceptar, &controls::BriskoButton::Click, this, &frmFacturarTicket::btnAceptar_Click);
@@ -184,6 +186,14 @@ void frmFacturarTicket::limpia_campos_ticket()
 
 bool frmFacturarTicket::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_S && k->modifiers() == Qt::ControlModifier) || k->key() == Qt::Key_F4)
+            e->accept();
+        return false;
+    }
+    if (o != bdCampo1 && o != bdCampo5)
+        return QWidget::eventFilter(o, e);
     if (e->type() == QEvent::FocusIn) {
         m_campoActual = o == bdCampo5 ? 5 : 1;
         escribe_mensaje_estado(m_campoActual == 5 ? QStringLiteral("  F4 Buscar Cliente ")
