@@ -27,6 +27,18 @@ namespace {
 
     QVariant largo_fac(int64_t n) { return QVariant(qlonglong(n)); }
 
+    const QString kTicketPendiente = QStringLiteral("Pendiente");
+    const QString kTicketFacturado = QStringLiteral("Facturado");
+
+    // What a pending source carries: a note not invoiced, a ticket "Pendiente".
+    QVariant pendiente_fac(const PerfilFacturacion& p) { return p.tickets ? QVariant(kTicketPendiente) : QVariant(false); }
+
+    // A ticket line's price without its tax.
+    QVariant neto_fac(const QVariant& precio, const QVariant& iva)
+    {
+        return QVariant(db::toDouble(precio) / (1.0 + db::toDouble(iva) / 100.0));
+    }
+
     QString opcion_facturacion(const QString& clave, const QString& defecto)
     {
         const QString v = settings().get(QStringLiteral("Opciones"), clave);
@@ -134,6 +146,23 @@ const PerfilFacturacion& perfil_facturar_todo()
         r.titulo = QStringLiteral("Facturación General");
         r.prefijo_referencia = QStringLiteral("ALBARAN");
         r.con_disponibles = false;
+        return r;
+    }();
+    return p;
+}
+
+const PerfilFacturacion& perfil_facturar_cliente_ticket()
+{
+    static const PerfilFacturacion p = [] {
+        PerfilFacturacion r;
+        r.nombre_ventana = QStringLiteral("frmFacturarClienteTicket");
+        r.titulo = QStringLiteral("Facturar tickets a un cliente");
+        r.cadena_origen = QStringLiteral("Tickets de Venta");
+        r.tabla_cabecera_origen = QStringLiteral("Cabecera Tickets de Venta");
+        r.tabla_lineas_origen = QStringLiteral("Lineas Tickets de Venta");
+        r.texto_ya_facturado = QStringLiteral("El ticket nº %1 ya está facturado.");
+        r.texto_sin_pendientes = QStringLiteral("No hay ningún ticket pendiente de facturar.");
+        r.tickets = true;
         return r;
     }();
     return p;
@@ -366,8 +395,9 @@ void FacturacionAlbaranes::carga_pendientes(int32_t cliente)
     std::vector<AlbaranPendiente> notas;
     auto c
         = base.openCursor(QStringLiteral("SELECT [Numero], [Fecha], [Moneda] FROM [") + m_perfil.tabla_cabecera_origen
-                + QStringLiteral("] WHERE [Facturado]=? AND [Cliente]=? ORDER BY [Numero]"),
-            { false, largo_fac(cliente) });
+                + (m_perfil.tickets ? QStringLiteral("] WHERE [Forma de Pago]=? AND [Cliente]=? ORDER BY [Numero]")
+                                    : QStringLiteral("] WHERE [Facturado]=? AND [Cliente]=? ORDER BY [Numero]")),
+            { pendiente_fac(m_perfil), largo_fac(cliente) });
     for (; !c->eof(); c->moveNext()) {
         AlbaranPendiente a;
         a.numero = int32_t(db::toLong(c->value(0)));
@@ -380,8 +410,9 @@ void FacturacionAlbaranes::carga_pendientes(int32_t cliente)
         // The totals of all of them in one computation.
         documentos::FiltroDocumentos f;
         f.desde = QStringLiteral("FROM [") + m_perfil.tabla_cabecera_origen + QStringLiteral("] AS M ");
-        f.donde = QStringLiteral("M.[Facturado]=? AND M.[Cliente]=?");
-        f.valores = db::Params { false, largo_fac(cliente) };
+        f.donde = m_perfil.tickets ? QStringLiteral("M.[Forma de Pago]=? AND M.[Cliente]=?")
+                                   : QStringLiteral("M.[Facturado]=? AND M.[Cliente]=?");
+        f.valores = db::Params { pendiente_fac(m_perfil), largo_fac(cliente) };
         std::map<int32_t, Currency> totales;
         for (const auto& t : documentos::calcula_documentos(m_perfil.cadena_origen, f))
             totales[t.numero] = documentos::importe_en_moneda_principal(t.imp_total, t.moneda_documento);
@@ -701,10 +732,23 @@ void FacturacionAlbaranes::escribe_cabecera(int32_t numero)
 void FacturacionAlbaranes::marca_albaranes(const QString& documento)
 {
     db::Database& base = base_empresa_abierta();
-    const QString marca = QStringLiteral("UPDATE [") + m_perfil.tabla_cabecera_origen
+    QString marca = QStringLiteral("UPDATE [") + m_perfil.tabla_cabecera_origen
         + QStringLiteral("] SET [Facturado]=?, [Documento]=? WHERE [Numero]=? AND [Facturado]=?");
+    QVariantList v { true, documento, QVariant(), false };
+    if (m_perfil.tickets) {
+        // A ticket leaves the pending ones either way; by article it also
+        // takes the invoiced mark and the document text.
+        const bool por_articulo = documento == m_perfil.texto_marca_articulo;
+        marca = QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Forma de Pago]=?")
+            + (por_articulo ? QStringLiteral(", [Facturado]=?, [Documento]=?") : QString())
+            + QStringLiteral(" WHERE [Numero]=? AND [Forma de Pago]=?");
+        v = por_articulo ? QVariantList { kTicketFacturado, true, documento, QVariant(), kTicketPendiente }
+                         : QVariantList { kTicketFacturado, QVariant(), kTicketPendiente };
+    }
+    const int pos_numero = int(v.size()) - 2;
     for (const AlbaranPendiente& a : m_seleccionados) {
-        if (base.execute(marca, { true, documento, largo_fac(a.numero), false }) == 0) {
+        v[pos_numero] = largo_fac(a.numero);
+        if (base.execute(marca, db::Params(v)) == 0) {
             auto c = base.openCursor(QStringLiteral("SELECT [Numero] FROM [") + m_perfil.tabla_cabecera_origen
                     + QStringLiteral("] WHERE [Numero]=?"),
                 { largo_fac(a.numero) });
@@ -772,6 +816,13 @@ FacturacionAlbaranes::FacturaEscrita FacturacionAlbaranes::escribe_factura_por_a
     escribe_cabecera(f.numero);
     auto lin = base.openRecordset(m_perfil.tabla_lineas, db::RecordsetType::Table);
     int linea = 0;
+    if (m_perfil.tickets) {
+        escribe_bloques_tickets(f.numero);
+        lin.reset();
+        marca_albaranes(QString());
+        escribe_recibos(f.numero, f.texto_numero, m_recibos);
+        return f;
+    }
     for (const AlbaranPendiente& a : m_seleccionados) {
         lin->addNew();
         lin->setValue(QStringLiteral("Numero"), largo_fac(f.numero));
@@ -783,6 +834,43 @@ FacturacionAlbaranes::FacturaEscrita FacturacionAlbaranes::escribe_factura_por_a
     marca_albaranes(m_perfil.texto_marca + f.texto_numero);
     escribe_recibos(f.numero, f.texto_numero, m_recibos);
     return f;
+}
+
+// One block per chosen ticket: a heading line that names it, then its lines
+// at prices net of tax, numbered on across the blocks.
+void FacturacionAlbaranes::escribe_bloques_tickets(int32_t numero)
+{
+    db::Database& base = base_empresa_abierta();
+    auto lin = base.openRecordset(m_perfil.tabla_lineas, db::RecordsetType::Table);
+    int32_t linea = 0;
+    for (const AlbaranPendiente& a : m_seleccionados) {
+        lin->addNew();
+        lin->setValue(QStringLiteral("Numero"), largo_fac(numero));
+        lin->setValue(QStringLiteral("Linea"), largo_fac(++linea));
+        lin->setValue(QStringLiteral("Descripcion"),
+            QStringLiteral("Fecha: ")
+                + dime_campo_tabla(m_perfil.tabla_cabecera_origen, largo_fac(a.numero), QStringLiteral("Fecha"), false, true)
+                + QStringLiteral(" Fac. Simp. Nº: ") + QString::number(a.numero));
+        lin->update();
+        auto c = base.openCursor(QStringLiteral("SELECT [Articulo], [Descripcion], [Coste], [Cantidad], [Precio], "
+                                                "[Descuento], [IVA], [RE] FROM [Lineas Tickets de Venta] WHERE "
+                                                "[Numero]=? ORDER BY [Linea]"),
+            { largo_fac(a.numero) });
+        for (; !c->eof(); c->moveNext()) {
+            lin->addNew();
+            lin->setValue(QStringLiteral("Numero"), largo_fac(numero));
+            lin->setValue(QStringLiteral("Linea"), largo_fac(++linea));
+            lin->setValue(QStringLiteral("Articulo"), c->value(0));
+            lin->setValue(QStringLiteral("Descripcion"), c->value(1));
+            lin->setValue(QStringLiteral("Coste"), c->value(2));
+            lin->setValue(QStringLiteral("Cantidad"), c->value(3));
+            lin->setValue(QStringLiteral("Precio"), neto_fac(c->value(4), c->value(6)));
+            lin->setValue(QStringLiteral("Descuento"), c->value(5));
+            lin->setValue(QStringLiteral("IVA"), c->value(6));
+            lin->setValue(QStringLiteral("RE"), c->value(7));
+            lin->update();
+        }
+    }
 }
 
 // One invoice per article of the chosen notes' lines, in ascending article
@@ -848,7 +936,7 @@ std::vector<FacturacionAlbaranes::FacturaEscrita> FacturacionAlbaranes::escribe_
             lin->setValue(QStringLiteral("Descripcion"), l.descripcion);
             lin->setValue(QStringLiteral("Coste"), l.coste);
             lin->setValue(QStringLiteral("Cantidad"), l.cantidad);
-            lin->setValue(QStringLiteral("Precio"), l.precio);
+            lin->setValue(QStringLiteral("Precio"), m_perfil.tickets ? neto_fac(l.precio, l.iva) : l.precio);
             lin->setValue(QStringLiteral("Descuento"), l.descuento);
             lin->setValue(QStringLiteral("IVA"), l.iva);
             lin->setValue(QStringLiteral("RE"), l.re);

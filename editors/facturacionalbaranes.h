@@ -57,10 +57,15 @@ struct PerfilFacturacion {
     // by article, the save and cancel buttons. Without it (every customer in
     // turn) the customer's pending notes are all chosen at once.
     bool con_disponibles = true;
+    // The sources are sales tickets: a pending one has the payment method
+    // "Pendiente" and is marked "Facturado"; the invoice copies each ticket's
+    // lines at prices net of tax under a heading line of the ticket.
+    bool tickets = false;
 };
 
 const PerfilFacturacion& perfil_facturar_cliente();
 const PerfilFacturacion& perfil_facturar_todo();
+const PerfilFacturacion& perfil_facturar_cliente_ticket(); // frmFacturarClienteTicket
 
 // A pending note as the grids show it: its total in the main currency,
 // rounded to the decimals of the note's own currency.
@@ -230,6 +235,7 @@ private:
     void marca_albaranes(const QString& documento);
     void escribe_recibos(int32_t numero, const QString& texto_numero, const std::vector<ReciboPropuesto>& recibos);
     FacturaEscrita escribe_factura_por_albaran();
+    void escribe_bloques_tickets(int32_t numero);
     std::vector<FacturaEscrita> escribe_facturas_por_articulo();
     void anuncia_e_imprime(const FacturaEscrita& f);
     void reinicia_tras_crear();

@@ -101,12 +101,15 @@ namespace {
 
 } // namespace
 
-frmFacturarAlbaranes::frmFacturarAlbaranes(bool todos, QWidget* parent)
+frmFacturarAlbaranes::frmFacturarAlbaranes(bool todos, QWidget* parent, bool tickets)
     : QWidget(parent, Qt::Window)
     , m_todos(todos)
 {
-    setObjectName(todos ? QStringLiteral("frmFacturarTodo") : QStringLiteral("frmFacturarCliente"));
-    setWindowTitle(todos ? QStringLiteral("Facturación General") : QStringLiteral("Facturar un cliente"));
+    m_tickets = tickets;
+    setObjectName(todos ? QStringLiteral("frmFacturarTodo")
+                        : (tickets ? QStringLiteral("frmFacturarClienteTicket") : QStringLiteral("frmFacturarCliente")));
+    setWindowTitle(todos ? QStringLiteral("Facturación General")
+                         : (tickets ? QStringLiteral("Facturar tickets a un cliente") : QStringLiteral("Facturar un cliente")));
     setMouseTracking(true);
     construye();
 }
@@ -467,7 +470,7 @@ QWidget* frmFacturarAlbaranes::construye_rejillas()
     } else {
         gridAlbaranesDisponibles = crea_rejilla(QStringLiteral("gridAlbaranesDisponibles"));
         l->addLayout(
-            titulada(gridAlbaranesDisponibles, QStringLiteral("Albaranes Disponibles"), QStringLiteral("Label1")), 1);
+            titulada(gridAlbaranesDisponibles, m_tickets ? QStringLiteral("Tickets Disponibles") : QStringLiteral("Albaranes Disponibles"), QStringLiteral("Label1")), 1);
         auto* botones = new QVBoxLayout;
         botones->addStretch(1);
         btnAgregar = crea_boton_facturar(QStringLiteral("btnAgregar"), QStringLiteral("Agregar  >"), {}, w);
@@ -482,7 +485,7 @@ QWidget* frmFacturarAlbaranes::construye_rejillas()
         l->addLayout(botones);
     }
     l->addLayout(
-        titulada(gridAlbaranesSeleccionados, QStringLiteral("Albaranes Seleccionados"), QStringLiteral("Label2")), 1);
+        titulada(gridAlbaranesSeleccionados, m_tickets ? QStringLiteral("Tickets Seleccionados") : QStringLiteral("Albaranes Seleccionados"), QStringLiteral("Label2")), 1);
     return w;
 }
 
@@ -582,7 +585,8 @@ void frmFacturarAlbaranes::carga()
     m_intentoCarga = true;
     try {
         asigna_fuente_barra(toolFichero, QFont(QStringLiteral("Tahoma"), 8));
-        m_logica = std::make_unique<FacturacionAlbaranes>(m_todos ? perfil_facturar_todo() : perfil_facturar_cliente());
+        m_logica = std::make_unique<FacturacionAlbaranes>(
+            m_todos ? perfil_facturar_todo() : (m_tickets ? perfil_facturar_cliente_ticket() : perfil_facturar_cliente()));
         FacturacionAlbaranes& l = *m_logica;
         // The second currency: its amounts with its picture beside them, or nothing.
         const QPixmap moneda = imagen_moneda_secundaria();

@@ -41,7 +41,8 @@ class frmFacturarAlbaranes : public QWidget {
     Q_PROPERTY(QString NombreDocumento READ nombreDocumento WRITE setNombreDocumento)
 public:
     // todos: the all-customers window.
-    explicit frmFacturarAlbaranes(bool todos, QWidget* parent = nullptr);
+    // tickets: the customer window over the customer's pending tickets.
+    explicit frmFacturarAlbaranes(bool todos, QWidget* parent = nullptr, bool tickets = false);
     ~frmFacturarAlbaranes() override;
 
     QString nombreDocumento() const { return m_nombreDocumento; }
@@ -112,6 +113,7 @@ private:
     void orden(const std::function<void()>& f);
     int slot_de(const QObject* o) const;
 
+    bool m_tickets = false;
     bool m_todos = false;
     QString m_nombreDocumento;
     std::unique_ptr<FacturacionAlbaranes> m_logica;

@@ -2,7 +2,9 @@
 
 #include "documents/conversion.h"
 #include "documents/enlaceconversion.h"
+#include "editors/facturacionticket.h"
 #include "editors/frmfacturaralbaranes.h"
+#include "editors/frmfacturarticket.h"
 #include "editors/frmfacventas.h"
 #include "editors/perfildocumento.h"
 #include "forms/formularios.h"
@@ -44,6 +46,15 @@ void registra_modulo()
     // Invoicing pending delivery notes: one customer, or every customer in turn.
     registra_formulario(QStringLiteral("frmFacturarCliente"), [] { return new frmFacturarAlbaranes(false); });
     registra_formulario(QStringLiteral("frmFacturarTodo"), [] { return new frmFacturarAlbaranes(true); });
+    // A customer's pending tickets into one invoice, or one per article.
+    registra_formulario(
+        QStringLiteral("frmFacturarClienteTicket"), [] { return new frmFacturarAlbaranes(false, nullptr, true); });
+    // Invoicing one ticket: from the ticket screen and the sales menu, and
+    // the back-office twin that stays open for the next ticket.
+    registra_formulario(
+        QStringLiteral("frmFacturarTicket2"), [] { return new frmFacturarTicket(opciones_factura_ticket_tactil()); });
+    registra_formulario(
+        QStringLiteral("frmFacturarTicket"), [] { return new frmFacturarTicket(opciones_factura_ticket_oficina()); });
 }
 
 } // namespace vq::editores

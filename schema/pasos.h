@@ -54,4 +54,9 @@ PasoActualizacion paso_bloqueo_tickets();
 inline const QString kPasoImportesCierres = QStringLiteral("ImportesCierresMoneda");
 PasoActualizacion paso_importes_cierres();
 
+// Own step: a ticket keeps the number of the invoice it was last invoiced in
+// one by one (column FacturaTicket), so a second invoice of it asks first.
+inline const QString kPasoFacturaTickets = QStringLiteral("FacturaDeTickets");
+PasoActualizacion paso_factura_tickets();
+
 } // namespace vq::schema

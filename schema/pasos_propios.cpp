@@ -114,6 +114,18 @@ namespace {
         transaccion.commit();
     }
 
+    // The link of a ticket to the invoice made of it alone.
+    void actualiza_factura_tickets(ContextoPaso& c)
+    {
+        db::Database& base = c.base();
+        const QString tabla = QStringLiteral("Cabecera Tickets de Venta");
+        if (!base.tableExists(tabla) || base.fieldExists(tabla, QStringLiteral("FacturaTicket")))
+            return;
+        db::Transaction transaccion(base);
+        base.addField(tabla, db::FieldDef(QStringLiteral("FacturaTicket"), db::FieldType::Long));
+        transaccion.commit();
+    }
+
 } // namespace
 
 namespace {
@@ -154,12 +166,18 @@ PasoActualizacion paso_importes_cierres()
     return paso_propio(44, "actualiza_importes_cierres", kPasoImportesCierres, actualiza_importes_cierres);
 }
 
+PasoActualizacion paso_factura_tickets()
+{
+    return paso_propio(45, "actualiza_factura_tickets", kPasoFacturaTickets, actualiza_factura_tickets);
+}
+
 void registra_pasos_propios()
 {
     registra_paso(paso_si_no_sin_nulos());
     registra_paso(paso_historicos_solo_anadir());
     registra_paso(paso_bloqueo_tickets());
     registra_paso(paso_importes_cierres());
+    registra_paso(paso_factura_tickets());
 }
 
 } // namespace vq::schema

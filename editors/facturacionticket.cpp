@@ -1,0 +1,459 @@
+#include "editors/facturacionticket.h"
+
+#include "core/codigos.h"
+#include "core/consultas.h"
+#include "core/errores.h"
+#include "core/estado.h"
+#include "core/formato.h"
+#include "core/utilidades.h"
+#include "platform/vbruntime.h"
+#include "documents/documentos.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/db/values.h"
+#include "platform/windowservices.h"
+#include "pos/ticket/ticketregistro.h"
+#include "printing/documentospapel.h"
+
+#include <QDate>
+#include <QScopeGuard>
+#include <QTime>
+#include <cmath>
+
+namespace vq::editores {
+
+namespace {
+
+    const QString kCabTicketsFt = QStringLiteral("Cabecera Tickets de Venta");
+    const QString kLinTicketsFt = QStringLiteral("Lineas Tickets de Venta");
+    const QString kCabFacturasFt = QStringLiteral("Cabecera Facturas de Venta");
+    const QString kLinFacturasFt = QStringLiteral("Lineas Facturas de Venta");
+    const QString kRecibosFt = QStringLiteral("Recibos de Clientes");
+    const QString kEnlaceFt = QStringLiteral("FacturaTicket");
+
+    QVariant largo_ft(int64_t n) { return QVariant(qlonglong(n)); }
+
+    OpcionesFacturaTicket hace_tactil()
+    {
+        OpcionesFacturaTicket o;
+        o.nombre_ventana = QStringLiteral("frmFacturarTicket2");
+        return o;
+    }
+
+    OpcionesFacturaTicket hace_oficina()
+    {
+        OpcionesFacturaTicket o;
+        o.nombre_ventana = QStringLiteral("frmFacturarTicket");
+        o.derecho = QStringLiteral("C72");
+        o.consulta_no_imp_final = false;
+        o.conserva_linea = true;
+        o.redondea_precio = true;
+        o.serie_del_ticket = true;
+        o.queda_abierta = true;
+        o.opcion_inicial = QStringLiteral("Preguntar");
+        return o;
+    }
+
+    // The lines of a ticket as read once, in line order.
+    struct LineaTicketFt {
+        QVariant linea, articulo, descripcion, coste, talla, color, cantidad, precio, descuento, iva, re;
+    };
+
+    bool sin_impresion_final(db::Database& base, const QVariant& articulo)
+    {
+        if (db::isNull(articulo))
+            return false;
+        auto c = base.openCursor(
+            QStringLiteral("SELECT [noImpFinal] FROM [Articulos] WHERE [Referencia]=?"), { db::toText(articulo) });
+        return !c->eof() && !db::isNull(c->value(0)) && c->value(0).toBool();
+    }
+
+} // namespace
+
+const OpcionesFacturaTicket& opciones_factura_ticket_tactil()
+{
+    static const OpcionesFacturaTicket o = hace_tactil();
+    return o;
+}
+
+const OpcionesFacturaTicket& opciones_factura_ticket_oficina()
+{
+    static const OpcionesFacturaTicket o = hace_oficina();
+    return o;
+}
+
+double precio_neto_ticket(double precio, double iva, std::optional<int> moneda)
+{
+    const double neto = precio / (1.0 + iva / 100.0);
+    if (!moneda)
+        return neto;
+    return texto_a_single(formatea_valor(QVariant(neto), *moneda));
+}
+
+int32_t caja_anulacion(int32_t ticket, int32_t CajaActual, bool serie_del_ticket)
+{
+    if (serie_del_ticket || CajaActual == 999)
+        return ticket / 100000;
+    return CajaActual;
+}
+
+int32_t factura_de_ticket(db::Database& base, int32_t ticket)
+{
+    if (!base.fieldExists(kCabTicketsFt, kEnlaceFt))
+        return 0;
+    auto c = base.openCursor(
+        QStringLiteral("SELECT [FacturaTicket] FROM [Cabecera Tickets de Venta] WHERE [Numero]=?"), { largo_ft(ticket) });
+    return c->eof() ? 0 : int32_t(db::toLong(c->value(0)));
+}
+
+std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicket& o, const PeticionFacturaTicket& p,
+    const std::function<void(const QString& tabla)>& tras_fila)
+{
+    db::Database& base = base_empresa_abierta();
+    const EstadoGlobal& g = estado();
+    auto fila = [&](const QString& tabla) {
+        if (tras_fila)
+            tras_fila(tabla);
+    };
+    db::Transaction t(base);
+
+    QVariantMap cab;
+    {
+        auto c = base.openCursor(
+            QStringLiteral("SELECT * FROM [Cabecera Tickets de Venta] WHERE [Numero]=?"), { largo_ft(p.ticket) });
+        if (c->eof())
+            return std::nullopt;
+        for (int i = 0; i < c->fieldCount(); ++i)
+            cab.insert(c->fieldName(i), c->value(i));
+    }
+    // Under the write lock: a ticket another terminal holds, or invoiced
+    // since it was shown here, is left alone.
+    const QString marca = pos::marca_terminal_ticket(base, p.ticket, p.terminal, false);
+    if (!marca.isEmpty() && marca != QStringLiteral("0") && marca != p.terminal)
+        throw TicketNoFacturable { TicketNoFacturable::Motivo::EnUso, marca, 0 };
+    const bool con_enlace = base.fieldExists(kCabTicketsFt, kEnlaceFt);
+    if (con_enlace) {
+        const int32_t ahora = int32_t(db::toLong(cab.value(kEnlaceFt)));
+        if (ahora != p.factura_vista)
+            throw TicketNoFacturable { TicketNoFacturable::Motivo::FacturadoEntretanto, QString(), ahora };
+    }
+
+    std::vector<LineaTicketFt> lineas;
+    {
+        auto c = base.openCursor(QStringLiteral("SELECT [Linea], [Articulo], [Descripcion], [Coste], [Talla], [Color], "
+                                                "[Cantidad], [Precio], [Descuento], [IVA], [RE] FROM "
+                                                "[Lineas Tickets de Venta] WHERE [Numero]=? ORDER BY [Linea]"),
+            { largo_ft(p.ticket) });
+        for (; !c->eof(); c->moveNext())
+            lineas.push_back({ c->value(0), c->value(1), c->value(2), c->value(3), c->value(4), c->value(5),
+                c->value(6), c->value(7), c->value(8), c->value(9), c->value(10) });
+    }
+    const int moneda = int(db::toLong(cab.value(QStringLiteral("Moneda"))));
+    const QDate hoy = QDate::currentDate();
+    const QDateTime hora = texto_a_fecha(vb::format(QVariant(QTime::currentTime()), QStringLiteral("Long Time")));
+
+    FacturaDeTicket r;
+    // The cancelling ticket, numbered in its till's series.
+    const Currency total_ticket
+        = documentos::importe_total(documentos::calcula_documento(p.ticket, QStringLiteral("Tickets de Venta")));
+    const int32_t caja = caja_anulacion(p.ticket, p.CajaActual, o.serie_del_ticket);
+    r.anulacion = alta_ticket_con_siguiente_numero(QString::number(caja), [&](db::Recordset& rs) {
+        rs.setValue(QStringLiteral("Fecha"), hoy);
+        rs.setValue(QStringLiteral("Hora"), hora);
+        for (const char* col : { "Moneda", "Cliente", "Caja", "Camarero", "Cuenta", "Forma de Pago", "Observaciones",
+                 "Descuento PP" }) {
+            const QString n = QString::fromUtf8(col);
+            if (cab.contains(n))
+                rs.setValue(n, cab.value(n));
+        }
+        rs.setValue(QStringLiteral("Entrega"), QVariant::fromValue(-total_ticket));
+        if (cab.contains(QStringLiteral("Aplazado")))
+            rs.setValue(QStringLiteral("Aplazado"), false);
+    });
+    fila(kCabTicketsFt);
+    if (!lineas.empty()) {
+        auto lin = base.openRecordset(kLinTicketsFt, db::RecordsetType::Table);
+        int32_t i = 0;
+        for (const LineaTicketFt& l : lineas) {
+            ++i;
+            lin->addNew();
+            lin->setValue(QStringLiteral("Numero"), largo_ft(r.anulacion));
+            lin->setValue(QStringLiteral("Linea"), o.conserva_linea ? l.linea : largo_ft(i));
+            lin->setValue(QStringLiteral("Articulo"), l.articulo);
+            lin->setValue(QStringLiteral("Descripcion"), l.descripcion);
+            lin->setValue(QStringLiteral("Coste"), l.coste);
+            lin->setValue(QStringLiteral("Talla"), l.talla);
+            lin->setValue(QStringLiteral("Color"), l.color);
+            lin->setValue(QStringLiteral("Cantidad"),
+                -texto_a_single(formatea_valor(QVariant(db::toDouble(l.cantidad)), tipo_valor::Cantidades)));
+            lin->setValue(QStringLiteral("Precio"), l.precio);
+            lin->setValue(QStringLiteral("Descuento"), l.descuento);
+            lin->setValue(QStringLiteral("IVA"), l.iva);
+            lin->setValue(QStringLiteral("RE"), l.re);
+            lin->update();
+            fila(kLinTicketsFt);
+        }
+    }
+
+    // The invoice, with the customer's data.
+    auto del_cliente = [&](const char* col) {
+        return dime_campo_tabla(QStringLiteral("Clientes"), largo_ft(p.cliente), QString::fromUtf8(col), false, false);
+    };
+    const QVariant numero_factura = alta_con_siguiente_codigo(kCabFacturasFt, [&](db::Recordset& rs) {
+        rs.setValue(QStringLiteral("Fecha"), hoy);
+        rs.setValue(QStringLiteral("Moneda"), cab.value(QStringLiteral("Moneda")));
+        rs.setValue(QStringLiteral("Cliente"), largo_ft(p.cliente));
+        rs.setValue(QStringLiteral("Observaciones"), cab.value(QStringLiteral("Observaciones")));
+        rs.setValue(QStringLiteral("Representante"), largo_ft(0));
+        rs.setValue(QStringLiteral("Comision"), 0.0);
+        rs.setValue(QStringLiteral("Aplicar Comision"), QStringLiteral("Total"));
+        rs.setValue(QStringLiteral("Forma de Pago"), largo_ft(texto_a_long(del_cliente("Forma de Pago"))));
+        rs.setValue(QStringLiteral("Fecha Caducidad"), QVariant(QDate(1899, 12, 30)));
+        rs.setValue(QStringLiteral("Realizado por"), QString());
+        for (const char* col : { "Razon Social", "Domicilio", "Poblacion", "Provincia", "Pais" })
+            rs.setValue(QString::fromUtf8(col), del_cliente(col));
+        rs.setValue(QStringLiteral("Codigo Postal"), largo_ft(texto_a_long(del_cliente("Codigo Postal"))));
+        rs.setValue(QStringLiteral("Telefono"), del_cliente("Telefono 1"));
+        rs.setValue(QStringLiteral("Notas"), QString());
+        rs.setValue(QStringLiteral("Transportista"), QString());
+        rs.setValue(QStringLiteral("Tipo Portes"), QStringLiteral("D"));
+        rs.setValue(QStringLiteral("Descuento PP"), cab.value(QStringLiteral("Descuento PP")));
+        rs.setValue(QStringLiteral("Gastos"), 0.0);
+        rs.setValue(QStringLiteral("Portes"), 0.0);
+    });
+    r.factura = int32_t(numero_factura.toLongLong());
+    fila(kCabFacturasFt);
+    // Lines an earlier document left under the number go.
+    base.execute(QStringLiteral("DELETE FROM [Lineas Facturas de Venta] WHERE [Numero]=?"), { largo_ft(r.factura) });
+    if (!lineas.empty()) {
+        auto lin = base.openRecordset(kLinFacturasFt, db::RecordsetType::Table);
+        int32_t escritas = 0;
+        for (const LineaTicketFt& l : lineas) {
+            if (o.consulta_no_imp_final && sin_impresion_final(base, l.articulo))
+                continue;
+            ++escritas;
+            const std::optional<int> redondeo = o.redondea_precio ? std::optional<int>(moneda) : std::nullopt;
+            lin->addNew();
+            lin->setValue(QStringLiteral("Numero"), largo_ft(r.factura));
+            lin->setValue(QStringLiteral("Linea"), o.conserva_linea ? l.linea : largo_ft(escritas));
+            lin->setValue(QStringLiteral("Articulo"), l.articulo);
+            lin->setValue(QStringLiteral("Descripcion"), l.descripcion);
+            lin->setValue(QStringLiteral("Coste"), l.coste);
+            lin->setValue(QStringLiteral("Talla"), l.talla);
+            lin->setValue(QStringLiteral("Color"), l.color);
+            lin->setValue(QStringLiteral("Cantidad"), l.cantidad);
+            lin->setValue(QStringLiteral("Precio"),
+                precio_neto_ticket(db::toDouble(l.precio), db::toDouble(l.iva), redondeo));
+            lin->setValue(QStringLiteral("Descuento"), l.descuento);
+            lin->setValue(QStringLiteral("IVA"), l.iva);
+            lin->setValue(QStringLiteral("RE"), l.re);
+            lin->update();
+            fila(kLinFacturasFt);
+        }
+    }
+
+    // The receipt, already paid, of the invoice's own total.
+    QString lugar;
+    {
+        auto de = base.openCursor(QStringLiteral("SELECT [Poblacion] FROM [Datos Empresa]"));
+        if (!de->eof())
+            lugar = formatea_valor(de->value(0));
+    }
+    const Currency total_factura
+        = documentos::importe_total(documentos::calcula_documento(r.factura, QStringLiteral("Facturas de Venta")));
+    const QString caja_recibo = o.serie_del_ticket ? db::toText(cab.value(QStringLiteral("Caja"))) : p.caja_recibo;
+    const QVariant numero_recibo = alta_con_siguiente_codigo(kRecibosFt, [&](db::Recordset& rs) {
+        rs.setValue(QStringLiteral("Factura"), largo_ft(r.factura));
+        rs.setValue(QStringLiteral("Orden"), 1);
+        rs.setValue(QStringLiteral("Cliente"), largo_ft(p.cliente));
+        rs.setValue(QStringLiteral("Caja"), largo_ft(texto_a_long(caja_recibo)));
+        rs.setValue(QStringLiteral("Lugar Libramiento"), lugar);
+        rs.setValue(QStringLiteral("Fecha Libramiento"), hoy);
+        rs.setValue(QStringLiteral("Vencimiento"), hoy);
+        rs.setValue(QStringLiteral("Descripcion"),
+            QStringLiteral("Cobro Factura nº ") + QString::number(r.factura) + QStringLiteral(" del ")
+                + hoy.toString(QStringLiteral("dd-MM-yyyy")));
+        rs.setValue(QStringLiteral("Clausulas"), QStringLiteral(" "));
+        rs.setValue(QStringLiteral("Importe"), QVariant::fromValue(total_factura));
+        rs.setValue(QStringLiteral("Estado"), QStringLiteral("Pagado"));
+        for (const char* col : { "Banco", "Domicilio Banco", "Entidad", "Sucursal", "DC", "Cuenta" })
+            rs.setValue(QString::fromUtf8(col), QString());
+        rs.setValue(QStringLiteral("Moneda"), cab.value(QStringLiteral("Moneda")));
+    });
+    r.recibo = int32_t(numero_recibo.toLongLong());
+    fila(kRecibosFt);
+    if (con_enlace)
+        base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [FacturaTicket]=? WHERE [Numero]=?"),
+            { largo_ft(r.factura), largo_ft(p.ticket) });
+    t.commit();
+    (void)g;
+    return r;
+}
+
+// ---- The window's logic
+
+FacturacionTicket::FacturacionTicket(const OpcionesFacturaTicket& opciones)
+    : m_opciones(opciones)
+{
+    opcion_impresion = m_opciones.opcion_inicial;
+}
+
+void FacturacionTicket::carga()
+{
+    db::Database& base = base_empresa_abierta();
+    formatos.clear();
+    {
+        auto c = base.openCursor(QStringLiteral("SELECT [Codigo], [Descripcion] FROM [Formatos Impresion Documentos] "
+                                                "WHERE [Fichero]=? ORDER BY [Codigo]"),
+            { QStringLiteral("Facturas de Venta") });
+        for (; !c->eof(); c->moveNext())
+            formatos << formatea_valor(c->value(0)) + QStringLiteral(" - ") + formatea_valor(c->value(1));
+    }
+    formato = formatos.isEmpty() ? QString() : formatos.front();
+    cajas = { QStringLiteral("0 - [Sin Seleccionar]") };
+    {
+        auto c = base.openCursor(QStringLiteral("SELECT [Codigo], [Nombre] FROM [Cajas] ORDER BY [Codigo]"));
+        for (; !c->eof(); c->moveNext())
+            cajas << formatea_valor(c->value(0)) + QStringLiteral(" - ") + formatea_valor(c->value(1));
+    }
+    caja = QStringLiteral("0");
+    ticket.clear();
+    cliente.clear();
+}
+
+QString FacturacionTicket::resumen_ticket(const QString& numero)
+{
+    if (numero.trimmed().isEmpty())
+        return QString();
+    const int32_t t = texto_a_long(numero);
+    auto c = base_empresa_abierta().openCursor(
+        QStringLiteral("SELECT [Fecha], [Hora], [Caja], [Camarero] FROM [Cabecera Tickets de Venta] WHERE [Numero]=?"),
+        { largo_ft(t) });
+    if (c->eof())
+        return QStringLiteral(" ¡¡ NO EXISTE !! ");
+    const QVariant hora = c->value(1);
+    const QString texto_hora = db::isNull(hora) ? QString()
+                                                : vb::format(QVariant(hora.toDateTime().time()), QStringLiteral("Long Time"));
+    return QStringLiteral("Fecha: ") + formatea_valor(c->value(0)) + QStringLiteral("  Hora: ") + texto_hora
+        + QStringLiteral("\nCaja: ")
+        + dime_campo_tabla(QStringLiteral("Cajas"), c->value(2), QStringLiteral("Nombre"), true, true)
+        + QStringLiteral("\nCamarero: ")
+        + dime_campo_tabla(QStringLiteral("Camareros"), c->value(3), QStringLiteral("Nombre"), true, true)
+        + QStringLiteral("\nImporte: ")
+        + documentos::dime_total_documento(t, QStringLiteral("Tickets de Venta"), QString(), QStringLiteral("Total"));
+}
+
+FacturacionTicket::Fin FacturacionTicket::acepta()
+{
+    if (m_ocupado)
+        return Fin::Sigue;
+    m_ocupado = true;
+    const auto libre = qScopeGuard([this] { m_ocupado = false; });
+    m_ultima.reset();
+    const QString titulo = m_opciones.titulo;
+    if (!m_opciones.derecho.isEmpty() && !comprueba_acceso_o_avisa(m_opciones.derecho))
+        return Fin::Sigue;
+    for (const auto& [campo, texto, etiqueta] : { std::tuple { 1, ticket, QStringLiteral("Num. Ticket:") },
+             std::tuple { 5, cliente, QStringLiteral("Cliente:") } }) {
+        if (texto.trimmed().isEmpty()) {
+            msgBox(etiqueta + QStringLiteral(". Campo a rellenar obligatorio."), MsgIcon::Information, MsgButtons::Ok,
+                titulo);
+            emit pide_foco(campo);
+            return Fin::Sigue;
+        }
+    }
+    try {
+        db::Database& base = base_empresa_abierta();
+        PeticionFacturaTicket p;
+        p.ticket = texto_a_long(ticket);
+        p.cliente = texto_a_long(cliente);
+        p.caja_recibo = caja;
+        p.CajaActual = CajaActual;
+        p.terminal = terminal;
+        {
+            auto c = base.openCursor(
+                QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [Numero]=?"), { largo_ft(p.ticket) });
+            if (c->eof()) {
+                msgBox(QStringLiteral("No se han encontrado el ticket num. ") + ticket, MsgIcon::Information,
+                    MsgButtons::Ok, titulo);
+                return termina(false);
+            }
+        }
+        p.factura_vista = factura_de_ticket(base, p.ticket);
+        if (p.factura_vista != 0
+            && msgBox(QStringLiteral("El ticket nº %1 ya está facturado en la factura nº %2.\n¿Desea facturarlo de nuevo?")
+                          .arg(p.ticket)
+                          .arg(p.factura_vista),
+                   MsgIcon::Question, MsgButtons::YesNo, titulo)
+                != MsgResult::Yes)
+            return Fin::Sigue;
+        std::optional<FacturaDeTicket> r;
+        {
+            services().setBusy(true);
+            const auto normal = qScopeGuard([] { services().setBusy(false); });
+            r = escribe_factura_ticket(m_opciones, p, tras_fila);
+        }
+        if (!r) {
+            msgBox(QStringLiteral("No se han encontrado el ticket num. ") + ticket, MsgIcon::Information,
+                MsgButtons::Ok, titulo);
+            return termina(false);
+        }
+        m_ultima = r;
+        // Announced and printed once written for good.
+        anuncia_e_imprime(r->factura);
+        return termina(true);
+    } catch (const TicketNoFacturable& n) {
+        if (n.motivo == TicketNoFacturable::Motivo::EnUso)
+            msgBox(pos::texto_ticket_en_uso(n.marca), MsgIcon::Information, MsgButtons::Ok, titulo);
+        else
+            msgBox(QStringLiteral("El ticket nº %1 se ha facturado entretanto en la factura nº %2. No se ha grabado nada.")
+                       .arg(texto_a_long(ticket))
+                       .arg(n.factura),
+                MsgIcon::Information, MsgButtons::Ok, titulo);
+        return Fin::Sigue;
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return termina(false);
+    }
+}
+
+FacturacionTicket::Fin FacturacionTicket::termina(bool escrita)
+{
+    if (m_opciones.queda_abierta) {
+        ticket.clear();
+        cliente.clear();
+        emit pide_foco(1);
+        return Fin::Limpia;
+    }
+    if (escrita)
+        msgBox(QStringLiteral("Proceso completado correctamente. Si desea imprimir la factura, salga del TPV táctil y "
+                              "acceda a Facturas de Ventas"),
+            MsgIcon::Information, MsgButtons::Ok, m_opciones.titulo);
+    return Fin::Cierra;
+}
+
+void FacturacionTicket::anuncia_e_imprime(int32_t factura)
+{
+    const QString creada = QStringLiteral("Factura nº ") + QString::number(factura)
+        + QStringLiteral(" creada correctamente.");
+    bool imprime = false;
+    if (opcion_impresion == u"Si" || opcion_impresion == u"No") {
+        msgBox(creada, MsgIcon::Information, MsgButtons::Ok, m_opciones.titulo);
+        imprime = opcion_impresion == u"Si";
+    } else if (opcion_impresion == u"Preguntar") {
+        imprime = msgBox(creada + QStringLiteral("\n¿Desea imprimirla ahora?"), MsgIcon::Question, MsgButtons::YesNo,
+                      m_opciones.titulo)
+            == MsgResult::Yes;
+    }
+    if (!imprime || formato.isEmpty())
+        return;
+    int copias = texto_a_entero(dime_campo_tabla(
+        QStringLiteral("Clientes"), largo_ft(texto_a_long(cliente)), QStringLiteral("Copias"), false, false));
+    if (copias == 0)
+        copias = 1;
+    const int32_t codigo = extrae_codigo_texto(formato);
+    for (int i = 0; i < copias; ++i)
+        impresion::imprime_documento_formato(codigo, factura, 0, 0, 0, 0);
+}
+
+} // namespace vq::editores

@@ -1,0 +1,126 @@
+#pragma once
+// Invoicing one stored ticket: a cancelling ticket that negates it, a sales
+// invoice for the customer with the ticket's lines at prices net of tax, and
+// one paid receipt, all in one transaction; then the notice and the printing.
+// The ticket keeps the number of the invoice made of it (FacturaTicket), so a
+// second invoice of the same ticket asks first.
+//
+// Window-less: the windows frmFacturarTicket2 (touch screen and menu) and
+// frmFacturarTicket (back office) hand in the typed fields and run acepta();
+// the two differ only in their options.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace vq::db {
+class Database;
+}
+
+namespace vq::editores {
+
+struct OpcionesFacturaTicket {
+    QString nombre_ventana;
+    QString titulo = QStringLiteral("Facturar un Ticket");
+    QString derecho; // the right Accept asks for; empty: none
+    bool consulta_no_imp_final = true; // leave out the lines of articles marked noImpFinal
+    bool conserva_linea = false; // each line keeps the ticket line's number
+    bool redondea_precio = false; // net prices rounded to the ticket's currency
+    bool serie_del_ticket = false; // the cancelling ticket always in the ticket's till series
+    bool queda_abierta = false; // the window stays open for the next ticket
+    QString opcion_inicial = QStringLiteral("No");
+};
+const OpcionesFacturaTicket& opciones_factura_ticket_tactil(); // frmFacturarTicket2
+const OpcionesFacturaTicket& opciones_factura_ticket_oficina(); // frmFacturarTicket
+
+// The ticket price without the tax of its rate; rounded to the decimals of
+// the currency (1 pesetas, 2 euros) when one is given.
+double precio_neto_ticket(double precio, double iva, std::optional<int> moneda);
+// The till whose series numbers the cancelling ticket: the till the window
+// was opened from, or the ticket's own till (its number's digits above the
+// last five) when opened from the menu (999) or when the options say so.
+int32_t caja_anulacion(int32_t ticket, int32_t CajaActual, bool serie_del_ticket);
+// The invoice the ticket was last invoiced in one by one; 0 when none.
+int32_t factura_de_ticket(db::Database& base, int32_t ticket);
+
+struct PeticionFacturaTicket {
+    int32_t ticket = 0;
+    int32_t cliente = 0;
+    QString caja_recibo; // the receipt's till as chosen ("0" when none)
+    int32_t CajaActual = 999;
+    QString terminal = QStringLiteral("0"); // this terminal's lock mark
+    // The ticket's invoice link as seen before asking: another terminal
+    // invoicing it meanwhile stops the write.
+    int32_t factura_vista = 0;
+};
+
+struct FacturaDeTicket {
+    int32_t anulacion = 0; // the cancelling ticket
+    int32_t factura = 0;
+    int32_t recibo = 0;
+};
+
+// Why a write was refused; nothing of it was stored.
+struct TicketNoFacturable {
+    enum class Motivo { EnUso, FacturadoEntretanto } motivo;
+    QString marca; // the holder's lock mark (EnUso)
+    int32_t factura = 0; // the invoice another terminal made (FacturadoEntretanto)
+};
+
+// Writes the cancelling ticket, the invoice, its lines, the paid receipt and
+// the ticket's link in one transaction. nullopt when the ticket is not on
+// file. Throws TicketNoFacturable, or the database error; either way the
+// file is left as it was. tras_fila runs after each row is stored (tests).
+std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicket& opciones,
+    const PeticionFacturaTicket& peticion, const std::function<void(const QString& tabla)>& tras_fila = {});
+
+class FacturacionTicket : public QObject {
+    Q_OBJECT
+public:
+    explicit FacturacionTicket(const OpcionesFacturaTicket& opciones);
+
+    const OpcionesFacturaTicket& opciones() const { return m_opciones; }
+    // The print choices and formats ("<code> - <description>"), the tills
+    // ("0 - [Sin Seleccionar]" first). Failures go to the caller.
+    void carga();
+
+    int32_t CajaActual = 999;
+    QString terminal = QStringLiteral("0");
+    QString ticket; // bdCampo(1) as typed
+    QString cliente; // bdCampo(5) as typed
+    QString caja = QStringLiteral("0"); // txtCaja
+    QString opcion_impresion = QStringLiteral("No");
+    QStringList formatos;
+    QString formato;
+    QStringList cajas;
+
+    // The four-line summary of a ticket, or " ¡¡ NO EXISTE !! ".
+    static QString resumen_ticket(const QString& numero);
+
+    enum class Fin {
+        Sigue, // a check stopped it: the window stays as it is
+        Limpia, // the fields go empty, the focus to the ticket number
+        Cierra, // the window closes
+    };
+    Fin acepta();
+    bool ocupado() const { return m_ocupado; }
+    std::optional<FacturaDeTicket> ultima() const { return m_ultima; }
+
+    std::function<void(const QString& tabla)> tras_fila; // tests stop a write there
+
+signals:
+    void pide_foco(int campo);
+
+private:
+    Fin termina(bool escrita);
+    void anuncia_e_imprime(int32_t factura);
+
+    OpcionesFacturaTicket m_opciones;
+    bool m_ocupado = false;
+    std::optional<FacturaDeTicket> m_ultima;
+};
+
+} // namespace vq::editores

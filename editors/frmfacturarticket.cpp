@@ -1,0 +1,291 @@
+#include "editors/frmfacturarticket.h"
+
+#include "controls/briskobutton.h"
+#include "core/errores.h"
+#include "core/formato.h"
+#include "editors/facturacionticket.h"
+#include "forms/formularios.h"
+#include "forms/mensajeestado.h"
+#include "platform/twips.h"
+#include "platform/ui/iconos.h"
+#include "pos/dialogos/frmteclado.h"
+#include "pos/ticket/ticketregistro.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace vq::editores {
+
+namespace {
+
+    controls::BriskoButton* boton_ft(const QString& nombre, const QString& rotulo, const QString& imagen, QWidget* p)
+    {
+        auto* b = new controls::BriskoButton(p, nombre);
+        b->setObjectName(nombre);
+        b->setCaption(rotulo);
+        const QIcon icono = themeIcon(imagen);
+        if (!icono.isNull())
+            b->setPicture(icono.pixmap(32, 32));
+        b->setMinimumSize(twipsToPixels(1800), twipsToPixels(900));
+        return b;
+    }
+
+    QLabel* rotulo_ft(const QString& texto, QWidget* p)
+    {
+        auto* l = new QLabel(texto, p);
+        l->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        return l;
+    }
+
+} // namespace
+
+frmFacturarTicket::frmFacturarTicket(const OpcionesFacturaTicket& opciones, QWidget* parent)
+    : QWidget(parent)
+    , m_logica(std::make_unique<FacturacionTicket>(opciones))
+{
+    setObjectName(opciones.nombre_ventana);
+    setWindowTitle(opciones.titulo);
+    setAttribute(Qt::WA_DeleteOnClose);
+    QFont f = font();
+    f.setPointSize(f.pointSize() + 2);
+    setFont(f);
+
+    auto* raiz = new QVBoxLayout(this);
+    auto* impresion = new QHBoxLayout;
+    comOpcionesImpresion = new QComboBox(this);
+    comOpcionesImpresion->addItems({ QStringLiteral("Si"), QStringLiteral("No"), QStringLiteral("Preguntar") });
+    comFormatoImpresion = new QComboBox(this);
+    comFormatoImpresion->setMinimumWidth(twipsToPixels(3000));
+    impresion->addWidget(new QLabel(QStringLiteral("Imprimir tras facturar:"), this));
+    impresion->addWidget(comOpcionesImpresion);
+    impresion->addSpacing(12);
+    impresion->addWidget(new QLabel(QStringLiteral("Formato de Impresión:"), this));
+    impresion->addWidget(comFormatoImpresion, 1);
+    raiz->addLayout(impresion);
+
+    auto* rejilla = new QGridLayout;
+    bdCampo1 = new QLineEdit(this);
+    bdCampo1->setMaxLength(9);
+    etiNombre1 = new QLabel(this);
+    etiNombre1->setFrameShape(QFrame::Panel);
+    etiNombre1->setFrameShadow(QFrame::Sunken);
+    etiNombre1->setMinimumHeight(fontMetrics().height() * 4 + 8);
+    etiNombre1->setMinimumWidth(twipsToPixels(4500));
+    etiNombre1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* buscar1 = new QPushButton(QStringLiteral("..."), this);
+    rejilla->addWidget(rotulo_ft(QStringLiteral("Num. Ticket:"), this), 0, 0);
+    rejilla->addWidget(bdCampo1, 0, 1, Qt::AlignTop);
+    rejilla->addWidget(etiNombre1, 0, 2);
+    rejilla->addWidget(buscar1, 0, 3, Qt::AlignTop);
+    bdCampo5 = new QLineEdit(this);
+    bdCampo5->setMaxLength(6);
+    bdCampo5->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), bdCampo5));
+    etiNombre5 = new QLabel(this);
+    etiNombre5->setFrameShape(QFrame::Panel);
+    etiNombre5->setFrameShadow(QFrame::Sunken);
+    auto* buscar5 = new QPushButton(QStringLiteral("..."), this);
+    rejilla->addWidget(rotulo_ft(QStringLiteral("Cliente:"), this), 1, 0);
+    rejilla->addWidget(bdCampo5, 1, 1);
+    rejilla->addWidget(etiNombre5, 1, 2);
+    rejilla->addWidget(buscar5, 1, 3);
+    cmbCaja = new QComboBox(this);
+    cmbCaja->setEditable(true);
+    rejilla->addWidget(rotulo_ft(QStringLiteral("Caja:"), this), 2, 0);
+    rejilla->addWidget(cmbCaja, 2, 1, 1, 2);
+    rejilla->setColumnStretch(2, 1);
+    raiz->addLayout(rejilla);
+
+    auto* botones = new QHBoxLayout;
+    auto* btnTeclado = boton_ft(QStringLiteral("btnTeclado"), QStringLiteral("Teclado"), QStringLiteral("input-keyboard"), this);
+    auto* btnClientes = boton_ft(
+        QStringLiteral("btnFicheroClientes"), QStringLiteral("Fichero Clientes"), QStringLiteral("system-users"), this);
+    auto* btnAceptar = boton_ft(QStringLiteral("btnAceptar"), QStringLiteral("&Aceptar"), QStringLiteral("dialog-ok"), this);
+    auto* btnCancelar
+        = boton_ft(QStringLiteral("btnCancelar"), QStringLiteral("&Cancelar"), QStringLiteral("dialog-cancel"), this);
+    for (QWidget* b : { static_cast<QWidget*>(btnTeclado), static_cast<QWidget*>(btnClientes),
+             static_cast<QWidget*>(btnAceptar), static_cast<QWidget*>(btnCancelar) })
+        botones->addWidget(b);
+    raiz->addLayout(botones);
+
+    setTabOrder(bdCampo1, bdCampo5);
+    setTabOrder(bdCampo5, buscar1);
+    setTabOrder(buscar1, buscar5);
+    setTabOrder(buscar5, comOpcionesImpresion);
+    setTabOrder(comOpcionesImpresion, comFormatoImpresion);
+    setTabOrder(comFormatoImpresion, cmbCaja);
+
+    // Every control: Ctrl+S and F4 reach the window before any shortcut of
+    // the main window takes them.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+    connect(buscar1, &QPushButton::clicked, this, [this] { busca(1); });
+    connect(buscar5, &QPushButton::clicked, this, [this] { busca(5); });
+    connect(btnAceptar, &controls::BriskoButton::Click, this, &frmFacturarTicket::btnAceptar_Click);
+    connect(btnCancelar, &controls::BriskoButton::Click, this, &QWidget::close);
+    connect(btnTeclado, &controls::BriskoButton::Click, this, &frmFacturarTicket::teclado);
+    connect(btnClientes, &controls::BriskoButton::Click, this, [this] {
+        try {
+            if (QWidget* w = crea_formulario(QStringLiteral("frmClientes")))
+                w->show();
+        } catch (const std::exception& e) {
+            muestra_error(e);
+        }
+    });
+    connect(m_logica.get(), &FacturacionTicket::pide_foco, this,
+        [this](int campo) { (campo == 5 ? bdCampo5 : bdCampo1)->setFocus(); });
+}
+
+frmFacturarTicket::~frmFacturarTicket() = default;
+
+int frmFacturarTicket::cajaActual() const { return m_logica->CajaActual; }
+void frmFacturarTicket::setCajaActual(int caja) { m_logica->CajaActual = caja; }
+
+void frmFacturarTicket::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_cargado) {
+        m_cargado = true;
+        carga();
+    }
+}
+
+void frmFacturarTicket::carga()
+{
+    try {
+        m_logica->terminal = pos::terminal_activo_ajustes();
+        m_logica->carga();
+        comOpcionesImpresion->setCurrentText(m_logica->opcion_impresion);
+        comFormatoImpresion->clear();
+        comFormatoImpresion->addItems(m_logica->formatos);
+        cmbCaja->clear();
+        cmbCaja->addItems(m_logica->cajas);
+        cmbCaja->setCurrentIndex(0);
+        limpia_campos_ticket();
+        bdCampo1->setFocus();
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
+}
+
+void frmFacturarTicket::limpia_campos_ticket()
+{
+    bdCampo1->clear();
+    bdCampo5->clear();
+    etiNombre1->clear();
+    etiNombre5->clear();
+}
+
+bool frmFacturarTicket::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_S && k->modifiers() == Qt::ControlModifier) || k->key() == Qt::Key_F4)
+            e->accept();
+        return false;
+    }
+    if (o != bdCampo1 && o != bdCampo5)
+        return QWidget::eventFilter(o, e);
+    if (e->type() == QEvent::FocusIn) {
+        m_campoActual = o == bdCampo5 ? 5 : 1;
+        escribe_mensaje_estado(m_campoActual == 5 ? QStringLiteral("  F4 Buscar Cliente ")
+                                              : QStringLiteral("  F4 Buscar Ticket de Venta "));
+    } else if (e->type() == QEvent::FocusOut) {
+        borra_mensaje_estado();
+        if (o == bdCampo1)
+            sale_ticket();
+        else if (o == bdCampo5)
+            sale_cliente();
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void frmFacturarTicket::sale_ticket()
+{
+    try {
+        etiNombre1->setText(FacturacionTicket::resumen_ticket(bdCampo1->text()));
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
+void frmFacturarTicket::sale_cliente()
+{
+    try {
+        valida_codigo_tabla(bdCampo5, etiNombre5, QStringLiteral("Clientes"), QStringLiteral("Razon Social"));
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
+void frmFacturarTicket::busca(int campo)
+{
+    if (campo == 1)
+        abre_buscador(bdCampo1, etiNombre1, QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("Numero"),
+            QStringLiteral("Fecha"), false, QString(), false, false);
+    else
+        abre_buscador(bdCampo5, etiNombre5, QStringLiteral("Clientes"), QStringLiteral("Codigo"),
+            QStringLiteral("Razon Social"), false, QStringLiteral("Razon Social"), false, false);
+}
+
+void frmFacturarTicket::teclado()
+{
+    QLineEdit* campo = m_campoActual == 5 ? bdCampo5 : bdCampo1;
+    if (const auto texto = pos::pide_texto(QStringLiteral("2"), campo->text(), false, this)) {
+        campo->setText(*texto);
+        campo->setFocus();
+    }
+}
+
+void frmFacturarTicket::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_S && e->modifiers() == Qt::ControlModifier) {
+        close();
+        return;
+    }
+    if (e->key() == Qt::Key_F4) {
+        if (focusWidget() == bdCampo1 || focusWidget() == bdCampo5)
+            busca(focusWidget() == bdCampo5 ? 5 : 1);
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        focusPreviousChild();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void frmFacturarTicket::btnAceptar_Click()
+{
+    FacturacionTicket& l = *m_logica;
+    l.ticket = bdCampo1->text();
+    l.cliente = bdCampo5->text();
+    l.caja = QString::number(extrae_codigo_texto(cmbCaja->currentText()));
+    l.opcion_impresion = comOpcionesImpresion->currentText();
+    l.formato = comFormatoImpresion->currentText();
+    switch (l.acepta()) {
+    case FacturacionTicket::Fin::Sigue:
+        break;
+    case FacturacionTicket::Fin::Limpia:
+        limpia_campos_ticket();
+        bdCampo1->setFocus();
+        break;
+    case FacturacionTicket::Fin::Cierra:
+        close();
+        break;
+    }
+}
+
+} // namespace vq::editores

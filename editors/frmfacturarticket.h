@@ -1,0 +1,60 @@
+#pragma once
+// The windows that invoice one ticket: "frmFacturarTicket2" (the touch
+// screen's invoice button and the sales menu) and "frmFacturarTicket" (the
+// back-office twin, which stays open for the next ticket). The ticket number
+// with its summary, the customer, the till of the receipt and the print
+// choices; Accept runs the logic of facturacionticket.h.
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace vq::editores {
+
+class FacturacionTicket;
+struct OpcionesFacturaTicket;
+
+class frmFacturarTicket : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int CajaActual READ cajaActual WRITE setCajaActual)
+public:
+    explicit frmFacturarTicket(const OpcionesFacturaTicket& opciones, QWidget* parent = nullptr);
+    ~frmFacturarTicket() override;
+
+    int cajaActual() const;
+    void setCajaActual(int caja);
+    FacturacionTicket* logica() const { return m_logica.get(); }
+
+    QLineEdit* bdCampo1 = nullptr; // ticket number
+    QLineEdit* bdCampo5 = nullptr; // customer code
+    QLabel* etiNombre1 = nullptr;
+    QLabel* etiNombre5 = nullptr;
+    QComboBox* cmbCaja = nullptr;
+    QComboBox* comOpcionesImpresion = nullptr;
+    QComboBox* comFormatoImpresion = nullptr;
+
+    void btnAceptar_Click();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void carga();
+    void sale_ticket();
+    void sale_cliente();
+    void busca(int campo);
+    void teclado();
+    void limpia_campos_ticket();
+
+    std::unique_ptr<FacturacionTicket> m_logica;
+    bool m_cargado = false;
+    int m_campoActual = 1;
+};
+
+} // namespace vq::editores

@@ -1,0 +1,427 @@
+// Invoicing one ticket: net prices and the cancelling ticket's till, the
+// rows each window's writer stores, a ticket held elsewhere, a second invoice
+// of one ticket, a write killed half way, and the printing.
+
+#include "core/estado.h"
+#include "core/mdlglobal.h"
+#include "editors/facturacionalbaranes.h"
+#include "editors/facturacionticket.h"
+#include "platform/paths.h"
+#include "printing/documentospapel.h"
+#include "tests/editors/empresa_editor.h"
+#include "tests/support/hijomatado.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+#include <QThread>
+
+namespace vq::editores {
+namespace {
+
+    class FacturaTicket : public test::EmpresaEditor {
+    protected:
+        void SetUp() override
+        {
+            EmpresaEditor::SetUp();
+            base().execute(QStringLiteral("UPDATE Articulos SET noImpFinal=True WHERE Referencia='B'"));
+            base().execute(QStringLiteral("UPDATE Clientes SET [Forma de Pago]=1 WHERE Codigo=1"));
+            impresion::instala_impresion_documento_formato([this](int32_t formato, int32_t numero, int, int, int, int) {
+                impresos << std::pair { int(formato), int(numero) };
+                profundidad = base().transactionDepth();
+                return true;
+            });
+        }
+        void TearDown() override
+        {
+            impresion::instala_impresion_documento_formato({});
+            EmpresaEditor::TearDown();
+        }
+
+        // A stored ticket of till `caja` with lines (number, article, quantity, price with tax, IVA).
+        struct LineaT {
+            int linea;
+            const char* articulo;
+            double cantidad, precio, iva;
+        };
+        void ticket(int numero, int caja, const std::vector<LineaT>& lineas, int moneda = 2, const char* flag = "0")
+        {
+            carpeta.añade_fila(QStringLiteral("Cabecera Tickets de Venta"),
+                test::fila_editor({ { "Numero", numero }, { "Fecha", QDate(2024, 3, 5) }, { "Moneda", moneda },
+                    { "Cliente", 0 }, { "Caja", caja }, { "Camarero", 2 }, { "Forma de Pago", QStringLiteral("Contado") },
+                    { "Aplazado", false }, { "flag", QString::fromUtf8(flag) } }));
+            for (const LineaT& l : lineas)
+                carpeta.añade_fila(QStringLiteral("Lineas Tickets de Venta"),
+                    test::fila_editor({ { "Numero", numero }, { "Linea", l.linea },
+                        { "Articulo", QString::fromUtf8(l.articulo) }, { "Descripcion", QStringLiteral("x") },
+                        { "Cantidad", l.cantidad }, { "Precio", l.precio }, { "IVA", l.iva }, { "RE", 0 } }));
+        }
+        std::unique_ptr<FacturacionTicket> ventana(const OpcionesFacturaTicket& o = opciones_factura_ticket_tactil())
+        {
+            auto f = std::make_unique<FacturacionTicket>(o);
+            f->carga();
+            f->terminal = QStringLiteral("1");
+            return f;
+        }
+        QList<QVariantList> filas(const QString& sql)
+        {
+            QList<QVariantList> r;
+            auto rs = base().openRecordset(sql, db::RecordsetType::Snapshot);
+            for (; !rs->eof(); rs->moveNext()) {
+                QVariantList f;
+                for (int i = 0; i < rs->fieldCount(); ++i)
+                    f << rs->value(i);
+                r << f;
+            }
+            return r;
+        }
+        int n(const char* tabla)
+        {
+            return cuenta(QStringLiteral("SELECT COUNT(*) FROM [") + QString::fromUtf8(tabla) + u']');
+        }
+
+        QList<std::pair<int, int>> impresos;
+        int profundidad = -1;
+    };
+
+    TEST_F(FacturaTicket, NetPricesByWindow)
+    {
+        struct Caso {
+            double precio, iva;
+            std::optional<int> moneda;
+            double esperado;
+        } casos[] = {
+            { 12.10, 21, std::nullopt, 10.0 }, // touch: unrounded
+            { 10.00, 21, std::nullopt, 10.0 / 1.21 },
+            { 7.5, 0, std::nullopt, 7.5 },
+            { 10.00, 21, 2, 8.26 }, // back office: euro decimals
+            { 100, 16, 1, 86 }, // pesetas without decimals
+        };
+        for (const Caso& c : casos)
+            EXPECT_NEAR(precio_neto_ticket(c.precio, c.iva, c.moneda), c.esperado, 1e-5) << c.precio << " " << c.iva;
+    }
+
+    TEST(FacturaTicketSerie, CancellingTicketTill)
+    {
+        struct Caso {
+            int32_t ticket, caja_actual;
+            bool del_ticket;
+            int32_t caja;
+        } casos[] = {
+            { 100023, 3, false, 3 }, // the touch screen's till
+            { 100023, 999, false, 1 }, // from the menu: the ticket's own series
+            { 1200005, 3, true, 12 }, // back office
+            { 500, 999, false, 0 },
+        };
+        for (const Caso& c : casos)
+            EXPECT_EQ(caja_anulacion(c.ticket, c.caja_actual, c.del_ticket), c.caja) << c.ticket;
+    }
+
+    TEST_F(FacturaTicket, TouchWriterStoresCancellingTicketInvoiceAndPaidReceipt)
+    {
+        ticket(100023, 1, { { 1, "A", 2, 12.10, 21 }, { 2, "B", 1, 5, 21 }, { 5, "ZZ", 1, 7.5, 0 } });
+        ticket(300001, 3, {});
+        ticket(300002, 3, {});
+        carpeta.añade_fila(QStringLiteral("Recibos de Clientes"), test::fila_editor({ { "Numero Recibo", 40 } }));
+        auto f = ventana();
+        f->CajaActual = 3;
+        f->ticket = QStringLiteral("100023");
+        f->cliente = QStringLiteral("1");
+        f->caja = QStringLiteral("4");
+        EXPECT_TRUE(f->resumen_ticket(f->ticket).startsWith(QStringLiteral("Fecha: 05-03-2024  Hora: ")));
+        ASSERT_EQ(f->acepta(), FacturacionTicket::Fin::Cierra);
+        EXPECT_EQ(ventanas().messages(),
+            (QStringList { QStringLiteral("Factura nº 1 creada correctamente."),
+                QStringLiteral("Proceso completado correctamente. Si desea imprimir la factura, salga del TPV táctil "
+                               "y acceda a Facturas de Ventas") }));
+        ASSERT_TRUE(f->ultima());
+        EXPECT_EQ(f->ultima()->anulacion, 300003);
+        EXPECT_EQ(f->ultima()->recibo, 41);
+
+        EXPECT_EQ(filas(QStringLiteral("SELECT Linea, Articulo, Cantidad FROM [Lineas Tickets de Venta] WHERE "
+                                       "Numero=300003 ORDER BY Linea")),
+            (QList<QVariantList> { { 1, QStringLiteral("A"), -2.0 }, { 2, QStringLiteral("B"), -1.0 },
+                { 3, QStringLiteral("ZZ"), -1.0 } }));
+        EXPECT_NEAR(db::toDouble(valor(QStringLiteral("SELECT Entrega FROM [Cabecera Tickets de Venta] WHERE Numero=300003"))),
+            -(24.2 + 5 + 7.5), 0.005);
+        auto lin = filas(
+            QStringLiteral("SELECT Linea, Articulo, Precio FROM [Lineas Facturas de Venta] WHERE Numero=1 ORDER BY Linea"));
+        ASSERT_EQ(lin.size(), 2); // the line of B (noImpFinal) is left out
+        EXPECT_EQ(lin[0][1].toString(), QStringLiteral("A"));
+        EXPECT_NEAR(lin[0][2].toDouble(), 10.0, 1e-5);
+        EXPECT_EQ(lin[1][0].toInt(), 2);
+        EXPECT_EQ(lin[1][1].toString(), QStringLiteral("ZZ"));
+        EXPECT_EQ(db::toText(valor(QStringLiteral("SELECT [Razon Social] FROM [Cabecera Facturas de Venta] WHERE Numero=1"))),
+            QStringLiteral("Bar Pepe"));
+        auto rec = filas(QStringLiteral("SELECT Factura, Caja, Estado, Importe FROM [Recibos de Clientes] WHERE [Numero Recibo]=41"));
+        ASSERT_EQ(rec.size(), 1);
+        EXPECT_EQ(rec[0][0].toInt(), 1);
+        EXPECT_EQ(rec[0][1].toInt(), 4);
+        EXPECT_EQ(rec[0][2].toString(), QStringLiteral("Pagado"));
+        EXPECT_NEAR(db::toDouble(rec[0][3]), 24.2 + 7.5, 0.005); // the invoice's total, not the ticket's
+        EXPECT_EQ(factura_de_ticket(base(), 100023), 1);
+    }
+
+    TEST_F(FacturaTicket, BackOfficeKeepsLineNumbersRoundsAndStaysOpen)
+    {
+        ticket(1200005, 12, { { 1, "A", 1, 10, 21 }, { 2, "B", 1, 5, 21 }, { 5, "ZZ", 1, 10, 21 } });
+        auto f = ventana(opciones_factura_ticket_oficina());
+        f->CajaActual = 3; // whatever till the user works at
+        f->opcion_impresion = QStringLiteral("No");
+        f->ticket = QStringLiteral("1200005");
+        f->cliente = QStringLiteral("1");
+        ASSERT_EQ(f->acepta(), FacturacionTicket::Fin::Limpia);
+        EXPECT_TRUE(f->ticket.isEmpty());
+        EXPECT_EQ(ventanas().messages(), QStringList { QStringLiteral("Factura nº 1 creada correctamente.") });
+        EXPECT_EQ(f->ultima()->anulacion, 1200006); // the highest of till 12 plus one
+        EXPECT_EQ(filas(QStringLiteral("SELECT Linea FROM [Lineas Tickets de Venta] WHERE Numero=1200006 ORDER BY Linea")),
+            (QList<QVariantList> { { 1 }, { 2 }, { 5 } }));
+        auto lin = filas(QStringLiteral("SELECT Linea, Precio FROM [Lineas Facturas de Venta] ORDER BY Linea"));
+        ASSERT_EQ(lin.size(), 3); // noImpFinal is not consulted
+        EXPECT_EQ(lin[2][0].toInt(), 5);
+        EXPECT_NEAR(lin[0][1].toDouble(), 8.26, 1e-5);
+        EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT Caja FROM [Recibos de Clientes]"))), 12);
+
+        // A user without the right is refused and the fields stay.
+        estado().UsuarioActual = QStringLiteral("Nadie");
+        f->ticket = QStringLiteral("1200005");
+        f->cliente = QStringLiteral("1");
+        ventanas().clear();
+        EXPECT_EQ(f->acepta(), FacturacionTicket::Fin::Sigue);
+        EXPECT_EQ(f->ticket, QStringLiteral("1200005"));
+        EXPECT_EQ(n("Cabecera Facturas de Venta"), 1);
+    }
+
+    TEST_F(FacturaTicket, ChecksStopBeforeAnyWrite)
+    {
+        ticket(100001, 1, { { 1, "A", 1, 10, 21 } }, 2, "7"); // held by terminal 7
+        auto f = ventana();
+        f->cliente = QStringLiteral("1");
+        EXPECT_EQ(f->acepta(), FacturacionTicket::Fin::Sigue);
+        EXPECT_EQ(ventanas().messages(), QStringList { QStringLiteral("Num. Ticket:. Campo a rellenar obligatorio.") });
+
+        f->ticket = QStringLiteral("999");
+        ventanas().clear();
+        EXPECT_EQ(f->acepta(), FacturacionTicket::Fin::Cierra);
+        EXPECT_EQ(ventanas().messages(), QStringList { QStringLiteral("No se han encontrado el ticket num. 999") });
+
+        f->ticket = QStringLiteral("100001");
+        ventanas().clear();
+        EXPECT_EQ(f->acepta(), FacturacionTicket::Fin::Sigue);
+        ASSERT_EQ(ventanas().messages().size(), 1);
+        EXPECT_TRUE(ventanas().messages()[0].startsWith(QStringLiteral("Este tickets ya se encuentra en uso en ")));
+        EXPECT_EQ(n("Cabecera Tickets de Venta"), 1);
+        EXPECT_EQ(n("Cabecera Facturas de Venta"), 0);
+        EXPECT_EQ(n("Recibos de Clientes"), 0);
+    }
+
+    TEST_F(FacturaTicket, SecondInvoiceOfATicketAsksEvenAfterItsInvoiceWasExportedAndRectified)
+    {
+        ticket(100001, 1, { { 1, "A", 1, 10, 21 } });
+        auto f = ventana();
+        f->ticket = QStringLiteral("100001");
+        f->cliente = QStringLiteral("1");
+        ASSERT_EQ(f->acepta(), FacturacionTicket::Fin::Cierra);
+        // What the accounting export and the rectifying conversion leave in the invoice.
+        base().execute(QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET Documento='RECTIFICADA'"));
+
+        f->ticket = QStringLiteral("100001");
+        f->cliente = QStringLiteral("1");
+        ventanas().clear();
+        ventanas().answerMessage(MsgResult::No);
+        EXPECT_EQ(f->acepta(), FacturacionTicket::Fin::Sigue);
+        EXPECT_EQ(ventanas().messages(),
+            QStringList { QStringLiteral("El ticket nº 100001 ya está facturado en la factura nº 1.\n¿Desea facturarlo de nuevo?") });
+        EXPECT_EQ(n("Cabecera Facturas de Venta"), 1);
+
+        ventanas().answerMessage(MsgResult::Yes);
+        EXPECT_EQ(f->acepta(), FacturacionTicket::Fin::Cierra);
+        EXPECT_EQ(n("Cabecera Facturas de Venta"), 2);
+        EXPECT_EQ(n("Cabecera Tickets de Venta"), 3);
+        EXPECT_EQ(n("Recibos de Clientes"), 2);
+        EXPECT_EQ(factura_de_ticket(base(), 100001), 2);
+
+        // Another terminal invoiced it after it was shown here: nothing is stored.
+        PeticionFacturaTicket p;
+        p.ticket = 100001;
+        p.cliente = 1;
+        p.factura_vista = 1;
+        EXPECT_THROW(escribe_factura_ticket(opciones_factura_ticket_tactil(), p), TicketNoFacturable);
+        EXPECT_EQ(n("Cabecera Facturas de Venta"), 2);
+        EXPECT_EQ(n("Cabecera Tickets de Venta"), 3);
+    }
+
+    TEST_F(FacturaTicket, PrintsAfterCommitAsChosenWithTheCustomersCopies)
+    {
+        carpeta.añade_fila(QStringLiteral("Formatos Impresion Documentos"),
+            test::fila_editor({ { "Codigo", 4 }, { "Descripcion", QStringLiteral("Factura") },
+                { "Fichero", QStringLiteral("Facturas de Venta") } }));
+        struct Caso {
+            const char* opcion;
+            int copias;
+            MsgResult respuesta;
+            int impresiones;
+        } casos[] = {
+            { "Si", 0, MsgResult::Ok, 1 },
+            { "Si", 3, MsgResult::Ok, 3 },
+            { "Preguntar", 2, MsgResult::No, 0 },
+            { "Preguntar", 2, MsgResult::Yes, 2 },
+            { "No", 2, MsgResult::Ok, 0 },
+        };
+        int numero = 1; // each ticket in its own till's series
+        for (const Caso& c : casos) {
+            numero += 100000;
+            ticket(numero, 1, { { 1, "A", 1, 10, 21 } });
+            base().execute(QStringLiteral("UPDATE Clientes SET Copias=? WHERE Codigo=1"), { c.copias });
+            impresos.clear();
+            ventanas().clear();
+            ventanas().answerMessage(c.respuesta);
+            auto f = ventana();
+            EXPECT_EQ(f->formato, QStringLiteral("4 - Factura"));
+            f->opcion_impresion = QString::fromUtf8(c.opcion);
+            f->ticket = QString::number(numero);
+            f->cliente = QStringLiteral("1");
+            ASSERT_EQ(f->acepta(), FacturacionTicket::Fin::Cierra);
+            EXPECT_EQ(impresos.size(), c.impresiones) << c.opcion << " " << c.copias;
+            if (!impresos.isEmpty()) {
+                EXPECT_EQ(impresos[0], (std::pair { 4, f->ultima()->factura }));
+                EXPECT_EQ(profundidad, 0);
+            }
+        }
+    }
+
+    // A customer's pending tickets ("Pendiente") into one invoice.
+    class FacturaClienteTickets : public FacturaTicket {
+    protected:
+        void pendiente(int numero, int cliente, const std::vector<LineaT>& lineas)
+        {
+            ticket(numero, 1, lineas);
+            base().execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Forma de Pago]='Pendiente', Cliente=? "
+                                          "WHERE Numero=?"),
+                { cliente, numero });
+        }
+        std::unique_ptr<FacturacionAlbaranes> ventana_cliente()
+        {
+            auto f = std::make_unique<FacturacionAlbaranes>(perfil_facturar_cliente_ticket());
+            f->carga();
+            f->opcion_impresion = QStringLiteral("No");
+            f->cambia_campo(4, QStringLiteral("1"));
+            f->sale_campo(4);
+            return f;
+        }
+        QString forma(int numero)
+        {
+            return db::toText(
+                valor(QStringLiteral("SELECT [Forma de Pago] FROM [Cabecera Tickets de Venta] WHERE Numero=?"), { numero }));
+        }
+    };
+
+    TEST_F(FacturaClienteTickets, OneBlockPerTicketAtNetPricesAndMarksThem)
+    {
+        pendiente(100001, 1, { { 1, "A", 2, 12.10, 21 }, { 2, "D", 1, 5, 0 } });
+        pendiente(100002, 1, { { 1, "A", 1, 12.10, 21 } });
+        pendiente(100003, 1, { { 1, "A", 1, 1, 0 } }); // left in the available grid
+        ticket(100004, 1, { { 1, "A", 1, 1, 0 } }); // not pending
+        auto f = ventana_cliente();
+        ASSERT_EQ(f->disponibles().size(), 3u);
+        f->pon_fila_disponibles(0);
+        f->agrega();
+        f->pon_fila_disponibles(0);
+        f->agrega();
+        ASSERT_TRUE(f->importes());
+        EXPECT_EQ(f->importes()->total, Currency::fromDouble(24.2 + 5 + 12.1));
+        ASSERT_TRUE(f->crea_factura_seleccion());
+        auto lin = filas(QStringLiteral("SELECT Linea, Articulo, Descripcion, Precio FROM [Lineas Facturas de Venta] "
+                                        "ORDER BY Linea"));
+        ASSERT_EQ(lin.size(), 5);
+        EXPECT_EQ(lin[0][2].toString(), QStringLiteral("Fecha: 05-03-2024 Fac. Simp. Nº: 100001"));
+        EXPECT_NEAR(lin[1][3].toDouble(), 10.0, 1e-5);
+        EXPECT_NEAR(lin[2][3].toDouble(), 5.0, 1e-5);
+        EXPECT_EQ(lin[3][2].toString(), QStringLiteral("Fecha: 05-03-2024 Fac. Simp. Nº: 100002"));
+        EXPECT_EQ(lin[4][0].toInt(), 5);
+        EXPECT_EQ(forma(100001), QStringLiteral("Facturado"));
+        EXPECT_EQ(forma(100002), QStringLiteral("Facturado"));
+        EXPECT_EQ(forma(100003), QStringLiteral("Pendiente"));
+    }
+
+    TEST_F(FacturaClienteTickets, ATicketInvoicedMeanwhileRollsTheWholeSaveBack)
+    {
+        pendiente(100001, 1, { { 1, "A", 1, 10, 0 } });
+        pendiente(100002, 1, { { 1, "A", 1, 10, 0 } });
+        auto f = ventana_cliente();
+        f->agrega_todos();
+        base().execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Forma de Pago]='Facturado' WHERE Numero=100002"));
+        ventanas().clear();
+        EXPECT_FALSE(f->crea_factura_seleccion());
+        EXPECT_EQ(ventanas().messages(), QStringList { QStringLiteral("El ticket nº 100002 ya está facturado.") });
+        EXPECT_EQ(n("Cabecera Facturas de Venta"), 0);
+        EXPECT_EQ(n("Lineas Facturas de Venta"), 0);
+        EXPECT_EQ(forma(100001), QStringLiteral("Pendiente"));
+    }
+
+    TEST_F(FacturaClienteTickets, ByArticleOnlyTheSelectedTicketsAtNetPrices)
+    {
+        pendiente(100001, 1, { { 1, "A", 1, 12.10, 21 }, { 2, "D", 1, 3, 0 } });
+        pendiente(100002, 1, { { 1, "A", 1, 12.10, 21 } }); // not chosen
+        auto f = ventana_cliente();
+        f->pon_fila_disponibles(0);
+        f->agrega();
+        f->por_articulo = true;
+        ASSERT_TRUE(f->crea_factura_seleccion());
+        EXPECT_EQ(f->facturas_creadas(), (QList<int32_t> { 1, 2 }));
+        auto lin = filas(QStringLiteral("SELECT Numero, Linea, Articulo, Descripcion, Precio FROM [Lineas Facturas de Venta] "
+                                        "ORDER BY Numero, Linea"));
+        ASSERT_EQ(lin.size(), 4);
+        EXPECT_EQ(lin[0][3].toString(), QStringLiteral("Referencia: A"));
+        EXPECT_EQ(lin[1][2].toString(), QStringLiteral("Alb. 100001"));
+        EXPECT_NEAR(lin[1][4].toDouble(), 10.0, 1e-5);
+        EXPECT_EQ(db::toText(valor(QStringLiteral("SELECT Documento FROM [Cabecera Tickets de Venta] WHERE Numero=100001"))),
+            QStringLiteral("FACTURADO"));
+        EXPECT_EQ(forma(100002), QStringLiteral("Pendiente"));
+        EXPECT_FALSE(db::toBool(valor(QStringLiteral("SELECT Facturado FROM [Cabecera Tickets de Venta] WHERE Numero=100002"))));
+    }
+
+    // Run by AWriteKilledHalfWayLeavesTheFileAsBefore in a child process:
+    // invoices ticket 100001 and stops for good once the invoice header is stored.
+    TEST(FacturaTicketHijo, Escribe)
+    {
+        const QString ruta = qEnvironmentVariable("VQ_FACTURATICKET_FICHERO");
+        if (ruta.isEmpty())
+            GTEST_SKIP() << "only as the child of AWriteKilledHalfWayLeavesTheFileAsBefore";
+        test::TestEnvironment env;
+        setProgramFolder(QFileInfo(ruta).absolutePath());
+        test::EmpresaEditor::prepara_estado();
+        estado().BaseDatosEmpresa = abrir_base_datos(ruta);
+        PeticionFacturaTicket p;
+        p.ticket = 100001;
+        p.cliente = 1;
+        escribe_factura_ticket(opciones_factura_ticket_tactil(), p, [](const QString& tabla) {
+            if (tabla != QStringLiteral("Cabecera Facturas de Venta"))
+                return;
+            QTextStream(stdout) << "ESCRITA" << Qt::endl;
+            for (;;)
+                QThread::sleep(1);
+        });
+    }
+
+    TEST_F(FacturaTicket, AWriteKilledHalfWayLeavesTheFileAsBefore)
+    {
+        ticket(100001, 1, { { 1, "A", 1, 10, 21 } });
+        const QString ruta = carpeta.ruta(test::kEmpresa01);
+        estado().BaseDatosEmpresa.reset();
+        ASSERT_TRUE(test::mata_hijo_en_marca(
+            QStringLiteral("FacturaTicketHijo.*"), QStringLiteral("VQ_FACTURATICKET_FICHERO"), ruta, "ESCRITA"));
+        estado().BaseDatosEmpresa = abrir_base_datos(ruta);
+        EXPECT_EQ(n("Cabecera Tickets de Venta"), 1);
+        EXPECT_EQ(n("Lineas Tickets de Venta"), 1);
+        EXPECT_EQ(n("Cabecera Facturas de Venta"), 0);
+        EXPECT_EQ(factura_de_ticket(base(), 100001), 0);
+        // And the file takes the invoice afterwards.
+        PeticionFacturaTicket p;
+        p.ticket = 100001;
+        p.cliente = 1;
+        ASSERT_TRUE(escribe_factura_ticket(opciones_factura_ticket_tactil(), p));
+        EXPECT_EQ(factura_de_ticket(base(), 100001), 1);
+    }
+
+} // namespace
+} // namespace vq::editores
