@@ -12,6 +12,7 @@
 #include "platform/settings.h"
 #include "platform/windowservices.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -205,8 +206,16 @@ void frmModificar::construye()
     p3->addWidget(frameBusqueda);
     p3->addStretch();
     pasos->addLayout(p3, 2);
+    auto* registros = new QButtonGroup(this);
+    for (QRadioButton* o : { optTodos, optSeleccion, optBusqueda })
+        registros->addButton(o);
+    auto* cambios = new QButtonGroup(this);
+    for (QRadioButton* o : { optAumentaPorcentaje, optAumentaFijo, optDisminuyePorcentaje, optDisminuyeFijo,
+             optEstableceFijo, optFuncion })
+        cambios->addButton(o);
 
     etiListados = new QLabel(QStringLiteral("Registros listados:"), this);
+    etiListados->hide();
     raiz->addWidget(etiListados);
     lvModificar = new QTreeWidget(this);
     lvModificar->setRootIsDecorated(false);
@@ -249,9 +258,9 @@ void frmModificar::conecta()
     foco(optDisminuyeFijo, bdCampo[3], false);
     foco(optEstableceFijo, bdCampo[4], false);
     for (QRadioButton* o : { optTodos, optSeleccion, optBusqueda })
-        connect(o, &QRadioButton::toggled, this, [this](bool on) {
+        connect(o, &QRadioButton::toggled, this, [this, o](bool on) {
             if (on)
-                elige_registros();
+                elige_registros(o);
         });
     for (QRadioButton* o : { optBusEmpieza, optBusContiene, optBusTermina })
         connect(o, &QRadioButton::clicked, this, [this] { texBusqueda->setFocus(); });
@@ -471,9 +480,10 @@ void frmModificar::chkComercial_Click()
         texAjuste[0]->setFocus();
 }
 
-void frmModificar::elige_registros()
+void frmModificar::elige_registros(QRadioButton* elegida)
 {
-    if (optSeleccion->isChecked()) {
+    // The button just chosen: the one it replaces may still read as checked.
+    if (elegida == optSeleccion) {
         frameSeleccion->setEnabled(true);
         for (QCheckBox* c : chkSeleccion)
             c->setEnabled(true);
@@ -485,7 +495,7 @@ void frmModificar::elige_registros()
         c->setChecked(false);
         c->setEnabled(false);
     }
-    if (optBusqueda->isChecked()) {
+    if (elegida == optBusqueda) {
         frameBusqueda->setEnabled(true);
         comBusqueda->setFocus();
     }

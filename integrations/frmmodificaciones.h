@@ -118,7 +118,7 @@ private:
     void carga_articulos_documento();
     void comCampoModificar_Click();
     void chkComercial_Click();
-    void elige_registros();
+    void elige_registros(QRadioButton* elegida);
     void chkSeleccion_Click(int i);
     void sale_limite(QLineEdit* caja, int i);
     void pon_columnas(const QList<ColumnaResultado>& columnas);
