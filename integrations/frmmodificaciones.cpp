@@ -220,7 +220,7 @@ void frmModificar::construye()
     lvModificar = new QTreeWidget(this);
     lvModificar->setRootIsDecorated(false);
     lvModificar->setColumnCount(0);
-    lvModificar->setMinimumHeight(140);
+    lvModificar->setMinimumHeight(90);
     lvModificar->header()->setSectionsClickable(true);
     raiz->addWidget(lvModificar, 1);
     pbModificar = new QProgressBar(this);
@@ -239,7 +239,7 @@ void frmModificar::construye()
         botones->addWidget(b);
     }
     raiz->addLayout(botones);
-    resize(980, 680);
+    resize(980, 600);
 }
 
 void frmModificar::conecta()
@@ -370,8 +370,6 @@ void frmModificar::aplica_modo()
         chkAjustar->show();
         chkAjustar->setChecked(true);
         chkAjustar->setEnabled(false);
-        if (m == modo_modificacion::Beneficio)
-            chkAjustar->setText(QStringLiteral("Ajustar según el beneficio"));
         for (QWidget* w : std::initializer_list<QWidget*> { comFuncion, comOperador, bdCampo[5], optFuncion,
                  optAumentaPorcentaje, optAumentaFijo, optDisminuyePorcentaje, optDisminuyeFijo, optEstableceFijo,
                  bdCampo[0], bdCampo[1], bdCampo[2], bdCampo[3], bdCampo[4], updownCampo[0], updownCampo[1] })

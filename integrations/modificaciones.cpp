@@ -184,9 +184,13 @@ ResultadoRegla aplica_reglas(
     const bool opcion = paso.lista || e.opciones_visibles;
 
     NuevoValor& n = r.nuevo;
+    // A fixed value is taken as typed; a text that is no number fails only
+    // when no later step replaces it (it would be written).
+    bool fijo_invalido = false;
     auto numero = [&](Currency c) {
         n.tipo = NuevoValor::Tipo::Numero;
         n.numero = c;
+        fijo_invalido = false;
     };
     if (opcion) {
         switch (e.cambio) {
@@ -214,9 +218,14 @@ ResultadoRegla aplica_reglas(
         case CambioValor::DisminuyeFijo:
             numero((con_iva ? con_tasa : b) - numero_tecleado(e.valores[3]));
             break;
-        case CambioValor::EstableceFijo:
-            numero(numero_tecleado(e.valores[4]));
+        case CambioValor::EstableceFijo: {
+            Currency c;
+            if (Currency::parse(e.valores[4].trimmed(), c))
+                numero(c);
+            else
+                fijo_invalido = true;
             break;
+        }
         case CambioValor::Funcion: {
             const Currency s = numero_guardado(lee(campo, e.campo_funcion));
             const Currency t = numero_tecleado(e.valores[5]);
@@ -237,6 +246,7 @@ ResultadoRegla aplica_reglas(
     if (!paso.lista && e.tres_estados_visible) {
         n.tipo = NuevoValor::Tipo::SiNo;
         n.si_no = e.tres_estados;
+        fijo_invalido = false;
     }
     if (e.modelo == modo_modificacion::Compuestos && e.ajustar)
         numero(consultas.suma_componentes(lee(campo, QStringLiteral("Referencia")).toString()));
@@ -248,6 +258,9 @@ ResultadoRegla aplica_reglas(
         else
             numero(c + porcentaje_de(c, m));
     }
+
+    if (fijo_invalido)
+        falla_tipos();
 
     // The before value.
     r.antes = formatea_valor(con_iva ? QVariant::fromValue(con_tasa) : guardado);

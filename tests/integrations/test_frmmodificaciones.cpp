@@ -119,6 +119,12 @@ namespace {
         frmModificar* b = abre(QStringLiteral("Articulos"), 9005);
         EXPECT_TRUE(b->chkAjustar->isVisibleTo(b));
         EXPECT_FALSE(b->optEstableceFijo->isEnabled());
+        // The fixed value left chosen and empty gives way to the margin.
+        elige_campo(b, QStringLiteral("PVP 1"));
+        env.windows().clear();
+        b->btnComando[2]->Click();
+        EXPECT_TRUE(env.windows().messages().isEmpty());
+        EXPECT_EQ(b->lvModificar->topLevelItemCount(), 2);
         // A table the company file lacks: the error box, and the window goes.
         env.windows().clear();
         QPointer<frmModificar> x = abre(QStringLiteral("NoExiste"), 0);

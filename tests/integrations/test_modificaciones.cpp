@@ -154,7 +154,8 @@ namespace {
             e.modelo = modo_modificacion::Beneficio;
             e.ajustar = ajustar;
             e.opciones_visibles = false;
-            e.cambio = CambioValor::Ninguno;
+            // The fixed value stays chosen and empty, as the window leaves it:
+            // the margin replaces it.
             return e;
         };
         EleccionModificacion gris;
@@ -268,6 +269,9 @@ namespace {
         EXPECT_THROW(aplica_reglas(comercial, paso, registro(a), consultas), VqError);
         EXPECT_THROW(aplica_reglas(division, paso, registro(a), consultas), VqError);
         EXPECT_THROW(aplica_reglas(margen, comercial_margen, registro(a), consultas), VqError);
+        EXPECT_THROW(aplica_reglas(elige(QStringLiteral("PVP 1"), CambioValor::EstableceFijo, 4, {}), paso,
+                         registro(a), consultas),
+            VqError);
     }
 
     TEST_F(Modificaciones, OptionPassword)
