@@ -10,6 +10,7 @@
 #include "forms/mensajeestado.h"
 #include "forms/ventanas.h"
 #include "platform/settings.h"
+#include "platform/twips.h"
 #include "platform/windowservices.h"
 
 #include <QButtonGroup>
@@ -38,7 +39,11 @@ namespace {
     {
         return estado().MonedaPrincipal == 1 ? estado().DecimalesPesetas : estado().DecimalesEuros;
     }
-    int ancho_columna(const QFont& fuente, const QString& texto) { return ancho_texto(fuente, texto) + 12; }
+    // The text's width plus half a centimetre (567 twips to the centimetre).
+    int ancho_columna(const QFont& fuente, const QString& texto)
+    {
+        return twipsToPixels(ancho_texto(fuente, texto) + 0.5 * 567);
+    }
 } // namespace
 
 frmModificar::frmModificar(QWidget* parent)
