@@ -22,6 +22,7 @@ namespace entradas_ventana {
     enum class EntradaVentana {
         // Documents, record forms and their editors.
         NombreDocumento, // the kind of document ("Facturas de Venta", "Gastos")
+        NumeroDocumento, // the number of that document (the bulk modification of its articles)
         CodigoBusqueda, // the record or document to show on opening
         NumDocumento, // the stored version a history viewer shows (its ID)
         CajaActual, // the till of the ticket opened

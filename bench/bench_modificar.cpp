@@ -1,0 +1,88 @@
+// The bulk modification on a company file of 10,000 articles: a real
+// "+10 %" pass on "PVP 1 con IVA" over every article against the raw UPDATEs
+// of the same values in one transaction (aim: 2 or less), and the simulation
+// of the same pass.
+
+#include "bench/crudo.h"
+#include "bench/generador_empresa.h"
+#include "core/estado.h"
+#include "integrations/modificaciones.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace vq;
+
+namespace {
+
+constexpr int kArticulos = 10000;
+constexpr int kRondas = 3;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    bench::TamanoEmpresa t;
+    t.articulos = kArticulos;
+    t.tickets = 50;
+    t.facturas = 10;
+    t.movimientos = 10;
+    const QString fichero = bench::genera_empresa(dir.path(), t);
+    bench::abre_empresa_generada(dir.path(), fichero, false);
+    estado().MonedaPrincipal = 2;
+    estado().DecimalesEuros = 2;
+
+    integraciones::Modificacion m(*estado().BaseDatosEmpresa, QStringLiteral("Articulos"), 0);
+    m.carga();
+    integraciones::EleccionModificacion e;
+    e.campo = QStringLiteral("PVP 1 con IVA");
+    e.cambio = integraciones::CambioValor::AumentaPorcentaje;
+    e.valores[0] = QStringLiteral("10");
+    integraciones::ReglasPaso real;
+    integraciones::ReglasPaso simula;
+    simula.simular = true;
+    int64_t filas = 0;
+    const double paso = bench::mejor(kRondas, [&] {
+        filas = m.paso_tabla(e, integraciones::SeleccionRegistros {}, real).filas.size();
+    });
+    const double simulacion = bench::mejor(kRondas, [&] {
+        m.paso_tabla(e, integraciones::SeleccionRegistros {}, simula);
+    });
+    estado().BaseDatosEmpresa.reset();
+
+    // The raw baseline: the same number of UPDATEs of a price by its key.
+    sqlite3* crudo = bench::abre_crudo(fichero);
+    std::vector<std::pair<QByteArray, double>> precios;
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(crudo, "SELECT Referencia, \"PVP 1\" FROM Articulos", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            precios.emplace_back(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
+                sqlite3_column_double(st, 1) * 1.1);
+        sqlite3_finalize(st);
+    }
+    const double bruto = bench::mejor(kRondas, [&] {
+        sqlite3_exec(crudo, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(crudo, "UPDATE Articulos SET \"PVP 1\" = ? WHERE Referencia = ?", -1, &st, nullptr);
+        for (const auto& [ref, precio] : precios) {
+            sqlite3_bind_double(st, 1, precio);
+            sqlite3_bind_text(st, 2, ref.constData(), int(ref.size()), SQLITE_STATIC);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(crudo, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    sqlite3_close(crudo);
+
+    std::printf("Bulk modification on %d articles\n", int(filas));
+    std::printf("%-44s pass %8.3f ms   raw %8.3f ms   ratio %.2f (aim 2 or less)\n", "+10 % on PVP 1 con IVA, real",
+        paso * 1e3, bruto * 1e3, paso / bruto);
+    std::printf("%-44s %8.3f ms   ratio to raw %.2f\n", "the same pass simulated", simulacion * 1e3, simulacion / bruto);
+    return 0;
+}

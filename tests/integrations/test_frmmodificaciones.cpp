@@ -1,0 +1,205 @@
+// The bulk modification window: its field list and yes/no box, the mode
+// presets, the record choice, the keys, a confirmed pass and the document mode.
+
+#include "controls/briskobutton.h"
+#include "core/estado.h"
+#include "forms/entradas.h"
+#include "integrations/frmmodificaciones.h"
+#include "platform/db/recordset.h"
+#include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/testenv.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace vq::integraciones {
+namespace {
+
+    QVariantMap fila_ventana(std::initializer_list<std::pair<const char*, QVariant>> l)
+    {
+        QVariantMap r;
+        for (const auto& [k, v] : l)
+            r.insert(QString::fromUtf8(k), v);
+        return r;
+    }
+
+    class VentanaModificar : public ::testing::Test {
+    protected:
+        void SetUp() override
+        {
+            carpeta.abre();
+            estado().MonedaPrincipal = 2;
+            estado().DecimalesEuros = 2;
+            carpeta.añade_filas(QStringLiteral("Tipos de Impuestos"),
+                { fila_ventana({ { "Codigo", 91 }, { "IVA", 10 }, { "Nombre", QStringLiteral("Diez") } }) });
+            carpeta.añade_filas(QStringLiteral("Articulos"),
+                { fila_ventana({ { "Referencia", QStringLiteral("A") }, { "Descripcion", QStringLiteral("Café") },
+                      { "PVP 1", 10 }, { "Tipo Impuesto", 91 }, { "No Avisar Stock", true } }),
+                    fila_ventana({ { "Referencia", QStringLiteral("B") }, { "Descripcion", QStringLiteral("Té") },
+                        { "PVP 1", 4 }, { "Tipo Impuesto", 91 } }) });
+        }
+        frmModificar* abre(const QString& tabla, int modelo, const QString& documento = {}, const QString& numero = {})
+        {
+            auto* w = new frmModificar();
+            pon_entrada(w, EntradaVentana::tabla, tabla);
+            pon_entrada(w, EntradaVentana::modelo, modelo);
+            if (!documento.isEmpty()) {
+                pon_entrada(w, EntradaVentana::NombreDocumento, documento);
+                pon_entrada(w, EntradaVentana::NumeroDocumento, numero);
+            }
+            w->show();
+            if (w->cargado()) {
+                w->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << tabla.toStdString();
+            }
+            ventanas.append(w);
+            return w;
+        }
+        void elige_campo(frmModificar* w, const QString& campo)
+        {
+            w->comCampoModificar->setCurrentItem(w->comCampoModificar->findItems(campo, Qt::MatchExactly).value(0));
+        }
+        double pvp(const QString& ref)
+        {
+            auto rs = estado().BaseDatosEmpresa->openRecordset(
+                QStringLiteral("SELECT [PVP 1] FROM Articulos WHERE Referencia = ?"), db::RecordsetType::Snapshot, { ref });
+            return rs->value(0).toDouble();
+        }
+        void TearDown() override
+        {
+            for (QPointer<QWidget>& w : ventanas)
+                delete w.data();
+        }
+
+        test::TestEnvironment env;
+        test::CarpetaEmpresa carpeta { env };
+        QList<QPointer<QWidget>> ventanas;
+    };
+
+    TEST_F(VentanaModificar, FieldListAndYesNoBox)
+    {
+        frmModificar* w = abre(QStringLiteral("Articulos"), 0);
+        ASSERT_TRUE(w->cargado());
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Modificación de Articulos"));
+        EXPECT_EQ(w->optTodos->text(), QStringLiteral("Todos los Articulos"));
+        EXPECT_TRUE(w->comCampoModificar->item(w->comCampoModificar->count() - 9)->text() == QStringLiteral("PVP 1 con IVA"));
+        elige_campo(w, QStringLiteral("No Avisar Stock"));
+        EXPECT_TRUE(w->chk3valores->isVisibleTo(w));
+        EXPECT_FALSE(w->optEstableceFijo->isVisibleTo(w));
+        EXPECT_EQ(w->chk3valores->text(), QStringLiteral("No avisar stock bajo mínimo"));
+        EXPECT_EQ(w->chk3valores->checkState(), Qt::PartiallyChecked);
+        EXPECT_EQ(w->frameNuevoValor->title(), QStringLiteral("Nuevo valor para el campo No Avisar Stock"));
+        elige_campo(w, QStringLiteral("PVP 1"));
+        EXPECT_FALSE(w->chk3valores->isVisibleTo(w));
+        EXPECT_TRUE(w->optEstableceFijo->isVisibleTo(w));
+    }
+
+    TEST_F(VentanaModificar, ModePresets)
+    {
+        frmModificar* e = abre(QStringLiteral("Articulos"), 9003);
+        EXPECT_EQ(e->windowTitle(), QStringLiteral("Actualizar Precios de Artículos a Euros"));
+        EXPECT_TRUE(e->optFuncion->isChecked());
+        EXPECT_EQ(e->comOperador->currentText(), QStringLiteral("/"));
+        EXPECT_FALSE(e->comOperador->isEnabled());
+        EXPECT_EQ(e->bdCampo[5]->text(), QStringLiteral("166,386"));
+        EXPECT_TRUE(e->comCampoModificar->isEnabled());
+        frmModificar* c = abre(QStringLiteral("Articulos"), 9006);
+        EXPECT_EQ(c->comCampoModificar->currentItem()->text(), QStringLiteral("PVP 1 con IVA"));
+        EXPECT_TRUE(c->frameComercial->isEnabled());
+        EXPECT_TRUE(c->optAumentaPorcentaje->isChecked());
+        frmModificar* b = abre(QStringLiteral("Articulos"), 9005);
+        EXPECT_TRUE(b->chkAjustar->isVisibleTo(b));
+        EXPECT_FALSE(b->optEstableceFijo->isEnabled());
+        // The fixed value left chosen and empty gives way to the margin.
+        elige_campo(b, QStringLiteral("PVP 1"));
+        env.windows().clear();
+        b->btnComando[2]->Click();
+        EXPECT_TRUE(env.windows().messages().isEmpty());
+        EXPECT_EQ(b->lvModificar->topLevelItemCount(), 2);
+        // A table the company file lacks: the error box, and the window goes.
+        env.windows().clear();
+        QPointer<frmModificar> x = abre(QStringLiteral("NoExiste"), 0);
+        EXPECT_FALSE(x->cargado());
+        EXPECT_EQ(env.windows().messages().size(), 1);
+        QTest::qWait(20);
+        EXPECT_TRUE(x.isNull() || !x->isVisible());
+    }
+
+    TEST_F(VentanaModificar, RecordChoiceAndKeys)
+    {
+        frmModificar* w = abre(QStringLiteral("Articulos"), 0);
+        w->optSeleccion->setChecked(true);
+        w->chkSeleccion[0]->setChecked(true);
+        EXPECT_TRUE(w->txtDesde[0]->isVisibleTo(w));
+        w->optBusqueda->setChecked(true);
+        EXPECT_FALSE(w->chkSeleccion[0]->isChecked());
+        EXPECT_FALSE(w->txtDesde[0]->isVisibleTo(w));
+        w->optSeleccion->setChecked(true);
+        EXPECT_TRUE(w->optSeleccion->isChecked());
+        EXPECT_TRUE(w->frameSeleccion->isEnabled());
+        EXPECT_TRUE(w->chkSeleccion[0]->isEnabled());
+        EXPECT_FALSE(w->chkSeleccion[0]->isChecked());
+        // "." gives "," in a value box.
+        w->bdCampo[4]->setFocus();
+        w->bdCampo[4]->clear();
+        QTest::keyClicks(w->bdCampo[4], QStringLiteral("1.5."));
+        EXPECT_EQ(w->bdCampo[4]->text(), QStringLiteral("1,5"));
+        QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(w->isVisible());
+        QPointer<frmModificar> p = w;
+        QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(p.isNull() || !p->isVisible());
+    }
+
+    TEST_F(VentanaModificar, ConfirmedPassAndSimulation)
+    {
+        frmModificar* w = abre(QStringLiteral("Articulos"), 0);
+        elige_campo(w, QStringLiteral("PVP 1 con IVA"));
+        w->optAumentaPorcentaje->setChecked(true);
+        w->bdCampo[0]->setText(QStringLiteral("10"));
+        w->chkResumen->setChecked(true);
+        env.windows().answerMessage(MsgResult::No);
+        w->btnComando[0]->Click();
+        EXPECT_DOUBLE_EQ(pvp(QStringLiteral("A")), 10);
+        EXPECT_EQ(w->lvModificar->topLevelItemCount(), 0);
+        w->btnComando[2]->Click();
+        EXPECT_EQ(w->lvModificar->headerItem()->text(3), QStringLiteral("(Simulacion)"));
+        EXPECT_EQ(w->lvModificar->topLevelItem(0)->text(3), QStringLiteral("12,1"));
+        EXPECT_DOUBLE_EQ(pvp(QStringLiteral("A")), 10);
+        env.windows().answerMessage(MsgResult::Yes);
+        w->btnComando[0]->Click();
+        EXPECT_NEAR(pvp(QStringLiteral("A")), 11, 1e-6);
+        EXPECT_EQ(w->lvModificar->topLevelItem(0)->text(3), QStringLiteral("12,10"));
+        EXPECT_EQ(w->lvModificar->headerItem()->text(2), QStringLiteral("PVP 1 con IVA (Antes)"));
+        EXPECT_FALSE(w->pbModificar->isVisibleTo(w));
+    }
+
+    TEST_F(VentanaModificar, DocumentMode)
+    {
+        carpeta.añade_filas(QStringLiteral("Lineas Albaranes de Compra"),
+            { fila_ventana({ { "Numero", 15 }, { "Linea", 1 }, { "Articulo", QStringLiteral("B") } }) });
+        frmModificar* w = abre(QStringLiteral("Articulos"), 0, QStringLiteral("Albaranes de Compra"), QStringLiteral("15"));
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Ajustar Precios del Albarán de Compra número 15"));
+        EXPECT_FALSE(w->optTodos->isVisibleTo(w));
+        ASSERT_EQ(w->lvModificar->topLevelItemCount(), 1);
+        EXPECT_EQ(w->lvModificar->topLevelItem(0)->text(1), QStringLiteral("Té"));
+        elige_campo(w, QStringLiteral("PVP 1"));
+        w->bdCampo[4]->setText(QStringLiteral("5"));
+        w->btnComando[2]->Click();
+        w->btnComando[2]->Click(); // a second pass replaces the two result columns
+        EXPECT_EQ(w->lvModificar->columnCount(), 4);
+        EXPECT_EQ(w->lvModificar->topLevelItem(0)->text(3), QStringLiteral("5"));
+        EXPECT_DOUBLE_EQ(pvp(QStringLiteral("B")), 4);
+    }
+
+} // namespace
+} // namespace vq::integraciones
