@@ -5,6 +5,7 @@
 #include "core/mdlglobal.h"
 #include "platform/paths.h"
 #include "integrations/enlacecontaplus.h"
+#include "integrations/frmenlacecontaplus.h"
 #include "platform/error.h"
 #include "tests/documents/empresa_documentos.h"
 #include "tests/support/hijomatado.h"
@@ -12,7 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -466,6 +470,63 @@ namespace {
         for (const char* nivel : { "7", "abc" })
             EXPECT_THROW(subcuenta_contaplus(QStringLiteral("430"), QString::fromLatin1(nivel), QStringLiteral("12345")),
                 VqError);
+    }
+
+    TEST_F(EnlaceContaplusTest, TheWindowKeepsItsSettingsUntilARunIsConfirmed)
+    {
+        env.settingsStore().save(kSeccionContaplus, QStringLiteral("Clientes"), QString());
+        documento(QStringLiteral("Facturas de Venta"), 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
+        frmEnlaceContaplus f;
+        ASSERT_TRUE(f.carga_correcta());
+        const QStringList defectos { QStringLiteral("C:\\RODADO\\TMP"), QStringLiteral("430"), QStringLiteral("400"),
+            QStringLiteral("477"), QStringLiteral("472"), QStringLiteral("475"), QStringLiteral("7"),
+            QStringLiteral("7000001"), QStringLiteral("6000001"), QStringLiteral("5700001") };
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(f.bdCampo[size_t(i)]->text(), defectos[i]) << i;
+
+        // Digits only, but the folder takes anything.
+        f.bdCampo[1]->clear();
+        QTest::keyClicks(f.bdCampo[1], QStringLiteral("4a -.3"));
+        EXPECT_EQ(f.bdCampo[1]->text(), QStringLiteral("43"));
+        f.bdCampo[1]->setText(QStringLiteral("430"));
+        // The level sets the longest account code.
+        f.bdCampo[6]->setText(QStringLiteral("9"));
+        f.sale_campo(6);
+        EXPECT_EQ(f.bdCampo[7]->maxLength(), 9);
+
+        // The range is required; then the question; No changes nothing.
+        auto& w = env.windows();
+        w.clear();
+        f.btnProcesar_Click();
+        EXPECT_EQ(w.messages(), QStringList { QStringLiteral("Desde Número:. Campo a rellenar obligatorio.") });
+        f.bdCampo[10]->setText(QStringLiteral("1"));
+        f.bdCampo[11]->setText(QStringLiteral("1"));
+        f.bdCampo[0]->setText(destino());
+        w.clear();
+        w.answerMessage(MsgResult::No);
+        f.btnProcesar_Click();
+        EXPECT_EQ(w.messages(), QStringList { QStringLiteral("¿Confirma el inicio del proceso?") });
+        EXPECT_EQ(env.settingsStore().get(kSeccionContaplus, QStringLiteral("Nivel")), QString());
+        EXPECT_FALSE(QFile::exists(destino() + QStringLiteral("/XDIARIO.DBF")));
+
+        w.clear();
+        w.answerMessage(MsgResult::Yes);
+        f.btnProcesar_Click();
+        EXPECT_EQ(w.messages(),
+            (QStringList { QStringLiteral("¿Confirma el inicio del proceso?"),
+                QStringLiteral("Proceso teminado con éxito.\n1  Facturas de Venta traspasados.") }));
+        EXPECT_EQ(env.settingsStore().get(kSeccionContaplus, QStringLiteral("Nivel")), QStringLiteral("9"));
+        EXPECT_EQ(lee_dbf(destino() + QStringLiteral("/XDIARIO.DBF")).registros, 3);
+    }
+
+    TEST_F(EnlaceContaplusTest, TheWindowWithoutItsTemplatesShowsTheErrorAndCloses)
+    {
+        QFile::remove(ruta_diario());
+        env.windows().clear();
+        frmEnlaceContaplus f;
+        EXPECT_FALSE(f.carga_correcta());
+        ASSERT_EQ(env.windows().messages().size(), 1);
+        EXPECT_TRUE(env.windows().messages().first().contains(QStringLiteral("XDIARIO.DBF")));
     }
 
 } // namespace
