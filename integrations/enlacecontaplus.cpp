@@ -220,6 +220,19 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
     }
     if (tipo == kFacturasVenta || tipo == kFacturasCompra)
         carga_tipos_impuesto();
+    m_sumas_tipo.clear();
+    m_partes.clear();
+    if (tipo == kFacturasVenta) {
+        // The per-rate line sums of every invoice of the range at once.
+        auto c = base.openCursor(QStringLiteral("SELECT [Numero], [IVA], Sum([Cantidad]*[Precio]*(1-[Descuento]/100)) AS "
+                                                "Calcu FROM [Lineas Facturas de Venta] WHERE [Numero] >= ? AND [Numero] "
+                                                "<= ? GROUP BY [Numero], [IVA]"),
+            { d, h });
+        for (; !c->eof(); c->moveNext())
+            if (!c->value(2).isNull())
+                m_sumas_tipo.insert({ c->value(0).toInt(), qint64(std::llround(tipo_de(c->value(1)) * 10000.0)) },
+                    c->value(2).toDouble());
+    }
 
     int asiento = 0;
     for (const QVariantMap& fila : filas)
@@ -284,6 +297,13 @@ void EnlaceContaplus::fila_titulo(const QString& documento, const QString& cod, 
 
 void EnlaceContaplus::fila_parte(const QString& documento, const QString& cod, const QString& tabla, const QVariant& codigo)
 {
+    const QString clave = tabla + u'|' + cod + u'|' + formatea_valor(codigo);
+    if (const auto ya = m_partes.constFind(clave); ya != m_partes.constEnd()) {
+        FilaDbf f = *ya;
+        f.documento = documento;
+        m_subcuentas.push_back(std::move(f));
+        return;
+    }
     FilaDbf f { documento, {} };
     f.pon(QStringLiteral("COD"), cod);
     if (codigo.isValid() && !codigo.isNull()) {
@@ -300,6 +320,7 @@ void EnlaceContaplus::fila_parte(const QString& documento, const QString& cod, c
             f.pon(QStringLiteral("CODPOSTAL"), formatea_valor(c->value(5), tipo_valor::Codigo));
         }
     }
+    m_partes.insert(clave, f);
     m_subcuentas.push_back(std::move(f));
 }
 
@@ -428,13 +449,9 @@ void EnlaceContaplus::traspasa_factura_venta(const QVariantMap& fila, int asient
             if (q != Currency() || r != Currency()) {
                 const QString iva = subcuenta_contaplus(m_o.iva_repercutido(), m_o.nivel(),
                     formatea_valor(r != Currency() ? t.codigo_valor : t.iva_valor));
-                auto s = empresa().openCursor(
-                    QStringLiteral("SELECT Sum([Cantidad]*[Precio]*(1-[Descuento]/100)) AS Calcu FROM [Lineas Facturas "
-                                   "de Venta] WHERE [Numero] = ? AND [IVA] = ?"),
-                    { n, t.iva });
-                const QVariant suma = s->eof() ? QVariant() : s->value(0);
-                const bool hay_suma = suma.isValid() && !suma.isNull();
-                const Currency base_tipo = hay_suma ? Currency::fromDouble(suma.toDouble()) : Currency();
+                const auto suma = m_sumas_tipo.constFind({ n, qint64(std::llround(t.iva * 10000.0)) });
+                const bool hay_suma = suma != m_sumas_tipo.constEnd();
+                const Currency base_tipo = hay_suma ? Currency::fromDouble(*suma) : Currency();
                 l = c;
                 l.subcta = iva;
                 l.contra = cliente;

@@ -8,6 +8,7 @@
 #include "integrations/tabladbf.h"
 #include "platform/currency.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -117,6 +118,10 @@ private:
     std::vector<FilaDbf> m_diario;
     std::vector<FilaDbf> m_subcuentas;
     std::vector<TipoImpuesto> m_tipos;
+    // The line sums of each invoice and rate of the range, and the parties
+    // already looked up, read once per run.
+    QHash<QPair<int32_t, qint64>, double> m_sumas_tipo;
+    QHash<QString, FilaDbf> m_partes;
     // Invoices to mark: number and Documento text.
     std::vector<std::pair<int32_t, QString>> m_marcas;
 };

@@ -185,7 +185,7 @@ frmEnlaceContaplus::frmEnlaceContaplus(QWidget* parent)
     carga_opciones();
 }
 
-QSize frmEnlaceContaplus::sizeHint() const { return QSize(twipsToPixels(11000), twipsToPixels(6200)); }
+QSize frmEnlaceContaplus::sizeHint() const { return QSize(twipsToPixels(11000), twipsToPixels(5600)); }
 
 void frmEnlaceContaplus::carga_opciones()
 {
