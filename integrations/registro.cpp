@@ -1,6 +1,7 @@
 #include "integrations/registro.h"
 
 #include "forms/formularios.h"
+#include "integrations/frmenlacecontaplus.h"
 #include "integrations/frmmodificaciones.h"
 
 namespace vq::integraciones {
@@ -8,6 +9,7 @@ namespace vq::integraciones {
 void registra_modulo()
 {
     registra_formulario(QStringLiteral("frmModificar"), [] { return new frmModificar(); });
+    registra_formulario(QStringLiteral("frmEnlaceContaplus"), [] { return new frmEnlaceContaplus; });
 }
 
 } // namespace vq::integraciones

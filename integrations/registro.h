@@ -1,5 +1,5 @@
 #pragma once
-// Registers the windows of bulk changes and imports.
+// Registers the windows of the integrations.
 
 namespace vq::integraciones {
 

@@ -1,0 +1,684 @@
+#include "integrations/enlacecontaplus.h"
+
+#include "core/consultas.h"
+#include "core/estado.h"
+#include "core/formato.h"
+#include "documents/documentos.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/error.h"
+#include "platform/settings.h"
+#include "platform/vbruntime.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QLockFile>
+#include <cmath>
+
+namespace vq::integraciones {
+
+QStringList tipos_enlace()
+{
+    return { kFacturasVenta, kFacturasCompra, kRecibosClientes, kPagosProveedores };
+}
+
+const std::array<ClaveContaplus, 10>& claves_contaplus()
+{
+    static const std::array<ClaveContaplus, 10> claves { {
+        { QStringLiteral("Directorio"), QStringLiteral("C:\\RODADO\\TMP") },
+        { QStringLiteral("Clientes"), QStringLiteral("430") },
+        { QStringLiteral("Proveedores"), QStringLiteral("400") },
+        { QStringLiteral("IVA Repercutido"), QStringLiteral("477") },
+        { QStringLiteral("IVA Soportado"), QStringLiteral("472") },
+        { QStringLiteral("Recargo"), QStringLiteral("475") },
+        { QStringLiteral("Nivel"), QStringLiteral("7") },
+        { QStringLiteral("Ventas"), QStringLiteral("7000001") },
+        { QStringLiteral("Compras"), QStringLiteral("6000001") },
+        { QStringLiteral("Tesoreria"), QStringLiteral("5700001") },
+    } };
+    return claves;
+}
+
+OpcionesContaplus carga_opciones_contaplus()
+{
+    OpcionesContaplus o;
+    for (size_t i = 0; i < o.campos.size(); ++i) {
+        const QString v = settings().get(kSeccionContaplus, claves_contaplus()[i].clave);
+        o.campos[i] = v.isEmpty() ? claves_contaplus()[i].defecto : v;
+    }
+    return o;
+}
+
+void guarda_opciones_contaplus(const OpcionesContaplus& o)
+{
+    QList<QPair<QString, QString>> valores;
+    for (size_t i = 0; i < o.campos.size(); ++i)
+        valores.append({ claves_contaplus()[i].clave, o.campos[i] });
+    settings().saveAll(kSeccionContaplus, valores);
+}
+
+namespace {
+
+    // The leading number of a text, as a leading-number parse reads it; 0
+    // when the text does not start with one.
+    double numero_inicial(const QString& texto)
+    {
+        const QString t = texto.trimmed();
+        int i = 0;
+        if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+            ++i;
+        while (i < t.size() && (t[i].isDigit() || t[i] == u'.'))
+            ++i;
+        bool ok = false;
+        const double v = t.left(i).toDouble(&ok);
+        return ok ? v : 0.0;
+    }
+
+    VqError argumento_no_valido()
+    {
+        return VqError(vb::kInvalidProcedureCall, QStringLiteral("Argumento o llamada a procedimiento no válida"));
+    }
+
+    QVariant euros(Currency c) { return QVariant::fromValue(c); }
+
+    QVariant fecha_de(const QVariant& v)
+    {
+        if (!v.isValid() || v.isNull())
+            return {};
+        const QDate d = v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+
+    // A rate stored in single precision, back to the decimals it was typed with.
+    double tipo_de(const QVariant& v) { return std::round(v.toDouble() * 10000.0) / 10000.0; }
+
+    int decimales_principal()
+    {
+        const EstadoGlobal& e = estado();
+        return std::clamp(int(e.MonedaPrincipal == 1 ? e.DecimalesPesetas : e.DecimalesEuros), 0, 4);
+    }
+
+    db::Database& empresa()
+    {
+        if (!estado().BaseDatosEmpresa)
+            throw VqError(err::ObjectClosed, QStringLiteral("No hay ninguna empresa abierta"));
+        return *estado().BaseDatosEmpresa;
+    }
+
+    QString nombre_tercero(const QString& tabla, const QVariant& codigo)
+    {
+        const int32_t c = texto_a_long(formatea_valor(codigo));
+        return dime_campo_tabla(tabla, c, QStringLiteral("Razon Social"), true, true);
+    }
+
+} // namespace
+
+QString subcuenta_contaplus(const QString& prefijo, const QString& nivel, const QString& codigo)
+{
+    const double ceros = std::nearbyint(numero_inicial(nivel) - double(codigo.size()) - 3.0);
+    if (ceros < 0)
+        throw argumento_no_valido();
+    return prefijo + QString(int(ceros), QLatin1Char('0')) + codigo;
+}
+
+Currency pesetas_contaplus(Currency x)
+{
+    const EstadoGlobal& e = estado();
+    return x.mulDouble(e.RelacionMonedas).roundHalfUp(std::clamp(int(e.DecimalesPesetas), 0, 4));
+}
+
+QString descripcion_documento_contaplus(const QString& tipo, const QString& numero)
+{
+    const bool factura = tipo == kFacturasVenta || tipo == kFacturasCompra;
+    const QString tabla = factura ? QStringLiteral("Cabecera ") + tipo : tipo;
+    const bool ventas = tipo == kFacturasVenta || tipo == kRecibosClientes;
+    const QString columna_tercero = ventas ? QStringLiteral("Cliente") : QStringLiteral("Proveedor");
+    const QString tabla_tercero = ventas ? QStringLiteral("Clientes") : QStringLiteral("Proveedores");
+    const QString tercero = nombre_tercero(tabla_tercero, dime_campo_tabla(tabla, numero, columna_tercero, false, false));
+    const QString etiqueta_tercero = ventas ? QStringLiteral(" Cliente: ") : QStringLiteral(" Proveedor: ");
+    if (factura) {
+        const QString total = documentos::dime_total_documento(texto_a_long(numero), tipo, {}, QStringLiteral("Total"));
+        return QStringLiteral("Fecha: ") + dime_campo_tabla(tabla, numero, QStringLiteral("Fecha"), false, false)
+            + QStringLiteral(" Total: ") + total + etiqueta_tercero + tercero;
+    }
+    const double importe = texto_a_double(dime_campo_tabla(tabla, numero, QStringLiteral("Importe"), false, false));
+    return QStringLiteral("Vcto: ") + dime_campo_tabla(tabla, numero, QStringLiteral("Vencimiento"), false, false)
+        + QStringLiteral(" Importe: ") + formatea_valor(importe, estado().MonedaPrincipal) + etiqueta_tercero + tercero;
+}
+
+QString texto_fin_enlace(int documentos, const QString& tipo)
+{
+    return QStringLiteral("Proceso teminado con éxito.\n%1  %2 traspasados.").arg(documentos).arg(tipo);
+}
+
+EnlaceContaplus::EnlaceContaplus(const OpcionesContaplus& opciones, const QString& carpeta_trabajo)
+    : m_o(opciones)
+    , m_carpeta(carpeta_trabajo.isEmpty() ? QDir::currentPath() : carpeta_trabajo)
+{
+}
+
+int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QString& hasta)
+{
+    m_diario.clear();
+    m_subcuentas.clear();
+    m_marcas.clear();
+    m_tipos.clear();
+
+    // One run at a time over the working-folder files; a lock left by a
+    // program that died is taken over.
+    QLockFile cerrojo(QDir(m_carpeta).filePath(QStringLiteral(".xdiario-xsubcta.lock")));
+    cerrojo.setStaleLockTime(0);
+    if (!cerrojo.tryLock(0))
+        throw VqError(err::DatabaseLocked,
+            QStringLiteral("Los ficheros %1 y %2 están en uso por otra exportación").arg(kFicheroDiario, kFicheroSubcuentas));
+
+    const PlantillaDbf diario = PlantillaDbf::abre(m_carpeta, kFicheroDiario);
+    const PlantillaDbf subcuentas = PlantillaDbf::abre(m_carpeta, kFicheroSubcuentas);
+
+    QString tabla;
+    QString columna;
+    void (EnlaceContaplus::*paso)(const QVariantMap&, int) = nullptr;
+    if (tipo == kFacturasVenta) {
+        tabla = QStringLiteral("Cabecera ") + tipo;
+        columna = QStringLiteral("Numero");
+        paso = &EnlaceContaplus::traspasa_factura_venta;
+    } else if (tipo == kFacturasCompra) {
+        tabla = QStringLiteral("Cabecera ") + tipo;
+        columna = QStringLiteral("Numero");
+        paso = &EnlaceContaplus::traspasa_factura_compra;
+    } else if (tipo == kRecibosClientes) {
+        tabla = tipo;
+        columna = QStringLiteral("Numero Recibo");
+        paso = &EnlaceContaplus::traspasa_recibo_cliente;
+    } else if (tipo == kPagosProveedores) {
+        tabla = tipo;
+        columna = QStringLiteral("Numero Pago");
+        paso = &EnlaceContaplus::traspasa_pago_proveedor;
+    } else {
+        throw VqError(err::ItemNotFound, QStringLiteral("Elemento no encontrado en esta colección"));
+    }
+    bool ok_desde = false;
+    bool ok_hasta = false;
+    const qlonglong d = desde.trimmed().toLongLong(&ok_desde);
+    const qlonglong h = hasta.trimmed().toLongLong(&ok_hasta);
+    if (!ok_desde || !ok_hasta)
+        throw VqError(err::TypeMismatch, QStringLiteral("No coinciden los tipos"));
+
+    db::Database& base = empresa();
+    std::vector<QVariantMap> filas;
+    {
+        auto c = base.openCursor(QStringLiteral("SELECT * FROM [%1] WHERE [%2] >= ? AND [%2] <= ? ORDER BY [%2]")
+                                     .arg(tabla, columna),
+            { d, h });
+        for (; !c->eof(); c->moveNext()) {
+            QVariantMap fila;
+            for (int i = 0; i < c->fieldCount(); ++i)
+                fila.insert(c->fieldName(i), c->value(i));
+            filas.push_back(std::move(fila));
+        }
+    }
+    if (tipo == kFacturasVenta || tipo == kFacturasCompra)
+        carga_tipos_impuesto();
+    m_sumas_tipo.clear();
+    m_partes.clear();
+    if (tipo == kFacturasVenta) {
+        // The per-rate line sums of every invoice of the range at once.
+        auto c = base.openCursor(QStringLiteral("SELECT [Numero], [IVA], Sum([Cantidad]*[Precio]*(1-[Descuento]/100)) AS "
+                                                "Calcu FROM [Lineas Facturas de Venta] WHERE [Numero] >= ? AND [Numero] "
+                                                "<= ? GROUP BY [Numero], [IVA]"),
+            { d, h });
+        for (; !c->eof(); c->moveNext())
+            if (!c->value(2).isNull())
+                m_sumas_tipo.insert({ c->value(0).toInt(), qint64(std::llround(tipo_de(c->value(1)) * 10000.0)) },
+                    c->value(2).toDouble());
+    }
+
+    int asiento = 0;
+    for (const QVariantMap& fila : filas)
+        (this->*paso)(fila, ++asiento);
+
+    // Both files whole in the working folder, then in the target folder.
+    QString destino = m_o.directorio();
+    while (destino.size() > 1 && (destino.endsWith(u'/') || destino.endsWith(u'\\')))
+        destino.chop(1);
+    if (!destino.isEmpty() && !QDir(destino).exists())
+        throw VqError(err::FileIo,
+            QStringLiteral("Error de acceso a la ruta o el archivo %1").arg(QDir::toNativeSeparators(destino)));
+    diario.escribe(diario.ruta(), m_diario);
+    subcuentas.escribe(subcuentas.ruta(), m_subcuentas);
+    if (!destino.isEmpty()) {
+        copia_entera(diario.ruta(), destino + u'/' + kFicheroDiario);
+        copia_entera(subcuentas.ruta(), destino + u'/' + kFicheroSubcuentas);
+    }
+
+    // The exported invoices are marked once both files are in place.
+    if (!m_marcas.empty()) {
+        db::Transaction t(base);
+        for (const auto& [numero, texto] : m_marcas) {
+            base.execute(QStringLiteral("UPDATE [%1] SET [Facturado] = ?, [Documento] = ? WHERE [Numero] = ?").arg(tabla),
+                { true, texto, numero });
+            if (tras_marcar_factura)
+                tras_marcar_factura(numero);
+        }
+        t.commit();
+    }
+    return asiento;
+}
+
+void EnlaceContaplus::carga_tipos_impuesto()
+{
+    auto c = empresa().openCursor(
+        QStringLiteral("SELECT [Codigo], [IVA], [Recargo] FROM [Tipos de Impuestos] ORDER BY [Codigo]"));
+    for (; !c->eof(); c->moveNext()) {
+        TipoImpuesto t;
+        t.codigo_valor = c->value(0);
+        t.iva = tipo_de(c->value(1));
+        t.iva_valor = c->value(1).isNull() ? QVariant() : QVariant(t.iva);
+        t.recargo = tipo_de(c->value(2));
+        t.recargo_valor = QVariant(t.recargo);
+        m_tipos.push_back(t);
+    }
+}
+
+FilaDbf& EnlaceContaplus::linea(const QString& documento)
+{
+    m_diario.push_back(FilaDbf { documento, {} });
+    return m_diario.back();
+}
+
+void EnlaceContaplus::fila_titulo(const QString& documento, const QString& cod, const QString& titulo)
+{
+    FilaDbf f { documento, {} };
+    f.pon(QStringLiteral("COD"), cod);
+    f.pon(QStringLiteral("TITULO"), titulo);
+    m_subcuentas.push_back(std::move(f));
+}
+
+void EnlaceContaplus::fila_parte(const QString& documento, const QString& cod, const QString& tabla, const QVariant& codigo)
+{
+    const QString clave = tabla + u'|' + cod + u'|' + formatea_valor(codigo);
+    if (const auto ya = m_partes.constFind(clave); ya != m_partes.constEnd()) {
+        FilaDbf f = *ya;
+        f.documento = documento;
+        m_subcuentas.push_back(std::move(f));
+        return;
+    }
+    FilaDbf f { documento, {} };
+    f.pon(QStringLiteral("COD"), cod);
+    if (codigo.isValid() && !codigo.isNull()) {
+        auto c = empresa().openCursor(QStringLiteral("SELECT [Razon Social], [NIF], [Domicilio], [Poblacion], "
+                                                     "[Provincia], [Codigo Postal] FROM [%1] WHERE [Codigo] = ?")
+                                          .arg(tabla),
+            { codigo });
+        if (!c->eof()) {
+            f.pon(QStringLiteral("TITULO"), formatea_valor(c->value(0)).left(30));
+            f.pon(QStringLiteral("NIF"), formatea_valor(c->value(1)));
+            f.pon(QStringLiteral("DOMICILIO"), formatea_valor(c->value(2)).left(35));
+            f.pon(QStringLiteral("POBLACION"), formatea_valor(c->value(3)).left(25));
+            f.pon(QStringLiteral("PROVINCIA"), formatea_valor(c->value(4)).left(20));
+            f.pon(QStringLiteral("CODPOSTAL"), formatea_valor(c->value(5), tipo_valor::Codigo));
+        }
+    }
+    m_partes.insert(clave, f);
+    m_subcuentas.push_back(std::move(f));
+}
+
+namespace {
+
+    struct CamposLinea {
+        int asiento = 0;
+        QVariant fecha;
+        QString subcta;
+        QString contra;
+        Currency ptadebe;
+        Currency ptahaber;
+        QString concepto;
+        QVariant factura;
+        QVariant baseimpo;
+        QVariant iva;
+        QVariant recequiv;
+        QString documento;
+        Currency eurodebe;
+        Currency eurohaber;
+        QVariant baseeuro;
+    };
+
+    // A journal line of an invoice: all sixteen fields.
+    void pon_linea_factura(FilaDbf& f, const CamposLinea& c)
+    {
+        f.pon(QStringLiteral("ASIEN"), c.asiento);
+        f.pon(QStringLiteral("FECHA"), c.fecha);
+        f.pon(QStringLiteral("SUBCTA"), c.subcta);
+        f.pon(QStringLiteral("CONTRA"), c.contra);
+        f.pon(QStringLiteral("PTADEBE"), euros(c.ptadebe));
+        f.pon(QStringLiteral("CONCEPTO"), c.concepto);
+        f.pon(QStringLiteral("PTAHABER"), euros(c.ptahaber));
+        f.pon(QStringLiteral("FACTURA"), c.factura);
+        f.pon(QStringLiteral("BASEIMPO"), c.baseimpo);
+        f.pon(QStringLiteral("IVA"), c.iva);
+        f.pon(QStringLiteral("RECEQUIV"), c.recequiv);
+        f.pon(QStringLiteral("DOCUMENTO"), c.documento);
+        f.pon(QStringLiteral("MONEDAUSO"), QStringLiteral("2"));
+        f.pon(QStringLiteral("EURODEBE"), euros(c.eurodebe));
+        f.pon(QStringLiteral("EUROHABER"), euros(c.eurohaber));
+        f.pon(QStringLiteral("BASEEURO"), c.baseeuro);
+    }
+
+    // A journal line of a receipt or payment: the invoice columns stay unset.
+    void pon_linea_tesoreria(FilaDbf& f, const CamposLinea& c)
+    {
+        f.pon(QStringLiteral("ASIEN"), c.asiento);
+        f.pon(QStringLiteral("FECHA"), c.fecha);
+        f.pon(QStringLiteral("SUBCTA"), c.subcta);
+        f.pon(QStringLiteral("CONTRA"), c.contra);
+        f.pon(QStringLiteral("PTADEBE"), euros(c.ptadebe));
+        f.pon(QStringLiteral("PTAHABER"), euros(c.ptahaber));
+        f.pon(QStringLiteral("CONCEPTO"), c.concepto);
+        f.pon(QStringLiteral("DOCUMENTO"), c.documento);
+        f.pon(QStringLiteral("MONEDAUSO"), QStringLiteral("2"));
+        f.pon(QStringLiteral("EURODEBE"), euros(c.eurodebe));
+        f.pon(QStringLiteral("EUROHABER"), euros(c.eurohaber));
+    }
+
+    Currency suma_campo(const FilaDbf& f, const QString& campo) { return f.valor(campo).value<Currency>(); }
+
+    // The totals of an invoice in the main currency: the total with the
+    // total's decimals, the base with those of the main currency; the
+    // breakdown goes to the global slots.
+    std::pair<Currency, Currency> totales_factura(int32_t numero, const QString& tipo)
+    {
+        const documentos::TotalesDocumento t = documentos::calcula_documento(numero, tipo);
+        documentos::publica_desglose(t.desglose);
+        const Currency total = documentos::importe_total(t);
+        const Currency base
+            = documentos::importe_en_moneda_principal(t.imp_baseim, t.moneda_documento).roundHalfUp(decimales_principal());
+        return { total, base };
+    }
+
+    bool mismo_tipo(double a, double b) { return std::abs(a - b) < 1e-6; }
+
+} // namespace
+
+void EnlaceContaplus::traspasa_factura_venta(const QVariantMap& fila, int asiento)
+{
+    const QVariant numero = fila.value(QStringLiteral("Numero"));
+    const int32_t n = numero.toInt();
+    const QString texto_n = formatea_valor(numero);
+    const QString documento = QStringLiteral("F.") + texto_n;
+    const auto [total, base] = totales_factura(n, kFacturasVenta);
+    const QString cliente = subcuenta_contaplus(m_o.clientes(), m_o.nivel(), formatea_valor(fila.value(QStringLiteral("Cliente"))));
+
+    CamposLinea c;
+    c.asiento = asiento;
+    c.fecha = fecha_de(fila.value(QStringLiteral("Fecha")));
+    c.concepto = QStringLiteral("Mi Factura n. ") + texto_n;
+    c.documento = documento;
+    c.factura = 0;
+    c.baseimpo = euros(Currency());
+    c.iva = 0;
+    c.recequiv = 0;
+    c.baseeuro = euros(Currency());
+
+    CamposLinea l = c;
+    l.subcta = cliente;
+    l.contra = m_o.ventas();
+    l.ptadebe = pesetas_contaplus(total);
+    l.eurodebe = total;
+    pon_linea_factura(linea(documento), l);
+    Currency diferencia = total;
+    fila_parte(documento, cliente, QStringLiteral("Clientes"), fila.value(QStringLiteral("Cliente")));
+
+    l = c;
+    l.subcta = m_o.ventas();
+    l.contra = cliente;
+    l.ptahaber = pesetas_contaplus(base);
+    l.eurohaber = base;
+    pon_linea_factura(linea(documento), l);
+    diferencia -= base;
+    fila_titulo(documento, m_o.ventas(), QStringLiteral("VENTAS"));
+
+    const EstadoGlobal& e = estado();
+    for (const TipoImpuesto& t : m_tipos) {
+        for (size_t k = 0; k < 5; ++k) {
+            if (!mismo_tipo(e.TiposIvaDesglose[k], t.iva))
+                continue;
+            const Currency q = e.CuotasIvaDesglose[k];
+            const Currency r = e.CuotasReDesglose[k];
+            const QString titulo = QStringLiteral("IVA REPERCUTIDO AL ") + formatea_valor(t.iva_valor) + QStringLiteral(" %");
+            if (q != Currency() || r != Currency()) {
+                const QString iva = subcuenta_contaplus(m_o.iva_repercutido(), m_o.nivel(),
+                    formatea_valor(r != Currency() ? t.codigo_valor : t.iva_valor));
+                const auto suma = m_sumas_tipo.constFind({ n, qint64(std::llround(t.iva * 10000.0)) });
+                const bool hay_suma = suma != m_sumas_tipo.constEnd();
+                const Currency base_tipo = hay_suma ? Currency::fromDouble(*suma) : Currency();
+                l = c;
+                l.subcta = iva;
+                l.contra = cliente;
+                l.ptahaber = pesetas_contaplus(q);
+                l.eurohaber = q;
+                l.factura = n;
+                l.baseimpo = euros(pesetas_contaplus(base_tipo));
+                l.iva = t.iva_valor;
+                l.recequiv = r != Currency() ? t.recargo_valor : QVariant(0);
+                l.baseeuro = hay_suma ? euros(base_tipo) : QVariant();
+                pon_linea_factura(linea(documento), l);
+                diferencia -= q;
+                fila_titulo(documento, iva, titulo);
+            }
+            if (r != Currency()) {
+                const QString recargo = subcuenta_contaplus(m_o.recargo(), m_o.nivel(), formatea_valor(t.codigo_valor));
+                l = c;
+                l.subcta = recargo;
+                l.contra = cliente;
+                l.ptahaber = pesetas_contaplus(r);
+                l.eurohaber = r;
+                l.factura = n;
+                l.baseimpo = euros(pesetas_contaplus(base));
+                l.iva = 0;
+                l.recequiv = t.recargo_valor;
+                l.baseeuro = euros(base);
+                pon_linea_factura(linea(documento), l);
+                diferencia -= r;
+                fila_titulo(documento, recargo, titulo);
+            }
+        }
+    }
+
+    // What the lines leave of the total goes onto the last credit.
+    if (diferencia != Currency()) {
+        FilaDbf& ultima = m_diario.back();
+        ultima.pon(QStringLiteral("EUROHABER"), euros(suma_campo(ultima, QStringLiteral("EUROHABER")) + diferencia));
+        ultima.pon(QStringLiteral("PTAHABER"),
+            euros(suma_campo(ultima, QStringLiteral("PTAHABER")) + pesetas_contaplus(diferencia)));
+    }
+    m_marcas.emplace_back(n, QStringLiteral("En ContaPlus con fecha ") + formatea_valor(fila.value(QStringLiteral("Fecha"))));
+}
+
+void EnlaceContaplus::traspasa_factura_compra(const QVariantMap& fila, int asiento)
+{
+    const QVariant numero = fila.value(QStringLiteral("Numero"));
+    const int32_t n = numero.toInt();
+    const QString texto_n = formatea_valor(numero);
+    const QString documento = QStringLiteral("E.") + texto_n;
+    const auto [total, base] = totales_factura(n, kFacturasCompra);
+    const QString proveedor
+        = subcuenta_contaplus(m_o.proveedores(), m_o.nivel(), formatea_valor(fila.value(QStringLiteral("Proveedor"))));
+
+    CamposLinea c;
+    c.asiento = asiento;
+    c.fecha = fecha_de(fila.value(QStringLiteral("Fecha")));
+    c.concepto = QStringLiteral("Entrada n. ") + texto_n;
+    c.documento = documento;
+    c.factura = 0;
+    c.baseimpo = euros(Currency());
+    c.iva = 0;
+    c.recequiv = 0;
+    c.baseeuro = euros(Currency());
+
+    CamposLinea l = c;
+    l.subcta = proveedor;
+    l.contra = m_o.compras();
+    l.ptahaber = pesetas_contaplus(total);
+    l.eurohaber = total;
+    pon_linea_factura(linea(documento), l);
+    Currency saldo_pesetas = -l.ptahaber;
+    Currency saldo_euros = -total;
+    fila_parte(documento, proveedor, QStringLiteral("Proveedores"), fila.value(QStringLiteral("Proveedor")));
+
+    l = c;
+    l.subcta = m_o.compras();
+    l.contra = proveedor;
+    l.ptadebe = pesetas_contaplus(base);
+    l.eurodebe = base;
+    pon_linea_factura(linea(documento), l);
+    saldo_pesetas += l.ptadebe;
+    saldo_euros += base;
+    fila_titulo(documento, m_o.compras(), QStringLiteral("COMPRAS"));
+
+    const EstadoGlobal& e = estado();
+    for (const TipoImpuesto& t : m_tipos) {
+        for (size_t k = 0; k < 5; ++k) {
+            if (!mismo_tipo(e.TiposIvaDesglose[k], t.iva))
+                continue;
+            const Currency q = e.CuotasIvaDesglose[k];
+            const Currency r = e.CuotasReDesglose[k];
+            const QString titulo = QStringLiteral("IVA SOPORTADO AL ") + formatea_valor(t.iva_valor) + QStringLiteral(" %");
+            if (q != Currency() || r != Currency()) {
+                const QString iva = subcuenta_contaplus(m_o.iva_soportado(), m_o.nivel(),
+                    formatea_valor(r != Currency() ? t.codigo_valor : t.iva_valor));
+                if (t.iva == 0)
+                    throw VqError(err::DivisionByZero, QStringLiteral("División por cero"));
+                const Currency base_tipo
+                    = Currency::fromDouble(q.toDouble() / (t.iva / 100.0)).roundHalfUp(decimales_principal());
+                l = c;
+                l.subcta = iva;
+                l.contra = proveedor;
+                l.ptadebe = pesetas_contaplus(q);
+                l.eurodebe = q;
+                l.factura = n;
+                l.baseimpo = euros(pesetas_contaplus(base_tipo));
+                l.iva = t.iva_valor;
+                l.recequiv = r != Currency() ? t.recargo_valor : QVariant(0);
+                l.baseeuro = euros(base_tipo);
+                pon_linea_factura(linea(documento), l);
+                saldo_pesetas += l.ptadebe;
+                saldo_euros += q;
+                fila_titulo(documento, iva, titulo);
+            }
+            if (r != Currency()) {
+                const QString recargo = subcuenta_contaplus(m_o.recargo(), m_o.nivel(), formatea_valor(t.codigo_valor));
+                l = c;
+                l.subcta = recargo;
+                l.contra = proveedor;
+                l.ptadebe = pesetas_contaplus(r);
+                l.eurodebe = r;
+                l.factura = n;
+                l.baseimpo = euros(pesetas_contaplus(base));
+                l.iva = 0;
+                l.recequiv = t.recargo_valor;
+                l.baseeuro = euros(base);
+                pon_linea_factura(linea(documento), l);
+                saldo_pesetas += l.ptadebe;
+                saldo_euros += r;
+                fila_titulo(documento, recargo, titulo);
+            }
+        }
+    }
+
+    // The last debit takes up what keeps the entry from balancing, in
+    // pesetas and in euros alike.
+    if (saldo_pesetas != Currency() || saldo_euros != Currency()) {
+        FilaDbf& ultima = m_diario.back();
+        ultima.pon(QStringLiteral("PTADEBE"), euros(suma_campo(ultima, QStringLiteral("PTADEBE")) - saldo_pesetas));
+        ultima.pon(QStringLiteral("EURODEBE"), euros(suma_campo(ultima, QStringLiteral("EURODEBE")) - saldo_euros));
+    }
+    m_marcas.emplace_back(n, QStringLiteral("En ContaPlus con fecha ") + formatea_valor(fila.value(QStringLiteral("Fecha"))));
+}
+
+namespace {
+
+    Currency importe_de(const QVariant& v)
+    {
+        if (!v.isValid() || v.isNull())
+            throw VqError(vb::kInvalidUseOfNull, QStringLiteral("Uso no válido de Null"));
+        if (v.metaType() == QMetaType::fromType<Currency>())
+            return v.value<Currency>();
+        return Currency::fromDouble(v.toDouble());
+    }
+
+} // namespace
+
+void EnlaceContaplus::traspasa_pago_proveedor(const QVariantMap& fila, int asiento)
+{
+    const QString texto_n = formatea_valor(fila.value(QStringLiteral("Numero Pago")));
+    const QString documento = QStringLiteral("P.") + texto_n;
+    const QVariant codigo = fila.value(QStringLiteral("Proveedor"));
+    const QString s = subcuenta_contaplus(m_o.proveedores(), m_o.nivel(), formatea_valor(codigo));
+    const Currency importe = importe_de(fila.value(QStringLiteral("Importe")));
+    const Currency pta = pesetas_contaplus(importe);
+
+    CamposLinea c;
+    c.asiento = asiento;
+    c.fecha = fecha_de(fila.value(QStringLiteral("Vencimiento")));
+    c.concepto = QStringLiteral("Mi Pago n. ") + texto_n;
+    c.documento = documento;
+
+    CamposLinea l = c;
+    l.subcta = s;
+    l.contra = m_o.tesoreria();
+    l.ptadebe = pta;
+    l.eurodebe = importe;
+    pon_linea_tesoreria(linea(documento), l);
+    fila_parte(documento, s, QStringLiteral("Proveedores"), codigo);
+
+    l = c;
+    l.subcta = m_o.tesoreria();
+    l.contra = s;
+    l.ptahaber = pta;
+    l.eurohaber = importe;
+    pon_linea_tesoreria(linea(documento), l);
+    fila_titulo(documento, m_o.tesoreria(), QStringLiteral("TESORERIA"));
+}
+
+void EnlaceContaplus::traspasa_recibo_cliente(const QVariantMap& fila, int asiento)
+{
+    const QString texto_n = formatea_valor(fila.value(QStringLiteral("Numero Recibo")));
+    const QString documento = QStringLiteral("R.") + texto_n;
+    const QVariant codigo = fila.value(QStringLiteral("Cliente"));
+    const QString cliente = subcuenta_contaplus(m_o.clientes(), m_o.nivel(), formatea_valor(codigo));
+    const QVariant clausulas = fila.value(QStringLiteral("Clausulas"));
+    QString contra = m_o.tesoreria();
+    if (clausulas.isValid() && !clausulas.isNull() && clausulas.toString() != u"" && clausulas.toString() != u" ") {
+        contra = formatea_valor(clausulas);
+        qsizetype i = 0;
+        while (i < contra.size() && contra[i] == u' ')
+            ++i;
+        contra = contra.mid(i);
+    }
+    const Currency importe = importe_de(fila.value(QStringLiteral("Importe")));
+    const Currency pta = pesetas_contaplus(importe);
+
+    CamposLinea c;
+    c.asiento = asiento;
+    c.fecha = fecha_de(fila.value(QStringLiteral("Vencimiento")));
+    c.concepto = QStringLiteral("Mi Recibo n. ") + texto_n;
+    c.documento = documento;
+
+    CamposLinea l = c;
+    l.subcta = cliente;
+    l.contra = contra;
+    l.ptahaber = pta;
+    l.eurohaber = importe;
+    pon_linea_tesoreria(linea(documento), l);
+    fila_parte(documento, cliente, QStringLiteral("Clientes"), codigo);
+
+    l = c;
+    l.subcta = contra;
+    l.contra = cliente;
+    l.ptadebe = pta;
+    l.eurodebe = importe;
+    pon_linea_tesoreria(linea(documento), l);
+}
+
+} // namespace vq::integraciones

@@ -1,0 +1,129 @@
+#pragma once
+// The export of sales invoices, purchase invoices, customer receipts or
+// supplier payments of a number range as ContaPlus journal entries: the two
+// import tables XDIARIO.DBF and XSUBCTA.DBF of the working folder, refilled
+// by each run and copied to the target folder. Window-less: the window
+// (frmEnlaceContaplus) asks, confirms and reports; a test drives this.
+
+#include "integrations/tabladbf.h"
+#include "platform/currency.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace vq::integraciones {
+
+inline const QString kSeccionContaplus = QStringLiteral("ContaPlus");
+inline const QString kFicheroDiario = QStringLiteral("XDIARIO.DBF");
+inline const QString kFicheroSubcuentas = QStringLiteral("XSUBCTA.DBF");
+
+// The four source kinds, in the order of the window's list.
+inline const QString kFacturasVenta = QStringLiteral("Facturas de Venta");
+inline const QString kFacturasCompra = QStringLiteral("Facturas de Compra");
+inline const QString kRecibosClientes = QStringLiteral("Recibos de Clientes");
+inline const QString kPagosProveedores = QStringLiteral("Pagos a Proveedores");
+QStringList tipos_enlace();
+
+// The ten settings fields of the window, by their index: 0 target folder,
+// 1 customers, 2 suppliers, 3 output VAT, 4 input VAT, 5 surcharge prefix,
+// 6 sub-account length, 7 sales, 8 purchases, 9 treasury.
+struct OpcionesContaplus {
+    std::array<QString, 10> campos;
+
+    const QString& directorio() const { return campos[0]; }
+    const QString& clientes() const { return campos[1]; }
+    const QString& proveedores() const { return campos[2]; }
+    const QString& iva_repercutido() const { return campos[3]; }
+    const QString& iva_soportado() const { return campos[4]; }
+    const QString& recargo() const { return campos[5]; }
+    const QString& nivel() const { return campos[6]; }
+    const QString& ventas() const { return campos[7]; }
+    const QString& compras() const { return campos[8]; }
+    const QString& tesoreria() const { return campos[9]; }
+};
+
+struct ClaveContaplus {
+    QString clave;
+    QString defecto;
+};
+// The settings key and default of fields 0 to 9.
+const std::array<ClaveContaplus, 10>& claves_contaplus();
+
+// Fields 0 to 9 from section "ContaPlus"; a missing or empty key gives its default.
+OpcionesContaplus carga_opciones_contaplus();
+// Writes the ten texts as they stand, the empty text included.
+void guarda_opciones_contaplus(const OpcionesContaplus& o);
+
+// The sub-account of a code: the prefix, as many "0" as the leading number
+// of nivel minus the code's length minus 3 (halves to even), then the code.
+// A negative count: VqError (invalid argument).
+QString subcuenta_contaplus(const QString& prefijo, const QString& nivel, const QString& codigo);
+// An amount in pesetas: x times RelacionMonedas, rounded to the peseta
+// decimals, halves away from zero.
+Currency pesetas_contaplus(Currency x);
+
+// The description of a document of the range for its label ("Fecha: ...
+// Total: ... Cliente: 7 - Bar Pepe"); the documents columns are empty and
+// the party " ¡¡ NO EXISTE !! " when missing.
+QString descripcion_documento_contaplus(const QString& tipo, const QString& numero);
+
+// "Proceso teminado con éxito." LF count, two blanks, the kind, " traspasados."
+QString texto_fin_enlace(int documentos, const QString& tipo);
+
+class EnlaceContaplus {
+public:
+    // carpeta_trabajo: where the templates are (empty: the current folder).
+    EnlaceContaplus(const OpcionesContaplus& opciones, const QString& carpeta_trabajo = {});
+
+    // One run over the documents of the kind numbered desde..hasta (digits):
+    // the rows of both tables built, both working-folder files replaced
+    // whole, copied to the target folder when it is set, and only then the
+    // exported invoices marked, in one transaction. Returns the number of
+    // documents. Any failure: VqError, the files and the marks as before.
+    // A run while another holds the working-folder files: VqError (in use).
+    int procesa(const QString& tipo, const QString& desde, const QString& hasta);
+
+    // The rows of the last run, as written.
+    const std::vector<FilaDbf>& diario() const { return m_diario; }
+    const std::vector<FilaDbf>& subcuentas() const { return m_subcuentas; }
+
+    // Called after each invoice's mark, before the marks are committed.
+    std::function<void(int32_t)> tras_marcar_factura;
+
+private:
+    struct TipoImpuesto {
+        int32_t codigo = 0;
+        QVariant codigo_valor;
+        double iva = 0;
+        QVariant iva_valor;
+        double recargo = 0;
+        QVariant recargo_valor;
+    };
+    void carga_tipos_impuesto();
+    FilaDbf& linea(const QString& documento);
+    void fila_parte(const QString& documento, const QString& cod, const QString& tabla, const QVariant& codigo);
+    void fila_titulo(const QString& documento, const QString& cod, const QString& titulo);
+    void traspasa_factura_venta(const QVariantMap& fila, int asiento);
+    void traspasa_factura_compra(const QVariantMap& fila, int asiento);
+    void traspasa_recibo_cliente(const QVariantMap& fila, int asiento);
+    void traspasa_pago_proveedor(const QVariantMap& fila, int asiento);
+
+    OpcionesContaplus m_o;
+    QString m_carpeta;
+    std::vector<FilaDbf> m_diario;
+    std::vector<FilaDbf> m_subcuentas;
+    std::vector<TipoImpuesto> m_tipos;
+    // The line sums of each invoice and rate of the range, and the parties
+    // already looked up, read once per run.
+    QHash<QPair<int32_t, qint64>, double> m_sumas_tipo;
+    QHash<QString, FilaDbf> m_partes;
+    // Invoices to mark: number and Documento text.
+    std::vector<std::pair<int32_t, QString>> m_marcas;
+};
+
+} // namespace vq::integraciones

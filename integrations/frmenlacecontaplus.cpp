@@ -1,0 +1,367 @@
+#include "integrations/frmenlacecontaplus.h"
+
+#include "core/errores.h"
+#include "core/estado.h"
+#include "core/formato.h"
+#include "core/utilidades.h"
+#include "forms/formularios.h"
+#include "forms/ventanas.h"
+#include "integrations/tabladbf.h"
+#include "platform/twips.h"
+#include "platform/ui/iconos.h"
+#include "platform/windowservices.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace vq::integraciones {
+
+namespace {
+    const QString kTituloEnlace = QStringLiteral("Enlace Contable");
+
+    struct CampoVentana {
+        const char* etiqueta;
+        int largo;
+    };
+    const std::array<CampoVentana, 12> kCamposVentana { {
+        { "", 100 },
+        { "Cuenta Clientes:", 3 },
+        { "Cuenta Proveedores:", 3 },
+        { "I.V.A. Repercutido:", 3 },
+        { "I.V.A. Soportado:", 3 },
+        { "Recargo Equivalencia:", 3 },
+        { "Nivel Subcuenta:", 2 },
+        { "Subcuenta Ventas:", 12 },
+        { "Subcuenta Compras:", 12 },
+        { "Subcuenta Tesorería:", 12 },
+        { "Desde Número:", 13 },
+        { "Hasta Número:", 13 },
+    } };
+
+    // The search of each kind: table, first and second column.
+    struct BusquedaEnlace {
+        QString tabla;
+        QString numero;
+        QString segunda;
+    };
+    BusquedaEnlace busqueda_de(const QString& tipo)
+    {
+        if (tipo == kFacturasVenta || tipo == kFacturasCompra)
+            return { QStringLiteral("Cabecera ") + tipo, QStringLiteral("Numero"), QStringLiteral("Fecha") };
+        if (tipo == kRecibosClientes)
+            return { tipo, QStringLiteral("Numero Recibo"), QStringLiteral("Importe") };
+        return { tipo, QStringLiteral("Numero Pago"), QStringLiteral("Importe") };
+    }
+} // namespace
+
+frmEnlaceContaplus::frmEnlaceContaplus(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmEnlaceContaplus"));
+    setWindowTitle(kTituloEnlace);
+    setMouseTracking(true);
+    auto* raiz = new QVBoxLayout(this);
+
+    auto* arriba = new QHBoxLayout;
+    auto* marcoDatos = new QGroupBox(QStringLiteral("Datos a Exportar"), this);
+    auto* ld = new QVBoxLayout(marcoDatos);
+    comFichero = new QComboBox(marcoDatos);
+    comFichero->setObjectName(QStringLiteral("comFichero"));
+    comFichero->setEditable(false);
+    ld->addWidget(comFichero);
+    arriba->addWidget(marcoDatos, 1);
+
+    auto* marcoCarpeta = new QGroupBox(QStringLiteral("Carpeta de Enlace"), this);
+    auto* lc = new QHBoxLayout(marcoCarpeta);
+    for (int i = 0; i < 12; ++i) {
+        bdCampo[size_t(i)] = new QLineEdit(this);
+        bdCampo[size_t(i)]->setObjectName(QStringLiteral("bdCampo%1").arg(i));
+        bdCampo[size_t(i)]->setMaxLength(kCamposVentana[size_t(i)].largo);
+        bdCampo[size_t(i)]->installEventFilter(this);
+        if (i > 0) {
+            etiCampo[size_t(i)] = new QLabel(QString::fromUtf8(kCamposVentana[size_t(i)].etiqueta), this);
+            etiCampo[size_t(i)]->setObjectName(QStringLiteral("etiCampo%1").arg(i));
+            etiCampo[size_t(i)]->setBuddy(bdCampo[size_t(i)]);
+        }
+    }
+    lc->addWidget(bdCampo[0], 1);
+    btnAbrir = new QPushButton(QStringLiteral("Examinar ..."), marcoCarpeta);
+    btnAbrir->setObjectName(QStringLiteral("btnAbrir0"));
+    lc->addWidget(btnAbrir);
+    arriba->addWidget(marcoCarpeta, 2);
+    raiz->addLayout(arriba);
+
+    auto* marcoSeleccion = new QGroupBox(QStringLiteral("Selección de datos"), this);
+    auto* ls = new QGridLayout(marcoSeleccion);
+    for (int i : { 10, 11 }) {
+        const int fila = i - 10;
+        ls->addWidget(etiCampo[size_t(i)], fila, 0);
+        bdCampo[size_t(i)]->setMaximumWidth(twipsToPixels(1500));
+        ls->addWidget(bdCampo[size_t(i)], fila, 1);
+        btnBuscar[size_t(i)] = new QPushButton(marcoSeleccion);
+        btnBuscar[size_t(i)]->setObjectName(QStringLiteral("btnBuscar%1").arg(i));
+        const QIcon icono = themeIcon(QStringLiteral("edit-find"));
+        if (icono.isNull())
+            btnBuscar[size_t(i)]->setText(QStringLiteral("..."));
+        else
+            btnBuscar[size_t(i)]->setIcon(icono);
+        btnBuscar[size_t(i)]->setToolTip(QStringLiteral("Buscar"));
+        btnBuscar[size_t(i)]->setFocusPolicy(Qt::NoFocus);
+        ls->addWidget(btnBuscar[size_t(i)], fila, 2);
+        etiNombre[size_t(i)] = new QLabel(marcoSeleccion);
+        etiNombre[size_t(i)]->setObjectName(QStringLiteral("etiNombre%1").arg(i));
+        etiNombre[size_t(i)]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        etiNombre[size_t(i)]->setMinimumWidth(twipsToPixels(5000));
+        ls->addWidget(etiNombre[size_t(i)], fila, 3);
+        connect(btnBuscar[size_t(i)], &QPushButton::clicked, this, [this, i] { btnBuscar_Click(i); });
+    }
+    ls->setColumnStretch(3, 1);
+    raiz->addWidget(marcoSeleccion);
+
+    auto* marcoCuentas = new QGroupBox(QStringLiteral("Definición de Cuentas"), this);
+    auto* lq = new QGridLayout(marcoCuentas);
+    // Four rows: level, customers, suppliers; the three tax prefixes; sales
+    // and purchases; treasury.
+    const int filas[4][3] = { { 6, 1, 2 }, { 3, 4, 5 }, { 7, 8, -1 }, { 9, -1, -1 } };
+    for (int f = 0; f < 4; ++f)
+        for (int c = 0; c < 3; ++c) {
+            const int i = filas[f][c];
+            if (i < 0)
+                continue;
+            lq->addWidget(etiCampo[size_t(i)], f, c * 2);
+            lq->addWidget(bdCampo[size_t(i)], f, c * 2 + 1);
+        }
+    raiz->addWidget(marcoCuentas);
+
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    btnProcesar = new QPushButton(QStringLiteral("&Procesar"), this);
+    btnProcesar->setObjectName(QStringLiteral("btnProcesar"));
+    btnProcesar->setIcon(themeIcon(QStringLiteral("document-export")));
+    btnSalir = new QPushButton(QStringLiteral("&Salir"), this);
+    btnSalir->setObjectName(QStringLiteral("btnSalir"));
+    btnSalir->setIcon(themeIcon(QStringLiteral("application-exit")));
+    botones->addWidget(btnProcesar);
+    botones->addWidget(btnSalir);
+    raiz->addLayout(botones);
+
+    PanelFichero = new QStatusBar(this);
+    PanelFichero->setObjectName(QStringLiteral("PanelFichero"));
+    PanelFichero->setSizeGripEnabled(false);
+    panelHint = new QLabel(PanelFichero);
+    PanelFichero->addWidget(panelHint, 1);
+    raiz->addWidget(PanelFichero);
+
+    timerBuscar = new QTimer(this);
+    timerBuscar->setInterval(250);
+    connect(timerBuscar, &QTimer::timeout, this, &frmEnlaceContaplus::timerBuscar_Timer);
+
+    // Focus order: folder, range, level, the prefixes, the three accounts.
+    const int orden[] = { 0, 10, 11, 6, 1, 2, 3, 4, 5, 7, 8, 9 };
+    QWidget::setTabOrder(comFichero, bdCampo[0]);
+    for (size_t k = 0; k + 1 < std::size(orden); ++k)
+        QWidget::setTabOrder(bdCampo[size_t(orden[k])], bdCampo[size_t(orden[k + 1])]);
+    QWidget::setTabOrder(bdCampo[9], btnProcesar);
+    QWidget::setTabOrder(btnProcesar, btnSalir);
+    for (QWidget* w : { static_cast<QWidget*>(comFichero), static_cast<QWidget*>(btnAbrir),
+             static_cast<QWidget*>(btnProcesar), static_cast<QWidget*>(btnSalir) })
+        w->installEventFilter(this);
+
+    connect(btnProcesar, &QPushButton::clicked, this, &frmEnlaceContaplus::btnProcesar_Click);
+    connect(btnSalir, &QPushButton::clicked, this, &frmEnlaceContaplus::btnSalir_Click);
+    connect(btnAbrir, &QPushButton::clicked, this, &frmEnlaceContaplus::btnAbrir_Click);
+
+    carga_opciones();
+}
+
+QSize frmEnlaceContaplus::sizeHint() const { return QSize(twipsToPixels(11000), twipsToPixels(5600)); }
+
+void frmEnlaceContaplus::carga_opciones()
+{
+    try {
+        m_carga_ok = true;
+        // The two import tables must be in the working folder.
+        const QString carpeta = estado().CarpetaTrabajo.isEmpty() ? QDir::currentPath() : estado().CarpetaTrabajo;
+        PlantillaDbf::abre(carpeta, kFicheroDiario);
+        PlantillaDbf::abre(carpeta, kFicheroSubcuentas);
+        comFichero->clear();
+        comFichero->addItems(tipos_enlace());
+        comFichero->setCurrentIndex(0);
+        const OpcionesContaplus o = carga_opciones_contaplus();
+        for (size_t i = 0; i < o.campos.size(); ++i)
+            bdCampo[i]->setText(o.campos[i]);
+    } catch (const std::exception& e) {
+        m_carga_ok = false;
+        muestra_error(e);
+    }
+}
+
+void frmEnlaceContaplus::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_carga_ok) {
+        QTimer::singleShot(0, this, [this] { cierra_ventana_de(this); });
+        return;
+    }
+    if (!m_centrada) {
+        m_centrada = true;
+        centra_formulario(this, true);
+    }
+}
+
+OpcionesContaplus frmEnlaceContaplus::opciones() const
+{
+    OpcionesContaplus o;
+    for (size_t i = 0; i < o.campos.size(); ++i)
+        o.campos[i] = bdCampo[i]->text();
+    return o;
+}
+
+void frmEnlaceContaplus::btnProcesar_Click()
+{
+    if (comprueba_campo_obligatorio(bdCampo[10], etiCampo[10], kTituloEnlace)
+        || comprueba_campo_obligatorio(bdCampo[11], etiCampo[11], kTituloEnlace))
+        return;
+    if (msgBox(QStringLiteral("¿Confirma el inicio del proceso?"), MsgIcon::Question, MsgButtons::YesNo, kTituloEnlace)
+        != MsgResult::Yes)
+        return;
+    const OpcionesContaplus o = opciones();
+    guarda_opciones_contaplus(o);
+    const QString tipo = comFichero->currentText();
+    int documentos = 0;
+    services().setBusy(true);
+    try {
+        EnlaceContaplus enlace(o, estado().CarpetaTrabajo);
+        documentos = enlace.procesa(tipo, bdCampo[10]->text(), bdCampo[11]->text());
+    } catch (const std::exception& e) {
+        services().setBusy(false);
+        muestra_error(e);
+        return;
+    }
+    services().setBusy(false);
+    msgBox(texto_fin_enlace(documentos, tipo), MsgIcon::Information, MsgButtons::Ok, kTituloEnlace);
+}
+
+void frmEnlaceContaplus::btnSalir_Click() { cierra_ventana_de(this); }
+
+void frmEnlaceContaplus::btnAbrir_Click()
+{
+    const QString carpeta = elige_carpeta(bdCampo[0]->text(), this, QStringLiteral("Seleccione una carpeta:"));
+    if (!carpeta.isEmpty())
+        bdCampo[0]->setText(carpeta);
+    if (!estado().CarpetaTrabajo.isEmpty())
+        QDir::setCurrent(estado().CarpetaTrabajo);
+    services().processEvents();
+}
+
+void frmEnlaceContaplus::btnBuscar_Click(int indice)
+{
+    const BusquedaEnlace b = busqueda_de(comFichero->currentText());
+    bdCampo[size_t(indice)]->setFocus();
+    abre_buscador(bdCampo[size_t(indice)], etiNombre[size_t(indice)], b.tabla, b.numero, b.segunda, false, {}, false,
+        false);
+}
+
+void frmEnlaceContaplus::limpia_panel_fichero() { panelHint->clear(); }
+
+void frmEnlaceContaplus::timerBuscar_Timer()
+{
+    panelHint->setText(QStringLiteral("  F4 Buscar ") + comFichero->currentText());
+}
+
+void frmEnlaceContaplus::sale_campo(int indice)
+{
+    if (indice == 6) {
+        const QString t = bdCampo[6]->text().trimmed();
+        if (t.isEmpty())
+            return;
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        if (!ok)
+            return;
+        const int largo = int(std::nearbyint(v));
+        for (int i : { 7, 8, 9 })
+            bdCampo[size_t(i)]->setMaxLength(largo == 0 ? 32767 : largo);
+        return;
+    }
+    if (indice != 10 && indice != 11)
+        return;
+    try {
+        etiNombre[size_t(indice)]->setText(
+            descripcion_documento_contaplus(comFichero->currentText(), bdCampo[size_t(indice)]->text()));
+    } catch (const std::exception&) {
+        // A description that cannot be made leaves the label as it was.
+    }
+    timerBuscar->stop();
+    limpia_panel_fichero();
+}
+
+void frmEnlaceContaplus::mouseMoveEvent(QMouseEvent* e)
+{
+    limpia_panel_fichero();
+    QWidget::mouseMoveEvent(e);
+}
+
+bool frmEnlaceContaplus::eventFilter(QObject* o, QEvent* e)
+{
+    const int indice = [&] {
+        for (size_t i = 0; i < bdCampo.size(); ++i)
+            if (bdCampo[i] == o)
+                return int(i);
+        return -1;
+    }();
+    switch (e->type()) {
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            tecla_intro_tabulador(13);
+            return true;
+        }
+        if (k->key() == Qt::Key_Escape) {
+            tecla_intro_tabulador(27);
+            return true;
+        }
+        if (k->key() == Qt::Key_S && (k->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+            btnSalir_Click();
+            return true;
+        }
+        if (k->key() == Qt::Key_F4) {
+            if (indice == 10 || indice == 11)
+                btnBuscar_Click(indice);
+            return true;
+        }
+        // Every field but the folder takes digits and control keys only.
+        if (indice > 0 && !k->text().isEmpty() && !(k->modifiers() & Qt::ControlModifier)
+            && filtra_tecla_numerica(k->text().at(0).unicode()) == 0)
+            return true;
+        break;
+    }
+    case QEvent::FocusIn:
+        if (indice >= 0) {
+            QTimer::singleShot(0, bdCampo[size_t(indice)], &QLineEdit::selectAll);
+            if (indice == 10 || indice == 11)
+                timerBuscar->start();
+        }
+        break;
+    case QEvent::FocusOut:
+        if (indice >= 0)
+            sale_campo(indice);
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+} // namespace vq::integraciones

@@ -1,0 +1,285 @@
+#include "integrations/tabladbf.h"
+
+#include "platform/error.h"
+#include "platform/textcodec.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cstdio>
+#include <shapefil.h>
+
+namespace vq::integraciones {
+
+void FilaDbf::pon(const QString& campo, const QVariant& valor)
+{
+    for (auto& [c, v] : valores)
+        if (c.compare(campo, Qt::CaseInsensitive) == 0) {
+            v = valor;
+            return;
+        }
+    valores.append({ campo, valor });
+}
+
+QVariant FilaDbf::valor(const QString& campo) const
+{
+    for (const auto& [c, v] : valores)
+        if (c.compare(campo, Qt::CaseInsensitive) == 0)
+            return v;
+    return {};
+}
+
+QString busca_fichero_sin_mayusculas(const QString& carpeta, const QString& nombre)
+{
+    const QDir dir(carpeta);
+    for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden))
+        if (f.compare(nombre, Qt::CaseInsensitive) == 0)
+            return dir.filePath(f);
+    return dir.filePath(nombre);
+}
+
+namespace {
+
+    struct DbfCerrado {
+        void operator()(DBFInfo* h) const
+        {
+            if (h)
+                DBFClose(h);
+        }
+    };
+    using ManejadorDbf = std::unique_ptr<DBFInfo, DbfCerrado>;
+
+    VqError error_fichero_dbf(const QString& ruta)
+    {
+        return VqError(err::FileNotFound, QStringLiteral("No se encuentra el archivo %1").arg(QDir::toNativeSeparators(ruta)));
+    }
+
+} // namespace
+
+PlantillaDbf PlantillaDbf::abre(const QString& carpeta, const QString& nombre)
+{
+    PlantillaDbf p;
+    p.m_nombre = nombre;
+    p.m_ruta = busca_fichero_sin_mayusculas(carpeta, nombre);
+    QFile f(p.m_ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        throw error_fichero_dbf(p.m_ruta);
+    const QByteArray inicio = f.read(32);
+    if (inicio.size() < 32)
+        throw error_fichero_dbf(p.m_ruta);
+    const int largo = uchar(inicio[8]) | (uchar(inicio[9]) << 8);
+    f.seek(0);
+    p.m_cabecera = f.read(largo);
+    f.close();
+    ManejadorDbf h(DBFOpen(QFile::encodeName(p.m_ruta).constData(), "rb"));
+    if (!h || p.m_cabecera.size() != largo)
+        throw error_fichero_dbf(p.m_ruta);
+    const int n = DBFGetFieldCount(h.get());
+    for (int i = 0; i < n; ++i) {
+        char nombre_campo[XBASE_FLDNAME_LEN_READ + 1] = {};
+        int ancho = 0;
+        int decimales = 0;
+        DBFGetFieldInfo(h.get(), i, nombre_campo, &ancho, &decimales);
+        CampoDbf c;
+        c.nombre = QString::fromLatin1(nombre_campo);
+        c.tipo = DBFGetNativeFieldType(h.get(), i);
+        c.ancho = ancho;
+        c.decimales = decimales;
+        c.indice = i;
+        p.m_campos.push_back(c);
+    }
+    return p;
+}
+
+const CampoDbf& PlantillaDbf::campo(const QString& nombre) const
+{
+    for (const CampoDbf& c : m_campos)
+        if (c.nombre.compare(nombre, Qt::CaseInsensitive) == 0)
+            return c;
+    throw VqError(err::ItemNotFound, QStringLiteral("El campo %1 no existe en %2").arg(nombre, m_nombre));
+}
+
+QString texto_numero_dbf(Currency valor, int decimales)
+{
+    const int d = std::clamp(decimales, 0, 4);
+    const Currency r = valor.roundHalfUp(d);
+    const int64_t raw = r.raw();
+    const uint64_t absoluto = raw < 0 ? uint64_t(-(raw + 1)) + 1 : uint64_t(raw);
+    QString texto = QString::number(absoluto / uint64_t(Currency::Scale));
+    if (decimales > 0) {
+        QString fraccion = QStringLiteral("%1").arg(absoluto % uint64_t(Currency::Scale), 4, 10, QLatin1Char('0'));
+        fraccion.truncate(d);
+        while (fraccion.size() < decimales)
+            fraccion += QLatin1Char('0');
+        texto += QLatin1Char('.') + fraccion;
+    }
+    if (raw < 0)
+        texto.prepend(QLatin1Char('-'));
+    return texto;
+}
+
+namespace {
+
+    Currency numero_de(const QVariant& v, bool* ok)
+    {
+        *ok = true;
+        if (v.metaType() == QMetaType::fromType<Currency>())
+            return v.value<Currency>();
+        switch (v.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+            return Currency::fromInt(v.toLongLong());
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return Currency::fromDouble(v.toDouble());
+        case QMetaType::Bool:
+            return Currency::fromInt(v.toBool() ? -1 : 0);
+        default:
+            break;
+        }
+        Currency c;
+        *ok = Currency::parse(v.toString(), c);
+        return c;
+    }
+
+    QString texto_valor_mensaje(const QVariant& v)
+    {
+        if (v.metaType() == QMetaType::fromType<Currency>())
+            return v.value<Currency>().toString();
+        if (v.metaType().id() == QMetaType::QDate)
+            return v.toDate().toString(QStringLiteral("dd-MM-yyyy"));
+        return v.toString();
+    }
+
+} // namespace
+
+QByteArray PlantillaDbf::codifica(const CampoDbf& campo, const QVariant& valor, const QString& documento) const
+{
+    const auto no_cabe = [&] {
+        return VqError(err::FieldTooSmall,
+            QStringLiteral("El valor %1 del documento %2 no cabe en el campo %3 de %4")
+                .arg(texto_valor_mensaje(valor), documento, campo.nombre, m_nombre));
+    };
+    QByteArray bytes;
+    if (!valor.isValid() || valor.isNull())
+        return QByteArray(campo.ancho, ' ');
+    switch (campo.tipo) {
+    case 'N':
+    case 'F': {
+        bool ok = false;
+        const Currency n = numero_de(valor, &ok);
+        if (!ok)
+            throw no_cabe();
+        bytes = texto_numero_dbf(n, campo.decimales).toLatin1();
+        if (bytes.size() > campo.ancho)
+            throw no_cabe();
+        return QByteArray(campo.ancho - bytes.size(), ' ') + bytes;
+    }
+    case 'D': {
+        const QDate d = valor.metaType().id() == QMetaType::QDateTime ? valor.toDateTime().date() : valor.toDate();
+        if (!d.isValid())
+            return QByteArray(campo.ancho, ' ');
+        bytes = d.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+        break;
+    }
+    case 'L':
+        bytes = valor.toBool() ? "T" : "F";
+        break;
+    default:
+        bytes = toWindows1252(valor.toString());
+        break;
+    }
+    if (bytes.size() > campo.ancho)
+        throw no_cabe();
+    return bytes + QByteArray(campo.ancho - bytes.size(), ' ');
+}
+
+void PlantillaDbf::escribe(const QString& destino, const std::vector<FilaDbf>& filas) const
+{
+    // Every value is encoded before a byte is written.
+    std::vector<std::vector<std::pair<int, QByteArray>>> codificadas;
+    codificadas.reserve(filas.size());
+    for (const FilaDbf& f : filas) {
+        std::vector<std::pair<int, QByteArray>> fila;
+        for (const auto& [nombre, valor] : f.valores) {
+            const CampoDbf& c = campo(nombre);
+            fila.emplace_back(c.indice, codifica(c, valor, f.documento));
+        }
+        codificadas.push_back(std::move(fila));
+    }
+
+    const QFileInfo info(destino);
+    if (!info.absoluteDir().exists())
+        throw VqError(err::FileIo,
+            QStringLiteral("Error de acceso a la ruta o el archivo %1").arg(QDir::toNativeSeparators(info.absolutePath())));
+    // shapelib names the file it creates itself: base name plus ".dbf".
+    const QString temporal = info.absoluteDir().filePath(
+        QStringLiteral("~vq-%1-%2.dbf").arg(info.completeBaseName()).arg(QCoreApplication::applicationPid()));
+    const auto limpia = [&] {
+        QFile::remove(temporal);
+        QFile::remove(temporal.chopped(4) + QStringLiteral(".cpg"));
+    };
+    const auto falla = [&] {
+        limpia();
+        return VqError(err::FileIo,
+            QStringLiteral("Error de acceso a la ruta o el archivo %1").arg(QDir::toNativeSeparators(destino)));
+    };
+    {
+        ManejadorDbf origen(DBFOpen(QFile::encodeName(m_ruta).constData(), "rb"));
+        if (!origen)
+            throw error_fichero_dbf(m_ruta);
+        ManejadorDbf nuevo(DBFCloneEmpty(origen.get(), QFile::encodeName(temporal).constData()));
+        if (!nuevo)
+            throw falla();
+        int i = 0;
+        for (const auto& fila : codificadas) {
+            if (fila.empty()) {
+                QByteArray blanco(m_campos.empty() ? 0 : m_campos.front().ancho, ' ');
+                if (!m_campos.empty() && !DBFWriteAttributeDirectly(nuevo.get(), i, 0, blanco.data()))
+                    throw falla();
+            }
+            for (const auto& [indice, bytes] : fila)
+                if (!DBFWriteAttributeDirectly(nuevo.get(), i, indice, const_cast<char*>(bytes.constData())))
+                    throw falla();
+            ++i;
+        }
+    }
+    QFile::remove(temporal.chopped(4) + QStringLiteral(".cpg"));
+    // The template's own header, with the new row count.
+    QFile f(temporal);
+    if (!f.open(QIODevice::ReadWrite))
+        throw falla();
+    QByteArray cabecera = m_cabecera;
+    const quint32 n = quint32(filas.size());
+    for (int b = 0; b < 4; ++b)
+        cabecera[4 + b] = char((n >> (8 * b)) & 0xFF);
+    const QByteArray escrita = f.read(cabecera.size());
+    if (escrita.size() != cabecera.size() || !f.seek(0) || f.write(cabecera) != cabecera.size() || !f.flush())
+        throw falla();
+    f.close();
+    if (std::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(destino).constData()) != 0)
+        throw falla();
+}
+
+void copia_entera(const QString& origen, const QString& destino)
+{
+    QFile f(origen);
+    if (!f.open(QIODevice::ReadOnly))
+        throw error_fichero_dbf(origen);
+    const QByteArray datos = f.readAll();
+    const QFileInfo info(destino);
+    if (!info.absoluteDir().exists())
+        throw VqError(err::FileIo,
+            QStringLiteral("Error de acceso a la ruta o el archivo %1").arg(QDir::toNativeSeparators(info.absolutePath())));
+    QSaveFile s(destino);
+    if (!s.open(QIODevice::WriteOnly) || s.write(datos) != datos.size() || !s.commit())
+        throw VqError(
+            err::FileIo, QStringLiteral("Error de acceso a la ruta o el archivo %1").arg(QDir::toNativeSeparators(destino)));
+}
+
+} // namespace vq::integraciones

@@ -1,0 +1,533 @@
+// The ContaPlus export: the entries of the four kinds read back from the two
+// dBASE files, the run's range, copy, errors and marks.
+
+#include "core/estado.h"
+#include "core/mdlglobal.h"
+#include "platform/paths.h"
+#include "integrations/enlacecontaplus.h"
+#include "integrations/frmenlacecontaplus.h"
+#include "platform/error.h"
+#include "tests/documents/empresa_documentos.h"
+#include "tests/support/hijomatado.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <clocale>
+#include <shapefil.h>
+
+namespace vq::integraciones {
+namespace {
+
+    // The templates ContaPlus ships, as far as the export uses them, with
+    // one field the export never sets.
+    struct CampoPlantilla {
+        const char* nombre;
+        char tipo;
+        int ancho;
+        int decimales;
+    };
+    const std::vector<CampoPlantilla> kCamposDiario {
+        { "ASIEN", 'N', 6, 0 }, { "FECHA", 'D', 8, 0 }, { "SUBCTA", 'C', 12, 0 }, { "CONTRA", 'C', 12, 0 },
+        { "PTADEBE", 'N', 16, 2 }, { "CONCEPTO", 'C', 25, 0 }, { "PTAHABER", 'N', 16, 2 }, { "FACTURA", 'N', 8, 0 },
+        { "BASEIMPO", 'N', 16, 2 }, { "IVA", 'N', 5, 2 }, { "RECEQUIV", 'N', 5, 2 }, { "DOCUMENTO", 'C', 10, 0 },
+        { "MONEDAUSO", 'C', 1, 0 }, { "EURODEBE", 'N', 16, 2 }, { "EUROHABER", 'N', 16, 2 }, { "BASEEURO", 'N', 16, 2 },
+        { "PUNTEO", 'C', 1, 0 },
+    };
+    const std::vector<CampoPlantilla> kCamposSubcuentas {
+        { "COD", 'C', 12, 0 }, { "TITULO", 'C', 30, 0 }, { "NIF", 'C', 15, 0 }, { "DOMICILIO", 'C', 35, 0 },
+        { "POBLACION", 'C', 25, 0 }, { "PROVINCIA", 'C', 20, 0 }, { "CODPOSTAL", 'C', 5, 0 }, { "OBSERV", 'C', 10, 0 },
+    };
+
+    // Made with shapelib, which names the file in lower-case ".dbf"; the
+    // language driver byte set to 0x57.
+    void crea_plantilla(const QString& carpeta, const char* base, const std::vector<CampoPlantilla>& campos)
+    {
+        const QByteArray ruta = QFile::encodeName(QDir(carpeta).filePath(QString::fromLatin1(base)));
+        DBFHandle h = DBFCreate(ruta.constData());
+        ASSERT_NE(h, nullptr);
+        for (const CampoPlantilla& c : campos)
+            DBFAddNativeFieldType(h, c.nombre, c.tipo, c.ancho, c.decimales);
+        DBFClose(h);
+        QFile f(QString::fromLocal8Bit(ruta) + QStringLiteral(".dbf"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(29);
+        f.write("\x57", 1);
+    }
+
+    struct TablaLeida {
+        QByteArray cabecera; // without the row count
+        int registros = 0;
+        std::vector<QMap<QString, QByteArray>> filas; // raw field bytes
+        QByteArray borrados; // deletion flags of the rows
+    };
+
+    // Reads a dBASE file byte by byte, the way an importer does.
+    TablaLeida lee_dbf(const QString& ruta)
+    {
+        QFile f(ruta);
+        TablaLeida t;
+        if (!f.open(QIODevice::ReadOnly))
+            return t;
+        const QByteArray b = f.readAll();
+        const auto u16 = [&](int o) { return int(uchar(b[o])) | (int(uchar(b[o + 1])) << 8); };
+        t.registros = u16(4) | (u16(6) << 16);
+        const int largo_cabecera = u16(8);
+        const int largo_registro = u16(10);
+        t.cabecera = b.left(largo_cabecera);
+        t.cabecera.replace(4, 4, QByteArray(4, '\0'));
+        struct C {
+            QString nombre;
+            int ancho;
+        };
+        std::vector<C> campos;
+        for (int o = 32; o + 32 <= largo_cabecera && b[o] != '\r'; o += 32)
+            campos.push_back({ QString::fromLatin1(b.mid(o, 11).constData()), int(uchar(b[o + 16])) });
+        for (int r = 0; r < t.registros; ++r) {
+            int o = largo_cabecera + r * largo_registro;
+            t.borrados += b[o++];
+            QMap<QString, QByteArray> fila;
+            for (const C& c : campos) {
+                fila.insert(c.nombre, b.mid(o, c.ancho));
+                o += c.ancho;
+            }
+            t.filas.push_back(fila);
+        }
+        return t;
+    }
+
+    QString texto(const QByteArray& campo) { return QString::fromLatin1(campo).trimmed(); }
+
+    class EnlaceContaplusTest : public test::EmpresaDocumentos {
+    protected:
+        void SetUp() override
+        {
+            EmpresaDocumentos::SetUp();
+            crea_plantilla(carpeta.carpeta(), "XDIARIO", kCamposDiario);
+            crea_plantilla(carpeta.carpeta(), "XSUBCTA", kCamposSubcuentas);
+            plantilla_diario = lee_dbf(ruta_diario());
+            QDir(carpeta.carpeta()).mkpath(QStringLiteral("destino"));
+            opciones = carga_opciones_contaplus();
+            opciones.campos[0] = destino();
+            estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Tipos de Impuestos]"));
+            carpeta.añade_filas(QStringLiteral("Tipos de Impuestos"),
+                { test::m({ { "Codigo", 1 }, { "IVA", 21 }, { "Recargo", 5.2 } }),
+                    test::m({ { "Codigo", 2 }, { "IVA", 10 }, { "Recargo", 1.4 } }) });
+        }
+        QString destino() const { return carpeta.ruta(QStringLiteral("destino")); }
+        QString ruta_diario() const { return carpeta.ruta(QStringLiteral("XDIARIO.dbf")); }
+        QString ruta_subcuentas() const { return carpeta.ruta(QStringLiteral("XSUBCTA.dbf")); }
+
+        int exporta(const QString& tipo, const QString& desde, const QString& hasta)
+        {
+            EnlaceContaplus e(opciones, carpeta.carpeta());
+            return e.procesa(tipo, desde, hasta);
+        }
+        void cliente(int codigo, const QString& nombre)
+        {
+            carpeta.añade_fila(QStringLiteral("Clientes"),
+                test::m({ { "Codigo", codigo }, { "Razon Social", nombre }, { "NIF", "B12345678" },
+                    { "Domicilio", "Calle Mayor 1" }, { "Poblacion", "Teruel" }, { "Provincia", "Teruel" },
+                    { "Codigo Postal", 4001 } }));
+        }
+        QVariant columna(const QString& tabla, int numero, const QString& campo)
+        {
+            auto c = estado().BaseDatosEmpresa->openCursor(
+                QStringLiteral("SELECT [%1] FROM [%2] WHERE [Numero] = ?").arg(campo, tabla), { numero });
+            return c->eof() ? QVariant() : c->value(0);
+        }
+
+        OpcionesContaplus opciones;
+        TablaLeida plantilla_diario;
+    };
+
+    // Field values of the written lines: row, field, text.
+    struct Esperado {
+        int fila;
+        const char* campo;
+        const char* valor;
+    };
+    void comprueba(const TablaLeida& t, std::initializer_list<Esperado> esperados)
+    {
+        for (const Esperado& e : esperados) {
+            ASSERT_LT(size_t(e.fila), t.filas.size()) << e.campo;
+            EXPECT_EQ(texto(t.filas[size_t(e.fila)].value(QString::fromLatin1(e.campo))), QString::fromUtf8(e.valor))
+                << "row " << e.fila << " field " << e.campo;
+        }
+    }
+
+    TEST_F(EnlaceContaplusTest, SalesInvoicesGiveTheWorkedEntries)
+    {
+        cliente(7, QStringLiteral("Bar Ñandú de la Plaza Mayor y Asociados"));
+        const QDate marzo(2023, 3, 3);
+        // 125: 100 at 10 %; 126: 100 at 21 % and 50 at 10 %; 127: 100 at 21 %
+        // with 5.2 % surcharge; 128: 10.05 at 21 %.
+        documento(QStringLiteral("Facturas de Venta"), 125, test::m({ { "Cliente", 7 }, { "Fecha", marzo } }),
+            { { "A", 1, 100, 0, 10 } });
+        documento(QStringLiteral("Facturas de Venta"), 126, test::m({ { "Cliente", 7 }, { "Fecha", marzo } }),
+            { { "A", 1, 100, 0, 21 }, { "B", 1, 50, 0, 10 } });
+        documento(QStringLiteral("Facturas de Venta"), 127, test::m({ { "Cliente", 7 }, { "Fecha", marzo } }),
+            { { "A", 1, 100, 0, 21, 5.2 } });
+        documento(QStringLiteral("Facturas de Venta"), 128, test::m({ { "Cliente", 8 }, { "Fecha", marzo } }),
+            { { "A", 1, 10.05, 0, 21 } });
+
+        ASSERT_EQ(exporta(kFacturasVenta, QStringLiteral("125"), QStringLiteral("128")), 4);
+        const TablaLeida d = lee_dbf(ruta_diario());
+        ASSERT_EQ(d.filas.size(), 3u + 4u + 4u + 3u);
+        comprueba(d,
+            {
+                // 125: customer, sales, VAT
+                { 0, "ASIEN", "1" }, { 0, "FECHA", "20230303" }, { 0, "SUBCTA", "4300007" }, { 0, "CONTRA", "7000001" },
+                { 0, "PTADEBE", "18302.00" }, { 0, "EURODEBE", "110.00" }, { 0, "PTAHABER", "0.00" },
+                { 0, "EUROHABER", "0.00" }, { 0, "FACTURA", "0" }, { 0, "CONCEPTO", "Mi Factura n. 125" },
+                { 0, "DOCUMENTO", "F.125" }, { 0, "MONEDAUSO", "2" }, { 0, "PUNTEO", "" },
+                { 1, "SUBCTA", "7000001" }, { 1, "CONTRA", "4300007" }, { 1, "PTAHABER", "16639.00" },
+                { 1, "EUROHABER", "100.00" }, { 1, "PTADEBE", "0.00" },
+                { 2, "SUBCTA", "4770010" }, { 2, "CONTRA", "4300007" }, { 2, "PTAHABER", "1664.00" },
+                { 2, "EUROHABER", "10.00" }, { 2, "FACTURA", "125" }, { 2, "IVA", "10.00" }, { 2, "RECEQUIV", "0.00" },
+                { 2, "BASEIMPO", "16639.00" }, { 2, "BASEEURO", "100.00" },
+                // 126: VAT lines in the order of the tax types
+                { 3, "ASIEN", "2" }, { 3, "EURODEBE", "176.00" }, { 4, "EUROHABER", "150.00" },
+                { 5, "SUBCTA", "4770021" }, { 5, "PTAHABER", "3494.00" }, { 5, "EUROHABER", "21.00" },
+                { 5, "BASEIMPO", "16639.00" }, { 5, "BASEEURO", "100.00" },
+                { 6, "SUBCTA", "4770010" }, { 6, "PTAHABER", "832.00" }, { 6, "EUROHABER", "5.00" },
+                { 6, "BASEIMPO", "8319.00" }, { 6, "BASEEURO", "50.00" },
+                // 127: VAT on the tax type's code, then the surcharge line
+                { 9, "SUBCTA", "4770001" }, { 9, "RECEQUIV", "5.20" }, { 9, "IVA", "21.00" },
+                { 10, "SUBCTA", "4750001" }, { 10, "IVA", "0.00" }, { 10, "RECEQUIV", "5.20" },
+                { 10, "EUROHABER", "5.20" }, { 10, "BASEIMPO", "16639.00" }, { 10, "BASEEURO", "100.00" },
+                // 128: 2.1105 of VAT, the total 12.16: the last line takes the rest
+                { 11, "EURODEBE", "12.16" }, { 12, "EUROHABER", "10.05" }, { 13, "EUROHABER", "2.11" },
+                { 13, "PTAHABER", "351.00" },
+            });
+
+        const TablaLeida s = lee_dbf(ruta_subcuentas());
+        ASSERT_EQ(s.filas.size(), d.filas.size());
+        comprueba(s,
+            {
+                { 0, "COD", "4300007" }, { 1, "COD", "7000001" }, { 1, "TITULO", "VENTAS" }, { 2, "COD", "4770010" },
+                { 2, "TITULO", "IVA REPERCUTIDO AL 10 %" }, { 0, "NIF", "B12345678" }, { 0, "DOMICILIO", "Calle Mayor 1" },
+                { 0, "CODPOSTAL", "04001" }, { 0, "OBSERV", "" }, { 9, "TITULO", "IVA REPERCUTIDO AL 21 %" },
+                { 10, "COD", "4750001" }, { 10, "TITULO", "IVA REPERCUTIDO AL 21 %" },
+                // customer 8 is not on file: its row holds the code alone
+                { 11, "COD", "4300008" }, { 11, "TITULO", "" }, { 11, "NIF", "" },
+            });
+        // The name cut at 30 characters, in Windows-1252.
+        EXPECT_EQ(s.filas[0].value(QStringLiteral("TITULO")), QByteArray("Bar \xD1" "and\xFA de la Plaza Mayor y "));
+
+        for (int n : { 125, 126, 127, 128 }) {
+            EXPECT_TRUE(columna(QStringLiteral("Cabecera Facturas de Venta"), n, QStringLiteral("Facturado")).toBool());
+            EXPECT_EQ(columna(QStringLiteral("Cabecera Facturas de Venta"), n, QStringLiteral("Documento")).toString(),
+                QStringLiteral("En ContaPlus con fecha 03-03-2023"));
+        }
+        // Both files copied to the target folder as they are.
+        EXPECT_EQ(test::huella(ruta_diario()), test::huella(destino() + QStringLiteral("/XDIARIO.DBF")));
+        EXPECT_EQ(test::huella(ruta_subcuentas()), test::huella(destino() + QStringLiteral("/XSUBCTA.DBF")));
+        // The template's header stays, language driver included; no deleted rows.
+        EXPECT_EQ(d.cabecera, plantilla_diario.cabecera);
+        EXPECT_EQ(d.borrados, QByteArray(int(d.filas.size()), ' '));
+    }
+
+    TEST_F(EnlaceContaplusTest, PurchaseInvoiceBalancesInPesetasAndEuros)
+    {
+        documento(QStringLiteral("Facturas de Compra"), 125, test::m({ { "Proveedor", 12 } }), { { "A", 1, 100, 0, 10 } });
+        documento(QStringLiteral("Facturas de Compra"), 126, test::m({ { "Proveedor", 12 } }), { { "A", 1, 100, 0, 21 } });
+        ASSERT_EQ(exporta(kFacturasCompra, QStringLiteral("1"), QStringLiteral("999")), 2);
+        const TablaLeida d = lee_dbf(ruta_diario());
+        ASSERT_EQ(d.filas.size(), 6u);
+        comprueba(d,
+            {
+                { 0, "SUBCTA", "4000012" }, { 0, "CONTRA", "6000001" }, { 0, "PTAHABER", "18302.00" },
+                { 0, "EUROHABER", "110.00" }, { 0, "CONCEPTO", "Entrada n. 125" }, { 0, "DOCUMENTO", "E.125" },
+                { 1, "SUBCTA", "6000001" }, { 1, "PTADEBE", "16639.00" }, { 1, "EURODEBE", "100.00" },
+                // The peseta surplus comes off the last line; its euros stay
+                // those of the invoice, so the euro columns balance too.
+                { 2, "SUBCTA", "4720010" }, { 2, "PTADEBE", "1663.00" }, { 2, "EURODEBE", "10.00" },
+                { 2, "BASEIMPO", "16639.00" }, { 2, "BASEEURO", "100.00" }, { 2, "FACTURA", "125" },
+                { 3, "PTAHABER", "20133.00" }, { 4, "PTADEBE", "16639.00" }, { 5, "PTADEBE", "3494.00" },
+                { 5, "EURODEBE", "21.00" }, { 5, "SUBCTA", "4720021" },
+            });
+        comprueba(lee_dbf(ruta_subcuentas()),
+            { { 1, "TITULO", "COMPRAS" }, { 2, "TITULO", "IVA SOPORTADO AL 10 %" }, { 0, "TITULO", "" } });
+        EXPECT_TRUE(columna(QStringLiteral("Cabecera Facturas de Compra"), 125, QStringLiteral("Facturado")).toBool());
+    }
+
+    TEST_F(EnlaceContaplusTest, PaymentsAndReceiptsGiveTwoLines)
+    {
+        movimiento(QStringLiteral("Pagos a Proveedores"), QStringLiteral("Numero Pago"), 125, 100,
+            test::m({ { "Proveedor", 17 }, { "Vencimiento", QDate(2024, 5, 2) } }));
+        ASSERT_EQ(exporta(kPagosProveedores, QStringLiteral("125"), QStringLiteral("125")), 1);
+        comprueba(lee_dbf(ruta_diario()),
+            {
+                { 0, "SUBCTA", "4000017" }, { 0, "CONTRA", "5700001" }, { 0, "PTADEBE", "16639.00" },
+                { 0, "EURODEBE", "100.00" }, { 0, "PTAHABER", "0.00" }, { 0, "CONCEPTO", "Mi Pago n. 125" },
+                { 0, "DOCUMENTO", "P.125" }, { 0, "FECHA", "20240502" }, { 0, "FACTURA", "" }, { 0, "BASEEURO", "" },
+                { 1, "SUBCTA", "5700001" }, { 1, "CONTRA", "4000017" }, { 1, "PTAHABER", "16639.00" },
+                { 1, "EUROHABER", "100.00" },
+            });
+        const TablaLeida sp = lee_dbf(ruta_subcuentas());
+        ASSERT_EQ(sp.filas.size(), 2u);
+        comprueba(sp, { { 1, "COD", "5700001" }, { 1, "TITULO", "TESORERIA" } });
+
+        // The counter account of a receipt: its clauses when they say something.
+        cliente(5, QStringLiteral("Café Sol"));
+        const QVariant nulo;
+        movimiento(QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), 1, -12.5,
+            test::m({ { "Cliente", 5 } }));
+        movimiento(QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), 2, 10,
+            test::m({ { "Cliente", 5 }, { "Clausulas", " " } }));
+        movimiento(QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), 3, 10,
+            test::m({ { "Cliente", 5 }, { "Clausulas", "  572" } }));
+        ASSERT_EQ(exporta(kRecibosClientes, QStringLiteral("1"), QStringLiteral("3")), 3);
+        const TablaLeida d = lee_dbf(ruta_diario());
+        ASSERT_EQ(d.filas.size(), 6u);
+        comprueba(d,
+            {
+                { 0, "SUBCTA", "4300005" }, { 0, "CONTRA", "5700001" }, { 0, "EUROHABER", "-12.50" },
+                { 0, "PTAHABER", "-2080.00" }, { 0, "FECHA", "" }, { 1, "SUBCTA", "5700001" }, { 1, "EURODEBE", "-12.50" },
+                { 2, "CONTRA", "5700001" }, { 4, "CONTRA", "572" }, { 5, "SUBCTA", "572" }, { 5, "CONCEPTO", "Mi Recibo n. 3" },
+                { 5, "DOCUMENTO", "R.3" },
+            });
+        const TablaLeida sr = lee_dbf(ruta_subcuentas());
+        ASSERT_EQ(sr.filas.size(), 3u);
+        comprueba(sr, { { 0, "TITULO", "Café Sol" }, { 2, "COD", "4300005" } });
+    }
+
+    TEST_F(EnlaceContaplusTest, TheRangeIsTakenInOrderAndAnEmptyOneStillEmptiesAndCopies)
+    {
+        for (int n : { 9, 5, 7 })
+            documento(QStringLiteral("Facturas de Venta"), n, test::m({ { "Cliente", 1 } }), { { "A", 1, 10, 0, 0 } });
+        // A target folder given with a final "\" or "/" alike.
+        opciones.campos[0] = destino() + QStringLiteral("\\");
+        ASSERT_EQ(exporta(kFacturasVenta, QStringLiteral("5"), QStringLiteral("9")), 3);
+        TablaLeida d = lee_dbf(destino() + QStringLiteral("/XDIARIO.DBF"));
+        ASSERT_EQ(d.filas.size(), 6u); // exempt: customer and sales lines only
+        comprueba(d, { { 0, "ASIEN", "1" }, { 0, "DOCUMENTO", "F.5" }, { 2, "ASIEN", "2" }, { 2, "DOCUMENTO", "F.7" },
+                         { 4, "ASIEN", "3" }, { 4, "DOCUMENTO", "F.9" } });
+
+        opciones.campos[0] = destino() + QStringLiteral("/");
+        ASSERT_EQ(exporta(kFacturasVenta, QStringLiteral("9"), QStringLiteral("5")), 0);
+        EXPECT_EQ(lee_dbf(ruta_diario()).registros, 0);
+        EXPECT_EQ(lee_dbf(destino() + QStringLiteral("/XDIARIO.DBF")).registros, 0);
+        EXPECT_EQ(lee_dbf(destino() + QStringLiteral("/XSUBCTA.DBF")).registros, 0);
+
+        // No target folder: the rows stay in the working folder.
+        opciones.campos[0].clear();
+        ASSERT_EQ(exporta(kFacturasVenta, QStringLiteral("5"), QStringLiteral("5")), 1);
+        EXPECT_EQ(lee_dbf(ruta_diario()).registros, 2);
+        EXPECT_EQ(lee_dbf(destino() + QStringLiteral("/XDIARIO.DBF")).registros, 0);
+    }
+
+    TEST_F(EnlaceContaplusTest, AFailedRunLeavesFilesAndInvoicesAsTheyWere)
+    {
+        documento(QStringLiteral("Facturas de Venta"), 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
+        ASSERT_EQ(exporta(kFacturasVenta, QStringLiteral("1"), QStringLiteral("1")), 1);
+        const QByteArray antes = test::huella(ruta_diario());
+        documento(QStringLiteral("Facturas de Venta"), 2, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
+        documento(QStringLiteral("Facturas de Venta"), 3, test::m({ { "Cliente", 12345 } }), { { "A", 1, 10, 0, 21 } });
+
+        struct Caso {
+            const char* nombre;
+            std::function<void()> prepara;
+            int numero_error;
+            QStringList en_mensaje;
+        };
+        const std::vector<Caso> casos {
+            { "customer 12345 leaves no room for zeros", [] {}, 5, {} },
+            { "a target folder that does not exist", [&] { opciones.campos[0] = destino() + QStringLiteral("/no/hay"); },
+                err::FileIo, { QStringLiteral("no/hay") } },
+            { "a sales account wider than its field",
+                [&] { opciones.campos[7] = QStringLiteral("70000000000001"); }, err::FieldTooSmall,
+                { QStringLiteral("CONTRA"), QStringLiteral("F.2"), QStringLiteral("70000000000001") } },
+            { "a missing template", [&] { QFile::remove(ruta_subcuentas()); }, err::FileNotFound,
+                { QStringLiteral("XSUBCTA.DBF") } },
+        };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            opciones = carga_opciones_contaplus();
+            opciones.campos[0] = destino();
+            c.prepara();
+            try {
+                exporta(kFacturasVenta, QStringLiteral("2"), QString::fromLatin1(c.numero_error == 5 ? "3" : "2"));
+                ADD_FAILURE() << "no error";
+            } catch (const VqError& e) {
+                EXPECT_EQ(e.numero(), c.numero_error) << e.descripcion().toStdString();
+                for (const QString& t : c.en_mensaje)
+                    EXPECT_TRUE(e.descripcion().contains(t)) << e.descripcion().toStdString();
+            }
+            EXPECT_EQ(test::huella(ruta_diario()), antes);
+            EXPECT_FALSE(columna(QStringLiteral("Cabecera Facturas de Venta"), 2, QStringLiteral("Facturado")).toBool());
+        }
+    }
+
+    TEST_F(EnlaceContaplusTest, ASecondRunWhileOneHoldsTheFilesIsRefused)
+    {
+        documento(QStringLiteral("Facturas de Venta"), 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
+        EnlaceContaplus e(opciones, carpeta.carpeta());
+        int refusals = 0;
+        e.tras_marcar_factura = [&](int32_t) {
+            try {
+                exporta(kFacturasVenta, QStringLiteral("1"), QStringLiteral("1"));
+            } catch (const VqError& x) {
+                refusals += x.numero() == err::DatabaseLocked;
+            }
+        };
+        EXPECT_EQ(e.procesa(kFacturasVenta, QStringLiteral("1"), QStringLiteral("1")), 1);
+        EXPECT_EQ(refusals, 1);
+        // Once it is over the files are free again.
+        EXPECT_EQ(exporta(kFacturasVenta, QStringLiteral("1"), QStringLiteral("1")), 1);
+    }
+
+    TEST_F(EnlaceContaplusTest, NumbersKeepTheirPointUnderACommaLocale)
+    {
+        QTemporaryDir locales;
+        const int r = QProcess::execute(QStringLiteral("localedef"),
+            { QStringLiteral("-i"), QStringLiteral("es_ES"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                locales.filePath(QStringLiteral("es_ES.UTF-8")) });
+        qputenv("LOCPATH", QFile::encodeName(locales.path()));
+        const char* puesto = std::setlocale(LC_NUMERIC, "es_ES.UTF-8");
+        char prueba[16];
+        std::snprintf(prueba, sizeof prueba, "%.2f", 1.5);
+        if (r != 0 || !puesto || QByteArray(prueba) != "1,50") {
+            std::setlocale(LC_NUMERIC, "C");
+            qunsetenv("LOCPATH");
+            GTEST_SKIP() << "no comma-decimal locale could be made";
+        }
+        documento(QStringLiteral("Facturas de Venta"), 125,
+            test::m({ { "Cliente", 7 }, { "Fecha", QDate(2023, 3, 3) } }), { { "A", 1, 100, 0, 10 } });
+        const int n = exporta(kFacturasVenta, QStringLiteral("125"), QStringLiteral("125"));
+        std::setlocale(LC_NUMERIC, "C");
+        qunsetenv("LOCPATH");
+        ASSERT_EQ(n, 1);
+        const TablaLeida d = lee_dbf(ruta_diario());
+        EXPECT_EQ(d.filas[0].value(QStringLiteral("EURODEBE")), QByteArray("          110.00"));
+        EXPECT_EQ(d.filas[0].value(QStringLiteral("FECHA")), QByteArray("20230303"));
+        EXPECT_EQ(d.filas[2].value(QStringLiteral("IVA")), QByteArray("10.00"));
+    }
+
+    // Run by AKilledRunLeavesNoInvoiceMarked in a child process: exports
+    // invoices 1 and 2 and stops for good once the first is marked.
+    TEST(EnlaceContaplusHijo, Exporta)
+    {
+        const QString ruta = qEnvironmentVariable("VQ_ENLACE_FICHERO");
+        if (ruta.isEmpty())
+            GTEST_SKIP() << "only as the child of AKilledRunLeavesNoInvoiceMarked";
+        test::TestEnvironment env;
+        setProgramFolder(QFileInfo(ruta).absolutePath());
+        auto& e = estado();
+        e.MonedaPrincipal = 2;
+        e.RelacionMonedas = 166.386;
+        e.DecimalesEuros = 2;
+        e.DecimalesTotal = 2;
+        e.BaseDatosEmpresa = abrir_base_datos(ruta);
+        OpcionesContaplus o = carga_opciones_contaplus();
+        o.campos[0].clear();
+        EnlaceContaplus enlace(o, QFileInfo(ruta).absolutePath());
+        enlace.tras_marcar_factura = [](int32_t) {
+            QTextStream(stdout) << "MARCADA" << Qt::endl;
+            for (;;)
+                QThread::sleep(1);
+        };
+        enlace.procesa(kFacturasVenta, QStringLiteral("1"), QStringLiteral("2"));
+    }
+
+    TEST_F(EnlaceContaplusTest, AKilledRunLeavesNoInvoiceMarked)
+    {
+        documento(QStringLiteral("Facturas de Venta"), 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
+        documento(QStringLiteral("Facturas de Venta"), 2, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
+        const QString ruta = carpeta.ruta(test::kEmpresa01);
+        estado().BaseDatosEmpresa.reset();
+        ASSERT_TRUE(test::mata_hijo_en_marca(
+            QStringLiteral("EnlaceContaplusHijo.*"), QStringLiteral("VQ_ENLACE_FICHERO"), ruta, "MARCADA"));
+        estado().BaseDatosEmpresa = abrir_base_datos(ruta);
+        for (int n : { 1, 2 })
+            EXPECT_FALSE(columna(QStringLiteral("Cabecera Facturas de Venta"), n, QStringLiteral("Facturado")).toBool());
+        // The file takes the next run.
+        EXPECT_EQ(exporta(kFacturasVenta, QStringLiteral("1"), QStringLiteral("2")), 2);
+        EXPECT_TRUE(columna(QStringLiteral("Cabecera Facturas de Venta"), 2, QStringLiteral("Facturado")).toBool());
+    }
+
+    TEST(SubcuentaContaplus, PadsToTheLevelCountingThreePrefixCharacters)
+    {
+        struct Caso {
+            const char* prefijo;
+            const char* nivel;
+            const char* codigo;
+            const char* esperado;
+        };
+        for (const Caso& c : std::initializer_list<Caso> { { "430", "7", "5", "4300005" }, { "430", "7", "1234", "4301234" },
+                 { "4000", "7", "17", "40000017" }, { "430", "9x", "5", "430000005" }, { "", "7", "5", "0005" } })
+            EXPECT_EQ(subcuenta_contaplus(QString::fromLatin1(c.prefijo), QString::fromLatin1(c.nivel),
+                          QString::fromLatin1(c.codigo)),
+                QString::fromLatin1(c.esperado));
+        for (const char* nivel : { "7", "abc" })
+            EXPECT_THROW(subcuenta_contaplus(QStringLiteral("430"), QString::fromLatin1(nivel), QStringLiteral("12345")),
+                VqError);
+    }
+
+    TEST_F(EnlaceContaplusTest, TheWindowKeepsItsSettingsUntilARunIsConfirmed)
+    {
+        env.settingsStore().save(kSeccionContaplus, QStringLiteral("Clientes"), QString());
+        documento(QStringLiteral("Facturas de Venta"), 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
+        frmEnlaceContaplus f;
+        ASSERT_TRUE(f.carga_correcta());
+        const QStringList defectos { QStringLiteral("C:\\RODADO\\TMP"), QStringLiteral("430"), QStringLiteral("400"),
+            QStringLiteral("477"), QStringLiteral("472"), QStringLiteral("475"), QStringLiteral("7"),
+            QStringLiteral("7000001"), QStringLiteral("6000001"), QStringLiteral("5700001") };
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(f.bdCampo[size_t(i)]->text(), defectos[i]) << i;
+
+        // Digits only, but the folder takes anything.
+        f.bdCampo[1]->clear();
+        QTest::keyClicks(f.bdCampo[1], QStringLiteral("4a -.3"));
+        EXPECT_EQ(f.bdCampo[1]->text(), QStringLiteral("43"));
+        f.bdCampo[1]->setText(QStringLiteral("430"));
+        // The level sets the longest account code.
+        f.bdCampo[6]->setText(QStringLiteral("9"));
+        f.sale_campo(6);
+        EXPECT_EQ(f.bdCampo[7]->maxLength(), 9);
+
+        // The range is required; then the question; No changes nothing.
+        auto& w = env.windows();
+        w.clear();
+        f.btnProcesar_Click();
+        EXPECT_EQ(w.messages(), QStringList { QStringLiteral("Desde Número:. Campo a rellenar obligatorio.") });
+        f.bdCampo[10]->setText(QStringLiteral("1"));
+        f.bdCampo[11]->setText(QStringLiteral("1"));
+        f.bdCampo[0]->setText(destino());
+        w.clear();
+        w.answerMessage(MsgResult::No);
+        f.btnProcesar_Click();
+        EXPECT_EQ(w.messages(), QStringList { QStringLiteral("¿Confirma el inicio del proceso?") });
+        EXPECT_EQ(env.settingsStore().get(kSeccionContaplus, QStringLiteral("Nivel")), QString());
+        EXPECT_FALSE(QFile::exists(destino() + QStringLiteral("/XDIARIO.DBF")));
+
+        w.clear();
+        w.answerMessage(MsgResult::Yes);
+        f.btnProcesar_Click();
+        EXPECT_EQ(w.messages(),
+            (QStringList { QStringLiteral("¿Confirma el inicio del proceso?"),
+                QStringLiteral("Proceso teminado con éxito.\n1  Facturas de Venta traspasados.") }));
+        EXPECT_EQ(env.settingsStore().get(kSeccionContaplus, QStringLiteral("Nivel")), QStringLiteral("9"));
+        EXPECT_EQ(lee_dbf(destino() + QStringLiteral("/XDIARIO.DBF")).registros, 3);
+    }
+
+    TEST_F(EnlaceContaplusTest, TheWindowWithoutItsTemplatesShowsTheErrorAndCloses)
+    {
+        QFile::remove(ruta_diario());
+        env.windows().clear();
+        frmEnlaceContaplus f;
+        EXPECT_FALSE(f.carga_correcta());
+        ASSERT_EQ(env.windows().messages().size(), 1);
+        EXPECT_TRUE(env.windows().messages().first().contains(QStringLiteral("XDIARIO.DBF")));
+    }
+
+} // namespace
+} // namespace vq::integraciones
