@@ -376,26 +376,18 @@ void elimina_documento_compra(
 
 std::vector<AlbaranPendiente> albaranes_pendientes_proveedor(int32_t proveedor)
 {
+    // One query for the headers and one for all their lines; each note is
+    // totalled once by the engine.
     FiltroDocumentos f;
     f.desde = QStringLiteral("FROM [Cabecera Albaranes de Compra] AS M ");
     f.donde = QStringLiteral("M.[Proveedor]=? AND M.[Facturado]=?");
     f.valores = db::Params { compra::largo(proveedor), false };
-    f.columna = QStringLiteral("M.[Su Albaran]");
+    f.columna = QStringLiteral("M.[Fecha]");
     std::vector<AlbaranPendiente> r;
-    db::Database& base = base_empresa_abierta();
-    std::map<int32_t, QDate> fechas;
-    {
-        auto c = base.openCursor(QStringLiteral("SELECT [Numero], [Fecha] FROM [Cabecera Albaranes de Compra] "
-                                                "WHERE [Proveedor]=? AND [Facturado]=?"),
-            db::Params { compra::largo(proveedor), false });
-        for (; !c->eof(); c->moveNext())
-            fechas[int32_t(db::toLong(c->value(0)))] = db::toDate(c->value(1)).date();
-    }
     for (const TotalesDocumento& t : calcula_documentos(QStringLiteral("Albaranes de Compra"), f)) {
         AlbaranPendiente a;
         a.numero = t.numero;
-        a.fecha = fechas[t.numero];
-        a.su_albaran = db::toText(t.extra);
+        a.fecha = db::toDate(t.extra).date();
         a.total = importe_total(t);
         r.push_back(a);
     }
@@ -410,18 +402,18 @@ int32_t registra_albaranes_proveedor(const RegistroAlbaranes& r, const std::func
     db::Transaction t(base);
     // Each note again under the write lock: another terminal may have
     // registered it since it was listed.
-    std::vector<std::pair<int32_t, QDate>> notas;
+    std::vector<int32_t> notas;
     for (int32_t n : r.albaranes) {
-        auto c = base.openCursor(QStringLiteral("SELECT [Proveedor], [Facturado], [Fecha] FROM [Cabecera Albaranes de "
+        auto c = base.openCursor(QStringLiteral("SELECT [Proveedor], [Facturado] FROM [Cabecera Albaranes de "
                                                 "Compra] WHERE [Numero]=?"),
             db::Params { compra::largo(n) });
         if (c->eof() || db::toBool(c->value(1)) || db::toLong(c->value(0)) != r.proveedor)
             throw VqError(err::Generic,
                 QStringLiteral("El albarán nº %1 ya no está pendiente de facturar para este proveedor.").arg(n));
-        notas.emplace_back(n, db::toDate(c->value(2)).date());
+        notas.push_back(n);
     }
     if (notas.empty())
-        throw VqError(err::Generic, QStringLiteral("No hay albaranes seleccionados."));
+        throw VqError(err::Generic, QStringLiteral("No hay ningún albarán de compra seleccionado para registrar."));
 
     const QString cabecera = QStringLiteral("Cabecera Facturas de Compra");
     int32_t numero = r.numero;
@@ -431,6 +423,8 @@ int32_t registra_albaranes_proveedor(const RegistroAlbaranes& r, const std::func
         rs.setValue(QStringLiteral("Su Factura"), r.su_numero);
         rs.setValue(QStringLiteral("Observaciones"), r.observaciones);
         rs.setValue(QStringLiteral("Forma de Pago"), compra::largo(r.forma_pago));
+        rs.setValue(QStringLiteral("Transportista"), r.transportista);
+        rs.setValue(QStringLiteral("Tipo Portes"), r.portes_pagados ? QStringLiteral("P") : QStringLiteral("D"));
         rs.setValue(QStringLiteral("Moneda"), QVariant(int(g.MonedaPrincipal)));
         rs.setValue(QStringLiteral("Facturado"), false);
     };
@@ -451,14 +445,13 @@ int32_t registra_albaranes_proveedor(const RegistroAlbaranes& r, const std::func
 
     int32_t linea = 0;
     const QString marca = QStringLiteral("En Factura Compra nº ") + QString::number(numero);
-    for (const auto& [n, f] : notas) {
+    for (int32_t n : notas) {
         ++linea;
-        base.execute(QStringLiteral("INSERT INTO [Lineas Facturas de Compra] ([Numero], [Linea], [Articulo], "
-                                    "[Descripcion], [Coste], [Cantidad], [Precio], [Descuento], [IVA], [RE]) "
-                                    "VALUES (?,?,?,?,?,?,?,?,?,?)"),
-            db::Params { compra::largo(numero), compra::largo(linea), QStringLiteral("ALBARA") + QString::number(n),
-                QStringLiteral("Albarán nº %1 del %2").arg(n).arg(f.toString(QStringLiteral("dd-MM-yyyy"))), 0.0, 0.0,
-                0.0, 0.0, 0.0, 0.0 });
+        // The reference line carries the note's number alone: its amounts
+        // stay on the note's own lines.
+        base.execute(QStringLiteral("INSERT INTO [Lineas Facturas de Compra] ([Numero], [Linea], [Articulo]) "
+                                    "VALUES (?,?,?)"),
+            db::Params { compra::largo(numero), compra::largo(linea), QStringLiteral("ALBARA") + QString::number(n) });
         base.execute(QStringLiteral("UPDATE [Cabecera Albaranes de Compra] SET [Facturado]=?, [Documento]=? WHERE [Numero]=?"),
             db::Params { true, marca, compra::largo(n) });
     }

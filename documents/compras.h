@@ -126,7 +126,6 @@ void elimina_documento_compra(const QString& tipo, int32_t numero, bool borra_pa
 struct AlbaranPendiente {
     int32_t numero = 0;
     QDate fecha;
-    QString su_albaran;
     Currency total; // from the stored-document totals
 };
 // The supplier's delivery notes not yet invoiced, by number.
@@ -139,11 +138,13 @@ struct RegistroAlbaranes {
     QString su_numero;
     QString observaciones;
     int32_t forma_pago = 0;
+    QString transportista;
+    bool portes_pagados = false;
     std::vector<int32_t> albaranes;
     std::vector<PagoCompra> pagos;
 };
 // Writes the invoice in one transaction: its header, one "ALBARA"+n line per
-// note, the mark "En Factura Compra nº N" on each note and the payments. Each
+// note (nothing else on it), the mark "En Factura Compra nº N" on each note and the payments. Each
 // note is checked again inside it: one that is gone, invoiced meanwhile or of
 // another supplier refuses the whole registration with a VqError naming it.
 // Returns the invoice number.

@@ -262,10 +262,9 @@ TEST_F(Compras, TwoNotesRegisteredIntoOneInvoice)
     const int32_t n = registra_albaranes_proveedor(r);
     EXPECT_EQ(n, 1);
     auto c = base().openCursor(
-        QStringLiteral("SELECT [Articulo], [Descripcion] FROM [Lineas Facturas de Compra] WHERE [Numero]=1 ORDER BY [Linea]"));
+        QStringLiteral("SELECT [Articulo] FROM [Lineas Facturas de Compra] WHERE [Numero]=1 ORDER BY [Linea]"));
     ASSERT_FALSE(c->eof());
     EXPECT_EQ(db::toText(c->value(0)), QStringLiteral("ALBARA11"));
-    EXPECT_EQ(db::toText(c->value(1)), QStringLiteral("Albarán nº 11 del 01-02-2024"));
     c->moveNext();
     EXPECT_EQ(db::toText(c->value(0)), QStringLiteral("ALBARA12"));
     c.reset();
