@@ -6,6 +6,7 @@
 #include "core/referencias.h"
 #include "core/stock.h"
 #include "documents/documentos.h"
+#include "documents/plazos.h"
 #include "documents/totales.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
@@ -143,6 +144,39 @@ namespace {
 QString tabla_pagos_compra(const QString& tipo)
 {
     return tipo == kFacturasDeCompra ? QStringLiteral("Pagos a Proveedores") : QStringLiteral("Pagos de Notas de Compra");
+}
+
+std::vector<PagoCompra> vencimientos_compra(int32_t forma_pago, const QDate& fecha, int32_t proveedor, Currency total)
+{
+    db::Database& base = base_empresa_abierta();
+    const std::optional<DiasPago> dias = lee_dias_pago(QStringLiteral("Proveedores"), proveedor);
+    std::vector<PagoCompra> r;
+    for (const Plazo& p : calcula_plazos(forma_pago, fecha, dias.value_or(DiasPago {}), total, compra::decimales_moneda())) {
+        PagoCompra x;
+        x.vencimiento = p.vencimiento;
+        x.importe = p.importe;
+        r.push_back(x);
+    }
+    if (!dias || r.empty())
+        return r;
+    const bool con_iban = base.fieldExists(QStringLiteral("Proveedores"), QStringLiteral("IBAN"));
+    auto c = base.openCursor(QStringLiteral("SELECT [Banco], [Domicilio Banco], [Entidad], [Sucursal], [DC], [Cuenta]")
+            + (con_iban ? QStringLiteral(", [IBAN]") : QString()) + QStringLiteral(" FROM [Proveedores] WHERE [Codigo]=?"),
+        db::Params { compra::largo(proveedor) });
+    if (c->eof())
+        return r;
+    for (PagoCompra& x : r) {
+        x.estado = estado().EstadoEmpresa;
+        x.banco = formatea_valor(c->value(0));
+        x.domicilio_banco = formatea_valor(c->value(1));
+        x.entidad = formatea_valor(c->value(2));
+        x.sucursal = formatea_valor(c->value(3));
+        x.dc = formatea_valor(c->value(4));
+        x.cuenta = formatea_valor(c->value(5));
+        if (con_iban)
+            x.iban = formatea_valor(c->value(6));
+    }
+    return r;
 }
 
 Currency precio_neto_compra(Currency precio, double descuento)

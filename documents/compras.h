@@ -75,6 +75,13 @@ struct DocumentoCompra {
     std::vector<LineaDocumentoCompra> lineas;
 };
 
+// The payment schedule of a document of the supplier: the instalments of the
+// payment method (none for a code without a row) over the total, due dates
+// moved onto the supplier's payment days, the last one taking what the others
+// leave; each with the company's initial state and the supplier's bank data
+// (empty, and dates unmoved, for a supplier not on file).
+std::vector<PagoCompra> vencimientos_compra(int32_t forma_pago, const QDate& fecha, int32_t proveedor, Currency total);
+
 // The net unit price of a line: price less its discount; no tax, no header discount.
 Currency precio_neto_compra(Currency precio, double descuento);
 

@@ -309,6 +309,41 @@ TEST_F(Compras, ANoteTakenByAnotherTerminalRefusesTheRegistration)
     EXPECT_THROW(registra_albaranes_proveedor(r), VqError);
 }
 
+TEST_F(Compras, ThePaymentScheduleFollowsTheMethodAndTheSuppliersDays)
+{
+    estado().EstadoEmpresa = QStringLiteral("Pendiente");
+    carpeta.añade_fila(QStringLiteral("Proveedores"),
+        test::m({ { "Codigo", 8 }, { "Dia Pago 1", 5 }, { "Dia Pago 2", 25 }, { "Banco", "BBVA" }, { "IBAN", "ES34" } }));
+    carpeta.añade_fila(QStringLiteral("Formas de Pago"),
+        test::m({ { "Codigo", 13 }, { "Numero Pagos", 3 }, { "Dias Pago 1", 30 }, { "Porcentaje Pago 1", 33.33 },
+            { "Dias Pago 2", 40 }, { "Porcentaje Pago 2", 33.33 }, { "Dias Pago 3", 90 }, { "Porcentaje Pago 3", 33.33 } }));
+    carpeta.añade_fila(QStringLiteral("Formas de Pago"),
+        test::m({ { "Codigo", 14 }, { "Numero Pagos", 2 }, { "Dias Pago 1", 0 }, { "Porcentaje Pago 1", 40 },
+            { "Dias Pago 2", 0 }, { "Porcentaje Pago 2", 40 } }));
+    const Currency cien = Currency::fromDouble(100);
+
+    // 20 March + 30 days (19 April) moves to the 25th; + 40 (29 April) to 5 May.
+    const std::vector<PagoCompra> v = vencimientos_compra(13, QDate(2024, 3, 20), 8, cien);
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v[0].vencimiento, QDate(2024, 4, 25));
+    EXPECT_EQ(v[1].vencimiento, QDate(2024, 5, 5));
+    EXPECT_EQ(v[0].importe, Currency::fromDouble(33.33));
+    EXPECT_EQ(v[2].importe, Currency::fromDouble(33.34));
+    EXPECT_EQ(v[0].banco, QStringLiteral("BBVA"));
+    EXPECT_EQ(v[0].iban, QStringLiteral("ES34"));
+    EXPECT_EQ(v[0].estado, QStringLiteral("Pendiente"));
+
+    // Shares adding up to 80: the last takes the rest. A supplier not on
+    // file: no move, no bank. No method: no payments.
+    const std::vector<PagoCompra> w = vencimientos_compra(14, QDate(2024, 3, 20), 99, cien);
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_EQ(w[1].importe, Currency::fromDouble(60));
+    EXPECT_EQ(w[0].vencimiento, QDate(2024, 3, 20));
+    EXPECT_TRUE(w[0].banco.isEmpty());
+    EXPECT_TRUE(vencimientos_compra(0, QDate(2024, 3, 20), 8, cien).empty());
+    EXPECT_TRUE(vencimientos_compra(77, QDate(2024, 3, 20), 8, cien).empty());
+}
+
 TEST_F(Compras, ReferenceNumbersInEitherForm)
 {
     const std::pair<const char*, int32_t> casos[]
