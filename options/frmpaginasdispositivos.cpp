@@ -123,6 +123,32 @@ namespace {
         { "chkImprAnulaciones0", "chkImprAnulaciones" }, { "chkImprAnulaciones1", "chkCopiaCocina3" },
         { "chkImprAnulaciones2", "chkCopiaCocina4" }, { "chkImprAnulaciones3", "chkCopiaCocina5" },
         { "chkArticulosNuevos", "SoloArticulosNuevos" }, { "chkImpresora2Comprobante", "chkImpresora2Comprobante" } };
+
+    // A device page's lists: its ports, the installed printers and its
+    // models, each on its first entry.
+    template <class Modelos>
+    void llena_listas_dispositivo(
+        QComboBox* puerto, const QStringList& puertos, QComboBox* impresoras, QComboBox* modelo, const Modelos& modelos)
+    {
+        puerto->clear();
+        puerto->addItems(puertos);
+        puerto->setCurrentIndex(0);
+        impresoras->clear();
+        impresoras->addItems(pd_impresoras_instaladas());
+        impresoras->setCurrentIndex(impresoras->count() > 0 ? 0 : -1);
+        modelo->clear();
+        for (const auto& m : modelos)
+            modelo->addItem(m.nombre);
+        modelo->setCurrentIndex(0);
+    }
+
+    // A stored Windows printer is picked when it is installed.
+    void elige_impresora_conexion(QComboBox* impresoras, const ConexionLeida& conexion)
+    {
+        const int i = impresoras->findText(conexion.resto, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (i >= 0)
+            impresoras->setCurrentIndex(i);
+    }
 } // namespace
 
 // ---- Building ----
@@ -827,25 +853,14 @@ void frmOpcionesGenerales::comModelo_Click()
 void frmOpcionesGenerales::carga_opciones_cajon()
 {
     auto* puerto = lista(QStringLiteral("comPuerto"));
-    puerto->clear();
-    puerto->addItems(puertos_cajon());
-    puerto->setCurrentIndex(0);
     auto* impresoras = lista(QStringLiteral("comCajonControlador"));
-    impresoras->clear();
-    impresoras->addItems(pd_impresoras_instaladas());
-    impresoras->setCurrentIndex(impresoras->count() > 0 ? 0 : -1);
     auto* modelo = lista(QStringLiteral("comModelo"));
-    modelo->clear();
-    for (const ModeloCajon& m : modelos_cajon())
-        modelo->addItem(m.nombre);
-    modelo->setCurrentIndex(0);
+    llena_listas_dispositivo(puerto, puertos_cajon(), impresoras, modelo, modelos_cajon());
 
     const ConexionLeida conexion = lee_conexion_cajon(settings().get(kSeccionTPV, QStringLiteral("ConexionCajon")));
     optCajon_Click(conexion.tipo);
     if (conexion.tipo == TipoConexion::Windows) {
-        const int i = impresoras->findText(conexion.resto, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (i >= 0)
-            impresoras->setCurrentIndex(i);
+        elige_impresora_conexion(impresoras, conexion);
     } else if (conexion.tipo == TipoConexion::Programa) {
         qobject_cast<QLineEdit*>(control(QStringLiteral("txtPrograma")))->setText(conexion.resto);
     }
@@ -944,26 +959,14 @@ void frmOpcionesGenerales::comVisorModelo_Click()
 void frmOpcionesGenerales::carga_opciones_visor()
 {
     auto* puerto = lista(QStringLiteral("comVisor"));
-    puerto->clear();
-    puerto->addItems(puertos_visor());
-    puerto->setCurrentIndex(0);
     auto* impresoras = lista(QStringLiteral("comVisorControlador"));
-    impresoras->clear();
-    impresoras->addItems(pd_impresoras_instaladas());
-    impresoras->setCurrentIndex(impresoras->count() > 0 ? 0 : -1);
     auto* modelo = lista(QStringLiteral("comVisorModelo"));
-    modelo->clear();
-    for (const ModeloVisor& m : modelos_visor())
-        modelo->addItem(m.nombre);
-    modelo->setCurrentIndex(0);
+    llena_listas_dispositivo(puerto, puertos_visor(), impresoras, modelo, modelos_visor());
 
     const ConexionLeida conexion = lee_conexion_visor(settings().get(kSeccionTPV, QStringLiteral("ConexionVisor")));
     optVisor_Click(conexion.tipo);
-    if (conexion.tipo == TipoConexion::Windows) {
-        const int i = impresoras->findText(conexion.resto, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (i >= 0)
-            impresoras->setCurrentIndex(i);
-    }
+    if (conexion.tipo == TipoConexion::Windows)
+        elige_impresora_conexion(impresoras, conexion);
     // An empty model shows "Visor Mc200"; an unknown one the first entry.
     pd_elige(modelo, o_defecto(settings().get(kSeccionTPV, QStringLiteral("VisorModelo")), QStringLiteral("Visor Mc200")));
     casilla(QStringLiteral("chkCodigosControlVisor"))->setChecked(
