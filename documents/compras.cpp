@@ -297,8 +297,12 @@ void escribe_lineas_compra(db::Database& base, const QString& tipo, int32_t nume
     base.execute(
         QStringLiteral("DELETE FROM [") + tabla + QStringLiteral("] WHERE [Numero]=?"), db::Params { compra::largo(numero) });
     int32_t n = 0;
-    for (const LineaDocumentoCompra& l : lineas) {
+    for (LineaDocumentoCompra l : lineas) {
         ++n;
+        // Stored, and taken in, as the quantity decimals show it: the take-back
+        // of the next save then takes out exactly what went in.
+        if (!es_linea_albaran(l.articulo))
+            l.cantidad = compra::redondea_cantidad(l.cantidad);
         base.execute(QStringLiteral("INSERT INTO [") + tabla
                 + QStringLiteral("] ([Numero], [Linea], [Articulo], [Descripcion], [Coste], [Talla], [Color], "
                                  "[Cantidad], [Precio], [Descuento], [IVA], [RE]) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),

@@ -146,6 +146,12 @@ TEST_F(Compras, StockFollowsTheDifferenceAndAnUnchangedSaveKeepsTheAverage)
     EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT [Linea] FROM [Lineas Facturas de Compra] WHERE [Articulo]='A'"))), 2);
     EXPECT_EQ(filas(QStringLiteral("Lineas Facturas de Compra")), 2);
     EXPECT_TRUE(tiene_referencias_albaran(base(), kFacturasDeCompra, 1));
+
+    // A quantity with more decimals than the company shows goes in as shown,
+    // so saving it again moves nothing.
+    guarda_documento_compra(factura(2, { linea(QStringLiteral("B"), 1.234, 1) }), true, {});
+    guarda_documento_compra(factura(2, { linea(QStringLiteral("B"), 1.234, 1) }), false, {});
+    EXPECT_DOUBLE_EQ(campo(QStringLiteral("B"), QStringLiteral("Stock")), 1.23);
 }
 
 TEST_F(Compras, ANewDocumentStoresItsPaymentsAndATakenNumberWritesNothing)
