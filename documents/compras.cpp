@@ -442,6 +442,9 @@ int32_t registra_albaranes_proveedor(const RegistroAlbaranes& r, const std::func
     // registered it since it was listed.
     std::vector<int32_t> notas;
     for (int32_t n : r.albaranes) {
+        // A note picked twice is registered once.
+        if (std::find(notas.begin(), notas.end(), n) != notas.end())
+            continue;
         auto c = base.openCursor(QStringLiteral("SELECT [Proveedor], [Facturado] FROM [Cabecera Albaranes de "
                                                 "Compra] WHERE [Numero]=?"),
             db::Params { compra::largo(n) });

@@ -261,7 +261,7 @@ TEST_F(Compras, TwoNotesRegisteredIntoOneInvoice)
     RegistroAlbaranes r;
     r.fecha = QDate(2024, 3, 5);
     r.proveedor = 5;
-    r.albaranes = { 11, 12 };
+    r.albaranes = { 11, 12, 11 };
     PagoCompra p;
     p.importe = Currency::fromDouble(41.80);
     r.pagos = { p };
@@ -274,6 +274,7 @@ TEST_F(Compras, TwoNotesRegisteredIntoOneInvoice)
     c->moveNext();
     EXPECT_EQ(db::toText(c->value(0)), QStringLiteral("ALBARA12"));
     c.reset();
+    EXPECT_EQ(filas(QStringLiteral("Lineas Facturas de Compra")), 2);
     EXPECT_EQ(filas(QStringLiteral("Cabecera Albaranes de Compra"),
                   QStringLiteral("[Facturado]<>0 AND [Documento]='En Factura Compra nº 1'")),
         2);
