@@ -53,6 +53,9 @@ PasoActualizacion paso_bloqueo_tickets();
 // Own step: the amounts of the closing history are Currency columns.
 inline const QString kPasoImportesCierres = QStringLiteral("ImportesCierresMoneda");
 PasoActualizacion paso_importes_cierres();
+// [Rectificativa] (Yes/No) on the payments to suppliers.
+inline const QString kPasoPagosRectificativa = QStringLiteral("PagosProveedoresRectificativa");
+PasoActualizacion paso_pagos_rectificativa();
 
 // Own step: a ticket keeps the number of the invoice it was last invoiced in
 // one by one (column FacturaTicket), so a second invoice of it asks first.

@@ -126,6 +126,33 @@ namespace {
         transaccion.commit();
     }
 
+    // The payments to suppliers take the rectifying mark the customers'
+    // receipts have: a purchase invoice and a rectifying purchase invoice may
+    // share a number, and deleting one must not take the other's payments.
+    // Payments whose invoice number belongs only to a rectifying invoice are
+    // marked; a number held by both kinds cannot be told apart and stays
+    // unmarked.
+    void actualiza_pagos_rectificativa(ContextoPaso& c)
+    {
+        db::Database& base = c.base();
+        const QString tabla = QStringLiteral("Pagos a Proveedores");
+        if (!base.tableExists(tabla) || base.fieldExists(tabla, QStringLiteral("Rectificativa")))
+            return;
+        db::Transaction transaccion(base);
+        db::FieldDef campo(QStringLiteral("Rectificativa"), db::FieldType::Boolean);
+        campo.defaultValue = false;
+        base.addField(tabla, campo);
+        base.execute(QStringLiteral("UPDATE [Pagos a Proveedores] SET [Rectificativa]=?"), db::Params { false });
+        const QString rectificativas = QStringLiteral("Cabecera Facturas Rectificativas de Compra");
+        const QString facturas = QStringLiteral("Cabecera Facturas de Compra");
+        if (base.tableExists(rectificativas) && base.tableExists(facturas))
+            base.execute(QStringLiteral("UPDATE [Pagos a Proveedores] SET [Rectificativa]=? WHERE [Factura] IN "
+                                        "(SELECT [Numero] FROM [Cabecera Facturas Rectificativas de Compra]) AND "
+                                        "[Factura] NOT IN (SELECT [Numero] FROM [Cabecera Facturas de Compra])"),
+                db::Params { true });
+        transaccion.commit();
+    }
+
 } // namespace
 
 namespace {
@@ -171,6 +198,11 @@ PasoActualizacion paso_factura_tickets()
     return paso_propio(45, "actualiza_factura_tickets", kPasoFacturaTickets, actualiza_factura_tickets);
 }
 
+PasoActualizacion paso_pagos_rectificativa()
+{
+    return paso_propio(46, "actualiza_pagos_rectificativa", kPasoPagosRectificativa, actualiza_pagos_rectificativa);
+}
+
 void registra_pasos_propios()
 {
     registra_paso(paso_si_no_sin_nulos());
@@ -178,6 +210,7 @@ void registra_pasos_propios()
     registra_paso(paso_bloqueo_tickets());
     registra_paso(paso_importes_cierres());
     registra_paso(paso_factura_tickets());
+    registra_paso(paso_pagos_rectificativa());
 }
 
 } // namespace vq::schema

@@ -76,7 +76,7 @@ TEST_F(PasosPropios, YesNoNullsBecomeFalseOnAFileThatRecordedTheGuard)
     formato_antiguo();
     EXPECT_EQ(sin_facturar(*abre()), QList<int> {});
 
-    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoSiNoSinNulos, kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets }));
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoSiNoSinNulos, kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa }));
     auto base = abre();
     EXPECT_EQ(nulos(*base), 0);
     EXPECT_EQ(sin_facturar(*base), (QList<int> { 1, 3 }));
@@ -109,7 +109,7 @@ TEST_F(PasosPropios, YesNoStepIsOneTransaction)
     // the step stays, the error shows, and the next opening tries again.
     abre()->connection().exec(
         QStringLiteral("CREATE TRIGGER prueba BEFORE UPDATE ON Articulos BEGIN SELECT RAISE(ABORT, 'no'); END"));
-    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets }));
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa }));
     EXPECT_EQ(env.windows().shown().size(), 1);
     EXPECT_EQ(nulos(*abre()), 5);
     EXPECT_FALSE(abre()->upgradeTableStorage(QStringLiteral("Familias"))); // no Yes/No field: nothing to do
@@ -221,3 +221,47 @@ TEST_F(PasosPropios, ClosingAmountsBecomeCurrencyKeepingEveryValue)
                   .value<Currency>(),
         Currency::fromRaw(987654321012345));
 }
+
+namespace {
+
+TEST_F(PasosPropios, SupplierPaymentsTakeTheRectifyingMark)
+{
+    {
+        auto base = abre();
+        ASSERT_FALSE(base->fieldExists(QStringLiteral("Pagos a Proveedores"), QStringLiteral("Rectificativa")));
+        const QString rect = QStringLiteral("Cabecera Facturas Rectificativas de Compra");
+        if (!base->tableExists(rect)) {
+            db::TableDef t;
+            t.name = rect;
+            t.fields << db::FieldDef(QStringLiteral("Numero"), FieldType::Long);
+            base->createTable(t);
+        }
+        // 1: a plain invoice; 2: a rectifying one; 3: both kinds hold the number.
+        for (int n : { 1, 3 })
+            base->execute(QStringLiteral("INSERT INTO [Cabecera Facturas de Compra] (Numero) VALUES (?)"), { n });
+        for (int n : { 2, 3 })
+            base->execute(QStringLiteral("INSERT INTO [Cabecera Facturas Rectificativas de Compra] (Numero) VALUES (?)"),
+                { n });
+        for (int n : { 1, 2, 3 })
+            base->execute(QStringLiteral("INSERT INTO [Pagos a Proveedores] ([Numero Pago], Factura) VALUES (?, ?)"),
+                { n, n });
+    }
+    ejecuta_actualizaciones_bd(ruta);
+    auto base = abre();
+    auto rs = base->openRecordset(
+        QStringLiteral("SELECT [Rectificativa] FROM [Pagos a Proveedores] ORDER BY [Numero Pago]"),
+        db::RecordsetType::Snapshot);
+    QList<bool> marcas;
+    for (; !rs->eof(); rs->moveNext())
+        marcas << rs->value(0).toBool();
+    EXPECT_EQ(marcas, (QList<bool> { false, true, false }));
+    rs.reset();
+    // A new row that leaves it out is no rectifying invoice's.
+    base->execute(QStringLiteral("INSERT INTO [Pagos a Proveedores] ([Numero Pago], Factura) VALUES (9, 9)"));
+    EXPECT_EQ(base->openRecordset(QStringLiteral("SELECT [Rectificativa] FROM [Pagos a Proveedores] WHERE [Numero Pago]=9"),
+                      db::RecordsetType::Snapshot)
+                  ->value(0),
+        QVariant(false));
+}
+
+} // namespace

@@ -1,0 +1,178 @@
+// Purchases in a company of the generator's size:
+//  - saving a new 200-line purchase invoice with its stock and costs, against
+//    raw SQLite doing the header, the lines and one stock-and-average and one
+//    cost update a line in one transaction (aim: ratio 2 or less);
+//  - listing a supplier's 500 pending delivery notes with their totals,
+//    against one grouped aggregate of their lines (aim: ratio 2 or less).
+// Arguments: tickets and lines per ticket of the generated company (default
+// 2000 4).
+
+#include "bench/crudo.h"
+#include "bench/generador_empresa.h"
+#include "bench/medida.h"
+#include "core/estado.h"
+#include "documents/compras.h"
+#include "platform/db/database.h"
+#include "platform/settings.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kLineas = 200;
+constexpr int kArticulos = 1000;
+constexpr int kAlbaranes = 500;
+constexpr int kProveedor = 77;
+constexpr int kVeces = 10;
+
+void paso_compra(sqlite3_stmt* st)
+{
+    while (sqlite3_step(st) == SQLITE_ROW) { }
+    sqlite3_reset(st);
+}
+
+sqlite3_stmt* prepara_compra(sqlite3* db, const QString& sql)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), sqlite3_errmsg(db));
+        std::exit(1);
+    }
+    return st;
+}
+
+vq::documentos::DocumentoCompra factura(int numero)
+{
+    vq::documentos::DocumentoCompra d;
+    d.numero = numero;
+    d.fecha = QDate(2024, 6, 1);
+    d.proveedor = kProveedor;
+    for (int l = 1; l <= kLineas; ++l) {
+        vq::documentos::LineaDocumentoCompra x;
+        x.articulo = QStringLiteral("ART%1").arg(l);
+        x.descripcion = QStringLiteral("Articulo %1").arg(l);
+        x.cantidad = 3;
+        x.precio = vq::Currency::fromDouble(1.0 + l % 7);
+        x.iva = 21;
+        d.lineas.push_back(x);
+    }
+    return d;
+}
+
+double guardado_crudo(sqlite3* db, int& numero)
+{
+    sqlite3_stmt* cab = prepara_compra(db,
+        QStringLiteral("INSERT INTO \"Cabecera Facturas de Compra\" (Numero, Fecha, Proveedor, Moneda, Facturado) "
+                       "VALUES (?, 45444, 77, 2, 0)"));
+    sqlite3_stmt* lin = prepara_compra(db,
+        QStringLiteral("INSERT INTO \"Lineas Facturas de Compra\" (Numero, Linea, Articulo, Descripcion, Coste, "
+                       "Cantidad, Precio, Descuento, IVA, RE) VALUES (?, ?, ?, 'Articulo', 0, 3, 2, 0, 21, 0)"));
+    sqlite3_stmt* stock = prepara_compra(db,
+        QStringLiteral("UPDATE Articulos SET Stock = Stock + 3, \"Precio Medio Compra\" = "
+                       "(Stock * \"Precio Medio Compra\" + 6) / (Stock + 3) WHERE Referencia = ?"));
+    sqlite3_stmt* coste = prepara_compra(
+        db, QStringLiteral("UPDATE Articulos SET \"Ultimo Precio Compra\" = 2 WHERE Referencia = ?"));
+    sqlite3_stmt* empieza = prepara_compra(db, QStringLiteral("BEGIN IMMEDIATE"));
+    sqlite3_stmt* termina = prepara_compra(db, QStringLiteral("COMMIT"));
+    const double r = vq::bench::mejor(kVeces, [&] {
+        const int n = ++numero;
+        paso_compra(empieza);
+        sqlite3_bind_int(cab, 1, n);
+        paso_compra(cab);
+        for (int l = 1; l <= kLineas; ++l) {
+            const QByteArray art = QStringLiteral("ART%1").arg(l).toUtf8();
+            sqlite3_bind_int(lin, 1, n);
+            sqlite3_bind_int(lin, 2, l);
+            sqlite3_bind_text(lin, 3, art.constData(), -1, SQLITE_TRANSIENT);
+            paso_compra(lin);
+            sqlite3_bind_text(stock, 1, art.constData(), -1, SQLITE_TRANSIENT);
+            paso_compra(stock);
+            sqlite3_bind_text(coste, 1, art.constData(), -1, SQLITE_TRANSIENT);
+            paso_compra(coste);
+        }
+        paso_compra(termina);
+    });
+    for (sqlite3_stmt* st : { cab, lin, stock, coste, empieza, termina })
+        sqlite3_finalize(st);
+    return r;
+}
+
+double agregado_crudo(sqlite3* db)
+{
+    sqlite3_stmt* st = prepara_compra(db,
+        QStringLiteral("SELECT M.Numero, SUM(L.Cantidad * L.Precio * (1 - L.Descuento / 100) * (1 + L.IVA / 100)) "
+                       "FROM \"Cabecera Albaranes de Compra\" AS M JOIN \"Lineas Albaranes de Compra\" AS L "
+                       "ON L.Numero = M.Numero WHERE M.Proveedor = ? AND M.Facturado = 0 GROUP BY M.Numero"));
+    const double r = vq::bench::mejor(kVeces, [&] {
+        sqlite3_bind_int(st, 1, kProveedor);
+        paso_compra(st);
+    });
+    sqlite3_finalize(st);
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    vq::bench::TamanoEmpresa tamano;
+    tamano.tickets = argc > 1 ? std::atoi(argv[1]) : 2000;
+    tamano.lineas_por_ticket = argc > 2 ? std::atoi(argv[2]) : 4;
+    tamano.articulos = kArticulos;
+    tamano.aplazados = 0;
+
+    QTemporaryDir dir;
+    const QString carpeta = dir.filePath(QStringLiteral("programa"));
+    std::printf("Generando la empresa: %d tickets de %d lineas...\n", tamano.tickets, tamano.lineas_por_ticket);
+    const QString ruta = vq::bench::genera_empresa(carpeta, tamano);
+    vq::SettingsStore ajustes(dir.filePath(QStringLiteral("ajustes.ini")));
+    vq::setSettings(&ajustes);
+    vq::bench::abre_empresa_generada(carpeta, ruta, false);
+    {
+        // The supplier's pending delivery notes, four lines each.
+        vq::db::Database& base = vq::base_empresa_abierta();
+        vq::db::Transaction t(base);
+        for (int n = 1; n <= kAlbaranes; ++n) {
+            base.execute(QStringLiteral("INSERT INTO [Cabecera Albaranes de Compra] (Numero, Fecha, Proveedor, "
+                                        "Moneda, Facturado) VALUES (?, ?, ?, 2, ?)"),
+                { n, QDate(2024, 5, 1), kProveedor, false });
+            for (int l = 1; l <= 4; ++l)
+                base.execute(QStringLiteral("INSERT INTO [Lineas Albaranes de Compra] (Numero, Linea, Articulo, "
+                                            "Cantidad, Precio, Descuento, IVA, RE) VALUES (?, ?, ?, 2, 3, 0, 21, 0)"),
+                    { n, l, QStringLiteral("ART%1").arg(l) });
+        }
+        t.commit();
+    }
+
+    bool bien = true;
+    int numero = 100000;
+    const double guardado = vq::bench::mejor(kVeces, [&] {
+        vq::documentos::guarda_documento_compra(factura(++numero), true, {});
+    });
+    size_t pendientes = 0;
+    const double lista = vq::bench::mejor(kVeces, [&] {
+        pendientes = vq::documentos::albaranes_pendientes_proveedor(kProveedor).size();
+    });
+    bien = pendientes == size_t(kAlbaranes);
+    vq::estado().BaseDatosEmpresa.reset();
+
+    sqlite3* db = vq::bench::abre_crudo(ruta);
+    int crudo = 200000;
+    const double guardado_c = guardado_crudo(db, crudo);
+    const double lista_c = agregado_crudo(db);
+    sqlite3_close(db);
+
+    vq::bench::informa("factura de compra de 200 lineas", guardado, guardado_c);
+    vq::bench::informa("500 albaranes pendientes", lista, lista_c);
+    for (const auto& [que, r] :
+        { std::pair { "guardado", guardado / guardado_c }, std::pair { "albaranes", lista / lista_c } })
+        std::printf("%s: ratio %.2f (objetivo <= 2) %s\n", que, r, r <= 2 ? "ok" : "LENTO");
+    std::printf("%s\n", bien ? "albaranes leidos" : "FALTAN ALBARANES");
+    return 0;
+}

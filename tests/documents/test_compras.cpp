@@ -1,0 +1,406 @@
+// Purchase invoices and notes as stored: the goods-in of their lines (stock,
+// last, slot and average purchase prices, sale prices), a save with its
+// payments, the delete that takes it back, registering a supplier's delivery
+// notes into one invoice, and a save killed half way.
+#include "core/mdlglobal.h"
+#include "documents/compras.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/db/values.h"
+#include "platform/error.h"
+#include "platform/paths.h"
+#include "tests/documents/empresa_documentos.h"
+#include "tests/support/hijomatado.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace vq;
+using namespace vq::documentos;
+
+namespace {
+
+class Compras : public test::EmpresaDocumentos {
+protected:
+    void SetUp() override
+    {
+        EmpresaDocumentos::SetUp();
+        estado().CajaPagos = 4;
+        estado().ActualizarPvp = false;
+        carpeta.pon_datos_empresa(test::m({ { "Poblacion", QStringLiteral("Lugo") } }));
+        carpeta.añade_fila(QStringLiteral("Proveedores"), test::m({ { "Codigo", 5 }, { "Razon Social", "Mayorista" } }));
+    }
+    void articulo(const QString& ref, double stock, QVariantMap resto = {})
+    {
+        resto.insert(QStringLiteral("Referencia"), ref);
+        resto.insert(QStringLiteral("Stock"), stock);
+        carpeta.añade_fila(QStringLiteral("Articulos"), resto);
+    }
+    db::Database& base() { return *estado().BaseDatosEmpresa; }
+    QVariant valor(const QString& sql, const db::Params& p = {})
+    {
+        auto c = base().openCursor(sql, p);
+        return c->eof() ? QVariant() : c->value(0);
+    }
+    double campo(const QString& ref, const QString& columna)
+    {
+        return db::toDouble(valor(
+            QStringLiteral("SELECT [") + columna + QStringLiteral("] FROM [Articulos] WHERE [Referencia]=?"), { ref }));
+    }
+    int64_t filas(const QString& tabla, const QString& donde = QStringLiteral("1=1"))
+    {
+        return db::toLong(valor(QStringLiteral("SELECT COUNT(*) FROM [") + tabla + QStringLiteral("] WHERE ") + donde));
+    }
+    static LineaDocumentoCompra linea(const QString& art, double q, double precio, double dto = 0)
+    {
+        LineaDocumentoCompra l;
+        l.articulo = art;
+        l.cantidad = q;
+        l.precio = Currency::fromDouble(precio);
+        l.descuento = dto;
+        l.iva = 21;
+        return l;
+    }
+    DocumentoCompra factura(int32_t numero, std::vector<LineaDocumentoCompra> lineas)
+    {
+        DocumentoCompra d;
+        d.numero = numero;
+        d.fecha = QDate(2024, 3, 5);
+        d.proveedor = 5;
+        d.lineas = std::move(lineas);
+        return d;
+    }
+};
+
+// The costs of one line bought, article by article.
+TEST_F(Compras, ALineBoughtSetsStockAndCosts)
+{
+    struct Caso {
+        const char* nombre;
+        double stock, medio;
+        bool sin_stock;
+        double q, precio, dto;
+        double stock_fin, medio_fin, ultimo;
+    };
+    const Caso casos[] = {
+        { "discount", 0, 0, false, 1, 10, 25, 1, 7.5, 7.5 },
+        { "weighted", 10, 2, false, 10, 4, 0, 20, 3, 4 },
+        { "no average yet", 7, 0, false, 3, 4, 0, 10, 4, 4 },
+        { "stock ends at zero", -5, 2, false, 5, 4, 0, 0, 0, 4 },
+        { "negative before", -2, 1, false, 4, 4, 0, 2, (-2 * 1 + 4 * 4) / 2.0, 4 },
+        { "keeps no stock", 10, 2, true, 5, 4, 0, 10, 2, 4 },
+    };
+    int i = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString ref = QStringLiteral("C%1").arg(++i);
+        articulo(ref, c.stock,
+            test::m({ { "Precio Medio Compra", c.medio }, { "No Actualizar Stock", c.sin_stock } }));
+        entra_linea_compra(base(), linea(ref, c.q, c.precio, c.dto), 5);
+        EXPECT_DOUBLE_EQ(campo(ref, QStringLiteral("Stock")), c.stock_fin);
+        EXPECT_NEAR(campo(ref, QStringLiteral("Precio Medio Compra")), c.medio_fin, 1e-6);
+        EXPECT_NEAR(campo(ref, QStringLiteral("Ultimo Precio Compra")), c.ultimo, 1e-6);
+    }
+}
+
+TEST_F(Compras, SlotPricesAndSalePricesFollowTheNetPrice)
+{
+    estado().ActualizarPvp = true;
+    articulo(QStringLiteral("A"), 0,
+        test::m({ { "Proveedor 1", 5 }, { "Proveedor 2", 9 }, { "Proveedor 3", 5 }, { "Precio Compra Proveedor 2", 1 },
+            { "Beneficio PVP 1", 50 }, { "PVP 2", 99 } }));
+    entra_linea_compra(base(), linea(QStringLiteral("A"), 1, 4), 5);
+    EXPECT_NEAR(campo(QStringLiteral("A"), QStringLiteral("Precio Compra Proveedor")), 4, 1e-6);
+    EXPECT_NEAR(campo(QStringLiteral("A"), QStringLiteral("Precio Compra Proveedor 2")), 1, 1e-6);
+    EXPECT_NEAR(campo(QStringLiteral("A"), QStringLiteral("Precio Compra Proveedor 3")), 4, 1e-6);
+    EXPECT_NEAR(campo(QStringLiteral("A"), QStringLiteral("PVP 1")), 6, 1e-6);
+    EXPECT_NEAR(campo(QStringLiteral("A"), QStringLiteral("PVP 2")), 4, 1e-6);
+
+    // Supplier 0 names no slot; a code not on file changes nothing.
+    entra_linea_compra(base(), linea(QStringLiteral("A"), 1, 8), 0);
+    EXPECT_NEAR(campo(QStringLiteral("A"), QStringLiteral("Precio Compra Proveedor")), 4, 1e-6);
+    EXPECT_NEAR(campo(QStringLiteral("A"), QStringLiteral("Ultimo Precio Compra")), 8, 1e-6);
+    EXPECT_NO_THROW(entra_linea_compra(base(), linea(QStringLiteral("NOEXISTE"), 1, 8), 5));
+}
+
+TEST_F(Compras, StockFollowsTheDifferenceAndAnUnchangedSaveKeepsTheAverage)
+{
+    articulo(QStringLiteral("A"), 10, test::m({ { "Precio Medio Compra", 2 } }));
+    articulo(QStringLiteral("B"), 0);
+    guarda_documento_compra(factura(1, { linea(QStringLiteral("A"), 10, 4), linea(QStringLiteral("B"), 2, 1) }), true, {});
+    EXPECT_DOUBLE_EQ(campo(QStringLiteral("A"), QStringLiteral("Stock")), 20);
+    EXPECT_NEAR(campo(QStringLiteral("A"), QStringLiteral("Precio Medio Compra")), 3, 1e-6);
+
+    // Saved again as it is: stock and average as they were.
+    guarda_documento_compra(factura(1, { linea(QStringLiteral("A"), 10, 4), linea(QStringLiteral("B"), 2, 1) }), false, {});
+    EXPECT_DOUBLE_EQ(campo(QStringLiteral("A"), QStringLiteral("Stock")), 20);
+    EXPECT_NEAR(campo(QStringLiteral("A"), QStringLiteral("Precio Medio Compra")), 3, 1e-6);
+
+    // 10 becomes 3, B's line goes, C's is a reference line and moves nothing.
+    LineaDocumentoCompra ref = linea(QStringLiteral("ALBARA7"), 0, 0);
+    guarda_documento_compra(factura(1, { ref, linea(QStringLiteral("A"), 3, 4) }), false, {});
+    EXPECT_DOUBLE_EQ(campo(QStringLiteral("A"), QStringLiteral("Stock")), 13);
+    EXPECT_DOUBLE_EQ(campo(QStringLiteral("B"), QStringLiteral("Stock")), 0);
+    EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT [Linea] FROM [Lineas Facturas de Compra] WHERE [Articulo]='A'"))), 2);
+    EXPECT_EQ(filas(QStringLiteral("Lineas Facturas de Compra")), 2);
+    EXPECT_TRUE(tiene_referencias_albaran(base(), kFacturasDeCompra, 1));
+
+    // A quantity with more decimals than the company shows goes in as shown,
+    // so saving it again moves nothing.
+    guarda_documento_compra(factura(2, { linea(QStringLiteral("B"), 1.234, 1) }), true, {});
+    guarda_documento_compra(factura(2, { linea(QStringLiteral("B"), 1.234, 1) }), false, {});
+    EXPECT_DOUBLE_EQ(campo(QStringLiteral("B"), QStringLiteral("Stock")), 1.23);
+}
+
+TEST_F(Compras, ANewDocumentStoresItsPaymentsAndATakenNumberWritesNothing)
+{
+    articulo(QStringLiteral("A"), 0);
+    PagoCompra p;
+    p.vencimiento = QDate(2024, 4, 4);
+    p.importe = Currency::fromDouble(10);
+    guarda_documento_compra(factura(3, { linea(QStringLiteral("A"), 1, 30) }), true, { p, p, p });
+    auto c = base().openCursor(QStringLiteral("SELECT [Numero Pago], [Orden], [Descripcion], [Lugar Libramiento], [Caja] "
+                                              "FROM [Pagos a Proveedores] WHERE [Factura]=3 ORDER BY [Orden]"));
+    int orden = 0;
+    int64_t anterior = 0;
+    for (; !c->eof(); c->moveNext()) {
+        ++orden;
+        EXPECT_EQ(db::toLong(c->value(1)), orden);
+        if (anterior) {
+            EXPECT_EQ(db::toLong(c->value(0)), anterior + 1);
+        }
+        anterior = db::toLong(c->value(0));
+        EXPECT_EQ(db::toText(c->value(2)), QStringLiteral("Pago Factura nº 3 del 05-03-2024"));
+        EXPECT_EQ(db::toText(c->value(3)), QStringLiteral("Lugo"));
+        EXPECT_EQ(db::toLong(c->value(4)), 4);
+    }
+    EXPECT_EQ(orden, 3);
+    c.reset();
+
+    // Saving it again leaves its payments; a new one of the same number is refused whole.
+    guarda_documento_compra(factura(3, { linea(QStringLiteral("A"), 1, 30) }), false, { p });
+    EXPECT_EQ(filas(QStringLiteral("Pagos a Proveedores")), 3);
+    try {
+        guarda_documento_compra(factura(3, { linea(QStringLiteral("A"), 5, 30) }), true, { p });
+        FAIL() << "a taken number was stored";
+    } catch (const VqError& e) {
+        EXPECT_EQ(e.numero(), err::DuplicateKey);
+        EXPECT_EQ(e.descripcion(), QStringLiteral("Este número ya existe."));
+    }
+    EXPECT_DOUBLE_EQ(campo(QStringLiteral("A"), QStringLiteral("Stock")), 1);
+    EXPECT_EQ(filas(QStringLiteral("Pagos a Proveedores")), 3);
+
+    // A note's payments go to its own table with its own word.
+    DocumentoCompra nota = factura(1, { linea(QStringLiteral("A"), 1, 30) });
+    nota.tipo = kNotasDeCompra;
+    guarda_documento_compra(nota, true, { p });
+    EXPECT_EQ(db::toText(valor(QStringLiteral("SELECT [Descripcion] FROM [Pagos de Notas de Compra]"))),
+        QStringLiteral("Pago Nota nº 1 del 05-03-2024"));
+}
+
+TEST_F(Compras, ADeleteTakesStockAndAverageBackAndFreesTheNotes)
+{
+    // Before the delete: stock 15, average 2; the line of 5 at 2.50 leaves (2·15 − 12.50)/10.
+    articulo(QStringLiteral("A"), 15, test::m({ { "Precio Medio Compra", 2 }, { "Ultimo Precio Compra", 2.5 } }));
+    articulo(QStringLiteral("Z"), 4, test::m({ { "Precio Medio Compra", 3 } }));
+    articulo(QStringLiteral("N"), 9, test::m({ { "Precio Medio Compra", 3 }, { "No Actualizar Stock", true } }));
+    for (int n : { 7, 15, 156, 200 })
+        documento(QStringLiteral("Albaranes de Compra"), n,
+            test::m({ { "Proveedor", 5 }, { "Facturado", true }, { "Documento", "En Factura Compra nº 1" } }), {});
+    documento(kFacturasDeCompra, 1, test::m({ { "Proveedor", 5 } }),
+        { { "A", 5, 2.5 }, { "Z", 4, 1 }, { "N", 1, 1 }, { "ALBARA15", 0, 0 }, { "ALBARA156", 0, 0 },
+            { "ALBARAN7", 0, 0 } });
+    // A plain payment of invoice 1 and a rectifying invoice 1's payment.
+    movimiento(QStringLiteral("Pagos a Proveedores"), QStringLiteral("Numero Pago"), 1, 10,
+        test::m({ { "Factura", 1 }, { "Rectificativa", false } }));
+    movimiento(QStringLiteral("Pagos a Proveedores"), QStringLiteral("Numero Pago"), 2, -10,
+        test::m({ { "Factura", 1 }, { "Rectificativa", true } }));
+
+    elimina_documento_compra(kFacturasDeCompra, 1, true);
+
+    EXPECT_DOUBLE_EQ(campo(QStringLiteral("A"), QStringLiteral("Stock")), 10);
+    EXPECT_NEAR(campo(QStringLiteral("A"), QStringLiteral("Precio Medio Compra")), 1.75, 1e-6);
+    EXPECT_NEAR(campo(QStringLiteral("A"), QStringLiteral("Ultimo Precio Compra")), 2.5, 1e-6);
+    EXPECT_DOUBLE_EQ(campo(QStringLiteral("Z"), QStringLiteral("Stock")), 0);
+    EXPECT_DOUBLE_EQ(campo(QStringLiteral("Z"), QStringLiteral("Precio Medio Compra")), 0);
+    EXPECT_DOUBLE_EQ(campo(QStringLiteral("N"), QStringLiteral("Stock")), 9);
+    EXPECT_DOUBLE_EQ(campo(QStringLiteral("N"), QStringLiteral("Precio Medio Compra")), 3);
+    EXPECT_EQ(filas(QStringLiteral("Cabecera Albaranes de Compra"), QStringLiteral("[Facturado]=0 AND [Documento]=''")), 3);
+    EXPECT_TRUE(db::toBool(valor(QStringLiteral("SELECT [Facturado] FROM [Cabecera Albaranes de Compra] WHERE [Numero]=200"))));
+    EXPECT_EQ(filas(QStringLiteral("Pagos a Proveedores")), 1);
+    EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT [Numero Pago] FROM [Pagos a Proveedores]"))), 2);
+    EXPECT_EQ(filas(QStringLiteral("Lineas Facturas de Compra")), 0);
+    EXPECT_EQ(filas(QStringLiteral("Cabecera Facturas de Compra")), 0);
+}
+
+TEST_F(Compras, ADeleteWithoutPaymentsKeepsThem)
+{
+    documento(kNotasDeCompra, 2, test::m({ { "Proveedor", 5 } }), {});
+    movimiento(QStringLiteral("Pagos de Notas de Compra"), QStringLiteral("Numero Pago"), 1, 10, test::m({ { "Factura", 2 } }));
+    elimina_documento_compra(kNotasDeCompra, 2, false);
+    EXPECT_EQ(filas(QStringLiteral("Pagos de Notas de Compra")), 1);
+    EXPECT_EQ(filas(QStringLiteral("Cabecera Notas de Compra")), 0);
+}
+
+TEST_F(Compras, TwoNotesRegisteredIntoOneInvoice)
+{
+    documento(QStringLiteral("Albaranes de Compra"), 11,
+        test::m({ { "Proveedor", 5 }, { "Facturado", false }, { "Fecha", QDate(2024, 2, 1) } }), { { "A", 2, 10 } });
+    documento(QStringLiteral("Albaranes de Compra"), 12, test::m({ { "Proveedor", 5 }, { "Facturado", false } }),
+        { { "A", 1, 10 }, { "A", 1, 5, 0, 10 } });
+    documento(QStringLiteral("Albaranes de Compra"), 13, test::m({ { "Proveedor", 6 }, { "Facturado", false } }), {});
+    const std::vector<AlbaranPendiente> pendientes = albaranes_pendientes_proveedor(5);
+    ASSERT_EQ(pendientes.size(), 2u);
+    EXPECT_EQ(pendientes[0].numero, 11);
+    EXPECT_EQ(pendientes[0].total, Currency::fromDouble(24.20));
+    // 10 at 21 % and 5 at 10 %.
+    EXPECT_EQ(pendientes[1].total, Currency::fromDouble(17.60));
+
+    RegistroAlbaranes r;
+    r.fecha = QDate(2024, 3, 5);
+    r.proveedor = 5;
+    r.albaranes = { 11, 12, 11 };
+    PagoCompra p;
+    p.importe = Currency::fromDouble(41.80);
+    r.pagos = { p };
+    const int32_t n = registra_albaranes_proveedor(r);
+    EXPECT_EQ(n, 1);
+    auto c = base().openCursor(
+        QStringLiteral("SELECT [Articulo] FROM [Lineas Facturas de Compra] WHERE [Numero]=1 ORDER BY [Linea]"));
+    ASSERT_FALSE(c->eof());
+    EXPECT_EQ(db::toText(c->value(0)), QStringLiteral("ALBARA11"));
+    c->moveNext();
+    EXPECT_EQ(db::toText(c->value(0)), QStringLiteral("ALBARA12"));
+    c.reset();
+    EXPECT_EQ(filas(QStringLiteral("Lineas Facturas de Compra")), 2);
+    EXPECT_EQ(filas(QStringLiteral("Cabecera Albaranes de Compra"),
+                  QStringLiteral("[Facturado]<>0 AND [Documento]='En Factura Compra nº 1'")),
+        2);
+    EXPECT_EQ(db::toText(valor(QStringLiteral("SELECT [Descripcion] FROM [Pagos a Proveedores] WHERE [Factura]=1"))),
+        QStringLiteral("Pago Factura Compra nº 1 del 05-03-2024"));
+    EXPECT_TRUE(albaranes_pendientes_proveedor(5).empty());
+
+    // The invoice's delete frees both notes again.
+    elimina_documento_compra(kFacturasDeCompra, 1, true);
+    EXPECT_EQ(albaranes_pendientes_proveedor(5).size(), 2u);
+}
+
+TEST_F(Compras, ANoteTakenByAnotherTerminalRefusesTheRegistration)
+{
+    for (int n : { 21, 22 })
+        documento(QStringLiteral("Albaranes de Compra"), n, test::m({ { "Proveedor", 5 }, { "Facturado", false } }),
+            { { "A", 1, 1 } });
+    ASSERT_EQ(albaranes_pendientes_proveedor(5).size(), 2u);
+    {
+        auto otra = abrir_base_datos(carpeta.ruta(test::kEmpresa01));
+        otra->execute(QStringLiteral("UPDATE [Cabecera Albaranes de Compra] SET [Facturado]=? WHERE [Numero]=22"),
+            db::Params { true });
+    }
+    RegistroAlbaranes r;
+    r.fecha = QDate(2024, 3, 5);
+    r.proveedor = 5;
+    r.albaranes = { 21, 22 };
+    try {
+        registra_albaranes_proveedor(r);
+        FAIL() << "a note invoiced meanwhile was registered";
+    } catch (const VqError& e) {
+        EXPECT_TRUE(e.descripcion().contains(QStringLiteral("22"))) << e.descripcion().toStdString();
+    }
+    EXPECT_EQ(filas(QStringLiteral("Cabecera Facturas de Compra")), 0);
+    EXPECT_FALSE(db::toBool(valor(QStringLiteral("SELECT [Facturado] FROM [Cabecera Albaranes de Compra] WHERE [Numero]=21"))));
+    // A note of another supplier is refused likewise.
+    documento(QStringLiteral("Albaranes de Compra"), 23, test::m({ { "Proveedor", 6 }, { "Facturado", false } }), {});
+    r.albaranes = { 21, 23 };
+    EXPECT_THROW(registra_albaranes_proveedor(r), VqError);
+}
+
+TEST_F(Compras, ThePaymentScheduleFollowsTheMethodAndTheSuppliersDays)
+{
+    estado().EstadoEmpresa = QStringLiteral("Pendiente");
+    carpeta.añade_fila(QStringLiteral("Proveedores"),
+        test::m({ { "Codigo", 8 }, { "Dia Pago 1", 5 }, { "Dia Pago 2", 25 }, { "Banco", "BBVA" }, { "IBAN", "ES34" } }));
+    carpeta.añade_fila(QStringLiteral("Formas de Pago"),
+        test::m({ { "Codigo", 13 }, { "Numero Pagos", 3 }, { "Dias Pago 1", 30 }, { "Porcentaje Pago 1", 33.33 },
+            { "Dias Pago 2", 40 }, { "Porcentaje Pago 2", 33.33 }, { "Dias Pago 3", 90 }, { "Porcentaje Pago 3", 33.33 } }));
+    carpeta.añade_fila(QStringLiteral("Formas de Pago"),
+        test::m({ { "Codigo", 14 }, { "Numero Pagos", 2 }, { "Dias Pago 1", 0 }, { "Porcentaje Pago 1", 40 },
+            { "Dias Pago 2", 0 }, { "Porcentaje Pago 2", 40 } }));
+    const Currency cien = Currency::fromDouble(100);
+
+    // 20 March + 30 days (19 April) moves to the 25th; + 40 (29 April) to 5 May.
+    const std::vector<PagoCompra> v = vencimientos_compra(13, QDate(2024, 3, 20), 8, cien);
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v[0].vencimiento, QDate(2024, 4, 25));
+    EXPECT_EQ(v[1].vencimiento, QDate(2024, 5, 5));
+    EXPECT_EQ(v[0].importe, Currency::fromDouble(33.33));
+    EXPECT_EQ(v[2].importe, Currency::fromDouble(33.34));
+    EXPECT_EQ(v[0].banco, QStringLiteral("BBVA"));
+    EXPECT_EQ(v[0].iban, QStringLiteral("ES34"));
+    EXPECT_EQ(v[0].estado, QStringLiteral("Pendiente"));
+
+    // Shares adding up to 80: the last takes the rest. A supplier not on
+    // file: no move, no bank. No method: no payments.
+    const std::vector<PagoCompra> w = vencimientos_compra(14, QDate(2024, 3, 20), 99, cien);
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_EQ(w[1].importe, Currency::fromDouble(60));
+    EXPECT_EQ(w[0].vencimiento, QDate(2024, 3, 20));
+    EXPECT_TRUE(w[0].banco.isEmpty());
+    EXPECT_TRUE(vencimientos_compra(0, QDate(2024, 3, 20), 8, cien).empty());
+    EXPECT_TRUE(vencimientos_compra(77, QDate(2024, 3, 20), 8, cien).empty());
+}
+
+TEST_F(Compras, ReferenceNumbersInEitherForm)
+{
+    const std::pair<const char*, int32_t> casos[]
+        = { { "ALBARA15", 15 }, { "ALBARAN15", 15 }, { "Albaran156", 156 }, { "ALBARA", 0 }, { "A15", 0 } };
+    for (const auto& [texto, n] : casos)
+        EXPECT_EQ(numero_albaran_referencia(QString::fromUtf8(texto)), n) << texto;
+}
+
+TEST(ComprasHijo, GuardaHastaLaMarca)
+{
+    const QString ruta = qEnvironmentVariable("VQ_COMPRAS_FICHERO");
+    if (ruta.isEmpty())
+        GTEST_SKIP() << "only as the child of ASaveKilledHalfWayLeavesTheFileAsBefore";
+    test::TestEnvironment env;
+    setProgramFolder(QFileInfo(ruta).absolutePath());
+    estado().MonedaPrincipal = 2;
+    estado().DecimalesEuros = 2;
+    estado().DecimalesCantidades = 2;
+    estado().BaseDatosEmpresa = abrir_base_datos(ruta);
+    DocumentoCompra d;
+    d.numero = 1;
+    d.fecha = QDate(2024, 3, 5);
+    d.proveedor = 5;
+    LineaDocumentoCompra l;
+    l.articulo = QStringLiteral("A");
+    l.cantidad = 5;
+    l.precio = Currency::fromDouble(4);
+    d.lineas = { l };
+    PagoCompra p;
+    p.importe = Currency::fromDouble(20);
+    guarda_documento_compra(d, true, { p }, [] {
+        QTextStream(stdout) << "ESCRITO" << Qt::endl;
+        for (;;)
+            QThread::sleep(1);
+    });
+}
+
+TEST_F(Compras, ASaveKilledHalfWayLeavesTheFileAsBefore)
+{
+    articulo(QStringLiteral("A"), 10, test::m({ { "Precio Medio Compra", 2 } }));
+    const QString ruta = carpeta.ruta(test::kEmpresa01);
+    estado().BaseDatosEmpresa.reset();
+    ASSERT_TRUE(test::mata_hijo_en_marca(
+        QStringLiteral("ComprasHijo.*"), QStringLiteral("VQ_COMPRAS_FICHERO"), ruta, "ESCRITO"));
+    estado().BaseDatosEmpresa = abrir_base_datos(ruta);
+    EXPECT_EQ(filas(QStringLiteral("Cabecera Facturas de Compra")), 0);
+    EXPECT_EQ(filas(QStringLiteral("Lineas Facturas de Compra")), 0);
+    EXPECT_EQ(filas(QStringLiteral("Pagos a Proveedores")), 0);
+    EXPECT_DOUBLE_EQ(campo(QStringLiteral("A"), QStringLiteral("Stock")), 10);
+    EXPECT_DOUBLE_EQ(campo(QStringLiteral("A"), QStringLiteral("Precio Medio Compra")), 2);
+}
+
+} // namespace
