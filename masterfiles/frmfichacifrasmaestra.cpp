@@ -52,9 +52,10 @@ void frmFichaCifrasMaestra::termina_cifras()
         lvEstadisticas->setColumnWidth(0, twipsToPixels(2300));
     }
     if (es_ficha_tercero(tipo))
-        // Counts 1100 twips, amounts 2300; the month keeps the default.
+        // Counts 1100 twips, amounts 2300, or the header's whole caption.
         for (int c = 1; c < lvAcumulados->columnCount(); ++c)
-            lvAcumulados->setColumnWidth(c, twipsToPixels(c % 2 == 1 ? 1100 : 2300));
+            lvAcumulados->setColumnWidth(
+                c, std::max(twipsToPixels(c % 2 == 1 ? 1100 : 2300), lvAcumulados->header()->sectionSizeHint(c)));
     if (lineas) {
         // Each instance's own widths of the monthly columns.
         const int articulo[] = { 2000, 1700, 2800, 1800, 2500, 1800, 2400, 1900, 2400 };
@@ -176,6 +177,14 @@ void frmFichaCifrasMaestra::refresca_cifras()
     }
     if (c.tipo() == FichaCifras::Articulo)
         lvEstadisticas->setColumnWidth(0, twipsToPixels(3700));
+    else if (es_ficha_tercero(c.tipo())) {
+        // The concepts whole.
+        int ancho = lvEstadisticas->columnWidth(0);
+        const QFontMetrics fm(lvEstadisticas->font());
+        for (const FilaCifra& f : c.estadisticas())
+            ancho = std::max(ancho, fm.horizontalAdvance(f.concepto) + 2 * fm.averageCharWidth());
+        lvEstadisticas->setColumnWidth(0, ancho);
+    }
     pon_filas_acumulados(c.acumulados().filas);
 
     if (!lvDocumentos)
