@@ -6,6 +6,7 @@
 #include "core/utilidades.h"
 #include "forms/ficharegistro.h"
 #include "forms/formularios.h"
+#include "masterfiles/cifrasterceros.h"
 #include "platform/currency.h"
 #include "platform/windowservices.h"
 
@@ -97,6 +98,8 @@ void CifrasFicha::calcula_estadisticas()
         if (m_tipo == FichaCifras::Articulo)
             msgBox(QStringLiteral("Falta algún campo o bien los campos insertados no son correctos. Por favor revíselos."),
                 MsgIcon::None, MsgButtons::Ok);
+        else if (es_ficha_tercero(m_tipo))
+            msgBox(QStringLiteral("Debe seleccionar correctamente las fechas."), MsgIcon::None, MsgButtons::Ok);
         else if (m_tipo == FichaCifras::Familia)
             msgBox(QStringLiteral("Error, tiene que introducir los datos en los campos de fecha."), MsgIcon::None,
                 MsgButtons::Ok);
@@ -140,6 +143,14 @@ void CifrasFicha::actualiza_documentos()
             msgBox(QStringLiteral("Error, ha de introducir los valores de las fechas."), MsgIcon::None, MsgButtons::Ok);
             return;
         }
+    } else if (es_ficha_tercero(m_tipo)) {
+        // Suppliers need both dates even without the filter; a box that is
+        // no date is caught here too, before any query.
+        const bool vacias = f.texFecha[0].trimmed().isEmpty() || f.texFecha[1].trimmed().isEmpty();
+        if (((p.con_fechas || m_tipo == FichaCifras::Proveedor) && vacias) || !fechas_validas(p.con_fechas, p.desde, p.hasta)) {
+            msgBox(QStringLiteral("Error, ha de introducir los valores de las fechas."), MsgIcon::None, MsgButtons::Ok);
+            return;
+        }
     } else if (p.con_fechas && (f.texFecha[0].isEmpty() || f.texFecha[1].isEmpty())) {
         msgBox(QStringLiteral("Falta algún dato en las fechas."), MsgIcon::None, MsgButtons::Ok);
         return;
@@ -155,6 +166,7 @@ void CifrasFicha::actualiza_documentos()
         tipos = QStringList { tipos.value(m_tipoDocumentos) };
     m_documentos = {};
     m_documentos.con_empresa = p.otras_empresas;
+    m_documentos.con_entrega = m_tipo == FichaCifras::Cliente;
     m_sumaSeleccion.clear();
     m_sumaSeleccionOtra.clear();
     services().setBusy(true);
@@ -165,6 +177,7 @@ void CifrasFicha::actualiza_documentos()
         services().setBusy(false);
         m_documentos = {};
         m_documentos.con_empresa = p.otras_empresas;
+        m_documentos.con_entrega = m_tipo == FichaCifras::Cliente;
         muestra_error(e);
     }
     m_documentos.cargado = true;
@@ -192,6 +205,25 @@ void CifrasFicha::pon_seleccion(double valor, bool hay)
 void CifrasFicha::selecciona_documentos(const QList<int>& filas)
 {
     const bool todos = m_tipoDocumentos <= 0;
+    if (es_ficha_tercero(m_tipo)) {
+        // Exact: each row's amount with its sign in the balance (orders,
+        // quotes and delivery notes 0); a ticket's Entrega is not taken off.
+        Currency suma;
+        for (const int f : filas)
+            if (f >= 0 && f < m_documentos.filas.size()) {
+                const FilaDocumentoCifras& d = m_documentos.filas[f];
+                suma += todos ? d.exacto * d.signo : d.exacto;
+            }
+        if (filas.isEmpty()) {
+            m_sumaSeleccion.clear();
+            m_sumaSeleccionOtra.clear();
+        } else {
+            m_sumaSeleccion = texto_suma(suma);
+            m_sumaSeleccionOtra = texto_suma_otra_moneda(suma);
+        }
+        emit cambiado();
+        return;
+    }
     double suma = 0;
     bool alguna = false;
     for (const int f : filas) {
@@ -209,6 +241,8 @@ QString CifrasFicha::suma() const
 {
     if (!m_documentos.cargado)
         return {};
+    if (es_ficha_tercero(m_tipo))
+        return texto_suma(m_documentos.total);
     if (m_tipo == FichaCifras::Camarero)
         return texto_suma(Currency::fromDouble(m_documentos.suma));
     return formatea_valor(QVariant(m_documentos.suma), tipo_valor::Cantidades);
@@ -216,7 +250,11 @@ QString CifrasFicha::suma() const
 
 QString CifrasFicha::suma_otra() const
 {
-    if (!m_documentos.cargado || m_tipo != FichaCifras::Camarero)
+    if (!m_documentos.cargado)
+        return {};
+    if (es_ficha_tercero(m_tipo))
+        return texto_suma_otra_moneda(m_documentos.total);
+    if (m_tipo != FichaCifras::Camarero)
         return {};
     return texto_suma_otra_moneda(Currency::fromDouble(m_documentos.suma));
 }
@@ -268,6 +306,9 @@ QString CifrasFicha::titulo_documentos() const
 {
     if (m_tipo == FichaCifras::Articulo)
         return QStringLiteral("Documentos del Artículo: ") + m_ficha.texto(0) + QStringLiteral(" - ") + m_ficha.texto(1);
+    if (es_ficha_tercero(m_tipo))
+        return (m_tipo == FichaCifras::Cliente ? QStringLiteral("Documentos del Cliente: ") : QStringLiteral("Documentos del Proveedor: "))
+            + m_ficha.texto(0) + QStringLiteral(" - ") + m_ficha.texto(1);
     return m_ficha.titulo_registro(QStringLiteral("Documentos"));
 }
 

@@ -1,5 +1,8 @@
 #include "masterfiles/cifrasmaestras.h"
 
+#include "masterfiles/cifrasterceros.h"
+#include "masterfiles/terceros.h"
+
 #include "core/empresa.h"
 #include "core/formato.h"
 #include "documents/camposcalculados.h"
@@ -348,6 +351,9 @@ bool fechas_validas(bool con_fechas, const QString& desde, const QString& hasta)
 QVector<FilaCifra> conceptos_estadisticas(FichaCifras ficha, bool modo_b)
 {
     switch (ficha) {
+    case FichaCifras::Cliente:
+    case FichaCifras::Proveedor:
+        return conceptos_estadisticas_terceros(ficha, modo_b);
     case FichaCifras::Salon:
         return cf_filas({ QStringLiteral("Nº Total Tickets"), QStringLiteral("Importe Total Tickets") });
     case FichaCifras::Camarero:
@@ -380,6 +386,8 @@ QVector<FilaCifra> conceptos_estadisticas(FichaCifras ficha, bool modo_b)
 
 QVector<FilaCifra> calcula_estadisticas_cifras(const PeticionCifras& p)
 {
+    if (es_ficha_tercero(p.ficha))
+        return calcula_estadisticas_terceros(p);
     const CfRango rango = cf_rango(p.con_fechas, p.desde, p.hasta);
     if (p.ficha == FichaCifras::Articulo || p.ficha == FichaCifras::Familia)
         return cf_estadisticas_lineas(p, rango);
@@ -414,6 +422,8 @@ QVector<FilaCifra> calcula_estadisticas_cifras(const PeticionCifras& p)
 
 AcumuladosCifras columnas_acumulados(FichaCifras ficha, bool modo_b)
 {
+    if (es_ficha_tercero(ficha))
+        return columnas_acumulados_terceros(ficha, modo_b);
     AcumuladosCifras a;
     a.columnas << QStringLiteral("Mes y Año");
     if (ficha == FichaCifras::Salon || ficha == FichaCifras::Camarero) {
@@ -438,6 +448,8 @@ AcumuladosCifras columnas_acumulados(FichaCifras ficha, bool modo_b)
 
 AcumuladosCifras calcula_acumulados_cifras(const PeticionCifras& p, const QDate& hoy)
 {
+    if (es_ficha_tercero(p.ficha))
+        return calcula_acumulados_terceros(p, hoy);
     AcumuladosCifras a = columnas_acumulados(p.ficha, p.modo_b);
     const int nseries = int(a.series.size());
     const bool lineas = p.ficha == FichaCifras::Articulo || p.ficha == FichaCifras::Familia;
@@ -557,6 +569,8 @@ AcumuladosCifras calcula_acumulados_cifras(const PeticionCifras& p, const QDate&
 
 QStringList tipos_documentos_cifras(FichaCifras ficha, bool modo_b)
 {
+    if (es_ficha_tercero(ficha))
+        return LogicaTerceros::tipos_documentos(ficha == FichaCifras::Cliente, modo_b);
     if (ficha == FichaCifras::Camarero)
         return { QStringLiteral("[Todos]"), kCfTickets, kCfPagos };
     QStringList t { QStringLiteral("[Todos]"), kCfTickets, QStringLiteral("Presupuestos de Venta"),
@@ -575,6 +589,8 @@ bool es_tipo_compra(const QString& tipo)
 
 DocumentosCifras carga_documentos_cifras(const PeticionCifras& p, const QStringList& tipos, bool todos)
 {
+    if (es_ficha_tercero(p.ficha))
+        return carga_documentos_terceros(p, tipos, todos);
     const CfRango rango = cf_rango(p.con_fechas, p.desde, p.hasta);
     DocumentosCifras r;
     r.con_empresa = p.otras_empresas;

@@ -21,7 +21,7 @@
 
 namespace vq::maestros {
 
-enum class FichaCifras { Salon, Camarero, Articulo, Familia };
+enum class FichaCifras { Salon, Camarero, Articulo, Familia, Cliente, Proveedor };
 
 struct PeticionCifras {
     FichaCifras ficha = FichaCifras::Salon;
@@ -43,7 +43,8 @@ struct FilaCifra {
 };
 
 // The concepts of the statistics tab of a record kind, without values:
-// rooms 2, waiters 4, articles 11 (15 with ModoB), families 7 (11).
+// rooms 2, waiters 4, articles 11 (15 with ModoB), families 7 (11),
+// customers 12 (16), suppliers 9 (13).
 QVector<FilaCifra> conceptos_estadisticas(FichaCifras ficha, bool modo_b);
 // The statistics with their values. A date box that is no date fails.
 QVector<FilaCifra> calcula_estadisticas_cifras(const PeticionCifras& p);
@@ -70,7 +71,9 @@ struct FilaDocumentoCifras {
     QString fecha;
     QString parte; // articles: "code - name" of the customer or supplier, read in the row's own file
     QString cantidad; // articles: the line's quantity
-    QString importe; // articles: the unit price (tickets without their tax); waiters: the amount
+    QString importe; // articles: the unit price (tickets without their tax); waiters, parties: the amount
+    QString entrega; // customers' tickets: what was handed over
+    Currency exacto; // waiters, parties: the amount, exact
     QString empresa; // only when other company files are included
     QString fichero; // the company file the row was read from
     double valor = 0; // articles: the quantity as shown; waiters: the amount
@@ -82,6 +85,8 @@ struct DocumentosCifras {
     bool con_empresa = false;
     bool cargado = false; // a refresh ran: an empty list shows "[Ninguno]"
     double suma = 0; // articles: quantities; waiters: amounts
+    Currency total; // parties: the balance (every kind) or the sum (one kind), exact
+    bool con_entrega = false; // customers: the "Entrega" column
 };
 
 // The kinds of the documents tab, "[Todos]" first.

@@ -2,6 +2,7 @@
 
 #include "core/estado.h"
 #include "forms/ficharegistro.h"
+#include "masterfiles/cifrasterceros.h"
 #include "platform/twips.h"
 
 #include <QCheckBox>
@@ -31,7 +32,7 @@ frmFichaCifras::AjustesCifras frmFichaCifrasMaestra::ajustes_cifras() const
     AjustesCifras a;
     a.columnas_acumulados = columnas.columnas;
     a.series_acumulados = columnas.series;
-    a.documentos = tipo == FichaCifras::Articulo || tipo == FichaCifras::Camarero;
+    a.documentos = tipo == FichaCifras::Articulo || tipo == FichaCifras::Camarero || es_ficha_tercero(tipo);
     a.tipos_documentos = m_cifras->tipos_documentos();
     a.clave_abrir = "ver";
     a.rotulo_abrir = "Ver";
@@ -47,9 +48,14 @@ void frmFichaCifrasMaestra::termina_cifras()
         lvEstadisticas->setHeaderLabels({ QStringLiteral("Concepto"), QStringLiteral("Cantidad") });
         lvEstadisticas->setColumnWidth(0, twipsToPixels(3700));
         lvEstadisticas->setColumnWidth(1, twipsToPixels(3000));
-    } else if (tipo == FichaCifras::Familia && m_cifras->modo_b()) {
+    } else if ((tipo == FichaCifras::Familia || es_ficha_tercero(tipo)) && m_cifras->modo_b()) {
         lvEstadisticas->setColumnWidth(0, twipsToPixels(2300));
     }
+    if (es_ficha_tercero(tipo))
+        // Counts 1100 twips, amounts 2300, or the header's whole caption.
+        for (int c = 1; c < lvAcumulados->columnCount(); ++c)
+            lvAcumulados->setColumnWidth(
+                c, std::max(twipsToPixels(c % 2 == 1 ? 1100 : 2300), lvAcumulados->header()->sectionSizeHint(c)));
     if (lineas) {
         // Each instance's own widths of the monthly columns.
         const int articulo[] = { 2000, 1700, 2800, 1800, 2500, 1800, 2400, 1900, 2400 };
@@ -78,7 +84,8 @@ void frmFichaCifrasMaestra::termina_cifras()
     for (size_t i = 0; i < DTPicker1.size(); ++i)
         if (DTPicker1[i]) {
             DTPicker1[i]->setEnabled(false);
-            if (tipo == FichaCifras::Camarero)
+            // The suppliers' documents need both dates even without the filter.
+            if (tipo == FichaCifras::Camarero || (tipo == FichaCifras::Proveedor && i < 2))
                 texFecha[i]->setText(DTPicker1[i]->date().toString(QStringLiteral("dd-MM-yyyy")));
         }
     if (lvDocumentos)
@@ -97,7 +104,7 @@ void frmFichaCifrasMaestra::chkFecha_Click(int indice, bool marcado)
         DTPicker1[size_t(i)]->setEnabled(marcado);
         // Ticking the filter of an article or a family takes the pickers'
         // dates.
-        if (marcado && (tipo == FichaCifras::Articulo || tipo == FichaCifras::Familia))
+        if (marcado && (tipo == FichaCifras::Articulo || tipo == FichaCifras::Familia || es_ficha_tercero(tipo)))
             texFecha[size_t(i)]->setText(DTPicker1[size_t(i)]->date().toString(QStringLiteral("dd-MM-yyyy")));
     }
 }
@@ -170,6 +177,14 @@ void frmFichaCifrasMaestra::refresca_cifras()
     }
     if (c.tipo() == FichaCifras::Articulo)
         lvEstadisticas->setColumnWidth(0, twipsToPixels(3700));
+    else if (es_ficha_tercero(c.tipo())) {
+        // The concepts whole.
+        int ancho = lvEstadisticas->columnWidth(0);
+        const QFontMetrics fm(lvEstadisticas->font());
+        for (const FilaCifra& f : c.estadisticas())
+            ancho = std::max(ancho, fm.horizontalAdvance(f.concepto) + 2 * fm.averageCharWidth());
+        lvEstadisticas->setColumnWidth(0, ancho);
+    }
     pon_filas_acumulados(c.acumulados().filas);
 
     if (!lvDocumentos)
@@ -190,6 +205,11 @@ void frmFichaCifrasMaestra::refresca_cifras()
         columnas = { QStringLiteral("Documento"), QStringLiteral("Numero"), QStringLiteral("Fecha"), QStringLiteral("Importe") };
         anchos = { 1800, 850, 1050, dual ? 2100 : 1100 };
         derecha = { 1, 3 };
+        if (c.tipo() == FichaCifras::Cliente) {
+            columnas << QStringLiteral("Entrega");
+            anchos << (dual ? 2100 : 1100);
+            derecha << 4;
+        }
     }
     if (d.con_empresa) {
         columnas << QStringLiteral("Empresa");
@@ -208,6 +228,8 @@ void frmFichaCifrasMaestra::refresca_cifras()
         if (c.tipo() == FichaCifras::Articulo)
             celdas << f.parte << f.cantidad;
         celdas << f.importe;
+        if (c.tipo() == FichaCifras::Cliente)
+            celdas << f.entrega;
         if (d.con_empresa)
             celdas << f.empresa;
         auto* i = new QTreeWidgetItem(lvDocumentos, celdas);

@@ -52,18 +52,16 @@ namespace {
 }
 
 frmTerceros::frmTerceros(LogicaTerceros* logica, QWidget* parent)
-    : frmFichaCifrasPendientes(logica, parent)
+    : frmFichaCifrasMaestra(logica->clientes() ? FichaCifras::Cliente : FichaCifras::Proveedor, logica, parent)
 {
-    const bool clientes = logica->clientes();
     QGridLayout* cabecera = general();
     pestañasFicha = new QTabWidget(cabecera->parentWidget());
     pestañasFicha->setObjectName(QStringLiteral("tabFichero"));
-    AjustesCifras cifras;
+    AjustesCifras cifras = ajustes_cifras();
     cifras.caja_notas = L::Observaciones;
     cifras.pestañas = pestañasFicha;
-    cifras.columnas_acumulados = { QStringLiteral("Mes y Año") };
-    cifras.tipos_documentos = L::tipos_documentos(clientes, estado().ModoB);
     construye_cifras(cifras);
+    termina_cifras();
     construye_pestañas();
     cabecera->addWidget(pestañasFicha, 2, 0, 1, 4);
 
@@ -246,7 +244,7 @@ void frmTerceros::imprime_ficha() { terceros().imprime_ficha(objeto_impresora())
 
 void frmTerceros::refresca_extras()
 {
-    frmFichaCifrasPendientes::refresca_extras();
+    frmFichaCifrasMaestra::refresca_extras();
     const LogicaTerceros& l = terceros();
     const bool activos = l.controles_habilitados();
     {
@@ -367,7 +365,7 @@ bool frmTerceros::eventFilter(QObject* o, QEvent* e)
     default:
         break;
     }
-    return frmFichaCifrasPendientes::eventFilter(o, e);
+    return frmFichaCifrasMaestra::eventFilter(o, e);
 }
 
 frmClientes::frmClientes(QWidget* parent)

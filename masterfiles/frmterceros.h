@@ -2,9 +2,9 @@
 // frmClientes and frmProveedores: the windows of the customers and suppliers
 // files, one party window over one party logic. Code and name above three
 // tabs of their own (general, commercial and miscellaneous data), then the
-// figure tabs, which stay empty until their figures are computed.
+// figure tabs of the party (statistics, months, documents).
 
-#include "masterfiles/fichamaestra.h"
+#include "masterfiles/frmfichacifrasmaestra.h"
 
 #include <QMap>
 
@@ -18,7 +18,7 @@ namespace vq::maestros {
 
 class LogicaTerceros;
 
-class frmTerceros : public frmFichaCifrasPendientes {
+class frmTerceros : public frmFichaCifrasMaestra {
     Q_OBJECT
 public:
     LogicaTerceros& terceros() const;
