@@ -10,6 +10,7 @@
 #include "devices/cashlogy.h"
 #include "devices/ui/registro.h"
 #include "editors/registro.h"
+#include "integrations/frmapifra.h"
 #include "treasury/registro.h"
 #include "reports/registro.h"
 #include "options/registro.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
     vq::auditoria::registra_modulo();
     vq::caja::registra_modulo();
     vq::editores::registra_modulo();
+    vq::integraciones::registra_franquicia();
     vq::tesoreria::registra_modulo();
     vq::informes::registra_modulo();
     vq::opciones::registra_modulo();
