@@ -187,15 +187,19 @@ namespace json_lectura {
             ++m_i;
             QString t;
             while (m_i < m_n) {
+                // Plain characters go in runs.
+                qsizetype j = m_i;
+                while (j < m_n && m_p[j] != comilla && m_p[j] != u'\\')
+                    ++j;
+                if (j > m_i) {
+                    t.append(m_p + m_i, j - m_i);
+                    m_i = j;
+                    continue;
+                }
                 const QChar c = m_p[m_i];
                 if (c == comilla) {
                     ++m_i;
                     return t.toStdString();
-                }
-                if (c != u'\\') {
-                    t += c;
-                    ++m_i;
-                    continue;
                 }
                 ++m_i;
                 if (m_i >= m_n)
@@ -312,42 +316,57 @@ Json analiza_json(const QString& texto)
 
 namespace json_escritura {
 
-    void hex4(std::string& s, unsigned v)
+    // The text is built in UTF-16, as it is given back.
+    using Salida = std::u16string;
+
+    void pon(Salida& s, const char* ascii)
     {
-        static const char* d = "0123456789ABCDEF";
-        s += "\\u";
-        s += d[(v >> 12) & 15];
-        s += d[(v >> 8) & 15];
-        s += d[(v >> 4) & 15];
-        s += d[v & 15];
+        while (*ascii)
+            s += char16_t(static_cast<unsigned char>(*ascii++));
+    }
+    void pon(Salida& s, const std::string& ascii)
+    {
+        for (const char c : ascii)
+            s += char16_t(static_cast<unsigned char>(c));
     }
 
-    void escapa_unidad(std::string& s, unsigned u)
+    void hex4(Salida& s, unsigned v)
+    {
+        static const char* d = "0123456789ABCDEF";
+        s += u'\\';
+        s += u'u';
+        s += char16_t(d[(v >> 12) & 15]);
+        s += char16_t(d[(v >> 8) & 15]);
+        s += char16_t(d[(v >> 4) & 15]);
+        s += char16_t(d[v & 15]);
+    }
+
+    void escapa_unidad(Salida& s, unsigned u)
     {
         switch (u) {
         case 34:
-            s += "\\\"";
+            pon(s, "\\\"");
             return;
         case 92:
-            s += "\\\\";
+            pon(s, "\\\\");
             return;
         case 8:
-            s += "\\b";
+            pon(s, "\\b");
             return;
         case 12:
-            s += "\\f";
+            pon(s, "\\f");
             return;
         case 10:
-            s += "\\n";
+            pon(s, "\\n");
             return;
         case 13:
-            s += "\\r";
+            pon(s, "\\r");
             return;
         case 9:
-            s += "\\t";
+            pon(s, "\\t");
             return;
         case 241:
-            s += "\xC3\xB1"; // ñ as itself
+            s += char16_t(241); // ñ as itself
             return;
         default:
             break;
@@ -355,21 +374,27 @@ namespace json_escritura {
         if (u < 32 || u > 126)
             hex4(s, u);
         else
-            s += char(u);
+            s += char16_t(u);
     }
 
     // UTF-8 in, the escaped text out; decoded to UTF-16 code units on the way.
-    void escapa(std::string& s, const std::string& t)
+    void escapa(Salida& s, const std::string& t)
     {
         const auto* p = reinterpret_cast<const unsigned char*>(t.data());
         const size_t n = t.size();
         for (size_t i = 0; i < n;) {
+            // Printable ASCII goes in runs.
+            size_t j = i;
+            while (j < n && p[j] >= 32 && p[j] < 127 && p[j] != 34 && p[j] != 92)
+                ++j;
+            if (j > i) {
+                for (; i < j; ++i)
+                    s += char16_t(p[i]);
+                continue;
+            }
             const unsigned c = p[i];
             if (c < 0x80) {
-                if (c >= 32 && c != 34 && c != 92 && c != 127)
-                    s += char(c);
-                else
-                    escapa_unidad(s, c);
+                escapa_unidad(s, c);
                 ++i;
                 continue;
             }
@@ -396,10 +421,10 @@ namespace json_escritura {
         }
     }
 
-    void numero(std::string& s, double d)
+    void numero(Salida& s, double d)
     {
         if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15) {
-            s += std::to_string(static_cast<long long>(d));
+            pon(s, std::to_string(static_cast<long long>(d)));
             return;
         }
         char b[40];
@@ -407,84 +432,86 @@ namespace json_escritura {
         for (char* q = b; *q; ++q)
             if (*q == ',')
                 *q = '.';
-        s += b;
+        pon(s, b);
     }
 
     class Escritor {
     public:
-        Escritor(int sangria, char relleno)
-            : m_sangria(sangria)
+        Escritor(Salida& salida, int sangria, char relleno)
+            : s(salida)
+            , m_sangria(sangria)
             , m_relleno(relleno)
         {
         }
-        std::string s;
+        Salida& s;
 
         void sangra(int nivel)
         {
             if (m_sangria <= 0)
                 return;
-            s += "\r\n";
-            s.append(size_t(nivel) * size_t(m_sangria), m_relleno);
+            s += u'\r';
+            s += u'\n';
+            s.append(size_t(nivel) * size_t(m_sangria), char16_t(static_cast<unsigned char>(m_relleno)));
         }
 
         void valor(const Json& v, int nivel)
         {
             switch (v.type()) {
             case Json::value_t::null:
-                s += "null";
+                pon(s, "null");
                 return;
             case Json::value_t::string:
-                s += '"';
+                s += u'"';
                 escapa(s, v.get_ref<const std::string&>());
-                s += '"';
+                s += u'"';
                 return;
             case Json::value_t::boolean:
-                s += v.get<bool>() ? "true" : "false";
+                pon(s, v.get<bool>() ? "true" : "false");
                 return;
             case Json::value_t::number_integer:
-                s += std::to_string(v.get<int64_t>());
+                pon(s, std::to_string(v.get<int64_t>()));
                 return;
             case Json::value_t::number_unsigned:
-                s += std::to_string(v.get<uint64_t>());
+                pon(s, std::to_string(v.get<uint64_t>()));
                 return;
             case Json::value_t::number_float:
                 numero(s, v.get<double>());
                 return;
             case Json::value_t::object: {
-                s += '{';
+                s += u'{';
                 bool primero = true;
                 for (auto it = v.begin(); it != v.end(); ++it) {
                     if (it->is_discarded())
                         continue;
                     if (!primero)
-                        s += ',';
+                        s += u',';
                     primero = false;
                     sangra(nivel + 1);
-                    s += '"';
+                    s += u'"';
                     escapa(s, it.key());
-                    s += m_sangria > 0 ? "\": " : "\":";
+                    pon(s, m_sangria > 0 ? "\": " : "\":");
                     valor(*it, nivel + 1);
                 }
                 if (!primero)
                     sangra(nivel);
-                s += '}';
+                s += u'}';
                 return;
             }
             case Json::value_t::array: {
-                s += '[';
+                s += u'[';
                 bool primero = true;
                 for (const auto& e : v) {
                     if (!primero)
-                        s += ',';
+                        s += u',';
                     primero = false;
                     sangra(nivel + 1);
                     if (e.is_discarded())
-                        s += "null";
+                        pon(s, "null");
                     else
                         valor(e, nivel + 1);
                 }
                 sangra(nivel);
-                s += ']';
+                s += u']';
                 return;
             }
             default:
@@ -500,10 +527,16 @@ namespace json_escritura {
 
     QString escribe(const Json& valor, int sangria, char relleno)
     {
-        Escritor e(sangria, relleno);
-        e.s.reserve(256);
+        // One working buffer per thread, kept between calls so that a large
+        // body does not grow a fresh buffer every time.
+        thread_local Salida buffer;
+        buffer.clear();
+        Escritor e(buffer, sangria, relleno);
         e.valor(valor, 0);
-        return QString::fromStdString(e.s);
+        QString r(reinterpret_cast<const QChar*>(buffer.data()), qsizetype(buffer.size()));
+        if (buffer.capacity() > (size_t(1) << 24))
+            Salida().swap(buffer);
+        return r;
     }
 
 } // namespace json_escritura
@@ -527,9 +560,9 @@ QString convierte_a_json(const Json& valor, const QString& relleno)
 
 QString codifica_texto_json(const QString& texto)
 {
-    std::string s;
+    json_escritura::Salida s;
     json_escritura::escapa(s, texto.toStdString());
-    return QString::fromStdString(s);
+    return QString(reinterpret_cast<const QChar*>(s.data()), qsizetype(s.size()));
 }
 
 // ---------------------------------------------------------------- dates
