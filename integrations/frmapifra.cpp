@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -112,7 +113,10 @@ frmApifra::~frmApifra()
 void frmApifra::pon_ancho(int twips)
 {
     m_ancho = twips;
-    resize(twipsToPixels(twips), twipsToPixels(8400));
+    setFixedSize(twipsToPixels(twips), twipsToPixels(8400));
+    // Inside the main window's workspace the frame follows.
+    if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        marco->adjustSize();
 }
 
 void frmApifra::cmdInicio_Click()
