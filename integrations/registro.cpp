@@ -1,6 +1,7 @@
 #include "integrations/registro.h"
 
 #include "forms/formularios.h"
+#include "integrations/frmapifra.h"
 #include "integrations/frmenlacecontaplus.h"
 #include "integrations/frmmodificaciones.h"
 
@@ -10,6 +11,7 @@ void registra_modulo()
 {
     registra_formulario(QStringLiteral("frmModificar"), [] { return new frmModificar(); });
     registra_formulario(QStringLiteral("frmEnlaceContaplus"), [] { return new frmEnlaceContaplus; });
+    registra_franquicia();
 }
 
 } // namespace vq::integraciones

@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth socat qt6-translations-l10n breeze-icon-theme
   libzip-dev libxlsxwriter-dev libshp-dev libcurl4-openssl-dev libssl-dev libpcsclite-dev libcups2-dev libpugixml-dev
+  nlohmann-json3-dev
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #pragma once
 // A small HTTPS peer on loopback, run by a thread of the test until it is
 // destroyed: it takes one request per connection, keeps its target (path and
-// query, byte for byte) and answers it through the test's own function.
+// query, byte for byte; pedidos() keeps method, headers and body too) and answers it through the test's own function.
 // certificados() makes a certificate authority of the test's own and a
 // certificate for "localhost" signed by it, with the openssl program.
 
@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QList>
 #include <QMutex>
+#include <QPair>
 #include <QProcess>
 #include <QString>
 
@@ -95,6 +96,26 @@ public:
     }
     std::atomic<int> peticiones { 0 };
 
+    // A whole request: method, target, headers (names in lower case) and body.
+    struct Pedido {
+        QByteArray metodo;
+        QByteArray destino;
+        QList<QPair<QByteArray, QByteArray>> cabeceras;
+        QByteArray cuerpo;
+        QByteArray cabecera(const QByteArray& nombre) const
+        {
+            for (const auto& c : cabeceras)
+                if (c.first == nombre)
+                    return c.second;
+            return {};
+        }
+    };
+    QList<Pedido> pedidos() const
+    {
+        QMutexLocker l(&m_mutex);
+        return m_pedidos;
+    }
+
     static QByteArray respuesta(int estado, const QByteArray& cuerpo = {})
     {
         return "HTTP/1.1 " + QByteArray::number(estado) + " X\r\nContent-Length: " + QByteArray::number(cuerpo.size())
@@ -120,10 +141,39 @@ private:
                         break;
                     pedido.append(b, n);
                 }
+                // The body, as long as its Content-Length says.
+                const qsizetype fin_cabeceras = pedido.indexOf("\r\n\r\n");
+                Pedido p;
+                if (fin_cabeceras >= 0) {
+                    const QList<QByteArray> lineas = pedido.left(fin_cabeceras).split('\n');
+                    const QList<QByteArray> primera = lineas.value(0).trimmed().split(' ');
+                    p.metodo = primera.value(0);
+                    qsizetype largo = 0;
+                    for (qsizetype i = 1; i < lineas.size(); ++i) {
+                        const QByteArray linea = lineas[i].trimmed();
+                        const qsizetype dos_puntos = linea.indexOf(':');
+                        if (dos_puntos < 0)
+                            continue;
+                        const QByteArray nombre = linea.left(dos_puntos).trimmed().toLower();
+                        const QByteArray valor = linea.mid(dos_puntos + 1).trimmed();
+                        p.cabeceras.append({ nombre, valor });
+                        if (nombre == "content-length")
+                            largo = valor.toLongLong();
+                    }
+                    p.cuerpo = pedido.mid(fin_cabeceras + 4);
+                    while (p.cuerpo.size() < largo) {
+                        const int n = SSL_read(ssl, b, sizeof b);
+                        if (n <= 0)
+                            break;
+                        p.cuerpo.append(b, n);
+                    }
+                }
                 const QByteArray destino = pedido.split(' ').value(1);
+                p.destino = destino;
                 {
                     QMutexLocker l(&m_mutex);
                     m_destinos << destino;
+                    m_pedidos << p;
                 }
                 ++peticiones;
                 const QByteArray r = m_respuesta(destino);
@@ -142,6 +192,7 @@ private:
     std::thread m_hilo;
     mutable QMutex m_mutex;
     QList<QByteArray> m_destinos;
+    QList<Pedido> m_pedidos;
 };
 
 } // namespace vq::test
