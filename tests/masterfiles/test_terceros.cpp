@@ -72,8 +72,9 @@ TEST_P(Terceros, WordsShownRecordAndList)
     EXPECT_EQ(l->impuestos(), 2);
     // Before any box had the focus the suppliers' keyboard serves the code box.
     EXPECT_EQ(l->campo_activo(), clientes() ? 99 : 0);
-    if (clientes())
+    if (clientes()) {
         EXPECT_EQ(l->nombre(L::Zona), QStringLiteral(" ¡¡ NO EXISTE !! "));
+    }
 }
 
 // The risk's other-currency label and picture: none without dual amounts,
@@ -188,8 +189,9 @@ TEST_P(Terceros, LeaveChecksBankAndIban)
     l->sale_caja(L::Entidad);
     // Customers take the BIC and the bank's name (the company file's bank
     // table); suppliers never do.
-    if (clientes())
+    if (clientes()) {
         EXPECT_EQ(l->texto(L::BIC), QStringLiteral("CAIXESBBXXX"));
+    }
     EXPECT_EQ(l->texto(L::Banco), clientes() ? QStringLiteral("CAIXABANK, S.A. ") : QString());
     l->cambia_texto(L::Sucursal, QStringLiteral("418"));
     l->cambia_texto(L::Cuenta, QStringLiteral("200051332"));
