@@ -50,6 +50,8 @@ QString formatea_valor_punto(const QVariant& valor)
     if (!valor.isValid() || valor.isNull())
         return {};
     const QMetaType t = valor.metaType();
+    // A single-precision value is a format item's position or size (stored
+    // as Single, in centimetres): its 7 significant digits, as stored.
     if (t == QMetaType::fromType<float>())
         return numero_punto_html(double(valor.value<float>()), 7);
     if (t == QMetaType::fromType<double>())
@@ -126,6 +128,9 @@ namespace {
 
     QVariant de_fila(const FilaHtml& f, const char* campo) { return f.value(QString::fromUtf8(campo)); }
     QString texto_fila(const FilaHtml& f, const char* campo) { return formatea_valor(de_fila(f, campo)); }
+    // Positions, sizes and line heights of the format's items: Single columns
+    // in centimetres, laid out in single precision so the page writes the
+    // values the format stores. Never amounts, rates or quantities.
     float real_fila(const FilaHtml& f, const char* campo) { return de_fila(f, campo).toFloat(); }
     bool si_fila(const FilaHtml& f, const char* campo) { return de_fila(f, campo).toBool(); }
 
