@@ -116,13 +116,7 @@ frmFacturarAlbaranes::frmFacturarAlbaranes(bool todos, QWidget* parent, bool tic
 
 frmFacturarAlbaranes::~frmFacturarAlbaranes() = default;
 
-QAction* frmFacturarAlbaranes::accion(const QString& clave) const
-{
-    for (QAction* a : toolFichero->actions())
-        if (a->objectName() == clave)
-            return a;
-    return nullptr;
-}
+QAction* frmFacturarAlbaranes::accion(const QString& clave) const { return accion_barra(toolFichero, clave); }
 
 QString frmFacturarAlbaranes::pista_boton(const QString& clave) const
 {

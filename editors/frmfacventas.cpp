@@ -204,13 +204,7 @@ frmFacVentas::frmFacVentas(QWidget* parent)
 
 frmFacVentas::~frmFacVentas() = default;
 
-QAction* frmFacVentas::accion(const QString& clave) const
-{
-    for (QAction* a : toolFichero->actions())
-        if (a->objectName() == clave)
-            return a;
-    return nullptr;
-}
+QAction* frmFacVentas::accion(const QString& clave) const { return accion_barra(toolFichero, clave); }
 
 QString frmFacVentas::texto_campo(int slot) const
 {

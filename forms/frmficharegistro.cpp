@@ -61,13 +61,7 @@ frmFichaRegistro::frmFichaRegistro(FichaRegistro* logica, QWidget* parent)
 
 frmFichaRegistro::~frmFichaRegistro() = default;
 
-QAction* frmFichaRegistro::accion(const QString& clave) const
-{
-    for (QAction* a : toolFichero->actions())
-        if (a->objectName() == clave)
-            return a;
-    return nullptr;
-}
+QAction* frmFichaRegistro::accion(const QString& clave) const { return accion_barra(toolFichero, clave); }
 
 void frmFichaRegistro::construye()
 {

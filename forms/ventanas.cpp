@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -19,6 +20,14 @@
 #include <cmath>
 
 namespace vq {
+
+QAction* accion_barra(const QWidget* barra, const QString& clave)
+{
+    for (QAction* a : barra->actions())
+        if (a->objectName() == clave)
+            return a;
+    return nullptr;
+}
 
 bool asigna_fuente_barra(QWidget* barra, const QFont& fuente)
 {

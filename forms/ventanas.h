@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstdint>
 
+class QAction;
 class QComboBox;
 class QMdiSubWindow;
 class QWidget;
@@ -19,6 +20,9 @@ namespace vq {
 // Gives the toolbar (the given widget, or the first toolbar inside it) the
 // font, its size rounded to whole points. False when there is no toolbar.
 bool asigna_fuente_barra(QWidget* barra, const QFont& fuente);
+
+// The toolbar's action whose object name is the key; null when none.
+QAction* accion_barra(const QWidget* barra, const QString& clave);
 
 // What the combo is made of: its drop-down list among others.
 struct InfoCombo {

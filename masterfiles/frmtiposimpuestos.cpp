@@ -112,13 +112,7 @@ frmTiposImpuestos::frmTiposImpuestos(QWidget* parent)
 
 frmTiposImpuestos::~frmTiposImpuestos() = default;
 
-QAction* frmTiposImpuestos::accion(const QString& clave) const
-{
-    for (QAction* a : toolFichero->actions())
-        if (a->objectName() == clave)
-            return a;
-    return nullptr;
-}
+QAction* frmTiposImpuestos::accion(const QString& clave) const { return accion_barra(toolFichero, clave); }
 
 void frmTiposImpuestos::refresca()
 {

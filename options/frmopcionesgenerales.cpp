@@ -949,13 +949,7 @@ QComboBox* frmOpcionesGenerales::lista(const QString& nombre) const { return qob
 QRadioButton* frmOpcionesGenerales::opcion(const QString& nombre) const { return qobject_cast<QRadioButton*>(control(nombre)); }
 QLabel* frmOpcionesGenerales::etiqueta(const QString& nombre) const { return qobject_cast<QLabel*>(control(nombre)); }
 
-QAction* frmOpcionesGenerales::accion(const QString& clave) const
-{
-    for (QAction* a : toolFichero->actions())
-        if (a->objectName() == clave)
-            return a;
-    return nullptr;
-}
+QAction* frmOpcionesGenerales::accion(const QString& clave) const { return accion_barra(toolFichero, clave); }
 
 QVariant frmOpcionesGenerales::valor(const QString& nombre) const
 {
