@@ -2098,7 +2098,7 @@ void frmFacVentas::cmdSend_Click()
         return;
     QWidget* face = crea_formulario(QStringLiteral("Face"));
     face->setAttribute(Qt::WA_DeleteOnClose);
-    face->setProperty("Factura", numero);
+    pon_entrada(face, EntradaVentana::Factura, numero);
     face->show();
 }
 
