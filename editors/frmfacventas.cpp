@@ -24,6 +24,8 @@
 #include "platform/windowservices.h"
 #include "pos/dialogos/frmtarifadescuento.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -2099,6 +2101,15 @@ void frmFacVentas::cmdSend_Click()
     QWidget* face = crea_formulario(QStringLiteral("Face"));
     face->setAttribute(Qt::WA_DeleteOnClose);
     pon_entrada(face, EntradaVentana::Factura, numero);
+    // Beside the editor, in the main window's client area when it is there.
+    auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (marco && marco->mdiArea()) {
+        QMdiSubWindow* sub = marco->mdiArea()->addSubWindow(face);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+        ajusta_subventana(sub);
+        return;
+    }
     face->show();
 }
 

@@ -17,6 +17,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QDir>
 #include <QFrame>
 #include <QGridLayout>
@@ -244,8 +246,7 @@ Face::Face(QWidget* parent)
         { txtOrganoGestor, lblOrganoGestor }, { txtUnidadTramitadora, lbltUnidadTramitadorra },
         { txtOrganoproponente, lblOrganoproponente } };
     for (const auto& [caja, nombre] : cajas)
-        connect(caja, &QLineEdit::editingFinished, this,
-            [this, caja, nombre] { comprueba_codigo_organismo(caja->text(), nombre); });
+        caja->installEventFilter(this);
     connect(chkEntidadPublica, &QCheckBox::clicked, this, &Face::chkEntidadPublica_Click);
     connect(cmbImpuesto, &QComboBox::currentIndexChanged, this, &Face::cmbImpuesto_Click);
     connect(txtImpuesto, &QLineEdit::textChanged, this,
@@ -295,6 +296,27 @@ void Face::showEvent(QShowEvent* e)
         m_centrada = true;
         centra_formulario(this, estado().FormularioPrincipal != nullptr);
     }
+}
+
+// Leaving one of the four centre boxes checks its code.
+bool Face::eventFilter(QObject* objeto, QEvent* e)
+{
+    const auto razon = e->type() == QEvent::FocusOut ? static_cast<QFocusEvent*>(e)->reason() : Qt::OtherFocusReason;
+    if (e->type() == QEvent::FocusOut && razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) {
+        const std::pair<QLineEdit*, QLabel*> cajas[] = { { txtOficinaContable, lblOficinaContable },
+            { txtOrganoGestor, lblOrganoGestor }, { txtUnidadTramitadora, lbltUnidadTramitadorra },
+            { txtOrganoproponente, lblOrganoproponente } };
+        for (const auto& [caja, nombre] : cajas)
+            if (objeto == caja) {
+                // After the focus has moved, so that a message box does not
+                // fight the focus change.
+                QTimer::singleShot(0, this, [this, c = QPointer<QLineEdit>(caja), n = QPointer<QLabel>(nombre)] {
+                    if (c && n)
+                        comprueba_codigo_organismo(c->text(), n);
+                });
+            }
+    }
+    return QWidget::eventFilter(objeto, e);
 }
 
 void Face::Form_Load()

@@ -87,6 +87,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
     void campo_face(QLineEdit* caja, int columna);

@@ -654,9 +654,17 @@ namespace {
 
         // A known code typed and left: its name, no message.
         f->SSface->setCurrentIndex(0);
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        f->txtUnidadTramitadora->setFocus();
         f->txtUnidadTramitadora->setText(QStringLiteral("L09"));
-        f->comprueba_codigo_organismo(f->txtUnidadTramitadora->text(), f->lbltUnidadTramitadorra);
-        EXPECT_EQ(f->lbltUnidadTramitadorra->text(), QStringLiteral("Nuevo centro bis"));
+        f->txtOrganoGestor->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f->lbltUnidadTramitadorra->text() == u"Nuevo centro bis"; }, 2000));
+        // Left again unchanged: checked again, as every time the box is left.
+        f->lbltUnidadTramitadorra->clear();
+        f->txtUnidadTramitadora->setFocus();
+        f->txtOrganoGestor->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f->lbltUnidadTramitadorra->text() == u"Nuevo centro bis"; }, 2000));
         EXPECT_TRUE(env.windows().messages().isEmpty());
     }
 
