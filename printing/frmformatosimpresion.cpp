@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolBar>
@@ -226,7 +227,20 @@ frmFormatosImpresion::frmFormatosImpresion(QWidget* parent)
     connect(accion(QStringLiteral("pruebaimpresion")), &QAction::triggered, this,
         [this] { formatos().imprime_prueba_formato(); });
 
+    // Where the screen allows, the grids show every column and a page of
+    // rows; the window is fitted to smaller screens when it opens.
+    int ancho = rejillas[0]->verticalHeader()->width() + rejillas[0]->verticalScrollBar()->sizeHint().width() + 120;
+    for (int c = 0; c < rejillas[0]->columnCount(); ++c)
+        ancho += rejillas[0]->columnWidth(c);
+    m_anchoPreferido = ancho;
+
     construye_y_carga();
+}
+
+QSize frmFormatosImpresion::sizeHint() const
+{
+    const QSize base = frmFichaRegistro::sizeHint();
+    return { std::max(base.width(), m_anchoPreferido), base.height() + twipsToPixels(255) * 12 };
 }
 
 LogicaFormatosImpresion& frmFormatosImpresion::formatos() const
@@ -281,7 +295,7 @@ void frmFormatosImpresion::refresca_extras()
     const L& l = formatos();
     {
         const QSignalBlocker b(comFichero);
-        const int k = comFichero->findText(l.comFichero(), Qt::MatchExactly);
+        const int k = comFichero->findText(l.comFichero(), Qt::MatchExactly | Qt::MatchCaseSensitive);
         comFichero->setCurrentIndex(k);
         if (k < 0 && comFichero->isEditable())
             comFichero->setEditText(l.comFichero());

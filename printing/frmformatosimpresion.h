@@ -27,6 +27,8 @@ public:
     explicit frmFormatosImpresion(QWidget* parent = nullptr);
 
     LogicaFormatosImpresion& formatos() const;
+    // Wide enough for every column of the grids where the screen allows.
+    QSize sizeHint() const override;
 
     QTabWidget* tabLista = nullptr; // "Ficha (F11)", "Lista (F12)"
     QTabWidget* tabFichero = nullptr; // "&1. Cabecera", "&2. Detalle", "&3. Pie"
@@ -56,6 +58,7 @@ private:
     QWidget* construye_seccion(int s);
 
     int m_versionCampos = -1;
+    int m_anchoPreferido = 0;
     bool m_insertaSinMarca = false;
 };
 
