@@ -32,8 +32,9 @@ void llena_formato(LogicaFormatosImpresion& l)
         QVector<SeccionFormato::Fila> filas;
         for (int i = 0; i < kElementos / kNumSecciones; ++i) {
             SeccionFormato::Fila f;
-            f[0] = i % 3 == 0 ? QStringLiteral("Texto Fijo") : i % 3 == 1 ? QStringLiteral("Nombre Empresa")
-                                                                          : QStringLiteral("Línea");
+            f[0] = i % 3 == 0 ? QStringLiteral("Texto Fijo")
+                : i % 3 == 1  ? QStringLiteral("Nombre Empresa")
+                              : QStringLiteral("Línea");
             f[1] = QStringLiteral("Texto %1").arg(i);
             f[2] = QString::number(i % 20) + QStringLiteral(",5");
             f[3] = QString::number(i);
@@ -101,13 +102,15 @@ int main(int argc, char** argv)
                 f.logica().mueve_registro_anterior();
             app.processEvents();
         }
-    }) / 1e3 / kMovimientos;
+    }) / 1e3
+        / kMovimientos;
 
     // Raw: the format row and its items, every column read.
     sqlite3* crudo = bench::abre_crudo(empresa.fichero());
     sqlite3_stmt* cabecera = nullptr;
     sqlite3_stmt* items = nullptr;
-    sqlite3_prepare_v2(crudo, "SELECT * FROM \"Formatos Impresion Documentos\" WHERE Codigo = ?", -1, &cabecera, nullptr);
+    sqlite3_prepare_v2(
+        crudo, "SELECT * FROM \"Formatos Impresion Documentos\" WHERE Codigo = ?", -1, &cabecera, nullptr);
     sqlite3_prepare_v2(crudo,
         "SELECT * FROM \"Campos Impresion Documentos\" WHERE Codigo = ? AND Ubicacion = ? ORDER BY Linea", -1, &items,
         nullptr);
@@ -133,13 +136,14 @@ int main(int argc, char** argv)
                 sqlite3_reset(items);
             }
         }
-    }) / 1e3 / kMovimientos;
+    }) / 1e3
+        / kMovimientos;
     sqlite3_finalize(cabecera);
     sqlite3_finalize(items);
     sqlite3_close(crudo);
 
-    std::printf("Print-format designer on formats of %d items against raw SQLite reads (%lld bytes)\n", kElementos,
-        suma);
+    std::printf(
+        "Print-format designer on formats of %d items against raw SQLite reads (%lld bytes)\n", kElementos, suma);
     bench::informa("opening the designer", apertura, raw);
     bench::informa("moving to the other format", movimiento, raw);
     std::printf("aims: opening %.1f ms of 300 ms, a move %.1f ms of 150 ms\n", apertura * 1e3, movimiento * 1e3);

@@ -93,7 +93,8 @@ frmFormatosImpresion::frmFormatosImpresion(QWidget* parent)
     g->removeWidget(btnTeclado);
     g->setRowStretch(int(bdCampo.size()) + 51, 0);
     const auto ancho_caja = [this](int i, const char* muestra) {
-        bdCampo[size_t(i)]->setMinimumWidth(bdCampo[size_t(i)]->fontMetrics().horizontalAdvance(QString::fromUtf8(muestra)) + 16);
+        bdCampo[size_t(i)]->setMinimumWidth(
+            bdCampo[size_t(i)]->fontMetrics().horizontalAdvance(QString::fromUtf8(muestra)) + 16);
     };
     const auto cm = [panel] { return new QLabel(QStringLiteral("cm."), panel); };
 
@@ -111,7 +112,8 @@ frmFormatosImpresion::frmFormatosImpresion(QWidget* parent)
     comFichero->addItems(ficheros_formato());
     comFichero->setMinimumContentsLength(24);
     fila1->addWidget(comFichero, 2);
-    connect(comFichero, &QComboBox::activated, this, [this](int i) { formatos().elige_fichero(comFichero->itemText(i)); });
+    connect(
+        comFichero, &QComboBox::activated, this, [this](int i) { formatos().elige_fichero(comFichero->itemText(i)); });
 
     auto* fila2 = new QHBoxLayout;
     for (const int c : { L::Ancho, L::Alto, L::AltoCabecera, L::AltoPie }) {
@@ -167,8 +169,10 @@ frmFormatosImpresion::frmFormatosImpresion(QWidget* parent)
         auto* f = new QHBoxLayout;
         f->addWidget(etiCampo[size_t(ruta)]);
         f->addWidget(bdCampo[size_t(ruta)], 1);
-        btnAbrir[size_t(k)] = boton_imagen_tema(panel, QStringLiteral("btnAbrir_%1").arg(ruta), "document-open", "Abrir imagen");
-        btnEditar[size_t(k)] = boton_imagen_tema(panel, QStringLiteral("btnEditar_%1").arg(ruta), "document-edit", "Ver imagen");
+        btnAbrir[size_t(k)]
+            = boton_imagen_tema(panel, QStringLiteral("btnAbrir_%1").arg(ruta), "document-open", "Abrir imagen");
+        btnEditar[size_t(k)]
+            = boton_imagen_tema(panel, QStringLiteral("btnEditar_%1").arg(ruta), "document-edit", "Ver imagen");
         connect(btnAbrir[size_t(k)], &QPushButton::clicked, this, [this, ruta] { formatos().btnAbrir_Click(ruta); });
         connect(btnEditar[size_t(k)], &QPushButton::clicked, this, [this, ruta] { formatos().btnEditar_Click(ruta); });
         f->addWidget(btnAbrir[size_t(k)]);
@@ -320,8 +324,10 @@ void frmFormatosImpresion::refresca_extras()
     // On a receipt format an item stands at a character column of a line.
     for (RejillaFormato* r : rejillas) {
         r->muestra();
-        r->model()->setHeaderData(2, Qt::Horizontal, l.chkTicket() ? QStringLiteral("Columna") : QStringLiteral("Horizontal"));
-        r->model()->setHeaderData(3, Qt::Horizontal, l.chkTicket() ? QStringLiteral("Linea") : QStringLiteral("Vertical"));
+        r->model()->setHeaderData(
+            2, Qt::Horizontal, l.chkTicket() ? QStringLiteral("Columna") : QStringLiteral("Horizontal"));
+        r->model()->setHeaderData(
+            3, Qt::Horizontal, l.chkTicket() ? QStringLiteral("Linea") : QStringLiteral("Vertical"));
     }
     const bool lineas = l.pestañas_lineas();
     tabFichero->setTabEnabled(SeccionDetalle, lineas);

@@ -10,9 +10,9 @@ namespace {
         "Pedidos de Clientes", "Albaranes de Venta", "Facturas de Venta", "Facturas Rectificativas de Venta",
         "Notas de Venta", "Pedidos a Proveedores", "Albaranes de Compra", "Facturas de Compra",
         "Facturas Rectificativas de Compra", "Notas de Compra" };
-    const char* const kFicherosSinLineas[] = { "Partes de Trabajo", "Recibos de Clientes", "Cobros de Notas de Venta",
-        "Pagos a Proveedores", "Pagos a Representantes", "Pagos a Camareros", "Pagos de Notas de Compra", "Ingresos",
-        "Gastos" };
+    const char* const kFicherosSinLineas[]
+        = { "Partes de Trabajo", "Recibos de Clientes", "Cobros de Notas de Venta", "Pagos a Proveedores",
+              "Pagos a Representantes", "Pagos a Camareros", "Pagos de Notas de Compra", "Ingresos", "Gastos" };
 
     template <size_t N> bool está_en(const char* const (&lista)[N], const QString& fichero)
     {

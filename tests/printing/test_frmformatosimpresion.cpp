@@ -70,7 +70,8 @@ protected:
     }
     qlonglong elementos(int codigo)
     {
-        return cuenta(QStringLiteral("SELECT COUNT(*) FROM [Campos Impresion Documentos] WHERE [Codigo] = ?"), { codigo });
+        return cuenta(
+            QStringLiteral("SELECT COUNT(*) FROM [Campos Impresion Documentos] WHERE [Codigo] = ?"), { codigo });
     }
     bool existe(int codigo)
     {
@@ -193,6 +194,19 @@ TEST_F(DisenadorFormatos, TheFieldListFollowsTheKindAndTheTab)
     }
 }
 
+TEST_F(DisenadorFormatos, SizeBoxesAreWrittenBackAsNumbersWhenLeft)
+{
+    formato(1, "Facturas de Venta");
+    auto l = abre();
+    const std::pair<const char*, const char*> casos[]
+        = { { "21,50", "21,5" }, { "1234", "1.234" }, { "-", "0" }, { "--2", "2" }, { "", "" } };
+    for (const auto& [escrito, queda] : casos) {
+        l->cambia_texto(LF::AltoCabecera, QString::fromUtf8(escrito));
+        l->reformatea_numero(LF::AltoCabecera);
+        EXPECT_EQ(l->texto(LF::AltoCabecera), QString::fromUtf8(queda)) << escrito;
+    }
+}
+
 TEST_F(DisenadorFormatos, RefusedRightsChangeNothing)
 {
     formato(1, "Facturas de Venta");
@@ -270,7 +284,8 @@ TEST_F(DisenadorFormatos, DuplicateAnswers)
         { "cut to six", { QStringLiteral("12345678") }, 123456, {}, 1 },
         { "not a number, then cancel", { QStringLiteral("12a"), std::nullopt }, 0, { numericos }, 2 },
         { "cancel", { std::nullopt }, 0, {}, 1 },
-        { "an existing code", { QStringLiteral("1") }, 0, { QStringLiteral("Ya existe un formato con ese código.") }, 1 },
+        { "an existing code", { QStringLiteral("1") }, 0, { QStringLiteral("Ya existe un formato con ese código.") },
+            1 },
     };
     for (const Caso& c : casos) {
         env.windows().clear();
@@ -309,7 +324,8 @@ TEST_F(DisenadorFormatos, DeletingTheOnlyFormatLeavesNoItemsForANewOneUnderItsCo
     auto l = abre();
     env.windows().answerMessage(MsgResult::Yes);
     l->elimina_registro();
-    EXPECT_EQ(env.windows().shown().front().text, QStringLiteral("Confirma la eliminación del formato \n1 - Formato 1"));
+    EXPECT_EQ(
+        env.windows().shown().front().text, QStringLiteral("Confirma la eliminación del formato \n1 - Formato 1"));
     EXPECT_FALSE(existe(1));
     EXPECT_EQ(elementos(1), 0);
     EXPECT_FALSE(l->hay_registros());
@@ -451,7 +467,8 @@ TEST_F(DisenadorFormatos, PreviewAndTestPrintTakeTheLastDocumentOfTheKind)
     ASSERT_EQ(impresas.size(), 2);
     EXPECT_EQ(impresas[1].formato, 3);
     EXPECT_EQ(impresas[1].numero, 9);
-    EXPECT_EQ(tabla_documentos_formato(QStringLiteral("Facturas de Venta")), QStringLiteral("Cabecera Facturas de Venta"));
+    EXPECT_EQ(
+        tabla_documentos_formato(QStringLiteral("Facturas de Venta")), QStringLiteral("Cabecera Facturas de Venta"));
     EXPECT_EQ(tabla_documentos_formato(QStringLiteral("Gastos")), QStringLiteral("Gastos"));
 
     // A kind whose table the company file lacks: the error box.
@@ -459,7 +476,8 @@ TEST_F(DisenadorFormatos, PreviewAndTestPrintTakeTheLastDocumentOfTheKind)
     env.windows().clear();
     l->imprime_prueba_formato();
     EXPECT_EQ(mensajes().size(), 1);
-    EXPECT_TRUE(mensajes().value(0).startsWith(QStringLiteral("Se ha producido el error"))) << mensajes().value(0).toStdString();
+    EXPECT_TRUE(mensajes().value(0).startsWith(QStringLiteral("Se ha producido el error")))
+        << mensajes().value(0).toStdString();
     EXPECT_EQ(impresas.size(), 2);
 }
 
@@ -498,7 +516,8 @@ TEST_F(DisenadorFormatos, TheWindowItsToolbarBoxesAndList)
             "salir=Salir=Salir (Ctrl+S)" }));
     const FichaRegistro& l = f->logica();
     EXPECT_EQ(l.hint(QStringLiteral("guardar")), QStringLiteral("Guarda los datos del formato actual en disco."));
-    EXPECT_EQ(l.hint(QStringLiteral("cancelar")), QStringLiteral("Cancela el proceso de añadir o modificar un formato "));
+    EXPECT_EQ(
+        l.hint(QStringLiteral("cancelar")), QStringLiteral("Cancela el proceso de añadir o modificar un formato "));
     EXPECT_EQ(l.hint(QStringLiteral("siguiente")), QStringLiteral("Muestra los datos del siguiente formato "));
 
     QStringList columnas;
@@ -558,8 +577,8 @@ TEST_F(DisenadorFormatos, ShortcutsReceiptSwitchAndKindsWithoutLines)
     EXPECT_TRUE(l.modificado());
     QTest::keyClick(f.bdCampo[1], Qt::Key_G, Qt::ControlModifier);
     EXPECT_FALSE(l.modificado()) << mensajes().join(u'|').toStdString();
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Formatos Impresion Documentos] WHERE [Ticket] = ?"), { true }),
-        0);
+    EXPECT_EQ(
+        cuenta(QStringLiteral("SELECT COUNT(*) FROM [Formatos Impresion Documentos] WHERE [Ticket] = ?"), { true }), 0);
 
     // F12 shows the list, F11 the card again.
     QTest::keyClick(f.bdCampo[1], Qt::Key_F12);
