@@ -53,6 +53,9 @@ void registra_modulo()
     // Invoicing pending delivery notes: one customer, or every customer in turn.
     registra_formulario(QStringLiteral("frmFacturarCliente"), [] { return new frmFacturarAlbaranes(false); });
     registra_formulario(QStringLiteral("frmFacturarTodo"), [] { return new frmFacturarAlbaranes(true); });
+    // A supplier's pending purchase delivery notes into one purchase invoice.
+    registra_formulario(
+        QStringLiteral("frmFacturarProveedor"), [] { return new frmFacturarAlbaranes(false, nullptr, false, true); });
     // A customer's pending tickets into one invoice, or one per article.
     registra_formulario(
         QStringLiteral("frmFacturarClienteTicket"), [] { return new frmFacturarAlbaranes(false, nullptr, true); });
