@@ -227,8 +227,13 @@ const PerfilFacturacion& perfil_facturar_proveedor()
     return p;
 }
 
+struct FacturacionAlbaranes::TotalesLeidos {
+    std::map<int32_t, documentos::TotalesDocumento> notas;
+};
+
 FacturacionAlbaranes::FacturacionAlbaranes(const PerfilFacturacion& perfil)
     : m_perfil(perfil)
+    , m_totalesLeidos(std::make_unique<TotalesLeidos>())
 {
 }
 
@@ -259,6 +264,7 @@ void FacturacionAlbaranes::carga()
     opcion_impresion = QStringLiteral("Preguntar");
 
     m_disponibles.clear();
+    m_totalesLeidos->notas.clear();
     m_seleccionados.clear();
     limpia_pantalla();
     habilita_edicion(false);
@@ -437,6 +443,7 @@ void FacturacionAlbaranes::sale_cliente()
     m_nombres[8] = r.nombre_forma_pago.value_or(QString());
 
     m_disponibles.clear();
+    m_totalesLeidos->notas.clear();
     m_seleccionados.clear();
     m_filaDisponibles = m_filaSeleccionados = -1;
     if (hay_cliente)
@@ -450,36 +457,30 @@ void FacturacionAlbaranes::sale_cliente()
 
 void FacturacionAlbaranes::carga_pendientes(int32_t cliente)
 {
-    db::Database& base = base_empresa_abierta();
+    // The pending notes with their totals in one computation (one query for
+    // the headers, one for all their lines); each note's date comes with its
+    // header.
+    documentos::FiltroDocumentos f;
+    f.desde = QStringLiteral("FROM [") + m_perfil.tabla_cabecera_origen + QStringLiteral("] AS M ");
+    f.donde = (m_perfil.tickets ? QStringLiteral("M.[Forma de Pago]=? AND M.[")
+                                : QStringLiteral("M.[Facturado]=? AND M.["))
+        + m_perfil.columna_parte + QStringLiteral("]=?");
+    f.valores = db::Params { pendiente_fac(m_perfil), largo_fac(cliente) };
+    f.columna = QStringLiteral("M.[Fecha]");
+    auto& leidos = m_totalesLeidos->notas;
     std::vector<AlbaranPendiente> notas;
-    auto c
-        = base.openCursor(QStringLiteral("SELECT [Numero], [Fecha], [Moneda] FROM [") + m_perfil.tabla_cabecera_origen
-                + (m_perfil.tickets ? QStringLiteral("] WHERE [Forma de Pago]=? AND [")
-                                    : QStringLiteral("] WHERE [Facturado]=? AND ["))
-                + m_perfil.columna_parte + QStringLiteral("]=? ORDER BY [Numero]"),
-            { pendiente_fac(m_perfil), largo_fac(cliente) });
-    for (; !c->eof(); c->moveNext()) {
+    for (auto& t : documentos::calcula_documentos(m_perfil.cadena_origen, f)) {
         AlbaranPendiente a;
-        a.numero = int32_t(db::toLong(c->value(0)));
-        a.fecha = db::toDate(c->value(1)).date();
-        a.moneda = int(db::toLong(c->value(2)));
+        a.numero = t.numero;
+        a.fecha = t.extra.isNull() ? QDate() : db::toDate(t.extra).date();
+        a.moneda = t.moneda_documento;
+        a.importe = redondea_fac(documentos::importe_en_moneda_principal(t.imp_total, t.moneda_documento),
+            a.moneda == 1 ? 1 : 2);
         notas.push_back(a);
+        leidos[t.numero] = std::move(t);
     }
-    c->close();
-    if (!notas.empty()) {
-        // The totals of all of them in one computation.
-        documentos::FiltroDocumentos f;
-        f.desde = QStringLiteral("FROM [") + m_perfil.tabla_cabecera_origen + QStringLiteral("] AS M ");
-        f.donde = (m_perfil.tickets ? QStringLiteral("M.[Forma de Pago]=? AND M.[")
-                                    : QStringLiteral("M.[Facturado]=? AND M.["))
-            + m_perfil.columna_parte + QStringLiteral("]=?");
-        f.valores = db::Params { pendiente_fac(m_perfil), largo_fac(cliente) };
-        std::map<int32_t, Currency> totales;
-        for (const auto& t : documentos::calcula_documentos(m_perfil.cadena_origen, f))
-            totales[t.numero] = documentos::importe_en_moneda_principal(t.imp_total, t.moneda_documento);
-        for (AlbaranPendiente& a : notas)
-            a.importe = redondea_fac(totales[a.numero], a.moneda == 1 ? 1 : 2);
-    }
+    std::sort(notas.begin(), notas.end(),
+        [](const AlbaranPendiente& x, const AlbaranPendiente& y) { return x.numero < y.numero; });
     if (m_perfil.con_disponibles) {
         m_disponibles = std::move(notas);
         m_filaDisponibles = m_disponibles.empty() ? -1 : int(m_disponibles.size()) - 1;
@@ -579,15 +580,23 @@ void FacturacionAlbaranes::calcula_totales_seleccion()
 {
     m_importes.reset();
     if (!m_seleccionados.empty()) {
+        // The notes the load totalled are not totalled again.
+        auto& leidos = m_totalesLeidos->notas;
         std::vector<int32_t> numeros;
-        numeros.reserve(m_seleccionados.size());
         for (const AlbaranPendiente& a : m_seleccionados)
-            numeros.push_back(a.numero);
+            if (!leidos.count(a.numero))
+                numeros.push_back(a.numero);
+        for (auto& t : totales_de_albaranes(m_perfil, numeros))
+            leidos[t.numero] = std::move(t);
         const int mp = estado().MonedaPrincipal;
         ImportesSeleccion s;
         // Each note's figures rounded as a label shows them, then added up;
         // every figure of a note in the other currency converted, its tax too.
-        for (const auto& t : totales_de_albaranes(m_perfil, numeros)) {
+        for (const AlbaranPendiente& a : m_seleccionados) {
+            const auto it = leidos.find(a.numero);
+            if (it == leidos.end())
+                continue;
+            const documentos::TotalesDocumento& t = it->second;
             auto conv = [&](Currency v, int tipo) {
                 return redondea_fac(documentos::importe_en_moneda_principal(v, t.moneda_documento), tipo);
             };
@@ -1079,6 +1088,7 @@ void FacturacionAlbaranes::anuncia_e_imprime(const FacturaEscrita& f)
 void FacturacionAlbaranes::reinicia_tras_crear()
 {
     m_disponibles.clear();
+    m_totalesLeidos->notas.clear();
     m_seleccionados.clear();
     m_filaDisponibles = m_filaSeleccionados = -1;
     limpia_pantalla();

@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -233,6 +234,7 @@ signals:
 
 private:
     struct LineaOrigen;
+    struct TotalesLeidos;
     struct FacturaEscrita {
         int32_t numero = 0;
         QString texto_numero; // as announced
@@ -292,6 +294,9 @@ private:
     std::optional<SumasRecibos> m_sumasRecibos;
     BotonesProceso m_proceso;
     QList<int32_t> m_creadas;
+    // The totals of the party's pending notes as the load computed them:
+    // the choice's totals take them from here, each note totalled once.
+    std::unique_ptr<TotalesLeidos> m_totalesLeidos;
 };
 
 } // namespace vq::editores

@@ -166,6 +166,9 @@ void frmFacturarAlbaranes::dispone_proveedor()
             l->hide();
     comOpcionesImpresion->hide();
     comFormatoImpresion->hide();
+    // One invoice, by note: never one per article.
+    if (chkArticulo)
+        chkArticulo->hide();
 }
 
 frmFacturarAlbaranes::~frmFacturarAlbaranes() = default;

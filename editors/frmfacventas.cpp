@@ -833,9 +833,10 @@ void frmFacVentas::prepara_rejillas_documento()
             ancho = int(texto_a_long(guardado));
         m_anchosLeidos.insert(c, ancho);
         int pixeles = twipsToPixels(ancho);
-        // A width of the design (made for a smaller font) leaves room for
-        // the whole title; a user's width is kept as it was set.
-        if (guardado.isEmpty() && ancho > 2) {
+        // A width of the design (made for a smaller font), read or stored
+        // back unchanged, leaves room for the whole title; a user's width is
+        // kept as it was set.
+        if ((guardado.isEmpty() || ancho == col.ancho) && ancho > 2) {
             const QString titulo = c == 9 ? impuesto1 : c == 10 ? impuesto2 : QString::fromUtf8(col.titulo);
             pixeles
                 = std::max(pixeles, gridArticulos->horizontalHeader()->fontMetrics().horizontalAdvance(titulo) + 14);
@@ -1283,7 +1284,7 @@ void frmFacVentas::refresca_listas()
         for (int c : columnas)
             lista->setColumnWidth(c, std::max(lista->columnWidth(c), ancho_contenido(lista, c)));
     };
-    ensancha(lvRecibos, { 0, 1, 2 });
+    ensancha(lvRecibos, { 0, 1, 2, 3 });
     ensancha(lvTickets, { 0, 1, 2 });
 
     if (m_versionLista != l.version_lista()) {
