@@ -21,10 +21,12 @@
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "platform/ui/iconos.h"
+#include "platform/vbruntime.h"
 #include "platform/windowservices.h"
 #include "pos/dialogos/frmtarifadescuento.h"
 
 #include <QAction>
+#include <cmath>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -1988,6 +1990,11 @@ bool frmFacVentas::gridArticulos_KeyDown(QKeyEvent* e)
     const int k = e->key();
     if (k == Qt::Key_F4) {
         const int columna = gridArticulos->currentColumn();
+        if (m_logica && m_logica->perfil().cajas_cantidad && (columna == 5 || columna == 6)) {
+            if (columna == 5)
+                pide_cajas();
+            return true;
+        }
         if (columna == 0 || columna == 6 || columna == 7) {
             abre_editor(columna, 32);
             if (txtEdit->isVisible()) {
@@ -2414,6 +2421,54 @@ void frmFacVentas::procesa_cantidad(int fila, const QString& texto)
         muestra_aviso(*c.aviso);
     pon_celda_actual(fila, 5);
     l.calcula_totales_documento();
+}
+
+// F4 on the quantity of a purchase line: the number of boxes, times the
+// article's units per box, becomes the quantity typed into the cell editor
+// (Enter confirms it like any quantity). An empty answer changes nothing.
+void frmFacVentas::pide_cajas()
+{
+    EditorDocumento& l = *m_logica;
+    const int fila = gridArticulos->currentRow();
+    if (fila < 0 || fila >= l.num_lineas() || !l.linea(fila).editable())
+        return;
+    const QString articulo = l.linea(fila).articulo;
+    // The units per box as the article has them: none for a code that names no article.
+    QString unidades;
+    int64_t por_caja = 0;
+    if (!articulo.isEmpty()) {
+        auto c = base_empresa_abierta().openCursor(
+            QStringLiteral("SELECT [Unidades Bulto] FROM [Articulos] WHERE [Referencia]=?"), db::Params { articulo });
+        if (!c->eof() && !c->value(0).isNull()) {
+            por_caja = int64_t(std::trunc(c->number(0)));
+            unidades = QString::number(por_caja);
+        }
+    }
+    for (;;) {
+        const std::optional<QString> r
+            = services().inputBox(QStringLiteral("Introduzca el número de cajas (1 caja = ") + unidades
+                    + QStringLiteral(" unidades): "),
+                windowTitle(), QStringLiteral("1"));
+        if (!r || r->trimmed().isEmpty())
+            return;
+        if (!vb::isNumeric(*r)) {
+            msgBox(QStringLiteral("Solo se permiten valores numéricos"), MsgIcon::Information, MsgButtons::Ok,
+                windowTitle());
+            continue;
+        }
+        auto entero = [](const QString& t) {
+            try {
+                return int64_t(texto_a_long(t));
+            } catch (const std::exception&) {
+                return int64_t(0);
+            }
+        };
+        const int64_t cantidad = std::clamp<int64_t>(por_caja * entero(*r), INT32_MIN, INT32_MAX);
+        l.cambia_celda(fila, ColCantidad, QString::number(cantidad));
+        pon_celda_actual(fila, ColCantidad);
+        abre_editor(ColCantidad, 32);
+        return;
+    }
 }
 
 // F4 on the article: the search, several articles at once.

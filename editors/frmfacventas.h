@@ -164,6 +164,7 @@ private:
     void confirma_editor();
     void escribe_editor();
     void busca_articulo();
+    void pide_cajas();
     void elige_tarifa_descuento(int modelo);
     void fin_lineas();
     void nuevo_articulo();

@@ -216,6 +216,9 @@ struct PerfilDocumento {
     std::function<ArticuloLinea(const EditorDocumento& editor, const QString& codigo)> carga_articulo;
     std::function<CantidadLinea(const EditorDocumento& editor, const QString& codigo, double cantidad)>
         cantidad_articulo;
+    // F4 on the quantity asks for a number of boxes of the article's
+    // units per box (purchases); F4 on the price does nothing then.
+    bool cajas_cantidad = false;
     // Run once on a new editor of the kind (the schedule it proposes...).
     std::function<void(EditorDocumento& editor)> prepara;
 

@@ -50,7 +50,8 @@ protected:
             { { QStringLiteral("Referencia"), QStringLiteral("5") },
                 { QStringLiteral("Descripcion"), QStringLiteral("Café en grano") },
                 { QStringLiteral("Ultimo Precio Compra"), 0.70 }, { QStringLiteral("Proveedor 1"), 5 },
-                { QStringLiteral("Precio Compra Proveedor"), 0.80 }, { QStringLiteral("Minimo Comprar"), 6 } });
+                { QStringLiteral("Precio Compra Proveedor"), 0.80 }, { QStringLiteral("Minimo Comprar"), 6 },
+                { QStringLiteral("Unidades Bulto"), 12 } });
     }
     void TearDown() override
     {
@@ -125,6 +126,16 @@ TEST_F(VentanaFacCompras, ALineTypedForTheSupplierIsPricedFromHisSlotAndSaved)
     QTest::keyClick(f->gridArticulos, Qt::Key_2);
     QTest::keyClick(f->txtEdit, Qt::Key_Return);
     EXPECT_DOUBLE_EQ(l.linea(0).cantidad, 6);
+    // F4 on the quantity: boxes of 12; a text that is no number is asked again.
+    f->gridArticulos->setCurrentCell(0, 5);
+    env.windows().answerInput(QStringLiteral("tres"));
+    env.windows().answerInput(QStringLiteral("3"));
+    QTest::keyClick(f->gridArticulos, Qt::Key_F4);
+    EXPECT_EQ(env.windows().messages().value(0), QStringLiteral("Solo se permiten valores numéricos"));
+    ASSERT_TRUE(f->txtEdit->isVisible());
+    EXPECT_EQ(f->txtEdit->text(), QStringLiteral("36,00"));
+    QTest::keyClick(f->txtEdit, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(l.linea(0).cantidad, 36);
 
     ASSERT_TRUE(l.guarda_documento()) << env.windows().messages().join(u'\n').toStdString();
     auto c = estado().BaseDatosEmpresa->openCursor(
