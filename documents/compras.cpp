@@ -82,7 +82,7 @@ namespace {
 
         void comprueba_tipo(const QString& tipo)
         {
-            if (tipo != kFacturasDeCompra && tipo != kNotasDeCompra)
+            if (tipo != kFacturasDeCompra && tipo != kNotasDeCompra && tipo != kFacturasRectificativasDeCompra)
                 throw VqError(err::Generic, QStringLiteral("%1 no es un documento de compra.").arg(tipo));
         }
 
@@ -96,7 +96,8 @@ namespace {
         }
         // The payments of a new document, numbered under the write lock.
         void escribe_pagos(db::Database& base, const QString& tabla, int32_t numero, int32_t proveedor,
-            const QDate& fecha_doc, const QString& descripcion, const std::vector<PagoCompra>& pagos)
+            const QDate& fecha_doc, const QString& descripcion, const std::vector<PagoCompra>& pagos,
+            bool rectificativa = false)
         {
             if (pagos.empty())
                 return;
@@ -134,7 +135,7 @@ namespace {
                         rs.setValue(QStringLiteral("IBAN"), p.iban);
                     rs.setValue(QStringLiteral("Moneda"), QVariant(int(g.MonedaPrincipal)));
                     if (con_marca)
-                        rs.setValue(QStringLiteral("Rectificativa"), false);
+                        rs.setValue(QStringLiteral("Rectificativa"), rectificativa);
                 });
             }
         }
@@ -143,12 +144,54 @@ namespace {
 
 QString tabla_pagos_compra(const QString& tipo)
 {
-    return tipo == kFacturasDeCompra ? QStringLiteral("Pagos a Proveedores") : QStringLiteral("Pagos de Notas de Compra");
+    return tipo == kFacturasDeCompra || tipo == kFacturasRectificativasDeCompra ? QStringLiteral("Pagos a Proveedores")
+                                                                                : QStringLiteral("Pagos de Notas de Compra");
+}
+
+bool mueve_articulos_compra(const QString& tipo) { return tipo != kFacturasRectificativasDeCompra; }
+
+QString columna_su_numero_compra(const QString& tipo)
+{
+    return tipo == kNotasDeCompra ? QStringLiteral("Su Nota") : QStringLiteral("Su Factura");
+}
+
+void guarda_datos_pago_compra(
+    const QString& tipo, int32_t numero, const QString& su_numero, int32_t forma_pago, const QString& transportista,
+    bool portes_pagados)
+{
+    compra::comprueba_tipo(tipo);
+    db::Database& base = base_empresa_abierta();
+    const int n = base.execute(QStringLiteral("UPDATE [Cabecera ") + tipo + QStringLiteral("] SET [")
+            + columna_su_numero_compra(tipo)
+            + QStringLiteral("]=?, [Forma de Pago]=?, [Transportista]=?, [Tipo Portes]=? WHERE [Numero]=?"),
+        db::Params { su_numero, compra::largo(forma_pago), transportista,
+            portes_pagados ? QStringLiteral("P") : QStringLiteral("D"), compra::largo(numero) });
+    if (n == 0)
+        throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo"));
 }
 
 std::vector<PagoCompra> vencimientos_compra(int32_t forma_pago, const QDate& fecha, int32_t proveedor, Currency total)
 {
     db::Database& base = base_empresa_abierta();
+    {
+        // A payment method the schedule cannot follow is said so, rather
+        // than proposing a part of it.
+        auto f = base.openCursor(
+            QStringLiteral("SELECT * FROM [Formas de Pago] WHERE [Codigo]=?"), db::Params { compra::largo(forma_pago) });
+        if (!f->eof()) {
+            const int64_t n = db::toLong(f->value(QStringLiteral("Numero Pagos")));
+            if (n > 12)
+                throw VqError(err::Generic,
+                    QStringLiteral("La forma de pago %1 tiene %2 plazos; el máximo es 12.").arg(forma_pago).arg(n));
+            for (int64_t i = 1; i <= n; ++i)
+                if (f->value(QStringLiteral("Dias Pago %1").arg(i)).isNull()
+                    || f->value(QStringLiteral("Porcentaje Pago %1").arg(i)).isNull())
+                    throw VqError(err::Generic,
+                        QStringLiteral("La forma de pago %1 no tiene los días o el porcentaje del plazo %2.")
+                            .arg(forma_pago)
+                            .arg(i));
+        }
+    }
     const std::optional<DiasPago> dias = lee_dias_pago(QStringLiteral("Proveedores"), proveedor);
     std::vector<PagoCompra> r;
     for (const Plazo& p : calcula_plazos(forma_pago, fecha, dias.value_or(DiasPago {}), total, compra::decimales_moneda())) {
@@ -290,9 +333,12 @@ void escribe_lineas_compra(db::Database& base, const QString& tipo, int32_t nume
 {
     compra::comprueba_tipo(tipo);
     // The stored lines leave stock and the average first, so a save of an
-    // unchanged document leaves both as they were.
-    for (const LineaDocumentoCompra& g : lee_lineas_compra(base, tipo, numero))
-        saca_linea_compra(base, g);
+    // unchanged document leaves both as they were. A rectifying invoice
+    // moves no article.
+    const bool mueve = mueve_articulos_compra(tipo);
+    if (mueve)
+        for (const LineaDocumentoCompra& g : lee_lineas_compra(base, tipo, numero))
+            saca_linea_compra(base, g);
     const QString tabla = QStringLiteral("Lineas ") + tipo;
     base.execute(
         QStringLiteral("DELETE FROM [") + tabla + QStringLiteral("] WHERE [Numero]=?"), db::Params { compra::largo(numero) });
@@ -309,7 +355,8 @@ void escribe_lineas_compra(db::Database& base, const QString& tipo, int32_t nume
             db::Params { compra::largo(numero), compra::largo(n), l.articulo, l.descripcion,
                 QVariant::fromValue(l.coste), l.talla, l.color, l.cantidad, QVariant::fromValue(l.precio), l.descuento,
                 l.iva, l.re });
-        entra_linea_compra(base, l, proveedor);
+        if (mueve)
+            entra_linea_compra(base, l, proveedor);
     }
 }
 
@@ -320,7 +367,7 @@ void guarda_documento_compra(const DocumentoCompra& d, bool nuevo, const std::ve
     db::Database& base = base_empresa_abierta();
     const EstadoGlobal& g = estado();
     const QString cabecera = QStringLiteral("Cabecera ") + d.tipo;
-    const QString su_numero = d.tipo == kFacturasDeCompra ? QStringLiteral("Su Factura") : QStringLiteral("Su Nota");
+    const QString su_numero = columna_su_numero_compra(d.tipo);
     db::Transaction t(base);
     {
         // The number is checked under the write lock: another terminal that
@@ -359,10 +406,10 @@ void guarda_documento_compra(const DocumentoCompra& d, bool nuevo, const std::ve
 
     if (nuevo)
         compra::escribe_pagos(base, tabla_pagos_compra(d.tipo), d.numero, d.proveedor, d.fecha,
-            QStringLiteral("Pago ") + (d.tipo == kFacturasDeCompra ? QStringLiteral("Factura") : QStringLiteral("Nota"))
+            QStringLiteral("Pago ") + (d.tipo == kNotasDeCompra ? QStringLiteral("Nota") : QStringLiteral("Factura"))
                 + QStringLiteral(" nº ") + QString::number(d.numero) + QStringLiteral(" del ")
                 + d.fecha.toString(QStringLiteral("dd-MM-yyyy")),
-            pagos);
+            pagos, d.tipo == kFacturasRectificativasDeCompra);
     if (antes_de_confirmar)
         antes_de_confirmar();
     t.commit();
@@ -391,14 +438,20 @@ void elimina_documento_compra(
                 compra::libera_albaran(base, n);
             continue;
         }
-        saca_linea_compra(base, l);
+        if (mueve_articulos_compra(tipo))
+            saca_linea_compra(base, l);
     }
     if (borra_pagos) {
         const QString tabla = tabla_pagos_compra(tipo);
-        // A rectifying invoice may share the number: its payments stay.
+        // A purchase invoice and a rectifying one may share the number: only
+        // the payments of this kind go (a payment without the mark is an
+        // invoice's).
+        const bool rectificativa = tipo == kFacturasRectificativasDeCompra;
         if (base.fieldExists(tabla, QStringLiteral("Rectificativa")))
-            base.execute(QStringLiteral("DELETE FROM [") + tabla + QStringLiteral("] WHERE [Factura]=? AND [Rectificativa]=?"),
-                db::Params { compra::largo(numero), false });
+            base.execute(QStringLiteral("DELETE FROM [") + tabla + QStringLiteral("] WHERE [Factura]=? AND ")
+                    + (rectificativa ? QStringLiteral("[Rectificativa]=?")
+                                     : QStringLiteral("([Rectificativa]=? OR [Rectificativa] IS NULL)")),
+                db::Params { compra::largo(numero), rectificativa });
         else
             base.execute(QStringLiteral("DELETE FROM [") + tabla + QStringLiteral("] WHERE [Factura]=?"),
                 db::Params { compra::largo(numero) });

@@ -26,10 +26,24 @@ namespace vq::documentos {
 
 inline const QString kFacturasDeCompra = QStringLiteral("Facturas de Compra");
 inline const QString kNotasDeCompra = QStringLiteral("Notas de Compra");
+// Stored like a purchase invoice, but its lines move no article and its
+// payments carry the [Rectificativa] mark.
+inline const QString kFacturasRectificativasDeCompra = QStringLiteral("Facturas Rectificativas de Compra");
 
 // The payments table of a purchase kind: "Pagos a Proveedores" for invoices,
 // "Pagos de Notas de Compra" for notes.
 QString tabla_pagos_compra(const QString& tipo);
+// Whether saving and deleting the kind move stock and purchase costs: not
+// for a rectifying invoice.
+bool mueve_articulos_compra(const QString& tipo);
+// The header column of the supplier's own number: "Su Factura" / "Su Nota".
+QString columna_su_numero_compra(const QString& tipo);
+
+// What a change refused for its delivery-note lines still stores: the
+// supplier's own number, the payment method, the carrier and the carriage,
+// one UPDATE of the header row. A row that is gone throws err::NoCurrentRecord.
+void guarda_datos_pago_compra(const QString& tipo, int32_t numero, const QString& su_numero, int32_t forma_pago,
+    const QString& transportista, bool portes_pagados);
 
 // One line of a purchase document as stored.
 struct LineaDocumentoCompra {

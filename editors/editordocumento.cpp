@@ -1395,7 +1395,7 @@ void EditorDocumento::aviso_conflicto() const
         MsgIcon::Information, MsgButtons::Ok, titulo());
 }
 
-bool EditorDocumento::cambiado_por_otro(db::Database& base) const
+bool EditorDocumento::cambiado_por_otro(db::Database& base, bool renueva) const
 {
     Huella huella;
     auto cab = base.openCursor(
@@ -1419,7 +1419,10 @@ bool EditorDocumento::cambiado_por_otro(db::Database& base) const
         guardadas.push_back(std::move(g));
     }
     m_e->guardadas = std::move(guardadas);
-    return huella.result() != m_e->huella;
+    const bool cambiado = huella.result() != m_e->huella;
+    if (renueva)
+        m_e->huella = huella.result();
+    return cambiado;
 }
 
 bool EditorDocumento::guarda_documento()
@@ -1492,6 +1495,14 @@ bool EditorDocumento::guarda_documento()
             });
             if (ajuste_editor(m_perfil.ajuste_modificar_albaranes) != QLatin1String("Si") && de_albaranes) {
                 msgBox(m_perfil.texto_refusa_albaranes, MsgIcon::Information, MsgButtons::Ok, titulo());
+                if (m_perfil.escribe_refusado) {
+                    // Our own write is no other terminal's change: the
+                    // fingerprint follows it unless someone else came first.
+                    const bool ajeno = cambiado_por_otro(base);
+                    m_perfil.escribe_refusado(*this, m_e->mostrado);
+                    if (!ajeno)
+                        cambiado_por_otro(base, true);
+                }
                 return false;
             }
             {

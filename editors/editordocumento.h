@@ -327,7 +327,9 @@ private:
     void muestra_documento();
     void muestra_vacio();
     void escribe_documento(db::Database& base);
-    bool cambiado_por_otro(db::Database& base) const;
+    // Whether the stored header or lines differ from those shown; renueva
+    // takes the stored ones as shown from now on.
+    bool cambiado_por_otro(db::Database& base, bool renueva = false) const;
     void aviso_conflicto() const;
     void marca_cambio(bool deshabilita_numero);
     void grupo_botones(int grupo, bool habilitado);

@@ -143,7 +143,7 @@ PerfilDocumento perfil_compra(const QString& tipo)
         + QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
     p.PreguntaGuardar = QStringLiteral("¿Guardar los datos ") + p.textos.TextoDel + p.textos.NombreSingular
         + QStringLiteral(" actual?");
-    const bool factura = tipo == kFacturasCompra;
+    const bool factura = tipo != kNotasCompra; // purchase and rectifying invoices
     const QString su_numero = factura ? QStringLiteral("Su Nº Factura:") : QStringLiteral("Su Nº Nota:");
     p.campos = {
         campo_compra(0, QStringLiteral("Numero"), QStringLiteral("Número:"), 6, 0, TC::Entero, LC::Cabecera),
@@ -241,5 +241,21 @@ PerfilDocumento perfil_facturas_compra()
 }
 
 PerfilDocumento perfil_notas_compra() { return perfil_compra(kNotasCompra); }
+
+PerfilDocumento perfil_facturas_rectificativas_compra()
+{
+    PerfilDocumento p = perfil_compra(kFacturasRectificativasCompra);
+    // Its payments are those with the rectifying mark: a purchase invoice
+    // may share its number.
+    p.marca_rectificativa_recibos = true;
+    p.nombre_ayuda = QStringLiteral("frmFacComprasRec");
+    // A change refused for its delivery-note lines still stores the supplier's
+    // number, the payment method, the carrier and the carriage.
+    p.escribe_refusado = [](const EditorDocumento& e, int32_t numero) {
+        documentos::guarda_datos_pago_compra(e.NombreDocumento(), numero, e.texto_campo(3),
+            int32_t(db::toLong(e.valor_campo(8))), e.texto_campo(19), e.tipo_portes() == 1);
+    };
+    return p;
+}
 
 } // namespace vq::editores

@@ -25,4 +25,10 @@ PerfilDocumento perfil_compra(const QString& tipo);
 PerfilDocumento perfil_facturas_compra();
 PerfilDocumento perfil_notas_compra();
 
+// Rectifying purchase invoices (frmFacComprasRec): the purchase invoice's
+// header, grid, pricing, totals and schedule; saving and deleting move no
+// article; the payments are those marked as a rectifying invoice's.
+inline const QString kFacturasRectificativasCompra = QStringLiteral("Facturas Rectificativas de Compra");
+PerfilDocumento perfil_facturas_rectificativas_compra();
+
 } // namespace vq::editores

@@ -236,6 +236,7 @@ const PerfilDocumento* perfil_documento(const QString& nombre)
             r.push_back(perfil_documento_venta(t));
         r.push_back(perfil_facturas_compra());
         r.push_back(perfil_notas_compra());
+        r.push_back(perfil_facturas_rectificativas_compra());
     }
     for (const PerfilDocumento& p : r)
         if (p.NombreDocumento == nombre)

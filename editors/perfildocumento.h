@@ -211,6 +211,9 @@ struct PerfilDocumento {
     // (its own transaction; con_recibos the answer to the second question).
     std::function<void(const EditorDocumento& editor, bool nuevo, int32_t numero)> escribe;
     std::function<void(int32_t numero, bool con_recibos)> elimina;
+    // A change refused for its delivery-note lines still stores what this
+    // writes (the payment data of a purchase); unset, nothing is stored.
+    std::function<void(const EditorDocumento& editor, int32_t numero)> escribe_refusado;
     // The article of a line and the pass after its quantity; unset, the
     // sales lookup with the party's price level.
     std::function<ArticuloLinea(const EditorDocumento& editor, const QString& codigo)> carga_articulo;

@@ -6,6 +6,7 @@
 #include "editors/frmfacturaralbaranes.h"
 #include "editors/frmfacturarticket.h"
 #include "editors/frmfacventas.h"
+#include "editors/perfilcompra.h"
 #include "editors/perfildocumento.h"
 #include "forms/formularios.h"
 
@@ -48,6 +49,13 @@ void registra_modulo()
     registra_formulario(QStringLiteral("frmFacCompras"), [] {
         auto* f = new frmFacVentas;
         f->setObjectName(QStringLiteral("frmFacCompras"));
+        return f;
+    });
+    // Rectifying purchase invoices: the purchase editor with their profile.
+    registra_formulario(QStringLiteral("frmFacComprasRec"), [] {
+        auto* f = new frmFacVentas;
+        f->setObjectName(QStringLiteral("frmFacComprasRec"));
+        f->setNombreDocumento(kFacturasRectificativasCompra);
         return f;
     });
     // Invoicing pending delivery notes: one customer, or every customer in turn.

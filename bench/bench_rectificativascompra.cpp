@@ -1,0 +1,188 @@
+// Rectifying purchase invoices in a company of the generator's size:
+//  - showing a stored one of 200 lines, two of them references to delivery
+//    notes of 50 lines each, in the editor (aim: under 100 ms);
+//  - saving a new one of 200 lines with 12 payments, against raw SQLite doing
+//    the header, the lines and the payments in one transaction (aim: ratio 2
+//    or less).
+// Arguments: tickets and lines per ticket of the generated company (default
+// 2000 4).
+
+#include "bench/crudo.h"
+#include "bench/generador_empresa.h"
+#include "core/estado.h"
+#include "documents/compras.h"
+#include "editors/editordocumento.h"
+#include "editors/perfilcompra.h"
+#include "platform/db/database.h"
+#include "platform/oledate.h"
+#include "platform/settings.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kLineasRect = 200;
+constexpr int kPagosRect = 12;
+constexpr int kProveedorRect = 77;
+constexpr int kVecesRect = 10;
+const QString kTipoRect = QStringLiteral("Facturas Rectificativas de Compra");
+
+void paso_rect(sqlite3_stmt* st)
+{
+    while (sqlite3_step(st) == SQLITE_ROW) { }
+    sqlite3_reset(st);
+}
+
+sqlite3_stmt* prepara_rect(sqlite3* db, const QString& sql)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), sqlite3_errmsg(db));
+        std::exit(1);
+    }
+    return st;
+}
+
+vq::documentos::DocumentoCompra rectificativa(int numero)
+{
+    vq::documentos::DocumentoCompra d;
+    d.tipo = kTipoRect;
+    d.numero = numero;
+    d.fecha = QDate(2024, 6, 1);
+    d.proveedor = kProveedorRect;
+    for (int l = 1; l <= kLineasRect; ++l) {
+        vq::documentos::LineaDocumentoCompra x;
+        x.articulo = QStringLiteral("ART%1").arg(l);
+        x.descripcion = QStringLiteral("Articulo %1").arg(l);
+        x.cantidad = -3;
+        x.precio = vq::Currency::fromDouble(1.0 + l % 7);
+        x.iva = 21;
+        d.lineas.push_back(x);
+    }
+    return d;
+}
+
+std::vector<vq::documentos::PagoCompra> pagos_rect()
+{
+    std::vector<vq::documentos::PagoCompra> r(kPagosRect);
+    for (int i = 0; i < kPagosRect; ++i) {
+        r[size_t(i)].vencimiento = QDate(2024, 6, 1).addMonths(i);
+        r[size_t(i)].importe = vq::Currency::fromDouble(-10);
+    }
+    return r;
+}
+
+double guardado_crudo_rect(sqlite3* db, int& numero)
+{
+    sqlite3_stmt* cab = prepara_rect(db,
+        QStringLiteral("INSERT INTO \"Cabecera Facturas Rectificativas de Compra\" (Numero, Fecha, Proveedor, Moneda, "
+                       "Facturado) VALUES (?, 45444, 77, 2, 0)"));
+    sqlite3_stmt* lin = prepara_rect(db,
+        QStringLiteral("INSERT INTO \"Lineas Facturas Rectificativas de Compra\" (Numero, Linea, Articulo, "
+                       "Descripcion, Coste, Cantidad, Precio, Descuento, IVA, RE) VALUES (?, ?, ?, 'Articulo', 0, -3, "
+                       "2, 0, 21, 0)"));
+    sqlite3_stmt* pago = prepara_rect(db,
+        QStringLiteral("INSERT INTO \"Pagos a Proveedores\" (\"Numero Pago\", Factura, Orden, Proveedor, Caja, "
+                       "Descripcion, Vencimiento, Importe, Moneda, Rectificativa) VALUES ((SELECT COALESCE(MAX(\"Numero "
+                       "Pago\"), 0) + 1 FROM \"Pagos a Proveedores\"), ?, ?, 77, 1, 'Pago', 45444, -10, 2, 1)"));
+    sqlite3_stmt* empieza = prepara_rect(db, QStringLiteral("BEGIN IMMEDIATE"));
+    sqlite3_stmt* termina = prepara_rect(db, QStringLiteral("COMMIT"));
+    const double r = vq::bench::mejor(kVecesRect, [&] {
+        const int n = ++numero;
+        paso_rect(empieza);
+        sqlite3_bind_int(cab, 1, n);
+        paso_rect(cab);
+        for (int l = 1; l <= kLineasRect; ++l) {
+            const QByteArray art = QStringLiteral("ART%1").arg(l).toUtf8();
+            sqlite3_bind_int(lin, 1, n);
+            sqlite3_bind_int(lin, 2, l);
+            sqlite3_bind_text(lin, 3, art.constData(), -1, SQLITE_TRANSIENT);
+            paso_rect(lin);
+        }
+        for (int i = 1; i <= kPagosRect; ++i) {
+            sqlite3_bind_int(pago, 1, n);
+            sqlite3_bind_int(pago, 2, i);
+            paso_rect(pago);
+        }
+        paso_rect(termina);
+    });
+    for (sqlite3_stmt* st : { cab, lin, pago, empieza, termina })
+        sqlite3_finalize(st);
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    vq::readLocalZoneOnce();
+    vq::bench::TamanoEmpresa tamano;
+    tamano.tickets = argc > 1 ? std::atoi(argv[1]) : 2000;
+    tamano.lineas_por_ticket = argc > 2 ? std::atoi(argv[2]) : 4;
+    tamano.articulos = 1000;
+    tamano.aplazados = 0;
+
+    QTemporaryDir dir;
+    const QString carpeta = dir.filePath(QStringLiteral("programa"));
+    std::printf("Generando la empresa: %d tickets de %d lineas...\n", tamano.tickets, tamano.lineas_por_ticket);
+    const QString ruta = vq::bench::genera_empresa(carpeta, tamano);
+    vq::SettingsStore ajustes(dir.filePath(QStringLiteral("ajustes.ini")));
+    vq::setSettings(&ajustes);
+    vq::bench::abre_empresa_generada(carpeta, ruta, false);
+    vq::estado().UsuarioActual = QStringLiteral("Supervisor");
+    {
+        // Two delivery notes of 50 lines and an invoice of 198 lines and the
+        // two references to them.
+        vq::db::Database& base = vq::base_empresa_abierta();
+        vq::db::Transaction t(base);
+        for (int n = 1; n <= 2; ++n) {
+            base.execute(QStringLiteral("INSERT INTO [Cabecera Albaranes de Compra] (Numero, Fecha, Proveedor, "
+                                        "Moneda, Facturado) VALUES (?, ?, ?, 2, ?)"),
+                { n, QDate(2024, 5, 1), kProveedorRect, true });
+            for (int l = 1; l <= 50; ++l)
+                base.execute(QStringLiteral("INSERT INTO [Lineas Albaranes de Compra] (Numero, Linea, Articulo, "
+                                            "Cantidad, Precio, Descuento, IVA, RE) VALUES (?, ?, ?, 2, 3, 0, 21, 0)"),
+                    { n, l, QStringLiteral("ART%1").arg(l) });
+        }
+        base.execute(QStringLiteral("INSERT INTO [Proveedores] (Codigo, [Razon Social]) VALUES (?, 'Mayorista')"),
+            { kProveedorRect });
+        t.commit();
+        vq::documentos::DocumentoCompra d = rectificativa(1);
+        d.lineas.resize(kLineasRect - 2);
+        for (int n = 1; n <= 2; ++n) {
+            vq::documentos::LineaDocumentoCompra x;
+            x.articulo = n == 1 ? QStringLiteral("ALBARA1") : QStringLiteral("ALBARAN2");
+            d.lineas.insert(d.lineas.begin() + (n - 1) * 100, x);
+        }
+        vq::documentos::guarda_documento_compra(d, true, pagos_rect());
+    }
+
+    int numero = 100000;
+    const double guardado = vq::bench::mejor(kVecesRect, [&] {
+        vq::documentos::guarda_documento_compra(rectificativa(++numero), true, pagos_rect());
+    });
+    vq::editores::EditorDocumento editor(vq::editores::perfil_facturas_rectificativas_compra());
+    editor.carga();
+    const double mostrar = vq::bench::mejor(kVecesRect, [&] { editor.muestra_numero(1); });
+    const bool bien = editor.num_lineas() == kLineasRect + 100 && editor.recibos().size() == size_t(kPagosRect);
+    vq::estado().BaseDatosEmpresa.reset();
+
+    sqlite3* db = vq::bench::abre_crudo(ruta);
+    int crudo = 200000;
+    const double guardado_c = guardado_crudo_rect(db, crudo);
+    sqlite3_close(db);
+
+    vq::bench::informa("rectificativa de 200 lineas y 12 pagos", guardado, guardado_c);
+    const double r = guardado / guardado_c;
+    std::printf("guardado: ratio %.2f (objetivo <= 2) %s\n", r, r <= 2 ? "ok" : "LENTO");
+    std::printf("mostrar una rectificativa de 200 lineas con 2 albaranes de 50: %.2f ms (objetivo < 100) %s\n",
+        mostrar * 1e3, mostrar < 0.1 ? "ok" : "LENTO");
+    std::printf("%s\n", bien ? "lineas y pagos leidos" : "FALTAN LINEAS O PAGOS");
+    return 0;
+}
