@@ -651,7 +651,8 @@ void FilasListado::empieza(int columnas, qsizetype filas_previstas)
     m_fin.clear();
     m_orden.clear();
     m_fin.reserve(size_t(std::max<qsizetype>(0, filas_previstas)) * size_t(columnas));
-    m_texto.reserve(std::max<qsizetype>(0, filas_previstas) * columnas * 8);
+    // About eight characters a cell, up to 16M characters at first.
+    m_texto.reserve(std::min<qsizetype>(std::max<qsizetype>(0, filas_previstas) * columnas * 8, qsizetype(1) << 24));
 }
 
 void FilasListado::anade(QStringView texto)
