@@ -453,6 +453,8 @@ namespace {
     void RenderPdf::documento_ticket()
     {
         m_y_ticket = 0;
+        for (const Imagen& i : m_imagenes)
+            paso_pdf([&] { pinta_imagen_formato(m_p, i.ruta, i.x, i.y); });
         auto seccion = [this](const std::vector<ItemPdf>& items, int ultima, ContextoFormato& ctx, bool pie) {
             BufferLineasTicket b(ultima);
             for (const ItemPdf& it : items)

@@ -1,6 +1,7 @@
 #include "core/estado.h"
 #include "devices/impresoras.h"
 #include "forms/entradas.h"
+#include "platform/db/schema.h"
 #include "platform/settings.h"
 #include "printing/documentopdf.h"
 #include "printing/documentospapel.h"
@@ -221,6 +222,32 @@ TEST_F(DocumentoPdf, DescripcionesGraficosYFuentes)
     EXPECT_NEAR(sombra.y2, 26.55, 1e-9);
     EXPECT_DOUBLE_EQ(sombra.x2, 5);
     EXPECT_EQ(sombra.color, 0x808080u);
+}
+
+// The format's three pictures on every page, each whether or not another
+// is missing; the header's picture items draw the picture the printed
+// record names, whatever their name, at their own place.
+TEST_F(DocumentoPdf, Imagenes)
+{
+    QImage dibujo(20, 10, QImage::Format_RGB32);
+    dibujo.fill(Qt::red);
+    const QString png = env.path(QStringLiteral("logo.png"));
+    ASSERT_TRUE(dibujo.save(png));
+    formato(8, kFacturasPdf,
+        m({ { "Archivo Imagen", env.path(QStringLiteral("no_esta.png")) }, { "Archivo Imagen 2", png },
+            { "Horizontal Imagen 2", 2 }, { "Vertical Imagen 2", 3 }, { "Archivo Imagen 3", png },
+            { "Horizontal Imagen 3", 4 }, { "Vertical Imagen 3", 5 } }));
+    item(8, "Cabecera", "Imagen Cliente", 6, 7);
+    item(8, "Cabecera", "Imagen Representante", 8, 9);
+    db::FieldDef archivo(QStringLiteral("Archivo Imagen"), db::FieldType::Text, 250);
+    estado().BaseDatosEmpresa->addField(QStringLiteral("Cabecera Facturas de Venta"), archivo);
+    documento(kFacturasPdf, 3, m({ { "Archivo Imagen", png } }), {});
+    const auto& d = dibuja(8, { 3 });
+    QList<QPointF> puestas;
+    for (const auto& l : d.lineas)
+        if (l.texto == u"[imagen]")
+            puestas << QPointF(l.x, l.y);
+    EXPECT_EQ(puestas, (QList<QPointF> { { 2, 3 }, { 4, 5 }, { 6, 7 }, { 8, 9 } }));
 }
 
 // Three ticked documents: one after another, each from a new page and
