@@ -638,6 +638,9 @@ bool escribe_documentos_pdf(int32_t formato, int32_t actual, const QList<int32_t
         return false;
     const QString nombre_temporal = temporal.fileName();
     temporal.close();
+    // The writer makes the file anew, with the permissions any new file of
+    // the user gets; the temporary only reserved its name.
+    QFile::remove(nombre_temporal);
     ObjetoImpresoraQt pdf(nombre_temporal);
     try {
         // The first page begun, as the writer's first page.

@@ -271,6 +271,9 @@ TEST_F(DocumentoPdf, TresDocumentosEnUnFichero)
 
     ASSERT_TRUE(escribe_documentos_pdf(8, 2, { 2, 12345678, 1 }));
     EXPECT_TRUE(QFile::exists(ruta("factura2.pdf")));
+    // Readable by others, as any file the user writes (not a private
+    // temporary).
+    EXPECT_TRUE(QFile::permissions(ruta("factura2.pdf")) & QFile::ReadOther);
     // Only the file: no temporary is left beside it.
     EXPECT_EQ(QDir(estado().CarpetaTrabajo).entryList(QDir::Files | QDir::Hidden).size(), 1);
 #ifdef VQ_LEE_PDF
@@ -495,6 +498,9 @@ TEST_F(DocumentoPdf, FacturaEnFichero)
     QPdfDocument pdf;
     ASSERT_EQ(pdf.load(ruta("factura3.pdf")), QPdfDocument::Error::None);
     ASSERT_EQ(pdf.pageCount(), 2);
+    // The writer's own page, A4, whatever the format's size.
+    EXPECT_NEAR(pdf.pagePointSize(0).width(), 595, 1);
+    EXPECT_NEAR(pdf.pagePointSize(0).height(), 842, 1);
     const QString primera = pdf.getAllText(0).text();
     EXPECT_TRUE(primera.contains(QStringLiteral("FACTURA")));
     EXPECT_TRUE(primera.contains(QStringLiteral("Continua en la siguiente pagina")));
