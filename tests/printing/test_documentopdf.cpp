@@ -392,6 +392,9 @@ TEST_F(DocumentoPdf, CamposPropios)
             { "Proveedor 1", 3 }, { "Proveedor 2", 7 }, { "Proveedor 3", 9 }, { "Referencia Proveedor 2", "R7" },
             { "Observaciones", "Frio" } }));
     documento(kFacturasPdf, 5, m({ { "Portes", 3 } }), { { "LATA", -1, 10 } });
+    carpeta.añade_fila(QStringLiteral("Clientes"),
+        m({ { "Codigo", 43 }, { "Razon Social", "Distribuciones del Cantabrico SA" }, { "Titular", "Ana Ruiz" },
+            { "fidelizacion", 1250.0 } }));
     settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("chkvale"), QStringLiteral("Si"));
 
     auto lin = [](double q, double p) {
@@ -406,7 +409,7 @@ TEST_F(DocumentoPdf, CamposPropios)
         const char* esperado;
     };
     const QVariantMap euros = m({ { "Moneda", 2 }, { "Numero", 5 }, { "Proveedor", "7" }, { "Portes", 3.0 },
-        { "Cliente", "" }, { "Entrega", 20 }, { "Cuenta", false } });
+        { "Cliente", 43 }, { "Entrega", 20 }, { "Cuenta", false } });
     QVariantMap cinco = euros;
     cinco.insert(QStringLiteral("Proveedor"), QStringLiteral("5"));
     QVariantMap grande = euros;
@@ -438,6 +441,9 @@ TEST_F(DocumentoPdf, CamposPropios)
         { "Codigo Postal Empresa", "C", euros, {}, "8001" },
         { "Afiliacion Empresa", "P", euros, {}, "28/123" },
         { "Código Turismo", "C", euros, {}, "" },
+        { "Titular Cliente", "P", euros, {}, "Ana Ruiz" },
+        { "Campo Libre 1 Cliente", "C", euros, {}, "" },
+        { "Saldo Fidelizacion", "P", euros, {}, "1.250" },
     };
     const auto empresa
         = RegistroFormato::de_valores(m({ { "Codigo Postal", 8001 }, { "Afiliacion", "28/123" } }));
@@ -458,6 +464,22 @@ TEST_F(DocumentoPdf, CamposPropios)
         l.contexto = &ctx;
         EXPECT_EQ(resuelve(QString::fromUtf8(c.campo), l), QString::fromUtf8(c.esperado))
             << c.campo << " " << c.seccion;
+    }
+
+    // A receipt format cuts the customer's name to 20 characters in the
+    // header only.
+    for (const auto& [seccion, esperado] :
+        { std::pair<bool, const char*> { true, "Distribuciones del C" }, { false, "Distribuciones del Cantabrico SA" } }) {
+        ContextoFormato c;
+        c.pdf = true;
+        c.bloque_cabecera = seccion;
+        Llamada t;
+        t.tipo = kFacturasPdf;
+        t.ticket = true;
+        t.cabecera = RegistroFormato::de_valores(euros);
+        t.encontrada = true;
+        t.contexto = &c;
+        EXPECT_EQ(resuelve(QStringLiteral("Razon Social Cliente"), t), QString::fromUtf8(esperado));
     }
 
     // "Nombre Dependiente" prints nothing on rectifying purchase invoices.
