@@ -93,11 +93,12 @@ int main(int argc, char** argv)
         static_cast<long long>(QFileInfo(fichero).size()), larga);
     // 4 texts a line, about 41 lines a page.
     informa("Factura de 800 lineas", larga / 1e3, crudo_ms(dir.filePath(QStringLiteral("crudo.pdf")), 3200, 20) / 1e3);
-    const double tres = mejor_ms(
-        [&] { vq::impresion::escribe_documentos_pdf(901, 900002, { 900002, 900003, 900004 }); });
+    const double tres = mejor_ms([&] {
+        vq::impresion::escribe_documentos_pdf(901, 900002, { 900002, 900003, 900004 });
+    });
     std::printf("Tres facturas de 100 lineas en un PDF: %.2f ms (objetivo < 150 ms)\n", tres);
-    informa("Tres facturas de 100 lineas", tres / 1e3,
-        crudo_ms(dir.filePath(QStringLiteral("crudo3.pdf")), 1200, 9) / 1e3);
+    informa(
+        "Tres facturas de 100 lineas", tres / 1e3, crudo_ms(dir.filePath(QStringLiteral("crudo3.pdf")), 1200, 9) / 1e3);
     vq::estado().BaseDatosEmpresa.reset();
     return 0;
 }

@@ -106,12 +106,12 @@ namespace {
     {
         static const QSet<QString> n = [] {
             QSet<QString> s;
-            for (const char* c : { "Texto Fijo", "Cantidad", "Precio", "Descuento", "Familia Articulo",
-                     "Ubicacion Articulo", "Ref. Proveedor Articulo", "Ref. Proveedor 1 Articulo",
-                     "Ref. Proveedor 2 Articulo", "Ref. Proveedor 3 Articulo", "Medida Articulo",
-                     "Unidad Medida Articulo", "Peso Articulo", "Color Articulo", "Talla Articulo",
-                     "Fecha Alta Articulo", "Fecha Caducidad Articulo", "Dias Garantia Articulo",
-                     "Unidades Bulto Articulo" })
+            for (const char* c :
+                { "Texto Fijo", "Cantidad", "Precio", "Descuento", "Familia Articulo", "Ubicacion Articulo",
+                    "Ref. Proveedor Articulo", "Ref. Proveedor 1 Articulo", "Ref. Proveedor 2 Articulo",
+                    "Ref. Proveedor 3 Articulo", "Medida Articulo", "Unidad Medida Articulo", "Peso Articulo",
+                    "Color Articulo", "Talla Articulo", "Fecha Alta Articulo", "Fecha Caducidad Articulo",
+                    "Dias Garantia Articulo", "Unidades Bulto Articulo" })
                 s.insert(QString::fromUtf8(c));
             return s;
         }();
@@ -179,11 +179,11 @@ namespace {
     {
         static const QSet<QString> n = [] {
             QSet<QString> s;
-            for (const char* c : { "Observaciones Empresa", "Domicilio Proveedor", "Codigo Postal Proveedor",
-                     "Poblacion Proveedor", "Provincia Proveedor", "Pais Proveedor", "Telefono 1 Proveedor",
-                     "Telefono 2 Proveedor", "Fax Proveedor", "E-Mail Proveedor", "Web Proveedor", "NIF Proveedor",
-                     "Hora", "Codigo Postal", "Numero Pagina", "Importe", "Importe en Letra", "Importe en Euros",
-                     "Importe Parte" })
+            for (const char* c :
+                { "Observaciones Empresa", "Domicilio Proveedor", "Codigo Postal Proveedor", "Poblacion Proveedor",
+                    "Provincia Proveedor", "Pais Proveedor", "Telefono 1 Proveedor", "Telefono 2 Proveedor",
+                    "Fax Proveedor", "E-Mail Proveedor", "Web Proveedor", "NIF Proveedor", "Hora", "Codigo Postal",
+                    "Numero Pagina", "Importe", "Importe en Letra", "Importe en Euros", "Importe Parte" })
                 s.insert(QString::fromUtf8(c));
             return s;
         }();
@@ -196,8 +196,7 @@ namespace {
         static const QSet<QString> n = [] {
             QSet<QString> s;
             for (const char* c : { "Suma Bruto", "Dtos. Lineales", "% Dto. PP.", "Importe Dto. PP.", "Suma Neto",
-                     "Total IVA", "Total RE", "Gastos", "Portes", "Total Base Imponible", "Total Cantidad",
-                     "Entrega" })
+                     "Total IVA", "Total RE", "Gastos", "Portes", "Total Base Imponible", "Total Cantidad", "Entrega" })
                 s.insert(QString::fromUtf8(c));
             for (int i = 1; i <= 5; ++i)
                 for (const char* c : { "Base Imponible ", "IVA ", "Importe IVA ", "RE ", "Importe RE " })
@@ -222,8 +221,8 @@ namespace {
     {
         if (sin_tipo(p.formato.valor(QStringLiteral("Fichero"))) == u"Facturas Rectificativas de Compra")
             return;
-        p.texto = de_maestro(p.cabecera, QStringLiteral("Dependiente"), QStringLiteral("Dependientes"),
-            QStringLiteral("Nombre"));
+        p.texto = de_maestro(
+            p.cabecera, QStringLiteral("Dependiente"), QStringLiteral("Dependientes"), QStringLiteral("Nombre"));
         corta_veinte_pdf(p);
         sin_marcador_pdf(p);
     }
@@ -284,16 +283,16 @@ namespace {
             return;
         if (solo_cabecera_pdf().contains(campo)) {
             comun_pdf(p, campo);
-        } else if (campo == u"Nombre Caja" || campo == u"Razon Social Proveedor" || campo == u"Nombre Tipo de Trabajo") {
+        } else if (campo == u"Nombre Caja" || campo == u"Razon Social Proveedor"
+            || campo == u"Nombre Tipo de Trabajo") {
             comun_pdf(p, campo);
             sin_marcador_pdf(p);
         } else if (campo == u"Titular Proveedor") {
-            p.texto = de_maestro(p.cabecera, QStringLiteral("Proveedor"), QStringLiteral("Proveedores"),
-                QStringLiteral("Titular"));
+            p.texto = de_maestro(
+                p.cabecera, QStringLiteral("Proveedor"), QStringLiteral("Proveedores"), QStringLiteral("Titular"));
             sin_marcador_pdf(p);
-        } else if (campo == u"Línea" || campo == u"Cuadro" || campo == u"Cuadro Sombreado"
-            || campo == u"Imagen Cliente" || campo == u"Imagen Proveedor" || campo == u"Imagen Dependiente"
-            || campo == u"Imagen Representante") {
+        } else if (campo == u"Línea" || campo == u"Cuadro" || campo == u"Cuadro Sombreado" || campo == u"Imagen Cliente"
+            || campo == u"Imagen Proveedor" || campo == u"Imagen Dependiente" || campo == u"Imagen Representante") {
             // Drawn by the renderer.
         } else {
             columna_pdf(p, campo);
@@ -323,9 +322,9 @@ namespace {
         } else if (campo == u"Cambio Euros") {
             comun_pdf(p, QStringLiteral("Cambio Moneda 2"));
         } else if (campo == u"Numero Lineas" || campo == u"Numero Articulos") {
-            p.texto = documentos::dime_campo_calculado(QStringLiteral("Cabecera ")
-                    + sin_tipo(p.formato.valor(QStringLiteral("Fichero"))),
-                QVariant(p.numero), campo);
+            p.texto = documentos::dime_campo_calculado(
+                QStringLiteral("Cabecera ") + sin_tipo(p.formato.valor(QStringLiteral("Fichero"))), QVariant(p.numero),
+                campo);
         } else {
             columna_pdf(p, campo);
         }

@@ -161,8 +161,8 @@ namespace {
         // The sections of a page format.
         void cabecera();
         void linea(const db::Recordset& l);
-        void items_linea(const RegistroFormato& cabecera, const RegistroFormato& linea, bool incluida,
-            const QString& tabla_lineas);
+        void items_linea(
+            const RegistroFormato& cabecera, const RegistroFormato& linea, bool incluida, const QString& tabla_lineas);
         void albaran(const db::Recordset& l);
         bool pasa_de(const ItemPdf& ref, double limite) const;
         void salto();
@@ -278,8 +278,9 @@ namespace {
                     || c == u"Imagen Representante") {
                     // The picture the printed record names, at its own size.
                     if (m_registro && m_reg_cabecera.tiene(QStringLiteral("Archivo Imagen")))
-                        pinta_imagen_formato(m_p, formatea_valor(m_reg_cabecera.valor(QStringLiteral("Archivo Imagen"))),
-                            it.e.horizontal, it.e.vertical);
+                        pinta_imagen_formato(m_p,
+                            formatea_valor(m_reg_cabecera.valor(QStringLiteral("Archivo Imagen"))), it.e.horizontal,
+                            it.e.vertical);
                     return;
                 }
                 bool memo = false;
@@ -318,8 +319,8 @@ namespace {
         for (const ItemPdf& it : m_detalle) {
             paso_pdf([&] {
                 bool memo = false;
-                const QString t = dime_texto_campo_pdf(
-                    quita_saltos_linea(valor(it, cabecera, linea, {}, memo, ctx)), it.campo);
+                const QString t
+                    = dime_texto_campo_pdf(quita_saltos_linea(valor(it, cabecera, linea, {}, memo, ctx)), it.campo);
                 const double x = it.e.horizontal * 10;
                 if (it.descripcion()) {
                     int k = 0;
@@ -368,8 +369,7 @@ namespace {
             // One row: the heading, the note's total, the fixed texts.
             for (const ItemPdf& it : m_detalle) {
                 paso_pdf([&] {
-                    const QString t
-                        = quita_saltos_linea(a.resumen(it.campo, it.fila.value(QStringLiteral("Texto"))));
+                    const QString t = quita_saltos_linea(a.resumen(it.campo, it.fila.value(QStringLiteral("Texto"))));
                     const double x = it.e.horizontal * 10;
                     const double y = (y_fila_pagina(m_alto_cabecera, m_fila, it.e.tamaño) + it.e.vertical) * 10;
                     if (it.descripcion()) {
@@ -482,8 +482,8 @@ namespace {
         if (!tipos_con_lineas_pdf().contains(m_fichero))
             return;
         if (m_encontrada) {
-            auto lineas = estado().BaseDatosEmpresa->openRecordset(QStringLiteral("SELECT * FROM [Lineas ")
-                    + m_fichero + QStringLiteral("] WHERE [Numero] = ? ORDER BY [Linea]"),
+            auto lineas = estado().BaseDatosEmpresa->openRecordset(QStringLiteral("SELECT * FROM [Lineas ") + m_fichero
+                    + QStringLiteral("] WHERE [Numero] = ? ORDER BY [Linea]"),
                 db::RecordsetType::Snapshot, db::Params { m_numero });
             auto compone = [this](const RegistroFormato& c, const RegistroFormato& l, bool incluida,
                                const QString& tabla, auto&& texto_de) {
@@ -575,8 +575,8 @@ namespace {
         if (m_encontrada) {
             std::unique_ptr<db::Recordset> lineas;
             paso_pdf([&] {
-                lineas = estado().BaseDatosEmpresa->openRecordset(QStringLiteral("SELECT * FROM [Lineas ")
-                        + m_fichero + QStringLiteral("] WHERE [Numero] = ? ORDER BY [Linea]"),
+                lineas = estado().BaseDatosEmpresa->openRecordset(QStringLiteral("SELECT * FROM [Lineas ") + m_fichero
+                        + QStringLiteral("] WHERE [Numero] = ? ORDER BY [Linea]"),
                     db::RecordsetType::Snapshot, db::Params { numero });
             });
             if (lineas && !lineas->eof()) {
@@ -604,8 +604,8 @@ int dibuja_documentos_pdf(ObjetoImpresora& p, int32_t formato, const QList<int32
     if (marcados.isEmpty())
         return 0;
     auto rs = estado().BaseDatosEmpresa->openRecordset(
-        QStringLiteral("SELECT * FROM [Formatos Impresion Documentos] WHERE [Codigo] = ?"),
-        db::RecordsetType::Snapshot, db::Params { formato });
+        QStringLiteral("SELECT * FROM [Formatos Impresion Documentos] WHERE [Codigo] = ?"), db::RecordsetType::Snapshot,
+        db::Params { formato });
     if (rs->eof())
         return 0;
     RenderPdf render(p, formato, *rs);

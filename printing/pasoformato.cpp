@@ -126,19 +126,19 @@ namespace {
 } // namespace
 
 ElementoLinea elemento_de(const db::Recordset& e)
-    {
-        ElementoLinea l;
-        l.vertical = e.value(QStringLiteral("Vertical")).toDouble();
-        l.horizontal = e.value(QStringLiteral("Horizontal")).toDouble();
-        l.alineacion = texto(e, QStringLiteral("Alineacion"));
-        l.fuente = texto(e, QStringLiteral("Fuente"));
-        l.tamaño = e.value(QStringLiteral("Tamaño")).toDouble();
-        l.negrita = si(e, QStringLiteral("Negrita"));
-        l.cursiva = si(e, QStringLiteral("Cursiva"));
-        l.subrayado = si(e, QStringLiteral("Subrayado"));
-        l.color = texto(e, QStringLiteral("Color"));
-        return l;
-    }
+{
+    ElementoLinea l;
+    l.vertical = e.value(QStringLiteral("Vertical")).toDouble();
+    l.horizontal = e.value(QStringLiteral("Horizontal")).toDouble();
+    l.alineacion = texto(e, QStringLiteral("Alineacion"));
+    l.fuente = texto(e, QStringLiteral("Fuente"));
+    l.tamaño = e.value(QStringLiteral("Tamaño")).toDouble();
+    l.negrita = si(e, QStringLiteral("Negrita"));
+    l.cursiva = si(e, QStringLiteral("Cursiva"));
+    l.subrayado = si(e, QStringLiteral("Subrayado"));
+    l.color = texto(e, QStringLiteral("Color"));
+    return l;
+}
 
 namespace {
     // Whose connection and control-code switch an emission reads.
@@ -313,28 +313,28 @@ namespace {
 
 } // namespace
 
-    // The document engine's placement: C the item's column, L the line's
-    // length. A right-aligned text is first padded to end on C; a column the
-    // line already reached leaves the item out; the first text of a line,
-    // or a right-aligned one, ends on C; a later left text starts on C. A
-    // text that does not fit before its column is left out whole.
+// The document engine's placement: C the item's column, L the line's
+// length. A right-aligned text is first padded to end on C; a column the
+// line already reached leaves the item out; the first text of a line,
+// or a right-aligned one, ends on C; a later left text starts on C. A
+// text that does not fit before its column is left out whole.
 void coloca_texto_linea(QString& linea, const QString& texto_item, int c, bool derecha)
-    {
-        QString t = texto_item;
-        const int l = int(linea.size());
-        if (derecha) {
-            const int pad = c - l - int(t.size());
-            if (pad < 0)
-                return;
-            t = QString(pad, u' ') + t;
-        }
-        if (l >= c)
+{
+    QString t = texto_item;
+    const int l = int(linea.size());
+    if (derecha) {
+        const int pad = c - l - int(t.size());
+        if (pad < 0)
             return;
-        const int blancos = linea.isEmpty() || derecha ? c - l - int(t.size()) : c - l - 1;
-        if (blancos < 0)
-            return;
-        linea += QString(blancos, u' ') + t;
+        t = QString(pad, u' ') + t;
     }
+    if (l >= c)
+        return;
+    const int blancos = linea.isEmpty() || derecha ? c - l - int(t.size()) : c - l - 1;
+    if (blancos < 0)
+        return;
+    linea += QString(blancos, u' ') + t;
+}
 
 namespace {
     // One detail line to printer n; false when the printer did not take it.
@@ -581,6 +581,9 @@ namespace {
         return ok;
     }
 
+    // A line standing for a delivery note of an invoice or note: one summary
+    // row, or with the format's Detalle the note's heading and its lines.
+    // Always drawn on the page.
     void imprime_albaran(const AlbaranReferido& a, const db::Recordset& formato, db::Recordset& items,
         PaginaDetalle& pagina, const RegistrosPagina& base)
     {

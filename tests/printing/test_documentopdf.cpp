@@ -177,16 +177,15 @@ TEST_F(DocumentoPdf, DescripcionesGraficosYFuentes)
     item(9, "Cabecera", "Texto Fijo", 1, 2, m({ { "Texto", "DOS" }, { "Fuente", "Times New Roman" } }));
     item(9, "Detalle", "Descripcion", 1, 0);
     item(9, "Pie", "Línea", 2, 3, m({ { "FinHorizontal", 12 }, { "FinVertical", 3 }, { "Color", "Rojo" } }));
-    item(9, "Pie", "Cuadro Sombreado", 1, 1,
-        m({ { "FinHorizontal", 5 }, { "FinVertical", 2 }, { "Color", "Gris" } }));
+    item(9, "Pie", "Cuadro Sombreado", 1, 1, m({ { "FinHorizontal", 5 }, { "FinVertical", 2 }, { "Color", "Gris" } }));
     item(9, "Pie", "Texto Fijo", 1, 4, m({ { "Texto", "0,00" } }));
     item(9, "Pie", "Texto Fijo", 1, 4.5, m({ { "Texto", "0,01" } }));
     documento(kFacturasPdf, 4, {}, { { "A", 1, 1 }, { "B", 1, 1 }, { "C", 1, 1 } });
     const QString larga = QStringLiteral("Caldo de la casa con fideos finos");
-    estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Lineas Facturas de Venta] SET Descripcion = ?"),
-        db::Params { larga });
-    estado().BaseDatosEmpresa->execute(QStringLiteral(
-        "UPDATE [Lineas Facturas de Venta] SET Descripcion = 'Exactamente veinte..' WHERE Linea = 2"));
+    estado().BaseDatosEmpresa->execute(
+        QStringLiteral("UPDATE [Lineas Facturas de Venta] SET Descripcion = ?"), db::Params { larga });
+    estado().BaseDatosEmpresa->execute(
+        QStringLiteral("UPDATE [Lineas Facturas de Venta] SET Descripcion = 'Exactamente veinte..' WHERE Linea = 2"));
 
     const auto& d = dibuja(9, { 4 });
     const double paso = 10 * 28.0 / 567;
@@ -369,8 +368,8 @@ TEST_F(DocumentoPdf, FormatoDeTicket)
     item(6, "Pie", "Texto Fijo", 1, 1, m({ { "Texto", "GRACIAS" }, { "Tamaño", 8 } }));
     std::vector<LineaPrueba> l(60, { "COCIDO", 2, 1 });
     documento(kFacturasPdf, 3, {}, l);
-    estado().BaseDatosEmpresa->execute(QStringLiteral(
-        "UPDATE [Lineas Facturas de Venta] SET Descripcion = 'Cocido madrileño completo'"));
+    estado().BaseDatosEmpresa->execute(
+        QStringLiteral("UPDATE [Lineas Facturas de Venta] SET Descripcion = 'Cocido madrileño completo'"));
     const auto& d = dibuja(6, { 3 });
     EXPECT_EQ(d.paginas, 1);
     ASSERT_EQ(d.cajas.size(), 62);
@@ -445,8 +444,7 @@ TEST_F(DocumentoPdf, CamposPropios)
         { "Campo Libre 1 Cliente", "C", euros, {}, "" },
         { "Saldo Fidelizacion", "P", euros, {}, "1.250" },
     };
-    const auto empresa
-        = RegistroFormato::de_valores(m({ { "Codigo Postal", 8001 }, { "Afiliacion", "28/123" } }));
+    const auto empresa = RegistroFormato::de_valores(m({ { "Codigo Postal", 8001 }, { "Afiliacion", "28/123" } }));
     for (const Caso& c : casos) {
         ContextoFormato ctx;
         ctx.pdf = true;
@@ -468,8 +466,8 @@ TEST_F(DocumentoPdf, CamposPropios)
 
     // A receipt format cuts the customer's name to 20 characters in the
     // header only.
-    for (const auto& [seccion, esperado] :
-        { std::pair<bool, const char*> { true, "Distribuciones del C" }, { false, "Distribuciones del Cantabrico SA" } }) {
+    for (const auto& [seccion, esperado] : { std::pair<bool, const char*> { true, "Distribuciones del C" },
+             { false, "Distribuciones del Cantabrico SA" } }) {
         ContextoFormato c;
         c.pdf = true;
         c.bloque_cabecera = seccion;
@@ -502,7 +500,8 @@ TEST(DocumentoPdfAyudas, ColoresYNombres)
         { "Blanco brillante", "FFFFFF" }, { "azul", "000000" }, { "Negro", "000000" }, { "", "000000" } };
     for (const auto& [nombre, hex] : colores)
         EXPECT_EQ(dime_color_hex(QString::fromUtf8(nombre)), QString::fromUtf8(hex)) << nombre;
-    EXPECT_EQ(dime_fichero_pdf(QStringLiteral("ALBARANES DE VENTA"), QStringLiteral("3")), QStringLiteral("albaran3.pdf"));
+    EXPECT_EQ(
+        dime_fichero_pdf(QStringLiteral("ALBARANES DE VENTA"), QStringLiteral("3")), QStringLiteral("albaran3.pdf"));
     EXPECT_EQ(dime_fichero_pdf(QStringLiteral("Notas de Venta"), QStringLiteral("1")), QStringLiteral("nota1.pdf"));
     EXPECT_EQ(dime_fichero_pdf(QStringLiteral("X"), QStringLiteral("5")), QStringLiteral("5.pdf"));
     EXPECT_EQ(dime_texto_campo_pdf(QStringLiteral("a\nb"), QStringLiteral("Total")), QStringLiteral("a\nb"));
