@@ -3,6 +3,7 @@
 #include "forms/formularios.h"
 #include "printing/documentopdf.h"
 #include "printing/documentospapel.h"
+#include "printing/frmformatosimpresion.h"
 #include "printing/frmimpresoras.h"
 #include "printing/frmimprimirdocumentos.h"
 #include "printing/pruebaimpresoras.h"
@@ -13,6 +14,7 @@ namespace vq::impresion {
 void registra_modulo()
 {
     registra_formulario(QStringLiteral("FrmImpresoras"), [] { return new FrmImpresoras; });
+    registra_formulario(QStringLiteral("frmFormatosImpresion"), [] { return new frmFormatosImpresion; });
     registra_formulario(QStringLiteral("frmImprimirDocumentos"), [] { return new frmImprimirDocumentos; });
     instala_generacion_pdf([](int32_t formato, int32_t actual, const QList<int32_t>& marcados) {
         escribe_documentos_pdf(formato, actual, marcados);
