@@ -9,6 +9,7 @@
 #include "platform/db/recordset.h"
 #include "platform/error.h"
 #include "platform/settings.h"
+#include "platform/vbruntime.h"
 #include "platform/windowservices.h"
 #include "printing/camposformato.h"
 #include "printing/documentospapel.h"
@@ -126,8 +127,9 @@ namespace {
                     cm(("Vertical Imagen" + n).toUtf8().constData()) };
             }
             const QString reserva = settings().get(QStringLiteral("Opciones"), QStringLiteral("ALTO_PIE"));
+            // An empty reserve, or one that is no number, is 3 cm.
             m_reserva = 3;
-            if (!reserva.isEmpty())
+            if (vb::isNumeric(reserva))
                 paso_pdf([&] { m_reserva = texto_a_double(reserva); });
             m_ancho_descripcion = caracteres_pdf("ImprimirCaracteresArticulos");
             m_ancho_memo = caracteres_pdf("ImprimirCaracteresLinea");
