@@ -75,36 +75,40 @@ namespace {
         }
     }
 
-    // The lines of a compound article, matched on article and line.
+    // The lines of a compound article (or the items of a print format), read
+    // from the origin at once in the order of the query and grouped by the
+    // code they belong to; each written row is matched on its key.
     class CopiaLineas {
     public:
-        CopiaLineas(db::Database& origen, db::Database& destino, QString tabla, QString sql)
+        CopiaLineas(db::Database& origen, db::Database& destino, QString tabla, QString sql, QString campo)
             : m_origen(origen)
             , m_destino(destino)
             , m_tabla(std::move(tabla))
             , m_sql(std::move(sql))
+            , m_campo(std::move(campo))
         {
         }
         // nuevo_codigo: the items of a format added under a new code (all added).
         void copia(const QVariant& codigo, const QVariant& nuevo_codigo = {})
         {
-            auto lineas = m_origen.openRecordset(m_sql, db::RecordsetType::Snapshot, db::Params { codigo });
-            if (lineas->eof())
+            lee_origen();
+            const auto it = m_lineas.constFind(clave_codigo(codigo));
+            if (it == m_lineas.constEnd())
                 return;
             if (!m_rs) {
                 m_rs = tabla_primer_indice(m_destino, m_tabla);
-                comprueba_columnas_posicion(*lineas, *m_rs, m_tabla, false);
+                comprueba_nombres_posicion(m_nombres, *m_rs, m_tabla);
                 m_clave = posiciones_indice(m_destino, m_tabla, *m_rs);
             }
             const int columnas = m_rs->fieldCount();
-            for (; !lineas->eof(); lineas->moveNext()) {
+            for (const QVariantList& linea : *it) {
                 bool editando = false;
                 if (nuevo_codigo.isValid()) {
                     m_rs->addNew();
                 } else {
                     QVariantList valores;
                     for (int k : m_clave)
-                        valores << lineas->value(k);
+                        valores << linea.value(k);
                     m_rs->seek(QStringLiteral("="), valores);
                     editando = !m_rs->noMatch();
                     if (editando)
@@ -112,7 +116,11 @@ namespace {
                     else
                         m_rs->addNew();
                 }
-                copia_por_posicion(*lineas, *m_rs, columnas, m_clave, editando);
+                for (int k = 0; k < columnas; ++k) {
+                    if (editando && std::find(m_clave.begin(), m_clave.end(), k) != m_clave.end())
+                        continue;
+                    m_rs->setValue(k, linea.value(k));
+                }
                 if (nuevo_codigo.isValid())
                     m_rs->setValue(QStringLiteral("Codigo"), nuevo_codigo);
                 m_rs->update();
@@ -120,10 +128,36 @@ namespace {
         }
 
     private:
+        static QString clave_codigo(const QVariant& v)
+        {
+            return v.metaType().id() == QMetaType::QString ? v.toString().toLower() : db::toText(v);
+        }
+        void lee_origen()
+        {
+            if (m_leido)
+                return;
+            m_leido = true;
+            auto rs = m_origen.openRecordset(m_sql, db::RecordsetType::Snapshot);
+            for (int k = 0; k < rs->fieldCount(); ++k)
+                m_nombres << rs->fieldName(k);
+            const int campo = rs->fieldIndex(m_campo);
+            for (; !rs->eof(); rs->moveNext()) {
+                QVariantList fila;
+                fila.reserve(m_nombres.size());
+                for (int k = 0; k < m_nombres.size(); ++k)
+                    fila << rs->value(k);
+                m_lineas[clave_codigo(fila.value(campo))].append(fila);
+            }
+        }
+
         db::Database& m_origen;
         db::Database& m_destino;
         QString m_tabla;
         QString m_sql;
+        QString m_campo;
+        bool m_leido = false;
+        QStringList m_nombres;
+        QHash<QString, QList<QVariantList>> m_lineas;
         std::unique_ptr<db::Recordset> m_rs;
         std::vector<int> m_clave;
     };
@@ -213,23 +247,32 @@ DatosEmpresaOrigen lee_empresa_origen(const QString& ruta)
 void comprueba_columnas_posicion(
     const db::Recordset& origen, const db::Recordset& destino, const QString& tabla, bool hasta_origen)
 {
-    const int n = hasta_origen ? origen.fieldCount() : destino.fieldCount();
-    const int otra = hasta_origen ? destino.fieldCount() : origen.fieldCount();
+    QStringList nombres;
+    for (int k = 0; k < origen.fieldCount(); ++k)
+        nombres << origen.fieldName(k);
+    comprueba_nombres_posicion(nombres, destino, tabla, hasta_origen);
+}
+
+void comprueba_nombres_posicion(
+    const QStringList& origen, const db::Recordset& destino, const QString& tabla, bool hasta_origen)
+{
+    const int n = hasta_origen ? int(origen.size()) : destino.fieldCount();
+    const int otra = hasta_origen ? destino.fieldCount() : int(origen.size());
     if (otra < n)
         throw VqError(err::ItemNotFound,
             QStringLiteral("La tabla '%1' tiene %2 columnas en la empresa de origen y %3 en la actual: no se "
                            "puede copiar. No se ha importado nada.")
                 .arg(tabla)
-                .arg(origen.fieldCount())
+                .arg(origen.size())
                 .arg(destino.fieldCount()));
     for (int k = 0; k < n; ++k)
-        if (origen.fieldName(k).compare(destino.fieldName(k), Qt::CaseInsensitive) != 0)
+        if (origen[k].compare(destino.fieldName(k), Qt::CaseInsensitive) != 0)
             throw VqError(err::ItemNotFound,
                 QStringLiteral("La tabla '%1' no tiene las mismas columnas en la empresa de origen y en la actual "
                                "(columna %2: '%3' y '%4'). No se ha importado nada.")
                     .arg(tabla)
                     .arg(k + 1)
-                    .arg(origen.fieldName(k), destino.fieldName(k)));
+                    .arg(origen[k], destino.fieldName(k)));
 }
 
 int copia_tabla_maestra(const QString& origen, db::Database& destino, const OpcionesCopiaMaestra& o,
@@ -303,9 +346,10 @@ int copia_tabla_maestra(const QString& origen, db::Database& destino, const Opci
         fuente[size_t(k)] = por_nombre.value(nombre, -1);
     }
     CopiaLineas compuestos(*bd_origen, destino, kCompuestos,
-        QStringLiteral("SELECT * FROM [Articulos Compuestos] WHERE [Articulo]=? ORDER BY [Linea] ASC"));
+        QStringLiteral("SELECT * FROM [Articulos Compuestos] ORDER BY [Articulo],[Linea] ASC"), QStringLiteral("Articulo"));
     CopiaLineas items(*bd_origen, destino, kCamposImpresion,
-        QStringLiteral("SELECT * FROM [Campos Impresion Documentos] WHERE [Codigo]=? ORDER BY [Ubicacion],[Linea] ASC"));
+        QStringLiteral("SELECT * FROM [Campos Impresion Documentos] ORDER BY [Codigo],[Ubicacion],[Linea] ASC"),
+        QStringLiteral("Codigo"));
 
     if (avisos.inicio)
         avisos.inicio(tabla);

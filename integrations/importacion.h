@@ -76,5 +76,8 @@ QString texto_fin_importacion(bool resumen, const QString& tabla, int cuenta);
 // at the end); without, every destination column (the origin may have more).
 void comprueba_columnas_posicion(
     const db::Recordset& origen, const db::Recordset& destino, const QString& tabla, bool hasta_origen);
+// The same with the origin's column names.
+void comprueba_nombres_posicion(
+    const QStringList& origen, const db::Recordset& destino, const QString& tabla, bool hasta_origen = false);
 
 } // namespace vq::integraciones
