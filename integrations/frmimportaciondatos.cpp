@@ -34,6 +34,18 @@ namespace {
     const QString kTituloImportacion = QStringLiteral("Importación de Datos de otras Empresas");
     const QString kSinOrigen = QStringLiteral("Debe elegir alguna empresa de origen para importar.");
 
+    controls::BriskoButton* boton_importacion(
+        QWidget* padre, const QString& nombre, const QString& rotulo, const QString& imagen)
+    {
+        auto* b = new controls::BriskoButton(padre, nombre);
+        b->setCaption(rotulo);
+        const QIcon icono = themeIcon(imagen);
+        if (!icono.isNull())
+            b->setPicture(icono.pixmap(24, 24));
+        b->setMinimumSize(twipsToPixels(1500), twipsToPixels(600));
+        return b;
+    }
+
     void vuelve_carpeta_trabajo()
     {
         if (!estado().CarpetaTrabajo.isEmpty())
@@ -78,9 +90,7 @@ frmImportacionDatos::frmImportacionDatos(QWidget* parent)
     }
     lo->setColumnStretch(3, 1);
     arriba->addWidget(marco, 1);
-    btnCerrar = new controls::BriskoButton(this, QStringLiteral("btnCerrar"));
-    btnCerrar->setCaption(QStringLiteral("Salir"));
-    btnCerrar->setMinimumSize(110, 34);
+    btnCerrar = boton_importacion(this, QStringLiteral("btnCerrar"), QStringLiteral("Salir"), QStringLiteral("application-exit"));
     arriba->addWidget(btnCerrar, 0, Qt::AlignTop);
     raiz->addLayout(arriba);
 
@@ -109,9 +119,7 @@ frmImportacionDatos::frmImportacionDatos(QWidget* parent)
     chkResumen->setChecked(true);
     lp->addWidget(chkResumen);
     lf->addWidget(marcoOpciones, 2);
-    btnProcesar = new controls::BriskoButton(ficheros, QStringLiteral("btnProcesar"));
-    btnProcesar->setCaption(QStringLiteral("&Procesar"));
-    btnProcesar->setMinimumSize(120, 34);
+    btnProcesar = boton_importacion(ficheros, QStringLiteral("btnProcesar"), QStringLiteral("&Procesar"), QStringLiteral("document-import"));
     lf->addWidget(btnProcesar, 0, Qt::AlignBottom);
     SSTab1->addTab(ficheros, QStringLiteral("Ficheros"));
 
@@ -132,9 +140,7 @@ frmImportacionDatos::frmImportacionDatos(QWidget* parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
     lm->addWidget(Label1, 1);
-    cmdComenzar = new controls::BriskoButton(marcoPendientes, QStringLiteral("cmdComenzar"));
-    cmdComenzar->setCaption(QStringLiteral("&Procesar"));
-    cmdComenzar->setMinimumSize(120, 34);
+    cmdComenzar = boton_importacion(marcoPendientes, QStringLiteral("cmdComenzar"), QStringLiteral("&Procesar"), QStringLiteral("document-import"));
     lm->addWidget(cmdComenzar, 0, Qt::AlignBottom);
     lq->addWidget(marcoPendientes);
     SSTab1->addTab(pendientes, QStringLiteral("Pagos y Cobros Pendientes"));
@@ -217,8 +223,8 @@ void frmImportacionDatos::btnAbrir_Click()
 {
     FileDialogRequest r;
     r.title = QStringLiteral("Abrir Empresa");
-    // Two characters before the extension, the extension in any case.
-    r.filter = QStringLiteral("Archivos de empresa (*.mdb)|??.[mM][dD][bB]");
+    // Two characters before the extension; the dialog matches names without regard to case.
+    r.filter = QStringLiteral("Archivos de empresa (*.mdb)|??.mdb");
     r.fileName = bdCampo0->text();
     const std::optional<FileDialogResult> elegido = services().openFile(r, false);
     const QString ruta = elegido && !elegido->files.isEmpty() ? elegido->files.first() : QString();
@@ -269,6 +275,7 @@ void frmImportacionDatos::btnProcesar_Click()
     o.politica = politica_de(comSobreescribir->currentText());
     o.solo_precios = chkPrecios->isEnabled() && chkPrecios->isChecked();
     o.titulo = kTituloImportacion;
+    // The busy pointer once the questions, if any, are answered.
     AvisosImportacion avisos;
     avisos.inicio = [this](const QString& tabla) {
         services().setBusy(true);

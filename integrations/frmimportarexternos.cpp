@@ -11,6 +11,7 @@
 #include "integrations/importacionexterna.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
+#include "platform/ui/iconos.h"
 #include "platform/windowservices.h"
 
 #include <QCheckBox>
@@ -34,6 +35,18 @@ namespace {
     const QString kTituloExternos = QStringLiteral("Importación de Datos Externos");
     const QString kNinguno = QStringLiteral("[Ninguno]");
     const QString kClaveHoja = QStringLiteral("HojaImportarDatosExternos");
+
+    controls::BriskoButton* boton_externos(
+        QWidget* padre, const QString& nombre, const QString& rotulo, const QString& imagen, int alto)
+    {
+        auto* b = new controls::BriskoButton(padre, nombre);
+        b->setCaption(rotulo);
+        const QIcon icono = themeIcon(imagen);
+        if (!icono.isNull())
+            b->setPicture(icono.pixmap(alto, alto));
+        b->setMinimumSize(twipsToPixels(alto > 16 ? 1500 : 1900), twipsToPixels(alto > 16 ? 600 : 380));
+        return b;
+    }
 
     void vuelve_a_carpeta_trabajo()
     {
@@ -62,9 +75,7 @@ frmImportarExternos::frmImportarExternos(QWidget* parent)
     bdCampo0 = new QLineEdit(this);
     bdCampo0->setObjectName(QStringLiteral("bdCampo0"));
     arriba->addWidget(bdCampo0, 0, 1);
-    btnExaminar = new controls::BriskoButton(this, QStringLiteral("btnExaminar"));
-    btnExaminar->setCaption(QStringLiteral("Examinar ..."));
-    btnExaminar->setMinimumSize(110, 26);
+    btnExaminar = boton_externos(this, QStringLiteral("btnExaminar"), QStringLiteral("Examinar ..."), QStringLiteral("document-open"), 16);
     arriba->addWidget(btnExaminar, 0, 2);
     arriba->addWidget(new QLabel(QStringLiteral("Hoja:"), this), 1, 0);
     cmdHojas = new QComboBox(this);
@@ -104,12 +115,8 @@ frmImportarExternos::frmImportarExternos(QWidget* parent)
     lo->addWidget(chkResumen);
     izquierda->addWidget(marco);
     auto* botones = new QHBoxLayout;
-    btnProcesar = new controls::BriskoButton(this, QStringLiteral("btnProcesar"));
-    btnProcesar->setCaption(QStringLiteral("&Procesar"));
-    btnProcesar->setMinimumSize(120, 34);
-    btnCerrar = new controls::BriskoButton(this, QStringLiteral("btnCerrar"));
-    btnCerrar->setCaption(QStringLiteral("Salir"));
-    btnCerrar->setMinimumSize(120, 34);
+    btnProcesar = boton_externos(this, QStringLiteral("btnProcesar"), QStringLiteral("&Procesar"), QStringLiteral("document-import"), 24);
+    btnCerrar = boton_externos(this, QStringLiteral("btnCerrar"), QStringLiteral("Salir"), QStringLiteral("application-exit"), 24);
     botones->addWidget(btnProcesar);
     botones->addWidget(btnCerrar);
     botones->addStretch();
@@ -212,7 +219,7 @@ void frmImportarExternos::btnExaminar_Click()
 {
     FileDialogRequest r;
     r.title = QStringLiteral(" Seleccionar archivo Excel para cargar");
-    r.filter = QStringLiteral("Archivos Excel|*.[xX][lL][sS]");
+    r.filter = QStringLiteral("Archivos Excel|*.xls");
     const std::optional<FileDialogResult> elegido = services().openFile(r, false);
     const QString ruta = elegido && !elegido->files.isEmpty() ? elegido->files.first() : QString();
     bdCampo0->setText(ruta);
@@ -385,6 +392,7 @@ void frmImportarExternos::btnProcesar_Click()
         fin_proceso();
         return;
     }
+    // The busy pointer once the questions, if any, are answered.
     AvisosImportacion avisos;
     avisos.inicio = [this](const QString& tabla) {
         services().setBusy(true);
