@@ -23,7 +23,7 @@ using namespace vq;
 
 namespace {
 
-constexpr int kRondas = 3;
+constexpr int kRondas = 5;
 
 void vacia_articulos(const QString& ruta)
 {

@@ -55,6 +55,24 @@ namespace {
         return db::toText(v);
     }
 
+    // A loose form of a code: two codes the engine may take as equal always
+    // have the same loose form (case, accents and trailing blanks dropped).
+    // It only spares the seek of codes that surely are not there.
+    QString clave_holgada(const QVariant& v)
+    {
+        if (v.metaType().id() != QMetaType::QString)
+            return db::toText(v);
+        const QString d = v.toString().normalized(QString::NormalizationForm_KD);
+        QString r;
+        r.reserve(d.size());
+        for (QChar c : d)
+            if (c.category() != QChar::Mark_NonSpacing)
+                r += c;
+        while (!r.isEmpty() && r.back().isSpace())
+            r.chop(1);
+        return r.toCaseFolded();
+    }
+
     int porcentaje(int64_t hechos, int64_t total) { return total > 0 ? int(hechos * 100 / total) : 0; }
 
     void avisa_progreso(const AvisosImportacion& a, int p)
@@ -337,6 +355,16 @@ int copia_tabla_maestra(const QString& origen, db::Database& destino, const Opci
     }
     auto rs = tabla_primer_indice(destino, tabla);
     const std::vector<int> clave = posiciones_indice(destino, tabla, *rs);
+    // The codes the destination holds, read once: a row whose code is surely
+    // new is added without a seek.
+    QSet<QString> existentes;
+    {
+        const QString campo = destino.tableDef(tabla).indexes.first().fields.first();
+        auto cursor = destino.openCursor(
+            QStringLiteral("SELECT ") + corchetes(campo) + QStringLiteral(" FROM ") + corchetes(tabla));
+        for (; !cursor->eof(); cursor->moveNext())
+            existentes.insert(clave_holgada(cursor->value(0)));
+    }
     std::vector<int> fuente(size_t(rs->fieldCount()), -1);
     for (int k = 0; k < rs->fieldCount(); ++k) {
         const QString nombre = rs->fieldName(k);
@@ -357,7 +385,8 @@ int copia_tabla_maestra(const QString& origen, db::Database& destino, const Opci
     for (int64_t j = 1; !filas->eof(); filas->moveNext(), ++j) {
         avisa_progreso(avisos, porcentaje(j - 1, total));
         bool editando = false;
-        if (!añade_formatos) {
+        const QString holgada = clave_holgada(filas->value(0));
+        if (!añade_formatos && existentes.contains(holgada)) {
             rs->seek(QStringLiteral("="), QVariantList { filas->value(0) });
             if (!rs->noMatch()) {
                 if (o.politica == Politica::No || o.politica == Politica::Anadir)
@@ -381,6 +410,7 @@ int copia_tabla_maestra(const QString& origen, db::Database& destino, const Opci
         if (añade_formatos)
             rs->setValue(QStringLiteral("Codigo"), QVariant::fromValue<qint64>(base_codigo + j));
         rs->update();
+        existentes.insert(holgada);
         ++cuenta;
         if (tabla == kArticulos)
             compuestos.copia(filas->value(QStringLiteral("Referencia")));

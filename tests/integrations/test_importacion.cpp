@@ -121,6 +121,18 @@ namespace {
         }
     }
 
+    TEST_F(ImportaEmpresa, CodesEqualToTheEngineMatchWhateverTheirCase)
+    {
+        carpeta.añade_fila(QStringLiteral("Articulos"),
+            fila_imp({ { "Referencia", QStringLiteral("CAFÉ") }, { "Descripcion", QStringLiteral("Origen") } }), kOrigen02);
+        carpeta.añade_fila(QStringLiteral("Articulos"),
+            fila_imp({ { "Referencia", QStringLiteral("Café") }, { "Descripcion", QStringLiteral("Destino") } }));
+        EXPECT_EQ(copia(QStringLiteral("Articulos"), Politica::No), 0);
+        EXPECT_EQ(copia(QStringLiteral("Articulos"), Politica::Si), 1);
+        EXPECT_EQ(cuenta(QStringLiteral("Articulos")), 1);
+        EXPECT_EQ(valor(QStringLiteral("SELECT Descripcion FROM Articulos")).toString(), QStringLiteral("Origen"));
+    }
+
     TEST_F(ImportaEmpresa, QuestionsAreAskedBeforeTheWriteLock)
     {
         ServiciosConTransaccion servicios;
