@@ -49,8 +49,8 @@ int main(int argc, char** argv)
     hoja.titulos = { QStringLiteral("Ref"), QStringLiteral("Nombre"), QStringLiteral("Precio") };
     {
         auto base = abrir_base_datos(origen, true);
-        auto rs = base->openRecordset(QStringLiteral("SELECT Referencia, Descripcion, [PVP 1] FROM Articulos"),
-            db::RecordsetType::Snapshot);
+        auto rs = base->openRecordset(
+            QStringLiteral("SELECT Referencia, Descripcion, [PVP 1] FROM Articulos"), db::RecordsetType::Snapshot);
         for (; !rs->eof(); rs->moveNext()) {
             hoja.filas << QStringList { rs->value(0).toString(), rs->value(1).toString(),
                 integraciones::texto_numero_celda(db::toDouble(rs->value(2))) };
@@ -60,14 +60,16 @@ int main(int argc, char** argv)
     integraciones::OpcionesImportacionExterna oh;
     oh.tabla = QStringLiteral("Articulos");
     oh.asignaciones = { { QStringLiteral("Referencia"), QStringLiteral("Ref") },
-        { QStringLiteral("Descripcion"), QStringLiteral("Nombre") }, { QStringLiteral("PVP 1"), QStringLiteral("Precio") } };
+        { QStringLiteral("Descripcion"), QStringLiteral("Nombre") },
+        { QStringLiteral("PVP 1"), QStringLiteral("Precio") } };
 
     auto base = abrir_base_datos(destino);
     int guardados = 0;
     double importa = 1e9;
     for (int i = 0; i < kRondas; ++i) {
         base->execute(QStringLiteral("DELETE FROM Articulos"));
-        importa = std::min(importa, bench::segundos([&] { guardados = integraciones::importa_hoja(*base, hoja, oh).guardados; }));
+        importa = std::min(
+            importa, bench::segundos([&] { guardados = integraciones::importa_hoja(*base, hoja, oh).guardados; }));
     }
     integraciones::OpcionesCopiaMaestra oc;
     oc.tabla = QStringLiteral("Articulos");
@@ -76,7 +78,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < kRondas; ++i) {
         base->execute(QStringLiteral("DELETE FROM Articulos"));
         base->execute(QStringLiteral("DELETE FROM [Articulos Compuestos]"));
-        copia = std::min(copia, bench::segundos([&] { copiados = integraciones::copia_tabla_maestra(origen, *base, oc); }));
+        copia = std::min(
+            copia, bench::segundos([&] { copiados = integraciones::copia_tabla_maestra(origen, *base, oc); }));
     }
     base->execute(QStringLiteral("DELETE FROM Articulos"));
     base->execute(QStringLiteral("DELETE FROM [Articulos Compuestos]"));

@@ -90,7 +90,8 @@ frmImportacionDatos::frmImportacionDatos(QWidget* parent)
     }
     lo->setColumnStretch(3, 1);
     arriba->addWidget(marco, 1);
-    btnCerrar = boton_importacion(this, QStringLiteral("btnCerrar"), QStringLiteral("Salir"), QStringLiteral("application-exit"));
+    btnCerrar = boton_importacion(
+        this, QStringLiteral("btnCerrar"), QStringLiteral("Salir"), QStringLiteral("application-exit"));
     arriba->addWidget(btnCerrar, 0, Qt::AlignTop);
     raiz->addLayout(arriba);
 
@@ -107,7 +108,8 @@ frmImportacionDatos::frmImportacionDatos(QWidget* parent)
     lf->addWidget(marcoDatos, 1);
     auto* marcoOpciones = new QGroupBox(QStringLiteral("Opciones"), ficheros);
     auto* lp = new QVBoxLayout(marcoOpciones);
-    lp->addWidget(new QLabel(QStringLiteral("Sobreescribir si el código del fichero de origen coincide:"), marcoOpciones));
+    lp->addWidget(
+        new QLabel(QStringLiteral("Sobreescribir si el código del fichero de origen coincide:"), marcoOpciones));
     comSobreescribir = new QComboBox(marcoOpciones);
     comSobreescribir->setObjectName(QStringLiteral("comSobreescribir"));
     lp->addWidget(comSobreescribir);
@@ -119,7 +121,8 @@ frmImportacionDatos::frmImportacionDatos(QWidget* parent)
     chkResumen->setChecked(true);
     lp->addWidget(chkResumen);
     lf->addWidget(marcoOpciones, 2);
-    btnProcesar = boton_importacion(ficheros, QStringLiteral("btnProcesar"), QStringLiteral("&Procesar"), QStringLiteral("document-import"));
+    btnProcesar = boton_importacion(
+        ficheros, QStringLiteral("btnProcesar"), QStringLiteral("&Procesar"), QStringLiteral("document-import"));
     lf->addWidget(btnProcesar, 0, Qt::AlignBottom);
     SSTab1->addTab(ficheros, QStringLiteral("Ficheros"));
 
@@ -128,19 +131,20 @@ frmImportacionDatos::frmImportacionDatos(QWidget* parent)
     auto* marcoPendientes
         = new QGroupBox(QStringLiteral("Importar datos de Pago o Cobro Pendientes de otra Empresa"), pendientes);
     auto* lm = new QHBoxLayout(marcoPendientes);
-    Label1 = new QLabel(QStringLiteral(
-                            "Seleccione la empresa de origen a importar y después pulse el botón. En la actual empresa "
-                            "abierta, se importarán todos los datos de Recibos de Clientes, Pagos a Empleados, Pagos a "
-                            "Proveedores, Pagos a Representantes, Pagos de Notas de Compra y Cobros de Notas de Venta "
-                            "que estén como Pendientes, así como los Albaranes de Compra y Venta aún no facturados. Los "
-                            "datos que estén como Pagados o Facturados no se importarán. Los Albaranes, Pagos y Cobros "
-                            "actuales no se eliminarán, es decir, los datos que se van a importar no serán sustituidos, "
-                            "sino que se añadirán."),
+    Label1 = new QLabel(
+        QStringLiteral("Seleccione la empresa de origen a importar y después pulse el botón. En la actual empresa "
+                       "abierta, se importarán todos los datos de Recibos de Clientes, Pagos a Empleados, Pagos a "
+                       "Proveedores, Pagos a Representantes, Pagos de Notas de Compra y Cobros de Notas de Venta "
+                       "que estén como Pendientes, así como los Albaranes de Compra y Venta aún no facturados. Los "
+                       "datos que estén como Pagados o Facturados no se importarán. Los Albaranes, Pagos y Cobros "
+                       "actuales no se eliminarán, es decir, los datos que se van a importar no serán sustituidos, "
+                       "sino que se añadirán."),
         marcoPendientes);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
     lm->addWidget(Label1, 1);
-    cmdComenzar = boton_importacion(marcoPendientes, QStringLiteral("cmdComenzar"), QStringLiteral("&Procesar"), QStringLiteral("document-import"));
+    cmdComenzar = boton_importacion(
+        marcoPendientes, QStringLiteral("cmdComenzar"), QStringLiteral("&Procesar"), QStringLiteral("document-import"));
     lm->addWidget(cmdComenzar, 0, Qt::AlignBottom);
     lq->addWidget(marcoPendientes);
     SSTab1->addTab(pendientes, QStringLiteral("Pagos y Cobros Pendientes"));

@@ -75,7 +75,8 @@ frmImportarExternos::frmImportarExternos(QWidget* parent)
     bdCampo0 = new QLineEdit(this);
     bdCampo0->setObjectName(QStringLiteral("bdCampo0"));
     arriba->addWidget(bdCampo0, 0, 1);
-    btnExaminar = boton_externos(this, QStringLiteral("btnExaminar"), QStringLiteral("Examinar ..."), QStringLiteral("document-open"), 16);
+    btnExaminar = boton_externos(
+        this, QStringLiteral("btnExaminar"), QStringLiteral("Examinar ..."), QStringLiteral("document-open"), 16);
     arriba->addWidget(btnExaminar, 0, 2);
     arriba->addWidget(new QLabel(QStringLiteral("Hoja:"), this), 1, 0);
     cmdHojas = new QComboBox(this);
@@ -115,8 +116,10 @@ frmImportarExternos::frmImportarExternos(QWidget* parent)
     lo->addWidget(chkResumen);
     izquierda->addWidget(marco);
     auto* botones = new QHBoxLayout;
-    btnProcesar = boton_externos(this, QStringLiteral("btnProcesar"), QStringLiteral("&Procesar"), QStringLiteral("document-import"), 24);
-    btnCerrar = boton_externos(this, QStringLiteral("btnCerrar"), QStringLiteral("Salir"), QStringLiteral("application-exit"), 24);
+    btnProcesar = boton_externos(
+        this, QStringLiteral("btnProcesar"), QStringLiteral("&Procesar"), QStringLiteral("document-import"), 24);
+    btnCerrar = boton_externos(
+        this, QStringLiteral("btnCerrar"), QStringLiteral("Salir"), QStringLiteral("application-exit"), 24);
     botones->addWidget(btnProcesar);
     botones->addWidget(btnCerrar);
     botones->addStretch();
@@ -386,8 +389,8 @@ void frmImportarExternos::btnProcesar_Click()
             MsgIcon::Information, MsgButtons::Ok, kTituloExternos);
         return;
     }
-    if (msgBox(QStringLiteral("¿Confirma el inicio del proceso?"), MsgIcon::Question, MsgButtons::YesNo,
-            kTituloExternos)
+    if (msgBox(
+            QStringLiteral("¿Confirma el inicio del proceso?"), MsgIcon::Question, MsgButtons::YesNo, kTituloExternos)
         != MsgResult::Yes) {
         fin_proceso();
         return;

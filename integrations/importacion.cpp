@@ -31,8 +31,8 @@ namespace {
     {
         const db::TableDef def = base.tableDef(tabla);
         if (def.indexes.isEmpty() || def.indexes.first().fields.isEmpty())
-            throw VqError(err::ItemNotFound,
-                QStringLiteral("La tabla '%1' de la empresa actual no tiene índice.").arg(tabla));
+            throw VqError(
+                err::ItemNotFound, QStringLiteral("La tabla '%1' de la empresa actual no tiene índice.").arg(tabla));
         auto rs = base.openRecordset(tabla, db::RecordsetType::Table);
         rs->setIndex(def.indexes.first().name);
         return rs;
@@ -83,8 +83,8 @@ namespace {
 
     // Copies every column by position; in an edited row the fields of the key
     // it was found by keep their stored values.
-    void copia_por_posicion(const db::Recordset& origen, db::Recordset& destino, int columnas,
-        const std::vector<int>& clave, bool editando)
+    void copia_por_posicion(
+        const db::Recordset& origen, db::Recordset& destino, int columnas, const std::vector<int>& clave, bool editando)
     {
         for (int k = 0; k < columnas; ++k) {
             if (editando && std::find(clave.begin(), clave.end(), k) != clave.end())
@@ -189,8 +189,8 @@ namespace {
         db::Transaction transaccion(destino);
         auto rs = destino.openRecordset(kDescuentos, db::RecordsetType::Table);
         if (rs->eof())
-            throw VqError(err::NoCurrentRecord,
-                QStringLiteral("La tabla de descuentos de la empresa actual no tiene su fila."));
+            throw VqError(
+                err::NoCurrentRecord, QStringLiteral("La tabla de descuentos de la empresa actual no tiene su fila."));
         comprueba_columnas_posicion(*filas, *rs, kDescuentos, false);
         filas->moveLast();
         const int64_t total = filas->recordCount();
@@ -293,8 +293,8 @@ void comprueba_nombres_posicion(
                     .arg(origen[k], destino.fieldName(k)));
 }
 
-int copia_tabla_maestra(const QString& origen, db::Database& destino, const OpcionesCopiaMaestra& o,
-    const AvisosImportacion& avisos)
+int copia_tabla_maestra(
+    const QString& origen, db::Database& destino, const OpcionesCopiaMaestra& o, const AvisosImportacion& avisos)
 {
     auto bd_origen = abre_empresa_origen(origen);
     const QString& tabla = o.tabla;
@@ -303,12 +303,12 @@ int copia_tabla_maestra(const QString& origen, db::Database& destino, const Opci
 
     const db::TableDef def_origen = bd_origen->tableDef(tabla);
     if (def_origen.indexes.isEmpty() || def_origen.indexes.first().fields.isEmpty())
-        throw VqError(err::ItemNotFound,
-            QStringLiteral("La tabla '%1' de la empresa de origen no tiene índice.").arg(tabla));
-    auto filas = bd_origen->openRecordset(QStringLiteral("SELECT * FROM ") + corchetes(tabla)
-            + QStringLiteral(" ORDER BY ") + corchetes(def_origen.indexes.first().fields.first())
-            + QStringLiteral(" ASC"),
-        db::RecordsetType::Snapshot);
+        throw VqError(
+            err::ItemNotFound, QStringLiteral("La tabla '%1' de la empresa de origen no tiene índice.").arg(tabla));
+    auto filas
+        = bd_origen->openRecordset(QStringLiteral("SELECT * FROM ") + corchetes(tabla) + QStringLiteral(" ORDER BY ")
+                + corchetes(def_origen.indexes.first().fields.first()) + QStringLiteral(" ASC"),
+            db::RecordsetType::Snapshot);
     if (filas->eof())
         return 0;
     filas->moveLast();
@@ -331,7 +331,7 @@ int copia_tabla_maestra(const QString& origen, db::Database& destino, const Opci
             bool si = true;
             if (!rs->noMatch() || vistos.contains(clave_normalizada(codigo)))
                 si = msgBox(QStringLiteral("El registro con código ") + formatea_valor(codigo)
-                                 + QStringLiteral(" ya existe.\n¿Lo desea sobreescribir?"),
+                             + QStringLiteral(" ya existe.\n¿Lo desea sobreescribir?"),
                          MsgIcon::Question, MsgButtons::YesNo, o.titulo)
                     == MsgResult::Yes;
             sobreescribe.push_back(si ? 1 : 0);
@@ -374,7 +374,8 @@ int copia_tabla_maestra(const QString& origen, db::Database& destino, const Opci
         fuente[size_t(k)] = por_nombre.value(nombre, -1);
     }
     CopiaLineas compuestos(*bd_origen, destino, kCompuestos,
-        QStringLiteral("SELECT * FROM [Articulos Compuestos] ORDER BY [Articulo],[Linea] ASC"), QStringLiteral("Articulo"));
+        QStringLiteral("SELECT * FROM [Articulos Compuestos] ORDER BY [Articulo],[Linea] ASC"),
+        QStringLiteral("Articulo"));
     CopiaLineas items(*bd_origen, destino, kCamposImpresion,
         QStringLiteral("SELECT * FROM [Campos Impresion Documentos] ORDER BY [Codigo],[Ubicacion],[Linea] ASC"),
         QStringLiteral("Codigo"));

@@ -57,8 +57,8 @@ namespace {
 
 const QStringList& tablas_importacion_externa()
 {
-    static const QStringList t { QStringLiteral("Articulos"), QStringLiteral("Clientes"),
-        QStringLiteral("Proveedores"), QStringLiteral("Familias") };
+    static const QStringList t { QStringLiteral("Articulos"), QStringLiteral("Clientes"), QStringLiteral("Proveedores"),
+        QStringLiteral("Familias") };
     return t;
 }
 

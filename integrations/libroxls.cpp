@@ -12,8 +12,8 @@ namespace vq::integraciones {
 namespace {
     [[noreturn]] void fallo_libro(const QString& ruta)
     {
-        throw VqError(err::FileNotFound,
-            QStringLiteral("El fichero '%1' no es un libro de Excel que se pueda leer.").arg(ruta));
+        throw VqError(
+            err::FileNotFound, QStringLiteral("El fichero '%1' no es un libro de Excel que se pueda leer.").arg(ruta));
     }
 
     QString texto_fecha_celda(const char* texto)
@@ -82,8 +82,8 @@ HojaXls LibroXls::lee_hoja(const QString& nombre) const
             break;
         }
     if (indice < 0)
-        throw VqError(err::ItemNotFound,
-            QStringLiteral("La hoja '%1' no existe en el fichero '%2'.").arg(nombre, m_ruta));
+        throw VqError(
+            err::ItemNotFound, QStringLiteral("La hoja '%1' no existe en el fichero '%2'.").arg(nombre, m_ruta));
     unsigned int filas = 0;
     unsigned short columnas = 0;
     if (freexl_select_active_worksheet(m_libro, static_cast<unsigned short>(indice)) != FREEXL_OK

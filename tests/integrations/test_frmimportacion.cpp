@@ -54,8 +54,11 @@ namespace {
         }
         int64_t cuenta(const QString& tabla)
         {
-            return db::toLong(estado().BaseDatosEmpresa->openRecordset(
-                QStringLiteral("SELECT Count(*) FROM [") + tabla + u']', db::RecordsetType::Snapshot)->value(0));
+            return db::toLong(estado()
+                                  .BaseDatosEmpresa
+                                  ->openRecordset(QStringLiteral("SELECT Count(*) FROM [") + tabla + u']',
+                                      db::RecordsetType::Snapshot)
+                                  ->value(0));
         }
 
         test::TestEnvironment env;
@@ -98,7 +101,8 @@ namespace {
         EXPECT_FALSE(w->cmdComenzar->isEnabled());
         EXPECT_EQ(env.windows().shown().last().title, QStringLiteral("Abrir Empresa"));
         w->btnProcesar_Click();
-        EXPECT_EQ(env.windows().messages().last(), QStringLiteral("Debe elegir alguna empresa de origen para importar."));
+        EXPECT_EQ(
+            env.windows().messages().last(), QStringLiteral("Debe elegir alguna empresa de origen para importar."));
 
         env.windows().answerFile(FileDialogResult { { carpeta.ruta(QStringLiteral("02.MDB")) }, 1 });
         w->btnAbrir_Click();
@@ -124,7 +128,8 @@ namespace {
 
     TEST_F(VentanasImportacion, SheetImportWorkbookMappingAndRun)
     {
-        settings().save(QStringLiteral("Opciones"), QStringLiteral("HojaImportarDatosExternos"), QStringLiteral("Vieja"));
+        settings().save(
+            QStringLiteral("Opciones"), QStringLiteral("HojaImportarDatosExternos"), QStringLiteral("Vieja"));
         auto* w = abre<frmImportarExternos>(QStringLiteral("frmImportarExternos"));
         ASSERT_TRUE(w && w->cargado());
         EXPECT_EQ(w->cmdHojas->currentText(), QStringLiteral("Vieja"));
@@ -146,7 +151,8 @@ namespace {
         env.windows().clear();
         w->btnProcesar_Click();
         EXPECT_EQ(env.windows().messages(),
-            QStringList { QStringLiteral("Debe de elegir alguna columna del fichero de origen como campo Referencia") });
+            QStringList {
+                QStringLiteral("Debe de elegir alguna columna del fichero de origen como campo Referencia") });
 
         // Assigning through the floating list; Delete empties a cell.
         w->gridFormato->setFocus();
@@ -178,7 +184,8 @@ namespace {
 
         // Changing the target empties every assignment.
         w->comFichero->setCurrentText(QStringLiteral("Familias"));
-        EXPECT_EQ(w->gridFormato->rowCount(), campos_importacion(*estado().BaseDatosEmpresa, QStringLiteral("Familias")).size());
+        EXPECT_EQ(w->gridFormato->rowCount(),
+            campos_importacion(*estado().BaseDatosEmpresa, QStringLiteral("Familias")).size());
         EXPECT_TRUE(w->gridFormato->item(0, 1)->text().isEmpty());
         EXPECT_FALSE(w->chkPrecios->isEnabled());
 

@@ -124,7 +124,8 @@ namespace {
     TEST_F(ImportaEmpresa, CodesEqualToTheEngineMatchWhateverTheirCase)
     {
         carpeta.añade_fila(QStringLiteral("Articulos"),
-            fila_imp({ { "Referencia", QStringLiteral("CAFÉ") }, { "Descripcion", QStringLiteral("Origen") } }), kOrigen02);
+            fila_imp({ { "Referencia", QStringLiteral("CAFÉ") }, { "Descripcion", QStringLiteral("Origen") } }),
+            kOrigen02);
         carpeta.añade_fila(QStringLiteral("Articulos"),
             fila_imp({ { "Referencia", QStringLiteral("Café") }, { "Descripcion", QStringLiteral("Destino") } }));
         EXPECT_EQ(copia(QStringLiteral("Articulos"), Politica::No), 0);
@@ -148,8 +149,10 @@ namespace {
         servicios.answerMessage(MsgResult::No);
         EXPECT_EQ(copia(QStringLiteral("Familias"), Politica::Preguntar), 1);
         EXPECT_EQ(servicios.profundidades, (QList<int> { 0, 0 }));
-        EXPECT_EQ(valor(QStringLiteral("SELECT Nombre FROM Familias WHERE Codigo=1")).toString(), QStringLiteral("Bebidas"));
-        EXPECT_EQ(valor(QStringLiteral("SELECT Nombre FROM Familias WHERE Codigo=2")).toString(), QStringLiteral("Dulces"));
+        EXPECT_EQ(
+            valor(QStringLiteral("SELECT Nombre FROM Familias WHERE Codigo=1")).toString(), QStringLiteral("Bebidas"));
+        EXPECT_EQ(
+            valor(QStringLiteral("SELECT Nombre FROM Familias WHERE Codigo=2")).toString(), QStringLiteral("Dulces"));
     }
 
     class ImportaFormatos : public ImportaEmpresa {
@@ -166,13 +169,13 @@ namespace {
         }
         int64_t items(int codigo)
         {
-            return db::toLong(valor(
-                QStringLiteral("SELECT Count(*) FROM [Campos Impresion Documentos] WHERE Codigo=?"), { codigo }));
+            return db::toLong(
+                valor(QStringLiteral("SELECT Count(*) FROM [Campos Impresion Documentos] WHERE Codigo=?"), { codigo }));
         }
         QString descripcion(int codigo)
         {
-            return valor(QStringLiteral("SELECT Descripcion FROM [Formatos Impresion Documentos] WHERE Codigo=?"),
-                { codigo })
+            return valor(
+                QStringLiteral("SELECT Descripcion FROM [Formatos Impresion Documentos] WHERE Codigo=?"), { codigo })
                 .toString();
         }
         void SetUp() override
@@ -216,8 +219,8 @@ namespace {
         EXPECT_EQ(copia(QStringLiteral("Formatos Impresion Documentos"), Politica::Si), 2);
         EXPECT_EQ(descripcion(2), QStringLiteral("O2"));
         EXPECT_EQ(items(2), 6); // five from the origin, the destination's own footer item
-        EXPECT_EQ(valor(QStringLiteral(
-                            "SELECT Texto FROM [Campos Impresion Documentos] WHERE Codigo=2 AND Ubicacion='Cabecera' AND Linea=1"))
+        EXPECT_EQ(valor(QStringLiteral("SELECT Texto FROM [Campos Impresion Documentos] WHERE Codigo=2 AND "
+                                       "Ubicacion='Cabecera' AND Linea=1"))
                       .toString(),
             QStringLiteral("O21"));
         EXPECT_EQ(descripcion(7), QStringLiteral("D7"));
@@ -227,20 +230,23 @@ namespace {
     {
         carpeta.añade_filas(QStringLiteral("Articulos"),
             { fila_imp({ { "Referencia", QStringLiteral("MENU") }, { "Descripcion", QStringLiteral("Menú origen") },
-                  { "PVP 1", 12.5 }, { "PVP 2", 13 }, { "Ubicacion", QStringLiteral("Origen") }, { "Compuesto", true } }),
+                  { "PVP 1", 12.5 }, { "PVP 2", 13 }, { "Ubicacion", QStringLiteral("Origen") },
+                  { "Compuesto", true } }),
                 fila_imp({ { "Referencia", QStringLiteral("NUEVO") }, { "Descripcion", QStringLiteral("Nuevo") },
                     { "PVP 1", 3 }, { "Ubicacion", QStringLiteral("Almacén") } }) },
             kOrigen02);
         carpeta.añade_filas(QStringLiteral("Articulos Compuestos"),
             { fila_imp({ { "Articulo", QStringLiteral("MENU") }, { "Linea", 1 }, { "Referencia", QStringLiteral("X") },
                   { "Cantidad", 2 } }),
-                fila_imp({ { "Articulo", QStringLiteral("NUEVO") }, { "Linea", 1 }, { "Referencia", QStringLiteral("Y") } }) },
+                fila_imp({ { "Articulo", QStringLiteral("NUEVO") }, { "Linea", 1 },
+                    { "Referencia", QStringLiteral("Y") } }) },
             kOrigen02);
         carpeta.añade_fila(QStringLiteral("Articulos"),
-            fila_imp({ { "Referencia", QStringLiteral("MENU") }, { "Descripcion", QStringLiteral("Menú") }, { "PVP 1", 10 },
-                { "Ubicacion", QStringLiteral("Barra") } }));
+            fila_imp({ { "Referencia", QStringLiteral("MENU") }, { "Descripcion", QStringLiteral("Menú") },
+                { "PVP 1", 10 }, { "Ubicacion", QStringLiteral("Barra") } }));
         carpeta.añade_fila(QStringLiteral("Articulos Compuestos"),
-            fila_imp({ { "Articulo", QStringLiteral("MENU") }, { "Linea", 9 }, { "Referencia", QStringLiteral("Z") } }));
+            fila_imp(
+                { { "Articulo", QStringLiteral("MENU") }, { "Linea", 9 }, { "Referencia", QStringLiteral("Z") } }));
 
         EXPECT_EQ(copia(QStringLiteral("Articulos"), Politica::Si, true), 2);
         auto art = destino().openRecordset(
@@ -256,8 +262,8 @@ namespace {
         EXPECT_TRUE(art->value(QStringLiteral("Ubicacion")).toString().isEmpty());
         // Lines copied in both cases; the destination's own line stays.
         EXPECT_EQ(cuenta(QStringLiteral("Articulos Compuestos")), 3);
-        EXPECT_DOUBLE_EQ(db::toDouble(valor(
-                             QStringLiteral("SELECT Cantidad FROM [Articulos Compuestos] WHERE Articulo='MENU' AND Linea=1"))),
+        EXPECT_DOUBLE_EQ(db::toDouble(valor(QStringLiteral(
+                             "SELECT Cantidad FROM [Articulos Compuestos] WHERE Articulo='MENU' AND Linea=1"))),
             2);
     }
 
@@ -290,7 +296,8 @@ namespace {
         EXPECT_EQ(avisos, QStringList { QStringLiteral("Tabla Descuentos") });
         EXPECT_EQ(test::huella(origen()), origen_lleno);
 
-        EXPECT_EQ(texto_fin_importacion(false, QStringLiteral("Zonas"), 0), QStringLiteral("Importación finalizada correctamente."));
+        EXPECT_EQ(texto_fin_importacion(false, QStringLiteral("Zonas"), 0),
+            QStringLiteral("Importación finalizada correctamente."));
         EXPECT_EQ(texto_fin_importacion(true, QStringLiteral("Zonas"), 0),
             QStringLiteral("Importación finalizada correctamente.\nTotal de Zonas importados: 0"));
     }
@@ -338,7 +345,8 @@ namespace {
             for (;;)
                 QThread::sleep(1);
         };
-        copia_tabla_maestra(QFileInfo(ruta).absoluteDir().filePath(QStringLiteral("02.MDB")), *estado().BaseDatosEmpresa, o, a);
+        copia_tabla_maestra(
+            QFileInfo(ruta).absoluteDir().filePath(QStringLiteral("02.MDB")), *estado().BaseDatosEmpresa, o, a);
     }
 
     TEST_F(ImportaEmpresa, AKilledCopyLeavesTheDestinationAsBefore)
@@ -367,7 +375,8 @@ namespace {
                 fila_imp({ { "Numero", numero }, { "Facturado", facturado } }), fichero);
             QList<QVariantMap> filas;
             for (int l = 1; l <= lineas; ++l)
-                filas << fila_imp({ { "Numero", numero }, { "Linea", l }, { "Articulo", QStringLiteral("A%1").arg(l) } });
+                filas << fila_imp(
+                    { { "Numero", numero }, { "Linea", l }, { "Articulo", QStringLiteral("A%1").arg(l) } });
             if (!filas.isEmpty())
                 carpeta.añade_filas(QStringLiteral("Lineas ") + t, filas, fichero);
         }
@@ -394,15 +403,19 @@ namespace {
         const QByteArray antes = test::huella(origen());
         EXPECT_EQ(traspasa_pendientes(origen(), destino()), 12);
         EXPECT_EQ(cuenta(QStringLiteral("Cabecera Albaranes de Venta")), 3); // 1, 15, 17
-        EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT Count(*) FROM [Lineas Albaranes de Venta] WHERE Numero=15"))), 2);
-        EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT Count(*) FROM [Lineas Albaranes de Venta] WHERE Numero=1"))), 1);
+        EXPECT_EQ(
+            db::toLong(valor(QStringLiteral("SELECT Count(*) FROM [Lineas Albaranes de Venta] WHERE Numero=15"))), 2);
+        EXPECT_EQ(
+            db::toLong(valor(QStringLiteral("SELECT Count(*) FROM [Lineas Albaranes de Venta] WHERE Numero=1"))), 1);
         EXPECT_EQ(cuenta(QStringLiteral("Cabecera Albaranes de Compra")), 2);
         EXPECT_EQ(valor(QStringLiteral("SELECT Articulo FROM [Lineas Albaranes de Compra] WHERE Numero=4 AND Linea=2"))
                       .toString(),
             QStringLiteral("A2"));
         EXPECT_EQ(cuenta(QStringLiteral("Lineas Albaranes de Compra")), 4);
         EXPECT_EQ(cuenta(QStringLiteral("Recibos de Clientes")), 1);
-        EXPECT_DOUBLE_EQ(db::toDouble(valor(QStringLiteral("SELECT Importe FROM [Recibos de Clientes] WHERE [Numero Recibo]=1"))), 10.5);
+        EXPECT_DOUBLE_EQ(
+            db::toDouble(valor(QStringLiteral("SELECT Importe FROM [Recibos de Clientes] WHERE [Numero Recibo]=1"))),
+            10.5);
         EXPECT_EQ(cuenta(QStringLiteral("Pagos a Empleados")), 1);
         EXPECT_EQ(test::huella(origen()), antes);
 
@@ -412,7 +425,8 @@ namespace {
             ADD_FAILURE() << "a second run went on";
         } catch (const VqError& e) {
             EXPECT_EQ(e.numero(), err::DuplicateKey);
-            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("'Cabecera Albaranes de Venta'"))) << e.what();
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("'Cabecera Albaranes de Venta'")))
+                << e.what();
         }
         EXPECT_EQ(cuenta(QStringLiteral("Cabecera Albaranes de Venta")), 3);
         EXPECT_EQ(cuenta(QStringLiteral("Recibos de Clientes")), 1);

@@ -25,8 +25,8 @@ namespace {
             (QStringList { QStringLiteral("Tarifa"), QStringLiteral("Familias"), QStringLiteral("Vacia") }));
         const HojaXls h = libro.lee_hoja(QStringLiteral("tarifa"));
         EXPECT_EQ(h.titulos,
-            (QStringList { QStringLiteral("Ref"), QStringLiteral("Nombre"), QStringLiteral("Corta"), QStringLiteral("Precio"),
-                QStringLiteral("Alta"), QStringLiteral("F6") }));
+            (QStringList { QStringLiteral("Ref"), QStringLiteral("Nombre"), QStringLiteral("Corta"),
+                QStringLiteral("Precio"), QStringLiteral("Alta"), QStringLiteral("F6") }));
         ASSERT_EQ(h.filas.size(), 3); // the empty row is no record
         EXPECT_EQ(h.filas[0],
             (QStringList { QStringLiteral("A1"), QStringLiteral("Café con leche"), QStringLiteral("Café"),
@@ -70,7 +70,8 @@ namespace {
         {
             HojaXls h;
             h.nombre = QStringLiteral("Tarifa");
-            h.titulos = { QStringLiteral("Ref"), QStringLiteral("Nombre"), QStringLiteral("Precio"), QStringLiteral("Corta") };
+            h.titulos = { QStringLiteral("Ref"), QStringLiteral("Nombre"), QStringLiteral("Precio"),
+                QStringLiteral("Corta") };
             h.filas = filas;
             for (int i = 0; i < filas.size(); ++i)
                 h.numeros << i + 2;
@@ -92,14 +93,17 @@ namespace {
         }
         QVariant campo(const QString& ref, const QString& columna)
         {
-            auto rs = base().openRecordset(QStringLiteral("SELECT [") + columna + QStringLiteral("] FROM Articulos WHERE Referencia=?"),
+            auto rs = base().openRecordset(
+                QStringLiteral("SELECT [") + columna + QStringLiteral("] FROM Articulos WHERE Referencia=?"),
                 db::RecordsetType::Snapshot, { ref });
             return rs->eof() ? QVariant(QStringLiteral("<ninguno>")) : rs->value(0);
         }
         int64_t articulos()
         {
-            return db::toLong(base().openRecordset(QStringLiteral("SELECT Count(*) FROM Articulos"),
-                db::RecordsetType::Snapshot)->value(0));
+            return db::toLong(
+                base()
+                    .openRecordset(QStringLiteral("SELECT Count(*) FROM Articulos"), db::RecordsetType::Snapshot)
+                    ->value(0));
         }
 
         test::TestEnvironment env;
@@ -174,14 +178,16 @@ namespace {
         EXPECT_EQ(campo(QStringLiteral("A1"), QStringLiteral("Descripcion")).toString(), QStringLiteral("Antiguo"));
         EXPECT_EQ(articulos(), 1);
         EXPECT_EQ(texto_fin_importacion_externa(false, QStringLiteral("Articulos"), r, true),
-            QStringLiteral("Importación finalizada correctamente.\nCódigos no encontrados en Articulos (no importados): 1"));
+            QStringLiteral(
+                "Importación finalizada correctamente.\nCódigos no encontrados en Articulos (no importados): 1"));
     }
 
     TEST_F(ImportaHoja, ARefusedValueStopsEverythingAndNamesTheRow)
     {
         QList<QStringList> filas;
         for (int i = 1; i <= 8; ++i)
-            filas << QStringList { QStringLiteral("N%1").arg(i), QStringLiteral("Uno"), QStringLiteral("%1").arg(i), {} };
+            filas << QStringList { QStringLiteral("N%1").arg(i), QStringLiteral("Uno"), QStringLiteral("%1").arg(i),
+                {} };
         filas[5][2] = QStringLiteral("doce"); // sheet row 7
         try {
             importa_hoja(base(), hoja(filas), opciones(Politica::Si));
@@ -215,8 +221,9 @@ namespace {
         o.asignaciones = { { QStringLiteral("Codigo"), QStringLiteral("Codigo") },
             { QStringLiteral("Nombre"), QStringLiteral("Nombre") } };
         EXPECT_EQ(importa_hoja(base(), libro.lee_hoja(QStringLiteral("Familias")), o).guardados, 2);
-        EXPECT_EQ(base().openRecordset(QStringLiteral("SELECT Nombre FROM Familias WHERE Codigo=2"),
-                           db::RecordsetType::Snapshot)
+        EXPECT_EQ(base()
+                      .openRecordset(
+                          QStringLiteral("SELECT Nombre FROM Familias WHERE Codigo=2"), db::RecordsetType::Snapshot)
                       ->value(0)
                       .toString(),
             QStringLiteral("Comidas"));
