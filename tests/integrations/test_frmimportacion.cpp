@@ -15,8 +15,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -200,6 +202,34 @@ namespace {
         w->btnExaminar_Click();
         ASSERT_EQ(env.windows().messages().size(), 1);
         EXPECT_TRUE(env.windows().messages().first().startsWith(QStringLiteral("Se ha producido el error")));
+        EXPECT_TRUE(w->isVisible());
+    }
+
+    TEST_F(VentanasImportacion, ATypedPathLoadsTheRememberedSheet)
+    {
+        settings().save(
+            QStringLiteral("Opciones"), QStringLiteral("HojaImportarDatosExternos"), QStringLiteral("Familias"));
+        auto* w = abre<frmImportarExternos>(QStringLiteral("frmImportarExternos"));
+        ASSERT_TRUE(w && w->cargado());
+        // Typing into the sheet list does nothing.
+        QTest::keyClicks(w->cmdHojas, QStringLiteral("xyz"));
+        EXPECT_EQ(w->cmdHojas->currentText(), QStringLiteral("Familias"));
+
+        w->bdCampo0->setText(libro_prueba());
+        QFocusEvent sale(QEvent::FocusOut);
+        QCoreApplication::sendEvent(w->bdCampo0, &sale);
+        EXPECT_EQ(w->cmdHojas->count(), 0); // the sheets are not listed
+        ASSERT_EQ(w->gridListados->rowCount(), 2);
+        EXPECT_EQ(w->gridListados->item(1, 1)->text(), QStringLiteral("Comidas"));
+        EXPECT_TRUE(env.windows().messages().isEmpty());
+
+        // A sheet the workbook lacks: the error box, an empty preview, the window stays.
+        w->cmdHojas->setEditText(QStringLiteral("Hoja1"));
+        QCoreApplication::sendEvent(w->bdCampo0, &sale);
+        ASSERT_EQ(env.windows().messages().size(), 1);
+        EXPECT_TRUE(env.windows().messages().first().contains(QStringLiteral("Hoja1")));
+        EXPECT_EQ(w->gridListados->rowCount(), 0);
+        EXPECT_EQ(w->comColumna->count(), 0);
         EXPECT_TRUE(w->isVisible());
     }
 
