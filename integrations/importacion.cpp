@@ -305,15 +305,17 @@ int copia_tabla_maestra(
     if (def_origen.indexes.isEmpty() || def_origen.indexes.first().fields.isEmpty())
         throw VqError(
             err::ItemNotFound, QStringLiteral("La tabla '%1' de la empresa de origen no tiene índice.").arg(tabla));
-    auto filas
-        = bd_origen->openRecordset(QStringLiteral("SELECT * FROM ") + corchetes(tabla) + QStringLiteral(" ORDER BY ")
-                + corchetes(def_origen.indexes.first().fields.first()) + QStringLiteral(" ASC"),
-            db::RecordsetType::Snapshot);
-    if (filas->eof())
+    // The origin rows are read forward, once for the questions and once for
+    // the copy: none of them is kept in memory.
+    const QString lectura = QStringLiteral("SELECT * FROM ") + corchetes(tabla) + QStringLiteral(" ORDER BY ")
+        + corchetes(def_origen.indexes.first().fields.first()) + QStringLiteral(" ASC");
+    const int64_t total = db::toLong(
+        bd_origen
+            ->openRecordset(QStringLiteral("SELECT Count(*) FROM ") + corchetes(tabla), db::RecordsetType::Snapshot)
+            ->value(0));
+    if (total == 0)
         return 0;
-    filas->moveLast();
-    const int64_t total = filas->recordCount();
-    filas->moveFirst();
+    auto filas = bd_origen->openCursor(lectura);
 
     const bool formatos = tabla == kFormatosImpresion;
     const bool añade_formatos = formatos && o.politica == Politica::Anadir;
@@ -337,7 +339,7 @@ int copia_tabla_maestra(
             sobreescribe.push_back(si ? 1 : 0);
             vistos.insert(clave_normalizada(codigo));
         }
-        filas->moveFirst();
+        filas = bd_origen->openCursor(lectura);
     }
 
     // Columns of the destination, each with the origin column of the same
