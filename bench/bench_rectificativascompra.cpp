@@ -9,6 +9,7 @@
 
 #include "bench/crudo.h"
 #include "bench/generador_empresa.h"
+#include "bench/medida.h"
 #include "core/estado.h"
 #include "documents/compras.h"
 #include "editors/editordocumento.h"
