@@ -32,7 +32,7 @@ constexpr int kTicketLargo = 800001; // till 8's series: the 50-line ticket
 constexpr int kLineasLargo = 50;
 constexpr int kCliente = 1;
 constexpr int kRondas = 3;
-constexpr int kRondasUno = 15;
+constexpr int kRondasUno = 30;
 
 sqlite3_stmt* prepara_ft(sqlite3* db, const char* sql)
 {

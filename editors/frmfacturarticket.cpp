@@ -261,6 +261,15 @@ bool frmFacturarTicket::event(QEvent* e)
     return r;
 }
 
+void frmFacturarTicket::hideEvent(QHideEvent* e)
+{
+    // A closed window leaves no hint behind.
+    timerBuscar1->stop();
+    timerBuscar5->stop();
+    borra_mensaje_estado();
+    QWidget::hideEvent(e);
+}
+
 void frmFacturarTicket::mouseMoveEvent(QMouseEvent* e)
 {
     borra_mensaje_estado();

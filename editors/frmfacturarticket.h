@@ -51,6 +51,7 @@ public:
 protected:
     bool event(QEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
