@@ -1,11 +1,30 @@
 #include "core/consultas.h"
 #include "core/estado.h"
+#include "forms/formularios.h"
+#include "forms/impresioninformes.h"
+#include "platform/windowservices.h"
+#include "reports/frmlistadoventas.h"
+#include "reports/frmseleccionventas.h"
 #include "reports/seleccionventas.h"
 #include "reports/ventasperiodo.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QScopeGuard>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace vq;
 using namespace vq::informes;
@@ -349,6 +368,225 @@ TEST_F(SeleccionVentas, SalesByArticleOfAPeriodGroupsByTaxRateAndCountsEachLineO
     const VentasArticulos o = ventas_por_articulo(bd(), QDate(2026, 3, 1), QDate(2026, 3, 31), true);
     ASSERT_EQ(o.filas.size(), 4);
     EXPECT_EQ(o.filas[3].con_articulo, false); // the empty pbase stays
+}
+
+} // namespace
+
+namespace {
+
+// The windows over the same company: a ticket of till 3 with a line of "1"
+// and a delivery note, this month.
+class VentanasSeleccion : public SeleccionVentas {
+protected:
+    void SetUp() override
+    {
+        SeleccionVentas::SetUp();
+        const QDate hoy = QDate::currentDate();
+        primero = QDate(hoy.year(), hoy.month(), 1);
+        ticket(300018, QDateTime(primero, QTime(0, 0)), hora_sel(10, 0));
+        linea(QStringLiteral("Tickets de Venta"), 300018, 1, QStringLiteral("1"), 2, 1.5);
+        linea(QStringLiteral("Tickets de Venta"), 300018, 2, QStringLiteral("12"), 1, 2.5);
+        documento(QStringLiteral("Albaranes de Venta"), 7, QDateTime(primero, QTime(0, 0)), "Cliente", 5);
+        linea(QStringLiteral("Albaranes de Venta"), 7, 1, QStringLiteral("1"), 1, 1);
+        instala_impresion_listas([this](QTreeWidget& l, const PeticionLista& p) {
+            QStringList filas;
+            for (int i = 0; i < l.topLevelItemCount(); ++i)
+                if (!p.solo_seleccionadas || l.topLevelItem(i)->isSelected())
+                    filas << l.topLevelItem(i)->text(0);
+            impresos << std::make_pair(p, filas);
+        });
+    }
+    void TearDown() override { instala_impresion_listas({}); }
+
+    QDate primero;
+    QList<std::pair<PeticionLista, QStringList>> impresos;
+};
+
+TEST_F(VentanasSeleccion, SetUpFollowsTipoModeloAndTheVariant)
+{
+    struct Caso {
+        const char* tipo;
+        const char* modelo;
+        bool beneficio;
+        const char* fila0;
+        const char* fila1;
+        const char* columna3;
+        const char* titulo;
+        int columnas;
+    };
+    const Caso casos[] = {
+        { "Ventas", "", false, "Cliente", "Artículo", "Cliente", "Selección de Ventas", 8 },
+        { "Ventas", "Familia", false, "Cliente", "Familia", "Familia", "Selección de Ventas", 8 },
+        { "Compras", "", false, "Prov.", "Artículo", "Proveedor", "Selección de Compras", 8 },
+        { "Compras", "Familia", false, "Prov.", "Familia", "Proveedor", "Selección de Compras", 8 },
+        { "Ventas", "Familia", true, "Cliente", "Familia", "Familia", "Selección de Ventas MODIFICADO", 15 },
+    };
+    for (const Caso& c : casos) {
+        std::unique_ptr<frmSeleccionVentas> w(
+            c.beneficio ? new frmSeleccionVentasMod : static_cast<frmSeleccionVentas*>(new frmSeleccionVentas));
+        w->setTipo(QString::fromUtf8(c.tipo));
+        w->setModelo(QString::fromUtf8(c.modelo));
+        ASSERT_TRUE(w->prepara_seleccion_ventas());
+        EXPECT_EQ(w->txtSeleccion[0]->text(), QString::fromUtf8(c.fila0));
+        EXPECT_EQ(w->txtSeleccion[1]->text(), QString::fromUtf8(c.fila1));
+        EXPECT_EQ(w->lvListados->headerItem()->text(3), QString::fromUtf8(c.columna3));
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.titulo));
+        EXPECT_EQ(w->lvListados->columnCount(), c.columnas);
+        EXPECT_EQ(w->toolListados->findChild<QAction*>(QStringLiteral("Excel")) != nullptr, !c.beneficio);
+        EXPECT_EQ(w->bdCampo0->text(), QStringLiteral("1"));
+        EXPECT_TRUE(w->chk_Tickets->isChecked() && !w->chk_Albaranes->isChecked() && !w->chk_Facturas->isChecked());
+    }
+}
+
+TEST_F(VentanasSeleccion, OutputsPrintTheRangeAndTotalsWriteTheCountAndOpenTheRowsDocument)
+{
+    frmSeleccionVentas w;
+    w.setTipo(QStringLiteral("Ventas"));
+    ASSERT_TRUE(w.prepara_seleccion_ventas());
+    // Printing before any run: the sum lines are their captions and a blank.
+    w.imprime_seleccion_ventas();
+    ASSERT_EQ(impresos.size(), 1);
+    EXPECT_EQ(impresos[0].first.cierre1, QStringLiteral("Suma Cantidad: "));
+    EXPECT_EQ(impresos[0].first.subtitulo1, QStringLiteral("Cliente Desde: Hasta:"));
+    impresos.clear();
+
+    w.chk_Albaranes->setChecked(true);
+    w.chkSeleccion[1]->setChecked(true);
+    w.txtDesde[1]->setText(QStringLiteral("1"));
+    w.txtHasta[1]->setText(QStringLiteral("1"));
+    w.txtDesde[0]->setText(QStringLiteral("5")); // row 0 unticked still prints its texts
+    w.ejecuta_seleccion_ventas();
+    ASSERT_EQ(w.lvListados->topLevelItemCount(), 3);
+    EXPECT_EQ(w.etiNombre50->text(), QStringLiteral("3,00"));
+    EXPECT_EQ(w.etiNombre51->text(), QStringLiteral("4,00"));
+    EXPECT_EQ(w.etiCampo5->text(), QStringLiteral("Documentos listados: 2"));
+
+    w.bdCampo0->setText(QStringLiteral("3"));
+    w.chkCabecera->setChecked(true);
+    w.imprime_seleccion_ventas();
+    ASSERT_EQ(impresos.size(), 3);
+    for (const auto& [p, filas] : impresos) {
+        EXPECT_EQ(p.subtitulo1, QStringLiteral("Cliente Desde:5 Hasta:"));
+        EXPECT_EQ(p.cierre1, QStringLiteral("Suma Cantidad: 3,00"));
+        EXPECT_EQ(p.cierre2, QStringLiteral("Suma Importe: 4,00"));
+        EXPECT_TRUE(p.fin_documento && p.con_datos_empresa && !p.solo_seleccionadas);
+        EXPECT_EQ(filas.size(), 3);
+    }
+    impresos.clear();
+    w.bdCampo0->setText(QStringLiteral("1"));
+    w.imprime_lineas_seleccionadas(); // right after a run: the subtotal rows
+    ASSERT_EQ(impresos.size(), 1);
+    EXPECT_EQ(impresos[0].second, QStringList { QStringLiteral("Subtotal Artículo:") });
+    EXPECT_FALSE(impresos[0].first.con_datos_empresa);
+    impresos.clear();
+    w.bdCampo0->setText(QStringLiteral("0"));
+    w.imprime_seleccion_ventas();
+    w.imprime_lineas_seleccionadas();
+    EXPECT_TRUE(impresos.isEmpty());
+
+    // The text file holds the rows and the count line, not the totals.
+    const QString ruta = env.path(QStringLiteral("sel.txt"));
+    env.windows().answerFile(FileDialogResult { { ruta } });
+    w.exporta_seleccion_texto();
+    EXPECT_EQ(env.windows().shown().last().text, QStringLiteral("Seleccion de Ventas.txt"));
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(texto.contains(QStringLiteral("Documentos listados: 2")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("Suma Importe")));
+
+    // A subtotal row has no document; a ticket row opens on its till.
+    QVariant caja, codigo;
+    registra_formulario(QStringLiteral("frmTicket1024So"), [&] {
+        auto* t = new QWidget;
+        t->setProperty("CajaActual", 0);
+        t->setProperty("CodigoBusqueda", QString());
+        t->setProperty("NombreDocumento", QString());
+        QTimer::singleShot(0, t, [t, &caja, &codigo] {
+            caja = t->property("CajaActual");
+            codigo = t->property("CodigoBusqueda");
+            t->close();
+        });
+        return t;
+    });
+    env.windows().clear();
+    w.lvListados->clearSelection();
+    w.lvListados->setCurrentItem(w.lvListados->topLevelItem(2));
+    w.abre_documento_seleccionado();
+    ASSERT_EQ(env.windows().messages().size(), 1);
+    EXPECT_EQ(env.windows().messages()[0], QStringLiteral("Error, falta por rellenar algún dato."));
+    w.lvListados->setCurrentItem(w.lvListados->topLevelItem(0));
+    w.abre_documento_seleccionado();
+    EXPECT_EQ(env.windows().messages().size(), 1);
+    EXPECT_EQ(caja.toInt(), 3);
+    EXPECT_EQ(codigo.toString(), QStringLiteral("300018"));
+
+    // A header click sorts by the column's kind, then the other way round
+    // (under the company's regional settings, as the program runs).
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    const auto vuelve = qScopeGuard([&] { QLocale::setDefault(antes); });
+    w.lvListados_ColumnClick(7);
+    EXPECT_EQ(w.lvListados->topLevelItem(0)->text(7), QStringLiteral("4,00"));
+    w.lvListados_ColumnClick(7);
+    EXPECT_EQ(w.lvListados->topLevelItem(0)->text(7), QStringLiteral("1,00"));
+}
+
+TEST_F(VentanasSeleccion, ABadBoundShowsTheErrorBoxAndKeepsTheCountLine)
+{
+    frmSeleccionVentasMod w;
+    w.setTipo(QStringLiteral("Ventas"));
+    w.setModelo(QStringLiteral("Familia"));
+    ASSERT_TRUE(w.prepara_seleccion_beneficio());
+    w.chkSeleccion[2]->setChecked(true);
+    w.txtDesde[2]->setText(QStringLiteral("ayer"));
+    w.txtHasta[2]->setText(QStringLiteral("hoy"));
+    env.windows().clear();
+    w.ejecuta_seleccion_beneficio();
+    ASSERT_EQ(env.windows().messages().size(), 1);
+    EXPECT_TRUE(env.windows().messages()[0].contains(QStringLiteral("ayer")));
+    EXPECT_EQ(w.etiCampo5->text(), QStringLiteral("Registros listados:"));
+    EXPECT_TRUE(w.etiNombre51->text().isEmpty());
+}
+
+TEST_F(VentanasSeleccion, PeriodWindowsListTheMonthAndPrintTheDatesOfTheirFigures)
+{
+    AjustesPrinterFlex impreso;
+    instala_impresion_rejillas([&](QTableWidget&, const AjustesPrinterFlex& a) { impreso = a; });
+    const auto quita = qScopeGuard([] { instala_impresion_rejillas({}); });
+    const QDate ultimo = primero.addMonths(1).addDays(-1);
+
+    listadoFamilias f;
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Seleccion de Ventas por Familias"));
+    ASSERT_EQ(f.gridListados->rowCount(), 2);
+    EXPECT_EQ(f.gridListados->item(0, 0)->text(), QStringLiteral("Bebidas"));
+    EXPECT_EQ(f.gridListados->item(0, 1)->text(), QStringLiteral("3,00"));
+    EXPECT_EQ(f.gridListados->item(1, 0)->text(), QStringLiteral("Comidas"));
+    EXPECT_EQ(f.txtTotal->text(), QStringLiteral("5,50"));
+    // New dates without "&Actualizar": the figures and the printed period stay.
+    f.txtFechaInicio->setDate(primero.addMonths(-2));
+    EXPECT_EQ(f.gridListados->rowCount(), 2);
+    env.windows().answerPrint(PrintDialogRequest {});
+    f.cmdImprimir_Click();
+    EXPECT_EQ(impreso.TextEncabezado1, QStringLiteral("Seleccion de Ventas por Familias"));
+    EXPECT_EQ(impreso.TextEncabezado2,
+        QStringLiteral("       CORRESPONDIENTE ENTRE LAS FECHAS ") + primero.toString(QStringLiteral("dd/MM/yyyy"))
+            + QStringLiteral(" Y ") + ultimo.toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(impreso.Orientacion, 2);
+
+    listadoArticulos a;
+    EXPECT_FALSE(a.chkOcultar->isChecked());
+    ASSERT_EQ(a.gridListados->columnCount(), 7);
+    EXPECT_EQ(a.gridListados->horizontalHeaderItem(3)->text(), QStringLiteral("Total PVP1"));
+    ASSERT_EQ(a.gridListados->rowCount(), 2);
+    EXPECT_EQ(a.gridListados->item(0, 0)->text(), QStringLiteral("1"));
+    EXPECT_EQ(a.gridListados->item(0, 5)->text(), QStringLiteral("3"));
+    EXPECT_EQ(a.txtTotal->text(), QStringLiteral("5,50"));
+    a.cmdExcel_Click();
+    ASSERT_FALSE(env.windows().shown().isEmpty());
+    EXPECT_EQ(env.windows().shown().last().kind, QStringLiteral("document"));
+    EXPECT_TRUE(QFileInfo(env.windows().shown().last().text).fileName().startsWith(
+        QStringLiteral("Seleccion de Ventas por Articulos.xls")));
 }
 
 } // namespace
