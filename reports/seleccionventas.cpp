@@ -131,6 +131,64 @@ namespace {
         QHash<QString, QString> m_cache;
     };
 
+    // A number as formatea_valor shows it with a kind of dec decimals
+    // ("-1.234,50"), written directly: the list shows one per cell.
+    QString sel_texto_numero(Currency c, int dec)
+    {
+        if (dec < 0 || dec > 4)
+            return formatea_valor(QVariant::fromValue(c), std::nullopt);
+        const int64_t raw = c.roundHalfUp(dec).raw();
+        uint64_t a = raw < 0 ? uint64_t(-raw) : uint64_t(raw);
+        uint64_t entero = a / uint64_t(Currency::Scale);
+        uint64_t frac = a % uint64_t(Currency::Scale);
+        for (int i = dec; i < 4; ++i)
+            frac /= 10;
+        char buf[48];
+        int n = 0;
+        char inv[32];
+        int k = 0;
+        int cifras = 0;
+        do {
+            if (cifras > 0 && cifras % 3 == 0)
+                inv[k++] = '.';
+            inv[k++] = char('0' + entero % 10);
+            ++cifras;
+            entero /= 10;
+        } while (entero > 0);
+        if (raw < 0)
+            buf[n++] = '-';
+        while (k > 0)
+            buf[n++] = inv[--k];
+        if (dec > 0) {
+            buf[n++] = ',';
+            for (int i = dec - 1; i >= 0; --i) {
+                buf[n + i] = char('0' + frac % 10);
+                frac /= 10;
+            }
+            n += dec;
+        }
+        return QString::fromLatin1(buf, n);
+    }
+
+    QString sel_texto_cantidad(double v)
+    {
+        if (!(std::abs(v) < 1e14))
+            return formatea_valor(QVariant(v), tipo_valor::Cantidades);
+        return sel_texto_numero(Currency::fromDouble(v), estado().DecimalesCantidades);
+    }
+
+    QString sel_texto_importe(Currency c, int moneda)
+    {
+        int dec = -1;
+        if (moneda == 1)
+            dec = estado().DecimalesPesetas;
+        else if (moneda == 2)
+            dec = estado().DecimalesEuros;
+        if (dec < 0)
+            return formatea_valor(QVariant::fromValue(c), moneda);
+        return sel_texto_numero(c, dec);
+    }
+
     struct CondicionesSel {
         QString sql;
         db::Params params;
@@ -315,7 +373,8 @@ ResultadoSeleccion ejecuta_seleccion(db::Database& bd, const PeticionSeleccion& 
             LineaSel l;
             l.numero = int32_t(c->number(0));
             l.linea = int32_t(c->number(1));
-            l.articulo = articulo;
+            if (combinado)
+                l.articulo = articulo;
             l.cantidad = c->number(3);
             const QVariant moneda = c->value(10);
             l.moneda = moneda.isNull() ? 0 : moneda.toInt();
@@ -328,7 +387,8 @@ ResultadoSeleccion ejecuta_seleccion(db::Database& bd, const PeticionSeleccion& 
             l.precio = Currency::fromDouble(precio / (1.0 + iva / 100.0)).roundHalfUp(dec);
             l.importe = Currency::fromDouble(importe).roundHalfUp(dec);
             l.coste = Currency::fromDouble(c->number(7)).roundHalfUp(dec);
-            l.descripcion = c->text(8);
+            if (combinado)
+                l.descripcion = c->text(8);
             l.fecha = c->value(9).toDateTime().date();
             l.tercero = c->value(11);
             if (ticket)
@@ -379,6 +439,7 @@ ResultadoSeleccion ejecuta_seleccion(db::Database& bd, const PeticionSeleccion& 
         }
     }
 
+    r.filas.reserve(qsizetype(lineas[0].size() + lineas[1].size() + lineas[2].size() + combinadas.size() + articulos.size() + 1));
     NombresSel nombres(bd);
     auto familia = [&](const QVariant& clave) {
         return nombres.nombre(QStringLiteral("Familias"), QStringLiteral("Codigo"), QStringLiteral("Nombre"), clave);
@@ -431,7 +492,7 @@ ResultadoSeleccion ejecuta_seleccion(db::Database& bd, const PeticionSeleccion& 
             for (int idx : a.lineas[size_t(k)]) {
                 LineaSel& l = idx >= 0 ? lineas[size_t(k)][size_t(idx)] : combinadas[size_t(-1 - idx)];
                 if (!p.solo_subtotales) {
-                    FilaSeleccion f;
+                    FilaSeleccion& f = r.filas.emplace_back();
                     f.clase = k == 0 ? ClaseFila::Ticket : (k == 1 ? ClaseFila::Albaran : ClaseFila::Factura);
                     f.documento = k == 0 ? QStringLiteral("Tickets de Venta")
                                          : (k == 1 ? QStringLiteral("Albaranes de ") : QStringLiteral("Facturas de "))
@@ -452,7 +513,6 @@ ResultadoSeleccion ejecuta_seleccion(db::Database& bd, const PeticionSeleccion& 
                         f.venta1 = l.precio;
                         f.beneficio = l.precio - l.coste;
                     }
-                    r.filas << f;
                 }
                 suma(l, cantidad, importe);
             }
@@ -499,23 +559,22 @@ QStringList textos_fila(const FilaSeleccion& f, bool beneficio)
 {
     QStringList t;
     t.reserve(beneficio ? 15 : 8);
-    const QVariant cantidad(f.cantidad);
-    const QString cant = formatea_valor(cantidad, tipo_valor::Cantidades);
-    const QString importe = formatea_valor(QVariant::fromValue(f.importe), f.moneda);
+    const QString cant = sel_texto_cantidad(f.cantidad);
+    const QString importe = sel_texto_importe(f.importe, f.moneda);
     if (f.subtotal()) {
         t << f.documento << QString() << QString() << f.tercero << f.articulo << cant << QString() << importe;
     } else {
-        QString fecha = formatea_valor(QVariant(f.fecha));
+        // As formatea_valor writes a date ("dd-mm-yyyy"), without its lookups.
+        QString fecha = f.fecha.isValid() ? f.fecha.toString(QStringLiteral("dd-MM-yyyy")) : QString();
         if (f.con_hora)
             fecha += u' ' + f.hora.toString(QStringLiteral("H:mm:ss"));
         t << f.documento << QString::number(f.numero) << fecha << f.tercero << f.articulo << cant
-          << formatea_valor(QVariant::fromValue(f.precio), f.moneda) << importe;
+          << sel_texto_importe(f.precio, f.moneda) << importe;
     }
     if (beneficio) {
         if (f.con_beneficio)
-            t << formatea_valor(QVariant::fromValue(f.coste), f.moneda)
-              << formatea_valor(QVariant::fromValue(f.venta1), f.moneda)
-              << formatea_valor(QVariant::fromValue(f.beneficio), f.moneda);
+            t << sel_texto_importe(f.coste, f.moneda) << sel_texto_importe(f.venta1, f.moneda)
+              << sel_texto_importe(f.beneficio, f.moneda);
         else
             t << QString() << QString() << QString();
         t << QString() << QString() << QString() << QString();

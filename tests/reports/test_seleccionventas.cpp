@@ -1,5 +1,6 @@
 #include "core/consultas.h"
 #include "core/estado.h"
+#include "core/formato.h"
 #include "forms/formularios.h"
 #include "forms/impresioninformes.h"
 #include "platform/windowservices.h"
@@ -240,6 +241,7 @@ TEST_F(SeleccionVentas, PurchasesListNoTicketsIgnoreTicketCriteriaAndShowTheSupp
     linea(QStringLiteral("Albaranes de Compra"), 4, 1, QStringLiteral("1"), 2, 1.5, 21, 10);
     documento(QStringLiteral("Facturas de Compra"), 6, dia_sel(3, 5), "Proveedor", 9);
     linea(QStringLiteral("Facturas de Compra"), 6, 1, QStringLiteral("1"), 1, 1);
+    linea(QStringLiteral("Facturas de Compra"), 6, 2, QStringLiteral("1"), -1000, 1234.5);
 
     PeticionSeleccion p = peticion(QStringLiteral("Compras"), QStringLiteral("Familia"), QStringLiteral("1"), QStringLiteral("1"));
     p.criterios[4] = { true, QStringLiteral("50"), QStringLiteral("60") }; // till: tickets only
@@ -247,9 +249,14 @@ TEST_F(SeleccionVentas, PurchasesListNoTicketsIgnoreTicketCriteriaAndShowTheSupp
     const QList<QStringList> esperado {
         { "Albaranes de Compra", "4", "01-03-2026", "3 - Prov Tres", "1 - Uno", "2,00", "1,50", "2,70" },
         { "Facturas de Compra", "6", "05-03-2026", QStringLiteral("9 - ") + kNoExiste, "1 - Uno", "1,00", "1,00", "1,00" },
-        { "Subtotal Artículo:", "", "", "1 - Bebidas", "1 - Uno", "3,00", "", "3,70" },
+        { "Facturas de Compra", "6", "05-03-2026", QStringLiteral("9 - ") + kNoExiste, "1 - Uno", "-1.000,00", "1.234,50",
+            "-1.234.500,00" },
+        { "Subtotal Artículo:", "", "", "1 - Bebidas", "1 - Uno", "-997,00", "", "-1.234.496,30" },
     };
     EXPECT_EQ(textos(r), esperado);
+    // The list writes its numbers as the program's formatter does.
+    EXPECT_EQ(formatea_valor(QVariant::fromValue(Currency::fromDouble(-1234496.3)), 2), esperado[3][7]);
+    EXPECT_EQ(formatea_valor(QVariant(-1000.0), 3), esperado[2][5]);
     EXPECT_EQ(cabecera_tercero(QStringLiteral("Compras"), QStringLiteral("Familia")), QStringLiteral("Proveedor"));
 }
 
