@@ -23,11 +23,10 @@ namespace vq {
 using controls::rgbColor;
 
 ListadoFechas::ListadoFechas(const QString& titulo, const QString& encabezado, QWidget* parent)
-    : QDialog(parent)
+    : QWidget(parent)
     , m_encabezado(encabezado)
 {
     setWindowTitle(titulo);
-    setModal(true);
     auto* raiz = new QVBoxLayout(this);
     m_criterios = new QGridLayout;
     raiz->addLayout(m_criterios);
@@ -70,7 +69,7 @@ ListadoFechas::ListadoFechas(const QString& titulo, const QString& encabezado, Q
     cmdImprimir->setEnabled(hay_impresion_rejillas());
     connect(cmdImprimir, &BriskoButton::Click, this, &ListadoFechas::cmdImprimir_Click);
     connect(cmdExcel, &BriskoButton::Click, this, &ListadoFechas::cmdExcel_Click);
-    connect(cmdSalir, &BriskoButton::Click, this, &QDialog::reject);
+    connect(cmdSalir, &BriskoButton::Click, this, &QWidget::close);
     resize(twipsToPixels(15000), twipsToPixels(8000));
 }
 

@@ -2,10 +2,11 @@
 // The date-range listing window: two date pickers, a result grid, and the
 // buttons that reload, print (the grid printing service with the listing's
 // heading, the period and the date of issue), export to Excel and close. The
-// audit lists and the ticket sales listings are built on it.
+// audit lists and the ticket sales listings are built on it. A plain window:
+// the menu opens it inside the main window, the options modally.
 
 #include <QDate>
-#include <QDialog>
+#include <QWidget>
 #include <QString>
 #include <QStringList>
 
@@ -22,7 +23,7 @@ namespace vq {
 
 using controls::BriskoButton;
 
-class ListadoFechas : public QDialog {
+class ListadoFechas : public QWidget {
     Q_OBJECT
 public:
     QDateEdit* txtFechaInicio = nullptr;

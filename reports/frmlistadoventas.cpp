@@ -40,7 +40,7 @@ listadoFamilias::listadoFamilias(QWidget* parent)
         parent)
 {
     setObjectName(QStringLiteral("listadoFamilias"));
-    setModal(false);
+    setAttribute(Qt::WA_DeleteOnClose);
     txtTotal = caja_total_listado(this);
     criterios()->addWidget(new QLabel(QStringLiteral("Total"), this), 0, 2);
     criterios()->addWidget(txtTotal, 0, 3);
@@ -85,7 +85,7 @@ listadoArticulos::listadoArticulos(QWidget* parent)
         parent)
 {
     setObjectName(QStringLiteral("listadoArticulos"));
-    setModal(false);
+    setAttribute(Qt::WA_DeleteOnClose);
     chkOcultar = new QCheckBox(QStringLiteral("Ocultar Productos Coste 0"), this);
     chkOcultar->setObjectName(QStringLiteral("chkOcultar"));
     txtTotal = caja_total_listado(this);

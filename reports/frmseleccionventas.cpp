@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -46,6 +47,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace vq::informes {
 
@@ -417,11 +419,14 @@ void frmSeleccionVentas::btnTeclado_Click()
         pon_entrada(teclado, EntradaVentana::modelo, 2);
         teclado->setProperty("TextoInicial", m_cuadroTeclado ? m_cuadroTeclado->text() : QString());
         muestra_modal(teclado);
-        if (lee_salida(teclado, SalidaVentana::Eleccion).toBool() && m_cuadroTeclado) {
-            m_cuadroTeclado->setText(lee_salida(teclado, SalidaVentana::Resultado1).toString());
-            m_cuadroTeclado->setFocus();
+        if (lee_salida(teclado, SalidaVentana::Eleccion).toBool()) {
+            // Without a target box what was typed is dropped; the Tab still goes.
+            if (m_cuadroTeclado) {
+                m_cuadroTeclado->setText(lee_salida(teclado, SalidaVentana::Resultado1).toString());
+                m_cuadroTeclado->setFocus();
+            }
+            envia_teclas(QStringLiteral("{TAB}"));
         }
-        envia_teclas(QStringLiteral("{TAB}"));
     } catch (const std::exception& e) {
         if (!estado().CapturaErrores)
             muestra_error(e);
@@ -654,13 +659,24 @@ void frmSeleccionVentas::ejecuta_seleccion_ventas()
     for (int c = 0; c < nc; ++c)
         if (kColumnasSeleccion[c].derecha)
             derecha << c;
+    std::vector<QString> mas_largo(static_cast<size_t>(nc));
     for (const FilaSeleccion& f : r.filas) {
-        auto* it = new QTreeWidgetItem(textos_fila(f, m_beneficio));
+        const QStringList textos = textos_fila(f, m_beneficio);
+        for (int c = 0; c < nc && c < textos.size(); ++c)
+            if (textos[c].size() > mas_largo[size_t(c)].size())
+                mas_largo[size_t(c)] = textos[c];
+        auto* it = new QTreeWidgetItem(textos);
         for (int c : derecha)
             it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         items << it;
     }
     lvListados->addTopLevelItems(items);
+    // Each column at least as wide as its widest text, so no cell is cut.
+    const QFontMetrics medida(lvListados->font());
+    for (int c = 0; c < nc; ++c)
+        lvListados->setColumnWidth(c,
+            std::max(twipsToPixels(kColumnasSeleccion[c].ancho),
+                medida.horizontalAdvance(mas_largo[size_t(c)]) + twipsToPixels(200)));
     // Subtotal rows stand out selected, and go with "seleccion".
     for (int i = 0; i < r.filas.size(); ++i)
         if (r.filas[i].subtotal())

@@ -37,7 +37,7 @@ namespace {
     {
         throw ErrorSeleccion(QStringLiteral("El valor \"") + texto + QStringLiteral("\" de ")
             + (desde ? QStringLiteral("Desde") : QStringLiteral("Hasta")) + QStringLiteral(" (")
-            + QString::fromUtf8(kNombresCriterio[fila]) + QStringLiteral(") no es válido."));
+            + QString::fromUtf8(kNombresCriterio[fila]) + QStringLiteral(") no es válido"));
     }
 
     qint64 sel_entero(int fila, bool desde, const QString& texto)
