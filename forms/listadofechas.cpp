@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -73,6 +74,8 @@ ListadoFechas::ListadoFechas(const QString& titulo, const QString& encabezado, Q
     resize(twipsToPixels(15000), twipsToPixels(8000));
 }
 
+QSize ListadoFechas::sizeHint() const { return QSize(twipsToPixels(15000), twipsToPixels(8000)); }
+
 void ListadoFechas::pon_mes_actual()
 {
     const QDate hoy = QDate::currentDate();
@@ -85,10 +88,12 @@ void ListadoFechas::llena_rejilla(const QString& formato, const int* anchos, con
 {
     const QStringList columnas = formato.split(QLatin1Char('|'));
     QStringList titulos;
+    QList<bool> general; // no mark: numbers to the right, texts to the left
     m_alineaciones.clear();
     for (const QString& c : columnas) {
         Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter;
         QString t = c;
+        general << !(t.startsWith(QLatin1Char('>')) || t.startsWith(QLatin1Char('<')));
         if (t.startsWith(QLatin1Char('>')))
             a = Qt::AlignRight | Qt::AlignVCenter;
         if (t.startsWith(QLatin1Char('>')) || t.startsWith(QLatin1Char('<')))
@@ -106,8 +111,15 @@ void ListadoFechas::llena_rejilla(const QString& formato, const int* anchos, con
     gridListados->setRowCount(int(filas.size()));
     for (int r = 0; r < filas.size(); ++r)
         for (int c = 0; c < titulos.size(); ++c) {
-            auto* celda = new QTableWidgetItem(filas[r].value(c));
-            celda->setTextAlignment(m_alineaciones[c]);
+            const QString texto = filas[r].value(c);
+            auto* celda = new QTableWidgetItem(texto);
+            Qt::Alignment a = m_alineaciones[c];
+            if (general[c]) {
+                static const QRegularExpression numero(QStringLiteral("^-?[0-9][0-9.]*(,[0-9]+)?$"));
+                if (numero.match(texto).hasMatch())
+                    a = Qt::AlignRight | Qt::AlignVCenter;
+            }
+            celda->setTextAlignment(a);
             gridListados->setItem(r, c, celda);
         }
     gridListados->setUpdatesEnabled(true);

@@ -38,6 +38,8 @@ public:
     void cmdImprimir_Click();
     // The grid to the spreadsheet named after the caption, then opened.
     void cmdExcel_Click();
+    // 15,000 by 8,000 twips, whatever its layout would ask.
+    QSize sizeHint() const override;
 
 protected:
     ListadoFechas(const QString& titulo, const QString& encabezado, QWidget* parent);
