@@ -284,6 +284,7 @@ frmSeleccionVentas::frmSeleccionVentas(bool beneficio, QWidget* parent)
     auto* pie = new QHBoxLayout;
     etiCampo5 = new QLabel(QStringLiteral("Registros listados:"), this);
     etiCampo5->setObjectName(QStringLiteral("etiCampo5"));
+    etiCampo5->setMinimumWidth(etiCampo5->fontMetrics().horizontalAdvance(QStringLiteral("Documentos listados: 0000000")));
     pbListados = new QProgressBar(this);
     pbListados->setObjectName(QStringLiteral("pbListados"));
     pbListados->setRange(0, 100);
