@@ -180,8 +180,12 @@ void FichaRegistro::carga()
         m_hayRegistros = m_tabla->recordCount() != 0;
         carga_lista_registros();
         services().setBusy(false);
-        if (m_hayRegistros)
-            m_tabla->moveLast();
+        if (m_hayRegistros) {
+            if (m_desc.carga_en_primero)
+                m_tabla->moveFirst();
+            else
+                m_tabla->moveLast();
+        }
         muestra_registro();
     } catch (const std::exception& e) {
         services().setBusy(false);
@@ -264,6 +268,13 @@ void FichaRegistro::reescribe_importe(int i)
 }
 
 void FichaRegistro::habilita_campo(int i, bool habilitado) { m_habilitados[i] = habilitado; }
+
+void FichaRegistro::quita_marcas()
+{
+    m_modificado = false;
+    m_añadiendo = false;
+    grupo(2, false);
+}
 
 void FichaRegistro::cambia_texto(int i, const QString& texto)
 {

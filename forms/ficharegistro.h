@@ -103,6 +103,8 @@ struct DescripcionFicha {
     bool sin_lista = false;
     // A new record starts from the values shown rather than from empty boxes.
     bool alta_conserva_valores = false;
+    // The form opens on the record with the lowest key (else the highest).
+    bool carga_en_primero = false;
     // The form closes once the record of a quick add is stored.
     bool cierra_tras_alta_rapida = true;
     // Boxes the keyboard button edits on the numeric keypad
@@ -294,6 +296,9 @@ protected:
     virtual QString muestra_valor(int i, const QVariant& valor) const;
 
     void pon_texto(int i, const QString& texto); // from code: no begin-edit step
+    // Undoes a begin-edit step the form's own code caused: the shown record
+    // is neither modified nor new, save and cancel are disabled.
+    void quita_marcas();
     // Leaving an amount box: its text rewritten with the main currency's
     // decimals (a shown record is not taken as edited for it).
     void reescribe_importe(int i);

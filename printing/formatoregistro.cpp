@@ -1,11 +1,23 @@
 #include "printing/formatoregistro.h"
 
+#include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
 #include "platform/db/values.h"
 #include "platform/error.h"
 #include "platform/vbruntime.h"
 
+#include "core/sistema.h"
+#include "forms/formularios.h"
+#include "forms/imagenes.h"
+#include "printing/documentospapel.h"
+#include "printing/exportahtml.h"
+#include "printing/pruebaformato.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <algorithm>
 
 namespace vq::impresion {
@@ -30,6 +42,9 @@ namespace {
             return std::nullopt;
         }
     }
+
+    // No section of a real format comes near it.
+    constexpr qint64 kMaxFilasSeccion = 10000;
 
     bool es_venta_factura(const QString& fichero)
     {
@@ -120,7 +135,7 @@ std::array<SeccionFormato, kNumSecciones> lee_secciones(db::Database& base, int3
     for (int s = 0; s < kNumSecciones; ++s) {
         auto c = base.openCursor(QStringLiteral("SELECT [Campo], [Texto], [Horizontal], [Vertical], [Alineacion], "
                                                 "[Fuente], [Tamaño], [Negrita], [Cursiva], [Subrayado], "
-                                                "[FinHorizontal], [FinVertical], [Color] FROM [%1] "
+                                                "[FinHorizontal], [FinVertical], [Color], [Linea] FROM [%1] "
                                                 "WHERE [Codigo] = ? AND [Ubicacion] = ? ORDER BY [Linea]")
                                      .arg(kTablaElementos),
             { codigo, ubicacion_seccion(s) });
@@ -129,6 +144,14 @@ std::array<SeccionFormato, kNumSecciones> lee_secciones(db::Database& base, int3
             SeccionFormato::Fila f;
             for (int k = 0; k < SeccionFormato::kColumnas; ++k)
                 f[size_t(k)] = formatea_valor(c->value(k));
+            if (f[12].isEmpty())
+                f[12] = colores_formato().first();
+            // Stored rows may have gaps (empty rows are not stored) or, from
+            // older copies, repeat a number: each item keeps its own row.
+            // A number beyond any real section (damage) goes after the others.
+            const qint64 linea = db::toLong(c->value(SeccionFormato::kColumnas));
+            if (linea - 1 > filas.size() && linea <= kMaxFilasSeccion)
+                filas.resize(int(linea - 1));
             filas.push_back(f);
         }
         r[size_t(s)].pon_filas(std::move(filas));
@@ -150,30 +173,33 @@ DescripcionFicha LogicaFormatosImpresion::descripcion_formatos()
         QStringLiteral("nuevo "), QStringLiteral("Codigo") };
     d.pregunta_guardar
         = QStringLiteral("El formato actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
-    const auto numero = [](const char* columna, const char* etiqueta) {
-        return CampoFicha { QString::fromUtf8(columna), QString::fromUtf8(etiqueta), TipoCampo::Numero, 0, false,
+    const auto numero = [](const char* columna, const char* etiqueta, int longitud) {
+        return CampoFicha { QString::fromUtf8(columna), QString::fromUtf8(etiqueta), TipoCampo::Numero, longitud, false,
             FiltroTecla::Decimal };
     };
     d.campos = {
         { QStringLiteral("Codigo"), QStringLiteral("Código:"), TipoCampo::Codigo, 4, true, FiltroTecla::Numerico },
         { QStringLiteral("Descripcion"), QStringLiteral("Descripción:"), TipoCampo::Texto, 40, true },
-        numero("Ancho", "Ancho:"),
-        numero("Alto", "Alto:"),
-        numero("Alto Cabecera", "Alto Cabecera:"),
-        numero("Alto Pie", "Alto Pie:"),
+        numero("Ancho", "Ancho:", 17),
+        numero("Alto", "Alto:", 17),
+        numero("Alto Cabecera", "Alto Cabecera:", 17),
+        numero("Alto Pie", "Alto Pie:", 17),
         { QStringLiteral("Archivo Imagen"), QStringLiteral("Imagen Cab:"), TipoCampo::Texto, 100 },
-        numero("Horizontal Imagen", "Horizontal Imagen:"),
-        numero("Vertical Imagen", "Vertical Imagen:"),
+        numero("Horizontal Imagen", "Horizontal:", 6),
+        numero("Vertical Imagen", "Vertical:", 6),
         { QStringLiteral("Longitud Descripcion"), QStringLiteral("Longitud Descripción en Tickets (1-40):"),
             TipoCampo::Numero, 2, false, FiltroTecla::Numerico },
         { QStringLiteral("Archivo Imagen Pie"), QStringLiteral("Imagen Pie:"), TipoCampo::Texto, 100 },
-        // The footer image's place is written by the hooks: a text the
-        // database cannot read as a number leaves the column as it was.
-        { QString(), QStringLiteral("Vertical Imagen Pie:"), TipoCampo::Numero, 0, false, FiltroTecla::Decimal },
-        { QString(), QStringLiteral("Horizontal Imagen Pie:"), TipoCampo::Numero, 0, false, FiltroTecla::Decimal },
+        // The footer image's place takes any key and is written by the hooks:
+        // a text the database cannot read as a number leaves the column as
+        // it was.
+        { QString(), QStringLiteral("Vertical:"), TipoCampo::Numero, 6 },
+        { QString(), QStringLiteral("Horizontal:"), TipoCampo::Numero, 6 },
     };
-    d.columnas = { { QStringLiteral("Código"), 800 }, { QStringLiteral("Descripción"), 3200 },
-        { QStringLiteral("Fichero"), 2800 }, { QStringLiteral("Ticket"), 700 } };
+    d.columnas = { { QStringLiteral("Código"), 1100 }, { QStringLiteral("Descripcion"), 3500 },
+        { QStringLiteral("Fichero"), 2500 }, { QStringLiteral("Ticket"), 800 } };
+    d.carga_en_primero = true;
+    d.tab_tras_teclado = true;
     d.derecho_añadir = QStringLiteral("C132");
     d.derecho_cambiar = QStringLiteral("C133");
     d.derecho_eliminar = QStringLiteral("C134");
@@ -189,7 +215,7 @@ LogicaFormatosImpresion::LogicaFormatosImpresion(QObject* parent)
 {
     establece_textos_ficha();
     m_fichero = ficheros_formato().first();
-    aplica_reglas_fichero();
+    comFichero_Click();
 }
 
 void LogicaFormatosImpresion::establece_textos_ficha() { m_catalogo = catalogo_campos(); }
@@ -212,9 +238,154 @@ void LogicaFormatosImpresion::elige_fichero(const QString& fichero)
     if (fichero == m_fichero)
         return;
     m_fichero = fichero;
-    aplica_reglas_fichero();
     marca_cambio();
+    comFichero_Click();
+}
+
+void LogicaFormatosImpresion::pon_seccion(int seccion)
+{
+    m_seccionActiva = std::clamp(seccion, 0, kNumSecciones - 1);
+    comFichero_Click();
+}
+
+void LogicaFormatosImpresion::comFichero_Click()
+{
+    const bool marcado = modificado() || añadiendo();
+    aplica_reglas_fichero();
+    m_listaCampos = campos(m_seccionActiva);
+    ++m_versionCampos;
+    // The list's first entry is chosen, which counts as a pick in the field
+    // editor, on a format that is shown or being added.
+    if (controles_habilitados() && (hay_registros() || añadiendo()))
+        marca_cambio();
+    // A mark the rebuild itself made on a format of the stored kind is
+    // taken back; with no stored format there is nothing to compare with.
+    if (!marcado && modificado() && hay_registros()) {
+        try {
+            if (formatea_valor(tabla().value(QStringLiteral("Fichero"))) == m_fichero) {
+                quita_marcas();
+                habilita_campo(Codigo, false);
+            }
+        } catch (const std::exception&) {
+        }
+    }
     emit cambiado();
+}
+
+bool LogicaFormatosImpresion::pestañas_lineas() const
+{
+    return !fichero_sin_lineas(añadiendo() ? m_fichero : m_ficheroMostrado);
+}
+
+void LogicaFormatosImpresion::reformatea_numero(int caja)
+{
+    const QString t = texto(caja);
+    if (t.isEmpty())
+        return;
+    QString nuevo;
+    try {
+        nuevo = formatea_valor(QVariant(texto_a_single(t)));
+    } catch (const std::exception&) {
+        nuevo = QStringLiteral("0");
+    }
+    cambia_texto(caja, nuevo);
+}
+
+bool LogicaFormatosImpresion::es_fichero_imagen(const QString& ruta)
+{
+    if (ruta.trimmed().isEmpty())
+        return false;
+    const QFileInfo f(ruta);
+    static const QStringList kExtensiones { QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpg"),
+        QStringLiteral("jpeg"), QStringLiteral("png") };
+    if (!f.isFile() || !kExtensiones.contains(f.suffix().toLower()))
+        return false;
+    // The content must be a picture too, whatever the name says.
+    return !QImageReader::imageFormat(f.absoluteFilePath()).isEmpty();
+}
+
+void LogicaFormatosImpresion::btnAbrir_Click(int caja)
+{
+    if (caja != ArchivoImagen && caja != ArchivoImagenPie)
+        return;
+    const std::optional<QString> elegido = pide_fichero_imagen(texto(caja));
+    if (!elegido || elegido->isEmpty())
+        return;
+    cambia_texto(caja, *elegido);
+    pide_foco_campo(caja);
+    envia_teclas(QStringLiteral("{TAB}"));
+}
+
+void LogicaFormatosImpresion::btnEditar_Click(int caja)
+{
+    if (caja != ArchivoImagen && caja != ArchivoImagenPie)
+        return;
+    const QString ruta = texto(caja).trimmed();
+    if (es_fichero_imagen(ruta))
+        abre_con_shell(QFileInfo(ruta).absoluteFilePath());
+    if (!estado().CarpetaTrabajo.isEmpty())
+        QDir::setCurrent(estado().CarpetaTrabajo);
+}
+
+std::optional<int32_t> LogicaFormatosImpresion::documento_prueba(bool vista_previa)
+{
+    if (m_ticket) {
+        avisa(vista_previa ? QStringLiteral("No es posible disponer de una vista previa de un formato de impresión "
+                                            "diseñado para tickets.")
+                           : QStringLiteral("No es posible tener una prueba de impresión de un formato de impresión "
+                                            "diseñado para tickets."));
+        return std::nullopt;
+    }
+    const std::optional<int32_t> numero = ultimo_documento_formato(*estado().BaseDatosEmpresa, m_fichero);
+    if (!numero)
+        avisa(QStringLiteral("Ha de crear algun(a) ") + m_fichero
+            + (vista_previa ? QStringLiteral(" para poder hacer una vista previa.")
+                            : QStringLiteral(" para poder hacer una prueba de impresión.")));
+    return numero;
+}
+
+void LogicaFormatosImpresion::muestra_vista_previa_formato()
+{
+    try {
+        const std::optional<int32_t> numero = documento_prueba(true);
+        if (!numero)
+            return;
+        // The stored format is exported, under the name of its stored kind.
+        const int32_t codigo = texto_a_long(texto(Codigo));
+        auto c = estado().BaseDatosEmpresa->openCursor(
+            QStringLiteral("SELECT [Fichero] FROM [%1] WHERE [Codigo] = ?").arg(kTablaFormatos), { codigo });
+        QString ruta;
+        if (!c->eof()) {
+            const QString carpeta
+                = estado().CarpetaTrabajo.isEmpty() ? QDir::currentPath() : estado().CarpetaTrabajo;
+            ruta = QDir(carpeta).filePath(dime_fichero_html(db::toText(c->value(0)), *numero));
+        }
+        c.reset();
+        // Only a page this preview wrote is opened: an older one of the same
+        // name goes first.
+        if (!ruta.isEmpty() && QFileInfo::exists(ruta))
+            QFile::remove(ruta);
+        const bool escrita = !ruta.isEmpty() && exporta_documento_html(codigo, *numero) && QFileInfo::exists(ruta);
+        if (!escrita) {
+            avisa(QStringLiteral("No se ha podido crear el documento HTML."));
+            return;
+        }
+        abre_con_shell(ruta);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
+void LogicaFormatosImpresion::imprime_prueba_formato()
+{
+    try {
+        const std::optional<int32_t> numero = documento_prueba(false);
+        if (!numero)
+            return;
+        imprime_documento_formato(texto_a_long(texto(Codigo)), *numero, 0, 0, 0, 0);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
 }
 
 void LogicaFormatosImpresion::marca_tamaño(bool v)
@@ -232,7 +403,15 @@ void LogicaFormatosImpresion::marca_ticket(bool v)
         return;
     m_ticket = v;
     marca_cambio();
+    aplica_ticket();
     emit cambiado();
+}
+
+// A receipt format has no page: its size boxes are off.
+void LogicaFormatosImpresion::aplica_ticket()
+{
+    for (const int c : { Ancho, Alto, AltoCabecera, AltoPie })
+        habilita_campo(c, controles_habilitados() && !m_ticket);
 }
 
 void LogicaFormatosImpresion::marca_detalle(bool v)
@@ -261,13 +440,16 @@ void LogicaFormatosImpresion::habilita_extras(bool habilitado)
     m_ficheroHabilitado = habilitado;
     if (habilitado)
         habilita_campo(LongitudDescripcion, m_fichero == u"Tickets de Venta");
+    aplica_ticket();
 }
 
 void LogicaFormatosImpresion::limpia_extras()
 {
     m_ticket = false;
     m_fichero = ficheros_formato().first();
-    aplica_reglas_fichero();
+    m_ficheroMostrado.clear();
+    aplica_ticket();
+    comFichero_Click();
     for (SeccionFormato& s : m_secciones)
         s.limpia();
 }
@@ -280,7 +462,9 @@ void LogicaFormatosImpresion::muestra_extras(db::Recordset& rs)
     m_detalle = db::toBool(rs.value(QStringLiteral("Detalle")));
     pon_texto(VerticalImagenPie, formatea_valor(rs.value(QStringLiteral("Vertical Imagen Pie"))));
     pon_texto(HorizontalImagenPie, formatea_valor(rs.value(QStringLiteral("Horizontal Imagen Pie"))));
-    aplica_reglas_fichero();
+    m_ficheroMostrado = m_fichero;
+    aplica_ticket();
+    comFichero_Click();
     m_secciones = lee_secciones(*estado().BaseDatosEmpresa, int32_t(db::toLong(rs.value(QStringLiteral("Codigo")))));
 }
 

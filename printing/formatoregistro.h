@@ -84,7 +84,9 @@ struct ElementoFormato {
 // throws VqError.
 std::vector<ElementoFormato> elementos_seccion(const SeccionFormato& seccion, const QString& ubicacion);
 
-// A stored format's items back into its three sections, in [Linea] order.
+// A stored format's items back into its three sections, each on the row of
+// its [Linea] (rows between them left empty; a repeated [Linea] takes the
+// next row, so no item hides another); an empty colour reads "Negro".
 std::array<SeccionFormato, kNumSecciones> lee_secciones(db::Database& base, int32_t codigo);
 
 class LogicaFormatosImpresion : public FichaRegistro {
@@ -133,6 +135,38 @@ public:
     SeccionFormato& seccion(int s) { return m_secciones[size_t(s)]; }
     const SeccionFormato& seccion(int s) const { return m_secciones[size_t(s)]; }
 
+    // The kind list was clicked or the section tab changed: the kind's rules
+    // (delivery-note detail, description length) and the field list of the
+    // section. A rebuild never leaves an unchanged format marked.
+    void comFichero_Click();
+    // The section tab on view (SeccionCabecera...): its field list is built.
+    void pon_seccion(int seccion);
+    int seccion_activa() const { return m_seccionActiva; }
+    // The field editor's list for the section on view; its version changes
+    // with every rebuild.
+    const QStringList& lista_campos() const { return m_listaCampos; }
+    int version_campos() const { return m_versionCampos; }
+    // Whether the detail and footer tabs are on: off for a stored format of
+    // a kind without lines (a new one follows the kind chosen).
+    bool pestañas_lineas() const;
+
+    // A size or image position box was left: its number written back as the
+    // program shows one ("0" for a text that is no number).
+    void reformatea_numero(int caja);
+
+    // The image boxes' buttons (ArchivoImagen, ArchivoImagenPie): choose a
+    // picture file, or open the one named with the desktop's viewer, which
+    // happens only for an existing picture file (the path is shared by
+    // every terminal: it must never start a program).
+    void btnAbrir_Click(int caja);
+    void btnEditar_Click(int caja);
+    static bool es_fichero_imagen(const QString& ruta);
+
+    // Preview (an HTML page of the last document of the kind shown, through
+    // the stored format) and test print of the same document.
+    void muestra_vista_previa_formato();
+    void imprime_prueba_formato();
+
     // Edit state: the toolbar, the boxes and the kind list switched on or
     // off (the check boxes and the grids stay as they are), and the form
     // emptied (every box, "Ticket" unticked, the first kind, one empty row
@@ -158,9 +192,17 @@ protected:
 
 private:
     void aplica_reglas_fichero();
+    void aplica_ticket();
+    // The document the preview and the test print take; none after telling
+    // why.
+    std::optional<int32_t> documento_prueba(bool vista_previa);
 
     CatalogoCampos m_catalogo;
     QString m_fichero;
+    QString m_ficheroMostrado; // the stored kind of the format shown
+    int m_seccionActiva = SeccionCabecera;
+    QStringList m_listaCampos;
+    int m_versionCampos = 0;
     bool m_ficheroHabilitado = true;
     bool m_tamaño = false;
     bool m_ticket = false;

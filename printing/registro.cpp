@@ -1,6 +1,7 @@
 #include "printing/registro.h"
 
 #include "forms/formularios.h"
+#include "printing/frmformatosimpresion.h"
 #include "printing/frmimpresoras.h"
 #include "printing/frmimprimirdocumentos.h"
 #include "printing/pruebaimpresoras.h"
@@ -11,6 +12,7 @@ namespace vq::impresion {
 void registra_modulo()
 {
     registra_formulario(QStringLiteral("FrmImpresoras"), [] { return new FrmImpresoras; });
+    registra_formulario(QStringLiteral("frmFormatosImpresion"), [] { return new frmFormatosImpresion; });
     registra_formulario(QStringLiteral("frmImprimirDocumentos"), [] { return new frmImprimirDocumentos; });
     instala_motor_ticket_formato([](const LlamadaTicketFormato& l) {
         imprime_ticket_formato(l.formato, l.numero, l.cabecera, l.segunda_impresora, l.opcion1, l.opcion2,

@@ -37,7 +37,9 @@ RejillaFormato::RejillaFormato(SeccionFormato& seccion, bool cabecera, QWidget* 
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setDefaultSectionSize(twipsToPixels(255));
     verticalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setFixedWidth(twipsToPixels(255));
+    // The row numbers show whole up to three digits.
+    verticalHeader()->setFixedWidth(
+        std::max(twipsToPixels(255), verticalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("999")) + 8));
     horizontalHeader()->setHighlightSections(false);
     connect(this, &QTableWidget::itemChanged, this, &RejillaFormato::celda_cambiada);
     inicio_rejilla();

@@ -282,13 +282,13 @@ TEST_F(FormatosImpresion, ItemsAreNumberedPerSectionWithoutGapsAndReloadOnTheirR
     EXPECT_EQ(elementos(4, QStringLiteral("Detalle"))[0].linea, 1);
     EXPECT_EQ(elementos(4, QStringLiteral("Pie"))[0].linea, 1);
 
-    auto otra = abre(); // the highest code shows: format 4
+    auto otra = abre(); // the only format shows: 4
     ASSERT_EQ(otra->texto(L::Codigo), QStringLiteral("4"));
     ASSERT_EQ(otra->seccion(SeccionCabecera).filas(), 2);
     EXPECT_EQ(otra->seccion(SeccionCabecera).celda(1, 0), QStringLiteral("NIF Empresa"));
     EXPECT_EQ(otra->seccion(SeccionCabecera).celda(1, 2), QStringLiteral("3"));
     EXPECT_EQ(otra->seccion(SeccionPie).fila(0),
-        fila_de({ "Total", "", "0", "0", "Derecha", "Arial", "10", "Si", "No", "No", "0", "0", "" }));
+        fila_de({ "Total", "", "0", "0", "Derecha", "Arial", "10", "Si", "No", "No", "0", "0", "Negro" }));
 }
 
 TEST_F(FormatosImpresion, SavingAfterDeletingADetailRowRewritesOnlyWhatTheGridsHold)
