@@ -261,7 +261,7 @@ void frmFacVentas::construye()
     tabLista->addTab(pagina_lista, QStringLiteral("Lista (F12)"));
     raiz->addWidget(tabLista, 1);
 
-    for (int i : { 4, 6, 8, 9, 10, 11, 12 }) {
+    for (int i : { 4, 6, 8, 9, 10, 11, 12, 14 }) {
         auto* t = new QTimer(this);
         t->setObjectName(QStringLiteral("timerBuscar_%1").arg(i));
         t->setInterval(250);
@@ -905,6 +905,8 @@ QString frmFacVentas::pista_temporizador(int elemento)
         return QStringLiteral("  F4 Buscar Descuentos ");
     case 12:
         return QStringLiteral("  F12 Terminar Introducción de Artículos ");
+    case 14:
+        return QStringLiteral("  F4 Preguntar Cajas ");
     default:
         return QString();
     }
@@ -1883,10 +1885,13 @@ void frmFacVentas::btnBuscar_Click(int indice)
 void frmFacVentas::estado_pistas_rejilla()
 {
     const int columna = gridArticulos->currentColumn();
-    for (int i : { 9, 10, 11, 12 })
+    for (int i : { 9, 10, 11, 12, 14 })
         para_pista(i);
     int pista = 0;
-    if (columna == 0)
+    if (m_logica && m_logica->perfil().cajas_cantidad) {
+        // A purchase line: the boxes on the quantity, nothing on the price.
+        pista = columna == 0 ? 9 : columna == 5 ? 14 : columna == 6 ? 0 : columna == 7 ? 11 : 12;
+    } else if (columna == 0)
         pista = 9;
     else if (columna == 6)
         pista = 10;
@@ -2238,8 +2243,14 @@ void frmFacVentas::conecta()
     connect(tabFichero, &QTabWidget::currentChanged, this, [this](int p) { tabFichero_Click(p); });
     for (auto it = timerBuscar.cbegin(); it != timerBuscar.cend(); ++it) {
         const int elemento = it.key();
-        connect(
-            it.value(), &QTimer::timeout, this, [elemento] { escribe_mensaje_estado(pista_temporizador(elemento)); });
+        connect(it.value(), &QTimer::timeout, this, [this, elemento] {
+            // The party's field names its own kind of party.
+            if (elemento == 4 && m_logica)
+                escribe_mensaje_estado(
+                    QStringLiteral("  F4 Buscar ") + m_logica->perfil().titulo_parte + QStringLiteral(" "));
+            else
+                escribe_mensaje_estado(pista_temporizador(elemento));
+        });
     }
     for (auto it = bdCampo.cbegin(); it != bdCampo.cend(); ++it) {
         const int slot = it.key();
