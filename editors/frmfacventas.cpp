@@ -742,6 +742,57 @@ void frmFacVentas::construye_lista()
     ordena_lista_por_columna(lvLista, 0);
 }
 
+// A supplier's document: the party's label and search, one page of
+// commercial data with the supplier's own number, the payment method, the
+// carrier and the carriage; then the payments. The customer pages go.
+void frmFacVentas::dispone_cabecera_proveedor(const PerfilDocumento& perfil)
+{
+    if (const CampoCabecera* c = perfil.campo(4)) {
+        etiCampo[4]->setText(c->etiqueta);
+        btnBuscar[4]->setToolTip(QStringLiteral("Busca un ") + perfil.titulo_parte.toLower());
+    }
+    btnBuscar[8]->setToolTip(QStringLiteral("Busca una forma de pago"));
+    btnBuscar[9]->setToolTip(QStringLiteral("Muestra el pago seleccionado (F6)"));
+    btnBuscar[10]->setToolTip(QStringLiteral("Imprime el pago seleccionado (F8)"));
+    Label1->setText(QStringLiteral("Suma:"));
+    Label2->setText(QStringLiteral("Pte. Pago:"));
+
+    auto* pagina = new QWidget;
+    auto* g = new QGridLayout(pagina);
+    g->setContentsMargins(4, 4, 4, 4);
+    g->setHorizontalSpacing(4);
+    g->setVerticalSpacing(3);
+    const CampoCabecera* su = perfil.campo(3);
+    crea_campo(3, 83, su ? su->etiqueta : QString(), su ? su->longitud : 25, 2400);
+    if (etiCampo.contains(83))
+        g->addWidget(etiCampo[83], 0, 0);
+    g->addWidget(bdCampo[3], 0, 1, 1, 3);
+    if (const CampoCabecera* f = perfil.campo(8))
+        etiCampo[6]->setText(f->etiqueta);
+    g->addWidget(etiCampo[6], 1, 0);
+    g->addWidget(bdCampo[8], 1, 1);
+    g->addWidget(btnBuscar[8], 1, 2);
+    g->addWidget(etiNombre[8], 1, 3, 1, 2);
+    g->addWidget(etiCampo[9], 2, 0);
+    g->addWidget(bdCampo[19], 2, 1, 1, 2);
+    g->addWidget(etiCampo[10], 3, 0);
+    g->addWidget(comPortes, 3, 1, 1, 2);
+    g->setColumnStretch(4, 1);
+    g->setRowStretch(4, 1);
+
+    QWidget* pagos = tabFichero->widget(4);
+    while (tabFichero->count() > 0)
+        tabFichero->removeTab(0);
+    const QStringList& t = perfil.titulos_pestañas;
+    tabFichero->addTab(pagina, t.value(0, QStringLiteral("&1. Datos Comerciales")));
+    tabFichero->addTab(pagos, t.value(1, perfil.titulo_pestaña_recibos));
+    if (!perfil.titulos_lista.isEmpty())
+        lvLista->setHeaderLabels(perfil.titulos_lista);
+    setTabOrder(txtObservaciones, bdCampo[3]);
+    setTabOrder(bdCampo[3], bdCampo[8]);
+    setTabOrder(bdCampo[8], bdCampo[19]);
+}
+
 void frmFacVentas::ordena_tabulacion()
 {
     // The order of the header slots: the first rows, the totals block, the
@@ -782,9 +833,10 @@ void frmFacVentas::prepara_rejillas_documento()
             ancho = int(texto_a_long(guardado));
         m_anchosLeidos.insert(c, ancho);
         int pixeles = twipsToPixels(ancho);
-        // A width of the design (made for a smaller font) leaves room for
-        // the whole title; a user's width is kept as it was set.
-        if (guardado.isEmpty() && ancho > 2) {
+        // A width of the design (made for a smaller font), read or stored
+        // back unchanged, leaves room for the whole title; a user's width is
+        // kept as it was set.
+        if ((guardado.isEmpty() || ancho == col.ancho) && ancho > 2) {
             const QString titulo = c == 9 ? impuesto1 : c == 10 ? impuesto2 : QString::fromUtf8(col.titulo);
             pixeles
                 = std::max(pixeles, gridArticulos->horizontalHeader()->fontMetrics().horizontalAdvance(titulo) + 14);
@@ -926,10 +978,14 @@ void frmFacVentas::carga()
 
         asigna_fuente_barra(toolFichero, QFont(QStringLiteral("Tahoma"), 8));
         setWindowTitle(l.titulo());
-        tabFichero->setTabText(4, perfil->titulo_pestaña_recibos);
+        if (perfil->cabecera_proveedor)
+            dispone_cabecera_proveedor(*perfil);
+        if (!perfil->cabecera_proveedor)
+            tabFichero->setTabText(4, perfil->titulo_pestaña_recibos);
         for (int i = 0; i < perfil->titulos_pestañas.size() && i < tabFichero->count(); ++i)
+            if (!perfil->titulos_pestañas[i].isEmpty())
             tabFichero->setTabText(i, perfil->titulos_pestañas[i]);
-        if (perfil->textos.TablaRecibos.isEmpty() && tabFichero->count() > 4)
+        if (perfil->textos.TablaRecibos.isEmpty() && tabFichero->count() > 4 && !perfil->cabecera_proveedor)
             tabFichero->removeTab(4);
         if (!perfil->rectificativa)
             if (QAction* a = accion(QStringLiteral("rectificativa")))
@@ -1228,7 +1284,7 @@ void frmFacVentas::refresca_listas()
         for (int c : columnas)
             lista->setColumnWidth(c, std::max(lista->columnWidth(c), ancho_contenido(lista, c)));
     };
-    ensancha(lvRecibos, { 0, 1, 2 });
+    ensancha(lvRecibos, { 0, 1, 2, 3 });
     ensancha(lvTickets, { 0, 1, 2 });
 
     if (m_versionLista != l.version_lista()) {
@@ -1348,6 +1404,14 @@ void frmFacVentas::tabFichero_Click(int pagina)
             : pagina == 2        ? bdCampo[9]
             : pagina == 3        ? texTarifa
                                  : nullptr;
+        if (d && d->isEnabled())
+            d->setFocus();
+        return;
+    }
+    if (m_logica && m_logica->perfil().cabecera_proveedor) {
+        // The supplier's commercial data, or the payments.
+        QWidget* d = pagina == 0 ? (bdCampo[0]->isEnabled() ? bdCampo[0] : bdCampo[1])
+                                 : static_cast<QWidget*>(lvRecibos);
         if (d && d->isEnabled())
             d->setFocus();
         return;
@@ -1644,7 +1708,7 @@ void frmFacVentas::bdCampo_LostFocus(int slot)
     try {
         // A code with no record: the offer to add it (the quick-add form).
         if (slot == 4 || slot == 8) {
-            const QString tabla = slot == 4 ? QStringLiteral("Clientes") : QStringLiteral("Formas de Pago");
+            const QString tabla = slot == 4 ? l.perfil().tabla_parte : QStringLiteral("Formas de Pago");
             const QString campo = slot == 4 ? QStringLiteral("Razon Social") : QStringLiteral("Nombre");
             m_enTeclado = true;
             const auto fin = qScopeGuard([this] { m_enTeclado = false; });
@@ -1662,6 +1726,8 @@ void frmFacVentas::bdCampo_LostFocus(int slot)
         ContextoCabecera contexto;
         contexto.titulo_ventana = windowTitle();
         contexto.tabla_cabecera = l.textos().TablaCabecera;
+        contexto.tabla_parte = l.perfil().tabla_parte;
+        contexto.titulo_parte = l.perfil().titulo_parte;
         contexto.moneda_secundaria = l.nombre_campo(1) == l.NombreMonedaSecundaria();
         const SalidaCampo salida = sale_campo_cabecera(slot, texto_campo(slot), contexto);
         if (salida.muestra_documento) {
@@ -1730,7 +1796,8 @@ void frmFacVentas::busca_codigo_campo(int slot, bool desde_tecla)
         bool inmediata;
         const char* columna;
     };
-    const Busqueda b = slot == 4 ? Busqueda { "Clientes", "Razon Social", false, "Razon Social" }
+    const QByteArray parte = m_logica->perfil().tabla_parte.toUtf8();
+    const Busqueda b = slot == 4 ? Busqueda { parte.constData(), "Razon Social", false, "Razon Social" }
         : slot == 6              ? Busqueda { "Representantes", "Nombre", true, "" }
                                  : Busqueda { "Formas de Pago", "Nombre", true, "" };
     QLineEdit* campo = bdCampo.value(slot);
@@ -2278,8 +2345,9 @@ void frmFacVentas::procesa_articulo(int fila, const QString& texto)
     }
     codigo = resuelve_codigo_articulo(codigo);
     const ClienteLineas cliente { l.TarifaCliente, l.TablaDescuentoCliente, l.ImpuestosCliente };
-    const ArticuloLinea a
-        = carga_articulo_en_linea(codigo, cliente, l.valor_campo(1).toDate(), windowTitle(), l.perfil().origen_coste);
+    const ArticuloLinea a = l.perfil().carga_articulo
+        ? l.perfil().carga_articulo(l, codigo)
+        : carga_articulo_en_linea(codigo, cliente, l.valor_campo(1).toDate(), windowTitle(), l.perfil().origen_coste);
     LineaEditor linea = l.linea(fila);
     if (a.resultado == ArticuloLinea::NoExiste) {
         const double cantidad = linea.cantidad;
@@ -2324,8 +2392,9 @@ void frmFacVentas::procesa_cantidad(int fila, const QString& texto)
 {
     EditorDocumento& l = *m_logica;
     const ClienteLineas cliente { l.TarifaCliente, l.TablaDescuentoCliente, l.ImpuestosCliente };
-    const CantidadLinea c
-        = busca_stock(l.linea(fila).articulo, texto_a_single(texto), cliente, l.valor_campo(1).toDate());
+    const CantidadLinea c = l.perfil().cantidad_articulo
+        ? l.perfil().cantidad_articulo(l, l.linea(fila).articulo, texto_a_single(texto))
+        : busca_stock(l.linea(fila).articulo, texto_a_single(texto), cliente, l.valor_campo(1).toDate());
     LineaEditor linea = l.linea(fila);
     bool cambia = false;
     if (c.cantidad_corregida) {

@@ -44,6 +44,7 @@ namespace controls {
 namespace vq::editores {
 
 class EditorDocumento;
+struct PerfilDocumento;
 
 class frmFacVentas : public QWidget {
     Q_OBJECT
@@ -185,6 +186,7 @@ private:
     QWidget* construye_lineas();
     QWidget* construye_totales();
     void construye_lista();
+    void dispone_cabecera_proveedor(const PerfilDocumento& perfil);
     QLineEdit* crea_campo(int slot, int etiqueta, const QString& rotulo, int longitud, int ancho_twips);
     QToolButton* crea_boton_buscar(int indice, const QString& imagen, const QString& ayuda);
     void ordena_tabulacion();
