@@ -165,6 +165,8 @@ private:
     void escribe_editor();
     void busca_articulo();
     void elige_tarifa_descuento(int modelo);
+    void pregunta_cajas_linea();
+    void elige_talla_color();
     void fin_lineas();
     void nuevo_articulo();
     void eliminar_articulo(int fila);
