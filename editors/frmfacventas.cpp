@@ -10,7 +10,6 @@
 #include "editors/cabeceradocumento.h"
 #include "editors/dialogoimpresion.h"
 #include "editors/editordocumento.h"
-#include "editors/perfildoccompras.h"
 #include "editors/recibosdocumento.h"
 #include "forms/editorcelda.h"
 #include "forms/entradas.h"
@@ -22,10 +21,12 @@
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "platform/ui/iconos.h"
+#include "platform/vbruntime.h"
 #include "platform/windowservices.h"
 #include "pos/dialogos/frmtarifadescuento.h"
 
 #include <QAction>
+#include <cmath>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -2067,15 +2068,15 @@ bool frmFacVentas::gridArticulos_KeyDown(QKeyEvent* e)
     const int k = e->key();
     if (k == Qt::Key_F4) {
         const int columna = gridArticulos->currentColumn();
-        if (m_logica && m_logica->perfil().teclas_compra) {
-            // Purchases: the boxes on the quantity, the size and colour
-            // picker on their cells, nothing on the price.
+        if (m_logica && m_logica->perfil().cajas_cantidad && (columna == 5 || columna == 6)) {
             if (columna == 5)
-                pregunta_cajas_linea();
-            else if (columna == 3 || columna == 4)
-                elige_talla_color();
-            if (columna == 3 || columna == 4 || columna == 5 || columna == 6)
-                return true;
+                pide_cajas();
+            return true;
+        }
+        // Orders and delivery notes: the size and colour picker on their cells.
+        if (m_logica && m_logica->perfil().teclas_compra && (columna == 3 || columna == 4)) {
+            elige_talla_color();
+            return true;
         }
         if (columna == 0 || columna == 6 || columna == 7) {
             abre_editor(columna, 32);
@@ -2510,6 +2511,54 @@ void frmFacVentas::procesa_cantidad(int fila, const QString& texto)
     l.calcula_totales_documento();
 }
 
+// F4 on the quantity of a purchase line: the number of boxes, times the
+// article's units per box, becomes the quantity typed into the cell editor
+// (Enter confirms it like any quantity). An empty answer changes nothing.
+void frmFacVentas::pide_cajas()
+{
+    EditorDocumento& l = *m_logica;
+    const int fila = gridArticulos->currentRow();
+    if (fila < 0 || fila >= l.num_lineas() || !l.linea(fila).editable())
+        return;
+    const QString articulo = l.linea(fila).articulo;
+    // The units per box as the article has them: none for a code that names no article.
+    QString unidades;
+    int64_t por_caja = 0;
+    if (!articulo.isEmpty()) {
+        auto c = base_empresa_abierta().openCursor(
+            QStringLiteral("SELECT [Unidades Bulto] FROM [Articulos] WHERE [Referencia]=?"), db::Params { articulo });
+        if (!c->eof() && !c->value(0).isNull()) {
+            por_caja = int64_t(std::trunc(c->number(0)));
+            unidades = QString::number(por_caja);
+        }
+    }
+    for (;;) {
+        const std::optional<QString> r
+            = services().inputBox(QStringLiteral("Introduzca el número de cajas (1 caja = ") + unidades
+                    + QStringLiteral(" unidades): "),
+                windowTitle(), QStringLiteral("1"));
+        if (!r || r->trimmed().isEmpty())
+            return;
+        if (!vb::isNumeric(*r)) {
+            msgBox(QStringLiteral("Solo se permiten valores numéricos"), MsgIcon::Information, MsgButtons::Ok,
+                windowTitle());
+            continue;
+        }
+        auto entero = [](const QString& t) {
+            try {
+                return int64_t(texto_a_long(t));
+            } catch (const std::exception&) {
+                return int64_t(0);
+            }
+        };
+        const int64_t cantidad = std::clamp<int64_t>(por_caja * entero(*r), INT32_MIN, INT32_MAX);
+        l.cambia_celda(fila, ColCantidad, QString::number(cantidad));
+        pon_celda_actual(fila, ColCantidad);
+        abre_editor(ColCantidad, 32);
+        return;
+    }
+}
+
 // F4 on the article: the search, several articles at once.
 void frmFacVentas::busca_articulo()
 {
@@ -2580,32 +2629,6 @@ void frmFacVentas::elige_tarifa_descuento(int modelo)
         return;
     abre_editor(columna, 32);
     txtEdit->setText(elegido->second);
-    txtEdit->setFocus();
-}
-
-// F4 on the quantity of a purchase line: a number of boxes, in units, into
-// the cell and the editor, to be confirmed like any edit.
-void frmFacVentas::pregunta_cajas_linea()
-{
-    EditorDocumento& l = *m_logica;
-    const int fila = gridArticulos->currentRow();
-    if (fila < 0 || fila >= l.num_lineas() || !l.linea(fila).editable())
-        return;
-    std::optional<double> unidades;
-    {
-        m_enTeclado = true;
-        const auto fin = qScopeGuard([this] { m_enTeclado = false; });
-        unidades = pregunta_cajas(l.linea(fila).articulo, windowTitle());
-    }
-    if (!unidades)
-        return;
-    const QString texto = QString::number(qint64(*unidades));
-    l.cambia_celda(fila, 5, texto);
-    arranca_pista(14);
-    services().processEvents();
-    pon_celda_actual(fila, 5);
-    abre_editor(5, 32);
-    txtEdit->setText(texto);
     txtEdit->setFocus();
 }
 

@@ -164,8 +164,8 @@ private:
     void confirma_editor();
     void escribe_editor();
     void busca_articulo();
+    void pide_cajas();
     void elige_tarifa_descuento(int modelo);
-    void pregunta_cajas_linea();
     void elige_talla_color();
     void fin_lineas();
     void nuevo_articulo();

@@ -223,6 +223,7 @@ PerfilDocumento perfil_compra(const QString& tipo)
     };
     p.cantidad_articulo
         = [](const EditorDocumento&, const QString& codigo, double cantidad) { return minimo_compra(codigo, cantidad); };
+    p.cajas_cantidad = true;
     p.prepara = [](EditorDocumento& e) { e.pon_calculo_vencimientos(vencimientos_en_pantalla); };
     return p;
 }

@@ -1,14 +1,10 @@
 #include "editors/perfildoccompras.h"
 
-#include "core/consultas.h"
 #include "core/utilidades.h"
 #include "documents/doccompras.h"
 #include "editors/editordocumento.h"
 #include "editors/perfilcompra.h"
 #include "platform/db/values.h"
-#include "platform/windowservices.h"
-
-#include <cmath>
 
 namespace vq::editores {
 
@@ -137,34 +133,6 @@ PerfilDocumento perfil_documento_compra(const QString& tipo)
     };
     p.elimina = [tipo](int32_t numero, bool) { documentos::elimina_doc_compra(tipo, numero); };
     return p;
-}
-
-std::optional<double> pregunta_cajas(const QString& articulo, const QString& titulo)
-{
-    const QString texto_unidades = articulo.isEmpty()
-        ? QString()
-        : dime_campo_tabla(QStringLiteral("Articulos"), articulo, QStringLiteral("Unidades Bulto"), false, false);
-    int64_t unidades = 0;
-    try {
-        unidades = texto_unidades.trimmed().isEmpty() ? 0 : texto_a_long(texto_unidades);
-    } catch (const std::exception&) {
-    }
-    for (;;) {
-        const std::optional<QString> r = services().inputBox(QStringLiteral("Introduzca el número de cajas (1 caja = ")
-                + texto_unidades + QStringLiteral(" unidades): "),
-            titulo, QStringLiteral("1"));
-        if (!r || r->trimmed().isEmpty())
-            return std::nullopt;
-        bool ok = false;
-        QString t = r->trimmed();
-        t.replace(u',', u'.');
-        const double leido = t.toDouble(&ok);
-        // A number of boxes within the 32-bit range, read as a whole number.
-        if (ok && std::abs(leido) <= 2147483647.0)
-            return double(unidades * int64_t(std::nearbyint(leido)));
-        msgBox(QStringLiteral("Solo se permiten valores numéricos"), MsgIcon::Information, MsgButtons::Ok,
-            titulo);
-    }
 }
 
 PerfilDocumento perfil_pedidos_proveedores() { return perfil_documento_compra(kPedidosProveedores); }

@@ -8,7 +8,6 @@
 
 #include "editors/perfildocumento.h"
 
-#include <optional>
 
 namespace vq::editores {
 
@@ -19,11 +18,5 @@ inline const QString kAlbaranesCompra = QStringLiteral("Albaranes de Compra");
 PerfilDocumento perfil_documento_compra(const QString& tipo);
 PerfilDocumento perfil_pedidos_proveedores();
 PerfilDocumento perfil_albaranes_compra();
-
-// F4 on a line's quantity: asks "Introduzca el número de cajas (1 caja = n
-// unidades): " (the article's [Unidades Bulto], 0 for none) proposing "1",
-// again after "Solo se permiten valores numéricos" for an answer that is no
-// whole number; the units of the boxes, or nothing for Cancel or an empty answer.
-std::optional<double> pregunta_cajas(const QString& articulo, const QString& titulo);
 
 } // namespace vq::editores

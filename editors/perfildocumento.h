@@ -170,8 +170,9 @@ struct PerfilDocumento {
     // with all its digits; the editor keeps it only while the setting
     // "almacen" of "Opciones" is exactly "1".
     bool columna_almacen = false;
-    // The purchase keys of the lines grid: F4 on the quantity asks for a
-    // number of boxes, on the size or colour picks them, on the price nothing.
+    // The keys of the orders' and delivery notes' lines grid: F4 on the size
+    // or the colour picks them, on the price nothing; the second tax rate
+    // and the warehouse are typed into.
     bool teclas_compra = false;
 
     // Deleting a line brings the totals up to date at once; false: at the
@@ -232,6 +233,9 @@ struct PerfilDocumento {
     std::function<ArticuloLinea(const EditorDocumento& editor, const QString& codigo)> carga_articulo;
     std::function<CantidadLinea(const EditorDocumento& editor, const QString& codigo, double cantidad)>
         cantidad_articulo;
+    // F4 on the quantity asks for a number of boxes of the article's
+    // units per box (purchases); F4 on the price does nothing then.
+    bool cajas_cantidad = false;
     // Run once on a new editor of the kind (the schedule it proposes...).
     std::function<void(EditorDocumento& editor)> prepara;
 

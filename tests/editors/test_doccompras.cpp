@@ -1,8 +1,8 @@
 // Supplier orders and purchase delivery notes in the one document editor:
 // wording and targets by kind, the goods receipt of a delivery note and its
 // unchanged re-save, an order that changes no article, the delete's average,
-// the refusals of a registered note, the totals, the line pricing, the boxes
-// prompt, the unsaved-change faults, a save after a conversion and a receipt
+// the refusals of a registered note, the totals, the line pricing, the
+// unsaved-change faults, a save after a conversion and a receipt
 // killed half way.
 
 #include "core/estado.h"
@@ -349,19 +349,6 @@ namespace {
         EXPECT_EQ(minimo(5).cantidad, 12);
         EXPECT_TRUE(minimo(5).cantidad_corregida);
         EXPECT_FALSE(minimo(20).cantidad_corregida);
-    }
-
-    TEST_F(DocCompras, TheBoxesPromptAsksAgainUntilANumber)
-    {
-        base().execute(QStringLiteral("UPDATE [Articulos] SET [Unidades Bulto] = 12 WHERE [Referencia] = 'A'"));
-        ventanas().answerInput(QStringLiteral("abc"));
-        ventanas().answerInput(QStringLiteral("3"));
-        EXPECT_EQ(pregunta_cajas(QStringLiteral("A"), QStringLiteral("t")), std::optional<double>(36));
-        EXPECT_EQ(ventanas().messages(), QStringList { QStringLiteral("Solo se permiten valores numéricos") });
-        ventanas().answerInput(std::nullopt);
-        EXPECT_EQ(pregunta_cajas(QStringLiteral("A"), QStringLiteral("t")), std::nullopt);
-        ventanas().answerInput(QString());
-        EXPECT_EQ(pregunta_cajas(QStringLiteral("A"), QStringLiteral("t")), std::nullopt);
     }
 
     // Run by AReceiptKilledHalfWayLeavesNoteAndStockAsTheyWere in a child

@@ -90,6 +90,40 @@ namespace {
         EXPECT_FALSE(minimo_compra(QStringLiteral("A"), 10).cantidad_corregida);
     }
 
+    TEST_F(FacturasCompra, TheTotalsOfTheWorkedExample)
+    {
+        auto e = compra();
+        e->nuevo_documento();
+        e->cambia_celda(0, ColArticulo, QStringLiteral("X"));
+        e->cambia_celda(0, ColCantidad, QStringLiteral("4"));
+        e->cambia_celda(0, ColPrecio, QStringLiteral("2,50"));
+        e->cambia_celda(0, ColDescuento, QStringLiteral("10"));
+        e->cambia_celda(0, ColImpuesto1, QStringLiteral("21"));
+        e->cambia_celda(0, ColImpuesto2, QStringLiteral("5,2"));
+        e->añade_linea();
+        e->cambia_celda(1, ColArticulo, QStringLiteral("Y"));
+        e->cambia_celda(1, ColCantidad, QStringLiteral("2"));
+        e->cambia_celda(1, ColPrecio, QStringLiteral("12"));
+        e->cambia_celda(1, ColImpuesto1, QStringLiteral("10"));
+        e->cambia_celda(1, ColImpuesto2, QStringLiteral("1,4"));
+        for (const auto& [slot, texto] : { std::pair { 20, "2" }, std::pair { 21, "1,50" }, std::pair { 22, "3,00" } }) {
+            e->cambia_campo(slot, QString::fromUtf8(texto));
+            e->sale_campo(slot);
+        }
+        EXPECT_EQ(e->texto_celda(0, ColImporte), QStringLiteral("9,00"));
+        EXPECT_EQ(e->texto_celda(1, ColImporte), QStringLiteral("24,00"));
+        const char* const esperado[] = { nullptr, "34,00", "1,00", "0,66", "32,34", "32,34", "4,20", "0,79", "41,83" };
+        for (int i = 1; i <= 8; ++i)
+            EXPECT_EQ(e->texto_importe(i), QString::fromUtf8(esperado[i])) << i;
+        ASSERT_EQ(e->totales().bases.size(), 2u);
+        EXPECT_EQ(e->texto_base(0, 0), QStringLiteral("8,82"));
+        EXPECT_EQ(e->texto_base(0, 2), QStringLiteral("1,85"));
+        EXPECT_EQ(e->texto_base(0, 4), QStringLiteral("0,46"));
+        EXPECT_EQ(e->texto_base(1, 0), QStringLiteral("23,52"));
+        EXPECT_EQ(e->texto_base(1, 2), QStringLiteral("2,35"));
+        EXPECT_EQ(e->texto_base(1, 4), QStringLiteral("0,33"));
+    }
+
     TEST_F(FacturasCompra, ANewInvoiceTakesStockCostsAndPaymentsAndAnUnchangedSaveKeepsThem)
     {
         base().execute(QStringLiteral("UPDATE [Articulos] SET [Precio Medio Compra] = 2, [Ultimo Precio Compra] = 2, "
