@@ -25,6 +25,8 @@
 #include "platform/windowservices.h"
 #include "pos/dialogos/frmtarifadescuento.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QAction>
 #include <cmath>
 #include <QCheckBox>
@@ -2255,7 +2257,16 @@ void frmFacVentas::cmdSend_Click()
         return;
     QWidget* face = crea_formulario(QStringLiteral("Face"));
     face->setAttribute(Qt::WA_DeleteOnClose);
-    face->setProperty("Factura", numero);
+    pon_entrada(face, EntradaVentana::Factura, numero);
+    // Beside the editor, in the main window's client area when it is there.
+    auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (marco && marco->mdiArea()) {
+        QMdiSubWindow* sub = marco->mdiArea()->addSubWindow(face);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+        ajusta_subventana(sub);
+        return;
+    }
     face->show();
 }
 

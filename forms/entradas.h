@@ -61,6 +61,8 @@ namespace entradas_ventana {
         // The document print dialog: the print format and the record on show.
         CodigoFormato,
         CodigoRegistro,
+        // The FACe window: the number of the sales invoice it edits.
+        Factura,
     };
     Q_ENUM_NS(EntradaVentana)
 

@@ -3,6 +3,7 @@
 #include "forms/formularios.h"
 #include "integrations/frmapifra.h"
 #include "integrations/frmenlacecontaplus.h"
+#include "integrations/frmface.h"
 #include "integrations/frmmodificaciones.h"
 
 namespace vq::integraciones {
@@ -11,6 +12,7 @@ void registra_modulo()
 {
     registra_formulario(QStringLiteral("frmModificar"), [] { return new frmModificar(); });
     registra_formulario(QStringLiteral("frmEnlaceContaplus"), [] { return new frmEnlaceContaplus; });
+    registra_formulario(QStringLiteral("Face"), [] { return new Face; });
     registra_franquicia();
 }
 

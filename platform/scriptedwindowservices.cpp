@@ -148,6 +148,21 @@ bool ScriptedWindowServices::startProgram(const QString& program, const QStringL
     return m_startOk;
 }
 
+void ScriptedWindowServices::readProgramOutput(
+    const QString& program, const QStringList& arguments, QObject* owner, ProgramOutput done)
+{
+    Shown s = entry(QStringLiteral("program"), program);
+    s.arguments = arguments;
+    m_shown.append(s);
+    std::optional<QByteArray> salida;
+    if (!m_outputs.empty()) {
+        salida = std::move(m_outputs.front());
+        m_outputs.pop_front();
+    }
+    if (done)
+        done(salida.has_value(), salida.value_or(QByteArray()));
+}
+
 void ScriptedWindowServices::playSound(const QString& file) { m_shown.append(entry(QStringLiteral("sound"), file)); }
 
 void ScriptedWindowServices::beep() { m_shown.append(entry(QStringLiteral("beep"), QString())); }

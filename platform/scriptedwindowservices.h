@@ -41,6 +41,9 @@ public:
     void setOpenSucceeds(bool ok) { m_openOk = ok; }
     void setPrinterNames(QStringList names) { m_printers = std::move(names); }
     void setStartSucceeds(bool ok) { m_startOk = ok; }
+    // The output of the next program read through readProgramOutput;
+    // nullopt (or nothing scripted): the program does not start.
+    void answerProgramOutput(std::optional<QByteArray> output) { m_outputs.push_back(std::move(output)); }
 
     const QList<Shown>& shown() const { return m_shown; }
     // Texts of the message boxes shown, in order.
@@ -62,6 +65,9 @@ public:
     QStringList printerNames() override { return m_printers; }
     bool openDocument(const QString& pathOrUrl) override;
     bool startProgram(const QString& program, const QStringList& arguments, bool minimized) override;
+    // Recorded as "program" too; answers at once from the script.
+    void readProgramOutput(
+        const QString& program, const QStringList& arguments, QObject* owner, ProgramOutput done) override;
     void playSound(const QString& file) override;
     void beep() override;
     void setBusy(bool busy) override { m_busy = busy; }
@@ -77,6 +83,7 @@ private:
     std::deque<std::optional<PrintDialogRequest>> m_prints;
     std::deque<std::optional<FontChoice>> m_fonts;
     std::deque<bool> m_setups;
+    std::deque<std::optional<QByteArray>> m_outputs;
     std::deque<int> m_setupOrientations;
     QStringList m_printers;
     bool m_openOk = true;

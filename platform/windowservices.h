@@ -7,10 +7,14 @@
 // answers from a script and records what was shown, so no test waits on a
 // window. Logic code never includes Qt Widgets: it calls services().
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
+
+class QObject;
 
 namespace vq {
 
@@ -99,6 +103,17 @@ public:
     // Starts an outside program, detached. False when it could not start
     // (missing file, not executable).
     virtual bool startProgram(const QString& program, const QStringList& arguments, bool minimized) = 0;
+    // Starts an outside program without waiting for it and, once it has
+    // ended, hands what it wrote to its standard output to done, on the
+    // user-interface thread (started false and nothing read when it could
+    // not start). Nothing is handed over once owner is gone.
+    using ProgramOutput = std::function<void(bool started, const QByteArray& output)>;
+    virtual void readProgramOutput(
+        const QString& program, const QStringList& arguments, QObject* owner, ProgramOutput done)
+    {
+        if (done)
+            done(false, {});
+    }
     // Plays a sound file; silent on a machine without sound.
     virtual void playSound(const QString& file) = 0;
     virtual void beep() = 0;

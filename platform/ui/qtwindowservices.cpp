@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
+#include <memory>
 
 namespace vq {
 
@@ -323,6 +324,40 @@ bool QtWindowServices::startProgram(const QString& program, const QStringList& a
     if (path.isEmpty() || !fi.isFile() || !fi.isExecutable())
         return false;
     return QProcess::startDetached(fi.absoluteFilePath(), arguments);
+}
+
+void QtWindowServices::readProgramOutput(
+    const QString& program, const QStringList& arguments, QObject* owner, ProgramOutput done)
+{
+    QString path = QDir::fromNativeSeparators(program);
+    if (!path.contains(u'/') && !QFileInfo(path).isFile())
+        path = QStandardPaths::findExecutable(path);
+    const QFileInfo fi(path);
+    if (path.isEmpty() || !fi.isFile() || !fi.isExecutable()) {
+        if (done)
+            done(false, {});
+        return;
+    }
+    // Owned by owner: a window closed meanwhile takes the process with it.
+    auto* process = new QProcess(owner);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    auto answered = std::make_shared<bool>(false);
+    const auto answer = [process, done, answered](bool started) {
+        if (*answered)
+            return;
+        *answered = true;
+        const QByteArray output = started ? process->readAllStandardOutput() : QByteArray();
+        process->deleteLater();
+        if (done)
+            done(started, output);
+    };
+    QObject::connect(process, &QProcess::finished, process, [answer] { answer(true); });
+    QObject::connect(process, &QProcess::errorOccurred, process, [answer](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            answer(false);
+    });
+    process->start(fi.absoluteFilePath(), arguments);
 }
 
 void QtWindowServices::playSound(const QString& file)

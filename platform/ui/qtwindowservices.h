@@ -29,6 +29,8 @@ public:
     // minimized has no portable meaning for another program's window here;
     // the program starts normally.
     bool startProgram(const QString& program, const QStringList& arguments, bool minimized) override;
+    void readProgramOutput(
+        const QString& program, const QStringList& arguments, QObject* owner, ProgramOutput done) override;
     void playSound(const QString& file) override;
     void beep() override;
     void setBusy(bool busy) override;

@@ -1,0 +1,74 @@
+// The Facturae file of one sales invoice of 1,000 lines, two rates and a
+// prompt-payment discount, public with four centres: building the document
+// and saving it, against one calcula_documento of the same invoice. Prints
+// both times and their ratio; the aim is under 100 ms for the file.
+// Argument: lines (default 1000).
+
+#include "bench/generador_empresa.h"
+#include "bench/medida.h"
+#include "core/estado.h"
+#include "documents/documentos.h"
+#include "integrations/facturae.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sqlite3.h>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int lineas = argc > 1 ? std::atoi(argv[1]) : 1000;
+    vq::bench::TamanoEmpresa tamano;
+    tamano.tickets = 100;
+    tamano.facturas = 1;
+    tamano.lineas_por_factura = lineas;
+    QTemporaryDir dir;
+    const QString carpeta = dir.filePath(QStringLiteral("programa"));
+    std::printf("Generando la empresa: una factura de %d lineas...\n", lineas);
+    const QString ruta = vq::bench::genera_empresa(carpeta, tamano);
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(ruta.toUtf8().constData(), &db);
+        sqlite3_exec(db,
+            "UPDATE \"Lineas Facturas de Venta\" SET IVA = CASE WHEN Linea % 2 = 0 THEN 10 ELSE 21 END, "
+            "Descuento = CASE WHEN Linea % 3 = 0 THEN 5 ELSE 0 END, Descripcion = 'Articulo ' || Linea;"
+            "UPDATE \"Cabecera Facturas de Venta\" SET \"Descuento PP\" = 2, EntidadPublica = '1', "
+            "OficinaContable = 'L01', OrganoGestor = 'L02', UnidadTramitadora = 'L03', Organoproponente = 'L07';"
+            "INSERT INTO ORGANISMOS VALUES ('L01','Oficina','Plaza 1','44001','Teruel','Teruel','ESP'),"
+            "('L02','Gestor','Plaza 1','44001','Teruel','Teruel','ESP'),"
+            "('L03','Unidad','Plaza 1','44001','Teruel','Teruel','ESP'),"
+            "('L07','Proponente','Plaza 1','44001','Teruel','Teruel','ESP');",
+            nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    vq::bench::abre_empresa_generada(carpeta, ruta, false);
+    int32_t numero = 0;
+    {
+        auto c = vq::estado().BaseDatosEmpresa->openCursor(
+            QStringLiteral("SELECT [Numero] FROM [Cabecera Facturas de Venta] ORDER BY [Numero]"));
+        if (c->eof())
+            return 1;
+        numero = c->value(0).toInt();
+    }
+    const double calculo = vq::bench::mejor_ms(
+        [&] { vq::documentos::calcula_documento(numero, QStringLiteral("Facturas de Venta")); });
+    int filas = 0;
+    {
+        auto c = vq::estado().BaseDatosEmpresa->openCursor(
+            QStringLiteral("SELECT COUNT(*) FROM [Lineas Facturas de Venta] WHERE [Numero] = ?"), { numero });
+        filas = c->value(0).toInt();
+    }
+    QByteArray xml;
+    const double documento = vq::bench::mejor_ms([&] { xml = vq::integraciones::documento_facturae(numero); });
+    vq::integraciones::ResultadoFacturae r;
+    const double fichero = vq::bench::mejor_ms([&] { r = vq::integraciones::genera_factura_facturae(numero); });
+    if (!r.guardado) {
+        std::printf("fallo: %s\n", r.error.toUtf8().constData());
+        return 1;
+    }
+    std::printf("factura %d de %d lineas (%lld bytes): calcula_documento %.1f ms, documento en memoria %.1f ms, "
+                "fichero Facturae guardado %.1f ms (objetivo < 100 ms), ratio fichero/calculo %.2f\n",
+        numero, filas, static_cast<long long>(xml.size()), calculo, documento, fichero, fichero / calculo);
+    return 0;
+}

@@ -1,0 +1,727 @@
+// The Facturae file of a stored sales invoice: number texts and the values
+// worked out once, the element tree of whole invoices, saving, the signing
+// tool through a stand-in program, and the FACe window.
+
+#include "core/estado.h"
+#include "forms/entradas.h"
+#include "forms/formularios.h"
+#include "integrations/datosface.h"
+#include "integrations/facturae.h"
+#include "integrations/frmface.h"
+#include "integrations/registro.h"
+#include "platform/paths.h"
+#include "platform/ui/qtwindowservices.h"
+#include "tests/documents/empresa_documentos.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QXmlStreamReader>
+#include <memory>
+
+namespace vq::integraciones {
+namespace {
+
+    // The element tree as lines "path=text" in document order, the path
+    // below the root; the root's name and attributes as the first line.
+    QStringList arbol_facturae(const QByteArray& xml)
+    {
+        QStringList lineas;
+        QXmlStreamReader r(xml);
+        QStringList ruta;
+        QList<qsizetype> abiertas; // the line of each open element
+        QString texto;
+        while (!r.atEnd()) {
+            r.readNext();
+            if (r.isStartElement()) {
+                if (ruta.isEmpty()) {
+                    QString raiz = r.qualifiedName().toString();
+                    for (const auto& ns : r.namespaceDeclarations())
+                        raiz += QStringLiteral(" xmlns:%1=%2").arg(ns.prefix(), ns.namespaceUri());
+                    lineas << raiz;
+                } else {
+                    lineas << ruta.mid(1).join(u'/') + (ruta.size() > 1 ? QStringLiteral("/") : QString())
+                            + r.name().toString() + u'=';
+                }
+                ruta << r.name().toString();
+                abiertas << lineas.size() - 1;
+                texto.clear();
+            } else if (r.isCharacters()) {
+                texto += r.text().toString();
+            } else if (r.isEndElement()) {
+                // Only an element without children has a text of its own.
+                if (abiertas.last() == lineas.size() - 1 && ruta.size() > 1)
+                    lineas.last() += texto;
+                texto.clear();
+                ruta.removeLast();
+                abiertas.removeLast();
+            }
+        }
+        EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
+        return lineas;
+    }
+
+    void compara_arbol(const QStringList& real, const QStringList& esperado)
+    {
+        const qsizetype n = std::max(real.size(), esperado.size());
+        for (qsizetype i = 0; i < n; ++i) {
+            const QString a = i < real.size() ? real[i] : QStringLiteral("<nothing>");
+            const QString b = i < esperado.size() ? esperado[i] : QStringLiteral("<nothing>");
+            ASSERT_EQ(a.toStdString(), b.toStdString()) << "element " << i;
+        }
+    }
+
+    TEST(FacturaeTextos, NumbersCodesAndNamesAsTheFileWritesThem)
+    {
+        struct Caso {
+            double valor;
+            const char* dos;
+            const char* cuatro;
+        };
+        for (const Caso& c : std::initializer_list<Caso> { { 1234.5, "1234.50", "1234.5000" }, { 0, "0.00", "0.0000" },
+                 { 0.125, "0.13", "0.1250" }, { -0.125, "-0.13", "-0.1250" }, { 2.03125, "2.03", "2.0313" },
+                 { 1.005, "1.01", "1.0050" }, { 999.995, "1000.00", "999.9950" }, { -0.001, "0.00", "-0.0010" },
+                 { 27.000000000000004, "27.00", "27.0000" }, { 1e9, "1000000000.00", "1000000000.0000" } }) {
+            EXPECT_EQ(formatea_dos_decimales(c.valor), QString::fromUtf8(c.dos)) << c.valor;
+            EXPECT_EQ(formatea_cuatro_decimales(c.valor), QString::fromUtf8(c.cuatro)) << c.valor;
+        }
+        // The regional texts of the totals service.
+        EXPECT_EQ(formatea_dos_decimales(QStringLiteral("1.234,5")), QStringLiteral("1234.50"));
+        EXPECT_EQ(formatea_dos_decimales(QStringLiteral("-7,1")), QStringLiteral("-7.10"));
+        EXPECT_EQ(formatea_dos_decimales(QStringLiteral("1.234,56")), QStringLiteral("1234.56"));
+
+        EXPECT_EQ(texto_tipo_impuesto(21), QStringLiteral("21"));
+        EXPECT_EQ(texto_tipo_impuesto(10.5), QStringLiteral("10.5"));
+        EXPECT_EQ(texto_tipo_impuesto(0), QStringLiteral("0"));
+
+        EXPECT_EQ(mascara_codigo_postal(8001), QStringLiteral("08001"));
+        EXPECT_EQ(mascara_codigo_postal(28001), QStringLiteral("28001"));
+        EXPECT_EQ(mascara_codigo_postal(QStringLiteral("8001")), QStringLiteral("08001"));
+        EXPECT_EQ(mascara_codigo_postal(QStringLiteral("AD500")), QStringLiteral("AD500"));
+        EXPECT_EQ(mascara_codigo_postal(QVariant()), QString());
+
+        const QList<std::pair<QString, QStringList>> nombres {
+            { QStringLiteral("Ana"), { QStringLiteral("Ana") } },
+            { QStringLiteral("Ana Ruiz"), { QStringLiteral("Ana"), QStringLiteral("Ruiz") } },
+            { QStringLiteral("Ana Ruiz Gil"), { QStringLiteral("Ana"), QStringLiteral("Ruiz"), QStringLiteral("Gil") } },
+            { QStringLiteral("Ana  Ruiz"), { QStringLiteral("Ana"), QString(), QStringLiteral("Ruiz") } },
+            { QStringLiteral("Ana Ruiz Gil de Sola"),
+                { QStringLiteral("Ana"), QStringLiteral("Ruiz"), QStringLiteral("Gil de Sola") } },
+        };
+        for (const auto& [razon, partes] : nombres)
+            EXPECT_EQ(parte_nombre_persona(razon), partes) << razon.toStdString();
+    }
+
+    TEST(FacturaeTextos, SeriesSplitAndFileNames)
+    {
+        test::TestEnvironment env;
+        struct Caso {
+            int32_t numero;
+            const char* serie;
+            const char* numero_serie;
+        };
+        for (const Caso& c : std::initializer_list<Caso> {
+                 { 2400015, "24", "15" }, { 15, "0", "15" }, { 12345678, "0", "12345678" }, { 2400000, "24", "0" } }) {
+            const ContextoFacturae x = contexto_facturae(c.numero);
+            EXPECT_EQ(x.serie, QString::fromUtf8(c.serie)) << c.numero;
+            EXPECT_EQ(x.numero_serie, QString::fromUtf8(c.numero_serie)) << c.numero;
+            EXPECT_EQ(x.ruta, QDir(env.folder()).filePath(QStringLiteral("Face/%1.xml").arg(c.numero)));
+            EXPECT_EQ(x.ruta_firmada,
+                QDir(env.folder()).filePath(QStringLiteral("Face/%1.xml_signed.xsig").arg(c.numero)));
+        }
+    }
+
+    TEST(FacturaeTextos, AliasListingAndTaxTypeEntries)
+    {
+        EXPECT_EQ(alias_de_listado("uno\r\ndos\r\n"), (QStringList { QStringLiteral("uno"), QStringLiteral("dos") }));
+        EXPECT_EQ(alias_de_listado("uno\n\ndos \r"), (QStringList { QStringLiteral("uno"), QStringLiteral("dos ") }));
+        EXPECT_TRUE(alias_de_listado("").isEmpty());
+        for (const auto& [codigo, entrada] : std::initializer_list<std::pair<const char*, int>> {
+                 { "01", 0 }, { "3", 2 }, { "03", 2 }, { "05", 4 }, { "07", 5 }, { "9", 5 }, { "0", 5 }, { "X", 5 } })
+            EXPECT_EQ(entrada_impuesto(QString::fromUtf8(codigo)), entrada) << codigo;
+        EXPECT_EQ(codigo_entrada_organismo(QStringLiteral("L01 - Oficina")), QStringLiteral("L01"));
+        EXPECT_EQ(codigo_entrada_organismo(QStringLiteral("0 - [Sin Seleccionar]")), QStringLiteral("0"));
+        EXPECT_EQ(codigo_entrada_organismo(QStringLiteral("- nada")), QString());
+    }
+
+    class FacturaeTest : public test::EmpresaDocumentos {
+    protected:
+        void SetUp() override
+        {
+            EmpresaDocumentos::SetUp();
+            carpeta.pon_datos_empresa(test::m({ { "NIF", "B99999999" }, { "Razon Social", "Quorum Hostelería SL" },
+                { "Domicilio", "Calle Mayor 1" }, { "Codigo Postal", 8001 }, { "Poblacion", "Barcelona" },
+                { "Provincia", "Barcelona" } }));
+            carpeta.añade_fila(QStringLiteral("Clientes"),
+                test::m({ { "Codigo", 7 }, { "Razon Social", "Ayto. de Teruel" }, { "NIF", "P4422500A" } }));
+            carpeta.añade_filas(QStringLiteral("ORGANISMOS"),
+                { centro("L01", "Oficina Contable de Teruel", "8001"), centro("L02", "Órgano gestor", "44001"),
+                    centro("L03", "Unidad tramitadora", "44001"), centro("L07", "Órgano proponente", "44001") });
+        }
+        static QVariantMap centro(const char* codigo, const char* nombre, const char* cp)
+        {
+            return test::m({ { "CentreCode", codigo }, { "Name", nombre }, { "Address", "Plaza Mayor 1" },
+                { "PostCode", cp }, { "Town", "Teruel" }, { "Province", "Teruel" }, { "CountryCode", "ESP" } });
+        }
+        // The invoice of the element table: two rates, a prompt-payment
+        // discount of 2 %, one line without description.
+        void factura_publica(int numero, QVariantMap extra = {})
+        {
+            QVariantMap cab = test::m({ { "Numero", numero }, { "Fecha", QDate(2024, 3, 1) }, { "Moneda", 2 },
+                { "Cliente", 7 }, { "Razon Social", "Ayuntamiento de Teruel" }, { "Domicilio", "Plaza Catedral 1" },
+                { "Codigo Postal", 4001 }, { "Poblacion", "Teruel" }, { "Provincia", "Teruel" }, { "Descuento PP", 2 },
+                { "ExpedienteFace", "EXP/2024/7" }, { "OperacionFace", "PED-99" }, { "EntidadPublica", "1" },
+                { "OficinaContable", "L01" }, { "OrganoGestor", "L02" }, { "UnidadTramitadora", "L03" },
+                { "Organoproponente", "L07" } });
+            for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+                cab.insert(it.key(), it.value());
+            carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"), cab);
+            carpeta.añade_filas(QStringLiteral("Lineas Facturas de Venta"),
+                { linea(numero, 1, "Menú del día", 3, 10, 10, 21), linea(numero, 2, "Agua", 2, 1.5, 0, 10),
+                    linea(numero, 3, "", 1, 5, 0, 21) });
+        }
+        static QVariantMap linea(int numero, int n, const char* texto, double cantidad, double precio, double dto, double iva)
+        {
+            return test::m({ { "Numero", numero }, { "Linea", n }, { "Articulo", QStringLiteral("A%1").arg(n) },
+                { "Descripcion", texto }, { "Cantidad", cantidad }, { "Precio", precio }, { "Descuento", dto },
+                { "IVA", iva } });
+        }
+        QByteArray fichero(const QString& ruta)
+        {
+            QFile f(ruta);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }
+    };
+
+    // The seller as a legal entity, the buyer with four centres, the body.
+    const QStringList kCabeceraArbol {
+        QStringLiteral("fe:Facturae xmlns:ds=http://www.w3.org/2000/09/xmldsig# "
+                       "xmlns:fe=http://www.facturae.gob.es/formato/Versiones/Facturaev3_2_2.xml"),
+        QStringLiteral("FileHeader="),
+        QStringLiteral("FileHeader/SchemaVersion=3.2.2"),
+        QStringLiteral("FileHeader/Modality=I"),
+        QStringLiteral("FileHeader/InvoiceIssuerType=EM"),
+        QStringLiteral("FileHeader/Batch="),
+        QStringLiteral("FileHeader/Batch/BatchIdentifier=2400015"),
+        QStringLiteral("FileHeader/Batch/InvoicesCount=1"),
+        QStringLiteral("FileHeader/Batch/TotalInvoicesAmount="),
+        QStringLiteral("FileHeader/Batch/TotalInvoicesAmount/TotalAmount=41.18"),
+        QStringLiteral("FileHeader/Batch/TotalOutstandingAmount="),
+        QStringLiteral("FileHeader/Batch/TotalOutstandingAmount/TotalAmount=41.18"),
+        QStringLiteral("FileHeader/Batch/TotalExecutableAmount="),
+        QStringLiteral("FileHeader/Batch/TotalExecutableAmount/TotalAmount=41.18"),
+        QStringLiteral("FileHeader/Batch/InvoiceCurrencyCode=EUR"),
+        QStringLiteral("Parties="),
+        QStringLiteral("Parties/SellerParty="),
+        QStringLiteral("Parties/SellerParty/TaxIdentification="),
+    };
+    QStringList direccion(const QString& base, const char* domicilio, const char* cp, const char* pob, const char* pais)
+    {
+        return { base + QStringLiteral("/AddressInSpain="), base + QStringLiteral("/AddressInSpain/Address=") + QString::fromUtf8(domicilio),
+            base + QStringLiteral("/AddressInSpain/PostCode=") + QString::fromUtf8(cp),
+            base + QStringLiteral("/AddressInSpain/Town=") + QString::fromUtf8(pob),
+            base + QStringLiteral("/AddressInSpain/Province=") + QString::fromUtf8(pob),
+            base + QStringLiteral("/AddressInSpain/CountryCode=") + QString::fromUtf8(pais) };
+    }
+    QStringList centro_arbol(const char* codigo, const char* papel, const char* nombre, const char* cp)
+    {
+        const QString b = QStringLiteral("Parties/BuyerParty/AdministrativeCentres/AdministrativeCentre");
+        return QStringList { b + u'=', b + QStringLiteral("/CentreCode=") + QString::fromUtf8(codigo),
+                   b + QStringLiteral("/RoleTypeCode=") + QString::fromUtf8(papel),
+                   b + QStringLiteral("/Name=") + QString::fromUtf8(nombre) }
+            + direccion(b, "PLAZA MAYOR 1", cp, "TERUEL", "ESP")
+            + QStringList { b + QStringLiteral("/CentreDescription=") + QString::fromUtf8(nombre) };
+    }
+    QStringList comprador_y_cuerpo()
+    {
+        const QString i = QStringLiteral("Invoices/Invoice");
+        const QString l = i + QStringLiteral("/Items/InvoiceLine");
+        QStringList r { QStringLiteral("Parties/BuyerParty="), QStringLiteral("Parties/BuyerParty/TaxIdentification="),
+            QStringLiteral("Parties/BuyerParty/TaxIdentification/PersonTypeCode=J"),
+            QStringLiteral("Parties/BuyerParty/TaxIdentification/ResidenceTypeCode=R"),
+            QStringLiteral("Parties/BuyerParty/TaxIdentification/TaxIdentificationNumber=P4422500A"),
+            QStringLiteral("Parties/BuyerParty/AdministrativeCentres=") };
+        r += centro_arbol("L01", "01", "OFICINA CONTABLE DE TERUEL", "8001");
+        r += centro_arbol("L02", "02", "ÓRGANO GESTOR", "44001");
+        r += centro_arbol("L03", "03", "UNIDAD TRAMITADORA", "44001");
+        r += centro_arbol("L07", "07", "ÓRGANO PROPONENTE", "44001");
+        r += { QStringLiteral("Parties/BuyerParty/LegalEntity="),
+            QStringLiteral("Parties/BuyerParty/LegalEntity/CorporateName=Ayuntamiento de Teruel") };
+        r += direccion(QStringLiteral("Parties/BuyerParty/LegalEntity"), "Plaza Catedral 1", "04001", "Teruel", "ESP");
+        r += { QStringLiteral("Invoices="), i + u'=', i + QStringLiteral("/InvoiceHeader="),
+            i + QStringLiteral("/InvoiceHeader/InvoiceNumber=15"), i + QStringLiteral("/InvoiceHeader/InvoiceSeriesCode=24"),
+            i + QStringLiteral("/InvoiceHeader/InvoiceDocumentType=FC"), i + QStringLiteral("/InvoiceHeader/InvoiceClass=OO"),
+            i + QStringLiteral("/InvoiceIssueData="), i + QStringLiteral("/InvoiceIssueData/IssueDate=2024-03-01"),
+            i + QStringLiteral("/InvoiceIssueData/InvoiceCurrencyCode=EUR"),
+            i + QStringLiteral("/InvoiceIssueData/TaxCurrencyCode=EUR"), i + QStringLiteral("/InvoiceIssueData/LanguageName=es"),
+            i + QStringLiteral("/InvoiceIssueData/ReceiverTransactionReference=PED-99"),
+            i + QStringLiteral("/InvoiceIssueData/FileReference=EXP/2024/7"),
+            // Slots in the order the lines bring their rates; bases after the 2 %.
+            i + QStringLiteral("/TaxesOutputs="), i + QStringLiteral("/TaxesOutputs/Tax="),
+            i + QStringLiteral("/TaxesOutputs/Tax/TaxTypeCode=01"), i + QStringLiteral("/TaxesOutputs/Tax/TaxRate=21"),
+            i + QStringLiteral("/TaxesOutputs/Tax/TaxableBase="), i + QStringLiteral("/TaxesOutputs/Tax/TaxableBase/TotalAmount=31.36"),
+            i + QStringLiteral("/TaxesOutputs/Tax/TaxAmount="), i + QStringLiteral("/TaxesOutputs/Tax/TaxAmount/TotalAmount=6.59"),
+            i + QStringLiteral("/TaxesOutputs/Tax="), i + QStringLiteral("/TaxesOutputs/Tax/TaxTypeCode=01"),
+            i + QStringLiteral("/TaxesOutputs/Tax/TaxRate=10"), i + QStringLiteral("/TaxesOutputs/Tax/TaxableBase="),
+            i + QStringLiteral("/TaxesOutputs/Tax/TaxableBase/TotalAmount=2.94"), i + QStringLiteral("/TaxesOutputs/Tax/TaxAmount="),
+            i + QStringLiteral("/TaxesOutputs/Tax/TaxAmount/TotalAmount=0.29"),
+            i + QStringLiteral("/InvoiceTotals="), i + QStringLiteral("/InvoiceTotals/TotalGrossAmount=35.00"),
+            i + QStringLiteral("/InvoiceTotals/GeneralDiscounts="), i + QStringLiteral("/InvoiceTotals/GeneralDiscounts/Discount="),
+            i + QStringLiteral("/InvoiceTotals/GeneralDiscounts/Discount/DiscountReason=Descuento PP"),
+            i + QStringLiteral("/InvoiceTotals/GeneralDiscounts/Discount/DiscountRate=2.00"),
+            i + QStringLiteral("/InvoiceTotals/GeneralDiscounts/Discount/DiscountAmount=0.70"),
+            i + QStringLiteral("/InvoiceTotals/TotalGeneralDiscounts=0.70"),
+            i + QStringLiteral("/InvoiceTotals/TotalGeneralSurcharges=0.0"),
+            i + QStringLiteral("/InvoiceTotals/TotalGrossAmountBeforeTaxes=34.30"),
+            i + QStringLiteral("/InvoiceTotals/TotalTaxOutputs=6.88"), i + QStringLiteral("/InvoiceTotals/TotalTaxesWithheld=0.0"),
+            i + QStringLiteral("/InvoiceTotals/InvoiceTotal=41.18"),
+            i + QStringLiteral("/InvoiceTotals/TotalOutstandingAmount=41.18"),
+            i + QStringLiteral("/InvoiceTotals/TotalExecutableAmount=41.18"),
+            i + QStringLiteral("/InvoiceTotals/TotalReimbursableExpenses=0.0"), i + QStringLiteral("/Items=") };
+        // The line without description is not listed.
+        r += { l + u'=', l + QStringLiteral("/ItemDescription=Menú del día"), l + QStringLiteral("/Quantity=3.00"),
+            l + QStringLiteral("/UnitOfMeasure=01"), l + QStringLiteral("/UnitPriceWithoutTax=10.0000"),
+            l + QStringLiteral("/TotalCost=30.00"), l + QStringLiteral("/DiscountsAndRebates="),
+            l + QStringLiteral("/DiscountsAndRebates/Discount="),
+            l + QStringLiteral("/DiscountsAndRebates/Discount/DiscountReason=Descueto Lineal"),
+            l + QStringLiteral("/DiscountsAndRebates/Discount/DiscountRate=10.00"),
+            l + QStringLiteral("/DiscountsAndRebates/Discount/DiscountAmount=3.00"), l + QStringLiteral("/GrossAmount=27.00"),
+            l + QStringLiteral("/TaxesOutputs="), l + QStringLiteral("/TaxesOutputs/Tax="),
+            l + QStringLiteral("/TaxesOutputs/Tax/TaxTypeCode=01"), l + QStringLiteral("/TaxesOutputs/Tax/TaxRate=21.00"),
+            l + QStringLiteral("/TaxesOutputs/Tax/TaxableBase="), l + QStringLiteral("/TaxesOutputs/Tax/TaxableBase/TotalAmount=27.00"),
+            l + QStringLiteral("/TaxesOutputs/Tax/TaxAmount="), l + QStringLiteral("/TaxesOutputs/Tax/TaxAmount/TotalAmount=5.67") };
+        r += { l + u'=', l + QStringLiteral("/ItemDescription=Agua"), l + QStringLiteral("/Quantity=2.00"),
+            l + QStringLiteral("/UnitOfMeasure=01"), l + QStringLiteral("/UnitPriceWithoutTax=1.5000"),
+            l + QStringLiteral("/TotalCost=3.00"), l + QStringLiteral("/GrossAmount=3.00"),
+            l + QStringLiteral("/TaxesOutputs="), l + QStringLiteral("/TaxesOutputs/Tax="),
+            l + QStringLiteral("/TaxesOutputs/Tax/TaxTypeCode=01"), l + QStringLiteral("/TaxesOutputs/Tax/TaxRate=10.00"),
+            l + QStringLiteral("/TaxesOutputs/Tax/TaxableBase="), l + QStringLiteral("/TaxesOutputs/Tax/TaxableBase/TotalAmount=3.00"),
+            l + QStringLiteral("/TaxesOutputs/Tax/TaxAmount="), l + QStringLiteral("/TaxesOutputs/Tax/TaxAmount/TotalAmount=0.30") };
+        return r;
+    }
+
+    TEST_F(FacturaeTest, ALegalEntityInvoiceWithFourCentresGivesTheElementTable)
+    {
+        env.settingsStore().save(kSeccionFace, kClavePersona, QStringLiteral("Juridica"));
+        factura_publica(2400015);
+        const ResultadoFacturae r = genera_factura_facturae(2400015);
+        ASSERT_TRUE(r.guardado) << r.error.toStdString();
+        EXPECT_EQ(r.ruta, env.path(QStringLiteral("Face/2400015.xml")));
+        const QByteArray xml = fichero(r.ruta);
+        EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+
+        QStringList esperado = kCabeceraArbol;
+        esperado += { QStringLiteral("Parties/SellerParty/TaxIdentification/PersonTypeCode=J"),
+            QStringLiteral("Parties/SellerParty/TaxIdentification/ResidenceTypeCode=R"),
+            QStringLiteral("Parties/SellerParty/TaxIdentification/TaxIdentificationNumber=B99999999"),
+            QStringLiteral("Parties/SellerParty/LegalEntity="),
+            QStringLiteral("Parties/SellerParty/LegalEntity/CorporateName=Quorum Hostelería SL") };
+        esperado += direccion(QStringLiteral("Parties/SellerParty/LegalEntity"), "Calle Mayor 1", "08001", "Barcelona", "ESP");
+        esperado += comprador_y_cuerpo();
+        compara_arbol(arbol_facturae(xml), esperado);
+        // No alias: nothing is started.
+        EXPECT_FALSE(r.firma_pedida);
+        for (const auto& s : env.windows().shown())
+            EXPECT_NE(s.kind, QStringLiteral("program"));
+    }
+
+    TEST_F(FacturaeTest, ANaturalPersonSellerAndASavedTaxCode)
+    {
+        env.settingsStore().save(kSeccionFace, kClavePersona, QStringLiteral("Fisica"));
+        env.settingsStore().save(kSeccionFace, kClaveImpuesto, QStringLiteral("03"));
+        carpeta.pon_datos_empresa(test::m({ { "Razon Social", "Ana  Ruiz" } }));
+        factura_publica(2400015);
+        const QStringList arbol = arbol_facturae(documento_facturae(2400015));
+        QStringList esperado = kCabeceraArbol;
+        esperado += { QStringLiteral("Parties/SellerParty/TaxIdentification/PersonTypeCode=F"),
+            QStringLiteral("Parties/SellerParty/TaxIdentification/ResidenceTypeCode=R"),
+            QStringLiteral("Parties/SellerParty/TaxIdentification/TaxIdentificationNumber=B99999999"),
+            QStringLiteral("Parties/SellerParty/Individual="), QStringLiteral("Parties/SellerParty/Individual/Name=Ana"),
+            QStringLiteral("Parties/SellerParty/Individual/FirstSurname="),
+            QStringLiteral("Parties/SellerParty/Individual/SecondSurname=Ruiz") };
+        esperado += direccion(QStringLiteral("Parties/SellerParty/Individual"), "Calle Mayor 1", "08001", "Barcelona", "ESP");
+        QStringList resto = comprador_y_cuerpo();
+        for (QString& s : resto)
+            s.replace(QStringLiteral("TaxTypeCode=01"), QStringLiteral("TaxTypeCode=03"));
+        esperado += resto;
+        compara_arbol(arbol, esperado);
+
+        // A lower-case "fisica" counts as a legal entity.
+        env.settingsStore().save(kSeccionFace, kClavePersona, QStringLiteral("fisica"));
+        EXPECT_TRUE(arbol_facturae(documento_facturae(2400015))
+                        .contains(QStringLiteral("Parties/SellerParty/LegalEntity/CorporateName=Ana  Ruiz")));
+    }
+
+    TEST_F(FacturaeTest, DegenerateInvoicesAsTheyAreWritten)
+    {
+        // No lines, no discount worth a unit, not public, unknown customer:
+        // empty Items and tax list, "0.0" discounts, no centres.
+        carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"),
+            test::m({ { "Numero", 57 }, { "Moneda", 2 }, { "Fecha", QDate(2024, 1, 2) }, { "Cliente", 99 },
+                { "Descuento PP", 0.5 }, { "EntidadPublica", "0" }, { "OrganoGestor", "L02" } }));
+        const QStringList a = arbol_facturae(documento_facturae(57));
+        EXPECT_TRUE(a.contains(QStringLiteral("Invoices/Invoice/Items=")));
+        EXPECT_EQ(a.last(), QStringLiteral("Invoices/Invoice/Items="));
+        EXPECT_TRUE(a.contains(QStringLiteral("Invoices/Invoice/TaxesOutputs=")));
+        EXPECT_FALSE(a.contains(QStringLiteral("Invoices/Invoice/TaxesOutputs/Tax=")));
+        EXPECT_TRUE(a.contains(QStringLiteral("Invoices/Invoice/InvoiceTotals/TotalGeneralDiscounts=0.0")));
+        EXPECT_FALSE(a.contains(QStringLiteral("Invoices/Invoice/InvoiceTotals/GeneralDiscounts=")));
+        EXPECT_FALSE(a.contains(QStringLiteral("Parties/BuyerParty/AdministrativeCentres=")));
+        EXPECT_TRUE(a.contains(QStringLiteral("Parties/BuyerParty/TaxIdentification/TaxIdentificationNumber= ¡¡ NO EXISTE !! ")));
+        EXPECT_TRUE(a.contains(QStringLiteral("Invoices/Invoice/InvoiceHeader/InvoiceSeriesCode=0")));
+        EXPECT_TRUE(a.contains(QStringLiteral("Invoices/Invoice/InvoiceHeader/InvoiceNumber=57")));
+        EXPECT_FALSE(a.contains(QStringLiteral("Invoices/Invoice/InvoiceIssueData/FileReference=")));
+
+        // Public with an unknown centre and one of blanks, the others empty:
+        // those two centres, in role order, the unknown one with empty texts.
+        carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"),
+            test::m({ { "Numero", 58 }, { "Moneda", 2 }, { "Fecha", QDate(2024, 1, 2) }, { "Cliente", 7 },
+                { "Descuento PP", 1.5 }, { "EntidadPublica", "1" }, { "OrganoGestor", "ZZ'9" }, { "Organoproponente", " " } }));
+        carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"), linea(58, 1, "Cero", 0, 4, 10, 21));
+        const QStringList b = arbol_facturae(documento_facturae(58));
+        const QString c = QStringLiteral("Parties/BuyerParty/AdministrativeCentres/AdministrativeCentre");
+        EXPECT_EQ(b.filter(c + QStringLiteral("/CentreCode=")).join(u'|').toStdString(),
+            (QStringList { c + QStringLiteral("/CentreCode=ZZ'9"), c + QStringLiteral("/CentreCode= ") }).join(u'|').toStdString());
+        EXPECT_EQ(b.filter(c + QStringLiteral("/RoleTypeCode=")).join(u'|').toStdString(),
+            (QStringList { c + QStringLiteral("/RoleTypeCode=02"), c + QStringLiteral("/RoleTypeCode=07") }).join(u'|').toStdString());
+        EXPECT_EQ(b.filter(c + QStringLiteral("/Name=")).first(), c + QStringLiteral("/Name="));
+        EXPECT_TRUE(b.contains(QStringLiteral("Invoices/Invoice/InvoiceTotals/GeneralDiscounts/Discount/DiscountRate=1.50")));
+        // A zero quantity with a discount: the discount with an amount of 0.00.
+        EXPECT_TRUE(b.contains(
+            QStringLiteral("Invoices/Invoice/Items/InvoiceLine/DiscountsAndRebates/Discount/DiscountAmount=0.00")));
+
+        // A code with an apostrophe finds its centre.
+        carpeta.añade_fila(QStringLiteral("ORGANISMOS"), centro("ZZ'9", "Centro raro", "1"));
+        EXPECT_EQ(dime_campo_organismo(QStringLiteral("ZZ'9"), QStringLiteral("name")), QStringLiteral("CENTRO RARO"));
+        EXPECT_EQ(dime_campo_organismo(QStringLiteral("NO"), QStringLiteral("Name")), QString());
+    }
+
+    TEST_F(FacturaeTest, AFailedPassWritesNothingAndStartsNothing)
+    {
+        env.settingsStore().save(kSeccionFace, kClaveNombreFirma, QStringLiteral("mi certificado"));
+        // No such invoice.
+        ResultadoFacturae r = genera_factura_facturae(404);
+        EXPECT_FALSE(r.guardado);
+        EXPECT_EQ(r.error, QStringLiteral("No existe la factura 404."));
+        EXPECT_FALSE(QFileInfo::exists(env.path(QStringLiteral("Face/404.xml"))));
+
+        // A file where the folder should be.
+        factura_publica(2400015);
+        QFile estorbo(env.path(QStringLiteral("Face")));
+        ASSERT_TRUE(estorbo.open(QIODevice::WriteOnly));
+        estorbo.close();
+        r = genera_factura_facturae(2400015);
+        EXPECT_FALSE(r.guardado);
+        EXPECT_TRUE(r.error.startsWith(QStringLiteral("No se ha podido crear la carpeta")));
+        for (const auto& s : env.windows().shown())
+            EXPECT_NE(s.kind, QStringLiteral("program"));
+
+        // With the folder, the file; a tool that does not start leaves it unsigned.
+        ASSERT_TRUE(QFile::remove(env.path(QStringLiteral("Face"))));
+        env.windows().setStartSucceeds(false);
+        r = genera_factura_facturae(2400015);
+        EXPECT_TRUE(r.guardado);
+        EXPECT_TRUE(r.firma_pedida);
+        EXPECT_FALSE(r.firma_iniciada);
+        EXPECT_TRUE(QFileInfo::exists(env.path(QStringLiteral("Face/2400015.xml"))));
+        ASSERT_FALSE(env.windows().shown().isEmpty());
+        const auto& p = env.windows().shown().last();
+        EXPECT_EQ(p.kind, QStringLiteral("program"));
+        EXPECT_EQ(p.text, QStringLiteral("AutoFirmaCommandLine"));
+    }
+
+    // A stand-in for the signing tool on a PATH the test sets: it writes
+    // each argument on a line of its own, and lists two aliases.
+    class SustitutoAutoFirma {
+    public:
+        explicit SustitutoAutoFirma(const QString& carpeta)
+            : m_carpeta(carpeta)
+            , m_path(qgetenv("PATH"))
+        {
+            QDir().mkpath(carpeta);
+            QFile f(QDir(carpeta).filePath(QStringLiteral("AutoFirmaCommandLine")));
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\n"
+                    "if [ \"$1\" = listaliases ]; then printf 'Mi firma\\r\\nOtra \"firma\"\\r\\n'; exit 0; fi\n"
+                    "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/argumentos.tmp\"\n"
+                    "mv \"$(dirname \"$0\")/argumentos.tmp\" \"$(dirname \"$0\")/argumentos.txt\"\n");
+            f.close();
+            f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+            qputenv("PATH", QFile::encodeName(carpeta) + ':' + m_path);
+        }
+        ~SustitutoAutoFirma() { qputenv("PATH", m_path); }
+        QStringList argumentos() const
+        {
+            const QString ruta = QDir(m_carpeta).filePath(QStringLiteral("argumentos.txt"));
+            if (!QTest::qWaitFor([&] { return QFileInfo::exists(ruta); }, 10000))
+                return {};
+            QFile f(ruta);
+            f.open(QIODevice::ReadOnly);
+            QStringList l = QString::fromUtf8(f.readAll()).split(u'\n');
+            l.removeLast();
+            return l;
+        }
+
+    private:
+        QString m_carpeta;
+        QByteArray m_path;
+    };
+
+    TEST_F(FacturaeTest, TheSigningToolGetsTheElevenArgumentsUnchanged)
+    {
+        QtWindowServices reales;
+        setServices(&reales);
+        const QString programa = QDir(env.folder()).filePath(QStringLiteral("Mis \"facturas\" 2024"));
+        QDir().mkpath(programa);
+        setProgramFolder(programa);
+        SustitutoAutoFirma sustituto(QDir(env.folder()).filePath(QStringLiteral("herramientas")));
+        const QString alias = QStringLiteral("Certificado de \"Ana\" Ruiz");
+        env.settingsStore().save(kSeccionFace, kClaveNombreFirma, alias);
+        factura_publica(2400015);
+
+        const ResultadoFacturae r = genera_factura_facturae(2400015);
+        setServices(&env.windows());
+        ASSERT_TRUE(r.guardado) << r.error.toStdString();
+        EXPECT_TRUE(r.firma_iniciada);
+        const QString ruta = QDir(programa).filePath(QStringLiteral("Face/2400015.xml"));
+        EXPECT_EQ(sustituto.argumentos(),
+            (QStringList { QStringLiteral("sign"), QStringLiteral("-format"), QStringLiteral("facturae"),
+                QStringLiteral("-i"), ruta, QStringLiteral("-o"), ruta + QStringLiteral("_signed.xsig"),
+                QStringLiteral("-store"), QStringLiteral("windows"), QStringLiteral("-alias"), alias }));
+    }
+
+    class FaceVentana : public FacturaeTest {
+    protected:
+        void SetUp() override
+        {
+            FacturaeTest::SetUp();
+            registra_modulo();
+            // As the program runs from its start.
+            estado().CapturaErrores = true;
+        }
+        std::unique_ptr<Face> abre(int numero)
+        {
+            std::unique_ptr<Face> f(static_cast<Face*>(crea_formulario(QStringLiteral("Face"))));
+            pon_entrada(f.get(), EntradaVentana::Factura, numero);
+            f->show();
+            return f;
+        }
+        QVariant columna(int numero, const QString& campo)
+        {
+            auto c = estado().BaseDatosEmpresa->openCursor(
+                QStringLiteral("SELECT [%1] FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?").arg(campo), { numero });
+            return c->eof() ? QVariant() : c->value(0);
+        }
+        QString ajuste(const QString& clave) { return env.settingsStore().get(kSeccionFace, clave); }
+    };
+
+    TEST_F(FaceVentana, OpeningShowsTheInvoiceSettingsAndCentres)
+    {
+        env.settingsStore().save(kSeccionFace, kClaveNombreFirma, QStringLiteral("Mi firma"));
+        env.settingsStore().save(kSeccionFace, kClavePersona, QStringLiteral("Juridica"));
+        env.windows().answerProgramOutput(QByteArray("Mi firma\r\n\r\nOtra\n"));
+        factura_publica(2400015, test::m({ { "OrganoGestor", "NUEVO" } }));
+        auto f = abre(2400015);
+        // The alias listing went through the services, as its own program.
+        EXPECT_EQ(env.windows().shown().first().text, QStringLiteral("AutoFirmaCommandLine"));
+        EXPECT_EQ(env.windows().shown().first().arguments, QStringList { QStringLiteral("listaliases") });
+        EXPECT_EQ(f->comLista->count(), 2);
+        EXPECT_EQ(f->txtNombreFirma->text(), QStringLiteral("Mi firma"));
+        EXPECT_EQ(f->lblFactura->text(), QStringLiteral("2400015"));
+        EXPECT_EQ(f->lblCliente->text(), QStringLiteral("Ayuntamiento de Teruel"));
+        EXPECT_EQ(f->TxtExpedienteFace->text(), QStringLiteral("EXP/2024/7"));
+        EXPECT_TRUE(f->chkEntidadPublica->isChecked());
+        EXPECT_FALSE(f->FrmPublico->isHidden());
+        EXPECT_EQ(f->cmdPersona->currentText(), QStringLiteral("Juridica"));
+        EXPECT_EQ(f->txtImpuesto->text(), QStringLiteral("01"));
+        EXPECT_EQ(ajuste(kClaveImpuesto), QStringLiteral("01"));
+        // The known centres named; the unknown one sends to the centres tab.
+        EXPECT_EQ(f->lblOficinaContable->text(), QStringLiteral("Oficina Contable de Teruel"));
+        EXPECT_EQ(f->lblOrganoproponente->text(), QStringLiteral("Órgano proponente"));
+        EXPECT_TRUE(f->lblOrganoGestor->text().isEmpty());
+        EXPECT_EQ(env.windows().messages(),
+            QStringList { QStringLiteral("No Existe datos de este codigo, Tienes que darlo de alta") });
+        EXPECT_EQ(f->SSface->currentIndex(), 1);
+        EXPECT_EQ(f->txtCentreCode->text(), QStringLiteral("NUEVO"));
+        // Opening wrote nothing back.
+        EXPECT_EQ(columna(2400015, QStringLiteral("OrganoGestor")).toString(), QStringLiteral("NUEVO"));
+    }
+
+    TEST_F(FaceVentana, TaxCodeCasesWhenTheWindowOpens)
+    {
+        factura_publica(2400015);
+        struct Caso {
+            const char* guardado;
+            int entrada;
+            const char* caja;
+            bool bloqueada;
+        };
+        for (const Caso& c : std::initializer_list<Caso> { { "3", 2, "03", true }, { "03", 2, "03", true },
+                 { "07", 5, "07", false }, { "", 0, "01", true }, { "9", 5, "9", false } }) {
+            env.settingsStore().save(kSeccionFace, kClaveImpuesto, QString::fromUtf8(c.guardado));
+            auto f = abre(2400015);
+            EXPECT_EQ(f->cmbImpuesto->currentIndex(), c.entrada) << c.guardado;
+            EXPECT_EQ(f->txtImpuesto->text(), QString::fromUtf8(c.caja)) << c.guardado;
+            EXPECT_EQ(f->txtImpuesto->isReadOnly(), c.bloqueada) << c.guardado;
+            EXPECT_EQ(ajuste(kClaveImpuesto), QString::fromUtf8(c.caja)) << c.guardado;
+        }
+        // No alias saved: the warning and the settings tab.
+        EXPECT_EQ(env.windows().messages().first(),
+            QStringLiteral("Si no esta configurada la firma no se firmará la factura de manera automatica"));
+        auto f = abre(2400015);
+        EXPECT_EQ(f->SSface->currentIndex(), 2);
+        EXPECT_EQ(f->cmbImpuesto->itemText(1), QStringLiteral("IPSI:\u00A0Ceuta y Melilla"));
+        // Personalizado and a typed code; the person type on click.
+        f->cmbImpuesto->setCurrentIndex(5);
+        f->txtImpuesto->setText(QStringLiteral("9"));
+        EXPECT_EQ(ajuste(kClaveImpuesto), QStringLiteral("9"));
+        f->cmbImpuesto->setCurrentIndex(2);
+        EXPECT_EQ(ajuste(kClaveImpuesto), QStringLiteral("03"));
+        f->cmdPersona->setCurrentIndex(1);
+        f->cmdPersona_Click();
+        EXPECT_EQ(ajuste(kClavePersona), QStringLiteral("Juridica"));
+        f->comLista->setEditText(QStringLiteral("Otro alias"));
+        EXPECT_EQ(ajuste(kClaveNombreFirma), QStringLiteral("Otro alias"));
+    }
+
+    TEST_F(FaceVentana, EveryChangeIsStoredAtOnce)
+    {
+        factura_publica(2400015);
+        auto f = abre(2400015);
+        f->TxtExpedienteFace->clear();
+        QTest::keyClicks(f->TxtExpedienteFace, QStringLiteral("E-1"));
+        EXPECT_EQ(columna(2400015, QStringLiteral("ExpedienteFace")).toString(), QStringLiteral("E-1"));
+        const QString largo(250, u'x');
+        f->txtOperacionFace->setText(largo);
+        EXPECT_EQ(f->txtOperacionFace->text(), largo.left(200));
+        EXPECT_EQ(columna(2400015, QStringLiteral("OperacionFace")).toString(), largo.left(200));
+        // A value with an apostrophe is stored as typed.
+        f->txtOficinaContable->setText(QStringLiteral("O'1"));
+        EXPECT_EQ(columna(2400015, QStringLiteral("OficinaContable")).toString(), QStringLiteral("O'1"));
+
+        f->chkEntidadPublica->click();
+        EXPECT_TRUE(f->FrmPublico->isHidden());
+        EXPECT_TRUE(f->txtOrganoGestor->text().isEmpty());
+        for (const char* c : { "OficinaContable", "OrganoGestor", "UnidadTramitadora", "Organoproponente" }) {
+            const QVariant v = columna(2400015, QString::fromUtf8(c));
+            EXPECT_FALSE(v.isNull()) << c;
+            EXPECT_EQ(v.toString(), QString()) << c;
+        }
+        EXPECT_EQ(columna(2400015, QStringLiteral("EntidadPublica")).toString(), QStringLiteral("0"));
+        f->chkEntidadPublica->click();
+        EXPECT_FALSE(f->FrmPublico->isHidden());
+        EXPECT_EQ(columna(2400015, QStringLiteral("EntidadPublica")).toString(), QStringLiteral("1"));
+    }
+
+    TEST_F(FaceVentana, TheCentresTabListsCreatesAndUpdates)
+    {
+        factura_publica(2400015);
+        env.settingsStore().save(kSeccionFace, kClaveNombreFirma, QStringLiteral("Mi firma"));
+        auto f = abre(2400015);
+        f->SSface->setCurrentIndex(1);
+        EXPECT_TRUE(env.windows().messages().isEmpty()) << env.windows().messages().join(u'|').toStdString();
+        ASSERT_EQ(f->cmbOrganismos->count(), 5);
+        EXPECT_EQ(f->cmbOrganismos->itemText(0), QStringLiteral("0 - [Sin Seleccionar]"));
+        EXPECT_EQ(f->cmbOrganismos->itemText(1), QStringLiteral("L01 - Oficina Contable de Teruel"));
+        EXPECT_TRUE(f->txtCentreCode->text().isEmpty());
+
+        f->cmbOrganismos->setCurrentIndex(2);
+        EXPECT_EQ(f->txtCentreCode->text(), QStringLiteral("L02"));
+        EXPECT_EQ(f->txtTown->text(), QStringLiteral("Teruel"));
+        f->txtTown->setText(QStringLiteral("Alcañiz"));
+        f->btnGuardarOrganismo_Click();
+        EXPECT_EQ(lee_organismo(QStringLiteral("L02"))->Town, QStringLiteral("Alcañiz"));
+        EXPECT_EQ(lee_organismo(QStringLiteral("L03"))->Town, QStringLiteral("Teruel"));
+
+        f->cmdNuevo_Click();
+        EXPECT_TRUE(f->txtName->text().isEmpty());
+        f->txtCentreCode->setText(QStringLiteral("L09"));
+        f->txtName->setText(QStringLiteral("Nuevo centro"));
+        f->btnGuardarOrganismo_Click();
+        f->txtName->setText(QStringLiteral("Nuevo centro bis"));
+        f->btnGuardarOrganismo_Click();
+        auto c = estado().BaseDatosEmpresa->openCursor(
+            QStringLiteral("SELECT COUNT(*), MAX([Name]) FROM [ORGANISMOS] WHERE [CentreCode] = ?"), { QStringLiteral("L09") });
+        EXPECT_EQ(c->value(0).toInt(), 1);
+        EXPECT_EQ(c->value(1).toString(), QStringLiteral("Nuevo centro bis"));
+        EXPECT_EQ(f->cmbOrganismos->count(), 5); // listed the next time the tab is entered
+
+        // A known code typed and left: its name, no message.
+        f->SSface->setCurrentIndex(0);
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        f->txtUnidadTramitadora->setFocus();
+        f->txtUnidadTramitadora->setText(QStringLiteral("L09"));
+        f->txtOrganoGestor->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f->lbltUnidadTramitadorra->text() == u"Nuevo centro bis"; }, 2000));
+        // Left again unchanged: checked again, as every time the box is left.
+        f->lbltUnidadTramitadorra->clear();
+        f->txtUnidadTramitadora->setFocus();
+        f->txtOrganoGestor->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f->lbltUnidadTramitadorra->text() == u"Nuevo centro bis"; }, 2000));
+        EXPECT_TRUE(env.windows().messages().isEmpty());
+    }
+
+    TEST_F(FaceVentana, GenerateReportsWhatHappenedAndTheEditorOpensTheWindow)
+    {
+        env.settingsStore().save(kSeccionFace, kClaveNombreFirma, QStringLiteral("Mi firma"));
+        factura_publica(2400015);
+        auto f = abre(2400015);
+        f->cmdProcesar_Click();
+        EXPECT_EQ(env.windows().messages(), QStringList { QStringLiteral("Factura Generada") });
+        EXPECT_TRUE(QFileInfo::exists(env.path(QStringLiteral("Face/2400015.xml"))));
+        const auto& p = env.windows().shown();
+        ASSERT_GE(p.size(), 2);
+        EXPECT_EQ(p[p.size() - 2].text, QStringLiteral("AutoFirmaCommandLine"));
+        EXPECT_EQ(p[p.size() - 2].arguments.value(10), QStringLiteral("Mi firma"));
+
+        env.windows().clear();
+        env.windows().setStartSucceeds(false);
+        f->cmdProcesar_Click();
+        EXPECT_EQ(env.windows().messages(),
+            (QStringList { QStringLiteral("Factura Generada"),
+                QStringLiteral("No se ha podido iniciar AutoFirmaCommandLine: la factura queda guardada sin firmar.") }));
+
+        // An invoice that is not stored: what failed, no confirmation.
+        env.windows().clear();
+        auto g = abre(404);
+        g->cmdProcesar_Click();
+        EXPECT_EQ(env.windows().messages(), QStringList { QStringLiteral("No existe la factura 404.") });
+
+        // No invoice: the message and the window closes.
+        env.windows().clear();
+        std::unique_ptr<QWidget> h(crea_formulario(QStringLiteral("Face")));
+        h->show();
+        EXPECT_EQ(env.windows().messages(), QStringList { QStringLiteral("Tienes que elegir una Factura") });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !h->isVisible(); }, 2000));
+    }
+
+    TEST_F(FaceVentana, TheAliasListComesFromTheToolWithoutBlocking)
+    {
+        QtWindowServices reales;
+        setServices(&reales);
+        SustitutoAutoFirma sustituto(QDir(env.folder()).filePath(QStringLiteral("herramientas")));
+        env.settingsStore().save(kSeccionFace, kClaveNombreFirma, QStringLiteral("Mi firma"));
+        factura_publica(2400015);
+        auto f = std::make_unique<Face>();
+        EXPECT_EQ(f->comLista->count(), 0); // the constructor returned before the tool ended
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f->comLista->count() == 2; }, 10000));
+        EXPECT_EQ(f->comLista->itemText(1), QStringLiteral("Otra \"firma\""));
+        EXPECT_TRUE(f->txtNombreFirma->text().isEmpty());
+        setServices(&env.windows());
+
+        // No tool on the PATH: an empty list, the window usable.
+        env.windows().answerProgramOutput(std::nullopt);
+        auto g = abre(2400015);
+        EXPECT_EQ(g->comLista->count(), 0);
+        EXPECT_EQ(g->txtNombreFirma->text(), QStringLiteral("Mi firma"));
+    }
+
+} // namespace
+} // namespace vq::integraciones
