@@ -18,6 +18,7 @@
 #include "platform/windowservices.h"
 #include "printing/documentospapel.h"
 
+#include <QHash>
 #include <QScopeGuard>
 #include <algorithm>
 #include <map>
@@ -933,39 +934,44 @@ FacturacionAlbaranes::FacturaEscrita FacturacionAlbaranes::escribe_factura_por_a
 }
 
 // One block per chosen ticket: a heading line that names it, then its lines
-// at prices net of tax, numbered on across the blocks.
+// at prices net of tax, numbered on across the blocks. The tickets' dates are
+// read in blocks of bound numbers; a ticket's lines are copied by one bound
+// statement, each numbered after the lines before it.
 void FacturacionAlbaranes::escribe_bloques_tickets(int32_t numero)
 {
     db::Database& base = base_empresa_abierta();
-    auto lin = base.openRecordset(m_perfil.tabla_lineas, db::RecordsetType::Table);
-    int32_t linea = 0;
+    QHash<int32_t, QVariant> fechas;
+    constexpr size_t kBloque = 400;
+    for (size_t i = 0; i < m_seleccionados.size(); i += kBloque) {
+        const size_t n = std::min(kBloque, m_seleccionados.size() - i);
+        QVariantList v;
+        for (size_t k = 0; k < n; ++k)
+            v << largo_fac(m_seleccionados[i + k].numero);
+        auto c = base.openCursor(QStringLiteral("SELECT [Numero], [Fecha] FROM [") + m_perfil.tabla_cabecera_origen
+                + QStringLiteral("] WHERE [Numero] IN (") + marcas_fac(n) + u')',
+            db::Params(v));
+        for (; !c->eof(); c->moveNext())
+            fechas.insert(int32_t(db::toLong(c->value(0))), c->value(1));
+    }
+    const QString encabezado = QStringLiteral("INSERT INTO [") + m_perfil.tabla_lineas
+        + QStringLiteral("] ([Numero], [Linea], [Descripcion]) VALUES (?, ?, ?)");
+    const QString copia = QStringLiteral("INSERT INTO [") + m_perfil.tabla_lineas
+        + QStringLiteral("] ([Numero], [Linea], [Articulo], [Descripcion], [Coste], [Cantidad], [Precio], [Descuento], "
+                         "[IVA], [RE]) SELECT ?, ? + (SELECT Count(*) FROM [Lineas Tickets de Venta] AS X WHERE "
+                         "X.[Numero] = L.[Numero] AND X.[Linea] <= L.[Linea]), L.[Articulo], L.[Descripcion], "
+                         "L.[Coste], L.[Cantidad], Nz(L.[Precio], 0) / (1 + Nz(L.[IVA], 0) / 100), L.[Descuento], "
+                         "L.[IVA], L.[RE] FROM [Lineas Tickets de Venta] AS L WHERE L.[Numero] = ?");
+    const QVariant factura = largo_fac(numero);
+    int64_t linea = 0;
     for (const AlbaranPendiente& a : m_seleccionados) {
-        lin->addNew();
-        lin->setValue(QStringLiteral("Numero"), largo_fac(numero));
-        lin->setValue(QStringLiteral("Linea"), largo_fac(++linea));
-        lin->setValue(QStringLiteral("Descripcion"),
-            QStringLiteral("Fecha: ")
-                + dime_campo_tabla(m_perfil.tabla_cabecera_origen, largo_fac(a.numero), QStringLiteral("Fecha"), false, true)
-                + QStringLiteral(" Fac. Simp. Nº: ") + QString::number(a.numero));
-        lin->update();
-        auto c = base.openCursor(QStringLiteral("SELECT [Articulo], [Descripcion], [Coste], [Cantidad], [Precio], "
-                                                "[Descuento], [IVA], [RE] FROM [Lineas Tickets de Venta] WHERE "
-                                                "[Numero]=? ORDER BY [Linea]"),
-            { largo_fac(a.numero) });
-        for (; !c->eof(); c->moveNext()) {
-            lin->addNew();
-            lin->setValue(QStringLiteral("Numero"), largo_fac(numero));
-            lin->setValue(QStringLiteral("Linea"), largo_fac(++linea));
-            lin->setValue(QStringLiteral("Articulo"), c->value(0));
-            lin->setValue(QStringLiteral("Descripcion"), c->value(1));
-            lin->setValue(QStringLiteral("Coste"), c->value(2));
-            lin->setValue(QStringLiteral("Cantidad"), c->value(3));
-            lin->setValue(QStringLiteral("Precio"), neto_fac(c->value(4), c->value(6)));
-            lin->setValue(QStringLiteral("Descuento"), c->value(5));
-            lin->setValue(QStringLiteral("IVA"), c->value(6));
-            lin->setValue(QStringLiteral("RE"), c->value(7));
-            lin->update();
-        }
+        const auto f = fechas.constFind(a.numero);
+        const QString fecha = f != fechas.constEnd()
+            ? formatea_valor(*f)
+            : dime_campo_tabla(m_perfil.tabla_cabecera_origen, largo_fac(a.numero), QStringLiteral("Fecha"), false, true);
+        base.execute(encabezado,
+            { factura, QVariant(qlonglong(++linea)),
+                QStringLiteral("Fecha: ") + fecha + QStringLiteral(" Fac. Simp. Nº: ") + QString::number(a.numero) });
+        linea += base.execute(copia, { factura, QVariant(qlonglong(linea)), largo_fac(a.numero) });
     }
 }
 

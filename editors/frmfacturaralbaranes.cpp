@@ -693,6 +693,16 @@ void frmFacturarAlbaranes::orden(const std::function<void()>& f)
         muestra_error(e);
     }
     refresca();
+    cierra_si_aplazado();
+}
+
+// A close asked for while a save ran waits for the save to end.
+void frmFacturarAlbaranes::cierra_si_aplazado()
+{
+    if (!m_cierreAplazado || !m_logica || m_logica->ocupado())
+        return;
+    m_cierreAplazado = false;
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void frmFacturarAlbaranes::conecta()
@@ -1072,7 +1082,13 @@ bool frmFacturarAlbaranes::eventFilter(QObject* o, QEvent* e)
 void frmFacturarAlbaranes::closeEvent(QCloseEvent* e)
 {
     // However it is closed (the command, the frame's box, the main window),
-    // an invoice being entered is asked about first.
+    // an invoice being entered is asked about first; while a save runs the
+    // close waits for it.
+    if (m_cargado && m_logica && m_logica->ocupado()) {
+        m_cierreAplazado = true;
+        e->ignore();
+        return;
+    }
     if (m_cargado && m_logica) {
         m_cerrando = true;
         bool cierra = true;
@@ -1082,6 +1098,7 @@ void frmFacturarAlbaranes::closeEvent(QCloseEvent* e)
             muestra_error(error);
         }
         m_cerrando = false;
+        m_cierreAplazado = false; // the save it asked for has ended: this close stands for it
         if (!cierra) {
             e->ignore();
             refresca();

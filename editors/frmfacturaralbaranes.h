@@ -114,6 +114,7 @@ private:
     void bdCampo_LostFocus(int slot);
     void btnBuscar_Click(int indice);
     void orden(const std::function<void()>& f);
+    void cierra_si_aplazado();
     int slot_de(const QObject* o) const;
 
     void dispone_proveedor();
@@ -128,6 +129,7 @@ private:
     bool m_intentoCarga = false;
     bool m_refrescando = false;
     bool m_cerrando = false;
+    bool m_cierreAplazado = false; // closed while a save ran: closes once it ends
     QGridLayout* m_opciones = nullptr; // the print choices until they are placed
 };
 

@@ -1956,7 +1956,10 @@ void frmFacVentas::estado_pistas_rejilla()
         para_pista(i);
     const bool compra = m_logica && m_logica->perfil().teclas_compra;
     int pista = 0;
-    if (columna == 0)
+    if (m_logica && m_logica->perfil().cajas_cantidad) {
+        // A purchase line: the boxes on the quantity, nothing on the price.
+        pista = columna == 0 ? 9 : columna == 5 ? 14 : columna == 6 ? 0 : columna == 7 ? 11 : 12;
+    } else if (columna == 0)
         pista = 9;
     else if (compra && (columna == 5 || columna == 6))
         pista = columna == 5 ? 14 : 0; // the boxes; the price has none
@@ -2322,9 +2325,10 @@ void frmFacVentas::conecta()
     for (auto it = timerBuscar.cbegin(); it != timerBuscar.cend(); ++it) {
         const int elemento = it.key();
         connect(it.value(), &QTimer::timeout, this, [this, elemento] {
-            // The party of a purchase kind is its supplier.
-            if (elemento == 4 && m_logica && m_logica->perfil().cabecera_proveedor)
-                escribe_mensaje_estado(QStringLiteral("  F4 Buscar Proveedor "));
+            // The party's field names its own kind of party.
+            if (elemento == 4 && m_logica)
+                escribe_mensaje_estado(
+                    QStringLiteral("  F4 Buscar ") + m_logica->perfil().titulo_parte + QStringLiteral(" "));
             else
                 escribe_mensaje_estado(pista_temporizador(elemento));
         });

@@ -75,7 +75,7 @@ public:
     // The hint of a toolbar button in the main window's message panel; empty
     // for "rectificativa" and for a key that is no button.
     QString pista_boton(const QString& clave) const;
-    // The hint of a timer element (4, 6, 8 to 12); empty for any other.
+    // The hint of a timer element (4, 6, 8 to 12, 14); empty for any other.
     static QString pista_temporizador(int elemento);
     // The header slot's text (slot 5 is the multi-line box).
     QString texto_campo(int slot) const;

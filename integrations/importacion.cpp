@@ -19,7 +19,7 @@ namespace {
     const QString kCamposImpresion = QStringLiteral("Campos Impresion Documentos");
     const QString kDescuentos = QStringLiteral("Tabla Descuentos");
 
-    QString corchetes(const QString& nombre)
+    QString corchetes_tabla(const QString& nombre)
     {
         if (nombre.isEmpty() || nombre.contains(u'[') || nombre.contains(u']'))
             throw VqError(err::TableNotFound, QStringLiteral("No se encuentra la tabla '%1'").arg(nombre));
@@ -183,7 +183,7 @@ namespace {
     int copia_descuentos(db::Database& origen, db::Database& destino, const AvisosImportacion& avisos)
     {
         auto filas = origen.openRecordset(
-            QStringLiteral("SELECT * FROM ") + corchetes(kDescuentos), db::RecordsetType::Snapshot);
+            QStringLiteral("SELECT * FROM ") + corchetes_tabla(kDescuentos), db::RecordsetType::Snapshot);
         if (filas->eof())
             return 0;
         db::Transaction transaccion(destino);
@@ -307,11 +307,11 @@ int copia_tabla_maestra(
             err::ItemNotFound, QStringLiteral("La tabla '%1' de la empresa de origen no tiene índice.").arg(tabla));
     // The origin rows are read forward, once for the questions and once for
     // the copy: none of them is kept in memory.
-    const QString lectura = QStringLiteral("SELECT * FROM ") + corchetes(tabla) + QStringLiteral(" ORDER BY ")
-        + corchetes(def_origen.indexes.first().fields.first()) + QStringLiteral(" ASC");
+    const QString lectura = QStringLiteral("SELECT * FROM ") + corchetes_tabla(tabla) + QStringLiteral(" ORDER BY ")
+        + corchetes_tabla(def_origen.indexes.first().fields.first()) + QStringLiteral(" ASC");
     const int64_t total = db::toLong(
         bd_origen
-            ->openRecordset(QStringLiteral("SELECT Count(*) FROM ") + corchetes(tabla), db::RecordsetType::Snapshot)
+            ->openRecordset(QStringLiteral("SELECT Count(*) FROM ") + corchetes_tabla(tabla), db::RecordsetType::Snapshot)
             ->value(0));
     if (total == 0)
         return 0;
@@ -352,7 +352,7 @@ int copia_tabla_maestra(
     int64_t base_codigo = 0;
     if (formatos) {
         auto max = destino.openRecordset(
-            QStringLiteral("SELECT Max([Codigo]) FROM ") + corchetes(kFormatosImpresion), db::RecordsetType::Snapshot);
+            QStringLiteral("SELECT Max([Codigo]) FROM ") + corchetes_tabla(kFormatosImpresion), db::RecordsetType::Snapshot);
         base_codigo = db::toLong(max->value(0));
     }
     auto rs = tabla_primer_indice(destino, tabla);
@@ -363,7 +363,7 @@ int copia_tabla_maestra(
     {
         const QString campo = destino.tableDef(tabla).indexes.first().fields.first();
         auto cursor = destino.openCursor(
-            QStringLiteral("SELECT ") + corchetes(campo) + QStringLiteral(" FROM ") + corchetes(tabla));
+            QStringLiteral("SELECT ") + corchetes_tabla(campo) + QStringLiteral(" FROM ") + corchetes_tabla(tabla));
         for (; !cursor->eof(); cursor->moveNext())
             existentes.insert(clave_holgada(cursor->value(0)));
     }
@@ -470,7 +470,7 @@ int traspasa_pendientes(const QString& origen, db::Database& destino, const Avis
 
     for (const Grupo& g : grupos) {
         const QString tabla = QString::fromUtf8(g.tabla);
-        auto filas = bd_origen->openRecordset(QStringLiteral("SELECT * FROM ") + corchetes(tabla)
+        auto filas = bd_origen->openRecordset(QStringLiteral("SELECT * FROM ") + corchetes_tabla(tabla)
                 + QStringLiteral(" WHERE ") + QString::fromUtf8(g.condicion),
             db::RecordsetType::Snapshot);
         if (filas->eof())
@@ -489,7 +489,7 @@ int traspasa_pendientes(const QString& origen, db::Database& destino, const Avis
             añade(*filas, *rs, tabla, clave);
             if (tabla_lineas.isEmpty())
                 continue;
-            auto lineas = bd_origen->openRecordset(QStringLiteral("SELECT * FROM ") + corchetes(tabla_lineas)
+            auto lineas = bd_origen->openRecordset(QStringLiteral("SELECT * FROM ") + corchetes_tabla(tabla_lineas)
                     + QStringLiteral(" WHERE [Numero]=? ORDER BY [Linea] ASC"),
                 db::RecordsetType::Snapshot, db::Params { filas->value(QStringLiteral("Numero")) });
             if (lineas->eof())

@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -127,7 +128,10 @@ TEST_F(VentanaFacCompras, ALineTypedForTheSupplierIsPricedFromHisSlotAndSaved)
     QTest::keyClick(f->txtEdit, Qt::Key_Return);
     EXPECT_DOUBLE_EQ(l.linea(0).cantidad, 6);
     // F4 on the quantity: boxes of 12; a text that is no number is asked again.
+    f->gridArticulos->setCurrentCell(0, 6);
+    EXPECT_FALSE(f->timerBuscar[10]->isActive()); // no tariff on a purchase price
     f->gridArticulos->setCurrentCell(0, 5);
+    EXPECT_TRUE(f->timerBuscar[14]->isActive());
     env.windows().answerInput(QStringLiteral("tres"));
     env.windows().answerInput(QStringLiteral("3"));
     QTest::keyClick(f->gridArticulos, Qt::Key_F4);
