@@ -93,7 +93,7 @@ namespace {
 
     // The columns of a line as a query over a line table gives them.
     struct ColumnasLinea {
-        int articulo, descripcion, coste, talla, color, cantidad, precio, descuento, iva, re, numero_serie;
+        int articulo, descripcion, coste, talla, color, cantidad, precio, descuento, iva, re, numero_serie, almacen;
         explicit ColumnasLinea(const db::Cursor& c)
             : articulo(c.fieldIndex(QStringLiteral("Articulo")))
             , descripcion(c.fieldIndex(QStringLiteral("Descripcion")))
@@ -106,6 +106,7 @@ namespace {
             , iva(c.fieldIndex(QStringLiteral("IVA")))
             , re(c.fieldIndex(QStringLiteral("RE")))
             , numero_serie(c.fieldIndex(QStringLiteral("Numero Serie")))
+            , almacen(c.fieldIndex(QStringLiteral("almacen")))
         {
         }
     };
@@ -319,6 +320,10 @@ EditorDocumento::EditorDocumento(PerfilDocumento perfil, QObject* parent)
     m_nombreMonedaSecundaria = ajuste_editor(QStringLiteral("TextoMonedaSecundaria"));
     if (m_nombreMonedaSecundaria.isEmpty())
         m_nombreMonedaSecundaria = QStringLiteral("Dólares");
+    // The warehouse column only while the setting asks for it, exactly "1".
+    if (m_perfil.columna_almacen && ajuste_editor(QStringLiteral("almacen")) != QLatin1String("1")
+        && m_perfil.columnas.size() > size_t(ColPVP))
+        m_perfil.columnas.resize(size_t(ColPVP));
     m_lineas.resize(1);
     m_calculoVencimientos = propone_vencimientos;
     if (m_perfil.prepara)
@@ -605,6 +610,8 @@ QString EditorDocumento::texto_celda(int fila, int columna) const
     case ColImpuesto2:
         return formatea_valor(l.re);
     case ColPVP:
+        if (m_perfil.columna_almacen)
+            return con_almacen() ? formatea_valor(l.almacen) : QString();
         return formatea_valor(l.precio.toDouble());
     default:
         return {};
@@ -651,13 +658,19 @@ void EditorDocumento::cambia_celda(int fila, int columna, const QString& texto)
         l.re = lee_numero(texto);
         break;
     case ColPVP:
+        if (m_perfil.columna_almacen) {
+            if (!con_almacen())
+                return;
+            l.almacen = lee_numero(texto);
+            break;
+        }
         l.precio = Currency::fromDouble(lee_numero(texto));
         l.celdas |= 1u << ColPrecio;
         break;
     default:
         return;
     }
-    if (texto.isEmpty() && columna != ColPrecio && columna != ColPVP)
+    if (texto.isEmpty() && columna != ColPrecio && (columna != ColPVP || m_perfil.columna_almacen))
         l.celdas &= uint16_t(~(1u << columna));
     else
         l.celdas |= uint16_t(1u << columna);
@@ -671,6 +684,9 @@ void EditorDocumento::pon_linea(int fila, const LineaEditor& linea)
     if (fila < 0 || fila >= num_lineas())
         return;
     LineaEditor l = linea;
+    // The article does not choose the warehouse: the line keeps its own.
+    if (m_perfil.columna_almacen)
+        l.almacen = m_lineas[size_t(fila)].almacen;
     if (l.celdas == 0)
         l.celdas = kTodasLasCeldas;
     if (l.moneda == 0)
@@ -1125,6 +1141,8 @@ void EditorDocumento::muestra_documento()
         l.descuento = rs.number(c.descuento);
         l.iva = rs.number(c.iva);
         l.re = rs.number(c.re);
+        if (c.almacen >= 0)
+            l.almacen = rs.number(c.almacen);
         l.moneda = moneda_linea;
         l.celdas = kTodasLasCeldas;
         return l;
@@ -2121,10 +2139,9 @@ void EditorDocumento::convierte(const QString& destino)
         aviso_documento_sin_guardar();
         return;
     }
-    if (destino == kFacturasVenta && m_perfil.NombreDocumento == kAlbaranesVenta && m_facturadoGuardado
-        && m_facturado) {
-        msgBox(QStringLiteral("Imposible facturar un albarán ya facturado."), MsgIcon::Information, MsgButtons::Ok,
-            titulo());
+    if (!m_perfil.destino_refusa_facturado.isEmpty() && destino == m_perfil.destino_refusa_facturado
+        && m_facturadoGuardado && m_facturado) {
+        msgBox(m_perfil.texto_refusa_convertir_facturado, MsgIcon::Information, MsgButtons::Ok, titulo());
         return;
     }
     // The conversion reads the stored document: what is typed and not yet

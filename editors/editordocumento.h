@@ -56,6 +56,7 @@ struct LineaEditor {
     double iva = 0; // column 9, percent
     double re = 0; // column 10, percent
     Currency importe; // column 8, computed
+    double almacen = 0; // column 11 of the kinds that keep the line's warehouse
     int32_t numero_albaran = 0; // heading and note lines: the delivery note
     int moneda = 0; // the currency its amounts are in (a note line: the note's)
     // Bits (1 << column) of the cells that hold a value: a blank row shows
@@ -233,6 +234,8 @@ public:
     const LineaEditor& linea(int fila) const { return m_lineas[size_t(fila)]; }
     QString texto_celda(int fila, int columna) const;
     QString titulo_columna(int columna) const; // with the tax titles of the settings
+    // Column 11 holds the line's warehouse (columna_almacen under the setting).
+    bool con_almacen() const { return m_perfil.columna_almacen && m_perfil.columnas.size() > size_t(ColPVP); }
     // The cell editor's text written into a cell (the first-change rule of
     // txtEdit_Change), then the totals again.
     void cambia_celda(int fila, int columna, const QString& texto);

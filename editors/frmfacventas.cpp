@@ -777,6 +777,42 @@ void frmFacVentas::dispone_cabecera_proveedor(const PerfilDocumento& perfil)
     g->addWidget(bdCampo[8], 1, 1);
     g->addWidget(btnBuscar[8], 1, 2);
     g->addWidget(etiNombre[8], 1, 3, 1, 2);
+    const QStringList& t = perfil.titulos_pestañas;
+    if (perfil.pestaña_utiles) {
+        // Orders and delivery notes: the invoiced box and the document it
+        // became on the first page, the shipping on the second, the
+        // conversion on the third; no payments.
+        g->addWidget(chkFacturado, 2, 0, 1, 2);
+        g->addWidget(bdCampo[23], 2, 2, 1, 3);
+        g->setRowStretch(3, 1);
+        auto* envio = new QWidget;
+        auto* ge = new QGridLayout(envio);
+        ge->setContentsMargins(4, 4, 4, 4);
+        ge->setHorizontalSpacing(4);
+        ge->setVerticalSpacing(3);
+        ge->addWidget(etiCampo[9], 0, 0);
+        ge->addWidget(bdCampo[19], 0, 1);
+        ge->addWidget(etiCampo[10], 1, 0);
+        ge->addWidget(comPortes, 1, 1, Qt::AlignLeft);
+        ge->setColumnStretch(2, 1);
+        ge->setRowStretch(2, 1);
+        auto* herramientas = new QWidget;
+        auto* gu = new QVBoxLayout(herramientas);
+        gu->setContentsMargins(4, 4, 4, 4);
+        gu->addWidget(utiles);
+        while (tabFichero->count() > 0)
+            tabFichero->removeTab(0);
+        tabFichero->addTab(pagina, t.value(0, QStringLiteral("&1. Datos Comerciales")));
+        tabFichero->addTab(envio, t.value(1, QStringLiteral("&2. Datos de Envío")));
+        tabFichero->addTab(herramientas, t.value(2, QStringLiteral("&3. Utiles")));
+        if (!perfil.titulos_lista.isEmpty())
+            lvLista->setHeaderLabels(perfil.titulos_lista);
+        setTabOrder(txtObservaciones, bdCampo[3]);
+        setTabOrder(bdCampo[3], bdCampo[8]);
+        setTabOrder(bdCampo[8], bdCampo[23]);
+        setTabOrder(bdCampo[23], bdCampo[19]);
+        return;
+    }
     g->addWidget(etiCampo[9], 2, 0);
     g->addWidget(bdCampo[19], 2, 1, 1, 2);
     g->addWidget(etiCampo[10], 3, 0);
@@ -787,7 +823,6 @@ void frmFacVentas::dispone_cabecera_proveedor(const PerfilDocumento& perfil)
     QWidget* pagos = tabFichero->widget(4);
     while (tabFichero->count() > 0)
         tabFichero->removeTab(0);
-    const QStringList& t = perfil.titulos_pestañas;
     tabFichero->addTab(pagina, t.value(0, QStringLiteral("&1. Datos Comerciales")));
     tabFichero->addTab(pagos, t.value(1, perfil.titulo_pestaña_recibos));
     if (!perfil.titulos_lista.isEmpty())
@@ -830,9 +865,18 @@ void frmFacVentas::prepara_rejillas_documento()
     gridArticulos->setColumnCount(kColumnasLineas);
     QStringList titulos;
     for (int c = 0; c < kColumnasLineas; ++c) {
-        const ColumnaLineasFac& col = kColumnasLineasFac[c];
+        ColumnaLineasFac col = kColumnasLineasFac[c];
+        // The last column is the kind's own (the price with all its digits,
+        // or the warehouse).
+        QByteArray titulo_propio;
+        if (c == kColumnasLineas - 1 && m_logica && size_t(c) < m_logica->perfil().columnas.size()) {
+            titulo_propio = m_logica->perfil().columnas[size_t(c)].titulo.toUtf8();
+            col.titulo = titulo_propio.constData();
+            col.ancho = m_logica->perfil().columnas[size_t(c)].ancho;
+        }
         int ancho = col.ancho;
-        const QString guardado = c < m_numColumnas ? opcion_fac(clave_ancho(c)) : QString();
+        const QString guardado
+            = c < m_numColumnas && !clave_ancho(c).isEmpty() ? opcion_fac(clave_ancho(c)) : QString();
         if (!guardado.isEmpty())
             ancho = int(texto_a_long(guardado));
         m_anchosLeidos.insert(c, ancho);
@@ -883,7 +927,8 @@ void frmFacVentas::guarda_anchos_columnas()
     for (int c = 0; c < gridArticulos->columnCount() && c < m_numColumnas; ++c) {
         const int pixeles = gridArticulos->columnWidth(c);
         const int twips = pixeles == m_anchosPixeles.value(c, -1) ? m_anchosLeidos.value(c) : pixelsToTwips(pixeles);
-        anchos.append({ clave_ancho(c), formatea_valor(QVariant(twips)) });
+        if (!clave_ancho(c).isEmpty())
+            anchos.append({ clave_ancho(c), formatea_valor(QVariant(twips)) });
     }
     settings().saveAll(QStringLiteral("Opciones"), anchos);
 }
@@ -1000,10 +1045,15 @@ void frmFacVentas::carga()
         chkFacturado->setVisible(perfil->con_facturado);
         const bool con_documento = perfil->campo(23) != nullptr;
         bdCampo[23]->setVisible(con_documento);
-        etiCampo[81]->setVisible(con_documento);
+        etiCampo[81]->setVisible(con_documento && !perfil->campo(23)->etiqueta.isEmpty());
         if (const CampoCabecera* notas = perfil->campo(18))
             bdCampo[18]->setMaxLength(notas->longitud);
         utiles->setVisible(perfil->pestaña_utiles);
+        for (const char* nombre : { "Label10", "Label11" })
+            if (auto* w = utiles->findChild<QLabel*>(QString::fromLatin1(nombre)))
+                w->setVisible(perfil->utiles_tarifa);
+        for (QWidget* w : std::initializer_list<QWidget*> { texTarifa, updownTarifa, btnTarifa })
+            w->setVisible(perfil->utiles_tarifa);
         comConvertir->addItems(l.destinos_conversion());
         btnConvertir->setText(perfil->texto_convertir);
         if (!perfil->cierre_caja && !perfil->cierre_caja_solo_marca) {
@@ -1017,13 +1067,19 @@ void frmFacVentas::carga()
             for (auto* w : { etiEuro[8], picEuro[8], picPts[8] })
                 w->hide();
         }
-        m_numColumnas = std::clamp(int(perfil->columnas.size()), 1, kColumnasLineas);
+        m_numColumnas = std::clamp(int(l.perfil().columnas.size()), 1, kColumnasLineas);
+        if (perfil->tema_ayuda != 0)
+            setProperty("HelpContextID", perfil->tema_ayuda);
         prepara_rejillas_documento();
         carga_formatos_impresion();
 
         EditorCelda::Ajustes a;
         a.editables = { { 0, 13 }, { 1, 40 }, { 5, 14 }, { 6, 14 }, { 7, 14 }, { 9, 14 }, { 10, 14 } };
         a.directas = { 0, 1, 5, 6, 7, 9, 10 };
+        if (l.con_almacen()) {
+            a.editables.insert(11, 14);
+            a.directas.insert(11);
+        }
         a.boton_nueva_linea = btnArtNuevo;
         m_celda = std::make_unique<EditorCelda>(gridArticulos, txtEdit, a);
         conecta();
@@ -1402,6 +1458,17 @@ void frmFacVentas::tabLista_Click(int pagina)
 
 void frmFacVentas::tabFichero_Click(int pagina)
 {
+    if (m_logica && m_logica->perfil().cabecera_proveedor && m_logica->perfil().pestaña_utiles) {
+        // Orders and delivery notes: the number (else the date), the carrier,
+        // the conversion list.
+        QWidget* d = pagina == 0 ? (bdCampo[0]->isEnabled() ? bdCampo[0] : bdCampo[1])
+            : pagina == 1        ? static_cast<QWidget*>(bdCampo[19])
+            : pagina == 2        ? static_cast<QWidget*>(comConvertir)
+                                 : nullptr;
+        if (d && d->isEnabled())
+            d->setFocus();
+        return;
+    }
     if (m_logica && m_logica->perfil().pestaña_utiles) {
         // The kinds with the tools tab: the number (else the date), the agent,
         // the expiry date of the third page, the tariff box.
@@ -1887,12 +1954,15 @@ void frmFacVentas::estado_pistas_rejilla()
     const int columna = gridArticulos->currentColumn();
     for (int i : { 9, 10, 11, 12, 14 })
         para_pista(i);
+    const bool compra = m_logica && m_logica->perfil().teclas_compra;
     int pista = 0;
     if (m_logica && m_logica->perfil().cajas_cantidad) {
         // A purchase line: the boxes on the quantity, nothing on the price.
         pista = columna == 0 ? 9 : columna == 5 ? 14 : columna == 6 ? 0 : columna == 7 ? 11 : 12;
     } else if (columna == 0)
         pista = 9;
+    else if (compra && (columna == 5 || columna == 6))
+        pista = columna == 5 ? 14 : 0; // the boxes; the price has none
     else if (columna == 6)
         pista = 10;
     else if (columna == 7)
@@ -1961,6 +2031,12 @@ bool frmFacVentas::gridArticulos_KeyPress(QKeyEvent* e)
         codigo = e->text().at(0).unicode();
     if (codigo < 0)
         return false; // arrows and the like move the grid
+    // Purchases: the second tax rate and the warehouse are typed like the first.
+    if (m_logica && m_logica->perfil().teclas_compra
+        && (columna == 10 || (columna == kColumnasLineas - 1 && m_logica->con_almacen()))) {
+        abre_editor(columna, codigo > 32 ? filtra_tecla_decimal(codigo, true) : codigo);
+        return true;
+    }
     switch (columna) {
     case 0:
     case 1:
@@ -2002,6 +2078,11 @@ bool frmFacVentas::gridArticulos_KeyDown(QKeyEvent* e)
                 pide_cajas();
             return true;
         }
+        // Orders and delivery notes: the size and colour picker on their cells.
+        if (m_logica && m_logica->perfil().teclas_compra && (columna == 3 || columna == 4)) {
+            elige_talla_color();
+            return true;
+        }
         if (columna == 0 || columna == 6 || columna == 7) {
             abre_editor(columna, 32);
             if (txtEdit->isVisible()) {
@@ -2041,7 +2122,7 @@ bool frmFacVentas::txtEdit_KeyDown(QKeyEvent* e)
         m_celdaConfirmada = false;
         if (columna == 0)
             busca_articulo();
-        else if (columna == 6 || columna == 7)
+        else if (columna == 7 || (columna == 6 && !m_logica->perfil().teclas_compra))
             elige_tarifa_descuento(columna == 6 ? 1 : 2);
         return true;
     case Qt::Key_F12:
@@ -2564,6 +2645,26 @@ void frmFacVentas::elige_tarifa_descuento(int modelo)
     abre_editor(columna, 32);
     txtEdit->setText(elegido->second);
     txtEdit->setFocus();
+}
+
+// F4 on the size or the colour of a purchase line: the article's sizes and
+// colours; the chosen pair fills both cells.
+void frmFacVentas::elige_talla_color()
+{
+    EditorDocumento& l = *m_logica;
+    const int fila = gridArticulos->currentRow();
+    if (fila < 0 || fila >= l.num_lineas() || !l.linea(fila).editable())
+        return;
+    std::optional<std::pair<QString, QString>> elegido;
+    {
+        m_enTeclado = true;
+        const auto fin = qScopeGuard([this] { m_enTeclado = false; });
+        elegido = pos::elige_tarifa(3, l.linea(fila).articulo, 0, this);
+    }
+    if (!elegido)
+        return;
+    l.cambia_celda(fila, 3, elegido->first);
+    l.cambia_celda(fila, 4, elegido->second);
 }
 
 void frmFacVentas::abre_recibo_seleccionado()

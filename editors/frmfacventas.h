@@ -166,6 +166,7 @@ private:
     void busca_articulo();
     void pide_cajas();
     void elige_tarifa_descuento(int modelo);
+    void elige_talla_color();
     void fin_lineas();
     void nuevo_articulo();
     void eliminar_articulo(int fila);

@@ -2,6 +2,7 @@
 
 #include "core/utilidades.h"
 #include "editors/perfilcompra.h"
+#include "editors/perfildoccompras.h"
 #include "platform/context.h"
 
 #include <algorithm>
@@ -172,7 +173,7 @@ QStringList PerfilDocumento::destinos(bool modo_b) const
 {
     QStringList r = destinos_conversion;
     if (destino_notas_modo_b && modo_b)
-        r << kNotasVenta;
+        r << destino_modo_b;
     return r;
 }
 
@@ -221,6 +222,8 @@ PerfilDocumento perfil_documento_venta(const QString& tipo)
         p.refusa_facturado = true;
         p.texto_refusa_modificar_facturado = QStringLiteral("Imposible modificar un albarán ya facturado.");
         p.texto_refusa_eliminar_facturado = QStringLiteral("Imposible eliminar un albarán ya facturado.");
+        p.destino_refusa_facturado = kFacturasVenta;
+        p.texto_refusa_convertir_facturado = QStringLiteral("Imposible facturar un albarán ya facturado.");
     }
     return p;
 }
@@ -237,6 +240,8 @@ const PerfilDocumento* perfil_documento(const QString& nombre)
         r.push_back(perfil_facturas_compra());
         r.push_back(perfil_notas_compra());
         r.push_back(perfil_facturas_rectificativas_compra());
+        r.push_back(perfil_pedidos_proveedores());
+        r.push_back(perfil_albaranes_compra());
     }
     for (const PerfilDocumento& p : r)
         if (p.NombreDocumento == nombre)

@@ -155,6 +155,7 @@ struct PerfilDocumento {
 
     // The help topic of the window.
     QString nombre_ayuda = QStringLiteral("frmFacVentas");
+    int tema_ayuda = 0; // the window's HelpContextID; 0 none
     // Printing a document whose save did not complete.
     QString texto_sin_guardar;
     // Captions of the header tabs from the first; empty keeps the window's own.
@@ -164,6 +165,15 @@ struct PerfilDocumento {
     bool con_historico = true;
     // Saving marks each article taken as sold in the premises ([ventaLocal]).
     bool marca_venta_local = true;
+
+    // Column 11 is the line's warehouse ([almacen]) instead of the price
+    // with all its digits; the editor keeps it only while the setting
+    // "almacen" of "Opciones" is exactly "1".
+    bool columna_almacen = false;
+    // The keys of the orders' and delivery notes' lines grid: F4 on the size
+    // or the colour picks them, on the price nothing; the second tax rate
+    // and the warehouse are typed into.
+    bool teclas_compra = false;
 
     // Deleting a line brings the totals up to date at once; false: at the
     // next computation.
@@ -182,7 +192,14 @@ struct PerfilDocumento {
     bool pestaña_utiles = false;
     QStringList destinos_conversion;
     bool destino_notas_modo_b = false;
+    QString destino_modo_b = QStringLiteral("Notas de Venta"); // the target ModoB adds
     QString texto_convertir = QStringLiteral("Convertir");
+    // The re-pricing by tariff beside the conversion.
+    bool utiles_tarifa = true;
+    // The target a document whose stored Facturado is set (box still ticked)
+    // cannot be converted into, and the refusal's text.
+    QString destino_refusa_facturado;
+    QString texto_refusa_convertir_facturado;
     QStringList destinos(bool modo_b) const;
 
     // The party of the kind: its master table, the header's column and its

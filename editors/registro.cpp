@@ -58,6 +58,13 @@ void registra_modulo()
         f->setNombreDocumento(kFacturasRectificativasCompra);
         return f;
     });
+    // Supplier orders and purchase delivery notes: the same editor with the
+    // profile of the kind the opener sets.
+    registra_formulario(QStringLiteral("frmDocCompras"), [] {
+        auto* f = new frmFacVentas;
+        f->setObjectName(QStringLiteral("frmDocCompras"));
+        return f;
+    });
     // Invoicing pending delivery notes: one customer, or every customer in turn.
     registra_formulario(QStringLiteral("frmFacturarCliente"), [] { return new frmFacturarAlbaranes(false); });
     registra_formulario(QStringLiteral("frmFacturarTodo"), [] { return new frmFacturarAlbaranes(true); });

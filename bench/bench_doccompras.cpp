@@ -1,0 +1,185 @@
+// Purchase delivery notes in a company of the generator's size:
+//  - receiving a new 200-line delivery note (header, lines, stock and costs),
+//    against raw SQLite doing the header, the lines and one stock-and-average
+//    and one cost update a line in one transaction (aim: ratio 2 or less);
+//  - deleting it (stock and average given back), against raw SQLite doing
+//    one stock-and-average update a line and the two deletes in one
+//    transaction (aim: ratio 2 or less);
+//  - showing a stored 200-line delivery note in the editor (aim: under 100 ms).
+// Arguments: tickets and lines per ticket of the generated company (default
+// 2000 4).
+
+#include "bench/crudo.h"
+#include "bench/generador_empresa.h"
+#include "bench/medida.h"
+#include "core/estado.h"
+#include "documents/doccompras.h"
+#include "editors/editordocumento.h"
+#include "editors/perfildoccompras.h"
+#include "platform/db/database.h"
+#include "platform/oledate.h"
+#include "platform/settings.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kLineasAlbaran = 200;
+constexpr int kArticulosAlbaran = 1000;
+constexpr int kProveedorAlbaran = 77;
+constexpr int kVecesAlbaran = 10;
+
+void paso_albaran(sqlite3_stmt* st)
+{
+    while (sqlite3_step(st) == SQLITE_ROW) { }
+    sqlite3_reset(st);
+}
+
+sqlite3_stmt* prepara_albaran(sqlite3* db, const QString& sql)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), sqlite3_errmsg(db));
+        std::exit(1);
+    }
+    return st;
+}
+
+vq::documentos::DocCompra albaran(int numero)
+{
+    vq::documentos::DocCompra d;
+    d.tipo = vq::documentos::kDocAlbaranesCompra;
+    d.numero = numero;
+    d.fecha = QDate(2024, 6, 1);
+    d.proveedor = kProveedorAlbaran;
+    for (int l = 1; l <= kLineasAlbaran; ++l) {
+        vq::documentos::LineaDocCompra x;
+        x.linea.articulo = QStringLiteral("ART%1").arg(l);
+        x.linea.descripcion = QStringLiteral("Articulo %1").arg(l);
+        x.linea.cantidad = 3;
+        x.linea.precio = vq::Currency::fromDouble(1.0 + l % 7);
+        x.linea.iva = 21;
+        d.lineas.push_back(x);
+    }
+    return d;
+}
+
+// The raw receipt and delete, each of one note, measured in turns.
+struct Crudo {
+    double recibe = 0;
+    double elimina = 0;
+};
+
+Crudo albaran_crudo(sqlite3* db)
+{
+    sqlite3_stmt* cab = prepara_albaran(db,
+        QStringLiteral("INSERT INTO \"Cabecera Albaranes de Compra\" (Numero, Fecha, Proveedor, Moneda, Facturado) "
+                       "VALUES (?, 45444, 77, 2, 0)"));
+    sqlite3_stmt* lin = prepara_albaran(db,
+        QStringLiteral("INSERT INTO \"Lineas Albaranes de Compra\" (Numero, Linea, Articulo, Descripcion, Coste, "
+                       "Cantidad, Precio, Descuento, IVA, RE) VALUES (?, ?, ?, 'Articulo', 0, 3, 2, 0, 21, 0)"));
+    sqlite3_stmt* entra = prepara_albaran(db,
+        QStringLiteral("UPDATE Articulos SET Stock = Stock + 3, \"Precio Medio Compra\" = "
+                       "(Stock * \"Precio Medio Compra\" + 6) / (Stock + 3) WHERE Referencia = ?"));
+    sqlite3_stmt* coste = prepara_albaran(
+        db, QStringLiteral("UPDATE Articulos SET \"Ultimo Precio Compra\" = 2 WHERE Referencia = ?"));
+    sqlite3_stmt* sale = prepara_albaran(db,
+        QStringLiteral("UPDATE Articulos SET Stock = Stock - 3, \"Precio Medio Compra\" = "
+                       "(Stock * \"Precio Medio Compra\" - 6) / (Stock - 3) WHERE Referencia = ?"));
+    sqlite3_stmt* borra_lin
+        = prepara_albaran(db, QStringLiteral("DELETE FROM \"Lineas Albaranes de Compra\" WHERE Numero = ?"));
+    sqlite3_stmt* borra_cab
+        = prepara_albaran(db, QStringLiteral("DELETE FROM \"Cabecera Albaranes de Compra\" WHERE Numero = ?"));
+    sqlite3_stmt* empieza = prepara_albaran(db, QStringLiteral("BEGIN IMMEDIATE"));
+    sqlite3_stmt* termina = prepara_albaran(db, QStringLiteral("COMMIT"));
+    Crudo r;
+    int numero = 300000;
+    r.recibe = vq::bench::mejor(kVecesAlbaran, [&] {
+        const int n = ++numero;
+        paso_albaran(empieza);
+        sqlite3_bind_int(cab, 1, n);
+        paso_albaran(cab);
+        for (int l = 1; l <= kLineasAlbaran; ++l) {
+            const QByteArray art = QStringLiteral("ART%1").arg(l).toUtf8();
+            sqlite3_bind_int(lin, 1, n);
+            sqlite3_bind_int(lin, 2, l);
+            sqlite3_bind_text(lin, 3, art.constData(), -1, SQLITE_TRANSIENT);
+            paso_albaran(lin);
+            sqlite3_bind_text(entra, 1, art.constData(), -1, SQLITE_TRANSIENT);
+            paso_albaran(entra);
+            sqlite3_bind_text(coste, 1, art.constData(), -1, SQLITE_TRANSIENT);
+            paso_albaran(coste);
+        }
+        paso_albaran(termina);
+    });
+    r.elimina = vq::bench::mejor(kVecesAlbaran, [&] {
+        const int n = numero--;
+        paso_albaran(empieza);
+        for (int l = 1; l <= kLineasAlbaran; ++l) {
+            const QByteArray art = QStringLiteral("ART%1").arg(l).toUtf8();
+            sqlite3_bind_text(sale, 1, art.constData(), -1, SQLITE_TRANSIENT);
+            paso_albaran(sale);
+        }
+        sqlite3_bind_int(borra_lin, 1, n);
+        paso_albaran(borra_lin);
+        sqlite3_bind_int(borra_cab, 1, n);
+        paso_albaran(borra_cab);
+        paso_albaran(termina);
+    });
+    for (sqlite3_stmt* st : { cab, lin, entra, coste, sale, borra_lin, borra_cab, empieza, termina })
+        sqlite3_finalize(st);
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    vq::readLocalZoneOnce();
+    vq::bench::TamanoEmpresa tamano;
+    tamano.tickets = argc > 1 ? std::atoi(argv[1]) : 2000;
+    tamano.lineas_por_ticket = argc > 2 ? std::atoi(argv[2]) : 4;
+    tamano.articulos = kArticulosAlbaran;
+    tamano.aplazados = 0;
+
+    QTemporaryDir dir;
+    const QString carpeta = dir.filePath(QStringLiteral("programa"));
+    std::printf("Generando la empresa: %d tickets de %d lineas...\n", tamano.tickets, tamano.lineas_por_ticket);
+    const QString ruta = vq::bench::genera_empresa(carpeta, tamano);
+    vq::SettingsStore ajustes(dir.filePath(QStringLiteral("ajustes.ini")));
+    vq::setSettings(&ajustes);
+    vq::bench::abre_empresa_generada(carpeta, ruta, false);
+    vq::estado().UsuarioActual = QStringLiteral("Supervisor");
+
+    int numero = 100000;
+    const double recibe = vq::bench::mejor(kVecesAlbaran,
+        [&] { vq::documentos::guarda_doc_compra(albaran(++numero), true); });
+    // The editor on the first note received above: 200 lines.
+    vq::editores::EditorDocumento editor(vq::editores::perfil_albaranes_compra());
+    editor.carga();
+    const double mostrar = vq::bench::mejor(kVecesAlbaran, [&] { editor.muestra_numero(100001); });
+    const bool lineas = editor.num_lineas() == kLineasAlbaran;
+    const double elimina = vq::bench::mejor(kVecesAlbaran,
+        [&] { vq::documentos::elimina_doc_compra(vq::documentos::kDocAlbaranesCompra, numero--); });
+    vq::estado().BaseDatosEmpresa.reset();
+
+    sqlite3* db = vq::bench::abre_crudo(ruta);
+    const Crudo crudo = albaran_crudo(db);
+    sqlite3_close(db);
+
+    vq::bench::informa("recibir un albaran de compra de 200 lineas", recibe, crudo.recibe);
+    vq::bench::informa("eliminar un albaran de compra de 200 lineas", elimina, crudo.elimina);
+    for (const auto& [que, r] :
+        { std::pair { "recepcion", recibe / crudo.recibe }, std::pair { "eliminacion", elimina / crudo.elimina } })
+        std::printf("%s: ratio %.2f (objetivo <= 2) %s\n", que, r, r <= 2 ? "ok" : "LENTO");
+    std::printf("mostrar un albaran de compra de 200 lineas: %.2f ms (objetivo < 100) %s\n", mostrar * 1e3,
+        mostrar < 0.1 ? "ok" : "LENTO");
+    std::printf("%s\n", lineas ? "lineas leidas" : "FALTAN LINEAS");
+    return 0;
+}
