@@ -2,6 +2,7 @@
 
 #include "forms/formularios.h"
 #include "integrations/frmapifra.h"
+#include "integrations/frmdocumentos.h"
 #include "integrations/frmenlacecontaplus.h"
 #include "integrations/frmface.h"
 #include "integrations/frmmodificaciones.h"
@@ -14,6 +15,7 @@ void registra_modulo()
     registra_formulario(QStringLiteral("frmEnlaceContaplus"), [] { return new frmEnlaceContaplus; });
     registra_formulario(QStringLiteral("Face"), [] { return new Face; });
     registra_franquicia();
+    registra_formulario(QStringLiteral("frm_Documentos"), [] { return new frm_Documentos; });
 }
 
 } // namespace vq::integraciones

@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-dejavu-core xvfb xauth socat qt6-translations-l10n breeze-icon-theme
   libzip-dev libxlsxwriter-dev libshp-dev libcurl4-openssl-dev libssl-dev libpcsclite-dev libcups2-dev libpugixml-dev
   nlohmann-json3-dev
+  libreoffice-writer-nogui
 )
 
 missing=()
