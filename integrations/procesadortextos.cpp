@@ -51,6 +51,7 @@ struct DocumentoOdfPlano::Datos {
         std::vector<pugi::xml_node> nodos;
         std::vector<QString> textos;
         QString junto;
+        QString plegado; // junto case-folded: a quick test before the real search
         bool cambiado = false;
     };
     std::vector<Parrafo> parrafos;
@@ -85,6 +86,7 @@ struct DocumentoOdfPlano::Datos {
                 recoge_texto(h, p);
                 for (const QString& t : p.textos)
                     p.junto += t;
+                p.plegado = p.junto.toCaseFolded();
                 if (!p.nodos.empty())
                     parrafos.push_back(std::move(p));
             }
@@ -169,13 +171,17 @@ int DocumentoOdfPlano::reemplaza_todo(const QString& buscar, const QString& reem
     if (buscar.isEmpty())
         return 0;
     int cuenta = 0;
+    const QString plegado = buscar.toCaseFolded();
     for (Datos::Parrafo& p : d->parrafos) {
+        if (!p.plegado.contains(plegado))
+            continue;
         qsizetype pos = p.junto.indexOf(buscar, 0, Qt::CaseInsensitive);
         while (pos >= 0) {
             Datos::reemplaza_en(p, pos, buscar.size(), reemplazo);
             ++cuenta;
             pos = p.junto.indexOf(buscar, pos + reemplazo.size(), Qt::CaseInsensitive);
         }
+        p.plegado = p.junto.toCaseFolded();
     }
     return cuenta;
 }
