@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -268,9 +269,11 @@ void frm_Documentos::envia_correo(const QString& adjunto)
         return;
     estado().DestinatarioCorreo = m_logica->correo();
     estado().AdjuntoCorreo = adjunto;
-    std::unique_ptr<QWidget> w(crea_formulario(QStringLiteral("frmCorreos")));
-    if (auto* d = qobject_cast<QDialog*>(w.get()))
+    // The mail window may delete itself when it closes.
+    QPointer<QWidget> w = crea_formulario(QStringLiteral("frmCorreos"));
+    if (auto* d = qobject_cast<QDialog*>(w.data()))
         d->exec();
+    delete w.data();
 }
 
 void frm_Documentos::btnEmail_Click() { envia_correo(m_logica ? m_logica->UltimoPdf : QString()); }

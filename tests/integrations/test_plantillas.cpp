@@ -18,6 +18,8 @@
 #include <QListWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QDialog>
 #include <gtest/gtest.h>
 
 namespace vq::integraciones {
@@ -331,6 +333,25 @@ namespace {
         EXPECT_EQ(env.windows().shown()[0].kind, QStringLiteral("document"));
         EXPECT_EQ(QFileInfo(env.windows().shown()[0].text), QFileInfo(v->logica()->UltimoPdf));
         EXPECT_EQ(QFileInfo(env.windows().shown()[1].text), QFileInfo(v->logica()->UltimoPdf));
+        // The mail window gets the record's address and the PDF, and may
+        // delete itself on closing as the real one does.
+        QString para, adjunto;
+        registra_formulario(QStringLiteral("frmCorreos"), [&] {
+            auto* d = new QDialog;
+            d->setAttribute(Qt::WA_DeleteOnClose);
+            QTimer::singleShot(0, d, [&, d] {
+                para = estado().DestinatarioCorreo;
+                adjunto = estado().AdjuntoCorreo;
+                d->close();
+            });
+            return d;
+        });
+        v->btnEmail_Click();
+        EXPECT_EQ(para, QStringLiteral("sol@example.com"));
+        EXPECT_EQ(QFileInfo(adjunto), QFileInfo(v->logica()->UltimoPdf));
+        adjunto.clear();
+        v->BtnEnviarMail_Click();
+        EXPECT_EQ(QFileInfo(adjunto), QFileInfo(v->logica()->UltimoPdf));
         v->cmdAceptar_Click();
         EXPECT_TRUE(v->FrmEstado->isHidden());
     }
