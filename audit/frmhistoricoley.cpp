@@ -19,7 +19,7 @@
 namespace vq::auditoria {
 
 FrmHistoricoLey::FrmHistoricoLey(QWidget* parent)
-    : ListadoAuditoria(QStringLiteral("Historico Transacciones"), QStringLiteral("Historico Transacciones"), parent)
+    : ListadoFechas(QStringLiteral("Historico Transacciones"), QStringLiteral("Historico Transacciones"), parent)
 {
     setObjectName(QStringLiteral("FrmHistoricoLey"));
     cmbtipo = new QComboBox(this);
@@ -46,7 +46,7 @@ bool FrmHistoricoLey::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == txtDocumento && evento->type() == QEvent::FocusOut)
         Cargar_Consulta();
-    return ListadoAuditoria::eventFilter(objeto, evento);
+    return ListadoFechas::eventFilter(objeto, evento);
 }
 
 void FrmHistoricoLey::inicio_formulario()

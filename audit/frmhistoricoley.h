@@ -3,14 +3,14 @@
 // range, optionally of one kind and one number, newest first; a double click
 // shows a version whole.
 
-#include "audit/listadoauditoria.h"
+#include "forms/listadofechas.h"
 
 class QComboBox;
 class QLineEdit;
 
 namespace vq::auditoria {
 
-class FrmHistoricoLey : public ListadoAuditoria {
+class FrmHistoricoLey : public ListadoFechas {
     Q_OBJECT
 public:
     explicit FrmHistoricoLey(QWidget* parent = nullptr);

@@ -16,7 +16,7 @@
 namespace vq::auditoria {
 
 frmHistoricoLog::frmHistoricoLog(QWidget* parent)
-    : ListadoAuditoria(QStringLiteral("Historicos de Logs"), QStringLiteral("HISTÓRICO DE LOG"), parent)
+    : ListadoFechas(QStringLiteral("Historicos de Logs"), QStringLiteral("HISTÓRICO DE LOG"), parent)
 {
     setObjectName(QStringLiteral("frmHistoricoLog"));
     cmbtipo = new QComboBox(this);

@@ -2,14 +2,14 @@
 // "Historicos de Logs": the operation log of a date range, optionally of one
 // operation and one waiter, with the sum of its amounts; read-only.
 
-#include "audit/listadoauditoria.h"
+#include "forms/listadofechas.h"
 
 class QComboBox;
 class QLineEdit;
 
 namespace vq::auditoria {
 
-class frmHistoricoLog : public ListadoAuditoria {
+class frmHistoricoLog : public ListadoFechas {
     Q_OBJECT
 public:
     explicit frmHistoricoLog(QWidget* parent = nullptr);

@@ -3,7 +3,12 @@
 //    raw SQLite doing the header, the lines and one stock-and-average and one
 //    cost update a line in one transaction (aim: ratio 2 or less);
 //  - listing a supplier's 500 pending delivery notes with their totals,
-//    against one grouped aggregate of their lines (aim: ratio 2 or less).
+//    against one grouped aggregate of their lines (aim: ratio 2 or less);
+//  - the registration window's logic loading that supplier and adding all
+//    500 notes ("Agregar todos"), against the same aggregate (aim: ratio 2
+//    or less);
+//  - showing a stored 200-line purchase invoice in the editor (aim: under
+//    100 ms).
 // Arguments: tickets and lines per ticket of the generated company (default
 // 2000 4).
 
@@ -12,7 +17,11 @@
 #include "bench/medida.h"
 #include "core/estado.h"
 #include "documents/compras.h"
+#include "editors/editordocumento.h"
+#include "editors/facturacionalbaranes.h"
+#include "editors/perfilcompra.h"
 #include "platform/db/database.h"
+#include "platform/oledate.h"
 #include "platform/settings.h"
 
 #include <QCoreApplication>
@@ -121,6 +130,8 @@ double agregado_crudo(sqlite3* db)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // As the program does at start: the local zone read once, not per date.
+    vq::readLocalZoneOnce();
     vq::bench::TamanoEmpresa tamano;
     tamano.tickets = argc > 1 ? std::atoi(argv[1]) : 2000;
     tamano.lineas_por_ticket = argc > 2 ? std::atoi(argv[2]) : 4;
@@ -147,8 +158,11 @@ int main(int argc, char** argv)
                                             "Cantidad, Precio, Descuento, IVA, RE) VALUES (?, ?, ?, 2, 3, 0, 21, 0)"),
                     { n, l, QStringLiteral("ART%1").arg(l) });
         }
+        base.execute(QStringLiteral("INSERT INTO [Proveedores] (Codigo, [Razon Social]) VALUES (?, 'Mayorista')"),
+            { kProveedor });
         t.commit();
     }
+    vq::estado().UsuarioActual = QStringLiteral("Supervisor");
 
     bool bien = true;
     int numero = 100000;
@@ -160,6 +174,21 @@ int main(int argc, char** argv)
         pendientes = vq::documentos::albaranes_pendientes_proveedor(kProveedor).size();
     });
     bien = pendientes == size_t(kAlbaranes);
+    size_t elegidos = 0;
+    const double registro = vq::bench::mejor(kVeces, [&] {
+        vq::editores::FacturacionAlbaranes f(vq::editores::perfil_facturar_proveedor());
+        f.carga();
+        f.cambia_campo(4, QString::number(kProveedor));
+        f.sale_campo(4);
+        f.agrega_todos();
+        elegidos = f.seleccionados().size();
+    });
+    bien = bien && elegidos == size_t(kAlbaranes);
+    // The editor on the first invoice saved above: 200 lines.
+    vq::editores::EditorDocumento editor(vq::editores::perfil_facturas_compra());
+    editor.carga();
+    const double mostrar = vq::bench::mejor(kVeces, [&] { editor.muestra_numero(100001); });
+    bien = bien && editor.num_lineas() == kLineas;
     vq::estado().BaseDatosEmpresa.reset();
 
     sqlite3* db = vq::bench::abre_crudo(ruta);
@@ -170,9 +199,12 @@ int main(int argc, char** argv)
 
     vq::bench::informa("factura de compra de 200 lineas", guardado, guardado_c);
     vq::bench::informa("500 albaranes pendientes", lista, lista_c);
-    for (const auto& [que, r] :
-        { std::pair { "guardado", guardado / guardado_c }, std::pair { "albaranes", lista / lista_c } })
+    vq::bench::informa("registrar: proveedor y agregar todos", registro, lista_c);
+    for (const auto& [que, r] : { std::pair { "guardado", guardado / guardado_c },
+             std::pair { "albaranes", lista / lista_c }, std::pair { "registro", registro / lista_c } })
         std::printf("%s: ratio %.2f (objetivo <= 2) %s\n", que, r, r <= 2 ? "ok" : "LENTO");
-    std::printf("%s\n", bien ? "albaranes leidos" : "FALTAN ALBARANES");
+    std::printf("mostrar una factura de compra de 200 lineas: %.2f ms (objetivo < 100) %s\n", mostrar * 1e3,
+        mostrar < 0.1 ? "ok" : "LENTO");
+    std::printf("%s\n", bien ? "albaranes y lineas leidos" : "FALTAN ALBARANES O LINEAS");
     return 0;
 }

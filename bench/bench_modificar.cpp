@@ -1,7 +1,8 @@
 // The bulk modification on a company file of 10,000 articles: a real
 // "+10 %" pass on "PVP 1 con IVA" over every article against the raw UPDATEs
-// of the same values in one transaction (aim: 2 or less), and the simulation
-// of the same pass.
+// of the same values by key in one transaction (aim: 2 or less), and the
+// simulation of the same pass. The two sides take turns, each round starting
+// from a checkpointed file, so neither pays for the other's log.
 
 #include "bench/crudo.h"
 #include "bench/generador_empresa.h"
@@ -17,7 +18,9 @@ using namespace vq;
 namespace {
 
 constexpr int kArticulos = 10000;
-constexpr int kRondas = 3;
+constexpr int kRondas = 10;
+
+void vacia_registro(sqlite3* crudo) { sqlite3_wal_checkpoint_v2(crudo, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr); }
 
 } // namespace
 
@@ -45,44 +48,54 @@ int main(int argc, char** argv)
     integraciones::ReglasPaso real;
     integraciones::ReglasPaso simula;
     simula.simular = true;
-    int64_t filas = 0;
-    const double paso = bench::mejor(kRondas, [&] {
-        filas = m.paso_tabla(e, integraciones::SeleccionRegistros {}, real).filas.size();
-    });
-    const double simulacion = bench::mejor(kRondas, [&] {
-        m.paso_tabla(e, integraciones::SeleccionRegistros {}, simula);
-    });
-    estado().BaseDatosEmpresa.reset();
 
-    // The raw baseline: the same number of UPDATEs of a price by its key.
+    // The raw side: the same number of UPDATEs of a price by its key.
     sqlite3* crudo = bench::abre_crudo(fichero);
     std::vector<std::pair<QByteArray, double>> precios;
     {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(crudo, "SELECT Referencia, \"PVP 1\" FROM Articulos", -1, &st, nullptr);
+        sqlite3_prepare_v2(crudo, "SELECT Referencia, \"PVP 1\" FROM Articulos ORDER BY Referencia", -1, &st, nullptr);
         while (sqlite3_step(st) == SQLITE_ROW)
             precios.emplace_back(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
                 sqlite3_column_double(st, 1) * 1.1);
         sqlite3_finalize(st);
     }
-    const double bruto = bench::mejor(kRondas, [&] {
-        sqlite3_exec(crudo, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(crudo, "UPDATE Articulos SET \"PVP 1\" = ? WHERE Referencia = ?", -1, &st, nullptr);
+    sqlite3_stmt* actualiza = nullptr;
+    sqlite3_prepare_v2(crudo, "UPDATE Articulos SET \"PVP 1\" = ? WHERE Referencia = ?", -1, &actualiza, nullptr);
+    auto pasa_crudo = [&] {
+        sqlite3_exec(crudo, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         for (const auto& [ref, precio] : precios) {
-            sqlite3_bind_double(st, 1, precio);
-            sqlite3_bind_text(st, 2, ref.constData(), int(ref.size()), SQLITE_STATIC);
-            sqlite3_step(st);
-            sqlite3_reset(st);
+            sqlite3_bind_double(actualiza, 1, precio);
+            sqlite3_bind_text(actualiza, 2, ref.constData(), int(ref.size()), SQLITE_STATIC);
+            sqlite3_step(actualiza);
+            sqlite3_reset(actualiza);
         }
-        sqlite3_finalize(st);
         sqlite3_exec(crudo, "COMMIT", nullptr, nullptr, nullptr);
-    });
-    sqlite3_close(crudo);
+    };
 
-    std::printf("Bulk modification on %d articles\n", int(filas));
-    std::printf("%-44s pass %8.3f ms   raw %8.3f ms   ratio %.2f (aim 2 or less)\n", "+10 % on PVP 1 con IVA, real",
-        paso * 1e3, bruto * 1e3, paso / bruto);
+    double paso = 1e9, bruto = 1e9, simulacion = 1e9;
+    int64_t filas = 0;
+    bool completo = true;
+    for (int i = 0; i < kRondas; ++i) {
+        vacia_registro(crudo);
+        paso = std::min(paso, bench::segundos([&] {
+            const auto r = m.paso_tabla(e, integraciones::SeleccionRegistros {}, real);
+            filas = r.filas.size();
+            completo = completo && r.completo;
+        }));
+        vacia_registro(crudo);
+        bruto = std::min(bruto, bench::segundos(pasa_crudo));
+        vacia_registro(crudo);
+        simulacion = std::min(simulacion,
+            bench::segundos([&] { m.paso_tabla(e, integraciones::SeleccionRegistros {}, simula); }));
+    }
+    sqlite3_finalize(actualiza);
+    sqlite3_close(crudo);
+    estado().BaseDatosEmpresa.reset();
+
+    std::printf("Bulk modification on %d articles%s\n", int(filas), completo ? "" : " (A PASS FAILED)");
+    std::printf("%-44s pass %8.3f ms   raw %8.3f ms   ratio %.2f (aim 2 or less) %s\n", "+10 % on PVP 1 con IVA, real",
+        paso * 1e3, bruto * 1e3, paso / bruto, paso / bruto <= 2 ? "ok" : "SLOW");
     std::printf("%-44s %8.3f ms   ratio to raw %.2f\n", "the same pass simulated", simulacion * 1e3, simulacion / bruto);
-    return 0;
+    return completo ? 0 : 1;
 }

@@ -33,9 +33,9 @@ namespace {
     std::optional<QString> ultimo_codigo(db::Database& bd, const QString& tabla)
     {
         auto rs = abre_primer_indice(bd, tabla);
-        if (rs->bof() && rs->eof())
-            return std::nullopt;
         rs->moveLast();
+        if (rs->eof())
+            return std::nullopt;
         QString t = formatea_valor(rs->value(0));
         rs->close();
         return t;
@@ -189,10 +189,9 @@ QVariant alta_con_siguiente_codigo(const QString& tabla, const RellenaRegistro& 
             [&] {
                 auto rs = abre_primer_indice(bd, tabla);
                 QString texto = QStringLiteral("1");
-                if (!(rs->bof() && rs->eof())) {
-                    rs->moveLast();
+                rs->moveLast(); // an empty table leaves no current row
+                if (!rs->eof())
                     texto = sigue_a(formatea_valor(rs->value(0)));
-                }
                 const bool numerico = vb::isNumeric(texto);
                 if (numerico && minimo && texto_a_double(texto) < *minimo)
                     texto = vb::format(QVariant(*minimo), QStringLiteral("########0"));

@@ -63,8 +63,24 @@ namespace {
 
     QString fecha_guiones(const QDate& d)
     {
-        return dos_cifras(d.day()) + u'-' + dos_cifras(d.month()) + u'-'
-            + QString::number(d.year()).rightJustified(4, u'0');
+        int dia = 0, mes = 0, año = 0;
+        d.getDate(&año, &mes, &dia);
+        if (año < 1 || año > 9999)
+            return dos_cifras(dia) + u'-' + dos_cifras(mes) + u'-' + QString::number(año).rightJustified(4, u'0');
+        // Listings write this for every row: one string, filled in place.
+        QString t(10, Qt::Uninitialized);
+        char16_t* c = reinterpret_cast<char16_t*>(t.data());
+        c[0] = char16_t(u'0' + dia / 10);
+        c[1] = char16_t(u'0' + dia % 10);
+        c[2] = u'-';
+        c[3] = char16_t(u'0' + mes / 10);
+        c[4] = char16_t(u'0' + mes % 10);
+        c[5] = u'-';
+        c[6] = char16_t(u'0' + año / 1000);
+        c[7] = char16_t(u'0' + año / 100 % 10);
+        c[8] = char16_t(u'0' + año / 10 % 10);
+        c[9] = char16_t(u'0' + año % 10);
+        return t;
     }
 
     QString entero_con_ancho(qlonglong n, std::optional<int> tipo, int ancho)
@@ -159,9 +175,7 @@ QString formatea_valor(const QVariant& valor, std::optional<int> tipo, int ancho
             dia = f.date();
             hora = f.time();
         }
-        if (!dia.isValid() || (dia == QDate(1899, 12, 30) && hora == QTime(0, 0)))
-            return {};
-        return fecha_guiones(dia);
+        return formatea_fecha(dia, hora);
     }
     default:
         break;
@@ -178,6 +192,13 @@ QString formatea_valor(const QVariant& valor, std::optional<int> tipo, int ancho
     } catch (const std::exception&) {
         return {};
     }
+}
+
+QString formatea_fecha(const QDate& dia, const QTime& hora)
+{
+    if (!dia.isValid() || (dia == QDate(1899, 12, 30) && hora == QTime(0, 0)))
+        return {};
+    return fecha_guiones(dia);
 }
 
 double texto_a_double(const QString& texto)

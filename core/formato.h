@@ -35,6 +35,9 @@ namespace tipo_valor {
 // dates "dd-mm-yyyy" (the zero date gives ""); texts unchanged; yes/no
 // values "Si" / "No"; Null "".
 QString formatea_valor(const QVariant& valor, std::optional<int> tipo = std::nullopt, int ancho = 0);
+// What formatea_valor writes for a date of that day and time, without the
+// QVariant: "dd-mm-yyyy", "" for the zero date (30-12-1899 at 0:00:00).
+QString formatea_fecha(const QDate& dia, const QTime& hora);
 
 // What the user typed back into a number or a date; the empty text gives 0
 // (the zero date). A text that is no number gives 0 while CapturaErrores is

@@ -328,7 +328,8 @@ struct ObjetoImpresoraQt::Impl {
                 p.setPageSize(QPageSize(QSizeF(ancho / 567.0 * 10.0, alto / 567.0 * 10.0), QPageSize::Millimeter));
             p.setPageOrientation(orientacion == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
             p.setCopyCount(qMax(1, copias));
-            p.setFullPage(false);
+            // A PDF page has no unprintable edge: positions are from its corner.
+            p.setFullPage(!pdf.isEmpty());
             pintor = std::make_unique<QPainter>();
             pintor->begin(&p);
         }

@@ -42,6 +42,7 @@ namespace {
         struct Articulo {
             bool existe = false;
             bool mueve_stock = false;
+            bool compuesto = false; // its components move with it
             int32_t proveedores[3] = {};
             double margenes[9] = {};
         };
@@ -54,6 +55,7 @@ namespace {
             QString sql = QStringLiteral("SELECT [No Actualizar Stock], [Proveedor 1], [Proveedor 2], [Proveedor 3]");
             for (int n = 1; n <= 9; ++n)
                 sql += QStringLiteral(", [Beneficio PVP %1]").arg(n);
+            sql += QStringLiteral(", [Compuesto]");
             auto c = base.openCursor(sql + QStringLiteral(" FROM [Articulos] WHERE [Referencia]=?"),
                 db::Params { referencia });
             if (c->eof())
@@ -64,6 +66,7 @@ namespace {
                 a.proveedores[i] = int32_t(db::toLong(c->value(1 + i)));
             for (int i = 0; i < 9; ++i)
                 a.margenes[i] = db::toDouble(c->value(4 + i));
+            a.compuesto = db::toBool(c->value(13));
             return a;
         }
 
@@ -215,7 +218,8 @@ void entra_linea_compra(db::Database& base, const LineaDocumentoCompra& l, int32
                                     "(Nz([Stock],0)*[Precio Medio Compra]+?*?)/(Nz([Stock],0)+?))) "
                                     "WHERE [Referencia]=?"),
             db::Params { q, q, n, n, rq, q, l.articulo });
-        mueve_stock_compuesto(base, l.articulo, q);
+        if (a.compuesto)
+            mueve_stock_compuesto(base, l.articulo, q);
         mueve_stock_talla_color(base, l.articulo, l.talla, l.color, compra::redondea_cantidad(q));
     }
 
@@ -257,7 +261,8 @@ void saca_linea_compra(db::Database& base, const LineaDocumentoCompra& l)
                                 "(Nz([Precio Medio Compra],0)*Nz([Stock],0)-?)/(Nz([Stock],0)-?)) "
                                 "WHERE [Referencia]=?"),
         db::Params { q, q, importe, q, l.articulo });
-    mueve_stock_compuesto(base, l.articulo, -q);
+    if (a.compuesto)
+        mueve_stock_compuesto(base, l.articulo, -q);
     mueve_stock_talla_color(base, l.articulo, l.talla, l.color, -q);
 }
 

@@ -5,6 +5,7 @@
 #include "core/formato.h"
 #include "documents/valores.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 #include "platform/settings.h"
 #include "platform/windowservices.h"
 
@@ -237,6 +238,60 @@ CantidadLinea busca_stock(const QString& codigo, double cantidad, const ClienteL
         o && oferta_por_cantidad_linea(*o, r.cantidad))
         r.precio = precio_por_cantidad_linea(*o, precio_tarifa_linea(*a, cliente.tarifa));
     r.aviso = aviso_stock_linea(a->stock, r.cantidad, codigo, a->descripcion);
+    return r;
+}
+
+ArticuloLinea carga_articulo_compra(const QString& codigo, int32_t proveedor, const ClienteLineas& proveedor_lineas,
+    const QString& titulo_ventana)
+{
+    ArticuloLinea l;
+    if (codigo.isEmpty())
+        return l;
+    auto c = base_empresa_abierta().openCursor(
+        QStringLiteral("SELECT [Referencia], [Descripcion], [Minimo Comprar], [Ultimo Precio Compra], [Proveedor 1], "
+                       "[Proveedor 2], [Proveedor 3], [Precio Compra Proveedor], [Precio Compra Proveedor 2], "
+                       "[Precio Compra Proveedor 3], [Tabla Descuento], [Tipo Impuesto] FROM [Articulos] "
+                       "WHERE [Referencia] = ?"),
+        { codigo });
+    if (c->eof()) {
+        l.resultado = ArticuloLinea::NoExiste;
+        l.aviso = Aviso { kArticuloNoExiste, titulo_ventana, true };
+        return l;
+    }
+    l.resultado = ArticuloLinea::Cargado;
+    l.referencia = db::toText(c->value(0));
+    l.descripcion = db::toText(c->value(1));
+    const double minimo = documentos::numero_de(c->value(2));
+    l.cantidad = minimo != 0 ? minimo : 1;
+    const Currency ultimo = documentos::importe_de(c->value(3));
+    l.coste = ultimo;
+    // Slot 1 wins over slot 2, slot 2 over slot 3.
+    Currency p;
+    if (proveedor != 0)
+        for (int slot = 2; slot >= 0; --slot)
+            if (documentos::entero_de(c->value(4 + slot)) == proveedor)
+                p = documentos::importe_de(c->value(7 + slot));
+    l.precio = p == Currency() ? ultimo : p;
+    l.descuento = descuento_matriz_linea(proveedor_lineas.tabla_descuento, documentos::entero_de(c->value(10)));
+    impuestos_linea(c->value(11), proveedor_lineas.impuestos, l.iva, l.re);
+    return l;
+}
+
+CantidadLinea minimo_compra(const QString& codigo, double cantidad)
+{
+    CantidadLinea r;
+    r.cantidad = cantidad;
+    if (codigo.isEmpty())
+        return r;
+    auto c = base_empresa_abierta().openCursor(
+        QStringLiteral("SELECT [Minimo Comprar] FROM [Articulos] WHERE [Referencia] = ?"), { codigo });
+    if (c->eof())
+        return r;
+    const double minimo = documentos::numero_de(c->value(0));
+    if (minimo != 0 && cantidad < minimo) {
+        r.cantidad = minimo;
+        r.cantidad_corregida = true;
+    }
     return r;
 }
 

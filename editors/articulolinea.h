@@ -104,4 +104,15 @@ struct CantidadLinea {
 // the line; a code with no article resets the stock values.
 CantidadLinea busca_stock(const QString& codigo, double cantidad, const ClienteLineas& cliente, const QDate& fecha);
 
+// A line of a purchase document from the article of that code (already
+// resolved): the cost its last purchase price; the price that of the slot
+// naming the supplier (slot 1 before 2 before 3), or the last purchase price
+// when no slot names him or that slot's price is 0; the starting quantity its
+// minimum purchase (1 when none); the discount from the supplier's category in
+// proveedor_lineas and the taxes by his regime. No stock warning.
+ArticuloLinea carga_articulo_compra(const QString& codigo, int32_t proveedor, const ClienteLineas& proveedor_lineas,
+    const QString& titulo_ventana);
+// A confirmed quantity below the article's minimum purchase is raised to it.
+CantidadLinea minimo_compra(const QString& codigo, double cantidad);
+
 } // namespace vq::editores

@@ -321,6 +321,8 @@ EditorDocumento::EditorDocumento(PerfilDocumento perfil, QObject* parent)
         m_nombreMonedaSecundaria = QStringLiteral("Dólares");
     m_lineas.resize(1);
     m_calculoVencimientos = propone_vencimientos;
+    if (m_perfil.prepara)
+        m_perfil.prepara(*this);
 }
 
 EditorDocumento::~EditorDocumento() = default;
@@ -1150,7 +1152,7 @@ void EditorDocumento::muestra_documento()
         documentos::DocumentoEntrada entrada;
         if (!ca->eof()) {
             const int moneda_albaran = db::toLong(columna(*ca, QStringLiteral("Moneda")));
-            entrada.tipo = QStringLiteral("Albaranes de Venta");
+            entrada.tipo = m_perfil.cadena_albaranes;
             entrada.cabecera.numero = l.numero_albaran;
             entrada.cabecera.moneda = moneda_albaran;
             entrada.cabecera.descuento_pp = db::toDouble(columna(*ca, QStringLiteral("Descuento PP")));
@@ -1264,10 +1266,12 @@ void EditorDocumento::carga_lista_documentos()
     m_lista.clear();
     try {
         db::Database& base = base_empresa_abierta();
-        auto rs = base.openRecordset(
-            QStringLiteral("SELECT M.[Numero], M.[Fecha], M.[Cliente], M.[Domicilio], C.[Razon Social] FROM [")
-                + m_perfil.textos.TablaCabecera
-                + QStringLiteral("] AS M LEFT JOIN [Clientes] AS C ON M.[Cliente] = C.[Codigo] ORDER BY M.[Numero]"),
+        const CampoCabecera* ultima = m_perfil.campo(m_perfil.slot_lista);
+        const QString parte = QStringLiteral("M.[") + m_perfil.columna_parte + u']';
+        auto rs = base.openRecordset(QStringLiteral("SELECT M.[Numero], M.[Fecha], ") + parte + QStringLiteral(", M.[")
+                + (ultima ? ultima->columna : QStringLiteral("Numero")) + QStringLiteral("], C.[Razon Social] FROM [")
+                + m_perfil.textos.TablaCabecera + QStringLiteral("] AS M LEFT JOIN [") + m_perfil.tabla_parte
+                + QStringLiteral("] AS C ON ") + parte + QStringLiteral(" = C.[Codigo] ORDER BY M.[Numero]"),
             db::RecordsetType::Snapshot);
         const int ancho = m_perfil.campo(0) ? m_perfil.campo(0)->longitud : 6;
         while (!rs->eof()) {
@@ -1277,7 +1281,7 @@ void EditorDocumento::carga_lista_documentos()
             f.fecha = formatea_valor(rs->value(1));
             const QString nombre = rs->value(4).isNull() ? kNoExiste : db::toText(rs->value(4));
             f.cliente = formatea_valor(rs->value(2)) + QStringLiteral(". ") + nombre;
-            f.domicilio = db::toText(rs->value(3));
+            f.domicilio = ultima ? db::toText(rs->value(3)) : QString();
             m_lista.push_back(f);
             rs->moveNext();
         }
@@ -1322,7 +1326,7 @@ void EditorDocumento::actualiza_item_documento()
     f.texto_numero = QStringLiteral("%1").arg(f.numero, ancho, 10, QLatin1Char('0'));
     f.fecha = texto_campo(1);
     f.cliente = texto_campo(4) + QStringLiteral(". ") + nombre_campo(4);
-    f.domicilio = texto_campo(12);
+    f.domicilio = texto_campo(m_perfil.slot_lista);
     if (m_creando) {
         m_lista.push_back(f);
         m_filaLista = m_lista.size() - 1;
@@ -1478,10 +1482,13 @@ bool EditorDocumento::guarda_documento()
             }
             // The lines as shown are the stored ones: the save checks that
             // under the write lock before it writes.
-            const bool de_albaranes = std::any_of(m_lineas.begin(), m_lineas.end(), [](const LineaEditor& l) {
-                return l.tipo == LineaEditor::Tipo::Albaran && l.articulo.size() > 6
-                    && (l.articulo.startsWith(QLatin1String("ALBARAN"))
-                        || l.articulo.startsWith(QLatin1String("Albaran")));
+            const bool toda = m_perfil.refusa_toda_referencia;
+            const bool de_albaranes = std::any_of(m_lineas.begin(), m_lineas.end(), [toda](const LineaEditor& l) {
+                return l.tipo == LineaEditor::Tipo::Albaran
+                    && (toda
+                        || (l.articulo.size() > 6
+                            && (l.articulo.startsWith(QLatin1String("ALBARAN"))
+                                || l.articulo.startsWith(QLatin1String("Albaran")))));
             });
             if (ajuste_editor(m_perfil.ajuste_modificar_albaranes) != QLatin1String("Si") && de_albaranes) {
                 msgBox(m_perfil.texto_refusa_albaranes, MsgIcon::Information, MsgButtons::Ok, titulo());
@@ -1525,6 +1532,10 @@ bool EditorDocumento::guarda_documento()
 
 void EditorDocumento::escribe_documento(db::Database& base)
 {
+    if (m_perfil.escribe) {
+        m_perfil.escribe(*this, m_creando, m_creando ? numero() : m_e->mostrado);
+        return;
+    }
     const EstadoGlobal& g = estado();
     const TextosFicha& tx = m_perfil.textos;
     const int32_t n = m_creando ? numero() : m_e->mostrado;
@@ -1793,7 +1804,9 @@ void EditorDocumento::elimina_documento()
     const int32_t n = m_e->mostrado;
     try {
         db::Database& base = base_empresa_abierta();
-        {
+        if (m_perfil.elimina) {
+            m_perfil.elimina(n, con_recibos);
+        } else {
             db::Transaction t(base);
             if (m_perfil.con_historico)
                 documentos::registra_historico_documento(n, m_perfil.NombreDocumento, QStringLiteral("Eliminada"));
@@ -2049,11 +2062,19 @@ void EditorDocumento::crea_factura_rectificativa()
         const QString tabla = QStringLiteral("Cabecera ") + m_perfil.tipo_rectificativa;
         const QString propuesto = siguiente_codigo(tabla);
         const std::optional<QString> respuesta = services().inputBox(
-            QStringLiteral("Introduzca la serie y el número de la nueva Factura Rectificativa de Venta"),
+            QStringLiteral("Introduzca la serie y el número de la nueva ") + m_perfil.singular_rectificativa,
             m_perfil.tipo_rectificativa, propuesto);
         if (!respuesta || respuesta->isEmpty())
             return;
-        const int32_t destino = texto_a_long(*respuesta);
+        // The answer is the new document's number: a whole number or nothing.
+        bool entero = false;
+        const qlonglong leido = respuesta->trimmed().toLongLong(&entero);
+        if (!entero || leido <= 0 || leido > INT32_MAX) {
+            msgBox(QStringLiteral("El número de la factura rectificativa debe ser un número entero positivo."),
+                MsgIcon::Information, MsgButtons::Ok, titulo());
+            return;
+        }
+        const int32_t destino = int32_t(leido);
         if (existe_registro(tabla, largo(destino))) {
             msgBox(QStringLiteral("Ya existe una Factura Rectificativa con ese código."), MsgIcon::Information,
                 MsgButtons::Ok, titulo());

@@ -6,6 +6,7 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "core/utilidades.h"
+#include "documents/compras.h"
 #include "documents/documentos.h"
 #include "documents/totales.h"
 #include "editors/cabeceradocumento.h"
@@ -17,6 +18,7 @@
 #include "platform/windowservices.h"
 #include "printing/documentospapel.h"
 
+#include <QHash>
 #include <QScopeGuard>
 #include <algorithm>
 #include <map>
@@ -168,8 +170,71 @@ const PerfilFacturacion& perfil_facturar_cliente_ticket()
     return p;
 }
 
+const PerfilFacturacion& perfil_facturar_proveedor()
+{
+    static const PerfilFacturacion p = [] {
+        PerfilFacturacion r;
+        r.nombre_ventana = QStringLiteral("frmFacturarProveedor");
+        r.titulo = QStringLiteral("Registrar Albaranes de un Proveedor");
+        r.NombreDocumento = documentos::kFacturasDeCompra;
+        r.tabla_cabecera = QStringLiteral("Cabecera Facturas de Compra");
+        r.tabla_lineas = QStringLiteral("Lineas Facturas de Compra");
+        r.tabla_recibos = QStringLiteral("Pagos a Proveedores");
+        r.palabra_recibo = QStringLiteral("Factura Compra");
+        r.cadena_origen = QStringLiteral("Albaranes de Compra");
+        r.tabla_cabecera_origen = QStringLiteral("Cabecera Albaranes de Compra");
+        r.tabla_lineas_origen = QStringLiteral("Lineas Albaranes de Compra");
+        r.tabla_parte = QStringLiteral("Proveedores");
+        r.titulo_parte = QStringLiteral("Proveedor");
+        r.columna_parte = QStringLiteral("Proveedor");
+        r.etiqueta_parte = QStringLiteral("Proveedor:");
+        r.texto_marca = QStringLiteral("En Factura Compra nº ");
+        r.texto_sin_seleccion = QStringLiteral("No hay ningún albarán de compra seleccionado para registrar.");
+        r.texto_sin_pendientes = QStringLiteral("No hay ningún albarán de compra pendiente de registrar.");
+        r.derecho_crear = QStringLiteral("C82");
+        r.texto_creada = QStringLiteral("Factura de Compra nº ");
+        r.pregunta_impresion = false;
+        r.proveedor = true;
+        r.registra = [](const FacturacionAlbaranes& f) {
+            documentos::RegistroAlbaranes x;
+            x.numero = texto_a_long(f.texto_campo(0));
+            x.fecha = fecha_de_campo(f.texto_campo(1)).value_or(QDate());
+            x.proveedor = texto_a_long(f.texto_campo(4));
+            x.su_numero = f.texto_campo(3);
+            x.observaciones = f.texto_campo(5);
+            x.forma_pago = texto_a_long(f.texto_campo(8));
+            x.transportista = f.texto_campo(19);
+            x.portes_pagados = f.portes() != 0;
+            for (const AlbaranPendiente& a : f.seleccionados())
+                x.albaranes.push_back(a.numero);
+            for (const ReciboPropuesto& r : f.recibos()) {
+                documentos::PagoCompra pago;
+                pago.vencimiento = r.vencimiento;
+                pago.importe = r.importe;
+                pago.estado = r.estado;
+                pago.banco = r.banco;
+                pago.domicilio_banco = r.domicilio_banco;
+                pago.entidad = r.entidad;
+                pago.sucursal = r.sucursal;
+                pago.dc = r.dc;
+                pago.cuenta = r.cuenta;
+                pago.iban = r.iban;
+                x.pagos.push_back(pago);
+            }
+            return documentos::registra_albaranes_proveedor(x, f.tras_registrar);
+        };
+        return r;
+    }();
+    return p;
+}
+
+struct FacturacionAlbaranes::TotalesLeidos {
+    std::map<int32_t, documentos::TotalesDocumento> notas;
+};
+
 FacturacionAlbaranes::FacturacionAlbaranes(const PerfilFacturacion& perfil)
     : m_perfil(perfil)
+    , m_totalesLeidos(std::make_unique<TotalesLeidos>())
 {
 }
 
@@ -200,6 +265,7 @@ void FacturacionAlbaranes::carga()
     opcion_impresion = QStringLiteral("Preguntar");
 
     m_disponibles.clear();
+    m_totalesLeidos->notas.clear();
     m_seleccionados.clear();
     limpia_pantalla();
     habilita_edicion(false);
@@ -378,6 +444,7 @@ void FacturacionAlbaranes::sale_cliente()
     m_nombres[8] = r.nombre_forma_pago.value_or(QString());
 
     m_disponibles.clear();
+    m_totalesLeidos->notas.clear();
     m_seleccionados.clear();
     m_filaDisponibles = m_filaSeleccionados = -1;
     if (hay_cliente)
@@ -391,34 +458,30 @@ void FacturacionAlbaranes::sale_cliente()
 
 void FacturacionAlbaranes::carga_pendientes(int32_t cliente)
 {
-    db::Database& base = base_empresa_abierta();
+    // The pending notes with their totals in one computation (one query for
+    // the headers, one for all their lines); each note's date comes with its
+    // header.
+    documentos::FiltroDocumentos f;
+    f.desde = QStringLiteral("FROM [") + m_perfil.tabla_cabecera_origen + QStringLiteral("] AS M ");
+    f.donde = (m_perfil.tickets ? QStringLiteral("M.[Forma de Pago]=? AND M.[")
+                                : QStringLiteral("M.[Facturado]=? AND M.["))
+        + m_perfil.columna_parte + QStringLiteral("]=?");
+    f.valores = db::Params { pendiente_fac(m_perfil), largo_fac(cliente) };
+    f.columna = QStringLiteral("M.[Fecha]");
+    auto& leidos = m_totalesLeidos->notas;
     std::vector<AlbaranPendiente> notas;
-    auto c
-        = base.openCursor(QStringLiteral("SELECT [Numero], [Fecha], [Moneda] FROM [") + m_perfil.tabla_cabecera_origen
-                + (m_perfil.tickets ? QStringLiteral("] WHERE [Forma de Pago]=? AND [Cliente]=? ORDER BY [Numero]")
-                                    : QStringLiteral("] WHERE [Facturado]=? AND [Cliente]=? ORDER BY [Numero]")),
-            { pendiente_fac(m_perfil), largo_fac(cliente) });
-    for (; !c->eof(); c->moveNext()) {
+    for (auto& t : documentos::calcula_documentos(m_perfil.cadena_origen, f)) {
         AlbaranPendiente a;
-        a.numero = int32_t(db::toLong(c->value(0)));
-        a.fecha = db::toDate(c->value(1)).date();
-        a.moneda = int(db::toLong(c->value(2)));
+        a.numero = t.numero;
+        a.fecha = t.extra.isNull() ? QDate() : db::toDate(t.extra).date();
+        a.moneda = t.moneda_documento;
+        a.importe = redondea_fac(documentos::importe_en_moneda_principal(t.imp_total, t.moneda_documento),
+            a.moneda == 1 ? 1 : 2);
         notas.push_back(a);
+        leidos[t.numero] = std::move(t);
     }
-    c->close();
-    if (!notas.empty()) {
-        // The totals of all of them in one computation.
-        documentos::FiltroDocumentos f;
-        f.desde = QStringLiteral("FROM [") + m_perfil.tabla_cabecera_origen + QStringLiteral("] AS M ");
-        f.donde = m_perfil.tickets ? QStringLiteral("M.[Forma de Pago]=? AND M.[Cliente]=?")
-                                   : QStringLiteral("M.[Facturado]=? AND M.[Cliente]=?");
-        f.valores = db::Params { pendiente_fac(m_perfil), largo_fac(cliente) };
-        std::map<int32_t, Currency> totales;
-        for (const auto& t : documentos::calcula_documentos(m_perfil.cadena_origen, f))
-            totales[t.numero] = documentos::importe_en_moneda_principal(t.imp_total, t.moneda_documento);
-        for (AlbaranPendiente& a : notas)
-            a.importe = redondea_fac(totales[a.numero], a.moneda == 1 ? 1 : 2);
-    }
+    std::sort(notas.begin(), notas.end(),
+        [](const AlbaranPendiente& x, const AlbaranPendiente& y) { return x.numero < y.numero; });
     if (m_perfil.con_disponibles) {
         m_disponibles = std::move(notas);
         m_filaDisponibles = m_disponibles.empty() ? -1 : int(m_disponibles.size()) - 1;
@@ -518,15 +581,23 @@ void FacturacionAlbaranes::calcula_totales_seleccion()
 {
     m_importes.reset();
     if (!m_seleccionados.empty()) {
+        // The notes the load totalled are not totalled again.
+        auto& leidos = m_totalesLeidos->notas;
         std::vector<int32_t> numeros;
-        numeros.reserve(m_seleccionados.size());
         for (const AlbaranPendiente& a : m_seleccionados)
-            numeros.push_back(a.numero);
+            if (!leidos.count(a.numero))
+                numeros.push_back(a.numero);
+        for (auto& t : totales_de_albaranes(m_perfil, numeros))
+            leidos[t.numero] = std::move(t);
         const int mp = estado().MonedaPrincipal;
         ImportesSeleccion s;
         // Each note's figures rounded as a label shows them, then added up;
         // every figure of a note in the other currency converted, its tax too.
-        for (const auto& t : totales_de_albaranes(m_perfil, numeros)) {
+        for (const AlbaranPendiente& a : m_seleccionados) {
+            const auto it = leidos.find(a.numero);
+            if (it == leidos.end())
+                continue;
+            const documentos::TotalesDocumento& t = it->second;
             auto conv = [&](Currency v, int tipo) {
                 return redondea_fac(documentos::importe_en_moneda_principal(v, t.moneda_documento), tipo);
             };
@@ -603,8 +674,8 @@ bool FacturacionAlbaranes::comprueba_obligatorio(int slot)
 {
     if (!m_campos.value(slot).trimmed().isEmpty())
         return true;
-    static const QMap<int, QString> etiquetas
-        = { { 0, QStringLiteral("Nº Factura:") }, { 1, QStringLiteral("Fecha:") }, { 4, QStringLiteral("Cliente:") } };
+    const QMap<int, QString> etiquetas
+        = { { 0, QStringLiteral("Nº Factura:") }, { 1, QStringLiteral("Fecha:") }, { 4, m_perfil.etiqueta_parte } };
     msgBox(etiquetas.value(slot) + QStringLiteral(". Campo a rellenar obligatorio."), MsgIcon::Information,
         MsgButtons::Ok, titulo());
     emit pide_foco(slot);
@@ -653,6 +724,32 @@ bool FacturacionAlbaranes::crea_factura_seleccion()
             if (m_seleccionados.empty()) {
                 msgBox(m_perfil.texto_sin_seleccion, MsgIcon::Information, MsgButtons::Ok, titulo());
                 return false;
+            }
+            if (m_perfil.registra) {
+                // The service writes it in one transaction and checks the
+                // number and each note again under the write lock.
+                FacturaEscrita f;
+                try {
+                    f.numero = m_perfil.registra(*this);
+                } catch (const VqError& e) {
+                    if (e.numero() == err::DuplicateKey) {
+                        avisa_tomado();
+                        return false;
+                    }
+                    if (e.numero() != err::Generic)
+                        throw;
+                    msgBox(e.descripcion(), MsgIcon::Information, MsgButtons::Ok, titulo());
+                    return false;
+                }
+                f.texto_numero = m_campos.value(0);
+                f.cliente = texto_a_long(m_campos.value(4));
+                escritas.push_back(f);
+                m_creadas << f.numero;
+                reinicia_tras_crear();
+                m_ocupado = false;
+                for (const FacturaEscrita& x : escritas)
+                    anuncia_e_imprime(x);
+                return true;
             }
             const bool articulos = m_perfil.con_disponibles && por_articulo;
             db::Database& base = base_empresa_abierta();
@@ -837,39 +934,44 @@ FacturacionAlbaranes::FacturaEscrita FacturacionAlbaranes::escribe_factura_por_a
 }
 
 // One block per chosen ticket: a heading line that names it, then its lines
-// at prices net of tax, numbered on across the blocks.
+// at prices net of tax, numbered on across the blocks. The tickets' dates are
+// read in blocks of bound numbers; a ticket's lines are copied by one bound
+// statement, each numbered after the lines before it.
 void FacturacionAlbaranes::escribe_bloques_tickets(int32_t numero)
 {
     db::Database& base = base_empresa_abierta();
-    auto lin = base.openRecordset(m_perfil.tabla_lineas, db::RecordsetType::Table);
-    int32_t linea = 0;
+    QHash<int32_t, QVariant> fechas;
+    constexpr size_t kBloque = 400;
+    for (size_t i = 0; i < m_seleccionados.size(); i += kBloque) {
+        const size_t n = std::min(kBloque, m_seleccionados.size() - i);
+        QVariantList v;
+        for (size_t k = 0; k < n; ++k)
+            v << largo_fac(m_seleccionados[i + k].numero);
+        auto c = base.openCursor(QStringLiteral("SELECT [Numero], [Fecha] FROM [") + m_perfil.tabla_cabecera_origen
+                + QStringLiteral("] WHERE [Numero] IN (") + marcas_fac(n) + u')',
+            db::Params(v));
+        for (; !c->eof(); c->moveNext())
+            fechas.insert(int32_t(db::toLong(c->value(0))), c->value(1));
+    }
+    const QString encabezado = QStringLiteral("INSERT INTO [") + m_perfil.tabla_lineas
+        + QStringLiteral("] ([Numero], [Linea], [Descripcion]) VALUES (?, ?, ?)");
+    const QString copia = QStringLiteral("INSERT INTO [") + m_perfil.tabla_lineas
+        + QStringLiteral("] ([Numero], [Linea], [Articulo], [Descripcion], [Coste], [Cantidad], [Precio], [Descuento], "
+                         "[IVA], [RE]) SELECT ?, ? + (SELECT Count(*) FROM [Lineas Tickets de Venta] AS X WHERE "
+                         "X.[Numero] = L.[Numero] AND X.[Linea] <= L.[Linea]), L.[Articulo], L.[Descripcion], "
+                         "L.[Coste], L.[Cantidad], Nz(L.[Precio], 0) / (1 + Nz(L.[IVA], 0) / 100), L.[Descuento], "
+                         "L.[IVA], L.[RE] FROM [Lineas Tickets de Venta] AS L WHERE L.[Numero] = ?");
+    const QVariant factura = largo_fac(numero);
+    int64_t linea = 0;
     for (const AlbaranPendiente& a : m_seleccionados) {
-        lin->addNew();
-        lin->setValue(QStringLiteral("Numero"), largo_fac(numero));
-        lin->setValue(QStringLiteral("Linea"), largo_fac(++linea));
-        lin->setValue(QStringLiteral("Descripcion"),
-            QStringLiteral("Fecha: ")
-                + dime_campo_tabla(m_perfil.tabla_cabecera_origen, largo_fac(a.numero), QStringLiteral("Fecha"), false, true)
-                + QStringLiteral(" Fac. Simp. Nº: ") + QString::number(a.numero));
-        lin->update();
-        auto c = base.openCursor(QStringLiteral("SELECT [Articulo], [Descripcion], [Coste], [Cantidad], [Precio], "
-                                                "[Descuento], [IVA], [RE] FROM [Lineas Tickets de Venta] WHERE "
-                                                "[Numero]=? ORDER BY [Linea]"),
-            { largo_fac(a.numero) });
-        for (; !c->eof(); c->moveNext()) {
-            lin->addNew();
-            lin->setValue(QStringLiteral("Numero"), largo_fac(numero));
-            lin->setValue(QStringLiteral("Linea"), largo_fac(++linea));
-            lin->setValue(QStringLiteral("Articulo"), c->value(0));
-            lin->setValue(QStringLiteral("Descripcion"), c->value(1));
-            lin->setValue(QStringLiteral("Coste"), c->value(2));
-            lin->setValue(QStringLiteral("Cantidad"), c->value(3));
-            lin->setValue(QStringLiteral("Precio"), neto_fac(c->value(4), c->value(6)));
-            lin->setValue(QStringLiteral("Descuento"), c->value(5));
-            lin->setValue(QStringLiteral("IVA"), c->value(6));
-            lin->setValue(QStringLiteral("RE"), c->value(7));
-            lin->update();
-        }
+        const auto f = fechas.constFind(a.numero);
+        const QString fecha = f != fechas.constEnd()
+            ? formatea_valor(*f)
+            : dime_campo_tabla(m_perfil.tabla_cabecera_origen, largo_fac(a.numero), QStringLiteral("Fecha"), false, true);
+        base.execute(encabezado,
+            { factura, QVariant(qlonglong(++linea)),
+                QStringLiteral("Fecha: ") + fecha + QStringLiteral(" Fac. Simp. Nº: ") + QString::number(a.numero) });
+        linea += base.execute(copia, { factura, QVariant(qlonglong(linea)), largo_fac(a.numero) });
     }
 }
 
@@ -964,7 +1066,11 @@ std::vector<FacturacionAlbaranes::FacturaEscrita> FacturacionAlbaranes::escribe_
 
 void FacturacionAlbaranes::anuncia_e_imprime(const FacturaEscrita& f)
 {
-    const QString creada = QStringLiteral("Factura nº ") + f.texto_numero + QStringLiteral(" creada correctamente.");
+    const QString creada = m_perfil.texto_creada + f.texto_numero + QStringLiteral(" creada correctamente.");
+    if (!m_perfil.pregunta_impresion) {
+        msgBox(creada, MsgIcon::Information, MsgButtons::Ok, titulo());
+        return;
+    }
     bool imprime = false;
     if (opcion_impresion == u"Si" || opcion_impresion == u"No") {
         msgBox(creada, MsgIcon::Information, MsgButtons::Ok, titulo());
@@ -988,6 +1094,7 @@ void FacturacionAlbaranes::anuncia_e_imprime(const FacturaEscrita& f)
 void FacturacionAlbaranes::reinicia_tras_crear()
 {
     m_disponibles.clear();
+    m_totalesLeidos->notas.clear();
     m_seleccionados.clear();
     m_filaDisponibles = m_filaSeleccionados = -1;
     limpia_pantalla();

@@ -23,12 +23,15 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace vq::editores {
 
 // What an invoicing window invoices, from where, and how it says it.
+class FacturacionAlbaranes;
+
 struct PerfilFacturacion {
     QString nombre_ventana; // "frmFacturarCliente"
     QString titulo; // the window caption
@@ -43,6 +46,21 @@ struct PerfilFacturacion {
     QString tabla_lineas_origen = QStringLiteral("Lineas Albaranes de Venta");
     QString tabla_parte = QStringLiteral("Clientes");
     QString titulo_parte = QStringLiteral("Cliente");
+    // The party's column in the source and target headers, and the caption
+    // of its field.
+    QString columna_parte = QStringLiteral("Cliente");
+    QString etiqueta_parte = QStringLiteral("Cliente:");
+    // The notice after a creation: this + the number + " creada correctamente.";
+    // without the print question, the notice alone.
+    QString texto_creada = QStringLiteral("Factura nº ");
+    bool pregunta_impresion = true;
+    // The window's header is a supplier's: his own invoice number, payment
+    // method, carrier and carriage; no agent, commission or print choice.
+    bool proveedor = false;
+    // A registration written by a service of its own: it writes the invoice
+    // on screen (header, reference lines, marks, payments) in one transaction,
+    // checks each note again inside it, and returns the invoice's number.
+    std::function<int32_t(const FacturacionAlbaranes& f)> registra;
     // The article code of a reference line: the prefix and the note's number.
     QString prefijo_referencia = QStringLiteral("ALBARA");
     QString texto_marca = QStringLiteral("En Factura nº "); // + the number as typed
@@ -66,6 +84,9 @@ struct PerfilFacturacion {
 const PerfilFacturacion& perfil_facturar_cliente();
 const PerfilFacturacion& perfil_facturar_todo();
 const PerfilFacturacion& perfil_facturar_cliente_ticket(); // frmFacturarClienteTicket
+// A supplier's pending purchase delivery notes into one purchase invoice
+// (frmFacturarProveedor, "Registrar Albaranes de un Proveedor").
+const PerfilFacturacion& perfil_facturar_proveedor();
 
 // A pending note as the grids show it: its total in the main currency,
 // rounded to the decimals of the note's own currency.
@@ -89,8 +110,9 @@ struct ImportesSeleccion {
     QString total_otra_moneda; // "" when the ratio is 0
 };
 
-// The header slots of the invoicing windows (bdCampo); 2 and 3 do not exist.
-inline const QList<int> kCamposFacturacion = { 0, 1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19 };
+// The header slots of the invoicing windows (bdCampo); 2 does not exist, 3
+// (the supplier's own invoice number) only in the supplier's window.
+inline const QList<int> kCamposFacturacion = { 0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19 };
 
 class FacturacionAlbaranes : public QObject {
     Q_OBJECT
@@ -202,6 +224,8 @@ public:
     // Called inside the create's transaction after each note is marked
     // (tests stop a write half way there).
     std::function<void(int32_t albaran)> tras_marcar_albaran;
+    // Called inside a registration's transaction just before its commit.
+    std::function<void()> tras_registrar;
 
 signals:
     void cambiado();
@@ -210,6 +234,7 @@ signals:
 
 private:
     struct LineaOrigen;
+    struct TotalesLeidos;
     struct FacturaEscrita {
         int32_t numero = 0;
         QString texto_numero; // as announced
@@ -269,6 +294,9 @@ private:
     std::optional<SumasRecibos> m_sumasRecibos;
     BotonesProceso m_proceso;
     QList<int32_t> m_creadas;
+    // The totals of the party's pending notes as the load computed them:
+    // the choice's totals take them from here, each note totalled once.
+    std::unique_ptr<TotalesLeidos> m_totalesLeidos;
 };
 
 } // namespace vq::editores

@@ -17,6 +17,7 @@
 
 #include <QDate>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTime>
 #include <cmath>
 
@@ -59,13 +60,18 @@ namespace {
         QVariant linea, articulo, descripcion, coste, talla, color, cantidad, precio, descuento, iva, re;
     };
 
-    bool sin_impresion_final(db::Database& base, const QVariant& articulo)
+    // The ticket's articles marked noImpFinal, by their code in lower case
+    // (codes compare without regard to case).
+    QSet<QString> sin_impresion_final(db::Database& base, int32_t ticket)
     {
-        if (db::isNull(articulo))
-            return false;
-        auto c = base.openCursor(
-            QStringLiteral("SELECT [noImpFinal] FROM [Articulos] WHERE [Referencia]=?"), { db::toText(articulo) });
-        return !c->eof() && !db::isNull(c->value(0)) && c->value(0).toBool();
+        QSet<QString> r;
+        auto c = base.openCursor(QStringLiteral("SELECT [Referencia] FROM [Articulos] WHERE [noImpFinal]=True AND "
+                                                "[Referencia] IN (SELECT [Articulo] FROM [Lineas Tickets de Venta] "
+                                                "WHERE [Numero]=?)"),
+            { largo_ft(ticket) });
+        for (; !c->eof(); c->moveNext())
+            r.insert(db::toText(c->value(0)).toLower());
+        return r;
     }
 
 } // namespace
@@ -171,34 +177,37 @@ std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicke
             rs.setValue(QStringLiteral("Aplazado"), false);
     });
     fila(kCabTicketsFt);
-    if (!lineas.empty()) {
-        auto lin = base.openRecordset(kLinTicketsFt, db::RecordsetType::Table);
+    // Each line through the same bound INSERT.
+    const QString columnas_ft = QStringLiteral(" ([Numero], [Linea], [Articulo], [Descripcion], [Coste], [Talla], "
+                                               "[Color], [Cantidad], [Precio], [Descuento], [IVA], [RE]) VALUES "
+                                               "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    {
+        const QString inserta = QStringLiteral("INSERT INTO [Lineas Tickets de Venta]") + columnas_ft;
         int32_t i = 0;
         for (const LineaTicketFt& l : lineas) {
             ++i;
-            lin->addNew();
-            lin->setValue(QStringLiteral("Numero"), largo_ft(r.anulacion));
-            lin->setValue(QStringLiteral("Linea"), o.conserva_linea ? l.linea : largo_ft(i));
-            lin->setValue(QStringLiteral("Articulo"), l.articulo);
-            lin->setValue(QStringLiteral("Descripcion"), l.descripcion);
-            lin->setValue(QStringLiteral("Coste"), l.coste);
-            lin->setValue(QStringLiteral("Talla"), l.talla);
-            lin->setValue(QStringLiteral("Color"), l.color);
-            lin->setValue(QStringLiteral("Cantidad"),
-                -texto_a_single(formatea_valor(QVariant(db::toDouble(l.cantidad)), tipo_valor::Cantidades)));
-            lin->setValue(QStringLiteral("Precio"), l.precio);
-            lin->setValue(QStringLiteral("Descuento"), l.descuento);
-            lin->setValue(QStringLiteral("IVA"), l.iva);
-            lin->setValue(QStringLiteral("RE"), l.re);
-            lin->update();
+            base.execute(inserta,
+                { largo_ft(r.anulacion), o.conserva_linea ? l.linea : largo_ft(i), l.articulo, l.descripcion, l.coste,
+                    l.talla, l.color,
+                    -texto_a_single(formatea_valor(QVariant(db::toDouble(l.cantidad)), tipo_valor::Cantidades)),
+                    l.precio, l.descuento, l.iva, l.re });
             fila(kLinTicketsFt);
         }
     }
 
     // The invoice, with the customer's data.
-    auto del_cliente = [&](const char* col) {
-        return dime_campo_tabla(QStringLiteral("Clientes"), largo_ft(p.cliente), QString::fromUtf8(col), false, false);
-    };
+    // The customer's data, read once.
+    QVariantMap cliente;
+    {
+        auto c = base.openCursor(QStringLiteral("SELECT [Forma de Pago], [Razon Social], [Domicilio], [Poblacion], "
+                                                "[Provincia], [Pais], [Codigo Postal], [Telefono 1] FROM [Clientes] "
+                                                "WHERE [Codigo]=?"),
+            { largo_ft(p.cliente) });
+        if (!c->eof())
+            for (int i = 0; i < c->fieldCount(); ++i)
+                cliente.insert(c->fieldName(i), c->value(i));
+    }
+    auto del_cliente = [&](const char* col) { return formatea_valor(cliente.value(QString::fromUtf8(col))); };
     const QVariant numero_factura = alta_con_siguiente_codigo(kCabFacturasFt, [&](db::Recordset& rs) {
         rs.setValue(QStringLiteral("Fecha"), hoy);
         rs.setValue(QStringLiteral("Moneda"), cab.value(QStringLiteral("Moneda")));
@@ -226,28 +235,18 @@ std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicke
     // Lines an earlier document left under the number go.
     base.execute(QStringLiteral("DELETE FROM [Lineas Facturas de Venta] WHERE [Numero]=?"), { largo_ft(r.factura) });
     if (!lineas.empty()) {
-        auto lin = base.openRecordset(kLinFacturasFt, db::RecordsetType::Table);
+        const QSet<QString> sin_final = o.consulta_no_imp_final ? sin_impresion_final(base, p.ticket) : QSet<QString>();
+        const QString inserta = QStringLiteral("INSERT INTO [Lineas Facturas de Venta]") + columnas_ft;
+        const std::optional<int> redondeo = o.redondea_precio ? std::optional<int>(moneda) : std::nullopt;
         int32_t escritas = 0;
         for (const LineaTicketFt& l : lineas) {
-            if (o.consulta_no_imp_final && sin_impresion_final(base, l.articulo))
+            if (!db::isNull(l.articulo) && sin_final.contains(db::toText(l.articulo).toLower()))
                 continue;
             ++escritas;
-            const std::optional<int> redondeo = o.redondea_precio ? std::optional<int>(moneda) : std::nullopt;
-            lin->addNew();
-            lin->setValue(QStringLiteral("Numero"), largo_ft(r.factura));
-            lin->setValue(QStringLiteral("Linea"), o.conserva_linea ? l.linea : largo_ft(escritas));
-            lin->setValue(QStringLiteral("Articulo"), l.articulo);
-            lin->setValue(QStringLiteral("Descripcion"), l.descripcion);
-            lin->setValue(QStringLiteral("Coste"), l.coste);
-            lin->setValue(QStringLiteral("Talla"), l.talla);
-            lin->setValue(QStringLiteral("Color"), l.color);
-            lin->setValue(QStringLiteral("Cantidad"), l.cantidad);
-            lin->setValue(QStringLiteral("Precio"),
-                precio_neto_ticket(db::toDouble(l.precio), db::toDouble(l.iva), redondeo));
-            lin->setValue(QStringLiteral("Descuento"), l.descuento);
-            lin->setValue(QStringLiteral("IVA"), l.iva);
-            lin->setValue(QStringLiteral("RE"), l.re);
-            lin->update();
+            base.execute(inserta,
+                { largo_ft(r.factura), o.conserva_linea ? l.linea : largo_ft(escritas), l.articulo, l.descripcion,
+                    l.coste, l.talla, l.color, l.cantidad,
+                    precio_neto_ticket(db::toDouble(l.precio), db::toDouble(l.iva), redondeo), l.descuento, l.iva, l.re });
             fila(kLinFacturasFt);
         }
     }

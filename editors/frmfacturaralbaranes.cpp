@@ -101,17 +101,74 @@ namespace {
 
 } // namespace
 
-frmFacturarAlbaranes::frmFacturarAlbaranes(bool todos, QWidget* parent, bool tickets)
+frmFacturarAlbaranes::frmFacturarAlbaranes(bool todos, QWidget* parent, bool tickets, bool proveedor)
     : QWidget(parent, Qt::Window)
     , m_todos(todos)
 {
     m_tickets = tickets;
-    setObjectName(todos ? QStringLiteral("frmFacturarTodo")
-                        : (tickets ? QStringLiteral("frmFacturarClienteTicket") : QStringLiteral("frmFacturarCliente")));
-    setWindowTitle(todos ? QStringLiteral("Facturación General")
-                         : (tickets ? QStringLiteral("Facturar tickets a un cliente") : QStringLiteral("Facturar un cliente")));
+    m_proveedor = proveedor && !todos && !tickets;
+    setObjectName(perfil().nombre_ventana);
+    setWindowTitle(perfil().titulo);
     setMouseTracking(true);
     construye();
+    if (m_proveedor)
+        dispone_proveedor();
+}
+
+const PerfilFacturacion& frmFacturarAlbaranes::perfil() const
+{
+    return m_todos ? perfil_facturar_todo()
+                   : (m_tickets ? perfil_facturar_cliente_ticket()
+                                : (m_proveedor ? perfil_facturar_proveedor() : perfil_facturar_cliente()));
+}
+
+// The supplier's window: his own invoice number beside the supplier, the
+// payment method, carrier and carriage on the commercial page, the payments;
+// no agent, commission, shipping data or print choices.
+void frmFacturarAlbaranes::dispone_proveedor()
+{
+    etiCampo[4]->setText(perfil().etiqueta_parte);
+    btnBuscar[4]->setToolTip(QStringLiteral("Busca un proveedor"));
+    auto* g0 = qobject_cast<QGridLayout*>(tabFichero->widget(0)->layout());
+    crea_campo(3, 3, QStringLiteral("Su Num. Factura:"), 25);
+    g0->addWidget(etiCampo[3], 0, 6);
+    g0->addWidget(bdCampo[3], 0, 7);
+    g0->setColumnStretch(7, 1);
+    etiCampo[22]->setText(QStringLiteral("Observaciones:"));
+
+    auto* p1 = new QWidget;
+    auto* g1 = new QGridLayout(p1);
+    g1->addWidget(etiCampo[6], 0, 0);
+    g1->addWidget(bdCampo[8], 0, 1);
+    g1->addWidget(btnBuscar[8], 0, 2);
+    g1->addWidget(etiNombre[8], 0, 3);
+    g1->addWidget(etiCampo[9], 1, 0);
+    g1->addWidget(bdCampo[19], 1, 1, 1, 3, Qt::AlignLeft);
+    g1->addWidget(etiCampo[10], 2, 0);
+    g1->addWidget(comPortes, 2, 1, 1, 3, Qt::AlignLeft);
+    g1->setColumnStretch(3, 1);
+    g1->setRowStretch(3, 1);
+    QWidget* p0 = tabFichero->widget(0);
+    QWidget* pagos = tabFichero->widget(3);
+    while (tabFichero->count() > 0)
+        tabFichero->removeTab(0);
+    tabFichero->addTab(p0, QStringLiteral(" Datos &Generales"));
+    tabFichero->addTab(p1, QStringLiteral("Datos &Comerciales"));
+    tabFichero->addTab(pagos, QStringLiteral("&Pagos"));
+    if (auto* l = findChild<QLabel*>(QStringLiteral("Label11")))
+        l->setText(QStringLiteral("Pte. Pago:"));
+    if (auto* l = findChild<QLabel*>(QStringLiteral("Label1")))
+        l->setText(QStringLiteral("Albaranes de Compra Disponibles"));
+    if (auto* l = findChild<QLabel*>(QStringLiteral("Label2")))
+        l->setText(QStringLiteral("Albaranes de Compra Seleccionados"));
+    for (const char* nombre : { "Label4", "Label5" })
+        if (auto* l = findChild<QLabel*>(QString::fromUtf8(nombre)))
+            l->hide();
+    comOpcionesImpresion->hide();
+    comFormatoImpresion->hide();
+    // One invoice, by note: never one per article.
+    if (chkArticulo)
+        chkArticulo->hide();
 }
 
 frmFacturarAlbaranes::~frmFacturarAlbaranes() = default;
@@ -579,8 +636,7 @@ void frmFacturarAlbaranes::carga()
     m_intentoCarga = true;
     try {
         asigna_fuente_barra(toolFichero, QFont(QStringLiteral("Tahoma"), 8));
-        m_logica = std::make_unique<FacturacionAlbaranes>(
-            m_todos ? perfil_facturar_todo() : (m_tickets ? perfil_facturar_cliente_ticket() : perfil_facturar_cliente()));
+        m_logica = std::make_unique<FacturacionAlbaranes>(perfil());
         FacturacionAlbaranes& l = *m_logica;
         // The second currency: its amounts with its picture beside them, or nothing.
         const QPixmap moneda = imagen_moneda_secundaria();
@@ -637,6 +693,16 @@ void frmFacturarAlbaranes::orden(const std::function<void()>& f)
         muestra_error(e);
     }
     refresca();
+    cierra_si_aplazado();
+}
+
+// A close asked for while a save ran waits for the save to end.
+void frmFacturarAlbaranes::cierra_si_aplazado()
+{
+    if (!m_cierreAplazado || !m_logica || m_logica->ocupado())
+        return;
+    m_cierreAplazado = false;
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void frmFacturarAlbaranes::conecta()
@@ -826,8 +892,8 @@ void frmFacturarAlbaranes::bdCampo_LostFocus(int slot)
     }
     if (!m_logica || m_cerrando)
         return;
-    static const QMap<int, std::pair<QString, QString>> tablas
-        = { { 4, { QStringLiteral("Clientes"), QStringLiteral("Razon Social") } },
+    const QMap<int, std::pair<QString, QString>> tablas
+        = { { 4, { perfil().tabla_parte, QStringLiteral("Razon Social") } },
               { 6, { QStringLiteral("Representantes"), QStringLiteral("Nombre") } },
               { 8, { QStringLiteral("Formas de Pago"), QStringLiteral("Nombre") } } };
     orden([&] {
@@ -846,7 +912,7 @@ void frmFacturarAlbaranes::bdCampo_LostFocus(int slot)
 void frmFacturarAlbaranes::btnBuscar_Click(int indice)
 {
     if (indice == 4)
-        abre_buscador(bdCampo[4], etiNombre[4], QStringLiteral("Clientes"), QStringLiteral("Codigo"),
+        abre_buscador(bdCampo[4], etiNombre[4], perfil().tabla_parte, QStringLiteral("Codigo"),
             QStringLiteral("Razon Social"), false, m_todos ? QString() : QStringLiteral("Razon Social"), false, false);
     else if (indice == 6)
         abre_buscador(bdCampo[6], etiNombre[6], QStringLiteral("Representantes"), QStringLiteral("Codigo"),
@@ -881,10 +947,10 @@ void frmFacturarAlbaranes::tabFichero_Click(int pagina)
         w = bdCampo[0]->isEnabled() ? bdCampo[0] : bdCampo[1];
         break;
     case 1:
-        w = bdCampo[6];
+        w = m_proveedor ? bdCampo[8] : bdCampo[6];
         break;
     case 2:
-        w = bdCampo[11];
+        w = m_proveedor ? static_cast<QWidget*>(lvRecibos) : bdCampo[11];
         break;
     case 3:
         w = lvRecibos;
@@ -1016,7 +1082,13 @@ bool frmFacturarAlbaranes::eventFilter(QObject* o, QEvent* e)
 void frmFacturarAlbaranes::closeEvent(QCloseEvent* e)
 {
     // However it is closed (the command, the frame's box, the main window),
-    // an invoice being entered is asked about first.
+    // an invoice being entered is asked about first; while a save runs the
+    // close waits for it.
+    if (m_cargado && m_logica && m_logica->ocupado()) {
+        m_cierreAplazado = true;
+        e->ignore();
+        return;
+    }
     if (m_cargado && m_logica) {
         m_cerrando = true;
         bool cierra = true;
@@ -1026,6 +1098,7 @@ void frmFacturarAlbaranes::closeEvent(QCloseEvent* e)
             muestra_error(error);
         }
         m_cerrando = false;
+        m_cierreAplazado = false; // the save it asked for has ended: this close stands for it
         if (!cierra) {
             e->ignore();
             refresca();

@@ -42,7 +42,10 @@ class frmFacturarAlbaranes : public QWidget {
 public:
     // todos: the all-customers window.
     // tickets: the customer window over the customer's pending tickets.
-    explicit frmFacturarAlbaranes(bool todos, QWidget* parent = nullptr, bool tickets = false);
+    // proveedor: a supplier's pending purchase delivery notes registered
+    // into one purchase invoice (frmFacturarProveedor).
+    explicit frmFacturarAlbaranes(
+        bool todos, QWidget* parent = nullptr, bool tickets = false, bool proveedor = false);
     ~frmFacturarAlbaranes() override;
 
     QString nombreDocumento() const { return m_nombreDocumento; }
@@ -111,9 +114,14 @@ private:
     void bdCampo_LostFocus(int slot);
     void btnBuscar_Click(int indice);
     void orden(const std::function<void()>& f);
+    void cierra_si_aplazado();
     int slot_de(const QObject* o) const;
 
+    void dispone_proveedor();
+    const PerfilFacturacion& perfil() const;
+
     bool m_tickets = false;
+    bool m_proveedor = false;
     bool m_todos = false;
     QString m_nombreDocumento;
     std::unique_ptr<FacturacionAlbaranes> m_logica;
@@ -121,6 +129,7 @@ private:
     bool m_intentoCarga = false;
     bool m_refrescando = false;
     bool m_cerrando = false;
+    bool m_cierreAplazado = false; // closed while a save ran: closes once it ends
     QGridLayout* m_opciones = nullptr; // the print choices until they are placed
 };
 

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vq::editores {
@@ -74,6 +75,7 @@ frmFacturarTicket::frmFacturarTicket(const OpcionesFacturaTicket& opciones, QWid
     auto* rejilla = new QGridLayout;
     bdCampo1 = new QLineEdit(this);
     bdCampo1->setMaxLength(9);
+    bdCampo1->setProperty("Index", 1);
     etiNombre1 = new QLabel(this);
     etiNombre1->setFrameShape(QFrame::Panel);
     etiNombre1->setFrameShadow(QFrame::Sunken);
@@ -87,6 +89,7 @@ frmFacturarTicket::frmFacturarTicket(const OpcionesFacturaTicket& opciones, QWid
     rejilla->addWidget(buscar1, 0, 3, Qt::AlignTop);
     bdCampo5 = new QLineEdit(this);
     bdCampo5->setMaxLength(6);
+    bdCampo5->setProperty("Index", 5);
     bdCampo5->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), bdCampo5));
     etiNombre5 = new QLabel(this);
     etiNombre5->setFrameShape(QFrame::Panel);
@@ -114,6 +117,17 @@ frmFacturarTicket::frmFacturarTicket(const OpcionesFacturaTicket& opciones, QWid
              static_cast<QWidget*>(btnAceptar), static_cast<QWidget*>(btnCancelar) })
         botones->addWidget(b);
     raiz->addLayout(botones);
+
+    // While a field keeps the focus its hint is written again every 250 ms,
+    // so a mouse move over the window only clears it for a moment.
+    timerBuscar1 = new QTimer(this);
+    timerBuscar5 = new QTimer(this);
+    for (QTimer* t : { timerBuscar1, timerBuscar5 })
+        t->setInterval(250);
+    connect(timerBuscar1, &QTimer::timeout, this,
+        [] { escribe_mensaje_estado(QStringLiteral("  F4 Buscar Ticket de Venta ")); });
+    connect(timerBuscar5, &QTimer::timeout, this, [] { escribe_mensaje_estado(QStringLiteral("  F4 Buscar Cliente ")); });
+    setMouseTracking(true);
 
     setTabOrder(bdCampo1, bdCampo5);
     setTabOrder(bdCampo5, buscar1);
@@ -196,9 +210,11 @@ bool frmFacturarTicket::eventFilter(QObject* o, QEvent* e)
         return QWidget::eventFilter(o, e);
     if (e->type() == QEvent::FocusIn) {
         m_campoActual = o == bdCampo5 ? 5 : 1;
+        (m_campoActual == 5 ? timerBuscar5 : timerBuscar1)->start();
         escribe_mensaje_estado(m_campoActual == 5 ? QStringLiteral("  F4 Buscar Cliente ")
                                               : QStringLiteral("  F4 Buscar Ticket de Venta "));
     } else if (e->type() == QEvent::FocusOut) {
+        (o == bdCampo5 ? timerBuscar5 : timerBuscar1)->stop();
         borra_mensaje_estado();
         if (o == bdCampo1)
             sale_ticket();
@@ -226,12 +242,47 @@ void frmFacturarTicket::sale_cliente()
     }
 }
 
+bool frmFacturarTicket::event(QEvent* e)
+{
+    const bool r = QWidget::event(e);
+    // Back from the ticket search, or from the customers form that added a
+    // missing code: the focus returns to the field that opened it.
+    if (e->type() == QEvent::WindowActivate && m_cargado) {
+        if (m_buscandoTicket) {
+            m_buscandoTicket = false;
+            bdCampo1->setFocus();
+        }
+        if (m_creandoAlta != 0) {
+            const int campo = m_creandoAlta;
+            m_creandoAlta = 0;
+            (campo == 5 ? bdCampo5 : bdCampo1)->setFocus();
+        }
+    }
+    return r;
+}
+
+void frmFacturarTicket::hideEvent(QHideEvent* e)
+{
+    // A closed window leaves no hint behind.
+    timerBuscar1->stop();
+    timerBuscar5->stop();
+    borra_mensaje_estado();
+    QWidget::hideEvent(e);
+}
+
+void frmFacturarTicket::mouseMoveEvent(QMouseEvent* e)
+{
+    borra_mensaje_estado();
+    QWidget::mouseMoveEvent(e);
+}
+
 void frmFacturarTicket::busca(int campo)
 {
-    if (campo == 1)
+    if (campo == 1) {
+        m_buscandoTicket = true;
         abre_buscador(bdCampo1, etiNombre1, QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("Numero"),
             QStringLiteral("Fecha"), false, QString(), false, false);
-    else
+    } else
         abre_buscador(bdCampo5, etiNombre5, QStringLiteral("Clientes"), QStringLiteral("Codigo"),
             QStringLiteral("Razon Social"), false, QStringLiteral("Razon Social"), false, false);
 }

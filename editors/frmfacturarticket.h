@@ -12,6 +12,8 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMouseEvent;
+class QTimer;
 
 namespace vq::editores {
 
@@ -21,12 +23,17 @@ struct OpcionesFacturaTicket;
 class frmFacturarTicket : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int CajaActual READ cajaActual WRITE setCajaActual)
+    // The code box whose missing code the user chose to add (5, the
+    // customer): the next activation puts the focus back there.
+    Q_PROPERTY(int CreandoAlta READ creandoAlta WRITE setCreandoAlta)
 public:
     explicit frmFacturarTicket(const OpcionesFacturaTicket& opciones, QWidget* parent = nullptr);
     ~frmFacturarTicket() override;
 
     int cajaActual() const;
     void setCajaActual(int caja);
+    int creandoAlta() const { return m_creandoAlta; }
+    void setCreandoAlta(int campo) { m_creandoAlta = campo; }
     FacturacionTicket* logica() const { return m_logica.get(); }
 
     QLineEdit* bdCampo1 = nullptr; // ticket number
@@ -36,10 +43,15 @@ public:
     QComboBox* cmbCaja = nullptr;
     QComboBox* comOpcionesImpresion = nullptr;
     QComboBox* comFormatoImpresion = nullptr;
+    QTimer* timerBuscar1 = nullptr; // the hints of the ticket number and the customer
+    QTimer* timerBuscar5 = nullptr;
 
     void btnAceptar_Click();
 
 protected:
+    bool event(QEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -54,6 +66,8 @@ private:
 
     std::unique_ptr<FacturacionTicket> m_logica;
     bool m_cargado = false;
+    bool m_buscandoTicket = false; // the ticket search is open: the focus comes back to the number
+    int m_creandoAlta = 0;
     int m_campoActual = 1;
 };
 

@@ -21,12 +21,14 @@
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "platform/ui/iconos.h"
+#include "platform/vbruntime.h"
 #include "platform/windowservices.h"
 #include "pos/dialogos/frmtarifadescuento.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QAction>
+#include <cmath>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -259,7 +261,7 @@ void frmFacVentas::construye()
     tabLista->addTab(pagina_lista, QStringLiteral("Lista (F12)"));
     raiz->addWidget(tabLista, 1);
 
-    for (int i : { 4, 6, 8, 9, 10, 11, 12 }) {
+    for (int i : { 4, 6, 8, 9, 10, 11, 12, 14 }) {
         auto* t = new QTimer(this);
         t->setObjectName(QStringLiteral("timerBuscar_%1").arg(i));
         t->setInterval(250);
@@ -744,6 +746,57 @@ void frmFacVentas::construye_lista()
     ordena_lista_por_columna(lvLista, 0);
 }
 
+// A supplier's document: the party's label and search, one page of
+// commercial data with the supplier's own number, the payment method, the
+// carrier and the carriage; then the payments. The customer pages go.
+void frmFacVentas::dispone_cabecera_proveedor(const PerfilDocumento& perfil)
+{
+    if (const CampoCabecera* c = perfil.campo(4)) {
+        etiCampo[4]->setText(c->etiqueta);
+        btnBuscar[4]->setToolTip(QStringLiteral("Busca un ") + perfil.titulo_parte.toLower());
+    }
+    btnBuscar[8]->setToolTip(QStringLiteral("Busca una forma de pago"));
+    btnBuscar[9]->setToolTip(QStringLiteral("Muestra el pago seleccionado (F6)"));
+    btnBuscar[10]->setToolTip(QStringLiteral("Imprime el pago seleccionado (F8)"));
+    Label1->setText(QStringLiteral("Suma:"));
+    Label2->setText(QStringLiteral("Pte. Pago:"));
+
+    auto* pagina = new QWidget;
+    auto* g = new QGridLayout(pagina);
+    g->setContentsMargins(4, 4, 4, 4);
+    g->setHorizontalSpacing(4);
+    g->setVerticalSpacing(3);
+    const CampoCabecera* su = perfil.campo(3);
+    crea_campo(3, 83, su ? su->etiqueta : QString(), su ? su->longitud : 25, 2400);
+    if (etiCampo.contains(83))
+        g->addWidget(etiCampo[83], 0, 0);
+    g->addWidget(bdCampo[3], 0, 1, 1, 3);
+    if (const CampoCabecera* f = perfil.campo(8))
+        etiCampo[6]->setText(f->etiqueta);
+    g->addWidget(etiCampo[6], 1, 0);
+    g->addWidget(bdCampo[8], 1, 1);
+    g->addWidget(btnBuscar[8], 1, 2);
+    g->addWidget(etiNombre[8], 1, 3, 1, 2);
+    g->addWidget(etiCampo[9], 2, 0);
+    g->addWidget(bdCampo[19], 2, 1, 1, 2);
+    g->addWidget(etiCampo[10], 3, 0);
+    g->addWidget(comPortes, 3, 1, 1, 2);
+    g->setColumnStretch(4, 1);
+    g->setRowStretch(4, 1);
+
+    QWidget* pagos = tabFichero->widget(4);
+    while (tabFichero->count() > 0)
+        tabFichero->removeTab(0);
+    const QStringList& t = perfil.titulos_pestañas;
+    tabFichero->addTab(pagina, t.value(0, QStringLiteral("&1. Datos Comerciales")));
+    tabFichero->addTab(pagos, t.value(1, perfil.titulo_pestaña_recibos));
+    if (!perfil.titulos_lista.isEmpty())
+        lvLista->setHeaderLabels(perfil.titulos_lista);
+    setTabOrder(txtObservaciones, bdCampo[3]);
+    setTabOrder(bdCampo[3], bdCampo[8]);
+    setTabOrder(bdCampo[8], bdCampo[19]);
+}
+
 void frmFacVentas::ordena_tabulacion()
 {
     // The order of the header slots: the first rows, the totals block, the
@@ -784,9 +837,10 @@ void frmFacVentas::prepara_rejillas_documento()
             ancho = int(texto_a_long(guardado));
         m_anchosLeidos.insert(c, ancho);
         int pixeles = twipsToPixels(ancho);
-        // A width of the design (made for a smaller font) leaves room for
-        // the whole title; a user's width is kept as it was set.
-        if (guardado.isEmpty() && ancho > 2) {
+        // A width of the design (made for a smaller font), read or stored
+        // back unchanged, leaves room for the whole title; a user's width is
+        // kept as it was set.
+        if ((guardado.isEmpty() || ancho == col.ancho) && ancho > 2) {
             const QString titulo = c == 9 ? impuesto1 : c == 10 ? impuesto2 : QString::fromUtf8(col.titulo);
             pixeles
                 = std::max(pixeles, gridArticulos->horizontalHeader()->fontMetrics().horizontalAdvance(titulo) + 14);
@@ -851,6 +905,8 @@ QString frmFacVentas::pista_temporizador(int elemento)
         return QStringLiteral("  F4 Buscar Descuentos ");
     case 12:
         return QStringLiteral("  F12 Terminar Introducción de Artículos ");
+    case 14:
+        return QStringLiteral("  F4 Preguntar Cajas ");
     default:
         return QString();
     }
@@ -928,10 +984,14 @@ void frmFacVentas::carga()
 
         asigna_fuente_barra(toolFichero, QFont(QStringLiteral("Tahoma"), 8));
         setWindowTitle(l.titulo());
-        tabFichero->setTabText(4, perfil->titulo_pestaña_recibos);
+        if (perfil->cabecera_proveedor)
+            dispone_cabecera_proveedor(*perfil);
+        if (!perfil->cabecera_proveedor)
+            tabFichero->setTabText(4, perfil->titulo_pestaña_recibos);
         for (int i = 0; i < perfil->titulos_pestañas.size() && i < tabFichero->count(); ++i)
+            if (!perfil->titulos_pestañas[i].isEmpty())
             tabFichero->setTabText(i, perfil->titulos_pestañas[i]);
-        if (perfil->textos.TablaRecibos.isEmpty() && tabFichero->count() > 4)
+        if (perfil->textos.TablaRecibos.isEmpty() && tabFichero->count() > 4 && !perfil->cabecera_proveedor)
             tabFichero->removeTab(4);
         if (!perfil->rectificativa)
             if (QAction* a = accion(QStringLiteral("rectificativa")))
@@ -1230,7 +1290,7 @@ void frmFacVentas::refresca_listas()
         for (int c : columnas)
             lista->setColumnWidth(c, std::max(lista->columnWidth(c), ancho_contenido(lista, c)));
     };
-    ensancha(lvRecibos, { 0, 1, 2 });
+    ensancha(lvRecibos, { 0, 1, 2, 3 });
     ensancha(lvTickets, { 0, 1, 2 });
 
     if (m_versionLista != l.version_lista()) {
@@ -1350,6 +1410,14 @@ void frmFacVentas::tabFichero_Click(int pagina)
             : pagina == 2        ? bdCampo[9]
             : pagina == 3        ? texTarifa
                                  : nullptr;
+        if (d && d->isEnabled())
+            d->setFocus();
+        return;
+    }
+    if (m_logica && m_logica->perfil().cabecera_proveedor) {
+        // The supplier's commercial data, or the payments.
+        QWidget* d = pagina == 0 ? (bdCampo[0]->isEnabled() ? bdCampo[0] : bdCampo[1])
+                                 : static_cast<QWidget*>(lvRecibos);
         if (d && d->isEnabled())
             d->setFocus();
         return;
@@ -1646,7 +1714,7 @@ void frmFacVentas::bdCampo_LostFocus(int slot)
     try {
         // A code with no record: the offer to add it (the quick-add form).
         if (slot == 4 || slot == 8) {
-            const QString tabla = slot == 4 ? QStringLiteral("Clientes") : QStringLiteral("Formas de Pago");
+            const QString tabla = slot == 4 ? l.perfil().tabla_parte : QStringLiteral("Formas de Pago");
             const QString campo = slot == 4 ? QStringLiteral("Razon Social") : QStringLiteral("Nombre");
             m_enTeclado = true;
             const auto fin = qScopeGuard([this] { m_enTeclado = false; });
@@ -1664,6 +1732,8 @@ void frmFacVentas::bdCampo_LostFocus(int slot)
         ContextoCabecera contexto;
         contexto.titulo_ventana = windowTitle();
         contexto.tabla_cabecera = l.textos().TablaCabecera;
+        contexto.tabla_parte = l.perfil().tabla_parte;
+        contexto.titulo_parte = l.perfil().titulo_parte;
         contexto.moneda_secundaria = l.nombre_campo(1) == l.NombreMonedaSecundaria();
         const SalidaCampo salida = sale_campo_cabecera(slot, texto_campo(slot), contexto);
         if (salida.muestra_documento) {
@@ -1732,7 +1802,8 @@ void frmFacVentas::busca_codigo_campo(int slot, bool desde_tecla)
         bool inmediata;
         const char* columna;
     };
-    const Busqueda b = slot == 4 ? Busqueda { "Clientes", "Razon Social", false, "Razon Social" }
+    const QByteArray parte = m_logica->perfil().tabla_parte.toUtf8();
+    const Busqueda b = slot == 4 ? Busqueda { parte.constData(), "Razon Social", false, "Razon Social" }
         : slot == 6              ? Busqueda { "Representantes", "Nombre", true, "" }
                                  : Busqueda { "Formas de Pago", "Nombre", true, "" };
     QLineEdit* campo = bdCampo.value(slot);
@@ -1814,10 +1885,13 @@ void frmFacVentas::btnBuscar_Click(int indice)
 void frmFacVentas::estado_pistas_rejilla()
 {
     const int columna = gridArticulos->currentColumn();
-    for (int i : { 9, 10, 11, 12 })
+    for (int i : { 9, 10, 11, 12, 14 })
         para_pista(i);
     int pista = 0;
-    if (columna == 0)
+    if (m_logica && m_logica->perfil().cajas_cantidad) {
+        // A purchase line: the boxes on the quantity, nothing on the price.
+        pista = columna == 0 ? 9 : columna == 5 ? 14 : columna == 6 ? 0 : columna == 7 ? 11 : 12;
+    } else if (columna == 0)
         pista = 9;
     else if (columna == 6)
         pista = 10;
@@ -1923,6 +1997,11 @@ bool frmFacVentas::gridArticulos_KeyDown(QKeyEvent* e)
     const int k = e->key();
     if (k == Qt::Key_F4) {
         const int columna = gridArticulos->currentColumn();
+        if (m_logica && m_logica->perfil().cajas_cantidad && (columna == 5 || columna == 6)) {
+            if (columna == 5)
+                pide_cajas();
+            return true;
+        }
         if (columna == 0 || columna == 6 || columna == 7) {
             abre_editor(columna, 32);
             if (txtEdit->isVisible()) {
@@ -2164,8 +2243,14 @@ void frmFacVentas::conecta()
     connect(tabFichero, &QTabWidget::currentChanged, this, [this](int p) { tabFichero_Click(p); });
     for (auto it = timerBuscar.cbegin(); it != timerBuscar.cend(); ++it) {
         const int elemento = it.key();
-        connect(
-            it.value(), &QTimer::timeout, this, [elemento] { escribe_mensaje_estado(pista_temporizador(elemento)); });
+        connect(it.value(), &QTimer::timeout, this, [this, elemento] {
+            // The party's field names its own kind of party.
+            if (elemento == 4 && m_logica)
+                escribe_mensaje_estado(
+                    QStringLiteral("  F4 Buscar ") + m_logica->perfil().titulo_parte + QStringLiteral(" "));
+            else
+                escribe_mensaje_estado(pista_temporizador(elemento));
+        });
     }
     for (auto it = bdCampo.cbegin(); it != bdCampo.cend(); ++it) {
         const int slot = it.key();
@@ -2289,8 +2374,9 @@ void frmFacVentas::procesa_articulo(int fila, const QString& texto)
     }
     codigo = resuelve_codigo_articulo(codigo);
     const ClienteLineas cliente { l.TarifaCliente, l.TablaDescuentoCliente, l.ImpuestosCliente };
-    const ArticuloLinea a
-        = carga_articulo_en_linea(codigo, cliente, l.valor_campo(1).toDate(), windowTitle(), l.perfil().origen_coste);
+    const ArticuloLinea a = l.perfil().carga_articulo
+        ? l.perfil().carga_articulo(l, codigo)
+        : carga_articulo_en_linea(codigo, cliente, l.valor_campo(1).toDate(), windowTitle(), l.perfil().origen_coste);
     LineaEditor linea = l.linea(fila);
     if (a.resultado == ArticuloLinea::NoExiste) {
         const double cantidad = linea.cantidad;
@@ -2335,8 +2421,9 @@ void frmFacVentas::procesa_cantidad(int fila, const QString& texto)
 {
     EditorDocumento& l = *m_logica;
     const ClienteLineas cliente { l.TarifaCliente, l.TablaDescuentoCliente, l.ImpuestosCliente };
-    const CantidadLinea c
-        = busca_stock(l.linea(fila).articulo, texto_a_single(texto), cliente, l.valor_campo(1).toDate());
+    const CantidadLinea c = l.perfil().cantidad_articulo
+        ? l.perfil().cantidad_articulo(l, l.linea(fila).articulo, texto_a_single(texto))
+        : busca_stock(l.linea(fila).articulo, texto_a_single(texto), cliente, l.valor_campo(1).toDate());
     LineaEditor linea = l.linea(fila);
     bool cambia = false;
     if (c.cantidad_corregida) {
@@ -2356,6 +2443,54 @@ void frmFacVentas::procesa_cantidad(int fila, const QString& texto)
         muestra_aviso(*c.aviso);
     pon_celda_actual(fila, 5);
     l.calcula_totales_documento();
+}
+
+// F4 on the quantity of a purchase line: the number of boxes, times the
+// article's units per box, becomes the quantity typed into the cell editor
+// (Enter confirms it like any quantity). An empty answer changes nothing.
+void frmFacVentas::pide_cajas()
+{
+    EditorDocumento& l = *m_logica;
+    const int fila = gridArticulos->currentRow();
+    if (fila < 0 || fila >= l.num_lineas() || !l.linea(fila).editable())
+        return;
+    const QString articulo = l.linea(fila).articulo;
+    // The units per box as the article has them: none for a code that names no article.
+    QString unidades;
+    int64_t por_caja = 0;
+    if (!articulo.isEmpty()) {
+        auto c = base_empresa_abierta().openCursor(
+            QStringLiteral("SELECT [Unidades Bulto] FROM [Articulos] WHERE [Referencia]=?"), db::Params { articulo });
+        if (!c->eof() && !c->value(0).isNull()) {
+            por_caja = int64_t(std::trunc(c->number(0)));
+            unidades = QString::number(por_caja);
+        }
+    }
+    for (;;) {
+        const std::optional<QString> r
+            = services().inputBox(QStringLiteral("Introduzca el número de cajas (1 caja = ") + unidades
+                    + QStringLiteral(" unidades): "),
+                windowTitle(), QStringLiteral("1"));
+        if (!r || r->trimmed().isEmpty())
+            return;
+        if (!vb::isNumeric(*r)) {
+            msgBox(QStringLiteral("Solo se permiten valores numéricos"), MsgIcon::Information, MsgButtons::Ok,
+                windowTitle());
+            continue;
+        }
+        auto entero = [](const QString& t) {
+            try {
+                return int64_t(texto_a_long(t));
+            } catch (const std::exception&) {
+                return int64_t(0);
+            }
+        };
+        const int64_t cantidad = std::clamp<int64_t>(por_caja * entero(*r), INT32_MIN, INT32_MAX);
+        l.cambia_celda(fila, ColCantidad, QString::number(cantidad));
+        pon_celda_actual(fila, ColCantidad);
+        abre_editor(ColCantidad, 32);
+        return;
+    }
 }
 
 // F4 on the article: the search, several articles at once.

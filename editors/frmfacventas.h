@@ -44,6 +44,7 @@ namespace controls {
 namespace vq::editores {
 
 class EditorDocumento;
+struct PerfilDocumento;
 
 class frmFacVentas : public QWidget {
     Q_OBJECT
@@ -74,7 +75,7 @@ public:
     // The hint of a toolbar button in the main window's message panel; empty
     // for "rectificativa" and for a key that is no button.
     QString pista_boton(const QString& clave) const;
-    // The hint of a timer element (4, 6, 8 to 12); empty for any other.
+    // The hint of a timer element (4, 6, 8 to 12, 14); empty for any other.
     static QString pista_temporizador(int elemento);
     // The header slot's text (slot 5 is the multi-line box).
     QString texto_campo(int slot) const;
@@ -163,6 +164,7 @@ private:
     void confirma_editor();
     void escribe_editor();
     void busca_articulo();
+    void pide_cajas();
     void elige_tarifa_descuento(int modelo);
     void fin_lineas();
     void nuevo_articulo();
@@ -185,6 +187,7 @@ private:
     QWidget* construye_lineas();
     QWidget* construye_totales();
     void construye_lista();
+    void dispone_cabecera_proveedor(const PerfilDocumento& perfil);
     QLineEdit* crea_campo(int slot, int etiqueta, const QString& rotulo, int longitud, int ancho_twips);
     QToolButton* crea_boton_buscar(int indice, const QString& imagen, const QString& ayuda);
     void ordena_tabulacion();

@@ -1,6 +1,7 @@
 #include "editors/perfildocumento.h"
 
 #include "core/utilidades.h"
+#include "editors/perfilcompra.h"
 #include "platform/context.h"
 
 #include <algorithm>
@@ -233,6 +234,8 @@ const PerfilDocumento* perfil_documento(const QString& nombre)
         r.push_back(perfil_facturas_rectificativas_venta());
         for (const QString& t : { kPresupuestosVenta, kFacturasProForma, kPedidosClientes, kAlbaranesVenta })
             r.push_back(perfil_documento_venta(t));
+        r.push_back(perfil_facturas_compra());
+        r.push_back(perfil_notas_compra());
     }
     for (const PerfilDocumento& p : r)
         if (p.NombreDocumento == nombre)

@@ -10,12 +10,18 @@
 // sales invoices (frmFacRecVentas) are the kinds so far; purchases are
 // further descriptions of the same shape.
 
+#include "editors/articulolinea.h"
+
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace vq::editores {
+
+class EditorDocumento;
 
 // The wording of a kind, each word with its trailing blank where it has one.
 struct TextosFicha {
@@ -135,6 +141,7 @@ struct PerfilDocumento {
     bool envio_face = false; // the e-invoice button
     bool rectificativa = false; // the rectifying-invoice command
     QString tipo_rectificativa; // "Facturas Rectificativas de Venta"
+    QString singular_rectificativa = QStringLiteral("Factura Rectificativa de Venta"); // in the number prompt
 
     // Delivery notes a reference line names.
     QString tabla_cabecera_albaranes = QStringLiteral("Cabecera Albaranes de Venta");
@@ -177,6 +184,43 @@ struct PerfilDocumento {
     bool destino_notas_modo_b = false;
     QString texto_convertir = QStringLiteral("Convertir");
     QStringList destinos(bool modo_b) const;
+
+    // The party of the kind: its master table, the header's column and its
+    // word in notices and lists.
+    QString tabla_parte = QStringLiteral("Clientes");
+    QString columna_parte = QStringLiteral("Cliente");
+    QString titulo_parte = QStringLiteral("Cliente");
+    // The window lays the header out for a supplier: one page of commercial
+    // data (the supplier's own number, payment method, carrier, carriage)
+    // and the payments; no shipping, agent or cash-closing pages.
+    bool cabecera_proveedor = false;
+    // The header slot shown in the document list's last column, and the
+    // list's titles (empty: the window's own).
+    int slot_lista = 12;
+    QStringList titulos_lista;
+    // The kind of the delivery notes a reference line stands for, as the
+    // totals engine names it.
+    QString cadena_albaranes = QStringLiteral("Albaranes de Venta");
+    // A changed document is refused for any reference line ("ALBARA"+n as
+    // well as "ALBARAN"+n), not only for those the conversion wrote.
+    bool refusa_toda_referencia = false;
+
+    // Kinds stored by a service of their own (purchases). Set, they replace
+    // the editor's writing of header, lines, stock and receipts (run inside
+    // the save's transaction, with the number being saved) and its delete
+    // (its own transaction; con_recibos the answer to the second question).
+    std::function<void(const EditorDocumento& editor, bool nuevo, int32_t numero)> escribe;
+    std::function<void(int32_t numero, bool con_recibos)> elimina;
+    // The article of a line and the pass after its quantity; unset, the
+    // sales lookup with the party's price level.
+    std::function<ArticuloLinea(const EditorDocumento& editor, const QString& codigo)> carga_articulo;
+    std::function<CantidadLinea(const EditorDocumento& editor, const QString& codigo, double cantidad)>
+        cantidad_articulo;
+    // F4 on the quantity asks for a number of boxes of the article's
+    // units per box (purchases); F4 on the price does nothing then.
+    bool cajas_cantidad = false;
+    // Run once on a new editor of the kind (the schedule it proposes...).
+    std::function<void(EditorDocumento& editor)> prepara;
 
     // The header slot of a column, -1 when none edits it.
     const CampoCabecera* campo(int slot) const;

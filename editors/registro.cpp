@@ -43,9 +43,19 @@ void registra_modulo()
         f->setNombreDocumento(kFacturasRectificativasVenta);
         return f;
     });
+    // Purchase invoices and notes: the same editor with the purchase profile
+    // of the kind the opener sets.
+    registra_formulario(QStringLiteral("frmFacCompras"), [] {
+        auto* f = new frmFacVentas;
+        f->setObjectName(QStringLiteral("frmFacCompras"));
+        return f;
+    });
     // Invoicing pending delivery notes: one customer, or every customer in turn.
     registra_formulario(QStringLiteral("frmFacturarCliente"), [] { return new frmFacturarAlbaranes(false); });
     registra_formulario(QStringLiteral("frmFacturarTodo"), [] { return new frmFacturarAlbaranes(true); });
+    // A supplier's pending purchase delivery notes into one purchase invoice.
+    registra_formulario(
+        QStringLiteral("frmFacturarProveedor"), [] { return new frmFacturarAlbaranes(false, nullptr, false, true); });
     // A customer's pending tickets into one invoice, or one per article.
     registra_formulario(
         QStringLiteral("frmFacturarClienteTicket"), [] { return new frmFacturarAlbaranes(false, nullptr, true); });

@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -355,7 +356,10 @@ bool frmEnlaceContaplus::eventFilter(QObject* o, QEvent* e)
         }
         break;
     case QEvent::FocusOut:
-        if (indice >= 0)
+        // Another window taking the focus (the search, a message) is no
+        // leaving of the field: a cancelled search changes nothing.
+        if (indice >= 0 && static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason
+            && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
             sale_campo(indice);
         break;
     default:

@@ -342,13 +342,15 @@ void frmModificar::prepara_modificacion()
     m_logica = std::make_unique<Modificacion>(*estado().BaseDatosEmpresa, m_tabla, m_modelo);
     m_logica->carga(m_documento, m_numero);
 
-    const QString titulo = QStringLiteral("Modificación de ") + m_tabla;
+    // The table whose records change (the compound articles' in mode 9004).
+    const QString tabla = m_logica->tabla();
+    const QString titulo = QStringLiteral("Modificación de ") + tabla;
     setWindowTitle(titulo);
     etiTitulo->setText(titulo);
-    etiRegistros->setText(m_tabla + QStringLiteral(" donde se producirá la modificación:"));
-    optSeleccion->setText(QStringLiteral("Selección de ") + m_tabla);
-    optBusqueda->setText(QStringLiteral("Búsqueda de ") + m_tabla);
-    optTodos->setText((es_nombre_masculino(m_tabla) ? QStringLiteral("Todos los ") : QStringLiteral("Todas las ")) + m_tabla);
+    etiRegistros->setText(tabla + QStringLiteral(" donde se producirá la modificación:"));
+    optSeleccion->setText(QStringLiteral("Selección de ") + tabla);
+    optBusqueda->setText(QStringLiteral("Búsqueda de ") + tabla);
+    optTodos->setText((es_nombre_masculino(tabla) ? QStringLiteral("Todos los ") : QStringLiteral("Todas las ")) + tabla);
 
     comOperador->addItems({ QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"), QStringLiteral("/") });
     comOperador->setCurrentIndex(0);
@@ -356,12 +358,13 @@ void frmModificar::prepara_modificacion()
     for (QComboBox* c : { comSeleccion[0], comSeleccion[1], comBusqueda })
         c->addItems(m_logica->campos_todos());
     comCampoModificar->addItems(m_logica->campos_modificables());
-    etiListados->setText(m_tabla + QStringLiteral(" listados: "));
+    etiListados->setText(tabla + QStringLiteral(" listados: "));
     optEstableceFijo->setChecked(true);
     if (comCampoModificar->count() > 0)
         comCampoModificar->setCurrentRow(0);
     comCampoModificar_Click();
     aplica_modo();
+    comCampoModificar_Click(); // the field a mode chose names the frame
     if (!m_documento.isEmpty())
         modo_documento();
 }
@@ -673,7 +676,7 @@ void frmModificar::aplica_modificacion_tabla(bool simular)
             }
         }
         if (chkResumen->isChecked()) {
-            etiListados->setText(m_tabla + QStringLiteral(" modificados: ") + formatea_valor(qlonglong(r.seleccionados)));
+            etiListados->setText(m_logica->tabla() + QStringLiteral(" modificados: ") + formatea_valor(qlonglong(r.seleccionados)));
             etiListados->show();
         } else
             etiListados->hide();

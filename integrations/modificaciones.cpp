@@ -7,6 +7,7 @@
 #include "forms/formularios.h"
 #include "platform/db/recordset.h"
 #include "platform/db/cursor.h"
+#include "platform/db/values.h"
 #include "platform/error.h"
 #include "platform/passwordhash.h"
 #include "platform/settings.h"
@@ -14,6 +15,8 @@
 
 #include <QtGlobal>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 namespace vq::integraciones {
 
@@ -135,7 +138,11 @@ double ConsultasReglas::tipo_iva(const QVariant& tipo_impuesto)
             m_tipos.insert(c->value(0).toInt(), c->value(1).toDouble());
         m_tipos.insert(INT_MIN, 0); // loaded, even when empty
     }
-    const int codigo = tipo_impuesto.isValid() && !tipo_impuesto.isNull() ? texto_a_long(tipo_impuesto.toString()) : 0;
+    int codigo = 0;
+    if (tipo_impuesto.typeId() == QMetaType::Int || tipo_impuesto.typeId() == QMetaType::LongLong)
+        codigo = int(tipo_impuesto.toLongLong());
+    else if (tipo_impuesto.isValid() && !tipo_impuesto.isNull())
+        codigo = texto_a_long(tipo_impuesto.toString());
     return m_tipos.value(codigo, 0.0);
 }
 
@@ -341,6 +348,11 @@ void Modificacion::carga(const QString& nombre_documento, const QString& numero_
 {
     m_documento = nombre_documento;
     m_numero = numero_documento;
+    // The prices of the components are those of the compound articles'
+    // table, whatever table the opener named.
+    const bool componentes = m_modelo == modo_modificacion::EurosComponentes && !modo_documento();
+    if (componentes)
+        m_tabla = tabla_componentes();
     if (!m_base.tableExists(m_tabla))
         throw VqError(err::TableNotFound, QStringLiteral("No se encuentra la tabla '") + m_tabla + u'\'');
     if (modo_documento()) {
@@ -349,6 +361,20 @@ void Modificacion::carga(const QString& nombre_documento, const QString& numero_
             throw VqError(err::TableNotFound, QStringLiteral("No se encuentra la tabla '") + lineas + u'\'');
     }
     m_def = m_base.tableDef(m_tabla);
+    // The key a pass writes each record by: the primary index, else the
+    // first unique one; none leaves the writes to the record set.
+    m_clave.clear();
+    for (const db::IndexDef& i : m_def.indexes)
+        if (i.primary) {
+            m_clave = i.fields;
+            break;
+        }
+    if (m_clave.isEmpty())
+        for (const db::IndexDef& i : m_def.indexes)
+            if (i.unique && !i.ignoreNulls) {
+                m_clave = i.fields;
+                break;
+            }
     m_modificables.clear();
     m_funcion.clear();
     m_todos.clear();
@@ -364,6 +390,13 @@ void Modificacion::carga(const QString& nombre_documento, const QString& numero_
         case FieldType::Boolean:
             if (es_si_no(f.name))
                 m_modificables << f.name;
+            break;
+        case FieldType::Currency:
+            // The component price, a money column, is this mode's field.
+            if (componentes && f.name.compare(QStringLiteral("Precio"), Qt::CaseInsensitive) == 0) {
+                m_modificables << f.name;
+                m_funcion << f.name;
+            }
             break;
         default:
             break;
@@ -472,7 +505,35 @@ QVariant Modificacion::limite(const QString& campo, const QString& texto) const
     return texto_a_double(texto);
 }
 
-QString Modificacion::consulta_seleccion(const SeleccionRegistros& s, db::Params& parametros) const
+// The columns a pass reads: the first two (the list shows them), the key,
+// and those the rules read for the choice; every column when the records
+// are written through the record set.
+QString Modificacion::columnas_leidas(const EleccionModificacion& e) const
+{
+    if (m_clave.isEmpty())
+        return QStringLiteral("*");
+    const bool con_iva = es_campo_con_iva(e.campo);
+    QStringList leidas = m_clave;
+    leidas << (con_iva ? quita_sufijo_con_iva(e.campo) : e.campo);
+    if (con_iva)
+        leidas << QStringLiteral("Tipo Impuesto");
+    if (e.cambio == CambioValor::Funcion)
+        leidas << e.campo_funcion;
+    if (e.modelo == modo_modificacion::Compuestos)
+        leidas << QStringLiteral("Referencia");
+    if (e.modelo == modo_modificacion::Beneficio)
+        leidas << QStringLiteral("Ultimo Precio Compra") << QStringLiteral("Beneficio ") + e.campo;
+    QStringList columnas;
+    for (int i = 0; i < m_def.fields.size(); ++i) {
+        const QString& nombre = m_def.fields[i].name;
+        if (i < 2 || leidas.contains(nombre, Qt::CaseInsensitive))
+            columnas << corchetes(nombre);
+    }
+    return columnas.join(QStringLiteral(", "));
+}
+
+QString Modificacion::consulta_seleccion(
+    const SeleccionRegistros& s, const EleccionModificacion& e, db::Params& parametros) const
 {
     auto campo_valido = [&](const QString& nombre) {
         const db::FieldDef* f = m_def.field(nombre);
@@ -506,7 +567,7 @@ QString Modificacion::consulta_seleccion(const SeleccionRegistros& s, db::Params
     }
     if (m_modelo == modo_modificacion::Compuestos)
         condiciones << QStringLiteral("[Compuesto] = True");
-    QString sql = QStringLiteral("SELECT * FROM ") + corchetes(m_def.name);
+    QString sql = QStringLiteral("SELECT ") + columnas_leidas(e) + QStringLiteral(" FROM ") + corchetes(m_def.name);
     if (!condiciones.isEmpty())
         sql += QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY ") + corchetes(m_def.fields.first().name);
@@ -515,24 +576,104 @@ QString Modificacion::consulta_seleccion(const SeleccionRegistros& s, db::Params
 }
 
 namespace {
+    // The record's values by column name; each name is looked up once.
     LeeCampo lector(const db::Recordset& rs)
     {
-        return [&rs](const QString& nombre) -> std::optional<QVariant> {
-            const int i = rs.fieldIndex(nombre);
-            if (i < 0)
+        auto posiciones = std::make_shared<QHash<QString, int>>();
+        return [&rs, posiciones](const QString& nombre) -> std::optional<QVariant> {
+            auto it = posiciones->constFind(nombre);
+            if (it == posiciones->constEnd())
+                it = posiciones->insert(nombre, rs.fieldIndex(nombre));
+            if (*it < 0)
                 return std::nullopt;
-            return rs.value(i);
+            return rs.value(*it);
         };
     }
 
-    void escribe(db::Recordset& rs, const ResultadoRegla& r)
+    // A new value as its column keeps it: whole numbers rounded as the
+    // engine rounds them (halves to even) and checked against their range.
+    QVariant valor_de_columna(const db::FieldDef& f, const QVariant& v)
     {
-        if (!r.valor_escrito.isValid())
-            return;
-        rs.edit();
-        rs.setValue(r.campo_escrito, r.valor_escrito);
-        rs.update();
+        if (db::isNull(v))
+            return v;
+        switch (f.type) {
+        case FieldType::Boolean:
+            return db::toBool(v);
+        case FieldType::Byte:
+        case FieldType::Integer:
+        case FieldType::Long: {
+            const qint64 n = db::toLong(v);
+            const qint64 lo = f.type == FieldType::Byte ? 0 : (f.type == FieldType::Integer ? -32768 : INT32_MIN);
+            const qint64 hi = f.type == FieldType::Byte ? 255 : (f.type == FieldType::Integer ? 32767 : INT32_MAX);
+            if (n < lo || n > hi)
+                throw VqError(err::Overflow, QStringLiteral("Desbordamiento"));
+            return QVariant(n);
+        }
+        case FieldType::Currency:
+            return QVariant::fromValue(db::toCurrency(v));
+        case FieldType::Single:
+        case FieldType::Double:
+            return db::toDouble(v);
+        default:
+            return v;
+        }
     }
+
+    // The write of one pass: one UPDATE of the changed column by the
+    // record's key, the same statement for every record. A table without a
+    // key is written through its updatable record set.
+    class EscrituraModificacion {
+    public:
+        EscrituraModificacion(db::Database& base, const db::TableDef& def, const QStringList& clave)
+            : m_base(base)
+            , m_def(def)
+            , m_clave(clave)
+        {
+        }
+
+        void escribe(db::Recordset& rs, const ResultadoRegla& r)
+        {
+            if (!r.valor_escrito.isValid())
+                return;
+            const db::FieldDef* f = m_def.field(r.campo_escrito);
+            if (!f)
+                throw VqError(err::ItemNotFound, QStringLiteral("Elemento no encontrado en esta colección"));
+            const QVariant valor = valor_de_columna(*f, r.valor_escrito);
+            if (m_clave.isEmpty()) {
+                rs.edit();
+                rs.setValue(f->name, valor);
+                rs.update();
+                return;
+            }
+            if (m_campo != f->name) {
+                m_campo = f->name;
+                QStringList donde;
+                for (const QString& k : m_clave)
+                    donde << corchetes(k) + QStringLiteral(" = ?");
+                m_sql = QStringLiteral("UPDATE ") + corchetes(m_def.name) + QStringLiteral(" SET ") + corchetes(f->name)
+                    + QStringLiteral(" = ? WHERE ") + donde.join(QStringLiteral(" AND "));
+            }
+            if (m_posiciones.isEmpty())
+                for (const QString& k : m_clave)
+                    m_posiciones << rs.fieldIndex(k);
+            m_valores.resize(m_clave.size() + 1);
+            m_valores[0] = valor;
+            for (int i = 0; i < m_posiciones.size(); ++i)
+                m_valores[i + 1] = rs.value(m_posiciones[i]);
+            // The record another terminal deleted meanwhile stops the pass.
+            if (m_base.execute(m_sql, db::Params(m_valores)) != 1)
+                throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo"));
+        }
+
+    private:
+        db::Database& m_base;
+        const db::TableDef& m_def;
+        const QStringList& m_clave;
+        QString m_campo;
+        QString m_sql;
+        QList<int> m_posiciones; // of the key's columns in the record set
+        QVariantList m_valores;
+    };
 
     QList<ColumnaResultado> columnas_resultado(const QString& campo, bool simular)
     {
@@ -548,8 +689,15 @@ ResultadoPaso Modificacion::paso_tabla(
     const bool una_columna = m_modelo == modo_modificacion::UnaColumna;
     try {
         db::Params parametros;
-        const QString sql = consulta_seleccion(s, parametros);
-        auto rs = m_base.openRecordset(sql, db::RecordsetType::Dynaset, parametros);
+        const QString sql = consulta_seleccion(s, e, parametros);
+        // A real pass selects and writes under one transaction: every new
+        // value comes from what is stored at that moment, and a failure
+        // leaves the table as it was.
+        std::optional<db::Transaction> t;
+        if (!paso.simular)
+            t.emplace(m_base);
+        auto rs = m_base.openRecordset(sql,
+            m_clave.isEmpty() && !paso.simular ? db::RecordsetType::Dynaset : db::RecordsetType::Snapshot, parametros);
         if (una_columna)
             res.columnas << ColumnaResultado { QStringLiteral("Titulo"), true };
         else
@@ -558,11 +706,12 @@ ResultadoPaso Modificacion::paso_tabla(
         res.columnas << columnas_resultado(e.campo, paso.simular);
         if (!(rs->bof() && rs->eof())) {
             ConsultasReglas consultas(m_base);
-            db::Transaction t(m_base);
+            EscrituraModificacion escritura(m_base, m_def, m_clave);
             rs->moveLast();
             const int64_t n = rs->recordCount();
             rs->moveFirst();
             const LeeCampo campo = lector(*rs);
+            res.filas.reserve(n);
             for (int64_t i = 0; i < n && !rs->eof(); ++i) {
                 const ResultadoRegla r = aplica_reglas(e, paso, campo, consultas);
                 QStringList fila;
@@ -574,7 +723,7 @@ ResultadoPaso Modificacion::paso_tabla(
                     fila << uno << dos;
                 fila << r.antes << r.texto_nuevo;
                 if (!paso.simular) {
-                    escribe(*rs, r);
+                    escritura.escribe(*rs, r);
                     if (tras_escribir_registro)
                         tras_escribir_registro(i);
                 }
@@ -583,8 +732,10 @@ ResultadoPaso Modificacion::paso_tabla(
                     progreso(int((i + 1) * 100 / n));
                 rs->moveNext();
             }
-            t.commit();
         }
+        rs.reset();
+        if (t)
+            t->commit();
         res.seleccionados = res.filas.size();
         res.completo = true;
     } catch (const VqError& ex) {
@@ -609,7 +760,9 @@ ResultadoPaso Modificacion::paso_lista(
     try {
     ConsultasReglas consultas(m_base);
     db::Transaction t(m_base);
+    // One seek per listed code on the table's first index.
     auto rs = m_base.openRecordset(m_def.name, db::RecordsetType::Table);
+    EscrituraModificacion escritura(m_base, m_def, m_clave);
     const LeeCampo campo = lector(*rs);
     const int n = int(codigos.size());
     for (int i = 0; i < n; ++i) {
@@ -621,7 +774,7 @@ ResultadoPaso Modificacion::paso_lista(
         }
         const ResultadoRegla r = aplica_reglas(e, reglas, campo, consultas);
         if (!paso.simular) {
-            escribe(*rs, r);
+            escritura.escribe(*rs, r);
             if (tras_escribir_registro)
                 tras_escribir_registro(i);
         }

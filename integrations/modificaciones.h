@@ -170,7 +170,12 @@ public:
     // file's definitions; VqError(err::TableNotFound) otherwise.
     void carga(const QString& nombre_documento = {}, const QString& numero_documento = {});
 
+    // The table whose records change: the opener's, but the compound
+    // articles' in mode 9004 (their component prices).
     const QString& tabla() const { return m_tabla; }
+    static QString tabla_componentes() { return QStringLiteral("Articulos Compuestos"); }
+    // The columns a pass finds each record by when it writes it.
+    const QStringList& clave() const { return m_clave; }
     int modelo() const { return m_modelo; }
     bool modo_documento() const { return !m_documento.isEmpty(); }
 
@@ -211,7 +216,8 @@ public:
     std::function<void(int64_t)> tras_escribir_registro;
 
 private:
-    QString consulta_seleccion(const SeleccionRegistros& s, db::Params& parametros) const;
+    QString consulta_seleccion(const SeleccionRegistros& s, const EleccionModificacion& e, db::Params& parametros) const;
+    QString columnas_leidas(const EleccionModificacion& e) const;
     QVariant limite(const QString& campo, const QString& texto) const;
 
     db::Database& m_base;
@@ -220,6 +226,7 @@ private:
     QString m_documento;
     QString m_numero;
     db::TableDef m_def;
+    QStringList m_clave;
     QStringList m_modificables, m_funcion, m_todos;
     QHash<QString, int> m_estados;
 };

@@ -5,6 +5,8 @@
 #include "integrations/frmdocumentos.h"
 #include "integrations/frmenlacecontaplus.h"
 #include "integrations/frmface.h"
+#include "integrations/frmimportaciondatos.h"
+#include "integrations/frmimportarexternos.h"
 #include "integrations/frmmodificaciones.h"
 
 namespace vq::integraciones {
@@ -14,6 +16,8 @@ void registra_modulo()
     registra_formulario(QStringLiteral("frmModificar"), [] { return new frmModificar(); });
     registra_formulario(QStringLiteral("frmEnlaceContaplus"), [] { return new frmEnlaceContaplus; });
     registra_formulario(QStringLiteral("Face"), [] { return new Face; });
+    registra_formulario(QStringLiteral("frmImportacionDatos"), [] { return new frmImportacionDatos; });
+    registra_formulario(QStringLiteral("frmImportarExternos"), [] { return new frmImportarExternos; });
     registra_franquicia();
     registra_formulario(QStringLiteral("frm_Documentos"), [] { return new frm_Documentos; });
 }

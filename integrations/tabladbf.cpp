@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <shapefil.h>
 
 namespace vq::integraciones {
@@ -52,6 +54,102 @@ namespace {
     };
     using ManejadorDbf = std::unique_ptr<DBFInfo, DbfCerrado>;
 
+    // shapelib's file calls on a copy in memory: the file is read whole when
+    // opened and written whole when closed, so the rows it writes one by one
+    // cost no system calls each. A failed final write is left in
+    // g_fallo_memoria for the caller.
+    struct FicheroMemoria {
+        QString ruta;
+        QByteArray datos;
+        qsizetype pos = 0;
+        bool cambiado = false;
+    };
+    thread_local bool g_fallo_memoria = false;
+
+    FicheroMemoria* memoria(SAFile f) { return reinterpret_cast<FicheroMemoria*>(f); }
+
+    SAFile abre_memoria(const char* ruta, const char* modo)
+    {
+        auto f = std::make_unique<FicheroMemoria>();
+        f->ruta = QFile::decodeName(ruta);
+        if (std::strchr(modo, 'w')) {
+            f->cambiado = true;
+        } else {
+            QFile q(f->ruta);
+            if (!q.open(QIODevice::ReadOnly))
+                return nullptr;
+            f->datos = q.readAll();
+        }
+        return reinterpret_cast<SAFile>(f.release());
+    }
+
+    SAOffset lee_memoria(void* p, SAOffset tamano, SAOffset cuantos, SAFile h)
+    {
+        FicheroMemoria* f = memoria(h);
+        if (tamano == 0)
+            return 0;
+        const qsizetype quedan = std::max<qsizetype>(0, f->datos.size() - f->pos);
+        const SAOffset n = std::min<SAOffset>(cuantos, SAOffset(quedan) / tamano);
+        std::memcpy(p, f->datos.constData() + f->pos, size_t(n * tamano));
+        f->pos += qsizetype(n * tamano);
+        return n;
+    }
+
+    SAOffset escribe_memoria(void* p, SAOffset tamano, SAOffset cuantos, SAFile h)
+    {
+        FicheroMemoria* f = memoria(h);
+        const qsizetype n = qsizetype(tamano * cuantos);
+        if (f->pos + n > f->datos.size())
+            f->datos.resize(f->pos + n, '\0');
+        std::memcpy(f->datos.data() + f->pos, p, size_t(n));
+        f->pos += n;
+        f->cambiado = true;
+        return cuantos;
+    }
+
+    SAOffset busca_memoria(SAFile h, SAOffset desplazamiento, int desde)
+    {
+        FicheroMemoria* f = memoria(h);
+        qsizetype base = 0;
+        if (desde == SEEK_CUR)
+            base = f->pos;
+        else if (desde == SEEK_END)
+            base = f->datos.size();
+        f->pos = base + qsizetype(desplazamiento);
+        return 0;
+    }
+
+    SAOffset posicion_memoria(SAFile h) { return SAOffset(memoria(h)->pos); }
+
+    int vacia_memoria(SAFile) { return 0; }
+
+    int cierra_memoria(SAFile h)
+    {
+        std::unique_ptr<FicheroMemoria> f(memoria(h));
+        if (!f->cambiado)
+            return 0;
+        QFile q(f->ruta);
+        if (!q.open(QIODevice::WriteOnly | QIODevice::Truncate) || q.write(f->datos) != f->datos.size() || !q.flush()) {
+            g_fallo_memoria = true;
+            return EOF;
+        }
+        return 0;
+    }
+
+    SAHooks ganchos_memoria()
+    {
+        SAHooks g;
+        SASetupDefaultHooks(&g);
+        g.FOpen = abre_memoria;
+        g.FRead = lee_memoria;
+        g.FWrite = escribe_memoria;
+        g.FSeek = busca_memoria;
+        g.FTell = posicion_memoria;
+        g.FFlush = vacia_memoria;
+        g.FClose = cierra_memoria;
+        return g;
+    }
+
     VqError error_fichero_dbf(const QString& ruta)
     {
         return VqError(err::FileNotFound, QStringLiteral("No se encuentra el archivo %1").arg(QDir::toNativeSeparators(ruta)));
@@ -78,6 +176,7 @@ PlantillaDbf PlantillaDbf::abre(const QString& carpeta, const QString& nombre)
     if (!h || p.m_cabecera.size() != largo)
         throw error_fichero_dbf(p.m_ruta);
     const int n = DBFGetFieldCount(h.get());
+    int posicion = 1;
     for (int i = 0; i < n; ++i) {
         char nombre_campo[XBASE_FLDNAME_LEN_READ + 1] = {};
         int ancho = 0;
@@ -89,6 +188,8 @@ PlantillaDbf PlantillaDbf::abre(const QString& carpeta, const QString& nombre)
         c.ancho = ancho;
         c.decimales = decimales;
         c.indice = i;
+        c.posicion = posicion;
+        posicion += ancho;
         p.m_campos.push_back(c);
     }
     return p;
@@ -201,16 +302,18 @@ QByteArray PlantillaDbf::codifica(const CampoDbf& campo, const QVariant& valor, 
 
 void PlantillaDbf::escribe(const QString& destino, const std::vector<FilaDbf>& filas) const
 {
-    // Every value is encoded before a byte is written.
-    std::vector<std::vector<std::pair<int, QByteArray>>> codificadas;
-    codificadas.reserve(filas.size());
-    for (const FilaDbf& f : filas) {
-        std::vector<std::pair<int, QByteArray>> fila;
+    // Every row is encoded whole before a byte is written: a blank record
+    // (not deleted) with each value set in its place.
+    const int largo_registro = m_campos.empty() ? 1 : m_campos.back().posicion + m_campos.back().ancho;
+    QByteArray registros(qsizetype(filas.size()) * largo_registro, ' ');
+    for (size_t r = 0; r < filas.size(); ++r) {
+        const FilaDbf& f = filas[r];
+        char* registro = registros.data() + qsizetype(r) * largo_registro;
         for (const auto& [nombre, valor] : f.valores) {
             const CampoDbf& c = campo(nombre);
-            fila.emplace_back(c.indice, codifica(c, valor, f.documento));
+            const QByteArray bytes = codifica(c, valor, f.documento);
+            std::memcpy(registro + c.posicion, bytes.constData(), size_t(c.ancho));
         }
-        codificadas.push_back(std::move(fila));
     }
 
     const QFileInfo info(destino);
@@ -233,21 +336,29 @@ void PlantillaDbf::escribe(const QString& destino, const std::vector<FilaDbf>& f
         ManejadorDbf origen(DBFOpen(QFile::encodeName(m_ruta).constData(), "rb"));
         if (!origen)
             throw error_fichero_dbf(m_ruta);
-        ManejadorDbf nuevo(DBFCloneEmpty(origen.get(), QFile::encodeName(temporal).constData()));
+        ManejadorDbf vacio(DBFCloneEmpty(origen.get(), QFile::encodeName(temporal).constData()));
+        if (!vacio)
+            throw falla();
+        vacio.reset();
+        // The rows go through a copy in memory, written out whole at the close.
+        SAHooks ganchos = ganchos_memoria();
+        g_fallo_memoria = false;
+        ManejadorDbf nuevo(DBFOpenLL(QFile::encodeName(temporal).constData(), "rb+", &ganchos));
         if (!nuevo)
             throw falla();
-        int i = 0;
-        for (const auto& fila : codificadas) {
-            if (fila.empty()) {
-                QByteArray blanco(m_campos.empty() ? 0 : m_campos.front().ancho, ' ');
-                if (!m_campos.empty() && !DBFWriteAttributeDirectly(nuevo.get(), i, 0, blanco.data()))
-                    throw falla();
-            }
-            for (const auto& [indice, bytes] : fila)
-                if (!DBFWriteAttributeDirectly(nuevo.get(), i, indice, const_cast<char*>(bytes.constData())))
-                    throw falla();
-            ++i;
-        }
+        // Closed before the temporary file is removed, or the close would write it again.
+        const auto abandona = [&] {
+            nuevo.reset();
+            return falla();
+        };
+        if (DBFGetRecordCount(nuevo.get()) != 0 || nuevo->nRecordLength != largo_registro)
+            throw abandona();
+        for (int i = 0; i < int(filas.size()); ++i)
+            if (!DBFWriteTuple(nuevo.get(), i, registros.data() + qsizetype(i) * largo_registro))
+                throw abandona();
+        nuevo.reset();
+        if (g_fallo_memoria)
+            throw falla();
     }
     QFile::remove(temporal.chopped(4) + QStringLiteral(".cpg"));
     // The template's own header, with the new row count.

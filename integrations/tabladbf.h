@@ -23,6 +23,7 @@ struct CampoDbf {
     int ancho = 0;
     int decimales = 0;
     int indice = 0;
+    int posicion = 0; // first byte in the record (after the deletion flag)
 };
 
 // One row to append: values by field name, in the order they were set. An

@@ -26,19 +26,27 @@ double toOleDate(const QDateTime& dt)
     return days >= 0 ? days + frac : days - frac;
 }
 
-QDateTime fromOleDate(double ole)
+void splitOleDate(double ole, QDate& day, QTime& time)
 {
     double whole = std::trunc(ole);
     double frac = std::fabs(ole - whole);
     qint64 ms = qint64(std::llround(frac * kMsPerDay));
     // Round to the second: stored dates never carry milliseconds.
     ms = (ms + 500) / 1000 * 1000;
-    QDate d = kEpoch.addDays(qint64(whole));
+    day = kEpoch.addDays(qint64(whole));
     if (ms >= qint64(kMsPerDay)) {
-        d = d.addDays(1);
+        day = day.addDays(1);
         ms -= qint64(kMsPerDay);
     }
-    return QDateTime(d, QTime::fromMSecsSinceStartOfDay(int(ms)));
+    time = QTime::fromMSecsSinceStartOfDay(int(ms));
+}
+
+QDateTime fromOleDate(double ole)
+{
+    QDate d;
+    QTime t;
+    splitOleDate(ole, d, t);
+    return QDateTime(d, t);
 }
 
 void readLocalZoneOnce()

@@ -10,6 +10,9 @@ namespace vq {
 double toOleDate(const QDateTime& dt);
 double toOleDate(const QDate& d);
 QDateTime fromOleDate(double ole);
+// The day and time fromOleDate gives, without the local-time conversion a
+// QDateTime makes (a scan that only writes the day need not pay for it).
+void splitOleDate(double ole, QDate& day, QTime& time);
 
 // While TZ is unset, the C library looks at /etc/localtime again at every
 // local date conversion, which makes reading dates several times slower.

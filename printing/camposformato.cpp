@@ -406,6 +406,10 @@ namespace {
 
 bool campo_formato_conocido(const QString& campo) { return despacho().por_nombre.contains(campo); }
 
+namespace detalle {
+    Manejador manejador_campo(const QString& campo) { return despacho().por_nombre.value(campo); }
+} // namespace detalle
+
 QString dime_valor_campo_formato(const RegistroFormato& formato, const RegistroFormato& elemento,
     const RegistroFormato& cabecera, const RegistroFormato& linea, const RegistroFormato& empresa, int32_t numero,
     bool& memo_impreso, bool cabecera_encontrada, ContextoFormato* contexto)
@@ -428,6 +432,10 @@ QString dime_valor_campo_formato(const RegistroFormato& formato, const RegistroF
         }
         if (contexto && contexto->html && resuelve_campo_html(p, campo))
             return p.texto;
+        if (contexto && contexto->pdf) {
+            resuelve_campo_pdf(p, campo);
+            return p.texto;
+        }
         const DespachoCampos& d = despacho();
         if (contexto && contexto->bloque_cabecera) {
             const bool ticket = formato_ticket(p);

@@ -98,6 +98,14 @@ struct ContextoFormato {
     bool html = false;
     bool linea_incluida = false;
 
+    // The PDF renderer: the PDF's own names in each section: the header
+    // with bloque_cabecera, a detail line when a line is given (one of an
+    // included delivery note with linea_incluida), the footer otherwise,
+    // where the company row is given too. It draws nothing: lines, boxes and
+    // pictures are the renderer's, and a memo column comes back whole with
+    // memo_impreso set, as for the HTML export.
+    bool pdf = false;
+
     // The document's totals, computed once for the printout: every item
     // reads the figures the document gives at that moment, as a recompute
     // would, while the document does not change during the printout. Call

@@ -24,40 +24,6 @@ namespace {
 
     QString tipo_formato_html(Peticion& p) { return sin_tipo(p.formato.valor(QStringLiteral("Fichero"))); }
 
-    // The line's net amount from its figures as they print.
-    double neto_html(Peticion& p)
-    {
-        const double cantidad = redondea(numero(p.linea.valor(QStringLiteral("Cantidad"))), tipo_valor::Cantidades);
-        const double precio = redondea(numero(p.linea.valor(QStringLiteral("Precio"))), moneda_html(p));
-        const double descuento = redondea(numero(p.linea.valor(QStringLiteral("Descuento"))), tipo_valor::Descuento);
-        const double bruto = cantidad * precio;
-        return bruto - bruto * descuento / 100.0;
-    }
-
-    QString hora_html(const QVariant& v)
-    {
-        if (!v.isValid() || v.isNull())
-            return {};
-        if (v.metaType() == QMetaType::fromType<QTime>())
-            return v.toTime().toString(QStringLiteral("HH:mm"));
-        const QDateTime dt = v.toDateTime();
-        return dt.isValid() ? dt.time().toString(QStringLiteral("HH:mm")) : QString();
-    }
-
-    // The article's notes: its "Notas", or "Observaciones" in a company file
-    // whose articles keep their notes under that name.
-    QString notas_articulo_html(Peticion& p)
-    {
-        auto rs = estado().BaseDatosEmpresa->openRecordset(
-            QStringLiteral("SELECT * FROM [Articulos] WHERE [Referencia] = ?"), db::RecordsetType::Snapshot,
-            db::Params { sin_tipo(p.linea.valor(QStringLiteral("Articulo"))) });
-        if (rs->eof())
-            return {};
-        const QString columna = rs->hasField(QStringLiteral("Notas")) ? QStringLiteral("Notas")
-                                                                       : QStringLiteral("Observaciones");
-        return rs->hasField(columna) ? sin_tipo(rs->value(columna)) : QString();
-    }
-
     // The article's reference for the document's supplier: own lines of a
     // purchase document, or lines of an included purchase delivery note.
     void referencia_actual_html(Peticion& p)
@@ -85,21 +51,13 @@ namespace {
     bool detalle_html(Peticion& p, const QString& campo)
     {
         if (campo == u"Importe con IVA") {
-            const double neto = neto_html(p);
-            const double iva = numero(p.linea.valor(QStringLiteral("IVA")));
-            const double re = numero(p.linea.valor(QStringLiteral("RE")));
-            const QString t = formatea_valor(QVariant(neto + neto * (iva + re) / 100.0), moneda_html(p));
-            if (texto_a_double(t) != 0)
-                p.texto = t;
+            importe_con_iva(p, true);
         } else if (campo == u"Cantidad Cajas") {
-            const int32_t bulto = texto_a_long(articulo_html(p, QStringLiteral("Unidades Bulto")));
-            const double cantidad = numero(p.linea.valor(QStringLiteral("Cantidad")));
-            if (bulto != 0 && cantidad != 0)
-                p.texto = formatea_valor(QVariant(cantidad / bulto), tipo_valor::Cantidades);
+            cantidad_cajas(p);
         } else if ((campo == u"Hora Inicio" || campo == u"Hora Fin") && !p.contexto->linea_incluida) {
-            p.texto = hora_html(p.linea.valor(campo));
+            p.texto = hora_corta(p.linea.valor(campo));
         } else if (campo == u"Notas Articulo") {
-            p.texto = notas_articulo_html(p);
+            notas_articulo(p);
         } else if (campo == u"Ref. Proveedor Actual") {
             referencia_actual_html(p);
         } else {
@@ -172,22 +130,8 @@ namespace {
 
     bool pie_html(Peticion& p, const QString& campo)
     {
-        if (campo == u"Suma Trabajos" || campo == u"Suma Materiales") {
-            if (tipo_formato_html(p) == u"Partes de Asistencia")
-                p.texto = en_principal_html(neto_partes_html(
-                    p, campo == u"Suma Trabajos" ? QStringLiteral("Trabajo") : QStringLiteral("Material")));
-        } else if (campo == u"Bruto menos Dto.Lin.") {
-            const QString tipo = tipo_formato_html(p);
-            const auto& t = p.contexto->totales(p.numero, tipo);
-            if (t.encontrado)
-                p.texto = en_principal_html(
-                    documentos::importe_en_moneda_principal(t.imp_bruto - t.imp_dtoslin, t.moneda_documento));
-        } else if (campo == u"Dto. PP. Calculado" || es_recibo_html(campo)) {
-            // Nothing the totals keep under these names.
-        } else if (campo == u"% IRPF") {
-            p.texto = sin_tipo(p.cabecera.valor(QStringLiteral("Gastos")));
-        } else if (campo == u"Importe IRPF") {
-            p.texto = con_tipo(p.cabecera.valor(QStringLiteral("Portes")), moneda_html(p));
+        if (pie_comun_html_pdf(p, campo)) {
+            // Shared with the PDF renderer.
         } else if (!es_campo_pie_html(campo)) {
             // Any other name: the header's column.
             if (!p.cabecera.hay())
@@ -201,6 +145,76 @@ namespace {
     }
 
 } // namespace
+
+bool pie_comun_html_pdf(Peticion& p, const QString& campo)
+{
+    if (campo == u"Suma Trabajos" || campo == u"Suma Materiales") {
+        if (tipo_formato_html(p) == u"Partes de Asistencia")
+            p.texto = en_principal_html(neto_partes_html(
+                p, campo == u"Suma Trabajos" ? QStringLiteral("Trabajo") : QStringLiteral("Material")));
+    } else if (campo == u"Bruto menos Dto.Lin.") {
+        const QString tipo = tipo_formato_html(p);
+        const auto& t = p.contexto->totales(p.numero, tipo);
+        if (t.encontrado)
+            p.texto = en_principal_html(
+                documentos::importe_en_moneda_principal(t.imp_bruto - t.imp_dtoslin, t.moneda_documento));
+    } else if (campo == u"Dto. PP. Calculado" || es_recibo_html(campo)) {
+        // Nothing the totals keep under these names.
+    } else if (campo == u"% IRPF") {
+        p.texto = sin_tipo(p.cabecera.valor(QStringLiteral("Gastos")));
+    } else if (campo == u"Importe IRPF" || (campo == u"Importe Retencion" && p.contexto->pdf)) {
+        // The withholding the header keeps in its carriage column.
+        p.texto = con_tipo(p.cabecera.valor(QStringLiteral("Portes")), moneda_html(p));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+QString hora_corta(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.metaType() == QMetaType::fromType<QTime>())
+        return v.toTime().toString(QStringLiteral("HH:mm"));
+    const QDateTime dt = v.toDateTime();
+    return dt.isValid() ? dt.time().toString(QStringLiteral("HH:mm")) : QString();
+}
+
+void cantidad_cajas(Peticion& p)
+{
+    const int32_t bulto = texto_a_long(articulo_html(p, QStringLiteral("Unidades Bulto")));
+    const double cantidad = numero(p.linea.valor(QStringLiteral("Cantidad")));
+    if (bulto != 0 && cantidad != 0)
+        p.texto = formatea_valor(QVariant(cantidad / bulto), tipo_valor::Cantidades);
+}
+
+// The article's "Notas", or "Observaciones" in a company file whose articles
+// keep their notes under that name.
+void notas_articulo(Peticion& p)
+{
+    auto rs = estado().BaseDatosEmpresa->openRecordset(
+        QStringLiteral("SELECT * FROM [Articulos] WHERE [Referencia] = ?"), db::RecordsetType::Snapshot,
+        db::Params { sin_tipo(p.linea.valor(QStringLiteral("Articulo"))) });
+    if (rs->eof())
+        return;
+    const QString columna
+        = rs->hasField(QStringLiteral("Notas")) ? QStringLiteral("Notas") : QStringLiteral("Observaciones");
+    if (rs->hasField(columna))
+        p.texto = sin_tipo(rs->value(columna));
+}
+
+void importe_con_iva(Peticion& p, bool redondeados)
+{
+    const Currency neto = neto_linea(p, redondeados);
+    // An empty rate counts as none.
+    auto tasa = [&p](const char* c) {
+        const QVariant v = p.linea.valor(QString::fromLatin1(c));
+        return v.isValid() && !v.isNull() ? numero(v) : 0.0;
+    };
+    const Currency v = neto + neto.mulDouble((tasa("IVA") + tasa("RE")) / 100.0);
+    p.texto = importe_o_nada(v, moneda_html(p));
+}
 
 bool resuelve_campo_html(Peticion& p, const QString& campo)
 {

@@ -46,6 +46,34 @@ void detalle_ticket(Peticion& p, const QString& campo);
 bool resuelve_campo_html(Peticion& p, const QString& campo);
 // The header block's vocabulary: true when the name is one of it.
 bool es_campo_bloque_cabecera(const QString& campo);
+// The PDF renderer's names, by section (see ContextoFormato::pdf).
+void resuelve_campo_pdf(Peticion& p, const QString& campo);
+// The handler the shared table has for a name; null for none.
+Manejador manejador_campo(const QString& campo);
+
+// Steps the HTML export and the PDF renderer share.
+// A time column as hours and minutes ("17:45"); "" for none.
+QString hora_corta(const QVariant& v);
+// The line's quantity in the article's boxes ("Unidades Bulto"); nothing
+// without boxes or quantity.
+void cantidad_cajas(Peticion& p);
+// The article's notes.
+void notas_articulo(Peticion& p);
+// The line's net amount plus its tax and surcharge rates: from the figures as
+// they print with redondeados, from the stored ones otherwise.
+void importe_con_iva(Peticion& p, bool redondeados);
+// The foot's names only the layout engines know (work-order sums, gross less
+// line discounts, withholding, the instalments): true when the name was one.
+bool pie_comun_html_pdf(Peticion& p, const QString& campo);
+
+// The line's quantity x price less its discount: the figures as they print
+// with redondeados, as stored otherwise.
+Currency neto_linea(Peticion& p, bool redondeados);
+// An amount as printed, or nothing when its text reads back as 0.
+QString importe_o_nada(Currency v, int tipo);
+// The change of the document's amount handed over against its total, with
+// the decimals of that kind: 0 when short or on account.
+void cambio_en_tipo(Peticion& p, int tipo);
 
 // A value formatted without a kind, or with one.
 QString sin_tipo(const QVariant& v);

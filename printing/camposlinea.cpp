@@ -26,12 +26,6 @@ namespace {
         return bruto - bruto.mulDouble(descuento / 100.0);
     }
 
-    // What prints of an amount: nothing when its text reads back as 0.
-    QString importe_o_nada(Currency v, int tipo)
-    {
-        return redondea(v, tipo).raw() == 0 ? QString() : texto_importe(v, tipo);
-    }
-
     void cantidad(Peticion& p)
     {
         const QVariant v = p.linea.valor(QStringLiteral("Cantidad"));
@@ -148,13 +142,21 @@ namespace {
 
 } // namespace
 
-void importe_linea(Peticion& p)
+QString importe_o_nada(Currency v, int tipo)
 {
-    const int moneda = moneda_documento(p);
-    const Currency precio = redondea(importe(p.linea.valor(QStringLiteral("Precio"))), moneda);
-    const Currency v = neto(precio, cantidad_redondeada(p), descuento_redondeado(p));
-    p.texto = importe_o_nada(v, moneda);
+    return redondea(v, tipo).raw() == 0 ? QString() : texto_importe(v, tipo);
 }
+
+Currency neto_linea(Peticion& p, bool redondeados)
+{
+    const QVariant precio = p.linea.valor(QStringLiteral("Precio"));
+    if (!redondeados)
+        return neto(importe(precio), numero(p.linea.valor(QStringLiteral("Cantidad"))),
+            numero(p.linea.valor(QStringLiteral("Descuento"))));
+    return neto(redondea(importe(precio), moneda_documento(p)), cantidad_redondeada(p), descuento_redondeado(p));
+}
+
+void importe_linea(Peticion& p) { p.texto = importe_o_nada(neto_linea(p, true), moneda_documento(p)); }
 
 void detalle_ticket(Peticion& p, const QString& campo)
 {

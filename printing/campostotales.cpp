@@ -125,13 +125,7 @@ namespace {
 
     void cambio_moneda2(Peticion& p)
     {
-        const Currency t = total_impreso(p);
-        const QVariant dado = p.cabecera.valor(QStringLiteral("Entrega"));
-        p.texto = dado.isValid() && !dado.isNull() ? texto_importe(importe(dado) - t, moneda_cabecera(p)) : QString();
-        if (texto_a_single(p.texto) < 0)
-            p.texto = cero(p);
-        if (a_cuenta(p))
-            p.texto = cero(p);
+        cambio_en_tipo(p, moneda_cabecera(p));
         p.texto = en_segunda_moneda(p.texto);
     }
 
@@ -162,6 +156,17 @@ namespace {
     constexpr char kPrefijoCuotaRe[] = "Importe RE ";
 
 } // namespace
+
+void cambio_en_tipo(Peticion& p, int tipo)
+{
+    const Currency t = total_impreso(p);
+    const QVariant dado = p.cabecera.valor(QStringLiteral("Entrega"));
+    p.texto = dado.isValid() && !dado.isNull() ? texto_importe(importe(dado) - t, tipo) : QString();
+    if (texto_a_single(p.texto) < 0)
+        p.texto = cero(p);
+    if (a_cuenta(p))
+        p.texto = cero(p);
+}
 
 void añade_campos_totales(TablaCampos& t)
 {

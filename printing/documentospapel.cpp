@@ -1,5 +1,6 @@
 #include "printing/documentospapel.h"
 
+#include "documents/textosimporte.h"
 #include "platform/context.h"
 #include "printing/ticketformato.h"
 
@@ -50,5 +51,13 @@ QString dime_fichero_pdf(const QString& tipo, const QString& numero)
 {
     return raiz_fichero_documento(tipo) + numero + QStringLiteral(".pdf");
 }
+
+QString dime_color_hex(const QString& nombre)
+{
+    // The colour value's bytes in their stored order: blue, green, red.
+    return QStringLiteral("%1").arg(uint32_t(documentos::dime_color_qb(nombre)), 6, 16, QLatin1Char('0')).toUpper();
+}
+
+QString dime_texto_campo_pdf(const QString& texto, const QString& /*campo*/) { return texto; }
 
 } // namespace vq::impresion

@@ -33,6 +33,12 @@ void genera_documento_pdf(int32_t formato, int32_t actual, const QList<int32_t>&
 // without its last two letters for "albaranes" and its last one otherwise,
 // then the number and ".pdf" ("Facturas de Venta", "25": factura25.pdf).
 QString dime_fichero_pdf(const QString& tipo, const QString& numero);
+// A print format's colour name as six hexadecimal digits, blue, green and
+// red ("Rojo": "000080"); any other name, "Negro" and "" among them, black.
+// The same colours as every other printout of the formats.
+QString dime_color_hex(const QString& nombre);
+// The text a PDF item draws: the text as it is, whatever the field.
+QString dime_texto_campo_pdf(const QString& texto, const QString& campo);
 // The stem both file names of a document share: the kind's first word in
 // lower case less its plural ending ("factura", "albaran").
 QString raiz_fichero_documento(const QString& tipo);

@@ -3,6 +3,7 @@
 #include "core/dialogoimprimir.h"
 #include "core/errores.h"
 #include "core/estado.h"
+#include "core/formato.h"
 #include "core/sistema.h"
 #include "devices/impresoras.h"
 #include "devices/salidatickets.h"
@@ -292,7 +293,14 @@ void frmImprimirDocumentos::btnImprimir_Click()
 void frmImprimirDocumentos::con_pdf(const std::function<void(const QString&)>& uso)
 {
     try {
-        const QString nombre = m_logica.crea_pdf();
+        // The ticked entries of the list, in its order.
+        QList<int32_t> marcados;
+        for (int i = 0; i < lvRegistros->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* e = lvRegistros->topLevelItem(i);
+            if (e->checkState(0) == Qt::Checked)
+                marcados << texto_a_long(e->text(0));
+        }
+        const QString nombre = m_logica.crea_pdf(marcados);
         if (nombre.isEmpty())
             msgBox(QStringLiteral("No se ha podido crear el documento PDF."), MsgIcon::Information);
         else

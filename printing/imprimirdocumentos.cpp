@@ -205,13 +205,15 @@ int ImprimirDocumentos::imprime(const Peticion& p) const
     return impresos;
 }
 
-QString ImprimirDocumentos::crea_pdf() const
+QString ImprimirDocumentos::crea_pdf() const { return crea_pdf({ texto_a_long(CodigoRegistro) }); }
+
+QString ImprimirDocumentos::crea_pdf(const QList<int32_t>& marcados) const
 {
     const QString nombre_pdf = dime_fichero_pdf(nombre(), QString::number(texto_a_long(CodigoRegistro)));
     const QString ruta = QDir(estado().CarpetaTrabajo).filePath(nombre_pdf);
     if (QFile::exists(ruta) && !QFile::remove(ruta))
         return {};
-    genera_documento_pdf(CodigoFormato, texto_a_long(CodigoRegistro), { texto_a_long(CodigoRegistro) });
+    genera_documento_pdf(CodigoFormato, texto_a_long(CodigoRegistro), marcados);
     return QFile::exists(ruta) ? nombre_pdf : QString();
 }
 

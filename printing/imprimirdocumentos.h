@@ -66,6 +66,9 @@ public:
     // (no folder), "" when no file was written. A file of that name left by
     // an earlier run is removed first, never shown or sent as this one.
     QString crea_pdf() const;
+    // The same for the documents ticked in the dialog's list, in its order;
+    // the file is named after the record on show.
+    QString crea_pdf(const QList<int32_t>& marcados) const;
     // The e-mail address of the record's customer, or of its supplier for
     // purchase tables; "" for income and expense rows and parties without one.
     QString destinatario() const;

@@ -1,8 +1,10 @@
 #include "printing/paginaformato.h"
 
+#include "core/formato.h"
 #include "core/sistema.h"
 #include "devices/impresoras.h"
 #include "documents/textosimporte.h"
+#include "platform/vbruntime.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -28,6 +30,11 @@ void imprime_en_pagina(ObjetoImpresora& p, const QString& texto, bool derecha)
 
 void pinta_imagen_formato(const QString& ruta, double x, double y)
 {
+    pinta_imagen_formato(objeto_impresora(), ruta, x, y);
+}
+
+void pinta_imagen_formato(ObjetoImpresora& p, const QString& ruta, double x, double y)
+{
     if (ruta.isEmpty())
         return;
     const QString local = ruta_local(ruta);
@@ -36,8 +43,10 @@ void pinta_imagen_formato(const QString& ruta, double x, double y)
     const QImage imagen(local);
     if (imagen.isNull())
         return;
-    objeto_impresora().dibuja_imagen(imagen, x, y);
+    p.dibuja_imagen(imagen, x, y);
 }
+
+bool es_cero_pie(const QString& texto) { return vb::isNumeric(texto) && texto_a_single(texto) == 0; }
 
 double y_fila_pagina(double alto_cabecera, int fila, double tamaño)
 {

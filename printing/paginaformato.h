@@ -21,6 +21,11 @@ void imprime_en_pagina(ObjetoImpresora& p, const QString& texto, bool derecha);
 // at (x, y) cm. Nothing for an empty path, a missing file or a file that is
 // no picture.
 void pinta_imagen_formato(const QString& ruta, double x, double y);
+// The same on that printer object.
+void pinta_imagen_formato(ObjetoImpresora& p, const QString& ruta, double x, double y);
+// The footer's rule: a text that reads as a number equal to zero ("0",
+// "0,00", "-0") prints nothing.
+bool es_cero_pie(const QString& texto);
 // Where a detail row starts: the header zone's height plus one text line of
 // that font size per row before it.
 double y_fila_pagina(double alto_cabecera, int fila, double tamaño);

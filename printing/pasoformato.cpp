@@ -123,21 +123,24 @@ namespace {
         return rs.hasField(campo) ? rs.value(campo).toDouble() : 0.0;
     }
 
-    ElementoLinea elemento_de(const db::Recordset& e)
-    {
-        ElementoLinea l;
-        l.vertical = e.value(QStringLiteral("Vertical")).toDouble();
-        l.horizontal = e.value(QStringLiteral("Horizontal")).toDouble();
-        l.alineacion = texto(e, QStringLiteral("Alineacion"));
-        l.fuente = texto(e, QStringLiteral("Fuente"));
-        l.tamaño = e.value(QStringLiteral("Tamaño")).toDouble();
-        l.negrita = si(e, QStringLiteral("Negrita"));
-        l.cursiva = si(e, QStringLiteral("Cursiva"));
-        l.subrayado = si(e, QStringLiteral("Subrayado"));
-        l.color = texto(e, QStringLiteral("Color"));
-        return l;
-    }
+} // namespace
 
+ElementoLinea elemento_de(const db::Recordset& e)
+{
+    ElementoLinea l;
+    l.vertical = e.value(QStringLiteral("Vertical")).toDouble();
+    l.horizontal = e.value(QStringLiteral("Horizontal")).toDouble();
+    l.alineacion = texto(e, QStringLiteral("Alineacion"));
+    l.fuente = texto(e, QStringLiteral("Fuente"));
+    l.tamaño = e.value(QStringLiteral("Tamaño")).toDouble();
+    l.negrita = si(e, QStringLiteral("Negrita"));
+    l.cursiva = si(e, QStringLiteral("Cursiva"));
+    l.subrayado = si(e, QStringLiteral("Subrayado"));
+    l.color = texto(e, QStringLiteral("Color"));
+    return l;
+}
+
+namespace {
     // Whose connection and control-code switch an emission reads.
     struct Conexion {
         QString texto, codigos;
@@ -308,29 +311,32 @@ namespace {
         }
     }
 
-    // The document engine's placement: C the item's column, L the line's
-    // length. A right-aligned text is first padded to end on C; a column the
-    // line already reached leaves the item out; the first text of a line,
-    // or a right-aligned one, ends on C; a later left text starts on C. A
-    // text that does not fit before its column is left out whole.
-    void coloca_texto_linea(QString& linea, const QString& texto_item, int c, bool derecha)
-    {
-        QString t = texto_item;
-        const int l = int(linea.size());
-        if (derecha) {
-            const int pad = c - l - int(t.size());
-            if (pad < 0)
-                return;
-            t = QString(pad, u' ') + t;
-        }
-        if (l >= c)
-            return;
-        const int blancos = linea.isEmpty() || derecha ? c - l - int(t.size()) : c - l - 1;
-        if (blancos < 0)
-            return;
-        linea += QString(blancos, u' ') + t;
-    }
+} // namespace
 
+// The document engine's placement: C the item's column, L the line's
+// length. A right-aligned text is first padded to end on C; a column the
+// line already reached leaves the item out; the first text of a line,
+// or a right-aligned one, ends on C; a later left text starts on C. A
+// text that does not fit before its column is left out whole.
+void coloca_texto_linea(QString& linea, const QString& texto_item, int c, bool derecha)
+{
+    QString t = texto_item;
+    const int l = int(linea.size());
+    if (derecha) {
+        const int pad = c - l - int(t.size());
+        if (pad < 0)
+            return;
+        t = QString(pad, u' ') + t;
+    }
+    if (l >= c)
+        return;
+    const int blancos = linea.isEmpty() || derecha ? c - l - int(t.size()) : c - l - 1;
+    if (blancos < 0)
+        return;
+    linea += QString(blancos, u' ') + t;
+}
+
+namespace {
     // One detail line to printer n; false when the printer did not take it.
     bool emite_detalle(const QString& linea, const ElementoLinea& ultimo, int n, const Conexion& con)
     {
@@ -442,7 +448,7 @@ namespace {
             r.formato, RegistroFormato(item), r.cabecera, r.linea, r.empresa, r.numero, memo, r.encontrada, r.contexto);
         if (memo)
             return;
-        if (blanco_cero && vb::isNumeric(t) && texto_a_single(t) == 0)
+        if (blanco_cero && es_cero_pie(t))
             t.clear();
         imprime_en_pagina(p, t, e.alineacion == u"Derecha");
     }
@@ -476,51 +482,48 @@ namespace {
         }
     };
 
-    // A line standing for a delivery note of an invoice or note: one summary
-    // row, or with the format's Detalle the note's heading and its lines.
-    // Always drawn on the page.
-    // The delivery note a reference line names, as the totals count it:
-    // its number ("ALBARA15", "ALBARAN15"), its kind by the document's side,
-    // its header (none when the note is not stored) and its sub-heading.
-    struct AlbaranReferido {
-        int32_t nota = 0;
-        QString clase, titulo;
-        std::unique_ptr<db::Recordset> cabecera;
+} // namespace
 
-        AlbaranReferido(const QVariant& articulo, const QString& tipo)
-            : nota(documentos::numero_albaran_referido(formatea_valor(articulo)))
-            , clase(documentos::tipo_albaran_referido(tipo))
-        {
-            cabecera = estado().BaseDatosEmpresa->openRecordset(
-                QStringLiteral("SELECT * FROM [Cabecera ") + clase + QStringLiteral("] WHERE [Numero] = ?"),
-                db::RecordsetType::Snapshot, db::Params { nota });
-            if (cabecera->eof())
-                cabecera.reset();
-            else
-                titulo = QStringLiteral("Albarán nº ") + formatea_valor(nota) + QStringLiteral(" del ")
-                    + formatea_valor(cabecera->value(QStringLiteral("Fecha")));
-        }
-        std::unique_ptr<db::Recordset> lineas() const
-        {
-            return estado().BaseDatosEmpresa->openRecordset(
-                QStringLiteral("SELECT * FROM [Lineas ") + clase + QStringLiteral("] WHERE [Numero] = ? ORDER BY [Linea]"),
-                db::RecordsetType::Snapshot, db::Params { nota });
-        }
-        // The summary row's text of an item: its fixed text, the heading,
-        // the note's total; nothing else.
-        QString resumen(const db::Recordset& item) const
-        {
-            const QString campo = texto(item, QStringLiteral("Campo"));
-            if (campo == u"Texto Fijo")
-                return formatea_valor(item.value(QStringLiteral("Texto")));
-            if (campo == u"Descripcion")
-                return titulo;
-            if (campo == u"Importe")
-                return documentos::dime_total_documento(nota, clase, {}, QStringLiteral("Total"));
-            return {};
-        }
-    };
+AlbaranReferido::AlbaranReferido(const QVariant& articulo, const QString& tipo)
+    : nota(documentos::numero_albaran_referido(formatea_valor(articulo)))
+    , clase(documentos::tipo_albaran_referido(tipo))
+{
+    cabecera = estado().BaseDatosEmpresa->openRecordset(
+        QStringLiteral("SELECT * FROM [Cabecera ") + clase + QStringLiteral("] WHERE [Numero] = ?"),
+        db::RecordsetType::Snapshot, db::Params { nota });
+    if (cabecera->eof())
+        cabecera.reset();
+    else
+        titulo = QStringLiteral("Albarán nº ") + formatea_valor(nota) + QStringLiteral(" del ")
+            + formatea_valor(cabecera->value(QStringLiteral("Fecha")));
+}
 
+AlbaranReferido::~AlbaranReferido() = default;
+
+std::unique_ptr<db::Recordset> AlbaranReferido::lineas() const
+{
+    return estado().BaseDatosEmpresa->openRecordset(
+        QStringLiteral("SELECT * FROM [Lineas ") + clase + QStringLiteral("] WHERE [Numero] = ? ORDER BY [Linea]"),
+        db::RecordsetType::Snapshot, db::Params { nota });
+}
+
+QString AlbaranReferido::resumen(const db::Recordset& item) const
+{
+    return resumen(texto(item, QStringLiteral("Campo")), item.value(QStringLiteral("Texto")));
+}
+
+QString AlbaranReferido::resumen(const QString& campo, const QVariant& texto) const
+{
+    if (campo == u"Texto Fijo")
+        return formatea_valor(texto);
+    if (campo == u"Descripcion")
+        return titulo;
+    if (campo == u"Importe")
+        return documentos::dime_total_documento(nota, clase, {}, QStringLiteral("Total"));
+    return {};
+}
+
+namespace {
     // A delivery-note group on a receipt format: the summary line, or with
     // the format's Detalle the heading on a line of its own and the note's
     // lines, each a receipt line sent as the document's lines are.
@@ -578,6 +581,9 @@ namespace {
         return ok;
     }
 
+    // A line standing for a delivery note of an invoice or note: one summary
+    // row, or with the format's Detalle the note's heading and its lines.
+    // Always drawn on the page.
     void imprime_albaran(const AlbaranReferido& a, const db::Recordset& formato, db::Recordset& items,
         PaginaDetalle& pagina, const RegistrosPagina& base)
     {

@@ -5,7 +5,16 @@
 // codes), for the point-of-sale receipt engine and the document engine
 // alike. One printout at a time for both.
 
+#include "printing/lineasticket.h"
+
+#include <QString>
+#include <QVariant>
 #include <cstdint>
+#include <memory>
+
+namespace vq::db {
+class Recordset;
+}
 
 namespace vq::impresion {
 
@@ -20,5 +29,34 @@ enum class MotorImpresion { Ticket, Documento };
 bool imprime_paso_formato(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloPie, bool ImpresoraPropia,
     bool SinCorte, bool OpcionCabecera, bool ComandaBarra, int NumeroImpresora, bool MarcarImpreso, bool ImprimirTodo,
     MotorImpresion motor);
+
+// What the placement reads of a format item's row.
+ElementoLinea elemento_de(const db::Recordset& item);
+
+// The document engine's placement of a text on a receipt line: C the
+// item's column, L the line's length. A right-aligned text is first padded
+// to end on C; a column the line already reached leaves the item out; the
+// first text of a line, or a right-aligned one, ends on C; a later left text
+// starts on C. A text that does not fit before its column is left out whole.
+void coloca_texto_linea(QString& linea, const QString& texto_item, int c, bool derecha);
+
+// The delivery note a reference line of an invoice or note names, as the
+// totals count it: its number ("ALBARA15", "ALBARAN15"), its kind by the
+// document's side, its header (none when the note is not stored) and its
+// heading ("Albarán nº 15 del 03-02-2011").
+struct AlbaranReferido {
+    int32_t nota = 0;
+    QString clase, titulo;
+    std::unique_ptr<db::Recordset> cabecera;
+
+    AlbaranReferido(const QVariant& articulo, const QString& tipo);
+    ~AlbaranReferido();
+    // The note's lines in their order.
+    std::unique_ptr<db::Recordset> lineas() const;
+    // The text of a detail item on the note's one summary row: its fixed
+    // text, the heading, the note's total; nothing else.
+    QString resumen(const db::Recordset& item) const;
+    QString resumen(const QString& campo, const QVariant& texto) const;
+};
 
 } // namespace vq::impresion

@@ -627,6 +627,75 @@ namespace {
 
 } // namespace
 
+QStringList FilasListado::operator[](qsizetype fila) const
+{
+    QStringList r;
+    r.reserve(m_columnas);
+    for (int c = 0; c < m_columnas; ++c)
+        r << celda(fila, c).toString();
+    return r;
+}
+
+QStringView FilasListado::celda(qsizetype fila, int columna) const
+{
+    const qsizetype k = indice(fila) * m_columnas + columna;
+    const qsizetype inicio = k == 0 ? 0 : m_fin[size_t(k - 1)];
+    return QStringView(m_texto).mid(inicio, m_fin[size_t(k)] - inicio);
+}
+
+void FilasListado::empieza(int columnas, qsizetype filas_previstas)
+{
+    m_columnas = columnas;
+    m_filas = 0;
+    m_texto.clear();
+    m_fin.clear();
+    m_orden.clear();
+    m_fin.reserve(size_t(std::max<qsizetype>(0, filas_previstas)) * size_t(columnas));
+    // About eight characters a cell, up to 16M characters at first.
+    m_texto.reserve(std::min<qsizetype>(std::max<qsizetype>(0, filas_previstas) * columnas * 8, qsizetype(1) << 24));
+}
+
+void FilasListado::anade(QStringView texto)
+{
+    m_texto.append(texto);
+    m_fin.push_back(m_texto.size());
+}
+
+void FilasListado::anade_entero(qint64 n)
+{
+    // The digits as QString::number writes them, straight into the buffer.
+    QChar cifras[24];
+    QChar* p = cifras + 24;
+    quint64 v = n < 0 ? quint64(0) - quint64(n) : quint64(n);
+    do {
+        *--p = QChar(u'0' + char16_t(v % 10));
+        v /= 10;
+    } while (v != 0);
+    if (n < 0)
+        *--p = QChar(u'-');
+    m_texto.append(p, cifras + 24 - p);
+    m_fin.push_back(m_texto.size());
+}
+
+void FilasListado::cierra_fila() { ++m_filas; }
+
+void FilasListado::descarta_fila()
+{
+    const size_t hecho = size_t(m_filas) * size_t(m_columnas);
+    if (m_fin.size() > hecho) {
+        m_texto.truncate(hecho == 0 ? 0 : m_fin[hecho - 1]);
+        m_fin.resize(hecho);
+    }
+}
+
+void FilasListado::reordena(const std::vector<int>& orden)
+{
+    std::vector<int> nuevo(orden.size());
+    for (size_t i = 0; i < orden.size(); ++i)
+        nuevo[i] = int(indice(orden[i]));
+    m_orden = std::move(nuevo);
+}
+
 ResultadoListado ejecuta_listado(db::Database& bd, const PeticionListado& p, const AvanceListado& avance)
 {
     const db::TableDef def = [&] {
@@ -716,7 +785,7 @@ ResultadoListado ejecuta_listado(db::Database& bd, const PeticionListado& p, con
                 total = qint64(cuenta->number(0));
         }
         r.total = total;
-        r.filas.reserve(qsizetype(total));
+        r.filas.empieza(total_columnas, qsizetype(total));
         auto cur = bd.openCursor(c.sql, db::Params(c.parametros));
         const int i_riesgo = F + int(c.ocultos.indexOf(QStringLiteral("Riesgo")));
         const int i_fecha = c.campos.contains(QStringLiteral("Fecha")) ? int(c.campos.indexOf(QStringLiteral("Fecha")))
@@ -730,6 +799,8 @@ ResultadoListado ejecuta_listado(db::Database& bd, const PeticionListado& p, con
             bool cantidad = false;
             bool asociado = false;
             bool fijo = false;
+            bool entero = false; // a whole-number field: its digits
+            bool fecha = false; // a Date field: its day
         };
         static const QStringList con_asociado = lista({ "Familia", "Tipo Impuesto", "Proveedor 1", "Proveedor 2",
             "Proveedor 3", "Oferta", "Zona", "Representante", "Forma de Pago", "Cliente", "Camarero", "Mesa",
@@ -738,8 +809,15 @@ ResultadoListado ejecuta_listado(db::Database& bd, const PeticionListado& p, con
         std::vector<PlanColumna> plan(static_cast<size_t>(F));
         for (int n = 0; n < F; ++n) {
             const QString& nombre = r.columnas[n].nombre;
-            plan[size_t(n)] = { r.columnas[n].suma, dime_tipo_campo_calculado(nombre) == QLatin1String("cantidad"),
+            PlanColumna& pc = plan[size_t(n)];
+            pc = { r.columnas[n].suma, dime_tipo_campo_calculado(nombre) == QLatin1String("cantidad"),
                 p.asociados && con_asociado.contains(nombre), con_formato.contains(nombre) };
+            // The plain fields most listings are made of skip the QVariant.
+            if (!pc.suma && !pc.asociado && !pc.fijo) {
+                const db::FieldType t = def.field(nombre)->type;
+                pc.entero = t == db::FieldType::Long || t == db::FieldType::Integer || t == db::FieldType::Byte;
+                pc.fecha = t == db::FieldType::Date;
+            }
         }
         bool hay_sumas = false;
         for (const ColumnaListado& col : r.columnas)
@@ -763,30 +841,43 @@ ResultadoListado ejecuta_listado(db::Database& bd, const PeticionListado& p, con
                     || (dia_hasta && dia == *dia_hasta && s > hora_hasta))
                     continue;
             }
-            QStringList fila;
-            fila.reserve(total_columnas);
+            FilasListado& fila = r.filas;
             if (hay_sumas)
                 std::fill(aporte.begin(), aporte.end(), Currency());
             for (int n = 0; n < F; ++n) {
-                const QVariant v = cur->value(n);
                 const PlanColumna& pc = plan[size_t(n)];
+                if (pc.entero || pc.fecha) {
+                    qint64 entero = 0;
+                    QDate dia;
+                    QTime hora;
+                    if (cur->isNull(n))
+                        fila.anade({});
+                    else if (pc.entero && cur->wholeNumber(n, entero))
+                        fila.anade_entero(entero);
+                    else if (pc.fecha && cur->dateParts(n, dia, hora))
+                        fila.anade(formatea_fecha(dia, hora));
+                    else
+                        fila.anade(formatea_valor(cur->value(n)));
+                    continue;
+                }
+                const QVariant v = cur->value(n);
                 if (pc.suma) {
                     const Importe im = importe_de(v, p.dual);
-                    fila << im.texto;
+                    fila.anade(im.texto);
                     // A quantity ("Personas") adds exactly, not rounded as an amount.
                     aporte[size_t(n)] = !pc.cantidad ? im.valor
                         : v.isNull() || !v.isValid() ? Currency()
                                                      : Currency::fromDouble(v.toDouble());
                 } else if (pc.asociado) {
                     const auto a = asociados.texto(r.columnas[n].nombre, v);
-                    fila << (a ? *a : texto_fijo(r.columnas[n].nombre, v));
+                    fila.anade((a ? *a : texto_fijo(r.columnas[n].nombre, v)));
                 } else if (pc.fijo)
-                    fila << texto_fijo(r.columnas[n].nombre, v);
+                    fila.anade(texto_fijo(r.columnas[n].nombre, v));
                 else
-                    fila << formatea_valor(v);
+                    fila.anade(formatea_valor(v));
             }
             bool fuera = false;
-            const QVariant clave = F > 0 ? cur->value(0) : QVariant();
+            const QVariant clave = F > 0 && (D > 0 || !c.calculados.isEmpty()) ? cur->value(0) : QVariant();
             for (int m = 0; m < D && !fuera; ++m) {
                 const QString& nombre = c.totales[m];
                 if (nombre == QLatin1String("Base 0%"))
@@ -801,7 +892,7 @@ ResultadoListado ejecuta_listado(db::Database& bd, const PeticionListado& p, con
                     if (valor < lo || valor > hi)
                         fuera = true;
                 }
-                fila << im.texto;
+                fila.anade(im.texto);
                 aporte[size_t(F + m)] = im.valor;
             }
             double valor_ranking = 0;
@@ -851,15 +942,17 @@ ResultadoListado ejecuta_listado(db::Database& bd, const PeticionListado& p, con
                 }
                 if (nombre == nombre_ranking)
                     valor_ranking = valor;
-                fila << texto;
+                fila.anade(texto);
             }
-            if (fuera)
+            if (fuera) {
+                fila.descarta_fila();
                 continue;
+            }
             if (hay_sumas)
                 for (int n = 0; n < total_columnas; ++n)
                     if (r.columnas[n].suma)
                         sumas[size_t(n)] += aporte[size_t(n)];
-            r.filas << fila;
+            fila.cierra_fila();
             if (r.columna_ranking >= 0)
                 claves_ranking.push_back(valor_ranking);
         }
@@ -877,11 +970,7 @@ ResultadoListado ejecuta_listado(db::Database& bd, const PeticionListado& p, con
             orden[i] = int(i);
         std::stable_sort(orden.begin(), orden.end(),
             [&](int a, int b) { return claves_ranking[size_t(a)] > claves_ranking[size_t(b)]; });
-        QList<QStringList> filas;
-        filas.reserve(r.filas.size());
-        for (int i : orden)
-            filas << r.filas[i];
-        r.filas = std::move(filas);
+        r.filas.reordena(orden);
     }
 
     for (int n = 0; n < total_columnas; ++n) {

@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace vq::db {
 class Database;
@@ -136,9 +137,65 @@ struct ColumnaListado {
     QString tipo; // computed kind ("" for a table field or a total)
 };
 
+// The rows of a run with every cell text in one buffer, so that a listing of
+// 200,000 rows costs a few allocations rather than several per row. A row
+// reads as a list of its cells (r.filas[i][c]); iterating gives each row's
+// list in order.
+class FilasListado {
+public:
+    qsizetype size() const { return m_filas; }
+    bool isEmpty() const { return m_filas == 0; }
+    int columnas() const { return m_columnas; }
+    QStringList operator[](qsizetype fila) const;
+    QStringView celda(qsizetype fila, int columna) const;
+
+    class const_iterator {
+    public:
+        const_iterator(const FilasListado* f, qsizetype i)
+            : m_f(f)
+            , m_i(i)
+        {
+        }
+        QStringList operator*() const { return (*m_f)[m_i]; }
+        const_iterator& operator++()
+        {
+            ++m_i;
+            return *this;
+        }
+        bool operator==(const const_iterator& o) const { return m_i == o.m_i; }
+        bool operator!=(const const_iterator& o) const { return m_i != o.m_i; }
+
+    private:
+        const FilasListado* m_f;
+        qsizetype m_i;
+    };
+    const_iterator begin() const { return { this, 0 }; }
+    const_iterator end() const { return { this, m_filas }; }
+
+    // Filling, a row at a time: empieza once, then for each row the cells
+    // of every column and cierra_fila, or descarta_fila to drop what the
+    // row has written so far.
+    void empieza(int columnas, qsizetype filas_previstas);
+    void anade(QStringView texto);
+    void anade_entero(qint64 n);
+    void cierra_fila();
+    void descarta_fila();
+    // The rows in this order (indices of the rows as they were filled).
+    void reordena(const std::vector<int>& orden);
+
+private:
+    qsizetype indice(qsizetype fila) const { return m_orden.empty() ? fila : m_orden[size_t(fila)]; }
+
+    int m_columnas = 0;
+    qsizetype m_filas = 0;
+    QString m_texto; // every cell, one after another
+    std::vector<qsizetype> m_fin; // where each cell ends in m_texto
+    std::vector<int> m_orden; // empty: the rows in filling order
+};
+
 struct ResultadoListado {
     QList<ColumnaListado> columnas;
-    QList<QStringList> filas;
+    FilasListado filas;
     QStringList separadores; // sums area, first row ("" under unmarked columns)
     QStringList sumas; // sums area, second row
     int columna_orden = -1; // the order field's column (ascending mark)

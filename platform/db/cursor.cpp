@@ -4,6 +4,7 @@
 #include "platform/db/dbinternal.h"
 #include "platform/currency.h"
 #include "platform/error.h"
+#include "platform/oledate.h"
 
 namespace vq::db {
 
@@ -154,6 +155,39 @@ QString Cursor::text(int i) const
         && (!k.typed || k.type == FieldType::Text || k.type == FieldType::Memo || k.type == FieldType::Guid))
         return stmt().columnText(i);
     return value(i).toString();
+}
+
+bool Cursor::isNull(int i) const
+{
+    checkRow(i);
+    return stmt().columnKind(i) == Cell::Null;
+}
+
+bool Cursor::wholeNumber(int i, qint64& v) const
+{
+    checkRow(i);
+    const Column& k = m_columns[size_t(i)];
+    if (!k.typed || (k.type != FieldType::Long && k.type != FieldType::Integer && k.type != FieldType::Byte)
+        || stmt().columnKind(i) != Cell::Integer)
+        return false;
+    v = stmt().columnInt(i);
+    return true;
+}
+
+bool Cursor::dateParts(int i, QDate& day, QTime& time) const
+{
+    checkRow(i);
+    const Column& k = m_columns[size_t(i)];
+    if (!k.typed || k.type != FieldType::Date)
+        return false;
+    const Cell::Kind kind = stmt().columnKind(i);
+    if (kind == Cell::Real)
+        splitOleDate(stmt().columnDouble(i), day, time);
+    else if (kind == Cell::Integer)
+        splitOleDate(double(stmt().columnInt(i)), day, time);
+    else
+        return false;
+    return true;
 }
 
 void Cursor::appendRowImage(QByteArray& image) const

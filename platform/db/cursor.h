@@ -13,7 +13,9 @@
 #include "platform/db/engine.h"
 #include "platform/db/schema.h"
 
+#include <QDate>
 #include <QString>
+#include <QTime>
 #include <QVariant>
 #include <memory>
 #include <vector>
@@ -56,6 +58,14 @@ public:
     // value(i).toString().
     double number(int i) const;
     QString text(int i) const;
+    // For scans that write the values themselves: isNull, the value is Null;
+    // wholeNumber, a whole-number field's value when it is stored as one
+    // (false otherwise, value(i) then says what it is); dateParts, a Date
+    // field's day and time as value(i) holds them, without the local-time
+    // conversion of a QDateTime (false for Null or a value stored otherwise).
+    bool isNull(int i) const;
+    bool wholeNumber(int i, qint64& v) const;
+    bool dateParts(int i, QDate& day, QTime& time) const;
     // The current row's values exactly as stored (the kind and content of
     // each column) appended to image: two rows give the same image only when
     // they hold the same values. For telling whether rows changed since they

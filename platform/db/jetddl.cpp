@@ -349,6 +349,15 @@ namespace {
 
 bool runJetDdl(Database& db, const QString& sql)
 {
+    // Most statements change rows: their first letter spares the parser.
+    qsizetype i = 0;
+    while (i < sql.size() && sql[i].isSpace())
+        ++i;
+    if (i == sql.size())
+        return false;
+    const char16_t c = sql[i].toUpper().unicode();
+    if (c != u'C' && c != u'A' && c != u'D')
+        return false;
     DdlParser p(sql);
     const Tok first = p.peek();
     if (!p.isWord(first, "CREATE") && !p.isWord(first, "ALTER") && !p.isWord(first, "DROP"))

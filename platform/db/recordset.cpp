@@ -794,8 +794,10 @@ FieldType Recordset::fieldType(int i) const
 int Recordset::fieldIndex(const QString& name) const
 {
     checkOpen();
+    // Names of another length never match (case folding keeps the length),
+    // which spares most comparisons.
     for (size_t i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+        if (m_columns[i].name.size() == name.size() && m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }

@@ -85,6 +85,8 @@ TEST_F(Formato, FormateaValorByTypeAndKind)
         { QVariant::fromValue(Currency::fromRaw(12340000)), {}, 0, "1.234" },
         { QVariant::fromValue(Currency::fromRaw(23450)), 2, 0, "2,35" },
         { QDate(2025, 3, 5), {}, 0, "05-03-2025" },
+        { QDate(2025, 12, 31), {}, 0, "31-12-2025" },
+        { QDate(987, 11, 30), {}, 0, "30-11-0987" },
         { QDateTime(QDate(2025, 3, 5), QTime(21, 5)), 2, 6, "05-03-2025" },
         { QTime(10, 0), {}, 0, "30-12-1899" },
         { QDate(1899, 12, 30), {}, 0, "" },

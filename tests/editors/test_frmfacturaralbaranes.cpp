@@ -110,6 +110,50 @@ namespace {
         EXPECT_TRUE(f->close());
     }
 
+    TEST_F(VentanaFacturar, TheCustomerTicketsWindowAsksOnCloseAndAClosingDuringASaveWaitsForIt)
+    {
+        for (int n : { 100001, 100002 }) {
+            carpeta.añade_fila(QStringLiteral("Cabecera Tickets de Venta"),
+                test::fila_editor({ { "Numero", n }, { "Fecha", QDate(2024, 3, 5) }, { "Moneda", 2 }, { "Cliente", 1 },
+                    { "Caja", 1 }, { "Forma de Pago", QStringLiteral("Pendiente") } }));
+            carpeta.añade_fila(QStringLiteral("Lineas Tickets de Venta"),
+                test::fila_editor({ { "Numero", n }, { "Linea", 1 }, { "Articulo", QStringLiteral("A") },
+                    { "Descripcion", QStringLiteral("Café") }, { "Cantidad", 1 }, { "Precio", 1.21 }, { "IVA", 21 } }));
+        }
+        auto f = abre(QStringLiteral("frmFacturarClienteTicket"));
+        ASSERT_TRUE(f->cargado());
+        ventanas().clear();
+        ventanas().answerMessage(MsgResult::Cancel);
+        EXPECT_FALSE(f->close());
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(ventanas().messages(),
+            QStringList {
+                QStringLiteral("La Factura de Venta actual ha sufrido modificaciones. ¿Desea guardar los cambios?") });
+
+        f->logica()->cambia_campo(4, QStringLiteral("1"));
+        f->logica()->sale_campo(4);
+        f->btnAgregarTodos->Click();
+        ASSERT_EQ(f->gridAlbaranesSeleccionados->rowCount(), 2);
+        f->logica()->opcion_impresion = QStringLiteral("No");
+        // While the save runs the user closes the window and moves the
+        // tickets back: neither happens in the middle of it.
+        int marcados = 0;
+        f->logica()->tras_marcar_albaran = [&](int32_t) {
+            ++marcados;
+            EXPECT_FALSE(f->close());
+            f->btnQuitarTodos->Click();
+            EXPECT_TRUE(f->isVisible());
+        };
+        ventanas().clear();
+        QTest::keyClick(f->bdCampo[6], Qt::Key_G, Qt::ControlModifier);
+        EXPECT_EQ(marcados, 2);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta] WHERE [Forma de Pago]='Facturado'")), 2);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM [Lineas Facturas de Venta] WHERE Numero=1")), 4);
+        // Once saved, the close asked for meanwhile goes ahead, with nothing left to ask.
+        QTRY_VERIFY_WITH_TIMEOUT(!f->isVisible(), 1000);
+        EXPECT_EQ(ventanas().messages(), QStringList { QStringLiteral("Factura nº 1 creada correctamente.") });
+    }
+
     TEST_F(VentanaFacturar, TheAllCustomersWindowRunsFromItsButtons)
     {
         auto f = abre(QStringLiteral("frmFacturarTodo"));

@@ -3,6 +3,8 @@
 
 #include "core/estado.h"
 #include "core/mdlglobal.h"
+#include "forms/entradas.h"
+#include "forms/formularios.h"
 #include "platform/paths.h"
 #include "integrations/enlacecontaplus.h"
 #include "integrations/frmenlacecontaplus.h"
@@ -13,6 +15,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QComboBox>
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -527,6 +534,192 @@ namespace {
         EXPECT_FALSE(f.carga_correcta());
         ASSERT_EQ(env.windows().messages().size(), 1);
         EXPECT_TRUE(env.windows().messages().first().contains(QStringLiteral("XDIARIO.DBF")));
+    }
+
+    // Customer 7, supplier 17 and a document of each kind; the purchase
+    // invoice's supplier does not exist.
+    class VentanaEnlaceContaplus : public EnlaceContaplusTest {
+    protected:
+        void SetUp() override
+        {
+            EnlaceContaplusTest::SetUp();
+            cliente(7, QStringLiteral("Bar Uno"));
+            carpeta.añade_fila(QStringLiteral("Proveedores"), test::m({ { "Codigo", 17 }, { "Razon Social", "Vinos Sur" } }));
+            documento(QStringLiteral("Facturas de Venta"), 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
+            documento(QStringLiteral("Facturas de Compra"), 4,
+                test::m({ { "Proveedor", 9 }, { "Fecha", QDate(2024, 2, 29) } }), { { "A", 2, 50, 0, 10 } });
+            movimiento(QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), 3, 1234.5,
+                test::m({ { "Cliente", 7 }, { "Vencimiento", QDate(2024, 5, 2) } }));
+            movimiento(QStringLiteral("Pagos a Proveedores"), QStringLiteral("Numero Pago"), 125, 100,
+                test::m({ { "Proveedor", 17 }, { "Vencimiento", QDate(2024, 6, 30) } }));
+        }
+        void TearDown() override
+        {
+            estado().FormularioPrincipal = nullptr;
+            EnlaceContaplusTest::TearDown();
+        }
+        // Shown and active, centred in the main window as the program shows it.
+        void muestra(frmEnlaceContaplus& f)
+        {
+            estado().FormularioPrincipal = &principal;
+            ASSERT_TRUE(f.carga_correcta());
+            f.show();
+            f.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        }
+        QWidget principal;
+    };
+
+    struct DescripcionEnlace {
+        int tipo; // index in the source list
+        const char* numero;
+        const char* descripcion;
+    };
+    const DescripcionEnlace kDescripcionesEnlace[] = {
+        { 0, "1", "Fecha: 01-03-2024 Total: 12,10 Cliente: 7 - Bar Uno" },
+        { 1, "4", "Fecha: 29-02-2024 Total: 110,00 Proveedor: 9 -  ¡¡ NO EXISTE !! " },
+        { 2, "3", "Vcto: 02-05-2024 Importe: 1.234,50 Cliente: 7 - Bar Uno" },
+        { 3, "125", "Vcto: 30-06-2024 Importe: 100,00 Proveedor: 17 - Vinos Sur" },
+    };
+
+    TEST_F(VentanaEnlaceContaplus, LeavingARangeFieldDescribesItsDocumentAndClearsTheHint)
+    {
+        frmEnlaceContaplus f;
+        muestra(f);
+        for (const DescripcionEnlace& c : kDescripcionesEnlace) {
+            SCOPED_TRACE(c.numero);
+            f.comFichero->setCurrentIndex(c.tipo);
+            f.bdCampo[10]->setFocus();
+            EXPECT_TRUE(f.timerBuscar->isActive());
+            f.timerBuscar_Timer();
+            EXPECT_EQ(f.panelHint->text(), QStringLiteral("  F4 Buscar ") + f.comFichero->currentText());
+            f.bdCampo[10]->setText(QString::fromUtf8(c.numero));
+            f.bdCampo[6]->setFocus();
+            EXPECT_EQ(f.etiNombre[10]->text(), QString::fromUtf8(c.descripcion));
+            EXPECT_FALSE(f.timerBuscar->isActive());
+            EXPECT_TRUE(f.panelHint->text().isEmpty());
+        }
+    }
+
+    // The search window: notes what it was asked and chooses the number it
+    // is given with a second column, or is cancelled when given none.
+    struct BusquedaEnlacePedida {
+        QString tabla, campo1, campo2, busqueda;
+        bool actualiza, multiple, compuestos;
+    };
+    QList<BusquedaEnlacePedida> g_busquedasEnlace;
+    QString g_eleccionEnlace;
+    class BuscarEnlaceFalso : public QWidget {
+    public:
+        BuscarEnlaceFalso()
+        {
+            for (auto e : { EntradaVentana::tabla, EntradaVentana::Campo1, EntradaVentana::Campo2, EntradaVentana::Actualiza,
+                     EntradaVentana::CampoBusqueda, EntradaVentana::SeleccionMultiple, EntradaVentana::SoloCompuestos })
+                setProperty(nombre_entrada(e), QString());
+        }
+
+    protected:
+        void showEvent(QShowEvent*) override
+        {
+            g_busquedasEnlace.append({ lee_entrada(this, EntradaVentana::tabla).toString(),
+                lee_entrada(this, EntradaVentana::Campo1).toString(), lee_entrada(this, EntradaVentana::Campo2).toString(),
+                lee_entrada(this, EntradaVentana::CampoBusqueda).toString(),
+                lee_entrada(this, EntradaVentana::Actualiza).toBool(),
+                lee_entrada(this, EntradaVentana::SeleccionMultiple).toBool(),
+                lee_entrada(this, EntradaVentana::SoloCompuestos).toBool() });
+            pon_salida(this, SalidaVentana::Eleccion, !g_eleccionEnlace.isEmpty());
+            pon_salida(this, SalidaVentana::Resultado1, g_eleccionEnlace);
+            pon_salida(this, SalidaVentana::Resultado2, QStringLiteral("segunda columna"));
+            // Closed, the window that opened it is active again, as the window manager leaves it.
+            QTimer::singleShot(0, this, [this, dueña = QPointer<QWidget>(QApplication::activeWindow())] {
+                close();
+                if (dueña)
+                    dueña->activateWindow();
+            });
+        }
+    };
+
+    TEST_F(VentanaEnlaceContaplus, F4SearchesTheKindsDocumentsAndTheChoiceIsDescribed)
+    {
+        registra_formulario(QStringLiteral("frmBuscar"), [] { return new BuscarEnlaceFalso; });
+        g_busquedasEnlace.clear();
+        frmEnlaceContaplus f;
+        muestra(f);
+        const struct {
+            const char* tabla;
+            const char* campo1;
+            const char* campo2;
+        } buscadas[] = {
+            { "Cabecera Facturas de Venta", "Numero", "Fecha" },
+            { "Cabecera Facturas de Compra", "Numero", "Fecha" },
+            { "Recibos de Clientes", "Numero Recibo", "Importe" },
+            { "Pagos a Proveedores", "Numero Pago", "Importe" },
+        };
+        for (const DescripcionEnlace& c : kDescripcionesEnlace) {
+            SCOPED_TRACE(c.numero);
+            f.comFichero->setCurrentIndex(c.tipo);
+            f.bdCampo[10]->clear();
+            f.bdCampo[10]->setFocus();
+            g_eleccionEnlace = QString::fromUtf8(c.numero);
+            QTest::keyClick(f.bdCampo[10], Qt::Key_F4);
+            ASSERT_EQ(g_busquedasEnlace.size(), 1);
+            const BusquedaEnlacePedida b = g_busquedasEnlace.takeFirst();
+            EXPECT_EQ(b.tabla, QString::fromUtf8(buscadas[c.tipo].tabla));
+            EXPECT_EQ(b.campo1, QString::fromUtf8(buscadas[c.tipo].campo1));
+            EXPECT_EQ(b.campo2, QString::fromUtf8(buscadas[c.tipo].campo2));
+            EXPECT_TRUE(b.busqueda.isEmpty());
+            EXPECT_FALSE(b.actualiza || b.multiple || b.compuestos);
+            // The number lands, the field is left at once and describes it.
+            EXPECT_EQ(f.bdCampo[10]->text(), QString::fromUtf8(c.numero));
+            QTRY_VERIFY(!f.bdCampo[10]->hasFocus());
+            EXPECT_EQ(f.etiNombre[10]->text(), QString::fromUtf8(c.descripcion));
+        }
+
+        // The search button does the same; a cancelled search changes nothing.
+        f.bdCampo[11]->setText(QStringLiteral("7"));
+        f.etiNombre[11]->setText(QStringLiteral("antes"));
+        g_eleccionEnlace.clear();
+        f.btnBuscar[11]->click();
+        ASSERT_EQ(g_busquedasEnlace.size(), 1);
+        g_busquedasEnlace.clear();
+        EXPECT_EQ(f.bdCampo[11]->text(), QStringLiteral("7"));
+        EXPECT_EQ(f.etiNombre[11]->text(), QStringLiteral("antes"));
+
+        // F4 elsewhere and Ctrl+Shift+S do nothing; Ctrl+S closes.
+        f.bdCampo[0]->setFocus();
+        QTest::keyClick(f.bdCampo[0], Qt::Key_F4);
+        QTest::keyClick(f.bdCampo[0], Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(g_busquedasEnlace.isEmpty());
+        EXPECT_TRUE(f.isVisible());
+        QTest::keyClick(f.bdCampo[0], Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(f.isVisible());
+    }
+
+    TEST_F(VentanaEnlaceContaplus, ExaminarPutsTheChosenFolderAndACancelKeepsTheField)
+    {
+        const QString antes = QDir::currentPath();
+        estado().CarpetaTrabajo = carpeta.carpeta();
+        frmEnlaceContaplus f;
+        ASSERT_TRUE(f.carga_correcta());
+        auto& w = env.windows();
+        f.bdCampo[0]->setText(QStringLiteral("/datos/viejo"));
+        w.clear();
+        w.answerFolder(QStringLiteral("/datos/enlace"));
+        QDir::setCurrent(QDir::tempPath());
+        f.btnAbrir->click();
+        EXPECT_EQ(f.bdCampo[0]->text(), QStringLiteral("/datos/enlace"));
+        ASSERT_EQ(w.shown().size(), 1);
+        EXPECT_EQ(w.shown()[0].kind, QStringLiteral("folder"));
+        EXPECT_EQ(w.shown()[0].title, QStringLiteral("Seleccione una carpeta:"));
+        EXPECT_EQ(w.shown()[0].text, QStringLiteral("/datos/viejo"));
+        // Back in the working folder afterwards.
+        EXPECT_EQ(QFileInfo(QDir::currentPath()).canonicalFilePath(), QFileInfo(carpeta.carpeta()).canonicalFilePath());
+
+        w.answerFolder(std::nullopt);
+        f.btnAbrir->click();
+        EXPECT_EQ(f.bdCampo[0]->text(), QStringLiteral("/datos/enlace"));
+        QDir::setCurrent(antes);
     }
 
 } // namespace

@@ -112,6 +112,26 @@ namespace {
         EXPECT_FALSE(e->comOperador->isEnabled());
         EXPECT_EQ(e->bdCampo[5]->text(), QStringLiteral("166,386"));
         EXPECT_TRUE(e->comCampoModificar->isEnabled());
+        // Mode 9004: both lists locked on the component price, and a pass
+        // converts the components' prices.
+        carpeta.añade_filas(QStringLiteral("Articulos Compuestos"),
+            { fila_ventana({ { "Articulo", QStringLiteral("A") }, { "Linea", 1 }, { "Referencia", QStringLiteral("B") },
+                { "Cantidad", 1 }, { "Precio", QVariant::fromValue(Currency::fromInt(500)) } }) });
+        frmModificar* p = abre(QStringLiteral("Articulos"), 9004);
+        ASSERT_TRUE(p->cargado());
+        EXPECT_EQ(p->windowTitle(), QStringLiteral("Actualizar Precios componentes de de Artículos a Euros"));
+        ASSERT_TRUE(p->comCampoModificar->currentItem());
+        EXPECT_EQ(p->comCampoModificar->currentItem()->text(), QStringLiteral("Precio"));
+        EXPECT_EQ(p->comFuncion->currentText(), QStringLiteral("Precio"));
+        EXPECT_FALSE(p->comCampoModificar->isEnabled());
+        EXPECT_FALSE(p->comFuncion->isEnabled());
+        EXPECT_EQ(p->frameNuevoValor->title(), QStringLiteral("Nuevo valor para el campo Precio"));
+        env.windows().answerMessage(MsgResult::Yes);
+        p->btnComando[0]->Click();
+        auto rs = estado().BaseDatosEmpresa->openRecordset(
+            QStringLiteral("SELECT Precio FROM [Articulos Compuestos]"), db::RecordsetType::Snapshot);
+        EXPECT_EQ(rs->value(0).value<Currency>(), Currency::fromDouble(3.01));
+        EXPECT_DOUBLE_EQ(pvp(QStringLiteral("A")), 10);
         frmModificar* c = abre(QStringLiteral("Articulos"), 9006);
         EXPECT_EQ(c->comCampoModificar->currentItem()->text(), QStringLiteral("PVP 1 con IVA"));
         EXPECT_TRUE(c->frameComercial->isEnabled());

@@ -423,6 +423,58 @@ namespace {
         EXPECT_EQ(v.seleccionados, 0);
     }
 
+    TEST_F(Modificaciones, EuroModeOfComponentsChangesTheComponentPrices)
+    {
+        carpeta.añade_filas(QStringLiteral("Articulos Compuestos"),
+            { fila_mod({ { "Articulo", QStringLiteral("B") }, { "Linea", 2 }, { "Referencia", QStringLiteral("C") },
+                { "Cantidad", 1 }, { "Precio", QVariant::fromValue(Currency::fromInt(1000)) } }) });
+        // Opened on the articles, as a caller of this mode would: the records
+        // changed are the components', their money column the field.
+        Modificacion m(base(), QStringLiteral("Articulos"), modo_modificacion::EurosComponentes);
+        m.carga();
+        EXPECT_EQ(m.tabla(), QStringLiteral("Articulos Compuestos"));
+        EXPECT_TRUE(m.campos_modificables().contains(QStringLiteral("Precio")));
+        EXPECT_TRUE(m.campos_funcion().contains(QStringLiteral("Precio")));
+        EleccionModificacion e = elige(QStringLiteral("Precio"), CambioValor::Funcion, 5, QStringLiteral("166,386"));
+        e.modelo = modo_modificacion::EurosComponentes;
+        e.campo_funcion = QStringLiteral("Precio");
+        e.operador = QStringLiteral("/");
+        const ResultadoPaso r = m.paso_tabla(e, SeleccionRegistros {}, ReglasPaso {});
+        ASSERT_TRUE(r.completo);
+        ASSERT_EQ(r.filas.size(), 2);
+        EXPECT_EQ(r.filas[1], QStringList({ "B", "2", "1.000", "6,01" }));
+        auto rs = base().openRecordset(QStringLiteral("SELECT Precio FROM [Articulos Compuestos] ORDER BY Linea"),
+            db::RecordsetType::Snapshot);
+        EXPECT_EQ(rs->value(0).value<Currency>(), Currency::fromDouble(0.01));
+        rs->moveNext();
+        EXPECT_EQ(rs->value(0).value<Currency>(), Currency::fromDouble(6.01));
+        EXPECT_DOUBLE_EQ(pvp(QStringLiteral("B")), 4); // the articles keep their prices
+    }
+
+    TEST_F(Modificaciones, WholeNumberColumnsStoreWholeNumbers)
+    {
+        base().execute(QStringLiteral("UPDATE Articulos SET [Unidades Bulto] = 3, [Dias Garantia] = 5"));
+        Modificacion m(base(), QStringLiteral("Articulos"), 0);
+        m.carga();
+        // 3 + 50 % is 4,5: kept as the engine rounds (halves to even), 4.
+        ResultadoPaso r = m.paso_tabla(
+            elige(QStringLiteral("Unidades Bulto"), CambioValor::AumentaPorcentaje, 0, QStringLiteral("50")),
+            SeleccionRegistros {}, ReglasPaso {});
+        ASSERT_TRUE(r.completo);
+        auto rs = base().openRecordset(
+            QStringLiteral("SELECT [Unidades Bulto] FROM Articulos WHERE Referencia = 'A'"), db::RecordsetType::Snapshot);
+        EXPECT_EQ(rs->value(0), QVariant(4));
+        // A value beyond the column's range fails the pass, which writes nothing.
+        r = m.paso_tabla(elige(QStringLiteral("Dias Garantia"), CambioValor::EstableceFijo, 4, QStringLiteral("3000000000")),
+            SeleccionRegistros {}, ReglasPaso {});
+        EXPECT_FALSE(r.completo);
+        ASSERT_TRUE(r.fallo.has_value());
+        EXPECT_EQ(r.fallo->numero(), err::Overflow);
+        rs = base().openRecordset(QStringLiteral("SELECT Count(*) FROM Articulos WHERE [Dias Garantia] = 5"),
+            db::RecordsetType::Snapshot);
+        EXPECT_EQ(rs->value(0).toInt(), 3);
+    }
+
     TEST_F(Modificaciones, FailedPassLeavesTableAsBefore)
     {
         // B's margin of 100 fails with the commercial margin, after A was written.

@@ -381,6 +381,9 @@ TEST_F(RecordsetTest, SnapshotIsACopyAndReadOnly)
 TEST_F(RecordsetTest, CursorReadsForwardWhatASnapshotHolds)
 {
     db->execute("UPDATE [Lineas Tickets de Venta] SET Fecha = ?, Servida = ? WHERE Numero = 2", { QDate(2025, 3, 1), true });
+    // Before the epoch the time counts away from zero.
+    db->execute("UPDATE [Lineas Tickets de Venta] SET Fecha = ? WHERE Numero = 3 AND Linea = 1",
+        { QDateTime(QDate(1899, 12, 29), QTime(6, 0, 1)) });
     const QString sql = QStringLiteral("SELECT L.*, L.Importe * 2 AS Doble FROM [Lineas Tickets de Venta] AS L "
                                        "WHERE L.Numero >= :desde ORDER BY L.Numero, L.Linea");
     const Params desde(QVariantMap { { "desde", 2 } });
@@ -389,7 +392,7 @@ TEST_F(RecordsetTest, CursorReadsForwardWhatASnapshotHolds)
     ASSERT_EQ(cur->fieldCount(), snap->fieldCount());
     EXPECT_EQ(cur->fieldName(6), "Doble");
     EXPECT_EQ(cur->fieldIndex("importe"), 3);
-    int filas = 0;
+    int filas = 0, enteros = 0, fechas = 0;
     for (; !cur->eof(); cur->moveNext(), snap->moveNext(), ++filas) {
         db->execute("UPDATE [Lineas Tickets de Venta] SET Servida = ? WHERE Numero = 1", { filas % 2 == 0 });
         for (int i = 0; i < cur->fieldCount(); ++i) {
@@ -399,9 +402,24 @@ TEST_F(RecordsetTest, CursorReadsForwardWhatASnapshotHolds)
             const double numero = v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>().toDouble() : v.toDouble();
             EXPECT_EQ(cur->number(i), numero) << filas << " " << i;
             EXPECT_EQ(cur->text(i), v.toString()) << filas << " " << i;
+            // The raw reads give what the value holds, or decline.
+            EXPECT_EQ(cur->isNull(i), v.isNull()) << filas << " " << i;
+            qint64 entero = 0;
+            if (cur->wholeNumber(i, entero)) {
+                ++enteros;
+                EXPECT_EQ(QVariant(entero).toInt(), v) << filas << " " << i;
+            }
+            QDate dia;
+            QTime hora;
+            if (cur->dateParts(i, dia, hora)) {
+                ++fechas;
+                EXPECT_EQ(QDateTime(dia, hora), v.toDateTime()) << filas << " " << i;
+            }
         }
     }
     EXPECT_EQ(filas, 4);
+    EXPECT_EQ(enteros, 8); // Numero and Linea; never Importe or the computed Doble
+    EXPECT_EQ(fechas, 3); // the Null dates decline
     EXPECT_TRUE(snap->eof());
     EXPECT_VQERROR(cur->moveNext(), err::NoCurrentRecord);
     EXPECT_VQERROR(cur->value("Numero"), err::NoCurrentRecord);

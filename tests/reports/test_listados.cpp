@@ -270,6 +270,21 @@ TEST_F(Listados, TimeRangeKeepsBothTimes)
     EXPECT_EQ(numeros(), QStringLiteral("1,2,3,4,5,6"));
 }
 
+TEST_F(Listados, PlainFieldsAsTheirValuesWrite)
+{
+    carpeta.añade_filas(QStringLiteral("Cabecera Tickets de Venta"),
+        { registro({ { "Numero", 1 }, { "Fecha", QDateTime(QDate(2026, 3, 9), QTime(23, 59, 59)) }, { "Camarero", 3 } }),
+            registro({ { "Numero", 2 } }),
+            registro({ { "Numero", -1200345 }, { "Fecha", QDateTime(QDate(1899, 12, 30), QTime(0, 0)) }, { "Camarero", 0 } }) });
+    PeticionListado p = peticion(QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("Tickets de Venta"),
+        { QStringLiteral("Numero"), QStringLiteral("Fecha"), QStringLiteral("Camarero") });
+    p.asociados = false;
+    QStringList filas;
+    for (const QStringList& f : ejecuta_listado(bd(), p).filas)
+        filas << f.join(u'|');
+    EXPECT_EQ(filas, (QStringList { QStringLiteral("-1200345||0"), QStringLiteral("1|09-03-2026|3"), QStringLiteral("2||0") }));
+}
+
 TEST_F(Listados, CancelledRunKeepsTheRowsRead)
 {
     QList<QVariantMap> filas;

@@ -1,4 +1,4 @@
-#include "audit/listadoauditoria.h"
+#include "forms/listadofechas.h"
 
 #include "controls/briskobutton.h"
 #include "core/dialogoimprimir.h"
@@ -15,19 +15,19 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace vq::auditoria {
+namespace vq {
 
 using controls::rgbColor;
 
-ListadoAuditoria::ListadoAuditoria(const QString& titulo, const QString& encabezado, QWidget* parent)
-    : QDialog(parent)
+ListadoFechas::ListadoFechas(const QString& titulo, const QString& encabezado, QWidget* parent)
+    : QWidget(parent)
     , m_encabezado(encabezado)
 {
     setWindowTitle(titulo);
-    setModal(true);
     auto* raiz = new QVBoxLayout(this);
     m_criterios = new QGridLayout;
     raiz->addLayout(m_criterios);
@@ -68,13 +68,15 @@ ListadoAuditoria::ListadoAuditoria(const QString& titulo, const QString& encabez
     }
     raiz->addLayout(botones);
     cmdImprimir->setEnabled(hay_impresion_rejillas());
-    connect(cmdImprimir, &BriskoButton::Click, this, &ListadoAuditoria::cmdImprimir_Click);
-    connect(cmdExcel, &BriskoButton::Click, this, &ListadoAuditoria::cmdExcel_Click);
-    connect(cmdSalir, &BriskoButton::Click, this, &QDialog::reject);
+    connect(cmdImprimir, &BriskoButton::Click, this, &ListadoFechas::cmdImprimir_Click);
+    connect(cmdExcel, &BriskoButton::Click, this, &ListadoFechas::cmdExcel_Click);
+    connect(cmdSalir, &BriskoButton::Click, this, &QWidget::close);
     resize(twipsToPixels(15000), twipsToPixels(8000));
 }
 
-void ListadoAuditoria::pon_mes_actual()
+QSize ListadoFechas::sizeHint() const { return QSize(twipsToPixels(15000), twipsToPixels(8000)); }
+
+void ListadoFechas::pon_mes_actual()
 {
     const QDate hoy = QDate::currentDate();
     const QDate primero(hoy.year(), hoy.month(), 1);
@@ -82,14 +84,16 @@ void ListadoAuditoria::pon_mes_actual()
     txtFechaFin->setDate(primero.addMonths(1).addDays(-1));
 }
 
-void ListadoAuditoria::llena_rejilla(const QString& formato, const int* anchos, const QList<QStringList>& filas)
+void ListadoFechas::llena_rejilla(const QString& formato, const int* anchos, const QList<QStringList>& filas)
 {
     const QStringList columnas = formato.split(QLatin1Char('|'));
     QStringList titulos;
+    QList<bool> general; // no mark: numbers to the right, texts to the left
     m_alineaciones.clear();
     for (const QString& c : columnas) {
         Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter;
         QString t = c;
+        general << !(t.startsWith(QLatin1Char('>')) || t.startsWith(QLatin1Char('<')));
         if (t.startsWith(QLatin1Char('>')))
             a = Qt::AlignRight | Qt::AlignVCenter;
         if (t.startsWith(QLatin1Char('>')) || t.startsWith(QLatin1Char('<')))
@@ -107,19 +111,34 @@ void ListadoAuditoria::llena_rejilla(const QString& formato, const int* anchos, 
     gridListados->setRowCount(int(filas.size()));
     for (int r = 0; r < filas.size(); ++r)
         for (int c = 0; c < titulos.size(); ++c) {
-            auto* celda = new QTableWidgetItem(filas[r].value(c));
-            celda->setTextAlignment(m_alineaciones[c]);
+            const QString texto = filas[r].value(c);
+            auto* celda = new QTableWidgetItem(texto);
+            Qt::Alignment a = m_alineaciones[c];
+            if (general[c]) {
+                static const QRegularExpression numero(QStringLiteral("^-?[0-9][0-9.]*(,[0-9]+)?$"));
+                if (numero.match(texto).hasMatch())
+                    a = Qt::AlignRight | Qt::AlignVCenter;
+            }
+            celda->setTextAlignment(a);
             gridListados->setItem(r, c, celda);
         }
     gridListados->setUpdatesEnabled(true);
 }
 
-void ListadoAuditoria::cmdImprimir_Click()
+void ListadoFechas::fija_periodo(const QDate& desde, const QDate& hasta)
+{
+    m_desde = desde;
+    m_hasta = hasta;
+}
+
+void ListadoFechas::cmdImprimir_Click()
 {
     try {
         int32_t opciones = 0;
         if (!muestra_dialogo_imprimir(opciones, 1))
             return;
+        const QDate desde = m_desde.isValid() ? m_desde : txtFechaInicio->date();
+        const QDate hasta = m_hasta.isValid() ? m_hasta : txtFechaFin->date();
         PrinterFlex flex;
         flex.ColorEncabezado1 = 0;
         flex.ColorEncabezado2 = 0;
@@ -127,8 +146,8 @@ void ListadoAuditoria::cmdImprimir_Click()
         flex.SizeEncabezado2 = 10;
         flex.TextEncabezado1 = m_encabezado;
         flex.CentrarEncabezado2 = false;
-        flex.TextEncabezado2 = QStringLiteral("       CORRESPONDIENTE ENTRE LAS FECHAS ") + vb::cstr(txtFechaInicio->date())
-            + QStringLiteral(" Y ") + vb::cstr(txtFechaFin->date());
+        flex.TextEncabezado2 = QStringLiteral("       CORRESPONDIENTE ENTRE LAS FECHAS ") + vb::cstr(desde)
+            + QStringLiteral(" Y ") + vb::cstr(hasta);
         flex.ColorPiePagina = 0;
         flex.SizePiePagina = 10;
         flex.TextPiePagina
@@ -142,7 +161,7 @@ void ListadoAuditoria::cmdImprimir_Click()
     }
 }
 
-void ListadoAuditoria::cmdExcel_Click()
+void ListadoFechas::cmdExcel_Click()
 {
     try {
         const QString ruta = QDir(programFolder()).filePath(windowTitle() + QStringLiteral(".xls"));
@@ -153,4 +172,4 @@ void ListadoAuditoria::cmdExcel_Click()
     }
 }
 
-} // namespace vq::auditoria
+} // namespace vq

@@ -1,0 +1,104 @@
+// The PDF of documents: a 20-page invoice (800 lines, 25 tax-slot items in
+// its footer) laid out and written to its file, aim under 200 ms; three
+// 100-line invoices into one file, aim under 150 ms. The raw baseline is Qt's
+// PDF writer drawing the same number of texts on as many pages, without the
+// format, the records or the resolver. Prints the best time of each.
+
+#include "bench/formatobanco.h"
+#include "bench/generador_empresa.h"
+#include "bench/medida.h"
+#include "core/estado.h"
+#include "devices/impresoras.h"
+#include "platform/db/database.h"
+#include "platform/settings.h"
+#include "printing/documentopdf.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace vq::bench;
+
+namespace {
+
+// Qt's PDF writer alone: that many texts over that many pages.
+double crudo_ms(const QString& ruta, int textos, int paginas)
+{
+    return mejor_ms([&] {
+        QPdfWriter w(ruta);
+        QPainter p(&w);
+        p.setFont(QFont(QStringLiteral("Arial"), 10));
+        const int por_pagina = (textos + paginas - 1) / paginas;
+        for (int i = 0; i < textos; ++i) {
+            if (i > 0 && i % por_pagina == 0)
+                w.newPage();
+            p.drawText(QRectF(400 + (i % 4) * 2000, 2000 + (i % por_pagina) * 200, 5, 5), Qt::TextDontClip,
+                QStringLiteral("Articulo %1").arg(i));
+        }
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    vq::bench::TamanoEmpresa tamano;
+    tamano.tickets = 10;
+    tamano.facturas = 10;
+    QTemporaryDir dir;
+    const QString carpeta = dir.filePath(QStringLiteral("programa"));
+    const QString ruta = vq::bench::genera_empresa(carpeta, tamano);
+    vq::SettingsStore ajustes(dir.filePath(QStringLiteral("ajustes.ini")));
+    vq::setSettings(&ajustes);
+    vq::bench::abre_empresa_generada(carpeta, ruta, false);
+    vq::estado().CarpetaTrabajo = dir.filePath(QStringLiteral("trabajo"));
+    QDir().mkpath(vq::estado().CarpetaTrabajo);
+
+    vq::db::Database& b = *vq::estado().BaseDatosEmpresa;
+    {
+        vq::db::Transaction t(b);
+        formato(b, 901, false);
+        int n = 0;
+        item(b, 901, ++n, QStringLiteral("Cabecera"), QStringLiteral("Texto Fijo"), 1, 1, false);
+        item(b, 901, ++n, QStringLiteral("Cabecera"), QStringLiteral("Numero Pagina"), 1, 18, false);
+        item(b, 901, ++n, QStringLiteral("Detalle"), QStringLiteral("Cantidad"), 0, 2, true);
+        item(b, 901, ++n, QStringLiteral("Detalle"), QStringLiteral("Descripcion"), 0, 3, false);
+        item(b, 901, ++n, QStringLiteral("Detalle"), QStringLiteral("Precio"), 0, 15, true);
+        item(b, 901, ++n, QStringLiteral("Detalle"), QStringLiteral("Importe"), 0, 19, true);
+        int fila = 0;
+        for (const char* nombre : { "Base Imponible ", "IVA ", "Importe IVA ", "RE ", "Importe RE " }) {
+            ++fila;
+            for (int s = 1; s <= 5; ++s)
+                item(b, 901, ++n, QStringLiteral("Pie"), QString::fromUtf8(nombre) + QString::number(s), 0.5 * fila,
+                    3.5 * s, true);
+        }
+        item(b, 901, ++n, QStringLiteral("Pie"), QStringLiteral("Total"), 3, 19, true);
+        factura(b, 900001, 800);
+        for (int f : { 900002, 900003, 900004 })
+            factura(b, f, 100);
+        t.commit();
+    }
+
+    vq::ObjetoImpresoraFalso paginas;
+    vq::impresion::dibuja_documentos_pdf(paginas, 901, { 900001 });
+    std::printf("La factura larga ocupa %d paginas\n", paginas.paginas_pendientes);
+    const QString fichero = QDir(vq::estado().CarpetaTrabajo).filePath(QStringLiteral("factura900001.pdf"));
+    const double larga = mejor_ms([&] { vq::impresion::escribe_documentos_pdf(901, 900001, { 900001 }); });
+    std::printf("Factura de 800 lineas a PDF (%lld bytes): %.2f ms (objetivo < 200 ms)\n",
+        static_cast<long long>(QFileInfo(fichero).size()), larga);
+    // 4 texts a line, about 41 lines a page.
+    informa("Factura de 800 lineas", larga / 1e3, crudo_ms(dir.filePath(QStringLiteral("crudo.pdf")), 3200, 20) / 1e3);
+    const double tres = mejor_ms([&] {
+        vq::impresion::escribe_documentos_pdf(901, 900002, { 900002, 900003, 900004 });
+    });
+    std::printf("Tres facturas de 100 lineas en un PDF: %.2f ms (objetivo < 150 ms)\n", tres);
+    informa(
+        "Tres facturas de 100 lineas", tres / 1e3, crudo_ms(dir.filePath(QStringLiteral("crudo3.pdf")), 1200, 9) / 1e3);
+    vq::estado().BaseDatosEmpresa.reset();
+    return 0;
+}

@@ -1,0 +1,665 @@
+#include "printing/documentopdf.h"
+
+#include "core/estado.h"
+#include "core/formato.h"
+#include "core/referencias.h"
+#include "devices/impresoras.h"
+#include "documents/totales.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/error.h"
+#include "platform/settings.h"
+#include "platform/vbruntime.h"
+#include "platform/windowservices.h"
+#include "printing/camposformato.h"
+#include "printing/documentospapel.h"
+#include "printing/exportahtml.h"
+#include "printing/lineasticket.h"
+#include "printing/paginaformato.h"
+#include "printing/pasoformato.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace vq::impresion {
+
+namespace {
+
+    const QStringList& tipos_con_lineas_pdf()
+    {
+        static const QStringList t { QStringLiteral("Partes de Asistencia"), QStringLiteral("Presupuestos de Venta"),
+            QStringLiteral("Facturas ProForma"), QStringLiteral("Pedidos de Clientes"),
+            QStringLiteral("Albaranes de Venta"), QStringLiteral("Facturas de Venta"),
+            QStringLiteral("Facturas Rectificativas de Venta"), QStringLiteral("Notas de Venta"),
+            QStringLiteral("Pedidos a Proveedores"), QStringLiteral("Albaranes de Compra"),
+            QStringLiteral("Facturas de Compra"), QStringLiteral("Facturas Rectificativas de Compra"),
+            QStringLiteral("Notas de Compra"), documentos::kTickets };
+        return t;
+    }
+
+    // A step that fails is skipped while errors are trapped.
+    template <typename F> void paso_pdf(F&& f)
+    {
+        try {
+            f();
+        } catch (const std::exception&) {
+            if (!estado().CapturaErrores)
+                throw;
+        }
+    }
+
+    // Characters per wrapped row of a setting: 70 when unset.
+    int caracteres_pdf(const char* clave)
+    {
+        const QString t = settings().get(QStringLiteral("Opciones"), QString::fromLatin1(clave));
+        if (t.isEmpty())
+            return 70;
+        int n = 70;
+        paso_pdf([&] { n = texto_a_entero(t); });
+        return n;
+    }
+
+    // One item of a format section as the renderer reads it.
+    struct ItemPdf {
+        QVariantMap fila;
+        RegistroFormato registro;
+        ElementoLinea e;
+        QString campo;
+        double fin_h = 0, fin_v = 0;
+        bool descripcion() const { return campo == u"Descripcion"; }
+        // A row of the band in cm: the item's own line pitch.
+        double paso() const { return e.tamaño * 28.0 / 567.0; }
+    };
+
+    std::vector<ItemPdf> lee_items_pdf(int32_t codigo, const QString& ubicacion)
+    {
+        std::vector<ItemPdf> v;
+        auto rs = estado().BaseDatosEmpresa->openRecordset(
+            QStringLiteral("SELECT * FROM [Campos Impresion Documentos] WHERE [Codigo] = ? AND [Ubicacion] = ? "
+                           "ORDER BY [Linea]"),
+            db::RecordsetType::Snapshot, db::Params { codigo, ubicacion });
+        for (; !rs->eof(); rs->moveNext()) {
+            ItemPdf it;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                it.fila.insert(rs->fieldName(i), rs->value(i));
+            it.registro = RegistroFormato::de_valores(it.fila);
+            paso_pdf([&] { it.e = elemento_de(*rs); });
+            it.campo = formatea_valor(it.fila.value(QStringLiteral("Campo")));
+            it.fin_h = it.fila.value(QStringLiteral("FinHorizontal")).toDouble();
+            it.fin_v = it.fila.value(QStringLiteral("FinVertical")).toDouble();
+            v.push_back(std::move(it));
+        }
+        return v;
+    }
+
+    class RenderPdf {
+    public:
+        RenderPdf(ObjetoImpresora& p, int32_t codigo, const db::Recordset& formato)
+            : m_p(p)
+            , m_codigo(codigo)
+            , m_formato(RegistroFormato::de_valores(fila_de(formato)))
+        {
+            auto cm = [&formato](const char* c) {
+                const QString n = QString::fromUtf8(c);
+                return formato.hasField(n) ? formato.value(n).toDouble() : 0.0;
+            };
+            auto texto = [&formato](const char* c) {
+                const QString n = QString::fromUtf8(c);
+                return formato.hasField(n) ? formatea_valor(formato.value(n)) : QString();
+            };
+            m_fichero = texto("Fichero");
+            m_ticket = formato.hasField(QStringLiteral("Ticket")) && formato.value(QStringLiteral("Ticket")).toBool();
+            m_detalle_albaranes
+                = formato.hasField(QStringLiteral("Detalle")) && formato.value(QStringLiteral("Detalle")).toBool();
+            m_ancho = cm("Ancho");
+            m_alto = cm("Alto");
+            m_alto_cabecera = cm("Alto Cabecera");
+            m_alto_pie = cm("Alto Pie");
+            for (int i = 0; i < 3; ++i) {
+                const QString n = i == 0 ? QString() : QStringLiteral(" %1").arg(i + 1);
+                m_imagenes[i] = { texto(("Archivo Imagen" + n).toUtf8().constData()),
+                    cm(("Horizontal Imagen" + n).toUtf8().constData()),
+                    cm(("Vertical Imagen" + n).toUtf8().constData()) };
+            }
+            const QString reserva = settings().get(QStringLiteral("Opciones"), QStringLiteral("ALTO_PIE"));
+            // An empty reserve, or one that is no number, is 3 cm.
+            m_reserva = 3;
+            if (vb::isNumeric(reserva))
+                paso_pdf([&] { m_reserva = texto_a_double(reserva); });
+            m_ancho_descripcion = caracteres_pdf("ImprimirCaracteresArticulos");
+            m_ancho_memo = caracteres_pdf("ImprimirCaracteresLinea");
+            m_cabecera = lee_items_pdf(codigo, QStringLiteral("Cabecera"));
+            m_detalle = lee_items_pdf(codigo, QStringLiteral("Detalle"));
+            m_pie = lee_items_pdf(codigo, QStringLiteral("Pie"));
+            m_ultima_cabecera = dime_ultima_linea_formato(codigo, QStringLiteral("Cabecera"));
+            auto empresa = estado().BaseDatosEmpresa->openRecordset(
+                QStringLiteral("SELECT * FROM [Datos Empresa]"), db::RecordsetType::Snapshot);
+            if (!empresa->eof())
+                m_empresa = RegistroFormato::de_valores(fila_de(*empresa));
+        }
+
+        void documento(int32_t numero, bool primero);
+
+    private:
+        static QVariantMap fila_de(const db::Recordset& rs)
+        {
+            QVariantMap f;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                f.insert(rs.fieldName(i), rs.value(i));
+            return f;
+        }
+
+        // Drawing.
+        void fuente(const ItemPdf& it, bool primera_cabecera = false);
+        void celda(double x, double y, const QString& texto, bool derecha);
+        void grafico(const ItemPdf& it, double origen);
+        void trozos(const ItemPdf& it, const QString& texto, int ancho, double x, double y0, int* filas);
+
+        // The sections of a page format.
+        void cabecera();
+        void linea(const db::Recordset& l);
+        void items_linea(
+            const RegistroFormato& cabecera, const RegistroFormato& linea, bool incluida, const QString& tabla_lineas);
+        void albaran(const db::Recordset& l);
+        bool pasa_de(const ItemPdf& ref, double limite) const;
+        void salto();
+        void pie();
+
+        // A receipt format: its lines one under another.
+        void documento_ticket();
+        void linea_ticket(const QString& texto, const ElementoLinea& e);
+        QString valor(const ItemPdf& it, const RegistroFormato& cabecera, const RegistroFormato& linea,
+            const RegistroFormato& empresa, bool& memo, ContextoFormato& ctx);
+
+        ObjetoImpresora& m_p;
+        int32_t m_codigo;
+        RegistroFormato m_formato, m_empresa;
+        QString m_fichero;
+        bool m_ticket = false, m_detalle_albaranes = false;
+        double m_ancho = 0, m_alto = 0, m_alto_cabecera = 0, m_alto_pie = 0, m_reserva = 3;
+        int m_ancho_descripcion = 70, m_ancho_memo = 70, m_ultima_cabecera = 1;
+        struct Imagen {
+            QString ruta;
+            double x = 0, y = 0;
+        } m_imagenes[3];
+        std::vector<ItemPdf> m_cabecera, m_detalle, m_pie;
+
+        // The document being drawn.
+        int32_t m_numero = 0;
+        std::unique_ptr<db::Recordset> m_registro;
+        RegistroFormato m_reg_cabecera;
+        bool m_encontrada = false;
+        ContextoFormato m_ctx_detalle;
+        // Rows of the detail: the next line's, the rows a cut description
+        // took, the deepest row of the items beside it, whether a line was
+        // drawn on this document yet.
+        int m_fila = 0, m_envueltas = 0, m_mas_profunda = 0;
+        bool m_alguna_linea = false;
+        // The receipt format's next line, in cm.
+        double m_y_ticket = 0;
+    };
+
+    void RenderPdf::fuente(const ItemPdf& it, bool primera_cabecera)
+    {
+        ElementoLinea e = it.e;
+        // The first header item's "Times" family is drawn as Arial.
+        if (primera_cabecera && e.fuente.size() > 5 && e.fuente.startsWith(QStringLiteral("Times")))
+            e.fuente = QStringLiteral("Arial");
+        pon_fuente_pagina(m_p, e);
+    }
+
+    // A text in a cell 1 mm wide at (x, y) mm, its top-left corner there:
+    // left-aligned it starts at x, right-aligned it ends at x + 1 mm.
+    void RenderPdf::celda(double x, double y, const QString& texto, bool derecha)
+    {
+        if (texto.isEmpty())
+            return;
+        m_p.dibuja_texto_caja(QRectF(x / 10.0, y / 10.0, 0.1, 0.1), texto, derecha ? 2 : 0, false);
+    }
+
+    // A line, box or shaded box of the header or footer (origin in cm from
+    // the page's top), 1.5 mm higher than its place.
+    void RenderPdf::grafico(const ItemPdf& it, double origen)
+    {
+        const double x1 = it.e.horizontal;
+        const double y1 = origen + it.e.vertical - 0.15;
+        m_p.CurrentX = x1;
+        m_p.CurrentY = y1;
+        if (it.campo == u"Línea") {
+            m_p.dibuja_linea(it.fin_h, origen + it.fin_v - 0.15);
+            return;
+        }
+        m_p.dibuja_rectangulo(x1 + (it.fin_h - it.e.horizontal), y1 + (it.fin_v - it.e.vertical), m_p.ForeColor,
+            it.campo == u"Cuadro Sombreado");
+    }
+
+    // A text cut into rows of `ancho` characters at its last blanks, one
+    // pitch apart from y0 (mm); the rows after the first in *filas.
+    void RenderPdf::trozos(const ItemPdf& it, const QString& texto, int ancho, double x, double y0, int* filas)
+    {
+        const QStringList piezas = trocea_memo(texto, ancho);
+        const bool derecha = it.e.alineacion == u"Derecha";
+        for (qsizetype k = 0; k < piezas.size(); ++k) {
+            fuente(it);
+            celda(x, y0 + double(k) * it.paso() * 10.0, piezas[k], derecha);
+        }
+        if (filas)
+            *filas = int(piezas.size()) - 1;
+    }
+
+    QString RenderPdf::valor(const ItemPdf& it, const RegistroFormato& cabecera, const RegistroFormato& linea,
+        const RegistroFormato& empresa, bool& memo, ContextoFormato& ctx)
+    {
+        return dime_valor_campo_formato(
+            m_formato, it.registro, cabecera, linea, empresa, m_numero, memo, m_encontrada, &ctx);
+    }
+
+    void RenderPdf::cabecera()
+    {
+        services().processEvents();
+        for (const Imagen& i : m_imagenes)
+            paso_pdf([&] { pinta_imagen_formato(m_p, i.ruta, i.x, i.y); });
+        ContextoFormato ctx;
+        ctx.pdf = true;
+        ctx.bloque_cabecera = true;
+        for (size_t n = 0; n < m_cabecera.size(); ++n) {
+            const ItemPdf& it = m_cabecera[n];
+            paso_pdf([&] {
+                fuente(it, n == 0);
+                const QString& c = it.campo;
+                if (c == u"Línea" || c == u"Cuadro" || c == u"Cuadro Sombreado") {
+                    grafico(it, 0);
+                    return;
+                }
+                if (c == u"Imagen Cliente" || c == u"Imagen Proveedor" || c == u"Imagen Dependiente"
+                    || c == u"Imagen Representante") {
+                    // The picture the printed record names, at its own size.
+                    if (m_registro && m_reg_cabecera.tiene(QStringLiteral("Archivo Imagen")))
+                        pinta_imagen_formato(m_p,
+                            formatea_valor(m_reg_cabecera.valor(QStringLiteral("Archivo Imagen"))), it.e.horizontal,
+                            it.e.vertical);
+                    return;
+                }
+                bool memo = false;
+                const QString t = valor(it, m_reg_cabecera, {}, m_empresa, memo, ctx);
+                if (memo)
+                    trozos(it, t, m_ancho_memo, it.e.horizontal * 10, it.e.vertical * 10, nullptr);
+                else
+                    celda(it.e.horizontal * 10, it.e.vertical * 10, t, it.e.alineacion == u"Derecha");
+            });
+        }
+    }
+
+    // Whether row m_fila of that item lies lower than the limit (cm).
+    bool RenderPdf::pasa_de(const ItemPdf& ref, double limite) const
+    {
+        return y_fila_pagina(m_alto_cabecera, m_fila, ref.e.tamaño) + ref.e.vertical > limite;
+    }
+
+    void RenderPdf::salto()
+    {
+        // The notice in the font and colour last set.
+        m_p.dibuja_texto_caja(QRectF(m_ancho - 8, m_alto - 2.5, 0.1, 0.1),
+            QStringLiteral("Continua en la siguiente pagina ...."), 0, false);
+        ++estado().NumeroPagina;
+        m_fila = 1;
+        m_p.nueva_pagina();
+        cabecera();
+    }
+
+    void RenderPdf::items_linea(
+        const RegistroFormato& cabecera, const RegistroFormato& linea, bool incluida, const QString& tabla_lineas)
+    {
+        ContextoFormato& ctx = m_ctx_detalle;
+        ctx.linea_incluida = incluida;
+        ctx.tabla_lineas = tabla_lineas;
+        for (const ItemPdf& it : m_detalle) {
+            paso_pdf([&] {
+                bool memo = false;
+                const QString t
+                    = dime_texto_campo_pdf(quita_saltos_linea(valor(it, cabecera, linea, {}, memo, ctx)), it.campo);
+                const double x = it.e.horizontal * 10;
+                if (it.descripcion()) {
+                    int k = 0;
+                    trozos(it, t, m_ancho_descripcion, x,
+                        (y_fila_pagina(m_alto_cabecera, m_fila, it.e.tamaño) + it.e.vertical) * 10, &k);
+                    if (k > 0)
+                        m_envueltas = k;
+                    return;
+                }
+                fuente(it);
+                m_mas_profunda = std::max(m_mas_profunda, int(std::nearbyint(it.e.vertical)));
+                celda(x, (y_fila_pagina(m_alto_cabecera, m_fila, it.e.tamaño) + it.e.vertical) * 10, t,
+                    it.e.alineacion == u"Derecha");
+            });
+        }
+        m_fila += m_envueltas;
+        m_envueltas = 0;
+    }
+
+    void RenderPdf::linea(const db::Recordset& l)
+    {
+        if (m_detalle.empty()) {
+            m_fila += m_mas_profunda + 1;
+            return;
+        }
+        const ItemPdf& antes = m_alguna_linea ? m_detalle.back() : m_detalle.front();
+        m_alguna_linea = true;
+        if (pasa_de(antes, m_alto - m_reserva))
+            salto();
+        items_linea(m_reg_cabecera, RegistroFormato(l), false, QStringLiteral("Lineas ") + m_fichero);
+        if (pasa_de(m_detalle.back(), m_alto - (m_reserva + 1)))
+            salto();
+        m_fila += m_mas_profunda + 1;
+    }
+
+    void RenderPdf::albaran(const db::Recordset& l)
+    {
+        m_alguna_linea = true;
+        const QVariant articulo = l.value(QStringLiteral("Articulo"));
+        if (formatea_valor(articulo).size() < 7)
+            return;
+        const AlbaranReferido a(articulo, m_fichero);
+        if (!a.cabecera)
+            return;
+        if (!m_detalle_albaranes) {
+            // One row: the heading, the note's total, the fixed texts.
+            for (const ItemPdf& it : m_detalle) {
+                paso_pdf([&] {
+                    const QString t = quita_saltos_linea(a.resumen(it.campo, it.fila.value(QStringLiteral("Texto"))));
+                    const double x = it.e.horizontal * 10;
+                    const double y = (y_fila_pagina(m_alto_cabecera, m_fila, it.e.tamaño) + it.e.vertical) * 10;
+                    if (it.descripcion()) {
+                        trozos(it, t, m_ancho_descripcion, x, y, nullptr);
+                        return;
+                    }
+                    fuente(it);
+                    m_mas_profunda = std::max(m_mas_profunda, int(std::nearbyint(it.e.vertical)));
+                    celda(x, y, t, it.e.alineacion == u"Derecha");
+                });
+            }
+            ++m_fila;
+            return;
+        }
+        auto lineas = a.lineas();
+        if (lineas->eof())
+            return;
+        for (const ItemPdf& it : m_detalle) {
+            if (!it.descripcion())
+                continue;
+            fuente(it);
+            celda(it.e.horizontal * 10, y_fila_pagina(m_alto_cabecera, m_fila, it.e.tamaño) * 10, a.titulo,
+                it.e.alineacion == u"Derecha");
+            ++m_fila;
+            break;
+        }
+        const RegistroFormato nota(*a.cabecera);
+        for (; !lineas->eof(); lineas->moveNext()) {
+            items_linea(nota, RegistroFormato(*lineas), true, QStringLiteral("Lineas ") + a.clase);
+            if (!m_detalle.empty() && pasa_de(m_detalle.back(), m_alto - (m_reserva + 1)))
+                salto();
+            m_fila += m_mas_profunda + 1;
+        }
+    }
+
+    void RenderPdf::pie()
+    {
+        ++m_fila;
+        ContextoFormato ctx;
+        ctx.pdf = true;
+        const double origen = m_alto - m_alto_pie;
+        for (const ItemPdf& it : m_pie) {
+            paso_pdf([&] {
+                fuente(it);
+                const QString& c = it.campo;
+                if (c == u"Línea" || c == u"Cuadro" || c == u"Cuadro Sombreado") {
+                    grafico(it, origen);
+                    return;
+                }
+                bool memo = false;
+                QString t = valor(it, m_reg_cabecera, {}, m_empresa, memo, ctx);
+                const double x = it.e.horizontal * 10;
+                const double y = (origen + it.e.vertical) * 10;
+                if (memo) {
+                    trozos(it, t, m_ancho_memo, x, y, nullptr);
+                    return;
+                }
+                if (es_cero_pie(t))
+                    t.clear();
+                celda(x, y, dime_texto_campo_pdf(t, c), it.e.alineacion == u"Derecha");
+            });
+        }
+    }
+
+    // One printed line of a receipt format, in a fixed-pitch font of the
+    // line's size, one row under the last.
+    void RenderPdf::linea_ticket(const QString& texto, const ElementoLinea& e)
+    {
+        m_p.FontName = QStringLiteral("Courier New");
+        m_p.FontSize = e.tamaño > 0 ? e.tamaño : 8;
+        m_p.FontBold = e.negrita;
+        m_p.FontItalic = e.cursiva;
+        m_p.FontUnderline = e.subrayado;
+        m_p.ForeColor = 0;
+        if (!texto.trimmed().isEmpty())
+            m_p.dibuja_texto_caja(QRectF(0.5, m_y_ticket + 0.5, 0.1, 0.1), texto, 0, false);
+        // A row: the size in twips of a 96-dot display's pixels, 15 and 3.
+        m_y_ticket += m_p.FontSize * (15.0 + 3.0) / 567.0;
+    }
+
+    void RenderPdf::documento_ticket()
+    {
+        m_y_ticket = 0;
+        for (const Imagen& i : m_imagenes)
+            paso_pdf([&] { pinta_imagen_formato(m_p, i.ruta, i.x, i.y); });
+        auto seccion = [this](const std::vector<ItemPdf>& items, int ultima, ContextoFormato& ctx, bool pie) {
+            BufferLineasTicket b(ultima);
+            for (const ItemPdf& it : items)
+                paso_pdf([&] {
+                    bool memo = false;
+                    QString t = valor(it, m_reg_cabecera, {}, m_empresa, memo, ctx);
+                    if (pie && es_cero_pie(t))
+                        t.clear();
+                    b.coloca(it.e, t);
+                });
+            for (int i = 1; i <= b.ultima(); ++i) {
+                const LineaTicket& l = b.linea(i);
+                ElementoLinea e;
+                e.tamaño = l.tamaño;
+                e.negrita = l.negrita;
+                e.cursiva = l.cursiva;
+                e.subrayado = l.subrayado;
+                linea_ticket(l.texto, e);
+            }
+        };
+        ContextoFormato cab;
+        cab.pdf = true;
+        cab.bloque_cabecera = true;
+        seccion(m_cabecera, m_ultima_cabecera, cab, false);
+        if (!tipos_con_lineas_pdf().contains(m_fichero))
+            return;
+        if (m_encontrada) {
+            auto lineas = estado().BaseDatosEmpresa->openRecordset(QStringLiteral("SELECT * FROM [Lineas ") + m_fichero
+                    + QStringLiteral("] WHERE [Numero] = ? ORDER BY [Linea]"),
+                db::RecordsetType::Snapshot, db::Params { m_numero });
+            auto compone = [this](const RegistroFormato& c, const RegistroFormato& l, bool incluida,
+                               const QString& tabla, auto&& texto_de) {
+                QString linea;
+                ElementoLinea ultimo;
+                for (const ItemPdf& it : m_detalle)
+                    paso_pdf([&] {
+                        ultimo = it.e;
+                        coloca_texto_linea(linea, quita_saltos_linea(texto_de(it, c, l, incluida, tabla)),
+                            int(std::lround(it.e.horizontal)), it.e.alineacion == u"Derecha");
+                    });
+                linea_ticket(linea, ultimo);
+            };
+            auto del_resolutor = [this](const ItemPdf& it, const RegistroFormato& c, const RegistroFormato& l,
+                                     bool incluida, const QString& tabla) {
+                m_ctx_detalle.linea_incluida = incluida;
+                m_ctx_detalle.tabla_lineas = tabla;
+                bool memo = false;
+                return valor(it, c, l, {}, memo, m_ctx_detalle);
+            };
+            for (; !lineas->eof(); lineas->moveNext()) {
+                const QVariant articulo = lineas->value(QStringLiteral("Articulo"));
+                if (!es_linea_albaran(articulo)) {
+                    compone(m_reg_cabecera, RegistroFormato(*lineas), false, QStringLiteral("Lineas ") + m_fichero,
+                        del_resolutor);
+                    continue;
+                }
+                if (formatea_valor(articulo).size() < 7)
+                    continue;
+                const AlbaranReferido a(articulo, m_fichero);
+                if (!a.cabecera)
+                    continue;
+                if (!m_detalle_albaranes) {
+                    compone({}, {}, false, {},
+                        [&a](const ItemPdf& it, const RegistroFormato&, const RegistroFormato&, bool, const QString&) {
+                            return a.resumen(it.campo, it.fila.value(QStringLiteral("Texto")));
+                        });
+                    continue;
+                }
+                auto notas = a.lineas();
+                if (notas->eof())
+                    continue;
+                linea_ticket(a.titulo, m_detalle.empty() ? ElementoLinea() : m_detalle.front().e);
+                const RegistroFormato nota(*a.cabecera);
+                for (; !notas->eof(); notas->moveNext())
+                    compone(nota, RegistroFormato(*notas), true, QStringLiteral("Lineas ") + a.clase, del_resolutor);
+            }
+        }
+        ContextoFormato pie;
+        pie.pdf = true;
+        seccion(m_pie, dime_ultima_linea_formato(m_codigo, QStringLiteral("Pie")), pie, true);
+    }
+
+    void RenderPdf::documento(int32_t numero, bool primero)
+    {
+        m_numero = numero;
+        if (!primero)
+            m_p.nueva_pagina();
+        estado().NumeroPagina = 1;
+        m_fila = 0;
+        m_envueltas = 0;
+        m_alguna_linea = false;
+        m_encontrada = false;
+        m_registro.reset();
+        m_reg_cabecera = {};
+        m_ctx_detalle = ContextoFormato();
+        m_ctx_detalle.pdf = true;
+        m_ctx_detalle.documento = true;
+        const bool con_lineas = tipos_con_lineas_pdf().contains(m_fichero);
+        const QString tabla = con_lineas ? QStringLiteral("Cabecera ") + m_fichero : m_fichero;
+        paso_pdf([&] {
+            if (tabla.isEmpty() || !estado().BaseDatosEmpresa->tableExists(tabla))
+                return;
+            auto rs = estado().BaseDatosEmpresa->openRecordset(tabla, db::RecordsetType::Table);
+            rs->seek(QStringLiteral("="), numero);
+            if (rs->noMatch())
+                return;
+            m_registro = std::move(rs);
+            m_reg_cabecera = RegistroFormato(*m_registro);
+            m_encontrada = true;
+        });
+        if (m_ticket) {
+            documento_ticket();
+            return;
+        }
+        cabecera();
+        if (!con_lineas)
+            return;
+        if (m_encontrada) {
+            std::unique_ptr<db::Recordset> lineas;
+            paso_pdf([&] {
+                lineas = estado().BaseDatosEmpresa->openRecordset(QStringLiteral("SELECT * FROM [Lineas ") + m_fichero
+                        + QStringLiteral("] WHERE [Numero] = ? ORDER BY [Linea]"),
+                    db::RecordsetType::Snapshot, db::Params { numero });
+            });
+            if (lineas && !lineas->eof()) {
+                m_fila = 1;
+                services().processEvents();
+                for (; !lineas->eof(); lineas->moveNext()) {
+                    const db::Recordset& l = *lineas;
+                    paso_pdf([&] {
+                        if (l.hasField(QStringLiteral("Articulo"))
+                            && es_linea_albaran(l.value(QStringLiteral("Articulo"))))
+                            albaran(l);
+                        else
+                            linea(l);
+                    });
+                }
+            }
+        }
+        pie();
+    }
+
+} // namespace
+
+int dibuja_documentos_pdf(ObjetoImpresora& p, int32_t formato, const QList<int32_t>& marcados)
+{
+    if (marcados.isEmpty())
+        return 0;
+    auto rs = estado().BaseDatosEmpresa->openRecordset(
+        QStringLiteral("SELECT * FROM [Formatos Impresion Documentos] WHERE [Codigo] = ?"), db::RecordsetType::Snapshot,
+        db::Params { formato });
+    if (rs->eof())
+        return 0;
+    RenderPdf render(p, formato, *rs);
+    int n = 0;
+    for (const int32_t numero : marcados) {
+        render.documento(numero, n == 0);
+        ++n;
+    }
+    return n;
+}
+
+bool escribe_documentos_pdf(int32_t formato, int32_t actual, const QList<int32_t>& marcados)
+{
+    if (marcados.isEmpty())
+        return false;
+    QString fichero;
+    {
+        auto rs = estado().BaseDatosEmpresa->openRecordset(
+            QStringLiteral("SELECT [Fichero] FROM [Formatos Impresion Documentos] WHERE [Codigo] = ?"),
+            db::RecordsetType::Snapshot, db::Params { formato });
+        if (rs->eof())
+            return false;
+        fichero = formatea_valor(rs->value(0));
+    }
+    const QDir carpeta(estado().CarpetaTrabajo.isEmpty() ? QDir::currentPath() : estado().CarpetaTrabajo);
+    const QString ruta = carpeta.filePath(dime_fichero_pdf(fichero, formatea_valor(QVariant(actual))));
+    // The temporary beside the file, so putting it in place is one rename.
+    QTemporaryFile temporal(carpeta.filePath(QStringLiteral(".pdfXXXXXX")));
+    if (!temporal.open())
+        return false;
+    const QString nombre_temporal = temporal.fileName();
+    temporal.close();
+    // The writer makes the file anew, with the permissions any new file of
+    // the user gets; the temporary only reserved its name.
+    QFile::remove(nombre_temporal);
+    ObjetoImpresoraQt pdf(nombre_temporal);
+    try {
+        // The first page begun, as the writer's first page.
+        pdf.dibuja_texto_caja(QRectF(0, 0, 0.1, 0.1), QString(), 0, false);
+        if (dibuja_documentos_pdf(pdf, formato, marcados) == 0) {
+            pdf.cancela_documento();
+            return false;
+        }
+    } catch (...) {
+        pdf.cancela_documento();
+        throw;
+    }
+    if (!pdf.fin_documento() || QFileInfo(nombre_temporal).size() == 0)
+        return false;
+    std::error_code ec;
+    std::filesystem::rename(nombre_temporal.toStdString(), ruta.toStdString(), ec);
+    return !ec;
+}
+
+} // namespace vq::impresion
