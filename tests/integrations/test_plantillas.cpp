@@ -40,7 +40,7 @@ namespace {
             .toUtf8();
     }
 
-    void escribe(const QString& ruta, const QByteArray& datos)
+    void escribe_fichero_prueba(const QString& ruta, const QByteArray& datos)
     {
         QDir().mkpath(QFileInfo(ruta).absolutePath());
         QFile f(ruta);
@@ -48,7 +48,7 @@ namespace {
         f.write(datos);
     }
 
-    QByteArray lee(const QString& ruta)
+    QByteArray lee_fichero_prueba(const QString& ruta)
     {
         QFile f(ruta);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -193,7 +193,7 @@ namespace {
         QString plantilla(const QString& tabla, const QString& nombre, const QString& cuerpo)
         {
             const QString ruta = env.path(QStringLiteral("Plantillas/%1/%2").arg(tabla, nombre));
-            escribe(ruta, odf_plano(cuerpo));
+            escribe_fichero_prueba(ruta, odf_plano(cuerpo));
             return ruta;
         }
 
@@ -221,7 +221,7 @@ namespace {
         const QString pdf = env.path(QStringLiteral("Documentos/Camareros/3 - Ana - ficha - 20260131090507.pdf"));
         EXPECT_EQ(l.UltimoPdf, pdf);
         EXPECT_EQ(l.Mensaje, QStringLiteral(" Proceso Completado"));
-        EXPECT_EQ(QString::fromUtf8(lee(pdf)),
+        EXPECT_EQ(QString::fromUtf8(lee_fichero_prueba(pdf)),
             QStringLiteral("%PDF-1.4\nBAR PEPE SL|Ana|{Contra}|{rediff}|{contraseña empresa}|{No Hay}|[]"));
         EXPECT_TRUE(QFileInfo::exists(env.path(QStringLiteral("Plantillas/tmp/301312690507 - ficha.doc"))));
         EXPECT_EQ(env.windows().messages(), QStringList { QStringLiteral(" Plantilla Creada Correctamente ") });
@@ -232,9 +232,9 @@ namespace {
     {
         plantilla(QStringLiteral("Clientes"), QStringLiteral("carta.DOC"), QStringLiteral("<text:p>{Razon Social}</text:p>"));
         plantilla(QStringLiteral("Clientes"), QStringLiteral("acta.final.doc"), QStringLiteral("<text:p>{Codigo}</text:p>"));
-        escribe(env.path(QStringLiteral("Plantillas/Clientes/notas.txt")), "x");
+        escribe_fichero_prueba(env.path(QStringLiteral("Plantillas/Clientes/notas.txt")), "x");
         for (const char* f : { "1 - X - a - 1.pdf", "12 - Y - a - 1.pdf", "1 - Z - b - 2.PDF", "1-sin espacio.pdf" })
-            escribe(env.path(QStringLiteral("Documentos/Clientes/") + QString::fromUtf8(f)), "%PDF-");
+            escribe_fichero_prueba(env.path(QStringLiteral("Documentos/Clientes/") + QString::fromUtf8(f)), "%PDF-");
         LogicaDocumentos uno(QStringLiteral("Clientes"), QStringLiteral("1"));
         uno.carga();
         EXPECT_EQ(uno.plantillas(), (QStringList { QStringLiteral("acta.final.doc"), QStringLiteral("carta.DOC") }));
@@ -244,11 +244,11 @@ namespace {
         doce.Reloj = [] { return QDateTime(QDate(2026, 3, 4), QTime(10, 0, 1)); };
         doce.carga();
         ASSERT_TRUE(doce.genera(QStringLiteral("acta.final.doc")));
-        escribe(env.path(QStringLiteral("Plantillas/Clientes/acta.final.doc")), odf_plano(QStringLiteral("<text:p>otra {Codigo}</text:p>")));
+        escribe_fichero_prueba(env.path(QStringLiteral("Plantillas/Clientes/acta.final.doc")), odf_plano(QStringLiteral("<text:p>otra {Codigo}</text:p>")));
         ASSERT_TRUE(doce.genera(QStringLiteral("acta.final.doc")));
         EXPECT_EQ(doce.documentos(),
             (QStringList { QStringLiteral("12 - HOSTAL SOL SL - acta.final - 20260304100001.pdf"), QStringLiteral("12 - Y - a - 1.pdf") }));
-        EXPECT_EQ(lee(doce.UltimoPdf), QByteArray("%PDF-1.4\notra 12"));
+        EXPECT_EQ(lee_fichero_prueba(doce.UltimoPdf), QByteArray("%PDF-1.4\notra 12"));
         EXPECT_EQ(QDir(env.path(QStringLiteral("Plantillas/tmp"))).entryList(QDir::Files).size(), 1);
         EXPECT_EQ(doce.correo(), QStringLiteral("sol@example.com"));
     }
@@ -298,11 +298,11 @@ namespace {
         EXPECT_EQ(l.etiqueta(), QStringLiteral("5 - ") + QStringLiteral(" ¡¡ NO EXISTE !! "));
         QTemporaryDir fuera;
         const QString origen = QDir(fuera.path()).filePath(QStringLiteral("pedido.doc"));
-        escribe(origen, "uno");
+        escribe_fichero_prueba(origen, "uno");
         ASSERT_TRUE(l.agrega_plantilla(origen));
-        escribe(origen, "dos");
+        escribe_fichero_prueba(origen, "dos");
         ASSERT_TRUE(l.agrega_plantilla(origen));
-        EXPECT_EQ(lee(env.path(QStringLiteral("Plantillas/Proveedores/pedido.doc"))), QByteArray("dos"));
+        EXPECT_EQ(lee_fichero_prueba(env.path(QStringLiteral("Plantillas/Proveedores/pedido.doc"))), QByteArray("dos"));
         EXPECT_FALSE(l.agrega_plantilla(QDir(fuera.path()).filePath(QStringLiteral("no.doc"))));
         EXPECT_EQ(l.plantillas(), QStringList { QStringLiteral("pedido.doc") });
     }
@@ -363,7 +363,7 @@ namespace {
         const QByteArray antes = qgetenv("PATH");
         qputenv("PATH", vacia.path().toUtf8());
         const QString origen = env.path(QStringLiteral("a.doc"));
-        escribe(origen, "x");
+        escribe_fichero_prueba(origen, "x");
         const QString pdf = env.path(QStringLiteral("a.pdf"));
         const bool hecho = convierte_word_a_pdf(origen, pdf);
         qputenv("PATH", antes);
@@ -373,7 +373,7 @@ namespace {
         EXPECT_TRUE(env.windows().messages().first().contains(QStringLiteral("soffice")));
         EXPECT_TRUE(env.windows().messages().first().contains(QStringLiteral("Instale LibreOffice")));
         EXPECT_EQ(env.windows().shown().first().icon, MsgIcon::Critical);
-        EXPECT_EQ(lee(origen), QByteArray("x"));
+        EXPECT_EQ(lee_fichero_prueba(origen), QByteArray("x"));
     }
 
     TEST(PlantillasLibreOffice, GeneraUnPdfDeVerdad)
@@ -392,19 +392,19 @@ namespace {
         // placeholder split over two runs of different formatting.
         ProcesadorLibreOffice lo;
         const QString plano = env.path(QStringLiteral("contrato.fodt"));
-        escribe(plano,
+        escribe_fichero_prueba(plano,
             odf_plano(QStringLiteral("<text:p>Cliente: {Razon <text:span text:style-name=\"T1\">Social}</text:span></text:p>"
                                      "<text:p>De {razon social empresa}</text:p>")));
         const QString doc = lo.convierte(plano, QStringLiteral("doc:MS Word 97"), QStringLiteral("doc"), l.CarpetaPlantillas);
         ASSERT_FALSE(doc.isEmpty()) << lo.error().toStdString();
         ASSERT_TRUE(l.genera(QStringLiteral("contrato.doc"))) << env.windows().messages().join(u'|').toStdString();
-        EXPECT_TRUE(lee(l.UltimoPdf).startsWith("%PDF-"));
+        EXPECT_TRUE(lee_fichero_prueba(l.UltimoPdf).startsWith("%PDF-"));
         const QStringList copias = QDir(l.CarpetaTemporal).entryList({ QStringLiteral("*.doc") }, QDir::Files);
         ASSERT_EQ(copias.size(), 1);
         const QString texto = lo.convierte(QDir(l.CarpetaTemporal).filePath(copias.first()), QStringLiteral("txt:Text"),
             QStringLiteral("txt"), env.folder());
         ASSERT_FALSE(texto.isEmpty());
-        const QString contenido = QString::fromUtf8(lee(texto));
+        const QString contenido = QString::fromUtf8(lee_fichero_prueba(texto));
         EXPECT_FALSE(contenido.contains(u'{')) << contenido.toStdString();
         EXPECT_TRUE(contenido.contains(QStringLiteral("Cliente: HOSTAL & SOL")));
         EXPECT_TRUE(contenido.contains(QStringLiteral("De BAR PEPE SL")));
