@@ -2,6 +2,7 @@
 
 #include "forms/formularios.h"
 #include "integrations/frmapifra.h"
+#include "integrations/frmdocumentos.h"
 #include "integrations/frmenlacecontaplus.h"
 #include "integrations/frmface.h"
 #include "integrations/frmimportaciondatos.h"
@@ -18,6 +19,7 @@ void registra_modulo()
     registra_formulario(QStringLiteral("frmImportacionDatos"), [] { return new frmImportacionDatos; });
     registra_formulario(QStringLiteral("frmImportarExternos"), [] { return new frmImportarExternos; });
     registra_franquicia();
+    registra_formulario(QStringLiteral("frm_Documentos"), [] { return new frm_Documentos; });
 }
 
 } // namespace vq::integraciones

@@ -1,0 +1,414 @@
+// Document templates: the body replacement of flat ODF text, the file names
+// and folders of a generation, filling a template of each table through a
+// stand-in word processor, the failures that must not leave a wrong PDF
+// behind, the window, and (where LibreOffice is installed) one real run.
+#include "core/estado.h"
+#include "forms/entradas.h"
+#include "forms/formularios.h"
+#include "integrations/frmdocumentos.h"
+#include "integrations/plantillas.h"
+#include "integrations/procesadortextos.h"
+#include "integrations/registro.h"
+#include "platform/paths.h"
+#include "tests/support/empresa/carpetaempresa.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QDialog>
+#include <gtest/gtest.h>
+
+namespace vq::integraciones {
+namespace {
+
+    QByteArray odf_plano(const QString& cuerpo)
+    {
+        return QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+            "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+            "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+            "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" office:version=\"1.3\" "
+            "office:mimetype=\"application/vnd.oasis.opendocument.text\">"
+            "<office:master-styles><style:master-page style:name=\"Standard\"><style:header><text:p>{Razon Social}</text:p>"
+            "</style:header></style:master-page></office:master-styles>"
+            "<office:body><office:text>%1</office:text></office:body></office:document>")
+            .arg(cuerpo)
+            .toUtf8();
+    }
+
+    void escribe_fichero_prueba(const QString& ruta, const QByteArray& datos)
+    {
+        QDir().mkpath(QFileInfo(ruta).absolutePath());
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(datos);
+    }
+
+    QByteArray lee_fichero_prueba(const QString& ruta)
+    {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    TEST(OdfPlano, ReemplazaEnElCuerpoComoTextoLlanoSinMirarMayusculas)
+    {
+        struct Caso {
+            const char* nombre;
+            QString cuerpo;
+            QString buscar;
+            QString valor;
+            QString texto;
+            int cuenta;
+        };
+        const QList<Caso> casos = {
+            { "entre tramos", QStringLiteral("<text:p>Sr. <text:span>{Razon</text:span> <text:span>Social}</text:span>.</text:p>"),
+                QStringLiteral("{Razon Social}"), QStringLiteral("HOSTAL SOL"), QStringLiteral("Sr. HOSTAL SOL."), 1 },
+            { "otra caja", QStringLiteral("<text:p>{razon SOCIAL}</text:p>"), QStringLiteral("{Razon Social}"),
+                QStringLiteral("X"), QStringLiteral("X"), 1 },
+            { "varias veces", QStringLiteral("<text:p>{Nif}-{NIF}</text:p><text:h>{nif}</text:h>"), QStringLiteral("{Nif}"),
+                QStringLiteral("B1"), QStringLiteral("B1-B1\nB1"), 3 },
+            { "vacío", QStringLiteral("<text:p>[{Fax}]</text:p>"), QStringLiteral("{Fax}"), QString(), QStringLiteral("[]"), 1 },
+            { "sin volver a buscar en lo puesto", QStringLiteral("<text:p>{A}</text:p>"), QStringLiteral("{A}"),
+                QStringLiteral("{A}{A}"), QStringLiteral("{A}{A}"), 1 },
+            { "en una tabla", QStringLiteral("<table:table xmlns:table=\"t\"><table:table-row><table:table-cell><text:p>"
+                                             "<text:span>{C</text:span>P}</text:p></table:table-cell></table:table-row></table:table>"),
+                QStringLiteral("{CP}"), QStringLiteral("28001"), QStringLiteral("28001"), 1 },
+        };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            DocumentoOdfPlano d;
+            ASSERT_TRUE(d.carga(odf_plano(c.cuerpo)));
+            EXPECT_EQ(d.reemplaza_todo(c.buscar, c.valor), c.cuenta);
+            EXPECT_EQ(d.texto(), c.texto);
+            // What is written reads back the same.
+            DocumentoOdfPlano otra;
+            ASSERT_TRUE(otra.carga(d.xml()));
+            EXPECT_EQ(otra.texto(), c.texto);
+        }
+    }
+
+    TEST(OdfPlano, LosValoresSonTextoYLaCabeceraQuedaFueraDelCuerpo)
+    {
+        DocumentoOdfPlano d;
+        ASSERT_TRUE(d.carga(odf_plano(QStringLiteral("<text:p>{Razon Social}</text:p>"))));
+        d.reemplaza_todo(QStringLiteral("{Razon Social}"), QStringLiteral("A&B <x/> \"c\""));
+        const QByteArray xml = d.xml();
+        EXPECT_TRUE(xml.contains("A&amp;B &lt;x/&gt;")) << xml.constData();
+        EXPECT_TRUE(xml.contains("<style:header><text:p>{Razon Social}</text:p>"));
+        DocumentoOdfPlano otra;
+        ASSERT_TRUE(otra.carga(xml));
+        EXPECT_EQ(otra.texto(), QStringLiteral("A&B <x/> \"c\""));
+        EXPECT_FALSE(DocumentoOdfPlano().carga("<no"));
+    }
+
+    TEST(PlantillasNombres, RutasYNombresDeFichero)
+    {
+        const QDateTime t(QDate(2026, 1, 31), QTime(9, 5, 7));
+        EXPECT_EQ(une_ruta(QStringLiteral("/"), QStringLiteral("Plantillas")), QStringLiteral("/Plantillas"));
+        EXPECT_EQ(une_ruta(QStringLiteral("/opt/vq"), QStringLiteral("Plantillas")), QStringLiteral("/opt/vq/Plantillas"));
+        EXPECT_EQ(nombre_copia_plantilla(QStringLiteral("12"), QStringLiteral("contrato.doc"), t),
+            QStringLiteral("1201312690507 - contrato.doc"));
+        EXPECT_EQ(nombre_copia_plantilla(QStringLiteral("1"), QStringLiteral("c.doc"), QDateTime(QDate(2026, 12, 1), QTime(23, 0, 0))),
+            QStringLiteral("112012623" "0000 - c.doc"));
+        EXPECT_EQ(nombre_pdf_plantilla(QStringLiteral("12 - HOSTAL SOL SL"), QStringLiteral("contrato.doc"), t),
+            QStringLiteral("12 - HOSTAL SOL SL - contrato - 20260131090507.pdf"));
+        EXPECT_EQ(nombre_pdf_plantilla(QStringLiteral("1 - A"), QStringLiteral("acta.final.doc"), t),
+            QStringLiteral("1 - A - acta.final - 20260131090507.pdf"));
+    }
+
+    // A word processor that works on flat ODF text whatever the extension
+    // and "converts" by writing a small PDF holding the document's text.
+    class ProcesadorDePrueba : public ProcesadorTextos {
+    public:
+        explicit ProcesadorDePrueba(int* abiertos, bool pdf_falla)
+            : m_abiertos(abiertos)
+            , m_pdf_falla(pdf_falla)
+        {
+        }
+        bool abre(const QString& ruta) override
+        {
+            m_ruta = ruta;
+            ++*m_abiertos;
+            return m_doc.carga_fichero(ruta) || (m_error = QStringLiteral("no se abre"), false);
+        }
+        bool reemplaza_todo(const QString& b, const QString& r) override
+        {
+            m_doc.reemplaza_todo(b, r);
+            return true;
+        }
+        bool guarda() override
+        {
+            --*m_abiertos;
+            return m_doc.guarda_fichero(m_ruta);
+        }
+        void cierra() override { --*m_abiertos; }
+        bool convierte_a_pdf(const QString& origen, const QString& pdf) override
+        {
+            DocumentoOdfPlano d;
+            if (m_pdf_falla || !d.carga_fichero(origen)) {
+                m_error = QStringLiteral("conversión imposible");
+                return false;
+            }
+            QFile f(pdf);
+            if (!f.open(QIODevice::WriteOnly)) {
+                m_error = QStringLiteral("no se escribe");
+                return false;
+            }
+            f.write("%PDF-1.4\n" + d.texto().toUtf8());
+            return true;
+        }
+        QString error() const override { return m_error; }
+
+    private:
+        int* m_abiertos;
+        bool m_pdf_falla;
+        DocumentoOdfPlano m_doc;
+        QString m_ruta;
+        QString m_error;
+    };
+
+    class Plantillas : public ::testing::Test {
+    protected:
+        void SetUp() override
+        {
+            carpeta.pon_datos_empresa({ { QStringLiteral("Razon Social"), QStringLiteral("BAR PEPE SL") },
+                { QStringLiteral("Contraseña"), QStringLiteral("secreto") } });
+            carpeta.añade_fila(QStringLiteral("Clientes"),
+                { { QStringLiteral("Codigo"), 12 }, { QStringLiteral("Razon Social"), QStringLiteral("HOSTAL SOL SL") },
+                    { QStringLiteral("E-Mail"), QStringLiteral("sol@example.com") } });
+            carpeta.añade_fila(QStringLiteral("Clientes"),
+                { { QStringLiteral("Codigo"), 1 }, { QStringLiteral("Razon Social"), QStringLiteral("A/B SL") } });
+            carpeta.añade_fila(QStringLiteral("Camareros"),
+                { { QStringLiteral("Codigo"), 3 }, { QStringLiteral("Nombre"), QStringLiteral("Ana") },
+                    { QStringLiteral("Contra"), QStringLiteral("4321") }, { QStringLiteral("rediff"), QStringLiteral("TARJ9") } });
+            carpeta.abre();
+            pon_fabrica_procesador_textos([this] { return std::make_unique<ProcesadorDePrueba>(&abiertos, pdf_falla); });
+        }
+        void TearDown() override { pon_fabrica_procesador_textos({}); }
+
+        QString plantilla(const QString& tabla, const QString& nombre, const QString& cuerpo)
+        {
+            const QString ruta = env.path(QStringLiteral("Plantillas/%1/%2").arg(tabla, nombre));
+            escribe_fichero_prueba(ruta, odf_plano(cuerpo));
+            return ruta;
+        }
+
+        test::TestEnvironment env;
+        test::CarpetaEmpresa carpeta { env };
+        int abiertos = 0;
+        bool pdf_falla = false;
+    };
+
+    TEST_F(Plantillas, RellenaEmpresaYRegistroYDejaLasClavesYLoQueNoExiste)
+    {
+        LogicaDocumentos l(QStringLiteral("Camareros"), QStringLiteral("3"));
+        l.Reloj = [] { return QDateTime(QDate(2026, 1, 31), QTime(9, 5, 7)); };
+        l.carga();
+        EXPECT_EQ(l.etiqueta(), QStringLiteral("3 - Ana"));
+        for (const char* c : { "Documentos/Camareros", "Plantillas/tmp", "Plantillas/Camareros" })
+            EXPECT_TRUE(QFileInfo(env.path(QString::fromLatin1(c))).isDir()) << c;
+        plantilla(QStringLiteral("Camareros"), QStringLiteral("ficha.doc"),
+            QStringLiteral("<text:p>{razon social EMPRESA}|{Nombre}|{Contra}|{rediff}|{contraseña empresa}|{No Hay}|[{E-Mail}]</text:p>"));
+        ASSERT_EQ(l.plantillas(), QStringList { QStringLiteral("ficha.doc") });
+        int maximo = -1;
+        ASSERT_TRUE(l.genera(QStringLiteral("ficha.doc"), [&](int m, int) { maximo = std::max(maximo, m); }));
+        EXPECT_GT(maximo, 0);
+        EXPECT_EQ(abiertos, 0);
+        const QString pdf = env.path(QStringLiteral("Documentos/Camareros/3 - Ana - ficha - 20260131090507.pdf"));
+        EXPECT_EQ(l.UltimoPdf, pdf);
+        EXPECT_EQ(l.Mensaje, QStringLiteral(" Proceso Completado"));
+        EXPECT_EQ(QString::fromUtf8(lee_fichero_prueba(pdf)),
+            QStringLiteral("%PDF-1.4\nBAR PEPE SL|Ana|{Contra}|{rediff}|{contraseña empresa}|{No Hay}|[]"));
+        EXPECT_TRUE(QFileInfo::exists(env.path(QStringLiteral("Plantillas/tmp/301312690507 - ficha.doc"))));
+        EXPECT_EQ(env.windows().messages(), QStringList { QStringLiteral(" Plantilla Creada Correctamente ") });
+        EXPECT_EQ(l.documentos(), QStringList { QFileInfo(pdf).fileName() });
+    }
+
+    TEST_F(Plantillas, ListasPorCodigoYMismaHoraSustituye)
+    {
+        plantilla(QStringLiteral("Clientes"), QStringLiteral("carta.DOC"), QStringLiteral("<text:p>{Razon Social}</text:p>"));
+        plantilla(QStringLiteral("Clientes"), QStringLiteral("acta.final.doc"), QStringLiteral("<text:p>{Codigo}</text:p>"));
+        escribe_fichero_prueba(env.path(QStringLiteral("Plantillas/Clientes/notas.txt")), "x");
+        for (const char* f : { "1 - X - a - 1.pdf", "12 - Y - a - 1.pdf", "1 - Z - b - 2.PDF", "1-sin espacio.pdf" })
+            escribe_fichero_prueba(env.path(QStringLiteral("Documentos/Clientes/") + QString::fromUtf8(f)), "%PDF-");
+        LogicaDocumentos uno(QStringLiteral("Clientes"), QStringLiteral("1"));
+        uno.carga();
+        EXPECT_EQ(uno.plantillas(), (QStringList { QStringLiteral("acta.final.doc"), QStringLiteral("carta.DOC") }));
+        EXPECT_EQ(uno.documentos(), (QStringList { QStringLiteral("1 - X - a - 1.pdf"), QStringLiteral("1 - Z - b - 2.PDF") }));
+
+        LogicaDocumentos doce(QStringLiteral("Clientes"), QStringLiteral("12"));
+        doce.Reloj = [] { return QDateTime(QDate(2026, 3, 4), QTime(10, 0, 1)); };
+        doce.carga();
+        ASSERT_TRUE(doce.genera(QStringLiteral("acta.final.doc")));
+        escribe_fichero_prueba(env.path(QStringLiteral("Plantillas/Clientes/acta.final.doc")), odf_plano(QStringLiteral("<text:p>otra {Codigo}</text:p>")));
+        ASSERT_TRUE(doce.genera(QStringLiteral("acta.final.doc")));
+        EXPECT_EQ(doce.documentos(),
+            (QStringList { QStringLiteral("12 - HOSTAL SOL SL - acta.final - 20260304100001.pdf"), QStringLiteral("12 - Y - a - 1.pdf") }));
+        EXPECT_EQ(lee_fichero_prueba(doce.UltimoPdf), QByteArray("%PDF-1.4\notra 12"));
+        EXPECT_EQ(QDir(env.path(QStringLiteral("Plantillas/tmp"))).entryList(QDir::Files).size(), 1);
+        EXPECT_EQ(doce.correo(), QStringLiteral("sol@example.com"));
+    }
+
+    TEST_F(Plantillas, LosFallosSeAvisanYNoDejanUnPdfQueNoExiste)
+    {
+        plantilla(QStringLiteral("Clientes"), QStringLiteral("c.doc"), QStringLiteral("<text:p>{Codigo}</text:p>"));
+        struct Caso {
+            const char* nombre;
+            QString codigo;
+            QString plantilla;
+            bool pdf_falla;
+            const char* aviso;
+        };
+        const QList<Caso> casos = {
+            { "nombre con barra", QStringLiteral("1"), QStringLiteral("c.doc"), false, "barra" },
+            { "código no numérico", QStringLiteral("1 OR 1=1"), QStringLiteral("c.doc"), false, "no es válido" },
+            { "sin plantilla", QStringLiteral("12"), QString(), false, "Seleccione una plantilla" },
+            { "plantilla que ya no está", QStringLiteral("12"), QStringLiteral("otra.doc"), false, "No se puede copiar" },
+            { "conversión fallida", QStringLiteral("12"), QStringLiteral("c.doc"), true, "conversión imposible" },
+        };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            env.windows().clear();
+            pdf_falla = c.pdf_falla;
+            LogicaDocumentos l(QStringLiteral("Clientes"), c.codigo);
+            l.carga();
+            l.UltimoPdf = QStringLiteral("anterior.pdf");
+            EXPECT_FALSE(l.genera(c.plantilla));
+            EXPECT_TRUE(l.UltimoPdf.isEmpty());
+            EXPECT_EQ(l.Mensaje, QStringLiteral("Procesando..."));
+            ASSERT_EQ(env.windows().messages().size(), 1);
+            EXPECT_TRUE(env.windows().messages().first().contains(QString::fromUtf8(c.aviso)))
+                << env.windows().messages().first().toStdString();
+            EXPECT_EQ(env.windows().shown().first().icon, MsgIcon::Critical);
+            EXPECT_TRUE(QDir(env.path(QStringLiteral("Documentos/Clientes"))).entryList(QDir::Files).isEmpty());
+            EXPECT_EQ(abiertos, 0);
+        }
+        // Nothing left the documents folder: no "A" folder was made for "A/B SL".
+        EXPECT_FALSE(QFileInfo::exists(env.path(QStringLiteral("Documentos/Clientes/1 - A"))));
+    }
+
+    TEST_F(Plantillas, AgregarPlantillaLaCopiaConSuNombre)
+    {
+        LogicaDocumentos l(QStringLiteral("Proveedores"), QStringLiteral("5"));
+        l.carga();
+        EXPECT_EQ(l.etiqueta(), QStringLiteral("5 - ") + QStringLiteral(" ¡¡ NO EXISTE !! "));
+        QTemporaryDir fuera;
+        const QString origen = QDir(fuera.path()).filePath(QStringLiteral("pedido.doc"));
+        escribe_fichero_prueba(origen, "uno");
+        ASSERT_TRUE(l.agrega_plantilla(origen));
+        escribe_fichero_prueba(origen, "dos");
+        ASSERT_TRUE(l.agrega_plantilla(origen));
+        EXPECT_EQ(lee_fichero_prueba(env.path(QStringLiteral("Plantillas/Proveedores/pedido.doc"))), QByteArray("dos"));
+        EXPECT_FALSE(l.agrega_plantilla(QDir(fuera.path()).filePath(QStringLiteral("no.doc"))));
+        EXPECT_EQ(l.plantillas(), QStringList { QStringLiteral("pedido.doc") });
+    }
+
+    TEST_F(Plantillas, VentanaGeneraMuestraYAbreElPdf)
+    {
+        registra_modulo();
+        plantilla(QStringLiteral("Clientes"), QStringLiteral("c.doc"), QStringLiteral("<text:p>{Razon Social}</text:p>"));
+        std::unique_ptr<QWidget> w(crea_formulario(QStringLiteral("frm_Documentos")));
+        pon_entrada(w.get(), EntradaVentana::tabla, QStringLiteral("Clientes"));
+        pon_entrada(w.get(), EntradaVentana::Codigo, QStringLiteral("12"));
+        auto* v = qobject_cast<frm_Documentos*>(w.get());
+        ASSERT_NE(v, nullptr);
+        v->show();
+        EXPECT_EQ(v->lbl_texto->text(), QStringLiteral("12 - HOSTAL SOL SL"));
+        EXPECT_EQ(v->lbl_texto2->text(), v->lbl_texto->text());
+        ASSERT_EQ(v->FileRegistro->count(), 1);
+        EXPECT_EQ(v->FileCreados->count(), 0);
+        EXPECT_TRUE(v->FrmEstado->isHidden());
+        v->cmdProcesar_Click();
+        EXPECT_FALSE(v->FrmEstado->isHidden());
+        EXPECT_EQ(v->lblMensaje->text(), QStringLiteral(" Proceso Completado"));
+        ASSERT_EQ(v->FileCreados->count(), 1);
+        env.windows().clear();
+        v->btnPDF_Click();
+        v->btnVerPDF_Click();
+        ASSERT_EQ(env.windows().shown().size(), 2);
+        EXPECT_EQ(env.windows().shown()[0].kind, QStringLiteral("document"));
+        EXPECT_EQ(QFileInfo(env.windows().shown()[0].text), QFileInfo(v->logica()->UltimoPdf));
+        EXPECT_EQ(QFileInfo(env.windows().shown()[1].text), QFileInfo(v->logica()->UltimoPdf));
+        // The mail window gets the record's address and the PDF, and may
+        // delete itself on closing as the real one does.
+        QString para, adjunto;
+        registra_formulario(QStringLiteral("frmCorreos"), [&] {
+            auto* d = new QDialog;
+            d->setAttribute(Qt::WA_DeleteOnClose);
+            QTimer::singleShot(0, d, [&, d] {
+                para = estado().DestinatarioCorreo;
+                adjunto = estado().AdjuntoCorreo;
+                d->close();
+            });
+            return d;
+        });
+        v->btnEmail_Click();
+        EXPECT_EQ(para, QStringLiteral("sol@example.com"));
+        EXPECT_EQ(QFileInfo(adjunto), QFileInfo(v->logica()->UltimoPdf));
+        adjunto.clear();
+        v->BtnEnviarMail_Click();
+        EXPECT_EQ(QFileInfo(adjunto), QFileInfo(v->logica()->UltimoPdf));
+        v->cmdAceptar_Click();
+        EXPECT_TRUE(v->FrmEstado->isHidden());
+    }
+
+    TEST(PlantillasLibreOffice, SinSofficeAvisaYNoHayPdf)
+    {
+        test::TestEnvironment env;
+        QTemporaryDir vacia;
+        const QByteArray antes = qgetenv("PATH");
+        qputenv("PATH", vacia.path().toUtf8());
+        const QString origen = env.path(QStringLiteral("a.doc"));
+        escribe_fichero_prueba(origen, "x");
+        const QString pdf = env.path(QStringLiteral("a.pdf"));
+        const bool hecho = convierte_word_a_pdf(origen, pdf);
+        qputenv("PATH", antes);
+        EXPECT_FALSE(hecho);
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+        ASSERT_EQ(env.windows().messages().size(), 1);
+        EXPECT_TRUE(env.windows().messages().first().contains(QStringLiteral("soffice")));
+        EXPECT_TRUE(env.windows().messages().first().contains(QStringLiteral("Instale LibreOffice")));
+        EXPECT_EQ(env.windows().shown().first().icon, MsgIcon::Critical);
+        EXPECT_EQ(lee_fichero_prueba(origen), QByteArray("x"));
+    }
+
+    TEST(PlantillasLibreOffice, GeneraUnPdfDeVerdad)
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+            GTEST_SKIP() << "LibreOffice is not installed";
+        test::TestEnvironment env;
+        test::CarpetaEmpresa carpeta(env);
+        carpeta.pon_datos_empresa({ { QStringLiteral("Razon Social"), QStringLiteral("BAR PEPE SL") } });
+        carpeta.añade_fila(QStringLiteral("Clientes"),
+            { { QStringLiteral("Codigo"), 12 }, { QStringLiteral("Razon Social"), QStringLiteral("HOSTAL & SOL") } });
+        carpeta.abre();
+        LogicaDocumentos l(QStringLiteral("Clientes"), QStringLiteral("12"));
+        l.carga();
+        // The template: a Word document made from flat text with a
+        // placeholder split over two runs of different formatting.
+        ProcesadorLibreOffice lo;
+        const QString plano = env.path(QStringLiteral("contrato.fodt"));
+        escribe_fichero_prueba(plano,
+            odf_plano(QStringLiteral("<text:p>Cliente: {Razon <text:span text:style-name=\"T1\">Social}</text:span></text:p>"
+                                     "<text:p>De {razon social empresa}</text:p>")));
+        const QString doc = lo.convierte(plano, QStringLiteral("doc:MS Word 97"), QStringLiteral("doc"), l.CarpetaPlantillas);
+        ASSERT_FALSE(doc.isEmpty()) << lo.error().toStdString();
+        ASSERT_TRUE(l.genera(QStringLiteral("contrato.doc"))) << env.windows().messages().join(u'|').toStdString();
+        EXPECT_TRUE(lee_fichero_prueba(l.UltimoPdf).startsWith("%PDF-"));
+        const QStringList copias = QDir(l.CarpetaTemporal).entryList({ QStringLiteral("*.doc") }, QDir::Files);
+        ASSERT_EQ(copias.size(), 1);
+        const QString texto = lo.convierte(QDir(l.CarpetaTemporal).filePath(copias.first()), QStringLiteral("txt:Text"),
+            QStringLiteral("txt"), env.folder());
+        ASSERT_FALSE(texto.isEmpty());
+        const QString contenido = QString::fromUtf8(lee_fichero_prueba(texto));
+        EXPECT_FALSE(contenido.contains(u'{')) << contenido.toStdString();
+        EXPECT_TRUE(contenido.contains(QStringLiteral("Cliente: HOSTAL & SOL")));
+        EXPECT_TRUE(contenido.contains(QStringLiteral("De BAR PEPE SL")));
+    }
+
+} // namespace
+} // namespace vq::integraciones
