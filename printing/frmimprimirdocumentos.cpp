@@ -12,12 +12,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -320,9 +322,12 @@ void frmImprimirDocumentos::btnEmail_Click()
     con_pdf([this](const QString& nombre) {
         estado().DestinatarioCorreo = m_logica.destinatario();
         estado().AdjuntoCorreo = nombre;
-        std::unique_ptr<QWidget> w(crea_formulario(QStringLiteral("frmCorreos")));
-        if (auto* d = qobject_cast<QDialog*>(w.get()))
+        // The mail window deletes itself when it closes; a window that
+        // does not is deleted here.
+        QPointer<QWidget> w = crea_formulario(QStringLiteral("frmCorreos"));
+        if (auto* d = qobject_cast<QDialog*>(w.data()))
             d->exec();
+        delete w.data();
     });
 }
 

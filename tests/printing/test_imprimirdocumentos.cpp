@@ -10,12 +10,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -245,7 +247,11 @@ TEST_F(ImprimirDocumentosTest, Ventana)
     registra_formulario(QStringLiteral("frmCorreos"), [&] {
         destinatario = estado().DestinatarioCorreo;
         adjunto = estado().AdjuntoCorreo;
-        return new QWidget;
+        // As the real mail window: modal, and gone once it closes.
+        auto* d = new QDialog;
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        QTimer::singleShot(0, d, [d] { d->accept(); });
+        return d;
     });
     f.btnEmail->click();
     EXPECT_EQ(destinatario, QStringLiteral("ana@bar.es"));
