@@ -42,7 +42,8 @@ namespace {
     std::vector<int> posiciones_indice(db::Database& base, const QString& tabla, const db::Recordset& rs)
     {
         std::vector<int> r;
-        for (const QString& campo : base.tableDef(tabla).indexes.first().fields)
+        const db::TableDef def = base.tableDef(tabla);
+        for (const QString& campo : def.indexes.first().fields)
             r.push_back(rs.fieldIndex(campo));
         return r;
     }
