@@ -12,12 +12,14 @@
 
 #include <QDateEdit>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vq {
 
@@ -106,8 +108,10 @@ void ListadoFechas::llena_rejilla(const QString& formato, const int* anchos, con
     gridListados->setRowCount(0);
     gridListados->setColumnCount(int(titulos.size()));
     gridListados->setHorizontalHeaderLabels(titulos);
+    // The stored width, or the caption's when the caption needs more.
+    const QFontMetrics medida(gridListados->horizontalHeader()->font());
     for (int c = 0; c < titulos.size(); ++c)
-        gridListados->setColumnWidth(c, twipsToPixels(anchos[c]));
+        gridListados->setColumnWidth(c, std::max(twipsToPixels(anchos[c]), medida.horizontalAdvance(titulos[c]) + 12));
     gridListados->setRowCount(int(filas.size()));
     for (int r = 0; r < filas.size(); ++r)
         for (int c = 0; c < titulos.size(); ++c) {

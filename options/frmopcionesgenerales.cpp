@@ -37,6 +37,8 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -1410,6 +1412,13 @@ namespace {
         try {
             std::unique_ptr<QWidget> visor(crea_formulario(nombre));
             visor->setAttribute(Qt::WA_DeleteOnClose, false);
+            // A window of its own: centred on the screen, as a dialog would be.
+            if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
+                visor->resize(visor->sizeHint());
+                QRect marco(QPoint(), visor->size());
+                marco.moveCenter(pantalla->availableGeometry().center());
+                visor->move(marco.topLeft());
+            }
             muestra_modal(visor.get());
         } catch (const std::exception& e) {
             muestra_error(e);
