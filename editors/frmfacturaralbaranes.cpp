@@ -936,7 +936,7 @@ void frmFacturarAlbaranes::toolFichero_ButtonClick(const QString& clave)
     else if (clave == u"ayuda")
         muestra_ayuda(objectName());
     else if (clave == u"salir")
-        close();
+        cierra_ventana_de(this); // the frame it stands in, not only the form
 }
 
 void frmFacturarAlbaranes::tabFichero_Click(int pagina)
@@ -980,7 +980,7 @@ bool frmFacturarAlbaranes::Form_KeyDown(QObject* o, QKeyEvent* e)
             else if (k == Qt::Key_D)
                 m_logica->nueva_factura(true);
             else
-                close();
+                cierra_ventana_de(this);
         });
         return true;
     }

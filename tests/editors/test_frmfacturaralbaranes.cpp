@@ -9,12 +9,16 @@
 #include "editors/frmfacturaralbaranes.h"
 #include "editors/registro.h"
 #include "forms/formularios.h"
+#include "forms/ventanas.h"
 #include "pos/registro.h"
 #include "tests/editors/empresa_editor.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
@@ -108,6 +112,21 @@ namespace {
                 QStringLiteral("La Factura de Venta actual ha sufrido modificaciones. ¿Desea guardar los cambios?") });
         ventanas().answerMessage(MsgResult::No);
         EXPECT_TRUE(f->close());
+    }
+
+    TEST_F(VentanaFacturar, ExitClosesTheFrameTheWindowStandsIn)
+    {
+        QMdiArea area;
+        auto* f = static_cast<frmFacturarAlbaranes*>(crea_formulario(QStringLiteral("frmFacturarCliente")));
+        f->setProperty("NombreDocumento", QStringLiteral("Facturas de Venta"));
+        QPointer<QMdiSubWindow> marco = area.addSubWindow(f);
+        marco->setAttribute(Qt::WA_DeleteOnClose);
+        area.show();
+        marco->show();
+        ventanas().answerMessage(MsgResult::No);
+        accion_barra(f->toolFichero, QStringLiteral("salir"))->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(marco.isNull() || !marco->isVisible());
     }
 
     TEST_F(VentanaFacturar, TheCustomerTicketsWindowAsksOnCloseAndAClosingDuringASaveWaitsForIt)
