@@ -39,22 +39,6 @@ constexpr int kAlbaranes = 500;
 constexpr int kProveedor = 77;
 constexpr int kVeces = 10;
 
-void paso_compra(sqlite3_stmt* st)
-{
-    while (sqlite3_step(st) == SQLITE_ROW) { }
-    sqlite3_reset(st);
-}
-
-sqlite3_stmt* prepara_compra(sqlite3* db, const QString& sql)
-{
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), sqlite3_errmsg(db));
-        std::exit(1);
-    }
-    return st;
-}
-
 vq::documentos::DocumentoCompra factura(int numero)
 {
     vq::documentos::DocumentoCompra d;
@@ -75,36 +59,36 @@ vq::documentos::DocumentoCompra factura(int numero)
 
 double guardado_crudo(sqlite3* db, int& numero)
 {
-    sqlite3_stmt* cab = prepara_compra(db,
+    sqlite3_stmt* cab = vq::bench::prepara_crudo(db,
         QStringLiteral("INSERT INTO \"Cabecera Facturas de Compra\" (Numero, Fecha, Proveedor, Moneda, Facturado) "
                        "VALUES (?, 45444, 77, 2, 0)"));
-    sqlite3_stmt* lin = prepara_compra(db,
+    sqlite3_stmt* lin = vq::bench::prepara_crudo(db,
         QStringLiteral("INSERT INTO \"Lineas Facturas de Compra\" (Numero, Linea, Articulo, Descripcion, Coste, "
                        "Cantidad, Precio, Descuento, IVA, RE) VALUES (?, ?, ?, 'Articulo', 0, 3, 2, 0, 21, 0)"));
-    sqlite3_stmt* stock = prepara_compra(db,
+    sqlite3_stmt* stock = vq::bench::prepara_crudo(db,
         QStringLiteral("UPDATE Articulos SET Stock = Stock + 3, \"Precio Medio Compra\" = "
                        "(Stock * \"Precio Medio Compra\" + 6) / (Stock + 3) WHERE Referencia = ?"));
-    sqlite3_stmt* coste = prepara_compra(
+    sqlite3_stmt* coste = vq::bench::prepara_crudo(
         db, QStringLiteral("UPDATE Articulos SET \"Ultimo Precio Compra\" = 2 WHERE Referencia = ?"));
-    sqlite3_stmt* empieza = prepara_compra(db, QStringLiteral("BEGIN IMMEDIATE"));
-    sqlite3_stmt* termina = prepara_compra(db, QStringLiteral("COMMIT"));
+    sqlite3_stmt* empieza = vq::bench::prepara_crudo(db, QStringLiteral("BEGIN IMMEDIATE"));
+    sqlite3_stmt* termina = vq::bench::prepara_crudo(db, QStringLiteral("COMMIT"));
     const double r = vq::bench::mejor(kVeces, [&] {
         const int n = ++numero;
-        paso_compra(empieza);
+        vq::bench::paso_crudo(empieza);
         sqlite3_bind_int(cab, 1, n);
-        paso_compra(cab);
+        vq::bench::paso_crudo(cab);
         for (int l = 1; l <= kLineas; ++l) {
             const QByteArray art = QStringLiteral("ART%1").arg(l).toUtf8();
             sqlite3_bind_int(lin, 1, n);
             sqlite3_bind_int(lin, 2, l);
             sqlite3_bind_text(lin, 3, art.constData(), -1, SQLITE_TRANSIENT);
-            paso_compra(lin);
+            vq::bench::paso_crudo(lin);
             sqlite3_bind_text(stock, 1, art.constData(), -1, SQLITE_TRANSIENT);
-            paso_compra(stock);
+            vq::bench::paso_crudo(stock);
             sqlite3_bind_text(coste, 1, art.constData(), -1, SQLITE_TRANSIENT);
-            paso_compra(coste);
+            vq::bench::paso_crudo(coste);
         }
-        paso_compra(termina);
+        vq::bench::paso_crudo(termina);
     });
     for (sqlite3_stmt* st : { cab, lin, stock, coste, empieza, termina })
         sqlite3_finalize(st);
@@ -113,13 +97,13 @@ double guardado_crudo(sqlite3* db, int& numero)
 
 double agregado_crudo(sqlite3* db)
 {
-    sqlite3_stmt* st = prepara_compra(db,
+    sqlite3_stmt* st = vq::bench::prepara_crudo(db,
         QStringLiteral("SELECT M.Numero, SUM(L.Cantidad * L.Precio * (1 - L.Descuento / 100) * (1 + L.IVA / 100)) "
                        "FROM \"Cabecera Albaranes de Compra\" AS M JOIN \"Lineas Albaranes de Compra\" AS L "
                        "ON L.Numero = M.Numero WHERE M.Proveedor = ? AND M.Facturado = 0 GROUP BY M.Numero"));
     const double r = vq::bench::mejor(kVeces, [&] {
         sqlite3_bind_int(st, 1, kProveedor);
-        paso_compra(st);
+        vq::bench::paso_crudo(st);
     });
     sqlite3_finalize(st);
     return r;

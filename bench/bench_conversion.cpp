@@ -31,22 +31,6 @@ constexpr int kArticulos = 1000;
 constexpr int kNumero = 900000;
 constexpr int kVeces = 10;
 
-void paso_crudo(sqlite3_stmt* st)
-{
-    while (sqlite3_step(st) == SQLITE_ROW) { }
-    sqlite3_reset(st);
-}
-
-sqlite3_stmt* prepara_crudo(sqlite3* db, const QString& sql)
-{
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), sqlite3_errmsg(db));
-        std::exit(1);
-    }
-    return st;
-}
-
 void documento_origen(const QString& tipo)
 {
     vq::db::Database& base = vq::base_empresa_abierta();
@@ -67,47 +51,47 @@ void documento_origen(const QString& tipo)
 // receipts and the source's mark, in one transaction; numbers from base on.
 double conversion_cruda(sqlite3* db, const QString& destino, const QString& origen, int recibos, int& base_numero)
 {
-    sqlite3_stmt* cab = prepara_crudo(db,
+    sqlite3_stmt* cab = vq::bench::prepara_crudo(db,
         QStringLiteral("INSERT INTO \"Cabecera %1\" (Numero, Fecha, Cliente, \"Forma de Pago\", Moneda, "
                        "\"Razon Social\", Facturado, Documento) VALUES (?, 45444, 1, 99, 2, 'Cliente 1', 0, '')")
             .arg(destino));
-    sqlite3_stmt* lin = prepara_crudo(db,
+    sqlite3_stmt* lin = vq::bench::prepara_crudo(db,
         QStringLiteral("INSERT INTO \"Lineas %1\" (Numero, Linea, Articulo, Descripcion, Coste, Cantidad, Precio, "
                        "Descuento, IVA, RE) VALUES (?, ?, ?, 'Articulo', 0, 2, 3, 0, 21, 0)")
             .arg(destino));
     sqlite3_stmt* stock
-        = prepara_crudo(db, QStringLiteral("UPDATE Articulos SET Stock = Stock - 2 WHERE Referencia = ?"));
-    sqlite3_stmt* rec = prepara_crudo(db,
+        = vq::bench::prepara_crudo(db, QStringLiteral("UPDATE Articulos SET Stock = Stock - 2 WHERE Referencia = ?"));
+    sqlite3_stmt* rec = vq::bench::prepara_crudo(db,
         QStringLiteral("INSERT INTO \"Recibos de Clientes\" (\"Numero Recibo\", Factura, Orden, Cliente, Caja, "
                        "\"Fecha Libramiento\", Descripcion, Vencimiento, Importe, Moneda, Estado) "
                        "VALUES (?, ?, ?, 1, 1, 45444, 'Cobro Factura', 45444, 10, 2, '')"));
-    sqlite3_stmt* marca = prepara_crudo(
+    sqlite3_stmt* marca = vq::bench::prepara_crudo(
         db, QStringLiteral("UPDATE \"Cabecera %1\" SET Documento = 'En', Facturado = 1 WHERE Numero = ?").arg(origen));
-    sqlite3_stmt* empieza = prepara_crudo(db, QStringLiteral("BEGIN IMMEDIATE"));
-    sqlite3_stmt* termina = prepara_crudo(db, QStringLiteral("COMMIT"));
+    sqlite3_stmt* empieza = vq::bench::prepara_crudo(db, QStringLiteral("BEGIN IMMEDIATE"));
+    sqlite3_stmt* termina = vq::bench::prepara_crudo(db, QStringLiteral("COMMIT"));
     const double r = vq::bench::mejor(kVeces, [&] {
         const int n = ++base_numero;
-        paso_crudo(empieza);
+        vq::bench::paso_crudo(empieza);
         sqlite3_bind_int(cab, 1, n);
-        paso_crudo(cab);
+        vq::bench::paso_crudo(cab);
         for (int l = 1; l <= kLineas; ++l) {
             const QByteArray art = QStringLiteral("ART%1").arg(l).toUtf8();
             sqlite3_bind_int(lin, 1, n);
             sqlite3_bind_int(lin, 2, l);
             sqlite3_bind_text(lin, 3, art.constData(), -1, SQLITE_TRANSIENT);
-            paso_crudo(lin);
+            vq::bench::paso_crudo(lin);
             sqlite3_bind_text(stock, 1, art.constData(), -1, SQLITE_TRANSIENT);
-            paso_crudo(stock);
+            vq::bench::paso_crudo(stock);
         }
         for (int i = 1; i <= recibos; ++i) {
             sqlite3_bind_int(rec, 1, 700000 + n * 20 + i);
             sqlite3_bind_int(rec, 2, n);
             sqlite3_bind_int(rec, 3, i);
-            paso_crudo(rec);
+            vq::bench::paso_crudo(rec);
         }
         sqlite3_bind_int(marca, 1, kNumero);
-        paso_crudo(marca);
-        paso_crudo(termina);
+        vq::bench::paso_crudo(marca);
+        vq::bench::paso_crudo(termina);
     });
     for (sqlite3_stmt* st : { cab, lin, stock, rec, marca, empieza, termina })
         sqlite3_finalize(st);

@@ -34,22 +34,6 @@ constexpr int kArticulosAlbaran = 1000;
 constexpr int kProveedorAlbaran = 77;
 constexpr int kVecesAlbaran = 10;
 
-void paso_albaran(sqlite3_stmt* st)
-{
-    while (sqlite3_step(st) == SQLITE_ROW) { }
-    sqlite3_reset(st);
-}
-
-sqlite3_stmt* prepara_albaran(sqlite3* db, const QString& sql)
-{
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), sqlite3_errmsg(db));
-        std::exit(1);
-    }
-    return st;
-}
-
 vq::documentos::DocCompra albaran(int numero)
 {
     vq::documentos::DocCompra d;
@@ -77,59 +61,59 @@ struct Crudo {
 
 Crudo albaran_crudo(sqlite3* db)
 {
-    sqlite3_stmt* cab = prepara_albaran(db,
+    sqlite3_stmt* cab = vq::bench::prepara_crudo(db,
         QStringLiteral("INSERT INTO \"Cabecera Albaranes de Compra\" (Numero, Fecha, Proveedor, Moneda, Facturado) "
                        "VALUES (?, 45444, 77, 2, 0)"));
-    sqlite3_stmt* lin = prepara_albaran(db,
+    sqlite3_stmt* lin = vq::bench::prepara_crudo(db,
         QStringLiteral("INSERT INTO \"Lineas Albaranes de Compra\" (Numero, Linea, Articulo, Descripcion, Coste, "
                        "Cantidad, Precio, Descuento, IVA, RE) VALUES (?, ?, ?, 'Articulo', 0, 3, 2, 0, 21, 0)"));
-    sqlite3_stmt* entra = prepara_albaran(db,
+    sqlite3_stmt* entra = vq::bench::prepara_crudo(db,
         QStringLiteral("UPDATE Articulos SET Stock = Stock + 3, \"Precio Medio Compra\" = "
                        "(Stock * \"Precio Medio Compra\" + 6) / (Stock + 3) WHERE Referencia = ?"));
-    sqlite3_stmt* coste = prepara_albaran(
+    sqlite3_stmt* coste = vq::bench::prepara_crudo(
         db, QStringLiteral("UPDATE Articulos SET \"Ultimo Precio Compra\" = 2 WHERE Referencia = ?"));
-    sqlite3_stmt* sale = prepara_albaran(db,
+    sqlite3_stmt* sale = vq::bench::prepara_crudo(db,
         QStringLiteral("UPDATE Articulos SET Stock = Stock - 3, \"Precio Medio Compra\" = "
                        "(Stock * \"Precio Medio Compra\" - 6) / (Stock - 3) WHERE Referencia = ?"));
     sqlite3_stmt* borra_lin
-        = prepara_albaran(db, QStringLiteral("DELETE FROM \"Lineas Albaranes de Compra\" WHERE Numero = ?"));
+        = vq::bench::prepara_crudo(db, QStringLiteral("DELETE FROM \"Lineas Albaranes de Compra\" WHERE Numero = ?"));
     sqlite3_stmt* borra_cab
-        = prepara_albaran(db, QStringLiteral("DELETE FROM \"Cabecera Albaranes de Compra\" WHERE Numero = ?"));
-    sqlite3_stmt* empieza = prepara_albaran(db, QStringLiteral("BEGIN IMMEDIATE"));
-    sqlite3_stmt* termina = prepara_albaran(db, QStringLiteral("COMMIT"));
+        = vq::bench::prepara_crudo(db, QStringLiteral("DELETE FROM \"Cabecera Albaranes de Compra\" WHERE Numero = ?"));
+    sqlite3_stmt* empieza = vq::bench::prepara_crudo(db, QStringLiteral("BEGIN IMMEDIATE"));
+    sqlite3_stmt* termina = vq::bench::prepara_crudo(db, QStringLiteral("COMMIT"));
     Crudo r;
     int numero = 300000;
     r.recibe = vq::bench::mejor(kVecesAlbaran, [&] {
         const int n = ++numero;
-        paso_albaran(empieza);
+        vq::bench::paso_crudo(empieza);
         sqlite3_bind_int(cab, 1, n);
-        paso_albaran(cab);
+        vq::bench::paso_crudo(cab);
         for (int l = 1; l <= kLineasAlbaran; ++l) {
             const QByteArray art = QStringLiteral("ART%1").arg(l).toUtf8();
             sqlite3_bind_int(lin, 1, n);
             sqlite3_bind_int(lin, 2, l);
             sqlite3_bind_text(lin, 3, art.constData(), -1, SQLITE_TRANSIENT);
-            paso_albaran(lin);
+            vq::bench::paso_crudo(lin);
             sqlite3_bind_text(entra, 1, art.constData(), -1, SQLITE_TRANSIENT);
-            paso_albaran(entra);
+            vq::bench::paso_crudo(entra);
             sqlite3_bind_text(coste, 1, art.constData(), -1, SQLITE_TRANSIENT);
-            paso_albaran(coste);
+            vq::bench::paso_crudo(coste);
         }
-        paso_albaran(termina);
+        vq::bench::paso_crudo(termina);
     });
     r.elimina = vq::bench::mejor(kVecesAlbaran, [&] {
         const int n = numero--;
-        paso_albaran(empieza);
+        vq::bench::paso_crudo(empieza);
         for (int l = 1; l <= kLineasAlbaran; ++l) {
             const QByteArray art = QStringLiteral("ART%1").arg(l).toUtf8();
             sqlite3_bind_text(sale, 1, art.constData(), -1, SQLITE_TRANSIENT);
-            paso_albaran(sale);
+            vq::bench::paso_crudo(sale);
         }
         sqlite3_bind_int(borra_lin, 1, n);
-        paso_albaran(borra_lin);
+        vq::bench::paso_crudo(borra_lin);
         sqlite3_bind_int(borra_cab, 1, n);
-        paso_albaran(borra_cab);
-        paso_albaran(termina);
+        vq::bench::paso_crudo(borra_cab);
+        vq::bench::paso_crudo(termina);
     });
     for (sqlite3_stmt* st : { cab, lin, entra, coste, sale, borra_lin, borra_cab, empieza, termina })
         sqlite3_finalize(st);

@@ -32,22 +32,6 @@ constexpr int kPrimero = 700001;
 constexpr int kCliente = 1;
 constexpr int kVeces = 3;
 
-sqlite3_stmt* prepara_fac(sqlite3* db, const char* sql)
-{
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n%s\n", sql, sqlite3_errmsg(db));
-        std::exit(1);
-    }
-    return st;
-}
-
-void paso_fac(sqlite3_stmt* st)
-{
-    while (sqlite3_step(st) == SQLITE_ROW) { }
-    sqlite3_reset(st);
-}
-
 // The notes pending again and the invoices of the run gone, outside the timing.
 void deshace(vq::db::Database& base)
 {
@@ -148,39 +132,39 @@ int main(int argc, char** argv)
         crear = std::min(crear, vq::bench::segundos([&] { creada = f.crea_factura_seleccion() && creada; }));
     }
     deshace(base);
-    sqlite3_stmt* empieza = prepara_fac(db, "BEGIN IMMEDIATE");
-    sqlite3_stmt* termina = prepara_fac(db, "COMMIT");
-    sqlite3_stmt* cab = prepara_fac(db,
+    sqlite3_stmt* empieza = vq::bench::prepara_crudo(db, "BEGIN IMMEDIATE");
+    sqlite3_stmt* termina = vq::bench::prepara_crudo(db, "COMMIT");
+    sqlite3_stmt* cab = vq::bench::prepara_crudo(db,
         "INSERT INTO \"Cabecera Facturas de Venta\" (Numero, Fecha, Moneda, Cliente, \"Forma de Pago\", "
         "\"Tipo Portes\") VALUES (?, 45474, 2, 1, 1, 'D')");
     sqlite3_stmt* lin
-        = prepara_fac(db, "INSERT INTO \"Lineas Facturas de Venta\" (Numero, Linea, Articulo) VALUES (?, ?, ?)");
-    sqlite3_stmt* marca = prepara_fac(db,
+        = vq::bench::prepara_crudo(db, "INSERT INTO \"Lineas Facturas de Venta\" (Numero, Linea, Articulo) VALUES (?, ?, ?)");
+    sqlite3_stmt* marca = vq::bench::prepara_crudo(db,
         "UPDATE \"Cabecera Albaranes de Venta\" SET Facturado = -1, Documento = ? WHERE Numero = ? AND Facturado = 0");
-    sqlite3_stmt* rec = prepara_fac(db,
+    sqlite3_stmt* rec = vq::bench::prepara_crudo(db,
         "INSERT INTO \"Recibos de Clientes\" (\"Numero Recibo\", Factura, Orden, Cliente, Importe, Moneda) "
         "VALUES ((SELECT Coalesce(Max(\"Numero Recibo\"), 0) + 1 FROM \"Recibos de Clientes\"), ?, 1, 1, 100, 2)");
     double crear_crudo = 1e9;
     for (int i = 0; i < kVeces; ++i) {
         const int numero = 650000 + i;
         crear_crudo = std::min(crear_crudo, vq::bench::segundos([&] {
-            paso_fac(empieza);
+            vq::bench::paso_crudo(empieza);
             sqlite3_bind_int(cab, 1, numero);
-            paso_fac(cab);
+            vq::bench::paso_crudo(cab);
             const QByteArray doc = QStringLiteral("En Factura nº %1").arg(numero).toUtf8();
             for (int k = 0; k < kAlbaranes; ++k) {
                 const QByteArray art = QStringLiteral("ALBARA%1").arg(kPrimero + k).toUtf8();
                 sqlite3_bind_int(lin, 1, numero);
                 sqlite3_bind_int(lin, 2, k + 1);
                 sqlite3_bind_text(lin, 3, art.constData(), -1, SQLITE_TRANSIENT);
-                paso_fac(lin);
+                vq::bench::paso_crudo(lin);
                 sqlite3_bind_text(marca, 1, doc.constData(), -1, SQLITE_TRANSIENT);
                 sqlite3_bind_int(marca, 2, kPrimero + k);
-                paso_fac(marca);
+                vq::bench::paso_crudo(marca);
             }
             sqlite3_bind_int(rec, 1, numero);
-            paso_fac(rec);
-            paso_fac(termina);
+            vq::bench::paso_crudo(rec);
+            vq::bench::paso_crudo(termina);
         }));
         sqlite3_exec(db, "UPDATE \"Cabecera Albaranes de Venta\" SET Facturado = 0 WHERE Numero >= 700001", nullptr,
             nullptr, nullptr);

@@ -34,25 +34,6 @@ constexpr int kCliente = 1;
 constexpr int kRondas = 3;
 constexpr int kRondasUno = 30;
 
-sqlite3_stmt* prepara_ft(sqlite3* db, const char* sql)
-{
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n%s\n", sql, sqlite3_errmsg(db));
-        std::exit(1);
-    }
-    return st;
-}
-
-void paso_ft(sqlite3_stmt* st)
-{
-    while (sqlite3_step(st) == SQLITE_ROW) { }
-    if (sqlite3_reset(st) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", sqlite3_errmsg(sqlite3_db_handle(st)));
-        std::exit(1);
-    }
-}
-
 void vacia_registro_ft(sqlite3* crudo)
 {
     sqlite3_wal_checkpoint_v2(crudo, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
@@ -124,8 +105,8 @@ int main(int argc, char** argv)
         t.commit();
     }
     sqlite3* crudo = vq::bench::abre_crudo(ruta);
-    sqlite3_stmt* empieza = prepara_ft(crudo, "BEGIN IMMEDIATE");
-    sqlite3_stmt* termina = prepara_ft(crudo, "COMMIT");
+    sqlite3_stmt* empieza = vq::bench::prepara_crudo(crudo, "BEGIN IMMEDIATE");
+    sqlite3_stmt* termina = vq::bench::prepara_crudo(crudo, "COMMIT");
 
     // ---- The customer's tickets into one invoice.
     vq::editores::FacturacionAlbaranes f(vq::editores::perfil_facturar_cliente_ticket());
@@ -134,18 +115,18 @@ int main(int argc, char** argv)
     double crear = 1e9;
     bool creada = true;
     size_t elegidos = 0;
-    sqlite3_stmt* cab = prepara_ft(crudo,
+    sqlite3_stmt* cab = vq::bench::prepara_crudo(crudo,
         "INSERT INTO \"Cabecera Facturas de Venta\" (Numero, Fecha, Moneda, Cliente, \"Forma de Pago\", "
         "\"Tipo Portes\") VALUES (?, 45474, 2, 1, 1, 'D')");
     sqlite3_stmt* encabezado
-        = prepara_ft(crudo, "INSERT INTO \"Lineas Facturas de Venta\" (Numero, Linea, Descripcion) VALUES (?, ?, ?)");
-    sqlite3_stmt* lin = prepara_ft(crudo,
+        = vq::bench::prepara_crudo(crudo, "INSERT INTO \"Lineas Facturas de Venta\" (Numero, Linea, Descripcion) VALUES (?, ?, ?)");
+    sqlite3_stmt* lin = vq::bench::prepara_crudo(crudo,
         "INSERT INTO \"Lineas Facturas de Venta\" (Numero, Linea, Articulo, Descripcion, Coste, Cantidad, Precio, "
         "Descuento, IVA, RE) VALUES (?, ?, ?, 'Articulo', 0, 2, ?, 0, 21, 0)");
-    sqlite3_stmt* marca = prepara_ft(crudo,
+    sqlite3_stmt* marca = vq::bench::prepara_crudo(crudo,
         "UPDATE \"Cabecera Tickets de Venta\" SET \"Forma de Pago\" = 'Facturado' WHERE Numero = ? AND "
         "\"Forma de Pago\" = 'Pendiente'");
-    sqlite3_stmt* rec = prepara_ft(crudo,
+    sqlite3_stmt* rec = vq::bench::prepara_crudo(crudo,
         "INSERT INTO \"Recibos de Clientes\" (\"Numero Recibo\", Factura, Orden, Cliente, Importe, Moneda) "
         "VALUES ((SELECT Coalesce(Max(\"Numero Recibo\"), 0) + 1 FROM \"Recibos de Clientes\"), ?, 1, 1, 100, 2)");
     double crear_crudo = 1e9;
@@ -165,30 +146,30 @@ int main(int argc, char** argv)
         vacia_registro_ft(crudo);
         const int numero = 650000 + i;
         crear_crudo = std::min(crear_crudo, vq::bench::segundos([&] {
-            paso_ft(empieza);
+            vq::bench::paso_crudo(empieza);
             sqlite3_bind_int(cab, 1, numero);
-            paso_ft(cab);
+            vq::bench::paso_crudo(cab);
             int linea = 0;
             for (int k = 0; k < kTickets; ++k) {
                 const QByteArray texto = QStringLiteral("Fecha: 01-06-2024 Fac. Simp. Nº: %1").arg(kPrimerTicket + k).toUtf8();
                 sqlite3_bind_int(encabezado, 1, numero);
                 sqlite3_bind_int(encabezado, 2, ++linea);
                 sqlite3_bind_text(encabezado, 3, texto.constData(), -1, SQLITE_TRANSIENT);
-                paso_ft(encabezado);
+                vq::bench::paso_crudo(encabezado);
                 for (int l = 0; l < 3; ++l) {
                     const LineaCruda& c = lineas[size_t(k * 3 + l)];
                     sqlite3_bind_int(lin, 1, numero);
                     sqlite3_bind_int(lin, 2, ++linea);
                     sqlite3_bind_text(lin, 3, c.articulo.constData(), -1, SQLITE_STATIC);
                     sqlite3_bind_double(lin, 4, c.precio);
-                    paso_ft(lin);
+                    vq::bench::paso_crudo(lin);
                 }
                 sqlite3_bind_int(marca, 1, kPrimerTicket + k);
-                paso_ft(marca);
+                vq::bench::paso_crudo(marca);
             }
             sqlite3_bind_int(rec, 1, numero);
-            paso_ft(rec);
-            paso_ft(termina);
+            vq::bench::paso_crudo(rec);
+            vq::bench::paso_crudo(termina);
         }));
     }
     vq::bench::informa("tickets of 3 lines into one invoice", crear, crear_crudo);
@@ -209,55 +190,55 @@ int main(int argc, char** argv)
         vacia_registro_ft(crudo);
         uno = std::min(uno, vq::bench::segundos([&] { escrito = vq::editores::escribe_factura_ticket(tactil, p) && escrito; }));
     }
-    sqlite3_stmt* anula = prepara_ft(crudo,
+    sqlite3_stmt* anula = vq::bench::prepara_crudo(crudo,
         "INSERT INTO \"Cabecera Tickets de Venta\" (Numero, Fecha, Hora, Moneda, Cliente, Caja, Camarero, Cuenta, "
         "Entrega, \"Descuento PP\") VALUES (?, 45474, 0.5, 2, 1, 8, 1, 0, -121, 0)");
-    sqlite3_stmt* lin_ticket = prepara_ft(crudo,
+    sqlite3_stmt* lin_ticket = vq::bench::prepara_crudo(crudo,
         "INSERT INTO \"Lineas Tickets de Venta\" (Numero, Linea, Articulo, Descripcion, Coste, Cantidad, Precio, "
         "Descuento, IVA, RE) VALUES (?, ?, ?, 'Articulo', 0, -1, 2.42, 0, 21, 0)");
-    sqlite3_stmt* cab_uno = prepara_ft(crudo,
+    sqlite3_stmt* cab_uno = vq::bench::prepara_crudo(crudo,
         "INSERT INTO \"Cabecera Facturas de Venta\" (Numero, Fecha, Moneda, Cliente, \"Forma de Pago\", "
         "\"Razon Social\", \"Tipo Portes\") VALUES (?, 45474, 2, 1, 1, 'Cliente', 'D')");
-    sqlite3_stmt* lin_uno = prepara_ft(crudo,
+    sqlite3_stmt* lin_uno = vq::bench::prepara_crudo(crudo,
         "INSERT INTO \"Lineas Facturas de Venta\" (Numero, Linea, Articulo, Descripcion, Coste, Cantidad, Precio, "
         "Descuento, IVA, RE) VALUES (?, ?, ?, 'Articulo', 0, 1, 2, 0, 21, 0)");
-    sqlite3_stmt* rec_uno = prepara_ft(crudo,
+    sqlite3_stmt* rec_uno = vq::bench::prepara_crudo(crudo,
         "INSERT INTO \"Recibos de Clientes\" (\"Numero Recibo\", Factura, Orden, Cliente, Caja, Importe, Estado, "
         "Moneda) VALUES (?, ?, 1, 1, 8, 121, 'Pagado', 2)");
     sqlite3_stmt* enlace
-        = prepara_ft(crudo, "UPDATE \"Cabecera Tickets de Venta\" SET FacturaTicket = ? WHERE Numero = ?");
+        = vq::bench::prepara_crudo(crudo, "UPDATE \"Cabecera Tickets de Venta\" SET FacturaTicket = ? WHERE Numero = ?");
     double uno_crudo = 1e9;
     for (int i = 0; i < kRondasUno; ++i) {
         vacia_registro_ft(crudo);
         const int anulacion = 899000 + i;
         const int factura = 700000 + i;
         uno_crudo = std::min(uno_crudo, vq::bench::segundos([&] {
-            paso_ft(empieza);
+            vq::bench::paso_crudo(empieza);
             sqlite3_bind_int(anula, 1, anulacion);
-            paso_ft(anula);
+            vq::bench::paso_crudo(anula);
             for (int l = 1; l <= kLineasLargo; ++l) {
                 const QByteArray art = QStringLiteral("A%1").arg(1 + l % 9).toUtf8();
                 sqlite3_bind_int(lin_ticket, 1, anulacion);
                 sqlite3_bind_int(lin_ticket, 2, l);
                 sqlite3_bind_text(lin_ticket, 3, art.constData(), -1, SQLITE_TRANSIENT);
-                paso_ft(lin_ticket);
+                vq::bench::paso_crudo(lin_ticket);
             }
             sqlite3_bind_int(cab_uno, 1, factura);
-            paso_ft(cab_uno);
+            vq::bench::paso_crudo(cab_uno);
             for (int l = 1; l <= kLineasLargo; ++l) {
                 const QByteArray art = QStringLiteral("A%1").arg(1 + l % 9).toUtf8();
                 sqlite3_bind_int(lin_uno, 1, factura);
                 sqlite3_bind_int(lin_uno, 2, l);
                 sqlite3_bind_text(lin_uno, 3, art.constData(), -1, SQLITE_TRANSIENT);
-                paso_ft(lin_uno);
+                vq::bench::paso_crudo(lin_uno);
             }
             sqlite3_bind_int(rec_uno, 1, 800000 + i);
             sqlite3_bind_int(rec_uno, 2, factura);
-            paso_ft(rec_uno);
+            vq::bench::paso_crudo(rec_uno);
             sqlite3_bind_int(enlace, 1, factura);
             sqlite3_bind_int(enlace, 2, kTicketLargo);
-            paso_ft(enlace);
-            paso_ft(termina);
+            vq::bench::paso_crudo(enlace);
+            vq::bench::paso_crudo(termina);
         }));
     }
     vq::bench::informa("one ticket of 50 lines", uno, uno_crudo);

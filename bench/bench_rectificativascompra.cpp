@@ -33,22 +33,6 @@ constexpr int kProveedorRect = 77;
 constexpr int kVecesRect = 10;
 const QString kTipoRect = QStringLiteral("Facturas Rectificativas de Compra");
 
-void paso_rect(sqlite3_stmt* st)
-{
-    while (sqlite3_step(st) == SQLITE_ROW) { }
-    sqlite3_reset(st);
-}
-
-sqlite3_stmt* prepara_rect(sqlite3* db, const QString& sql)
-{
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), sqlite3_errmsg(db));
-        std::exit(1);
-    }
-    return st;
-}
-
 vq::documentos::DocumentoCompra rectificativa(int numero)
 {
     vq::documentos::DocumentoCompra d;
@@ -80,37 +64,37 @@ std::vector<vq::documentos::PagoCompra> pagos_rect()
 
 double guardado_crudo_rect(sqlite3* db, int& numero)
 {
-    sqlite3_stmt* cab = prepara_rect(db,
+    sqlite3_stmt* cab = vq::bench::prepara_crudo(db,
         QStringLiteral("INSERT INTO \"Cabecera Facturas Rectificativas de Compra\" (Numero, Fecha, Proveedor, Moneda, "
                        "Facturado) VALUES (?, 45444, 77, 2, 0)"));
-    sqlite3_stmt* lin = prepara_rect(db,
+    sqlite3_stmt* lin = vq::bench::prepara_crudo(db,
         QStringLiteral("INSERT INTO \"Lineas Facturas Rectificativas de Compra\" (Numero, Linea, Articulo, "
                        "Descripcion, Coste, Cantidad, Precio, Descuento, IVA, RE) VALUES (?, ?, ?, 'Articulo', 0, -3, "
                        "2, 0, 21, 0)"));
-    sqlite3_stmt* pago = prepara_rect(db,
+    sqlite3_stmt* pago = vq::bench::prepara_crudo(db,
         QStringLiteral("INSERT INTO \"Pagos a Proveedores\" (\"Numero Pago\", Factura, Orden, Proveedor, Caja, "
                        "Descripcion, Vencimiento, Importe, Moneda, Rectificativa) VALUES ((SELECT COALESCE(MAX(\"Numero "
                        "Pago\"), 0) + 1 FROM \"Pagos a Proveedores\"), ?, ?, 77, 1, 'Pago', 45444, -10, 2, 1)"));
-    sqlite3_stmt* empieza = prepara_rect(db, QStringLiteral("BEGIN IMMEDIATE"));
-    sqlite3_stmt* termina = prepara_rect(db, QStringLiteral("COMMIT"));
+    sqlite3_stmt* empieza = vq::bench::prepara_crudo(db, QStringLiteral("BEGIN IMMEDIATE"));
+    sqlite3_stmt* termina = vq::bench::prepara_crudo(db, QStringLiteral("COMMIT"));
     const double r = vq::bench::mejor(kVecesRect, [&] {
         const int n = ++numero;
-        paso_rect(empieza);
+        vq::bench::paso_crudo(empieza);
         sqlite3_bind_int(cab, 1, n);
-        paso_rect(cab);
+        vq::bench::paso_crudo(cab);
         for (int l = 1; l <= kLineasRect; ++l) {
             const QByteArray art = QStringLiteral("ART%1").arg(l).toUtf8();
             sqlite3_bind_int(lin, 1, n);
             sqlite3_bind_int(lin, 2, l);
             sqlite3_bind_text(lin, 3, art.constData(), -1, SQLITE_TRANSIENT);
-            paso_rect(lin);
+            vq::bench::paso_crudo(lin);
         }
         for (int i = 1; i <= kPagosRect; ++i) {
             sqlite3_bind_int(pago, 1, n);
             sqlite3_bind_int(pago, 2, i);
-            paso_rect(pago);
+            vq::bench::paso_crudo(pago);
         }
-        paso_rect(termina);
+        vq::bench::paso_crudo(termina);
     });
     for (sqlite3_stmt* st : { cab, lin, pago, empieza, termina })
         sqlite3_finalize(st);

@@ -43,6 +43,30 @@ inline sqlite3* abre_crudo(const QString& ruta)
     return db;
 }
 
+// A raw statement prepared once; a statement SQLite refuses ends the
+// benchmark.
+inline sqlite3_stmt* prepara_crudo(sqlite3* db, const QString& sql)
+{
+    sqlite3_stmt* st = nullptr;
+    const QByteArray texto = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, texto.constData(), -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n%s\n", texto.constData(), sqlite3_errmsg(db));
+        std::exit(1);
+    }
+    return st;
+}
+
+// Runs a prepared raw statement to its end and resets it for the next
+// values; a failing step ends the benchmark rather than time nothing.
+inline void paso_crudo(sqlite3_stmt* st)
+{
+    while (sqlite3_step(st) == SQLITE_ROW) { }
+    if (sqlite3_reset(st) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(sqlite3_db_handle(st)));
+        std::exit(1);
+    }
+}
+
 // The rows a raw query gives, with its "?" values bound in order as numbers;
 // a query SQLite refuses ends the benchmark.
 inline int filas_crudas(sqlite3* db, const char* sql, std::initializer_list<double> valores = {})
