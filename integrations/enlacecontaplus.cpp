@@ -18,10 +18,7 @@
 
 namespace vq::integraciones {
 
-QStringList tipos_enlace()
-{
-    return { kFacturasVenta, kFacturasCompra, kRecibosClientes, kPagosProveedores };
-}
+QStringList tipos_enlace() { return { kFacturasVenta, kFacturasCompra, kRecibosClientes, kPagosProveedores }; }
 
 const std::array<ClaveContaplus, 10>& claves_contaplus()
 {
@@ -135,7 +132,8 @@ QString descripcion_documento_contaplus(const QString& tipo, const QString& nume
     const bool ventas = tipo == kFacturasVenta || tipo == kRecibosClientes;
     const QString columna_tercero = ventas ? QStringLiteral("Cliente") : QStringLiteral("Proveedor");
     const QString tabla_tercero = ventas ? QStringLiteral("Clientes") : QStringLiteral("Proveedores");
-    const QString tercero = nombre_tercero(tabla_tercero, dime_campo_tabla(tabla, numero, columna_tercero, false, false));
+    const QString tercero
+        = nombre_tercero(tabla_tercero, dime_campo_tabla(tabla, numero, columna_tercero, false, false));
     const QString etiqueta_tercero = ventas ? QStringLiteral(" Cliente: ") : QStringLiteral(" Proveedor: ");
     if (factura) {
         const QString total = documentos::dime_total_documento(texto_a_long(numero), tipo, {}, QStringLiteral("Total"));
@@ -171,7 +169,8 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
     cerrojo.setStaleLockTime(0);
     if (!cerrojo.tryLock(0))
         throw VqError(err::DatabaseLocked,
-            QStringLiteral("Los ficheros %1 y %2 están en uso por otra exportación").arg(kFicheroDiario, kFicheroSubcuentas));
+            QStringLiteral("Los ficheros %1 y %2 están en uso por otra exportación")
+                .arg(kFicheroDiario, kFicheroSubcuentas));
 
     const PlantillaDbf diario = PlantillaDbf::abre(m_carpeta, kFicheroDiario);
     const PlantillaDbf subcuentas = PlantillaDbf::abre(m_carpeta, kFicheroSubcuentas);
@@ -208,8 +207,8 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
     db::Database& base = empresa();
     std::vector<QVariantMap> filas;
     {
-        auto c = base.openCursor(QStringLiteral("SELECT * FROM [%1] WHERE [%2] >= ? AND [%2] <= ? ORDER BY [%2]")
-                                     .arg(tabla, columna),
+        auto c = base.openCursor(
+            QStringLiteral("SELECT * FROM [%1] WHERE [%2] >= ? AND [%2] <= ? ORDER BY [%2]").arg(tabla, columna),
             { d, h });
         for (; !c->eof(); c->moveNext()) {
             QVariantMap fila;
@@ -224,10 +223,11 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
     m_partes.clear();
     if (tipo == kFacturasVenta) {
         // The per-rate line sums of every invoice of the range at once.
-        auto c = base.openCursor(QStringLiteral("SELECT [Numero], [IVA], Sum([Cantidad]*[Precio]*(1-[Descuento]/100)) AS "
-                                                "Calcu FROM [Lineas Facturas de Venta] WHERE [Numero] >= ? AND [Numero] "
-                                                "<= ? GROUP BY [Numero], [IVA]"),
-            { d, h });
+        auto c
+            = base.openCursor(QStringLiteral("SELECT [Numero], [IVA], Sum([Cantidad]*[Precio]*(1-[Descuento]/100)) AS "
+                                             "Calcu FROM [Lineas Facturas de Venta] WHERE [Numero] >= ? AND [Numero] "
+                                             "<= ? GROUP BY [Numero], [IVA]"),
+                { d, h });
         for (; !c->eof(); c->moveNext())
             if (!c->value(2).isNull())
                 m_sumas_tipo.insert({ c->value(0).toInt(), qint64(std::llround(tipo_de(c->value(1)) * 10000.0)) },
@@ -256,7 +256,8 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
     if (!m_marcas.empty()) {
         db::Transaction t(base);
         for (const auto& [numero, texto] : m_marcas) {
-            base.execute(QStringLiteral("UPDATE [%1] SET [Facturado] = ?, [Documento] = ? WHERE [Numero] = ?").arg(tabla),
+            base.execute(
+                QStringLiteral("UPDATE [%1] SET [Facturado] = ?, [Documento] = ? WHERE [Numero] = ?").arg(tabla),
                 { true, texto, numero });
             if (tras_marcar_factura)
                 tras_marcar_factura(numero);
@@ -295,7 +296,8 @@ void EnlaceContaplus::fila_titulo(const QString& documento, const QString& cod, 
     m_subcuentas.push_back(std::move(f));
 }
 
-void EnlaceContaplus::fila_parte(const QString& documento, const QString& cod, const QString& tabla, const QVariant& codigo)
+void EnlaceContaplus::fila_parte(
+    const QString& documento, const QString& cod, const QString& tabla, const QVariant& codigo)
 {
     const QString clave = tabla + u'|' + cod + u'|' + formatea_valor(codigo);
     if (const auto ya = m_partes.constFind(clave); ya != m_partes.constEnd()) {
@@ -391,9 +393,29 @@ namespace {
         const documentos::TotalesDocumento t = documentos::calcula_documento(numero, tipo);
         documentos::publica_desglose(t.desglose);
         const Currency total = documentos::importe_total(t);
-        const Currency base
-            = documentos::importe_en_moneda_principal(t.imp_baseim, t.moneda_documento).roundHalfUp(decimales_principal());
+        const Currency base = documentos::importe_en_moneda_principal(t.imp_baseim, t.moneda_documento)
+                                  .roundHalfUp(decimales_principal());
         return { total, base };
+    }
+
+    // What the lines of one entry share: its number, date, concept and
+    // document; an invoice's lines also carry no tax columns of their own.
+    CamposLinea campos_asiento(
+        int asiento, const QVariant& fecha, const QString& concepto, const QString& documento, bool de_factura = false)
+    {
+        CamposLinea c;
+        c.asiento = asiento;
+        c.fecha = fecha_de(fecha);
+        c.concepto = concepto;
+        c.documento = documento;
+        if (de_factura) {
+            c.factura = 0;
+            c.baseimpo = euros(Currency());
+            c.iva = 0;
+            c.recequiv = 0;
+            c.baseeuro = euros(Currency());
+        }
+        return c;
     }
 
     bool mismo_tipo(double a, double b) { return std::abs(a - b) < 1e-6; }
@@ -407,18 +429,11 @@ void EnlaceContaplus::traspasa_factura_venta(const QVariantMap& fila, int asient
     const QString texto_n = formatea_valor(numero);
     const QString documento = QStringLiteral("F.") + texto_n;
     const auto [total, base] = totales_factura(n, kFacturasVenta);
-    const QString cliente = subcuenta_contaplus(m_o.clientes(), m_o.nivel(), formatea_valor(fila.value(QStringLiteral("Cliente"))));
+    const QString cliente
+        = subcuenta_contaplus(m_o.clientes(), m_o.nivel(), formatea_valor(fila.value(QStringLiteral("Cliente"))));
 
-    CamposLinea c;
-    c.asiento = asiento;
-    c.fecha = fecha_de(fila.value(QStringLiteral("Fecha")));
-    c.concepto = QStringLiteral("Mi Factura n. ") + texto_n;
-    c.documento = documento;
-    c.factura = 0;
-    c.baseimpo = euros(Currency());
-    c.iva = 0;
-    c.recequiv = 0;
-    c.baseeuro = euros(Currency());
+    const CamposLinea c = campos_asiento(
+        asiento, fila.value(QStringLiteral("Fecha")), QStringLiteral("Mi Factura n. ") + texto_n, documento, true);
 
     CamposLinea l = c;
     l.subcta = cliente;
@@ -445,10 +460,11 @@ void EnlaceContaplus::traspasa_factura_venta(const QVariantMap& fila, int asient
                 continue;
             const Currency q = e.CuotasIvaDesglose[k];
             const Currency r = e.CuotasReDesglose[k];
-            const QString titulo = QStringLiteral("IVA REPERCUTIDO AL ") + formatea_valor(t.iva_valor) + QStringLiteral(" %");
+            const QString titulo
+                = QStringLiteral("IVA REPERCUTIDO AL ") + formatea_valor(t.iva_valor) + QStringLiteral(" %");
             if (q != Currency() || r != Currency()) {
-                const QString iva = subcuenta_contaplus(m_o.iva_repercutido(), m_o.nivel(),
-                    formatea_valor(r != Currency() ? t.codigo_valor : t.iva_valor));
+                const QString iva = subcuenta_contaplus(
+                    m_o.iva_repercutido(), m_o.nivel(), formatea_valor(r != Currency() ? t.codigo_valor : t.iva_valor));
                 const auto suma = m_sumas_tipo.constFind({ n, qint64(std::llround(t.iva * 10000.0)) });
                 const bool hay_suma = suma != m_sumas_tipo.constEnd();
                 const Currency base_tipo = hay_suma ? Currency::fromDouble(*suma) : Currency();
@@ -492,7 +508,8 @@ void EnlaceContaplus::traspasa_factura_venta(const QVariantMap& fila, int asient
         ultima.pon(QStringLiteral("PTAHABER"),
             euros(suma_campo(ultima, QStringLiteral("PTAHABER")) + pesetas_contaplus(diferencia)));
     }
-    m_marcas.emplace_back(n, QStringLiteral("En ContaPlus con fecha ") + formatea_valor(fila.value(QStringLiteral("Fecha"))));
+    m_marcas.emplace_back(
+        n, QStringLiteral("En ContaPlus con fecha ") + formatea_valor(fila.value(QStringLiteral("Fecha"))));
 }
 
 void EnlaceContaplus::traspasa_factura_compra(const QVariantMap& fila, int asiento)
@@ -505,16 +522,8 @@ void EnlaceContaplus::traspasa_factura_compra(const QVariantMap& fila, int asien
     const QString proveedor
         = subcuenta_contaplus(m_o.proveedores(), m_o.nivel(), formatea_valor(fila.value(QStringLiteral("Proveedor"))));
 
-    CamposLinea c;
-    c.asiento = asiento;
-    c.fecha = fecha_de(fila.value(QStringLiteral("Fecha")));
-    c.concepto = QStringLiteral("Entrada n. ") + texto_n;
-    c.documento = documento;
-    c.factura = 0;
-    c.baseimpo = euros(Currency());
-    c.iva = 0;
-    c.recequiv = 0;
-    c.baseeuro = euros(Currency());
+    const CamposLinea c = campos_asiento(
+        asiento, fila.value(QStringLiteral("Fecha")), QStringLiteral("Entrada n. ") + texto_n, documento, true);
 
     CamposLinea l = c;
     l.subcta = proveedor;
@@ -543,10 +552,11 @@ void EnlaceContaplus::traspasa_factura_compra(const QVariantMap& fila, int asien
                 continue;
             const Currency q = e.CuotasIvaDesglose[k];
             const Currency r = e.CuotasReDesglose[k];
-            const QString titulo = QStringLiteral("IVA SOPORTADO AL ") + formatea_valor(t.iva_valor) + QStringLiteral(" %");
+            const QString titulo
+                = QStringLiteral("IVA SOPORTADO AL ") + formatea_valor(t.iva_valor) + QStringLiteral(" %");
             if (q != Currency() || r != Currency()) {
-                const QString iva = subcuenta_contaplus(m_o.iva_soportado(), m_o.nivel(),
-                    formatea_valor(r != Currency() ? t.codigo_valor : t.iva_valor));
+                const QString iva = subcuenta_contaplus(
+                    m_o.iva_soportado(), m_o.nivel(), formatea_valor(r != Currency() ? t.codigo_valor : t.iva_valor));
                 if (t.iva == 0)
                     throw VqError(err::DivisionByZero, QStringLiteral("División por cero"));
                 const Currency base_tipo
@@ -593,7 +603,8 @@ void EnlaceContaplus::traspasa_factura_compra(const QVariantMap& fila, int asien
         ultima.pon(QStringLiteral("PTADEBE"), euros(suma_campo(ultima, QStringLiteral("PTADEBE")) - saldo_pesetas));
         ultima.pon(QStringLiteral("EURODEBE"), euros(suma_campo(ultima, QStringLiteral("EURODEBE")) - saldo_euros));
     }
-    m_marcas.emplace_back(n, QStringLiteral("En ContaPlus con fecha ") + formatea_valor(fila.value(QStringLiteral("Fecha"))));
+    m_marcas.emplace_back(
+        n, QStringLiteral("En ContaPlus con fecha ") + formatea_valor(fila.value(QStringLiteral("Fecha"))));
 }
 
 namespace {
@@ -618,11 +629,8 @@ void EnlaceContaplus::traspasa_pago_proveedor(const QVariantMap& fila, int asien
     const Currency importe = importe_de(fila.value(QStringLiteral("Importe")));
     const Currency pta = pesetas_contaplus(importe);
 
-    CamposLinea c;
-    c.asiento = asiento;
-    c.fecha = fecha_de(fila.value(QStringLiteral("Vencimiento")));
-    c.concepto = QStringLiteral("Mi Pago n. ") + texto_n;
-    c.documento = documento;
+    const CamposLinea c = campos_asiento(
+        asiento, fila.value(QStringLiteral("Vencimiento")), QStringLiteral("Mi Pago n. ") + texto_n, documento);
 
     CamposLinea l = c;
     l.subcta = s;
@@ -659,11 +667,8 @@ void EnlaceContaplus::traspasa_recibo_cliente(const QVariantMap& fila, int asien
     const Currency importe = importe_de(fila.value(QStringLiteral("Importe")));
     const Currency pta = pesetas_contaplus(importe);
 
-    CamposLinea c;
-    c.asiento = asiento;
-    c.fecha = fecha_de(fila.value(QStringLiteral("Vencimiento")));
-    c.concepto = QStringLiteral("Mi Recibo n. ") + texto_n;
-    c.documento = documento;
+    const CamposLinea c = campos_asiento(
+        asiento, fila.value(QStringLiteral("Vencimiento")), QStringLiteral("Mi Recibo n. ") + texto_n, documento);
 
     CamposLinea l = c;
     l.subcta = cliente;
