@@ -286,6 +286,17 @@ void VentanaListado::abre_teclado(bool tab_sin_caja)
     delete teclado;
 }
 
+bool VentanaListado::event(QEvent* e)
+{
+    // The window's own keys win over the main window's shortcuts (Ctrl+S
+    // there leaves the program).
+    if (e->type() == QEvent::ShortcutOverride && es_tecla_ventana(static_cast<QKeyEvent*>(e))) {
+        e->accept();
+        return true;
+    }
+    return QWidget::event(e);
+}
+
 void VentanaListado::mouseMoveEvent(QMouseEvent* e)
 {
     // Over the window itself, not over a control: the hint goes.

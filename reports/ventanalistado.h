@@ -97,6 +97,7 @@ protected:
     // Where the focus goes on the first show.
     virtual void enfoca_inicio() {}
 
+    bool event(QEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
