@@ -473,7 +473,7 @@ void FacturacionAlbaranes::carga_pendientes(int32_t cliente)
     for (auto& t : documentos::calcula_documentos(m_perfil.cadena_origen, f)) {
         AlbaranPendiente a;
         a.numero = t.numero;
-        a.fecha = t.extra.isNull() ? QDate() : db::toDate(t.extra).date();
+        a.fecha = documentos::dia_extra(t);
         a.moneda = t.moneda_documento;
         a.importe = redondea_fac(documentos::importe_en_moneda_principal(t.imp_total, t.moneda_documento),
             a.moneda == 1 ? 1 : 2);
