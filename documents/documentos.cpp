@@ -136,6 +136,24 @@ namespace {
         return l;
     }
 
+    // The same for the totals alone: of the code they only ask whether it
+    // names a delivery note, so only a code that may is read.
+    LineaDocumento linea_para_totales(const db::Cursor& rs, int primera)
+    {
+        LineaDocumento l;
+        const QByteArrayView codigo = rs.bytes(primera);
+        if (codigo.startsWith("ALBARA") || codigo.startsWith("Albara"))
+            l.articulo = rs.text(primera);
+        double v[5];
+        rs.numbers(primera + 1, 5, v);
+        l.cantidad = v[0];
+        l.precio = v[1];
+        l.descuento = v[2];
+        l.iva = v[3];
+        l.re = v[4];
+        return l;
+    }
+
     QString columnas_cabecera(const FormaCabecera& f)
     {
         QString s = QStringLiteral("M.[%1], M.[Descuento PP], M.[Moneda]").arg(f.clave);
@@ -463,7 +481,7 @@ std::vector<TotalesDocumento> calcula_documentos(
         for (; !rl->eof(); rl->moveNext()) {
             const auto numero = int32_t(rl->number(0));
             ordenadas = ordenadas && (todas.empty() || todas.back().first <= numero);
-            todas.emplace_back(numero, linea_de(*rl, 1));
+            todas.emplace_back(numero, linea_para_totales(*rl, 1));
         }
         // A number stored in another form sorts apart: its lines join the others.
         if (!ordenadas)
