@@ -227,12 +227,14 @@ int64_t siguiente_codigo_en_transaccion(db::Database& bd, const QString& tabla)
     if (bd.transactionDepth() == 0)
         throw VqError(err::Generic, QStringLiteral("Los códigos de %1 se toman dentro de una transacción").arg(tabla));
     const db::TableDef def = bd.tableDef(tabla); // TableNotFound for an unknown name
-    const QString campo = !def.indexes.isEmpty() && !def.indexes.first().fields.isEmpty()
-        ? def.indexes.first().fields.first()
-        : def.fields.isEmpty() ? QString() : def.fields.first().name;
+    // The key: the first index's first field, else the first field.
+    QString campo;
+    if (!def.indexes.isEmpty() && !def.indexes.first().fields.isEmpty())
+        campo = def.indexes.first().fields.first();
+    else if (!def.fields.isEmpty())
+        campo = def.fields.first().name;
     const db::FieldDef* f = def.field(campo);
-    if (!f
-        || (f->type != db::FieldType::Byte && f->type != db::FieldType::Integer && f->type != db::FieldType::Long))
+    if (!f || (f->type != db::FieldType::Byte && f->type != db::FieldType::Integer && f->type != db::FieldType::Long))
         throw VqError(err::Generic, QStringLiteral("La tabla %1 no se numera con un código entero").arg(tabla));
     // Names from the file's own definition, not from the caller.
     auto c = bd.openCursor(QStringLiteral("SELECT Max([%1]) FROM [%2]").arg(f->name, def.name));

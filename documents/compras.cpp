@@ -48,7 +48,8 @@ namespace {
             double margenes[9] = {};
         };
 
-        // The article's columns after a join on A, from column desde on.
+        // What a line needs of its article, as columns of the article A
+        // (its Referencia last: Null when a left join found none).
         const QString kColumnasArticulo = QStringLiteral(
             "A.[No Actualizar Stock], A.[Proveedor 1], A.[Proveedor 2], A.[Proveedor 3], A.[Beneficio PVP 1], "
             "A.[Beneficio PVP 2], A.[Beneficio PVP 3], A.[Beneficio PVP 4], A.[Beneficio PVP 5], A.[Beneficio PVP 6], "
@@ -73,14 +74,17 @@ namespace {
 
         // Whether a line names an article at all: reference lines and empty
         // ones move nothing.
-        bool nombra_articulo(const QString& referencia) { return !referencia.isEmpty() && !es_linea_albaran(referencia); }
+        bool nombra_articulo(const QString& referencia)
+        {
+            return !referencia.isEmpty() && !es_linea_albaran(referencia);
+        }
 
         Articulo lee_articulo(db::Database& base, const QString& referencia)
         {
             if (!nombra_articulo(referencia))
                 return {};
-            auto c = base.openCursor(
-                QStringLiteral("SELECT ") + kColumnasArticulo + QStringLiteral(" FROM [Articulos] AS A WHERE A.[Referencia]=?"),
+            auto c = base.openCursor(QStringLiteral("SELECT ") + kColumnasArticulo
+                    + QStringLiteral(" FROM [Articulos] AS A WHERE A.[Referencia]=?"),
                 db::Params { referencia });
             return c->eof() ? Articulo {} : articulo_de(*c, 0);
         }
@@ -97,7 +101,8 @@ namespace {
                 db::Params { largo(numero) });
             for (; !c->eof(); c->moveNext()) {
                 const int64_t linea = db::toLong(c->value(0));
-                if (linea >= 1 && size_t(linea) <= n && nombra_articulo(db::toText(c->value(1))) && !r[size_t(linea - 1)].existe)
+                if (linea >= 1 && size_t(linea) <= n && nombra_articulo(db::toText(c->value(1)))
+                    && !r[size_t(linea - 1)].existe)
                     r[size_t(linea - 1)] = articulo_de(*c, 2);
             }
             return r;
@@ -473,8 +478,8 @@ void escribe_lineas_compra(db::Database& base, const QString& tipo, int32_t nume
     if (mueve)
         saca_lineas_compra(base, tipo, numero);
     const QString tabla = QStringLiteral("Lineas ") + tipo;
-    base.execute(
-        QStringLiteral("DELETE FROM [") + tabla + QStringLiteral("] WHERE [Numero]=?"), db::Params { compra::largo(numero) });
+    base.execute(QStringLiteral("DELETE FROM [") + tabla + QStringLiteral("] WHERE [Numero]=?"),
+        db::Params { compra::largo(numero) });
     const QString insercion = QStringLiteral("INSERT INTO [") + tabla
         + QStringLiteral("] ([Numero], [Linea], [Articulo], [Descripcion], [Coste], [Talla], [Color], "
                          "[Cantidad], [Precio], [Descuento], [IVA], [RE]) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");

@@ -144,7 +144,6 @@ TEST_F(Codigos, AltaGuardaElRegistroConSuCodigo)
     EXPECT_TRUE(bd->tableExists(QStringLiteral("Clientes")));
 }
 
-
 // Several records numbered from one read inside the writer's transaction;
 // refused outside one, for a text key and for a name not on file.
 TEST_F(Codigos, CodigosSeguidosDentroDeUnaTransaccion)
@@ -157,7 +156,8 @@ TEST_F(Codigos, CodigosSeguidosDentroDeUnaTransaccion)
         inserta(QStringLiteral("Clientes"), 7);
         EXPECT_EQ(siguiente_codigo_en_transaccion(*bd, QStringLiteral("Clientes")), 42);
         EXPECT_THROW(siguiente_codigo_en_transaccion(*bd, QStringLiteral("Articulos")), VqError);
-        EXPECT_THROW(siguiente_codigo_en_transaccion(*bd, QStringLiteral("Clientes]; DROP TABLE Clientes; --")), VqError);
+        EXPECT_THROW(
+            siguiente_codigo_en_transaccion(*bd, QStringLiteral("Clientes]; DROP TABLE Clientes; --")), VqError);
         t.commit();
     }
     EXPECT_TRUE(bd->tableExists(QStringLiteral("Clientes")));

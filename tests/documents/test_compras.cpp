@@ -245,7 +245,8 @@ TEST_F(Compras, SizesComponentsAndRepeatedArticlesThroughSaveAndDelete)
     carpeta.añade_filas(QStringLiteral("Articulos por Tallas"),
         { test::m({ { "Articulo", "T" }, { "Linea", 1 }, { "Talla", "M" }, { "Color", "Rojo" }, { "Cantidad", 1 } }),
             test::m({ { "Articulo", "T" }, { "Linea", 2 }, { "Talla", "M" }, { "Color", "Rojo" }, { "Cantidad", 5 } }),
-            test::m({ { "Articulo", "T" }, { "Linea", 3 }, { "Talla", "L" }, { "Color", "Azul" }, { "Cantidad", 0 } }) });
+            test::m(
+                { { "Articulo", "T" }, { "Linea", 3 }, { "Talla", "L" }, { "Color", "Azul" }, { "Cantidad", 0 } }) });
     articulo(QStringLiteral("K"), 10, test::m({ { "Compuesto", true } }));
     articulo(QStringLiteral("CA"), 1);
     articulo(QStringLiteral("CB"), 1);
@@ -255,9 +256,9 @@ TEST_F(Compras, SizesComponentsAndRepeatedArticlesThroughSaveAndDelete)
     articulo(QStringLiteral("R"), 10, test::m({ { "Precio Medio Compra", 2 } }));
 
     const auto talla = [this](int linea) {
-        return db::toDouble(valor(
-            QStringLiteral("SELECT [Cantidad] FROM [Articulos por Tallas] WHERE [Articulo]='T' AND [Linea]=?"),
-            { linea }));
+        return db::toDouble(
+            valor(QStringLiteral("SELECT [Cantidad] FROM [Articulos por Tallas] WHERE [Articulo]='T' AND [Linea]=?"),
+                { linea }));
     };
     const auto comprueba = [&](double t, double k, double ca, double cb, double r, double medio_r, double tallas) {
         EXPECT_DOUBLE_EQ(campo(QStringLiteral("T"), QStringLiteral("Stock")), t);
