@@ -114,38 +114,43 @@ namespace {
         };
 
         // The stored lines of a document in Linea order, each with its
-        // article, in one query.
+        // article, in one query: only what their take-back needs (the
+        // article, size, colour, quantity, price and discount of the line;
+        // whether the article is on file, keeps stock, has components or
+        // size rows).
         std::vector<LineaConArticulo> lee_lineas_con_articulos(db::Database& base, const QString& tipo, int32_t numero)
         {
             std::vector<LineaConArticulo> r;
             auto c = base.openCursor(
-                QStringLiteral("SELECT L.[Articulo], L.[Descripcion], L.[Coste], L.[Talla], L.[Color], L.[Cantidad], "
-                               "L.[Precio], L.[Descuento], L.[IVA], L.[RE], L.[Linea], ")
-                    + kColumnasArticulo + QStringLiteral(" FROM [Lineas ") + tipo
+                QStringLiteral("SELECT L.[Linea], L.[Articulo], L.[Talla], L.[Color], L.[Cantidad], L.[Precio], "
+                               "L.[Descuento], A.[Referencia], A.[No Actualizar Stock], A.[Compuesto], "
+                               "(SELECT Count(*) FROM [Articulos por Tallas] AS T WHERE T.[Articulo]=A.[Referencia]) "
+                               "FROM [Lineas ")
+                    + tipo
                     + QStringLiteral("] AS L LEFT JOIN [Articulos] AS A ON A.[Referencia]=L.[Articulo] "
                                      "WHERE L.[Numero]=? ORDER BY L.[Linea]"),
                 db::Params { largo(numero) });
             int64_t anterior = 0;
             for (; !c->eof(); c->moveNext()) {
                 // One line, one row, whatever the join finds.
-                const int64_t linea = db::toLong(c->value(10));
+                const int64_t linea = db::toLong(c->value(0));
                 if (!r.empty() && linea == anterior)
                     continue;
                 anterior = linea;
                 LineaConArticulo x;
                 LineaDocumentoCompra& l = x.linea;
-                l.articulo = db::toText(c->value(0));
-                l.descripcion = db::toText(c->value(1));
-                l.coste = Currency::fromDouble(db::toDouble(c->value(2)));
-                l.talla = db::toText(c->value(3));
-                l.color = db::toText(c->value(4));
-                l.cantidad = db::toDouble(c->value(5));
-                l.precio = Currency::fromDouble(db::toDouble(c->value(6)));
-                l.descuento = db::toDouble(c->value(7));
-                l.iva = db::toDouble(c->value(8));
-                l.re = db::toDouble(c->value(9));
-                if (nombra_articulo(l.articulo))
-                    x.articulo = articulo_de(*c, 11);
+                l.articulo = db::toText(c->value(1));
+                l.talla = db::toText(c->value(2));
+                l.color = db::toText(c->value(3));
+                l.cantidad = db::toDouble(c->value(4));
+                l.precio = Currency::fromDouble(db::toDouble(c->value(5)));
+                l.descuento = db::toDouble(c->value(6));
+                if (nombra_articulo(l.articulo) && !c->value(7).isNull()) {
+                    x.articulo.existe = true;
+                    x.articulo.mueve_stock = !db::toBool(c->value(8));
+                    x.articulo.compuesto = db::toBool(c->value(9));
+                    x.articulo.con_tallas = db::toLong(c->value(10)) > 0;
+                }
                 r.push_back(std::move(x));
             }
             return r;
