@@ -58,12 +58,6 @@ namespace {
 
     QString rotulo_listados(const char* s) { return QString::fromUtf8(s); }
 
-    // The working folder again after a file dialog.
-    void vuelve_carpeta_trabajo()
-    {
-        if (!estado().CarpetaTrabajo.isEmpty())
-            QDir::setCurrent(estado().CarpetaTrabajo);
-    }
 
     int margen_columna() { return twipsToPixels(std::lround(0.5 * 567)); }
 

@@ -53,11 +53,6 @@ namespace vq::informes {
 
 namespace {
 
-    void vuelve_carpeta_seleccion()
-    {
-        if (!estado().CarpetaTrabajo.isEmpty())
-            QDir::setCurrent(estado().CarpetaTrabajo);
-    }
 
     struct ColumnaSel {
         const char* titulo;
@@ -513,7 +508,7 @@ void frmSeleccionVentas::exporta_seleccion_texto()
     const auto elegido = services().saveFile(pide);
     if (elegido && !elegido->files.isEmpty() && !elegido->files.first().isEmpty())
         exporta_lista_texto(*lvListados, elegido->files.first(), windowTitle(), false, {}, {}, cuenta, {}, false, nullptr);
-    vuelve_carpeta_seleccion();
+    vuelve_carpeta_trabajo();
 }
 
 void frmSeleccionVentas::exporta_seleccion_excel()
