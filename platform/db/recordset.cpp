@@ -525,8 +525,10 @@ void Recordset::moveLast()
     leaveEdit();
     m_pendingFirst = false;
     if (m_type == RecordsetType::Table) {
+        // The last row alone: most callers only want the last key, and a
+        // step back reads the window before it.
         std::vector<Row> rows;
-        runLevel(rows, {}, 0, -1, Pred::None, true, kWindow);
+        runLevel(rows, {}, 0, -1, Pred::None, true, 1);
         if (rows.empty()) {
             m_rows.clear();
             m_anchorValid = false;
