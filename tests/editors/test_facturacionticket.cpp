@@ -194,16 +194,19 @@ namespace {
 
     // The cancelling ticket's amount and the receipt's are the totals of the
     // rows as stored, whatever the window's rules: awkward prices, line and
-    // prompt-payment discounts, surcharge, a line left out.
+    // prompt-payment discounts, surcharge, lines left out (their code in
+    // another case too).
     TEST_F(FacturaTicket, AmountsAreTheTotalsOfTheStoredRows)
     {
-        const OpcionesFacturaTicket* ventanas_ft[]
-            = { &opciones_factura_ticket_tactil(), &opciones_factura_ticket_oficina() };
+        const struct {
+            const OpcionesFacturaTicket* o;
+            int lineas;
+        } ventanas_ft[] = { { &opciones_factura_ticket_tactil(), 3 }, { &opciones_factura_ticket_oficina(), 5 } };
         int numero = 100001;
-        for (const OpcionesFacturaTicket* o : ventanas_ft) {
+        for (const auto& [o, lineas] : ventanas_ft) {
             ticket(numero, 1,
-                { { 1, "A", 3, 1.35, 10 }, { 2, "B", 1, 5.99, 21 }, { 3, "C", 2.5, 2.17, 21 },
-                    { 4, "A", 7, 0.83, 4 } });
+                { { 1, "A", 3, 1.35, 10 }, { 2, "B", 1, 5.99, 21 }, { 3, "C", 2.5, 2.17, 21 }, { 4, "A", 7, 0.83, 4 },
+                    { 5, "b", 2, 1.1, 21 } });
             base().execute(
                 QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Descuento PP]=3.5 WHERE Numero=?"), { numero });
             base().execute(
@@ -216,6 +219,10 @@ namespace {
             p.caja_recibo = QStringLiteral("0");
             const std::optional<FacturaDeTicket> r = escribe_factura_ticket(*o, p);
             ASSERT_TRUE(r) << o->nombre_ventana.toStdString();
+            EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Lineas Facturas de Venta] WHERE Numero=?"),
+                          { r->factura }),
+                lineas)
+                << o->nombre_ventana.toStdString();
             const Currency ticket_total
                 = documentos::importe_total(documentos::calcula_documento(numero, QStringLiteral("Tickets de Venta")));
             const Currency factura_total = documentos::importe_total(
