@@ -22,7 +22,7 @@ namespace vq {
 
 namespace {
 
-    const QString kMarker = QStringLiteral("aesgcm");
+    const QString kSecretMarker = QStringLiteral("aesgcm");
     constexpr int kKeyBytes = 32;
     constexpr int kNonceBytes = 12;
     constexpr int kTagBytes = 16;
@@ -84,7 +84,7 @@ namespace {
     // to another form unnoticed.
     const QByteArray& associatedData()
     {
-        static const QByteArray ad = kMarker.toLatin1();
+        static const QByteArray ad = kSecretMarker.toLatin1();
         return ad;
     }
 
@@ -107,7 +107,7 @@ QString secretKeyFile()
 bool isEncryptedSecret(const QString& stored)
 {
     const QStringList parts = stored.split(QLatin1Char('$'));
-    return parts.size() == 3 && parts[0] == kMarker && !parts[1].isEmpty() && !parts[2].isEmpty();
+    return parts.size() == 3 && parts[0] == kSecretMarker && !parts[1].isEmpty() && !parts[2].isEmpty();
 }
 
 QString encryptSecret(const QString& secret)
@@ -135,7 +135,7 @@ QString encryptSecret(const QString& secret)
     if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagBytes, bytes(out) + total) != 1)
         throw cipherError();
     out.resize(total + kTagBytes);
-    return kMarker + QLatin1Char('$') + QString::fromLatin1(nonce.toBase64()) + QLatin1Char('$')
+    return kSecretMarker + QLatin1Char('$') + QString::fromLatin1(nonce.toBase64()) + QLatin1Char('$')
         + QString::fromLatin1(out.toBase64());
 }
 

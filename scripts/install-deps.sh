@@ -8,6 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-charts-dev qt6-serialport-dev qt6-tools-dev qt6-svg-dev
   libqt6opengl6-dev libgl-dev libopengl-dev libglx-dev libegl-dev libvulkan-dev libxkbcommon-dev
   libqt6sql6-sqlite libsqlite3-dev sqlite3
+  libpq-dev postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth socat qt6-translations-l10n breeze-icon-theme
   libzip-dev libxlsxwriter-dev libshp-dev libfreexl-dev libcurl4-openssl-dev libssl-dev libpcsclite-dev libcups2-dev libpugixml-dev

@@ -12,6 +12,10 @@
 
 namespace vq::db {
 
+// The SQL dialect an engine speaks: the translator writes the Jet text of
+// the program in it (platform/db/jetsql.h).
+enum class Dialect : uint8_t { Sqlite, Postgres };
+
 // One stored value as the engine gives it: Null, a 64-bit integer, a double,
 // UTF-8 text or bytes.
 struct Cell {
@@ -123,6 +127,7 @@ public:
     virtual bool readOnly() const = 0;
     virtual QString path() const = 0;
     virtual void close() = 0;
+    virtual Dialect dialect() const { return Dialect::Sqlite; }
 
     // Identifier quoting of the engine's dialect.
     static QString quote(const QString& identifier)

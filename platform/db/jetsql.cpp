@@ -1299,8 +1299,10 @@ namespace {
 
 } // namespace
 
-TranslatedSql translateJetSql(const QString& jetSql)
+TranslatedSql translateJetSql(const QString& jetSql, Dialect dialect)
 {
+    // Only the SQLite dialect is written so far.
+    Q_UNUSED(dialect);
     static QMutex mutex;
     static QCache<QString, TranslatedSql> cache(2000);
     {

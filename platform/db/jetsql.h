@@ -3,6 +3,8 @@
 // in into SQLite's, and the Jet functions, collation and LIKE that SQLite
 // then needs. The translator knows no schema: it works on the text alone.
 
+#include "platform/db/engine.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,7 +28,7 @@ struct TranslatedSql {
 
 // Throws VqError(err::UnknownSql) with a clear description for text it does
 // not know. Parameter markers "?" and ":name" outside literals pass through.
-TranslatedSql translateJetSql(const QString& jetSql);
+TranslatedSql translateJetSql(const QString& jetSql, Dialect dialect = Dialect::Sqlite);
 
 // Registers on a connection: the Jet functions (IIf, Nz, IsNull, Val, Str,
 // CStr, CLng, CInt, CDbl, CCur, Int, Fix, Round, Abs, Left, Right, Mid, Len,

@@ -1,0 +1,68 @@
+#include "platform/db/server.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace vq::db {
+
+namespace {
+
+    ServerSettings& current()
+    {
+        static ServerSettings s;
+        return s;
+    }
+
+    // A libpq keyword value: quoted, with backslashes and quotes escaped.
+    QString connValue(const QString& v)
+    {
+        QString s = v;
+        s.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        s.replace(QLatin1Char('\''), QLatin1String("\\'"));
+        return QLatin1Char('\'') + s + QLatin1Char('\'');
+    }
+
+    QString conninfoOf(const ServerSettings& s, bool withPassword)
+    {
+        QStringList parts;
+        if (!s.host.trimmed().isEmpty())
+            parts << QStringLiteral("host=") + connValue(s.host.trimmed());
+        if (s.port > 0)
+            parts << QStringLiteral("port=%1").arg(s.port);
+        if (!s.database.trimmed().isEmpty())
+            parts << QStringLiteral("dbname=") + connValue(s.database.trimmed());
+        if (!s.user.trimmed().isEmpty())
+            parts << QStringLiteral("user=") + connValue(s.user.trimmed());
+        if (withPassword && !s.password.isEmpty())
+            parts << QStringLiteral("password=") + connValue(s.password);
+        parts << QStringLiteral("application_name='Venquor'");
+        return parts.join(QLatin1Char(' '));
+    }
+
+} // namespace
+
+QString ServerSettings::conninfo() const { return conninfoOf(*this, true); }
+
+QString ServerSettings::description() const { return conninfoOf(*this, false); }
+
+void setServer(const ServerSettings& settings) { current() = settings; }
+
+const ServerSettings& server() { return current(); }
+
+QString schemaForFile(const QString& path)
+{
+    QString base = QFileInfo(path).completeBaseName().toLower();
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    if (digits.match(base).hasMatch())
+        return QStringLiteral("empresa") + base;
+    for (QChar& ch : base) {
+        const ushort u = ch.unicode();
+        if (!((u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_'))
+            ch = QLatin1Char('_');
+    }
+    if (base.isEmpty() || base.at(0).isDigit())
+        base.prepend(QLatin1Char('f'));
+    return base;
+}
+
+} // namespace vq::db

@@ -1,0 +1,42 @@
+#pragma once
+// Where the company files live: the SQLite files of the working folder (the
+// default), or a PostgreSQL server shared by terminals on several machines.
+// The choice is made once at start from the settings ("Instalación" /
+// "Servidor") and holds for every database opened afterwards; the rest of the
+// program opens its files by path and does not know which.
+//
+// On a server each file is a schema of one database, named after the file:
+// "01.MDB" is "empresa01", "USUARIOS.MDB" is "usuarios", "AGENDA.MDB" is
+// "agenda".
+
+#include <QString>
+
+namespace vq::db {
+
+struct ServerSettings {
+    QString host;
+    int port = 5432;
+    QString database;
+    QString user;
+    QString password; // in clear, in memory only
+
+    // Empty: the SQLite files.
+    bool isSet() const { return !host.trimmed().isEmpty() || !database.trimmed().isEmpty(); }
+    // The libpq connection string, every value quoted.
+    QString conninfo() const;
+    // The same without the password, for messages and logs.
+    QString description() const;
+};
+
+// The server every database opened from now on lives on; an empty value
+// goes back to the files.
+void setServer(const ServerSettings& settings);
+const ServerSettings& server();
+inline bool onServer() { return server().isSet(); }
+
+// The schema of a company file: "01.MDB" -> "empresa01", "usuarios.mdb" ->
+// "usuarios", any other name -> its base name in lower case with every
+// character outside [a-z0-9_] as "_".
+QString schemaForFile(const QString& path);
+
+} // namespace vq::db
