@@ -122,6 +122,7 @@ private:
     std::vector<Cell> keyOf(const Row& r) const; // the index fields, then the rowid
     const Row& anchorRow() const { return m_hasCurrent ? m_rows[size_t(m_pos)] : m_anchor; }
     QString keyColumn(int k) const;
+    QString nullsOrder(bool desc) const;
     std::shared_ptr<Statement> levelStatement(int eqCount, int predField, Pred pred, bool reverse, bool count) const;
     void runLevel(std::vector<Row>& out, const std::vector<Cell>& key, int eqCount, int predField, Pred pred,
         bool reverse, int limit) const;
