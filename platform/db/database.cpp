@@ -445,6 +445,7 @@ std::unique_ptr<Database> Database::open(const QString& path, const OpenOptions&
         PgOpenOptions po;
         po.readOnly = options.readOnly;
         po.create = options.create && !options.readOnly;
+        po.exclusive = options.exclusive;
         po.busyTimeoutMs = options.busyTimeoutMs;
         auto conn = PgConnection::open(
             server().conninfo(), schemaForFile(path), QFileInfo(path).absoluteFilePath(), po);

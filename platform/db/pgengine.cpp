@@ -19,6 +19,8 @@ namespace vq::db {
 namespace {
 
     // Type numbers of the server's built-in types.
+    constexpr int kOpenLockKey = 0x5651; // second key of a schema's open lock
+
     constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700,
                   kFloat8 = 701, kNumeric = 1700;
 
@@ -65,6 +67,7 @@ struct PgSession {
     QString schema;
     QString path;
     bool readOnly = false;
+    bool exclusive = false;
     int busyTimeoutMs = 5000;
     uint64_t epoch = 1; // grows with every new connection to the server
     uint64_t nextName = 0;
@@ -192,10 +195,15 @@ struct PgSession {
                           .arg(Connection::quote(schema))
                           .arg(std::max(1, busyTimeoutMs))
                           .arg(Connection::quoteText(pgApplicationName(schema)));
+        // Every connection to a schema holds its open lock, shared, or alone
+        // when opened exclusive: an exclusive one keeps the others out.
+        sql += QStringLiteral("; SELECT pg_advisory_lock%1(hashtext(%2), %3)")
+                   .arg(exclusive ? QString() : QStringLiteral("_shared"), Connection::quoteText(schema))
+                   .arg(kOpenLockKey);
         if (readOnly)
             sql += QStringLiteral("; SET default_transaction_read_only = on");
         Result r(PQexec(conn, sql.toUtf8().constData()));
-        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK && PQresultStatus(r.get()) != PGRES_TUPLES_OK)
             failed(r.get(), false);
     }
 
@@ -769,6 +777,7 @@ std::unique_ptr<PgConnection> PgConnection::open(
     s->schema = schema;
     s->path = path;
     s->readOnly = options.readOnly;
+    s->exclusive = options.exclusive;
     s->busyTimeoutMs = options.busyTimeoutMs;
     s->conn = PQconnectdb(conninfo.toUtf8().constData());
     if (!s->conn || PQstatus(s->conn) != CONNECTION_OK) {

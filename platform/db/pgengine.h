@@ -20,6 +20,7 @@ namespace vq::db {
 struct PgOpenOptions {
     bool readOnly = false;
     bool create = false; // make the schema when it is missing
+    bool exclusive = false; // no other connection to the schema while this one lives
     int busyTimeoutMs = 5000; // how long to wait for a lock another terminal holds
 };
 
