@@ -140,8 +140,11 @@ namespace {
         }
         void commit()
         {
-            if (m_c.onServer()) // the version other connections look at
-                m_c.conn->exec(QStringLiteral("UPDATE main.__vq_version SET v = v + 1"));
+            if (m_c.onServer()) { // the version other connections look at, and the news of it
+                m_c.conn->exec(QStringLiteral("UPDATE main.__vq_version SET v = v + 1; NOTIFY %1")
+                                   .arg(Connection::quote(pgDefinitionsChannel(
+                                       static_cast<PgConnection&>(*m_c.conn).schema()))));
+            }
             m_c.conn->exec(m_own ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE vq_ddl"));
             m_done = true;
             m_c.invalidate();
@@ -614,6 +617,14 @@ namespace detail {
         const bool inTx = txDepth > 0 && conn->inTransaction();
         if (inTx && syncedInTx == txSerial && schemaVersion >= 0 && ddlDepth == 0 && !rawAccess)
             return;
+        // On a server a change of definitions is announced to every
+        // connection of the schema: outside a transaction, without news the
+        // version stands (a transaction looks at it, once).
+        if (onServer() && !inTx && schemaVersion >= 0 && ddlDepth == 0 && !rawAccess
+            && !static_cast<PgConnection&>(*conn).definitionsChanged()) {
+            syncedInTx = 0;
+            return;
+        }
         if (!schemaVersionStmt)
             schemaVersionStmt = statement(onServer() ? QStringLiteral("SELECT v FROM main.__vq_version")
                                                      : QStringLiteral("PRAGMA main.schema_version"));

@@ -29,6 +29,9 @@ namespace {
     };
     using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
+    // A prepared statement whose result columns changed on the server.
+    struct PlanChanged { };
+
     QString lostMessage(const QString& detail)
     {
         QString m = QStringLiteral("No se pudo guardar: se perdió la conexión con el servidor");
@@ -76,6 +79,7 @@ struct PgSession {
     int64_t totalChanges = 0;
     int64_t lastInsertId = 0;
     bool lostInTransaction = false;
+    bool reconnected = false;
     // The columns of tables met in results, by table number and column number.
     struct TableColumns {
         QString schema, table;
@@ -130,6 +134,8 @@ struct PgSession {
         if (msg.startsWith(QLatin1String("vq\x1f")))
             throwLayerCheckError(msg);
         auto field = [&](int code) { return QString::fromUtf8(r ? PQresultErrorField(r, code) : nullptr); };
+        if (state == u"0A000" && msg.contains(QLatin1String("cached plan")))
+            throw PlanChanged();
         if (state == u"23505")
             throw VqError(err::DuplicateKey,
                 QStringLiteral("Los cambios solicitados en la tabla no se realizaron correctamente porque crearían "
@@ -200,6 +206,7 @@ struct PgSession {
         sql += QStringLiteral("; SELECT pg_advisory_lock%1(hashtext(%2), %3)")
                    .arg(exclusive ? QString() : QStringLiteral("_shared"), Connection::quoteText(schema))
                    .arg(kOpenLockKey);
+        sql += QStringLiteral("; LISTEN %1").arg(Connection::quote(pgDefinitionsChannel(schema)));
         if (readOnly)
             sql += QStringLiteral("; SET default_transaction_read_only = on");
         Result r(PQexec(conn, sql.toUtf8().constData()));
@@ -224,6 +231,7 @@ struct PgSession {
         ++epoch;
         toDeallocate.clear();
         catalog.clear();
+        reconnected = true;
         setUp();
     }
 
@@ -341,6 +349,8 @@ struct PgSession {
 };
 
 QString pgApplicationName(const QString& schema) { return QStringLiteral("Venquor ") + schema; }
+
+QString pgDefinitionsChannel(const QString& schema) { return QStringLiteral("vq_ddl_") + schema; }
 
 QString pgStatementText(const QString& sql, const QString& schema, std::vector<QByteArray>* names)
 {
@@ -714,9 +724,19 @@ namespace {
                 }
                 values[i] = texts[i].constData();
             }
-            auto results = m_s->run({ [&](PGconn* c) {
+            const auto send = [&](PGconn* c) {
                 return PQsendQueryPrepared(c, m_name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
-            } });
+            };
+            std::vector<Result> results;
+            try {
+                results = m_s->run({ send });
+            } catch (const PlanChanged&) {
+                // Another terminal changed the table under the statement:
+                // prepared again, it gives the columns the table has now.
+                m_s->toDeallocate << QStringLiteral("DEALLOCATE ") + QString::fromLatin1(m_name);
+                prepareOnServer();
+                results = m_s->run({ send });
+            }
             Result r = std::move(results[0]);
             m_row = -1;
             if (PQresultStatus(r.get()) == PGRES_COMMAND_OK || m_idOnly) {
@@ -878,5 +898,18 @@ bool PgConnection::readOnly() const { return m_s->readOnly; }
 QString PgConnection::path() const { return m_s->path; }
 QString PgConnection::schema() const { return m_s->schema; }
 void PgConnection::clearCatalogCache() { m_s->catalog.clear(); }
+
+bool PgConnection::definitionsChanged()
+{
+    bool changed = std::exchange(m_s->reconnected, false);
+    if (!m_s->connected())
+        return true;
+    PQconsumeInput(m_s->conn);
+    while (PGnotify* n = PQnotifies(m_s->conn)) {
+        changed = true;
+        PQfreemem(n);
+    }
+    return changed;
+}
 
 } // namespace vq::db

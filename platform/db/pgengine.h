@@ -49,6 +49,10 @@ public:
     QString schema() const; // the company schema, unquoted
     // Forgets what was read of the server's catalog (after definitions change).
     void clearCatalogCache();
+    // Whether a connection to the schema (this one or another) announced a
+    // change of definitions since the last call, or the connection was made
+    // again; reads only what the server already sent.
+    bool definitionsChanged();
 
 private:
     PgConnection() = default;
@@ -61,6 +65,8 @@ private:
 // The application name a connection to a schema shows on the server, so
 // that another terminal can tell the schema is in use.
 QString pgApplicationName(const QString& schema);
+// The channel the changes of a schema's definitions are announced on.
+QString pgDefinitionsChannel(const QString& schema);
 
 QString pgStatementText(const QString& sql, const QString& schema, std::vector<QByteArray>* names = nullptr);
 

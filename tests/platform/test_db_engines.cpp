@@ -367,6 +367,23 @@ TEST_P(MotoresTest, DefinitionsChange)
     EXPECT_TRUE(db->tableNames().isEmpty());
 }
 
+// What another terminal changes in the definitions shows here, in the
+// statements already prepared too.
+TEST_P(MotoresTest, AnotherTerminalsDefinitionsShow)
+{
+    auto db = crea();
+    creaMesas(*db);
+    auto otro = abre();
+    EXPECT_EQ(db->openRecordset("SELECT * FROM Mesas", RecordsetType::Snapshot)->fieldCount(), 3);
+    otro->addField("Mesas", FieldDef(QStringLiteral("Sillas"), FieldType::Long));
+    otro->execute("UPDATE Mesas SET Sillas = 4");
+    Transaction tx(*db);
+    auto rs = db->openRecordset("SELECT * FROM Mesas", RecordsetType::Snapshot);
+    ASSERT_EQ(rs->fieldCount(), 4);
+    EXPECT_EQ(toLong(rs->value("Sillas")), 4);
+    EXPECT_TRUE(db->fieldExists("Mesas", "Sillas"));
+}
+
 TEST_P(MotoresTest, AppendOnlyTablesRefuseChanges)
 {
     auto db = crea();
