@@ -144,6 +144,11 @@ namespace {
         AttachScope(Core& c, const QStringList& files, const QString& sql)
             : m_c(c)
         {
+            if (c.onServer()) {
+                // The other files are schemas the text names as they are.
+                m_sql = sql;
+                return;
+            }
             QHash<QString, QString> renamed;
             try {
                 for (int i = 0; i < files.size(); ++i) {
@@ -441,7 +446,7 @@ void detail::bindParams(Statement& st, const std::vector<Cell>& positional)
 
 std::unique_ptr<Database> Database::open(const QString& path, const OpenOptions& options)
 {
-    if (onServer()) {
+    if (options.location == Location::Server || (options.location == Location::Configured && onServer())) {
         PgOpenOptions po;
         po.readOnly = options.readOnly;
         po.create = options.create && !options.readOnly;

@@ -136,6 +136,10 @@ struct PgSession {
         auto field = [&](int code) { return QString::fromUtf8(r ? PQresultErrorField(r, code) : nullptr); };
         if (state == u"0A000" && msg.contains(QLatin1String("cached plan")))
             throw PlanChanged();
+        // The Jet functions on the server raise the runtime's own errors as
+        // "VQ" and the error number.
+        if (state.startsWith(u"VQ") && state.mid(2).toInt() > 0)
+            throw VqError(state.mid(2).toInt(), msg);
         if (state == u"23505")
             throw VqError(err::DuplicateKey,
                 QStringLiteral("Los cambios solicitados en la tabla no se realizaron correctamente porque crearían "
@@ -288,14 +292,15 @@ struct PgSession {
         if (!ok || PQstatus(conn) != CONNECTION_OK)
             failed(nullptr, guarded);
         const PGresult* error = nullptr;
+        bool missing = false;
         for (const Result& r : results) {
-            const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
-            if (st == PGRES_FATAL_ERROR) {
+            if (!r || PQresultStatus(r.get()) == PGRES_FATAL_ERROR) {
                 error = r.get();
+                missing = !r;
                 break;
             }
         }
-        if (error) {
+        if (error || missing) {
             Result keep;
             for (Result& r : results)
                 if (r.get() == error)

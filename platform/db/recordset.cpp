@@ -299,22 +299,37 @@ QString Recordset::keyColumn(int k) const
     return m_core->rowid();
 }
 
-std::shared_ptr<Statement> Recordset::levelStatement(
-    int eqCount, int predField, Pred pred, bool reverse, bool count) const
+uint32_t Recordset::nullKeys(const std::vector<Cell>& key, int eqCount) const
 {
-    const uint32_t code
-        = ((((uint32_t(eqCount) * 64 + uint32_t(predField + 1)) * 8 + uint32_t(pred)) * 2 + (reverse ? 1 : 0)) * 2
-            + (count ? 1 : 0));
+    if (!m_core->onServer())
+        return 0;
+    uint32_t nulls = 0;
+    for (int j = 0; j < eqCount && j < 32; ++j)
+        if (key[size_t(j)].isNull())
+            nulls |= 1u << j;
+    return nulls;
+}
+
+std::shared_ptr<Statement> Recordset::levelStatement(
+    int eqCount, int predField, Pred pred, bool reverse, bool count, uint32_t nulls) const
+{
+    const uint64_t code
+        = (((((uint64_t(eqCount) * 64 + uint64_t(predField + 1)) * 8 + uint64_t(pred)) * 2 + (reverse ? 1 : 0)) * 2
+               + (count ? 1 : 0))
+            << 32)
+        | nulls;
     for (const auto& [c, st] : m_levels)
         if (c == code)
             return st;
-    const QString key = QStringLiteral("L%1|%2|%3|%4|%5|%6")
-                            .arg(m_index)
-                            .arg(eqCount)
-                            .arg(predField)
-                            .arg(int(pred))
-                            .arg(int(reverse))
-                            .arg(int(count));
+    QString key = QStringLiteral("L%1|%2|%3|%4|%5|%6")
+                      .arg(m_index)
+                      .arg(eqCount)
+                      .arg(predField)
+                      .arg(int(pred))
+                      .arg(int(reverse))
+                      .arg(int(count));
+    if (nulls)
+        key += QStringLiteral("|n%1").arg(nulls);
     auto it = m_table->statements.find(key);
     if (it != m_table->statements.end()) {
         m_levels.emplace_back(code, it.value());
@@ -326,10 +341,12 @@ std::shared_ptr<Statement> Recordset::levelStatement(
     QStringList where;
     int param = 1;
     const bool server = m_core->onServer();
-    for (int j = 0; j < eqCount; ++j)
-        where << (server ? QStringLiteral("%1 IS NOT DISTINCT FROM ?%2") : QStringLiteral("%1 IS ?%2"))
-                     .arg(keyColumn(j))
-                     .arg(param++);
+    for (int j = 0; j < eqCount; ++j) {
+        if (server && (nulls & (1u << j)))
+            where << keyColumn(j) + QStringLiteral(" IS NULL");
+        else
+            where << (server ? QStringLiteral("%1 = ?%2") : QStringLiteral("%1 IS ?%2")).arg(keyColumn(j)).arg(param++);
+    }
     switch (pred) {
     case Pred::Gt:
         where << QStringLiteral("%1 > ?%2").arg(keyColumn(predField)).arg(param++);
@@ -366,10 +383,12 @@ std::shared_ptr<Statement> Recordset::levelStatement(
 void Recordset::runLevel(std::vector<Row>& out, const std::vector<Cell>& key, int eqCount, int predField, Pred pred,
     bool reverse, int limit) const
 {
-    auto st = levelStatement(eqCount, predField, pred, reverse, false);
+    const uint32_t nulls = nullKeys(key, eqCount);
+    auto st = levelStatement(eqCount, predField, pred, reverse, false, nulls);
     int p = 1;
     for (int j = 0; j < eqCount; ++j)
-        st->bind(p++, key[size_t(j)]);
+        if (!(nulls & (1u << j)))
+            st->bind(p++, key[size_t(j)]);
     if (pred == Pred::Gt || pred == Pred::Lt)
         st->bind(p++, key[size_t(predField)]);
     st->bindInt(p, limit);
@@ -385,10 +404,12 @@ void Recordset::runLevel(std::vector<Row>& out, const std::vector<Cell>& key, in
 
 int64_t Recordset::countLevel(const std::vector<Cell>& key, int eqCount, int predField, Pred pred) const
 {
-    auto st = levelStatement(eqCount, predField, pred, false, true);
+    const uint32_t nulls = nullKeys(key, eqCount);
+    auto st = levelStatement(eqCount, predField, pred, false, true, nulls);
     int p = 1;
     for (int j = 0; j < eqCount; ++j)
-        st->bind(p++, key[size_t(j)]);
+        if (!(nulls & (1u << j)))
+            st->bind(p++, key[size_t(j)]);
     if (pred == Pred::Gt || pred == Pred::Lt)
         st->bind(p++, key[size_t(predField)]);
     st->step();

@@ -6,6 +6,7 @@
 #include "platform/currency.h"
 #include "platform/db/database.h"
 #include "platform/db/dberrors.h"
+#include "platform/db/pgengine.h"
 #include "platform/db/values.h"
 #include "platform/error.h"
 #include "tests/support/expectations.h"
@@ -502,6 +503,33 @@ TEST_P(MotoresTest, TheWriteLockMakesAnotherTerminalWait)
 
 INSTANTIATE_TEST_SUITE_P(Motores, MotoresTest, ::testing::Values(Motor::Sqlite, Motor::Postgres),
     [](const ::testing::TestParamInfo<Motor>& i) { return i.param == Motor::Sqlite ? "Sqlite" : "Postgres"; });
+
+// The text the server gets: markers numbered, the file's own schema named,
+// literals, quoted names, casts and comments left alone.
+TEST(TextoServidor, MarkersAndTheFilesOwnSchema)
+{
+    struct Caso {
+        const char* sql;
+        const char* pg;
+        std::vector<QByteArray> nombres;
+    };
+    const std::vector<Caso> casos = {
+        { "SELECT a FROM t WHERE b = ? AND c = ?", "SELECT a FROM t WHERE b = $1 AND c = $2", { "", "" } },
+        { "UPDATE main.\"T\" SET a = ?2 WHERE rowid = ?1", "UPDATE \"empresa01\".\"T\" SET a = $2 WHERE rowid = $1",
+            { "?1", "?2" } },
+        { "SELECT * FROM \"main\".\"T\" WHERE x = :cod OR y = :Cod", "SELECT * FROM \"empresa01\".\"T\" WHERE x = $1 OR y = $1",
+            { ":cod" } },
+        { "SELECT '?', 'main.x', \"a?b\", x::text, \"t\".main.y FROM main -- ?\n WHERE z = ?",
+            "SELECT '?', 'main.x', \"a?b\", x::text, \"t\".main.y FROM main -- ?\n WHERE z = $1", { "" } },
+        { "SELECT 'it''s ?' || ?", "SELECT 'it''s ?' || $1", { "" } },
+    };
+    for (const Caso& c : casos) {
+        std::vector<QByteArray> nombres;
+        EXPECT_EQ(pgStatementText(QString::fromUtf8(c.sql), QStringLiteral("empresa01"), &nombres).toStdString(),
+            std::string(c.pg));
+        EXPECT_EQ(nombres, c.nombres) << c.sql;
+    }
+}
 
 // ---------------------------------------------------------------------------
 // A server of the test's own, stopped and started under a running program.
