@@ -526,10 +526,12 @@ namespace {
     // key; other statements come back unchanged. An INSERT has its own form
     // from the translator, which leaves the other checks alone: a Null for a
     // Yes/No column is stored as its default there, not skipped.
-    QString ignoringKeyFailures(const Core::Cached& entry)
+    QString ignoringKeyFailures(Core& c, const Core::Cached& entry)
     {
         if (!entry.insertSkippingKeys.isEmpty())
             return entry.insertSkippingKeys;
+        if (c.onServer())
+            return entry.sql; // an UPDATE goes row by row when a key stops it
         static const QRegularExpression update(
             QStringLiteral("^(\\s*)UPDATE\\s+(?!OR\\b)"), QRegularExpression::CaseInsensitiveOption);
         QString out = entry.sql;
@@ -537,6 +539,117 @@ namespace {
             out.replace(update, QStringLiteral("\\1UPDATE OR IGNORE "));
         return out;
     }
+}
+
+namespace {
+
+    // Where a word stands at the top level of SQL text (outside literals,
+    // quoted names and brackets), from a position on; -1 when it does not.
+    qsizetype topLevelWord(const QString& sql, const QLatin1String& word, qsizetype from)
+    {
+        int depth = 0;
+        for (qsizetype i = from; i < sql.size(); ++i) {
+            const QChar ch = sql[i];
+            if (ch == u'\'' || ch == u'"') {
+                qsizetype j = i + 1;
+                while (j < sql.size() && !(sql[j] == ch && !(j + 1 < sql.size() && sql[j + 1] == ch)))
+                    j += sql[j] == ch ? 2 : 1;
+                i = j;
+                continue;
+            }
+            if (ch == u'(')
+                ++depth;
+            else if (ch == u')')
+                --depth;
+            else if (depth == 0 && QStringView(sql).mid(i).startsWith(word, Qt::CaseInsensitive)
+                && (i == 0 || !(sql[i - 1].isLetterOrNumber() || sql[i - 1] == u'_'))
+                && (i + word.size() >= sql.size()
+                    || !(sql[i + word.size()].isLetterOrNumber() || sql[i + word.size()] == u'_')))
+                return i;
+        }
+        return -1;
+    }
+
+    // The "?" markers of SQL text outside literals and quoted names; -1 when
+    // it has numbered ones.
+    int plainMarkers(const QString& sql)
+    {
+        int n = 0;
+        for (qsizetype i = 0; i < sql.size(); ++i) {
+            const QChar ch = sql[i];
+            if (ch == u'\'' || ch == u'"') {
+                qsizetype j = i + 1;
+                while (j < sql.size() && !(sql[j] == ch && !(j + 1 < sql.size() && sql[j + 1] == ch)))
+                    j += sql[j] == ch ? 2 : 1;
+                i = j;
+            } else if (ch == u'?') {
+                if (i + 1 < sql.size() && sql[i + 1].isDigit())
+                    return -1;
+                ++n;
+            }
+        }
+        return n;
+    }
+
+} // namespace
+
+// An UPDATE on the server that a key stopped, done again row by row so that
+// only the rows breaking a key stay as they were (what SQLite's UPDATE OR
+// IGNORE does in one statement). False when the text is not one it can
+// take apart; nothing has changed then.
+static bool updateSkippingKeys(
+    Database& db, Core& c, const QString& sql, const Params& params, int64_t& changed)
+{
+    const qsizetype setAt = topLevelWord(sql, QLatin1String("SET"), 0);
+    const qsizetype updateAt = topLevelWord(sql, QLatin1String("UPDATE"), 0);
+    if (updateAt < 0 || setAt < 0)
+        return false;
+    const qsizetype whereAt = topLevelWord(sql, QLatin1String("WHERE"), setAt);
+    const QString target = sql.mid(updateAt + 6, setAt - updateAt - 6).trimmed();
+    const QString assignments = sql.mid(setAt + 3, (whereAt < 0 ? sql.size() : whereAt) - setAt - 3).trimmed();
+    const QString condition = whereAt < 0 ? QString() : sql.mid(whereAt + 5).trimmed();
+    const int setMarkers = plainMarkers(assignments);
+    if (setMarkers < 0 || plainMarkers(condition) < 0)
+        return false;
+    Params setParams = params, whereParams = params;
+    Params rowParams;
+    const bool named = params.positional.isEmpty() && !params.named.isEmpty();
+    if (!named) {
+        whereParams.positional = params.positional.mid(setMarkers);
+        setParams.positional = params.positional.mid(0, setMarkers);
+    }
+    Transaction tx(db);
+    std::vector<int64_t> rows;
+    {
+        auto ids = c.conn->prepare(QStringLiteral("SELECT \"__vq_rowid\" FROM %1%2 ORDER BY 1")
+                                       .arg(target, condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition),
+            false);
+        bindAll(*ids, whereParams);
+        while (ids->step())
+            rows.push_back(ids->columnInt(0));
+    }
+    auto one = c.conn->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE \"__vq_rowid\" = %3")
+                                   .arg(target, assignments, named ? QStringLiteral(":vq_fila") : QStringLiteral("?")),
+        false);
+    changed = 0;
+    for (const int64_t row : rows) {
+        rowParams = setParams;
+        if (named)
+            rowParams.named.insert(QStringLiteral("vq_fila"), qlonglong(row));
+        else
+            rowParams.positional << qlonglong(row);
+        try {
+            bindAll(*one, rowParams);
+            while (one->step()) { }
+            changed += c.conn->changes();
+        } catch (const VqError& e) {
+            one->reset();
+            if (e.numero() != err::DuplicateKey)
+                throw;
+        }
+    }
+    tx.commit();
+    return true;
 }
 
 int64_t Database::execute(const QString& jetSql, const Params& params, const ExecuteOptions& options)
@@ -555,7 +668,7 @@ int64_t Database::execute(const QString& jetSql, const Params& params, const Exe
         } else {
             Core::Cached ignoring = *found;
             ignoring.stmt.reset();
-            ignoring.sql = ignoringKeyFailures(*found);
+            ignoring.sql = ignoringKeyFailures(c, *found);
             if (ignoring.sql != found->sql)
                 found = &c.sqlCache.insert(key, ignoring).value();
         }
@@ -643,7 +756,15 @@ int64_t Database::execute(const QString& jetSql, const Params& params, const Exe
     if (st->columnCount() > 0 && st->readOnly())
         throw VqError(dberr::SelectNotExecutable, QStringLiteral("No se puede ejecutar una consulta de selección"));
     bindAll(*st, params);
-    while (st->step()) { }
+    try {
+        while (st->step()) { }
+    } catch (const VqError& e) {
+        int64_t changed = 0;
+        if (options.failOnError || !c.onServer() || e.numero() != err::DuplicateKey
+            || !updateSkippingKeys(*this, c, local.sql, params, changed))
+            throw;
+        return changed;
+    }
     if (!changesRowsOnly(local.sql))
         c.syncedInTx = 0; // it may have changed definitions: look again
     return c.conn->changes();

@@ -520,8 +520,11 @@ namespace {
 
         bool step() override
         {
-            if (m_done)
-                return false;
+            if (m_done) {
+                // Run again with the same values, as SQLite does.
+                m_done = false;
+                m_row = -1;
+            }
             if (!m_result)
                 execute();
             if (!m_result) {

@@ -244,6 +244,7 @@ TEST_P(MotoresTest, ChecksGiveTheSameErrorsAndTexts)
         }
     }
     EXPECT_EQ(columna(*db, "SELECT Nombre FROM Mesas ORDER BY Codigo"), (QStringList { "Uno", "Dos", "Tres" }));
+    EXPECT_EQ(columna(*db, "SELECT Zona FROM Mesas ORDER BY Codigo"), (QStringList { "Terraza", "x", "x" }));
 }
 
 TEST_P(MotoresTest, AutonumbersGoOnFromTheHighest)
@@ -366,6 +367,23 @@ TEST_P(MotoresTest, DefinitionsChange)
         err::FieldTooSmall);
     db->dropTable(QString::fromUtf8("Mesas del Salón"));
     EXPECT_TRUE(db->tableNames().isEmpty());
+}
+
+// Without fail-on-error an UPDATE leaves as they were the rows that would
+// break a key, in the order the rows were added, and changes the others.
+TEST_P(MotoresTest, UpdatesSkipTheRowsBreakingAKey)
+{
+    auto db = crea();
+    creaMesas(*db); // added as 3, 1, 2
+    ExecuteOptions quiet;
+    quiet.failOnError = false;
+    EXPECT_VQERROR(db->execute("UPDATE Mesas SET Codigo = Codigo + 1"), err::DuplicateKey);
+    Transaction tx(*db);
+    EXPECT_EQ(db->execute("UPDATE Mesas SET Codigo = Codigo + 1, Zona = ? WHERE Codigo < ?", { "x", 10 }, quiet), 2);
+    tx.commit();
+    EXPECT_EQ(columna(*db, "SELECT Codigo FROM Mesas ORDER BY Codigo"), (QStringList { "1", "3", "4" }));
+    EXPECT_EQ(columna(*db, "SELECT Nombre FROM Mesas ORDER BY Codigo"), (QStringList { "Uno", "Dos", "Tres" }));
+    EXPECT_EQ(columna(*db, "SELECT Zona FROM Mesas ORDER BY Codigo"), (QStringList { "Terraza", "x", "x" }));
 }
 
 // What another terminal changes in the definitions shows here, in the
