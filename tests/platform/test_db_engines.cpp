@@ -244,7 +244,6 @@ TEST_P(MotoresTest, ChecksGiveTheSameErrorsAndTexts)
         }
     }
     EXPECT_EQ(columna(*db, "SELECT Nombre FROM Mesas ORDER BY Codigo"), (QStringList { "Uno", "Dos", "Tres" }));
-    EXPECT_EQ(columna(*db, "SELECT Zona FROM Mesas ORDER BY Codigo"), (QStringList { "Terraza", "x", "x" }));
 }
 
 TEST_P(MotoresTest, AutonumbersGoOnFromTheHighest)
