@@ -483,7 +483,7 @@ std::vector<AlbaranPendiente> albaranes_pendientes_proveedor(int32_t proveedor)
     for (const TotalesDocumento& t : calcula_documentos(QStringLiteral("Albaranes de Compra"), f)) {
         AlbaranPendiente a;
         a.numero = t.numero;
-        a.fecha = db::toDate(t.extra).date();
+        a.fecha = dia_extra(t);
         a.total = importe_total(t);
         r.push_back(a);
     }
