@@ -16,11 +16,10 @@ QString pgJetLibrarySql()
         "    CREATE COLLATION vqjet.\"JETTEXT\" (provider = icu, locale = 'es-u-ks-level2', deterministic = false);\n"
         "  END IF;\n"
         "END $$;\n"
+        // No version is recorded: the whole library, when it comes, runs
+        // over this part of it.
         "CREATE TABLE IF NOT EXISTS vqjet.version (v integer NOT NULL);\n"
-        "DELETE FROM vqjet.version;\n"
-        "INSERT INTO vqjet.version (v) VALUES (%1);\n"
-        "COMMIT;\n")
-        .arg(kPgJetLibraryVersion);
+        "COMMIT;\n");
 }
 
 } // namespace vq::db
