@@ -561,7 +561,7 @@ namespace {
         {
             if (!m_pg || e.cond)
                 return e;
-            return condition(wrap(e, PAdd) + QStringLiteral(" <> 0"), PCmp);
+            return condition(QLatin1Char('(') + wrap(e, PAdd) + QStringLiteral(" <> 0)"), PAtom);
         }
         QString valueText(const Expr& e) const { return value(e).s; }
         // A subquery in FROM needs a name on PostgreSQL.

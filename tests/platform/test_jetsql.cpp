@@ -9,6 +9,7 @@
 #include <memory>
 #include <sqlite3.h>
 
+using vq::db::Dialect;
 using vq::db::translateJetSql;
 
 namespace {
@@ -166,6 +167,131 @@ TEST(JetSql, OtherFilesBecomeAttachedSchemas)
     EXPECT_EQ(t.attachedFiles, (QStringList { "b.mdb", "a.mdb" }));
 }
 
+// The same program queries written for the server: booleans where a
+// condition stands and -1/0 where a value stands, COALESCE, double precision,
+// "&" over Jet's texts of its operands, names for subqueries in FROM, the
+// hidden row identity column, other files as schemas.
+TEST(JetSql, TranslatesProgramQueriesForPostgres)
+{
+    const TranslationCase cases[] = {
+        { "SELECT TOP 1 M.[Numero], M.[Fecha] FROM [Cabecera Facturas de Venta] AS M  ORDER BY [Fecha] DESC",
+            R"(SELECT "M"."Numero", "M"."Fecha" FROM "Cabecera Facturas de Venta" AS "M" ORDER BY "Fecha" DESC LIMIT 1)" },
+        { "SELECT * FROM [Formas de Pago] WHERE [Mostrar en TPV]=True AND [Nombre]<>\"O'Hara\"",
+            R"(SELECT * FROM "Formas de Pago" WHERE "Mostrar en TPV" = -1 AND "Nombre" <> 'O''Hara')" },
+        { "SELECT * FROM T WHERE a Is Null OR b Is Not Null AND c NOT IN (1,2) AND d Not Like 'a?c' AND NOT e",
+            R"(SELECT * FROM "T" WHERE "a" IS NULL OR "b" IS NOT NULL AND "c" NOT IN (1, 2) AND NOT )"
+            R"(jet_like("d", 'a?c') AND NOT ("e" <> 0))" },
+        // Yes/No columns and expressions where a condition stands; conditions where a value stands.
+        { "SELECT a = b, a Like 'x*', IsNull(a), Not a, (a > 1) + 1 FROM T WHERE Activo AND (x = 1 OR Baja) "
+          "HAVING Count(*)",
+            R"(SELECT -CAST("a" = "b" AS integer), -CAST(jet_like("a", 'x*') AS integer), -CAST(("a") IS NULL AS )"
+            R"(integer), -CAST(NOT ("a" <> 0) AS integer), -CAST(("a" > 1) AS integer) + 1 FROM "T" WHERE )"
+            R"(("Activo" <> 0) AND ("x" = 1 OR ("Baja" <> 0)) HAVING (COUNT(*) <> 0))" },
+        { "UPDATE T SET a = (b = 1), c = Not d WHERE e",
+            R"(UPDATE "T" SET "a" = -CAST(("b" = 1) AS integer), "c" = -CAST(NOT ("d" <> 0) AS integer) )"
+            R"(WHERE ("e" <> 0))" },
+        { "SELECT IIf(IsNull([Notas]),'-',Left$([Notas],3)) & ' ' & Format([Fecha],'dd-mm-yyyy') AS T, "
+          "IIf([Baja], 1, 2) FROM X",
+            R"(SELECT jet_cat(jet_txt(CASE WHEN ("Notas") IS NULL THEN '-' ELSE jet_left("Notas", 3) END), )"
+            R"(jet_txt(' '), jet_txt(jet_format("Fecha", 'dd-mm-yyyy'))) AS "T", CASE WHEN ("Baja" <> 0) THEN 1 )"
+            R"(ELSE 2 END FROM "X")" },
+        { "SELECT Nz(Sum([Importe]),0) AS Total, nz(x) FROM Gastos",
+            R"(SELECT COALESCE(SUM("Importe"), 0) AS "Total", COALESCE("x", '') FROM "Gastos")" },
+        { "SELECT 7 \\ 2, 7 Mod 3, 2^3, 7/2, -2^2, a - -1, 1-(b/100), (a+b)*c FROM T",
+            R"(SELECT jet_idiv(7, 2), jet_mod(7, 3), jet_pow(2, 3), CAST(7 AS double precision) / 2, )"
+            R"(-jet_pow(2, 2), "a" - -1, 1 - (CAST("b" AS double precision) / 100), (jet_add("a", "b")) * "c" )"
+            R"(FROM "T")" },
+        { "SELECT TOP 2 x FROM T UNION ALL SELECT y FROM U",
+            R"(SELECT * FROM (SELECT "x" FROM "T" LIMIT 2) AS "__vq_q1" UNION ALL SELECT "y" FROM "U")" },
+        { "SELECT TOP 10 PERCENT * FROM T ORDER BY x",
+            R"(SELECT * FROM "T" ORDER BY "x" LIMIT (SELECT (COUNT(*) * 10 + 99) / 100 FROM (SELECT * FROM "T") )"
+            R"(AS "__vq_q1"))" },
+        { "SELECT * FROM (SELECT a FROM T) WHERE a > 1",
+            R"(SELECT * FROM (SELECT "a" FROM "T") AS "__vq_q1" WHERE "a" > 1)" },
+        { "DELETE L.* FROM [Lineas] AS L INNER JOIN [Cabecera] AS C ON L.Numero = C.Numero WHERE C.Historico = 3",
+            R"(DELETE FROM "Lineas" WHERE "__vq_rowid" IN (SELECT "L"."__vq_rowid" FROM "Lineas" AS "L" INNER )"
+            R"(JOIN "Cabecera" AS "C" ON "L"."Numero" = "C"."Numero" WHERE "C"."Historico" = 3))" },
+        { "UPDATE [Lineas Tickets de Venta] INNER JOIN Articulos ON [Lineas Tickets de Venta].Articulo = "
+          "Articulos.Referencia SET [Lineas Tickets de Venta].Coste = Articulos.Coste WHERE [Lineas Tickets de "
+          "Venta].Numero = 5",
+            R"(UPDATE "Lineas Tickets de Venta" SET "Coste" = "Articulos"."Coste" FROM "Articulos" WHERE )"
+            R"(("Lineas Tickets de Venta"."Articulo" = "Articulos"."Referencia") AND ("Lineas Tickets de )"
+            R"(Venta"."Numero" = 5))" },
+        { "SELECT * FROM [Articulos] WHERE [Referencia]=? AND [Familia]=:fam AND [Descripcion] Like '?a*'",
+            R"(SELECT * FROM "Articulos" WHERE "Referencia" = ? AND "Familia" = :fam AND jet_like("Descripcion", )"
+            R"('?a*'))" },
+        { "SELECT M.[Numero] FROM [Cabecera Facturas de Venta] AS M  IN 02.MDB  WHERE M.[Fecha] > #1/1/2024#",
+            R"(SELECT "M"."Numero" FROM "empresa02"."Cabecera Facturas de Venta" AS "M" WHERE "M"."Fecha" > 45292)" },
+        { "SELECT * INTO [Copia Articulos] FROM [Articulos] WHERE [Familia]=2",
+            R"(CREATE TABLE "Copia Articulos" AS SELECT * FROM "Articulos" WHERE "Familia" = 2)" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.jet);
+        EXPECT_EQ(translateJetSql(QString::fromUtf8(c.jet), Dialect::Postgres).sql.toStdString(),
+            std::string(c.sqlite));
+    }
+
+    // One text, two dialects: each has its own translation.
+    EXPECT_EQ(translateJetSql("SELECT Nz(a) FROM T").sql, R"(SELECT IFNULL("a", '') FROM "T")");
+    EXPECT_EQ(translateJetSql("SELECT Nz(a) FROM T", Dialect::Postgres).sql, R"(SELECT COALESCE("a", '') FROM "T")");
+
+    auto t = translateJetSql("INSERT INTO [T] VALUES (1, 'a')", Dialect::Postgres);
+    EXPECT_EQ(t.insertSkippingKeys, R"(INSERT INTO "T" VALUES (1, 'a') ON CONFLICT DO NOTHING)");
+    t = translateJetSql("INSERT INTO [T] SELECT * FROM [T] IN '02.MDB' WHERE x = 1", Dialect::Postgres);
+    EXPECT_EQ(t.insertSkippingKeys, R"(INSERT INTO "T" SELECT * FROM "empresa02"."T" WHERE "x" = 1 ON CONFLICT DO NOTHING)");
+    EXPECT_EQ(t.attachedFiles, QStringList { "02.MDB" });
+}
+
+// With the table definitions at hand, "*" becomes the field list wherever the
+// hidden row identity column of the server would count, and an INSERT
+// without fields names them.
+TEST(JetSql, PostgresExpandsStarsWhereWholeRowsCount)
+{
+    QStringList asked;
+    const vq::db::ColumnResolver resolver = [&asked](const QString& schema, const QString& table) -> QStringList {
+        asked << schema + "." + table;
+        if (table.compare("Articulos", Qt::CaseInsensitive) == 0)
+            return { "Referencia", "Familia" };
+        if (table == "T")
+            return { "a", "b" };
+        return {};
+    };
+    const TranslationCase cases[] = {
+        { "SELECT * FROM Articulos", R"(SELECT * FROM "Articulos")" },
+        { "SELECT A.*, U.* FROM Articulos AS A, U", R"(SELECT "A".*, "U".* FROM "Articulos" AS "A", "U")" },
+        { "SELECT DISTINCT * FROM Articulos",
+            R"(SELECT DISTINCT "Articulos"."Referencia", "Articulos"."Familia" FROM "Articulos")" },
+        { "SELECT * FROM T UNION SELECT A.* FROM Articulos AS A",
+            R"(SELECT "T"."a", "T"."b" FROM "T" UNION SELECT "A"."Referencia", "A"."Familia" FROM "Articulos" AS "A")" },
+        { "SELECT * INTO [Copia] FROM [Articulos] WHERE [Familia]=2",
+            R"(CREATE TABLE "Copia" AS SELECT "Articulos"."Referencia", "Articulos"."Familia" FROM "Articulos" WHERE )"
+            R"("Familia" = 2)" },
+        { "INSERT INTO T SELECT * FROM T IN '02.MDB'",
+            R"(INSERT INTO "T" ("a", "b") SELECT "T"."a", "T"."b" FROM "empresa02"."T")" },
+        { "INSERT INTO T VALUES (1, 2)", R"(INSERT INTO "T" ("a", "b") VALUES (1, 2))" },
+        { "INSERT INTO T (b) VALUES (2)", R"(INSERT INTO "T" ("b") VALUES (2))" },
+        // Unknown tables keep their star.
+        { "SELECT DISTINCT * FROM Nada", R"(SELECT DISTINCT "Nada".* FROM "Nada")" },
+        { "SELECT * FROM A WHERE k IN (SELECT * FROM T) AND EXISTS (SELECT * FROM (SELECT a FROM T) AS q)",
+            R"(SELECT * FROM "A" WHERE "k" IN (SELECT "T"."a", "T"."b" FROM "T") AND EXISTS (SELECT "q".* FROM )"
+            R"((SELECT "a" FROM "T") AS "q"))" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.jet);
+        EXPECT_EQ(translateJetSql(QString::fromUtf8(c.jet), Dialect::Postgres, &resolver).sql.toStdString(),
+            std::string(c.sqlite));
+    }
+    EXPECT_TRUE(asked.contains("empresa02.T"));
+    // The answer depends on the definitions of the moment: it is asked again
+    // each time, and SQLite never asks.
+    asked.clear();
+    translateJetSql("SELECT DISTINCT * FROM Articulos", Dialect::Postgres, &resolver);
+    EXPECT_EQ(asked, QStringList { ".Articulos" });
+    asked.clear();
+    EXPECT_EQ(translateJetSql("SELECT DISTINCT * FROM Articulos").sql, R"(SELECT DISTINCT * FROM "Articulos")");
+    EXPECT_TRUE(asked.isEmpty());
+}
+
 TEST(JetSql, RefusesWhatItCannotTranslate)
 {
     const char* bad[] = {
@@ -207,8 +333,6 @@ TEST(JetSql, RefusesWhatItCannotTranslate)
 // Running translated SQL on both engines: SQLite with the Jet functions
 // registered, and a PostgreSQL schema with the vqjet library (when the test
 // server of VQ_TEST_PG is there). One table of cases, the same answers.
-
-using vq::db::Dialect;
 
 class JetDb : public ::testing::TestWithParam<Dialect> {
 protected:
