@@ -232,6 +232,7 @@ namespace {
         int prec = PAtom;
         bool numeric = false; // known to give a number (or Null)
         bool cond = false; // PostgreSQL: the text is a boolean
+        bool param = false; // a bare parameter marker
     };
 
     Expr condition(QString s, int prec)
@@ -564,6 +565,14 @@ namespace {
             return condition(QLatin1Char('(') + wrap(e, PAdd) + QStringLiteral(" <> 0)"), PAtom);
         }
         QString valueText(const Expr& e) const { return value(e).s; }
+        // A number operand: PostgreSQL cannot type a bare parameter between
+        // two of them ("? * ?"), so it is read as a double.
+        Expr number(const Expr& e) const
+        {
+            if (!m_pg || !e.param)
+                return value(e);
+            return { QStringLiteral("CAST(%1 AS double precision)").arg(e.s), PAtom, true };
+        }
         // A subquery in FROM needs a name on PostgreSQL.
         QString derivedAlias()
         {
@@ -1253,8 +1262,14 @@ namespace {
             Expr l = modExpr();
             while (peekOp("+") || peekOp("-")) {
                 QString op = take().text;
-                l = value(l);
-                Expr r = value(modExpr());
+                Expr r = modExpr();
+                if (op == QLatin1String("-")) {
+                    l = number(l);
+                    r = number(r);
+                } else {
+                    l = value(l);
+                    r = value(r);
+                }
                 if (op == QLatin1String("+") && !l.numeric && !r.numeric) {
                     // Jet's "+" joins two texts; which it does depends on the values.
                     l = { QStringLiteral("jet_add(%1, %2)").arg(l.s, r.s), PAtom };
@@ -1290,8 +1305,8 @@ namespace {
             Expr l = unaryExpr();
             while (peekOp("*") || peekOp("/")) {
                 bool div = take().text == QLatin1String("/");
-                l = value(l);
-                Expr r = value(unaryExpr());
+                l = number(l);
+                Expr r = number(unaryExpr());
                 // Jet's "/" always divides as floating point.
                 QString left = div ? QString::fromLatin1(m_pg ? "CAST(%1 AS double precision)" : "CAST(%1 AS REAL)").arg(l.s)
                                    : wrap(l, PMul);
@@ -1302,7 +1317,7 @@ namespace {
 
         Expr negate(const Expr& e) const
         {
-            QString s = wrap(value(e), PUnary);
+            QString s = wrap(number(e), PUnary);
             if (s.startsWith(QLatin1Char('-')) || s.startsWith(QLatin1Char('+')))
                 s = QLatin1Char('(') + s + QLatin1Char(')');
             return { QLatin1Char('-') + s, PUnary, true };
@@ -1347,10 +1362,13 @@ namespace {
                 QString s = formatOle(*v);
                 return { s, s.startsWith(QLatin1Char('-')) ? int(PUnary) : int(PAtom), true };
             }
-            case Tk::Param:
+            case Tk::Param: {
                 if (t.text == QLatin1String("?"))
                     ++m_positional;
-                return { take().text, PAtom };
+                Expr p { take().text, PAtom };
+                p.param = true;
+                return p;
+            }
             case Tk::Name:
                 return columnRef();
             case Tk::Op:
@@ -1441,9 +1459,11 @@ namespace {
                     PAtom };
             case FnInfo::Nz:
                 // In a query Nz without a second argument gives the empty text.
+                // On the server, with a number for Null it gives a number:
+                // "+" there adds rather than asking the values.
                 return { QString::fromLatin1(m_pg ? "COALESCE(%1, %2)" : "IFNULL(%1, %2)")
                              .arg(args[0], args.size() > 1 ? args[1] : QStringLiteral("''")),
-                    PAtom };
+                    PAtom, m_pg && args.size() > 1 && given[1].numeric };
             case FnInfo::IsNull:
                 if (m_pg)
                     return condition(QStringLiteral("(%1) IS NULL").arg(args[0]), PCmp);

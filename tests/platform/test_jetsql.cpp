@@ -224,6 +224,12 @@ TEST(JetSql, TranslatesProgramQueriesForPostgres)
             R"(SELECT "M"."Numero" FROM "empresa02"."Cabecera Facturas de Venta" AS "M" WHERE "M"."Fecha" > 45292)" },
         { "SELECT * INTO [Copia Articulos] FROM [Articulos] WHERE [Familia]=2",
             R"(CREATE TABLE "Copia Articulos" AS SELECT * FROM "Articulos" WHERE "Familia" = 2)" },
+        // Parameters between numbers are typed where the server could not tell.
+        { "UPDATE [Articulos] SET [Stock]=Nz([Stock],0)+?, [Coste]=(Nz([Stock],0)*[Coste]+?*?)/(Nz([Stock],0)-?), "
+          "[Notas]=Nz([Notas])+?",
+            R"(UPDATE "Articulos" SET "Stock" = COALESCE("Stock", 0) + ?, "Coste" = CAST((COALESCE("Stock", 0) * )"
+            R"("Coste" + CAST(? AS double precision) * CAST(? AS double precision)) AS double precision) / )"
+            R"((COALESCE("Stock", 0) - CAST(? AS double precision)), "Notas" = jet_add(COALESCE("Notas", ''), ?))" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.jet);
