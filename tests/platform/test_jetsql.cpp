@@ -535,10 +535,51 @@ TEST_P(JetDb, FunctionsFollowJet)
         { "DatePart('q', #5/1/2024#)", "2" },
         { "DatePart('yyyy', DateValue(#12/15/2023 10:30#))", "2023" },
         { "Int(Now()) = Date()", "1", "-1" },
+        { "Chr(65) & Chr(128)", "A€" },
+        { "Asc('€')", "128" },
+        { "Space(2) & '|'", "  |" },
+        { "Val('&HFF')", "255.0" },
+        { "CBool('Verdadero')", "-1" },
+        { "Round(2.675, 2)", "2.68" },
+        { "StrComp('a', 'B', 0)", "1" },
+        { "Replace('aXbXc', 'x', '-', 2, 1)", "-bXc" },
+        { "Mid('abc', 5)", "" },
+        { "InStr('abc', '')", "1" },
+        { "Weekday(#12/15/2023#, 2)", "5" },
+        { "DatePart('ww', #1/1/2024#)", "1" },
+        { "DateDiff('h', #12/15/2023 23:59#, #12/16/2023 00:01#)", "1" },
+        { "DateAdd('yyyy', 1, #2/29/2024#) = #2/28/2025#", "1", "-1" },
+        { "Format(0.5, 'Percent')", "50,00%" },
+        { "Format(-1234.567, 'Standard')", "-1.234,57" },
+        { "Format(1234.5, '#,##0.00 \"€\"')", "1.234,50 €" },
+        { "Format(3, '000')", "003" },
+        { "Format(-0.001, '0.00')", "-0,00" },
+        { "Format(1, 'Yes/No')", "Sí" },
+        { "Format(#12/15/2023#, 'Long Date')", "viernes, 15 de diciembre de 2023" },
+        { "Format(#12/15/2023 10:30#, 'hh:mm')", "10:30" },
+        { "Format(#12/15/2023#, 'dddd d mmm yy')", "viernes 15 dic 23" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(value(QString::fromUtf8(c.expr)), QString::fromUtf8(pg() && c.onServer ? c.onServer : c.expected))
             << c.expr;
+}
+
+// A failing function fails the statement with the runtime's own message.
+TEST_P(JetDb, RuntimeErrorsFailTheStatement)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "7 \\ 0", "División por cero" },
+        { "Sqr(-1)", "Argumento o llamada a procedimiento no válida" },
+        { "Left('a', -1)", "Argumento o llamada a procedimiento no válida" },
+        { "CInt(40000)", "Desbordamiento" },
+        { "CLng('abc')", "No coinciden los tipos" },
+        { "Year('no es fecha')", "No coinciden los tipos" },
+    };
+    for (const auto& [expr, message] : cases) {
+        QString error;
+        rows(QStringLiteral("SELECT ") + QString::fromUtf8(expr), &error);
+        EXPECT_TRUE(error.contains(QString::fromUtf8(message))) << expr << ": " << error.toStdString();
+    }
 }
 
 TEST_P(JetDb, LikeIgnoresCaseAndUnderstandsJetWildcards)
