@@ -12,10 +12,16 @@
 // the pattern made a regular expression; it gives a boolean (the translator
 // turns it into -1/0 where a value stands).
 //
-// Jet's runtime errors come back as exceptions whose SQLSTATE is "VQ" and the
-// error number in three digits (VQ005 invalid call, VQ006 overflow, VQ011
-// division by zero, VQ013 type mismatch, VQ075 a bad LIKE pattern) and whose
-// message is the runtime's own text.
+// Jet's runtime errors come back as exceptions with SQLSTATE "VQERR", the
+// runtime's own text as the message and its error number as the detail
+// (5 invalid call, 6 overflow, 11 division by zero, 13 type mismatch, 3075 a
+// bad LIKE pattern), so the engine can raise the same VqError as on SQLite.
+//
+// Functions take double precision or text (a Jet value of unknown kind is
+// read as a number or a date where one is needed, written as Jet writes it
+// where a text is needed); whole numbers stay whole where SQLite keeps them
+// whole (Int, Fix, Abs, Round, "+", "\\", Mod). Now, Date and Time read the
+// clock in the session's time zone.
 
 #include <QString>
 

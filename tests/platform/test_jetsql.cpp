@@ -1,4 +1,5 @@
 #include "platform/db/jetsql.h"
+#include "platform/db/pgjet.h"
 #include "platform/db/server.h"
 #include "platform/error.h"
 
@@ -725,4 +726,19 @@ TEST_P(JetDb, InClauseReadsTheOtherFile)
     exec(R"(CREATE TABLE "Copia" ("Familia" INTEGER, "Nombre" TEXT))");
     rows("INSERT INTO Copia SELECT * FROM Articulos IN '" + file + "' WHERE Familia = 7");
     EXPECT_EQ(rows("SELECT * FROM Copia ORDER BY Nombre"), (QStringList { "7|a", "7|b" }));
+}
+
+// Terminals starting together each run the library: a second run changes
+// nothing and leaves its version for the next start to find.
+TEST(JetLibraryOnServer, RunsAgainAndKeepsItsVersion)
+{
+    if (!vq::test::RawPgSchema::configured())
+        GTEST_SKIP() << "VQ_TEST_PG no está definida";
+    vq::test::RawPgSchema server;
+    ASSERT_TRUE(server.ready()) << server.error().toStdString();
+    QString error;
+    EXPECT_TRUE(server.exec("BEGIN;\n" + vq::db::pgJetLibrarySql() + "COMMIT;", &error)) << error.toStdString();
+    EXPECT_EQ(server.rows("SELECT version FROM vqjet.version"),
+        QStringList { QString::number(vq::db::kPgJetLibraryVersion) });
+    EXPECT_EQ(server.rows("SELECT jet_left('Venquor', 3)"), QStringList { "Ven" });
 }
