@@ -41,9 +41,26 @@ END $$;
 -- ---- values as text and as numbers ---------------------------------------
 CREATE OR REPLACE FUNCTION vqjet.jet_txt(v text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT v $$;
 CREATE OR REPLACE FUNCTION vqjet.jet_txt(v bigint) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT v::text $$;
--- A number with 15 significant digits and the decimal comma, as CStr writes it.
+-- A number with 15 significant digits as the runtime writes it: plain, or
+-- with an exponent from 1E+15 up and below 1E-04 ("1,5E-07").
+CREATE OR REPLACE FUNCTION vqjet.jet_general_exp(v double precision, sep text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+DECLARE n numeric := abs(v::numeric); e integer; m numeric;
+BEGIN
+  e := floor(log(n));
+  m := n / power(10::numeric, e);
+  IF m >= 10 THEN e := e + 1; m := n / power(10::numeric, e); END IF;
+  IF m < 1 THEN e := e - 1; m := n / power(10::numeric, e); END IF;
+  RETURN CASE WHEN v < 0 THEN '-' ELSE '' END || replace(trim_scale(round(m, 14))::text, '.', sep) || 'E'
+    || CASE WHEN e < 0 THEN '-' ELSE '+' END || lpad(abs(e)::text, 2, '0');
+END $$;
+CREATE OR REPLACE FUNCTION vqjet.jet_general(v double precision, sep text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT CASE WHEN v IS NULL THEN NULL
+    WHEN v <> 0 AND (abs(v::numeric) >= 1e15 OR abs(v::numeric) < 0.0001) THEN vqjet.jet_general_exp(v, sep)
+    ELSE replace(v::numeric::text, '.', sep) END $$;
+-- CStr of a number: the decimal comma.
 CREATE OR REPLACE FUNCTION vqjet.jet_txt(v double precision) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS
-$$ SELECT replace(v::numeric::text, '.', ',') $$;
+$$ SELECT vqjet.jet_general(v, ',') $$;
 
 -- A text read as a number with the regional settings ("1.234,5"); Null when it is none.
 CREATE OR REPLACE FUNCTION vqjet.jet_num_or_null(v text) RETURNS double precision LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
@@ -134,7 +151,7 @@ CREATE OR REPLACE FUNCTION vqjet.jet_val(v double precision) RETURNS double prec
 
 -- Str: "." as decimal mark, a blank before a positive number, no 0 before the point.
 CREATE OR REPLACE FUNCTION vqjet.jet_str(v double precision) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-  SELECT CASE WHEN v >= 0 THEN ' ' ELSE '' END || regexp_replace(v::numeric::text, '^(-?)0\.', '\1.') $$;
+  SELECT CASE WHEN v >= 0 THEN ' ' ELSE '' END || regexp_replace(vqjet.jet_general(v, '.'), '^(-?)0\.', '\1.') $$;
 CREATE OR REPLACE FUNCTION vqjet.jet_str(v text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT vqjet.jet_str(vqjet.jet_num(v)) $$;
 CREATE OR REPLACE FUNCTION vqjet.jet_cstr(v text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT v $$;
 CREATE OR REPLACE FUNCTION vqjet.jet_cstr(v double precision) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT vqjet.jet_txt(v) $$;
