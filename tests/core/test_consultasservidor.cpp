@@ -12,6 +12,7 @@
 #include "tests/support/testenv.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -26,18 +27,32 @@ struct ConsultaPrograma {
     QString jet;
 };
 
-QList<ConsultaPrograma> consultasPrograma()
+// Lines "where<TAB>statement", or the statement alone (then where is its line).
+QList<ConsultaPrograma> leeConsultas(const QString& ruta)
 {
     QList<ConsultaPrograma> out;
-    QFile f(QStringLiteral(VQ_CONSULTAS_PROGRAMA));
+    QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly))
         return out;
+    int n = 0;
     for (const QByteArray& line : f.readAll().split('\n')) {
+        ++n;
+        if (line.trimmed().isEmpty())
+            continue;
         const qsizetype tab = line.indexOf('\t');
         if (tab > 0)
             out.push_back({ QString::fromUtf8(line.left(tab)), QString::fromUtf8(line.mid(tab + 1)) });
+        else
+            out.push_back({ QStringLiteral("%1:%2").arg(QFileInfo(ruta).fileName()).arg(n), QString::fromUtf8(line) });
     }
     return out;
+}
+
+// VQ_CONSULTAS_FICHERO may name another list to check the same way.
+QList<ConsultaPrograma> consultasPrograma()
+{
+    const QString otro = qEnvironmentVariable("VQ_CONSULTAS_FICHERO");
+    return leeConsultas(otro.isEmpty() ? QStringLiteral(VQ_CONSULTAS_PROGRAMA) : otro);
 }
 
 // The text with the arguments of QString::arg filled in: a name that exists
@@ -206,7 +221,10 @@ TEST(ConsultasServidor, LasConsultasDelProgramaSeTraducenYSePreparanEnElServidor
             continue; // counted above
         }
         QString error;
-        const QString sql = conMarcadoresServidor(comoGuardados(t.sql, guardados));
+        QString sql = conMarcadoresServidor(comoGuardados(t.sql, guardados));
+        // SELECT ... INTO: what PostgreSQL prepares is its select.
+        if (!t.createdTable.isEmpty())
+            sql = sql.mid(sql.indexOf(QStringLiteral(" AS SELECT ")) + 4);
         if (servidor.exec(QStringLiteral("PREPARE vq_consulta AS ") + sql, &error)) {
             servidor.exec(QStringLiteral("DEALLOCATE vq_consulta"));
             ++preparadas;
