@@ -525,8 +525,10 @@ void Recordset::moveLast()
     leaveEdit();
     m_pendingFirst = false;
     if (m_type == RecordsetType::Table) {
+        // The last row alone: most callers only want the last key, and a
+        // step back reads the window before it.
         std::vector<Row> rows;
-        runLevel(rows, {}, 0, -1, Pred::None, true, kWindow);
+        runLevel(rows, {}, 0, -1, Pred::None, true, 1);
         if (rows.empty()) {
             m_rows.clear();
             m_anchorValid = false;
@@ -921,17 +923,31 @@ void Recordset::update()
     const int dirtyCount = int(std::count(m_dirty.begin(), m_dirty.end(), true));
     if (m_editMode == EditMode::AddNew) {
         if (!m_insertStmt || m_dirty != m_insertMask) {
-            QStringList cols, marks;
+            // One statement per set of fields written, kept with the table
+            // for the next recordset that adds the same way.
+            QString key;
+            key.reserve(qsizetype(n) + 1);
+            key += u'I';
             for (size_t i = 0; i < n; ++i)
-                if (m_dirty[i]) {
-                    cols << q(m_table->fields[size_t(m_columns[i].tableField)].def.name);
-                    marks << QStringLiteral("?");
-                }
-            const QString sql = dirtyCount == 0
-                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table->qualified)
-                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(m_table->qualified, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-            m_insertStmt = m_core->statement(sql);
+                if (m_dirty[i])
+                    key += QChar(char16_t(0x100 + m_columns[i].tableField)); // the field's position, as one character
+            auto it = m_table->statements.find(key);
+            if (it != m_table->statements.end()) {
+                m_insertStmt = it.value();
+            } else {
+                QStringList cols, marks;
+                for (size_t i = 0; i < n; ++i)
+                    if (m_dirty[i]) {
+                        cols << q(m_table->fields[size_t(m_columns[i].tableField)].def.name);
+                        marks << QStringLiteral("?");
+                    }
+                const QString sql = dirtyCount == 0
+                    ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table->qualified)
+                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(m_table->qualified, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                m_insertStmt = m_core->statement(sql);
+                m_table->statements.insert(key, m_insertStmt);
+            }
             m_insertMask = m_dirty;
         }
         Statement& st = *m_insertStmt;
