@@ -1,6 +1,7 @@
 #include "platform/db/jetsql.h"
 
 #include "platform/db/jetdates.h"
+#include "platform/db/server.h"
 #include "platform/error.h"
 
 #include <QCache>
@@ -11,9 +12,14 @@
 #include <vector>
 
 // The translator is a hand-written lexer and a recursive-descent parser that
-// writes SQLite text while it reads Jet text. Expressions carry the binding
-// strength of the SQLite text written for them, so that parentheses are
-// added only where SQLite would otherwise group them differently.
+// writes SQLite or PostgreSQL text while it reads Jet text. Expressions carry
+// the binding strength of the text written for them, so that parentheses are
+// added only where the engine would otherwise group them differently.
+//
+// PostgreSQL keeps conditions (booleans) apart from values: an expression
+// also says whether its text is a condition, and each place turns it into
+// what it needs there (a Jet Yes/No value -1/0 where a value stands, a
+// boolean where a condition stands). On SQLite both are the same text.
 
 namespace vq::db {
 
@@ -225,7 +231,16 @@ namespace {
         QString s;
         int prec = PAtom;
         bool numeric = false; // known to give a number (or Null)
+        bool cond = false; // PostgreSQL: the text is a boolean
+        bool param = false; // a bare parameter marker
     };
+
+    Expr condition(QString s, int prec)
+    {
+        Expr e { std::move(s), prec };
+        e.cond = true;
+        return e;
+    }
 
     QString wrap(const Expr& e, int minPrec)
     {
@@ -375,10 +390,11 @@ namespace {
     }
 
     struct Source {
-        QString sql; // as written in SQLite: [schema.]"table" [AS "alias"], or "(...)"
+        QString sql; // as written: [schema.]"table" [AS "alias"], or "(...)"
         QString table; // empty for a subquery or a parenthesised join
         QString alias;
-        QString schema;
+        QString schema; // as written before the table: ext1 or "empresa02"
+        QString schemaName; // PostgreSQL: the schema of another file, unquoted
 
         QString refName() const { return alias.isEmpty() ? table : alias; }
     };
@@ -389,21 +405,39 @@ namespace {
         QString on;
     };
 
+    // A "*" or "T.*" of a select list, kept as a mark in the text until the
+    // sources are known: on PostgreSQL it may have to become the field list,
+    // so that the hidden row identity column does not come along.
+    struct Star {
+        QString mark;
+        QString qualifier; // T of "T.*", empty for "*"
+        QString plain; // * or "T".*
+        QString expanded; // the fields, or plain when they are not known
+    };
+
     struct SelectCore {
         QString text; // without TOP
         QString top;
         bool percent = false;
+        bool distinct = false;
         int positionalBefore = 0;
         int positionalAfter = 0;
+        std::vector<Star> stars;
     };
 
     class Parser {
     public:
-        explicit Parser(const QString& src)
+        Parser(const QString& src, Dialect dialect, const ColumnResolver* resolver)
             : m_src(src)
             , m_lex(src)
+            , m_pg(dialect == Dialect::Postgres)
+            , m_resolver(m_pg && resolver && *resolver ? resolver : nullptr)
         {
         }
+
+        // The text consulted the table definitions: it may not be reused for
+        // another schema or after a change of fields.
+        bool usedResolver() const { return m_usedResolver; }
 
         TranslatedSql run()
         {
@@ -510,11 +544,89 @@ namespace {
                     break;
             if (i == m_out.attachedFiles.size())
                 m_out.attachedFiles << file;
+            if (m_pg)
+                return quoteId(schemaForFile(file));
             return QStringLiteral("ext%1").arg(i + 1);
         }
 
+        // ---- what PostgreSQL needs apart --------------------------------------
+        // An expression where a value stands: a condition becomes Jet's -1/0.
+        Expr value(const Expr& e) const
+        {
+            if (!m_pg || !e.cond)
+                return e;
+            return { QStringLiteral("-CAST(%1 AS integer)").arg(e.s), PUnary, true };
+        }
+        // An expression where a condition stands: a value is true when not 0.
+        Expr cond(const Expr& e) const
+        {
+            if (!m_pg || e.cond)
+                return e;
+            return condition(QLatin1Char('(') + wrap(e, PAdd) + QStringLiteral(" <> 0)"), PAtom);
+        }
+        QString valueText(const Expr& e) const { return value(e).s; }
+        // A number operand: PostgreSQL cannot type a bare parameter between
+        // two of them ("? * ?"), so it is read as a double.
+        Expr number(const Expr& e) const
+        {
+            if (!m_pg || !e.param)
+                return value(e);
+            return { QStringLiteral("CAST(%1 AS double precision)").arg(e.s), PAtom, true };
+        }
+        // A subquery in FROM needs a name on PostgreSQL.
+        QString derivedAlias()
+        {
+            return m_pg ? QStringLiteral(" AS \"__vq_q%1\"").arg(++m_derived) : QString();
+        }
+        QString rowidName() const { return m_pg ? QStringLiteral("\"__vq_rowid\"") : QStringLiteral("rowid"); }
+
+        // The fields of a table in order, empty when not known.
+        QStringList fieldsOf(const Source& s)
+        {
+            if (!m_resolver || s.table.isEmpty())
+                return {};
+            m_usedResolver = true;
+            return (*m_resolver)(s.schemaName, s.table);
+        }
+
+        QString expandStar(const QString& qualifier, const std::vector<Source>& sources)
+        {
+            QStringList out;
+            for (const Source& s : sources) {
+                if (!qualifier.isEmpty()) {
+                    const bool named = s.alias.isEmpty() ? s.table.compare(qualifier, Qt::CaseInsensitive) == 0
+                                                         : s.alias.compare(qualifier, Qt::CaseInsensitive) == 0;
+                    if (!named)
+                        continue;
+                }
+                const QString ref = s.refName();
+                const QStringList fields = fieldsOf(s);
+                if (fields.isEmpty()) {
+                    if (ref.isEmpty())
+                        return qualifier.isEmpty() ? QStringLiteral("*") : quoteId(qualifier) + QStringLiteral(".*");
+                    out << quoteId(ref) + QStringLiteral(".*");
+                    continue;
+                }
+                for (const QString& f : fields)
+                    out << quoteId(ref) + QLatin1Char('.') + quoteId(f);
+                if (!qualifier.isEmpty())
+                    break;
+            }
+            if (out.isEmpty())
+                return qualifier.isEmpty() ? QStringLiteral("*") : quoteId(qualifier) + QStringLiteral(".*");
+            return out.join(QStringLiteral(", "));
+        }
+
+        // Puts the stars of a core back, as fields where asked.
+        static void settleStars(SelectCore& c, bool expand)
+        {
+            for (const Star& st : c.stars)
+                c.text.replace(st.mark, expand ? st.expanded : st.plain);
+            c.stars.clear();
+        }
+
         // After the word IN following a table name: 'file', "file" or a bare name.
-        QString fileClause()
+        QString fileClause(QString* schemaName)
         {
             Token in = take();
             // Re-read from just after IN: the file name follows its own rules.
@@ -528,6 +640,8 @@ namespace {
                 file = m_lex.rawWord();
             if (file.trimmed().isEmpty())
                 fail(QStringLiteral("Falta el nombre del archivo tras IN %1").arg(near(peek())));
+            if (m_pg)
+                *schemaName = schemaForFile(file.trimmed());
             return attach(file.trimmed());
         }
 
@@ -546,6 +660,10 @@ namespace {
             QString order;
             if (peekWord("order"))
                 order = orderBy();
+            // DISTINCT, UNION, a new table and any inner select see whole rows:
+            // there the hidden row identity must not be among the fields.
+            for (SelectCore& c : cores)
+                settleStars(c, m_resolver && (!allowInto || cores.size() > 1 || c.distinct || !into.isEmpty()));
             QString sql;
             if (cores.size() == 1) {
                 const SelectCore& c = cores.front();
@@ -554,8 +672,8 @@ namespace {
                     if (c.percent) {
                         if (c.positionalAfter != c.positionalBefore)
                             fail(QStringLiteral("TOP ... PERCENT no se admite en consultas con parámetros «?»"));
-                        sql += QStringLiteral(" LIMIT (SELECT (COUNT(*) * %1 + 99) / 100 FROM (%2))")
-                                   .arg(c.top, c.text);
+                        sql += QStringLiteral(" LIMIT (SELECT (COUNT(*) * %1 + 99) / 100 FROM (%2)%3)")
+                                   .arg(c.top, c.text, derivedAlias());
                     } else {
                         sql += QStringLiteral(" LIMIT ") + c.top;
                     }
@@ -567,7 +685,9 @@ namespace {
                         fail(QStringLiteral("TOP ... PERCENT no se admite dentro de una UNION"));
                     if (i > 0)
                         sql += ops[qsizetype(i - 1)];
-                    sql += c.top.isEmpty() ? c.text : QStringLiteral("SELECT * FROM (%1 LIMIT %2)").arg(c.text, c.top);
+                    sql += c.top.isEmpty()
+                        ? c.text
+                        : QStringLiteral("SELECT * FROM (%1 LIMIT %2)%3").arg(c.text, c.top, derivedAlias());
                 }
                 sql += order;
             }
@@ -588,7 +708,7 @@ namespace {
                 c.positionalBefore = m_positional;
                 QString inner = selectStatement(false);
                 expectOp(")");
-                c.text = QStringLiteral("SELECT * FROM (%1)").arg(inner);
+                c.text = QStringLiteral("SELECT * FROM (%1)%2").arg(inner, derivedAlias());
                 c.positionalAfter = m_positional;
                 return c;
             }
@@ -604,6 +724,7 @@ namespace {
             for (;;) {
                 if (acceptWord("distinct")) {
                     quant = QStringLiteral("DISTINCT ");
+                    c.distinct = true;
                 } else if (acceptWord("distinctrow") || acceptWord("all")) {
                 } else if (peekWord("top")) {
                     take();
@@ -619,7 +740,7 @@ namespace {
                     break;
                 }
             }
-            QString text = QStringLiteral("SELECT ") + quant + selectList();
+            QString text = QStringLiteral("SELECT ") + quant + selectList(c.stars);
             if (peekWord("into")) {
                 if (!into)
                     fail(QStringLiteral("SELECT ... INTO solo se admite en la consulta principal"));
@@ -628,17 +749,22 @@ namespace {
                 *into = s.sql;
                 m_out.createdTable = s.table;
             }
+            m_sources.emplace_back();
             if (acceptWord("from"))
                 text += QStringLiteral(" FROM ") + fromList();
+            const std::vector<Source> sources = std::move(m_sources.back());
+            m_sources.pop_back();
+            for (Star& st : c.stars)
+                    st.expanded = m_resolver ? expandStar(st.qualifier, sources) : st.plain;
             if (acceptWord("where"))
-                text += QStringLiteral(" WHERE ") + expr().s;
+                text += QStringLiteral(" WHERE ") + cond(expr()).s;
             if (peekWord("group")) {
                 take();
                 expectWord("by");
                 text += QStringLiteral(" GROUP BY ") + exprList();
             }
             if (acceptWord("having"))
-                text += QStringLiteral(" HAVING ") + expr().s;
+                text += QStringLiteral(" HAVING ") + cond(expr()).s;
             if (peekWord("with")) {
                 take();
                 expectWord("owneraccess");
@@ -651,22 +777,30 @@ namespace {
             return c;
         }
 
-        QString selectList()
+        QString selectList(std::vector<Star>& stars)
         {
             QStringList items;
+            auto star = [&](const QString& qualifier) {
+                Star st;
+                st.mark = QChar(0xE000) + QString::number(stars.size()) + QChar(0xE001);
+                st.qualifier = qualifier;
+                st.plain = qualifier.isEmpty() ? QStringLiteral("*") : quoteId(qualifier) + QStringLiteral(".*");
+                items << st.mark;
+                stars.push_back(st);
+            };
             do {
                 if (acceptOp("*")) {
-                    items << QStringLiteral("*");
+                    star(QString());
                     continue;
                 }
                 if ((peek().type == Tk::Word || peek().type == Tk::Name) && peekOp(".", 1) && peekOp("*", 2)) {
                     QString t = take().text;
                     take();
                     take();
-                    items << quoteId(t) + QStringLiteral(".*");
+                    star(t);
                     continue;
                 }
-                QString item = expr().s;
+                QString item = valueText(expr());
                 if (acceptWord("as")) {
                     const Token& a = peek();
                     if (a.type != Tk::Word && a.type != Tk::Name && a.type != Tk::Str)
@@ -682,7 +816,7 @@ namespace {
         {
             QStringList items;
             do
-                items << expr().s;
+                items << valueText(expr());
             while (acceptOp(","));
             return items.join(QStringLiteral(", "));
         }
@@ -693,7 +827,7 @@ namespace {
             expectWord("by");
             QStringList items;
             do {
-                QString e = expr().s;
+                QString e = valueText(expr());
                 if (acceptWord("desc"))
                     e += QStringLiteral(" DESC");
                 else
@@ -713,7 +847,7 @@ namespace {
             Source s;
             s.table = take().text;
             if (peekWord("in"))
-                s.schema = fileClause();
+                s.schema = fileClause(&s.schemaName);
             if (allowAlias) {
                 if (acceptWord("as")) {
                     s.alias = takeName("un alias");
@@ -721,7 +855,7 @@ namespace {
                     s.alias = take().text;
                 }
                 if (s.schema.isEmpty() && peekWord("in"))
-                    s.schema = fileClause();
+                    s.schema = fileClause(&s.schemaName);
             }
             s.sql = (s.schema.isEmpty() ? QString() : s.schema + QLatin1Char('.')) + quoteId(s.table);
             if (!s.alias.isEmpty())
@@ -731,20 +865,25 @@ namespace {
 
         Source tableSource()
         {
+            Source s;
             if (peekOp("(") && peekWord("select", 1)) {
                 take();
-                Source s;
                 s.sql = QLatin1Char('(') + selectStatement(false) + QLatin1Char(')');
                 expectOp(")");
                 if (acceptWord("as"))
                     s.alias = takeName("un alias");
                 else if (isNameToken(peek()))
                     s.alias = take().text;
+                if (s.alias.isEmpty() && m_pg)
+                    s.alias = QStringLiteral("__vq_q%1").arg(++m_derived);
                 if (!s.alias.isEmpty())
                     s.sql += QStringLiteral(" AS ") + quoteId(s.alias);
-                return s;
+            } else {
+                s = tableName(true);
             }
-            return tableName(true);
+            if (!m_sources.empty())
+                m_sources.back().push_back(s);
+            return s;
         }
 
         // Jet nests joins in parentheses. A parenthesised join on the left is
@@ -788,7 +927,7 @@ namespace {
                     right = tableSource();
                 }
                 expectWord("on");
-                items.push_back({ kind, right, expr().s });
+                items.push_back({ kind, right, cond(expr()).s });
             }
         }
 
@@ -858,12 +997,12 @@ namespace {
                 Assign a;
                 a.column = parts.last();
                 a.qualifier = parts.size() == 2 ? parts.first() : QString();
-                a.value = expr().s;
+                a.value = valueText(expr());
                 assigns.push_back(a);
             } while (acceptOp(","));
             QString where;
             if (acceptWord("where"))
-                where = expr().s;
+                where = cond(expr()).s;
 
             int target = -1;
             for (const Assign& a : assigns) {
@@ -937,7 +1076,7 @@ namespace {
             joinChain(items);
             QString where;
             if (acceptWord("where"))
-                where = expr().s;
+                where = cond(expr()).s;
             if (items.size() == 1) {
                 const Source& s = items.front().src;
                 if (s.table.isEmpty())
@@ -954,8 +1093,8 @@ namespace {
             if (t.table.isEmpty())
                 fail(QStringLiteral("DELETE necesita una tabla, no una subconsulta"));
             QString table = (t.schema.isEmpty() ? QString() : t.schema + QLatin1Char('.')) + quoteId(t.table);
-            QString sql = QStringLiteral("DELETE FROM %1 WHERE rowid IN (SELECT %2.rowid FROM %3")
-                              .arg(table, quoteId(t.refName()), joinText(items));
+            QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT %3.%2 FROM %4")
+                              .arg(table, rowidName(), quoteId(t.refName()), joinText(items));
             if (!where.isEmpty())
                 sql += QStringLiteral(" WHERE ") + where;
             return sql + QLatin1Char(')');
@@ -975,6 +1114,14 @@ namespace {
                 while (acceptOp(","));
                 expectOp(")");
                 sql += QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')');
+            } else if (m_resolver) {
+                // The table's own fields by name: the hidden row identity
+                // column takes no value by position.
+                QStringList cols;
+                for (const QString& f : fieldsOf(target))
+                    cols << quoteId(f);
+                if (!cols.isEmpty())
+                    sql += QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')');
             }
             // The skipping form: a SELECT goes in a subquery with a WHERE,
             // so the parser cannot take the ON CONFLICT for a join's ON.
@@ -989,7 +1136,9 @@ namespace {
             }
             if (peekWord("select") || (peekOp("(") && peekWord("select", 1))) {
                 const QString select = selectStatement(false);
-                m_out.insertSkippingKeys = sql + QStringLiteral(" SELECT * FROM (%1) WHERE true").arg(select) + skip;
+                m_out.insertSkippingKeys = m_pg
+                    ? sql + QLatin1Char(' ') + select + skip
+                    : sql + QStringLiteral(" SELECT * FROM (%1) WHERE true").arg(select) + skip;
                 return sql + QLatin1Char(' ') + select;
             }
             fail(QStringLiteral("Se esperaba VALUES o SELECT %1").arg(near(peek())));
@@ -1002,7 +1151,7 @@ namespace {
             while (peekWord("or")) {
                 take();
                 Expr r = andExpr();
-                l = { wrap(l, POr) + QStringLiteral(" OR ") + wrap(r, POr + 1), POr };
+                l = condition(wrap(cond(l), POr) + QStringLiteral(" OR ") + wrap(cond(r), POr + 1), POr);
             }
             if (peekWord("xor") || peekWord("eqv") || peekWord("imp"))
                 fail(QStringLiteral("Operador no admitido en las consultas: %1").arg(peek().text.toUpper()));
@@ -1015,7 +1164,7 @@ namespace {
             while (peekWord("and")) {
                 take();
                 Expr r = notExpr();
-                l = { wrap(l, PAnd) + QStringLiteral(" AND ") + wrap(r, PAnd + 1), PAnd };
+                l = condition(wrap(cond(l), PAnd) + QStringLiteral(" AND ") + wrap(cond(r), PAnd + 1), PAnd);
             }
             return l;
         }
@@ -1024,28 +1173,32 @@ namespace {
         {
             if (acceptWord("not")) {
                 Expr e = notExpr();
-                return { QStringLiteral("NOT ") + wrap(e, PNot), PNot };
+                return condition(QStringLiteral("NOT ") + wrap(cond(e), PNot), PNot);
             }
             return cmpExpr();
         }
 
         Expr cmpExpr()
         {
-            Expr l = concatExpr();
+            const Expr first = concatExpr();
+            if (!peekCmp())
+                return first;
+            const Expr l = value(first);
             const Token& t = peek();
             if (t.type == Tk::Op
                 && (t.text == QLatin1String("=") || t.text == QLatin1String("<>") || t.text == QLatin1String("<")
                     || t.text == QLatin1String(">") || t.text == QLatin1String("<=")
                     || t.text == QLatin1String(">="))) {
                 QString op = take().text;
-                Expr r = concatExpr();
-                return { wrap(l, PAdd) + QLatin1Char(' ') + op + QLatin1Char(' ') + wrap(r, PAdd), PCmp };
+                Expr r = value(concatExpr());
+                return condition(wrap(l, PAdd) + QLatin1Char(' ') + op + QLatin1Char(' ') + wrap(r, PAdd), PCmp);
             }
             if (isWord(t, "is")) {
                 take();
                 bool neg = acceptWord("not");
                 expectWord("null");
-                return { wrap(l, PAdd) + (neg ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL")), PCmp };
+                return condition(
+                    wrap(l, PAdd) + (neg ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL")), PCmp);
             }
             bool neg = false;
             if (isWord(t, "not") && (peekWord("like", 1) || peekWord("between", 1) || peekWord("in", 1))) {
@@ -1053,29 +1206,40 @@ namespace {
                 neg = true;
             }
             if (acceptWord("like")) {
-                Expr r = concatExpr();
+                Expr r = value(concatExpr());
+                // On PostgreSQL jet_like gives a boolean, on SQLite -1/0.
                 QString s = QStringLiteral("jet_like(%1, %2)").arg(l.s, r.s);
-                return neg ? Expr { QStringLiteral("NOT ") + s, PNot } : Expr { s, PAtom };
+                return neg ? condition(QStringLiteral("NOT ") + s, PNot) : condition(s, PAtom);
             }
             if (acceptWord("between")) {
-                Expr a = concatExpr();
+                Expr a = value(concatExpr());
                 expectWord("and");
-                Expr b = concatExpr();
-                return { wrap(l, PAdd) + (neg ? QStringLiteral(" NOT BETWEEN ") : QStringLiteral(" BETWEEN "))
+                Expr b = value(concatExpr());
+                return condition(wrap(l, PAdd) + (neg ? QStringLiteral(" NOT BETWEEN ") : QStringLiteral(" BETWEEN "))
                         + wrap(a, PAdd) + QStringLiteral(" AND ") + wrap(b, PAdd),
-                    PCmp };
+                    PCmp);
             }
             if (acceptWord("in")) {
                 expectOp("(");
                 QString list = peekWord("select") ? selectStatement(false) : exprList();
                 expectOp(")");
-                return { wrap(l, PAdd) + (neg ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (")) + list
+                return condition(wrap(l, PAdd) + (neg ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (")) + list
                         + QLatin1Char(')'),
-                    PCmp };
+                    PCmp);
             }
             if (neg)
                 syntaxError(peek());
-            return l;
+            return first;
+        }
+
+        bool peekCmp()
+        {
+            const Token& t = peek();
+            if (t.type == Tk::Op)
+                return t.text == QLatin1String("=") || t.text == QLatin1String("<>") || t.text == QLatin1String("<")
+                    || t.text == QLatin1String(">") || t.text == QLatin1String("<=") || t.text == QLatin1String(">=");
+            return isWord(t, "is") || isWord(t, "like") || isWord(t, "between") || isWord(t, "in")
+                || (isWord(t, "not") && (peekWord("like", 1) || peekWord("between", 1) || peekWord("in", 1)));
         }
 
         Expr concatExpr()
@@ -1083,9 +1247,13 @@ namespace {
             Expr l = addExpr();
             if (!peekOp("&"))
                 return l;
-            QStringList parts { l.s };
+            // PostgreSQL: every operand as Jet's text first (jet_txt).
+            auto part = [this](const Expr& e) {
+                return m_pg ? QStringLiteral("jet_txt(%1)").arg(valueText(e)) : e.s;
+            };
+            QStringList parts { part(l) };
             while (acceptOp("&"))
-                parts << addExpr().s;
+                parts << part(addExpr());
             return { QStringLiteral("jet_cat(") + parts.join(QStringLiteral(", ")) + QLatin1Char(')'), PAtom };
         }
 
@@ -1095,6 +1263,13 @@ namespace {
             while (peekOp("+") || peekOp("-")) {
                 QString op = take().text;
                 Expr r = modExpr();
+                if (op == QLatin1String("-")) {
+                    l = number(l);
+                    r = number(r);
+                } else {
+                    l = value(l);
+                    r = value(r);
+                }
                 if (op == QLatin1String("+") && !l.numeric && !r.numeric) {
                     // Jet's "+" joins two texts; which it does depends on the values.
                     l = { QStringLiteral("jet_add(%1, %2)").arg(l.s, r.s), PAtom };
@@ -1110,7 +1285,7 @@ namespace {
             Expr l = idivExpr();
             while (acceptWord("mod")) {
                 Expr r = idivExpr();
-                l = { QStringLiteral("jet_mod(%1, %2)").arg(l.s, r.s), PAtom, true };
+                l = { QStringLiteral("jet_mod(%1, %2)").arg(valueText(l), valueText(r)), PAtom, true };
             }
             return l;
         }
@@ -1120,7 +1295,7 @@ namespace {
             Expr l = mulExpr();
             while (acceptOp("\\")) {
                 Expr r = mulExpr();
-                l = { QStringLiteral("jet_idiv(%1, %2)").arg(l.s, r.s), PAtom, true };
+                l = { QStringLiteral("jet_idiv(%1, %2)").arg(valueText(l), valueText(r)), PAtom, true };
             }
             return l;
         }
@@ -1130,17 +1305,19 @@ namespace {
             Expr l = unaryExpr();
             while (peekOp("*") || peekOp("/")) {
                 bool div = take().text == QLatin1String("/");
-                Expr r = unaryExpr();
+                l = number(l);
+                Expr r = number(unaryExpr());
                 // Jet's "/" always divides as floating point.
-                QString left = div ? QStringLiteral("CAST(%1 AS REAL)").arg(l.s) : wrap(l, PMul);
+                QString left = div ? QString::fromLatin1(m_pg ? "CAST(%1 AS double precision)" : "CAST(%1 AS REAL)").arg(l.s)
+                                   : wrap(l, PMul);
                 l = { left + (div ? QStringLiteral(" / ") : QStringLiteral(" * ")) + wrap(r, PMul + 1), PMul, true };
             }
             return l;
         }
 
-        static Expr negate(const Expr& e)
+        Expr negate(const Expr& e) const
         {
-            QString s = wrap(e, PUnary);
+            QString s = wrap(number(e), PUnary);
             if (s.startsWith(QLatin1Char('-')) || s.startsWith(QLatin1Char('+')))
                 s = QLatin1Char('(') + s + QLatin1Char(')');
             return { QLatin1Char('-') + s, PUnary, true };
@@ -1164,7 +1341,7 @@ namespace {
                     r = negate(primary());
                 else
                     r = primary();
-                l = { QStringLiteral("jet_pow(%1, %2)").arg(l.s, r.s), PAtom, true };
+                l = { QStringLiteral("jet_pow(%1, %2)").arg(valueText(l), valueText(r)), PAtom, true };
             }
             return l;
         }
@@ -1185,10 +1362,13 @@ namespace {
                 QString s = formatOle(*v);
                 return { s, s.startsWith(QLatin1Char('-')) ? int(PUnary) : int(PAtom), true };
             }
-            case Tk::Param:
+            case Tk::Param: {
                 if (t.text == QLatin1String("?"))
                     ++m_positional;
-                return { take().text, PAtom };
+                Expr p { take().text, PAtom };
+                p.param = true;
+                return p;
+            }
             case Tk::Name:
                 return columnRef();
             case Tk::Op:
@@ -1201,7 +1381,9 @@ namespace {
                     }
                     Expr e = expr();
                     expectOp(")");
-                    return { QLatin1Char('(') + e.s + QLatin1Char(')'), PAtom };
+                    Expr p { QLatin1Char('(') + e.s + QLatin1Char(')'), PAtom };
+                    p.cond = e.cond;
+                    return p;
                 }
                 syntaxError(t);
             case Tk::Word: {
@@ -1222,7 +1404,7 @@ namespace {
                     expectOp("(");
                     QString sub = selectStatement(false);
                     expectOp(")");
-                    return { QStringLiteral("EXISTS (") + sub + QLatin1Char(')'), PAtom };
+                    return condition(QStringLiteral("EXISTS (") + sub + QLatin1Char(')'), PAtom);
                 }
                 if (peekOp("(", 1))
                     return functionCall();
@@ -1260,28 +1442,37 @@ namespace {
                 expectOp(")");
                 return { QStringLiteral("COUNT(*)"), PAtom, true };
             }
+            std::vector<Expr> given;
             QStringList args;
             if (!peekOp(")")) {
-                do
-                    args << expr().s;
-                while (acceptOp(","));
+                do {
+                    given.push_back(expr());
+                    args << valueText(given.back());
+                } while (acceptOp(","));
             }
             expectOp(")");
             if (args.size() < fn.minArgs || args.size() > fn.maxArgs)
                 fail(QStringLiteral("Número de argumentos incorrecto en la función «%1»").arg(nameTok.text));
             switch (fn.kind) {
             case FnInfo::IIf:
-                return { QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END").arg(args[0], args[1], args[2]), PAtom };
+                return { QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END").arg(cond(given[0]).s, args[1], args[2]),
+                    PAtom };
             case FnInfo::Nz:
                 // In a query Nz without a second argument gives the empty text.
-                return {
-                    QStringLiteral("IFNULL(%1, %2)").arg(args[0], args.size() > 1 ? args[1] : QStringLiteral("''")),
-                    PAtom
-                };
+                // On the server, with a number for Null it gives a number:
+                // "+" there adds rather than asking the values.
+                return { QString::fromLatin1(m_pg ? "COALESCE(%1, %2)" : "IFNULL(%1, %2)")
+                             .arg(args[0], args.size() > 1 ? args[1] : QStringLiteral("''")),
+                    PAtom, m_pg && args.size() > 1 && given[1].numeric };
             case FnInfo::IsNull:
+                if (m_pg)
+                    return condition(QStringLiteral("(%1) IS NULL").arg(args[0]), PCmp);
                 return { QStringLiteral("-((%1) IS NULL)").arg(args[0]), PUnary, true };
-            case FnInfo::Identity:
-                return { QLatin1Char('(') + args[0] + QLatin1Char(')'), PAtom };
+            case FnInfo::Identity: {
+                Expr e { QLatin1Char('(') + given[0].s + QLatin1Char(')'), PAtom };
+                e.cond = given[0].cond;
+                return e;
+            }
             case FnInfo::Aggregate:
             case FnInfo::Scalar:
                 break;
@@ -1295,24 +1486,32 @@ namespace {
         std::deque<Token> m_la; // a deque keeps references to peeked tokens valid
         TranslatedSql m_out;
         int m_positional = 0;
+        const bool m_pg;
+        const ColumnResolver* m_resolver;
+        bool m_usedResolver = false;
+        int m_derived = 0; // names given to subqueries in FROM
+        std::vector<std::vector<Source>> m_sources; // the FROM sources of each select being read
     };
 
 } // namespace
 
-TranslatedSql translateJetSql(const QString& jetSql, Dialect dialect)
+TranslatedSql translateJetSql(const QString& jetSql, Dialect dialect, const ColumnResolver* resolver)
 {
-    // Only the SQLite dialect is written so far.
-    Q_UNUSED(dialect);
     static QMutex mutex;
     static QCache<QString, TranslatedSql> cache(2000);
+    const bool resolving = dialect == Dialect::Postgres && resolver && *resolver;
+    const QString key = QLatin1Char(dialect == Dialect::Sqlite ? 'S' : (resolving ? 'R' : 'P')) + jetSql;
     {
         QMutexLocker lock(&mutex);
-        if (const TranslatedSql* hit = cache.object(jetSql))
+        if (const TranslatedSql* hit = cache.object(key))
             return *hit;
     }
-    TranslatedSql result = Parser(jetSql).run();
+    Parser parser(jetSql, dialect, resolver);
+    TranslatedSql result = parser.run();
+    if (parser.usedResolver())
+        return result;
     QMutexLocker lock(&mutex);
-    cache.insert(jetSql, new TranslatedSql(result));
+    cache.insert(key, new TranslatedSql(result));
     return result;
 }
 

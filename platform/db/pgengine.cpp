@@ -828,7 +828,7 @@ std::unique_ptr<PgConnection> PgConnection::open(
             int have = 0;
             Result there = simple(QStringLiteral("SELECT to_regclass('vqjet.version') IS NOT NULL"));
             if (PQntuples(there.get()) > 0 && PQgetvalue(there.get(), 0, 0)[0] == 't') {
-                Result v = simple(QStringLiteral("SELECT coalesce(max(v), 0) FROM vqjet.version"));
+                Result v = simple(QStringLiteral("SELECT coalesce(max(version), 0) FROM vqjet.version"));
                 have = QByteArray(PQgetvalue(v.get(), 0, 0)).toInt();
             }
             if (have < kPgJetLibraryVersion)

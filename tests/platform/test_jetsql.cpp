@@ -1,10 +1,16 @@
 #include "platform/db/jetsql.h"
+#include "platform/db/pgjet.h"
+#include "platform/db/server.h"
 #include "platform/error.h"
+
+#include "tests/support/rawpg.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sqlite3.h>
 
+using vq::db::Dialect;
 using vq::db::translateJetSql;
 
 namespace {
@@ -162,6 +168,137 @@ TEST(JetSql, OtherFilesBecomeAttachedSchemas)
     EXPECT_EQ(t.attachedFiles, (QStringList { "b.mdb", "a.mdb" }));
 }
 
+// The same program queries written for the server: booleans where a
+// condition stands and -1/0 where a value stands, COALESCE, double precision,
+// "&" over Jet's texts of its operands, names for subqueries in FROM, the
+// hidden row identity column, other files as schemas.
+TEST(JetSql, TranslatesProgramQueriesForPostgres)
+{
+    const TranslationCase cases[] = {
+        { "SELECT TOP 1 M.[Numero], M.[Fecha] FROM [Cabecera Facturas de Venta] AS M  ORDER BY [Fecha] DESC",
+            R"(SELECT "M"."Numero", "M"."Fecha" FROM "Cabecera Facturas de Venta" AS "M" ORDER BY "Fecha" DESC LIMIT 1)" },
+        { "SELECT * FROM [Formas de Pago] WHERE [Mostrar en TPV]=True AND [Nombre]<>\"O'Hara\"",
+            R"(SELECT * FROM "Formas de Pago" WHERE "Mostrar en TPV" = -1 AND "Nombre" <> 'O''Hara')" },
+        { "SELECT * FROM T WHERE a Is Null OR b Is Not Null AND c NOT IN (1,2) AND d Not Like 'a?c' AND NOT e",
+            R"(SELECT * FROM "T" WHERE "a" IS NULL OR "b" IS NOT NULL AND "c" NOT IN (1, 2) AND NOT )"
+            R"(jet_like("d", 'a?c') AND NOT ("e" <> 0))" },
+        // Yes/No columns and expressions where a condition stands; conditions where a value stands.
+        { "SELECT a = b, a Like 'x*', IsNull(a), Not a, (a > 1) + 1 FROM T WHERE Activo AND (x = 1 OR Baja) "
+          "HAVING Count(*)",
+            R"(SELECT -CAST("a" = "b" AS integer), -CAST(jet_like("a", 'x*') AS integer), -CAST(("a") IS NULL AS )"
+            R"(integer), -CAST(NOT ("a" <> 0) AS integer), -CAST(("a" > 1) AS integer) + 1 FROM "T" WHERE )"
+            R"(("Activo" <> 0) AND ("x" = 1 OR ("Baja" <> 0)) HAVING (COUNT(*) <> 0))" },
+        { "UPDATE T SET a = (b = 1), c = Not d WHERE e",
+            R"(UPDATE "T" SET "a" = -CAST(("b" = 1) AS integer), "c" = -CAST(NOT ("d" <> 0) AS integer) )"
+            R"(WHERE ("e" <> 0))" },
+        { "SELECT IIf(IsNull([Notas]),'-',Left$([Notas],3)) & ' ' & Format([Fecha],'dd-mm-yyyy') AS T, "
+          "IIf([Baja], 1, 2) FROM X",
+            R"(SELECT jet_cat(jet_txt(CASE WHEN ("Notas") IS NULL THEN '-' ELSE jet_left("Notas", 3) END), )"
+            R"(jet_txt(' '), jet_txt(jet_format("Fecha", 'dd-mm-yyyy'))) AS "T", CASE WHEN ("Baja" <> 0) THEN 1 )"
+            R"(ELSE 2 END FROM "X")" },
+        { "SELECT Nz(Sum([Importe]),0) AS Total, nz(x) FROM Gastos",
+            R"(SELECT COALESCE(SUM("Importe"), 0) AS "Total", COALESCE("x", '') FROM "Gastos")" },
+        { "SELECT 7 \\ 2, 7 Mod 3, 2^3, 7/2, -2^2, a - -1, 1-(b/100), (a+b)*c FROM T",
+            R"(SELECT jet_idiv(7, 2), jet_mod(7, 3), jet_pow(2, 3), CAST(7 AS double precision) / 2, )"
+            R"(-jet_pow(2, 2), "a" - -1, 1 - (CAST("b" AS double precision) / 100), (jet_add("a", "b")) * "c" )"
+            R"(FROM "T")" },
+        { "SELECT TOP 2 x FROM T UNION ALL SELECT y FROM U",
+            R"(SELECT * FROM (SELECT "x" FROM "T" LIMIT 2) AS "__vq_q1" UNION ALL SELECT "y" FROM "U")" },
+        { "SELECT TOP 10 PERCENT * FROM T ORDER BY x",
+            R"(SELECT * FROM "T" ORDER BY "x" LIMIT (SELECT (COUNT(*) * 10 + 99) / 100 FROM (SELECT * FROM "T") )"
+            R"(AS "__vq_q1"))" },
+        { "SELECT * FROM (SELECT a FROM T) WHERE a > 1",
+            R"(SELECT * FROM (SELECT "a" FROM "T") AS "__vq_q1" WHERE "a" > 1)" },
+        { "DELETE L.* FROM [Lineas] AS L INNER JOIN [Cabecera] AS C ON L.Numero = C.Numero WHERE C.Historico = 3",
+            R"(DELETE FROM "Lineas" WHERE "__vq_rowid" IN (SELECT "L"."__vq_rowid" FROM "Lineas" AS "L" INNER )"
+            R"(JOIN "Cabecera" AS "C" ON "L"."Numero" = "C"."Numero" WHERE "C"."Historico" = 3))" },
+        { "UPDATE [Lineas Tickets de Venta] INNER JOIN Articulos ON [Lineas Tickets de Venta].Articulo = "
+          "Articulos.Referencia SET [Lineas Tickets de Venta].Coste = Articulos.Coste WHERE [Lineas Tickets de "
+          "Venta].Numero = 5",
+            R"(UPDATE "Lineas Tickets de Venta" SET "Coste" = "Articulos"."Coste" FROM "Articulos" WHERE )"
+            R"(("Lineas Tickets de Venta"."Articulo" = "Articulos"."Referencia") AND ("Lineas Tickets de )"
+            R"(Venta"."Numero" = 5))" },
+        { "SELECT * FROM [Articulos] WHERE [Referencia]=? AND [Familia]=:fam AND [Descripcion] Like '?a*'",
+            R"(SELECT * FROM "Articulos" WHERE "Referencia" = ? AND "Familia" = :fam AND jet_like("Descripcion", )"
+            R"('?a*'))" },
+        { "SELECT M.[Numero] FROM [Cabecera Facturas de Venta] AS M  IN 02.MDB  WHERE M.[Fecha] > #1/1/2024#",
+            R"(SELECT "M"."Numero" FROM "empresa02"."Cabecera Facturas de Venta" AS "M" WHERE "M"."Fecha" > 45292)" },
+        { "SELECT * INTO [Copia Articulos] FROM [Articulos] WHERE [Familia]=2",
+            R"(CREATE TABLE "Copia Articulos" AS SELECT * FROM "Articulos" WHERE "Familia" = 2)" },
+        // Parameters between numbers are typed where the server could not tell.
+        { "UPDATE [Articulos] SET [Stock]=Nz([Stock],0)+?, [Coste]=(Nz([Stock],0)*[Coste]+?*?)/(Nz([Stock],0)-?), "
+          "[Notas]=Nz([Notas])+?",
+            R"(UPDATE "Articulos" SET "Stock" = COALESCE("Stock", 0) + ?, "Coste" = CAST((COALESCE("Stock", 0) * )"
+            R"("Coste" + CAST(? AS double precision) * CAST(? AS double precision)) AS double precision) / )"
+            R"((COALESCE("Stock", 0) - CAST(? AS double precision)), "Notas" = jet_add(COALESCE("Notas", ''), ?))" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.jet);
+        EXPECT_EQ(translateJetSql(QString::fromUtf8(c.jet), Dialect::Postgres).sql.toStdString(),
+            std::string(c.sqlite));
+    }
+
+    // One text, two dialects: each has its own translation.
+    EXPECT_EQ(translateJetSql("SELECT Nz(a) FROM T").sql, R"(SELECT IFNULL("a", '') FROM "T")");
+    EXPECT_EQ(translateJetSql("SELECT Nz(a) FROM T", Dialect::Postgres).sql, R"(SELECT COALESCE("a", '') FROM "T")");
+
+    auto t = translateJetSql("INSERT INTO [T] VALUES (1, 'a')", Dialect::Postgres);
+    EXPECT_EQ(t.insertSkippingKeys, R"(INSERT INTO "T" VALUES (1, 'a') ON CONFLICT DO NOTHING)");
+    t = translateJetSql("INSERT INTO [T] SELECT * FROM [T] IN '02.MDB' WHERE x = 1", Dialect::Postgres);
+    EXPECT_EQ(t.insertSkippingKeys, R"(INSERT INTO "T" SELECT * FROM "empresa02"."T" WHERE "x" = 1 ON CONFLICT DO NOTHING)");
+    EXPECT_EQ(t.attachedFiles, QStringList { "02.MDB" });
+}
+
+// With the table definitions at hand, "*" becomes the field list wherever the
+// hidden row identity column of the server would count, and an INSERT
+// without fields names them.
+TEST(JetSql, PostgresExpandsStarsWhereWholeRowsCount)
+{
+    QStringList asked;
+    const vq::db::ColumnResolver resolver = [&asked](const QString& schema, const QString& table) -> QStringList {
+        asked << schema + "." + table;
+        if (table.compare("Articulos", Qt::CaseInsensitive) == 0)
+            return { "Referencia", "Familia" };
+        if (table == "T")
+            return { "a", "b" };
+        return {};
+    };
+    const TranslationCase cases[] = {
+        { "SELECT * FROM Articulos", R"(SELECT * FROM "Articulos")" },
+        { "SELECT A.*, U.* FROM Articulos AS A, U", R"(SELECT "A".*, "U".* FROM "Articulos" AS "A", "U")" },
+        { "SELECT DISTINCT * FROM Articulos",
+            R"(SELECT DISTINCT "Articulos"."Referencia", "Articulos"."Familia" FROM "Articulos")" },
+        { "SELECT * FROM T UNION SELECT A.* FROM Articulos AS A",
+            R"(SELECT "T"."a", "T"."b" FROM "T" UNION SELECT "A"."Referencia", "A"."Familia" FROM "Articulos" AS "A")" },
+        { "SELECT * INTO [Copia] FROM [Articulos] WHERE [Familia]=2",
+            R"(CREATE TABLE "Copia" AS SELECT "Articulos"."Referencia", "Articulos"."Familia" FROM "Articulos" WHERE )"
+            R"("Familia" = 2)" },
+        { "INSERT INTO T SELECT * FROM T IN '02.MDB'",
+            R"(INSERT INTO "T" ("a", "b") SELECT "T"."a", "T"."b" FROM "empresa02"."T")" },
+        { "INSERT INTO T VALUES (1, 2)", R"(INSERT INTO "T" ("a", "b") VALUES (1, 2))" },
+        { "INSERT INTO T (b) VALUES (2)", R"(INSERT INTO "T" ("b") VALUES (2))" },
+        // Unknown tables keep their star.
+        { "SELECT DISTINCT * FROM Nada", R"(SELECT DISTINCT "Nada".* FROM "Nada")" },
+        { "SELECT * FROM A WHERE k IN (SELECT * FROM T) AND EXISTS (SELECT * FROM (SELECT a FROM T) AS q)",
+            R"(SELECT * FROM "A" WHERE "k" IN (SELECT "T"."a", "T"."b" FROM "T") AND EXISTS (SELECT "q".* FROM )"
+            R"((SELECT "a" FROM "T") AS "q"))" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.jet);
+        EXPECT_EQ(translateJetSql(QString::fromUtf8(c.jet), Dialect::Postgres, &resolver).sql.toStdString(),
+            std::string(c.sqlite));
+    }
+    EXPECT_TRUE(asked.contains("empresa02.T"));
+    // The answer depends on the definitions of the moment: it is asked again
+    // each time, and SQLite never asks.
+    asked.clear();
+    translateJetSql("SELECT DISTINCT * FROM Articulos", Dialect::Postgres, &resolver);
+    EXPECT_EQ(asked, QStringList { ".Articulos" });
+    asked.clear();
+    EXPECT_EQ(translateJetSql("SELECT DISTINCT * FROM Articulos").sql, R"(SELECT DISTINCT * FROM "Articulos")");
+    EXPECT_TRUE(asked.isEmpty());
+}
+
 TEST(JetSql, RefusesWhatItCannotTranslate)
 {
     const char* bad[] = {
@@ -200,59 +337,110 @@ TEST(JetSql, RefusesWhatItCannotTranslate)
 }
 
 // ---------------------------------------------------------------------------
-// Running translated SQL on SQLite with the Jet functions registered.
+// Running translated SQL on both engines: SQLite with the Jet functions
+// registered, and a PostgreSQL schema with the vqjet library (when the test
+// server of VQ_TEST_PG is there). One table of cases, the same answers.
 
-class JetDb : public ::testing::Test {
+class JetDb : public ::testing::TestWithParam<Dialect> {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
-        // As on the layer's connections: a double-quoted name is never text.
-        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-        vq::db::registerJetFunctions(db);
-        exec("CREATE TABLE Articulos (Referencia TEXT COLLATE JETTEXT PRIMARY KEY, Descripcion TEXT COLLATE "
-             "JETTEXT, Familia INTEGER, Precio REAL, Alta REAL, Notas TEXT COLLATE JETTEXT)");
-        exec("INSERT INTO Articulos VALUES ('CAF', 'Café solo', 1, 1.2, 45275.5, NULL), ('cor', 'Cortado', 1, "
-             "1.3, 45276, 'x'), ('ÑOQ', 'Ñoquis', 2, 8.5, 45277, NULL), ('AGU', 'agua', 2, 1, 45278, NULL)");
+        if (pg()) {
+            server = std::make_unique<vq::test::RawPgSchema>();
+            if (!server->configured())
+                GTEST_SKIP() << server->error().toStdString();
+            ASSERT_TRUE(server->ready()) << server->error().toStdString();
+        } else {
+            ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+            // As on the layer's connections: a double-quoted name is never text.
+            sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+            sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+            vq::db::registerJetFunctions(db);
+        }
+        exec(R"(CREATE TABLE "Articulos" ("Referencia" TEXT COLLATE JETTEXT PRIMARY KEY, "Descripcion" TEXT COLLATE )"
+             R"(JETTEXT, "Familia" INTEGER, "Precio" REAL, "Alta" REAL, "Notas" TEXT COLLATE JETTEXT))");
+        exec(R"(INSERT INTO "Articulos" VALUES ('CAF', 'Café solo', 1, 1.2, 45275.5, NULL), ('cor', 'Cortado', 1, )"
+             R"(1.3, 45276, 'x'), ('ÑOQ', 'Ñoquis', 2, 8.5, 45277, NULL), ('AGU', 'agua', 2, 1, 45278, NULL))");
     }
-    void TearDown() override { sqlite3_close(db); }
-
-    void exec(const char* raw)
+    void TearDown() override
     {
+        if (db)
+            sqlite3_close(db);
+    }
+
+    bool pg() const { return GetParam() == Dialect::Postgres; }
+
+    // The engine's own form of the fixture's table definitions: on the server
+    // the text collation of vqjet, doubles, and the hidden row identity column
+    // every table of the layer has there.
+    QString native(QString raw) const
+    {
+        if (!pg())
+            return raw;
+        raw.replace("COLLATE JETTEXT", R"(COLLATE vqjet."JETTEXT")");
+        raw.replace(" REAL", " double precision");
+        if (raw.startsWith("CREATE TABLE")) {
+            raw.chop(1);
+            raw += ", __vq_rowid bigint GENERATED BY DEFAULT AS IDENTITY UNIQUE)";
+        }
+        return raw;
+    }
+
+    bool tryExec(const QString& raw, QString* error = nullptr)
+    {
+        const QString sql = native(raw);
+        if (pg())
+            return server->exec(sql, error);
         char* msg = nullptr;
-        ASSERT_EQ(sqlite3_exec(db, raw, nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "") << " in " << raw;
+        const bool ok = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &msg) == SQLITE_OK;
+        if (!ok && error)
+            *error = QString::fromUtf8(msg);
+        sqlite3_free(msg);
+        return ok;
+    }
+    void exec(const QString& raw)
+    {
+        QString error;
+        EXPECT_TRUE(tryExec(raw, &error)) << error.toStdString() << " in " << raw.toStdString();
     }
 
     // Every row of a Jet query, each row's columns joined by '|'; Null as "<null>".
     QStringList rows(const QString& jet, QString* error = nullptr)
     {
-        vq::db::TranslatedSql t = translateJetSql(jet);
-        sqlite3_stmt* st = nullptr;
-        QByteArray sql = t.sql.toUtf8();
+        vq::db::TranslatedSql t = pg() ? translateJetSql(jet, Dialect::Postgres, &server->resolver())
+                                       : translateJetSql(jet);
         QStringList out;
-        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-            ADD_FAILURE() << sqlite3_errmsg(db) << " in " << sql.constData();
-            return out;
-        }
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            QStringList cols;
-            for (int i = 0; i < sqlite3_column_count(st); ++i) {
-                if (sqlite3_column_type(st, i) == SQLITE_NULL)
-                    cols << "<null>";
-                else
-                    cols << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
-            }
-            out << cols.join('|');
-        }
-        if (rc != SQLITE_DONE) {
-            if (error)
-                *error = QString::fromUtf8(sqlite3_errmsg(db));
-            else
+        QString failure;
+        if (pg()) {
+            out = server->rows(t.sql, &failure);
+        } else {
+            sqlite3_stmt* st = nullptr;
+            QByteArray sql = t.sql.toUtf8();
+            if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
                 ADD_FAILURE() << sqlite3_errmsg(db) << " in " << sql.constData();
+                return out;
+            }
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                QStringList cols;
+                for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                    if (sqlite3_column_type(st, i) == SQLITE_NULL)
+                        cols << "<null>";
+                    else
+                        cols << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+                }
+                out << cols.join('|');
+            }
+            if (rc != SQLITE_DONE)
+                failure = QString::fromUtf8(sqlite3_errmsg(db));
+            sqlite3_finalize(st);
         }
-        sqlite3_finalize(st);
+        if (!failure.isEmpty()) {
+            if (error)
+                *error = failure;
+            else
+                ADD_FAILURE() << failure.toStdString() << " in " << t.sql.toStdString();
+        }
         return out;
     }
     QString value(const QString& jetExpr)
@@ -262,11 +450,24 @@ protected:
     }
 
     sqlite3* db = nullptr;
+    std::unique_ptr<vq::test::RawPgSchema> server;
 };
 
-TEST_F(JetDb, FunctionsFollowJet)
+INSTANTIATE_TEST_SUITE_P(Engines, JetDb, ::testing::Values(Dialect::Sqlite, Dialect::Postgres),
+    [](const ::testing::TestParamInfo<Dialect>& info) {
+        return std::string(info.param == Dialect::Postgres ? "Postgres" : "Sqlite");
+    });
+
+TEST_P(JetDb, FunctionsFollowJet)
 {
-    const std::pair<const char*, const char*> cases[] = {
+    // A comparison where a value stands is Jet's True (-1) on the server and
+    // 1 on SQLite: the third column, where given, is the server's answer.
+    struct Case {
+        const char* expr;
+        const char* expected;
+        const char* onServer = nullptr;
+    };
+    const Case cases[] = {
         { "IIf(Null, 1, 2)", "2" },
         { "IIf(True, 'a', 'b')", "a" },
         { "Nz(Null)", "" },
@@ -324,23 +525,67 @@ TEST_F(JetDb, FunctionsFollowJet)
             "10:30:15" },
         { "Weekday(#12/15/2023#)", "6" },
         { "Year(CDate('15-12-2023'))", "2023" },
-        { "DateAdd('m', 1, #1/31/2024#) = #2/29/2024#", "1" },
-        { "DateAdd('h', 3, #12/15/2023 22:00#) = #12/16/2023 1:00#", "1" },
-        { "#12/15/2023# + 1 = #12/16/2023#", "1" },
+        { "DateAdd('m', 1, #1/31/2024#) = #2/29/2024#", "1", "-1" },
+        { "DateAdd('h', 3, #12/15/2023 22:00#) = #12/16/2023 1:00#", "1", "-1" },
+        { "#12/15/2023# + 1 = #12/16/2023#", "1", "-1" },
         { "DateDiff('d', #12/15/2023 23:00#, #12/16/2023 01:00#)", "1" },
         { "DateDiff('m', #12/31/2023#, #1/1/2024#)", "1" },
         { "DateDiff('ww', #12/16/2023#, #12/17/2023#)", "1" },
-        { "DateSerial(2024, 14, 0) = #1/31/2025#", "1" },
+        { "DateSerial(2024, 14, 0) = #1/31/2025#", "1", "-1" },
         { "TimeSerial(10, 30, 0)", "0.4375" },
         { "DatePart('q', #5/1/2024#)", "2" },
         { "DatePart('yyyy', DateValue(#12/15/2023 10:30#))", "2023" },
-        { "Int(Now()) = Date()", "1" },
+        { "Int(Now()) = Date()", "1", "-1" },
+        { "CStr(1E+16) & ' ' & CStr(0.00001) & ' ' & CStr(-1234567.125)", "1E+16 1E-05 -1234567,125" },
+        { "'x' & 1.5E-7 & Str(-0.25) & Str(2.5E+20)", "x1,5E-07-.25 2.5E+20" },
+        { "Chr(65) & Chr(128)", "A€" },
+        { "Asc('€')", "128" },
+        { "Space(2) & '|'", "  |" },
+        { "Val('&HFF')", "255.0" },
+        { "CBool('Verdadero')", "-1" },
+        { "Round(2.675, 2)", "2.68" },
+        { "StrComp('a', 'B', 0)", "1" },
+        { "Replace('aXbXc', 'x', '-', 2, 1)", "-bXc" },
+        { "Mid('abc', 5)", "" },
+        { "InStr('abc', '')", "1" },
+        { "Weekday(#12/15/2023#, 2)", "5" },
+        { "DatePart('ww', #1/1/2024#)", "1" },
+        { "DateDiff('h', #12/15/2023 23:59#, #12/16/2023 00:01#)", "1" },
+        { "DateAdd('yyyy', 1, #2/29/2024#) = #2/28/2025#", "1", "-1" },
+        { "Format(0.5, 'Percent')", "50,00%" },
+        { "Format(-1234.567, 'Standard')", "-1.234,57" },
+        { "Format(1234.5, '#,##0.00 \"€\"')", "1.234,50 €" },
+        { "Format(3, '000')", "003" },
+        { "Format(-0.001, '0.00')", "-0,00" },
+        { "Format(1, 'Yes/No')", "Sí" },
+        { "Format(#12/15/2023#, 'Long Date')", "viernes, 15 de diciembre de 2023" },
+        { "Format(#12/15/2023 10:30#, 'hh:mm')", "10:30" },
+        { "Format(#12/15/2023#, 'dddd d mmm yy')", "viernes 15 dic 23" },
     };
-    for (const auto& [expr, expected] : cases)
-        EXPECT_EQ(value(QString::fromUtf8(expr)), QString::fromUtf8(expected)) << expr;
+    for (const Case& c : cases)
+        EXPECT_EQ(value(QString::fromUtf8(c.expr)), QString::fromUtf8(pg() && c.onServer ? c.onServer : c.expected))
+            << c.expr;
 }
 
-TEST_F(JetDb, LikeIgnoresCaseAndUnderstandsJetWildcards)
+// A failing function fails the statement with the runtime's own message.
+TEST_P(JetDb, RuntimeErrorsFailTheStatement)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "7 \\ 0", "División por cero" },
+        { "Sqr(-1)", "Argumento o llamada a procedimiento no válida" },
+        { "Left('a', -1)", "Argumento o llamada a procedimiento no válida" },
+        { "CInt(40000)", "Desbordamiento" },
+        { "CLng('abc')", "No coinciden los tipos" },
+        { "Year('no es fecha')", "No coinciden los tipos" },
+    };
+    for (const auto& [expr, message] : cases) {
+        QString error;
+        rows(QStringLiteral("SELECT ") + QString::fromUtf8(expr), &error);
+        EXPECT_TRUE(error.contains(QString::fromUtf8(message))) << expr << ": " << error.toStdString();
+    }
+}
+
+TEST_P(JetDb, LikeIgnoresCaseAndUnderstandsJetWildcards)
 {
     const std::tuple<const char*, const char*, bool> cases[] = {
         { "Ñandú", "ñ*", true },
@@ -373,29 +618,26 @@ TEST_F(JetDb, LikeIgnoresCaseAndUnderstandsJetWildcards)
     EXPECT_FALSE(error.isEmpty());
 }
 
-TEST_F(JetDb, TextColumnsCompareAndSortIgnoringCase)
+TEST_P(JetDb, TextColumnsCompareAndSortIgnoringCase)
 {
     EXPECT_EQ(rows("SELECT Referencia FROM Articulos WHERE Referencia = 'ñoq'"), QStringList { "ÑOQ" });
     EXPECT_EQ(rows("SELECT Referencia FROM Articulos WHERE Descripcion = 'CAFÉ SOLO'"), QStringList { "CAF" });
     // Accents are set aside when sorting; ñ comes after n.
-    exec("CREATE TABLE N (t TEXT COLLATE JETTEXT)");
-    exec("INSERT INTO N VALUES ('Oso'), ('ñu'), ('Nube'), ('ábaco'), ('Abeja'), ('abaco'), ('b')");
+    exec(R"(CREATE TABLE "N" ("t" TEXT COLLATE JETTEXT))");
+    exec(R"(INSERT INTO "N" ("t") VALUES ('Oso'), ('ñu'), ('Nube'), ('ábaco'), ('Abeja'), ('abaco'), ('b'))");
     EXPECT_EQ(
         rows("SELECT t FROM N ORDER BY t"), (QStringList { "abaco", "ábaco", "Abeja", "b", "Nube", "ñu", "Oso" }));
     // The primary key treats case variants as one value.
-    char* msg = nullptr;
-    EXPECT_NE(sqlite3_exec(db, "INSERT INTO Articulos (Referencia) VALUES ('caf')", nullptr, nullptr, &msg), SQLITE_OK);
-    sqlite3_free(msg);
-    EXPECT_EQ(
-        sqlite3_exec(db, "INSERT INTO Articulos (Referencia) VALUES ('cáf')", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(tryExec(R"(INSERT INTO "Articulos" ("Referencia") VALUES ('caf'))"));
+    EXPECT_TRUE(tryExec(R"(INSERT INTO "Articulos" ("Referencia") VALUES ('cáf'))"));
 }
 
 // A search by LIKE finds what "=" finds: both ignore case, accented capitals
 // included, and both tell an accented letter from its base letter.
-TEST_F(JetDb, LikeAndEqualsAgreeOnCaseAndAccents)
+TEST_P(JetDb, LikeAndEqualsAgreeOnCaseAndAccents)
 {
-    exec("CREATE TABLE P (t TEXT COLLATE JETTEXT)");
-    exec("INSERT INTO P VALUES ('Artículo 1')");
+    exec(R"(CREATE TABLE "P" ("t" TEXT COLLATE JETTEXT))");
+    exec(R"(INSERT INTO "P" ("t") VALUES ('Artículo 1'))");
     const std::pair<const char*, bool> cases[] = {
         { "Artículo 1", true },
         { "ARTÍCULO 1", true },
@@ -413,7 +655,7 @@ TEST_F(JetDb, LikeAndEqualsAgreeOnCaseAndAccents)
     }
 }
 
-TEST_F(JetDb, FirstLastAndAggregates)
+TEST_P(JetDb, FirstLastAndAggregates)
 {
     EXPECT_EQ(rows("SELECT Familia, First(Referencia), Last(Referencia), Count(*), Sum(Precio) FROM Articulos "
                    "GROUP BY Familia ORDER BY Familia"),
@@ -422,12 +664,12 @@ TEST_F(JetDb, FirstLastAndAggregates)
     EXPECT_EQ(rows("SELECT First(Notas) FROM Articulos WHERE Familia = 9"), QStringList { "<null>" });
 }
 
-TEST_F(JetDb, StatementsRunOnSqlite)
+TEST_P(JetDb, StatementsRun)
 {
-    exec("CREATE TABLE Lineas (Numero INTEGER, Linea INTEGER, Articulo TEXT COLLATE JETTEXT, Coste REAL)");
-    exec("CREATE TABLE Cabecera (Numero INTEGER, Historico INTEGER)");
-    exec("INSERT INTO Lineas VALUES (1, 1, 'caf', 0), (1, 2, 'AGU', 0), (2, 1, 'ñoq', 0), (2, 2, 'XXX', 0)");
-    exec("INSERT INTO Cabecera VALUES (1, 0), (2, 3)");
+    exec(R"(CREATE TABLE "Lineas" ("Numero" INTEGER, "Linea" INTEGER, "Articulo" TEXT COLLATE JETTEXT, "Coste" REAL))");
+    exec(R"(CREATE TABLE "Cabecera" ("Numero" INTEGER, "Historico" INTEGER))");
+    exec(R"(INSERT INTO "Lineas" VALUES (1, 1, 'caf', 0), (1, 2, 'AGU', 0), (2, 1, 'ñoq', 0), (2, 2, 'XXX', 0))");
+    exec(R"(INSERT INTO "Cabecera" VALUES (1, 0), (2, 3))");
 
     EXPECT_EQ(rows("SELECT L.Linea, A.Referencia FROM (Lineas AS L INNER JOIN Cabecera AS C ON L.Numero = "
                    "C.Numero) LEFT JOIN Articulos AS A ON L.Articulo = A.Referencia WHERE C.Historico = 3 ORDER BY "
@@ -440,6 +682,13 @@ TEST_F(JetDb, StatementsRunOnSqlite)
     EXPECT_EQ(rows("SELECT TOP 1 Referencia FROM Articulos WHERE Familia = 1 UNION SELECT TOP 1 Referencia FROM "
                    "Articulos WHERE Familia = 2 ORDER BY 1"),
         (QStringList { "CAF", "ÑOQ" }));
+    // Whole rows: the hidden row identity of the server must not make them differ.
+    EXPECT_EQ(rows("SELECT Count(*) FROM (SELECT DISTINCT * FROM Cabecera UNION SELECT * FROM Cabecera)"),
+        QStringList { "2" });
+    // Yes/No values stand as conditions and conditions as values.
+    EXPECT_EQ(rows("SELECT Numero, Numero > 1, Not (Historico = 3) FROM Cabecera WHERE Historico OR Numero = 1 "
+                   "ORDER BY Numero"),
+        (pg() ? QStringList { "1|0|-1", "2|-1|0" } : QStringList { "1|0|1", "2|1|0" }));
 
     rows("UPDATE Lineas INNER JOIN Articulos ON Lineas.Articulo = Articulos.Referencia SET Lineas.Coste = "
          "Articulos.Precio WHERE Lineas.Numero = 1");
@@ -451,17 +700,47 @@ TEST_F(JetDb, StatementsRunOnSqlite)
 
     rows("SELECT * INTO [Copia] FROM Articulos WHERE Familia = 2");
     EXPECT_EQ(rows("SELECT Count(*) FROM Copia"), QStringList { "2" });
+    EXPECT_EQ(rows("SELECT * FROM Copia WHERE Referencia = 'AGU'"), QStringList { "AGU|agua|2|1.0|45278.0|<null>" });
 }
 
-TEST_F(JetDb, InClauseReadsTheAttachedFile)
+TEST_P(JetDb, InClauseReadsTheOtherFile)
 {
     QTemporaryDir dir;
-    QString file = dir.filePath("02.MDB");
-    auto t = translateJetSql("SELECT Count(*) FROM [Articulos] AS M IN '" + file + "' WHERE M.Familia = 7");
-    ASSERT_EQ(t.attachedFiles.size(), 1);
-    QByteArray attach = QStringLiteral("ATTACH DATABASE '%1' AS ext1").arg(t.attachedFiles[0]).toUtf8();
-    exec(attach.constData());
-    exec("CREATE TABLE ext1.Articulos (Familia INTEGER)");
-    exec("INSERT INTO ext1.Articulos VALUES (7), (7), (8)");
+    QString file;
+    QString other;
+    if (pg()) {
+        // On the server another company file is the schema named after it.
+        file = server->extraSchema() + ".MDB";
+        other = vq::db::schemaForFile(file);
+        exec(QStringLiteral(R"(CREATE TABLE %1."Articulos" ("Familia" INTEGER, "Nombre" TEXT))").arg(other));
+    } else {
+        file = dir.filePath("02.MDB");
+        auto t = translateJetSql("SELECT Count(*) FROM [Articulos] AS M IN '" + file + "' WHERE M.Familia = 7");
+        ASSERT_EQ(t.attachedFiles.size(), 1);
+        exec(QStringLiteral("ATTACH DATABASE '%1' AS ext1").arg(t.attachedFiles[0]));
+        other = "ext1";
+        exec(R"(CREATE TABLE ext1."Articulos" ("Familia" INTEGER, "Nombre" TEXT))");
+    }
+    exec(QStringLiteral(R"(INSERT INTO %1."Articulos" VALUES (7, 'a'), (7, 'b'), (8, 'c'))").arg(other));
     EXPECT_EQ(rows("SELECT Count(*) FROM [Articulos] AS M IN '" + file + "' WHERE M.Familia = 7"), QStringList { "2" });
+
+    // A whole table copied from the other file, field by field.
+    exec(R"(CREATE TABLE "Copia" ("Familia" INTEGER, "Nombre" TEXT))");
+    rows("INSERT INTO Copia SELECT * FROM Articulos IN '" + file + "' WHERE Familia = 7");
+    EXPECT_EQ(rows("SELECT * FROM Copia ORDER BY Nombre"), (QStringList { "7|a", "7|b" }));
+}
+
+// Terminals starting together each run the library: a second run changes
+// nothing and leaves its version for the next start to find.
+TEST(JetLibraryOnServer, RunsAgainAndKeepsItsVersion)
+{
+    if (!vq::test::RawPgSchema::configured())
+        GTEST_SKIP() << "VQ_TEST_PG no está definida";
+    vq::test::RawPgSchema server;
+    ASSERT_TRUE(server.ready()) << server.error().toStdString();
+    QString error;
+    EXPECT_TRUE(server.exec("BEGIN;\n" + vq::db::pgJetLibrarySql() + "COMMIT;", &error)) << error.toStdString();
+    EXPECT_EQ(server.rows("SELECT version FROM vqjet.version"),
+        QStringList { QString::number(vq::db::kPgJetLibraryVersion) });
+    EXPECT_EQ(server.rows("SELECT jet_left('Venquor', 3)"), QStringList { "Ven" });
 }
