@@ -384,7 +384,24 @@ namespace {
         }
         if (c.sqlCache.size() >= kSqlCacheSize)
             c.sqlCache.clear();
-        const TranslatedSql t = translateJetSql(jetSql, c.conn->dialect());
+        TranslatedSql t;
+        if (c.onServer()) {
+            // The server has a hidden row number in every table: where a "*"
+            // would carry it along, the translator writes the field list.
+            c.syncSchema();
+            const ColumnResolver campos = [&c](const QString& schema, const QString& table) -> QStringList {
+                if (!schema.isEmpty())
+                    return {};
+                const std::shared_ptr<TableInfo> info = c.findTable(table);
+                QStringList r;
+                if (info)
+                    for (const FieldInfo& f : info->fields)
+                        r << f.def.name;
+                return r;
+            };
+            t = translateJetSql(jetSql, c.conn->dialect(), &campos);
+        } else
+            t = translateJetSql(jetSql, c.conn->dialect());
         Core::Cached entry;
         entry.sql = t.sql;
         entry.attached = t.attachedFiles;
@@ -395,7 +412,9 @@ namespace {
             entry.sql = spellNamesAsStored(c, t.sql);
             if (!entry.insertSkippingKeys.isEmpty())
                 entry.insertSkippingKeys = spellNamesAsStored(c, entry.insertSkippingKeys);
-            if (entry.sql != t.sql || entry.insertSkippingKeys != t.insertSkippingKeys)
+            // On the server the text may hold field lists, so it is kept only
+            // while the definitions stay.
+            if (c.onServer() || entry.sql != t.sql || entry.insertSkippingKeys != t.insertSkippingKeys)
                 entry.namesVersion = c.schemaVersion;
         }
         return c.sqlCache.insert(jetSql, entry).value();

@@ -129,7 +129,8 @@ namespace {
         try {
             F(c, n, a);
         } catch (const VqError& e) {
-            QByteArray m = e.descripcion().toUtf8();
+            // The number travels with the text: "vqerr<US>number<US>text".
+            QByteArray m = "vqerr\x1f" + QByteArray::number(e.numero()) + '\x1f' + e.descripcion().toUtf8();
             sqlite3_result_error(c, m.constData(), int(m.size()));
         } catch (const std::exception& e) {
             sqlite3_result_error(c, e.what(), -1);

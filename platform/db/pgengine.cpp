@@ -138,6 +138,8 @@ struct PgSession {
             throw PlanChanged();
         // The Jet functions on the server raise the runtime's own errors as
         // "VQ" and the error number.
+        if (state == u"VQERR" && field(PG_DIAG_MESSAGE_DETAIL).toInt() > 0)
+            throw VqError(field(PG_DIAG_MESSAGE_DETAIL).toInt(), msg);
         if (state.startsWith(u"VQ") && state.mid(2).toInt() > 0)
             throw VqError(state.mid(2).toInt(), msg);
         if (state == u"23505")

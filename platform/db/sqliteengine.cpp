@@ -62,6 +62,13 @@ void throwLayerCheckError(const QString& msg)
     const QString msg = !message.isEmpty() ? message
         : db                               ? QString::fromUtf8(sqlite3_errmsg(db))
                                            : QString::fromUtf8(sqlite3_errstr(rc));
+    // A Jet function failed with the runtime's own error.
+    if (msg.startsWith(QLatin1String("vqerr\x1f"))) {
+        const int corte = msg.indexOf(QChar(0x1f), 6);
+        const int numero = msg.mid(6, corte - 6).toInt();
+        if (corte > 0 && numero > 0)
+            throw VqError(numero, msg.mid(corte + 1));
+    }
     const int primary = rc & 0xff;
     switch (primary) {
     case SQLITE_CONSTRAINT: {

@@ -481,6 +481,31 @@ TEST_P(MotoresTest, TextComparesAsJetText)
     EXPECT_EQ(toText(rs->value(0)), QString::fromUtf8("ñu"));
 }
 
+// Program SQL through the translator: Jet functions, LIKE, copies of whole
+// rows (the server's hidden row number stays out of them) and the runtime's
+// own errors, alike on both engines.
+TEST_P(MotoresTest, JetSqlRunsAlike)
+{
+    auto db = crea();
+    creaMesas(*db);
+    EXPECT_EQ(columna(*db, "SELECT Left([Nombre], 2) & '-' & Format([Codigo], '00') FROM Mesas ORDER BY Codigo"),
+        (QStringList { "Un-01", "Do-02", "Tr-03" }));
+    EXPECT_EQ(columna(*db, "SELECT Nombre FROM Mesas WHERE Nombre Like 't*' OR IIf(IsNull(Zona), 0, Codigo) = 2 "
+                           "ORDER BY Codigo"),
+        (QStringList { "Dos", "Tres" }));
+    EXPECT_EQ(columna(*db, "SELECT Nz(Zona, '?') FROM Mesas WHERE Codigo = ?", { 3 }), QStringList { "?" });
+    db->execute("SELECT * INTO [Copia Mesas] FROM [Mesas] WHERE Codigo < 3");
+    EXPECT_EQ(cuenta(*db, QStringLiteral("Copia Mesas")), 2);
+    db->execute("INSERT INTO [Copia Mesas] SELECT * FROM [Mesas] WHERE Codigo = 3");
+    EXPECT_EQ(columna(*db, "SELECT Nombre FROM [Copia Mesas] ORDER BY Codigo"), (QStringList { "Uno", "Dos", "Tres" }));
+    try {
+        columna(*db, "SELECT CLng('abc') FROM Mesas");
+        ADD_FAILURE() << "CLng('abc') gave a value";
+    } catch (const VqError& e) {
+        EXPECT_EQ(e.numero(), 13) << e.what();
+    }
+}
+
 TEST_P(MotoresTest, TheWriteLockMakesAnotherTerminalWait)
 {
     {
