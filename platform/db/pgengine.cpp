@@ -699,6 +699,15 @@ namespace {
             }
         }
 
+        // The server typed the parameter as text from its context.
+        bool textParameter(int i) const
+        {
+            if (!m_desc || i >= PQnparams(m_desc.get()))
+                return false;
+            const Oid t = PQparamtype(m_desc.get(), i);
+            return t == 25 || t == 1043 || t == 705;
+        }
+
         void execute()
         {
             if (m_epoch != m_s->epoch) {
@@ -720,7 +729,12 @@ namespace {
                         texts[i] = "NaN";
                     else if (std::isinf(v.d))
                         texts[i] = v.d > 0 ? "Infinity" : "-Infinity";
-                    else
+                    else if (textParameter(int(i))) {
+                        // A number where the server reads text (a Jet function
+                        // that also takes texts): written as Jet writes a number
+                        // as text, which is how the function reads it back.
+                        texts[i] = QByteArray::number(v.d, 'g', 15).replace('.', ',');
+                    } else
                         texts[i] = QByteArray::number(v.d, 'g', 17);
                     break;
                 case Cell::Text:

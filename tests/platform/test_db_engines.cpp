@@ -494,6 +494,11 @@ TEST_P(MotoresTest, JetSqlRunsAlike)
                            "ORDER BY Codigo"),
         (QStringList { "Dos", "Tres" }));
     EXPECT_EQ(columna(*db, "SELECT Nz(Zona, '?') FROM Mesas WHERE Codigo = ?", { 3 }), QStringList { "?" });
+    // Bound numbers keep their type next to a Jet function.
+    EXPECT_EQ(columna(*db, "SELECT [Codigo] + ? FROM Mesas WHERE Codigo = 1", { 1.5 }), QStringList { "2.5" });
+    EXPECT_EQ(columna(*db, "SELECT [Nombre] + ? FROM Mesas WHERE Codigo = 1", { QStringLiteral("x") }),
+        QStringList { "Unox" });
+    EXPECT_EQ(columna(*db, "SELECT Round([Codigo] * ?, 1) FROM Mesas WHERE Codigo = 3", { 0.55 }), QStringList { "1.6" });
     db->execute("SELECT * INTO [Copia Mesas] FROM [Mesas] WHERE Codigo < 3");
     EXPECT_EQ(cuenta(*db, QStringLiteral("Copia Mesas")), 2);
     db->execute("INSERT INTO [Copia Mesas] SELECT * FROM [Mesas] WHERE Codigo = 3");
