@@ -42,6 +42,14 @@ void saveServerSettings(const ServerSettings& s)
             { kServerPasswordKey, encryptSecret(s.password) } });
 }
 
-void useServerFromSettings() { setServer(readServerSettings()); }
+void useServerFromSettings()
+{
+    const ServerSettings s = readServerSettings();
+    // A password written in clear into the file is kept encrypted from now on.
+    const QString stored = settings().get(kServerSection, kServerPasswordKey);
+    if (!stored.isEmpty() && !isEncryptedSecret(stored))
+        settings().save(kServerSection, kServerPasswordKey, encryptSecret(stored));
+    setServer(s);
+}
 
 } // namespace vq::db

@@ -24,7 +24,8 @@ ServerSettings readServerSettings();
 // remove the keys (back to the files).
 void saveServerSettings(const ServerSettings& s);
 // What the program does at start before any database opens: the connection
-// of the settings becomes the one every database uses (none: the files).
+// of the settings becomes the one every database uses (none: the files). A
+// password found in clear (typed into the file by hand) is stored encrypted.
 void useServerFromSettings();
 
 } // namespace vq::db

@@ -98,6 +98,12 @@ TEST(StorageSettings, TheServerComesFromTheSettingsWithItsPasswordEncrypted)
     EXPECT_THROW(Database::open(env.path("01.MDB"), { .create = true }), VqError);
     EXPECT_FALSE(QFile::exists(env.path("01.MDB")));
 
+    // Typed into the file in clear: encrypted at the next start.
+    vq::settings().save(kServerSection, kServerPasswordKey, QStringLiteral("a mano"));
+    useServerFromSettings();
+    EXPECT_EQ(server().password, QStringLiteral("a mano"));
+    EXPECT_TRUE(vq::isEncryptedSecret(vq::settings().get(kServerSection, kServerPasswordKey)));
+
     vq::settings().save(kServerSection, kServerPortKey, QStringLiteral("cinco"));
     EXPECT_THROW(readServerSettings(), VqError);
 
