@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -261,6 +262,18 @@ void frmVenquor::pon_fondo()
 
 bool frmVenquor::event(QEvent* e)
 {
+    // Ctrl+S inside a window of the work area is that window's own key (it
+    // closes the window); only from the main window does the menu's Ctrl+S
+    // leave the program.
+    if (e->type() == QEvent::ShortcutOverride) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const QWidget* foco = QApplication::focusWidget();
+        if (k->key() == Qt::Key_S && (k->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier && foco
+            && mdi->isAncestorOf(foco)) {
+            e->accept();
+            return true;
+        }
+    }
     if (e->type() == QEvent::WindowActivate && !m_activando && !m_terminando)
         QTimer::singleShot(0, this, [this] {
             if (isActiveWindow())

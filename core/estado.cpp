@@ -5,9 +5,17 @@
 #include "platform/db/database.h"
 #include "platform/error.h"
 
+#include <QDir>
+
 namespace vq {
 
 EstadoGlobal& estado() { return context().part<EstadoGlobal>(); }
+
+void vuelve_carpeta_trabajo()
+{
+    if (!estado().CarpetaTrabajo.isEmpty())
+        QDir::setCurrent(estado().CarpetaTrabajo);
+}
 
 db::Database& base_empresa_abierta()
 {

@@ -114,6 +114,9 @@ struct EstadoGlobal {
 // The state of this run, kept in the program context (context().reset()
 // puts every variable back to zero, false or empty).
 EstadoGlobal& estado();
+// The working folder becomes the current folder again (a file dialog or
+// an outside program may have changed it); nothing without one.
+void vuelve_carpeta_trabajo();
 // The open company file; VqError 91 when no company file is open.
 db::Database& base_empresa_abierta();
 

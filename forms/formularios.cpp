@@ -452,10 +452,6 @@ QString pide_respuesta(const QString& pregunta, const QString& titulo, const QSt
 void elige_carpeta_control(QLineEdit* caja)
 {
     const QString nombre = QStringLiteral("frmCarpetas");
-    auto restaura = [] {
-        if (!estado().CarpetaTrabajo.isEmpty())
-            QDir::setCurrent(estado().CarpetaTrabajo);
-    };
     if (!hay_formulario(nombre)) {
         const auto elegida = services().chooseFolder(QString(), caja->text());
         if (elegida) {
@@ -463,7 +459,7 @@ void elige_carpeta_control(QLineEdit* caja)
             services().processEvents();
             caja->setFocus();
         }
-        restaura();
+        vuelve_carpeta_trabajo();
         return;
     }
     QWidget* d = crea_formulario(nombre);
@@ -476,11 +472,11 @@ void elige_carpeta_control(QLineEdit* caja)
             caja->setFocus();
         }
     } catch (...) {
-        restaura();
+        vuelve_carpeta_trabajo();
         delete d;
         throw;
     }
-    restaura();
+    vuelve_carpeta_trabajo();
     delete d;
 }
 

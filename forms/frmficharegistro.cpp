@@ -335,6 +335,41 @@ bool frmFichaRegistro::eventFilter(QObject* o, QEvent* e)
     return QWidget::eventFilter(o, e);
 }
 
+bool frmFichaRegistro::tecla_funcion_ficha(const QKeyEvent* k)
+{
+    if ((k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) != Qt::NoModifier)
+        return false;
+    FichaRegistro& l = *m_logica;
+    switch (k->key()) {
+    case Qt::Key_F9:
+        l.guarda_registro();
+        return true;
+    case Qt::Key_F10:
+        l.cancela_cambios();
+        return true;
+    case Qt::Key_F2:
+        l.nuevo_registro();
+        return true;
+    case Qt::Key_F7:
+        l.elimina_registro();
+        return true;
+    case Qt::Key_F3:
+        l.busca_registro();
+        return true;
+    case Qt::Key_F8:
+        l.cierra_ficha();
+        return true;
+    case Qt::Key_PageUp:
+        l.mueve_registro_anterior();
+        return true;
+    case Qt::Key_PageDown:
+        l.mueve_registro_siguiente();
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool frmFichaRegistro::tecla(QObject* o, QKeyEvent* e)
 {
     FichaRegistro& l = *m_logica;

@@ -65,6 +65,10 @@ protected:
     // Form-specific leave checks of a box (dates, numbers).
     virtual void al_salir_campo(int) {}
     void refresca();
+    // The function keys some forms take without a modifier: F9 saves, F10
+    // cancels, F2 adds, F7 deletes, F3 searches, F8 closes, Page Up and Page
+    // Down move. True when the key was one of them.
+    bool tecla_funcion_ficha(const QKeyEvent* k);
 
     bool eventFilter(QObject* o, QEvent* e) override;
     bool event(QEvent* e) override;

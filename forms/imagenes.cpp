@@ -31,8 +31,7 @@ std::optional<QString> pide_fichero_imagen(const QString& actual)
     r.filter = QStringLiteral("Archivos de imagen (*.bmp;*.gif;*.jpg)|*.bmp;*.gif;*.jpg");
     r.fileName = actual;
     const auto elegido = services().openFile(r, false);
-    if (!estado().CarpetaTrabajo.isEmpty())
-        QDir::setCurrent(estado().CarpetaTrabajo);
+    vuelve_carpeta_trabajo();
     if (!elegido || elegido->files.isEmpty() || !existe_ruta(elegido->files.first()))
         return std::nullopt;
     return elegido->files.first();
@@ -44,8 +43,7 @@ void abre_imagen_registro(const QString& nombre)
         msgBox(QStringLiteral("No Hay Ninguna Imagen Que Mostrar"), MsgIcon::None, MsgButtons::Ok);
     else
         services().openDocument(ruta_imagen(nombre));
-    if (!estado().CarpetaTrabajo.isEmpty())
-        QDir::setCurrent(estado().CarpetaTrabajo);
+    vuelve_carpeta_trabajo();
 }
 
 QString ruta_imagen(const QString& nombre)

@@ -209,8 +209,7 @@ void frm_Documentos::btnAgregarPlantilla_Click()
         return;
     }
     cargarRegistros();
-    if (!estado().CarpetaTrabajo.isEmpty())
-        QDir::setCurrent(estado().CarpetaTrabajo);
+    vuelve_carpeta_trabajo();
 }
 
 void frm_Documentos::cmdProcesar_Click()

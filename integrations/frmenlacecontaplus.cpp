@@ -261,8 +261,7 @@ void frmEnlaceContaplus::btnAbrir_Click()
     const QString carpeta = elige_carpeta(bdCampo[0]->text(), this, QStringLiteral("Seleccione una carpeta:"));
     if (!carpeta.isEmpty())
         bdCampo[0]->setText(carpeta);
-    if (!estado().CarpetaTrabajo.isEmpty())
-        QDir::setCurrent(estado().CarpetaTrabajo);
+    vuelve_carpeta_trabajo();
     services().processEvents();
 }
 

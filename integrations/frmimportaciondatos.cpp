@@ -46,11 +46,6 @@ namespace {
         return b;
     }
 
-    void vuelve_carpeta_trabajo()
-    {
-        if (!estado().CarpetaTrabajo.isEmpty())
-            QDir::setCurrent(estado().CarpetaTrabajo);
-    }
 } // namespace
 
 frmImportacionDatos::frmImportacionDatos(QWidget* parent)

@@ -48,11 +48,6 @@ namespace {
         return b;
     }
 
-    void vuelve_a_carpeta_trabajo()
-    {
-        if (!estado().CarpetaTrabajo.isEmpty())
-            QDir::setCurrent(estado().CarpetaTrabajo);
-    }
 
     QTableWidgetItem* celda_texto(const QString& t)
     {
@@ -189,7 +184,7 @@ void frmImportarExternos::showEvent(QShowEvent* e)
         QTimer::singleShot(0, this, [this] { cierra_ventana_de(this); });
         return;
     }
-    vuelve_a_carpeta_trabajo();
+    vuelve_carpeta_trabajo();
 }
 
 void frmImportarExternos::prepara_importacion_externa()
@@ -237,21 +232,21 @@ void frmImportarExternos::btnExaminar_Click()
     } catch (const std::exception& e) {
         cmdHojas->setEnabled(true);
         muestra_error(e);
-        vuelve_a_carpeta_trabajo();
+        vuelve_carpeta_trabajo();
         return;
     }
     if (cmdHojas->count() > 0) {
         cmdHojas->setCurrentIndex(0);
         cmdHojas_Click();
     }
-    vuelve_a_carpeta_trabajo();
+    vuelve_carpeta_trabajo();
 }
 
 void frmImportarExternos::cmdHojas_Click()
 {
     if (!bdCampo0->text().isEmpty())
         carga_hoja_origen(bdCampo0->text(), cmdHojas->currentText());
-    vuelve_a_carpeta_trabajo();
+    vuelve_carpeta_trabajo();
 }
 
 void frmImportarExternos::carga_hoja_origen(const QString& ruta, const QString& nombre)
@@ -467,7 +462,7 @@ bool frmImportarExternos::eventFilter(QObject* o, QEvent* e)
     } else if (o == bdCampo0 && e->type() == QEvent::FocusOut) {
         if (!bdCampo0->text().isEmpty()) {
             carga_hoja_origen(bdCampo0->text(), cmdHojas->currentText());
-            vuelve_a_carpeta_trabajo();
+            vuelve_carpeta_trabajo();
         }
     }
     return QWidget::eventFilter(o, e);

@@ -1,5 +1,6 @@
 #include "masterfiles/cifrasmaestras.h"
 
+#include "masterfiles/cifrascomunes.h"
 #include "masterfiles/cifrasterceros.h"
 #include "masterfiles/terceros.h"
 
@@ -32,25 +33,7 @@ namespace {
     const QString kCfNotasVenta = QStringLiteral("Notas de Venta");
     const QString kCfNotasCompra = QStringLiteral("Notas de Compra");
 
-    struct CfRango {
-        bool activo = false;
-        QDateTime desde, hasta;
-    };
 
-    CfRango cf_rango(bool con_fechas, const QString& desde, const QString& hasta)
-    {
-        CfRango r;
-        if (!con_fechas)
-            return r;
-        if (!fechas_validas(true, desde, hasta))
-            throw VqError(err::TypeMismatch, QStringLiteral("Las fechas del filtro no son correctas"));
-        r.desde = texto_a_fecha(desde);
-        r.hasta = texto_a_fecha(hasta);
-        r.activo = true;
-        return r;
-    }
-
-    QString cf_importe(const Currency& c) { return documentos::formatea_importe_dos_monedas(QVariant::fromValue(c)); }
     QString cf_cantidad(double v) { return formatea_valor(QVariant(v), tipo_valor::Cantidades); }
     // A sum of quantities read back as the list shows it: rounded to the
     // company's quantity decimals.
@@ -59,16 +42,6 @@ namespace {
     // fractional average in the general number form.
     QString cf_cuenta(double n) { return formatea_valor(QVariant(n)); }
 
-    // A whole-number code as the queries compare it; a text that is no
-    // number fails as the database would.
-    int32_t cf_codigo_numerico(const QString& codigo)
-    {
-        bool ok = false;
-        const qlonglong n = codigo.trimmed().toLongLong(&ok);
-        if (!ok || n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
-            throw VqError(err::TypeMismatch, QStringLiteral("El código \"") + codigo + QStringLiteral("\" no es un número"));
-        return int32_t(n);
-    }
 
     // ---- tickets and payments of a room or a waiter -----------------------
 
@@ -78,7 +51,7 @@ namespace {
         Currency importe;
     };
 
-    documentos::FiltroDocumentos cf_filtro_tickets(FichaCifras ficha, int32_t codigo, const CfRango& rango)
+    documentos::FiltroDocumentos cf_filtro_tickets(FichaCifras ficha, int32_t codigo, const RangoCifras& rango)
     {
         documentos::FiltroDocumentos f;
         if (ficha == FichaCifras::Salon) {
@@ -99,7 +72,7 @@ namespace {
 
     // The tickets of the room or waiter in one company file, each with its
     // "Total" as the totals engine gives it, newest number first.
-    std::vector<CfDocumento> cf_tickets(db::Database& base, FichaCifras ficha, int32_t codigo, const CfRango& rango)
+    std::vector<CfDocumento> cf_tickets(db::Database& base, FichaCifras ficha, int32_t codigo, const RangoCifras& rango)
     {
         documentos::FiltroDocumentos f = cf_filtro_tickets(ficha, codigo, rango);
         // The date as a number (yyyymmdd): no date value to build per ticket.
@@ -120,7 +93,7 @@ namespace {
     // The payments to the waiter in one company file (only the paid ones,
     // or every state), by due date, newest number first; each amount in the
     // main currency.
-    std::vector<CfDocumento> cf_pagos(db::Database& base, int32_t camarero, const CfRango& rango, bool solo_pagados)
+    std::vector<CfDocumento> cf_pagos(db::Database& base, int32_t camarero, const RangoCifras& rango, bool solo_pagados)
     {
         QString sql = QStringLiteral("SELECT M.[Numero Pago], M.[Vencimiento], M.[Importe], M.[Moneda] FROM [Pagos a Camareros] AS M "
                                      "WHERE M.[Camarero]=?");
@@ -184,7 +157,7 @@ namespace {
         if (ficha == FichaCifras::Familia) {
             j = u'(' + j + QStringLiteral(") LEFT JOIN [Familias] AS F ON A.[Familia] = F.[Codigo]");
             l.donde = QStringLiteral("F.[Codigo]=?");
-            l.clave = cf_codigo_numerico(codigo);
+            l.clave = codigo_cifras(codigo);
         } else {
             l.donde = QStringLiteral("A.[Referencia]=?");
             l.clave = codigo;
@@ -210,7 +183,7 @@ namespace {
     };
 
     std::vector<CfGrupo> cf_grupos(
-        db::Database& base, FichaCifras ficha, const CfTipoLineas& t, const QString& codigo, const CfRango& rango, bool con_precio)
+        db::Database& base, FichaCifras ficha, const CfTipoLineas& t, const QString& codigo, const RangoCifras& rango, bool con_precio)
     {
         const CfLineas l = cf_lineas(ficha, t.tipo, codigo);
         QString donde = l.donde;
@@ -255,15 +228,8 @@ namespace {
             actual = hallada;
     }
 
-    QVector<FilaCifra> cf_filas(const QStringList& conceptos)
-    {
-        QVector<FilaCifra> r;
-        for (const QString& c : conceptos)
-            r.push_back({ c, {} });
-        return r;
-    }
 
-    QVector<FilaCifra> cf_estadisticas_lineas(const PeticionCifras& p, const CfRango& rango)
+    QVector<FilaCifra> cf_estadisticas_lineas(const PeticionCifras& p, const RangoCifras& rango)
     {
         const bool articulo = p.ficha == FichaCifras::Articulo;
         std::array<CfSuma, 4> grupos {};
@@ -298,24 +264,24 @@ namespace {
             compuestos_importe = documentos::dime_campo_calculado(t, p.codigo, QStringLiteral("Importe Ventas en Compuestos"));
             saldo += Currency::fromDouble(texto_a_double(compuestos_importe));
         }
-        pon(cf_importe(saldo));
+        pon(importe_cifras(saldo));
         pon(cf_cantidad(grupos[0].cantidad));
-        pon(cf_importe(grupos[0].importe));
+        pon(importe_cifras(grupos[0].importe));
         if (articulo) {
             pon(compuestos_stock);
             pon(compuestos_importe);
         }
         pon(cf_cantidad(grupos[1].cantidad));
-        pon(cf_importe(grupos[1].importe));
+        pon(importe_cifras(grupos[1].importe));
         if (p.modo_b)
             for (size_t g : { size_t(2), size_t(3) }) {
                 pon(cf_cantidad(grupos[g].cantidad));
-                pon(cf_importe(grupos[g].importe));
+                pon(importe_cifras(grupos[g].importe));
             }
         for (const auto* u : { &venta, &compra }) {
             pon(*u ? formatea_valor(QVariant(u->value().fecha)) : QString());
             if (articulo)
-                pon(*u ? cf_importe(Currency::fromDouble(u->value().precio)) : QString());
+                pon(*u ? importe_cifras(Currency::fromDouble(u->value().precio)) : QString());
         }
         return filas;
     }
@@ -355,9 +321,9 @@ QVector<FilaCifra> conceptos_estadisticas(FichaCifras ficha, bool modo_b)
     case FichaCifras::Proveedor:
         return conceptos_estadisticas_terceros(ficha, modo_b);
     case FichaCifras::Salon:
-        return cf_filas({ QStringLiteral("Nº Total Tickets"), QStringLiteral("Importe Total Tickets") });
+        return filas_cifras({ QStringLiteral("Nº Total Tickets"), QStringLiteral("Importe Total Tickets") });
     case FichaCifras::Camarero:
-        return cf_filas({ QStringLiteral("Nº Total Tickets"), QStringLiteral("Importe Total Tickets"),
+        return filas_cifras({ QStringLiteral("Nº Total Tickets"), QStringLiteral("Importe Total Tickets"),
             QStringLiteral("Nº Total Pagos"), QStringLiteral("Importe Total Pagos") });
     case FichaCifras::Articulo: {
         QStringList c { QStringLiteral("Beneficio Actual"), QStringLiteral("Stock Vendido"),
@@ -369,7 +335,7 @@ QVector<FilaCifra> conceptos_estadisticas(FichaCifras ficha, bool modo_b)
               << QStringLiteral("Stock Notas Compra") << QStringLiteral("Importe Notas Compra");
         c << QStringLiteral("Fecha Ultima Venta") << QStringLiteral("Ultimo Precio Venta")
           << QStringLiteral("Fecha Ultima Compra") << QStringLiteral("Ultimo Precio Compra");
-        return cf_filas(c);
+        return filas_cifras(c);
     }
     case FichaCifras::Familia: {
         QStringList c { QStringLiteral("Saldo Actual"), QStringLiteral("Stock Vendido"), QStringLiteral("Importe Vendido"),
@@ -378,7 +344,7 @@ QVector<FilaCifra> conceptos_estadisticas(FichaCifras ficha, bool modo_b)
             c << QStringLiteral("Stock Notas Venta") << QStringLiteral("Importe Notas Venta")
               << QStringLiteral("Stock Notas Compra") << QStringLiteral("Importe Notas Compra");
         c << QStringLiteral("Fecha Ultima Venta") << QStringLiteral("Fecha Ultima Compra");
-        return cf_filas(c);
+        return filas_cifras(c);
     }
     }
     return {};
@@ -388,10 +354,10 @@ QVector<FilaCifra> calcula_estadisticas_cifras(const PeticionCifras& p)
 {
     if (es_ficha_tercero(p.ficha))
         return calcula_estadisticas_terceros(p);
-    const CfRango rango = cf_rango(p.con_fechas, p.desde, p.hasta);
+    const RangoCifras rango = rango_cifras(p.con_fechas, p.desde, p.hasta);
     if (p.ficha == FichaCifras::Articulo || p.ficha == FichaCifras::Familia)
         return cf_estadisticas_lineas(p, rango);
-    const int32_t codigo = cf_codigo_numerico(p.codigo);
+    const int32_t codigo = codigo_cifras(p.codigo);
     int64_t tickets = 0, pagos = 0;
     Currency importe_tickets, importe_pagos;
     recorre_empresas(p.otras_empresas, [&](db::Database& base, const QString&) {
@@ -409,14 +375,14 @@ QVector<FilaCifra> calcula_estadisticas_cifras(const PeticionCifras& p)
     if (p.ficha == FichaCifras::Salon) {
         // A count with thousands grouping.
         filas[0].valor = formatea_valor(QVariant(double(tickets)));
-        filas[1].valor = cf_importe(importe_tickets);
+        filas[1].valor = importe_cifras(importe_tickets);
         return filas;
     }
     // Plain digits.
     filas[0].valor = formatea_valor(QVariant(qint64(tickets)));
-    filas[1].valor = cf_importe(importe_tickets);
+    filas[1].valor = importe_cifras(importe_tickets);
     filas[2].valor = formatea_valor(QVariant(qint64(pagos)));
-    filas[3].valor = cf_importe(importe_pagos);
+    filas[3].valor = importe_cifras(importe_pagos);
     return filas;
 }
 
@@ -508,7 +474,7 @@ AcumuladosCifras calcula_acumulados_cifras(const PeticionCifras& p, const QDate&
             }
         }
     } else {
-        const int32_t codigo = cf_codigo_numerico(p.codigo);
+        const int32_t codigo = codigo_cifras(p.codigo);
         std::vector<CfDocumento> tickets, pagos;
         recorre_empresas(p.otras_empresas, [&](db::Database& base, const QString&) {
             for (const CfDocumento& d : cf_tickets(base, p.ficha, codigo, {})) {
@@ -538,7 +504,7 @@ AcumuladosCifras calcula_acumulados_cifras(const PeticionCifras& p, const QDate&
     const auto celdas = [&](const QString& rotulo, const std::vector<double>& c, const std::vector<Currency>& i) {
         QStringList fila { rotulo };
         for (int s = 0; s < nseries; ++s)
-            fila << (lineas ? cf_cantidad(c[size_t(s)]) : cf_cuenta(c[size_t(s)])) << cf_importe(i[size_t(s)]);
+            fila << (lineas ? cf_cantidad(c[size_t(s)]) : cf_cuenta(c[size_t(s)])) << importe_cifras(i[size_t(s)]);
         a.filas.push_back(fila);
         a.importes.push_back(QVector<Currency>(i.begin(), i.end()));
     };
@@ -591,11 +557,11 @@ DocumentosCifras carga_documentos_cifras(const PeticionCifras& p, const QStringL
 {
     if (es_ficha_tercero(p.ficha))
         return carga_documentos_terceros(p, tipos, todos);
-    const CfRango rango = cf_rango(p.con_fechas, p.desde, p.hasta);
+    const RangoCifras rango = rango_cifras(p.con_fechas, p.desde, p.hasta);
     DocumentosCifras r;
     r.con_empresa = p.otras_empresas;
     const bool camarero = p.ficha == FichaCifras::Camarero;
-    const int32_t codigo = camarero ? cf_codigo_numerico(p.codigo) : 0;
+    const int32_t codigo = camarero ? codigo_cifras(p.codigo) : 0;
     recorre_empresas(p.otras_empresas, [&](db::Database& base, const QString& fichero) {
         const QString empresa = p.otras_empresas ? datos_empresa_abierta(base, fichero) : QString();
         // The parties of this file, each read once.
@@ -608,7 +574,7 @@ DocumentosCifras carga_documentos_cifras(const PeticionCifras& p, const QStringL
                     f.documento = tipo;
                     f.numero = QString::number(d.numero);
                     f.fecha = formatea_valor(QVariant(d.fecha));
-                    f.importe = cf_importe(d.importe);
+                    f.importe = importe_cifras(d.importe);
                     f.valor = d.importe.toDouble();
                     f.signo = ticket ? 1 : -1;
                     f.empresa = empresa;
@@ -655,7 +621,7 @@ DocumentosCifras carga_documentos_cifras(const PeticionCifras& p, const QStringL
                 double precio = rs->value(2).isNull() ? 0.0 : rs->number(2);
                 if (ticket)
                     precio /= 1 + (rs->value(3).isNull() ? 0.0 : rs->number(3)) / 100;
-                f.importe = cf_importe(Currency::fromDouble(precio));
+                f.importe = importe_cifras(Currency::fromDouble(precio));
                 f.signo = compra ? 1 : -1;
                 f.empresa = empresa;
                 f.fichero = fichero;

@@ -1,4 +1,5 @@
 #include "masterfiles/cifrasterceros.h"
+#include "masterfiles/cifrascomunes.h"
 
 #include "core/empresa.h"
 #include "core/formato.h"
@@ -55,34 +56,8 @@ namespace {
 
     const QString kCtTickets = QStringLiteral("Tickets de Venta");
 
-    struct CtRango {
-        bool activo = false;
-        QDateTime desde, hasta;
-    };
 
-    CtRango ct_rango(bool con_fechas, const QString& desde, const QString& hasta)
-    {
-        CtRango r;
-        if (!con_fechas)
-            return r;
-        if (!fechas_validas(true, desde, hasta))
-            throw VqError(err::TypeMismatch, QStringLiteral("Las fechas del filtro no son correctas"));
-        r.desde = texto_a_fecha(desde);
-        r.hasta = texto_a_fecha(hasta);
-        r.activo = true;
-        return r;
-    }
 
-    int32_t ct_codigo(const QString& codigo)
-    {
-        bool ok = false;
-        const qlonglong n = codigo.trimmed().toLongLong(&ok);
-        if (!ok || n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
-            throw VqError(err::TypeMismatch, QStringLiteral("El código \"") + codigo + QStringLiteral("\" no es un número"));
-        return int32_t(n);
-    }
-
-    QString ct_importe(const Currency& c) { return documentos::formatea_importe_dos_monedas(QVariant::fromValue(c)); }
 
     QString ct_parte(FichaCifras f) { return f == FichaCifras::Cliente ? QStringLiteral("Cliente") : QStringLiteral("Proveedor"); }
 
@@ -97,7 +72,7 @@ namespace {
     // first. Treasury rows only "Pagado" when asked; the date range on Fecha
     // for documents and on Vencimiento for treasury rows.
     std::vector<CtDocumento> ct_lee(db::Database& base, FichaCifras ficha, const CtTipo& t, int32_t codigo,
-        const CtRango& rango, bool solo_pagados)
+        const RangoCifras& rango, bool solo_pagados)
     {
         std::vector<CtDocumento> r;
         const QString parte = ct_parte(ficha);
@@ -181,13 +156,6 @@ namespace {
         return s;
     }
 
-    QVector<FilaCifra> ct_filas(const QStringList& conceptos)
-    {
-        QVector<FilaCifra> r;
-        for (const QString& c : conceptos)
-            r.push_back({ c, {} });
-        return r;
-    }
 
     struct CtFactura {
         QDate fecha;
@@ -217,13 +185,13 @@ QVector<FilaCifra> conceptos_estadisticas_terceros(FichaCifras ficha, bool modo_
     }
     c << QStringLiteral("Fecha Ultima Factura") << QStringLiteral("Importe Ultima Factura")
       << QStringLiteral("Fecha Primera Factura") << QStringLiteral("Importe Primera Factura");
-    return ct_filas(c);
+    return filas_cifras(c);
 }
 
 QVector<FilaCifra> calcula_estadisticas_terceros(const PeticionCifras& p)
 {
-    const CtRango rango = ct_rango(p.con_fechas, p.desde, p.hasta);
-    const int32_t codigo = ct_codigo(p.codigo);
+    const RangoCifras rango = rango_cifras(p.con_fechas, p.desde, p.hasta);
+    const int32_t codigo = codigo_cifras(p.codigo);
     const QStringList series = ct_series(p.ficha, p.modo_b);
     std::vector<int64_t> cuentas(size_t(series.size()), 0);
     std::vector<Currency> importes(size_t(series.size()));
@@ -267,16 +235,16 @@ QVector<FilaCifra> calcula_estadisticas_terceros(const PeticionCifras& p)
     saldo -= cobrado;
     int f = 0;
     const auto pon = [&](const QString& v) { filas[f++].valor = v; };
-    pon(ct_importe(saldo));
+    pon(importe_cifras(saldo));
     for (int s = 0; s < series.size(); ++s) {
         pon(formatea_valor(QVariant(qint64(cuentas[size_t(s)]))));
-        pon(ct_importe(importes[size_t(s)]));
+        pon(importe_cifras(importes[size_t(s)]));
     }
     if (p.ficha == FichaCifras::Cliente)
-        pon(ct_importe(cobrado));
+        pon(importe_cifras(cobrado));
     for (const auto* fa : { &ultima, &primera }) {
         pon(*fa ? formatea_valor(QVariant((*fa)->fecha)) : QString());
-        pon(*fa ? ct_importe((*fa)->importe) : QString());
+        pon(*fa ? importe_cifras((*fa)->importe) : QString());
     }
     return filas;
 }
@@ -313,7 +281,7 @@ AcumuladosCifras calcula_acumulados_terceros(const PeticionCifras& p, const QDat
 {
     AcumuladosCifras a = columnas_acumulados_terceros(p.ficha, p.modo_b);
     const bool clientes = p.ficha == FichaCifras::Cliente;
-    const int32_t codigo = ct_codigo(p.codigo);
+    const int32_t codigo = codigo_cifras(p.codigo);
     const QStringList series = ct_series(p.ficha, p.modo_b);
     const size_t ns = size_t(series.size());
     const QDate fin(hoy.year(), hoy.month(), 1);
@@ -358,9 +326,9 @@ AcumuladosCifras calcula_acumulados_terceros(const PeticionCifras& p, const QDat
     const auto celdas = [&](const QString& rotulo, const CtMes& m) {
         QStringList fila { rotulo };
         for (size_t s = 0; s < ns; ++s)
-            fila << formatea_valor(QVariant(m.cuentas[s])) << ct_importe(m.importes[s]);
+            fila << formatea_valor(QVariant(m.cuentas[s])) << importe_cifras(m.importes[s]);
         if (clientes)
-            fila << ct_importe(m.cobrado);
+            fila << importe_cifras(m.cobrado);
         a.filas.push_back(fila);
         a.importes.push_back(QVector<Currency>(m.importes.begin(), m.importes.end()));
     };
@@ -389,8 +357,8 @@ int signo_saldo_tercero(const QString& tipo) { return ct_tipo(tipo)->signo; }
 
 DocumentosCifras carga_documentos_terceros(const PeticionCifras& p, const QStringList& tipos, bool todos)
 {
-    const CtRango rango = ct_rango(p.con_fechas, p.desde, p.hasta);
-    const int32_t codigo = ct_codigo(p.codigo);
+    const RangoCifras rango = rango_cifras(p.con_fechas, p.desde, p.hasta);
+    const int32_t codigo = codigo_cifras(p.codigo);
     DocumentosCifras r;
     r.con_empresa = p.otras_empresas;
     r.con_entrega = p.ficha == FichaCifras::Cliente;
@@ -403,7 +371,7 @@ DocumentosCifras carga_documentos_terceros(const PeticionCifras& p, const QStrin
                 f.documento = tipo;
                 f.numero = formatea_valor(QVariant(qint64(d.numero)));
                 f.fecha = d.fecha.isValid() ? formatea_valor(QVariant(d.fecha)) : QString();
-                f.importe = ct_importe(d.importe);
+                f.importe = importe_cifras(d.importe);
                 f.exacto = d.importe;
                 f.valor = d.importe.toDouble();
                 f.signo = t.signo;
@@ -411,7 +379,7 @@ DocumentosCifras carga_documentos_terceros(const PeticionCifras& p, const QStrin
                 f.fichero = fichero;
                 const bool ticket = tipo == kCtTickets;
                 if (ticket)
-                    f.entrega = ct_importe(d.entrega);
+                    f.entrega = importe_cifras(d.entrega);
                 r.filas.push_back(f);
                 if (!todos)
                     r.total += d.importe;

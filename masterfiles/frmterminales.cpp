@@ -34,41 +34,8 @@ void frmTerminales::al_salir_campo(int i)
 
 bool frmTerminales::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        const auto mods = k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-        if (mods == Qt::NoModifier) {
-            LogicaTerminales& l = terminales();
-            switch (k->key()) {
-            case Qt::Key_F9:
-                l.guarda_registro();
-                return true;
-            case Qt::Key_F10:
-                l.cancela_cambios();
-                return true;
-            case Qt::Key_F2:
-                l.nuevo_registro();
-                return true;
-            case Qt::Key_F7:
-                l.elimina_registro();
-                return true;
-            case Qt::Key_F3:
-                l.busca_registro();
-                return true;
-            case Qt::Key_F8:
-                l.cierra_ficha();
-                return true;
-            case Qt::Key_PageUp:
-                l.mueve_registro_anterior();
-                return true;
-            case Qt::Key_PageDown:
-                l.mueve_registro_siguiente();
-                return true;
-            default:
-                break;
-            }
-        }
-    }
+    if (e->type() == QEvent::KeyPress && tecla_funcion_ficha(static_cast<QKeyEvent*>(e)))
+        return true;
     return frmFichaRegistro::eventFilter(o, e);
 }
 

@@ -138,8 +138,7 @@ void LogicaMesas::btnAbrir_Click(int caja)
     r.fileName = texto(caja);
     const auto elegido = services().openFile(r, false);
     // The dialog may change the current folder: the working folder comes back.
-    if (!estado().CarpetaTrabajo.isEmpty())
-        QDir::setCurrent(estado().CarpetaTrabajo);
+    vuelve_carpeta_trabajo();
     if (!elegido || elegido->files.isEmpty())
         return;
     cambia_texto(caja, elegido->files.first());

@@ -598,8 +598,7 @@ void LogicaTerceros::btnAbrir_Click()
     r.filter = QStringLiteral("Archivos de imagen (*.bmp;*.gif;*.jpg)|*.bmp;*.gif;*.jpg");
     r.fileName = texto(ArchivoImagen);
     const auto elegido = services().openFile(r, false);
-    if (!estado().CarpetaTrabajo.isEmpty())
-        QDir::setCurrent(estado().CarpetaTrabajo);
+    vuelve_carpeta_trabajo();
     if (!elegido || elegido->files.isEmpty())
         return;
     cambia_texto(ArchivoImagen, elegido->files.first());
@@ -617,8 +616,7 @@ void LogicaTerceros::btnEditar_Click()
         return;
     }
     abre_enlace_guardado(ruta_imagen(ruta));
-    if (!estado().CarpetaTrabajo.isEmpty())
-        QDir::setCurrent(estado().CarpetaTrabajo);
+    vuelve_carpeta_trabajo();
 }
 
 void LogicaTerceros::btnBorrar_Click()

@@ -1358,8 +1358,7 @@ void frmOpcionesGenerales::cmdExaminar_Click()
     const QString carpeta = bdCampo[1]->text();
     estado().CarpetaCopias = !carpeta.isEmpty() && existe_ruta(carpeta) ? carpeta : QStringLiteral("COPIAS");
     settings().save(kSeccionOpciones, QStringLiteral("DirectorioNube"), carpeta);
-    if (!estado().CarpetaTrabajo.isEmpty())
-        QDir::setCurrent(estado().CarpetaTrabajo);
+    vuelve_carpeta_trabajo();
     services().processEvents();
 }
 
@@ -1373,8 +1372,7 @@ void frmOpcionesGenerales::btnAbrir_Click(int indice)
             bdCampo[47]->setText(elegida);
         services().processEvents();
     }
-    if (!estado().CarpetaTrabajo.isEmpty())
-        QDir::setCurrent(estado().CarpetaTrabajo);
+    vuelve_carpeta_trabajo();
 }
 
 void frmOpcionesGenerales::btnBuscar_Click(int indice)

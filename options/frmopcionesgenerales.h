@@ -20,6 +20,8 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QHBoxLayout;
+class QGridLayout;
 class QLineEdit;
 class QListWidget;
 class QRadioButton;
@@ -159,6 +161,18 @@ private:
     QCheckBox* nueva_casilla(const QString& nombre, const QString& texto, bool marca = true);
     QLineEdit* nuevo_campo(int indice, int largo = 0);
     QLabel* nueva_etiqueta(const QString& nombre, const QString& texto);
+    // The device pages' pieces: a frame, a list, the four fields of a serial
+    // port under its port list, and a test button in a row of its own.
+    QGroupBox* nuevo_marco(const QString& nombre, const QString& titulo = {});
+    QComboBox* nueva_lista(const QString& nombre);
+    struct CampoPuerto {
+        int campo;
+        const char* etiqueta;
+        const char* texto;
+        int largo;
+    };
+    void campos_serie(QGridLayout* g, const CampoPuerto (&campos)[4]);
+    QHBoxLayout* boton_prueba(const QString& nombre, const QString& texto, void (frmOpcionesGenerales::*accion)());
 
     void inicializa_listas_opciones();
     void carga_categorias();

@@ -153,6 +153,51 @@ namespace {
 
 // ---- Building ----
 
+QGroupBox* frmOpcionesGenerales::nuevo_marco(const QString& nombre, const QString& titulo)
+{
+    auto* m = new QGroupBox(titulo, this);
+    m->setObjectName(nombre);
+    m_controles.insert(nombre, m);
+    return m;
+}
+
+QComboBox* frmOpcionesGenerales::nueva_lista(const QString& nombre)
+{
+    auto* l = new QComboBox(this);
+    l->setObjectName(nombre);
+    l->setMinimumWidth(180);
+    m_controles.insert(nombre, l);
+    return l;
+}
+
+void frmOpcionesGenerales::campos_serie(QGridLayout* g, const CampoPuerto (&campos)[4])
+{
+    int c = 0;
+    for (const CampoPuerto& s : campos) {
+        auto* e = nuevo_campo(s.campo, s.largo);
+        e->setMaximumWidth(70);
+        g->addWidget(nueva_etiqueta(pd(s.etiqueta), pd(s.texto)), 1, c);
+        g->addWidget(e, 1, c + 1);
+        c += 2;
+    }
+    g->setColumnStretch(8, 1);
+}
+
+QHBoxLayout* frmOpcionesGenerales::boton_prueba(
+    const QString& nombre, const QString& texto, void (frmOpcionesGenerales::*accion)())
+{
+    auto* probar = new zumbel::PNGButton(this);
+    probar->setObjectName(nombre);
+    probar->setCaption(texto);
+    probar->setMinimumSize(140, 36);
+    m_controles.insert(nombre, probar);
+    connect(probar, &zumbel::PNGButton::Click, this, accion);
+    auto* hb = new QHBoxLayout;
+    hb->addWidget(probar);
+    hb->addStretch();
+    return hb;
+}
+
 QWidget* frmOpcionesGenerales::construye_impresoras()
 {
     auto* p = new QWidget;
@@ -286,12 +331,7 @@ QWidget* frmOpcionesGenerales::construye_cajon()
 {
     auto* p = new QWidget;
     auto* v = new QVBoxLayout(p);
-    auto marco = [&](const char* nombre, const QString& titulo = {}) {
-        auto* m = new QGroupBox(titulo, this);
-        m->setObjectName(pd(nombre));
-        m_controles.insert(m->objectName(), m);
-        return m;
-    };
+    auto marco = [&](const char* nombre, const QString& titulo = {}) { return nuevo_marco(pd(nombre), titulo); };
     auto opcion_cajon = [&](const char* nombre, const char* texto, TipoConexion tipo) {
         auto* o = new QRadioButton(pd(texto), this);
         o->setObjectName(pd(nombre));
@@ -300,13 +340,7 @@ QWidget* frmOpcionesGenerales::construye_cajon()
         v->addWidget(o);
         return o;
     };
-    auto lista = [&](const char* nombre) {
-        auto* l = new QComboBox(this);
-        l->setObjectName(pd(nombre));
-        l->setMinimumWidth(180);
-        m_controles.insert(l->objectName(), l);
-        return l;
-    };
+    auto lista = [&](const char* nombre) { return nueva_lista(pd(nombre)); };
 
     opcion_cajon("optCajonDirecto", "Conexión directa en el puerto", TipoConexion::Directa);
     auto* serie = marco("frameComCajon");
@@ -315,20 +349,9 @@ QWidget* frmOpcionesGenerales::construye_cajon()
     connect(puerto, &QComboBox::activated, this, [this] { comPuerto_Click(); });
     gs->addWidget(nueva_etiqueta(QStringLiteral("etiCampo90"), QStringLiteral("Puerto:")), 0, 0);
     gs->addWidget(puerto, 0, 1);
-    const struct {
-        int campo;
-        const char* texto;
-        int largo;
-    } serie_campos[] = { { 41, "Velocidad:", 6 }, { 42, "Parada:", 4 }, { 43, "Datos:", 4 }, { 44, "Paridad:", 4 } };
-    int c = 0;
-    for (const auto& s : serie_campos) {
-        auto* e = nuevo_campo(s.campo, s.largo);
-        e->setMaximumWidth(70);
-        gs->addWidget(nueva_etiqueta(QStringLiteral("etiCampo%1").arg(s.campo), pd(s.texto)), 1, c);
-        gs->addWidget(e, 1, c + 1);
-        c += 2;
-    }
-    gs->setColumnStretch(8, 1);
+    campos_serie(gs,
+        { { 41, "etiCampo41", "Velocidad:", 6 }, { 42, "etiCampo42", "Parada:", 4 }, { 43, "etiCampo43", "Datos:", 4 },
+            { 44, "etiCampo44", "Paridad:", 4 } });
     v->addWidget(serie);
 
     opcion_cajon("optCajonWindows", "Conexión a través de controlador de Windows ", TipoConexion::Windows);
@@ -372,16 +395,7 @@ QWidget* frmOpcionesGenerales::construye_cajon()
     gm->setColumnStretch(2, 1);
     v->addWidget(codigos);
 
-    auto* probar = new zumbel::PNGButton(this);
-    probar->setObjectName(QStringLiteral("btnProbar"));
-    probar->setCaption(pd("A&brir cajón"));
-    probar->setMinimumSize(140, 36);
-    m_controles.insert(probar->objectName(), probar);
-    connect(probar, &zumbel::PNGButton::Click, this, [this] { btnProbar_Click(); });
-    auto* hb = new QHBoxLayout;
-    hb->addWidget(probar);
-    hb->addStretch();
-    v->addLayout(hb);
+    v->addLayout(boton_prueba(QStringLiteral("btnProbar"), pd("A&brir cajón"), &frmOpcionesGenerales::btnProbar_Click));
     v->addStretch();
 
     controlador->setEnabled(false);
@@ -394,19 +408,8 @@ QWidget* frmOpcionesGenerales::construye_visor()
 {
     auto* p = new QWidget;
     auto* v = new QVBoxLayout(p);
-    auto marco = [&](const char* nombre, const QString& titulo = {}) {
-        auto* m = new QGroupBox(titulo, this);
-        m->setObjectName(pd(nombre));
-        m_controles.insert(m->objectName(), m);
-        return m;
-    };
-    auto lista = [&](const char* nombre) {
-        auto* l = new QComboBox(this);
-        l->setObjectName(pd(nombre));
-        l->setMinimumWidth(180);
-        m_controles.insert(l->objectName(), l);
-        return l;
-    };
+    auto marco = [&](const char* nombre, const QString& titulo = {}) { return nuevo_marco(pd(nombre), titulo); };
+    auto lista = [&](const char* nombre) { return nueva_lista(pd(nombre)); };
     auto opcion_visor = [&](const char* nombre, const char* texto, TipoConexion tipo) {
         auto* o = new QRadioButton(pd(texto), this);
         o->setObjectName(pd(nombre));
@@ -433,21 +436,9 @@ QWidget* frmOpcionesGenerales::construye_visor()
     connect(puerto, &QComboBox::activated, this, [this] { marca(); });
     gs->addWidget(nueva_etiqueta(QStringLiteral("etiCampo57"), QStringLiteral("Puerto:")), 0, 0);
     gs->addWidget(puerto, 0, 1);
-    const struct {
-        int campo;
-        const char* etiqueta;
-        const char* texto;
-    } serie_campos[] = { { 31, "etiCampo68", "Velocidad:" }, { 32, "etiCampo91", "Parada:" },
-        { 33, "etiCampo92", "Datos:" }, { 34, "etiCampo93", "Paridad:" } };
-    int c = 0;
-    for (const auto& s : serie_campos) {
-        auto* e = nuevo_campo(s.campo, s.campo == 31 ? 6 : 4);
-        e->setMaximumWidth(70);
-        gs->addWidget(nueva_etiqueta(pd(s.etiqueta), pd(s.texto)), 1, c);
-        gs->addWidget(e, 1, c + 1);
-        c += 2;
-    }
-    gs->setColumnStretch(8, 1);
+    campos_serie(gs,
+        { { 31, "etiCampo68", "Velocidad:", 6 }, { 32, "etiCampo91", "Parada:", 4 }, { 33, "etiCampo92", "Datos:", 4 },
+            { 34, "etiCampo93", "Paridad:", 4 } });
     v->addWidget(serie);
 
     opcion_visor("optVisorWindows", "Conexión a través de controlador de Windows ", TipoConexion::Windows);
@@ -479,16 +470,7 @@ QWidget* frmOpcionesGenerales::construye_visor()
     campos(gl, { { 38, "Nº de líneas:" }, { 39, "Caracteres por línea:" }, { 72, "Posicionar 1ª línea:" }, { 73, "Posicionar 2ª línea:" } }, 2);
     v->addWidget(composicion);
 
-    auto* probar = new zumbel::PNGButton(this);
-    probar->setObjectName(QStringLiteral("btnVisor"));
-    probar->setCaption(QStringLiteral("Probar Visor"));
-    probar->setMinimumSize(140, 36);
-    m_controles.insert(probar->objectName(), probar);
-    connect(probar, &zumbel::PNGButton::Click, this, [this] { btnVisor_Click(); });
-    auto* hb = new QHBoxLayout;
-    hb->addWidget(probar);
-    hb->addStretch();
-    v->addLayout(hb);
+    v->addLayout(boton_prueba(QStringLiteral("btnVisor"), QStringLiteral("Probar Visor"), &frmOpcionesGenerales::btnVisor_Click));
     v->addStretch();
     return p;
 }

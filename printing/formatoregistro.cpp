@@ -323,8 +323,7 @@ void LogicaFormatosImpresion::btnEditar_Click(int caja)
     const QString ruta = texto(caja).trimmed();
     if (es_fichero_imagen(ruta))
         abre_con_shell(QFileInfo(ruta).absoluteFilePath());
-    if (!estado().CarpetaTrabajo.isEmpty())
-        QDir::setCurrent(estado().CarpetaTrabajo);
+    vuelve_carpeta_trabajo();
 }
 
 std::optional<int32_t> LogicaFormatosImpresion::documento_prueba(bool vista_previa)

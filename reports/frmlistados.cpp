@@ -58,36 +58,20 @@ namespace {
 
     QString rotulo_listados(const char* s) { return QString::fromUtf8(s); }
 
-    // The working folder again after a file dialog.
-    void vuelve_carpeta_trabajo()
-    {
-        if (!estado().CarpetaTrabajo.isEmpty())
-            QDir::setCurrent(estado().CarpetaTrabajo);
-    }
 
     int margen_columna() { return twipsToPixels(std::lround(0.5 * 567)); }
 
 } // namespace
 
 frmListados::frmListados(QWidget* parent)
-    : QWidget(parent)
+    : VentanaListado(parent)
 {
     setObjectName(QStringLiteral("frmListados"));
     setWindowTitle(QStringLiteral("Listados de Registros"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setMouseTracking(true);
     auto* raiz = new QVBoxLayout(this);
 
-    toolListados = new QToolBar(this);
-    toolListados->setObjectName(QStringLiteral("toolListados"));
-    toolListados->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    struct Boton {
-        const char* rotulo;
-        const char* clave;
-        const char* ayuda;
-        const char* icono;
-    };
-    const Boton botones[] = {
+    crea_barra();
+    const BotonListado botones[] = {
         { "Pantalla", "pantalla", "Imprimir en Pantalla (F5)", "view-list-details" },
         { "Impresora", "impresora", "Imprimir en Impresora (F8)", "document-print" },
         { "Selección", "seleccion", "Imprimir Selección (F9)", "document-print-preview" },
@@ -98,14 +82,8 @@ frmListados::frmListados(QWidget* parent)
         { "Fuente", "fuente", "Tipo de letra", "preferences-desktop-font" },
         { "Salir", "salir", "salir", "application-exit" },
     };
-    for (const Boton& b : botones) {
-        QAction* a = toolListados->addAction(rotulo_listados(b.rotulo));
-        const QString clave = QString::fromUtf8(b.clave);
-        a->setObjectName(clave);
-        a->setToolTip(QString::fromUtf8(b.ayuda));
-        setThemeIcon(a, QString::fromUtf8(b.icono), rotulo_listados(b.rotulo));
-        connect(a, &QAction::triggered, this, [this, clave] { toolListados_ButtonClick(clave); });
-    }
+    for (const BotonListado& b : botones)
+        agrega_boton(rotulo_listados(b.rotulo), b);
     raiz->addWidget(toolListados);
 
     auto* arriba = new QHBoxLayout;
@@ -183,10 +161,6 @@ frmListados::frmListados(QWidget* parent)
     comOrden = new QComboBox(this);
     comOrden->setObjectName(QStringLiteral("comOrden"));
     etiCampo[3] = new QLabel(QStringLiteral("Copias:"), this);
-    bdCampo0 = new QLineEdit(QStringLiteral("1"), this);
-    bdCampo0->setObjectName(QStringLiteral("bdCampo0"));
-    bdCampo0->setValidator(new QIntValidator(0, 999, bdCampo0));
-    bdCampo0->setMaximumWidth(twipsToPixels(700));
     etiCampo[4] = new QLabel(QStringLiteral("Opciones:"), this);
     chkCabecera = new QCheckBox(QStringLiteral("Cabecera Emp."), this);
     chkCabecera->setObjectName(QStringLiteral("chkCabecera"));
@@ -197,81 +171,33 @@ frmListados::frmListados(QWidget* parent)
     chkAsociados->setChecked(true);
     chkDual = new QCheckBox(QStringLiteral("Importes en Pts. y Euros"), this);
     chkDual->setObjectName(QStringLiteral("chkDual"));
-    comImpresora = new QComboBox(this);
-    comImpresora->setObjectName(QStringLiteral("comImpresora"));
-    comImpresora->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    comImpresora->setMinimumContentsLength(14);
-    btnPropiedades = new QPushButton(this);
-    btnPropiedades->setObjectName(QStringLiteral("btnPropiedades"));
-    btnPropiedades->setToolTip(QStringLiteral("Propiedades de la impresora"));
-    btnPropiedades->setIcon(themeIcon(QStringLiteral("document-properties")));
-    btnPropiedades->setEnabled(false);
-    auto* teclado = new controls::BriskoButton(this, QStringLiteral("btnTeclado"));
-    teclado->setObjectName(QStringLiteral("btnTeclado"));
-    teclado->setCaption(QStringLiteral("Teclado"));
-    teclado->setMinimumSize(twipsToPixels(1200), twipsToPixels(400));
-    connect(teclado, &controls::BriskoButton::Click, this, [this] { btnTeclado_Click(); });
-    btnTeclado = teclado;
+    auto* impresora = crea_impresora();
+    crea_teclado(QString());
+    connect(static_cast<controls::BriskoButton*>(btnTeclado), &controls::BriskoButton::Click, this,
+        [this] { btnTeclado_Click(); });
     opciones->addWidget(etiCampo[2], 0, 0);
     opciones->addWidget(comOrden, 0, 1, 1, 2);
     opciones->addWidget(etiCampo[3], 1, 0);
-    // The up-down beside the copies box steps it.
-    UpDown1 = new QWidget(this);
-    UpDown1->setObjectName(QStringLiteral("UpDown1"));
-    {
-        auto* pila = new QVBoxLayout(UpDown1);
-        pila->setContentsMargins(0, 0, 0, 0);
-        pila->setSpacing(0);
-        for (const int paso : { 1, -1 }) {
-            auto* b = new QToolButton(UpDown1);
-            b->setObjectName(paso > 0 ? QStringLiteral("UpDown1_arriba") : QStringLiteral("UpDown1_abajo"));
-            b->setArrowType(paso > 0 ? Qt::UpArrow : Qt::DownArrow);
-            b->setAutoRepeat(true);
-            b->setFixedSize(twipsToPixels(255), twipsToPixels(150));
-            pila->addWidget(b);
-            connect(b, &QToolButton::clicked, this, [this, paso] {
-                const int n = std::clamp(texto_a_entero(bdCampo0->text()) + paso, 1, 999);
-                bdCampo0->setText(QString::number(n));
-            });
-        }
-    }
-    auto* copias = new QHBoxLayout;
-    copias->setSpacing(0);
-    copias->addWidget(bdCampo0);
-    copias->addWidget(UpDown1);
-    copias->addStretch(1);
+    auto* copias = crea_copias(999, true);
+    bdCampo0->setValidator(new QIntValidator(0, 999, bdCampo0));
     opciones->addLayout(copias, 1, 1);
     opciones->addWidget(etiCampo[4], 2, 0);
     opciones->addWidget(chkCabecera, 2, 1, 1, 2);
     opciones->addWidget(chkSumas, 3, 1, 1, 2);
     opciones->addWidget(chkAsociados, 4, 1, 1, 2);
     opciones->addWidget(chkDual, 5, 1, 1, 2);
-    auto* impresora = new QHBoxLayout;
-    impresora->addWidget(comImpresora, 1);
-    impresora->addWidget(btnPropiedades);
     opciones->addLayout(impresora, 6, 0, 1, 3);
     opciones->addWidget(btnTeclado, 7, 2, Qt::AlignRight);
     arriba->addLayout(opciones);
     raiz->addLayout(arriba);
 
-    QFont courier(QStringLiteral("Courier New"));
-    courier.setStyleHint(QFont::TypeWriter);
-    courier.setPointSize(9);
-    lvListados = new QTreeWidget(this);
-    lvListados->setObjectName(QStringLiteral("lvListados"));
-    lvListados->setRootIsDecorated(false);
-    lvListados->setUniformRowHeights(true);
-    lvListados->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lvListados->setFont(courier);
-    lvListados->setColumnCount(0);
-    lvListados->header()->setSectionsClickable(true);
-    lvListados->header()->setStretchLastSection(false);
+    crea_lista();
     connect(lvListados->header(), &QHeaderView::sectionClicked, this, [this](int c) { lvListados_ColumnClick(c); });
     raiz->addWidget(lvListados, 1);
     lvSumas = new QTreeWidget(this);
     lvSumas->setObjectName(QStringLiteral("lvSumas"));
     lvSumas->setRootIsDecorated(false);
-    lvSumas->setFont(courier);
+    lvSumas->setFont(lvListados->font());
     lvSumas->setHeaderHidden(true);
     lvSumas->setFixedHeight(twipsToPixels(600));
     lvSumas->header()->setStretchLastSection(false);
@@ -284,31 +210,12 @@ frmListados::frmListados(QWidget* parent)
     auto* pie = new QHBoxLayout;
     etiCampo[5] = new QLabel(QStringLiteral("Registros listados:"), this);
     etiCampo[5]->setObjectName(QStringLiteral("etiCampo5"));
-    pbListados = new QProgressBar(this);
-    pbListados->setObjectName(QStringLiteral("pbListados"));
-    pbListados->setRange(0, 100);
-    pbListados->setVisible(false);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnCancelar->setVisible(false);
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { cancela_listado(); });
+    crea_progreso();
     pie->addWidget(etiCampo[5]);
     pie->addWidget(pbListados, 1);
     pie->addWidget(btnCancelar);
     raiz->addLayout(pie);
 
-    connect(comImpresora, &QComboBox::activated, this, [this](int i) {
-        if (i >= 0)
-            selecciona_impresora(comImpresora->itemText(i));
-    });
-    connect(btnPropiedades, &QPushButton::clicked, this, [this] {
-        // However the dialog closes, the current printer keeps the orientation it holds.
-        int orientacion = impresora_actual().orientacion;
-        services().printerSetup(comImpresora->currentText(), &orientacion);
-        impresora_actual().orientacion = orientacion;
-        services().processEvents();
-    });
-    bdCampo0->installEventFilter(this);
 }
 
 void frmListados::muestra_fila(int n, bool visible)
@@ -370,19 +277,7 @@ bool frmListados::configura_listado()
             comSeleccion[n]->setCurrentIndex(comSeleccion[n]->count() > 0 ? 0 : -1);
         comOrden->setCurrentIndex(comOrden->count() > 0 ? 0 : -1);
 
-        comImpresora->clear();
-        btnPropiedades->setEnabled(false);
-        if (hay_impresoras_instaladas()) {
-            const QString actual = nombre_impresora_actual();
-            int elegida = 0;
-            for (const ImpresoraInstalada& i : impresoras_sistema().lista()) {
-                if (i.DeviceName == actual)
-                    elegida = comImpresora->count();
-                comImpresora->addItem(i.DeviceName);
-            }
-            comImpresora->setCurrentIndex(comImpresora->count() > 0 ? elegida : -1);
-            btnPropiedades->setEnabled(true);
-        }
+        carga_impresoras();
 
         QString principal = settings().get(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaPrincipal"));
         if (principal.isEmpty())
@@ -570,40 +465,15 @@ void frmListados::sale_caja(QLineEdit* caja, int fila)
     services().setBusy(false);
 }
 
-void frmListados::btnTeclado_Click()
-{
-    QWidget* teclado = nullptr;
-    try {
-        teclado = crea_formulario(QStringLiteral("frmTeclado"));
-        pon_entrada(teclado, EntradaVentana::modelo, 2);
-        teclado->setProperty("TextoInicial", m_cuadroTeclado ? m_cuadroTeclado->text() : QString());
-        muestra_modal(teclado);
-        if (lee_salida(teclado, SalidaVentana::Eleccion).toBool() && m_cuadroTeclado) {
-            m_cuadroTeclado->setText(lee_salida(teclado, SalidaVentana::Resultado1).toString());
-            m_cuadroTeclado->setFocus();
-            envia_teclas(QStringLiteral("{TAB}"));
-        }
-    } catch (const std::exception& e) {
-        if (!estado().CapturaErrores)
-            muestra_error(e);
-    }
-    delete teclado;
-}
+void frmListados::btnTeclado_Click() { abre_teclado(false); }
 
-void frmListados::mouseMoveEvent(QMouseEvent* e)
-{
-    // Over the window itself, not over a control: the hint goes.
-    borra_mensaje_estado();
-    QWidget::mouseMoveEvent(e);
-}
+void frmListados::enfoca_inicio() { listaCampos->setFocus(); }
 
 bool frmListados::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_F5 || k->key() == Qt::Key_F8 || k->key() == Qt::Key_F9 || k->key() == Qt::Key_Escape
-            || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter
-            || (k->modifiers() == Qt::ControlModifier && (k->key() == Qt::Key_S || k->key() == Qt::Key_F))) {
+        if (es_tecla_ventana(k)) {
             keyPressEvent(k);
             return true;
         }
@@ -635,85 +505,6 @@ bool frmListados::eventFilter(QObject* o, QEvent* e)
             QMetaObject::invokeMethod(caja, &QLineEdit::selectAll, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(o, e);
-}
-
-void frmListados::keyPressEvent(QKeyEvent* e)
-{
-    if (m_ejecutando) {
-        if (e->key() == Qt::Key_Escape)
-            cancela_listado();
-        return;
-    }
-    switch (e->key()) {
-    case Qt::Key_F5:
-        ejecuta_listado();
-        return;
-    case Qt::Key_F8:
-        imprime_listado();
-        return;
-    case Qt::Key_F9:
-        imprime_seleccion_listado();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        tecla_intro_tabulador(13);
-        return;
-    case Qt::Key_Escape:
-        tecla_intro_tabulador(27);
-        return;
-    default:
-        break;
-    }
-    if (e->modifiers() == Qt::ControlModifier && e->key() == Qt::Key_S) {
-        close();
-        return;
-    }
-    if (e->modifiers() == Qt::ControlModifier && e->key() == Qt::Key_F)
-        return;
-    QWidget::keyPressEvent(e);
-}
-
-void frmListados::closeEvent(QCloseEvent* e)
-{
-    if (m_ejecutando) {
-        m_cancelar = true;
-        m_cerrar = true;
-        e->ignore();
-        return;
-    }
-    services().setBusy(false);
-    QWidget::closeEvent(e);
-}
-
-void frmListados::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (m_mostrado)
-        return;
-    m_mostrado = true;
-    if (!m_cargado && !configura_listado()) {
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-        return;
-    }
-    // The screen's width less 200 twips, its height less 1900.
-    if (const QScreen* pantalla = screen()) {
-        const QRect zona = pantalla->availableGeometry();
-        resize(std::max(minimumSizeHint().width(), zona.width() - twipsToPixels(200)),
-            std::max(minimumSizeHint().height(), zona.height() - twipsToPixels(1900)));
-    }
-    try {
-        centra_formulario(this, true);
-    } catch (const std::exception&) {
-        // Without the main window the window stays where it was put.
-    }
-    listaCampos->setFocus();
-    // Keys reach the window before its controls.
-    for (QWidget* w : findChildren<QWidget*>())
-        if (w != lvListados->viewport())
-            w->installEventFilter(this);
-    for (QLineEdit* caja : findChildren<QLineEdit*>())
-        if (!caja->hasFocus())
-            caja->deselect();
 }
 
 void frmListados::toolListados_ButtonClick(const QString& clave)
@@ -771,20 +562,9 @@ PeticionListado frmListados::peticion() const
 
 void frmListados::ejecuta_listado()
 {
-    if (m_ejecutando || !estado().BaseDatosEmpresa)
+    if (!empieza_ejecucion())
         return;
-    m_ejecutando = true;
-    m_cancelar = false;
-    const auto fin = qScopeGuard([this] {
-        m_ejecutando = false;
-        pbListados->setVisible(false);
-        btnCancelar->setVisible(false);
-        services().setBusy(false);
-        // Closed while it ran: the run stopped first.
-        if (m_cerrar)
-            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    });
-    services().setBusy(true);
+    const auto fin = qScopeGuard([this] { termina_ejecucion(); });
     lvListados->clear();
     lvListados->setColumnCount(0);
     lvSumas->clear();
@@ -792,23 +572,10 @@ void frmListados::ejecuta_listado()
     lvListados->setSortingEnabled(false);
     lvListados->setProperty("OrdenLista", QVariant());
     const PeticionListado p = peticion();
-    pbListados->setValue(0);
     ResultadoListado r;
     try {
-        QElapsedTimer reloj;
-        reloj.start();
-        r = informes::ejecuta_listado(*estado().BaseDatosEmpresa, p, [this, &reloj](qint64 leidos, qint64 total) {
-            // The window answers (Esc, "Cancelar") every tenth of a second.
-            if (reloj.elapsed() < 100)
-                return !m_cancelar;
-            reloj.restart();
-            if (!pbListados->isVisible()) {
-                pbListados->setVisible(true);
-                btnCancelar->setVisible(true);
-            }
-            pbListados->setValue(total > 0 ? int(std::min<qint64>(100, leidos * 100 / total)) : 0);
-            QApplication::processEvents();
-            return !m_cancelar;
+        r = informes::ejecuta_listado(*estado().BaseDatosEmpresa, p, [this](qint64 leidos, qint64 total) {
+            return avance(total > 0 ? int(std::min<qint64>(100, leidos * 100 / total)) : 0);
         });
     } catch (const ErrorListado& e) {
         services().setBusy(false);
@@ -997,32 +764,10 @@ void frmListados::exporta_listado_excel()
 
 void frmListados::elige_fuente_listado()
 {
-    const QFont actual = lvListados->font();
-    FontChoice inicial;
-    inicial.family = actual.family();
-    inicial.pointSize = actual.pointSizeF();
-    inicial.bold = actual.bold();
-    inicial.italic = actual.italic();
-    inicial.underline = actual.underline();
-    inicial.strikeOut = actual.strikeOut();
-    const QColor texto = lvListados->palette().color(QPalette::Text);
-    inicial.color = uint32_t(texto.red()) | uint32_t(texto.green()) << 8 | uint32_t(texto.blue()) << 16;
     // Leaving the dialog keeps what it was filled with.
-    const FontChoice elegida = services().chooseFont(inicial).value_or(inicial);
-    QFont f(elegida.family);
-    f.setPointSizeF(elegida.pointSize > 0 ? elegida.pointSize : 8.0);
-    f.setBold(elegida.bold);
-    f.setItalic(elegida.italic);
-    f.setUnderline(elegida.underline);
-    f.setStrikeOut(elegida.strikeOut);
-    const QColor color(int(elegida.color & 0xFF), int((elegida.color >> 8) & 0xFF), int((elegida.color >> 16) & 0xFF));
-    for (QTreeWidget* l : { lvSumas, lvListados }) {
-        l->setFont(f);
-        QPalette p = l->palette();
-        p.setColor(QPalette::Text, color);
-        l->setPalette(p);
-        l->update();
-    }
+    const auto elegida = elige_fuente_control(lvListados, true);
+    for (QTreeWidget* l : { lvSumas, lvListados })
+        aplica_fuente_control(l, *elegida);
     lvListados->setFocus();
 }
 

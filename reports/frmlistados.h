@@ -5,6 +5,7 @@
 // toolbar runs the listing into lvListados, prints and exports it.
 
 #include "reports/listados.h"
+#include "reports/ventanalistado.h"
 
 #include <QWidget>
 #include <array>
@@ -21,7 +22,7 @@ class QTreeWidget;
 
 namespace vq::informes {
 
-class frmListados : public QWidget {
+class frmListados : public VentanaListado {
     Q_OBJECT
     Q_PROPERTY(QString tabla READ tabla WRITE setTabla)
     Q_PROPERTY(QString tabla2 READ tabla2 WRITE setTabla2)
@@ -42,7 +43,6 @@ public:
     // The set-up of the load; false after the error box (the window then
     // closes when it shows).
     bool configura_listado();
-    bool FormularioCargado() const { return m_cargado; }
 
     void toolListados_ButtonClick(const QString& clave);
     void ejecuta_listado();
@@ -63,7 +63,6 @@ public:
     // What the run reads from the controls.
     PeticionListado peticion() const;
 
-    QToolBar* toolListados = nullptr;
     QListWidget* listaCampos = nullptr;
     std::array<QCheckBox*, 4> chkSeleccion {};
     std::array<QComboBox*, 4> comSeleccion {};
@@ -75,26 +74,20 @@ public:
     std::array<QLineEdit*, 3> txtHorahasta {};
     std::array<QLabel*, 7> etiCampo {};
     QComboBox* comOrden = nullptr;
-    QLineEdit* bdCampo0 = nullptr;
-    QWidget* UpDown1 = nullptr;
     QCheckBox* chkCabecera = nullptr;
     QCheckBox* chkSumas = nullptr;
     QCheckBox* chkAsociados = nullptr;
     QCheckBox* chkDual = nullptr;
-    QComboBox* comImpresora = nullptr;
-    QPushButton* btnPropiedades = nullptr;
-    QWidget* btnTeclado = nullptr;
-    QTreeWidget* lvListados = nullptr;
     QTreeWidget* lvSumas = nullptr;
-    QProgressBar* pbListados = nullptr;
-    QPushButton* btnCancelar = nullptr;
 
 protected:
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    bool prepara() override { return configura_listado(); }
+    void pulsa_boton(const QString& clave) override { toolListados_ButtonClick(clave); }
+    void ejecuta() override { ejecuta_listado(); }
+    void imprime() override { imprime_listado(); }
+    void imprime_seleccion() override { imprime_seleccion_listado(); }
+    void enfoca_inicio() override;
 
 private:
     void btnTeclado_Click();
@@ -111,14 +104,8 @@ private:
     QString m_tabla2;
     int m_modelo = 0;
     QString m_fichero;
-    bool m_cargado = false;
-    bool m_mostrado = false;
-    bool m_cancelar = false;
-    bool m_ejecutando = false;
-    bool m_cerrar = false;
     int m_propios = 0;
     db::TableDef m_def;
-    QLineEdit* m_cuadroTeclado = nullptr;
 };
 
 } // namespace vq::informes

@@ -1,4 +1,5 @@
 #include "reports/frmlistados347.h"
+#include "reports/ventanalistado.h"
 
 #include "core/dialogoimprimir.h"
 #include "core/errores.h"
@@ -291,31 +292,10 @@ void frmListados347::exporta_listado_347_html()
 
 void frmListados347::elige_fuente_listado_347()
 {
-    const QFont actual = gridListados->font();
-    FontChoice inicial;
-    inicial.family = actual.family();
-    inicial.pointSize = actual.pointSizeF();
-    inicial.bold = actual.bold();
-    inicial.italic = actual.italic();
-    inicial.underline = actual.underline();
-    inicial.strikeOut = actual.strikeOut();
-    const QColor texto = gridListados->palette().color(QPalette::Text);
-    inicial.color = uint32_t(texto.red()) | uint32_t(texto.green()) << 8 | uint32_t(texto.blue()) << 16;
-    const auto elegida = services().chooseFont(inicial);
-    if (!elegida)
-        return;
-    QFont f(elegida->family);
-    f.setPointSizeF(elegida->pointSize > 0 ? elegida->pointSize : 8.0);
-    f.setBold(elegida->bold);
-    f.setItalic(elegida->italic);
-    f.setUnderline(elegida->underline);
-    f.setStrikeOut(elegida->strikeOut);
-    gridListados->setFont(f);
-    QPalette p = gridListados->palette();
-    p.setColor(QPalette::Text,
-        QColor(int(elegida->color & 0xFF), int((elegida->color >> 8) & 0xFF), int((elegida->color >> 16) & 0xFF)));
-    gridListados->setPalette(p);
-    gridListados->viewport()->update();
+    if (const auto elegida = elige_fuente_control(gridListados, false)) {
+        aplica_fuente_control(gridListados, *elegida);
+        gridListados->viewport()->update();
+    }
 }
 
 bool frmListados347::Mostrar_Impresora(qintptr, const QString& impresora)

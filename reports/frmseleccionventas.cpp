@@ -53,11 +53,6 @@ namespace vq::informes {
 
 namespace {
 
-    void vuelve_carpeta_seleccion()
-    {
-        if (!estado().CarpetaTrabajo.isEmpty())
-            QDir::setCurrent(estado().CarpetaTrabajo);
-    }
 
     struct ColumnaSel {
         const char* titulo;
@@ -94,24 +89,14 @@ namespace {
 } // namespace
 
 frmSeleccionVentas::frmSeleccionVentas(bool beneficio, QWidget* parent)
-    : QWidget(parent)
+    : VentanaListado(parent)
     , m_beneficio(beneficio)
 {
     setObjectName(beneficio ? QStringLiteral("frmSeleccionVentasMod") : QStringLiteral("frmSeleccionVentas"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setMouseTracking(true);
     auto* raiz = new QVBoxLayout(this);
 
-    toolListados = new QToolBar(this);
-    toolListados->setObjectName(QStringLiteral("toolListados"));
-    toolListados->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    struct Boton {
-        const char* rotulo;
-        const char* clave;
-        const char* ayuda;
-        const char* icono;
-    };
-    const Boton botones[] = {
+    crea_barra();
+    const BotonListado botones[] = {
         { "Pantalla", "pantalla", "Imprimir en Pantalla (F5)", "view-list-details" },
         { "Impresora", "impresora", "Imprimir en Impresora (F8)", "document-print" },
         { "Archivo", "archivo", "Imprimir en archivo", "text-plain" },
@@ -120,16 +105,11 @@ frmSeleccionVentas::frmSeleccionVentas(bool beneficio, QWidget* parent)
         { "Selección", "seleccion", "Imprimir Selección (F9)", "document-print-preview" },
         { "Salir", "salir", "salir", "application-exit" },
     };
-    for (const Boton& b : botones) {
+    for (const BotonListado& b : botones) {
         const QString clave = QString::fromUtf8(b.clave);
         if (beneficio && clave == QLatin1String("Excel"))
             continue;
-        const QString rotulo = QString::fromUtf8(b.rotulo);
-        QAction* a = toolListados->addAction(rotulo);
-        a->setObjectName(clave);
-        a->setToolTip(QString::fromUtf8(b.ayuda));
-        setThemeIcon(a, QString::fromUtf8(b.icono), rotulo);
-        connect(a, &QAction::triggered, this, [this, clave] { toolListados_ButtonClick(clave); });
+        agrega_boton(QString::fromUtf8(b.rotulo), b);
         if (clave == QLatin1String("archivo") || clave == QLatin1String("seleccion"))
             toolListados->addSeparator();
     }
@@ -209,74 +189,23 @@ frmSeleccionVentas::frmSeleccionVentas(bool beneficio, QWidget* parent)
     chkCabecera = new QCheckBox(QStringLiteral("Cabecera Emp."), this);
     chkCabecera->setObjectName(QStringLiteral("chkCabecera"));
     etiCampo3 = new QLabel(QStringLiteral("Copias:"), this);
-    bdCampo0 = new QLineEdit(QStringLiteral("1"), this);
-    bdCampo0->setObjectName(QStringLiteral("bdCampo0"));
-    bdCampo0->setMaxLength(1);
-    bdCampo0->setFixedWidth(bdCampo0->fontMetrics().horizontalAdvance(QStringLiteral("00")) + 12);
-    bdCampo0->installEventFilter(this);
-    UpDown1 = new QWidget(this);
-    UpDown1->setObjectName(QStringLiteral("UpDown1"));
-    {
-        auto* pila = new QVBoxLayout(UpDown1);
-        pila->setContentsMargins(0, 0, 0, 0);
-        pila->setSpacing(0);
-        for (const int paso : { 1, -1 }) {
-            auto* b = new QToolButton(UpDown1);
-            b->setObjectName(paso > 0 ? QStringLiteral("UpDown1_arriba") : QStringLiteral("UpDown1_abajo"));
-            b->setArrowType(paso > 0 ? Qt::UpArrow : Qt::DownArrow);
-            b->setFixedSize(twipsToPixels(255), twipsToPixels(150));
-            pila->addWidget(b);
-            connect(b, &QToolButton::clicked, this, [this, paso] {
-                bdCampo0->setText(QString::number(std::clamp(texto_a_entero(bdCampo0->text()) + paso, 1, 9)));
-            });
-        }
-    }
-    comImpresora = new QComboBox(this);
-    comImpresora->setObjectName(QStringLiteral("comImpresora"));
-    comImpresora->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    comImpresora->setMinimumContentsLength(14);
-    btnPropiedades = new QPushButton(this);
-    btnPropiedades->setObjectName(QStringLiteral("btnPropiedades"));
-    btnPropiedades->setToolTip(QStringLiteral("Propiedades de la impresora"));
-    btnPropiedades->setIcon(themeIcon(QStringLiteral("document-properties")));
-    btnPropiedades->setEnabled(false);
-    auto* teclado = new controls::BriskoButton(this, QStringLiteral("btnTeclado"));
-    teclado->setObjectName(QStringLiteral("btnTeclado"));
-    teclado->setCaption(QStringLiteral("Teclado"));
-    teclado->setToolTip(QStringLiteral("Activa la ventana del teclado en pantalla"));
-    teclado->setMinimumSize(twipsToPixels(1200), twipsToPixels(400));
-    connect(teclado, &controls::BriskoButton::Click, this, [this] { btnTeclado_Click(); });
-    btnTeclado = teclado;
+    auto* copias = crea_copias(9, false);
+    auto* impresora = crea_impresora();
+    crea_teclado(QStringLiteral("Activa la ventana del teclado en pantalla"));
+    connect(static_cast<controls::BriskoButton*>(btnTeclado), &controls::BriskoButton::Click, this,
+        [this] { btnTeclado_Click(); });
     opciones->addWidget(etiCampo4, 0, 0);
     opciones->addWidget(chkSubtotales, 0, 1, 1, 2);
     opciones->addWidget(chkCabecera, 1, 1, 1, 2);
     opciones->addWidget(etiCampo3, 2, 0);
-    auto* copias = new QHBoxLayout;
-    copias->setSpacing(0);
-    copias->addWidget(bdCampo0);
-    copias->addWidget(UpDown1);
-    copias->addStretch(1);
     opciones->addLayout(copias, 2, 1);
-    auto* impresora = new QHBoxLayout;
-    impresora->addWidget(comImpresora, 1);
-    impresora->addWidget(btnPropiedades);
     opciones->addLayout(impresora, 3, 0, 1, 3);
     opciones->addWidget(btnTeclado, 4, 2, Qt::AlignRight);
     opciones->setRowStretch(5, 1);
     arriba->addLayout(opciones);
     raiz->addLayout(arriba);
 
-    QFont courier(QStringLiteral("Courier New"));
-    courier.setStyleHint(QFont::TypeWriter);
-    courier.setPointSize(9);
-    lvListados = new QTreeWidget(this);
-    lvListados->setObjectName(QStringLiteral("lvListados"));
-    lvListados->setRootIsDecorated(false);
-    lvListados->setUniformRowHeights(true);
-    lvListados->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lvListados->setFont(courier);
-    lvListados->header()->setSectionsClickable(true);
-    lvListados->header()->setStretchLastSection(false);
+    crea_lista();
     connect(lvListados->header(), &QHeaderView::sectionClicked, this, [this](int c) { lvListados_ColumnClick(c); });
     connect(lvListados, &QTreeWidget::itemDoubleClicked, this, [this] { abre_documento_seleccionado(); });
     raiz->addWidget(lvListados, 1);
@@ -285,14 +214,7 @@ frmSeleccionVentas::frmSeleccionVentas(bool beneficio, QWidget* parent)
     etiCampo5 = new QLabel(QStringLiteral("Registros listados:"), this);
     etiCampo5->setObjectName(QStringLiteral("etiCampo5"));
     etiCampo5->setMinimumWidth(etiCampo5->fontMetrics().horizontalAdvance(QStringLiteral("Documentos listados: 0000000")));
-    pbListados = new QProgressBar(this);
-    pbListados->setObjectName(QStringLiteral("pbListados"));
-    pbListados->setRange(0, 100);
-    pbListados->setVisible(false);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnCancelar->setVisible(false);
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { cancela_seleccion(); });
+    crea_progreso();
     etiCampo50 = new QLabel(QStringLiteral("Suma Cantidad:"), this);
     etiNombre50 = new QLabel(this);
     etiNombre50->setObjectName(QStringLiteral("etiNombre50"));
@@ -315,16 +237,6 @@ frmSeleccionVentas::frmSeleccionVentas(bool beneficio, QWidget* parent)
     pie->addWidget(etiNombre51);
     raiz->addLayout(pie);
 
-    connect(comImpresora, &QComboBox::activated, this, [this](int i) {
-        if (i >= 0)
-            selecciona_impresora(comImpresora->itemText(i));
-    });
-    connect(btnPropiedades, &QPushButton::clicked, this, [this] {
-        int orientacion = impresora_actual().orientacion;
-        services().printerSetup(comImpresora->currentText(), &orientacion);
-        impresora_actual().orientacion = orientacion;
-        services().processEvents();
-    });
 }
 
 void frmSeleccionVentas::muestra_fila(int n, bool visible)
@@ -365,19 +277,7 @@ bool frmSeleccionVentas::prepara_seleccion_ventas()
         if (!estado().BaseDatosEmpresa)
             throw VqError(3024, QStringLiteral("No hay ninguna empresa abierta"));
 
-        comImpresora->clear();
-        btnPropiedades->setEnabled(false);
-        if (hay_impresoras_instaladas()) {
-            const QString actual = nombre_impresora_actual();
-            int elegida = 0;
-            for (const ImpresoraInstalada& i : impresoras_sistema().lista()) {
-                if (i.DeviceName == actual)
-                    elegida = comImpresora->count();
-                comImpresora->addItem(i.DeviceName);
-            }
-            comImpresora->setCurrentIndex(comImpresora->count() > 0 ? elegida : -1);
-            btnPropiedades->setEnabled(true);
-        }
+        carga_impresoras();
         chkCabecera->setChecked(settings().get(QStringLiteral("Opciones"), QStringLiteral("CabeceraEmpresa")) == QLatin1String("Si"));
         m_cargado = true;
     } catch (const std::exception& e) {
@@ -412,42 +312,13 @@ void frmSeleccionVentas::sale_caja(QLineEdit* caja, int fila)
     services().setBusy(false);
 }
 
-void frmSeleccionVentas::btnTeclado_Click()
-{
-    QWidget* teclado = nullptr;
-    try {
-        teclado = crea_formulario(QStringLiteral("frmTeclado"));
-        pon_entrada(teclado, EntradaVentana::modelo, 2);
-        teclado->setProperty("TextoInicial", m_cuadroTeclado ? m_cuadroTeclado->text() : QString());
-        muestra_modal(teclado);
-        if (lee_salida(teclado, SalidaVentana::Eleccion).toBool()) {
-            // Without a target box what was typed is dropped; the Tab still goes.
-            if (m_cuadroTeclado) {
-                m_cuadroTeclado->setText(lee_salida(teclado, SalidaVentana::Resultado1).toString());
-                m_cuadroTeclado->setFocus();
-            }
-            envia_teclas(QStringLiteral("{TAB}"));
-        }
-    } catch (const std::exception& e) {
-        if (!estado().CapturaErrores)
-            muestra_error(e);
-    }
-    delete teclado;
-}
-
-void frmSeleccionVentas::mouseMoveEvent(QMouseEvent* e)
-{
-    borra_mensaje_estado();
-    QWidget::mouseMoveEvent(e);
-}
+void frmSeleccionVentas::btnTeclado_Click() { abre_teclado(true); }
 
 bool frmSeleccionVentas::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_F5 || k->key() == Qt::Key_F8 || k->key() == Qt::Key_F9 || k->key() == Qt::Key_Escape
-            || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter
-            || (k->modifiers() == Qt::ControlModifier && (k->key() == Qt::Key_S || k->key() == Qt::Key_F))) {
+        if (es_tecla_ventana(k)) {
             keyPressEvent(k);
             return true;
         }
@@ -483,81 +354,6 @@ bool frmSeleccionVentas::eventFilter(QObject* o, QEvent* e)
             QMetaObject::invokeMethod(caja, &QLineEdit::selectAll, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(o, e);
-}
-
-void frmSeleccionVentas::keyPressEvent(QKeyEvent* e)
-{
-    if (m_ejecutando) {
-        if (e->key() == Qt::Key_Escape)
-            cancela_seleccion();
-        return;
-    }
-    switch (e->key()) {
-    case Qt::Key_F5:
-        ejecuta_seleccion_ventas();
-        return;
-    case Qt::Key_F8:
-        imprime_seleccion_ventas();
-        return;
-    case Qt::Key_F9:
-        imprime_lineas_seleccionadas();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        tecla_intro_tabulador(13);
-        return;
-    case Qt::Key_Escape:
-        tecla_intro_tabulador(27);
-        return;
-    default:
-        break;
-    }
-    if (e->modifiers() == Qt::ControlModifier && e->key() == Qt::Key_S) {
-        close();
-        return;
-    }
-    if (e->modifiers() == Qt::ControlModifier && e->key() == Qt::Key_F)
-        return;
-    QWidget::keyPressEvent(e);
-}
-
-void frmSeleccionVentas::closeEvent(QCloseEvent* e)
-{
-    if (m_ejecutando) {
-        m_cancelar = true;
-        m_cerrar = true;
-        e->ignore();
-        return;
-    }
-    services().setBusy(false);
-    QWidget::closeEvent(e);
-}
-
-void frmSeleccionVentas::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (m_mostrado)
-        return;
-    m_mostrado = true;
-    if (!m_cargado && !prepara_seleccion_ventas()) {
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-        return;
-    }
-    // The screen's width less 200 twips, its height less 1900.
-    if (const QScreen* pantalla = screen()) {
-        const QRect zona = pantalla->availableGeometry();
-        resize(std::max(minimumSizeHint().width(), zona.width() - twipsToPixels(200)),
-            std::max(minimumSizeHint().height(), zona.height() - twipsToPixels(1900)));
-    }
-    try {
-        centra_formulario(this, true);
-    } catch (const std::exception&) {
-        // Without the main window the window stays where it was put.
-    }
-    // Keys reach the window before its controls.
-    for (QWidget* w : findChildren<QWidget*>())
-        if (w != lvListados->viewport())
-            w->installEventFilter(this);
 }
 
 void frmSeleccionVentas::toolListados_ButtonClick(const QString& clave)
@@ -603,19 +399,9 @@ PeticionSeleccion frmSeleccionVentas::peticion() const
 
 void frmSeleccionVentas::ejecuta_seleccion_ventas()
 {
-    if (m_ejecutando || !estado().BaseDatosEmpresa)
+    if (!empieza_ejecucion())
         return;
-    m_ejecutando = true;
-    m_cancelar = false;
-    const auto fin = qScopeGuard([this] {
-        m_ejecutando = false;
-        pbListados->setVisible(false);
-        btnCancelar->setVisible(false);
-        services().setBusy(false);
-        if (m_cerrar)
-            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    });
-    services().setBusy(true);
+    const auto fin = qScopeGuard([this] { termina_ejecucion(); });
     lvListados->clear();
     m_filas.clear();
     lvListados->setSortingEnabled(false);
@@ -625,24 +411,9 @@ void frmSeleccionVentas::ejecuta_seleccion_ventas()
     etiNombre50->clear();
     etiNombre51->clear();
     const PeticionSeleccion p = peticion();
-    pbListados->setValue(0);
     ResultadoSeleccion r;
     try {
-        QElapsedTimer reloj;
-        reloj.start();
-        r = ejecuta_seleccion(*estado().BaseDatosEmpresa, p, [this, &reloj](int porcentaje) {
-            // The window answers (Esc, "Cancelar") every tenth of a second.
-            if (reloj.elapsed() < 100)
-                return !m_cancelar;
-            reloj.restart();
-            if (!pbListados->isVisible()) {
-                pbListados->setVisible(true);
-                btnCancelar->setVisible(true);
-            }
-            pbListados->setValue(porcentaje);
-            QApplication::processEvents();
-            return !m_cancelar;
-        });
+        r = ejecuta_seleccion(*estado().BaseDatosEmpresa, p, [this](int porcentaje) { return avance(porcentaje); });
     } catch (const ErrorSeleccion& e) {
         services().setBusy(false);
         muestra_error(VqError(13, e.mensaje()));
@@ -737,7 +508,7 @@ void frmSeleccionVentas::exporta_seleccion_texto()
     const auto elegido = services().saveFile(pide);
     if (elegido && !elegido->files.isEmpty() && !elegido->files.first().isEmpty())
         exporta_lista_texto(*lvListados, elegido->files.first(), windowTitle(), false, {}, {}, cuenta, {}, false, nullptr);
-    vuelve_carpeta_seleccion();
+    vuelve_carpeta_trabajo();
 }
 
 void frmSeleccionVentas::exporta_seleccion_excel()
@@ -749,30 +520,8 @@ void frmSeleccionVentas::exporta_seleccion_excel()
 
 void frmSeleccionVentas::elige_fuente_seleccion()
 {
-    const QFont actual = lvListados->font();
-    FontChoice inicial;
-    inicial.family = actual.family();
-    inicial.pointSize = actual.pointSizeF();
-    inicial.bold = actual.bold();
-    inicial.italic = actual.italic();
-    inicial.underline = actual.underline();
-    inicial.strikeOut = actual.strikeOut();
-    const QColor texto = lvListados->palette().color(QPalette::Text);
-    inicial.color = uint32_t(texto.red()) | uint32_t(texto.green()) << 8 | uint32_t(texto.blue()) << 16;
     // Leaving the dialog keeps what it was filled with.
-    const FontChoice elegida = services().chooseFont(inicial).value_or(inicial);
-    QFont f(elegida.family);
-    f.setPointSizeF(elegida.pointSize > 0 ? elegida.pointSize : 8.0);
-    f.setBold(elegida.bold);
-    f.setItalic(elegida.italic);
-    f.setUnderline(elegida.underline);
-    f.setStrikeOut(elegida.strikeOut);
-    lvListados->setFont(f);
-    QPalette p = lvListados->palette();
-    p.setColor(QPalette::Text,
-        QColor(int(elegida.color & 0xFF), int((elegida.color >> 8) & 0xFF), int((elegida.color >> 16) & 0xFF)));
-    lvListados->setPalette(p);
-    lvListados->update();
+    aplica_fuente_control(lvListados, *elige_fuente_control(lvListados, true));
     lvListados->setFocus();
 }
 

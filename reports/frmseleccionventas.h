@@ -7,6 +7,7 @@
 // ticket lines, no spreadsheet key, no combined block.
 
 #include "reports/seleccionventas.h"
+#include "reports/ventanalistado.h"
 
 #include <QWidget>
 #include <array>
@@ -23,7 +24,7 @@ class QTreeWidget;
 
 namespace vq::informes {
 
-class frmSeleccionVentas : public QWidget {
+class frmSeleccionVentas : public VentanaListado {
     Q_OBJECT
     Q_PROPERTY(QString tipo READ tipo WRITE setTipo)
     Q_PROPERTY(QString modelo READ modelo WRITE setModelo)
@@ -42,7 +43,6 @@ public:
     // The set-up of the load; false after the error box (the window then
     // closes when it shows).
     bool prepara_seleccion_ventas();
-    bool FormularioCargado() const { return m_cargado; }
 
     void toolListados_ButtonClick(const QString& clave);
     void ejecuta_seleccion_ventas();
@@ -63,7 +63,6 @@ public:
     // The rows of the last run, as typed values.
     const QList<FilaSeleccion>& filas() const { return m_filas; }
 
-    QToolBar* toolListados = nullptr;
     std::array<QCheckBox*, 6> chkSeleccion {};
     std::array<QLabel*, 6> txtSeleccion {};
     std::array<QLabel*, 6> etiDesde {};
@@ -78,11 +77,6 @@ public:
     QCheckBox* chk_Facturas = nullptr;
     QCheckBox* chkSubtotales = nullptr;
     QCheckBox* chkCabecera = nullptr;
-    QLineEdit* bdCampo0 = nullptr;
-    QWidget* UpDown1 = nullptr;
-    QComboBox* comImpresora = nullptr;
-    QPushButton* btnPropiedades = nullptr;
-    QWidget* btnTeclado = nullptr;
     QLabel* etiCampo3 = nullptr; // "Copias:"
     QLabel* etiCampo4 = nullptr; // "Opciones:"
     QLabel* etiCampo5 = nullptr; // the count line
@@ -90,17 +84,15 @@ public:
     QLabel* etiNombre50 = nullptr;
     QLabel* etiCampo51 = nullptr; // "Suma Importe:"
     QLabel* etiNombre51 = nullptr;
-    QTreeWidget* lvListados = nullptr;
-    QProgressBar* pbListados = nullptr;
-    QPushButton* btnCancelar = nullptr;
 
 protected:
     frmSeleccionVentas(bool beneficio, QWidget* parent);
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    bool prepara() override { return prepara_seleccion_ventas(); }
+    void pulsa_boton(const QString& clave) override { toolListados_ButtonClick(clave); }
+    void ejecuta() override { ejecuta_seleccion_ventas(); }
+    void imprime() override { imprime_seleccion_ventas(); }
+    void imprime_seleccion() override { imprime_lineas_seleccionadas(); }
 
 private:
     void btnTeclado_Click();
@@ -111,12 +103,6 @@ private:
     QString m_tipo;
     QString m_modelo;
     bool m_beneficio = false;
-    bool m_cargado = false;
-    bool m_mostrado = false;
-    bool m_cancelar = false;
-    bool m_ejecutando = false;
-    bool m_cerrar = false;
-    QLineEdit* m_cuadroTeclado = nullptr;
     QList<FilaSeleccion> m_filas;
 };
 

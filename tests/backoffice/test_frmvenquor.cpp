@@ -24,11 +24,13 @@
 #include <QEvent>
 #include <QFile>
 #include <QMdiArea>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaMethod>
 #include <QSet>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -433,4 +435,42 @@ TEST_F(Ventana, ToolbarAndMenuEntriesShowThePictures)
                 : busca_boton(QString::fromUtf8(clave))->consejo);
     }
     EXPECT_TRUE(w->entrada(QStringLiteral("mnuFicClientes"))->icon().isNull());
+}
+
+// Ctrl+S in a window of the work area reaches that window (which closes
+// itself with it) instead of the menu's "Salir", which would ask to leave
+// the program.
+TEST_F(Ventana, CtrlSInAWindowOfTheWorkAreaIsThatWindowsKey)
+{
+    estado().UsuarioActual = QStringLiteral("ANA");
+    muestra_menus_empresa();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    w->mnuComFacturas_Click();
+    ASSERT_EQ(creadas.size(), 1);
+    auto* caja = new QLineEdit(creadas[0]);
+    int pulsadas = 0;
+    class Cuenta : public QObject {
+    public:
+        int* n;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_S)
+                ++*n;
+            return false;
+        }
+    } cuenta;
+    cuenta.n = &pulsadas;
+    caja->installEventFilter(&cuenta);
+    caja->show();
+    w->activateWindow();
+    caja->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), caja);
+    QTest::keyClick(caja, Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pulsadas, 1);
+    EXPECT_TRUE(env.windows().messages().isEmpty());
+    EXPECT_EQ(finales, 0);
+    caja->removeEventFilter(&cuenta);
 }

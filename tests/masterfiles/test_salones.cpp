@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -248,6 +249,15 @@ TEST_F(Salones, TheThreeWindowsOpenByNameAndShowTheirRecords)
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->bdCampo[LogicaTerminales::Descripcion]->text(), QStringLiteral("Terminal Principal"));
         EXPECT_EQ(f->accion(QStringLiteral("guardar"))->toolTip(), QStringLiteral("Guardar (F9, Ctrl+G)"));
+        // The function keys: F2 adds, F10 cancels; with Ctrl they are not the form's.
+        QLineEdit* caja = f->bdCampo[LogicaTerminales::Descripcion];
+        QTest::keyClick(caja, Qt::Key_F2, Qt::ControlModifier);
+        EXPECT_FALSE(f->logica().añadiendo());
+        QTest::keyClick(caja, Qt::Key_F2);
+        EXPECT_TRUE(f->logica().añadiendo());
+        QTest::keyClick(f->bdCampo[LogicaTerminales::Descripcion], Qt::Key_F10);
+        EXPECT_FALSE(f->logica().añadiendo());
+        EXPECT_EQ(f->bdCampo[LogicaTerminales::Descripcion]->text(), QStringLiteral("Terminal Principal"));
     }
 }
 

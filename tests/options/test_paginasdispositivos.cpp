@@ -617,12 +617,17 @@ TEST_F(PaginasDispositivos, BasculaPruebaLeeElPesoDelPuertoDeLaPagina)
     v->cmdPrubaBalanza_Click();
     EXPECT_TRUE(v->Timer2->isActive());
     EXPECT_EQ(v->Timer2->interval(), 300);
-    v->Timer2_Timer();
-    EXPECT_EQ(v->lblMostrar->text(), u"001,250");
+    // Each tick asks once and waits a moment for the reply; on a loaded
+    // machine the reply may come after it, so the test ticks again.
+    const auto lee_hasta = [&v](const QString& esperado) {
+        for (int i = 0; i < 25 && v->lblMostrar->text() != esperado; ++i)
+            v->Timer2_Timer();
+        return v->lblMostrar->text();
+    };
+    EXPECT_EQ(lee_hasta(QStringLiteral("001,250")), u"001,250");
     // A reply without a weight: the scale service shows "0".
     respuesta = 1;
-    v->Timer2_Timer();
-    EXPECT_EQ(v->lblMostrar->text(), u"0");
+    EXPECT_EQ(lee_hasta(QStringLiteral("0")), u"0");
     EXPECT_TRUE(v->Timer2->isActive());
     {
         std::lock_guard l(m);

@@ -21,6 +21,9 @@
 #include <QLocale>
 #include <QScopeGuard>
 #include <QTableWidget>
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -594,6 +597,31 @@ TEST_F(VentanasSeleccion, PeriodWindowsListTheMonthAndPrintTheDatesOfTheirFigure
     EXPECT_EQ(env.windows().shown().last().kind, QStringLiteral("document"));
     EXPECT_TRUE(QFileInfo(env.windows().shown().last().text).fileName().startsWith(
         QStringLiteral("Seleccion de Ventas por Articulos.xls")));
+}
+
+// The window's keys reach it although the main window holds Ctrl+S (leave the
+// program) as a shortcut.
+TEST_F(VentanasSeleccion, CtrlSInABoxClosesTheWindowNotTheHostsShortcut)
+{
+    QWidget principal;
+    int salidas = 0;
+    auto* salir = new QAction(&principal);
+    salir->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    principal.addAction(salir);
+    QObject::connect(salir, &QAction::triggered, [&salidas] { ++salidas; });
+    QPointer<frmSeleccionVentas> w = new frmSeleccionVentas(&principal);
+    w->setTipo(QStringLiteral("Ventas"));
+    principal.resize(900, 700);
+    principal.show();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&principal));
+    w->chkSeleccion[0]->click();
+    w->txtDesde[0]->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(w->txtDesde[0], Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(salidas, 0);
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
 }
 
 } // namespace
