@@ -1,6 +1,7 @@
 // The company files copied whole, and the company commands when the files
 // live on a server: the chooser's list, existence, retiring, repairing.
 
+#include "core/copiaseguridad.h"
 #include "core/empresa.h"
 #include "core/estado.h"
 #include "core/mantenimiento.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <zip.h>
 
 using namespace vq;
 
@@ -109,6 +111,39 @@ TEST_F(EmpresasServidor, ChooserListRetireAndRepair)
     test::PgTestConnection terminal(pg.settings().conninfo());
     ASSERT_TRUE(terminal.run(db::openMarkSql(QStringLiteral("empresa01"))));
     EXPECT_VQERROR(repara_fichero_empresa(QStringLiteral("01.MDB")), err::DatabaseLocked);
+}
+
+TEST_F(EmpresasServidor, TheExitBackupHoldsTheDumpOfTheCompanySchema)
+{
+    pg.sql("INSERT INTO empresa01.t VALUES (4711)");
+    {
+        QFile log(env.path("LOG"));
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+        log.write("Bd:01.MDB linea\r\n");
+    }
+    estado().CarpetaCopias = QStringLiteral("COPIAS");
+    estado().NumCopiasAutomaticas = 5;
+    const QString archivo = crea_copia_seguridad(QStringLiteral("01.MDB"), QDateTime(QDate(2025, 7, 3), QTime(21, 5)));
+    ASSERT_EQ(archivo, env.path(QStringLiteral("COPIAS/01_03072025_2105.ZIP")));
+
+    int error = 0;
+    zip_t* za = zip_open(QFile::encodeName(archivo).constData(), ZIP_RDONLY, &error);
+    ASSERT_TRUE(za);
+    QStringList nombres;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i)
+        nombres << QString::fromUtf8(zip_get_name(za, zip_uint64_t(i), 0));
+    EXPECT_EQ(nombres, QStringList({ "empresa01.sql", "LOG" }));
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat(za, "empresa01.sql", 0, &st), 0);
+    QByteArray volcado(qsizetype(st.size), 0);
+    zip_file_t* f = zip_fopen(za, "empresa01.sql", 0);
+    zip_fread(f, volcado.data(), zip_uint64_t(volcado.size()));
+    zip_fclose(f);
+    zip_discard(za);
+    EXPECT_TRUE(volcado.contains("CREATE TABLE empresa01.t"));
+    EXPECT_TRUE(volcado.contains("4711"));
+    EXPECT_FALSE(volcado.contains("empresa03"));
+    EXPECT_FALSE(QFile::exists(env.path("LOG")));
 }
 
 } // namespace
