@@ -436,7 +436,7 @@ bool abre_empresa_inicial(const QString& linea_ordenes, const std::function<void
 
     const QString ultima = settings().get(QStringLiteral("Empresa"), QStringLiteral("ultima"));
     const bool elegir = settings().get(kOpcionesTpv, QStringLiteral("NoMostrarSeleccionEmpresa")) == u"No"
-        || ultima.isEmpty() || !es_fichero_empresa(ultima) || !QFileInfo(ruta_empresa(ultima)).isFile();
+        || ultima.isEmpty() || !es_fichero_empresa(ultima) || !db::storageExists(ruta_empresa(ultima));
     if (elegir) {
         if (muestra_selector)
             muestra_selector();
