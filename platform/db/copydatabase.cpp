@@ -167,19 +167,20 @@ void copyDatabase(Database& from, Database& to, const CopyProgress& progress)
         const TableDef& def = defs[i];
         if (progress)
             progress(def.name, i, int(defs.size()));
-        // The other indexes come after the rows: one build each instead of
-        // one change per row. The primary key goes with the table, which may
-        // make it of its autonumber.
+        // The primary key goes with the table, which may make it of its
+        // autonumber, and so do the indexes made before it, to keep their
+        // order; the others come after the rows: one build each instead of
+        // one change per row.
+        qsizetype withTable = 0;
+        for (qsizetype k = 0; k < def.indexes.size(); ++k)
+            if (def.indexes[k].primary)
+                withTable = k + 1;
         TableDef bare = def;
-        bare.indexes.clear();
-        for (const IndexDef& ix : def.indexes)
-            if (ix.primary)
-                bare.indexes << ix;
+        bare.indexes = def.indexes.mid(0, withTable);
         to.createTable(bare);
         copyRows(src, dst, def);
-        for (const IndexDef& ix : def.indexes)
-            if (!ix.primary)
-                to.createIndex(def.name, ix);
+        for (qsizetype k = withTable; k < def.indexes.size(); ++k)
+            to.createIndex(def.name, def.indexes[k]);
         if (const FieldDef* f = autoNumberField(def))
             writeCounter(dst, def.name, f->name, readCounter(src, def.name, f->name));
         if (from.isAppendOnly(def.name))

@@ -27,7 +27,10 @@ protected:
                       "Stock DOUBLE, Activo YESNO, Alta DATETIME, Notas MEMO, Foto LONGBINARY, "
                       "CONSTRAINT PK PRIMARY KEY (Codigo))");
         from->execute("CREATE UNIQUE INDEX Descr ON Articulos (Descripcion DESC)");
+        from->execute("CREATE INDEX Alta ON Articulos (Alta, Precio DESC)");
         from->execute("CREATE TABLE Registro (Momento DATETIME, Texto TEXT(50))");
+        from->execute("CREATE INDEX Cuando ON Registro (Momento DESC)");
+        from->execute("CREATE UNIQUE INDEX Clave ON Registro (Momento) WITH PRIMARY");
         from->setAppendOnly("Registro");
         const QDateTime alta(QDate(2024, 2, 29), QTime(13, 45, 10));
         for (int i = 1; i <= 5; ++i)
@@ -109,7 +112,7 @@ TEST_F(CopyTest, AFailedCopyLeavesTheDestinationAsItWas)
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(env.path("01.MDB").toUtf8().constData(), &raw), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(raw, "DROP TRIGGER __vq_ins_Registro", nullptr, nullptr, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw, "INSERT INTO Registro (Texto) VALUES (printf('%.60c', 'x'))", nullptr, nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(raw, "INSERT INTO Registro (Momento, Texto) VALUES (46000, printf('%.60c', 'x'))", nullptr, nullptr, nullptr),
         SQLITE_OK);
     sqlite3_close(raw);
     from = Database::open(env.path("01.MDB"));
