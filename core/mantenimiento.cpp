@@ -170,8 +170,7 @@ namespace {
     {
         if (db::storageExists(nombre))
             throw VqError(err::FileIo, QStringLiteral("El archivo '%1' ya existe").arg(nombre));
-        const QString trabajo = QStringLiteral("NUEVAEMPRESA_%1.TMP").arg(nombre.left(2));
-        db::removeStorage(trabajo);
+        const QString trabajo = db::serverWorkName(nombre);
         try {
             {
                 auto origen = db::Database::open(estado().FicheroEmpresa, { .readOnly = true });

@@ -47,18 +47,21 @@ namespace {
         const QString temporal
             = destino + kSufijoTemporal + QLatin1Char('.') + QString::number(QCoreApplication::applicationPid());
         if (db::onServer()) {
-            // The schema is built under its work name too; a terminal on
-            // another machine that finished first keeps its own.
-            db::removeStorage(temporal);
+            // The schema is built under a work name of its own too; a
+            // terminal on another machine that finished first keeps its own.
+            const QString obra_servidor = db::serverWorkName(destino);
             try {
-                obra(temporal);
-                if (db::storageExists(destino))
-                    db::removeStorage(temporal);
-                else
-                    db::renameStorage(temporal, destino);
+                obra(obra_servidor);
+                try {
+                    db::renameStorage(obra_servidor, destino);
+                } catch (const VqError&) {
+                    if (!db::storageExists(destino))
+                        throw;
+                    db::removeStorage(obra_servidor);
+                }
             } catch (...) {
                 try {
-                    db::removeStorage(temporal);
+                    db::removeStorage(obra_servidor);
                 } catch (...) {
                 }
                 throw;

@@ -9,7 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -177,6 +179,14 @@ QString openMarkSql(const QString& schema)
         .arg(Connection::quoteText(schema));
 }
 
+QString serverWorkName(const QString& path)
+{
+    return QStringLiteral("OBRA_%1_%2_%3.MDB")
+        .arg(QFileInfo(path).completeBaseName())
+        .arg(QCoreApplication::applicationPid())
+        .arg(QRandomGenerator::global()->bounded(1000000));
+}
+
 bool storageExists(const QString& path)
 {
     if (!onServer())
@@ -295,14 +305,31 @@ void moveCompany(const QString& path, MoveDirection direction,
             throw VqError(err::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'").arg(file));
         if (onServerAlready)
             throw VqError(err::FileIo, alreadyExists(name) + QStringLiteral(" en el servidor"));
+        // Built under a work name, and given the company's name only whole
+        // and only if no other copy took it meanwhile.
+        const QString work = serverWorkName(name);
+        const QString workSchema = schemaOf(work);
         try {
-            auto from = Database::open(file, { .readOnly = true, .location = Location::File });
-            auto to = Database::open(name, { .create = true, .location = Location::Server });
-            copyDatabase(*from, *to, progress);
-        } catch (...) {
-            // The schema the open made, with whatever the failed copy left.
+            {
+                auto from = Database::open(file, { .readOnly = true, .location = Location::File });
+                auto to = Database::open(work, { .create = true, .location = Location::Server });
+                copyDatabase(*from, *to, progress);
+                to->close();
+            }
+            QByteArray state;
             try {
-                admin.run(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(Connection::quote(schema)));
+                admin.run(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2")
+                              .arg(Connection::quote(workSchema), Connection::quote(schema)),
+                    {}, &state);
+            } catch (const VqError&) {
+                if (state == "42P06") // duplicate_schema
+                    throw VqError(err::FileIo, alreadyExists(name) + QStringLiteral(" en el servidor"));
+                throw;
+            }
+        } catch (...) {
+            // The work schema the open made, with whatever the failed copy left.
+            try {
+                admin.run(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(Connection::quote(workSchema)));
             } catch (...) {
             }
             throw;
@@ -315,7 +342,7 @@ void moveCompany(const QString& path, MoveDirection direction,
     if (QFileInfo::exists(file))
         throw VqError(err::FileIo, alreadyExists(name));
     // Written under a work name, and given the company's name only whole.
-    const QString work = file + QStringLiteral(".moviendo");
+    const QString work = file + QStringLiteral(".moviendo.%1").arg(QCoreApplication::applicationPid());
     removeFile(work);
     try {
         {

@@ -54,6 +54,11 @@ enum class MoveDirection { ToServer, FromServer };
 void moveCompany(const QString& path, MoveDirection direction,
     const std::function<void(const QString& table, int index, int count)>& progress = {});
 
+// A name to build a company file's schema under before it takes its own
+// name with renameStorage: unique to this process and this call, and
+// never the schema of a company ("OBRA_01_<process>_<n>.MDB").
+QString serverWorkName(const QString& path);
+
 // On a server, each connection to a company schema holds this shared
 // session lock while it is open; storageInUse asks for it exclusively.
 QString openMarkSql(const QString& schema);

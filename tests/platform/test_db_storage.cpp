@@ -143,6 +143,13 @@ TEST_F(StorageServer, SchemasAreTheCompanyFiles)
     removeStorage(QStringLiteral("01.MDB"));
     removeStorage(QStringLiteral("01.MDB"));
     EXPECT_TRUE(listCompanyFiles(env.folder()).isEmpty());
+
+    // Work names are never a company's, nor each other's.
+    const QString a = serverWorkName(QStringLiteral("01.MDB")), b = serverWorkName(QStringLiteral("01.MDB"));
+    EXPECT_NE(a, b);
+    EXPECT_NE(schemaForFile(a), QStringLiteral("empresa01"));
+    EXPECT_NE(schemaForFile(a), schemaForFile(b));
+    EXPECT_TRUE(schemaForFile(a).startsWith(QStringLiteral("obra_01_")));
 }
 
 TEST_F(StorageServer, InUseCompactAndBackup)
@@ -194,6 +201,7 @@ TEST_F(StorageServer, MovingNeverReplacesAndAFailureLeavesNothing)
     else
         EXPECT_FALSE(storageExists(QStringLiteral("05.MDB")));
     EXPECT_TRUE(QFile::exists(env.path("05.MDB")));
+    EXPECT_EQ(pg.sql("SELECT count(*) FROM pg_namespace WHERE nspname LIKE 'obra%'"), QStringLiteral("0"));
 }
 
 } // namespace
