@@ -1,5 +1,4 @@
 #include "platform/db/database.h"
-#include "platform/db/server.h"
 
 #include "platform/db/dberrors.h"
 #include "platform/db/dbinternal.h"
@@ -428,10 +427,6 @@ void detail::bindParams(Statement& st, const std::vector<Cell>& positional)
 
 std::unique_ptr<Database> Database::open(const QString& path, const OpenOptions& options)
 {
-    if (options.location == Location::Server || (options.location == Location::Configured && onServer()))
-        throw VqError(err::Generic,
-            QStringLiteral("Esta versión del programa no puede abrir '%1' en el servidor (%2)")
-                .arg(QFileInfo(path).fileName(), server().description()));
     // An empty file (a copy cut short) would open as an empty database and
     // take the first tables written to it. Its rows may still wait in the
     // write-ahead log, and a caller that asked for a new file gets it.

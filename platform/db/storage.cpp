@@ -26,7 +26,8 @@ namespace vq::db {
 
 namespace {
 
-    // The first key of the open marks: Venquor's own class of advisory locks.
+    // The second key of a schema's open lock (the first is the hash of the
+    // schema's name), which every connection to the schema holds shared.
     constexpr int kOpenMarkClass = 0x5651;
 
     QString alreadyExists(const QString& name) { return QStringLiteral("El archivo '%1' ya existe").arg(name); }
@@ -123,6 +124,31 @@ namespace {
 
     QString schemaOf(const QString& path) { return schemaForFile(QFileInfo(path).fileName()); }
 
+    // Opens a database in the working folder or on the server, whatever the
+    // server in use for the rest of the program is: a database stays where
+    // it was opened.
+    std::unique_ptr<Database> openOn(bool onTheServer, const QString& path, const OpenOptions& options)
+    {
+        const ServerSettings before = server();
+        struct Back {
+            const ServerSettings& s;
+            ~Back() { setServer(s); }
+        } back { before };
+        if (!onTheServer)
+            setServer({});
+        auto db = Database::open(path, options);
+        if ((db->connection().dialect() == Dialect::Postgres) != onTheServer) {
+            // Only the server can be missing: what the open made is a file.
+            db->close();
+            if (options.create)
+                removeFile(path);
+            throw VqError(err::Generic,
+                QStringLiteral("Esta versión del programa no puede abrir '%1' en el servidor (%2)")
+                    .arg(QFileInfo(path).fileName(), server().description()));
+        }
+        return db;
+    }
+
     QString pgDumpProgram()
     {
         const QString env = qEnvironmentVariable("VQ_PG_BIN");
@@ -174,9 +200,9 @@ namespace {
 
 QString openMarkSql(const QString& schema)
 {
-    return QStringLiteral("SELECT pg_advisory_lock_shared(%1, hashtext(%2))")
-        .arg(kOpenMarkClass)
-        .arg(Connection::quoteText(schema));
+    return QStringLiteral("SELECT pg_advisory_lock_shared(hashtext(%1), %2)")
+        .arg(Connection::quoteText(schema))
+        .arg(kOpenMarkClass);
 }
 
 QString serverWorkName(const QString& path)
@@ -248,10 +274,10 @@ bool storageInUse(const QString& path)
         return Database::inUse(path);
     Admin a;
     const QString schema = schemaOf(path);
-    auto r = a.run(QStringLiteral("SELECT pg_try_advisory_lock(%1, hashtext($1))").arg(kOpenMarkClass), { schema });
+    auto r = a.run(QStringLiteral("SELECT pg_try_advisory_lock(hashtext($1), %1)").arg(kOpenMarkClass), { schema });
     if (r->text(0, 0) != u"t")
         return true;
-    a.run(QStringLiteral("SELECT pg_advisory_unlock(%1, hashtext($1))").arg(kOpenMarkClass), { schema });
+    a.run(QStringLiteral("SELECT pg_advisory_unlock(hashtext($1), %1)").arg(kOpenMarkClass), { schema });
     return false;
 }
 
@@ -311,8 +337,8 @@ void moveCompany(const QString& path, MoveDirection direction,
         const QString workSchema = schemaOf(work);
         try {
             {
-                auto from = Database::open(file, { .readOnly = true, .location = Location::File });
-                auto to = Database::open(work, { .create = true, .location = Location::Server });
+                auto from = openOn(false, file, { .readOnly = true });
+                auto to = openOn(true, work, { .create = true });
                 copyDatabase(*from, *to, progress);
                 to->close();
             }
@@ -346,8 +372,8 @@ void moveCompany(const QString& path, MoveDirection direction,
     removeFile(work);
     try {
         {
-            auto from = Database::open(name, { .readOnly = true, .location = Location::Server });
-            auto to = Database::open(work, { .create = true, .location = Location::File });
+            auto from = openOn(true, name, { .readOnly = true });
+            auto to = openOn(false, work, { .create = true });
             copyDatabase(*from, *to, progress);
             to->close();
         }

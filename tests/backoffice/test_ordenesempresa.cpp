@@ -229,6 +229,8 @@ TEST_F(Ordenes, ReparacionSoloConSiYConElFicheroLibre)
 
 TEST_F(Ordenes, CopiaAlServidorPideElDerechoYElServidorDeLosAjustes)
 {
+    if (db::onServer())
+        GTEST_SKIP() << "una terminal que trabaja con ficheros";
     estado().UsuarioActual = QStringLiteral("LUIS");
     w->mnuUtiCopiaServidor_Click();
     EXPECT_TRUE(mensajes().last().endsWith(kSinAcceso));

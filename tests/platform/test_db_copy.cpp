@@ -4,6 +4,7 @@
 
 #include "platform/db/copydatabase.h"
 #include "platform/db/dberrors.h"
+#include "platform/db/server.h"
 #include "platform/db/values.h"
 #include "platform/error.h"
 #include "tests/support/expectations.h"
@@ -22,6 +23,8 @@ class CopyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Files on both sides: the source is also written behind the layer.
+        setServer({});
         from = Database::open(env.path("01.MDB"), { .create = true });
         from->execute("CREATE TABLE Articulos (Codigo COUNTER, Descripcion TEXT(30) NOT NULL, Precio CURRENCY, "
                       "Stock DOUBLE, Activo YESNO, Alta DATETIME, Notas MEMO, Foto LONGBINARY, "

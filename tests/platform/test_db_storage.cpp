@@ -23,9 +23,13 @@ namespace err = vq::err;
 
 namespace {
 
+// A company file in the folder, whatever the server in use.
 void makeFile(const QString& path)
 {
-    auto db = Database::open(path, { .create = true, .location = Location::File });
+    const ServerSettings before = server();
+    setServer({});
+    auto db = Database::open(path, { .create = true });
+    setServer(before);
     db->execute("CREATE TABLE T (N LONG)");
     db->execute("INSERT INTO T VALUES (7)");
 }
@@ -38,6 +42,7 @@ QString readAll(const QString& path)
 
 TEST(StorageFiles, ListExistRenameRemoveAndBackup)
 {
+    setServer({});
     vq::test::TestEnvironment env;
     for (const char* n : { "02.MDB", "01.mdb", "AGENDA.MDB", "REPARA.MDB", "03.MDB.moviendo" })
         makeFile(env.path(n));
@@ -69,6 +74,7 @@ TEST(StorageFiles, ListExistRenameRemoveAndBackup)
 
 TEST(StorageSettings, TheServerComesFromTheSettingsWithItsPasswordEncrypted)
 {
+    setServer({});
     vq::test::TestEnvironment env;
     useServerFromSettings();
     EXPECT_FALSE(onServer());
@@ -92,11 +98,6 @@ TEST(StorageSettings, TheServerComesFromTheSettingsWithItsPasswordEncrypted)
     EXPECT_EQ(server().user, s.user);
     EXPECT_EQ(server().password, s.password);
     EXPECT_FALSE(server().description().contains(QStringLiteral("sécreta")));
-
-    // Nothing opens behind the program's back on the files while the
-    // settings name a server.
-    EXPECT_THROW(Database::open(env.path("01.MDB"), { .create = true }), VqError);
-    EXPECT_FALSE(QFile::exists(env.path("01.MDB")));
 
     // Typed into the file in clear: encrypted at the next start.
     vq::settings().save(kServerSection, kServerPasswordKey, QStringLiteral("a mano"));
@@ -189,19 +190,28 @@ TEST_F(StorageServer, MovingNeverReplacesAndAFailureLeavesNothing)
     EXPECT_VQERROR(moveCompany(env.path("06.MDB"), MoveDirection::ToServer), err::FileNotFound);
     EXPECT_VQERROR(moveCompany(env.path("06.MDB"), MoveDirection::FromServer), err::FileNotFound);
 
-    // A copy that cannot finish leaves no schema behind.
+    // To the server and back. Where this build cannot open a company on
+    // the server the copy fails, and leaves nothing there.
+    bool moved = true;
     try {
         moveCompany(env.path("05.MDB"), MoveDirection::ToServer);
     } catch (const VqError&) {
+        moved = false;
     }
-    if (pg.sql("SELECT count(*) FROM pg_namespace WHERE nspname = 'empresa05'") == u"1")
-        EXPECT_EQ(pg.sql("SELECT count(*) FROM information_schema.tables WHERE table_schema = 'empresa05' AND "
-                         "table_name = 'T'"),
-            QStringLiteral("1"));
-    else
-        EXPECT_FALSE(storageExists(QStringLiteral("05.MDB")));
     EXPECT_TRUE(QFile::exists(env.path("05.MDB")));
     EXPECT_EQ(pg.sql("SELECT count(*) FROM pg_namespace WHERE nspname LIKE 'obra%'"), QStringLiteral("0"));
+    EXPECT_FALSE(QFile::exists(env.path(serverWorkName("05.MDB"))));
+    if (!moved) {
+        EXPECT_FALSE(storageExists(QStringLiteral("05.MDB")));
+        return;
+    }
+    EXPECT_EQ(pg.sql("SELECT \"N\" FROM empresa05.\"T\""), QStringLiteral("7"));
+    ASSERT_TRUE(QFile::remove(env.path("05.MDB")));
+    moveCompany(env.path("05.MDB"), MoveDirection::FromServer);
+    const ServerSettings onServer = server();
+    setServer({});
+    EXPECT_EQ(Database::open(env.path("05.MDB"))->openCursor("SELECT N FROM T")->value(0).toInt(), 7);
+    setServer(onServer);
 }
 
 } // namespace
