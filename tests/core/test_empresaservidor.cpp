@@ -146,4 +146,30 @@ TEST_F(EmpresasServidor, TheExitBackupHoldsTheDumpOfTheCompanySchema)
     EXPECT_FALSE(QFile::exists(env.path("LOG")));
 }
 
+TEST_F(EmpresasServidor, TheExampleCompanyGoesToTheServerAndBackWhole)
+{
+    pg.sql("DROP SCHEMA empresa01 CASCADE");
+    db::setServer({});
+    test::CarpetaEmpresa carpeta(env, schema::DatosEjemplo::Con);
+    try {
+        copia_empresa_servidor(test::kEmpresa01, true, pg.settings());
+    } catch (const VqError& e) {
+        if (e.descripcion().startsWith(QStringLiteral("Esta versión del programa no puede abrir")))
+            GTEST_SKIP() << "sin el motor del servidor";
+        throw;
+    }
+    EXPECT_FALSE(db::onServer());
+    ASSERT_TRUE(QFile::rename(carpeta.ruta(test::kEmpresa01), carpeta.ruta(QStringLiteral("antes.MDB"))));
+    copia_empresa_servidor(test::kEmpresa01, false, pg.settings());
+
+    auto antes = db::Database::open(carpeta.ruta(QStringLiteral("antes.MDB")), { .readOnly = true });
+    auto despues = db::Database::open(carpeta.ruta(test::kEmpresa01), { .readOnly = true });
+    const QStringList tablas = antes->tableNames();
+    ASSERT_EQ(despues->tableNames(), tablas);
+    for (const QString& t : tablas) {
+        EXPECT_EQ(imagen_tabla(*antes, t), imagen_tabla(*despues, t)) << t.toStdString();
+        EXPECT_EQ(antes->isAppendOnly(t), despues->isAppendOnly(t)) << t.toStdString();
+    }
+}
+
 } // namespace
