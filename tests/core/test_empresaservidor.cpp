@@ -172,4 +172,36 @@ TEST_F(EmpresasServidor, TheExampleCompanyGoesToTheServerAndBackWhole)
     }
 }
 
+TEST_F(EmpresasServidor, ANewCompanyIsACopyOfTheOpenOneOnTheServer)
+{
+    pg.sql("DROP SCHEMA empresa01 CASCADE");
+    db::setServer({});
+    test::CarpetaEmpresa carpeta(env, schema::DatosEjemplo::Con);
+    carpeta.añade_fila(QStringLiteral("Cabecera Tickets de Venta"), { { QStringLiteral("Numero"), 100001 } });
+    try {
+        copia_empresa_servidor(test::kEmpresa01, true, pg.settings());
+    } catch (const VqError& e) {
+        if (e.descripcion().startsWith(QStringLiteral("Esta versión del programa no puede abrir")))
+            GTEST_SKIP() << "sin el motor del servidor";
+        throw;
+    }
+    db::setServer(pg.settings());
+    estado().FicheroEmpresa = test::kEmpresa01;
+    auto abierta = db::Database::open(test::kEmpresa01);
+
+    // Open on this terminal: not to be repaired.
+    EXPECT_VQERROR(repara_fichero_empresa(test::kEmpresa01), err::DatabaseLocked);
+
+    EXPECT_EQ(crea_fichero_empresa(3, { { QStringLiteral("Nombre"), QStringLiteral("CAFE") } }, false),
+        QStringLiteral("03.MDB"));
+    EXPECT_VQERROR(crea_fichero_empresa(3, {}, false), err::FileIo);
+    EXPECT_EQ(db::listCompanyFiles(env.folder()), QStringList({ "01.MDB", "03.MDB" }));
+    EXPECT_EQ(pg.sql("SELECT count(*) FROM pg_namespace WHERE nspname LIKE 'obra%'"), QStringLiteral("0"));
+    auto nueva = db::Database::open(QStringLiteral("03.MDB"));
+    EXPECT_EQ(nueva->openCursor(QStringLiteral("SELECT Nombre FROM [Datos Empresa]"))->text(0), u"CAFE");
+    EXPECT_EQ(nueva->openCursor(QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta]"))->number(0), 0);
+    EXPECT_EQ(abierta->openCursor(QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta]"))->number(0), 1);
+    EXPECT_GT(nueva->openCursor(QStringLiteral("SELECT Count(*) FROM Articulos"))->number(0), 0);
+}
+
 } // namespace
