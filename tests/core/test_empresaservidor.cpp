@@ -192,12 +192,12 @@ TEST_F(EmpresasServidor, ANewCompanyIsACopyOfTheOpenOneOnTheServer)
     // Open on this terminal: not to be repaired.
     EXPECT_VQERROR(repara_fichero_empresa(test::kEmpresa01), err::DatabaseLocked);
 
-    EXPECT_EQ(crea_fichero_empresa(3, { { QStringLiteral("Nombre"), QStringLiteral("CAFE") } }, false),
-        QStringLiteral("03.MDB"));
     EXPECT_VQERROR(crea_fichero_empresa(3, {}, false), err::FileIo);
-    EXPECT_EQ(db::listCompanyFiles(env.folder()), QStringList({ "01.MDB", "03.MDB" }));
+    EXPECT_EQ(crea_fichero_empresa(4, { { QStringLiteral("Nombre"), QStringLiteral("CAFE") } }, false),
+        QStringLiteral("04.MDB"));
+    EXPECT_EQ(db::listCompanyFiles(env.folder()), QStringList({ "01.MDB", "03.MDB", "04.MDB" }));
     EXPECT_EQ(pg.sql("SELECT count(*) FROM pg_namespace WHERE nspname LIKE 'obra%'"), QStringLiteral("0"));
-    auto nueva = db::Database::open(QStringLiteral("03.MDB"));
+    auto nueva = db::Database::open(QStringLiteral("04.MDB"));
     EXPECT_EQ(nueva->openCursor(QStringLiteral("SELECT Nombre FROM [Datos Empresa]"))->text(0), u"CAFE");
     EXPECT_EQ(nueva->openCursor(QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta]"))->number(0), 0);
     EXPECT_EQ(abierta->openCursor(QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta]"))->number(0), 1);
