@@ -3,10 +3,13 @@
 // scripts/pg-test-server.sh), made for one test and dropped after it, with
 // the program pointed at it; tests skip without a server.
 
+#include "platform/db/database.h"
 #include "platform/db/server.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <libpq-fe.h>
@@ -49,6 +52,21 @@ public:
     }
 
     const db::ServerSettings& settings() const { return m_settings; }
+    // Whether this build opens databases on the server (a database opened
+    // now lands there, not in a file).
+    bool engineBuilt() const
+    {
+        const QString probe = QDir::temp().filePath(QStringLiteral("sonda_%1.MDB").arg(QCoreApplication::applicationPid()));
+        bool onServer = false;
+        try {
+            auto db = db::Database::open(probe, { .create = true });
+            onServer = db->connection().dialect() == db::Dialect::Postgres;
+        } catch (...) {
+        }
+        QFile::remove(probe);
+        sql(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(db::schemaForFile(probe)));
+        return onServer;
+    }
     // Runs SQL on the test's database; the first value of the first row.
     QString sql(const QString& statement) const { return exec(m_settings.conninfo(), statement); }
 
