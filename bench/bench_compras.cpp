@@ -38,6 +38,7 @@ constexpr int kArticulos = 1000;
 constexpr int kAlbaranes = 500;
 constexpr int kProveedor = 77;
 constexpr int kVeces = 10;
+constexpr int kVecesGuardado = 20;
 
 vq::documentos::DocumentoCompra factura(int numero)
 {
@@ -57,43 +58,61 @@ vq::documentos::DocumentoCompra factura(int numero)
     return d;
 }
 
-double guardado_crudo(sqlite3* db, int& numero)
-{
-    sqlite3_stmt* cab = vq::bench::prepara_crudo(db,
-        QStringLiteral("INSERT INTO \"Cabecera Facturas de Compra\" (Numero, Fecha, Proveedor, Moneda, Facturado) "
-                       "VALUES (?, 45444, 77, 2, 0)"));
-    sqlite3_stmt* lin = vq::bench::prepara_crudo(db,
-        QStringLiteral("INSERT INTO \"Lineas Facturas de Compra\" (Numero, Linea, Articulo, Descripcion, Coste, "
-                       "Cantidad, Precio, Descuento, IVA, RE) VALUES (?, ?, ?, 'Articulo', 0, 3, 2, 0, 21, 0)"));
-    sqlite3_stmt* stock = vq::bench::prepara_crudo(db,
-        QStringLiteral("UPDATE Articulos SET Stock = Stock + 3, \"Precio Medio Compra\" = "
-                       "(Stock * \"Precio Medio Compra\" + 6) / (Stock + 3) WHERE Referencia = ?"));
-    sqlite3_stmt* coste = vq::bench::prepara_crudo(
-        db, QStringLiteral("UPDATE Articulos SET \"Ultimo Precio Compra\" = 2 WHERE Referencia = ?"));
-    sqlite3_stmt* empieza = vq::bench::prepara_crudo(db, QStringLiteral("BEGIN IMMEDIATE"));
-    sqlite3_stmt* termina = vq::bench::prepara_crudo(db, QStringLiteral("COMMIT"));
-    const double r = vq::bench::mejor(kVeces, [&] {
-        const int n = ++numero;
-        vq::bench::paso_crudo(empieza);
-        sqlite3_bind_int(cab, 1, n);
-        vq::bench::paso_crudo(cab);
+// The raw save: header, lines, one stock-and-average and one cost update a
+// line, in one transaction.
+class GuardadoCrudoCompra {
+public:
+    explicit GuardadoCrudoCompra(sqlite3* db)
+    {
+        m_cab = vq::bench::prepara_crudo(db,
+            QStringLiteral("INSERT INTO \"Cabecera Facturas de Compra\" (Numero, Fecha, Proveedor, Moneda, Facturado) "
+                           "VALUES (?, 45444, 77, 2, 0)"));
+        m_lin = vq::bench::prepara_crudo(db,
+            QStringLiteral("INSERT INTO \"Lineas Facturas de Compra\" (Numero, Linea, Articulo, Descripcion, Coste, "
+                           "Cantidad, Precio, Descuento, IVA, RE) VALUES (?, ?, ?, 'Articulo', 0, 3, 2, 0, 21, 0)"));
+        m_stock = vq::bench::prepara_crudo(db,
+            QStringLiteral("UPDATE Articulos SET Stock = Stock + 3, \"Precio Medio Compra\" = "
+                           "(Stock * \"Precio Medio Compra\" + 6) / (Stock + 3) WHERE Referencia = ?"));
+        m_coste = vq::bench::prepara_crudo(
+            db, QStringLiteral("UPDATE Articulos SET \"Ultimo Precio Compra\" = 2 WHERE Referencia = ?"));
+        m_empieza = vq::bench::prepara_crudo(db, QStringLiteral("BEGIN IMMEDIATE"));
+        m_termina = vq::bench::prepara_crudo(db, QStringLiteral("COMMIT"));
+    }
+    ~GuardadoCrudoCompra()
+    {
+        for (sqlite3_stmt* st : { m_cab, m_lin, m_stock, m_coste, m_empieza, m_termina })
+            sqlite3_finalize(st);
+    }
+    GuardadoCrudoCompra(const GuardadoCrudoCompra&) = delete;
+    GuardadoCrudoCompra& operator=(const GuardadoCrudoCompra&) = delete;
+
+    void guarda(int n)
+    {
+        vq::bench::paso_crudo(m_empieza);
+        sqlite3_bind_int(m_cab, 1, n);
+        vq::bench::paso_crudo(m_cab);
         for (int l = 1; l <= kLineas; ++l) {
             const QByteArray art = QStringLiteral("ART%1").arg(l).toUtf8();
-            sqlite3_bind_int(lin, 1, n);
-            sqlite3_bind_int(lin, 2, l);
-            sqlite3_bind_text(lin, 3, art.constData(), -1, SQLITE_TRANSIENT);
-            vq::bench::paso_crudo(lin);
-            sqlite3_bind_text(stock, 1, art.constData(), -1, SQLITE_TRANSIENT);
-            vq::bench::paso_crudo(stock);
-            sqlite3_bind_text(coste, 1, art.constData(), -1, SQLITE_TRANSIENT);
-            vq::bench::paso_crudo(coste);
+            sqlite3_bind_int(m_lin, 1, n);
+            sqlite3_bind_int(m_lin, 2, l);
+            sqlite3_bind_text(m_lin, 3, art.constData(), -1, SQLITE_TRANSIENT);
+            vq::bench::paso_crudo(m_lin);
+            sqlite3_bind_text(m_stock, 1, art.constData(), -1, SQLITE_TRANSIENT);
+            vq::bench::paso_crudo(m_stock);
+            sqlite3_bind_text(m_coste, 1, art.constData(), -1, SQLITE_TRANSIENT);
+            vq::bench::paso_crudo(m_coste);
         }
-        vq::bench::paso_crudo(termina);
-    });
-    for (sqlite3_stmt* st : { cab, lin, stock, coste, empieza, termina })
-        sqlite3_finalize(st);
-    return r;
-}
+        vq::bench::paso_crudo(m_termina);
+    }
+
+private:
+    sqlite3_stmt* m_cab = nullptr;
+    sqlite3_stmt* m_lin = nullptr;
+    sqlite3_stmt* m_stock = nullptr;
+    sqlite3_stmt* m_coste = nullptr;
+    sqlite3_stmt* m_empieza = nullptr;
+    sqlite3_stmt* m_termina = nullptr;
+};
 
 double agregado_crudo(sqlite3* db)
 {
@@ -149,10 +168,23 @@ int main(int argc, char** argv)
     vq::estado().UsuarioActual = QStringLiteral("Supervisor");
 
     bool bien = true;
-    int numero = 100000;
-    const double guardado = vq::bench::mejor(kVeces, [&] {
-        vq::documentos::guarda_documento_compra(factura(++numero), true, {});
-    });
+    // The save, ours and the raw statements in turns on the same file.
+    double guardado = 0;
+    double guardado_c = 0;
+    {
+        sqlite3* db = vq::bench::abre_crudo(ruta);
+        {
+            GuardadoCrudoCompra crudo(db);
+            int numero = 100000;
+            int numero_c = 200000;
+            const vq::bench::MejoresAlternos m = vq::bench::mejores_alternos(
+                kVecesGuardado, [&] { vq::documentos::guarda_documento_compra(factura(++numero), true, {}); },
+                [&] { crudo.guarda(++numero_c); });
+            guardado = m.nuestro;
+            guardado_c = m.crudo;
+        }
+        sqlite3_close(db);
+    }
     size_t pendientes = 0;
     const double lista = vq::bench::mejor(kVeces, [&] {
         pendientes = vq::documentos::albaranes_pendientes_proveedor(kProveedor).size();
@@ -176,8 +208,6 @@ int main(int argc, char** argv)
     vq::estado().BaseDatosEmpresa.reset();
 
     sqlite3* db = vq::bench::abre_crudo(ruta);
-    int crudo = 200000;
-    const double guardado_c = guardado_crudo(db, crudo);
     const double lista_c = agregado_crudo(db);
     sqlite3_close(db);
 

@@ -32,7 +32,7 @@ namespace {
 constexpr int kLineasAlbaran = 200;
 constexpr int kArticulosAlbaran = 1000;
 constexpr int kProveedorAlbaran = 77;
-constexpr int kVecesAlbaran = 10;
+constexpr int kVecesAlbaran = 20;
 
 vq::documentos::DocCompra albaran(int numero)
 {
@@ -53,72 +53,86 @@ vq::documentos::DocCompra albaran(int numero)
     return d;
 }
 
-// The raw receipt and delete, each of one note, measured in turns.
-struct Crudo {
-    double recibe = 0;
-    double elimina = 0;
-};
+// The raw receipt and delete of one note.
+class AlbaranCrudo {
+public:
+    explicit AlbaranCrudo(sqlite3* db)
+    {
+        m_cab = vq::bench::prepara_crudo(db,
+            QStringLiteral("INSERT INTO \"Cabecera Albaranes de Compra\" (Numero, Fecha, Proveedor, Moneda, "
+                           "Facturado) VALUES (?, 45444, 77, 2, 0)"));
+        m_lin = vq::bench::prepara_crudo(db,
+            QStringLiteral("INSERT INTO \"Lineas Albaranes de Compra\" (Numero, Linea, Articulo, Descripcion, Coste, "
+                           "Cantidad, Precio, Descuento, IVA, RE) VALUES (?, ?, ?, 'Articulo', 0, 3, 2, 0, 21, 0)"));
+        m_entra = vq::bench::prepara_crudo(db,
+            QStringLiteral("UPDATE Articulos SET Stock = Stock + 3, \"Precio Medio Compra\" = "
+                           "(Stock * \"Precio Medio Compra\" + 6) / (Stock + 3) WHERE Referencia = ?"));
+        m_coste = vq::bench::prepara_crudo(
+            db, QStringLiteral("UPDATE Articulos SET \"Ultimo Precio Compra\" = 2 WHERE Referencia = ?"));
+        m_sale = vq::bench::prepara_crudo(db,
+            QStringLiteral("UPDATE Articulos SET Stock = Stock - 3, \"Precio Medio Compra\" = "
+                           "(Stock * \"Precio Medio Compra\" - 6) / (Stock - 3) WHERE Referencia = ?"));
+        m_borra_lin = vq::bench::prepara_crudo(
+            db, QStringLiteral("DELETE FROM \"Lineas Albaranes de Compra\" WHERE Numero = ?"));
+        m_borra_cab = vq::bench::prepara_crudo(
+            db, QStringLiteral("DELETE FROM \"Cabecera Albaranes de Compra\" WHERE Numero = ?"));
+        m_empieza = vq::bench::prepara_crudo(db, QStringLiteral("BEGIN IMMEDIATE"));
+        m_termina = vq::bench::prepara_crudo(db, QStringLiteral("COMMIT"));
+    }
+    ~AlbaranCrudo()
+    {
+        for (sqlite3_stmt* st :
+            { m_cab, m_lin, m_entra, m_coste, m_sale, m_borra_lin, m_borra_cab, m_empieza, m_termina })
+            sqlite3_finalize(st);
+    }
+    AlbaranCrudo(const AlbaranCrudo&) = delete;
+    AlbaranCrudo& operator=(const AlbaranCrudo&) = delete;
 
-Crudo albaran_crudo(sqlite3* db)
-{
-    sqlite3_stmt* cab = vq::bench::prepara_crudo(db,
-        QStringLiteral("INSERT INTO \"Cabecera Albaranes de Compra\" (Numero, Fecha, Proveedor, Moneda, Facturado) "
-                       "VALUES (?, 45444, 77, 2, 0)"));
-    sqlite3_stmt* lin = vq::bench::prepara_crudo(db,
-        QStringLiteral("INSERT INTO \"Lineas Albaranes de Compra\" (Numero, Linea, Articulo, Descripcion, Coste, "
-                       "Cantidad, Precio, Descuento, IVA, RE) VALUES (?, ?, ?, 'Articulo', 0, 3, 2, 0, 21, 0)"));
-    sqlite3_stmt* entra = vq::bench::prepara_crudo(db,
-        QStringLiteral("UPDATE Articulos SET Stock = Stock + 3, \"Precio Medio Compra\" = "
-                       "(Stock * \"Precio Medio Compra\" + 6) / (Stock + 3) WHERE Referencia = ?"));
-    sqlite3_stmt* coste = vq::bench::prepara_crudo(
-        db, QStringLiteral("UPDATE Articulos SET \"Ultimo Precio Compra\" = 2 WHERE Referencia = ?"));
-    sqlite3_stmt* sale = vq::bench::prepara_crudo(db,
-        QStringLiteral("UPDATE Articulos SET Stock = Stock - 3, \"Precio Medio Compra\" = "
-                       "(Stock * \"Precio Medio Compra\" - 6) / (Stock - 3) WHERE Referencia = ?"));
-    sqlite3_stmt* borra_lin
-        = vq::bench::prepara_crudo(db, QStringLiteral("DELETE FROM \"Lineas Albaranes de Compra\" WHERE Numero = ?"));
-    sqlite3_stmt* borra_cab
-        = vq::bench::prepara_crudo(db, QStringLiteral("DELETE FROM \"Cabecera Albaranes de Compra\" WHERE Numero = ?"));
-    sqlite3_stmt* empieza = vq::bench::prepara_crudo(db, QStringLiteral("BEGIN IMMEDIATE"));
-    sqlite3_stmt* termina = vq::bench::prepara_crudo(db, QStringLiteral("COMMIT"));
-    Crudo r;
-    int numero = 300000;
-    r.recibe = vq::bench::mejor(kVecesAlbaran, [&] {
-        const int n = ++numero;
-        vq::bench::paso_crudo(empieza);
-        sqlite3_bind_int(cab, 1, n);
-        vq::bench::paso_crudo(cab);
+    void recibe(int n)
+    {
+        vq::bench::paso_crudo(m_empieza);
+        sqlite3_bind_int(m_cab, 1, n);
+        vq::bench::paso_crudo(m_cab);
         for (int l = 1; l <= kLineasAlbaran; ++l) {
             const QByteArray art = QStringLiteral("ART%1").arg(l).toUtf8();
-            sqlite3_bind_int(lin, 1, n);
-            sqlite3_bind_int(lin, 2, l);
-            sqlite3_bind_text(lin, 3, art.constData(), -1, SQLITE_TRANSIENT);
-            vq::bench::paso_crudo(lin);
-            sqlite3_bind_text(entra, 1, art.constData(), -1, SQLITE_TRANSIENT);
-            vq::bench::paso_crudo(entra);
-            sqlite3_bind_text(coste, 1, art.constData(), -1, SQLITE_TRANSIENT);
-            vq::bench::paso_crudo(coste);
+            sqlite3_bind_int(m_lin, 1, n);
+            sqlite3_bind_int(m_lin, 2, l);
+            sqlite3_bind_text(m_lin, 3, art.constData(), -1, SQLITE_TRANSIENT);
+            vq::bench::paso_crudo(m_lin);
+            sqlite3_bind_text(m_entra, 1, art.constData(), -1, SQLITE_TRANSIENT);
+            vq::bench::paso_crudo(m_entra);
+            sqlite3_bind_text(m_coste, 1, art.constData(), -1, SQLITE_TRANSIENT);
+            vq::bench::paso_crudo(m_coste);
         }
-        vq::bench::paso_crudo(termina);
-    });
-    r.elimina = vq::bench::mejor(kVecesAlbaran, [&] {
-        const int n = numero--;
-        vq::bench::paso_crudo(empieza);
+        vq::bench::paso_crudo(m_termina);
+    }
+
+    void elimina(int n)
+    {
+        vq::bench::paso_crudo(m_empieza);
         for (int l = 1; l <= kLineasAlbaran; ++l) {
             const QByteArray art = QStringLiteral("ART%1").arg(l).toUtf8();
-            sqlite3_bind_text(sale, 1, art.constData(), -1, SQLITE_TRANSIENT);
-            vq::bench::paso_crudo(sale);
+            sqlite3_bind_text(m_sale, 1, art.constData(), -1, SQLITE_TRANSIENT);
+            vq::bench::paso_crudo(m_sale);
         }
-        sqlite3_bind_int(borra_lin, 1, n);
-        vq::bench::paso_crudo(borra_lin);
-        sqlite3_bind_int(borra_cab, 1, n);
-        vq::bench::paso_crudo(borra_cab);
-        vq::bench::paso_crudo(termina);
-    });
-    for (sqlite3_stmt* st : { cab, lin, entra, coste, sale, borra_lin, borra_cab, empieza, termina })
-        sqlite3_finalize(st);
-    return r;
-}
+        sqlite3_bind_int(m_borra_lin, 1, n);
+        vq::bench::paso_crudo(m_borra_lin);
+        sqlite3_bind_int(m_borra_cab, 1, n);
+        vq::bench::paso_crudo(m_borra_cab);
+        vq::bench::paso_crudo(m_termina);
+    }
+
+private:
+    sqlite3_stmt* m_cab = nullptr;
+    sqlite3_stmt* m_lin = nullptr;
+    sqlite3_stmt* m_entra = nullptr;
+    sqlite3_stmt* m_coste = nullptr;
+    sqlite3_stmt* m_sale = nullptr;
+    sqlite3_stmt* m_borra_lin = nullptr;
+    sqlite3_stmt* m_borra_cab = nullptr;
+    sqlite3_stmt* m_empieza = nullptr;
+    sqlite3_stmt* m_termina = nullptr;
+};
 
 } // namespace
 
@@ -141,26 +155,36 @@ int main(int argc, char** argv)
     vq::bench::abre_empresa_generada(carpeta, ruta, false);
     vq::estado().UsuarioActual = QStringLiteral("Supervisor");
 
-    int numero = 100000;
-    const double recibe = vq::bench::mejor(kVecesAlbaran,
-        [&] { vq::documentos::guarda_doc_compra(albaran(++numero), true); });
-    // The editor on the first note received above: 200 lines.
-    vq::editores::EditorDocumento editor(vq::editores::perfil_albaranes_compra());
-    editor.carga();
-    const double mostrar = vq::bench::mejor(kVecesAlbaran, [&] { editor.muestra_numero(100001); });
-    const bool lineas = editor.num_lineas() == kLineasAlbaran;
-    const double elimina = vq::bench::mejor(kVecesAlbaran,
-        [&] { vq::documentos::elimina_doc_compra(vq::documentos::kDocAlbaranesCompra, numero--); });
+    // Ours and the raw statements in turns, on the same file: the receipts,
+    // then the deletes of the notes received.
+    sqlite3* db = vq::bench::abre_crudo(ruta);
+    vq::bench::MejoresAlternos recibe;
+    vq::bench::MejoresAlternos elimina;
+    double mostrar = 0;
+    bool lineas = false;
+    {
+        AlbaranCrudo crudo(db);
+        int numero = 100000;
+        int numero_c = 300000;
+        recibe = vq::bench::mejores_alternos(
+            kVecesAlbaran, [&] { vq::documentos::guarda_doc_compra(albaran(++numero), true); },
+            [&] { crudo.recibe(++numero_c); });
+        // The editor on the first note received above: 200 lines.
+        vq::editores::EditorDocumento editor(vq::editores::perfil_albaranes_compra());
+        editor.carga();
+        mostrar = vq::bench::mejor(kVecesAlbaran, [&] { editor.muestra_numero(100001); });
+        lineas = editor.num_lineas() == kLineasAlbaran;
+        elimina = vq::bench::mejores_alternos(
+            kVecesAlbaran, [&] { vq::documentos::elimina_doc_compra(vq::documentos::kDocAlbaranesCompra, numero--); },
+            [&] { crudo.elimina(numero_c--); });
+    }
+    sqlite3_close(db);
     vq::estado().BaseDatosEmpresa.reset();
 
-    sqlite3* db = vq::bench::abre_crudo(ruta);
-    const Crudo crudo = albaran_crudo(db);
-    sqlite3_close(db);
-
-    vq::bench::informa("recibir un albaran de compra de 200 lineas", recibe, crudo.recibe);
-    vq::bench::informa("eliminar un albaran de compra de 200 lineas", elimina, crudo.elimina);
-    for (const auto& [que, r] :
-        { std::pair { "recepcion", recibe / crudo.recibe }, std::pair { "eliminacion", elimina / crudo.elimina } })
+    vq::bench::informa("recibir un albaran de compra de 200 lineas", recibe.nuestro, recibe.crudo);
+    vq::bench::informa("eliminar un albaran de compra de 200 lineas", elimina.nuestro, elimina.crudo);
+    for (const auto& [que, r] : { std::pair { "recepcion", recibe.nuestro / recibe.crudo },
+             std::pair { "eliminacion", elimina.nuestro / elimina.crudo } })
         std::printf("%s: ratio %.2f (objetivo <= 2) %s\n", que, r, r <= 2 ? "ok" : "LENTO");
     std::printf("mostrar un albaran de compra de 200 lineas: %.2f ms (objetivo < 100) %s\n", mostrar * 1e3,
         mostrar < 0.1 ? "ok" : "LENTO");

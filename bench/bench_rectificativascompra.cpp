@@ -30,7 +30,7 @@ namespace {
 constexpr int kLineasRect = 200;
 constexpr int kPagosRect = 12;
 constexpr int kProveedorRect = 77;
-constexpr int kVecesRect = 10;
+constexpr int kVecesRect = 20;
 const QString kTipoRect = QStringLiteral("Facturas Rectificativas de Compra");
 
 vq::documentos::DocumentoCompra rectificativa(int numero)
@@ -62,44 +62,62 @@ std::vector<vq::documentos::PagoCompra> pagos_rect()
     return r;
 }
 
-double guardado_crudo_rect(sqlite3* db, int& numero)
-{
-    sqlite3_stmt* cab = vq::bench::prepara_crudo(db,
-        QStringLiteral("INSERT INTO \"Cabecera Facturas Rectificativas de Compra\" (Numero, Fecha, Proveedor, Moneda, "
-                       "Facturado) VALUES (?, 45444, 77, 2, 0)"));
-    sqlite3_stmt* lin = vq::bench::prepara_crudo(db,
-        QStringLiteral("INSERT INTO \"Lineas Facturas Rectificativas de Compra\" (Numero, Linea, Articulo, "
-                       "Descripcion, Coste, Cantidad, Precio, Descuento, IVA, RE) VALUES (?, ?, ?, 'Articulo', 0, -3, "
-                       "2, 0, 21, 0)"));
-    sqlite3_stmt* pago = vq::bench::prepara_crudo(db,
-        QStringLiteral("INSERT INTO \"Pagos a Proveedores\" (\"Numero Pago\", Factura, Orden, Proveedor, Caja, "
-                       "Descripcion, Vencimiento, Importe, Moneda, Rectificativa) VALUES ((SELECT COALESCE(MAX(\"Numero "
-                       "Pago\"), 0) + 1 FROM \"Pagos a Proveedores\"), ?, ?, 77, 1, 'Pago', 45444, -10, 2, 1)"));
-    sqlite3_stmt* empieza = vq::bench::prepara_crudo(db, QStringLiteral("BEGIN IMMEDIATE"));
-    sqlite3_stmt* termina = vq::bench::prepara_crudo(db, QStringLiteral("COMMIT"));
-    const double r = vq::bench::mejor(kVecesRect, [&] {
-        const int n = ++numero;
-        vq::bench::paso_crudo(empieza);
-        sqlite3_bind_int(cab, 1, n);
-        vq::bench::paso_crudo(cab);
+// The raw save: header, lines and payments, numbered from the highest
+// stored payment, in one transaction.
+class GuardadoCrudoRect {
+public:
+    explicit GuardadoCrudoRect(sqlite3* db)
+    {
+        m_cab = vq::bench::prepara_crudo(db,
+            QStringLiteral("INSERT INTO \"Cabecera Facturas Rectificativas de Compra\" (Numero, Fecha, Proveedor, "
+                           "Moneda, Facturado) VALUES (?, 45444, 77, 2, 0)"));
+        m_lin = vq::bench::prepara_crudo(db,
+            QStringLiteral("INSERT INTO \"Lineas Facturas Rectificativas de Compra\" (Numero, Linea, Articulo, "
+                           "Descripcion, Coste, Cantidad, Precio, Descuento, IVA, RE) VALUES (?, ?, ?, 'Articulo', 0, "
+                           "-3, 2, 0, 21, 0)"));
+        m_pago = vq::bench::prepara_crudo(db,
+            QStringLiteral("INSERT INTO \"Pagos a Proveedores\" (\"Numero Pago\", Factura, Orden, Proveedor, Caja, "
+                           "Descripcion, Vencimiento, Importe, Moneda, Rectificativa) VALUES ((SELECT "
+                           "COALESCE(MAX(\"Numero Pago\"), 0) + 1 FROM \"Pagos a Proveedores\"), ?, ?, 77, 1, 'Pago', "
+                           "45444, -10, 2, 1)"));
+        m_empieza = vq::bench::prepara_crudo(db, QStringLiteral("BEGIN IMMEDIATE"));
+        m_termina = vq::bench::prepara_crudo(db, QStringLiteral("COMMIT"));
+    }
+    ~GuardadoCrudoRect()
+    {
+        for (sqlite3_stmt* st : { m_cab, m_lin, m_pago, m_empieza, m_termina })
+            sqlite3_finalize(st);
+    }
+    GuardadoCrudoRect(const GuardadoCrudoRect&) = delete;
+    GuardadoCrudoRect& operator=(const GuardadoCrudoRect&) = delete;
+
+    void guarda(int n)
+    {
+        vq::bench::paso_crudo(m_empieza);
+        sqlite3_bind_int(m_cab, 1, n);
+        vq::bench::paso_crudo(m_cab);
         for (int l = 1; l <= kLineasRect; ++l) {
             const QByteArray art = QStringLiteral("ART%1").arg(l).toUtf8();
-            sqlite3_bind_int(lin, 1, n);
-            sqlite3_bind_int(lin, 2, l);
-            sqlite3_bind_text(lin, 3, art.constData(), -1, SQLITE_TRANSIENT);
-            vq::bench::paso_crudo(lin);
+            sqlite3_bind_int(m_lin, 1, n);
+            sqlite3_bind_int(m_lin, 2, l);
+            sqlite3_bind_text(m_lin, 3, art.constData(), -1, SQLITE_TRANSIENT);
+            vq::bench::paso_crudo(m_lin);
         }
         for (int i = 1; i <= kPagosRect; ++i) {
-            sqlite3_bind_int(pago, 1, n);
-            sqlite3_bind_int(pago, 2, i);
-            vq::bench::paso_crudo(pago);
+            sqlite3_bind_int(m_pago, 1, n);
+            sqlite3_bind_int(m_pago, 2, i);
+            vq::bench::paso_crudo(m_pago);
         }
-        vq::bench::paso_crudo(termina);
-    });
-    for (sqlite3_stmt* st : { cab, lin, pago, empieza, termina })
-        sqlite3_finalize(st);
-    return r;
-}
+        vq::bench::paso_crudo(m_termina);
+    }
+
+private:
+    sqlite3_stmt* m_cab = nullptr;
+    sqlite3_stmt* m_lin = nullptr;
+    sqlite3_stmt* m_pago = nullptr;
+    sqlite3_stmt* m_empieza = nullptr;
+    sqlite3_stmt* m_termina = nullptr;
+};
 
 } // namespace
 
@@ -148,20 +166,27 @@ int main(int argc, char** argv)
         vq::documentos::guarda_documento_compra(d, true, pagos_rect());
     }
 
-    int numero = 100000;
-    const double guardado = vq::bench::mejor(kVecesRect, [&] {
-        vq::documentos::guarda_documento_compra(rectificativa(++numero), true, pagos_rect());
-    });
+    // Ours and the raw save in turns, on the same file.
+    sqlite3* db = vq::bench::abre_crudo(ruta);
+    double guardado = 0;
+    double guardado_c = 0;
+    {
+        GuardadoCrudoRect crudo(db);
+        int numero = 100000;
+        int numero_c = 200000;
+        const vq::bench::MejoresAlternos m = vq::bench::mejores_alternos(
+            kVecesRect,
+            [&] { vq::documentos::guarda_documento_compra(rectificativa(++numero), true, pagos_rect()); },
+            [&] { crudo.guarda(++numero_c); });
+        guardado = m.nuestro;
+        guardado_c = m.crudo;
+    }
+    sqlite3_close(db);
     vq::editores::EditorDocumento editor(vq::editores::perfil_facturas_rectificativas_compra());
     editor.carga();
     const double mostrar = vq::bench::mejor(kVecesRect, [&] { editor.muestra_numero(1); });
     const bool bien = editor.num_lineas() == kLineasRect + 100 && editor.recibos().size() == size_t(kPagosRect);
     vq::estado().BaseDatosEmpresa.reset();
-
-    sqlite3* db = vq::bench::abre_crudo(ruta);
-    int crudo = 200000;
-    const double guardado_c = guardado_crudo_rect(db, crudo);
-    sqlite3_close(db);
 
     vq::bench::informa("rectificativa de 200 lineas y 12 pagos", guardado, guardado_c);
     const double r = guardado / guardado_c;

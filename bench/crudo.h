@@ -33,6 +33,23 @@ inline double mejor(int veces, const std::function<void()>& f)
     return b;
 }
 
+// The best times of two pieces of work run in turns, one round of each at a
+// time: a change in the machine's load (other processes, the disk's flushes)
+// falls on both alike instead of on whichever ran second.
+struct MejoresAlternos {
+    double nuestro = 1e9;
+    double crudo = 1e9;
+};
+inline MejoresAlternos mejores_alternos(int veces, const std::function<void()>& nuestro, const std::function<void()>& crudo)
+{
+    MejoresAlternos r;
+    for (int i = 0; i < veces; ++i) {
+        r.nuestro = std::min(r.nuestro, segundos(nuestro));
+        r.crudo = std::min(r.crudo, segundos(crudo));
+    }
+    return r;
+}
+
 inline sqlite3* abre_crudo(const QString& ruta)
 {
     sqlite3* db = nullptr;

@@ -1,6 +1,8 @@
 #include "core/codigos.h"
 
+#include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 #include "platform/error.h"
 #include "platform/vbruntime.h"
 #include "core/errores.h"
@@ -218,6 +220,27 @@ QVariant alta_con_siguiente_codigo(const QString& tabla, const RellenaRegistro& 
         if (!minimo) // a text code that is taken: another number will not come
             throw VqError(err::DuplicateKey, QStringLiteral("El código %1 ya existe").arg(codigo.toString()));
     }
+}
+
+int64_t siguiente_codigo_en_transaccion(db::Database& bd, const QString& tabla)
+{
+    if (bd.transactionDepth() == 0)
+        throw VqError(err::Generic, QStringLiteral("Los códigos de %1 se toman dentro de una transacción").arg(tabla));
+    const db::TableDef def = bd.tableDef(tabla); // TableNotFound for an unknown name
+    // The key: the first index's first field, else the first field.
+    QString campo;
+    if (!def.indexes.isEmpty() && !def.indexes.first().fields.isEmpty())
+        campo = def.indexes.first().fields.first();
+    else if (!def.fields.isEmpty())
+        campo = def.fields.first().name;
+    const db::FieldDef* f = def.field(campo);
+    if (!f || (f->type != db::FieldType::Byte && f->type != db::FieldType::Integer && f->type != db::FieldType::Long))
+        throw VqError(err::Generic, QStringLiteral("La tabla %1 no se numera con un código entero").arg(tabla));
+    // Names from the file's own definition, not from the caller.
+    auto c = bd.openCursor(QStringLiteral("SELECT Max([%1]) FROM [%2]").arg(f->name, def.name));
+    if (c->eof() || c->value(0).isNull())
+        return 1;
+    return db::toLong(c->value(0)) + 1;
 }
 
 int32_t alta_ticket_con_siguiente_numero(const QString& serie, const RellenaRegistro& rellena)

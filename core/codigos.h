@@ -17,6 +17,10 @@
 
 namespace vq {
 
+namespace db {
+    class Database;
+}
+
 // Tickets of one till lie between <till>00001 and <till>99999; tills are
 // numbered 1 to 99.
 constexpr int32_t kTicketsPorCaja = 99999;
@@ -46,6 +50,14 @@ using RellenaRegistro = std::function<void(db::Recordset&)>;
 // that code. Throws VqError when it cannot (unknown table, the file stays
 // locked, a text code that is taken).
 QVariant alta_con_siguiente_codigo(const QString& tabla, const RellenaRegistro& rellena);
+// The code after the highest of a table keyed by a number (its first index's
+// first field), for a writer that adds several records inside its own open
+// transaction: that transaction holds the file's write lock from its start,
+// so the codes from this one on stay free until it ends, and the writer
+// numbers its records one after another from here with a single read. An
+// empty table gives 1. Throws VqError outside a transaction, for a table not
+// on file or a key that is no whole number.
+int64_t siguiente_codigo_en_transaccion(db::Database& bd, const QString& tabla);
 // Adds a ticket header of the till with its next number, and returns it.
 int32_t alta_ticket_con_siguiente_numero(const QString& serie, const RellenaRegistro& rellena);
 // Adds a sales invoice header with the next number below 100000.

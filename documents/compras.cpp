@@ -43,31 +43,117 @@ namespace {
             bool existe = false;
             bool mueve_stock = false;
             bool compuesto = false; // its components move with it
+            bool con_tallas = false; // it has size and colour rows
             int32_t proveedores[3] = {};
             double margenes[9] = {};
         };
 
-        Articulo lee_articulo(db::Database& base, const QString& referencia)
+        // What a line needs of its article, as columns of the article A
+        // (its Referencia last: Null when a left join found none).
+        const QString kColumnasArticulo = QStringLiteral(
+            "A.[No Actualizar Stock], A.[Proveedor 1], A.[Proveedor 2], A.[Proveedor 3], A.[Beneficio PVP 1], "
+            "A.[Beneficio PVP 2], A.[Beneficio PVP 3], A.[Beneficio PVP 4], A.[Beneficio PVP 5], A.[Beneficio PVP 6], "
+            "A.[Beneficio PVP 7], A.[Beneficio PVP 8], A.[Beneficio PVP 9], A.[Compuesto], "
+            "(SELECT Count(*) FROM [Articulos por Tallas] AS T WHERE T.[Articulo]=A.[Referencia]), A.[Referencia]");
+
+        Articulo articulo_de(db::Cursor& c, int desde)
         {
             Articulo a;
-            if (referencia.isEmpty() || es_linea_albaran(referencia))
-                return a;
-            QString sql = QStringLiteral("SELECT [No Actualizar Stock], [Proveedor 1], [Proveedor 2], [Proveedor 3]");
-            for (int n = 1; n <= 9; ++n)
-                sql += QStringLiteral(", [Beneficio PVP %1]").arg(n);
-            sql += QStringLiteral(", [Compuesto]");
-            auto c = base.openCursor(sql + QStringLiteral(" FROM [Articulos] WHERE [Referencia]=?"),
-                db::Params { referencia });
-            if (c->eof())
-                return a;
+            if (c.value(desde + 15).isNull())
+                return a; // no article of that reference
             a.existe = true;
-            a.mueve_stock = !db::toBool(c->value(0));
+            a.mueve_stock = !db::toBool(c.value(desde));
             for (int i = 0; i < 3; ++i)
-                a.proveedores[i] = int32_t(db::toLong(c->value(1 + i)));
+                a.proveedores[i] = int32_t(db::toLong(c.value(desde + 1 + i)));
             for (int i = 0; i < 9; ++i)
-                a.margenes[i] = db::toDouble(c->value(4 + i));
-            a.compuesto = db::toBool(c->value(13));
+                a.margenes[i] = db::toDouble(c.value(desde + 4 + i));
+            a.compuesto = db::toBool(c.value(desde + 13));
+            a.con_tallas = db::toLong(c.value(desde + 14)) > 0;
             return a;
+        }
+
+        // Whether a line names an article at all: reference lines and empty
+        // ones move nothing.
+        bool nombra_articulo(const QString& referencia)
+        {
+            return !referencia.isEmpty() && !es_linea_albaran(referencia);
+        }
+
+        Articulo lee_articulo(db::Database& base, const QString& referencia)
+        {
+            if (!nombra_articulo(referencia))
+                return {};
+            auto c = base.openCursor(QStringLiteral("SELECT ") + kColumnasArticulo
+                    + QStringLiteral(" FROM [Articulos] AS A WHERE A.[Referencia]=?"),
+                db::Params { referencia });
+            return c->eof() ? Articulo {} : articulo_de(*c, 0);
+        }
+
+        // The articles of a document's stored lines 1..n, read in one query:
+        // entry i is line i+1's (none for a line beyond n).
+        std::vector<Articulo> lee_articulos_lineas(db::Database& base, const QString& tipo, int32_t numero, size_t n)
+        {
+            std::vector<Articulo> r(n);
+            auto c = base.openCursor(QStringLiteral("SELECT L.[Linea], L.[Articulo], ") + kColumnasArticulo
+                    + QStringLiteral(" FROM [Lineas ") + tipo
+                    + QStringLiteral("] AS L INNER JOIN [Articulos] AS A ON A.[Referencia]=L.[Articulo] "
+                                     "WHERE L.[Numero]=?"),
+                db::Params { largo(numero) });
+            for (; !c->eof(); c->moveNext()) {
+                const int64_t linea = db::toLong(c->value(0));
+                if (linea >= 1 && size_t(linea) <= n && nombra_articulo(db::toText(c->value(1)))
+                    && !r[size_t(linea - 1)].existe)
+                    r[size_t(linea - 1)] = articulo_de(*c, 2);
+            }
+            return r;
+        }
+
+        struct LineaConArticulo {
+            LineaDocumentoCompra linea;
+            Articulo articulo;
+        };
+
+        // The stored lines of a document in Linea order, each with its
+        // article, in one query: only what their take-back needs (the
+        // article, size, colour, quantity, price and discount of the line;
+        // whether the article is on file, keeps stock, has components or
+        // size rows).
+        std::vector<LineaConArticulo> lee_lineas_con_articulos(db::Database& base, const QString& tipo, int32_t numero)
+        {
+            std::vector<LineaConArticulo> r;
+            auto c = base.openCursor(
+                QStringLiteral("SELECT L.[Linea], L.[Articulo], L.[Talla], L.[Color], L.[Cantidad], L.[Precio], "
+                               "L.[Descuento], A.[Referencia], A.[No Actualizar Stock], A.[Compuesto], "
+                               "(SELECT Count(*) FROM [Articulos por Tallas] AS T WHERE T.[Articulo]=A.[Referencia]) "
+                               "FROM [Lineas ")
+                    + tipo
+                    + QStringLiteral("] AS L LEFT JOIN [Articulos] AS A ON A.[Referencia]=L.[Articulo] "
+                                     "WHERE L.[Numero]=? ORDER BY L.[Linea]"),
+                db::Params { largo(numero) });
+            int64_t anterior = 0;
+            for (; !c->eof(); c->moveNext()) {
+                // One line, one row, whatever the join finds.
+                const int64_t linea = db::toLong(c->value(0));
+                if (!r.empty() && linea == anterior)
+                    continue;
+                anterior = linea;
+                LineaConArticulo x;
+                LineaDocumentoCompra& l = x.linea;
+                l.articulo = db::toText(c->value(1));
+                l.talla = db::toText(c->value(2));
+                l.color = db::toText(c->value(3));
+                l.cantidad = db::toDouble(c->value(4));
+                l.precio = Currency::fromDouble(db::toDouble(c->value(5)));
+                l.descuento = db::toDouble(c->value(6));
+                if (nombra_articulo(l.articulo) && !c->value(7).isNull()) {
+                    x.articulo.existe = true;
+                    x.articulo.mueve_stock = !db::toBool(c->value(8));
+                    x.articulo.compuesto = db::toBool(c->value(9));
+                    x.articulo.con_tallas = db::toLong(c->value(10)) > 0;
+                }
+                r.push_back(std::move(x));
+            }
+            return r;
         }
 
         // The line's net amount as the delete takes it out of the average:
@@ -113,33 +199,37 @@ namespace {
             }
             const bool con_iban = base.fieldExists(tabla, QStringLiteral("IBAN"));
             const bool con_marca = base.fieldExists(tabla, QStringLiteral("Rectificativa"));
+            QString sql = QStringLiteral("INSERT INTO [") + tabla
+                + QStringLiteral("] ([Numero Pago], [Factura], [Orden], [Proveedor], [Caja], [Lugar Libramiento], "
+                                 "[Fecha Libramiento], [Descripcion], [Clausulas], [Vencimiento], [Importe], [Estado], "
+                                 "[Banco], [Domicilio Banco], [Entidad], [Sucursal], [DC], [Cuenta], [Moneda]");
+            QString marcas = QStringLiteral("?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?");
+            if (con_iban) {
+                sql += QStringLiteral(", [IBAN]");
+                marcas += QStringLiteral(",?");
+            }
+            if (con_marca) {
+                sql += QStringLiteral(", [Rectificativa]");
+                marcas += QStringLiteral(",?");
+            }
+            sql += QStringLiteral(") VALUES (") + marcas + QStringLiteral(")");
+            // The payments take the numbers after the highest stored one, read
+            // once: the save's transaction holds the write lock, so no other
+            // terminal can take them meanwhile.
+            int64_t siguiente = siguiente_codigo_en_transaccion(base, tabla);
+            const QVariant libramiento = fecha(fecha_doc);
             int orden = 0;
             for (const PagoCompra& p : pagos) {
                 ++orden;
-                alta_con_siguiente_codigo(tabla, [&](db::Recordset& rs) {
-                    rs.setValue(QStringLiteral("Factura"), largo(numero));
-                    rs.setValue(QStringLiteral("Orden"), QVariant(orden));
-                    rs.setValue(QStringLiteral("Proveedor"), largo(proveedor));
-                    rs.setValue(QStringLiteral("Caja"), largo(g.CajaPagos));
-                    rs.setValue(QStringLiteral("Lugar Libramiento"), lugar);
-                    rs.setValue(QStringLiteral("Fecha Libramiento"), fecha(fecha_doc));
-                    rs.setValue(QStringLiteral("Descripcion"), descripcion);
-                    rs.setValue(QStringLiteral("Clausulas"), QStringLiteral(" "));
-                    rs.setValue(QStringLiteral("Vencimiento"), fecha(p.vencimiento));
-                    rs.setValue(QStringLiteral("Importe"), QVariant::fromValue(p.importe));
-                    rs.setValue(QStringLiteral("Estado"), p.estado);
-                    rs.setValue(QStringLiteral("Banco"), p.banco);
-                    rs.setValue(QStringLiteral("Domicilio Banco"), p.domicilio_banco);
-                    rs.setValue(QStringLiteral("Entidad"), p.entidad);
-                    rs.setValue(QStringLiteral("Sucursal"), p.sucursal);
-                    rs.setValue(QStringLiteral("DC"), p.dc);
-                    rs.setValue(QStringLiteral("Cuenta"), p.cuenta);
-                    if (con_iban)
-                        rs.setValue(QStringLiteral("IBAN"), p.iban);
-                    rs.setValue(QStringLiteral("Moneda"), QVariant(int(g.MonedaPrincipal)));
-                    if (con_marca)
-                        rs.setValue(QStringLiteral("Rectificativa"), rectificativa);
-                });
+                db::Params v { largo(siguiente++), largo(numero), QVariant(orden), largo(proveedor), largo(g.CajaPagos),
+                    lugar, libramiento, descripcion, QStringLiteral(" "), fecha(p.vencimiento),
+                    QVariant::fromValue(p.importe), p.estado, p.banco, p.domicilio_banco, p.entidad, p.sucursal, p.dc,
+                    p.cuenta, QVariant(int(g.MonedaPrincipal)) };
+                if (con_iban)
+                    v.positional << p.iban;
+                if (con_marca)
+                    v.positional << rectificativa;
+                base.execute(sql, v);
             }
         }
     } // namespace compra
@@ -240,73 +330,122 @@ int32_t numero_albaran_referencia(const QString& articulo)
     return ok && n > 0 && n <= INT32_MAX ? int32_t(n) : 0;
 }
 
-void entra_linea_compra(db::Database& base, const LineaDocumentoCompra& l, int32_t proveedor)
-{
-    const compra::Articulo a = compra::lee_articulo(base, l.articulo);
-    if (!a.existe)
-        return;
-    const Currency neto = precio_neto_compra(l.precio, l.descuento);
-    const double n = neto.toDouble();
-
-    if (a.mueve_stock) {
-        // Stock and average in one statement: the right-hand sides read the
-        // stored values before the change, so Stock there is the stock
-        // before this line. A stock of exactly 0 after it gives average 0;
-        // an average of 0 takes the net price.
-        const double q = l.cantidad;
-        const double rq = compra::redondea_cantidad(q);
-        base.execute(QStringLiteral("UPDATE [Articulos] SET [Stock]=Nz([Stock],0)+?, "
+namespace {
+    namespace compra {
+        // The goods-in UPDATE of one line, one text per shape: with or without
+        // the stock and the average, the slots that name the supplier (bits
+        // 0..2), with or without the nine sale prices. Texts are built once,
+        // so the prepared statements are found again for every line.
+        const QString& sql_entrada(bool stock, unsigned ranuras, bool pvp)
+        {
+            static QString textos[2][8][2];
+            QString& s = textos[stock][ranuras & 7][pvp];
+            if (!s.isEmpty())
+                return s;
+            s = QStringLiteral("UPDATE [Articulos] SET ");
+            if (stock)
+                // The right-hand sides read the stored values before the
+                // change, so Stock there is the stock before this line. A
+                // stock of exactly 0 after it gives average 0; an average of
+                // 0 takes the net price.
+                s += QStringLiteral("[Stock]=Nz([Stock],0)+?, "
                                     "[Precio Medio Compra]=IIf(Nz([Stock],0)+?=0, 0, "
                                     "IIf(Nz([Precio Medio Compra],0)=0, ?, "
-                                    "(Nz([Stock],0)*[Precio Medio Compra]+?*?)/(Nz([Stock],0)+?))) "
-                                    "WHERE [Referencia]=?"),
-            db::Params { q, q, n, n, rq, q, l.articulo });
-        if (a.compuesto)
-            mueve_stock_compuesto(base, l.articulo, q);
-        mueve_stock_talla_color(base, l.articulo, l.talla, l.color, compra::redondea_cantidad(q));
-    }
-
-    QString sql = QStringLiteral("UPDATE [Articulos] SET [Ultimo Precio Compra]=?");
-    db::Params valores;
-    valores.positional << QVariant::fromValue(neto);
-    if (proveedor != 0) {
-        static const char* const kSlots[3]
-            = { "Precio Compra Proveedor", "Precio Compra Proveedor 2", "Precio Compra Proveedor 3" };
-        for (int i = 0; i < 3; ++i)
-            if (a.proveedores[i] == proveedor) {
-                sql += QStringLiteral(", [%1]=?").arg(QLatin1String(kSlots[i]));
-                valores.positional << QVariant::fromValue(neto);
-            }
-    }
-    if (estado().ActualizarPvp) {
-        for (int i = 0; i < 9; ++i) {
-            const Currency pvp = neto + neto.mulDouble(a.margenes[i] / 100);
-            sql += QStringLiteral(", [PVP %1]=?").arg(i + 1);
-            valores.positional << QVariant::fromValue(pvp);
+                                    "(Nz([Stock],0)*[Precio Medio Compra]+?*?)/(Nz([Stock],0)+?))), ");
+            s += QStringLiteral("[Ultimo Precio Compra]=?");
+            static const char* const kRanuras[3]
+                = { "Precio Compra Proveedor", "Precio Compra Proveedor 2", "Precio Compra Proveedor 3" };
+            for (int i = 0; i < 3; ++i)
+                if (ranuras & (1u << i))
+                    s += QStringLiteral(", [%1]=?").arg(QLatin1String(kRanuras[i]));
+            if (pvp)
+                for (int i = 1; i <= 9; ++i)
+                    s += QStringLiteral(", [PVP %1]=?").arg(i);
+            s += QStringLiteral(" WHERE [Referencia]=?");
+            return s;
         }
-    }
-    sql += QStringLiteral(" WHERE [Referencia]=?");
-    valores.positional << l.articulo;
-    base.execute(sql, valores);
+
+        void entra(db::Database& base, const LineaDocumentoCompra& l, const Articulo& a, int32_t proveedor)
+        {
+            if (!a.existe)
+                return;
+            const Currency neto = precio_neto_compra(l.precio, l.descuento);
+            const QVariant vneto = QVariant::fromValue(neto);
+            const bool pvp = estado().ActualizarPvp;
+            unsigned ranuras = 0;
+            if (proveedor != 0)
+                for (int i = 0; i < 3; ++i)
+                    if (a.proveedores[i] == proveedor)
+                        ranuras |= 1u << i;
+            db::Params v;
+            const double q = l.cantidad;
+            if (a.mueve_stock) {
+                const double n = neto.toDouble();
+                v.positional << q << q << n << n << redondea_cantidad(q) << q;
+            }
+            v.positional << vneto;
+            for (int i = 0; i < 3; ++i)
+                if (ranuras & (1u << i))
+                    v.positional << vneto;
+            if (pvp)
+                for (int i = 0; i < 9; ++i)
+                    v.positional << QVariant::fromValue(neto + neto.mulDouble(a.margenes[i] / 100));
+            v.positional << l.articulo;
+            // Stock, average, last price, slot prices and sale prices in one
+            // statement on the stored values.
+            base.execute(sql_entrada(a.mueve_stock, ranuras, pvp), v);
+            if (a.mueve_stock) {
+                if (a.compuesto)
+                    mueve_stock_compuesto(base, l.articulo, q);
+                // Only an article with size rows can have one to move.
+                if (a.con_tallas)
+                    mueve_stock_talla_color(base, l.articulo, l.talla, l.color, redondea_cantidad(q));
+            }
+        }
+
+        void saca(db::Database& base, const LineaDocumentoCompra& l, const Articulo& a)
+        {
+            if (!a.existe || !a.mueve_stock)
+                return;
+            const double q = redondea_cantidad(l.cantidad);
+            const double importe = importe_linea(l, q).toDouble();
+            // Stock here is the stock before the take-back: the average leaves
+            // the line's amount, over the stock that stays (0 when none stays).
+            base.execute(QStringLiteral("UPDATE [Articulos] SET [Stock]=Nz([Stock],0)-?, "
+                                        "[Precio Medio Compra]=IIf(Nz([Stock],0)-?=0, 0, "
+                                        "(Nz([Precio Medio Compra],0)*Nz([Stock],0)-?)/(Nz([Stock],0)-?)) "
+                                        "WHERE [Referencia]=?"),
+                db::Params { q, q, importe, q, l.articulo });
+            if (a.compuesto)
+                mueve_stock_compuesto(base, l.articulo, -q);
+            if (a.con_tallas)
+                mueve_stock_talla_color(base, l.articulo, l.talla, l.color, -q);
+        }
+    } // namespace compra
+} // namespace
+
+void entra_linea_compra(db::Database& base, const LineaDocumentoCompra& l, int32_t proveedor)
+{
+    compra::entra(base, l, compra::lee_articulo(base, l.articulo), proveedor);
 }
 
 void saca_linea_compra(db::Database& base, const LineaDocumentoCompra& l)
 {
-    const compra::Articulo a = compra::lee_articulo(base, l.articulo);
-    if (!a.existe || !a.mueve_stock)
-        return;
-    const double q = compra::redondea_cantidad(l.cantidad);
-    const double importe = compra::importe_linea(l, q).toDouble();
-    // Stock here is the stock before the take-back: the average leaves the
-    // line's amount, over the stock that stays (0 when none stays).
-    base.execute(QStringLiteral("UPDATE [Articulos] SET [Stock]=Nz([Stock],0)-?, "
-                                "[Precio Medio Compra]=IIf(Nz([Stock],0)-?=0, 0, "
-                                "(Nz([Precio Medio Compra],0)*Nz([Stock],0)-?)/(Nz([Stock],0)-?)) "
-                                "WHERE [Referencia]=?"),
-        db::Params { q, q, importe, q, l.articulo });
-    if (a.compuesto)
-        mueve_stock_compuesto(base, l.articulo, -q);
-    mueve_stock_talla_color(base, l.articulo, l.talla, l.color, -q);
+    compra::saca(base, l, compra::lee_articulo(base, l.articulo));
+}
+
+void saca_lineas_compra(db::Database& base, const QString& tipo, int32_t numero)
+{
+    for (const compra::LineaConArticulo& x : compra::lee_lineas_con_articulos(base, tipo, numero))
+        compra::saca(base, x.linea, x.articulo);
+}
+
+void entra_lineas_compra(db::Database& base, const QString& tipo, int32_t numero,
+    const std::vector<LineaDocumentoCompra>& lineas, int32_t proveedor)
+{
+    const std::vector<compra::Articulo> articulos = compra::lee_articulos_lineas(base, tipo, numero, lineas.size());
+    for (size_t i = 0; i < lineas.size(); ++i)
+        compra::entra(base, lineas[i], articulos[i], proveedor);
 }
 
 std::vector<LineaDocumentoCompra> lee_lineas_compra(db::Database& base, const QString& tipo, int32_t numero)
@@ -342,11 +481,15 @@ void escribe_lineas_compra(db::Database& base, const QString& tipo, int32_t nume
     // moves no article.
     const bool mueve = mueve_articulos_compra(tipo);
     if (mueve)
-        for (const LineaDocumentoCompra& g : lee_lineas_compra(base, tipo, numero))
-            saca_linea_compra(base, g);
+        saca_lineas_compra(base, tipo, numero);
     const QString tabla = QStringLiteral("Lineas ") + tipo;
-    base.execute(
-        QStringLiteral("DELETE FROM [") + tabla + QStringLiteral("] WHERE [Numero]=?"), db::Params { compra::largo(numero) });
+    base.execute(QStringLiteral("DELETE FROM [") + tabla + QStringLiteral("] WHERE [Numero]=?"),
+        db::Params { compra::largo(numero) });
+    const QString insercion = QStringLiteral("INSERT INTO [") + tabla
+        + QStringLiteral("] ([Numero], [Linea], [Articulo], [Descripcion], [Coste], [Talla], [Color], "
+                         "[Cantidad], [Precio], [Descuento], [IVA], [RE]) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
+    std::vector<LineaDocumentoCompra> escritas;
+    escritas.reserve(lineas.size());
     int32_t n = 0;
     for (LineaDocumentoCompra l : lineas) {
         ++n;
@@ -354,15 +497,15 @@ void escribe_lineas_compra(db::Database& base, const QString& tipo, int32_t nume
         // of the next save then takes out exactly what went in.
         if (!es_linea_albaran(l.articulo))
             l.cantidad = compra::redondea_cantidad(l.cantidad);
-        base.execute(QStringLiteral("INSERT INTO [") + tabla
-                + QStringLiteral("] ([Numero], [Linea], [Articulo], [Descripcion], [Coste], [Talla], [Color], "
-                                 "[Cantidad], [Precio], [Descuento], [IVA], [RE]) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
+        base.execute(insercion,
             db::Params { compra::largo(numero), compra::largo(n), l.articulo, l.descripcion,
                 QVariant::fromValue(l.coste), l.talla, l.color, l.cantidad, QVariant::fromValue(l.precio), l.descuento,
                 l.iva, l.re });
-        if (mueve)
-            entra_linea_compra(base, l, proveedor);
+        escritas.push_back(std::move(l));
     }
+    // Then every line taken in, in order, its article read with the others.
+    if (mueve)
+        entra_lineas_compra(base, tipo, numero, escritas, proveedor);
 }
 
 void guarda_documento_compra(const DocumentoCompra& d, bool nuevo, const std::vector<PagoCompra>& pagos,
@@ -437,14 +580,15 @@ void elimina_documento_compra(
     compra::comprueba_tipo(tipo);
     db::Database& base = base_empresa_abierta();
     db::Transaction t(base);
-    for (const LineaDocumentoCompra& l : lee_lineas_compra(base, tipo, numero)) {
+    for (const compra::LineaConArticulo& x : compra::lee_lineas_con_articulos(base, tipo, numero)) {
+        const LineaDocumentoCompra& l = x.linea;
         if (es_linea_albaran(l.articulo)) {
             if (const int32_t n = numero_albaran_referencia(l.articulo))
                 compra::libera_albaran(base, n);
             continue;
         }
         if (mueve_articulos_compra(tipo))
-            saca_linea_compra(base, l);
+            compra::saca(base, l, x.articulo);
     }
     if (borra_pagos) {
         const QString tabla = tabla_pagos_compra(tipo);
@@ -483,7 +627,7 @@ std::vector<AlbaranPendiente> albaranes_pendientes_proveedor(int32_t proveedor)
     for (const TotalesDocumento& t : calcula_documentos(QStringLiteral("Albaranes de Compra"), f)) {
         AlbaranPendiente a;
         a.numero = t.numero;
-        a.fecha = db::toDate(t.extra).date();
+        a.fecha = dia_extra(t);
         a.total = importe_total(t);
         r.push_back(a);
     }

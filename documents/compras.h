@@ -114,6 +114,15 @@ void entra_linea_compra(db::Database& base, const LineaDocumentoCompra& linea, i
 // purchase, slot and sale prices stay.
 void saca_linea_compra(db::Database& base, const LineaDocumentoCompra& linea);
 
+// The same for every stored line of a document, the lines and their
+// articles read in one query.
+void saca_lineas_compra(db::Database& base, const QString& tipo, int32_t numero);
+// The goods-in of a document's lines just written: lineas[i] is stored as
+// line i+1. Each line is taken in as entra_linea_compra does, in order; the
+// articles are read in one query.
+void entra_lineas_compra(db::Database& base, const QString& tipo, int32_t numero,
+    const std::vector<LineaDocumentoCompra>& lineas, int32_t proveedor);
+
 // The stored lines of a document, in Linea order.
 std::vector<LineaDocumentoCompra> lee_lineas_compra(db::Database& base, const QString& tipo, int32_t numero);
 

@@ -80,10 +80,9 @@ void guarda_doc_compra(const DocCompra& d, bool nuevo, const std::function<void(
     // 2. A delivery note's stored lines leave stock and the average first, so
     // an unchanged re-save leaves both where they were.
     if (recepcion)
-        for (const LineaDocumentoCompra& g : lee_lineas_compra(base, d.tipo, d.numero))
-            saca_linea_compra(base, g);
+        saca_lineas_compra(base, d.tipo, d.numero);
 
-    // 3. The lines written again, 1..n in order, each taken in.
+    // 3. The lines written again, 1..n in order, then taken in.
     base.execute(QStringLiteral("DELETE FROM [") + tabla_lineas + QStringLiteral("] WHERE [Numero]=?"),
         db::Params { doccompra::largo(d.numero) });
     const QString insercion = QStringLiteral("INSERT INTO [") + tabla_lineas
@@ -91,6 +90,8 @@ void guarda_doc_compra(const DocCompra& d, bool nuevo, const std::function<void(
                          "[Precio], [Descuento], [IVA], [RE]")
         + (d.con_almacen ? QStringLiteral(", [almacen]) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)")
                          : QStringLiteral(") VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"));
+    std::vector<LineaDocumentoCompra> escritas;
+    escritas.reserve(d.lineas.size());
     int32_t n = 0;
     for (const LineaDocCompra& x : d.lineas) {
         LineaDocumentoCompra l = x.linea;
@@ -104,9 +105,11 @@ void guarda_doc_compra(const DocCompra& d, bool nuevo, const std::function<void(
         if (d.con_almacen)
             v.positional << x.almacen;
         base.execute(insercion, v);
-        if (recepcion)
-            entra_linea_compra(base, l, d.proveedor);
+        escritas.push_back(std::move(l));
     }
+    // Then the receipt of every line, in order.
+    if (recepcion)
+        entra_lineas_compra(base, d.tipo, d.numero, escritas, d.proveedor);
     if (antes_de_confirmar)
         antes_de_confirmar();
     t.commit();
@@ -118,8 +121,7 @@ void elimina_doc_compra(const QString& tipo, int32_t numero, const std::function
     db::Database& base = base_empresa_abierta();
     db::Transaction t(base);
     if (tipo == kDocAlbaranesCompra)
-        for (const LineaDocumentoCompra& l : lee_lineas_compra(base, tipo, numero))
-            saca_linea_compra(base, l);
+        saca_lineas_compra(base, tipo, numero);
     base.execute(QStringLiteral("DELETE FROM [Lineas ") + tipo + QStringLiteral("] WHERE [Numero]=?"),
         db::Params { doccompra::largo(numero) });
     base.execute(QStringLiteral("DELETE FROM [Cabecera ") + tipo + QStringLiteral("] WHERE [Numero]=?"),

@@ -6,12 +6,14 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "core/mdlglobal.h"
+#include "platform/db/values.h"
 #include "platform/error.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
+#include <limits>
 
 namespace vq::documentos {
 
@@ -60,6 +62,9 @@ namespace {
         bool gastos = false;
         bool portes = false;
         bool comision = false;
+        // Gastos and Portes as Currency fields (read exactly) rather than numbers.
+        bool gastos_moneda = false;
+        bool portes_moneda = false;
     };
 
     FormaCabecera forma_cabecera(db::Database& base, const QString& tabla)
@@ -70,29 +75,50 @@ namespace {
             throw VqError(err::ItemNotFound, QStringLiteral("Elemento no encontrado en esta colección."));
         f.clave = campo_comprobado(def.fields.front().name);
         for (const db::FieldDef& c : def.fields) {
-            f.gastos = f.gastos || c.name.compare(u"Gastos", Qt::CaseInsensitive) == 0;
-            f.portes = f.portes || c.name.compare(u"Portes", Qt::CaseInsensitive) == 0;
+            const bool moneda = c.type == db::FieldType::Currency;
+            if (c.name.compare(u"Gastos", Qt::CaseInsensitive) == 0) {
+                f.gastos = true;
+                f.gastos_moneda = moneda;
+            } else if (c.name.compare(u"Portes", Qt::CaseInsensitive) == 0) {
+                f.portes = true;
+                f.portes_moneda = moneda;
+            }
             f.comision = f.comision || c.name.compare(u"Aplicar Comision", Qt::CaseInsensitive) == 0;
         }
         return f;
+    }
+
+    // The values of a header column as entero_de and importe_de read them,
+    // without a QVariant in between where the stored value allows it.
+    int entero_columna(const db::Cursor& rs, int i)
+    {
+        qint64 v = 0;
+        if (rs.wholeNumber(i, v) && v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+            return int(v);
+        return entero_de(rs.value(i));
+    }
+
+    Currency importe_columna(const db::Cursor& rs, int i, bool campo_moneda)
+    {
+        return campo_moneda ? importe_de(rs.value(i)) : Currency::fromDouble(rs.number(i));
     }
 
     // A header read with columnas_cabecera: its columns in that order.
     CabeceraDocumento cabecera_de(const db::Cursor& rs, const FormaCabecera& f)
     {
         CabeceraDocumento c;
-        c.numero = entero_de(rs.value(0));
-        c.descuento_pp = numero_de(rs.value(1));
-        c.moneda = entero_de(rs.value(2));
+        c.numero = entero_columna(rs, 0);
+        c.descuento_pp = rs.number(1);
+        c.moneda = entero_columna(rs, 2);
         int i = 3;
         if (f.gastos)
-            c.gastos = importe_de(rs.value(i++));
+            c.gastos = importe_columna(rs, i++, f.gastos_moneda);
         if (f.portes)
-            c.portes = importe_de(rs.value(i++));
+            c.portes = importe_columna(rs, i++, f.portes_moneda);
         if (f.comision) {
             c.tiene_comision = true;
-            c.aplicar_comision = rs.value(i++).toString();
-            c.comision = numero_de(rs.value(i++));
+            c.aplicar_comision = rs.text(i++);
+            c.comision = rs.number(i++);
         }
         return c;
     }
@@ -107,6 +133,24 @@ namespace {
         l.descuento = rs.number(primera + 3);
         l.iva = rs.number(primera + 4);
         l.re = rs.number(primera + 5);
+        return l;
+    }
+
+    // The same for the totals alone: of the code they only ask whether it
+    // names a delivery note, so only a code that may is read.
+    LineaDocumento linea_para_totales(const db::Cursor& rs, int primera)
+    {
+        LineaDocumento l;
+        const QByteArrayView codigo = rs.bytes(primera);
+        if (codigo.startsWith("ALBARA") || codigo.startsWith("Albara"))
+            l.articulo = rs.text(primera);
+        double v[5];
+        rs.numbers(primera + 1, 5, v);
+        l.cantidad = v[0];
+        l.precio = v[1];
+        l.descuento = v[2];
+        l.iva = v[3];
+        l.re = v[4];
         return l;
     }
 
@@ -402,6 +446,13 @@ QString dime_importe_parte_trabajo(int32_t numero, const QString& tabla, const Q
     });
 }
 
+QDate dia_extra(const TotalesDocumento& t)
+{
+    if (t.extra.metaType() == QMetaType::fromType<QDate>())
+        return t.extra.toDate();
+    return db::toDate(t.extra).date();
+}
+
 std::vector<TotalesDocumento> calcula_documentos(const QString& cadena, const FiltroDocumentos& filtro)
 {
     return calcula_documentos(cadena, filtro, base_empresa_abierta());
@@ -414,7 +465,10 @@ std::vector<TotalesDocumento> calcula_documentos(
     const QString tabla_lineas = tabla_comprobada(empresa, kLineas + cadena);
     const FormaCabecera f = forma_cabecera(empresa, cabecera);
 
-    QHash<int32_t, std::vector<LineaDocumento>> lineas;
+    // Every line with its document's number, in number order, and where
+    // each document's lines lie.
+    std::vector<std::pair<int32_t, LineaDocumento>> todas;
+    QHash<int32_t, std::pair<size_t, size_t>> tramos;
     {
         auto rl = empresa.openCursor(QStringLiteral("SELECT L.[") + f.clave + QStringLiteral("], ") + kColumnasLinea
                 + QStringLiteral("FROM [") + tabla_lineas + QStringLiteral("] AS L ") + filtro.fuente
@@ -423,16 +477,21 @@ std::vector<TotalesDocumento> calcula_documentos(
                 + QStringLiteral("WHERE ") + filtro.donde + QStringLiteral(") ORDER BY L.[") + f.clave
                 + QStringLiteral("], L.[Linea]"),
             filtro.valores);
-        // In number order: one look-up per document, not per line.
-        std::vector<LineaDocumento>* actual = nullptr;
-        int32_t numero_actual = 0;
+        bool ordenadas = true;
         for (; !rl->eof(); rl->moveNext()) {
             const auto numero = int32_t(rl->number(0));
-            if (!actual || numero != numero_actual) {
-                actual = &lineas[numero];
-                numero_actual = numero;
-            }
-            actual->push_back(linea_de(*rl, 1));
+            ordenadas = ordenadas && (todas.empty() || todas.back().first <= numero);
+            todas.emplace_back(numero, linea_para_totales(*rl, 1));
+        }
+        // A number stored in another form sorts apart: its lines join the others.
+        if (!ordenadas)
+            std::stable_sort(todas.begin(), todas.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < todas.size();) {
+            size_t fin = i + 1;
+            while (fin < todas.size() && todas[fin].first == todas[i].first)
+                ++fin;
+            tramos.insert(todas[i].first, { i, fin - i });
+            i = fin;
         }
     }
 
@@ -448,11 +507,20 @@ std::vector<TotalesDocumento> calcula_documentos(
         DocumentoEntrada doc;
         doc.tipo = cadena;
         doc.cabecera = cabecera_de(*rs, f);
-        if (auto it = lineas.find(doc.cabecera.numero); it != lineas.end())
-            doc.lineas = std::move(it.value());
+        if (auto it = tramos.constFind(doc.cabecera.numero); it != tramos.constEnd()) {
+            doc.lineas.reserve(it->second);
+            for (size_t i = it->first; i < it->first + it->second; ++i)
+                doc.lineas.push_back(std::move(todas[i].second));
+            tramos.erase(it);
+        }
         resultado.push_back(calcula_totales(doc, reglas, resolutor));
-        if (!filtro.columna.isEmpty())
-            resultado.back().extra = rs->value(columna_extra);
+        if (!filtro.columna.isEmpty()) {
+            // A date as its day: no local-time conversion per document.
+            QDate dia;
+            QTime hora;
+            resultado.back().extra
+                = rs->dateParts(columna_extra, dia, hora) ? QVariant(dia) : rs->value(columna_extra);
+        }
     }
     return resultado;
 }

@@ -13,6 +13,7 @@
 #include "documents/totales.h"
 #include "platform/db/database.h"
 
+#include <QDate>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -75,9 +76,11 @@ struct FiltroDocumentos {
     // lines are read from it too.
     QString fuente;
     // One more value of each header, an expression over M ("M.[Fecha]"),
-    // read into TotalesDocumento::extra.
+    // read into TotalesDocumento::extra; a date comes as its day (QDate).
     QString columna;
 };
+// The day the extra value holds (invalid for Null).
+QDate dia_extra(const TotalesDocumento& t);
 std::vector<TotalesDocumento> calcula_documentos(const QString& cadena, const FiltroDocumentos& filtro);
 // The same over the headers and lines of another company file opened by the
 // caller (the rounding rules stay the open company's).

@@ -205,7 +205,11 @@ TotalesDocumento calcula_totales(const DocumentoEntrada& doc, const ReglasRedond
     const bool ticket = doc.tipo == kTickets;
     const int moneda = c.moneda;
 
-    EnCurso en_curso { { doc.tipo, c.numero } };
+    // Only a document with reference lines needs to know what is being totalled.
+    EnCurso en_curso;
+    if (std::any_of(doc.lineas.begin(), doc.lineas.end(),
+            [](const LineaDocumento& l) { return es_linea_albaran(l.articulo); }))
+        en_curso.insert({ doc.tipo, c.numero });
     Acumulado a = acumula_lineas(doc, reglas, resolutor, ticket_destacado, en_curso);
     t.imp_bruto = a.bruto;
     t.imp_dtoslin = a.dtoslin;

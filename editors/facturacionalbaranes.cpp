@@ -22,6 +22,7 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 namespace vq::editores {
 
@@ -229,7 +230,7 @@ const PerfilFacturacion& perfil_facturar_proveedor()
 }
 
 struct FacturacionAlbaranes::TotalesLeidos {
-    std::map<int32_t, documentos::TotalesDocumento> notas;
+    std::unordered_map<int32_t, documentos::TotalesDocumento> notas;
 };
 
 FacturacionAlbaranes::FacturacionAlbaranes(const PerfilFacturacion& perfil)
@@ -469,11 +470,14 @@ void FacturacionAlbaranes::carga_pendientes(int32_t cliente)
     f.valores = db::Params { pendiente_fac(m_perfil), largo_fac(cliente) };
     f.columna = QStringLiteral("M.[Fecha]");
     auto& leidos = m_totalesLeidos->notas;
+    auto totales = documentos::calcula_documentos(m_perfil.cadena_origen, f);
+    leidos.reserve(totales.size());
     std::vector<AlbaranPendiente> notas;
-    for (auto& t : documentos::calcula_documentos(m_perfil.cadena_origen, f)) {
+    notas.reserve(totales.size());
+    for (auto& t : totales) {
         AlbaranPendiente a;
         a.numero = t.numero;
-        a.fecha = t.extra.isNull() ? QDate() : db::toDate(t.extra).date();
+        a.fecha = documentos::dia_extra(t);
         a.moneda = t.moneda_documento;
         a.importe = redondea_fac(documentos::importe_en_moneda_principal(t.imp_total, t.moneda_documento),
             a.moneda == 1 ? 1 : 2);
@@ -589,7 +593,11 @@ void FacturacionAlbaranes::calcula_totales_seleccion()
                 numeros.push_back(a.numero);
         for (auto& t : totales_de_albaranes(m_perfil, numeros))
             leidos[t.numero] = std::move(t);
-        const int mp = estado().MonedaPrincipal;
+        const EstadoGlobal& g = estado();
+        const int mp = g.MonedaPrincipal;
+        // The decimals of the main currency's figures and of totals.
+        const int dec_mp = mp == 1 ? g.DecimalesPesetas : (mp == 2 ? g.DecimalesEuros : 0);
+        const int dec_total = g.DecimalesTotal;
         ImportesSeleccion s;
         // Each note's figures rounded as a label shows them, then added up;
         // every figure of a note in the other currency converted, its tax too.
@@ -598,16 +606,19 @@ void FacturacionAlbaranes::calcula_totales_seleccion()
             if (it == leidos.end())
                 continue;
             const documentos::TotalesDocumento& t = it->second;
-            auto conv = [&](Currency v, int tipo) {
-                return redondea_fac(documentos::importe_en_moneda_principal(v, t.moneda_documento), tipo);
+            // A note in the main currency needs no conversion.
+            const bool propia = t.moneda_documento == mp;
+            auto conv = [&](Currency v, int decimales) {
+                return (propia ? v : documentos::importe_en_moneda_principal(v, t.moneda_documento))
+                    .roundHalfUp(decimales);
             };
-            s.neto += conv(t.imp_neto, mp);
-            s.base += conv(t.imp_baseim, mp);
-            s.iva += conv(t.imp_iva, mp);
-            s.re += conv(t.imp_re, mp);
-            s.gastos += conv(t.imp_gastos, mp);
-            s.portes += conv(t.imp_portes, mp);
-            s.total += conv(t.imp_total, 5);
+            s.neto += conv(t.imp_neto, dec_mp);
+            s.base += conv(t.imp_baseim, dec_mp);
+            s.iva += conv(t.imp_iva, dec_mp);
+            s.re += conv(t.imp_re, dec_mp);
+            s.gastos += conv(t.imp_gastos, dec_mp);
+            s.portes += conv(t.imp_portes, dec_mp);
+            s.total += conv(t.imp_total, dec_total);
         }
         s.total_otra_moneda = importe_otra_moneda(s.total, m_nombres.value(1) == NombreMonedaSecundaria ? 1 : 2);
         m_importes = s;

@@ -16,6 +16,25 @@ namespace vq {
 namespace {
     // The editor that opened a shared text box or list last.
     constexpr const char* kDuenyoEditor = "vq_editor_celda";
+
+    // The key code the grid's editors work with: Enter 13, Esc 27, Up 38,
+    // Down 40; 0 for any other key.
+    int codigo_tecla_editor(int tecla)
+    {
+        switch (tecla) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return 13;
+        case Qt::Key_Escape:
+            return 27;
+        case Qt::Key_Up:
+            return 38;
+        case Qt::Key_Down:
+            return 40;
+        default:
+            return 0;
+        }
+    }
 } // namespace
 
 EditorCelda::EditorCelda(QTableWidget* rejilla, QLineEdit* editor, Ajustes ajustes, QObject* parent)
@@ -359,22 +378,8 @@ bool EditorCelda::eventFilter(QObject* o, QEvent* e)
             return false;
         if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
-            int codigo = 0;
-            switch (k->key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                codigo = 13;
-                break;
-            case Qt::Key_Escape:
-                codigo = 27;
-                break;
-            case Qt::Key_Up:
-                codigo = 38;
-                break;
-            case Qt::Key_Down:
-                codigo = 40;
-                break;
-            default: {
+            const int codigo = codigo_tecla_editor(k->key());
+            if (codigo == 0) {
                 const QString t = k->text();
                 if (!m_ajustes.filtra_editor || t.isEmpty() || t.at(0).unicode() < 32
                     || (k->modifiers() & Qt::ControlModifier))
@@ -386,7 +391,6 @@ bool EditorCelda::eventFilter(QObject* o, QEvent* e)
                 if (filtrada != 0)
                     m_editor->insert(QString(QChar(char16_t(uint16_t(filtrada)))));
                 return true;
-            }
             }
             procesa_tecla_editor_rejilla(codigo);
             services().processEvents();
@@ -400,24 +404,9 @@ bool EditorCelda::eventFilter(QObject* o, QEvent* e)
             m_filaLista = m_rejilla->currentRow();
             m_columnaLista = m_rejilla->currentColumn();
         } else if (e->type() == QEvent::KeyPress) {
-            int codigo = 0;
-            switch (static_cast<QKeyEvent*>(e)->key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                codigo = 13;
-                break;
-            case Qt::Key_Escape:
-                codigo = 27;
-                break;
-            case Qt::Key_Up:
-                codigo = 38;
-                break;
-            case Qt::Key_Down:
-                codigo = 40;
-                break;
-            default:
+            int codigo = codigo_tecla_editor(static_cast<QKeyEvent*>(e)->key());
+            if (codigo == 0)
                 return false;
-            }
             EditComboCode(lista, codigo, 0);
             services().processEvents();
             return true; // Up and Down leave the list's entry as it is

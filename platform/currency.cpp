@@ -36,17 +36,6 @@ __int128 divBankers(__int128 n, __int128 d)
     return q;
 }
 
-__int128 divHalfUp(__int128 n, __int128 d)
-{
-    __int128 q = n / d;
-    __int128 r = n % d;
-    if (r < 0)
-        r = -r;
-    if (r * 2 >= d)
-        q += (n < 0) ? -1 : 1;
-    return q;
-}
-
 int64_t pow10(int n)
 {
     int64_t p = 1;
@@ -83,12 +72,23 @@ namespace {
 // when the digits are in doubt (the text decides then).
 bool quickRound(double v, int64_t& raw)
 {
+    const double a = std::fabs(v);
+    if (!(a < 1e7))
+        return false;
+    // Most values are plain in double precision already: a * 10^4 is off the
+    // exact product by under 2^-16 and the 8-decimal digits move it by at
+    // most 0.00005, so away from a half the rounding is decided right here.
+    const double units = a * 10000.0;
+    const double below = std::floor(units);
+    const double part = units - below;
+    if (part < 0.49 || part > 0.51) {
+        const int64_t r = int64_t(below) + (part > 0.5 ? 1 : 0);
+        raw = v < 0 ? -r : r;
+        return true;
+    }
     if constexpr (std::numeric_limits<long double>::digits < 64) {
         return false;
     } else {
-        const double a = std::fabs(v);
-        if (!(a < 1e7))
-            return false;
         const long double x = static_cast<long double>(a) * 100000000.0L;
         const long double whole = std::floor(x);
         const long double rest = x - whole;
@@ -213,8 +213,13 @@ Currency Currency::roundHalfUp(int decimals) const
 {
     if (decimals >= 4)
         return *this;
-    int64_t unit = pow10(4 - decimals);
-    return fromRaw(checked(divHalfUp(m_raw, unit) * unit));
+    // The raw value and the unit both fit 64 bits: no wide division needed.
+    const int64_t unit = pow10(4 - decimals);
+    int64_t q = m_raw / unit;
+    const int64_t r = m_raw % unit;
+    if ((r < 0 ? -r : r) * 2 >= unit)
+        q += m_raw < 0 ? -1 : 1;
+    return fromRaw(checked(__int128(q) * unit));
 }
 
 Currency Currency::operator+(Currency o) const { return fromRaw(checked(__int128(m_raw) + o.m_raw)); }

@@ -128,23 +128,45 @@ QVariant Cursor::value(int i) const
     return k.typed ? detail::fromCell(c, k.type) : detail::fromCellUntyped(c);
 }
 
-double Cursor::number(int i) const
+double Cursor::numberAt(Statement& s, int i) const
 {
-    checkRow(i);
     const Column& k = m_columns[size_t(i)];
-    const Cell::Kind kind = stmt().columnKind(i);
+    const Cell::Kind kind = s.columnKind(i);
     if (kind == Cell::Null)
         return 0.0;
     const bool real = !k.typed || k.type == FieldType::Single || k.type == FieldType::Double;
     if (kind == Cell::Real && real)
-        return stmt().columnDouble(i);
+        return s.columnDouble(i);
     if (kind == Cell::Integer
         && (real || k.type == FieldType::Long || k.type == FieldType::Integer || k.type == FieldType::Byte))
-        return double(stmt().columnInt(i));
+        return double(s.columnInt(i));
     const QVariant v = value(i);
     if (v.metaType() == QMetaType::fromType<Currency>())
         return v.value<Currency>().toDouble();
     return v.toDouble();
+}
+
+double Cursor::number(int i) const
+{
+    checkRow(i);
+    return numberAt(stmt(), i);
+}
+
+void Cursor::numbers(int first, int count, double* out) const
+{
+    if (count <= 0)
+        return;
+    checkRow(first);
+    checkField(first + count - 1);
+    Statement& s = stmt();
+    for (int k = 0; k < count; ++k)
+        out[k] = numberAt(s, first + k);
+}
+
+QByteArrayView Cursor::bytes(int i) const
+{
+    checkRow(i);
+    return stmt().columnBytes(i);
 }
 
 QString Cursor::text(int i) const

@@ -13,6 +13,7 @@
 #include "platform/db/engine.h"
 #include "platform/db/schema.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QTime>
@@ -58,6 +59,12 @@ public:
     // value(i).toString().
     double number(int i) const;
     QString text(int i) const;
+    // number() of count columns from first on, into out[0..count-1].
+    void numbers(int first, int count, double* out) const;
+    // The bytes of a text (UTF-8) or binary value as stored, valid until the
+    // cursor moves on; empty for other kinds. For telling at a glance which
+    // texts are worth reading.
+    QByteArrayView bytes(int i) const;
     // For scans that write the values themselves: isNull, the value is Null;
     // wholeNumber, a whole-number field's value when it is stored as one
     // (false otherwise, value(i) then says what it is); dateParts, a Date
@@ -81,6 +88,7 @@ private:
     void checkField(int i) const;
     void checkRow(int i) const;
     Statement& stmt() const;
+    double numberAt(Statement& s, int i) const; // number() of a checked column
 
     std::shared_ptr<detail::Core> m_core;
     std::unique_ptr<detail::PooledStatement> m_stmt; // back to the database's pool on close

@@ -144,6 +144,24 @@ TEST_F(Codigos, AltaGuardaElRegistroConSuCodigo)
     EXPECT_TRUE(bd->tableExists(QStringLiteral("Clientes")));
 }
 
+// Several records numbered from one read inside the writer's transaction;
+// refused outside one, for a text key and for a name not on file.
+TEST_F(Codigos, CodigosSeguidosDentroDeUnaTransaccion)
+{
+    EXPECT_THROW(siguiente_codigo_en_transaccion(*bd, QStringLiteral("Clientes")), VqError);
+    {
+        db::Transaction t(*bd);
+        EXPECT_EQ(siguiente_codigo_en_transaccion(*bd, QStringLiteral("Clientes")), 1);
+        inserta(QStringLiteral("Clientes"), 41);
+        inserta(QStringLiteral("Clientes"), 7);
+        EXPECT_EQ(siguiente_codigo_en_transaccion(*bd, QStringLiteral("Clientes")), 42);
+        EXPECT_THROW(siguiente_codigo_en_transaccion(*bd, QStringLiteral("Articulos")), VqError);
+        EXPECT_THROW(
+            siguiente_codigo_en_transaccion(*bd, QStringLiteral("Clientes]; DROP TABLE Clientes; --")), VqError);
+        t.commit();
+    }
+    EXPECT_TRUE(bd->tableExists(QStringLiteral("Clientes")));
+}
 // Run by TicketsEnDosProcesos in a child process: takes tickets of till 7 on
 // the shared file named in the environment and prints each number.
 TEST(TomaTicketsHijo, Toma)

@@ -235,6 +235,67 @@ TEST_F(Compras, ADeleteTakesStockAndAverageBackAndFreesTheNotes)
     EXPECT_EQ(filas(QStringLiteral("Cabecera Facturas de Compra")), 0);
 }
 
+// A document's lines beside plain articles: a size and colour row (only the
+// first of its kind moves), a compound article's components, one article on
+// two lines (each line takes the average in turn) and a reference written in
+// another case; the re-save changes nothing and the delete takes it all back.
+TEST_F(Compras, SizesComponentsAndRepeatedArticlesThroughSaveAndDelete)
+{
+    articulo(QStringLiteral("T"), 0);
+    carpeta.añade_filas(QStringLiteral("Articulos por Tallas"),
+        { test::m({ { "Articulo", "T" }, { "Linea", 1 }, { "Talla", "M" }, { "Color", "Rojo" }, { "Cantidad", 1 } }),
+            test::m({ { "Articulo", "T" }, { "Linea", 2 }, { "Talla", "M" }, { "Color", "Rojo" }, { "Cantidad", 5 } }),
+            test::m(
+                { { "Articulo", "T" }, { "Linea", 3 }, { "Talla", "L" }, { "Color", "Azul" }, { "Cantidad", 0 } }) });
+    articulo(QStringLiteral("K"), 10, test::m({ { "Compuesto", true } }));
+    articulo(QStringLiteral("CA"), 1);
+    articulo(QStringLiteral("CB"), 1);
+    carpeta.añade_filas(QStringLiteral("Articulos Compuestos"),
+        { test::m({ { "Articulo", "K" }, { "Linea", 1 }, { "Referencia", "CA" }, { "Cantidad", 2 } }),
+            test::m({ { "Articulo", "K" }, { "Linea", 2 }, { "Referencia", "CB" }, { "Cantidad", 0.5 } }) });
+    articulo(QStringLiteral("R"), 10, test::m({ { "Precio Medio Compra", 2 } }));
+
+    const auto talla = [this](int linea) {
+        return db::toDouble(
+            valor(QStringLiteral("SELECT [Cantidad] FROM [Articulos por Tallas] WHERE [Articulo]='T' AND [Linea]=?"),
+                { linea }));
+    };
+    const auto comprueba = [&](double t, double k, double ca, double cb, double r, double medio_r, double tallas) {
+        EXPECT_DOUBLE_EQ(campo(QStringLiteral("T"), QStringLiteral("Stock")), t);
+        EXPECT_DOUBLE_EQ(campo(QStringLiteral("K"), QStringLiteral("Stock")), k);
+        EXPECT_DOUBLE_EQ(campo(QStringLiteral("CA"), QStringLiteral("Stock")), ca);
+        EXPECT_DOUBLE_EQ(campo(QStringLiteral("CB"), QStringLiteral("Stock")), cb);
+        EXPECT_DOUBLE_EQ(campo(QStringLiteral("R"), QStringLiteral("Stock")), r);
+        EXPECT_NEAR(campo(QStringLiteral("R"), QStringLiteral("Precio Medio Compra")), medio_r, 1e-6);
+        EXPECT_DOUBLE_EQ(talla(1), 1 + tallas);
+        EXPECT_DOUBLE_EQ(talla(2), 5);
+        EXPECT_DOUBLE_EQ(talla(3), 0);
+    };
+
+    LineaDocumentoCompra t = linea(QStringLiteral("T"), 3, 2);
+    t.talla = QStringLiteral("M");
+    t.color = QStringLiteral("Rojo");
+    // R: 10 at 4 over 10 at 2 gives 3; then 10 at 1 over 20 at 3 gives 70/30.
+    const DocumentoCompra d = factura(4,
+        { t, linea(QStringLiteral("K"), 2, 5), linea(QStringLiteral("R"), 10, 4), linea(QStringLiteral("r"), 10, 1) });
+    guarda_documento_compra(d, true, {});
+    {
+        SCOPED_TRACE("saved");
+        comprueba(3, 12, 5, 2, 30, 70.0 / 30, 3);
+    }
+    EXPECT_NEAR(campo(QStringLiteral("R"), QStringLiteral("Ultimo Precio Compra")), 1, 1e-6);
+    guarda_documento_compra(d, false, {});
+    {
+        SCOPED_TRACE("saved again");
+        comprueba(3, 12, 5, 2, 30, 70.0 / 30, 3);
+    }
+    elimina_documento_compra(kFacturasDeCompra, 4, true);
+    {
+        SCOPED_TRACE("deleted");
+        comprueba(0, 10, 1, 1, 10, 2, 0);
+    }
+}
+
 TEST_F(Compras, ADeleteWithoutPaymentsKeepsThem)
 {
     documento(kNotasDeCompra, 2, test::m({ { "Proveedor", 5 } }), {});

@@ -4,6 +4,7 @@
 #include "platform/error.h"
 #include "tests/documents/empresa_documentos.h"
 
+#include <QMap>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -99,6 +100,60 @@ TEST_F(Documentos, AlbaranEnFacturaLeidoDeLaBase)
     documento(QStringLiteral("Albaranes de Venta"), 7, {}, { { QStringLiteral("A"), 2, 10, 0, 21 } });
     documento(kFactura, 1, { { QStringLiteral("Descuento PP"), 5 } }, { { QStringLiteral("ALBARAN7"), 0, 0, 0, 0 } });
     EXPECT_EQ(dime_total_documento(1, kFactura, {}, QStringLiteral("Total")), QStringLiteral("22,99"));
+}
+
+// Many documents read at once total as each read alone: reference lines in
+// both forms and their look-alikes, Null codes, charges, commission, the other
+// currency, no lines at all; the extra column gives each one's day.
+TEST_F(Documentos, VariosALaVezComoCadaUnoSolo)
+{
+    const QString albaran = QStringLiteral("Albaranes de Venta");
+    documento(albaran, 7, {}, { { QStringLiteral("A"), 2, 10, 0, 21 }, { QStringLiteral("B"), 1, 3.3, 5, 10, 1.4 } });
+    documento(albaran, 8, { { QStringLiteral("Descuento PP"), 3 } }, { { QStringLiteral("C"), 3, 1.15, 10, 21 } });
+    documento(kFactura, 1,
+        { { QStringLiteral("Descuento PP"), 5 }, { QStringLiteral("Gastos"), 3.5 }, { QStringLiteral("Portes"), 1.25 },
+            { QStringLiteral("Aplicar Comision"), QStringLiteral("Total") }, { QStringLiteral("Comision"), 2 } },
+        { { QStringLiteral("ALBARA7"), 0, 0 }, { QStringLiteral("ALBARAN8"), 0, 0 },
+            { QStringLiteral("B"), 3, 2.5, 10, 10, 1.4 } });
+    documento(kFactura, 2, { { QStringLiteral("Moneda"), 1 } },
+        { { QStringLiteral("albara7"), 1, 4 }, { QStringLiteral("ALBAR"), 2, 1.5 }, { QStringLiteral("Albara8"), 0, 0 },
+            { QString(), 1, 0.33, 0, 4 } });
+    documento(kFactura, 3, { { QStringLiteral("Fecha"), QVariant() } }, {});
+    documento(kFactura, 4, { { QStringLiteral("Fecha"), QDateTime(QDate(2024, 5, 6), QTime(23, 30)) } },
+        { { QStringLiteral("D"), 1.005, 3.333, 12.5, 21 } });
+
+    FiltroDocumentos f;
+    f.desde = QStringLiteral("FROM [Cabecera Facturas de Venta] AS M ");
+    f.donde = QStringLiteral("M.[Numero]>?");
+    f.valores = db::Params { 0 };
+    f.columna = QStringLiteral("M.[Fecha]");
+    const std::vector<TotalesDocumento> todos = calcula_documentos(kFactura, f);
+    ASSERT_EQ(todos.size(), 4u);
+    const QMap<int32_t, QDate> dias
+        = { { 1, QDate(2024, 3, 1) }, { 2, QDate(2024, 3, 1) }, { 3, QDate() }, { 4, QDate(2024, 5, 6) } };
+    for (const TotalesDocumento& t : todos) {
+        const TotalesDocumento solo = calcula_documento(t.numero, kFactura);
+        const std::vector<std::pair<Currency, Currency>> cifras = { { t.imp_bruto, solo.imp_bruto },
+            { t.imp_dtoslin, solo.imp_dtoslin }, { t.imp_dtopp, solo.imp_dtopp }, { t.imp_neto, solo.imp_neto },
+            { t.imp_baseim, solo.imp_baseim }, { t.imp_gastos, solo.imp_gastos }, { t.imp_portes, solo.imp_portes },
+            { t.imp_total, solo.imp_total }, { t.imp_comision, solo.imp_comision }, { t.imp_iva, solo.imp_iva },
+            { t.imp_re, solo.imp_re } };
+        for (size_t i = 0; i < cifras.size(); ++i)
+            EXPECT_EQ(cifras[i].first, cifras[i].second) << t.numero << " " << i;
+        EXPECT_EQ(t.moneda_documento, solo.moneda_documento) << t.numero;
+        ASSERT_EQ(t.desglose.iva.size(), solo.desglose.iva.size()) << t.numero;
+        for (size_t i = 0; i < t.desglose.iva.size(); ++i) {
+            EXPECT_EQ(t.desglose.iva[i].tipo, solo.desglose.iva[i].tipo) << t.numero;
+            EXPECT_EQ(t.desglose.iva[i].base, solo.desglose.iva[i].base) << t.numero;
+            EXPECT_EQ(t.desglose.iva[i].cuota, solo.desglose.iva[i].cuota) << t.numero;
+        }
+        ASSERT_EQ(t.desglose.re.size(), solo.desglose.re.size()) << t.numero;
+        for (size_t i = 0; i < t.desglose.re.size(); ++i)
+            EXPECT_EQ(t.desglose.re[i].cuota, solo.desglose.re[i].cuota) << t.numero;
+        EXPECT_EQ(dia_extra(t), dias.value(t.numero)) << t.numero;
+    }
+    // The references were followed: the first invoice carries both notes.
+    EXPECT_GT(calcula_documento(1, kFactura).imp_bruto, Currency::fromDouble(30));
 }
 
 TEST_F(Documentos, LineasDeOtraEmpresa)

@@ -3,6 +3,7 @@
 #include "platform/oledate.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 using vq::Currency;
@@ -52,6 +53,19 @@ TEST(Currency, Rounding)
     EXPECT_EQ(Currency::fromDouble(1.00005).toString(), "1.0001");
     EXPECT_EQ(Currency::fromDoubleBankers(1.00005).toString(), "1");
     EXPECT_EQ(Currency::fromDoubleBankers(1.00015).toString(), "1.0002");
+    // Halves away from zero at each number of decimals, the last unit below a
+    // half kept; the largest value has no room to round up.
+    const struct {
+        int64_t raw;
+        int decimales;
+        int64_t esperado;
+    } casos[] = { { 12345, 0, 10000 }, { 15000, 0, 20000 }, { -15000, 0, -20000 }, { 14999, 0, 10000 },
+        { -14999, 0, -10000 }, { 12345, 3, 12350 }, { -12345, 3, -12350 }, { 12344, 3, 12340 }, { 12349, 1, 12000 },
+        { 12500, 1, 13000 }, { -12500, 1, -13000 }, { 0, 2, 0 }, { 12345, 4, 12345 } };
+    for (const auto& c : casos)
+        EXPECT_EQ(Currency::fromRaw(c.raw).roundHalfUp(c.decimales), Currency::fromRaw(c.esperado))
+            << c.raw << " " << c.decimales;
+    EXPECT_THROW(Currency::fromRaw(std::numeric_limits<int64_t>::max()).roundHalfUp(0), vq::VqError);
 }
 
 // fromDouble decides on the value written with 8 decimals; whatever way it
@@ -72,6 +86,10 @@ TEST(Currency, FromDoubleFollowsItsEightDecimalText)
         valores.push_back(cantidad * precio / (1.0 + tipo / 100.0));
         valores.push_back(cantidad * precio * tipo / 100.0);
         valores.push_back(double(int64_t(s >> 20) % 100000000) / 100000.0 + 0.00005);
+        // Just inside and outside the margin kept around a half.
+        const double base = double(int64_t(s >> 24) % 100000000000LL) / 10000.0;
+        for (double d : { 0.000049, 0.0000489999, 0.0000490001, 0.000051, 0.0000509999, 0.0000510001, 0.00009999 })
+            valores.push_back(base + d);
     }
     for (double v : valores) {
         Currency texto;

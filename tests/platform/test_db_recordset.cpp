@@ -11,6 +11,7 @@
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace vq::db;
 using vq::Currency;
@@ -415,7 +416,18 @@ TEST_F(RecordsetTest, CursorReadsForwardWhatASnapshotHolds)
                 ++fechas;
                 EXPECT_EQ(QDateTime(dia, hora), v.toDateTime()) << filas << " " << i;
             }
+            // The bytes of a text as stored; nothing for a number, a date or Null.
+            if (!v.isNull() && v.metaType() == QMetaType::fromType<QString>())
+                EXPECT_EQ(QString::fromUtf8(cur->bytes(i)), v.toString()) << filas << " " << i;
+            else
+                EXPECT_TRUE(cur->bytes(i).isEmpty()) << filas << " " << i;
         }
+        // Several numbers at once read as one by one, within the row's columns.
+        std::vector<double> numeros(size_t(cur->fieldCount()));
+        cur->numbers(0, cur->fieldCount(), numeros.data());
+        for (int i = 0; i < cur->fieldCount(); ++i)
+            EXPECT_EQ(numeros[size_t(i)], cur->number(i)) << filas << " " << i;
+        EXPECT_VQERROR(cur->numbers(cur->fieldCount() - 1, 2, numeros.data()), err::ItemNotFound);
     }
     EXPECT_EQ(filas, 4);
     EXPECT_EQ(enteros, 8); // Numero and Linea; never Importe or the computed Doble
