@@ -205,6 +205,11 @@ QString openMarkSql(const QString& schema)
         .arg(kOpenMarkClass);
 }
 
+std::unique_ptr<Database> openLocalFile(const QString& path, const OpenOptions& options)
+{
+    return openOn(false, path, options);
+}
+
 QString serverWorkName(const QString& path)
 {
     return QStringLiteral("OBRA_%1_%2_%3.MDB")

@@ -5,6 +5,8 @@
 // program always did ("01.MDB", or a path ending in it); on a server only
 // the file name counts.
 
+#include "platform/db/database.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -53,6 +55,10 @@ QString backupStorage(const QString& path, const QString& destination);
 enum class MoveDirection { ToServer, FromServer };
 void moveCompany(const QString& path, MoveDirection direction,
     const std::function<void(const QString& table, int index, int count)>& progress = {});
+
+// Opens a database file of the file system, whatever the server in use (a
+// file the person picked, to import from it); errors as Database::open.
+std::unique_ptr<Database> openLocalFile(const QString& path, const OpenOptions& options = {});
 
 // A name to build a company file's schema under before it takes its own
 // name with renameStorage: unique to this process and this call, and

@@ -67,6 +67,17 @@ TEST(StorageFiles, ListExistRenameRemoveAndBackup)
         open->openCursor("SELECT N FROM T");
         EXPECT_TRUE(storageInUse(env.path("05.MDB")));
     }
+
+    // A file picked in the folder opens as that file even where the company
+    // files live on a server.
+    ServerSettings elsewhere;
+    elsewhere.host = QStringLiteral("127.0.0.1");
+    elsewhere.port = 1;
+    setServer(elsewhere);
+    EXPECT_EQ(openLocalFile(env.path("05.MDB"), { .readOnly = true })->openCursor("SELECT N FROM T")->value(0).toInt(), 7);
+    EXPECT_TRUE(onServer());
+    setServer({});
+
     removeStorage(env.path("05.MDB"));
     removeStorage(env.path("05.MDB"));
     EXPECT_FALSE(QFile::exists(env.path("05.MDB")));
