@@ -176,42 +176,54 @@ int main(int argc, char** argv)
     std::printf("%zu tickets chosen: ratio %.2f (aim 2 or less) %s\n", elegidos, crear / crear_crudo,
         crear / crear_crudo <= 2 ? "ok" : "SLOW");
 
-    // ---- One ticket of 50 lines.
+    // ---- One ticket of 50 lines. The raw side writes the same rows with the
+    // same columns the program sets (the rest take the tables' defaults on
+    // both sides), and the two sides alternate round by round so that both
+    // meet the same load on the machine.
     const vq::editores::OpcionesFacturaTicket& tactil = vq::editores::opciones_factura_ticket_tactil();
     vq::editores::PeticionFacturaTicket p;
     p.ticket = kTicketLargo;
     p.cliente = kCliente;
     p.caja_recibo = QStringLiteral("8");
     p.CajaActual = 8;
+    sqlite3_stmt* anula = vq::bench::prepara_crudo(crudo,
+        "INSERT INTO \"Cabecera Tickets de Venta\" (Numero, Fecha, Hora, Moneda, Cliente, Caja, Camarero, Cuenta, "
+        "\"Forma de Pago\", Entrega, \"Descuento PP\", Aplazado) "
+        "VALUES (?, 45474, 0.5, 2, 1, 8, 1, 0, 'Contado', -121, 0, 0)");
+    sqlite3_stmt* lin_ticket = vq::bench::prepara_crudo(crudo,
+        "INSERT INTO \"Lineas Tickets de Venta\" (Numero, Linea, Articulo, Descripcion, Coste, Talla, Color, Cantidad, "
+        "Precio, Descuento, IVA, RE) VALUES (?, ?, ?, 'Articulo', 0, NULL, NULL, -1, 2.42, 0, 21, 0)");
+    sqlite3_stmt* cab_uno = vq::bench::prepara_crudo(crudo,
+        "INSERT INTO \"Cabecera Facturas de Venta\" (Numero, Fecha, Moneda, Cliente, Representante, Comision, "
+        "\"Aplicar Comision\", \"Forma de Pago\", \"Fecha Caducidad\", \"Realizado por\", \"Razon Social\", "
+        "Domicilio, Poblacion, Provincia, Pais, \"Codigo Postal\", Telefono, Notas, Transportista, \"Tipo Portes\", "
+        "\"Descuento PP\", Gastos, Portes) VALUES (?, 45474, 2, 1, 0, 0, 'Total', 2, 0, '', 'Clientes Varios', '', "
+        "'', '', 'España', 0, '', '', '', 'D', 0, 0, 0)");
+    sqlite3_stmt* lin_uno = vq::bench::prepara_crudo(crudo,
+        "INSERT INTO \"Lineas Facturas de Venta\" (Numero, Linea, Articulo, Descripcion, Coste, Talla, Color, "
+        "Cantidad, Precio, Descuento, IVA, RE) VALUES (?, ?, ?, 'Articulo', 0, NULL, NULL, 1, 2, 0, 21, 0)");
+    sqlite3_stmt* rec_uno = vq::bench::prepara_crudo(crudo,
+        "INSERT INTO \"Recibos de Clientes\" (\"Numero Recibo\", Factura, Orden, Cliente, Caja, \"Lugar Libramiento\", "
+        "\"Fecha Libramiento\", Vencimiento, Descripcion, Clausulas, Importe, Estado, Banco, \"Domicilio Banco\", "
+        "Entidad, Sucursal, DC, Cuenta, Moneda) VALUES (?, ?, 1, 1, 8, '', 45474, 45474, ?, ' ', 121, 'Pagado', '', '', "
+        "'', '', '', '', 2)");
+    sqlite3_stmt* enlace
+        = vq::bench::prepara_crudo(crudo, "UPDATE \"Cabecera Tickets de Venta\" SET FacturaTicket = ? WHERE Numero = ?");
     double uno = 1e9;
+    double uno_crudo = 1e9;
     bool escrito = true;
     for (int i = 0; i < kRondasUno; ++i) {
         p.factura_vista = vq::editores::factura_de_ticket(base, kTicketLargo);
         vacia_registro_ft(crudo);
         uno = std::min(uno, vq::bench::segundos([&] { escrito = vq::editores::escribe_factura_ticket(tactil, p) && escrito; }));
-    }
-    sqlite3_stmt* anula = vq::bench::prepara_crudo(crudo,
-        "INSERT INTO \"Cabecera Tickets de Venta\" (Numero, Fecha, Hora, Moneda, Cliente, Caja, Camarero, Cuenta, "
-        "Entrega, \"Descuento PP\") VALUES (?, 45474, 0.5, 2, 1, 8, 1, 0, -121, 0)");
-    sqlite3_stmt* lin_ticket = vq::bench::prepara_crudo(crudo,
-        "INSERT INTO \"Lineas Tickets de Venta\" (Numero, Linea, Articulo, Descripcion, Coste, Cantidad, Precio, "
-        "Descuento, IVA, RE) VALUES (?, ?, ?, 'Articulo', 0, -1, 2.42, 0, 21, 0)");
-    sqlite3_stmt* cab_uno = vq::bench::prepara_crudo(crudo,
-        "INSERT INTO \"Cabecera Facturas de Venta\" (Numero, Fecha, Moneda, Cliente, \"Forma de Pago\", "
-        "\"Razon Social\", \"Tipo Portes\") VALUES (?, 45474, 2, 1, 1, 'Cliente', 'D')");
-    sqlite3_stmt* lin_uno = vq::bench::prepara_crudo(crudo,
-        "INSERT INTO \"Lineas Facturas de Venta\" (Numero, Linea, Articulo, Descripcion, Coste, Cantidad, Precio, "
-        "Descuento, IVA, RE) VALUES (?, ?, ?, 'Articulo', 0, 1, 2, 0, 21, 0)");
-    sqlite3_stmt* rec_uno = vq::bench::prepara_crudo(crudo,
-        "INSERT INTO \"Recibos de Clientes\" (\"Numero Recibo\", Factura, Orden, Cliente, Caja, Importe, Estado, "
-        "Moneda) VALUES (?, ?, 1, 1, 8, 121, 'Pagado', 2)");
-    sqlite3_stmt* enlace
-        = vq::bench::prepara_crudo(crudo, "UPDATE \"Cabecera Tickets de Venta\" SET FacturaTicket = ? WHERE Numero = ?");
-    double uno_crudo = 1e9;
-    for (int i = 0; i < kRondasUno; ++i) {
+
         vacia_registro_ft(crudo);
-        const int anulacion = 899000 + i;
-        const int factura = 700000 + i;
+        // Numbers going down, below the ones the program takes next (the
+        // highest plus one), so that the two sides never meet.
+        const int anulacion = 799999 - i;
+        const int factura = 700000 - i;
+        const int recibo = 800000 - i;
+        const QByteArray descripcion = QStringLiteral("Cobro Factura nº %1 del 01-07-2024").arg(factura).toUtf8();
         uno_crudo = std::min(uno_crudo, vq::bench::segundos([&] {
             vq::bench::paso_crudo(empieza);
             sqlite3_bind_int(anula, 1, anulacion);
@@ -232,8 +244,9 @@ int main(int argc, char** argv)
                 sqlite3_bind_text(lin_uno, 3, art.constData(), -1, SQLITE_TRANSIENT);
                 vq::bench::paso_crudo(lin_uno);
             }
-            sqlite3_bind_int(rec_uno, 1, 800000 + i);
+            sqlite3_bind_int(rec_uno, 1, recibo);
             sqlite3_bind_int(rec_uno, 2, factura);
+            sqlite3_bind_text(rec_uno, 3, descripcion.constData(), -1, SQLITE_STATIC);
             vq::bench::paso_crudo(rec_uno);
             sqlite3_bind_int(enlace, 1, factura);
             sqlite3_bind_int(enlace, 2, kTicketLargo);

@@ -448,30 +448,6 @@ void entra_lineas_compra(db::Database& base, const QString& tipo, int32_t numero
         compra::entra(base, lineas[i], articulos[i], proveedor);
 }
 
-std::vector<LineaDocumentoCompra> lee_lineas_compra(db::Database& base, const QString& tipo, int32_t numero)
-{
-    std::vector<LineaDocumentoCompra> r;
-    auto c = base.openCursor(QStringLiteral("SELECT [Articulo], [Descripcion], [Coste], [Talla], [Color], [Cantidad], "
-                                            "[Precio], [Descuento], [IVA], [RE] FROM [Lineas ")
-            + tipo + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
-        db::Params { compra::largo(numero) });
-    for (; !c->eof(); c->moveNext()) {
-        LineaDocumentoCompra l;
-        l.articulo = db::toText(c->value(0));
-        l.descripcion = db::toText(c->value(1));
-        l.coste = Currency::fromDouble(db::toDouble(c->value(2)));
-        l.talla = db::toText(c->value(3));
-        l.color = db::toText(c->value(4));
-        l.cantidad = db::toDouble(c->value(5));
-        l.precio = Currency::fromDouble(db::toDouble(c->value(6)));
-        l.descuento = db::toDouble(c->value(7));
-        l.iva = db::toDouble(c->value(8));
-        l.re = db::toDouble(c->value(9));
-        r.push_back(std::move(l));
-    }
-    return r;
-}
-
 void escribe_lineas_compra(db::Database& base, const QString& tipo, int32_t numero, int32_t proveedor,
     const std::vector<LineaDocumentoCompra>& lineas)
 {

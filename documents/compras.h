@@ -123,9 +123,6 @@ void saca_lineas_compra(db::Database& base, const QString& tipo, int32_t numero)
 void entra_lineas_compra(db::Database& base, const QString& tipo, int32_t numero,
     const std::vector<LineaDocumentoCompra>& lineas, int32_t proveedor);
 
-// The stored lines of a document, in Linea order.
-std::vector<LineaDocumentoCompra> lee_lineas_compra(db::Database& base, const QString& tipo, int32_t numero);
-
 // The lines of a document replaced: the stored ones taken out, the given
 // ones written as lines 1..n and taken in. Reference lines are stored as
 // they come and move nothing. Runs on the caller's transaction.

@@ -6,16 +6,18 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "core/utilidades.h"
-#include "platform/vbruntime.h"
 #include "documents/documentos.h"
+#include "documents/valores.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
+#include "platform/vbruntime.h"
 #include "platform/windowservices.h"
 #include "pos/ticket/ticketregistro.h"
 #include "printing/documentospapel.h"
 
 #include <QDate>
+#include <QHash>
 #include <QScopeGuard>
 #include <QSet>
 #include <QTime>
@@ -72,6 +74,71 @@ namespace {
         for (; !c->eof(); c->moveNext())
             r.insert(db::toText(c->value(0)).toLower());
         return r;
+    }
+
+    // A line as the totals engine reads it back from the file.
+    documentos::LineaDocumento linea_totales_ft(const QVariant& articulo, const QVariant& cantidad, double precio,
+        const QVariant& descuento, const QVariant& iva, const QVariant& re)
+    {
+        documentos::LineaDocumento d;
+        d.articulo = articulo.toString();
+        d.cantidad = documentos::numero_de(cantidad);
+        d.precio = precio;
+        d.descuento = documentos::numero_de(descuento);
+        d.iva = documentos::numero_de(iva);
+        d.re = documentos::numero_de(re);
+        return d;
+    }
+
+    // The total of a document held in memory, as calcula_documento gives it
+    // for the same rows stored: a line that names a delivery note still reads
+    // that note from the file.
+    Currency total_en_memoria_ft(const documentos::DocumentoEntrada& doc)
+    {
+        return documentos::importe_total(documentos::calcula_totales(doc, documentos::reglas_empresa(),
+            [](const QString& tipo, int32_t numero) { return documentos::lee_documento(numero, tipo); }));
+    }
+
+    QVariant columna_ft(const QVariantMap& fila, const QString& nombre, bool* hay = nullptr)
+    {
+        for (auto it = fila.constBegin(); it != fila.constEnd(); ++it)
+            if (it.key().compare(nombre, Qt::CaseInsensitive) == 0) {
+                if (hay)
+                    *hay = true;
+                return it.value();
+            }
+        if (hay)
+            *hay = false;
+        return QVariant();
+    }
+
+    // The ticket's header and lines as read, for its total.
+    documentos::DocumentoEntrada ticket_en_memoria_ft(
+        int32_t numero, const QVariantMap& cab, const std::vector<LineaTicketFt>& lineas)
+    {
+        documentos::DocumentoEntrada d;
+        d.tipo = documentos::kTickets;
+        d.cabecera.numero = numero;
+        d.cabecera.descuento_pp = documentos::numero_de(columna_ft(cab, QStringLiteral("Descuento PP")));
+        d.cabecera.moneda = documentos::entero_de(columna_ft(cab, QStringLiteral("Moneda")));
+        bool hay = false;
+        const QVariant gastos = columna_ft(cab, QStringLiteral("Gastos"), &hay);
+        if (hay)
+            d.cabecera.gastos = documentos::importe_de(gastos);
+        const QVariant portes = columna_ft(cab, QStringLiteral("Portes"), &hay);
+        if (hay)
+            d.cabecera.portes = documentos::importe_de(portes);
+        const QVariant aplicar = columna_ft(cab, QStringLiteral("Aplicar Comision"), &hay);
+        if (hay) {
+            d.cabecera.tiene_comision = true;
+            d.cabecera.aplicar_comision = aplicar.toString();
+            d.cabecera.comision = documentos::numero_de(columna_ft(cab, QStringLiteral("Comision")));
+        }
+        d.lineas.reserve(lineas.size());
+        for (const LineaTicketFt& l : lineas)
+            d.lineas.push_back(
+                linea_totales_ft(l.articulo, l.cantidad, documentos::numero_de(l.precio), l.descuento, l.iva, l.re));
+        return d;
     }
 
 } // namespace
@@ -159,9 +226,9 @@ std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicke
     const QDateTime hora = texto_a_fecha(vb::format(QVariant(QTime::currentTime()), QStringLiteral("Long Time")));
 
     FacturaDeTicket r;
-    // The cancelling ticket, numbered in its till's series.
-    const Currency total_ticket
-        = documentos::importe_total(documentos::calcula_documento(p.ticket, QStringLiteral("Tickets de Venta")));
+    // The cancelling ticket, numbered in its till's series, of the ticket's
+    // total as the rows just read give it.
+    const Currency total_ticket = total_en_memoria_ft(ticket_en_memoria_ft(p.ticket, cab, lineas));
     const int32_t caja = caja_anulacion(p.ticket, p.CajaActual, o.serie_del_ticket);
     r.anulacion = alta_ticket_con_siguiente_numero(QString::number(caja), [&](db::Recordset& rs) {
         rs.setValue(QStringLiteral("Fecha"), hoy);
@@ -183,14 +250,21 @@ std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicke
                                                "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     {
         const QString inserta = QStringLiteral("INSERT INTO [Lineas Tickets de Venta]") + columnas_ft;
+        // The quantity as its text shows it; lines mostly repeat a few.
+        QHash<double, double> como_texto;
+        auto cantidad_mostrada = [&](double c) {
+            auto it = como_texto.constFind(c);
+            if (it == como_texto.constEnd())
+                it = como_texto.insert(c, texto_a_single(formatea_valor(QVariant(c), tipo_valor::Cantidades)));
+            return it.value();
+        };
         int32_t i = 0;
         for (const LineaTicketFt& l : lineas) {
             ++i;
             base.execute(inserta,
                 { largo_ft(r.anulacion), o.conserva_linea ? l.linea : largo_ft(i), l.articulo, l.descripcion, l.coste,
-                    l.talla, l.color,
-                    -texto_a_single(formatea_valor(QVariant(db::toDouble(l.cantidad)), tipo_valor::Cantidades)),
-                    l.precio, l.descuento, l.iva, l.re });
+                    l.talla, l.color, -cantidad_mostrada(db::toDouble(l.cantidad)), l.precio, l.descuento, l.iva,
+                    l.re });
             fila(kLinTicketsFt);
         }
     }
@@ -234,6 +308,17 @@ std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicke
     fila(kCabFacturasFt);
     // Lines an earlier document left under the number go.
     base.execute(QStringLiteral("DELETE FROM [Lineas Facturas de Venta] WHERE [Numero]=?"), { largo_ft(r.factura) });
+    // The invoice as written, for its total.
+    documentos::DocumentoEntrada factura_escrita;
+    factura_escrita.tipo = QStringLiteral("Facturas de Venta");
+    factura_escrita.cabecera.numero = r.factura;
+    factura_escrita.cabecera.descuento_pp = documentos::numero_de(cab.value(QStringLiteral("Descuento PP")));
+    factura_escrita.cabecera.moneda = documentos::entero_de(cab.value(QStringLiteral("Moneda")));
+    factura_escrita.cabecera.gastos = Currency();
+    factura_escrita.cabecera.portes = Currency();
+    factura_escrita.cabecera.tiene_comision = true;
+    factura_escrita.cabecera.aplicar_comision = QStringLiteral("Total");
+    factura_escrita.cabecera.comision = 0;
     if (!lineas.empty()) {
         const QSet<QString> sin_final = o.consulta_no_imp_final ? sin_impresion_final(base, p.ticket) : QSet<QString>();
         const QString inserta = QStringLiteral("INSERT INTO [Lineas Facturas de Venta]") + columnas_ft;
@@ -243,10 +328,11 @@ std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicke
             if (!db::isNull(l.articulo) && sin_final.contains(db::toText(l.articulo).toLower()))
                 continue;
             ++escritas;
+            const double neto = precio_neto_ticket(db::toDouble(l.precio), db::toDouble(l.iva), redondeo);
             base.execute(inserta,
                 { largo_ft(r.factura), o.conserva_linea ? l.linea : largo_ft(escritas), l.articulo, l.descripcion,
-                    l.coste, l.talla, l.color, l.cantidad,
-                    precio_neto_ticket(db::toDouble(l.precio), db::toDouble(l.iva), redondeo), l.descuento, l.iva, l.re });
+                    l.coste, l.talla, l.color, l.cantidad, neto, l.descuento, l.iva, l.re });
+            factura_escrita.lineas.push_back(linea_totales_ft(l.articulo, l.cantidad, neto, l.descuento, l.iva, l.re));
             fila(kLinFacturasFt);
         }
     }
@@ -258,8 +344,7 @@ std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicke
         if (!de->eof())
             lugar = formatea_valor(de->value(0));
     }
-    const Currency total_factura
-        = documentos::importe_total(documentos::calcula_documento(r.factura, QStringLiteral("Facturas de Venta")));
+    const Currency total_factura = total_en_memoria_ft(factura_escrita);
     const QString caja_recibo = o.serie_del_ticket ? db::toText(cab.value(QStringLiteral("Caja"))) : p.caja_recibo;
     const QVariant numero_recibo = alta_con_siguiente_codigo(kRecibosFt, [&](db::Recordset& rs) {
         rs.setValue(QStringLiteral("Factura"), largo_ft(r.factura));

@@ -3,6 +3,8 @@
 #include "platform/db/dberrors.h"
 #include "platform/db/dbinternal.h"
 #include "platform/db/jetsql.h"
+#include "platform/db/pgengine.h"
+#include "platform/db/server.h"
 #include "platform/db/sqliteengine.h"
 #include "platform/error.h"
 
@@ -142,6 +144,11 @@ namespace {
         AttachScope(Core& c, const QStringList& files, const QString& sql)
             : m_c(c)
         {
+            if (c.onServer()) {
+                // The other files are schemas the text names as they are.
+                m_sql = sql;
+                return;
+            }
             QHash<QString, QString> renamed;
             try {
                 for (int i = 0; i < files.size(); ++i) {
@@ -248,18 +255,26 @@ namespace {
         if (c.accentedNamesVersion == c.schemaVersion)
             return c.accentedNames;
         c.accentedNames.clear();
+        const bool server = c.onServer();
         auto add = [&](const QByteArray& utf8) {
             const QString name = QString::fromUtf8(utf8);
-            if (!hasNonAscii(name))
+            if (!server && !hasNonAscii(name))
                 return;
             QStringList& spellings = c.accentedNames[name.toCaseFolded()];
             if (!spellings.contains(name))
                 spellings << name;
         };
         try {
-            auto st = c.conn->prepare(QStringLiteral("SELECT m.name, p.name FROM main.sqlite_master AS m, "
-                                                     "pragma_table_info(m.name, 'main') AS p WHERE m.type = 'table'"),
-                false);
+            auto st = server
+                ? c.conn->prepare(QStringLiteral("SELECT c.relname, a.attname FROM pg_catalog.pg_class c JOIN "
+                                                 "pg_catalog.pg_namespace n ON n.oid = c.relnamespace JOIN "
+                                                 "pg_catalog.pg_attribute a ON a.attrelid = c.oid WHERE n.nspname = "
+                                                 "current_schema() AND c.relkind IN ('r', 'p') AND a.attnum > 0 AND "
+                                                 "NOT a.attisdropped ORDER BY c.oid"),
+                    false)
+                : c.conn->prepare(QStringLiteral("SELECT m.name, p.name FROM main.sqlite_master AS m, "
+                                                 "pragma_table_info(m.name, 'main') AS p WHERE m.type = 'table'"),
+                    false);
             QByteArray last;
             while (st->step()) {
                 const QByteArray table = st->column(0).bytes;
@@ -280,8 +295,12 @@ namespace {
     // stored one ("AÑO" for "Año") is written as stored, as the layer's own
     // look-ups find it; so are the aliases the text gives. A name that could
     // be more than one is left as written.
+    //
+    // On a server a quoted name must be written exactly as stored, whatever
+    // its letters: every quoted name is spelt as stored there.
     QString spellNamesAsStored(Core& c, const QString& sql)
     {
+        const bool server = c.onServer();
         struct Quoted {
             qsizetype from;
             qsizetype to; // past the closing quote
@@ -308,7 +327,7 @@ namespace {
                 }
                 text += sql[j++];
             }
-            if (q == u'"' && hasNonAscii(text)) {
+            if (q == u'"' && (server || hasNonAscii(text))) {
                 qsizetype k = i;
                 while (k > 0 && sql[k - 1].isSpace())
                     --k;
@@ -333,11 +352,11 @@ namespace {
             QString stored;
             bool found = false;
             for (const QString& s : spellings) {
-                if (sqliteFold(s) == sqliteFold(n.name)) {
+                if (server ? s == n.name : sqliteFold(s) == sqliteFold(n.name)) {
                     found = true; // SQLite finds it as written
                     break;
                 }
-                if (stored.isEmpty() || sqliteFold(stored) == sqliteFold(s))
+                if (stored.isEmpty() || (server ? stored == s : sqliteFold(stored) == sqliteFold(s)))
                     stored = s;
                 else
                     stored = QStringLiteral("\u0001"); // more than one
@@ -365,13 +384,13 @@ namespace {
         }
         if (c.sqlCache.size() >= kSqlCacheSize)
             c.sqlCache.clear();
-        const TranslatedSql t = translateJetSql(jetSql);
+        const TranslatedSql t = translateJetSql(jetSql, c.conn->dialect());
         Core::Cached entry;
         entry.sql = t.sql;
         entry.attached = t.attachedFiles;
         entry.createdTable = t.createdTable;
         entry.insertSkippingKeys = t.insertSkippingKeys;
-        if (hasNonAscii(t.sql)) {
+        if (c.onServer() || hasNonAscii(t.sql)) {
             c.syncSchema();
             entry.sql = spellNamesAsStored(c, t.sql);
             if (!entry.insertSkippingKeys.isEmpty())
@@ -427,6 +446,22 @@ void detail::bindParams(Statement& st, const std::vector<Cell>& positional)
 
 std::unique_ptr<Database> Database::open(const QString& path, const OpenOptions& options)
 {
+    if (options.location == Location::Server || (options.location == Location::Configured && onServer())) {
+        PgOpenOptions po;
+        po.readOnly = options.readOnly;
+        po.create = options.create && !options.readOnly;
+        po.exclusive = options.exclusive;
+        po.busyTimeoutMs = options.busyTimeoutMs;
+        auto conn = PgConnection::open(
+            server().conninfo(), schemaForFile(path), QFileInfo(path).absoluteFilePath(), po);
+        std::unique_ptr<Database> db(new Database);
+        db->m_core = std::make_shared<Core>();
+        db->m_core->conn = std::move(conn);
+        db->m_core->readOnly = options.readOnly;
+        if (!options.readOnly)
+            detail::prepareServerSchema(*db->m_core);
+        return db;
+    }
     // An empty file (a copy cut short) would open as an empty database and
     // take the first tables written to it. Its rows may still wait in the
     // write-ahead log, and a caller that asked for a new file gets it.
@@ -491,10 +526,12 @@ namespace {
     // key; other statements come back unchanged. An INSERT has its own form
     // from the translator, which leaves the other checks alone: a Null for a
     // Yes/No column is stored as its default there, not skipped.
-    QString ignoringKeyFailures(const Core::Cached& entry)
+    QString ignoringKeyFailures(Core& c, const Core::Cached& entry)
     {
         if (!entry.insertSkippingKeys.isEmpty())
             return entry.insertSkippingKeys;
+        if (c.onServer())
+            return entry.sql; // an UPDATE goes row by row when a key stops it
         static const QRegularExpression update(
             QStringLiteral("^(\\s*)UPDATE\\s+(?!OR\\b)"), QRegularExpression::CaseInsensitiveOption);
         QString out = entry.sql;
@@ -502,6 +539,117 @@ namespace {
             out.replace(update, QStringLiteral("\\1UPDATE OR IGNORE "));
         return out;
     }
+}
+
+namespace {
+
+    // Where a word stands at the top level of SQL text (outside literals,
+    // quoted names and brackets), from a position on; -1 when it does not.
+    qsizetype topLevelWord(const QString& sql, const QLatin1String& word, qsizetype from)
+    {
+        int depth = 0;
+        for (qsizetype i = from; i < sql.size(); ++i) {
+            const QChar ch = sql[i];
+            if (ch == u'\'' || ch == u'"') {
+                qsizetype j = i + 1;
+                while (j < sql.size() && !(sql[j] == ch && !(j + 1 < sql.size() && sql[j + 1] == ch)))
+                    j += sql[j] == ch ? 2 : 1;
+                i = j;
+                continue;
+            }
+            if (ch == u'(')
+                ++depth;
+            else if (ch == u')')
+                --depth;
+            else if (depth == 0 && QStringView(sql).mid(i).startsWith(word, Qt::CaseInsensitive)
+                && (i == 0 || !(sql[i - 1].isLetterOrNumber() || sql[i - 1] == u'_'))
+                && (i + word.size() >= sql.size()
+                    || !(sql[i + word.size()].isLetterOrNumber() || sql[i + word.size()] == u'_')))
+                return i;
+        }
+        return -1;
+    }
+
+    // The "?" markers of SQL text outside literals and quoted names; -1 when
+    // it has numbered ones.
+    int plainMarkers(const QString& sql)
+    {
+        int n = 0;
+        for (qsizetype i = 0; i < sql.size(); ++i) {
+            const QChar ch = sql[i];
+            if (ch == u'\'' || ch == u'"') {
+                qsizetype j = i + 1;
+                while (j < sql.size() && !(sql[j] == ch && !(j + 1 < sql.size() && sql[j + 1] == ch)))
+                    j += sql[j] == ch ? 2 : 1;
+                i = j;
+            } else if (ch == u'?') {
+                if (i + 1 < sql.size() && sql[i + 1].isDigit())
+                    return -1;
+                ++n;
+            }
+        }
+        return n;
+    }
+
+} // namespace
+
+// An UPDATE on the server that a key stopped, done again row by row so that
+// only the rows breaking a key stay as they were (what SQLite's UPDATE OR
+// IGNORE does in one statement). False when the text is not one it can
+// take apart; nothing has changed then.
+static bool updateSkippingKeys(
+    Database& db, Core& c, const QString& sql, const Params& params, int64_t& changed)
+{
+    const qsizetype setAt = topLevelWord(sql, QLatin1String("SET"), 0);
+    const qsizetype updateAt = topLevelWord(sql, QLatin1String("UPDATE"), 0);
+    if (updateAt < 0 || setAt < 0)
+        return false;
+    const qsizetype whereAt = topLevelWord(sql, QLatin1String("WHERE"), setAt);
+    const QString target = sql.mid(updateAt + 6, setAt - updateAt - 6).trimmed();
+    const QString assignments = sql.mid(setAt + 3, (whereAt < 0 ? sql.size() : whereAt) - setAt - 3).trimmed();
+    const QString condition = whereAt < 0 ? QString() : sql.mid(whereAt + 5).trimmed();
+    const int setMarkers = plainMarkers(assignments);
+    if (setMarkers < 0 || plainMarkers(condition) < 0)
+        return false;
+    Params setParams = params, whereParams = params;
+    Params rowParams;
+    const bool named = params.positional.isEmpty() && !params.named.isEmpty();
+    if (!named) {
+        whereParams.positional = params.positional.mid(setMarkers);
+        setParams.positional = params.positional.mid(0, setMarkers);
+    }
+    Transaction tx(db);
+    std::vector<int64_t> rows;
+    {
+        auto ids = c.conn->prepare(QStringLiteral("SELECT \"__vq_rowid\" FROM %1%2 ORDER BY 1")
+                                       .arg(target, condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition),
+            false);
+        bindAll(*ids, whereParams);
+        while (ids->step())
+            rows.push_back(ids->columnInt(0));
+    }
+    auto one = c.conn->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE \"__vq_rowid\" = %3")
+                                   .arg(target, assignments, named ? QStringLiteral(":vq_fila") : QStringLiteral("?")),
+        false);
+    changed = 0;
+    for (const int64_t row : rows) {
+        rowParams = setParams;
+        if (named)
+            rowParams.named.insert(QStringLiteral("vq_fila"), qlonglong(row));
+        else
+            rowParams.positional << qlonglong(row);
+        try {
+            bindAll(*one, rowParams);
+            while (one->step()) { }
+            changed += c.conn->changes();
+        } catch (const VqError& e) {
+            one->reset();
+            if (e.numero() != err::DuplicateKey)
+                throw;
+        }
+    }
+    tx.commit();
+    return true;
 }
 
 int64_t Database::execute(const QString& jetSql, const Params& params, const ExecuteOptions& options)
@@ -520,7 +668,7 @@ int64_t Database::execute(const QString& jetSql, const Params& params, const Exe
         } else {
             Core::Cached ignoring = *found;
             ignoring.stmt.reset();
-            ignoring.sql = ignoringKeyFailures(*found);
+            ignoring.sql = ignoringKeyFailures(c, *found);
             if (ignoring.sql != found->sql)
                 found = &c.sqlCache.insert(key, ignoring).value();
         }
@@ -608,7 +756,15 @@ int64_t Database::execute(const QString& jetSql, const Params& params, const Exe
     if (st->columnCount() > 0 && st->readOnly())
         throw VqError(dberr::SelectNotExecutable, QStringLiteral("No se puede ejecutar una consulta de selección"));
     bindAll(*st, params);
-    while (st->step()) { }
+    try {
+        while (st->step()) { }
+    } catch (const VqError& e) {
+        int64_t changed = 0;
+        if (options.failOnError || !c.onServer() || e.numero() != err::DuplicateKey
+            || !updateSkippingKeys(*this, c, local.sql, params, changed))
+            throw;
+        return changed;
+    }
     if (!changesRowsOnly(local.sql))
         c.syncedInTx = 0; // it may have changed definitions: look again
     return c.conn->changes();
@@ -717,7 +873,7 @@ void Database::beginTrans()
     if (c.txDepth > 0 && !c.conn->inTransaction())
         c.txDepth = 0; // the engine ended it (an error rolled it back)
     if (c.txDepth == 0) {
-        c.conn->exec(c.readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+        c.conn->exec(c.readOnly ? QStringLiteral("BEGIN") : detail::beginWriteSql(c));
         ++c.txSerial;
     }
     else
@@ -767,6 +923,14 @@ void Database::rollback()
             QStringLiteral("Se intentó confirmar o deshacer una transacción sin antes iniciarla"));
     if (!c.conn->inTransaction()) {
         c.txDepth = 0;
+        if (c.onServer()) {
+            // A connection lost in the transaction: the server rolled it
+            // back, and the next statement may run again.
+            try {
+                c.conn->exec(QStringLiteral("ROLLBACK"));
+            } catch (const VqError&) {
+            }
+        }
         return;
     }
     if (c.txDepth > 1) {
@@ -830,8 +994,39 @@ void Database::detach(const QString& schemaName)
     AttachScope::detachFile(*m_core, schemaName);
 }
 
+namespace {
+    // A connection to the schema of a company file on the server.
+    std::unique_ptr<PgConnection> serverConnection(const QString& path)
+    {
+        return PgConnection::open(
+            server().conninfo(), schemaForFile(path), QFileInfo(path).absoluteFilePath(), PgOpenOptions {});
+    }
+}
+
 void Database::compact(const QString& path, const QString& destination)
 {
+    if (onServer()) {
+        // The server keeps its own files: compacting is a VACUUM of the
+        // schema's tables, and a compacted copy is a copy of the schema.
+        if (!destination.isEmpty())
+            throw VqError(err::Generic,
+                QStringLiteral("No se puede compactar '%1' en otro archivo: la base de datos está en el servidor")
+                    .arg(path));
+        auto conn = serverConnection(path);
+        QStringList tables;
+        auto st = conn->prepare(
+            QStringLiteral("SELECT c.relname FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = "
+                           "c.relnamespace WHERE n.nspname = ?1 AND c.relkind = 'r'"),
+            false);
+        st->bind(1, Cell::text(conn->schema().toUtf8()));
+        while (st->step())
+            tables << QStringLiteral("main.") + Connection::quote(st->columnText(0));
+        st.reset();
+        if (!tables.isEmpty())
+            conn->exec(QStringLiteral("VACUUM ANALYZE ") + tables.join(QStringLiteral(", ")));
+        conn->close();
+        return;
+    }
     const QString target = destination.isEmpty() ? path + QStringLiteral(".compactando") : destination;
     if (!destination.isEmpty() && QFileInfo::exists(destination))
         throw VqError(err::FileIo, QStringLiteral("El archivo '%1' ya existe").arg(destination));
@@ -870,6 +1065,11 @@ void Database::compact(const QString& path, const QString& destination)
 
 QString Database::integrityCheck(const QString& path)
 {
+    if (onServer()) {
+        // The server checks its own storage; a missing schema is a missing file.
+        serverConnection(path)->close();
+        return QString();
+    }
     if (!QFileInfo(path).isFile())
         throw VqError(err::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'").arg(path));
     SqliteOpenOptions so;
@@ -889,6 +1089,19 @@ QString Database::integrityCheck(const QString& path)
 
 bool Database::inUse(const QString& path)
 {
+    if (onServer()) {
+        // Each connection names its schema in its application name.
+        auto conn = serverConnection(path);
+        auto st = conn->prepare(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_stat_activity WHERE "
+                                               "application_name = ?1 AND pid <> pg_backend_pid()"),
+            false);
+        st->bind(1, Cell::text(pgApplicationName(conn->schema()).toUtf8()));
+        st->step();
+        const bool used = st->columnInt(0) > 0;
+        st.reset();
+        conn->close();
+        return used;
+    }
     if (!QFileInfo(path).isFile())
         return false;
     // In exclusive locking mode the first read of a file in WAL mode needs

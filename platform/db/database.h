@@ -29,11 +29,17 @@ namespace detail {
     struct Core;
 }
 
+// Where a database is opened: where the settings put the company files
+// (platform/db/server.h), or on one side whatever they say (moving a
+// company file between the working folder and the server).
+enum class Location : uint8_t { Configured, File, Server };
+
 struct OpenOptions {
     bool exclusive = false;
     bool readOnly = false;
     bool create = false; // make the file when it is missing
     int busyTimeoutMs = 5000; // how long to wait for another terminal's lock
+    Location location = Location::Configured;
 };
 
 // Values for the "?" (positional) or ":name" (named) markers of SQL text.

@@ -161,7 +161,16 @@ struct Core {
     std::shared_ptr<TableInfo> findTable(const QString& name, const QString& schema = QStringLiteral("main"));
     bool hasMetadata(const QString& schema);
     int64_t totalChanges() const { return conn->totalChanges(); }
+    // On a server the tables keep their row numbers in a column of their own.
+    bool onServer() const { return conn->dialect() == Dialect::Postgres; }
+    QString rowid() const { return onServer() ? QStringLiteral("\"__vq_rowid\"") : QStringLiteral("rowid"); }
 };
+
+// The statement that opens a writing transaction: it waits for the write
+// lock of the company file (other terminals' writing transactions).
+QString beginWriteSql(Core& c);
+// Makes the layer's metadata tables of a schema on the server.
+void prepareServerSchema(Core& c);
 
 // Value conversions.
 Cell toCell(const QVariant& v); // parameters: no field type known

@@ -157,6 +157,15 @@ namespace {
 
 Recordset::~Recordset() = default;
 
+// Nulls sort first in an ascending key, as SQLite has them; the server needs
+// to be told.
+QString Recordset::nullsOrder(bool desc) const
+{
+    if (!m_core->onServer())
+        return QString();
+    return desc ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
+}
+
 void Recordset::close()
 {
     m_closed = true;
@@ -251,7 +260,8 @@ void Recordset::openTable(std::shared_ptr<Core> core, std::shared_ptr<TableInfo>
     m_updatable = !m_core->readOnly;
     for (size_t i = 0; i < m_table->fields.size(); ++i)
         m_columns.push_back({ m_table->fields[i].def.name, m_table->fields[i].def.type, int(i), true });
-    m_refreshSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(m_table->selectList, m_table->qualified);
+    m_refreshSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1")
+                       .arg(m_table->selectList, m_table->qualified, m_core->rowid());
     setKey(m_table->indexes.empty() ? -1 : 0);
     m_pendingFirst = true;
 }
@@ -286,25 +296,40 @@ QString Recordset::keyColumn(int k) const
 {
     if (k < keyCount())
         return q(m_table->fields[size_t(m_keyFields[size_t(k)])].def.name);
-    return QStringLiteral("rowid");
+    return m_core->rowid();
+}
+
+uint32_t Recordset::nullKeys(const std::vector<Cell>& key, int eqCount) const
+{
+    if (!m_core->onServer())
+        return 0;
+    uint32_t nulls = 0;
+    for (int j = 0; j < eqCount && j < 32; ++j)
+        if (key[size_t(j)].isNull())
+            nulls |= 1u << j;
+    return nulls;
 }
 
 std::shared_ptr<Statement> Recordset::levelStatement(
-    int eqCount, int predField, Pred pred, bool reverse, bool count) const
+    int eqCount, int predField, Pred pred, bool reverse, bool count, uint32_t nulls) const
 {
-    const uint32_t code
-        = ((((uint32_t(eqCount) * 64 + uint32_t(predField + 1)) * 8 + uint32_t(pred)) * 2 + (reverse ? 1 : 0)) * 2
-            + (count ? 1 : 0));
+    const uint64_t code
+        = (((((uint64_t(eqCount) * 64 + uint64_t(predField + 1)) * 8 + uint64_t(pred)) * 2 + (reverse ? 1 : 0)) * 2
+               + (count ? 1 : 0))
+            << 32)
+        | nulls;
     for (const auto& [c, st] : m_levels)
         if (c == code)
             return st;
-    const QString key = QStringLiteral("L%1|%2|%3|%4|%5|%6")
-                            .arg(m_index)
-                            .arg(eqCount)
-                            .arg(predField)
-                            .arg(int(pred))
-                            .arg(int(reverse))
-                            .arg(int(count));
+    QString key = QStringLiteral("L%1|%2|%3|%4|%5|%6")
+                      .arg(m_index)
+                      .arg(eqCount)
+                      .arg(predField)
+                      .arg(int(pred))
+                      .arg(int(reverse))
+                      .arg(int(count));
+    if (nulls)
+        key += QStringLiteral("|n%1").arg(nulls);
     auto it = m_table->statements.find(key);
     if (it != m_table->statements.end()) {
         m_levels.emplace_back(code, it.value());
@@ -315,8 +340,13 @@ std::shared_ptr<Statement> Recordset::levelStatement(
     sql += m_table->qualified;
     QStringList where;
     int param = 1;
-    for (int j = 0; j < eqCount; ++j)
-        where << QStringLiteral("%1 IS ?%2").arg(keyColumn(j)).arg(param++);
+    const bool server = m_core->onServer();
+    for (int j = 0; j < eqCount; ++j) {
+        if (server && (nulls & (1u << j)))
+            where << keyColumn(j) + QStringLiteral(" IS NULL");
+        else
+            where << (server ? QStringLiteral("%1 = ?%2") : QStringLiteral("%1 IS ?%2")).arg(keyColumn(j)).arg(param++);
+    }
     switch (pred) {
     case Pred::Gt:
         where << QStringLiteral("%1 > ?%2").arg(keyColumn(predField)).arg(param++);
@@ -339,7 +369,7 @@ std::shared_ptr<Statement> Recordset::levelStatement(
         QStringList order;
         for (int k = 0; k <= keyCount(); ++k) {
             const bool desc = (k < keyCount() && m_keyDesc[size_t(k)]) != reverse;
-            order << keyColumn(k) + (desc ? QStringLiteral(" DESC") : QString());
+            order << keyColumn(k) + (desc ? QStringLiteral(" DESC") : QString()) + nullsOrder(desc);
         }
         sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "))
             + QStringLiteral(" LIMIT ?%1").arg(param);
@@ -353,10 +383,12 @@ std::shared_ptr<Statement> Recordset::levelStatement(
 void Recordset::runLevel(std::vector<Row>& out, const std::vector<Cell>& key, int eqCount, int predField, Pred pred,
     bool reverse, int limit) const
 {
-    auto st = levelStatement(eqCount, predField, pred, reverse, false);
+    const uint32_t nulls = nullKeys(key, eqCount);
+    auto st = levelStatement(eqCount, predField, pred, reverse, false, nulls);
     int p = 1;
     for (int j = 0; j < eqCount; ++j)
-        st->bind(p++, key[size_t(j)]);
+        if (!(nulls & (1u << j)))
+            st->bind(p++, key[size_t(j)]);
     if (pred == Pred::Gt || pred == Pred::Lt)
         st->bind(p++, key[size_t(predField)]);
     st->bindInt(p, limit);
@@ -372,10 +404,12 @@ void Recordset::runLevel(std::vector<Row>& out, const std::vector<Cell>& key, in
 
 int64_t Recordset::countLevel(const std::vector<Cell>& key, int eqCount, int predField, Pred pred) const
 {
-    auto st = levelStatement(eqCount, predField, pred, false, true);
+    const uint32_t nulls = nullKeys(key, eqCount);
+    auto st = levelStatement(eqCount, predField, pred, false, true, nulls);
     int p = 1;
     for (int j = 0; j < eqCount; ++j)
-        st->bind(p++, key[size_t(j)]);
+        if (!(nulls & (1u << j)))
+            st->bind(p++, key[size_t(j)]);
     if (pred == Pred::Gt || pred == Pred::Lt)
         st->bind(p++, key[size_t(predField)]);
     st->step();
@@ -525,8 +559,10 @@ void Recordset::moveLast()
     leaveEdit();
     m_pendingFirst = false;
     if (m_type == RecordsetType::Table) {
+        // The last row alone: most callers only want the last key, and a
+        // step back reads the window before it.
         std::vector<Row> rows;
-        runLevel(rows, {}, 0, -1, Pred::None, true, kWindow);
+        runLevel(rows, {}, 0, -1, Pred::None, true, 1);
         if (rows.empty()) {
             m_rows.clear();
             m_anchorValid = false;
@@ -677,8 +713,10 @@ void Recordset::setAbsolutePosition(int64_t position)
         invalidOperation(QStringLiteral("posición %1 fuera del recordset").arg(position));
     if (m_type == RecordsetType::Table) {
         QStringList order;
-        for (int k = 0; k <= keyCount(); ++k)
-            order << keyColumn(k) + ((k < keyCount() && m_keyDesc[size_t(k)]) ? QStringLiteral(" DESC") : QString());
+        for (int k = 0; k <= keyCount(); ++k) {
+            const bool desc = k < keyCount() && m_keyDesc[size_t(k)];
+            order << keyColumn(k) + (desc ? QStringLiteral(" DESC") : QString()) + nullsOrder(desc);
+        }
         auto st
             = m_core->statement(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT 1 OFFSET ?1")
                                     .arg(m_table->selectList, m_table->qualified, order.join(QStringLiteral(", "))));
@@ -921,17 +959,31 @@ void Recordset::update()
     const int dirtyCount = int(std::count(m_dirty.begin(), m_dirty.end(), true));
     if (m_editMode == EditMode::AddNew) {
         if (!m_insertStmt || m_dirty != m_insertMask) {
-            QStringList cols, marks;
+            // One statement per set of fields written, kept with the table
+            // for the next recordset that adds the same way.
+            QString key;
+            key.reserve(qsizetype(n) + 1);
+            key += u'I';
             for (size_t i = 0; i < n; ++i)
-                if (m_dirty[i]) {
-                    cols << q(m_table->fields[size_t(m_columns[i].tableField)].def.name);
-                    marks << QStringLiteral("?");
-                }
-            const QString sql = dirtyCount == 0
-                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table->qualified)
-                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(m_table->qualified, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-            m_insertStmt = m_core->statement(sql);
+                if (m_dirty[i])
+                    key += QChar(char16_t(0x100 + m_columns[i].tableField)); // the field's position, as one character
+            auto it = m_table->statements.find(key);
+            if (it != m_table->statements.end()) {
+                m_insertStmt = it.value();
+            } else {
+                QStringList cols, marks;
+                for (size_t i = 0; i < n; ++i)
+                    if (m_dirty[i]) {
+                        cols << q(m_table->fields[size_t(m_columns[i].tableField)].def.name);
+                        marks << QStringLiteral("?");
+                    }
+                const QString sql = dirtyCount == 0
+                    ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table->qualified)
+                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(m_table->qualified, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                m_insertStmt = m_core->statement(sql);
+                m_table->statements.insert(key, m_insertStmt);
+            }
             m_insertMask = m_dirty;
         }
         Statement& st = *m_insertStmt;
@@ -958,8 +1010,8 @@ void Recordset::update()
         for (size_t i = 0; i < n; ++i)
             if (m_dirty[i])
                 sets << q(m_table->fields[size_t(m_columns[i].tableField)].def.name) + QStringLiteral(" = ?");
-        auto st = m_core->statement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                        .arg(m_table->qualified, sets.join(QStringLiteral(", "))));
+        auto st = m_core->statement(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                        .arg(m_table->qualified, sets.join(QStringLiteral(", ")), m_core->rowid()));
         int p = 1;
         for (size_t i = 0; i < n; ++i)
             if (m_dirty[i])
@@ -991,7 +1043,8 @@ void Recordset::deleteRecord()
         noCurrentRecord();
     leaveEdit();
     const int64_t rowid = m_rows[size_t(m_pos)].rowid;
-    auto st = m_core->statement(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(m_table->qualified));
+    auto st = m_core->statement(
+        QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(m_table->qualified, m_core->rowid()));
     st->bindInt(1, rowid);
     st->step();
     st->reset();
@@ -1053,7 +1106,8 @@ void Recordset::openQuery(std::shared_ptr<Core> core, const QString& sql, detail
             base = c.findTable(first.table);
             if (base) {
                 QString rewritten = sql;
-                rewritten.insert(shape.insertAt, QStringLiteral(" %1.rowid AS \"__vq_rowid\",").arg(shape.qualifier));
+                rewritten.insert(shape.insertAt,
+                    QStringLiteral(" %1.%2 AS \"__vq_rowid\",").arg(shape.qualifier, c.rowid()));
                 try {
                     detail::PooledStatement st2 = c.pooled(rewritten);
                     if (st2->columnCount() == st->columnCount() + 1)
@@ -1090,8 +1144,8 @@ void Recordset::openQuery(std::shared_ptr<Core> core, const QString& sql, detail
     m_table = base;
     m_updatable = base != nullptr;
     if (base)
-        m_refreshSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?1")
-                           .arg(originCols.join(QStringLiteral(", ")), base->qualified);
+        m_refreshSql = QStringLiteral("SELECT %3, %1 FROM %2 WHERE %3 = ?1")
+                           .arg(originCols.join(QStringLiteral(", ")), base->qualified, c.rowid());
 
     detail::bindParams(*st, params);
     while (st->step()) {

@@ -122,7 +122,12 @@ private:
     std::vector<Cell> keyOf(const Row& r) const; // the index fields, then the rowid
     const Row& anchorRow() const { return m_hasCurrent ? m_rows[size_t(m_pos)] : m_anchor; }
     QString keyColumn(int k) const;
-    std::shared_ptr<Statement> levelStatement(int eqCount, int predField, Pred pred, bool reverse, bool count) const;
+    QString nullsOrder(bool desc) const;
+    // nulls: on a server, the equal key fields whose value is Null (bit j
+    // for field j), written as IS NULL so that the index serves the others.
+    std::shared_ptr<Statement> levelStatement(
+        int eqCount, int predField, Pred pred, bool reverse, bool count, uint32_t nulls = 0) const;
+    uint32_t nullKeys(const std::vector<Cell>& key, int eqCount) const;
     void runLevel(std::vector<Row>& out, const std::vector<Cell>& key, int eqCount, int predField, Pred pred,
         bool reverse, int limit) const;
     int64_t countLevel(const std::vector<Cell>& key, int eqCount, int predField, Pred pred) const;
@@ -149,7 +154,7 @@ private:
     int m_index = -1;
     std::vector<int> m_keyFields;
     std::vector<bool> m_keyDesc;
-    mutable std::vector<std::pair<uint32_t, std::shared_ptr<Statement>>> m_levels; // statements of the current index
+    mutable std::vector<std::pair<uint64_t, std::shared_ptr<Statement>>> m_levels; // statements of the current index
     mutable bool m_pendingFirst = false; // opened: the first row is read when needed
 
     // Rows: the window of a table recordset, or all rows of a query.

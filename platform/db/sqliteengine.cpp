@@ -27,6 +27,36 @@ namespace {
 
 } // namespace
 
+void throwLayerCheckError(const QString& msg)
+{
+    const QStringList parts = msg.split(QChar(0x1f));
+    const int number = parts.value(1).toInt();
+    const QString field = parts.value(3);
+    switch (number) {
+    case err::FieldTooSmall:
+        throw VqError(number,
+            QStringLiteral("El campo '%1' es demasiado pequeño para aceptar la cantidad de datos que intentó "
+                           "agregar. Intente insertar o pegar menos datos")
+                .arg(field));
+    case err::NullNotAllowed:
+        throw VqError(number,
+            QStringLiteral("El campo '%1' no puede contener un valor nulo porque la propiedad Requerido para "
+                           "este campo está establecida en True. Escriba un valor en este campo")
+                .arg(field));
+    case dberr::ReadOnly:
+        throw VqError(number,
+            QStringLiteral("No se puede actualizar. Los registros de la tabla '%1' no se pueden modificar "
+                           "ni eliminar")
+                .arg(parts.value(2)));
+    case err::ZeroLengthNotAllowed:
+        throw VqError(
+            number, QStringLiteral("El campo '%1' no puede ser una cadena de longitud cero").arg(field));
+    default:
+        break;
+    }
+    throw VqError(err::Generic, msg);
+}
+
 [[noreturn]] void throwSqliteError(sqlite3* db, int rc, const QString& context, const QString& message)
 {
     const QString msg = !message.isEmpty() ? message
@@ -36,33 +66,8 @@ namespace {
     switch (primary) {
     case SQLITE_CONSTRAINT: {
         // Our own checks raise "vq<US>number<US>table<US>field".
-        if (msg.startsWith(QLatin1String("vq\x1f"))) {
-            const QStringList parts = msg.split(QChar(0x1f));
-            const int number = parts.value(1).toInt();
-            const QString field = parts.value(3);
-            switch (number) {
-            case err::FieldTooSmall:
-                throw VqError(number,
-                    QStringLiteral("El campo '%1' es demasiado pequeño para aceptar la cantidad de datos que intentó "
-                                   "agregar. Intente insertar o pegar menos datos")
-                        .arg(field));
-            case err::NullNotAllowed:
-                throw VqError(number,
-                    QStringLiteral("El campo '%1' no puede contener un valor nulo porque la propiedad Requerido para "
-                                   "este campo está establecida en True. Escriba un valor en este campo")
-                        .arg(field));
-            case dberr::ReadOnly:
-                throw VqError(number,
-                    QStringLiteral("No se puede actualizar. Los registros de la tabla '%1' no se pueden modificar "
-                                   "ni eliminar")
-                        .arg(parts.value(2)));
-            case err::ZeroLengthNotAllowed:
-                throw VqError(
-                    number, QStringLiteral("El campo '%1' no puede ser una cadena de longitud cero").arg(field));
-            default:
-                break;
-            }
-        }
+        if (msg.startsWith(QLatin1String("vq\x1f")))
+            throwLayerCheckError(msg);
         switch (rc) {
         case SQLITE_CONSTRAINT_UNIQUE:
         case SQLITE_CONSTRAINT_PRIMARYKEY:

@@ -44,4 +44,9 @@ private:
 [[noreturn]] void throwSqliteError(
     sqlite3* db, int rc, const QString& context = QString(), const QString& message = QString());
 
+// The error of one of the layer's own checks, raised by the file as
+// "vq<US>number<US>table<US>field" (text size, required, zero length,
+// append-only tables), with the text the program shows.
+[[noreturn]] void throwLayerCheckError(const QString& message);
+
 } // namespace vq::db

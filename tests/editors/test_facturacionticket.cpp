@@ -4,6 +4,7 @@
 
 #include "core/estado.h"
 #include "core/mdlglobal.h"
+#include "documents/documentos.h"
 #include "editors/facturacionalbaranes.h"
 #include "editors/facturacionticket.h"
 #include "platform/paths.h"
@@ -189,6 +190,58 @@ namespace {
         EXPECT_EQ(f->acepta(), FacturacionTicket::Fin::Sigue);
         EXPECT_EQ(f->ticket, QStringLiteral("1200005"));
         EXPECT_EQ(n("Cabecera Facturas de Venta"), 1);
+    }
+
+    // The cancelling ticket's amount and the receipt's are the totals of the
+    // rows as stored, whatever the window's rules: awkward prices, line and
+    // prompt-payment discounts, surcharge, lines left out (their code in
+    // another case too).
+    TEST_F(FacturaTicket, AmountsAreTheTotalsOfTheStoredRows)
+    {
+        const struct {
+            const OpcionesFacturaTicket* o;
+            int lineas;
+        } ventanas_ft[] = { { &opciones_factura_ticket_tactil(), 3 }, { &opciones_factura_ticket_oficina(), 5 } };
+        int numero = 100001;
+        for (const auto& [o, lineas] : ventanas_ft) {
+            ticket(numero, 1,
+                { { 1, "A", 3, 1.35, 10 }, { 2, "B", 1, 5.99, 21 }, { 3, "C", 2.5, 2.17, 21 }, { 4, "A", 7, 0.83, 4 },
+                    { 5, "b", 2, 1.1, 21 } });
+            base().execute(
+                QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Descuento PP]=3.5 WHERE Numero=?"), { numero });
+            base().execute(
+                QStringLiteral("UPDATE [Lineas Tickets de Venta] SET Descuento=7.5, RE=5.2 WHERE Numero=? AND "
+                               "Linea=3"),
+                { numero });
+            PeticionFacturaTicket p;
+            p.ticket = numero;
+            p.cliente = 1;
+            p.caja_recibo = QStringLiteral("0");
+            const std::optional<FacturaDeTicket> r = escribe_factura_ticket(*o, p);
+            ASSERT_TRUE(r) << o->nombre_ventana.toStdString();
+            EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Lineas Facturas de Venta] WHERE Numero=?"),
+                          { r->factura }),
+                lineas)
+                << o->nombre_ventana.toStdString();
+            const Currency ticket_total
+                = documentos::importe_total(documentos::calcula_documento(numero, QStringLiteral("Tickets de Venta")));
+            const Currency factura_total = documentos::importe_total(
+                documentos::calcula_documento(r->factura, QStringLiteral("Facturas de Venta")));
+            EXPECT_NE(ticket_total, factura_total) << o->nombre_ventana.toStdString(); // not a copy of the ticket
+            EXPECT_EQ(
+                db::toCurrency(valor(QStringLiteral("SELECT Entrega FROM [Cabecera Tickets de Venta] WHERE Numero=?"),
+                                   { r->anulacion }))
+                    .toDouble(),
+                (-ticket_total).toDouble())
+                << o->nombre_ventana.toStdString();
+            EXPECT_EQ(db::toCurrency(
+                          valor(QStringLiteral("SELECT Importe FROM [Recibos de Clientes] WHERE [Numero Recibo]=?"),
+                              { r->recibo }))
+                          .toDouble(),
+                factura_total.toDouble())
+                << o->nombre_ventana.toStdString();
+            numero += 100000;
+        }
     }
 
     TEST_F(FacturaTicket, ChecksStopBeforeAnyWrite)

@@ -1,0 +1,153 @@
+// The database layer on a PostgreSQL server (VQ_TEST_PG, the loopback test
+// server of scripts/pg-test-server.sh) against the same statements sent
+// raw through libpq: the read of one article as a key press does it, and a
+// parked ticket of 50 lines saved in one transaction. Prints the time of
+// each side and the ratio layer/raw (aims: the read under 1 ms, the save
+// at most 2x raw).
+
+#include "bench/medida.h"
+#include "platform/db/database.h"
+#include "platform/db/server.h"
+#include "platform/db/values.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <libpq-fe.h>
+
+using namespace vq::db;
+
+namespace {
+
+constexpr int kArticulos = 10000;
+constexpr int kPulsaciones = 2000;
+constexpr int kLineas = 50;
+
+ServerSettings settingsOf(const QString& info)
+{
+    ServerSettings s;
+    static const QRegularExpression pair(QStringLiteral("(\\w+)=('[^']*'|\\S+)"));
+    for (auto it = pair.globalMatch(info); it.hasNext();) {
+        const auto m = it.next();
+        QString v = m.captured(2).remove(u'\'');
+        if (m.captured(1) == u"host")
+            s.host = v;
+        else if (m.captured(1) == u"port")
+            s.port = v.toInt();
+        else if (m.captured(1) == u"dbname")
+            s.database = v;
+        else if (m.captured(1) == u"user")
+            s.user = v;
+    }
+    return s;
+}
+
+void exec(PGconn* c, const char* sql)
+{
+    PGresult* r = PQexec(c, sql);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)
+        std::fprintf(stderr, "%s: %s", sql, PQerrorMessage(c));
+    PQclear(r);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString info = qEnvironmentVariable("VQ_TEST_PG");
+    if (info.isEmpty()) {
+        std::printf("bench_pgmotor: no server (VQ_TEST_PG); nothing measured\n");
+        return 0;
+    }
+    setServer(settingsOf(info));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bpg%1.MDB").arg(QCoreApplication::applicationPid()));
+    const QString schema = schemaForFile(file);
+    PGconn* raw = PQconnectdb(info.toUtf8().constData());
+    exec(raw, QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema).toUtf8().constData());
+
+    auto db = Database::open(file, { .create = true });
+    db->execute("CREATE TABLE Articulos (Codigo TEXT(20) CONSTRAINT PK PRIMARY KEY, Descripcion TEXT(50), Precio "
+                "CURRENCY, Familia LONG, Activo BIT)");
+    db->execute("CREATE TABLE Cabecera (Numero LONG CONSTRAINT PK PRIMARY KEY, Mesa TEXT(10), Total CURRENCY)");
+    db->execute("CREATE TABLE Lineas (Numero LONG, Linea LONG, Articulo TEXT(20), Cantidad DOUBLE, Precio CURRENCY, "
+                "CONSTRAINT PK PRIMARY KEY (Numero, Linea))");
+    {
+        Transaction tx(*db);
+        for (int i = 0; i < kArticulos; ++i)
+            db->execute("INSERT INTO Articulos (Codigo, Descripcion, Precio, Familia, Activo) VALUES (?, ?, ?, ?, True)",
+                { QStringLiteral("A%1").arg(i), QStringLiteral("Artículo %1").arg(i), 1.5 + i % 7, i % 40 });
+        tx.commit();
+    }
+    exec(raw, QStringLiteral("SET search_path = %1, vqjet").arg(schema).toUtf8().constData());
+    exec(raw, "ANALYZE");
+
+    // One article by its code, as a key press of the ticket screen reads it.
+    const QString lectura = QStringLiteral("SELECT Codigo, Descripcion, Precio, Familia FROM Articulos WHERE Codigo = ?");
+    const double nuestro = vq::bench::mejor_ms([&] {
+        for (int i = 0; i < kPulsaciones; ++i) {
+            auto c = db->openCursor(lectura, { QStringLiteral("A%1").arg((i * 37) % kArticulos) });
+            (void)c->value(1);
+        }
+    });
+    PGresult* p = PQprepare(raw, "leer",
+        "SELECT \"Codigo\", \"Descripcion\", \"Precio\", \"Familia\" FROM \"Articulos\" WHERE \"Codigo\" = $1", 1, nullptr);
+    PQclear(p);
+    const double crudo = vq::bench::mejor_ms([&] {
+        for (int i = 0; i < kPulsaciones; ++i) {
+            const QByteArray code = QStringLiteral("A%1").arg((i * 37) % kArticulos).toUtf8();
+            const char* v[] = { code.constData() };
+            PGresult* r = PQexecPrepared(raw, "leer", 1, v, nullptr, nullptr, 0);
+            (void)PQgetvalue(r, 0, 1);
+            PQclear(r);
+        }
+    });
+    vq::bench::informa("server: article press (one press)", nuestro / kPulsaciones / 1e3, crudo / kPulsaciones / 1e3);
+    std::printf("  one press on the layer: %.3f ms (aim < 1 ms)\n", nuestro / kPulsaciones);
+
+    // A parked ticket of 50 lines: header, lines, one transaction.
+    int numero = 0;
+    const double guarda = vq::bench::mejor_ms([&] {
+        for (int t = 0; t < 20; ++t) {
+            ++numero;
+            Transaction tx(*db);
+            db->execute("INSERT INTO Cabecera (Numero, Mesa, Total) VALUES (?, ?, ?)", { numero, "M1", 0.0 });
+            for (int l = 1; l <= kLineas; ++l)
+                db->execute("INSERT INTO Lineas (Numero, Linea, Articulo, Cantidad, Precio) VALUES (?, ?, ?, ?, ?)",
+                    { numero, l, QStringLiteral("A%1").arg(l), 1.0, 2.5 });
+            db->execute("UPDATE Cabecera SET Total = ? WHERE Numero = ?", { 125.0, numero });
+            tx.commit();
+        }
+    });
+    PQclear(PQprepare(raw, "cab", "INSERT INTO \"Cabecera\" (\"Numero\", \"Mesa\", \"Total\") VALUES ($1, $2, $3)", 3, nullptr));
+    PQclear(PQprepare(raw, "lin",
+        "INSERT INTO \"Lineas\" (\"Numero\", \"Linea\", \"Articulo\", \"Cantidad\", \"Precio\") VALUES ($1, $2, $3, $4, $5)",
+        5, nullptr));
+    PQclear(PQprepare(raw, "tot", "UPDATE \"Cabecera\" SET \"Total\" = $1 WHERE \"Numero\" = $2", 2, nullptr));
+    const double guardaCrudo = vq::bench::mejor_ms([&] {
+        for (int t = 0; t < 20; ++t) {
+            ++numero;
+            const QByteArray n = QByteArray::number(numero);
+            exec(raw, "BEGIN");
+            const char* cab[] = { n.constData(), "M1", "0" };
+            PQclear(PQexecPrepared(raw, "cab", 3, cab, nullptr, nullptr, 0));
+            for (int l = 1; l <= kLineas; ++l) {
+                const QByteArray ln = QByteArray::number(l);
+                const QByteArray art = "A" + ln;
+                const char* lin[] = { n.constData(), ln.constData(), art.constData(), "1", "2.5" };
+                PQclear(PQexecPrepared(raw, "lin", 5, lin, nullptr, nullptr, 0));
+            }
+            const char* tot[] = { "125", n.constData() };
+            PQclear(PQexecPrepared(raw, "tot", 2, tot, nullptr, nullptr, 0));
+            exec(raw, "COMMIT");
+        }
+    });
+    vq::bench::informa("server: 50-line ticket saved (one ticket)", guarda / 20 / 1e3, guardaCrudo / 20 / 1e3);
+
+    db->close();
+    exec(raw, QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema).toUtf8().constData());
+    PQfinish(raw);
+    return 0;
+}

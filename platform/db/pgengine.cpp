@@ -1,0 +1,923 @@
+#include "platform/db/pgengine.h"
+
+#include "platform/db/dberrors.h"
+#include "platform/db/pgjet.h"
+#include "platform/db/sqliteengine.h"
+#include "platform/error.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSet>
+#include <cmath>
+#include <functional>
+#include <libpq-fe.h>
+#include <vector>
+
+namespace vq::db {
+
+namespace {
+
+    // Type numbers of the server's built-in types.
+    constexpr int kOpenLockKey = 0x5651; // second key of a schema's open lock
+
+    constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700,
+                  kFloat8 = 701, kNumeric = 1700;
+
+    struct ResultDeleter {
+        void operator()(PGresult* r) const { PQclear(r); }
+    };
+    using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+    // A prepared statement whose result columns changed on the server.
+    struct PlanChanged { };
+
+    QString lostMessage(const QString& detail)
+    {
+        QString m = QStringLiteral("No se pudo guardar: se perdió la conexión con el servidor");
+        if (!detail.trimmed().isEmpty())
+            m += QStringLiteral(" (%1)").arg(detail.trimmed());
+        return m;
+    }
+
+    // The name inside the first pair of double quotes of a server message.
+    QString quotedName(const QString& msg)
+    {
+        const int a = msg.indexOf(u'"');
+        const int b = a < 0 ? -1 : msg.indexOf(u'"', a + 1);
+        return b < 0 ? QString() : msg.mid(a + 1, b - a - 1);
+    }
+
+    const char* firstWord(const QString& sql, QString* word)
+    {
+        qsizetype i = 0;
+        while (i < sql.size() && (sql[i].isSpace() || sql[i] == u'('))
+            ++i;
+        qsizetype j = i;
+        while (j < sql.size() && sql[j].isLetter())
+            ++j;
+        *word = sql.mid(i, j - i).toUpper();
+        return nullptr;
+    }
+
+} // namespace
+
+// What the connection and its statements share: a statement may outlive the
+// connection object (a cursor still open when the database closes).
+struct PgSession {
+    PGconn* conn = nullptr;
+    QString conninfo;
+    QString schema;
+    QString path;
+    bool readOnly = false;
+    bool exclusive = false;
+    int busyTimeoutMs = 5000;
+    uint64_t epoch = 1; // grows with every new connection to the server
+    uint64_t nextName = 0;
+    QStringList toDeallocate;
+    int64_t changes = 0;
+    int64_t totalChanges = 0;
+    int64_t lastInsertId = 0;
+    bool lostInTransaction = false;
+    bool reconnected = false;
+    // The columns of tables met in results, by table number and column number.
+    struct TableColumns {
+        QString schema, table;
+        QHash<int, QPair<QString, QString>> columns; // number -> name, type
+    };
+    QHash<Oid, TableColumns> catalog;
+
+    ~PgSession() { disconnect(); }
+
+    void disconnect()
+    {
+        if (conn) {
+            PQfinish(conn);
+            conn = nullptr;
+        }
+    }
+
+    bool connected() const { return conn && PQstatus(conn) == CONNECTION_OK; }
+
+    bool inTransaction() const
+    {
+        if (!connected())
+            return false;
+        const PGTransactionStatusType t = PQtransactionStatus(conn);
+        return t == PQTRANS_INTRANS || t == PQTRANS_INERROR;
+    }
+
+    [[noreturn]] void throwLost(const QString& detail)
+    {
+        throw VqError(dberr::NetworkError, lostMessage(detail));
+    }
+
+    // Called when a command failed: a broken connection is a lost
+    // connection, whatever the message said.
+    [[noreturn]] void failed(const PGresult* r, bool wasInTransaction)
+    {
+        if (!conn || PQstatus(conn) != CONNECTION_OK) {
+            const QString detail = QString::fromUtf8(conn ? PQerrorMessage(conn) : "");
+            lostInTransaction = lostInTransaction || wasInTransaction;
+            catalog.clear();
+            throwLost(detail);
+        }
+        throwServerError(r);
+    }
+
+    [[noreturn]] void throwServerError(const PGresult* r)
+    {
+        const QString state = QString::fromLatin1(r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : "");
+        const QString msg = QString::fromUtf8(
+            r && PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)
+                                                                : PQerrorMessage(conn));
+        if (msg.startsWith(QLatin1String("vq\x1f")))
+            throwLayerCheckError(msg);
+        auto field = [&](int code) { return QString::fromUtf8(r ? PQresultErrorField(r, code) : nullptr); };
+        if (state == u"0A000" && msg.contains(QLatin1String("cached plan")))
+            throw PlanChanged();
+        // The Jet functions on the server raise the runtime's own errors as
+        // "VQ" and the error number.
+        if (state.startsWith(u"VQ") && state.mid(2).toInt() > 0)
+            throw VqError(state.mid(2).toInt(), msg);
+        if (state == u"23505")
+            throw VqError(err::DuplicateKey,
+                QStringLiteral("Los cambios solicitados en la tabla no se realizaron correctamente porque crearían "
+                               "valores duplicados en el índice, clave principal o relación. Cambie los datos en el "
+                               "campo o los campos que contienen datos duplicados, quite el índice o vuelva a definir "
+                               "el índice para permitir entradas duplicadas e inténtelo de nuevo"));
+        if (state == u"23502")
+            throw VqError(err::NullNotAllowed,
+                QStringLiteral("El campo '%1' no puede contener un valor nulo porque la propiedad Requerido para este "
+                               "campo está establecida en True. Escriba un valor en este campo")
+                    .arg(field(PG_DIAG_COLUMN_NAME)));
+        if (state.startsWith(u"23"))
+            throw VqError(err::Generic,
+                QStringLiteral("Uno o más valores no cumplen las reglas de validación de la tabla (%1)").arg(msg));
+        if (state == u"55P03" || state == u"40P01" || state == u"40001" || state == u"57014")
+            throw VqError(err::DatabaseLocked,
+                QStringLiteral("No se pudo completar la operación; la base de datos está bloqueada por otro terminal"));
+        if (state == u"25006")
+            throw VqError(dberr::ReadOnly,
+                QStringLiteral("No se puede actualizar. La base de datos o el objeto es de sólo lectura"));
+        if (state == u"42P01") {
+            QString t = quotedName(msg);
+            t = t.mid(t.lastIndexOf(u'.') + 1);
+            throw VqError(err::TableNotFound,
+                QStringLiteral("No se encuentra la tabla o consulta de entrada '%1'. Asegúrese de que existe y de que "
+                               "su nombre está escrito correctamente")
+                    .arg(t));
+        }
+        if (state == u"42703") {
+            // A name that is no field: the original engine took it for a
+            // parameter left without a value.
+            QString c = quotedName(msg);
+            if (c.isEmpty()) {
+                static const QRegularExpression bare(QStringLiteral("^column (\\S+)"));
+                c = bare.match(msg).captured(1);
+            }
+            throw VqError(dberr::TooFewParameters,
+                QStringLiteral("Pocos parámetros. Se esperaba 1 (no se encuentra '%1')").arg(c));
+        }
+        if (state == u"42P07")
+            throw VqError(dberr::TableExists, QStringLiteral("La tabla '%1' ya existe").arg(quotedName(msg)));
+        if (state == u"42701")
+            throw VqError(dberr::DuplicateField,
+                QStringLiteral("No se puede definir el campo '%1' más de una vez").arg(quotedName(msg)));
+        if (state == u"42601")
+            throw VqError(err::SqlSyntax, QStringLiteral("Error de sintaxis en la instrucción SQL (%1)").arg(msg));
+        if (state == u"22P02" || state == u"42804")
+            throw VqError(err::TypeMismatch, QStringLiteral("No coinciden los tipos de datos (%1)").arg(msg));
+        if (state == u"22012")
+            throw VqError(err::DivisionByZero, QStringLiteral("División por cero"));
+        if (state == u"22003")
+            throw VqError(err::Overflow, QStringLiteral("Desbordamiento (%1)").arg(msg));
+        if (state == u"3F000")
+            throw VqError(err::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'").arg(path));
+        throw VqError(err::Generic, msg);
+    }
+
+    // The session as each new connection needs it.
+    void setUp()
+    {
+        QString sql = QStringLiteral("SET search_path = %1, vqjet; SET lock_timeout = %2; SET client_encoding = 'UTF8'; "
+                                     "SET extra_float_digits = 3; SET application_name = %3; SET client_min_messages = error")
+                          .arg(Connection::quote(schema))
+                          .arg(std::max(1, busyTimeoutMs))
+                          .arg(Connection::quoteText(pgApplicationName(schema)));
+        // Every connection to a schema holds its open lock, shared, or alone
+        // when opened exclusive: an exclusive one keeps the others out.
+        sql += QStringLiteral("; SELECT pg_advisory_lock%1(hashtext(%2), %3)")
+                   .arg(exclusive ? QString() : QStringLiteral("_shared"), Connection::quoteText(schema))
+                   .arg(kOpenLockKey);
+        sql += QStringLiteral("; LISTEN %1").arg(Connection::quote(pgDefinitionsChannel(schema)));
+        if (readOnly)
+            sql += QStringLiteral("; SET default_transaction_read_only = on");
+        Result r(PQexec(conn, sql.toUtf8().constData()));
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK && PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+            failed(r.get(), false);
+    }
+
+    // Connected, or connected again after a loss. A transaction the loss
+    // ended stays lost until the layer rolls it back or begins anew.
+    void ensure()
+    {
+        if (lostInTransaction)
+            throwLost(QStringLiteral("la transacción en curso se ha deshecho"));
+        if (connected())
+            return;
+        if (!conn)
+            throw VqError(err::ObjectClosed,
+                QStringLiteral("El objeto no es válido o ya no está definido (base de datos cerrada)"));
+        PQreset(conn);
+        if (PQstatus(conn) != CONNECTION_OK)
+            throwLost(QString::fromUtf8(PQerrorMessage(conn)));
+        ++epoch;
+        toDeallocate.clear();
+        catalog.clear();
+        reconnected = true;
+        setUp();
+    }
+
+    using Send = std::function<int(PGconn*)>;
+
+    // Sends commands in one round trip and gives their results. Inside a
+    // transaction they run under a savepoint, released when all went well
+    // and rolled back to when one failed (the error is thrown then).
+    std::vector<Result> run(const std::vector<Send>& sends)
+    {
+        ensure();
+        if (!toDeallocate.isEmpty()) {
+            const QString sql = toDeallocate.join(QStringLiteral("; "));
+            toDeallocate.clear();
+            Result r(PQexec(conn, sql.toUtf8().constData()));
+        }
+        const bool guarded = inTransaction() && PQtransactionStatus(conn) == PQTRANS_INTRANS;
+        if (PQenterPipelineMode(conn) != 1)
+            failed(nullptr, guarded);
+        int sent = 0;
+        bool ok = true;
+        if (guarded)
+            ok = PQsendQueryParams(conn, "SAVEPOINT vq_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        for (const Send& s : sends)
+            if (ok) {
+                ok = s(conn) == 1;
+                ++sent;
+            }
+        if (ok && guarded)
+            ok = PQsendQueryParams(conn, "RELEASE vq_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        if (ok)
+            ok = PQpipelineSync(conn) == 1;
+        std::vector<Result> results(sends.size() + (guarded ? 2 : 0));
+        int slot = 0;
+        int empties = 0;
+        while (ok) {
+            PGresult* r = PQgetResult(conn);
+            if (!r) {
+                if (PQstatus(conn) != CONNECTION_OK || ++empties > int(results.size()) + 2)
+                    break;
+                ++slot;
+                continue;
+            }
+            if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+                PQclear(r);
+                break;
+            }
+            if (slot < int(results.size()) && !results[size_t(slot)])
+                results[size_t(slot)].reset(r);
+            else
+                PQclear(r);
+        }
+        PQexitPipelineMode(conn);
+        if (!ok || PQstatus(conn) != CONNECTION_OK)
+            failed(nullptr, guarded);
+        const PGresult* error = nullptr;
+        bool missing = false;
+        for (const Result& r : results) {
+            if (!r || PQresultStatus(r.get()) == PGRES_FATAL_ERROR) {
+                error = r.get();
+                missing = !r;
+                break;
+            }
+        }
+        if (error || missing) {
+            Result keep;
+            for (Result& r : results)
+                if (r.get() == error)
+                    keep = std::move(r);
+            if (guarded) {
+                Result back(PQexec(conn, "ROLLBACK TO SAVEPOINT vq_stmt; RELEASE vq_stmt"));
+                (void)back;
+            }
+            failed(keep.get(), guarded);
+        }
+        if (guarded) {
+            results.erase(results.begin());
+            results.pop_back();
+        }
+        return results;
+    }
+
+    Result query(const QString& sql, const QList<QByteArray>& params)
+    {
+        const QByteArray text = sql.toUtf8();
+        std::vector<const char*> values;
+        for (const QByteArray& p : params)
+            values.push_back(p.isNull() ? nullptr : p.constData());
+        auto results = run({ [&](PGconn* c) {
+            return PQsendQueryParams(
+                c, text.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+        } });
+        return std::move(results[0]);
+    }
+
+    const TableColumns* tableColumns(Oid table)
+    {
+        auto it = catalog.find(table);
+        if (it != catalog.end())
+            return &it.value();
+        Result r = query(QStringLiteral("SELECT n.nspname, c.relname, a.attnum, a.attname, "
+                                        "format_type(a.atttypid, a.atttypmod) FROM pg_catalog.pg_attribute a "
+                                        "JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
+                                        "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                        "WHERE a.attrelid = $1 AND a.attnum > 0 AND NOT a.attisdropped"),
+            { QByteArray::number(table) });
+        TableColumns t;
+        for (int i = 0; i < PQntuples(r.get()); ++i) {
+            t.schema = QString::fromUtf8(PQgetvalue(r.get(), i, 0));
+            t.table = QString::fromUtf8(PQgetvalue(r.get(), i, 1));
+            t.columns.insert(QByteArray(PQgetvalue(r.get(), i, 2)).toInt(),
+                { QString::fromUtf8(PQgetvalue(r.get(), i, 3)), QString::fromUtf8(PQgetvalue(r.get(), i, 4)) });
+        }
+        return &catalog.insert(table, t).value();
+    }
+};
+
+QString pgApplicationName(const QString& schema) { return QStringLiteral("Venquor ") + schema; }
+
+QString pgDefinitionsChannel(const QString& schema) { return QStringLiteral("vq_ddl_") + schema; }
+
+QString pgStatementText(const QString& sql, const QString& schema, std::vector<QByteArray>* names)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    std::vector<QByteArray> numbered;
+    int next = 0;
+    QHash<QString, int> named;
+    const QString quotedSchema = Connection::quote(schema);
+    auto identChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; };
+    for (qsizetype i = 0; i < sql.size();) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            qsizetype j = i + 1;
+            while (j < sql.size()) {
+                if (sql[j] == c) {
+                    if (j + 1 < sql.size() && sql[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            const QStringView lit = QStringView(sql).mid(i, j + 1 - i);
+            const bool mainQualifier = c == u'"' && lit == u"\"main\"" && j + 1 < sql.size() && sql[j + 1] == u'.'
+                && (i == 0 || !identChar(sql[i - 1]));
+            if (mainQualifier)
+                out += quotedSchema;
+            else
+                out += lit;
+            i = j + 1;
+            continue;
+        }
+        if (c == u'-' && i + 1 < sql.size() && sql[i + 1] == u'-') {
+            const qsizetype j = sql.indexOf(u'\n', i);
+            const qsizetype end = j < 0 ? sql.size() : j;
+            out += QStringView(sql).mid(i, end - i);
+            i = end;
+            continue;
+        }
+        if (c == u':' && i + 1 < sql.size() && sql[i + 1] == u':') {
+            out += QStringLiteral("::");
+            i += 2;
+            continue;
+        }
+        if ((c == u'?' || c == u':') && (i == 0 || sql[i - 1] != u':')) {
+            qsizetype j = i + 1;
+            if (c == u'?') {
+                while (j < sql.size() && sql[j].isDigit())
+                    ++j;
+                int n;
+                if (j == i + 1) {
+                    n = ++next;
+                    if (int(numbered.size()) < n)
+                        numbered.resize(size_t(n));
+                } else {
+                    n = sql.mid(i + 1, j - i - 1).toInt();
+                    next = std::max(next, n);
+                    if (int(numbered.size()) < n)
+                        numbered.resize(size_t(n));
+                    numbered[size_t(n - 1)] = sql.mid(i, j - i).toUtf8();
+                }
+                out += QStringLiteral("$%1").arg(n);
+                i = j;
+                continue;
+            }
+            while (j < sql.size() && identChar(sql[j]))
+                ++j;
+            if (j > i + 1 && !sql[i + 1].isDigit()) {
+                const QString name = sql.mid(i, j - i);
+                int n = named.value(name.toLower(), 0);
+                if (!n) {
+                    n = ++next;
+                    named.insert(name.toLower(), n);
+                    if (int(numbered.size()) < n)
+                        numbered.resize(size_t(n));
+                    numbered[size_t(n - 1)] = name.toUtf8();
+                }
+                out += QStringLiteral("$%1").arg(n);
+                i = j;
+                continue;
+            }
+        }
+        if (identChar(c)) {
+            qsizetype j = i;
+            while (j < sql.size() && identChar(sql[j]))
+                ++j;
+            const QStringView word = QStringView(sql).mid(i, j - i);
+            if (word == u"main" && j < sql.size() && sql[j] == u'.' && (i == 0 || sql[i - 1] != u'.'))
+                out += quotedSchema;
+            else
+                out += word;
+            i = j;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    if (names)
+        *names = std::move(numbered);
+    return out;
+}
+
+namespace {
+
+    class PgStatement final : public Statement {
+    public:
+        PgStatement(std::shared_ptr<PgSession> s, const QString& sql, bool persistent)
+            : m_s(std::move(s))
+        {
+            m_text = pgStatementText(sql, m_s->schema, &m_names).toUtf8();
+            QString word;
+            firstWord(sql, &word);
+            m_readOnly = word == u"SELECT" || word == u"VALUES" || word == u"SHOW" || word == u"EXPLAIN";
+            m_namesRowid = sql.contains(QLatin1String("__vq_rowid"), Qt::CaseInsensitive);
+            if (word == u"INSERT" && !sql.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive)) {
+                // The new row's number comes back with the insert, as SQLite's
+                // last rowid does; the layer's own tables have none.
+                static const QRegularExpression target(
+                    QStringLiteral("^\\s*INSERT\\s+INTO\\s+(?:(\"(?:[^\"]|\"\")*\"|\\w+)\\s*\\.\\s*)?(\"(?:[^\"]|\"\")*\"|\\w+)"),
+                    QRegularExpression::CaseInsensitiveOption);
+                const auto m = target.match(sql);
+                QString table = m.captured(2);
+                table.remove(u'"');
+                const QString schema = m.captured(1).remove(u'"');
+                if (m.hasMatch() && !table.startsWith(QLatin1String("__vq"), Qt::CaseInsensitive)
+                    && schema.compare(QLatin1String("vqjet"), Qt::CaseInsensitive) != 0) {
+                    m_text += " RETURNING \"__vq_rowid\"";
+                    m_idOnly = true;
+                }
+            }
+            m_values.resize(m_names.size());
+            Q_UNUSED(persistent);
+            prepareOnServer();
+        }
+        ~PgStatement() override
+        {
+            if (!m_name.isEmpty() && m_epoch == m_s->epoch && m_s->conn)
+                m_s->toDeallocate << QStringLiteral("DEALLOCATE ") + QString::fromLatin1(m_name);
+        }
+
+        int parameterCount() const override { return int(m_names.size()); }
+        int parameterIndex(const QByteArray& name) const override
+        {
+            for (size_t i = 0; i < m_names.size(); ++i)
+                if (m_names[i] == name)
+                    return int(i + 1);
+            return 0;
+        }
+        QByteArray parameterName(int index) const override
+        {
+            return index >= 1 && index <= int(m_names.size()) ? m_names[size_t(index - 1)] : QByteArray();
+        }
+        void bind(int index, const Cell& value) override
+        {
+            if (index < 1 || index > int(m_values.size()))
+                throw VqError(err::Generic, QStringLiteral("Parámetro %1 fuera de rango").arg(index));
+            m_values[size_t(index - 1)] = value;
+        }
+        void bindInt(int index, int64_t value) override { bind(index, Cell::integer(value)); }
+
+        bool step() override
+        {
+            if (m_done) {
+                // Run again with the same values, as SQLite does.
+                m_done = false;
+                m_row = -1;
+            }
+            if (!m_result)
+                execute();
+            if (!m_result) {
+                m_done = true;
+                return false;
+            }
+            ++m_row;
+            m_blobs.clear();
+            if (m_row < PQntuples(m_result.get()))
+                return true;
+            m_result.reset();
+            m_done = true;
+            return false;
+        }
+        void reset() override
+        {
+            m_result.reset();
+            m_done = false;
+            m_row = -1;
+            m_blobs.clear();
+            for (Cell& v : m_values)
+                v = Cell();
+        }
+
+        int columnCount() const override { return int(m_visible.size()); }
+        QString columnName(int col) const override
+        {
+            return QString::fromUtf8(PQfname(m_desc.get(), m_visible[size_t(col)]));
+        }
+        ColumnOrigin columnOrigin(int col) const override
+        {
+            ColumnOrigin o;
+            const int f = m_visible[size_t(col)];
+            const Oid table = PQftable(m_desc.get(), f);
+            const int number = PQftablecol(m_desc.get(), f);
+            if (table == InvalidOid || number <= 0)
+                return o;
+            const PgSession::TableColumns* t = m_s->tableColumns(table);
+            const auto it = t->columns.constFind(number);
+            if (it == t->columns.cend())
+                return o;
+            o.schema = t->schema == m_s->schema ? QStringLiteral("main") : t->schema;
+            o.table = t->table;
+            o.column = it->first;
+            o.declaredType = it->second;
+            return o;
+        }
+        Cell::Kind columnKind(int col) const override
+        {
+            const int f = m_visible[size_t(col)];
+            if (PQgetisnull(m_result.get(), m_row, f))
+                return Cell::Null;
+            switch (PQftype(m_result.get(), f)) {
+            case kInt2:
+            case kInt4:
+            case kInt8:
+            case kOid:
+            case kBool:
+                return Cell::Integer;
+            case kFloat4:
+            case kFloat8:
+                return Cell::Real;
+            case kNumeric: {
+                const char* v = PQgetvalue(m_result.get(), m_row, f);
+                return std::strpbrk(v, ".eEN") ? Cell::Real : Cell::Integer;
+            }
+            case kBytea:
+                return Cell::Blob;
+            default:
+                return Cell::Text;
+            }
+        }
+        Cell column(int col) const override
+        {
+            switch (columnKind(col)) {
+            case Cell::Null:
+                return Cell::null();
+            case Cell::Integer:
+                return Cell::integer(columnInt(col));
+            case Cell::Real:
+                return Cell::real(columnDouble(col));
+            case Cell::Blob:
+                return Cell::blob(columnBytes(col).toByteArray());
+            case Cell::Text:
+                return Cell::text(columnBytes(col).toByteArray());
+            }
+            return Cell::null();
+        }
+        int64_t columnInt(int col) const override
+        {
+            const int f = m_visible[size_t(col)];
+            if (PQgetisnull(m_result.get(), m_row, f))
+                return 0;
+            const char* v = PQgetvalue(m_result.get(), m_row, f);
+            switch (PQftype(m_result.get(), f)) {
+            case kBool:
+                return v[0] == 't' ? 1 : 0;
+            case kInt2:
+            case kInt4:
+            case kInt8:
+            case kOid:
+                return std::strtoll(v, nullptr, 10);
+            default: {
+                const double d = std::strtod(v, nullptr);
+                return std::isfinite(d) ? int64_t(d) : 0;
+            }
+            }
+        }
+        double columnDouble(int col) const override
+        {
+            const int f = m_visible[size_t(col)];
+            if (PQgetisnull(m_result.get(), m_row, f))
+                return 0.0;
+            const char* v = PQgetvalue(m_result.get(), m_row, f);
+            if (PQftype(m_result.get(), f) == kBool)
+                return v[0] == 't' ? 1.0 : 0.0;
+            return std::strtod(v, nullptr);
+        }
+        QString columnText(int col) const override
+        {
+            const QByteArrayView b = columnBytes(col);
+            return QString::fromUtf8(b.data(), b.size());
+        }
+        QByteArrayView columnBytes(int col) const override
+        {
+            const int f = m_visible[size_t(col)];
+            if (PQgetisnull(m_result.get(), m_row, f))
+                return QByteArrayView();
+            const char* v = PQgetvalue(m_result.get(), m_row, f);
+            if (PQftype(m_result.get(), f) != kBytea)
+                return QByteArrayView(v, PQgetlength(m_result.get(), m_row, f));
+            auto it = m_blobs.find(col);
+            if (it == m_blobs.end()) {
+                QByteArray bytes;
+                if (std::strncmp(v, "\\x", 2) == 0) {
+                    bytes = QByteArray::fromHex(QByteArray::fromRawData(v + 2, PQgetlength(m_result.get(), m_row, f) - 2));
+                } else {
+                    size_t n = 0;
+                    unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &n);
+                    bytes = QByteArray(reinterpret_cast<const char*>(raw), qsizetype(n));
+                    PQfreemem(raw);
+                }
+                it = m_blobs.insert(col, bytes);
+            }
+            return QByteArrayView(it.value());
+        }
+        bool readOnly() const override { return m_readOnly; }
+
+    private:
+        // Prepares the text under a name of its own and reads what its
+        // results look like, in one round trip.
+        void prepareOnServer()
+        {
+            const QByteArray name = "vq_p" + QByteArray::number(qulonglong(++m_s->nextName));
+            auto results = m_s->run({ [&](PGconn* c) { return PQsendPrepare(c, name.constData(), m_text.constData(), 0, nullptr); },
+                [&](PGconn* c) { return PQsendDescribePrepared(c, name.constData()); } });
+            m_name = name;
+            m_epoch = m_s->epoch;
+            m_desc = std::move(results[1]);
+            m_visible.clear();
+            bool rowidShown = !m_namesRowid;
+            for (int f = 0; f < PQnfields(m_desc.get()); ++f) {
+                if (std::strcmp(PQfname(m_desc.get(), f), "__vq_rowid") == 0) {
+                    // A table's row number shows only where the text asks for it.
+                    if (rowidShown)
+                        continue;
+                    rowidShown = true;
+                }
+                m_visible.push_back(f);
+            }
+        }
+
+        void execute()
+        {
+            if (m_epoch != m_s->epoch) {
+                m_s->ensure(); // a lost transaction is refused before preparing again
+                prepareOnServer();
+            }
+            std::vector<QByteArray> texts(m_values.size());
+            std::vector<const char*> values(m_values.size(), nullptr);
+            for (size_t i = 0; i < m_values.size(); ++i) {
+                const Cell& v = m_values[i];
+                switch (v.kind) {
+                case Cell::Null:
+                    continue;
+                case Cell::Integer:
+                    texts[i] = QByteArray::number(qlonglong(v.i));
+                    break;
+                case Cell::Real:
+                    if (std::isnan(v.d))
+                        texts[i] = "NaN";
+                    else if (std::isinf(v.d))
+                        texts[i] = v.d > 0 ? "Infinity" : "-Infinity";
+                    else
+                        texts[i] = QByteArray::number(v.d, 'g', 17);
+                    break;
+                case Cell::Text:
+                    texts[i] = v.bytes;
+                    if (texts[i].isNull())
+                        texts[i] = QByteArray("");
+                    break;
+                case Cell::Blob:
+                    texts[i] = "\\x" + v.bytes.toHex();
+                    break;
+                }
+                values[i] = texts[i].constData();
+            }
+            const auto send = [&](PGconn* c) {
+                return PQsendQueryPrepared(c, m_name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
+            };
+            std::vector<Result> results;
+            try {
+                results = m_s->run({ send });
+            } catch (const PlanChanged&) {
+                // Another terminal changed the table under the statement:
+                // prepared again, it gives the columns the table has now.
+                m_s->toDeallocate << QStringLiteral("DEALLOCATE ") + QString::fromLatin1(m_name);
+                prepareOnServer();
+                results = m_s->run({ send });
+            }
+            Result r = std::move(results[0]);
+            m_row = -1;
+            if (PQresultStatus(r.get()) == PGRES_COMMAND_OK || m_idOnly) {
+                const char* n = PQcmdTuples(r.get());
+                m_s->changes = n && *n ? std::strtoll(n, nullptr, 10) : 0;
+                m_s->totalChanges += m_s->changes;
+                if (m_idOnly) {
+                    const int rows = PQntuples(r.get());
+                    if (rows > 0 && !PQgetisnull(r.get(), rows - 1, 0))
+                        m_s->lastInsertId = std::strtoll(PQgetvalue(r.get(), rows - 1, 0), nullptr, 10);
+                }
+                return;
+            }
+            if (!m_readOnly) {
+                const char* n = PQcmdTuples(r.get());
+                m_s->changes = n && *n ? std::strtoll(n, nullptr, 10) : 0;
+                m_s->totalChanges += m_s->changes;
+            }
+            m_result = std::move(r);
+        }
+
+        std::shared_ptr<PgSession> m_s;
+        QByteArray m_text;
+        QByteArray m_name;
+        uint64_t m_epoch = 0;
+        std::vector<QByteArray> m_names;
+        std::vector<Cell> m_values;
+        Result m_desc;
+        std::vector<int> m_visible;
+        Result m_result;
+        int m_row = -1;
+        bool m_done = false;
+        bool m_readOnly = false;
+        bool m_namesRowid = false;
+        bool m_idOnly = false;
+        mutable QHash<int, QByteArray> m_blobs;
+    };
+
+    // The Jet library is brought up to date once per server and database.
+    QSet<QString>& librariesChecked()
+    {
+        static QSet<QString> s;
+        return s;
+    }
+    QMutex& librariesMutex()
+    {
+        static QMutex m;
+        return m;
+    }
+
+} // namespace
+
+std::unique_ptr<PgConnection> PgConnection::open(
+    const QString& conninfo, const QString& schema, const QString& path, const PgOpenOptions& options)
+{
+    auto s = std::make_shared<PgSession>();
+    s->conninfo = conninfo;
+    s->schema = schema;
+    s->path = path;
+    s->readOnly = options.readOnly;
+    s->exclusive = options.exclusive;
+    s->busyTimeoutMs = options.busyTimeoutMs;
+    s->conn = PQconnectdb(conninfo.toUtf8().constData());
+    if (!s->conn || PQstatus(s->conn) != CONNECTION_OK) {
+        const QString detail = QString::fromUtf8(s->conn ? PQerrorMessage(s->conn) : "").trimmed();
+        throw VqError(dberr::NetworkError,
+            QStringLiteral("No se puede conectar con el servidor de datos para abrir '%1' (%2)").arg(path, detail));
+    }
+    // Notices ("already exists, skipping"...) are no business of the program.
+    PQsetNoticeProcessor(s->conn, [](void*, const char*) {}, nullptr);
+    auto simple = [&](const QString& sql) {
+        Result r(PQexec(s->conn, sql.toUtf8().constData()));
+        const ExecStatusType st = PQresultStatus(r.get());
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
+            s->failed(r.get(), false);
+        return r;
+    };
+    {
+        QMutexLocker lock(&librariesMutex());
+        if (!librariesChecked().contains(conninfo)) {
+            int have = 0;
+            Result there = simple(QStringLiteral("SELECT to_regclass('vqjet.version') IS NOT NULL"));
+            if (PQntuples(there.get()) > 0 && PQgetvalue(there.get(), 0, 0)[0] == 't') {
+                Result v = simple(QStringLiteral("SELECT coalesce(max(v), 0) FROM vqjet.version"));
+                have = QByteArray(PQgetvalue(v.get(), 0, 0)).toInt();
+            }
+            if (have < kPgJetLibraryVersion)
+                simple(pgJetLibrarySql());
+            librariesChecked().insert(conninfo);
+        }
+    }
+    {
+        const QByteArray name = schema.toUtf8();
+        const char* values[] = { name.constData() };
+        Result r(PQexecParams(s->conn, "SELECT 1 FROM pg_catalog.pg_namespace WHERE nspname = $1", 1, nullptr, values,
+            nullptr, nullptr, 0));
+        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+            s->failed(r.get(), false);
+        if (PQntuples(r.get()) == 0) {
+            if (!options.create || options.readOnly)
+                throw VqError(err::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'").arg(path));
+            simple(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(quote(schema)));
+        }
+    }
+    s->setUp();
+    std::unique_ptr<PgConnection> c(new PgConnection);
+    c->m_s = std::move(s);
+    return c;
+}
+
+PgConnection::~PgConnection() { close(); }
+
+void PgConnection::close()
+{
+    if (m_s)
+        m_s->disconnect(); // an open transaction is rolled back by the server
+}
+
+std::unique_ptr<Statement> PgConnection::prepare(const QString& sql, bool persistent)
+{
+    return std::make_unique<PgStatement>(m_s, sql, persistent);
+}
+
+void PgConnection::exec(const QString& sql)
+{
+    QString word;
+    firstWord(sql, &word);
+    const bool control = word == u"BEGIN" || word == u"COMMIT" || word == u"ROLLBACK" || word == u"SAVEPOINT"
+        || word == u"RELEASE" || word == u"END";
+    if (word == u"BEGIN" || (word == u"ROLLBACK" && !sql.contains(QLatin1String(" TO "), Qt::CaseInsensitive)))
+        m_s->lostInTransaction = false; // the layer knows the transaction is gone
+    m_s->ensure();
+    const bool wasInTx = m_s->inTransaction();
+    const QString text = pgStatementText(sql, m_s->schema);
+    Result r(PQexec(m_s->conn, text.toUtf8().constData()));
+    const ExecStatusType st = PQresultStatus(r.get());
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+        // Text that opened a transaction and then failed (a lock not had in
+        // time) leaves none open, as a failed BEGIN IMMEDIATE does.
+        if (!wasInTx && m_s->inTransaction())
+            Result(PQexec(m_s->conn, "ROLLBACK"));
+        m_s->failed(r.get(), wasInTx);
+    }
+    if (!control)
+        m_s->catalog.clear(); // definitions may have changed
+    if (word == u"COMMIT" && qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0)
+        // The server ends a failed transaction with a rollback, and says so only here.
+        throw VqError(err::Generic, QStringLiteral("No se pudo confirmar la transacción; se han deshecho sus cambios"));
+    const char* n = PQcmdTuples(r.get());
+    m_s->changes = n && *n ? std::strtoll(n, nullptr, 10) : 0;
+    m_s->totalChanges += m_s->changes;
+}
+
+int64_t PgConnection::changes() const { return m_s->changes; }
+int64_t PgConnection::totalChanges() const { return m_s->totalChanges; }
+int64_t PgConnection::lastInsertId() const { return m_s->lastInsertId; }
+bool PgConnection::inTransaction() const { return m_s->inTransaction(); }
+bool PgConnection::readOnly() const { return m_s->readOnly; }
+QString PgConnection::path() const { return m_s->path; }
+QString PgConnection::schema() const { return m_s->schema; }
+void PgConnection::clearCatalogCache() { m_s->catalog.clear(); }
+
+bool PgConnection::definitionsChanged()
+{
+    bool changed = std::exchange(m_s->reconnected, false);
+    if (!m_s->connected())
+        return true;
+    PQconsumeInput(m_s->conn);
+    while (PGnotify* n = PQnotifies(m_s->conn)) {
+        changed = true;
+        PQfreemem(n);
+    }
+    return changed;
+}
+
+} // namespace vq::db

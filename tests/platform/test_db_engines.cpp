@@ -1,0 +1,642 @@
+// The database layer on both engines: the SQLite files and the PostgreSQL
+// server (VQ_TEST_PG; the server cases skip without it). Each case runs
+// the same calls on a temporary file and on a fresh schema, and expects the
+// same rows, errors and messages.
+
+#include "platform/currency.h"
+#include "platform/db/database.h"
+#include "platform/db/dberrors.h"
+#include "platform/db/pgengine.h"
+#include "platform/db/values.h"
+#include "platform/error.h"
+#include "tests/support/expectations.h"
+#include "tests/support/servidorpg.h"
+#include "tests/support/testenv.h"
+
+#include <QProcess>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <gtest/gtest.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace vq::db;
+using vq::VqError;
+namespace err = vq::err;
+
+namespace {
+
+enum class Motor { Sqlite, Postgres };
+
+class MotoresTest : public ::testing::TestWithParam<Motor> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Motor::Postgres) {
+            const auto s = vq::test::servidorPg();
+            if (!s)
+                GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
+            servidor = std::make_unique<vq::test::ServidorPruebas>(*s);
+            file = servidor->fichero(env.folder());
+        } else {
+            file = env.path(QStringLiteral("01.MDB"));
+        }
+    }
+    std::unique_ptr<Database> crea() { return Database::open(file, { .create = true }); }
+    std::unique_ptr<Database> abre(int esperaMs = 5000) { return Database::open(file, { .busyTimeoutMs = esperaMs }); }
+
+    static QStringList columna(Database& db, const QString& sql, const Params& p = {})
+    {
+        QStringList out;
+        auto rs = db.openRecordset(sql, RecordsetType::Snapshot, p);
+        for (; !rs->eof(); rs->moveNext())
+            out << toText(rs->value(0), QStringLiteral("<null>"));
+        return out;
+    }
+    static int64_t cuenta(Database& db, const QString& tabla)
+    {
+        return toLong(db.openRecordset(QStringLiteral("SELECT Count(*) FROM [%1]").arg(tabla), RecordsetType::Snapshot)
+                          ->value(0));
+    }
+
+    // Mesas: Codigo (primary key), Nombre (text of 20, required), Zona
+    // (text of 10, indexed; may be Null).
+    void creaMesas(Database& db)
+    {
+        TableDef t;
+        t.name = QStringLiteral("Mesas");
+        FieldDef nombre(QStringLiteral("Nombre"), FieldType::Text, 20);
+        nombre.required = true;
+        nombre.allowZeroLength = false;
+        t.fields << FieldDef(QStringLiteral("Codigo"), FieldType::Long) << nombre
+                 << FieldDef(QStringLiteral("Zona"), FieldType::Text, 10);
+        IndexDef pk;
+        pk.name = QStringLiteral("PrimaryKey");
+        pk.fields << QStringLiteral("Codigo");
+        pk.primary = true;
+        IndexDef zona;
+        zona.name = QStringLiteral("Zona");
+        zona.fields << QStringLiteral("Zona");
+        t.indexes << pk << zona;
+        db.createTable(t);
+        db.execute("INSERT INTO Mesas (Codigo, Nombre, Zona) VALUES (3, 'Tres', Null)");
+        db.execute("INSERT INTO Mesas (Codigo, Nombre, Zona) VALUES (1, 'Uno', 'Terraza')");
+        db.execute("INSERT INTO Mesas (Codigo, Nombre, Zona) VALUES (2, 'Dos', 'Barra')");
+    }
+
+    vq::test::TestEnvironment env;
+    std::unique_ptr<vq::test::ServidorPruebas> servidor;
+    QString file;
+};
+
+TEST_P(MotoresTest, OpenCreateAndMissing)
+{
+    EXPECT_VQERROR(Database::open(file), err::FileNotFound);
+    EXPECT_VQERROR(Database::open(file, { .readOnly = true }), err::FileNotFound);
+    {
+        auto db = crea();
+        creaMesas(*db);
+    }
+    auto db = Database::open(file);
+    EXPECT_EQ(db->tableNames(), QStringList { "Mesas" });
+    EXPECT_EQ(cuenta(*db, "Mesas"), 3);
+
+    auto ro = Database::open(file, { .readOnly = true });
+    EXPECT_TRUE(ro->readOnly());
+    EXPECT_EQ(cuenta(*ro, "Mesas"), 3);
+    EXPECT_VQERROR(ro->execute("DELETE * FROM Mesas"), dberr::ReadOnly);
+    auto rs = ro->openRecordset("Mesas", RecordsetType::Table);
+    EXPECT_VQERROR(rs->edit(), dberr::ReadOnly);
+    EXPECT_EQ(cuenta(*db, "Mesas"), 3);
+}
+
+TEST_P(MotoresTest, ValuesComeBackAsStored)
+{
+    auto db = crea();
+    TableDef t;
+    t.name = QStringLiteral("Tipos");
+    FieldDef id(QStringLiteral("Id"), FieldType::Long);
+    id.autoIncrement = true;
+    t.fields << id << FieldDef(QStringLiteral("Activo"), FieldType::Boolean)
+             << FieldDef(QStringLiteral("Cantidad"), FieldType::Byte)
+             << FieldDef(QStringLiteral("Orden"), FieldType::Integer)
+             << FieldDef(QStringLiteral("Numero"), FieldType::Long)
+             << FieldDef(QStringLiteral("Importe"), FieldType::Currency)
+             << FieldDef(QStringLiteral("Tasa"), FieldType::Double) << FieldDef(QStringLiteral("Fecha"), FieldType::Date)
+             << FieldDef(QStringLiteral("Nombre"), FieldType::Text, 20)
+             << FieldDef(QStringLiteral("Notas"), FieldType::Memo)
+             << FieldDef(QStringLiteral("Foto"), FieldType::LongBinary);
+    db->createTable(t);
+
+    const QDateTime cuando(QDate(2024, 2, 29), QTime(13, 45, 10));
+    const QByteArray bytes("\x00\x01\xff\x7f'\\x", 7);
+    {
+        auto rs = db->openRecordset("Tipos", RecordsetType::Table);
+        rs->addNew();
+        rs->setValue("Activo", true);
+        rs->setValue("Cantidad", 255);
+        rs->setValue("Orden", -32768);
+        rs->setValue("Numero", 2147483647);
+        rs->setValue("Importe", QVariant::fromValue(vq::Currency::fromRaw(123456)));
+        rs->setValue("Tasa", 0.1);
+        rs->setValue("Fecha", cuando);
+        rs->setValue("Nombre", QString::fromUtf8("Ñandú café 'x'"));
+        rs->setValue("Notas", QString(300, QChar(u'é')));
+        rs->setValue("Foto", bytes);
+        rs->update();
+        rs->addNew();
+        rs->update();
+    }
+    // Null written by SQL into a Yes/No field, and the field left out: False.
+    db->execute("INSERT INTO Tipos (Nombre, Activo) VALUES (?, Null)", { QStringLiteral("sql") });
+    db->execute("INSERT INTO Tipos (Nombre) VALUES ('sin')");
+
+    for (const QString& source : { QStringLiteral("Tipos"), QStringLiteral("SELECT * FROM Tipos ORDER BY Id") }) {
+        SCOPED_TRACE(source.toStdString());
+        auto rs = db->openRecordset(source, source == u"Tipos" ? RecordsetType::Table : RecordsetType::Snapshot);
+        ASSERT_EQ(rs->fieldCount(), 11); // the server's row numbers never show
+        EXPECT_EQ(toLong(rs->value("Id")), 1);
+        EXPECT_EQ(rs->value("Activo").toBool(), true);
+        EXPECT_EQ(toLong(rs->value("Cantidad")), 255);
+        EXPECT_EQ(toLong(rs->value("Orden")), -32768);
+        EXPECT_EQ(toLong(rs->value("Numero")), 2147483647);
+        EXPECT_EQ(toCurrency(rs->value("Importe")), vq::Currency::fromRaw(123456));
+        EXPECT_EQ(toDouble(rs->value("Tasa")), 0.1);
+        EXPECT_EQ(toDate(rs->value("Fecha")), cuando);
+        EXPECT_EQ(toText(rs->value("Nombre")), QString::fromUtf8("Ñandú café 'x'"));
+        EXPECT_EQ(toText(rs->value("Notas")), QString(300, QChar(u'é')));
+        EXPECT_EQ(rs->value("Foto").toByteArray(), bytes);
+        rs->moveNext();
+        EXPECT_EQ(toLong(rs->value("Id")), 2);
+        EXPECT_EQ(rs->value("Activo").toBool(), false);
+        for (const char* nulo : { "Cantidad", "Importe", "Fecha", "Nombre", "Foto" })
+            EXPECT_TRUE(isNull(rs->value(nulo))) << nulo;
+        for (int fila = 3; fila <= 4; ++fila) {
+            rs->moveNext();
+            EXPECT_EQ(toLong(rs->value("Id")), fila);
+            EXPECT_FALSE(isNull(rs->value("Activo")));
+            EXPECT_EQ(rs->value("Activo").toBool(), false);
+        }
+    }
+    EXPECT_EQ(columna(*db, "SELECT Nombre FROM Tipos WHERE Activo = 0 ORDER BY Id"),
+        (QStringList { "<null>", "sql", "sin" }));
+    EXPECT_EQ(columna(*db, "SELECT Nombre FROM Tipos WHERE Fecha = ?", { cuando }),
+        QStringList { QString::fromUtf8("Ñandú café 'x'") });
+}
+
+TEST_P(MotoresTest, ChecksGiveTheSameErrorsAndTexts)
+{
+    auto db = crea();
+    creaMesas(*db);
+    const QString demasiado = QStringLiteral(
+        "El campo 'Nombre' es demasiado pequeño para aceptar la cantidad de datos que intentó agregar. Intente "
+        "insertar o pegar menos datos");
+    const QString requerido = QStringLiteral(
+        "El campo 'Nombre' no puede contener un valor nulo porque la propiedad Requerido para este campo está "
+        "establecida en True. Escriba un valor en este campo");
+    struct Caso {
+        const char* que;
+        std::function<void()> hace;
+        int numero;
+        QString texto; // empty: any
+    };
+    const std::vector<Caso> casos = {
+        { "texto largo por SQL", [&] { db->execute("INSERT INTO Mesas (Codigo, Nombre) VALUES (9, ?)", { QString(21, u'x') }); },
+            err::FieldTooSmall, demasiado },
+        { "texto largo al cambiar", [&] { db->execute("UPDATE Mesas SET Nombre = ? WHERE Codigo = 1", { QString(21, u'x') }); },
+            err::FieldTooSmall, demasiado },
+        { "requerido por SQL", [&] { db->execute("INSERT INTO Mesas (Codigo, Zona) VALUES (9, 'x')"); },
+            err::NullNotAllowed, requerido },
+        { "longitud cero", [&] { db->execute("INSERT INTO Mesas (Codigo, Nombre) VALUES (9, '')"); },
+            err::ZeroLengthNotAllowed, QStringLiteral("El campo 'Nombre' no puede ser una cadena de longitud cero") },
+        { "clave repetida", [&] { db->execute("INSERT INTO Mesas (Codigo, Nombre) VALUES (1, 'Otra')"); },
+            err::DuplicateKey, {} },
+        { "requerido en el recordset",
+            [&] {
+                auto rs = db->openRecordset("Mesas", RecordsetType::Table);
+                rs->addNew();
+                rs->setValue("Codigo", 9);
+                rs->update();
+            },
+            err::NullNotAllowed, requerido },
+        { "clave repetida en el recordset",
+            [&] {
+                auto rs = db->openRecordset("SELECT * FROM Mesas WHERE Codigo = 2");
+                rs->edit();
+                rs->setValue("Codigo", 3);
+                rs->update();
+            },
+            err::DuplicateKey, {} },
+        { "tabla que no existe", [&] { db->execute("DELETE * FROM Sillas"); }, err::TableNotFound,
+            QStringLiteral("No se encuentra la tabla o consulta de entrada 'Sillas'. Asegúrese de que existe y de que su "
+                           "nombre está escrito correctamente") },
+        { "campo que no existe", [&] { db->execute("UPDATE Mesas SET Sillas = 1"); }, dberr::TooFewParameters, {} },
+    };
+    for (const Caso& c : casos) {
+        try {
+            c.hace();
+            ADD_FAILURE() << c.que << ": sin error";
+        } catch (const VqError& e) {
+            EXPECT_EQ(e.numero(), c.numero) << c.que << ": " << e.descripcion().toStdString();
+            if (!c.texto.isEmpty())
+                EXPECT_EQ(e.descripcion(), c.texto) << c.que;
+        }
+    }
+    EXPECT_EQ(columna(*db, "SELECT Nombre FROM Mesas ORDER BY Codigo"), (QStringList { "Uno", "Dos", "Tres" }));
+}
+
+TEST_P(MotoresTest, AutonumbersGoOnFromTheHighest)
+{
+    auto db = crea();
+    db->execute("CREATE TABLE Notas (Id COUNTER, Texto TEXT(20))");
+    db->execute("INSERT INTO Notas (Texto) VALUES ('a')");
+    EXPECT_EQ(db->lastInsertId(), 1);
+    db->execute("INSERT INTO Notas (Texto) VALUES ('b')");
+    EXPECT_EQ(db->lastInsertId(), 2);
+    db->execute("INSERT INTO Notas (Id, Texto) VALUES (10, 'diez')");
+    EXPECT_EQ(db->lastInsertId(), 10);
+    auto rs = db->openRecordset("Notas", RecordsetType::Dynaset);
+    rs->addNew();
+    rs->setValue("Texto", "once");
+    rs->update();
+    rs->setBookmark(rs->lastModified());
+    EXPECT_EQ(toLong(rs->value("Id")), 11);
+    EXPECT_EQ(toText(rs->value("Texto")), "once");
+    // Changing the definition keeps the counter.
+    FieldDef texto(QStringLiteral("Texto"), FieldType::Text, 40);
+    db->alterField("Notas", "Texto", texto);
+    db->execute("DELETE * FROM Notas WHERE Id = 11");
+    db->execute("INSERT INTO Notas (Texto) VALUES ('doce')");
+    EXPECT_EQ(db->lastInsertId(), 12);
+}
+
+TEST_P(MotoresTest, RecordsetsWalkSeekEditAndDelete)
+{
+    auto db = crea();
+    creaMesas(*db);
+    auto rs = db->openRecordset("Mesas", RecordsetType::Table);
+    EXPECT_EQ(rs->index(), "PrimaryKey");
+    QStringList orden;
+    for (; !rs->eof(); rs->moveNext())
+        orden << toText(rs->value("Nombre"));
+    EXPECT_EQ(orden, (QStringList { "Uno", "Dos", "Tres" }));
+    rs->movePrevious();
+    EXPECT_EQ(toText(rs->value("Nombre")), "Tres");
+
+    rs->seek("=", 2);
+    ASSERT_FALSE(rs->noMatch());
+    EXPECT_EQ(toText(rs->value("Nombre")), "Dos");
+    const QByteArray dos = rs->bookmark();
+    rs->seek(">=", 4);
+    EXPECT_TRUE(rs->noMatch());
+    rs->seek("<", 3);
+    EXPECT_EQ(toLong(rs->value("Codigo")), 2);
+    rs->setIndex("Zona"); // Nulls first
+    orden.clear();
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+        orden << toText(rs->value("Nombre"));
+    EXPECT_EQ(orden, (QStringList { "Tres", "Dos", "Uno" }));
+    rs->seek("=", QStringLiteral("TERRAZA"));
+    EXPECT_EQ(toText(rs->value("Nombre")), "Uno");
+    rs->seek(">", QStringLiteral("barra"));
+    EXPECT_EQ(toText(rs->value("Nombre")), "Uno");
+
+    rs->setBookmark(dos);
+    rs->edit();
+    rs->setValue("Zona", "Salón");
+    rs->update();
+    EXPECT_EQ(columna(*db, "SELECT Zona FROM Mesas WHERE Codigo = 2"), QStringList { QString::fromUtf8("Salón") });
+    rs->setBookmark(dos);
+    rs->deleteRecord();
+    EXPECT_VQERROR(rs->setBookmark(dos), dberr::NotValidBookmark);
+    EXPECT_EQ(rs->recordCount(), 2);
+
+    auto dyn = db->openRecordset("SELECT * FROM Mesas WHERE Codigo > 1");
+    ASSERT_TRUE(dyn->updatable());
+    EXPECT_EQ(dyn->fieldCount(), 3);
+    dyn->edit();
+    dyn->setValue("Nombre", "Tercera");
+    dyn->update();
+    EXPECT_EQ(columna(*db, "SELECT Nombre FROM Mesas ORDER BY Codigo"), (QStringList { "Uno", "Tercera" }));
+    auto snap = db->openRecordset("SELECT * FROM Mesas", RecordsetType::Snapshot);
+    EXPECT_FALSE(snap->updatable());
+}
+
+TEST_P(MotoresTest, DefinitionsChange)
+{
+    auto db = crea();
+    creaMesas(*db);
+    db->addField("Mesas", FieldDef(QStringLiteral("Plazas"), FieldType::Text, 5));
+    db->execute("UPDATE Mesas SET Plazas = '4' WHERE Codigo < 3");
+    db->renameField("Mesas", "Plazas", "Sillas");
+    FieldDef sillas(QStringLiteral("Sillas"), FieldType::Long);
+    db->alterField("Mesas", "Sillas", sillas);
+    EXPECT_EQ(db->tableDef("Mesas").field("Sillas")->type, FieldType::Long);
+    EXPECT_EQ(columna(*db, "SELECT Sum(Sillas) FROM Mesas"), QStringList { "8" });
+
+    db->execute("UPDATE Mesas SET Zona = 'x' WHERE Codigo = 1");
+    FieldDef corta(QStringLiteral("Zona"), FieldType::Long);
+    EXPECT_VQERROR(db->alterField("Mesas", "Zona", corta), dberr::CannotConvert);
+    EXPECT_EQ(db->tableDef("Mesas").field("Zona")->type, FieldType::Text); // as it was
+
+    IndexDef unico;
+    unico.name = QStringLiteral("PorNombre");
+    unico.fields << QStringLiteral("Nombre");
+    unico.unique = true;
+    db->createIndex("Mesas", unico);
+    EXPECT_VQERROR(db->execute("INSERT INTO Mesas (Codigo, Nombre) VALUES (7, 'UNO')"), err::DuplicateKey);
+    db->dropIndex("Mesas", "PorNombre");
+    db->execute("INSERT INTO Mesas (Codigo, Nombre) VALUES (7, 'UNO')");
+
+    db->deleteField("Mesas", "Sillas");
+    EXPECT_FALSE(db->fieldExists("Mesas", "Sillas"));
+    EXPECT_VQERROR(db->deleteField("Mesas", "Zona"), dberr::FieldInIndex);
+    db->renameTable("Mesas", "Mesas del Salón");
+    EXPECT_EQ(db->tableNames(), QStringList { QString::fromUtf8("Mesas del Salón") });
+    EXPECT_EQ(cuenta(*db, QString::fromUtf8("mesas del salón")), 4);
+    const TableDef def = db->tableDef(QString::fromUtf8("Mesas del Salón"));
+    ASSERT_EQ(def.fields.size(), 3);
+    EXPECT_EQ(def.fields[1].size, 20);
+    EXPECT_TRUE(def.fields[1].required);
+    ASSERT_EQ(def.indexes.size(), 2);
+    EXPECT_TRUE(def.indexes[0].primary);
+    EXPECT_VQERROR(db->execute(QString::fromUtf8("INSERT INTO [Mesas del Salón] (Codigo, Nombre) VALUES (8, ?)"),
+                       { QString(21, u'x') }),
+        err::FieldTooSmall);
+    db->dropTable(QString::fromUtf8("Mesas del Salón"));
+    EXPECT_TRUE(db->tableNames().isEmpty());
+}
+
+// Without fail-on-error an UPDATE leaves as they were the rows that would
+// break a key, in the order the rows were added, and changes the others.
+TEST_P(MotoresTest, UpdatesSkipTheRowsBreakingAKey)
+{
+    auto db = crea();
+    creaMesas(*db); // added as 3, 1, 2
+    ExecuteOptions quiet;
+    quiet.failOnError = false;
+    EXPECT_VQERROR(db->execute("UPDATE Mesas SET Codigo = Codigo + 1"), err::DuplicateKey);
+    Transaction tx(*db);
+    EXPECT_EQ(db->execute("UPDATE Mesas SET Codigo = Codigo + 1, Zona = ? WHERE Codigo < ?", { "x", 10 }, quiet), 2);
+    tx.commit();
+    EXPECT_EQ(columna(*db, "SELECT Codigo FROM Mesas ORDER BY Codigo"), (QStringList { "1", "3", "4" }));
+    EXPECT_EQ(columna(*db, "SELECT Nombre FROM Mesas ORDER BY Codigo"), (QStringList { "Uno", "Dos", "Tres" }));
+    EXPECT_EQ(columna(*db, "SELECT Zona FROM Mesas ORDER BY Codigo"), (QStringList { "Terraza", "x", "x" }));
+}
+
+// What another terminal changes in the definitions shows here, in the
+// statements already prepared too.
+TEST_P(MotoresTest, AnotherTerminalsDefinitionsShow)
+{
+    auto db = crea();
+    creaMesas(*db);
+    auto otro = abre();
+    EXPECT_EQ(db->openRecordset("SELECT * FROM Mesas", RecordsetType::Snapshot)->fieldCount(), 3);
+    otro->addField("Mesas", FieldDef(QStringLiteral("Sillas"), FieldType::Long));
+    otro->execute("UPDATE Mesas SET Sillas = 4");
+    Transaction tx(*db);
+    auto rs = db->openRecordset("SELECT * FROM Mesas", RecordsetType::Snapshot);
+    ASSERT_EQ(rs->fieldCount(), 4);
+    EXPECT_EQ(toLong(rs->value("Sillas")), 4);
+    EXPECT_TRUE(db->fieldExists("Mesas", "Sillas"));
+}
+
+TEST_P(MotoresTest, AppendOnlyTablesRefuseChanges)
+{
+    auto db = crea();
+    db->execute("CREATE TABLE Registro (Id COUNTER, Texto TEXT(20))");
+    db->setAppendOnly("Registro");
+    db->execute("INSERT INTO Registro (Texto) VALUES ('a')");
+    const QString texto = QStringLiteral(
+        "No se puede actualizar. Los registros de la tabla 'Registro' no se pueden modificar ni eliminar");
+    for (const char* sql : { "UPDATE Registro SET Texto = 'b'", "DELETE * FROM Registro" }) {
+        try {
+            db->execute(sql);
+            ADD_FAILURE() << sql;
+        } catch (const VqError& e) {
+            EXPECT_EQ(e.numero(), dberr::ReadOnly);
+            EXPECT_EQ(e.descripcion(), texto);
+        }
+    }
+    db->addField("Registro", FieldDef(QStringLiteral("Mas"), FieldType::Long));
+    EXPECT_TRUE(db->isAppendOnly("Registro"));
+    EXPECT_VQERROR(db->execute("DELETE * FROM Registro"), dberr::ReadOnly);
+    EXPECT_EQ(cuenta(*db, "Registro"), 1);
+}
+
+TEST_P(MotoresTest, NestedTransactionsAndFailedStatements)
+{
+    auto db = crea();
+    creaMesas(*db);
+    {
+        Transaction fuera(*db);
+        db->execute("INSERT INTO Mesas (Codigo, Nombre) VALUES (10, 'A')");
+        {
+            Transaction dentro(*db);
+            db->execute("INSERT INTO Mesas (Codigo, Nombre) VALUES (11, 'B')");
+        } // rolled back
+        // A statement that fails leaves the transaction as it was before it.
+        EXPECT_VQERROR(db->execute("INSERT INTO Mesas (Codigo, Nombre) VALUES (10, 'repetida')"), err::DuplicateKey);
+        db->execute("INSERT INTO Mesas (Codigo, Nombre) VALUES (12, 'C')");
+        {
+            Transaction dentro(*db);
+            db->execute("INSERT INTO Mesas (Codigo, Nombre) VALUES (13, 'D')");
+            dentro.commit();
+        }
+        fuera.commit();
+    }
+    EXPECT_EQ(columna(*db, "SELECT Nombre FROM Mesas WHERE Codigo >= 10 ORDER BY Codigo"),
+        (QStringList { "A", "C", "D" }));
+    {
+        Transaction todo(*db);
+        db->execute("DELETE * FROM Mesas");
+    }
+    EXPECT_EQ(cuenta(*db, "Mesas"), 6);
+    EXPECT_VQERROR(db->commitTrans(), err::CommitWithoutBegin);
+}
+
+TEST_P(MotoresTest, TextComparesAsJetText)
+{
+    auto db = crea();
+    db->execute("CREATE TABLE Palabras (Palabra TEXT(20))");
+    db->execute("CREATE INDEX PorPalabra ON Palabras (Palabra)");
+    for (const char* p : { "nube", "ñu", "Ñandú", "oso", "Nada", "ábaco", "abeja", "Abaco", "cafe", "CAFE", "café" })
+        db->execute("INSERT INTO Palabras (Palabra) VALUES (?)", { QString::fromUtf8(p) });
+    const QStringList ordenadas = columna(*db, "SELECT Palabra FROM Palabras ORDER BY Palabra");
+    // Case apart, the order is the same on both engines; "ñ" after "n".
+    QStringList plegadas;
+    for (const QString& p : ordenadas)
+        plegadas << p.toLower();
+    EXPECT_EQ(plegadas.join(' ').toStdString(),
+        QString::fromUtf8("abaco ábaco abeja cafe cafe café nada nube ñandú ñu oso").toStdString());
+    EXPECT_EQ(columna(*db, "SELECT Count(*) FROM Palabras WHERE Palabra = 'Cafe'"), QStringList { "2" });
+    EXPECT_EQ(columna(*db, QString::fromUtf8("SELECT Count(*) FROM Palabras WHERE Palabra = 'CAFÉ'")),
+        QStringList { "1" });
+    EXPECT_EQ(columna(*db, "SELECT Count(*) FROM Palabras WHERE Palabra > 'NUBE'"), QStringList { "3" });
+    auto rs = db->openRecordset("Palabras", RecordsetType::Table);
+    rs->seek(">=", QStringLiteral("N"));
+    EXPECT_EQ(toText(rs->value(0)), "Nada");
+    rs->seek("=", QString::fromUtf8("ÑU"));
+    EXPECT_EQ(toText(rs->value(0)), QString::fromUtf8("ñu"));
+}
+
+TEST_P(MotoresTest, TheWriteLockMakesAnotherTerminalWait)
+{
+    {
+        auto db = crea();
+        creaMesas(*db);
+    }
+    auto uno = abre();
+    auto otro = abre();
+    uno->beginTrans();
+    uno->execute("INSERT INTO Mesas (Codigo, Nombre) VALUES (20, 'primero')");
+    std::atomic<bool> dentro { false };
+    std::atomic<bool> confirmado { false };
+    bool despuesDeConfirmar = false;
+    std::thread t([&] {
+        otro->beginTrans();
+        dentro = true;
+        despuesDeConfirmar = confirmado;
+        otro->execute("INSERT INTO Mesas (Codigo, Nombre) VALUES (21, 'segundo')");
+        otro->commitTrans();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(dentro);
+    confirmado = true;
+    uno->commitTrans();
+    t.join();
+    EXPECT_TRUE(despuesDeConfirmar);
+    EXPECT_EQ(cuenta(*uno, "Mesas"), 5);
+
+    // Waiting has an end: the lock still held after it is an error.
+    auto impaciente = abre(200);
+    uno->beginTrans();
+    EXPECT_VQERROR(impaciente->beginTrans(), err::DatabaseLocked);
+    uno->rollback();
+    impaciente->beginTrans();
+    impaciente->rollback();
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, MotoresTest, ::testing::Values(Motor::Sqlite, Motor::Postgres),
+    [](const ::testing::TestParamInfo<Motor>& i) { return i.param == Motor::Sqlite ? "Sqlite" : "Postgres"; });
+
+// The text the server gets: markers numbered, the file's own schema named,
+// literals, quoted names, casts and comments left alone.
+TEST(TextoServidor, MarkersAndTheFilesOwnSchema)
+{
+    struct Caso {
+        const char* sql;
+        const char* pg;
+        std::vector<QByteArray> nombres;
+    };
+    const std::vector<Caso> casos = {
+        { "SELECT a FROM t WHERE b = ? AND c = ?", "SELECT a FROM t WHERE b = $1 AND c = $2", { "", "" } },
+        { "UPDATE main.\"T\" SET a = ?2 WHERE rowid = ?1", "UPDATE \"empresa01\".\"T\" SET a = $2 WHERE rowid = $1",
+            { "?1", "?2" } },
+        { "SELECT * FROM \"main\".\"T\" WHERE x = :cod OR y = :Cod", "SELECT * FROM \"empresa01\".\"T\" WHERE x = $1 OR y = $1",
+            { ":cod" } },
+        { "SELECT '?', 'main.x', \"a?b\", x::text, \"t\".main.y FROM main -- ?\n WHERE z = ?",
+            "SELECT '?', 'main.x', \"a?b\", x::text, \"t\".main.y FROM main -- ?\n WHERE z = $1", { "" } },
+        { "SELECT 'it''s ?' || ?", "SELECT 'it''s ?' || $1", { "" } },
+    };
+    for (const Caso& c : casos) {
+        std::vector<QByteArray> nombres;
+        EXPECT_EQ(pgStatementText(QString::fromUtf8(c.sql), QStringLiteral("empresa01"), &nombres).toStdString(),
+            std::string(c.pg));
+        EXPECT_EQ(nombres, c.nombres) << c.sql;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// A server of the test's own, stopped and started under a running program.
+
+class ServidorPropio {
+public:
+    ServidorPropio()
+    {
+        QProcess p;
+        p.start(QStringLiteral("bash"), { QStringLiteral(VQ_PG_TEST_SERVER_SCRIPT), QStringLiteral("start") });
+        p.waitForFinished(120000);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        static const QRegularExpression var(QStringLiteral("export (\\w+)='([^']*)'"));
+        for (auto it = var.globalMatch(out); it.hasNext();) {
+            const auto m = it.next();
+            m_vars.insert(m.captured(1), m.captured(2));
+        }
+    }
+    ~ServidorPropio()
+    {
+        if (!dir().isEmpty())
+            QProcess::execute(QStringLiteral("bash"), { QStringLiteral(VQ_PG_TEST_SERVER_SCRIPT), QStringLiteral("stop"), dir() });
+    }
+    bool ok() const { return !m_vars.value(QStringLiteral("VQ_TEST_PG")).isEmpty(); }
+    QString conninfo() const { return m_vars.value(QStringLiteral("VQ_TEST_PG")); }
+    QString dir() const { return m_vars.value(QStringLiteral("VQ_TEST_PG_DIR")); }
+
+    // pg_ctl on the cluster, as the server's own user when run by root.
+    void pgCtl(const QString& what)
+    {
+        const QString bin = m_vars.value(QStringLiteral("VQ_TEST_PG_BIN"));
+        QString cmd = QStringLiteral("'%1/pg_ctl' -D '%2/data' -l '%2/server.log' -w ").arg(bin, dir());
+        if (what == u"start")
+            cmd += QStringLiteral("-o \"$(cut -d' ' -f2- '%1/data/postmaster.opts')\" start").arg(dir());
+        else
+            cmd += QStringLiteral("-m fast stop"); // the test server does not wait for its disk on commit
+        if (geteuid() == 0)
+            cmd = QStringLiteral("runuser -u postgres -- sh -c %1").arg(shellQuote(cmd));
+        ASSERT_EQ(QProcess::execute(QStringLiteral("sh"), { QStringLiteral("-c"), cmd }), 0) << cmd.toStdString();
+    }
+
+private:
+    static QString shellQuote(QString s) { return QLatin1Char('\'') + s.replace(QLatin1String("'"), QLatin1String("'\\''")) + QLatin1Char('\''); }
+    QHash<QString, QString> m_vars;
+};
+
+TEST(ServidorCaido, ASaveCutShortFailsAndTheNextOneWorks)
+{
+    if (!vq::test::servidorPg())
+        GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
+    vq::test::TestEnvironment env;
+    ServidorPropio pg;
+    ASSERT_TRUE(pg.ok());
+    const QByteArray comun = qgetenv("VQ_TEST_PG");
+    qputenv("VQ_TEST_PG", pg.conninfo().toUtf8());
+    const auto s = vq::test::servidorPg();
+    qputenv("VQ_TEST_PG", comun);
+    vq::test::ServidorPruebas servidor(*s);
+    const QString file = servidor.fichero(env.folder());
+    auto db = Database::open(file, { .create = true });
+    db->execute("CREATE TABLE Tickets (Numero LONG, Total CURRENCY, CONSTRAINT PK PRIMARY KEY (Numero))");
+    db->execute("INSERT INTO Tickets (Numero, Total) VALUES (1, 10)");
+
+    db->beginTrans();
+    db->execute("INSERT INTO Tickets (Numero, Total) VALUES (2, 20)");
+    pg.pgCtl("stop");
+    try {
+        db->execute("INSERT INTO Tickets (Numero, Total) VALUES (3, 30)");
+        db->commitTrans();
+        ADD_FAILURE() << "guardado sin servidor";
+    } catch (const VqError& e) {
+        EXPECT_EQ(e.numero(), dberr::NetworkError);
+        EXPECT_TRUE(e.descripcion().startsWith("No se pudo guardar: se perdió la conexión con el servidor"))
+            << e.descripcion().toStdString();
+    }
+    // Nothing more of that transaction runs, even once the server is back.
+    EXPECT_VQERROR(db->execute("INSERT INTO Tickets (Numero, Total) VALUES (4, 40)"), dberr::NetworkError);
+    db->rollback();
+    EXPECT_VQERROR(db->execute("INSERT INTO Tickets (Numero, Total) VALUES (4, 40)"), dberr::NetworkError);
+    pg.pgCtl("start");
+    {
+        Transaction tx(*db);
+        db->execute("INSERT INTO Tickets (Numero, Total) VALUES (2, 22)");
+        tx.commit();
+    }
+    auto rs = db->openRecordset("SELECT Numero, Total FROM Tickets ORDER BY Numero", RecordsetType::Snapshot);
+    QStringList filas;
+    for (; !rs->eof(); rs->moveNext())
+        filas << QStringLiteral("%1=%2").arg(toLong(rs->value(0))).arg(toCurrency(rs->value(1)).toString());
+    EXPECT_EQ(filas, (QStringList { "1=10", "2=22" }));
+}
+
+} // namespace
