@@ -125,18 +125,12 @@ namespace {
     QString schemaOf(const QString& path) { return schemaForFile(QFileInfo(path).fileName()); }
 
     // Opens a database in the working folder or on the server, whatever the
-    // server in use for the rest of the program is: a database stays where
-    // it was opened.
+    // server in use for the rest of the program is.
     std::unique_ptr<Database> openOn(bool onTheServer, const QString& path, const OpenOptions& options)
     {
-        const ServerSettings before = server();
-        struct Back {
-            const ServerSettings& s;
-            ~Back() { setServer(s); }
-        } back { before };
-        if (!onTheServer)
-            setServer({});
-        auto db = Database::open(path, options);
+        OpenOptions o = options;
+        o.location = onTheServer ? Location::Server : Location::File;
+        auto db = Database::open(path, o);
         if ((db->connection().dialect() == Dialect::Postgres) != onTheServer) {
             // Only the server can be missing: what the open made is a file.
             db->close();

@@ -26,10 +26,7 @@ namespace {
 // A company file in the folder, whatever the server in use.
 void makeFile(const QString& path)
 {
-    const ServerSettings before = server();
-    setServer({});
-    auto db = Database::open(path, { .create = true });
-    setServer(before);
+    auto db = Database::open(path, { .create = true, .location = Location::File });
     db->execute("CREATE TABLE T (N LONG)");
     db->execute("INSERT INTO T VALUES (7)");
 }
@@ -219,10 +216,7 @@ TEST_F(StorageServer, MovingNeverReplacesAndAFailureLeavesNothing)
     EXPECT_EQ(pg.sql("SELECT \"N\" FROM empresa05.\"T\""), QStringLiteral("7"));
     ASSERT_TRUE(QFile::remove(env.path("05.MDB")));
     moveCompany(env.path("05.MDB"), MoveDirection::FromServer);
-    const ServerSettings onServer = server();
-    setServer({});
-    EXPECT_EQ(Database::open(env.path("05.MDB"))->openCursor("SELECT N FROM T")->value(0).toInt(), 7);
-    setServer(onServer);
+    EXPECT_EQ(openLocalFile(env.path("05.MDB"))->openCursor("SELECT N FROM T")->value(0).toInt(), 7);
 }
 
 } // namespace
