@@ -7,6 +7,7 @@
 #include "backoffice/registro.h"
 #include "cashclosing/registro.h"
 #include "core/errores.h"
+#include "core/mantenimiento.h"
 #include "devices/cashlogy.h"
 #include "devices/ui/registro.h"
 #include "editors/registro.h"
@@ -15,6 +16,7 @@
 #include "reports/registro.h"
 #include "options/registro.h"
 #include "platform/context.h"
+#include "platform/db/serverconfig.h"
 #include "platform/oledate.h"
 #include "platform/paths.h"
 #include "platform/ui/qtwindowservices.h"
@@ -32,6 +34,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QTextStream>
 
 int main(int argc, char** argv)
 {
@@ -48,6 +51,14 @@ int main(int argc, char** argv)
     QCommandLineOption carpeta(QStringLiteral("carpeta"),
         QStringLiteral("Carpeta de datos del programa (empresas, usuarios, copias)."), QStringLiteral("carpeta"));
     cl.addOption(carpeta);
+    QCommandLineOption mover(QStringLiteral("mover-empresa"),
+        QStringLiteral("Copia el fichero de empresa (01.MDB...) entre la carpeta y el servidor de los ajustes, y "
+                       "termina."),
+        QStringLiteral("fichero"));
+    QCommandLineOption alServidor(QStringLiteral("al-servidor"), QStringLiteral("Con --mover-empresa: de la carpeta al servidor."));
+    QCommandLineOption delServidor(
+        QStringLiteral("del-servidor"), QStringLiteral("Con --mover-empresa: del servidor a la carpeta."));
+    cl.addOptions({ mover, alServidor, delServidor });
     cl.addPositionalArgument(QStringLiteral("modo"), QStringLiteral("PDA, IPAQ, DOLPHIN, 640X480 o PDA640"));
     cl.process(app);
 
@@ -77,7 +88,37 @@ int main(int argc, char** argv)
     // The main window's exit closes the Cashlogy connection.
     vq::backoffice::registra_cierre_cashlogy([] { vq::dispositivos::conexion_cashlogy().CerrarCashlogy_Click(); });
 
+    if (cl.isSet(mover)) {
+        // Moving a shop: no window, what happens on the terminal's output.
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        int rc = 0;
+        if (cl.isSet(alServidor) == cl.isSet(delServidor)) {
+            err << "Indique --al-servidor o --del-servidor.\n";
+            rc = 2;
+        } else {
+            try {
+                QDir::setCurrent(folder);
+                vq::copia_empresa_servidor(cl.value(mover), cl.isSet(alServidor), vq::db::readServerSettings(),
+                    [&out](const QString& tabla, int i, int n) {
+                        out << QStringLiteral("[%1/%2] %3").arg(i + 1).arg(n).arg(tabla) << Qt::endl;
+                    });
+                out << QStringLiteral("La empresa %1 se copió %2.")
+                           .arg(cl.value(mover),
+                               cl.isSet(alServidor) ? QStringLiteral("al servidor") : QStringLiteral("a la carpeta"))
+                    << Qt::endl;
+            } catch (const std::exception& e) {
+                err << QString::fromUtf8(e.what()) << Qt::endl;
+                rc = 1;
+            }
+        }
+        vq::context().reset();
+        return rc;
+    }
+
     try {
+        // Where the company files live, before any of them opens.
+        vq::db::useServerFromSettings();
         vq::schema::crea_ficheros_iniciales(folder);
     } catch (const std::exception& e) {
         vq::muestra_error(e);

@@ -2,6 +2,7 @@
 #include "platform/twips.h"
 
 #include "platform/context.h"
+#include "platform/db/serverconfig.h"
 #include "platform/error.h"
 #include "platform/settings.h"
 #include "platform/windowservices.h"
@@ -441,7 +442,7 @@ bool frmVenquor::especial_hecha(const EntradaMenu& e) const
     if (n == u"mnuUtiModProveedores" || n == u"mnuEmpCrearNueva" || n == u"mnuLisPersonalizados")
         return ventanas_registradas(e);
     if (n == u"mnuEmpSeleccion" || n == u"mnuEliminarMesasPendientes3" || n == u"mnuResetearMesasBloqueadas"
-        || n == u"mnuAyuConexion" || n == u"mnuHerReparar")
+        || n == u"mnuAyuConexion" || n == u"mnuHerReparar" || n == u"mnuUtiCopiaServidor")
         return true;
     return false;
 }
@@ -1001,6 +1002,48 @@ void frmVenquor::mnuHerReparar_Click()
         return;
     }
     repararBD();
+}
+
+// Copies the open company to the server the settings name, or, working on
+// a server, back into the program folder.
+void frmVenquor::mnuUtiCopiaServidor_Click()
+{
+    if (!comprueba_acceso_o_avisa(QStringLiteral("C141")))
+        return;
+    const QString fichero = estado().FicheroEmpresa;
+    if (fichero.isEmpty())
+        return;
+    try {
+        const bool al_servidor = !db::onServer();
+        const db::ServerSettings servidor = al_servidor ? db::readServerSettings() : db::server();
+        if (!servidor.isSet()) {
+            msgBox(QStringLiteral("Para copiar la empresa a un servidor PostgreSQL, indique antes el servidor en los "
+                                  "ajustes de este terminal (sección Instalación, clave Servidor y las que la "
+                                  "acompañan) y vuelva a esta opción."),
+                MsgIcon::Information, MsgButtons::Ok, windowTitle());
+            return;
+        }
+        const QString donde = servidor.host.isEmpty() ? servidor.database : servidor.host + u'/' + servidor.database;
+        const QString pregunta = al_servidor
+            ? QStringLiteral("Se copiará la empresa %1 al servidor %2.\nNingún terminal debe trabajar con ella "
+                             "mientras tanto.\n¿Quiere continuar?")
+                  .arg(fichero, donde)
+            : QStringLiteral("Se copiará la empresa %1 del servidor %2 a la carpeta del programa.\n¿Quiere continuar?")
+                  .arg(fichero, donde);
+        if (msgBox(pregunta, MsgIcon::Question, MsgButtons::YesNo, windowTitle()) != MsgResult::Yes)
+            return;
+        muestra_mensaje_espera(QStringLiteral("Copiando la empresa."));
+        copia_empresa_servidor(fichero, al_servidor, servidor);
+    } catch (const std::exception& ex) {
+        oculta_mensaje_espera();
+        muestra_error(ex);
+        return;
+    }
+    oculta_mensaje_espera();
+    msgBox(db::onServer() ? QStringLiteral("La empresa se copió a la carpeta del programa.")
+                          : QStringLiteral("La empresa se copió al servidor. Los terminales que lo indiquen en sus "
+                                           "ajustes trabajarán con ella al volver a abrir el programa."),
+        MsgIcon::Information, MsgButtons::Ok, windowTitle());
 }
 
 void frmVenquor::repararBD()

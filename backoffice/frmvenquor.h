@@ -262,6 +262,7 @@ public Q_SLOTS:
     void mnuAyuConexion_Click();
     void mnuAyuAcerca_Click();
     void mnuHerReparar_Click();
+    void mnuUtiCopiaServidor_Click();
     void libera_mesas_facturadas();
 
 private Q_SLOTS:

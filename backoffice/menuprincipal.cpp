@@ -412,6 +412,8 @@ namespace {
                 A::Ninguna, false)),
             especial(orden(
                 "mnuHerReparar", "&Reparar Base de Datos", "mnuUtilidades", "C141", "", A::Ninguna, false)),
+            especial(orden("mnuUtiCopiaServidor", "Copiar Empresa entre Carpeta y &Servidor", "mnuUtilidades", "C141",
+                "", A::Ninguna, false)),
             orden("mnuControlPresencia", "Control de Presencia", "mnuUtilidades", "", "frmControlPresencia", A::Modal,
                 false),
             menu("mnuUtiModificaciones", "&Modificaciones", "mnuUtilidades"),

@@ -1,7 +1,8 @@
 #include "core/copiaseguridad.h"
 
 #include "platform/error.h"
-#include "platform/sqlitebackup.h"
+#include "platform/db/server.h"
+#include "platform/db/storage.h"
 #include "platform/windowservices.h"
 #include "core/errores.h"
 #include "core/estado.h"
@@ -129,10 +130,11 @@ namespace {
         if (!tmp.isValid())
             fallo(tmp.path());
         const QString instantanea = tmp.filePath(QStringLiteral("empresa"));
-        backupDatabaseFile(trabajo.absoluteFilePath(fichero_empresa), instantanea);
+        // On a server, the dump of the company's schema.
+        const QString nombre = db::backupStorage(trabajo.absoluteFilePath(fichero_empresa), instantanea);
 
         entradas.clear();
-        entradas.append({ fichero_empresa, instantanea, QFileInfo(instantanea).size() });
+        entradas.append({ db::onServer() ? nombre : fichero_empresa, instantanea, QFileInfo(instantanea).size() });
         for (const QString& log : { QStringLiteral("LOG"), QStringLiteral("LOGELI") }) {
             const QFileInfo fi(trabajo.absoluteFilePath(log));
             if (fi.isFile())

@@ -2,6 +2,8 @@
 #include "core/registroclaves.h"
 
 #include "platform/db/database.h"
+#include "platform/db/server.h"
+#include "platform/db/storage.h"
 #include "platform/error.h"
 #include "platform/passwordhash.h"
 #include "platform/settings.h"
@@ -434,7 +436,7 @@ bool abre_empresa_inicial(const QString& linea_ordenes, const std::function<void
 
     const QString ultima = settings().get(QStringLiteral("Empresa"), QStringLiteral("ultima"));
     const bool elegir = settings().get(kOpcionesTpv, QStringLiteral("NoMostrarSeleccionEmpresa")) == u"No"
-        || ultima.isEmpty() || !es_fichero_empresa(ultima) || !QFileInfo(ruta_empresa(ultima)).isFile();
+        || ultima.isEmpty() || !es_fichero_empresa(ultima) || !db::storageExists(ruta_empresa(ultima));
     if (elegir) {
         if (muestra_selector)
             muestra_selector();
@@ -454,7 +456,7 @@ bool existe_fichero_empresa(double numero)
 {
     try {
         const QString nombre = vb::format(numero, QStringLiteral("00")) + QStringLiteral(".MDB");
-        return QFileInfo(QDir::current().filePath(nombre)).isFile();
+        return db::storageExists(QDir::current().filePath(nombre));
     } catch (const std::exception&) {
         if (!estado().CapturaErrores)
             throw;
@@ -574,14 +576,17 @@ void carga_lista_empresas()
         // The folder listing, in the order the system returns it. Names are
         // kept upper case, as the program writes them; a name stored in
         // another case keeps its own spelling so that it can still be opened.
-        const QStringList nombres = QDir(ruta_aplicacion()).entryList(
-            { QStringLiteral("*.MDB") }, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+        // On a server, the companies whose schema is there.
+        const QStringList nombres = db::onServer()
+            ? db::listCompanyFiles(ruta_aplicacion())
+            : QDir(ruta_aplicacion()).entryList(
+                  { QStringLiteral("*.MDB") }, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
         int slot = 1;
         for (const QString& n : nombres) {
             if (slot > 100 || n.isEmpty())
                 break;
             if (es_fichero_empresa(n.toUpper()))
-                e.ListaEmpresas[size_t(slot++)] = QFileInfo::exists(QDir(ruta_aplicacion()).filePath(n.toUpper())) ? n.toUpper() : n;
+                e.ListaEmpresas[size_t(slot++)] = db::onServer() || QFileInfo::exists(QDir(ruta_aplicacion()).filePath(n.toUpper())) ? n.toUpper() : n;
         }
     } catch (const std::exception&) {
     }
@@ -609,6 +614,15 @@ bool retira_fichero_empresa(const QString& fichero, const QDateTime& momento)
         return false;
     QDir dir(ruta_aplicacion());
     const QString nuevo = dir.filePath(nombre_empresa_retirada(fichero, momento));
+    if (db::onServer()) {
+        // The schema takes the retired name; it is never dropped here.
+        try {
+            db::renameStorage(fichero, nuevo);
+            return true;
+        } catch (const VqError&) {
+            return false;
+        }
+    }
     if (QFileInfo::exists(nuevo))
         return false;
     return QFile::rename(dir.filePath(fichero), nuevo);

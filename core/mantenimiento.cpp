@@ -1,6 +1,9 @@
 #include "core/mantenimiento.h"
 
 #include "core/estado.h"
+#include "platform/db/copydatabase.h"
+#include "platform/db/server.h"
+#include "platform/db/storage.h"
 #include "platform/error.h"
 #include "platform/sqlitebackup.h"
 
@@ -66,6 +69,16 @@ int64_t libera_mesas_terminales(db::Database& base)
 
 void repara_fichero_empresa(const QString& fichero)
 {
+    if (db::onServer()) {
+        // The server keeps its tables sound itself: repairing is taking back
+        // their free space, with nobody else in the company.
+        if (!db::storageExists(fichero))
+            throw VqError(err::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'").arg(fichero));
+        if (db::storageInUse(fichero))
+            throw VqError(err::DatabaseLocked, kEmpresaEnUso);
+        db::compactStorage(fichero);
+        return;
+    }
     const QString ruta = ruta_actual(fichero);
     const QString trabajo = ruta_actual(kFicheroReparacion);
     if (!QFileInfo(ruta).isFile())
@@ -119,11 +132,75 @@ QString nombre_fichero_empresa(int codigo)
     return QStringLiteral("%1.MDB").arg(codigo, 2, 10, QLatin1Char('0'));
 }
 
+namespace {
+    // The copy of the open company becomes the new one: its row of [Datos
+    // Empresa] takes `columnas` and, unless `conserva_movimientos`, its
+    // documents and movements go; one transaction.
+    void prepara_nueva_empresa(db::Database& copia, const QVariantMap& columnas, bool conserva_movimientos)
+    {
+        if (!copia.fieldExists(QStringLiteral("Datos Empresa"), QStringLiteral("Contraseña"))) {
+            db::FieldDef f(QStringLiteral("Contraseña"), db::FieldType::Text, 25);
+            f.defaultValue = QStringLiteral("\"\"");
+            f.allowZeroLength = true;
+            copia.addField(QStringLiteral("Datos Empresa"), f);
+        }
+        db::Transaction t(copia);
+        {
+            auto rs = copia.openRecordset(QStringLiteral("Datos Empresa"), db::RecordsetType::Table);
+            if (rs->eof())
+                throw VqError(
+                    err::NoCurrentRecord, QStringLiteral("La empresa abierta no tiene sus datos en [Datos Empresa]"));
+            rs->moveFirst();
+            rs->edit();
+            for (auto it = columnas.cbegin(); it != columnas.cend(); ++it)
+                rs->setValue(it.key(), it.value());
+            rs->update();
+        }
+        if (!conserva_movimientos) {
+            for (const QString& tabla : tablas_vaciadas_nueva_empresa())
+                copia.execute(QStringLiteral("DELETE * FROM [") + tabla + QStringLiteral("]"));
+        }
+        t.commit();
+    }
+
+    // On a server: the open company's schema copied whole into a work
+    // schema, made the new company there, and renamed only when complete
+    // and only if no company of that name appeared meanwhile.
+    QString crea_empresa_en_servidor(const QString& nombre, const QVariantMap& columnas, bool conserva_movimientos)
+    {
+        if (db::storageExists(nombre))
+            throw VqError(err::FileIo, QStringLiteral("El archivo '%1' ya existe").arg(nombre));
+        const QString trabajo = db::serverWorkName(nombre);
+        try {
+            {
+                auto origen = db::Database::open(estado().FicheroEmpresa, { .readOnly = true });
+                auto copia = db::Database::open(trabajo, { .create = true });
+                db::copyDatabase(*origen, *copia);
+                origen->close();
+                prepara_nueva_empresa(*copia, columnas, conserva_movimientos);
+                copia->close();
+            }
+            if (!conserva_movimientos)
+                db::compactStorage(trabajo);
+            db::renameStorage(trabajo, nombre);
+        } catch (...) {
+            try {
+                db::removeStorage(trabajo);
+            } catch (...) {
+            }
+            throw;
+        }
+        return nombre;
+    }
+} // namespace
+
 QString crea_fichero_empresa(int codigo, const QVariantMap& columnas, bool conserva_movimientos)
 {
     if (codigo < 1 || codigo > 99)
         throw VqError(err::Generic, kCodigoEmpresaFueraDeRango);
     const QString nombre = nombre_fichero_empresa(codigo);
+    if (db::onServer())
+        return crea_empresa_en_servidor(nombre, columnas, conserva_movimientos);
     const QString destino = ruta_actual(nombre);
     if (QFileInfo::exists(destino))
         throw VqError(err::FileIo, QStringLiteral("El archivo '%1' ya existe").arg(nombre));
@@ -145,23 +222,7 @@ QString crea_fichero_empresa(int codigo, const QVariantMap& columnas, bool conse
                 f.allowZeroLength = true;
                 copia->addField(QStringLiteral("Datos Empresa"), f);
             }
-            db::Transaction t(*copia);
-            {
-                auto rs = copia->openRecordset(QStringLiteral("Datos Empresa"), db::RecordsetType::Table);
-                if (rs->eof())
-                    throw VqError(err::NoCurrentRecord,
-                        QStringLiteral("La empresa abierta no tiene sus datos en [Datos Empresa]"));
-                rs->moveFirst();
-                rs->edit();
-                for (auto it = columnas.cbegin(); it != columnas.cend(); ++it)
-                    rs->setValue(it.key(), it.value());
-                rs->update();
-            }
-            if (!conserva_movimientos) {
-                for (const QString& tabla : tablas_vaciadas_nueva_empresa())
-                    copia->execute(QStringLiteral("DELETE * FROM [") + tabla + QStringLiteral("]"));
-            }
-            t.commit();
+            prepara_nueva_empresa(*copia, columnas, conserva_movimientos);
             copia->close();
         }
         QString final_ = trabajo;
@@ -177,6 +238,21 @@ QString crea_fichero_empresa(int codigo, const QVariantMap& columnas, bool conse
         throw;
     }
     return nombre;
+}
+
+void copia_empresa_servidor(const QString& fichero, bool al_servidor, const db::ServerSettings& servidor,
+    const std::function<void(const QString&, int, int)>& progreso)
+{
+    if (!servidor.isSet())
+        throw VqError(err::Generic,
+            QStringLiteral("No hay ningún servidor indicado en los ajustes (Instalación/Servidor)."));
+    struct Vuelta {
+        db::ServerSettings antes = db::server();
+        ~Vuelta() { db::setServer(antes); }
+    } vuelta;
+    db::setServer(servidor);
+    db::moveCompany(ruta_actual(QFileInfo(fichero).fileName()),
+        al_servidor ? db::MoveDirection::ToServer : db::MoveDirection::FromServer, progreso);
 }
 
 } // namespace vq

@@ -4,6 +4,8 @@
 // company file from the open one.
 
 #include "platform/db/database.h"
+#include "platform/db/server.h"
+#include "platform/db/storage.h"
 
 #include <QString>
 #include <QStringList>
@@ -53,5 +55,13 @@ inline const QString kCodigoEmpresaFueraDeRango = QStringLiteral("El código de 
 // Failures remove the work files and go to the caller as VqError. Returns
 // the new file's name.
 QString crea_fichero_empresa(int codigo, const QVariantMap& columnas, bool conserva_movimientos);
+
+// Copies the company file `fichero` of the working folder to the server
+// `servidor` (al_servidor), or its schema there back into the working
+// folder as a file, whole and checked (db::moveCompany); the source stays.
+// The server the program works on otherwise is left as it was. progreso
+// gets each table's name, place and the number of tables.
+void copia_empresa_servidor(const QString& fichero, bool al_servidor, const db::ServerSettings& servidor,
+    const std::function<void(const QString&, int, int)>& progreso = {});
 
 } // namespace vq

@@ -2,6 +2,8 @@
 
 #include "core/formato.h"
 #include "platform/db/values.h"
+#include "platform/db/server.h"
+#include "platform/db/storage.h"
 #include "platform/error.h"
 #include "platform/windowservices.h"
 
@@ -242,11 +244,15 @@ Politica politica_de(const QString& texto)
 
 std::unique_ptr<db::Database> abre_empresa_origen(const QString& ruta)
 {
-    if (ruta.isEmpty() || !QFile::exists(ruta))
-        throw VqError(err::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'").arg(ruta));
     db::OpenOptions o;
     o.readOnly = true;
-    return db::Database::open(ruta, o);
+    // A file picked in the folder is that file, even where the company
+    // files live on a server; there, a company's name is its schema.
+    if (!ruta.isEmpty() && QFile::exists(ruta))
+        return db::openLocalFile(ruta, o);
+    if (!ruta.isEmpty() && db::onServer() && db::storageExists(ruta))
+        return db::Database::open(ruta, o);
+    throw VqError(err::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'").arg(ruta));
 }
 
 DatosEmpresaOrigen lee_empresa_origen(const QString& ruta)

@@ -1,6 +1,8 @@
 // The files that come with the program.
 #include "schema/ficherosiniciales.h"
 
+#include "platform/db/server.h"
+#include "platform/db/storage.h"
 #include "platform/error.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
@@ -44,6 +46,28 @@ namespace {
     {
         const QString temporal
             = destino + kSufijoTemporal + QLatin1Char('.') + QString::number(QCoreApplication::applicationPid());
+        if (db::onServer()) {
+            // The schema is built under a work name of its own too; a
+            // terminal on another machine that finished first keeps its own.
+            const QString obra_servidor = db::serverWorkName(destino);
+            try {
+                obra(obra_servidor);
+                try {
+                    db::renameStorage(obra_servidor, destino);
+                } catch (const VqError&) {
+                    if (!db::storageExists(destino))
+                        throw;
+                    db::removeStorage(obra_servidor);
+                }
+            } catch (...) {
+                try {
+                    db::removeStorage(obra_servidor);
+                } catch (...) {
+                }
+                throw;
+            }
+            return;
+        }
         borra_base(temporal);
         try {
             obra(temporal);
@@ -209,6 +233,12 @@ void borra_restos_de_construccion(const QDir& carpeta)
 
 bool hay_fichero_empresa(const QString& carpeta)
 {
+    if (db::onServer()) {
+        for (const QString& f : db::listCompanyFiles(carpeta))
+            if (f.at(0).isDigit() && f.at(1).isDigit())
+                return true;
+        return false;
+    }
     static const QRegularExpression nombre(
         QStringLiteral("^[0-9][0-9]\\.MDB$"), QRegularExpression::CaseInsensitiveOption);
     const QStringList ficheros = QDir(carpeta).entryList(QDir::Files);
@@ -248,11 +278,11 @@ QStringList crea_ficheros_iniciales(const QString& carpeta)
                 { { QStringLiteral("TextoMonedaPrincipal"), QStringLiteral("Pesetas") },
                     { QStringLiteral("TextoMonedaSecundaria"), QStringLiteral("Euros") } });
     }
-    if (!QFile::exists(dir.filePath(kFicheroUsuarios))) {
+    if (!db::storageExists(dir.filePath(kFicheroUsuarios))) {
         construye(dir.filePath(kFicheroUsuarios), crea_usuarios, true);
         creados << kFicheroUsuarios;
     }
-    if (!QFile::exists(dir.filePath(kFicheroAgenda))) {
+    if (!db::storageExists(dir.filePath(kFicheroAgenda))) {
         construye(dir.filePath(kFicheroAgenda), crea_agenda);
         creados << kFicheroAgenda;
     }

@@ -20,14 +20,18 @@ as_server_user() {
   fi
 }
 
+# A loopback port nothing answers on (bash alone: CI images may lack python).
 free_port() {
-  python3 - <<'EOF'
-import socket
-s = socket.socket()
-s.bind(("127.0.0.1", 0))
-print(s.getsockname()[1])
-s.close()
-EOF
+  local port
+  for _ in $(seq 1 50); do
+    port=$((20000 + RANDOM % 40000))
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+      echo "$port"
+      return 0
+    fi
+  done
+  echo "no free port found" >&2
+  return 1
 }
 
 case "${1:-}" in
@@ -35,11 +39,28 @@ start)
   dir=$(mktemp -d /tmp/vq-pg.XXXXXX)
   chmod 755 "$dir"
   if [ "$(id -u)" -eq 0 ]; then chown postgres: "$dir"; fi
-  port="${VQ_TEST_PG_PORT:-$(free_port)}"
-  as_server_user "$BIN/initdb" -D "$dir/data" -U vq --auth=trust --encoding=UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1
-  as_server_user "$BIN/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w \
-    -o "-c listen_addresses=127.0.0.1 -c port=$port -k $dir -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
-    start >/dev/null
+  if ! as_server_user "$BIN/initdb" -D "$dir/data" -U vq --auth=trust --encoding=UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1; then
+    cat "$dir/initdb.log" >&2
+    rm -rf "$dir"
+    exit 1
+  fi
+  # A port taken between the choice and the start: another one.
+  started=""
+  for _ in 1 2 3 4 5; do
+    port="${VQ_TEST_PG_PORT:-$(free_port)}"
+    if as_server_user "$BIN/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w \
+      -o "-c listen_addresses=127.0.0.1 -c port=$port -k $dir -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
+      start >/dev/null; then
+      started=1
+      break
+    fi
+    [ -z "${VQ_TEST_PG_PORT:-}" ] || break
+  done
+  if [ -z "$started" ]; then
+    cat "$dir/server.log" >&2 || true
+    rm -rf "$dir"
+    exit 1
+  fi
   as_server_user "$BIN/createdb" -h 127.0.0.1 -p "$port" -U vq venquor
   echo "export VQ_TEST_PG='host=127.0.0.1 port=$port dbname=venquor user=vq'"
   echo "export VQ_TEST_PG_DIR='$dir'"

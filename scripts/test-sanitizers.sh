@@ -18,6 +18,12 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
 fi
 cmake --build "$BUILD_DIR" -j "$JOBS"
 export QT_QPA_PLATFORM=offscreen
+# The tests that also run on a PostgreSQL server get a throw-away one,
+# stopped at the end.
+if [ -z "${VQ_TEST_PG:-}" ]; then
+  eval "$(bash scripts/pg-test-server.sh start)"
+  trap 'bash scripts/pg-test-server.sh stop "$VQ_TEST_PG_DIR"' EXIT
+fi
 # Leaks are not findings here: Qt and fontconfig keep caches until exit.
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

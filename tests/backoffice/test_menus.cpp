@@ -218,6 +218,7 @@ mnuUtilidades|&Utilidades|
   mnuEliminarMesasPendientes3|Eliminar Mesas Facturadas Pendientes|
   mnuResetearMesasBloqueadas|Liberar Mesas de los Terminales|
   mnuHerReparar|&Reparar Base de Datos|
+  mnuUtiCopiaServidor|Copiar Empresa entre Carpeta y &Servidor|
   mnuControlPresencia|Control de Presencia|
   mnuUtiModificaciones|&Modificaciones|
     mnuUtiModArticulos|Modificar &Artículos|

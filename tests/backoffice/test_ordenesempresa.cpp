@@ -9,6 +9,7 @@
 #include "core/mensajeespera.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
+#include "platform/db/serverconfig.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
@@ -224,6 +225,39 @@ TEST_F(Ordenes, ReparacionSoloConSiYConElFicheroLibre)
     EXPECT_FALSE(QFileInfo::exists(env.path(kFicheroReparacion)));
     w->libera_mesas_facturadas();
     EXPECT_EQ(mensajes().last(), u"Se han liberado las mesas pendientes facturadas.");
+}
+
+TEST_F(Ordenes, CopiaAlServidorPideElDerechoYElServidorDeLosAjustes)
+{
+    if (db::onServer())
+        GTEST_SKIP() << "una terminal que trabaja con ficheros";
+    estado().UsuarioActual = QStringLiteral("LUIS");
+    w->mnuUtiCopiaServidor_Click();
+    EXPECT_TRUE(mensajes().last().endsWith(kSinAcceso));
+    estado().UsuarioActual = QStringLiteral("JEFE");
+
+    // No server in the settings: how to name one.
+    w->mnuUtiCopiaServidor_Click();
+    EXPECT_TRUE(mensajes().last().contains(u"clave Servidor")) << mensajes().last().toStdString();
+
+    // A server named but not answering: asked first, then the error; the
+    // program goes on with its files.
+    db::ServerSettings s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = 1;
+    s.database = QStringLiteral("venquor");
+    db::saveServerSettings(s);
+    env.windows().answerMessage(MsgResult::No);
+    const qsizetype n = mensajes().size();
+    w->mnuUtiCopiaServidor_Click();
+    EXPECT_EQ(mensajes().size(), n + 1);
+    EXPECT_TRUE(mensajes().last().contains(u"¿Quiere continuar?"));
+    env.windows().answerMessage(MsgResult::Yes);
+    w->mnuUtiCopiaServidor_Click();
+    EXPECT_TRUE(mensajes().last().contains(u"No se pudo conectar con el servidor")) << mensajes().last().toStdString();
+    EXPECT_EQ(espera.textos.last(), u"Copiando la empresa.");
+    EXPECT_FALSE(db::onServer());
+    EXPECT_TRUE(QFile::exists(env.path(test::kEmpresa01)));
 }
 
 TEST_F(Ordenes, UnaVentanaQueNoSeCierraDetieneLaReparacion)

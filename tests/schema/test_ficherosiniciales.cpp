@@ -4,6 +4,8 @@
 #include "schema/actualizaciones.h"
 #include "schema/ficherosiniciales.h"
 #include "schema/tablasbase.h"
+#include "platform/db/storage.h"
+#include "tests/support/pgtestdb.h"
 #include "tests/support/testenv.h"
 
 #include <QCoreApplication>
@@ -98,6 +100,25 @@ TEST_F(FicherosIniciales, EmptyFolderGetsCompleteFilesOnce)
     // A second start makes nothing and the driver finds nothing to do.
     EXPECT_TRUE(crea_ficheros_iniciales().isEmpty());
     EXPECT_TRUE(ejecuta_actualizaciones_bd(env.path(kPrimeraEmpresa)).isEmpty());
+}
+
+// With the company files on a server, the first start makes their schemas,
+// each built under a work name and renamed whole, and nothing in the folder.
+TEST_F(FicherosIniciales, OnAServerTheFilesAreSchemas)
+{
+    test::PgTestDatabase pg;
+    if (!pg.make())
+        GTEST_SKIP() << "VQ_TEST_PG no está definido";
+    if (!pg.engineBuilt())
+        GTEST_SKIP() << "sin el motor del servidor";
+    EXPECT_EQ(crea_ficheros_iniciales(), (QStringList { kPrimeraEmpresa, kFicheroUsuarios, kFicheroAgenda }));
+    EXPECT_EQ(db::listCompanyFiles(env.folder()), QStringList { kPrimeraEmpresa });
+    EXPECT_TRUE(db::storageExists(env.path(kFicheroUsuarios)));
+    EXPECT_TRUE(db::storageExists(env.path(kFicheroAgenda)));
+    EXPECT_EQ(pg.sql("SELECT count(*) FROM pg_namespace WHERE nspname LIKE 'obra%'"), QStringLiteral("0"));
+    EXPECT_TRUE(QDir(env.folder()).entryList({ QStringLiteral("*.MDB*") }, QDir::Files).isEmpty());
+    EXPECT_EQ(cuenta(*abre(kPrimeraEmpresa), QStringLiteral("SELECT Count(*) FROM Prueba")), 0);
+    EXPECT_TRUE(crea_ficheros_iniciales().isEmpty());
 }
 
 TEST_F(FicherosIniciales, AnyCompanyFileKeepsTheSampleAway)
