@@ -718,10 +718,20 @@ namespace detail {
                     false);
                 st->bind(1, textCell(serverSchema(c, schema)));
                 st->bind(2, textCell(info->name));
+                // The autonumber the row number is generated from is the
+                // table's row number, as an INTEGER PRIMARY KEY is in SQLite.
+                QString rowidFrom;
                 while (st->step()) {
                     const QString name = st->columnText(1);
-                    if (name == QLatin1String("__vq_rowid"))
+                    if (name == QLatin1String("__vq_rowid")) {
+                        if (st->columnKind(4) != Cell::Null) {
+                            QString e = st->columnText(4).trimmed();
+                            if (e.size() >= 2 && e.startsWith(u'"') && e.endsWith(u'"'))
+                                e = e.mid(1, e.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+                            rowidFrom = e;
+                        }
                         continue;
+                    }
                     QString type = st->columnText(2).toUpper();
                     // As the SQLite side would declare it, for tables the layer did not record.
                     if (type == QLatin1String("BYTEA"))
@@ -735,6 +745,11 @@ namespace detail {
                     cols.push_back({ int(st->columnInt(0)), name, type,
                         st->columnKind(4) == Cell::Null ? QString() : st->columnText(4), st->columnInt(3) != 0, 0 });
                 }
+                for (Col& col : cols)
+                    if (!rowidFrom.isEmpty() && col.name == rowidFrom) {
+                        col.pk = 1;
+                        pkCount = 1;
+                    }
             } else {
                 auto st = c.conn->prepare(
                     QStringLiteral(
@@ -792,7 +807,8 @@ namespace detail {
             for (const Col& col : cols) {
                 FieldInfo fi;
                 fi.rowidAlias = col.pk == 1 && pkCount == 1
-                    && col.type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+                    && (col.type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0
+                        || (c.onServer() && col.type.startsWith(QLatin1String("INTEGER"), Qt::CaseInsensitive)));
                 int ordinal;
                 auto it = meta.find(col.name.toLower());
                 if (it != meta.end()) {

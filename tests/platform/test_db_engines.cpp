@@ -511,6 +511,26 @@ TEST_P(MotoresTest, JetSqlRunsAlike)
     }
 }
 
+// A counter that is its table's key keeps its index through later changes of
+// the table (the company upgrades add fields to such tables).
+TEST_P(MotoresTest, ACounterKeyKeepsItsIndex)
+{
+    auto db = crea();
+    db->execute("CREATE TABLE Turnos (Codigo COUNTER CONSTRAINT Codigo PRIMARY KEY, Nombre TEXT(20))");
+    ASSERT_EQ(db->tableDef("Turnos").indexes.size(), 1);
+    db->addField("Turnos", FieldDef(QStringLiteral("Terminal"), FieldType::Long));
+    db->execute("ALTER TABLE Turnos ADD COLUMN Fecha DATETIME");
+    const TableDef t = db->tableDef("Turnos");
+    ASSERT_EQ(t.indexes.size(), 1);
+    EXPECT_EQ(t.indexes[0].fields, QStringList { "Codigo" });
+    EXPECT_TRUE(t.indexes[0].primary);
+    db->execute("INSERT INTO Turnos (Nombre) VALUES ('Turno 1')");
+    auto rs = db->openRecordset("Turnos", RecordsetType::Table);
+    rs->setIndex(t.indexes[0].name);
+    rs->seek("=", 1);
+    EXPECT_FALSE(rs->noMatch());
+}
+
 TEST_P(MotoresTest, TheWriteLockMakesAnotherTerminalWait)
 {
     {
