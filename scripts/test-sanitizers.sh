@@ -5,6 +5,7 @@
 # memory-heavy code done (it is not part of CI).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+ROOT="$(pwd)"
 bash scripts/install-deps.sh
 BUILD_DIR="${BUILD_DIR:-build-asan}"
 JOBS="${JOBS:-$(nproc)}"
@@ -21,8 +22,9 @@ export QT_QPA_PLATFORM=offscreen
 # The tests that also run on a PostgreSQL server get a throw-away one,
 # stopped at the end.
 if [ -z "${VQ_TEST_PG:-}" ]; then
-  eval "$(bash scripts/pg-test-server.sh start)"
-  trap 'bash scripts/pg-test-server.sh stop "$VQ_TEST_PG_DIR"' EXIT
+  eval "$(bash "$ROOT/scripts/pg-test-server.sh" start)"
+  # The run's own result stands, whatever stopping the server gives.
+  trap 'rc=$?; bash "$ROOT/scripts/pg-test-server.sh" stop "$VQ_TEST_PG_DIR" || true; exit $rc' EXIT
 fi
 # Leaks are not findings here: Qt and fontconfig keep caches until exit.
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
