@@ -103,17 +103,7 @@ namespace {
         for (qsizetype i = 0; i < sql.size();) {
             const QChar c = sql[i];
             if (c == u'\'' || c == u'"') {
-                qsizetype j = i + 1;
-                while (j < sql.size()) {
-                    if (sql[j] == c) {
-                        if (j + 1 < sql.size() && sql[j + 1] == c) {
-                            j += 2;
-                            continue;
-                        }
-                        break;
-                    }
-                    ++j;
-                }
+                const qsizetype j = endOfQuoted(sql, i);
                 out += QStringView(sql).mid(i, j + 1 - i);
                 i = j + 1;
                 continue;
@@ -570,10 +560,7 @@ namespace {
         for (qsizetype i = from; i < sql.size(); ++i) {
             const QChar ch = sql[i];
             if (ch == u'\'' || ch == u'"') {
-                qsizetype j = i + 1;
-                while (j < sql.size() && !(sql[j] == ch && !(j + 1 < sql.size() && sql[j + 1] == ch)))
-                    j += sql[j] == ch ? 2 : 1;
-                i = j;
+                i = endOfQuoted(sql, i);
                 continue;
             }
             if (ch == u'(')
@@ -597,10 +584,7 @@ namespace {
         for (qsizetype i = 0; i < sql.size(); ++i) {
             const QChar ch = sql[i];
             if (ch == u'\'' || ch == u'"') {
-                qsizetype j = i + 1;
-                while (j < sql.size() && !(sql[j] == ch && !(j + 1 < sql.size() && sql[j + 1] == ch)))
-                    j += sql[j] == ch ? 2 : 1;
-                i = j;
+                i = endOfQuoted(sql, i);
             } else if (ch == u'?') {
                 if (i + 1 < sql.size() && sql[i + 1].isDigit())
                     return -1;

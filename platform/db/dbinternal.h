@@ -197,6 +197,26 @@ QString typeName(FieldType t);
 // type; false when neither tells (the stored value's kind decides then).
 bool columnType(Core& c, const ColumnOrigin& o, FieldType& type);
 
+// Where the literal or quoted name that opens at sql[i] (' or ") ends: the
+// position of its closing quote (a doubled quote stays inside), or the end
+// of the text when it is not closed.
+inline qsizetype endOfQuoted(const QString& sql, qsizetype i)
+{
+    const QChar q = sql[i];
+    qsizetype j = i + 1;
+    while (j < sql.size()) {
+        if (sql[j] == q) {
+            if (j + 1 < sql.size() && sql[j + 1] == q) {
+                j += 2;
+                continue;
+            }
+            break;
+        }
+        ++j;
+    }
+    return j;
+}
+
 // Binds parameters to a statement: positional in order, named by name.
 void bindParams(Statement& st, const std::vector<Cell>& positional);
 

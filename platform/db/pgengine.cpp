@@ -1,6 +1,7 @@
 #include "platform/db/pgengine.h"
 
 #include "platform/db/dberrors.h"
+#include "platform/db/dbinternal.h"
 #include "platform/db/pgjet.h"
 #include "platform/db/sqliteengine.h"
 #include "platform/error.h"
@@ -371,17 +372,7 @@ QString pgStatementText(const QString& sql, const QString& schema, std::vector<Q
     for (qsizetype i = 0; i < sql.size();) {
         const QChar c = sql[i];
         if (c == u'\'' || c == u'"') {
-            qsizetype j = i + 1;
-            while (j < sql.size()) {
-                if (sql[j] == c) {
-                    if (j + 1 < sql.size() && sql[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
+            const qsizetype j = detail::endOfQuoted(sql, i);
             const QStringView lit = QStringView(sql).mid(i, j + 1 - i);
             const bool mainQualifier = c == u'"' && lit == u"\"main\"" && j + 1 < sql.size() && sql[j + 1] == u'.'
                 && (i == 0 || !identChar(sql[i - 1]));
