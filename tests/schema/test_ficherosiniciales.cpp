@@ -141,8 +141,11 @@ TEST_F(FicherosIniciales, FailedBuildLeavesNoFile)
     EXPECT_EQ(QDir(env.folder()).entryList(QDir::Files).size(), 0);
 
     // Mended, the next start makes it.
-    registra_paso(PasoActualizacion {
-        5, {}, QStringLiteral("comprueba_Configuracion"), Marco::SalidaTrap, true, false, [](ContextoPaso&) {} });
+    PasoActualizacion sano;
+    sano.orden = 5;
+    sano.nombre_log = QStringLiteral("comprueba_Configuracion");
+    sano.ejecuta = [](ContextoPaso&) {};
+    registra_paso(sano);
     EXPECT_EQ(crea_ficheros_iniciales().size(), 3);
 }
 
