@@ -3,6 +3,7 @@
 #include "core/formato.h"
 #include "core/utilidades.h"
 #include "documents/compras.h"
+#include "documents/doccompras.h"
 #include "editors/editordocumento.h"
 #include "platform/db/values.h"
 
@@ -42,45 +43,14 @@ namespace {
         }
     }
 
-    // The document on screen as the purchase service stores it. A delivery
-    // note stays the one reference line it was stored as; its own lines,
-    // shown under it, are the note's and are not written here.
+    // The document on screen as the purchase service stores it.
     documentos::DocumentoCompra documento_en_pantalla(const EditorDocumento& e, int32_t numero)
     {
         documentos::DocumentoCompra d;
-        d.tipo = e.NombreDocumento();
-        d.numero = numero;
-        d.fecha = e.valor_campo(1).toDate();
-        d.proveedor = int32_t(db::toLong(e.valor_campo(4)));
-        d.su_numero = e.texto_campo(3);
-        d.observaciones = e.texto_campo(5);
-        d.forma_pago = int32_t(db::toLong(e.valor_campo(8)));
-        d.transportista = e.texto_campo(19);
-        d.portes_pagados = e.tipo_portes() == 1;
-        d.descuento_pp = numero_compra(e.texto_campo(20));
-        d.gastos = Currency::fromDouble(numero_compra(e.texto_campo(21)));
-        d.portes = Currency::fromDouble(numero_compra(e.texto_campo(22)));
-        for (int i = 0; i < e.num_lineas(); ++i) {
-            const LineaEditor& l = e.linea(i);
-            if (l.tipo == LineaEditor::Tipo::LineaAlbaran)
-                continue;
-            documentos::LineaDocumentoCompra x;
-            x.articulo = l.articulo;
-            if (l.tipo == LineaEditor::Tipo::Albaran) {
-                x.descripcion = l.descripcion_guardada;
-            } else {
-                x.descripcion = l.descripcion;
-                x.coste = l.coste;
-                x.talla = l.talla;
-                x.color = l.color;
-                x.cantidad = l.cantidad;
-                x.precio = l.precio;
-                x.descuento = l.descuento;
-                x.iva = l.iva;
-                x.re = l.re;
-            }
-            d.lineas.push_back(std::move(x));
-        }
+        cabecera_compra_en_pantalla(e, numero, d);
+        for (int i = 0; i < e.num_lineas(); ++i)
+            if (auto x = linea_compra_en_pantalla(e.linea(i)))
+                d.lineas.push_back(std::move(*x));
         return d;
     }
 
@@ -131,6 +101,46 @@ namespace {
     }
 
 } // namespace
+
+template <class D> void cabecera_compra_en_pantalla(const EditorDocumento& e, int32_t numero, D& d)
+{
+    d.tipo = e.NombreDocumento();
+    d.numero = numero;
+    d.fecha = e.valor_campo(1).toDate();
+    d.proveedor = int32_t(db::toLong(e.valor_campo(4)));
+    d.su_numero = e.texto_campo(3);
+    d.observaciones = e.texto_campo(5);
+    d.forma_pago = int32_t(db::toLong(e.valor_campo(8)));
+    d.transportista = e.texto_campo(19);
+    d.portes_pagados = e.tipo_portes() == 1;
+    d.descuento_pp = numero_compra(e.texto_campo(20));
+    d.gastos = Currency::fromDouble(numero_compra(e.texto_campo(21)));
+    d.portes = Currency::fromDouble(numero_compra(e.texto_campo(22)));
+}
+template void cabecera_compra_en_pantalla(const EditorDocumento&, int32_t, documentos::DocumentoCompra&);
+template void cabecera_compra_en_pantalla(const EditorDocumento&, int32_t, documentos::DocCompra&);
+
+std::optional<documentos::LineaDocumentoCompra> linea_compra_en_pantalla(const LineaEditor& l)
+{
+    if (l.tipo == LineaEditor::Tipo::LineaAlbaran)
+        return std::nullopt;
+    documentos::LineaDocumentoCompra x;
+    x.articulo = l.articulo;
+    if (l.tipo == LineaEditor::Tipo::Albaran) {
+        x.descripcion = l.descripcion_guardada;
+        return x;
+    }
+    x.descripcion = l.descripcion;
+    x.coste = l.coste;
+    x.talla = l.talla;
+    x.color = l.color;
+    x.cantidad = l.cantidad;
+    x.precio = l.precio;
+    x.descuento = l.descuento;
+    x.iva = l.iva;
+    x.re = l.re;
+    return x;
+}
 
 PerfilDocumento perfil_compra(const QString& tipo)
 {

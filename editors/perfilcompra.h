@@ -7,7 +7,10 @@
 // payments. Further purchase kinds (orders, delivery notes, rectifying
 // invoices) start from perfil_compra and change what differs.
 
+#include "documents/compras.h"
 #include "editors/perfildocumento.h"
+
+#include <optional>
 
 namespace vq::editores {
 
@@ -24,6 +27,15 @@ PerfilDocumento perfil_compra(const QString& tipo);
 
 PerfilDocumento perfil_facturas_compra();
 PerfilDocumento perfil_notas_compra();
+
+class EditorDocumento;
+struct LineaEditor;
+// What every purchase kind stores of the document on screen: the header
+// boxes (D: the document of the purchase service that saves the kind)...
+template <class D> void cabecera_compra_en_pantalla(const EditorDocumento& e, int32_t numero, D& d);
+// ...and a line: a delivery note stays the one reference line it was stored
+// as (its own lines, shown under it, are the note's: nothing).
+std::optional<documentos::LineaDocumentoCompra> linea_compra_en_pantalla(const LineaEditor& l);
 
 // Rectifying purchase invoices (frmFacComprasRec): the purchase invoice's
 // header, grid, pricing, totals and schedule; saving and deleting move no

@@ -10,56 +10,18 @@ namespace vq::editores {
 
 namespace {
 
-    // Reads a number typed into a header box; empty or unreadable is 0.
-    double numero_doc_compra(const QString& texto)
-    {
-        if (texto.trimmed().isEmpty())
-            return 0;
-        try {
-            return texto_a_single(texto);
-        } catch (const std::exception&) {
-            return 0;
-        }
-    }
-
     // The document on screen as the service stores it.
     documentos::DocCompra doc_compra_en_pantalla(const EditorDocumento& e, int32_t numero)
     {
         documentos::DocCompra d;
-        d.tipo = e.NombreDocumento();
-        d.numero = numero;
-        d.fecha = e.valor_campo(1).toDate();
-        d.proveedor = int32_t(db::toLong(e.valor_campo(4)));
-        d.su_numero = e.texto_campo(3);
-        d.observaciones = e.texto_campo(5);
-        d.forma_pago = int32_t(db::toLong(e.valor_campo(8)));
-        d.transportista = e.texto_campo(19);
-        d.portes_pagados = e.tipo_portes() == 1;
+        cabecera_compra_en_pantalla(e, numero, d);
         d.facturado = e.facturado();
         d.documento = e.texto_campo(23);
-        d.descuento_pp = numero_doc_compra(e.texto_campo(20));
-        d.gastos = Currency::fromDouble(numero_doc_compra(e.texto_campo(21)));
-        d.portes = Currency::fromDouble(numero_doc_compra(e.texto_campo(22)));
         d.con_almacen = e.con_almacen();
         for (int i = 0; i < e.num_lineas(); ++i) {
             const LineaEditor& l = e.linea(i);
-            if (l.tipo == LineaEditor::Tipo::LineaAlbaran)
-                continue;
-            documentos::LineaDocCompra x;
-            x.linea.articulo = l.articulo;
-            x.linea.descripcion = l.tipo == LineaEditor::Tipo::Albaran ? l.descripcion_guardada : l.descripcion;
-            if (l.tipo == LineaEditor::Tipo::Normal) {
-                x.linea.coste = l.coste;
-                x.linea.talla = l.talla;
-                x.linea.color = l.color;
-                x.linea.cantidad = l.cantidad;
-                x.linea.precio = l.precio;
-                x.linea.descuento = l.descuento;
-                x.linea.iva = l.iva;
-                x.linea.re = l.re;
-                x.almacen = l.almacen;
-            }
-            d.lineas.push_back(std::move(x));
+            if (auto x = linea_compra_en_pantalla(l))
+                d.lineas.push_back({ std::move(*x), l.tipo == LineaEditor::Tipo::Normal ? l.almacen : 0.0 });
         }
         return d;
     }
