@@ -262,22 +262,8 @@ namespace {
         d.fecha = e.valor_campo(1).toDate();
         d.cliente = int32_t(db::toLong(e.valor_campo(4)));
         d.total = redondea_total(e.totales().total);
-        for (const ReciboPropuesto& p : calcula_vencimientos(d)) {
-            ReciboEditor x;
-            x.numero = QString::number(p.numero);
-            x.vencimiento = p.vencimiento;
-            x.importe = p.importe;
-            x.moneda = estado().MonedaPrincipal;
-            x.estado = p.estado;
-            x.banco = p.banco;
-            x.domicilio_banco = p.domicilio_banco;
-            x.entidad = p.entidad;
-            x.sucursal = p.sucursal;
-            x.dc = p.dc;
-            x.cuenta = p.cuenta;
-            x.iban = p.iban;
-            r.push_back(x);
-        }
+        for (const ReciboPropuesto& p : calcula_vencimientos(d))
+            r.push_back(ReciboEditor::propuesto(p, p.numero, estado().MonedaPrincipal));
         return r;
     }
 

@@ -116,6 +116,26 @@ struct ReciboEditor {
     QString dc;
     QString cuenta;
     QString iban;
+
+    // A proposed instalment (of a sale or a purchase: any with these
+    // fields), in the main currency, numbered in its order.
+    template <class Propuesto> static ReciboEditor propuesto(const Propuesto& p, int orden, int moneda)
+    {
+        ReciboEditor x;
+        x.numero = QString::number(orden);
+        x.vencimiento = p.vencimiento;
+        x.importe = p.importe;
+        x.moneda = moneda;
+        x.estado = p.estado;
+        x.banco = p.banco;
+        x.domicilio_banco = p.domicilio_banco;
+        x.entidad = p.entidad;
+        x.sucursal = p.sucursal;
+        x.dc = p.dc;
+        x.cuenta = p.cuenta;
+        x.iban = p.iban;
+        return x;
+    }
 };
 
 // A ticket that a cash-closing invoice gathers.

@@ -81,22 +81,8 @@ namespace {
         const Currency total = e.totales().total.roundHalfUp(std::clamp(int(estado().DecimalesTotal), 0, 4));
         int orden = 0;
         for (const documentos::PagoCompra& p : documentos::vencimientos_compra(int32_t(db::toLong(e.valor_campo(8))),
-                 e.valor_campo(1).toDate(), int32_t(db::toLong(e.valor_campo(4))), total)) {
-            ReciboEditor x;
-            x.numero = QString::number(++orden);
-            x.vencimiento = p.vencimiento;
-            x.importe = p.importe;
-            x.moneda = estado().MonedaPrincipal;
-            x.estado = p.estado;
-            x.banco = p.banco;
-            x.domicilio_banco = p.domicilio_banco;
-            x.entidad = p.entidad;
-            x.sucursal = p.sucursal;
-            x.dc = p.dc;
-            x.cuenta = p.cuenta;
-            x.iban = p.iban;
-            r.push_back(x);
-        }
+                 e.valor_campo(1).toDate(), int32_t(db::toLong(e.valor_campo(4))), total))
+            r.push_back(ReciboEditor::propuesto(p, ++orden, estado().MonedaPrincipal));
         return r;
     }
 
