@@ -125,19 +125,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     vq::readLocalZoneOnce();
-    vq::bench::TamanoEmpresa tamano;
-    tamano.tickets = argc > 1 ? std::atoi(argv[1]) : 2000;
-    tamano.lineas_por_ticket = argc > 2 ? std::atoi(argv[2]) : 4;
-    tamano.articulos = 1000;
-    tamano.aplazados = 0;
-
-    QTemporaryDir dir;
-    const QString carpeta = dir.filePath(QStringLiteral("programa"));
-    std::printf("Generando la empresa: %d tickets de %d lineas...\n", tamano.tickets, tamano.lineas_por_ticket);
-    const QString ruta = vq::bench::genera_empresa(carpeta, tamano);
-    vq::SettingsStore ajustes(dir.filePath(QStringLiteral("ajustes.ini")));
-    vq::setSettings(&ajustes);
-    vq::bench::abre_empresa_generada(carpeta, ruta, false);
+    const vq::bench::EmpresaEscritura empresa(argc, argv, 1000);
+    const QString& ruta = empresa.ruta();
     vq::estado().UsuarioActual = QStringLiteral("Supervisor");
     {
         // Two delivery notes of 50 lines and an invoice of 198 lines and the

@@ -2,6 +2,7 @@
 #include "bench/empresa_primer_arranque.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/estado.h"
 #include "core/mdlglobal.h"
@@ -202,5 +203,22 @@ void abre_empresa_generada(const QString& carpeta, const QString& ruta, bool sol
     e.DecimalesDescuento = 2;
     e.DecimalesTotal = 2;
 }
+
+EmpresaEscritura::EmpresaEscritura(int argc, char** argv, int articulos)
+{
+    TamanoEmpresa tamano;
+    tamano.tickets = argc > 1 ? std::atoi(argv[1]) : 2000;
+    tamano.lineas_por_ticket = argc > 2 ? std::atoi(argv[2]) : 4;
+    tamano.articulos = articulos;
+    tamano.aplazados = 0;
+    const QString carpeta = m_dir.filePath(QStringLiteral("programa"));
+    std::printf("Generando la empresa: %d tickets de %d lineas...\n", tamano.tickets, tamano.lineas_por_ticket);
+    m_ruta = genera_empresa(carpeta, tamano);
+    m_ajustes = std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("ajustes.ini")));
+    setSettings(m_ajustes.get());
+    abre_empresa_generada(carpeta, m_ruta, false);
+}
+
+EmpresaEscritura::~EmpresaEscritura() = default;
 
 } // namespace vq::bench

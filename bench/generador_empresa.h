@@ -8,6 +8,12 @@
 // and expenses, sized by the arguments. The same seed gives the same file.
 
 #include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace vq {
+class SettingsStore;
+}
 
 namespace vq::bench {
 
@@ -41,5 +47,21 @@ QString genera_empresa_articulos(const QString& carpeta);
 // decimals for euros, quantities, discounts and totals, 166.386 pesetas to the
 // euro.
 void abre_empresa_generada(const QString& carpeta, const QString& ruta, bool solo_lectura = true);
+
+// A writable company for a benchmark that saves documents: generated in a
+// temporary folder of its own (tickets and lines per ticket from the command
+// line, 2000 and 4 by default; no parked tickets), its settings file made
+// current, and opened.
+class EmpresaEscritura {
+public:
+    EmpresaEscritura(int argc, char** argv, int articulos);
+    ~EmpresaEscritura();
+    const QString& ruta() const { return m_ruta; }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<SettingsStore> m_ajustes;
+    QString m_ruta;
+};
 
 } // namespace vq::bench
