@@ -114,19 +114,31 @@ private:
     sqlite3_stmt* m_termina = nullptr;
 };
 
-double agregado_crudo(sqlite3* db)
-{
-    sqlite3_stmt* st = vq::bench::prepara_crudo(db,
-        QStringLiteral("SELECT M.Numero, SUM(L.Cantidad * L.Precio * (1 - L.Descuento / 100) * (1 + L.IVA / 100)) "
-                       "FROM \"Cabecera Albaranes de Compra\" AS M JOIN \"Lineas Albaranes de Compra\" AS L "
-                       "ON L.Numero = M.Numero WHERE M.Proveedor = ? AND M.Facturado = 0 GROUP BY M.Numero"));
-    const double r = vq::bench::mejor(kVeces, [&] {
-        sqlite3_bind_int(st, 1, kProveedor);
-        vq::bench::paso_crudo(st);
-    });
-    sqlite3_finalize(st);
-    return r;
-}
+// The raw side of the listings: one grouped aggregate of the pending notes'
+// totals, prepared once.
+class AgregadoCrudo {
+public:
+    explicit AgregadoCrudo(sqlite3* db)
+        : m_st(vq::bench::prepara_crudo(db,
+              QStringLiteral("SELECT M.Numero, SUM(L.Cantidad * L.Precio * (1 - L.Descuento / 100) * (1 + L.IVA / "
+                             "100)) FROM \"Cabecera Albaranes de Compra\" AS M JOIN \"Lineas Albaranes de Compra\" "
+                             "AS L ON L.Numero = M.Numero WHERE M.Proveedor = ? AND M.Facturado = 0 GROUP BY "
+                             "M.Numero")))
+    {
+    }
+    ~AgregadoCrudo() { sqlite3_finalize(m_st); }
+    AgregadoCrudo(const AgregadoCrudo&) = delete;
+    AgregadoCrudo& operator=(const AgregadoCrudo&) = delete;
+
+    void corre()
+    {
+        sqlite3_bind_int(m_st, 1, kProveedor);
+        vq::bench::paso_crudo(m_st);
+    }
+
+private:
+    sqlite3_stmt* m_st;
+};
 
 } // namespace
 
@@ -174,21 +186,43 @@ int main(int argc, char** argv)
         }
         sqlite3_close(db);
     }
+    // The listings, ours and the raw aggregate in turns on the same file,
+    // everything written so far moved into it first (as when no connection
+    // holds the file).
     size_t pendientes = 0;
-    const double lista = vq::bench::mejor(kVeces, [&] {
-        pendientes = vq::documentos::albaranes_pendientes_proveedor(kProveedor).size();
-    });
-    bien = pendientes == size_t(kAlbaranes);
     size_t elegidos = 0;
-    const double registro = vq::bench::mejor(kVeces, [&] {
-        vq::editores::FacturacionAlbaranes f(vq::editores::perfil_facturar_proveedor());
-        f.carga();
-        f.cambia_campo(4, QString::number(kProveedor));
-        f.sale_campo(4);
-        f.agrega_todos();
-        elegidos = f.seleccionados().size();
-    });
-    bien = bien && elegidos == size_t(kAlbaranes);
+    double lista = 0;
+    double lista_c = 0;
+    double registro = 0;
+    double registro_c = 0;
+    {
+        sqlite3* db = vq::bench::abre_crudo(ruta);
+        sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+        {
+            AgregadoCrudo crudo(db);
+            const vq::bench::MejoresAlternos l = vq::bench::mejores_alternos(
+                kVeces,
+                [&] { pendientes = vq::documentos::albaranes_pendientes_proveedor(kProveedor).size(); },
+                [&] { crudo.corre(); });
+            lista = l.nuestro;
+            lista_c = l.crudo;
+            const vq::bench::MejoresAlternos r = vq::bench::mejores_alternos(
+                kVeces,
+                [&] {
+                    vq::editores::FacturacionAlbaranes f(vq::editores::perfil_facturar_proveedor());
+                    f.carga();
+                    f.cambia_campo(4, QString::number(kProveedor));
+                    f.sale_campo(4);
+                    f.agrega_todos();
+                    elegidos = f.seleccionados().size();
+                },
+                [&] { crudo.corre(); });
+            registro = r.nuestro;
+            registro_c = r.crudo;
+        }
+        sqlite3_close(db);
+    }
+    bien = bien && pendientes == size_t(kAlbaranes) && elegidos == size_t(kAlbaranes);
     // The editor on the first invoice saved above: 200 lines.
     vq::editores::EditorDocumento editor(vq::editores::perfil_facturas_compra());
     editor.carga();
@@ -196,15 +230,11 @@ int main(int argc, char** argv)
     bien = bien && editor.num_lineas() == kLineas;
     vq::estado().BaseDatosEmpresa.reset();
 
-    sqlite3* db = vq::bench::abre_crudo(ruta);
-    const double lista_c = agregado_crudo(db);
-    sqlite3_close(db);
-
     vq::bench::informa("factura de compra de 200 lineas", guardado, guardado_c);
     vq::bench::informa("500 albaranes pendientes", lista, lista_c);
-    vq::bench::informa("registrar: proveedor y agregar todos", registro, lista_c);
+    vq::bench::informa("registrar: proveedor y agregar todos", registro, registro_c);
     for (const auto& [que, r] : { std::pair { "guardado", guardado / guardado_c },
-             std::pair { "albaranes", lista / lista_c }, std::pair { "registro", registro / lista_c } })
+             std::pair { "albaranes", lista / lista_c }, std::pair { "registro", registro / registro_c } })
         std::printf("%s: ratio %.2f (objetivo <= 2) %s\n", que, r, r <= 2 ? "ok" : "LENTO");
     std::printf("mostrar una factura de compra de 200 lineas: %.2f ms (objetivo < 100) %s\n", mostrar * 1e3,
         mostrar < 0.1 ? "ok" : "LENTO");

@@ -22,14 +22,33 @@ namespace {
     const QString kCabecera = QStringLiteral("Cabecera ");
     const QString kLineas = QStringLiteral("Lineas ");
 
+    [[noreturn]] void falta_tabla(const QString& tabla)
+    {
+        throw VqError(err::TableNotFound,
+            QStringLiteral("El motor de base de datos no puede encontrar la tabla de entrada o la consulta '%1'.")
+                .arg(tabla));
+    }
+
     // A table of the open company file, by a name that is safe between brackets.
     QString tabla_comprobada(db::Database& base, const QString& tabla)
     {
         if (tabla.contains(u']') || tabla.contains(u'[') || !base.tableExists(tabla))
-            throw VqError(err::TableNotFound,
-                QStringLiteral("El motor de base de datos no puede encontrar la tabla de entrada o la consulta '%1'.")
-                    .arg(tabla));
+            falta_tabla(tabla);
         return tabla;
+    }
+
+    // The same with the table's definition, read once.
+    db::TableDef definicion_comprobada(db::Database& base, const QString& tabla)
+    {
+        if (tabla.contains(u']') || tabla.contains(u'['))
+            falta_tabla(tabla);
+        try {
+            return base.tableDef(tabla);
+        } catch (const VqError& e) {
+            if (e.numero() == err::TableNotFound)
+                falta_tabla(tabla);
+            throw;
+        }
     }
 
     QString campo_comprobado(const QString& campo)
@@ -59,6 +78,7 @@ namespace {
     // Which optional columns a header table has.
     struct FormaCabecera {
         QString clave;
+        bool clave_entera = false; // the key is a whole-number field
         bool gastos = false;
         bool portes = false;
         bool comision = false;
@@ -67,13 +87,27 @@ namespace {
         bool portes_moneda = false;
     };
 
-    FormaCabecera forma_cabecera(db::Database& base, const QString& tabla)
+    bool es_entero(db::FieldType t)
+    {
+        return t == db::FieldType::Long || t == db::FieldType::Integer || t == db::FieldType::Byte;
+    }
+
+    // Whether that field of a table holds whole numbers.
+    bool campo_entero(const db::TableDef& def, const QString& campo)
+    {
+        for (const db::FieldDef& c : def.fields)
+            if (c.name.compare(campo, Qt::CaseInsensitive) == 0)
+                return es_entero(c.type);
+        return false;
+    }
+
+    FormaCabecera forma_cabecera(const db::TableDef& def)
     {
         FormaCabecera f;
-        const db::TableDef def = base.tableDef(tabla);
         if (def.fields.isEmpty())
             throw VqError(err::ItemNotFound, QStringLiteral("Elemento no encontrado en esta colección."));
         f.clave = campo_comprobado(def.fields.front().name);
+        f.clave_entera = es_entero(def.fields.front().type);
         for (const db::FieldDef& c : def.fields) {
             const bool moneda = c.type == db::FieldType::Currency;
             if (c.name.compare(u"Gastos", Qt::CaseInsensitive) == 0) {
@@ -104,17 +138,37 @@ namespace {
     }
 
     // A header read with columnas_cabecera: its columns in that order.
-    CabeceraDocumento cabecera_de(const db::Cursor& rs, const FormaCabecera& f)
+    // entera: the number is stored as a whole number.
+    CabeceraDocumento cabecera_de(const db::Cursor& rs, const FormaCabecera& f, bool* entera = nullptr)
     {
         CabeceraDocumento c;
-        c.numero = entero_columna(rs, 0);
-        c.descuento_pp = rs.number(1);
-        c.moneda = entero_columna(rs, 2);
+        qint64 n = 0;
+        const bool whole = rs.wholeNumber(0, n) && n >= std::numeric_limits<int>::min()
+            && n <= std::numeric_limits<int>::max();
+        c.numero = whole ? int(n) : entero_de(rs.value(0));
+        if (entera)
+            *entera = whole;
+        c.moneda = entero_columna(rs, 1);
+        // The prompt-payment discount and the charges after it that are
+        // plain numbers, read together.
+        int juntas = 1;
+        if (f.gastos && !f.gastos_moneda)
+            juntas += f.portes && !f.portes_moneda ? 2 : 1;
+        else if (!f.gastos && f.portes && !f.portes_moneda)
+            ++juntas;
+        double v[3];
+        rs.numbers(2, juntas, v);
+        c.descuento_pp = v[0];
+        int k = 1;
         int i = 3;
-        if (f.gastos)
-            c.gastos = importe_columna(rs, i++, f.gastos_moneda);
-        if (f.portes)
-            c.portes = importe_columna(rs, i++, f.portes_moneda);
+        if (f.gastos) {
+            c.gastos = k < juntas ? Currency::fromDouble(v[k++]) : importe_columna(rs, i, f.gastos_moneda);
+            ++i;
+        }
+        if (f.portes) {
+            c.portes = k < juntas ? Currency::fromDouble(v[k++]) : importe_columna(rs, i, f.portes_moneda);
+            ++i;
+        }
         if (f.comision) {
             c.tiene_comision = true;
             c.aplicar_comision = rs.text(i++);
@@ -136,27 +190,27 @@ namespace {
         return l;
     }
 
-    // The same for the totals alone: of the code they only ask whether it
-    // names a delivery note, so only a code that may is read.
-    LineaDocumento linea_para_totales(const db::Cursor& rs, int primera)
+    // The same for the totals alone, from a row of kColumnasTotales: the
+    // document's number and the figures in v, the code after them. Of the
+    // code they only ask whether it names a delivery note, so only a code
+    // that may is read.
+    LineaDocumento linea_para_totales(const db::Cursor& rs, const double* v)
     {
         LineaDocumento l;
-        const QByteArrayView codigo = rs.bytes(primera);
+        l.cantidad = v[1];
+        l.precio = v[2];
+        l.descuento = v[3];
+        l.iva = v[4];
+        l.re = v[5];
+        const QByteArrayView codigo = rs.bytes(6);
         if (codigo.startsWith("ALBARA") || codigo.startsWith("Albara"))
-            l.articulo = rs.text(primera);
-        double v[5];
-        rs.numbers(primera + 1, 5, v);
-        l.cantidad = v[0];
-        l.precio = v[1];
-        l.descuento = v[2];
-        l.iva = v[3];
-        l.re = v[4];
+            l.articulo = rs.text(6);
         return l;
     }
 
     QString columnas_cabecera(const FormaCabecera& f)
     {
-        QString s = QStringLiteral("M.[%1], M.[Descuento PP], M.[Moneda]").arg(f.clave);
+        QString s = QStringLiteral("M.[%1], M.[Moneda], M.[Descuento PP]").arg(f.clave);
         if (f.gastos)
             s += QStringLiteral(", M.[Gastos]");
         if (f.portes)
@@ -168,11 +222,14 @@ namespace {
 
     const QString kColumnasLinea
         = QStringLiteral("L.[Articulo], L.[Cantidad], L.[Precio], L.[Descuento], L.[IVA], L.[RE] ");
+    // After the document's number: the figures first, read together.
+    const QString kColumnasTotales
+        = QStringLiteral("L.[Cantidad], L.[Precio], L.[Descuento], L.[IVA], L.[RE], L.[Articulo] ");
 
     std::optional<DocumentoEntrada> lee_de(db::Database& empresa, db::Database& lineas, int32_t numero, const QString& cadena)
     {
-        const QString cabecera = tabla_comprobada(empresa, kCabecera + cadena);
-        const FormaCabecera f = forma_cabecera(empresa, cabecera);
+        const QString cabecera = kCabecera + cadena;
+        const FormaCabecera f = forma_cabecera(definicion_comprobada(empresa, cabecera));
         auto rs = empresa.openCursor(QStringLiteral("SELECT ") + columnas_cabecera(f) + QStringLiteral("FROM [")
                 + cabecera + QStringLiteral("] AS M WHERE M.[") + f.clave + QStringLiteral("]=?"),
             { numero });
@@ -461,67 +518,156 @@ std::vector<TotalesDocumento> calcula_documentos(const QString& cadena, const Fi
 std::vector<TotalesDocumento> calcula_documentos(
     const QString& cadena, const FiltroDocumentos& filtro, db::Database& empresa)
 {
-    const QString cabecera = tabla_comprobada(empresa, kCabecera + cadena);
-    const QString tabla_lineas = tabla_comprobada(empresa, kLineas + cadena);
-    const FormaCabecera f = forma_cabecera(empresa, cabecera);
+    const QString cabecera = kCabecera + cadena;
+    const QString tabla_lineas = kLineas + cadena;
+    const FormaCabecera f = forma_cabecera(definicion_comprobada(empresa, cabecera));
+    const db::TableDef def_lineas = definicion_comprobada(empresa, tabla_lineas);
 
-    // Every line with its document's number, in number order, and where
-    // each document's lines lie.
-    std::vector<std::pair<int32_t, LineaDocumento>> todas;
-    QHash<int32_t, std::pair<size_t, size_t>> tramos;
+    // The headers first, in the order the query gives them.
+    struct Leida {
+        CabeceraDocumento cabecera;
+        QVariant extra;
+    };
+    std::vector<Leida> leidas;
+    bool enteras = f.clave_entera;
     {
-        auto rl = empresa.openCursor(QStringLiteral("SELECT L.[") + f.clave + QStringLiteral("], ") + kColumnasLinea
-                + QStringLiteral("FROM [") + tabla_lineas + QStringLiteral("] AS L ") + filtro.fuente
-                + QStringLiteral(" WHERE L.[") + f.clave
-                + QStringLiteral("] IN (SELECT M.[") + f.clave + QStringLiteral("] ") + filtro.desde
-                + QStringLiteral("WHERE ") + filtro.donde + QStringLiteral(") ORDER BY L.[") + f.clave
-                + QStringLiteral("], L.[Linea]"),
+        const int columna_extra = 3 + (f.gastos ? 1 : 0) + (f.portes ? 1 : 0) + (f.comision ? 2 : 0);
+        auto rs = empresa.openCursor(QStringLiteral("SELECT ") + columnas_cabecera(f)
+                + (filtro.columna.isEmpty() ? QString() : QStringLiteral(", ") + filtro.columna + u' ')
+                + filtro.desde + QStringLiteral("WHERE ") + filtro.donde,
             filtro.valores);
-        bool ordenadas = true;
-        for (; !rl->eof(); rl->moveNext()) {
-            const auto numero = int32_t(rl->number(0));
-            ordenadas = ordenadas && (todas.empty() || todas.back().first <= numero);
-            todas.emplace_back(numero, linea_para_totales(*rl, 1));
+        for (; !rs->eof(); rs->moveNext()) {
+            Leida l;
+            bool entera = false;
+            l.cabecera = cabecera_de(*rs, f, &entera);
+            enteras = enteras && entera;
+            if (!filtro.columna.isEmpty()) {
+                // A date as its day: no local-time conversion per document.
+                QDate dia;
+                QTime hora;
+                l.extra = rs->dateParts(columna_extra, dia, hora) ? QVariant(dia) : rs->value(columna_extra);
+            }
+            leidas.push_back(std::move(l));
         }
-        // A number stored in another form sorts apart: its lines join the others.
-        if (!ordenadas)
-            std::stable_sort(todas.begin(), todas.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (size_t i = 0; i < todas.size();) {
-            size_t fin = i + 1;
-            while (fin < todas.size() && todas[fin].first == todas[i].first)
-                ++fin;
-            tramos.insert(todas[i].first, { i, fin - i });
-            i = fin;
-        }
+    }
+    if (leidas.empty())
+        return {};
+
+    // The documents' numbers in order, and the first header of each.
+    std::vector<int32_t> numeros;
+    numeros.reserve(leidas.size());
+    for (const Leida& l : leidas)
+        numeros.push_back(l.cabecera.numero);
+    std::sort(numeros.begin(), numeros.end());
+    numeros.erase(std::unique(numeros.begin(), numeros.end()), numeros.end());
+    constexpr size_t kNinguna = size_t(-1);
+    std::vector<size_t> primera(numeros.size(), kNinguna);
+    for (size_t i = 0; i < leidas.size(); ++i) {
+        const size_t p = size_t(std::lower_bound(numeros.begin(), numeros.end(), leidas[i].cabecera.numero) - numeros.begin());
+        if (primera[p] == kNinguna)
+            primera[p] = i;
     }
 
     const ReglasRedondeo reglas = reglas_empresa();
     const ResolutorAlbaranes resolutor = resolutor_de(empresa, empresa);
-    std::vector<TotalesDocumento> resultado;
-    const int columna_extra = 3 + (f.gastos ? 1 : 0) + (f.portes ? 1 : 0) + (f.comision ? 2 : 0);
-    auto rs = empresa.openCursor(QStringLiteral("SELECT ") + columnas_cabecera(f)
-            + (filtro.columna.isEmpty() ? QString() : QStringLiteral(", ") + filtro.columna + u' ') + filtro.desde + QStringLiteral("WHERE ")
-            + filtro.donde,
-        filtro.valores);
-    for (; !rs->eof(); rs->moveNext()) {
-        DocumentoEntrada doc;
-        doc.tipo = cadena;
-        doc.cabecera = cabecera_de(*rs, f);
-        if (auto it = tramos.constFind(doc.cabecera.numero); it != tramos.constEnd()) {
-            doc.lineas.reserve(it->second);
-            for (size_t i = it->first; i < it->first + it->second; ++i)
-                doc.lineas.push_back(std::move(todas[i].second));
-            tramos.erase(it);
+    std::vector<TotalesDocumento> resultado(leidas.size());
+    std::vector<char> hecho(leidas.size(), 0);
+    DocumentoEntrada doc;
+    doc.tipo = cadena;
+    // Totals the header i with the lines in doc.
+    const auto calcula = [&](size_t i) {
+        doc.cabecera = leidas[i].cabecera;
+        resultado[i] = calcula_totales(doc, reglas, resolutor);
+        resultado[i].extra = leidas[i].extra;
+        hecho[i] = 1;
+    };
+
+    // The lines in number order, each document totalled once its lines are
+    // all read. Numbers that lie close together are read as one stretch of
+    // the key, skipping the lines of documents in between, rather than
+    // looked up one by one.
+    const int64_t tramo = int64_t(numeros.back()) - numeros.front() + 1;
+    const bool seguidos = enteras && filtro.fuente.isEmpty() && tramo <= 2 * int64_t(numeros.size())
+        && campo_entero(def_lineas, f.clave);
+    const auto lee_lineas = [&] {
+        const QString columnas = QStringLiteral("SELECT L.[") + f.clave + QStringLiteral("], ") + kColumnasTotales
+            + QStringLiteral("FROM [") + tabla_lineas + QStringLiteral("] AS L ") + filtro.fuente
+            + QStringLiteral(" WHERE L.[") + f.clave;
+        const QString orden = QStringLiteral(" ORDER BY L.[") + f.clave + QStringLiteral("], L.[Linea]");
+        return seguidos ? empresa.openCursor(columnas + QStringLiteral("] BETWEEN ? AND ?") + orden,
+                              db::Params { numeros.front(), numeros.back() })
+                        : empresa.openCursor(columnas + QStringLiteral("] IN (SELECT M.[") + f.clave
+                                  + QStringLiteral("] ") + filtro.desde + QStringLiteral("WHERE ") + filtro.donde
+                                  + u')' + orden,
+                              filtro.valores);
+    };
+    // The document a line belongs to: the position of its number among
+    // numeros, or none (a stretch also holds lines of other documents).
+    const auto posicion = [&](const double* v) -> size_t {
+        const auto numero = int32_t(v[0]);
+        if (seguidos && double(numero) != v[0])
+            return kNinguna;
+        const auto it = std::lower_bound(numeros.begin(), numeros.end(), numero);
+        return it != numeros.end() && *it == numero ? size_t(it - numeros.begin()) : kNinguna;
+    };
+    bool ordenadas = true;
+    {
+        auto rl = lee_lineas();
+        size_t actual = kNinguna; // the position whose lines doc holds
+        double anterior = 0;
+        for (bool primera_linea = true; !rl->eof(); rl->moveNext(), primera_linea = false) {
+            double v[6];
+            rl->numbers(0, 6, v);
+            if (!primera_linea && v[0] < anterior) {
+                ordenadas = false; // a number stored in another form sorts apart
+                break;
+            }
+            anterior = v[0];
+            // Mostly the same document as the line before.
+            const size_t p = actual != kNinguna && double(numeros[actual]) == v[0] ? actual : posicion(v);
+            if (p == kNinguna)
+                continue;
+            if (p != actual) {
+                if (actual != kNinguna)
+                    calcula(primera[actual]);
+                if (hecho[primera[p]]) {
+                    ordenadas = false; // more lines of a document already totalled
+                    break;
+                }
+                doc.lineas.clear();
+                actual = p;
+            }
+            doc.lineas.push_back(linea_para_totales(*rl, v));
         }
-        resultado.push_back(calcula_totales(doc, reglas, resolutor));
-        if (!filtro.columna.isEmpty()) {
-            // A date as its day: no local-time conversion per document.
-            QDate dia;
-            QTime hora;
-            resultado.back().extra
-                = rs->dateParts(columna_extra, dia, hora) ? QVariant(dia) : rs->value(columna_extra);
+        if (ordenadas && actual != kNinguna)
+            calcula(primera[actual]);
+    }
+    if (!ordenadas) {
+        // Every line read again and put in number order, then each document.
+        std::fill(hecho.begin(), hecho.end(), 0);
+        std::vector<std::pair<size_t, LineaDocumento>> todas;
+        auto rl = lee_lineas();
+        for (; !rl->eof(); rl->moveNext()) {
+            double v[6];
+            rl->numbers(0, 6, v);
+            if (const size_t p = posicion(v); p != kNinguna)
+                todas.emplace_back(p, linea_para_totales(*rl, v));
+        }
+        std::stable_sort(todas.begin(), todas.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t k = 0; k < todas.size();) {
+            doc.lineas.clear();
+            size_t fin = k;
+            for (; fin < todas.size() && todas[fin].first == todas[k].first; ++fin)
+                doc.lineas.push_back(std::move(todas[fin].second));
+            calcula(primera[todas[k].first]);
+            k = fin;
         }
     }
+    // The documents without lines, and a header read twice after its first.
+    doc.lineas.clear();
+    for (size_t i = 0; i < leidas.size(); ++i)
+        if (!hecho[i])
+            calcula(i);
     return resultado;
 }
 

@@ -82,6 +82,8 @@ namespace {
 
     Currency quita_porcentaje(Currency base, double por, bool redondear, const ReglasRedondeo& reglas)
     {
+        if (por == 0)
+            return base; // nothing comes off
         Currency fuera = Currency::fromDouble(base.toDouble() * por / 100.0);
         if (redondear)
             fuera = reglas.redondea(fuera, reglas.moneda_principal);
@@ -121,7 +123,8 @@ namespace {
             if (posicion == 1 && ticket_destacado)
                 continue;
             const Currency bruto = Currency::fromDouble(l.cantidad * l.precio);
-            const Currency descuento = Currency::fromDouble(bruto.toDouble() * l.descuento / 100.0);
+            const Currency descuento
+                = l.descuento == 0 ? Currency() : Currency::fromDouble(bruto.toDouble() * l.descuento / 100.0);
             const Currency neto = bruto - descuento;
             a.bruto += bruto;
             a.dtoslin += descuento;

@@ -102,7 +102,9 @@ bool quickRound(double v, int64_t& raw)
 }
 } // namespace
 
-Currency Currency::fromDouble(double v)
+void Currency::overflow() { throw VqError(err::Overflow, QStringLiteral("Desbordamiento")); }
+
+Currency Currency::fromDoubleNearHalf(double v)
 {
     if (int64_t raw = 0; quickRound(v, raw))
         return fromRaw(raw);
@@ -222,8 +224,6 @@ Currency Currency::roundHalfUp(int decimals) const
     return fromRaw(checked(__int128(q) * unit));
 }
 
-Currency Currency::operator+(Currency o) const { return fromRaw(checked(__int128(m_raw) + o.m_raw)); }
-Currency Currency::operator-(Currency o) const { return fromRaw(checked(__int128(m_raw) - o.m_raw)); }
 Currency Currency::operator-() const { return fromRaw(checked(-__int128(m_raw))); }
 
 Currency Currency::operator*(Currency o) const

@@ -7,6 +7,7 @@
 
 #include <QMetaType>
 #include <QString>
+#include <cmath>
 #include <cstdint>
 #include <compare>
 
@@ -24,7 +25,23 @@ public:
         return c;
     }
     static Currency fromInt(int64_t units); // throws on overflow
-    static Currency fromDouble(double v); // halves away from zero
+    // Halves away from zero. Most values are decided here in double
+    // precision: away from a half of the last decimal, a * 10^4 is off the
+    // exact product by far less than what could move the rounding.
+    static Currency fromDouble(double v)
+    {
+        const double a = std::fabs(v);
+        if (a < 1e7) {
+            const double units = a * 10000.0;
+            const double below = std::floor(units);
+            const double part = units - below;
+            if (part < 0.49 || part > 0.51) {
+                const int64_t r = int64_t(below) + (part > 0.5 ? 1 : 0);
+                return fromRaw(v < 0 ? -r : r);
+            }
+        }
+        return fromDoubleNearHalf(v);
+    }
     static Currency fromDoubleBankers(double v); // halves to even (CCur)
     // Parses "1234.5", "-0,25" (either decimal mark, no thousands marks).
     // Returns false on anything else.
@@ -40,8 +57,20 @@ public:
     Currency roundBankers(int decimals) const; // VB Round
     Currency roundHalfUp(int decimals) const; // halves away from zero (Format)
 
-    Currency operator+(Currency o) const;
-    Currency operator-(Currency o) const;
+    Currency operator+(Currency o) const
+    {
+        int64_t r = 0;
+        if (__builtin_add_overflow(m_raw, o.m_raw, &r))
+            overflow();
+        return fromRaw(r);
+    }
+    Currency operator-(Currency o) const
+    {
+        int64_t r = 0;
+        if (__builtin_sub_overflow(m_raw, o.m_raw, &r))
+            overflow();
+        return fromRaw(r);
+    }
     Currency operator-() const;
     Currency& operator+=(Currency o) { return *this = *this + o; }
     Currency& operator-=(Currency o) { return *this = *this - o; }
@@ -55,6 +84,9 @@ public:
     constexpr auto operator<=>(const Currency&) const = default;
 
 private:
+    static Currency fromDoubleNearHalf(double v); // fromDouble of the values it leaves
+    [[noreturn]] static void overflow(); // VqError(err::Overflow)
+
     int64_t m_raw = 0;
 };
 

@@ -6,6 +6,8 @@
 #include "platform/error.h"
 #include "platform/oledate.h"
 
+#include <algorithm>
+
 namespace vq::db {
 
 Cursor::~Cursor() { close(); }
@@ -128,28 +130,29 @@ QVariant Cursor::value(int i) const
     return k.typed ? detail::fromCell(c, k.type) : detail::fromCellUntyped(c);
 }
 
-double Cursor::numberAt(Statement& s, int i) const
+double Cursor::numberOf(const CellView& v, int i) const
 {
     const Column& k = m_columns[size_t(i)];
-    const Cell::Kind kind = s.columnKind(i);
-    if (kind == Cell::Null)
+    if (v.kind == Cell::Null)
         return 0.0;
     const bool real = !k.typed || k.type == FieldType::Single || k.type == FieldType::Double;
-    if (kind == Cell::Real && real)
-        return s.columnDouble(i);
-    if (kind == Cell::Integer
+    if (v.kind == Cell::Real && real)
+        return v.d;
+    if (v.kind == Cell::Integer
         && (real || k.type == FieldType::Long || k.type == FieldType::Integer || k.type == FieldType::Byte))
-        return double(s.columnInt(i));
-    const QVariant v = value(i);
-    if (v.metaType() == QMetaType::fromType<Currency>())
-        return v.value<Currency>().toDouble();
-    return v.toDouble();
+        return double(v.i);
+    const QVariant x = value(i);
+    if (x.metaType() == QMetaType::fromType<Currency>())
+        return x.value<Currency>().toDouble();
+    return x.toDouble();
 }
 
 double Cursor::number(int i) const
 {
     checkRow(i);
-    return numberAt(stmt(), i);
+    CellView v;
+    stmt().columnViews(i, 1, &v);
+    return numberOf(v, i);
 }
 
 void Cursor::numbers(int first, int count, double* out) const
@@ -158,9 +161,24 @@ void Cursor::numbers(int first, int count, double* out) const
         return;
     checkRow(first);
     checkField(first + count - 1);
-    Statement& s = stmt();
-    for (int k = 0; k < count; ++k)
-        out[k] = numberAt(s, first + k);
+    // Each column read once, a few at a time; a number of its own kind
+    // straight away, anything else as number() reads it.
+    constexpr int kTanda = 8;
+    Cell::Kind kinds[kTanda];
+    for (int k = 0; k < count; k += kTanda) {
+        const int n = std::min(kTanda, count - k);
+        stmt().columnNumbers(first + k, n, kinds, out + k);
+        for (int j = 0; j < n; ++j) {
+            const int i = first + k + j;
+            const Column& c = m_columns[size_t(i)];
+            const bool real = !c.typed || c.type == FieldType::Single || c.type == FieldType::Double;
+            if ((kinds[j] == Cell::Real || kinds[j] == Cell::Integer) && real)
+                continue;
+            CellView v;
+            stmt().columnViews(i, 1, &v);
+            out[k + j] = numberOf(v, i);
+        }
+    }
 }
 
 QByteArrayView Cursor::bytes(int i) const
@@ -189,10 +207,13 @@ bool Cursor::wholeNumber(int i, qint64& v) const
 {
     checkRow(i);
     const Column& k = m_columns[size_t(i)];
-    if (!k.typed || (k.type != FieldType::Long && k.type != FieldType::Integer && k.type != FieldType::Byte)
-        || stmt().columnKind(i) != Cell::Integer)
+    if (!k.typed || (k.type != FieldType::Long && k.type != FieldType::Integer && k.type != FieldType::Byte))
         return false;
-    v = stmt().columnInt(i);
+    CellView c;
+    stmt().columnViews(i, 1, &c);
+    if (c.kind != Cell::Integer)
+        return false;
+    v = c.i;
     return true;
 }
 
@@ -202,13 +223,11 @@ bool Cursor::dateParts(int i, QDate& day, QTime& time) const
     const Column& k = m_columns[size_t(i)];
     if (!k.typed || k.type != FieldType::Date)
         return false;
-    const Cell::Kind kind = stmt().columnKind(i);
-    if (kind == Cell::Real)
-        splitOleDate(stmt().columnDouble(i), day, time);
-    else if (kind == Cell::Integer)
-        splitOleDate(double(stmt().columnInt(i)), day, time);
-    else
+    CellView c;
+    stmt().columnViews(i, 1, &c);
+    if (c.kind != Cell::Real && c.kind != Cell::Integer)
         return false;
+    splitOleDate(c.d, day, time);
     return true;
 }
 

@@ -88,7 +88,7 @@ private:
     void checkField(int i) const;
     void checkRow(int i) const;
     Statement& stmt() const;
-    double numberAt(Statement& s, int i) const; // number() of a checked column
+    double numberOf(const CellView& v, int i) const; // number() of column i holding v
 
     std::shared_ptr<detail::Core> m_core;
     std::unique_ptr<detail::PooledStatement> m_stmt; // back to the database's pool on close

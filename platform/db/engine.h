@@ -72,6 +72,19 @@ struct Cell {
     }
 };
 
+// One stored value read in place: the kind, and the number or the bytes it
+// holds (an integer in i and as a double in d, a real in d, a text (UTF-8)
+// or binary value in data and size, valid until the statement moves on);
+// the other members 0. Left unset until read into: rows are read in a hurry.
+struct CellView {
+    Cell::Kind kind;
+    int64_t i;
+    double d;
+    const char* data;
+    qsizetype size;
+    QByteArrayView bytes() const { return QByteArrayView(data, size); }
+};
+
 // Where a result column comes from, when it is a plain column of a table.
 struct ColumnOrigin {
     QString schema; // "main", "ext1", ...
@@ -109,6 +122,44 @@ public:
     // The bytes of a text (UTF-8) or binary value as stored, valid until the
     // statement moves on; empty for other kinds.
     virtual QByteArrayView columnBytes(int col) const = 0;
+    // The values of count columns from first on, each read once, into
+    // out[0..count-1]: for scans that read several columns of every row.
+    virtual void columnViews(int first, int count, CellView* out) const
+    {
+        for (int k = 0; k < count; ++k) {
+            CellView& v = out[k];
+            v = CellView { columnKind(first + k), 0, 0.0, nullptr, 0 };
+            switch (v.kind) {
+            case Cell::Integer:
+                v.i = columnInt(first + k);
+                v.d = double(v.i);
+                break;
+            case Cell::Real:
+                v.d = columnDouble(first + k);
+                break;
+            case Cell::Text:
+            case Cell::Blob: {
+                const QByteArrayView b = columnBytes(first + k);
+                v.data = b.data();
+                v.size = b.size();
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+    // The same for columns read as numbers: each one's kind, and for a number
+    // its value as a double (0 for any other kind).
+    virtual void columnNumbers(int first, int count, Cell::Kind* kinds, double* out) const
+    {
+        CellView v;
+        for (int k = 0; k < count; ++k) {
+            columnViews(first + k, 1, &v);
+            kinds[k] = v.kind;
+            out[k] = v.kind == Cell::Integer || v.kind == Cell::Real ? v.d : 0.0;
+        }
+    }
     virtual bool readOnly() const = 0; // the statement writes nothing
 };
 

@@ -291,17 +291,78 @@ namespace {
         }
         QByteArrayView columnBytes(int col) const override
         {
-            switch (sqlite3_column_type(m_st, col)) {
-            case SQLITE_TEXT: {
-                const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, col));
-                return QByteArrayView(p, sqlite3_column_bytes(m_st, col));
-            }
-            case SQLITE_BLOB: {
-                const char* p = static_cast<const char*>(sqlite3_column_blob(m_st, col));
-                return QByteArrayView(p, sqlite3_column_bytes(m_st, col));
-            }
+            // The value taken once (see columnViews).
+            sqlite3_value* x = sqlite3_column_value(m_st, col);
+            switch (sqlite3_value_type(x)) {
+            case SQLITE_TEXT:
+                return QByteArrayView(reinterpret_cast<const char*>(sqlite3_value_text(x)), sqlite3_value_bytes(x));
+            case SQLITE_BLOB:
+                return QByteArrayView(static_cast<const char*>(sqlite3_value_blob(x)), sqlite3_value_bytes(x));
             default:
                 return QByteArrayView();
+            }
+        }
+        // Each column's value taken once: its kind and content read from it
+        // rather than through a column call for each. The connection is
+        // opened without a mutex of its own (see open below), so the value
+        // needs no protection to be read.
+        void columnViews(int first, int count, CellView* out) const override
+        {
+            for (int k = 0; k < count; ++k) {
+                CellView& v = out[k];
+                sqlite3_value* x = sqlite3_column_value(m_st, first + k);
+                v = CellView { Cell::Null, 0, 0.0, nullptr, 0 };
+                switch (sqlite3_value_type(x)) {
+                case SQLITE_INTEGER:
+                    v.kind = Cell::Integer;
+                    v.i = sqlite3_value_int64(x);
+                    v.d = double(v.i);
+                    break;
+                case SQLITE_FLOAT:
+                    v.kind = Cell::Real;
+                    v.d = sqlite3_value_double(x);
+                    break;
+                case SQLITE_TEXT:
+                    v.kind = Cell::Text;
+                    v.data = reinterpret_cast<const char*>(sqlite3_value_text(x));
+                    v.size = sqlite3_value_bytes(x);
+                    break;
+                case SQLITE_BLOB:
+                    v.kind = Cell::Blob;
+                    v.data = static_cast<const char*>(sqlite3_value_blob(x));
+                    v.size = sqlite3_value_bytes(x);
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+        void columnNumbers(int first, int count, Cell::Kind* kinds, double* out) const override
+        {
+            for (int k = 0; k < count; ++k) {
+                sqlite3_value* x = sqlite3_column_value(m_st, first + k);
+                switch (sqlite3_value_type(x)) {
+                case SQLITE_INTEGER:
+                    kinds[k] = Cell::Integer;
+                    out[k] = double(sqlite3_value_int64(x));
+                    break;
+                case SQLITE_FLOAT:
+                    kinds[k] = Cell::Real;
+                    out[k] = sqlite3_value_double(x);
+                    break;
+                case SQLITE_TEXT:
+                    kinds[k] = Cell::Text;
+                    out[k] = 0.0;
+                    break;
+                case SQLITE_BLOB:
+                    kinds[k] = Cell::Blob;
+                    out[k] = 0.0;
+                    break;
+                default:
+                    kinds[k] = Cell::Null;
+                    out[k] = 0.0;
+                    break;
+                }
             }
         }
         bool readOnly() const override { return sqlite3_stmt_readonly(m_st) != 0; }

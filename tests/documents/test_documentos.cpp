@@ -156,6 +156,37 @@ TEST_F(Documentos, VariosALaVezComoCadaUnoSolo)
     EXPECT_GT(calcula_documento(1, kFactura).imp_bruto, Currency::fromDouble(30));
 }
 
+// The documents a filter picks, close together or far apart: each gets its
+// own lines only, never those of a document in between that it left out,
+// and one without lines is there with nothing.
+TEST_F(Documentos, ElegidosEntreOtros)
+{
+    for (int n : { 1, 2, 3, 5, 40 })
+        documento(kFactura, n, {}, { { QStringLiteral("A"), double(n), 10, 0, 21 }, { QStringLiteral("B"), 1, n * 0.5, 0, 10 } });
+    documento(kFactura, 4, {}, {});
+    const std::vector<QVariantList> casos = { { 1, 3, 4 }, { 2, 5 }, { 1, 40 }, { 3, 5, 40 }, { 4 } };
+    for (const QVariantList& elegidos : casos) {
+        FiltroDocumentos f;
+        f.desde = QStringLiteral("FROM [Cabecera Facturas de Venta] AS M ");
+        QStringList marcas;
+        for (int i = 0; i < elegidos.size(); ++i)
+            marcas << QStringLiteral("?");
+        f.donde = QStringLiteral("M.[Numero] IN (") + marcas.join(u',') + u')';
+        f.valores = db::Params(elegidos);
+        const std::vector<TotalesDocumento> todos = calcula_documentos(kFactura, f);
+        ASSERT_EQ(todos.size(), size_t(elegidos.size())) << elegidos.size();
+        for (const TotalesDocumento& t : todos) {
+            EXPECT_TRUE(elegidos.contains(QVariant(t.numero))) << t.numero;
+            const TotalesDocumento solo = calcula_documento(t.numero, kFactura);
+            EXPECT_EQ(t.imp_bruto, solo.imp_bruto) << t.numero;
+            EXPECT_EQ(t.imp_total, solo.imp_total) << t.numero;
+            EXPECT_EQ(t.desglose.iva.size(), solo.desglose.iva.size()) << t.numero;
+        }
+    }
+    EXPECT_EQ(calcula_documento(3, kFactura).imp_bruto, Currency::fromDouble(31.5));
+    EXPECT_EQ(calcula_documento(4, kFactura).imp_total, Currency());
+}
+
 TEST_F(Documentos, LineasDeOtraEmpresa)
 {
     carpeta.añade_empresa(QStringLiteral("02.MDB"));
