@@ -211,7 +211,7 @@ Currency Currency::roundBankers(int decimals) const
     return fromRaw(checked(divBankers(m_raw, unit) * unit));
 }
 
-Currency Currency::roundHalfUp(int decimals) const
+Currency Currency::roundHalfUpWide(int decimals) const
 {
     if (decimals >= 4)
         return *this;

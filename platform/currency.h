@@ -55,7 +55,24 @@ public:
 
     // Rounding to a number of decimals (0..4).
     Currency roundBankers(int decimals) const; // VB Round
-    Currency roundHalfUp(int decimals) const; // halves away from zero (Format)
+    // Halves away from zero (Format).
+    Currency roundHalfUp(int decimals) const
+    {
+        if (decimals >= 4)
+            return *this;
+        if (decimals < 0)
+            return roundHalfUpWide(decimals);
+        constexpr int64_t kUnits[4] = { 10000, 1000, 100, 10 };
+        const int64_t unit = kUnits[decimals];
+        int64_t q = m_raw / unit;
+        const int64_t r = m_raw % unit;
+        if ((r < 0 ? -r : r) * 2 >= unit)
+            q += m_raw < 0 ? -1 : 1;
+        int64_t out = 0;
+        if (__builtin_mul_overflow(q, unit, &out))
+            overflow();
+        return fromRaw(out);
+    }
 
     Currency operator+(Currency o) const
     {
@@ -85,6 +102,7 @@ public:
 
 private:
     static Currency fromDoubleNearHalf(double v); // fromDouble of the values it leaves
+    Currency roundHalfUpWide(int decimals) const; // roundHalfUp to tens and beyond
     [[noreturn]] static void overflow(); // VqError(err::Overflow)
 
     int64_t m_raw = 0;

@@ -172,8 +172,12 @@ void Cursor::numbers(int first, int count, double* out) const
             const int i = first + k + j;
             const Column& c = m_columns[size_t(i)];
             const bool real = !c.typed || c.type == FieldType::Single || c.type == FieldType::Double;
-            if ((kinds[j] == Cell::Real || kinds[j] == Cell::Integer) && real)
-                continue;
+            const bool whole = c.typed
+                && (c.type == FieldType::Long || c.type == FieldType::Integer || c.type == FieldType::Byte);
+            if (kinds[j] == Cell::Null || (kinds[j] == Cell::Real && real)
+                || (kinds[j] == Cell::Integer && (real || whole)))
+                continue; // 0 for Null, the number as it is stored
+
             CellView v;
             stmt().columnViews(i, 1, &v);
             out[k + j] = numberOf(v, i);

@@ -187,6 +187,46 @@ TEST_F(Documentos, ElegidosEntreOtros)
     EXPECT_EQ(calcula_documento(4, kFactura).imp_total, Currency());
 }
 
+// Documents numbered by a text: their lines come in the text's order ("10"
+// before "9"), and each still gets its own.
+TEST_F(Documentos, NumerosEnTexto)
+{
+    using db::FieldDef;
+    using db::FieldType;
+    db::Database& base = base_empresa_abierta();
+    db::TableDef cab;
+    cab.name = QStringLiteral("Cabecera Pruebas");
+    cab.fields = { FieldDef(QStringLiteral("Numero"), FieldType::Text, 10),
+        FieldDef(QStringLiteral("Descuento PP"), FieldType::Single), FieldDef(QStringLiteral("Moneda"), FieldType::Long) };
+    base.createTable(cab);
+    db::TableDef lin;
+    lin.name = QStringLiteral("Lineas Pruebas");
+    lin.fields = { FieldDef(QStringLiteral("Numero"), FieldType::Text, 10), FieldDef(QStringLiteral("Linea"), FieldType::Long),
+        FieldDef(QStringLiteral("Articulo"), FieldType::Text, 20) };
+    for (const char* c : { "Cantidad", "Precio", "Descuento", "IVA", "RE" })
+        lin.fields << FieldDef(QString::fromLatin1(c), FieldType::Single);
+    base.createTable(lin);
+    for (const auto& [numero, precio] : { std::pair { "9", 5.0 }, std::pair { "10", 7.0 } }) {
+        base.execute(QStringLiteral("INSERT INTO [Cabecera Pruebas] (Numero, [Descuento PP], Moneda) VALUES (?, 0, 2)"),
+            { QString::fromLatin1(numero) });
+        for (int l = 1; l <= 2; ++l)
+            base.execute(QStringLiteral("INSERT INTO [Lineas Pruebas] (Numero, Linea, Articulo, Cantidad, Precio, "
+                                        "Descuento, IVA, RE) VALUES (?, ?, 'A', ?, ?, 0, 21, 0)"),
+                { QString::fromLatin1(numero), l, l, precio });
+    }
+    FiltroDocumentos f;
+    f.desde = QStringLiteral("FROM [Cabecera Pruebas] AS M ");
+    f.donde = QStringLiteral("M.[Moneda]=?");
+    f.valores = db::Params { 2 };
+    const std::vector<TotalesDocumento> todos = calcula_documentos(QStringLiteral("Pruebas"), f);
+    ASSERT_EQ(todos.size(), 2u);
+    QMap<int32_t, Currency> brutos;
+    for (const TotalesDocumento& t : todos)
+        brutos.insert(t.numero, t.imp_bruto);
+    EXPECT_EQ(brutos.value(9), Currency::fromDouble(15));
+    EXPECT_EQ(brutos.value(10), Currency::fromDouble(21));
+}
+
 TEST_F(Documentos, LineasDeOtraEmpresa)
 {
     carpeta.añade_empresa(QStringLiteral("02.MDB"));

@@ -39,6 +39,7 @@ TEST(Currency, ArithmeticIsExact)
     EXPECT_EQ((Currency::fromInt(-10) / Currency::fromInt(3)).toString(), "-3.3333");
     EXPECT_THROW(Currency::fromInt(1) / Currency(), vq::VqError);
     EXPECT_THROW(Currency::fromRaw(INT64_MAX) + Currency::fromRaw(1), vq::VqError);
+    EXPECT_THROW(Currency::fromRaw(INT64_MIN) - Currency::fromRaw(1), vq::VqError);
 }
 
 TEST(Currency, Rounding)
@@ -61,7 +62,7 @@ TEST(Currency, Rounding)
         int64_t esperado;
     } casos[] = { { 12345, 0, 10000 }, { 15000, 0, 20000 }, { -15000, 0, -20000 }, { 14999, 0, 10000 },
         { -14999, 0, -10000 }, { 12345, 3, 12350 }, { -12345, 3, -12350 }, { 12344, 3, 12340 }, { 12349, 1, 12000 },
-        { 12500, 1, 13000 }, { -12500, 1, -13000 }, { 0, 2, 0 }, { 12345, 4, 12345 } };
+        { 12500, 1, 13000 }, { -12500, 1, -13000 }, { 0, 2, 0 }, { 12345, 4, 12345 }, { 150000, -1, 200000 } };
     for (const auto& c : casos)
         EXPECT_EQ(Currency::fromRaw(c.raw).roundHalfUp(c.decimales), Currency::fromRaw(c.esperado))
             << c.raw << " " << c.decimales;
