@@ -495,6 +495,9 @@ TEST_P(MotoresTest, JetSqlRunsAlike)
                            "ORDER BY Codigo"),
         (QStringList { "Dos", "Tres" }));
     EXPECT_EQ(columna(*db, "SELECT Nz(Zona, '?') FROM Mesas WHERE Codigo = ?", { 3 }), QStringList { "?" });
+    // Null sorts before any value going up, after every one going down.
+    EXPECT_EQ(columna(*db, "SELECT Codigo FROM Mesas ORDER BY Zona, Codigo"), (QStringList { "3", "2", "1" }));
+    EXPECT_EQ(columna(*db, "SELECT Codigo FROM Mesas ORDER BY Zona DESC"), (QStringList { "1", "2", "3" }));
     // Bound numbers keep their type next to a Jet function.
     EXPECT_EQ(columna(*db, "SELECT [Codigo] + ? FROM Mesas WHERE Codigo = 1", { 1.5 }), QStringList { "2.5" });
     EXPECT_EQ(columna(*db, "SELECT [Nombre] + ? FROM Mesas WHERE Codigo = 1", { QStringLiteral("x") }),
