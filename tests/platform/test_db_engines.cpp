@@ -10,6 +10,7 @@
 #include "platform/db/values.h"
 #include "platform/error.h"
 #include "tests/support/expectations.h"
+#include "tests/support/pgtestdb.h"
 #include "tests/support/servidorpg.h"
 #include "tests/support/testenv.h"
 
@@ -494,6 +495,9 @@ TEST_P(MotoresTest, JetSqlRunsAlike)
                            "ORDER BY Codigo"),
         (QStringList { "Dos", "Tres" }));
     EXPECT_EQ(columna(*db, "SELECT Nz(Zona, '?') FROM Mesas WHERE Codigo = ?", { 3 }), QStringList { "?" });
+    // Null sorts before any value going up, after every one going down.
+    EXPECT_EQ(columna(*db, "SELECT Codigo FROM Mesas ORDER BY Zona, Codigo"), (QStringList { "3", "2", "1" }));
+    EXPECT_EQ(columna(*db, "SELECT Codigo FROM Mesas ORDER BY Zona DESC"), (QStringList { "1", "2", "3" }));
     // Bound numbers keep their type next to a Jet function.
     EXPECT_EQ(columna(*db, "SELECT [Codigo] + ? FROM Mesas WHERE Codigo = 1", { 1.5 }), QStringList { "2.5" });
     EXPECT_EQ(columna(*db, "SELECT [Nombre] + ? FROM Mesas WHERE Codigo = 1", { QStringLiteral("x") }),
@@ -690,3 +694,67 @@ TEST(ServidorCaido, ASaveCutShortFailsAndTheNextOneWorks)
 }
 
 } // namespace
+
+// The connection cut while the server is still committing: a check that
+// runs at commit time takes its time, and another connection ends the
+// saving one meanwhile. The save is refused as not saved, nothing of it is
+// on the server, the same database reads again at once, and the next save
+// of the same ticket goes through.
+TEST(ServidorCaido, ACommitCutShortIsNotASave)
+{
+    const auto s = vq::test::servidorPg();
+    if (!s)
+        GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
+    vq::test::TestEnvironment env;
+    vq::test::ServidorPruebas servidor(*s);
+    const QString file = servidor.fichero(env.folder());
+    const QString schema = Connection::quote(schemaForFile(file));
+    const QString conninfo = s->conninfo();
+    auto db = Database::open(file, { .create = true });
+    db->execute("CREATE TABLE Tickets (Numero LONG, Total CURRENCY, CONSTRAINT PK PRIMARY KEY (Numero))");
+    db->execute("INSERT INTO Tickets (Numero, Total) VALUES (1, 10)");
+    using vq::test::PgTestDatabase;
+    ASSERT_EQ(PgTestDatabase::exec(conninfo,
+                  QStringLiteral("CREATE FUNCTION %1.lento() RETURNS trigger LANGUAGE plpgsql AS "
+                                 "$$ BEGIN PERFORM pg_sleep(30); RETURN NULL; END $$; "
+                                 "CREATE CONSTRAINT TRIGGER lento AFTER INSERT ON %1.\"Tickets\" "
+                                 "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION %1.lento()")
+                      .arg(schema)),
+        QString());
+
+    std::atomic<bool> cortada { false };
+    std::thread corta([&] {
+        // The saving connection, once it sleeps inside its commit.
+        const QString sql = QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
+                                           "application_name = %1 AND wait_event = 'PgSleep'")
+                                .arg(Connection::quoteText(pgApplicationName(schemaForFile(file))));
+        for (int i = 0; i < 500 && !cortada; ++i) {
+            cortada = PgTestDatabase::exec(conninfo, sql) == u"t";
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    db->beginTrans();
+    db->execute("INSERT INTO Tickets (Numero, Total) VALUES (2, 20)");
+    try {
+        db->commitTrans();
+        ADD_FAILURE() << "guardado con la conexión cortada";
+    } catch (const VqError& e) {
+        EXPECT_EQ(e.numero(), dberr::NetworkError);
+        EXPECT_TRUE(e.descripcion().startsWith("No se pudo guardar: se perdió la conexión con el servidor"))
+            << e.descripcion().toStdString();
+    }
+    corta.join();
+    ASSERT_TRUE(cortada);
+    EXPECT_EQ(db->transactionDepth(), 0);
+    EXPECT_EQ(PgTestDatabase::exec(conninfo, QStringLiteral("SELECT count(*) FROM %1.\"Tickets\"").arg(schema)), u"1");
+
+    ASSERT_EQ(PgTestDatabase::exec(conninfo, QStringLiteral("DROP TRIGGER lento ON %1.\"Tickets\"").arg(schema)), QString());
+    EXPECT_EQ(toLong(db->openRecordset("SELECT Count(*) FROM Tickets", RecordsetType::Snapshot)->value(0)), 1);
+    {
+        Transaction tx(*db);
+        db->execute("INSERT INTO Tickets (Numero, Total) VALUES (2, 20)");
+        tx.commit();
+    }
+    EXPECT_EQ(PgTestDatabase::exec(conninfo, QStringLiteral("SELECT sum(\"Total\") FROM %1.\"Tickets\"").arg(schema)),
+        u"30");
+}
