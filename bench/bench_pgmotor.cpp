@@ -6,12 +6,12 @@
 // at most 2x raw).
 
 #include "bench/medida.h"
+#include "bench/servidor_pg.h"
 #include "platform/db/database.h"
 #include "platform/db/server.h"
 #include "platform/db/values.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <libpq-fe.h>
@@ -23,25 +23,6 @@ namespace {
 constexpr int kArticulos = 10000;
 constexpr int kPulsaciones = 2000;
 constexpr int kLineas = 50;
-
-ServerSettings settingsOf(const QString& info)
-{
-    ServerSettings s;
-    static const QRegularExpression pair(QStringLiteral("(\\w+)=('[^']*'|\\S+)"));
-    for (auto it = pair.globalMatch(info); it.hasNext();) {
-        const auto m = it.next();
-        QString v = m.captured(2).remove(u'\'');
-        if (m.captured(1) == u"host")
-            s.host = v;
-        else if (m.captured(1) == u"port")
-            s.port = v.toInt();
-        else if (m.captured(1) == u"dbname")
-            s.database = v;
-        else if (m.captured(1) == u"user")
-            s.user = v;
-    }
-    return s;
-}
 
 void exec(PGconn* c, const char* sql)
 {
@@ -61,7 +42,7 @@ int main(int argc, char** argv)
         std::printf("bench_pgmotor: no server (VQ_TEST_PG); nothing measured\n");
         return 0;
     }
-    setServer(settingsOf(info));
+    setServer(vq::bench::ajustes_servidor(info));
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bpg%1.MDB").arg(QCoreApplication::applicationPid()));
     const QString schema = schemaForFile(file);

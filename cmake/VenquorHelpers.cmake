@@ -131,13 +131,16 @@ function(vq_test_support_library name)
   set_target_properties(${name} PROPERTIES AUTOMOC OFF)
 endfunction()
 
-# vq_test_folder(<folder> LIBS ... [SHARDS n])
+# vq_test_folder(<folder> LIBS ... [SHARDS n] [SERVER_SHARDS n])
 # One GoogleTest executable for every test_*.cpp of a folder of tests/; a
 # QApplication exists while the tests run (offscreen platform) and the
 # program context is reset around every test. SHARDS splits its tests over
-# that many CTest entries that run side by side.
+# that many CTest entries that run side by side. SERVER_SHARDS runs the
+# whole executable once more with every company file on the test PostgreSQL
+# server (VQ_TEST_PG), split over that many entries <folder>_servidor_<i>,
+# skipped when no server is configured.
 function(vq_test_folder folder)
-  cmake_parse_arguments(A "" "SHARDS" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "SHARDS;SERVER_SHARDS" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
   if(NOT sources)
     return() # a new folder before its first test
@@ -168,4 +171,15 @@ function(vq_test_folder folder)
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${i}"
       TIMEOUT 600)
   endforeach()
+  if(A_SERVER_SHARDS)
+    math(EXPR last "${A_SERVER_SHARDS} - 1")
+    foreach(i RANGE ${last})
+      set(t ${folder}_servidor_${i})
+      add_test(NAME ${t} COMMAND ${name})
+      set_tests_properties(${t} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;VQ_TEST_EN_SERVIDOR=1;GTEST_TOTAL_SHARDS=${A_SERVER_SHARDS};GTEST_SHARD_INDEX=${i}"
+        SKIP_RETURN_CODE 77
+        TIMEOUT 900)
+    endforeach()
+  endif()
 endfunction()

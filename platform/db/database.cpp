@@ -904,8 +904,10 @@ void Database::commitTrans()
     try {
         c.conn->exec(QStringLiteral("COMMIT"));
     } catch (...) {
-        // A commit that fails leaves nothing half done.
-        if (c.conn->inTransaction()) {
+        // A commit that fails leaves nothing half done. A connection lost
+        // in the commit took the transaction with it: the layer knows it is
+        // over, so the next statement may connect again and run.
+        if (c.conn->inTransaction() || c.onServer()) {
             try {
                 c.conn->exec(QStringLiteral("ROLLBACK"));
             } catch (...) {

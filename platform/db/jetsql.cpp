@@ -828,10 +828,15 @@ namespace {
             QStringList items;
             do {
                 QString e = valueText(expr());
-                if (acceptWord("desc"))
+                const bool desc = acceptWord("desc");
+                if (desc)
                     e += QStringLiteral(" DESC");
                 else
                     acceptWord("asc");
+                // Nulls come first in an ascending order, as Jet sorts them;
+                // the server, told so, also walks the indexes (made that way).
+                if (m_pg)
+                    e += desc ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
                 items << e;
             } while (acceptOp(","));
             return QStringLiteral(" ORDER BY ") + items.join(QStringLiteral(", "));

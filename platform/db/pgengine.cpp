@@ -8,11 +8,13 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QThread>
 #include <QRegularExpression>
 #include <QSet>
 #include <cmath>
 #include <functional>
 #include <libpq-fe.h>
+#include <utility>
 #include <vector>
 
 namespace vq::db {
@@ -80,6 +82,10 @@ struct PgSession {
     int64_t totalChanges = 0;
     int64_t lastInsertId = 0;
     bool lostInTransaction = false;
+    // The id of the open transaction, read with its BEGIN: when the
+    // connection goes in the COMMIT, this end cannot tell whether the server
+    // committed before it went; the id settles it on a new connection.
+    QByteArray xid;
     bool reconnected = false;
     // The columns of tables met in results, by table number and column number.
     struct TableColumns {
@@ -240,6 +246,31 @@ struct PgSession {
         catalog.clear();
         reconnected = true;
         setUp();
+    }
+
+    // Whether the transaction xid ended committed, asked on a new
+    // connection; a commit still under way is waited for a few seconds.
+    bool committedElsewhere(const QByteArray& xid) const
+    {
+        PGconn* c = PQconnectdb(conninfo.toUtf8().constData());
+        bool committed = false;
+        if (PQstatus(c) == CONNECTION_OK) {
+            const char* values[] = { xid.constData() };
+            for (int i = 0; i < 100; ++i) {
+                Result r(PQexecParams(
+                    c, "SELECT pg_xact_status(CAST($1 AS xid8))", 1, nullptr, values, nullptr, nullptr, 0));
+                if (PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQgetisnull(r.get(), 0, 0))
+                    break;
+                const QByteArray status = PQgetvalue(r.get(), 0, 0);
+                if (status != "in progress") {
+                    committed = status == "committed";
+                    break;
+                }
+                QThread::msleep(50);
+            }
+        }
+        PQfinish(c);
+        return committed;
     }
 
     using Send = std::function<int(PGconn*)>;
@@ -701,10 +732,11 @@ namespace {
 
         void execute()
         {
-            if (m_epoch != m_s->epoch) {
-                m_s->ensure(); // a lost transaction is refused before preparing again
+            // A lost transaction is refused before preparing again; a
+            // connection made again has none of the statements prepared.
+            m_s->ensure();
+            if (m_epoch != m_s->epoch)
                 prepareOnServer();
-            }
             std::vector<QByteArray> texts(m_values.size());
             std::vector<const char*> values(m_values.size(), nullptr);
             for (size_t i = 0; i < m_values.size(); ++i) {
@@ -885,9 +917,28 @@ void PgConnection::exec(const QString& sql)
         m_s->lostInTransaction = false; // the layer knows the transaction is gone
     m_s->ensure();
     const bool wasInTx = m_s->inTransaction();
-    const QString text = pgStatementText(sql, m_s->schema);
+    QString text = pgStatementText(sql, m_s->schema);
+    if (word == u"BEGIN" && !sql.contains(QLatin1String("COMMIT"), Qt::CaseInsensitive))
+        text += QStringLiteral("; SELECT pg_current_xact_id()");
+    const QByteArray xid = std::exchange(m_s->xid, {});
     Result r(PQexec(m_s->conn, text.toUtf8().constData()));
     const ExecStatusType st = PQresultStatus(r.get());
+    if (word == u"BEGIN" && st == PGRES_TUPLES_OK && PQntuples(r.get()) == 1 && !PQgetisnull(r.get(), 0, 0))
+        m_s->xid = PQgetvalue(r.get(), 0, 0);
+    else if (word != u"COMMIT" && word != u"ROLLBACK" && word != u"END")
+        m_s->xid = xid;
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && word == u"COMMIT" && !xid.isEmpty() && !m_s->connected()
+        && m_s->committedElsewhere(xid)) {
+        // The server committed before the connection went: a save (a
+        // retry would store it twice). Connected again now if the server
+        // answers, or by the next statement.
+        m_s->changes = 0;
+        try {
+            m_s->ensure();
+        } catch (const VqError&) {
+        }
+        return;
+    }
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
         // Text that opened a transaction and then failed (a lock not had in
         // time) leaves none open, as a failed BEGIN IMMEDIATE does.

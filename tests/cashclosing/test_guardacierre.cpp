@@ -311,7 +311,9 @@ TEST_F(GuardaCierre, UnGuardadoInterrumpidoNoDejaNada)
     EXPECT_EQ(historico_ticket(1), -1);
     EXPECT_EQ(historico(QStringLiteral("Ingresos"), QStringLiteral("Numero Ingreso"), 1), -1);
     EXPECT_EQ(valor(QStringLiteral("SELECT [Estado] FROM [Turnos] WHERE [Codigo]=2")).toString(), QString());
-    // The same closing then stores whole.
-    EXPECT_EQ(guarda_cierre_caja(entrada()).estado, EstadoGuardado::Guardado);
-    EXPECT_EQ(historico_ticket(1), 1);
+    // The same closing then stores whole (on a server the closing number the
+    // killed save drew stays used, as a counter does).
+    const ResultadoGuardaCierre r = guarda_cierre_caja(entrada());
+    EXPECT_EQ(r.estado, EstadoGuardado::Guardado);
+    EXPECT_EQ(historico_ticket(1), r.numero);
 }

@@ -10,6 +10,8 @@
 #include "platform/db/values.h"
 #include "platform/error.h"
 #include "tests/support/expectations.h"
+#include "tests/support/loopback.h"
+#include "tests/support/pgtestdb.h"
 #include "tests/support/servidorpg.h"
 #include "tests/support/testenv.h"
 
@@ -18,7 +20,12 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string_view>
 #include <thread>
+#include <vector>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace vq::db;
@@ -494,6 +501,9 @@ TEST_P(MotoresTest, JetSqlRunsAlike)
                            "ORDER BY Codigo"),
         (QStringList { "Dos", "Tres" }));
     EXPECT_EQ(columna(*db, "SELECT Nz(Zona, '?') FROM Mesas WHERE Codigo = ?", { 3 }), QStringList { "?" });
+    // Null sorts before any value going up, after every one going down.
+    EXPECT_EQ(columna(*db, "SELECT Codigo FROM Mesas ORDER BY Zona, Codigo"), (QStringList { "3", "2", "1" }));
+    EXPECT_EQ(columna(*db, "SELECT Codigo FROM Mesas ORDER BY Zona DESC"), (QStringList { "1", "2", "3" }));
     // Bound numbers keep their type next to a Jet function.
     EXPECT_EQ(columna(*db, "SELECT [Codigo] + ? FROM Mesas WHERE Codigo = 1", { 1.5 }), QStringList { "2.5" });
     EXPECT_EQ(columna(*db, "SELECT [Nombre] + ? FROM Mesas WHERE Codigo = 1", { QStringLiteral("x") }),
@@ -690,3 +700,187 @@ TEST(ServidorCaido, ASaveCutShortFailsAndTheNextOneWorks)
 }
 
 } // namespace
+
+// The connection cut while the server is still committing: a check that
+// runs at commit time takes its time, and another connection ends the
+// saving one meanwhile. The save is refused as not saved, nothing of it is
+// on the server, the same database reads again at once, and the next save
+// of the same ticket goes through.
+// A relay between the program and the test server. Once armed, the first
+// answer the server gives after a message of the program that names COMMIT
+// never reaches the program: both sides are cut there, as a network that
+// goes just after the server committed.
+class CorteTrasCommit {
+public:
+    explicit CorteTrasCommit(int puertoServidor)
+        : m_servidor(puertoServidor)
+    {
+        m_escucha = vq::test::escucha_loopback(m_puerto);
+        m_hilo = std::thread([this] { acepta(); });
+    }
+    ~CorteTrasCommit()
+    {
+        m_fin = true;
+        ::shutdown(m_escucha, SHUT_RDWR);
+        ::close(m_escucha);
+        m_hilo.join();
+        for (std::thread& t : m_relevos)
+            t.join();
+    }
+    int puerto() const { return m_puerto; }
+    void arma() { m_armado = true; }
+    bool cortado() const { return m_cortado; }
+
+private:
+    void acepta()
+    {
+        while (!m_fin) {
+            const int cliente = ::accept(m_escucha, nullptr, nullptr);
+            if (cliente < 0)
+                return;
+            const int servidor = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a {};
+            a.sin_family = AF_INET;
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            a.sin_port = htons(uint16_t(m_servidor));
+            if (::connect(servidor, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+                ::close(cliente);
+                ::close(servidor);
+                continue;
+            }
+            m_relevos.emplace_back([this, cliente, servidor] { releva(cliente, servidor); });
+        }
+    }
+    void releva(int cliente, int servidor)
+    {
+        bool esperando = false;
+        char buf[65536];
+        for (;;) {
+            pollfd p[2] = { { cliente, POLLIN, 0 }, { servidor, POLLIN, 0 } };
+            if (::poll(p, 2, 200) < 0 || m_fin)
+                break;
+            if (p[0].revents) {
+                const ssize_t n = ::read(cliente, buf, sizeof buf);
+                if (n <= 0)
+                    break;
+                if (m_armado && std::string_view(buf, size_t(n)).find("COMMIT") != std::string_view::npos)
+                    esperando = true;
+                if (::write(servidor, buf, size_t(n)) != n)
+                    break;
+            }
+            if (p[1].revents) {
+                const ssize_t n = ::read(servidor, buf, sizeof buf);
+                if (n <= 0)
+                    break;
+                if (esperando) {
+                    m_armado = false;
+                    m_cortado = true;
+                    break;
+                }
+                if (::write(cliente, buf, size_t(n)) != n)
+                    break;
+            }
+        }
+        ::close(cliente);
+        ::close(servidor);
+    }
+
+    int m_servidor;
+    int m_puerto = 0;
+    int m_escucha = -1;
+    std::atomic<bool> m_fin { false }, m_armado { false }, m_cortado { false };
+    std::thread m_hilo;
+    std::vector<std::thread> m_relevos;
+};
+
+// The connection goes after the server committed, before its answer came:
+// the save is there, and the program says it is (told as lost, the ticket
+// would be saved a second time).
+TEST(ServidorCaido, ACommitWhoseAnswerIsLostIsStillASave)
+{
+    const auto s = vq::test::servidorPg();
+    if (!s)
+        GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
+    vq::test::TestEnvironment env;
+    vq::test::ServidorPruebas servidor(*s);
+    const QString file = servidor.fichero(env.folder());
+    CorteTrasCommit corte(s->port);
+    ServerSettings porElRelevo = *s;
+    porElRelevo.port = corte.puerto();
+    setServer(porElRelevo);
+    auto db = Database::open(file, { .create = true });
+    db->execute("CREATE TABLE Tickets (Numero LONG, Total CURRENCY, CONSTRAINT PK PRIMARY KEY (Numero))");
+    db->beginTrans();
+    db->execute("INSERT INTO Tickets (Numero, Total) VALUES (1, 10)");
+    corte.arma();
+    EXPECT_NO_THROW(db->commitTrans());
+    EXPECT_TRUE(corte.cortado());
+    EXPECT_EQ(db->transactionDepth(), 0);
+    // Read at once on a new connection, through the same relay.
+    EXPECT_EQ(toLong(db->openRecordset("SELECT Count(*) FROM Tickets", RecordsetType::Snapshot)->value(0)), 1);
+    Transaction tx(*db);
+    db->execute("INSERT INTO Tickets (Numero, Total) VALUES (2, 20)");
+    tx.commit();
+    EXPECT_EQ(toLong(db->openRecordset("SELECT Count(*) FROM Tickets", RecordsetType::Snapshot)->value(0)), 2);
+    db.reset();
+    setServer(*s);
+}
+
+TEST(ServidorCaido, ACommitCutShortIsNotASave)
+{
+    const auto s = vq::test::servidorPg();
+    if (!s)
+        GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
+    vq::test::TestEnvironment env;
+    vq::test::ServidorPruebas servidor(*s);
+    const QString file = servidor.fichero(env.folder());
+    const QString schema = Connection::quote(schemaForFile(file));
+    const QString conninfo = s->conninfo();
+    auto db = Database::open(file, { .create = true });
+    db->execute("CREATE TABLE Tickets (Numero LONG, Total CURRENCY, CONSTRAINT PK PRIMARY KEY (Numero))");
+    db->execute("INSERT INTO Tickets (Numero, Total) VALUES (1, 10)");
+    using vq::test::PgTestDatabase;
+    ASSERT_EQ(PgTestDatabase::exec(conninfo,
+                  QStringLiteral("CREATE FUNCTION %1.lento() RETURNS trigger LANGUAGE plpgsql AS "
+                                 "$$ BEGIN PERFORM pg_sleep(30); RETURN NULL; END $$; "
+                                 "CREATE CONSTRAINT TRIGGER lento AFTER INSERT ON %1.\"Tickets\" "
+                                 "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION %1.lento()")
+                      .arg(schema)),
+        QString());
+
+    std::atomic<bool> cortada { false };
+    std::thread corta([&] {
+        // The saving connection, once it sleeps inside its commit.
+        const QString sql = QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
+                                           "application_name = %1 AND wait_event = 'PgSleep'")
+                                .arg(Connection::quoteText(pgApplicationName(schemaForFile(file))));
+        for (int i = 0; i < 500 && !cortada; ++i) {
+            cortada = PgTestDatabase::exec(conninfo, sql) == u"t";
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    db->beginTrans();
+    db->execute("INSERT INTO Tickets (Numero, Total) VALUES (2, 20)");
+    try {
+        db->commitTrans();
+        ADD_FAILURE() << "guardado con la conexión cortada";
+    } catch (const VqError& e) {
+        EXPECT_EQ(e.numero(), dberr::NetworkError);
+        EXPECT_TRUE(e.descripcion().startsWith("No se pudo guardar: se perdió la conexión con el servidor"))
+            << e.descripcion().toStdString();
+    }
+    corta.join();
+    ASSERT_TRUE(cortada);
+    EXPECT_EQ(db->transactionDepth(), 0);
+    EXPECT_EQ(PgTestDatabase::exec(conninfo, QStringLiteral("SELECT count(*) FROM %1.\"Tickets\"").arg(schema)), u"1");
+
+    ASSERT_EQ(PgTestDatabase::exec(conninfo, QStringLiteral("DROP TRIGGER lento ON %1.\"Tickets\"").arg(schema)), QString());
+    EXPECT_EQ(toLong(db->openRecordset("SELECT Count(*) FROM Tickets", RecordsetType::Snapshot)->value(0)), 1);
+    {
+        Transaction tx(*db);
+        db->execute("INSERT INTO Tickets (Numero, Total) VALUES (2, 20)");
+        tx.commit();
+    }
+    EXPECT_EQ(PgTestDatabase::exec(conninfo, QStringLiteral("SELECT sum(\"Total\") FROM %1.\"Tickets\"").arg(schema)),
+        u"30");
+}

@@ -176,7 +176,7 @@ TEST(JetSql, TranslatesProgramQueriesForPostgres)
 {
     const TranslationCase cases[] = {
         { "SELECT TOP 1 M.[Numero], M.[Fecha] FROM [Cabecera Facturas de Venta] AS M  ORDER BY [Fecha] DESC",
-            R"(SELECT "M"."Numero", "M"."Fecha" FROM "Cabecera Facturas de Venta" AS "M" ORDER BY "Fecha" DESC LIMIT 1)" },
+            R"(SELECT "M"."Numero", "M"."Fecha" FROM "Cabecera Facturas de Venta" AS "M" ORDER BY "Fecha" DESC NULLS LAST LIMIT 1)" },
         { "SELECT * FROM [Formas de Pago] WHERE [Mostrar en TPV]=True AND [Nombre]<>\"O'Hara\"",
             R"(SELECT * FROM "Formas de Pago" WHERE "Mostrar en TPV" = -1 AND "Nombre" <> 'O''Hara')" },
         { "SELECT * FROM T WHERE a Is Null OR b Is Not Null AND c NOT IN (1,2) AND d Not Like 'a?c' AND NOT e",
@@ -205,7 +205,7 @@ TEST(JetSql, TranslatesProgramQueriesForPostgres)
         { "SELECT TOP 2 x FROM T UNION ALL SELECT y FROM U",
             R"(SELECT * FROM (SELECT "x" FROM "T" LIMIT 2) AS "__vq_q1" UNION ALL SELECT "y" FROM "U")" },
         { "SELECT TOP 10 PERCENT * FROM T ORDER BY x",
-            R"(SELECT * FROM "T" ORDER BY "x" LIMIT (SELECT (COUNT(*) * 10 + 99) / 100 FROM (SELECT * FROM "T") )"
+            R"(SELECT * FROM "T" ORDER BY "x" NULLS FIRST LIMIT (SELECT (COUNT(*) * 10 + 99) / 100 FROM (SELECT * FROM "T") )"
             R"(AS "__vq_q1"))" },
         { "SELECT * FROM (SELECT a FROM T) WHERE a > 1",
             R"(SELECT * FROM (SELECT "a" FROM "T") AS "__vq_q1" WHERE "a" > 1)" },

@@ -11,6 +11,7 @@
 #include "tests/support/hijomatado.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTextStream>
 #include <QThread>
@@ -40,6 +41,66 @@ inline std::function<void(int)> se_detiene_en_linea(int n)
             QThread::sleep(1);
     };
 }
+
+// For a child: opens the company file of the path as the program does on a
+// terminal (its folder the program folder), with user as the current user.
+inline void abre_empresa_hijo(const QString& ruta, const QString& usuario = QStringLiteral("JEFE"))
+{
+    setProgramFolder(QFileInfo(ruta).absolutePath());
+    estado().BaseDatosEmpresa = db::Database::open(ruta);
+    estado().FicheroEmpresa = ruta;
+    estado().UsuarioActual = usuario;
+}
+
+// Starts two children running the tests of the filter, as terminals 3 and
+// 5 on the company file named in the variable (VQ_TICKET_TERMINAL gives the
+// terminal); they begin at once when the parent calls da_salida.
+class DosTerminales {
+public:
+    DosTerminales(const QString& filtro, const QString& variable, const QString& ruta)
+        : m_ruta(ruta)
+    {
+        for (int i = 0; i < 2; ++i) {
+            QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+            e.insert(variable, ruta);
+            e.insert(QStringLiteral("VQ_TICKET_TERMINAL"), QString::number(i == 0 ? 3 : 5));
+            hijos[i].setProcessEnvironment(e);
+            hijos[i].start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=") + filtro });
+        }
+    }
+    bool arrancados() { return hijos[0].waitForStarted(30000) && hijos[1].waitForStarted(30000); }
+    bool da_salida()
+    {
+        QFile marca(m_ruta + QStringLiteral(".ya"));
+        return marca.open(QIODevice::WriteOnly);
+    }
+    // For a child: waits for the parent's start.
+    static void espera_salida(const QString& ruta)
+    {
+        while (!QFile::exists(ruta + QStringLiteral(".ya")))
+            QThread::msleep(1);
+    }
+    // What child i wrote once it ends, with "FIN" as its last word; empty
+    // (with the reason in error) when it did not get there.
+    QString salida(int i, QString* error)
+    {
+        if (!hijos[i].waitForFinished(180000)) {
+            *error = QStringLiteral("the child did not end");
+            return {};
+        }
+        const QString out = QString::fromUtf8(hijos[i].readAllStandardOutput());
+        if (!out.contains(QStringLiteral("FIN"))) {
+            *error = QString::fromUtf8(hijos[i].readAllStandardError()) + out;
+            return {};
+        }
+        return out;
+    }
+
+    QProcess hijos[2];
+
+private:
+    QString m_ruta;
+};
 
 struct BuscadorFalso : pos::BuscadorTicket {
     std::optional<QString> respuesta;

@@ -1,11 +1,14 @@
 // A first service on the example company of a first start, as a new user
 // goes through it: the shift of the till, three articles rung up on a table,
 // the ticket parked and reopened from the table, charged in cash through the
-// payment window, and the whole receipt on the receipt printer's port (a
-// plain file here).
+// payment window, the whole receipt on the receipt printer's port (a plain
+// file here), and the till closed at the end of the day.
+#include "cashclosing/guardacierre.h"
+#include "cashclosing/vistacierre.h"
 #include "core/empresa.h"
 #include "core/estado.h"
 #include "platform/db/cursor.h"
+#include "platform/db/values.h"
 #include "platform/settings.h"
 #include "platform/textcodec.h"
 #include "pos/cobro/cobroticket.h"
@@ -120,7 +123,7 @@ protected:
 
 } // namespace
 
-TEST_F(PrimerServicio, SirveCobraEImprimeElTicketCompleto)
+TEST_F(PrimerServicio, SirveCobraImprimeYCierraLaCaja)
 {
     // The shift of the till: open, with waiters assigned, entered at once.
     pos::InicioTicket turno;
@@ -198,4 +201,32 @@ TEST_F(PrimerServicio, SirveCobraEImprimeElTicketCompleto)
         EXPECT_TRUE(patron.match(r[i]).hasMatch()) << i << ": " << r[i].toStdString();
         EXPECT_LE(r[i].trimmed().size(), 40) << r[i].toStdString();
     }
+
+    // The till closed: the ticket counted in cash, 20 euros in the drawer
+    // less the change, and the ticket stamped with the closing.
+    caja::EntradaVistaCierre v;
+    v.caja = caja;
+    const caja::VistaCierre vista = caja::muestra_cierre_caja(v);
+    EXPECT_EQ(vista.figuras.tickets, std::vector<int32_t> { numero });
+    EXPECT_EQ(vista.figuras.suma_efectivo, Currency::fromRaw(84700));
+    caja::EntradaGuardaCierre e;
+    e.caja = caja;
+    e.fecha = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
+    e.importe_caja = QStringLiteral("8,47");
+    e.camarero = QStringLiteral("Ana");
+    e.figuras = vista.figuras;
+    const caja::ResultadoGuardaCierre cierre = caja::guarda_cierre_caja(e);
+    ASSERT_EQ(cierre.estado, caja::EstadoGuardado::Guardado);
+    EXPECT_EQ(filas(QStringLiteral("SELECT [Historico] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), numero),
+        QStringList { QString::number(cierre.numero) });
+    auto h = estado().BaseDatosEmpresa->openCursor(
+        QStringLiteral("SELECT [Suma Tickets Efectivo], [Ticket Inicial Efectivo], [Ticket Final Efectivo] "
+                       "FROM [Histórico Cierres Caja] WHERE [Caja] = ?"),
+        { caja });
+    ASSERT_FALSE(h->eof());
+    EXPECT_EQ(db::toCurrency(h->value(0)), Currency::fromRaw(84700));
+    EXPECT_EQ(h->text(1), QString::number(numero));
+    EXPECT_EQ(h->text(2), QString::number(numero));
+    h->moveNext();
+    EXPECT_TRUE(h->eof());
 }

@@ -652,10 +652,7 @@ TEST(TicketCobroHijo, CobraYSeDetiene)
     if (ruta.isEmpty())
         GTEST_SKIP() << "only as the child of CobroInterrumpido";
     TestEnvironment env;
-    setProgramFolder(QFileInfo(ruta).absolutePath());
-    estado().BaseDatosEmpresa = db::Database::open(ruta);
-    estado().FicheroEmpresa = ruta;
-    estado().UsuarioActual = QStringLiteral("JEFE");
+    abre_empresa_hijo(ruta);
     estado().ClienteTickets = 1;
     env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("NoPreguntarFinalizarTickets"), QStringLiteral("Si"));
     env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("fidelizacion"), QStringLiteral("5"));

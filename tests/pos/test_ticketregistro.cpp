@@ -303,10 +303,7 @@ TEST(TicketRegistroHijo, GuardaYSeDetiene)
     if (ruta.isEmpty())
         GTEST_SKIP() << "only as the child of GuardadoInterrumpido";
     TestEnvironment env;
-    setProgramFolder(QFileInfo(ruta).absolutePath());
-    estado().BaseDatosEmpresa = db::Database::open(ruta);
-    estado().FicheroEmpresa = ruta;
-    estado().UsuarioActual = QStringLiteral("JEFE");
+    abre_empresa_hijo(ruta);
     TicketPantalla t;
     t.CajaActual = 1;
     t.configura_rejilla();
@@ -457,8 +454,7 @@ TEST(TicketRegistroHijo, TomaTickets)
     estado().FicheroEmpresa = ruta;
     TicketPantalla t;
     t.TerminalActual = qEnvironmentVariable("VQ_TICKET_TERMINAL");
-    while (!QFile::exists(ruta + QStringLiteral(".ya")))
-        QThread::msleep(1);
+    DosTerminales::espera_salida(ruta);
     QTextStream out(stdout);
     for (int n = 100001; n <= 100150; ++n)
         if (t.devolverFlags(QString::number(n), true) == t.TerminalActual)
@@ -475,23 +471,14 @@ TEST_F(TicketRegistro, DosTerminalesALaVezNuncaTomanElMismoTicket)
     const QString ruta = carpeta.ruta(kEmpresa01);
     estado().BaseDatosEmpresa.reset();
     base.reset();
-    QProcess hijos[2];
-    for (int i = 0; i < 2; ++i) {
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QStringLiteral("VQ_TICKET_BLOQUEO"), ruta);
-        e.insert(QStringLiteral("VQ_TICKET_TERMINAL"), QString::number(i == 0 ? 3 : 5));
-        hijos[i].setProcessEnvironment(e);
-        hijos[i].start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=TicketRegistroHijo.TomaTickets") });
-        ASSERT_TRUE(hijos[i].waitForStarted(30000));
-    }
-    QFile marca(ruta + QStringLiteral(".ya"));
-    ASSERT_TRUE(marca.open(QIODevice::WriteOnly));
-    marca.close();
+    DosTerminales terminales(QStringLiteral("TicketRegistroHijo.TomaTickets"), QStringLiteral("VQ_TICKET_BLOQUEO"), ruta);
+    ASSERT_TRUE(terminales.arrancados());
+    ASSERT_TRUE(terminales.da_salida());
     std::set<int> ganados[2];
     for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(hijos[i].waitForFinished(120000));
-        const QString salida = QString::fromLatin1(hijos[i].readAllStandardOutput());
-        ASSERT_TRUE(salida.contains(QStringLiteral("FIN"))) << hijos[i].readAllStandardError().toStdString();
+        QString error;
+        const QString salida = terminales.salida(i, &error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         for (const QString& l : salida.split(u'\n'))
             if (l.toInt() > 0)
                 ganados[i].insert(l.toInt());
@@ -504,6 +491,74 @@ TEST_F(TicketRegistro, DosTerminalesALaVezNuncaTomanElMismoTicket)
         EXPECT_NE(de3, ganados[1].count(n) > 0) << n;
         EXPECT_EQ(cabecera(n)["flag"].toString(), de3 ? u"3" : u"5") << n;
     }
+}
+
+// Run by DosTerminalesGuardanALaVez in two child processes at once: each
+// takes new tickets on till 1 and saves them (one a line of water), and
+// writes the number each stored ticket got.
+TEST(TicketRegistroHijo, GuardaTickets)
+{
+    const QString ruta = qEnvironmentVariable("VQ_TICKET_GUARDADO");
+    if (ruta.isEmpty())
+        GTEST_SKIP() << "only as the child of DosTerminalesGuardanALaVez";
+    TestEnvironment env;
+    abre_empresa_hijo(ruta);
+    estado().ImporteMinimoFactura = 3000;
+    estado().ClienteTickets = 1;
+    TicketPantalla t;
+    t.CajaActual = 1;
+    t.configura_rejilla();
+    t.Form_Load();
+    t.TerminalActual = qEnvironmentVariable("VQ_TICKET_TERMINAL");
+    DosTerminales::espera_salida(ruta);
+    QTextStream out(stdout);
+    for (int i = 0; i < 25; ++i) {
+        t.nuevo_ticket(false);
+        t.gridArticulos.setRows(2);
+        for (const auto& [col, texto] : { std::pair { 0, "AGUA" }, { 1, "AGUA" }, { 5, "1" }, { 6, "1" }, { 9, "10" } })
+            t.gridArticulos.setTextMatrix(1, col, QString::fromLatin1(texto));
+        t.calcula_totales();
+        if (t.guarda_ticket())
+            out << t.bdCampo[0].toInt() << Qt::endl;
+        else
+            out << "RECHAZADO " << env.windows().messages().join(u' ') << Qt::endl;
+    }
+    out << "FIN" << Qt::endl;
+}
+
+// Two terminals saving new tickets on one till at the same moment: every
+// ticket is stored whole, each under a number of its own, and the stock
+// takes every line once.
+TEST_F(TicketRegistro, DosTerminalesGuardanALaVez)
+{
+    const QString ruta = carpeta.ruta(kEmpresa01);
+    const double antes = stock("AGUA");
+    estado().BaseDatosEmpresa.reset();
+    base.reset();
+    DosTerminales terminales(QStringLiteral("TicketRegistroHijo.GuardaTickets"), QStringLiteral("VQ_TICKET_GUARDADO"), ruta);
+    ASSERT_TRUE(terminales.arrancados());
+    ASSERT_TRUE(terminales.da_salida());
+    std::set<int> guardados;
+    int dichos = 0;
+    for (int i = 0; i < 2; ++i) {
+        QString error;
+        const QString salida = terminales.salida(i, &error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_FALSE(salida.contains(QStringLiteral("RECHAZADO"))) << salida.toStdString();
+        for (const QString& l : salida.split(u'\n'))
+            if (l.toInt() > 0) {
+                ++dichos;
+                guardados.insert(l.toInt());
+            }
+    }
+    base = db::Database::open(ruta);
+    estado().BaseDatosEmpresa = base;
+    EXPECT_EQ(dichos, 50);
+    EXPECT_EQ(guardados.size(), 50u) << "a number given twice";
+    EXPECT_EQ(numeros().size(), 50);
+    for (int n : guardados)
+        EXPECT_EQ(lineas(n), QStringList { "1|AGUA|1|1" }) << n;
+    EXPECT_EQ(stock("AGUA"), antes - 50);
 }
 
 // ---------------------------------------------------------------- save command and new ticket

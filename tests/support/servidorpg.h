@@ -15,6 +15,13 @@
 
 namespace vq::test {
 
+// A run of the suites on the server (VQ_TEST_EN_SERVIDOR, testmain.cpp):
+// the database of the running test, which the children a test starts
+// inherit and work on, and the run's template database every test's
+// database is cloned from.
+inline constexpr const char* kBaseServidor = "VQ_TEST_EN_SERVIDOR_BASE";
+inline constexpr const char* kPlantillaServidor = "VQ_TEST_EN_SERVIDOR_PLANTILLA";
+
 // The server of VQ_TEST_PG, or nothing when the variable is not set.
 inline std::optional<db::ServerSettings> servidorPg()
 {

@@ -2,13 +2,18 @@
 
 #include "core/estado.h"
 #include "core/mdlglobal.h"
+#include "platform/db/server.h"
+#include "platform/db/storage.h"
 #include "platform/error.h"
+#include "tests/support/servidorpg.h"
 #include "schema/ficherosiniciales.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <libpq-fe.h>
 
 namespace vq::test {
 
@@ -21,6 +26,107 @@ namespace {
 
     [[noreturn]] void falla(const QString& texto) { throw VqError(err::FileIo, texto); }
 
+    // One connection to a database of the test server, for the fixture's
+    // own statements on schemas.
+    class ConexionServidor {
+    public:
+        explicit ConexionServidor(const db::ServerSettings& s)
+            : m_conn(PQconnectdb(s.conninfo().toUtf8().constData()))
+        {
+            if (PQstatus(m_conn) != CONNECTION_OK)
+                falla(QStringLiteral("No se puede conectar con el servidor de pruebas: %1")
+                          .arg(QString::fromUtf8(PQerrorMessage(m_conn))));
+        }
+        ~ConexionServidor() { PQfinish(m_conn); }
+        ConexionServidor(const ConexionServidor&) = delete;
+        ConexionServidor& operator=(const ConexionServidor&) = delete;
+
+        bool existe(const QString& esquema)
+        {
+            const QByteArray nombre = esquema.toUtf8();
+            const char* valores[] = { nombre.constData() };
+            PGresult* r = PQexecParams(
+                m_conn, "SELECT 1 FROM pg_namespace WHERE nspname = $1", 1, nullptr, valores, nullptr, nullptr, 0);
+            const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
+            const bool hay = ok && PQntuples(r) > 0;
+            PQclear(r);
+            if (!ok)
+                falla(QString::fromUtf8(PQerrorMessage(m_conn)));
+            return hay;
+        }
+        void ejecuta(const QString& sql)
+        {
+            PGresult* r = PQexec(m_conn, sql.toUtf8().constData());
+            const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+            PQclear(r);
+            if (!ok)
+                falla(QString::fromUtf8(PQerrorMessage(m_conn)));
+        }
+
+    private:
+        PGconn* m_conn;
+    };
+
+    // The schema that keeps a ready copy of one of the build's files
+    // ("sin_ejemplo/01.MDB" -> "vqplantilla_sin_ejemplo_01_mdb").
+    QString esquema_guardado(const QString& nombre)
+    {
+        QString s = QStringLiteral("vqplantilla_") + nombre.toLower();
+        for (QChar& c : s)
+            if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'_')
+                c = u'_';
+        return s;
+    }
+
+    // Puts a copied company file on the server, as a shop moves its files.
+    // The test runner gives each test a database cloned from the run's
+    // template database (testmain.cpp); the first time a file is needed it
+    // is also left in that template under a name of its own, so later tests
+    // take it by renaming a schema instead of copying every table again.
+    void pon_en_servidor(const QString& nombre, const QString& destino)
+    {
+        const db::ServerSettings actual = db::server();
+        const QString esquema = db::schemaForFile(destino);
+        const QString guardado = esquema_guardado(nombre);
+        {
+            ConexionServidor c(actual);
+            if (c.existe(guardado) && !c.existe(esquema)) {
+                c.ejecuta(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2")
+                              .arg(db::Connection::quote(guardado), db::Connection::quote(esquema)));
+                QFile::remove(destino);
+                return;
+            }
+        }
+        const QString plantilla = qEnvironmentVariable(kPlantillaServidor);
+        if (!plantilla.isEmpty()) {
+            db::ServerSettings p = actual;
+            p.database = plantilla;
+            bool falta = false;
+            {
+                ConexionServidor c(p);
+                falta = !c.existe(guardado);
+            }
+            if (falta) {
+                const QString trabajo = QFileInfo(destino).absolutePath() + u'/' + guardado + QStringLiteral(".MDB");
+                QFile::remove(trabajo);
+                if (!QFile::copy(destino, trabajo))
+                    falla(QStringLiteral("No se puede copiar %1 en %2").arg(destino, trabajo));
+                db::setServer(p);
+                try {
+                    db::moveCompany(trabajo, db::MoveDirection::ToServer);
+                } catch (...) {
+                    db::setServer(actual);
+                    QFile::remove(trabajo);
+                    throw;
+                }
+                db::setServer(actual);
+                QFile::remove(trabajo);
+            }
+        }
+        db::moveCompany(destino, db::MoveDirection::ToServer);
+        QFile::remove(destino);
+    }
+
     void copia(const QString& nombre, const QString& destino)
     {
         // Made by the build (empresainicial.cpp) whenever the first-start code changes.
@@ -29,6 +135,10 @@ namespace {
         if (!QFile::copy(origen, destino))
             falla(QStringLiteral("No se puede copiar %1 en %2").arg(origen, destino));
         QFile::setPermissions(destino, QFile::permissions(origen));
+        // With the company files on a server the copy goes there and the
+        // folder keeps none: whatever the test does must reach the server.
+        if (db::onServer())
+            pon_en_servidor(nombre, destino);
     }
 
     std::unique_ptr<db::Database> abre_fichero(const QString& ruta) { return db::Database::open(ruta); }
