@@ -22,7 +22,6 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <map>
-#include <unordered_map>
 
 namespace vq::editores {
 
@@ -229,8 +228,50 @@ const PerfilFacturacion& perfil_facturar_proveedor()
     return p;
 }
 
+// The totals of the notes read, in number order (one block for them all).
 struct FacturacionAlbaranes::TotalesLeidos {
-    std::unordered_map<int32_t, documentos::TotalesDocumento> notas;
+    std::vector<documentos::TotalesDocumento> notas;
+
+    std::vector<documentos::TotalesDocumento>::iterator sitio(int32_t numero)
+    {
+        return std::lower_bound(notas.begin(), notas.end(), numero,
+            [](const documentos::TotalesDocumento& t, int32_t n) { return t.numero < n; });
+    }
+    const documentos::TotalesDocumento* busca(int32_t numero)
+    {
+        const auto it = sitio(numero);
+        return it != notas.end() && it->numero == numero ? &*it : nullptr;
+    }
+    // One note's totals, in place of those it had.
+    void guarda(documentos::TotalesDocumento t)
+    {
+        const auto it = sitio(t.numero);
+        if (it != notas.end() && it->numero == t.numero)
+            *it = std::move(t);
+        else
+            notas.insert(it, std::move(t));
+    }
+    // Many at once; of a number read twice the last stands.
+    void guarda(std::vector<documentos::TotalesDocumento> todas)
+    {
+        if (!notas.empty()) {
+            for (documentos::TotalesDocumento& t : todas)
+                guarda(std::move(t));
+            return;
+        }
+        const auto antes = [](const documentos::TotalesDocumento& a, const documentos::TotalesDocumento& b) {
+            return a.numero < b.numero;
+        };
+        if (!std::is_sorted(todas.begin(), todas.end(), antes))
+            std::stable_sort(todas.begin(), todas.end(), antes);
+        notas.reserve(todas.size());
+        for (documentos::TotalesDocumento& t : todas) {
+            if (!notas.empty() && notas.back().numero == t.numero)
+                notas.back() = std::move(t);
+            else
+                notas.push_back(std::move(t));
+        }
+    }
 };
 
 FacturacionAlbaranes::FacturacionAlbaranes(const PerfilFacturacion& perfil)
@@ -469,9 +510,7 @@ void FacturacionAlbaranes::carga_pendientes(int32_t cliente)
         + m_perfil.columna_parte + QStringLiteral("]=?");
     f.valores = db::Params { pendiente_fac(m_perfil), largo_fac(cliente) };
     f.columna = QStringLiteral("M.[Fecha]");
-    auto& leidos = m_totalesLeidos->notas;
     auto totales = documentos::calcula_documentos(m_perfil.cadena_origen, f);
-    leidos.reserve(totales.size());
     std::vector<AlbaranPendiente> notas;
     notas.reserve(totales.size());
     for (auto& t : totales) {
@@ -482,8 +521,8 @@ void FacturacionAlbaranes::carga_pendientes(int32_t cliente)
         a.importe = redondea_fac(documentos::importe_en_moneda_principal(t.imp_total, t.moneda_documento),
             a.moneda == 1 ? 1 : 2);
         notas.push_back(a);
-        leidos[t.numero] = std::move(t);
     }
+    m_totalesLeidos->guarda(std::move(totales));
     std::sort(notas.begin(), notas.end(),
         [](const AlbaranPendiente& x, const AlbaranPendiente& y) { return x.numero < y.numero; });
     if (m_perfil.con_disponibles) {
@@ -586,13 +625,13 @@ void FacturacionAlbaranes::calcula_totales_seleccion()
     m_importes.reset();
     if (!m_seleccionados.empty()) {
         // The notes the load totalled are not totalled again.
-        auto& leidos = m_totalesLeidos->notas;
+        TotalesLeidos& leidos = *m_totalesLeidos;
         std::vector<int32_t> numeros;
         for (const AlbaranPendiente& a : m_seleccionados)
-            if (!leidos.count(a.numero))
+            if (!leidos.busca(a.numero))
                 numeros.push_back(a.numero);
-        for (auto& t : totales_de_albaranes(m_perfil, numeros))
-            leidos[t.numero] = std::move(t);
+        if (!numeros.empty())
+            leidos.guarda(totales_de_albaranes(m_perfil, numeros));
         const EstadoGlobal& g = estado();
         const int mp = g.MonedaPrincipal;
         // The decimals of the main currency's figures and of totals.
@@ -602,10 +641,10 @@ void FacturacionAlbaranes::calcula_totales_seleccion()
         // Each note's figures rounded as a label shows them, then added up;
         // every figure of a note in the other currency converted, its tax too.
         for (const AlbaranPendiente& a : m_seleccionados) {
-            const auto it = leidos.find(a.numero);
-            if (it == leidos.end())
+            const documentos::TotalesDocumento* leida = leidos.busca(a.numero);
+            if (!leida)
                 continue;
-            const documentos::TotalesDocumento& t = it->second;
+            const documentos::TotalesDocumento& t = *leida;
             // A note in the main currency needs no conversion.
             const bool propia = t.moneda_documento == mp;
             auto conv = [&](Currency v, int decimales) {
