@@ -163,6 +163,27 @@ TEST_P(CopyTest, AFailedCopyLeavesTheDestinationAsItWas)
     EXPECT_EQ(toLong(to->openRecordset("SELECT N FROM Otra")->value(0)), 7);
 }
 
+// A copy that fails on the reading side drops its writer half way: the
+// destination's connection goes on working in the same transaction, and on
+// the server the rows of the abandoned stream are not kept.
+TEST_P(CopyTest, AWriterDroppedHalfWayLeavesTheConnectionWorking)
+{
+    to->execute("CREATE TABLE T (N LONG, S TEXT(10))");
+    {
+        Transaction tx(*to);
+        {
+            auto w = to->connection().writeRows(QStringLiteral("T"), { QStringLiteral("N"), QStringLiteral("S") });
+            for (int i = 0; i < 5000; ++i)
+                w->add({ Cell::integer(i), Cell::text("fila") });
+        }
+        to->execute("INSERT INTO T (N, S) VALUES (-1, 'después')");
+        tx.commit();
+    }
+    EXPECT_EQ(to->openRecordset("SELECT S FROM T WHERE N = -1")->value(0).toString(), QStringLiteral("después"));
+    if (GetParam() == Destino::Servidor)
+        EXPECT_EQ(toLong(to->openRecordset("SELECT Count(*) FROM T")->value(0)), 1);
+}
+
 // Texts, bytes and numbers that a stream of rows has to escape or spell out
 // arrive as they were, and read on the destination as they were written.
 TEST_P(CopyTest, AwkwardValuesArriveAsTheyWere)
