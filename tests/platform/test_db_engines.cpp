@@ -119,6 +119,25 @@ TEST_P(MotoresTest, OpenCreateAndMissing)
     EXPECT_EQ(cuenta(*db, "Mesas"), 3);
 }
 
+// A transaction of a read-only database (a copy of the company is read so)
+// sees the state of its first read until it ends, whatever others write.
+TEST_P(MotoresTest, AReadOnlyTransactionReadsOneMoment)
+{
+    {
+        auto db = crea();
+        creaMesas(*db);
+    }
+    auto db = abre();
+    auto ro = Database::open(file, { .readOnly = true });
+    ro->beginTrans();
+    EXPECT_EQ(cuenta(*ro, "Mesas"), 3);
+    db->execute("DELETE * FROM Mesas WHERE Codigo = 1");
+    EXPECT_EQ(cuenta(*db, "Mesas"), 2);
+    EXPECT_EQ(cuenta(*ro, "Mesas"), 3);
+    ro->commitTrans();
+    EXPECT_EQ(cuenta(*ro, "Mesas"), 2);
+}
+
 TEST_P(MotoresTest, ValuesComeBackAsStored)
 {
     auto db = crea();
