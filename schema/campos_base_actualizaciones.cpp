@@ -2,6 +2,7 @@
 // that creates it, the one-time import of the print formats of ACT325.MDB.
 #include "schema/campos_base.h"
 
+#include "platform/db/storage.h"
 #include "platform/error.h"
 #include "platform/settings.h"
 #include "core/errores.h"
@@ -92,7 +93,9 @@ void importa_formatos_impresion(db::Database& destino, const QString& fichero_or
 {
     db::OpenOptions opciones;
     opciones.readOnly = true;
-    auto origen = db::Database::open(fichero_origen, opciones);
+    // A file shipped with the program: read from the folder even when the
+    // company files live on a server.
+    auto origen = db::openLocalFile(fichero_origen, opciones);
     const db::TableDef def_formatos = destino.tableDef(kFormatos);
     const db::TableDef def_campos = destino.tableDef(kCampos);
     const QStringList clave_formatos = clave(def_formatos);

@@ -120,25 +120,23 @@ namespace {
 
     void copyRows(Connection& src, Connection& dst, const TableDef& def)
     {
+        QStringList names;
         QStringList cols;
-        QStringList marks;
         for (const FieldDef& f : def.fields) {
+            names << f.name;
             cols << qid(f.name);
-            marks << QStringLiteral("?%1").arg(marks.size() + 1);
         }
-        const QString list = cols.join(QStringLiteral(", "));
-        auto read = src.prepare(
-            QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(list, qid(def.name), rowOrderColumn(src)), false);
-        auto write = dst.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                     .arg(qid(def.name), list, marks.join(QStringLiteral(", "))),
-            true);
-        const int n = int(cols.size());
+        auto read = src.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                    .arg(cols.join(QStringLiteral(", ")), qid(def.name), rowOrderColumn(src)),
+            false);
+        auto write = dst.writeRows(def.name, names);
+        std::vector<Cell> row(size_t(cols.size()));
         while (read->step()) {
-            for (int i = 0; i < n; ++i)
-                write->bind(i + 1, read->column(i));
-            write->step();
-            write->reset();
+            for (size_t i = 0; i < row.size(); ++i)
+                row[i] = read->column(int(i));
+            write->add(row);
         }
+        write->finish();
     }
 
     [[noreturn]] void notTheSame(const QString& table, const QString& what)

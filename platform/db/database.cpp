@@ -876,7 +876,12 @@ void Database::beginTrans()
     if (c.txDepth > 0 && !c.conn->inTransaction())
         c.txDepth = 0; // the engine ended it (an error rolled it back)
     if (c.txDepth == 0) {
-        c.conn->exec(c.readOnly ? QStringLiteral("BEGIN") : detail::beginWriteSql(c));
+        // A read-only transaction reads the state of one moment throughout
+        // (a copy of the company is taken so), as a read on the files does.
+        if (c.readOnly)
+            c.conn->exec(c.onServer() ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ") : QStringLiteral("BEGIN"));
+        else
+            c.conn->exec(detail::beginWriteSql(c));
         ++c.txSerial;
     }
     else

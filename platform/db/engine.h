@@ -7,8 +7,10 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace vq::db {
 
@@ -163,6 +165,20 @@ public:
     virtual bool readOnly() const = 0; // the statement writes nothing
 };
 
+// Many new rows for one table, sent the fastest way the engine has (the
+// table's checks apply as to any insert). A refused row may show at the
+// add() that brings it, at a later one or only at finish(), and the rows
+// before it may be written or not: a writer is used inside a transaction
+// that such a failure rolls back.
+class RowWriter {
+public:
+    virtual ~RowWriter() = default;
+    // One value for each column the writer was made for, in that order.
+    virtual void add(const std::vector<Cell>& row) = 0;
+    // Sends what is left and waits for the engine to take it.
+    virtual void finish() = 0;
+};
+
 class Connection {
 public:
     virtual ~Connection() = default;
@@ -179,6 +195,9 @@ public:
     virtual QString path() const = 0;
     virtual void close() = 0;
     virtual Dialect dialect() const { return Dialect::Sqlite; }
+    // A writer of new rows into table (of the connection's own file) for
+    // these columns: by default one prepared INSERT per row.
+    virtual std::unique_ptr<RowWriter> writeRows(const QString& table, const QStringList& columns);
 
     // Identifier quoting of the engine's dialect.
     static QString quote(const QString& identifier)
@@ -194,5 +213,39 @@ public:
         return QLatin1Char('\'') + s + QLatin1Char('\'');
     }
 };
+
+namespace detail {
+    class StatementRowWriter final : public RowWriter {
+    public:
+        StatementRowWriter(Connection& c, const QString& table, const QStringList& columns)
+        {
+            QStringList cols, marks;
+            for (const QString& col : columns) {
+                cols << Connection::quote(col);
+                marks << QStringLiteral("?%1").arg(marks.size() + 1);
+            }
+            m_st = c.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                 .arg(Connection::quote(table), cols.join(QStringLiteral(", ")),
+                                     marks.join(QStringLiteral(", "))),
+                true);
+        }
+        void add(const std::vector<Cell>& row) override
+        {
+            for (size_t i = 0; i < row.size(); ++i)
+                m_st->bind(int(i + 1), row[i]);
+            m_st->step();
+            m_st->reset();
+        }
+        void finish() override { }
+
+    private:
+        std::unique_ptr<Statement> m_st;
+    };
+} // namespace detail
+
+inline std::unique_ptr<RowWriter> Connection::writeRows(const QString& table, const QStringList& columns)
+{
+    return std::make_unique<detail::StatementRowWriter>(*this, table, columns);
+}
 
 } // namespace vq::db

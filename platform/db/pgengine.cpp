@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QRegularExpression>
 #include <QSet>
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <libpq-fe.h>
@@ -273,6 +274,16 @@ struct PgSession {
         return committed;
     }
 
+    // The statements dropped since the last command go before the next one.
+    void deallocatePending()
+    {
+        if (toDeallocate.isEmpty())
+            return;
+        const QString sql = toDeallocate.join(QStringLiteral("; "));
+        toDeallocate.clear();
+        Result r(PQexec(conn, sql.toUtf8().constData()));
+    }
+
     using Send = std::function<int(PGconn*)>;
 
     // Sends commands in one round trip and gives their results. Inside a
@@ -281,11 +292,7 @@ struct PgSession {
     std::vector<Result> run(const std::vector<Send>& sends)
     {
         ensure();
-        if (!toDeallocate.isEmpty()) {
-            const QString sql = toDeallocate.join(QStringLiteral("; "));
-            toDeallocate.clear();
-            Result r(PQexec(conn, sql.toUtf8().constData()));
-        }
+        deallocatePending();
         const bool guarded = inTransaction() && PQtransactionStatus(conn) == PQTRANS_INTRANS;
         if (PQenterPipelineMode(conn) != 1)
             failed(nullptr, guarded);
@@ -822,6 +829,209 @@ namespace {
         mutable QHash<int, QByteArray> m_blobs;
     };
 
+    // New rows of one table as one COPY FROM STDIN in text form: one round
+    // trip for the whole table instead of one a row. Each value is written as
+    // a statement's parameter is (the server reads it with the column type's
+    // own input), with COPY's escapes for backslash, tab and line ends.
+    class PgRowWriter final : public RowWriter {
+    public:
+        PgRowWriter(std::shared_ptr<PgSession> s, const QString& table, const QStringList& columns)
+            : m_s(std::move(s))
+        {
+            QStringList cols;
+            for (const QString& c : columns)
+                cols << Connection::quote(c);
+            const QString list = cols.join(QStringLiteral(", "));
+            const QString target = QStringLiteral("main.") + Connection::quote(table);
+            // Which columns take text: a number goes there as Jet writes it.
+            {
+                Result types = m_s->query(
+                    pgStatementText(QStringLiteral("SELECT %1 FROM %2 WHERE false").arg(list, target), m_s->schema), {});
+                for (int f = 0; f < PQnfields(types.get()); ++f) {
+                    const Oid t = PQftype(types.get(), f);
+                    m_textColumn.push_back(t == 25 || t == 1043 || t == 705);
+                }
+            }
+            m_s->deallocatePending();
+            m_guarded = m_s->inTransaction() && PQtransactionStatus(m_s->conn) == PQTRANS_INTRANS;
+            if (m_guarded) {
+                Result r(PQexec(m_s->conn, "SAVEPOINT vq_stmt"));
+                if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+                    m_s->failed(r.get(), m_guarded);
+            }
+            const QByteArray copy
+                = pgStatementText(QStringLiteral("COPY %1 (%2) FROM STDIN").arg(target, list), m_s->schema).toUtf8();
+            Result r(PQexec(m_s->conn, copy.constData()));
+            if (PQresultStatus(r.get()) != PGRES_COPY_IN)
+                giveUp(std::move(r));
+            m_open = true;
+            m_buffer.reserve(kChunk + 4096);
+        }
+        ~PgRowWriter() override
+        {
+            if (!m_open || !m_s->conn)
+                return;
+            // Dropped half way: the server throws away what it took.
+            PQputCopyEnd(m_s->conn, "abandoned");
+            while (PGresult* r = PQgetResult(m_s->conn))
+                PQclear(r);
+            if (!m_s->connected())
+                m_s->lostInTransaction = m_s->lostInTransaction || m_guarded;
+            else if (m_guarded)
+                Result(PQexec(m_s->conn, "ROLLBACK TO SAVEPOINT vq_stmt; RELEASE vq_stmt"));
+        }
+
+        void add(const std::vector<Cell>& row) override
+        {
+            if (!m_open)
+                throw VqError(err::Generic, QStringLiteral("La copia de filas ya ha terminado"));
+            for (size_t i = 0; i < row.size(); ++i) {
+                if (i > 0)
+                    m_buffer += '\t';
+                append(row[i], i < m_textColumn.size() && m_textColumn[i]);
+            }
+            m_buffer += '\n';
+            if (m_buffer.size() >= kChunk)
+                send();
+        }
+
+        void finish() override
+        {
+            if (!m_open)
+                throw VqError(err::Generic, QStringLiteral("La copia de filas ya ha terminado"));
+            send();
+            if (PQputCopyEnd(m_s->conn, nullptr) != 1)
+                giveUp({});
+            m_open = false;
+            Result outcome;
+            while (PGresult* r = PQgetResult(m_s->conn))
+                if (!outcome || PQresultStatus(r) == PGRES_FATAL_ERROR)
+                    outcome.reset(r);
+                else
+                    PQclear(r);
+            if (!outcome || PQresultStatus(outcome.get()) != PGRES_COMMAND_OK)
+                giveUp(std::move(outcome));
+            if (m_guarded) {
+                Result r(PQexec(m_s->conn, "RELEASE vq_stmt"));
+                if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+                    m_s->failed(r.get(), m_guarded);
+            }
+            const char* n = PQcmdTuples(outcome.get());
+            m_s->changes = n && *n ? std::strtoll(n, nullptr, 10) : 0;
+            m_s->totalChanges += m_s->changes;
+        }
+
+    private:
+        static constexpr qsizetype kChunk = 1 << 20;
+
+        void send()
+        {
+            if (m_buffer.isEmpty())
+                return;
+            if (PQputCopyData(m_s->conn, m_buffer.constData(), int(m_buffer.size())) != 1)
+                giveUp({});
+            m_buffer.clear();
+        }
+
+        // The server refused the copy, or the connection went: the server's
+        // error (read now when not given), the statement's savepoint rolled
+        // back to, and the error thrown.
+        [[noreturn]] void giveUp(Result error)
+        {
+            m_open = false;
+            if (m_s->connected()) {
+                while (PGresult* r = PQgetResult(m_s->conn)) {
+                    if (!error || (PQresultStatus(error.get()) != PGRES_FATAL_ERROR
+                                      && PQresultStatus(r) == PGRES_FATAL_ERROR))
+                        error.reset(r);
+                    else
+                        PQclear(r);
+                }
+                if (m_guarded)
+                    Result(PQexec(m_s->conn, "ROLLBACK TO SAVEPOINT vq_stmt; RELEASE vq_stmt"));
+            }
+            m_s->failed(error && PQresultStatus(error.get()) == PGRES_FATAL_ERROR ? error.get() : nullptr, m_guarded);
+        }
+
+        void append(const Cell& v, bool textColumn)
+        {
+            char digits[32];
+            switch (v.kind) {
+            case Cell::Null:
+                m_buffer += "\\N";
+                return;
+            case Cell::Integer: {
+                const auto r = std::to_chars(digits, digits + sizeof digits, v.i);
+                m_buffer.append(digits, r.ptr - digits);
+                return;
+            }
+            case Cell::Real:
+                if (std::isnan(v.d))
+                    m_buffer += "NaN";
+                else if (std::isinf(v.d))
+                    m_buffer += v.d > 0 ? "Infinity" : "-Infinity";
+                else if (textColumn)
+                    m_buffer += QByteArray::number(v.d, 'g', 15).replace('.', ',');
+                else {
+                    // The shortest digits that read back as the same double.
+                    const auto r = std::to_chars(digits, digits + sizeof digits, v.d);
+                    m_buffer.append(digits, r.ptr - digits);
+                }
+                return;
+            case Cell::Text:
+                appendEscaped(v.bytes);
+                return;
+            case Cell::Blob: {
+                static constexpr char hex[] = "0123456789abcdef";
+                m_buffer += "\\\\x";
+                const qsizetype at = m_buffer.size();
+                m_buffer.resize(at + 2 * v.bytes.size());
+                char* out = m_buffer.data() + at;
+                for (const char c : v.bytes) {
+                    *out++ = hex[(uchar(c) >> 4) & 0xf];
+                    *out++ = hex[uchar(c) & 0xf];
+                }
+                return;
+            }
+            }
+        }
+
+        void appendEscaped(const QByteArray& text)
+        {
+            const char* p = text.constData();
+            const char* end = p + text.size();
+            while (p < end) {
+                const char* q = p;
+                while (q < end && *q != '\\' && *q != '\t' && *q != '\n' && *q != '\r')
+                    ++q;
+                m_buffer.append(p, q - p);
+                if (q == end)
+                    break;
+                switch (*q) {
+                case '\\':
+                    m_buffer += "\\\\";
+                    break;
+                case '\t':
+                    m_buffer += "\\t";
+                    break;
+                case '\n':
+                    m_buffer += "\\n";
+                    break;
+                default:
+                    m_buffer += "\\r";
+                    break;
+                }
+                p = q + 1;
+            }
+        }
+
+        std::shared_ptr<PgSession> m_s;
+        std::vector<bool> m_textColumn;
+        QByteArray m_buffer;
+        bool m_guarded = false;
+        bool m_open = false;
+    };
+
     // The Jet library is brought up to date once per server and database.
     QSet<QString>& librariesChecked()
     {
@@ -954,6 +1164,12 @@ void PgConnection::exec(const QString& sql)
     const char* n = PQcmdTuples(r.get());
     m_s->changes = n && *n ? std::strtoll(n, nullptr, 10) : 0;
     m_s->totalChanges += m_s->changes;
+}
+
+std::unique_ptr<RowWriter> PgConnection::writeRows(const QString& table, const QStringList& columns)
+{
+    m_s->ensure();
+    return std::make_unique<PgRowWriter>(m_s, table, columns);
 }
 
 int64_t PgConnection::changes() const { return m_s->changes; }

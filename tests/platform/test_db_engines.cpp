@@ -20,6 +20,7 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -116,6 +117,25 @@ TEST_P(MotoresTest, OpenCreateAndMissing)
     auto rs = ro->openRecordset("Mesas", RecordsetType::Table);
     EXPECT_VQERROR(rs->edit(), dberr::ReadOnly);
     EXPECT_EQ(cuenta(*db, "Mesas"), 3);
+}
+
+// A transaction of a read-only database (a copy of the company is read so)
+// sees the state of its first read until it ends, whatever others write.
+TEST_P(MotoresTest, AReadOnlyTransactionReadsOneMoment)
+{
+    {
+        auto db = crea();
+        creaMesas(*db);
+    }
+    auto db = abre();
+    auto ro = Database::open(file, { .readOnly = true });
+    ro->beginTrans();
+    EXPECT_EQ(cuenta(*ro, "Mesas"), 3);
+    db->execute("DELETE * FROM Mesas WHERE Codigo = 1");
+    EXPECT_EQ(cuenta(*db, "Mesas"), 2);
+    EXPECT_EQ(cuenta(*ro, "Mesas"), 3);
+    ro->commitTrans();
+    EXPECT_EQ(cuenta(*ro, "Mesas"), 2);
 }
 
 TEST_P(MotoresTest, ValuesComeBackAsStored)
@@ -706,6 +726,32 @@ TEST(ServidorCaido, ASaveCutShortFailsAndTheNextOneWorks)
 // saving one meanwhile. The save is refused as not saved, nothing of it is
 // on the server, the same database reads again at once, and the next save
 // of the same ticket goes through.
+// A company file of its own on the test server holding a table of
+// tickets, for the cases of a commit cut short.
+class CommitCortado : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        s = vq::test::servidorPg();
+        if (!s)
+            GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
+        servidor.emplace(*s);
+        file = servidor->fichero(env.folder());
+    }
+    // Opens the file (on the server the settings name now) with its table.
+    std::unique_ptr<Database> abre()
+    {
+        auto db = Database::open(file, { .create = true });
+        db->execute("CREATE TABLE Tickets (Numero LONG, Total CURRENCY, CONSTRAINT PK PRIMARY KEY (Numero))");
+        return db;
+    }
+
+    std::optional<ServerSettings> s;
+    vq::test::TestEnvironment env;
+    std::optional<vq::test::ServidorPruebas> servidor;
+    QString file;
+};
+
 // A relay between the program and the test server. Once armed, the first
 // answer the server gives after a message of the program that names COMMIT
 // never reaches the program: both sides are cut there, as a network that
@@ -796,20 +842,13 @@ private:
 // The connection goes after the server committed, before its answer came:
 // the save is there, and the program says it is (told as lost, the ticket
 // would be saved a second time).
-TEST(ServidorCaido, ACommitWhoseAnswerIsLostIsStillASave)
+TEST_F(CommitCortado, ACommitWhoseAnswerIsLostIsStillASave)
 {
-    const auto s = vq::test::servidorPg();
-    if (!s)
-        GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
-    vq::test::TestEnvironment env;
-    vq::test::ServidorPruebas servidor(*s);
-    const QString file = servidor.fichero(env.folder());
     CorteTrasCommit corte(s->port);
     ServerSettings porElRelevo = *s;
     porElRelevo.port = corte.puerto();
     setServer(porElRelevo);
-    auto db = Database::open(file, { .create = true });
-    db->execute("CREATE TABLE Tickets (Numero LONG, Total CURRENCY, CONSTRAINT PK PRIMARY KEY (Numero))");
+    auto db = abre();
     db->beginTrans();
     db->execute("INSERT INTO Tickets (Numero, Total) VALUES (1, 10)");
     corte.arma();
@@ -826,18 +865,11 @@ TEST(ServidorCaido, ACommitWhoseAnswerIsLostIsStillASave)
     setServer(*s);
 }
 
-TEST(ServidorCaido, ACommitCutShortIsNotASave)
+TEST_F(CommitCortado, ACommitCutShortIsNotASave)
 {
-    const auto s = vq::test::servidorPg();
-    if (!s)
-        GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
-    vq::test::TestEnvironment env;
-    vq::test::ServidorPruebas servidor(*s);
-    const QString file = servidor.fichero(env.folder());
     const QString schema = Connection::quote(schemaForFile(file));
     const QString conninfo = s->conninfo();
-    auto db = Database::open(file, { .create = true });
-    db->execute("CREATE TABLE Tickets (Numero LONG, Total CURRENCY, CONSTRAINT PK PRIMARY KEY (Numero))");
+    auto db = abre();
     db->execute("INSERT INTO Tickets (Numero, Total) VALUES (1, 10)");
     using vq::test::PgTestDatabase;
     ASSERT_EQ(PgTestDatabase::exec(conninfo,

@@ -1,3 +1,4 @@
+#include "platform/db/storage.h"
 #include "platform/error.h"
 #include "schema/campos_base.h"
 #include "schema/pasos.h"
@@ -533,7 +534,8 @@ protected:
     }
     void crea_origen()
     {
-        auto o = abre(trabajo.filePath(QStringLiteral("ACT325.MDB")));
+        // Shipped as a file, wherever the company files are.
+        auto o = db::openLocalFile(trabajo.filePath(QStringLiteral("ACT325.MDB")), { .create = true });
         crea_tablas_base(*o, TipoBase::Empresa);
         o->execute(QStringLiteral("INSERT INTO [Formatos Impresion Documentos] ([Codigo], [Descripcion], [Ticket]) "
                                   "VALUES (2, 'Nuevo', True)"));
