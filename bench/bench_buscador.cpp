@@ -9,7 +9,6 @@
 #include "bench/medida.h"
 #include "core/estado.h"
 #include "platform/db/jetsql.h"
-#include "platform/settings.h"
 #include "pos/dialogos/buscador.h"
 #include "pos/dialogos/clientetactil.h"
 #include "pos/dialogos/frmbuscar.h"
@@ -17,7 +16,6 @@
 #include <QTreeWidget>
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
 #include <sqlite3.h>
@@ -39,13 +37,9 @@ int main(int argc, char** argv)
     tamano.lineas_por_ticket = 1;
     tamano.facturas = 10;
 
-    QTemporaryDir dir;
-    const QString carpeta = dir.filePath(QStringLiteral("programa"));
-    std::printf("Generando la empresa: %d articulos, %d clientes...\n", tamano.articulos, tamano.clientes);
-    const QString ruta = vq::bench::genera_empresa(carpeta, tamano);
-    vq::SettingsStore ajustes(dir.filePath(QStringLiteral("ajustes.ini")));
-    vq::setSettings(&ajustes);
-    vq::bench::abre_empresa_generada(carpeta, ruta);
+    const vq::bench::EmpresaGenerada empresa(
+        tamano, QString::asprintf("%d articulos, %d clientes", tamano.articulos, tamano.clientes));
+    const QString& ruta = empresa.ruta();
 
     sqlite3* db = nullptr;
     sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -93,6 +87,5 @@ int main(int argc, char** argv)
 
     sqlite3_close(db);
     vq::estado().BaseDatosEmpresa.reset();
-    vq::setSettings(nullptr);
     return 0;
 }

@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QTemporaryDir>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -24,11 +23,8 @@ int main(int argc, char** argv)
     tamano.clientes = argc > 1 ? std::atoi(argv[1]) : 10000;
     tamano.tickets = 10;
     tamano.facturas = 10;
-    QTemporaryDir dir;
-    const QString carpeta = dir.filePath(QStringLiteral("programa"));
-    std::printf("Generando la empresa: %d clientes...\n", tamano.clientes);
-    const QString ruta = vq::bench::genera_empresa(carpeta, tamano);
-    vq::bench::abre_empresa_generada(carpeta, ruta, false);
+    const vq::bench::EmpresaGenerada empresa(
+        tamano, QString::asprintf("%d clientes", tamano.clientes), vq::bench::Apertura::Escritura);
     vq::estado().CapturaErrores = true;
     // Fake printers: the recording printer names the current one on every
     // text, and the system's would ask the print server each time.
@@ -104,7 +100,7 @@ int main(int argc, char** argv)
     });
 
     // Raw: one lookup statement per looked-up item and page.
-    sqlite3* crudo = vq::bench::abre_crudo(ruta);
+    sqlite3* crudo = vq::bench::abre_crudo(empresa.ruta());
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(crudo, "SELECT * FROM Clientes WHERE Codigo = ?", -1, &st, nullptr);
     const double base = vq::bench::mejor(5, [&] {

@@ -14,10 +14,8 @@
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
 #include "platform/paths.h"
-#include "platform/settings.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -74,12 +72,8 @@ int main(int argc, char** argv)
     tamano.lineas_por_ticket = argc > 2 ? std::atoi(argv[2]) : 4;
     tamano.movimientos = 1667; // receipts, incomes and expenses: about 5,000
 
-    QTemporaryDir dir;
-    SettingsStore ajustes(dir.filePath(QStringLiteral("venquor.ini")));
-    setSettings(&ajustes);
-    std::printf("Generando la empresa: %d tickets de %d lineas...\n", tamano.tickets, tamano.lineas_por_ticket);
-    const QString ruta = bench::genera_empresa(dir.filePath(QStringLiteral("programa")), tamano);
-    bench::abre_empresa_generada(dir.filePath(QStringLiteral("programa")), ruta, false);
+    const bench::EmpresaGenerada empresa(tamano, {}, bench::Apertura::Escritura);
+    const QString& ruta = empresa.ruta();
     auto& e = estado();
     e.UsuarioActual = QStringLiteral("Supervisor");
 
@@ -126,6 +120,5 @@ int main(int argc, char** argv)
     });
     std::printf("%-34s %10.2f ms   (aim: under 200 ms)\n", "abrir la ventana con 1.000 cajas", apertura);
     e.BaseDatosEmpresa.reset();
-    setSettings(nullptr);
     return 0;
 }

@@ -14,14 +14,12 @@
 #include "devices/cashdro.h"
 #include "devices/cashlogy.h"
 #include "platform/db/jetsql.h"
-#include "platform/paths.h"
 #include "platform/settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -80,19 +78,16 @@ int main(int argc, char** argv)
     const int movimientos = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int respuestas = argc > 2 ? std::atoi(argv[2]) : 10000;
 
-    QTemporaryDir dir;
     vq::bench::TamanoEmpresa tamano;
     tamano.tickets = 200;
     tamano.movimientos = movimientos;
-    std::printf("Generando la empresa: %d movimientos de cada clase...\n", movimientos);
-    const QString ruta = vq::bench::genera_empresa(dir.filePath(QStringLiteral("programa")), tamano);
-    vq::setProgramFolder(dir.filePath(QStringLiteral("programa")));
-    vq::SettingsStore ajustes(dir.filePath(QStringLiteral("venquor.ini")));
-    vq::setSettings(&ajustes);
+    const vq::bench::EmpresaGenerada empresa(
+        tamano, QString::asprintf("%d movimientos de cada clase", movimientos), vq::bench::Apertura::Ninguna);
+    vq::SettingsStore& ajustes = empresa.ajustes();
     ajustes.save(QStringLiteral("Tickets"), QStringLiteral("UltimaCaja"), QStringLiteral("1"));
 
     auto& e = vq::estado();
-    e.BaseDatosEmpresa = vq::abrir_base_datos(ruta);
+    e.BaseDatosEmpresa = vq::abrir_base_datos(empresa.ruta());
     e.DecimalesEuros = 2;
     e.DecimalesTotal = 2;
 
@@ -106,14 +101,14 @@ int main(int argc, char** argv)
         vq::dispositivos::procesa_respuesta_cashlogy(QStringLiteral("#0#2050#"));
     });
     sqlite3* db = nullptr;
-    sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_open_v2(empresa.ruta().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     vq::db::registerJetFunctions(db);
     sqlite3_busy_timeout(db, 5000);
     const double ms_crudo = media_ms(kRespuestas, [&] { pago_crudo(db); });
     sqlite3_close(db);
 
     // CashDro: a poll tick with the request unanswered among old replies.
-    const QString carpeta = dir.filePath(QStringLiteral("cashdro"));
+    const QString carpeta = empresa.temporal(QStringLiteral("cashdro"));
     QDir().mkpath(carpeta);
     const char* extensiones[] = { "ok", "ko", "cd", "OK" };
     for (int i = 0; i < respuestas; ++i) {
@@ -139,6 +134,5 @@ int main(int argc, char** argv)
         ms_tick / ms_stat, ms_tick < 5 ? "< 5 ms" : "SUPERADO");
 
     e.BaseDatosEmpresa.reset();
-    vq::setSettings(nullptr);
     return 0;
 }

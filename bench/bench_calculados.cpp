@@ -12,7 +12,6 @@
 #include "platform/paths.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -65,11 +64,8 @@ int main(int argc, char** argv)
     if (argc > 2)
         tamano.lineas_por_ticket = std::atoi(argv[2]);
 
-    QTemporaryDir dir;
-    std::printf("Generando la empresa: %d tickets de %d lineas...\n", tamano.tickets, tamano.lineas_por_ticket);
-    const QString ruta = vq::bench::genera_empresa(dir.filePath(QStringLiteral("programa")), tamano);
-
-    vq::bench::abre_empresa_generada(dir.filePath(QStringLiteral("programa")), ruta);
+    const vq::bench::EmpresaGenerada empresa(tamano);
+    const QString& ruta = empresa.ruta();
     auto& e = vq::estado();
 
     sqlite3* db = nullptr;

@@ -11,7 +11,6 @@
 #include "printing/camposformato.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -21,10 +20,7 @@ int main(int argc, char** argv)
     tamano.tickets = argc > 1 ? std::atoi(argv[1]) : 200;
     tamano.lineas_por_ticket = argc > 2 ? std::atoi(argv[2]) : 50;
 
-    QTemporaryDir dir;
-    std::printf("Generando la empresa: %d tickets de %d lineas...\n", tamano.tickets, tamano.lineas_por_ticket);
-    const QString ruta = vq::bench::genera_empresa(dir.filePath(QStringLiteral("programa")), tamano);
-    vq::bench::abre_empresa_generada(dir.filePath(QStringLiteral("programa")), ruta);
+    const vq::bench::EmpresaGenerada empresa(tamano);
     auto& e = vq::estado();
     e.CapturaErrores = true;
     const QString tickets = QStringLiteral("Tickets de Venta");

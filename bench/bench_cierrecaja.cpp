@@ -19,10 +19,8 @@
 #include "platform/db/server.h"
 #include "platform/db/storage.h"
 #include "platform/paths.h"
-#include "platform/settings.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -116,14 +114,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     vq::bench::TamanoEmpresa tamano = vq::bench::tamano_cierre(argc, argv);
 
-    QTemporaryDir dir;
-    const QString carpeta = dir.filePath(QStringLiteral("programa"));
-    std::printf("Generando la empresa: %d tickets de %d lineas...\n", tamano.tickets, tamano.lineas_por_ticket);
-    const QString ruta = vq::bench::genera_empresa(carpeta, tamano);
-    vq::SettingsStore ajustes(dir.filePath(QStringLiteral("ajustes.ini")));
-    vq::setSettings(&ajustes);
-
-    vq::bench::abre_empresa_generada(carpeta, ruta);
+    const vq::bench::EmpresaGenerada empresa(tamano);
+    const QString& ruta = empresa.ruta();
     auto& e = vq::estado();
     e.PorcentajeIva = { 0, 4, 10, 21, 18 };
 
@@ -146,13 +138,12 @@ int main(int argc, char** argv)
         vq::bench::ejecuta_pg(c,
             QStringLiteral("SET search_path = %1, vqjet").arg(vq::db::schemaForFile(ruta)));
         vq::bench::ejecuta_pg(c, QStringLiteral("ANALYZE"));
-        vq::bench::abre_empresa_generada(carpeta, ruta);
+        empresa.abre();
         ms = mide_cierre(nuestro);
         ms_raw = mide_pg(c, raw);
         iguales = informa("PostgreSQL", ms, nuestro, ms_raw, raw) && iguales;
         PQfinish(c);
         e.BaseDatosEmpresa.reset();
     }
-    vq::setSettings(nullptr);
     return iguales ? 0 : 1;
 }

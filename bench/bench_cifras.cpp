@@ -13,10 +13,8 @@
 #include "masterfiles/cifrasmaestras.h"
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
-#include "platform/settings.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -56,12 +54,10 @@ int main(int argc, char** argv)
     tamano.dias_tickets = 730;
     tamano.movimientos = 10;
 
-    QTemporaryDir dir;
-    SettingsStore ajustes(dir.filePath(QStringLiteral("venquor.ini")));
-    setSettings(&ajustes);
-    std::printf("Generando la empresa: %d tickets de %d lineas en 24 meses...\n", tamano.tickets, tamano.lineas_por_ticket);
-    const QString ruta = bench::genera_empresa(dir.filePath(QStringLiteral("programa")), tamano);
-    bench::abre_empresa_generada(dir.filePath(QStringLiteral("programa")), ruta, false);
+    const bench::EmpresaGenerada empresa(tamano,
+        QString::asprintf("%d tickets de %d lineas en 24 meses", tamano.tickets, tamano.lineas_por_ticket),
+        bench::Apertura::Escritura);
+    const QString& ruta = empresa.ruta();
 
     const QString articulo = mas_frecuente(QStringLiteral(
         "SELECT TOP 1 Articulo, COUNT(*) AS N FROM [Lineas Tickets de Venta] GROUP BY Articulo ORDER BY 2 DESC"));

@@ -9,11 +9,9 @@
 #include "bench/medida.h"
 #include "core/estado.h"
 #include "platform/db/database.h"
-#include "platform/settings.h"
 #include "pos/cobro/frmterminarticketso.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -26,12 +24,9 @@ int main(int argc, char** argv)
     vq::bench::TamanoEmpresa tamano;
     tamano.tickets = 2000;
 
-    QTemporaryDir dir;
-    const QString carpeta = dir.filePath(QStringLiteral("programa"));
-    std::printf("Generando la empresa: %d formas de pago, %d formatos de ticket...\n", formas, formatos);
-    const QString ruta = vq::bench::genera_empresa(carpeta, tamano);
-    vq::SettingsStore ajustes(dir.filePath(QStringLiteral("ajustes.ini")));
-    vq::setSettings(&ajustes);
+    const vq::bench::EmpresaGenerada empresa(tamano,
+        QString::asprintf("%d formas de pago, %d formatos de ticket", formas, formatos), vq::bench::Apertura::Ninguna);
+    const QString& ruta = empresa.ruta();
     {
         auto db = vq::db::Database::open(ruta);
         vq::db::Transaction t(*db);
@@ -48,7 +43,7 @@ int main(int argc, char** argv)
                 { 1000 + i, QStringLiteral("Ticket %1").arg(i), QStringLiteral("Tickets de Venta") });
         t.commit();
     }
-    vq::bench::abre_empresa_generada(carpeta, ruta);
+    empresa.abre();
 
     sqlite3* crudo = vq::bench::abre_crudo(ruta);
     int filas = 0;

@@ -17,21 +17,17 @@
 #include "printing/lineasticket.h"
 #include "printing/ticketformato.h"
 
-#include <QGuiApplication>
 #include <QDate>
-#include <QTemporaryDir>
+#include <QGuiApplication>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString carpeta = dir.filePath(QStringLiteral("programa"));
-    std::printf("Generando la empresa de 10.000 articulos...\n");
-    const QString ruta = vq::bench::genera_empresa_articulos(carpeta);
-    vq::bench::abre_empresa_generada(carpeta, ruta, false);
-    vq::SettingsStore ajustes(dir.filePath(QStringLiteral("ajustes.ini")));
-    vq::setSettings(&ajustes);
+    const vq::bench::TamanoEmpresa tamano = vq::bench::tamano_articulos();
+    const vq::bench::EmpresaGenerada empresa(tamano,
+        QString::asprintf("%d articulos, %d familias", tamano.articulos, tamano.familias),
+        vq::bench::Apertura::Escritura);
     auto& e = vq::estado();
     auto& bd = *e.BaseDatosEmpresa;
 
@@ -45,7 +41,8 @@ int main(int argc, char** argv)
         vq::settings().save(QStringLiteral("OpcionesTPV"), QString::fromUtf8(clave), QString::fromUtf8(valor));
     vq::impresion::instala_pausa_impresion([](int32_t) { });
     // The lines the job sends through the printer object are drawn into a PDF.
-    vq::instala_objeto_impresora(std::make_unique<vq::ObjetoImpresoraQt>(dir.filePath(QStringLiteral("cocina.pdf"))));
+    vq::instala_objeto_impresora(
+        std::make_unique<vq::ObjetoImpresoraQt>(empresa.temporal(QStringLiteral("cocina.pdf"))));
 
     // The kitchen format: a header, quantity and long description per line, a footer.
     bd.execute(QStringLiteral("INSERT INTO [Formatos Impresion Documentos] (Codigo, Descripcion, Fichero, Ticket, "
@@ -105,6 +102,5 @@ int main(int argc, char** argv)
         mejor, impreso ? "" : " [NO IMPRESA]", marcado ? "" : " [SIN MARCAS]");
     std::printf("Pendientes de cocina: %.3f ms (objetivo < 1 ms)\n", pregunta);
     e.BaseDatosEmpresa.reset();
-    vq::setSettings(nullptr);
     return impreso && marcado ? 0 : 1;
 }

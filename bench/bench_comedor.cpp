@@ -10,13 +10,11 @@
 #include "core/estado.h"
 #include "core/mdlglobal.h"
 #include "platform/db/jetsql.h"
-#include "platform/paths.h"
 #include "platform/settings.h"
 #include "pos/comedor/frmcomedor.h"
 #include "pos/personal/frmelegircamarero.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
 #include <sqlite3.h>
@@ -43,15 +41,12 @@ int main(int argc, char** argv)
     tamano.salones = 1;
     tamano.lineas_por_ticket = 1;
 
-    QTemporaryDir dir;
-    const QString carpeta = dir.filePath(QStringLiteral("programa"));
-    std::printf("Generando la empresa: %d tickets, %d mesas en un salon, %d camareros...\n", tamano.tickets,
-        tamano.mesas, tamano.camareros);
-    const QString ruta = vq::bench::genera_empresa(carpeta, tamano);
-    vq::setProgramFolder(carpeta);
-    vq::SettingsStore ajustes(dir.filePath(QStringLiteral("ajustes.ini")));
-    vq::setSettings(&ajustes);
-    ajustes.save(QStringLiteral("Tickets"), QStringLiteral("UltimoTurno"), QStringLiteral("1"));
+    const vq::bench::EmpresaGenerada empresa(tamano,
+        QString::asprintf(
+            "%d tickets, %d mesas en un salon, %d camareros", tamano.tickets, tamano.mesas, tamano.camareros),
+        vq::bench::Apertura::Ninguna);
+    const QString& ruta = empresa.ruta();
+    empresa.ajustes().save(QStringLiteral("Tickets"), QStringLiteral("UltimoTurno"), QStringLiteral("1"));
 
     auto& e = vq::estado();
     e.FicheroEmpresa = QStringLiteral("01.MDB");
@@ -91,6 +86,5 @@ int main(int argc, char** argv)
 
     sqlite3_close(db);
     e.BaseDatosEmpresa.reset();
-    vq::setSettings(nullptr);
     return 0;
 }

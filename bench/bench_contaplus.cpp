@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <shapefil.h>
 #include <sqlite3.h>
@@ -37,14 +36,13 @@ int main(int argc, char** argv)
     tamano.tickets = 100;
     tamano.facturas = argc > 1 ? std::atoi(argv[1]) : 1000;
     tamano.lineas_por_factura = 4;
-    QTemporaryDir dir;
-    const QString carpeta = dir.filePath(QStringLiteral("programa"));
-    std::printf("Generando la empresa: %d facturas de venta...\n", tamano.facturas);
-    const QString ruta = vq::bench::genera_empresa(carpeta, tamano);
+    const vq::bench::EmpresaGenerada empresa(
+        tamano, QString::asprintf("%d facturas de venta", tamano.facturas), vq::bench::Apertura::Ninguna);
+    const QString& carpeta = empresa.carpeta();
     {
         // Two rates on every invoice, each with its tax type.
         sqlite3* db = nullptr;
-        sqlite3_open(ruta.toUtf8().constData(), &db);
+        sqlite3_open(empresa.ruta().toUtf8().constData(), &db);
         sqlite3_exec(db,
             "UPDATE \"Lineas Facturas de Venta\" SET IVA = CASE WHEN Linea % 2 = 0 THEN 10 ELSE 21 END, RE = 0;"
             "DELETE FROM \"Tipos de Impuestos\";"
@@ -52,7 +50,7 @@ int main(int argc, char** argv)
             nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
-    vq::bench::abre_empresa_generada(carpeta, ruta, false);
+    empresa.abre(false);
     plantilla(carpeta, "XDIARIO",
         { { "ASIEN", 'N', 6, 0 }, { "FECHA", 'D', 8, 0 }, { "SUBCTA", 'C', 12, 0 }, { "CONTRA", 'C', 12, 0 },
             { "PTADEBE", 'N', 16, 2 }, { "CONCEPTO", 'C', 25, 0 }, { "PTAHABER", 'N', 16, 2 }, { "FACTURA", 'N', 8, 0 },
@@ -78,7 +76,7 @@ int main(int argc, char** argv)
                 vq::documentos::calcula_documento(n, vq::integraciones::kFacturasVenta);
     });
     vq::integraciones::OpcionesContaplus o = vq::integraciones::carga_opciones_contaplus();
-    o.campos[0] = dir.filePath(QStringLiteral("destino"));
+    o.campos[0] = empresa.temporal(QStringLiteral("destino"));
     QDir().mkpath(o.campos[0]);
     o.campos[1] = QStringLiteral("43");
     o.campos[6] = QStringLiteral("9");

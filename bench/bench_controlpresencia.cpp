@@ -13,13 +13,10 @@
 #include "devices/lectortarjetas.h"
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
-#include "platform/paths.h"
-#include "platform/settings.h"
 #include "pos/personal/frmcontrolpresencia.h"
 #include "pos/personal/informecontrolpersonal.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -42,13 +39,9 @@ int main(int argc, char** argv)
     tamano.tickets = 1000;
     tamano.lineas_por_ticket = 1;
 
-    QTemporaryDir dir;
-    const QString carpeta = dir.filePath(QStringLiteral("programa"));
-    std::printf("Generando la empresa: %d camareros, %d fichajes...\n", tamano.camareros, eventos);
-    const QString ruta = vq::bench::genera_empresa(carpeta, tamano);
-    vq::setProgramFolder(carpeta);
-    vq::SettingsStore ajustes(dir.filePath(QStringLiteral("ajustes.ini")));
-    vq::setSettings(&ajustes);
+    const vq::bench::EmpresaGenerada empresa(tamano,
+        QString::asprintf("%d camareros, %d fichajes", tamano.camareros, eventos), vq::bench::Apertura::Ninguna);
+    const QString& ruta = empresa.ruta();
 
     auto& e = vq::estado();
     e.FicheroEmpresa = QStringLiteral("01.MDB");
@@ -132,6 +125,5 @@ int main(int argc, char** argv)
 
     sqlite3_close(db);
     e.BaseDatosEmpresa.reset();
-    vq::setSettings(nullptr);
     return 0;
 }

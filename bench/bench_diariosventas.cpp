@@ -14,7 +14,6 @@
 #include "platform/settings.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -58,14 +57,10 @@ int main(int argc, char** argv)
     tamano.facturas = 10;
     tamano.aplazados = 0;
 
-    QTemporaryDir dir;
-    const QString carpeta = dir.filePath(QStringLiteral("programa"));
-    std::printf("Generando la empresa: %d tickets de %d lineas...\n", tamano.tickets, tamano.lineas_por_ticket);
-    const QString ruta = vq::bench::genera_empresa(carpeta, tamano);
-    vq::SettingsStore ajustes(dir.filePath(QStringLiteral("ajustes.ini")));
-    vq::setSettings(&ajustes);
-    vq::bench::abre_empresa_generada(carpeta, ruta);
-    ajustes.save(QStringLiteral("OpcionesTPV"), QStringLiteral("ConexionTicket1"), QStringLiteral("[Windows]. Caja"));
+    const vq::bench::EmpresaGenerada empresa(tamano);
+    const QString& ruta = empresa.ruta();
+    empresa.ajustes().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("ConexionTicket1"), QStringLiteral("[Windows]. Caja"));
     vq::instala_impresoras(std::make_unique<vq::ImpresorasFalsas>(QStringList { QStringLiteral("Caja") }));
     vq::instala_objeto_impresora(std::make_unique<vq::ObjetoImpresoraFalso>());
 
@@ -103,6 +98,5 @@ int main(int argc, char** argv)
     }
     sqlite3_close(db);
     vq::estado().BaseDatosEmpresa.reset();
-    vq::setSettings(nullptr);
     return ok ? 0 : 1;
 }

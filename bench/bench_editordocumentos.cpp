@@ -20,11 +20,9 @@
 #include "core/estado.h"
 #include "editors/editordocumento.h"
 #include "platform/db/database.h"
-#include "platform/settings.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 #include <sqlite3.h>
@@ -117,13 +115,8 @@ int main(int argc, char** argv)
     tamano.lineas_por_ticket = argc > 2 ? std::atoi(argv[2]) : 4;
     tamano.aplazados = 0;
 
-    QTemporaryDir dir;
-    const QString carpeta = dir.filePath(QStringLiteral("programa"));
-    std::printf("Generando la empresa: %d tickets de %d lineas...\n", tamano.tickets, tamano.lineas_por_ticket);
-    const QString ruta = vq::bench::genera_empresa(carpeta, tamano);
-    vq::SettingsStore ajustes(dir.filePath(QStringLiteral("ajustes.ini")));
-    vq::setSettings(&ajustes);
-    vq::bench::abre_empresa_generada(carpeta, ruta, false);
+    const vq::bench::EmpresaGenerada empresa(tamano, {}, vq::bench::Apertura::Escritura);
+    const QString& ruta = empresa.ruta();
     vq::estado().UsuarioActual = QStringLiteral("Supervisor");
 
     // The invoice: 200 lines of stock-moving articles and three receipts.
@@ -268,6 +261,5 @@ int main(int argc, char** argv)
     std::printf("%s\n", rect_guardada ? "rectificativa guardada" : "LA RECTIFICATIVA NO SE GUARDO");
     guardado = guardado && rect_guardada;
     vq::estado().BaseDatosEmpresa.reset();
-    vq::setSettings(nullptr);
     return guardado ? 0 : 1;
 }

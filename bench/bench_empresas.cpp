@@ -17,7 +17,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -56,16 +55,14 @@ int main(int argc, char** argv)
     tamano.movimientos = argc > 2 ? std::atoi(argv[2]) : 5000;
     const int megas = argc > 3 ? std::atoi(argv[3]) : 100;
 
-    QTemporaryDir dir;
-    const QString carpeta = dir.filePath(QStringLiteral("programa"));
-    std::printf("Generando la empresa: %d facturas de %d lineas, %d recibos...\n", tamano.facturas,
-        tamano.lineas_por_factura, tamano.movimientos);
-    const QString ruta = vq::bench::genera_empresa(carpeta, tamano);
+    const vq::bench::EmpresaGenerada empresa(tamano,
+        QString::asprintf(
+            "%d facturas de %d lineas, %d recibos", tamano.facturas, tamano.lineas_por_factura, tamano.movimientos));
+    const QString& carpeta = empresa.carpeta();
+    const QString& ruta = empresa.ruta();
     QDir::setCurrent(carpeta);
 
     auto& e = vq::estado();
-    e.FicheroEmpresa = QStringLiteral("01.MDB");
-    vq::bench::abre_empresa_generada(carpeta, ruta);
     e.CapturaErrores = true;
 
     const QDate hoy(2026, 12, 15); // 36 months from January 2024

@@ -16,11 +16,9 @@
 #include "core/estado.h"
 #include "editors/facturacionalbaranes.h"
 #include "platform/db/database.h"
-#include "platform/settings.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 #include <sqlite3.h>
@@ -54,13 +52,7 @@ int main(int argc, char** argv)
     tamano.lineas_por_ticket = argc > 2 ? std::atoi(argv[2]) : 4;
     tamano.aplazados = 0;
 
-    QTemporaryDir dir;
-    const QString carpeta = dir.filePath(QStringLiteral("programa"));
-    std::printf("Generando la empresa: %d tickets de %d lineas...\n", tamano.tickets, tamano.lineas_por_ticket);
-    const QString ruta = vq::bench::genera_empresa(carpeta, tamano);
-    vq::SettingsStore ajustes(dir.filePath(QStringLiteral("ajustes.ini")));
-    vq::setSettings(&ajustes);
-    vq::bench::abre_empresa_generada(carpeta, ruta, false);
+    const vq::bench::EmpresaGenerada empresa(tamano, {}, vq::bench::Apertura::Escritura);
     vq::estado().UsuarioActual = QStringLiteral("Supervisor");
     vq::db::Database& base = vq::base_empresa_abierta();
     {
@@ -104,7 +96,7 @@ int main(int argc, char** argv)
         f.pon_fila_disponibles(int(f.disponibles().size()) - 1);
         f.agrega();
     });
-    sqlite3* db = vq::bench::abre_crudo(ruta);
+    sqlite3* db = vq::bench::abre_crudo(empresa.ruta());
     const double totales_crudo = vq::bench::mejor(kVeces, [&] {
         vq::bench::filas_crudas(db,
             "SELECT C.Numero, C.Moneda, Sum(L.Cantidad*L.Precio*(1-L.Descuento/100)), "
@@ -177,6 +169,5 @@ int main(int argc, char** argv)
         "crear: ratio %.2f (objetivo <= 2) %s\n", crear / crear_crudo, crear / crear_crudo <= 2 ? "ok" : "LENTO");
     std::printf("%s\n", creada ? "factura creada" : "LA FACTURA NO SE CREO");
     vq::estado().BaseDatosEmpresa.reset();
-    vq::setSettings(nullptr);
     return creada ? 0 : 1;
 }

@@ -11,7 +11,6 @@
 #include "integrations/facturae.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -23,13 +22,11 @@ int main(int argc, char** argv)
     tamano.tickets = 100;
     tamano.facturas = 1;
     tamano.lineas_por_factura = lineas;
-    QTemporaryDir dir;
-    const QString carpeta = dir.filePath(QStringLiteral("programa"));
-    std::printf("Generando la empresa: una factura de %d lineas...\n", lineas);
-    const QString ruta = vq::bench::genera_empresa(carpeta, tamano);
+    const vq::bench::EmpresaGenerada empresa(
+        tamano, QString::asprintf("una factura de %d lineas", lineas), vq::bench::Apertura::Ninguna);
     {
         sqlite3* db = nullptr;
-        sqlite3_open(ruta.toUtf8().constData(), &db);
+        sqlite3_open(empresa.ruta().toUtf8().constData(), &db);
         sqlite3_exec(db,
             "UPDATE \"Lineas Facturas de Venta\" SET IVA = CASE WHEN Linea % 2 = 0 THEN 10 ELSE 21 END, "
             "Descuento = CASE WHEN Linea % 3 = 0 THEN 5 ELSE 0 END, Descripcion = 'Articulo ' || Linea;"
@@ -42,7 +39,7 @@ int main(int argc, char** argv)
             nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
-    vq::bench::abre_empresa_generada(carpeta, ruta, false);
+    empresa.abre(false);
     int32_t numero = 0;
     {
         auto c = vq::estado().BaseDatosEmpresa->openCursor(

@@ -14,10 +14,8 @@
 #include "platform/db/database.h"
 #include "platform/paths.h"
 #include "platform/scriptedwindowservices.h"
-#include "platform/settings.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
 
@@ -34,15 +32,10 @@ int main(int argc, char** argv)
     tamano.movimientos = argc > 1 ? std::atoi(argv[1]) : 50000;
     tamano.clientes = argc > 2 ? std::atoi(argv[2]) : 10000;
 
-    QTemporaryDir dir;
-    SettingsStore ajustes(dir.filePath(QStringLiteral("venquor.ini")));
-    setSettings(&ajustes);
     ScriptedWindowServices ventanas;
     setServices(&ventanas);
-    std::printf("Generando la empresa: %d gastos, %d clientes...\n", tamano.movimientos, tamano.clientes);
-    const QString carpeta = dir.filePath(QStringLiteral("programa"));
-    const QString ruta = bench::genera_empresa(carpeta, tamano);
-    bench::abre_empresa_generada(carpeta, ruta, false);
+    const bench::EmpresaGenerada empresa(tamano,
+        QString::asprintf("%d gastos, %d clientes", tamano.movimientos, tamano.clientes), bench::Apertura::Escritura);
     auto& e = estado();
     e.UsuarioActual = QStringLiteral("Supervisor");
     e.BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Formas de Pago] WHERE Codigo = 1"));
@@ -63,7 +56,7 @@ int main(int argc, char** argv)
             l.carga();
         },
         qEnvironmentVariableIntValue("VQ_VECES") > 0 ? qEnvironmentVariableIntValue("VQ_VECES") : 5);
-    sqlite3* db = bench::abre_crudo(ruta);
+    sqlite3* db = bench::abre_crudo(empresa.ruta());
     const double ms_lista_cruda = bench::mejor_ms([&] {
         bench::filas_crudas(
             db, "SELECT \"Numero Gasto\", Fecha, Importe, Moneda FROM Gastos ORDER BY \"Numero Gasto\"");

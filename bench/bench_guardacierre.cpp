@@ -17,7 +17,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -74,13 +73,10 @@ int main(int argc, char** argv)
     vq::bench::TamanoEmpresa tamano = vq::bench::tamano_cierre(argc, argv);
     tamano.aplazados = 0;
 
-    QTemporaryDir dir;
-    const QString carpeta = dir.filePath(QStringLiteral("programa"));
-    std::printf("Generando la empresa: %d tickets de %d lineas...\n", tamano.tickets, tamano.lineas_por_ticket);
-    const QString original = vq::bench::genera_empresa(carpeta, tamano);
-    vq::SettingsStore ajustes(dir.filePath(QStringLiteral("ajustes.ini")));
-    vq::setSettings(&ajustes);
-    vq::settings().save(QStringLiteral("Tickets"), QStringLiteral("UltimoTurno"), QStringLiteral("1"));
+    const vq::bench::EmpresaGenerada empresa(tamano, {}, vq::bench::Apertura::Ninguna);
+    const QString& carpeta = empresa.carpeta();
+    const QString& original = empresa.ruta();
+    empresa.ajustes().save(QStringLiteral("Tickets"), QStringLiteral("UltimoTurno"), QStringLiteral("1"));
     const QString copia = carpeta + QStringLiteral("/copia.mdb");
     auto copia_nueva = [&] {
         QFile::remove(copia);
@@ -132,6 +128,5 @@ int main(int argc, char** argv)
     }
     vq::bench::informa("guardar el cierre de caja", nuestro, crudo);
     std::printf("%s\n", guardado ? "cierre guardado" : "EL CIERRE NO SE GUARDO");
-    vq::setSettings(nullptr);
     return guardado ? 0 : 1;
 }

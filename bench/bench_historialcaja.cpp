@@ -13,10 +13,8 @@
 #include "core/mdlglobal.h"
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
-#include "platform/settings.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -67,12 +65,8 @@ int main(int argc, char** argv)
     tamano.lineas_por_ticket = argc > 2 ? std::atoi(argv[2]) : 4;
     tamano.movimientos = 1667;
 
-    QTemporaryDir dir;
-    SettingsStore ajustes(dir.filePath(QStringLiteral("venquor.ini")));
-    setSettings(&ajustes);
-    std::printf("Generando la empresa: %d tickets de %d lineas...\n", tamano.tickets, tamano.lineas_por_ticket);
-    const QString carpeta = dir.filePath(QStringLiteral("programa"));
-    const QString ruta = bench::genera_empresa(carpeta, tamano);
+    const bench::EmpresaGenerada empresa(tamano, {}, bench::Apertura::Ninguna);
+    const QString& ruta = empresa.ruta();
 
     // 365 closings, one a day, each of one till, stamped into its tickets.
     {
@@ -91,7 +85,7 @@ int main(int argc, char** argv)
         }
         t.commit();
     }
-    bench::abre_empresa_generada(carpeta, ruta);
+    empresa.abre();
     auto& e = estado();
     e.FicheroEmpresa = QStringLiteral("01.MDB");
     e.PorcentajeIva = { 0, 4, 10, 21, 18 };
@@ -120,6 +114,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(h.error));
     std::printf("%-34s %10.2f ms   (aim: under 1000 ms; %d closings)\n", "historico de cierres", listado, h.cierres);
     e.BaseDatosEmpresa.reset();
-    setSettings(nullptr);
     return 0;
 }

@@ -19,7 +19,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -55,13 +54,9 @@ int main(int argc, char** argv)
     tamano.facturas = 10;
     tamano.aplazados = 0;
 
-    QTemporaryDir dir;
-    const QString carpeta = dir.filePath(QStringLiteral("programa"));
-    std::printf("Generando la empresa: %d tickets de %d lineas...\n", tamano.tickets, tamano.lineas_por_ticket);
-    const QString ruta = vq::bench::genera_empresa(carpeta, tamano);
-    vq::SettingsStore ajustes(dir.filePath(QStringLiteral("ajustes.ini")));
-    vq::setSettings(&ajustes);
-    vq::bench::abre_empresa_generada(carpeta, ruta);
+    const vq::bench::EmpresaGenerada empresa(tamano);
+    const QString& ruta = empresa.ruta();
+    vq::SettingsStore& ajustes = empresa.ajustes();
     vq::estado().PorcentajeIva = { 0, 4, 10, 21, 18 };
 
     vq::caja::EntradaVistaCierre entrada;
@@ -73,7 +68,7 @@ int main(int argc, char** argv)
     vq::caja::ImagenCierre imagen_fichero = imagen;
     if (imagen_fichero.filas.size() > 2000)
         imagen_fichero.filas.resize(2000);
-    const QString fichero = dir.filePath(QStringLiteral("ticket.prn"));
+    const QString fichero = empresa.temporal(QStringLiteral("ticket.prn"));
     ajustes.save(QStringLiteral("OpcionesTPV"), QStringLiteral("TicketPuerto"), fichero);
     vq::instala_lector_estado_puerto([](const QString&) {
         vq::EstadoPuertoImpresora e;
@@ -131,6 +126,5 @@ int main(int argc, char** argv)
         ms_impuestos / ms_sql, ok ? "" : "FALLO DE IMPRESION");
 
     vq::estado().BaseDatosEmpresa.reset();
-    vq::setSettings(nullptr);
     return ok ? 0 : 1;
 }

@@ -13,7 +13,6 @@
 #include "bench/medida.h"
 #include "core/estado.h"
 #include "devices/impresoras.h"
-#include "platform/settings.h"
 #include "reports/impresionlistas.h"
 #include "reports/listado347.h"
 #include "reports/printerflex.h"
@@ -140,12 +139,8 @@ int main(int argc, char** argv)
     t.lineas_por_ticket = 2;
     t.movimientos = 10;
     t.aplazados = 0;
-    const QString carpeta = dir.filePath(QStringLiteral("programa"));
-    std::printf("Generando la empresa: %d clientes, %d facturas...\n", t.clientes, t.facturas);
-    const QString ruta = vq::bench::genera_empresa(carpeta, t);
-    vq::SettingsStore ajustes(dir.filePath(QStringLiteral("ajustes.ini")));
-    vq::setSettings(&ajustes);
-    vq::bench::abre_empresa_generada(carpeta, ruta);
+    const vq::bench::EmpresaGenerada empresa(t, QString::asprintf("%d clientes, %d facturas", t.clientes, t.facturas));
+    const QString& ruta = empresa.ruta();
     auto& bd = *vq::estado().BaseDatosEmpresa;
     const vq::informes::Ambito347 clientes { QStringLiteral("Cliente"), QStringLiteral("Venta") };
     qsizetype filas = 0;

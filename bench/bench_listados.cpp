@@ -16,7 +16,6 @@
 #include "reports/listados.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -67,11 +66,10 @@ int main(int argc, char** argv)
     tamano.tickets = argc > 1 ? std::atoi(argv[1]) : 200000;
     tamano.lineas_por_ticket = argc > 2 ? std::atoi(argv[2]) : 1;
     tamano.articulos = argc > 3 ? std::atoi(argv[3]) : 10000;
-    QTemporaryDir dir;
-    std::printf("Generando la empresa: %d tickets de %d lineas, %d articulos...\n", tamano.tickets,
-        tamano.lineas_por_ticket, tamano.articulos);
-    const QString ruta = vq::bench::genera_empresa(dir.filePath(QStringLiteral("programa")), tamano);
-    vq::bench::abre_empresa_generada(dir.filePath(QStringLiteral("programa")), ruta);
+    const vq::bench::EmpresaGenerada empresa(tamano,
+        QString::asprintf(
+            "%d tickets de %d lineas, %d articulos", tamano.tickets, tamano.lineas_por_ticket, tamano.articulos));
+    const QString& ruta = empresa.ruta();
     vq::db::Database& bd = *vq::estado().BaseDatosEmpresa;
     sqlite3* db = nullptr;
     sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);

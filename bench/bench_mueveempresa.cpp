@@ -14,12 +14,10 @@
 #include "platform/db/engine.h"
 #include "platform/db/server.h"
 #include "platform/db/storage.h"
-#include "platform/settings.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -103,10 +101,6 @@ int main(int argc, char** argv)
     tamano.tickets = argc > 1 ? std::atoi(argv[1]) : 20000;
     tamano.lineas_por_ticket = argc > 2 ? std::atoi(argv[2]) : 4;
 
-    QTemporaryDir dir;
-    const QString carpeta = dir.filePath(QStringLiteral("programa"));
-    vq::SettingsStore ajustes(dir.filePath(QStringLiteral("ajustes.ini")));
-    vq::setSettings(&ajustes);
     vq::bench::BaseServidor servidor;
     if (!servidor.activa()) {
         std::printf("bench_mueveempresa: sin servidor (VQ_TEST_PG); nada medido\n");
@@ -114,8 +108,9 @@ int main(int argc, char** argv)
     }
     const vq::db::ServerSettings enServidor = vq::db::server();
     vq::db::setServer({});
-    std::printf("Generando la empresa: %d tickets de %d lineas...\n", tamano.tickets, tamano.lineas_por_ticket);
-    const QString ruta = vq::bench::genera_empresa(carpeta, tamano);
+    const vq::bench::EmpresaGenerada empresa(tamano, {}, vq::bench::Apertura::Ninguna);
+    const QString& carpeta = empresa.carpeta();
+    const QString& ruta = empresa.ruta();
     vq::db::setServer(enServidor);
 
     Recuento antes;
@@ -150,6 +145,5 @@ int main(int argc, char** argv)
         qPrintable(antes.mayor), base, ritmo / base);
     const bool iguales = despues.filas == antes.filas;
     std::printf("%s\n", iguales ? "mismas filas a la vuelta" : "FILAS DISTINTAS a la vuelta");
-    vq::setSettings(nullptr);
     return iguales ? 0 : 1;
 }

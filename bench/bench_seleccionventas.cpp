@@ -17,7 +17,6 @@
 #include "reports/ventasperiodo.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -50,11 +49,10 @@ int main(int argc, char** argv)
     tamano.lineas_por_ticket = argc > 2 ? std::atoi(argv[2]) : 5;
     tamano.articulos = argc > 3 ? std::atoi(argv[3]) : 2000;
     tamano.familias = argc > 4 ? std::atoi(argv[4]) : 40;
-    QTemporaryDir dir;
-    std::printf("Generando la empresa: %d tickets de %d lineas, %d articulos, %d familias...\n", tamano.tickets,
-        tamano.lineas_por_ticket, tamano.articulos, tamano.familias);
-    const QString ruta = vq::bench::genera_empresa(dir.filePath(QStringLiteral("programa")), tamano);
-    vq::bench::abre_empresa_generada(dir.filePath(QStringLiteral("programa")), ruta);
+    const vq::bench::EmpresaGenerada empresa(tamano,
+        QString::asprintf("%d tickets de %d lineas, %d articulos, %d familias", tamano.tickets,
+            tamano.lineas_por_ticket, tamano.articulos, tamano.familias));
+    const QString& ruta = empresa.ruta();
     vq::db::Database& bd = *vq::estado().BaseDatosEmpresa;
     sqlite3* db = nullptr;
     sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);

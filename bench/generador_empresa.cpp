@@ -176,7 +176,7 @@ QString genera_empresa(const QString& carpeta, const TamanoEmpresa& t)
     return ruta;
 }
 
-QString genera_empresa_articulos(const QString& carpeta)
+TamanoEmpresa tamano_articulos()
 {
     TamanoEmpresa tamano;
     tamano.articulos = 10000;
@@ -184,6 +184,12 @@ QString genera_empresa_articulos(const QString& carpeta)
     tamano.tickets = 200;
     tamano.facturas = 10;
     tamano.movimientos = 10;
+    return tamano;
+}
+
+QString genera_empresa_articulos(const QString& carpeta)
+{
+    const TamanoEmpresa tamano = tamano_articulos();
     std::printf("Generando la empresa: %d articulos, %d familias...\n", tamano.articulos, tamano.familias);
     const QString ruta = genera_empresa(carpeta, tamano);
     setProgramFolder(carpeta);
@@ -204,21 +210,45 @@ void abre_empresa_generada(const QString& carpeta, const QString& ruta, bool sol
     e.DecimalesTotal = 2;
 }
 
-EmpresaEscritura::EmpresaEscritura(int argc, char** argv, int articulos)
+EmpresaGenerada::EmpresaGenerada(const TamanoEmpresa& tamano, const QString& que, Apertura apertura)
+    : m_carpeta(m_dir.filePath(QStringLiteral("programa")))
 {
-    TamanoEmpresa tamano;
-    tamano.tickets = argc > 1 ? std::atoi(argv[1]) : 2000;
-    tamano.lineas_por_ticket = argc > 2 ? std::atoi(argv[2]) : 4;
-    tamano.articulos = articulos;
-    tamano.aplazados = 0;
-    const QString carpeta = m_dir.filePath(QStringLiteral("programa"));
-    std::printf("Generando la empresa: %d tickets de %d lineas...\n", tamano.tickets, tamano.lineas_por_ticket);
-    m_ruta = genera_empresa(carpeta, tamano);
+    const QString texto
+        = que.isEmpty() ? QString::asprintf("%d tickets de %d lineas", tamano.tickets, tamano.lineas_por_ticket) : que;
+    std::printf("Generando la empresa: %s...\n", qPrintable(texto));
+    m_ruta = genera_empresa(m_carpeta, tamano);
+    // After generating: the first start makes settings of its own and leaves
+    // none current.
     m_ajustes = std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("ajustes.ini")));
     setSettings(m_ajustes.get());
-    abre_empresa_generada(carpeta, m_ruta, false);
+    setProgramFolder(m_carpeta);
+    if (apertura != Apertura::Ninguna)
+        abre(apertura == Apertura::SoloLectura);
 }
 
-EmpresaEscritura::~EmpresaEscritura() = default;
+EmpresaGenerada::~EmpresaGenerada()
+{
+    if (&settings() == m_ajustes.get())
+        setSettings(nullptr);
+}
+
+void EmpresaGenerada::abre(bool solo_lectura) const { abre_empresa_generada(m_carpeta, m_ruta, solo_lectura); }
+
+namespace {
+    TamanoEmpresa tamano_escritura(int argc, char** argv, int articulos)
+    {
+        TamanoEmpresa tamano;
+        tamano.tickets = argc > 1 ? std::atoi(argv[1]) : 2000;
+        tamano.lineas_por_ticket = argc > 2 ? std::atoi(argv[2]) : 4;
+        tamano.articulos = articulos;
+        tamano.aplazados = 0;
+        return tamano;
+    }
+} // namespace
+
+EmpresaEscritura::EmpresaEscritura(int argc, char** argv, int articulos)
+    : EmpresaGenerada(tamano_escritura(argc, argv, articulos), {}, Apertura::Escritura)
+{
+}
 
 } // namespace vq::bench

@@ -37,9 +37,11 @@ struct TamanoEmpresa {
 
 // Makes the folder (emptied first) and returns the path of its 01.MDB.
 QString genera_empresa(const QString& carpeta, const TamanoEmpresa& tamano = {});
-// A company of 10,000 articles in 500 families and few documents (what the
-// point-of-sale screens read), made in carpeta, its program folder current;
-// the path of its 01.MDB.
+// The size of a company of 10,000 articles in 500 families and few
+// documents (what the point-of-sale screens read).
+TamanoEmpresa tamano_articulos();
+// That company made in carpeta, its program folder current; the path of its
+// 01.MDB.
 QString genera_empresa_articulos(const QString& carpeta);
 
 // Opens that company file as the open company (estado(), read-only unless
@@ -48,20 +50,45 @@ QString genera_empresa_articulos(const QString& carpeta);
 // euro.
 void abre_empresa_generada(const QString& carpeta, const QString& ruta, bool solo_lectura = true);
 
-// A writable company for a benchmark that saves documents: generated in a
-// temporary folder of its own (tickets and lines per ticket from the command
-// line, 2000 and 4 by default; no parked tickets), its settings file made
-// current, and opened.
-class EmpresaEscritura {
+// How a generated company is left: opened read-only, opened writable, or
+// closed (for a benchmark that alters the file first, then calls abre()).
+enum class Apertura { SoloLectura, Escritura, Ninguna };
+
+// A generated company in a temporary folder of its own: the line
+// "Generando la empresa: <que>..." printed (que empty: the tickets and their
+// lines), the company made in the folder's "programa" and that made the
+// program folder, a settings file beside it made current, and the company
+// opened as asked. The settings stop being current when this goes.
+class EmpresaGenerada {
 public:
-    EmpresaEscritura(int argc, char** argv, int articulos);
-    ~EmpresaEscritura();
+    explicit EmpresaGenerada(
+        const TamanoEmpresa& tamano, const QString& que = {}, Apertura apertura = Apertura::SoloLectura);
+    ~EmpresaGenerada();
+    EmpresaGenerada(const EmpresaGenerada&) = delete;
+    EmpresaGenerada& operator=(const EmpresaGenerada&) = delete;
+
+    // The program folder and the path of its 01.MDB.
+    const QString& carpeta() const { return m_carpeta; }
     const QString& ruta() const { return m_ruta; }
+    SettingsStore& ajustes() const { return *m_ajustes; }
+    // The path of nombre in the temporary folder, beside the program folder.
+    QString temporal(const QString& nombre) const { return m_dir.filePath(nombre); }
+    // Opens the company as the open company (see abre_empresa_generada).
+    void abre(bool solo_lectura = true) const;
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<SettingsStore> m_ajustes;
+    QString m_carpeta;
     QString m_ruta;
+    std::unique_ptr<SettingsStore> m_ajustes;
+};
+
+// A writable company for a benchmark that saves documents: tickets and lines
+// per ticket from the command line (2000 and 4 by default), no parked
+// tickets, the given number of articles.
+class EmpresaEscritura : public EmpresaGenerada {
+public:
+    EmpresaEscritura(int argc, char** argv, int articulos);
 };
 
 } // namespace vq::bench
