@@ -8,6 +8,7 @@
 #include "bench/generador_empresa.h"
 #include "core/estado.h"
 #include "integrations/modificaciones.h"
+#include "platform/settings.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -35,6 +36,8 @@ int main(int argc, char** argv)
     t.facturas = 10;
     t.movimientos = 10;
     const QString fichero = bench::genera_empresa(dir.path(), t);
+    SettingsStore ajustes(dir.filePath(QStringLiteral("ajustes.ini")));
+    setSettings(&ajustes);
     bench::abre_empresa_generada(dir.path(), fichero, false);
     estado().MonedaPrincipal = 2;
     estado().DecimalesEuros = 2;
@@ -97,5 +100,6 @@ int main(int argc, char** argv)
     std::printf("%-44s pass %8.3f ms   raw %8.3f ms   ratio %.2f (aim 2 or less) %s\n", "+10 % on PVP 1 con IVA, real",
         paso * 1e3, bruto * 1e3, paso / bruto, paso / bruto <= 2 ? "ok" : "SLOW");
     std::printf("%-44s %8.3f ms   ratio to raw %.2f\n", "the same pass simulated", simulacion * 1e3, simulacion / bruto);
+    setSettings(nullptr);
     return completo ? 0 : 1;
 }

@@ -1,4 +1,6 @@
 #include "bench/generador_empresa.h"
+
+#include "platform/context.h"
 #include "bench/empresa_primer_arranque.h"
 
 #include <cstdio>
@@ -39,11 +41,14 @@ QString genera_empresa(const QString& carpeta, const TamanoEmpresa& t)
     dir.removeRecursively();
     QDir().mkpath(carpeta);
     {
+        // The first start's settings go to a file of its own; the caller's
+        // settings are current again afterwards.
+        SettingsStore* const anteriores = context().settings;
         SettingsStore ajustes(dir.filePath(QStringLiteral("ajustes.ini")));
         setSettings(&ajustes);
         schema::registra_modulo();
         schema::crea_ficheros_iniciales(carpeta);
-        setSettings(nullptr);
+        setSettings(anteriores);
     }
     const QString ruta = dir.filePath(schema::kPrimeraEmpresa);
     auto base = db::Database::open(ruta);
