@@ -189,6 +189,9 @@ Cell storedCell(Cell c, const FieldDef& f);
 // False for a Yes/No field without one.
 Cell newRowCell(const FieldDef& f);
 QString cellLiteral(const Cell& c); // SQL literal; empty for Null
+// The column type of a field on the server: whole numbers as integers,
+// money, doubles and dates as doubles, text in the Jet collation.
+QString serverType(const FieldDef& f);
 QVariant defaultFromLiteral(const QString& literal, FieldType type);
 FieldDef normalized(FieldDef f);
 QString typeName(FieldType t);
