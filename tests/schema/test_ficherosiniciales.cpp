@@ -252,9 +252,6 @@ TEST(PrimerArranque, TwoStartsAtOnceBuildOnceAndBothFindTheFiles)
         auto* p = new QProcess;
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert(QStringLiteral("VQ_PRIMER_ARRANQUE_CARPETA"), env.folder());
-        // The child runs its one test whatever shard of the program this is.
-        e.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-        e.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
         p->setProcessEnvironment(e);
         p->start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=PrimerArranqueHijo.*") });
         hijos << p;
