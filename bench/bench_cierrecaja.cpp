@@ -5,7 +5,8 @@
 // loopback test server) the same company moved to the server, against the
 // aggregate sent raw through libpq. Prints, for each engine, both times, the
 // ratio closing/raw (the aim: 2 or less, and well under a second) and
-// whether both give the same figures. Arguments: tickets and lines per
+// whether both give the same figures, and the peak memory of the closing
+// on each engine (flat as the tickets grow: the rows pass through). Arguments: tickets and lines per
 // ticket (default 200000 4).
 
 #include "bench/consulta_cierre.h"
@@ -120,7 +121,9 @@ int main(int argc, char** argv)
     e.PorcentajeIva = { 0, 4, 10, 21, 18 };
 
     Cifras nuestro {}, raw {};
+    vq::bench::reinicia_pico_memoria();
     double ms = mide_cierre(nuestro);
+    std::printf("SQLite: memoria máxima del cierre %.0f MB\n", vq::bench::pico_memoria_mb());
     double ms_raw = mide_sqlite(ruta, raw);
     bool iguales = informa("SQLite", ms, nuestro, ms_raw, raw);
     e.BaseDatosEmpresa.reset();
@@ -139,7 +142,9 @@ int main(int argc, char** argv)
             QStringLiteral("SET search_path = %1, vqjet").arg(vq::db::schemaForFile(ruta)));
         vq::bench::ejecuta_pg(c, QStringLiteral("ANALYZE"));
         empresa.abre();
+        vq::bench::reinicia_pico_memoria();
         ms = mide_cierre(nuestro);
+        std::printf("PostgreSQL: memoria máxima del cierre %.0f MB\n", vq::bench::pico_memoria_mb());
         ms_raw = mide_pg(c, raw);
         iguales = informa("PostgreSQL", ms, nuestro, ms_raw, raw) && iguales;
         PQfinish(c);

@@ -4,11 +4,13 @@
 // server (VQ_TEST_PG) and then back into a file, in rows a second each way.
 // The baseline, measured in the same run: the rows of the largest table
 // written to the server one INSERT per row through the layer's own prepared
-// statement, in one transaction. Prints both rates and their ratio (the aim:
+// statement, in one transaction. Prints both rates, the peak memory of the
+// move back (flat as the company grows: rows pass through), and their ratio (the aim:
 // the move to the server at least 5 times the row-by-row rate). Nothing is
 // measured without VQ_TEST_PG.
 
 #include "bench/generador_empresa.h"
+#include "bench/medida.h"
 #include "bench/servidor_pg.h"
 #include "platform/db/database.h"
 #include "platform/db/engine.h"
@@ -130,8 +132,10 @@ int main(int argc, char** argv)
     QFile::remove(ruta);
 
     t0 = Reloj::now();
+    vq::bench::reinicia_pico_memoria();
     vq::db::moveCompany(ruta, vq::db::MoveDirection::FromServer);
     const double del_servidor = segundos_desde(t0);
+    const double memoria_vuelta = vq::bench::pico_memoria_mb();
 
     Recuento despues;
     {
@@ -140,7 +144,8 @@ int main(int argc, char** argv)
     }
     const double ritmo = double(antes.filas) / al_servidor;
     std::printf("Al servidor:  %8.2f s  %10.0f filas/s\n", al_servidor, ritmo);
-    std::printf("Del servidor: %8.2f s  %10.0f filas/s\n", del_servidor, double(antes.filas) / del_servidor);
+    std::printf("Del servidor: %8.2f s  %10.0f filas/s  memoria máxima %.0f MB\n", del_servidor,
+        double(antes.filas) / del_servidor, memoria_vuelta);
     std::printf("Fila a fila (%s): %10.0f filas/s; ratio al servidor/fila a fila %.1f (objetivo >= 5)\n",
         qPrintable(antes.mayor), base, ritmo / base);
     const bool iguales = despues.filas == antes.filas;

@@ -31,6 +31,10 @@ constexpr int kRondas = 5;
 void añade_recibos(db::Database& base)
 {
     db::Transaction t(base);
+    // The run's own customers and receipts only: the first start's example
+    // customers would clash with codes 1 and 2.
+    base.execute(QStringLiteral("DELETE FROM [Recibos de Clientes]"));
+    base.execute(QStringLiteral("DELETE FROM [Clientes]"));
     auto c = base.openRecordset(QStringLiteral("Clientes"), db::RecordsetType::Table);
     for (int i = 1; i <= kClientes; ++i) {
         c->addNew();

@@ -26,4 +26,28 @@ inline void informa(const char* que, double nuestro, double crudo)
     std::printf("%-44s ours %9.4f ms   raw %9.4f ms   ratio %.2f\n", que, nuestro * 1e3, crudo * 1e3, nuestro / crudo);
 }
 
+// The process's peak memory (resident), in MB, since the last
+// reinicia_pico_memoria(): for telling whether a piece of work holds its
+// data whole or passes it through (Linux; 0 elsewhere).
+inline void reinicia_pico_memoria()
+{
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
+inline double pico_memoria_mb()
+{
+    double kb = 0;
+    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char linea[256];
+        while (std::fgets(linea, sizeof linea, f))
+            if (std::sscanf(linea, "VmHWM: %lf kB", &kb) == 1)
+                break;
+        std::fclose(f);
+    }
+    return kb / 1024.0;
+}
+
 } // namespace vq::bench

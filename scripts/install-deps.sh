@@ -10,7 +10,7 @@ PACKAGES=(
   libqt6sql6-sqlite libsqlite3-dev sqlite3
   libpq-dev postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth socat qt6-translations-l10n breeze-icon-theme
+  fonts-dejavu-core fonts-urw-base35 xvfb xauth socat qt6-translations-l10n breeze-icon-theme
   libzip-dev libxlsxwriter-dev libshp-dev libfreexl-dev libcurl4-openssl-dev libssl-dev libpcsclite-dev libcups2-dev libpugixml-dev
   nlohmann-json3-dev
   qt6-pdf-dev

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <charconv>
+#include <exception>
 #include <cmath>
 #include <functional>
 #include <libpq-fe.h>
@@ -68,6 +69,14 @@ namespace {
 
 // What the connection and its statements share: a statement may outlive the
 // connection object (a cursor still open when the database closes).
+// A statement whose rows are still coming from the server one at a time.
+struct RowStream {
+    virtual ~RowStream() = default;
+    // Everything else waits for the connection: the rest of the rows are
+    // read now (kept, or thrown away when keep is false).
+    virtual void takeRest(bool keep) = 0;
+};
+
 struct PgSession {
     PGconn* conn = nullptr;
     QString conninfo;
@@ -88,6 +97,14 @@ struct PgSession {
     // committed before it went; the id settles it on a new connection.
     QByteArray xid;
     bool reconnected = false;
+    // The statement reading its rows from the connection as they come (in
+    // pipeline and single-row mode), and whether it runs under a savepoint.
+    RowStream* stream = nullptr;
+    bool streamGuarded = false;
+    // A second connection for a walk that starts while another one holds
+    // this connection outside a transaction (two walks merged side by side):
+    // both then read as they go.
+    std::shared_ptr<PgSession> side;
     // The columns of tables met in results, by table number and column number.
     struct TableColumns {
         QString schema, table;
@@ -99,6 +116,8 @@ struct PgSession {
 
     void disconnect()
     {
+        if (side)
+            side->disconnect();
         if (conn) {
             PQfinish(conn);
             conn = nullptr;
@@ -107,8 +126,17 @@ struct PgSession {
 
     bool connected() const { return conn && PQstatus(conn) == CONNECTION_OK; }
 
-    bool inTransaction() const
+    // Whatever another statement still has to read from the connection is
+    // read first: one command at a time goes through a connection.
+    void settle()
     {
+        if (stream)
+            stream->takeRest(true);
+    }
+
+    bool inTransaction()
+    {
+        settle();
         if (!connected())
             return false;
         const PGTransactionStatusType t = PQtransactionStatus(conn);
@@ -232,6 +260,7 @@ struct PgSession {
     // ended stays lost until the layer rolls it back or begins anew.
     void ensure()
     {
+        settle();
         if (lostInTransaction)
             throwLost(QStringLiteral("la transacción en curso se ha deshecho"));
         if (connected())
@@ -277,6 +306,7 @@ struct PgSession {
     // The statements dropped since the last command go before the next one.
     void deallocatePending()
     {
+        settle();
         if (toDeallocate.isEmpty())
             return;
         const QString sql = toDeallocate.join(QStringLiteral("; "));
@@ -372,12 +402,138 @@ struct PgSession {
         return std::move(results[0]);
     }
 
+    // The connection for a new walk when this one is taken by another walk
+    // outside a transaction (what the walk reads is then what any
+    // connection reads); null when the walk must share this connection.
+    std::shared_ptr<PgSession> sideForWalk()
+    {
+        if (!stream || streamGuarded || exclusive || !connected())
+            return {};
+        if (side && side->stream)
+            return {};
+        if (!side || !side->conn) {
+            auto s = std::make_shared<PgSession>();
+            s->conninfo = conninfo;
+            s->schema = schema;
+            s->path = path;
+            s->readOnly = readOnly;
+            s->busyTimeoutMs = busyTimeoutMs;
+            s->conn = PQconnectdb(conninfo.toUtf8().constData());
+            if (!s->connected())
+                return {};
+            PQsetNoticeProcessor(s->conn, [](void*, const char*) {}, nullptr);
+            try {
+                s->setUp();
+            } catch (const VqError&) {
+                return {};
+            }
+            side = std::move(s);
+        }
+        return side;
+    }
+
+    // Sends a query whose rows the caller reads one at a time as it steps
+    // (so a large result never sits whole in memory): under a savepoint
+    // inside a transaction, as run() does. Gives the first row, or null
+    // when there is none (the stream is over then).
+    Result openStream(const Send& send, RowStream* owner)
+    {
+        ensure();
+        deallocatePending();
+        const bool guarded = inTransaction() && PQtransactionStatus(conn) == PQTRANS_INTRANS;
+        if (PQenterPipelineMode(conn) != 1)
+            failed(nullptr, guarded);
+        bool ok = true;
+        if (guarded)
+            ok = PQsendQueryParams(conn, "SAVEPOINT vq_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        if (ok)
+            ok = send(conn) == 1;
+        if (ok && guarded)
+            ok = PQsendQueryParams(conn, "RELEASE vq_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        if (ok)
+            ok = PQpipelineSync(conn) == 1;
+        stream = owner;
+        streamGuarded = guarded;
+        if (!ok)
+            return endStream({});
+        if (guarded) {
+            // The savepoint's own result and the end of it.
+            Result sp(PQgetResult(conn));
+            if (!sp || PQresultStatus(sp.get()) != PGRES_COMMAND_OK)
+                return endStream(std::move(sp));
+            while (PGresult* r = PQgetResult(conn))
+                PQclear(r);
+        }
+        if (PQsetSingleRowMode(conn) != 1)
+            return endStream({});
+        return streamRow();
+    }
+
+    // The stream's next row, or null at its end (the stream is over then).
+    Result streamRow()
+    {
+        Result r(PQgetResult(conn));
+        if (r && PQresultStatus(r.get()) == PGRES_SINGLE_TUPLE)
+            return r;
+        return endStream(std::move(r));
+    }
+
+    // Reads what is left of the stream's pipeline up to its sync and leaves
+    // pipeline mode; last is the query's final result (its end, or its
+    // error). An error is thrown, the savepoint rolled back to first.
+    Result endStream(Result last)
+    {
+        stream = nullptr;
+        const bool guarded = streamGuarded;
+        bool failedQuery = !last || PQresultStatus(last.get()) == PGRES_FATAL_ERROR;
+        if (!failedQuery && PQresultStatus(last.get()) == PGRES_COMMAND_OK) {
+            // A SELECT that made a table gives rows changed, not rows.
+            const char* n = PQcmdTuples(last.get());
+            changes = n && *n ? std::strtoll(n, nullptr, 10) : 0;
+            totalChanges += changes;
+        }
+        Result error = failedQuery ? std::move(last) : Result();
+        int empties = 0;
+        while (connected()) {
+            PGresult* r = PQgetResult(conn);
+            if (!r) {
+                if (++empties > 8)
+                    break;
+                continue;
+            }
+            const ExecStatusType st = PQresultStatus(r);
+            if (st == PGRES_PIPELINE_SYNC) {
+                PQclear(r);
+                break;
+            }
+            if (st == PGRES_FATAL_ERROR && !error) {
+                error.reset(r);
+                failedQuery = true;
+            } else
+                PQclear(r);
+        }
+        PQexitPipelineMode(conn);
+        if (!connected())
+            failed(nullptr, guarded);
+        if (failedQuery) {
+            if (guarded) {
+                Result back(PQexec(conn, "ROLLBACK TO SAVEPOINT vq_stmt; RELEASE vq_stmt"));
+                (void)back;
+            }
+            failed(error.get(), guarded);
+        }
+        return {};
+    }
+
     const TableColumns* tableColumns(Oid table)
     {
         auto it = catalog.find(table);
         if (it != catalog.end())
             return &it.value();
-        Result r = query(QStringLiteral("SELECT n.nspname, c.relname, a.attnum, a.attname, "
+        // Asked beside a walk that holds this connection, rather than
+        // making it keep its rows.
+        const std::shared_ptr<PgSession> beside = sideForWalk();
+        Result r = (beside ? beside.get() : this)->query(QStringLiteral("SELECT n.nspname, c.relname, a.attnum, a.attname, "
                                         "format_type(a.atttypid, a.atttypmod) FROM pg_catalog.pg_attribute a "
                                         "JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
                                         "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
@@ -493,7 +649,7 @@ QString pgStatementText(const QString& sql, const QString& schema, std::vector<Q
 
 namespace {
 
-    class PgStatement final : public Statement {
+    class PgStatement final : public Statement, private RowStream {
     public:
         PgStatement(std::shared_ptr<PgSession> s, const QString& sql, bool persistent)
             : m_s(std::move(s))
@@ -525,6 +681,11 @@ namespace {
         }
         ~PgStatement() override
         {
+            try {
+                dropRows();
+            } catch (...) {
+                // A connection that went with the rows: the next command says so.
+            }
             if (!m_name.isEmpty() && m_epoch == m_s->epoch && m_s->conn)
                 m_s->toDeallocate << QStringLiteral("DEALLOCATE ") + QString::fromLatin1(m_name);
         }
@@ -556,22 +717,22 @@ namespace {
                 m_done = false;
                 m_row = -1;
             }
-            if (!m_result)
-                execute();
-            if (!m_result) {
-                m_done = true;
-                return false;
-            }
-            ++m_row;
             m_blobs.clear();
-            if (m_row < PQntuples(m_result.get()))
+            if (!m_running) {
+                execute();
+                m_running = true;
+            }
+            if (advance())
                 return true;
+            m_running = false;
             m_result.reset();
             m_done = true;
             return false;
         }
         void reset() override
         {
+            dropRows();
+            m_running = false;
             m_result.reset();
             m_done = false;
             m_row = -1;
@@ -606,9 +767,9 @@ namespace {
         Cell::Kind columnKind(int col) const override
         {
             const int f = m_visible[size_t(col)];
-            if (PQgetisnull(m_result.get(), m_row, f))
+            if (cellNull(f))
                 return Cell::Null;
-            switch (PQftype(m_result.get(), f)) {
+            switch (PQftype(m_desc.get(), f)) {
             case kInt2:
             case kInt4:
             case kInt8:
@@ -619,7 +780,7 @@ namespace {
             case kFloat8:
                 return Cell::Real;
             case kNumeric: {
-                const char* v = PQgetvalue(m_result.get(), m_row, f);
+                const char* v = cellValue(f);
                 return std::strpbrk(v, ".eEN") ? Cell::Real : Cell::Integer;
             }
             case kBytea:
@@ -647,10 +808,10 @@ namespace {
         int64_t columnInt(int col) const override
         {
             const int f = m_visible[size_t(col)];
-            if (PQgetisnull(m_result.get(), m_row, f))
+            if (cellNull(f))
                 return 0;
-            const char* v = PQgetvalue(m_result.get(), m_row, f);
-            switch (PQftype(m_result.get(), f)) {
+            const char* v = cellValue(f);
+            switch (PQftype(m_desc.get(), f)) {
             case kBool:
                 return v[0] == 't' ? 1 : 0;
             case kInt2:
@@ -667,10 +828,10 @@ namespace {
         double columnDouble(int col) const override
         {
             const int f = m_visible[size_t(col)];
-            if (PQgetisnull(m_result.get(), m_row, f))
+            if (cellNull(f))
                 return 0.0;
-            const char* v = PQgetvalue(m_result.get(), m_row, f);
-            if (PQftype(m_result.get(), f) == kBool)
+            const char* v = cellValue(f);
+            if (PQftype(m_desc.get(), f) == kBool)
                 return v[0] == 't' ? 1.0 : 0.0;
             return std::strtod(v, nullptr);
         }
@@ -682,16 +843,16 @@ namespace {
         QByteArrayView columnBytes(int col) const override
         {
             const int f = m_visible[size_t(col)];
-            if (PQgetisnull(m_result.get(), m_row, f))
+            if (cellNull(f))
                 return QByteArrayView();
-            const char* v = PQgetvalue(m_result.get(), m_row, f);
-            if (PQftype(m_result.get(), f) != kBytea)
-                return QByteArrayView(v, PQgetlength(m_result.get(), m_row, f));
+            const char* v = cellValue(f);
+            if (PQftype(m_desc.get(), f) != kBytea)
+                return QByteArrayView(v, cellLength(f));
             auto it = m_blobs.find(col);
             if (it == m_blobs.end()) {
                 QByteArray bytes;
                 if (std::strncmp(v, "\\x", 2) == 0) {
-                    bytes = QByteArray::fromHex(QByteArray::fromRawData(v + 2, PQgetlength(m_result.get(), m_row, f) - 2));
+                    bytes = QByteArray::fromHex(QByteArray::fromRawData(v + 2, cellLength(f) - 2));
                 } else {
                     size_t n = 0;
                     unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &n);
@@ -707,14 +868,30 @@ namespace {
     private:
         // Prepares the text under a name of its own and reads what its
         // results look like, in one round trip.
-        void prepareOnServer()
+        // While a walk holds the connection outside a transaction, what the
+        // results look like is asked on the side connection (prepared on
+        // this one when it runs here).
+        void prepareOnServer(bool anywhere = true)
         {
-            const QByteArray name = "vq_p" + QByteArray::number(qulonglong(++m_s->nextName));
-            auto results = m_s->run({ [&](PGconn* c) { return PQsendPrepare(c, name.constData(), m_text.constData(), 0, nullptr); },
-                [&](PGconn* c) { return PQsendDescribePrepared(c, name.constData()); } });
-            m_name = name;
-            m_epoch = m_s->epoch;
-            m_desc = std::move(results[1]);
+            if (std::shared_ptr<PgSession> side = anywhere ? m_s->sideForWalk() : nullptr) {
+                auto results = side->run({ [&](PGconn* c) { return PQsendPrepare(c, "", m_text.constData(), 0, nullptr); },
+                    [&](PGconn* c) { return PQsendDescribePrepared(c, ""); } });
+                m_name.clear();
+                m_epoch = 0;
+                m_desc = std::move(results[1]);
+                // The tables its columns come from, looked up while the side
+                // connection is free (the walk will hold it).
+                for (int f = 0; f < PQnfields(m_desc.get()); ++f)
+                    if (PQftable(m_desc.get(), f) != InvalidOid)
+                        m_s->tableColumns(PQftable(m_desc.get(), f));
+            } else {
+                const QByteArray name = "vq_p" + QByteArray::number(qulonglong(++m_s->nextName));
+                auto results = m_s->run({ [&](PGconn* c) { return PQsendPrepare(c, name.constData(), m_text.constData(), 0, nullptr); },
+                    [&](PGconn* c) { return PQsendDescribePrepared(c, name.constData()); } });
+                m_name = name;
+                m_epoch = m_s->epoch;
+                m_desc = std::move(results[1]);
+            }
             m_visible.clear();
             bool rowidShown = !m_namesRowid;
             for (int f = 0; f < PQnfields(m_desc.get()); ++f) {
@@ -739,11 +916,6 @@ namespace {
 
         void execute()
         {
-            // A lost transaction is refused before preparing again; a
-            // connection made again has none of the statements prepared.
-            m_s->ensure();
-            if (m_epoch != m_s->epoch)
-                prepareOnServer();
             std::vector<QByteArray> texts(m_values.size());
             std::vector<const char*> values(m_values.size(), nullptr);
             for (size_t i = 0; i < m_values.size(); ++i) {
@@ -781,6 +953,38 @@ namespace {
             const auto send = [&](PGconn* c) {
                 return PQsendQueryPrepared(c, m_name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
             };
+            const bool walk = m_readOnly && !m_idOnly;
+            std::shared_ptr<PgSession> side = walk ? m_s->sideForWalk() : nullptr;
+            if (!side) {
+                // A lost transaction is refused before preparing again; a
+                // connection made again has none of the statements prepared.
+                m_s->ensure();
+                if (m_epoch != m_s->epoch)
+                    prepareOnServer(false);
+            }
+            if (walk) {
+                // Rows read as the caller steps through them.
+                m_row = -1;
+                if (side) {
+                    m_on = side;
+                    m_result = side->openStream(
+                        [&](PGconn* c) {
+                            return PQsendQueryParams(
+                                c, m_text.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+                        },
+                        this);
+                    return;
+                }
+                m_on = m_s;
+                try {
+                    m_result = m_s->openStream(send, this);
+                } catch (const PlanChanged&) {
+                    m_s->toDeallocate << QStringLiteral("DEALLOCATE ") + QString::fromLatin1(m_name);
+                    prepareOnServer(false);
+                    m_result = m_s->openStream(send, this);
+                }
+                return;
+            }
             std::vector<Result> results;
             try {
                 results = m_s->run({ send });
@@ -788,7 +992,7 @@ namespace {
                 // Another terminal changed the table under the statement:
                 // prepared again, it gives the columns the table has now.
                 m_s->toDeallocate << QStringLiteral("DEALLOCATE ") + QString::fromLatin1(m_name);
-                prepareOnServer();
+                prepareOnServer(false);
                 results = m_s->run({ send });
             }
             Result r = std::move(results[0]);
@@ -812,7 +1016,118 @@ namespace {
             m_result = std::move(r);
         }
 
+        // Onto the next row: of the result in hand, of the rows kept when
+        // another command needed the connection, or of the stream; false at
+        // the end of the rows.
+        bool advance()
+        {
+            if (!m_onKept && m_result && ++m_row < PQntuples(m_result.get()))
+                return true;
+            m_result.reset();
+            if (m_keptRow + 1 < m_kept.count()) {
+                ++m_keptRow;
+                m_onKept = true;
+                return true;
+            }
+            m_onKept = false;
+            m_kept.clear();
+            m_keptRow = -1;
+            if (m_failure) {
+                // The error that ended the rows while they were being kept.
+                std::rethrow_exception(std::exchange(m_failure, nullptr));
+            }
+            if (!m_on || m_on->stream != this)
+                return false;
+            m_result = m_on->streamRow();
+            m_row = 0;
+            return bool(m_result);
+        }
+
+        void takeRest(bool keep) override
+        {
+            try {
+                while (Result r = m_on->streamRow())
+                    if (keep)
+                        m_kept.add(r.get());
+            } catch (...) {
+                // Told when the rows before it have been read.
+                if (keep)
+                    m_failure = std::current_exception();
+            }
+        }
+
+        // The rows not read yet are of no more use.
+        void dropRows()
+        {
+            if (m_on && m_on->stream == this)
+                takeRest(false);
+            m_kept.clear();
+            m_keptRow = -1;
+            m_onKept = false;
+            m_failure = nullptr;
+        }
+
+        // The values of the current row.
+        bool cellNull(int f) const { return m_onKept ? m_kept.isNull(m_keptRow, f) : PQgetisnull(m_result.get(), m_row, f); }
+        const char* cellValue(int f) const
+        {
+            return m_onKept ? m_kept.value(m_keptRow, f) : PQgetvalue(m_result.get(), m_row, f);
+        }
+        int cellLength(int f) const
+        {
+            return m_onKept ? m_kept.length(m_keptRow, f) : PQgetlength(m_result.get(), m_row, f);
+        }
+
+        // Rows read ahead of the caller, their values packed one after
+        // another (each ended by a NUL, as the server library gives them).
+        class KeptRows {
+        public:
+            int count() const { return m_fields ? int(m_lengths.size() / size_t(m_fields)) : 0; }
+            void add(const PGresult* r)
+            {
+                m_fields = PQnfields(r);
+                for (int f = 0; f < m_fields; ++f) {
+                    if (PQgetisnull(r, 0, f)) {
+                        m_starts.push_back(0);
+                        m_lengths.push_back(-1);
+                        continue;
+                    }
+                    const int n = PQgetlength(r, 0, f);
+                    m_starts.push_back(m_bytes.size());
+                    m_lengths.push_back(n);
+                    m_bytes.insert(m_bytes.end(), PQgetvalue(r, 0, f), PQgetvalue(r, 0, f) + n);
+                    m_bytes.push_back('\0');
+                }
+            }
+            void clear()
+            {
+                m_bytes = {};
+                m_starts = {};
+                m_lengths = {};
+            }
+            bool isNull(int row, int f) const { return m_lengths[at(row, f)] < 0; }
+            const char* value(int row, int f) const
+            {
+                const size_t i = at(row, f);
+                return m_lengths[i] < 0 ? "" : m_bytes.data() + m_starts[i];
+            }
+            int length(int row, int f) const { return std::max(0, m_lengths[at(row, f)]); }
+
+        private:
+            size_t at(int row, int f) const { return size_t(row) * size_t(m_fields) + size_t(f); }
+            int m_fields = 0;
+            std::vector<char> m_bytes;
+            std::vector<size_t> m_starts;
+            std::vector<int> m_lengths;
+        };
+
         std::shared_ptr<PgSession> m_s;
+        std::shared_ptr<PgSession> m_on; // where the rows of the walk come from
+        KeptRows m_kept;
+        int m_keptRow = -1;
+        bool m_onKept = false;
+        bool m_running = false;
+        std::exception_ptr m_failure;
         QByteArray m_text;
         QByteArray m_name;
         uint64_t m_epoch = 0;

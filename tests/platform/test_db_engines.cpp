@@ -483,6 +483,79 @@ TEST_P(MotoresTest, NestedTransactionsAndFailedStatements)
     EXPECT_VQERROR(db->commitTrans(), err::CommitWithoutBegin);
 }
 
+// A long walk is read as it goes (on the server a row at a time); other
+// statements in between, a failed one among them, a walk left half way and
+// one dropped half way leave every row and the transaction as they are.
+TEST_P(MotoresTest, LongWalksAndOtherStatementsInBetween)
+{
+    auto db = crea();
+    db->execute("CREATE TABLE Filas (N LONG, Texto TEXT(30), CONSTRAINT Clave PRIMARY KEY (N))");
+    {
+        Transaction t(*db);
+        for (int i = 1; i <= 3000; ++i)
+            db->execute("INSERT INTO Filas (N, Texto) VALUES (?, ?)", { i, QStringLiteral("fila %1").arg(i) });
+        t.commit();
+    }
+    auto recorre = [&](bool dentro) {
+        int64_t suma = 0;
+        int filas = 0;
+        auto a = db->openCursor("SELECT N, Texto FROM Filas ORDER BY N");
+        auto b = db->openCursor("SELECT N FROM Filas WHERE N > 2990 ORDER BY N DESC");
+        for (; !a->eof(); a->moveNext()) {
+            ++filas;
+            const int n = a->value(0).toInt();
+            EXPECT_EQ(n, filas);
+            EXPECT_EQ(a->text(1), QStringLiteral("fila %1").arg(n));
+            suma += n;
+            if (filas == 10)
+                EXPECT_EQ(cuenta(*db, "Filas"), 3000);
+            if (filas == 20 && dentro) {
+                EXPECT_VQERROR(db->execute("INSERT INTO Filas (N, Texto) VALUES (5, 'repetida')"), err::DuplicateKey);
+                db->execute("UPDATE Filas SET Texto = 'cambiada' WHERE N = 5");
+            }
+            if (filas == 30 && !b->eof()) {
+                EXPECT_EQ(b->value(0).toInt(), 3000);
+                b->moveNext();
+            }
+        }
+        EXPECT_EQ(filas, 3000);
+        EXPECT_EQ(suma, 3000 * 3001 / 2);
+        // The second walk goes on where it was left.
+        ASSERT_FALSE(b->eof());
+        EXPECT_EQ(b->value(0).toInt(), 2999);
+        // Dropped half way: the connection is free for what follows.
+        auto c = db->openCursor("SELECT N FROM Filas ORDER BY N");
+        c->moveNext();
+        c.reset();
+        b.reset();
+    };
+    recorre(false);
+    {
+        Transaction t(*db);
+        recorre(true);
+        t.commit();
+    }
+    EXPECT_EQ(columna(*db, "SELECT Texto FROM Filas WHERE N = 5"), QStringList { "cambiada" });
+    EXPECT_EQ(cuenta(*db, "Filas"), 3000);
+    if (GetParam() == Motor::Postgres) {
+        // A row the server cannot work out ends the walk with its error, after
+        // the rows before it; the transaction goes on.
+        Transaction t(*db);
+        auto a = db->openCursor("SELECT N, 1 / (N - 2000) FROM Filas ORDER BY N");
+        int filas = 0;
+        auto anda = [&] {
+            for (; !a->eof(); a->moveNext())
+                ++filas;
+        };
+        EXPECT_VQERROR(anda(), err::DivisionByZero);
+        EXPECT_GT(filas, 0);
+        EXPECT_LT(filas, 2000);
+        db->execute("UPDATE Filas SET Texto = 'tras el error' WHERE N = 6");
+        t.commit();
+        EXPECT_EQ(columna(*db, "SELECT Texto FROM Filas WHERE N = 6"), QStringList { "tras el error" });
+    }
+}
+
 TEST_P(MotoresTest, TextComparesAsJetText)
 {
     auto db = crea();
