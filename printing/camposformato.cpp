@@ -1,6 +1,7 @@
 #include "printing/camposformato.h"
 
 #include "core/consultas.h"
+#include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
 #include "devices/impresoras.h"
@@ -14,6 +15,8 @@
 #include "printing/camposinternos.h"
 
 #include <QHash>
+#include <algorithm>
+#include <cmath>
 
 namespace vq::impresion {
 
@@ -242,6 +245,36 @@ QStringList trocea_memo(const QString& texto, int longitud)
     return piezas;
 }
 
+double fin_banda_memo(bool pie, double vertical, double alto_cabecera, double alto)
+{
+    if (alto <= 0)
+        return 0;
+    if (!pie && vertical < alto_cabecera)
+        return alto_cabecera;
+    return alto;
+}
+
+int filas_memo_en_banda(int filas, double y, double paso, double fin, const QString& campo)
+{
+    if (filas <= 1 || fin <= 0 || paso <= 0)
+        return filas;
+    // Row k takes from y + k * paso to the next row's top; a hair of
+    // rounding does not cost a row that ends on the band's foot.
+    const double caben = std::floor((fin - y) / paso + 1e-6);
+    const int n = int(std::clamp(caben, 1.0, double(filas)));
+    if (n < filas) {
+        try {
+            escribe_linea_log(QStringLiteral("Formato de impresión: el texto de \"") + campo
+                + QStringLiteral("\" no cabe en su zona de la página; se imprimen %1 de sus %2 líneas")
+                      .arg(n)
+                      .arg(filas));
+        } catch (const std::exception&) {
+            // No log: the page is cut all the same.
+        }
+    }
+    return n;
+}
+
 namespace detalle {
 
     bool es_campo_bloque_cabecera(const QString& campo)
@@ -279,17 +312,50 @@ namespace {
 
     void texto_fijo(Peticion& p) { p.texto = sin_tipo(p.elemento.valor(QStringLiteral("Texto"))); }
 
+    bool formato_ticket(const Peticion& p)
+    {
+        if (!p.formato.tiene(QStringLiteral("Ticket")))
+            return false;
+        const QVariant v = p.formato.valor(QStringLiteral("Ticket"));
+        return v.isValid() && !v.isNull() && v.toBool();
+    }
+
+    // A measure of the format in cm; 0 for one it does not give.
+    double medida_formato(const Peticion& p, const QString& campo)
+    {
+        if (!p.formato.tiene(campo))
+            return 0;
+        const QVariant v = p.formato.valor(campo);
+        return v.isValid() && !v.isNull() ? v.toDouble() : 0;
+    }
+
+    // An item of the footer of a page format.
+    bool en_pie_pagina(const Peticion& p)
+    {
+        return p.elemento.tiene(QStringLiteral("Ubicacion"))
+            && sin_tipo(p.elemento.valor(QStringLiteral("Ubicacion"))) == u"Pie" && !formato_ticket(p);
+    }
+
+    // Where an item's Vertical and FinVertical count from: the top of the
+    // footer band for a footer item of a page, the page's top otherwise.
+    double origen_banda(const Peticion& p)
+    {
+        if (!en_pie_pagina(p))
+            return 0;
+        return medida_formato(p, QStringLiteral("Alto")) - medida_formato(p, QStringLiteral("Alto Pie"));
+    }
+
     void linea_recta(Peticion& p)
     {
         const double x = numero(p.elemento.valor(QStringLiteral("FinHorizontal")));
-        const double y = numero(p.elemento.valor(QStringLiteral("FinVertical")));
+        const double y = origen_banda(p) + numero(p.elemento.valor(QStringLiteral("FinVertical")));
         objeto_impresora().dibuja_linea(x, y);
     }
 
     void cuadro(Peticion& p, bool relleno)
     {
         const double x = numero(p.elemento.valor(QStringLiteral("FinHorizontal")));
-        const double y = numero(p.elemento.valor(QStringLiteral("FinVertical")));
+        const double y = origen_banda(p) + numero(p.elemento.valor(QStringLiteral("FinVertical")));
         const auto color = uint32_t(documentos::dime_color_qb(sin_tipo(p.elemento.valor(QStringLiteral("Color")))));
         objeto_impresora().dibuja_rectangulo(x, y, color, relleno);
     }
@@ -306,12 +372,20 @@ namespace {
         const double tamaño = numero(p.elemento.valor(QStringLiteral("Tamaño")));
         const bool derecha = sin_tipo(p.elemento.valor(QStringLiteral("Alineacion"))) == u"Derecha";
         const QStringList piezas = trocea_memo(texto, caracteres_linea_memo());
-        for (qsizetype n = 0; n < piezas.size(); ++n) {
+        // The rows stay in the item's band: a long text is cut at the band's
+        // last whole row rather than run over the lines or off the page.
+        const double y0 = origen_banda(p) + vertical;
+        const double paso = tamaño * 28.0 / 567.0;
+        const double fin = fin_banda_memo(en_pie_pagina(p), vertical,
+            medida_formato(p, QStringLiteral("Alto Cabecera")), medida_formato(p, QStringLiteral("Alto")));
+        const int filas = filas_memo_en_banda(
+            int(piezas.size()), y0, paso, fin, sin_tipo(p.elemento.valor(QStringLiteral("Campo"))));
+        for (qsizetype n = 0; n < filas; ++n) {
             const QString& pieza = piezas[n];
             objeto.CurrentX = horizontal;
             if (derecha)
                 objeto.CurrentX -= 1.1 * objeto.ancho_texto(pieza);
-            objeto.CurrentY = vertical + double(n) * tamaño * 28.0 / 567.0;
+            objeto.CurrentY = y0 + double(n) * paso;
             objeto.imprime(pieza);
             p.texto = pieza;
         }
@@ -329,7 +403,11 @@ namespace {
             p.texto = sin_tipo(p.cabecera.valor(campo));
             return;
         }
-        if (!p.cabecera_encontrada) {
+        // The footer of a page reads the header without the found flag; a
+        // memo column prints in rows there too, inside the footer band, not
+        // as one line off the page's edge.
+        const bool pie = en_pie_pagina(p) && p.cabecera.hay();
+        if (!p.cabecera_encontrada && !pie) {
             p.texto = sin_tipo(p.cabecera.valor(campo));
             return;
         }
@@ -344,14 +422,6 @@ namespace {
     }
 
     // ------------------------------------------------------------ the header block
-
-    bool formato_ticket(const Peticion& p)
-    {
-        if (!p.formato.tiene(QStringLiteral("Ticket")))
-            return false;
-        const QVariant v = p.formato.valor(QStringLiteral("Ticket"));
-        return v.isValid() && !v.isNull() && v.toBool();
-    }
 
     // Any other name of the header block: the header's column, only when the
     // document was found; a memo column in pieces on a page, whole on a

@@ -148,4 +148,15 @@ int caracteres_linea_memo();
 // when a word is longer than the line. An empty text gives one empty piece.
 QStringList trocea_memo(const QString& texto, int longitud);
 
+// The foot (cm from the page's top) of the band a memo of a page format
+// stands in: a header item above the header band's foot keeps to the header
+// band (the detail rows start below it); any other header item, and a footer
+// item, to the page's foot. 0 when the format gives no page height: no limit.
+double fin_banda_memo(bool pie, double vertical, double alto_cabecera, double alto);
+// How many of a memo's `filas` rows, `paso` cm apart from `y`, stand whole
+// in a band whose foot is `fin` (0 or less: no limit). The first row always
+// prints, at the item's own place; the rows past the band are left out, and
+// the log says which item was cut. `campo` names the item there.
+int filas_memo_en_banda(int filas, double y, double paso, double fin, const QString& campo);
+
 } // namespace vq::impresion

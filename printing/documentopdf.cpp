@@ -158,7 +158,9 @@ namespace {
         void fuente(const ItemPdf& it, bool primera_cabecera = false);
         void celda(double x, double y, const QString& texto, bool derecha);
         void grafico(const ItemPdf& it, double origen);
-        void trozos(const ItemPdf& it, const QString& texto, int ancho, double x, double y0, int* filas);
+        void trozos(
+            const ItemPdf& it, const QString& texto, int ancho, double x, double y0, int* filas, double fin = 0);
+        double alto_pagina() const;
 
         // The sections of a page format.
         void cabecera();
@@ -239,17 +241,30 @@ namespace {
     }
 
     // A text cut into rows of `ancho` characters at its last blanks, one
-    // pitch apart from y0 (mm); the rows after the first in *filas.
-    void RenderPdf::trozos(const ItemPdf& it, const QString& texto, int ancho, double x, double y0, int* filas)
+    // pitch apart from y0 (mm); the rows after the first in *filas. With a
+    // band's foot `fin` (cm) the rows past it are left out.
+    void RenderPdf::trozos(
+        const ItemPdf& it, const QString& texto, int ancho, double x, double y0, int* filas, double fin)
     {
         const QStringList piezas = trocea_memo(texto, ancho);
         const bool derecha = it.e.alineacion == u"Derecha";
-        for (qsizetype k = 0; k < piezas.size(); ++k) {
+        const int n = filas_memo_en_banda(int(piezas.size()), y0 / 10.0, it.paso(), fin, it.campo);
+        for (qsizetype k = 0; k < n; ++k) {
             fuente(it);
             celda(x, y0 + double(k) * it.paso() * 10.0, piezas[k], derecha);
         }
         if (filas)
-            *filas = int(piezas.size()) - 1;
+            *filas = n - 1;
+    }
+
+    // The foot of the page in cm: the format's, within the sheet the writer
+    // draws on.
+    double RenderPdf::alto_pagina() const
+    {
+        const double hoja = m_p.Height() / 567.0;
+        if (m_alto <= 0)
+            return hoja;
+        return hoja > 0 ? std::min(m_alto, hoja) : m_alto;
     }
 
     QString RenderPdf::valor(const ItemPdf& it, const RegistroFormato& cabecera, const RegistroFormato& linea,
@@ -288,7 +303,8 @@ namespace {
                 bool memo = false;
                 const QString t = valor(it, m_reg_cabecera, {}, m_empresa, memo, ctx);
                 if (memo)
-                    trozos(it, t, m_ancho_memo, it.e.horizontal * 10, it.e.vertical * 10, nullptr);
+                    trozos(it, t, m_ancho_memo, it.e.horizontal * 10, it.e.vertical * 10, nullptr,
+                        fin_banda_memo(false, it.e.vertical, m_alto_cabecera, alto_pagina()));
                 else
                     celda(it.e.horizontal * 10, it.e.vertical * 10, t, it.e.alineacion == u"Derecha");
             });
@@ -426,7 +442,7 @@ namespace {
                 const double x = it.e.horizontal * 10;
                 const double y = (origen + it.e.vertical) * 10;
                 if (memo) {
-                    trozos(it, t, m_ancho_memo, x, y, nullptr);
+                    trozos(it, t, m_ancho_memo, x, y, nullptr, fin_banda_memo(true, it.e.vertical, 0, alto_pagina()));
                     return;
                 }
                 if (es_cero_pie(t))

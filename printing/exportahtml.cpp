@@ -250,9 +250,11 @@ namespace {
             a += QStringLiteral("<i>");
         if (e.subrayado)
             a += QStringLiteral("<u>");
+        // CSS lengths with the unit right after the number: "2.5 cm" is no
+        // length to a browser, which would drop the place and the size.
         a += QStringLiteral("<div style='LEFT: ") + cm_html(izquierda_html(e, medida))
-            + QStringLiteral(" cm; POSITION: absolute; TOP: ") + cm_html(top) + QStringLiteral(" cm; font-size: ")
-            + formatea_valor(QVariant(int(e.tamaño))) + QStringLiteral(" pt; color:#") + color_html(e.color)
+            + QStringLiteral("cm; POSITION: absolute; TOP: ") + cm_html(top) + QStringLiteral("cm; font-size: ")
+            + formatea_valor(QVariant(int(e.tamaño))) + QStringLiteral("pt; color:#") + color_html(e.color)
             + QStringLiteral("'>");
         QString c = contenido + QStringLiteral("</div>");
         if (e.subrayado)
@@ -363,8 +365,8 @@ namespace {
         if (!imagen.isEmpty() && QFileInfo::exists(imagen)) {
             const QString ruta = escapa_html(QUrl::fromLocalFile(QFileInfo(imagen).absoluteFilePath()).toString());
             out << QStringLiteral("<div style='LEFT: ") + cm_html(real_fila(m_formato, "Horizontal Imagen"))
-                    + QStringLiteral(" cm; POSITION: absolute; TOP: ") + cm_html(real_fila(m_formato, "Vertical Imagen"))
-                    + QStringLiteral(" cm'><img src='") + ruta + QStringLiteral("' alt='") + escapa_html(imagen)
+                    + QStringLiteral("cm; POSITION: absolute; TOP: ") + cm_html(real_fila(m_formato, "Vertical Imagen"))
+                    + QStringLiteral("cm'><img src='") + ruta + QStringLiteral("' alt='") + escapa_html(imagen)
                     + QStringLiteral("' /></div>");
         }
         const auto items = lee_elementos_html(m_codigo, QStringLiteral("Cabecera"));
@@ -403,8 +405,12 @@ namespace {
                 escribe_texto_html(out, e, texto, vertical);
                 continue;
             }
+            // In the header band, over none of the lines.
             const QStringList piezas = trocea_memo(texto, m_n);
-            for (qsizetype n = 0; n < piezas.size(); ++n)
+            const int filas = filas_memo_en_banda(int(piezas.size()), vertical, renglon_html(e.tamaño),
+                fin_banda_memo(false, vertical, real_fila(m_formato, "Alto Cabecera"), real_fila(m_formato, "Alto")),
+                texto_fila(item, "Campo"));
+            for (qsizetype n = 0; n < filas; ++n)
                 escribe_texto_html(out, e, piezas[n], vertical + float(n) * renglon_html(e.tamaño));
         }
         return out;
@@ -589,8 +595,11 @@ namespace {
             QString texto = dime_valor_campo_formato(m_registro_formato, RegistroFormato::de_valores(item), reg_cab,
                 {}, {}, m_numero, memo, cabecera != nullptr, &ctx);
             if (memo) {
+                // In the foot band, above the page's foot.
                 const QStringList piezas = trocea_memo(texto, m_n);
-                for (qsizetype n = 0; n < piezas.size(); ++n)
+                const int filas = filas_memo_en_banda(int(piezas.size()), origen + vertical, renglon_html(e.tamaño),
+                    fin_banda_memo(true, vertical, 0, real_fila(m_formato, "Alto")), texto_fila(item, "Campo"));
+                for (qsizetype n = 0; n < filas; ++n)
                     escribe_texto_html(m_out, e, piezas[n], origen + vertical + float(n) * renglon_html(e.tamaño));
                 continue;
             }

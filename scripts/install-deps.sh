@@ -14,6 +14,7 @@ PACKAGES=(
   libzip-dev libxlsxwriter-dev libshp-dev libfreexl-dev libcurl4-openssl-dev libssl-dev libpcsclite-dev libcups2-dev libpugixml-dev
   nlohmann-json3-dev
   qt6-pdf-dev
+  wkhtmltopdf
   libreoffice-writer-nogui
 )
 

@@ -304,6 +304,71 @@ TEST_F(DocumentoFormato, FacturaPintadaEnImagen)
     EXPECT_LT(distintos, hecha.width() * hecha.height() / 400);
 }
 
+// The footer band of an A4 page from 23.7 cm: its lines and boxes end where
+// the band puts their end point, and a long memo, in the header as in the
+// footer, keeps to its band (cut at the band's last whole row, and logged),
+// never over the lines nor off the page.
+TEST_F(DocumentoFormato, PieDePaginaEnSuBanda)
+{
+    formato(8, "Facturas de Venta", false,
+        m({ { "Pagina Predeterminada", false }, { "Ancho", 21 }, { "Alto", 29.7 }, { "Alto Cabecera", 5 },
+            { "Alto Pie", 6 } }));
+    const auto dibujo = [this](const char* ubicacion, const char* campo, double h, double v, double fh, double fv) {
+        carpeta.añade_fila(QStringLiteral("Campos Impresion Documentos"),
+            m({ { "Codigo", 8 }, { "Linea", ++linea_item }, { "Ubicacion", ubicacion }, { "Campo", campo },
+                { "Horizontal", h }, { "Vertical", v }, { "FinHorizontal", fh }, { "FinVertical", fv },
+                { "Alineacion", "Izquierda" }, { "Fuente", "Arial" }, { "Tamaño", 10 }, { "Color", "Rojo" } }));
+    };
+    dibujo("Cabecera", "Observaciones", 1, 2, 0, 0);
+    dibujo("Cabecera", "Cuadro", 0.5, 0.5, 20.5, 4.5);
+    item(8, "Detalle", "Cantidad", "", 0, 2, "Izquierda", 10);
+    dibujo("Pie", "Línea", 1, 0, 19.5, 0);
+    dibujo("Pie", "Cuadro", 1, 0, 19.5, 5);
+    dibujo("Pie", "Cuadro Sombreado", 2, 1, 4, 2);
+    dibujo("Pie", "Observaciones", 1, 1, 0, 0);
+    QString memo;
+    while (memo.size() < 5000)
+        memo += QStringLiteral("observación ");
+    documento(QStringLiteral("Facturas de Venta"), 3, m({ { "Observaciones", memo } }), { { "COCIDO", 2, 9 } });
+    instala_impresoras_falsas({ QStringLiteral("Oficina") });
+
+    ASSERT_TRUE(imprime_documento_formato(8, 3, 0, 0, 0, 0));
+    ASSERT_EQ(objeto->documentos.size(), 1);
+    const auto& d = objeto->documentos.first();
+    EXPECT_EQ(d.paginas, 1);
+    using T = ObjetoImpresoraFalso::Trazo;
+    ASSERT_EQ(objeto->trazos.size(), 4);
+    const auto esquinas = [](const T& t) { return std::tuple(t.x1, t.y1, t.x2, t.y2); };
+    EXPECT_EQ(esquinas(objeto->trazos[0]), std::tuple(0.5, 0.5, 20.5, 4.5));
+    EXPECT_EQ(objeto->trazos[1].clase, T::Linea);
+    EXPECT_NEAR(objeto->trazos[1].y1, 23.7, 1e-9);
+    EXPECT_NEAR(objeto->trazos[1].y2, 23.7, 1e-9);
+    EXPECT_DOUBLE_EQ(objeto->trazos[1].x2, 19.5);
+    EXPECT_EQ(objeto->trazos[2].clase, T::Cuadro);
+    EXPECT_NEAR(objeto->trazos[2].y1, 23.7, 1e-9);
+    EXPECT_NEAR(objeto->trazos[2].y2, 28.7, 1e-9);
+    EXPECT_EQ(objeto->trazos[3].clase, T::CuadroRelleno);
+    EXPECT_NEAR(objeto->trazos[3].y1, 24.7, 1e-9);
+    EXPECT_NEAR(objeto->trazos[3].y2, 25.7, 1e-9);
+
+    // The memo's rows, 10 x 28 / 567 cm apart: as many as the band holds
+    // whole, from the item's place.
+    const double paso = 10 * 28.0 / 567;
+    QList<double> cabecera, pie;
+    for (const auto& l : d.lineas)
+        if (l.texto.startsWith(QStringLiteral("observación")))
+            (l.y < 23.7 ? cabecera : pie) << l.y;
+    ASSERT_EQ(cabecera.size(), 6); // from 2 cm to the header band's foot at 5 cm
+    ASSERT_EQ(pie.size(), 10); // from 24.7 cm to the page's foot at 29.7 cm
+    EXPECT_DOUBLE_EQ(cabecera.first(), 2);
+    EXPECT_LE(cabecera.last() + paso, 5 + 1e-9);
+    EXPECT_NEAR(pie.first(), 24.7, 1e-9);
+    EXPECT_LE(pie.last() + paso, 29.7 + 1e-9);
+    QFile log(env.path(QStringLiteral("LOG")));
+    EXPECT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(log.readAll()).count(QStringLiteral("\"Observaciones\" no cabe")), 2);
+}
+
 // A receipt footer: "Entrega2" with the decimals of a total, the receipt's
 // own customer names looked up and the others read as header columns, a
 // zero printed as it is, right alignment ending on the column and the cut

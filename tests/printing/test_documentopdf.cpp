@@ -223,6 +223,56 @@ TEST_F(DocumentoPdf, DescripcionesGraficosYFuentes)
     EXPECT_EQ(sombra.color, 0x808080u);
 }
 
+// A 5,000-character memo in the header and in the footer of an A4 invoice
+// keeps to its band, cut at the band's last whole row: the header's over
+// none of the lines, the footer's above the page's foot, in the file as on
+// the recorder.
+TEST_F(DocumentoPdf, MemoLargoEnSuBanda)
+{
+    formato(8, kFacturasPdf, m({ { "Alto Cabecera", 6 }, { "Alto Pie", 6 } }));
+    item(8, "Cabecera", "Observaciones", 1, 2);
+    item(8, "Detalle", "Descripcion", 1, 0);
+    item(8, "Pie", "Observaciones", 1, 1);
+    QString memo;
+    while (memo.size() < 5000)
+        memo += QStringLiteral("comentario ");
+    documento(kFacturasPdf, 3, m({ { "Observaciones", memo } }), { { "COCIDO", 1, 2 } });
+    estado().BaseDatosEmpresa->execute(
+        QStringLiteral("UPDATE [Lineas Facturas de Venta] SET Descripcion = Articulo WHERE Numero = 3"));
+
+    const auto& d = dibuja(8, { 3 });
+    EXPECT_EQ(d.paginas, 1);
+    const double paso = 10 * 28.0 / 567;
+    QList<double> cabecera, pie;
+    for (const auto& c : d.cajas)
+        if (c.texto.startsWith(QStringLiteral("comentario")))
+            (c.caja.top() < 23.7 ? cabecera : pie) << c.caja.top();
+    // 4 cm of the header band from 2 cm; 5 cm of the footer band from 24.7 cm.
+    ASSERT_FALSE(cabecera.isEmpty() || pie.isEmpty());
+    EXPECT_EQ(cabecera.size(), 8);
+    EXPECT_EQ(pie.size(), 10);
+    EXPECT_LE(cabecera.last() + paso, 6 + 1e-9);
+    ASSERT_EQ(con(d, QStringLiteral("COCIDO")).size(), 1);
+    EXPECT_GE(con(d, QStringLiteral("COCIDO")).first().caja.top(), 6);
+    EXPECT_NEAR(pie.first(), 24.7, 1e-9);
+    EXPECT_LE(pie.last() + paso, 29.7 + 1e-9);
+    QFile log(env.path(QStringLiteral("LOG")));
+    EXPECT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(log.readAll()).count(QStringLiteral("\"Observaciones\" no cabe")), 2);
+
+#ifdef VQ_LEE_PDF
+    ASSERT_TRUE(escribe_documentos_pdf(8, 3, { 3 }));
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(ruta("factura3.pdf")), QPdfDocument::Error::None);
+    ASSERT_EQ(pdf.pageCount(), 1);
+    // The lowest text of the page, in points from its top, above its foot.
+    const QRectF texto = pdf.getAllText(0).boundingRectangle();
+    EXPECT_TRUE(pdf.getAllText(0).text().contains(QStringLiteral("COCIDO")));
+    EXPECT_GT(texto.bottom(), 700);
+    EXPECT_LE(texto.bottom(), pdf.pagePointSize(0).height());
+#endif
+}
+
 // The format's three pictures on every page, each whether or not another
 // is missing; the header's picture items draw the picture the printed
 // record names, whatever their name, at their own place.

@@ -1,13 +1,20 @@
 #include "core/estado.h"
+#include "devices/impresoras.h"
 #include "devices/medidatexto.h"
 #include "platform/db/database.h"
+#include "printing/documentospapel.h"
 #include "printing/exportahtml.h"
+#include "tests/devices/ajustestpv.h"
 #include "tests/documents/empresa_documentos.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QXmlStreamReader>
+#include <climits>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -60,7 +67,7 @@ protected:
     // The TOP of each item's opening line, in order.
     static QList<double> tops(const QStringList& pagina)
     {
-        static const QRegularExpression re(QStringLiteral("TOP: ([-0-9.e]+) cm; font"));
+        static const QRegularExpression re(QStringLiteral("TOP: ([-0-9.e]+)cm; font"));
         QList<double> r;
         for (const QString& l : pagina) {
             const auto mt = re.match(l);
@@ -149,31 +156,31 @@ TEST_F(ExportaHtml, FacturaCompleta)
         "-moz-transform: rotate(90deg); transform: rotate(90deg); color:#FF0000; font-size:1.6em !important; "
         "font-weight:bold; position:absolute; left:0; top:200px;}</style>",
         "<span class='vertical'><b>Empresa &lt;Prueba&gt;</b></span>",
-        "<font face='Arial'><b><div style='LEFT: 2.5 cm; POSITION: absolute; TOP: 1 cm; font-size: 12 pt; "
+        "<font face='Arial'><b><div style='LEFT: 2.5cm; POSITION: absolute; TOP: 1cm; font-size: 12pt; "
         "color:#800000'>",
         "Café &amp; Co</div></b></font>",
-        "<font face='Arial'><div style='LEFT: 2 cm; POSITION: absolute; TOP: 2 cm; font-size: 10 pt; color:#0000FF'>",
+        "<font face='Arial'><div style='LEFT: 2cm; POSITION: absolute; TOP: 2cm; font-size: 10pt; color:#0000FF'>",
         "Bar &lt;Pepe&gt; &amp; &quot;Hijos&quot;</div></font>",
-        "<font face='Arial'><div style='LEFT: 1 cm; POSITION: absolute; TOP: 3 cm; font-size: 10 pt; color:#000000'>",
+        "<font face='Arial'><div style='LEFT: 1cm; POSITION: absolute; TOP: 3cm; font-size: 10pt; color:#000000'>",
         "<table border='1' style='border-collapse:collapse;mso-border-alt:solid windowtext .5pt'><tr><td "
         "width='113.4' height='37.8' style='border:solid windowtext .5pt'></td></tr></table></div></font>",
         // Line 1.
-        "<font face='Arial'><div style='LEFT: 2 cm; POSITION: absolute; TOP: 8 cm; font-size: 10 pt; color:#000000'>",
+        "<font face='Arial'><div style='LEFT: 2cm; POSITION: absolute; TOP: 8cm; font-size: 10pt; color:#000000'>",
         "CAFE</div></font>",
-        "<font face='Arial'><i><div style='LEFT: 5 cm; POSITION: absolute; TOP: 8 cm; font-size: 10 pt; "
+        "<font face='Arial'><i><div style='LEFT: 5cm; POSITION: absolute; TOP: 8cm; font-size: 10pt; "
         "color:#000000'>",
         "</div></i></font>",
-        "<font face='Arial'><u><div style='LEFT: 15 cm; POSITION: absolute; TOP: 8 cm; font-size: 10 pt; "
+        "<font face='Arial'><u><div style='LEFT: 15cm; POSITION: absolute; TOP: 8cm; font-size: 10pt; "
         "color:#000000'>",
         "3,00</div></u></font>",
         // The delivery note as one summary line.
-        "<font face='Arial'><div style='LEFT: 2 cm; POSITION: absolute; TOP: 8.493827 cm; font-size: 10 pt; "
+        "<font face='Arial'><div style='LEFT: 2cm; POSITION: absolute; TOP: 8.493827cm; font-size: 10pt; "
         "color:#000000'>",
         "</div></font>",
-        "<font face='Arial'><i><div style='LEFT: 5 cm; POSITION: absolute; TOP: 8.493827 cm; font-size: 10 pt; "
+        "<font face='Arial'><i><div style='LEFT: 5cm; POSITION: absolute; TOP: 8.493827cm; font-size: 10pt; "
         "color:#000000'>",
         "Albarán nº 45 del 05-03-2024</div></i></font>",
-        "<font face='Arial'><u><div style='LEFT: 15 cm; POSITION: absolute; TOP: 8.493827 cm; font-size: 10 pt; "
+        "<font face='Arial'><u><div style='LEFT: 15cm; POSITION: absolute; TOP: 8.493827cm; font-size: 10pt; "
         "color:#000000'>",
         "2,42</div></u></font>",
     };
@@ -285,8 +292,8 @@ TEST_F(ExportaHtml, ParteDeAsistencia)
     const qsizetype i = pagina.indexOf(QStringLiteral("TRABAJOS</div></b></font>"));
     ASSERT_GT(i, 0);
     EXPECT_EQ(pagina[i - 1],
-        QStringLiteral("<font face='Arial'><b><div style='LEFT: 7 cm; POSITION: absolute; TOP: 8 cm; font-size: 10 "
-                       "pt; color:#800000'>"));
+        QStringLiteral("<font face='Arial'><b><div style='LEFT: 7cm; POSITION: absolute; TOP: 8cm; font-size: 10pt; "
+                       "color:#800000'>"));
     EXPECT_NEAR(tops(pagina)[5], 8 + 3 * 280 / 567.0, 1e-5); // MATERIALES in slot 4
 
     env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("NoEncabezadosPartesAsistencia"), QStringLiteral("Si"));
@@ -380,11 +387,12 @@ TEST_F(ExportaHtml, CabeceraImagenDerechaYMemo)
     documento(QStringLiteral("Facturas de Venta"), 1, m({ { "Observaciones", "uno dos tres abcdefghijklmn" } }), {});
     const QStringList pagina = pagina_documento_html(1, 1);
     ASSERT_GE(pagina.size(), 8);
-    EXPECT_TRUE(pagina[7].startsWith(QStringLiteral("<div style='LEFT: 1.5 cm; POSITION: absolute; TOP: 0.5 cm'><img src='file://")));
+    EXPECT_TRUE(pagina[7].startsWith(
+        QStringLiteral("<div style='LEFT: 1.5cm; POSITION: absolute; TOP: 0.5cm'><img src='file://")));
     EXPECT_TRUE(pagina[7].endsWith(QStringLiteral("' /></div>")));
     const double ancho = ancho_texto_twips(FuenteTexto { QStringLiteral("Arial"), 10 }, QStringLiteral("TOTAL")) / 567.0;
-    EXPECT_TRUE(pagina[10].contains(QStringLiteral("LEFT: ") + formatea_valor_punto(QVariant(float(18 - 1.1 * ancho)))
-        + QStringLiteral(" cm;")));
+    EXPECT_TRUE(pagina[10].contains(
+        QStringLiteral("LEFT: ") + formatea_valor_punto(QVariant(float(18 - 1.1 * ancho))) + QStringLiteral("cm;")));
     EXPECT_EQ(textos(pagina), QStringList({ "TOTAL", "uno dos ", "tres ", "abcdefghij", "klmn" }));
     const QList<double> t = tops(pagina);
     for (int i = 0; i < 4; ++i)
@@ -410,5 +418,134 @@ TEST_F(ExportaHtml, CadaClaseDeDocumento)
         const QString total = documentos::kTickets == QString::fromUtf8(clase) ? "10,00" : "12,10";
         EXPECT_EQ(textos(pagina), QStringList({ "X&lt;1&gt;", total })) << clase;
         EXPECT_EQ(parsea(pagina), QString()) << clase;
+    }
+}
+
+// A 5,000-character memo keeps to its band: in the header down to the first
+// detail row, in the foot down to the page's foot; the rows past it are left
+// out, and the log says so.
+TEST_F(ExportaHtml, MemoLargoEnSuBanda)
+{
+    formato(1, "Facturas de Venta");
+    item(1, "Cabecera", "Observaciones", 2, 4);
+    item(1, "Detalle", "Articulo", 2, 0);
+    item(1, "Pie", "Observaciones", 2, 1);
+    QString memo;
+    while (memo.size() < 5000)
+        memo += QStringLiteral("nota larga ");
+    documento(QStringLiteral("Facturas de Venta"), 1, m({ { "Observaciones", memo } }), { { "CAFE", 1, 1 } });
+    const QStringList pagina = pagina_documento_html(1, 1);
+    const QStringList t = textos(pagina);
+    const QList<double> y = tops(pagina);
+    ASSERT_EQ(t.size(), y.size());
+    const double paso = 10 * 28 / 567.0;
+    QList<double> cabecera, pie;
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (t[i].startsWith(QStringLiteral("nota")))
+            (y[i] < 8 ? cabecera : pie) << y[i];
+    // 4 cm of the header band from 4 cm, 2 cm of the page from 27.7 cm.
+    ASSERT_EQ(cabecera.size(), 8);
+    ASSERT_EQ(pie.size(), 4);
+    EXPECT_LE(cabecera.last() + paso, 8 + 1e-4);
+    EXPECT_NEAR(pie.first(), 27.7, 1e-4);
+    EXPECT_LE(pie.last() + paso, 29.7 + 1e-4);
+    EXPECT_TRUE(t.contains(QStringLiteral("CAFE")));
+    QFile log(env.path(QStringLiteral("LOG")));
+    EXPECT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(log.readAll()).count(QStringLiteral("\"Observaciones\" no cabe")), 2);
+}
+
+namespace {
+
+// The page as a browser lays it out: WebKit through wkhtmltoimage, at 96
+// pixels to the inch (a CSS centimetre is 96 / 2.54 pixels). A null image
+// when the tool is not installed.
+QImage en_navegador(const QString& pagina, const QString& imagen)
+{
+    const QString programa = QStandardPaths::findExecutable(QStringLiteral("wkhtmltoimage"));
+    if (programa.isEmpty())
+        return {};
+    QProcess p;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(entorno);
+    p.start(programa,
+        { QStringLiteral("--quiet"), QStringLiteral("--disable-javascript"), QStringLiteral("--width"),
+            QStringLiteral("800"), QStringLiteral("--format"), QStringLiteral("png"), pagina, imagen });
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        ADD_FAILURE() << "wkhtmltoimage: " << p.readAllStandardError().toStdString();
+    return QImage(imagen);
+}
+
+// The box of the pixels of a colour.
+template <typename F> QRect tinta(const QImage& i, F&& es)
+{
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
+    for (int y = 0; y < i.height(); ++y) {
+        const auto* fila = reinterpret_cast<const QRgb*>(i.constScanLine(y));
+        for (int x = 0; x < i.width(); ++x)
+            if (es(qRed(fila[x]), qGreen(fila[x]), qBlue(fila[x]))) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    }
+    return x1 < 0 ? QRect() : QRect(QPoint(x0, y0), QPoint(x1, y1));
+}
+
+} // namespace
+
+// The exported page in a real browser engine: each item stands where the
+// paper page puts it, in its own size (a capital letter about 0.7 of the
+// font's size high).
+TEST_F(ExportaHtml, PaginaEnUnNavegador)
+{
+    formato(1, "Facturas de Venta");
+    item(
+        1, "Cabecera", "Texto Fijo", 10, 2, m({ { "Texto", "FACTURA" }, { "Tamaño", 30 }, { "Color", "Azul Claro" } }));
+    item(1, "Cabecera", "Texto Fijo", 2, 5, m({ { "Texto", "CLIENTE" }, { "Tamaño", 12 }, { "Color", "Verde" } }));
+    item(1, "Pie", "Texto Fijo", 3, 1, m({ { "Texto", "GRACIAS" }, { "Tamaño", 20 }, { "Color", "Fucsia claro" } }));
+    documento(QStringLiteral("Facturas de Venta"), 3, {}, {});
+
+    // Where the paper page puts them.
+    instala_impresoras_falsas({ QStringLiteral("Oficina") });
+    ObjetoImpresoraFalso& papel = instala_objeto_falso();
+    ASSERT_TRUE(imprime_documento_formato(1, 3, 0, 0, 0, 0));
+    ASSERT_EQ(papel.documentos.size(), 1);
+    QHash<QString, QPointF> en_papel;
+    for (const auto& l : papel.documentos.first().lineas)
+        en_papel.insert(l.texto, QPointF(l.x, l.y));
+    ASSERT_EQ(en_papel.value(QStringLiteral("GRACIAS")), QPointF(3, 27.7));
+
+    ASSERT_TRUE(exporta_documento_html(1, 3));
+    const QImage i = en_navegador(QDir(estado().CarpetaTrabajo).filePath(QStringLiteral("factura3.htm")),
+        env.path(QStringLiteral("factura3.png")));
+    if (i.isNull())
+        GTEST_SKIP() << "wkhtmltoimage is not installed";
+    const QImage rgb = i.convertToFormat(QImage::Format_RGB32);
+    const double px = 96 / 2.54;
+    struct Caso {
+        const char* texto;
+        double puntos;
+        QRect caja;
+    };
+    const Caso casos[] = {
+        { "FACTURA", 30, tinta(rgb, [](int r, int g, int b) { return b > 160 && r < 90 && g < 90; }) },
+        { "CLIENTE", 12, tinta(rgb, [](int r, int g, int b) { return g > 80 && r < 50 && b < 50; }) },
+        { "GRACIAS", 20, tinta(rgb, [](int r, int g, int b) { return r > 160 && b > 160 && g < 90; }) },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        ASSERT_FALSE(c.caja.isNull());
+        const QPointF papel_px = en_papel.value(QString::fromLatin1(c.texto)) * px;
+        // The text's ink starts a little right of its corner, and below it
+        // by the room above a capital letter (about a fifth of the size).
+        const double tamaño_px = c.puntos * 96 / 72;
+        EXPECT_NEAR(c.caja.left(), papel_px.x(), 0.2 * px);
+        EXPECT_GE(c.caja.top(), papel_px.y() - 0.05 * px);
+        EXPECT_LE(c.caja.top(), papel_px.y() + 0.35 * tamaño_px);
+        const double alto_letra = tamaño_px * 0.72;
+        EXPECT_NEAR(c.caja.height(), alto_letra, alto_letra * 0.25);
     }
 }
