@@ -416,21 +416,24 @@ namespace {
             t = texto_a_long(numero);
         } catch (const std::exception&) {
         }
-        auto c = base_empresa_abierta().openCursor(QStringLiteral(
-                                                       "SELECT [Fecha], [Hora], [Caja], [Camarero] FROM [Cabecera Tickets de Venta] WHERE [Numero]=?"),
+        auto c = base_empresa_abierta().openCursor(
+            QStringLiteral(
+                "SELECT [Fecha], [Hora], [Caja], [Camarero] FROM [Cabecera Tickets de Venta] WHERE [Numero]=?"),
             { largo_ft(t) });
         if (c->eof())
             return { QStringLiteral(" ¡¡ NO EXISTE !! "), std::nullopt };
         const QVariant hora = c->value(1);
-        const QString texto_hora
-            = db::isNull(hora) ? QString() : vb::format(QVariant(hora.toDateTime().time()), QStringLiteral("Long Time"));
+        const QString texto_hora = db::isNull(hora)
+            ? QString()
+            : vb::format(QVariant(hora.toDateTime().time()), QStringLiteral("Long Time"));
         const QString texto = QStringLiteral("Fecha: ") + formatea_valor(c->value(0)) + QStringLiteral("  Hora: ")
             + texto_hora + QStringLiteral("\nCaja: ")
             + dime_campo_tabla(QStringLiteral("Cajas"), c->value(2), QStringLiteral("Nombre"), true, true)
             + QStringLiteral("\nCamarero: ")
             + dime_campo_tabla(QStringLiteral("Camareros"), c->value(3), QStringLiteral("Nombre"), true, true)
             + QStringLiteral("\nImporte: ")
-            + documentos::dime_total_documento(t, QStringLiteral("Tickets de Venta"), QString(), QStringLiteral("Total"));
+            + documentos::dime_total_documento(
+                t, QStringLiteral("Tickets de Venta"), QString(), QStringLiteral("Total"));
         return { texto, QString::number(db::isNull(c->value(2)) ? 0 : db::toLong(c->value(2))) };
     }
 

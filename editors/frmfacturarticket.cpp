@@ -9,8 +9,8 @@
 #include "forms/formularios.h"
 #include "forms/mensajeestado.h"
 #include "platform/twips.h"
-#include "platform/windowservices.h"
 #include "platform/ui/iconos.h"
+#include "platform/windowservices.h"
 #include "pos/dialogos/frmteclado.h"
 #include "pos/ticket/ticketregistro.h"
 
@@ -105,6 +105,7 @@ frmFacturarTicket::frmFacturarTicket(const OpcionesFacturaTicket& opciones, QWid
     rejilla->addWidget(buscar5, 1, 3);
     cmbCaja = new QComboBox(this);
     cmbCaja->setEditable(true);
+    cmbCaja->setInsertPolicy(QComboBox::NoInsert); // a typed text adds no till
     etiCaja = rotulo_ft(QStringLiteral("Caja:"), this);
     rejilla->addWidget(etiCaja, 2, 0);
     rejilla->addWidget(cmbCaja, 2, 1, 1, 2);
@@ -191,7 +192,6 @@ void frmFacturarTicket::carga()
         cmbCaja->clear();
         cmbCaja->addItems(m_logica->cajas);
         cmbCaja->setCurrentIndex(0);
-        m_logica->caja = QStringLiteral("0");
         limpia_campos_ticket();
         bdCampo1->setFocus();
     } catch (const std::exception& e) {

@@ -80,8 +80,9 @@ namespace {
     {
         std::vector<ReciboEditor> r;
         const Currency total = e.totales().total.roundHalfUp(std::clamp(int(estado().DecimalesTotal), 0, 4));
-        const std::vector<documentos::PagoCompra> pagos = documentos::vencimientos_compra(
-            int32_t(db::toLong(e.valor_campo(8))), e.valor_campo(1).toDate(), int32_t(db::toLong(e.valor_campo(4))), total);
+        const std::vector<documentos::PagoCompra> pagos
+            = documentos::vencimientos_compra(int32_t(db::toLong(e.valor_campo(8))), e.valor_campo(1).toDate(),
+                int32_t(db::toLong(e.valor_campo(4))), total);
         if (pagos.empty())
             return r;
         // Shown with the payments table's next numbers; saving numbers them

@@ -365,8 +365,8 @@ TEST_F(CamposCabecera, PorcentajesEImportes)
 
 TEST_F(CamposCabecera, AvisoDeRiesgoDeUnProveedorConSusPalabras)
 {
-    carpeta.añade_fila(QStringLiteral("Proveedores"),
-        m({ { "Codigo", 5 }, { "Razon Social", "MAYORISTA" }, { "Riesgo", 100 } }));
+    carpeta.añade_fila(
+        QStringLiteral("Proveedores"), m({ { "Codigo", 5 }, { "Razon Social", "MAYORISTA" }, { "Riesgo", 100 } }));
     carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Compra"),
         m({ { "Numero", 1 }, { "Proveedor", 5 }, { "Moneda", 2 }, { "Fecha", QDate(2024, 3, 1) } }));
     carpeta.añade_fila(QStringLiteral("Lineas Facturas de Compra"),

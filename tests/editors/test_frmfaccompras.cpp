@@ -164,7 +164,8 @@ TEST_F(VentanaFacCompras, ExpensesAndCarriageKeepTheDocumentCurrencysCents)
         ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
         editores::EditorDocumento& l = *f->logica();
         l.nuevo_documento();
-        for (const auto& [slot, tecleado, queda] : { std::tuple { 21, "12,5", "12,50" }, std::tuple { 22, "3", "3,00" } }) {
+        for (const auto& [slot, tecleado, queda] :
+            { std::tuple { 21, "12,5", "12,50" }, std::tuple { 22, "3", "3,00" } }) {
             f->bdCampo[slot]->setFocus();
             QTest::keyClicks(f->bdCampo[slot], QString::fromUtf8(tecleado));
             f->txtObservaciones->setFocus();

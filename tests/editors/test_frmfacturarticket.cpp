@@ -99,10 +99,7 @@ namespace {
                 QTest::keyClicks(campo, texto);
             siguiente->setFocus();
         }
-        int caja_recibo()
-        {
-            return cuenta(QStringLiteral("SELECT Caja FROM [Recibos de Clientes] WHERE Factura = 1"));
-        }
+        int caja_recibo() { return cuenta(QStringLiteral("SELECT Caja FROM [Recibos de Clientes] WHERE Factura = 1")); }
 
         QMainWindow principal;
         QLabel* panel = nullptr;
@@ -157,7 +154,8 @@ namespace {
     {
         g_alta_tpv = false;
         g_abiertos = 0;
-        registra_formulario(QStringLiteral("frmClientes"), [] { return new FichaClientesGuardada(QStringLiteral("1")); });
+        registra_formulario(
+            QStringLiteral("frmClientes"), [] { return new FichaClientesGuardada(QStringLiteral("1")); });
         auto f = abre();
         auto* boton = f->findChild<QWidget*>(QStringLiteral("btnFicheroClientes"));
         ASSERT_NE(boton, nullptr);

@@ -545,7 +545,8 @@ TEST_F(VentanaFacVentas, ImagenDeLaSegundaMonedaJuntoAlTotalYGastosConSusCentimo
     } casos[] = { { "", 1 }, { "2", 2 }, { "7", 7 } };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.ajuste);
-        settings().save(QStringLiteral("Opciones"), QStringLiteral("ImagenMonedaSecundaria"), QString::fromLatin1(c.ajuste));
+        settings().save(
+            QStringLiteral("Opciones"), QStringLiteral("ImagenMonedaSecundaria"), QString::fromLatin1(c.ajuste));
         auto f = abre(QStringLiteral("Facturas de Venta"));
         const QImage esperada = imagen_moneda(c.imagen).toImage();
         ASSERT_FALSE(f->picPts[8]->pixmap().isNull());

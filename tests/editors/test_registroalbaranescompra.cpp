@@ -68,7 +68,8 @@ namespace {
         EXPECT_TRUE(ventanas().messages().isEmpty());
 
         carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Compra"),
-            test::fila_editor({ { "Numero", 12 }, { "Fecha", QDate(2024, 3, 1) }, { "Proveedor", 5 }, { "Moneda", 2 } }));
+            test::fila_editor(
+                { { "Numero", 12 }, { "Fecha", QDate(2024, 3, 1) }, { "Proveedor", 5 }, { "Moneda", 2 } }));
         f->nueva_factura(true);
         ASSERT_TRUE(f->AnadiendoFactura());
         f->cambia_campo(0, QStringLiteral("12"));
