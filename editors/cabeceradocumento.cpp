@@ -100,9 +100,11 @@ namespace {
         if (saldo <= riesgo)
             return;
         const int moneda = estado().MonedaPrincipal;
-        r.avisos.append({ QStringLiteral("Riesgo máximo superado.\nRiesgo máximo del cliente: ")
-                + formatea_valor(QVariant::fromValue(riesgo), moneda) + QStringLiteral("\nSaldo actual del cliente: ")
-                + formatea_valor(QVariant::fromValue(saldo), moneda),
+        // "cliente" or "proveedor": the party's own word.
+        const QString parte = ctx.titulo_parte.toLower();
+        r.avisos.append({ QStringLiteral("Riesgo máximo superado.\nRiesgo máximo del ") + parte + QStringLiteral(": ")
+                + formatea_valor(QVariant::fromValue(riesgo), moneda) + QStringLiteral("\nSaldo actual del ") + parte
+                + QStringLiteral(": ") + formatea_valor(QVariant::fromValue(saldo), moneda),
             titulo });
     }
 
@@ -265,7 +267,8 @@ SalidaCampo sale_campo_cabecera(int slot, const QString& texto, const ContextoCa
         break;
     case slotc::Gastos:
     case slotc::Portes:
-        sale_numero_cabecera(r, texto, contexto.moneda_secundaria ? tipo_valor::Pesetas : tipo_valor::Euros);
+        // The amount keeps the decimals of the document's own currency.
+        sale_numero_cabecera(r, texto, contexto.moneda == 1 ? tipo_valor::Pesetas : tipo_valor::Euros);
         r.recalculo = SalidaCampo::Totales;
         break;
     default:

@@ -64,7 +64,7 @@ struct ContextoCabecera {
     QString tabla_cabecera; // the kind's header table, where a typed number is sought
     QString tabla_parte = QStringLiteral("Clientes"); // the party's table
     QString titulo_parte = QStringLiteral("Cliente"); // its word in the notices' title
-    bool moneda_secundaria = false; // the document's currency is the secondary one
+    int moneda = 2; // the document's currency: 1 with the peseta decimals, any other the euro ones
 };
 
 // What leaving a header field asks of the window and of the editor.

@@ -586,6 +586,8 @@ QString EditorDocumento::texto_celda(int fila, int columna) const
     case ColColor:
         return l.color;
     case ColCantidad:
+        if (!l.texto_cantidad.isEmpty())
+            return l.texto_cantidad;
         return formatea_valor(l.cantidad, tipo_valor::Cantidades);
     case ColPrecio:
         return texto_moneda(l.precio, moneda);
@@ -627,6 +629,7 @@ void EditorDocumento::cambia_celda(int fila, int columna, const QString& texto)
         break;
     case ColCantidad:
         l.cantidad = lee_numero(texto);
+        l.texto_cantidad.clear();
         break;
     case ColPrecio:
         // The typed price, with the main currency's decimals, is the one stored.
@@ -662,6 +665,16 @@ void EditorDocumento::cambia_celda(int fila, int columna, const QString& texto)
         l.celdas |= uint16_t(1u << columna);
     marca_cambio(false);
     calcula_totales_documento();
+    emit cambiado();
+}
+
+void EditorDocumento::pon_cantidad_cajas(int fila, int64_t cantidad)
+{
+    const QString texto = QString::number(cantidad);
+    cambia_celda(fila, ColCantidad, texto);
+    if (fila < 0 || fila >= num_lineas() || !m_lineas[size_t(fila)].editable())
+        return;
+    m_lineas[size_t(fila)].texto_cantidad = texto;
     emit cambiado();
 }
 

@@ -51,6 +51,9 @@ struct LineaEditor {
     QString talla; // column 3
     QString color; // column 4
     double cantidad = 0; // column 5
+    // Column 5 as the boxes prompt wrote it (plain digits), until the cell
+    // is written again; empty: the quantity in its format.
+    QString texto_cantidad;
     Currency precio; // column 11, the price stored; column 6 shows it rounded
     double descuento = 0; // column 7, percent
     double iva = 0; // column 9, percent
@@ -259,6 +262,9 @@ public:
     // The cell editor's text written into a cell (the first-change rule of
     // txtEdit_Change), then the totals again.
     void cambia_celda(int fila, int columna, const QString& texto);
+    // The quantity the boxes prompt worked out: in the cell as plain digits
+    // until the cell editor writes it back in the quantity format.
+    void pon_cantidad_cajas(int fila, int64_t cantidad);
     // A whole line replaced (the article lookup's result); totals again.
     void pon_linea(int fila, const LineaEditor& linea);
     void añade_linea(); // a blank row at the bottom

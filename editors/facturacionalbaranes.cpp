@@ -192,6 +192,8 @@ const PerfilFacturacion& perfil_facturar_proveedor()
         r.texto_sin_seleccion = QStringLiteral("No hay ningún albarán de compra seleccionado para registrar.");
         r.texto_sin_pendientes = QStringLiteral("No hay ningún albarán de compra pendiente de registrar.");
         r.derecho_crear = QStringLiteral("C82");
+        r.texto_existe = QStringLiteral("La factura de compra nº ");
+        r.alta_al_cargar = false;
         r.texto_creada = QStringLiteral("Factura de Compra nº ");
         r.pregunta_impresion = false;
         r.proveedor = true;
@@ -315,7 +317,8 @@ void FacturacionAlbaranes::carga()
     m_anadiendo = false;
     if (m_perfil.con_disponibles) {
         m_grupo1 = true;
-        nueva_factura(false);
+        if (m_perfil.alta_al_cargar)
+            nueva_factura(false);
     }
     emit cambiado();
 }

@@ -75,6 +75,9 @@ struct PerfilFacturacion {
     // by article, the save and cancel buttons. Without it (every customer in
     // turn) the customer's pending notes are all chosen at once.
     bool con_disponibles = true;
+    // The window opens already adding an invoice; otherwise it opens idle
+    // and "añadir" starts one.
+    bool alta_al_cargar = true;
     // The sources are sales tickets: a pending one has the payment method
     // "Pendiente" and is marked "Facturado"; the invoice copies each ticket's
     // lines at prices net of tax under a heading line of the ticket.

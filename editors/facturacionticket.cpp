@@ -54,6 +54,7 @@ namespace {
         o.serie_del_ticket = true;
         o.queda_abierta = true;
         o.opcion_inicial = QStringLiteral("Preguntar");
+        o.con_caja_y_fichero = false;
         return o;
     }
 
@@ -405,26 +406,47 @@ void FacturacionTicket::carga()
     cliente.clear();
 }
 
-QString FacturacionTicket::resumen_ticket(const QString& numero)
+namespace {
+
+    // The summary of a ticket and its till; no till when it is not on file.
+    std::pair<QString, std::optional<QString>> resumen_y_caja_ft(const QString& numero)
+    {
+        int32_t t = 0; // a text that is no number seeks ticket 0
+        try {
+            t = texto_a_long(numero);
+        } catch (const std::exception&) {
+        }
+        auto c = base_empresa_abierta().openCursor(
+            QStringLiteral(
+                "SELECT [Fecha], [Hora], [Caja], [Camarero] FROM [Cabecera Tickets de Venta] WHERE [Numero]=?"),
+            { largo_ft(t) });
+        if (c->eof())
+            return { QStringLiteral(" ¡¡ NO EXISTE !! "), std::nullopt };
+        const QVariant hora = c->value(1);
+        const QString texto_hora = db::isNull(hora)
+            ? QString()
+            : vb::format(QVariant(hora.toDateTime().time()), QStringLiteral("Long Time"));
+        const QString texto = QStringLiteral("Fecha: ") + formatea_valor(c->value(0)) + QStringLiteral("  Hora: ")
+            + texto_hora + QStringLiteral("\nCaja: ")
+            + dime_campo_tabla(QStringLiteral("Cajas"), c->value(2), QStringLiteral("Nombre"), true, true)
+            + QStringLiteral("\nCamarero: ")
+            + dime_campo_tabla(QStringLiteral("Camareros"), c->value(3), QStringLiteral("Nombre"), true, true)
+            + QStringLiteral("\nImporte: ")
+            + documentos::dime_total_documento(
+                t, QStringLiteral("Tickets de Venta"), QString(), QStringLiteral("Total"));
+        return { texto, QString::number(db::isNull(c->value(2)) ? 0 : db::toLong(c->value(2))) };
+    }
+
+} // namespace
+
+QString FacturacionTicket::resumen_ticket(const QString& numero) { return resumen_y_caja_ft(numero).first; }
+
+QString FacturacionTicket::sale_ticket(const QString& numero)
 {
-    if (numero.trimmed().isEmpty())
-        return QString();
-    const int32_t t = texto_a_long(numero);
-    auto c = base_empresa_abierta().openCursor(
-        QStringLiteral("SELECT [Fecha], [Hora], [Caja], [Camarero] FROM [Cabecera Tickets de Venta] WHERE [Numero]=?"),
-        { largo_ft(t) });
-    if (c->eof())
-        return QStringLiteral(" ¡¡ NO EXISTE !! ");
-    const QVariant hora = c->value(1);
-    const QString texto_hora = db::isNull(hora) ? QString()
-                                                : vb::format(QVariant(hora.toDateTime().time()), QStringLiteral("Long Time"));
-    return QStringLiteral("Fecha: ") + formatea_valor(c->value(0)) + QStringLiteral("  Hora: ") + texto_hora
-        + QStringLiteral("\nCaja: ")
-        + dime_campo_tabla(QStringLiteral("Cajas"), c->value(2), QStringLiteral("Nombre"), true, true)
-        + QStringLiteral("\nCamarero: ")
-        + dime_campo_tabla(QStringLiteral("Camareros"), c->value(3), QStringLiteral("Nombre"), true, true)
-        + QStringLiteral("\nImporte: ")
-        + documentos::dime_total_documento(t, QStringLiteral("Tickets de Venta"), QString(), QStringLiteral("Total"));
+    const auto [texto, caja_ticket] = resumen_y_caja_ft(numero);
+    if (caja_ticket)
+        caja = *caja_ticket;
+    return texto;
 }
 
 FacturacionTicket::Fin FacturacionTicket::acepta()

@@ -31,6 +31,9 @@ struct OpcionesFacturaTicket {
     bool redondea_precio = false; // net prices rounded to the ticket's currency
     bool serie_del_ticket = false; // the cancelling ticket always in the ticket's till series
     bool queda_abierta = false; // the window stays open for the next ticket
+    // The window offers the till list (the receipt's till) and the customers
+    // file; without them the receipt takes the ticket's own till.
+    bool con_caja_y_fichero = true;
     QString opcion_inicial = QStringLiteral("No");
 };
 const OpcionesFacturaTicket& opciones_factura_ticket_tactil(); // frmFacturarTicket2
@@ -97,8 +100,12 @@ public:
     QString formato;
     QStringList cajas;
 
-    // The four-line summary of a ticket, or " ¡¡ NO EXISTE !! ".
+    // The four-line summary of a ticket, or " ¡¡ NO EXISTE !! " (an empty or
+    // non-numeric number is ticket 0).
     static QString resumen_ticket(const QString& numero);
+    // Leaving the ticket number: its summary; a ticket found also makes its
+    // till the receipt's (caja), one not found leaves caja alone.
+    QString sale_ticket(const QString& numero);
 
     enum class Fin {
         Sigue, // a check stopped it: the window stays as it is

@@ -1,13 +1,16 @@
 #include "editors/frmfacturarticket.h"
 
 #include "controls/briskobutton.h"
+#include "core/consultas.h"
 #include "core/errores.h"
 #include "core/formato.h"
 #include "editors/facturacionticket.h"
+#include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "forms/mensajeestado.h"
 #include "platform/twips.h"
 #include "platform/ui/iconos.h"
+#include "platform/windowservices.h"
 #include "pos/dialogos/frmteclado.h"
 #include "pos/ticket/ticketregistro.h"
 
@@ -20,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -101,7 +105,9 @@ frmFacturarTicket::frmFacturarTicket(const OpcionesFacturaTicket& opciones, QWid
     rejilla->addWidget(buscar5, 1, 3);
     cmbCaja = new QComboBox(this);
     cmbCaja->setEditable(true);
-    rejilla->addWidget(rotulo_ft(QStringLiteral("Caja:"), this), 2, 0);
+    cmbCaja->setInsertPolicy(QComboBox::NoInsert); // a typed text adds no till
+    etiCaja = rotulo_ft(QStringLiteral("Caja:"), this);
+    rejilla->addWidget(etiCaja, 2, 0);
     rejilla->addWidget(cmbCaja, 2, 1, 1, 2);
     rejilla->setColumnStretch(2, 1);
     raiz->addLayout(rejilla);
@@ -110,7 +116,7 @@ frmFacturarTicket::frmFacturarTicket(const OpcionesFacturaTicket& opciones, QWid
     auto* btnTeclado = boton_ft(QStringLiteral("btnTeclado"), QStringLiteral("Teclado"), QStringLiteral("input-keyboard"), this);
     auto* btnClientes = boton_ft(
         QStringLiteral("btnFicheroClientes"), QStringLiteral("Fichero Clientes"), QStringLiteral("system-users"), this);
-    auto* btnAceptar = boton_ft(QStringLiteral("btnAceptar"), QStringLiteral("&Aceptar"), QStringLiteral("dialog-ok"), this);
+    btnAceptar = boton_ft(QStringLiteral("btnAceptar"), QStringLiteral("&Aceptar"), QStringLiteral("dialog-ok"), this);
     auto* btnCancelar
         = boton_ft(QStringLiteral("btnCancelar"), QStringLiteral("&Cancelar"), QStringLiteral("dialog-cancel"), this);
     for (QWidget* b : { static_cast<QWidget*>(btnTeclado), static_cast<QWidget*>(btnClientes),
@@ -142,17 +148,21 @@ frmFacturarTicket::frmFacturarTicket(const OpcionesFacturaTicket& opciones, QWid
         w->installEventFilter(this);
     connect(buscar1, &QPushButton::clicked, this, [this] { busca(1); });
     connect(buscar5, &QPushButton::clicked, this, [this] { busca(5); });
-    connect(btnAceptar, &controls::BriskoButton::Click, this, &frmFacturarTicket::btnAceptar_Click);
+    btnFicheroClientes = btnClientes;
+    connect(static_cast<controls::BriskoButton*>(btnAceptar), &controls::BriskoButton::Click, this,
+        &frmFacturarTicket::btnAceptar_Click);
     connect(btnCancelar, &controls::BriskoButton::Click, this, &QWidget::close);
     connect(btnTeclado, &controls::BriskoButton::Click, this, &frmFacturarTicket::teclado);
-    connect(btnClientes, &controls::BriskoButton::Click, this, [this] {
-        try {
-            if (QWidget* w = crea_formulario(QStringLiteral("frmClientes")))
-                w->show();
-        } catch (const std::exception& e) {
-            muestra_error(e);
-        }
-    });
+    connect(btnClientes, &controls::BriskoButton::Click, this, &frmFacturarTicket::btnFicheroClientes_Click);
+    // Choosing a till makes it the receipt's; typing into the list's text
+    // does not.
+    connect(cmbCaja, &QComboBox::activated, this, &frmFacturarTicket::cmbCaja_Click);
+    // The back office takes the receipt's till from the ticket and adds no
+    // customer of its own.
+    if (!opciones.con_caja_y_fichero) {
+        for (QWidget* w : { static_cast<QWidget*>(etiCaja), static_cast<QWidget*>(cmbCaja), btnFicheroClientes })
+            w->hide();
+    }
     connect(m_logica.get(), &FacturacionTicket::pide_foco, this,
         [this](int campo) { (campo == 5 ? bdCampo5 : bdCampo1)->setFocus(); });
 }
@@ -227,7 +237,61 @@ bool frmFacturarTicket::eventFilter(QObject* o, QEvent* e)
 void frmFacturarTicket::sale_ticket()
 {
     try {
-        etiNombre1->setText(FacturacionTicket::resumen_ticket(bdCampo1->text()));
+        etiNombre1->setText(m_logica->sale_ticket(bdCampo1->text()));
+        selecciona_caja(m_logica->caja);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
+void frmFacturarTicket::cmbCaja_Click(int indice)
+{
+    const QString texto = cmbCaja->itemText(indice);
+    int32_t codigo = 0;
+    try {
+        codigo = extrae_codigo_texto(texto, QStringLiteral("-"));
+    } catch (const std::exception&) {
+    }
+    m_logica->caja = QString::number(codigo);
+}
+
+// The first entry of the till's code; none leaves the list where it was.
+void frmFacturarTicket::selecciona_caja(const QString& codigo)
+{
+    for (int i = 0; i < cmbCaja->count(); ++i) {
+        int32_t c = -1;
+        try {
+            c = extrae_codigo_texto(cmbCaja->itemText(i), QStringLiteral("-"));
+        } catch (const std::exception&) {
+        }
+        if (QString::number(c) == codigo) {
+            if (cmbCaja->currentIndex() != i)
+                cmbCaja->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+void frmFacturarTicket::btnFicheroClientes_Click()
+{
+    if (!comprueba_acceso_o_avisa(QStringLiteral("C51")))
+        return;
+    try {
+        services().setBusy(true);
+        const auto normal = qScopeGuard([] { services().setBusy(false); });
+        std::unique_ptr<QWidget> f(crea_formulario(QStringLiteral("frmClientes")));
+        f->setAttribute(Qt::WA_DeleteOnClose, false);
+        pon_entrada(f.get(), EntradaVentana::AltaTPV, true);
+        muestra_modal(f.get());
+        if (!lee_salida(f.get(), SalidaVentana::Eleccion).toBool())
+            return;
+        const QString codigo = lee_salida(f.get(), SalidaVentana::Resultado1).toString().trimmed();
+        if (!existe_registro(QStringLiteral("Clientes"), codigo))
+            return;
+        bdCampo5->setText(codigo);
+        etiNombre5->setText(dime_campo_tabla(
+            QStringLiteral("Clientes"), QVariant(texto_a_long(codigo)), QStringLiteral("Razon Social"), false, false));
+        btnAceptar->setFocus();
     } catch (const std::exception& e) {
         muestra_error(e);
     }
@@ -323,7 +387,6 @@ void frmFacturarTicket::btnAceptar_Click()
     FacturacionTicket& l = *m_logica;
     l.ticket = bdCampo1->text();
     l.cliente = bdCampo5->text();
-    l.caja = QString::number(extrae_codigo_texto(cmbCaja->currentText()));
     l.opcion_impresion = comOpcionesImpresion->currentText();
     l.formato = comFormatoImpresion->currentText();
     switch (l.acepta()) {

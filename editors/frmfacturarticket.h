@@ -41,12 +41,16 @@ public:
     QLabel* etiNombre1 = nullptr;
     QLabel* etiNombre5 = nullptr;
     QComboBox* cmbCaja = nullptr;
+    QLabel* etiCaja = nullptr; // "Caja:"
+    QWidget* btnAceptar = nullptr;
+    QWidget* btnFicheroClientes = nullptr;
     QComboBox* comOpcionesImpresion = nullptr;
     QComboBox* comFormatoImpresion = nullptr;
     QTimer* timerBuscar1 = nullptr; // the hints of the ticket number and the customer
     QTimer* timerBuscar5 = nullptr;
 
     void btnAceptar_Click();
+    void btnFicheroClientes_Click();
 
 protected:
     bool event(QEvent* e) override;
@@ -63,6 +67,8 @@ private:
     void busca(int campo);
     void teclado();
     void limpia_campos_ticket();
+    void cmbCaja_Click(int indice);
+    void selecciona_caja(const QString& codigo);
 
     std::unique_ptr<FacturacionTicket> m_logica;
     bool m_cargado = false;

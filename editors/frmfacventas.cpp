@@ -14,6 +14,7 @@
 #include "forms/editorcelda.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
+#include "forms/imagenes.h"
 #include "forms/mensajeestado.h"
 #include "forms/ventanas.h"
 #include "platform/db/cursor.h"
@@ -79,6 +80,8 @@ namespace {
         { "actualizar", "Actualiza", "Actualizar (Ctrl+Z)", "view-refresh", true },
         { "buscar", "Buscar", "Buscar (Ctrl+B)", "edit-find", false },
         { "imprimir", "Imprimir", "Imprimir (Ctrl+I)", "document-print", true },
+        // Purchase kinds only; no command of its own, so never enabled.
+        { "etiquetas", "Etiquetas", "Etiquetas (Ctrl+T)", "tag", false },
         { "rectificativa", "Fac. Rec.", nullptr, "document-revert", true },
         { "ayuda", "Ayuda", "Ayuda (F1)", "help-contents", false },
         { "salir", "Salir", "Salir (Ctrl+S)", "application-exit", false },
@@ -717,12 +720,8 @@ QWidget* frmFacVentas::construye_totales()
     picEuro.insert(8, new QLabel);
     picPts[8]->setObjectName(QStringLiteral("picPts_8"));
     picEuro[8]->setObjectName(QStringLiteral("picEuro_8"));
-    for (QLabel* p : { picPts[8], picEuro[8] }) {
-        const QIcon icono = pictureIcon(QStringLiteral("moneda"));
-        if (!icono.isNull())
-            p->setPixmap(icono.pixmap(16, 16));
+    for (QLabel* p : { picPts[8], picEuro[8] })
         otra->addWidget(p);
-    }
     etiEuro.insert(8, crea_importe(nullptr, 8));
     etiEuro[8]->setObjectName(QStringLiteral("etiEuro_8"));
     otra->addWidget(etiEuro[8], 1);
@@ -986,6 +985,8 @@ QString frmFacVentas::pista_boton(const QString& clave) const
         return QStringLiteral("Buscar.");
     if (clave == u"imprimir")
         return QStringLiteral("Imprime el ") + n + QStringLiteral(" según el formato de impresión elegido.");
+    if (clave == u"etiquetas")
+        return QStringLiteral("Imprime etiquetas ") + t.TextoDel + n + QStringLiteral(" actual.");
     if (clave == u"ayuda")
         return QStringLiteral("Ayuda.");
     if (clave == u"salir")
@@ -1063,10 +1064,20 @@ void frmFacVentas::carga()
             etiCampo[5]->hide();
             btnBuscar[1]->hide();
         }
+        // The second currency's sign, the options' choice, beside the total in it.
+        const QPixmap signo = imagen_moneda_secundaria();
+        picEuro[8]->setPixmap(signo);
+        picPts[8]->setPixmap(signo);
         if (!estado().MonedaDual) {
             for (auto* w : { etiEuro[8], picEuro[8], picPts[8] })
                 w->hide();
-        }
+        } else
+            (estado().MonedaPrincipal == 1 ? picPts[8] : picEuro[8])->hide();
+        if (!perfil->boton_etiquetas)
+            if (QAction* a = accion(QStringLiteral("etiquetas"))) {
+                toolFichero->removeAction(a);
+                delete a;
+            }
         m_numColumnas = std::clamp(int(l.perfil().columnas.size()), 1, kColumnasLineas);
         if (perfil->tema_ayuda != 0)
             setProperty("HelpContextID", perfil->tema_ayuda);
@@ -1801,7 +1812,7 @@ void frmFacVentas::bdCampo_LostFocus(int slot)
         contexto.tabla_cabecera = l.textos().TablaCabecera;
         contexto.tabla_parte = l.perfil().tabla_parte;
         contexto.titulo_parte = l.perfil().titulo_parte;
-        contexto.moneda_secundaria = l.nombre_campo(1) == l.NombreMonedaSecundaria();
+        contexto.moneda = l.moneda();
         const SalidaCampo salida = sale_campo_cabecera(slot, texto_campo(slot), contexto);
         if (salida.muestra_documento) {
             l.muestra_numero(texto_a_long(salida.texto));
@@ -2016,7 +2027,9 @@ void frmFacVentas::escribe_editor()
     txtEdit->hide();
     if (fila < 0 || columna < 0 || fila >= m_logica->num_lineas())
         return;
-    if (m_logica->texto_celda(fila, columna) != texto || columna == 0)
+    // The boxes prompt's plain digits go back in the quantity format too.
+    if (m_logica->texto_celda(fila, columna) != texto || columna == 0
+        || (columna == ColCantidad && !m_logica->linea(fila).texto_cantidad.isEmpty()))
         m_logica->cambia_celda(fila, columna, texto);
 }
 
@@ -2567,7 +2580,7 @@ void frmFacVentas::pide_cajas()
             }
         };
         const int64_t cantidad = std::clamp<int64_t>(por_caja * entero(*r), INT32_MIN, INT32_MAX);
-        l.cambia_celda(fila, ColCantidad, QString::number(cantidad));
+        l.pon_cantidad_cajas(fila, cantidad);
         pon_celda_actual(fila, ColCantidad);
         abre_editor(ColCantidad, 32);
         return;

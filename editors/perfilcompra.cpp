@@ -1,5 +1,6 @@
 #include "editors/perfilcompra.h"
 
+#include "core/codigos.h"
 #include "core/formato.h"
 #include "core/utilidades.h"
 #include "documents/compras.h"
@@ -79,10 +80,16 @@ namespace {
     {
         std::vector<ReciboEditor> r;
         const Currency total = e.totales().total.roundHalfUp(std::clamp(int(estado().DecimalesTotal), 0, 4));
-        int orden = 0;
-        for (const documentos::PagoCompra& p : documentos::vencimientos_compra(int32_t(db::toLong(e.valor_campo(8))),
-                 e.valor_campo(1).toDate(), int32_t(db::toLong(e.valor_campo(4))), total))
-            r.push_back(ReciboEditor::propuesto(p, ++orden, estado().MonedaPrincipal));
+        const std::vector<documentos::PagoCompra> pagos
+            = documentos::vencimientos_compra(int32_t(db::toLong(e.valor_campo(8))), e.valor_campo(1).toDate(),
+                int32_t(db::toLong(e.valor_campo(4))), total);
+        if (pagos.empty())
+            return r;
+        // Shown with the payments table's next numbers; saving numbers them
+        // again from the table.
+        int32_t numero = texto_a_long(siguiente_codigo(e.textos().TablaRecibos));
+        for (const documentos::PagoCompra& p : pagos)
+            r.push_back(ReciboEditor::propuesto(p, numero++, estado().MonedaPrincipal));
         return r;
     }
 
@@ -197,6 +204,7 @@ PerfilDocumento perfil_compra(const QString& tipo)
     p.columna_parte = QStringLiteral("Proveedor");
     p.titulo_parte = QStringLiteral("Proveedor");
     p.cabecera_proveedor = true;
+    p.boton_etiquetas = true;
     p.slot_lista = 3;
     p.titulos_lista = { QStringLiteral("Num."), QStringLiteral("Fecha"), QStringLiteral("Proveedor"), su_numero };
 

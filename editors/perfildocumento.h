@@ -211,6 +211,8 @@ struct PerfilDocumento {
     // data (the supplier's own number, payment method, carrier, carriage)
     // and the payments; no shipping, agent or cash-closing pages.
     bool cabecera_proveedor = false;
+    // The toolbar shows the labels button (disabled: it has no command).
+    bool boton_etiquetas = false;
     // The header slot shown in the document list's last column, and the
     // list's titles (empty: the window's own).
     int slot_lista = 12;

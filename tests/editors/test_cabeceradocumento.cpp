@@ -337,28 +337,50 @@ TEST_F(CamposCabecera, PorcentajesEImportes)
 {
     struct Caso {
         int slot;
-        bool secundaria;
+        int moneda; // the document's: 1 pesetas without decimals, 2 euros with two
         const char* texto;
         const char* queda;
         double numero;
         SalidaCampo::Recalculo recalculo;
     } casos[] = {
-        { slotc::Comision, false, "12,5", "12,50", 12.5, SalidaCampo::Comision },
-        { slotc::Comision, false, "", "", 0, SalidaCampo::Comision },
-        { slotc::DescuentoPP, false, "-3", "-3,00", -3, SalidaCampo::Totales },
-        { slotc::DescuentoPP, false, "", "", 0, SalidaCampo::Totales },
-        { slotc::Gastos, false, "7,456", "7,46", 7.456, SalidaCampo::Totales },
-        { slotc::Portes, false, "1234,5", "1.234,50", 1234.5, SalidaCampo::Totales },
-        { slotc::Portes, true, "1234,5", "1.235", 1234.5, SalidaCampo::Totales },
-        { slotc::Gastos, true, "-", "0", 0, SalidaCampo::Totales },
+        { slotc::Comision, 2, "12,5", "12,50", 12.5, SalidaCampo::Comision },
+        { slotc::Comision, 1, "", "", 0, SalidaCampo::Comision },
+        { slotc::DescuentoPP, 1, "-3", "-3,00", -3, SalidaCampo::Totales },
+        { slotc::DescuentoPP, 2, "", "", 0, SalidaCampo::Totales },
+        { slotc::Gastos, 2, "12,5", "12,50", 12.5, SalidaCampo::Totales },
+        { slotc::Gastos, 2, "7,456", "7,46", 7.456, SalidaCampo::Totales },
+        { slotc::Gastos, 2, "", "", 0, SalidaCampo::Totales },
+        { slotc::Portes, 2, "1234,5", "1.234,50", 1234.5, SalidaCampo::Totales },
+        { slotc::Portes, 1, "1234,5", "1.235", 1234.5, SalidaCampo::Totales },
+        { slotc::Gastos, 1, "-", "0", 0, SalidaCampo::Totales },
     };
     for (const Caso& c : casos) {
-        contexto.moneda_secundaria = c.secundaria;
+        contexto.moneda = c.moneda;
         const SalidaCampo r = sale(c.slot, c.texto);
         EXPECT_EQ(r.texto, QString::fromUtf8(c.queda)) << c.slot << " " << c.texto;
         EXPECT_DOUBLE_EQ(r.numero, c.numero) << c.slot << " " << c.texto;
         EXPECT_EQ(r.recalculo, c.recalculo) << c.slot << " " << c.texto;
     }
+}
+
+TEST_F(CamposCabecera, AvisoDeRiesgoDeUnProveedorConSusPalabras)
+{
+    carpeta.añade_fila(
+        QStringLiteral("Proveedores"), m({ { "Codigo", 5 }, { "Razon Social", "MAYORISTA" }, { "Riesgo", 100 } }));
+    carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Compra"),
+        m({ { "Numero", 1 }, { "Proveedor", 5 }, { "Moneda", 2 }, { "Fecha", QDate(2024, 3, 1) } }));
+    carpeta.añade_fila(QStringLiteral("Lineas Facturas de Compra"),
+        m({ { "Numero", 1 }, { "Linea", 1 }, { "Articulo", "A1" }, { "Cantidad", 1 }, { "Precio", 150 } }));
+    contexto.titulo_ventana = QStringLiteral("Facturas de Compra");
+    contexto.tabla_cabecera = QStringLiteral("Cabecera Facturas de Compra");
+    contexto.tabla_parte = QStringLiteral("Proveedores");
+    contexto.titulo_parte = QStringLiteral("Proveedor");
+    estado().AvisarRiesgo = true;
+    const SalidaCampo r = sale(slotc::Cliente, "5");
+    ASSERT_EQ(r.avisos.size(), 1);
+    EXPECT_EQ(r.avisos[0].texto,
+        u"Riesgo máximo superado.\nRiesgo máximo del proveedor: 100,00\nSaldo actual del proveedor: 150,00");
+    EXPECT_EQ(r.avisos[0].titulo, u"Proveedor 5. MAYORISTA");
 }
 
 TEST_F(CamposCabecera, NumeroDeUnDocumentoGuardado)

@@ -137,12 +137,102 @@ TEST_F(VentanaFacCompras, ALineTypedForTheSupplierIsPricedFromHisSlotAndSaved)
     QTest::keyClick(f->gridArticulos, Qt::Key_F4);
     EXPECT_EQ(env.windows().messages().value(0), QStringLiteral("Solo se permiten valores numéricos"));
     ASSERT_TRUE(f->txtEdit->isVisible());
-    EXPECT_EQ(f->txtEdit->text(), QStringLiteral("36,00"));
+    // The product as plain digits, in the cell and in its editor, until confirmed.
+    EXPECT_EQ(f->txtEdit->text(), QStringLiteral("36"));
+    EXPECT_EQ(f->gridArticulos->item(0, 5)->text(), QStringLiteral("36"));
     QTest::keyClick(f->txtEdit, Qt::Key_Return);
     EXPECT_DOUBLE_EQ(l.linea(0).cantidad, 36);
+    EXPECT_EQ(f->gridArticulos->item(0, 5)->text(), QStringLiteral("36,00"));
 
     ASSERT_TRUE(l.guarda_documento()) << env.windows().messages().join(u'\n').toStdString();
     auto c = estado().BaseDatosEmpresa->openCursor(
         QStringLiteral("SELECT COUNT(*) FROM [Pagos a Proveedores] WHERE Factura = 1 AND Proveedor = 5"));
     EXPECT_GE(c->number(0), 1);
+}
+
+TEST_F(VentanaFacCompras, ExpensesAndCarriageKeepTheDocumentCurrencysCents)
+{
+    // A euro company: new documents are in euros (currency 2), two decimals.
+    const std::pair<const char*, const char*> casos[] = { { "frmFacCompras", "Facturas de Compra" },
+        { "frmFacComprasRec", "Facturas Rectificativas de Compra" }, { "frmFacCompras", "Notas de Compra" } };
+    for (const auto& [ventana, tipo] : casos) {
+        SCOPED_TRACE(tipo);
+        std::unique_ptr<frmFacVentas> f(static_cast<frmFacVentas*>(crea_formulario(QString::fromUtf8(ventana))));
+        pon_entrada(f.get(), EntradaVentana::NombreDocumento, QString::fromUtf8(tipo));
+        f->show();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        editores::EditorDocumento& l = *f->logica();
+        l.nuevo_documento();
+        for (const auto& [slot, tecleado, queda] :
+            { std::tuple { 21, "12,5", "12,50" }, std::tuple { 22, "3", "3,00" } }) {
+            f->bdCampo[slot]->setFocus();
+            QTest::keyClicks(f->bdCampo[slot], QString::fromUtf8(tecleado));
+            f->txtObservaciones->setFocus();
+            EXPECT_EQ(f->bdCampo[slot]->text(), QString::fromUtf8(queda)) << slot;
+        }
+        EXPECT_EQ(f->etiImportes[8]->text(), QStringLiteral("15,50"));
+        f->close();
+    }
+}
+
+TEST_F(VentanaFacCompras, TheLabelsButtonStandsDisabledWithItsTipAndHint)
+{
+    const std::tuple<const char*, const char*, const char*> casos[] = {
+        { "frmFacCompras", "Facturas de Compra", "Imprime etiquetas del Factura de Compra actual." },
+        { "frmFacComprasRec", "Facturas Rectificativas de Compra",
+            "Imprime etiquetas del Factura Rectificativas de Compra actual." },
+        { "frmDocCompras", "Albaranes de Compra", "Imprime etiquetas del Albaran de Compra actual." },
+    };
+    for (const auto& [ventana, tipo, pista] : casos) {
+        SCOPED_TRACE(tipo);
+        std::unique_ptr<frmFacVentas> f(static_cast<frmFacVentas*>(crea_formulario(QString::fromUtf8(ventana))));
+        pon_entrada(f.get(), EntradaVentana::NombreDocumento, QString::fromUtf8(tipo));
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+        QAction* a = f->accion(QStringLiteral("etiquetas"));
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(a->isVisible());
+        EXPECT_EQ(a->text(), QStringLiteral("Etiquetas"));
+        EXPECT_EQ(a->toolTip(), QStringLiteral("Etiquetas (Ctrl+T)"));
+        EXPECT_FALSE(a->isEnabled());
+        // Right after "imprimir".
+        const QList<QAction*> acciones = f->toolFichero->actions();
+        const qsizetype i = acciones.indexOf(a);
+        ASSERT_GT(i, 0);
+        EXPECT_EQ(acciones[i - 1]->objectName(), QStringLiteral("imprimir"));
+        EXPECT_EQ(f->pista_boton(QStringLiteral("etiquetas")).toStdString(), pista);
+        // A document on screen enables the rest, never this one.
+        f->logica()->nuevo_documento();
+        EXPECT_TRUE(f->accion(QStringLiteral("guardar"))->isEnabled());
+        EXPECT_FALSE(a->isEnabled());
+        f->close();
+    }
+}
+
+TEST_F(VentanaFacCompras, ProposedPaymentsTakeThePaymentsTablesNextNumbers)
+{
+    carpeta.añade_fila(QStringLiteral("Formas de Pago"),
+        { { QStringLiteral("Codigo"), 8 }, { QStringLiteral("Nombre"), QStringLiteral("30-60") },
+            { QStringLiteral("Numero Pagos"), 2 }, { QStringLiteral("Dias Pago 1"), 30 },
+            { QStringLiteral("Dias Pago 2"), 60 }, { QStringLiteral("Porcentaje Pago 1"), 50 },
+            { QStringLiteral("Porcentaje Pago 2"), 50 } });
+    carpeta.añade_fila(QStringLiteral("Pagos a Proveedores"),
+        { { QStringLiteral("Numero Pago"), 40 }, { QStringLiteral("Factura"), 9 }, { QStringLiteral("Importe"), 1 } });
+    auto f = abre(QStringLiteral("Facturas de Compra"));
+    editores::EditorDocumento& l = *f->logica();
+    l.nuevo_documento();
+    l.cambia_campo(4, QStringLiteral("5"));
+    l.cambia_campo(8, QStringLiteral("8"));
+    l.cambia_campo(21, QStringLiteral("100"));
+    l.calcula_totales_documento();
+    ASSERT_EQ(l.recibos().size(), 2u);
+    EXPECT_EQ(l.recibos()[0].numero, QStringLiteral("41"));
+    EXPECT_EQ(l.recibos()[1].numero, QStringLiteral("42"));
+    // Saving numbers them again from the table.
+    ASSERT_TRUE(l.guarda_documento()) << env.windows().messages().join(u'\n').toStdString();
+    auto c = estado().BaseDatosEmpresa->openCursor(
+        QStringLiteral("SELECT [Numero Pago] FROM [Pagos a Proveedores] WHERE Factura = 1 ORDER BY [Numero Pago]"));
+    ASSERT_FALSE(c->eof());
+    EXPECT_EQ(c->number(0), 41);
 }

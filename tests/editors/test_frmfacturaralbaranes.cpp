@@ -48,6 +48,24 @@ namespace {
         }
     };
 
+    TEST_F(VentanaFacturar, TheSupplierRegistrationOpensIdleAndClosesWithoutAQuestion)
+    {
+        std::unique_ptr<frmFacturarAlbaranes> f(
+            static_cast<frmFacturarAlbaranes*>(crea_formulario(QStringLiteral("frmFacturarProveedor"))));
+        f->setProperty("NombreDocumento", QStringLiteral("Facturas de Compra"));
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+        ASSERT_TRUE(f->cargado());
+        EXPECT_TRUE(f->bdCampo[0]->text().isEmpty());
+        EXPECT_FALSE(f->bdCampo[4]->isEnabled());
+        EXPECT_TRUE(f->accion(QStringLiteral("añadir"))->isEnabled());
+        EXPECT_FALSE(f->accion(QStringLiteral("guardar"))->isEnabled());
+        EXPECT_FALSE(f->accion(QStringLiteral("cancelar"))->isEnabled());
+        ventanas().clear();
+        EXPECT_TRUE(f->close());
+        EXPECT_TRUE(ventanas().messages().isEmpty()) << ventanas().messages().join(u'|').toStdString();
+    }
+
     TEST_F(VentanaFacturar, ACustomerIsInvoicedFromTheKeyboardAndTheButtons)
     {
         auto f = abre(QStringLiteral("frmFacturarCliente"));

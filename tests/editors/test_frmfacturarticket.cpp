@@ -4,12 +4,16 @@
 // often a mouse move over the window clears them.
 
 #include "core/estado.h"
+#include "editors/facturacionticket.h"
 #include "editors/frmfacturarticket.h"
 #include "editors/registro.h"
+#include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "tests/editors/empresa_editor.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -19,6 +23,26 @@
 
 namespace vq::editores {
 namespace {
+
+    // The customers form as the touch screen's quick add: it records how it
+    // was opened and answers with a customer saved.
+    // (The registry outlives a test: what it records lives as long.)
+    bool g_alta_tpv = false;
+    int g_abiertos = 0;
+    class FichaClientesGuardada : public QDialog {
+    public:
+        explicit FichaClientesGuardada(QString codigo)
+        {
+            ++g_abiertos;
+            pon_salida(this, SalidaVentana::Eleccion, !codigo.isEmpty());
+            pon_salida(this, SalidaVentana::Resultado1, codigo);
+        }
+        void showEvent(QShowEvent*) override
+        {
+            g_alta_tpv = lee_entrada(this, EntradaVentana::AltaTPV).toBool() && isModal();
+            QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
+        }
+    };
 
     class VentanaFacturarTicket : public test::EmpresaEditor {
     protected:
@@ -38,9 +62,9 @@ namespace {
             estado().FormularioPrincipal = nullptr;
             EmpresaEditor::TearDown();
         }
-        std::unique_ptr<frmFacturarTicket> abre()
+        std::unique_ptr<frmFacturarTicket> abre(const QString& nombre = QStringLiteral("frmFacturarTicket2"))
         {
-            std::unique_ptr<frmFacturarTicket> f(static_cast<frmFacturarTicket*>(crea_formulario(QStringLiteral("frmFacturarTicket2"))));
+            std::unique_ptr<frmFacturarTicket> f(static_cast<frmFacturarTicket*>(crea_formulario(nombre)));
             f->setAttribute(Qt::WA_DeleteOnClose, false);
             f->show();
             f->activateWindow();
@@ -53,9 +77,132 @@ namespace {
             QApplication::sendEvent(w, &e);
         }
 
+        void ticket(int numero, int caja)
+        {
+            carpeta.añade_fila(QStringLiteral("Cabecera Tickets de Venta"),
+                test::fila_editor({ { "Numero", numero }, { "Fecha", QDate(2024, 3, 5) }, { "Moneda", 2 },
+                    { "Cliente", 0 }, { "Caja", caja }, { "Camarero", 2 },
+                    { "Forma de Pago", QStringLiteral("Contado") }, { "Aplazado", false } }));
+            carpeta.añade_fila(QStringLiteral("Lineas Tickets de Venta"),
+                test::fila_editor({ { "Numero", numero }, { "Linea", 1 }, { "Articulo", QStringLiteral("A") },
+                    { "Descripcion", QStringLiteral("x") }, { "Cantidad", 1 }, { "Precio", 12.10 }, { "IVA", 21 },
+                    { "RE", 0 } }));
+        }
+        // Types a text into a field and leaves it.
+        static void teclea(QLineEdit* campo, const QString& texto, QWidget* siguiente)
+        {
+            campo->setFocus();
+            campo->selectAll();
+            if (texto.isEmpty())
+                QTest::keyClick(campo, Qt::Key_Delete);
+            else
+                QTest::keyClicks(campo, texto);
+            siguiente->setFocus();
+        }
+        int caja_recibo() { return cuenta(QStringLiteral("SELECT Caja FROM [Recibos de Clientes] WHERE Factura = 1")); }
+
         QMainWindow principal;
         QLabel* panel = nullptr;
     };
+
+    TEST_F(VentanaFacturarTicket, LeavingTheTicketNumberShowsItAndTakesItsTill)
+    {
+        carpeta.añade_filas(QStringLiteral("Cajas"),
+            { test::fila_editor({ { "Codigo", 3 }, { "Nombre", QStringLiteral("Barra") } }),
+                test::fila_editor({ { "Codigo", 4 }, { "Nombre", QStringLiteral("Terraza") } }) });
+        ticket(300001, 3);
+        ticket(900001, 9); // a till missing from the list
+        struct Caso {
+            const char* numero;
+            bool existe;
+            const char* lista; // the till entry selected afterwards
+        } casos[] = {
+            { "300001", true, "3 - Barra" },
+            { "", false, "3 - Barra" }, // not found: the till stays
+            { "abc", false, "3 - Barra" },
+            { "777", false, "3 - Barra" },
+            { "900001", true, "3 - Barra" }, // the list stays, the till is the ticket's
+        };
+        auto f = abre();
+        EXPECT_EQ(f->cmbCaja->currentText(), QStringLiteral("0 - [Sin Seleccionar]"));
+        EXPECT_EQ(f->logica()->caja, QStringLiteral("0"));
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.numero);
+            teclea(f->bdCampo1, QString::fromLatin1(c.numero), f->bdCampo5);
+            if (c.existe)
+                EXPECT_TRUE(f->etiNombre1->text().startsWith(QStringLiteral("Fecha: 05-03-2024  Hora: ")));
+            else
+                EXPECT_EQ(f->etiNombre1->text(), QStringLiteral(" ¡¡ NO EXISTE !! "));
+            EXPECT_EQ(f->cmbCaja->currentText(), QString::fromLatin1(c.lista));
+        }
+        EXPECT_EQ(f->logica()->caja, QStringLiteral("9"));
+        // Choosing a till makes it the receipt's; typing into the list does not.
+        f->cmbCaja->setCurrentIndex(f->cmbCaja->findText(QStringLiteral("4 - Terraza")));
+        emit f->cmbCaja->activated(f->cmbCaja->currentIndex());
+        EXPECT_EQ(f->logica()->caja, QStringLiteral("4"));
+        f->cmbCaja->setEditText(QStringLiteral("3 - Barra"));
+        EXPECT_EQ(f->logica()->caja, QStringLiteral("4"));
+
+        // Accept books the paid receipt to the ticket's till.
+        teclea(f->bdCampo1, QStringLiteral("300001"), f->bdCampo5);
+        teclea(f->bdCampo5, QStringLiteral("1"), f->bdCampo1);
+        f->btnAceptar_Click();
+        EXPECT_EQ(caja_recibo(), 3);
+    }
+
+    TEST_F(VentanaFacturarTicket, TheCustomersFileAddsACustomerModallyAndBringsItBack)
+    {
+        g_alta_tpv = false;
+        g_abiertos = 0;
+        registra_formulario(
+            QStringLiteral("frmClientes"), [] { return new FichaClientesGuardada(QStringLiteral("1")); });
+        auto f = abre();
+        auto* boton = f->findChild<QWidget*>(QStringLiteral("btnFicheroClientes"));
+        ASSERT_NE(boton, nullptr);
+        EXPECT_TRUE(boton->isVisible());
+        f->btnFicheroClientes_Click();
+        EXPECT_EQ(g_abiertos, 1);
+        EXPECT_TRUE(g_alta_tpv);
+        EXPECT_EQ(f->bdCampo5->text(), QStringLiteral("1"));
+        EXPECT_EQ(f->etiNombre5->text(), QStringLiteral("Bar Pepe"));
+        EXPECT_EQ(f->focusWidget(), f->findChild<QWidget*>(QStringLiteral("btnAceptar")));
+
+        // Closed without saving, or with a code no longer on file: nothing changes.
+        for (const char* codigo : { "", "99" }) {
+            registra_formulario(QStringLiteral("frmClientes"),
+                [codigo] { return new FichaClientesGuardada(QString::fromLatin1(codigo)); });
+            f->bdCampo5->clear();
+            f->btnFicheroClientes_Click();
+            EXPECT_TRUE(f->bdCampo5->text().isEmpty()) << codigo;
+        }
+
+        // Without the customers' right: the refusal, and no form.
+        carpeta.añade_usuario(QStringLiteral("Becario"), {}, {}, { QStringLiteral("C71") });
+        estado().UsuarioActual = QStringLiteral("Becario");
+        g_abiertos = 0;
+        ventanas().clear();
+        f->btnFicheroClientes_Click();
+        EXPECT_EQ(g_abiertos, 0);
+        EXPECT_EQ(ventanas().messages(),
+            QStringList { QStringLiteral("El usuario actual Becario no tiene acceso a esta opción.") });
+    }
+
+    TEST_F(VentanaFacturarTicket, TheBackOfficeWindowHasNoTillAndNoCustomersFile)
+    {
+        ticket(300001, 3);
+        auto f = abre(QStringLiteral("frmFacturarTicket"));
+        EXPECT_FALSE(f->cmbCaja->isVisible());
+        EXPECT_FALSE(f->etiCaja->isVisible());
+        EXPECT_FALSE(f->findChild<QWidget*>(QStringLiteral("btnFicheroClientes"))->isVisible());
+        EXPECT_TRUE(f->findChild<QWidget*>(QStringLiteral("btnTeclado"))->isVisible());
+        // The receipt goes to the ticket's own till.
+        f->comOpcionesImpresion->setCurrentText(QStringLiteral("No"));
+        teclea(f->bdCampo1, QStringLiteral("300001"), f->bdCampo5);
+        teclea(f->bdCampo5, QStringLiteral("1"), f->bdCampo1);
+        f->btnAceptar_Click();
+        EXPECT_EQ(caja_recibo(), 3);
+        EXPECT_TRUE(f->bdCampo1->text().isEmpty()); // emptied for the next ticket
+    }
 
     TEST_F(VentanaFacturarTicket, ActivationReturnsTheFocusToTheFieldThatAddedACode)
     {

@@ -9,6 +9,7 @@
 #include "editors/registro.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
+#include "forms/imagenes.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "pos/registro.h"
@@ -525,6 +526,56 @@ TEST_F(VentanaFacVentas, FacturaElectronicaSoloEnFacturasYTecladoEnElCampoActivo
     EXPECT_EQ(f->bdCampo[12]->text(), QStringLiteral("Calle Mayor 1 2"));
     EXPECT_TRUE(f->logica()->DocumentoModificado());
     EXPECT_TRUE(f->accion(QStringLiteral("guardar"))->isEnabled());
+}
+
+TEST_F(VentanaFacVentas, ImagenDeLaSegundaMonedaJuntoAlTotalYGastosConSusCentimos)
+{
+    auto& e = estado();
+    e.MonedaPrincipal = 2;
+    e.MonedaDual = true;
+    e.RelacionMonedas = 166.386;
+    e.DecimalesEuros = 2;
+    e.DecimalesPesetas = 0;
+    e.DecimalesTotal = 2;
+    imagen_moneda(1); // the first drawing of a sign's text loads its font
+    const auto imagen = [](const QLabel* l) { return l->pixmap().toImage(); };
+    struct Caso {
+        const char* ajuste;
+        int imagen;
+    } casos[] = { { "", 1 }, { "2", 2 }, { "7", 7 } };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ajuste);
+        settings().save(
+            QStringLiteral("Opciones"), QStringLiteral("ImagenMonedaSecundaria"), QString::fromLatin1(c.ajuste));
+        auto f = abre(QStringLiteral("Facturas de Venta"));
+        const QImage esperada = imagen_moneda(c.imagen).toImage();
+        ASSERT_FALSE(f->picPts[8]->pixmap().isNull());
+        EXPECT_EQ(imagen(f->picPts[8]), esperada);
+        EXPECT_EQ(imagen(f->picEuro[8]), esperada);
+        f->close();
+    }
+    // Which of the two stands beside the total follows the document's currency.
+    factura(1);
+    carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"),
+        { { QStringLiteral("Numero"), 2 }, { QStringLiteral("Fecha"), QDate(2026, 3, 3) },
+            { QStringLiteral("Moneda"), 1 }, { QStringLiteral("Cliente"), 0 } });
+    auto f = abre(QStringLiteral("Facturas de Venta"));
+    ASSERT_TRUE(f->logica()->muestra_numero(2)); // pesetas
+    EXPECT_TRUE(f->picEuro[8]->isVisibleTo(f.get()));
+    EXPECT_FALSE(f->picPts[8]->isVisibleTo(f.get()));
+    f->logica()->muestra_numero(1); // euros
+    EXPECT_FALSE(f->picEuro[8]->isVisibleTo(f.get()));
+    EXPECT_TRUE(f->picPts[8]->isVisibleTo(f.get()));
+
+    // A new invoice of a euro company keeps the expenses' cents.
+    f->logica()->nuevo_documento();
+    f->bdCampo[21]->setFocus();
+    QTest::keyClicks(f->bdCampo[21], QStringLiteral("12,5"));
+    f->bdCampo[22]->setFocus();
+
+    EXPECT_EQ(f->bdCampo[21]->text(), QStringLiteral("12,50"));
+    EXPECT_EQ(f->etiImportes[8]->text(), QStringLiteral("12,50"));
+    EXPECT_EQ(f->accion(QStringLiteral("etiquetas")), nullptr); // a purchase button only
 }
 
 TEST_F(VentanaFacVentas, PistasDeLaBarra)

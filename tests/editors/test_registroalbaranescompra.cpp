@@ -47,6 +47,7 @@ namespace {
         {
             auto f = std::make_unique<FacturacionAlbaranes>(perfil_facturar_proveedor());
             f->carga();
+            f->nueva_factura(true);
             f->cambia_campo(1, QStringLiteral("05-03-2024"));
             f->cambia_campo(3, QStringLiteral("F-900"));
             f->cambia_campo(4, QStringLiteral("5"));
@@ -54,6 +55,27 @@ namespace {
             return f;
         }
     };
+
+    TEST_F(RegistroCompras, OpensIdleAndATakenNumberIsAPurchaseInvoices)
+    {
+        auto f = std::make_unique<FacturacionAlbaranes>(perfil_facturar_proveedor());
+        f->carga();
+        EXPECT_FALSE(f->AnadiendoFactura());
+        EXPECT_FALSE(f->DatosModificados());
+        EXPECT_TRUE(f->grupo_barra(1)); // añadir, ayuda, salir
+        EXPECT_FALSE(f->grupo_barra(2)); // guardar, cancelar
+        EXPECT_TRUE(f->texto_campo(0).isEmpty());
+        EXPECT_TRUE(ventanas().messages().isEmpty());
+
+        carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Compra"),
+            test::fila_editor(
+                { { "Numero", 12 }, { "Fecha", QDate(2024, 3, 1) }, { "Proveedor", 5 }, { "Moneda", 2 } }));
+        f->nueva_factura(true);
+        ASSERT_TRUE(f->AnadiendoFactura());
+        f->cambia_campo(0, QStringLiteral("12"));
+        f->sale_campo(0);
+        EXPECT_EQ(ventanas().messages(), QStringList { QStringLiteral("La factura de compra nº 12 ya existe.") });
+    }
 
     TEST_F(RegistroCompras, TwoNotesBecomeOneInvoiceWithItsPayments)
     {
