@@ -7,6 +7,9 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileDevice>
+#include <QFileInfo>
 
 namespace vq {
 
@@ -51,6 +54,26 @@ void escribe(const QString& nombre, const QString& texto)
 
 void escribe_linea_log(const QString& texto) { escribe(QStringLiteral("LOG"), texto); }
 void escribe_linea_logeli(const QString& texto) { escribe(QStringLiteral("LOGELI"), texto); }
+
+QString motivo_fichero(const QFileDevice& f, const QString& ruta)
+{
+    try {
+        escribe_linea_log(QStringLiteral("Fichero %1: %2").arg(ruta, f.errorString()));
+    } catch (const std::exception&) {
+        // A log that cannot be written loses the line; the caller tells the person.
+    }
+    const QFileInfo info(ruta);
+    const QString carpeta = QDir::toNativeSeparators(info.absolutePath());
+    if (QFile::encodeName(info.fileName()).size() > 255 || QFile::encodeName(info.absoluteFilePath()).size() >= 4096)
+        return QStringLiteral("el nombre del fichero es demasiado largo");
+    if (!QFileInfo(info.absolutePath()).isDir())
+        return QStringLiteral("la carpeta %1 no existe").arg(carpeta);
+    if (!QFileInfo(info.absolutePath()).isWritable())
+        return QStringLiteral("no tiene permiso para escribir en la carpeta %1").arg(carpeta);
+    if (f.error() == QFileDevice::WriteError || f.error() == QFileDevice::ResourceError)
+        return QStringLiteral("no se pudo escribir en el disco (puede que esté lleno)");
+    return QStringLiteral("el sistema no permite crear el fichero");
+}
 
 void escribe_causa_log(const QString& donde, const std::exception& e) noexcept
 {

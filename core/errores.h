@@ -5,6 +5,7 @@
 #include "platform/error.h"
 
 #include <QDateTime>
+#include <QFileDevice>
 #include <QString>
 #include <exception>
 
@@ -32,6 +33,11 @@ QString linea_log(const QString& fichero_empresa, const QDateTime& momento, cons
 // cannot be written loses the line and does not stop the caller, which is
 // already handling a failure.
 void escribe_causa_log(const QString& donde, const std::exception& e) noexcept;
+
+// Why the file at ruta could not be made or written, in the person's words
+// (a name too long, a missing folder, no permission, a full disk); the
+// system's own text of f goes to LOG.
+QString motivo_fichero(const QFileDevice& f, const QString& ruta);
 
 // Runs f; when atrapa is true a failure is dropped and the answer is false,
 // otherwise it goes on to the caller.

@@ -125,6 +125,22 @@ Currency pesetas_contaplus(Currency x)
     return x.mulDouble(e.RelacionMonedas).roundHalfUp(std::clamp(int(e.DecimalesPesetas), 0, 4));
 }
 
+namespace {
+    // An amount in pesetas for the journal field campo; an amount too large
+    // names the field.
+    Currency pesetas_campo(const QString& campo, Currency x)
+    {
+        try {
+            return pesetas_contaplus(x);
+        } catch (const VqError& e) {
+            if (e.numero() != err::Overflow)
+                throw;
+            throw VqError(err::Overflow,
+                QStringLiteral("el importe %1 es demasiado grande para el campo %2").arg(x.toString(), campo));
+        }
+    }
+} // namespace
+
 QString descripcion_documento_contaplus(const QString& tipo, const QString& numero)
 {
     const bool factura = tipo == kFacturasVenta || tipo == kFacturasCompra;
@@ -235,8 +251,21 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
     }
 
     int asiento = 0;
-    for (const QVariantMap& fila : filas)
-        (this->*paso)(fila, ++asiento);
+    for (const QVariantMap& fila : filas) {
+        try {
+            (this->*paso)(fila, ++asiento);
+        } catch (const VqError& e) {
+            if (e.numero() != err::Overflow)
+                throw;
+            // The person learns which document and which field.
+            const QString detalle = e.descripcion().startsWith(QStringLiteral("el importe"))
+                ? e.descripcion()
+                : QStringLiteral("un importe es demasiado grande para calcularlo");
+            throw VqError(err::Overflow,
+                QStringLiteral("Desbordamiento en el documento %1 de %2: %3")
+                    .arg(formatea_valor(fila.value(columna)), tipo, detalle));
+        }
+    }
 
     // Both files whole in the working folder, then in the target folder.
     QString destino = m_o.directorio();
@@ -438,7 +467,7 @@ void EnlaceContaplus::traspasa_factura_venta(const QVariantMap& fila, int asient
     CamposLinea l = c;
     l.subcta = cliente;
     l.contra = m_o.ventas();
-    l.ptadebe = pesetas_contaplus(total);
+    l.ptadebe = pesetas_campo(QStringLiteral("PTADEBE"), total);
     l.eurodebe = total;
     pon_linea_factura(linea(documento), l);
     Currency diferencia = total;
@@ -447,7 +476,7 @@ void EnlaceContaplus::traspasa_factura_venta(const QVariantMap& fila, int asient
     l = c;
     l.subcta = m_o.ventas();
     l.contra = cliente;
-    l.ptahaber = pesetas_contaplus(base);
+    l.ptahaber = pesetas_campo(QStringLiteral("PTAHABER"), base);
     l.eurohaber = base;
     pon_linea_factura(linea(documento), l);
     diferencia -= base;
@@ -471,10 +500,10 @@ void EnlaceContaplus::traspasa_factura_venta(const QVariantMap& fila, int asient
                 l = c;
                 l.subcta = iva;
                 l.contra = cliente;
-                l.ptahaber = pesetas_contaplus(q);
+                l.ptahaber = pesetas_campo(QStringLiteral("PTAHABER"), q);
                 l.eurohaber = q;
                 l.factura = n;
-                l.baseimpo = euros(pesetas_contaplus(base_tipo));
+                l.baseimpo = euros(pesetas_campo(QStringLiteral("BASEIMPO"), base_tipo));
                 l.iva = t.iva_valor;
                 l.recequiv = r != Currency() ? t.recargo_valor : QVariant(0);
                 l.baseeuro = hay_suma ? euros(base_tipo) : QVariant();
@@ -487,10 +516,10 @@ void EnlaceContaplus::traspasa_factura_venta(const QVariantMap& fila, int asient
                 l = c;
                 l.subcta = recargo;
                 l.contra = cliente;
-                l.ptahaber = pesetas_contaplus(r);
+                l.ptahaber = pesetas_campo(QStringLiteral("PTAHABER"), r);
                 l.eurohaber = r;
                 l.factura = n;
-                l.baseimpo = euros(pesetas_contaplus(base));
+                l.baseimpo = euros(pesetas_campo(QStringLiteral("BASEIMPO"), base));
                 l.iva = 0;
                 l.recequiv = t.recargo_valor;
                 l.baseeuro = euros(base);
@@ -506,7 +535,7 @@ void EnlaceContaplus::traspasa_factura_venta(const QVariantMap& fila, int asient
         FilaDbf& ultima = m_diario.back();
         ultima.pon(QStringLiteral("EUROHABER"), euros(suma_campo(ultima, QStringLiteral("EUROHABER")) + diferencia));
         ultima.pon(QStringLiteral("PTAHABER"),
-            euros(suma_campo(ultima, QStringLiteral("PTAHABER")) + pesetas_contaplus(diferencia)));
+            euros(suma_campo(ultima, QStringLiteral("PTAHABER")) + pesetas_campo(QStringLiteral("PTAHABER"), diferencia)));
     }
     m_marcas.emplace_back(
         n, QStringLiteral("En ContaPlus con fecha ") + formatea_valor(fila.value(QStringLiteral("Fecha"))));
@@ -528,7 +557,7 @@ void EnlaceContaplus::traspasa_factura_compra(const QVariantMap& fila, int asien
     CamposLinea l = c;
     l.subcta = proveedor;
     l.contra = m_o.compras();
-    l.ptahaber = pesetas_contaplus(total);
+    l.ptahaber = pesetas_campo(QStringLiteral("PTAHABER"), total);
     l.eurohaber = total;
     pon_linea_factura(linea(documento), l);
     Currency saldo_pesetas = -l.ptahaber;
@@ -538,7 +567,7 @@ void EnlaceContaplus::traspasa_factura_compra(const QVariantMap& fila, int asien
     l = c;
     l.subcta = m_o.compras();
     l.contra = proveedor;
-    l.ptadebe = pesetas_contaplus(base);
+    l.ptadebe = pesetas_campo(QStringLiteral("PTADEBE"), base);
     l.eurodebe = base;
     pon_linea_factura(linea(documento), l);
     saldo_pesetas += l.ptadebe;
@@ -564,10 +593,10 @@ void EnlaceContaplus::traspasa_factura_compra(const QVariantMap& fila, int asien
                 l = c;
                 l.subcta = iva;
                 l.contra = proveedor;
-                l.ptadebe = pesetas_contaplus(q);
+                l.ptadebe = pesetas_campo(QStringLiteral("PTADEBE"), q);
                 l.eurodebe = q;
                 l.factura = n;
-                l.baseimpo = euros(pesetas_contaplus(base_tipo));
+                l.baseimpo = euros(pesetas_campo(QStringLiteral("BASEIMPO"), base_tipo));
                 l.iva = t.iva_valor;
                 l.recequiv = r != Currency() ? t.recargo_valor : QVariant(0);
                 l.baseeuro = euros(base_tipo);
@@ -581,10 +610,10 @@ void EnlaceContaplus::traspasa_factura_compra(const QVariantMap& fila, int asien
                 l = c;
                 l.subcta = recargo;
                 l.contra = proveedor;
-                l.ptadebe = pesetas_contaplus(r);
+                l.ptadebe = pesetas_campo(QStringLiteral("PTADEBE"), r);
                 l.eurodebe = r;
                 l.factura = n;
-                l.baseimpo = euros(pesetas_contaplus(base));
+                l.baseimpo = euros(pesetas_campo(QStringLiteral("BASEIMPO"), base));
                 l.iva = 0;
                 l.recequiv = t.recargo_valor;
                 l.baseeuro = euros(base);
@@ -627,7 +656,7 @@ void EnlaceContaplus::traspasa_pago_proveedor(const QVariantMap& fila, int asien
     const QVariant codigo = fila.value(QStringLiteral("Proveedor"));
     const QString s = subcuenta_contaplus(m_o.proveedores(), m_o.nivel(), formatea_valor(codigo));
     const Currency importe = importe_de(fila.value(QStringLiteral("Importe")));
-    const Currency pta = pesetas_contaplus(importe);
+    const Currency pta = pesetas_campo(QStringLiteral("PTADEBE"), importe);
 
     const CamposLinea c = campos_asiento(
         asiento, fila.value(QStringLiteral("Vencimiento")), QStringLiteral("Mi Pago n. ") + texto_n, documento);
@@ -665,7 +694,7 @@ void EnlaceContaplus::traspasa_recibo_cliente(const QVariantMap& fila, int asien
         contra = contra.mid(i);
     }
     const Currency importe = importe_de(fila.value(QStringLiteral("Importe")));
-    const Currency pta = pesetas_contaplus(importe);
+    const Currency pta = pesetas_campo(QStringLiteral("PTADEBE"), importe);
 
     const CamposLinea c = campos_asiento(
         asiento, fila.value(QStringLiteral("Vencimiento")), QStringLiteral("Mi Recibo n. ") + texto_n, documento);

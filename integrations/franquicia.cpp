@@ -2,6 +2,8 @@
 
 #include "core/basedatos2.h"
 #include "core/consultas.h"
+#include "core/errores.h"
+#include "core/esperacancelable.h"
 #include "core/estado.h"
 #include "core/funcionesvarias.h"
 #include "platform/context.h"
@@ -19,7 +21,11 @@
 #include <QUrl>
 #include <curl/curl.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <mutex>
+#include <thread>
 
 namespace vq::integraciones {
 
@@ -64,30 +70,78 @@ namespace franquicia_detalle {
         return largo;
     }
 
-    struct Ocupado {
-        Ocupado() { services().setBusy(true); }
-        ~Ocupado() { services().setBusy(false); }
+    struct Transferencia {
+        std::atomic<bool> cancelar { false };
     };
 
-    // The exchange itself; the reply text, or nullopt with the reason.
-    std::optional<QByteArray> intercambia(const QString& direccion, const QByteArray& metodo, const QString& token,
+    // Called by the transfer while it runs: a non-zero answer stops it.
+    int progreso(void* datos, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    {
+        return static_cast<Transferencia*>(datos)->cancelar.load() ? 1 : 0;
+    }
+
+    // The person's words for a failed transfer; the library's own text goes
+    // to LOG.
+    QString motivo_transferencia(CURLcode res, const QString& host)
+    {
+        switch (res) {
+        case CURLE_OPERATION_TIMEDOUT:
+            return QStringLiteral("El servicio de la franquicia no respondió a tiempo.");
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return QStringLiteral("No se encuentra el servidor de la franquicia (%1). Revise la dirección y la "
+                                  "conexión a Internet.")
+                .arg(host);
+        case CURLE_COULDNT_CONNECT:
+            return QStringLiteral("El servidor de la franquicia (%1) no acepta la conexión.").arg(host);
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+            return QStringLiteral("No se puede comprobar la identidad del servidor de la franquicia (%1): su "
+                                  "certificado no es de confianza o no corresponde a su dirección.")
+                .arg(host);
+        case CURLE_ABORTED_BY_CALLBACK:
+            return QStringLiteral("Se canceló la petición al servicio de la franquicia.");
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+            return QStringLiteral("Se cortó la comunicación con el servicio de la franquicia.");
+        default:
+            return QStringLiteral("No se pudo completar la petición al servicio de la franquicia (error %1).")
+                .arg(int(res));
+        }
+    }
+
+    struct Intercambio {
+        bool valido = false; // a whole reply with a 2xx status
+        long estado = 0; // the HTTP status, 0 when no reply came
+        QByteArray datos; // the reply body as it came
+    };
+
+    // The exchange itself: runs the transfer off the window's thread while
+    // the wait window lets the person cancel it. On failure motivo says why.
+    Intercambio intercambia(const QString& direccion, const QByteArray& metodo, const QString& token,
         const QByteArray& cuerpo, QString& motivo)
     {
+        Intercambio resultado;
         const QUrl url(direccion, QUrl::StrictMode);
         if (!url.isValid() || url.scheme() != u"https" || url.host().isEmpty() || !url.userInfo().isEmpty()) {
             motivo = QStringLiteral("La dirección del servicio de la franquicia no es una dirección https válida.");
-            return std::nullopt;
+            return resultado;
         }
         if (token.contains(u'\r') || token.contains(u'\n')) {
             motivo = QStringLiteral("El token contiene saltos de línea.");
-            return std::nullopt;
+            return resultado;
         }
         static std::once_flag una;
         std::call_once(una, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
         CURL* curl = curl_easy_init();
         if (!curl) {
             motivo = QStringLiteral("No se puede preparar la petición.");
-            return std::nullopt;
+            return resultado;
         }
         const EstadoFranquicia& ef = estado_franquicia();
         const QByteArray destino = url.toEncoded();
@@ -98,6 +152,8 @@ namespace franquicia_detalle {
         cabeceras = curl_slist_append(cabeceras, autorizacion.constData());
         cabeceras = curl_slist_append(cabeceras, "Expect:");
         Recibido r;
+        Transferencia t;
+        char error[CURL_ERROR_SIZE] = {};
         curl_easy_setopt(curl, CURLOPT_URL, destino.constData());
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
@@ -114,23 +170,54 @@ namespace franquicia_detalle {
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, cabeceras);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, recibe);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &r);
-        CURLcode res;
-        {
-            Ocupado ocupado;
-            res = curl_easy_perform(curl);
-        }
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progreso);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+        // The transfer runs on a thread of its own and touches nothing but
+        // the handle and the buffers above.
+        std::promise<CURLcode> promesa;
+        std::future<CURLcode> hecho = promesa.get_future();
+        std::thread hilo([&] { promesa.set_value(curl_easy_perform(curl)); });
+        const FinEspera fin = espera_cancelable(QStringLiteral("Esperando la respuesta del servicio de la franquicia…"),
+            [&](int ms) { return hecho.wait_for(std::chrono::milliseconds(ms)) == std::future_status::ready; });
+        if (fin != FinEspera::Hecho)
+            t.cancelar = true;
+        hilo.join();
+        const CURLcode res = hecho.get();
+        long estado = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &estado);
         curl_easy_cleanup(curl);
         curl_slist_free_all(cabeceras);
+        resultado.estado = estado;
         if (r.excedido) {
             motivo = QStringLiteral("La respuesta del servicio es demasiado grande.");
-            return std::nullopt;
+            return resultado;
         }
         if (res != CURLE_OK) {
-            motivo = QStringLiteral("No se pudo conectar con el servicio de la franquicia: %1")
-                         .arg(QString::fromUtf8(curl_easy_strerror(res)));
-            return std::nullopt;
+            const QString detalle = QString::fromUtf8(error[0] ? error : curl_easy_strerror(res));
+            try {
+                escribe_linea_log(QStringLiteral("Franquicia %1: error %2: %3")
+                                      .arg(url.toString(QUrl::RemoveQuery), QString::number(int(res)), detalle));
+            } catch (const VqError&) {
+                // A log that cannot be written loses the line; the person is told below.
+            }
+            motivo = motivo_transferencia(res, url.host());
+            return resultado;
         }
-        return r.datos;
+        resultado.datos = r.datos;
+        if (estado >= 300 && estado < 400) {
+            motivo = QStringLiteral("El servicio respondió con una redirección (estado HTTP %1), que no se sigue: "
+                                    "revise la dirección del servicio.")
+                         .arg(estado);
+            return resultado;
+        }
+        if (estado < 200 || estado >= 300) {
+            motivo = QStringLiteral("El servicio respondió con el estado HTTP %1.").arg(estado);
+            return resultado;
+        }
+        resultado.valido = true;
+        return resultado;
     }
 
     Json valor_columna(const QVariant& v)
@@ -280,14 +367,15 @@ Json llama_api_franquicia(const QString& direccion, const Json& cuerpo, const QS
     QString texto = convierte_a_json(cuerpo);
     if (texto.isEmpty())
         texto = QStringLiteral("{}");
-    const auto recibido = intercambia(destino, metodo.toUtf8(), token, texto.toUtf8(), ef.motivo);
-    const QString respuesta = recibido ? QString::fromUtf8(*recibido) : QString();
+    const Intercambio recibido = intercambia(destino, metodo.toUtf8(), token, texto.toUtf8(), ef.motivo);
+    // The panel shows what came back, also with an error status.
+    const QString respuesta = QString::fromUtf8(recibido.datos);
     if (ef.EcoPeticiones) {
         if (ef.eco)
             ef.eco(destino, texto, respuesta);
         al_portapapeles(texto, true);
     }
-    if (!recibido)
+    if (!recibido.valido)
         return json_vacio();
     Json r;
     try {

@@ -8,8 +8,11 @@
 // clear), the peer's certificate and name checked against the system's
 // authorities or the file of "Opciones"/"CertificadosFranquicia", redirects
 // never followed (the token goes to no other host), 10 s to connect and 60 s
-// in all, replies up to 16 MB. The token is never echoed, logged or put on
-// the clipboard.
+// in all, replies up to 16 MB. A reply counts only with a 2xx status. The
+// transfer runs off the window's thread while the wait window shows it and
+// lets the person cancel it. The reasons of a failure are in the person's
+// words; the transfer library's own text goes to LOG. The token is never
+// echoed, logged or put on the clipboard.
 
 #include "integrations/jsonconverter.h"
 
@@ -52,8 +55,9 @@ void guarda_franquicia(const QString& url, const QString& token_franquicia, cons
 QString dime_dato_franquicia(const QString& columna, bool* ilegible = nullptr);
 
 // Sends one request and gives the reply parsed as an object, or a discarded
-// value for no reply (failed exchange, refused address, reply that is no
-// JSON object). The address gets a "/" when the method is exactly "GET".
+// value for no reply (failed or cancelled exchange, refused address, a
+// status other than 2xx, reply that is no JSON object); the echo still shows
+// the body that came with an error status. The address gets a "/" when the method is exactly "GET".
 // token_franquicia chooses TokenFranquicia, else TokenTienda.
 Json llama_api_franquicia(const QString& direccion, const Json& cuerpo, const QString& metodo, bool token_franquicia);
 

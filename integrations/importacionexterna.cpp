@@ -125,10 +125,28 @@ ResultadoImportacionExterna importa_hoja(
         destinos.push_back({ a.campo, c, *f });
     }
 
+    // A cell the import would take whose value cannot be read stops it
+    // before anything is written.
+    for (const CeldaIlegible& c : hoja.ilegibles) {
+        bool usada = c.columna - 1 == col_clave;
+        for (const Destino& d : destinos)
+            usada = usada || c.columna - 1 == d.columna;
+        if (usada && c.fila > 1)
+            throw VqError(err::TypeMismatch,
+                QStringLiteral("La celda %1 de la hoja '%2' (fila %3, columna %4) no tiene un valor que se pueda "
+                               "leer%5. Corrija el libro y vuelva a importarlo; no se ha importado nada.")
+                    .arg(nombre_celda(c.fila, c.columna), hoja.nombre)
+                    .arg(c.fila)
+                    .arg(c.columna)
+                    .arg(c.valor.isEmpty() ? QStringLiteral(" (una fórmula sin resultado)")
+                                           : QStringLiteral(" (") + c.valor + u')'));
+    }
+
     auto numero_fila = [&](qsizetype i) { return i < hoja.numeros.size() ? hoja.numeros[i] : int(i) + 2; };
     std::vector<QVariant> claves(size_t(hoja.filas.size()));
     for (qsizetype i = 0; i < hoja.filas.size(); ++i) {
-        const QString texto = hoja.filas[i].value(col_clave);
+        // Codes are matched without the blanks around them.
+        const QString texto = hoja.filas[i].value(col_clave).trimmed();
         if (texto.isEmpty())
             continue;
         try {
@@ -194,6 +212,8 @@ ResultadoImportacionExterna importa_hoja(
             if (editando && d.campo.compare(clave, Qt::CaseInsensitive) == 0)
                 continue; // the code it was found by stays as stored
             QString valor = fila.value(d.columna);
+            if (d.columna == col_clave)
+                valor = valor.trimmed();
             // An empty cell says nothing of a number, a date or a yes/no value.
             if (valor.isEmpty() && !es_campo_texto(d.def.type))
                 continue;

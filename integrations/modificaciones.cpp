@@ -7,6 +7,7 @@
 #include "forms/formularios.h"
 #include "platform/db/recordset.h"
 #include "platform/db/cursor.h"
+#include "platform/db/jettext.h"
 #include "platform/db/values.h"
 #include "platform/error.h"
 #include "platform/passwordhash.h"
@@ -532,13 +533,52 @@ QString Modificacion::columnas_leidas(const EleccionModificacion& e) const
     return columnas.join(QStringLiteral(", "));
 }
 
+namespace {
+    // The search text as the engine's LIKE pattern: "*", "?", "#" and the
+    // sets in brackets keep their meaning, "%" and "_" outside a set are
+    // plain characters (inside one they already are).
+    QString patron_busqueda(const QString& texto)
+    {
+        QString r;
+        r.reserve(texto.size() + 8);
+        bool en_conjunto = false;
+        for (const QChar c : texto) {
+            if (en_conjunto) {
+                en_conjunto = c != u']';
+                r += c;
+            } else if (c == u'[') {
+                en_conjunto = true;
+                r += c;
+            } else if (c == u'%' || c == u'_') {
+                r += u'[';
+                r += c;
+                r += u']';
+            } else {
+                r += c;
+            }
+        }
+        if (en_conjunto)
+            throw VqError(err::SqlSyntax,
+                QStringLiteral("El texto de búsqueda «%1» está incompleto: falta el corchete de cierre «]».").arg(texto));
+        try {
+            db::jet::LikePattern comprobado(r);
+        } catch (const VqError&) {
+            throw VqError(err::SqlSyntax,
+                QStringLiteral("El texto de búsqueda «%1» no es válido: revise los intervalos entre corchetes.")
+                    .arg(texto));
+        }
+        return r;
+    }
+} // namespace
+
 QString Modificacion::consulta_seleccion(
     const SeleccionRegistros& s, const EleccionModificacion& e, db::Params& parametros) const
 {
     auto campo_valido = [&](const QString& nombre) {
         const db::FieldDef* f = m_def.field(nombre);
         if (!f)
-            throw VqError(err::ItemNotFound, QStringLiteral("Elemento no encontrado en esta colección"));
+            throw VqError(err::ItemNotFound,
+                QStringLiteral("El campo «%1» no es una columna de la tabla %2.").arg(nombre, m_def.name));
         return corchetes(f->name);
     };
     QStringList condiciones;
@@ -553,15 +593,16 @@ QString Modificacion::consulta_seleccion(
     } else if (s.modo == ModoSeleccion::Busqueda) {
         condiciones << campo_valido(s.campo_busqueda) + QStringLiteral(" LIKE ?");
         const QString comodin = QStringLiteral("*");
+        const QString patron = patron_busqueda(s.texto_busqueda);
         switch (s.coincidencia) {
         case Coincidencia::Empieza:
-            valores << s.texto_busqueda + comodin;
+            valores << patron + comodin;
             break;
         case Coincidencia::Contiene:
-            valores << comodin + s.texto_busqueda + comodin;
+            valores << comodin + patron + comodin;
             break;
         case Coincidencia::Termina:
-            valores << comodin + s.texto_busqueda;
+            valores << comodin + patron;
             break;
         }
     }

@@ -66,7 +66,11 @@ QString nombre_pdf_plantilla(const QString& etiqueta, const QString& plantilla, 
 {
     const qsizetype punto = plantilla.lastIndexOf(u'.');
     const QString nombre = punto >= 0 ? plantilla.left(punto) : plantilla;
-    return etiqueta + QStringLiteral(" - ") + nombre + QStringLiteral(" - ")
+    // The label becomes part of a file name in the documents folder, never
+    // a path: its slashes (as in "Bar S/N") become dashes.
+    QString parte = etiqueta;
+    parte.replace(u'/', u'-').replace(u'\\', u'-');
+    return parte + QStringLiteral(" - ") + nombre + QStringLiteral(" - ")
         + reloj.toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".pdf");
 }
 
@@ -157,11 +161,6 @@ bool LogicaDocumentos::genera(const QString& plantilla, const std::function<void
         return falla(QStringLiteral("El código \"%1\" no es válido: debe ser un número.").arg(m_codigo));
     if (plantilla.isEmpty())
         return falla(QStringLiteral("Seleccione una plantilla."));
-    // The label becomes a file name in the documents folder, never a path.
-    if (m_etiqueta.contains(u'/') || m_etiqueta.contains(u'\\'))
-        return falla(QStringLiteral("El nombre \"%1\" contiene una barra, que no puede formar parte del nombre de un "
-                                    "fichero. Cambie el nombre del registro para crear el documento.")
-                         .arg(m_etiqueta));
 
     const QString origen = une_ruta(CarpetaPlantillas, plantilla);
     const QString copia = une_ruta(CarpetaTemporal, nombre_copia_plantilla(m_codigo, plantilla, Reloj()));

@@ -18,8 +18,9 @@ QString une_ruta(const QString& carpeta, const QString& parte);
 // The working copy of a template: the code, the clock as "MMddyyHmmss",
 // " - " and the template's file name.
 QString nombre_copia_plantilla(const QString& codigo, const QString& plantilla, const QDateTime& reloj);
-// The PDF of a generation: the record label, " - ", the template's name up
-// to its last ".", " - ", the clock as "yyyyMMddhhmmss" and ".pdf".
+// The PDF of a generation: the record label (a "/" or "\\" in it as "-"),
+// " - ", the template's name up to its last ".", " - ", the clock as
+// "yyyyMMddhhmmss" and ".pdf".
 QString nombre_pdf_plantilla(const QString& etiqueta, const QString& plantilla, const QDateTime& reloj);
 
 class LogicaDocumentos {

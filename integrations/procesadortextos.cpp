@@ -1,5 +1,6 @@
 #include "integrations/procesadortextos.h"
 
+#include "core/esperacancelable.h"
 #include "platform/context.h"
 #include "platform/windowservices.h"
 
@@ -13,6 +14,10 @@
 #include <pugixml.hpp>
 #include <cstring>
 #include <vector>
+
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace vq::integraciones {
 
@@ -166,10 +171,39 @@ bool DocumentoOdfPlano::carga_fichero(const QString& ruta)
     return carga(f.readAll());
 }
 
-int DocumentoOdfPlano::reemplaza_todo(const QString& buscar, const QString& reemplazo)
+namespace {
+    // The text with every character XML 1.0 does not allow (control
+    // characters other than tab and line ends, U+FFFE, U+FFFF and halves of
+    // surrogate pairs standing alone) replaced by a blank.
+    QString texto_xml(const QString& texto)
+    {
+        QString r = texto;
+        const qsizetype n = r.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = r.at(i).unicode();
+            bool valido = c >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r';
+            if (c == 0xFFFE || c == 0xFFFF)
+                valido = false;
+            else if (QChar::isHighSurrogate(c)) {
+                if (i + 1 < n && QChar::isLowSurrogate(r.at(i + 1).unicode())) {
+                    ++i;
+                    continue;
+                }
+                valido = false;
+            } else if (QChar::isLowSurrogate(c))
+                valido = false;
+            if (!valido)
+                r[i] = u' ';
+        }
+        return r;
+    }
+} // namespace
+
+int DocumentoOdfPlano::reemplaza_todo(const QString& buscar, const QString& valor)
 {
     if (buscar.isEmpty())
         return 0;
+    const QString reemplazo = texto_xml(valor);
     int cuenta = 0;
     const QString plegado = buscar.toCaseFolded();
     for (Datos::Parrafo& p : d->parrafos) {
@@ -232,6 +266,22 @@ ProcesadorLibreOffice::ProcesadorLibreOffice()
 
 ProcesadorLibreOffice::~ProcesadorLibreOffice() = default;
 
+namespace {
+    // Ends the word processor and every process of its session: asked to
+    // stop first, then killed.
+    void termina_grupo(QProcess& p, qint64 grupo)
+    {
+        if (grupo > 0)
+            ::kill(-pid_t(grupo), SIGTERM);
+        if (!p.waitForFinished(2000) && grupo > 0)
+            ::kill(-pid_t(grupo), SIGKILL);
+        p.waitForFinished(5000);
+        // Helpers that outlived the first process are killed as well.
+        if (grupo > 0)
+            ::kill(-pid_t(grupo), SIGKILL);
+    }
+} // namespace
+
 QString ProcesadorLibreOffice::convierte(
     const QString& entrada, const QString& formato, const QString& extension, const QString& carpeta)
 {
@@ -249,6 +299,10 @@ QString ProcesadorLibreOffice::convierte(
     QFile::remove(salida);
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    // The word processor starts helpers of its own (a launcher and the real
+    // program): it runs in a session of its own, so that stopping it ends
+    // the whole group and not only the first process.
+    p.setChildProcessModifier([] { ::setsid(); });
     p.start(programa,
         { QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"),
             QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(d->perfil.path()).toString(),
@@ -257,12 +311,17 @@ QString ProcesadorLibreOffice::convierte(
         m_error = QStringLiteral("No se puede iniciar el procesador de textos (soffice): %1").arg(p.errorString());
         return {};
     }
-    if (!p.waitForFinished(SegundosLimite * 1000)) {
-        p.kill();
-        p.waitForFinished(5000);
-        m_error = QStringLiteral("El procesador de textos no terminó la conversión de %1 en %2 segundos.")
-                      .arg(QDir::toNativeSeparators(entrada))
-                      .arg(SegundosLimite);
+    const qint64 grupo = p.processId();
+    const FinEspera fin = espera_cancelable(
+        QStringLiteral("Convirtiendo %1 con el procesador de textos…").arg(QFileInfo(entrada).fileName()),
+        [&p](int ms) { return p.state() == QProcess::NotRunning || p.waitForFinished(ms); }, SegundosLimite);
+    if (fin != FinEspera::Hecho) {
+        termina_grupo(p, grupo);
+        m_error = fin == FinEspera::Cancelado
+            ? QStringLiteral("Se canceló la conversión de %1.").arg(QDir::toNativeSeparators(entrada))
+            : QStringLiteral("El procesador de textos no terminó la conversión de %1 en %2 segundos.")
+                  .arg(QDir::toNativeSeparators(entrada))
+                  .arg(SegundosLimite);
         return {};
     }
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !QFileInfo(salida).isFile()) {

@@ -51,7 +51,9 @@ public:
     bool convierte_a_pdf(const QString& origen, const QString& pdf) override;
     QString error() const override { return m_error; }
 
-    // The longest a conversion may take before it is stopped.
+    // The longest a conversion may take before it is stopped. The word
+    // processor runs in a session of its own, so its helpers stop with it;
+    // while it works the wait window shows the conversion and can cancel it.
     int SegundosLimite = 120;
 
     // Converts entrada to the format (a LibreOffice filter: "pdf", "fodt",

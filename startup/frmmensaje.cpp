@@ -2,6 +2,7 @@
 #include "platform/ui/iconos.h"
 
 #include "platform/context.h"
+#include "platform/settings.h"
 
 #include "platform/windowservices.h"
 #include "core/errores.h"
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -64,7 +66,41 @@ void VentanaEsperaQt::oculta()
 
 VentanaEsperaQt::~VentanaEsperaQt() { delete m_ventana.data(); }
 
-void instala_ventana_espera() { registra_ventana_espera(&context().part<VentanaEsperaQt>()); }
+VentanaCancelableQt::~VentanaCancelableQt() { delete m_dialogo.data(); }
+
+void VentanaCancelableQt::empieza(const QString& texto)
+{
+    if (!m_dialogo) {
+        m_dialogo = new QProgressDialog(texto, QStringLiteral("Cancelar"), 0, 0);
+        m_dialogo->setObjectName(QStringLiteral("frmEsperaCancelable"));
+        m_dialogo->setWindowTitle(kAppTitle);
+        m_dialogo->setWindowModality(Qt::ApplicationModal);
+        m_dialogo->setAutoClose(false);
+        m_dialogo->setAutoReset(false);
+        m_dialogo->setMinimumWidth(420);
+        // A short wait shows nothing; a longer one shows the dialog.
+        m_dialogo->setMinimumDuration(400);
+    }
+    m_dialogo->setLabelText(texto);
+    m_dialogo->setValue(0);
+}
+
+bool VentanaCancelableQt::sigue()
+{
+    if (!m_dialogo)
+        return true;
+    m_dialogo->setValue(0);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return m_dialogo && !m_dialogo->wasCanceled();
+}
+
+void VentanaCancelableQt::termina() { delete m_dialogo.data(); }
+
+void instala_ventana_espera()
+{
+    registra_ventana_espera(&context().part<VentanaEsperaQt>());
+    registra_ventana_cancelable(&context().part<VentanaCancelableQt>());
+}
 
 // ---- Folder picker
 

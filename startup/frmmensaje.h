@@ -1,10 +1,12 @@
 #pragma once
 // The wait window and the folder picker.
 
+#include "core/esperacancelable.h"
 #include "core/mensajeespera.h"
 
 #include <QDialog>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QWidget>
 
 class QComboBox;
@@ -37,7 +39,22 @@ public:
 private:
     QPointer<frmMensaje> m_ventana;
 };
-// Registers the program's wait window.
+
+// The wait that can be cancelled: a dialog with the text, a running bar and
+// "Cancelar", modal to the whole program while it is shown.
+class VentanaCancelableQt : public VentanaCancelable {
+public:
+    ~VentanaCancelableQt() override;
+    void empieza(const QString& texto) override;
+    bool sigue() override;
+    void termina() override;
+    QProgressDialog* dialogo() const { return m_dialogo; }
+
+private:
+    QPointer<QProgressDialog> m_dialogo;
+};
+
+// Registers the program's wait window and its wait that can be cancelled.
 void instala_ventana_espera();
 
 // The drive part of a folder: up to and including its first ":" ("" when it

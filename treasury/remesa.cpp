@@ -728,7 +728,7 @@ bool Remesa::procesa(const QString& formato)
     // are marked; until then it is a temporary file beside it.
     QSaveFile fichero(ruta);
     if (!fichero.open(QIODevice::WriteOnly) || fichero.write(contenido) != contenido.size() || !fichero.flush()) {
-        msgBox(QStringLiteral("No se ha podido escribir el fichero «%1»: %2").arg(ruta, fichero.errorString()),
+        msgBox(QStringLiteral("No se ha podido escribir el fichero «%1»: %2").arg(ruta, motivo_fichero(fichero, ruta)),
             MsgIcon::Critical);
         fichero.cancelWriting();
         return false;
@@ -748,7 +748,7 @@ bool Remesa::procesa(const QString& formato)
         marca_recibos(estado_nuevo, nota);
         if (!fichero.commit())
             throw VqError(err::FileIo,
-                QStringLiteral("No se ha podido escribir el fichero «%1»: %2").arg(ruta, fichero.errorString()));
+                QStringLiteral("No se ha podido escribir el fichero «%1»: %2").arg(ruta, motivo_fichero(fichero, ruta)));
         renombrado = true;
         t.commit();
     } catch (const std::exception& e) {

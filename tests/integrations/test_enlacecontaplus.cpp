@@ -374,6 +374,23 @@ namespace {
         }
     }
 
+    // An amount too large for the files names the document and the field,
+    // and nothing is written or marked.
+    TEST_F(EnlaceContaplusTest, AnOverflowNamesTheDocumentAndTheField)
+    {
+        documento(QStringLiteral("Facturas de Venta"), 4, test::m({ { "Cliente", 7 } }), { { "A", 1, 1e13, 0, 21 } });
+        try {
+            exporta(kFacturasVenta, QStringLiteral("4"), QStringLiteral("4"));
+            ADD_FAILURE() << "no error";
+        } catch (const VqError& e) {
+            EXPECT_EQ(e.numero(), err::Overflow);
+            for (const char* t : { "Desbordamiento", "documento 4", "Facturas de Venta", "PTADEBE" })
+                EXPECT_TRUE(e.descripcion().contains(QString::fromUtf8(t))) << e.descripcion().toStdString();
+        }
+        EXPECT_FALSE(columna(QStringLiteral("Cabecera Facturas de Venta"), 4, QStringLiteral("Facturado")).toBool());
+        EXPECT_FALSE(QFileInfo::exists(destino() + u'/' + kFicheroDiario));
+    }
+
     TEST_F(EnlaceContaplusTest, ASecondRunWhileOneHoldsTheFilesIsRefused)
     {
         documento(QStringLiteral("Facturas de Venta"), 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });

@@ -2,6 +2,7 @@
 // authority of the test's own: the stored connection, the request, the
 // company check, the menu body and upload, and the console.
 #include "core/basedatos2.h"
+#include "core/esperacancelable.h"
 #include "core/estado.h"
 #include "integrations/franquicia.h"
 #include "integrations/frmapifra.h"
@@ -14,6 +15,7 @@
 #include "tests/support/peerhttps.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,7 +24,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <chrono>
+#include <csignal>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
 using namespace vq;
@@ -122,7 +127,8 @@ TEST_F(Franquicia, RespuestasQueNoSonUnObjeto)
         bool objeto;
     };
     const Caso casos[] = {
-        { 500, R"({"error":"x"})", true },
+        { 500, R"({"error":"x"})", false },
+        { 201, R"({"a":1})", true },
         { 200, "[1,2]", false },
         { 200, "", false },
         { 502, "<html><body>Bad gateway</body></html>", false },
@@ -133,6 +139,72 @@ TEST_F(Franquicia, RespuestasQueNoSonUnObjeto)
         respuesta = c.cuerpo;
         EXPECT_EQ(llama_api_franquicia(base(), Json::object(), QStringLiteral("GET"), true).is_object(), c.objeto);
     }
+}
+
+// A reply counts only with a 2xx status: an error status or a redirect
+// gives no company and no upload, and the reason names what came.
+TEST_F(Franquicia, SoloCuentaUnaRespuestaConEstado2xx)
+{
+    auto& ef = estado_franquicia();
+    QString panel;
+    ef.eco = [&](const QString&, const QString&, const QString& r) { panel = r; };
+    QString etiqueta;
+    ef.muestra_empresa = [&](const QString& t) { etiqueta = t; };
+    estado_http = 500;
+    EXPECT_EQ(comprueba_empresa_franquicia(QStringLiteral("F1"), QStringLiteral("T1"), base()), QString());
+    EXPECT_TRUE(etiqueta.isEmpty());
+    EXPECT_TRUE(ef.motivo.contains(QStringLiteral("500"))) << ef.motivo.toStdString();
+    EXPECT_EQ(panel.toUtf8(), respuesta); // the panel still shows what came back
+    ef.UrlFranquicia = base();
+    EXPECT_FALSE(envia_carta_franquicia());
+    EXPECT_TRUE(ef.motivo.contains(QStringLiteral("500")));
+
+    // A redirect is said to be one, and not followed.
+    estado_http = 302;
+    respuesta.clear();
+    peer = std::make_unique<test::PeerHttps>(certs.cert, certs.clave, [](const QByteArray&) {
+        return QByteArray("HTTP/1.1 302 Found\r\nLocation: https://otro.example/api\r\nContent-Length: 0\r\n"
+                          "Connection: close\r\n\r\n");
+    });
+    EXPECT_EQ(comprueba_empresa_franquicia(QStringLiteral("F1"), QStringLiteral("T1"), base()), QString());
+    EXPECT_TRUE(ef.motivo.contains(QStringLiteral("redirección"))) << ef.motivo.toStdString();
+    EXPECT_TRUE(ef.motivo.contains(QStringLiteral("302")));
+    EXPECT_FALSE(ef.motivo.contains(QStringLiteral("JSON")));
+    EXPECT_EQ(peer->peticiones.load(), 1);
+    ef.eco = nullptr;
+    ef.muestra_empresa = nullptr;
+}
+
+// A slow reply shows the wait window, which can cancel the request; the
+// window's thread keeps turning meanwhile.
+TEST_F(Franquicia, UnaRespuestaLentaSePuedeCancelar)
+{
+    std::signal(SIGPIPE, SIG_IGN); // the peer writes its late reply to a closed connection
+    peer = std::make_unique<test::PeerHttps>(certs.cert, certs.clave, [](const QByteArray&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        return test::PeerHttps::respuesta(200, R"({"razonsocial":"Tarde"})");
+    });
+    struct Ventana : VentanaCancelable {
+        QStringList textos;
+        int vueltas = 0;
+        bool terminada = false;
+        void empieza(const QString& t) override { textos << t; }
+        bool sigue() override { return ++vueltas < 4; }
+        void termina() override { terminada = true; }
+    } ventana;
+    registra_ventana_cancelable(&ventana);
+    auto& ef = estado_franquicia();
+    ef.segundos_total = 30;
+    QElapsedTimer reloj;
+    reloj.start();
+    EXPECT_EQ(comprueba_empresa_franquicia(QStringLiteral("F1"), QStringLiteral("T1"), base()), QString());
+    registra_ventana_cancelable(nullptr);
+    EXPECT_LT(reloj.elapsed(), 2500);
+    EXPECT_EQ(ventana.vueltas, 4);
+    EXPECT_TRUE(ventana.terminada);
+    ASSERT_EQ(ventana.textos.size(), 1);
+    EXPECT_TRUE(ventana.textos.first().contains(QStringLiteral("franquicia")));
+    EXPECT_TRUE(ef.motivo.contains(QStringLiteral("canceló"))) << ef.motivo.toStdString();
 }
 
 TEST_F(Franquicia, RechazaHttpCertificadoAjenoYPeerMudo)
@@ -148,6 +220,12 @@ TEST_F(Franquicia, RechazaHttpCertificadoAjenoYPeerMudo)
     settings().save(QStringLiteral("Opciones"), QStringLiteral("CertificadosFranquicia"), QString());
     EXPECT_TRUE(es_vacio(llama_api_franquicia(base(), Json::object(), QStringLiteral("GET"), true)));
     EXPECT_EQ(peer->peticiones.load(), 0);
+    // The reasons are the person's words, not the transfer library's.
+    EXPECT_TRUE(ef.motivo.contains(QStringLiteral("certificado"))) << ef.motivo.toStdString();
+    // A name that cannot be found.
+    EXPECT_TRUE(es_vacio(llama_api_franquicia(
+        QStringLiteral("https://nohay.invalid/api"), Json::object(), QStringLiteral("GET"), true)));
+    EXPECT_TRUE(ef.motivo.contains(QStringLiteral("No se encuentra el servidor"))) << ef.motivo.toStdString();
     // A peer that takes the connection and never answers: bounded in time.
     settings().save(QStringLiteral("Opciones"), QStringLiteral("CertificadosFranquicia"), certs.ca);
     int puerto = 0;
@@ -157,6 +235,7 @@ TEST_F(Franquicia, RechazaHttpCertificadoAjenoYPeerMudo)
         QStringLiteral("https://localhost:%1/api").arg(puerto), Json::object(), QStringLiteral("GET"), true)));
     ::close(mudo);
     EXPECT_FALSE(ef.motivo.contains(QStringLiteral("secreto")));
+    EXPECT_EQ(ef.motivo, QStringLiteral("El servicio de la franquicia no respondió a tiempo."));
 }
 
 class CartaFranquicia : public Franquicia {
@@ -309,6 +388,20 @@ TEST_F(Franquicia, ConsolaConectaSoloAlCrearseLaPrimeraVez)
         f.cmdArticulos_Click();
         ASSERT_EQ(env.windows().messages().size(), 1);
         EXPECT_NE(env.windows().messages()[0], QStringLiteral("subido"));
+        // An error status with a body that says success is no upload.
+        env.windows().clear();
+        estado_http = 500;
+        respuesta = R"({"razonsocial":"Otra S.L.","success":true})";
+        f.cmdArticulos_Click();
+        ASSERT_EQ(env.windows().messages().size(), 1);
+        EXPECT_TRUE(env.windows().messages()[0].contains(QStringLiteral("estado HTTP 500")))
+            << env.windows().messages()[0].toStdString();
+        env.windows().clear();
+        f.cmdInicio_Click();
+        EXPECT_EQ(f.lblTienda->text(), QStringLiteral("Empresa: Franquicias Sol S.L."));
+        ASSERT_EQ(env.windows().messages().size(), 1);
+        EXPECT_TRUE(env.windows().messages()[0].contains(QStringLiteral("500")));
+        estado_http = 200;
     }
     // Opened again in the same run: reloaded, narrow, nothing sent.
     const int antes = peer->peticiones.load();

@@ -39,6 +39,44 @@ namespace {
         EXPECT_THROW(libro.lee_hoja(QStringLiteral("Hoja1")), VqError);
     }
 
+    // Formula cells give their kept results; error values and formulas
+    // without one are listed as cells that cannot be read.
+    TEST(LibroXls, FormulaResultsAndErrorCells)
+    {
+        LibroXls libro(hoja_prueba(QStringLiteral("calculadas.xls")));
+        EXPECT_EQ(libro.hojas(), (QStringList { QStringLiteral("Precios"), QStringLiteral("Errores") }));
+        const HojaXls p = libro.lee_hoja(QStringLiteral("Precios"));
+        ASSERT_EQ(p.filas.size(), 3);
+        EXPECT_EQ(p.filas[0], (QStringList { QStringLiteral(" A1 "), QStringLiteral("Uno"), QStringLiteral("7") }));
+        EXPECT_EQ(p.filas[1][1], QStringLiteral("Dos y medio"));
+        EXPECT_TRUE(p.ilegibles.isEmpty());
+        const HojaXls e = libro.lee_hoja(QStringLiteral("Errores"));
+        ASSERT_EQ(e.filas.size(), 3);
+        EXPECT_EQ(e.filas[0][2], QStringLiteral("1"));
+        EXPECT_EQ(e.filas[1][2], QStringLiteral("#DIV/0!"));
+        EXPECT_EQ(e.filas[2][2], QStringLiteral("#N/A"));
+        ASSERT_EQ(e.ilegibles.size(), 2);
+        EXPECT_EQ(e.ilegibles[0].fila, 3);
+        EXPECT_EQ(e.ilegibles[0].columna, 3);
+        EXPECT_EQ(e.ilegibles[0].valor, QStringLiteral("#DIV/0!"));
+        EXPECT_EQ(e.ilegibles[1].fila, 4);
+        EXPECT_EQ(nombre_celda(4, 3), QStringLiteral("C4"));
+        EXPECT_EQ(nombre_celda(1, 28), QStringLiteral("AB1"));
+    }
+
+    // A cell of 30,000 characters does not make the workbook unreadable.
+    TEST(LibroXls, AVeryLongCellIsRead)
+    {
+        LibroXls libro(hoja_prueba(QStringLiteral("largo.xls")));
+        EXPECT_EQ(libro.hojas(), QStringList { QStringLiteral("Articulos") });
+        const HojaXls h = libro.lee_hoja(QStringLiteral("Articulos"));
+        EXPECT_EQ(h.titulos, (QStringList { QStringLiteral("Ref"), QStringLiteral("Nombre"), QStringLiteral("Precio") }));
+        ASSERT_EQ(h.filas.size(), 2);
+        EXPECT_EQ(h.filas[0][1], QString(30000, u'L'));
+        EXPECT_EQ(h.filas[0][2], QStringLiteral("2,5"));
+        EXPECT_EQ(h.filas[1], (QStringList { QStringLiteral("L2"), QStringLiteral("Corto"), QStringLiteral("1") }));
+    }
+
     TEST(LibroXls, AFileThatIsNoWorkbookIsAnError)
     {
         test::TestEnvironment env;
@@ -165,6 +203,39 @@ namespace {
         EXPECT_DOUBLE_EQ(db::toDouble(campo(QStringLiteral("A1"), QStringLiteral("PVP 1"))), 1);
         EXPECT_EQ(texto_fin_importacion_externa(true, QStringLiteral("Articulos"), r, false),
             QStringLiteral("Importación finalizada correctamente.\nTotal de Articulos importados: 2"));
+    }
+
+    // Workbooks as a spreadsheet program writes them: formula results are
+    // imported, codes without their blanks, a long text cut to its field,
+    // and a cell with an error stops the import before anything is stored.
+    TEST_F(ImportaHoja, FormulasErrorsAndLongCellsFromWorkbooks)
+    {
+        OpcionesImportacionExterna o = opciones(Politica::Si);
+        const HojaXls precios = LibroXls(hoja_prueba(QStringLiteral("calculadas.xls"))).lee_hoja(QStringLiteral("Precios"));
+        EXPECT_EQ(importa_hoja(base(), precios, o).guardados, 3);
+        EXPECT_EQ(campo(QStringLiteral("A1"), QStringLiteral("PVP 1")).toDouble(), 7);
+        EXPECT_EQ(campo(QStringLiteral("A1"), QStringLiteral("Descripcion")).toString(), QStringLiteral("Uno"));
+        EXPECT_EQ(campo(QStringLiteral("A2"), QStringLiteral("Descripcion")).toString(), QStringLiteral("Dos y medio"));
+        EXPECT_EQ(campo(QStringLiteral(" A1 "), QStringLiteral("PVP 1")).toString(), QStringLiteral("<ninguno>"));
+
+        const HojaXls errores = LibroXls(hoja_prueba(QStringLiteral("calculadas.xls"))).lee_hoja(QStringLiteral("Errores"));
+        try {
+            importa_hoja(base(), errores, o);
+            ADD_FAILURE() << "no error";
+        } catch (const VqError& e) {
+            for (const char* t : { "C3", "'Errores'", "fila 3", "columna 3", "#DIV/0!" })
+                EXPECT_TRUE(e.descripcion().contains(QString::fromUtf8(t))) << e.descripcion().toStdString();
+        }
+        EXPECT_EQ(campo(QStringLiteral("B1"), QStringLiteral("PVP 1")).toString(), QStringLiteral("<ninguno>"));
+        // The error's column left out of the mapping: the rest imports.
+        o.asignaciones.removeIf([](const AsignacionCampo& a) { return a.titulo == QStringLiteral("Precio"); });
+        EXPECT_EQ(importa_hoja(base(), errores, o).guardados, 3);
+
+        const HojaXls largo = LibroXls(hoja_prueba(QStringLiteral("largo.xls"))).lee_hoja(QStringLiteral("Articulos"));
+        EXPECT_EQ(importa_hoja(base(), largo, opciones(Politica::Si)).guardados, 2);
+        const int ancho = base().tableDef(QStringLiteral("Articulos")).field(QStringLiteral("Descripcion"))->size;
+        EXPECT_EQ(campo(QStringLiteral("L1"), QStringLiteral("Descripcion")).toString(), QString(ancho, u'L'));
+        EXPECT_EQ(campo(QStringLiteral("L1"), QStringLiteral("PVP 1")).toDouble(), 2.5);
     }
 
     TEST_F(ImportaHoja, PricesOnlyTouchesPricesOfKnownCodes)

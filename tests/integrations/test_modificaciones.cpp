@@ -394,6 +394,74 @@ namespace {
         ASSERT_TRUE(r.fallo.has_value());
     }
 
+    // The search's own wildcards (* ? # [ ]) work; "%" and "_" are plain
+    // characters; a field or pattern that cannot be searched says which.
+    TEST_F(Modificaciones, SearchTextWildcards)
+    {
+        carpeta.añade_filas(QStringLiteral("Articulos"),
+            { fila_mod({ { "Referencia", QStringLiteral("P1") }, { "Descripcion", QStringLiteral("Bolsa 50%") } }),
+                fila_mod({ { "Referencia", QStringLiteral("P2") }, { "Descripcion", QStringLiteral("Bolsa 500 g") } }),
+                fila_mod({ { "Referencia", QStringLiteral("P3") }, { "Descripcion", QStringLiteral("a_b") } }),
+                fila_mod({ { "Referencia", QStringLiteral("P4") }, { "Descripcion", QStringLiteral("axb") } }),
+                fila_mod({ { "Referencia", QStringLiteral("P5") }, { "Descripcion", QStringLiteral("Vino 7") } }) });
+        Modificacion m(base(), QStringLiteral("Articulos"), 0);
+        m.carga();
+        const EleccionModificacion e
+            = elige(QStringLiteral("PVP 1"), CambioValor::AumentaPorcentaje, 0, QStringLiteral("10"));
+        ReglasPaso simula;
+        simula.simular = true;
+        SeleccionRegistros busca;
+        busca.modo = ModoSeleccion::Busqueda;
+        busca.campo_busqueda = QStringLiteral("Descripcion");
+        struct Caso {
+            const char* texto;
+            Coincidencia coincidencia;
+            QStringList referencias;
+        };
+        const Caso casos[] = {
+            { "50%", Coincidencia::Contiene, { "P1" } },
+            { "50%", Coincidencia::Termina, { "P1" } },
+            { "a_b", Coincidencia::Empieza, { "P3" } },
+            { "%", Coincidencia::Contiene, { "P1" } },
+            { "_", Coincidencia::Contiene, { "P3" } },
+            { "a?b", Coincidencia::Empieza, { "P3", "P4" } },
+            { "Bolsa 50*", Coincidencia::Empieza, { "P1", "P2" } },
+            { "Vino #", Coincidencia::Empieza, { "P5" } },
+            { "[ax][_x]b", Coincidencia::Empieza, { "P3", "P4" } },
+        };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.texto);
+            busca.texto_busqueda = QString::fromUtf8(c.texto);
+            busca.coincidencia = c.coincidencia;
+            const ResultadoPaso r = m.paso_tabla(e, busca, simula);
+            ASSERT_TRUE(r.completo) << (r.fallo ? r.fallo->descripcion().toStdString() : std::string());
+            QStringList refs;
+            for (const QStringList& f : r.filas)
+                refs << f.value(0);
+            EXPECT_EQ(refs, c.referencias);
+        }
+
+        // A lone "[" is an incomplete pattern, said in the person's words.
+        busca.coincidencia = Coincidencia::Contiene;
+        busca.texto_busqueda = QStringLiteral("Bolsa [5");
+        ResultadoPaso r = m.paso_tabla(e, busca, simula);
+        EXPECT_FALSE(r.completo);
+        ASSERT_TRUE(r.fallo.has_value());
+        EXPECT_TRUE(r.fallo->descripcion().contains(QStringLiteral("incompleto"))) << r.fallo->descripcion().toStdString();
+        EXPECT_TRUE(r.fallo->descripcion().contains(QStringLiteral("Bolsa [5")));
+        EXPECT_FALSE(r.fallo->descripcion().contains(QStringLiteral("LIKE")));
+
+        // A search field that is no column names the field.
+        busca.texto_busqueda = QStringLiteral("x");
+        busca.campo_busqueda = QStringLiteral("Descripción larga");
+        r = m.paso_tabla(e, busca, simula);
+        EXPECT_FALSE(r.completo);
+        ASSERT_TRUE(r.fallo.has_value());
+        EXPECT_TRUE(r.fallo->descripcion().contains(QStringLiteral("Descripción larga")))
+            << r.fallo->descripcion().toStdString();
+        EXPECT_EQ(pvp(QStringLiteral("P1")), 0);
+    }
+
     TEST_F(Modificaciones, CompoundModeSelectsCompoundArticlesOnly)
     {
         Modificacion m(base(), QStringLiteral("Articulos"), modo_modificacion::Compuestos);

@@ -2,6 +2,7 @@
 // and folders of a generation, filling a template of each table through a
 // stand-in word processor, the failures that must not leave a wrong PDF
 // behind, the window, and (where LibreOffice is installed) one real run.
+#include "core/esperacancelable.h"
 #include "core/estado.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QDialog>
 #include <gtest/gtest.h>
@@ -105,6 +107,26 @@ namespace {
         EXPECT_FALSE(DocumentoOdfPlano().carga("<no"));
     }
 
+    // A record text with characters XML does not allow still fills a
+    // document the word processor can read: each becomes a blank.
+    TEST(OdfPlano, LosCaracteresQueXmlNoAdmiteSeQuitan)
+    {
+        DocumentoOdfPlano d;
+        ASSERT_TRUE(d.carga(odf_plano(QStringLiteral("<text:p>{Nombre}|{Nota}</text:p>"))));
+        d.reemplaza_todo(QStringLiteral("{Nombre}"), QStringLiteral("Bar") + QChar(0x0001) + QStringLiteral("Sol") + QChar(0x001B));
+        d.reemplaza_todo(QStringLiteral("{Nota}"),
+            QStringLiteral("a\tb") + QChar(0xFFFE) + QChar(0xD800) + QStringLiteral("c") + QChar(0x0B) + QStringLiteral("ñ€")
+                + QString::fromUcs4(U"\U0001F600"));
+        const QByteArray xml = d.xml();
+        for (const char c : xml)
+            EXPECT_FALSE(uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') << int(c);
+        EXPECT_FALSE(xml.contains("&#")) << xml.constData();
+        EXPECT_FALSE(xml.contains("\xEF\xBF\xBE"));
+        DocumentoOdfPlano otra;
+        ASSERT_TRUE(otra.carga(xml));
+        EXPECT_EQ(otra.texto(), QStringLiteral("Bar Sol |a\tb  c ñ€") + QString::fromUcs4(U"\U0001F600"));
+    }
+
     TEST(PlantillasNombres, RutasYNombresDeFichero)
     {
         const QDateTime t(QDate(2026, 1, 31), QTime(9, 5, 7));
@@ -118,6 +140,10 @@ namespace {
             QStringLiteral("12 - HOSTAL SOL SL - contrato - 20260131090507.pdf"));
         EXPECT_EQ(nombre_pdf_plantilla(QStringLiteral("1 - A"), QStringLiteral("acta.final.doc"), t),
             QStringLiteral("1 - A - acta.final - 20260131090507.pdf"));
+        EXPECT_EQ(nombre_pdf_plantilla(QStringLiteral("7 - Bar S/N"), QStringLiteral("c.doc"), t),
+            QStringLiteral("7 - Bar S-N - c - 20260131090507.pdf"));
+        EXPECT_EQ(nombre_pdf_plantilla(QStringLiteral("8 - ../..\\x"), QStringLiteral("c.doc"), t),
+            QStringLiteral("8 - ..-..-x - c - 20260131090507.pdf"));
     }
 
     // A word processor that works on flat ODF text whatever the extension
@@ -264,7 +290,6 @@ namespace {
             const char* aviso;
         };
         const QList<Caso> casos = {
-            { "nombre con barra", QStringLiteral("1"), QStringLiteral("c.doc"), false, "barra" },
             { "código no numérico", QStringLiteral("1 OR 1=1"), QStringLiteral("c.doc"), false, "no es válido" },
             { "sin plantilla", QStringLiteral("12"), QString(), false, "Seleccione una plantilla" },
             { "plantilla que ya no está", QStringLiteral("12"), QStringLiteral("otra.doc"), false, "No se puede copiar" },
@@ -287,8 +312,29 @@ namespace {
             EXPECT_TRUE(QDir(env.path(QStringLiteral("Documentos/Clientes"))).entryList(QDir::Files).isEmpty());
             EXPECT_EQ(abiertos, 0);
         }
-        // Nothing left the documents folder: no "A" folder was made for "A/B SL".
+    }
+
+    // A name with a slash or a control character still gets its document:
+    // the slash becomes a dash in the file name (no folder is made), the
+    // control character a blank in the text.
+    TEST_F(Plantillas, NombreConBarraOCaracterDeControl)
+    {
+        carpeta.añade_fila(QStringLiteral("Clientes"),
+            { { QStringLiteral("Codigo"), 2 }, { QStringLiteral("Razon Social"), QStringLiteral("Bar") + QChar(0x0001) + QStringLiteral("Sol") } });
+        plantilla(QStringLiteral("Clientes"), QStringLiteral("c.doc"), QStringLiteral("<text:p>{Razon Social}</text:p>"));
+        LogicaDocumentos barra(QStringLiteral("Clientes"), QStringLiteral("1"));
+        barra.Reloj = [] { return QDateTime(QDate(2026, 1, 31), QTime(9, 5, 7)); };
+        barra.carga();
+        ASSERT_TRUE(barra.genera(QStringLiteral("c.doc"))) << env.windows().messages().join(u'|').toStdString();
+        EXPECT_EQ(barra.UltimoPdf, env.path(QStringLiteral("Documentos/Clientes/1 - A-B SL - c - 20260131090507.pdf")));
+        EXPECT_EQ(lee_fichero_prueba(barra.UltimoPdf), QByteArray("%PDF-1.4\nA/B SL"));
         EXPECT_FALSE(QFileInfo::exists(env.path(QStringLiteral("Documentos/Clientes/1 - A"))));
+
+        LogicaDocumentos control(QStringLiteral("Clientes"), QStringLiteral("2"));
+        control.carga();
+        ASSERT_TRUE(control.genera(QStringLiteral("c.doc"))) << env.windows().messages().join(u'|').toStdString();
+        EXPECT_EQ(lee_fichero_prueba(control.UltimoPdf), QByteArray("%PDF-1.4\nBar Sol"));
+        EXPECT_EQ(abiertos, 0);
     }
 
     TEST_F(Plantillas, AgregarPlantillaLaCopiaConSuNombre)
@@ -374,6 +420,82 @@ namespace {
         EXPECT_TRUE(env.windows().messages().first().contains(QStringLiteral("Instale LibreOffice")));
         EXPECT_EQ(env.windows().shown().first().icon, MsgIcon::Critical);
         EXPECT_EQ(lee_fichero_prueba(origen), QByteArray("x"));
+    }
+
+    // A stand-in word processor that starts a helper of its own and hangs.
+    class SofficeColgado : public ::testing::Test {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_TRUE(bin.isValid());
+            const QString guion = QDir(bin.path()).filePath(QStringLiteral("soffice"));
+            escribe_fichero_prueba(guion,
+                "#!/bin/sh\nsleep 300 &\necho $! > \"$VQ_PRUEBA_HIJO\"\nsleep 300\n");
+            QFile::setPermissions(guion, QFile::permissions(guion) | QFileDevice::ExeOwner);
+            path_antes = qgetenv("PATH");
+            qputenv("PATH", bin.path().toUtf8() + ':' + path_antes);
+            qputenv("VQ_PRUEBA_HIJO", QFile::encodeName(hijo));
+            escribe_fichero_prueba(origen, "x");
+        }
+        void TearDown() override
+        {
+            qputenv("PATH", path_antes);
+            qunsetenv("VQ_PRUEBA_HIJO");
+            registra_ventana_cancelable(nullptr);
+        }
+        // The helper's process is gone (a zombie waiting for its reaper counts as gone).
+        static bool vivo(const QByteArray& pid)
+        {
+            QFile estado(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid.trimmed())));
+            if (!estado.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray linea = estado.readAll();
+            return !linea.mid(linea.lastIndexOf(')') + 2, 1).startsWith('Z');
+        }
+        bool hijo_vivo()
+        {
+            const QByteArray pid = lee_fichero_prueba(hijo);
+            EXPECT_FALSE(pid.trimmed().isEmpty());
+            for (int i = 0; i < 40 && vivo(pid); ++i)
+                QThread::msleep(50);
+            return vivo(pid);
+        }
+
+        test::TestEnvironment env;
+        QTemporaryDir bin;
+        QByteArray path_antes;
+        const QString hijo = env.path(QStringLiteral("hijo.pid"));
+        const QString origen = env.path(QStringLiteral("carta.fodt"));
+    };
+
+    TEST_F(SofficeColgado, AlLimiteTerminaConTodosSusProcesos)
+    {
+        ProcesadorLibreOffice lo;
+        lo.SegundosLimite = 1;
+        EXPECT_TRUE(lo.convierte(origen, QStringLiteral("pdf"), QStringLiteral("pdf"), env.folder()).isEmpty());
+        EXPECT_TRUE(lo.error().contains(QStringLiteral("1 segundos"))) << lo.error().toStdString();
+        EXPECT_FALSE(hijo_vivo());
+    }
+
+    TEST_F(SofficeColgado, SeCancelaDesdeLaVentanaDeEspera)
+    {
+        struct Ventana : VentanaCancelable {
+            QStringList textos;
+            int vueltas = 0;
+            bool terminada = false;
+            void empieza(const QString& t) override { textos << t; }
+            bool sigue() override { return ++vueltas < 5; }
+            void termina() override { terminada = true; }
+        } ventana;
+        registra_ventana_cancelable(&ventana);
+        ProcesadorLibreOffice lo;
+        EXPECT_TRUE(lo.convierte(origen, QStringLiteral("pdf"), QStringLiteral("pdf"), env.folder()).isEmpty());
+        EXPECT_EQ(ventana.vueltas, 5);
+        EXPECT_TRUE(ventana.terminada);
+        ASSERT_EQ(ventana.textos.size(), 1);
+        EXPECT_TRUE(ventana.textos.first().contains(QStringLiteral("carta.fodt")));
+        EXPECT_TRUE(lo.error().contains(QStringLiteral("canceló"))) << lo.error().toStdString();
+        EXPECT_FALSE(hijo_vivo());
     }
 
     TEST(PlantillasLibreOffice, GeneraUnPdfDeVerdad)

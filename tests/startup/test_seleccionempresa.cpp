@@ -7,6 +7,10 @@
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QThread>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -119,6 +123,43 @@ TEST(SeleccionEmpresa, EmptyFolder)
     EXPECT_TRUE(w.s.isEmpty());
     w.lvEmpresas_DblClick(); // nothing happens
     EXPECT_TRUE(estado().FicheroEmpresa.isEmpty());
+}
+
+// The wait that can be cancelled: shown once the work lasts, modal, with
+// "Cancelar"; a press on it ends the wait as cancelled and the dialog goes.
+TEST(VentanasAuxiliares, CancellableWaitShowsAndCancels)
+{
+    Entorno t;
+    VentanaCancelableQt ventana;
+    registra_ventana_cancelable(&ventana);
+    QElapsedTimer reloj;
+    reloj.start();
+    bool visto = false;
+    const FinEspera fin = espera_cancelable(QStringLiteral("Esperando la respuesta del servicio de la franquicia…"),
+        [&](int ms) {
+            QThread::msleep(ms);
+            QProgressDialog* d = ventana.dialogo();
+            if (d && d->isVisible() && !visto) {
+                visto = true;
+                EXPECT_EQ(d->labelText(), u"Esperando la respuesta del servicio de la franquicia…");
+                EXPECT_TRUE(d->isModal());
+                auto* boton = d->findChild<QPushButton*>();
+                EXPECT_TRUE(boton && boton->text() == u"Cancelar");
+                EXPECT_LE(d->width(), 1024);
+            }
+            // Long enough to be seen; then the person presses "Cancelar".
+            if (visto && reloj.elapsed() > 1500)
+                d->cancel();
+            return reloj.elapsed() > 20000;
+        });
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(fin, FinEspera::Cancelado);
+    EXPECT_FALSE(ventana.dialogo());
+    EXPECT_FALSE(t.env.windows().busy());
+    // Work that ends first shows no dialog at all.
+    EXPECT_EQ(espera_cancelable(QStringLiteral("x"), [](int) { return true; }), FinEspera::Hecho);
+    EXPECT_FALSE(ventana.dialogo());
+    registra_ventana_cancelable(nullptr);
 }
 
 TEST(VentanasAuxiliares, WaitWindowAndFolderPicker)

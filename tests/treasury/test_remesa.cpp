@@ -484,6 +484,24 @@ TEST_F(EmpresaRemesa, AnEmptyNameOrNoFormatEndsTheRunWithNothingWritten)
     EXPECT_EQ(columna(101, "Estado").toString(), QStringLiteral("Pendiente"));
 }
 
+// A name the file system refuses (too long) is told in Spanish; the
+// system's own text does not reach the box.
+TEST_F(EmpresaRemesa, AFileNameTooLongIsToldInSpanish)
+{
+    Remesa r(reloj());
+    prepara(r);
+    auto& w = entorno().windows();
+    w.answerInput(QString(300, u'r'));
+    r.procesa(kFormato1914);
+    ASSERT_FALSE(mensajes().isEmpty());
+    EXPECT_TRUE(mensajes().last().contains(QStringLiteral("el nombre del fichero es demasiado largo")))
+        << mensajes().last().toStdString();
+    for (const QString& m : mensajes())
+        EXPECT_FALSE(m.contains(QStringLiteral("too long"))) << m.toStdString();
+    EXPECT_TRUE(ficheros().isEmpty());
+    EXPECT_EQ(columna(101, "Estado").toString(), QStringLiteral("Pendiente"));
+}
+
 // Window services that delete a receipt while the paid question is open, as
 // another terminal could.
 class BorraAlPreguntar : public ScriptedWindowServices {
