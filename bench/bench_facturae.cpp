@@ -26,6 +26,7 @@ int main(int argc, char** argv)
         tamano, QString::asprintf("una factura de %d lineas", lineas), vq::bench::Apertura::Ninguna);
     {
         sqlite3* db = nullptr;
+        char* error = nullptr;
         sqlite3_open(empresa.ruta().toUtf8().constData(), &db);
         sqlite3_exec(db,
             "UPDATE \"Lineas Facturas de Venta\" SET IVA = CASE WHEN Linea % 2 = 0 THEN 10 ELSE 21 END, "
@@ -35,8 +36,18 @@ int main(int argc, char** argv)
             "INSERT INTO ORGANISMOS VALUES ('L01','Oficina','Plaza 1','44001','Teruel','Teruel','ESP'),"
             "('L02','Gestor','Plaza 1','44001','Teruel','Teruel','ESP'),"
             "('L03','Unidad','Plaza 1','44001','Teruel','Teruel','ESP'),"
-            "('L07','Proponente','Plaza 1','44001','Teruel','Teruel','ESP');",
-            nullptr, nullptr, nullptr);
+            "('L07','Proponente','Plaza 1','44001','Teruel','Teruel','ESP');"
+            // What the format needs of the company and the customer.
+            "UPDATE \"Datos Empresa\" SET NIF = 'B12345674', \"Razon Social\" = 'Empresa Generada SL', "
+            "Domicilio = 'Calle Mayor 1', \"Codigo Postal\" = 28001, Poblacion = 'Madrid', Provincia = 'Madrid';"
+            "UPDATE Clientes SET NIF = 'B28123456';"
+            "UPDATE \"Cabecera Facturas de Venta\" SET \"Codigo Postal\" = 44001;",
+            nullptr, nullptr, &error);
+        if (error) {
+            std::printf("fallo al preparar la factura: %s\n", error);
+            sqlite3_free(error);
+            return 1;
+        }
         sqlite3_close(db);
     }
     empresa.abre(false);

@@ -47,6 +47,10 @@ struct CampoFicha {
     bool obligatorio = false; // the code is required only while adding
     FiltroTecla filtro = FiltroTecla::Ninguno;
     bool ultimo = false; // the last field of the full key handling
+    // The box takes up to this many characters when more than longitud: a
+    // longer text pasted there is turned into the stored form by the form's
+    // own checks (a whole IBAN into its parts), never cut by the box.
+    int longitud_caja = 0;
 };
 
 struct ColumnaLista {

@@ -152,7 +152,7 @@ void frmFichaRegistro::construye()
             caja->setProperty("Tag", QStringLiteral("ULTIMO"));
         caja->setProperty("Index", i);
         if (c.longitud > 0)
-            caja->setMaxLength(c.longitud);
+            caja->setMaxLength(std::max(c.longitud, c.longitud_caja));
         m_general->addWidget(e, i, 0);
         m_general->addWidget(caja, i, 1);
         etiCampo.push_back(e);
@@ -211,7 +211,7 @@ void frmFichaRegistro::refresca()
         const QString t = l.texto(i);
         if (caja->text() != t) {
             // A loaded value is never cut by the box's limit.
-            const int limite = d.campos[size_t(i)].longitud;
+            const int limite = std::max(d.campos[size_t(i)].longitud, d.campos[size_t(i)].longitud_caja);
             caja->setMaxLength(limite > 0 ? std::max<int>(limite, int(t.size())) : 32767);
             caja->setText(t);
             // A value longer than its box shows its beginning, not its tail.

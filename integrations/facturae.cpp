@@ -3,7 +3,10 @@
 #include "core/consultas.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "core/referencias.h"
 #include "documents/documentos.h"
+#include "documents/totales.h"
+#include "integrations/datosface.h"
 #include "platform/db/database.h"
 #include "platform/error.h"
 #include "platform/paths.h"
@@ -15,6 +18,8 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -83,6 +88,40 @@ namespace {
         return v.isNull() ? QString() : v.toString();
     }
 
+    // A text cut to the most characters the format takes for its element
+    // (a pair of surrogates is never split).
+    QString corta(const QString& t, int maximo)
+    {
+        if (t.size() <= maximo)
+            return t;
+        int n = maximo;
+        if (n > 0 && t.at(n - 1).isHighSurrogate())
+            --n;
+        return t.left(n);
+    }
+
+    // A postal code as the format takes it: five digits, or nothing when the
+    // value is none (Null, empty, zero) or is no Spanish postal code.
+    enum class CodigoPostal { Valido, Falta, NoValido };
+    CodigoPostal codigo_postal_facturae(const QVariant& valor, QString& texto)
+    {
+        texto = mascara_codigo_postal(valor);
+        const QString bruto = valor.isNull() ? QString() : valor.toString().trimmed();
+        if (bruto.isEmpty() || texto.isEmpty() || texto.count(u'0') == texto.size())
+            return CodigoPostal::Falta;
+        static const QRegularExpression cinco(QStringLiteral("^[0-9]{5}$"));
+        return cinco.match(texto).hasMatch() ? CodigoPostal::Valido : CodigoPostal::NoValido;
+    }
+
+    // The tax type codes of the format.
+    bool codigo_impuesto_valido(const QString& codigo)
+    {
+        static const QRegularExpression dos(QStringLiteral("^[0-9]{2}$"));
+        return dos.match(codigo).hasMatch() && codigo.toInt() >= 1 && codigo.toInt() <= 29;
+    }
+
+    const QString kNecesita = QStringLiteral("; la factura electrónica lo necesita.");
+
     // The document being written: elements under their plain names.
     class EscritorFacturae {
     public:
@@ -113,10 +152,19 @@ namespace {
         void vendedor(pugi::xml_node partes, const db::Cursor& empresa);
         void comprador(pugi::xml_node partes, const db::Cursor& factura);
         void cuerpo(pugi::xml_node raiz, const db::Cursor& factura, db::Cursor& lineas);
-        void direccion(pugi::xml_node persona, const QString& domicilio, const QVariant& codigo_postal,
-            const QString& poblacion, const QString& provincia);
+        void direccion(pugi::xml_node persona, const QString& domicilio, const QString& codigo_postal,
+            const QString& poblacion, const QString& provincia, const QString& pais = QStringLiteral("ESP"));
+        // The postal code of a party, or a problem naming whose it is.
+        // falta: the sentence for a missing one; de_quien: "de la empresa".
+        QString codigo_postal(const QVariant& valor, const QString& falta, const QString& de_quien);
+        // One line of the invoice or of a delivery note it pulls in; a
+        // reference line stands for the note's lines.
+        void linea(pugi::xml_node items, db::Cursor& lineas, QSet<int32_t>& notas);
+        void problema(const QString& texto) { m_problemas << texto; }
 
         int32_t m_numero;
+        QStringList m_problemas; // what keeps the file from being valid
+        int m_lineas = 0; // the lines listed under Items
         ContextoFacturae m_contexto;
         QString m_total; // the invoice total text
         QString m_impuesto; // the tax type code of every tax
@@ -136,15 +184,34 @@ namespace {
         hijo(lote, "InvoiceCurrencyCode", QStringLiteral("EUR"));
     }
 
-    void EscritorFacturae::direccion(pugi::xml_node persona, const QString& domicilio, const QVariant& codigo_postal,
-        const QString& poblacion, const QString& provincia)
+    void EscritorFacturae::direccion(pugi::xml_node persona, const QString& domicilio, const QString& codigo_postal,
+        const QString& poblacion, const QString& provincia, const QString& pais)
     {
+        // The longest texts the format takes for an address.
         pugi::xml_node d = hijo(persona, "AddressInSpain");
-        hijo(d, "Address", domicilio);
-        hijo(d, "PostCode", mascara_codigo_postal(codigo_postal));
-        hijo(d, "Town", poblacion);
-        hijo(d, "Province", provincia);
-        hijo(d, "CountryCode", QStringLiteral("ESP"));
+        hijo(d, "Address", corta(domicilio, 80));
+        hijo(d, "PostCode", codigo_postal);
+        hijo(d, "Town", corta(poblacion, 50));
+        hijo(d, "Province", corta(provincia, 20));
+        hijo(d, "CountryCode", pais);
+    }
+
+    QString EscritorFacturae::codigo_postal(const QVariant& valor, const QString& falta, const QString& de_quien)
+    {
+        QString texto;
+        switch (codigo_postal_facturae(valor, texto)) {
+        case CodigoPostal::Valido:
+            break;
+        case CodigoPostal::Falta:
+            problema(falta + kNecesita);
+            break;
+        case CodigoPostal::NoValido:
+            problema(QStringLiteral("El código postal %1 («%2») no es un código postal español de cinco cifras; la "
+                                    "factura electrónica lo necesita.")
+                         .arg(de_quien, valor.toString()));
+            break;
+        }
+        return texto;
     }
 
     void EscritorFacturae::vendedor(pugi::xml_node partes, const db::Cursor& empresa)
@@ -156,72 +223,123 @@ namespace {
         const QString persona = settings().get(kSeccionFace, kClavePersona);
         const bool fisica = persona.isEmpty() || persona == u"Fisica";
 
+        if (!hay)
+            problema(QStringLiteral("La empresa no tiene datos en Datos de Empresa; la factura electrónica los necesita."));
+        const QString nif = dato("NIF").trimmed();
+        if (hay && nif.size() < 3)
+            problema(QStringLiteral("La empresa no tiene NIF") + kNecesita);
+
         pugi::xml_node parte = hijo(partes, "SellerParty");
         pugi::xml_node id = hijo(parte, "TaxIdentification");
         hijo(id, "PersonTypeCode", fisica ? QStringLiteral("F") : QStringLiteral("J"));
         hijo(id, "ResidenceTypeCode", QStringLiteral("R"));
-        hijo(id, "TaxIdentificationNumber", dato("NIF"));
+        hijo(id, "TaxIdentificationNumber", corta(dato("NIF"), 30));
         const QString razon = dato("Razon Social");
         pugi::xml_node quien;
         if (fisica) {
             quien = hijo(parte, "Individual");
-            if (!razon.isEmpty()) {
-                const QStringList nombre = parte_nombre_persona(razon);
-                const char* const elementos[] = { "Name", "FirstSurname", "SecondSurname" };
-                for (qsizetype i = 0; i < nombre.size(); ++i)
-                    hijo(quien, elementos[i], nombre[i]);
-            }
+            const QStringList nombre = razon.isEmpty() ? QStringList() : parte_nombre_persona(razon);
+            // A natural person needs a name and a first surname.
+            if (hay && nombre.size() < 2)
+                problema(QStringLiteral("La empresa es una persona física (Configuración y Firma, «Persona») y su razón "
+                                        "social («%1») no tiene nombre y primer apellido; la factura electrónica los "
+                                        "necesita.")
+                             .arg(razon));
+            const char* const elementos[] = { "Name", "FirstSurname", "SecondSurname" };
+            for (qsizetype i = 0; i < nombre.size(); ++i)
+                hijo(quien, elementos[i], corta(nombre[i], 40));
         } else {
             quien = hijo(parte, "LegalEntity");
-            hijo(quien, "CorporateName", razon);
+            hijo(quien, "CorporateName", corta(razon, 80));
         }
-        direccion(quien, dato("Domicilio"), hay ? columna(empresa, QStringLiteral("Codigo Postal")) : QVariant(),
-            dato("Poblacion"), dato("Provincia"));
+        const QString cp = hay ? codigo_postal(columna(empresa, QStringLiteral("Codigo Postal")),
+                                     QStringLiteral("La empresa no tiene código postal"), QStringLiteral("de la empresa"))
+                               : QString();
+        direccion(quien, dato("Domicilio"), cp, dato("Poblacion"), dato("Provincia"));
     }
 
     void EscritorFacturae::comprador(pugi::xml_node partes, const db::Cursor& factura)
     {
+        const QVariant cliente = columna(factura, QStringLiteral("Cliente"));
+        const QString texto_cliente = cliente.isNull() ? QString() : cliente.toString();
+        QString nif;
+        {
+            auto c = base_empresa_abierta().openCursor(
+                QStringLiteral("SELECT [NIF] FROM [Clientes] WHERE [Codigo] = ?"), { cliente });
+            if (c->eof())
+                problema(QStringLiteral("El cliente %1 de la factura %2 no existe; la factura electrónica necesita sus "
+                                        "datos.")
+                             .arg(texto_cliente.isEmpty() ? QStringLiteral("(ninguno)") : texto_cliente)
+                             .arg(m_numero));
+            else {
+                nif = c->value(0).isNull() ? QString() : c->value(0).toString();
+                if (nif.trimmed().size() < 3)
+                    problema(QStringLiteral("El cliente %1 no tiene NIF").arg(texto_cliente) + kNecesita);
+            }
+        }
         pugi::xml_node parte = hijo(partes, "BuyerParty");
         pugi::xml_node id = hijo(parte, "TaxIdentification");
         hijo(id, "PersonTypeCode", QStringLiteral("J"));
         hijo(id, "ResidenceTypeCode", QStringLiteral("R"));
-        hijo(id, "TaxIdentificationNumber",
-            dime_campo_tabla(QStringLiteral("Clientes"), columna(factura, QStringLiteral("Cliente")),
-                QStringLiteral("NIF"), false, true));
+        hijo(id, "TaxIdentificationNumber", corta(nif, 30));
 
         if (texto_columna(factura, QStringLiteral("EntidadPublica")) == u"1") {
             pugi::xml_node centros = hijo(parte, "AdministrativeCentres");
-            static const std::array<std::pair<const char*, const char*>, 4> kCentros { {
-                { "OficinaContable", "01" },
-                { "OrganoGestor", "02" },
-                { "UnidadTramitadora", "03" },
-                { "Organoproponente", "07" },
+            struct Centro {
+                const char* columna;
+                const char* papel;
+                const char* nombre;
+            };
+            static const std::array<Centro, 4> kCentros { {
+                { "OficinaContable", "01", "Oficina Contable" },
+                { "OrganoGestor", "02", "Órgano Gestor" },
+                { "UnidadTramitadora", "03", "Unidad Tramitadora" },
+                { "Organoproponente", "07", "Órgano Proponente" },
             } };
-            for (const auto& [columna_codigo, papel] : kCentros) {
-                const QString codigo = texto_columna(factura, QString::fromUtf8(columna_codigo));
+            for (const Centro& k : kCentros) {
+                const QString codigo = texto_columna(factura, QString::fromUtf8(k.columna));
                 if (codigo.isEmpty())
                     continue;
+                const QString papel = QString::fromUtf8(k.nombre);
+                // A centre the table of public bodies lacks has no name nor
+                // address to give.
+                const bool conocido = lee_organismo(codigo).has_value();
+                if (!conocido)
+                    problema(QStringLiteral("El centro «%1» (%2) de la factura %3 no está dado de alta en Organismos "
+                                            "Públicos; la factura electrónica necesita su nombre y su dirección.")
+                                 .arg(codigo, papel)
+                                 .arg(m_numero));
+                if (codigo.size() > 10)
+                    problema(QStringLiteral("El código del centro «%1» (%2) tiene más de 10 caracteres; la factura "
+                                            "electrónica no lo admite.")
+                                 .arg(codigo, papel));
                 const auto campo = [&](const char* c) { return dime_campo_organismo(codigo, QString::fromUtf8(c)); };
                 const QString nombre = campo("Name");
                 pugi::xml_node centro = hijo(centros, "AdministrativeCentre");
                 hijo(centro, "CentreCode", codigo);
-                hijo(centro, "RoleTypeCode", QString::fromUtf8(papel));
-                hijo(centro, "Name", nombre);
-                pugi::xml_node d = hijo(centro, "AddressInSpain");
-                hijo(d, "Address", campo("Address"));
-                hijo(d, "PostCode", campo("PostCode"));
-                hijo(d, "Town", campo("Town"));
-                hijo(d, "Province", campo("Province"));
-                hijo(d, "CountryCode", campo("CountryCode"));
-                hijo(centro, "CentreDescription", nombre);
+                hijo(centro, "RoleTypeCode", QString::fromUtf8(k.papel));
+                hijo(centro, "Name", corta(nombre, 40));
+                // The centre's postal code takes the five digits of every
+                // other postal code of the file; no country means Spain.
+                const QString cp = conocido
+                    ? codigo_postal(campo("PostCode"),
+                          QStringLiteral("El centro «%1» (%2) no tiene código postal").arg(codigo, papel),
+                          QStringLiteral("del centro «%1»").arg(codigo))
+                    : QString();
+                const QString pais = campo("CountryCode");
+                direccion(centro, campo("Address"), cp, campo("Town"), campo("Province"),
+                    pais.isEmpty() ? QStringLiteral("ESP") : pais);
+                hijo(centro, "CentreDescription", corta(nombre, 2500));
             }
         }
 
         pugi::xml_node entidad = hijo(parte, "LegalEntity");
-        hijo(entidad, "CorporateName", texto_columna(factura, QStringLiteral("Razon Social")));
-        direccion(entidad, texto_columna(factura, QStringLiteral("Domicilio")),
-            columna(factura, QStringLiteral("Codigo Postal")), texto_columna(factura, QStringLiteral("Poblacion")),
-            texto_columna(factura, QStringLiteral("Provincia")));
+        hijo(entidad, "CorporateName", corta(texto_columna(factura, QStringLiteral("Razon Social")), 80));
+        const QString cp = codigo_postal(columna(factura, QStringLiteral("Codigo Postal")),
+            QStringLiteral("La factura %1 no tiene el código postal del cliente").arg(m_numero),
+            QStringLiteral("del cliente en la factura %1").arg(m_numero));
+        direccion(entidad, texto_columna(factura, QStringLiteral("Domicilio")), cp,
+            texto_columna(factura, QStringLiteral("Poblacion")), texto_columna(factura, QStringLiteral("Provincia")));
     }
 
     void EscritorFacturae::cuerpo(pugi::xml_node raiz, const db::Cursor& factura, db::Cursor& lineas)
@@ -235,16 +353,21 @@ namespace {
 
         pugi::xml_node emision = hijo(factura_xml, "InvoiceIssueData");
         const QVariant fecha = columna(factura, QStringLiteral("Fecha"));
-        hijo(emision, "IssueDate", fecha.isNull() ? QString() : fecha.toDate().toString(QStringLiteral("yyyy-MM-dd")));
+        const QDate dia = fecha.isNull() ? QDate() : fecha.toDate();
+        if (!dia.isValid())
+            problema(QStringLiteral("La factura %1 no tiene fecha").arg(m_numero) + QStringLiteral("; la factura "
+                                                                                             "electrónica la necesita."));
+        hijo(emision, "IssueDate", dia.isValid() ? dia.toString(QStringLiteral("yyyy-MM-dd")) : QString());
         hijo(emision, "InvoiceCurrencyCode", QStringLiteral("EUR"));
         hijo(emision, "TaxCurrencyCode", QStringLiteral("EUR"));
         hijo(emision, "LanguageName", QStringLiteral("es"));
         const QString operacion = texto_columna(factura, QStringLiteral("OperacionFace"));
+        // The format takes 20 characters of each reference.
         if (!operacion.isEmpty())
-            hijo(emision, "ReceiverTransactionReference", operacion);
+            hijo(emision, "ReceiverTransactionReference", corta(operacion, 20));
         const QString expediente = texto_columna(factura, QStringLiteral("ExpedienteFace"));
         if (!expediente.isEmpty())
-            hijo(emision, "FileReference", expediente);
+            hijo(emision, "FileReference", corta(expediente, 20));
 
         // The totals of the same invoice, each through the totals service;
         // the breakdown slots it leaves are this invoice's.
@@ -288,42 +411,65 @@ namespace {
         hijo(totales, "TotalReimbursableExpenses", cero);
 
         pugi::xml_node items = hijo(factura_xml, "Items");
-        const int iDescripcion = lineas.fieldIndex(QStringLiteral("Descripcion"));
-        const int iCantidad = lineas.fieldIndex(QStringLiteral("Cantidad"));
-        const int iPrecio = lineas.fieldIndex(QStringLiteral("Precio"));
-        const int iDescuento = lineas.fieldIndex(QStringLiteral("Descuento"));
-        const int iIva = lineas.fieldIndex(QStringLiteral("IVA"));
-        for (; !lineas.eof(); lineas.moveNext()) {
-            const QString descripcion = iDescripcion < 0 ? QString() : lineas.text(iDescripcion);
-            if (descripcion.isEmpty())
-                continue;
-            const double cantidad = lineas.number(iCantidad);
-            const double precio = lineas.number(iPrecio);
-            const double descuento = lineas.number(iDescuento);
-            const double tipo = lineas.number(iIva);
-            const double dto_unidad = descuento != 0 ? precio * descuento / 100 : 0;
-            const double bruto = cantidad * precio;
-            const double neto_linea = cantidad * (precio - dto_unidad);
+        QSet<int32_t> notas;
+        for (; !lineas.eof(); lineas.moveNext())
+            linea(items, lineas, notas);
+        if (m_lineas == 0)
+            problema(QStringLiteral("La factura %1 no tiene líneas con descripción; la factura electrónica necesita al "
+                                    "menos una.")
+                         .arg(m_numero));
+    }
 
-            pugi::xml_node l = hijo(items, "InvoiceLine");
-            hijo(l, "ItemDescription", descripcion);
-            hijo(l, "Quantity", formatea_dos_decimales(cantidad));
-            hijo(l, "UnitOfMeasure", QStringLiteral("01"));
-            hijo(l, "UnitPriceWithoutTax", formatea_cuatro_decimales(precio));
-            hijo(l, "TotalCost", formatea_dos_decimales(bruto));
-            if (dto_unidad != 0) {
-                pugi::xml_node d = hijo(hijo(l, "DiscountsAndRebates"), "Discount");
-                hijo(d, "DiscountReason", QStringLiteral("Descueto Lineal"));
-                hijo(d, "DiscountRate", formatea_dos_decimales(descuento));
-                hijo(d, "DiscountAmount", formatea_dos_decimales(bruto - neto_linea));
-            }
-            hijo(l, "GrossAmount", formatea_dos_decimales(neto_linea));
-            pugi::xml_node tax = hijo(hijo(l, "TaxesOutputs"), "Tax");
-            hijo(tax, "TaxTypeCode", m_impuesto);
-            hijo(tax, "TaxRate", formatea_dos_decimales(tipo));
-            hijo(hijo(tax, "TaxableBase"), "TotalAmount", formatea_dos_decimales(neto_linea));
-            hijo(hijo(tax, "TaxAmount"), "TotalAmount", formatea_dos_decimales(tipo * neto_linea / 100));
+    void EscritorFacturae::linea(pugi::xml_node items, db::Cursor& lineas, QSet<int32_t>& notas)
+    {
+        // A line that stands for a delivery note is the note's lines, as the
+        // printed invoice shows them (a note pulled in twice, or one that
+        // refers back to itself, once).
+        const int iArticulo = lineas.fieldIndex(QStringLiteral("Articulo"));
+        if (iArticulo >= 0 && es_linea_albaran(lineas.value(iArticulo))) {
+            const int32_t nota = documentos::numero_albaran_referido(lineas.text(iArticulo));
+            if (nota == 0 || notas.contains(nota))
+                return;
+            notas.insert(nota);
+            auto del_albaran = base_empresa_abierta().openCursor(QStringLiteral("SELECT * FROM [Lineas %1] WHERE "
+                                                                                "[Numero] = ? ORDER BY [Linea]")
+                                                                     .arg(documentos::tipo_albaran_referido(kFacturasVenta)),
+                { nota });
+            for (; !del_albaran->eof(); del_albaran->moveNext())
+                linea(items, *del_albaran, notas);
+            return;
         }
+        const int iDescripcion = lineas.fieldIndex(QStringLiteral("Descripcion"));
+        const QString descripcion = iDescripcion < 0 ? QString() : lineas.text(iDescripcion);
+        if (descripcion.isEmpty())
+            return;
+        const double cantidad = lineas.number(lineas.fieldIndex(QStringLiteral("Cantidad")));
+        const double precio = lineas.number(lineas.fieldIndex(QStringLiteral("Precio")));
+        const double descuento = lineas.number(lineas.fieldIndex(QStringLiteral("Descuento")));
+        const double tipo = lineas.number(lineas.fieldIndex(QStringLiteral("IVA")));
+        const double dto_unidad = descuento != 0 ? precio * descuento / 100 : 0;
+        const double bruto = cantidad * precio;
+        const double neto_linea = cantidad * (precio - dto_unidad);
+
+        ++m_lineas;
+        pugi::xml_node l = hijo(items, "InvoiceLine");
+        hijo(l, "ItemDescription", corta(descripcion, 2500));
+        hijo(l, "Quantity", formatea_dos_decimales(cantidad));
+        hijo(l, "UnitOfMeasure", QStringLiteral("01"));
+        hijo(l, "UnitPriceWithoutTax", formatea_cuatro_decimales(precio));
+        hijo(l, "TotalCost", formatea_dos_decimales(bruto));
+        if (dto_unidad != 0) {
+            pugi::xml_node d = hijo(hijo(l, "DiscountsAndRebates"), "Discount");
+            hijo(d, "DiscountReason", QStringLiteral("Descueto Lineal"));
+            hijo(d, "DiscountRate", formatea_dos_decimales(descuento));
+            hijo(d, "DiscountAmount", formatea_dos_decimales(bruto - neto_linea));
+        }
+        hijo(l, "GrossAmount", formatea_dos_decimales(neto_linea));
+        pugi::xml_node tax = hijo(hijo(l, "TaxesOutputs"), "Tax");
+        hijo(tax, "TaxTypeCode", m_impuesto);
+        hijo(tax, "TaxRate", formatea_dos_decimales(tipo));
+        hijo(hijo(tax, "TaxableBase"), "TotalAmount", formatea_dos_decimales(neto_linea));
+        hijo(hijo(tax, "TaxAmount"), "TotalAmount", formatea_dos_decimales(tipo * neto_linea / 100));
     }
 
     QByteArray EscritorFacturae::escribe()
@@ -342,6 +488,10 @@ namespace {
         m_impuesto = settings().get(kSeccionFace, kClaveImpuesto);
         if (m_impuesto.isEmpty())
             m_impuesto = QStringLiteral("01");
+        if (!codigo_impuesto_valido(m_impuesto))
+            problema(QStringLiteral("El código de impuesto «%1» (Configuración y Firma) no es un código de la factura "
+                                    "electrónica: son dos cifras, de 01 a 29.")
+                         .arg(m_impuesto));
 
         pugi::xml_document doc;
         pugi::xml_node declaracion = doc.append_child(pugi::node_declaration);
@@ -356,6 +506,9 @@ namespace {
         vendedor(partes, *empresa);
         comprador(partes, *factura);
         cuerpo(raiz, *factura, *lineas);
+        // What the format cannot take is refused before anything is written.
+        if (!m_problemas.isEmpty())
+            throw VqError(err::Generic, m_problemas.join(u'\n'));
 
         std::ostringstream salida;
         doc.save(salida, "  ", pugi::format_default, pugi::encoding_utf8);

@@ -48,8 +48,12 @@ QStringList parte_nombre_persona(const QString& razon_social);
 // upper case; "" when there is no such centre or the value is Null.
 QString dime_campo_organismo(const QString& codigo, const QString& columna);
 
-// The whole document of the invoice as UTF-8 bytes. VqError when the invoice
-// is not stored or the company file cannot be read.
+// The whole document of the invoice as UTF-8 bytes, every text cut to the
+// length the format takes for it. VqError when the invoice is not stored or
+// the company file cannot be read, and when the invoice lacks what the format
+// needs (the company's or the customer's NIF or postal code, its date, a line,
+// a natural person's first surname, a centre of Organismos Públicos): then
+// its text names each missing thing, one per line.
 QByteArray documento_facturae(int32_t numero);
 
 struct ResultadoFacturae {

@@ -157,6 +157,14 @@ namespace {
                                      "VALUES (1, ?, ?, False, False, False, 0, 2, 2, 2, 2, ?)"),
             { QStringLiteral("EMPRESA DE EJEMPLO"), QStringLiteral("EMPRESA DE EJEMPLO"),
                 QDate::currentDate().year() });
+        // The example company is a legal entity with an invented but
+        // well-formed tax number and address: what its invoices print and
+        // what an electronic invoice needs of the issuer.
+        if (datos == DatosEjemplo::Con)
+            base->execute(QStringLiteral("UPDATE [Datos Empresa] SET NIF = ?, Domicilio = ?, [Codigo Postal] = ?, "
+                                         "Poblacion = ?, Provincia = ?"),
+                { kNifEmpresaEjemplo, QStringLiteral("Calle del Ejemplo 1"), 28001, QStringLiteral("Madrid"),
+                    QStringLiteral("Madrid") });
         // The minimum amounts of the invoices, as the upgrade gives existing
         // companies.
         if (base->fieldExists(QStringLiteral("Datos Empresa"), QStringLiteral("Importe minimo Fac")))
@@ -277,6 +285,11 @@ QStringList crea_ficheros_iniciales(const QString& carpeta)
             settings().saveAll(opciones,
                 { { QStringLiteral("TextoMonedaPrincipal"), QStringLiteral("Pesetas") },
                     { QStringLiteral("TextoMonedaSecundaria"), QStringLiteral("Euros") } });
+        // Its electronic invoices name it as the legal entity it is (an
+        // unset person type means a natural person).
+        const QString face = QStringLiteral("face");
+        if (settings().get(face, QStringLiteral("Persona")).isEmpty())
+            settings().save(face, QStringLiteral("Persona"), QStringLiteral("Juridica"));
     }
     if (!db::storageExists(dir.filePath(kFicheroUsuarios))) {
         construye(dir.filePath(kFicheroUsuarios), crea_usuarios, true);

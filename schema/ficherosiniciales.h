@@ -14,6 +14,8 @@ inline const QString kPrimeraEmpresa = QStringLiteral("01.MDB");
 inline const QString kFicheroUsuarios = QStringLiteral("USUARIOS.MDB");
 inline const QString kFicheroAgenda = QStringLiteral("AGENDA.MDB");
 inline const QString kUsuarioProtegido = QStringLiteral("Supervisor");
+// The tax number of the example company: invented, with a valid control digit.
+inline const QString kNifEmpresaEjemplo = QStringLiteral("B12345674");
 
 // The lock file a first start holds while it makes the files, and how long a
 // second start waits for it.

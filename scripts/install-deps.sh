@@ -11,7 +11,7 @@ PACKAGES=(
   libpq-dev postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-urw-base35 xvfb xauth socat qt6-translations-l10n breeze-icon-theme
-  libzip-dev libxlsxwriter-dev libshp-dev libfreexl-dev libcurl4-openssl-dev libssl-dev libpcsclite-dev libcups2-dev libpugixml-dev
+  libzip-dev libxlsxwriter-dev libshp-dev libfreexl-dev libcurl4-openssl-dev libssl-dev libpcsclite-dev libcups2-dev libpugixml-dev libxml2-dev
   nlohmann-json3-dev
   qt6-pdf-dev
   wkhtmltopdf

@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QRegularExpression>
 #include <QWidget>
 #include <cmath>
 #include <cstdio>
@@ -135,6 +136,10 @@ DescripcionFicha LogicaRecibos::descripcion_recibos(const TipoRecibo& t)
         texto("Observaciones", "Observaciones:", 0),
         texto("IBAN", "IBAN:", 4),
     };
+    // The column keeps the start of the IBAN; the box takes a whole one
+    // pasted there (34 characters, in groups of four), which leaving it
+    // spreads over the account's boxes.
+    d.campos[IBAN].longitud_caja = 34 + 8;
     d.campos[Observaciones].ultimo = true;
     d.campo_nombre = Importe;
     d.campos_lista = { Parte, Vencimiento };
@@ -381,6 +386,9 @@ void LogicaRecibos::comprueba_al_salir(int i)
         case Parte:
             copia_banco_parte();
             break;
+        case IBAN:
+            reparte_iban();
+            break;
         case CodigoPostalBanco:
             if (opcion_tesoreria("ComprobarProvincia")) {
                 QString provincia = texto(ProvinciaBanco);
@@ -430,6 +438,49 @@ void LogicaRecibos::copia_banco_parte()
         cambia_texto(c.campo, t);
     }
 }
+
+bool LogicaRecibos::reparte_iban()
+{
+    const QString t = texto(IBAN);
+    if (t.size() <= 4)
+        return true;
+    QString limpio = t.toUpper();
+    limpio.remove(QRegularExpression(QStringLiteral("[\\s-]")));
+    static const QRegularExpression forma(QStringLiteral("^([A-Z]{2})([0-9]{2})([A-Z0-9]{1,30})$"));
+    const QRegularExpressionMatch m = forma.match(limpio);
+    if (!m.hasMatch()) {
+        avisa(QStringLiteral("«%1» no es un IBAN. La casilla IBAN guarda el país y los dígitos de control (ES91); "
+                             "pegue ahí el IBAN completo de una cuenta española para repartirlo en Entidad, "
+                             "Sucursal, DC y Cuenta.")
+                  .arg(t));
+        emit pide_foco(IBAN);
+        return false;
+    }
+    const QString pais = m.captured(1);
+    const QString cuenta = m.captured(3);
+    static const QRegularExpression veinte(QStringLiteral("^[0-9]{20}$"));
+    if (pais != u"ES" || !veinte.match(cuenta).hasMatch()) {
+        avisa(QStringLiteral("El IBAN «%1» no es de una cuenta española: la ficha guarda la cuenta como Entidad, "
+                             "Sucursal, DC y Cuenta, y del IBAN solo el país y los dígitos de control.")
+                  .arg(t));
+        emit pide_foco(IBAN);
+        return false;
+    }
+    if (calcula_iban(cuenta, pais) != limpio.left(4)) {
+        avisa(QStringLiteral("El IBAN «%1» no es válido: sus dígitos de control no corresponden a la cuenta.").arg(t));
+        emit pide_foco(IBAN);
+        return false;
+    }
+    cambia_texto(IBAN, limpio.left(4));
+    cambia_texto(Entidad, cuenta.mid(0, 4));
+    cambia_texto(Sucursal, cuenta.mid(4, 4));
+    cambia_texto(DC, cuenta.mid(8, 2));
+    cambia_texto(Cuenta, cuenta.mid(10, 10));
+    emit cambiado();
+    return true;
+}
+
+bool LogicaRecibos::comprueba_extras() { return reparte_iban(); }
 
 void LogicaRecibos::cmdCalculoIban_Click()
 {

@@ -82,6 +82,11 @@ public:
     // has; a missing party empties them).
     void copia_banco_parte();
     void cmdCalculoIban_Click();
+    // A whole IBAN in the IBAN box (pasted, grouped or not) spread over the
+    // box (country and check digits) and bank, branch, control digits and
+    // account; a text that is no Spanish IBAN is told and left as typed.
+    // True when the box holds at most its four characters.
+    bool reparte_iban();
 
     // The print formats of the kind: "<code> - <description>", by code.
     const QStringList& formatos() const { return m_formatos; }
@@ -97,6 +102,7 @@ protected:
     void muestra_extras(db::Recordset& rs) override;
     void escribe_extras(db::Recordset& rs, bool nuevo) override;
     void valores_nuevo() override;
+    bool comprueba_extras() override;
     void reacciona_cambio(int i) override;
     bool busqueda_actualiza() const override { return false; }
     void tras_guardar() override { m_nombresVigentes = true; }

@@ -103,6 +103,11 @@ namespace {
                     break;
                 }
             QByteArray b = ascii ? t.toLatin1() : toWindows1252(t);
+            // A control character (a line break or a tab kept in a name)
+            // would split or stretch the record: it is a blank in the file.
+            for (char& c : b)
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+                    c = ' ';
             if (tope >= 0 && b.size() > tope)
                 b.truncate(tope);
             m_b += b;
@@ -378,6 +383,33 @@ const Remesa::Cliente* Remesa::busca_cliente(const std::optional<int32_t>& codig
     return it->has_value() ? &**it : nullptr;
 }
 
+void Remesa::comprueba_acreedor(QStringList& problemas, bool sepa) const
+{
+    // Without these the bank cannot tell whose the charges are nor where
+    // to pay them: records with blanks in their place are no remittance.
+    const DatosAcreedor& a = acreedor;
+    if (sepa) {
+        const QString id = identificador_fichero();
+        if (id.isEmpty())
+            problemas << (a.IdentificadorPersonalizado
+                    ? QStringLiteral("Falta el Identificador del Acreedor (pestaña Configuración).")
+                    : QStringLiteral("Falta el Identificador del Acreedor: se calcula con el NIF de la empresa (Datos "
+                                     "Empresa), que está vacío, o escríbalo marcando «Identificador Personalizado»."));
+        else if (id == u"ZZZZ")
+            problemas << QStringLiteral("El Identificador del Acreedor no se puede calcular con el NIF de la empresa y "
+                                        "el país del IBAN: revíselos o escríbalo marcando «Identificador "
+                                        "Personalizado».");
+        if (a.NombreAcreedor.trimmed().isEmpty())
+            problemas << QStringLiteral("Falta el Nombre Acreedor: es la razón social de la empresa (Datos Empresa).");
+        if (a.Iban.trimmed().size() != 4)
+            problemas << QStringLiteral("Falta el IBAN del acreedor (pestaña Configuración, «Calcular IBAN»).");
+    }
+    if (a.Entidad.trimmed().isEmpty() || a.Sucursal.trimmed().isEmpty() || a.DC.trimmed().isEmpty()
+        || a.Cuenta.trimmed().isEmpty())
+        problemas << QStringLiteral("Falta la cuenta del acreedor (pestaña Configuración: Entidad, Sucursal, DC y "
+                                    "Cuenta).");
+}
+
 void Remesa::comprueba_recibos(QStringList& problemas) const
 {
     auto& b = *estado().BaseDatosEmpresa;
@@ -427,6 +459,7 @@ QByteArray Remesa::fichero_sepa(const QString& version)
     const Empresa empresa = lee_empresa();
     m_clientes.clear();
     m_bics.clear();
+    comprueba_acreedor(problemas, true);
     const QVector<qsizetype> lista = marcados();
     for (const qsizetype k : lista) {
         const FilaRecibo& f = m_filas[k];
@@ -558,6 +591,9 @@ QByteArray Remesa::fichero_csb19()
     QStringList problemas;
     comprueba_recibos(problemas);
     const Empresa empresa = lee_empresa();
+    comprueba_acreedor(problemas, false);
+    if (empresa.Nif.trimmed().isEmpty())
+        problemas << QStringLiteral("Falta el NIF de la empresa (Datos Empresa): el fichero lo lleva como presentador.");
     m_clientes.clear();
     const QVector<qsizetype> lista = marcados();
     int64_t total = 0;
@@ -734,6 +770,14 @@ bool Remesa::procesa(const QString& formato)
         return false;
     }
 
+    // The file is whole under its name before the run says so; only then
+    // are its receipts marked, so no receipt is ever marked for a file that
+    // is not there.
+    if (!fichero.commit()) {
+        msgBox(QStringLiteral("No se ha podido escribir el fichero «%1»: %2").arg(ruta, motivo_fichero(fichero, ruta)),
+            MsgIcon::Critical);
+        return false;
+    }
     const MsgResult r = msgBox(QStringLiteral("La generación del fichero fue completada correctamente.\n¿Desea marcar "
                                               "todos los registros como pagados?"),
         MsgIcon::None, MsgButtons::YesNo, QStringLiteral("Proceso finalizado"));
@@ -742,22 +786,18 @@ bool Remesa::procesa(const QString& formato)
         ? QString()
         : QStringLiteral("Inlcuido en la remesa del día: ") + FechaVencimiento.toString(QStringLiteral("dd-MM-yyyy"))
             + QStringLiteral(" Con el nombre de fichero: '") + nombre + u'\'';
-    bool renombrado = false;
     try {
         db::Transaction t(*estado().BaseDatosEmpresa);
         marca_recibos(estado_nuevo, nota);
-        if (!fichero.commit())
-            throw VqError(err::FileIo,
-                QStringLiteral("No se ha podido escribir el fichero «%1»: %2").arg(ruta, motivo_fichero(fichero, ruta)));
-        renombrado = true;
         t.commit();
     } catch (const std::exception& e) {
-        // Neither the file nor the marks: the run can be repeated as it was.
-        if (renombrado)
-            QFile::remove(ruta);
-        else
-            fichero.cancelWriting();
-        muestra_error(e);
+        // No receipt is marked: the file goes too, so the run can be
+        // repeated as it was.
+        QFile::remove(ruta);
+        const auto* vq = dynamic_cast<const VqError*>(&e);
+        msgBox(QStringLiteral("No se han marcado los recibos y se ha retirado el fichero «%1»: %2")
+                   .arg(ruta, vq ? vq->descripcion() : QString::fromLocal8Bit(e.what())),
+            MsgIcon::Critical);
         return true;
     }
     msgBox(QStringLiteral("Proceso finalizado"), MsgIcon::None, MsgButtons::Ok);

@@ -148,6 +148,9 @@ private:
     QVector<qsizetype> marcados() const;
     void recalcula_marcados();
     void comprueba_recibos(QStringList& problemas) const;
+    // The creditor's data a file needs (identifier, name and IBAN prefix for
+    // SEPA; the account for both).
+    void comprueba_acreedor(QStringList& problemas, bool sepa) const;
     Empresa lee_empresa() const;
     const Cliente* busca_cliente(const std::optional<int32_t>& codigo);
     void marca_recibos(const QString& estado, const QString& nota);

@@ -146,7 +146,8 @@ QStringList documento_esperado(const QString& titulo, const QString& linea, cons
 {
     const QString hoy = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
     const QString raya(40, u'-');
-    return QStringList { QStringLiteral("EMPRESA DE EJEMPLO"), QString(), QString(), QStringLiteral("NIF:"), QString(),
+    return QStringList { QStringLiteral("EMPRESA DE EJEMPLO"), QStringLiteral("Calle del Ejemplo 1"),
+        QStringLiteral("Madrid"), QStringLiteral("NIF: B12345674"), QString(),
         titulo, QStringLiteral("Número:   1").leftJustified(40 - hoy.size()) + hoy, QStringLiteral("Cliente:"),
         QStringLiteral("Restaurante El Puerto S.L."), QStringLiteral("NIF: B28123456"), QStringLiteral("Calle Mayor 1"),
         QStringLiteral("28013 Madrid"), raya, QStringLiteral(" Uds  Descripción         Precio Importe"), raya, linea,

@@ -11,6 +11,7 @@
 #include "integrations/registro.h"
 #include "platform/paths.h"
 #include "platform/ui/qtwindowservices.h"
+#include "schema/ficherosiniciales.h"
 #include "tests/documents/empresa_documentos.h"
 
 #include <QCheckBox>
@@ -23,6 +24,10 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QXmlStreamReader>
+#include <cstring>
+#include <functional>
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
 #include <memory>
 
 namespace vq::integraciones {
@@ -65,6 +70,63 @@ namespace {
         }
         EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
         return lineas;
+    }
+
+    // The official schema, read once from the test data; the signature
+    // schema it imports is found beside it, and nothing is ever fetched.
+    xmlExternalEntityLoader g_cargador_libxml = nullptr;
+    xmlParserInputPtr sin_red(const char* url, const char* id, xmlParserCtxtPtr ctxt)
+    {
+        for (const char* esquema : { "http:", "https:", "ftp:" })
+            if (url && std::strncmp(url, esquema, std::strlen(esquema)) == 0) {
+                ADD_FAILURE() << "the schema asked for " << url;
+                return nullptr;
+            }
+        return g_cargador_libxml(url, id, ctxt);
+    }
+    void anota_error(void* errores, const xmlError* e)
+    {
+        static_cast<QStringList*>(errores)->append(
+            QStringLiteral("line %1: %2").arg(e->line).arg(QString::fromUtf8(e->message).trimmed()));
+    }
+    xmlSchemaPtr esquema_facturae()
+    {
+        static xmlSchemaPtr esquema = [] {
+            if (!g_cargador_libxml) {
+                g_cargador_libxml = xmlGetExternalEntityLoader();
+                xmlSetExternalEntityLoader(sin_red);
+            }
+            const QByteArray ruta
+                = QFile::encodeName(QDir(QStringLiteral(VQ_HOJAS_PRUEBA)).filePath(QStringLiteral("facturae/Facturaev3_2_2.xsd")));
+            xmlSchemaParserCtxtPtr ctx = xmlSchemaNewParserCtxt(ruta.constData());
+            QStringList errores;
+            xmlSchemaSetParserStructuredErrors(ctx, [](void* d, xmlErrorPtr e) { anota_error(d, e); }, &errores);
+            xmlSchemaPtr s = xmlSchemaParse(ctx);
+            xmlSchemaFreeParserCtxt(ctx);
+            EXPECT_NE(s, nullptr) << errores.join(u'\n').toStdString();
+            return s;
+        }();
+        return esquema;
+    }
+    // What the official Facturae 3.2.2 schema finds wrong in a file: empty
+    // for a valid one.
+    QString errores_esquema(const QByteArray& xml)
+    {
+        xmlSchemaPtr esquema = esquema_facturae();
+        if (!esquema)
+            return QStringLiteral("no schema");
+        QStringList errores;
+        xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), "facturae.xml", nullptr, XML_PARSE_NONET);
+        if (!doc)
+            return QStringLiteral("not well-formed XML");
+        xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(esquema);
+        xmlSchemaSetValidStructuredErrors(v, [](void* d, xmlErrorPtr e) { anota_error(d, e); }, &errores);
+        const int r = xmlSchemaValidateDoc(v, doc);
+        xmlSchemaFreeValidCtxt(v);
+        xmlFreeDoc(doc);
+        if (r != 0 && errores.isEmpty())
+            errores << QStringLiteral("validation failed (%1)").arg(r);
+        return errores.join(u'\n');
     }
 
     void compara_arbol(const QStringList& real, const QStringList& esperado)
@@ -171,7 +233,7 @@ namespace {
         }
         // The invoice of the element table: two rates, a prompt-payment
         // discount of 2 %, one line without description.
-        void factura_publica(int numero, QVariantMap extra = {})
+        void factura_publica(int numero, QVariantMap extra = {}, bool con_lineas = true)
         {
             QVariantMap cab = test::m({ { "Numero", numero }, { "Fecha", QDate(2024, 3, 1) }, { "Moneda", 2 },
                 { "Cliente", 7 }, { "Razon Social", "Ayuntamiento de Teruel" }, { "Domicilio", "Plaza Catedral 1" },
@@ -182,7 +244,8 @@ namespace {
             for (auto it = extra.cbegin(); it != extra.cend(); ++it)
                 cab.insert(it.key(), it.value());
             carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"), cab);
-            carpeta.añade_filas(QStringLiteral("Lineas Facturas de Venta"),
+            if (con_lineas)
+                carpeta.añade_filas(QStringLiteral("Lineas Facturas de Venta"),
                 { linea(numero, 1, "Menú del día", 3, 10, 10, 21), linea(numero, 2, "Agua", 2, 1.5, 0, 10),
                     linea(numero, 3, "", 1, 5, 0, 21) });
         }
@@ -196,6 +259,15 @@ namespace {
         {
             QFile f(ruta);
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }
+        // The file of the invoice, written and checked against the schema.
+        QByteArray fichero_valido(int32_t numero)
+        {
+            const ResultadoFacturae r = genera_factura_facturae(numero);
+            EXPECT_TRUE(r.guardado) << r.error.toStdString();
+            const QByteArray xml = fichero(r.ruta);
+            EXPECT_EQ(errores_esquema(xml).toStdString(), "") << numero;
+            return xml;
         }
     };
 
@@ -247,7 +319,7 @@ namespace {
             QStringLiteral("Parties/BuyerParty/TaxIdentification/ResidenceTypeCode=R"),
             QStringLiteral("Parties/BuyerParty/TaxIdentification/TaxIdentificationNumber=P4422500A"),
             QStringLiteral("Parties/BuyerParty/AdministrativeCentres=") };
-        r += centro_arbol("L01", "01", "OFICINA CONTABLE DE TERUEL", "8001");
+        r += centro_arbol("L01", "01", "OFICINA CONTABLE DE TERUEL", "08001");
         r += centro_arbol("L02", "02", "ÓRGANO GESTOR", "44001");
         r += centro_arbol("L03", "03", "UNIDAD TRAMITADORA", "44001");
         r += centro_arbol("L07", "07", "ÓRGANO PROPONENTE", "44001");
@@ -315,6 +387,7 @@ namespace {
         EXPECT_EQ(r.ruta, env.path(QStringLiteral("Face/2400015.xml")));
         const QByteArray xml = fichero(r.ruta);
         EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+        EXPECT_EQ(errores_esquema(xml).toStdString(), "");
 
         QStringList esperado = kCabeceraArbol;
         esperado += { QStringLiteral("Parties/SellerParty/TaxIdentification/PersonTypeCode=J"),
@@ -337,7 +410,7 @@ namespace {
         env.settingsStore().save(kSeccionFace, kClaveImpuesto, QStringLiteral("03"));
         carpeta.pon_datos_empresa(test::m({ { "Razon Social", "Ana  Ruiz" } }));
         factura_publica(2400015);
-        const QStringList arbol = arbol_facturae(documento_facturae(2400015));
+        const QStringList arbol = arbol_facturae(fichero_valido(2400015));
         QStringList esperado = kCabeceraArbol;
         esperado += { QStringLiteral("Parties/SellerParty/TaxIdentification/PersonTypeCode=F"),
             QStringLiteral("Parties/SellerParty/TaxIdentification/ResidenceTypeCode=R"),
@@ -354,52 +427,268 @@ namespace {
 
         // A lower-case "fisica" counts as a legal entity.
         env.settingsStore().save(kSeccionFace, kClavePersona, QStringLiteral("fisica"));
-        EXPECT_TRUE(arbol_facturae(documento_facturae(2400015))
+        EXPECT_TRUE(arbol_facturae(fichero_valido(2400015))
                         .contains(QStringLiteral("Parties/SellerParty/LegalEntity/CorporateName=Ana  Ruiz")));
     }
 
-    TEST_F(FacturaeTest, DegenerateInvoicesAsTheyAreWritten)
+    TEST_F(FacturaeTest, DiscountsCentresAndZeroQuantitiesAsTheyAreWritten)
     {
-        // No lines, no discount worth a unit, not public, unknown customer:
-        // empty Items and tax list, "0.0" discounts, no centres.
+        // A discount worth no unit, not public: "0.0" discounts, no centres.
         carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"),
-            test::m({ { "Numero", 57 }, { "Moneda", 2 }, { "Fecha", QDate(2024, 1, 2) }, { "Cliente", 99 },
-                { "Descuento PP", 0.5 }, { "EntidadPublica", "0" }, { "OrganoGestor", "L02" } }));
-        const QStringList a = arbol_facturae(documento_facturae(57));
-        EXPECT_TRUE(a.contains(QStringLiteral("Invoices/Invoice/Items=")));
-        EXPECT_EQ(a.last(), QStringLiteral("Invoices/Invoice/Items="));
-        EXPECT_TRUE(a.contains(QStringLiteral("Invoices/Invoice/TaxesOutputs=")));
-        EXPECT_FALSE(a.contains(QStringLiteral("Invoices/Invoice/TaxesOutputs/Tax=")));
+            test::m({ { "Numero", 57 }, { "Moneda", 2 }, { "Fecha", QDate(2024, 1, 2) }, { "Cliente", 7 },
+                { "Codigo Postal", 44001 }, { "Descuento PP", 0.5 }, { "EntidadPublica", "0" },
+                { "OrganoGestor", "L02" } }));
+        carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"), linea(57, 1, "Café", 1, 1.2, 0, 10));
+        const QStringList a = arbol_facturae(fichero_valido(57));
         EXPECT_TRUE(a.contains(QStringLiteral("Invoices/Invoice/InvoiceTotals/TotalGeneralDiscounts=0.0")));
         EXPECT_FALSE(a.contains(QStringLiteral("Invoices/Invoice/InvoiceTotals/GeneralDiscounts=")));
         EXPECT_FALSE(a.contains(QStringLiteral("Parties/BuyerParty/AdministrativeCentres=")));
-        EXPECT_TRUE(a.contains(QStringLiteral("Parties/BuyerParty/TaxIdentification/TaxIdentificationNumber= ¡¡ NO EXISTE !! ")));
         EXPECT_TRUE(a.contains(QStringLiteral("Invoices/Invoice/InvoiceHeader/InvoiceSeriesCode=0")));
         EXPECT_TRUE(a.contains(QStringLiteral("Invoices/Invoice/InvoiceHeader/InvoiceNumber=57")));
         EXPECT_FALSE(a.contains(QStringLiteral("Invoices/Invoice/InvoiceIssueData/FileReference=")));
 
-        // Public with an unknown centre and one of blanks, the others empty:
-        // those two centres, in role order, the unknown one with empty texts.
+        // Public with two centres, the others empty: those two, in role
+        // order; a centre's postal code with the five digits of the format.
+        carpeta.añade_fila(QStringLiteral("ORGANISMOS"), centro("ZZ'9", "Centro raro", "1"));
         carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"),
             test::m({ { "Numero", 58 }, { "Moneda", 2 }, { "Fecha", QDate(2024, 1, 2) }, { "Cliente", 7 },
-                { "Descuento PP", 1.5 }, { "EntidadPublica", "1" }, { "OrganoGestor", "ZZ'9" }, { "Organoproponente", " " } }));
+                { "Codigo Postal", 44001 }, { "Descuento PP", 1.5 }, { "EntidadPublica", "1" },
+                { "OrganoGestor", "ZZ'9" }, { "Organoproponente", "L07" } }));
         carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"), linea(58, 1, "Cero", 0, 4, 10, 21));
-        const QStringList b = arbol_facturae(documento_facturae(58));
+        const QStringList b = arbol_facturae(fichero_valido(58));
         const QString c = QStringLiteral("Parties/BuyerParty/AdministrativeCentres/AdministrativeCentre");
         EXPECT_EQ(b.filter(c + QStringLiteral("/CentreCode=")).join(u'|').toStdString(),
-            (QStringList { c + QStringLiteral("/CentreCode=ZZ'9"), c + QStringLiteral("/CentreCode= ") }).join(u'|').toStdString());
+            (QStringList { c + QStringLiteral("/CentreCode=ZZ'9"), c + QStringLiteral("/CentreCode=L07") }).join(u'|').toStdString());
         EXPECT_EQ(b.filter(c + QStringLiteral("/RoleTypeCode=")).join(u'|').toStdString(),
             (QStringList { c + QStringLiteral("/RoleTypeCode=02"), c + QStringLiteral("/RoleTypeCode=07") }).join(u'|').toStdString());
-        EXPECT_EQ(b.filter(c + QStringLiteral("/Name=")).first(), c + QStringLiteral("/Name="));
+        EXPECT_EQ(b.filter(c + QStringLiteral("/Name=")).first(), c + QStringLiteral("/Name=CENTRO RARO"));
+        EXPECT_EQ(b.filter(c + QStringLiteral("/AddressInSpain/PostCode=")).first(),
+            c + QStringLiteral("/AddressInSpain/PostCode=00001"));
         EXPECT_TRUE(b.contains(QStringLiteral("Invoices/Invoice/InvoiceTotals/GeneralDiscounts/Discount/DiscountRate=1.50")));
         // A zero quantity with a discount: the discount with an amount of 0.00.
         EXPECT_TRUE(b.contains(
             QStringLiteral("Invoices/Invoice/Items/InvoiceLine/DiscountsAndRebates/Discount/DiscountAmount=0.00")));
 
         // A code with an apostrophe finds its centre.
-        carpeta.añade_fila(QStringLiteral("ORGANISMOS"), centro("ZZ'9", "Centro raro", "1"));
         EXPECT_EQ(dime_campo_organismo(QStringLiteral("ZZ'9"), QStringLiteral("name")), QStringLiteral("CENTRO RARO"));
         EXPECT_EQ(dime_campo_organismo(QStringLiteral("NO"), QStringLiteral("Name")), QString());
+    }
+
+    // Ordinary invoices as companies and customers hold them: every text the
+    // format limits is cut to its length and the file is valid; what cannot
+    // be made valid is refused, named, and no file is written.
+    TEST_F(FacturaeTest, EveryInvoiceGivesAValidFileOrARefusalNamingWhatIsMissing)
+    {
+        struct Caso {
+            const char* caso;
+            std::function<void(int)> prepara; // the invoice of that number, or what differs
+            const char* error; // nullptr: a valid file
+            const char* elemento; // a line of the element tree of the valid file
+        };
+        const auto normal = [this](int n, QVariantMap extra = {}) { factura_publica(n, extra); };
+        const std::vector<Caso> casos {
+            { "a province of 22 characters",
+                [&](int n) { normal(n, test::m({ { "Provincia", "Santa Cruz de Tenerife" } })); },
+                nullptr, "Parties/BuyerParty/LegalEntity/AddressInSpain/Province=Santa Cruz de Teneri" },
+            { "FACe references of 30 characters",
+                [&](int n) {
+                    normal(n,
+                        test::m({ { "OperacionFace", "PEDIDO-2024-000000000000012345" },
+                            { "ExpedienteFace", "EXPEDIENTE/2024/0000000000099" } }));
+                },
+                nullptr, "Invoices/Invoice/InvoiceIssueData/ReceiverTransactionReference=PEDIDO-2024-00000000" },
+            { "a centre of long names",
+                [&](int n) {
+                    carpeta.añade_fila(QStringLiteral("ORGANISMOS"),
+                        test::m({ { "CentreCode", "L05" }, { "Name", QString(60, u'n') }, { "Address", QString(90, u'a') },
+                            { "PostCode", "44001" }, { "Town", QString(60, u't') }, { "Province", QString(30, u'p') },
+                            { "CountryCode", "" } }));
+                    normal(n, test::m({ { "OficinaContable", "L05" } }));
+                },
+                nullptr, "AdministrativeCentre/AddressInSpain/CountryCode=ESP" },
+            { "a natural person of three words", [&](int n) {
+                 env.settingsStore().save(kSeccionFace, kClavePersona, QStringLiteral("Fisica"));
+                 carpeta.pon_datos_empresa(test::m({ { "Razon Social", "Ana Ruiz Gil" } }));
+                 normal(n);
+             },
+                nullptr, "Parties/SellerParty/Individual/FirstSurname=Ruiz" },
+            { "an invoice without lines", [&](int n) { factura_publica(n, {}, false); },
+                "La factura %1 no tiene líneas con descripción; la factura electrónica necesita al menos una.", nullptr },
+            { "a company without NIF",
+                [&](int n) {
+                    carpeta.pon_datos_empresa(test::m({ { "NIF", "" } }));
+                    normal(n);
+                },
+                "La empresa no tiene NIF; la factura electrónica lo necesita.", nullptr },
+            { "a customer without NIF",
+                [&](int n) {
+                    carpeta.añade_fila(QStringLiteral("Clientes"),
+                        test::m({ { "Codigo", 12 }, { "Razon Social", "Bar Sin NIF" }, { "NIF", QVariant() } }));
+                    normal(n, test::m({ { "Cliente", 12 } }));
+                },
+                "El cliente 12 no tiene NIF; la factura electrónica lo necesita.", nullptr },
+            { "a customer that does not exist",
+                [&](int n) { normal(n, test::m({ { "Cliente", 99 } })); },
+                "El cliente 99 de la factura %1 no existe; la factura electrónica necesita sus datos.", nullptr },
+            { "a company without postal code",
+                [&](int n) {
+                    carpeta.pon_datos_empresa(test::m({ { "Codigo Postal", QVariant() } }));
+                    normal(n);
+                },
+                "La empresa no tiene código postal; la factura electrónica lo necesita.", nullptr },
+            { "a customer without postal code",
+                [&](int n) { normal(n, test::m({ { "Codigo Postal", QVariant() } })); },
+                "La factura %1 no tiene el código postal del cliente; la factura electrónica lo necesita.", nullptr },
+            { "a natural person of one word",
+                [&](int n) {
+                    env.settingsStore().save(kSeccionFace, kClavePersona, QStringLiteral("Fisica"));
+                    carpeta.pon_datos_empresa(test::m({ { "Razon Social", "ANA" } }));
+                    normal(n);
+                },
+                "La empresa es una persona física (Configuración y Firma, «Persona») y su razón social («ANA») no "
+                "tiene nombre y primer apellido; la factura electrónica los necesita.",
+                nullptr },
+            { "a centre missing from ORGANISMOS",
+                [&](int n) { normal(n, test::m({ { "OrganoGestor", "L99" } })); },
+                "El centro «L99» (Órgano Gestor) de la factura %1 no está dado de alta en Organismos Públicos; la "
+                "factura electrónica necesita su nombre y su dirección.",
+                nullptr },
+            { "a tax code the format lacks",
+                [&](int n) {
+                    env.settingsStore().save(kSeccionFace, kClaveImpuesto, QStringLiteral("9"));
+                    normal(n);
+                },
+                "El código de impuesto «9» (Configuración y Firma) no es un código de la factura electrónica: son dos "
+                "cifras, de 01 a 29.",
+                nullptr },
+        };
+        const QVariantMap empresa = test::m({ { "NIF", "B99999999" }, { "Razon Social", "Quorum Hostelería SL" },
+            { "Domicilio", "Calle Mayor 1" }, { "Codigo Postal", 8001 }, { "Poblacion", "Barcelona" },
+            { "Provincia", "Barcelona" } });
+        int numero = 100;
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.caso);
+            ++numero;
+            carpeta.pon_datos_empresa(empresa);
+            env.settingsStore().save(kSeccionFace, kClavePersona, QStringLiteral("Juridica"));
+            env.settingsStore().save(kSeccionFace, kClaveImpuesto, QString());
+            c.prepara(numero);
+            const QString ruta = env.path(QStringLiteral("Face/%1.xml").arg(numero));
+            const ResultadoFacturae r = genera_factura_facturae(numero);
+            if (c.error) {
+                EXPECT_FALSE(r.guardado);
+                QString error = QString::fromUtf8(c.error);
+                if (error.contains(QStringLiteral("%1")))
+                    error = error.arg(numero);
+                EXPECT_EQ(r.error.toStdString(), error.toStdString());
+                EXPECT_FALSE(QFileInfo::exists(ruta));
+                continue;
+            }
+            ASSERT_TRUE(r.guardado) << r.error.toStdString();
+            const QByteArray xml = fichero(ruta);
+            EXPECT_EQ(errores_esquema(xml).toStdString(), "");
+            const QStringList arbol = arbol_facturae(xml);
+            EXPECT_TRUE(arbol.filter(QString::fromUtf8(c.elemento)).size() > 0) << c.elemento;
+        }
+        // The cut texts, at their lengths.
+        const QStringList largo = arbol_facturae(fichero(env.path(QStringLiteral("Face/103.xml"))));
+        const QString c = QStringLiteral("Parties/BuyerParty/AdministrativeCentres/AdministrativeCentre/");
+        for (const QString& e : { c + QStringLiteral("Name=") + QString(40, u'N'),
+                 c + QStringLiteral("AddressInSpain/Address=") + QString(80, u'A'),
+                 c + QStringLiteral("AddressInSpain/Town=") + QString(50, u'T'),
+                 c + QStringLiteral("AddressInSpain/Province=") + QString(20, u'P'),
+                 c + QStringLiteral("CentreDescription=") + QString(60, u'N') })
+            EXPECT_TRUE(largo.contains(e)) << e.toStdString();
+        EXPECT_TRUE(arbol_facturae(fichero(env.path(QStringLiteral("Face/102.xml"))))
+                        .contains(QStringLiteral("Invoices/Invoice/InvoiceIssueData/FileReference=EXPEDIENTE/2024/0000")));
+
+        // Several faults at once: each on a line of its own.
+        env.settingsStore().save(kSeccionFace, kClaveImpuesto, QString());
+        carpeta.pon_datos_empresa(test::m({ { "NIF", "" }, { "Codigo Postal", QVariant() } }));
+        factura_publica(200, {}, false);
+        EXPECT_EQ(genera_factura_facturae(200).error.toStdString(),
+            std::string("La empresa no tiene NIF; la factura electrónica lo necesita.\n"
+                        "La empresa no tiene código postal; la factura electrónica lo necesita.\n"
+                        "La factura 200 no tiene líneas con descripción; la factura electrónica necesita al menos "
+                        "una."));
+    }
+
+    // An invoice made from delivery notes lists the notes' lines, as the
+    // printed invoice shows them; its reference lines are not items.
+    TEST_F(FacturaeTest, AnInvoiceOfDeliveryNotesListsTheNotesLines)
+    {
+        for (const int nota : { 1, 2 })
+            carpeta.añade_fila(QStringLiteral("Cabecera Albaranes de Venta"),
+                test::m({ { "Numero", nota }, { "Moneda", 2 }, { "Fecha", QDate(2024, 2, nota) }, { "Cliente", 7 },
+                    { "Descuento PP", 0 } }));
+        carpeta.añade_filas(QStringLiteral("Lineas Albaranes de Venta"),
+            { linea(1, 1, "Menú del día", 2, 10, 0, 10), linea(1, 2, "Agua", 2, 1.5, 0, 10),
+                linea(2, 1, "Café", 3, 1.2, 0, 10) });
+        factura_publica(60, test::m({ { "EntidadPublica", "0" }, { "Descuento PP", 0 } }), false);
+        auto referencia = [](int numero, int n, int nota) {
+            QVariantMap l = linea(numero, n, "", 1, 0, 0, 0);
+            l.insert(QStringLiteral("Articulo"), QStringLiteral("ALBARA%1").arg(nota));
+            return l;
+        };
+        carpeta.añade_filas(QStringLiteral("Lineas Facturas de Venta"), { referencia(60, 1, 1), referencia(60, 2, 2) });
+
+        const QStringList arbol = arbol_facturae(fichero_valido(60));
+        EXPECT_EQ(arbol.filter(QStringLiteral("/ItemDescription=")),
+            (QStringList { QStringLiteral("Invoices/Invoice/Items/InvoiceLine/ItemDescription=Menú del día"),
+                QStringLiteral("Invoices/Invoice/Items/InvoiceLine/ItemDescription=Agua"),
+                QStringLiteral("Invoices/Invoice/Items/InvoiceLine/ItemDescription=Café") }));
+        EXPECT_EQ(arbol.filter(QStringLiteral("Items/InvoiceLine/GrossAmount=")),
+            (QStringList { QStringLiteral("Invoices/Invoice/Items/InvoiceLine/GrossAmount=20.00"),
+                QStringLiteral("Invoices/Invoice/Items/InvoiceLine/GrossAmount=3.00"),
+                QStringLiteral("Invoices/Invoice/Items/InvoiceLine/GrossAmount=3.60") }));
+        // The totals, from the totals service, agree with the items.
+        EXPECT_TRUE(arbol.contains(QStringLiteral("Invoices/Invoice/InvoiceTotals/TotalGrossAmountBeforeTaxes=26.60")));
+    }
+
+    // The company of a first start, as it comes: its invoice to customer 2
+    // gives a valid file naming it as the legal entity it is.
+    TEST(FacturaeEmpresaEjemplo, TheExampleCompanyInvoiceGivesAValidFile)
+    {
+        test::TestEnvironment env;
+        // What the first start leaves in the settings.
+        const QString otra = QDir(env.folder()).filePath(QStringLiteral("primer_inicio"));
+        QDir().mkpath(otra);
+        schema::crea_ficheros_iniciales(otra);
+        EXPECT_EQ(env.settingsStore().get(kSeccionFace, kClavePersona), QStringLiteral("Juridica"));
+
+        test::CarpetaEmpresa carpeta(env, schema::DatosEjemplo::Con);
+        carpeta.abre();
+        estado().MonedaPrincipal = 2;
+        estado().DecimalesEuros = 2;
+        estado().DecimalesCantidades = 2;
+        estado().DecimalesDescuento = 2;
+        estado().DecimalesTotal = 2;
+        carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"),
+            test::m({ { "Numero", 1 }, { "Fecha", QDate(2026, 12, 18) }, { "Moneda", 2 }, { "Cliente", 2 },
+                { "Razon Social", "Restaurante El Puerto S.L." }, { "Domicilio", "Calle Mayor 1" },
+                { "Codigo Postal", 28013 }, { "Poblacion", "Madrid" }, { "Provincia", "Madrid" },
+                { "Descuento PP", 0 } }));
+        carpeta.añade_filas(QStringLiteral("Lineas Facturas de Venta"),
+            { test::m({ { "Numero", 1 }, { "Linea", 1 }, { "Articulo", "1" }, { "Descripcion", "Caña" },
+                  { "Cantidad", 10 }, { "Precio", 1.8 }, { "Descuento", 0 }, { "IVA", 10 } }),
+                test::m({ { "Numero", 1 }, { "Linea", 2 }, { "Articulo", "2" }, { "Descripcion", "Menú del día" },
+                    { "Cantidad", 4 }, { "Precio", 12 }, { "Descuento", 0 }, { "IVA", 10 } }) });
+        env.settingsStore().save(kSeccionFace, kClavePersona, QStringLiteral("Juridica"));
+
+        const ResultadoFacturae r = genera_factura_facturae(1);
+        ASSERT_TRUE(r.guardado) << r.error.toStdString();
+        QFile f(r.ruta);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray xml = f.readAll();
+        EXPECT_EQ(errores_esquema(xml).toStdString(), "");
+        const QStringList arbol = arbol_facturae(xml);
+        for (const char* e : { "Parties/SellerParty/TaxIdentification/PersonTypeCode=J",
+                 "Parties/SellerParty/TaxIdentification/TaxIdentificationNumber=B12345674",
+                 "Parties/SellerParty/LegalEntity/CorporateName=EMPRESA DE EJEMPLO",
+                 "Parties/SellerParty/LegalEntity/AddressInSpain/PostCode=28001",
+                 "Parties/BuyerParty/TaxIdentification/TaxIdentificationNumber=B28123456" })
+            EXPECT_TRUE(arbol.contains(QString::fromUtf8(e))) << e;
+        estado().BaseDatosEmpresa.reset();
     }
 
     TEST_F(FacturaeTest, AFailedPassWritesNothingAndStartsNothing)
@@ -687,6 +976,18 @@ namespace {
         EXPECT_EQ(env.windows().messages(),
             (QStringList { QStringLiteral("Factura Generada"),
                 QStringLiteral("No se ha podido iniciar AutoFirmaCommandLine: la factura queda guardada sin firmar.") }));
+
+        // An invoice the format cannot take: the refusal, no confirmation
+        // and no file.
+        env.windows().clear();
+        factura_publica(61, {}, false);
+        auto sin_lineas = abre(61);
+        env.windows().clear();
+        sin_lineas->cmdProcesar_Click();
+        EXPECT_EQ(env.windows().messages(),
+            QStringList { QStringLiteral(
+                "La factura 61 no tiene líneas con descripción; la factura electrónica necesita al menos una.") });
+        EXPECT_FALSE(QFileInfo::exists(env.path(QStringLiteral("Face/61.xml"))));
 
         // An invoice that is not stored: what failed, no confirmation.
         env.windows().clear();

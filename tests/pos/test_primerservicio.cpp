@@ -187,7 +187,8 @@ TEST_F(PrimerServicio, SirveCobraImprimeYCierraLaCaja)
 
     // The whole receipt, line by line, on the port.
     const QStringList esperado {
-        "EMPRESA DE EJEMPLO", "", "", "NIF:", "", QStringLiteral("Ticket:   %1 +\\S+").arg(numero),
+        "EMPRESA DE EJEMPLO", "Calle del Ejemplo 1", "Madrid", "NIF: B12345674", "",
+        QStringLiteral("Ticket:   %1 +\\S+").arg(numero),
         "Mesa:     Mesa 3 +\\S+", "Camarero: Ana", "-{40}", " Uds  Descripción +Precio Importe", "-{40}",
         " +1  Café solo +1,32 +1,32", " +1  Bocadillo mixto +4,95 +4,95", " +1  Caña de cerveza +2,20 +2,20", "-{40}",
         "TOTAL +8,47", "Entregado +20,00", "Cambio +11,53", "", "Base imponible +7,70", "IVA incluido +0,77", "",

@@ -79,7 +79,15 @@ TEST_F(FicherosIniciales, EmptyFolderGetsCompleteFilesOnce)
     auto datos = empresa->openRecordset(QStringLiteral("SELECT * FROM [Datos Empresa]"));
     EXPECT_EQ(datos->value(QStringLiteral("Moneda Principal")).toInt(), 2);
     EXPECT_EQ(datos->value(QStringLiteral("Decimales Euros")).toInt(), 2);
+    // The issuer data an invoice prints and an electronic invoice needs.
+    EXPECT_EQ(datos->value(QStringLiteral("NIF")).toString(), QStringLiteral("B12345674"));
+    EXPECT_EQ(datos->value(QStringLiteral("Domicilio")).toString(), QStringLiteral("Calle del Ejemplo 1"));
+    EXPECT_EQ(datos->value(QStringLiteral("Codigo Postal")).toInt(), 28001);
+    EXPECT_EQ(datos->value(QStringLiteral("Poblacion")).toString(), QStringLiteral("Madrid"));
+    EXPECT_EQ(datos->value(QStringLiteral("Provincia")).toString(), QStringLiteral("Madrid"));
     datos.reset();
+    // A legal entity in its electronic invoices.
+    EXPECT_EQ(settings().get(QStringLiteral("face"), QStringLiteral("Persona")), QStringLiteral("Juridica"));
     // Its amounts are in currency 2, and the terminal names it so.
     EXPECT_EQ(
         settings().get(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaSecundaria")), QStringLiteral("Euros"));

@@ -88,6 +88,52 @@ TEST_F(VentanaRecibos, OpensTheKindNamedWithItsToolbarAndRecord)
     w->close();
 }
 
+// The IBAN box keeps the country and check digits; a whole IBAN pasted
+// there is not cut to them but spread over the account's boxes, and one
+// that cannot be is told, not lost.
+TEST_F(VentanaRecibos, AWholeIbanPastedInTheIbanBoxFillsTheAccount)
+{
+    auto w = abre(QStringLiteral("Recibos de Clientes"), QStringLiteral("10"));
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QTest::qWait(20);
+    FichaRecibosPagos& f = *w->ficha();
+    ASSERT_EQ(f.recibos().texto(R::Numero), QStringLiteral("10"));
+    QLineEdit* iban = f.bdCampo[R::IBAN];
+    for (QLineEdit* c : { f.bdCampo[R::Entidad], f.bdCampo[R::Sucursal], f.bdCampo[R::DC], f.bdCampo[R::Cuenta] })
+        c->clear();
+    iban->clear();
+    iban->insert(QStringLiteral("ES91 2100 0418 4502 0005 1332"));
+    EXPECT_EQ(iban->text(), QStringLiteral("ES91 2100 0418 4502 0005 1332"));
+    f.recibos().comprueba_al_salir(R::IBAN);
+    EXPECT_EQ(iban->text(), QStringLiteral("ES91"));
+    EXPECT_EQ(f.bdCampo[R::Entidad]->text(), QStringLiteral("2100"));
+    EXPECT_EQ(f.bdCampo[R::Sucursal]->text(), QStringLiteral("0418"));
+    EXPECT_EQ(f.bdCampo[R::DC]->text(), QStringLiteral("45"));
+    EXPECT_EQ(f.bdCampo[R::Cuenta]->text(), QStringLiteral("0200051332"));
+    EXPECT_TRUE(env.windows().messages().isEmpty());
+    EXPECT_TRUE(f.recibos().guarda_registro());
+    EXPECT_EQ(db::toText(recibo_columna(10, "IBAN")), QStringLiteral("ES91"));
+    EXPECT_EQ(db::toText(recibo_columna(10, "Cuenta")), QStringLiteral("0200051332"));
+
+    // A foreign IBAN, and a Spanish one with wrong check digits: told, kept
+    // as typed, and the entry is not saved with it.
+    for (const char* malo : { "DE89 3704 0044 0532 0130 00", "ES00 2100 0418 4502 0005 1332" }) {
+        env.windows().clear();
+        iban->clear();
+        iban->insert(QString::fromUtf8(malo));
+        f.recibos().comprueba_al_salir(R::IBAN);
+        EXPECT_EQ(iban->text(), QString::fromUtf8(malo));
+        ASSERT_EQ(env.windows().messages().size(), 1) << malo;
+        EXPECT_TRUE(env.windows().messages()[0].contains(QString::fromUtf8(malo))) << malo;
+        env.windows().clear();
+        EXPECT_FALSE(f.recibos().guarda_registro()) << malo;
+        EXPECT_EQ(db::toText(recibo_columna(10, "IBAN")), QStringLiteral("ES91"));
+    }
+    f.recibos().cancela_cambios();
+    w->close();
+}
+
 TEST_F(VentanaRecibos, SupplierPaymentsHideTheRemittanceButtonYetCtrl9Asks)
 {
     auto w = abre(QStringLiteral("Pagos a Proveedores"));

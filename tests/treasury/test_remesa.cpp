@@ -410,6 +410,91 @@ TEST_F(EmpresaRemesa, CsbFileByteForByte)
     EXPECT_EQ(l[2].mid(68, 20), "    12              ");
 }
 
+TEST_F(EmpresaRemesa, ACsbFileWithoutTheCreditorAccountOrNifIsRefused)
+{
+    Remesa r(reloj());
+    prepara(r);
+    r.acreedor.Entidad.clear();
+    carpeta.pon_datos_empresa(test::m({ { "NIF", QString() } }));
+    auto& w = entorno().windows();
+    w.answerMessage(MsgResult::Yes);
+    EXPECT_FALSE(r.procesa(kFormatoCsb19));
+    ASSERT_EQ(mensajes().size(), 1);
+    EXPECT_TRUE(mensajes()[0].contains(QStringLiteral(
+        "Falta la cuenta del acreedor (pestaña Configuración: Entidad, Sucursal, DC y Cuenta).")))
+        << mensajes()[0].toStdString();
+    EXPECT_TRUE(mensajes()[0].contains(QStringLiteral("Falta el NIF de la empresa (Datos Empresa)")));
+    EXPECT_TRUE(ficheros().isEmpty());
+    EXPECT_EQ(columna(101, "Estado").toString(), QStringLiteral("Pendiente"));
+}
+
+// A name or an address holding line breaks and tabs (as a workbook import
+// stores them) keeps every record of both files at its length: the control
+// characters are blanks there.
+TEST_F(EmpresaRemesa, ControlCharactersInNamesKeepEveryRecordWhole)
+{
+    Remesa r(reloj());
+    prepara(r);
+    const QByteArray sepa_limpio = r.fichero_sepa(QStringLiteral("19143"));
+    const QByteArray csb_limpio = r.fichero_csb19();
+    estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Clientes] SET [Razon Social] = ?, [Domicilio] = ?, "
+                                                      "[Poblacion] = ?, [Provincia] = ? WHERE [Codigo] = 1"),
+        { QStringLiteral("Bar\r\nCen\ttral"), QStringLiteral("Plaza\n2"), QStringLiteral("Ma\rdrid"),
+            QStringLiteral("Madrid\t") });
+    r.acreedor.NombreAcreedor = QStringLiteral("HOSTELERÍA\nPENA S.L.");
+
+    const QByteArray sepa = r.fichero_sepa(QStringLiteral("19143"));
+    const QList<QByteArray> registros = sepa.split('\n');
+    ASSERT_EQ(registros.size(), 8); // seven records and what follows the last line break
+    EXPECT_TRUE(registros.last().isEmpty());
+    for (qsizetype i = 0; i + 1 < registros.size(); ++i) {
+        EXPECT_EQ(registros[i].size(), 601) << "record " << i; // 600 and the carriage return
+        EXPECT_TRUE(registros[i].endsWith('\r')) << "record " << i;
+        EXPECT_EQ(registros[i].left(registros[i].size() - 1).count('\r'), 0) << "record " << i;
+        EXPECT_EQ(registros[i].count('\t'), 0) << "record " << i;
+    }
+    EXPECT_EQ(registros[2].mid(118, 14), "Bar  Cen tral ");
+    EXPECT_EQ(registros[2].mid(188, 8), "Plaza 2 ");
+    EXPECT_EQ(registros[0].mid(45, 21), toWindows1252(QStringLiteral("HOSTELERÍA PENA S.L. ")));
+    EXPECT_EQ(sepa.size(), sepa_limpio.size());
+
+    const QByteArray csb = r.fichero_csb19();
+    const QList<QByteArray> lineas_csb = csb.split('\n');
+    const QList<QByteArray> lineas_limpias = csb_limpio.split('\n');
+    ASSERT_EQ(lineas_csb.size(), lineas_limpias.size());
+    for (qsizetype i = 0; i < lineas_csb.size(); ++i)
+        EXPECT_EQ(lineas_csb[i].size(), lineas_limpias[i].size()) << "record " << i;
+    EXPECT_EQ(lineas_csb[2].mid(28, 40), QByteArray("Bar  Cen tral").leftJustified(40, ' '));
+}
+
+// The run says the file is complete only once it is there under its name.
+class MiraAlPreguntar : public ScriptedWindowServices {
+public:
+    QString ruta;
+    bool estaba = false;
+    MsgResult messageBox(const MessageRequest& request) override
+    {
+        if (request.text.startsWith(QStringLiteral("La generación")))
+            estaba = QFile::exists(ruta) && QFileInfo(ruta).size() > 0;
+        return ScriptedWindowServices::messageBox(request);
+    }
+};
+
+TEST_F(EmpresaRemesa, TheRunSaysCompleteOnlyWithTheFileInPlace)
+{
+    MiraAlPreguntar servicios;
+    servicios.ruta = QDir(salida).filePath(QStringLiteral("mayo"));
+    setServices(&servicios);
+    Remesa r(reloj());
+    prepara(r);
+    servicios.answerInput(QStringLiteral("mayo"));
+    servicios.answerMessage(MsgResult::Yes);
+    EXPECT_TRUE(r.procesa(kFormato1914));
+    setServices(&entorno().windows());
+    EXPECT_TRUE(servicios.estaba);
+    EXPECT_EQ(lee("mayo"), sepa_esperado(QStringLiteral("19143")));
+}
+
 TEST_F(EmpresaRemesa, ProcesarWritesTheFileMarksTheReceiptsAndKeepsTheName)
 {
     estado().BaseDatosEmpresa->execute(
@@ -544,9 +629,26 @@ TEST_F(EmpresaRemesa, AStoppedRunLeavesNoFileUnderTheNameAndNoReceiptMarked)
                 r.llena(QDate(2024, 5, 1), QDate(2024, 5, 31), QStringLiteral("Pendiente"));
             },
             "mayo", "El recibo 101 tiene un importe negativo" },
+        // Without the creditor's data the records would carry blanks.
+        { "no creditor identifier",
+            [](EmpresaRemesa&, Remesa& r) {
+                r.acreedor.IdentificadorPersonalizado = true;
+                r.acreedor.IdentificadorAcreedor = QStringLiteral(" - ");
+            },
+            "mayo", "Falta el Identificador del Acreedor (pestaña Configuración)." },
+        { "no NIF to compute the identifier", [](EmpresaRemesa&, Remesa&) { estado().NifEmpresa.clear(); }, "mayo",
+            "Falta el Identificador del Acreedor: se calcula con el NIF de la empresa" },
+        { "no creditor IBAN", [](EmpresaRemesa&, Remesa& r) { r.acreedor.Iban.clear(); }, "mayo",
+            "Falta el IBAN del acreedor (pestaña Configuración, «Calcular IBAN»)." },
+        { "no creditor account", [](EmpresaRemesa&, Remesa& r) { r.acreedor.Cuenta.clear(); }, "mayo",
+            "Falta la cuenta del acreedor (pestaña Configuración: Entidad, Sucursal, DC y Cuenta)." },
+        { "no creditor name", [](EmpresaRemesa&, Remesa& r) { r.acreedor.NombreAcreedor.clear(); }, "mayo",
+            "Falta el Nombre Acreedor" },
     };
+    const QString nif = estado().NifEmpresa;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
+        estado().NifEmpresa = nif;
         // What a case changes in the company file goes back at its end.
         db::Transaction deshacer(*estado().BaseDatosEmpresa);
         // A file of an earlier run under the same name stays as it was.
@@ -585,19 +687,20 @@ TEST_F(EmpresaRemesa, AStoppedRunLeavesNoFileUnderTheNameAndNoReceiptMarked)
     r.procesa(kFormato1914);
     setServices(&entorno().windows());
     EXPECT_TRUE(servicios.messages().last().contains(QStringLiteral("El recibo 102 ya no existe")));
+    EXPECT_TRUE(servicios.messages().last().startsWith(QStringLiteral("No se han marcado los recibos y se ha retirado")));
     EXPECT_TRUE(ficheros().isEmpty());
     EXPECT_EQ(columna(101, "Estado").toString(), QStringLiteral("Pendiente"));
     EXPECT_EQ(columna(101, "Observaciones").toString(), QStringLiteral("Previa. "));
 }
 
-// The child of KilledWhileMarkingLeavesNoFileAndNoMark: marks the pending
+// The child of KilledWhileMarkingLeavesTheWholeFileAndNoMark: marks the pending
 // receipts of May of the company file named and stops for good after the
 // first receipt is changed.
 TEST(RemesaHijo, MarcaHastaQueLoMatan)
 {
     const QString ruta = qEnvironmentVariable("VQ_REMESA_FICHERO");
     if (ruta.isEmpty())
-        GTEST_SKIP() << "only as the child of KilledWhileMarkingLeavesNoFileAndNoMark";
+        GTEST_SKIP() << "only as the child of KilledWhileMarkingLeavesTheWholeFileAndNoMark";
     test::TestEnvironment env;
     BorraAlPreguntar servicios;
     bool preguntado = false;
@@ -606,8 +709,15 @@ TEST(RemesaHijo, MarcaHastaQueLoMatan)
     estado().MonedaPrincipal = 2;
     estado().NombreEmpresa = QStringLiteral("EMPRESA A");
     estado().BaseDatosEmpresa = abrir_base_datos(ruta);
+    estado().NifEmpresa = QStringLiteral("B-00000000");
     Remesa r;
     r.acreedor.Carpeta = QFileInfo(ruta).dir().filePath(QStringLiteral("banco"));
+    r.acreedor.Iban = QStringLiteral("ES91");
+    r.acreedor.Entidad = QStringLiteral("2100");
+    r.acreedor.Sucursal = QStringLiteral("0418");
+    r.acreedor.DC = QStringLiteral("45");
+    r.acreedor.Cuenta = QStringLiteral("0200051332");
+    r.acreedor.NombreAcreedor = QStringLiteral("HOSTELERIA PENA S.L.");
     ASSERT_TRUE(r.llena(QDate(2024, 5, 1), QDate(2024, 5, 31), QStringLiteral("Pendiente")));
     r.progreso = [&](int p) {
         if (preguntado && p >= 0) {
@@ -621,7 +731,10 @@ TEST(RemesaHijo, MarcaHastaQueLoMatan)
     r.procesa(kFormato1914);
 }
 
-TEST_F(EmpresaRemesa, KilledWhileMarkingLeavesNoFileAndNoMark)
+// Killed while the receipts are being marked: the file is whole under its
+// name (it was before the run said so) and no receipt is marked, so the run
+// can be repeated over the same receipts.
+TEST_F(EmpresaRemesa, KilledWhileMarkingLeavesTheWholeFileAndNoMark)
 {
     const QString ruta = carpeta.ruta(test::kEmpresa01);
     estado().BaseDatosEmpresa.reset();
@@ -630,7 +743,7 @@ TEST_F(EmpresaRemesa, KilledWhileMarkingLeavesNoFileAndNoMark)
     estado().BaseDatosEmpresa = abrir_base_datos(ruta);
     EXPECT_EQ(columna(101, "Estado").toString(), QStringLiteral("Pendiente"));
     EXPECT_EQ(columna(101, "Observaciones").toString(), QStringLiteral("Previa. "));
-    EXPECT_FALSE(QFile::exists(QDir(salida).filePath(QStringLiteral("mayo"))));
+    EXPECT_EQ(lee(QStringLiteral("mayo")).size(), 7 * 602);
 }
 
 TEST_F(EmpresaRemesa, ListingRowsTotalsAndPrintSettings)
