@@ -14,7 +14,6 @@
 #include <QMutexLocker>
 #include <QSaveFile>
 #include <QSettings>
-#include <QStringDecoder>
 #include <atomic>
 #include <utility>
 #include <sys/stat.h>
@@ -635,9 +634,10 @@ bool SettingsStore::importApp(const QString& app, const QString& file, QString* 
         QByteArray raw = lines[n];
         if (raw.endsWith('\r'))
             raw.chop(1);
-        QStringDecoder decode(QStringDecoder::Utf8);
-        const QString line = decode(raw);
-        if (decode.hasError())
+        // Bytes that are no UTF-8 (a character cut in two included) do not
+        // come back from the decoded text.
+        const QString line = QString::fromUtf8(raw);
+        if (line.toUtf8() != raw)
             return fail(QStringLiteral("la línea %1 tiene caracteres que no se pueden leer").arg(n + 1));
         if (line.isEmpty() || line.startsWith(u';'))
             continue;

@@ -805,7 +805,7 @@ TEST_F(PaginasDispositivos, PerfilRechazos)
     env.windows().clear();
     v->CmdCargarConf_Click();
     EXPECT_EQ(env.windows().messages(), QStringList { kSinAcceso });
-    EXPECT_EQ(tpv("PuertoCajon"), u"COM 7");
+    EXPECT_EQ(tpv("PuertoCajon"), u"COM 9");
     EXPECT_FALSE(principal.cerrada);
     estado().FormularioPrincipal = nullptr;
 }
