@@ -292,9 +292,17 @@ ResultadoRegla aplica_reglas(
         r.texto_nuevo.clear();
         break;
     case NuevoValor::Tipo::SiNo: {
+        // The grey state writes True. A simulation shows the state chosen; a
+        // real pass shows what was written, as "No"/"Sí" (the one-column
+        // list as "False"/"True").
         static const QStringList textos { QStringLiteral("No"), QStringLiteral("Sí"), QStringLiteral("N/A") };
         r.valor_escrito = n.si_no != 0;
-        r.texto_nuevo = textos.value(n.si_no);
+        if (paso.simular)
+            r.texto_nuevo = textos.value(n.si_no);
+        else if (e.modelo == modo_modificacion::UnaColumna)
+            r.texto_nuevo = n.si_no != 0 ? QStringLiteral("True") : QStringLiteral("False");
+        else
+            r.texto_nuevo = n.si_no != 0 ? QStringLiteral("Sí") : QStringLiteral("No");
         break;
     }
     case NuevoValor::Tipo::Numero:

@@ -181,9 +181,17 @@ void CifrasFicha::actualiza_documentos()
         muestra_error(e);
     }
     m_documentos.cargado = true;
-    // The first row is shown selected: its sum as a click on it gives.
-    if (!m_documentos.filas.isEmpty())
-        selecciona_documentos({ 0 });
+    // The first row is shown selected with its own amount: the balance's
+    // sign of its kind applies only when rows are clicked.
+    if (!m_documentos.filas.isEmpty()) {
+        const FilaDocumentoCifras& primera = m_documentos.filas.first();
+        if (es_ficha_tercero(m_tipo)) {
+            m_sumaSeleccion = texto_suma(primera.exacto);
+            m_sumaSeleccionOtra = texto_suma_otra_moneda(primera.exacto);
+        } else {
+            pon_seleccion(primera.valor, true);
+        }
+    }
     avisa();
 }
 

@@ -459,6 +459,10 @@ QString LogicaTerceros::muestra_valor(int i, const QVariant& valor) const
         return formatea_valor(QVariant(qlonglong(db::toLong(valor))), std::nullopt, 5);
     if (i == Propina && m_clientes)
         return formatea_valor(valor, 4);
+    // The risk without decimals of its own: a whole amount with thousands
+    // separators (1.500), any other as the number it is (12,5).
+    if (i == Riesgo)
+        return formatea_valor(valor.isNull() ? valor : QVariant::fromValue(db::toCurrency(valor)));
     return FichaRegistro::muestra_valor(i, valor);
 }
 
@@ -517,7 +521,10 @@ void LogicaTerceros::sale_caja(int i)
                 cambia_texto(i, formatea_valor(QVariant(double(texto_a_single(texto(i))))));
             break;
         case Riesgo:
-            reescribe_importe(Riesgo);
+            if (!texto(Riesgo).isEmpty()) {
+                const Currency riesgo = Currency::fromDouble(texto_a_double(texto(Riesgo)));
+                cambia_texto(Riesgo, formatea_valor(QVariant::fromValue(riesgo)));
+            }
             break;
         case Entidad:
         case Sucursal:

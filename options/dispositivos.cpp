@@ -229,18 +229,30 @@ QString ruta_perfil(const QString& fichero) { return carpeta_perfiles() + u'/' +
 
 bool guarda_perfil(const QString& ruta) { return settings().exportApp(kAppTitle, ruta); }
 
-bool carga_perfil(const QString& ruta)
+bool carga_perfil(const QString& ruta, QString* motivo)
 {
+    const auto falla = [motivo](const QString& por_que) {
+        if (motivo)
+            *motivo = por_que;
+        return false;
+    };
     QFile f(ruta);
     if (!QFileInfo(ruta).isFile() || !f.open(QIODevice::ReadOnly))
-        return false;
+        return falla(u8d("no se puede abrir el fichero"));
     QByteArray primera = f.readLine(512);
     if (primera.startsWith("\xEF\xBB\xBF"))
         primera.remove(0, 3);
     f.close();
     if (!primera.startsWith(kCabeceraPerfil))
-        return false;
-    return settings().importApp(kAppTitle, ruta);
+        return falla(u8d("el fichero no es una configuración guardada por el programa"));
+    try {
+        QString error;
+        if (!settings().importApp(kAppTitle, ruta, &error))
+            return falla(error);
+    } catch (const std::exception& e) {
+        return falla(QString::fromUtf8(e.what()));
+    }
+    return true;
 }
 
 } // namespace vq::opciones

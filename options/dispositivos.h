@@ -131,8 +131,9 @@ QString valida_nombre_perfil(const QString& nombre);
 QString ruta_perfil(const QString& fichero);
 // Writes every section and key of the program's settings to the file.
 bool guarda_perfil(const QString& ruta);
-// Puts a profile back. Only a file that this program wrote as a profile is
-// read; false (nothing changed) for anything else.
-bool carga_perfil(const QString& ruta);
+// Puts a profile back. Only a whole file that this program wrote as a
+// profile is read; false (nothing changed) for anything else, with the
+// reason in *motivo.
+bool carga_perfil(const QString& ruta, QString* motivo = nullptr);
 
 } // namespace vq::opciones

@@ -181,17 +181,17 @@ QLineEdit* frmOpcionesGenerales::nuevo_campo(int indice, int largo)
         if (indice == 26 && !m_cargando)
             m_contraseñaTocada = true;
         // The currency names rename the entries of the main-currency list
-        // and the decimals labels: "TextoMonedaPrincipal" names currency 1
-        // (entry 1, stored value 1) and "TextoMonedaSecundaria" currency 2,
-        // as the decimals labels and every document name them.
+        // and the decimals labels. The list holds the second currency first
+        // and the main one second, so that the stored "Moneda Principal" 2
+        // (the list position + 1) always names the main currency.
         auto* monedas = lista(QStringLiteral("comMonedaPrincipal"));
         if (indice == 9) {
-            if (monedas && monedas->count() > 0)
-                monedas->setItemText(0, t);
-            etiqueta(QStringLiteral("etiCampo15"))->setText(t + u':');
-        } else if (indice == 10) {
             if (monedas && monedas->count() > 1)
                 monedas->setItemText(1, t);
+            etiqueta(QStringLiteral("etiCampo15"))->setText(t + u':');
+        } else if (indice == 10) {
+            if (monedas && monedas->count() > 0)
+                monedas->setItemText(0, t);
             etiqueta(QStringLiteral("etiCampo20"))->setText(t + u':');
         }
     });
@@ -881,7 +881,8 @@ void frmOpcionesGenerales::inicializa_listas_opciones()
         pr = QStringLiteral("Euros");
     etiqueta(QStringLiteral("etiCampo20"))->setText(s + u':');
     etiqueta(QStringLiteral("etiCampo15"))->setText(pr + u':');
-    moneda->addItems({ pr, s });
+    // Entry 1 (stored 1) the second currency, entry 2 (stored 2) the main one.
+    moneda->addItems({ s, pr });
     moneda->setCurrentIndex(0);
     casilla(QStringLiteral("chkDual"))->setText(QStringLiteral("Informacion Dual") + QStringLiteral(" (") + pr
         + QStringLiteral(" y ") + s + u')');

@@ -1187,8 +1187,10 @@ void frmOpcionesGenerales::CmdCargarConf_Click()
             MsgIcon::Question, MsgButtons::OkCancel, QStringLiteral("Confirmar Cierre de Caja"))
         != MsgResult::Ok)
         return;
-    if (!carga_perfil(ruta_perfil(elegido->text()))) {
-        msgBox(pd("No se ha podido cargar la configuración ") + elegido->text() + pd(". No se ha cambiado nada."),
+    QString motivo;
+    if (!carga_perfil(ruta_perfil(elegido->text()), &motivo)) {
+        msgBox(pd("No se ha podido cargar la configuración ") + elegido->text() + QStringLiteral(": ") + motivo
+                + pd(". No se ha cambiado nada."),
             MsgIcon::Critical);
         return;
     }

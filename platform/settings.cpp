@@ -601,25 +601,44 @@ bool SettingsStore::exportApp(const QString& app, const QString& file) const
     return out.commit();
 }
 
-bool SettingsStore::importApp(const QString& app, const QString& file)
+bool SettingsStore::importApp(const QString& app, const QString& file, QString* error)
 {
+    const auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
-        return false;
+        return fail(QStringLiteral("no se puede abrir el fichero"));
     QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError)
-        return false;
+        return fail(QStringLiteral("no se puede leer el fichero"));
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    const QString text = QString::fromUtf8(bytes);
 
-    QMutexLocker lock(&d->mutex);
-    d->refresh();
+    // The whole file is read and checked before anything is written: a file
+    // cut short or damaged changes no setting. exportApp ends every line with
+    // a line feed, the last one included, so a last line without it was cut.
+    QList<QByteArray> lines = bytes.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    else if (!bytes.isEmpty())
+        return fail(QStringLiteral("el fichero está cortado: la línea %1 está incompleta").arg(lines.size()));
+    struct Entry {
+        QString section, key, value;
+    };
+    QList<Entry> entries;
     QString section;
-    bool any = false;
-    for (QString line : text.split(u'\n')) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        QByteArray raw = lines[n];
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        // Bytes that are no UTF-8 (a character cut in two included) do not
+        // come back from the decoded text.
+        const QString line = QString::fromUtf8(raw);
+        if (line.toUtf8() != raw)
+            return fail(QStringLiteral("la línea %1 tiene caracteres que no se pueden leer").arg(n + 1));
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (line.startsWith(u'[') && line.endsWith(u']') && !line.endsWith(QStringLiteral("\\]"))) {
@@ -628,12 +647,18 @@ bool SettingsStore::importApp(const QString& app, const QString& file)
         }
         qsizetype eq = -1;
         const QString key = unescapeExport(line, true, &eq);
-        if (eq < 0 || section.isEmpty() || key.isEmpty())
-            continue;
-        d->put(app, section, key, unescapeExport(line.mid(eq + 1)));
-        any = true;
+        if (eq < 0 || key.isEmpty())
+            return fail(QStringLiteral("la línea %1 no es ni una sección ni una clave con su valor").arg(n + 1));
+        if (section.isEmpty())
+            return fail(QStringLiteral("la línea %1 no está dentro de ninguna sección").arg(n + 1));
+        entries.append({ section, key, unescapeExport(line.mid(eq + 1)) });
     }
-    if (any)
+
+    QMutexLocker lock(&d->mutex);
+    d->refresh();
+    for (const Entry& e : std::as_const(entries))
+        d->put(app, e.section, e.key, e.value);
+    if (!entries.isEmpty())
         d->flush();
     return true;
 }

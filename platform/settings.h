@@ -44,9 +44,11 @@ public:
     bool hasApp(const QString& app) const;
 
     // Writes every section and key of one application to a file, and reads
-    // such a file back (replacing the keys it names). False on I/O failure.
+    // such a file back (replacing the keys it names). False on I/O failure;
+    // the import checks the whole file first and, when it is cut short or
+    // damaged, changes nothing and says why in *error.
     bool exportApp(const QString& app, const QString& file) const;
-    bool importApp(const QString& app, const QString& file);
+    bool importApp(const QString& app, const QString& file, QString* error = nullptr);
 
     // The same, for the program's own application title.
     QString get(const QString& section, const QString& key, const QString& defaultValue = {}) const

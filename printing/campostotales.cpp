@@ -26,13 +26,24 @@ namespace {
     // total is the text until the slot's own step), then slot n is read.
     enum class Hueco { Base, Iva, CuotaIva, Re, CuotaRe };
 
+    // Whether a slot's base prints. Paper, receipt formats and the HTML
+    // export leave out the base of a 0 % rate (a free slot's zero base is
+    // written, and the page and the HTML leave a zero blank); the PDF leaves
+    // out the base of a free slot and prints that of a 0 % rate.
+    bool imprime_base(const Peticion& p, const HuecoDesglose& h)
+    {
+        if (p.contexto && p.contexto->pdf)
+            return !h.libre;
+        return h.tipo_iva != 0;
+    }
+
     template <Hueco H, int N> void hueco(Peticion& p)
     {
         p.texto = total_documento(p, QStringLiteral("Total"));
         const HuecoDesglose h = hueco_desglose(p, N - 1);
         switch (H) {
         case Hueco::Base:
-            p.texto = h.libre ? QString() : texto_importe(h.base_iva, moneda_cabecera(p));
+            p.texto = imprime_base(p, h) ? texto_importe(h.base_iva, moneda_cabecera(p)) : QString();
             break;
         case Hueco::Iva:
             p.texto = h.libre ? QString() : sin_tipo(QVariant(h.tipo_iva));

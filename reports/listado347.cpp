@@ -3,9 +3,9 @@
 #include "documents/totales.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/vbruntime.h"
 
 #include <QHash>
-#include <QLocale>
 
 namespace vq::informes {
 
@@ -174,14 +174,16 @@ ImporteAlbaran347 dime_importe_albaran_347(
 
 std::optional<Currency> lee_umbral_347(const QString& texto)
 {
+    // Read with the program's regional settings (decimal comma, thousands
+    // point), whatever the machine's locale.
     const QString t = texto.trimmed();
-    bool ok = false;
-    double v = QLocale().toDouble(t, &ok);
-    if (!ok)
-        v = QLocale::c().toDouble(t, &ok);
-    if (!ok)
+    if (t.isEmpty() || !vb::isNumeric(t))
         return std::nullopt;
-    return Currency::fromDouble(v);
+    try {
+        return Currency::fromDouble(vb::cdbl(t));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 QList<Fila347> calcula_listado_347(

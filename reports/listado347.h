@@ -53,8 +53,8 @@ Currency DevolverImporteTrimestralRec(
 ImporteAlbaran347 dime_importe_albaran_347(
     db::Database& bd, const QString& CompraVenta, const QString& articulo, double descuento_pp);
 
-// The threshold typed: a number in the regional form or the plain one;
-// nullopt for anything else.
+// The threshold typed, read with the program's regional settings (decimal
+// comma, thousands point: "3.005,50"); nullopt for anything else.
 std::optional<Currency> lee_umbral_347(const QString& texto);
 
 // The listing of a year: every party with an invoice in the year, in code

@@ -164,6 +164,13 @@ namespace {
         gris.tres_estados_visible = true;
         gris.tres_estados = 2;
         gris.cambio = CambioValor::Ninguno;
+        auto si_no = [&](int estado, int modelo) {
+            EleccionModificacion e = gris;
+            e.tres_estados = estado;
+            e.modelo = modelo;
+            return e;
+        };
+        const int una = modo_modificacion::UnaColumna;
         EleccionModificacion oculta = elige(QStringLiteral("PVP 1"), CambioValor::EstableceFijo, 4, QStringLiteral("5"));
         oculta.opciones_visibles = false;
         EleccionModificacion compuesto;
@@ -203,7 +210,16 @@ namespace {
              }(),
                 9.1, QStringLiteral("9,1") },
             { "components 2 x 1,25", compuesto, real, 0.0, QString() },
-            { "grey writes True", gris, real, true, QStringLiteral("N/A") },
+            // A real pass shows what it wrote; a simulation the state chosen.
+            { "grey writes True", gris, real, true, QStringLiteral("Sí") },
+            { "grey simulated", gris, simula, true, QStringLiteral("N/A") },
+            { "ticked", si_no(1, 0), real, true, QStringLiteral("Sí") },
+            { "ticked simulated", si_no(1, 0), simula, true, QStringLiteral("Sí") },
+            { "cleared", si_no(0, 0), real, false, QStringLiteral("No") },
+            { "cleared simulated", si_no(0, 0), simula, false, QStringLiteral("No") },
+            { "grey, one-column list", si_no(2, una), real, true, QStringLiteral("True") },
+            { "cleared, one-column list", si_no(0, una), real, false, QStringLiteral("False") },
+            { "grey simulated, one-column list", si_no(2, una), simula, true, QStringLiteral("N/A") },
             { "list pass has no three-state step", gris, lista, QVariant(), QString() },
             { "hidden option skipped by the table pass", oculta, real, QVariant(), QString() },
             { "hidden option applies in the list pass", oculta, lista, 5.0, QStringLiteral("5") },

@@ -169,8 +169,9 @@ TEST_F(VentanasCifras, FamilyAndArticleTabsAndTheirMessages)
     EXPECT_EQ(a->lvDocumentos->headerItem()->text(3), QStringLiteral("Cliente/Proveedor"));
     EXPECT_EQ(a->LabelSuma[0]->text(), QStringLiteral("Cantidad:"));
     EXPECT_EQ(a->etiNombreTotal[0]->text(), QStringLiteral("6,00"));
-    // The first row is a sale: selected, it takes from the total.
-    EXPECT_EQ(a->etiNombreTotal[1]->text(), QStringLiteral("-1,00"));
+    // The first row, a sale, is shown selected with its own quantity; the
+    // sales take from the total only once rows are clicked.
+    EXPECT_EQ(a->etiNombreTotal[1]->text(), QStringLiteral("1,00"));
     a->lvDocumentos->topLevelItem(5)->setSelected(true); // the purchase invoice of 10
     EXPECT_EQ(a->etiNombreTotal[1]->text(), QStringLiteral("9,00"));
     // One kind: its plain sum; a kind without rows lists "[Ninguno]".

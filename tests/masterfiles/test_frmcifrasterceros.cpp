@@ -161,6 +161,14 @@ TEST_F(VentanasTerceros, SupplierTabs)
     EXPECT_EQ(f.lvDocumentos->columnCount(), 4);
     EXPECT_EQ(f.lvDocumentos->topLevelItemCount(), 5);
     EXPECT_EQ(f.etiNombreTotal[0]->text(), QStringLiteral("-10,00"));
+    // The first row, a delivery note outside the balance, is shown selected
+    // with its own amount; clicked, it counts as the balance counts it.
+    ASSERT_EQ(f.lvDocumentos->topLevelItem(0)->text(0), QStringLiteral("Albaranes de Compra"));
+    EXPECT_EQ(f.etiNombreTotal[1]->text(), QStringLiteral("7,00"));
+    f.lvDocumentos->clearSelection();
+    EXPECT_EQ(f.etiNombreTotal[1]->text(), QString());
+    f.lvDocumentos->topLevelItem(0)->setSelected(true);
+    EXPECT_EQ(f.etiNombreTotal[1]->text(), QStringLiteral("0,00"));
     f.comTipDocumentos->setCurrentIndex(1);
     emit f.comTipDocumentos->activated(1);
     EXPECT_EQ(f.lvDocumentos->topLevelItemCount(), 0);

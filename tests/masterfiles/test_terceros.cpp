@@ -218,6 +218,45 @@ TEST_P(Terceros, LeaveChecksBankAndIban)
     EXPECT_EQ(db::toCurrency(columna(12, "Riesgo")), Currency::fromDouble(1500.1));
 }
 
+// The risk shows as a plain number: a whole amount with thousands
+// separators, any other as the number it is, both when the record is shown
+// and when its box is left; the amount is kept exact.
+TEST_P(Terceros, RiskShownWithoutDecimalsOfItsOwn)
+{
+    struct Caso {
+        double guardado;
+        const char* mostrado;
+    };
+    for (const Caso c : { Caso { 1500, "1.500" }, Caso { 12.5, "12,5" }, Caso { 0, "0" },
+             Caso { 1234567.25, "1234567,25" }, Caso { -300, "-300" } }) {
+        SCOPED_TRACE(c.guardado);
+        estado().BaseDatosEmpresa->execute(
+            QStringLiteral("UPDATE [%1] SET [Riesgo] = ? WHERE [Codigo] = 12").arg(tabla()), { c.guardado });
+        auto l = abre();
+        EXPECT_EQ(l->texto(L::Riesgo), QString::fromUtf8(c.mostrado));
+    }
+    struct Tecleado {
+        const char* texto;
+        const char* queda;
+        double guardado;
+    };
+    auto l = abre();
+    for (const Tecleado t : { Tecleado { "1500", "1.500", 1500 }, Tecleado { "12,50", "12,5", 12.5 },
+             Tecleado { "1500,1", "1500,1", 1500.1 }, Tecleado { "1.234,56", "1234,56", 1234.56 } }) {
+        SCOPED_TRACE(t.texto);
+        l->cambia_texto(L::Riesgo, QString::fromUtf8(t.texto));
+        l->sale_caja(L::Riesgo);
+        EXPECT_EQ(l->texto(L::Riesgo), QString::fromUtf8(t.queda));
+        ASSERT_TRUE(l->guarda_registro());
+        EXPECT_EQ(db::toCurrency(columna(12, "Riesgo")), Currency::fromDouble(t.guardado));
+        EXPECT_EQ(l->texto(L::Riesgo), QString::fromUtf8(t.queda));
+    }
+    // An empty box stays empty.
+    l->cambia_texto(L::Riesgo, QString());
+    l->sale_caja(L::Riesgo);
+    EXPECT_EQ(l->texto(L::Riesgo), QString());
+}
+
 INSTANTIATE_TEST_SUITE_P(Ambos, Terceros, ::testing::Values(true, false),
     [](const auto& i) { return i.param ? std::string("Clientes") : std::string("Proveedores"); });
 

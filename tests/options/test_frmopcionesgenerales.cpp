@@ -412,16 +412,58 @@ TEST_F(Opciones, LoMalTecleadoNoSeGuardaYLaFilaBloqueadaSeDice)
     EXPECT_NE(columna("Carpeta Imagenes").toString(), u"OTRA");
 }
 
-TEST_F(Opciones, LosNombresDeMonedaRenombranLaLista)
+// The main-currency list holds the second currency first and the main one
+// second; the stored "Moneda Principal" is the position of the entry chosen.
+TEST_F(Opciones, CadaMonedaPrincipalIdaYVueltaPorLaLista)
 {
+    struct Caso {
+        int guardada;
+        const char* mostrada;
+        const char* elegida;
+        int escrita;
+    };
+    const Caso casos[] = {
+        { 2, "Euros", "Euros", 2 },
+        { 2, "Euros", "Dólares", 1 },
+        { 1, "Dólares", "Dólares", 1 },
+        { 1, "Dólares", "Euros", 2 },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.guardada);
+        SCOPED_TRACE(c.elegida);
+        carpeta.pon_datos_empresa({ { QStringLiteral("Moneda Principal"), c.guardada } });
+        estado().BaseDatosEmpresa = abrir_base_datos(carpeta.ruta(test::kEmpresa01));
+        auto v = abre();
+        QComboBox* lista = v->lista(QStringLiteral("comMonedaPrincipal"));
+        ASSERT_EQ(lista->count(), 2);
+        EXPECT_EQ(lista->itemText(0), QString::fromUtf8("Dólares"));
+        EXPECT_EQ(lista->itemText(1), u"Euros");
+        EXPECT_EQ(lista->currentText(), QString::fromUtf8(c.mostrada));
+        lista->setCurrentIndex(lista->findText(QString::fromUtf8(c.elegida)));
+        emit lista->activated(lista->currentIndex());
+        v->guarda_todas_opciones();
+        EXPECT_EQ(columna("Moneda Principal").toInt(), c.escrita);
+        EXPECT_EQ(estado().MonedaPrincipal, c.escrita);
+        EXPECT_EQ(abre()->lista(QStringLiteral("comMonedaPrincipal"))->currentText(), QString::fromUtf8(c.elegida));
+    }
+
+    // The names rename their own entries and decimals labels at once, and
+    // the chosen position keeps naming the main currency.
     auto v = abre();
     v->campo(9)->setText(QStringLiteral("Soles"));
     v->campo(10)->setText(QStringLiteral("Pesos"));
-    // Entry 1 (stored value 1) is currency 1, named as its decimals label.
-    EXPECT_EQ(v->lista(QStringLiteral("comMonedaPrincipal"))->itemText(0), u"Soles");
-    EXPECT_EQ(v->lista(QStringLiteral("comMonedaPrincipal"))->itemText(1), u"Pesos");
+    QComboBox* lista = v->lista(QStringLiteral("comMonedaPrincipal"));
+    EXPECT_EQ(lista->itemText(0), u"Pesos");
+    EXPECT_EQ(lista->itemText(1), u"Soles");
+    EXPECT_EQ(lista->currentText(), u"Soles");
     EXPECT_EQ(v->etiqueta(QStringLiteral("etiCampo15"))->text(), u"Soles:");
     EXPECT_EQ(v->etiqueta(QStringLiteral("etiCampo20"))->text(), u"Pesos:");
+    v->guarda_todas_opciones();
+    EXPECT_EQ(columna("Moneda Principal").toInt(), 2);
+    auto w = abre();
+    EXPECT_EQ(w->lista(QStringLiteral("comMonedaPrincipal"))->itemText(0), u"Pesos");
+    EXPECT_EQ(w->lista(QStringLiteral("comMonedaPrincipal"))->currentText(), u"Soles");
+    EXPECT_EQ(w->casilla(QStringLiteral("chkDual"))->text(), u"Informacion Dual (Soles y Pesos)");
 }
 
 TEST_F(Opciones, LaCarpetaDeLaNubeSeGuardaEnSeguida)

@@ -777,13 +777,35 @@ TEST_F(PaginasDispositivos, PerfilRechazos)
     EXPECT_FALSE(principal.cerrada);
     EXPECT_EQ(env.windows().messages().size(), 2);
 
+    // A profile cut short (a copy that did not finish): the message says
+    // what is wrong, not one setting changes and the program goes on.
+    ASSERT_TRUE(bar.seek(0));
+    const QByteArray entero = bar.readAll();
+    QFile cortado(QDir(carpeta_cnfg).filePath(QStringLiteral("cortado.reg")));
+    ASSERT_TRUE(cortado.open(QIODevice::WriteOnly));
+    cortado.write(entero.left(entero.size() - 3));
+    cortado.close();
+    pon("PuertoCajon", "COM 9");
+    v->cargarRegistros();
+    v->FileRegistro->setCurrentRow(2);
+    ASSERT_EQ(v->FileRegistro->currentItem()->text(), u"cortado.reg");
+    env.windows().clear();
+    env.windows().answerMessage(MsgResult::Ok);
+    v->CmdCargarConf_Click();
+    ASSERT_EQ(env.windows().messages().size(), 2);
+    EXPECT_TRUE(env.windows().messages().last().contains(t8("está cortado")))
+        << env.windows().messages().last().toStdString();
+    EXPECT_TRUE(env.windows().messages().last().endsWith(t8("No se ha cambiado nada.")));
+    EXPECT_EQ(tpv("PuertoCajon"), u"COM 9");
+    EXPECT_FALSE(principal.cerrada);
+
     // Loading rewrites every setting: it needs the right to store.
     estado().UsuarioActual = QStringLiteral("CAMARERO");
     v->FileRegistro->setCurrentRow(1);
     env.windows().clear();
     v->CmdCargarConf_Click();
     EXPECT_EQ(env.windows().messages(), QStringList { kSinAcceso });
-    EXPECT_EQ(tpv("PuertoCajon"), u"COM 7");
+    EXPECT_EQ(tpv("PuertoCajon"), u"COM 9");
     EXPECT_FALSE(principal.cerrada);
     estado().FormularioPrincipal = nullptr;
 }

@@ -190,6 +190,67 @@ TEST_F(SettingsTest, ExportAndImportCarryAWholeApplication)
     EXPECT_FALSE(s.exportApp(kAppTitle, dir.filePath(QStringLiteral("fichero/perfil.reg"))));
 }
 
+// A profile that was cut short or damaged is refused whole: the reason
+// names the line, and not one setting of the store changes.
+TEST_F(SettingsTest, ImportOfADamagedFileChangesNothing)
+{
+    SettingsStore s(file());
+    for (int i = 0; i < 30; ++i)
+        s.save(QStringLiteral("OpcionesTPV"), QStringLiteral("Clave%1").arg(i), QStringLiteral("Cajón %1").arg(i));
+    s.save(QStringLiteral("Tickets"), QStringLiteral("UltimoTurno"), QStringLiteral("7"));
+    const QString profile = dir.filePath(QStringLiteral("perfil.reg"));
+    ASSERT_TRUE(s.exportApp(kAppTitle, profile));
+    QFile f(profile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray whole = f.readAll();
+    f.close();
+    const qsizetype accent = whole.indexOf("Caj\xC3\xB3n 20");
+    ASSERT_GT(accent, 0);
+
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "cut in the middle of a value", whole.left(whole.indexOf("Clave20=") + 10), "está cortado" },
+        { "cut inside a character", whole.left(accent + 4), "está cortado" },
+        { "a broken character", whole.left(accent + 4) + "\n" + whole.mid(accent + 5), "no se pueden leer" },
+        { "a line that is neither", whole + "Clave sin valor\n", "no es ni una sección ni una clave" },
+        { "a key outside any section", "; Venquor settings: x\nClave=1\n[Opciones]\nOtra=2\n",
+            "no está dentro de ninguna sección" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsStore target(file(QStringLiteral("destino.ini")));
+        target.save(QStringLiteral("OpcionesTPV"), QStringLiteral("Clave1"), QStringLiteral("antes"));
+        const QString damaged = dir.filePath(QStringLiteral("dañado.reg"));
+        QFile out(damaged);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.bytes);
+        out.close();
+        QString error;
+        EXPECT_FALSE(target.importApp(kAppTitle, damaged, &error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
+        EXPECT_EQ(SettingsStore(target.path()).sectionValues(kAppTitle, QStringLiteral("OpcionesTPV")),
+            (Values { { QStringLiteral("Clave1"), QStringLiteral("antes") } }));
+        EXPECT_TRUE(target.sectionValues(kAppTitle, QStringLiteral("Tickets")).isEmpty());
+    }
+    // The whole file, Windows line ends included, is taken.
+    QByteArray crlf = whole;
+    crlf.replace("\n", "\r\n");
+    const QString windows = dir.filePath(QStringLiteral("windows.reg"));
+    QFile w(windows);
+    ASSERT_TRUE(w.open(QIODevice::WriteOnly));
+    w.write(crlf);
+    w.close();
+    SettingsStore target(file(QStringLiteral("entero.ini")));
+    QString error;
+    ASSERT_TRUE(target.importApp(kAppTitle, windows, &error)) << error.toStdString();
+    EXPECT_EQ(target.get(QStringLiteral("OpcionesTPV"), QStringLiteral("Clave29")), QStringLiteral("Cajón 29"));
+    EXPECT_EQ(target.get(QStringLiteral("Tickets"), QStringLiteral("UltimoTurno")), QStringLiteral("7"));
+}
+
 TEST_F(SettingsTest, StoresOnOneFileSeeEachOthersSaves)
 {
     SettingsStore a(file());

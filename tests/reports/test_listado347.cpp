@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -124,8 +125,31 @@ TEST_F(Listado347, QuarterlyAmountsWithDeliveryNotesAndRectifyingWithholding)
     EXPECT_EQ(todos[2].nif, QString());
     EXPECT_EQ(todos[2].total, euros("3000")); // the 2024 invoice does not count
 
-    EXPECT_FALSE(lee_umbral_347(QStringLiteral("tres mil")));
-    EXPECT_EQ(*lee_umbral_347(QStringLiteral("3005")), euros("3005"));
+}
+
+// The threshold is read with the program's regional settings, whatever the
+// machine's locale says.
+TEST_F(Listado347, TheThresholdIsReadWithTheProgramsRegionalSettings)
+{
+    const QLocale antes;
+    for (const QLocale sistema : { QLocale(QLocale::English, QLocale::UnitedStates), QLocale::c(),
+             QLocale(QLocale::Spanish, QLocale::Spain) }) {
+        QLocale::setDefault(sistema);
+        struct Caso {
+            const char* texto;
+            std::optional<const char*> importe;
+        };
+        for (const Caso& c : { Caso { "3005", "3005" }, Caso { "3.005", "3005" }, Caso { "3005,5", "3005.5" },
+                 Caso { "3.005,50", "3005.5" }, Caso { " 1.234.567,25 ", "1234567.25" }, Caso { "-10,5", "-10.5" },
+                 Caso { "tres mil", std::nullopt }, Caso { "", std::nullopt } }) {
+            SCOPED_TRACE(sistema.name().toStdString() + " " + c.texto);
+            const auto umbral = lee_umbral_347(QString::fromUtf8(c.texto));
+            ASSERT_EQ(umbral.has_value(), c.importe.has_value());
+            if (umbral)
+                EXPECT_EQ(*umbral, euros(*c.importe));
+        }
+    }
+    QLocale::setDefault(antes);
 }
 
 TEST_F(Listado347, TheWindowListsPrintsAndExports)
