@@ -112,6 +112,12 @@ frmVenquor::frmVenquor(QWidget* parent)
     mdi = new QMdiArea(this);
     mdi->setObjectName(QStringLiteral("mdi"));
     setCentralWidget(mdi);
+    // The area gives the front to the next window in its own order when the
+    // active one closes, often the shortcuts panel: it goes to the window
+    // worked in before instead. Every window of the area is watched for its
+    // closing.
+    mdi->viewport()->installEventFilter(this);
+    connect(mdi, &QMdiArea::subWindowActivated, this, &frmVenquor::tras_activar_subventana);
 
     construye_menus();
     construye_barra();
@@ -393,6 +399,32 @@ void frmVenquor::abre_accesos_directos()
     sub->show();
 }
 
+void frmVenquor::tras_activar_subventana(QMdiSubWindow* sub)
+{
+    const auto es_panel = [](const QMdiSubWindow* s) {
+        return s && s->widget() && s->widget()->objectName() == kAccesosDirectos;
+    };
+    if (!m_subventana_cerrando || !es_panel(sub))
+        return;
+    // The most recently active window that stays, the panels aside.
+    const auto historia = mdi->subWindowList(QMdiArea::ActivationHistoryOrder);
+    QPointer<QMdiSubWindow> anterior;
+    for (auto i = historia.size() - 1; i >= 0; --i) {
+        QMdiSubWindow* s = historia[i];
+        if (s != m_subventana_cerrando && !es_panel(s) && !s->isHidden()) {
+            anterior = s;
+            break;
+        }
+    }
+    if (!anterior)
+        return;
+    // Once the area has finished with the closing window.
+    QTimer::singleShot(0, this, [this, anterior] {
+        if (anterior && !anterior->isHidden())
+            mdi->setActiveSubWindow(anterior);
+    });
+}
+
 void frmVenquor::abre_tpv() { mnuVenTickets_Click(); }
 
 bool frmVenquor::hay_tpv_cargado()
@@ -599,6 +631,16 @@ void frmVenquor::toolAlquiler_MouseMove(double x)
 
 bool frmVenquor::eventFilter(QObject* objeto, QEvent* e)
 {
+    if (objeto == mdi->viewport() && e->type() == QEvent::ChildAdded) {
+        // A new window of the area (still being built: its kind is checked
+        // when it closes).
+        static_cast<QChildEvent*>(e)->child()->installEventFilter(this);
+    } else if (e->type() == QEvent::Close && objeto->parent() == mdi->viewport()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(objeto)) {
+            m_subventana_cerrando = sub;
+            QTimer::singleShot(0, this, [this] { m_subventana_cerrando = nullptr; });
+        }
+    }
     if (e->type() == QEvent::MouseMove) {
         auto* w = qobject_cast<QWidget*>(objeto);
         auto* me = static_cast<QMouseEvent*>(e);

@@ -20,6 +20,7 @@
 
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 class QStatusBar;
@@ -286,6 +287,9 @@ private:
     void construye_estado();
     void pon_fondo();
     void actualiza_lista_ventanas();
+    // A window of the area became active: when the area chose a shortcuts
+    // panel because the active window closed, the window before it.
+    void tras_activar_subventana(QMdiSubWindow* sub);
 
     // Runs the command of that name; the private ones only when asked.
     bool invoca(const QString& nombre, bool solo_publicas);
@@ -320,6 +324,7 @@ private:
     QList<QAction*> m_lista_ventanas;
     QHash<QString, QPointer<QWidget>> m_unicas; // single instances by window name
     QList<QPointer<QWidget>> m_abiertas; // windows opened by the commands
+    QPointer<QMdiSubWindow> m_subventana_cerrando; // the window of the area that is closing
     bool m_activando = false;
     bool m_terminando = false;
     bool m_activada = false; // the first activation has run

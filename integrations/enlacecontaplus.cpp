@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <cmath>
 
@@ -159,6 +160,23 @@ QString descripcion_documento_contaplus(const QString& tipo, const QString& nume
     const double importe = texto_a_double(dime_campo_tabla(tabla, numero, QStringLiteral("Importe"), false, false));
     return QStringLiteral("Vcto: ") + dime_campo_tabla(tabla, numero, QStringLiteral("Vencimiento"), false, false)
         + QStringLiteral(" Importe: ") + formatea_valor(importe, estado().MonedaPrincipal) + etiqueta_tercero + tercero;
+}
+
+QString falta_plantillas_contaplus(const QString& carpeta)
+{
+    QStringList faltan;
+    for (const QString& nombre : { kFicheroDiario, kFicheroSubcuentas })
+        if (!QFileInfo(busca_fichero_sin_mayusculas(carpeta, nombre)).isFile())
+            faltan << nombre;
+    if (faltan.isEmpty())
+        return {};
+    const QString ficheros = faltan.size() == 1 ? QStringLiteral("Falta el fichero %1").arg(faltan.first())
+                                                : QStringLiteral("Faltan los ficheros %1 y %2").arg(faltan[0], faltan[1]);
+    return QStringLiteral("%1 en la carpeta %2.\n"
+                          "El enlace contable rellena las tablas de importación de ContaPlus %3 y %4, vacías tal "
+                          "como las da ContaPlus: cópielas de la instalación de ContaPlus a esa carpeta y vuelva a "
+                          "abrir esta ventana.")
+        .arg(ficheros, QDir::toNativeSeparators(QDir(carpeta).absolutePath()), kFicheroDiario, kFicheroSubcuentas);
 }
 
 QString texto_fin_enlace(int documentos, const QString& tipo)

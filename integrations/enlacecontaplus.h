@@ -72,6 +72,11 @@ Currency pesetas_contaplus(Currency x);
 // the party " ¡¡ NO EXISTE !! " when missing.
 QString descripcion_documento_contaplus(const QString& tipo, const QString& numero);
 
+// What a person does when the folder lacks one or both import tables: which
+// files are missing, in which folder, and where they come from. Empty when
+// both are there.
+QString falta_plantillas_contaplus(const QString& carpeta);
+
 // "Proceso teminado con éxito." LF count, two blanks, the kind, " traspasados."
 QString texto_fin_enlace(int documentos, const QString& tipo);
 

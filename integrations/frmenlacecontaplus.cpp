@@ -7,6 +7,7 @@
 #include "forms/formularios.h"
 #include "forms/ventanas.h"
 #include "integrations/tabladbf.h"
+#include "platform/settings.h"
 #include "platform/twips.h"
 #include "platform/ui/iconos.h"
 #include "platform/windowservices.h"
@@ -63,6 +64,24 @@ namespace {
         if (tipo == kRecibosClientes)
             return { tipo, QStringLiteral("Numero Recibo"), QStringLiteral("Importe") };
         return { tipo, QStringLiteral("Numero Pago"), QStringLiteral("Importe") };
+    }
+
+    // Where the two import tables are: the working folder.
+    QString carpeta_enlace()
+    {
+        return estado().CarpetaTrabajo.isEmpty() ? QDir::currentPath() : estado().CarpetaTrabajo;
+    }
+
+    // The error box; when an import table is missing, followed by what to do.
+    void muestra_error_enlace(const std::exception& e)
+    {
+        const QString falta = falta_plantillas_contaplus(carpeta_enlace());
+        if (falta.isEmpty()) {
+            muestra_error(e);
+            return;
+        }
+        services().setBusy(false);
+        msgBox(texto_error(e) + QStringLiteral("\n\n") + falta, MsgIcon::Information, MsgButtons::Ok, kAppTitle);
     }
 } // namespace
 
@@ -193,7 +212,7 @@ void frmEnlaceContaplus::carga_opciones()
     try {
         m_carga_ok = true;
         // The two import tables must be in the working folder.
-        const QString carpeta = estado().CarpetaTrabajo.isEmpty() ? QDir::currentPath() : estado().CarpetaTrabajo;
+        const QString carpeta = carpeta_enlace();
         PlantillaDbf::abre(carpeta, kFicheroDiario);
         PlantillaDbf::abre(carpeta, kFicheroSubcuentas);
         comFichero->clear();
@@ -204,7 +223,7 @@ void frmEnlaceContaplus::carga_opciones()
             bdCampo[i]->setText(o.campos[i]);
     } catch (const std::exception& e) {
         m_carga_ok = false;
-        muestra_error(e);
+        muestra_error_enlace(e);
     }
 }
 
@@ -247,7 +266,7 @@ void frmEnlaceContaplus::btnProcesar_Click()
         documentos = enlace.procesa(tipo, bdCampo[10]->text(), bdCampo[11]->text());
     } catch (const std::exception& e) {
         services().setBusy(false);
-        muestra_error(e);
+        muestra_error_enlace(e);
         return;
     }
     services().setBusy(false);

@@ -223,6 +223,20 @@ void frmImportarExternos::btnExaminar_Click()
     bdCampo0->setText(ruta);
     if (ruta.isEmpty())
         return;
+    if (!lista_hojas(ruta)) {
+        vuelve_carpeta_trabajo();
+        return;
+    }
+    if (cmdHojas->count() > 0) {
+        cmdHojas->setCurrentIndex(0);
+        cmdHojas_Click();
+    }
+    vuelve_carpeta_trabajo();
+}
+
+bool frmImportarExternos::lista_hojas(const QString& ruta)
+{
+    m_ruta_hojas.clear();
     cmdHojas->clear();
     cmdHojas->setEnabled(false);
     try {
@@ -232,13 +246,33 @@ void frmImportarExternos::btnExaminar_Click()
     } catch (const std::exception& e) {
         cmdHojas->setEnabled(true);
         muestra_error(e);
-        vuelve_carpeta_trabajo();
+        return false;
+    }
+    m_ruta_hojas = ruta;
+    return true;
+}
+
+void frmImportarExternos::bdCampo_LostFocus()
+{
+    const QString ruta = bdCampo0->text();
+    if (ruta.isEmpty())
         return;
+    if (ruta != m_ruta_hojas) {
+        // A typed path: its sheets, then the remembered sheet when the
+        // workbook has it, else its first.
+        const QString recordada = cmdHojas->currentText();
+        if (!lista_hojas(ruta)) {
+            vuelve_carpeta_trabajo();
+            return;
+        }
+        if (cmdHojas->count() == 0) {
+            vuelve_carpeta_trabajo();
+            return;
+        }
+        const int i = cmdHojas->findText(recordada, Qt::MatchFixedString);
+        cmdHojas->setCurrentIndex(i >= 0 ? i : 0);
     }
-    if (cmdHojas->count() > 0) {
-        cmdHojas->setCurrentIndex(0);
-        cmdHojas_Click();
-    }
+    carga_hoja_origen(ruta, cmdHojas->currentText());
     vuelve_carpeta_trabajo();
 }
 
@@ -460,10 +494,11 @@ bool frmImportarExternos::eventFilter(QObject* o, QEvent* e)
     } else if (o == bdCampo0 && e->type() == QEvent::FocusIn) {
         QTimer::singleShot(0, bdCampo0, &QLineEdit::selectAll);
     } else if (o == bdCampo0 && e->type() == QEvent::FocusOut) {
-        if (!bdCampo0->text().isEmpty()) {
-            carga_hoja_origen(bdCampo0->text(), cmdHojas->currentText());
-            vuelve_carpeta_trabajo();
-        }
+        // Another program's window or a message box taking the focus does
+        // not leave the box.
+        const Qt::FocusReason razon = static_cast<QFocusEvent*>(e)->reason();
+        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason)
+            bdCampo_LostFocus();
     }
     return QWidget::eventFilter(o, e);
 }

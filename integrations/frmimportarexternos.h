@@ -43,6 +43,10 @@ public:
     const HojaXls& hoja() const { return m_hoja; }
 
     void btnExaminar_Click();
+    // Leaving the path box: a path whose sheets are not listed yet is read as
+    // a chosen one (its sheets listed, the remembered one or the first
+    // loaded); otherwise the sheet named in the list is loaded again.
+    void bdCampo_LostFocus();
     void carga_hoja_origen(const QString& ruta, const QString& hoja);
     void cmdHojas_Click();
     void comFichero_Click();
@@ -61,8 +65,11 @@ private:
     void prepara_importacion_externa();
     void coloca_combo_columna();
     void fin_proceso();
+    // Lists the sheets of the workbook; false (the error shown) when it cannot be read.
+    bool lista_hojas(const QString& ruta);
 
     HojaXls m_hoja;
+    QString m_ruta_hojas; // the workbook whose sheets the list holds
     bool m_cargado = false;
     bool m_intento = false;
 };

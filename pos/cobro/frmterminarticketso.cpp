@@ -1,9 +1,11 @@
 #include "pos/cobro/frmterminarticketso.h"
 
+#include "core/estado.h"
 #include "forms/formularios.h"
 #include "platform/twips.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/screenarea.h"
+#include "pos/pantalla/disposicionticket.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,13 +34,13 @@ namespace {
         return f;
     }
 
-    QLabel* caja_importe_cobro(QWidget* padre, const char* nombre, const QColor& fondo, const QRect& r)
+    QLabel* caja_importe_cobro(QWidget* padre, const char* nombre, const QColor& fondo, const QRect& r, double factor)
     {
         auto* l = new QLabel(QStringLiteral("0"), padre);
         l->setObjectName(QString::fromLatin1(nombre));
         l->setGeometry(r);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setFont(fuente_cobro(24));
+        l->setFont(fuente_cobro(24 * factor));
         l->setAutoFillBackground(true);
         QPalette p = l->palette();
         p.setColor(QPalette::Window, fondo);
@@ -83,7 +85,11 @@ frmTerminarTicketso::frmTerminarTicketso(QWidget* parent)
     setObjectName(QStringLiteral("frmTerminarTicketso"));
     setWindowTitle(QStringLiteral("Terminar Ticket"));
     setModal(true);
-    setFixedSize(twipsToPixels(kAnchoCobro), twipsToPixels(kAltoCobro));
+    // Drawn for 1024 x 768; on a larger touch screen (the room the ticket
+    // screen was given, or the screen it opens on) the same, bigger.
+    m_factor = factor_sala_tactil(
+        sala_pantalla(estado().AnchoPantallaTpv, estado().AltoPantallaTpv, pixelsToTwips(screenArea(this).size())));
+    setFixedSize(px(kAnchoCobro), px(kAltoCobro));
     setAutoFillBackground(true);
     QPalette fondo = palette();
     fondo.setColor(QPalette::Window, QColor(224, 224, 224));
@@ -92,30 +98,30 @@ frmTerminarTicketso::frmTerminarTicketso(QWidget* parent)
 
     lvFormaPago = new QTreeWidget(this);
     lvFormaPago->setObjectName(QStringLiteral("lvFormaPago"));
-    lvFormaPago->setGeometry(rectFromTwips(135, 90, 5640, 3615));
+    lvFormaPago->setGeometry(rt(135, 90, 5640, 3615));
     lvFormaPago->setRootIsDecorated(false);
     lvFormaPago->setColumnCount(2);
     lvFormaPago->setHeaderLabels({ QStringLiteral("Forma Pago"), QStringLiteral("Importe") });
-    lvFormaPago->setColumnWidth(0, twipsToPixels(3250));
-    lvFormaPago->setColumnWidth(1, twipsToPixels(2000));
+    lvFormaPago->setColumnWidth(0, px(3250));
+    lvFormaPago->setColumnWidth(1, px(2000));
     lvFormaPago->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    lvFormaPago->setFont(fuente_cobro(24));
+    lvFormaPago->setFont(fuente_cobro(m_factor * 24));
     connect(lvFormaPago, &QTreeWidget::itemClicked, this,
         [this](QTreeWidgetItem* item) { m_cobro.lvFormaPago_ItemClick(lvFormaPago->indexOfTopLevelItem(item)); });
 
     frmNumeros = new QFrame(this);
     frmNumeros->setObjectName(QStringLiteral("frmNumeros"));
-    frmNumeros->setGeometry(rectFromTwips(5895, 90, 3030, 3660));
+    frmNumeros->setGeometry(rt(5895, 90, 3030, 3660));
     auto boton_teclado = [this](const QString& rotulo, const QRect& r) {
         auto* b = new QPushButton(rotulo, frmNumeros);
         b->setGeometry(r);
-        b->setFont(fuente_cobro(24));
+        b->setFont(fuente_cobro(m_factor * 24));
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
-    btnLimpiar = boton_teclado(QStringLiteral("C"), rectFromTwips(990, 45, 960, 690));
+    btnLimpiar = boton_teclado(QStringLiteral("C"), rt(990, 45, 960, 690));
     btnLimpiar->setObjectName(QStringLiteral("btnLimpiar"));
-    btnBorrar = boton_teclado(QString(), rectFromTwips(1980, 45, 960, 690));
+    btnBorrar = boton_teclado(QString(), rt(1980, 45, 960, 690));
     btnBorrar->setObjectName(QStringLiteral("btnBorrar"));
     btnBorrar->setIcon(themeIcon(QStringLiteral("edit-clear")));
     if (btnBorrar->icon().isNull())
@@ -124,9 +130,9 @@ frmTerminarTicketso::frmTerminarTicketso(QWidget* parent)
     connect(btnBorrar, &QPushButton::clicked, this, [this] { m_cobro.btnBorrar_Click(); });
     const int filas[3] = { 2205, 1485, 765 };
     for (int n = 1; n <= 9; ++n)
-        btnNumero[n] = boton_teclado(QString::number(n), rectFromTwips(((n - 1) % 3) * 990, filas[(n - 1) / 3], 960, 690));
-    btnNumero[0] = boton_teclado(QStringLiteral("0"), rectFromTwips(0, 2925, 1950, 690));
-    btnNumero[10] = boton_teclado(QStringLiteral("."), rectFromTwips(1980, 2925, 960, 690));
+        btnNumero[n] = boton_teclado(QString::number(n), rt(((n - 1) % 3) * 990, filas[(n - 1) / 3], 960, 690));
+    btnNumero[0] = boton_teclado(QStringLiteral("0"), rt(0, 2925, 1950, 690));
+    btnNumero[10] = boton_teclado(QStringLiteral("."), rt(1980, 2925, 960, 690));
     for (int n = 0; n <= 10; ++n) {
         btnNumero[n]->setObjectName(QStringLiteral("btnNumero%1").arg(n));
         connect(btnNumero[n], &QPushButton::clicked, this, [this, n] { m_cobro.btnNumero_Click(n); });
@@ -135,24 +141,24 @@ frmTerminarTicketso::frmTerminarTicketso(QWidget* parent)
     auto etiqueta = [this](int i, const QString& texto, int x, int y, double puntos) {
         auto* l = new QLabel(texto, this);
         l->setObjectName(QStringLiteral("etiCampo%1").arg(i));
-        l->setFont(fuente_cobro(puntos));
-        l->move(twipsToPixels(x), twipsToPixels(y));
+        l->setFont(fuente_cobro(m_factor * puntos));
+        l->move(px(x), px(y));
         l->adjustSize();
         m_etiCampo[i] = l;
     };
     etiqueta(1, QStringLiteral("Cambio:"), 405, 3870, 13.5);
-    etiCambio = caja_importe_cobro(this, "etiCambio", Qt::gray, rectFromTwips(1710, 3780, 2970, 570));
+    etiCambio = caja_importe_cobro(this, "etiCambio", Qt::gray, rt(1710, 3780, 2970, 570), m_factor);
     etiqueta(0, QStringLiteral("Total:"), 5040, 3870, 13.5);
-    etiTotal = caja_importe_cobro(this, "etiTotal", Qt::black, rectFromTwips(5940, 3780, 2940, 570));
+    etiTotal = caja_importe_cobro(this, "etiTotal", Qt::black, rt(5940, 3780, 2940, 570), m_factor);
     etiTotal->clear();
 
     auto casilla = [this](const char* nombre, const QString& texto, int y, bool& valor) {
         auto* c = new QCheckBox(texto, this);
         c->setObjectName(QString::fromLatin1(nombre));
-        c->setFont(fuente_cobro(13.5));
+        c->setFont(fuente_cobro(m_factor * 13.5));
         // The caption whole: the box widens to its text, within the window.
-        QRect r = rectFromTwips(135, y, 4830, 360);
-        r.setWidth(std::min(std::max(r.width(), c->sizeHint().width()), twipsToPixels(kAnchoCobro) - r.left() - 4));
+        QRect r = rt(135, y, 4830, 360);
+        r.setWidth(std::min(std::max(r.width(), c->sizeHint().width()), px(kAnchoCobro) - r.left() - 4));
         r.setHeight(std::max(r.height(), c->sizeHint().height()));
         c->setGeometry(r);
         connect(c, &QCheckBox::toggled, this, [this, &valor](bool v) {
@@ -165,23 +171,23 @@ frmTerminarTicketso::frmTerminarTicketso(QWidget* parent)
         auto* c = new QComboBox(this);
         c->setObjectName(QString::fromLatin1(nombre));
         c->setGeometry(r);
-        c->setFont(fuente_cobro(9.75));
+        c->setFont(fuente_cobro(m_factor * 9.75));
         connect(c, &QComboBox::activated, this, [&modelo](int i) { modelo.actual = i; });
         return c;
     };
     chkImpresora1 = casilla("chkImpresora1", QStringLiteral("Imprimir en Impresora Tickets 1"), 4455, m_cobro.chkImpresora1);
     etiqueta(2, QStringLiteral("Modelo:"), 135, 4860, 9.75);
-    comTicketModelo1 = lista("comTicketModelo1", rectFromTwips(135, 5085, 3750, 360), m_cobro.comTicketModelo1);
+    comTicketModelo1 = lista("comTicketModelo1", rt(135, 5085, 3750, 360), m_cobro.comTicketModelo1);
     etiqueta(4, QStringLiteral("Formato Impresión:"), 3915, 4860, 9.75);
-    comTicketFormato1 = lista("comTicketFormato1", rectFromTwips(3915, 5085, 5010, 360), m_cobro.comTicketFormato1);
+    comTicketFormato1 = lista("comTicketFormato1", rt(3915, 5085, 5010, 360), m_cobro.comTicketFormato1);
     chkImpresora2 = casilla("chkImpresora2", QStringLiteral("Imprimir en Impresora Tickets 2"), 5625, m_cobro.chkImpresora2);
     etiqueta(5, QStringLiteral("Modelo:"), 90, 6030, 9.75);
-    comTicketModelo2 = lista("comTicketModelo2", rectFromTwips(90, 6255, 3750, 360), m_cobro.comTicketModelo2);
+    comTicketModelo2 = lista("comTicketModelo2", rt(90, 6255, 3750, 360), m_cobro.comTicketModelo2);
     etiqueta(6, QStringLiteral("Formato Impresión:"), 3870, 6030, 9.75);
-    comTicketFormato2 = lista("comTicketFormato2", rectFromTwips(3870, 6255, 5010, 360), m_cobro.comTicketFormato2);
+    comTicketFormato2 = lista("comTicketFormato2", rt(3870, 6255, 5010, 360), m_cobro.comTicketFormato2);
     chkCajon = casilla("chkCajon", QStringLiteral("Abrir Cajón Portamonedas"), 6795, m_cobro.chkCajon);
     etiqueta(3, QStringLiteral("Entrega:"), 6480, 7155, 13.5);
-    etiEntrega = caja_importe_cobro(this, "etiEntrega", Qt::gray, rectFromTwips(5985, 7560, 2070, 645));
+    etiEntrega = caja_importe_cobro(this, "etiEntrega", Qt::gray, rt(5985, 7560, 2070, 645), m_factor);
 
     auto boton = [this](const char* nombre, const QString& rotulo, const QRect& r, const char* icono) {
         auto* b = new QPushButton(rotulo, this);
@@ -189,15 +195,21 @@ frmTerminarTicketso::frmTerminarTicketso(QWidget* parent)
         b->setGeometry(r);
         b->setIcon(themeIcon(QString::fromLatin1(icono)));
         b->setAutoDefault(false);
+        if (m_factor > 1.0) {
+            QFont letra = b->font();
+            letra.setPointSizeF(letra.pointSizeF() * m_factor);
+            b->setFont(letra);
+            b->setIconSize(b->iconSize() * m_factor);
+        }
         return b;
     };
-    btnAceptar = boton("btnAceptar", QStringLiteral("&Aceptar"), rectFromTwips(3450, 7350, 1065, 1065), "dialog-ok");
-    btnCancelar = boton("btnCancelar", QStringLiteral("Cancelar"), rectFromTwips(4725, 7350, 1065, 1065), "dialog-cancel");
+    btnAceptar = boton("btnAceptar", QStringLiteral("&Aceptar"), rt(3450, 7350, 1065, 1065), "dialog-ok");
+    btnCancelar = boton("btnCancelar", QStringLiteral("Cancelar"), rt(4725, 7350, 1065, 1065), "dialog-cancel");
     cmdlcashdro = boton("cmdlcashdro", QStringLiteral("&Aceptar"), btnAceptar->geometry(), "wallet-open");
     cmdlogyc = boton("cmdlogyc", QStringLiteral("&Aceptar"), btnAceptar->geometry(), "wallet-open");
     cmdGuaReparto = boton(
-        "cmdGuaReparto", QStringLiteral("Guardar Reparto"), rectFromTwips(75, 7350, 1545, 1065), "document-save");
-    cmdReparto = boton("cmdReparto", QStringLiteral("Reparto"), rectFromTwips(7350, 7350, 1545, 1065), "go-jump");
+        "cmdGuaReparto", QStringLiteral("Guardar Reparto"), rt(75, 7350, 1545, 1065), "document-save");
+    cmdReparto = boton("cmdReparto", QStringLiteral("Reparto"), rt(7350, 7350, 1545, 1065), "go-jump");
     for (QPushButton* b : { cmdlcashdro, cmdlogyc, cmdGuaReparto, cmdReparto })
         b->hide();
     connect(btnAceptar, &QPushButton::clicked, this, [this] { m_cobro.btnAceptar_Click(); });
@@ -218,6 +230,13 @@ frmTerminarTicketso::frmTerminarTicketso(QWidget* parent)
 
 frmTerminarTicketso::~frmTerminarTicketso() = default;
 
+int frmTerminarTicketso::px(double twips) const { return twipsToPixels(twips * m_factor); }
+
+QRect frmTerminarTicketso::rt(int izquierda, int arriba, int ancho, int alto) const
+{
+    return QRect(px(izquierda), px(arriba), px(ancho), px(alto));
+}
+
 void frmTerminarTicketso::coloca_solo_impresion()
 {
     const int d = 4455 - 90;
@@ -229,8 +248,8 @@ void frmTerminarTicketso::coloca_solo_impresion()
     for (QWidget* w : std::initializer_list<QWidget*> { chkImpresora1, m_etiCampo[2], m_etiCampo[4], m_etiCampo[5],
              m_etiCampo[6], comTicketModelo1, comTicketFormato1, chkImpresora2, comTicketModelo2, comTicketFormato2,
              chkCajon, btnAceptar, btnCancelar })
-        w->move(w->x(), w->y() - twipsToPixels(d));
-    setFixedSize(width(), twipsToPixels(kAltoCobro - d));
+        w->move(w->x(), w->y() - px(d));
+    setFixedSize(width(), px(kAltoCobro - d));
 }
 
 void frmTerminarTicketso::showEvent(QShowEvent* e)

@@ -121,11 +121,19 @@ private:
     const ResultadoCobro& r() const { return m_cobro.resultado(); }
     bool atiende_tecla(QKeyEvent* e);
     void coloca_solo_impresion();
+public:
+    double factor() const { return m_factor; }
+private:
 
     CobroTicket m_cobro;
     std::array<QLabel*, 7> m_etiCampo {};
     bool m_cargada = false;
     bool m_refrescando = false;
+    // The window's measures and letters times this: 1 up to a 1024 x 768
+    // screen, more on a larger one.
+    double m_factor = 1.0;
+    int px(double twips) const;
+    QRect rt(int izquierda, int arriba, int ancho, int alto) const;
 };
 
 // frmCashDroERROR: the cash machine could not confirm a collection; the

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace vq::pos {
 
@@ -163,7 +164,7 @@ frmComedor::frmComedor(QWidget* parent)
     m_s->setFrameShape(QFrame::Box);
     m_s->setLineWidth(3);
     m_s->setStyleSheet(QStringLiteral("QFrame#s { border: 3px solid rgb(255, 0, 0); background: transparent; }"));
-    m_s->setGeometry(0, 0, twipsToPixels(990), twipsToPixels(990));
+    m_s->resize(twipsToPixels(990), twipsToPixels(990));
     m_s->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_s->hide();
 
@@ -194,6 +195,15 @@ frmComedor::frmComedor(QWidget* parent)
     if (const QRect area = screenArea(this); !area.isEmpty())
         move(area.topLeft());
     const QSize boton(int(twipsToPixels(kAnchoBotonSalon) * fx), int(twipsToPixels(kAltoBotonSalon) * fy));
+    // The floor's cells, their marker and the tables' names grow with the screen.
+    const double factor = factor_sala_tactil(sala);
+    m_lado = int(std::floor(kLadoCelda * factor));
+    m_s->resize(twipsToPixels(990) * m_lado / kLadoCelda, twipsToPixels(990) * m_lado / kLadoCelda);
+    if (factor > 1.0) {
+        QFont letra = m_p->font();
+        letra.setPointSizeF(letra.pointSizeF() * factor);
+        m_p->setFont(letra);
+    }
     plantilla->setFixedSize(boton);
     // The floor leaves room for the column of rooms beside it and keeps below
     // the toolbar, whatever height the toolbar's font gives it.
@@ -334,10 +344,14 @@ void frmComedor::redibuja()
     lienzo.fill(palette().color(QPalette::Window));
     QPainter pintor(&lienzo);
     static const QImage baldosa = QImage(QStringLiteral(":/imagenes/suelo.svg"));
+    // The tile is one cell.
+    const int lado = m_lado;
+    const int paso_baldosa = baldosa.isNull() ? 0 : std::max(1, baldosa.width() * lado / kLadoCelda);
+    const int alto_baldosa = baldosa.isNull() ? 0 : std::max(1, baldosa.height() * lado / kLadoCelda);
     if (!baldosa.isNull())
-        for (int y = 0; y <= height(); y += baldosa.height())
-            for (int x = 0; x <= width(); x += baldosa.width())
-                pintor.drawImage(x, y, baldosa);
+        for (int y = 0; y <= height(); y += alto_baldosa)
+            for (int x = 0; x <= width(); x += paso_baldosa)
+                pintor.drawImage(QRect(x, y, paso_baldosa, alto_baldosa), baldosa);
     pintor.setFont(m_p->font());
     pintor.setPen(m_p->palette().color(QPalette::WindowText));
     for (const MesaDibujada& d : std::as_const(m_dibujo)) {
@@ -346,11 +360,11 @@ void frmComedor::redibuja()
             imagen = QImage(d.imagen);
         if (imagen.isNull())
             imagen = imagen_incorporada(d.estado);
-        const QRect celda(d.celda.x() * kLadoCelda, d.celda.y() * kLadoCelda, kLadoCelda, kLadoCelda);
+        const QRect celda(d.celda.x() * lado, d.celda.y() * lado, lado, lado);
         pintor.drawImage(celda, imagen);
-        const int tx = int((d.celda.x() + 0.1) * kLadoCelda);
-        const int ty = int((d.celda.y() + 0.75) * kLadoCelda);
-        pintor.drawText(QRect(tx, ty, 4 * kLadoCelda, kLadoCelda), Qt::AlignLeft | Qt::AlignTop, d.texto);
+        const int tx = int((d.celda.x() + 0.1) * lado);
+        const int ty = int((d.celda.y() + 0.75) * lado);
+        pintor.drawText(QRect(tx, ty, 4 * lado, lado), Qt::AlignLeft | Qt::AlignTop, d.texto);
     }
     pintor.end();
     m_suelo = lienzo;
@@ -391,26 +405,36 @@ void frmComedor::chkComensales_Click()
     redibuja();
 }
 
+QPoint frmComedor::en_celdas_de_diseno(int x, int y) const
+{
+    // A point in cell c of the floor lands in cell c of the 64-pixel grid.
+    const auto a_diseno = [this](int v) { return int(std::floor(double(v) * kLadoCelda / m_lado)); };
+    return { a_diseno(x), a_diseno(y) };
+}
+
 void frmComedor::p_MouseDown(int x, int y)
 {
-    const auto celda = m_comedor.pulsa(x, y);
+    const QPoint d = en_celdas_de_diseno(x, y);
+    const auto celda = m_comedor.pulsa(d.x(), d.y());
     if (!celda)
         return;
-    m_s->move(celda->x() * kLadoCelda, celda->y() * kLadoCelda);
+    m_s->move(celda->x() * m_lado, celda->y() * m_lado);
     m_s->show();
     m_s->raise();
 }
 
 void frmComedor::p_MouseMove(int x, int y)
 {
-    if (const auto celda = m_comedor.arrastra(x, y))
-        m_s->move(celda->x() * kLadoCelda, celda->y() * kLadoCelda);
+    const QPoint d = en_celdas_de_diseno(x, y);
+    if (const auto celda = m_comedor.arrastra(d.x(), d.y()))
+        m_s->move(celda->x() * m_lado, celda->y() * m_lado);
 }
 
 void frmComedor::p_MouseUp(int x, int y)
 {
     m_s->hide();
-    switch (m_comedor.suelta(x, y)) {
+    const QPoint d = en_celdas_de_diseno(x, y);
+    switch (m_comedor.suelta(d.x(), d.y())) {
     case Comedor::Suelta::Elegida:
         close();
         break;

@@ -63,6 +63,9 @@ public:
     QCheckBox* chkComensales() const { return m_chkComensales; }
     QWidget* p() const;
     QFrame* s() const { return m_s; }
+    // The side of a floor cell in pixels: 64 up to a 1024 x 768 screen, more
+    // on a larger one, so the room shows the same, bigger.
+    int lado_celda() const { return m_lado; }
     QPushButton* optSalon(int indice) const; // 0 is the hidden template
     const QTimer& TmrRecarga() const { return m_TmrRecarga; }
     bool cargado() const { return m_cargado; }
@@ -78,6 +81,9 @@ private:
     void aplica_opciones_carga();
     void redibuja();
     void refleja_cambios();
+    // A point of the floor in the pixels of the 64-pixel cells the tables
+    // are placed in.
+    QPoint en_celdas_de_diseno(int x, int y) const;
 
     Comedor m_comedor;
     QVector<MesaDibujada> m_dibujo;
@@ -91,6 +97,7 @@ private:
     QButtonGroup* m_grupoSalones = nullptr;
     QVector<QPushButton*> m_optSalon;
     QTimer m_TmrRecarga;
+    int m_lado = kLadoCelda;
     bool m_cargado = false;
     bool m_intentoCarga = false;
     bool m_cierreAceptado = false;

@@ -111,6 +111,15 @@ QSize sala_pantalla(int32_t anchoDado, int32_t altoDado, const QSize& pantallaTw
     return { std::min(anchoDado, pantallaTwips.width()), std::min(altoDado, pantallaTwips.height()) };
 }
 
+double factor_sala_tactil(const QSize& salaTwips)
+{
+    if (salaTwips.isEmpty())
+        return 1.0;
+    const double ancho = double(salaTwips.width()) / (1024.0 * kTwipsPorPixelTicket);
+    const double alto = double(salaTwips.height()) / (768.0 * kTwipsPorPixelTicket);
+    return std::max(1.0, std::min(ancho, alto));
+}
+
 // ---------------------------------------------------------------- other data
 
 

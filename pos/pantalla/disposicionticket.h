@@ -71,6 +71,12 @@ DisposicionTicket ajustar_pantalla(int32_t anchoTwips, int32_t altoTwips);
 // empty screen leaves the given size.
 QSize sala_pantalla(int32_t anchoDado, int32_t altoDado, const QSize& pantallaTwips);
 
+// How much larger than the 1024 x 768 screen the touch windows are drawn for
+// a room in twips is (the smaller of the two ratios, never below 1): on a
+// larger screen the same layout, bigger, so that what fits at 1024 x 768
+// still fits and reads at a distance.
+double factor_sala_tactil(const QSize& salaTwips);
+
 // ---- The other-data tab, its header fields and the direct tab ----
 
 // One control of the other-data tab or the direct tab: its name and its

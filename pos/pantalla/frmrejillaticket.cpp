@@ -68,7 +68,7 @@ void VistaRejillaTicket::refresca()
         const int ancho = c < int(g.anchos.size()) ? g.anchos[size_t(c)] : 0;
         setColumnHidden(c, ancho <= 2);
         if (ancho > 2)
-            setColumnWidth(c, twipsToPixels(ancho));
+            setColumnWidth(c, pixeles_columna(ancho));
         auto* cabecera = new QTableWidgetItem(g.TextMatrix(0, c));
         cabecera->setTextAlignment(alineacion_rejilla(g.alineacionesCabecera[size_t(c)]));
         setHorizontalHeaderItem(c, cabecera);
@@ -105,6 +105,17 @@ void VistaRejillaTicket::refresca()
     m_ticket.gridArticulos.filasVisibles
         = std::max(1, int(std::nearbyint(double(viewport()->height()) / std::max(1, alto))));
     m_refrescando = false;
+}
+
+int VistaRejillaTicket::pixeles_columna(int twips) const
+{
+    return twipsToPixels(std::floor(double(twips) * m_ticket.FactorAncho));
+}
+
+int VistaRejillaTicket::twips_columna(int pixeles) const
+{
+    const double factor = m_ticket.FactorAncho > 0 ? m_ticket.FactorAncho : 1.0;
+    return int(std::nearbyint(double(pixelsToTwips(pixeles)) / factor));
 }
 
 void VistaRejillaTicket::ajusta_columnas_al_ancho()
@@ -171,7 +182,7 @@ void VistaRejillaTicket::resizeEvent(QResizeEvent* e)
     const std::vector<int>& anchos = m_ticket.gridArticulos.anchos;
     if (size_t(col_ticket::Descripcion) < anchos.size() && columnCount() > col_ticket::Descripcion
         && !isColumnHidden(col_ticket::Descripcion))
-        setColumnWidth(col_ticket::Descripcion, twipsToPixels(anchos[size_t(col_ticket::Descripcion)]));
+        setColumnWidth(col_ticket::Descripcion, pixeles_columna(anchos[size_t(col_ticket::Descripcion)]));
     ajusta_columnas_al_ancho();
 }
 

@@ -21,6 +21,11 @@ public:
     // Shows the grid's cells, widths, headers, current cell and edit box.
     void refresca();
     QLineEdit* txtEdit() const { return m_editor; }
+    // A column's set width (twips, as the settings keep it) on this screen,
+    // in pixels: times the screen's horizontal factor, as the rest of the
+    // screen. And back, for the settings.
+    int pixeles_columna(int twips) const;
+    int twips_columna(int pixeles) const;
 
 signals:
     // After anything the user did here (the window then repaints the totals).

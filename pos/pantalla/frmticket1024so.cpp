@@ -1256,7 +1256,7 @@ void frmTicket1024So::guarda_anchos_columnas()
         if (c >= m_rejilla->columnCount())
             continue;
         settings().save(QStringLiteral("Opciones"), QStringLiteral("AnchoCol%1Ticket").arg(c),
-            QString::number(pixelsToTwips(m_rejilla->columnWidth(c))));
+            QString::number(m_rejilla->twips_columna(m_rejilla->columnWidth(c))));
     }
 }
 

@@ -219,4 +219,63 @@ TEST_F(Accesos, PanelOpensWithTheCompanyAtTheLeftEdge)
     EXPECT_EQ(paneles[0]->botones().size(), 14);
 }
 
+// Closing a window gives the front back to the window worked in before it,
+// not to the shortcuts panel, also when a button of the panel opened it.
+TEST_F(Accesos, AClosingWindowHandsTheFrontToTheWindowBeforeItNotToThePanel)
+{
+    estado().CapturaErrores = true;
+    estado().BaseDatosEmpresa.reset();
+    estado().FicheroEmpresa.clear();
+    estado().SinEmpresaElegida = true;
+    registra_login([] { return true; });
+    env.settingsStore().save(QStringLiteral("Empresa"), QStringLiteral("ultima"), QStringLiteral("01.MDB"));
+    w->resize(1024, 740);
+    w->show();
+    w->MDIForm_Activate();
+    const auto paneles = w->findChildren<frmAccesosDirectos*>();
+    ASSERT_EQ(paneles.size(), 1);
+    auto* panel = qobject_cast<QMdiSubWindow*>(paneles[0]->parentWidget());
+    ASSERT_TRUE(panel);
+
+    auto abre = [this](const QString& titulo) {
+        auto* v = new QWidget;
+        v->setWindowTitle(titulo);
+        QMdiSubWindow* sub = w->mdi->addSubWindow(v);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->resize(400, 300);
+        sub->show();
+        QTest::qWait(10);
+        return sub;
+    };
+    auto al_frente = [this] {
+        const auto pila = w->mdi->subWindowList(QMdiArea::StackingOrder);
+        return pila.isEmpty() ? QString() : pila.last()->windowTitle();
+    };
+    auto activa = [this] {
+        QMdiSubWindow* s = w->mdi->activeSubWindow();
+        return s ? s->windowTitle() : QString();
+    };
+
+    QMdiSubWindow* articulos = abre(QStringLiteral("Artículos"));
+    // A window opened from the menu, then closed.
+    QMdiSubWindow* clientes = abre(QStringLiteral("Clientes"));
+    clientes->close();
+    QTest::qWait(20);
+    EXPECT_EQ(activa(), QStringLiteral("Artículos"));
+    EXPECT_EQ(al_frente(), QStringLiteral("Artículos"));
+
+    // A window opened from the panel (which the click made active), then closed.
+    w->mdi->setActiveSubWindow(panel);
+    QMdiSubWindow* familias = abre(QStringLiteral("Familias"));
+    familias->close();
+    QTest::qWait(20);
+    EXPECT_EQ(activa(), QStringLiteral("Artículos"));
+    EXPECT_EQ(al_frente(), QStringLiteral("Artículos"));
+
+    // With no other window left, the panel is what remains.
+    articulos->close();
+    QTest::qWait(20);
+    EXPECT_EQ(w->mdi->activeSubWindow(), panel);
+}
+
 } // namespace

@@ -553,6 +553,41 @@ namespace {
         EXPECT_TRUE(env.windows().messages().first().contains(QStringLiteral("XDIARIO.DBF")));
     }
 
+    // On a fresh install neither table is there: the box keeps the error and
+    // says which file is missing, in which folder, and where it comes from.
+    TEST_F(EnlaceContaplusTest, AMissingImportTableIsNamedWithItsFolderAndWhereItComesFrom)
+    {
+        const QString carpeta_nativa = QDir::toNativeSeparators(QDir(carpeta.carpeta()).absolutePath());
+        struct Caso {
+            bool diario, subcuentas;
+            QString falta;
+        };
+        const Caso casos[] = {
+            { false, true, QStringLiteral("Falta el fichero XDIARIO.DBF en la carpeta ") },
+            { true, false, QStringLiteral("Falta el fichero XSUBCTA.DBF en la carpeta ") },
+            { false, false, QStringLiteral("Faltan los ficheros XDIARIO.DBF y XSUBCTA.DBF en la carpeta ") },
+        };
+        EXPECT_EQ(falta_plantillas_contaplus(carpeta.carpeta()), QString());
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.falta.toStdString());
+            QFile::remove(ruta_diario());
+            QFile::remove(ruta_subcuentas());
+            if (c.diario)
+                crea_plantilla(carpeta.carpeta(), "XDIARIO", kCamposDiario);
+            if (c.subcuentas)
+                crea_plantilla(carpeta.carpeta(), "XSUBCTA", kCamposSubcuentas);
+            env.windows().clear();
+            frmEnlaceContaplus f;
+            EXPECT_FALSE(f.carga_correcta());
+            ASSERT_EQ(env.windows().messages().size(), 1);
+            const QString m = env.windows().messages().first();
+            EXPECT_TRUE(m.startsWith(QStringLiteral("Se ha producido el error nº 3024.\n"))) << m.toStdString();
+            EXPECT_TRUE(m.contains(c.falta + carpeta_nativa + u'.')) << m.toStdString();
+            EXPECT_TRUE(m.contains(QStringLiteral("cópielas de la instalación de ContaPlus a esa carpeta")))
+                << m.toStdString();
+        }
+    }
+
     // Customer 7, supplier 17 and a document of each kind; the purchase
     // invoice's supplier does not exist.
     class VentanaEnlaceContaplus : public EnlaceContaplusTest {

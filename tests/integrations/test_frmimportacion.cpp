@@ -218,7 +218,9 @@ namespace {
         w->bdCampo0->setText(libro_prueba());
         QFocusEvent sale(QEvent::FocusOut);
         QCoreApplication::sendEvent(w->bdCampo0, &sale);
-        EXPECT_EQ(w->cmdHojas->count(), 0); // the sheets are not listed
+        // Read as a chosen one: its sheets listed, the remembered one shown.
+        EXPECT_EQ(w->cmdHojas->count(), 3);
+        EXPECT_EQ(w->cmdHojas->currentText(), QStringLiteral("Familias"));
         ASSERT_EQ(w->gridListados->rowCount(), 2);
         EXPECT_EQ(w->gridListados->item(1, 1)->text(), QStringLiteral("Comidas"));
         EXPECT_TRUE(env.windows().messages().isEmpty());
@@ -231,6 +233,41 @@ namespace {
         EXPECT_EQ(w->gridListados->rowCount(), 0);
         EXPECT_EQ(w->comColumna->count(), 0);
         EXPECT_TRUE(w->isVisible());
+    }
+
+    // With no sheet remembered, a typed path was read with an empty sheet
+    // name ("La hoja '' no existe"); now its first sheet shows. A path that
+    // is not there is named as such.
+    TEST_F(VentanasImportacion, ATypedPathWithNoSheetRememberedShowsItsFirstSheet)
+    {
+        auto* w = abre<frmImportarExternos>(QStringLiteral("frmImportarExternos"));
+        ASSERT_TRUE(w && w->cargado());
+        ASSERT_TRUE(w->cmdHojas->currentText().isEmpty());
+        QFocusEvent sale(QEvent::FocusOut);
+
+        const QString falta = env.path(QStringLiteral("no-esta.xls"));
+        w->bdCampo0->setText(falta);
+        QCoreApplication::sendEvent(w->bdCampo0, &sale);
+        ASSERT_EQ(env.windows().messages().size(), 1);
+        EXPECT_TRUE(env.windows().messages().first().contains(
+            QStringLiteral("No se encuentra el fichero '%1'").arg(falta)))
+            << env.windows().messages().first().toStdString();
+
+        env.windows().clear();
+        w->bdCampo0->setText(libro_prueba());
+        QCoreApplication::sendEvent(w->bdCampo0, &sale);
+        EXPECT_TRUE(env.windows().messages().isEmpty()) << env.windows().messages().join(u'|').toStdString();
+        EXPECT_EQ(w->cmdHojas->count(), 3);
+        EXPECT_EQ(w->cmdHojas->currentText(), QStringLiteral("Tarifa"));
+        EXPECT_EQ(w->gridListados->rowCount(), 3);
+        EXPECT_EQ(w->comColumna->itemText(1), QStringLiteral("Ref"));
+
+        // A message box taking the focus does not read the path again.
+        env.windows().clear();
+        w->bdCampo0->setText(falta);
+        QFocusEvent otra_ventana(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(w->bdCampo0, &otra_ventana);
+        EXPECT_TRUE(env.windows().messages().isEmpty());
     }
 
 } // namespace

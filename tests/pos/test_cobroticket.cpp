@@ -793,6 +793,39 @@ TEST_F(VentanaCobro, CabeEnLaPantallaConSusRotulosEnteros)
     }
 }
 
+// Drawn for 1024 x 768: on a 1920 x 1080 touch screen with no size given the
+// same window, bigger (its keys, amounts and letters alike), still whole on
+// the screen; at 1024 x 768 as drawn.
+TEST_F(VentanaCobro, EnUnaPantallaGrandeSeVeMayorYEntera)
+{
+    struct Caso {
+        QRect pantalla;
+        double factor;
+    };
+    for (const Caso& c : { Caso { QRect(0, 0, 1024, 768), 1.0 }, Caso { QRect(0, 0, 1920, 1080), 1080.0 / 768.0 } }) {
+        SCOPED_TRACE(c.pantalla.width());
+        setScreenAreaOverride(c.pantalla);
+        frmTerminarTicketso f;
+        f.pon_servicios(servicios);
+        f.setTotalTicket(QStringLiteral("25"));
+        f.show();
+        EXPECT_DOUBLE_EQ(f.factor(), c.factor);
+        EXPECT_EQ(f.width(), twipsToPixels(9015 * c.factor));
+        EXPECT_EQ(f.btnNumero[5]->height(), twipsToPixels(690 * c.factor));
+        EXPECT_EQ(f.btnAceptar->geometry(),
+            QRect(twipsToPixels(3450 * c.factor), twipsToPixels(7350 * c.factor), twipsToPixels(1065 * c.factor),
+                twipsToPixels(1065 * c.factor)));
+        EXPECT_NEAR(f.etiTotal->font().pointSizeF(), 24 * c.factor, 0.01);
+        EXPECT_TRUE(c.pantalla.contains(f.geometry()));
+        for (QWidget* w : std::initializer_list<QWidget*> { f.lvFormaPago, f.frmNumeros, f.etiTotal, f.etiEntrega,
+                 f.btnAceptar, f.btnCancelar, f.comTicketFormato2 })
+            EXPECT_TRUE(f.rect().contains(w->geometry())) << w->objectName().toStdString();
+        // The amount fits its box.
+        f.etiTotal->setText(QStringLiteral("1.234,56"));
+        EXPECT_LE(QFontMetrics(f.etiTotal->font()).horizontalAdvance(f.etiTotal->text()), f.etiTotal->width());
+    }
+}
+
 TEST_F(VentanaCobro, DialogoDeErrorDeLaMaquina)
 {
     for (bool cobrado : { true, false }) {

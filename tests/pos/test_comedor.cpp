@@ -5,6 +5,7 @@
 #include "forms/formularios.h"
 #include "platform/db/cursor.h"
 #include "platform/oledate.h"
+#include "platform/ui/screenarea.h"
 #include "pos/comedor/comedor.h"
 #include "pos/comedor/frmcomedor.h"
 #include "pos/registro.h"
@@ -390,6 +391,37 @@ TEST_F(VentanaComedor, EnModoEleccionUnaMesaCierraConSuCodigo)
     EXPECT_EQ(f->Resultado(), QStringLiteral("2"));
     EXPECT_EQ(lee_salida(f.get(), SalidaVentana::Resultado).toString(), QStringLiteral("2"));
     EXPECT_TRUE(env.windows().shown().isEmpty());
+}
+
+// On a screen larger than 1024 x 768, with no size given, the floor's cells
+// grow with it: the tables are drawn and touched on the bigger cells.
+TEST_F(VentanaComedor, EnUnaPantallaGrandeLasCeldasCrecenYSeTocanEnSuSitio)
+{
+    struct Caso {
+        QRect pantalla;
+        int lado;
+    };
+    for (const Caso& caso : { Caso { QRect(0, 0, 1024, 768), 64 }, Caso { QRect(0, 0, 1920, 1080), 90 } }) {
+        SCOPED_TRACE(caso.pantalla.width());
+        setScreenAreaOverride(caso.pantalla);
+        estado().AnchoPantallaTpv = 0;
+        estado().AltoPantallaTpv = 0;
+        auto f = abre(true);
+        ASSERT_EQ(f->lado_celda(), caso.lado);
+        // Table 1's own picture fills its whole cell.
+        const QImage suelo = f->suelo().toImage();
+        EXPECT_EQ(suelo.pixelColor(caso.lado - 3, caso.lado / 3), QColor(Qt::blue));
+        EXPECT_NE(suelo.pixelColor(caso.lado + 3, caso.lado / 3), QColor(Qt::blue));
+        // Table 2 stands on cell (1, 0): touched near the far edge of that cell.
+        const QPoint punto(2 * caso.lado - 4, caso.lado - 4);
+        QTest::mousePress(f->p(), Qt::LeftButton, {}, punto);
+        EXPECT_EQ(f->s()->pos(), QPoint(caso.lado, 0));
+        EXPECT_GE(f->s()->width(), caso.lado);
+        QTest::mouseRelease(f->p(), Qt::LeftButton, {}, punto);
+        EXPECT_TRUE(f->Eleccion());
+        EXPECT_EQ(f->Resultado(), QStringLiteral("2"));
+    }
+    setScreenAreaOverride({});
 }
 
 TEST_F(VentanaComedor, UnaEleccionConCambiosSinGuardarPreguntaYLaEleccionSeMantiene)

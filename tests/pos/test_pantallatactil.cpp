@@ -12,11 +12,14 @@
 #include "pos/pantalla/disposicionticket.h"
 #include "pos/pantalla/frmpanelarticulos.h"
 #include "pos/pantalla/frmpanelfamilias.h"
+#include "pos/pantalla/frmrejillaticket.h"
 #include "pos/pantalla/frmticket1024so.h"
+#include "pos/ticket/ticketrejilla.h"
 #include "tests/pos/empresa_ticket.h"
 
 #include <QIcon>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
 #include <cmath>
@@ -202,6 +205,36 @@ TEST_F(PantallaTactil, LaPantallaDeTicketLlenaLaPantallaEnQueSeAbre)
     }
     // Once shown on the big screen, the stored size is what the opener gave.
     EXPECT_EQ(estado().AnchoPantallaTpv, 1920 * 15 - 80);
+}
+
+// The ticket's columns are laid out for 1024 x 768 like the rest of the
+// screen: on a larger screen they grow with it and still fill the grid,
+// and what is stored at closing is the width as laid out, not as shown.
+TEST_F(PantallaTactil, LasColumnasDelTicketCrecenConLaPantalla)
+{
+    for (const QRect& pantalla : { QRect(0, 0, 1024, 768), QRect(0, 0, 1920, 1080) }) {
+        SCOPED_TRACE(pantalla.width());
+        setScreenAreaOverride(pantalla);
+        estado().AnchoPantallaTpv = 0;
+        estado().AltoPantallaTpv = 0;
+        auto w = abre();
+        QTableWidget* g = w->gridArticulos();
+        const double fa = w->disposicion().escala.FactorAncho;
+        int visibles = 0;
+        for (int c = 0; c < g->columnCount(); ++c)
+            if (!g->isColumnHidden(c))
+                visibles += g->columnWidth(c);
+        // The lines fill the grid's width, without sideways scrolling.
+        EXPECT_LE(visibles, g->viewport()->width());
+        EXPECT_GE(visibles, g->viewport()->width() * 95 / 100);
+        // Quantity, price and amount at their set widths times the factor.
+        EXPECT_NEAR(g->columnWidth(col_ticket::Cantidad), 750 * fa / 15, 1.0);
+        EXPECT_NEAR(g->columnWidth(col_ticket::Importe), 1500 * fa / 15, 1.0);
+        w->close();
+        for (const auto& [clave, ancho] : { std::pair { "AnchoCol5Ticket", 750 }, std::pair { "AnchoCol8Ticket", 1500 } })
+            EXPECT_NEAR(entorno.settingsStore().get(QStringLiteral("Opciones"), QLatin1String(clave)).toInt(), ancho, 8)
+                << clave;
+    }
 }
 
 TEST_F(PantallaTactil, ElMapaDelComedorLlenaLaPantalla)
