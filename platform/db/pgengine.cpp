@@ -272,7 +272,16 @@ struct PgSession {
         for (int i = 0; i < 100; ++i) {
             Result r(
                 PQexecParams(c, "SELECT pg_xact_status(CAST($1 AS xid8))", 1, nullptr, values, nullptr, nullptr, 0));
-            if (PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQgetisnull(r.get(), 0, 0))
+            if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+                // An id past the server's newest one: the server went down
+                // before any of that transaction reached its disk, so it
+                // cannot have committed.
+                const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+                if (state && qstrcmp(state, "22023") == 0)
+                    return false;
+                return std::nullopt;
+            }
+            if (PQgetisnull(r.get(), 0, 0))
                 return std::nullopt;
             const QByteArray status = PQgetvalue(r.get(), 0, 0);
             if (status != "in progress")
