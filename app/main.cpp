@@ -39,6 +39,14 @@
 int main(int argc, char** argv)
 {
     vq::readLocalZoneOnce();
+    // Moving a company opens no window: it runs on a machine without a
+    // display too (a server reached over ssh).
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--mover-empresa") == 0 || qstrncmp(argv[i], "--mover-empresa=", 16) == 0) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            break;
+        }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Venquor"));
     QApplication::setApplicationVersion(QStringLiteral(VENQUOR_VERSION));
@@ -68,6 +76,7 @@ int main(int argc, char** argv)
 
     vq::QtWindowServices windows;
     vq::setServices(&windows);
+    vq::vigila_conexion_servidor();
 
     // Lower folders first: the upper ones may replace what those installed.
     vq::schema::registra_modulo();
@@ -108,7 +117,10 @@ int main(int argc, char** argv)
                                cl.isSet(alServidor) ? QStringLiteral("al servidor") : QStringLiteral("a la carpeta"))
                     << Qt::endl;
             } catch (const std::exception& e) {
-                err << QString::fromUtf8(e.what()) << Qt::endl;
+                // The library's own words go to the log.
+                vq::escribe_causa_log(QStringLiteral("--mover-empresa"), e);
+                const auto* v = dynamic_cast<const vq::VqError*>(&e);
+                err << (v ? v->descripcion() : QString::fromUtf8(e.what())) << Qt::endl;
                 rc = 1;
             }
         }

@@ -14,6 +14,7 @@
 #include "core/mdlglobal.h"
 
 #include <QRegularExpression>
+#include <optional>
 
 namespace vq {
 
@@ -182,23 +183,33 @@ bool existe_usuario(const QString& tabla, const QVariant& clave)
     }
 }
 
+namespace {
+    // The right as read; nothing when it could not be read (the failure
+    // was told already).
+    std::optional<bool> lee_acceso_usuario(const QString& usuario, const QString& derecho)
+    {
+        static const QRegularExpression forma(
+            QStringLiteral("^C[0-9]{2,3}$"), QRegularExpression::CaseInsensitiveOption);
+        try {
+            db::Database& bd = base_usuarios();
+            if (!forma.match(derecho).hasMatch() || !bd.fieldExists(QStringLiteral("Usuarios"), derecho))
+                throw campo_desconocido(derecho);
+            auto rs = bd.openRecordset(QStringLiteral("Usuarios"), db::RecordsetType::Table);
+            rs->seek(QStringLiteral("="), QVariantList { usuario });
+            const bool permitido = !rs->noMatch() && db::toBool(rs->value(derecho));
+            rs->close();
+            return permitido;
+        } catch (const std::exception& e) {
+            olvida_base_usuarios_si_falla(e);
+            muestra_error(e);
+            return std::nullopt;
+        }
+    }
+} // namespace
+
 bool comprueba_acceso_usuario(const QString& usuario, const QString& derecho)
 {
-    static const QRegularExpression forma(QStringLiteral("^C[0-9]{2,3}$"), QRegularExpression::CaseInsensitiveOption);
-    try {
-        db::Database& bd = base_usuarios();
-        if (!forma.match(derecho).hasMatch() || !bd.fieldExists(QStringLiteral("Usuarios"), derecho))
-            throw campo_desconocido(derecho);
-        auto rs = bd.openRecordset(QStringLiteral("Usuarios"), db::RecordsetType::Table);
-        rs->seek(QStringLiteral("="), QVariantList { usuario });
-        const bool permitido = !rs->noMatch() && db::toBool(rs->value(derecho));
-        rs->close();
-        return permitido;
-    } catch (const std::exception& e) {
-        olvida_base_usuarios_si_falla(e);
-        muestra_error(e);
-        return false;
-    }
+    return lee_acceso_usuario(usuario, derecho).value_or(false);
 }
 
 QString texto_sin_acceso(const QString& usuario)
@@ -209,9 +220,12 @@ QString texto_sin_acceso(const QString& usuario)
 bool comprueba_acceso_o_avisa(const QString& derecho)
 {
     const QString usuario = estado().UsuarioActual;
-    if (comprueba_acceso_usuario(usuario, derecho))
+    const std::optional<bool> acceso = lee_acceso_usuario(usuario, derecho);
+    if (acceso.value_or(false))
         return true;
-    msgBox(texto_sin_acceso(usuario), MsgIcon::Critical);
+    // A right that could not be read is no refusal: the failure was told.
+    if (acceso)
+        msgBox(texto_sin_acceso(usuario), MsgIcon::Critical);
     return false;
 }
 

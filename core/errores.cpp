@@ -1,15 +1,22 @@
 #include "core/errores.h"
 
+#include "core/estado.h"
+#include "platform/context.h"
+#include "platform/db/dberrors.h"
+#include "platform/db/server.h"
 #include "platform/settings.h"
 #include "platform/textcodec.h"
 #include "platform/windowservices.h"
-#include "core/estado.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QTimer>
+#include <optional>
+#include <utility>
 
 namespace vq {
 
@@ -26,11 +33,96 @@ QString texto_error(const std::exception& e)
     return texto_error(err::Generic, QString::fromUtf8(e.what()));
 }
 
+namespace {
+    // What the user was told of the server connection: one box when it is
+    // lost, one when it is back; the reads in between fail quietly.
+    struct AvisosConexion {
+        bool perdida_avisada = false;
+        bool oyente = false;
+        std::optional<bool> guardado_por_avisar; // the outcome of a save left unknown, not told yet
+    };
+    AvisosConexion& avisos_conexion() { return context().part<AvisosConexion>(); }
+
+    // Told once the statement that learnt it is over.
+    void avisa_luego(const QString& texto)
+    {
+        QTimer::singleShot(0, QCoreApplication::instance(),
+            [texto] { msgBox(texto, MsgIcon::Information, MsgButtons::Ok, kAppTitle); });
+    }
+} // namespace
+
+const QString& texto_conexion_perdida()
+{
+    static const QString t = QStringLiteral("Se perdió la conexión con el servidor. Mientras no vuelva no se pueden "
+                                            "leer ni guardar datos; se avisará cuando vuelva.");
+    return t;
+}
+
+const QString& texto_conexion_recuperada()
+{
+    static const QString t = QStringLiteral("Se recuperó la conexión con el servidor.");
+    return t;
+}
+
+QString texto_guardado_incierto(bool guardado)
+{
+    return guardado ? QStringLiteral("Se ha comprobado con el servidor que el último guardado, que no se pudo "
+                                     "confirmar al perderse la conexión, sí se guardó.")
+                    : QStringLiteral("Se ha comprobado con el servidor que el último guardado, que no se pudo "
+                                     "confirmar al perderse la conexión, no se guardó.");
+}
+
+void avisa_guardado_incierto(bool guardado)
+{
+    avisos_conexion().guardado_por_avisar.reset();
+    msgBox(texto_guardado_incierto(guardado), MsgIcon::Information, MsgButtons::Ok, kAppTitle);
+}
+
+void vigila_conexion_servidor()
+{
+    AvisosConexion& a = avisos_conexion();
+    if (std::exchange(a.oyente, true))
+        return;
+    db::setServerEventListener([](db::ServerEvent ev) {
+        switch (ev) {
+        case db::ServerEvent::Lost:
+            break; // told by the first failure that meets it
+        case db::ServerEvent::Back:
+            if (std::exchange(avisos_conexion().perdida_avisada, false))
+                avisa_luego(texto_conexion_recuperada());
+            break;
+        case db::ServerEvent::UnknownCommitStored:
+        case db::ServerEvent::UnknownCommitNotStored:
+            avisos_conexion().guardado_por_avisar = ev == db::ServerEvent::UnknownCommitStored;
+            QTimer::singleShot(0, QCoreApplication::instance(), [] {
+                if (const auto g = std::exchange(avisos_conexion().guardado_por_avisar, std::nullopt))
+                    avisa_guardado_incierto(*g);
+            });
+            break;
+        }
+    });
+}
+
 void muestra_error(const VqError& e) { muestra_error(static_cast<const std::exception&>(e)); }
 
 void muestra_error(const std::exception& e)
 {
     services().setBusy(false);
+    const auto* v = dynamic_cast<const VqError*>(&e);
+    if (v && !v->detalle().isEmpty())
+        escribe_causa_log(QStringLiteral("muestra_error"), e);
+    if (v && v->numero() == db::dberr::NetworkError) {
+        // A save that failed is always told; a read only as the first news
+        // of the loss.
+        const bool guardando = v->descripcion().startsWith(QLatin1String("No se pudo guardar"));
+        AvisosConexion& a = avisos_conexion();
+        if (std::exchange(a.perdida_avisada, true) && !guardando)
+            return;
+        msgBox(guardando ? texto_error(e) : texto_conexion_perdida(), MsgIcon::Information, MsgButtons::Ok, kAppTitle);
+        return;
+    }
+    if (v && v->numero() == db::dberr::CommitUnknown)
+        avisos_conexion().perdida_avisada = true;
     msgBox(texto_error(e), MsgIcon::Information, MsgButtons::Ok, kAppTitle);
 }
 
@@ -80,6 +172,9 @@ void escribe_causa_log(const QString& donde, const std::exception& e) noexcept
     try {
         const auto* v = dynamic_cast<const VqError*>(&e);
         QString descripcion = v ? v->descripcion() : QString::fromUtf8(e.what());
+        descripcion.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        if (v && !v->detalle().isEmpty())
+            descripcion += QStringLiteral(" (") + v->detalle() + u')';
         descripcion.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
         escribe_linea_log(donde + QStringLiteral(": error ") + QString::number(v ? v->numero() : err::Generic)
             + QStringLiteral(": ") + descripcion);

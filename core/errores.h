@@ -17,8 +17,21 @@ QString texto_error(const std::exception& e);
 
 // Puts the default pointer back and shows the error box (information icon,
 // OK, the application title) for the failure being handled.
+// A lost server connection is told once ("Se perdió la conexión con el
+// servidor…"); until it is back only failed saves are shown, reads fail
+// quietly. What the library underneath said goes to LOG, not to the box.
 void muestra_error(const VqError& e);
 void muestra_error(const std::exception& e);
+
+// Listens to the server connections of this run (once): tells when the
+// connection is back, and how a save left unknown came out.
+void vigila_conexion_servidor();
+const QString& texto_conexion_perdida();
+const QString& texto_conexion_recuperada();
+QString texto_guardado_incierto(bool guardado);
+// Tells how a save left unknown came out (once: the listener's own notice
+// of it is dropped).
+void avisa_guardado_incierto(bool guardado);
 
 // Appends one line to LOG / LOGELI in the working folder:
 // "Bd:" + company file + " " + dd-mm-yyyy + " " + time + " ;" + text, CRLF,

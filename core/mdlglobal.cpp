@@ -1,5 +1,6 @@
 #include "core/mdlglobal.h"
 
+#include "core/errores.h"
 #include "platform/paths.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@ std::shared_ptr<db::Database> abrir_base_datos(const QString& ruta, bool& exclus
     const QString& /*conexion*/)
 {
     exclusivo = false;
+    vigila_conexion_servidor();
     try {
         db::OpenOptions o;
         o.readOnly = solo_lectura;

@@ -1,4 +1,5 @@
 #include "documents/conversion.h"
+#include "documents/enlaceconversion.h"
 
 #include "core/codigos.h"
 #include "core/estado.h"
@@ -794,6 +795,7 @@ ResultadoConversion escribe_conversion(const QString& tipo_origen, int32_t numer
     Conversion c { base, tipo_origen, numero_origen, tipo_destino, {}, {}, false, false, 0, CacheArticulos(base) };
     ResultadoConversion r;
     db::Transaction t(base);
+    comprueba_origen_conversion(base);
     {
         std::vector<Fila> cab
             = lee_filas(base, QStringLiteral("SELECT * FROM [") + cab_origen + QStringLiteral("] WHERE [Numero]=?"),

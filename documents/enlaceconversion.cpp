@@ -3,11 +3,14 @@
 #include "platform/context.h"
 #include "platform/error.h"
 
+#include <utility>
+
 namespace vq::documentos {
 
 namespace {
     struct EnlaceConversion {
         ConvierteDocumento convierte;
+        CompruebaOrigen comprueba;
     };
     ConvierteDocumento& convierte_instalado() { return context().part<EnlaceConversion>().convierte; }
 } // namespace
@@ -23,6 +26,20 @@ void convierte_documento_instalado(
     if (!c)
         throw VqError(err::Generic, QStringLiteral("La conversión de documentos no está disponible."));
     c(tipo_origen, numero_origen, tipo_destino, numero_destino, opcion);
+}
+
+ComprobacionOrigen::ComprobacionOrigen(CompruebaOrigen comprueba)
+    : m_anterior(std::exchange(context().part<EnlaceConversion>().comprueba, std::move(comprueba)))
+{
+}
+
+ComprobacionOrigen::~ComprobacionOrigen() { context().part<EnlaceConversion>().comprueba = std::move(m_anterior); }
+
+void comprueba_origen_conversion(db::Database& base)
+{
+    // Once: a conversion the checked one leads to is not the shown document's.
+    if (const CompruebaOrigen c = std::exchange(context().part<EnlaceConversion>().comprueba, {}))
+        c(base);
 }
 
 } // namespace vq::documentos

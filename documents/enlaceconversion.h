@@ -2,9 +2,15 @@
 // The document conversion as the editors reach it: the conversion installs
 // its entry, and until it does the commands that need it stay disabled.
 
+#include "platform/error.h"
+
 #include <QString>
 #include <cstdint>
 #include <functional>
+
+namespace vq::db {
+class Database;
+}
 
 namespace vq::documentos {
 
@@ -18,5 +24,31 @@ bool hay_convierte_documento();
 // Through the installed entry; without one it throws VqError.
 void convierte_documento_instalado(
     const QString& tipo_origen, int32_t numero_origen, const QString& tipo_destino, int32_t numero_destino, int opcion);
+
+// A conversion refused by the check of its source: the text says why.
+class ConversionRehusada : public VqError {
+public:
+    explicit ConversionRehusada(const QString& texto)
+        : VqError(err::Generic, texto)
+    {
+    }
+};
+
+// The check a conversion runs on its source under its write lock, before it
+// writes anything: an editor converting the document it shows sets one for
+// the call, and it throws ConversionRehusada to stop the conversion.
+using CompruebaOrigen = std::function<void(db::Database&)>;
+class ComprobacionOrigen {
+public:
+    explicit ComprobacionOrigen(CompruebaOrigen comprueba);
+    ~ComprobacionOrigen();
+    ComprobacionOrigen(const ComprobacionOrigen&) = delete;
+    ComprobacionOrigen& operator=(const ComprobacionOrigen&) = delete;
+
+private:
+    CompruebaOrigen m_anterior;
+};
+// Runs the check set for the conversion under way, if any.
+void comprueba_origen_conversion(db::Database& base);
 
 } // namespace vq::documentos

@@ -16,6 +16,7 @@
 #include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "platform/db/database.h"
+#include "platform/db/dberrors.h"
 #include "platform/db/values.h"
 #include "platform/error.h"
 #include "platform/settings.h"
@@ -286,6 +287,11 @@ struct EditorDocumento::Estado {
         bool con_talla = false;
     };
     std::optional<std::vector<LineaStock>> guardadas;
+    // The stored Facturado as the conflict check read it.
+    bool facturado_leido = false;
+    // The last save lost the server inside its commit: stored or not is
+    // asked of the server before the next save.
+    bool guardado_incierto = false;
     // The customer and agent codes as stored (slots 4 and 6), for the rule
     // that leaving them unchanged does not count as a change.
     QMap<int, QString> codigos_guardados;
@@ -1405,11 +1411,15 @@ bool EditorDocumento::pregunta_guardar_factura()
     return false;
 }
 
+QString EditorDocumento::texto_conflicto() const
+{
+    return QStringLiteral("Otro puesto ha modificado o eliminado ") + textos().TextoEl + textos().NombreSingular
+        + QStringLiteral(" desde que se mostró. Pulse Actualizar para ver los datos guardados.");
+}
+
 void EditorDocumento::aviso_conflicto() const
 {
-    msgBox(QStringLiteral("Otro puesto ha modificado o eliminado ") + textos().TextoEl + textos().NombreSingular
-            + QStringLiteral(" desde que se mostró. Pulse Actualizar para ver los datos guardados."),
-        MsgIcon::Information, MsgButtons::Ok, titulo());
+    msgBox(texto_conflicto(), MsgIcon::Information, MsgButtons::Ok, titulo());
 }
 
 bool EditorDocumento::cambiado_por_otro(db::Database& base, bool renueva) const
@@ -1421,6 +1431,8 @@ bool EditorDocumento::cambiado_por_otro(db::Database& base, bool renueva) const
     if (cab->eof())
         return true;
     huella.añade(*cab);
+    if (m_perfil.con_facturado)
+        m_e->facturado_leido = db::toBool(columna(*cab, QStringLiteral("Facturado")));
     auto lin = base.openCursor(QStringLiteral("SELECT * FROM [") + m_perfil.tabla_lineas
             + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
         db::Params { largo(m_e->mostrado) });
@@ -1442,12 +1454,78 @@ bool EditorDocumento::cambiado_por_otro(db::Database& base, bool renueva) const
     return cambiado;
 }
 
+bool EditorDocumento::recibos_cuadran()
+{
+    if (m_perfil.textos.TablaRecibos.isEmpty() || m_recibos.empty())
+        return true;
+    const Currency total = redondea_total(m_totales.total);
+    auto suma = [this] {
+        Currency s;
+        for (const ReciboEditor& r : m_recibos)
+            s += r.importe;
+        return s;
+    };
+    if (suma() == total)
+        return true;
+    // A schedule proposed for another total (its proposal for the last
+    // change failed, as when the server did not answer): proposed again.
+    if (m_calculoVencimientos)
+        pon_recibos(m_calculoVencimientos(*this));
+    if (m_recibos.empty() || suma() == total)
+        return true;
+    msgBox(QStringLiteral("Los recibos no suman el total ") + textos().TextoDel + textos().NombreSingular
+            + QStringLiteral(": no se ha guardado. Revise la forma de pago y los vencimientos."),
+        MsgIcon::Information, MsgButtons::Ok, titulo());
+    return false;
+}
+
+std::optional<QString> EditorDocumento::rechazo_por_otro(db::Database& base, const QString& texto_facturado) const
+{
+    m_e->facturado_leido = false;
+    const bool cambiado = cambiado_por_otro(base);
+    m_e->guardadas.reset();
+    // A note invoiced elsewhere since it was shown: the box as shown was
+    // the stored one, so it is refused as if it had shown invoiced.
+    if (!texto_facturado.isEmpty() && m_perfil.con_facturado && m_e->facturado_leido
+        && (m_facturado || !m_facturadoGuardado))
+        return texto_facturado;
+    if (cambiado)
+        return texto_conflicto();
+    return std::nullopt;
+}
+
 bool EditorDocumento::guarda_documento()
 {
     const auto redibuja = qScopeGuard([this] { emit cambiado(); });
     bool hecho = false;
     m_e->guardadas.reset();
     try {
+        // The last save of this document could not learn whether it was
+        // stored: the server is asked before anything is saved again.
+        if (m_e->guardado_incierto) {
+            const std::optional<bool> guardado = base_empresa_abierta().unknownCommitOutcome();
+            if (!guardado) {
+                msgBox(QStringLiteral("Todavía no se sabe si se guardó ") + textos().TextoEl + textos().NombreSingular
+                        + QStringLiteral(": se comprobará cuando vuelva la conexión con el servidor."),
+                    MsgIcon::Information, MsgButtons::Ok, titulo());
+                return false;
+            }
+            m_e->guardado_incierto = false;
+            avisa_guardado_incierto(*guardado);
+            if (*guardado) {
+                // Stored: shown as stored, nothing saved twice.
+                if (m_creando) {
+                    m_creando = false;
+                    m_hayDocumentos = true;
+                    m_e->mostrado = numero();
+                    m_e->hay_mostrado = true;
+                    actualiza_item_documento();
+                }
+                m_modificado = false;
+                muestra_documento();
+                return true;
+            }
+        }
         if (m_creando && !comprueba_obligatorio(0))
             return false;
         if (!comprueba_obligatorio(1) || !comprueba_obligatorio(4))
@@ -1470,6 +1548,8 @@ bool EditorDocumento::guarda_documento()
                 avisa_tomado();
                 return false;
             }
+            if (!recibos_cuadran())
+                return false;
             {
                 db::Transaction t(base);
                 // Under the write lock: another terminal may have taken it since.
@@ -1542,6 +1622,11 @@ bool EditorDocumento::guarda_documento()
             grupo_botones(2, false);
             hecho = true;
         }
+    } catch (const VqError& e) {
+        if (e.numero() == db::dberr::CommitUnknown)
+            m_e->guardado_incierto = true;
+        muestra_error(e);
+        hecho = false;
     } catch (const std::exception& e) {
         muestra_error(e);
         hecho = false;
@@ -1832,10 +1917,18 @@ void EditorDocumento::elimina_documento()
     const int32_t n = m_e->mostrado;
     try {
         db::Database& base = base_empresa_abierta();
+        db::Transaction t(base);
+        // Under the write lock: what another terminal did since it was shown.
+        if (const auto rechazo = rechazo_por_otro(
+                base, m_perfil.refusa_facturado ? m_perfil.texto_refusa_eliminar_facturado : QString())) {
+            t.rollback();
+            msgBox(*rechazo, MsgIcon::Information, MsgButtons::Ok, titulo());
+            emit cambiado();
+            return;
+        }
         if (m_perfil.elimina) {
             m_perfil.elimina(n, con_recibos);
         } else {
-            db::Transaction t(base);
             if (m_perfil.con_historico)
                 documentos::registra_historico_documento(n, m_perfil.NombreDocumento, QStringLiteral("Eliminada"));
             ArticulosStock stock(base);
@@ -1886,8 +1979,8 @@ void EditorDocumento::elimina_documento()
                 db::Params { largo(n) });
             base.execute(QStringLiteral("DELETE FROM [") + tx.TablaCabecera + QStringLiteral("] WHERE [Numero]=?"),
                 db::Params { largo(n) });
-            t.commit();
         }
+        t.commit();
         if (m_listaCargada && m_filaLista >= 0 && m_filaLista < m_lista.size()) {
             m_lista.removeAt(m_filaLista);
             m_filaLista = -1;
@@ -2108,13 +2201,33 @@ void EditorDocumento::crea_factura_rectificativa()
                 MsgButtons::Ok, titulo());
             return;
         }
-        documentos::convierte_documento_instalado(
-            m_perfil.NombreDocumento, numero(), m_perfil.tipo_rectificativa, destino, 0);
+        const int32_t origen = numero();
+        convierte_mostrado([&] {
+            documentos::convierte_documento_instalado(
+                m_perfil.NombreDocumento, origen, m_perfil.tipo_rectificativa, destino, 0);
+        });
         services().processEvents();
     } catch (const std::exception& e) {
         muestra_error(e);
     }
     emit cambiado();
+}
+
+void EditorDocumento::convierte_mostrado(const std::function<void()>& conversion, const QString& texto_facturado)
+{
+    try {
+        // Under the conversion's write lock: what another terminal did to
+        // the shown document since it was shown.
+        const documentos::ComprobacionOrigen comprueba([this, texto_facturado](db::Database& base) {
+            if (const auto rechazo = rechazo_por_otro(base, texto_facturado))
+                throw documentos::ConversionRehusada(*rechazo);
+        });
+        conversion();
+    } catch (const documentos::ConversionRehusada& e) {
+        msgBox(e.descripcion(), MsgIcon::Information, MsgButtons::Ok, titulo());
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
 }
 
 bool EditorDocumento::conversion_disponible() const
@@ -2151,11 +2264,12 @@ void EditorDocumento::convierte(const QString& destino)
     if (!comprueba_derecho(m_perfil.derecho_añadir))
         return;
     const int32_t n = m_e->mostrado;
-    try {
-        documentos::convierte_documento_instalado(m_perfil.NombreDocumento, n, destino, 0, 0);
-    } catch (const std::exception& e) {
-        muestra_error(e);
-    }
+    const QString texto_facturado
+        = !m_perfil.destino_refusa_facturado.isEmpty() && destino == m_perfil.destino_refusa_facturado
+        ? m_perfil.texto_refusa_convertir_facturado
+        : QString();
+    convierte_mostrado([&] { documentos::convierte_documento_instalado(m_perfil.NombreDocumento, n, destino, 0, 0); },
+        texto_facturado);
     services().processEvents();
     // Shown again as stored: the conversion may have marked it.
     try {

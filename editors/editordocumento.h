@@ -290,6 +290,7 @@ public:
     // The proposed schedule replaces the list (a new document's receipts).
     void pon_recibos(std::vector<ReciboEditor> recibos);
     void pon_calculo_vencimientos(CalculoVencimientos calculo) { m_calculoVencimientos = std::move(calculo); }
+    const CalculoVencimientos& calculo_vencimientos() const { return m_calculoVencimientos; }
     const std::vector<TicketEnlazado>& tickets() const { return m_tickets; }
     QString texto_ticket(int i, int columna) const; // "Num.", "Fecha", "Total"
 
@@ -360,6 +361,18 @@ private:
     // takes the stored ones as shown from now on.
     bool cambiado_por_otro(db::Database& base, bool renueva = false) const;
     void aviso_conflicto() const;
+    QString texto_conflicto() const;
+    // A new document's receipts add up to its total: a schedule left from
+    // another total is proposed again, and one that still does not add up
+    // refuses the save with a message.
+    bool recibos_cuadran();
+    // Runs a conversion of the shown document, refused with its message
+    // when rechazo_por_otro finds a reason under the conversion's lock.
+    void convierte_mostrado(const std::function<void()>& conversion, const QString& texto_facturado = {});
+    // Under the write lock, before a write of the shown document: the text
+    // that refuses it when another terminal changed, deleted or (with
+    // texto_facturado) invoiced it since it was shown; nothing otherwise.
+    std::optional<QString> rechazo_por_otro(db::Database& base, const QString& texto_facturado = {}) const;
     void marca_cambio(bool deshabilita_numero);
     void grupo_botones(int grupo, bool habilitado);
     bool comprueba_derecho(const QString& derecho) const;

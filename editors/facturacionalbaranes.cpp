@@ -116,9 +116,10 @@ namespace {
         return f ? QVariant(*f) : QVariant();
     }
 
-    // A note another terminal invoiced after it was listed here.
+    // A note another terminal invoiced or deleted after it was listed here.
     struct AlbaranYaFacturado {
         int32_t numero;
+        bool borrado = false;
     };
 
 } // namespace
@@ -163,6 +164,7 @@ const PerfilFacturacion& perfil_facturar_cliente_ticket()
         r.tabla_cabecera_origen = QStringLiteral("Cabecera Tickets de Venta");
         r.tabla_lineas_origen = QStringLiteral("Lineas Tickets de Venta");
         r.texto_ya_facturado = QStringLiteral("El ticket nº %1 ya está facturado.");
+        r.texto_ya_no_existe = QStringLiteral("El ticket nº %1 ya no existe.");
         r.texto_sin_pendientes = QStringLiteral("No hay ningún ticket pendiente de facturar.");
         r.tickets = true;
         return r;
@@ -821,7 +823,13 @@ bool FacturacionAlbaranes::crea_factura_seleccion()
                 }
                 t.commit();
             } catch (const AlbaranYaFacturado& a) {
-                msgBox(m_perfil.texto_ya_facturado.arg(a.numero), MsgIcon::Information, MsgButtons::Ok, titulo());
+                // Named and left out of the selection; the rest stay chosen
+                // for the next try.
+                std::erase_if(m_seleccionados, [&a](const AlbaranPendiente& p) { return p.numero == a.numero; });
+                refresco_seleccion();
+                emit cambiado();
+                msgBox((a.borrado ? m_perfil.texto_ya_no_existe : m_perfil.texto_ya_facturado).arg(a.numero),
+                    MsgIcon::Information, MsgButtons::Ok, titulo());
                 return false;
             }
             for (const FacturaEscrita& f : escritas)
@@ -902,8 +910,7 @@ void FacturacionAlbaranes::marca_albaranes(const QString& documento)
             auto c = base.openCursor(QStringLiteral("SELECT [Numero] FROM [") + m_perfil.tabla_cabecera_origen
                     + QStringLiteral("] WHERE [Numero]=?"),
                 { largo_fac(a.numero) });
-            if (!c->eof())
-                throw AlbaranYaFacturado { a.numero };
+            throw AlbaranYaFacturado { a.numero, c->eof() };
         }
         if (tras_marcar_albaran)
             tras_marcar_albaran(a.numero);

@@ -70,6 +70,7 @@ struct PerfilFacturacion {
     QString texto_sin_pendientes = QStringLiteral("No hay ningún albarán pendiente de facturar.");
     QString texto_modificar = QStringLiteral("Imposible modificar una factura.");
     QString texto_ya_facturado = QStringLiteral("El albarán nº %1 ya está facturado.");
+    QString texto_ya_no_existe = QStringLiteral("El albarán nº %1 ya no existe.");
     QString derecho_crear = QStringLiteral("C72");
     // The customer window: a grid of available notes, the moves, invoicing
     // by article, the save and cancel buttons. Without it (every customer in

@@ -32,20 +32,25 @@ constexpr int FileIo = 75;                 // "Error de acceso a la ruta o el ar
 constexpr int Generic = 1000;              // anything else
 } // namespace err
 
+// The detail is what a library underneath said (often in English): it goes
+// to the log, never into the box the user reads.
 class VqError : public std::runtime_error {
 public:
-    VqError(int numero, const QString& descripcion)
+    VqError(int numero, const QString& descripcion, const QString& detalle = QString())
         : std::runtime_error(descripcion.toStdString())
         , m_numero(numero)
         , m_descripcion(descripcion)
+        , m_detalle(detalle)
     {
     }
     int numero() const noexcept { return m_numero; }
     const QString& descripcion() const noexcept { return m_descripcion; }
+    const QString& detalle() const noexcept { return m_detalle; }
 
 private:
     int m_numero;
     QString m_descripcion;
+    QString m_detalle;
 };
 
 } // namespace vq

@@ -44,6 +44,8 @@ start)
     rm -rf "$dir"
     exit 1
   fi
+  # fsync and synchronous_commit off: a throw-away server, fast and unsafe
+  # on purpose. A shop's server keeps PostgreSQL's safe defaults (README).
   # A port taken between the choice and the start: another one.
   started=""
   for _ in 1 2 3 4 5; do

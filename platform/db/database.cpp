@@ -955,6 +955,15 @@ void Database::rollback()
 
 int Database::transactionDepth() const { return m_core->txDepth; }
 
+std::optional<bool> Database::unknownCommitOutcome()
+{
+    Core& c = *m_core;
+    c.checkOpen();
+    if (!c.onServer())
+        return std::nullopt;
+    return static_cast<PgConnection&>(*c.conn).unknownCommitOutcome();
+}
+
 Transaction::Transaction(Database& db)
     : m_db(db)
 {

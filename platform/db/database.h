@@ -21,6 +21,7 @@
 #include <QVariantMap>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 namespace vq::db {
 
@@ -137,6 +138,11 @@ public:
     void commitTrans(); // VqError(err::CommitWithoutBegin) with none open
     void rollback(); // likewise
     int transactionDepth() const;
+    // After a commit that failed with dberr::CommitUnknown (a server whose
+    // connection went inside the commit): true when it was stored, false
+    // when not, nothing while the server cannot be asked yet. It connects
+    // again to ask. On files a commit is never left unknown: nothing.
+    std::optional<bool> unknownCommitOutcome();
 
     // Another file under a schema name ("ext1"...), for queries that name it.
     void attach(const QString& path, const QString& schemaName);

@@ -7,6 +7,7 @@ constexpr int TableExists = 3010; // "La tabla '|' ya existe"
 constexpr int NoEditInProgress = 3020; // Update or CancelUpdate without AddNew or Edit
 constexpr int ReadOnly = 3027; // database or object is read-only
 constexpr int NetworkError = 3043; // the server cannot be reached or the connection was lost
+constexpr int CommitUnknown = 3044; // the connection went in a commit: whether it was stored is not known yet
 constexpr int TooFewParameters = 3061; // unknown name in SQL text
 constexpr int SelectNotExecutable = 3065; // execute() given a select query
 constexpr int NotValidBookmark = 3159; // bookmark of no row

@@ -3,19 +3,21 @@
 #include "platform/db/dberrors.h"
 #include "platform/db/dbinternal.h"
 #include "platform/db/pgjet.h"
+#include "platform/db/server.h"
 #include "platform/db/sqliteengine.h"
 #include "platform/error.h"
 
 #include <QHash>
 #include <QMutex>
-#include <QThread>
 #include <QRegularExpression>
 #include <QSet>
+#include <QThread>
 #include <charconv>
 #include <exception>
 #include <cmath>
 #include <functional>
 #include <libpq-fe.h>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -37,12 +39,11 @@ namespace {
     // A prepared statement whose result columns changed on the server.
     struct PlanChanged { };
 
-    QString lostMessage(const QString& detail)
+    // A save names what happened to it; a read only that the server went.
+    QString lostMessage(bool saving)
     {
-        QString m = QStringLiteral("No se pudo guardar: se perdió la conexión con el servidor");
-        if (!detail.trimmed().isEmpty())
-            m += QStringLiteral(" (%1)").arg(detail.trimmed());
-        return m;
+        return saving ? QStringLiteral("No se pudo guardar: se perdió la conexión con el servidor")
+                      : QStringLiteral("Se perdió la conexión con el servidor");
     }
 
     // The name inside the first pair of double quotes of a server message.
@@ -92,6 +93,11 @@ struct PgSession {
     int64_t totalChanges = 0;
     int64_t lastInsertId = 0;
     bool lostInTransaction = false;
+    bool down = false; // the loss was told and the server has not answered since
+    // A commit whose end could not be learnt: asked again on the next
+    // connection, and told once known.
+    QByteArray unknownXid;
+    std::optional<bool> unknownOutcome;
     // The id of the open transaction, read with its BEGIN: when the
     // connection goes in the COMMIT, this end cannot tell whether the server
     // committed before it went; the id settles it on a new connection.
@@ -143,9 +149,13 @@ struct PgSession {
         return t == PQTRANS_INTRANS || t == PQTRANS_INERROR;
     }
 
-    [[noreturn]] void throwLost(const QString& detail)
+    [[noreturn]] void throwLost(const QString& detail, bool saving)
     {
-        throw VqError(dberr::NetworkError, lostMessage(detail));
+        if (!down) {
+            down = true;
+            notifyServerEvent(ServerEvent::Lost);
+        }
+        throw VqError(dberr::NetworkError, lostMessage(saving), detail.trimmed());
     }
 
     // Called when a command failed: a broken connection is a lost
@@ -156,7 +166,7 @@ struct PgSession {
             const QString detail = QString::fromUtf8(conn ? PQerrorMessage(conn) : "");
             lostInTransaction = lostInTransaction || wasInTransaction;
             catalog.clear();
-            throwLost(detail);
+            throwLost(detail, wasInTransaction);
         }
         throwServerError(r);
     }
@@ -190,8 +200,8 @@ struct PgSession {
                                "campo está establecida en True. Escriba un valor en este campo")
                     .arg(field(PG_DIAG_COLUMN_NAME)));
         if (state.startsWith(u"23"))
-            throw VqError(err::Generic,
-                QStringLiteral("Uno o más valores no cumplen las reglas de validación de la tabla (%1)").arg(msg));
+            throw VqError(
+                err::Generic, QStringLiteral("Uno o más valores no cumplen las reglas de validación de la tabla"), msg);
         if (state == u"55P03" || state == u"40P01" || state == u"40001" || state == u"57014")
             throw VqError(err::DatabaseLocked,
                 QStringLiteral("No se pudo completar la operación; la base de datos está bloqueada por otro terminal"));
@@ -223,16 +233,18 @@ struct PgSession {
             throw VqError(dberr::DuplicateField,
                 QStringLiteral("No se puede definir el campo '%1' más de una vez").arg(quotedName(msg)));
         if (state == u"42601")
-            throw VqError(err::SqlSyntax, QStringLiteral("Error de sintaxis en la instrucción SQL (%1)").arg(msg));
+            throw VqError(err::SqlSyntax, QStringLiteral("Error de sintaxis en la instrucción SQL"), msg);
         if (state == u"22P02" || state == u"42804")
-            throw VqError(err::TypeMismatch, QStringLiteral("No coinciden los tipos de datos (%1)").arg(msg));
+            throw VqError(err::TypeMismatch, QStringLiteral("No coinciden los tipos de datos"), msg);
         if (state == u"22012")
             throw VqError(err::DivisionByZero, QStringLiteral("División por cero"));
         if (state == u"22003")
-            throw VqError(err::Overflow, QStringLiteral("Desbordamiento (%1)").arg(msg));
+            throw VqError(err::Overflow, QStringLiteral("Desbordamiento"), msg);
         if (state == u"3F000")
             throw VqError(err::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'").arg(path));
-        throw VqError(err::Generic, msg);
+        // What the server said, in its own words, goes to the log.
+        throw VqError(err::Generic, QStringLiteral("El servidor de datos no pudo completar la operación"),
+            state + QStringLiteral(": ") + msg);
     }
 
     // The session as each new connection needs it.
@@ -262,7 +274,7 @@ struct PgSession {
     {
         settle();
         if (lostInTransaction)
-            throwLost(QStringLiteral("la transacción en curso se ha deshecho"));
+            throwLost(QStringLiteral("la transacción en curso se ha deshecho"), true);
         if (connected())
             return;
         if (!conn)
@@ -270,35 +282,64 @@ struct PgSession {
                 QStringLiteral("El objeto no es válido o ya no está definido (base de datos cerrada)"));
         PQreset(conn);
         if (PQstatus(conn) != CONNECTION_OK)
-            throwLost(QString::fromUtf8(PQerrorMessage(conn)));
+            throwLost(QString::fromUtf8(PQerrorMessage(conn)), false);
         ++epoch;
         toDeallocate.clear();
         catalog.clear();
         reconnected = true;
         setUp();
+        if (std::exchange(down, false))
+            notifyServerEvent(ServerEvent::Back);
+        settleUnknownCommit();
+    }
+
+    // How the transaction xid ended, asked on the connection c: nothing
+    // while it is still under way (waited for a few seconds) or cannot be told.
+    static std::optional<bool> xactStatus(PGconn* c, const QByteArray& xid)
+    {
+        const char* values[] = { xid.constData() };
+        for (int i = 0; i < 100; ++i) {
+            Result r(
+                PQexecParams(c, "SELECT pg_xact_status(CAST($1 AS xid8))", 1, nullptr, values, nullptr, nullptr, 0));
+            if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+                // An id past the server's newest one: the server went down
+                // before any of that transaction reached its disk, so it
+                // cannot have committed.
+                const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+                if (state && qstrcmp(state, "22023") == 0)
+                    return false;
+                return std::nullopt;
+            }
+            if (PQgetisnull(r.get(), 0, 0))
+                return std::nullopt;
+            const QByteArray status = PQgetvalue(r.get(), 0, 0);
+            if (status != "in progress")
+                return status == "committed";
+            QThread::msleep(50);
+        }
+        return std::nullopt;
+    }
+
+    // A commit left unknown, settled on the connection made again.
+    void settleUnknownCommit()
+    {
+        if (unknownXid.isEmpty() || !connected())
+            return;
+        unknownOutcome = xactStatus(conn, unknownXid);
+        if (!unknownOutcome)
+            return;
+        unknownXid.clear();
+        notifyServerEvent(*unknownOutcome ? ServerEvent::UnknownCommitStored : ServerEvent::UnknownCommitNotStored);
     }
 
     // Whether the transaction xid ended committed, asked on a new
-    // connection; a commit still under way is waited for a few seconds.
-    bool committedElsewhere(const QByteArray& xid) const
+    // connection; nothing when the server cannot be asked now.
+    std::optional<bool> committedElsewhere(const QByteArray& xid) const
     {
         PGconn* c = PQconnectdb(conninfo.toUtf8().constData());
-        bool committed = false;
-        if (PQstatus(c) == CONNECTION_OK) {
-            const char* values[] = { xid.constData() };
-            for (int i = 0; i < 100; ++i) {
-                Result r(PQexecParams(
-                    c, "SELECT pg_xact_status(CAST($1 AS xid8))", 1, nullptr, values, nullptr, nullptr, 0));
-                if (PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQgetisnull(r.get(), 0, 0))
-                    break;
-                const QByteArray status = PQgetvalue(r.get(), 0, 0);
-                if (status != "in progress") {
-                    committed = status == "committed";
-                    break;
-                }
-                QThread::msleep(50);
-            }
-        }
+        std::optional<bool> committed;
+        if (PQstatus(c) == CONNECTION_OK)
+            committed = xactStatus(c, xid);
         PQfinish(c);
         return committed;
     }
@@ -1375,7 +1416,7 @@ std::unique_ptr<PgConnection> PgConnection::open(
     if (!s->conn || PQstatus(s->conn) != CONNECTION_OK) {
         const QString detail = QString::fromUtf8(s->conn ? PQerrorMessage(s->conn) : "").trimmed();
         throw VqError(dberr::NetworkError,
-            QStringLiteral("No se puede conectar con el servidor de datos para abrir '%1' (%2)").arg(path, detail));
+            QStringLiteral("No se puede conectar con el servidor de datos para abrir '%1'").arg(path), detail);
     }
     // Notices ("already exists, skipping"...) are no business of the program.
     PQsetNoticeProcessor(s->conn, [](void*, const char*) {}, nullptr);
@@ -1452,17 +1493,35 @@ void PgConnection::exec(const QString& sql)
         m_s->xid = PQgetvalue(r.get(), 0, 0);
     else if (word != u"COMMIT" && word != u"ROLLBACK" && word != u"END")
         m_s->xid = xid;
-    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && word == u"COMMIT" && !xid.isEmpty() && !m_s->connected()
-        && m_s->committedElsewhere(xid)) {
-        // The server committed before the connection went: a save (a
-        // retry would store it twice). Connected again now if the server
-        // answers, or by the next statement.
-        m_s->changes = 0;
-        try {
-            m_s->ensure();
-        } catch (const VqError&) {
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && word == u"COMMIT" && !xid.isEmpty() && !m_s->connected()) {
+        const std::optional<bool> committed = m_s->committedElsewhere(xid);
+        if (committed && *committed) {
+            // The server committed before the connection went: a save (a
+            // retry would store it twice). Connected again now if the server
+            // answers, or by the next statement.
+            m_s->changes = 0;
+            try {
+                m_s->ensure();
+            } catch (const VqError&) {
+            }
+            return;
         }
-        return;
+        if (!committed) {
+            // Nobody to ask: neither a save nor a failure. The server is
+            // asked again as soon as a connection is made.
+            const QString detail = QString::fromUtf8(PQerrorMessage(m_s->conn)).trimmed();
+            m_s->unknownXid = xid;
+            m_s->unknownOutcome.reset();
+            m_s->catalog.clear();
+            if (!m_s->down) {
+                m_s->down = true;
+                notifyServerEvent(ServerEvent::Lost);
+            }
+            throw VqError(dberr::CommitUnknown,
+                QStringLiteral("No se sabe si se guardó: se perdió la conexión con el servidor mientras se "
+                               "confirmaban los cambios. Se comprobará en cuanto vuelva la conexión"),
+                detail);
+        }
     }
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
         // Text that opened a transaction and then failed (a lock not had in
@@ -1495,6 +1554,20 @@ bool PgConnection::readOnly() const { return m_s->readOnly; }
 QString PgConnection::path() const { return m_s->path; }
 QString PgConnection::schema() const { return m_s->schema; }
 void PgConnection::clearCatalogCache() { m_s->catalog.clear(); }
+
+std::optional<bool> PgConnection::unknownCommitOutcome()
+{
+    if (!m_s->unknownXid.isEmpty()) {
+        try {
+            m_s->ensure();
+        } catch (const VqError&) {
+        }
+        m_s->settleUnknownCommit();
+        if (!m_s->unknownXid.isEmpty())
+            return std::nullopt;
+    }
+    return m_s->unknownOutcome;
+}
 
 bool PgConnection::definitionsChanged()
 {

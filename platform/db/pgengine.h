@@ -14,6 +14,7 @@
 #include "platform/db/engine.h"
 
 #include <memory>
+#include <optional>
 
 namespace vq::db {
 
@@ -55,6 +56,10 @@ public:
     // change of definitions since the last call, or the connection was made
     // again; reads only what the server already sent.
     bool definitionsChanged();
+    // After a commit that failed with dberr::CommitUnknown: whether the
+    // server stored it, asked on a new connection when it answers again;
+    // nothing while it cannot tell.
+    std::optional<bool> unknownCommitOutcome();
 
 private:
     PgConnection() = default;

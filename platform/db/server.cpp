@@ -1,5 +1,7 @@
 #include "platform/db/server.h"
 
+#include "platform/context.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -48,6 +50,23 @@ QString ServerSettings::description() const { return conninfoOf(*this, false); }
 void setServer(const ServerSettings& settings) { current() = settings; }
 
 const ServerSettings& server() { return current(); }
+
+namespace {
+    struct OyenteServidor {
+        ServerEventListener listener;
+    };
+} // namespace
+
+void setServerEventListener(ServerEventListener listener)
+{
+    context().part<OyenteServidor>().listener = std::move(listener);
+}
+
+void notifyServerEvent(ServerEvent event)
+{
+    if (const ServerEventListener& l = context().part<OyenteServidor>().listener)
+        l(event);
+}
 
 QString schemaForFile(const QString& path)
 {

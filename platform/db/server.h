@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace vq::db {
 
 struct ServerSettings {
@@ -38,5 +40,14 @@ inline bool onServer() { return server().isSet(); }
 // "usuarios", any other name -> its base name in lower case with every
 // character outside [a-z0-9_] as "_".
 QString schemaForFile(const QString& path);
+
+// What the program hears of its connections to the server, on the thread of
+// the statement that learnt it: the connection was lost, it is back, and how
+// a commit that ended in dberr::CommitUnknown came out once the server could
+// be asked. The listener only takes note: a statement is under way.
+enum class ServerEvent { Lost, Back, UnknownCommitStored, UnknownCommitNotStored };
+using ServerEventListener = std::function<void(ServerEvent)>;
+void setServerEventListener(ServerEventListener listener);
+void notifyServerEvent(ServerEvent event);
 
 } // namespace vq::db

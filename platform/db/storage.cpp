@@ -83,7 +83,7 @@ namespace {
                 PQfinish(m_conn);
                 m_conn = nullptr;
                 throw VqError(err::Generic,
-                    QStringLiteral("No se pudo conectar con el servidor (%1): %2").arg(server().description(), why));
+                    QStringLiteral("No se pudo conectar con el servidor (%1)").arg(server().description()), why);
             }
             // What the server only notes ("does not exist, skipping") is no news to the user.
             PQsetNoticeProcessor(m_conn, [](void*, const char*) {}, nullptr);

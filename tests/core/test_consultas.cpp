@@ -1,11 +1,17 @@
-#include "platform/db/database.h"
 #include "core/consultas.h"
+#include "core/errores.h"
 #include "core/estado.h"
 #include "core/stock.h"
+#include "platform/db/database.h"
+#include "platform/db/dberrors.h"
+#include "platform/db/server.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -167,6 +173,51 @@ TEST_F(Consultas, SinFicheroDeUsuariosSeNiegaConElError)
     QFile::remove(env.path(QStringLiteral("USUARIOS.MDB")));
     EXPECT_FALSE(comprueba_acceso_usuario(QStringLiteral("ANA"), QStringLiteral("C53")));
     EXPECT_EQ(mensajes().size(), 1);
+    // A right that cannot be read is no refusal of the user's: the error
+    // box alone says what failed.
+    env.windows().clear();
+    estado().UsuarioActual = QStringLiteral("ANA");
+    EXPECT_FALSE(comprueba_acceso_o_avisa(QStringLiteral("C53")));
+    ASSERT_EQ(mensajes().size(), 1);
+    EXPECT_FALSE(mensajes()[0].contains(QStringLiteral("no tiene acceso"))) << mensajes()[0].toStdString();
+}
+
+// A server that goes while the user types: one box when it is lost, reads
+// fail quietly (a right that cannot be read too), a save that fails is still
+// told, one box when it is back. The library's own words go to LOG.
+TEST_F(Consultas, UnaConexionPerdidaSeAvisaUnaVezYSuVueltaOtra)
+{
+    // LOG is written in the working folder.
+    const QString antes = QDir::currentPath();
+    QDir::setCurrent(env.folder());
+    const auto vuelve = qScopeGuard([&antes] { QDir::setCurrent(antes); });
+    vigila_conexion_servidor();
+    const VqError lectura(db::dberr::NetworkError, QStringLiteral("Se perdió la conexión con el servidor"),
+        QStringLiteral("server closed the connection unexpectedly"));
+    const VqError guardado(db::dberr::NetworkError,
+        QStringLiteral("No se pudo guardar: se perdió la conexión con el servidor"), QStringLiteral("no connection"));
+    db::notifyServerEvent(db::ServerEvent::Lost);
+    for (int i = 0; i < 248; ++i)
+        muestra_error(lectura);
+    EXPECT_EQ(mensajes(), QStringList { texto_conexion_perdida() });
+    muestra_error(guardado);
+    ASSERT_EQ(mensajes().size(), 2);
+    EXPECT_EQ(mensajes()[1],
+        QStringLiteral(
+            "Se ha producido el error nº 3043.\nNo se pudo guardar: se perdió la conexión con el servidor."));
+    for (const QString& m : mensajes())
+        EXPECT_FALSE(m.contains(QStringLiteral("server")) || m.contains(QStringLiteral("connection")));
+    QFile log(QDir::current().filePath(QStringLiteral("LOG")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("server closed the connection unexpectedly"));
+
+    env.windows().clear();
+    db::notifyServerEvent(db::ServerEvent::Back);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mensajes(), QStringList { texto_conexion_recuperada() });
+    // Lost again: told again.
+    muestra_error(lectura);
+    EXPECT_EQ(mensajes().size(), 2);
 }
 
 TEST_F(Consultas, StockDeCompuestosYTallas)

@@ -7,6 +7,7 @@
 #include "documents/enlaceconversion.h"
 #include "documents/historicodocumentos.h"
 #include "editors/editordocumento.h"
+#include "platform/db/dberrors.h"
 #include "platform/error.h"
 #include "tests/editors/empresa_editor.h"
 #include "tests/support/hijomatado.h"
@@ -84,7 +85,7 @@ namespace {
             r1.estado = QStringLiteral("Pendiente");
             ReciboEditor r2 = r1;
             r2.vencimiento = QDate(2024, 5, 5);
-            r2.importe = Currency::fromDouble(16.06);
+            r2.importe = e->totales().total.roundHalfUp(2) - r1.importe; // they add up to the total
             e->pon_recibos({ r1, r2 });
             ASSERT_TRUE(e->guarda_documento()) << ventanas().messages().join(u'\n').toStdString();
             EXPECT_TRUE(ventanas().messages().isEmpty());
@@ -199,6 +200,59 @@ namespace {
         EXPECT_EQ(
             db::toDate(valor(QStringLiteral("SELECT Vencimiento FROM [Recibos de Clientes] WHERE Orden = 2"))).date(),
             QDate(2024, 4, 1));
+    }
+
+    // The proposal failed for the last change (the server did not answer
+    // while the user typed): the schedule left from the earlier total is not
+    // what is stored.
+    TEST_F(GuardarDocumento, ReceiptsProposedForAnotherTotalAreProposedAgainOrRefused)
+    {
+        carpeta.añade_fila(QStringLiteral("Formas de Pago"),
+            fila_editor(
+                { { "Codigo", 2 }, { "Nombre", QStringLiteral("30-60") }, { "Numero Pagos", 2 }, { "Dias Pago 1", 30 },
+                    { "Porcentaje Pago 1", 50 }, { "Dias Pago 2", 60 }, { "Porcentaje Pago 2", 50 } }));
+        auto e = editor();
+        const CalculoVencimientos propio = e->calculo_vencimientos();
+        bool caido = false;
+        bool torcido = false;
+        e->pon_calculo_vencimientos([&](const EditorDocumento& d) {
+            if (caido)
+                throw VqError(db::dberr::NetworkError, QStringLiteral("Se perdió la conexión con el servidor"));
+            std::vector<ReciboEditor> r = propio(d);
+            if (torcido && !r.empty())
+                r.back().importe = Currency();
+            return r;
+        });
+        e->nuevo_documento();
+        e->cambia_campo(1, QStringLiteral("01-02-2024"));
+        e->cambia_campo(4, QStringLiteral("1"));
+        e->cambia_campo(8, QStringLiteral("2"));
+        teclea_linea(*e, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("10,01"));
+        ASSERT_EQ(e->texto_importe(9), QStringLiteral("12,11"));
+        caido = true;
+        teclea_linea(*e, QStringLiteral("D"), QStringLiteral("1"), QStringLiteral("10,01"));
+        caido = false;
+        ASSERT_EQ(e->texto_importe(9), QStringLiteral("12,11")); // left from the first line
+        ventanas().clear();
+        ASSERT_TRUE(e->guarda_documento()) << ventanas().messages().join(u'|').toStdString();
+        EXPECT_EQ(
+            db::toCurrency(valor(QStringLiteral("SELECT SUM(Importe) FROM [Recibos de Clientes] WHERE Factura = 1"))),
+            Currency::fromDouble(24.22));
+
+        // A schedule that still does not add up: nothing stored.
+        e->nuevo_documento();
+        e->cambia_campo(1, QStringLiteral("01-02-2024"));
+        e->cambia_campo(4, QStringLiteral("1"));
+        e->cambia_campo(8, QStringLiteral("2"));
+        torcido = true;
+        teclea_linea(*e, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("10,01"));
+        ventanas().clear();
+        EXPECT_FALSE(e->guarda_documento());
+        EXPECT_EQ(ventanas().messages(),
+            QStringList { QStringLiteral("Los recibos no suman el total del Factura de Venta: no se ha guardado. "
+                                         "Revise la forma de pago y los vencimientos.") });
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Facturas de Venta] WHERE Numero = 2")), 0);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE Factura = 2")), 0);
     }
 
     TEST_F(GuardarDocumento, AFailureRollsEverythingBackAndSaysSo)

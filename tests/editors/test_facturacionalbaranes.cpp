@@ -400,10 +400,11 @@ namespace {
         EXPECT_FALSE(facturado(131));
     }
 
-    TEST_F(Facturacion, ANoteInvoicedByAnotherTerminalStopsTheWholeInvoice)
+    TEST_F(Facturacion, ANoteInvoicedOrDeletedByAnotherTerminalIsNamedAndLeftOut)
     {
         albaran(1, 1, { linea("A", 1, 10) });
         albaran(2, 1, { linea("A", 1, 10) });
+        albaran(3, 1, { linea("A", 1, 10) });
         auto f = ventana();
         f->cambia_campo(1, QStringLiteral("14-03-2024"));
         cliente(*f, QStringLiteral("1"));
@@ -412,12 +413,24 @@ namespace {
             auto otro = abrir_base_datos(carpeta.ruta(test::kEmpresa01));
             otro->execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET Facturado=True, Documento='En "
                                          "Factura nº 3' WHERE Numero=2"));
+            otro->execute(QStringLiteral("DELETE FROM [Cabecera Albaranes de Venta] WHERE Numero=3"));
         }
-        for (bool articulos : { false, true }) {
-            f->por_articulo = articulos;
+        struct Intento {
+            bool articulos;
+            QString mensaje;
+            QList<int32_t> quedan;
+        };
+        const Intento intentos[] = {
+            { false, QStringLiteral("El albarán nº 2 ya está facturado."), { 1, 3 } },
+            { true, QStringLiteral("El albarán nº 3 ya no existe."), { 1 } },
+        };
+        for (const Intento& i : intentos) {
+            SCOPED_TRACE(i.mensaje.toStdString());
+            f->por_articulo = i.articulos;
             ventanas().clear();
             EXPECT_FALSE(f->crea_factura_seleccion());
-            EXPECT_EQ(ventanas().messages(), QStringList { QStringLiteral("El albarán nº 2 ya está facturado.") });
+            EXPECT_EQ(ventanas().messages(), QStringList { i.mensaje });
+            EXPECT_EQ(numeros(f->seleccionados()), i.quedan);
             EXPECT_EQ(facturas(), 0);
             EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM [Lineas Facturas de Venta]")), 0);
             EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM [Recibos de Clientes]")), 0);
@@ -425,6 +438,13 @@ namespace {
             EXPECT_EQ(documento_de(2), QStringLiteral("En Factura nº 3"));
             EXPECT_TRUE(f->AnadiendoFactura());
         }
+        // The rest goes through on the next try.
+        f->por_articulo = false;
+        ventanas().answerMessage(MsgResult::No);
+        EXPECT_TRUE(f->crea_factura_seleccion());
+        EXPECT_EQ(facturas(), 1);
+        EXPECT_TRUE(facturado(1));
+        EXPECT_EQ(documento_de(2), QStringLiteral("En Factura nº 3"));
     }
 
     // Run by ACreateKilledHalfWayLeavesEveryNotePending in a child process:

@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dberrors.h"
 #include "platform/db/pgengine.h"
+#include "platform/db/server.h"
 #include "platform/db/values.h"
 #include "platform/error.h"
 #include "tests/support/expectations.h"
@@ -734,6 +735,8 @@ public:
         QString cmd = QStringLiteral("'%1/pg_ctl' -D '%2/data' -l '%2/server.log' -w ").arg(bin, dir());
         if (what == u"start")
             cmd += QStringLiteral("-o \"$(cut -d' ' -f2- '%1/data/postmaster.opts')\" start").arg(dir());
+        else if (what == u"immediate")
+            cmd += QStringLiteral("-m immediate stop"); // as a machine that goes off
         else
             cmd += QStringLiteral("-m fast stop"); // the test server does not wait for its disk on commit
         if (geteuid() == 0)
@@ -801,6 +804,83 @@ TEST(ServidorCaido, ASaveCutShortFailsAndTheNextOneWorks)
 // of the same ticket goes through.
 // A company file of its own on the test server holding a table of
 // tickets, for the cases of a commit cut short.
+// The server goes (stopped at once) while it commits: whether the save was
+// stored cannot be learnt then. It is told as unknown, not as a failure (a
+// cashier who saves again would store it twice), and the server is asked as
+// soon as it answers again.
+TEST(ServidorCaido, ACommitTheServerTookDownWithItIsUnknownUntilItIsBack)
+{
+    if (!vq::test::servidorPg())
+        GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
+    vq::test::TestEnvironment env;
+    ServidorPropio pg;
+    ASSERT_TRUE(pg.ok());
+    const QByteArray comun = qgetenv("VQ_TEST_PG");
+    qputenv("VQ_TEST_PG", pg.conninfo().toUtf8());
+    const auto s = vq::test::servidorPg();
+    qputenv("VQ_TEST_PG", comun);
+    vq::test::ServidorPruebas servidor(*s);
+    const QString file = servidor.fichero(env.folder());
+    std::vector<ServerEvent> eventos;
+    setServerEventListener([&eventos](ServerEvent e) { eventos.push_back(e); });
+    auto db = Database::open(file, { .create = true });
+    db->execute("CREATE TABLE Tickets (Numero LONG, Total CURRENCY, CONSTRAINT PK PRIMARY KEY (Numero))");
+    db->execute("INSERT INTO Tickets (Numero, Total) VALUES (1, 10)");
+    const QString schema = Connection::quote(schemaForFile(file));
+    using vq::test::PgTestDatabase;
+    ASSERT_EQ(PgTestDatabase::exec(s->conninfo(),
+                  QStringLiteral("CREATE FUNCTION %1.lento() RETURNS trigger LANGUAGE plpgsql AS "
+                                 "$$ BEGIN PERFORM pg_sleep(30); RETURN NULL; END $$; "
+                                 "CREATE CONSTRAINT TRIGGER lento AFTER INSERT ON %1.\"Tickets\" "
+                                 "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION %1.lento()")
+                      .arg(schema)),
+        QString());
+
+    std::atomic<bool> parado { false };
+    std::thread para([&] {
+        // Once the saving connection sleeps inside its commit.
+        const QString sql = QStringLiteral("SELECT count(*) > 0 FROM pg_stat_activity WHERE application_name = %1 "
+                                           "AND wait_event = 'PgSleep'")
+                                .arg(Connection::quoteText(pgApplicationName(schemaForFile(file))));
+        for (int i = 0; i < 500 && !parado; ++i) {
+            if (PgTestDatabase::exec(s->conninfo(), sql) == u"t") {
+                pg.pgCtl("immediate");
+                parado = true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    db->beginTrans();
+    db->execute("INSERT INTO Tickets (Numero, Total) VALUES (2, 20)");
+    try {
+        db->commitTrans();
+        ADD_FAILURE() << "guardado con el servidor parado";
+    } catch (const VqError& e) {
+        EXPECT_EQ(e.numero(), dberr::CommitUnknown);
+        EXPECT_TRUE(e.descripcion().startsWith("No se sabe si se guardó")) << e.descripcion().toStdString();
+        EXPECT_FALSE(e.detalle().isEmpty()); // the library's words, for the log
+    }
+    para.join();
+    ASSERT_TRUE(parado);
+    EXPECT_EQ(db->transactionDepth(), 0);
+    EXPECT_EQ(db->unknownCommitOutcome(), std::nullopt); // nobody to ask yet
+    try {
+        db->openRecordset("SELECT Count(*) FROM Tickets", RecordsetType::Snapshot);
+        ADD_FAILURE() << "leído con el servidor parado";
+    } catch (const VqError& e) {
+        // A read says the connection went, not that something was not saved.
+        EXPECT_EQ(e.numero(), dberr::NetworkError);
+        EXPECT_EQ(e.descripcion(), QStringLiteral("Se perdió la conexión con el servidor"));
+    }
+    pg.pgCtl("start");
+    EXPECT_EQ(db->unknownCommitOutcome(), std::optional<bool>(false));
+    EXPECT_EQ(eventos,
+        (std::vector<ServerEvent> { ServerEvent::Lost, ServerEvent::Back, ServerEvent::UnknownCommitNotStored }));
+    EXPECT_EQ(toLong(db->openRecordset("SELECT Count(*) FROM Tickets", RecordsetType::Snapshot)->value(0)), 1);
+    db.reset();
+    setServerEventListener({});
+}
+
 class CommitCortado : public ::testing::Test {
 protected:
     void SetUp() override
