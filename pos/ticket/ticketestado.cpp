@@ -36,9 +36,49 @@ namespace {
         return r;
     }
 
+    // Each value as its kind and its content: texts as they are, numbers by
+    // their bits; the rest as text. Fingerprints are only compared with
+    // fingerprints taken in the same way, never stored.
     void anade_valor_huella(QCryptographicHash& h, const QVariant& v)
     {
-        h.addData((db::isNull(v) ? QStringLiteral("\x01") : db::toText(v)).toUtf8());
+        const auto anade = [&h](char tipo, const void* datos, qsizetype n) {
+            h.addData(QByteArrayView(&tipo, 1));
+            h.addData(QByteArrayView(static_cast<const char*>(datos), n));
+        };
+        if (db::isNull(v)) {
+            h.addData(QByteArrayView("\x01", 1));
+        } else {
+            switch (v.metaType().id()) {
+            case QMetaType::QString: {
+                const QString* t = static_cast<const QString*>(v.constData());
+                anade('s', t->constData(), t->size() * qsizetype(sizeof(QChar)));
+                break;
+            }
+            case QMetaType::Double: {
+                const double d = v.toDouble();
+                anade('d', &d, sizeof d);
+                break;
+            }
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::Short:
+            case QMetaType::UInt: {
+                const qint64 n = v.toLongLong();
+                anade('i', &n, sizeof n);
+                break;
+            }
+            case QMetaType::Bool: {
+                const char b = v.toBool() ? 1 : 0;
+                anade('b', &b, 1);
+                break;
+            }
+            default: {
+                const QString t = db::toText(v);
+                anade('t', t.constData(), t.size() * qsizetype(sizeof(QChar)));
+                break;
+            }
+            }
+        }
         h.addData(QByteArrayView("\x1f", 1));
     }
 
