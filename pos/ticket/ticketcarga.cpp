@@ -400,12 +400,32 @@ void TicketPantalla::carga_lineas(int32_t numero, bool aplazado, EventoTicket& e
     auto valor = [&c](int i) { return i < 0 ? QVariant() : c->value(i); };
     const int moneda = evento.moneda;
     // Lines repeat their figures: each value is formatted once per load.
-    QHash<QString, QString> formateados;
+    // Keyed by the format, the kind of value and its content (a number by
+    // its bits), so that no number is turned into text to be looked up.
+    QHash<QByteArray, QString> formateados;
     auto fmt = [&formateados](const QVariant& v, std::optional<int> tipo) {
         if (db::isNull(v))
             return formatea_valor(v, tipo);
-        const QString clave = QString::number(tipo.value_or(-1)) + u'|' + QString::number(v.metaType().id()) + u'|'
-            + v.toString();
+        const int cabecera[2] = { tipo.value_or(-1), v.metaType().id() };
+        QByteArray clave(reinterpret_cast<const char*>(cabecera), sizeof cabecera);
+        switch (cabecera[1]) {
+        case QMetaType::Double: {
+            const double d = v.toDouble();
+            clave.append(reinterpret_cast<const char*>(&d), sizeof d);
+            break;
+        }
+        case QMetaType::Int:
+        case QMetaType::LongLong: {
+            const qint64 n = v.toLongLong();
+            clave.append(reinterpret_cast<const char*>(&n), sizeof n);
+            break;
+        }
+        default: {
+            const QString t = v.toString();
+            clave.append(reinterpret_cast<const char*>(t.constData()), t.size() * qsizetype(sizeof(QChar)));
+            break;
+        }
+        }
         auto it = formateados.constFind(clave);
         if (it != formateados.constEnd())
             return *it;
