@@ -379,7 +379,7 @@ void TicketPantalla::carga_cabecera(const QVariantMap& h, EventoTicket& evento)
     dibuja_saldo_cliente(cliente);
 }
 
-void TicketPantalla::carga_lineas(int32_t numero, bool aplazado, EventoTicket& evento)
+void TicketPantalla::carga_lineas(int32_t numero, bool aplazado, EventoTicket& evento, CalculoHuellaTicket* huella)
 {
     db::Database& base = base_empresa_abierta();
     const QString tabla = QStringLiteral("Lineas ") + NombreDocumento;
@@ -400,12 +400,32 @@ void TicketPantalla::carga_lineas(int32_t numero, bool aplazado, EventoTicket& e
     auto valor = [&c](int i) { return i < 0 ? QVariant() : c->value(i); };
     const int moneda = evento.moneda;
     // Lines repeat their figures: each value is formatted once per load.
-    QHash<QString, QString> formateados;
+    // Keyed by the format, the kind of value and its content (a number by
+    // its bits), so that no number is turned into text to be looked up.
+    QHash<QByteArray, QString> formateados;
     auto fmt = [&formateados](const QVariant& v, std::optional<int> tipo) {
         if (db::isNull(v))
             return formatea_valor(v, tipo);
-        const QString clave = QString::number(tipo.value_or(-1)) + u'|' + QString::number(v.metaType().id()) + u'|'
-            + v.toString();
+        const int cabecera[2] = { tipo.value_or(-1), v.metaType().id() };
+        QByteArray clave(reinterpret_cast<const char*>(cabecera), sizeof cabecera);
+        switch (cabecera[1]) {
+        case QMetaType::Double: {
+            const double d = v.toDouble();
+            clave.append(reinterpret_cast<const char*>(&d), sizeof d);
+            break;
+        }
+        case QMetaType::Int:
+        case QMetaType::LongLong: {
+            const qint64 n = v.toLongLong();
+            clave.append(reinterpret_cast<const char*>(&n), sizeof n);
+            break;
+        }
+        default: {
+            const QString t = v.toString();
+            clave.append(reinterpret_cast<const char*>(t.constData()), t.size() * qsizetype(sizeof(QChar)));
+            break;
+        }
+        }
         auto it = formateados.constFind(clave);
         if (it != formateados.constEnd())
             return *it;
@@ -416,6 +436,8 @@ void TicketPantalla::carga_lineas(int32_t numero, bool aplazado, EventoTicket& e
     int fila = 0;
     double suma = 0;
     for (; !c->eof(); c->moveNext()) {
+        if (huella)
+            huella->linea(*c);
         ++fila;
         if (g.Rows() < fila + 1)
             g.setRows(fila + 1);
@@ -522,6 +544,7 @@ void TicketPantalla::cargar_ticket()
     TicketTomado = 0;
     HuellaTicket.clear();
     NumeroHuella = 0;
+    int32_t numero = 0;
     try {
         if (!HayTickets) {
             muestra_ticket_vacio();
@@ -534,19 +557,23 @@ void TicketPantalla::cargar_ticket()
         limpia_pantalla_ticket();
         if (!TicketsNavegacion.hay_actual())
             throw VqError(err::NoCurrentRecord, QStringLiteral("No hay ningún registro activo"));
-        const int32_t numero = TicketsNavegacion.actual();
-        // Taken before the ticket is read: a change slipped in between makes
-        // the screen's next write refuse it rather than overwrite it.
-        HuellaTicket = huella_ticket_guardado(base_empresa_abierta(), numero);
-        NumeroHuella = numero;
+        numero = TicketsNavegacion.actual();
         const QVariantMap h = fila_carga_ticket(base_empresa_abierta(),
             QStringLiteral("SELECT * FROM [%1] WHERE [Numero] = ?").arg(kCabeceraTicketsCarga), { numero });
         if (h.isEmpty())
             throw VqError(err::NoCurrentRecord, QStringLiteral("No hay ningún registro activo"));
+        // The fingerprint is taken of the very rows shown: a change slipped
+        // in between the two reads matches no stored state, so the screen's
+        // next write refuses it rather than overwrite it.
+        CalculoHuellaTicket huella;
+        huella.cabecera(h);
+        const bool lineasTickets = QStringLiteral("Cabecera ") + NombreDocumento == kCabeceraTicketsCarga;
         EventoTicket evento;
         carga_cabecera(h, evento);
         const bool aplazado = db::toBool(h.value(QStringLiteral("Aplazado")));
-        carga_lineas(numero, aplazado, evento);
+        carga_lineas(numero, aplazado, evento, lineasTickets ? &huella : nullptr);
+        HuellaTicket = lineasTickets ? huella.resultado() : huella_ticket_guardado(base_empresa_abierta(), numero);
+        NumeroHuella = numero;
         if (aplazado && evento.numero != 0 && !evento.pulseraVista)
             anade_lineas_evento(evento);
         PanelTicket[11] = db::toText(h.value(QStringLiteral("Forma de Pago")));
@@ -565,6 +592,15 @@ void TicketPantalla::cargar_ticket()
         CargaIncompleta = false;
     } catch (const std::exception& e) {
         muestra_error(e);
+        // A ticket shown in part still keeps its writes checked against the
+        // stored one.
+        if (numero != 0 && NumeroHuella != numero) {
+            try {
+                HuellaTicket = huella_ticket_guardado(base_empresa_abierta(), numero);
+                NumeroHuella = numero;
+            } catch (const std::exception&) {
+            }
+        }
     }
     PrecioElegido = false;
     CargandoTicket = false;

@@ -25,70 +25,212 @@ namespace {
     const char* const kCamposLineasHuella
         = "[Linea], [Articulo], [Descripcion], [Talla], [Detalle], [Cantidad], [Precio], [Descuento], [IVA]";
 
-    void anade_fila_huella(QCryptographicHash& h, db::Cursor& c)
+    // The names of a list of bracketed columns.
+    QStringList nombres_huella(const char* campos)
     {
-        for (int i = 0; i < c.fieldCount(); ++i) {
-            const QVariant v = c.value(i);
-            h.addData((db::isNull(v) ? QStringLiteral("\x01") : db::toText(v)).toUtf8());
-            h.addData(QByteArrayView("\x1f", 1));
+        QStringList r;
+        for (QString n : QString::fromLatin1(campos).split(u',')) {
+            n = n.trimmed();
+            r << n.mid(1, n.size() - 2);
         }
+        return r;
+    }
+
+    // Each value as its kind and its content: texts as they are, numbers by
+    // their bits; the rest as text. Fingerprints are only compared with
+    // fingerprints taken in the same way, never stored.
+    void anade_valor_huella(QCryptographicHash& h, const QVariant& v)
+    {
+        const auto anade = [&h](char tipo, const void* datos, qsizetype n) {
+            h.addData(QByteArrayView(&tipo, 1));
+            h.addData(QByteArrayView(static_cast<const char*>(datos), n));
+        };
+        if (db::isNull(v)) {
+            h.addData(QByteArrayView("\x01", 1));
+        } else {
+            switch (v.metaType().id()) {
+            case QMetaType::QString: {
+                const QString* t = static_cast<const QString*>(v.constData());
+                anade('s', t->constData(), t->size() * qsizetype(sizeof(QChar)));
+                break;
+            }
+            case QMetaType::Double: {
+                const double d = v.toDouble();
+                anade('d', &d, sizeof d);
+                break;
+            }
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::Short:
+            case QMetaType::UInt: {
+                const qint64 n = v.toLongLong();
+                anade('i', &n, sizeof n);
+                break;
+            }
+            case QMetaType::Bool: {
+                const char b = v.toBool() ? 1 : 0;
+                anade('b', &b, 1);
+                break;
+            }
+            default: {
+                const QString t = db::toText(v);
+                anade('t', t.constData(), t.size() * qsizetype(sizeof(QChar)));
+                break;
+            }
+            }
+        }
+        h.addData(QByteArrayView("\x1f", 1));
+    }
+
+    // The columns of the fingerprint in a cursor that reads more (or other)
+    // columns: their places, -1 for a column it lacks.
+    std::vector<int> indices_huella(const db::Cursor& c, const char* campos)
+    {
+        std::vector<int> r;
+        for (const QString& n : nombres_huella(campos))
+            r.push_back(c.fieldIndex(n));
+        return r;
+    }
+
+    void anade_fila_huella(QCryptographicHash& h, const db::Cursor& c, const std::vector<int>& indices)
+    {
+        for (const int i : indices)
+            anade_valor_huella(h, i < 0 ? QVariant() : c.value(i));
         h.addData(QByteArrayView("\x1e", 1));
+    }
+
+    // The stored header's state and fingerprint columns, in one read.
+    const QString& sql_cabecera_comprobada()
+    {
+        static const QString sql = QStringLiteral("SELECT [Aplazado], [Facturado], [Historico], [flag], %1 FROM [Cabecera "
+                                                  "Tickets de Venta] WHERE [Numero] = ?")
+                                       .arg(QLatin1String(kCamposCabeceraHuella));
+        return sql;
+    }
+    const QString& sql_lineas_huella()
+    {
+        static const QString sql
+            = QStringLiteral("SELECT %1 FROM [Lineas Tickets de Venta] WHERE [Numero] = ? ORDER BY [Linea]")
+                  .arg(QLatin1String(kCamposLineasHuella));
+        return sql;
     }
 
 } // namespace
 
+struct CalculoHuellaTicket::Datos {
+    QCryptographicHash h { QCryptographicHash::Sha1 };
+    std::vector<int> cabecera;
+    std::vector<int> lineas;
+    bool conCabecera = false;
+};
+
+CalculoHuellaTicket::CalculoHuellaTicket()
+    : d(std::make_unique<Datos>())
+{
+}
+CalculoHuellaTicket::~CalculoHuellaTicket() = default;
+
+void CalculoHuellaTicket::cabecera(const db::Cursor& c)
+{
+    if (d->cabecera.empty())
+        d->cabecera = indices_huella(c, kCamposCabeceraHuella);
+    anade_fila_huella(d->h, c, d->cabecera);
+    d->conCabecera = true;
+}
+
+void CalculoHuellaTicket::cabecera(const QVariantMap& fila)
+{
+    for (const QString& n : nombres_huella(kCamposCabeceraHuella)) {
+        auto it = fila.constFind(n);
+        if (it == fila.constEnd())
+            for (auto j = fila.constBegin(); j != fila.constEnd(); ++j)
+                if (j.key().compare(n, Qt::CaseInsensitive) == 0) {
+                    it = j;
+                    break;
+                }
+        anade_valor_huella(d->h, it == fila.constEnd() ? QVariant() : *it);
+    }
+    d->h.addData(QByteArrayView("\x1e", 1));
+    d->conCabecera = true;
+}
+
+void CalculoHuellaTicket::linea(const db::Cursor& c)
+{
+    if (d->lineas.empty())
+        d->lineas = indices_huella(c, kCamposLineasHuella);
+    anade_fila_huella(d->h, c, d->lineas);
+}
+
+QByteArray CalculoHuellaTicket::resultado() const { return d->conCabecera ? d->h.result() : QByteArray(); }
+
 QByteArray huella_ticket_guardado(db::Database& base, int64_t numero)
 {
-    QCryptographicHash h(QCryptographicHash::Sha1);
+    CalculoHuellaTicket h;
     {
         auto c = base.openCursor(QStringLiteral("SELECT %1 FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?")
                                      .arg(QLatin1String(kCamposCabeceraHuella)),
             { qlonglong(numero) });
         if (c->eof())
             return {};
-        anade_fila_huella(h, *c);
+        h.cabecera(*c);
     }
-    auto c
-        = base.openCursor(QStringLiteral("SELECT %1 FROM [Lineas Tickets de Venta] WHERE [Numero] = ? ORDER BY [Linea]")
-                              .arg(QLatin1String(kCamposLineasHuella)),
-            { qlonglong(numero) });
+    auto c = base.openCursor(sql_lineas_huella(), { qlonglong(numero) });
     for (; !c->eof(); c->moveNext())
-        anade_fila_huella(h, *c);
-    return h.result();
+        h.linea(*c);
+    return h.resultado();
 }
 
 EstadoTicketGuardado comprueba_ticket_guardado(
     db::Database& base, int64_t numero, const QString& terminal, bool aplazado, const QByteArray& huella)
 {
+    return comprueba_ticket_guardado(base, numero, terminal, aplazado, huella, nullptr);
+}
+
+EstadoTicketGuardado comprueba_ticket_guardado(db::Database& base, int64_t numero, const QString& terminal,
+    bool aplazado, const QByteArray& huella, std::vector<LineaTicketLeida>* lineas)
+{
     EstadoTicketGuardado r;
     r.numero = numero;
-    auto c = base.openCursor(QStringLiteral("SELECT [Aplazado], [Facturado], [Historico], [flag] FROM [Cabecera "
-                                            "Tickets de Venta] WHERE [Numero] = ?"),
-        { qlonglong(numero) });
-    if (c->eof()) {
-        r.rechazo = RechazoTicket::NoExiste;
-        return r;
+    CalculoHuellaTicket calculo;
+    {
+        // The state and what the fingerprint takes of the header, in one read.
+        auto c = base.openCursor(sql_cabecera_comprobada(), { qlonglong(numero) });
+        if (c->eof()) {
+            r.rechazo = RechazoTicket::NoExiste;
+            return r;
+        }
+        const bool estaAplazado = db::toBool(c->value(0));
+        const bool enCierre = db::toBool(c->value(1));
+        r.historico = c->value(2);
+        r.flag = db::toText(c->value(3));
+        if (enCierre)
+            r.rechazo = RechazoTicket::EnCierre;
+        else if (vb::val(r.flag) != 0 && r.flag != terminal)
+            r.rechazo = RechazoTicket::EnUso;
+        else if (aplazado && !estaAplazado)
+            r.rechazo = RechazoTicket::Cobrado;
+        if (!r.aceptado() || (huella.isEmpty() && !lineas))
+            return r;
+        calculo.cabecera(*c);
     }
-    const bool estaAplazado = db::toBool(c->value(0));
-    const bool enCierre = db::toBool(c->value(1));
-    r.historico = c->value(2);
-    r.flag = db::toText(c->value(3));
-    c->close();
-    if (enCierre)
-        r.rechazo = RechazoTicket::EnCierre;
-    else if (vb::val(r.flag) != 0 && r.flag != terminal)
-        r.rechazo = RechazoTicket::EnUso;
-    else if (aplazado && !estaAplazado)
-        r.rechazo = RechazoTicket::Cobrado;
-    else if (!huella.isEmpty() && huella_ticket_guardado(base, numero) != huella)
+    // The lines, read once for the fingerprint and for the write that goes on.
+    auto c = base.openCursor(sql_lineas_huella(), { qlonglong(numero) });
+    const int cArticulo = c->fieldIndex(QStringLiteral("Articulo"));
+    const int cCantidad = c->fieldIndex(QStringLiteral("Cantidad"));
+    for (; !c->eof(); c->moveNext()) {
+        calculo.linea(*c);
+        if (lineas)
+            lineas->push_back({ db::toText(c->value(cArticulo)), c->value(cCantidad) });
+    }
+    if (!huella.isEmpty() && calculo.resultado() != huella)
         r.rechazo = RechazoTicket::Cambiado;
     return r;
 }
 
-void exige_ticket_guardado(
-    db::Database& base, int64_t numero, const QString& terminal, bool aplazado, const QByteArray& huella)
+void exige_ticket_guardado(db::Database& base, int64_t numero, const QString& terminal, bool aplazado,
+    const QByteArray& huella, std::vector<LineaTicketLeida>* lineas)
 {
-    EstadoTicketGuardado e = comprueba_ticket_guardado(base, numero, terminal, aplazado, huella);
+    EstadoTicketGuardado e = comprueba_ticket_guardado(base, numero, terminal, aplazado, huella, lineas);
     if (!e.aceptado())
         throw TicketRechazado { std::move(e) };
 }

@@ -129,10 +129,16 @@ namespace {
                                                       "[Articulos] WHERE [Referencia] IN (%1)")
                                            .arg(QStringList(codigos.size(), QStringLiteral("?")).join(u',')),
                 p);
+            // Text keys compare without regard to case: the line's own spelling is kept.
+            QHash<QString, QStringList> porClave;
+            for (const QString& k : codigos)
+                porClave[k.toCaseFolded()] << k;
             for (; !c->eof(); c->moveNext()) {
-                // Text keys compare without regard to case: the line's own spelling is kept.
                 const QString ref = db::toText(c->value(0));
-                for (const QString& k : codigos)
+                const auto it = porClave.constFind(ref.toCaseFolded());
+                if (it == porClave.constEnd())
+                    continue;
+                for (const QString& k : *it)
                     if (QString::compare(k, ref, Qt::CaseInsensitive) == 0)
                         m_articulos[k] = Articulo { !db::toBool(c->value(1)), db::toBool(c->value(2)) };
             }
@@ -191,19 +197,27 @@ namespace {
         std::vector<Movido> m_movidos;
     };
 
-    // Gives back the stock of the stored lines of a ticket and removes them.
-    void quita_lineas_guardadas(
-        db::Database& base, const QString& tabla, int32_t numero, bool devuelve, MovimientoStockGuardado& stock)
+    // The quantity a stored line gives back, as the screen shows it.
+    double cantidad_devuelta_guardado(const QVariant& cantidad)
     {
-        if (devuelve) {
+        return texto_a_double(formatea_valor(QVariant(db::toDouble(cantidad)), tipo_valor::CantidadTicket));
+    }
+
+    // Gives back the stock of the stored lines of a ticket and removes them;
+    // leidas, when given, are those lines as the write's check already read
+    // them.
+    void quita_lineas_guardadas(db::Database& base, const QString& tabla, int32_t numero, bool devuelve,
+        MovimientoStockGuardado& stock, const std::vector<LineaTicketLeida>* leidas = nullptr)
+    {
+        if (devuelve && leidas) {
+            for (const LineaTicketLeida& l : *leidas)
+                stock.mueve(l.articulo, cantidad_devuelta_guardado(l.cantidad), false);
+        } else if (devuelve) {
             auto c = base.openCursor(
                 QStringLiteral("SELECT [Articulo], [Cantidad] FROM [%1] WHERE [Numero] = ? ORDER BY [Linea]").arg(tabla),
                 { numero });
-            for (; !c->eof(); c->moveNext()) {
-                const double cantidad = texto_a_double(
-                    formatea_valor(QVariant(db::toDouble(c->value(1))), tipo_valor::CantidadTicket));
-                stock.mueve(db::toText(c->value(0)), cantidad, false);
-            }
+            for (; !c->eof(); c->moveNext())
+                stock.mueve(db::toText(c->value(0)), cantidad_devuelta_guardado(c->value(1)), false);
         }
         base.execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(tabla), { numero });
     }
@@ -276,31 +290,42 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     }
 
     db::Transaction transaccion(base);
+    const bool tickets = cabecera == kCabeceraTicketsGuardado;
+    // The stored lines, when the check below reads them.
+    std::optional<std::vector<LineaTicketLeida>> leidas;
+    bool existe = false;
+    if (!TicketNuevo && tickets) {
+        // Checked again under the write lock: the ticket is still parked, no
+        // other terminal holds it, and it is still the ticket shown here (a
+        // ticket only browsed to may have been changed or charged elsewhere).
+        // The same reads give the stored lines whose stock comes back.
+        leidas.emplace();
+        exige_ticket_guardado(
+            base, tecleado.value_or(0), TerminalActual, true, huella_mostrada(tecleado.value_or(0)), &*leidas);
+        existe = true;
+    } else {
+        existe = tecleado && existe_ticket_guardado(base, cabecera, *tecleado);
+        if (!TicketNuevo && !existe)
+            throw VqError(err::NoCurrentRecord,
+                QStringLiteral("El ticket %1 ya no existe; otro terminal lo ha borrado").arg(bdCampo[0]));
+    }
     MovimientoStockGuardado stock(base);
     {
         QStringList articulos;
         for (const LineaGrabada& l : filas)
             articulos << l.celdas[Referencia];
         if (propio && tecleado && !TicketNuevo) {
-            auto c = base.openCursor(
-                QStringLiteral("SELECT [Articulo] FROM [%1] WHERE [Numero] = ?").arg(lineas), { *tecleado });
-            for (; !c->eof(); c->moveNext())
-                articulos << db::toText(c->value(0));
+            if (leidas) {
+                for (const LineaTicketLeida& l : *leidas)
+                    articulos << l.articulo;
+            } else {
+                auto c = base.openCursor(
+                    QStringLiteral("SELECT [Articulo] FROM [%1] WHERE [Numero] = ?").arg(lineas), { *tecleado });
+                for (; !c->eof(); c->moveNext())
+                    articulos << db::toText(c->value(0));
+            }
         }
         stock.precarga(articulos);
-    }
-    const bool existe = tecleado && existe_ticket_guardado(base, cabecera, *tecleado);
-    const bool tickets = cabecera == kCabeceraTicketsGuardado;
-    if (!TicketNuevo) {
-        // Checked again under the write lock: the ticket is still parked, no
-        // other terminal holds it, and it is still the ticket shown here (a
-        // ticket only browsed to may have been changed or charged elsewhere).
-        if (tickets)
-            exige_ticket_guardado(
-                base, tecleado.value_or(0), TerminalActual, true, huella_mostrada(tecleado.value_or(0)));
-        else if (!existe)
-            throw VqError(err::NoCurrentRecord,
-                QStringLiteral("El ticket %1 ya no existe; otro terminal lo ha borrado").arg(bdCampo[0]));
     }
     if (dentro_de_grabacion)
         dentro_de_grabacion(base, TicketNuevo ? 0 : *tecleado);
@@ -372,7 +397,7 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         // comes back, its lines and header are removed, so nothing is booked
         // twice and its table is free again.
         if (!TicketNuevo && existe) {
-            quita_lineas_guardadas(base, lineas, *tecleado, propio, stock);
+            quita_lineas_guardadas(base, lineas, *tecleado, propio, stock, leidas ? &*leidas : nullptr);
             base.execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(cabecera), { *tecleado });
         }
         escribe_lineas(kLineasFacturasGuardado, numeroFactura, true);
@@ -440,7 +465,7 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     }
     if (!aplazado)
         guarda_alias_mesa(QString::number(mesa), QString());
-    quita_lineas_guardadas(base, lineas, numero, propio, stock);
+    quita_lineas_guardadas(base, lineas, numero, propio, stock, leidas ? &*leidas : nullptr);
     escribe_lineas(lineas, numero, false);
     const QByteArray huella = tickets ? huella_ticket_guardado(base, numero) : QByteArray();
     transaccion.commit();
@@ -539,8 +564,9 @@ bool TicketPantalla::guarda_ticket()
         } else if (TicketModificado) {
             if (!comprueba_acceso_o_avisa(QStringLiteral("C63")))
                 return false;
-            if (NombreDocumento == QStringLiteral("Tickets de Venta")
-                && !dime_ticket_aplazado(tecleado ? QString::number(*tecleado) : bdCampo[0])) {
+            // The stored header was read above: one that is gone counts as
+            // parked (the save then says it no longer exists).
+            if (NombreDocumento == QStringLiteral("Tickets de Venta") && aplazadoGuardado == QStringLiteral("No")) {
                 msgBox(QStringLiteral("Imposible modificar un ticket ya facturado."), MsgIcon::Information,
                     MsgButtons::Ok, TituloFormulario);
                 tras_guardar();

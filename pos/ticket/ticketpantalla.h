@@ -559,7 +559,7 @@ private:
     // The modified mark with the charge and cancel buttons that follow it.
     void pon_ticket_modificado(bool modificado);
     void carga_cabecera(const QVariantMap& cabecera, EventoTicket& evento);
-    void carga_lineas(int32_t numero, bool aplazado, EventoTicket& evento);
+    void carga_lineas(int32_t numero, bool aplazado, EventoTicket& evento, CalculoHuellaTicket* huella = nullptr);
     void anade_lineas_evento(const EventoTicket& evento);
     // Fills the customer block; gives the customer's tariff (0 without one).
     int muestra_cliente_ticket(int32_t cliente);

@@ -8,11 +8,14 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace vq::db {
+class Cursor;
 class Database;
 }
 
@@ -58,14 +61,23 @@ struct EstadoTicketGuardado {
 // the ticket that was shown (huella_ticket_guardado when it was loaded).
 EstadoTicketGuardado comprueba_ticket_guardado(
     db::Database& base, int64_t numero, const QString& terminal, bool aplazado, const QByteArray& huella = {});
+// A stored line as the check read it, for a write that goes on with it.
+struct LineaTicketLeida {
+    QString articulo;
+    QVariant cantidad;
+};
+// The same check that, once the ticket is accepted, also hands the stored
+// lines (in line order) to the write, so that they are read once.
+EstadoTicketGuardado comprueba_ticket_guardado(db::Database& base, int64_t numero, const QString& terminal,
+    bool aplazado, const QByteArray& huella, std::vector<LineaTicketLeida>* lineas);
 
 // Thrown by exige_ticket_guardado: nothing of the write may be stored.
 struct TicketRechazado {
     EstadoTicketGuardado estado;
 };
 // comprueba_ticket_guardado that throws TicketRechazado on a refusal.
-void exige_ticket_guardado(
-    db::Database& base, int64_t numero, const QString& terminal, bool aplazado, const QByteArray& huella = {});
+void exige_ticket_guardado(db::Database& base, int64_t numero, const QString& terminal, bool aplazado,
+    const QByteArray& huella = {}, std::vector<LineaTicketLeida>* lineas = nullptr);
 
 // What the user is told about a refusal.
 QString texto_rechazo_ticket(const EstadoTicketGuardado& estado);
@@ -75,6 +87,23 @@ QString texto_rechazo_ticket(const EstadoTicketGuardado& estado);
 // charge of it by another terminal changes it. Empty when there is no such
 // ticket.
 QByteArray huella_ticket_guardado(db::Database& base, int64_t numero);
+
+// The same fingerprint out of rows a caller reads anyway (a load reads the
+// whole header and lines): the header first, then each line in line order.
+class CalculoHuellaTicket {
+public:
+    CalculoHuellaTicket();
+    ~CalculoHuellaTicket();
+    void cabecera(const db::Cursor& c);
+    void cabecera(const QVariantMap& fila);
+    void linea(const db::Cursor& c);
+    // Empty without a header.
+    QByteArray resultado() const;
+
+private:
+    struct Datos;
+    std::unique_ptr<Datos> d;
+};
 
 // The tickets of one till, ascending (the general set) or descending (as a
 // delete leaves it), with a current one. Read once when opened: tickets other

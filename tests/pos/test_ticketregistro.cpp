@@ -710,6 +710,25 @@ TEST_F(TicketRegistro, BorrarElUnicoTicketDejaLaPantallaVacia)
     EXPECT_EQ(t->bdCampo[0], u"100001");
 }
 
+// The fingerprint a load takes of the rows it shows is the one every write
+// checks the stored ticket against: equal for the ticket as stored (Null
+// fields, text and figures alike), different once a line changes.
+TEST_F(TicketRegistro, LaHuellaDeLaCargaEsLaDelTicketGuardado)
+{
+    ticket_bd(100001, { { "Aplazado", true }, { "Mesa", QVariant() }, { "Notas", "sin sal" }, { "Entrega", 2.5 } },
+        { lin("CAFE", 2, 1.1), lin("AGUA", 1, 2.2, 21) });
+    auto t = pantalla(1);
+    muestra(*t, 100001);
+    db::Database& base = base_empresa_abierta();
+    const QByteArray guardada = pos::huella_ticket_guardado(base, 100001);
+    ASSERT_FALSE(guardada.isEmpty());
+    EXPECT_EQ(t->NumeroHuella, 100001);
+    EXPECT_EQ(t->HuellaTicket, guardada);
+    base.execute(QStringLiteral("UPDATE [Lineas Tickets de Venta] SET [Cantidad] = 3 WHERE [Numero] = 100001 AND [Articulo] = 'AGUA'"));
+    EXPECT_NE(pos::huella_ticket_guardado(base, 100001), guardada);
+    EXPECT_EQ(pos::comprueba_ticket_guardado(base, 100001, QString(), true, guardada).rechazo, pos::RechazoTicket::Cambiado);
+}
+
 // Navigation shows a ticket without holding it. Whatever another terminal
 // did with it meanwhile is never overwritten: a save of the stale screen is
 // refused and the stored ticket shown again, the first change takes the hold,
