@@ -79,6 +79,15 @@ TEST_F(FicherosIniciales, EmptyFolderGetsCompleteFilesOnce)
     auto datos = empresa->openRecordset(QStringLiteral("SELECT * FROM [Datos Empresa]"));
     EXPECT_EQ(datos->value(QStringLiteral("Moneda Principal")).toInt(), 2);
     EXPECT_EQ(datos->value(QStringLiteral("Decimales Euros")).toInt(), 2);
+    // Cash and card tickets go to "Clientes Varios", receipts and payments to
+    // the example's till: none of the company options is left Null.
+    for (const char* c : { "Cliente Tickets", "Caja Recibos", "Caja Pagos" }) {
+        EXPECT_FALSE(datos->value(QString::fromUtf8(c)).isNull()) << c;
+        EXPECT_EQ(datos->value(QString::fromUtf8(c)).toInt(), 1) << c;
+    }
+    EXPECT_EQ(cuenta(*empresa, QStringLiteral("SELECT Count(*) FROM [Clientes] WHERE Codigo = 1 AND "
+                                              "[Razon Social] = 'Clientes Varios'")),
+        1);
     datos.reset();
     // Its amounts are in currency 2, and the terminal names it so.
     EXPECT_EQ(
