@@ -25,6 +25,7 @@
 #include "platform/ui/traducciones.h"
 #include "pos/registro.h"
 #include "printing/registro.h"
+#include "options/opcionesgenerales.h"
 #include "schema/ficherosiniciales.h"
 #include "schema/registro.h"
 #include "startup/arranque.h"
@@ -132,6 +133,9 @@ int main(int argc, char** argv)
         // Where the company files live, before any of them opens.
         vq::db::useServerFromSettings();
         vq::schema::crea_ficheros_iniciales(folder);
+        // The switches of the options window this terminal has not set: what
+        // the window shows is what the program does.
+        vq::opciones::escribe_ajustes_iniciales();
     } catch (const std::exception& e) {
         vq::muestra_error(e);
         vq::context().reset();

@@ -306,24 +306,36 @@ void recarga_opciones_empresa()
         rs->moveFirst();
         auto col = [&](const char* nombre) { return columna(rs, QString::fromUtf8(nombre)); };
 
+        // A column left Null (a company made before the column had a value,
+        // or by a program that wrote none) reads as the option's initial
+        // value, so that saving the company record never fails on it.
+        const auto entero = [&](const char* nombre, int32_t inicial) {
+            const QVariant v = col(nombre);
+            return es_nulo(v) ? inicial : vb::clng(v);
+        };
+        const auto decimales = [&](const char* nombre, uint8_t inicial) {
+            const QVariant v = col(nombre);
+            return es_nulo(v) ? inicial : vb::cbyte(v);
+        };
+
         e.MonedaDual = verdadero(col("Dual"));
         e.AvisarRiesgo = verdadero(col("Avisar Riesgo"));
         e.ActualizarPvp = verdadero(col("Actualizar PVP"));
         if (ajuste(QStringLiteral("chkClienteLocal")) != u"1") {
-            e.ClienteTickets = vb::clng(col("Cliente Tickets"));
-            e.ClienteTarjeta = vb::clng(col("Cliente Tarjeta"));
+            e.ClienteTickets = entero("Cliente Tickets", 0);
+            e.ClienteTarjeta = entero("Cliente Tarjeta", 0);
         } else {
             e.ClienteTickets = vb::clng(ajuste(QStringLiteral("Cliente Tickets")));
             e.ClienteTarjeta = vb::clng(ajuste(QStringLiteral("Cliente Tarjeta")));
         }
-        e.CajaRecibos = vb::clng(col("Caja Recibos"));
-        e.CajaPagos = vb::clng(col("Caja Pagos"));
-        e.EstadoEmpresa = texto(col("Estado"));
-        e.CarpetaImagenes = texto(col("Carpeta Imagenes"));
-        e.DecimalesPesetas = vb::cbyte(col("Decimales Pesetas"));
-        e.DecimalesEuros = vb::cbyte(col("Decimales Euros"));
-        e.DecimalesCantidades = vb::cbyte(col("Decimales Cantidades"));
-        e.DecimalesDescuento = vb::cbyte(col("Decimales Descuento"));
+        e.CajaRecibos = entero("Caja Recibos", 0);
+        e.CajaPagos = entero("Caja Pagos", 0);
+        e.EstadoEmpresa = texto_o_vacio(col("Estado"));
+        e.CarpetaImagenes = texto_o_vacio(col("Carpeta Imagenes"));
+        e.DecimalesPesetas = decimales("Decimales Pesetas", 0);
+        e.DecimalesEuros = decimales("Decimales Euros", 2);
+        e.DecimalesCantidades = decimales("Decimales Cantidades", 2);
+        e.DecimalesDescuento = decimales("Decimales Descuento", 2);
         const QString nombre = texto_o_vacio(col("Nombre"));
 
         const QString copias = ajuste(QStringLiteral("num_copias_automaticas"));
@@ -332,7 +344,8 @@ void recarga_opciones_empresa()
         e.DecimalesTotal = total.isEmpty() ? 2 : vb::cbyte(total);
         const QString cant = ajuste(QStringLiteral("DecimalesCantidadTicket"));
         e.DecimalesCantTicket = cant.isEmpty() ? 0 : vb::cbyte(cant);
-        e.MonedaPrincipal = vb::cint(col("Moneda Principal"));
+        const QVariant moneda = col("Moneda Principal");
+        e.MonedaPrincipal = es_nulo(moneda) ? int16_t(0) : vb::cint(moneda);
 
         titulo_empresa(nombre);
     } catch (const std::exception& ex) {

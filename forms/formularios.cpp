@@ -187,6 +187,13 @@ QWidget* crea_formulario(const QString& nombre)
     return w;
 }
 
+std::unique_ptr<QWidget> crea_formulario_propio(const QString& nombre)
+{
+    std::unique_ptr<QWidget> w(crea_formulario(nombre));
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    return w;
+}
+
 void muestra_modal(QWidget* ventana)
 {
     if (auto* d = qobject_cast<QDialog*>(ventana)) {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -27,6 +28,10 @@ void registra_formulario(const QString& nombre, FabricaFormulario fabrica);
 bool hay_formulario(const QString& nombre);
 // A new instance; VqError when no form of that name is registered.
 QWidget* crea_formulario(const QString& nombre);
+// A new instance owned by the caller, who shows it and deletes it: a window
+// that would delete itself on closing is told not to, so that it is deleted
+// once, by its owner. Not for the forms that hand out one shared window.
+std::unique_ptr<QWidget> crea_formulario_propio(const QString& nombre);
 // Shows the window modally and returns when it closes (a dialog through its
 // own loop).
 void muestra_modal(QWidget* ventana);

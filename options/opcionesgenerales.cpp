@@ -199,6 +199,73 @@ const QList<CasillaAjuste>& casillas_generales()
     return casillas;
 }
 
+namespace {
+    // Switches whose page (ticked unless "No", or unticked unless "Si") and
+    // whose users disagree while unset: the value the program works with.
+    struct AjusteEnVigor {
+        const char* clave;
+        bool marcada;
+    };
+    const AjusteEnVigor kEnVigor[] = {
+        // Asked only when exactly "Si".
+        { "SolicitarContraCamareros", false },
+        { "VerificaCamarero", false },
+        { "MuestraUltimoTicket", false },
+        { "PedirCierreCamarero", false },
+        { "ObligaCuadreCaja", false },
+        { "EnvioDelCorreo", false },
+        // The company chooser shows at start only when exactly "No".
+        { "NoMostrarSeleccionEmpresa", true },
+        // The closing's sums show unless exactly "No".
+        { "MostrarDatosCierre", true },
+        // "Eliminar" on the ticket screen: the button stays unless "Si",
+        // the line goes only with "No": lines may be deleted.
+        { "NoEliminarLineas", false },
+    };
+
+    std::optional<QString> valor_inicial(const AjusteGeneral& a)
+    {
+        switch (a.tipo) {
+        case TipoGeneral::Casilla: {
+            bool marcada = casilla_cargada(a.modo, QString());
+            for (const AjusteEnVigor& v : kEnVigor)
+                if (qstrcmp(v.clave, a.clave) == 0)
+                    marcada = v.marcada;
+            return casilla_guardada(a.modo, marcada);
+        }
+        case TipoGeneral::Fidelizacion:
+            return QStringLiteral("0");
+        case TipoGeneral::Copias:
+            return QStringLiteral("5");
+        case TipoGeneral::Rediff:
+        case TipoGeneral::Lista:
+            break; // a port or a name: nothing until one is chosen
+        }
+        return std::nullopt;
+    }
+} // namespace
+
+QString ajuste_inicial(const QString& clave)
+{
+    for (const AjusteGeneral& a : kAjustesGenerales)
+        if (u8(a.clave) == clave)
+            return valor_inicial(a).value_or(QString());
+    return {};
+}
+
+void escribe_ajustes_iniciales()
+{
+    LoteAjustes lote;
+    for (const AjusteGeneral& a : kAjustesGenerales) {
+        const QString seccion = seccion_de(a.seccion);
+        if (!lee(seccion, u8(a.clave)).isEmpty())
+            continue;
+        if (const std::optional<QString> v = valor_inicial(a))
+            lote.pon(seccion, u8(a.clave), *v);
+    }
+    lote.escribe();
+}
+
 ValoresPagina lee_opciones_generales()
 {
     ValoresPagina valores;

@@ -73,6 +73,14 @@ int guarda_opciones_generales(const LeeControl& valor, LoteAjustes& lote);
 // The check boxes of the general switches, in the order they are loaded.
 const QList<CasillaAjuste>& casillas_generales();
 
+// The general switches this terminal has not set yet, written with the value
+// the program works with while they are unset, which the page then shows: a
+// new terminal's page shows what is in force, and saving it changes nothing
+// that was not changed on it. Keys already set are left as they are.
+void escribe_ajustes_iniciales();
+// The value written for a switch while unset ("Si"/"No" or "1"/"0").
+QString ajuste_inicial(const QString& clave);
+
 // Regional, currency and cloud-folder options. relacion: the ratio in force.
 ValoresPagina lee_opciones_regionales(double relacion);
 // Writes them; returns the ratio in force afterwards.

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
+#include <atomic>
 
 namespace vq::impresion {
 
@@ -55,13 +56,21 @@ namespace {
 
 // ------------------------------------------------------------------ sections
 
+int64_t SeccionFormato::nueva_version()
+{
+    // One count for every section of the run: rows read anew never carry a
+    // version that a grid has already drawn from other rows.
+    static std::atomic<int64_t> contador { 0 };
+    return ++contador;
+}
+
 void SeccionFormato::pon_celda(int fila, int columna, const QString& texto)
 {
     QString& c = m_filas[fila][size_t(columna)];
     if (c == texto)
         return;
     c = texto;
-    ++m_version;
+    m_version = nueva_version();
 }
 
 void SeccionFormato::pon_filas(QVector<Fila> filas)
@@ -69,7 +78,7 @@ void SeccionFormato::pon_filas(QVector<Fila> filas)
     m_filas = std::move(filas);
     if (m_filas.isEmpty())
         m_filas.resize(1);
-    ++m_version;
+    m_version = nueva_version();
 }
 
 void SeccionFormato::limpia() { pon_filas({}); }
@@ -83,7 +92,7 @@ bool SeccionFormato::inserta_fila(int& fila, int& columna)
         return false;
     }
     m_filas.insert(fila + 1, Fila {});
-    ++m_version;
+    m_version = nueva_version();
     ++fila;
     columna = 0;
     return true;
@@ -96,7 +105,7 @@ void SeccionFormato::elimina_fila(int& fila, int& columna)
         m_filas[0] = Fila {};
     else
         m_filas.remove(r);
-    ++m_version;
+    m_version = nueva_version();
     fila = std::min(r, filas() - 1);
     columna = 0;
 }

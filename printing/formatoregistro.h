@@ -31,6 +31,7 @@ public:
 
     SeccionFormato()
         : m_filas(1)
+        , m_version(nueva_version())
     {
     }
     int filas() const { return int(m_filas.size()); }
@@ -41,8 +42,10 @@ public:
     void pon_filas(QVector<Fila> filas);
     // One empty item row.
     void limpia();
-    // Changes with every change of the rows, so a grid knows when to redraw.
-    int version() const { return m_version; }
+    // Changes with every change of the rows, so a grid knows when to redraw;
+    // no two states of any sections share one (a format read anew into the
+    // sections a grid shows is always drawn).
+    int64_t version() const { return m_version; }
 
     // The row procedures of the grid; fila and columna are its current cell
     // (item row, column), moved as the user sees it move.
@@ -54,8 +57,10 @@ public:
     void elimina_fila(int& fila, int& columna);
 
 private:
+    static int64_t nueva_version();
+
     QVector<Fila> m_filas;
-    int m_version = 0;
+    int64_t m_version = 0;
 };
 
 // One stored item, as the writer stores it.

@@ -55,7 +55,7 @@ private:
 
     SeccionFormato& m_seccion;
     bool m_cabecera;
-    int m_version = -1;
+    int64_t m_version = -1;
     bool m_dibujando = false;
 };
 

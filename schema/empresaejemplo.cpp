@@ -406,10 +406,14 @@ namespace {
                 fila.insert(QStringLiteral("Codigo Postal"), c.postal);
             inserta(base, QStringLiteral("Clientes"), fila);
         }
-        // New receipts belong to the example's till and wait to be paid.
+        // New receipts and payments belong to the example's till and wait to
+        // be paid; tickets charged in cash or by card go to "Clientes Varios".
         if (base.fieldExists(QStringLiteral("Datos Empresa"), QStringLiteral("Caja Recibos")))
             base.execute(QStringLiteral("UPDATE [Datos Empresa] SET [Caja Recibos] = ?, [Estado] = ?"),
                 { 1, QStringLiteral("Pendiente") });
+        for (const char* c : { "Caja Pagos", "Cliente Tickets", "Cliente Tarjeta" })
+            if (base.fieldExists(QStringLiteral("Datos Empresa"), QString::fromUtf8(c)))
+                base.execute(QStringLiteral("UPDATE [Datos Empresa] SET [%1] = 1").arg(QString::fromUtf8(c)));
     }
 }
 

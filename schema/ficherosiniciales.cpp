@@ -165,6 +165,11 @@ namespace {
                                          "Poblacion = ?, Provincia = ?"),
                 { kNifEmpresaEjemplo, QStringLiteral("Calle del Ejemplo 1"), 28001, QStringLiteral("Madrid"),
                     QStringLiteral("Madrid") });
+        // The default customers and tills are never Null (0: none, until the
+        // example's rows name them).
+        for (const char* c : { "Cliente Tickets", "Cliente Tarjeta", "Caja Recibos", "Caja Pagos" })
+            if (base->fieldExists(QStringLiteral("Datos Empresa"), QString::fromUtf8(c)))
+                base->execute(QStringLiteral("UPDATE [Datos Empresa] SET [%1] = 0").arg(QString::fromUtf8(c)));
         // The minimum amounts of the invoices, as the upgrade gives existing
         // companies.
         if (base->fieldExists(QStringLiteral("Datos Empresa"), QStringLiteral("Importe minimo Fac")))

@@ -429,26 +429,22 @@ QString ServiciosCobroVentana::elige_cliente_ticket()
 {
     if (!hay_formulario(QStringLiteral("frmClienteTicket")))
         return {};
-    QWidget* w = crea_formulario(QStringLiteral("frmClienteTicket"));
+    std::unique_ptr<QWidget> w = crea_formulario_propio(QStringLiteral("frmClienteTicket"));
     if (m_padre)
         w->setParent(m_padre, w->windowFlags() | Qt::Dialog);
-    muestra_modal(w);
-    const QString r = w->property("Resultado1").toString();
-    delete w;
-    return r;
+    muestra_modal(w.get());
+    return w->property("Resultado1").toString();
 }
 
 bool ServiciosCobroVentana::confirma_cobro_maquina()
 {
     if (!hay_formulario(QStringLiteral("frmCashDroERROR")))
         return false;
-    QWidget* w = crea_formulario(QStringLiteral("frmCashDroERROR"));
+    std::unique_ptr<QWidget> w = crea_formulario_propio(QStringLiteral("frmCashDroERROR"));
     if (m_padre)
         w->setParent(m_padre, w->windowFlags() | Qt::Dialog);
-    muestra_modal(w);
-    const bool cobrado = w->property("bolCobrado").toBool();
-    delete w;
-    return cobrado;
+    muestra_modal(w.get());
+    return w->property("bolCobrado").toBool();
 }
 
 } // namespace vq::pos

@@ -13,7 +13,7 @@ std::optional<ResultadoCobro> abre_ventana_cobro(const EntradaCobro& entrada)
     const QString nombre = QStringLiteral("frmTerminarTicketso");
     if (!hay_formulario(nombre))
         return std::nullopt;
-    std::unique_ptr<QWidget> w(crea_formulario(nombre));
+    std::unique_ptr<QWidget> w = crea_formulario_propio(nombre);
     if (!w)
         return std::nullopt;
     w->setProperty("NumeroTicket", entrada.NumeroTicket);

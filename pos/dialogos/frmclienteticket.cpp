@@ -104,7 +104,7 @@ void frmClienteTicket::btnBuscar_Click()
 {
     try {
         const db::TableDef def = base_empresa_abierta().tableDef(QStringLiteral("Clientes"));
-        std::unique_ptr<QWidget> b(crea_formulario(QStringLiteral("frmBuscar")));
+        std::unique_ptr<QWidget> b = crea_formulario_propio(QStringLiteral("frmBuscar"));
         pon_entrada(b.get(), EntradaVentana::tabla, QStringLiteral("Clientes"));
         pon_entrada(b.get(), EntradaVentana::Campo1, def.fields.value(0).name);
         pon_entrada(b.get(), EntradaVentana::Campo2, def.fields.value(1).name);
@@ -133,7 +133,7 @@ void frmClienteTicket::btnFicheroClientes_Click()
         return;
     try {
         services().setBusy(true);
-        std::unique_ptr<QWidget> f(crea_formulario(QStringLiteral("frmClientes")));
+        std::unique_ptr<QWidget> f = crea_formulario_propio(QStringLiteral("frmClientes"));
         pon_entrada(f.get(), EntradaVentana::AltaTPV, true);
         muestra_modal(f.get());
         services().setBusy(false);

@@ -26,7 +26,7 @@ std::unique_ptr<QWidget> crea_buscar_ticket(const QString& tabla, const QString&
     const QString nombre = QStringLiteral("frmBuscar");
     if (!hay_formulario(nombre))
         return nullptr;
-    std::unique_ptr<QWidget> buscar(crea_formulario(nombre));
+    std::unique_ptr<QWidget> buscar = crea_formulario_propio(nombre);
     if (!buscar)
         return nullptr;
     buscar->setProperty("tabla", tabla);
@@ -35,12 +35,13 @@ std::unique_ptr<QWidget> crea_buscar_ticket(const QString& tabla, const QString&
     return buscar;
 }
 
-// A window by its registered name; nullptr while none is registered.
+// A window by its registered name, owned here (deleted once, by the caller);
+// nullptr while none is registered.
 std::unique_ptr<QWidget> ventana_registrada_ticket(const QString& nombre)
 {
     if (!hay_formulario(nombre))
         return nullptr;
-    return std::unique_ptr<QWidget>(crea_formulario(nombre));
+    return crea_formulario_propio(nombre);
 }
 
 } // namespace
@@ -88,7 +89,7 @@ void DialogosTicketTactiles::abre_reservas()
     const QString nombre = QStringLiteral("frmReservas");
     if (!hay_formulario(nombre))
         return;
-    std::unique_ptr<QWidget> reservas(crea_formulario(nombre));
+    std::unique_ptr<QWidget> reservas = crea_formulario_propio(nombre);
     if (reservas)
         muestra_modal(reservas.get());
 }
@@ -107,7 +108,7 @@ std::optional<QString> DialogosTicketTactiles::elige_cliente(int32_t inicial)
     const QString nombre = QStringLiteral("frmClienteTicketTacSS");
     if (!hay_formulario(nombre))
         return std::nullopt;
-    std::unique_ptr<QWidget> cliente(crea_formulario(nombre));
+    std::unique_ptr<QWidget> cliente = crea_formulario_propio(nombre);
     if (!cliente)
         return std::nullopt;
     cliente->setProperty("idClientes", inicial);

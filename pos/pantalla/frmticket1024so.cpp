@@ -1215,7 +1215,7 @@ void frmTicket1024So::abre_fichero(const QString& derecho, const QString& formul
     if (!hay_formulario(formulario))
         return;
     services().setBusy(true);
-    std::unique_ptr<QWidget> f(crea_formulario(formulario));
+    std::unique_ptr<QWidget> f = crea_formulario_propio(formulario);
     muestra_modal(f.get());
     services().setBusy(false);
 }
@@ -1239,10 +1239,10 @@ void frmTicket1024So::btnCierreCaja_Click()
     // The shift window first, then the closing of the terminal's till,
     // whatever the shift window answered. The closing lives above this
     // folder: it is reached by its name.
-    std::unique_ptr<QWidget> turno(crea_formulario(QStringLiteral("frmInicioTicket")));
+    std::unique_ptr<QWidget> turno = crea_formulario_propio(QStringLiteral("frmInicioTicket"));
     muestra_modal(turno.get());
     turno.reset();
-    std::unique_ptr<QWidget> cierre(crea_formulario(QStringLiteral("frmCierreCaja")));
+    std::unique_ptr<QWidget> cierre = crea_formulario_propio(QStringLiteral("frmCierreCaja"));
     pon_entrada(cierre.get(), EntradaVentana::CajaActual,
         int(texto_a_long(settings().get(QStringLiteral("Tickets"), QStringLiteral("UltimaCaja")))));
     muestra_modal(cierre.get());

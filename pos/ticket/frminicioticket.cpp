@@ -3,7 +3,9 @@
 #include "core/errores.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
+#include "platform/currency.h"
 #include "platform/settings.h"
+#include "platform/windowservices.h"
 #include "pos/dialogos/frmcantidadprecio.h"
 #include "pos/personal/frmelegircamarero.h"
 #include "zumbel/pngbutton.h"
@@ -16,16 +18,19 @@
 namespace vq::pos {
 
 namespace {
-    // The opening amount: the shifts' own amount dialog when it is there,
-    // otherwise the touch keypad, starting from the amount last typed for
-    // the shift ("Tickets"/"saldoinicial" and the shift's code).
-    std::optional<QString> pide_importe_inicial(QWidget* padre)
+    // The opening amount: the shifts' own amount dialog when it is there (one
+    // window for the whole run, never deleted here), otherwise the touch
+    // keypad, starting from the amount last typed for the shift
+    // ("Tickets"/"saldoinicial" and the shift's code).
+    std::optional<Currency> pide_importe_inicial(QWidget* padre)
     {
         if (hay_formulario(QStringLiteral("frmIntroducirImporte"))) {
-            std::unique_ptr<QWidget> d(crea_formulario(QStringLiteral("frmIntroducirImporte")));
+            QWidget* d = crea_formulario(QStringLiteral("frmIntroducirImporte"));
             d->setWindowTitle(QStringLiteral("Elija el importe inicial de la caja"));
-            muestra_modal(d.get());
-            return lee_salida(d.get(), SalidaVentana::Resultado).toString();
+            muestra_modal(d);
+            // The amount of its last Accept, 0 before any.
+            const QVariant r = lee_salida(d, SalidaVentana::Resultado);
+            return r.canConvert<Currency>() ? r.value<Currency>() : Currency();
         }
         const QString clave
             = QStringLiteral("saldoinicial") + settings().get(QStringLiteral("Tickets"), QStringLiteral("UltimoTurno"));
@@ -33,9 +38,15 @@ namespace {
         if (inicial.isEmpty())
             inicial = QStringLiteral("0");
         const std::optional<QString> r = pide_numero(QStringLiteral("2"), {}, inicial, padre);
-        if (r)
-            settings().save(QStringLiteral("Tickets"), clave, *r);
-        return r;
+        if (!r)
+            return std::nullopt;
+        settings().save(QStringLiteral("Tickets"), clave, *r);
+        Currency importe;
+        if (!Currency::parse(r->trimmed(), importe)) {
+            msgBox(QStringLiteral("Debe seleccionar un valor numérico"));
+            return std::nullopt;
+        }
+        return importe;
     }
 } // namespace
 
@@ -62,7 +73,7 @@ frmInicioTicket::frmInicioTicket(QWidget* parent)
     dialogos.muestra_turnos = [] {
         if (!hay_formulario(QStringLiteral("frmTurnos")))
             return;
-        std::unique_ptr<QWidget> t(crea_formulario(QStringLiteral("frmTurnos")));
+        std::unique_ptr<QWidget> t = crea_formulario_propio(QStringLiteral("frmTurnos"));
         muestra_modal(t.get());
     };
 }

@@ -176,10 +176,10 @@ bool InicioTicket::toca(int i, const DialogosTurno& dialogos)
             QThread::msleep(500);
             importe = QStringLiteral("0");
         } else {
-            const std::optional<QString> tecleado = dialogos.pide_importe ? dialogos.pide_importe() : std::nullopt;
+            const std::optional<Currency> tecleado = dialogos.pide_importe ? dialogos.pide_importe() : std::nullopt;
             if (!tecleado)
                 return false;
-            importe = *tecleado;
+            importe = tecleado->toString();
         }
         Currency saldo;
         if (!Currency::parse(importe.trimmed(), saldo)) {

@@ -4,6 +4,8 @@
 // balance, and the drawer. The choice is handed on through the settings
 // "Tickets"/"UltimoTurno", "UltimaCaja" and "UltimoCamarero".
 
+#include "platform/currency.h"
+
 #include <QRect>
 #include <QString>
 #include <QVector>
@@ -49,8 +51,9 @@ void coloca_tile(TurnoTile& t, int i, const TurnoTile* anterior);
 struct DialogosTurno {
     // The waiter picker: the waiter's code, or nothing when closed without a choice.
     std::function<std::optional<QString>()> elige_camarero;
-    // The opening-amount dialog: the amount typed, or nothing when cancelled.
-    std::function<std::optional<QString>()> pide_importe;
+    // The opening-amount dialog: the amount it holds once it closes (what
+    // its Resultado gives), or nothing when no amount could be asked.
+    std::function<std::optional<Currency>()> pide_importe;
     // The shifts file, shown so that waiters can be assigned.
     std::function<void()> muestra_turnos;
 };

@@ -657,6 +657,10 @@ void TicketPantalla::busca_stock(const QString& cantidad)
 
 void TicketPantalla::pulsar_articulo(const QString& codigo)
 {
+    // A charged ticket left on screen is not written over: its lines stay
+    // as they were charged.
+    if (PanelTicket[4] == QStringLiteral("Cerrado"))
+        return;
     if (!toma_ticket_para_cambio())
         return;
     RejillaTexto& g = gridArticulos;
@@ -1075,6 +1079,8 @@ void TicketPantalla::procesa_tecla_rejilla(int tecla, int)
                 foco = FocoTicket::Edicion;
             };
             if (columna == Referencia) {
+                if (PanelTicket[4] == QStringLiteral("Cerrado"))
+                    break;
                 const std::optional<QStringList> elegidos = dialogos ? dialogos->busca_articulos() : std::nullopt;
                 if (!elegidos || elegidos->isEmpty())
                     break;

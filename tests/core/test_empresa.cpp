@@ -273,6 +273,32 @@ TEST(AbreEmpresa, ReloadOptions)
     EXPECT_EQ(t.env.windows().messages().size(), 1);
 }
 
+// A company row whose default customers, tills, state and picture folder
+// were left Null (a company made by an earlier first start): saving the
+// company record reloads the options without an error, the Null columns as
+// the options' initial values.
+TEST(AbreEmpresa, ReloadOptionsReadsNullColumnsAsTheirInitialValues)
+{
+    EntornoEmpresa t;
+    auto& e = estado();
+    e.FicheroEmpresa = QStringLiteral("01.MDB");
+    db::Database::open(t.env.path(test::kEmpresa01))
+        ->execute(QStringLiteral("UPDATE [Datos Empresa] SET [Cliente Tickets] = NULL, [Cliente Tarjeta] = NULL, "
+                                 "[Caja Recibos] = NULL, [Caja Pagos] = NULL, [Estado] = NULL, "
+                                 "[Carpeta Imagenes] = NULL"));
+    e.ClienteTickets = e.ClienteTarjeta = e.CajaRecibos = e.CajaPagos = 99;
+    recarga_opciones_empresa();
+    EXPECT_TRUE(t.env.windows().messages().isEmpty()) << t.env.windows().messages().join(u'|').toStdString();
+    EXPECT_EQ(e.ClienteTickets, 0);
+    EXPECT_EQ(e.ClienteTarjeta, 0);
+    EXPECT_EQ(e.CajaRecibos, 0);
+    EXPECT_EQ(e.CajaPagos, 0);
+    EXPECT_EQ(e.EstadoEmpresa, u"");
+    EXPECT_EQ(e.CarpetaImagenes, u"");
+    EXPECT_EQ(e.DecimalesEuros, 3); // read on past them
+    EXPECT_EQ(t.titulo(), kAppTitle + QStringLiteral(". Empresa: BAR"));
+}
+
 TEST(Inicializa, OlderSettingsAndDefaults)
 {
     EntornoEmpresa t;

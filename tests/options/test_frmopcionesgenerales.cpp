@@ -4,6 +4,7 @@
 // active cash machine, the company row and its password, the configuration
 // import, the log viewers and the Cashlogy back office at a loopback peer.
 #include "options/frmopcionesgenerales.h"
+#include "options/opcionesgenerales.h"
 
 #include "core/consultas.h"
 #include "core/estado.h"
@@ -335,6 +336,51 @@ TEST_F(Opciones, LaFilaDeLaEmpresaIdaYVuelta)
     auto w = abre();
     EXPECT_EQ(w->lista(QStringLiteral("comMonedaPrincipal"))->currentIndex(), 0);
     EXPECT_EQ(w->lista(QStringLiteral("comEstado"))->currentText(), u"Pagado");
+}
+
+// A new terminal: its start writes the general switches it has not set, so
+// the window shows what the program does, and saving it unchanged switches
+// nothing on or off. A switch already set stays as it is.
+TEST_F(Opciones, LoQueLaVentanaMuestraEsLoQueRige)
+{
+    pon("OpcionesTPV", "MostrarSala", "Si");
+    escribe_ajustes_iniciales();
+    const struct {
+        const char* seccion;
+        const char* clave;
+        const char* control;
+        const char* valor;
+    } casos[] = {
+        { "OpcionesTPV", "NoEliminarLineas", "chkNoEliminarLineas", "No" },
+        { "OpcionesTPV", "SolicitarContraCamareros", "chkSolicitarContraCamareros", "No" },
+        { "OpcionesTPV", "ObligaCuadreCaja", "chkObligaCuadre", "No" },
+        { "OpcionesTPV", "EnvioDelCorreo", "chkEnvioCorreoCierre", "No" },
+        { "OpcionesTPV", "PedirCierreCamarero", "chkCierreCamarero", "No" },
+        { "OpcionesTPV", "VerificaCamarero", "chkVerificaCamarero", "No" },
+        { "OpcionesTPV", "MuestraUltimoTicket", "chkUltimoTicket", "No" },
+        { "OpcionesTPV", "CopiasSeguridadAutomaticas", "chkCopiasSeguridad", "Si" },
+        { "OpcionesTPV", "NoMostrarSeleccionEmpresa", "chkSeleccionEmpresa", "Si" },
+        { "OpcionesTPV", "MostrarDatosCierre", "chkDatosCierre", "Si" },
+        { "OpcionesTPV", "MostrarSala", "chkMostrarSala", "Si" },
+        { "OpcionesTPV", "Tarjeta", "chkTarjeta", "0" },
+        { "Opciones", "ComprobarNIF", "chkNIF", "No" },
+    };
+    auto v = abre();
+    v->show();
+    for (const auto& c : casos) {
+        EXPECT_EQ(ajuste(c.seccion, c.clave), QString::fromUtf8(c.valor)) << c.clave;
+        EXPECT_EQ(v->casilla(QString::fromUtf8(c.control))->isChecked(),
+            c.valor == std::string_view("Si") || c.valor == std::string_view("1"))
+            << c.control;
+    }
+    QMap<QString, QString> antes;
+    for (const CasillaAjuste& c : casillas_generales()) {
+        antes[c.clave] = env.settingsStore().get(c.seccion, c.clave);
+        EXPECT_FALSE(antes[c.clave].isEmpty()) << c.clave.toStdString();
+    }
+    v->guarda_todas_opciones();
+    for (const CasillaAjuste& c : casillas_generales())
+        EXPECT_EQ(env.settingsStore().get(c.seccion, c.clave), antes[c.clave]) << c.clave.toStdString();
 }
 
 TEST_F(Opciones, LaContraseñaDeLaEmpresaSeGuardaComoHuellaYNuncaSeMuestra)

@@ -1,7 +1,10 @@
 // The shift-opening window: the tiles of this terminal's shifts, entering and
 // opening a shift, the settings it hands on, and the drawer.
+#include "cashclosing/frmintroducirimporte.h"
+#include "cashclosing/registro.h"
 #include "core/estado.h"
 #include "empresa_pos.h"
+#include "modal.h"
 #include "forms/entradas.h"
 #include "platform/settings.h"
 #include "pos/ticket/frminicioticket.h"
@@ -61,7 +64,9 @@ protected:
         return c->eof() ? QVariant() : c->value(0);
     }
     QString ticket(const char* clave) { return settings().get(QStringLiteral("Tickets"), QString::fromLatin1(clave)); }
-    DialogosTurno dialogos(std::optional<QString> camarero, std::optional<QString> importe)
+    // The stand-ins of the waiter picker and of the amount dialog: the amount
+    // as the real dialog hands it over, a Currency.
+    DialogosTurno dialogos(std::optional<QString> camarero, std::optional<Currency> importe)
     {
         DialogosTurno d;
         d.elige_camarero = [this, camarero] {
@@ -107,7 +112,7 @@ TEST_F(Turnos, TouchingATile)
         const char* estado_inicial;
         std::optional<MsgResult> respuesta;
         std::optional<QString> camarero;
-        std::optional<QString> importe;
+        std::optional<Currency> importe;
         bool entrado;
         const char* estado_final;
         double saldo;
@@ -119,14 +124,14 @@ TEST_F(Turnos, TouchingATile)
         { "open shift entered at once", "Abierto", std::nullopt, std::nullopt, std::nullopt, true, "Abierto", 99, "x",
             -1, {} },
         { "declined", "Cerrado", MsgResult::No, std::nullopt, std::nullopt, true, "Cerrado", 99, "7", 9999, {} },
-        { "opened, comma", "Cerrado", MsgResult::Yes, QStringLiteral("3"), QStringLiteral("12,50"), true, "Abierto",
-            12.5, "3", -1, { "picker", "importe" } },
-        { "opened, point", "Cerrado", MsgResult::Yes, QStringLiteral("3"), QStringLiteral("0.10"), true, "Abierto", 0.1,
+        { "opened", "Cerrado", MsgResult::Yes, QStringLiteral("3"), Currency::fromRaw(125000), true, "Abierto", 12.5,
             "3", -1, { "picker", "importe" } },
-        { "amount not numeric", "Cerrado", MsgResult::Yes, QStringLiteral("3"), QStringLiteral("doce"), false,
-            "Cerrado", 99, "x", -1, { "picker", "importe" } },
-        { "picker closed", "Cerrado", MsgResult::Yes, std::nullopt, QStringLiteral("5"), false, "Cerrado", 99, "x", -1,
-            { "picker" } },
+        { "opened, cents", "Cerrado", MsgResult::Yes, QStringLiteral("3"), Currency::fromRaw(1000), true, "Abierto", 0.1,
+            "3", -1, { "picker", "importe" } },
+        { "no amount", "Cerrado", MsgResult::Yes, QStringLiteral("3"), std::nullopt, false, "Cerrado", 99, "x", -1,
+            { "picker", "importe" } },
+        { "picker closed", "Cerrado", MsgResult::Yes, std::nullopt, Currency::fromRaw(50000), false, "Cerrado", 99, "x",
+            -1, { "picker" } },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -167,13 +172,67 @@ TEST_F(Turnos, TouchingATile)
 
 TEST_F(Turnos, AmountNotNumericTellsTheUser)
 {
+    // A cash machine's balance that is no number: the shift stays closed.
     turno(4, QStringLiteral("Cerrado"));
+    instala_dispositivos_turno(std::make_unique<DispositivosFalsos>(&llamadas, QStringLiteral("1,2,3")));
+    settings().save(QStringLiteral("Opciones"), QStringLiteral("ActivarCashKeeper"), QStringLiteral("Si"));
     entorno.windows().answerMessage(MsgResult::Yes);
     InicioTicket l;
     l.carga();
-    EXPECT_FALSE(l.toca(0, dialogos(QStringLiteral("3"), QStringLiteral("1,2,3"))));
+    EXPECT_FALSE(l.toca(0, dialogos(QStringLiteral("3"), std::nullopt)));
     EXPECT_EQ(entorno.windows().messages().last(), QStringLiteral("Debe seleccionar un valor numérico"));
     EXPECT_EQ(ticket("UltimoTurno"), QStringLiteral("4"));
+    EXPECT_EQ(campo(4, "Estado").toString(), QStringLiteral("Cerrado"));
+}
+
+// The real amount dialog, answered as a person does, hands over what the
+// stand-in of the tests above hands over: the same type, the same amount.
+TEST_F(Turnos, AmountDialogStandInGivesWhatTheRealDialogGives)
+{
+    caja::registra_modulo();
+    settings().save(QStringLiteral("Tickets"), QStringLiteral("UltimoTurno"), QStringLiteral("4"));
+    frmInicioTicket f;
+    const auto teclea = [](const QString& texto) {
+        test::en_ventana_modal([texto](QWidget* w) {
+            auto* d = qobject_cast<caja::frmIntroducirImporte*>(w);
+            ASSERT_TRUE(d);
+            d->bdCampo->setText(texto);
+            d->btnAceptar_Click();
+        });
+    };
+    static_assert(std::is_same_v<decltype(f.dialogos.pide_importe()), decltype(dialogos({}, {}).pide_importe())>);
+    for (const auto& [texto, importe] : { std::pair { "12,5", Currency::fromRaw(125000) },
+             std::pair { "0,10", Currency::fromRaw(1000) }, std::pair { "0", Currency() } }) {
+        teclea(QString::fromLatin1(texto));
+        const std::optional<Currency> real = f.dialogos.pide_importe();
+        EXPECT_EQ(real, dialogos({}, importe).pide_importe()) << texto;
+        ASSERT_TRUE(real);
+        EXPECT_EQ(*real, importe) << texto;
+    }
+    EXPECT_TRUE(entorno.windows().messages().isEmpty()) << entorno.windows().messages().join(u'|').toStdString();
+}
+
+// A closed shift opened from its tile through the real amount dialog: the
+// amount typed becomes the shift's opening balance.
+TEST_F(Turnos, ClosedShiftOpensWithTheAmountTypedInTheRealDialog)
+{
+    caja::registra_modulo();
+    turno(4, QStringLiteral("Cerrado"));
+    entorno.windows().answerMessage(MsgResult::Yes);
+    frmInicioTicket f;
+    f.dialogos.elige_camarero = [] { return std::optional<QString>(QStringLiteral("3")); };
+    f.show();
+    test::en_ventana_modal([](QWidget* w) {
+        auto* d = qobject_cast<caja::frmIntroducirImporte*>(w);
+        ASSERT_TRUE(d);
+        d->bdCampo->setText(QStringLiteral("150,25"));
+        d->btnAceptar_Click();
+    });
+    f.pTurnos_Click(0);
+    EXPECT_EQ(campo(4, "Estado").toString(), QStringLiteral("Abierto"));
+    EXPECT_NEAR(campo(4, "Saldo inicial").toDouble(), 150.25, 1e-4);
+    EXPECT_TRUE(lee_salida(&f, SalidaVentana::Entrada).toBool());
+    EXPECT_FALSE(entorno.windows().messages().contains(QStringLiteral("Debe seleccionar un valor numérico")));
 }
 
 TEST_F(Turnos, ShiftOpenedMeanwhileElsewhereIsEnteredNotReopened)
@@ -184,7 +243,7 @@ TEST_F(Turnos, ShiftOpenedMeanwhileElsewhereIsEnteredNotReopened)
     ASSERT_FALSE(l.turnos()[0].abierto());
     // Another terminal opens it with its own balance.
     base->execute(QStringLiteral("UPDATE [Turnos] SET [Estado] = 'Abierto', [Saldo inicial] = 150 WHERE [Codigo] = 4"));
-    EXPECT_TRUE(l.toca(0, dialogos(QStringLiteral("3"), QStringLiteral("0"))));
+    EXPECT_TRUE(l.toca(0, dialogos(QStringLiteral("3"), Currency())));
     EXPECT_NEAR(campo(4, "Saldo inicial").toDouble(), 150, 1e-6);
     EXPECT_TRUE(llamadas.isEmpty());
 }

@@ -64,6 +64,23 @@ TEST_F(TicketEdicion, FilasQueAbrenLasPulsaciones)
     EXPECT_EQ(ticket.gridArticulos.TextMatrix(3, 0), QStringLiteral("MIN"));
 }
 
+// A charged ticket left on screen (after "No" to going on with tickets):
+// touching articles writes over none of its lines, nor adds one.
+TEST_F(TicketEdicion, UnTicketCobradoNoSeReescribe)
+{
+    for (const char* c : { "CAFE", "AGUA" })
+        ticket.pulsar_articulo(QString::fromUtf8(c));
+    ticket.PanelTicket[4] = QStringLiteral("Cerrado");
+    const QStringList antes = referencias();
+    const int filas = ticket.gridArticulos.Rows();
+    const QString total = ticket.gridArticulos.TextMatrix(1, 6);
+    for (const char* c : { "BOCA", "OFER" })
+        ticket.pulsar_articulo(QString::fromUtf8(c));
+    EXPECT_EQ(referencias(), antes);
+    EXPECT_EQ(ticket.gridArticulos.Rows(), filas);
+    EXPECT_EQ(ticket.gridArticulos.TextMatrix(1, 6), total);
+}
+
 TEST_F(TicketEdicion, PulsacionesDeUnaFamiliaQueCombina)
 {
     ticket.FamiliaActual = 6;

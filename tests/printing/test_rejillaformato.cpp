@@ -97,6 +97,29 @@ TEST_F(RejillasFormato, ColumnsCaptionsWidthsAndAlignments)
     EXPECT_EQ(cabecera->rowCount(), 1) << "always one item row";
 }
 
+// "Siguiente" reads the next format into the sections the grids show: the
+// grids show that format, and an edit goes into its rows, whatever count of
+// changes either format's rows went through.
+TEST_F(RejillasFormato, AnotherFormatsSectionsAreAlwaysDrawn)
+{
+    filas(cabecera, { QStringLiteral("Nombre Empresa"), QStringLiteral("NIF Empresa") });
+    ASSERT_EQ(campos(cabecera), (QStringList { "Nombre Empresa", "NIF Empresa" }));
+    // The next format, read as the designer reads one: fresh sections with
+    // their rows put once.
+    SeccionFormato siguiente;
+    QVector<SeccionFormato::Fila> v(3);
+    v[0][0] = QStringLiteral("Texto Fijo");
+    v[1][0] = QStringLiteral("Línea");
+    v[2][0] = QStringLiteral("Texto Fijo");
+    siguiente.pon_filas(v);
+    secciones[0] = siguiente;
+    cabecera->muestra();
+    EXPECT_EQ(campos(cabecera), (QStringList { "Texto Fijo", "Línea", "Texto Fijo" }));
+    cabecera->item(1, 1)->setText(QStringLiteral("editado"));
+    EXPECT_EQ(celda(cabecera, 1, 1), QStringLiteral("editado"));
+    EXPECT_EQ(celda(cabecera, 1, 0), QStringLiteral("Línea"));
+}
+
 TEST_F(RejillasFormato, InsertAndDeleteRowsMoveTheCurrentCellAsTheUserSeesIt)
 {
     struct Caso {

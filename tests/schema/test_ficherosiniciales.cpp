@@ -85,6 +85,15 @@ TEST_F(FicherosIniciales, EmptyFolderGetsCompleteFilesOnce)
     EXPECT_EQ(datos->value(QStringLiteral("Codigo Postal")).toInt(), 28001);
     EXPECT_EQ(datos->value(QStringLiteral("Poblacion")).toString(), QStringLiteral("Madrid"));
     EXPECT_EQ(datos->value(QStringLiteral("Provincia")).toString(), QStringLiteral("Madrid"));
+    // Cash and card tickets go to "Clientes Varios", receipts and payments to
+    // the example's till: none of the company options is left Null.
+    for (const char* c : { "Cliente Tickets", "Caja Recibos", "Caja Pagos" }) {
+        EXPECT_FALSE(datos->value(QString::fromUtf8(c)).isNull()) << c;
+        EXPECT_EQ(datos->value(QString::fromUtf8(c)).toInt(), 1) << c;
+    }
+    EXPECT_EQ(cuenta(*empresa, QStringLiteral("SELECT Count(*) FROM [Clientes] WHERE Codigo = 1 AND "
+                                              "[Razon Social] = 'Clientes Varios'")),
+        1);
     datos.reset();
     // A legal entity in its electronic invoices.
     EXPECT_EQ(settings().get(QStringLiteral("face"), QStringLiteral("Persona")), QStringLiteral("Juridica"));
