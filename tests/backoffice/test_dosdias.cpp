@@ -151,7 +151,14 @@ protected:
         cuando<pos::frmTicket1024So>([&servido, servicio](pos::frmTicket1024So* t) {
             servicio(t);
             servido = true;
-            t->close();
+            // The screen is left through its own exit command.
+            QPushButton* salir = t->boton_comando(QStringLiteral("btnSalir"));
+            ASSERT_NE(salir, nullptr);
+            salir->click();
+            if (t->isVisible()) {
+                ADD_FAILURE() << "the ticket screen stayed open";
+                t->ticket().Descargar();
+            }
         });
         w->ejecuta_orden(QStringLiteral("mnuVenTickets"));
         ASSERT_TRUE(servido) << mensajes().toStdString();
@@ -184,10 +191,7 @@ protected:
 
 } // namespace
 
-// Disabled: the route still stops at the closing of day one offscreen (a
-// modal window left waiting after "¿Desea Cerrar la caja?"); up to there it
-// runs on the real windows, the invoicing from the touch screen included.
-TEST_F(DosDias, DISABLED_ServirFacturarCerrarYVolverAAbrirElTurno)
+TEST_F(DosDias, ServirFacturarCerrarYVolverAAbrirElTurno)
 {
     const QString lineas_sql = QStringLiteral(
         "SELECT [Articulo], [Cantidad] FROM [Lineas Tickets de Venta] WHERE [Numero] = ? ORDER BY [Linea]");
@@ -293,7 +297,8 @@ TEST_F(DosDias, DISABLED_ServirFacturarCerrarYVolverAAbrirElTurno)
     EXPECT_GT(segundo, primero);
     EXPECT_EQ(filas(QStringLiteral("SELECT [Saldo inicial], [Estado] FROM [Turnos] WHERE [Codigo] = 1")),
         QStringList { "150.25|Cerrado" });
-    EXPECT_EQ(filas(cabecera_sql, { segundo }), QStringList { "false|Efectivo|1|false" }) << mensajes().toStdString();
+    // Charged in cash and taken by the second closing.
+    EXPECT_EQ(filas(cabecera_sql, { segundo }), QStringList { "false|Efectivo|1|true" }) << mensajes().toStdString();
     EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Histórico Cierres Caja] WHERE [Caja] = 1")),
         QStringList { "2" });
 }
