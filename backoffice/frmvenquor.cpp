@@ -139,6 +139,12 @@ frmVenquor::frmVenquor(QWidget* parent)
 
 frmVenquor::~frmVenquor()
 {
+    // The area's windows close with the main window's base: they are no
+    // longer watched by it.
+    if (mdi) {
+        disconnect(mdi, nullptr, this, nullptr);
+        mdi->viewport()->removeEventFilter(this);
+    }
     if (menus_empresa() == this)
         registra_menus_empresa(nullptr);
     if (estado().FormularioPrincipal == this)
