@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <algorithm>
 #include <atomic>
@@ -110,32 +111,140 @@ void SeccionFormato::elimina_fila(int& fila, int& columna)
     columna = 0;
 }
 
+namespace {
+
+    // The conversions of one save: a cell text read once however many items
+    // repeat it (positions and sizes do), with the text a stored value shows
+    // as once it is asked for.
+    class CeldasGuardadas {
+    public:
+        double numero(const QString& texto) { return entrada(texto).valor; }
+        // What the stored number of that cell shows as when read back.
+        const QString& muestra_numero(const QString& texto)
+        {
+            Numero& n = entrada(texto);
+            if (!n.mostrado) {
+                n.muestra = formatea_valor(QVariant(n.valor));
+                n.mostrado = true;
+            }
+            return n.muestra;
+        }
+        std::optional<uint8_t> tamaño(const QString& texto) { return entrada_tamaño(texto).valor; }
+        const QString& muestra_tamaño(const QString& texto) { return entrada_tamaño(texto).muestra; }
+        const QString& muestra_si_no(bool v) const { return v ? m_si : m_no; }
+
+    private:
+        struct Numero {
+            double valor = 0;
+            QString muestra;
+            bool mostrado = false;
+        };
+        struct Tamaño {
+            std::optional<uint8_t> valor;
+            QString muestra;
+        };
+        Numero& entrada(const QString& texto)
+        {
+            auto it = m_numeros.find(texto);
+            if (it == m_numeros.end())
+                it = m_numeros.insert(texto, Numero { texto_a_single(texto), {}, false });
+            return *it;
+        }
+        const Tamaño& entrada_tamaño(const QString& texto)
+        {
+            auto it = m_tamaños.constFind(texto);
+            if (it == m_tamaños.constEnd()) {
+                const std::optional<uint8_t> t = tamaño_celda(texto);
+                it = m_tamaños.insert(texto, Tamaño { t, t ? formatea_valor(QVariant(int(*t))) : QString() });
+            }
+            return *it;
+        }
+        QHash<QString, Numero> m_numeros;
+        QHash<QString, Tamaño> m_tamaños;
+        const QString m_si = formatea_valor(QVariant(true));
+        const QString m_no = formatea_valor(QVariant(false));
+    };
+
+    std::vector<ElementoFormato> convierte_seccion(
+        const SeccionFormato& seccion, const QString& ubicacion, CeldasGuardadas& celdas)
+    {
+        std::vector<ElementoFormato> r;
+        r.reserve(size_t(seccion.filas()));
+        for (int i = 0; i < seccion.filas(); ++i) {
+            const SeccionFormato::Fila& f = seccion.fila(i);
+            if (f[0].isEmpty())
+                continue;
+            ElementoFormato e;
+            e.Ubicacion = ubicacion;
+            e.Linea = int32_t(r.size() + 1);
+            e.Campo = f[0].left(25);
+            e.Texto = f[1].left(255);
+            e.Horizontal = celdas.numero(f[2]);
+            e.Vertical = celdas.numero(f[3]);
+            e.Alineacion = f[4].left(10);
+            e.Fuente = f[5].left(25);
+            e.Tamaño = celdas.tamaño(f[6]);
+            e.Negrita = celda_si(f[7]);
+            e.Cursiva = celda_si(f[8]);
+            e.Subrayado = celda_si(f[9]);
+            e.FinHorizontal = celdas.numero(f[10]);
+            e.FinVertical = celdas.numero(f[11]);
+            e.Color = f[12];
+            r.push_back(std::move(e));
+        }
+        return r;
+    }
+
+    // A text reads back as it was written unless it is no valid UTF-16 (a
+    // cut that split a pair) or holds a NUL.
+    bool vuelve_igual(const QString& t) { return QStringView(t).isValidUtf16() && !t.contains(QChar(0)); }
+
+    // The rows a section shows once its items are read back, built from the
+    // cells that were written (see lee_secciones); none when an item's
+    // stored form is not known here (a size left to the column's default, a
+    // text the file would not give back as it is), so the caller reads the
+    // items back instead.
+    std::optional<QVector<SeccionFormato::Fila>> filas_guardadas(
+        const SeccionFormato& seccion, const std::vector<ElementoFormato>& elementos, CeldasGuardadas& celdas)
+    {
+        QVector<SeccionFormato::Fila> filas;
+        filas.reserve(qsizetype(elementos.size()));
+        size_t k = 0;
+        for (int i = 0; i < seccion.filas() && k < elementos.size(); ++i) {
+            const SeccionFormato::Fila& f = seccion.fila(i);
+            if (f[0].isEmpty())
+                continue;
+            const ElementoFormato& e = elementos[k++];
+            if (!e.Tamaño || !vuelve_igual(e.Campo) || !vuelve_igual(e.Texto) || !vuelve_igual(e.Alineacion)
+                || !vuelve_igual(e.Fuente) || !vuelve_igual(e.Color))
+                return std::nullopt;
+            SeccionFormato::Fila g;
+            g[0] = e.Campo;
+            g[1] = e.Texto;
+            g[2] = celdas.muestra_numero(f[2]);
+            g[3] = celdas.muestra_numero(f[3]);
+            g[4] = e.Alineacion;
+            g[5] = e.Fuente;
+            g[6] = celdas.muestra_tamaño(f[6]);
+            g[7] = celdas.muestra_si_no(e.Negrita);
+            g[8] = celdas.muestra_si_no(e.Cursiva);
+            g[9] = celdas.muestra_si_no(e.Subrayado);
+            g[10] = celdas.muestra_numero(f[10]);
+            g[11] = celdas.muestra_numero(f[11]);
+            g[12] = e.Color.isEmpty() ? colores_formato().first() : e.Color;
+            filas.push_back(std::move(g));
+        }
+        if (k != elementos.size())
+            return std::nullopt;
+        return filas;
+    }
+
+} // namespace
+
 std::vector<ElementoFormato> elementos_seccion(const SeccionFormato& seccion, const QString& ubicacion)
 {
-    std::vector<ElementoFormato> r;
-    for (int i = 0; i < seccion.filas(); ++i) {
-        const SeccionFormato::Fila& f = seccion.fila(i);
-        if (f[0].isEmpty())
-            continue;
-        ElementoFormato e;
-        e.Ubicacion = ubicacion;
-        e.Linea = int32_t(r.size() + 1);
-        e.Campo = f[0].left(25);
-        e.Texto = f[1].left(255);
-        e.Horizontal = texto_a_single(f[2]);
-        e.Vertical = texto_a_single(f[3]);
-        e.Alineacion = f[4].left(10);
-        e.Fuente = f[5].left(25);
-        e.Tamaño = tamaño_celda(f[6]);
-        e.Negrita = celda_si(f[7]);
-        e.Cursiva = celda_si(f[8]);
-        e.Subrayado = celda_si(f[9]);
-        e.FinHorizontal = texto_a_single(f[10]);
-        e.FinVertical = texto_a_single(f[11]);
-        e.Color = f[12];
-        r.push_back(std::move(e));
-    }
-    return r;
+    CeldasGuardadas celdas;
+    return convierte_seccion(seccion, ubicacion, celdas);
 }
 
 std::array<SeccionFormato, kNumSecciones> lee_secciones(db::Database& base, int32_t codigo)
@@ -473,7 +582,14 @@ void LogicaFormatosImpresion::muestra_extras(db::Recordset& rs)
     m_ficheroMostrado = m_fichero;
     aplica_ticket();
     comFichero_Click();
-    m_secciones = lee_secciones(*estado().BaseDatosEmpresa, int32_t(db::toLong(rs.value(QStringLiteral("Codigo")))));
+    const QVariant codigo = rs.value(QStringLiteral("Codigo"));
+    // Right after a save the sections are what it wrote; else they are read.
+    if (m_escritasConfirmadas && m_escritas && db::toLong(m_codigoEscritas) == db::toLong(codigo))
+        m_secciones = std::move(*m_escritas);
+    else
+        m_secciones = lee_secciones(*estado().BaseDatosEmpresa, int32_t(db::toLong(codigo)));
+    m_escritas.reset();
+    m_escritasConfirmadas = false;
 }
 
 QVariant LogicaFormatosImpresion::valor_campo(int i) const
@@ -514,38 +630,73 @@ void LogicaFormatosImpresion::escribe_extras(db::Recordset& rs, bool)
 
 void LogicaFormatosImpresion::guarda_subfilas(db::Database& base, const QVariant& codigo)
 {
+    m_escritas.reset();
+    m_escritasConfirmadas = false;
     // Every item is converted before anything is written: a cell that cannot
     // be stored stops the save with the stored format untouched.
+    CeldasGuardadas celdas;
     std::array<std::vector<ElementoFormato>, kNumSecciones> elementos;
     for (int s = 0; s < kNumSecciones; ++s)
-        elementos[size_t(s)] = elementos_seccion(m_secciones[size_t(s)], ubicacion_seccion(s));
-    const QString con_tamaño = QStringLiteral(
+        elementos[size_t(s)] = convierte_seccion(m_secciones[size_t(s)], ubicacion_seccion(s), celdas);
+    static const QString borra
+        = QStringLiteral("DELETE FROM [%1] WHERE [Codigo] = ? AND [Ubicacion] = ?").arg(kTablaElementos);
+    static const QString con_tamaño = QStringLiteral(
         "INSERT INTO [%1] ([Codigo], [Ubicacion], [Linea], [Campo], [Texto], [Horizontal], [Vertical], "
         "[Alineacion], [Fuente], [Negrita], [Cursiva], [Subrayado], [FinHorizontal], [FinVertical], [Color], "
         "[Tamaño]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                                     .arg(kTablaElementos);
-    const QString sin_tamaño = QStringLiteral(
+                                            .arg(kTablaElementos);
+    static const QString sin_tamaño = QStringLiteral(
         "INSERT INTO [%1] ([Codigo], [Ubicacion], [Linea], [Campo], [Texto], [Horizontal], [Vertical], "
         "[Alineacion], [Fuente], [Negrita], [Cursiva], [Subrayado], [FinHorizontal], [FinVertical], [Color]) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                                     .arg(kTablaElementos);
+                                            .arg(kTablaElementos);
+    // One list of values, filled again for each item.
+    db::Params p;
+    QVariantList& v = p.positional;
+    v.reserve(16);
     for (int s = 0; s < kNumSecciones; ++s) {
-        base.execute(QStringLiteral("DELETE FROM [%1] WHERE [Codigo] = ? AND [Ubicacion] = ?").arg(kTablaElementos),
-            { codigo, ubicacion_seccion(s) });
+        base.execute(borra, { codigo, ubicacion_seccion(s) });
         if (tras_borrar_seccion)
             tras_borrar_seccion(s);
         for (const ElementoFormato& e : elementos[size_t(s)]) {
-            db::Params p { codigo, e.Ubicacion, e.Linea, e.Campo, e.Texto, e.Horizontal, e.Vertical, e.Alineacion,
-                e.Fuente, e.Negrita, e.Cursiva, e.Subrayado, e.FinHorizontal, e.FinVertical, e.Color };
+            v.resize(e.Tamaño ? 16 : 15);
+            v[0] = codigo;
+            v[1] = e.Ubicacion;
+            v[2] = e.Linea;
+            v[3] = e.Campo;
+            v[4] = e.Texto;
+            v[5] = e.Horizontal;
+            v[6] = e.Vertical;
+            v[7] = e.Alineacion;
+            v[8] = e.Fuente;
+            v[9] = e.Negrita;
+            v[10] = e.Cursiva;
+            v[11] = e.Subrayado;
+            v[12] = e.FinHorizontal;
+            v[13] = e.FinVertical;
+            v[14] = e.Color;
             if (e.Tamaño) {
-                p.positional.push_back(int(*e.Tamaño));
+                v[15] = int(*e.Tamaño);
                 base.execute(con_tamaño, p);
             } else {
                 base.execute(sin_tamaño, p);
             }
         }
     }
+    // What the sections show once the save is kept: the rows as they were
+    // written, without reading them back.
+    std::array<SeccionFormato, kNumSecciones> escritas;
+    for (int s = 0; s < kNumSecciones; ++s) {
+        auto filas = filas_guardadas(m_secciones[size_t(s)], elementos[size_t(s)], celdas);
+        if (!filas)
+            return;
+        escritas[size_t(s)].pon_filas(std::move(*filas));
+    }
+    m_escritas = std::move(escritas);
+    m_codigoEscritas = codigo;
 }
+
+void LogicaFormatosImpresion::tras_guardar() { m_escritasConfirmadas = m_escritas.has_value(); }
 
 void LogicaFormatosImpresion::elimina_subfilas(db::Database& base, const QVariant& codigo)
 {

@@ -190,6 +190,7 @@ protected:
     void escribe_extras(db::Recordset& rs, bool nuevo) override;
     void guarda_subfilas(db::Database& base, const QVariant& codigo) override;
     void elimina_subfilas(db::Database& base, const QVariant& codigo) override;
+    void tras_guardar() override;
     void habilita_extras(bool habilitado) override;
     bool lee_filas_lista(QVector<FilaLista>& filas) override;
     void completa_fila_lista(FilaLista& fila) const override;
@@ -214,6 +215,11 @@ private:
     bool m_detalle = false;
     bool m_detalleHabilitado = false;
     std::array<SeccionFormato, kNumSecciones> m_secciones;
+    // The sections as the last save wrote them, for showing the saved format
+    // without reading its items back; used only once that save was kept.
+    std::optional<std::array<SeccionFormato, kNumSecciones>> m_escritas;
+    QVariant m_codigoEscritas;
+    bool m_escritasConfirmadas = false;
 };
 
 } // namespace vq::impresion

@@ -291,6 +291,45 @@ TEST_F(FormatosImpresion, ItemsAreNumberedPerSectionWithoutGapsAndReloadOnTheirR
         fila_de({ "Total", "", "0", "0", "Derecha", "Arial", "10", "Si", "No", "No", "0", "0", "Negro" }));
 }
 
+TEST_F(FormatosImpresion, AfterASaveTheSectionsShowWhatReadingTheFormatBackShows)
+{
+    // A text cut at 255 inside a character, and a size the column defaults,
+    // are shown as the file gives them back.
+    const QString par = QString(254, u't') + QString::fromUtf8("\xF0\x9F\x98\x80");
+    SeccionFormato::Fila partido = fila_de({ "Texto Fijo" });
+    partido[1] = par;
+    const struct {
+        const char* que;
+        QVector<SeccionFormato::Fila> cabecera;
+    } casos[] = {
+        { "numbers, cuts, yes/no and colours",
+            { fila_de({ "Texto Fijo", "FACTURA", "2,50", "--3", "Izquierda y algo", "ffffffffffffffffffffffffffff",
+                  "12", "Si", "si", "No", "1000", "-0", "" }),
+                fila_de({ "", "perdido", "7" }),
+                fila_de({ "Nombre Empresa", "", "1.000,25", "arriba", "", "", "0", "", "", "", "0,1", "2,50", "Rojo" }) } },
+        { "a size the column defaults", { fila_de({ "Total", "", "1", "1", "", "", "300" }) } },
+        { "a text cut inside a character", { partido } },
+        { "no items", {} },
+    };
+    auto l = abre();
+    alta(*l, QStringLiteral("6"), QStringLiteral("Vuelta"));
+    l->seccion(SeccionDetalle).pon_filas({ fila_de({ "Articulo", "", "1,5", "0" }) });
+    bool primero = true;
+    for (const auto& c : casos) {
+        l->seccion(SeccionCabecera).pon_filas(c.cabecera);
+        if (!primero)
+            l->marca_cambio();
+        primero = false;
+        ASSERT_TRUE(l->guarda_registro()) << c.que;
+        const auto leidas = lee_secciones(*estado().BaseDatosEmpresa, 6);
+        for (int s = 0; s < kNumSecciones; ++s) {
+            ASSERT_EQ(l->seccion(s).filas(), leidas[size_t(s)].filas()) << c.que << " / " << s;
+            for (int i = 0; i < leidas[size_t(s)].filas(); ++i)
+                EXPECT_EQ(l->seccion(s).fila(i), leidas[size_t(s)].fila(i)) << c.que << " / " << s << " / " << i;
+        }
+    }
+}
+
 TEST_F(FormatosImpresion, SavingAfterDeletingADetailRowRewritesOnlyWhatTheGridsHold)
 {
     formato_guardado();
