@@ -29,9 +29,6 @@ namespace {
     const QString kTablaFormatos = QStringLiteral("Formatos Impresion Documentos");
     const QString kTablaElementos = QStringLiteral("Campos Impresion Documentos");
 
-    // A yes/no cell is yes only when it reads exactly as a stored yes shows.
-    bool celda_si(const QString& texto) { return texto == formatea_valor(QVariant(true)); }
-
     // The font size of a cell: none when it is no whole number from 0 to 255
     // and errors are trapped.
     std::optional<uint8_t> tamaño_celda(const QString& texto)
@@ -132,6 +129,8 @@ namespace {
         std::optional<uint8_t> tamaño(const QString& texto) { return entrada_tamaño(texto).valor; }
         const QString& muestra_tamaño(const QString& texto) { return entrada_tamaño(texto).muestra; }
         const QString& muestra_si_no(bool v) const { return v ? m_si : m_no; }
+        // A yes/no cell is yes only when it reads exactly as a stored yes shows.
+        bool es_si(const QString& texto) const { return texto == m_si; }
 
     private:
         struct Numero {
@@ -147,8 +146,28 @@ namespace {
         {
             auto it = m_numeros.find(texto);
             if (it == m_numeros.end())
-                it = m_numeros.insert(texto, Numero { texto_a_single(texto), {}, false });
+                it = m_numeros.insert(texto, lee_numero(texto));
             return *it;
+        }
+        // A whole number of up to three digits typed plainly is its own
+        // value and shows as typed, whatever the regional settings.
+        static Numero lee_numero(const QString& texto)
+        {
+            const qsizetype n = texto.size();
+            if (n >= 1 && n <= 3 && (n == 1 || texto[0] != u'0')) {
+                int valor = 0;
+                bool cifras = true;
+                for (const QChar c : texto) {
+                    if (c < u'0' || c > u'9') {
+                        cifras = false;
+                        break;
+                    }
+                    valor = valor * 10 + (c.unicode() - u'0');
+                }
+                if (cifras)
+                    return Numero { double(valor), texto, true };
+            }
+            return Numero { texto_a_single(texto), {}, false };
         }
         const Tamaño& entrada_tamaño(const QString& texto)
         {
@@ -184,9 +203,9 @@ namespace {
             e.Alineacion = f[4].left(10);
             e.Fuente = f[5].left(25);
             e.Tamaño = celdas.tamaño(f[6]);
-            e.Negrita = celda_si(f[7]);
-            e.Cursiva = celda_si(f[8]);
-            e.Subrayado = celda_si(f[9]);
+            e.Negrita = celdas.es_si(f[7]);
+            e.Cursiva = celdas.es_si(f[8]);
+            e.Subrayado = celdas.es_si(f[9]);
             e.FinHorizontal = celdas.numero(f[10]);
             e.FinVertical = celdas.numero(f[11]);
             e.Color = f[12];
@@ -197,7 +216,13 @@ namespace {
 
     // A text reads back as it was written unless it is no valid UTF-16 (a
     // cut that split a pair) or holds a NUL.
-    bool vuelve_igual(const QString& t) { return QStringView(t).isValidUtf16() && !t.contains(QChar(0)); }
+    bool vuelve_igual(const QString& t)
+    {
+        for (const QChar c : t)
+            if (c.isNull() || c.isSurrogate())
+                return QStringView(t).isValidUtf16() && !t.contains(QChar(0));
+        return true;
+    }
 
     // The rows a section shows once its items are read back, built from the
     // cells that were written (see lee_secciones); none when an item's
