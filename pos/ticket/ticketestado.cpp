@@ -37,25 +37,31 @@ namespace {
     }
 
     // Each value as its kind and its content: texts as they are, numbers by
-    // their bits; the rest as text. Fingerprints are only compared with
-    // fingerprints taken in the same way, never stored.
-    void anade_valor_huella(QCryptographicHash& h, const QVariant& v)
+    // their bits; the rest as text. Values that read back alike are taken
+    // alike whatever way they were stored: an empty text is no value, and a
+    // zero has no sign. Fingerprints are only compared with fingerprints
+    // taken in the same way, never stored.
+    void anade_valor_huella(QByteArray& h, const QVariant& v)
     {
         const auto anade = [&h](char tipo, const void* datos, qsizetype n) {
-            h.addData(QByteArrayView(&tipo, 1));
-            h.addData(QByteArrayView(static_cast<const char*>(datos), n));
+            h.append(tipo);
+            h.append(static_cast<const char*>(datos), n);
         };
-        if (db::isNull(v)) {
-            h.addData(QByteArrayView("\x01", 1));
-        } else {
-            switch (v.metaType().id()) {
-            case QMetaType::QString: {
-                const QString* t = static_cast<const QString*>(v.constData());
+        const int tipo = v.isValid() ? v.metaType().id() : QMetaType::UnknownType;
+        if (tipo == QMetaType::QString) {
+            const QString* t = static_cast<const QString*>(v.constData());
+            if (t->isEmpty())
+                h.append('\x01');
+            else
                 anade('s', t->constData(), t->size() * qsizetype(sizeof(QChar)));
-                break;
-            }
+        } else if (db::isNull(v)) {
+            h.append('\x01');
+        } else {
+            switch (tipo) {
             case QMetaType::Double: {
-                const double d = v.toDouble();
+                double d = *static_cast<const double*>(v.constData());
+                if (d == 0)
+                    d = 0;
                 anade('d', &d, sizeof d);
                 break;
             }
@@ -79,7 +85,7 @@ namespace {
             }
             }
         }
-        h.addData(QByteArrayView("\x1f", 1));
+        h.append('\x1f');
     }
 
     // The columns of the fingerprint in a cursor that reads more (or other)
@@ -92,11 +98,11 @@ namespace {
         return r;
     }
 
-    void anade_fila_huella(QCryptographicHash& h, const db::Cursor& c, const std::vector<int>& indices)
+    void anade_fila_huella(QByteArray& h, const db::Cursor& c, const std::vector<int>& indices)
     {
         for (const int i : indices)
             anade_valor_huella(h, i < 0 ? QVariant() : c.value(i));
-        h.addData(QByteArrayView("\x1e", 1));
+        h.append('\x1e');
     }
 
     // The stored header's state and fingerprint columns, in one read.
@@ -118,7 +124,8 @@ namespace {
 } // namespace
 
 struct CalculoHuellaTicket::Datos {
-    QCryptographicHash h { QCryptographicHash::Sha1 };
+    // What is hashed, gathered first and hashed once.
+    QByteArray h;
     std::vector<int> cabecera;
     std::vector<int> lineas;
     bool conCabecera = false;
@@ -150,7 +157,7 @@ void CalculoHuellaTicket::cabecera(const QVariantMap& fila)
                 }
         anade_valor_huella(d->h, it == fila.constEnd() ? QVariant() : *it);
     }
-    d->h.addData(QByteArrayView("\x1e", 1));
+    d->h.append('\x1e');
     d->conCabecera = true;
 }
 
@@ -161,15 +168,49 @@ void CalculoHuellaTicket::linea(const db::Cursor& c)
     anade_fila_huella(d->h, c, d->lineas);
 }
 
-QByteArray CalculoHuellaTicket::resultado() const { return d->conCabecera ? d->h.result() : QByteArray(); }
+void CalculoHuellaTicket::linea(const LineaHuella& l)
+{
+    anade_valor_huella(d->h, QVariant(qlonglong(l.linea)));
+    for (const QString* t : { &l.articulo, &l.descripcion, &l.talla, &l.detalle })
+        anade_valor_huella(d->h, QVariant(*t));
+    for (const double n : { l.cantidad, l.precio, l.descuento, l.iva })
+        anade_valor_huella(d->h, QVariant(n));
+    d->h.append('\x1e');
+}
+
+QByteArray CalculoHuellaTicket::resultado() const
+{
+    return d->conCabecera ? QCryptographicHash::hash(d->h, QCryptographicHash::Sha1) : QByteArray();
+}
+
+namespace {
+    const QString& sql_cabecera_huella()
+    {
+        static const QString sql = QStringLiteral("SELECT %1 FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?")
+                                       .arg(QLatin1String(kCamposCabeceraHuella));
+        return sql;
+    }
+} // namespace
+
+QByteArray huella_ticket_escrito(db::Database& base, int64_t numero, const std::vector<LineaHuella>& lineas)
+{
+    CalculoHuellaTicket h;
+    {
+        auto c = base.openCursor(sql_cabecera_huella(), { qlonglong(numero) });
+        if (c->eof())
+            return {};
+        h.cabecera(*c);
+    }
+    for (const LineaHuella& l : lineas)
+        h.linea(l);
+    return h.resultado();
+}
 
 QByteArray huella_ticket_guardado(db::Database& base, int64_t numero)
 {
     CalculoHuellaTicket h;
     {
-        auto c = base.openCursor(QStringLiteral("SELECT %1 FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?")
-                                     .arg(QLatin1String(kCamposCabeceraHuella)),
-            { qlonglong(numero) });
+        auto c = base.openCursor(sql_cabecera_huella(), { qlonglong(numero) });
         if (c->eof())
             return {};
         h.cabecera(*c);

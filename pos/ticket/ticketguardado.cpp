@@ -29,6 +29,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <limits>
 
@@ -116,10 +117,13 @@ namespace {
         void precarga(const QStringList& articulos)
         {
             QStringList codigos;
+            QSet<QString> vistos;
             for (const QString& a : articulos)
                 for (const QString& c : codigos_linea_guardado(a))
-                    if (!c.isEmpty() && !m_articulos.contains(c) && !codigos.contains(c))
+                    if (!c.isEmpty() && !m_articulos.contains(c) && !vistos.contains(c)) {
+                        vistos.insert(c);
                         codigos << c;
+                    }
             if (codigos.isEmpty())
                 return;
             for (const QString& c : codigos)
@@ -157,7 +161,10 @@ namespace {
                     marcados << m.codigo;
             }
             if (!marcados.isEmpty())
-                m_base.execute(QStringLiteral("UPDATE [Articulos] SET [ventaLocal] = -1 WHERE [Referencia] IN (%1)")
+                // Only the articles not marked yet: a row already marked is
+                // left as it is instead of being written again.
+                m_base.execute(QStringLiteral("UPDATE [Articulos] SET [ventaLocal] = -1 WHERE [Referencia] IN (%1) "
+                                              "AND ([ventaLocal] Is Null OR [ventaLocal] <> -1)")
                                    .arg(QStringList(marcados.size(), QStringLiteral("?")).join(u',')),
                     marcados);
             m_movidos.clear();
@@ -330,6 +337,8 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     if (dentro_de_grabacion)
         dentro_de_grabacion(base, TicketNuevo ? 0 : *tecleado);
 
+    // The lines as written to the ticket, for its fingerprint.
+    std::vector<LineaHuella> escritas;
     auto escribe_lineas = [&](const QString& tabla, int32_t numero, bool enFactura) {
         const bool conInvitacion = invitaciones && base.fieldExists(tabla, QStringLiteral("id_invitacion"));
         const QString inserta = QStringLiteral("INSERT INTO [%1] ([Numero], [Linea], [Articulo], [Descripcion], [Coste], "
@@ -343,14 +352,17 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
             g.anchos[size_t(Invitacion)] = 1000;
         }
         for (const LineaGrabada& l : filas) {
+            const double precio = enFactura ? l.precio / (1.0 + l.iva / 100.0) : l.precio;
             QVariantList v { numero, l.linea, l.celdas[Referencia], l.celdas[Descripcion], l.coste, l.celdas[Talla],
-                l.celdas[Detalle], l.cantidad, l.descuento, l.iva,
-                enFactura ? l.precio / (1.0 + l.iva / 100.0) : l.precio, l.re, l.celdas[Impreso2] == QStringLiteral("Si"),
-                l.impresa2 };
+                l.celdas[Detalle], l.cantidad, l.descuento, l.iva, precio, l.re,
+                l.celdas[Impreso2] == QStringLiteral("Si"), l.impresa2 };
             // The column takes no empty text: an empty cell is no invitation.
             if (conInvitacion)
                 v << (l.celdas[Invitacion].isEmpty() ? QVariant() : QVariant(l.celdas[Invitacion]));
             base.execute(inserta, v);
+            if (!enFactura)
+                escritas.push_back({ l.linea, l.celdas[Referencia], l.celdas[Descripcion], l.celdas[Talla],
+                    l.celdas[Detalle], l.cantidad, precio, l.descuento, l.iva });
             if (propio)
                 stock.mueve(l.celdas[Referencia], -l.cantidad, true);
             if (tras_linea_grabada)
@@ -467,7 +479,7 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         guarda_alias_mesa(QString::number(mesa), QString());
     quita_lineas_guardadas(base, lineas, numero, propio, stock, leidas ? &*leidas : nullptr);
     escribe_lineas(lineas, numero, false);
-    const QByteArray huella = tickets ? huella_ticket_guardado(base, numero) : QByteArray();
+    const QByteArray huella = tickets ? huella_ticket_escrito(base, numero, escritas) : QByteArray();
     transaccion.commit();
     // The stored ticket is now what the screen shows, free for every terminal.
     HuellaTicket = huella;
