@@ -134,6 +134,7 @@ struct CalculoHuellaTicket::Datos {
 CalculoHuellaTicket::CalculoHuellaTicket()
     : d(std::make_unique<Datos>())
 {
+    d->h.reserve(8192);
 }
 CalculoHuellaTicket::~CalculoHuellaTicket() = default;
 
@@ -161,20 +162,56 @@ void CalculoHuellaTicket::cabecera(const QVariantMap& fila)
     d->conCabecera = true;
 }
 
+namespace {
+    // A line's columns are of known kinds (kCamposLineasHuella): the line
+    // number and the figures are numbers, the rest texts. Each is taken as
+    // a number or a text whatever way it was stored, so that a line read
+    // from the file and the same line as written give the same bytes.
+    constexpr bool kNumeroLineaHuella[] = { true, false, false, false, false, true, true, true, true };
+
+    void anade_numero_huella(QByteArray& h, double v)
+    {
+        if (v == 0)
+            v = 0;
+        h.append('d');
+        h.append(reinterpret_cast<const char*>(&v), sizeof v);
+        h.append('\x1f');
+    }
+    void anade_texto_huella(QByteArray& h, const QString& t)
+    {
+        if (t.isEmpty()) {
+            h.append('\x01');
+        } else {
+            h.append('s');
+            h.append(reinterpret_cast<const char*>(t.constData()), t.size() * qsizetype(sizeof(QChar)));
+        }
+        h.append('\x1f');
+    }
+} // namespace
+
 void CalculoHuellaTicket::linea(const db::Cursor& c)
 {
     if (d->lineas.empty())
         d->lineas = indices_huella(c, kCamposLineasHuella);
-    anade_fila_huella(d->h, c, d->lineas);
+    for (size_t k = 0; k < d->lineas.size(); ++k) {
+        const int i = d->lineas[k];
+        if (i < 0 || c.isNull(i))
+            anade_texto_huella(d->h, QString());
+        else if (kNumeroLineaHuella[k])
+            anade_numero_huella(d->h, c.number(i));
+        else
+            anade_texto_huella(d->h, c.text(i));
+    }
+    d->h.append('\x1e');
 }
 
 void CalculoHuellaTicket::linea(const LineaHuella& l)
 {
-    anade_valor_huella(d->h, QVariant(qlonglong(l.linea)));
+    anade_numero_huella(d->h, double(l.linea));
     for (const QString* t : { &l.articulo, &l.descripcion, &l.talla, &l.detalle })
-        anade_valor_huella(d->h, QVariant(*t));
+        anade_texto_huella(d->h, *t);
     for (const double n : { l.cantidad, l.precio, l.descuento, l.iva })
-        anade_valor_huella(d->h, QVariant(n));
+        anade_numero_huella(d->h, n);
     d->h.append('\x1e');
 }
 

@@ -31,6 +31,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace vq::pos {
@@ -106,11 +107,14 @@ namespace {
                 const Articulo a = articulo_de(codigo);
                 if (!a.llevaStock)
                     continue;
-                auto it = std::find_if(m_movidos.begin(), m_movidos.end(), [&](const Movido& m) { return m.codigo == codigo; });
-                if (it == m_movidos.end())
-                    it = m_movidos.insert(m_movidos.end(), Movido { codigo, 0.0, false, a.compuesto });
-                it->cantidad += cantidad;
-                it->marca = it->marca || marca;
+                auto pos = m_indice.constFind(codigo);
+                if (pos == m_indice.constEnd()) {
+                    pos = m_indice.insert(codigo, m_movidos.size());
+                    m_movidos.push_back(Movido { codigo, 0.0, false, a.compuesto });
+                }
+                Movido& m = m_movidos[*pos];
+                m.cantidad += cantidad;
+                m.marca = m.marca || marca;
             }
         }
         // Looks up at once every article the given lines name.
@@ -168,6 +172,7 @@ namespace {
                                    .arg(QStringList(marcados.size(), QStringLiteral("?")).join(u',')),
                     marcados);
             m_movidos.clear();
+            m_indice.clear();
         }
 
     private:
@@ -202,13 +207,27 @@ namespace {
         db::Database& m_base;
         QHash<QString, Articulo> m_articulos;
         std::vector<Movido> m_movidos;
+        QHash<QString, size_t> m_indice; // place of each article in m_movidos
     };
 
-    // The quantity a stored line gives back, as the screen shows it.
-    double cantidad_devuelta_guardado(const QVariant& cantidad)
-    {
-        return texto_a_double(formatea_valor(QVariant(db::toDouble(cantidad)), tipo_valor::CantidadTicket));
-    }
+    // The quantity a stored line gives back, as the screen shows it; lines
+    // repeat their quantities, so each is worked out once per save.
+    class CantidadesDevueltasGuardado {
+    public:
+        double operator()(const QVariant& cantidad)
+        {
+            const double v = db::toDouble(cantidad);
+            quint64 bits = 0;
+            std::memcpy(&bits, &v, sizeof v);
+            const auto it = m_hechas.constFind(bits);
+            if (it != m_hechas.constEnd())
+                return *it;
+            return *m_hechas.insert(bits, texto_a_double(formatea_valor(QVariant(v), tipo_valor::CantidadTicket)));
+        }
+
+    private:
+        QHash<quint64, double> m_hechas;
+    };
 
     // Gives back the stock of the stored lines of a ticket and removes them;
     // leidas, when given, are those lines as the write's check already read
@@ -216,6 +235,7 @@ namespace {
     void quita_lineas_guardadas(db::Database& base, const QString& tabla, int32_t numero, bool devuelve,
         MovimientoStockGuardado& stock, const std::vector<LineaTicketLeida>* leidas = nullptr)
     {
+        CantidadesDevueltasGuardado cantidad_devuelta_guardado;
         if (devuelve && leidas) {
             for (const LineaTicketLeida& l : *leidas)
                 stock.mueve(l.articulo, cantidad_devuelta_guardado(l.cantidad), false);
