@@ -26,7 +26,7 @@ namespace {
         = "[Linea], [Articulo], [Descripcion], [Talla], [Detalle], [Cantidad], [Precio], [Descuento], [IVA]";
 
     // The names of a list of bracketed columns.
-    QStringList nombres_huella(const char* campos)
+    QStringList separa_nombres_huella(const char* campos)
     {
         QStringList r;
         for (QString n : QString::fromLatin1(campos).split(u',')) {
@@ -34,6 +34,13 @@ namespace {
             r << n.mid(1, n.size() - 2);
         }
         return r;
+    }
+    // Worked out once: the lists are the two constants here.
+    const QStringList& nombres_huella(const char* campos)
+    {
+        static const QStringList cabecera = separa_nombres_huella(kCamposCabeceraHuella);
+        static const QStringList lineas = separa_nombres_huella(kCamposLineasHuella);
+        return campos == kCamposCabeceraHuella ? cabecera : lineas;
     }
 
     // Each value as its kind and its content: texts as they are, numbers by
