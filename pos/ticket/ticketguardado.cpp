@@ -110,7 +110,7 @@ namespace {
                 auto pos = m_indice.constFind(codigo);
                 if (pos == m_indice.constEnd()) {
                     pos = m_indice.insert(codigo, m_movidos.size());
-                    m_movidos.push_back(Movido { codigo, 0.0, false, a.compuesto });
+                    m_movidos.push_back(Movido { codigo, 0.0, false, a.compuesto, a.marcado });
                 }
                 Movido& m = m_movidos[*pos];
                 m.cantidad += cantidad;
@@ -133,8 +133,8 @@ namespace {
             for (const QString& c : codigos)
                 m_articulos.insert(c, Articulo {});
             QVariantList p(codigos.begin(), codigos.end());
-            auto c = m_base.openCursor(QStringLiteral("SELECT [Referencia], [No Actualizar Stock], [Compuesto] FROM "
-                                                      "[Articulos] WHERE [Referencia] IN (%1)")
+            auto c = m_base.openCursor(QStringLiteral("SELECT [Referencia], [No Actualizar Stock], [Compuesto], ([ventaLocal] = -1) "
+                                                      "FROM [Articulos] WHERE [Referencia] IN (%1)")
                                            .arg(QStringList(codigos.size(), QStringLiteral("?")).join(u',')),
                 p);
             // Text keys compare without regard to case: the line's own spelling is kept.
@@ -148,7 +148,7 @@ namespace {
                     continue;
                 for (const QString& k : *it)
                     if (QString::compare(k, ref, Qt::CaseInsensitive) == 0)
-                        m_articulos[k] = Articulo { !db::toBool(c->value(1)), db::toBool(c->value(2)) };
+                        m_articulos[k] = Articulo { !db::toBool(c->value(1)), db::toBool(c->value(2)), marcado(c->value(3)) };
             }
         }
         // Writes the moves; inside the caller's transaction.
@@ -161,12 +161,12 @@ namespace {
                     if (m.compuesto)
                         mueve_stock_compuesto(m_base, m.codigo, m.cantidad);
                 }
-                if (m.marca)
+                // An article already marked (as read inside this write) is
+                // left as it is instead of being written again.
+                if (m.marca && !m.marcado)
                     marcados << m.codigo;
             }
             if (!marcados.isEmpty())
-                // Only the articles not marked yet: a row already marked is
-                // left as it is instead of being written again.
                 m_base.execute(QStringLiteral("UPDATE [Articulos] SET [ventaLocal] = -1 WHERE [Referencia] IN (%1) "
                                               "AND ([ventaLocal] Is Null OR [ventaLocal] <> -1)")
                                    .arg(QStringList(marcados.size(), QStringLiteral("?")).join(u',')),
@@ -179,13 +179,18 @@ namespace {
         struct Articulo {
             bool llevaStock = false;
             bool compuesto = false;
+            bool marcado = false; // sold in the premises already
         };
         struct Movido {
             QString codigo;
             double cantidad;
             bool marca;
             bool compuesto;
+            bool marcado;
         };
+        // Whether the mark is set as the update below sets it (the column
+        // compared with -1 in the query: Null is no mark).
+        static bool marcado(const QVariant& v) { return db::toBool(v); }
         Articulo articulo_de(const QString& codigo)
         {
             if (codigo.isEmpty())
@@ -194,12 +199,13 @@ namespace {
             if (it != m_articulos.end())
                 return *it;
             auto c = m_base.openCursor(
-                QStringLiteral("SELECT [No Actualizar Stock], [Compuesto] FROM [Articulos] WHERE [Referencia] = ?"),
+                QStringLiteral("SELECT [No Actualizar Stock], [Compuesto], ([ventaLocal] = -1) FROM [Articulos] WHERE [Referencia] = ?"),
                 { codigo });
             Articulo a;
             if (!c->eof()) {
                 a.llevaStock = !db::toBool(c->value(0));
                 a.compuesto = db::toBool(c->value(1));
+                a.marcado = marcado(c->value(2));
             }
             m_articulos.insert(codigo, a);
             return a;
