@@ -10,7 +10,6 @@
 #include "platform/db/values.h"
 #include "platform/vbruntime.h"
 
-#include <QCryptographicHash>
 
 namespace vq::pos {
 
@@ -131,7 +130,8 @@ namespace {
 } // namespace
 
 struct CalculoHuellaTicket::Datos {
-    // What is hashed, gathered first and hashed once.
+    // The values' image: kept whole and compared whole (no digest that two
+    // different tickets could share; a few kilobytes per screen).
     QByteArray h;
     std::vector<int> cabecera;
     std::vector<int> lineas;
@@ -202,7 +202,8 @@ void CalculoHuellaTicket::linea(const db::Cursor& c)
         d->lineas = indices_huella(c, kCamposLineasHuella);
     for (size_t k = 0; k < d->lineas.size(); ++k) {
         const int i = d->lineas[k];
-        if (i < 0 || c.isNull(i))
+        // A Null text reads as an empty one, which counts as no value.
+        if (i < 0 || (kNumeroLineaHuella[k] && c.isNull(i)))
             anade_texto_huella(d->h, QString());
         else if (kNumeroLineaHuella[k])
             anade_numero_huella(d->h, c.number(i));
@@ -222,10 +223,7 @@ void CalculoHuellaTicket::linea(const LineaHuella& l)
     d->h.append('\x1e');
 }
 
-QByteArray CalculoHuellaTicket::resultado() const
-{
-    return d->conCabecera ? QCryptographicHash::hash(d->h, QCryptographicHash::Sha1) : QByteArray();
-}
+QByteArray CalculoHuellaTicket::resultado() const { return d->conCabecera ? d->h : QByteArray(); }
 
 namespace {
     const QString& sql_cabecera_huella()

@@ -310,6 +310,7 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
             continue;
         LineaGrabada l;
         l.linea = i;
+        l.celdas.reserve(Total);
         for (int c = 0; c < Total; ++c)
             l.celdas << g.TextMatrix(i, c);
         l.coste = texto_a_single(l.celdas[Coste]);
