@@ -2,6 +2,7 @@
 
 #include "platform/context.h"
 
+#include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
 #include "platform/error.h"
@@ -194,11 +195,12 @@ namespace {
             db::Database& bd = base_usuarios();
             if (!forma.match(derecho).hasMatch() || !bd.fieldExists(QStringLiteral("Usuarios"), derecho))
                 throw campo_desconocido(derecho);
-            auto rs = bd.openRecordset(QStringLiteral("Usuarios"), db::RecordsetType::Table);
-            rs->seek(QStringLiteral("="), QVariantList { usuario });
-            const bool permitido = !rs->noMatch() && db::toBool(rs->value(derecho));
-            rs->close();
-            return permitido;
+            // One column of the user's row: the right's name is checked above
+            // against the file's columns, so each right has one fixed text and
+            // its statement is prepared once.
+            auto c = bd.openCursor(
+                QStringLiteral("SELECT [%1] FROM [Usuarios] WHERE [Usuario] = ?").arg(derecho.toUpper()), { usuario });
+            return !c->eof() && db::toBool(c->value(0));
         } catch (const std::exception& e) {
             olvida_base_usuarios_si_falla(e);
             muestra_error(e);

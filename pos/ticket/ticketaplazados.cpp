@@ -249,13 +249,21 @@ void TicketPantalla::cambiar_mesa()
             tr.rollback();
             msgBox(texto_rechazo_ticket(elegidoEstado), MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
         } else {
-            std::optional<int32_t> aplazadoMesa;
-            {
+            // Whether the table already has a parked ticket: the one on
+            // screen, looked up by its number, usually is it; only otherwise
+            // are the table's tickets searched.
+            bool aplazadoMesa = false;
+            if (pantallaGuardada) {
+                auto c = base.openCursor(QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ? "
+                                                        "AND [Mesa] = ? AND [Aplazado] = -1 AND [Facturado] = 0"),
+                    { *m, mesa });
+                aplazadoMesa = !c->eof();
+            }
+            if (!aplazadoMesa) {
                 auto c = base.openCursor(QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] "
                                                         "WHERE [Mesa] = ? AND [Aplazado] = -1 AND [Facturado] = 0"),
                     { mesa });
-                if (!c->eof())
-                    aplazadoMesa = int32_t(c->value(0).toLongLong());
+                aplazadoMesa = !c->eof();
             }
             // The writes below only touch the chosen ticket while its mark
             // is still the free one read above: a terminal that took it in

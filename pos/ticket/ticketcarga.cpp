@@ -19,6 +19,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace vq::pos {
@@ -63,6 +64,23 @@ namespace {
         if (t.isEmpty() || !vb::isNumeric(QVariant(t)))
             return 0;
         return qint64(vb::cdbl(QVariant(t)));
+    }
+
+    // What a load formats a stored value by: the format, the kind of value
+    // and its content (a number by its bits, anything else as text).
+    struct ClaveFormatoCarga {
+        int formato;
+        int tipoValor;
+        quint64 bits;
+        QString texto;
+        bool operator==(const ClaveFormatoCarga& o) const
+        {
+            return formato == o.formato && tipoValor == o.tipoValor && bits == o.bits && texto == o.texto;
+        }
+    };
+    size_t qHash(const ClaveFormatoCarga& c, size_t semilla = 0)
+    {
+        return qHashMulti(semilla, c.formato, c.tipoValor, c.bits, c.texto);
     }
 
     // The plain number text the text view writes (all its decimals).
@@ -402,34 +420,37 @@ void TicketPantalla::carga_lineas(int32_t numero, bool aplazado, EventoTicket& e
     // Lines repeat their figures: each value is formatted once per load.
     // Keyed by the format, the kind of value and its content (a number by
     // its bits), so that no number is turned into text to be looked up.
-    QHash<QByteArray, QString> formateados;
+    QHash<ClaveFormatoCarga, QString> formateados;
     auto fmt = [&formateados](const QVariant& v, std::optional<int> tipo) {
         if (db::isNull(v))
             return formatea_valor(v, tipo);
-        const int cabecera[2] = { tipo.value_or(-1), v.metaType().id() };
-        QByteArray clave(reinterpret_cast<const char*>(cabecera), sizeof cabecera);
-        switch (cabecera[1]) {
+        ClaveFormatoCarga clave { tipo.value_or(-1), v.metaType().id(), 0, {} };
+        switch (clave.tipoValor) {
         case QMetaType::Double: {
             const double d = v.toDouble();
-            clave.append(reinterpret_cast<const char*>(&d), sizeof d);
+            std::memcpy(&clave.bits, &d, sizeof d);
             break;
         }
         case QMetaType::Int:
-        case QMetaType::LongLong: {
-            const qint64 n = v.toLongLong();
-            clave.append(reinterpret_cast<const char*>(&n), sizeof n);
+        case QMetaType::LongLong:
+            clave.bits = quint64(v.toLongLong());
             break;
-        }
-        default: {
-            const QString t = v.toString();
-            clave.append(reinterpret_cast<const char*>(t.constData()), t.size() * qsizetype(sizeof(QChar)));
+        default:
+            clave.texto = v.toString();
             break;
-        }
         }
         auto it = formateados.constFind(clave);
         if (it != formateados.constEnd())
             return *it;
         return *formateados.insert(clave, formatea_valor(v, tipo));
+    };
+    // The text view's amount of each line, once per amount.
+    QHash<quint64, QString> vistas;
+    auto vista = [&vistas](double v) {
+        quint64 bits = 0;
+        std::memcpy(&bits, &v, sizeof v);
+        const auto it = vistas.constFind(bits);
+        return it != vistas.constEnd() ? *it : *vistas.insert(bits, numero_vista_ticket(v));
     };
     // The lines go one after another, whatever gaps their numbers have, so
     // every stored line reaches the screen.
@@ -471,10 +492,16 @@ void TicketPantalla::carga_lineas(int32_t numero, bool aplazado, EventoTicket& e
             vistaPrecio = numero_vista_ticket(nuevo);
             evento.pulseraVista = true;
         }
-        MuestraTicket[0] += QStringLiteral("  ") + g.TextMatrix(fila, Descripcion) + kFinLineaVista;
-        MuestraTicket[1] += QStringLiteral("  ") + vistaCantidad + kFinLineaVista;
-        MuestraTicket[2] += QStringLiteral("  ") + vistaPrecio + kFinLineaVista;
-        MuestraTicket[3] += QStringLiteral("  ") + numero_vista_ticket(cantidad * precio) + kFinLineaVista;
+        const auto anade_vista = [this](size_t i, const QString& texto) {
+            QString& v = MuestraTicket[i];
+            v += u"  ";
+            v += texto;
+            v += kFinLineaVista;
+        };
+        anade_vista(0, g.TextMatrix(fila, Descripcion));
+        anade_vista(1, vistaCantidad);
+        anade_vista(2, vistaPrecio);
+        anade_vista(3, vista(cantidad * precio));
         suma += cantidad * precio;
     }
     MuestraTicket[0] += QString(44, u'-') + kFinLineaVista;

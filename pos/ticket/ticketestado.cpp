@@ -10,7 +10,6 @@
 #include "platform/db/values.h"
 #include "platform/vbruntime.h"
 
-#include <QCryptographicHash>
 
 namespace vq::pos {
 
@@ -26,7 +25,7 @@ namespace {
         = "[Linea], [Articulo], [Descripcion], [Talla], [Detalle], [Cantidad], [Precio], [Descuento], [IVA]";
 
     // The names of a list of bracketed columns.
-    QStringList nombres_huella(const char* campos)
+    QStringList separa_nombres_huella(const char* campos)
     {
         QStringList r;
         for (QString n : QString::fromLatin1(campos).split(u',')) {
@@ -35,27 +34,40 @@ namespace {
         }
         return r;
     }
+    // Worked out once: the lists are the two constants here.
+    const QStringList& nombres_huella(const char* campos)
+    {
+        static const QStringList cabecera = separa_nombres_huella(kCamposCabeceraHuella);
+        static const QStringList lineas = separa_nombres_huella(kCamposLineasHuella);
+        return campos == kCamposCabeceraHuella ? cabecera : lineas;
+    }
 
     // Each value as its kind and its content: texts as they are, numbers by
-    // their bits; the rest as text. Fingerprints are only compared with
-    // fingerprints taken in the same way, never stored.
-    void anade_valor_huella(QCryptographicHash& h, const QVariant& v)
+    // their bits; the rest as text. Values that read back alike are taken
+    // alike whatever way they were stored: an empty text is no value, and a
+    // zero has no sign. Fingerprints are only compared with fingerprints
+    // taken in the same way, never stored.
+    void anade_valor_huella(QByteArray& h, const QVariant& v)
     {
         const auto anade = [&h](char tipo, const void* datos, qsizetype n) {
-            h.addData(QByteArrayView(&tipo, 1));
-            h.addData(QByteArrayView(static_cast<const char*>(datos), n));
+            h.append(tipo);
+            h.append(static_cast<const char*>(datos), n);
         };
-        if (db::isNull(v)) {
-            h.addData(QByteArrayView("\x01", 1));
-        } else {
-            switch (v.metaType().id()) {
-            case QMetaType::QString: {
-                const QString* t = static_cast<const QString*>(v.constData());
+        const int tipo = v.isValid() ? v.metaType().id() : QMetaType::UnknownType;
+        if (tipo == QMetaType::QString) {
+            const QString* t = static_cast<const QString*>(v.constData());
+            if (t->isEmpty())
+                h.append('\x01');
+            else
                 anade('s', t->constData(), t->size() * qsizetype(sizeof(QChar)));
-                break;
-            }
+        } else if (db::isNull(v)) {
+            h.append('\x01');
+        } else {
+            switch (tipo) {
             case QMetaType::Double: {
-                const double d = v.toDouble();
+                double d = *static_cast<const double*>(v.constData());
+                if (d == 0)
+                    d = 0;
                 anade('d', &d, sizeof d);
                 break;
             }
@@ -79,7 +91,7 @@ namespace {
             }
             }
         }
-        h.addData(QByteArrayView("\x1f", 1));
+        h.append('\x1f');
     }
 
     // The columns of the fingerprint in a cursor that reads more (or other)
@@ -92,11 +104,11 @@ namespace {
         return r;
     }
 
-    void anade_fila_huella(QCryptographicHash& h, const db::Cursor& c, const std::vector<int>& indices)
+    void anade_fila_huella(QByteArray& h, const db::Cursor& c, const std::vector<int>& indices)
     {
         for (const int i : indices)
             anade_valor_huella(h, i < 0 ? QVariant() : c.value(i));
-        h.addData(QByteArrayView("\x1e", 1));
+        h.append('\x1e');
     }
 
     // The stored header's state and fingerprint columns, in one read.
@@ -118,7 +130,9 @@ namespace {
 } // namespace
 
 struct CalculoHuellaTicket::Datos {
-    QCryptographicHash h { QCryptographicHash::Sha1 };
+    // The values' image: kept whole and compared whole (no digest that two
+    // different tickets could share; a few kilobytes per screen).
+    QByteArray h;
     std::vector<int> cabecera;
     std::vector<int> lineas;
     bool conCabecera = false;
@@ -127,6 +141,7 @@ struct CalculoHuellaTicket::Datos {
 CalculoHuellaTicket::CalculoHuellaTicket()
     : d(std::make_unique<Datos>())
 {
+    d->h.reserve(8192);
 }
 CalculoHuellaTicket::~CalculoHuellaTicket() = default;
 
@@ -150,26 +165,94 @@ void CalculoHuellaTicket::cabecera(const QVariantMap& fila)
                 }
         anade_valor_huella(d->h, it == fila.constEnd() ? QVariant() : *it);
     }
-    d->h.addData(QByteArrayView("\x1e", 1));
+    d->h.append('\x1e');
     d->conCabecera = true;
 }
+
+namespace {
+    // A line's columns are of known kinds (kCamposLineasHuella): the line
+    // number and the figures are numbers, the rest texts. Each is taken as
+    // a number or a text whatever way it was stored, so that a line read
+    // from the file and the same line as written give the same bytes.
+    constexpr bool kNumeroLineaHuella[] = { true, false, false, false, false, true, true, true, true };
+
+    void anade_numero_huella(QByteArray& h, double v)
+    {
+        if (v == 0)
+            v = 0;
+        h.append('d');
+        h.append(reinterpret_cast<const char*>(&v), sizeof v);
+        h.append('\x1f');
+    }
+    void anade_texto_huella(QByteArray& h, const QString& t)
+    {
+        if (t.isEmpty()) {
+            h.append('\x01');
+        } else {
+            h.append('s');
+            h.append(reinterpret_cast<const char*>(t.constData()), t.size() * qsizetype(sizeof(QChar)));
+        }
+        h.append('\x1f');
+    }
+} // namespace
 
 void CalculoHuellaTicket::linea(const db::Cursor& c)
 {
     if (d->lineas.empty())
         d->lineas = indices_huella(c, kCamposLineasHuella);
-    anade_fila_huella(d->h, c, d->lineas);
+    for (size_t k = 0; k < d->lineas.size(); ++k) {
+        const int i = d->lineas[k];
+        // A Null text reads as an empty one, which counts as no value.
+        if (i < 0 || (kNumeroLineaHuella[k] && c.isNull(i)))
+            anade_texto_huella(d->h, QString());
+        else if (kNumeroLineaHuella[k])
+            anade_numero_huella(d->h, c.number(i));
+        else
+            anade_texto_huella(d->h, c.text(i));
+    }
+    d->h.append('\x1e');
 }
 
-QByteArray CalculoHuellaTicket::resultado() const { return d->conCabecera ? d->h.result() : QByteArray(); }
+void CalculoHuellaTicket::linea(const LineaHuella& l)
+{
+    anade_numero_huella(d->h, double(l.linea));
+    for (const QString* t : { &l.articulo, &l.descripcion, &l.talla, &l.detalle })
+        anade_texto_huella(d->h, *t);
+    for (const double n : { l.cantidad, l.precio, l.descuento, l.iva })
+        anade_numero_huella(d->h, n);
+    d->h.append('\x1e');
+}
+
+QByteArray CalculoHuellaTicket::resultado() const { return d->conCabecera ? d->h : QByteArray(); }
+
+namespace {
+    const QString& sql_cabecera_huella()
+    {
+        static const QString sql = QStringLiteral("SELECT %1 FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?")
+                                       .arg(QLatin1String(kCamposCabeceraHuella));
+        return sql;
+    }
+} // namespace
+
+QByteArray huella_ticket_escrito(db::Database& base, int64_t numero, const std::vector<LineaHuella>& lineas)
+{
+    CalculoHuellaTicket h;
+    {
+        auto c = base.openCursor(sql_cabecera_huella(), { qlonglong(numero) });
+        if (c->eof())
+            return {};
+        h.cabecera(*c);
+    }
+    for (const LineaHuella& l : lineas)
+        h.linea(l);
+    return h.resultado();
+}
 
 QByteArray huella_ticket_guardado(db::Database& base, int64_t numero)
 {
     CalculoHuellaTicket h;
     {
-        auto c = base.openCursor(QStringLiteral("SELECT %1 FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?")
-                                     .arg(QLatin1String(kCamposCabeceraHuella)),
-            { qlonglong(numero) });
+        auto c = base.openCursor(sql_cabecera_huella(), { qlonglong(numero) });
         if (c->eof())
             return {};
         h.cabecera(*c);

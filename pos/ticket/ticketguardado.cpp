@@ -29,7 +29,9 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace vq::pos {
@@ -105,28 +107,34 @@ namespace {
                 const Articulo a = articulo_de(codigo);
                 if (!a.llevaStock)
                     continue;
-                auto it = std::find_if(m_movidos.begin(), m_movidos.end(), [&](const Movido& m) { return m.codigo == codigo; });
-                if (it == m_movidos.end())
-                    it = m_movidos.insert(m_movidos.end(), Movido { codigo, 0.0, false, a.compuesto });
-                it->cantidad += cantidad;
-                it->marca = it->marca || marca;
+                auto pos = m_indice.constFind(codigo);
+                if (pos == m_indice.constEnd()) {
+                    pos = m_indice.insert(codigo, m_movidos.size());
+                    m_movidos.push_back(Movido { codigo, 0.0, false, a.compuesto, a.marcado });
+                }
+                Movido& m = m_movidos[*pos];
+                m.cantidad += cantidad;
+                m.marca = m.marca || marca;
             }
         }
         // Looks up at once every article the given lines name.
         void precarga(const QStringList& articulos)
         {
             QStringList codigos;
+            QSet<QString> vistos;
             for (const QString& a : articulos)
                 for (const QString& c : codigos_linea_guardado(a))
-                    if (!c.isEmpty() && !m_articulos.contains(c) && !codigos.contains(c))
+                    if (!c.isEmpty() && !m_articulos.contains(c) && !vistos.contains(c)) {
+                        vistos.insert(c);
                         codigos << c;
+                    }
             if (codigos.isEmpty())
                 return;
             for (const QString& c : codigos)
                 m_articulos.insert(c, Articulo {});
             QVariantList p(codigos.begin(), codigos.end());
-            auto c = m_base.openCursor(QStringLiteral("SELECT [Referencia], [No Actualizar Stock], [Compuesto] FROM "
-                                                      "[Articulos] WHERE [Referencia] IN (%1)")
+            auto c = m_base.openCursor(QStringLiteral("SELECT [Referencia], [No Actualizar Stock], [Compuesto], ([ventaLocal] = -1) "
+                                                      "FROM [Articulos] WHERE [Referencia] IN (%1)")
                                            .arg(QStringList(codigos.size(), QStringLiteral("?")).join(u',')),
                 p);
             // Text keys compare without regard to case: the line's own spelling is kept.
@@ -140,7 +148,7 @@ namespace {
                     continue;
                 for (const QString& k : *it)
                     if (QString::compare(k, ref, Qt::CaseInsensitive) == 0)
-                        m_articulos[k] = Articulo { !db::toBool(c->value(1)), db::toBool(c->value(2)) };
+                        m_articulos[k] = Articulo { !db::toBool(c->value(1)), db::toBool(c->value(2)), marcado(c->value(3)) };
             }
         }
         // Writes the moves; inside the caller's transaction.
@@ -153,27 +161,36 @@ namespace {
                     if (m.compuesto)
                         mueve_stock_compuesto(m_base, m.codigo, m.cantidad);
                 }
-                if (m.marca)
+                // An article already marked (as read inside this write) is
+                // left as it is instead of being written again.
+                if (m.marca && !m.marcado)
                     marcados << m.codigo;
             }
             if (!marcados.isEmpty())
-                m_base.execute(QStringLiteral("UPDATE [Articulos] SET [ventaLocal] = -1 WHERE [Referencia] IN (%1)")
+                m_base.execute(QStringLiteral("UPDATE [Articulos] SET [ventaLocal] = -1 WHERE [Referencia] IN (%1) "
+                                              "AND ([ventaLocal] Is Null OR [ventaLocal] <> -1)")
                                    .arg(QStringList(marcados.size(), QStringLiteral("?")).join(u',')),
                     marcados);
             m_movidos.clear();
+            m_indice.clear();
         }
 
     private:
         struct Articulo {
             bool llevaStock = false;
             bool compuesto = false;
+            bool marcado = false; // sold in the premises already
         };
         struct Movido {
             QString codigo;
             double cantidad;
             bool marca;
             bool compuesto;
+            bool marcado;
         };
+        // Whether the mark is set as the update below sets it (the column
+        // compared with -1 in the query: Null is no mark).
+        static bool marcado(const QVariant& v) { return db::toBool(v); }
         Articulo articulo_de(const QString& codigo)
         {
             if (codigo.isEmpty())
@@ -182,12 +199,13 @@ namespace {
             if (it != m_articulos.end())
                 return *it;
             auto c = m_base.openCursor(
-                QStringLiteral("SELECT [No Actualizar Stock], [Compuesto] FROM [Articulos] WHERE [Referencia] = ?"),
+                QStringLiteral("SELECT [No Actualizar Stock], [Compuesto], ([ventaLocal] = -1) FROM [Articulos] WHERE [Referencia] = ?"),
                 { codigo });
             Articulo a;
             if (!c->eof()) {
                 a.llevaStock = !db::toBool(c->value(0));
                 a.compuesto = db::toBool(c->value(1));
+                a.marcado = marcado(c->value(2));
             }
             m_articulos.insert(codigo, a);
             return a;
@@ -195,13 +213,27 @@ namespace {
         db::Database& m_base;
         QHash<QString, Articulo> m_articulos;
         std::vector<Movido> m_movidos;
+        QHash<QString, size_t> m_indice; // place of each article in m_movidos
     };
 
-    // The quantity a stored line gives back, as the screen shows it.
-    double cantidad_devuelta_guardado(const QVariant& cantidad)
-    {
-        return texto_a_double(formatea_valor(QVariant(db::toDouble(cantidad)), tipo_valor::CantidadTicket));
-    }
+    // The quantity a stored line gives back, as the screen shows it; lines
+    // repeat their quantities, so each is worked out once per save.
+    class CantidadesDevueltasGuardado {
+    public:
+        double operator()(const QVariant& cantidad)
+        {
+            const double v = db::toDouble(cantidad);
+            quint64 bits = 0;
+            std::memcpy(&bits, &v, sizeof v);
+            const auto it = m_hechas.constFind(bits);
+            if (it != m_hechas.constEnd())
+                return *it;
+            return *m_hechas.insert(bits, texto_a_double(formatea_valor(QVariant(v), tipo_valor::CantidadTicket)));
+        }
+
+    private:
+        QHash<quint64, double> m_hechas;
+    };
 
     // Gives back the stock of the stored lines of a ticket and removes them;
     // leidas, when given, are those lines as the write's check already read
@@ -209,6 +241,7 @@ namespace {
     void quita_lineas_guardadas(db::Database& base, const QString& tabla, int32_t numero, bool devuelve,
         MovimientoStockGuardado& stock, const std::vector<LineaTicketLeida>* leidas = nullptr)
     {
+        CantidadesDevueltasGuardado cantidad_devuelta_guardado;
         if (devuelve && leidas) {
             for (const LineaTicketLeida& l : *leidas)
                 stock.mueve(l.articulo, cantidad_devuelta_guardado(l.cantidad), false);
@@ -277,6 +310,7 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
             continue;
         LineaGrabada l;
         l.linea = i;
+        l.celdas.reserve(Total);
         for (int c = 0; c < Total; ++c)
             l.celdas << g.TextMatrix(i, c);
         l.coste = texto_a_single(l.celdas[Coste]);
@@ -330,6 +364,8 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     if (dentro_de_grabacion)
         dentro_de_grabacion(base, TicketNuevo ? 0 : *tecleado);
 
+    // The lines as written to the ticket, for its fingerprint.
+    std::vector<LineaHuella> escritas;
     auto escribe_lineas = [&](const QString& tabla, int32_t numero, bool enFactura) {
         const bool conInvitacion = invitaciones && base.fieldExists(tabla, QStringLiteral("id_invitacion"));
         const QString inserta = QStringLiteral("INSERT INTO [%1] ([Numero], [Linea], [Articulo], [Descripcion], [Coste], "
@@ -343,14 +379,17 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
             g.anchos[size_t(Invitacion)] = 1000;
         }
         for (const LineaGrabada& l : filas) {
+            const double precio = enFactura ? l.precio / (1.0 + l.iva / 100.0) : l.precio;
             QVariantList v { numero, l.linea, l.celdas[Referencia], l.celdas[Descripcion], l.coste, l.celdas[Talla],
-                l.celdas[Detalle], l.cantidad, l.descuento, l.iva,
-                enFactura ? l.precio / (1.0 + l.iva / 100.0) : l.precio, l.re, l.celdas[Impreso2] == QStringLiteral("Si"),
-                l.impresa2 };
+                l.celdas[Detalle], l.cantidad, l.descuento, l.iva, precio, l.re,
+                l.celdas[Impreso2] == QStringLiteral("Si"), l.impresa2 };
             // The column takes no empty text: an empty cell is no invitation.
             if (conInvitacion)
                 v << (l.celdas[Invitacion].isEmpty() ? QVariant() : QVariant(l.celdas[Invitacion]));
             base.execute(inserta, v);
+            if (!enFactura)
+                escritas.push_back({ l.linea, l.celdas[Referencia], l.celdas[Descripcion], l.celdas[Talla],
+                    l.celdas[Detalle], l.cantidad, precio, l.descuento, l.iva });
             if (propio)
                 stock.mueve(l.celdas[Referencia], -l.cantidad, true);
             if (tras_linea_grabada)
@@ -467,7 +506,7 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         guarda_alias_mesa(QString::number(mesa), QString());
     quita_lineas_guardadas(base, lineas, numero, propio, stock, leidas ? &*leidas : nullptr);
     escribe_lineas(lineas, numero, false);
-    const QByteArray huella = tickets ? huella_ticket_guardado(base, numero) : QByteArray();
+    const QByteArray huella = tickets ? huella_ticket_escrito(base, numero, escritas) : QByteArray();
     transaccion.commit();
     // The stored ticket is now what the screen shows, free for every terminal.
     HuellaTicket = huella;

@@ -17,6 +17,7 @@
 #include "pos/dialogos/tecladonumerico.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 
@@ -232,14 +233,21 @@ void TicketPantalla::calcula_totales()
     const int fila = g.Row;
     const int columna = g.Col;
 
+    // Lines repeat their figures: each text is read, and each amount
+    // formatted, once per call.
+    QHash<QString, double> leidos;
+    const auto valor = [&leidos](const QString& texto) {
+        const auto it = leidos.constFind(texto);
+        return it != leidos.constEnd() ? *it : *leidos.insert(texto, valor_texto(texto));
+    };
     std::vector<documentos::LineaTicketPantalla> lineas;
     lineas.reserve(size_t(g.Rows()));
     for (int r = 1; r < g.Rows(); ++r) {
         documentos::LineaTicketPantalla l;
-        l.cantidad = valor_texto(g.TextMatrix(r, Cantidad));
-        l.precio = Currency::fromDouble(valor_texto(g.TextMatrix(r, Precio)));
-        l.descuento = valor_texto(g.TextMatrix(r, Descuento));
-        l.iva = valor_texto(g.TextMatrix(r, Iva));
+        l.cantidad = valor(g.TextMatrix(r, Cantidad));
+        l.precio = Currency::fromDouble(valor(g.TextMatrix(r, Precio)));
+        l.descuento = valor(g.TextMatrix(r, Descuento));
+        l.iva = valor(g.TextMatrix(r, Iva));
         lineas.push_back(l);
     }
     const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
@@ -248,7 +256,12 @@ void TicketPantalla::calcula_totales()
         lineas, valor_texto(bdCampo[20]), valor_texto(bdCampo[22]), recargo, reglas, estado().DecimalesTotal);
 
     const int moneda = estado().MonedaPrincipal;
-    auto dinero = [moneda](Currency v) { return formatea_valor(QVariant::fromValue(v), moneda); };
+    QHash<int64_t, QString> formateados;
+    auto dinero = [moneda, &formateados](Currency v) {
+        const auto it = formateados.constFind(v.raw());
+        return it != formateados.constEnd() ? *it
+                                            : *formateados.insert(v.raw(), formatea_valor(QVariant::fromValue(v), moneda));
+    };
     auto total = [](Currency v) { return formatea_valor(QVariant::fromValue(v), tipo_valor::Total); };
     for (int r = 1; r < g.Rows(); ++r)
         g.setTextMatrix(r, Importe, dinero(t.importes[size_t(r - 1)]));

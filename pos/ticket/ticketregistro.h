@@ -88,6 +88,18 @@ QString texto_rechazo_ticket(const EstadoTicketGuardado& estado);
 // ticket.
 QByteArray huella_ticket_guardado(db::Database& base, int64_t numero);
 
+// A line of a ticket in the fingerprint's columns, as a write stores it.
+struct LineaHuella {
+    int64_t linea = 0;
+    QString articulo, descripcion, talla, detalle;
+    double cantidad = 0, precio = 0, descuento = 0, iva = 0;
+};
+
+// The fingerprint of a ticket whose lines were just written inside the
+// caller's transaction: the stored header is read, the lines are taken as
+// written (they read back the same). Empty when there is no such ticket.
+QByteArray huella_ticket_escrito(db::Database& base, int64_t numero, const std::vector<LineaHuella>& lineas);
+
 // The same fingerprint out of rows a caller reads anyway (a load reads the
 // whole header and lines): the header first, then each line in line order.
 class CalculoHuellaTicket {
@@ -97,6 +109,7 @@ public:
     void cabecera(const db::Cursor& c);
     void cabecera(const QVariantMap& fila);
     void linea(const db::Cursor& c);
+    void linea(const LineaHuella& l);
     // Empty without a header.
     QByteArray resultado() const;
 

@@ -22,11 +22,9 @@ void RejillaTexto::setRows(int filas)
     filas = std::max(filas, 1);
     while (int(m_celdas.size()) > filas)
         m_celdas.pop_back();
-    while (int(m_celdas.size()) < filas) {
-        QStringList fila;
-        for (int c = 0; c < m_columnas; ++c)
-            fila << QString();
-        m_celdas.push_back(fila);
+    if (int(m_celdas.size()) < filas) {
+        const QStringList vacia(std::max(m_columnas, 0));
+        m_celdas.resize(size_t(filas), vacia);
     }
     Row = std::min(Row, filas - 1);
     RowSel = std::min(RowSel, filas - 1);

@@ -729,6 +729,41 @@ TEST_F(TicketRegistro, LaHuellaDeLaCargaEsLaDelTicketGuardado)
     EXPECT_EQ(pos::comprueba_ticket_guardado(base, 100001, QString(), true, guardada).rechazo, pos::RechazoTicket::Cambiado);
 }
 
+// A save takes the stored ticket's fingerprint from what it wrote: it is the
+// one the file gives for every kind of cell (empty texts, a signed zero, a
+// code of digits, figures a float cannot hold), so the next save of the same
+// screen goes through, for a parked ticket and for a new one.
+TEST_F(TicketRegistro, LaHuellaDelGuardadoEsLaDelTicketGuardado)
+{
+    ticket_bd(100001, { { "Aplazado", true } }, { lin("CAFE", 2, 1.1) });
+    auto t = pantalla(1);
+    t->PrimeraVez = false;
+    muestra(*t, 100001);
+    pon_linea(*t, 1, QStringLiteral("007"), QStringLiteral("1,5"), QStringLiteral("1,1"), QStringLiteral("21"));
+    pon_linea(*t, 2, QStringLiteral("CAFE"), QStringLiteral("-0"), QStringLiteral("0"), QStringLiteral("0"));
+    t->gridArticulos.setTextMatrix(2, 1, QString());
+    t->gridArticulos.setTextMatrix(2, 3, QStringLiteral("Pequeña"));
+    t->gridArticulos.setTextMatrix(2, 7, QStringLiteral("-0"));
+    pon_linea(*t, 3, QStringLiteral("AGUA"), QStringLiteral("3"), QStringLiteral("0,3333333"));
+    t->gridArticulos.setTextMatrix(3, 4, QStringLiteral("sin hielo"));
+    db::Database& base = base_empresa_abierta();
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        t->TicketModificado = true;
+        ASSERT_TRUE(t->guarda_ticket()) << textos().join(u'\n').toStdString();
+        EXPECT_EQ(textos(), QStringList {});
+        EXPECT_EQ(t->NumeroHuella, 100001);
+        EXPECT_EQ(t->HuellaTicket, pos::huella_ticket_guardado(base, 100001)) << "round " << vuelta;
+    }
+
+    t->nuevo_ticket(false);
+    pon_linea(*t, 1, QStringLiteral("CAFE"), QStringLiteral("2"), QStringLiteral("1,1"));
+    t->PanelTicket[4] = QStringLiteral("Aplazado");
+    ASSERT_TRUE(t->guarda_ticket());
+    const int32_t nuevo = t->UltimoTicketGuardado;
+    EXPECT_EQ(t->NumeroHuella, nuevo);
+    EXPECT_EQ(t->HuellaTicket, pos::huella_ticket_guardado(base, nuevo));
+}
+
 // Navigation shows a ticket without holding it. Whatever another terminal
 // did with it meanwhile is never overwritten: a save of the stale screen is
 // refused and the stored ticket shown again, the first change takes the hold,
