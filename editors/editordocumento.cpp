@@ -88,6 +88,8 @@ namespace {
     public:
         // Adds one row's values, exactly as stored.
         void añade(const db::Cursor& rs) { rs.appendRowImage(m_datos); }
+        // The first columns of the row alone.
+        void añade(const db::Cursor& rs, int columnas) { rs.appendRowImage(m_datos, columnas); }
         const QByteArray& result() const { return m_datos; }
 
     private:
@@ -178,6 +180,13 @@ namespace {
                 if (!articulo.isEmpty() && !m_exactos.contains(articulo) && !es_linea_albaran(articulo))
                     m_exactos.insert(articulo, lee(*rs, 1));
             }
+        }
+        // An article as read with a stored line, known by the code as the
+        // line spells it.
+        void conoce(const QString& articulo, bool mueve, bool compuesto, bool vendido)
+        {
+            if (!articulo.isEmpty() && !es_linea_albaran(articulo) && !m_exactos.contains(articulo))
+                m_exactos.insert(articulo, Datos { mueve, compuesto, m_conVentaLocal && vendido });
         }
         bool mueve(const QString& articulo) { return datos(articulo).mueve; }
         bool compuesto(const QString& articulo) { return datos(articulo).compuesto; }
@@ -316,8 +325,12 @@ struct EditorDocumento::Estado {
         double cantidad = 0;
         QString talla, color;
         bool con_talla = false;
+        // The line's article as read with it, when it was.
+        bool con_articulo = false;
+        bool mueve = false, compuesto = false, vendido = false;
     };
     std::optional<std::vector<LineaStock>> guardadas;
+    bool guardadas_con_articulos = false; // their articles read with them
     // The stored Facturado as the conflict check read it.
     bool facturado_leido = false;
     // The last save lost the server inside its commit: stored or not is
@@ -1475,7 +1488,7 @@ void EditorDocumento::aviso_conflicto() const
     msgBox(texto_conflicto(), MsgIcon::Information, MsgButtons::Ok, titulo());
 }
 
-bool EditorDocumento::cambiado_por_otro(db::Database& base, bool renueva) const
+bool EditorDocumento::cambiado_por_otro(db::Database& base, bool renueva, bool con_articulos) const
 {
     Huella huella;
     auto cab = base.openCursor(
@@ -1486,26 +1499,57 @@ bool EditorDocumento::cambiado_por_otro(db::Database& base, bool renueva) const
     huella.añade(*cab);
     if (m_perfil.con_facturado)
         m_e->facturado_leido = db::toBool(columna(*cab, QStringLiteral("Facturado")));
-    auto lin = base.openCursor(QStringLiteral("SELECT * FROM [") + m_perfil.tabla_lineas
-            + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
-        db::Params { largo(m_e->mostrado) });
+    // What the stored lines took, for the give-back of a kind that moves
+    // stock; with their articles when the save asks, in the same read: the
+    // lines' own columns come first and alone make the fingerprint.
+    const bool con_stock = m_perfil.sentido_stock != 0;
+    con_articulos = con_articulos && con_stock;
+    const bool con_venta_local
+        = con_articulos && base.fieldExists(QStringLiteral("Articulos"), QStringLiteral("ventaLocal"));
+    QString sql;
+    if (con_articulos)
+        sql = QStringLiteral("SELECT L.*, A.[Referencia], A.[No Actualizar Stock], A.[Compuesto]")
+            + (con_venta_local ? QStringLiteral(", A.[ventaLocal]") : QString()) + QStringLiteral(" FROM [")
+            + m_perfil.tabla_lineas
+            + QStringLiteral("] AS L LEFT JOIN [Articulos] AS A ON A.[Referencia] = L.[Articulo] "
+                             "WHERE L.[Numero]=? ORDER BY L.[Linea]");
+    else
+        sql = QStringLiteral("SELECT * FROM [") + m_perfil.tabla_lineas
+            + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]");
+    auto lin = base.openCursor(sql, db::Params { largo(m_e->mostrado) });
+    const int propias = lin->fieldCount() - (con_articulos ? (con_venta_local ? 4 : 3) : 0);
     const int iArt = lin->fieldIndex(QStringLiteral("Articulo"));
     const int iCan = lin->fieldIndex(QStringLiteral("Cantidad"));
     const int iTal = lin->fieldIndex(QStringLiteral("Talla"));
     const int iCol = lin->fieldIndex(QStringLiteral("Color"));
-    // What the stored lines took, for the give-back of a kind that moves stock.
-    const bool con_stock = m_perfil.sentido_stock != 0;
+    const int iLin = lin->fieldIndex(QStringLiteral("Linea"));
     std::vector<Estado::LineaStock> guardadas;
+    QVariant anterior;
     for (; !lin->eof(); lin->moveNext()) {
-        huella.añade(*lin);
+        if (con_articulos) {
+            // One line, one row, whatever the join finds.
+            const QVariant linea = lin->value(iLin);
+            if (!guardadas.empty() && linea == anterior)
+                continue;
+            anterior = linea;
+        }
+        huella.añade(*lin, propias);
         if (!con_stock)
             continue;
         Estado::LineaStock g { lin->text(iArt), db::toDouble(lin->value(iCan)), lin->text(iTal), lin->text(iCol) };
         g.con_talla = !g.talla.isEmpty() || !g.color.isEmpty();
+        if (con_articulos && !lin->isNull(propias)) {
+            g.con_articulo = true;
+            g.mueve = !db::toBool(lin->value(propias + 1));
+            g.compuesto = db::toBool(lin->value(propias + 2));
+            g.vendido = con_venta_local && db::toBool(lin->value(propias + 3));
+        }
         guardadas.push_back(std::move(g));
     }
-    if (con_stock)
+    if (con_stock) {
         m_e->guardadas = std::move(guardadas);
+        m_e->guardadas_con_articulos = con_articulos;
+    }
     const bool cambiado = huella.result() != m_e->huella;
     if (renueva)
         m_e->huella = huella.result();
@@ -1662,7 +1706,7 @@ bool EditorDocumento::guarda_documento()
             }
             {
                 db::Transaction t(base);
-                if (cambiado_por_otro(base)) {
+                if (cambiado_por_otro(base, false, true)) {
                     t.rollback();
                     aviso_conflicto();
                     return false;
@@ -1780,8 +1824,10 @@ void EditorDocumento::escribe_documento(db::Database& base)
     const int sentido = m_perfil.sentido_stock;
     if (sentido != 0) {
         std::vector<Estado::LineaStock> guardadas;
+        bool con_articulos = false;
         if (m_e->guardadas) {
             guardadas = std::move(*m_e->guardadas);
+            con_articulos = m_e->guardadas_con_articulos;
         } else {
             auto rs = base.openCursor(QStringLiteral("SELECT [Articulo], [Cantidad], [Talla], [Color] FROM [")
                     + m_perfil.tabla_lineas + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
@@ -1790,10 +1836,16 @@ void EditorDocumento::escribe_documento(db::Database& base)
                 guardadas.push_back({ db::toText(rs->value(0)), db::toDouble(rs->value(1)), db::toText(rs->value(2)),
                     db::toText(rs->value(3)), con_talla_color(rs->value(2), rs->value(3)) });
         }
-        // The articles of the stored lines in one read; any other code
-        // named here with the rest.
-        if (!nuevo)
+        // The articles of the stored lines as the conflict check read them
+        // with the lines, else in one read; any other code named here with
+        // the rest.
+        if (con_articulos) {
+            for (const Estado::LineaStock& g : guardadas)
+                if (g.con_articulo)
+                    stock.conoce(g.articulo, g.mueve, g.compuesto, g.vendido);
+        } else if (!nuevo) {
             stock.precarga(m_perfil.tabla_lineas, n);
+        }
         QStringList articulos;
         for (const Estado::LineaStock& g : guardadas)
             articulos << g.articulo;

@@ -236,13 +236,15 @@ bool Cursor::dateParts(int i, QDate& day, QTime& time) const
     return true;
 }
 
-void Cursor::appendRowImage(QByteArray& image) const
+void Cursor::appendRowImage(QByteArray& image) const { appendRowImage(image, int(m_columns.size())); }
+
+void Cursor::appendRowImage(QByteArray& image, int columns) const
 {
     checkOpen();
     if (m_eof)
         throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo"));
     const Statement& st = stmt();
-    const int n = int(m_columns.size());
+    const int n = std::clamp(columns, 0, int(m_columns.size()));
     // The row is put together first and added to the image at once: many
     // small appends to the image cost more than its values.
     QVarLengthArray<char, 1024> row;
