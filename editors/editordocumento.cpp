@@ -22,11 +22,11 @@
 #include "platform/settings.h"
 #include "platform/windowservices.h"
 
-#include <QCryptographicHash>
 #include <QHash>
 #include <QScopeGuard>
 #include <QSet>
 #include <QWidget>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -81,12 +81,16 @@ namespace {
         }
     }
 
-    // The rows of a document as read, gathered and hashed once at the end.
+    // The rows of a document as read, their values exactly as stored one
+    // after the other: two readings match only when every value does. Kept
+    // whole rather than hashed, which costs more than the comparison.
     class Huella {
     public:
         // Adds one row's values, exactly as stored.
         void añade(const db::Cursor& rs) { rs.appendRowImage(m_datos); }
-        QByteArray result() const { return QCryptographicHash::hash(m_datos, QCryptographicHash::Sha1); }
+        // The first columns of the row alone.
+        void añade(const db::Cursor& rs, int columnas) { rs.appendRowImage(m_datos, columnas); }
+        const QByteArray& result() const { return m_datos; }
 
     private:
         QByteArray m_datos;
@@ -136,8 +140,10 @@ namespace {
             QStringList pendientes;
             QSet<QString> vistos;
             for (const QString& a : articulos) {
+                if (a.isEmpty() || m_exactos.contains(a) || es_linea_albaran(a))
+                    continue;
                 const QString clave = a.toCaseFolded();
-                if (a.isEmpty() || es_linea_albaran(a) || m_cache.contains(clave) || vistos.contains(clave))
+                if (m_cache.contains(clave) || vistos.contains(clave))
                     continue;
                 vistos.insert(clave);
                 pendientes << a;
@@ -160,16 +166,27 @@ namespace {
                 if (!m_cache.contains(clave))
                     m_cache.insert(clave, Datos {});
         }
-        // The articles of a stored document's lines, in one query.
+        // The articles of a stored document's lines, in one query, known
+        // by the codes as the lines spell them.
         void precarga(const QString& tabla_lineas, int32_t numero)
         {
-            auto rs = m_base.openCursor(QStringLiteral("SELECT DISTINCT A.[Referencia], ")
-                    + columnas(QStringLiteral("A.")) + QStringLiteral(" FROM [") + tabla_lineas
+            auto rs = m_base.openCursor(QStringLiteral("SELECT L.[Articulo], ") + columnas(QStringLiteral("A."))
+                    + QStringLiteral(" FROM [") + tabla_lineas
                     + QStringLiteral(
-                        "] AS L INNER JOIN [Articulos] AS A ON L.[Articulo] = A.[Referencia] WHERE L.[Numero]=?"),
+                        "] AS L INNER JOIN [Articulos] AS A ON A.[Referencia] = L.[Articulo] WHERE L.[Numero]=?"),
                 db::Params { QVariant(qlonglong(numero)) });
-            for (; !rs->eof(); rs->moveNext())
-                guarda(db::toText(rs->value(0)), *rs, 1);
+            for (; !rs->eof(); rs->moveNext()) {
+                const QString articulo = db::toText(rs->value(0));
+                if (!articulo.isEmpty() && !m_exactos.contains(articulo) && !es_linea_albaran(articulo))
+                    m_exactos.insert(articulo, lee(*rs, 1));
+            }
+        }
+        // An article as read with a stored line, known by the code as the
+        // line spells it.
+        void conoce(const QString& articulo, bool mueve, bool compuesto, bool vendido)
+        {
+            if (!articulo.isEmpty() && !es_linea_albaran(articulo) && !m_exactos.contains(articulo))
+                m_exactos.insert(articulo, Datos { mueve, compuesto, m_conVentaLocal && vendido });
         }
         bool mueve(const QString& articulo) { return datos(articulo).mueve; }
         bool compuesto(const QString& articulo) { return datos(articulo).compuesto; }
@@ -188,36 +205,59 @@ namespace {
                 c += QStringLiteral(", ") + alias + QStringLiteral("[ventaLocal]");
             return c;
         }
-        template <class Filas> void guarda(const QString& articulo, const Filas& rs, int primera)
+        template <class Filas> Datos lee(const Filas& rs, int primera) const
         {
             Datos d;
             d.mueve = !db::toBool(rs.value(primera));
             d.compuesto = db::toBool(rs.value(primera + 1));
             d.vendido = m_conVentaLocal && db::toBool(rs.value(primera + 2));
-            m_cache.insert(articulo.toCaseFolded(), d);
+            return d;
+        }
+        template <class Filas> void guarda(const QString& articulo, const Filas& rs, int primera)
+        {
+            m_cache.insert(articulo.toCaseFolded(), lee(rs, primera));
         }
         const Datos& datos(const QString& articulo)
         {
             static const Datos kNinguno;
-            if (articulo.isEmpty() || es_linea_albaran(articulo))
+            if (articulo.isEmpty())
+                return kNinguno;
+            // The code as spelt first; then in any case, as the file
+            // matches it.
+            auto exacto = m_exactos.constFind(articulo);
+            if (exacto != m_exactos.constEnd())
+                return exacto.value();
+            if (es_linea_albaran(articulo))
                 return kNinguno;
             const QString clave = articulo.toCaseFolded();
-            auto it = m_cache.find(clave);
-            if (it != m_cache.end())
-                return it.value();
-            auto rs = m_base.openRecordset(QStringLiteral("SELECT ") + columnas(QString())
-                    + QStringLiteral(" FROM [Articulos] WHERE [Referencia]=?"),
-                db::RecordsetType::Snapshot, db::Params { articulo });
-            if (rs->eof())
-                return m_cache.insert(clave, Datos {}).value();
-            guarda(articulo, *rs, 0);
-            return m_cache.find(clave).value();
+            auto it = m_cache.constFind(clave);
+            if (it == m_cache.constEnd()) {
+                auto rs = m_base.openRecordset(QStringLiteral("SELECT ") + columnas(QString())
+                        + QStringLiteral(" FROM [Articulos] WHERE [Referencia]=?"),
+                    db::RecordsetType::Snapshot, db::Params { articulo });
+                it = m_cache.insert(clave, rs->eof() ? Datos {} : lee(*rs, 0));
+            }
+            return m_exactos.insert(articulo, it.value()).value();
         }
 
         db::Database& m_base;
         bool m_conVentaLocal = false;
-        QHash<QString, Datos> m_cache;
+        QHash<QString, Datos> m_cache; // by the code case-folded
+        QHash<QString, Datos> m_exactos; // by the code as spelt
     };
+
+    // What a new row of a table holds in a Yes/No field it does not write:
+    // the field's default, False without one.
+    bool si_no_por_defecto(const db::FieldDef& f)
+    {
+        if (!f.defaultValue.isValid() || f.defaultValue.isNull())
+            return false;
+        QString t = f.defaultValue.toString().trimmed();
+        if (t.size() >= 2
+            && ((t.startsWith(u'"') && t.endsWith(u'"')) || (t.startsWith(u'\'') && t.endsWith(u'\''))))
+            t = t.mid(1, t.size() - 2);
+        return !t.isEmpty() && db::toBool(QVariant(t));
+    }
 
     // Stock moves of a document by article and by size and colour, added up
     // so that each article moves once by the difference.
@@ -285,8 +325,12 @@ struct EditorDocumento::Estado {
         double cantidad = 0;
         QString talla, color;
         bool con_talla = false;
+        // The line's article as read with it, when it was.
+        bool con_articulo = false;
+        bool mueve = false, compuesto = false, vendido = false;
     };
     std::optional<std::vector<LineaStock>> guardadas;
+    bool guardadas_con_articulos = false; // their articles read with them
     // The stored Facturado as the conflict check read it.
     bool facturado_leido = false;
     // The last save lost the server inside its commit: stored or not is
@@ -1235,33 +1279,55 @@ void EditorDocumento::muestra_documento()
         }
     }
 
-    // The stored receipts replace any proposal.
+    // The stored receipts replace any proposal. Put in order here: the few
+    // of one document are found by a scan of the table, which an order
+    // asked of the query would turn into a walk of the whole key.
     std::vector<ReciboEditor> recibos;
     if (!m_perfil.textos.TablaRecibos.isEmpty()) {
         db::Params p { largo(n) };
         auto rc = base.openCursor(QStringLiteral("SELECT * FROM [") + m_perfil.textos.TablaRecibos
-                + QStringLiteral("] WHERE [Factura]=?") + filtro_recibos(p) + QStringLiteral(" ORDER BY [")
-                + m_perfil.textos.CampoClaveRecibos + u']',
+                + QStringLiteral("] WHERE [Factura]=?") + filtro_recibos(p),
             p);
+        const int iClave = rc->fieldIndex(m_perfil.textos.CampoClaveRecibos);
+        const int iVenc = rc->fieldIndex(QStringLiteral("Vencimiento"));
+        const int iImporte = rc->fieldIndex(QStringLiteral("Importe"));
+        const int iMoneda = rc->fieldIndex(QStringLiteral("Moneda"));
+        const int iEstado = rc->fieldIndex(QStringLiteral("Estado"));
+        const int iBanco = rc->fieldIndex(QStringLiteral("Banco"));
+        const int iDomicilio = rc->fieldIndex(QStringLiteral("Domicilio Banco"));
+        const int iEntidad = rc->fieldIndex(QStringLiteral("Entidad"));
+        const int iSucursal = rc->fieldIndex(QStringLiteral("Sucursal"));
+        const int iDc = rc->fieldIndex(QStringLiteral("DC"));
+        const int iCuenta = rc->fieldIndex(QStringLiteral("Cuenta"));
+        const int iIban = rc->fieldIndex(QStringLiteral("IBAN"));
+        auto valor = [&rc](int i) { return i < 0 ? QVariant() : rc->value(i); };
+        // Each receipt with its number, Null first as the key's order has it.
+        std::vector<std::pair<std::pair<bool, double>, ReciboEditor>> leidos;
         while (!rc->eof()) {
             ReciboEditor r;
-            r.numero = formatea_valor(columna(*rc, m_perfil.textos.CampoClaveRecibos));
-            const QVariant venc = columna(*rc, QStringLiteral("Vencimiento"));
+            const QVariant clave = valor(iClave);
+            r.numero = formatea_valor(clave);
+            const QVariant venc = valor(iVenc);
             if (!venc.isNull())
                 r.vencimiento = db::toDate(venc).date();
-            r.importe = Currency::fromDouble(db::toDouble(columna(*rc, QStringLiteral("Importe"))));
-            r.moneda = db::toLong(columna(*rc, QStringLiteral("Moneda")));
-            r.estado = db::toText(columna(*rc, QStringLiteral("Estado")));
-            r.banco = db::toText(columna(*rc, QStringLiteral("Banco")));
-            r.domicilio_banco = db::toText(columna(*rc, QStringLiteral("Domicilio Banco")));
-            r.entidad = db::toText(columna(*rc, QStringLiteral("Entidad")));
-            r.sucursal = db::toText(columna(*rc, QStringLiteral("Sucursal")));
-            r.dc = db::toText(columna(*rc, QStringLiteral("DC")));
-            r.cuenta = db::toText(columna(*rc, QStringLiteral("Cuenta")));
-            r.iban = db::toText(columna(*rc, QStringLiteral("IBAN")));
-            recibos.push_back(r);
+            r.importe = Currency::fromDouble(db::toDouble(valor(iImporte)));
+            r.moneda = db::toLong(valor(iMoneda));
+            r.estado = db::toText(valor(iEstado));
+            r.banco = db::toText(valor(iBanco));
+            r.domicilio_banco = db::toText(valor(iDomicilio));
+            r.entidad = db::toText(valor(iEntidad));
+            r.sucursal = db::toText(valor(iSucursal));
+            r.dc = db::toText(valor(iDc));
+            r.cuenta = db::toText(valor(iCuenta));
+            r.iban = db::toText(valor(iIban));
+            leidos.push_back({ { !clave.isNull(), clave.isNull() ? 0.0 : db::toDouble(clave) }, std::move(r) });
             rc->moveNext();
         }
+        std::stable_sort(leidos.begin(), leidos.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+        recibos.reserve(leidos.size());
+        for (auto& x : leidos)
+            recibos.push_back(std::move(x.second));
     }
     pon_recibos(std::move(recibos));
 
@@ -1422,7 +1488,7 @@ void EditorDocumento::aviso_conflicto() const
     msgBox(texto_conflicto(), MsgIcon::Information, MsgButtons::Ok, titulo());
 }
 
-bool EditorDocumento::cambiado_por_otro(db::Database& base, bool renueva) const
+bool EditorDocumento::cambiado_por_otro(db::Database& base, bool renueva, bool con_articulos) const
 {
     Huella huella;
     auto cab = base.openCursor(
@@ -1433,21 +1499,57 @@ bool EditorDocumento::cambiado_por_otro(db::Database& base, bool renueva) const
     huella.añade(*cab);
     if (m_perfil.con_facturado)
         m_e->facturado_leido = db::toBool(columna(*cab, QStringLiteral("Facturado")));
-    auto lin = base.openCursor(QStringLiteral("SELECT * FROM [") + m_perfil.tabla_lineas
-            + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
-        db::Params { largo(m_e->mostrado) });
+    // What the stored lines took, for the give-back of a kind that moves
+    // stock; with their articles when the save asks, in the same read: the
+    // lines' own columns come first and alone make the fingerprint.
+    const bool con_stock = m_perfil.sentido_stock != 0;
+    con_articulos = con_articulos && con_stock;
+    const bool con_venta_local
+        = con_articulos && base.fieldExists(QStringLiteral("Articulos"), QStringLiteral("ventaLocal"));
+    QString sql;
+    if (con_articulos)
+        sql = QStringLiteral("SELECT L.*, A.[Referencia], A.[No Actualizar Stock], A.[Compuesto]")
+            + (con_venta_local ? QStringLiteral(", A.[ventaLocal]") : QString()) + QStringLiteral(" FROM [")
+            + m_perfil.tabla_lineas
+            + QStringLiteral("] AS L LEFT JOIN [Articulos] AS A ON A.[Referencia] = L.[Articulo] "
+                             "WHERE L.[Numero]=? ORDER BY L.[Linea]");
+    else
+        sql = QStringLiteral("SELECT * FROM [") + m_perfil.tabla_lineas
+            + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]");
+    auto lin = base.openCursor(sql, db::Params { largo(m_e->mostrado) });
+    const int propias = lin->fieldCount() - (con_articulos ? (con_venta_local ? 4 : 3) : 0);
     const int iArt = lin->fieldIndex(QStringLiteral("Articulo"));
     const int iCan = lin->fieldIndex(QStringLiteral("Cantidad"));
     const int iTal = lin->fieldIndex(QStringLiteral("Talla"));
     const int iCol = lin->fieldIndex(QStringLiteral("Color"));
+    const int iLin = lin->fieldIndex(QStringLiteral("Linea"));
     std::vector<Estado::LineaStock> guardadas;
+    QVariant anterior;
     for (; !lin->eof(); lin->moveNext()) {
-        huella.añade(*lin);
+        if (con_articulos) {
+            // One line, one row, whatever the join finds.
+            const QVariant linea = lin->value(iLin);
+            if (!guardadas.empty() && linea == anterior)
+                continue;
+            anterior = linea;
+        }
+        huella.añade(*lin, propias);
+        if (!con_stock)
+            continue;
         Estado::LineaStock g { lin->text(iArt), db::toDouble(lin->value(iCan)), lin->text(iTal), lin->text(iCol) };
         g.con_talla = !g.talla.isEmpty() || !g.color.isEmpty();
+        if (con_articulos && !lin->isNull(propias)) {
+            g.con_articulo = true;
+            g.mueve = !db::toBool(lin->value(propias + 1));
+            g.compuesto = db::toBool(lin->value(propias + 2));
+            g.vendido = con_venta_local && db::toBool(lin->value(propias + 3));
+        }
         guardadas.push_back(std::move(g));
     }
-    m_e->guardadas = std::move(guardadas);
+    if (con_stock) {
+        m_e->guardadas = std::move(guardadas);
+        m_e->guardadas_con_articulos = con_articulos;
+    }
     const bool cambiado = huella.result() != m_e->huella;
     if (renueva)
         m_e->huella = huella.result();
@@ -1604,7 +1706,7 @@ bool EditorDocumento::guarda_documento()
             }
             {
                 db::Transaction t(base);
-                if (cambiado_por_otro(base)) {
+                if (cambiado_por_otro(base, false, true)) {
                     t.rollback();
                     aviso_conflicto();
                     return false;
@@ -1654,57 +1756,66 @@ void EditorDocumento::escribe_documento(db::Database& base)
     const int32_t n = m_creando ? numero() : m_e->mostrado;
     const bool nuevo = m_creando;
 
-    // 1. Header.
-    std::unique_ptr<db::Recordset> cab;
-    if (nuevo) {
-        cab = base.openRecordset(tx.TablaCabecera, db::RecordsetType::Table);
-        cab->addNew();
-        cab->setValue(tx.CampoClave, largo(n));
-    } else {
-        cab = base.openRecordset(
-            QStringLiteral("SELECT * FROM [") + tx.TablaCabecera + QStringLiteral("] WHERE [Numero]=?"),
-            db::RecordsetType::Dynaset, db::Params { largo(n) });
-        if (cab->eof())
-            throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo"));
-        cab->edit();
-    }
+    // 1. Header: the same columns at every save, so that a stored
+    // document's header is one UPDATE of the same text each time.
+    QStringList columnas;
+    db::Params valores;
+    auto pon = [&](const QString& columna, const QVariant& v) {
+        columnas << columna;
+        valores.positional << v;
+    };
     auto fecha = [](const QString& t) -> QVariant {
         return t.trimmed().isEmpty() ? QVariant() : QVariant(texto_a_fecha(t).date());
     };
-    cab->setValue(QStringLiteral("Fecha"), fecha(texto_campo(1)));
+    pon(QStringLiteral("Fecha"), fecha(texto_campo(1)));
     // A stored document keeps the currency its amounts are in.
     if (nuevo)
-        cab->setValue(QStringLiteral("Moneda"), QVariant(int(g.MonedaPrincipal)));
-    cab->setValue(QStringLiteral("Cliente"), largo(texto_a_long(texto_campo(4))));
-    cab->setValue(QStringLiteral("Observaciones"), texto_campo(5));
+        pon(QStringLiteral("Moneda"), QVariant(int(g.MonedaPrincipal)));
+    pon(QStringLiteral("Cliente"), largo(texto_a_long(texto_campo(4))));
+    pon(QStringLiteral("Observaciones"), texto_campo(5));
     if (m_perfil.cierre_caja)
-        cab->setValue(QStringLiteral("Cierre Caja"), m_cierreCaja);
+        pon(QStringLiteral("Cierre Caja"), m_cierreCaja);
     if (m_perfil.con_facturado)
-        cab->setValue(QStringLiteral("Facturado"), m_facturado);
+        pon(QStringLiteral("Facturado"), m_facturado);
     if (m_perfil.campo(23))
-        cab->setValue(QStringLiteral("Documento"), texto_campo(23));
-    cab->setValue(QStringLiteral("Representante"), largo(texto_a_long(texto_campo(6))));
-    cab->setValue(QStringLiteral("Comision"), lee_numero(texto_campo(7)));
-    cab->setValue(QStringLiteral("Aplicar Comision"),
-        m_aplicar == 0 ? QStringLiteral("Total") : QStringLiteral("Base Imponible"));
-    cab->setValue(QStringLiteral("Forma de Pago"), largo(texto_a_long(texto_campo(8))));
-    cab->setValue(QStringLiteral("Fecha Caducidad"), fecha(texto_campo(9)));
-    cab->setValue(QStringLiteral("Realizado por"), texto_campo(10));
-    cab->setValue(QStringLiteral("Razon Social"), texto_campo(11));
-    cab->setValue(QStringLiteral("Domicilio"), texto_campo(12));
-    cab->setValue(QStringLiteral("Codigo Postal"), largo(texto_a_long(texto_campo(13))));
-    cab->setValue(QStringLiteral("Poblacion"), texto_campo(14));
-    cab->setValue(QStringLiteral("Provincia"), texto_campo(15));
-    cab->setValue(QStringLiteral("Pais"), texto_campo(16));
-    cab->setValue(QStringLiteral("Telefono"), texto_campo(17));
-    cab->setValue(QStringLiteral("Notas"), texto_campo(18));
-    cab->setValue(QStringLiteral("Transportista"), texto_campo(19));
-    cab->setValue(QStringLiteral("Tipo Portes"), m_portes == 0 ? QStringLiteral("D") : QStringLiteral("P"));
-    cab->setValue(QStringLiteral("Descuento PP"), lee_numero(texto_campo(20)));
-    cab->setValue(QStringLiteral("Gastos"), QVariant::fromValue(Currency::fromDouble(lee_numero(texto_campo(21)))));
-    cab->setValue(QStringLiteral("Portes"), QVariant::fromValue(Currency::fromDouble(lee_numero(texto_campo(22)))));
-    cab->update();
-    cab->close();
+        pon(QStringLiteral("Documento"), texto_campo(23));
+    pon(QStringLiteral("Representante"), largo(texto_a_long(texto_campo(6))));
+    pon(QStringLiteral("Comision"), lee_numero(texto_campo(7)));
+    pon(QStringLiteral("Aplicar Comision"), m_aplicar == 0 ? QStringLiteral("Total") : QStringLiteral("Base Imponible"));
+    pon(QStringLiteral("Forma de Pago"), largo(texto_a_long(texto_campo(8))));
+    pon(QStringLiteral("Fecha Caducidad"), fecha(texto_campo(9)));
+    pon(QStringLiteral("Realizado por"), texto_campo(10));
+    pon(QStringLiteral("Razon Social"), texto_campo(11));
+    pon(QStringLiteral("Domicilio"), texto_campo(12));
+    pon(QStringLiteral("Codigo Postal"), largo(texto_a_long(texto_campo(13))));
+    pon(QStringLiteral("Poblacion"), texto_campo(14));
+    pon(QStringLiteral("Provincia"), texto_campo(15));
+    pon(QStringLiteral("Pais"), texto_campo(16));
+    pon(QStringLiteral("Telefono"), texto_campo(17));
+    pon(QStringLiteral("Notas"), texto_campo(18));
+    pon(QStringLiteral("Transportista"), texto_campo(19));
+    pon(QStringLiteral("Tipo Portes"), m_portes == 0 ? QStringLiteral("D") : QStringLiteral("P"));
+    pon(QStringLiteral("Descuento PP"), lee_numero(texto_campo(20)));
+    pon(QStringLiteral("Gastos"), QVariant::fromValue(Currency::fromDouble(lee_numero(texto_campo(21)))));
+    pon(QStringLiteral("Portes"), QVariant::fromValue(Currency::fromDouble(lee_numero(texto_campo(22)))));
+    if (nuevo) {
+        // A new row through the table, which gives every Yes/No column its
+        // value even where the file has no default for it.
+        auto cab = base.openRecordset(tx.TablaCabecera, db::RecordsetType::Table);
+        cab->addNew();
+        cab->setValue(tx.CampoClave, largo(n));
+        for (qsizetype i = 0; i < columnas.size(); ++i)
+            cab->setValue(columnas[i], valores.positional[i]);
+        cab->update();
+        cab->close();
+    } else {
+        valores.positional << largo(n);
+        if (base.execute(QStringLiteral("UPDATE [") + tx.TablaCabecera + QStringLiteral("] SET [")
+                    + columnas.join(QStringLiteral("]=?, [")) + QStringLiteral("]=? WHERE [Numero]=?"),
+                valores)
+            == 0)
+            throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo"));
+    }
 
     // 2. What the stored lines took goes back, and 3.4 what the lines now
     // shown take is taken: added up by article, each moves once by the difference.
@@ -1713,8 +1824,10 @@ void EditorDocumento::escribe_documento(db::Database& base)
     const int sentido = m_perfil.sentido_stock;
     if (sentido != 0) {
         std::vector<Estado::LineaStock> guardadas;
+        bool con_articulos = false;
         if (m_e->guardadas) {
             guardadas = std::move(*m_e->guardadas);
+            con_articulos = m_e->guardadas_con_articulos;
         } else {
             auto rs = base.openCursor(QStringLiteral("SELECT [Articulo], [Cantidad], [Talla], [Color] FROM [")
                     + m_perfil.tabla_lineas + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
@@ -1722,6 +1835,16 @@ void EditorDocumento::escribe_documento(db::Database& base)
             for (; !rs->eof(); rs->moveNext())
                 guardadas.push_back({ db::toText(rs->value(0)), db::toDouble(rs->value(1)), db::toText(rs->value(2)),
                     db::toText(rs->value(3)), con_talla_color(rs->value(2), rs->value(3)) });
+        }
+        // The articles of the stored lines as the conflict check read them
+        // with the lines, else in one read; any other code named here with
+        // the rest.
+        if (con_articulos) {
+            for (const Estado::LineaStock& g : guardadas)
+                if (g.con_articulo)
+                    stock.conoce(g.articulo, g.mueve, g.compuesto, g.vendido);
+        } else if (!nuevo) {
+            stock.precarga(m_perfil.tabla_lineas, n);
         }
         QStringList articulos;
         for (const Estado::LineaStock& g : guardadas)
@@ -1741,20 +1864,30 @@ void EditorDocumento::escribe_documento(db::Database& base)
     // document's and take no stock here.
     base.execute(QStringLiteral("DELETE FROM [") + m_perfil.tabla_lineas + QStringLiteral("] WHERE [Numero]=?"),
         db::Params { largo(n) });
-    auto nuevas = base.openRecordset(m_perfil.tabla_lineas, db::RecordsetType::Table);
-    const int cNum = nuevas->fieldIndex(tx.CampoClave);
-    const int cLin = nuevas->fieldIndex(QStringLiteral("Linea"));
-    const int cArt = nuevas->fieldIndex(QStringLiteral("Articulo"));
-    const int cDes = nuevas->fieldIndex(QStringLiteral("Descripcion"));
-    const int cCos = nuevas->fieldIndex(QStringLiteral("Coste"));
-    const int cTal = nuevas->fieldIndex(QStringLiteral("Talla"));
-    const int cCol = nuevas->fieldIndex(QStringLiteral("Color"));
-    const int cCan = nuevas->fieldIndex(QStringLiteral("Cantidad"));
-    const int cPre = nuevas->fieldIndex(QStringLiteral("Precio"));
-    const int cDto = nuevas->fieldIndex(QStringLiteral("Descuento"));
-    const int cIva = nuevas->fieldIndex(QStringLiteral("IVA"));
-    const int cRe = nuevas->fieldIndex(QStringLiteral("RE"));
-    const int cSerie = nuevas->fieldIndex(QStringLiteral("Numero Serie"));
+    // One INSERT a line, of one of two texts (with or without a serial
+    // number), so that each is prepared once. The Yes/No columns the lines
+    // do not write take their default, False without one, as a new row of
+    // the table always has.
+    const db::TableDef def = base.tableDef(m_perfil.tabla_lineas);
+    QString columnas_linea = QStringLiteral("[") + tx.CampoClave
+        + QStringLiteral("], [Linea], [Articulo], [Descripcion], [Coste], [Talla], [Color], [Cantidad], [Precio], "
+                         "[Descuento], [IVA], [RE]");
+    QString marcas = QStringLiteral("?,?,?,?,?,?,?,?,?,?,?,?");
+    QVariantList si_no;
+    bool con_serie = false;
+    for (const db::FieldDef& f : def.fields) {
+        if (f.name.compare(QLatin1String("Numero Serie"), Qt::CaseInsensitive) == 0)
+            con_serie = true;
+        if (f.type != db::FieldType::Boolean)
+            continue;
+        columnas_linea += QStringLiteral(", [") + f.name + u']';
+        marcas += QStringLiteral(",?");
+        si_no << si_no_por_defecto(f);
+    }
+    const QString insercion = QStringLiteral("INSERT INTO [") + m_perfil.tabla_lineas + QStringLiteral("] (")
+        + columnas_linea + QStringLiteral(") VALUES (") + marcas + u')';
+    const QString insercion_serie = QStringLiteral("INSERT INTO [") + m_perfil.tabla_lineas + QStringLiteral("] (")
+        + columnas_linea + QStringLiteral(", [Numero Serie]) VALUES (") + marcas + QStringLiteral(",?)");
     int32_t numero_linea = 0;
     for (const LineaEditor& l : m_lineas) {
         if (l.tipo == LineaEditor::Tipo::LineaAlbaran)
@@ -1762,29 +1895,20 @@ void EditorDocumento::escribe_documento(db::Database& base)
         ++numero_linea;
         const bool albaran = l.tipo == LineaEditor::Tipo::Albaran;
         const double cantidad = albaran ? l.cantidad : redondea_cantidad(l.cantidad);
-        nuevas->addNew();
-        nuevas->setValue(cNum, largo(n));
-        nuevas->setValue(cLin, largo(numero_linea));
-        nuevas->setValue(cArt, l.articulo);
-        nuevas->setValue(cDes, albaran ? l.descripcion_guardada : l.descripcion);
-        nuevas->setValue(cCos, QVariant::fromValue(l.coste));
-        nuevas->setValue(cTal, l.talla);
-        nuevas->setValue(cCol, l.color);
-        nuevas->setValue(cCan, cantidad);
-        nuevas->setValue(cPre, QVariant::fromValue(l.precio));
-        nuevas->setValue(cDto, l.descuento);
-        nuevas->setValue(cIva, l.iva);
-        nuevas->setValue(cRe, l.re);
-        if (cSerie >= 0 && !l.numero_serie.isEmpty())
-            nuevas->setValue(cSerie, l.numero_serie);
-        nuevas->update();
+        db::Params v { largo(n), largo(numero_linea), l.articulo, albaran ? l.descripcion_guardada : l.descripcion,
+            QVariant::fromValue(l.coste), l.talla, l.color, cantidad, QVariant::fromValue(l.precio), l.descuento, l.iva,
+            l.re };
+        v.positional += si_no;
+        const bool serie = con_serie && !l.numero_serie.isEmpty();
+        if (serie)
+            v.positional << l.numero_serie;
+        base.execute(serie ? insercion_serie : insercion, v);
         if (sentido != 0 && !albaran && stock.mueve(l.articulo)) {
             mov.suma(l.articulo, l.talla, l.color, sentido * cantidad, con_talla_color(l.talla, l.color));
             if (!stock.vendido(l.articulo))
                 mov.vendidos.insert(l.articulo);
         }
     }
-    nuevas->close();
     mov.aplica(base, stock);
     // The local-sale mark of each article sold.
     if (sentido < 0 && m_perfil.marca_venta_local)

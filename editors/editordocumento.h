@@ -359,7 +359,9 @@ private:
     void escribe_documento(db::Database& base);
     // Whether the stored header or lines differ from those shown; renueva
     // takes the stored ones as shown from now on.
-    bool cambiado_por_otro(db::Database& base, bool renueva = false) const;
+    // con_articulos: the stored lines' articles are read with them, for the
+    // stock moves of the save that follows.
+    bool cambiado_por_otro(db::Database& base, bool renueva = false, bool con_articulos = false) const;
     void aviso_conflicto() const;
     QString texto_conflicto() const;
     // A new document's receipts add up to its total: a schedule left from

@@ -6,6 +6,7 @@
 #include "platform/error.h"
 #include "platform/oledate.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace vq::db {
@@ -235,38 +236,46 @@ bool Cursor::dateParts(int i, QDate& day, QTime& time) const
     return true;
 }
 
-void Cursor::appendRowImage(QByteArray& image) const
+void Cursor::appendRowImage(QByteArray& image) const { appendRowImage(image, int(m_columns.size())); }
+
+void Cursor::appendRowImage(QByteArray& image, int columns) const
 {
     checkOpen();
     if (m_eof)
         throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo"));
     const Statement& st = stmt();
-    const int n = int(m_columns.size());
+    const int n = std::clamp(columns, 0, int(m_columns.size()));
+    // The row is put together first and added to the image at once: many
+    // small appends to the image cost more than its values.
+    QVarLengthArray<char, 1024> row;
+    auto añade = [&row](const void* p, qsizetype size) { row.append(static_cast<const char*>(p), size); };
     for (int i = 0; i < n; ++i) {
         const Cell::Kind kind = st.columnKind(i);
-        image.append(char(kind));
+        row.append(char(kind));
         switch (kind) {
         case Cell::Null:
             break;
         case Cell::Integer: {
             const int64_t v = st.columnInt(i);
-            image.append(reinterpret_cast<const char*>(&v), sizeof v);
+            añade(&v, sizeof v);
             break;
         }
         case Cell::Real: {
             const double v = st.columnDouble(i);
-            image.append(reinterpret_cast<const char*>(&v), sizeof v);
+            añade(&v, sizeof v);
             break;
         }
         default: {
             const QByteArrayView b = st.columnBytes(i);
             const int64_t size = b.size();
-            image.append(reinterpret_cast<const char*>(&size), sizeof size);
-            image.append(b);
+            añade(&size, sizeof size);
+            if (size > 0)
+                añade(b.data(), b.size());
             break;
         }
         }
     }
+    image.append(row.constData(), row.size());
 }
 
 } // namespace vq::db

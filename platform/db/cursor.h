@@ -78,6 +78,9 @@ public:
     // they hold the same values. For telling whether rows changed since they
     // were read, without converting each value.
     void appendRowImage(QByteArray& image) const;
+    // The same of the first columns alone (a query that adds columns of
+    // another table after a table's own).
+    void appendRowImage(QByteArray& image, int columns) const;
 
 private:
     friend class Database;

@@ -508,6 +508,12 @@ TEST_F(RecordsetTest, CursorRowImageChangesWithAnyStoredValue)
     db->openCursor("SELECT 'ab', ''")->appendRowImage(ab);
     db->openCursor("SELECT 'a', 'b'")->appendRowImage(a_b);
     EXPECT_NE(ab, a_b);
+    // The first columns alone: a row of a join with another table's columns
+    // after a table's own gives the image of the table's row.
+    QByteArray propias, con_otras;
+    db->openCursor("SELECT 'a', 2")->appendRowImage(propias);
+    db->openCursor("SELECT 'a', 2, 'otra'")->appendRowImage(con_otras, 2);
+    EXPECT_EQ(propias, con_otras);
     auto fin = db->openCursor(sql, { 9, 9 });
     QByteArray b;
     EXPECT_VQERROR(fin->appendRowImage(b), err::NoCurrentRecord);
