@@ -1701,63 +1701,70 @@ bool Database::fieldExists(const QString& table, const QString& field) const
     return t && t->fieldIndex(field) >= 0;
 }
 
-void Database::createTable(const TableDef& def)
-{
-    Core& c = *m_core;
-    c.checkWritable();
-    c.syncSchema();
-    if (def.name.trimmed().isEmpty() || isInternalTable(def.name))
-        throw VqError(err::Generic, QStringLiteral("El nombre de tabla '%1' no es válido").arg(def.name));
-    if (c.findTable(def.name))
-        throw VqError(dberr::TableExists, QStringLiteral("La tabla '%1' ya existe").arg(def.name));
-    if (def.fields.isEmpty())
-        throw VqError(err::Generic, QStringLiteral("La tabla '%1' debe tener al menos un campo").arg(def.name));
-    TableInfo t;
-    t.name = def.name;
-    t.qualified = QStringLiteral("main.") + q(def.name);
-    QList<FieldDef> fields = def.fields;
-    std::stable_sort(fields.begin(), fields.end(), [](const FieldDef& a, const FieldDef& b) {
-        const int oa = a.ordinal < 0 ? INT_MAX : a.ordinal, ob = b.ordinal < 0 ? INT_MAX : b.ordinal;
-        return oa < ob;
-    });
-    bool haveAuto = false;
-    QStringList cols;
-    for (const FieldDef& given : fields) {
-        FieldDef f = normalized(given);
-        validateNewField(t, f);
-        if (f.autoIncrement) {
-            if (haveAuto)
-                throw VqError(err::Generic, QStringLiteral("Una tabla sólo puede tener un campo Autonumérico"));
-            haveAuto = true;
+namespace {
+
+    // Makes a table (Database::createTable); gives what it made.
+    std::shared_ptr<TableInfo> makeTable(Core& c, const TableDef& def)
+    {
+        c.checkWritable();
+        c.syncSchema();
+        if (def.name.trimmed().isEmpty() || isInternalTable(def.name))
+            throw VqError(err::Generic, QStringLiteral("El nombre de tabla '%1' no es válido").arg(def.name));
+        if (c.findTable(def.name))
+            throw VqError(dberr::TableExists, QStringLiteral("La tabla '%1' ya existe").arg(def.name));
+        if (def.fields.isEmpty())
+            throw VqError(err::Generic, QStringLiteral("La tabla '%1' debe tener al menos un campo").arg(def.name));
+        TableInfo t;
+        t.name = def.name;
+        t.qualified = QStringLiteral("main.") + q(def.name);
+        QList<FieldDef> fields = def.fields;
+        std::stable_sort(fields.begin(), fields.end(), [](const FieldDef& a, const FieldDef& b) {
+            const int oa = a.ordinal < 0 ? INT_MAX : a.ordinal, ob = b.ordinal < 0 ? INT_MAX : b.ordinal;
+            return oa < ob;
+        });
+        bool haveAuto = false;
+        QStringList cols;
+        for (const FieldDef& given : fields) {
+            FieldDef f = normalized(given);
+            validateNewField(t, f);
+            if (f.autoIncrement) {
+                if (haveAuto)
+                    throw VqError(err::Generic, QStringLiteral("Una tabla sólo puede tener un campo Autonumérico"));
+                haveAuto = true;
+            }
+            FieldInfo fi;
+            fi.def = f;
+            fi.rowidAlias = f.autoIncrement;
+            t.fields.push_back(fi);
+            cols << columnSql(c, f);
         }
-        FieldInfo fi;
-        fi.def = f;
-        fi.rowidAlias = f.autoIncrement;
-        t.fields.push_back(fi);
-        cols << columnSql(c, f);
+        for (IndexDef ix : def.indexes) {
+            validateIndex(t, ix, true);
+            IndexInfo ii;
+            ii.def = ix;
+            t.indexes.push_back(ii);
+            for (const QString& f : ix.fields)
+                t.indexes.back().fieldPos.push_back(t.fieldIndex(f));
+        }
+        if (c.onServer()) {
+            QString autoField;
+            for (const auto& f : t.fields)
+                if (f.def.autoIncrement)
+                    autoField = f.def.name;
+            cols << serverRowidSql(autoField);
+        }
+        DdlScope scope(c);
+        c.conn->exec(QStringLiteral("CREATE TABLE main.%1 (%2)").arg(q(def.name), cols.join(QStringLiteral(", "))));
+        for (auto& ix : t.indexes)
+            makeIndex(c, t.name, t.fields, ix);
+        commitDefinition(c, t.name, t);
+        scope.commit();
+        return std::make_shared<TableInfo>(std::move(t));
     }
-    for (IndexDef ix : def.indexes) {
-        validateIndex(t, ix, true);
-        IndexInfo ii;
-        ii.def = ix;
-        t.indexes.push_back(ii);
-        for (const QString& f : ix.fields)
-            t.indexes.back().fieldPos.push_back(t.fieldIndex(f));
-    }
-    if (c.onServer()) {
-        QString autoField;
-        for (const auto& f : t.fields)
-            if (f.def.autoIncrement)
-                autoField = f.def.name;
-        cols << serverRowidSql(autoField);
-    }
-    DdlScope scope(c);
-    c.conn->exec(QStringLiteral("CREATE TABLE main.%1 (%2)").arg(q(def.name), cols.join(QStringLiteral(", "))));
-    for (auto& ix : t.indexes)
-        makeIndex(c, t.name, t.fields, ix);
-    commitDefinition(c, t.name, t);
-    scope.commit();
-}
+
+} // namespace
+
+void Database::createTable(const TableDef& def) { makeTable(*m_core, def); }
 
 void Database::dropTable(const QString& table)
 {
@@ -2012,12 +2019,10 @@ namespace {
 
 } // namespace
 
-std::unique_ptr<RowWriter> Database::loadRows(const QString& table, const QStringList& columns)
+std::unique_ptr<RowWriter> Database::createTableForRows(const TableDef& def, const QStringList& columns)
 {
     Core& c = *m_core;
-    c.checkWritable();
-    c.syncSchema();
-    auto t = c.table(table);
+    const std::shared_ptr<TableInfo> t = makeTable(c, def);
     if (!c.onServer() || serverChecks(*t, QStringLiteral("NEW"), true, true).isEmpty())
         return c.conn->writeRows(t->name, columns);
     // The first row that breaks a check, in the order written, goes through
