@@ -1973,18 +1973,17 @@ namespace {
             }
             m_c.conn->exec(QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER \"__vq_chk\"").arg(m_t->qualified));
             m_held = true;
-            m_rows = m_c.conn->writeRows(m_t->name, columns);
+            try {
+                m_rows = m_c.conn->writeRows(m_t->name, columns);
+            } catch (...) {
+                release();
+                throw;
+            }
         }
         ~CheckedAtEnd() override
         {
             m_rows.reset();
-            if (!m_held)
-                return;
-            try {
-                m_c.conn->exec(QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER \"__vq_chk\"").arg(m_t->qualified));
-            } catch (...) {
-                // A transaction that failed: its rollback takes the change back.
-            }
+            release();
         }
         void add(const std::vector<Cell>& row) override
         {
@@ -2007,6 +2006,19 @@ namespace {
         }
 
     private:
+        // The checks of each row back on, when the writer did not finish.
+        void release()
+        {
+            if (!m_held)
+                return;
+            m_held = false;
+            try {
+                m_c.conn->exec(QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER \"__vq_chk\"").arg(m_t->qualified));
+            } catch (...) {
+                // A transaction that failed: its rollback takes the change back.
+            }
+        }
+
         Core& m_c;
         std::shared_ptr<TableInfo> m_t;
         QString m_check;
