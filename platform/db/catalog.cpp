@@ -94,11 +94,84 @@ namespace {
         return schema == QLatin1String("main") ? static_cast<PgConnection&>(*c.conn).schema() : schema;
     }
 
+    // A statement of the layer itself on the catalog (the server's, or the
+    // layer's own tables of definitions): on a server it is kept prepared
+    // between uses, one round trip a use instead of two; one is kept per
+    // text, and a use while that one is out gets one of its own. Prepared
+    // for the one use on SQLite.
+    class CatalogStatement {
+    public:
+        CatalogStatement(Core& c, const QString& sql)
+            : m_c(c)
+            , m_kept(c.onServer())
+            , m_sql(sql)
+        {
+            if (m_kept)
+                m_st = c.catalogStatements.take(sql);
+            if (!m_st)
+                m_st = std::shared_ptr<Statement>(c.conn->prepare(sql, m_kept));
+        }
+        ~CatalogStatement()
+        {
+            if (!m_kept || !m_c.open || m_c.catalogStatements.contains(m_sql))
+                return;
+            try {
+                m_st->reset();
+            } catch (...) {
+                return;
+            }
+            m_c.catalogStatements.insert(m_sql, std::move(m_st));
+        }
+        CatalogStatement(const CatalogStatement&) = delete;
+        CatalogStatement& operator=(const CatalogStatement&) = delete;
+        Statement* operator->() const { return m_st.get(); }
+
+    private:
+        Core& m_c;
+        bool m_kept;
+        QString m_sql;
+        std::shared_ptr<Statement> m_st;
+    };
+
+    // Rows of equal width into one table, several to a statement: `head` is
+    // the INSERT up to its VALUES, the rows' cells are bound in order.
+    void insertRows(Core& c, const QString& head, const std::vector<std::vector<Cell>>& rows)
+    {
+        constexpr size_t kRowsAStatement = 100;
+        for (size_t first = 0; first < rows.size(); first += kRowsAStatement) {
+            const size_t count = std::min(kRowsAStatement, rows.size() - first);
+            const size_t width = rows[first].size();
+            QString sql = head;
+            int n = 0;
+            for (size_t r = 0; r < count; ++r) {
+                sql += r ? QStringLiteral(", (") : QStringLiteral("(");
+                for (size_t k = 0; k < width; ++k)
+                    sql += (k ? QStringLiteral(", ?") : QStringLiteral("?")) + QString::number(++n);
+                sql += QLatin1Char(')');
+            }
+            CatalogStatement st(c, sql);
+            n = 0;
+            for (size_t r = 0; r < count; ++r)
+                for (const Cell& v : rows[first + r])
+                    st->bind(++n, v);
+            while (st->step()) { }
+        }
+    }
+
+    // run() for the layer's fixed statements on its tables of definitions.
+    void runKept(Core& c, const QString& sql, const std::vector<Cell>& args)
+    {
+        CatalogStatement st(c, sql);
+        for (size_t i = 0; i < args.size(); ++i)
+            st->bind(int(i + 1), args[i]);
+        while (st->step()) { }
+    }
+
     bool serverTableExists(Core& c, const QString& schema, const QString& table)
     {
-        auto st = c.conn->prepare(QStringLiteral("SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
-                                                 "ON n.oid = c.relnamespace WHERE n.nspname = ?1 AND c.relname = ?2"),
-            false);
+        CatalogStatement st(c,
+            QStringLiteral("SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
+                           "ON n.oid = c.relnamespace WHERE n.nspname = ?1 AND c.relname = ?2"));
         st->bind(1, textCell(serverSchema(c, schema)));
         st->bind(2, textCell(table));
         return st->step();
@@ -164,7 +237,6 @@ namespace {
             return QStringLiteral("'\\x") + QString::fromLatin1(c.bytes.toHex()) + QStringLiteral("'::bytea");
         return detail::cellLiteral(c);
     }
-
 
     QString serverColumnSql(const FieldDef& f)
     {
@@ -672,11 +744,11 @@ namespace detail {
             auto info = std::make_shared<TableInfo>();
             info->schema = schema;
             if (c.onServer()) {
-                auto st = c.conn->prepare(QStringLiteral("SELECT c.relname FROM pg_catalog.pg_class c JOIN "
-                                                         "pg_catalog.pg_namespace n ON n.oid = c.relnamespace WHERE "
-                                                         "n.nspname = ?1 AND c.relkind IN ('r', 'p') AND "
-                                                         "lower(c.relname) = lower(?2)"),
-                    false);
+                CatalogStatement st(c,
+                    QStringLiteral("SELECT c.relname FROM pg_catalog.pg_class c JOIN "
+                                   "pg_catalog.pg_namespace n ON n.oid = c.relnamespace WHERE "
+                                   "n.nspname = ?1 AND c.relkind IN ('r', 'p') AND "
+                                   "lower(c.relname) = lower(?2)"));
                 st->bind(1, textCell(serverSchema(c, schema)));
                 st->bind(2, textCell(wanted));
                 while (st->step()) {
@@ -709,14 +781,13 @@ namespace detail {
             std::vector<Col> cols;
             int pkCount = 0;
             if (c.onServer()) {
-                auto st = c.conn->prepare(
+                CatalogStatement st(c,
                     QStringLiteral("SELECT a.attnum, a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull, "
                                    "pg_get_expr(d.adbin, d.adrelid), a.attidentity FROM pg_catalog.pg_attribute a "
                                    "LEFT JOIN pg_catalog.pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = "
                                    "a.attnum WHERE a.attrelid = (SELECT c.oid FROM pg_catalog.pg_class c JOIN "
                                    "pg_catalog.pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = ?1 AND "
-                                   "c.relname = ?2) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
-                    false);
+                                   "c.relname = ?2) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"));
                 st->bind(1, textCell(serverSchema(c, schema)));
                 st->bind(2, textCell(info->name));
                 // The autonumber the row number is generated from is the
@@ -776,11 +847,10 @@ namespace detail {
             QHash<QString, Meta> meta;
             const bool hasMeta = c.hasMetadata(schema);
             if (hasMeta) {
-                auto st = c.conn->prepare(
+                CatalogStatement st(c,
                     QStringLiteral("SELECT name, ordinal, type, size, required, allow_zero, default_value, "
                                    "auto FROM %1.__vq_fields WHERE tbl = ?1")
-                        .arg(q(schema)),
-                    false);
+                        .arg(q(schema)));
                 st->bind(1, textCell(info->name));
                 while (st->step()) {
                     FieldDef f;
@@ -846,12 +916,12 @@ namespace detail {
             // Indexes: those the layer recorded, in creation order, then any others.
             QStringList sqlIndexes;
             if (c.onServer()) {
-                auto st = c.conn->prepare(QStringLiteral("SELECT ic.relname FROM pg_catalog.pg_index i JOIN "
-                                                         "pg_catalog.pg_class ic ON ic.oid = i.indexrelid JOIN "
-                                                         "pg_catalog.pg_class tc ON tc.oid = i.indrelid JOIN "
-                                                         "pg_catalog.pg_namespace n ON n.oid = tc.relnamespace WHERE "
-                                                         "n.nspname = ?1 AND tc.relname = ?2 ORDER BY ic.oid"),
-                    false);
+                CatalogStatement st(c,
+                    QStringLiteral("SELECT ic.relname FROM pg_catalog.pg_index i JOIN "
+                                   "pg_catalog.pg_class ic ON ic.oid = i.indexrelid JOIN "
+                                   "pg_catalog.pg_class tc ON tc.oid = i.indrelid JOIN "
+                                   "pg_catalog.pg_namespace n ON n.oid = tc.relnamespace WHERE "
+                                   "n.nspname = ?1 AND tc.relname = ?2 ORDER BY ic.oid"));
                 st->bind(1, textCell(serverSchema(c, schema)));
                 st->bind(2, textCell(info->name));
                 while (st->step())
@@ -880,11 +950,10 @@ namespace detail {
             QStringList covered;
             bool rowidCovered = false;
             if (hasMeta) {
-                auto st
-                    = c.conn->prepare(QStringLiteral("SELECT name, sqlname, fields, descending, is_primary, is_unique, "
-                                                     "ignore_nulls FROM %1.__vq_indexes WHERE tbl = ?1 ORDER BY seq")
-                                          .arg(q(schema)),
-                        false);
+                CatalogStatement st(c,
+                    QStringLiteral("SELECT name, sqlname, fields, descending, is_primary, is_unique, "
+                                   "ignore_nulls FROM %1.__vq_indexes WHERE tbl = ?1 ORDER BY seq")
+                        .arg(q(schema)));
                 st->bind(1, textCell(info->name));
                 while (st->step()) {
                     IndexInfo ix;
@@ -1051,7 +1120,7 @@ namespace detail {
         {
             if (!hasAppendOnlyList(c))
                 return false;
-            auto st = c.conn->prepare(QStringLiteral("SELECT 1 FROM main.__vq_append_only WHERE tbl = ?1"), false);
+            CatalogStatement st(c, QStringLiteral("SELECT 1 FROM main.__vq_append_only WHERE tbl = ?1"));
             st->bind(1, textCell(table));
             return st->step();
         }
@@ -1076,9 +1145,15 @@ namespace detail {
         // each row is written: a Null in a Yes/No field becomes its default,
         // text size, required and zero length are checked, and an autonumber
         // written by hand moves the counter past it, as in SQLite.
-        void writeServerTriggers(Core& c, const TableInfo& t)
+        // The checks of a table's rows on the server, as statements of
+        // PL/pgSQL on the row `row`: a Null in a Yes/No field becomes its
+        // default (withDefaults), text size, required and zero length are
+        // checked, and an autonumber written by hand moves the counter past
+        // it (withCounter, in a trigger). `failing` takes the condition that
+        // is true when any check refuses a row (SQL on the table's columns).
+        QStringList serverChecks(const TableInfo& t, const QString& row, bool withDefaults, bool withCounter,
+            QStringList* failing = nullptr)
         {
-            dropTriggers(c, t.name);
             std::vector<bool> inPrimary(t.fields.size(), false);
             for (const auto& ix : t.indexes)
                 if (ix.def.primary)
@@ -1087,34 +1162,47 @@ namespace detail {
             QStringList body;
             for (size_t i = 0; i < t.fields.size(); ++i) {
                 const FieldDef& f = t.fields[i].def;
-                const QString col = QStringLiteral("NEW.") + q(f.name);
+                const QString col = row + QLatin1Char('.') + q(f.name);
                 if (f.autoIncrement) {
-                    body << QStringLiteral("IF TG_OP = 'INSERT' AND %1 IS NOT NULL AND %1 > coalesce("
-                                           "pg_sequence_last_value(pg_get_serial_sequence(TG_TABLE_SCHEMA || '.' || "
-                                           "quote_ident(TG_TABLE_NAME), %2)::regclass), 0) THEN PERFORM "
-                                           "setval(pg_get_serial_sequence(TG_TABLE_SCHEMA || '.' || "
-                                           "quote_ident(TG_TABLE_NAME), %2), %1); END IF;")
-                                .arg(col, Connection::quoteText(f.name));
+                    if (withCounter)
+                        body << QStringLiteral(
+                                    "IF TG_OP = 'INSERT' AND %1 IS NOT NULL AND %1 > coalesce("
+                                    "pg_sequence_last_value(pg_get_serial_sequence(TG_TABLE_SCHEMA || '.' || "
+                                    "quote_ident(TG_TABLE_NAME), %2)::regclass), 0) THEN PERFORM "
+                                    "setval(pg_get_serial_sequence(TG_TABLE_SCHEMA || '.' || "
+                                    "quote_ident(TG_TABLE_NAME), %2), %1); END IF;")
+                                    .arg(col, Connection::quoteText(f.name));
                     continue;
                 }
                 if (f.type == FieldType::Boolean) {
-                    body << QStringLiteral("%1 := coalesce(%1, %2);")
-                                .arg(col, serverLiteral(newRowCell(f)).isEmpty() ? QStringLiteral("0")
-                                                                                : serverLiteral(newRowCell(f)));
+                    if (withDefaults)
+                        body << QStringLiteral("%1 := coalesce(%1, %2);")
+                                    .arg(col, serverLiteral(newRowCell(f)).isEmpty() ? QStringLiteral("0")
+                                                                                    : serverLiteral(newRowCell(f)));
                     continue;
                 }
+                const auto check = [&](const QString& condition, int number) {
+                    body << QStringLiteral("IF %1 THEN %2 END IF;")
+                                .arg(condition.arg(col), serverRaise(number, t.name, f.name));
+                    if (failing)
+                        *failing << condition.arg(q(f.name));
+                };
                 if (f.required || inPrimary[i])
-                    body << QStringLiteral("IF %1 IS NULL THEN %2 END IF;")
-                                .arg(col, serverRaise(err::NullNotAllowed, t.name, f.name));
+                    check(QStringLiteral("%1 IS NULL"), err::NullNotAllowed);
                 if (f.type == FieldType::Text && f.size > 0)
-                    body << QStringLiteral("IF length(%1) > %2 THEN %3 END IF;")
-                                .arg(col)
-                                .arg(f.size)
-                                .arg(serverRaise(err::FieldTooSmall, t.name, f.name));
+                    check(QStringLiteral("length(%1) > ") + QString::number(f.size), err::FieldTooSmall);
                 if ((f.type == FieldType::Text || f.type == FieldType::Memo) && !f.allowZeroLength)
-                    body << QStringLiteral("IF length(%1) = 0 THEN %2 END IF;")
-                                .arg(col, serverRaise(err::ZeroLengthNotAllowed, t.name, f.name));
+                    check(QStringLiteral("length(%1) = 0"), err::ZeroLengthNotAllowed);
             }
+            return body;
+        }
+
+        // The same checks on the server, in a function of the table run before
+        // each row is written.
+        void writeServerTriggers(Core& c, const TableInfo& t)
+        {
+            dropTriggers(c, t.name);
+            const QStringList body = serverChecks(t, QStringLiteral("NEW"), true, true);
             if (appendOnly(c, t.name)) {
                 const QString fn = q(serverFunction("__vq_ro_", t.name));
                 c.conn->exec(QStringLiteral("CREATE FUNCTION main.%1() RETURNS trigger LANGUAGE plpgsql AS $vq$ BEGIN "
@@ -1195,55 +1283,47 @@ namespace detail {
         void commitDefinition(Core& c, const QString& oldName, const TableInfo& t)
         {
             ensureMetadata(c);
-            run(c, QStringLiteral("DELETE FROM main.__vq_fields WHERE tbl = ?1"), { textCell(oldName) });
-            run(c, QStringLiteral("DELETE FROM main.__vq_indexes WHERE tbl = ?1"), { textCell(oldName) });
+            runKept(c, QStringLiteral("DELETE FROM main.__vq_fields WHERE tbl = ?1"), { textCell(oldName) });
+            runKept(c, QStringLiteral("DELETE FROM main.__vq_indexes WHERE tbl = ?1"), { textCell(oldName) });
             if (oldName.compare(t.name, Qt::CaseInsensitive) != 0) {
-                run(c, QStringLiteral("DELETE FROM main.__vq_fields WHERE tbl = ?1"), { textCell(t.name) });
-                run(c, QStringLiteral("DELETE FROM main.__vq_indexes WHERE tbl = ?1"), { textCell(t.name) });
+                runKept(c, QStringLiteral("DELETE FROM main.__vq_fields WHERE tbl = ?1"), { textCell(t.name) });
+                runKept(c, QStringLiteral("DELETE FROM main.__vq_indexes WHERE tbl = ?1"), { textCell(t.name) });
             }
             {
-                auto st = c.conn->prepare(
-                    QStringLiteral("INSERT INTO main.__vq_fields (tbl, name, ordinal, type, size, required, "
-                                   "allow_zero, default_value, auto) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"),
-                    false);
+                // One statement for all the fields and one for all the indexes:
+                // on a server each statement is a round trip.
+                std::vector<std::vector<Cell>> rows;
+                rows.reserve(t.fields.size());
                 for (size_t i = 0; i < t.fields.size(); ++i) {
                     const FieldDef& f = t.fields[i].def;
-                    st->bind(1, textCell(t.name));
-                    st->bind(2, textCell(f.name));
-                    st->bindInt(3, int64_t(i));
-                    st->bindInt(4, int(f.type));
-                    st->bindInt(5, f.size);
-                    st->bindInt(6, f.required ? 1 : 0);
-                    st->bindInt(7, f.allowZeroLength ? 1 : 0);
                     const QString lit = defaultLiteral(f);
-                    st->bind(8, lit.isEmpty() ? Cell::null() : textCell(lit));
-                    st->bindInt(9, f.autoIncrement ? 1 : 0);
-                    st->step();
-                    st->reset();
+                    rows.push_back({ textCell(t.name), textCell(f.name), Cell::integer(int64_t(i)),
+                        Cell::integer(int(f.type)), Cell::integer(f.size), Cell::integer(f.required ? 1 : 0),
+                        Cell::integer(f.allowZeroLength ? 1 : 0), lit.isEmpty() ? Cell::null() : textCell(lit),
+                        Cell::integer(f.autoIncrement ? 1 : 0) });
                 }
+                insertRows(c,
+                    QStringLiteral("INSERT INTO main.__vq_fields (tbl, name, ordinal, type, size, required, "
+                                   "allow_zero, default_value, auto) VALUES "),
+                    rows);
             }
             {
-                auto st = c.conn->prepare(
-                    QStringLiteral("INSERT INTO main.__vq_indexes (tbl, name, seq, sqlname, fields, descending, "
-                                   "is_primary, is_unique, ignore_nulls) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"),
-                    false);
+                std::vector<std::vector<Cell>> rows;
+                rows.reserve(t.indexes.size());
                 for (size_t i = 0; i < t.indexes.size(); ++i) {
                     const IndexInfo& ix = t.indexes[i];
                     QByteArray desc;
                     for (int k = 0; k < ix.def.fields.size(); ++k)
                         desc += ix.def.descending.value(k, false) ? '1' : '0';
-                    st->bind(1, textCell(t.name));
-                    st->bind(2, textCell(ix.def.name));
-                    st->bindInt(3, int64_t(i));
-                    st->bind(4, textCell(ix.sqlName));
-                    st->bind(5, textCell(ix.def.fields.join(QChar(0x1f))));
-                    st->bind(6, Cell::text(desc));
-                    st->bindInt(7, ix.def.primary ? 1 : 0);
-                    st->bindInt(8, ix.def.unique ? 1 : 0);
-                    st->bindInt(9, ix.def.ignoreNulls ? 1 : 0);
-                    st->step();
-                    st->reset();
+                    rows.push_back({ textCell(t.name), textCell(ix.def.name), Cell::integer(int64_t(i)),
+                        textCell(ix.sqlName), textCell(ix.def.fields.join(QChar(0x1f))), Cell::text(desc),
+                        Cell::integer(ix.def.primary ? 1 : 0), Cell::integer(ix.def.unique ? 1 : 0),
+                        Cell::integer(ix.def.ignoreNulls ? 1 : 0) });
                 }
+                insertRows(c,
+                    QStringLiteral("INSERT INTO main.__vq_indexes (tbl, name, seq, sqlname, fields, descending, "
+                                   "is_primary, is_unique, ignore_nulls) VALUES "),
+                    rows);
             }
             c.invalidate();
             auto fresh = c.table(t.name);
@@ -1621,63 +1701,70 @@ bool Database::fieldExists(const QString& table, const QString& field) const
     return t && t->fieldIndex(field) >= 0;
 }
 
-void Database::createTable(const TableDef& def)
-{
-    Core& c = *m_core;
-    c.checkWritable();
-    c.syncSchema();
-    if (def.name.trimmed().isEmpty() || isInternalTable(def.name))
-        throw VqError(err::Generic, QStringLiteral("El nombre de tabla '%1' no es válido").arg(def.name));
-    if (c.findTable(def.name))
-        throw VqError(dberr::TableExists, QStringLiteral("La tabla '%1' ya existe").arg(def.name));
-    if (def.fields.isEmpty())
-        throw VqError(err::Generic, QStringLiteral("La tabla '%1' debe tener al menos un campo").arg(def.name));
-    TableInfo t;
-    t.name = def.name;
-    t.qualified = QStringLiteral("main.") + q(def.name);
-    QList<FieldDef> fields = def.fields;
-    std::stable_sort(fields.begin(), fields.end(), [](const FieldDef& a, const FieldDef& b) {
-        const int oa = a.ordinal < 0 ? INT_MAX : a.ordinal, ob = b.ordinal < 0 ? INT_MAX : b.ordinal;
-        return oa < ob;
-    });
-    bool haveAuto = false;
-    QStringList cols;
-    for (const FieldDef& given : fields) {
-        FieldDef f = normalized(given);
-        validateNewField(t, f);
-        if (f.autoIncrement) {
-            if (haveAuto)
-                throw VqError(err::Generic, QStringLiteral("Una tabla sólo puede tener un campo Autonumérico"));
-            haveAuto = true;
+namespace {
+
+    // Makes a table (Database::createTable); gives what it made.
+    std::shared_ptr<TableInfo> makeTable(Core& c, const TableDef& def)
+    {
+        c.checkWritable();
+        c.syncSchema();
+        if (def.name.trimmed().isEmpty() || isInternalTable(def.name))
+            throw VqError(err::Generic, QStringLiteral("El nombre de tabla '%1' no es válido").arg(def.name));
+        if (c.findTable(def.name))
+            throw VqError(dberr::TableExists, QStringLiteral("La tabla '%1' ya existe").arg(def.name));
+        if (def.fields.isEmpty())
+            throw VqError(err::Generic, QStringLiteral("La tabla '%1' debe tener al menos un campo").arg(def.name));
+        TableInfo t;
+        t.name = def.name;
+        t.qualified = QStringLiteral("main.") + q(def.name);
+        QList<FieldDef> fields = def.fields;
+        std::stable_sort(fields.begin(), fields.end(), [](const FieldDef& a, const FieldDef& b) {
+            const int oa = a.ordinal < 0 ? INT_MAX : a.ordinal, ob = b.ordinal < 0 ? INT_MAX : b.ordinal;
+            return oa < ob;
+        });
+        bool haveAuto = false;
+        QStringList cols;
+        for (const FieldDef& given : fields) {
+            FieldDef f = normalized(given);
+            validateNewField(t, f);
+            if (f.autoIncrement) {
+                if (haveAuto)
+                    throw VqError(err::Generic, QStringLiteral("Una tabla sólo puede tener un campo Autonumérico"));
+                haveAuto = true;
+            }
+            FieldInfo fi;
+            fi.def = f;
+            fi.rowidAlias = f.autoIncrement;
+            t.fields.push_back(fi);
+            cols << columnSql(c, f);
         }
-        FieldInfo fi;
-        fi.def = f;
-        fi.rowidAlias = f.autoIncrement;
-        t.fields.push_back(fi);
-        cols << columnSql(c, f);
+        for (IndexDef ix : def.indexes) {
+            validateIndex(t, ix, true);
+            IndexInfo ii;
+            ii.def = ix;
+            t.indexes.push_back(ii);
+            for (const QString& f : ix.fields)
+                t.indexes.back().fieldPos.push_back(t.fieldIndex(f));
+        }
+        if (c.onServer()) {
+            QString autoField;
+            for (const auto& f : t.fields)
+                if (f.def.autoIncrement)
+                    autoField = f.def.name;
+            cols << serverRowidSql(autoField);
+        }
+        DdlScope scope(c);
+        c.conn->exec(QStringLiteral("CREATE TABLE main.%1 (%2)").arg(q(def.name), cols.join(QStringLiteral(", "))));
+        for (auto& ix : t.indexes)
+            makeIndex(c, t.name, t.fields, ix);
+        commitDefinition(c, t.name, t);
+        scope.commit();
+        return std::make_shared<TableInfo>(std::move(t));
     }
-    for (IndexDef ix : def.indexes) {
-        validateIndex(t, ix, true);
-        IndexInfo ii;
-        ii.def = ix;
-        t.indexes.push_back(ii);
-        for (const QString& f : ix.fields)
-            t.indexes.back().fieldPos.push_back(t.fieldIndex(f));
-    }
-    if (c.onServer()) {
-        QString autoField;
-        for (const auto& f : t.fields)
-            if (f.def.autoIncrement)
-                autoField = f.def.name;
-        cols << serverRowidSql(autoField);
-    }
-    DdlScope scope(c);
-    c.conn->exec(QStringLiteral("CREATE TABLE main.%1 (%2)").arg(q(def.name), cols.join(QStringLiteral(", "))));
-    for (auto& ix : t.indexes)
-        makeIndex(c, t.name, t.fields, ix);
-    commitDefinition(c, t.name, t);
-    scope.commit();
-}
+
+} // namespace
+
+void Database::createTable(const TableDef& def) { makeTable(*m_core, def); }
 
 void Database::dropTable(const QString& table)
 {
@@ -1865,6 +1952,101 @@ void Database::createIndex(const QString& table, const IndexDef& index)
     to.indexes.push_back(ix);
     commitDefinition(c, t->name, to);
     scope.commit();
+}
+
+namespace {
+
+    // Rows into a table whose checks are held off while they are written
+    // (its trigger disabled) and made over all of them at the end.
+    class CheckedAtEnd final : public RowWriter {
+    public:
+        CheckedAtEnd(Core& c, std::shared_ptr<TableInfo> t, const QStringList& columns, QString check)
+            : m_c(c)
+            , m_t(std::move(t))
+            , m_check(std::move(check))
+        {
+            for (const QString& col : columns) {
+                const int p = m_t->fieldIndex(col);
+                const FieldDef* f = p >= 0 ? &m_t->fields[size_t(p)].def : nullptr;
+                m_defaults.push_back(f && f->type == FieldType::Boolean && !f->autoIncrement ? newRowCell(*f) : Cell());
+                m_anyDefault = m_anyDefault || !m_defaults.back().isNull();
+            }
+            m_c.conn->exec(QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER \"__vq_chk\"").arg(m_t->qualified));
+            m_held = true;
+            try {
+                m_rows = m_c.conn->writeRows(m_t->name, columns);
+            } catch (...) {
+                release();
+                throw;
+            }
+        }
+        ~CheckedAtEnd() override
+        {
+            m_rows.reset();
+            release();
+        }
+        void add(const std::vector<Cell>& row) override
+        {
+            if (!m_anyDefault) {
+                m_rows->add(row);
+                return;
+            }
+            m_row = row;
+            for (size_t i = 0; i < m_row.size() && i < m_defaults.size(); ++i)
+                if (m_row[i].isNull())
+                    m_row[i] = m_defaults[i];
+            m_rows->add(m_row);
+        }
+        void finish() override
+        {
+            m_rows->finish();
+            m_held = false;
+            m_c.conn->exec(QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER \"__vq_chk\"").arg(m_t->qualified)
+                + m_check);
+        }
+
+    private:
+        // The checks of each row back on, when the writer did not finish.
+        void release()
+        {
+            if (!m_held)
+                return;
+            m_held = false;
+            try {
+                m_c.conn->exec(QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER \"__vq_chk\"").arg(m_t->qualified));
+            } catch (...) {
+                // A transaction that failed: its rollback takes the change back.
+            }
+        }
+
+        Core& m_c;
+        std::shared_ptr<TableInfo> m_t;
+        QString m_check;
+        std::vector<Cell> m_defaults;
+        bool m_anyDefault = false;
+        std::vector<Cell> m_row;
+        std::unique_ptr<RowWriter> m_rows;
+        bool m_held = false;
+    };
+
+} // namespace
+
+std::unique_ptr<RowWriter> Database::createTableForRows(const TableDef& def, const QStringList& columns)
+{
+    Core& c = *m_core;
+    const std::shared_ptr<TableInfo> t = makeTable(c, def);
+    if (!c.onServer() || serverChecks(*t, QStringLiteral("NEW"), true, true).isEmpty())
+        return c.conn->writeRows(t->name, columns);
+    // The first row that breaks a check, in the order written, goes through
+    // the same checks as in the trigger, which refuse it as they would have.
+    QStringList failing;
+    const QStringList checks = serverChecks(*t, QStringLiteral("r"), false, false, &failing);
+    QString check;
+    if (!failing.isEmpty())
+        check = QStringLiteral("; DO $vq$ DECLARE r record; BEGIN FOR r IN SELECT * FROM %1 WHERE %2 ORDER BY ctid "
+                               "LIMIT 1 LOOP %3 END LOOP; END $vq$")
+                    .arg(t->qualified, failing.join(QStringLiteral(" OR ")), checks.join(QLatin1Char(' ')));
+    return std::make_unique<CheckedAtEnd>(c, t, columns, check);
 }
 
 void Database::dropIndex(const QString& table, const QString& index)

@@ -118,7 +118,8 @@ namespace {
         return std::fabs(a - b) <= 1e-9 * std::max({ 1.0, std::fabs(a), std::fabs(b) });
     }
 
-    void copyRows(Connection& src, Connection& dst, const TableDef& def)
+    // Makes the table `bare` in `dst` and copies the rows of `def` into it.
+    void copyTable(Connection& src, Database& dst, const TableDef& def, const TableDef& bare)
     {
         QStringList names;
         QStringList cols;
@@ -129,7 +130,7 @@ namespace {
         auto read = src.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                                     .arg(cols.join(QStringLiteral(", ")), qid(def.name), rowOrderColumn(src)),
             false);
-        auto write = dst.writeRows(def.name, names);
+        auto write = dst.createTableForRows(bare, names);
         std::vector<Cell> row(size_t(cols.size()));
         while (read->step()) {
             for (size_t i = 0; i < row.size(); ++i)
@@ -175,8 +176,7 @@ void copyDatabase(Database& from, Database& to, const CopyProgress& progress)
                 withTable = k + 1;
         TableDef bare = def;
         bare.indexes = def.indexes.mid(0, withTable);
-        to.createTable(bare);
-        copyRows(src, dst, def);
+        copyTable(src, to, def, bare);
         for (qsizetype k = withTable; k < def.indexes.size(); ++k)
             to.createIndex(def.name, def.indexes[k]);
         if (const FieldDef* f = autoNumberField(def))

@@ -503,6 +503,7 @@ void Database::close()
     c.open = false;
     c.dropTables();
     c.generated.clear();
+    c.catalogStatements.clear();
     c.sqlCache.clear();
     c.pools.clear(); // statements still out with cursors are finalised when they close
     c.schemaVersionStmt.reset();

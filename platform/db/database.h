@@ -26,6 +26,7 @@
 namespace vq::db {
 
 class Connection;
+class RowWriter;
 namespace detail {
     struct Core;
 }
@@ -132,6 +133,15 @@ public:
     bool isAppendOnly(const QString& table) const;
     void createIndex(const QString& table, const IndexDef& index);
     void dropIndex(const QString& table, const QString& index);
+    // Makes a table as createTable does and gives a writer of its rows for
+    // these columns (a whole table copied): the rows go the fastest way the
+    // engine has, and on a server the table's checks (text sizes, required
+    // and zero-length fields) are made once over all the rows when the
+    // writer finishes instead of row by row, with the same error the first
+    // refused row would give. A Null in a Yes/No field takes its default, as
+    // in any insert. The autonumber counter is left to the caller. Used
+    // inside a transaction that a failure rolls back.
+    std::unique_ptr<RowWriter> createTableForRows(const TableDef& def, const QStringList& columns);
 
     // Transactions; nested ones are savepoints of the outer one.
     void beginTrans();

@@ -118,6 +118,9 @@ struct Core {
         ++tablesGeneration;
     }
     std::shared_ptr<Statement> schemaVersionStmt;
+    // The layer's own statements on the catalog kept prepared on a server,
+    // by text (see CatalogStatement in catalog.cpp).
+    QHash<QString, std::shared_ptr<Statement>> catalogStatements;
     // Prepared SQL of execute() and query recordsets, most recent last.
     struct Cached {
         QString sql;

@@ -355,6 +355,43 @@ struct PgSession {
         Result r(PQexec(conn, sql.toUtf8().constData()));
     }
 
+    // In pipeline mode: the statements dropped since the last command, sent
+    // ahead of the next one in the same round trip, in a segment of their
+    // own (closed by a sync) so that a failure there touches nothing that
+    // follows. Gives how many were sent; their results are read with
+    // skipDeallocations() before those of the command.
+    int sendDeallocations(bool& ok)
+    {
+        if (toDeallocate.isEmpty() || !ok)
+            return 0;
+        const int count = int(toDeallocate.size());
+        for (const QString& d : std::as_const(toDeallocate)) {
+            const QByteArray text = d.toUtf8();
+            if (ok)
+                ok = PQsendQueryParams(conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        }
+        if (ok)
+            ok = PQpipelineSync(conn) == 1;
+        toDeallocate.clear();
+        return ok ? count : 0;
+    }
+    void skipDeallocations(int count)
+    {
+        int empties = 0;
+        while (connected()) {
+            PGresult* r = PQgetResult(conn);
+            if (!r) {
+                if (++empties > count + 2)
+                    break;
+                continue;
+            }
+            const bool end = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+            PQclear(r);
+            if (end)
+                break;
+        }
+    }
+
     using Send = std::function<int(PGconn*)>;
 
     // Sends commands in one round trip and gives their results. Inside a
@@ -363,12 +400,13 @@ struct PgSession {
     std::vector<Result> run(const std::vector<Send>& sends)
     {
         ensure();
-        deallocatePending();
+        settle();
         const bool guarded = inTransaction() && PQtransactionStatus(conn) == PQTRANS_INTRANS;
         if (PQenterPipelineMode(conn) != 1)
             failed(nullptr, guarded);
         int sent = 0;
         bool ok = true;
+        const int dropped = sendDeallocations(ok);
         if (guarded)
             ok = PQsendQueryParams(conn, "SAVEPOINT vq_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
         for (const Send& s : sends)
@@ -380,6 +418,8 @@ struct PgSession {
             ok = PQsendQueryParams(conn, "RELEASE vq_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
         if (ok)
             ok = PQpipelineSync(conn) == 1;
+        if (ok && dropped > 0)
+            skipDeallocations(dropped);
         std::vector<Result> results(sends.size() + (guarded ? 2 : 0));
         int slot = 0;
         int empties = 0;
@@ -480,11 +520,12 @@ struct PgSession {
     Result openStream(const Send& send, RowStream* owner)
     {
         ensure();
-        deallocatePending();
+        settle();
         const bool guarded = inTransaction() && PQtransactionStatus(conn) == PQTRANS_INTRANS;
         if (PQenterPipelineMode(conn) != 1)
             failed(nullptr, guarded);
         bool ok = true;
+        const int dropped = sendDeallocations(ok);
         if (guarded)
             ok = PQsendQueryParams(conn, "SAVEPOINT vq_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
         if (ok)
@@ -493,6 +534,8 @@ struct PgSession {
             ok = PQsendQueryParams(conn, "RELEASE vq_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
         if (ok)
             ok = PQpipelineSync(conn) == 1;
+        if (ok && dropped > 0)
+            skipDeallocations(dropped);
         stream = owner;
         streamGuarded = guarded;
         if (!ok)

@@ -149,7 +149,7 @@ TEST_P(CopyTest, AFailedCopyLeavesTheDestinationAsItWas)
         SQLITE_OK);
     sqlite3_close(raw);
     from = Database::open(env.path("01.MDB"), { .location = Location::File });
-    EXPECT_THROW(copyDatabase(*from, *to), VqError);
+    EXPECT_VQERROR(copyDatabase(*from, *to), vq::err::FieldTooSmall);
     EXPECT_TRUE(to->tableNames().isEmpty());
     EXPECT_EQ(to->transactionDepth(), 0);
     EXPECT_EQ(from->transactionDepth(), 0);
@@ -229,6 +229,9 @@ TEST_P(CopyTest, AwkwardValuesArriveAsTheyWere)
     }
     auto back = deVuelta();
     EXPECT_EQ(image(*from, "SELECT * FROM Valores"), image(*back, "SELECT * FROM Valores"));
+    // The table's checks hold for the rows written after the copy.
+    EXPECT_VQERROR(to->execute("INSERT INTO Valores (N, Texto) VALUES (99, '" + QString(51, u'x') + "')"),
+        vq::err::FieldTooSmall);
 }
 
 INSTANTIATE_TEST_SUITE_P(Destinos, CopyTest, ::testing::Values(Destino::Fichero, Destino::Servidor),
