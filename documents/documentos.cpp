@@ -541,7 +541,9 @@ std::vector<TotalesDocumento> calcula_documentos(
             bool entera = false;
             l.cabecera = cabecera_de(*rs, f, &entera);
             enteras = enteras && entera;
-            if (!filtro.columna.isEmpty()) {
+            if (filtro.lee_columnas) {
+                filtro.lee_columnas(*rs, columna_extra);
+            } else if (!filtro.columna.isEmpty()) {
                 // A date as its day: no local-time conversion per document.
                 QDate dia;
                 QTime hora;
