@@ -10,7 +10,6 @@
 #include "platform/currency.h"
 #include "platform/error.h"
 
-#include <QHash>
 #include <array>
 
 namespace vq::caja {
@@ -74,7 +73,7 @@ namespace {
     Cifras cifras_tickets(db::Database& base, const QString& donde, const db::Params& valores)
     {
         Cifras r;
-        for (const TicketCobrado& t : tickets_cobrados(base, donde, valores)) {
+        for (const TicketCobrado& t : tickets_cobrados(base, donde, valores, false)) {
             ++r.cuenta;
             r.importe += t.importe;
         }
@@ -117,26 +116,44 @@ namespace {
 
 } // namespace
 
-std::vector<TicketCobrado> tickets_cobrados(db::Database& base, const QString& donde, const db::Params& valores)
+std::vector<TicketCobrado> tickets_cobrados(
+    db::Database& base, const QString& donde, const db::Params& valores, bool con_fecha)
 {
-    const QString desde = QStringLiteral("FROM [Cabecera Tickets de Venta] AS M ");
-    QHash<int32_t, Currency> totales;
-    const documentos::FiltroDocumentos sin_cuenta { desde, donde + QStringLiteral(" AND M.[Cuenta]=0"), valores };
-    for (const documentos::TotalesDocumento& t : documentos::calcula_documentos(kTicketsVenta, sin_cuenta, base))
-        totales.insert(t.numero, Currency::fromDouble(documentos::valor_total(t)));
+    // The values of each header that the collected amount needs, read with
+    // the headers the totals read: one pass over them.
+    struct Cabecera {
+        bool cuenta = false;
+        QVariant entrega;
+        int moneda = 0;
+        QDateTime fecha;
+    };
+    std::vector<Cabecera> cabeceras;
+    documentos::FiltroDocumentos filtro { QStringLiteral("FROM [Cabecera Tickets de Venta] AS M "), donde, valores, {},
+        con_fecha ? QStringLiteral("M.[Cuenta], M.[Entrega], M.[Moneda], M.[Fecha]")
+                  : QStringLiteral("M.[Cuenta], M.[Entrega], M.[Moneda]"),
+        {} };
+    filtro.lee_columnas = [&](const db::Cursor& rs, int i) {
+        Cabecera c;
+        c.cuenta = rs.value(i).toBool();
+        c.entrega = rs.value(i + 1);
+        c.moneda = documentos::entero_de(rs.value(i + 2));
+        if (con_fecha)
+            c.fecha = rs.value(i + 3).toDateTime();
+        cabeceras.push_back(std::move(c));
+    };
+    const std::vector<documentos::TotalesDocumento> totales = documentos::calcula_documentos(kTicketsVenta, filtro, base);
     const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
     const int principal = estado().MonedaPrincipal;
     std::vector<TicketCobrado> r;
-    auto rs = base.openCursor(QStringLiteral("SELECT M.[Numero], M.[Cuenta], M.[Entrega], M.[Moneda], M.[Fecha] ")
-            + desde + QStringLiteral("WHERE ") + donde,
-        valores);
-    for (; !rs->eof(); rs->moveNext()) {
+    r.reserve(totales.size());
+    for (size_t i = 0; i < totales.size() && i < cabeceras.size(); ++i) {
+        const Cabecera& c = cabeceras[i];
         TicketCobrado t;
-        t.numero = documentos::entero_de(rs->value(0));
-        t.fecha = rs->value(4).toDateTime();
-        Currency cobrado = reglas.redondea(documentos::importe_de(rs->value(2)), documentos::entero_de(rs->value(3)));
-        if (!rs->value(1).toBool()) {
-            const Currency total = totales.value(t.numero);
+        t.numero = totales[i].numero;
+        t.fecha = c.fecha;
+        Currency cobrado = reglas.redondea(documentos::importe_de(c.entrega), c.moneda);
+        if (!c.cuenta) {
+            const Currency total = Currency::fromDouble(documentos::valor_total(totales[i]));
             if (cobrado > total)
                 cobrado = total;
         }

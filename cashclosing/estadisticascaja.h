@@ -43,13 +43,15 @@ QVector<FilaEstadisticaCaja> conceptos_estadisticas_caja(bool modo_b);
 // What one ticket collected ("Total Cobrado"): what was handed over, no more
 // than its total unless it was on account, in the main currency with its
 // decimals. One query for the headers the condition picks (over M, the
-// header table) and one for their lines, whatever their number.
+// header table) and one for their lines, whatever their number; the date
+// only when asked for.
 struct TicketCobrado {
     int32_t numero = 0;
     QDateTime fecha;
     Currency importe;
 };
-std::vector<TicketCobrado> tickets_cobrados(db::Database& base, const QString& donde, const db::Params& valores);
+std::vector<TicketCobrado> tickets_cobrados(
+    db::Database& base, const QString& donde, const db::Params& valores, bool con_fecha = true);
 
 // The whole run: counts as plain digits, amounts through
 // formatea_importe_dos_monedas, "Saldo Actual" first.

@@ -8,8 +8,11 @@
 #include "platform/error.h"
 
 #include <QHash>
+#include <QScopeGuard>
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace vq::documentos {
@@ -360,6 +363,56 @@ namespace {
         return tabla == u"Ingresos" || tabla == u"Gastos" ? QString() : QStringLiteral(" AND M.[Estado]='Pagado'");
     }
 
+    // The tickets of a party, each totalled, with the header values its
+    // collected amount needs; in the order the headers are read.
+    struct TicketParte {
+        double total = 0;
+        bool cuenta = false;
+        QVariant entrega;
+        int moneda = 0;
+    };
+
+    std::vector<TicketParte> lee_tickets_parte(const FiltroDocumentos& filtro)
+    {
+        FiltroDocumentos f = filtro;
+        std::vector<TicketParte> tickets;
+        f.columna = QStringLiteral("M.[Cuenta], M.[Entrega], M.[Moneda]");
+        f.lee_columnas = [&](const db::Cursor& rs, int i) {
+            TicketParte t;
+            t.cuenta = rs.value(i).toBool();
+            t.entrega = rs.value(i + 1);
+            t.moneda = entero_de(rs.value(i + 2));
+            tickets.push_back(std::move(t));
+        };
+        const std::vector<TotalesDocumento> totales = calcula_documentos(kTickets, f);
+        for (size_t i = 0; i < totales.size() && i < tickets.size(); ++i)
+            tickets[i].total = valor_total(totales[i]);
+        tickets.resize(std::min(tickets.size(), totales.size()));
+        return tickets;
+    }
+
+    // While a balance is worked out, its ticket terms (the total and what
+    // was collected) share one reading of the party's tickets.
+    struct TicketsSaldo {
+        QString clave; // the filter they were read with
+        std::optional<std::vector<TicketParte>> tickets;
+    };
+    thread_local TicketsSaldo* g_tickets_saldo = nullptr;
+
+    const std::vector<TicketParte>& tickets_saldo(const FiltroDocumentos& f, std::optional<std::vector<TicketParte>>& propios)
+    {
+        if (g_tickets_saldo) {
+            const QString clave = f.desde + u'\n' + f.donde + u'\n' + f.valores.positional.value(0).toString();
+            if (!g_tickets_saldo->tickets || g_tickets_saldo->clave != clave) {
+                g_tickets_saldo->tickets = lee_tickets_parte(f);
+                g_tickets_saldo->clave = clave;
+            }
+            return *g_tickets_saldo->tickets;
+        }
+        propios = lee_tickets_parte(f);
+        return *propios;
+    }
+
     QString campo_parte(const QString& tabla, const RamaParte& rama, const QVariant& codigo, const QString& campo)
     {
         const CampoParte* c = nullptr;
@@ -371,6 +424,12 @@ namespace {
         if (!c)
             return {};
         if (c->op == Op::Saldo) {
+            TicketsSaldo tickets;
+            TicketsSaldo* const antes = g_tickets_saldo;
+            const bool cobrado = std::any_of(rama.campos.begin(), rama.campos.end(),
+                [](const CampoParte& x) { return x.op == Op::CobradoTickets; });
+            g_tickets_saldo = cobrado ? &tickets : nullptr;
+            const auto restaura = qScopeGuard([antes] { g_tickets_saldo = antes; });
             double v = 0;
             for (const TerminoSaldo& t : rama.saldo)
                 v += t.signo * lee(dime_campo_calculado(tabla, codigo, t.campo));
@@ -387,6 +446,12 @@ namespace {
         case Op::ImporteDocs:
         case Op::ComisionDocs: {
             double suma = 0;
+            if (c->op == Op::ImporteDocs && c->fuente == kTickets && g_tickets_saldo) {
+                std::optional<std::vector<TicketParte>> propios;
+                for (const TicketParte& t : tickets_saldo(f, propios))
+                    suma += t.total;
+                return como_importe(suma);
+            }
             for (const TotalesDocumento& t : calcula_documentos(c->fuente, f))
                 suma += c->op == Op::ImporteDocs ? valor_total(t) : lee(texto_comision(t));
             return como_importe(suma);
@@ -405,16 +470,10 @@ namespace {
             return como_importe(suma);
         }
         case Op::CobradoTickets: {
-            QHash<int32_t, double> totales;
-            for (const TotalesDocumento& t : calcula_documentos(kTickets, f))
-                totales.insert(t.numero, valor_total(t));
             double suma = 0;
-            auto rs = lectura(QStringLiteral("SELECT M.[Numero], M.[Cuenta], M.[Entrega], M.[Moneda] ") + f.desde
-                    + QStringLiteral("WHERE ") + f.donde,
-                f.valores);
-            for (; !rs->eof(); rs->moveNext())
-                suma += cobrado_ticket(rs->value(2), rs->value(1).toBool(), entero_de(rs->value(3)),
-                    totales.value(entero_de(rs->value(0))), true);
+            std::optional<std::vector<TicketParte>> propios;
+            for (const TicketParte& t : tickets_saldo(f, propios))
+                suma += cobrado_ticket(t.entrega, t.cuenta, t.moneda, t.total, true);
             return como_importe(suma);
         }
         default:

@@ -541,7 +541,9 @@ std::vector<TotalesDocumento> calcula_documentos(
             bool entera = false;
             l.cabecera = cabecera_de(*rs, f, &entera);
             enteras = enteras && entera;
-            if (!filtro.columna.isEmpty()) {
+            if (filtro.lee_columnas) {
+                filtro.lee_columnas(*rs, columna_extra);
+            } else if (!filtro.columna.isEmpty()) {
                 // A date as its day: no local-time conversion per document.
                 QDate dia;
                 QTime hora;
@@ -585,21 +587,55 @@ std::vector<TotalesDocumento> calcula_documentos(
     // The lines in number order, each document totalled once its lines are
     // all read. Numbers that lie close together are read as one stretch of
     // the key, skipping the lines of documents in between, rather than
-    // looked up one by one.
+    // looked up one by one; numbers spread out are looked up in batches of
+    // bound values, so the headers are not searched a second time.
     const int64_t tramo = int64_t(numeros.back()) - numeros.front() + 1;
-    const bool seguidos = enteras && filtro.fuente.isEmpty() && tramo <= 2 * int64_t(numeros.size())
-        && campo_entero(def_lineas, f.clave);
-    const auto lee_lineas = [&] {
+    const bool claves_enteras = enteras && filtro.fuente.isEmpty() && campo_entero(def_lineas, f.clave);
+    const bool seguidos = claves_enteras && tramo <= 2 * int64_t(numeros.size());
+    // One statement text for every batch (the last one filled up with its
+    // own last number), so it is prepared once.
+    constexpr size_t kLote = 200;
+    const size_t lotes = claves_enteras && !seguidos ? (numeros.size() + kLote - 1) / kLote : 1;
+    const auto lee_lineas = [&](size_t lote) {
         const QString columnas = QStringLiteral("SELECT L.[") + f.clave + QStringLiteral("], ") + kColumnasTotales
             + QStringLiteral("FROM [") + tabla_lineas + QStringLiteral("] AS L ") + filtro.fuente
             + QStringLiteral(" WHERE L.[") + f.clave;
         const QString orden = QStringLiteral(" ORDER BY L.[") + f.clave + QStringLiteral("], L.[Linea]");
-        return seguidos ? empresa.openCursor(columnas + QStringLiteral("] BETWEEN ? AND ?") + orden,
-                              db::Params { numeros.front(), numeros.back() })
-                        : empresa.openCursor(columnas + QStringLiteral("] IN (SELECT M.[") + f.clave
-                                  + QStringLiteral("] ") + filtro.desde + QStringLiteral("WHERE ") + filtro.donde
-                                  + u')' + orden,
-                              filtro.valores);
+        if (seguidos)
+            return empresa.openCursor(columnas + QStringLiteral("] BETWEEN ? AND ?") + orden,
+                db::Params { numeros.front(), numeros.back() });
+        if (claves_enteras) {
+            static const QString marcas = [] {
+                QString m = QStringLiteral("?");
+                for (size_t i = 1; i < kLote; ++i)
+                    m += QStringLiteral(",?");
+                return m;
+            }();
+            QVariantList valores;
+            valores.reserve(qsizetype(kLote));
+            const size_t desde = lote * kLote;
+            const size_t hasta = std::min(numeros.size(), desde + kLote);
+            for (size_t i = desde; i < desde + kLote; ++i)
+                valores.push_back(numeros[std::min(i, hasta - 1)]);
+            return empresa.openCursor(columnas + QStringLiteral("] IN (") + marcas + u')' + orden, db::Params(valores));
+        }
+        return empresa.openCursor(columnas + QStringLiteral("] IN (SELECT M.[") + f.clave + QStringLiteral("] ")
+                + filtro.desde + QStringLiteral("WHERE ") + filtro.donde + u')' + orden,
+            filtro.valores);
+    };
+    // Every batch in turn: fin() moves on to the next batch when one is
+    // read whole, and says when the last one is.
+    struct Lineas {
+        const decltype(lee_lineas)& abre;
+        size_t lotes;
+        size_t lote = 0;
+        std::unique_ptr<db::Cursor> rs = abre(0);
+        bool fin()
+        {
+            while (rs->eof() && lote + 1 < lotes)
+                rs = abre(++lote);
+            return rs->eof();
+        }
     };
     // The document a line belongs to: the position of its number among
     // numeros, or none (a stretch also holds lines of other documents).
@@ -612,10 +648,12 @@ std::vector<TotalesDocumento> calcula_documentos(
     };
     bool ordenadas = true;
     {
-        auto rl = lee_lineas();
+        Lineas lineas { lee_lineas, lotes };
+        db::Cursor* rl = lineas.rs.get();
         size_t actual = kNinguna; // the position whose lines doc holds
         double anterior = 0;
-        for (bool primera_linea = true; !rl->eof(); rl->moveNext(), primera_linea = false) {
+        for (bool primera_linea = true; !lineas.fin(); lineas.rs->moveNext(), primera_linea = false) {
+            rl = lineas.rs.get();
             double v[6];
             rl->numbers(0, 6, v);
             if (!primera_linea && v[0] < anterior) {
@@ -646,12 +684,12 @@ std::vector<TotalesDocumento> calcula_documentos(
         // Every line read again and put in number order, then each document.
         std::fill(hecho.begin(), hecho.end(), 0);
         std::vector<std::pair<size_t, LineaDocumento>> todas;
-        auto rl = lee_lineas();
-        for (; !rl->eof(); rl->moveNext()) {
+        Lineas lineas { lee_lineas, lotes };
+        for (; !lineas.fin(); lineas.rs->moveNext()) {
             double v[6];
-            rl->numbers(0, 6, v);
+            lineas.rs->numbers(0, 6, v);
             if (const size_t p = posicion(v); p != kNinguna)
-                todas.emplace_back(p, linea_para_totales(*rl, v));
+                todas.emplace_back(p, linea_para_totales(*lineas.rs, v));
         }
         std::stable_sort(todas.begin(), todas.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (size_t k = 0; k < todas.size();) {

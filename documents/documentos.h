@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,11 @@ struct FiltroDocumentos {
     // One more value of each header, an expression over M ("M.[Fecha]"),
     // read into TotalesDocumento::extra; a date comes as its day (QDate).
     QString columna;
+    // Set, the header values columna names (one or more expressions) go to
+    // it instead, once per header row with the position of the first, in
+    // the order of the result: for callers that need several values of
+    // each header without reading the headers a second time.
+    std::function<void(const db::Cursor& cabecera, int primera)> lee_columnas;
 };
 // The day the extra value holds (invalid for Null).
 QDate dia_extra(const TotalesDocumento& t);

@@ -187,6 +187,38 @@ TEST_F(Documentos, ElegidosEntreOtros)
     EXPECT_EQ(calcula_documento(4, kFactura).imp_total, Currency());
 }
 
+// Hundreds of documents far apart, picked by a header column among others:
+// their lines are read in several batches, and each document still gets its
+// own lines, in order, and nothing of its neighbours.
+TEST_F(Documentos, MuchosElegidosSeparados)
+{
+    db::Database& base = base_empresa_abierta();
+    {
+        db::Transaction t(base);
+        for (int n = 1; n <= 760; ++n) {
+            base.execute(QStringLiteral("INSERT INTO [Cabecera Facturas de Venta] (Numero, Cliente, Moneda) VALUES (?, ?, 2)"),
+                { n, n % 3 == 0 ? 7 : 8 });
+            const QString linea = QStringLiteral("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Cantidad, "
+                                                 "Precio, Descuento, IVA, RE) VALUES (?, ?, ?, ?, ?, 0, ?, 0)");
+            base.execute(linea, { n, 1, QStringLiteral("A"), double(n % 7 + 1), 10, 21 });
+            base.execute(linea, { n, 2, QStringLiteral("B"), 1, n * 0.25, 10 });
+        }
+        t.commit();
+    }
+    FiltroDocumentos f;
+    f.desde = QStringLiteral("FROM [Cabecera Facturas de Venta] AS M ");
+    f.donde = QStringLiteral("M.[Cliente]=?");
+    f.valores = db::Params { 7 };
+    const std::vector<TotalesDocumento> todos = calcula_documentos(kFactura, f);
+    ASSERT_EQ(todos.size(), 253u);
+    for (const TotalesDocumento& d : todos) {
+        ASSERT_EQ(d.numero % 3, 0) << d.numero;
+        const Currency bruto = Currency::fromDouble(double(d.numero % 7 + 1) * 10 + d.numero * 0.25);
+        EXPECT_EQ(d.imp_bruto, bruto) << d.numero;
+        EXPECT_EQ(d.desglose.iva.size(), 2u) << d.numero;
+    }
+}
+
 // Documents numbered by a text: their lines come in the text's order ("10"
 // before "9"), and each still gets its own.
 TEST_F(Documentos, NumerosEnTexto)
