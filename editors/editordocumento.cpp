@@ -1280,8 +1280,8 @@ void EditorDocumento::muestra_documento()
     }
 
     // The stored receipts replace any proposal. Put in order here: the few
-    // of one document are found by a scan of the table, which an order
-    // asked of the query would turn into a walk of the whole key.
+    // of one document are found through the table's index by document,
+    // which an order asked of the query could turn into a walk of the key.
     std::vector<ReciboEditor> recibos;
     if (!m_perfil.textos.TablaRecibos.isEmpty()) {
         db::Params p { largo(n) };

@@ -62,4 +62,23 @@ PasoActualizacion paso_pagos_rectificativa();
 inline const QString kPasoFacturaTickets = QStringLiteral("FacturaDeTickets");
 PasoActualizacion paso_factura_tickets();
 
+// Own step: the receipts, collections and payments are found by the document
+// they settle (column Factura) through an index of their own, which comes
+// after the table's key so that the key stays the first index.
+inline const QString kPasoIndicesTesoreriaDocumento = QStringLiteral("IndicesTesoreriaDocumento");
+PasoActualizacion paso_indices_tesoreria_documento();
+
+// The treasury tables looked up by the document they settle, with the name
+// of the index on their column Factura.
+struct IndiceTesoreriaDocumento {
+    const char* tabla;
+    const char* indice;
+};
+inline constexpr IndiceTesoreriaDocumento kIndicesTesoreriaDocumento[] = {
+    { "Recibos de Clientes", "REC_FAC" },
+    { "Cobros de Notas de Venta", "COB_FAC" },
+    { "Pagos a Proveedores", "PAG_FAC" },
+    { "Pagos de Notas de Compra", "PNC_FAC" },
+};
+
 } // namespace vq::schema

@@ -153,6 +153,37 @@ namespace {
         transaccion.commit();
     }
 
+    // A plain index on Factura for each treasury table looked up by its
+    // document. A table that already has an index led by that column is left
+    // as it is; the new index goes after the others, so the key stays first.
+    void actualiza_indices_tesoreria_documento(ContextoPaso& c)
+    {
+        db::Database& base = c.base();
+        const QString campo = QStringLiteral("Factura");
+        db::Transaction transaccion(base);
+        for (const IndiceTesoreriaDocumento& t : kIndicesTesoreriaDocumento) {
+            const QString tabla = QString::fromUtf8(t.tabla);
+            if (!base.tableExists(tabla))
+                continue;
+            const db::TableDef def = base.tableDef(tabla);
+            if (!def.field(campo))
+                continue;
+            const QString nombre = QString::fromUtf8(t.indice);
+            bool tiene = false;
+            for (const db::IndexDef& i : def.indexes)
+                if (i.name.compare(nombre, Qt::CaseInsensitive) == 0
+                    || (!i.fields.isEmpty() && i.fields.first().compare(campo, Qt::CaseInsensitive) == 0))
+                    tiene = true;
+            if (tiene)
+                continue;
+            db::IndexDef indice;
+            indice.name = nombre;
+            indice.fields = { campo };
+            base.createIndex(tabla, indice);
+        }
+        transaccion.commit();
+    }
+
 } // namespace
 
 namespace {
@@ -203,6 +234,12 @@ PasoActualizacion paso_pagos_rectificativa()
     return paso_propio(46, "actualiza_pagos_rectificativa", kPasoPagosRectificativa, actualiza_pagos_rectificativa);
 }
 
+PasoActualizacion paso_indices_tesoreria_documento()
+{
+    return paso_propio(47, "actualiza_indices_tesoreria_documento", kPasoIndicesTesoreriaDocumento,
+        actualiza_indices_tesoreria_documento);
+}
+
 void registra_pasos_propios()
 {
     registra_paso(paso_si_no_sin_nulos());
@@ -211,6 +248,7 @@ void registra_pasos_propios()
     registra_paso(paso_importes_cierres());
     registra_paso(paso_factura_tickets());
     registra_paso(paso_pagos_rectificativa());
+    registra_paso(paso_indices_tesoreria_documento());
 }
 
 } // namespace vq::schema

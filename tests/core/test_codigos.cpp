@@ -72,6 +72,22 @@ TEST_F(Codigos, SiguienteCodigo)
     EXPECT_THROW(siguiente_codigo(QStringLiteral("No Existe")), VqError);
 }
 
+// A table indexed also by another column still numbers by its key: the
+// receipts' index by document comes after the key.
+TEST_F(Codigos, SiguienteCodigoPorLaClaveNoPorOtroIndice)
+{
+    const QString tabla = QStringLiteral("Recibos de Clientes");
+    const auto indices = bd->tableDef(tabla).indexes;
+    ASSERT_GE(indices.size(), 2);
+    EXPECT_EQ(indices.first().fields, QStringList { QStringLiteral("Numero Recibo") });
+    EXPECT_EQ(indices.last().fields, QStringList { QStringLiteral("Factura") });
+    // Document order is the reverse of the key's.
+    for (int n : { 1, 5, 2 })
+        bd->execute(QStringLiteral("INSERT INTO [Recibos de Clientes] ([Numero Recibo], Factura) VALUES (?, ?)"),
+            db::Params { n, 10 - n });
+    EXPECT_EQ(siguiente_codigo(tabla), QStringLiteral("6"));
+}
+
 TEST_F(Codigos, NumerosDeTicketPorCaja)
 {
     const QString t = QStringLiteral("Cabecera Tickets de Venta");

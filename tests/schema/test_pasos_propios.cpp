@@ -4,6 +4,8 @@
 #include "schema/pasos.h"
 #include "tests/schema/empresa_antigua.h"
 
+#include <QMap>
+
 using namespace vq;
 using namespace vq::schema;
 using db::FieldType;
@@ -76,7 +78,7 @@ TEST_F(PasosPropios, YesNoNullsBecomeFalseOnAFileThatRecordedTheGuard)
     formato_antiguo();
     EXPECT_EQ(sin_facturar(*abre()), QList<int> {});
 
-    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoSiNoSinNulos, kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa }));
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoSiNoSinNulos, kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento }));
     auto base = abre();
     EXPECT_EQ(nulos(*base), 0);
     EXPECT_EQ(sin_facturar(*base), (QList<int> { 1, 3 }));
@@ -109,7 +111,7 @@ TEST_F(PasosPropios, YesNoStepIsOneTransaction)
     // the step stays, the error shows, and the next opening tries again.
     abre()->connection().exec(
         QStringLiteral("CREATE TRIGGER prueba BEFORE UPDATE ON Articulos BEGIN SELECT RAISE(ABORT, 'no'); END"));
-    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa }));
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento }));
     EXPECT_EQ(env.windows().shown().size(), 1);
     EXPECT_EQ(nulos(*abre()), 5);
     EXPECT_FALSE(abre()->upgradeTableStorage(QStringLiteral("Familias"))); // no Yes/No field: nothing to do
@@ -262,6 +264,80 @@ TEST_F(PasosPropios, SupplierPaymentsTakeTheRectifyingMark)
                       db::RecordsetType::Snapshot)
                   ->value(0),
         QVariant(false));
+}
+
+// The treasury tables get an index on the document they settle, after their
+// key: the key stays the first index (what table recordsets and the next
+// code walk). A table that already has one is left alone, and running the
+// step again changes nothing.
+TEST_F(PasosPropios, TreasuryTablesIndexedByTheirDocumentAfterTheKey)
+{
+    QMap<QString, QList<db::IndexDef>> antes;
+    {
+        auto base = abre();
+        db::IndexDef propio;
+        propio.name = QStringLiteral("Factura");
+        propio.fields = { QStringLiteral("Factura") };
+        base->createIndex(QStringLiteral("Pagos de Notas de Compra"), propio);
+        for (const auto& t : kIndicesTesoreriaDocumento)
+            antes.insert(QString::fromUtf8(t.tabla), base->tableDef(QString::fromUtf8(t.tabla)).indexes);
+    }
+    ASSERT_TRUE(ejecuta_actualizaciones_bd(ruta).contains(kPasoIndicesTesoreriaDocumento));
+
+    auto indices = [&] {
+        auto base = abre();
+        QMap<QString, QList<db::IndexDef>> out;
+        for (const auto& t : kIndicesTesoreriaDocumento)
+            out.insert(QString::fromUtf8(t.tabla), base->tableDef(QString::fromUtf8(t.tabla)).indexes);
+        return out;
+    };
+    const auto despues = indices();
+    for (const auto& t : kIndicesTesoreriaDocumento) {
+        const QString tabla = QString::fromUtf8(t.tabla);
+        SCOPED_TRACE(tabla.toStdString());
+        const QList<db::IndexDef>& previos = antes.value(tabla);
+        const QList<db::IndexDef>& ahora = despues.value(tabla);
+        ASSERT_FALSE(previos.isEmpty());
+        EXPECT_EQ(ahora.first().name, previos.first().name);
+        EXPECT_EQ(ahora.first().fields, previos.first().fields);
+        if (tabla == u"Pagos de Notas de Compra") {
+            EXPECT_EQ(ahora.size(), previos.size()); // its own index serves
+            continue;
+        }
+        ASSERT_EQ(ahora.size(), previos.size() + 1);
+        EXPECT_EQ(ahora.last().name, QString::fromUtf8(t.indice));
+        EXPECT_EQ(ahora.last().fields, QStringList { QStringLiteral("Factura") });
+        EXPECT_FALSE(ahora.last().unique || ahora.last().primary);
+    }
+    EXPECT_EQ(despues.value(QStringLiteral("Recibos de Clientes")).first().fields,
+        QStringList { QStringLiteral("Numero Recibo") });
+
+    // Several receipts of one document, and a second run of the step.
+    auto base = abre();
+    for (int n : { 1, 2, 3 })
+        base->execute(QStringLiteral("INSERT INTO [Recibos de Clientes] ([Numero Recibo], Factura) VALUES (?, 7)"), { n });
+    EXPECT_EQ(base->openRecordset(QStringLiteral("SELECT Count(*) FROM [Recibos de Clientes] WHERE Factura = 7"),
+                      db::RecordsetType::Snapshot)
+                  ->value(0)
+                  .toInt(),
+        3);
+    {
+        db::Transaction tx(*base);
+        ContextoPaso c(*base);
+        paso_indices_tesoreria_documento().ejecuta(c);
+        tx.commit();
+    }
+    base.reset();
+    const auto otra_vez = indices();
+    for (const auto& t : kIndicesTesoreriaDocumento) {
+        const QString tabla = QString::fromUtf8(t.tabla);
+        QStringList a, b;
+        for (const auto& i : despues.value(tabla))
+            a << i.name;
+        for (const auto& i : otra_vez.value(tabla))
+            b << i.name;
+        EXPECT_EQ(b, a) << tabla.toStdString();
+    }
 }
 
 } // namespace
