@@ -190,26 +190,34 @@ namespace {
     // back when the block throws.
     class DdlScope {
     public:
-        explicit DdlScope(Core& c)
+        // `first`, when given, is the change's first statement: on a server,
+        // inside a transaction, it goes in the same round trip as the
+        // savepoint.
+        explicit DdlScope(Core& c, const QString& first = {})
             : m_c(c)
             , m_own(!c.conn->inTransaction())
         {
             // Outside a transaction take the write lock at once (waiting for
             // other terminals) rather than failing half way.
-            m_c.conn->exec(m_own ? detail::beginWriteSql(m_c) : QStringLiteral("SAVEPOINT vq_ddl"));
+            const bool together = !m_own && !first.isEmpty() && c.onServer();
+            if (!together)
+                m_c.conn->exec(m_own ? detail::beginWriteSql(m_c) : QStringLiteral("SAVEPOINT vq_ddl"));
             ++m_c.ddlDepth;
+            if (first.isEmpty())
+                return;
+            try {
+                m_c.conn->exec(together ? QStringLiteral("SAVEPOINT vq_ddl; ") + first : first);
+            } catch (...) {
+                undo();
+                --m_c.ddlDepth;
+                throw;
+            }
         }
         ~DdlScope()
         {
             --m_c.ddlDepth;
-            if (!m_done) {
-                try {
-                    m_c.conn->exec(
-                        m_own ? QStringLiteral("ROLLBACK") : QStringLiteral("ROLLBACK TO vq_ddl; RELEASE vq_ddl"));
-                } catch (...) {
-                }
-                m_c.invalidate();
-            }
+            if (!m_done)
+                undo();
         }
         void commit()
         {
@@ -237,6 +245,16 @@ namespace {
         }
 
     private:
+        void undo()
+        {
+            try {
+                m_c.conn->exec(
+                    m_own ? QStringLiteral("ROLLBACK") : QStringLiteral("ROLLBACK TO vq_ddl; RELEASE vq_ddl"));
+            } catch (...) {
+            }
+            m_c.invalidate();
+        }
+
         Core& m_c;
         bool m_own;
         bool m_done = false;
@@ -1305,12 +1323,20 @@ namespace detail {
         void commitDefinition(Core& c, const QString& oldName, const TableInfo& t)
         {
             ensureMetadata(c);
-            runKept(c, QStringLiteral("DELETE FROM main.__vq_fields WHERE tbl = ?1"), { textCell(oldName) });
-            runKept(c, QStringLiteral("DELETE FROM main.__vq_indexes WHERE tbl = ?1"), { textCell(oldName) });
-            if (oldName.compare(t.name, Qt::CaseInsensitive) != 0) {
-                runKept(c, QStringLiteral("DELETE FROM main.__vq_fields WHERE tbl = ?1"), { textCell(t.name) });
-                runKept(c, QStringLiteral("DELETE FROM main.__vq_indexes WHERE tbl = ?1"), { textCell(t.name) });
-            }
+            const auto forget = [&c](const QString& table) {
+                if (c.onServer()) { // both in one round trip
+                    runKept(c,
+                        QStringLiteral("WITH f AS (DELETE FROM main.__vq_fields WHERE tbl = ?1) DELETE FROM "
+                                       "main.__vq_indexes WHERE tbl = ?1"),
+                        { textCell(table) });
+                    return;
+                }
+                runKept(c, QStringLiteral("DELETE FROM main.__vq_fields WHERE tbl = ?1"), { textCell(table) });
+                runKept(c, QStringLiteral("DELETE FROM main.__vq_indexes WHERE tbl = ?1"), { textCell(table) });
+            };
+            forget(oldName);
+            if (oldName.compare(t.name, Qt::CaseInsensitive) != 0)
+                forget(t.name);
             {
                 // One statement for all the fields and one for all the indexes:
                 // on a server each statement is a round trip.
@@ -1848,8 +1874,8 @@ namespace {
                     autoField = f.def.name;
             cols << serverRowidSql(autoField);
         }
-        DdlScope scope(c);
-        c.conn->exec(QStringLiteral("CREATE TABLE main.%1 (%2)").arg(q(def.name), cols.join(QStringLiteral(", "))));
+        DdlScope scope(c,
+            QStringLiteral("CREATE TABLE main.%1 (%2)").arg(q(def.name), cols.join(QStringLiteral(", "))));
         for (auto& ix : t.indexes)
             makeIndex(c, t.name, t.fields, ix);
         commitDefinition(c, t.name, t);
