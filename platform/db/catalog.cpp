@@ -190,40 +190,71 @@ namespace {
     // back when the block throws.
     class DdlScope {
     public:
-        explicit DdlScope(Core& c)
+        // `first`, when given, is the change's first statement: on a server,
+        // inside a transaction, it goes in the same round trip as the
+        // savepoint.
+        explicit DdlScope(Core& c, const QString& first = {})
             : m_c(c)
             , m_own(!c.conn->inTransaction())
         {
             // Outside a transaction take the write lock at once (waiting for
             // other terminals) rather than failing half way.
-            m_c.conn->exec(m_own ? detail::beginWriteSql(m_c) : QStringLiteral("SAVEPOINT vq_ddl"));
+            const bool together = !m_own && !first.isEmpty() && c.onServer();
+            if (!together)
+                m_c.conn->exec(m_own ? detail::beginWriteSql(m_c) : QStringLiteral("SAVEPOINT vq_ddl"));
             ++m_c.ddlDepth;
+            if (first.isEmpty())
+                return;
+            try {
+                m_c.conn->exec(together ? QStringLiteral("SAVEPOINT vq_ddl; ") + first : first);
+            } catch (...) {
+                undo();
+                --m_c.ddlDepth;
+                throw;
+            }
         }
         ~DdlScope()
         {
             --m_c.ddlDepth;
-            if (!m_done) {
-                try {
-                    m_c.conn->exec(
-                        m_own ? QStringLiteral("ROLLBACK") : QStringLiteral("ROLLBACK TO vq_ddl; RELEASE vq_ddl"));
-                } catch (...) {
-                }
-                m_c.invalidate();
-            }
+            if (!m_done)
+                undo();
         }
         void commit()
         {
-            if (m_c.onServer()) { // the version other connections look at, and the news of it
-                m_c.conn->exec(QStringLiteral("UPDATE main.__vq_version SET v = v + 1; NOTIFY %1")
-                                   .arg(Connection::quote(pgDefinitionsChannel(
-                                       static_cast<PgConnection&>(*m_c.conn).schema()))));
+            if (m_own) {
+                if (m_c.onServer())
+                    m_c.conn->exec(announceSql(m_c));
+                m_c.conn->exec(QStringLiteral("COMMIT"));
+            } else if (m_c.onServer() && m_c.newsHeld) {
+                m_c.newsPending = true;
+                m_c.conn->exec(QStringLiteral("RELEASE vq_ddl"));
+            } else if (m_c.onServer()) {
+                m_c.conn->exec(announceSql(m_c) + QStringLiteral("; RELEASE vq_ddl"));
+            } else {
+                m_c.conn->exec(QStringLiteral("RELEASE vq_ddl"));
             }
-            m_c.conn->exec(m_own ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE vq_ddl"));
             m_done = true;
             m_c.invalidate();
         }
 
+        // The version other connections look at, and the news of it.
+        static QString announceSql(Core& c)
+        {
+            return QStringLiteral("UPDATE main.__vq_version SET v = v + 1; NOTIFY %1")
+                .arg(Connection::quote(pgDefinitionsChannel(static_cast<PgConnection&>(*c.conn).schema())));
+        }
+
     private:
+        void undo()
+        {
+            try {
+                m_c.conn->exec(
+                    m_own ? QStringLiteral("ROLLBACK") : QStringLiteral("ROLLBACK TO vq_ddl; RELEASE vq_ddl"));
+            } catch (...) {
+            }
+            m_c.invalidate();
+        }
+
         Core& m_c;
         bool m_own;
         bool m_done = false;
@@ -1087,16 +1118,20 @@ namespace detail {
                                         "ignore_nulls INTEGER, PRIMARY KEY (tbl, name));"));
         }
 
+        QString dropServerTriggersSql(const QString& table)
+        {
+            return QStringLiteral("DROP TRIGGER IF EXISTS \"__vq_chk\" ON main.%1; DROP TRIGGER IF EXISTS "
+                                  "\"__vq_ro\" ON main.%1; DROP FUNCTION IF EXISTS main.%2(); DROP FUNCTION "
+                                  "IF EXISTS main.%3()")
+                .arg(q(table), q(serverFunction("__vq_chk_", table)), q(serverFunction("__vq_ro_", table)));
+        }
+
         void dropTriggers(Core& c, const QString& table)
         {
             if (c.onServer()) {
                 if (!serverTableExists(c, QStringLiteral("main"), table))
                     return;
-                c.conn->exec(QStringLiteral("DROP TRIGGER IF EXISTS \"__vq_chk\" ON main.%1; DROP TRIGGER IF EXISTS "
-                                            "\"__vq_ro\" ON main.%1; DROP FUNCTION IF EXISTS main.%2(); DROP FUNCTION "
-                                            "IF EXISTS main.%3()")
-                                 .arg(q(table), q(serverFunction("__vq_chk_", table)),
-                                     q(serverFunction("__vq_ro_", table))));
+                c.conn->exec(dropServerTriggersSql(table));
                 return;
             }
             c.conn->exec(QStringLiteral("DROP TRIGGER IF EXISTS main.%1; DROP TRIGGER IF EXISTS main.%2; "
@@ -1201,22 +1236,27 @@ namespace detail {
         // each row is written.
         void writeServerTriggers(Core& c, const TableInfo& t)
         {
-            dropTriggers(c, t.name);
+            // The old ones dropped and the new ones made in one round trip.
+            QStringList sql;
+            if (serverTableExists(c, QStringLiteral("main"), t.name))
+                sql << dropServerTriggersSql(t.name);
             const QStringList body = serverChecks(t, QStringLiteral("NEW"), true, true);
             if (appendOnly(c, t.name)) {
                 const QString fn = q(serverFunction("__vq_ro_", t.name));
-                c.conn->exec(QStringLiteral("CREATE FUNCTION main.%1() RETURNS trigger LANGUAGE plpgsql AS $vq$ BEGIN "
-                                            "%2 END $vq$; CREATE TRIGGER \"__vq_ro\" BEFORE UPDATE OR DELETE ON "
-                                            "main.%3 FOR EACH ROW EXECUTE FUNCTION main.%1()")
-                                 .arg(fn, serverRaise(dberr::ReadOnly, t.name, {}), q(t.name)));
+                sql << QStringLiteral("CREATE FUNCTION main.%1() RETURNS trigger LANGUAGE plpgsql AS $vq$ BEGIN "
+                                      "%2 END $vq$; CREATE TRIGGER \"__vq_ro\" BEFORE UPDATE OR DELETE ON "
+                                      "main.%3 FOR EACH ROW EXECUTE FUNCTION main.%1()")
+                           .arg(fn, serverRaise(dberr::ReadOnly, t.name, {}), q(t.name));
             }
-            if (body.isEmpty())
-                return;
-            const QString fn = q(serverFunction("__vq_chk_", t.name));
-            c.conn->exec(QStringLiteral("CREATE FUNCTION main.%1() RETURNS trigger LANGUAGE plpgsql AS $vq$ BEGIN %2 "
-                                        "RETURN NEW; END $vq$; CREATE TRIGGER \"__vq_chk\" BEFORE INSERT OR UPDATE ON "
-                                        "main.%3 FOR EACH ROW EXECUTE FUNCTION main.%1()")
-                             .arg(fn, body.join(QLatin1Char(' ')), q(t.name)));
+            if (!body.isEmpty()) {
+                const QString fn = q(serverFunction("__vq_chk_", t.name));
+                sql << QStringLiteral("CREATE FUNCTION main.%1() RETURNS trigger LANGUAGE plpgsql AS $vq$ BEGIN %2 "
+                                      "RETURN NEW; END $vq$; CREATE TRIGGER \"__vq_chk\" BEFORE INSERT OR UPDATE ON "
+                                      "main.%3 FOR EACH ROW EXECUTE FUNCTION main.%1()")
+                           .arg(fn, body.join(QLatin1Char(' ')), q(t.name));
+            }
+            if (!sql.isEmpty())
+                c.conn->exec(sql.join(QStringLiteral("; ")));
         }
 
         // The checks SQLite does not make for us: text size, required and
@@ -1283,12 +1323,20 @@ namespace detail {
         void commitDefinition(Core& c, const QString& oldName, const TableInfo& t)
         {
             ensureMetadata(c);
-            runKept(c, QStringLiteral("DELETE FROM main.__vq_fields WHERE tbl = ?1"), { textCell(oldName) });
-            runKept(c, QStringLiteral("DELETE FROM main.__vq_indexes WHERE tbl = ?1"), { textCell(oldName) });
-            if (oldName.compare(t.name, Qt::CaseInsensitive) != 0) {
-                runKept(c, QStringLiteral("DELETE FROM main.__vq_fields WHERE tbl = ?1"), { textCell(t.name) });
-                runKept(c, QStringLiteral("DELETE FROM main.__vq_indexes WHERE tbl = ?1"), { textCell(t.name) });
-            }
+            const auto forget = [&c](const QString& table) {
+                if (c.onServer()) { // both in one round trip
+                    runKept(c,
+                        QStringLiteral("WITH f AS (DELETE FROM main.__vq_fields WHERE tbl = ?1) DELETE FROM "
+                                       "main.__vq_indexes WHERE tbl = ?1"),
+                        { textCell(table) });
+                    return;
+                }
+                runKept(c, QStringLiteral("DELETE FROM main.__vq_fields WHERE tbl = ?1"), { textCell(table) });
+                runKept(c, QStringLiteral("DELETE FROM main.__vq_indexes WHERE tbl = ?1"), { textCell(table) });
+            };
+            forget(oldName);
+            if (oldName.compare(t.name, Qt::CaseInsensitive) != 0)
+                forget(t.name);
             {
                 // One statement for all the fields and one for all the indexes:
                 // on a server each statement is a round trip.
@@ -1693,6 +1741,79 @@ bool Database::tableExists(const QString& table) const
     return m_core->findTable(table) != nullptr;
 }
 
+QStringList Database::existingTables(const QStringList& tables) const
+{
+    Core& c = *m_core;
+    c.checkOpen();
+    c.syncSchema();
+    QStringList wanted;
+    for (const QString& table : tables) {
+        QString n = table.trimmed();
+        if (n.startsWith(u'[') && n.endsWith(u']'))
+            n = n.mid(1, n.size() - 2);
+        wanted << n;
+    }
+    std::vector<bool> found(size_t(wanted.size()), false);
+    if (c.onServer()) {
+        // Matched as a look for one table matches (see loadTable), all in one
+        // statement; those already known are not asked for.
+        QList<qsizetype> asked;
+        for (qsizetype i = 0; i < wanted.size(); ++i) {
+            if (c.tables.contains(QStringLiteral("main") + QChar(0x1f) + wanted[i].toLower()))
+                found[size_t(i)] = true;
+            else
+                asked << i;
+        }
+        constexpr qsizetype kNamesAStatement = 500;
+        for (qsizetype first = 0; first < asked.size(); first += kNamesAStatement) {
+            const qsizetype count = std::min(kNamesAStatement, asked.size() - first);
+            QStringList values;
+            for (qsizetype k = 0; k < count; ++k)
+                values << QStringLiteral("(%1, ?%2)").arg(k).arg(k + 2);
+            auto st = c.conn->prepare(
+                QStringLiteral("SELECT v.i, c.relname FROM (VALUES %1) AS v(i, n) JOIN pg_catalog.pg_class c ON "
+                               "lower(c.relname) = lower(v.n) JOIN pg_catalog.pg_namespace ns ON ns.oid = "
+                               "c.relnamespace WHERE ns.nspname = ?1 AND c.relkind IN ('r', 'p')")
+                    .arg(values.join(QStringLiteral(", "))),
+                false);
+            st->bind(1, textCell(serverSchema(c, QStringLiteral("main"))));
+            for (qsizetype k = 0; k < count; ++k)
+                st->bind(int(k + 2), textCell(wanted[asked[first + k]]));
+            while (st->step()) {
+                const qsizetype i = asked[first + qsizetype(st->columnInt(0))];
+                const QString n = st->columnText(1);
+                if (!isInternalTable(n) && n.compare(wanted[i], Qt::CaseInsensitive) == 0)
+                    found[size_t(i)] = true;
+            }
+        }
+    } else {
+        for (qsizetype i = 0; i < wanted.size(); ++i)
+            found[size_t(i)] = c.findTable(wanted[i]) != nullptr;
+    }
+    QStringList existing;
+    for (qsizetype i = 0; i < tables.size(); ++i)
+        if (found[size_t(i)])
+            existing << tables[i];
+    return existing;
+}
+
+void Database::holdDefinitionNews()
+{
+    Core& c = *m_core;
+    if (c.conn->inTransaction())
+        c.newsHeld = true;
+}
+
+void Database::releaseDefinitionNews(bool announce)
+{
+    Core& c = *m_core;
+    const bool pending = c.newsHeld && c.newsPending;
+    c.newsHeld = false;
+    c.newsPending = false;
+    if (announce && pending && c.onServer() && c.conn->inTransaction())
+        c.conn->exec(DdlScope::announceSql(c));
+}
+
 bool Database::fieldExists(const QString& table, const QString& field) const
 {
     m_core->checkOpen();
@@ -1753,8 +1874,8 @@ namespace {
                     autoField = f.def.name;
             cols << serverRowidSql(autoField);
         }
-        DdlScope scope(c);
-        c.conn->exec(QStringLiteral("CREATE TABLE main.%1 (%2)").arg(q(def.name), cols.join(QStringLiteral(", "))));
+        DdlScope scope(c,
+            QStringLiteral("CREATE TABLE main.%1 (%2)").arg(q(def.name), cols.join(QStringLiteral(", "))));
         for (auto& ix : t.indexes)
             makeIndex(c, t.name, t.fields, ix);
         commitDefinition(c, t.name, t);

@@ -154,14 +154,35 @@ void copyDatabase(Database& from, Database& to, const CopyProgress& progress)
     if (to.readOnly())
         throw VqError(dberr::ReadOnly, QStringLiteral("La base de datos de destino es de sólo lectura"));
     const QList<TableDef> defs = from.tableDefs();
-    for (const TableDef& def : defs)
-        if (to.tableExists(def.name))
-            throw VqError(dberr::TableExists, QStringLiteral("La tabla '%1' ya existe").arg(def.name));
+    {
+        QStringList names;
+        for (const TableDef& def : defs)
+            names << def.name;
+        const QStringList taken = to.existingTables(names);
+        if (!taken.isEmpty())
+            throw VqError(dberr::TableExists, QStringLiteral("La tabla '%1' ya existe").arg(taken.first()));
+    }
 
     Connection& src = from.connection();
     Connection& dst = to.connection();
     Transaction reading(from);
     Transaction writing(to);
+    // The new tables are announced to the other connections once, with the
+    // copy, instead of one by one.
+    struct NewsHeld {
+        Database& db;
+        bool told = false;
+        explicit NewsHeld(Database& d)
+            : db(d)
+        {
+            db.holdDefinitionNews();
+        }
+        ~NewsHeld()
+        {
+            if (!told)
+                db.releaseDefinitionNews(false);
+        }
+    } news(to);
     for (int i = 0; i < defs.size(); ++i) {
         const TableDef& def = defs[i];
         if (progress)
@@ -196,6 +217,8 @@ void copyDatabase(Database& from, Database& to, const CopyProgress& progress)
             if (!sameTotal(a.totals.value(k), b.totals.value(k)))
                 notTheSame(def.name, QStringLiteral("total de '%1'").arg(numeric[k]));
     }
+    news.told = true;
+    to.releaseDefinitionNews(true);
     writing.commit();
     reading.rollback();
 }

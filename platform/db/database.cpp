@@ -877,6 +877,8 @@ void Database::beginTrans()
     if (c.txDepth > 0 && !c.conn->inTransaction())
         c.txDepth = 0; // the engine ended it (an error rolled it back)
     if (c.txDepth == 0) {
+        c.newsHeld = false; // a hold never outlives its transaction
+        c.newsPending = false;
         // A read-only transaction reads the state of one moment throughout
         // (a copy of the company is taken so), as a read on the files does.
         if (c.readOnly)

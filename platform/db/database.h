@@ -105,6 +105,15 @@ public:
     QList<TableDef> tableDefs() const;
     TableDef tableDef(const QString& table) const; // VqError(err::TableNotFound)
     bool tableExists(const QString& table) const;
+    // Those of `tables` that exist (as tableExists says), in the order given;
+    // on a server one look for all of them.
+    QStringList existingTables(const QStringList& tables) const;
+    // Inside a transaction: the changes of definitions made until
+    // releaseDefinitionNews() are told to the other connections once, by
+    // it, instead of one by one (a whole company copied); with `announce`
+    // false (the transaction is being rolled back) nothing is told.
+    void holdDefinitionNews();
+    void releaseDefinitionNews(bool announce);
     bool fieldExists(const QString& table, const QString& field) const;
 
     void createTable(const TableDef& def);

@@ -109,6 +109,10 @@ struct Core {
     uint64_t txSerial = 0;
     uint64_t syncedInTx = 0;
     int ddlDepth = 0;
+    // Changes of definitions not yet announced on the server, held for one
+    // announcement in the transaction they were made in (holdDefinitionNews).
+    bool newsHeld = false;
+    bool newsPending = false;
     bool rawAccess = false;
     QHash<QString, std::shared_ptr<TableInfo>> tables; // "schema\x1f" + lower(name)
     uint64_t tablesGeneration = 1; // grows whenever table views are dropped

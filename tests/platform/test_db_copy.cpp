@@ -163,6 +163,20 @@ TEST_P(CopyTest, AFailedCopyLeavesTheDestinationAsItWas)
     EXPECT_EQ(toLong(to->openRecordset("SELECT N FROM Otra")->value(0)), 7);
 }
 
+// A name taken in other letter case is taken too; once the copy is done a
+// connection opened on the destination before it reads the new tables.
+TEST_P(CopyTest, ANameTakenInOtherCaseIsRefusedAndTheCopyIsSeenByOthers)
+{
+    auto otra = Database::open(to->path(), { .location = location() });
+    to->execute("CREATE TABLE aRTICULOS (Otro LONG)");
+    EXPECT_VQERROR(copyDatabase(*from, *to), dberr::TableExists);
+    to->dropTable("aRTICULOS");
+    copyDatabase(*from, *to);
+    EXPECT_EQ(otra->tableNames(), (QStringList { "Articulos", "Registro" }));
+    EXPECT_EQ(otra->tableDef("Articulos").indexes.size(), 3);
+    EXPECT_EQ(toLong(otra->openRecordset("SELECT Count(*) FROM Articulos")->value(0)), 3);
+}
+
 // A copy that fails on the reading side drops its writer half way: the
 // destination's connection goes on working in the same transaction, and on
 // the server the rows of the abandoned stream are not kept.
