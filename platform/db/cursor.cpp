@@ -156,6 +156,49 @@ double Cursor::number(int i) const
     return numberOf(v, i);
 }
 
+void Cursor::views(int first, int count, CellView* out) const
+{
+    if (count <= 0)
+        return;
+    checkRow(first);
+    checkField(first + count - 1);
+    stmt().columnViews(first, count, out);
+}
+
+QVariant Cursor::value(int i, const CellView& view) const
+{
+    checkRow(i);
+    const Column& k = m_columns[size_t(i)];
+    // A text of a text field (or of a column of no field) straight from its
+    // bytes; anything else as value(i) turns the stored value.
+    if (view.kind == Cell::Text
+        && (!k.typed || k.type == FieldType::Text || k.type == FieldType::Memo || k.type == FieldType::Guid))
+        return QVariant(QString::fromUtf8(view.data, view.size));
+    Cell c;
+    c.kind = view.kind;
+    switch (view.kind) {
+    case Cell::Integer:
+        c.i = view.i;
+        break;
+    case Cell::Real:
+        c.d = view.d;
+        break;
+    case Cell::Text:
+    case Cell::Blob:
+        c.bytes = QByteArray(view.data, view.size);
+        break;
+    default:
+        break;
+    }
+    return k.typed ? detail::fromCell(c, k.type) : detail::fromCellUntyped(c);
+}
+
+double Cursor::number(int i, const CellView& view) const
+{
+    checkRow(i);
+    return numberOf(view, i);
+}
+
 void Cursor::numbers(int first, int count, double* out) const
 {
     if (count <= 0)

@@ -61,6 +61,15 @@ public:
     QString text(int i) const;
     // number() of count columns from first on, into out[0..count-1].
     void numbers(int first, int count, double* out) const;
+    // The values of count columns from first on as stored, each read once,
+    // into out[0..count-1] (the bytes of a text or binary value are valid
+    // until the cursor moves on); number(i, view) is number(i) of column i
+    // from its view, without reading it again. For scans that take every
+    // column of a row as it comes.
+    void views(int first, int count, CellView* out) const;
+    double number(int i, const CellView& view) const;
+    // value(i) of column i from its view.
+    QVariant value(int i, const CellView& view) const;
     // The bytes of a text (UTF-8) or binary value as stored, valid until the
     // cursor moves on; empty for other kinds. For telling at a glance which
     // texts are worth reading.

@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <utility>
 
 namespace vq::db {
@@ -774,6 +776,70 @@ int64_t Database::execute(const QString& jetSql, const Params& params, const Exe
     return c.conn->changes();
 }
 
+std::optional<QVariantList> Database::storedValues(
+    const QString& table, const QStringList& fields, const QVariantList& values) const
+{
+    Core& c = *m_core;
+    c.checkOpen();
+    c.syncSchema();
+    const std::shared_ptr<detail::TableInfo> t = c.findTable(table);
+    if (!t || fields.size() != values.size())
+        return std::nullopt;
+    QVariantList r;
+    r.reserve(values.size());
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const int fp = t->fieldIndex(fields[i]);
+        if (fp < 0)
+            return std::nullopt;
+        const FieldType type = t->fields[size_t(fp)].def.type;
+        // The value as execute() binds it, then as the field's column keeps
+        // it: numbers of a number field as numbers (a whole number in a
+        // whole-number field, any number as a real in the others, which read
+        // only its value), texts of a text field as they are.
+        Cell cell = detail::toCell(values[i]);
+        switch (cell.kind) {
+        case Cell::Null:
+            if (type == FieldType::Boolean)
+                return std::nullopt;
+            break;
+        case Cell::Integer:
+        case Cell::Real:
+            switch (type) {
+            case FieldType::Byte:
+            case FieldType::Integer:
+            case FieldType::Long: {
+                const double d = cell.kind == Cell::Integer ? double(cell.i) : cell.d;
+                if (cell.kind == Cell::Real && d != std::trunc(d))
+                    return std::nullopt;
+                if (d < double(std::numeric_limits<int>::min()) || d > double(std::numeric_limits<int>::max()))
+                    return std::nullopt;
+                cell = Cell::integer(int64_t(d));
+                break;
+            }
+            case FieldType::Boolean:
+            case FieldType::Currency:
+            case FieldType::Single:
+            case FieldType::Double:
+            case FieldType::Date:
+                if (cell.kind == Cell::Integer)
+                    cell = Cell::real(double(cell.i));
+                break;
+            default:
+                return std::nullopt;
+            }
+            break;
+        case Cell::Text:
+            if (type != FieldType::Text && type != FieldType::Memo && type != FieldType::Guid)
+                return std::nullopt;
+            break;
+        default:
+            return std::nullopt;
+        }
+        r << detail::fromCell(cell, type);
+    }
+    return r;
+}
+
 namespace {
 
     // The values of a query's markers: named parameters become positional in
@@ -870,21 +936,63 @@ std::unique_ptr<Cursor> Database::openCursor(const QString& jetSql, const Params
 // ---------------------------------------------------------------------------
 // Transactions.
 
-void Database::beginTrans()
+namespace {
+
+    // After a light transaction: the file's syncing as it was (it can only
+    // change outside a transaction; one that cannot yet is put back when the
+    // next transaction begins).
+    void restoreSync(Core& c)
+    {
+        if (!c.lightCommit || c.conn->inTransaction())
+            return;
+        try {
+            c.conn->exec(QStringLiteral("PRAGMA main.synchronous = %1").arg(c.syncLevel));
+            c.lightCommit = false;
+        } catch (const VqError&) {
+        }
+    }
+
+    // Before a light transaction on a file: its commit is written to the
+    // log but not waited for on the disk (the log keeps it whole; the next
+    // commit that syncs takes it to the disk).
+    void lowerSync(Core& c)
+    {
+        if (c.syncLevel < 0) {
+            auto st = c.conn->prepare(QStringLiteral("PRAGMA main.synchronous"), false);
+            c.syncLevel = st->step() ? int(st->columnInt(0)) : 2;
+        }
+        if (c.syncLevel <= 1)
+            return; // it never waits more than that
+        c.conn->exec(QStringLiteral("PRAGMA main.synchronous = 1"));
+        c.lightCommit = true;
+    }
+
+} // namespace
+
+void Database::beginTrans(Commit commit)
 {
     Core& c = *m_core;
     c.checkOpen();
     if (c.txDepth > 0 && !c.conn->inTransaction())
         c.txDepth = 0; // the engine ended it (an error rolled it back)
     if (c.txDepth == 0) {
+        restoreSync(c);
         c.newsHeld = false; // a hold never outlives its transaction
         c.newsPending = false;
         // A read-only transaction reads the state of one moment throughout
         // (a copy of the company is taken so), as a read on the files does.
-        if (c.readOnly)
+        if (c.readOnly) {
             c.conn->exec(c.onServer() ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ") : QStringLiteral("BEGIN"));
-        else
-            c.conn->exec(detail::beginWriteSql(c));
+        } else {
+            if (commit == Commit::Light && !c.onServer() && !c.lightCommit)
+                lowerSync(c);
+            try {
+                c.conn->exec(detail::beginWriteSql(c));
+            } catch (...) {
+                restoreSync(c);
+                throw;
+            }
+        }
         ++c.txSerial;
     }
     else
@@ -922,9 +1030,11 @@ void Database::commitTrans()
             }
         }
         c.txDepth = 0;
+        restoreSync(c);
         throw;
     }
     c.txDepth = 0;
+    restoreSync(c);
 }
 
 void Database::rollback()
@@ -952,6 +1062,7 @@ void Database::rollback()
     } else {
         c.txDepth = 0;
         c.conn->exec(QStringLiteral("ROLLBACK"));
+        restoreSync(c);
     }
     c.invalidate(); // definitions may have gone back too
 }
@@ -967,10 +1078,10 @@ std::optional<bool> Database::unknownCommitOutcome()
     return static_cast<PgConnection&>(*c.conn).unknownCommitOutcome();
 }
 
-Transaction::Transaction(Database& db)
+Transaction::Transaction(Database& db, Commit commit)
     : m_db(db)
 {
-    m_db.beginTrans();
+    m_db.beginTrans(commit);
     m_open = true;
 }
 

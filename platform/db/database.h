@@ -44,6 +44,9 @@ struct OpenOptions {
     Location location = Location::Configured;
 };
 
+// How the commit of a transaction is kept (Database::beginTrans).
+enum class Commit : uint8_t { Durable, Light };
+
 // Values for the "?" (positional) or ":name" (named) markers of SQL text.
 // QVariant values: numbers, text, bool (-> -1/0), vq::Currency, QDate and
 // QDateTime (-> OLE date), QByteArray, Null.
@@ -91,6 +94,17 @@ public:
 
     // Runs an action query in the Jet dialect; returns the rows affected.
     int64_t execute(const QString& jetSql, const Params& params = {}, const ExecuteOptions& options = {});
+    // What a read of these fields of a table gives back right after an
+    // INSERT or UPDATE of execute() wrote these values into them (values[i]
+    // into fields[i]): each value as the field keeps it, typed as a read
+    // types it, so that a caller that has just written a row need not read
+    // it back. Nothing when a value is not of its field's kind (a text
+    // written into a number field, a fraction into a whole-number field, a
+    // Null into a Yes/No field, which then takes its default) or a field is
+    // missing: its stored form is the engine's to decide, and the caller
+    // reads the row.
+    std::optional<QVariantList> storedValues(
+        const QString& table, const QStringList& fields, const QVariantList& values) const;
     // source: a table name or SQL text in the Jet dialect. A table-type
     // recordset on SQL text is refused with VqError.
     std::unique_ptr<Recordset> openRecordset(
@@ -152,8 +166,16 @@ public:
     // inside a transaction that a failure rolls back.
     std::unique_ptr<RowWriter> createTableForRows(const TableDef& def, const QStringList& columns);
 
-    // Transactions; nested ones are savepoints of the outer one.
-    void beginTrans();
+    // Transactions; nested ones are savepoints of the outer one. A light
+    // outermost transaction is for a write whose loss in a crash of the
+    // machine that holds the company file (a power cut, a system crash; a
+    // crash of the program loses nothing) costs nothing, since it only
+    // matters to the programs running then, such as a terminal's hold on a
+    // ticket: on a file its commit is seen at once by every connection but
+    // not waited for on the disk, which gets it with the next commit that is
+    // waited for; on a server, whose terminals outlive its crashes, it is
+    // committed as any other.
+    void beginTrans(Commit commit = Commit::Durable);
     void commitTrans(); // VqError(err::CommitWithoutBegin) with none open
     void rollback(); // likewise
     int transactionDepth() const;
@@ -192,7 +214,7 @@ private:
 // outermost one really commits.
 class Transaction {
 public:
-    explicit Transaction(Database& db);
+    explicit Transaction(Database& db, Commit commit = Commit::Durable);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

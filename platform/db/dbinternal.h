@@ -114,6 +114,10 @@ struct Core {
     bool newsHeld = false;
     bool newsPending = false;
     bool rawAccess = false;
+    // A light transaction (Commit::Light) lowered the file's syncing for its
+    // commit; the level to go back to once it is over (-1: not read yet).
+    bool lightCommit = false;
+    int syncLevel = -1;
     QHash<QString, std::shared_ptr<TableInfo>> tables; // "schema\x1f" + lower(name)
     uint64_t tablesGeneration = 1; // grows whenever table views are dropped
     void dropTables()

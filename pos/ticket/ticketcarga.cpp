@@ -18,6 +18,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -415,7 +416,10 @@ void TicketPantalla::carga_lineas(int32_t numero, bool aplazado, EventoTicket& e
               cTalla = col("Talla"), cDetalle = col("Detalle"), cCantidad = col("Cantidad"), cPrecio = col("Precio"),
               cDescuento = col("Descuento"), cIva = col("IVA"), cInvitacion = col("id_invitacion"),
               cImpreso2 = col("Impreso2"), cImpresa2 = col("CantidadImpresa2"), cRe = col("RE");
-    auto valor = [&c](int i) { return i < 0 ? QVariant() : c->value(i); };
+    // Each row's columns read once, as stored; the values are typed from
+    // those reads.
+    QVarLengthArray<db::CellView, 64> leidos(c->fieldCount());
+    auto valor = [&c, &leidos](int i) { return i < 0 ? QVariant() : c->value(i, leidos[i]); };
     const int moneda = evento.moneda;
     // Lines repeat their figures: each value is formatted once per load.
     // Keyed by the format, the kind of value and its content (a number by
@@ -457,8 +461,9 @@ void TicketPantalla::carga_lineas(int32_t numero, bool aplazado, EventoTicket& e
     int fila = 0;
     double suma = 0;
     for (; !c->eof(); c->moveNext()) {
+        c->views(0, int(leidos.size()), leidos.data());
         if (huella)
-            huella->linea(*c);
+            huella->linea(*c, leidos.data());
         ++fila;
         if (g.Rows() < fila + 1)
             g.setRows(fila + 1);
@@ -745,7 +750,10 @@ bool TicketPantalla::toma_ticket_para_cambio(bool otraVez)
     EstadoTicketGuardado e;
     try {
         db::Database& base = base_empresa_abierta();
-        db::Transaction t(base);
+        // The hold only matters to the terminals running: its commit is seen
+        // by them at once and is not waited for on the disk (the save that
+        // follows it is).
+        db::Transaction t(base, db::Commit::Light);
         e = comprueba_ticket_guardado(base, numero, TerminalActual, false, huella_mostrada(int32_t(numero)));
         // A ticket of a closed till is never stored again: its save says so.
         if (e.rechazo == RechazoTicket::EnCierre)

@@ -10,6 +10,9 @@
 #include "platform/db/values.h"
 #include "platform/vbruntime.h"
 
+#include <QVarLengthArray>
+#include <algorithm>
+
 
 namespace vq::pos {
 
@@ -111,7 +114,9 @@ namespace {
         h.append('\x1e');
     }
 
-    // The stored header's state and fingerprint columns, in one read.
+    // The stored header's state and fingerprint columns, in one read: the
+    // fingerprint's after the four of the state.
+    constexpr int kColumnasEstadoComprobado = 4;
     const QString& sql_cabecera_comprobada()
     {
         static const QString sql = QStringLiteral("SELECT [Aplazado], [Facturado], [Historico], [flag], %1 FROM [Cabecera "
@@ -124,6 +129,23 @@ namespace {
         static const QString sql
             = QStringLiteral("SELECT %1 FROM [Lineas Tickets de Venta] WHERE [Numero] = ? ORDER BY [Linea]")
                   .arg(QLatin1String(kCamposLineasHuella));
+        return sql;
+    }
+    // The same lines with the article each one's whole code names (the
+    // article's key is its code: at most one a line), after the
+    // fingerprint's columns.
+    constexpr int kColumnaReferenciaLeida = 9;
+    const QString& sql_lineas_con_articulos()
+    {
+        static const QString sql = [] {
+            QStringList campos;
+            for (const QString& n : separa_nombres_huella(kCamposLineasHuella))
+                campos << QStringLiteral("l.[%1]").arg(n);
+            return QStringLiteral("SELECT %1, a.[Referencia], a.[No Actualizar Stock], a.[Compuesto], "
+                                  "(a.[ventaLocal] = -1) FROM [Lineas Tickets de Venta] AS l LEFT JOIN [Articulos] "
+                                  "AS a ON a.[Referencia] = l.[Articulo] WHERE l.[Numero] = ? ORDER BY l.[Linea]")
+                .arg(campos.join(QStringLiteral(", ")));
+        }();
         return sql;
     }
 
@@ -153,6 +175,30 @@ void CalculoHuellaTicket::cabecera(const db::Cursor& c)
     d->conCabecera = true;
 }
 
+void CalculoHuellaTicket::cabecera(const db::Cursor& c, int primera)
+{
+    if (d->cabecera.empty())
+        for (qsizetype k = 0; k < nombres_huella(kCamposCabeceraHuella).size(); ++k)
+            d->cabecera.push_back(primera + int(k));
+    cabecera(c);
+}
+
+void CalculoHuellaTicket::linea(const db::Cursor& c, int primera)
+{
+    if (d->lineas.empty())
+        for (qsizetype k = 0; k < nombres_huella(kCamposLineasHuella).size(); ++k)
+            d->lineas.push_back(primera + int(k));
+    linea(c);
+}
+
+void CalculoHuellaTicket::cabecera(const QVariantList& valores)
+{
+    for (const QVariant& v : valores)
+        anade_valor_huella(d->h, v);
+    d->h.append('\x1e');
+    d->conCabecera = true;
+}
+
 void CalculoHuellaTicket::cabecera(const QVariantMap& fila)
 {
     for (const QString& n : nombres_huella(kCamposCabeceraHuella)) {
@@ -176,7 +222,10 @@ namespace {
     // from the file and the same line as written give the same bytes.
     constexpr bool kNumeroLineaHuella[] = { true, false, false, false, false, true, true, true, true };
 
-    void anade_numero_huella(QByteArray& h, double v)
+    // One line's part of the image, put together before it is added.
+    using Fila = QVarLengthArray<char, 512>;
+
+    void anade_numero_huella(Fila& h, double v)
     {
         if (v == 0)
             v = 0;
@@ -184,43 +233,121 @@ namespace {
         h.append(reinterpret_cast<const char*>(&v), sizeof v);
         h.append('\x1f');
     }
-    void anade_texto_huella(QByteArray& h, const QString& t)
+    // A line's texts go in as their UTF-8 bytes, the way they are stored: a
+    // line read from the file gives them without a conversion, and a line
+    // being written has them converted for the write anyway.
+    void anade_texto_huella(Fila& h, QByteArrayView t)
     {
         if (t.isEmpty()) {
             h.append('\x01');
         } else {
             h.append('s');
-            h.append(reinterpret_cast<const char*>(t.constData()), t.size() * qsizetype(sizeof(QChar)));
+            h.append(t.data(), t.size());
         }
         h.append('\x1f');
     }
 } // namespace
 
+namespace {
+    // One stored column of a line, as its view gives it.
+    void anade_columna_linea_huella(Fila& fila, const db::Cursor& c, int i, bool numero, const db::CellView& v)
+    {
+        // A Null text reads as an empty one, which counts as no value.
+        if (v.kind == db::Cell::Null) {
+            anade_texto_huella(fila, {});
+        } else if (numero) {
+            anade_numero_huella(fila, c.number(i, v));
+        } else if ((v.kind == db::Cell::Text || v.kind == db::Cell::Blob) && v.size > 0) {
+            // A stored text as it is.
+            anade_texto_huella(fila, v.bytes());
+        } else {
+            // Anything else (an empty text too) as the text a read gives of it.
+            const QString t = c.text(i);
+            anade_texto_huella(fila, t.isEmpty() ? QByteArray() : t.toUtf8());
+        }
+    }
+} // namespace
+
+void CalculoHuellaTicket::linea(const db::Cursor& c, const db::CellView* fila)
+{
+    if (d->lineas.empty())
+        d->lineas = indices_huella(c, kCamposLineasHuella);
+    Fila imagen;
+    for (size_t k = 0; k < d->lineas.size(); ++k) {
+        const int i = d->lineas[k];
+        if (i < 0)
+            anade_texto_huella(imagen, {});
+        else
+            anade_columna_linea_huella(imagen, c, i, kNumeroLineaHuella[k], fila[i]);
+    }
+    imagen.append('\x1e');
+    d->h.append(imagen.constData(), imagen.size());
+}
+
 void CalculoHuellaTicket::linea(const db::Cursor& c)
 {
     if (d->lineas.empty())
         d->lineas = indices_huella(c, kCamposLineasHuella);
-    for (size_t k = 0; k < d->lineas.size(); ++k) {
+    // The row is put together first and added to the image at once.
+    Fila fila;
+    const size_t n = d->lineas.size();
+    // The stretch of the row's columns that holds the fingerprint's, read at
+    // once (in the queries of the checks, exactly those).
+    int desde = -1, hasta = -1;
+    for (const int i : d->lineas)
+        if (i >= 0) {
+            desde = desde < 0 ? i : std::min(desde, i);
+            hasta = std::max(hasta, i);
+        }
+    QVarLengthArray<db::CellView, 32> v(desde < 0 ? 0 : hasta - desde + 1);
+    if (desde >= 0)
+        c.views(desde, int(v.size()), v.data());
+    for (size_t k = 0; k < n; ++k) {
         const int i = d->lineas[k];
-        // A Null text reads as an empty one, which counts as no value.
-        if (i < 0 || (kNumeroLineaHuella[k] && c.isNull(i)))
-            anade_texto_huella(d->h, QString());
-        else if (kNumeroLineaHuella[k])
-            anade_numero_huella(d->h, c.number(i));
+        if (i < 0)
+            anade_texto_huella(fila, {});
         else
-            anade_texto_huella(d->h, c.text(i));
+            anade_columna_linea_huella(fila, c, i, kNumeroLineaHuella[k], v[i - desde]);
     }
-    d->h.append('\x1e');
+    fila.append('\x1e');
+    d->h.append(fila.constData(), fila.size());
 }
+
+namespace {
+    // A text of a line being written, as its stored UTF-8 bytes: a text of
+    // plain ASCII goes in as it is, without a conversion of its own.
+    void anade_texto_escrito_huella(Fila& h, const QString& t)
+    {
+        if (t.isEmpty()) {
+            anade_texto_huella(h, {});
+            return;
+        }
+        const QChar* p = t.constData();
+        const qsizetype n = t.size();
+        bool ascii = true;
+        for (qsizetype i = 0; ascii && i < n; ++i)
+            ascii = p[i].unicode() < 0x80;
+        if (!ascii) {
+            anade_texto_huella(h, t.toUtf8());
+            return;
+        }
+        h.append('s');
+        for (qsizetype i = 0; i < n; ++i)
+            h.append(char(p[i].unicode()));
+        h.append('\x1f');
+    }
+} // namespace
 
 void CalculoHuellaTicket::linea(const LineaHuella& l)
 {
-    anade_numero_huella(d->h, double(l.linea));
+    Fila fila;
+    anade_numero_huella(fila, double(l.linea));
     for (const QString* t : { &l.articulo, &l.descripcion, &l.talla, &l.detalle })
-        anade_texto_huella(d->h, *t);
+        anade_texto_escrito_huella(fila, *t);
     for (const double n : { l.cantidad, l.precio, l.descuento, l.iva })
-        anade_numero_huella(d->h, n);
-    d->h.append('\x1e');
+        anade_numero_huella(fila, n);
+    fila.append('\x1e');
+    d->h.append(fila.constData(), fila.size());
 }
 
 QByteArray CalculoHuellaTicket::resultado() const { return d->conCabecera ? d->h : QByteArray(); }
@@ -241,8 +368,60 @@ QByteArray huella_ticket_escrito(db::Database& base, int64_t numero, const std::
         auto c = base.openCursor(sql_cabecera_huella(), { qlonglong(numero) });
         if (c->eof())
             return {};
-        h.cabecera(*c);
+        h.cabecera(*c, 0);
     }
+    for (const LineaHuella& l : lineas)
+        h.linea(l);
+    return h.resultado();
+}
+
+QByteArray huella_ticket_escrito(db::Database& base, int64_t numero, const QList<QPair<QString, QVariant>>& cabecera,
+    const QVariantMap& leidos, const std::vector<LineaHuella>& lineas)
+{
+    const QStringList& nombres = nombres_huella(kCamposCabeceraHuella);
+    QStringList escritos;
+    QVariantList valores;
+    // Each fingerprint column: the place of its written value, or its value
+    // as read.
+    QVarLengthArray<qsizetype, 32> lugar;
+    QVariantList fila(nombres.size());
+    for (qsizetype k = 0; k < nombres.size(); ++k) {
+        const QString& n = nombres[k];
+        // The writes name their columns as the fingerprint does; any other
+        // spelling is looked for without regard to case.
+        auto escrito = std::find_if(
+            cabecera.cbegin(), cabecera.cend(), [&n](const QPair<QString, QVariant>& p) { return p.first == n; });
+        if (escrito == cabecera.cend())
+            escrito = std::find_if(cabecera.cbegin(), cabecera.cend(), [&n](const QPair<QString, QVariant>& p) {
+                return p.first.compare(n, Qt::CaseInsensitive) == 0;
+            });
+        if (escrito != cabecera.cend()) {
+            lugar.append(escritos.size());
+            escritos << n;
+            valores << escrito->second;
+            continue;
+        }
+        auto leido = leidos.constFind(n);
+        if (leido == leidos.constEnd())
+            for (auto j = leidos.constBegin(); j != leidos.constEnd(); ++j)
+                if (j.key().compare(n, Qt::CaseInsensitive) == 0) {
+                    leido = j;
+                    break;
+                }
+        if (leido == leidos.constEnd())
+            return huella_ticket_escrito(base, numero, lineas);
+        lugar.append(-1);
+        fila[k] = *leido;
+    }
+    const std::optional<QVariantList> guardados
+        = base.storedValues(QStringLiteral("Cabecera Tickets de Venta"), escritos, valores);
+    if (!guardados)
+        return huella_ticket_escrito(base, numero, lineas);
+    for (qsizetype k = 0; k < nombres.size(); ++k)
+        if (lugar[k] >= 0)
+            fila[k] = guardados->at(lugar[k]);
+    CalculoHuellaTicket h;
+    h.cabecera(fila);
     for (const LineaHuella& l : lineas)
         h.linea(l);
     return h.resultado();
@@ -255,11 +434,11 @@ QByteArray huella_ticket_guardado(db::Database& base, int64_t numero)
         auto c = base.openCursor(sql_cabecera_huella(), { qlonglong(numero) });
         if (c->eof())
             return {};
-        h.cabecera(*c);
+        h.cabecera(*c, 0);
     }
     auto c = base.openCursor(sql_lineas_huella(), { qlonglong(numero) });
     for (; !c->eof(); c->moveNext())
-        h.linea(*c);
+        h.linea(*c, 0);
     return h.resultado();
 }
 
@@ -283,7 +462,8 @@ EstadoTicketGuardado comprueba_ticket_guardado(db::Database& base, int64_t numer
             return r;
         }
         const bool estaAplazado = db::toBool(c->value(0));
-        const bool enCierre = db::toBool(c->value(1));
+        r.facturado = c->value(1);
+        const bool enCierre = db::toBool(r.facturado);
         r.historico = c->value(2);
         r.flag = db::toText(c->value(3));
         if (enCierre)
@@ -294,28 +474,42 @@ EstadoTicketGuardado comprueba_ticket_guardado(db::Database& base, int64_t numer
             r.rechazo = RechazoTicket::Cobrado;
         if (!r.aceptado() || (huella.isEmpty() && !lineas))
             return r;
-        calculo.cabecera(*c);
+        calculo.cabecera(*c, kColumnasEstadoComprobado);
     }
-    // The lines, read once for the fingerprint and for the write that goes on.
-    auto c = base.openCursor(sql_lineas_huella(), { qlonglong(numero) });
+    // The lines, read once for the fingerprint and for the write that goes on
+    // (with their articles).
+    auto c = base.openCursor(lineas ? sql_lineas_con_articulos() : sql_lineas_huella(), { qlonglong(numero) });
     const int cArticulo = c->fieldIndex(QStringLiteral("Articulo"));
     const int cCantidad = c->fieldIndex(QStringLiteral("Cantidad"));
     for (; !c->eof(); c->moveNext()) {
-        calculo.linea(*c);
-        if (lineas)
-            lineas->push_back({ db::toText(c->value(cArticulo)), c->value(cCantidad) });
+        calculo.linea(*c, 0);
+        if (!lineas)
+            continue;
+        LineaTicketLeida l;
+        l.articulo = db::toText(c->value(cArticulo));
+        l.cantidad = c->value(cCantidad);
+        const int a = kColumnaReferenciaLeida;
+        if (!c->isNull(a)) {
+            l.enFichero = true;
+            l.referencia = c->text(a);
+            l.sinStock = db::toBool(c->value(a + 1));
+            l.compuesto = db::toBool(c->value(a + 2));
+            l.ventaLocal = db::toBool(c->value(a + 3));
+        }
+        lineas->push_back(std::move(l));
     }
     if (!huella.isEmpty() && calculo.resultado() != huella)
         r.rechazo = RechazoTicket::Cambiado;
     return r;
 }
 
-void exige_ticket_guardado(db::Database& base, int64_t numero, const QString& terminal, bool aplazado,
+EstadoTicketGuardado exige_ticket_guardado(db::Database& base, int64_t numero, const QString& terminal, bool aplazado,
     const QByteArray& huella, std::vector<LineaTicketLeida>* lineas)
 {
     EstadoTicketGuardado e = comprueba_ticket_guardado(base, numero, terminal, aplazado, huella, lineas);
     if (!e.aceptado())
         throw TicketRechazado { std::move(e) };
+    return e;
 }
 
 QString texto_rechazo_ticket(const EstadoTicketGuardado& e)

@@ -117,6 +117,23 @@ namespace {
                 m.marca = m.marca || marca;
             }
         }
+        // An article that the read of the stored lines found with its line
+        // (by the line's whole code), taken as precarga would take it: an
+        // article of another spelling only when the two compare alike without
+        // regard to case, none when the read found none.
+        void conoce(const LineaTicketLeida& l)
+        {
+            const QString& k = l.articulo;
+            if (k.isEmpty() || contiene_signo_mas_guardado(k) || m_articulos.contains(k))
+                return;
+            Articulo a;
+            if (l.enFichero
+                && (l.referencia == k
+                    || (k.toCaseFolded() == l.referencia.toCaseFolded()
+                        && QString::compare(k, l.referencia, Qt::CaseInsensitive) == 0)))
+                a = Articulo { !l.sinStock, l.compuesto, l.ventaLocal };
+            m_articulos.insert(k, a);
+        }
         // Looks up at once every article the given lines name.
         void precarga(const QStringList& articulos)
         {
@@ -305,6 +322,16 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         double coste, cantidad, precio, descuento, iva, re, impresa2;
     };
     std::vector<LineaGrabada> filas;
+    // Lines repeat their figures: each text is read as a number once.
+    QHash<QString, double> sencillos, dobles;
+    const auto sencillo = [&sencillos](const QString& t) {
+        const auto it = sencillos.constFind(t);
+        return it != sencillos.constEnd() ? *it : *sencillos.insert(t, texto_a_single(t));
+    };
+    const auto doble = [&dobles](const QString& t) {
+        const auto it = dobles.constFind(t);
+        return it != dobles.constEnd() ? *it : *dobles.insert(t, texto_a_double(t));
+    };
     for (int i = 1; i < g.Rows(); ++i) {
         if (g.TextMatrix(i, Referencia).isEmpty() && g.TextMatrix(i, Descripcion).isEmpty())
             continue;
@@ -313,13 +340,13 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         l.celdas.reserve(Total);
         for (int c = 0; c < Total; ++c)
             l.celdas << g.TextMatrix(i, c);
-        l.coste = texto_a_single(l.celdas[Coste]);
-        l.cantidad = texto_a_double(l.celdas[Cantidad]);
-        l.precio = texto_a_single(l.celdas[Precio]);
-        l.descuento = texto_a_single(l.celdas[Descuento]);
-        l.iva = texto_a_single(l.celdas[Iva]);
-        l.re = texto_a_single(l.celdas[Recargo]);
-        l.impresa2 = texto_a_single(l.celdas[CantidadImpresa2]);
+        l.coste = sencillo(l.celdas[Coste]);
+        l.cantidad = doble(l.celdas[Cantidad]);
+        l.precio = sencillo(l.celdas[Precio]);
+        l.descuento = sencillo(l.celdas[Descuento]);
+        l.iva = sencillo(l.celdas[Iva]);
+        l.re = sencillo(l.celdas[Recargo]);
+        l.impresa2 = sencillo(l.celdas[CantidadImpresa2]);
         filas.push_back(l);
     }
 
@@ -327,6 +354,7 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     const bool tickets = cabecera == kCabeceraTicketsGuardado;
     // The stored lines, when the check below reads them.
     std::optional<std::vector<LineaTicketLeida>> leidas;
+    EstadoTicketGuardado comprobado;
     bool existe = false;
     if (!TicketNuevo && tickets) {
         // Checked again under the write lock: the ticket is still parked, no
@@ -334,7 +362,7 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         // ticket only browsed to may have been changed or charged elsewhere).
         // The same reads give the stored lines whose stock comes back.
         leidas.emplace();
-        exige_ticket_guardado(
+        comprobado = exige_ticket_guardado(
             base, tecleado.value_or(0), TerminalActual, true, huella_mostrada(tecleado.value_or(0)), &*leidas);
         existe = true;
     } else {
@@ -348,6 +376,11 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         QStringList articulos;
         for (const LineaGrabada& l : filas)
             articulos << l.celdas[Referencia];
+        // The stored lines' articles came with them: only the others are
+        // looked up.
+        if (leidas)
+            for (const LineaTicketLeida& l : *leidas)
+                stock.conoce(l);
         if (propio && tecleado && !TicketNuevo) {
             if (leidas) {
                 for (const LineaTicketLeida& l : *leidas)
@@ -506,7 +539,14 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         guarda_alias_mesa(QString::number(mesa), QString());
     quita_lineas_guardadas(base, lineas, numero, propio, stock, leidas ? &*leidas : nullptr);
     escribe_lineas(lineas, numero, false);
-    const QByteArray huella = tickets ? huella_ticket_escrito(base, numero, escritas) : QByteArray();
+    // The header just written and the lines as written: nothing is read
+    // back but what the write left alone, which its check read.
+    QByteArray huella;
+    if (tickets && leidas)
+        huella = huella_ticket_escrito(
+            base, numero, columnas, { { QStringLiteral("Facturado"), comprobado.facturado } }, escritas);
+    else if (tickets)
+        huella = huella_ticket_escrito(base, numero, escritas);
     transaccion.commit();
     // The stored ticket is now what the screen shows, free for every terminal.
     HuellaTicket = huella;

@@ -5,6 +5,8 @@
 // calculator button. The ticket logic that loads, saves, locks, deletes and
 // browses tickets is part of TicketPantalla.
 
+#include "platform/db/engine.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -50,6 +52,8 @@ struct EstadoTicketGuardado {
     // The holder's mark (EnUso) and the closing's number (EnCierre).
     QString flag;
     QVariant historico;
+    // The cash-closing mark as read (a write that leaves it goes on with it).
+    QVariant facturado;
     bool aceptado() const { return rechazo == RechazoTicket::Ninguno; }
 };
 
@@ -61,13 +65,21 @@ struct EstadoTicketGuardado {
 // the ticket that was shown (huella_ticket_guardado when it was loaded).
 EstadoTicketGuardado comprueba_ticket_guardado(
     db::Database& base, int64_t numero, const QString& terminal, bool aplazado, const QByteArray& huella = {});
-// A stored line as the check read it, for a write that goes on with it.
+// A stored line as the check read it, for a write that goes on with it:
+// with the article its whole code names, read with it (enFichero false when
+// there is none), so that the write need not look the article up again.
 struct LineaTicketLeida {
     QString articulo;
     QVariant cantidad;
+    bool enFichero = false;
+    QString referencia; // the article's code as stored
+    bool sinStock = false; // [No Actualizar Stock]
+    bool compuesto = false;
+    bool ventaLocal = false; // marked as sold in the premises ([ventaLocal] = -1)
 };
 // The same check that, once the ticket is accepted, also hands the stored
-// lines (in line order) to the write, so that they are read once.
+// lines (in line order) with their articles to the write, so that they are
+// read once.
 EstadoTicketGuardado comprueba_ticket_guardado(db::Database& base, int64_t numero, const QString& terminal,
     bool aplazado, const QByteArray& huella, std::vector<LineaTicketLeida>* lineas);
 
@@ -75,8 +87,9 @@ EstadoTicketGuardado comprueba_ticket_guardado(db::Database& base, int64_t numer
 struct TicketRechazado {
     EstadoTicketGuardado estado;
 };
-// comprueba_ticket_guardado that throws TicketRechazado on a refusal.
-void exige_ticket_guardado(db::Database& base, int64_t numero, const QString& terminal, bool aplazado,
+// comprueba_ticket_guardado that throws TicketRechazado on a refusal; the
+// state of the accepted ticket.
+EstadoTicketGuardado exige_ticket_guardado(db::Database& base, int64_t numero, const QString& terminal, bool aplazado,
     const QByteArray& huella = {}, std::vector<LineaTicketLeida>* lineas = nullptr);
 
 // What the user is told about a refusal.
@@ -99,6 +112,13 @@ struct LineaHuella {
 // caller's transaction: the stored header is read, the lines are taken as
 // written (they read back the same). Empty when there is no such ticket.
 QByteArray huella_ticket_escrito(db::Database& base, int64_t numero, const std::vector<LineaHuella>& lineas);
+// The same after a write of the header's columns too (by name, the values as
+// written): nothing is read back. A fingerprint column the write left alone
+// is taken from `leidos` (by name, as the write's check read it); when one is
+// in neither, or the file's form of a value cannot be told
+// (db::Database::storedValues), the header is read.
+QByteArray huella_ticket_escrito(db::Database& base, int64_t numero, const QList<QPair<QString, QVariant>>& cabecera,
+    const QVariantMap& leidos, const std::vector<LineaHuella>& lineas);
 
 // The same fingerprint out of rows a caller reads anyway (a load reads the
 // whole header and lines): the header first, then each line in line order.
@@ -109,6 +129,17 @@ public:
     void cabecera(const db::Cursor& c);
     void cabecera(const QVariantMap& fila);
     void linea(const db::Cursor& c);
+    // The same of a query whose fingerprint columns come in the
+    // fingerprint's order from column `primera` on (one of the queries the
+    // checks run), without looking them up by name.
+    void cabecera(const db::Cursor& c, int primera);
+    void linea(const db::Cursor& c, int primera);
+    // The same of the current row of a cursor whose columns were all read
+    // into fila (db::Cursor::views from column 0).
+    void linea(const db::Cursor& c, const db::CellView* fila);
+    // The header's values in the order of the fingerprint's columns, as a
+    // read of them gives them.
+    void cabecera(const QVariantList& valores);
     void linea(const LineaHuella& l);
     // Empty without a header.
     QByteArray resultado() const;
