@@ -672,6 +672,105 @@ TEST_P(MotoresTest, TheWriteLockMakesAnotherTerminalWait)
     impaciente->rollback();
 }
 
+// What a write stores, told without reading it back: for every value that
+// storedValues() answers for, a read of the row gives the same value of the
+// same type; the values whose stored form is the engine's to decide get no
+// answer.
+TEST_P(MotoresTest, WhatAWriteStoresIsToldWithoutReadingItBack)
+{
+    auto db = crea();
+    TableDef t;
+    t.name = QStringLiteral("Escritos");
+    t.fields << FieldDef(QStringLiteral("Id"), FieldType::Long) << FieldDef(QStringLiteral("Activo"), FieldType::Boolean)
+             << FieldDef(QStringLiteral("Cantidad"), FieldType::Byte)
+             << FieldDef(QStringLiteral("Numero"), FieldType::Long)
+             << FieldDef(QStringLiteral("Importe"), FieldType::Currency)
+             << FieldDef(QStringLiteral("Tasa"), FieldType::Double) << FieldDef(QStringLiteral("Fecha"), FieldType::Date)
+             << FieldDef(QStringLiteral("Nombre"), FieldType::Text, 20)
+             << FieldDef(QStringLiteral("Notas"), FieldType::Memo);
+    db->createTable(t);
+
+    struct Caso {
+        const char* campo;
+        QVariant valor;
+        bool responde;
+    };
+    const QDateTime cuando(QDate(2026, 12, 19), QTime(21, 5, 30));
+    const std::vector<Caso> casos {
+        { "Activo", true, true },
+        { "Activo", -1, true },
+        { "Activo", 0, true },
+        { "Activo", QVariant(), false }, // a Yes/No field takes its default
+        { "Cantidad", 200, true },
+        { "Numero", qlonglong(-2147483647), true },
+        { "Numero", 7.0, true },
+        { "Numero", 7.5, false }, // a fraction into a whole number
+        { "Numero", QStringLiteral("12"), false }, // a text into a number
+        { "Numero", QVariant(), true },
+        { "Importe", QVariant::fromValue(vq::Currency::fromRaw(1234567)), true },
+        { "Importe", 150.0, true },
+        { "Importe", 3, true },
+        { "Importe", 1.23456, true },
+        { "Tasa", 0.1, true },
+        { "Tasa", 10, true },
+        { "Fecha", cuando, true },
+        { "Fecha", QDate(2026, 12, 19), true },
+        { "Fecha", QDateTime(QDate(2026, 12, 19), QTime(21, 5, 30, 250)), true },
+        { "Nombre", QString::fromUtf8("Ñandú 'x' "), true },
+        { "Nombre", QString(), true },
+        { "Nombre", 5, false },
+        { "Notas", QString(300, QChar(u'é')), true },
+    };
+    int id = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " = " + c.valor.toString().toStdString());
+        const QString campo = QString::fromLatin1(c.campo);
+        const auto dicho = db->storedValues(QStringLiteral("Escritos"), { campo }, { c.valor });
+        ASSERT_EQ(dicho.has_value(), c.responde);
+        if (!dicho)
+            continue;
+        db->execute(QStringLiteral("INSERT INTO Escritos (Id, [%1]) VALUES (?, ?)").arg(campo), { ++id, c.valor });
+        auto leido = db->openCursor(QStringLiteral("SELECT [%1] FROM Escritos WHERE Id = ?").arg(campo), { id });
+        ASSERT_FALSE(leido->eof());
+        const QVariant v = leido->value(0);
+        EXPECT_EQ(dicho->at(0).metaType(), v.metaType()) << v.metaType().name();
+        EXPECT_EQ(dicho->at(0), v);
+    }
+    // A field the table lacks, or values and fields that do not pair up.
+    EXPECT_FALSE(db->storedValues(QStringLiteral("Escritos"), { QStringLiteral("Falta") }, { 1 }));
+    EXPECT_FALSE(db->storedValues(QStringLiteral("Escritos"), { QStringLiteral("Numero") }, {}));
+}
+
+// A light transaction (a terminal's hold on a ticket) is seen at once by the
+// other terminals, rolls back like any other, and leaves the next ones as
+// they were.
+TEST_P(MotoresTest, ALightCommitIsSeenAtOnce)
+{
+    {
+        auto db = crea();
+        creaMesas(*db);
+    }
+    auto uno = abre();
+    auto otro = abre();
+    {
+        Transaction t(*uno, Commit::Light);
+        uno->execute("INSERT INTO Mesas (Codigo, Nombre) VALUES (30, 'ligera')");
+        t.commit();
+    }
+    EXPECT_EQ(columna(*otro, "SELECT Nombre FROM Mesas WHERE Codigo = 30"), QStringList { "ligera" });
+    {
+        Transaction t(*uno, Commit::Light);
+        uno->execute("INSERT INTO Mesas (Codigo, Nombre) VALUES (31, 'deshecha')");
+    }
+    {
+        Transaction t(*uno);
+        uno->execute("INSERT INTO Mesas (Codigo, Nombre) VALUES (32, 'durable')");
+        t.commit();
+    }
+    EXPECT_EQ(columna(*otro, "SELECT Nombre FROM Mesas WHERE Codigo >= 30 ORDER BY Codigo"),
+        (QStringList { "ligera", "durable" }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, MotoresTest, ::testing::Values(Motor::Sqlite, Motor::Postgres),
     [](const ::testing::TestParamInfo<Motor>& i) { return i.param == Motor::Sqlite ? "Sqlite" : "Postgres"; });
 
