@@ -82,6 +82,18 @@ public:
     // another table after a table's own).
     void appendRowImage(QByteArray& image, int columns) const;
 
+    // For scans that read most columns of every row: the values of count
+    // columns from first on, each read once, into out[0..count-1] (valid
+    // until the cursor moves on); text, number and appendRowImage below then
+    // take them as the reads above would, without reading the columns again.
+    void views(int first, int count, CellView* out) const;
+    // text(i) and number(i) of column i, v being its value as views() read it.
+    QString text(int i, const CellView& v) const;
+    double number(int i, const CellView& v) const;
+    // The image appendRowImage makes of the first count columns, from their
+    // values as views() read them.
+    static void appendRowImage(QByteArray& image, const CellView* values, int count);
+
 private:
     friend class Database;
     using Column = detail::ResultColumn;
