@@ -293,7 +293,9 @@ void Cursor::views(int first, int count, CellView* out) const
 
 QString Cursor::text(int i, const CellView& v) const
 {
-    checkRow(i);
+    // The row was read by views(): only the column is checked.
+    if (i < 0 || i >= int(m_columns.size()))
+        checkField(i);
     if (v.kind == Cell::Null)
         return QString(); // as value(i), a Null, gives it
     const Column& k = m_columns[size_t(i)];
@@ -305,7 +307,8 @@ QString Cursor::text(int i, const CellView& v) const
 
 double Cursor::number(int i, const CellView& v) const
 {
-    checkRow(i);
+    if (i < 0 || i >= int(m_columns.size()))
+        checkField(i);
     return numberOf(v, i);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/db/database.h"
 
+#include "platform/currency.h"
 #include "platform/db/dberrors.h"
 #include "platform/db/dbinternal.h"
 #include "platform/db/jetsql.h"
@@ -69,6 +70,10 @@ namespace {
     void bindValue(Statement& st, int index, const QVariant& v)
     {
         if (!v.isNull()) {
+            if (v.metaType() == QMetaType::fromType<Currency>()) {
+                st.bindReal(index, static_cast<const Currency*>(v.constData())->toDouble());
+                return;
+            }
             switch (v.metaType().id()) {
             case QMetaType::QString:
                 st.bindText(index, *static_cast<const QString*>(v.constData()));
