@@ -112,6 +112,13 @@ namespace {
         void lee() { m_rs.views(0, int(m_valores.size()), m_valores.data()); }
         const db::CellView* valores() const { return m_valores.constData(); }
         int columnas() const { return int(m_valores.size()); }
+        // Column i's whole number, when it is stored as one.
+        std::optional<qint64> entero(int i) const
+        {
+            if (dentro(i) && m_valores[i].kind == db::Cell::Integer)
+                return m_valores[i].i;
+            return std::nullopt;
+        }
         // As the cursor's text() and number() read column i (a column that
         // is not there refused as they refuse it).
         QString texto(int i) const { return dentro(i) ? m_rs.text(i, m_valores[i]) : m_rs.text(i); }
@@ -224,6 +231,8 @@ namespace {
                     m_exactos.insert(articulo, lee(*rs, 1));
             }
         }
+        // Room for this many codes, made at once.
+        void reserva(qsizetype codigos) { m_exactos.reserve(codigos); }
         // An article as read with a stored line, known by the code as the
         // line spells it.
         void conoce(const QString& articulo, bool mueve, bool compuesto, bool vendido)
@@ -234,6 +243,12 @@ namespace {
         bool mueve(const QString& articulo) { return datos(articulo).mueve; }
         bool compuesto(const QString& articulo) { return datos(articulo).compuesto; }
         bool vendido(const QString& articulo) { return datos(articulo).vendido; }
+        // mueve() and vendido() of an article, looked up once.
+        std::pair<bool, bool> mueve_y_vendido(const QString& articulo)
+        {
+            const Datos& d = datos(articulo);
+            return { d.mueve, d.vendido };
+        }
 
     private:
         struct Datos {
@@ -320,17 +335,17 @@ namespace {
         // terminals moving the same articles take their rows in one order.
         void aplica(db::Database& base, ArticulosStock& stock) const
         {
-            std::vector<std::pair<QString, double>> orden;
+            std::vector<std::pair<const QString*, double>> orden;
             orden.reserve(size_t(articulos.size()));
             for (auto it = articulos.cbegin(); it != articulos.cend(); ++it)
-                orden.emplace_back(it.key(), it.value());
-            std::sort(orden.begin(), orden.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+                orden.emplace_back(&it.key(), it.value());
+            std::sort(orden.begin(), orden.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
             for (const auto& [articulo, cantidad] : orden) {
                 if (cantidad == 0)
                     continue;
-                mueve_stock_articulo(base, articulo, cantidad);
-                if (stock.compuesto(articulo))
-                    mueve_stock_compuesto(base, articulo, cantidad);
+                mueve_stock_articulo(base, *articulo, cantidad);
+                if (stock.compuesto(*articulo))
+                    mueve_stock_compuesto(base, *articulo, cantidad);
             }
             for (const auto& [clave, cantidad] : tallas)
                 if (cantidad != 0)
@@ -1249,6 +1264,7 @@ void EditorDocumento::muestra_documento()
     const ColumnasLinea columnas_lin(*lin);
     FilaLeida fila(*lin);
     std::vector<LineaEditor> lineas;
+    lineas.reserve(m_lineas.capacity()); // as many as last time, most often
     while (!lin->eof()) {
         fila.lee();
         huella.añade(fila.valores(), fila.columnas());
@@ -1558,8 +1574,9 @@ bool EditorDocumento::cambiado_por_otro(db::Database& base, bool renueva, bool c
     // lines' own columns come first and alone make the fingerprint.
     const bool con_stock = m_perfil.sentido_stock != 0;
     con_articulos = con_articulos && con_stock;
-    const bool con_venta_local
-        = con_articulos && base.fieldExists(QStringLiteral("Articulos"), QStringLiteral("ventaLocal"));
+    // The local-sale mark only where the save marks the articles sold.
+    const bool con_venta_local = con_articulos && m_perfil.sentido_stock < 0 && m_perfil.marca_venta_local
+        && base.fieldExists(QStringLiteral("Articulos"), QStringLiteral("ventaLocal"));
     QString sql;
     if (con_articulos)
         sql = QStringLiteral("SELECT L.*, A.[Referencia], A.[No Actualizar Stock], A.[Compuesto]")
@@ -1578,16 +1595,29 @@ bool EditorDocumento::cambiado_por_otro(db::Database& base, bool renueva, bool c
     const int iCol = lin->fieldIndex(QStringLiteral("Color"));
     const int iLin = lin->fieldIndex(QStringLiteral("Linea"));
     std::vector<Estado::LineaStock> guardadas;
+    // The previous row's line number: as a whole number when it was stored
+    // as one (the line numbers are), else its value.
+    std::optional<qint64> anterior_entero;
     QVariant anterior;
     FilaLeida fila(*lin);
     for (; !lin->eof(); lin->moveNext()) {
         fila.lee();
         if (con_articulos) {
             // One line, one row, whatever the join finds.
-            const QVariant linea = lin->value(iLin);
-            if (!guardadas.empty() && linea == anterior)
-                continue;
-            anterior = linea;
+            const std::optional<qint64> entero = fila.entero(iLin);
+            if (entero && (guardadas.empty() || anterior_entero)) {
+                if (!guardadas.empty() && *entero == *anterior_entero)
+                    continue;
+                anterior_entero = entero;
+            } else {
+                const QVariant linea = lin->value(iLin);
+                if (anterior_entero)
+                    anterior = QVariant(qlonglong(*anterior_entero));
+                if (!guardadas.empty() && linea == anterior)
+                    continue;
+                anterior = linea;
+                anterior_entero.reset();
+            }
         }
         huella.añade(fila.valores(), std::clamp(propias, 0, fila.columnas()));
         if (!con_stock)
@@ -1895,6 +1925,9 @@ void EditorDocumento::escribe_documento(db::Database& base)
         // The articles of the stored lines as the conflict check read them
         // with the lines, else in one read; any other code named here with
         // the rest.
+        const qsizetype codigos = qsizetype(guardadas.size() + m_lineas.size());
+        stock.reserva(codigos);
+        mov.articulos.reserve(codigos);
         if (con_articulos) {
             for (const Estado::LineaStock& g : guardadas)
                 if (g.con_articulo)
@@ -1973,10 +2006,13 @@ void EditorDocumento::escribe_documento(db::Database& base)
         if (serie)
             x.emplaceBack(l.numero_serie);
         base.execute(serie ? insercion_serie : insercion, v);
-        if (sentido != 0 && !albaran && stock.mueve(l.articulo)) {
-            mov.suma(l.articulo, l.talla, l.color, sentido * cantidad, con_talla_color(l.talla, l.color));
-            if (!stock.vendido(l.articulo))
-                mov.vendidos.insert(l.articulo);
+        if (sentido != 0 && !albaran) {
+            const auto [mueve, vendido] = stock.mueve_y_vendido(l.articulo);
+            if (mueve) {
+                mov.suma(l.articulo, l.talla, l.color, sentido * cantidad, con_talla_color(l.talla, l.color));
+                if (!vendido)
+                    mov.vendidos.insert(l.articulo);
+            }
         }
     }
     mov.aplica(base, stock);
