@@ -26,10 +26,14 @@ bool es_linea_albaran(const QVariant& valor)
 {
     if (!valor.isValid() || valor.isNull())
         return false;
-    const QString t = valor.toString();
-    if (t.size() < 6)
+    return es_linea_albaran(valor.toString());
+}
+
+bool es_linea_albaran(const QString& articulo)
+{
+    if (articulo.size() < 6)
         return false;
-    const QStringView inicio = QStringView(t).left(6);
+    const QStringView inicio = QStringView(articulo).left(6);
     return inicio == u"ALBARA" || inicio == u"Albara";
 }
 

@@ -18,6 +18,7 @@ QString dime_parte_despues_mas(const QString& texto);
 
 // True for a line article code beginning with exactly "ALBARA" or "Albara".
 bool es_linea_albaran(const QVariant& valor);
+bool es_linea_albaran(const QString& articulo);
 // True when the document of that number has a line whose article is longer
 // than 6 characters and begins with "ALBARAN" or "Albaran". Any failure (no
 // open company, a missing table) shows the error box and gives false.

@@ -88,12 +88,61 @@ namespace {
     public:
         // Adds one row's values, exactly as stored.
         void añade(const db::Cursor& rs) { rs.appendRowImage(m_datos); }
-        // The first columns of the row alone.
-        void añade(const db::Cursor& rs, int columnas) { rs.appendRowImage(m_datos, columnas); }
+        // The first columns of the row alone, as the row's values were read.
+        void añade(const db::CellView* valores, int columnas)
+        {
+            db::Cursor::appendRowImage(m_datos, valores, columnas);
+        }
         const QByteArray& result() const { return m_datos; }
 
     private:
         QByteArray m_datos;
+    };
+
+    // The values of a cursor's row, each column read once, for the image and
+    // the reads of the same row.
+    class FilaLeida {
+    public:
+        explicit FilaLeida(const db::Cursor& rs)
+            : m_rs(rs)
+            , m_valores(rs.fieldCount())
+        {
+        }
+        // The row the cursor is on.
+        void lee() { m_rs.views(0, int(m_valores.size()), m_valores.data()); }
+        const db::CellView* valores() const { return m_valores.constData(); }
+        int columnas() const { return int(m_valores.size()); }
+        // Column i's whole number, when it is stored as one.
+        std::optional<qint64> entero(int i) const
+        {
+            if (dentro(i) && m_valores[i].kind == db::Cell::Integer)
+                return m_valores[i].i;
+            return std::nullopt;
+        }
+        // As the cursor's text() and number() read column i (a column that
+        // is not there refused as they refuse it).
+        QString texto(int i) const { return dentro(i) ? m_rs.text(i, m_valores[i]) : m_rs.text(i); }
+        double numero(int i) const { return dentro(i) ? m_rs.number(i, m_valores[i]) : m_rs.number(i); }
+        bool nulo(int i) const { return dentro(i) ? m_valores[i].kind == db::Cell::Null : m_rs.isNull(i); }
+        // As db::toDouble and db::toBool read the column's value.
+        double doble(int i) const
+        {
+            return dentro(i) && m_valores[i].kind == db::Cell::Real ? m_rs.number(i, m_valores[i])
+                                                                    : db::toDouble(m_rs.value(i));
+        }
+        bool si_no(int i) const
+        {
+            if (dentro(i) && m_valores[i].kind == db::Cell::Null)
+                return false;
+            if (dentro(i) && m_valores[i].kind == db::Cell::Integer)
+                return m_valores[i].i != 0;
+            return db::toBool(m_rs.value(i));
+        }
+
+    private:
+        bool dentro(int i) const { return i >= 0 && i < m_valores.size(); }
+        const db::Cursor& m_rs;
+        QVarLengthArray<db::CellView, 32> m_valores;
     };
 
     // The columns of a line as a query over a line table gives them.
@@ -122,6 +171,7 @@ namespace {
     {
         return !db::toText(talla).isEmpty() || !db::toText(color).isEmpty();
     }
+    bool con_talla_color(const QString& talla, const QString& color) { return !talla.isEmpty() || !color.isEmpty(); }
 
     // What the stock moves need of each article: whether it moves stock (it
     // exists and its No Actualizar Stock is false), whether it is compound,
@@ -181,6 +231,8 @@ namespace {
                     m_exactos.insert(articulo, lee(*rs, 1));
             }
         }
+        // Room for this many codes, made at once.
+        void reserva(qsizetype codigos) { m_exactos.reserve(codigos); }
         // An article as read with a stored line, known by the code as the
         // line spells it.
         void conoce(const QString& articulo, bool mueve, bool compuesto, bool vendido)
@@ -191,6 +243,12 @@ namespace {
         bool mueve(const QString& articulo) { return datos(articulo).mueve; }
         bool compuesto(const QString& articulo) { return datos(articulo).compuesto; }
         bool vendido(const QString& articulo) { return datos(articulo).vendido; }
+        // mueve() and vendido() of an article, looked up once.
+        std::pair<bool, bool> mueve_y_vendido(const QString& articulo)
+        {
+            const Datos& d = datos(articulo);
+            return { d.mueve, d.vendido };
+        }
 
     private:
         struct Datos {
@@ -262,7 +320,7 @@ namespace {
     // Stock moves of a document by article and by size and colour, added up
     // so that each article moves once by the difference.
     struct MovimientosStock {
-        std::map<QString, double> articulos;
+        QHash<QString, double> articulos;
         std::map<std::tuple<QString, QString, QString>, double> tallas;
         std::set<QString> vendidos;
 
@@ -273,14 +331,21 @@ namespace {
             if (tiene_talla)
                 tallas[{ articulo, talla, color }] += redondea_cantidad(cantidad);
         }
+        // The articles move in the order of their codes, so that two
+        // terminals moving the same articles take their rows in one order.
         void aplica(db::Database& base, ArticulosStock& stock) const
         {
-            for (const auto& [articulo, cantidad] : articulos) {
+            std::vector<std::pair<const QString*, double>> orden;
+            orden.reserve(size_t(articulos.size()));
+            for (auto it = articulos.cbegin(); it != articulos.cend(); ++it)
+                orden.emplace_back(&it.key(), it.value());
+            std::sort(orden.begin(), orden.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
+            for (const auto& [articulo, cantidad] : orden) {
                 if (cantidad == 0)
                     continue;
-                mueve_stock_articulo(base, articulo, cantidad);
-                if (stock.compuesto(articulo))
-                    mueve_stock_compuesto(base, articulo, cantidad);
+                mueve_stock_articulo(base, *articulo, cantidad);
+                if (stock.compuesto(*articulo))
+                    mueve_stock_compuesto(base, *articulo, cantidad);
             }
             for (const auto& [clave, cantidad] : tallas)
                 if (cantidad != 0)
@@ -1176,33 +1241,36 @@ void EditorDocumento::muestra_documento()
     auto lin = base.openCursor(QStringLiteral("SELECT * FROM [") + m_perfil.tabla_lineas
             + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
         db::Params { largo(n) });
-    auto lee_linea = [](const db::Cursor& rs, const ColumnasLinea& c, int moneda_linea) {
+    auto lee_linea = [](const FilaLeida& rs, const ColumnasLinea& c, int moneda_linea) {
         LineaEditor l;
-        l.articulo = rs.text(c.articulo);
-        l.descripcion = rs.text(c.descripcion);
-        l.coste = Currency::fromDouble(rs.number(c.coste));
-        l.talla = rs.text(c.talla);
+        l.articulo = rs.texto(c.articulo);
+        l.descripcion = rs.texto(c.descripcion);
+        l.coste = Currency::fromDouble(rs.numero(c.coste));
+        l.talla = rs.texto(c.talla);
         if (c.numero_serie >= 0)
-            l.numero_serie = rs.text(c.numero_serie);
-        l.color = rs.text(c.color);
-        l.cantidad = rs.number(c.cantidad);
-        l.precio = Currency::fromDouble(rs.number(c.precio));
-        l.descuento = rs.number(c.descuento);
-        l.iva = rs.number(c.iva);
-        l.re = rs.number(c.re);
+            l.numero_serie = rs.texto(c.numero_serie);
+        l.color = rs.texto(c.color);
+        l.cantidad = rs.numero(c.cantidad);
+        l.precio = Currency::fromDouble(rs.numero(c.precio));
+        l.descuento = rs.numero(c.descuento);
+        l.iva = rs.numero(c.iva);
+        l.re = rs.numero(c.re);
         if (c.almacen >= 0)
-            l.almacen = rs.number(c.almacen);
+            l.almacen = rs.numero(c.almacen);
         l.moneda = moneda_linea;
         l.celdas = kTodasLasCeldas;
         return l;
     };
     const ColumnasLinea columnas_lin(*lin);
+    FilaLeida fila(*lin);
     std::vector<LineaEditor> lineas;
+    lineas.reserve(m_lineas.capacity()); // as many as last time, most often
     while (!lin->eof()) {
-        huella.añade(*lin);
-        LineaEditor l = lee_linea(*lin, columnas_lin, m_moneda);
+        fila.lee();
+        huella.añade(fila.valores(), fila.columnas());
+        LineaEditor l = lee_linea(fila, columnas_lin, m_moneda);
         if (!es_linea_albaran(l.articulo)) {
-            lineas.push_back(l);
+            lineas.push_back(std::move(l));
             lin->moveNext();
             continue;
         }
@@ -1228,8 +1296,10 @@ void EditorDocumento::muestra_documento()
                     + QStringLiteral("] WHERE [Numero]=? ORDER BY [Linea]"),
                 db::Params { largo(l.numero_albaran) });
             const ColumnasLinea columnas_la(*la);
+            FilaLeida fila_la(*la);
             while (!la->eof()) {
-                LineaEditor d = lee_linea(*la, columnas_la, moneda_albaran);
+                fila_la.lee();
+                LineaEditor d = lee_linea(fila_la, columnas_la, moneda_albaran);
                 d.tipo = LineaEditor::Tipo::LineaAlbaran;
                 d.numero_albaran = l.numero_albaran;
                 de_albaran.push_back(d);
@@ -1504,8 +1574,9 @@ bool EditorDocumento::cambiado_por_otro(db::Database& base, bool renueva, bool c
     // lines' own columns come first and alone make the fingerprint.
     const bool con_stock = m_perfil.sentido_stock != 0;
     con_articulos = con_articulos && con_stock;
-    const bool con_venta_local
-        = con_articulos && base.fieldExists(QStringLiteral("Articulos"), QStringLiteral("ventaLocal"));
+    // The local-sale mark only where the save marks the articles sold.
+    const bool con_venta_local = con_articulos && m_perfil.sentido_stock < 0 && m_perfil.marca_venta_local
+        && base.fieldExists(QStringLiteral("Articulos"), QStringLiteral("ventaLocal"));
     QString sql;
     if (con_articulos)
         sql = QStringLiteral("SELECT L.*, A.[Referencia], A.[No Actualizar Stock], A.[Compuesto]")
@@ -1524,25 +1595,40 @@ bool EditorDocumento::cambiado_por_otro(db::Database& base, bool renueva, bool c
     const int iCol = lin->fieldIndex(QStringLiteral("Color"));
     const int iLin = lin->fieldIndex(QStringLiteral("Linea"));
     std::vector<Estado::LineaStock> guardadas;
+    // The previous row's line number: as a whole number when it was stored
+    // as one (the line numbers are), else its value.
+    std::optional<qint64> anterior_entero;
     QVariant anterior;
+    FilaLeida fila(*lin);
     for (; !lin->eof(); lin->moveNext()) {
+        fila.lee();
         if (con_articulos) {
             // One line, one row, whatever the join finds.
-            const QVariant linea = lin->value(iLin);
-            if (!guardadas.empty() && linea == anterior)
-                continue;
-            anterior = linea;
+            const std::optional<qint64> entero = fila.entero(iLin);
+            if (entero && (guardadas.empty() || anterior_entero)) {
+                if (!guardadas.empty() && *entero == *anterior_entero)
+                    continue;
+                anterior_entero = entero;
+            } else {
+                const QVariant linea = lin->value(iLin);
+                if (anterior_entero)
+                    anterior = QVariant(qlonglong(*anterior_entero));
+                if (!guardadas.empty() && linea == anterior)
+                    continue;
+                anterior = linea;
+                anterior_entero.reset();
+            }
         }
-        huella.añade(*lin, propias);
+        huella.añade(fila.valores(), std::clamp(propias, 0, fila.columnas()));
         if (!con_stock)
             continue;
-        Estado::LineaStock g { lin->text(iArt), db::toDouble(lin->value(iCan)), lin->text(iTal), lin->text(iCol) };
+        Estado::LineaStock g { fila.texto(iArt), fila.doble(iCan), fila.texto(iTal), fila.texto(iCol) };
         g.con_talla = !g.talla.isEmpty() || !g.color.isEmpty();
-        if (con_articulos && !lin->isNull(propias)) {
+        if (con_articulos && !fila.nulo(propias)) {
             g.con_articulo = true;
-            g.mueve = !db::toBool(lin->value(propias + 1));
-            g.compuesto = db::toBool(lin->value(propias + 2));
-            g.vendido = con_venta_local && db::toBool(lin->value(propias + 3));
+            g.mueve = !fila.si_no(propias + 1);
+            g.compuesto = fila.si_no(propias + 2);
+            g.vendido = con_venta_local && fila.si_no(propias + 3);
         }
         guardadas.push_back(std::move(g));
     }
@@ -1839,6 +1925,9 @@ void EditorDocumento::escribe_documento(db::Database& base)
         // The articles of the stored lines as the conflict check read them
         // with the lines, else in one read; any other code named here with
         // the rest.
+        const qsizetype codigos = qsizetype(guardadas.size() + m_lineas.size());
+        stock.reserva(codigos);
+        mov.articulos.reserve(codigos);
         if (con_articulos) {
             for (const Estado::LineaStock& g : guardadas)
                 if (g.con_articulo)
@@ -1889,24 +1978,41 @@ void EditorDocumento::escribe_documento(db::Database& base)
     const QString insercion_serie = QStringLiteral("INSERT INTO [") + m_perfil.tabla_lineas + QStringLiteral("] (")
         + columnas_linea + QStringLiteral(", [Numero Serie]) VALUES (") + marcas + QStringLiteral(",?)");
     int32_t numero_linea = 0;
+    // The values of a line, put in place for each one.
+    db::Params v;
+    v.positional.reserve(12 + si_no.size() + 1);
     for (const LineaEditor& l : m_lineas) {
         if (l.tipo == LineaEditor::Tipo::LineaAlbaran)
             continue;
         ++numero_linea;
         const bool albaran = l.tipo == LineaEditor::Tipo::Albaran;
         const double cantidad = albaran ? l.cantidad : redondea_cantidad(l.cantidad);
-        db::Params v { largo(n), largo(numero_linea), l.articulo, albaran ? l.descripcion_guardada : l.descripcion,
-            QVariant::fromValue(l.coste), l.talla, l.color, cantidad, QVariant::fromValue(l.precio), l.descuento, l.iva,
-            l.re };
-        v.positional += si_no;
+        QVariantList& x = v.positional;
+        x.clear();
+        x.emplaceBack(largo(n));
+        x.emplaceBack(largo(numero_linea));
+        x.emplaceBack(l.articulo);
+        x.emplaceBack(albaran ? l.descripcion_guardada : l.descripcion);
+        x.emplaceBack(QVariant::fromValue(l.coste));
+        x.emplaceBack(l.talla);
+        x.emplaceBack(l.color);
+        x.emplaceBack(cantidad);
+        x.emplaceBack(QVariant::fromValue(l.precio));
+        x.emplaceBack(l.descuento);
+        x.emplaceBack(l.iva);
+        x.emplaceBack(l.re);
+        x.append(si_no);
         const bool serie = con_serie && !l.numero_serie.isEmpty();
         if (serie)
-            v.positional << l.numero_serie;
+            x.emplaceBack(l.numero_serie);
         base.execute(serie ? insercion_serie : insercion, v);
-        if (sentido != 0 && !albaran && stock.mueve(l.articulo)) {
-            mov.suma(l.articulo, l.talla, l.color, sentido * cantidad, con_talla_color(l.talla, l.color));
-            if (!stock.vendido(l.articulo))
-                mov.vendidos.insert(l.articulo);
+        if (sentido != 0 && !albaran) {
+            const auto [mueve, vendido] = stock.mueve_y_vendido(l.articulo);
+            if (mueve) {
+                mov.suma(l.articulo, l.talla, l.color, sentido * cantidad, con_talla_color(l.talla, l.color));
+                if (!vendido)
+                    mov.vendidos.insert(l.articulo);
+            }
         }
     }
     mov.aplica(base, stock);

@@ -156,15 +156,6 @@ double Cursor::number(int i) const
     return numberOf(v, i);
 }
 
-void Cursor::views(int first, int count, CellView* out) const
-{
-    if (count <= 0)
-        return;
-    checkRow(first);
-    checkField(first + count - 1);
-    stmt().columnViews(first, count, out);
-}
-
 QVariant Cursor::value(int i, const CellView& view) const
 {
     checkRow(i);
@@ -191,12 +182,6 @@ QVariant Cursor::value(int i, const CellView& view) const
         break;
     }
     return k.typed ? detail::fromCell(c, k.type) : detail::fromCellUntyped(c);
-}
-
-double Cursor::number(int i, const CellView& view) const
-{
-    checkRow(i);
-    return numberOf(view, i);
 }
 
 void Cursor::numbers(int first, int count, double* out) const
@@ -239,7 +224,10 @@ QString Cursor::text(int i) const
 {
     checkRow(i);
     const Column& k = m_columns[size_t(i)];
-    if (stmt().columnKind(i) == Cell::Text
+    const Cell::Kind kind = stmt().columnKind(i);
+    if (kind == Cell::Null)
+        return QString(); // as value(i), a Null, gives it
+    if (kind == Cell::Text
         && (!k.typed || k.type == FieldType::Text || k.type == FieldType::Memo || k.type == FieldType::Guid))
         return stmt().columnText(i);
     return value(i).toString();
@@ -286,39 +274,70 @@ void Cursor::appendRowImage(QByteArray& image, int columns) const
     checkOpen();
     if (m_eof)
         throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo"));
-    const Statement& st = stmt();
     const int n = std::clamp(columns, 0, int(m_columns.size()));
+    QVarLengthArray<CellView, 32> valores(n);
+    stmt().columnViews(0, n, valores.data());
+    appendRowImage(image, valores.constData(), n);
+}
+
+void Cursor::appendRowImage(QByteArray& image, const CellView* values, int count)
+{
     // The row is put together first and added to the image at once: many
     // small appends to the image cost more than its values.
     QVarLengthArray<char, 1024> row;
     auto añade = [&row](const void* p, qsizetype size) { row.append(static_cast<const char*>(p), size); };
-    for (int i = 0; i < n; ++i) {
-        const Cell::Kind kind = st.columnKind(i);
-        row.append(char(kind));
-        switch (kind) {
+    for (int i = 0; i < count; ++i) {
+        const CellView& v = values[i];
+        row.append(char(v.kind));
+        switch (v.kind) {
         case Cell::Null:
             break;
-        case Cell::Integer: {
-            const int64_t v = st.columnInt(i);
-            añade(&v, sizeof v);
+        case Cell::Integer:
+            añade(&v.i, sizeof v.i);
             break;
-        }
-        case Cell::Real: {
-            const double v = st.columnDouble(i);
-            añade(&v, sizeof v);
+        case Cell::Real:
+            añade(&v.d, sizeof v.d);
             break;
-        }
         default: {
-            const QByteArrayView b = st.columnBytes(i);
-            const int64_t size = b.size();
+            const int64_t size = v.size;
             añade(&size, sizeof size);
             if (size > 0)
-                añade(b.data(), b.size());
+                añade(v.data, v.size);
             break;
         }
         }
     }
     image.append(row.constData(), row.size());
+}
+
+void Cursor::views(int first, int count, CellView* out) const
+{
+    if (count <= 0)
+        return;
+    checkRow(first);
+    checkField(first + count - 1);
+    stmt().columnViews(first, count, out);
+}
+
+QString Cursor::text(int i, const CellView& v) const
+{
+    // The row was read by views(): only the column is checked.
+    if (i < 0 || i >= int(m_columns.size()))
+        checkField(i);
+    if (v.kind == Cell::Null)
+        return QString(); // as value(i), a Null, gives it
+    const Column& k = m_columns[size_t(i)];
+    if (v.kind == Cell::Text
+        && (!k.typed || k.type == FieldType::Text || k.type == FieldType::Memo || k.type == FieldType::Guid))
+        return QString::fromUtf8(v.data, v.size);
+    return value(i).toString();
+}
+
+double Cursor::number(int i, const CellView& v) const
+{
+    if (i < 0 || i >= int(m_columns.size()))
+        checkField(i);
+    return numberOf(v, i);
 }
 
 } // namespace vq::db

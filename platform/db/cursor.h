@@ -61,14 +61,7 @@ public:
     QString text(int i) const;
     // number() of count columns from first on, into out[0..count-1].
     void numbers(int first, int count, double* out) const;
-    // The values of count columns from first on as stored, each read once,
-    // into out[0..count-1] (the bytes of a text or binary value are valid
-    // until the cursor moves on); number(i, view) is number(i) of column i
-    // from its view, without reading it again. For scans that take every
-    // column of a row as it comes.
-    void views(int first, int count, CellView* out) const;
-    double number(int i, const CellView& view) const;
-    // value(i) of column i from its view.
+    // value(i) of column i, v being its value as views() below read it.
     QVariant value(int i, const CellView& view) const;
     // The bytes of a text (UTF-8) or binary value as stored, valid until the
     // cursor moves on; empty for other kinds. For telling at a glance which
@@ -90,6 +83,18 @@ public:
     // The same of the first columns alone (a query that adds columns of
     // another table after a table's own).
     void appendRowImage(QByteArray& image, int columns) const;
+
+    // For scans that read most columns of every row: the values of count
+    // columns from first on, each read once, into out[0..count-1] (valid
+    // until the cursor moves on); text, number and appendRowImage below then
+    // take them as the reads above would, without reading the columns again.
+    void views(int first, int count, CellView* out) const;
+    // text(i) and number(i) of column i, v being its value as views() read it.
+    QString text(int i, const CellView& v) const;
+    double number(int i, const CellView& v) const;
+    // The image appendRowImage makes of the first count columns, from their
+    // values as views() read them.
+    static void appendRowImage(QByteArray& image, const CellView* values, int count);
 
 private:
     friend class Database;

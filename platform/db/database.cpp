@@ -1,5 +1,6 @@
 #include "platform/db/database.h"
 
+#include "platform/currency.h"
 #include "platform/db/dberrors.h"
 #include "platform/db/dbinternal.h"
 #include "platform/db/jetsql.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace vq::db {
@@ -65,6 +67,35 @@ namespace {
         throw VqError(dberr::TooFewParameters, QStringLiteral("Pocos parámetros. Se esperaba %1").arg(expected));
     }
 
+    // One value bound as its cell (detail::toCell) binds, the commonest
+    // kinds without the cell in between.
+    void bindValue(Statement& st, int index, const QVariant& v)
+    {
+        if (!v.isNull()) {
+            if (v.metaType() == QMetaType::fromType<Currency>()) {
+                st.bindReal(index, static_cast<const Currency*>(v.constData())->toDouble());
+                return;
+            }
+            switch (v.metaType().id()) {
+            case QMetaType::QString:
+                st.bindText(index, *static_cast<const QString*>(v.constData()));
+                return;
+            case QMetaType::Double:
+                st.bindReal(index, *static_cast<const double*>(v.constData()));
+                return;
+            case QMetaType::LongLong:
+                st.bindInt(index, *static_cast<const qlonglong*>(v.constData()));
+                return;
+            case QMetaType::Int:
+                st.bindInt(index, *static_cast<const int*>(v.constData()));
+                return;
+            default:
+                break;
+            }
+        }
+        st.bind(index, detail::toCell(v));
+    }
+
     void bindAll(Statement& st, const Params& params)
     {
         const int n = st.parameterCount();
@@ -74,7 +105,7 @@ namespace {
             if (params.positional.size() < n)
                 tooFewParameters(n - int(params.positional.size()));
             for (int i = 0; i < n; ++i)
-                st.bind(i + 1, detail::toCell(params.positional[i]));
+                bindValue(st, i + 1, params.positional[i]);
             return;
         }
         for (int i = 1; i <= n; ++i) {
@@ -365,15 +396,27 @@ namespace {
 
     Core::Cached& translate(Core& c, const QString& jetSql)
     {
-        auto it = c.sqlCache.find(jetSql);
-        if (it != c.sqlCache.end()) {
-            if (it->namesVersion < 0)
-                return it.value();
-            c.syncSchema();
-            if (it->namesVersion == c.schemaVersion)
-                return it.value();
-            c.sqlCache.erase(it); // spelt for definitions that have changed
+        Core::Cached* hit = nullptr;
+        if (c.lastEntry && jetSql == c.lastSql) {
+            hit = c.lastEntry;
+        } else {
+            auto it = c.sqlCache.find(jetSql);
+            if (it != c.sqlCache.end()) {
+                hit = &it.value();
+                c.lastSql = jetSql;
+                c.lastEntry = hit;
+            }
         }
+        if (hit) {
+            if (hit->namesVersion < 0)
+                return *hit;
+            c.syncSchema();
+            if (hit->namesVersion == c.schemaVersion)
+                return *hit;
+            c.forgetLastSql();
+            c.sqlCache.remove(jetSql); // spelt for definitions that have changed
+        }
+        c.forgetLastSql();
         if (c.sqlCache.size() >= kSqlCacheSize)
             c.sqlCache.clear();
         TranslatedSql t;
@@ -506,6 +549,7 @@ void Database::close()
     c.dropTables();
     c.generated.clear();
     c.catalogStatements.clear();
+    c.forgetLastSql();
     c.sqlCache.clear();
     c.pools.clear(); // statements still out with cursors are finalised when they close
     c.schemaVersionStmt.reset();
@@ -674,27 +718,41 @@ int64_t Database::execute(const QString& jetSql, const Params& params, const Exe
         } else {
             Core::Cached ignoring = *found;
             ignoring.stmt.reset();
+            ignoring.rowsOnly = -1;
             ignoring.sql = ignoringKeyFailures(c, *found);
-            if (ignoring.sql != found->sql)
+            if (ignoring.sql != found->sql) {
+                c.forgetLastSql();
                 found = &c.sqlCache.insert(key, ignoring).value();
+            }
         }
     }
     Core::Cached& entry = *found;
-    const Core::Cached local = entry; // the cache may be cleared below
-    AttachScope attached(c, local.attached, local.sql);
+    // What is needed of the entry is kept here: the cache may be cleared
+    // below. Only a text that names other files or makes a table needs the
+    // whole entry and the files attached.
+    const QString sql = entry.sql;
+    if (entry.rowsOnly < 0)
+        entry.rowsOnly = changesRowsOnly(sql) ? 1 : 0;
+    const bool rowsOnly = entry.rowsOnly > 0;
+    std::optional<Core::Cached> local;
+    std::optional<AttachScope> attached;
+    if (!entry.attached.isEmpty() || !entry.createdTable.isEmpty()) {
+        local.emplace(entry);
+        attached.emplace(c, local->attached, local->sql);
+    }
 
-    if (!local.createdTable.isEmpty()) {
+    if (local && !local->createdTable.isEmpty()) {
         // SELECT ... INTO: the new table gets its fields' types from the
         // columns it copies; then the rows go in.
         static const QRegularExpression re(
             QStringLiteral("^\\s*CREATE\\s+TABLE\\s+.+?\\s+AS\\s+(\\(?\\s*SELECT\\b.*)$"),
             QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-        const auto m = re.match(attached.sql());
+        const auto m = re.match(attached->sql());
         if (!m.hasMatch())
             throw VqError(err::UnknownSql, QStringLiteral("No se reconoce la consulta de creación de tabla"));
         const QString select = m.captured(1);
         TableDef def;
-        def.name = local.createdTable;
+        def.name = local->createdTable;
         {
             auto st = c.conn->prepare(select, false);
             bindAll(*st, params);
@@ -755,9 +813,9 @@ int64_t Database::execute(const QString& jetSql, const Params& params, const Exe
         return n;
     }
 
-    std::shared_ptr<Statement> st = local.attached.isEmpty()
+    std::shared_ptr<Statement> st = !attached
         ? prepared(c, entry)
-        : std::shared_ptr<Statement>(c.conn->prepare(attached.sql(), false));
+        : std::shared_ptr<Statement>(c.conn->prepare(attached->sql(), false));
     ResetGuard guard { *st };
     if (st->columnCount() > 0 && st->readOnly())
         throw VqError(dberr::SelectNotExecutable, QStringLiteral("No se puede ejecutar una consulta de selección"));
@@ -767,11 +825,11 @@ int64_t Database::execute(const QString& jetSql, const Params& params, const Exe
     } catch (const VqError& e) {
         int64_t changed = 0;
         if (options.failOnError || !c.onServer() || e.numero() != err::DuplicateKey
-            || !updateSkippingKeys(*this, c, local.sql, params, changed))
+            || !updateSkippingKeys(*this, c, sql, params, changed))
             throw;
         return changed;
     }
-    if (!changesRowsOnly(local.sql))
+    if (!rowsOnly)
         c.syncedInTx = 0; // it may have changed definitions: look again
     return c.conn->changes();
 }

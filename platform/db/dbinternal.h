@@ -139,8 +139,21 @@ struct Core {
         // as the Jet text had them).
         int64_t namesVersion = -1;
         std::shared_ptr<Statement> stmt;
+        // Whether sql only changes rows (INSERT, UPDATE, DELETE): 1 or 0,
+        // -1 until asked.
+        int8_t rowsOnly = -1;
     };
     QHash<QString, Cached> sqlCache;
+    // The text found last in sqlCache and its entry, for a text run again
+    // at once: compared whole instead of hashed. Forgotten at any change of
+    // sqlCache, which may move its entries.
+    QString lastSql;
+    Cached* lastEntry = nullptr;
+    void forgetLastSql()
+    {
+        lastEntry = nullptr;
+        lastSql = QString();
+    }
     // The other files that live queries read ("IN 'file'"), by schema name:
     // the file's absolute path and how many of those queries use it.
     struct Attachment {

@@ -106,6 +106,9 @@ public:
     virtual QByteArray parameterName(int index) const = 0;
     virtual void bind(int index, const Cell& value) = 0; // 1-based
     virtual void bindInt(int index, int64_t value) = 0;
+    // A number, and a text, bound as bind() binds them as cells.
+    virtual void bindReal(int index, double value) { bind(index, Cell::real(value)); }
+    virtual void bindText(int index, QStringView text) { bind(index, Cell::text(text.toUtf8())); }
 
     // Runs to the next row: true when a row is there, false when done.
     // Engine errors become VqError; the statement is then reset.

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <sqlite3.h>
+#include <string>
+#include <vector>
 
 namespace vq::db {
 
@@ -203,6 +205,35 @@ namespace {
             check(rc);
         }
         void bindInt(int index, int64_t value) override { check(sqlite3_bind_int64(m_st, index, value)); }
+        void bindReal(int index, double value) override { check(sqlite3_bind_double(m_st, index, value)); }
+        // A text as UTF-8. A text all in ASCII without a NUL (most of them)
+        // is copied straight across into the statement's own buffer for
+        // that marker, which stays until the marker is bound again or the
+        // statement goes: the engine reads it in place, and knows it ends
+        // where its characters do. Any other is converted and copied.
+        void bindText(int index, QStringView text) override
+        {
+            const int markers = sqlite3_bind_parameter_count(m_st);
+            if (index >= 1 && index <= markers) {
+                // Made once for every marker: the buffers never move while bound.
+                if (m_textos.empty())
+                    m_textos.resize(size_t(markers));
+                std::string& ascii = m_textos[size_t(index - 1)];
+                ascii.resize(size_t(text.size()));
+                const char16_t* p = text.utf16();
+                bool simple = true;
+                for (qsizetype k = 0; k < text.size() && simple; ++k) {
+                    simple = p[k] != 0 && p[k] < 0x80;
+                    ascii[size_t(k)] = char(p[k]);
+                }
+                if (simple) {
+                    check(sqlite3_bind_text(m_st, index, ascii.c_str(), -1, SQLITE_STATIC));
+                    return;
+                }
+            }
+            const QByteArray utf8 = text.toUtf8();
+            check(sqlite3_bind_text(m_st, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+        }
 
         bool step() override
         {
@@ -376,6 +407,7 @@ namespace {
 
         sqlite3* m_db;
         sqlite3_stmt* m_st;
+        std::vector<std::string> m_textos; // the texts bindText binds in place, by marker
     };
 
 } // namespace

@@ -615,6 +615,22 @@ TEST_P(MotoresTest, JetSqlRunsAlike)
     }
 }
 
+// A statement run again and again keeps each text marker's own value,
+// short or long, empty or beyond ASCII, whatever the other markers hold.
+TEST_P(MotoresTest, EachTextMarkerKeepsItsValueRunAfterRun)
+{
+    auto db = crea();
+    creaMesas(*db);
+    const QStringList nombres { "a", "Una mesa de nombre", "c", QString::fromUtf8("Añil"), "e" };
+    const QStringList zonas { "b", "z", "", "Sala 12345", QString::fromUtf8("Ñ") };
+    Transaction t(*db);
+    for (int i = 0; i < nombres.size(); ++i)
+        db->execute("INSERT INTO Mesas (Codigo, Nombre, Zona) VALUES (?, ?, ?)", { 10 + i, nombres[i], zonas[i] });
+    t.commit();
+    EXPECT_EQ(columna(*db, "SELECT Nombre FROM Mesas WHERE Codigo >= 10 ORDER BY Codigo"), nombres);
+    EXPECT_EQ(columna(*db, "SELECT Zona FROM Mesas WHERE Codigo >= 10 ORDER BY Codigo"), zonas);
+}
+
 // A counter that is its table's key keeps its index through later changes of
 // the table (the company upgrades add fields to such tables).
 TEST_P(MotoresTest, ACounterKeyKeepsItsIndex)
