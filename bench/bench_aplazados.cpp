@@ -100,19 +100,21 @@ int main(int argc, char** argv)
                 { numero, i });
         t.commit();
     };
+    // A merge on the screen and then a raw one, round after round, so that a
+    // change of the machine's load falls on both alike.
     double incluye = 1e9;
-    for (int r = 0; r < kRondas; ++r) {
-        const int m = ++siguiente;
-        const int n = ++siguiente;
-        prepara(m, 0);
-        prepara(n, 1);
-        ticket.abre_ticket_reservado(m);
-        ticket.comMesa = QStringLiteral("0 - BARRA");
-        dialogos.numero = QString::number(n);
-        incluye = std::min(incluye, bench::mejor(1, [&] { ticket.cambiar_mesa(); }));
-    }
     double incluyeCrudo = 1e9;
     for (int r = 0; r < kRondas; ++r) {
+        {
+            const int m = ++siguiente;
+            const int n = ++siguiente;
+            prepara(m, 0);
+            prepara(n, 1);
+            ticket.abre_ticket_reservado(m);
+            ticket.comMesa = QStringLiteral("0 - BARRA");
+            dialogos.numero = QString::number(n);
+            incluye = std::min(incluye, bench::mejor(1, [&] { ticket.cambiar_mesa(); }));
+        }
         const int m = ++siguiente;
         const int n = ++siguiente;
         prepara(m, 0);

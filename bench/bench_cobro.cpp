@@ -4,8 +4,8 @@
 // customer's loyalty balance, in one transaction) against hand-written
 // SQLite calls on the same file: the header update, the line delete, the 50
 // line inserts and the balance update in one transaction (aim: 2 or less).
-// Each side is the best of several rounds; the ticket is parked again between
-// rounds, outside the time taken.
+// Each side is the best of several rounds, a raw round after each of ours;
+// the ticket is parked again between rounds, outside the time taken.
 
 #include "bench/crudo.h"
 #include "bench/empresa_primer_arranque.h"
@@ -76,40 +76,45 @@ int main(int argc, char** argv)
     bench::prepara_ticket_aplazado(base, ticket, kLineas, 7);
     ticket.etiImportes[8] = QStringLiteral("150,00");
 
-    // Each round parks the ticket again first, outside the time taken.
-    const auto mejor_ronda = [&](const char* estado, const std::function<void()>& accion) {
-        double mejor = 1e300;
-        for (int i = 0; i < kRondas; ++i) {
-            base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET Aplazado = -1 WHERE Numero = 100001"));
-            ticket.bdCampo[0] = QStringLiteral("100001");
-            ticket.PanelTicket[4] = QString::fromLatin1(estado);
-            ticket.TicketNuevo = false;
-            ticket.TicketModificado = true;
-            // The screen shows the ticket as it now is on file.
-            ticket.HuellaTicket = pos::huella_ticket_guardado(base, 100001);
-            ticket.NumeroHuella = 100001;
-            mejor = std::min(mejor, bench::segundos(accion));
-        }
-        auto c = base.openCursor(QStringLiteral("SELECT Aplazado FROM [Cabecera Tickets de Venta] WHERE Numero = 100001"));
-        if (c->value(0).toBool())
-            std::fprintf(stderr, "the ticket was not charged\n");
-        return mejor;
-    };
-    const double cobrado = mejor_ronda("Aplazado", [&] { ticket.btnTerminar_Click(); });
-    // The save as charged alone, without the command's checks and screen steps.
-    const double guardado = mejor_ronda("COBRANDO", [&] { ticket.guarda_ticket(); });
-
+    double cobrado = 0;
+    double guardado = 0;
+    // The raw side on its own ticket of the same file.
     sqlite3* raw = bench::abre_crudo(empresa.fichero());
     sqlite3_exec(raw, "INSERT INTO \"Cabecera Tickets de Venta\" (Numero, Caja, Aplazado, flag) VALUES (200001, 2, -1, '0')",
         nullptr, nullptr, nullptr);
-    double crudo = 0;
+    double crudo = 1e300;
     {
         bench::GuardadoCrudoTicket guardadoCrudo(raw, 200001,
             "UPDATE \"Cabecera Tickets de Venta\" SET Fecha = ?, Hora = ?, Personas = 1, Moneda = 2, Cliente = 7, "
             "Caja = 1, Camarero = 0, Mesa = 0, Cuenta = 0, \"Forma de Pago\" = 'Efectivo', Entrega = 150, "
             "FormaPago1 = 'Efectivo', Entrega1 = 150, Notas = '', Aplazado = 0, flag = '0' WHERE Numero = 200001",
             { "UPDATE Clientes SET fidelizacion = fidelizacion + 7.5 WHERE Codigo = 7" });
-        crudo = bench::mejor(kRondas, [&] { guardadoCrudo.guarda(kLineas); });
+
+        // Each round parks the ticket again first, outside the time taken,
+        // and is followed by a raw round, so that a change of the machine's
+        // load falls on both alike.
+        const auto mejor_ronda = [&](const char* estado, const std::function<void()>& accion) {
+            double mejor = 1e300;
+            for (int i = 0; i < kRondas; ++i) {
+                base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET Aplazado = -1 WHERE Numero = 100001"));
+                ticket.bdCampo[0] = QStringLiteral("100001");
+                ticket.PanelTicket[4] = QString::fromLatin1(estado);
+                ticket.TicketNuevo = false;
+                ticket.TicketModificado = true;
+                // The screen shows the ticket as it now is on file.
+                ticket.HuellaTicket = pos::huella_ticket_guardado(base, 100001);
+                ticket.NumeroHuella = 100001;
+                mejor = std::min(mejor, bench::segundos(accion));
+                crudo = std::min(crudo, bench::segundos([&] { guardadoCrudo.guarda(kLineas); }));
+            }
+            auto c = base.openCursor(QStringLiteral("SELECT Aplazado FROM [Cabecera Tickets de Venta] WHERE Numero = 100001"));
+            if (c->value(0).toBool())
+                std::fprintf(stderr, "the ticket was not charged\n");
+            return mejor;
+        };
+        cobrado = mejor_ronda("Aplazado", [&] { ticket.btnTerminar_Click(); });
+        // The save as charged alone, without the command's checks and screen steps.
+        guardado = mejor_ronda("COBRANDO", [&] { ticket.guarda_ticket(); });
     }
     sqlite3_close(raw);
 

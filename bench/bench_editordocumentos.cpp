@@ -49,58 +49,84 @@ sqlite3_stmt* prepara(sqlite3* db, const char* sql)
     return st;
 }
 
-// The editor's save, best of kVeces rounds, each with every quantity one
-// unit more.
-double guarda_con_cambios(vq::editores::EditorDocumento& editor, bool& guardado)
-{
-    double mejor = 1e300;
-    for (int i = 0; i < kVeces; ++i) {
-        for (int f = 0; f < kLineas; ++f) {
-            vq::editores::LineaEditor l = editor.linea(f);
-            l.cantidad += 1;
-            editor.pon_linea(f, l);
-        }
-        mejor = std::min(mejor, vq::bench::segundos([&] { guardado = editor.guarda_documento() && guardado; }));
-    }
-    return mejor;
-}
-
 // The same writes done raw on the kind's tables: header update, line delete,
-// line inserts and stock updates in one transaction. Closes the connection.
-double guarda_crudo(sqlite3* db, const QString& tipo)
-{
-    const QByteArray cab = QStringLiteral("UPDATE \"Cabecera %1\" SET Fecha = 45444, Cliente = 1, "
-                                          "Observaciones = '', \"Forma de Pago\" = 1 WHERE Numero = 900000")
-                               .arg(tipo)
-                               .toUtf8();
-    const QByteArray del = QStringLiteral("DELETE FROM \"Lineas %1\" WHERE Numero = 900000").arg(tipo).toUtf8();
-    const QByteArray ins = QStringLiteral("INSERT INTO \"Lineas %1\" (Numero, Linea, Articulo, Descripcion, "
-                                          "Coste, Talla, Color, Cantidad, Precio, Descuento, IVA, RE) "
-                                          "VALUES (900000, ?, ?, 'Articulo', 0, '', '', 3, 2, 0, 21, 0)")
-                               .arg(tipo)
-                               .toUtf8();
-    sqlite3_stmt* cabecera = prepara(db, cab.constData());
-    sqlite3_stmt* borra = prepara(db, del.constData());
-    sqlite3_stmt* linea = prepara(db, ins.constData());
-    sqlite3_stmt* stock = prepara(db, "UPDATE Articulos SET Stock = Stock - 1 WHERE Referencia = ?");
-    sqlite3_stmt* empieza = prepara(db, "BEGIN IMMEDIATE");
-    sqlite3_stmt* termina = prepara(db, "COMMIT");
-    const double r = vq::bench::mejor(kVeces, [&] {
-        ejecuta_crudo(db, empieza);
-        ejecuta_crudo(db, cabecera);
-        ejecuta_crudo(db, borra);
+// line inserts and stock updates in one transaction.
+class GuardadoCrudo {
+public:
+    GuardadoCrudo(sqlite3* db, const QString& tipo)
+        : m_db(db)
+    {
+        const QByteArray cab = QStringLiteral("UPDATE \"Cabecera %1\" SET Fecha = 45444, Cliente = 1, "
+                                              "Observaciones = '', \"Forma de Pago\" = 1 WHERE Numero = 900000")
+                                   .arg(tipo)
+                                   .toUtf8();
+        const QByteArray del = QStringLiteral("DELETE FROM \"Lineas %1\" WHERE Numero = 900000").arg(tipo).toUtf8();
+        const QByteArray ins = QStringLiteral("INSERT INTO \"Lineas %1\" (Numero, Linea, Articulo, Descripcion, "
+                                              "Coste, Talla, Color, Cantidad, Precio, Descuento, IVA, RE) "
+                                              "VALUES (900000, ?, ?, 'Articulo', 0, '', '', 3, 2, 0, 21, 0)")
+                                   .arg(tipo)
+                                   .toUtf8();
+        m_cabecera = prepara(db, cab.constData());
+        m_borra = prepara(db, del.constData());
+        m_linea = prepara(db, ins.constData());
+        m_stock = prepara(db, "UPDATE Articulos SET Stock = Stock - 1 WHERE Referencia = ?");
+        m_empieza = prepara(db, "BEGIN IMMEDIATE");
+        m_termina = prepara(db, "COMMIT");
+    }
+    ~GuardadoCrudo()
+    {
+        for (sqlite3_stmt* st : { m_cabecera, m_borra, m_linea, m_stock, m_empieza, m_termina })
+            sqlite3_finalize(st);
+    }
+    GuardadoCrudo(const GuardadoCrudo&) = delete;
+    GuardadoCrudo& operator=(const GuardadoCrudo&) = delete;
+
+    void guarda()
+    {
+        ejecuta_crudo(m_db, m_empieza);
+        ejecuta_crudo(m_db, m_cabecera);
+        ejecuta_crudo(m_db, m_borra);
         for (int l = 1; l <= kLineas; ++l) {
             const QByteArray art = QStringLiteral("ART%1").arg(l).toUtf8();
-            sqlite3_bind_int(linea, 1, l);
-            sqlite3_bind_text(linea, 2, art.constData(), -1, SQLITE_TRANSIENT);
-            ejecuta_crudo(db, linea);
-            sqlite3_bind_text(stock, 1, art.constData(), -1, SQLITE_TRANSIENT);
-            ejecuta_crudo(db, stock);
+            sqlite3_bind_int(m_linea, 1, l);
+            sqlite3_bind_text(m_linea, 2, art.constData(), -1, SQLITE_TRANSIENT);
+            ejecuta_crudo(m_db, m_linea);
+            sqlite3_bind_text(m_stock, 1, art.constData(), -1, SQLITE_TRANSIENT);
+            ejecuta_crudo(m_db, m_stock);
         }
-        ejecuta_crudo(db, termina);
-    });
-    for (sqlite3_stmt* st : { cabecera, borra, linea, stock, empieza, termina })
-        sqlite3_finalize(st);
+        ejecuta_crudo(m_db, m_termina);
+    }
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_cabecera = nullptr;
+    sqlite3_stmt* m_borra = nullptr;
+    sqlite3_stmt* m_linea = nullptr;
+    sqlite3_stmt* m_stock = nullptr;
+    sqlite3_stmt* m_empieza = nullptr;
+    sqlite3_stmt* m_termina = nullptr;
+};
+
+// The editor's save against the raw one, best of kVeces rounds each, a round
+// of ours (every quantity one unit more, changed outside the time taken)
+// and then a raw round, so that a change of the machine's load falls on both
+// alike. Closes the raw connection.
+vq::bench::MejoresAlternos guarda_con_cambios(
+    vq::editores::EditorDocumento& editor, bool& guardado, sqlite3* db, const QString& tipo)
+{
+    vq::bench::MejoresAlternos r;
+    {
+        GuardadoCrudo crudo(db, tipo);
+        for (int i = 0; i < kVeces; ++i) {
+            for (int f = 0; f < kLineas; ++f) {
+                vq::editores::LineaEditor l = editor.linea(f);
+                l.cantidad += 1;
+                editor.pon_linea(f, l);
+            }
+            r.nuestro = std::min(r.nuestro, vq::bench::segundos([&] { guardado = editor.guarda_documento() && guardado; }));
+            r.crudo = std::min(r.crudo, vq::bench::segundos([&] { crudo.guarda(); }));
+        }
+    }
     sqlite3_close(db);
     return r;
 }
@@ -161,8 +187,9 @@ int main(int argc, char** argv)
 
     // Saving with every quantity changed, each round by one more unit.
     bool guardado = true;
-    const double guardar = guarda_con_cambios(editor, guardado);
-    const double guardar_crudo = guarda_crudo(db, QStringLiteral("Facturas de Venta"));
+    const vq::bench::MejoresAlternos g = guarda_con_cambios(editor, guardado, db, QStringLiteral("Facturas de Venta"));
+    const double guardar = g.nuestro;
+    const double guardar_crudo = g.crudo;
     vq::bench::informa("guardar la factura con su stock", guardar, guardar_crudo);
     std::printf("guardar: ratio %.2f (objetivo <= 2) %s\n", guardar / guardar_crudo,
         guardar / guardar_crudo <= 2 ? "ok" : "LENTO");
@@ -201,8 +228,10 @@ int main(int argc, char** argv)
     std::printf("mostrar albaran: %.1f ms (objetivo < 100 ms) %s\n", mostrar_albaran * 1e3,
         mostrar_albaran < 0.1 ? "ok" : "LENTO");
     bool albaran_guardado = true;
-    const double guardar_albaran = guarda_con_cambios(albaran, albaran_guardado);
-    const double guardar_albaran_crudo = guarda_crudo(dba, QStringLiteral("Albaranes de Venta"));
+    const vq::bench::MejoresAlternos ga
+        = guarda_con_cambios(albaran, albaran_guardado, dba, QStringLiteral("Albaranes de Venta"));
+    const double guardar_albaran = ga.nuestro;
+    const double guardar_albaran_crudo = ga.crudo;
     vq::bench::informa("guardar el albaran con su stock", guardar_albaran, guardar_albaran_crudo);
     std::printf("guardar albaran: ratio %.2f (objetivo <= 2) %s\n", guardar_albaran / guardar_albaran_crudo,
         guardar_albaran / guardar_albaran_crudo <= 2 ? "ok" : "LENTO");
@@ -253,8 +282,9 @@ int main(int argc, char** argv)
     std::printf("mostrar rectificativa: %.1f ms (objetivo < 100 ms) %s\n", mostrar_rect * 1e3,
         mostrar_rect < 0.1 ? "ok" : "LENTO");
     bool rect_guardada = true;
-    const double guardar_rect = guarda_con_cambios(rectificativa, rect_guardada);
-    const double guardar_rect_crudo = guarda_crudo(dbr, rectificativas);
+    const vq::bench::MejoresAlternos gr = guarda_con_cambios(rectificativa, rect_guardada, dbr, rectificativas);
+    const double guardar_rect = gr.nuestro;
+    const double guardar_rect_crudo = gr.crudo;
     vq::bench::informa("guardar la rectificativa con su stock", guardar_rect, guardar_rect_crudo);
     std::printf("guardar rectificativa: ratio %.2f (objetivo <= 2) %s\n", guardar_rect / guardar_rect_crudo,
         guardar_rect / guardar_rect_crudo <= 2 ? "ok" : "LENTO");
