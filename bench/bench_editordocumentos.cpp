@@ -125,6 +125,9 @@ vq::bench::MejoresAlternos guarda_con_cambios(
             }
             r.nuestro = std::min(r.nuestro, vq::bench::segundos([&] { guardado = editor.guarda_documento() && guardado; }));
             r.crudo = std::min(r.crudo, vq::bench::segundos([&] { crudo.guarda(); }));
+            // The raw round rewrote the document: the editor shows it as it
+            // now is, as after a save of its own.
+            editor.muestra_numero(kNumero);
         }
     }
     sqlite3_close(db);
