@@ -3,8 +3,9 @@
 // file: opening (the table, the list of every receipt with its customer's
 // name, the last receipt shown) against one raw read of the rows joined to
 // their customers' names and of the last row; a save of a changed
-// description against the raw UPDATE of that row. Prints the time of each
-// side and the ratio form/raw (aims: 2 or less for both).
+// description against the raw UPDATE of another row, the two sides' rounds
+// in turns. Prints the time of each side and the ratio form/raw (aims: 2 or
+// less for both).
 
 #include "bench/crudo.h"
 #include "bench/empresa_primer_arranque.h"
@@ -72,13 +73,14 @@ int main(int argc, char** argv)
     sqlite3* crudo = bench::abre_crudo(empresa.fichero());
     const QString tipo = QStringLiteral("Recibos de Clientes");
 
-    const double abreForm = bench::mejor(kAperturas, [&] {
+    // Each side's rounds alternate with the other's, so that a change of
+    // the machine's load falls on both alike.
+    const bench::MejoresAlternos abre = bench::mejores_alternos(kAperturas, [&] {
         tesoreria::LogicaRecibos l(tipo);
         l.carga();
         if (!l.cargada() || l.filas().size() != kRecibos)
             std::fprintf(stderr, "apertura: %d filas\n", int(l.filas().size()));
-    });
-    const double abreCrudo = bench::mejor(kAperturas, [&] {
+    }, [&] {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(crudo,
             "SELECT r.\"Numero Recibo\", r.Importe, r.Moneda, r.Cliente, c.\"Razon Social\", r.Vencimiento "
@@ -108,17 +110,16 @@ int main(int argc, char** argv)
     tesoreria::LogicaRecibos l(tipo);
     l.carga();
     int n = 0;
-    const double guardaForm = bench::mejor(kRondas, [&] {
+    sqlite3_stmt* upd = nullptr;
+    sqlite3_prepare_v2(
+        crudo, "UPDATE \"Recibos de Clientes\" SET Descripcion = ? WHERE \"Numero Recibo\" = ?", -1, &upd, nullptr);
+    const bench::MejoresAlternos guarda = bench::mejores_alternos(kRondas, [&] {
         for (int i = 0; i < kGuardados; ++i) {
             l.cambia_texto(tesoreria::LogicaRecibos::Descripcion, QStringLiteral("Plazo cambiado %1").arg(++n));
             if (!l.guarda_registro())
                 std::fprintf(stderr, "guardado fallido\n");
         }
-    }) / kGuardados;
-    sqlite3_stmt* upd = nullptr;
-    sqlite3_prepare_v2(
-        crudo, "UPDATE \"Recibos de Clientes\" SET Descripcion = ? WHERE \"Numero Recibo\" = ?", -1, &upd, nullptr);
-    const double guardaCrudo = bench::mejor(kRondas, [&] {
+    }, [&] {
         for (int i = 0; i < kGuardados; ++i) {
             const QByteArray texto = QStringLiteral("Plazo crudo %1").arg(++n).toUtf8();
             sqlite3_bind_text(upd, 1, texto.constData(), int(texto.size()), SQLITE_TRANSIENT);
@@ -127,12 +128,13 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "update: %s\n", sqlite3_errmsg(crudo));
             sqlite3_reset(upd);
         }
-    }) / kGuardados;
+    });
     sqlite3_finalize(upd);
     sqlite3_close(crudo);
 
     std::printf("Customer receipts on %d receipts of %d customers against raw SQLite\n", kRecibos, kClientes);
-    bench::informa("open with the list and names (best of 5)", abreForm, abreCrudo);
-    bench::informa("save of a changed description (200, best 5)", guardaForm, guardaCrudo);
+    bench::informa("open with the list and names (best of 5)", abre.nuestro, abre.crudo);
+    bench::informa(
+        "save of a changed description (200, best 5)", guarda.nuestro / kGuardados, guarda.crudo / kGuardados);
     return 0;
 }

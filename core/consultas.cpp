@@ -14,7 +14,7 @@
 #include "core/formato.h"
 #include "core/mdlglobal.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 
 namespace vq {
@@ -189,11 +189,15 @@ namespace {
     // was told already).
     std::optional<bool> lee_acceso_usuario(const QString& usuario, const QString& derecho)
     {
-        static const QRegularExpression forma(
-            QStringLiteral("^C[0-9]{2,3}$"), QRegularExpression::CaseInsensitiveOption);
+        // "C" and two or three digits.
+        const auto forma = [](const QString& d) {
+            if (d.size() < 3 || d.size() > 4 || (d[0] != u'C' && d[0] != u'c'))
+                return false;
+            return std::all_of(d.begin() + 1, d.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        };
         try {
             db::Database& bd = base_usuarios();
-            if (!forma.match(derecho).hasMatch() || !bd.fieldExists(QStringLiteral("Usuarios"), derecho))
+            if (!forma(derecho) || !bd.fieldExists(QStringLiteral("Usuarios"), derecho))
                 throw campo_desconocido(derecho);
             // One column of the user's row: the right's name is checked above
             // against the file's columns, so each right has one fixed text and

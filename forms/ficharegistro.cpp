@@ -141,6 +141,11 @@ std::shared_ptr<db::Database> FichaRegistro::abre_base()
 void FichaRegistro::abre_tabla()
 {
     m_tabla = m_base->openRecordset(m_desc.tabla, db::RecordsetType::Table);
+    // Each box's column looked up once for every show and save.
+    m_columnas.assign(m_desc.campos.size(), -1);
+    for (size_t i = 0; i < m_desc.campos.size(); ++i)
+        if (!m_desc.campos[i].columna.isEmpty())
+            m_columnas[i] = m_tabla->fieldIndex(m_desc.campos[i].columna);
     const db::TableDef def = m_base->tableDef(m_desc.tabla);
     if (m_orden < def.indexes.size())
         m_tabla->setIndex(def.indexes[m_orden].name);
@@ -527,19 +532,17 @@ void FichaRegistro::muestra_registro()
         for (int i = 0; i < num_campos(); ++i) {
             const CampoFicha& c = m_desc.campos[size_t(i)];
             if (!c.columna.isEmpty())
-                pon_texto(i, muestra_valor(i, m_tabla->value(c.columna)));
+                pon_texto(i, muestra_valor(i, valor_columna(i)));
         }
         muestra_extras(*m_tabla);
         m_rellenando = false;
-        m_mostrado.clear();
-        for (int f = 0; f < m_tabla->fieldCount(); ++f)
-            m_mostrado << m_tabla->value(f);
+        m_mostrado = m_tabla->rowImage();
         m_marcador = m_tabla->bookmark();
         m_modificado = false;
         m_añadiendo = false;
         m_habilitados[0] = false;
         grupo(2, false);
-        const QString codigo = codigo_lista(m_tabla->value(m_desc.campos[0].columna));
+        const QString codigo = codigo_lista(valor_columna(0));
         const auto es = [&](int r) {
             return r >= 0 && r < m_filas.size() && m_filas[r].codigo.compare(codigo, Qt::CaseInsensitive) == 0;
         };
@@ -643,20 +646,25 @@ void FichaRegistro::escribe_campos(db::Recordset& rs, bool nuevo)
             continue;
         if (i == 0 && !nuevo)
             continue; // a stored record keeps its code
-        rs.setValue(c.columna, valor_campo(i));
+        const int columna = &rs == m_tabla.get() ? m_columnas[size_t(i)] : -1;
+        if (columna < 0)
+            rs.setValue(c.columna, valor_campo(i));
+        else if (nuevo)
+            rs.setValue(columna, valor_campo(i));
+        else
+            rs.setChangedValue(columna, valor_campo(i)); // the row was checked as shown just before
     }
     escribe_extras(rs, nuevo);
     rs.update();
 }
 
-bool FichaRegistro::cambiado_por_otro(db::Recordset& rs) const
+// The row as read again under the write lock against the row as shown.
+bool FichaRegistro::cambiado_por_otro(db::Recordset& rs) const { return rs.rowImage() != m_mostrado; }
+
+QVariant FichaRegistro::valor_columna(int i) const
 {
-    if (m_mostrado.size() != rs.fieldCount())
-        return true;
-    for (int f = 0; f < rs.fieldCount(); ++f)
-        if (rs.value(f) != m_mostrado[f])
-            return true;
-    return false;
+    const int columna = size_t(i) < m_columnas.size() ? m_columnas[size_t(i)] : -1;
+    return columna >= 0 ? m_tabla->value(columna) : m_tabla->value(m_desc.campos[size_t(i)].columna);
 }
 
 void FichaRegistro::aviso_conflicto() const

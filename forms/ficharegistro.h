@@ -23,6 +23,7 @@
 #include <array>
 #include <memory>
 #include <vector>
+#include <vector>
 
 namespace vq {
 
@@ -333,6 +334,8 @@ private:
     enum class Alta { Hecha, CodigoTomado, Fallo };
     Alta añade(const QVariant& codigo);
     bool cambiado_por_otro(db::Recordset& rs) const;
+    // The stored value of box i's column in the open table.
+    QVariant valor_columna(int i) const;
     void aviso_conflicto() const;
     void mueve(int como);
     QVariant siguiente() const;
@@ -360,7 +363,8 @@ private:
     int m_orden = 0; // the position of the table's active index
     bool m_tecladoAbierto = false; // a touch keyboard is on screen for a box
     QByteArray m_marcador;
-    QVariantList m_mostrado; // the stored row as shown, to catch other terminals' changes
+    QByteArray m_mostrado; // the stored row as shown, to catch other terminals' changes
+    std::vector<int> m_columnas; // the column of each box in the open table (-1: none)
 };
 
 } // namespace vq

@@ -400,8 +400,14 @@ namespace detail {
 
     int TableInfo::fieldIndex(const QString& n) const
     {
+        // A name mostly comes written as the field is: that one is found
+        // without folding letters. Names of another length never match
+        // (case folding keeps the length).
         for (size_t i = 0; i < fields.size(); ++i)
-            if (fields[i].def.name.compare(n, Qt::CaseInsensitive) == 0)
+            if (fields[i].def.name == n)
+                return int(i);
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (fields[i].def.name.size() == n.size() && fields[i].def.name.compare(n, Qt::CaseInsensitive) == 0)
                 return int(i);
         return -1;
     }

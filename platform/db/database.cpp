@@ -1027,6 +1027,17 @@ namespace {
 
 } // namespace
 
+namespace {
+    // A statement every write of a file runs (its start and its end), kept
+    // prepared: it fails as exec would.
+    void runKept(Core& c, const QString& sql)
+    {
+        const std::shared_ptr<Statement> st = c.statement(sql);
+        st->step();
+        st->reset();
+    }
+} // namespace
+
 void Database::beginTrans(Commit commit)
 {
     Core& c = *m_core;
@@ -1045,7 +1056,10 @@ void Database::beginTrans(Commit commit)
             if (commit == Commit::Light && !c.onServer() && !c.lightCommit)
                 lowerSync(c);
             try {
-                c.conn->exec(detail::beginWriteSql(c));
+                if (c.onServer())
+                    c.conn->exec(detail::beginWriteSql(c));
+                else
+                    runKept(c, detail::beginWriteSql(c));
             } catch (...) {
                 restoreSync(c);
                 throw;
@@ -1076,7 +1090,10 @@ void Database::commitTrans()
         return;
     }
     try {
-        c.conn->exec(QStringLiteral("COMMIT"));
+        if (c.onServer())
+            c.conn->exec(QStringLiteral("COMMIT"));
+        else
+            runKept(c, QStringLiteral("COMMIT"));
     } catch (...) {
         // A commit that fails leaves nothing half done. A connection lost
         // in the commit took the transaction with it: the layer knows it is

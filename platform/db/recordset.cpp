@@ -5,6 +5,8 @@
 #include "platform/error.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace vq::db {
 
@@ -832,8 +834,12 @@ FieldType Recordset::fieldType(int i) const
 int Recordset::fieldIndex(const QString& name) const
 {
     checkOpen();
-    // Names of another length never match (case folding keeps the length),
-    // which spares most comparisons.
+    // Callers mostly write a name as the column is written: that one is
+    // found without folding letters. Names of another length never match
+    // (case folding keeps the length), which spares most comparisons.
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].name == name)
+            return int(i);
     for (size_t i = 0; i < m_columns.size(); ++i)
         if (m_columns[i].name.size() == name.size() && m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
@@ -900,6 +906,86 @@ void Recordset::setValue(int i, const QVariant& v)
     m_dirty[size_t(i)] = true;
 }
 
+void Recordset::setChangedValue(int i, const QVariant& v)
+{
+    checkOpen();
+    if (m_editMode != EditMode::Edit || i < 0 || i >= int(m_columns.size()) || m_dirty[size_t(i)]
+        || m_columns[size_t(i)].tableField < 0) {
+        setValue(i, v); // as setValue, errors included
+        return;
+    }
+    const detail::FieldInfo& f = m_table->fields[size_t(m_columns[size_t(i)].tableField)];
+    Cell c = detail::storedCell(detail::toFieldCell(v, f.def), f.def);
+    const Cell& b = m_buffer.cells[size_t(i)];
+    // Exactly as stored: a value of another kind is written.
+    bool igual = c.kind == b.kind;
+    if (igual) {
+        switch (c.kind) {
+        case Cell::Null:
+            break;
+        case Cell::Integer:
+            igual = c.i == b.i;
+            break;
+        case Cell::Real:
+            igual = std::memcmp(&c.d, &b.d, sizeof c.d) == 0;
+            break;
+        default:
+            igual = c.bytes == b.bytes;
+            break;
+        }
+    }
+    if (igual)
+        return;
+    if (f.rowidAlias)
+        throw VqError(dberr::FieldNotUpdatable, QStringLiteral("No se puede actualizar el campo '%1'").arg(m_columns[size_t(i)].name));
+    m_buffer.cells[size_t(i)] = std::move(c);
+    m_dirty[size_t(i)] = true;
+}
+
+QByteArray Recordset::rowImage() const
+{
+    checkOpen();
+    const Row* r = &m_buffer;
+    if (m_editMode == EditMode::None) {
+        ensurePositioned();
+        if (!m_hasCurrent)
+            noCurrentRecord();
+        Row& actual = m_rows[size_t(m_pos)];
+        if (!m_refreshSql.isEmpty() && !fresh(actual)) {
+            if (!refreshRow(actual)) {
+                actual.deleted = true;
+                recordDeleted();
+            }
+        }
+        r = &actual;
+    }
+    QByteArray image;
+    image.reserve(qsizetype(r->cells.size()) * 9 + 256);
+    for (const Cell& c : r->cells) {
+        if (c.kind == Cell::Null) {
+            image += char(Cell::Null);
+        } else if (c.kind == Cell::Text || c.kind == Cell::Blob) {
+            image += char(c.kind);
+            const int64_t n = c.bytes.size();
+            image.append(reinterpret_cast<const char*>(&n), sizeof n);
+            image += c.bytes;
+        } else {
+            // A column's affinity may keep a double written as a whole
+            // number as an integer, or the other way round.
+            const bool entero = c.kind == Cell::Integer
+                || (std::isfinite(c.d) && c.d == std::trunc(c.d) && std::fabs(c.d) < 9.0e18);
+            image += char(entero ? Cell::Integer : Cell::Real);
+            if (entero) {
+                const int64_t n = c.kind == Cell::Integer ? c.i : int64_t(c.d);
+                image.append(reinterpret_cast<const char*>(&n), sizeof n);
+            } else {
+                image.append(reinterpret_cast<const char*>(&c.d), sizeof c.d);
+            }
+        }
+    }
+    return image;
+}
+
 // ---------------------------------------------------------------------------
 // Changes.
 
@@ -938,6 +1024,8 @@ void Recordset::edit()
     m_buffer = r;
     m_dirty.assign(m_columns.size(), false);
     m_editMode = EditMode::Edit;
+    m_editTx = m_core->txDepth > 0 && m_core->conn->inTransaction() ? m_core->txSerial : 0;
+    m_editChanges = m_core->totalChanges();
 }
 
 void Recordset::cancelUpdate()
@@ -1005,29 +1093,68 @@ void Recordset::update()
         }
         return;
     }
+    // On a file, a row read by edit() in this writing transaction, with
+    // nothing written on this connection since, is as stored but for what
+    // this update writes: no other terminal writes while the lock is held.
+    // What it writes is kept as it is written (a whole number may read back
+    // as the other kind of number, with the same value; a NaN reads back as
+    // Null and is read again); on a server, whose
+    // columns may keep a value in a form of their own, the row is read again.
+    const bool known = !m_core->onServer() && m_editTx != 0 && m_editTx == m_core->txSerial
+        && m_core->txDepth > 0 && m_core->conn->inTransaction() && m_core->totalChanges() == m_editChanges;
+    bool written = false;
     if (dirtyCount > 0) {
-        QStringList sets;
-        for (size_t i = 0; i < n; ++i)
-            if (m_dirty[i])
-                sets << q(m_table->fields[size_t(m_columns[i].tableField)].def.name) + QStringLiteral(" = ?");
-        auto st = m_core->statement(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                                        .arg(m_table->qualified, sets.join(QStringLiteral(", ")), m_core->rowid()));
+        if (!m_updateStmt || m_dirty != m_updateMask) {
+            // One statement per set of fields written, kept with the table
+            // as the adds' are: a record form writes the same fields each
+            // time.
+            QString key;
+            key.reserve(qsizetype(n) + 1);
+            key += u'U';
+            for (size_t i = 0; i < n; ++i)
+                if (m_dirty[i])
+                    key += QChar(char16_t(0x100 + m_columns[i].tableField));
+            auto it = m_table->statements.find(key);
+            if (it != m_table->statements.end()) {
+                m_updateStmt = it.value();
+            } else {
+                QStringList sets;
+                for (size_t i = 0; i < n; ++i)
+                    if (m_dirty[i])
+                        sets << q(m_table->fields[size_t(m_columns[i].tableField)].def.name) + QStringLiteral(" = ?");
+                m_updateStmt = m_core->statement(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                                     .arg(m_table->qualified, sets.join(QStringLiteral(", ")), m_core->rowid()));
+                m_table->statements.insert(key, m_updateStmt);
+            }
+            m_updateMask = m_dirty;
+        }
+        Statement& st = *m_updateStmt;
         int p = 1;
         for (size_t i = 0; i < n; ++i)
             if (m_dirty[i])
-                st->bind(p++, m_buffer.cells[i]);
-        st->bindInt(p, m_buffer.rowid);
-        st->step();
-        st->reset();
+                st.bind(p++, m_buffer.cells[i]);
+        st.bindInt(p, m_buffer.rowid);
+        st.step();
+        st.reset();
+        written = m_core->conn->changes() == 1;
+        for (size_t i = 0; written && i < n; ++i)
+            if (m_dirty[i] && m_buffer.cells[i].kind == Cell::Real && std::isnan(m_buffer.cells[i].d))
+                written = false; // the file keeps Null for it: read it back
     }
     m_lastModified = m_buffer.rowid;
     m_hasLastModified = true;
     leaveEdit();
-    // The edited row stays current, read again as stored.
+    // The edited row stays current as stored.
     if (m_hasCurrent && m_rows[size_t(m_pos)].rowid == m_buffer.rowid) {
         Row& r = m_rows[size_t(m_pos)];
-        if (!refreshRow(r))
+        if (known && (written || dirtyCount == 0)) {
+            r.cells = std::move(m_buffer.cells);
+            r.deleted = false;
+            r.stamp = m_core->totalChanges();
+            r.at = std::chrono::steady_clock::now();
+        } else if (!refreshRow(r)) {
             r.deleted = true;
+        }
         if (m_type == RecordsetType::Table) {
             std::vector<Row> rows { r };
             setCurrent(std::move(rows), 0);

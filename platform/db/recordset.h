@@ -86,6 +86,19 @@ public:
     QVariant value(int i) const;
     void setValue(const QString& name, const QVariant& v);
     void setValue(int i, const QVariant& v);
+    // The same in an edit, except that a field given exactly the value it
+    // holds stays out of the update: for a caller that writes back every
+    // field of a row it has read and checked under the write lock, where
+    // writing an unchanged field again changes nothing but costs the file
+    // its indexes' and checks' work.
+    void setChangedValue(int i, const QVariant& v);
+
+    // The current record's values as stored (the copy buffer's during an
+    // edit or an add), as an image: two images are equal only when the rows
+    // hold the same values, a whole number the same whether it is stored as
+    // one or as a double (as value() gives them). For telling whether a row
+    // changed since it was shown, without converting each value.
+    QByteArray rowImage() const;
 
 private:
     friend class Database;
@@ -177,6 +190,12 @@ private:
     bool m_hasLastModified = false;
     std::vector<bool> m_insertMask;
     std::shared_ptr<Statement> m_insertStmt;
+    std::vector<bool> m_updateMask;
+    std::shared_ptr<Statement> m_updateStmt;
+    // The edit's row as read under a write lock: the transaction it was
+    // read in (0: none) and the connection's changes counter then.
+    uint64_t m_editTx = 0;
+    int64_t m_editChanges = 0;
 };
 
 } // namespace vq::db

@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -785,6 +786,144 @@ TEST_P(MotoresTest, ALightCommitIsSeenAtOnce)
     }
     EXPECT_EQ(columna(*otro, "SELECT Nombre FROM Mesas WHERE Codigo >= 30 ORDER BY Codigo"),
         (QStringList { "ligera", "durable" }));
+}
+
+TEST_P(MotoresTest, ARowsImageChangesWithItsValuesAlone)
+{
+    {
+        auto db = crea();
+        TableDef t;
+        t.name = QStringLiteral("Cifras");
+        t.fields << FieldDef(QStringLiteral("Id"), FieldType::Long) << FieldDef(QStringLiteral("Tasa"), FieldType::Double)
+                 << FieldDef(QStringLiteral("Importe"), FieldType::Currency)
+                 << FieldDef(QStringLiteral("Nombre"), FieldType::Text, 20);
+        IndexDef pk;
+        pk.name = QStringLiteral("PrimaryKey");
+        pk.fields << QStringLiteral("Id");
+        pk.primary = true;
+        t.indexes << pk;
+        db->createTable(t);
+        db->execute("INSERT INTO Cifras (Id, Tasa, Importe, Nombre) VALUES (1, 10, 2.5, 'Uno')");
+    }
+    auto uno = abre();
+    auto otro = abre();
+    auto rs = uno->openRecordset(QStringLiteral("Cifras"), RecordsetType::Table);
+    const QByteArray antes = rs->rowImage();
+    const auto imagen = [&] {
+        rs->moveFirst(); // read again
+        return rs->rowImage();
+    };
+
+    // Another terminal writing the same values, whatever their form: the
+    // same image.
+    otro->execute("UPDATE Cifras SET Tasa = 10.0, Importe = 2.50, Nombre = 'Uno' WHERE Id = 1");
+    EXPECT_EQ(imagen(), antes);
+    // Any value changed, or Null for nothing: another.
+    struct Caso {
+        const char* cambio;
+        const char* vuelta;
+    };
+    for (const Caso& c : { Caso { "Tasa = 10.5", "Tasa = 10" }, Caso { "Importe = 2.5001", "Importe = 2.5" },
+             Caso { "Nombre = 'uno'", "Nombre = 'Uno'" }, Caso { "Tasa = Null", "Tasa = 10" },
+             Caso { "Tasa = 0", "Tasa = 10" } }) {
+        SCOPED_TRACE(c.cambio);
+        otro->execute(QStringLiteral("UPDATE Cifras SET %1 WHERE Id = 1").arg(QString::fromLatin1(c.cambio)));
+        EXPECT_NE(imagen(), antes);
+        otro->execute(QStringLiteral("UPDATE Cifras SET %1 WHERE Id = 1").arg(QString::fromLatin1(c.vuelta)));
+        EXPECT_EQ(imagen(), antes);
+    }
+
+    // During an edit, the copy buffer's values; after the update, the row
+    // as stored.
+    rs->edit();
+    EXPECT_EQ(rs->rowImage(), antes);
+    rs->setValue(QStringLiteral("Nombre"), QStringLiteral("Otro"));
+    const QByteArray editado = rs->rowImage();
+    EXPECT_NE(editado, antes);
+    rs->update();
+    EXPECT_EQ(rs->rowImage(), editado);
+    EXPECT_EQ(imagen(), editado);
+}
+
+TEST_P(MotoresTest, AnUpdatedRowShowsWhatIsStored)
+{
+    auto db = crea();
+    TableDef t;
+    t.name = QStringLiteral("Filas");
+    t.fields << FieldDef(QStringLiteral("Id"), FieldType::Long) << FieldDef(QStringLiteral("Numero"), FieldType::Long)
+             << FieldDef(QStringLiteral("Importe"), FieldType::Currency)
+             << FieldDef(QStringLiteral("Tasa"), FieldType::Double) << FieldDef(QStringLiteral("Poca"), FieldType::Single)
+             << FieldDef(QStringLiteral("Fecha"), FieldType::Date) << FieldDef(QStringLiteral("Activo"), FieldType::Boolean)
+             << FieldDef(QStringLiteral("Nombre"), FieldType::Text, 20);
+    IndexDef pk;
+    pk.name = QStringLiteral("PrimaryKey");
+    pk.fields << QStringLiteral("Id");
+    pk.primary = true;
+    t.indexes << pk;
+    db->createTable(t);
+    db->execute("INSERT INTO Filas (Id, Numero, Importe, Tasa, Poca, Nombre) VALUES (1, 1, 1, 1, 1, 'uno')");
+    auto rs = db->openRecordset(QStringLiteral("Filas"), RecordsetType::Table);
+    const auto leida = [&] {
+        auto otra = db->openRecordset(QStringLiteral("Filas"), RecordsetType::Table);
+        QStringList v;
+        for (int f = 0; f < otra->fieldCount(); ++f)
+            v << QString::fromLatin1(otra->value(f).typeName()) + u':' + otra->value(f).toString();
+        return std::pair { v, otra->rowImage() };
+    };
+    const auto mostrada = [&] {
+        QStringList v;
+        for (int f = 0; f < rs->fieldCount(); ++f)
+            v << QString::fromLatin1(rs->value(f).typeName()) + u':' + rs->value(f).toString();
+        return std::pair { v, rs->rowImage() };
+    };
+    struct Caso {
+        const char* campo;
+        QVariant valor;
+    };
+    const std::vector<Caso> casos {
+        { "Numero", 7.0 },
+        { "Numero", qlonglong(-5) },
+        { "Importe", QVariant::fromValue(vq::Currency::fromRaw(12345)) },
+        { "Importe", 3 },
+        { "Importe", 2.25 },
+        { "Tasa", 10 },
+        { "Tasa", 0.1 },
+        { "Tasa", std::nan("") },
+        { "Poca", 0.1 },
+        { "Fecha", QDateTime(QDate(2026, 12, 19), QTime(21, 5, 30, 250)) },
+        { "Activo", true },
+        { "Activo", QVariant() },
+        { "Nombre", QString::fromUtf8("Ñandú ") },
+        { "Nombre", QVariant() },
+    };
+    for (const bool enTransaccion : { true, false })
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.campo) + " = " + c.valor.toString().toStdString()
+                + (enTransaccion ? " (transaction)" : ""));
+            std::optional<Transaction> tx;
+            if (enTransaccion)
+                tx.emplace(*db);
+            rs->edit();
+            rs->setValue(QString::fromLatin1(c.campo), c.valor);
+            rs->update();
+            EXPECT_EQ(mostrada(), leida());
+            if (tx)
+                tx->commit();
+            EXPECT_EQ(mostrada(), leida());
+        }
+
+    // A change made on this connection between the edit and the update is
+    // shown too.
+    {
+        Transaction tx(*db);
+        rs->edit();
+        db->execute("UPDATE Filas SET Nombre = 'aparte' WHERE Id = 1");
+        rs->setValue(QStringLiteral("Numero"), 99);
+        rs->update();
+        EXPECT_EQ(rs->value(QStringLiteral("Nombre")).toString(), QStringLiteral("aparte"));
+        EXPECT_EQ(mostrada(), leida());
+        tx.commit();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, MotoresTest, ::testing::Values(Motor::Sqlite, Motor::Postgres),
