@@ -1,10 +1,11 @@
 // The tills file on a busy company: the statistics of one till over 50,000
 // tickets (with their lines) and 5,000 movements, against one hand-written
 // SQLite aggregate per table over the same rows, grouped by ticket for the
-// tickets; and opening the tills window on 1,000 tills. Prints the time of
+// tickets, the two sides' rounds in turns; and opening the tills window on 1,000 tills. Prints the time of
 // each side and the ratio (aims: statistics 2 or less, opening under 200 ms).
 // Arguments: tickets and lines per ticket (default 50000 4).
 
+#include "bench/crudo.h"
 #include "bench/generador_empresa.h"
 #include "bench/medida.h"
 #include "cashclosing/estadisticascaja.h"
@@ -91,11 +92,16 @@ int main(int argc, char** argv)
             caja = rs->value(0).toInt();
     }
     caja::ResultadoEstadisticasCaja r;
-    const double ms = mejor_ms([&] { r = caja::calcula_estadisticas_caja({ QString::number(caja) }); });
-    const double ms_raw = mejor_ms([&] {
-        for (const char* sql : kCrudas)
-            filas(db, sql, caja);
-    });
+    // The two sides' rounds in turns, so that a change of the machine's load
+    // falls on both alike.
+    const bench::MejoresAlternos m = bench::mejores_alternos(
+        5, [&] { r = caja::calcula_estadisticas_caja({ QString::number(caja) }); },
+        [&] {
+            for (const char* sql : kCrudas)
+                filas(db, sql, caja);
+        });
+    const double ms = m.nuestro * 1000.0;
+    const double ms_raw = m.crudo * 1000.0;
     std::printf("%-34s %10.2f ms   raw %10.2f ms   ratio %.2f   (%s tickets, %s)\n", "estadisticas de una caja", ms,
         ms_raw, ms / ms_raw, qPrintable(r.filas.value(1).valor), qPrintable(r.filas.value(2).valor));
     sqlite3_close(db);

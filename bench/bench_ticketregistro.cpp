@@ -4,7 +4,7 @@
 // transaction) against the raw header update, line delete and 50 line
 // inserts in one transaction (aim: 2 or less); (2) loading it onto the screen
 // against the raw reads of its header and lines (aim: 3 or less). Each side
-// is the best of several rounds.
+// is the best of several rounds, the two sides' rounds in turns.
 
 #include "bench/crudo.h"
 #include "bench/empresa_primer_arranque.h"
@@ -40,27 +40,25 @@ int main(int argc, char** argv)
     bench::prepara_ticket_aplazado(base, ticket, kLineas);
     ticket.PanelTicket[4] = QStringLiteral("Aplazado");
 
-    const double guardado = bench::mejor(kRondas, [&] {
-        ticket.TicketModificado = true;
-        ticket.guarda_ticket();
-    });
-    const double carga = bench::mejor(kRondas, [&] { ticket.cargar_ticket(); });
-
     sqlite3* raw = bench::abre_crudo(empresa.fichero());
     sqlite3_exec(raw, "INSERT INTO \"Cabecera Tickets de Venta\" (Numero, Caja, Aplazado, flag) VALUES (200001, 2, -1, '0')",
         nullptr, nullptr, nullptr);
-    double guardadoCrudo = 0;
+    // Each side's rounds alternate with the other's, so that a change of the
+    // machine's load falls on both alike.
+    bench::MejoresAlternos guardado, carga;
     {
         bench::GuardadoCrudoTicket crudo(raw, 200001,
             "UPDATE \"Cabecera Tickets de Venta\" SET Fecha = ?, Hora = ?, Personas = 1, Moneda = 2, "
             "Cliente = 0, Caja = 1, Camarero = 0, Mesa = 0, Cuenta = 0, \"Forma de Pago\" = 'Efectivo', Entrega = 0, "
             "Notas = '', Aplazado = -1, flag = '0' WHERE Numero = 200001");
-        guardadoCrudo = bench::mejor(kRondas, [&] { crudo.guarda(kLineas); });
+        guardado = bench::mejores_alternos(kRondas, [&] {
+            ticket.TicketModificado = true;
+            ticket.guarda_ticket();
+        }, [&] { crudo.guarda(kLineas); });
     }
-
     // A raw client that runs the two reads: prepared, stepped through every
     // column, finished.
-    const double cargaCruda = bench::mejor(kRondas, [&] {
+    carga = bench::mejores_alternos(kRondas, [&] { ticket.cargar_ticket(); }, [&] {
         for (const char* sql : { "SELECT * FROM \"Cabecera Tickets de Venta\" WHERE Numero = 200001",
                  "SELECT * FROM \"Lineas Tickets de Venta\" WHERE Numero = 200001 ORDER BY Linea" }) {
             sqlite3_stmt* st = nullptr;
@@ -76,7 +74,7 @@ int main(int argc, char** argv)
     });
     sqlite3_close(raw);
 
-    informa("save of a parked 50-line ticket", guardado, guardadoCrudo);
-    informa("load of a 50-line ticket", carga, cargaCruda);
+    informa("save of a parked 50-line ticket", guardado.nuestro, guardado.crudo);
+    informa("load of a 50-line ticket", carga.nuestro, carga.crudo);
     return 0;
 }
