@@ -1037,6 +1037,17 @@ void Recordset::cancelUpdate()
     leaveEdit();
 }
 
+QString Recordset::writtenFieldsKey(char16_t statement) const
+{
+    QString key;
+    key.reserve(qsizetype(m_columns.size()) + 1);
+    key += QChar(statement);
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (m_dirty[i])
+            key += QChar(char16_t(0x100 + m_columns[i].tableField)); // the field's position, as one character
+    return key;
+}
+
 void Recordset::update()
 {
     checkUpdatable();
@@ -1049,12 +1060,7 @@ void Recordset::update()
         if (!m_insertStmt || m_dirty != m_insertMask) {
             // One statement per set of fields written, kept with the table
             // for the next recordset that adds the same way.
-            QString key;
-            key.reserve(qsizetype(n) + 1);
-            key += u'I';
-            for (size_t i = 0; i < n; ++i)
-                if (m_dirty[i])
-                    key += QChar(char16_t(0x100 + m_columns[i].tableField)); // the field's position, as one character
+            const QString key = writtenFieldsKey(u'I');
             auto it = m_table->statements.find(key);
             if (it != m_table->statements.end()) {
                 m_insertStmt = it.value();
@@ -1108,12 +1114,7 @@ void Recordset::update()
             // One statement per set of fields written, kept with the table
             // as the adds' are: a record form writes the same fields each
             // time.
-            QString key;
-            key.reserve(qsizetype(n) + 1);
-            key += u'U';
-            for (size_t i = 0; i < n; ++i)
-                if (m_dirty[i])
-                    key += QChar(char16_t(0x100 + m_columns[i].tableField));
+            const QString key = writtenFieldsKey(u'U');
             auto it = m_table->statements.find(key);
             if (it != m_table->statements.end()) {
                 m_updateStmt = it.value();

@@ -154,6 +154,9 @@ private:
     int nextLive(int from, int step) const;
 
     QVariant cellValue(int col, const Cell& c) const;
+    // The key under which the table keeps the statement (I: insert, U:
+    // update) that writes the fields marked dirty.
+    QString writtenFieldsKey(char16_t statement) const;
 
     std::shared_ptr<detail::Core> m_core;
     std::shared_ptr<detail::TableInfo> m_table; // table type, or the table an updatable dynaset reads

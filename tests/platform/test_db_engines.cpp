@@ -95,6 +95,20 @@ protected:
         db.execute("INSERT INTO Mesas (Codigo, Nombre, Zona) VALUES (2, 'Dos', 'Barra')");
     }
 
+    // A table of a Long key "Id" (its primary key) and the given fields.
+    static void creaConClave(Database& db, const QString& nombre, const QList<FieldDef>& campos)
+    {
+        TableDef t;
+        t.name = nombre;
+        t.fields << FieldDef(QStringLiteral("Id"), FieldType::Long) << campos;
+        IndexDef pk;
+        pk.name = QStringLiteral("PrimaryKey");
+        pk.fields << QStringLiteral("Id");
+        pk.primary = true;
+        t.indexes << pk;
+        db.createTable(t);
+    }
+
     vq::test::TestEnvironment env;
     std::unique_ptr<vq::test::ServidorPruebas> servidor;
     QString file;
@@ -792,17 +806,9 @@ TEST_P(MotoresTest, ARowsImageChangesWithItsValuesAlone)
 {
     {
         auto db = crea();
-        TableDef t;
-        t.name = QStringLiteral("Cifras");
-        t.fields << FieldDef(QStringLiteral("Id"), FieldType::Long) << FieldDef(QStringLiteral("Tasa"), FieldType::Double)
-                 << FieldDef(QStringLiteral("Importe"), FieldType::Currency)
-                 << FieldDef(QStringLiteral("Nombre"), FieldType::Text, 20);
-        IndexDef pk;
-        pk.name = QStringLiteral("PrimaryKey");
-        pk.fields << QStringLiteral("Id");
-        pk.primary = true;
-        t.indexes << pk;
-        db->createTable(t);
+        creaConClave(*db, QStringLiteral("Cifras"),
+            { FieldDef(QStringLiteral("Tasa"), FieldType::Double), FieldDef(QStringLiteral("Importe"), FieldType::Currency),
+                FieldDef(QStringLiteral("Nombre"), FieldType::Text, 20) });
         db->execute("INSERT INTO Cifras (Id, Tasa, Importe, Nombre) VALUES (1, 10, 2.5, 'Uno')");
     }
     auto uno = abre();
@@ -848,19 +854,11 @@ TEST_P(MotoresTest, ARowsImageChangesWithItsValuesAlone)
 TEST_P(MotoresTest, AnUpdatedRowShowsWhatIsStored)
 {
     auto db = crea();
-    TableDef t;
-    t.name = QStringLiteral("Filas");
-    t.fields << FieldDef(QStringLiteral("Id"), FieldType::Long) << FieldDef(QStringLiteral("Numero"), FieldType::Long)
-             << FieldDef(QStringLiteral("Importe"), FieldType::Currency)
-             << FieldDef(QStringLiteral("Tasa"), FieldType::Double) << FieldDef(QStringLiteral("Poca"), FieldType::Single)
-             << FieldDef(QStringLiteral("Fecha"), FieldType::Date) << FieldDef(QStringLiteral("Activo"), FieldType::Boolean)
-             << FieldDef(QStringLiteral("Nombre"), FieldType::Text, 20);
-    IndexDef pk;
-    pk.name = QStringLiteral("PrimaryKey");
-    pk.fields << QStringLiteral("Id");
-    pk.primary = true;
-    t.indexes << pk;
-    db->createTable(t);
+    creaConClave(*db, QStringLiteral("Filas"),
+        { FieldDef(QStringLiteral("Numero"), FieldType::Long), FieldDef(QStringLiteral("Importe"), FieldType::Currency),
+            FieldDef(QStringLiteral("Tasa"), FieldType::Double), FieldDef(QStringLiteral("Poca"), FieldType::Single),
+            FieldDef(QStringLiteral("Fecha"), FieldType::Date), FieldDef(QStringLiteral("Activo"), FieldType::Boolean),
+            FieldDef(QStringLiteral("Nombre"), FieldType::Text, 20) });
     db->execute("INSERT INTO Filas (Id, Numero, Importe, Tasa, Poca, Nombre) VALUES (1, 1, 1, 1, 1, 'uno')");
     auto rs = db->openRecordset(QStringLiteral("Filas"), RecordsetType::Table);
     const auto leida = [&] {
