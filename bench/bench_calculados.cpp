@@ -1,10 +1,12 @@
 // Calculated fields of parties and articles on a company of 20,000 tickets
 // (200,000 lines), against one hand-written SQLite aggregate over the same
 // rows. Prints the time of each side and the ratio field/raw (the aim: 2 or
-// less). Arguments: tickets and lines per ticket (default 20000 10).
+// less). The two sides of a field run in turns, one round of each at a time,
+// so that a change of the machine's load falls on both alike. Arguments:
+// tickets and lines per ticket (default 20000 10).
 
 #include "bench/generador_empresa.h"
-#include "bench/medida.h"
+#include "bench/crudo.h"
 #include "documents/camposcalculados.h"
 #include "core/estado.h"
 #include "core/mdlglobal.h"
@@ -20,7 +22,8 @@
 
 namespace {
 
-using vq::bench::mejor_ms;
+// The rounds of each side of a field.
+constexpr int kRondas = 5;
 
 double raw(sqlite3* db, const char* sql, const QByteArray& clave, bool texto)
 {
@@ -101,12 +104,17 @@ int main(int argc, char** argv)
     std::printf("%-10s %-24s %12s %12s %8s  %s\n", "tabla", "campo", "campo (ms)", "SQL (ms)", "ratio", "valor");
     for (const Caso& c : casos) {
         QString valor;
-        const double ms = vq::bench::mejor_ms([&] {
-            valor = vq::documentos::dime_campo_calculado(QString::fromUtf8(c.tabla), c.codigo, QString::fromUtf8(c.campo));
-        });
         const bool texto = c.codigo.typeId() == QMetaType::QString;
         double v = 0;
-        const double ms_raw = vq::bench::mejor_ms([&] { v = raw(db, c.sql, c.codigo.toString().toUtf8(), texto); });
+        const vq::bench::MejoresAlternos t = vq::bench::mejores_alternos(
+            kRondas,
+            [&] {
+                valor = vq::documentos::dime_campo_calculado(
+                    QString::fromUtf8(c.tabla), c.codigo, QString::fromUtf8(c.campo));
+            },
+            [&] { v = raw(db, c.sql, c.codigo.toString().toUtf8(), texto); });
+        const double ms = t.nuestro * 1e3;
+        const double ms_raw = t.crudo * 1e3;
         std::printf("%-10s %-24s %12.2f %12.2f %8.2f  %s (%.2f)\n", c.tabla, c.campo, ms, ms_raw, ms / ms_raw,
             qPrintable(valor), v);
     }

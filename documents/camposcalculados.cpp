@@ -376,6 +376,7 @@ namespace {
     {
         FiltroDocumentos f = filtro;
         std::vector<TicketParte> tickets;
+        f.solo_totales = true;
         f.columna = QStringLiteral("M.[Cuenta], M.[Entrega], M.[Moneda]");
         f.lee_columnas = [&](const db::Cursor& rs, int i) {
             TicketParte t;
@@ -452,6 +453,7 @@ namespace {
                     suma += t.total;
                 return como_importe(suma);
             }
+            f.solo_totales = c->op == Op::ImporteDocs;
             for (const TotalesDocumento& t : calcula_documentos(c->fuente, f))
                 suma += c->op == Op::ImporteDocs ? valor_total(t) : lee(texto_comision(t));
             return como_importe(suma);

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace vq::documentos {
@@ -123,12 +124,13 @@ namespace {
     }
 
     // The values of a header column as entero_de and importe_de read them,
-    // without a QVariant in between where the stored value allows it.
-    int entero_columna(const db::Cursor& rs, int i)
+    // without a QVariant in between where the stored value allows it; v is
+    // the column's value as views() read it.
+    int entero_columna(const db::Cursor& rs, int i, const db::CellView& v)
     {
-        qint64 v = 0;
-        if (rs.wholeNumber(i, v) && v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
-            return int(v);
+        qint64 n = 0;
+        if (rs.wholeNumber(i, v, n) && n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+            return int(n);
         return entero_de(rs.value(i));
     }
 
@@ -142,22 +144,25 @@ namespace {
     CabeceraDocumento cabecera_de(const db::Cursor& rs, const FormaCabecera& f, bool* entera = nullptr)
     {
         CabeceraDocumento c;
-        qint64 n = 0;
-        const bool whole = rs.wholeNumber(0, n) && n >= std::numeric_limits<int>::min()
-            && n <= std::numeric_limits<int>::max();
-        c.numero = whole ? int(n) : entero_de(rs.value(0));
-        if (entera)
-            *entera = whole;
-        c.moneda = entero_columna(rs, 1);
-        // The prompt-payment discount and the charges after it that are
-        // plain numbers, read together.
+        // The number, the currency, the prompt-payment discount and the
+        // charges after it that are plain numbers, read together.
         int juntas = 1;
         if (f.gastos && !f.gastos_moneda)
             juntas += f.portes && !f.portes_moneda ? 2 : 1;
         else if (!f.gastos && f.portes && !f.portes_moneda)
             ++juntas;
+        db::CellView leidas[5];
+        rs.views(0, 2 + juntas, leidas);
+        qint64 n = 0;
+        const bool whole = rs.wholeNumber(0, leidas[0], n) && n >= std::numeric_limits<int>::min()
+            && n <= std::numeric_limits<int>::max();
+        c.numero = whole ? int(n) : entero_de(rs.value(0));
+        if (entera)
+            *entera = whole;
+        c.moneda = entero_columna(rs, 1, leidas[1]);
         double v[3];
-        rs.numbers(2, juntas, v);
+        for (int j = 0; j < juntas; ++j)
+            v[j] = rs.number(2 + j, leidas[2 + j]);
         c.descuento_pp = v[0];
         int k = 1;
         int i = 3;
@@ -190,22 +195,22 @@ namespace {
         return l;
     }
 
-    // The same for the totals alone, from a row of kColumnasTotales: the
-    // document's number and the figures in v, the code after them. Of the
+    // The same for the totals alone, into a new line l, from a row of
+    // kColumnasTotales (or of kColumnasSinImpuestos): the document's number
+    // and the figures in v, codigo the bytes of the code after them. Of the
     // code they only ask whether it names a delivery note, so only a code
-    // that may is read.
-    LineaDocumento linea_para_totales(const db::Cursor& rs, const double* v)
+    // that may is read. Without its rates the line counts in no slot of the
+    // breakdown.
+    void linea_para_totales(LineaDocumento& l, const db::Cursor& rs, const double* v, QByteArrayView codigo, bool impuestos)
     {
-        LineaDocumento l;
         l.cantidad = v[1];
         l.precio = v[2];
         l.descuento = v[3];
-        l.iva = v[4];
-        l.re = v[5];
-        const QByteArrayView codigo = rs.bytes(6);
-        if (codigo.startsWith("ALBARA") || codigo.startsWith("Albara"))
-            l.articulo = rs.text(6);
-        return l;
+        l.iva = impuestos ? v[4] : kSlotLibre;
+        l.re = impuestos ? v[5] : 0.0;
+        if (codigo.size() >= 6
+            && (std::memcmp(codigo.data(), "ALBARA", 6) == 0 || std::memcmp(codigo.data(), "Albara", 6) == 0))
+            l.articulo = rs.text(impuestos ? 6 : 4);
     }
 
     QString columnas_cabecera(const FormaCabecera& f)
@@ -225,6 +230,7 @@ namespace {
     // After the document's number: the figures first, read together.
     const QString kColumnasTotales
         = QStringLiteral("L.[Cantidad], L.[Precio], L.[Descuento], L.[IVA], L.[RE], L.[Articulo] ");
+    const QString kColumnasSinImpuestos = QStringLiteral("L.[Cantidad], L.[Precio], L.[Descuento], L.[Articulo] ");
 
     std::optional<DocumentoEntrada> lee_de(db::Database& empresa, db::Database& lineas, int32_t numero, const QString& cadena)
     {
@@ -596,11 +602,15 @@ std::vector<TotalesDocumento> calcula_documentos(
     // own last number), so it is prepared once.
     constexpr size_t kLote = 200;
     const size_t lotes = claves_enteras && !seguidos ? (numeros.size() + kLote - 1) / kLote : 1;
+    // A ticket's prices include their taxes: its total is the same whatever
+    // its lines' rates, which are left unread when only totals are asked for.
+    const bool impuestos = !(filtro.solo_totales && cadena == kTickets && !f.comision);
+    const int cifras = impuestos ? 6 : 4; // the number and the figures before the code
+    const QString columnas = QStringLiteral("SELECT L.[") + f.clave + QStringLiteral("], ")
+        + (impuestos ? kColumnasTotales : kColumnasSinImpuestos) + QStringLiteral("FROM [") + tabla_lineas
+        + QStringLiteral("] AS L ") + filtro.fuente + QStringLiteral(" WHERE L.[") + f.clave;
+    const QString orden = QStringLiteral(" ORDER BY L.[") + f.clave + QStringLiteral("], L.[Linea]");
     const auto lee_lineas = [&](size_t lote) {
-        const QString columnas = QStringLiteral("SELECT L.[") + f.clave + QStringLiteral("], ") + kColumnasTotales
-            + QStringLiteral("FROM [") + tabla_lineas + QStringLiteral("] AS L ") + filtro.fuente
-            + QStringLiteral(" WHERE L.[") + f.clave;
-        const QString orden = QStringLiteral(" ORDER BY L.[") + f.clave + QStringLiteral("], L.[Linea]");
         if (seguidos)
             return empresa.openCursor(columnas + QStringLiteral("] BETWEEN ? AND ?") + orden,
                 db::Params { numeros.front(), numeros.back() });
@@ -632,9 +642,14 @@ std::vector<TotalesDocumento> calcula_documentos(
         std::unique_ptr<db::Cursor> rs = abre(0);
         bool fin()
         {
-            while (rs->eof() && lote + 1 < lotes)
+            if (!rs->eof())
+                return false;
+            while (lote + 1 < lotes) {
                 rs = abre(++lote);
-            return rs->eof();
+                if (!rs->eof())
+                    return false;
+            }
+            return true;
         }
     };
     // The document a line belongs to: the position of its number among
@@ -655,7 +670,8 @@ std::vector<TotalesDocumento> calcula_documentos(
         for (bool primera_linea = true; !lineas.fin(); lineas.rs->moveNext(), primera_linea = false) {
             rl = lineas.rs.get();
             double v[6];
-            rl->numbers(0, 6, v);
+            QByteArrayView codigo;
+            rl->numbers(0, cifras, v, codigo);
             if (!primera_linea && v[0] < anterior) {
                 ordenadas = false; // a number stored in another form sorts apart
                 break;
@@ -675,7 +691,7 @@ std::vector<TotalesDocumento> calcula_documentos(
                 doc.lineas.clear();
                 actual = p;
             }
-            doc.lineas.push_back(linea_para_totales(*rl, v));
+            linea_para_totales(doc.lineas.emplace_back(), *rl, v, codigo, impuestos);
         }
         if (ordenadas && actual != kNinguna)
             calcula(primera[actual]);
@@ -687,9 +703,10 @@ std::vector<TotalesDocumento> calcula_documentos(
         Lineas lineas { lee_lineas, lotes };
         for (; !lineas.fin(); lineas.rs->moveNext()) {
             double v[6];
-            lineas.rs->numbers(0, 6, v);
+            QByteArrayView codigo;
+            lineas.rs->numbers(0, cifras, v, codigo);
             if (const size_t p = posicion(v); p != kNinguna)
-                todas.emplace_back(p, linea_para_totales(*lineas.rs, v));
+                linea_para_totales(todas.emplace_back(p, LineaDocumento()).second, *lineas.rs, v, codigo, impuestos);
         }
         std::stable_sort(todas.begin(), todas.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (size_t k = 0; k < todas.size();) {

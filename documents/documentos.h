@@ -84,6 +84,12 @@ struct FiltroDocumentos {
     // the order of the result: for callers that need several values of
     // each header without reading the headers a second time.
     std::function<void(const db::Cursor& cabecera, int primera)> lee_columnas;
+    // Set, the caller reads only the documents' totals (the figures up to
+    // imp_total, valor_total, importe_total): the lines' rates are then left
+    // unread where they cannot change a total (tickets, whose prices include
+    // their taxes, in a header table without a commission), and those
+    // documents' breakdown, bases and taxes are not worked out.
+    bool solo_totales = false;
 };
 // The day the extra value holds (invalid for Null).
 QDate dia_extra(const TotalesDocumento& t);

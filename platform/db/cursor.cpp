@@ -13,7 +13,9 @@ namespace vq::db {
 
 Cursor::~Cursor() { close(); }
 
-Statement& Cursor::stmt() const { return **m_stmt; }
+inline Statement& Cursor::stmt() const { return **m_stmt; }
+
+inline bool Cursor::readable() const { return m_stmt && m_core->open; }
 
 void Cursor::open(std::shared_ptr<detail::Core> core, detail::PooledStatement st, std::shared_ptr<void> scope)
 {
@@ -39,6 +41,11 @@ void Cursor::open(std::shared_ptr<detail::Core> core, detail::PooledStatement st
         Column col;
         col.name = s.columnName(i);
         col.typed = detail::columnType(*m_core, s.columnOrigin(i), col.type);
+        const bool real = !col.typed || col.type == FieldType::Single || col.type == FieldType::Double;
+        const bool whole
+            = col.typed && (col.type == FieldType::Long || col.type == FieldType::Integer || col.type == FieldType::Byte);
+        col.plainNumbers = uint8_t((1u << Cell::Null) | (real ? 1u << Cell::Real : 0u)
+            | (real || whole ? 1u << Cell::Integer : 0u));
         m_columns.push_back(col);
     }
     if (pool) {
@@ -68,13 +75,15 @@ void Cursor::checkOpen() const
 
 bool Cursor::eof() const
 {
-    checkOpen();
+    if (!readable())
+        checkOpen();
     return m_eof;
 }
 
 void Cursor::moveNext()
 {
-    checkOpen();
+    if (!readable())
+        checkOpen();
     if (m_eof)
         throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo"));
     m_eof = !stmt().step();
@@ -118,6 +127,8 @@ QVariant Cursor::value(const QString& name) const
 
 void Cursor::checkRow(int i) const
 {
+    if (readable() && !m_eof && i >= 0 && i < int(m_columns.size()))
+        return;
     checkField(i);
     if (m_eof)
         throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo"));
@@ -131,17 +142,18 @@ QVariant Cursor::value(int i) const
     return k.typed ? detail::fromCell(c, k.type) : detail::fromCellUntyped(c);
 }
 
-double Cursor::numberOf(const CellView& v, int i) const
+inline double Cursor::numberOf(const CellView& v, int i) const
 {
-    const Column& k = m_columns[size_t(i)];
-    if (v.kind == Cell::Null)
-        return 0.0;
-    const bool real = !k.typed || k.type == FieldType::Single || k.type == FieldType::Double;
-    if (v.kind == Cell::Real && real)
-        return v.d;
-    if (v.kind == Cell::Integer
-        && (real || k.type == FieldType::Long || k.type == FieldType::Integer || k.type == FieldType::Byte))
-        return double(v.i);
+    if ((m_columns[size_t(i)].plainNumbers >> v.kind) & 1u) {
+        switch (v.kind) {
+        case Cell::Integer:
+            return double(v.i);
+        case Cell::Real:
+            return v.d;
+        default:
+            return 0.0; // Null
+        }
+    }
     const QVariant x = value(i);
     if (x.metaType() == QMetaType::fromType<Currency>())
         return x.value<Currency>().toDouble();
@@ -199,12 +211,7 @@ void Cursor::numbers(int first, int count, double* out) const
         stmt().columnNumbers(first + k, n, kinds, out + k);
         for (int j = 0; j < n; ++j) {
             const int i = first + k + j;
-            const Column& c = m_columns[size_t(i)];
-            const bool real = !c.typed || c.type == FieldType::Single || c.type == FieldType::Double;
-            const bool whole = c.typed
-                && (c.type == FieldType::Long || c.type == FieldType::Integer || c.type == FieldType::Byte);
-            if (kinds[j] == Cell::Null || (kinds[j] == Cell::Real && real)
-                || (kinds[j] == Cell::Integer && (real || whole)))
+            if ((m_columns[size_t(i)].plainNumbers >> kinds[j]) & 1u)
                 continue; // 0 for Null, the number as it is stored
 
             CellView v;
@@ -212,6 +219,30 @@ void Cursor::numbers(int first, int count, double* out) const
             out[k + j] = numberOf(v, i);
         }
     }
+}
+
+void Cursor::numbers(int first, int count, double* out, QByteArrayView& bytes) const
+{
+    constexpr int kTanda = 16;
+    if (first < 0 || count < 0 || count >= kTanda || first + count >= int(m_columns.size()) || !readable() || m_eof) {
+        // The failures of the reads one by one, or a long run read as they read it.
+        numbers(first, count, out);
+        bytes = this->bytes(first + count);
+        return;
+    }
+    // Each column read once; a number of its column's own kind as it is
+    // stored, anything else as number() reads it.
+    const Statement& st = stmt();
+    Cell::Kind kinds[kTanda];
+    st.columnNumbers(first, count, kinds, out);
+    for (int k = 0; k < count; ++k) {
+        if ((m_columns[size_t(first + k)].plainNumbers >> kinds[k]) & 1u)
+            continue;
+        CellView v;
+        st.columnViews(first + k, 1, &v);
+        out[k] = numberOf(v, first + k);
+    }
+    bytes = st.columnBytes(first + count);
 }
 
 QByteArrayView Cursor::bytes(int i) const
@@ -338,6 +369,19 @@ double Cursor::number(int i, const CellView& v) const
     if (i < 0 || i >= int(m_columns.size()))
         checkField(i);
     return numberOf(v, i);
+}
+
+bool Cursor::wholeNumber(int i, const CellView& v, qint64& out) const
+{
+    if (i < 0 || i >= int(m_columns.size()))
+        checkField(i);
+    const Column& k = m_columns[size_t(i)];
+    if (!k.typed || (k.type != FieldType::Long && k.type != FieldType::Integer && k.type != FieldType::Byte))
+        return false;
+    if (v.kind != Cell::Integer)
+        return false;
+    out = v.i;
+    return true;
 }
 
 } // namespace vq::db

@@ -31,6 +31,9 @@ namespace detail {
         QString name;
         FieldType type = FieldType::Text;
         bool typed = false; // type known (false: follow the stored value)
+        // The stored kinds (a bit for each Cell::Kind) that number() takes
+        // as they are: Null (0), and the numbers of the column's own kind.
+        uint8_t plainNumbers = 0;
     };
 }
 
@@ -61,6 +64,9 @@ public:
     QString text(int i) const;
     // number() of count columns from first on, into out[0..count-1].
     void numbers(int first, int count, double* out) const;
+    // The same, and bytes() of the column after them: a scan's figures and
+    // the code that follows them, read in one go.
+    void numbers(int first, int count, double* out, QByteArrayView& bytes) const;
     // value(i) of column i, v being its value as views() below read it.
     QVariant value(int i, const CellView& view) const;
     // The bytes of a text (UTF-8) or binary value as stored, valid until the
@@ -89,9 +95,11 @@ public:
     // until the cursor moves on); text, number and appendRowImage below then
     // take them as the reads above would, without reading the columns again.
     void views(int first, int count, CellView* out) const;
-    // text(i) and number(i) of column i, v being its value as views() read it.
+    // text(i), number(i) and wholeNumber(i) of column i, v being its value
+    // as views() read it.
     QString text(int i, const CellView& v) const;
     double number(int i, const CellView& v) const;
+    bool wholeNumber(int i, const CellView& v, qint64& out) const;
     // The image appendRowImage makes of the first count columns, from their
     // values as views() read them.
     static void appendRowImage(QByteArray& image, const CellView* values, int count);
@@ -101,6 +109,9 @@ private:
     using Column = detail::ResultColumn;
     Cursor() = default;
     void open(std::shared_ptr<detail::Core> core, detail::PooledStatement st, std::shared_ptr<void> scope);
+    // Whether the cursor can be read, checked in place on the calls made for
+    // every row; checkOpen() throws when it cannot.
+    bool readable() const;
     void checkOpen() const;
     void checkField(int i) const;
     void checkRow(int i) const;

@@ -5,6 +5,7 @@
 #include "tests/documents/empresa_documentos.h"
 
 #include <QMap>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -154,6 +155,70 @@ TEST_F(Documentos, VariosALaVezComoCadaUnoSolo)
     }
     // The references were followed: the first invoice carries both notes.
     EXPECT_GT(calcula_documento(1, kFactura).imp_bruto, Currency::fromDouble(30));
+}
+
+// Tickets totalled for their totals alone (their lines' rates unread) come
+// to the very totals of the full reading, whatever the rates, discounts,
+// currency, decimals or the notes a line carries. Other kinds are read in
+// full all the same.
+TEST_F(Documentos, SoloTotalesDeTicketsComoLosCompletos)
+{
+    const QString albaran = QStringLiteral("Albaranes de Venta");
+    documento(albaran, 7, { { QStringLiteral("Descuento PP"), 3 } },
+        { { QStringLiteral("N1"), 3, 1.35, 5, 10, 1.4 }, { QStringLiteral("N2"), 1, 7.99, 0, 21 } });
+    documento(kTickets, 1, { { QStringLiteral("Descuento PP"), 2.5 } },
+        { { QStringLiteral("A"), 3, 1.15, 0, 10 }, { QStringLiteral("B"), 1, 2.2, 10, 21, 5.2 },
+            { QStringLiteral("C"), 7, 0.45, 0, 4 }, { QStringLiteral("D"), 1.005, 3.333, 12.5, 888 } });
+    documento(kTickets, 2, {},
+        { { QStringLiteral("A"), 1, 3.3, 0, 10 }, { QStringLiteral("ALBARAN7"), 1, 0, 0, 0 },
+            { QStringLiteral("albara7"), 2, 1.05, 0, 21 }, { QString(), 1, 0.335, 0, 7 } });
+    documento(kTickets, 3, { { QStringLiteral("Moneda"), 1 } },
+        { { QStringLiteral("A"), 2, 150, 0, 10 }, { QStringLiteral("B"), 1, 333, 5, 21 } });
+    documento(kTickets, 4, {}, {});
+    documento(kTickets, 5, { { QStringLiteral("Descuento PP"), 7.5 } },
+        { { QStringLiteral("A"), -2, 0.125, 0, 21 }, { QStringLiteral("B"), 1, 0.005, 50, 10 } });
+    documento(kFactura, 1, {}, { { QStringLiteral("A"), 2, 10, 0, 21 } });
+
+    auto lee = [](const QString& tipo, bool solo) {
+        FiltroDocumentos f;
+        f.desde = QStringLiteral("FROM [Cabecera ") + tipo + QStringLiteral("] AS M ");
+        f.donde = QStringLiteral("M.[Numero]>?");
+        f.valores = db::Params { 0 };
+        f.solo_totales = solo;
+        return calcula_documentos(tipo, f);
+    };
+    auto& e = estado();
+    for (const auto& [moneda, decimales] : { std::pair { 2, 2 }, std::pair { 1, 0 }, std::pair { 2, 3 } }) {
+        e.MonedaPrincipal = moneda;
+        e.DecimalesTotal = decimales;
+        const std::vector<TotalesDocumento> completos = lee(kTickets, false);
+        const std::vector<TotalesDocumento> solos = lee(kTickets, true);
+        ASSERT_EQ(completos.size(), 5u);
+        ASSERT_EQ(solos.size(), completos.size());
+        for (size_t i = 0; i < solos.size(); ++i) {
+            const TotalesDocumento& c = completos[i];
+            const TotalesDocumento& s = solos[i];
+            ASSERT_EQ(s.numero, c.numero);
+            const std::vector<std::pair<Currency, Currency>> cifras = { { s.imp_bruto, c.imp_bruto },
+                { s.imp_dtoslin, c.imp_dtoslin }, { s.imp_dtopp, c.imp_dtopp }, { s.imp_neto, c.imp_neto },
+                { s.imp_total, c.imp_total }, { importe_total(s), importe_total(c) } };
+            for (size_t k = 0; k < cifras.size(); ++k)
+                EXPECT_EQ(cifras[k].first, cifras[k].second) << c.numero << " " << k << " " << moneda << decimales;
+            EXPECT_EQ(texto_total(s, QStringLiteral("Total")), texto_total(c, QStringLiteral("Total"))) << c.numero;
+            EXPECT_EQ(valor_total(s), valor_total(c)) << c.numero;
+            EXPECT_EQ(s.moneda_documento, c.moneda_documento) << c.numero;
+        }
+        // The note counts, and the full reading still has its breakdown.
+        auto de = [&](int32_t numero) {
+            return *std::find_if(completos.begin(), completos.end(), [&](const auto& t) { return t.numero == numero; });
+        };
+        EXPECT_GT(de(2).imp_bruto, Currency::fromDouble(3.3 + 2.1 + 0.335 + 10));
+        EXPECT_EQ(de(1).desglose.iva.size(), 3u);
+    }
+    const std::vector<TotalesDocumento> facturas = lee(kFactura, true);
+    ASSERT_EQ(facturas.size(), 1u);
+    EXPECT_EQ(facturas[0].desglose.iva.size(), 1u);
+    EXPECT_EQ(facturas[0].imp_iva, Currency::fromDouble(4.2));
 }
 
 // The documents a filter picks, close together or far apart: each gets its

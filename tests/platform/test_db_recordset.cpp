@@ -10,6 +10,7 @@
 #include "tests/support/expectations.h"
 #include "tests/support/testenv.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -428,6 +429,20 @@ TEST_F(RecordsetTest, CursorReadsForwardWhatASnapshotHolds)
         for (int i = 0; i < cur->fieldCount(); ++i)
             EXPECT_EQ(numeros[size_t(i)], cur->number(i)) << filas << " " << i;
         EXPECT_VQERROR(cur->numbers(cur->fieldCount() - 1, 2, numeros.data()), err::ItemNotFound);
+        // And with the bytes of the column after them, from any column on.
+        for (int primera = 0; primera < cur->fieldCount(); ++primera)
+            for (int n = 0; primera + n < cur->fieldCount(); ++n) {
+                std::fill(numeros.begin(), numeros.end(), -1.0);
+                QByteArrayView codigo("?");
+                cur->numbers(primera, n, numeros.data(), codigo);
+                for (int i = 0; i < n; ++i)
+                    EXPECT_EQ(numeros[size_t(i)], cur->number(primera + i)) << filas << " " << primera << " " << i;
+                EXPECT_EQ(codigo.toByteArray(), cur->bytes(primera + n).toByteArray()) << filas << " " << primera << " " << n;
+                EXPECT_EQ(codigo.isEmpty(), cur->bytes(primera + n).isEmpty()) << filas << " " << primera << " " << n;
+            }
+        QByteArrayView codigo;
+        EXPECT_VQERROR(cur->numbers(0, cur->fieldCount(), numeros.data(), codigo), err::ItemNotFound);
+        EXPECT_VQERROR(cur->numbers(-1, 1, numeros.data(), codigo), err::ItemNotFound);
     }
     EXPECT_EQ(filas, 4);
     EXPECT_EQ(enteros, 8); // Numero and Linea; never Importe or the computed Doble
@@ -435,6 +450,11 @@ TEST_F(RecordsetTest, CursorReadsForwardWhatASnapshotHolds)
     EXPECT_TRUE(snap->eof());
     EXPECT_VQERROR(cur->moveNext(), err::NoCurrentRecord);
     EXPECT_VQERROR(cur->value("Numero"), err::NoCurrentRecord);
+    {
+        double numero = 0;
+        QByteArrayView codigo;
+        EXPECT_VQERROR(cur->numbers(0, 1, &numero, codigo), err::NoCurrentRecord);
+    }
     EXPECT_VQERROR(db->openCursor("SELECT * FROM [Lineas Tickets de Venta] WHERE Numero = ?"), vq::db::dberr::TooFewParameters);
     EXPECT_VQERROR(db->openCursor("Lineas Tickets de Venta"), vq::db::dberr::InvalidOperation);
 
