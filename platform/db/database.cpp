@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -535,6 +536,8 @@ std::unique_ptr<Database> Database::open(const QString& path, const OpenOptions&
     db->m_core = std::make_shared<Core>();
     db->m_core->conn = std::move(conn);
     db->m_core->readOnly = options.readOnly;
+    static std::atomic<uint64_t> opened { 0 };
+    db->m_core->serial = ++opened;
     return db;
 }
 
@@ -1126,6 +1129,23 @@ void Database::rollback()
 }
 
 int Database::transactionDepth() const { return m_core->txDepth; }
+
+std::optional<ChangeMark> Database::changeMark() const
+{
+    Core& c = *m_core;
+    c.checkOpen();
+    if (c.onServer())
+        return std::nullopt;
+    // The file's count of the commits other connections made, as this one
+    // has seen them: read at once when inside a transaction, which holds
+    // the write lock or its snapshot.
+    const std::shared_ptr<Statement> st = c.statement(QStringLiteral("PRAGMA main.data_version"));
+    ResetGuard guard { *st };
+    if (!st->step())
+        return std::nullopt;
+    const auto& conn = static_cast<const SqliteConnection&>(*c.conn);
+    return ChangeMark { c.serial, st->columnInt(0), conn.writesRun(), conn.totalChanges() };
+}
 
 std::optional<bool> Database::unknownCommitOutcome()
 {

@@ -47,6 +47,16 @@ struct OpenOptions {
 // How the commit of a transaction is kept (Database::beginTrans).
 enum class Commit : uint8_t { Durable, Light };
 
+// A mark of what the main file of an open database holds
+// (Database::changeMark); only compared with another.
+struct ChangeMark {
+    uint64_t database = 0; // the open database it was read on
+    int64_t commitsElsewhere = 0; // grows with every commit of another connection
+    int64_t writesHere = 0; // statements run here that may write
+    int64_t rowsHere = 0; // rows changed here
+    bool operator==(const ChangeMark&) const = default;
+};
+
 // Values for the "?" (positional) or ":name" (named) markers of SQL text.
 // QVariant values: numbers, text, bool (-> -1/0), vq::Currency, QDate and
 // QDateTime (-> OLE date), QByteArray, Null.
@@ -179,6 +189,21 @@ public:
     void commitTrans(); // VqError(err::CommitWithoutBegin) with none open
     void rollback(); // likewise
     int transactionDepth() const;
+    // A mark of what the main file holds, as this connection sees it. Two
+    // marks of one open database are equal only when nothing at all was
+    // written to the file between the two reads: no commit of another
+    // connection (another terminal, another database of this program) and
+    // no statement run on this one that may write (rows or definitions;
+    // committed, rolled back or pending). A commit that comes after a mark's
+    // read adds nothing to it: read inside a transaction after its writes,
+    // the mark is the file as that transaction leaves it once committed (one
+    // rolled back afterwards leaves the file as before it, and its marks are
+    // of no use). So a later write that reads the same mark under its write
+    // lock finds the file exactly as a committed transaction read and wrote
+    // it, and may go on with what that one read instead of reading it again.
+    // Marks that differ say nothing more. Nothing on a server, which has no
+    // such mark.
+    std::optional<ChangeMark> changeMark() const;
     // After a commit that failed with dberr::CommitUnknown (a server whose
     // connection went inside the commit): true when it was stored, false
     // when not, nothing while the server cannot be asked yet. It connects

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cctype>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -163,11 +164,27 @@ void throwLayerCheckError(const QString& msg)
 
 namespace {
 
+    // Whether a statement may write to the file: any SQLite does not call
+    // read-only, but a BEGIN, which only takes the locks.
+    bool mayWrite(sqlite3_stmt* st)
+    {
+        if (sqlite3_stmt_readonly(st))
+            return false;
+        const char* p = sqlite3_sql(st);
+        while (p && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n'))
+            ++p;
+        return !(p && sqlite3_strnicmp(p, "BEGIN", 5) == 0
+            && !(std::isalnum(static_cast<unsigned char>(p[5])) || p[5] == '_'));
+    }
+
     class SqliteStatement final : public Statement {
     public:
-        SqliteStatement(sqlite3* db, sqlite3_stmt* st)
+        // writes: the connection's count of statements run that may write,
+        // which this one adds to at each run when it may.
+        SqliteStatement(sqlite3* db, sqlite3_stmt* st, const std::shared_ptr<int64_t>& writes)
             : m_db(db)
             , m_st(st)
+            , m_writes(mayWrite(st) ? writes : nullptr)
         {
         }
         ~SqliteStatement() override { sqlite3_finalize(m_st); }
@@ -237,6 +254,8 @@ namespace {
 
         bool step() override
         {
+            if (m_writes)
+                ++*m_writes;
             int rc = sqlite3_step(m_st);
             if (rc == SQLITE_ROW)
                 return true;
@@ -407,6 +426,7 @@ namespace {
 
         sqlite3* m_db;
         sqlite3_stmt* m_st;
+        std::shared_ptr<int64_t> m_writes; // none for a statement that never writes
         std::vector<std::string> m_textos; // the texts bindText binds in place, by marker
     };
 
@@ -499,17 +519,40 @@ std::unique_ptr<Statement> SqliteConnection::prepare(const QString& sql, bool pe
             }
         }
     }
-    return std::make_unique<SqliteStatement>(m_db, st);
+    return std::make_unique<SqliteStatement>(m_db, st, m_writes);
 }
 
 void SqliteConnection::exec(const QString& sql)
 {
-    char* errmsg = nullptr;
-    int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &errmsg);
-    if (errmsg)
-        sqlite3_free(errmsg);
-    if (rc != SQLITE_OK)
-        throwSqliteError(m_db, sqlite3_extended_errcode(m_db));
+    // Statement after statement, as sqlite3_exec runs them, so that each one
+    // that may write is counted.
+    const QByteArray text = sql.toUtf8();
+    const char* p = text.constData();
+    const char* const end = p + text.size();
+    while (p < end) {
+        sqlite3_stmt* st = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(m_db, p, int(end - p), &st, &tail) != SQLITE_OK)
+            throwSqliteError(m_db, sqlite3_extended_errcode(m_db));
+        const char* const from = p;
+        p = tail;
+        if (!st) { // blanks, a comment or a lone ";"
+            if (p <= from)
+                break;
+            continue;
+        }
+        if (mayWrite(st))
+            ++*m_writes;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) { }
+        if (rc != SQLITE_DONE) {
+            const int ext = sqlite3_extended_errcode(m_db);
+            const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+            sqlite3_finalize(st);
+            throwSqliteError(m_db, ext, QString(), msg);
+        }
+        sqlite3_finalize(st);
+    }
 }
 
 int64_t SqliteConnection::changes() const { return sqlite3_changes64(m_db); }

@@ -787,6 +787,96 @@ TEST_P(MotoresTest, ALightCommitIsSeenAtOnce)
         (QStringList { "ligera", "durable" }));
 }
 
+// The change mark of a file stays while nothing at all is written to it,
+// here or by another connection: a transaction's mark read after its writes
+// is the file's once it commits, light or durable, and a later write may go
+// on with what that transaction read. A server has no such mark.
+TEST_P(MotoresTest, AChangeMarkStaysUntilAnythingIsWritten)
+{
+    {
+        auto db = crea();
+        creaMesas(*db);
+    }
+    auto uno = abre();
+    auto otro = abre();
+    if (GetParam() == Motor::Postgres) {
+        EXPECT_FALSE(uno->changeMark().has_value());
+        return;
+    }
+    int codigo = 100;
+    const auto inserta = [&codigo](Database& db) {
+        db.execute("INSERT INTO Mesas (Codigo, Nombre) VALUES (?, 'nueva')", { ++codigo });
+    };
+    struct Caso {
+        const char* que;
+        std::function<void()> entre;
+        bool igual;
+    };
+    const std::vector<Caso> casos {
+        { "reads only, here and there",
+            [&] {
+                columna(*uno, "SELECT Nombre FROM Mesas");
+                Transaction t(*otro);
+                columna(*otro, "SELECT Nombre FROM Mesas");
+                t.commit();
+            },
+            true },
+        { "another terminal's write rolled back",
+            [&] {
+                Transaction t(*otro);
+                inserta(*otro);
+            },
+            true },
+        { "another terminal's write", [&] { inserta(*otro); }, false },
+        { "another terminal's definitions",
+            [&] { otro->addField("Mesas", FieldDef(QStringLiteral("Otro%1").arg(++codigo), FieldType::Long)); }, false },
+        { "a write here", [&] { inserta(*uno); }, false },
+        { "a write here rolled back",
+            [&] {
+                Transaction t(*uno);
+                inserta(*uno);
+            },
+            false },
+        { "a write here that finds no row", [&] { uno->execute("UPDATE Mesas SET Zona = 'x' WHERE Codigo < 0"); }, false },
+        { "definitions here", [&] { uno->execute(QStringLiteral("CREATE TABLE T%1 (N LONG)").arg(++codigo)); }, false },
+        { "an index here",
+            [&] {
+                IndexDef i;
+                i.name = QStringLiteral("Nombre%1").arg(++codigo);
+                i.fields = QStringList { QStringLiteral("Nombre") };
+                uno->createIndex("Mesas", i);
+            },
+            false },
+    };
+    for (const Caso& c : casos)
+        for (const Commit k : { Commit::Light, Commit::Durable }) {
+            SCOPED_TRACE(std::string(c.que) + (k == Commit::Light ? ", light" : ", durable"));
+            std::optional<ChangeMark> antes;
+            {
+                Transaction t(*uno, k);
+                uno->execute("UPDATE Mesas SET Zona = 'Barra' WHERE Codigo = 1");
+                antes = uno->changeMark();
+                t.commit();
+            }
+            ASSERT_TRUE(antes.has_value());
+            c.entre();
+            Transaction t(*uno);
+            EXPECT_EQ(uno->changeMark() == antes, c.igual);
+        }
+
+    // A write of the transaction after its mark, and another open database
+    // of the same file.
+    Transaction t(*uno);
+    const std::optional<ChangeMark> antes = uno->changeMark();
+    EXPECT_EQ(uno->changeMark(), antes);
+    inserta(*uno);
+    EXPECT_NE(uno->changeMark(), antes);
+    t.commit();
+    const std::optional<ChangeMark> ultima = uno->changeMark();
+    uno.reset();
+    EXPECT_NE(abre()->changeMark(), ultima);
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, MotoresTest, ::testing::Values(Motor::Sqlite, Motor::Postgres),
     [](const ::testing::TestParamInfo<Motor>& i) { return i.param == Motor::Sqlite ? "Sqlite" : "Postgres"; });
 
