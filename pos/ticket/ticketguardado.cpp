@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace vq::pos {
 
@@ -361,9 +362,12 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         // other terminal holds it, and it is still the ticket shown here (a
         // ticket only browsed to may have been changed or charged elsewhere).
         // The same reads give the stored lines whose stock comes back.
+        // What this terminal's hold read stands for the stored ticket while
+        // nothing was written to the file since.
         leidas.emplace();
-        comprobado = exige_ticket_guardado(
-            base, tecleado.value_or(0), TerminalActual, true, huella_mostrada(tecleado.value_or(0)), &*leidas);
+        const std::optional<LecturaTicketGuardado> tomada = std::exchange(LecturaTomada, std::nullopt);
+        comprobado = exige_ticket_guardado(base, tecleado.value_or(0), TerminalActual, true,
+            huella_mostrada(tecleado.value_or(0)), &*leidas, tomada ? &*tomada : nullptr);
         existe = true;
     } else {
         existe = tecleado && existe_ticket_guardado(base, cabecera, *tecleado);
@@ -552,6 +556,7 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     HuellaTicket = huella;
     NumeroHuella = numero;
     TicketTomado = 0;
+    LecturaTomada.reset();
 
     ClienteDelTicket = 0;
     // Written only when they change: every write rewrites the settings file.
