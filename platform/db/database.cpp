@@ -837,6 +837,72 @@ int64_t Database::execute(const QString& jetSql, const Params& params, const Exe
     return c.conn->changes();
 }
 
+std::unique_ptr<PreparedWrite> Database::prepareWrite(const QString& jetSql)
+{
+    m_core->checkOpen();
+    std::unique_ptr<PreparedWrite> w(new PreparedWrite);
+    w->m_core = m_core;
+    w->m_sql = jetSql;
+    w->prepare();
+    return w;
+}
+
+PreparedWrite::~PreparedWrite() = default;
+
+void PreparedWrite::prepare()
+{
+    Core& c = *m_core;
+    Core::Cached& entry = translate(c, m_sql);
+    if (entry.rowsOnly < 0)
+        entry.rowsOnly = changesRowsOnly(entry.sql) ? 1 : 0;
+    if (entry.rowsOnly == 0 || !entry.attached.isEmpty() || !entry.createdTable.isEmpty())
+        throw VqError(dberr::InvalidOperation,
+            QStringLiteral("Operación no válida: la instrucción no cambia filas de la base de datos (%1)").arg(m_sql));
+    m_statement = prepared(c, entry);
+    m_namesVersion = entry.namesVersion;
+}
+
+int64_t PreparedWrite::run(std::initializer_list<BoundValue> values)
+{
+    Core& c = *m_core;
+    c.checkOpen();
+    if (m_namesVersion >= 0) {
+        // Spelt for the definitions it was prepared under: again after a change.
+        c.syncSchema();
+        if (m_namesVersion != c.schemaVersion)
+            prepare();
+    }
+    Statement& st = *m_statement;
+    ResetGuard guard { st };
+    const int n = st.parameterCount();
+    if (int(values.size()) < n)
+        tooFewParameters(n - int(values.size()));
+    int i = 0;
+    for (const BoundValue& v : values) {
+        if (++i > n)
+            break;
+        switch (v.m_kind) {
+        case BoundValue::Kind::Null:
+            st.bind(i, Cell::null());
+            break;
+        case BoundValue::Kind::Integer:
+            st.bindInt(i, v.m_integer);
+            break;
+        case BoundValue::Kind::Real:
+            st.bindReal(i, v.m_real);
+            break;
+        case BoundValue::Kind::Text:
+            st.bindText(i, *v.m_text);
+            break;
+        case BoundValue::Kind::Variant:
+            bindValue(st, i, *v.m_variant);
+            break;
+        }
+    }
+    while (st.step()) { }
+    return c.conn->changes();
+}
+
 std::optional<QVariantList> Database::storedValues(
     const QString& table, const QStringList& fields, const QVariantList& values) const
 {

@@ -22,11 +22,14 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 namespace vq::db {
 
 class Connection;
+class PreparedWrite;
 class RowWriter;
+class Statement;
 namespace detail {
     struct Core;
 }
@@ -80,6 +83,54 @@ struct Params {
     bool isEmpty() const { return positional.isEmpty() && named.isEmpty(); }
 };
 
+// One value of a prepared write (PreparedWrite::run), taken as it is:
+// bound as execute() binds the same value held in a QVariant (a Yes/No as
+// -1/0, a text as its characters; a QVariant as execute() takes it).
+class BoundValue {
+public:
+    BoundValue() = default; // Null
+    template <typename T>
+        requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+    BoundValue(T v)
+        : m_kind(Kind::Integer)
+        , m_integer(int64_t(v))
+    {
+    }
+    BoundValue(bool v)
+        : m_kind(Kind::Integer)
+        , m_integer(v ? -1 : 0)
+    {
+    }
+    BoundValue(double v)
+        : m_kind(Kind::Real)
+        , m_real(v)
+    {
+    }
+    // The text and the QVariant are read when the write runs.
+    BoundValue(const QString& v)
+        : m_kind(Kind::Text)
+        , m_text(&v)
+    {
+    }
+    BoundValue(const QVariant& v)
+        : m_kind(Kind::Variant)
+        , m_variant(&v)
+    {
+    }
+    BoundValue(const char*) = delete; // a text is a QString
+
+private:
+    friend class PreparedWrite;
+    enum class Kind : uint8_t { Null, Integer, Real, Text, Variant };
+    Kind m_kind = Kind::Null;
+    union {
+        int64_t m_integer = 0;
+        double m_real;
+        const QString* m_text;
+        const QVariant* m_variant;
+    };
+};
+
 // How execute() treats rows a statement cannot write. With failOnError off an
 // INSERT or UPDATE skips quietly the rows that break a key (the statement
 // itself still fails when it cannot run: a missing table, a bad syntax, a
@@ -104,6 +155,9 @@ public:
 
     // Runs an action query in the Jet dialect; returns the rows affected.
     int64_t execute(const QString& jetSql, const Params& params = {}, const ExecuteOptions& options = {});
+    // A statement that changes rows, ready to run many times (see
+    // PreparedWrite); any other text is refused with VqError.
+    std::unique_ptr<PreparedWrite> prepareWrite(const QString& jetSql);
     // What a read of these fields of a table gives back right after an
     // INSERT or UPDATE of execute() wrote these values into them (values[i]
     // into fields[i]): each value as the field keeps it, typed as a read
@@ -232,6 +286,31 @@ public:
 private:
     Database() = default;
     std::shared_ptr<detail::Core> m_core;
+};
+
+// A statement of the Jet dialect that changes rows (INSERT, UPDATE or
+// DELETE of the database's own tables), run many times with other values:
+// the lines of a document. Each run is execute() of its text with these
+// values in its markers, in order, without a list of QVariants in between;
+// the text is translated once and its prepared statement kept with the
+// database's own. Made by Database::prepareWrite; used while the database
+// is open.
+class PreparedWrite {
+public:
+    ~PreparedWrite();
+    PreparedWrite(const PreparedWrite&) = delete;
+    PreparedWrite& operator=(const PreparedWrite&) = delete;
+    // The rows affected.
+    int64_t run(std::initializer_list<BoundValue> values);
+
+private:
+    friend class Database;
+    PreparedWrite() = default;
+    void prepare();
+    std::shared_ptr<detail::Core> m_core;
+    QString m_sql;
+    std::shared_ptr<Statement> m_statement;
+    int64_t m_namesVersion = -1; // the definitions its text was spelt for (-1: any)
 };
 
 // Holds a transaction for a block of work: commit() ends it; leaving the block

@@ -415,15 +415,17 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
             g.anchos.resize(size_t(std::max<int>(int(g.anchos.size()), Total)));
             g.anchos[size_t(Invitacion)] = 1000;
         }
+        const std::unique_ptr<db::PreparedWrite> escribe = base.prepareWrite(inserta);
         for (const LineaGrabada& l : filas) {
             const double precio = enFactura ? l.precio / (1.0 + l.iva / 100.0) : l.precio;
-            QVariantList v { numero, l.linea, l.celdas[Referencia], l.celdas[Descripcion], l.coste, l.celdas[Talla],
-                l.celdas[Detalle], l.cantidad, l.descuento, l.iva, precio, l.re,
-                l.celdas[Impreso2] == QStringLiteral("Si"), l.impresa2 };
-            // The column takes no empty text: an empty cell is no invitation.
-            if (conInvitacion)
-                v << (l.celdas[Invitacion].isEmpty() ? QVariant() : QVariant(l.celdas[Invitacion]));
-            base.execute(inserta, v);
+            // The column takes no empty text: an empty cell is no invitation
+            // (a text without the column has no marker for it).
+            const QVariant invitacion = conInvitacion && !l.celdas[Invitacion].isEmpty()
+                ? QVariant(l.celdas[Invitacion])
+                : QVariant();
+            escribe->run({ numero, l.linea, l.celdas[Referencia], l.celdas[Descripcion], l.coste, l.celdas[Talla],
+                l.celdas[Detalle], l.cantidad, l.descuento, l.iva, precio, l.re, l.celdas[Impreso2] == u"Si",
+                l.impresa2, invitacion });
             if (!enFactura)
                 escritas.push_back({ l.linea, l.celdas[Referencia], l.celdas[Descripcion], l.celdas[Talla],
                     l.celdas[Detalle], l.cantidad, precio, l.descuento, l.iva });
