@@ -398,10 +398,12 @@ QString detail::serverType(const FieldDef& f)
 
 namespace detail {
 
+    // Names that compare alike without regard to case have as many
+    // characters: the length tells most of them apart at once.
     int TableInfo::fieldIndex(const QString& n) const
     {
         for (size_t i = 0; i < fields.size(); ++i)
-            if (fields[i].def.name.compare(n, Qt::CaseInsensitive) == 0)
+            if (fields[i].def.name.size() == n.size() && fields[i].def.name.compare(n, Qt::CaseInsensitive) == 0)
                 return int(i);
         return -1;
     }
@@ -409,7 +411,7 @@ namespace detail {
     int TableInfo::indexIndex(const QString& n) const
     {
         for (size_t i = 0; i < indexes.size(); ++i)
-            if (indexes[i].def.name.compare(n, Qt::CaseInsensitive) == 0)
+            if (indexes[i].def.name.size() == n.size() && indexes[i].def.name.compare(n, Qt::CaseInsensitive) == 0)
                 return int(i);
         return -1;
     }

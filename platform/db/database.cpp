@@ -1065,6 +1065,20 @@ std::unique_ptr<Cursor> Database::openCursor(const QString& jetSql, const Params
 
 namespace {
 
+    // The begin or the commit of a transaction: on a file kept prepared (a
+    // pragma, which takes effect when it is prepared, never is), and run as
+    // exec() runs it.
+    void runTransactionStatement(Core& c, const QString& sql)
+    {
+        if (c.onServer()) {
+            c.conn->exec(sql);
+            return;
+        }
+        const std::shared_ptr<Statement> st = c.statement(sql);
+        ResetGuard guard { *st };
+        while (st->step()) { }
+    }
+
     // After a light transaction: the file's syncing as it was (it can only
     // change outside a transaction; one that cannot yet is put back when the
     // next transaction begins).
@@ -1114,7 +1128,7 @@ void Database::beginTrans(Commit commit)
             if (commit == Commit::Light && !c.onServer() && !c.lightCommit)
                 lowerSync(c);
             try {
-                c.conn->exec(detail::beginWriteSql(c));
+                runTransactionStatement(c, detail::beginWriteSql(c));
             } catch (...) {
                 restoreSync(c);
                 throw;
@@ -1145,7 +1159,7 @@ void Database::commitTrans()
         return;
     }
     try {
-        c.conn->exec(QStringLiteral("COMMIT"));
+        runTransactionStatement(c, QStringLiteral("COMMIT"));
     } catch (...) {
         // A commit that fails leaves nothing half done. A connection lost
         // in the commit took the transaction with it: the layer knows it is

@@ -223,33 +223,44 @@ namespace {
         }
         void bindInt(int index, int64_t value) override { check(sqlite3_bind_int64(m_st, index, value)); }
         void bindReal(int index, double value) override { check(sqlite3_bind_double(m_st, index, value)); }
-        // A text as UTF-8. A text all in ASCII without a NUL (most of them)
-        // is copied straight across into the statement's own buffer for
-        // that marker, which stays until the marker is bound again or the
-        // statement goes: the engine reads it in place, and knows it ends
-        // where its characters do. Any other is converted and copied.
+        // A text as UTF-8, kept in the statement's own buffer for that
+        // marker until the marker is bound again or the statement goes: the
+        // engine reads it in place. A text all in ASCII (most of them) is
+        // copied straight across; any other is converted. A text without a
+        // NUL is bound as ending at its terminator, so that the engine
+        // never copies it to end it.
         void bindText(int index, QStringView text) override
         {
             const int markers = sqlite3_bind_parameter_count(m_st);
-            if (index >= 1 && index <= markers) {
-                // Made once for every marker: the buffers never move while bound.
-                if (m_textos.empty())
-                    m_textos.resize(size_t(markers));
-                std::string& ascii = m_textos[size_t(index - 1)];
-                ascii.resize(size_t(text.size()));
-                const char16_t* p = text.utf16();
-                bool simple = true;
-                for (qsizetype k = 0; k < text.size() && simple; ++k) {
-                    simple = p[k] != 0 && p[k] < 0x80;
-                    ascii[size_t(k)] = char(p[k]);
-                }
-                if (simple) {
-                    check(sqlite3_bind_text(m_st, index, ascii.c_str(), -1, SQLITE_STATIC));
-                    return;
-                }
+            if (index < 1 || index > markers) {
+                check(sqlite3_bind_text(m_st, index, "", 0, SQLITE_STATIC)); // the engine's own error
+                return;
             }
-            const QByteArray utf8 = text.toUtf8();
-            check(sqlite3_bind_text(m_st, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+            const qsizetype n = text.size();
+            if (n == 0) {
+                check(sqlite3_bind_text(m_st, index, "", -1, SQLITE_STATIC));
+                return;
+            }
+            // Made once for every marker: the buffers never move while bound.
+            if (m_textos.empty())
+                m_textos.resize(size_t(markers));
+            QByteArray& utf8 = m_textos[size_t(index - 1)];
+            const char16_t* p = text.utf16();
+            bool ascii = true;
+            bool nul = false;
+            for (qsizetype k = 0; k < n; ++k) {
+                ascii = ascii && p[k] < 0x80;
+                nul = nul || p[k] == 0;
+            }
+            if (ascii) {
+                utf8.resize(n);
+                char* out = utf8.data();
+                for (qsizetype k = 0; k < n; ++k)
+                    out[k] = char(p[k]);
+            } else {
+                utf8 = text.toUtf8();
+            }
+            check(sqlite3_bind_text(m_st, index, utf8.constData(), nul ? int(utf8.size()) : -1, SQLITE_STATIC));
         }
 
         bool step() override
@@ -427,7 +438,7 @@ namespace {
         sqlite3* m_db;
         sqlite3_stmt* m_st;
         std::shared_ptr<int64_t> m_writes; // none for a statement that never writes
-        std::vector<std::string> m_textos; // the texts bindText binds in place, by marker
+        std::vector<QByteArray> m_textos; // the texts bindText binds in place, by marker
     };
 
 } // namespace

@@ -262,7 +262,7 @@ namespace {
             anade_texto_huella(fila, v.bytes());
         } else {
             // Anything else (an empty text too) as the text a read gives of it.
-            const QString t = c.text(i);
+            const QString t = c.text(i, v);
             anade_texto_huella(fila, t.isEmpty() ? QByteArray() : t.toUtf8());
         }
     }
@@ -549,11 +549,16 @@ EstadoTicketGuardado comprueba_ticket_guardado(db::Database& base, int64_t numer
             c->views(0, n, v.data());
             calculo.linea(*c, v.constData());
             LineaTicketLeida l;
-            l.articulo = db::toText(c->value(cArticulo, v[cArticulo]));
+            // A stored text as a read gives it (db::toText of its value).
+            l.articulo = v[cArticulo].kind == db::Cell::Text ? c->text(cArticulo, v[cArticulo])
+                                                               : db::toText(c->value(cArticulo, v[cArticulo]));
             l.cantidad = c->value(cCantidad, v[cCantidad]);
             if (v[a].kind != db::Cell::Null) {
                 l.enFichero = true;
-                l.referencia = c->text(a, v[a]);
+                // The article's code is mostly the line's as it is.
+                const bool igual = v[a].kind == db::Cell::Text && v[cArticulo].kind == db::Cell::Text
+                    && v[a].bytes() == v[cArticulo].bytes();
+                l.referencia = igual ? l.articulo : c->text(a, v[a]);
                 l.sinStock = si_guardado(*c, a + 1, v[a + 1]);
                 l.compuesto = si_guardado(*c, a + 2, v[a + 2]);
                 l.ventaLocal = si_guardado(*c, a + 3, v[a + 3]);
