@@ -362,7 +362,7 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
             for (int c = 0; c < Total; ++c)
                 celdas << g.TextMatrix(i, c);
         }
-        if (celdas[Referencia].isEmpty() && celdas[Descripcion].isEmpty())
+        if (celdas.at(Referencia).isEmpty() && celdas.at(Descripcion).isEmpty())
             continue;
         LineaGrabada l;
         l.linea = i;
