@@ -14,6 +14,7 @@
 #include "core/formato.h"
 #include "core/mdlglobal.h"
 
+#include <QHash>
 #include <algorithm>
 #include <optional>
 
@@ -94,6 +95,11 @@ namespace {
     struct BaseUsuarios {
         QString ruta;
         std::shared_ptr<db::Database> base;
+        // The rights read from it (by user and right) since it had this
+        // change mark, read before them: while it still has it, nothing was
+        // written to the file since, and they are as stored.
+        std::optional<db::ChangeMark> marcaDerechos;
+        QHash<QString, bool> derechos;
     };
     BaseUsuarios& base_usuarios_guardada() { return context().part<BaseUsuarios>(); }
 
@@ -197,6 +203,17 @@ namespace {
         };
         try {
             db::Database& bd = base_usuarios();
+            BaseUsuarios& b = base_usuarios_guardada();
+            const std::optional<db::ChangeMark> marca = bd.changeMark();
+            const QString clave = usuario + QChar(0x1f) + derecho.toUpper();
+            if (marca && marca == b.marcaDerechos) {
+                const auto it = b.derechos.constFind(clave);
+                if (it != b.derechos.constEnd())
+                    return *it;
+            } else {
+                b.derechos.clear();
+                b.marcaDerechos = marca;
+            }
             if (!forma(derecho) || !bd.fieldExists(QStringLiteral("Usuarios"), derecho))
                 throw campo_desconocido(derecho);
             // One column of the user's row: the right's name is checked above
@@ -204,7 +221,10 @@ namespace {
             // its statement is prepared once.
             auto c = bd.openCursor(
                 QStringLiteral("SELECT [%1] FROM [Usuarios] WHERE [Usuario] = ?").arg(derecho.toUpper()), { usuario });
-            return !c->eof() && db::toBool(c->value(0));
+            const bool acceso = !c->eof() && db::toBool(c->value(0));
+            if (marca)
+                b.derechos.insert(clave, acceso);
+            return acceso;
         } catch (const std::exception& e) {
             olvida_base_usuarios_si_falla(e);
             muestra_error(e);

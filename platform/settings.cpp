@@ -209,6 +209,10 @@ struct SettingsStore::Impl {
     mutable QHash<QString, AppEntry> apps; // by folded app name
     mutable FileSignature signature;
     mutable bool loaded = false;
+    // Batches alive (SettingsStore::Batch), and whether the file was looked
+    // at since the first began.
+    mutable int batches = 0;
+    mutable bool lookedInBatch = false;
     // A file that could not be read is set aside under this name, once.
     mutable QString setAside;
     // It could not even be set aside: nothing is ever written over it.
@@ -221,9 +225,14 @@ struct SettingsStore::Impl {
         return *qs;
     }
 
-    // Brings the index up to date with the file on disk.
+    // Brings the index up to date with the file on disk (inside a batch,
+    // once: the file is not looked at again until the batch ends or this
+    // store saves).
     void refresh() const
     {
+        if (batches > 0 && lookedInBatch && loaded)
+            return;
+        lookedInBatch = batches > 0;
         const FileSignature now = signatureOf(nativePath);
         if (loaded && now == signature)
             return;
@@ -458,6 +467,20 @@ QString SettingsStore::takeSetAsideFile()
 }
 
 SettingsStore::~SettingsStore() = default;
+
+SettingsStore::Batch::Batch(const SettingsStore& store)
+    : m_store(store)
+{
+    QMutexLocker lock(&m_store.d->mutex);
+    ++m_store.d->batches;
+}
+
+SettingsStore::Batch::~Batch()
+{
+    QMutexLocker lock(&m_store.d->mutex);
+    if (--m_store.d->batches == 0)
+        m_store.d->lookedInBatch = false;
+}
 
 QString SettingsStore::path() const { return d->path; }
 

@@ -61,6 +61,21 @@ public:
         saveAll(kAppTitle, section, values);
     }
 
+    // While one lives, the store looks at the file on disk once, at the
+    // first read, instead of at every read: a command that reads several
+    // settings in a moment. Another process's saves made meanwhile may show
+    // only once the last batch ends; this store's own saves show at once.
+    class Batch {
+    public:
+        explicit Batch(const SettingsStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        const SettingsStore& m_store;
+    };
+
     // A settings file that could not be read is moved aside (to
     // "<file>.dañado-<moment>") and the store starts empty; this gives that
     // name once, for the program to tell the user, and then "".

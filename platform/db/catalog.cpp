@@ -415,7 +415,7 @@ namespace detail {
     int TableInfo::indexIndex(const QString& n) const
     {
         for (size_t i = 0; i < indexes.size(); ++i)
-            if (indexes[i].def.name.compare(n, Qt::CaseInsensitive) == 0)
+            if (indexes[i].def.name.size() == n.size() && indexes[i].def.name.compare(n, Qt::CaseInsensitive) == 0)
                 return int(i);
         return -1;
     }

@@ -111,8 +111,9 @@ QString Cursor::fieldName(int i) const
 int Cursor::fieldIndex(const QString& name) const
 {
     checkOpen();
+    // Names alike without regard to case have as many characters.
     for (size_t i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+        if (m_columns[i].name.size() == name.size() && m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }

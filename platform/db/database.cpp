@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -535,6 +536,8 @@ std::unique_ptr<Database> Database::open(const QString& path, const OpenOptions&
     db->m_core = std::make_shared<Core>();
     db->m_core->conn = std::move(conn);
     db->m_core->readOnly = options.readOnly;
+    static std::atomic<uint64_t> opened { 0 };
+    db->m_core->serial = ++opened;
     return db;
 }
 
@@ -834,6 +837,72 @@ int64_t Database::execute(const QString& jetSql, const Params& params, const Exe
     return c.conn->changes();
 }
 
+std::unique_ptr<PreparedWrite> Database::prepareWrite(const QString& jetSql)
+{
+    m_core->checkOpen();
+    std::unique_ptr<PreparedWrite> w(new PreparedWrite);
+    w->m_core = m_core;
+    w->m_sql = jetSql;
+    w->prepare();
+    return w;
+}
+
+PreparedWrite::~PreparedWrite() = default;
+
+void PreparedWrite::prepare()
+{
+    Core& c = *m_core;
+    Core::Cached& entry = translate(c, m_sql);
+    if (entry.rowsOnly < 0)
+        entry.rowsOnly = changesRowsOnly(entry.sql) ? 1 : 0;
+    if (entry.rowsOnly == 0 || !entry.attached.isEmpty() || !entry.createdTable.isEmpty())
+        throw VqError(dberr::InvalidOperation,
+            QStringLiteral("Operación no válida: la instrucción no cambia filas de la base de datos (%1)").arg(m_sql));
+    m_statement = prepared(c, entry);
+    m_namesVersion = entry.namesVersion;
+}
+
+int64_t PreparedWrite::run(std::initializer_list<BoundValue> values)
+{
+    Core& c = *m_core;
+    c.checkOpen();
+    if (m_namesVersion >= 0) {
+        // Spelt for the definitions it was prepared under: again after a change.
+        c.syncSchema();
+        if (m_namesVersion != c.schemaVersion)
+            prepare();
+    }
+    Statement& st = *m_statement;
+    ResetGuard guard { st };
+    const int n = st.parameterCount();
+    if (int(values.size()) < n)
+        tooFewParameters(n - int(values.size()));
+    int i = 0;
+    for (const BoundValue& v : values) {
+        if (++i > n)
+            break;
+        switch (v.m_kind) {
+        case BoundValue::Kind::Null:
+            st.bind(i, Cell::null());
+            break;
+        case BoundValue::Kind::Integer:
+            st.bindInt(i, v.m_integer);
+            break;
+        case BoundValue::Kind::Real:
+            st.bindReal(i, v.m_real);
+            break;
+        case BoundValue::Kind::Text:
+            st.bindText(i, *v.m_text);
+            break;
+        case BoundValue::Kind::Variant:
+            bindValue(st, i, *v.m_variant);
+            break;
+        }
+    }
+    while (st.step()) { }
+    return c.conn->changes();
+}
+
 std::optional<QVariantList> Database::storedValues(
     const QString& table, const QStringList& fields, const QVariantList& values) const
 {
@@ -996,6 +1065,20 @@ std::unique_ptr<Cursor> Database::openCursor(const QString& jetSql, const Params
 
 namespace {
 
+    // The begin or the commit of a transaction: on a file kept prepared (a
+    // pragma, which takes effect when it is prepared, never is), and run as
+    // exec() runs it.
+    void runTransactionStatement(Core& c, const QString& sql)
+    {
+        if (c.onServer()) {
+            c.conn->exec(sql);
+            return;
+        }
+        const std::shared_ptr<Statement> st = c.statement(sql);
+        ResetGuard guard { *st };
+        while (st->step()) { }
+    }
+
     // After a light transaction: the file's syncing as it was (it can only
     // change outside a transaction; one that cannot yet is put back when the
     // next transaction begins).
@@ -1027,17 +1110,6 @@ namespace {
 
 } // namespace
 
-namespace {
-    // A statement every write of a file runs (its start and its end), kept
-    // prepared: it fails as exec would.
-    void runKept(Core& c, const QString& sql)
-    {
-        const std::shared_ptr<Statement> st = c.statement(sql);
-        st->step();
-        st->reset();
-    }
-} // namespace
-
 void Database::beginTrans(Commit commit)
 {
     Core& c = *m_core;
@@ -1056,10 +1128,7 @@ void Database::beginTrans(Commit commit)
             if (commit == Commit::Light && !c.onServer() && !c.lightCommit)
                 lowerSync(c);
             try {
-                if (c.onServer())
-                    c.conn->exec(detail::beginWriteSql(c));
-                else
-                    runKept(c, detail::beginWriteSql(c));
+                runTransactionStatement(c, detail::beginWriteSql(c));
             } catch (...) {
                 restoreSync(c);
                 throw;
@@ -1090,10 +1159,7 @@ void Database::commitTrans()
         return;
     }
     try {
-        if (c.onServer())
-            c.conn->exec(QStringLiteral("COMMIT"));
-        else
-            runKept(c, QStringLiteral("COMMIT"));
+        runTransactionStatement(c, QStringLiteral("COMMIT"));
     } catch (...) {
         // A commit that fails leaves nothing half done. A connection lost
         // in the commit took the transaction with it: the layer knows it is
@@ -1143,6 +1209,23 @@ void Database::rollback()
 }
 
 int Database::transactionDepth() const { return m_core->txDepth; }
+
+std::optional<ChangeMark> Database::changeMark() const
+{
+    Core& c = *m_core;
+    c.checkOpen();
+    if (c.onServer())
+        return std::nullopt;
+    // The file's count of the commits other connections made, as this one
+    // has seen them: read at once when inside a transaction, which holds
+    // the write lock or its snapshot.
+    const std::shared_ptr<Statement> st = c.statement(QStringLiteral("PRAGMA main.data_version"));
+    ResetGuard guard { *st };
+    if (!st->step())
+        return std::nullopt;
+    const auto& conn = static_cast<const SqliteConnection&>(*c.conn);
+    return ChangeMark { c.serial, st->columnInt(0), conn.writesRun(), conn.totalChanges() };
+}
 
 std::optional<bool> Database::unknownCommitOutcome()
 {

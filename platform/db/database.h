@@ -22,11 +22,14 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 namespace vq::db {
 
 class Connection;
+class PreparedWrite;
 class RowWriter;
+class Statement;
 namespace detail {
     struct Core;
 }
@@ -46,6 +49,16 @@ struct OpenOptions {
 
 // How the commit of a transaction is kept (Database::beginTrans).
 enum class Commit : uint8_t { Durable, Light };
+
+// A mark of what the main file of an open database holds
+// (Database::changeMark); only compared with another.
+struct ChangeMark {
+    uint64_t database = 0; // the open database it was read on
+    int64_t commitsElsewhere = 0; // grows with every commit of another connection
+    int64_t writesHere = 0; // statements run here that may write
+    int64_t rowsHere = 0; // rows changed here
+    bool operator==(const ChangeMark&) const = default;
+};
 
 // Values for the "?" (positional) or ":name" (named) markers of SQL text.
 // QVariant values: numbers, text, bool (-> -1/0), vq::Currency, QDate and
@@ -68,6 +81,54 @@ struct Params {
     {
     }
     bool isEmpty() const { return positional.isEmpty() && named.isEmpty(); }
+};
+
+// One value of a prepared write (PreparedWrite::run), taken as it is:
+// bound as execute() binds the same value held in a QVariant (a Yes/No as
+// -1/0, a text as its characters; a QVariant as execute() takes it).
+class BoundValue {
+public:
+    BoundValue() = default; // Null
+    template <typename T>
+        requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+    BoundValue(T v)
+        : m_kind(Kind::Integer)
+        , m_integer(int64_t(v))
+    {
+    }
+    BoundValue(bool v)
+        : m_kind(Kind::Integer)
+        , m_integer(v ? -1 : 0)
+    {
+    }
+    BoundValue(double v)
+        : m_kind(Kind::Real)
+        , m_real(v)
+    {
+    }
+    // The text and the QVariant are read when the write runs.
+    BoundValue(const QString& v)
+        : m_kind(Kind::Text)
+        , m_text(&v)
+    {
+    }
+    BoundValue(const QVariant& v)
+        : m_kind(Kind::Variant)
+        , m_variant(&v)
+    {
+    }
+    BoundValue(const char*) = delete; // a text is a QString
+
+private:
+    friend class PreparedWrite;
+    enum class Kind : uint8_t { Null, Integer, Real, Text, Variant };
+    Kind m_kind = Kind::Null;
+    union {
+        int64_t m_integer = 0;
+        double m_real;
+        const QString* m_text;
+        const QVariant* m_variant;
+    };
 };
 
 // How execute() treats rows a statement cannot write. With failOnError off an
@@ -94,6 +155,9 @@ public:
 
     // Runs an action query in the Jet dialect; returns the rows affected.
     int64_t execute(const QString& jetSql, const Params& params = {}, const ExecuteOptions& options = {});
+    // A statement that changes rows, ready to run many times (see
+    // PreparedWrite); any other text is refused with VqError.
+    std::unique_ptr<PreparedWrite> prepareWrite(const QString& jetSql);
     // What a read of these fields of a table gives back right after an
     // INSERT or UPDATE of execute() wrote these values into them (values[i]
     // into fields[i]): each value as the field keeps it, typed as a read
@@ -179,6 +243,21 @@ public:
     void commitTrans(); // VqError(err::CommitWithoutBegin) with none open
     void rollback(); // likewise
     int transactionDepth() const;
+    // A mark of what the main file holds, as this connection sees it. Two
+    // marks of one open database are equal only when nothing at all was
+    // written to the file between the two reads: no commit of another
+    // connection (another terminal, another database of this program) and
+    // no statement run on this one that may write (rows or definitions;
+    // committed, rolled back or pending). A commit that comes after a mark's
+    // read adds nothing to it: read inside a transaction after its writes,
+    // the mark is the file as that transaction leaves it once committed (one
+    // rolled back afterwards leaves the file as before it, and its marks are
+    // of no use). So a later write that reads the same mark under its write
+    // lock finds the file exactly as a committed transaction read and wrote
+    // it, and may go on with what that one read instead of reading it again.
+    // Marks that differ say nothing more. Nothing on a server, which has no
+    // such mark.
+    std::optional<ChangeMark> changeMark() const;
     // After a commit that failed with dberr::CommitUnknown (a server whose
     // connection went inside the commit): true when it was stored, false
     // when not, nothing while the server cannot be asked yet. It connects
@@ -207,6 +286,31 @@ public:
 private:
     Database() = default;
     std::shared_ptr<detail::Core> m_core;
+};
+
+// A statement of the Jet dialect that changes rows (INSERT, UPDATE or
+// DELETE of the database's own tables), run many times with other values:
+// the lines of a document. Each run is execute() of its text with these
+// values in its markers, in order, without a list of QVariants in between;
+// the text is translated once and its prepared statement kept with the
+// database's own. Made by Database::prepareWrite; used while the database
+// is open.
+class PreparedWrite {
+public:
+    ~PreparedWrite();
+    PreparedWrite(const PreparedWrite&) = delete;
+    PreparedWrite& operator=(const PreparedWrite&) = delete;
+    // The rows affected.
+    int64_t run(std::initializer_list<BoundValue> values);
+
+private:
+    friend class Database;
+    PreparedWrite() = default;
+    void prepare();
+    std::shared_ptr<detail::Core> m_core;
+    QString m_sql;
+    std::shared_ptr<Statement> m_statement;
+    int64_t m_namesVersion = -1; // the definitions its text was spelt for (-1: any)
 };
 
 // Holds a transaction for a block of work: commit() ends it; leaving the block

@@ -98,6 +98,8 @@ private:
 
 struct Core {
     std::unique_ptr<Connection> conn;
+    // This open database among all the program opens (see ChangeMark).
+    uint64_t serial = 0;
     bool open = true;
     bool readOnly = false;
     int txDepth = 0;

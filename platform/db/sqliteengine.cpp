@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cctype>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -163,11 +164,27 @@ void throwLayerCheckError(const QString& msg)
 
 namespace {
 
+    // Whether a statement may write to the file: any SQLite does not call
+    // read-only, but a BEGIN, which only takes the locks.
+    bool mayWrite(sqlite3_stmt* st)
+    {
+        if (sqlite3_stmt_readonly(st))
+            return false;
+        const char* p = sqlite3_sql(st);
+        while (p && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n'))
+            ++p;
+        return !(p && sqlite3_strnicmp(p, "BEGIN", 5) == 0
+            && !(std::isalnum(static_cast<unsigned char>(p[5])) || p[5] == '_'));
+    }
+
     class SqliteStatement final : public Statement {
     public:
-        SqliteStatement(sqlite3* db, sqlite3_stmt* st)
+        // writes: the connection's count of statements run that may write,
+        // which this one adds to at each run when it may.
+        SqliteStatement(sqlite3* db, sqlite3_stmt* st, const std::shared_ptr<int64_t>& writes)
             : m_db(db)
             , m_st(st)
+            , m_writes(mayWrite(st) ? writes : nullptr)
         {
         }
         ~SqliteStatement() override { sqlite3_finalize(m_st); }
@@ -206,37 +223,50 @@ namespace {
         }
         void bindInt(int index, int64_t value) override { check(sqlite3_bind_int64(m_st, index, value)); }
         void bindReal(int index, double value) override { check(sqlite3_bind_double(m_st, index, value)); }
-        // A text as UTF-8. A text all in ASCII without a NUL (most of them)
-        // is copied straight across into the statement's own buffer for
-        // that marker, which stays until the marker is bound again or the
-        // statement goes: the engine reads it in place, and knows it ends
-        // where its characters do. Any other is converted and copied.
+        // A text as UTF-8, kept in the statement's own buffer for that
+        // marker until the marker is bound again or the statement goes: the
+        // engine reads it in place. A text all in ASCII (most of them) is
+        // copied straight across; any other is converted. A text without a
+        // NUL is bound as ending at its terminator, so that the engine
+        // never copies it to end it.
         void bindText(int index, QStringView text) override
         {
             const int markers = sqlite3_bind_parameter_count(m_st);
-            if (index >= 1 && index <= markers) {
-                // Made once for every marker: the buffers never move while bound.
-                if (m_textos.empty())
-                    m_textos.resize(size_t(markers));
-                std::string& ascii = m_textos[size_t(index - 1)];
-                ascii.resize(size_t(text.size()));
-                const char16_t* p = text.utf16();
-                bool simple = true;
-                for (qsizetype k = 0; k < text.size() && simple; ++k) {
-                    simple = p[k] != 0 && p[k] < 0x80;
-                    ascii[size_t(k)] = char(p[k]);
-                }
-                if (simple) {
-                    check(sqlite3_bind_text(m_st, index, ascii.c_str(), -1, SQLITE_STATIC));
-                    return;
-                }
+            if (index < 1 || index > markers) {
+                check(sqlite3_bind_text(m_st, index, "", 0, SQLITE_STATIC)); // the engine's own error
+                return;
             }
-            const QByteArray utf8 = text.toUtf8();
-            check(sqlite3_bind_text(m_st, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+            const qsizetype n = text.size();
+            if (n == 0) {
+                check(sqlite3_bind_text(m_st, index, "", -1, SQLITE_STATIC));
+                return;
+            }
+            // Made once for every marker: the buffers never move while bound.
+            if (m_textos.empty())
+                m_textos.resize(size_t(markers));
+            QByteArray& utf8 = m_textos[size_t(index - 1)];
+            const char16_t* p = text.utf16();
+            bool ascii = true;
+            bool nul = false;
+            for (qsizetype k = 0; k < n; ++k) {
+                ascii = ascii && p[k] < 0x80;
+                nul = nul || p[k] == 0;
+            }
+            if (ascii) {
+                utf8.resize(n);
+                char* out = utf8.data();
+                for (qsizetype k = 0; k < n; ++k)
+                    out[k] = char(p[k]);
+            } else {
+                utf8 = text.toUtf8();
+            }
+            check(sqlite3_bind_text(m_st, index, utf8.constData(), nul ? int(utf8.size()) : -1, SQLITE_STATIC));
         }
 
         bool step() override
         {
+            if (m_writes)
+                ++*m_writes;
             int rc = sqlite3_step(m_st);
             if (rc == SQLITE_ROW)
                 return true;
@@ -407,7 +437,8 @@ namespace {
 
         sqlite3* m_db;
         sqlite3_stmt* m_st;
-        std::vector<std::string> m_textos; // the texts bindText binds in place, by marker
+        std::shared_ptr<int64_t> m_writes; // none for a statement that never writes
+        std::vector<QByteArray> m_textos; // the texts bindText binds in place, by marker
     };
 
 } // namespace
@@ -499,17 +530,40 @@ std::unique_ptr<Statement> SqliteConnection::prepare(const QString& sql, bool pe
             }
         }
     }
-    return std::make_unique<SqliteStatement>(m_db, st);
+    return std::make_unique<SqliteStatement>(m_db, st, m_writes);
 }
 
 void SqliteConnection::exec(const QString& sql)
 {
-    char* errmsg = nullptr;
-    int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &errmsg);
-    if (errmsg)
-        sqlite3_free(errmsg);
-    if (rc != SQLITE_OK)
-        throwSqliteError(m_db, sqlite3_extended_errcode(m_db));
+    // Statement after statement, as sqlite3_exec runs them, so that each one
+    // that may write is counted.
+    const QByteArray text = sql.toUtf8();
+    const char* p = text.constData();
+    const char* const end = p + text.size();
+    while (p < end) {
+        sqlite3_stmt* st = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(m_db, p, int(end - p), &st, &tail) != SQLITE_OK)
+            throwSqliteError(m_db, sqlite3_extended_errcode(m_db));
+        const char* const from = p;
+        p = tail;
+        if (!st) { // blanks, a comment or a lone ";"
+            if (p <= from)
+                break;
+            continue;
+        }
+        if (mayWrite(st))
+            ++*m_writes;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) { }
+        if (rc != SQLITE_DONE) {
+            const int ext = sqlite3_extended_errcode(m_db);
+            const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+            sqlite3_finalize(st);
+            throwSqliteError(m_db, ext, QString(), msg);
+        }
+        sqlite3_finalize(st);
+    }
 }
 
 int64_t SqliteConnection::changes() const { return sqlite3_changes64(m_db); }

@@ -25,17 +25,25 @@ public:
     void exec(const QString& sql) override;
     int64_t changes() const override;
     int64_t totalChanges() const override;
+    // How many statements that may write to the file (any SQLite does not
+    // call read-only but a BEGIN, which only takes the locks) this connection
+    // has run, through its statements and exec(): grows with every write run
+    // here, committed, rolled back or still pending.
+    int64_t writesRun() const { return *m_writes; }
     int64_t lastInsertId() const override;
     bool inTransaction() const override;
     bool readOnly() const override { return m_readOnly; }
     QString path() const override { return m_path; }
     void close() override;
 
+    // What is run straight on the handle is not in writesRun.
     sqlite3* handle() const { return m_db; }
 
 private:
     SqliteConnection() = default;
     sqlite3* m_db = nullptr;
+    // Shared with the statements, which may outlive the connection.
+    std::shared_ptr<int64_t> m_writes = std::make_shared<int64_t>(0);
     QString m_path;
     bool m_readOnly = false;
 };

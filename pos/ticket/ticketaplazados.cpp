@@ -310,11 +310,11 @@ void TicketPantalla::cambiar_mesa()
                     for (; !c->eof(); c->moveNext())
                         lineas.push_back(c->value(0).toLongLong());
                 }
+                const std::unique_ptr<db::PreparedWrite> mueve = base.prepareWrite(QStringLiteral(
+                    "UPDATE [Lineas Tickets de Venta] SET [Numero] = ?, [Linea] = ? WHERE [Numero] = ? AND [Linea] = ?"));
                 for (size_t i = 0; i < lineas.size(); ++i) {
                     const qlonglong nueva = ultima + int64_t(i) + 1;
-                    base.execute(QStringLiteral("UPDATE [Lineas Tickets de Venta] SET [Numero] = ?, [Linea] = ? "
-                                                "WHERE [Numero] = ? AND [Linea] = ?"),
-                        { *m, nueva, *n, lineas[i] });
+                    mueve->run({ *m, nueva, *n, lineas[i] });
                     if (tras_linea_incluida)
                         tras_linea_incluida(int(nueva));
                 }

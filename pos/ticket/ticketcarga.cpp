@@ -574,6 +574,7 @@ void TicketPantalla::cargar_ticket()
     g.Redraw = false;
     MuestraTicket = {};
     TicketTomado = 0;
+    LecturaTomada.reset();
     HuellaTicket.clear();
     NumeroHuella = 0;
     int32_t numero = 0;
@@ -748,18 +749,26 @@ bool TicketPantalla::toma_ticket_para_cambio(bool otraVez)
     if (TicketTomado == numero && !otraVez)
         return true;
     EstadoTicketGuardado e;
+    LecturaTomada.reset();
     try {
         db::Database& base = base_empresa_abierta();
         // The hold only matters to the terminals running: its commit is seen
         // by them at once and is not waited for on the disk (the save that
         // follows it is).
         db::Transaction t(base, db::Commit::Light);
-        e = comprueba_ticket_guardado(base, numero, TerminalActual, false, huella_mostrada(int32_t(numero)));
+        // The stored lines come with their articles, for the write that
+        // follows when nothing is written to the file meanwhile.
+        const QByteArray huella = huella_mostrada(int32_t(numero));
+        LecturaTicketGuardado leida;
+        std::vector<LineaTicketLeida> lineas;
+        e = comprueba_ticket_guardado(
+            base, numero, TerminalActual, false, huella, huella.isEmpty() ? nullptr : &lineas, nullptr, &leida);
         // A ticket of a closed till is never stored again: its save says so.
         if (e.rechazo == RechazoTicket::EnCierre)
             return true;
         if (e.aceptado()) {
-            if (vb::val(TerminalActual) != 0 && e.flag != TerminalActual) {
+            const bool marcado = vb::val(TerminalActual) != 0 && e.flag != TerminalActual;
+            if (marcado) {
                 const bool conFecha = base.fieldExists(kCabeceraTicketsCarga, QStringLiteral("FechaFlag"));
                 QVariantList p { TerminalActual };
                 if (conFecha)
@@ -770,8 +779,24 @@ bool TicketPantalla::toma_ticket_para_cambio(bool otraVez)
                         + QStringLiteral(" WHERE [Numero] = ?"),
                     p);
             }
+            // The file as this hold leaves it once committed, and the ticket
+            // in it as read here with the mark just written.
+            std::optional<db::ChangeMark> marca = huella.isEmpty() ? std::nullopt : base.changeMark();
+            if (marca && marcado) {
+                const std::optional<QVariantList> flag
+                    = base.storedValues(kCabeceraTicketsCarga, { QStringLiteral("flag") }, { TerminalActual });
+                if (flag)
+                    leida.flag = db::toText(flag->at(0));
+                else
+                    marca.reset();
+            }
             t.commit();
             TicketTomado = int32_t(numero);
+            if (marca) {
+                leida.marca = *marca;
+                leida.lineas = std::move(lineas);
+                LecturaTomada = std::move(leida);
+            }
             return true;
         }
     } catch (const std::exception& ex) {

@@ -30,6 +30,8 @@
 #include "devices/salidatickets.h"
 #include "devices/segundaimpresora.h"
 
+#include <optional>
+
 namespace vq::pos {
 
 namespace {
@@ -259,6 +261,10 @@ void TicketPantalla::btnTerminar_Click()
 {
     if (Cobrando)
         return;
+    // The settings are looked at once before the payment window and once
+    // after it.
+    std::optional<SettingsStore::Batch> ajustes;
+    ajustes.emplace(settings());
     const QString numeroTexto = bdCampo[0];
     try {
         // A ticket shown as anything but new whose stored header is not
@@ -332,7 +338,9 @@ void TicketPantalla::btnTerminar_Click()
             entrada.ClienteTicket = ClienteDelTicket != 0 ? ClienteDelTicket : g.ClienteTickets;
             entrada.EntregaCuenta = chkCuenta;
             dispositivos::cashlogy().AvisoDevolucionCashlogy.clear();
+            ajustes.reset();
             r = dialogos ? dialogos->cobra_ticket(entrada) : ResultadoCobro {};
+            ajustes.emplace(settings());
             if (tmrDrop)
                 tmrDrop->para();
             estado().EsperaCashDro = 0;

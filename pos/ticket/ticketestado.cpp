@@ -262,7 +262,7 @@ namespace {
             anade_texto_huella(fila, v.bytes());
         } else {
             // Anything else (an empty text too) as the text a read gives of it.
-            const QString t = c.text(i);
+            const QString t = c.text(i, v);
             anade_texto_huella(fila, t.isEmpty() ? QByteArray() : t.toUtf8());
         }
     }
@@ -445,15 +445,77 @@ QByteArray huella_ticket_guardado(db::Database& base, int64_t numero)
 EstadoTicketGuardado comprueba_ticket_guardado(
     db::Database& base, int64_t numero, const QString& terminal, bool aplazado, const QByteArray& huella)
 {
-    return comprueba_ticket_guardado(base, numero, terminal, aplazado, huella, nullptr);
+    return comprueba_ticket_guardado(base, numero, terminal, aplazado, huella, nullptr, nullptr);
 }
 
 EstadoTicketGuardado comprueba_ticket_guardado(db::Database& base, int64_t numero, const QString& terminal,
     bool aplazado, const QByteArray& huella, std::vector<LineaTicketLeida>* lineas)
 {
+    return comprueba_ticket_guardado(base, numero, terminal, aplazado, huella, lineas, nullptr);
+}
+
+namespace {
+    // The refusal of the stored header's state.
+    RechazoTicket rechazo_guardado(bool estaAplazado, const QVariant& facturado, const QString& flag,
+        const QString& terminal, bool aplazado)
+    {
+        if (db::toBool(facturado))
+            return RechazoTicket::EnCierre;
+        if (vb::val(flag) != 0 && flag != terminal)
+            return RechazoTicket::EnUso;
+        if (aplazado && !estaAplazado)
+            return RechazoTicket::Cobrado;
+        return RechazoTicket::Ninguno;
+    }
+
+    // A Yes/No column of a stored line's article (or a comparison), read
+    // as db::toBool reads its value: a number is true when it is not 0.
+    bool si_guardado(const db::Cursor& c, int i, const db::CellView& v)
+    {
+        if (v.kind == db::Cell::Integer || v.kind == db::Cell::Real)
+            return v.d != 0;
+        return db::toBool(c.value(i, v));
+    }
+
+    // Whether a kept read may stand for the stored ticket in the caller's
+    // transaction: it is of this ticket, and nothing at all was written to
+    // the file since the transaction that read it (another terminal's
+    // commit or a write of this one), as the mark read now under the write
+    // lock says.
+    bool lectura_vigente(db::Database& base, int64_t numero, const LecturaTicketGuardado* retenida)
+    {
+        if (!retenida || retenida->numero != numero || base.transactionDepth() == 0)
+            return false;
+        const std::optional<db::ChangeMark> marca = base.changeMark();
+        return marca && *marca == retenida->marca;
+    }
+} // namespace
+
+EstadoTicketGuardado comprueba_ticket_guardado(db::Database& base, int64_t numero, const QString& terminal,
+    bool aplazado, const QByteArray& huella, std::vector<LineaTicketLeida>* lineas,
+    const LecturaTicketGuardado* retenida, LecturaTicketGuardado* leida)
+{
     EstadoTicketGuardado r;
     r.numero = numero;
+    if (lectura_vigente(base, numero, retenida)) {
+        // The stored ticket is what the kept read found: the same check on it.
+        const LecturaTicketGuardado& k = *retenida;
+        r.facturado = k.facturado;
+        r.historico = k.historico;
+        r.flag = k.flag;
+        r.rechazo = rechazo_guardado(k.aplazado, k.facturado, k.flag, terminal, aplazado);
+        if (leida)
+            *leida = LecturaTicketGuardado { k.marca, k.numero, k.aplazado, k.facturado, k.historico, k.flag, k.huella, {} };
+        if (!r.aceptado() || (huella.isEmpty() && !lineas))
+            return r;
+        if (lineas)
+            *lineas = k.lineas;
+        if (!huella.isEmpty() && k.huella != huella)
+            r.rechazo = RechazoTicket::Cambiado;
+        return r;
+    }
     CalculoHuellaTicket calculo;
+    bool estaAplazado = false;
     {
         // The state and what the fingerprint takes of the header, in one read.
         auto c = base.openCursor(sql_cabecera_comprobada(), { qlonglong(numero) });
@@ -461,17 +523,13 @@ EstadoTicketGuardado comprueba_ticket_guardado(db::Database& base, int64_t numer
             r.rechazo = RechazoTicket::NoExiste;
             return r;
         }
-        const bool estaAplazado = db::toBool(c->value(0));
+        estaAplazado = db::toBool(c->value(0));
         r.facturado = c->value(1);
-        const bool enCierre = db::toBool(r.facturado);
         r.historico = c->value(2);
         r.flag = db::toText(c->value(3));
-        if (enCierre)
-            r.rechazo = RechazoTicket::EnCierre;
-        else if (vb::val(r.flag) != 0 && r.flag != terminal)
-            r.rechazo = RechazoTicket::EnUso;
-        else if (aplazado && !estaAplazado)
-            r.rechazo = RechazoTicket::Cobrado;
+        r.rechazo = rechazo_guardado(estaAplazado, r.facturado, r.flag, terminal, aplazado);
+        if (leida)
+            *leida = LecturaTicketGuardado { {}, numero, estaAplazado, r.facturado, r.historico, r.flag, {}, {} };
         if (!r.aceptado() || (huella.isEmpty() && !lineas))
             return r;
         calculo.cabecera(*c, kColumnasEstadoComprobado);
@@ -479,34 +537,49 @@ EstadoTicketGuardado comprueba_ticket_guardado(db::Database& base, int64_t numer
     // The lines, read once for the fingerprint and for the write that goes on
     // (with their articles).
     auto c = base.openCursor(lineas ? sql_lineas_con_articulos() : sql_lineas_huella(), { qlonglong(numero) });
-    const int cArticulo = c->fieldIndex(QStringLiteral("Articulo"));
-    const int cCantidad = c->fieldIndex(QStringLiteral("Cantidad"));
-    for (; !c->eof(); c->moveNext()) {
-        calculo.linea(*c, 0);
-        if (!lineas)
-            continue;
-        LineaTicketLeida l;
-        l.articulo = db::toText(c->value(cArticulo));
-        l.cantidad = c->value(cCantidad);
+    if (lineas) {
+        // Each row's columns read once: the fingerprint's, then the article's.
+        const int n = c->fieldCount();
+        QVarLengthArray<db::CellView, 16> v(n);
+        // Their places among the fingerprint's columns.
+        constexpr int cArticulo = 1;
+        constexpr int cCantidad = 5;
         const int a = kColumnaReferenciaLeida;
-        if (!c->isNull(a)) {
-            l.enFichero = true;
-            l.referencia = c->text(a);
-            l.sinStock = db::toBool(c->value(a + 1));
-            l.compuesto = db::toBool(c->value(a + 2));
-            l.ventaLocal = db::toBool(c->value(a + 3));
+        for (; !c->eof(); c->moveNext()) {
+            c->views(0, n, v.data());
+            calculo.linea(*c, v.constData());
+            LineaTicketLeida l;
+            // A stored text as a read gives it (db::toText of its value).
+            l.articulo = v[cArticulo].kind == db::Cell::Text ? c->text(cArticulo, v[cArticulo])
+                                                               : db::toText(c->value(cArticulo, v[cArticulo]));
+            l.cantidad = c->value(cCantidad, v[cCantidad]);
+            if (v[a].kind != db::Cell::Null) {
+                l.enFichero = true;
+                // The article's code is mostly the line's as it is.
+                const bool igual = v[a].kind == db::Cell::Text && v[cArticulo].kind == db::Cell::Text
+                    && v[a].bytes() == v[cArticulo].bytes();
+                l.referencia = igual ? l.articulo : c->text(a, v[a]);
+                l.sinStock = si_guardado(*c, a + 1, v[a + 1]);
+                l.compuesto = si_guardado(*c, a + 2, v[a + 2]);
+                l.ventaLocal = si_guardado(*c, a + 3, v[a + 3]);
+            }
+            lineas->push_back(std::move(l));
         }
-        lineas->push_back(std::move(l));
+    } else {
+        for (; !c->eof(); c->moveNext())
+            calculo.linea(*c, 0);
     }
+    if (leida)
+        leida->huella = calculo.resultado();
     if (!huella.isEmpty() && calculo.resultado() != huella)
         r.rechazo = RechazoTicket::Cambiado;
     return r;
 }
 
 EstadoTicketGuardado exige_ticket_guardado(db::Database& base, int64_t numero, const QString& terminal, bool aplazado,
-    const QByteArray& huella, std::vector<LineaTicketLeida>* lineas)
+    const QByteArray& huella, std::vector<LineaTicketLeida>* lineas, const LecturaTicketGuardado* retenida)
 {
-    EstadoTicketGuardado e = comprueba_ticket_guardado(base, numero, terminal, aplazado, huella, lineas);
+    EstadoTicketGuardado e = comprueba_ticket_guardado(base, numero, terminal, aplazado, huella, lineas, retenida);
     if (!e.aceptado())
         throw TicketRechazado { std::move(e) };
     return e;

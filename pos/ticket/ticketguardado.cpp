@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace vq::pos {
 
@@ -73,15 +74,18 @@ namespace {
 
     bool contiene_signo_mas_guardado(const QString& texto) { return texto.contains(u'+'); }
 
-    // The article codes a line books: both parts of "A+B", each by itself,
-    // or the whole code.
-    QStringList codigos_linea_guardado(const QString& articulo)
+    // Calls f with each article code a line books: both parts of "A+B",
+    // each by itself, or the whole code.
+    template <typename F>
+    void codigos_linea_guardado(const QString& articulo, F&& f)
     {
-        if (contiene_signo_mas_guardado(articulo)) {
-            const int i = articulo.indexOf(u'+');
-            return { articulo.left(i), articulo.mid(i + 1) };
+        const qsizetype i = articulo.indexOf(u'+');
+        if (i < 0) {
+            f(articulo);
+            return;
         }
-        return { articulo };
+        f(articulo.left(i));
+        f(articulo.mid(i + 1));
     }
 
     bool existe_ticket_guardado(db::Database& base, const QString& cabecera, int32_t numero)
@@ -103,19 +107,20 @@ namespace {
         }
         void mueve(const QString& articulo, double cantidad, bool marca)
         {
-            for (const QString& codigo : codigos_linea_guardado(articulo)) {
-                const Articulo a = articulo_de(codigo);
+            codigos_linea_guardado(articulo, [&](const QString& codigo) {
+                if (codigo.isEmpty())
+                    return;
+                Articulo& a = articulo_de(codigo);
                 if (!a.llevaStock)
-                    continue;
-                auto pos = m_indice.constFind(codigo);
-                if (pos == m_indice.constEnd()) {
-                    pos = m_indice.insert(codigo, m_movidos.size());
+                    return;
+                if (a.movido < 0) {
+                    a.movido = qsizetype(m_movidos.size());
                     m_movidos.push_back(Movido { codigo, 0.0, false, a.compuesto, a.marcado });
                 }
-                Movido& m = m_movidos[*pos];
+                Movido& m = m_movidos[size_t(a.movido)];
                 m.cantidad += cantidad;
                 m.marca = m.marca || marca;
-            }
+            });
         }
         // An article that the read of the stored lines found with its line
         // (by the line's whole code), taken as precarga would take it: an
@@ -140,11 +145,12 @@ namespace {
             QStringList codigos;
             QSet<QString> vistos;
             for (const QString& a : articulos)
-                for (const QString& c : codigos_linea_guardado(a))
+                codigos_linea_guardado(a, [&](const QString& c) {
                     if (!c.isEmpty() && !m_articulos.contains(c) && !vistos.contains(c)) {
                         vistos.insert(c);
                         codigos << c;
                     }
+                });
             if (codigos.isEmpty())
                 return;
             for (const QString& c : codigos)
@@ -182,6 +188,7 @@ namespace {
                 // left as it is instead of being written again.
                 if (m.marca && !m.marcado)
                     marcados << m.codigo;
+                m_articulos[m.codigo].movido = -1;
             }
             if (!marcados.isEmpty())
                 m_base.execute(QStringLiteral("UPDATE [Articulos] SET [ventaLocal] = -1 WHERE [Referencia] IN (%1) "
@@ -189,7 +196,6 @@ namespace {
                                    .arg(QStringList(marcados.size(), QStringLiteral("?")).join(u',')),
                     marcados);
             m_movidos.clear();
-            m_indice.clear();
         }
 
     private:
@@ -197,6 +203,7 @@ namespace {
             bool llevaStock = false;
             bool compuesto = false;
             bool marcado = false; // sold in the premises already
+            qsizetype movido = -1; // its place in m_movidos
         };
         struct Movido {
             QString codigo;
@@ -208,10 +215,9 @@ namespace {
         // Whether the mark is set as the update below sets it (the column
         // compared with -1 in the query: Null is no mark).
         static bool marcado(const QVariant& v) { return db::toBool(v); }
-        Articulo articulo_de(const QString& codigo)
+        // The article of a code (not empty), looked up once.
+        Articulo& articulo_de(const QString& codigo)
         {
-            if (codigo.isEmpty())
-                return {};
             auto it = m_articulos.find(codigo);
             if (it != m_articulos.end())
                 return *it;
@@ -224,13 +230,11 @@ namespace {
                 a.compuesto = db::toBool(c->value(1));
                 a.marcado = marcado(c->value(2));
             }
-            m_articulos.insert(codigo, a);
-            return a;
+            return *m_articulos.insert(codigo, a);
         }
         db::Database& m_base;
         QHash<QString, Articulo> m_articulos;
         std::vector<Movido> m_movidos;
-        QHash<QString, size_t> m_indice; // place of each article in m_movidos
     };
 
     // The quantity a stored line gives back, as the screen shows it; lines
@@ -242,14 +246,23 @@ namespace {
             const double v = db::toDouble(cantidad);
             quint64 bits = 0;
             std::memcpy(&bits, &v, sizeof v);
-            const auto it = m_hechas.constFind(bits);
-            if (it != m_hechas.constEnd())
-                return *it;
-            return *m_hechas.insert(bits, texto_a_double(formatea_valor(QVariant(v), tipo_valor::CantidadTicket)));
+            if (m_hay && bits == m_bits)
+                return m_ultima;
+            auto it = m_hechas.constFind(bits);
+            if (it == m_hechas.constEnd())
+                it = m_hechas.insert(bits, texto_a_double(formatea_valor(QVariant(v), tipo_valor::CantidadTicket)));
+            m_hay = true;
+            m_bits = bits;
+            m_ultima = *it;
+            return m_ultima;
         }
 
     private:
         QHash<quint64, double> m_hechas;
+        // The last one asked for, which the next line mostly repeats.
+        bool m_hay = false;
+        quint64 m_bits = 0;
+        double m_ultima = 0;
     };
 
     // Gives back the stock of the stored lines of a ticket and removes them;
@@ -291,16 +304,12 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     db::Database& base = base_empresa_abierta();
     const QString cabecera = QStringLiteral("Cabecera ") + NombreDocumento;
     const QString lineas = QStringLiteral("Lineas ") + NombreDocumento;
-    for (const QString& tabla : { cabecera, lineas })
-        if (!base.tableExists(tabla))
-            throw VqError(err::TableNotFound, QStringLiteral("No se encuentra la tabla '%1'").arg(tabla));
     const bool propio = NombreDocumento == DocumentoPropio;
     const bool aplazado = PanelTicket[4] == QStringLiteral("Aplazado");
     const bool invitaciones = ajuste_guardado(QStringLiteral("Opciones"), QStringLiteral("invitaciones")) == u"1";
     const int32_t camarero = codigo_combo_guardado(comCamarero);
     const int32_t mesa = codigo_combo_guardado(comMesa);
     const std::optional<int32_t> tecleado = numero_tecleado_guardado(bdCampo[0]);
-    const bool conFechaFlag = base.fieldExists(cabecera, QStringLiteral("FechaFlag"));
     RejillaTexto& g = gridArticulos;
 
     // Everything read from the screen first: a text that is no number stops
@@ -322,35 +331,57 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         double coste, cantidad, precio, descuento, iva, re, impresa2;
     };
     std::vector<LineaGrabada> filas;
-    // Lines repeat their figures: each text is read as a number once.
+    // Lines repeat their figures: each text is read as a number once, and a
+    // column that holds the text of the line above takes its number at once.
     QHash<QString, double> sencillos, dobles;
-    const auto sencillo = [&sencillos](const QString& t) {
-        const auto it = sencillos.constFind(t);
-        return it != sencillos.constEnd() ? *it : *sencillos.insert(t, texto_a_single(t));
+    struct Cifra {
+        QString texto;
+        double valor = 0;
+        bool leida = false;
     };
-    const auto doble = [&dobles](const QString& t) {
-        const auto it = dobles.constFind(t);
-        return it != dobles.constEnd() ? *it : *dobles.insert(t, texto_a_double(t));
+    std::array<Cifra, Total> anteriores;
+    const auto cifra = [&](const QStringList& celdas, int columna, bool doble) {
+        Cifra& a = anteriores[size_t(columna)];
+        const QString& t = celdas[columna];
+        if (a.leida && a.texto == t)
+            return a.valor;
+        QHash<QString, double>& hechas = doble ? dobles : sencillos;
+        auto it = hechas.constFind(t);
+        if (it == hechas.constEnd())
+            it = hechas.insert(t, doble ? texto_a_double(t) : texto_a_single(t));
+        a = Cifra { t, *it, true };
+        return a.valor;
     };
     for (int i = 1; i < g.Rows(); ++i) {
-        if (g.TextMatrix(i, Referencia).isEmpty() && g.TextMatrix(i, Descripcion).isEmpty())
+        // The row's cells as the grid keeps them (a row of fewer columns is
+        // read cell by cell, the missing ones empty).
+        QStringList celdas = g.fila(i);
+        if (celdas.size() < Total) {
+            celdas.clear();
+            celdas.reserve(Total);
+            for (int c = 0; c < Total; ++c)
+                celdas << g.TextMatrix(i, c);
+        }
+        if (celdas.at(Referencia).isEmpty() && celdas.at(Descripcion).isEmpty())
             continue;
         LineaGrabada l;
         l.linea = i;
-        l.celdas.reserve(Total);
-        for (int c = 0; c < Total; ++c)
-            l.celdas << g.TextMatrix(i, c);
-        l.coste = sencillo(l.celdas[Coste]);
-        l.cantidad = doble(l.celdas[Cantidad]);
-        l.precio = sencillo(l.celdas[Precio]);
-        l.descuento = sencillo(l.celdas[Descuento]);
-        l.iva = sencillo(l.celdas[Iva]);
-        l.re = sencillo(l.celdas[Recargo]);
-        l.impresa2 = sencillo(l.celdas[CantidadImpresa2]);
-        filas.push_back(l);
+        l.celdas = std::move(celdas);
+        l.coste = cifra(l.celdas, Coste, false);
+        l.cantidad = cifra(l.celdas, Cantidad, true);
+        l.precio = cifra(l.celdas, Precio, false);
+        l.descuento = cifra(l.celdas, Descuento, false);
+        l.iva = cifra(l.celdas, Iva, false);
+        l.re = cifra(l.celdas, Recargo, false);
+        l.impresa2 = cifra(l.celdas, CantidadImpresa2, false);
+        filas.push_back(std::move(l));
     }
 
     db::Transaction transaccion(base);
+    for (const QString& tabla : { cabecera, lineas })
+        if (!base.tableExists(tabla))
+            throw VqError(err::TableNotFound, QStringLiteral("No se encuentra la tabla '%1'").arg(tabla));
+    const bool conFechaFlag = base.fieldExists(cabecera, QStringLiteral("FechaFlag"));
     const bool tickets = cabecera == kCabeceraTicketsGuardado;
     // The stored lines, when the check below reads them.
     std::optional<std::vector<LineaTicketLeida>> leidas;
@@ -361,9 +392,12 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         // other terminal holds it, and it is still the ticket shown here (a
         // ticket only browsed to may have been changed or charged elsewhere).
         // The same reads give the stored lines whose stock comes back.
+        // What this terminal's hold read stands for the stored ticket while
+        // nothing was written to the file since.
         leidas.emplace();
-        comprobado = exige_ticket_guardado(
-            base, tecleado.value_or(0), TerminalActual, true, huella_mostrada(tecleado.value_or(0)), &*leidas);
+        const std::optional<LecturaTicketGuardado> tomada = std::exchange(LecturaTomada, std::nullopt);
+        comprobado = exige_ticket_guardado(base, tecleado.value_or(0), TerminalActual, true,
+            huella_mostrada(tecleado.value_or(0)), &*leidas, tomada ? &*tomada : nullptr);
         existe = true;
     } else {
         existe = tecleado && existe_ticket_guardado(base, cabecera, *tecleado);
@@ -374,6 +408,7 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     MovimientoStockGuardado stock(base);
     {
         QStringList articulos;
+        articulos.reserve(qsizetype(filas.size() + (leidas ? leidas->size() : 0)));
         for (const LineaGrabada& l : filas)
             articulos << l.celdas[Referencia];
         // The stored lines' articles came with them: only the others are
@@ -411,15 +446,17 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
             g.anchos.resize(size_t(std::max<int>(int(g.anchos.size()), Total)));
             g.anchos[size_t(Invitacion)] = 1000;
         }
+        const std::unique_ptr<db::PreparedWrite> escribe = base.prepareWrite(inserta);
         for (const LineaGrabada& l : filas) {
             const double precio = enFactura ? l.precio / (1.0 + l.iva / 100.0) : l.precio;
-            QVariantList v { numero, l.linea, l.celdas[Referencia], l.celdas[Descripcion], l.coste, l.celdas[Talla],
-                l.celdas[Detalle], l.cantidad, l.descuento, l.iva, precio, l.re,
-                l.celdas[Impreso2] == QStringLiteral("Si"), l.impresa2 };
-            // The column takes no empty text: an empty cell is no invitation.
-            if (conInvitacion)
-                v << (l.celdas[Invitacion].isEmpty() ? QVariant() : QVariant(l.celdas[Invitacion]));
-            base.execute(inserta, v);
+            // The column takes no empty text: an empty cell is no invitation
+            // (a text without the column has no marker for it).
+            const QVariant invitacion = conInvitacion && !l.celdas[Invitacion].isEmpty()
+                ? QVariant(l.celdas[Invitacion])
+                : QVariant();
+            escribe->run({ numero, l.linea, l.celdas[Referencia], l.celdas[Descripcion], l.coste, l.celdas[Talla],
+                l.celdas[Detalle], l.cantidad, l.descuento, l.iva, precio, l.re, l.celdas[Impreso2] == u"Si",
+                l.impresa2, invitacion });
             if (!enFactura)
                 escritas.push_back({ l.linea, l.celdas[Referencia], l.celdas[Descripcion], l.celdas[Talla],
                     l.celdas[Detalle], l.cantidad, precio, l.descuento, l.iva });
@@ -526,14 +563,24 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         }
     } else {
         numero = *tecleado;
-        QStringList asignaciones;
+        QString sql;
+        sql.reserve(1024);
+        sql += QStringLiteral("UPDATE [");
+        sql += cabecera;
+        sql += QStringLiteral("] SET ");
         QVariantList valores;
+        valores.reserve(columnas.size() + 1);
         for (const auto& [campo, valor] : columnas) {
-            asignaciones << QStringLiteral("[%1] = ?").arg(campo);
+            if (!valores.isEmpty())
+                sql += u',';
+            sql += u'[';
+            sql += campo;
+            sql += QStringLiteral("] = ?");
             valores << valor;
         }
+        sql += QStringLiteral(" WHERE [Numero] = ?");
         valores << numero;
-        base.execute(QStringLiteral("UPDATE [%1] SET %2 WHERE [Numero] = ?").arg(cabecera, asignaciones.join(u',')), valores);
+        base.execute(sql, valores);
     }
     if (!aplazado)
         guarda_alias_mesa(QString::number(mesa), QString());
@@ -552,6 +599,7 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     HuellaTicket = huella;
     NumeroHuella = numero;
     TicketTomado = 0;
+    LecturaTomada.reset();
 
     ClienteDelTicket = 0;
     // Written only when they change: every write rewrites the settings file.

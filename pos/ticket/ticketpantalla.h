@@ -522,6 +522,9 @@ public:
     int32_t NumeroHuella = 0;
     // The stored ticket taken for changes since it was shown (0: none).
     int32_t TicketTomado = 0;
+    // What the last hold read of the stored ticket under its write lock, for
+    // the check of the write that follows it (comprueba_ticket_guardado).
+    std::optional<LecturaTicketGuardado> LecturaTomada;
 
     void borrar_ticket();
 

@@ -5,6 +5,7 @@
 // calculator button. The ticket logic that loads, saves, locks, deletes and
 // browses tickets is part of TicketPantalla.
 
+#include "platform/db/database.h"
 #include "platform/db/engine.h"
 
 #include <QByteArray>
@@ -83,6 +84,33 @@ struct LineaTicketLeida {
 EstadoTicketGuardado comprueba_ticket_guardado(db::Database& base, int64_t numero, const QString& terminal,
     bool aplazado, const QByteArray& huella, std::vector<LineaTicketLeida>* lineas);
 
+// What a check read of a stored ticket with its lines, kept by the terminal
+// that holds the ticket for its next write: the stored header's state, the
+// fingerprint of the stored ticket and its lines with their articles, as the
+// transaction of the check left them (its own writes, such as the hold's
+// mark, included), with the file's change mark at the end of that
+// transaction (db::Database::changeMark).
+struct LecturaTicketGuardado {
+    db::ChangeMark marca;
+    int64_t numero = 0;
+    bool aplazado = false;
+    QVariant facturado;
+    QVariant historico;
+    QString flag;
+    QByteArray huella;
+    std::vector<LineaTicketLeida> lineas;
+};
+// The check with a kept read: when it is of this ticket and the file still
+// has its mark (under the write lock of the caller's transaction), the
+// stored ticket is exactly what that read found, and the check is made on
+// it without reading the ticket again; otherwise the ticket is read. With
+// leida, what the check read or took is left there (the lines only when
+// asked for), for the caller to keep once its transaction commits and its
+// mark is read.
+EstadoTicketGuardado comprueba_ticket_guardado(db::Database& base, int64_t numero, const QString& terminal,
+    bool aplazado, const QByteArray& huella, std::vector<LineaTicketLeida>* lineas,
+    const LecturaTicketGuardado* retenida, LecturaTicketGuardado* leida = nullptr);
+
 // Thrown by exige_ticket_guardado: nothing of the write may be stored.
 struct TicketRechazado {
     EstadoTicketGuardado estado;
@@ -90,7 +118,8 @@ struct TicketRechazado {
 // comprueba_ticket_guardado that throws TicketRechazado on a refusal; the
 // state of the accepted ticket.
 EstadoTicketGuardado exige_ticket_guardado(db::Database& base, int64_t numero, const QString& terminal, bool aplazado,
-    const QByteArray& huella = {}, std::vector<LineaTicketLeida>* lineas = nullptr);
+    const QByteArray& huella = {}, std::vector<LineaTicketLeida>* lineas = nullptr,
+    const LecturaTicketGuardado* retenida = nullptr);
 
 // What the user is told about a refusal.
 QString texto_rechazo_ticket(const EstadoTicketGuardado& estado);

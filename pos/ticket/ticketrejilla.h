@@ -49,6 +49,8 @@ public:
     void setCols(int columnas);
 
     QString TextMatrix(int fila, int columna) const;
+    // The cells of a row, one a column (none for a row the grid lacks).
+    QStringList fila(int f) const { return f >= 0 && f < Rows() ? m_celdas[size_t(f)] : QStringList(); }
     void setTextMatrix(int fila, int columna, const QString& texto);
     // The current cell.
     QString Text() const { return TextMatrix(Row, Col); }

@@ -147,11 +147,16 @@ TEST_F(Consultas, DerechosDeUsuarioLeidosCadaVez)
     EXPECT_TRUE(existe_usuario(QStringLiteral("Usuarios"), QStringLiteral("ANA")));
     EXPECT_TRUE(mensajes().isEmpty());
 
-    // Another terminal takes the right away: the next check sees it.
-    {
-        auto otro = db::Database::open(env.path(QStringLiteral("USUARIOS.MDB")));
-        otro->execute(QStringLiteral("UPDATE Usuarios SET C53 = False WHERE Usuario = 'ANA'"));
-    }
+    // Another terminal takes the right away, and gives it back: each next
+    // check sees it.
+    auto otro = db::Database::open(env.path(QStringLiteral("USUARIOS.MDB")));
+    otro->execute(QStringLiteral("UPDATE Usuarios SET C53 = False WHERE Usuario = 'ANA'"));
+    EXPECT_FALSE(comprueba_acceso_usuario(QStringLiteral("ANA"), QStringLiteral("C53")));
+    EXPECT_FALSE(comprueba_acceso_usuario(QStringLiteral("ANA"), QStringLiteral("C53")));
+    otro->execute(QStringLiteral("UPDATE Usuarios SET C53 = True WHERE Usuario = 'ANA'"));
+    EXPECT_TRUE(comprueba_acceso_usuario(QStringLiteral("ANA"), QStringLiteral("C53")));
+    otro->execute(QStringLiteral("UPDATE Usuarios SET C53 = False WHERE Usuario = 'ANA'"));
+    otro.reset();
     EXPECT_FALSE(comprueba_acceso_usuario(QStringLiteral("ANA"), QStringLiteral("C53")));
 
     // Codes that are no right column are refused with the error box.

@@ -924,6 +924,145 @@ TEST_P(MotoresTest, AnUpdatedRowShowsWhatIsStored)
     }
 }
 
+// A prepared write stores what execute() of its text stores with the same
+// values, run after run (the definitions changed in between too), and
+// refuses a text that changes no rows.
+TEST_P(MotoresTest, APreparedWriteStoresWhatExecuteStores)
+{
+    auto db = crea();
+    TableDef t;
+    t.name = QStringLiteral("Valores");
+    t.fields << FieldDef(QStringLiteral("Id"), FieldType::Long) << FieldDef(QStringLiteral("Activo"), FieldType::Boolean)
+             << FieldDef(QStringLiteral("Numero"), FieldType::Long) << FieldDef(QStringLiteral("Importe"), FieldType::Currency)
+             << FieldDef(QStringLiteral("Tasa"), FieldType::Double) << FieldDef(QStringLiteral("Nombre"), FieldType::Text, 20);
+    db->createTable(t);
+    const QString inserta = QStringLiteral("INSERT INTO Valores (Id, Activo, Numero, Importe, Tasa, Nombre) VALUES (?, ?, ?, ?, ?, ?)");
+    const QString ascii = QStringLiteral("Mesa 4");
+    const QString acentos = QString::fromUtf8("Ñandú 'x'");
+    const QString vacio = QStringLiteral("");
+    const QVariant importe = QVariant::fromValue(vq::Currency::fromRaw(12345));
+    const QVariant nulo;
+    auto escribe = db->prepareWrite(inserta);
+    EXPECT_EQ(escribe->run({ 1, true, qlonglong(-2147483647), 1.5, 0.1, ascii }), 1);
+    db->execute(inserta, { 2, true, qlonglong(-2147483647), 1.5, 0.1, ascii });
+    EXPECT_EQ(escribe->run({ 3, false, int64_t(7), importe, 10, acentos }), 1);
+    db->execute(inserta, { 4, false, qlonglong(7), importe, 10, acentos });
+    db->addField("Valores", FieldDef(QStringLiteral("Mas"), FieldType::Long));
+    EXPECT_EQ(escribe->run({ 5, nulo, {}, {}, 2.25, vacio }), 1);
+    db->execute(inserta, { 6, nulo, QVariant(), QVariant(), 2.25, vacio });
+    const auto fila = [&](int id) {
+        auto c = db->openCursor(
+            QStringLiteral("SELECT Activo, Numero, Importe, Tasa, Nombre FROM Valores WHERE Id = ?"), { id });
+        QVariantList r;
+        for (int i = 0; i < c->fieldCount(); ++i)
+            r << c->value(i);
+        return r;
+    };
+    for (int id : { 1, 3, 5 }) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(fila(id), fila(id + 1));
+    }
+    EXPECT_EQ(fila(3).at(4).toString(), acentos);
+    EXPECT_TRUE(fila(5).at(4).toString().isEmpty());
+    auto cambia = db->prepareWrite("UPDATE Valores SET Tasa = Tasa * ? WHERE Id > ?");
+    EXPECT_EQ(cambia->run({ 2.0, 4 }), 2);
+    EXPECT_EQ(db->openCursor("SELECT Sum(Tasa) FROM Valores WHERE Id > 4")->number(0), 9.0);
+    EXPECT_VQERROR(db->prepareWrite("SELECT Id FROM Valores"), dberr::InvalidOperation);
+    for (const char* sql : { "CREATE TABLE Otra (N LONG)", "DROP TABLE Valores" })
+        EXPECT_THROW(db->prepareWrite(QString::fromUtf8(sql)), VqError) << sql;
+    EXPECT_TRUE(db->tableExists("Valores"));
+}
+
+// The change mark of a file stays while nothing at all is written to it,
+// here or by another connection: a transaction's mark read after its writes
+// is the file's once it commits, light or durable, and a later write may go
+// on with what that transaction read. A server has no such mark.
+TEST_P(MotoresTest, AChangeMarkStaysUntilAnythingIsWritten)
+{
+    {
+        auto db = crea();
+        creaMesas(*db);
+    }
+    auto uno = abre();
+    auto otro = abre();
+    if (GetParam() == Motor::Postgres) {
+        EXPECT_FALSE(uno->changeMark().has_value());
+        return;
+    }
+    int codigo = 100;
+    const auto inserta = [&codigo](Database& db) {
+        db.execute("INSERT INTO Mesas (Codigo, Nombre) VALUES (?, 'nueva')", { ++codigo });
+    };
+    struct Caso {
+        const char* que;
+        std::function<void()> entre;
+        bool igual;
+    };
+    const std::vector<Caso> casos {
+        { "reads only, here and there",
+            [&] {
+                columna(*uno, "SELECT Nombre FROM Mesas");
+                Transaction t(*otro);
+                columna(*otro, "SELECT Nombre FROM Mesas");
+                t.commit();
+            },
+            true },
+        { "another terminal's write rolled back",
+            [&] {
+                Transaction t(*otro);
+                inserta(*otro);
+            },
+            true },
+        { "another terminal's write", [&] { inserta(*otro); }, false },
+        { "another terminal's definitions",
+            [&] { otro->addField("Mesas", FieldDef(QStringLiteral("Otro%1").arg(++codigo), FieldType::Long)); }, false },
+        { "a write here", [&] { inserta(*uno); }, false },
+        { "a write here rolled back",
+            [&] {
+                Transaction t(*uno);
+                inserta(*uno);
+            },
+            false },
+        { "a write here that finds no row", [&] { uno->execute("UPDATE Mesas SET Zona = 'x' WHERE Codigo < 0"); }, false },
+        { "definitions here", [&] { uno->execute(QStringLiteral("CREATE TABLE T%1 (N LONG)").arg(++codigo)); }, false },
+        { "an index here",
+            [&] {
+                IndexDef i;
+                i.name = QStringLiteral("Nombre%1").arg(++codigo);
+                i.fields = QStringList { QStringLiteral("Nombre") };
+                uno->createIndex("Mesas", i);
+            },
+            false },
+    };
+    for (const Caso& c : casos)
+        for (const Commit k : { Commit::Light, Commit::Durable }) {
+            SCOPED_TRACE(std::string(c.que) + (k == Commit::Light ? ", light" : ", durable"));
+            std::optional<ChangeMark> antes;
+            {
+                Transaction t(*uno, k);
+                uno->execute("UPDATE Mesas SET Zona = 'Barra' WHERE Codigo = 1");
+                antes = uno->changeMark();
+                t.commit();
+            }
+            ASSERT_TRUE(antes.has_value());
+            c.entre();
+            Transaction t(*uno);
+            EXPECT_EQ(uno->changeMark() == antes, c.igual);
+        }
+
+    // A write of the transaction after its mark, and another open database
+    // of the same file.
+    Transaction t(*uno);
+    const std::optional<ChangeMark> antes = uno->changeMark();
+    EXPECT_EQ(uno->changeMark(), antes);
+    inserta(*uno);
+    EXPECT_NE(uno->changeMark(), antes);
+    t.commit();
+    const std::optional<ChangeMark> ultima = uno->changeMark();
+    uno.reset();
+    EXPECT_NE(abre()->changeMark(), ultima);
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, MotoresTest, ::testing::Values(Motor::Sqlite, Motor::Postgres),
     [](const ::testing::TestParamInfo<Motor>& i) { return i.param == Motor::Sqlite ? "Sqlite" : "Postgres"; });
 

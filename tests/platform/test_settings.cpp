@@ -280,6 +280,31 @@ TEST_F(SettingsTest, StoresOnOneFileSeeEachOthersSaves)
     EXPECT_EQ(a.sectionValues(kAppTitle, QStringLiteral("Opciones")).size(), 3);
 }
 
+// Inside a batch a store looks at the file once: another store's save shows
+// when the last batch ends, the store's own saves at once.
+TEST_F(SettingsTest, ABatchLooksAtTheFileOnce)
+{
+    SettingsStore a(file());
+    SettingsStore b(file());
+    const QString seccion = QStringLiteral("Opciones");
+    a.save(seccion, QStringLiteral("Modo"), QStringLiteral("1"));
+    {
+        SettingsStore::Batch lote(b);
+        EXPECT_EQ(b.get(seccion, QStringLiteral("Modo")), u"1");
+        a.save(seccion, QStringLiteral("Modo"), QStringLiteral("2"));
+        EXPECT_EQ(b.get(seccion, QStringLiteral("Modo")), u"1");
+        {
+            SettingsStore::Batch dentro(b);
+            EXPECT_EQ(b.get(seccion, QStringLiteral("Modo")), u"1");
+        }
+        EXPECT_EQ(b.get(seccion, QStringLiteral("Modo")), u"1") << "the outer batch still lives";
+        b.save(seccion, QStringLiteral("Propio"), QStringLiteral("si"));
+        EXPECT_EQ(b.get(seccion, QStringLiteral("Propio")), u"si");
+    }
+    EXPECT_EQ(b.get(seccion, QStringLiteral("Modo")), u"2");
+    EXPECT_EQ(a.get(seccion, QStringLiteral("Propio")), u"si");
+}
+
 TEST_F(SettingsTest, ProcessStoreDefaultsToTheSettingsFileOfTheEnvironment)
 {
     const QString path = file(QStringLiteral("env/venquor.ini"));

@@ -643,6 +643,41 @@ TEST_F(TicketCobro, CobradoPorOtroTerminalAntesDeEscribir)
     EXPECT_FALSE(t->CobroPendiente.has_value());
 }
 
+// Another terminal writes to the file while the payment window is open,
+// after the ticket was taken here: the save goes on with the ticket and the
+// articles as they are stored now, not as the hold read them. A line
+// changed meanwhile refuses the charge; an article that keeps no stock since
+// moves none.
+TEST_F(TicketCobro, LoEscritoPorOtroTerminalDuranteElCobroCuenta)
+{
+    ticket_bd(100001, { { "Aplazado", true } }, { lin("COCIDO", 1, 9) });
+    ticket_bd(100002, { { "Aplazado", true } }, { lin("COCIDO", 1, 9) });
+    std::shared_ptr<db::Database> otra = db::Database::open(carpeta.ruta(kEmpresa01));
+    const auto escribe_alli = [&](const char* sql) {
+        guion.durante = [&otra, sql] { otra->execute(QString::fromUtf8(sql)); };
+    };
+    auto t = caja();
+
+    muestra(*t, 100001);
+    escribe_alli("UPDATE [Lineas Tickets de Venta] SET Precio = 8 WHERE Numero = 100001");
+    t->btnTerminar_Click();
+    EXPECT_TRUE(textos().contains(
+        QStringLiteral("Otro terminal ha cambiado el ticket 100001. Se muestra de nuevo como está guardado.")));
+    EXPECT_TRUE(cabecera(100001)["Aplazado"].toBool());
+    EXPECT_EQ(lineas(100001), QStringList { "1|COCIDO|1|8" });
+    EXPECT_EQ(stock("COCIDO"), 100.0);
+
+    // Three on the screen where one was stored.
+    muestra(*t, 100002);
+    pon_linea(*t, 1, QStringLiteral("COCIDO"), QStringLiteral("3"), QStringLiteral("9"));
+    t->calcula_totales();
+    escribe_alli("UPDATE Articulos SET [No Actualizar Stock] = True WHERE Referencia = 'COCIDO'");
+    t->btnTerminar_Click();
+    EXPECT_FALSE(cabecera(100002)["Aplazado"].toBool());
+    EXPECT_EQ(lineas(100002), QStringList { "1|COCIDO|3|9" });
+    EXPECT_EQ(stock("COCIDO"), 100.0);
+}
+
 // Run by CobroInterrumpido in a child process: charges the parked ticket on
 // the file named in the environment and stops for good in the middle of
 // writing its lines.
