@@ -12,6 +12,7 @@
 
 #include <QVarLengthArray>
 #include <algorithm>
+#include <cstring>
 
 
 namespace vq::pos {
@@ -229,22 +230,30 @@ namespace {
     {
         if (v == 0)
             v = 0;
-        h.append('d');
-        h.append(reinterpret_cast<const char*>(&v), sizeof v);
-        h.append('\x1f');
+        const qsizetype en = h.size();
+        h.resize(en + qsizetype(sizeof v) + 2);
+        char* o = h.data() + en;
+        o[0] = 'd';
+        std::memcpy(o + 1, &v, sizeof v);
+        o[1 + sizeof v] = '\x1f';
     }
     // A line's texts go in as their UTF-8 bytes, the way they are stored: a
     // line read from the file gives them without a conversion, and a line
     // being written has them converted for the write anyway.
     void anade_texto_huella(Fila& h, QByteArrayView t)
     {
+        const qsizetype en = h.size();
         if (t.isEmpty()) {
-            h.append('\x01');
-        } else {
-            h.append('s');
-            h.append(t.data(), t.size());
+            h.resize(en + 2);
+            h.data()[en] = '\x01';
+            h.data()[en + 1] = '\x1f';
+            return;
         }
-        h.append('\x1f');
+        h.resize(en + t.size() + 2);
+        char* o = h.data() + en;
+        o[0] = 's';
+        std::memcpy(o + 1, t.data(), size_t(t.size()));
+        o[1 + t.size()] = '\x1f';
     }
 } // namespace
 
@@ -331,10 +340,13 @@ namespace {
             anade_texto_huella(h, t.toUtf8());
             return;
         }
-        h.append('s');
+        const qsizetype en = h.size();
+        h.resize(en + n + 2);
+        char* o = h.data() + en;
+        *o++ = 's';
         for (qsizetype i = 0; i < n; ++i)
-            h.append(char(p[i].unicode()));
-        h.append('\x1f');
+            *o++ = char(p[i].unicode());
+        *o = '\x1f';
     }
 } // namespace
 
