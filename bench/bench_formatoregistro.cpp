@@ -2,7 +2,8 @@
 // format row, the three sections' old items deleted and every item written,
 // in one transaction) against the raw delete and 300 prepared inserts in one
 // SQLite transaction on the same file. Prints both and the ratio (aim: 2 or
-// less), each the best of 5 rounds of 20 saves.
+// less), each the best of 5 rounds of 20 saves, the two sides' rounds in
+// turns.
 
 #include "bench/crudo.h"
 #include "bench/empresa_primer_arranque.h"
@@ -71,16 +72,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "alta fallida\n");
         return 1;
     }
-    int vuelta = 0;
-    const double nuestro = bench::mejor(kRondas, [&] {
-        for (int i = 0; i < kGuardados; ++i) {
-            l.cambia_texto(LogicaFormatosImpresion::Descripcion, QStringLiteral("Vuelta %1").arg(++vuelta));
-            llena(l, vuelta);
-            if (!l.guarda_registro())
-                std::fprintf(stderr, "guardado fallido\n");
-        }
-    }) / kGuardados;
-
     sqlite3* crudo = bench::abre_crudo(empresa.fichero());
     sqlite3_stmt* borra = nullptr;
     sqlite3_stmt* inserta = nullptr;
@@ -94,7 +85,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", sqlite3_errmsg(crudo));
         return 1;
     }
-    const double raw = bench::mejor(kRondas, [&] {
+    // Each side's rounds alternate with the other's, so that a change of
+    // the machine's load falls on both alike.
+    int vuelta = 0;
+    const bench::MejoresAlternos m = bench::mejores_alternos(kRondas, [&] {
+        for (int i = 0; i < kGuardados; ++i) {
+            l.cambia_texto(LogicaFormatosImpresion::Descripcion, QStringLiteral("Vuelta %1").arg(++vuelta));
+            llena(l, vuelta);
+            if (!l.guarda_registro())
+                std::fprintf(stderr, "guardado fallido\n");
+        }
+    }, [&] {
         for (int g = 0; g < kGuardados; ++g) {
             sqlite3_exec(crudo, "BEGIN", nullptr, nullptr, nullptr);
             sqlite3_step(borra);
@@ -115,7 +116,9 @@ int main(int argc, char** argv)
             }
             sqlite3_exec(crudo, "COMMIT", nullptr, nullptr, nullptr);
         }
-    }) / kGuardados;
+    });
+    const double nuestro = m.nuestro / kGuardados;
+    const double raw = m.crudo / kGuardados;
     sqlite3_finalize(borra);
     sqlite3_finalize(inserta);
     sqlite3_close(crudo);
