@@ -9,6 +9,7 @@
 #include "pos/division/frmdividirticket.h"
 #include "pos/personal/frmelegircamarero.h"
 #include "pos/ticket/frminicioticket.h"
+#include "pos/ticket/inicioticket.h"
 #include "pos/personal/frmelegircamarerotarjeta.h"
 #include "pos/personal/frminformecontrolpersonal.h"
 #include "pos/pantalla/frmticket1024so.h"
@@ -84,6 +85,9 @@ void registra_modulo()
     registra_pregunta([](const QString& pregunta, const QString& titulo, const QString& defecto) {
         return pide_respuesta(pregunta, titulo, defecto);
     });
+    // The drawer and the cash machines that the shift window and the ticket
+    // screen's drawer button reach.
+    instala_dispositivos_turno(dispositivos_turno_reales());
     registra_formulario(QStringLiteral("frmCantidadPrecio"), teclado_numerico_por_nombre);
     registra_formulario(QStringLiteral("frmTeclado"), teclado_por_nombre);
     registra_formulario(QStringLiteral("frmBuscar"), [] { return new frmBuscar; });

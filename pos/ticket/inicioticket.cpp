@@ -18,19 +18,6 @@ namespace vq::pos {
 
 namespace {
 
-    // Until the devices are installed: no drawer is configured, and neither
-    // cash machine answers.
-    class DispositivosSinConfigurar : public DispositivosTurno {
-    public:
-        void abre_cajon() override
-        {
-            msgBox(QStringLiteral("Error de cajón, por favor, revise la configuración de su cajón portamonedas."),
-                MsgIcon::Critical);
-        }
-        QString lee_saldo_cashkeeper() override { return QStringLiteral("0,00"); }
-        void pide_saldo_cashlogy() override { }
-    };
-
     struct DispositivosInstalados {
         std::unique_ptr<DispositivosTurno> d;
     };
@@ -76,7 +63,7 @@ DispositivosTurno& dispositivos_turno()
 {
     auto& p = context().part<DispositivosInstalados>();
     if (!p.d)
-        p.d = std::make_unique<DispositivosSinConfigurar>();
+        p.d = dispositivos_turno_reales();
     return *p.d;
 }
 

@@ -15,8 +15,9 @@
 
 namespace vq::pos {
 
-// The cash devices the window uses. The program installs the real ones once
-// the devices are there; tests install a fake.
+// The cash devices the window and the ticket screen's drawer button use.
+// The program installs the real ones at start (they are also what answers
+// before anything is installed); tests install a fake.
 class DispositivosTurno {
 public:
     virtual ~DispositivosTurno() = default;
@@ -31,6 +32,8 @@ public:
 };
 DispositivosTurno& dispositivos_turno();
 void instala_dispositivos_turno(std::unique_ptr<DispositivosTurno> d);
+// The drawer of devices/cajon and the cash machines' drivers.
+std::unique_ptr<DispositivosTurno> dispositivos_turno_reales();
 
 // One tile: the shift as read when the window loaded, and where it goes
 // (pixels, inside the panel).

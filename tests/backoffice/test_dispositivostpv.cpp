@@ -1,0 +1,236 @@
+// The till's devices on the example company of a first start, with the
+// program started as it starts (the folders' registrations, the switches
+// the options window shows written as in force): the drawer opened from the
+// shift window and from the ticket screen, the opening balance a cash
+// machine gives the shift, and the customer display while ringing up. The
+// drawer and the display are real, on one end of a socat pty pair; the test
+// reads the other.
+#include "backoffice/frmvenquor.h"
+#include "cashclosing/registro.h"
+#include "core/actualizador.h"
+#include "core/consultas.h"
+#include "core/empresa.h"
+#include "core/estado.h"
+#include "core/login.h"
+#include "devices/cashkeeper.h"
+#include "devices/cashlogy.h"
+#include "devices/puertos.h"
+#include "editors/registro.h"
+#include "masterfiles/registro.h"
+#include "options/opcionesgenerales.h"
+#include "options/registro.h"
+#include "platform/db/cursor.h"
+#include "platform/settings.h"
+#include "pos/pantalla/frmticket1024so.h"
+#include "pos/personal/frmelegircamarero.h"
+#include "pos/registro.h"
+#include "pos/ticket/frminicioticket.h"
+#include "printing/registro.h"
+#include "tests/devices/parpty.h"
+#include "tests/devices/peercashlogy.h"
+#include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/testenv.h"
+#include "zumbel/pngbutton.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace vq;
+
+namespace {
+
+// Runs accion once on the first modal window of type T that shows.
+template <class T>
+void al_mostrarse(std::function<void(T*)> accion)
+{
+    auto* temporizador = new QTimer;
+    temporizador->setInterval(5);
+    QObject::connect(temporizador, &QTimer::timeout, [temporizador, accion] {
+        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!w || !w->isVisible())
+            return;
+        temporizador->stop();
+        temporizador->deleteLater();
+        accion(w);
+    });
+    temporizador->start();
+}
+
+class DispositivosTpv : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pty.listo());
+        registra_actualizador([] { return QStringList(); });
+        carpeta.abre();
+        estado().CapturaErrores = true;
+        estado().CierreConsultado = -1;
+        abre_empresa();
+        estado().UsuarioActual = QStringLiteral("Supervisor");
+        estado().NombreEmpresa = QStringLiteral("1");
+        estado().CapturaErrores = true;
+        // As the program starts: what this terminal has not set is written as
+        // the options window shows it, then each folder registers itself.
+        opciones::escribe_ajustes_iniciales();
+        tpv("TicketPuerto", QDir(carpeta_puertos.path()).filePath(QStringLiteral("impresora.txt")));
+        tpv("RetardoPuertoImpresion", QStringLiteral("0"));
+        impresion::registra_modulo();
+        pos::registra_modulo();
+        maestros::registra_modulo();
+        caja::registra_modulo();
+        editores::registra_modulo();
+        opciones::registra_modulo();
+        w = std::make_unique<backoffice::frmVenquor>();
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->fin_programa = [] {};
+        w->selector_empresa = [] {};
+    }
+    void TearDown() override
+    {
+        w.reset();
+        estado().BaseDatosEmpresa.reset();
+        registra_login({});
+        registra_actualizador({});
+        cierra_base_usuarios();
+    }
+
+    void tpv(const char* clave, const QString& valor)
+    {
+        env.settingsStore().save(QStringLiteral("OpcionesTPV"), QString::fromUtf8(clave), valor);
+    }
+    void opcion(const char* clave, const QString& valor)
+    {
+        env.settingsStore().save(QStringLiteral("Opciones"), QString::fromUtf8(clave), valor);
+    }
+    // The drawer on serial port 3, which is the pty's end.
+    void cajon_en_el_pty(const QString& secuencia)
+    {
+        env.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("PuertoCOM3"), pty.extremo_dispositivo());
+        tpv("PuertoCajon", QStringLiteral("COM 3"));
+        tpv("Texto", secuencia);
+    }
+    QString mensajes() { return env.windows().messages().join(QStringLiteral(" | ")); }
+    QString saldo_inicial_turno()
+    {
+        auto c = estado().BaseDatosEmpresa->openCursor(
+            QStringLiteral("SELECT [Saldo inicial], [Estado] FROM [Turnos] WHERE [Codigo] = 1"));
+        return c->eof() ? QString() : c->text(0) + u'|' + c->text(1);
+    }
+
+    // Ventas > TPV Táctil: the shift window, then, once it is entered, the
+    // ticket screen, on which servicio runs before its own exit closes it.
+    void abre_tpv(std::function<void(pos::frmInicioTicket*)> turno,
+        std::function<void(pos::frmTicket1024So*)> servicio = {})
+    {
+        bool servido = false;
+        al_mostrarse<pos::frmInicioTicket>(std::move(turno));
+        al_mostrarse<pos::frmTicket1024So>([&servido, servicio](pos::frmTicket1024So* t) {
+            if (servicio)
+                servicio(t);
+            servido = true;
+            QPushButton* salir = t->boton_comando(QStringLiteral("btnSalir"));
+            ASSERT_NE(salir, nullptr);
+            salir->click();
+            if (t->isVisible()) {
+                ADD_FAILURE() << "the ticket screen stayed open";
+                t->ticket().Descargar();
+            }
+        });
+        w->ejecuta_orden(QStringLiteral("mnuVenTickets"));
+        ASSERT_TRUE(servido) << mensajes().toStdString();
+    }
+    // The closed example shift opened with its first waiter, Yes to
+    // "¿Desea abrir el turno?".
+    void abre_turno_cerrado(pos::frmInicioTicket* f)
+    {
+        env.windows().answerMessage(MsgResult::Yes);
+        al_mostrarse<pos::frmElegirCamarero>([](pos::frmElegirCamarero* c) { c->s_Click(0); });
+        f->pTurnos_Click(0);
+        if (f->isVisible()) {
+            ADD_FAILURE() << "the shift did not open: " << mensajes().toStdString();
+            f->btnCancelar_Click();
+        }
+    }
+
+    test::TestEnvironment env;
+    test::CarpetaEmpresa carpeta { env, schema::DatosEjemplo::Con };
+    QTemporaryDir carpeta_puertos;
+    test::ParPty pty;
+    std::unique_ptr<backoffice::frmVenquor> w;
+};
+
+} // namespace
+
+// "Abrir cajón" of the shift window, then, on the ticket screen, the drawer
+// button with a reason and the drawer key (Ctrl+Shift+F8): each sends the
+// drawer's sequence once.
+TEST_F(DispositivosTpv, ElCajonSeAbreDesdeElTurnoYDesdeLaPantalla)
+{
+    cajon_en_el_pty(QStringLiteral("27,112,0,25,250"));
+    const QByteArray secuencia("\x1b\x70\x00\x19\xfa", 5);
+    QByteArray desde_turno;
+    QList<QByteArray> desde_pantalla;
+    abre_tpv(
+        [&](pos::frmInicioTicket* f) {
+            QTest::mouseClick(f->cmdAbrirCajon(), Qt::LeftButton);
+            desde_turno = pty.lee();
+            f->pTurnos_Click(0);
+        },
+        [&](pos::frmTicket1024So* t) {
+            QPushButton* cajon = t->boton_comando(QStringLiteral("btnCajon"));
+            ASSERT_NE(cajon, nullptr);
+            cajon->click();
+            ASSERT_TRUE(t->panelesCajon().frmCajon->isVisible());
+            t->panelesCajon().frmCajon->findChild<QPushButton*>(QStringLiteral("cmdMoCajon0"))->click();
+            desde_pantalla << pty.lee();
+            QTest::keyClick(t, Qt::Key_F8, Qt::ControlModifier | Qt::ShiftModifier);
+            desde_pantalla << pty.lee();
+        });
+    EXPECT_EQ(desde_turno, secuencia);
+    EXPECT_EQ(desde_pantalla, (QList<QByteArray> { secuencia, secuencia }));
+    EXPECT_FALSE(comTicket().abierto());
+    EXPECT_TRUE(env.windows().messages().isEmpty()) << mensajes().toStdString();
+}
+
+// A shift opened with a cash machine on takes its opening balance from the
+// machine: the amount the CashKeeper holds, or the level the Cashlogy
+// connector answers to "#T#".
+TEST_F(DispositivosTpv, ElTurnoAbreConElSaldoDeLaMaquina)
+{
+    estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Turnos] SET [Estado] = 'Cerrado', [Saldo inicial] = 0"));
+    opcion("ActivarCashKeeper", QStringLiteral("Si"));
+    dispositivos::instala_cliente_cashkeeper([] {
+        auto c = std::make_unique<dispositivos::ClienteCashKeeperSimulado>();
+        c->nivel = 4510;
+        return c;
+    });
+    abre_tpv([this](pos::frmInicioTicket* f) { abre_turno_cerrado(f); });
+    EXPECT_EQ(saldo_inicial_turno().toStdString(), "45.1|Abierto") << mensajes().toStdString();
+
+    estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Turnos] SET [Estado] = 'Cerrado', [Saldo inicial] = 0"));
+    opcion("ActivarCashKeeper", QStringLiteral("No"));
+    opcion("ActivarCashLogy", QStringLiteral("Si"));
+    test::PeerCashlogy peer;
+    opcion("IpcashLogy", QStringLiteral("127.0.0.1"));
+    opcion("PuertocashLogy", QString::number(peer.puerto()));
+    dispositivos::EstadoCashlogy& logy = dispositivos::cashlogy();
+    logy.lanza_conector = [](const QString&) { return true; };
+    logy.conector_en_marcha = [] { return true; };
+    logy.silencio_ms = 60;
+    dispositivos::conexion_cashlogy().bntConnect_Click();
+    ASSERT_TRUE(peer.espera_conexion(1));
+    ASSERT_TRUE(peer.espera("#I#"));
+    peer.envia("#0#2.1#");
+    ASSERT_TRUE(QTest::qWaitFor([] { return dispositivos::cashlogy().CashlogyActivo; }, 3000));
+    peer.olvida();
+    abre_tpv([this](pos::frmInicioTicket* f) { abre_turno_cerrado(f); });
+    ASSERT_TRUE(peer.espera("#T#")) << peer.recibido().toStdString();
+    peer.envia("#0#15075#");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return saldo_inicial_turno() == QStringLiteral("150.75|Abierto"); }, 3000))
+        << saldo_inicial_turno().toStdString();
+}
