@@ -79,10 +79,9 @@ bool abre_cajon()
                 if (!ok)
                     throw VqError(err::FileIo, QStringLiteral("El cajón no ha recibido su secuencia"));
             } else {
-                if (!hay_impresoras_instaladas()) {
-                    avisa_sin_impresoras();
-                    return false;
-                }
+                // A parallel port, a printer device or any path typed in:
+                // written as a file, whether or not a page printer is
+                // installed.
                 const QByteArray secuencia = convierte_codigos_control(ajuste_cajon(QStringLiteral("Texto")));
                 SalidaPuertoFichero f(ruta_puerto(puerto));
                 f.escribe(secuencia);

@@ -346,7 +346,12 @@ QWidget* frmOpcionesGenerales::construye_cajon()
     auto* serie = marco("frameComCajon");
     auto* gs = new QGridLayout(serie);
     auto* puerto = lista("comPuerto");
+    // Besides its ports, the list takes a device path typed in (a USB
+    // printer's device, a serial adapter, a file).
+    puerto->setEditable(true);
+    puerto->setInsertPolicy(QComboBox::NoInsert);
     connect(puerto, &QComboBox::activated, this, [this] { comPuerto_Click(); });
+    connect(puerto->lineEdit(), &QLineEdit::textEdited, this, [this] { comPuerto_Click(); });
     gs->addWidget(nueva_etiqueta(QStringLiteral("etiCampo90"), QStringLiteral("Puerto:")), 0, 0);
     gs->addWidget(puerto, 0, 1);
     campos_serie(gs,
@@ -794,7 +799,8 @@ void frmOpcionesGenerales::aplica_conexion_cajon(TipoConexion tipo)
     auto* codigos = casilla(QStringLiteral("chkCodigosControlCajon"));
     codigos->setChecked(false);
     codigos->setEnabled(windows);
-    control(QStringLiteral("comModelo"))->setEnabled(windows);
+    // The models fill the opening sequence wherever one is sent.
+    control(QStringLiteral("comModelo"))->setEnabled(!programa);
     control(QStringLiteral("frameCajonPrograma"))->setEnabled(programa);
     control(QStringLiteral("txtPrograma"))->setEnabled(programa);
     marca();
@@ -857,7 +863,11 @@ void frmOpcionesGenerales::carga_opciones_cajon()
     QString guardado = settings().get(kSeccionTPV, QStringLiteral("PuertoCajon"));
     if (guardado == u"Impresora")
         guardado = QStringLiteral("LPT1");
-    pd_elige(puerto, guardado);
+    // A port of the list is chosen in it; any other text shows as typed.
+    if (guardado.isEmpty() || puerto->findText(guardado, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
+        pd_elige(puerto, guardado);
+    else
+        puerto->setEditText(guardado);
     if (conexion.tipo == TipoConexion::Directa)
         aplica_puerto_cajon();
     for (const CampoSerie& s : kSerieCajon)

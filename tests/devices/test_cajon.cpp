@@ -141,14 +141,21 @@ TEST(Cajon, PuertoComoFichero)
     EXPECT_EQ(env.windows().messages(), QStringList { kErrorCajon });
     env.windows().clear();
 
-    // No printer installed: nothing is written.
+    // No page printer installed: a port is written as a port all the same,
+    // the parallel one and a device path typed in (here a pty's end).
     test::instala_impresoras_falsas({});
     test::pon_tpv(env, QStringLiteral("PuertoCajon"), QStringLiteral("LPT1"));
     QFile::remove(lpt);
-    EXPECT_FALSE(abre_cajon());
-    EXPECT_EQ(env.windows().messages(),
-        QStringList { QStringLiteral("No existe ninguna impresora instalada en este equipo.") });
-    EXPECT_FALSE(QFileInfo::exists(lpt));
+    EXPECT_TRUE(abre_cajon());
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\x1b\x70\x30\r\n"));
+    test::ParPty pty;
+    ASSERT_TRUE(pty.listo());
+    test::pon_tpv(env, QStringLiteral("PuertoCajon"), pty.extremo_dispositivo());
+    EXPECT_TRUE(abre_cajon());
+    EXPECT_EQ(pty.lee(), QByteArray("\x1b\x70\x30\r\n"));
+    EXPECT_TRUE(env.windows().messages().isEmpty()) << env.windows().messages().join(u'|').toStdString();
 }
 
 TEST(Cajon, ImpresoraDeRed)

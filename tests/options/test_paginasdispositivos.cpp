@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -319,14 +320,15 @@ TEST_F(PaginasDispositivos, CajonValoresAusentesYSuGuardado)
     EXPECT_EQ(tpv("DatosPuerto"), u"8");
     EXPECT_EQ(tpv("ParidadPuerto"), u"N");
 
-    // A model or port outside its list shows the first entry, and the pages
-    // after it still load.
+    // A model outside its list shows the first entry; a port outside it
+    // shows as it was typed, the port the drawer uses. The pages after them
+    // still load.
     pon("ModeloCajon", "Cajon Raro");
     pon("PuertoCajon", "COM 12");
     pon("ActivarVisor", "Si");
     auto w = abre();
     EXPECT_EQ(w->lista(QStringLiteral("comModelo"))->currentText(), u"Impresora Epson");
-    EXPECT_EQ(w->lista(QStringLiteral("comPuerto"))->currentText(), u"LPT1");
+    EXPECT_EQ(w->lista(QStringLiteral("comPuerto"))->currentText(), u"COM 12");
     EXPECT_TRUE(w->casilla(QStringLiteral("chkVisor"))->isChecked());
 }
 
@@ -337,7 +339,7 @@ TEST_F(PaginasDispositivos, CajonReglaDeConexionYPresets)
         TipoConexion tipo;
         bool serie, controlador, modelo, programa;
     } reglas[] = {
-        { TipoConexion::Directa, true, false, false, false },
+        { TipoConexion::Directa, true, false, true, false },
         { TipoConexion::Windows, false, true, true, false },
         { TipoConexion::Programa, false, false, false, true },
     };
@@ -400,6 +402,38 @@ TEST_F(PaginasDispositivos, AbrirCajonEnviaLaSecuenciaPorElPuertoSerie)
     EXPECT_EQ(par.lee(), QByteArray());
     EXPECT_EQ(tpv("Texto"), u"27,112,48");
     EXPECT_EQ(env.windows().messages(), QStringList { kSinAcceso });
+}
+
+// A device path typed in the port list, on a terminal without any page
+// printer: stored as typed, shown again so, and "Abrir cajón" writes the
+// chosen model's sequence to it.
+TEST_F(PaginasDispositivos, AbrirCajonEnUnaRutaEscritaSinImpresoras)
+{
+    instala_impresoras(std::make_unique<ImpresorasFalsas>(QStringList {}));
+    test::ParPty par;
+    ASSERT_TRUE(par.listo());
+    auto v = abre();
+    QComboBox* puerto = v->lista(QStringLiteral("comPuerto"));
+    ASSERT_TRUE(puerto->isEditable());
+    puerto->setFocus();
+    puerto->lineEdit()->selectAll();
+    QTest::keyClicks(puerto->lineEdit(), par.extremo_dispositivo());
+    EXPECT_TRUE(v->marcado());
+    EXPECT_FALSE(v->campo(41)->isEnabled()); // no line settings for a path
+    ASSERT_TRUE(v->control(QStringLiteral("comModelo"))->isEnabled());
+    v->lista(QStringLiteral("comModelo"))->setCurrentText(QStringLiteral("Serie PosElite"));
+    v->comModelo_Click();
+    EXPECT_EQ(v->campo(40)->text(), u"27,112,0,60,240");
+    // The preset's port replaces the typed one; typed again, it stays.
+    puerto->lineEdit()->selectAll();
+    QTest::keyClicks(puerto->lineEdit(), par.extremo_dispositivo());
+    v->btnProbar_Click();
+    EXPECT_EQ(par.lee(), QByteArray("\x1b\x70\x00\x3c\xf0\r\n", 7));
+    EXPECT_EQ(tpv("PuertoCajon"), par.extremo_dispositivo());
+    EXPECT_TRUE(env.windows().messages().isEmpty()) << env.windows().messages().join(u'|').toStdString();
+    auto w = abre();
+    EXPECT_EQ(w->lista(QStringLiteral("comPuerto"))->currentText(), par.extremo_dispositivo());
+    EXPECT_EQ(w->campo(40)->text(), u"27,112,0,60,240");
 }
 
 // ---- Customer display ----
