@@ -111,6 +111,30 @@ const ModeloVisor* busca_modelo_visor(const QString& nombre)
     return nullptr;
 }
 
+QList<QPair<QString, QString>> ajustes_iniciales_visor()
+{
+    const auto guardado = [](const char* clave) {
+        return settings().get(QStringLiteral("OpcionesTPV"), QString::fromUtf8(clave));
+    };
+    if (!guardado("VisorModelo").isEmpty())
+        return {};
+    const ModeloVisor* modelo = busca_modelo_visor(kModeloVisorInicial);
+    bool tecleados = false;
+    for (const CampoSerie& c : kSecuenciasVisor)
+        tecleados = tecleados || !guardado(c.clave).isEmpty();
+    if (tecleados || !modelo)
+        return { { QStringLiteral("VisorModelo"), QStringLiteral("Personalizado") } };
+    QList<QPair<QString, QString>> r { { QStringLiteral("VisorModelo"), modelo->nombre } };
+    for (size_t i = 0; i < kCamposModeloVisor.size(); ++i) {
+        for (const CampoSerie& c : kSecuenciasVisor)
+            if (c.campo == kCamposModeloVisor[i])
+                r.append({ QString::fromUtf8(c.clave), modelo->campos[i] });
+    }
+    if (guardado("PuertoVisor").isEmpty())
+        r.append({ QStringLiteral("PuertoVisor"), kPuertoModeloVisor });
+    return r;
+}
+
 QStringList puertos_visor()
 {
     QStringList r;

@@ -7,6 +7,7 @@
 // "*.reg" files in the folder "cnfg" of the program folder).
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -63,6 +64,14 @@ inline const QString kPuertoModeloVisor = QStringLiteral("COM 2");
 const QList<ModeloVisor>& modelos_visor();
 const ModeloVisor* busca_modelo_visor(const QString& nombre);
 QStringList puertos_visor();
+// The model the display page shows while none is stored.
+inline const QString kModeloVisorInicial = QStringLiteral("Visor Mc200");
+// What a terminal that has stored no display model gets written (keys of
+// "OpcionesTPV"), so that the page shows what is in force: the model the
+// page shows with its codes and, when none is stored, its port; codes
+// already typed without a model are kept, under "Personalizado". Nothing
+// once a model is stored.
+QList<QPair<QString, QString>> ajustes_iniciales_visor();
 
 // The serial fields of the drawer and the display, with the text an empty
 // field is shown and stored as.

@@ -960,7 +960,7 @@ void frmOpcionesGenerales::carga_opciones_visor()
     if (conexion.tipo == TipoConexion::Windows)
         elige_impresora_conexion(impresoras, conexion);
     // An empty model shows "Visor Mc200"; an unknown one the first entry.
-    pd_elige(modelo, o_defecto(settings().get(kSeccionTPV, QStringLiteral("VisorModelo")), QStringLiteral("Visor Mc200")));
+    pd_elige(modelo, o_defecto(settings().get(kSeccionTPV, QStringLiteral("VisorModelo")), kModeloVisorInicial));
     casilla(QStringLiteral("chkCodigosControlVisor"))->setChecked(
         settings().get(kSeccionTPV, QStringLiteral("UsarCodigosControlVisor")) == u"Si");
     casilla(QStringLiteral("chkVisor"))->setChecked(settings().get(kSeccionTPV, QStringLiteral("ActivarVisor")) == u"Si");

@@ -1,5 +1,7 @@
 #include "options/opcionesgenerales.h"
 
+#include "options/dispositivos.h"
+
 #include "core/formato.h"
 #include "core/ini.h"
 #include "platform/db/database.h"
@@ -263,6 +265,8 @@ void escribe_ajustes_iniciales()
         if (const std::optional<QString> v = valor_inicial(a))
             lote.pon(seccion, u8(a.clave), *v);
     }
+    for (const auto& [clave, valor] : ajustes_iniciales_visor())
+        lote.pon(kSeccionTPV, clave, valor);
     lote.escribe();
 }
 

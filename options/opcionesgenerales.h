@@ -76,7 +76,8 @@ const QList<CasillaAjuste>& casillas_generales();
 // The general switches this terminal has not set yet, written with the value
 // the program works with while they are unset, which the page then shows: a
 // new terminal's page shows what is in force, and saving it changes nothing
-// that was not changed on it. Keys already set are left as they are.
+// that was not changed on it. Keys already set are left as they are. So is
+// the customer display's model with its codes (ajustes_iniciales_visor).
 void escribe_ajustes_iniciales();
 // The value written for a switch while unset ("Si"/"No" or "1"/"0").
 QString ajuste_inicial(const QString& clave);

@@ -17,6 +17,7 @@
 #include "devices/puertos.h"
 #include "editors/registro.h"
 #include "masterfiles/registro.h"
+#include "options/frmopcionesgenerales.h"
 #include "options/opcionesgenerales.h"
 #include "options/registro.h"
 #include "platform/db/cursor.h"
@@ -33,7 +34,10 @@
 #include "zumbel/pngbutton.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -233,4 +237,45 @@ TEST_F(DispositivosTpv, ElTurnoAbreConElSaldoDeLaMaquina)
     peer.envia("#0#15075#");
     EXPECT_TRUE(QTest::qWaitFor([this] { return saldo_inicial_turno() == QStringLiteral("150.75|Abierto"); }, 3000))
         << saldo_inicial_turno().toStdString();
+}
+
+// A first start leaves the display ready to speak: its page shows the model
+// whose codes are in force, so ticking "Activar Visor" and saving is all it
+// takes for a rung-up article to show on it.
+TEST_F(DispositivosTpv, ElVisorHablaTrasElPrimerArranque)
+{
+    env.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("PuertoCOM2"), pty.extremo_dispositivo());
+    {
+        opciones::frmOpcionesGenerales o;
+        EXPECT_EQ(o.lista(QStringLiteral("comVisorModelo"))->currentText(), QStringLiteral("Visor Mc200"));
+        EXPECT_EQ(o.lista(QStringLiteral("comVisor"))->currentText(), QStringLiteral("COM 2"));
+        const std::pair<int, const char*> codigos[] = { { 35, "4,2" }, { 36, "24" }, { 37, "67,49,88" },
+            { 71, "73,55" }, { 38, "2" }, { 39, "20" }, { 72, "80,49" }, { 73, "80,69" } };
+        for (const auto& [campo, texto] : codigos)
+            EXPECT_EQ(o.campo(campo)->text(), QString::fromLatin1(texto)) << campo;
+        o.casilla(QStringLiteral("chkVisor"))->setChecked(true);
+        o.guarda_todas_opciones();
+        ASSERT_FALSE(o.marcado()) << mensajes().toStdString();
+    }
+    QString descripcion;
+    {
+        auto c = estado().BaseDatosEmpresa->openCursor(
+            QStringLiteral("SELECT [Descripcion] FROM [Articulos] WHERE [Referencia] = '5'"));
+        ASSERT_FALSE(c->eof());
+        descripcion = c->text(0);
+    }
+    QByteArray al_abrir, al_marcar;
+    abre_tpv([](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+        [&](pos::frmTicket1024So* t) {
+            al_abrir = pty.lee();
+            t->ticket().pulsar_articulo(QStringLiteral("5"));
+            al_marcar = pty.lee();
+        });
+    // The screen sets the character set and clears the display; the article
+    // goes to line 1, its price to line 2, each line 20 characters wide.
+    EXPECT_TRUE(al_abrir.contains(QByteArray("\x04\x02\x49\x37\x18\x04\x02\x43\x31\x58\x18")))
+        << al_abrir.toHex().toStdString();
+    EXPECT_TRUE(al_marcar.contains(QByteArray("\x04\x02\x50\x31\x18") + descripcion.leftJustified(20).toLatin1()))
+        << al_marcar.toStdString();
+    EXPECT_TRUE(al_marcar.contains(QByteArray("\x04\x02\x50\x45\x18PVP: "))) << al_marcar.toStdString();
 }

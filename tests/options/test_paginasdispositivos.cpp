@@ -10,6 +10,7 @@
 #include "devices/balanza.h"
 #include "devices/impresoras.h"
 #include "forms/formularios.h"
+#include "options/opcionesgenerales.h"
 #include "platform/db/database.h"
 #include "platform/settings.h"
 #include "printing/pruebaimpresoras.h"
@@ -505,6 +506,44 @@ TEST_F(PaginasDispositivos, VisorCargaYGuardado)
     EXPECT_TRUE(w->opcion(QStringLiteral("optVisorWindows"))->isChecked());
     guarda(*w);
     EXPECT_EQ(tpv("ConexionVisor"), u"[Windows]. Caja");
+}
+
+// What a start writes for a display without a model is what the page then
+// shows: the page's model with its codes and port; codes typed before as
+// "Personalizado"; a stored model or port is left alone.
+TEST_F(PaginasDispositivos, VisorSinModeloQuedaComoLaPaginaLoMuestra)
+{
+    const struct {
+        const char* clave; // a key stored before the start ("" none)
+        const char* valor;
+        const char* modelo; // what is stored and shown after it
+        const char* inicio; // VisorInicioDatos
+        const char* puerto;
+    } casos[] = {
+        { "", "", "Visor Mc200", "4,2", "COM 2" },
+        { "PuertoVisor", "COM 4", "Visor Mc200", "4,2", "COM 4" },
+        { "VisorInicioDatos", "9,9", "Personalizado", "9,9", "" },
+        { "VisorModelo", "Visor BPM 1 línea", "Visor BPM 1 línea", "", "" },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.clave);
+        pon("VisorModelo", "");
+        pon("PuertoVisor", "");
+        for (const CampoSerie& k : kSecuenciasVisor)
+            pon(k.clave, "");
+        if (*c.clave)
+            pon(c.clave, c.valor);
+        escribe_ajustes_iniciales();
+        EXPECT_EQ(tpv("VisorModelo"), t8(c.modelo));
+        EXPECT_EQ(tpv("VisorInicioDatos"), t8(c.inicio));
+        EXPECT_EQ(tpv("PuertoVisor"), t8(c.puerto));
+        auto v = abre();
+        EXPECT_EQ(v->lista(QStringLiteral("comVisorModelo"))->currentText(), t8(c.modelo));
+        EXPECT_EQ(v->campo(35)->text(), t8(c.inicio));
+        if (*c.puerto)
+            EXPECT_EQ(v->lista(QStringLiteral("comVisor"))->currentText(), t8(c.puerto));
+        EXPECT_EQ(tpv("VisorCaracteresLinea"), QString::fromLatin1(c.modelo == std::string_view("Visor Mc200") ? "20" : ""));
+    }
 }
 
 TEST_F(PaginasDispositivos, ProbarVisorEscribeEnElPuerto)
