@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QImageWriter>
 #include <QLabel>
 #include <QPainter>
 #include <QIcon>
@@ -75,10 +76,33 @@ void carga_imagen_ajustada(const QString& nombre, QLabel* imagen, QLabel* caja, 
         imagen->clear();
 }
 
+namespace {
+    // The file is written in the kind its name says (a ".png" as PNG, a
+    // ".jpg" as JPEG), so that whatever opens it by its name reads it. A
+    // kind that cannot be written here (".gif") or no kind at all gives a
+    // bitmap, and the name says ".bmp".
+    QByteArray formato_destino(DestinoImagen& d)
+    {
+        const QString fichero = d.fichero.section(u'/', -1);
+        const qsizetype punto = fichero.lastIndexOf(u'.');
+        const QByteArray tipo = punto < 0 ? QByteArray() : fichero.mid(punto + 1).toLower().toLatin1();
+        if (!tipo.isEmpty() && QImageWriter::supportedImageFormats().contains(tipo))
+            return tipo;
+        const auto con_bmp = [](QString& n, qsizetype barra) {
+            const qsizetype p = n.lastIndexOf(u'.');
+            n = (p > barra ? n.left(p) : n) + QStringLiteral(".bmp");
+        };
+        con_bmp(d.fichero, d.fichero.lastIndexOf(u'/'));
+        con_bmp(d.nombre_guardado, std::max(d.nombre_guardado.lastIndexOf(u'/'), d.nombre_guardado.lastIndexOf(u'\\')));
+        return QByteArrayLiteral("bmp");
+    }
+} // namespace
+
 QString guarda_imagen_redimensionada(const QString& origen, const QString& nombre, QImage& vista,
     const QString& carpeta, int ancho, int alto, bool mantiene_nombre)
 {
-    const DestinoImagen d = destino_imagen(origen, nombre, carpeta, mantiene_nombre);
+    DestinoImagen d = destino_imagen(origen, nombre, carpeta, mantiene_nombre);
+    const QByteArray formato = formato_destino(d);
     if (!mantiene_nombre && !existe_ruta(d.carpeta))
         paso([&] { QDir().mkpath(d.carpeta); });
     if (origen.isEmpty())
@@ -93,7 +117,7 @@ QString guarda_imagen_redimensionada(const QString& origen, const QString& nombr
             img = img.scaled(ancho, alto, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         vista = img;
         QDir().mkpath(d.carpeta);
-        if (!img.save(d.fichero, "BMP"))
+        if (!img.save(d.fichero, formato.constData()))
             throw VqError(err::FileIo, QStringLiteral("No se puede guardar la imagen %1").arg(d.fichero));
     });
     return d.nombre_guardado;

@@ -26,10 +26,11 @@ void carga_imagen_ajustada(const QString& nombre, QLabel* imagen, QLabel* caja, 
 // separator) resolved against it; a full path as it is.
 QString ruta_imagen(const QString& nombre);
 
-// Stores the image control's picture, resized to ancho x alto, as a bitmap
-// file: with mantiene_nombre in <program>/<carpeta>/<nombre>, otherwise in
-// <program>/<company name><carpeta>/<nombre><extension of origen> (the folder
-// made when missing). Returns the name to keep in the record, relative to
+// Stores the image control's picture, resized to ancho x alto, in the kind
+// its file name says: with mantiene_nombre in <program>/<carpeta>/<nombre>,
+// otherwise in <program>/<company name><carpeta>/<nombre><extension of
+// origen> (the folder made when missing). A name of a kind that cannot be
+// written (GIF) or of none is stored as a bitmap under ".bmp". Returns the name to keep in the record, relative to
 // the program folder; "" for an empty origen. The control shows the resized
 // picture afterwards. Follows CapturaErrores.
 QString guarda_imagen_redimensionada(const QString& origen, const QString& nombre, QLabel* imagen,

@@ -136,7 +136,9 @@ void dibuja_cara_tactil(CeldaTactil* c, const DisenoBoton& d, const QString& tit
 {
     QString ruta;
     if (!d.archivoImagen.isEmpty()) {
-        const QString foto = dime_foto_articulo(d.archivoImagen);
+        // A stored name keeps the separators it was written with
+        // ("1FAMILIAS\5.png"); either one is read.
+        const QString foto = ruta_local(dime_foto_articulo(d.archivoImagen));
         if (!foto.isEmpty())
             ruta = QFileInfo(foto).isAbsolute() ? foto : QDir(ruta_aplicacion()).filePath(foto);
     }

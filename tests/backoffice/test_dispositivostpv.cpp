@@ -2,7 +2,8 @@
 // program started as it starts (the folders' registrations, the switches
 // the options window shows written as in force): the drawer opened from the
 // shift window and from the ticket screen, the opening balance a cash
-// machine gives the shift, and the customer display while ringing up. The
+// machine gives the shift, the customer display while ringing up, and a
+// family's picture on its touch button. The
 // drawer and the display are real, on one end of a socat pty pair; the test
 // reads the other.
 #include "backoffice/frmvenquor.h"
@@ -16,12 +17,15 @@
 #include "devices/cashlogy.h"
 #include "devices/puertos.h"
 #include "editors/registro.h"
+#include "masterfiles/familias.h"
+#include "masterfiles/frmfamilias.h"
 #include "masterfiles/registro.h"
 #include "options/frmopcionesgenerales.h"
 #include "options/opcionesgenerales.h"
 #include "options/registro.h"
 #include "platform/db/cursor.h"
 #include "platform/settings.h"
+#include "pos/pantalla/frmpanelfamilias.h"
 #include "pos/pantalla/frmticket1024so.h"
 #include "pos/personal/frmelegircamarero.h"
 #include "pos/registro.h"
@@ -37,6 +41,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -278,4 +283,45 @@ TEST_F(DispositivosTpv, ElVisorHablaTrasElPrimerArranque)
     EXPECT_TRUE(al_marcar.contains(QByteArray("\x04\x02\x50\x31\x18") + descripcion.leftJustified(20).toLatin1()))
         << al_marcar.toStdString();
     EXPECT_TRUE(al_marcar.contains(QByteArray("\x04\x02\x50\x45\x18PVP: "))) << al_marcar.toStdString();
+}
+
+// A picture chosen in the families file shows on the family's touch button:
+// stored under the company's families folder with the record's separator
+// ("1FAMILIAS\\<code>.png") and in the kind its name says.
+TEST_F(DispositivosTpv, LaImagenDeLaFamiliaSeVeEnSuBotonTactil)
+{
+    const QColor azul(0, 96, 255);
+    QImage foto(64, 64, QImage::Format_RGB32);
+    foto.fill(azul);
+    QTemporaryDir origen;
+    const QString fichero = QDir(origen.path()).filePath(QStringLiteral("cafes.png"));
+    ASSERT_TRUE(foto.save(fichero));
+    QString codigo;
+    {
+        maestros::frmFamilias f;
+        maestros::LogicaFamilias& l = f.familias();
+        l.mueve_primer_registro();
+        codigo = l.texto(maestros::LogicaFamilias::Codigo);
+        env.windows().answerFile(FileDialogResult { { fichero } });
+        l.btnExaminar_Click();
+        ASSERT_TRUE(l.guarda_registro()) << mensajes().toStdString();
+    }
+    auto c = estado().BaseDatosEmpresa->openCursor(
+        QStringLiteral("SELECT [Archivo Imagen] FROM [Familias] WHERE [Codigo] = ?"), { codigo.toInt() });
+    ASSERT_FALSE(c->eof());
+    const QString guardada = c->text(0);
+    c.reset();
+    EXPECT_EQ(guardada, QStringLiteral("1FAMILIAS\\") + codigo + QStringLiteral(".png"));
+    QImageReader lector(env.path(QString(guardada).replace(u'\\', u'/')));
+    lector.setDecideFormatFromContent(true);
+    EXPECT_EQ(lector.format(), QByteArray("png"));
+
+    QColor arriba;
+    abre_tpv([](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+        [&](pos::frmTicket1024So* t) {
+            for (pos::CeldaTactil* celda : t->tabFamilias()->findChildren<pos::CeldaTactil*>())
+                if (celda->tag == codigo && !celda->imagen.isNull())
+                    arriba = celda->imagen.pixelColor(celda->imagen.width() / 2, 4);
+        });
+    EXPECT_EQ(arriba, azul);
 }

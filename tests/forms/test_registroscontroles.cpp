@@ -124,9 +124,26 @@ TEST_F(RegistrosControles, Imagenes)
         QStringLiteral("ARTICULOS"), 10, 8, false);
     EXPECT_EQ(nombre, QStringLiteral("Bar_PepeARTICULOS\\12.jpg"));
     const QString guardada = env.path(QStringLiteral("Bar_PepeARTICULOS/12.jpg"));
-    EXPECT_EQ(QImageReader(guardada).format(), QByteArray("bmp"));
+    // Written in the kind its name says, for whatever opens it by its name;
+    // a kind that cannot be written is a bitmap named so.
+    EXPECT_EQ(QImageReader(guardada).format(), QByteArray("jpeg"));
     EXPECT_EQ(QImage(guardada).size(), QSize(10, 8));
     EXPECT_EQ(imagen.pixmap().size(), QSize(10, 8));
+    const struct {
+        const char* origen;
+        const char* nombre;
+        const char* formato;
+    } tipos[] = { { "foto.png", "Bar_PepeARTICULOS\\14.png", "png" }, { "foto.gif", "Bar_PepeARTICULOS\\14.bmp", "bmp" },
+        { "foto", "Bar_PepeARTICULOS\\14.bmp", "bmp" }, { "foto.BMP", "Bar_PepeARTICULOS\\14.BMP", "bmp" } };
+    for (const auto& t : tipos) {
+        SCOPED_TRACE(t.origen);
+        const QString n = guarda_imagen_redimensionada(
+            env.path(QString::fromLatin1(t.origen)), QStringLiteral("14"), &imagen, QStringLiteral("ARTICULOS"), 10, 8, false);
+        EXPECT_EQ(n, QString::fromLatin1(t.nombre));
+        QImageReader leida(env.path(QString(n).replace(u'\\', u'/')));
+        leida.setDecideFormatFromContent(true);
+        EXPECT_EQ(leida.format(), QByteArray(t.formato));
+    }
     EXPECT_EQ(guarda_imagen_redimensionada(QString(), QStringLiteral("13"), &imagen, QStringLiteral("ARTICULOS"), 10, 8, false), QString());
 }
 
