@@ -5,10 +5,12 @@
 #include "core/formato.h"
 #include "forms/mensajeestado.h"
 #include "platform/twips.h"
+#include "platform/ui/screenarea.h"
 #include "platform/vbruntime.h"
 #include "platform/windowservices.h"
 #include "pos/ticket/ticketregistro.h"
 #include "pos/cobro/ventanacobro.h"
+#include "pos/pantalla/disposicionticket.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -32,6 +34,10 @@ namespace {
         int anchoParte;
         bool derecha;
     };
+    // The window's size on a 1024 x 768 screen, its frame left in view.
+    constexpr int kAnchoDivision = 14400;
+    constexpr int kAltoDivision = 10200;
+
     // A width of 2 twips hides a column that carries the line's data.
     const ColumnaDivision kColumnasDivision[10] = {
         { " ", 2, 2, false },
@@ -64,6 +70,21 @@ namespace {
             g->setColumnHidden(c, ancho <= 2);
         }
         return g;
+    }
+
+    // The visible columns at their drawn width times the window's factor,
+    // and never narrower than their header's caption.
+    void ajusta_columnas_division(QTableWidget* g, bool origen, double factor)
+    {
+        for (int c = 0; c < 10; ++c) {
+            const ColumnaDivision& col = kColumnasDivision[c];
+            const int ancho = origen ? col.anchoOrigen : col.anchoParte;
+            if (ancho > 2)
+                g->setColumnWidth(
+                    c, std::max(twipsToPixels(ancho * factor), g->horizontalHeader()->sectionSizeHint(c)));
+        }
+        QHeaderView* filas = g->verticalHeader();
+        filas->setDefaultSectionSize(std::max(int(filas->defaultSectionSize() * factor), g->fontMetrics().height() + 4));
     }
 
     QStringList celdas_division(const LineaDivision& l, int16_t moneda)
@@ -191,6 +212,27 @@ frmDividirTicket::frmDividirTicket(QWidget* parent)
     for (int n = 1; n <= kPartesDivision; ++n)
         sigue_seleccion(m_gridTicket[size_t(n)], m_division.parte[size_t(n)]);
     setMouseTracking(true);
+
+    // Drawn for 1024 x 768: on a larger touch screen (the room the ticket
+    // screen was given, or the screen it opens on) the same window, bigger,
+    // its letters, columns and rows alike.
+    const QRect pantalla = screenArea(this);
+    m_factor = factor_sala_tactil(
+        sala_pantalla(estado().AnchoPantallaTpv, estado().AltoPantallaTpv, pixelsToTwips(pantalla.size())));
+    if (m_factor > 1.0) {
+        QFont letra = font();
+        letra.setPointSizeF(letra.pointSizeF() * m_factor);
+        setFont(letra);
+    }
+    ajusta_columnas_division(m_gridArticulos, true, m_factor);
+    for (int n = 1; n <= kPartesDivision; ++n)
+        ajusta_columnas_division(m_gridTicket[size_t(n)], false, m_factor);
+    QSize tamano = QSize(twipsToPixels(kAnchoDivision * m_factor), twipsToPixels(kAltoDivision * m_factor))
+                       .expandedTo(minimumSizeHint());
+    if (!pantalla.isEmpty())
+        tamano = tamano.boundedTo(pantalla.size());
+    resize(tamano);
+
     prepara_division();
     connect(m_comDividir, &QComboBox::currentIndexChanged, this, [this] { comDividir_Click(); });
     comDividir_Click();
@@ -260,6 +302,9 @@ void frmDividirTicket::prepara_division()
 void frmDividirTicket::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    // In the middle of the screen it opens on, the first time.
+    if (const QRect g = screenArea(this); !m_cargado && !g.isEmpty())
+        move(g.x() + std::max(0, (g.width() - width()) / 2), g.y() + std::max(0, (g.height() - height()) / 2));
     Form_Activate();
 }
 
@@ -397,6 +442,15 @@ void frmDividirTicket::muestra_rejilla(QTableWidget* g, const RejillaDivision& r
             item->setTextAlignment((kColumnasDivision[c].derecha ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
             g->setItem(f, c, item);
         }
+    }
+    // A column widens to what it holds (an amount, a long description).
+    for (int c = 0; c < 10; ++c) {
+        if (g->isColumnHidden(c))
+            continue;
+        const int ancho = g->columnWidth(c);
+        g->resizeColumnToContents(c);
+        if (g->columnWidth(c) < ancho)
+            g->setColumnWidth(c, ancho);
     }
     g->selectRow(r.seleccionada);
 }

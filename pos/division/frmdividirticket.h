@@ -59,6 +59,7 @@ public:
     QLineEdit* txtCantidad() const { return m_txtCantidad; }
     QLabel* etiNumero() const { return m_etiNumero; }
     QLabel* etiMesa() const { return m_etiMesa; }
+    double factor() const { return m_factor; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -79,6 +80,8 @@ private:
     bool m_ocupado = false;
     bool m_mostrando = false;
     bool m_cargado = false;
+    // How much larger than drawn for 1024 x 768 the window is.
+    double m_factor = 1.0;
     bool m_tomado = false;
     QString m_terminal;
 

@@ -7,6 +7,7 @@
 #include "forms/formularios.h"
 #include "platform/currency.h"
 #include "platform/error.h"
+#include "platform/ui/screenarea.h"
 #include "pos/division/divisionticket.h"
 #include "pos/division/frmdividirticket.h"
 #include "pos/cobro/ventanacobro.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -754,6 +756,53 @@ TEST_F(DivisionTicketPrueba, LaVentanaMuestraMueveYNoRecargaAlVolverAActivarse)
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(lineas(100001), (QStringList { "1|CAFE|5|2", "2|AGUA|1|1" }));
     EXPECT_EQ(cabecera(100001)["flag"].toString(), u"0"); // given back
+}
+
+// Drawn for 1024 x 768: on a 1920 x 1080 touch screen with no size given the
+// same window, bigger (letters, columns and rows alike), whole on the
+// screen; every column's caption and amounts read whole at either size.
+TEST_F(DivisionTicketPrueba, LaVentanaCreceConLaPantallaYSusColumnasSeLeen)
+{
+    entorno.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"), QStringLiteral("3 - Barra"));
+    ticket_bd(100001, { { "Aplazado", true } }, { linc("CAFE", 12, 1234.5), linc("AGUA", 1, 1) });
+    QSize base;
+    double letra_base = 0;
+    for (const QRect& pantalla : { QRect(0, 0, 1024, 768), QRect(0, 0, 1920, 1080) }) {
+        SCOPED_TRACE(pantalla.width());
+        setScreenAreaOverride(pantalla);
+        const double factor = pantalla.width() == 1024 ? 1.0 : 1080.0 / 768.0;
+        pos::frmDividirTicket w;
+        w.CodigoBusqueda = QStringLiteral("100001");
+        w.show();
+        EXPECT_DOUBLE_EQ(w.factor(), factor);
+        EXPECT_TRUE(pantalla.contains(w.geometry())) << w.geometry().x() << "," << w.geometry().y() << " "
+                                                     << w.width() << "x" << w.height();
+        if (factor == 1.0) {
+            base = w.size();
+            letra_base = w.gridArticulos()->font().pointSizeF();
+        } else {
+            EXPECT_GE(w.width(), int(base.width() * factor) - 2);
+            EXPECT_GE(w.height(), int(base.height() * factor) - 2);
+            EXPECT_NEAR(w.gridTicket(2)->font().pointSizeF(), letra_base * factor, 0.01);
+        }
+        QTest::mouseClick(w.btnTicket(2), Qt::LeftButton);
+        for (QTableWidget* g : { w.gridArticulos(), w.gridTicket(2) }) {
+            SCOPED_TRACE(g->objectName().toStdString());
+            for (int c = 0; c < g->columnCount(); ++c) {
+                if (g->isColumnHidden(c))
+                    continue;
+                EXPECT_GE(g->columnWidth(c), g->horizontalHeader()->sectionSizeHint(c))
+                    << g->horizontalHeaderItem(c)->text().toStdString();
+                for (int f = 0; f < g->rowCount(); ++f)
+                    if (g->item(f, c))
+                        EXPECT_GT(g->columnWidth(c), g->fontMetrics().horizontalAdvance(g->item(f, c)->text()))
+                            << g->item(f, c)->text().toStdString();
+            }
+            EXPECT_GE(g->rowHeight(0), g->fontMetrics().height());
+        }
+        w.btnSalir_Click();
+    }
 }
 
 TEST_F(DivisionTicketPrueba, LaVentanaRechazaUnTicketDeOtroTerminal)
