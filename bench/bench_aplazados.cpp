@@ -31,7 +31,7 @@ const int kRondas = qEnvironmentVariableIntValue("VQ_RONDAS") > 0 ? qEnvironment
 // The merge always finds the chosen ticket parked at another table.
 struct BuscaAplazado : pos::DialogosTicket {
     QString numero;
-    std::optional<QString> busca_tickets_aplazados(int, int32_t) override { return numero; }
+    std::optional<QString> busca_tickets_aplazados(int, int32_t, const QString&) override { return numero; }
 };
 
 } // namespace

@@ -406,6 +406,15 @@ QList<QStringList> Buscador::busca() const
                     condiciones << corchetes(compuesto) + QStringLiteral(" <> 0");
             }
         }
+        if (modelo == kModeloIncluirTicket && !TicketActual.trimmed().isEmpty()) {
+            const QString numero = campo(QStringLiteral("Numero"));
+            bool ok = false;
+            const qlonglong actual = TicketActual.trimmed().toLongLong(&ok);
+            if (!numero.isEmpty() && ok) {
+                condiciones << corchetes(numero) + QStringLiteral(" <> ?");
+                params.positional << actual;
+            }
+        }
         if (modelo == kModeloMesasOcupadas) {
             const QString facturado = campo(QStringLiteral("Facturado"));
             if (facturado.isEmpty())

@@ -49,6 +49,9 @@ public:
     bool NoCompuestos = false;
     bool SoloCompuestos = false;
     int32_t modelo = 0;
+    // "Incluir Ticket": the number of the ticket on screen, which is not
+    // offered to be merged into itself ("" none).
+    QString TicketActual;
 
     // What the user chooses on the window.
     OpcionBusqueda opcion = OpcionBusqueda::Busqueda;

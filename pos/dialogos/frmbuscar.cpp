@@ -171,6 +171,7 @@ void frmBuscar::Form_Load()
     m_buscador.NoCompuestos = NoCompuestos;
     m_buscador.SoloCompuestos = SoloCompuestos;
     m_buscador.modelo = modelo;
+    m_buscador.TicketActual = TicketActual;
 
     centra_formulario();
     pon_textos_busqueda();
@@ -360,6 +361,16 @@ void frmBuscar::busca_registros()
     }
     const QSignalBlocker bloqueo(m_lvRegistros);
     m_lvRegistros->addTopLevelItems(items);
+    // The large type of the ticket lists: each column as wide as its
+    // caption and its texts need, never narrower than it was given.
+    if (m_buscador.lista_tactil()) {
+        for (int c = 0; c < m_lvRegistros->columnCount(); ++c) {
+            const int ancho = m_lvRegistros->columnWidth(c);
+            m_lvRegistros->resizeColumnToContents(c);
+            if (m_lvRegistros->columnWidth(c) < ancho)
+                m_lvRegistros->setColumnWidth(c, ancho);
+        }
+    }
     if (!fallo && items.isEmpty())
         new QTreeWidgetItem(m_lvRegistros, { texto_ninguno() });
     ordena();

@@ -35,6 +35,7 @@ class frmBuscar : public DialogoTactil {
     Q_PROPERTY(bool NoCompuestos MEMBER NoCompuestos)
     Q_PROPERTY(bool SoloCompuestos MEMBER SoloCompuestos)
     Q_PROPERTY(int modelo MEMBER modelo)
+    Q_PROPERTY(QString TicketActual MEMBER TicketActual)
     Q_PROPERTY(bool Eleccion READ Eleccion)
     Q_PROPERTY(QString Resultado1 READ Resultado1)
     Q_PROPERTY(QString Resultado2 READ Resultado2)
@@ -51,6 +52,7 @@ public:
     bool NoCompuestos = false;
     bool SoloCompuestos = false;
     int modelo = 0;
+    QString TicketActual;
 
     // Handlers, public so that tests drive them as the user would.
     void btnSeleccionar_Click();

@@ -121,7 +121,7 @@ std::optional<QString> DialogosTicketTactiles::pide_numero(int modelo, const QSt
     return pos::pide_numero(QString::number(modelo), actual, std::nullopt, m_padre);
 }
 
-std::optional<QString> DialogosTicketTactiles::busca_tickets_aplazados(int modelo, int32_t caja)
+std::optional<QString> DialogosTicketTactiles::busca_tickets_aplazados(int modelo, int32_t caja, const QString& actual)
 {
     std::unique_ptr<QWidget> buscar = crea_buscar_ticket(
         QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("Numero"), QStringLiteral("Fecha"));
@@ -130,6 +130,7 @@ std::optional<QString> DialogosTicketTactiles::busca_tickets_aplazados(int model
     buscar->setProperty("Caja", QString::number(caja));
     buscar->setProperty("Actualiza", true);
     buscar->setProperty("modelo", modelo);
+    buscar->setProperty("TicketActual", actual);
     muestra_modal(buscar.get());
     if (!buscar->property("Eleccion").toBool())
         return std::nullopt;

@@ -36,7 +36,7 @@ public:
     // frmClienteTicketTacSS, by its registered name.
     std::optional<QString> elige_cliente(int32_t inicial) override;
     // frmBuscar over the ticket headers in its parked-ticket modes.
-    std::optional<QString> busca_tickets_aplazados(int modelo, int32_t caja) override;
+    std::optional<QString> busca_tickets_aplazados(int modelo, int32_t caja, const QString& actual) override;
     // frmTerminarTicketso and frmFacturarTicket2, by their registered names;
     // without the payment window nothing is charged.
     ResultadoCobro cobra_ticket(const EntradaCobro& entrada) override;

@@ -175,7 +175,7 @@ void TicketPantalla::ver_aplazados()
     muestra_estado_aplazado();
     PrimeraVez = false;
 
-    const std::optional<QString> elegido = dialogos ? dialogos->busca_tickets_aplazados(100, CajaActual) : std::nullopt;
+    const std::optional<QString> elegido = dialogos ? dialogos->busca_tickets_aplazados(100, CajaActual, QString()) : std::nullopt;
     const std::optional<int32_t> numero = elegido ? numero_entero_aplazados(*elegido) : std::nullopt;
     if (!numero) {
         restablece();
@@ -220,7 +220,7 @@ void TicketPantalla::ver_aplazados()
 void TicketPantalla::cambiar_mesa()
 {
     PrimeraVez = false;
-    const std::optional<QString> elegido = dialogos ? dialogos->busca_tickets_aplazados(101, CajaActual) : std::nullopt;
+    const std::optional<QString> elegido = dialogos ? dialogos->busca_tickets_aplazados(101, CajaActual, TicketNuevo ? QString() : bdCampo[0]) : std::nullopt;
     if (!elegido)
         return;
     const std::optional<int32_t> n = numero_entero_aplazados(*elegido);

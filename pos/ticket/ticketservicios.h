@@ -58,7 +58,11 @@ public:
     // 100 "Mesas Ocupadas" (parked and not invoiced, of the till caja while
     // "Mostrar Solo Caja Actual" is ticked), 101 "Incluir Ticket" (every parked
     // ticket). The number chosen, or nothing when cancelled.
-    virtual std::optional<QString> busca_tickets_aplazados(int modelo, int32_t caja) { return std::nullopt; }
+    // actual: the ticket on screen, left out of the tickets to include.
+    virtual std::optional<QString> busca_tickets_aplazados(int modelo, int32_t caja, const QString& actual)
+    {
+        return std::nullopt;
+    }
     // The payment window over the ticket; not accepted when there is none.
     virtual ResultadoCobro cobra_ticket(const EntradaCobro& entrada) { return {}; }
     // The window that turns a ticket of the till into a sales invoice.

@@ -94,9 +94,10 @@ struct DialogosTicketFalsos : pos::DialogosTicket {
         pedidos << QStringLiteral("teclado numerico %1 %2").arg(modelo).arg(actual);
         return saca(numeros);
     }
-    std::optional<QString> busca_tickets_aplazados(int modelo, int32_t caja) override
+    std::optional<QString> busca_tickets_aplazados(int modelo, int32_t caja, const QString& actual) override
     {
-        pedidos << QStringLiteral("aplazados %1 %2").arg(modelo).arg(caja);
+        pedidos << QStringLiteral("aplazados %1 %2").arg(modelo).arg(caja)
+                + (actual.isEmpty() ? QString() : QStringLiteral(" sin ") + actual);
         return saca(aplazados);
     }
     std::optional<int> elige_nivel_precio() override

@@ -10,12 +10,14 @@
 #include "platform/db/database.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
+#include "platform/ui/screenarea.h"
 #include "pos/dialogos/buscador.h"
 #include "pos/dialogos/frmbuscar.h"
 #include "pos/dialogos/frmteclado.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -176,11 +178,15 @@ TEST_F(Buscar, OccupiedTablesKeepToParkedTicketsOfTheTill)
         int modelo;
         bool soloCaja;
         QStringList esperado;
+        const char* actual = ""; // the ticket on screen
     };
     const Caso casos[] = {
         { kModeloMesasOcupadas, true, { "100001" } },
         { kModeloMesasOcupadas, false, { "100001", "200001" } },
         { kModeloIncluirTicket, true, { "100001", "100002", "200001" } },
+        // The ticket on screen is not offered to be included in itself.
+        { kModeloIncluirTicket, true, { "100001", "200001" }, "100002" },
+        { kModeloMesasOcupadas, true, { "100001" }, "100001" },
     };
     for (const Caso& c : casos) {
         Buscador b;
@@ -192,7 +198,8 @@ TEST_F(Buscar, OccupiedTablesKeepToParkedTicketsOfTheTill)
         b.Actualiza = true;
         b.prepara_modo_tickets();
         b.chkCaja = c.soloCaja;
-        EXPECT_EQ(codigos(b.busca()), c.esperado) << c.modelo << c.soloCaja;
+        b.TicketActual = QString::fromLatin1(c.actual);
+        EXPECT_EQ(codigos(b.busca()), c.esperado) << c.modelo << c.soloCaja << c.actual;
     }
 }
 
@@ -404,6 +411,38 @@ TEST_F(Buscar, OccupiedTablesStoreTheirColumnsAndBoxesOnClosing)
     EXPECT_EQ(settings().get(QStringLiteral("Opciones"), QStringLiteral("BARChkIdMesa")), QStringLiteral("0"));
     EXPECT_EQ(settings().get(QStringLiteral("Opciones"), QStringLiteral("BARchkCaja")), QStringLiteral("1"));
     EXPECT_FALSE(settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("colnotas")).isEmpty());
+}
+
+// The large type of the ticket lists: every column shows its caption and
+// its texts whole (the ticket number, the hour), at 1024 x 768 and on a
+// larger screen.
+TEST_F(Buscar, TicketListColumnsShowTheirTextsWhole)
+{
+    ticket(100001, true, false);
+    ticket(100123, true, false);
+    for (const QRect& pantalla : { QRect(0, 0, 1024, 768), QRect(0, 0, 1920, 1080) }) {
+        SCOPED_TRACE(pantalla.width());
+        setScreenAreaOverride(pantalla);
+        frmBuscar f;
+        f.tabla = QStringLiteral("Cabecera Tickets de Venta");
+        f.Campo1 = QStringLiteral("Numero");
+        f.Campo2 = QStringLiteral("Fecha");
+        f.Caja = QStringLiteral("1");
+        f.modelo = kModeloIncluirTicket;
+        f.TicketActual = QStringLiteral("100001");
+        f.Actualiza = true;
+        f.show();
+        QTreeWidget* l = f.lvRegistros();
+        ASSERT_EQ(l->topLevelItemCount(), 1);
+        EXPECT_EQ(l->topLevelItem(0)->text(0), QStringLiteral("100123"));
+        const QFontMetrics letra(l->font());
+        for (int c = 0; c < l->columnCount(); ++c) {
+            const QString texto = l->topLevelItem(0)->text(c);
+            EXPECT_GT(l->columnWidth(c), letra.horizontalAdvance(texto)) << texto.toStdString();
+            EXPECT_GE(l->columnWidth(c), l->header()->sectionSizeHint(c)) << l->headerItem()->text(c).toStdString();
+        }
+        f.btnCancelar_Click();
+    }
 }
 
 TEST_F(Buscar, RecordFormsReachItByName)
