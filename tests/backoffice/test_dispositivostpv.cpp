@@ -25,6 +25,10 @@
 #include "options/registro.h"
 #include "platform/db/cursor.h"
 #include "platform/settings.h"
+#include "platform/ui/screenarea.h"
+#include "pos/comedor/frmcomedor.h"
+#include "pos/dialogos/frmbuscar.h"
+#include "pos/division/frmdividirticket.h"
 #include "pos/pantalla/frmpanelfamilias.h"
 #include "pos/pantalla/frmticket1024so.h"
 #include "pos/personal/frmelegircamarero.h"
@@ -41,6 +45,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,6 +77,24 @@ void al_mostrarse(std::function<void(T*)> accion)
     temporizador->start();
 }
 
+// Touches the table of that name on the room map.
+void toca_la_mesa(pos::frmComedor* mapa, const QString& mesa)
+{
+    for (const pos::MesaDibujada& m : mapa->dibujo()) {
+        if (m.texto.section(u' ', 0, 1) != mesa)
+            continue;
+        // The cells grow with the screen.
+        const int lado = mapa->lado_celda();
+        const int x = m.celda.x() * lado + lado / 2;
+        const int y = m.celda.y() * lado + lado / 2;
+        mapa->p_MouseDown(x, y);
+        mapa->p_MouseUp(x, y);
+        return;
+    }
+    ADD_FAILURE() << "no table " << mesa.toStdString() << " on the map";
+    mapa->close();
+}
+
 class DispositivosTpv : public ::testing::Test {
 protected:
     void SetUp() override
@@ -94,10 +119,21 @@ protected:
         caja::registra_modulo();
         editores::registra_modulo();
         opciones::registra_modulo();
+        crea_principal();
+    }
+    // The main window, on the screen there is when it is made.
+    void crea_principal()
+    {
+        w.reset();
         w = std::make_unique<backoffice::frmVenquor>();
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->fin_programa = [] {};
         w->selector_empresa = [] {};
+        // As the start shows it: over the screen it opens on (offscreen no
+        // window manager maximises it; its geometry says so).
+        if (const QRect area = screenArea(w.get()); !area.isEmpty())
+            w->setGeometry(area);
+        w->show();
     }
     void TearDown() override
     {
@@ -324,4 +360,64 @@ TEST_F(DispositivosTpv, LaImagenDeLaFamiliaSeVeEnSuBotonTactil)
                     arriba = celda->imagen.pixelColor(celda->imagen.width() / 2, 4);
         });
     EXPECT_EQ(arriba, azul);
+}
+
+// On a 1920 x 1080 touch screen the ticket screen's split and merge windows
+// are the ones drawn for 1024 x 768, bigger, and read whole: "Dividir
+// Ticket" with its letters grown and every column's caption whole, and the
+// list of "Cambiar Mesa" with the ticket number and the hour whole and
+// without the ticket already on screen.
+TEST_F(DispositivosTpv, DividirEIncluirEnUnaPantallaGrande)
+{
+    setScreenAreaOverride(QRect(0, 0, 1920, 1080));
+    crea_principal();
+    const double letra = QApplication::font().pointSizeF();
+    QString primero, segundo;
+    QStringList ofrecidos;
+    abre_tpv([](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+        [&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            for (const auto& [mesa, articulo] : { std::pair { "Mesa 3", "5" }, std::pair { "Mesa 4", "8" } }) {
+                const QString nombre = QString::fromLatin1(mesa);
+                al_mostrarse<pos::frmComedor>([nombre](pos::frmComedor* m) { toca_la_mesa(m, nombre); });
+                k.btnComedor_Click();
+                k.pulsar_articulo(QString::fromLatin1(articulo));
+                (primero.isEmpty() ? primero : segundo) = k.bdCampo[0];
+                k.btnAplazarTicket_Click();
+            }
+            al_mostrarse<pos::frmComedor>([](pos::frmComedor* m) { toca_la_mesa(m, QStringLiteral("Mesa 3")); });
+            k.btnComedor_Click();
+            ASSERT_EQ(k.bdCampo[0], primero) << mensajes().toStdString();
+
+            al_mostrarse<pos::frmDividirTicket>([letra](pos::frmDividirTicket* d) {
+                EXPECT_GT(d->width(), 1024);
+                EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(d->frameGeometry())) << d->width() << "x" << d->height();
+                EXPECT_NEAR(d->gridArticulos()->font().pointSizeF(), letra * 1080 / 768, 0.01);
+                QTableWidget* g = d->gridArticulos();
+                for (int c = 0; c < g->columnCount(); ++c)
+                    if (!g->isColumnHidden(c))
+                        EXPECT_GE(g->columnWidth(c), g->horizontalHeader()->sectionSizeHint(c))
+                            << g->horizontalHeaderItem(c)->text().toStdString();
+                d->btnSalir_Click();
+            });
+            QWidget* dividir = t->control_otros(QStringLiteral("btnDividir"));
+            ASSERT_NE(dividir, nullptr);
+            QTest::mouseClick(dividir, Qt::LeftButton);
+
+            al_mostrarse<pos::frmBuscar>([&ofrecidos](pos::frmBuscar* b) {
+                QTreeWidget* l = b->lvRegistros();
+                const QFontMetrics medida(l->font());
+                for (int i = 0; i < l->topLevelItemCount(); ++i) {
+                    ofrecidos << l->topLevelItem(i)->text(0);
+                    for (int c : { 0, 2 })
+                        EXPECT_GT(l->columnWidth(c), medida.horizontalAdvance(l->topLevelItem(i)->text(c)))
+                            << l->topLevelItem(i)->text(c).toStdString();
+                }
+                b->btnCancelar_Click();
+            });
+            QWidget* cambiar_mesa = t->control_otros(QStringLiteral("btnAñadir"));
+            ASSERT_NE(cambiar_mesa, nullptr);
+            QTest::mouseClick(cambiar_mesa, Qt::LeftButton);
+        });
+    EXPECT_EQ(ofrecidos, QStringList { segundo }) << primero.toStdString();
 }
