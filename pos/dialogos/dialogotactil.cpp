@@ -6,15 +6,19 @@
 #include "core/errores.h"
 #include "core/estado.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/screenarea.h"
+#include "pos/pantalla/disposicionticket.h"
 #include "zumbel/pngbutton.h"
 
 #include <QAbstractButton>
 #include <algorithm>
+#include <cmath>
 #include <QIcon>
 
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
@@ -142,6 +146,42 @@ void DialogoTactil::fija_tamano(int anchoTwips, int altoTwips)
     setFixedSize(twipsToPixels(anchoTwips), twipsToPixels(altoTwips));
 }
 
+void DialogoTactil::escala_tactil()
+{
+    const double f = factor_sala_tactil(
+        sala_pantalla(estado().AnchoPantallaTpv, estado().AltoPantallaTpv, pixelsToTwips(screenArea(this).size())));
+    if (f <= m_factor)
+        return;
+    const double r = f / m_factor;
+    m_factor = f;
+    const auto escala = [r](int v) { return int(std::lround(v * r)); };
+    // The letters a control was given of its own, read before any changes;
+    // the others follow the dialog's.
+    QList<QPair<QWidget*, QFont>> propias;
+    QList<QWidget*> colocados;
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w->isWindow())
+            continue;
+        if (w->testAttribute(Qt::WA_SetFont))
+            propias.append({ w, w->font() });
+        const QWidget* padre = w->parentWidget();
+        if (!(padre && padre->layout() && padre->layout()->indexOf(w) >= 0))
+            colocados << w;
+    }
+    QFont letra = font();
+    letra.setPointSizeF(letra.pointSizeF() * r);
+    setFont(letra);
+    for (auto& [w, fuente] : propias) {
+        fuente.setPointSizeF(fuente.pointSizeF() * r);
+        w->setFont(fuente);
+    }
+    for (QWidget* w : colocados) {
+        const QRect g = w->geometry();
+        w->setGeometry(escala(g.x()), escala(g.y()), escala(g.width()), escala(g.height()));
+    }
+    setFixedSize(escala(width()), escala(height()));
+}
+
 void DialogoTactil::cierra_dialogo() { done(m_Eleccion ? QDialog::Accepted : QDialog::Rejected); }
 
 void DialogoTactil::cancela_eleccion()
@@ -172,8 +212,8 @@ void DialogoTactil::centra_formulario(int derechaTwips, int abajoTwips)
     if (auto* principal = qobject_cast<QWidget*>(estado().FormularioPrincipal)) {
         zona = principal->contentsRect();
         zona.moveTopLeft(principal->mapToGlobal(zona.topLeft()));
-    } else if (QScreen* pantalla = QGuiApplication::primaryScreen()) {
-        zona = pantalla->geometry();
+    } else {
+        zona = screenArea(this);
     }
     move(zona.left() + (zona.width() - width()) / 2 + twipsToPixels(derechaTwips),
         zona.top() + (zona.height() - height()) / 2 + twipsToPixels(abajoTwips));

@@ -79,6 +79,8 @@ public:
     // True when loading completed (false before the first show and after a
     // failed load, which closes the dialog as soon as it is shown).
     bool cargado() const { return m_cargado; }
+    // How much larger than drawn for 1024 x 768 the dialog is (escala_tactil).
+    double factor_tactil() const { return m_factor; }
 
     // Results, readable after the dialog has closed: true when the user
     // accepted, and the texts handed back.
@@ -117,6 +119,12 @@ protected:
     void vigila_teclas();
     // Changes the client area (twips).
     void fija_tamano(int anchoTwips, int altoTwips);
+    // Drawn for 1024 x 768: on a larger touch screen (the room the ticket
+    // screen was given, or the screen the dialog opens on) the same dialog,
+    // bigger: its size, the places and sizes of the controls it placed
+    // itself and their letters, times the screen factor. Called once the
+    // controls are placed; nothing at 1024 x 768.
+    void escala_tactil();
 
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -127,6 +135,7 @@ protected:
     QString m_Resultado2;
 
 private:
+    double m_factor = 1.0;
     bool m_cargado = false;
     bool m_intentoCarga = false;
 };

@@ -93,6 +93,7 @@ void frmCantidadPrecio::Form_Load()
         m_teclado.setTexto(RefArticulo);
         muestra();
     }
+    escala_tactil();
     centra_formulario(DesplazamientoHorizontalTeclado, desplazamiento_vertical_teclado(modelo));
 }
 

@@ -129,6 +129,8 @@ void frmTeclado::Form_Load()
             0, m_etiContraseña->y() - m_etiNumero->y(), 0, m_etiContraseña->y() - m_etiNumero->y()));
     }
     etiNumero_Change();
+    escala_tactil();
+    centra_formulario();
 }
 
 void frmTeclado::etiNumero_Change()

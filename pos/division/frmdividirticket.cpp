@@ -12,6 +12,7 @@
 #include "pos/cobro/ventanacobro.h"
 #include "pos/pantalla/disposicionticket.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QGridLayout>
@@ -76,6 +77,12 @@ namespace {
     // and never narrower than their header's caption.
     void ajusta_columnas_division(QTableWidget* g, bool origen, double factor)
     {
+        if (factor > 1.0) {
+            // The platform may give headers letters of their own.
+            QFont cabecera = QApplication::font(g->horizontalHeader());
+            cabecera.setPointSizeF(cabecera.pointSizeF() * factor);
+            g->horizontalHeader()->setFont(cabecera);
+        }
         for (int c = 0; c < 10; ++c) {
             const ColumnaDivision& col = kColumnasDivision[c];
             const int ancho = origen ? col.anchoOrigen : col.anchoParte;

@@ -80,7 +80,6 @@ frmInicioTicket::frmInicioTicket(QWidget* parent)
 
 void frmInicioTicket::Form_Load()
 {
-    centra_formulario();
     m_logica.carga();
     QVector<TurnoTile> turnos = m_logica.turnos();
     if (turnos.isEmpty()) {
@@ -110,6 +109,8 @@ void frmInicioTicket::Form_Load()
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
+    escala_tactil();
+    centra_formulario();
     vigila_teclas();
 }
 

@@ -1,12 +1,16 @@
 // The on-screen keyboard window: its keys, the physical keyboard and the masked mode.
 #include "modal.h"
 #include "platform/twips.h"
+#include "platform/ui/screenarea.h"
+#include "pos/dialogos/frmcantidadprecio.h"
 #include "pos/dialogos/frmteclado.h"
+#include "tests/support/testenv.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <tuple>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -108,6 +112,51 @@ TEST(Teclado, PideTextoAbreElTecladoModal)
         QTest::mouseClick(f->btnAceptar(), Qt::LeftButton);
     });
     EXPECT_EQ(pide_texto(QStringLiteral("2"), QStringLiteral("Me")), std::optional<QString>(QStringLiteral("Mes")));
+}
+
+} // namespace
+
+namespace {
+
+// Drawn for 1024 x 768: on a 1920 x 1080 touch screen the keyboard and the
+// numeric keypad are the same windows, bigger (keys, letters and size alike),
+// whole on the screen.
+TEST(Teclado, TecladoYTecladoNumericoCrecenConLaPantalla)
+{
+    test::TestEnvironment env;
+    const double factor = 1080.0 / 768.0;
+    const auto mide = [](QDialog& d, QWidget* tecla) {
+        d.show();
+        const std::tuple<QSize, QRect, double> r { d.size(), tecla->geometry(), tecla->font().pointSizeF() };
+        d.close();
+        return r;
+    };
+    for (int cual = 0; cual < 2; ++cual) {
+        SCOPED_TRACE(cual);
+        std::tuple<QSize, QRect, double> medidas[2];
+        for (int i = 0; i < 2; ++i) {
+            setScreenAreaOverride(i == 0 ? QRect(0, 0, 1024, 768) : QRect(0, 0, 1920, 1080));
+            if (cual == 0) {
+                frmTeclado f;
+                f.modelo = QStringLiteral("2");
+                medidas[i] = mide(f, f.btnNumero(tecla("Q")));
+                EXPECT_DOUBLE_EQ(f.factor_tactil(), i == 0 ? 1.0 : factor);
+                EXPECT_TRUE(QRect(0, 0, i == 0 ? 1024 : 1920, i == 0 ? 768 : 1080).contains(f.frameGeometry()));
+            } else {
+                frmCantidadPrecio f;
+                f.modelo = QStringLiteral("1");
+                medidas[i] = mide(f, f.btnNumero(5));
+                EXPECT_DOUBLE_EQ(f.factor_tactil(), i == 0 ? 1.0 : factor);
+            }
+        }
+        const auto& [tamano0, tecla0, letra0] = medidas[0];
+        const auto& [tamano1, tecla1, letra1] = medidas[1];
+        EXPECT_NEAR(tamano1.width(), tamano0.width() * factor, 1);
+        EXPECT_NEAR(tamano1.height(), tamano0.height() * factor, 1);
+        EXPECT_NEAR(tecla1.width(), tecla0.width() * factor, 1);
+        EXPECT_NEAR(tecla1.y(), tecla0.y() * factor, 1);
+        EXPECT_NEAR(letra1, letra0 * factor, 0.01);
+    }
 }
 
 } // namespace

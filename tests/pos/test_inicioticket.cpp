@@ -7,13 +7,16 @@
 #include "modal.h"
 #include "forms/entradas.h"
 #include "platform/settings.h"
+#include "platform/ui/screenarea.h"
 #include "pos/ticket/frminicioticket.h"
 #include "pos/ticket/inicioticket.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <cmath>
 
 using namespace vq;
 using namespace vq::pos;
@@ -319,6 +322,32 @@ TEST_F(Turnos, WindowShowsTilesAndEntersAShift)
     EXPECT_EQ(g.lNombre(0)->text(), QStringLiteral("Turno"));
     g.btnCancelar_Click();
     EXPECT_FALSE(g.Entrada());
+}
+
+// Drawn for 1024 x 768: on a 1920 x 1080 touch screen the same window,
+// bigger (its tiles, buttons and letters alike), whole on the screen.
+TEST_F(Turnos, WindowGrowsWithALargeScreen)
+{
+    turno(4, QStringLiteral("Abierto"));
+    turno(5, QStringLiteral("Cerrado"));
+    struct Caso {
+        QRect pantalla;
+        double factor;
+    };
+    for (const Caso& c : { Caso { QRect(0, 0, 1024, 768), 1.0 }, Caso { QRect(0, 0, 1920, 1080), 1080.0 / 768.0 } }) {
+        SCOPED_TRACE(c.pantalla.width());
+        setScreenAreaOverride(c.pantalla);
+        frmInicioTicket f;
+        f.show();
+        EXPECT_DOUBLE_EQ(f.factor_tactil(), c.factor);
+        const auto e = [&c](int v) { return int(std::lround(v * c.factor)); };
+        EXPECT_EQ(f.size(), QSize(e(628), e(394)));
+        EXPECT_EQ(f.pTurnos(1)->geometry(), QRect(e(102), 0, e(100), e(100)));
+        EXPECT_EQ(f.cmdAbrirCajon()->geometry(), QRect(e(5), e(310), e(90), e(76)));
+        EXPECT_NEAR(f.lNombre(1)->font().pointSizeF(), QApplication::font().pointSizeF() * c.factor, 0.01);
+        EXPECT_TRUE(c.pantalla.contains(f.frameGeometry()));
+        f.btnCancelar_Click();
+    }
 }
 
 } // namespace
