@@ -362,12 +362,14 @@ void frmBuscar::busca_registros()
     const QSignalBlocker bloqueo(m_lvRegistros);
     m_lvRegistros->addTopLevelItems(items);
     // The large type of the ticket lists: each column as wide as its
-    // caption and its texts need, never narrower than it was given.
+    // caption and its texts need, so that a ticket to include is told by
+    // its number, hour, table and total at a glance; the occupied tables
+    // keep the widths the cashier gave them where those are wider.
     if (m_buscador.lista_tactil()) {
         for (int c = 0; c < m_lvRegistros->columnCount(); ++c) {
             const int ancho = m_lvRegistros->columnWidth(c);
             m_lvRegistros->resizeColumnToContents(c);
-            if (m_lvRegistros->columnWidth(c) < ancho)
+            if (modelo == kModeloMesasOcupadas && m_lvRegistros->columnWidth(c) < ancho)
                 m_lvRegistros->setColumnWidth(c, ancho);
         }
     }
