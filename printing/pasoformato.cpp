@@ -179,44 +179,21 @@ namespace {
         if (forma == FormaEmision::Objeto) // the printer object prints no control sequence
             return emite_buffer(b, n, con.texto, con.codigos);
         const int retardo = retardo_puerto_impresion();
-        auto pausa = [retardo] { pausa_impresion(retardo); };
-        bool ok = true;
-        if (forma == FormaEmision::ColaCodigos) {
-            ok = escribe_impresora_raw(dime_codigos_control(c.inicio), false) && ok;
-            for (int i = 1; i <= ultima; ++i) {
-                ok = escribe_impresora_raw(envuelve_linea(b.linea(i), s) + kFinLineaTicket, false) && ok;
-                b.linea(i).texto.clear();
-            }
-            if (!sin_corte)
-                ok = escribe_impresora_raw(dime_codigos_control(c.corte), false) && ok;
-            return escribe_impresora_raw(dime_codigos_control(c.fin), false) && ok;
-        }
-        QString puerto = ajuste_motor(c.puerto);
-        if (puerto.compare(QStringLiteral("Impresora"), Qt::CaseInsensitive) == 0)
-            puerto = QStringLiteral("LPT1");
-        if (forma == FormaEmision::Serie) {
-            SalidaPuertoSerie salida(comImpresora(), texto_a_entero(puerto.right(1)), c.prefijo);
-            salida.escribe(dime_codigos_control(c.inicio));
-            for (int i = 1; i <= ultima; ++i) {
-                salida.escribe(envuelve_linea(b.linea(i), s) + kFinLineaTicket);
-                b.linea(i).texto.clear();
-                pausa();
-            }
-            if (!sin_corte)
-                salida.escribe(dime_codigos_control(c.corte));
-            salida.escribe(dime_codigos_control(c.fin));
-            salida.cierra();
-            return salida.completo();
-        }
-        SalidaPuertoFichero f(ruta_puerto(puerto));
+        // The port file has no start and end of data.
+        const bool marco = forma != FormaEmision::Fichero;
+        PintorBytes pintor = abre_pintor_bytes(forma, c);
+        if (marco)
+            pintor.secuencia(dime_codigos_control(c.inicio));
         for (int i = 1; i <= ultima; ++i) {
-            f.escribe(envuelve_linea(b.linea(i), s));
+            pintor.linea(b.linea(i), s);
             b.linea(i).texto.clear();
-            pausa();
+            pintor.pausa(retardo);
         }
         if (!sin_corte)
-            f.escribe(dime_codigos_control(c.corte));
-        return f.cierra();
+            pintor.secuencia(dime_codigos_control(c.corte), true);
+        if (marco)
+            pintor.secuencia(dime_codigos_control(c.fin));
+        return pintor.termina();
     }
 
     // Reads a figure as the printout shows it into an exact amount.
@@ -341,44 +318,34 @@ namespace {
     bool emite_detalle(const QString& linea, const ElementoLinea& ultimo, int n, const Conexion& con)
     {
         const ClavesImpresoraTicket c = ClavesImpresoraTicket::de(n);
-        // Every detail line waits before it goes, whatever the way out.
-        pausa_impresion(100);
-        switch (elige_forma_emision(n, con.texto, con.codigos)) {
-        case FormaEmision::ColaCodigos:
-            return escribe_impresora_raw(linea, true);
-        case FormaEmision::Objeto: {
+        const FormaEmision forma = elige_forma_emision(n, con.texto, con.codigos);
+        if (forma == FormaEmision::Objeto) {
             ObjetoImpresora& p = objeto_impresora();
             p.FontName = ultimo.fuente;
             p.FontSize = ultimo.tamaño;
             p.FontBold = ultimo.negrita;
             p.FontItalic = ultimo.cursiva;
             p.FontUnderline = ultimo.subrayado;
-            p.imprime(linea);
+            p.imprime(texto_sin_control(linea));
             return true;
         }
-        default:
-            break;
-        }
-        QByteArray bytes = toWindows1252(linea);
-        if (ultimo.tamaño > 10)
-            bytes = dime_codigos_control(c.activa_grande) + bytes + dime_codigos_control(c.quita_grande);
-        const int retardo = retardo_puerto_impresion();
-        QString puerto = ajuste_motor(c.puerto);
-        if (puerto.compare(QStringLiteral("Impresora"), Qt::CaseInsensitive) == 0)
-            puerto = QStringLiteral("LPT1");
-        if (numero_puerto_serie(puerto, 8)) {
-            SalidaPuertoSerie salida(comImpresora(), texto_a_entero(puerto.right(1)), c.prefijo);
-            salida.escribe(dime_codigos_control(c.inicio));
-            salida.escribe(bytes + kFinLineaTicket);
-            pausa_impresion(retardo);
-            salida.escribe(dime_codigos_control(c.fin));
-            salida.cierra();
-            return salida.completo();
-        }
-        SalidaPuertoFichero f(ruta_puerto(puerto));
-        f.escribe(bytes);
-        pausa_impresion(retardo);
-        return f.cierra();
+        LineaTicket l;
+        l.texto = linea;
+        l.tamaño = ultimo.tamaño > 10 ? 11 : 8;
+        SecuenciasLinea grande;
+        grande.activa_grande = dime_codigos_control(c.activa_grande);
+        grande.quita_grande = dime_codigos_control(c.quita_grande);
+        PintorBytes pintor = abre_pintor_bytes(forma, c);
+        // A slow device waits before each detail line and after it.
+        pintor.pausa(100);
+        const bool marco = forma == FormaEmision::Serie;
+        if (marco)
+            pintor.secuencia(dime_codigos_control(c.inicio));
+        pintor.linea(l, grande);
+        pintor.pausa(retardo_puerto_impresion());
+        if (marco)
+            pintor.secuencia(dime_codigos_control(c.fin));
+        return pintor.termina();
     }
 
     // The article's printer code; nullopt when it cannot be told (no such
@@ -837,7 +804,6 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
             if (documento && !hay_impresora_conexion(modelo.mid(11), {}))
                 return no_conectada();
             elige_impresora_conexion(modelo.mid(11), {});
-            abre_impresora_raw(false);
         } else {
             // The document engine checks printer 1's port, whichever printer
             // prints.
@@ -858,7 +824,10 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
         if (documento && !hay_impresora_conexion(con.texto.mid(11), unico))
             return no_conectada();
         elige_impresora_conexion(con.texto.mid(11), unico);
-        abre_impresora_raw(false);
+        // Only a raw route takes the bytes; without control codes the
+        // printer object is the one job.
+        if (con.codigos == u"Si" && !abre_impresora_raw(false))
+            return false;
     }
 
     bool ok = true;

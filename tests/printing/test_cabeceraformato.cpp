@@ -359,14 +359,14 @@ TEST_F(BloqueCabecera, RutasDeTicketByteAByte)
     EXPECT_EQ(par.lee().toStdString(), std::string("\x1b@\n\rNumero: 123  Fecha: 05-03-2024\n\r\n\r\x07"));
     EXPECT_TRUE(lee(env.path(QStringLiteral("caja.prn"))).empty());
 
-    // The same header as a port file.
+    // The same header as a port file, a plain one: no pause.
     const QString fichero = env.path(QStringLiteral("cocina.prn"));
     pon_tpv(env, QStringLiteral("PuertoTicket2"), fichero);
     pon_tpv(env, QStringLiteral("RetardoPuertoImpresion"), QStringLiteral("40"));
     pausas.clear();
     EXPECT_TRUE(imprime_cabecera_documento(33, 123, true, false));
     EXPECT_EQ(lee(fichero), linea1 + "\r\n   123 Z\r\n");
-    EXPECT_EQ(pausas, (QList<int32_t> { 40, 40 }));
+    EXPECT_TRUE(pausas.isEmpty());
     EXPECT_TRUE(imprime_cabecera_documento(33, 123, true, true));
     EXPECT_EQ(lee(fichero), std::string("\r\nNumero: 123  Fecha: 05-03-2024\r\n\r\n"));
     // A document that is not stored: the two empty lines alone.

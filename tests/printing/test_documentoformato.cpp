@@ -105,7 +105,7 @@ protected:
 
 // A receipt invoice: header, one line per document line with the texts at
 // their columns (a later left text starts on its column), the footer and the
-// cut; 100 ms before each detail line.
+// cut; a plain file takes no pause.
 TEST_F(DocumentoFormato, FacturaEnImpresoraDeTickets)
 {
     documento(QStringLiteral("Facturas de Venta"), 3, {}, { { "COCIDO", 2, 9 }, { "TORTILLA", 1, 0.996 } });
@@ -114,7 +114,7 @@ TEST_F(DocumentoFormato, FacturaEnImpresoraDeTickets)
         b("BAR PEPE\r\n  2 COCIDO     18,00\r\n  1 TORTILLA    1,00\r\n\r\nGRACIAS\r\n"
           "\x1dV\x00\r\n",
             70));
-    EXPECT_EQ(pausas.count(100), 2);
+    EXPECT_TRUE(pausas.isEmpty());
     // No cut with the flag; a document that is not stored prints nothing.
     EXPECT_TRUE(imprime_documento_formato(6, 3, 0, 0, -1, 0));
     EXPECT_EQ(lee(puerto1).find("\x1dV"), std::string::npos);
@@ -445,10 +445,11 @@ TEST_F(DocumentoFormato, CocinaDeRedQueNoEscucha)
     instala_impresoras(
         std::make_unique<ImpresorasFijas>(QList<ImpresoraInstalada> { { QStringLiteral("Cocina"), red.uri() } }));
     EXPECT_TRUE(imprime_documento_formato(7, 7, 0, -1, 0, 0));
-    EXPECT_TRUE(red.datos().contains("FIN"));
-    // The detail line went through the driver in its font.
-    ASSERT_FALSE(objeto->documentos.isEmpty());
-    EXPECT_EQ(objeto->documentos.last().lineas.last().texto, QStringLiteral("  2 COCIDO"));
+    // The detail line went raw in the same job as the footer.
+    const QByteArray datos = red.datos();
+    EXPECT_TRUE(datos.contains("FIN"));
+    EXPECT_TRUE(datos.contains("  2 COCIDO\n\r"));
+    EXPECT_TRUE(objeto->documentos.isEmpty());
     EXPECT_EQ(marcas(), QStringList { "1/true/2" });
 }
 

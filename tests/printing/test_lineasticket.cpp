@@ -192,21 +192,16 @@ TEST(LineasTicket, EmisionPorWindows)
     secuencias(env, QStringLiteral("Ticket"));
     selecciona_impresora(QStringLiteral("Barra"));
 
-    // With control codes: sequences raw, lines through the printer object.
+    // With control codes: the sequences and the lines all raw, in the one
+    // job; nothing drawn on the printer object.
     ASSERT_TRUE(abre_impresora_raw(false));
     BufferLineasTicket b = dos_lineas();
     EXPECT_TRUE(emite_buffer(b, 1, QStringLiteral("[Windows]. Barra"), QStringLiteral("Si")));
     EXPECT_TRUE(cierra_impresora_raw());
-    ASSERT_FALSE(impresoras.documentos.isEmpty());
-    QByteArray todo;
-    for (const auto& d : impresoras.documentos)
-        todo += d.datos;
-    EXPECT_TRUE(todo.startsWith("\x1b@"));
-    EXPECT_TRUE(todo.endsWith("\x1d"));
-    ASSERT_EQ(objeto.pendientes.size(), 2);
-    EXPECT_EQ(objeto.pendientes[0].texto, QStringLiteral("Mesa 4"));
-    EXPECT_EQ(objeto.pendientes[1].texto, QStringLiteral("\x1b-\x01""Caña\x1b-") + QChar(0));
-    objeto.pendientes.clear();
+    ASSERT_EQ(impresoras.documentos.size(), 1);
+    EXPECT_EQ(impresoras.documentos[0].datos,
+        QByteArray("\x1b@Mesa 4\n\r\x1b-\x01" "Ca\xf1" "a\x1b-\x00\n\r\x1d", 23));
+    EXPECT_TRUE(objeto.pendientes.isEmpty());
 
     // Without: the printer object in each line's font, no sequence at all.
     b = dos_lineas();
