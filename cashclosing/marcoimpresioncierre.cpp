@@ -3,6 +3,7 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "devices/impresoras.h"
+#include "devices/pintorbytes.h"
 #include "devices/puertos.h"
 #include "devices/salidatickets.h"
 #include "platform/context.h"
@@ -53,15 +54,6 @@ namespace marco_cierre_detalle {
         d.poblacion = formatea_valor(rs->value(4));
         d.provincia = formatea_valor(rs->value(5));
         return d;
-    }
-
-    // The bytes of a printed line: plain ASCII as it is, anything else in Windows-1252.
-    QByteArray bytes_linea(const QString& texto)
-    {
-        for (const QChar c : texto)
-            if (c.unicode() >= 0x80)
-                return toWindows1252(texto);
-        return texto.toLatin1();
     }
 
     [[noreturn]] void dispositivo_rechaza()
@@ -130,10 +122,11 @@ struct MarcoImpresionCierre::Dispositivo {
     double tamaño = 0;
     bool negrita = false;
     bool subrayado = false;
-    // Printer and spooler routes: lines drawn on the printer object, not yet ended.
+    // Printer route: lines drawn on the printer object, not yet ended.
     bool documento_abierto = false;
-    std::unique_ptr<SalidaPuertoFichero> fichero;
-    std::unique_ptr<SalidaPuertoSerie> serie;
+    // Spooler, file and serial routes: the bytes painter of the job, the
+    // port or the serial line.
+    std::optional<PintorBytes> pintor;
     QString puerto;
 };
 
@@ -245,14 +238,15 @@ void MarcoImpresionCierre::abre(const PiezasImpresionCierre&)
         break;
     }
     case RutaImpresionCierre::Spooler:
+        d.pintor.emplace(PintorBytes::cola());
         break;
     case RutaImpresionCierre::Fichero:
-        d.fichero = std::make_unique<SalidaPuertoFichero>(ruta_puerto(d.puerto));
+        d.pintor.emplace(PintorBytes::fichero(d.puerto));
         break;
     case RutaImpresionCierre::Serie:
-        d.serie = std::make_unique<SalidaPuertoSerie>(
-            comImpresora(), *numero_puerto_serie(d.puerto, 8), QStringLiteral("Ticket"));
-        if (!d.serie->escribe(dime_codigos_control(QStringLiteral("TicketInicioDatos"))))
+        d.pintor.emplace(PintorBytes::serie(*numero_puerto_serie(d.puerto, 8), QStringLiteral("Ticket")));
+        d.pintor->secuencia(dime_codigos_control(QStringLiteral("TicketInicioDatos")));
+        if (!d.pintor->completo())
             dispositivo_rechaza();
         break;
     }
@@ -270,11 +264,10 @@ void MarcoImpresionCierre::cabecera(const PiezasImpresionCierre& piezas)
         break;
     case RutaImpresionCierre::Fichero:
     case RutaImpresionCierre::Serie: {
-        const QByteArray titulo = QByteArray(std::max(0, piezas.blancos_puerto), ' ')
-            + dime_codigos_control(QStringLiteral("TicketActivaSubrayado")) + bytes_linea(piezas.titulo_puerto)
-            + dime_codigos_control(QStringLiteral("TicketQuitaSubrayado"));
-        const bool ok = d.fichero ? d.fichero->escribe(titulo) : d.serie->escribe(titulo + kFinLineaTicket);
-        if (!ok)
+        d.pintor->linea_compuesta(QByteArray(std::max(0, piezas.blancos_puerto), ' ')
+            + dime_codigos_control(QStringLiteral("TicketActivaSubrayado")) + bytes_texto_recibo(piezas.titulo_puerto)
+            + dime_codigos_control(QStringLiteral("TicketQuitaSubrayado")));
+        if (!d.pintor->completo())
             dispositivo_rechaza();
         break;
     }
@@ -293,35 +286,19 @@ void MarcoImpresionCierre::linea(const QString& texto)
     switch (m_ruta) {
     case RutaImpresionCierre::Impresora:
         d.documento_abierto = true;
-        objeto_impresora().imprime(texto);
+        objeto_impresora().imprime(texto_sin_control(texto));
         return;
     case RutaImpresionCierre::Spooler:
-        d.documento_abierto = true;
-        if (!escribe_impresora_raw(texto, true))
-            dispositivo_rechaza();
-        return;
     case RutaImpresionCierre::Fichero:
-        if (!d.fichero->escribe(bytes_linea(texto)))
-            dispositivo_rechaza();
-        return;
     case RutaImpresionCierre::Serie:
-        if (!d.serie->escribe(bytes_linea(texto) + kFinLineaTicket))
+        d.pintor->linea(texto);
+        if (!d.pintor->completo())
             dispositivo_rechaza();
         return;
     }
 }
 
-void MarcoImpresionCierre::linea_raw(const QString& texto)
-{
-    if (m_ruta != RutaImpresionCierre::Spooler) {
-        linea(texto);
-        return;
-    }
-    // The raw job of these bytes is ended here so that a printer that does
-    // not take them is told; the next line opens the text job again.
-    if (!escribe_impresora_raw(bytes_linea(texto) + kFinLineaTicket, false) || !cierra_impresora_raw())
-        dispositivo_rechaza();
-}
+void MarcoImpresionCierre::linea_raw(const QString& texto) { linea(texto); }
 
 void MarcoImpresionCierre::pausa(int milisegundos)
 {
@@ -365,9 +342,10 @@ void MarcoImpresionCierre::cierra(const PiezasImpresionCierre& piezas)
         for (int i = 0; i < avance; ++i)
             linea(QStringLiteral(" "));
         services().processEvents();
+        // The whole printout is one raw job.
+        const bool ok = d.pintor->termina();
+        d.pintor.reset();
         const bool trabajo = !hay_trabajo_raw_abierto() || cierra_impresora_raw();
-        d.documento_abierto = false;
-        const bool ok = objeto_impresora().fin_documento();
         services().processEvents();
         if (!trabajo || !ok)
             dispositivo_rechaza();
@@ -376,22 +354,22 @@ void MarcoImpresionCierre::cierra(const PiezasImpresionCierre& piezas)
     case RutaImpresionCierre::Fichero: {
         for (int i = 0; i < avance; ++i)
             linea(QStringLiteral(" "));
-        const bool ok = d.fichero->cierra();
-        d.fichero.reset();
+        const bool ok = d.pintor->termina();
+        d.pintor.reset();
         if (!ok)
             dispositivo_rechaza();
         break;
     }
-    case RutaImpresionCierre::Serie:
+    case RutaImpresionCierre::Serie: {
         for (int i = 0; i < avance; ++i)
             linea(QString());
-        if (!d.serie->escribe(dime_codigos_control(QStringLiteral("TicketFinDatos"))))
+        d.pintor->secuencia(dime_codigos_control(QStringLiteral("TicketFinDatos")));
+        const bool ok = d.pintor->termina();
+        d.pintor.reset();
+        if (!ok)
             dispositivo_rechaza();
-        services().processEvents();
-        d.serie->cierra();
-        d.serie.reset();
-        services().processEvents();
         break;
+    }
     }
 }
 

@@ -9,8 +9,8 @@
 // The four routes:
 // - printer: the printer object on the current printer, in the window's font,
 //   bold;
-// - spooler: lines through the printer object inside a raw job of the
-//   current printer (a line may be sent raw, as the closing rules are);
+// - spooler: every line raw in one job of the current printer, with the
+//   "[Windows]" connection and control codes on;
 // - file: the port (TicketPuerto, "Impresora" meaning LPT1) opened as a file,
 //   every line ending in CR LF;
 // - serial: "COM 1" to "COM 8", every line ending in LF CR, the start and end
@@ -95,9 +95,8 @@ public:
     const ImagenCierre& imagen() const { return m_imagen; }
     // One line through the route's writer; VqError when the device refuses it.
     void linea(const QString& texto);
-    // Spooler route: bytes sent raw, in a raw job of their own; the lines
-    // after it go through the printer object again. Elsewhere a plain line
-    // of the text without its line end.
+    // A line of the closing rules, which the old spooler route sent raw on
+    // their own; now every route sends it as any other line.
     void linea_raw(const QString& texto);
     // A pause that keeps the window answering.
     void pausa(int milisegundos);

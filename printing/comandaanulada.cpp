@@ -4,6 +4,7 @@
 #include "core/errores.h"
 #include "core/estado.h"
 #include "devices/impresoras.h"
+#include "devices/pintorbytes.h"
 #include "devices/puertos.h"
 #include "devices/salidatickets.h"
 #include "platform/error.h"
@@ -54,49 +55,47 @@ namespace {
         p.FontUnderline = false;
         p.FontItalic = false;
         for (const QString& t : l)
-            p.imprime(t);
+            p.imprime(texto_sin_control(t));
         const bool ok = p.fin_documento();
         fuente.restaura();
         if (!ok)
             fallo_anulada();
     }
 
+    // The slip's lines raw in one job of the current printer.
     void anulada_por_cola(const QStringList& l)
     {
         if (!abre_impresora_raw(false))
             return; // the job layer has said why
         GuardaTrabajoRaw guarda;
         services().processEvents();
-        bool ok = true;
+        PintorBytes pintor = PintorBytes::cola();
         for (const QString& t : l)
-            ok = escribe_impresora_raw(t, true) && ok;
+            pintor.linea(t);
         services().processEvents();
+        bool ok = pintor.termina();
         ok = cierra_impresora_raw() && ok;
-        ok = objeto_impresora().fin_documento() && ok;
         if (!ok)
             fallo_anulada();
     }
 
     void anulada_por_serie(const QStringList& l, int numero, const ClavesAnulada& c)
     {
-        SalidaPuertoSerie s(comImpresora(), numero, c.prefijo);
-        s.escribe(dime_codigos_control(c.inicio));
+        PintorBytes pintor = PintorBytes::serie(numero, c.prefijo);
+        pintor.secuencia(dime_codigos_control(c.inicio));
         for (const QString& t : l)
-            s.escribe(toWindows1252(t) + kFinLineaTicket);
-        s.escribe(dime_codigos_control(c.fin));
-        services().processEvents();
-        s.cierra();
-        services().processEvents();
-        if (!s.completo())
+            pintor.linea(t);
+        pintor.secuencia(dime_codigos_control(c.fin));
+        if (!pintor.termina())
             fallo_anulada();
     }
 
     void anulada_por_fichero(const QStringList& l, const QString& puerto)
     {
-        SalidaPuertoFichero f(ruta_puerto(puerto));
+        PintorBytes pintor = PintorBytes::fichero(puerto);
         for (const QString& t : l)
-            f.escribe(t);
-        if (!f.cierra())
+            pintor.linea(t);
+        if (!pintor.termina())
             fallo_anulada();
     }
 
