@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QFontDatabase>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -262,9 +263,21 @@ TEST_F(DocumentoFormato, FacturaEnPaginasConSuCabecera)
 
 // The same invoice painted into pictures: the image painter gets the pass's
 // calls and page breaks, and its first page matches the stored picture
-// within a tolerance (fonts differ a little between machines).
+// within a tolerance. The items name the family of a font file the test
+// loads itself, so no substitution of the machine's fonts (which gives
+// another face for "Courier New" where other fonts are installed) changes
+// the page.
 TEST_F(DocumentoFormato, FacturaPintadaEnImagen)
 {
+    const QString fichero_fuente = QStringLiteral("/usr/share/fonts/opentype/urw-base35/NimbusMonoPS-Regular.otf");
+    const int id = QFile::exists(fichero_fuente) ? QFontDatabase::addApplicationFont(fichero_fuente) : -1;
+    if (id < 0)
+        GTEST_SKIP() << "Falta el tipo de letra " << fichero_fuente.toStdString() << " (fonts-urw-base35)";
+    const QString familia = QFontDatabase::applicationFontFamilies(id).value(0);
+    struct Quita {
+        int id;
+        ~Quita() { QFontDatabase::removeApplicationFont(id); }
+    } quita { id };
     formato(8, "Facturas de Venta", false,
         m({ { "Pagina Predeterminada", false }, { "Ancho", 10 }, { "Alto", 8 }, { "Alto Cabecera", 2 },
             { "Alto Pie", 2 } }));
@@ -272,6 +285,8 @@ TEST_F(DocumentoFormato, FacturaPintadaEnImagen)
     item(8, "Detalle", "Articulo", "", 0, 1, "Izquierda", 10);
     item(8, "Detalle", "Importe", "", 0, 9, "Derecha", 10);
     item(8, "Pie", "Texto Fijo", "GRACIAS", 0.5, 1, "Izquierda", 10);
+    estado().BaseDatosEmpresa->execute(
+        QStringLiteral("UPDATE [Campos Impresion Documentos] SET Fuente = ? WHERE Codigo = 8"), db::Params { familia });
     std::vector<LineaPrueba> lineas;
     for (int i = 1; i <= 12; ++i)
         lineas.push_back({ i % 2 ? "COCIDO" : "TORTILLA", double(i), 1.5 });
