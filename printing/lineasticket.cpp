@@ -5,6 +5,7 @@
 #include "core/sistema.h"
 #include "devices/impresoras.h"
 #include "devices/puertos.h"
+#include "devices/recibopagina.h"
 #include "devices/salidatickets.h"
 #include "platform/context.h"
 #include "platform/db/database.h"
@@ -105,23 +106,24 @@ bool emite_buffer(BufferLineasTicket& b, int n, const QString& conexion, const Q
     const int ultima = std::min(b.ultima(), b.lineas());
     const FormaEmision forma = elige_forma_emision(n, conexion, codigos_control);
     if (forma == FormaEmision::Objeto) {
-        ObjetoImpresora& p = objeto_impresora();
+        // A page printer: the lines by character cells, in a fixed-pitch
+        // family, no sequence.
+        QList<LineaTicket> pagina;
         for (int i = 1; i <= ultima; ++i) {
             LineaTicket& l = b.linea(i);
-            p.FontName = l.fuente;
-            p.FontSize = l.tamaño;
-            p.FontBold = l.negrita;
-            p.FontItalic = l.cursiva;
-            p.FontUnderline = l.subrayado;
             if (i == 1) {
-                for (const QString& t : preambulo)
-                    p.imprime(texto_sin_control(t));
+                for (const QString& t : preambulo) {
+                    LineaTicket p = l;
+                    p.texto = t;
+                    pagina << p;
+                }
                 if (en_lugar)
                     break;
             }
-            p.imprime(texto_sin_control(l.texto));
+            pagina << l;
             l.texto.clear();
         }
+        dibuja_recibo(objeto_impresora(), pagina);
         return true;
     }
     // The port file has no start and end of data.

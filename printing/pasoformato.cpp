@@ -9,6 +9,7 @@
 #include "core/sistema.h"
 #include "devices/impresoras.h"
 #include "devices/puertos.h"
+#include "devices/recibopagina.h"
 #include "devices/salidatickets.h"
 #include "documents/documentos.h"
 #include "documents/totales.h"
@@ -320,13 +321,14 @@ namespace {
         const ClavesImpresoraTicket c = ClavesImpresoraTicket::de(n);
         const FormaEmision forma = elige_forma_emision(n, con.texto, con.codigos);
         if (forma == FormaEmision::Objeto) {
-            ObjetoImpresora& p = objeto_impresora();
-            p.FontName = ultimo.fuente;
-            p.FontSize = ultimo.tamaño;
-            p.FontBold = ultimo.negrita;
-            p.FontItalic = ultimo.cursiva;
-            p.FontUnderline = ultimo.subrayado;
-            p.imprime(texto_sin_control(linea));
+            LineaTicket l;
+            l.texto = linea;
+            l.fuente = ultimo.fuente;
+            l.tamaño = int(std::nearbyint(ultimo.tamaño));
+            l.negrita = ultimo.negrita;
+            l.cursiva = ultimo.cursiva;
+            l.subrayado = ultimo.subrayado;
+            dibuja_recibo(objeto_impresora(), { l });
             return true;
         }
         LineaTicket l;

@@ -535,9 +535,9 @@ TEST_F(TicketFormato, CaracteresDeControlDeUnTextoSalenEnBlanco)
         ASSERT_TRUE(recibo());
         ASSERT_EQ(objeto->documentos.size(), 1);
         QStringList textos;
-        for (const auto& l : objeto->documentos[0].lineas)
-            textos << l.texto;
-        EXPECT_TRUE(textos.contains(QStringLiteral("  1  AB Z"))) << textos.join(u'|').toStdString();
+        for (const auto& c : objeto->documentos[0].cajas)
+            textos << c.texto;
+        EXPECT_EQ(textos, (QStringList { "BAR", "PEPE", "1", "AB", "Z", "GRACIAS" })) << textos.join(u'|').toStdString();
     }
 }
 
