@@ -3,6 +3,7 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "core/sistema.h"
+#include "devices/destino.h"
 #include "devices/impresoras.h"
 #include "devices/puertos.h"
 #include "devices/recibopagina.h"
@@ -72,15 +73,17 @@ void BufferLineasTicket::coloca(const ElementoLinea& e, const QString& texto)
 
 FormaEmision elige_forma_emision(int n, const QString& conexion, const QString& codigos_control)
 {
-    if (!conexion.isEmpty())
-        return codigos_control == u"Si" ? FormaEmision::ColaCodigos : FormaEmision::Objeto;
-    const ClavesImpresoraTicket c = ClavesImpresoraTicket::de(n);
-    if (es_conexion_windows(ajuste_lineas(c.modelo)))
+    switch (destino_de(n, conexion, codigos_control).forma) {
+    case FormaDestino::Cola:
+        return FormaEmision::ColaCodigos;
+    case FormaDestino::Pagina:
         return FormaEmision::Objeto;
-    QString puerto = ajuste_lineas(c.puerto);
-    if (puerto.compare(QStringLiteral("Impresora"), Qt::CaseInsensitive) == 0)
-        puerto = QStringLiteral("LPT1");
-    return numero_puerto_serie(puerto, 8) ? FormaEmision::Serie : FormaEmision::Fichero;
+    case FormaDestino::Serie:
+        return FormaEmision::Serie;
+    case FormaDestino::Fichero:
+        break;
+    }
+    return FormaEmision::Fichero;
 }
 
 PintorBytes abre_pintor_bytes(FormaEmision forma, const ClavesImpresoraTicket& c)

@@ -7,6 +7,7 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "core/sistema.h"
+#include "devices/destino.h"
 #include "devices/impresoras.h"
 #include "devices/puertos.h"
 #include "devices/recibopagina.h"
@@ -367,6 +368,11 @@ namespace {
     // current; none: the current one stays.
     void elige_impresora_conexion(const QString& buscado, const QString& nombre_unico)
     {
+        if (nombre_unico.isEmpty()) {
+            if (const QString p = impresora_de_conexion(buscado); !p.isEmpty())
+                selecciona_impresora(p);
+            return;
+        }
         for (const ImpresoraInstalada& i : impresoras_sistema().lista()) {
             const bool vale = nombre_unico.isEmpty()
                 ? !i.DeviceName.isEmpty() && buscado.startsWith(i.DeviceName)
@@ -387,6 +393,9 @@ namespace {
         if (!ticket)
             return true;
         const Conexion con = Conexion::de(n, propia);
+        // A raw queue takes no picture: it would be a page job of its own.
+        if (!con.texto.isEmpty() && con.codigos == u"Si")
+            return false;
         if (con.texto.size() > 9)
             return con.texto.startsWith(QStringLiteral("[Windows]"));
         if (!con.texto.isEmpty())
@@ -617,7 +626,7 @@ namespace {
         const ClavesImpresoraTicket c = ClavesImpresoraTicket::de(n);
         const QString conexion = ajuste_motor(c.conexion);
         if (!conexion.isEmpty())
-            return conexion.startsWith(QStringLiteral("[Windows]"));
+            return conexion.startsWith(QStringLiteral("[Windows]")) && ajuste_motor(c.codigos_control) != u"Si";
         return es_conexion_windows(ajuste_motor(c.modelo));
     }
 } // namespace
@@ -744,6 +753,8 @@ namespace {
     // name, as elige_impresora_conexion seeks it.
     bool hay_impresora_conexion(const QString& buscado, const QString& nombre_unico)
     {
+        if (nombre_unico.isEmpty())
+            return !impresora_de_conexion(buscado).isEmpty();
         for (const ImpresoraInstalada& i : impresoras_sistema().lista())
             if (nombre_unico.isEmpty() ? !i.DeviceName.isEmpty() && buscado.startsWith(i.DeviceName)
                                        : i.DeviceName.contains(nombre_unico))

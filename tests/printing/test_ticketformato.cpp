@@ -249,9 +249,10 @@ TEST_F(TicketFormato, TicketFinalAgrupadoPorElPuertoSerie)
     EXPECT_EQ(marcas(), (QStringList { "1/0", "2/0" }));
 }
 
-// A Windows connection takes the first installed printer whose whole name
-// begins the name it holds, the job goes there raw with its control codes,
-// and the current printer is put back afterwards.
+// A Windows connection takes the installed printer of exactly its name,
+// else the first whose whole name begins the name it holds; the job goes
+// there raw with its control codes, and the current printer is put back
+// afterwards.
 TEST_F(TicketFormato, ConexionWindowsConCodigosDeControl)
 {
     auto& falsas = instala_impresoras_falsas({ QStringLiteral("Sala"), QStringLiteral("Caja"),
@@ -265,11 +266,18 @@ TEST_F(TicketFormato, ConexionWindowsConCodigosDeControl)
     EXPECT_TRUE(imprime_ticket_formato(5, 7, true, false, false, false, false, 1, true, false));
     QByteArray datos;
     for (const auto& d : falsas.documentos) {
-        EXPECT_EQ(d.impresora, QStringLiteral("Caja"));
+        EXPECT_EQ(d.impresora, QStringLiteral("Caja larga"));
         datos += d.datos;
     }
     EXPECT_EQ(datos, QByteArray("\n\rGRACIAS\n\r\x1dV\x00", 14));
     EXPECT_EQ(nombre_impresora_actual(), QStringLiteral("Sala"));
+
+    // A name no printer has exactly: the first whose name begins it.
+    falsas.documentos.clear();
+    pon_tpv(env, QStringLiteral("ConexionTicket1"), QStringLiteral("[Windows]. Caja larga 2"));
+    EXPECT_TRUE(imprime_ticket_formato(5, 7, true, false, false, false, false, 1, true, false));
+    ASSERT_EQ(falsas.documentos.size(), 1);
+    EXPECT_EQ(falsas.documentos[0].impresora, QStringLiteral("Caja"));
 }
 
 // Every detail line that goes waits 100 ms before it is sent and the port's
@@ -435,6 +443,13 @@ TEST_F(TicketFormato, ImagenesSoloPorUnaImpresoraWindows)
                 n += l.texto == u"[imagen]";
         EXPECT_EQ(n, k.imagenes) << k.conexion << k.modelo;
     }
+    // A raw queue with control codes takes no picture: it would make a page
+    // job beside the raw one.
+    objeto->documentos.clear();
+    pon_tpv(env, QStringLiteral("ConexionTicket2"), QStringLiteral("[Windows]. Caja"));
+    pon_tpv(env, QStringLiteral("UsarCodigosControlTicket2"), QStringLiteral("Si"));
+    imprime_ticket_formato(5, 7, false, true, true, false, false, 2, false, false);
+    EXPECT_TRUE(objeto->documentos.isEmpty());
 }
 
 // A kitchen order for printer 3 at a network printer on loopback, with its
