@@ -3,6 +3,7 @@
 #include "core/consultas.h"
 #include "core/errores.h"
 #include "core/estado.h"
+#include "devices/destino.h"
 #include "devices/impresoras.h"
 #include "devices/pintorbytes.h"
 #include "devices/puertos.h"
@@ -155,22 +156,23 @@ bool imprime_comanda_anulada(
     const ClavesAnulada c = claves_anulada(codigo == u"1");
     const QString fecha = QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy hh:mm"));
     try {
-        const QString conexion = ajuste_anulada(c.conexion);
-        if (!conexion.isEmpty()) {
-            if (es_conexion_windows(conexion)) {
-                const QString nombre = conexion.mid(11);
-                for (const auto& p : impresoras_sistema().lista()) {
-                    if (!p.DeviceName.isEmpty() && nombre.startsWith(p.DeviceName))
-                        selecciona_impresora(p.DeviceName); // the last match counts
-                }
-            }
+        const Destino d = elige_destino(codigo == u"1" ? 2 : 1);
+        switch (d.forma) {
+        case FormaDestino::Pagina:
+        case FormaDestino::Cola: {
+            // A printer not installed leaves the current one.
+            selecciona_destino(d);
             PunteroOcupado puntero;
-            if (ajuste_anulada(c.codigos) != u"Si")
+            if (d.forma == FormaDestino::Pagina)
                 anulada_por_objeto(lineas_comanda_anulada(FormaComanda::Objeto, camarero, mesa, fecha, linea));
             else
                 anulada_por_cola(lineas_comanda_anulada(FormaComanda::Cola, camarero, mesa, fecha, linea));
             services().processEvents();
             return true;
+        }
+        case FormaDestino::Serie:
+        case FormaDestino::Fichero:
+            break;
         }
         // The port of the printer that prints the slip is the one checked.
         if (!comprueba_impresora_tickets(c.puerto)) {
@@ -178,13 +180,11 @@ bool imprime_comanda_anulada(
             return false;
         }
         PunteroOcupado puntero;
-        QString puerto = ajuste_anulada(c.puerto);
-        if (puerto.compare(QStringLiteral("Impresora"), Qt::CaseInsensitive) == 0)
-            puerto = QStringLiteral("LPT1");
-        if (const auto numero = numero_puerto_serie(puerto, 8))
-            anulada_por_serie(lineas_comanda_anulada(FormaComanda::Serie, camarero, mesa, fecha, linea), *numero, c);
+        if (d.forma == FormaDestino::Serie)
+            anulada_por_serie(
+                lineas_comanda_anulada(FormaComanda::Serie, camarero, mesa, fecha, linea), d.numero_serie(), c);
         else
-            anulada_por_fichero(lineas_comanda_anulada(FormaComanda::Fichero, camarero, mesa, fecha, linea), puerto);
+            anulada_por_fichero(lineas_comanda_anulada(FormaComanda::Fichero, camarero, mesa, fecha, linea), d.puerto);
         return true;
     } catch (const std::exception&) {
         if (comImpresora().abierto())
