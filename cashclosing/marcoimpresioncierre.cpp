@@ -2,6 +2,7 @@
 
 #include "core/estado.h"
 #include "core/formato.h"
+#include "devices/destino.h"
 #include "devices/impresoras.h"
 #include "devices/pintorbytes.h"
 #include "devices/puertos.h"
@@ -100,20 +101,7 @@ QString linea_etiqueta(const QString& rotulo, const QString& valor, int ancho)
     return rotulo + QString(std::max<qsizetype>(0, ancho - rotulo.size() - valor.size()), u' ') + valor;
 }
 
-QString impresora_de_conexion(const QString& nombre)
-{
-    QString elegida;
-    for (const ImpresoraInstalada& p : impresoras_sistema().lista()) {
-        if (p.DeviceName.isEmpty())
-            continue;
-        // The printer of exactly that name, before any whose name only begins it.
-        if (p.DeviceName == nombre)
-            return p.DeviceName;
-        if (nombre.startsWith(p.DeviceName))
-            elegida = p.DeviceName; // the last one listed
-    }
-    return elegida;
-}
+QString impresora_de_conexion(const QString& nombre) { return vq::impresora_de_conexion(nombre); }
 
 struct MarcoImpresionCierre::Dispositivo {
     // Printer route: the printer object's font before the printout.
@@ -156,19 +144,18 @@ bool MarcoImpresionCierre::imprime(
     // The port files of the printout are one job: opened once, appended to.
     TrabajoPuertoFichero ficheros;
     try {
-        const QString conexion = ajuste_marco("ConexionTicket1");
-        if (!conexion.isEmpty()) {
-            if (es_conexion_windows(conexion)) {
-                // "[Windows]. " and the printer's name.
-                if (conexion.size() < 11)
-                    throw VqError(5, QStringLiteral("Llamada a procedimiento o argumento no válidos"));
-                const QString elegida = impresora_de_conexion(conexion.mid(11));
-                if (!elegida.isEmpty())
-                    selecciona_impresora(elegida);
-            }
-            m_ruta = ajuste_marco("UsarCodigosControlTicket1") == u"Si" ? RutaImpresionCierre::Spooler
-                                                                       : RutaImpresionCierre::Impresora;
-        } else {
+        const Destino destino = elige_destino(1);
+        switch (destino.forma) {
+        case FormaDestino::Cola:
+        case FormaDestino::Pagina:
+            // "[Windows]. " and the printer's name.
+            if (es_conexion_windows(destino.conexion) && destino.conexion.size() < 11)
+                throw VqError(5, QStringLiteral("Llamada a procedimiento o argumento no válidos"));
+            selecciona_destino(destino);
+            m_ruta = destino.forma == FormaDestino::Cola ? RutaImpresionCierre::Spooler : RutaImpresionCierre::Impresora;
+            break;
+        case FormaDestino::Serie:
+        case FormaDestino::Fichero:
             if (!comprueba_impresora_tickets()) {
                 msgBox(kImpresoraNoConectada, MsgIcon::Information);
                 anota_fallo_impresora(
@@ -176,9 +163,9 @@ bool MarcoImpresionCierre::imprime(
                 return false;
             }
             services().setBusy(true);
-            m_dispositivo->puerto = ajuste_marco("TicketPuerto");
-            m_ruta = numero_puerto_serie(m_dispositivo->puerto, 8) ? RutaImpresionCierre::Serie
-                                                                   : RutaImpresionCierre::Fichero;
+            m_dispositivo->puerto = destino.puerto;
+            m_ruta = destino.forma == FormaDestino::Serie ? RutaImpresionCierre::Serie : RutaImpresionCierre::Fichero;
+            break;
         }
         const DatosEmpresaCierre empresa = lee_empresa_cierre();
         if (m_ruta == RutaImpresionCierre::Spooler) {

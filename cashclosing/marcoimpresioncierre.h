@@ -1,7 +1,6 @@
 #pragma once
-// The frame every closing printout runs in, on receipt printer 1: it picks
-// the output route from the settings ("OpcionesTPV": ConexionTicket1,
-// UsarCodigosControlTicket1, TicketPuerto), opens the device, prints the
+// The frame every closing printout runs in, on receipt printer 1: it takes
+// the printer's destination (elige_destino), opens the device, prints the
 // company header, the title, the till and date lines, lets the printout write
 // its body, feeds the paper and releases the device. The closing ticket, the
 // summaries, the cash journal and the sales journals all print through it.
@@ -126,9 +125,8 @@ QString alinea_derecha(const QString& texto, int ancho);
 // other with no blank.
 QString linea_etiqueta(const QString& rotulo, const QString& valor, int ancho);
 
-// The installed printer that a "[Windows]" connection names: one whose
-// device name equals the name, else the last listed whose device name the
-// name begins with; "" when none.
+// The installed printer that a "[Windows]" connection names, by the one
+// match of the printing routes (devices/destino.h).
 QString impresora_de_conexion(const QString& nombre);
 
 inline const QString kErrorImpresoraCierre

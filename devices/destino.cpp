@@ -19,10 +19,13 @@ QString impresora_de_conexion(const QString& nombre)
     for (const ImpresoraInstalada& p : lista)
         if (!p.DeviceName.isEmpty() && p.DeviceName == nombre)
             return p.DeviceName;
+    // Else the one that names the most of it: the longest whose whole name
+    // begins it (the first listed of the same length).
+    QString elegida;
     for (const ImpresoraInstalada& p : lista)
-        if (!p.DeviceName.isEmpty() && nombre.startsWith(p.DeviceName))
-            return p.DeviceName;
-    return {};
+        if (!p.DeviceName.isEmpty() && nombre.startsWith(p.DeviceName) && p.DeviceName.size() > elegida.size())
+            elegida = p.DeviceName;
+    return elegida;
 }
 
 Destino destino_de(int n, const QString& conexion, const QString& codigos)

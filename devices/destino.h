@@ -42,8 +42,8 @@ struct Destino {
 };
 
 // The installed printer that the name of a "[Windows]" connection names:
-// the one of exactly that name, else the first listed whose whole name
-// begins it; "" when none.
+// the one of exactly that name, else the longest whose whole name begins it;
+// "" when none.
 QString impresora_de_conexion(const QString& nombre);
 
 // Printer n's destination; with conexion_de another printer's connection

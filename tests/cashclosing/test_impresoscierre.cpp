@@ -450,8 +450,8 @@ TEST_F(ImpresosCierre, EleccionDeLaImpresoraWindows)
     const Caso casos[] = {
         { "[Windows]. Caja Barra", { caja, barra }, "Caja Barra" },
         { "[Windows]. Caja Barra", { barra, caja }, "Caja Barra" }, // the exact name wins
-        { "[Windows]. Caja Barra 2", { caja, barra }, "Caja Barra" }, // else the last that begins it
-        { "[Windows]. Caja Barra 2", { barra, caja }, "Caja" },
+        { "[Windows]. Caja Barra 2", { caja, barra }, "Caja Barra" }, // else the longest that begins it
+        { "[Windows]. Caja Barra 2", { barra, caja }, "Caja Barra" },
         { "[Windows]. Oficina", { caja, barra }, "Previa" }, // not installed: the current one stays
         { "Epson", { caja, barra }, "Previa" },
     };

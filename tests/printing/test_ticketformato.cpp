@@ -250,7 +250,7 @@ TEST_F(TicketFormato, TicketFinalAgrupadoPorElPuertoSerie)
 }
 
 // A Windows connection takes the installed printer of exactly its name,
-// else the first whose whole name begins the name it holds; the job goes
+// else the longest whose whole name begins the name it holds; the job goes
 // there raw with its control codes, and the current printer is put back
 // afterwards.
 TEST_F(TicketFormato, ConexionWindowsConCodigosDeControl)
@@ -272,12 +272,12 @@ TEST_F(TicketFormato, ConexionWindowsConCodigosDeControl)
     EXPECT_EQ(datos, QByteArray("\n\rGRACIAS\n\r\x1dV\x00", 14));
     EXPECT_EQ(nombre_impresora_actual(), QStringLiteral("Sala"));
 
-    // A name no printer has exactly: the first whose name begins it.
+    // A name no printer has exactly: the longest whose name begins it.
     falsas.documentos.clear();
     pon_tpv(env, QStringLiteral("ConexionTicket1"), QStringLiteral("[Windows]. Caja larga 2"));
     EXPECT_TRUE(imprime_ticket_formato(5, 7, true, false, false, false, false, 1, true, false));
     ASSERT_EQ(falsas.documentos.size(), 1);
-    EXPECT_EQ(falsas.documentos[0].impresora, QStringLiteral("Caja"));
+    EXPECT_EQ(falsas.documentos[0].impresora, QStringLiteral("Caja larga"));
 }
 
 // Every detail line that goes waits 100 ms before it is sent and the port's
