@@ -229,6 +229,9 @@ void MarcoImpresionCierre::abre(const PiezasImpresionCierre&)
         break;
     case RutaImpresionCierre::Fichero:
         d.pintor.emplace(PintorBytes::fichero(d.puerto));
+        // A printer's device file starts its data as a serial port does.
+        if (d.pintor->lento())
+            d.pintor->secuencia(dime_codigos_control(QStringLiteral("TicketInicioDatos")));
         break;
     case RutaImpresionCierre::Serie:
         d.pintor.emplace(PintorBytes::serie(*numero_puerto_serie(d.puerto, 8), QStringLiteral("Ticket")));
@@ -341,6 +344,8 @@ void MarcoImpresionCierre::cierra(const PiezasImpresionCierre& piezas)
     case RutaImpresionCierre::Fichero: {
         for (int i = 0; i < avance; ++i)
             linea(QStringLiteral(" "));
+        if (d.pintor->lento())
+            d.pintor->secuencia(dime_codigos_control(QStringLiteral("TicketFinDatos")));
         const bool ok = d.pintor->termina();
         d.pintor.reset();
         if (!ok)

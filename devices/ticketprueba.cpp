@@ -141,7 +141,8 @@ namespace {
     bool prueba_por_fichero(const QStringList& l, const QString& puerto, int pausa)
     {
         PintorBytes pintor = PintorBytes::fichero(puerto);
-        emite_prueba_bytes(l, pintor, pausa, false, false);
+        // A printer's device file starts and ends its data as a serial port.
+        emite_prueba_bytes(l, pintor, pausa, pintor.lento(), false);
         const bool ok = pintor.termina();
         services().processEvents();
         if (!ok)

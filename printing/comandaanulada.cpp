@@ -91,11 +91,16 @@ namespace {
             fallo_anulada();
     }
 
-    void anulada_por_fichero(const QStringList& l, const QString& puerto)
+    void anulada_por_fichero(const QStringList& l, const QString& puerto, const ClavesAnulada& c)
     {
         PintorBytes pintor = PintorBytes::fichero(puerto);
+        // A printer's device file starts and ends its data as a serial port.
+        if (pintor.lento())
+            pintor.secuencia(dime_codigos_control(c.inicio));
         for (const QString& t : l)
             pintor.linea(t);
+        if (pintor.lento())
+            pintor.secuencia(dime_codigos_control(c.fin));
         if (!pintor.termina())
             fallo_anulada();
     }
@@ -184,7 +189,8 @@ bool imprime_comanda_anulada(
             anulada_por_serie(
                 lineas_comanda_anulada(FormaComanda::Serie, camarero, mesa, fecha, linea), d.numero_serie(), c);
         else
-            anulada_por_fichero(lineas_comanda_anulada(FormaComanda::Fichero, camarero, mesa, fecha, linea), d.puerto);
+            anulada_por_fichero(
+                lineas_comanda_anulada(FormaComanda::Fichero, camarero, mesa, fecha, linea), d.puerto, c);
         return true;
     } catch (const std::exception&) {
         if (comImpresora().abierto())

@@ -129,10 +129,11 @@ bool emite_buffer(BufferLineasTicket& b, int n, const QString& conexion, const Q
         dibuja_recibo(objeto_impresora(), pagina);
         return true;
     }
-    // The port file has no start and end of data.
-    const bool marco = forma != FormaEmision::Fichero;
     const int retardo = retardo_puerto_impresion();
     PintorBytes pintor = abre_pintor_bytes(forma, c);
+    // A plain port file has no start and end of data; a printer's device
+    // file has them, as a serial port (the code page is chosen there).
+    const bool marco = forma != FormaEmision::Fichero || pintor.lento();
     if (marco)
         pintor.secuencia(dime_codigos_control(c.inicio));
     for (int i = 1; i <= ultima; ++i) {

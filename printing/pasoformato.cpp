@@ -181,9 +181,9 @@ namespace {
         if (forma == FormaEmision::Objeto) // the printer object prints no control sequence
             return emite_buffer(b, n, con.texto, con.codigos);
         const int retardo = retardo_puerto_impresion();
-        // The port file has no start and end of data.
-        const bool marco = forma != FormaEmision::Fichero;
         PintorBytes pintor = abre_pintor_bytes(forma, c);
+        // A plain port file has no start and end of data; a device has.
+        const bool marco = forma != FormaEmision::Fichero || pintor.lento();
         if (marco)
             pintor.secuencia(dime_codigos_control(c.inicio));
         for (int i = 1; i <= ultima; ++i) {
@@ -341,7 +341,7 @@ namespace {
         PintorBytes pintor = abre_pintor_bytes(forma, c);
         // A slow device waits before each detail line and after it.
         pintor.pausa(100);
-        const bool marco = forma == FormaEmision::Serie;
+        const bool marco = forma == FormaEmision::Serie || (forma == FormaEmision::Fichero && pintor.lento());
         if (marco)
             pintor.secuencia(dime_codigos_control(c.inicio));
         pintor.linea(l, grande);

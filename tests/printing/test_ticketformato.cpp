@@ -578,3 +578,20 @@ TEST_F(TicketFormato, SinPausasEnUnFicheroNiEnLaCola)
         EXPECT_TRUE(pausas.isEmpty()) << pausas.size();
     }
 }
+
+// A printer's device file (here a terminal line) gets the start and end of
+// data as a serial port does, where the code page is chosen; a plain file
+// gets neither (ComandaDeCocinaAlFicheroDelPuerto).
+TEST_F(TicketFormato, UnDispositivoRecibeElInicioDeDatos)
+{
+    pon_tpv(env, QStringLiteral("Ticket2InicioDatos"), QStringLiteral("27,116,16"));
+    pon_tpv(env, QStringLiteral("Ticket2FinDatos"), QStringLiteral("7"));
+    documento(kTickets, 7, {}, { { "COCIDO", 1, 9 } });
+    EXPECT_TRUE(comanda());
+    // Each piece of a port file ends in CR LF, the sequences too.
+    EXPECT_EQ(salida(),
+        QByteArray("\x1bt\x10\r\nBAR PEPE\r\n\x07\r\n"
+                   "\x1bt\x10\r\n  1  COCIDO\r\n\x07\r\n"
+                   "\x1bt\x10\r\n\r\nGRACIAS\r\n\x1dV\x00\r\n\x07\r\n",
+            63));
+}
