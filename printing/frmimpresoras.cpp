@@ -67,6 +67,9 @@ namespace {
     {
         auto* c = new QComboBox;
         c->setObjectName(nombre);
+        // A format's whole name shows.
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(22);
         return c;
     }
 
