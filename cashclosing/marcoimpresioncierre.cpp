@@ -225,7 +225,9 @@ void MarcoImpresionCierre::abre(const PiezasImpresionCierre&)
         break;
     }
     case RutaImpresionCierre::Spooler:
+        // A receipt printer's raw queue starts its data as a serial port.
         d.pintor.emplace(PintorBytes::cola());
+        d.pintor->secuencia(dime_codigos_control(QStringLiteral("TicketInicioDatos")));
         break;
     case RutaImpresionCierre::Fichero:
         d.pintor.emplace(PintorBytes::fichero(d.puerto));
@@ -332,6 +334,7 @@ void MarcoImpresionCierre::cierra(const PiezasImpresionCierre& piezas)
         for (int i = 0; i < avance; ++i)
             linea(QStringLiteral(" "));
         services().processEvents();
+        d.pintor->secuencia(dime_codigos_control(QStringLiteral("TicketFinDatos")));
         // The whole printout is one raw job.
         const bool ok = d.pintor->termina();
         d.pintor.reset();

@@ -63,16 +63,19 @@ namespace {
             fallo_anulada();
     }
 
-    // The slip's lines raw in one job of the current printer.
-    void anulada_por_cola(const QStringList& l)
+    // The slip's lines raw in one job of the current printer, with the
+    // start and end of data.
+    void anulada_por_cola(const QStringList& l, const ClavesAnulada& c)
     {
         if (!abre_impresora_raw(false))
             return; // the job layer has said why
         GuardaTrabajoRaw guarda;
         services().processEvents();
         PintorBytes pintor = PintorBytes::cola();
+        pintor.secuencia(dime_codigos_control(c.inicio));
         for (const QString& t : l)
             pintor.linea(t);
+        pintor.secuencia(dime_codigos_control(c.fin));
         services().processEvents();
         bool ok = pintor.termina();
         ok = cierra_impresora_raw() && ok;
@@ -171,7 +174,7 @@ bool imprime_comanda_anulada(
             if (d.forma == FormaDestino::Pagina)
                 anulada_por_objeto(lineas_comanda_anulada(FormaComanda::Objeto, camarero, mesa, fecha, linea));
             else
-                anulada_por_cola(lineas_comanda_anulada(FormaComanda::Cola, camarero, mesa, fecha, linea));
+                anulada_por_cola(lineas_comanda_anulada(FormaComanda::Cola, camarero, mesa, fecha, linea), c);
             services().processEvents();
             return true;
         }

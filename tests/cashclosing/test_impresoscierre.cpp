@@ -342,9 +342,12 @@ TEST_F(ImpresosCierre, ReglaCrudaDelSpoolerEnUnaImpresoraDeRed)
     tpv("UsarCodigosControlTicket1", "Si");
 
     ASSERT_TRUE(imprime_diario_caja(imagen_completa(), false, false));
-    // One job with every line, the rule among them.
+    // One job with every line, the rule among them, inside the start and
+    // end of data.
     const QByteArray datos = red.datos(1);
-    EXPECT_TRUE(datos.startsWith(kEstrellas.toLatin1() + QByteArray("\n\rBar Prueba SL\n\r", 17))) << datos.left(80).toStdString();
+    EXPECT_TRUE(datos.startsWith(kInicio + kEstrellas.toLatin1() + QByteArray("\n\rBar Prueba SL\n\r", 17)))
+        << datos.left(80).toStdString();
+    EXPECT_TRUE(datos.endsWith(kFin)) << datos.right(20).toStdString();
     EXPECT_TRUE(datos.contains(kGuiones.toLatin1() + QByteArray("\n\r", 2)));
     EXPECT_TRUE(objeto->documentos.isEmpty());
     EXPECT_FALSE(hay_trabajo_raw_abierto());
