@@ -1,5 +1,6 @@
 #include "cashclosing/diariosventas.h"
 
+#include "core/formatosimpresora.h"
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
@@ -436,7 +437,7 @@ void imprime_volcado_tickets(const ImagenCierre& imagen)
         std::optional<int32_t> formato;
         {
             const int32_t pedido = [] {
-                const QString t = settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("FormatoImpresora1"));
+                const QString t = formato_impresora_en_vigor(QStringLiteral("FormatoImpresora1"));
                 return t.isEmpty() ? -1 : extrae_codigo_texto(t);
             }();
             auto rs = base_empresa_abierta().openCursor(

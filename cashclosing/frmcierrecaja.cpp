@@ -1,5 +1,6 @@
 #include "cashclosing/frmcierrecaja.h"
 
+#include "devices/medidatexto.h"
 #include "cashclosing/impresoscierre.h"
 #include "controls/briskobutton.h"
 #include "core/consultas.h"
@@ -136,7 +137,7 @@ void frmCierreCaja::construye()
     lvListados->header()->setStretchLastSection(false);
     lvListados->header()->setSectionsClickable(true);
     connect(lvListados->header(), &QHeaderView::sectionClicked, this, [this](int c) { lvListados_ColumnClick(c); });
-    lvListados->setFont(QFont(QStringLiteral("Courier New")));
+    lvListados->setFont(QFont(familia_impresion(QStringLiteral("Courier New"))));
     izquierda->addWidget(lvListados, 1);
     lblMensDatos = new QLabel(
         QStringLiteral("EL USUARIO NO TIENE                  PERMISO PARA MOSTRAR DATOS NI IMPORTES."), this);
@@ -482,9 +483,15 @@ void frmCierreCaja::carga_fuentes()
     if (!fuentes.isEmpty())
         comFuente->setCurrentIndex(0);
     services().processEvents();
-    const int courier = fuentes.indexOf(QStringLiteral("Courier New"));
-    if (courier >= 0)
-        comFuente->setCurrentIndex(courier);
+    // The printouts' columns need a fixed-pitch family: Courier New, or the
+    // system's fixed-pitch family where it is missing.
+    const QString fija = familia_impresion(QStringLiteral("Courier New"));
+    int courier = int(fuentes.indexOf(fija));
+    if (courier < 0) {
+        comFuente->addItem(fija);
+        courier = comFuente->count() - 1;
+    }
+    comFuente->setCurrentIndex(courier);
 }
 
 void frmCierreCaja::carga_cuenta_correo()

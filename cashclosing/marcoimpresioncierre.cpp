@@ -2,7 +2,9 @@
 
 #include "core/estado.h"
 #include "core/formato.h"
+#include "devices/destino.h"
 #include "devices/impresoras.h"
+#include "devices/pintorbytes.h"
 #include "devices/puertos.h"
 #include "devices/salidatickets.h"
 #include "platform/context.h"
@@ -55,15 +57,6 @@ namespace marco_cierre_detalle {
         return d;
     }
 
-    // The bytes of a printed line: plain ASCII as it is, anything else in Windows-1252.
-    QByteArray bytes_linea(const QString& texto)
-    {
-        for (const QChar c : texto)
-            if (c.unicode() >= 0x80)
-                return toWindows1252(texto);
-        return texto.toLatin1();
-    }
-
     [[noreturn]] void dispositivo_rechaza()
     {
         throw VqError(err::FileIo, QStringLiteral("La impresora no ha recibido todo el impreso"));
@@ -108,20 +101,7 @@ QString linea_etiqueta(const QString& rotulo, const QString& valor, int ancho)
     return rotulo + QString(std::max<qsizetype>(0, ancho - rotulo.size() - valor.size()), u' ') + valor;
 }
 
-QString impresora_de_conexion(const QString& nombre)
-{
-    QString elegida;
-    for (const ImpresoraInstalada& p : impresoras_sistema().lista()) {
-        if (p.DeviceName.isEmpty())
-            continue;
-        // The printer of exactly that name, before any whose name only begins it.
-        if (p.DeviceName == nombre)
-            return p.DeviceName;
-        if (nombre.startsWith(p.DeviceName))
-            elegida = p.DeviceName; // the last one listed
-    }
-    return elegida;
-}
+QString impresora_de_conexion(const QString& nombre) { return vq::impresora_de_conexion(nombre); }
 
 struct MarcoImpresionCierre::Dispositivo {
     // Printer route: the printer object's font before the printout.
@@ -130,10 +110,11 @@ struct MarcoImpresionCierre::Dispositivo {
     double tamaño = 0;
     bool negrita = false;
     bool subrayado = false;
-    // Printer and spooler routes: lines drawn on the printer object, not yet ended.
+    // Printer route: lines drawn on the printer object, not yet ended.
     bool documento_abierto = false;
-    std::unique_ptr<SalidaPuertoFichero> fichero;
-    std::unique_ptr<SalidaPuertoSerie> serie;
+    // Spooler, file and serial routes: the bytes painter of the job, the
+    // port or the serial line.
+    std::optional<PintorBytes> pintor;
     QString puerto;
 };
 
@@ -163,19 +144,18 @@ bool MarcoImpresionCierre::imprime(
     // The port files of the printout are one job: opened once, appended to.
     TrabajoPuertoFichero ficheros;
     try {
-        const QString conexion = ajuste_marco("ConexionTicket1");
-        if (!conexion.isEmpty()) {
-            if (es_conexion_windows(conexion)) {
-                // "[Windows]. " and the printer's name.
-                if (conexion.size() < 11)
-                    throw VqError(5, QStringLiteral("Llamada a procedimiento o argumento no válidos"));
-                const QString elegida = impresora_de_conexion(conexion.mid(11));
-                if (!elegida.isEmpty())
-                    selecciona_impresora(elegida);
-            }
-            m_ruta = ajuste_marco("UsarCodigosControlTicket1") == u"Si" ? RutaImpresionCierre::Spooler
-                                                                       : RutaImpresionCierre::Impresora;
-        } else {
+        const Destino destino = elige_destino(1);
+        switch (destino.forma) {
+        case FormaDestino::Cola:
+        case FormaDestino::Pagina:
+            // "[Windows]. " and the printer's name.
+            if (es_conexion_windows(destino.conexion) && destino.conexion.size() < 11)
+                throw VqError(5, QStringLiteral("Llamada a procedimiento o argumento no válidos"));
+            selecciona_destino(destino);
+            m_ruta = destino.forma == FormaDestino::Cola ? RutaImpresionCierre::Spooler : RutaImpresionCierre::Impresora;
+            break;
+        case FormaDestino::Serie:
+        case FormaDestino::Fichero:
             if (!comprueba_impresora_tickets()) {
                 msgBox(kImpresoraNoConectada, MsgIcon::Information);
                 anota_fallo_impresora(
@@ -183,9 +163,9 @@ bool MarcoImpresionCierre::imprime(
                 return false;
             }
             services().setBusy(true);
-            m_dispositivo->puerto = ajuste_marco("TicketPuerto");
-            m_ruta = numero_puerto_serie(m_dispositivo->puerto, 8) ? RutaImpresionCierre::Serie
-                                                                   : RutaImpresionCierre::Fichero;
+            m_dispositivo->puerto = destino.puerto;
+            m_ruta = destino.forma == FormaDestino::Serie ? RutaImpresionCierre::Serie : RutaImpresionCierre::Fichero;
+            break;
         }
         const DatosEmpresaCierre empresa = lee_empresa_cierre();
         if (m_ruta == RutaImpresionCierre::Spooler) {
@@ -245,14 +225,20 @@ void MarcoImpresionCierre::abre(const PiezasImpresionCierre&)
         break;
     }
     case RutaImpresionCierre::Spooler:
+        // A receipt printer's raw queue starts its data as a serial port.
+        d.pintor.emplace(PintorBytes::cola());
+        d.pintor->secuencia(dime_codigos_control(QStringLiteral("TicketInicioDatos")));
         break;
     case RutaImpresionCierre::Fichero:
-        d.fichero = std::make_unique<SalidaPuertoFichero>(ruta_puerto(d.puerto));
+        d.pintor.emplace(PintorBytes::fichero(d.puerto));
+        // A printer's device file starts its data as a serial port does.
+        if (d.pintor->lento())
+            d.pintor->secuencia(dime_codigos_control(QStringLiteral("TicketInicioDatos")));
         break;
     case RutaImpresionCierre::Serie:
-        d.serie = std::make_unique<SalidaPuertoSerie>(
-            comImpresora(), *numero_puerto_serie(d.puerto, 8), QStringLiteral("Ticket"));
-        if (!d.serie->escribe(dime_codigos_control(QStringLiteral("TicketInicioDatos"))))
+        d.pintor.emplace(PintorBytes::serie(*numero_puerto_serie(d.puerto, 8), QStringLiteral("Ticket")));
+        d.pintor->secuencia(dime_codigos_control(QStringLiteral("TicketInicioDatos")));
+        if (!d.pintor->completo())
             dispositivo_rechaza();
         break;
     }
@@ -270,11 +256,10 @@ void MarcoImpresionCierre::cabecera(const PiezasImpresionCierre& piezas)
         break;
     case RutaImpresionCierre::Fichero:
     case RutaImpresionCierre::Serie: {
-        const QByteArray titulo = QByteArray(std::max(0, piezas.blancos_puerto), ' ')
-            + dime_codigos_control(QStringLiteral("TicketActivaSubrayado")) + bytes_linea(piezas.titulo_puerto)
-            + dime_codigos_control(QStringLiteral("TicketQuitaSubrayado"));
-        const bool ok = d.fichero ? d.fichero->escribe(titulo) : d.serie->escribe(titulo + kFinLineaTicket);
-        if (!ok)
+        d.pintor->linea_compuesta(QByteArray(std::max(0, piezas.blancos_puerto), ' ')
+            + dime_codigos_control(QStringLiteral("TicketActivaSubrayado")) + bytes_texto_recibo(piezas.titulo_puerto)
+            + dime_codigos_control(QStringLiteral("TicketQuitaSubrayado")));
+        if (!d.pintor->completo())
             dispositivo_rechaza();
         break;
     }
@@ -293,35 +278,19 @@ void MarcoImpresionCierre::linea(const QString& texto)
     switch (m_ruta) {
     case RutaImpresionCierre::Impresora:
         d.documento_abierto = true;
-        objeto_impresora().imprime(texto);
+        objeto_impresora().imprime(texto_sin_control(texto));
         return;
     case RutaImpresionCierre::Spooler:
-        d.documento_abierto = true;
-        if (!escribe_impresora_raw(texto, true))
-            dispositivo_rechaza();
-        return;
     case RutaImpresionCierre::Fichero:
-        if (!d.fichero->escribe(bytes_linea(texto)))
-            dispositivo_rechaza();
-        return;
     case RutaImpresionCierre::Serie:
-        if (!d.serie->escribe(bytes_linea(texto) + kFinLineaTicket))
+        d.pintor->linea(texto);
+        if (!d.pintor->completo())
             dispositivo_rechaza();
         return;
     }
 }
 
-void MarcoImpresionCierre::linea_raw(const QString& texto)
-{
-    if (m_ruta != RutaImpresionCierre::Spooler) {
-        linea(texto);
-        return;
-    }
-    // The raw job of these bytes is ended here so that a printer that does
-    // not take them is told; the next line opens the text job again.
-    if (!escribe_impresora_raw(bytes_linea(texto) + kFinLineaTicket, false) || !cierra_impresora_raw())
-        dispositivo_rechaza();
-}
+void MarcoImpresionCierre::linea_raw(const QString& texto) { linea(texto); }
 
 void MarcoImpresionCierre::pausa(int milisegundos)
 {
@@ -365,9 +334,11 @@ void MarcoImpresionCierre::cierra(const PiezasImpresionCierre& piezas)
         for (int i = 0; i < avance; ++i)
             linea(QStringLiteral(" "));
         services().processEvents();
+        d.pintor->secuencia(dime_codigos_control(QStringLiteral("TicketFinDatos")));
+        // The whole printout is one raw job.
+        const bool ok = d.pintor->termina();
+        d.pintor.reset();
         const bool trabajo = !hay_trabajo_raw_abierto() || cierra_impresora_raw();
-        d.documento_abierto = false;
-        const bool ok = objeto_impresora().fin_documento();
         services().processEvents();
         if (!trabajo || !ok)
             dispositivo_rechaza();
@@ -376,22 +347,24 @@ void MarcoImpresionCierre::cierra(const PiezasImpresionCierre& piezas)
     case RutaImpresionCierre::Fichero: {
         for (int i = 0; i < avance; ++i)
             linea(QStringLiteral(" "));
-        const bool ok = d.fichero->cierra();
-        d.fichero.reset();
+        if (d.pintor->lento())
+            d.pintor->secuencia(dime_codigos_control(QStringLiteral("TicketFinDatos")));
+        const bool ok = d.pintor->termina();
+        d.pintor.reset();
         if (!ok)
             dispositivo_rechaza();
         break;
     }
-    case RutaImpresionCierre::Serie:
+    case RutaImpresionCierre::Serie: {
         for (int i = 0; i < avance; ++i)
             linea(QString());
-        if (!d.serie->escribe(dime_codigos_control(QStringLiteral("TicketFinDatos"))))
+        d.pintor->secuencia(dime_codigos_control(QStringLiteral("TicketFinDatos")));
+        const bool ok = d.pintor->termina();
+        d.pintor.reset();
+        if (!ok)
             dispositivo_rechaza();
-        services().processEvents();
-        d.serie->cierra();
-        d.serie.reset();
-        services().processEvents();
         break;
+    }
     }
 }
 

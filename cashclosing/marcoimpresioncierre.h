@@ -1,7 +1,6 @@
 #pragma once
-// The frame every closing printout runs in, on receipt printer 1: it picks
-// the output route from the settings ("OpcionesTPV": ConexionTicket1,
-// UsarCodigosControlTicket1, TicketPuerto), opens the device, prints the
+// The frame every closing printout runs in, on receipt printer 1: it takes
+// the printer's destination (elige_destino), opens the device, prints the
 // company header, the title, the till and date lines, lets the printout write
 // its body, feeds the paper and releases the device. The closing ticket, the
 // summaries, the cash journal and the sales journals all print through it.
@@ -9,8 +8,8 @@
 // The four routes:
 // - printer: the printer object on the current printer, in the window's font,
 //   bold;
-// - spooler: lines through the printer object inside a raw job of the
-//   current printer (a line may be sent raw, as the closing rules are);
+// - spooler: every line raw in one job of the current printer, with the
+//   "[Windows]" connection and control codes on;
 // - file: the port (TicketPuerto, "Impresora" meaning LPT1) opened as a file,
 //   every line ending in CR LF;
 // - serial: "COM 1" to "COM 8", every line ending in LF CR, the start and end
@@ -95,9 +94,8 @@ public:
     const ImagenCierre& imagen() const { return m_imagen; }
     // One line through the route's writer; VqError when the device refuses it.
     void linea(const QString& texto);
-    // Spooler route: bytes sent raw, in a raw job of their own; the lines
-    // after it go through the printer object again. Elsewhere a plain line
-    // of the text without its line end.
+    // A line of the closing rules, which the old spooler route sent raw on
+    // their own; now every route sends it as any other line.
     void linea_raw(const QString& texto);
     // A pause that keeps the window answering.
     void pausa(int milisegundos);
@@ -127,9 +125,8 @@ QString alinea_derecha(const QString& texto, int ancho);
 // other with no blank.
 QString linea_etiqueta(const QString& rotulo, const QString& valor, int ancho);
 
-// The installed printer that a "[Windows]" connection names: one whose
-// device name equals the name, else the last listed whose device name the
-// name begins with; "" when none.
+// The installed printer that a "[Windows]" connection names, by the one
+// match of the printing routes (devices/destino.h).
 QString impresora_de_conexion(const QString& nombre);
 
 inline const QString kErrorImpresoraCierre

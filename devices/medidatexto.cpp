@@ -1,5 +1,6 @@
 #include "devices/medidatexto.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QStringList>
@@ -39,9 +40,47 @@ namespace {
     }
 } // namespace
 
+bool es_familia_paso_fijo(const QString& nombre)
+{
+    static const QStringList conocidas { QStringLiteral("Courier New"), QStringLiteral("Courier"),
+        QStringLiteral("Lucida Console"), QStringLiteral("Consolas"), QStringLiteral("Fixedsys"),
+        QStringLiteral("Terminal"), QStringLiteral("Monospace"), QStringLiteral("Monaco"),
+        QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Nimbus Mono PS"),
+        QStringLiteral("Noto Mono"), QStringLiteral("FreeMono") };
+    if (conocidas.contains(nombre, Qt::CaseInsensitive))
+        return true;
+    return QFontDatabase::hasFamily(nombre) && QFontDatabase::isFixedPitch(nombre);
+}
+
+QString familia_paso_fijo_sistema()
+{
+    const QString sistema = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    if (QFontDatabase::hasFamily(sistema) && QFontDatabase::isFixedPitch(sistema))
+        return sistema;
+    for (const char* f : { "DejaVu Sans Mono", "Liberation Mono", "Nimbus Mono PS", "Noto Mono", "FreeMono" })
+        if (QFontDatabase::hasFamily(QString::fromLatin1(f)))
+            return QString::fromLatin1(f);
+    for (const QString& f : QFontDatabase::families())
+        if (QFontDatabase::isFixedPitch(f))
+            return f;
+    return QStringLiteral("Monospace");
+}
+
+QString familia_impresion(const QString& nombre)
+{
+    if (nombre.isEmpty())
+        return QStringLiteral("Arial");
+    // Only the fixed-pitch names are looked up: a proportional family the
+    // system lacks is left to the system's own substitute.
+    if (!es_familia_paso_fijo(nombre) || QFontDatabase::hasFamily(nombre))
+        return nombre;
+    return familia_paso_fijo_sistema();
+}
+
 QFont fuente_impresion(const FuenteTexto& f)
 {
-    QFont q(f.nombre.isEmpty() ? QStringLiteral("Arial") : f.nombre);
+    QFont q(familia_impresion(f.nombre));
+    q.setFixedPitch(es_familia_paso_fijo(f.nombre));
     q.setPointSizeF(f.tamaño > 0 ? f.tamaño : 10.0);
     q.setBold(f.negrita);
     q.setItalic(f.cursiva);

@@ -23,7 +23,18 @@ struct FuenteTexto {
     bool operator==(const FuenteTexto&) const = default;
 };
 
-// The Qt font of a printed text: the size in points (0 or less: 10), no
+// Whether the family draws every character in one width: a fixed-pitch
+// family printouts name (Courier New, Courier, Lucida Console, Consolas…),
+// installed or not, or an installed fixed-pitch family.
+bool es_familia_paso_fijo(const QString& nombre);
+// The system's fixed-pitch family.
+QString familia_paso_fijo_sistema();
+// The family a text is drawn and measured in: the one named when the system
+// has it; a fixed-pitch family it lacks falls back to the system's
+// fixed-pitch family, so that columns stay in line; "" is Arial.
+QString familia_impresion(const QString& nombre);
+
+// The Qt font of a printed text (its family through familia_impresion): the size in points (0 or less: 10), no
 // hinting, so its widths scale with the resolution of the device.
 QFont fuente_impresion(const FuenteTexto& f);
 

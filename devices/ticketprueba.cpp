@@ -3,7 +3,9 @@
 #include "core/errores.h"
 #include "core/formato.h"
 #include "core/sistema.h"
+#include "devices/destino.h"
 #include "devices/impresoras.h"
+#include "devices/pintorbytes.h"
 #include "devices/puertos.h"
 #include "devices/salidatickets.h"
 #include "platform/error.h"
@@ -62,70 +64,34 @@ namespace {
         return ok;
     }
 
-    // Path 2: a raw job on the current printer.
-    bool prueba_por_raw(const QStringList& l)
+    // The pieces of the three byte paths, which differ in the start and end
+    // sequences (the file has none), the big title of the raw job and the
+    // pauses. sec writes a sequence, linea a line followed, when asked, by
+    // the pause (a slow device's only).
+    void emite_prueba_bytes(const QStringList& l, PintorBytes& pintor, int pausa, bool marco, bool raw)
     {
-        if (!abre_impresora_raw(false))
-            return false;
-        GuardaTrabajoRaw guarda;
-        const QByteArray nl = kFinLineaTicket;
-        bool ok = true;
-        auto sec = [&](const char* clave) {
-            ok = escribe_impresora_raw(dime_codigos_control(QString::fromUtf8(clave))) && ok;
+        auto sec = [&](const char* clave) { pintor.secuencia(dime_codigos_control(QString::fromUtf8(clave)), true); };
+        auto linea = [&](const QString& t, bool con_pausa) {
+            pintor.linea(t);
+            if (con_pausa)
+                pintor.pausa(pausa);
         };
-        auto linea = [&](const QString& t) { ok = escribe_impresora_raw(toWindows1252(t) + nl) && ok; };
-        sec("TicketInicioDatos");
-        linea(l[0]);
-        sec("TicketActivaGrande");
-        linea(l[1]);
-        sec("TicketQuitaGrande");
-        for (int i = 2; i <= 10; ++i)
-            linea(l[i]);
-        linea(QStringLiteral(" "));
-        sec("TicketActivaGrande");
-        linea(l[12]);
-        sec("TicketQuitaGrande");
-        ok = escribe_impresora_raw(nl) && ok;
-        sec("TicketActivaSubrayado");
-        linea(l[14]);
-        linea(l[15]);
-        sec("TicketQuitaSubrayado");
-        sec("TicketActivaColor");
-        linea(l[16]);
-        sec("TicketQuitaColor");
-        linea(QStringLiteral(" "));
-        linea(QStringLiteral(" "));
-        services().processEvents();
-        espera_milisegundos(100);
-        for (int i = 0; i < 15; ++i)
-            linea(QStringLiteral(" "));
-        sec("TicketCortePapel");
-        sec("TicketFinDatos");
-        ok = cierra_impresora_raw() && ok;
-        services().processEvents();
-        return ok;
-    }
-
-    // The pieces of the two port paths, which differ only in the start and
-    // end sequences of the serial port and the pauses after its two first
-    // feed lines. sec writes a sequence, linea a line (with its line end)
-    // followed, when asked, by the pause.
-    template <class Sec, class Linea>
-    void emite_prueba_puerto(const QStringList& l, Sec&& sec, Linea&& linea, bool serie)
-    {
-        if (serie)
+        if (marco)
             sec("TicketInicioDatos");
         linea(l[0], true);
         sec("TicketActivaGrande");
-        linea(kMorvel, true);
+        linea(raw ? l[1] : kMorvel, true);
         sec("TicketQuitaGrande");
         for (int i = 2; i <= 10; ++i)
             linea(l[i], true);
-        linea(QString(), true);
+        linea(raw ? QStringLiteral(" ") : QString(), true);
         sec("TicketActivaGrande");
         linea(l[12], true);
         sec("TicketQuitaGrande");
-        linea(QString(), true);
+        if (raw)
+            pintor.linea_compuesta({});
+        else
+            linea(QString(), true);
         sec("TicketActivaSubrayado");
         linea(l[14], true);
         linea(l[15], true);
@@ -133,31 +99,40 @@ namespace {
         sec("TicketActivaColor");
         linea(l[16], true);
         sec("TicketQuitaColor");
-        linea(QStringLiteral(" "), !serie);
-        linea(QStringLiteral(" "), !serie);
-        sec("TicketCortePapel");
+        linea(QStringLiteral(" "), !marco);
+        linea(QStringLiteral(" "), !marco);
+        if (raw)
+            services().processEvents();
+        if (!raw)
+            sec("TicketCortePapel");
         for (int i = 0; i < 15; ++i)
             linea(QStringLiteral(" "), true);
-        if (serie)
+        if (raw)
+            sec("TicketCortePapel");
+        if (marco)
             sec("TicketFinDatos");
+    }
+
+    // Path 2: one raw job on the current printer.
+    bool prueba_por_raw(const QStringList& l)
+    {
+        if (!abre_impresora_raw(false))
+            return false;
+        GuardaTrabajoRaw guarda;
+        PintorBytes pintor = PintorBytes::cola();
+        emite_prueba_bytes(l, pintor, 0, true, true);
+        bool ok = pintor.termina();
+        ok = cierra_impresora_raw() && ok;
+        services().processEvents();
+        return ok;
     }
 
     // Path 3: the receipt printer's serial port.
     bool prueba_por_serie(const QStringList& l, int numero, int pausa)
     {
-        SalidaPuertoSerie s(comImpresora(), numero, QStringLiteral("Ticket"));
-        emite_prueba_puerto(
-            l, [&](const char* clave) { s.escribe(dime_codigos_control(QString::fromUtf8(clave))); },
-            [&](const QString& t, bool con_pausa) {
-                s.escribe(toWindows1252(t) + kFinLineaTicket);
-                if (con_pausa)
-                    espera_milisegundos(pausa);
-            },
-            true);
-        services().processEvents();
-        s.cierra();
-        services().processEvents();
-        if (!s.completo())
+        PintorBytes pintor = PintorBytes::serie(numero, QStringLiteral("Ticket"));
+        emite_prueba_bytes(l, pintor, pausa, true, false);
+        if (!pintor.termina())
             throw VqError(err::FileIo, kNoTodoEnviado);
         return true;
     }
@@ -165,16 +140,10 @@ namespace {
     // Path 4: the port opened as a file; every piece ends in CR LF.
     bool prueba_por_fichero(const QStringList& l, const QString& puerto, int pausa)
     {
-        SalidaPuertoFichero f(ruta_puerto(puerto));
-        emite_prueba_puerto(
-            l, [&](const char* clave) { f.escribe(dime_codigos_control(QString::fromUtf8(clave))); },
-            [&](const QString& t, bool con_pausa) {
-                f.escribe(t);
-                if (con_pausa)
-                    espera_milisegundos(pausa);
-            },
-            false);
-        const bool ok = f.cierra();
+        PintorBytes pintor = PintorBytes::fichero(puerto);
+        // A printer's device file starts and ends its data as a serial port.
+        emite_prueba_bytes(l, pintor, pausa, pintor.lento(), false);
+        const bool ok = pintor.termina();
         services().processEvents();
         if (!ok)
             throw VqError(err::FileIo, kNoTodoEnviado);
@@ -210,32 +179,26 @@ QStringList lineas_ticket_prueba(int columnas, const QString& nombre)
 bool imprime_ticket_prueba()
 {
     try {
-        const QString conexion = ajuste_prueba(QStringLiteral("ConexionTicket1"));
         const bool control = ajuste_prueba(QStringLiteral("ActivarControlPuerto")) == u"Si";
         const QString columnas_texto = ajuste_prueba(QStringLiteral("TicketNumeroColumnas"));
         const int columnas = columnas_texto.isEmpty() ? 40 : texto_a_entero(columnas_texto);
+        const Destino destino = elige_destino(1);
         CaminoPrueba camino = CaminoPrueba::Objeto;
         int pausa = 0;
-        QString puerto;
-        if (!conexion.isEmpty()) {
-            if (conexion.size() > 9 && es_conexion_windows(conexion)) {
-                const QString nombre = conexion.mid(11);
-                for (const auto& p : impresoras_sistema().lista()) {
-                    if (!p.DeviceName.isEmpty() && nombre.startsWith(p.DeviceName))
-                        selecciona_impresora(p.DeviceName); // the last match counts
-                }
-            }
-            camino = ajuste_prueba(QStringLiteral("UsarCodigosControlTicket1")) == u"Si" ? CaminoPrueba::Raw
-                                                                                         : CaminoPrueba::Objeto;
-        } else {
+        switch (destino.forma) {
+        case FormaDestino::Cola:
+        case FormaDestino::Pagina:
+            selecciona_destino(destino);
+            camino = destino.forma == FormaDestino::Cola ? CaminoPrueba::Raw : CaminoPrueba::Objeto;
+            break;
+        case FormaDestino::Serie:
+        case FormaDestino::Fichero:
             if (control && !comprueba_impresora_tickets()) {
                 msgBox(QStringLiteral("Impresora de tickets no conectada o fuera de línea."), MsgIcon::Information);
                 return false;
             }
-            const QString retardo = ajuste_prueba(QStringLiteral("RetardoPuertoImpresion"));
-            pausa = retardo.isEmpty() ? 100 : texto_a_long(retardo);
-            puerto = ajuste_prueba(QStringLiteral("TicketPuerto"));
-            if (numero_puerto_serie(puerto)) {
+            pausa = retardo_puerto_impresion();
+            if (destino.forma == FormaDestino::Serie) {
                 camino = CaminoPrueba::Serie;
             } else {
                 if (control && !hay_impresoras_instaladas()) {
@@ -244,6 +207,7 @@ bool imprime_ticket_prueba()
                 }
                 camino = CaminoPrueba::Fichero;
             }
+            break;
         }
         QString nombre = settings().get(QStringLiteral("Instalación"), QStringLiteral("NombrePrograma"));
         if (nombre.isEmpty())
@@ -255,9 +219,9 @@ bool imprime_ticket_prueba()
         case CaminoPrueba::Raw:
             return prueba_por_raw(l);
         case CaminoPrueba::Serie:
-            return prueba_por_serie(l, *numero_puerto_serie(puerto), pausa);
+            return prueba_por_serie(l, destino.numero_serie(), pausa);
         case CaminoPrueba::Fichero:
-            return prueba_por_fichero(l, puerto, pausa);
+            return prueba_por_fichero(l, destino.puerto, pausa);
         }
         return false;
     } catch (const std::exception& e) {

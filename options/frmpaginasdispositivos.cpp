@@ -5,6 +5,7 @@
 // printing/.
 #include "options/frmopcionesgenerales.h"
 
+#include "core/formatosimpresora.h"
 #include "controls/briskobutton.h"
 #include "core/consultas.h"
 #include "core/estado.h"
@@ -666,8 +667,15 @@ void frmOpcionesGenerales::carga_opciones_impresoras()
         QComboBox* l = lista(pd(kPdFormatos[i]));
         l->clear();
         l->addItems(formatos);
-        // An empty or unknown format shows the first one.
-        pd_elige(l, pd_lee(kSeccionTPV, kPdClavesFormatos[i]));
+        // The format in force, shown (and saved again) as it is even when
+        // the list lacks it.
+        const QString en_vigor = formato_impresora_en_vigor(pd(kPdClavesFormatos[i]));
+        if (!en_vigor.isEmpty() && l->findText(en_vigor, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+            l->addItem(en_vigor);
+        if (en_vigor.isEmpty())
+            l->setCurrentIndex(-1);
+        else
+            pd_elige(l, en_vigor);
     }
 
     auto* imprimir = lista(QStringLiteral("comImprimirTickets"));

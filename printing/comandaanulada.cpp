@@ -3,7 +3,9 @@
 #include "core/consultas.h"
 #include "core/errores.h"
 #include "core/estado.h"
+#include "devices/destino.h"
 #include "devices/impresoras.h"
+#include "devices/pintorbytes.h"
 #include "devices/puertos.h"
 #include "devices/salidatickets.h"
 #include "platform/error.h"
@@ -54,49 +56,55 @@ namespace {
         p.FontUnderline = false;
         p.FontItalic = false;
         for (const QString& t : l)
-            p.imprime(t);
+            p.imprime(texto_sin_control(t));
         const bool ok = p.fin_documento();
         fuente.restaura();
         if (!ok)
             fallo_anulada();
     }
 
-    void anulada_por_cola(const QStringList& l)
+    // The slip's lines raw in one job of the current printer, with the
+    // start and end of data.
+    void anulada_por_cola(const QStringList& l, const ClavesAnulada& c)
     {
         if (!abre_impresora_raw(false))
             return; // the job layer has said why
         GuardaTrabajoRaw guarda;
         services().processEvents();
-        bool ok = true;
+        PintorBytes pintor = PintorBytes::cola();
+        pintor.secuencia(dime_codigos_control(c.inicio));
         for (const QString& t : l)
-            ok = escribe_impresora_raw(t, true) && ok;
+            pintor.linea(t);
+        pintor.secuencia(dime_codigos_control(c.fin));
         services().processEvents();
+        bool ok = pintor.termina();
         ok = cierra_impresora_raw() && ok;
-        ok = objeto_impresora().fin_documento() && ok;
         if (!ok)
             fallo_anulada();
     }
 
     void anulada_por_serie(const QStringList& l, int numero, const ClavesAnulada& c)
     {
-        SalidaPuertoSerie s(comImpresora(), numero, c.prefijo);
-        s.escribe(dime_codigos_control(c.inicio));
+        PintorBytes pintor = PintorBytes::serie(numero, c.prefijo);
+        pintor.secuencia(dime_codigos_control(c.inicio));
         for (const QString& t : l)
-            s.escribe(toWindows1252(t) + kFinLineaTicket);
-        s.escribe(dime_codigos_control(c.fin));
-        services().processEvents();
-        s.cierra();
-        services().processEvents();
-        if (!s.completo())
+            pintor.linea(t);
+        pintor.secuencia(dime_codigos_control(c.fin));
+        if (!pintor.termina())
             fallo_anulada();
     }
 
-    void anulada_por_fichero(const QStringList& l, const QString& puerto)
+    void anulada_por_fichero(const QStringList& l, const QString& puerto, const ClavesAnulada& c)
     {
-        SalidaPuertoFichero f(ruta_puerto(puerto));
+        PintorBytes pintor = PintorBytes::fichero(puerto);
+        // A printer's device file starts and ends its data as a serial port.
+        if (pintor.lento())
+            pintor.secuencia(dime_codigos_control(c.inicio));
         for (const QString& t : l)
-            f.escribe(t);
-        if (!f.cierra())
+            pintor.linea(t);
+        if (pintor.lento())
+            pintor.secuencia(dime_codigos_control(c.fin));
+        if (!pintor.termina())
             fallo_anulada();
     }
 
@@ -156,22 +164,23 @@ bool imprime_comanda_anulada(
     const ClavesAnulada c = claves_anulada(codigo == u"1");
     const QString fecha = QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy hh:mm"));
     try {
-        const QString conexion = ajuste_anulada(c.conexion);
-        if (!conexion.isEmpty()) {
-            if (es_conexion_windows(conexion)) {
-                const QString nombre = conexion.mid(11);
-                for (const auto& p : impresoras_sistema().lista()) {
-                    if (!p.DeviceName.isEmpty() && nombre.startsWith(p.DeviceName))
-                        selecciona_impresora(p.DeviceName); // the last match counts
-                }
-            }
+        const Destino d = elige_destino(codigo == u"1" ? 2 : 1);
+        switch (d.forma) {
+        case FormaDestino::Pagina:
+        case FormaDestino::Cola: {
+            // A printer not installed leaves the current one.
+            selecciona_destino(d);
             PunteroOcupado puntero;
-            if (ajuste_anulada(c.codigos) != u"Si")
+            if (d.forma == FormaDestino::Pagina)
                 anulada_por_objeto(lineas_comanda_anulada(FormaComanda::Objeto, camarero, mesa, fecha, linea));
             else
-                anulada_por_cola(lineas_comanda_anulada(FormaComanda::Cola, camarero, mesa, fecha, linea));
+                anulada_por_cola(lineas_comanda_anulada(FormaComanda::Cola, camarero, mesa, fecha, linea), c);
             services().processEvents();
             return true;
+        }
+        case FormaDestino::Serie:
+        case FormaDestino::Fichero:
+            break;
         }
         // The port of the printer that prints the slip is the one checked.
         if (!comprueba_impresora_tickets(c.puerto)) {
@@ -179,13 +188,12 @@ bool imprime_comanda_anulada(
             return false;
         }
         PunteroOcupado puntero;
-        QString puerto = ajuste_anulada(c.puerto);
-        if (puerto.compare(QStringLiteral("Impresora"), Qt::CaseInsensitive) == 0)
-            puerto = QStringLiteral("LPT1");
-        if (const auto numero = numero_puerto_serie(puerto, 8))
-            anulada_por_serie(lineas_comanda_anulada(FormaComanda::Serie, camarero, mesa, fecha, linea), *numero, c);
+        if (d.forma == FormaDestino::Serie)
+            anulada_por_serie(
+                lineas_comanda_anulada(FormaComanda::Serie, camarero, mesa, fecha, linea), d.numero_serie(), c);
         else
-            anulada_por_fichero(lineas_comanda_anulada(FormaComanda::Fichero, camarero, mesa, fecha, linea), puerto);
+            anulada_por_fichero(
+                lineas_comanda_anulada(FormaComanda::Fichero, camarero, mesa, fecha, linea), d.puerto, c);
         return true;
     } catch (const std::exception&) {
         if (comImpresora().abierto())

@@ -67,6 +67,9 @@ namespace {
     {
         auto* c = new QComboBox;
         c->setObjectName(nombre);
+        // A format's whole name shows.
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(22);
         return c;
     }
 
@@ -272,10 +275,15 @@ void FrmImpresoras::carga_formatos_impresoras(const ConfiguracionImpresoras& c)
         { comFormato[4], c.impresora[3].formato },
         { comFormato[5], c.impresora[4].formato },
     };
+    // The format in force, shown (and saved again) as it is even when the
+    // list lacks it; none stays none.
     for (const auto& [lista, guardado] : listas) {
         lista->clear();
         lista->addItems(entradas);
-        selecciona_o_primera(lista, guardado);
+        if (!guardado.isEmpty() && lista->findText(guardado, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
+            lista->addItem(guardado);
+        lista->setCurrentIndex(
+            guardado.isEmpty() ? -1 : lista->findText(guardado, Qt::MatchFixedString | Qt::MatchCaseSensitive));
     }
     comImprimirTickets->setEditText(
         c.imprimir_tickets.isEmpty() ? comImprimirTickets->itemText(0) : c.imprimir_tickets);
@@ -313,10 +321,10 @@ void FrmImpresoras::carga_configuracion_impresoras(const ConfiguracionImpresoras
         }
     }
     for (int n = 1; n <= kImpresorasTpv; ++n) {
+        // A port nobody wrote stays empty: the window never puts a printer
+        // on a port the person did not choose.
         if (comControlador[n]->currentIndex() < 0 && comControlador[n]->count() > 0)
             comControlador[n]->setCurrentIndex(0);
-        if (n > 1 && comPuerto[n]->currentText().isEmpty())
-            comPuerto[n]->setCurrentIndex(0);
     }
 }
 

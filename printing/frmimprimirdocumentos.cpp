@@ -183,7 +183,13 @@ void frmImprimirDocumentos::carga()
 
     comImpresora->clear();
     btnPropiedades->setEnabled(false);
-    if (hay_impresoras_instaladas()) {
+    comImpresora->setEnabled(true);
+    if (const QString recibo = m_logica.impresora_formato(); !recibo.isEmpty()) {
+        // A receipt format prints where the receipt printer is set up.
+        comImpresora->addItem(recibo, QString());
+        comImpresora->setCurrentIndex(0);
+        comImpresora->setEnabled(false);
+    } else if (hay_impresoras_instaladas()) {
         const QString actual = nombre_impresora_actual();
         int elegida = 0;
         for (const ImpresoraInstalada& i : impresoras_sistema().lista()) {
@@ -286,7 +292,12 @@ ImprimirDocumentos::Peticion frmImprimirDocumentos::peticion() const
 void frmImprimirDocumentos::btnImprimir_Click()
 {
     try {
-        m_logica.imprime(peticion());
+        QString fallo;
+        m_logica.imprime(peticion(), &fallo);
+        if (!fallo.isEmpty())
+            msgBox(QStringLiteral("No se ha podido imprimir en ") + comImpresora->currentText()
+                    + QStringLiteral(".\r\n") + fallo,
+                MsgIcon::Exclamation);
     } catch (const std::exception& e) {
         muestra_error(e);
     }

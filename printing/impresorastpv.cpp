@@ -1,5 +1,6 @@
 #include "printing/impresorastpv.h"
 
+#include "core/formatosimpresora.h"
 #include "core/estado.h"
 #include "core/formato.h"
 #include "core/mdlglobal.h"
@@ -126,8 +127,8 @@ ConfiguracionImpresoras lee_configuracion_impresoras()
     c.agrupar_ticket_final = ajuste_si(QStringLiteral("ImprimirAgrupadoTicketFinal"));
     c.activar_reparto = ajuste_si(QStringLiteral("chkActReparto"));
     c.imprimir_tickets = ajuste(QStringLiteral("ImprimirTickets"));
-    c.formato_comprobante = ajuste(QStringLiteral("FormatoImpresoraComprobante"));
-    c.formato_barra = ajuste(QStringLiteral("FormatoImpresoraBarra"));
+    c.formato_comprobante = formato_impresora_en_vigor(QStringLiteral("FormatoImpresoraComprobante"));
+    c.formato_barra = formato_impresora_en_vigor(QStringLiteral("FormatoImpresoraBarra"));
     c.formato_entrega_cuenta = ajuste(QStringLiteral("comEntregaCuenta"));
     c.segunda_activa = ajuste_si(QStringLiteral("Impresora2Activar"));
     c.no_tickets_finales = ajuste_si(QStringLiteral("NoTicketsFinales2"));
@@ -139,7 +140,7 @@ ConfiguracionImpresoras lee_configuracion_impresoras()
         AjustesImpresora& a = c.impresora[size_t(n - 1)];
         a.puerto = ajuste(n == 1 ? QStringLiteral("TicketPuerto") : QStringLiteral("PuertoTicket") + n_texto(n));
         a.conexion = ajuste(QStringLiteral("ConexionTicket") + n_texto(n));
-        a.formato = ajuste(QStringLiteral("FormatoImpresora") + n_texto(n));
+        a.formato = formato_impresora_en_vigor(QStringLiteral("FormatoImpresora") + n_texto(n));
         a.codigos_control = ajuste_si(QStringLiteral("UsarCodigosControlTicket") + n_texto(n));
         const QString prefijo = QStringLiteral("Ticket") + sufijo_impresora(n);
         a.velocidad = o_defecto(ajuste(prefijo + QStringLiteral("VelocidadPuerto")), QStringLiteral("9600"));

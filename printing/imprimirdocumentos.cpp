@@ -4,7 +4,10 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "core/utilidades.h"
+#include "devices/destino.h"
 #include "devices/impresoras.h"
+#include "devices/salidatickets.h"
+#include "platform/db/values.h"
 #include "platform/db/database.h"
 #include "platform/error.h"
 #include "platform/vbruntime.h"
@@ -183,20 +186,42 @@ QList<int32_t> ImprimirDocumentos::documentos(const Peticion& p) const
     return r;
 }
 
-int ImprimirDocumentos::imprime(const Peticion& p) const
+QString ImprimirDocumentos::impresora_formato() const
 {
-    const bool elige_impresora = p.modo == Modo::Actual || p.modo == Modo::Seleccion;
+    auto c = bd_documentos().openCursor(
+        QStringLiteral("SELECT [Ticket] FROM [Formatos Impresion Documentos] WHERE [Codigo] = ?"), { CodigoFormato });
+    if (c->eof() || !db::toBool(c->value(0)))
+        return {};
+    return elige_destino(1).descripcion();
+}
+
+int ImprimirDocumentos::imprime(const Peticion& p, QString* fallo) const
+{
+    // A receipt format prints on the receipt printer, never on the printer
+    // chosen for pages.
+    const bool elige_impresora
+        = (p.modo == Modo::Actual || p.modo == Modo::Seleccion) && impresora_formato().isEmpty();
     int impresos = 0;
     for (const int32_t numero : documentos(p)) {
         for (int copia = 0; copia < p.copias; ++copia) {
             if (elige_impresora && !p.impresora.isEmpty())
                 selecciona_impresora(p.impresora);
+            olvida_fallo_impresora();
+            bool hecho = false;
             try {
-                if (imprime_documento_formato(CodigoFormato, numero, 0, 0, 0, 0))
-                    ++impresos;
+                hecho = imprime_documento_formato(CodigoFormato, numero, 0, 0, 0, 0);
             } catch (const VqError& e) {
                 if (!estado().CapturaErrores)
                     throw;
+                if (ultimo_fallo_impresora().isEmpty())
+                    anota_fallo_impresora(e.descripcion());
+            }
+            if (hecho) {
+                ++impresos;
+            } else if (fallo && fallo->isEmpty()) {
+                *fallo = toma_fallo_impresora();
+                if (fallo->isEmpty())
+                    *fallo = QStringLiteral("El documento %1 no se ha impreso.").arg(numero);
             }
             if (elige_impresora)
                 services().processEvents();

@@ -59,8 +59,13 @@ public:
     // value of the field's type selects nothing.
     QList<int32_t> documentos(const Peticion& p) const;
     // Prints them, each record with all its copies before the next; the
-    // number of documents sent.
-    int imprime(const Peticion& p) const;
+    // number of documents sent. With fallo, the cause of the first document
+    // that did not go out ("" when all went).
+    int imprime(const Peticion& p, QString* fallo = nullptr) const;
+    // Where a receipt format prints: receipt printer 1's destination as the
+    // box shows it ("Caja en socket://…", "Puerto /dev/usb/lp0"); "" for a
+    // page format, which prints on the printer chosen in the box.
+    QString impresora_formato() const;
 
     // The record on show as a PDF in the working folder: the file's name
     // (no folder), "" when no file was written. A file of that name left by

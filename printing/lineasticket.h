@@ -5,6 +5,8 @@
 // printer in one of four ways (spooled job with control codes, the printer
 // object, a serial port, a port file).
 
+#include "devices/pintorbytes.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -14,32 +16,15 @@
 
 namespace vq::impresion {
 
-// The pauses of a printout: the delay after each line sent to a port and the
-// pause before each detail line. A test installs its own (empty puts the
-// real one back), so a printout need not really wait.
-void instala_pausa_impresion(std::function<void(int32_t)> pausa);
-// Pauses the printout that long; nothing for 0 or less.
-void pausa_impresion(int32_t milisegundos);
-// The delay after each line on a port ("RetardoPuertoImpresion"): 100 when
-// unset, 0 for a text that is no number.
-int retardo_puerto_impresion();
-
-// The setting keys of POS printer n (1 to 5), section "OpcionesTPV".
-struct ClavesImpresoraTicket {
-    QString conexion, codigos_control, modelo, puerto, inicio, fin, corte, activa_grande, quita_grande, activa_color,
-        quita_color, activa_subrayado, quita_subrayado, prefijo;
-    static ClavesImpresoraTicket de(int n);
-};
-
-struct LineaTicket {
-    QString texto;
-    QString fuente = QStringLiteral("Courier New");
-    int tamaño = 8;
-    bool negrita = false;
-    bool cursiva = false;
-    bool subrayado = false;
-    bool color = false;
-};
+// The pause, the port delay, the printer keys, the receipt line and its
+// sequences belong to the bytes painter of devices/.
+using vq::ClavesImpresoraTicket;
+using vq::envuelve_linea;
+using vq::instala_pausa_impresion;
+using vq::LineaTicket;
+using vq::pausa_impresion;
+using vq::retardo_puerto_impresion;
+using vq::SecuenciasLinea;
 
 // What the placement reads of a format item.
 struct ElementoLinea {
@@ -78,19 +63,14 @@ private:
     int m_ultima = 0;
 };
 
-// The control sequences of a printer that frame a line.
-struct SecuenciasLinea {
-    QByteArray activa_grande, quita_grande, activa_subrayado, quita_subrayado, activa_color, quita_color;
-    static SecuenciasLinea de(const ClavesImpresoraTicket& c);
-};
-// The line's text in Windows-1252 framed by its attributes: colour around
-// underline around big text (sizes from 11 up).
-QByteArray envuelve_linea(const LineaTicket& l, const SecuenciasLinea& s);
-
 enum class FormaEmision { ColaCodigos, Objeto, Serie, Fichero };
 // The way printer n is driven with that connection text and control-code
 // switch.
 FormaEmision elige_forma_emision(int n, const QString& conexion, const QString& codigos_control);
+
+// The bytes painter of printer n's port or raw job for a way out other than
+// the printer object.
+PintorBytes abre_pintor_bytes(FormaEmision forma, const ClavesImpresoraTicket& c);
 
 // Sends lines 1 to ultima() of the buffer to printer n (the preamble before
 // line 1, or with en_lugar the preamble alone in place of the lines) and

@@ -7,8 +7,10 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "core/sistema.h"
+#include "devices/destino.h"
 #include "devices/impresoras.h"
 #include "devices/puertos.h"
+#include "devices/recibopagina.h"
 #include "devices/salidatickets.h"
 #include "documents/documentos.h"
 #include "documents/totales.h"
@@ -179,44 +181,21 @@ namespace {
         if (forma == FormaEmision::Objeto) // the printer object prints no control sequence
             return emite_buffer(b, n, con.texto, con.codigos);
         const int retardo = retardo_puerto_impresion();
-        auto pausa = [retardo] { pausa_impresion(retardo); };
-        bool ok = true;
-        if (forma == FormaEmision::ColaCodigos) {
-            ok = escribe_impresora_raw(dime_codigos_control(c.inicio), false) && ok;
-            for (int i = 1; i <= ultima; ++i) {
-                ok = escribe_impresora_raw(envuelve_linea(b.linea(i), s) + kFinLineaTicket, false) && ok;
-                b.linea(i).texto.clear();
-            }
-            if (!sin_corte)
-                ok = escribe_impresora_raw(dime_codigos_control(c.corte), false) && ok;
-            return escribe_impresora_raw(dime_codigos_control(c.fin), false) && ok;
-        }
-        QString puerto = ajuste_motor(c.puerto);
-        if (puerto.compare(QStringLiteral("Impresora"), Qt::CaseInsensitive) == 0)
-            puerto = QStringLiteral("LPT1");
-        if (forma == FormaEmision::Serie) {
-            SalidaPuertoSerie salida(comImpresora(), texto_a_entero(puerto.right(1)), c.prefijo);
-            salida.escribe(dime_codigos_control(c.inicio));
-            for (int i = 1; i <= ultima; ++i) {
-                salida.escribe(envuelve_linea(b.linea(i), s) + kFinLineaTicket);
-                b.linea(i).texto.clear();
-                pausa();
-            }
-            if (!sin_corte)
-                salida.escribe(dime_codigos_control(c.corte));
-            salida.escribe(dime_codigos_control(c.fin));
-            salida.cierra();
-            return salida.completo();
-        }
-        SalidaPuertoFichero f(ruta_puerto(puerto));
+        PintorBytes pintor = abre_pintor_bytes(forma, c);
+        // A plain port file has no start and end of data; a device has.
+        const bool marco = forma != FormaEmision::Fichero || pintor.lento();
+        if (marco)
+            pintor.secuencia(dime_codigos_control(c.inicio));
         for (int i = 1; i <= ultima; ++i) {
-            f.escribe(envuelve_linea(b.linea(i), s));
+            pintor.linea(b.linea(i), s);
             b.linea(i).texto.clear();
-            pausa();
+            pintor.pausa(retardo);
         }
         if (!sin_corte)
-            f.escribe(dime_codigos_control(c.corte));
-        return f.cierra();
+            pintor.secuencia(dime_codigos_control(c.corte), true);
+        if (marco)
+            pintor.secuencia(dime_codigos_control(c.fin));
+        return pintor.termina();
     }
 
     // Reads a figure as the printout shows it into an exact amount.
@@ -341,44 +320,35 @@ namespace {
     bool emite_detalle(const QString& linea, const ElementoLinea& ultimo, int n, const Conexion& con)
     {
         const ClavesImpresoraTicket c = ClavesImpresoraTicket::de(n);
-        // Every detail line waits before it goes, whatever the way out.
-        pausa_impresion(100);
-        switch (elige_forma_emision(n, con.texto, con.codigos)) {
-        case FormaEmision::ColaCodigos:
-            return escribe_impresora_raw(linea, true);
-        case FormaEmision::Objeto: {
-            ObjetoImpresora& p = objeto_impresora();
-            p.FontName = ultimo.fuente;
-            p.FontSize = ultimo.tamaño;
-            p.FontBold = ultimo.negrita;
-            p.FontItalic = ultimo.cursiva;
-            p.FontUnderline = ultimo.subrayado;
-            p.imprime(linea);
+        const FormaEmision forma = elige_forma_emision(n, con.texto, con.codigos);
+        if (forma == FormaEmision::Objeto) {
+            LineaTicket l;
+            l.texto = linea;
+            l.fuente = ultimo.fuente;
+            l.tamaño = int(std::nearbyint(ultimo.tamaño));
+            l.negrita = ultimo.negrita;
+            l.cursiva = ultimo.cursiva;
+            l.subrayado = ultimo.subrayado;
+            dibuja_recibo(objeto_impresora(), { l });
             return true;
         }
-        default:
-            break;
-        }
-        QByteArray bytes = toWindows1252(linea);
-        if (ultimo.tamaño > 10)
-            bytes = dime_codigos_control(c.activa_grande) + bytes + dime_codigos_control(c.quita_grande);
-        const int retardo = retardo_puerto_impresion();
-        QString puerto = ajuste_motor(c.puerto);
-        if (puerto.compare(QStringLiteral("Impresora"), Qt::CaseInsensitive) == 0)
-            puerto = QStringLiteral("LPT1");
-        if (numero_puerto_serie(puerto, 8)) {
-            SalidaPuertoSerie salida(comImpresora(), texto_a_entero(puerto.right(1)), c.prefijo);
-            salida.escribe(dime_codigos_control(c.inicio));
-            salida.escribe(bytes + kFinLineaTicket);
-            pausa_impresion(retardo);
-            salida.escribe(dime_codigos_control(c.fin));
-            salida.cierra();
-            return salida.completo();
-        }
-        SalidaPuertoFichero f(ruta_puerto(puerto));
-        f.escribe(bytes);
-        pausa_impresion(retardo);
-        return f.cierra();
+        LineaTicket l;
+        l.texto = linea;
+        l.tamaño = ultimo.tamaño > 10 ? 11 : 8;
+        SecuenciasLinea grande;
+        grande.activa_grande = dime_codigos_control(c.activa_grande);
+        grande.quita_grande = dime_codigos_control(c.quita_grande);
+        PintorBytes pintor = abre_pintor_bytes(forma, c);
+        // A slow device waits before each detail line and after it.
+        pintor.pausa(100);
+        const bool marco = forma == FormaEmision::Serie || (forma == FormaEmision::Fichero && pintor.lento());
+        if (marco)
+            pintor.secuencia(dime_codigos_control(c.inicio));
+        pintor.linea(l, grande);
+        pintor.pausa(retardo_puerto_impresion());
+        if (marco)
+            pintor.secuencia(dime_codigos_control(c.fin));
+        return pintor.termina();
     }
 
     // The article's printer code; nullopt when it cannot be told (no such
@@ -398,6 +368,11 @@ namespace {
     // current; none: the current one stays.
     void elige_impresora_conexion(const QString& buscado, const QString& nombre_unico)
     {
+        if (nombre_unico.isEmpty()) {
+            if (const QString p = impresora_de_conexion(buscado); !p.isEmpty())
+                selecciona_impresora(p);
+            return;
+        }
         for (const ImpresoraInstalada& i : impresoras_sistema().lista()) {
             const bool vale = nombre_unico.isEmpty()
                 ? !i.DeviceName.isEmpty() && buscado.startsWith(i.DeviceName)
@@ -418,6 +393,9 @@ namespace {
         if (!ticket)
             return true;
         const Conexion con = Conexion::de(n, propia);
+        // A raw queue takes no picture: it would be a page job of its own.
+        if (!con.texto.isEmpty() && con.codigos == u"Si")
+            return false;
         if (con.texto.size() > 9)
             return con.texto.startsWith(QStringLiteral("[Windows]"));
         if (!con.texto.isEmpty())
@@ -648,7 +626,7 @@ namespace {
         const ClavesImpresoraTicket c = ClavesImpresoraTicket::de(n);
         const QString conexion = ajuste_motor(c.conexion);
         if (!conexion.isEmpty())
-            return conexion.startsWith(QStringLiteral("[Windows]"));
+            return conexion.startsWith(QStringLiteral("[Windows]")) && ajuste_motor(c.codigos_control) != u"Si";
         return es_conexion_windows(ajuste_motor(c.modelo));
     }
 } // namespace
@@ -775,6 +753,8 @@ namespace {
     // name, as elige_impresora_conexion seeks it.
     bool hay_impresora_conexion(const QString& buscado, const QString& nombre_unico)
     {
+        if (nombre_unico.isEmpty())
+            return !impresora_de_conexion(buscado).isEmpty();
         for (const ImpresoraInstalada& i : impresoras_sistema().lista())
             if (nombre_unico.isEmpty() ? !i.DeviceName.isEmpty() && buscado.startsWith(i.DeviceName)
                                        : i.DeviceName.contains(nombre_unico))
@@ -837,7 +817,6 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
             if (documento && !hay_impresora_conexion(modelo.mid(11), {}))
                 return no_conectada();
             elige_impresora_conexion(modelo.mid(11), {});
-            abre_impresora_raw(false);
         } else {
             // The document engine checks printer 1's port, whichever printer
             // prints.
@@ -858,7 +837,10 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
         if (documento && !hay_impresora_conexion(con.texto.mid(11), unico))
             return no_conectada();
         elige_impresora_conexion(con.texto.mid(11), unico);
-        abre_impresora_raw(false);
+        // Only a raw route takes the bytes; without control codes the
+        // printer object is the one job.
+        if (con.codigos == u"Si" && !abre_impresora_raw(false))
+            return false;
     }
 
     bool ok = true;

@@ -6,7 +6,7 @@
 // and the benchmarks.
 
 #include "forms/impresioninformes.h"
-#include "reports/lienzo.h"
+#include "devices/lienzo.h"
 
 class QTableWidget;
 class QTreeWidget;

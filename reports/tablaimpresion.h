@@ -6,7 +6,7 @@
 // page by page on a Lienzo, asking its caller for each new page. Lengths are
 // in the output's unit, twips; the text rectangles are whole twips.
 
-#include "reports/lienzo.h"
+#include "devices/lienzo.h"
 
 #include <QImage>
 #include <QString>

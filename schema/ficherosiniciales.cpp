@@ -5,6 +5,7 @@
 #include "platform/db/storage.h"
 #include "platform/error.h"
 #include "platform/paths.h"
+#include "core/formatosimpresora.h"
 #include "platform/settings.h"
 #include "platform/windowservices.h"
 #include "schema/actualizaciones.h"
@@ -295,6 +296,23 @@ QStringList crea_ficheros_iniciales(const QString& carpeta)
         const QString face = QStringLiteral("face");
         if (settings().get(face, QStringLiteral("Persona")).isEmpty())
             settings().save(face, QStringLiteral("Persona"), QStringLiteral("Juridica"));
+        // Each POS printer prints its own format of the example company
+        // (the receipt, the bill, the kitchen order), and the listings'
+        // company block shows every company line: written with the values
+        // in force, unless this terminal set them already.
+        QList<std::pair<QString, QString>> formatos;
+        for (const auto& [clave, formato] : formatos_impresora_predeterminados())
+            if (settings().get(QStringLiteral("OpcionesTPV"), clave).isEmpty())
+                formatos.append({ clave, formato });
+        if (!formatos.isEmpty())
+            settings().saveAll(QStringLiteral("OpcionesTPV"), formatos);
+        QList<std::pair<QString, QString>> cabecera;
+        for (const char* clave : { "RazonSocialCabeceraEmpresa", "DomicilioCabeceraEmpresa",
+                 "PoblacionCabeceraEmpresa", "TelefonoCabeceraEmpresa", "NIFCabeceraEmpresa" })
+            if (settings().get(opciones, QString::fromLatin1(clave)).isEmpty())
+                cabecera.append({ QString::fromLatin1(clave), QStringLiteral("Si") });
+        if (!cabecera.isEmpty())
+            settings().saveAll(opciones, cabecera);
     }
     if (!db::storageExists(dir.filePath(kFicheroUsuarios))) {
         construye(dir.filePath(kFicheroUsuarios), crea_usuarios, true);

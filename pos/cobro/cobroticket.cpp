@@ -1,5 +1,6 @@
 #include "pos/cobro/cobroticket.h"
 
+#include "core/formatosimpresora.h"
 #include "core/estado.h"
 #include "core/formato.h"
 #include "core/funcionesvarias.h"
@@ -208,7 +209,7 @@ void CobroTicket::prepara_cobro()
     }) && paso([this] {
         for (auto [lista, clave] : { std::pair { &comTicketFormato1, "FormatoImpresora1" },
                  std::pair { &comTicketFormato2, "FormatoImpresora2" } }) {
-            const QString v = ajuste_cobro(kOpcionesTpvCobro, QString::fromLatin1(clave));
+            const QString v = formato_impresora_en_vigor(QString::fromLatin1(clave));
             if (!v.isEmpty())
                 lista->selecciona(v);
             else if (!lista->entradas.isEmpty())

@@ -12,6 +12,7 @@
 // next press of the charge button saves it.
 #include "pos/ticket/ticketpantalla.h"
 
+#include "core/formatosimpresora.h"
 #include "core/controllog.h"
 #include "core/errores.h"
 #include "core/estado.h"
@@ -86,9 +87,11 @@ namespace {
 void TicketPantalla::lee_formatos_impresion()
 {
     for (int n = 1; n <= 5; ++n)
-        CodigoFormatoImpresora[size_t(n)] = codigo_de_entrada(ajuste_cobro(QStringLiteral("FormatoImpresora%1").arg(n)));
-    CodigoFormatoBarra = codigo_de_entrada(ajuste_cobro(QStringLiteral("FormatoImpresoraBarra")));
-    CodigoFormatoComprobante = codigo_de_entrada(ajuste_cobro(QStringLiteral("FormatoImpresoraComprobante")));
+        CodigoFormatoImpresora[size_t(n)]
+            = codigo_de_entrada(formato_impresora_en_vigor(QStringLiteral("FormatoImpresora%1").arg(n)));
+    CodigoFormatoBarra = codigo_de_entrada(formato_impresora_en_vigor(QStringLiteral("FormatoImpresoraBarra")));
+    CodigoFormatoComprobante
+        = codigo_de_entrada(formato_impresora_en_vigor(QStringLiteral("FormatoImpresoraComprobante")));
 }
 
 bool TicketPantalla::imprime(int32_t formato, int32_t numero, bool propia, bool barra, int impresora, bool marcar, bool todo)

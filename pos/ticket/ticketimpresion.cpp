@@ -6,6 +6,7 @@
 // it: the kitchen lines stay to send and no print is logged.
 #include "pos/ticket/ticketpantalla.h"
 
+#include "core/formatosimpresora.h"
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
@@ -160,7 +161,7 @@ void TicketPantalla::btnImprimir_Click()
         } else if (PanelTicket[4] == QStringLiteral("Aplazado") && ajuste_impresion_si(QStringLiteral("ImprimirAplazados"))) {
             // Read now: a format changed in the options counts at once.
             const int32_t formato
-                = extrae_codigo_texto(settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("FormatoImpresoraBarra")));
+                = extrae_codigo_texto(formato_impresora_en_vigor(QStringLiteral("FormatoImpresoraBarra")));
             const int32_t numero = texto_a_long(bdCampo[0]);
             if (imprime(formato, numero, false, false, 1, true, false))
                 registra_impresion(numero, QStringLiteral("Reimpresion Aplazados"));

@@ -77,6 +77,12 @@ protected:
                 l = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
             if (!l.isEmpty())
                 l.removeLast();
+        } else if (r == Spooler) {
+            // The last raw job, the printout's one job.
+            if (!impresoras->documentos.isEmpty())
+                l = QString::fromLatin1(impresoras->documentos.last().datos).split(QStringLiteral("\n\r"));
+            if (!l.isEmpty())
+                l.removeLast();
         } else if (!objeto->documentos.isEmpty()) {
             for (const auto& x : objeto->documentos.last().lineas)
                 l << x.texto;

@@ -23,6 +23,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
+#include "devices/medidatexto.h"
+
+#include <QComboBox>
+#include <QFontInfo>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -75,6 +79,16 @@ TEST_F(VentanaCierre, F5MuestraElPeriodoAbierto)
     EXPECT_EQ(f->lvListados->header()->sectionSize(5), descripcion);
     EXPECT_EQ(f->ultima_vista().figuras.suma_tarjeta, Currency::fromInt(7));
     EXPECT_TRUE(env.windows().messages().isEmpty());
+}
+
+// The printouts' columns take a fixed-pitch family even where the system
+// lacks "Courier New".
+TEST_F(VentanaCierre, FuenteDeLasColumnasDePasoFijo)
+{
+    auto f = abre_ventana();
+    const QString familia = f->comFuente->currentText();
+    EXPECT_EQ(familia, familia_impresion(QStringLiteral("Courier New")));
+    EXPECT_TRUE(QFontInfo(QFont(familia)).fixedPitch()) << familia.toStdString();
 }
 
 TEST_F(VentanaCierre, ActivarMuestraUnCierreGuardado)

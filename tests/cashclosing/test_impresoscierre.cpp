@@ -175,9 +175,9 @@ TEST_F(ImpresosCierre, TicketEnSpoolerSinAplazadosNiPendientes)
     esperado << kGuiones;
     EXPECT_EQ(txt(cuerpo(l, 10, 11)), txt(esperado));
     EXPECT_EQ(l.mid(l.size() - 11), QStringList(11, QStringLiteral(" ")));
-    // Its lines went through the printer object; the jobs of the spooler carry no byte.
-    for (const auto& d : impresoras->documentos)
-        EXPECT_TRUE(d.datos.isEmpty());
+    // Its lines went raw, in one job; nothing on the printer object.
+    EXPECT_EQ(impresoras->documentos.size(), 1);
+    EXPECT_TRUE(objeto->documentos.isEmpty());
     EXPECT_FALSE(hay_trabajo_raw_abierto());
 }
 
@@ -310,7 +310,7 @@ TEST_F(ImpresosCierre, ResumenesPorRuta)
                 QStringLiteral("2 F Simp Tarje              40,00"),
                 QStringLiteral("Total F Simpli:             82,50"), completo_fichero[5], completo_fichero[6],
                 completo_fichero[7], completo_fichero[8], completo_fichero[9], completo_fichero[10],
-                completo_fichero[11], completo_fichero[12], completo_fichero[14] } },
+                completo_fichero[11], completo_fichero[12], completo_fichero[14], kGuiones } },
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
@@ -323,13 +323,13 @@ TEST_F(ImpresosCierre, ResumenesPorRuta)
         EXPECT_EQ(l.value(titulo + 3), k.tras_fecha);
         EXPECT_EQ(txt(cuerpo(l, titulo + 4, 12)), txt(k.cuerpo));
     }
-    // The spooler sent its closing rule raw, in a job of its own.
+    // The spooler's printout, closing rule and all, is one raw job.
     ruta(Spooler);
+    impresoras->documentos.clear();
     ASSERT_TRUE(imprime_resumen_cierre(imagen_completa(), true, false));
-    QByteArray crudo;
-    for (const auto& d : impresoras->documentos)
-        crudo += d.datos;
-    EXPECT_EQ(crudo, kGuiones.toLatin1() + QByteArray("\n\r", 2));
+    ASSERT_EQ(impresoras->documentos.size(), 1);
+    EXPECT_TRUE(impresoras->documentos[0].datos.contains(kGuiones.toLatin1() + QByteArray("\n\r \n\r", 4)));
+    EXPECT_TRUE(objeto->documentos.isEmpty());
     EXPECT_EQ(lineas(Spooler).last(), u" ");
 }
 
@@ -342,9 +342,14 @@ TEST_F(ImpresosCierre, ReglaCrudaDelSpoolerEnUnaImpresoraDeRed)
     tpv("UsarCodigosControlTicket1", "Si");
 
     ASSERT_TRUE(imprime_diario_caja(imagen_completa(), false, false));
-    // Four jobs: the first raw one, the text job, the rule, the text job of the feed.
-    EXPECT_EQ(red.datos(4), kGuiones.toLatin1() + QByteArray("\n\r", 2));
-    ASSERT_EQ(objeto->documentos.size(), 1);
+    // One job with every line, the rule among them, inside the start and
+    // end of data.
+    const QByteArray datos = red.datos(1);
+    EXPECT_TRUE(datos.startsWith(kInicio + kEstrellas.toLatin1() + QByteArray("\n\rBar Prueba SL\n\r", 17)))
+        << datos.left(80).toStdString();
+    EXPECT_TRUE(datos.endsWith(kFin)) << datos.right(20).toStdString();
+    EXPECT_TRUE(datos.contains(kGuiones.toLatin1() + QByteArray("\n\r", 2)));
+    EXPECT_TRUE(objeto->documentos.isEmpty());
     EXPECT_FALSE(hay_trabajo_raw_abierto());
 }
 
@@ -448,8 +453,8 @@ TEST_F(ImpresosCierre, EleccionDeLaImpresoraWindows)
     const Caso casos[] = {
         { "[Windows]. Caja Barra", { caja, barra }, "Caja Barra" },
         { "[Windows]. Caja Barra", { barra, caja }, "Caja Barra" }, // the exact name wins
-        { "[Windows]. Caja Barra 2", { caja, barra }, "Caja Barra" }, // else the last that begins it
-        { "[Windows]. Caja Barra 2", { barra, caja }, "Caja" },
+        { "[Windows]. Caja Barra 2", { caja, barra }, "Caja Barra" }, // else the longest that begins it
+        { "[Windows]. Caja Barra 2", { barra, caja }, "Caja Barra" },
         { "[Windows]. Oficina", { caja, barra }, "Previa" }, // not installed: the current one stays
         { "Epson", { caja, barra }, "Previa" },
     };

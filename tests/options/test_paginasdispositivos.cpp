@@ -156,12 +156,19 @@ TEST_F(PaginasDispositivos, ImpresorasCargaYGuardaSusClaves)
     v->carga_todas_opciones();
     v->carga_todas_opciones();
     const QStringList esperadas { QStringLiteral("1 - Ticket"), QStringLiteral("2 - Cocina") };
-    for (const char* n : { "comFormato1", "comFormato2", "comFormato3", "comFormato4", "comFormato5",
-             "comFormatoComprobante", "comFormatoBarra", "comEntregaCuenta" })
-        EXPECT_EQ(entradas(v->lista(t8(n))), esperadas) << n;
+    // Each list shows the format in force, the company's list lacking it
+    // or not: a stored one as stored, an unset one as its default.
+    const std::pair<const char*, const char*> listas[] = { { "comFormato1", "" }, { "comFormato2", "3 - Comanda Cocina" },
+        { "comFormato3", "9 - Borrado" }, { "comFormato4", "" }, { "comFormato5", "" },
+        { "comFormatoComprobante", "2 - Comprobante" }, { "comFormatoBarra", "3 - Comanda Cocina" },
+        { "comEntregaCuenta", "" } };
+    for (const auto& [n, añadida] : listas)
+        EXPECT_EQ(entradas(v->lista(t8(n))), *añadida ? esperadas + QStringList { QString::fromUtf8(añadida) } : esperadas)
+            << n;
     EXPECT_EQ(v->lista(QStringLiteral("comFormato1"))->currentText(), u"2 - Cocina");
-    EXPECT_EQ(v->lista(QStringLiteral("comFormato3"))->currentText(), u"1 - Ticket");
-    EXPECT_EQ(v->lista(QStringLiteral("comFormato2"))->currentText(), u"1 - Ticket");
+    EXPECT_EQ(v->lista(QStringLiteral("comFormato3"))->currentText(), u"9 - Borrado");
+    EXPECT_EQ(v->lista(QStringLiteral("comFormato2"))->currentText(), u"3 - Comanda Cocina");
+    EXPECT_EQ(v->lista(QStringLiteral("comFormato5"))->currentText(), QString());
     EXPECT_EQ(v->lista(QStringLiteral("comEntregaCuenta"))->currentText(), u"2 - Cocina");
     EXPECT_EQ(v->lista(QStringLiteral("comImprimirTickets"))->currentText(), u"No");
     EXPECT_EQ(v->lista(QStringLiteral("comTicketsAplazados"))->currentText(), u"Si");
@@ -181,9 +188,10 @@ TEST_F(PaginasDispositivos, ImpresorasCargaYGuardaSusClaves)
     guarda(*v);
     EXPECT_EQ(tpv("chkActReparto"), u"Si");
     EXPECT_EQ(tpv("TicketInmediato"), u"Si");
-    EXPECT_EQ(tpv("FormatoImpresora3"), u"1 - Ticket");
+    EXPECT_EQ(tpv("FormatoImpresora3"), u"9 - Borrado");
     EXPECT_EQ(tpv("FormatoImpresora4"), u"2 - Cocina");
-    EXPECT_EQ(tpv("FormatoImpresoraComprobante"), u"1 - Ticket");
+    EXPECT_EQ(tpv("FormatoImpresora5"), QString());
+    EXPECT_EQ(tpv("FormatoImpresoraComprobante"), u"2 - Comprobante");
     EXPECT_EQ(tpv("chkImprAnulaciones"), u"No");
     EXPECT_EQ(tpv("chkCopiaCocina4"), u"Si");
     EXPECT_EQ(tpv("chkCopiaCocina5"), u"No");
@@ -198,11 +206,13 @@ TEST_F(PaginasDispositivos, ImpresorasCargaYGuardaSusClaves)
 TEST_F(PaginasDispositivos, ImpresorasSinFormatosGuardaTextosVacios)
 {
     auto v = abre();
-    EXPECT_EQ(v->lista(QStringLiteral("comFormato1"))->count(), 0);
+    // Only the format in force.
+    EXPECT_EQ(v->lista(QStringLiteral("comFormato1"))->count(), 1);
     // The payment-on-account format shows only with the calendar.
     EXPECT_TRUE(v->control(QStringLiteral("comEntregaCuenta"))->isHidden());
     guarda(*v);
-    EXPECT_EQ(tpv("FormatoImpresora1"), QString());
+    EXPECT_EQ(tpv("FormatoImpresora1"), u"1 - Ticket");
+    EXPECT_EQ(tpv("FormatoImpresora3"), QString());
     EXPECT_EQ(tpv("ImprimirTickets"), u"Si");
     env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("Tesoro"), QStringLiteral("1"));
     auto w = abre();

@@ -231,3 +231,32 @@ TEST_F(PrimerServicio, SirveCobraImprimeYCierraLaCaja)
     h->moveNext();
     EXPECT_TRUE(h->eof());
 }
+
+// After the README's set-up, with only the port written into the settings
+// file, "Comprobante" prints the bill's own format, not a paid receipt.
+TEST_F(PrimerServicio, ComprobanteConSoloElPuerto)
+{
+    pos::InicioTicket turno;
+    turno.carga();
+    pos::DialogosTurno dialogos_turno;
+    ASSERT_TRUE(turno.toca(0, dialogos_turno));
+    pos::TicketPantalla t;
+    t.CajaActual = settings().get(QStringLiteral("Tickets"), QStringLiteral("UltimaCaja")).toInt();
+    t.dialogos = &dialogos;
+    t.configura_rejilla();
+    t.Form_Load();
+    t.comCamareroItems = lista(QStringLiteral("SELECT [Codigo], [Nombre] FROM [Camareros] ORDER BY [Codigo]"));
+    t.comMesaItems = lista(QStringLiteral("SELECT [Codigo], [Nombre] FROM [Mesas] ORDER BY [Codigo]"));
+    t.comCamarero = t.comCamareroItems.first();
+    t.OpcionMostrarSala = QStringLiteral("No");
+    t.nuevo_ticket(false);
+    dialogos.mesas = { QStringLiteral("3") };
+    t.btnComedor_Click();
+    for (const char* articulo : { "5", "8", "3" })
+        t.pulsar_articulo(QString::fromLatin1(articulo));
+    t.btnComprobante_Click();
+    const QString cuenta = recibo().join(u'\n');
+    EXPECT_TRUE(cuenta.contains(QStringLiteral("8,47"))) << cuenta.toStdString();
+    EXPECT_FALSE(cuenta.contains(QStringLiteral("Entregado"))) << cuenta.toStdString();
+    EXPECT_FALSE(cuenta.contains(QStringLiteral("Gracias por su visita"))) << cuenta.toStdString();
+}

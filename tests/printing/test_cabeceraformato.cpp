@@ -359,14 +359,14 @@ TEST_F(BloqueCabecera, RutasDeTicketByteAByte)
     EXPECT_EQ(par.lee().toStdString(), std::string("\x1b@\n\rNumero: 123  Fecha: 05-03-2024\n\r\n\r\x07"));
     EXPECT_TRUE(lee(env.path(QStringLiteral("caja.prn"))).empty());
 
-    // The same header as a port file.
+    // The same header as a port file, a plain one: no pause.
     const QString fichero = env.path(QStringLiteral("cocina.prn"));
     pon_tpv(env, QStringLiteral("PuertoTicket2"), fichero);
     pon_tpv(env, QStringLiteral("RetardoPuertoImpresion"), QStringLiteral("40"));
     pausas.clear();
     EXPECT_TRUE(imprime_cabecera_documento(33, 123, true, false));
     EXPECT_EQ(lee(fichero), linea1 + "\r\n   123 Z\r\n");
-    EXPECT_EQ(pausas, (QList<int32_t> { 40, 40 }));
+    EXPECT_TRUE(pausas.isEmpty());
     EXPECT_TRUE(imprime_cabecera_documento(33, 123, true, true));
     EXPECT_EQ(lee(fichero), std::string("\r\nNumero: 123  Fecha: 05-03-2024\r\n\r\n"));
     // A document that is not stored: the two empty lines alone.
@@ -378,8 +378,9 @@ TEST_F(BloqueCabecera, RutasDeTicketByteAByte)
     EXPECT_FALSE(imprime_cabecera_documento(33, 123, true, false));
 }
 
-// Through the printer object a receipt header keeps each line's font, size
-// and style and sends no control sequence.
+// Through the printer object (a page printer) a receipt header is laid out
+// by character cells: each line's fixed-pitch font, size and style, its
+// texts at their columns, and no control sequence.
 TEST_F(BloqueCabecera, TicketPorElObjetoImpresora)
 {
     formato(34, true);
@@ -389,13 +390,20 @@ TEST_F(BloqueCabecera, TicketPorElObjetoImpresora)
     pon_tpv(env, QStringLiteral("UsarCodigosControlTicket1"), QStringLiteral("No"));
     pon_tpv(env, QStringLiteral("TicketActivaGrande"), QStringLiteral("27,33,16"));
     EXPECT_TRUE(imprime_cabecera_documento(34, 3, false, false));
-    ASSERT_EQ(objeto->pendientes.size(), 2);
-    EXPECT_EQ(objeto->pendientes[0].texto, QStringLiteral("  BAR"));
-    EXPECT_EQ(objeto->pendientes[0].fuente, QStringLiteral("Courier"));
-    EXPECT_EQ(objeto->pendientes[0].tamaño, 12);
-    EXPECT_TRUE(objeto->pendientes[0].negrita);
-    EXPECT_EQ(objeto->pendientes[1].texto, QStringLiteral("FIN"));
-    EXPECT_FALSE(objeto->pendientes[1].negrita);
+    ASSERT_EQ(objeto->cajas.size(), 2);
+    const auto& bar = objeto->cajas[0];
+    EXPECT_EQ(bar.texto, QStringLiteral("BAR"));
+    EXPECT_EQ(bar.fuente.nombre, QStringLiteral("Courier"));
+    EXPECT_EQ(bar.fuente.tamaño, 12);
+    EXPECT_TRUE(bar.fuente.negrita);
+    // Two cells of its font before it.
+    const double celda = objeto->mide_ancho(bar.fuente, QStringLiteral("0"));
+    EXPECT_NEAR(bar.caja.left(), 2 * celda, 1e-6);
+    const auto& fin = objeto->cajas[1];
+    EXPECT_EQ(fin.texto, QStringLiteral("FIN"));
+    EXPECT_FALSE(fin.fuente.negrita);
+    EXPECT_EQ(fin.caja.left(), 0);
+    EXPECT_GE(fin.caja.top(), bar.caja.bottom() - 1e-6);
 }
 
 // Every page of a printed document carries its header, page number

@@ -159,18 +159,22 @@ TEST_F(ComandaAnulada, ObjetoImpresoraYColaDeWindows)
     EXPECT_TRUE(objeto.FontUnderline);
     EXPECT_FALSE(objeto.FontItalic);
 
-    // With control codes: a spooled job through the printer object, 40 wide.
+    // With control codes: one raw job of its 21 lines, 40 wide, nothing on
+    // the printer object.
     pon_tpv(env, QStringLiteral("ConexionTicket2"), QStringLiteral("[Windows]. Cocina"));
     pon_tpv(env, QStringLiteral("UsarCodigosControlTicket2"), QStringLiteral("Si"));
     EXPECT_TRUE(imprime_comanda_anulada(
         QStringLiteral("COCIDO"), QStringLiteral("Ana"), QStringLiteral("3"), QStringLiteral("1 - Cocido")));
     EXPECT_EQ(impresoras.intentos.last(), QStringLiteral("Cocina"));
-    ASSERT_EQ(objeto.documentos.size(), 2);
-    const auto& s = objeto.documentos.last();
+    EXPECT_EQ(objeto.documentos.size(), 1);
+    ASSERT_EQ(impresoras.documentos.size(), 1);
+    const auto& s = impresoras.documentos.last();
     EXPECT_EQ(s.impresora, QStringLiteral("Cocina"));
-    ASSERT_EQ(s.lineas.size(), 21);
-    EXPECT_EQ(s.lineas[0].texto, QString(40, u'*'));
-    EXPECT_EQ(s.lineas[0].fuente, QStringLiteral("Arial"));
+    EXPECT_TRUE(s.terminado);
+    const QList<QByteArray> lineas = s.datos.split('\r');
+    ASSERT_EQ(lineas.size(), 22);
+    EXPECT_EQ(lineas[0], QByteArray(40, '*') + '\n');
+    EXPECT_EQ(lineas[9], QByteArray("1 - Cocido\n"));
     EXPECT_FALSE(hay_trabajo_raw_abierto());
 }
 
@@ -203,4 +207,18 @@ TEST_F(ComandaAnulada, FallosDeLaImpresora)
         QStringLiteral("COCIDO"), QStringLiteral("Ana"), QStringLiteral("3"), QStringLiteral("1 - Cocido")));
     EXPECT_EQ(env.windows().messages().size(), 1);
     EXPECT_FALSE(puerto->abierto());
+}
+
+// The waiter's name and the line come from records: a drawer kick, a cut or
+// a line break inside them goes out as blanks.
+TEST_F(ComandaAnulada, TextosConCaracteresDeControl)
+{
+    const QString fichero1 = env.path(QStringLiteral("ticket1.prn"));
+    pon_tpv(env, QStringLiteral("TicketPuerto"), fichero1);
+    const QString camarero = QStringLiteral("Ana\x1bp") + QChar(0) + QStringLiteral("\x19\xfa");
+    const QString linea = QStringLiteral("1 - Ca\x1dV") + QChar(0) + QStringLiteral("\r\nña\x7f");
+    ASSERT_TRUE(imprime_comanda_anulada(QStringLiteral("CAÑA"), camarero, QStringLiteral("3"), linea));
+    const QString t = lee(fichero1);
+    EXPECT_TRUE(t.contains(QStringLiteral(" CAMARERO: Ana p  \u00fa\r\n"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("\r\n1 - Ca V   ña \r\n"))) << t.toStdString();
 }

@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QFontDatabase>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -105,7 +106,7 @@ protected:
 
 // A receipt invoice: header, one line per document line with the texts at
 // their columns (a later left text starts on its column), the footer and the
-// cut; 100 ms before each detail line.
+// cut; a plain file takes no pause.
 TEST_F(DocumentoFormato, FacturaEnImpresoraDeTickets)
 {
     documento(QStringLiteral("Facturas de Venta"), 3, {}, { { "COCIDO", 2, 9 }, { "TORTILLA", 1, 0.996 } });
@@ -114,7 +115,7 @@ TEST_F(DocumentoFormato, FacturaEnImpresoraDeTickets)
         b("BAR PEPE\r\n  2 COCIDO     18,00\r\n  1 TORTILLA    1,00\r\n\r\nGRACIAS\r\n"
           "\x1dV\x00\r\n",
             70));
-    EXPECT_EQ(pausas.count(100), 2);
+    EXPECT_TRUE(pausas.isEmpty());
     // No cut with the flag; a document that is not stored prints nothing.
     EXPECT_TRUE(imprime_documento_formato(6, 3, 0, 0, -1, 0));
     EXPECT_EQ(lee(puerto1).find("\x1dV"), std::string::npos);
@@ -262,9 +263,21 @@ TEST_F(DocumentoFormato, FacturaEnPaginasConSuCabecera)
 
 // The same invoice painted into pictures: the image painter gets the pass's
 // calls and page breaks, and its first page matches the stored picture
-// within a tolerance (fonts differ a little between machines).
+// within a tolerance. The items name the family of a font file the test
+// loads itself, so no substitution of the machine's fonts (which gives
+// another face for "Courier New" where other fonts are installed) changes
+// the page.
 TEST_F(DocumentoFormato, FacturaPintadaEnImagen)
 {
+    const QString fichero_fuente = QStringLiteral("/usr/share/fonts/opentype/urw-base35/NimbusMonoPS-Regular.otf");
+    const int id = QFile::exists(fichero_fuente) ? QFontDatabase::addApplicationFont(fichero_fuente) : -1;
+    if (id < 0)
+        GTEST_SKIP() << "Falta el tipo de letra " << fichero_fuente.toStdString() << " (fonts-urw-base35)";
+    const QString familia = QFontDatabase::applicationFontFamilies(id).value(0);
+    struct Quita {
+        int id;
+        ~Quita() { QFontDatabase::removeApplicationFont(id); }
+    } quita { id };
     formato(8, "Facturas de Venta", false,
         m({ { "Pagina Predeterminada", false }, { "Ancho", 10 }, { "Alto", 8 }, { "Alto Cabecera", 2 },
             { "Alto Pie", 2 } }));
@@ -272,6 +285,8 @@ TEST_F(DocumentoFormato, FacturaPintadaEnImagen)
     item(8, "Detalle", "Articulo", "", 0, 1, "Izquierda", 10);
     item(8, "Detalle", "Importe", "", 0, 9, "Derecha", 10);
     item(8, "Pie", "Texto Fijo", "GRACIAS", 0.5, 1, "Izquierda", 10);
+    estado().BaseDatosEmpresa->execute(
+        QStringLiteral("UPDATE [Campos Impresion Documentos] SET Fuente = ? WHERE Codigo = 8"), db::Params { familia });
     std::vector<LineaPrueba> lineas;
     for (int i = 1; i <= 12; ++i)
         lineas.push_back({ i % 2 ? "COCIDO" : "TORTILLA", double(i), 1.5 });
@@ -295,12 +310,20 @@ TEST_F(DocumentoFormato, FacturaPintadaEnImagen)
         hecha.save(ruta);
     const QImage guardada = QImage(ruta).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(guardada.size(), hecha.size());
-    // Pixels whose grey differs by more than a third, as a share of the page.
-    int distintos = 0;
-    for (int y = 0; y < hecha.height(); ++y)
-        for (int x = 0; x < hecha.width(); ++x)
-            if (std::abs(qGray(hecha.pixel(x, y)) - qGray(guardada.pixel(x, y))) > 85)
-                ++distintos;
+    // Pixels whose grey differs by more than a third, as a share of the page,
+    // with the page shifted by up to a pixel either way (the same face
+    // rasterised through the system's font settings or as loaded here lands
+    // a pixel apart).
+    int distintos = hecha.width() * hecha.height();
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            int n = 0;
+            for (int y = 1; y + 1 < hecha.height(); ++y)
+                for (int x = 1; x + 1 < hecha.width(); ++x)
+                    if (std::abs(qGray(hecha.pixel(x, y)) - qGray(guardada.pixel(x + dx, y + dy))) > 85)
+                        ++n;
+            distintos = std::min(distintos, n);
+        }
     EXPECT_LT(distintos, hecha.width() * hecha.height() / 400);
 }
 
@@ -445,10 +468,11 @@ TEST_F(DocumentoFormato, CocinaDeRedQueNoEscucha)
     instala_impresoras(
         std::make_unique<ImpresorasFijas>(QList<ImpresoraInstalada> { { QStringLiteral("Cocina"), red.uri() } }));
     EXPECT_TRUE(imprime_documento_formato(7, 7, 0, -1, 0, 0));
-    EXPECT_TRUE(red.datos().contains("FIN"));
-    // The detail line went through the driver in its font.
-    ASSERT_FALSE(objeto->documentos.isEmpty());
-    EXPECT_EQ(objeto->documentos.last().lineas.last().texto, QStringLiteral("  2 COCIDO"));
+    // The detail line went raw in the same job as the footer.
+    const QByteArray datos = red.datos();
+    EXPECT_TRUE(datos.contains("FIN"));
+    EXPECT_TRUE(datos.contains("  2 COCIDO\n\r"));
+    EXPECT_TRUE(objeto->documentos.isEmpty());
     EXPECT_EQ(marcas(), QStringList { "1/true/2" });
 }
 

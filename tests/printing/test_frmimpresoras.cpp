@@ -63,7 +63,8 @@ TEST_F(VentanaImpresoras, SinAjustesGuardados)
         EXPECT_TRUE(v.frameComTicket[n]->isEnabled());
         EXPECT_FALSE(v.comControlador[n]->isEnabled());
         EXPECT_FALSE(v.chkCodigosControl[n]->isEnabled());
-        EXPECT_EQ(v.comPuerto[n]->currentText(), n == 1 ? QString() : QStringLiteral("LPT1"));
+        // No port put on a printer nobody set up.
+        EXPECT_EQ(v.comPuerto[n]->currentText(), QString());
         EXPECT_EQ(v.velocidad[n]->text(), QStringLiteral("9600"));
         EXPECT_EQ(v.datos[n]->text(), QStringLiteral("8"));
         EXPECT_EQ(v.Parada[n]->text(), QStringLiteral("1"));
@@ -78,8 +79,11 @@ TEST_F(VentanaImpresoras, SinAjustesGuardados)
         QStringList formatos;
         for (int i = 0; i < v.comFormato[n]->count(); ++i)
             formatos << v.comFormato[n]->itemText(i);
-        EXPECT_EQ(formatos, entradas);
-        EXPECT_EQ(v.comFormato[n]->currentText(), entradas[0]);
+        // The formats in force: the receipt on printer 1, the kitchen order
+        // on printer 2 (shown though this company lacks it), none elsewhere.
+        EXPECT_EQ(formatos, n == 2 ? entradas + QStringList { QStringLiteral("3 - Comanda Cocina") } : entradas);
+        EXPECT_EQ(v.comFormato[n]->currentText(),
+            n == 1 ? entradas[0] : n == 2 ? QStringLiteral("3 - Comanda Cocina") : QString());
     }
     EXPECT_EQ(v.comImprimirTickets->currentText(), QStringLiteral("Si"));
     EXPECT_EQ(v.aliasImpresora[1]->text(), QStringLiteral("Impresora Barra"));
@@ -92,12 +96,14 @@ TEST_F(VentanaImpresoras, SinAjustesGuardados)
         { "ConexionTicket1", "" },
         { "ConexionTicket5", "" },
         { "TicketPuerto", "" },
-        { "PuertoTicket2", "LPT1" },
-        { "PuertoTicket5", "LPT1" },
+        { "PuertoTicket2", "" },
+        { "PuertoTicket5", "" },
         { "FormatoImpresora1", "1 - Ticket" },
-        { "FormatoImpresoraBarra", "1 - Ticket" },
-        { "comEntregaCuenta", "1 - Ticket" },
-        { "FormatoImpresora4", "1 - Ticket" },
+        { "FormatoImpresoraComprobante", "2 - Comprobante" },
+        { "FormatoImpresoraBarra", "3 - Comanda Cocina" },
+        { "FormatoImpresora2", "3 - Comanda Cocina" },
+        { "comEntregaCuenta", "" },
+        { "FormatoImpresora4", "" },
         { "ImprimirTickets", "Si" },
         { "ImprimirAplazados", "No" },
         { "chkImprimirComan", "No" },
@@ -143,7 +149,8 @@ TEST_F(VentanaImpresoras, AjustesGuardadosYModelo)
     EXPECT_EQ(v.comControlador[4]->currentText(), QStringLiteral("Caja")); // no longer installed: the first
     EXPECT_EQ(v.comFormato[1]->currentText(), QStringLiteral("2 - Cocina"));
     EXPECT_EQ(v.comFormatoComprobante->currentText(), QStringLiteral("2 - Cocina"));
-    EXPECT_EQ(v.comFormato[2]->currentText(), QStringLiteral("1 - Ticket"));
+    // A format no longer in the list shows as the one in force.
+    EXPECT_EQ(v.comFormato[2]->currentText(), QStringLiteral("9 - Ya no existe"));
     EXPECT_EQ(v.velocidad[3]->text(), QStringLiteral("19200"));
     // On the direct port printer 1 keeps its codes box ticked; printer 2's is cleared.
     EXPECT_TRUE(v.chkCodigosControl[1]->isChecked());
@@ -185,7 +192,7 @@ TEST_F(VentanaImpresoras, AjustesGuardadosYModelo)
     EXPECT_EQ(tpv(QStringLiteral("UsarCodigosControlTicket1")), QStringLiteral("Si"));
     EXPECT_EQ(tpv(QStringLiteral("UsarCodigosControlTicket2")), QStringLiteral("No"));
     EXPECT_EQ(tpv(QStringLiteral("FormatoImpresoraComprobante")), QStringLiteral("2 - Cocina"));
-    EXPECT_EQ(tpv(QStringLiteral("FormatoImpresora2")), QStringLiteral("1 - Ticket"));
+    EXPECT_EQ(tpv(QStringLiteral("FormatoImpresora2")), QStringLiteral("9 - Ya no existe"));
     EXPECT_EQ(tpv(QStringLiteral("ImprimirAplazados")), QStringLiteral("No"));
 }
 

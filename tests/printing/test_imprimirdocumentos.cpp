@@ -257,3 +257,51 @@ TEST_F(ImprimirDocumentosTest, Ventana)
     EXPECT_EQ(destinatario, QStringLiteral("ana@bar.es"));
     EXPECT_EQ(adjunto, QStringLiteral("factura3.pdf"));
 }
+
+// A receipt format prints on the receipt printer, and the box says so
+// whatever page printer is current; a print that cannot go out says why in
+// a box.
+TEST_F(ImprimirDocumentosTest, FormatoDeTicketDondeLoDiceLaVentana)
+{
+    instala_impresion_documento_formato({});
+    instala_impresoras_falsas({ QStringLiteral("PDF") });
+    auto& objeto = instala_objeto_falso();
+    selecciona_impresora(QStringLiteral("PDF"));
+    carpeta.añade_fila(QStringLiteral("Formatos Impresion Documentos"),
+        m({ { "Codigo", 4 }, { "Descripcion", "Factura" }, { "Fichero", kFacturas }, { "Ticket", true } }));
+    carpeta.añade_fila(QStringLiteral("Campos Impresion Documentos"),
+        m({ { "Codigo", 4 }, { "Linea", 1 }, { "Ubicacion", "Cabecera" }, { "Campo", "Texto Fijo" },
+            { "Texto", "FACTURA" }, { "Vertical", 1 }, { "Horizontal", 1 }, { "Alineacion", "Izquierda" },
+            { "Fuente", "Courier New" }, { "Tamaño", 8 }, { "Color", "Negro" } }));
+    auto abre = [](frmImprimirDocumentos& f) {
+        pon_entrada(&f, EntradaVentana::tabla, kCabFacturas);
+        pon_entrada(&f, EntradaVentana::CodigoFormato, 4);
+        pon_entrada(&f, EntradaVentana::CodigoRegistro, QStringLiteral("3"));
+        f.carga();
+    };
+
+    {
+        frmImprimirDocumentos f;
+        abre(f);
+        EXPECT_EQ(f.comImpresora->currentText(), QStringLiteral("Puerto sin escribir"));
+        EXPECT_FALSE(f.comImpresora->isEnabled());
+        f.btnImprimir->click();
+        ASSERT_EQ(env.windows().messages().size(), 1);
+        EXPECT_TRUE(env.windows().messages()[0].startsWith(QStringLiteral(
+            "No se ha podido imprimir en Puerto sin escribir.\r\nNo hay puerto para la impresora de tickets")))
+            << env.windows().messages()[0].toStdString();
+    }
+
+    env.windows().clear();
+    const QString puerto = env.path(QStringLiteral("caja.prn"));
+    pon_tpv(env, QStringLiteral("TicketPuerto"), puerto);
+    frmImprimirDocumentos f;
+    abre(f);
+    EXPECT_EQ(f.comImpresora->currentText(), QStringLiteral("Puerto ") + puerto);
+    f.btnImprimir->click();
+    EXPECT_TRUE(env.windows().messages().isEmpty());
+    QFile recibo(puerto);
+    ASSERT_TRUE(recibo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(recibo.readAll().startsWith("FACTURA\r\n"));
+    EXPECT_TRUE(objeto.documentos.isEmpty());
+}

@@ -192,32 +192,31 @@ TEST(LineasTicket, EmisionPorWindows)
     secuencias(env, QStringLiteral("Ticket"));
     selecciona_impresora(QStringLiteral("Barra"));
 
-    // With control codes: sequences raw, lines through the printer object.
+    // With control codes: the sequences and the lines all raw, in the one
+    // job; nothing drawn on the printer object.
     ASSERT_TRUE(abre_impresora_raw(false));
     BufferLineasTicket b = dos_lineas();
     EXPECT_TRUE(emite_buffer(b, 1, QStringLiteral("[Windows]. Barra"), QStringLiteral("Si")));
     EXPECT_TRUE(cierra_impresora_raw());
-    ASSERT_FALSE(impresoras.documentos.isEmpty());
-    QByteArray todo;
-    for (const auto& d : impresoras.documentos)
-        todo += d.datos;
-    EXPECT_TRUE(todo.startsWith("\x1b@"));
-    EXPECT_TRUE(todo.endsWith("\x1d"));
-    ASSERT_EQ(objeto.pendientes.size(), 2);
-    EXPECT_EQ(objeto.pendientes[0].texto, QStringLiteral("Mesa 4"));
-    EXPECT_EQ(objeto.pendientes[1].texto, QStringLiteral("\x1b-\x01""Caña\x1b-") + QChar(0));
-    objeto.pendientes.clear();
+    ASSERT_EQ(impresoras.documentos.size(), 1);
+    EXPECT_EQ(impresoras.documentos[0].datos,
+        QByteArray("\x1b@Mesa 4\n\r\x1b-\x01" "Ca\xf1" "a\x1b-\x00\n\r\x1d", 23));
+    EXPECT_TRUE(objeto.pendientes.isEmpty());
 
-    // Without: the printer object in each line's font, no sequence at all.
+    // Without: a page printer, each line by character cells in its
+    // fixed-pitch font, no sequence at all.
     b = dos_lineas();
     EXPECT_TRUE(emite_buffer(b, 1, QStringLiteral("[Windows]. Barra"), QStringLiteral("No"), { "N.1" }));
-    ASSERT_EQ(objeto.pendientes.size(), 3);
-    EXPECT_EQ(objeto.pendientes[0].texto, QStringLiteral("N.1"));
-    EXPECT_EQ(objeto.pendientes[1].texto, QStringLiteral("Mesa 4"));
-    EXPECT_FALSE(objeto.pendientes[1].subrayado);
-    EXPECT_EQ(objeto.pendientes[2].texto, QStringLiteral("Caña"));
-    EXPECT_TRUE(objeto.pendientes[2].subrayado);
-    EXPECT_EQ(objeto.pendientes[2].fuente, QStringLiteral("Courier New"));
+    ASSERT_EQ(objeto.cajas.size(), 4);
+    EXPECT_EQ(objeto.cajas[0].texto, QStringLiteral("N.1"));
+    EXPECT_EQ(objeto.cajas[1].texto, QStringLiteral("Mesa"));
+    EXPECT_EQ(objeto.cajas[2].texto, QStringLiteral("4"));
+    EXPECT_NEAR(objeto.cajas[2].caja.left(),
+        5 * objeto.mide_ancho(objeto.cajas[2].fuente, QStringLiteral("0")), 1e-6);
+    EXPECT_FALSE(objeto.cajas[1].fuente.subrayado);
+    EXPECT_EQ(objeto.cajas[3].texto, QStringLiteral("Caña"));
+    EXPECT_TRUE(objeto.cajas[3].fuente.subrayado);
+    EXPECT_EQ(objeto.cajas[3].fuente.nombre, QStringLiteral("Courier New"));
 }
 
 namespace {

@@ -249,9 +249,10 @@ TEST_F(TicketFormato, TicketFinalAgrupadoPorElPuertoSerie)
     EXPECT_EQ(marcas(), (QStringList { "1/0", "2/0" }));
 }
 
-// A Windows connection takes the first installed printer whose whole name
-// begins the name it holds, the job goes there raw with its control codes,
-// and the current printer is put back afterwards.
+// A Windows connection takes the installed printer of exactly its name,
+// else the longest whose whole name begins the name it holds; the job goes
+// there raw with its control codes, and the current printer is put back
+// afterwards.
 TEST_F(TicketFormato, ConexionWindowsConCodigosDeControl)
 {
     auto& falsas = instala_impresoras_falsas({ QStringLiteral("Sala"), QStringLiteral("Caja"),
@@ -265,11 +266,18 @@ TEST_F(TicketFormato, ConexionWindowsConCodigosDeControl)
     EXPECT_TRUE(imprime_ticket_formato(5, 7, true, false, false, false, false, 1, true, false));
     QByteArray datos;
     for (const auto& d : falsas.documentos) {
-        EXPECT_EQ(d.impresora, QStringLiteral("Caja"));
+        EXPECT_EQ(d.impresora, QStringLiteral("Caja larga"));
         datos += d.datos;
     }
     EXPECT_EQ(datos, QByteArray("\n\rGRACIAS\n\r\x1dV\x00", 14));
     EXPECT_EQ(nombre_impresora_actual(), QStringLiteral("Sala"));
+
+    // A name no printer has exactly: the longest whose name begins it.
+    falsas.documentos.clear();
+    pon_tpv(env, QStringLiteral("ConexionTicket1"), QStringLiteral("[Windows]. Caja larga 2"));
+    EXPECT_TRUE(imprime_ticket_formato(5, 7, true, false, false, false, false, 1, true, false));
+    ASSERT_EQ(falsas.documentos.size(), 1);
+    EXPECT_EQ(falsas.documentos[0].impresora, QStringLiteral("Caja larga"));
 }
 
 // Every detail line that goes waits 100 ms before it is sent and the port's
@@ -435,12 +443,18 @@ TEST_F(TicketFormato, ImagenesSoloPorUnaImpresoraWindows)
                 n += l.texto == u"[imagen]";
         EXPECT_EQ(n, k.imagenes) << k.conexion << k.modelo;
     }
+    // A raw queue with control codes takes no picture: it would make a page
+    // job beside the raw one.
+    objeto->documentos.clear();
+    pon_tpv(env, QStringLiteral("ConexionTicket2"), QStringLiteral("[Windows]. Caja"));
+    pon_tpv(env, QStringLiteral("UsarCodigosControlTicket2"), QStringLiteral("Si"));
+    imprime_ticket_formato(5, 7, false, true, true, false, false, 2, false, false);
+    EXPECT_TRUE(objeto->documentos.isEmpty());
 }
 
 // A kitchen order for printer 3 at a network printer on loopback, with its
-// control codes: printer 3's own keys; the sequences and the footer go raw,
-// the header and detail lines through the printer object, the cut only in
-// the footer.
+// control codes: printer 3's own keys; header, detail lines and footer all
+// go raw in one job, the cut only in the footer.
 TEST_F(TicketFormato, ComandaConCodigosAUnaImpresoraDeRed)
 {
     ImpresoraRed red;
@@ -454,12 +468,10 @@ TEST_F(TicketFormato, ComandaConCodigosAUnaImpresoraDeRed)
     documento(kTickets, 7, {}, { { "COCIDO", 2, 9 }, { "POSTRE", 1, 4 } });
 
     ASSERT_TRUE(imprime_ticket_formato(5, 7, false, true, false, false, false, 3, true, false));
-    // Each change between raw bytes and the printer object ends the job and
-    // starts another: five jobs in all.
-    EXPECT_EQ(red.datos(5), QByteArray("\x1b@\x07\x1b@\n\rGRACIAS\n\r\x1dV\x00\x07", 20));
-    ASSERT_EQ(objeto->documentos.size(), 1);
-    EXPECT_EQ(trazas(objeto->documentos.first().lineas).join(u'|').remove(QRegularExpression(QStringLiteral("@[^|]*"))),
-        QStringLiteral("BAR PEPE|  1  POSTRE"));
+    // One connection, one job, nothing drawn on the printer object.
+    EXPECT_EQ(red.datos(1),
+        QByteArray("\x1b@BAR PEPE\n\r\x07  1  POSTRE\n\r\x1b@\n\rGRACIAS\n\r\x1dV\x00\x07", 43));
+    EXPECT_TRUE(objeto->documentos.isEmpty());
     EXPECT_EQ(marcas(), (QStringList { "1/0", "2/1" }));
 }
 
@@ -492,4 +504,94 @@ TEST_F(TicketFormato, RegistroUnicoYFacturaRectificativa)
             textos << l.texto;
         EXPECT_EQ(textos, k.sale) << k.fichero;
     }
+}
+
+// A record's text never drives the printer: every control character and DEL
+// inside an article's description goes out as a blank on the port file, in
+// the spooler's raw job and on the printer object; only the settings'
+// sequences (here the paper cut) go raw.
+TEST_F(TicketFormato, CaracteresDeControlDeUnTextoSalenEnBlanco)
+{
+    auto& falsas = instala_impresoras_falsas({ QStringLiteral("Caja") });
+    const QString caja = env.path(QStringLiteral("caja.prn"));
+    pon_tpv(env, QStringLiteral("TicketCortePapel"), QStringLiteral("29,86,0"));
+    documento(kTickets, 7, {}, { { "COCIDO", 1, 9 } });
+    auto recibo = [] { return imprime_ticket_formato(5, 7, false, false, false, false, false, 1, true, false); };
+    QList<int> codigos { 127 };
+    for (int c = 0; c < 32; ++c)
+        codigos << c;
+    for (const int c : codigos) {
+        SCOPED_TRACE(c);
+        const QString descripcion = QStringLiteral("AB") + QChar(c) + QStringLiteral("Z");
+        estado().BaseDatosEmpresa->execute(
+            QStringLiteral("UPDATE Articulos SET Descripcion = ? WHERE Referencia = 'COCIDO'"),
+            db::Params { descripcion });
+
+        // The port file.
+        pon_tpv(env, QStringLiteral("ConexionTicket1"), QString());
+        pon_tpv(env, QStringLiteral("TicketPuerto"), caja);
+        QFile::remove(caja);
+        ASSERT_TRUE(recibo());
+        QFile f(caja);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("BAR PEPE\r\n  1  AB Z\r\n\r\nGRACIAS\r\n\x1dV\x00\r\n", 37));
+
+        // The spooler's raw job.
+        pon_tpv(env, QStringLiteral("ConexionTicket1"), QStringLiteral("[Windows]. Caja"));
+        pon_tpv(env, QStringLiteral("UsarCodigosControlTicket1"), QStringLiteral("Si"));
+        falsas.documentos.clear();
+        ASSERT_TRUE(recibo());
+        ASSERT_EQ(falsas.documentos.size(), 1);
+        EXPECT_EQ(falsas.documentos[0].datos, QByteArray("BAR PEPE\n\r  1  AB Z\n\r\n\rGRACIAS\n\r\x1dV\x00", 35));
+
+        // The printer's driver.
+        pon_tpv(env, QStringLiteral("UsarCodigosControlTicket1"), QStringLiteral("No"));
+        objeto->documentos.clear();
+        ASSERT_TRUE(recibo());
+        ASSERT_EQ(objeto->documentos.size(), 1);
+        QStringList textos;
+        for (const auto& c : objeto->documentos[0].cajas)
+            textos << c.texto;
+        EXPECT_EQ(textos, (QStringList { "BAR", "PEPE", "1", "AB", "Z", "GRACIAS" })) << textos.join(u'|').toStdString();
+    }
+}
+
+// The pauses are for a slow device's buffer: a port that is a plain file,
+// the spooler's raw job and the printer object take none (the terminal
+// line of PausasDeLasLineasDeDetalle keeps them).
+TEST_F(TicketFormato, SinPausasEnUnFicheroNiEnLaCola)
+{
+    instala_impresoras_falsas({ QStringLiteral("Caja") });
+    pon_tpv(env, QStringLiteral("RetardoPuertoImpresion"), QStringLiteral("30"));
+    documento(kTickets, 7, {}, { { "COCIDO", 2, 9 }, { "COCIDO", 1, 9 } });
+    struct Caso {
+        const char* conexion;
+        const char* codigos;
+    };
+    for (const Caso& c : { Caso { "", "" }, Caso { "[Windows]. Caja", "Si" }, Caso { "[Windows]. Caja", "No" } }) {
+        SCOPED_TRACE(c.conexion + std::string("/") + c.codigos);
+        pon_tpv(env, QStringLiteral("TicketPuerto"), env.path(QStringLiteral("caja.prn")));
+        pon_tpv(env, QStringLiteral("ConexionTicket1"), QString::fromUtf8(c.conexion));
+        pon_tpv(env, QStringLiteral("UsarCodigosControlTicket1"), QString::fromUtf8(c.codigos));
+        pausas.clear();
+        EXPECT_TRUE(imprime_ticket_formato(5, 7, false, false, false, false, false, 1, true, false));
+        EXPECT_TRUE(pausas.isEmpty()) << pausas.size();
+    }
+}
+
+// A printer's device file (here a terminal line) gets the start and end of
+// data as a serial port does, where the code page is chosen; a plain file
+// gets neither (ComandaDeCocinaAlFicheroDelPuerto).
+TEST_F(TicketFormato, UnDispositivoRecibeElInicioDeDatos)
+{
+    pon_tpv(env, QStringLiteral("Ticket2InicioDatos"), QStringLiteral("27,116,16"));
+    pon_tpv(env, QStringLiteral("Ticket2FinDatos"), QStringLiteral("7"));
+    documento(kTickets, 7, {}, { { "COCIDO", 1, 9 } });
+    EXPECT_TRUE(comanda());
+    // Each piece of a port file ends in CR LF, the sequences too.
+    EXPECT_EQ(salida(),
+        QByteArray("\x1bt\x10\r\nBAR PEPE\r\n\x07\r\n"
+                   "\x1bt\x10\r\n  1  COCIDO\r\n\x07\r\n"
+                   "\x1bt\x10\r\n\r\nGRACIAS\r\n\x1dV\x00\r\n\x07\r\n",
+            63));
 }

@@ -97,6 +97,24 @@ TEST_F(FicherosIniciales, EmptyFolderGetsCompleteFilesOnce)
     datos.reset();
     // A legal entity in its electronic invoices.
     EXPECT_EQ(settings().get(QStringLiteral("face"), QStringLiteral("Persona")), QStringLiteral("Juridica"));
+    // Each POS printer prints its own format of the company file: the
+    // receipt, the bill, the bar and kitchen orders; and "Cabecera Emp."
+    // prints every company line.
+    for (const auto& [clave, formato] : std::vector<std::pair<const char*, const char*>> {
+             { "FormatoImpresora1", "1 - Ticket" }, { "FormatoImpresoraComprobante", "2 - Comprobante" },
+             { "FormatoImpresoraBarra", "3 - Comanda Cocina" }, { "FormatoImpresora2", "3 - Comanda Cocina" } }) {
+        const QString f = settings().get(QStringLiteral("OpcionesTPV"), QString::fromUtf8(clave));
+        EXPECT_EQ(f, QString::fromUtf8(formato)) << clave;
+        EXPECT_EQ(cuenta(*empresa,
+                      QStringLiteral("SELECT Count(*) FROM [Formatos Impresion Documentos] WHERE Codigo = %1 AND "
+                                     "Descripcion = '%2' AND Fichero = 'Tickets de Venta'")
+                          .arg(f.section(QStringLiteral(" - "), 0, 0), f.section(QStringLiteral(" - "), 1))),
+            1)
+            << clave;
+    }
+    for (const char* clave : { "RazonSocialCabeceraEmpresa", "DomicilioCabeceraEmpresa", "PoblacionCabeceraEmpresa",
+             "TelefonoCabeceraEmpresa", "NIFCabeceraEmpresa" })
+        EXPECT_EQ(settings().get(QStringLiteral("Opciones"), QString::fromUtf8(clave)), QStringLiteral("Si")) << clave;
     // Its amounts are in currency 2, and the terminal names it so.
     EXPECT_EQ(
         settings().get(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaSecundaria")), QStringLiteral("Euros"));

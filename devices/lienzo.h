@@ -1,5 +1,6 @@
 #pragma once
-// A printout laid out before it is drawn: pages of drawn items (texts in
+// The neutral page items of every printout laid out before it is drawn
+// (listings, grids, a receipt on a page printer):  pages of drawn items (texts in
 // rectangles with their font and alignment, rules, clipped pictures) in twips
 // from the top-left corner of the printable area. The layout measures every
 // text with the printer object's one measure and works like the classic
@@ -15,7 +16,7 @@
 #include <QString>
 #include <vector>
 
-namespace vq::informes {
+namespace vq {
 
 struct ElementoDibujado {
     enum Clase { Texto, Raya, Imagen } clase = Texto;
@@ -77,7 +78,14 @@ private:
 // the layout's.
 void dibuja_lienzo(ObjetoImpresora& impresora, const Lienzo& lienzo);
 
+} // namespace vq
+
+// The listings of reports/ laid their pages out here first.
+namespace vq::informes {
+using vq::dibuja_lienzo;
+using vq::ElementoDibujado;
+using vq::Lienzo;
+using vq::PaginaDibujada;
 // Nearest whole unit, halves to the even one.
 double redondea_par(double v);
-
 } // namespace vq::informes

@@ -1,14 +1,16 @@
-#include "reports/lienzo.h"
+#include "devices/lienzo.h"
 
 #include <cmath>
 
 namespace vq::informes {
+double redondea_par(double v) { return std::nearbyint(v); }
+} // namespace vq::informes
+
+namespace vq {
 
 namespace {
     constexpr double kTwipsCm = 567.0;
 }
-
-double redondea_par(double v) { return std::nearbyint(v); }
 
 Lienzo::Lienzo(const ObjetoImpresora& impresora)
     : ScaleWidth(impresora.ScaleWidth() * kTwipsCm)
@@ -132,4 +134,4 @@ void dibuja_lienzo(ObjetoImpresora& p, const Lienzo& lienzo)
     p.CurrentY = lienzo.CurrentY / kTwipsCm;
 }
 
-} // namespace vq::informes
+} // namespace vq

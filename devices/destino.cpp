@@ -1,0 +1,111 @@
+#include "devices/destino.h"
+
+#include "core/formato.h"
+#include "devices/impresoras.h"
+#include "devices/salidatickets.h"
+#include "platform/settings.h"
+
+namespace vq {
+
+namespace {
+    QString ajuste_destino(const QString& clave) { return settings().get(QStringLiteral("OpcionesTPV"), clave); }
+    // "[Windows]. " before the printer's name.
+    constexpr int kInicioNombre = 11;
+} // namespace
+
+QString impresora_de_conexion(const QString& nombre)
+{
+    const QList<ImpresoraInstalada> lista = impresoras_sistema().lista();
+    for (const ImpresoraInstalada& p : lista)
+        if (!p.DeviceName.isEmpty() && p.DeviceName == nombre)
+            return p.DeviceName;
+    // Else the one that names the most of it: the longest whose whole name
+    // begins it (the first listed of the same length).
+    QString elegida;
+    for (const ImpresoraInstalada& p : lista)
+        if (!p.DeviceName.isEmpty() && nombre.startsWith(p.DeviceName) && p.DeviceName.size() > elegida.size())
+            elegida = p.DeviceName;
+    return elegida;
+}
+
+Destino destino_de(int n, const QString& conexion, const QString& codigos)
+{
+    Destino d;
+    d.impresora = n;
+    d.claves = ClavesImpresoraTicket::de(n);
+    d.codigos = codigos == u"Si";
+    if (!conexion.isEmpty()) {
+        d.conexion = conexion;
+        d.forma = d.codigos ? FormaDestino::Cola : FormaDestino::Pagina;
+        if (es_conexion_windows(conexion))
+            d.cola = impresora_de_conexion(conexion.mid(kInicioNombre));
+        return d;
+    }
+    const QString modelo = ajuste_destino(d.claves.modelo);
+    if (es_conexion_windows(modelo)) {
+        d.conexion = modelo;
+        d.forma = FormaDestino::Pagina;
+        d.cola = impresora_de_conexion(modelo.mid(kInicioNombre));
+        return d;
+    }
+    d.puerto = ajuste_destino(d.claves.puerto);
+    if (d.puerto.compare(QStringLiteral("Impresora"), Qt::CaseInsensitive) == 0)
+        d.puerto = QStringLiteral("LPT1");
+    d.forma = numero_puerto_serie(d.puerto, 8) ? FormaDestino::Serie : FormaDestino::Fichero;
+    return d;
+}
+
+Destino elige_destino(int n, int conexion_de)
+{
+    const ClavesImpresoraTicket c = ClavesImpresoraTicket::de(conexion_de > 0 ? conexion_de : n);
+    return destino_de(n, ajuste_destino(c.conexion), ajuste_destino(c.codigos_control));
+}
+
+int Destino::numero_serie() const { return numero_puerto_serie(puerto, 8).value_or(0); }
+
+QString Destino::descripcion() const
+{
+    switch (forma) {
+    case FormaDestino::Cola:
+    case FormaDestino::Pagina: {
+        if (cola.isEmpty())
+            return conexion.startsWith(QStringLiteral("[Windows]"))
+                ? conexion.mid(kInicioNombre) + QStringLiteral(" (no instalada)")
+                : nombre_impresora_actual();
+        for (const ImpresoraInstalada& i : impresoras_sistema().lista())
+            if (i.DeviceName == cola)
+                return i.DeviceName + QStringLiteral(" en ") + i.Port;
+        return cola;
+    }
+    case FormaDestino::Serie:
+    case FormaDestino::Fichero:
+        return puerto.isEmpty() ? QStringLiteral("Puerto sin escribir") : QStringLiteral("Puerto ") + puerto;
+    }
+    return {};
+}
+
+bool selecciona_destino(const Destino& d)
+{
+    if (d.forma != FormaDestino::Cola && d.forma != FormaDestino::Pagina)
+        return true;
+    if (!es_conexion_windows(d.conexion))
+        return true;
+    if (d.cola.isEmpty())
+        return false;
+    selecciona_impresora(d.cola);
+    return true;
+}
+
+PintorBytes abre_pintor(const Destino& d)
+{
+    switch (d.forma) {
+    case FormaDestino::Serie:
+        return PintorBytes::serie(d.numero_serie(), d.claves.prefijo);
+    case FormaDestino::Fichero:
+        return PintorBytes::fichero(d.puerto);
+    default:
+        return PintorBytes::cola();
+    }
+}
+
+} // namespace vq

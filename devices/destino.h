@@ -1,0 +1,63 @@
+#pragma once
+// Where a POS printer's output goes: the one choice of every printing route
+// (receipts, bills, kitchen and bar orders, documents on a receipt format,
+// the cancelled-order slip, the test receipt, the closing printouts, the
+// drawer) and what the print box shows. From printer n's settings (section
+// "OpcionesTPV"): its connection, its control-codes switch, its model and
+// its port.
+//
+// - Cola: a "[Windows]" connection with control codes: the installed
+//   printer's raw queue, one raw job per document, sequences and all;
+// - Pagina: a connection without control codes, or a "[Windows]" model
+//   without a connection: a page printer, the receipt laid out by character
+//   cells in a fixed-pitch font, without sequences, one job;
+// - Serie: the port "COM 1" to "COM 8";
+// - Fichero: any other port, opened as a file ("Impresora" is LPT1).
+
+#include "devices/pintorbytes.h"
+
+#include <QString>
+
+namespace vq {
+
+enum class FormaDestino { Cola, Pagina, Serie, Fichero };
+
+struct Destino {
+    int impresora = 1;
+    FormaDestino forma = FormaDestino::Fichero;
+    QString conexion; // the connection text (or the "[Windows]" model)
+    bool codigos = false;
+    // Cola and Pagina through a "[Windows]" text: the installed printer it
+    // names ("" when none answers to it).
+    QString cola;
+    // Serie and Fichero: the port text ("Impresora" read as "LPT1").
+    QString puerto;
+    ClavesImpresoraTicket claves;
+
+    // The serial port number of a Serie destination.
+    int numero_serie() const;
+    // What the print box shows: "Caja en socket://10.0.0.5", "Puerto
+    // /dev/usb/lp0", "Puerto COM 1", "Puerto sin escribir".
+    QString descripcion() const;
+};
+
+// The installed printer that the name of a "[Windows]" connection names:
+// the one of exactly that name, else the longest whose whole name begins it;
+// "" when none.
+QString impresora_de_conexion(const QString& nombre);
+
+// Printer n's destination; with conexion_de another printer's connection
+// and codes switch count (a bar order goes out through printer 1's).
+Destino elige_destino(int n, int conexion_de = 0);
+// The destination with the connection and codes switch given.
+Destino destino_de(int n, const QString& conexion, const QString& codigos);
+
+// Makes the destination's printer the current one when it names one; false
+// when it names one that is not installed.
+bool selecciona_destino(const Destino& d);
+
+// The bytes painter of a destination other than Pagina (Cola: the raw job
+// that is open now).
+PintorBytes abre_pintor(const Destino& d);
+
+} // namespace vq
