@@ -288,6 +288,10 @@ struct PgSession {
         catalog.clear();
         reconnected = true;
         setUp();
+        // The side connection stood idle through the same loss: it is made
+        // again when a walk next needs it, rather than failing once more.
+        if (side && !side->stream)
+            side.reset();
         if (std::exchange(down, false))
             notifyServerEvent(ServerEvent::Back);
         settleUnknownCommit();
