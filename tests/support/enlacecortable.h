@@ -4,9 +4,11 @@
 // own. Armed for a commit, it breaks inside the next message of the program
 // that names COMMIT, either after handing it to the server (the server
 // commits and its answer never comes back) or before (the server never sees
-// it and rolls the transaction back when the link goes). Broken, every
-// connection through it goes at once and new ones are refused, until the
-// test mends it; the server itself goes on running.
+// it and rolls the transaction back when the link goes). Broken, the server
+// loses every connection through it at once and new ones are refused until
+// the test mends it; the program learns of a connection's end only when it
+// next sends on it (as a socket the far end dropped answers once the route
+// is back), while the server itself goes on running.
 
 #include "platform/db/server.h"
 #include "tests/support/loopback.h"
@@ -74,8 +76,11 @@ public:
     int cortes() const { return m_cortes; }
 
 private:
+    // The server's ends of every connection; the program's ends stay until
+    // the program sends.
     void corta_todo()
     {
+        ++m_generacion;
         std::lock_guard<std::mutex> l(m_mutex);
         for (int fd : m_abiertos)
             ::shutdown(fd, SHUT_RDWR);
@@ -101,19 +106,27 @@ private:
                 continue;
             }
             std::lock_guard<std::mutex> l(m_mutex);
-            m_abiertos.insert(cliente);
             m_abiertos.insert(servidor);
-            m_relevos.emplace_back([this, cliente, servidor] { releva(cliente, servidor); });
+            m_relevos.emplace_back([this, cliente, servidor, g = m_generacion.load()] { releva(cliente, servidor, g); });
         }
     }
-    void releva(int cliente, int servidor)
+    void releva(int cliente, int servidor, int generacion)
     {
         bool esperando = false;
         std::vector<char> buf(65536);
-        while (!m_fin && !m_roto) {
+        while (!m_fin) {
+            if (m_generacion != generacion) {
+                // Broken: what the program sends now gets no further.
+                pollfd p { cliente, POLLIN, 0 };
+                if (::poll(&p, 1, 100) != 0)
+                    break;
+                continue;
+            }
             pollfd p[2] = { { cliente, POLLIN, 0 }, { servidor, POLLIN, 0 } };
             if (::poll(p, 2, 100) < 0)
                 break;
+            if (m_generacion != generacion)
+                continue;
             if (p[0].revents) {
                 const ssize_t n = ::read(cliente, buf.data(), buf.size());
                 if (n <= 0)
@@ -141,7 +154,6 @@ private:
             }
         }
         std::lock_guard<std::mutex> l(m_mutex);
-        m_abiertos.erase(cliente);
         m_abiertos.erase(servidor);
         ::close(cliente);
         ::close(servidor);
@@ -159,7 +171,7 @@ private:
     int m_puerto = 0;
     int m_escucha = -1;
     std::atomic<bool> m_fin { false }, m_armado { false }, m_pasa { true }, m_roto { false };
-    std::atomic<int> m_cortes { 0 };
+    std::atomic<int> m_cortes { 0 }, m_generacion { 0 };
     std::mutex m_mutex;
     std::set<int> m_abiertos;
     std::thread m_hilo;
