@@ -14,23 +14,7 @@
 namespace vq::editores {
 namespace {
 
-    // The company on the test server when the parameter says so. Before the
-    // fixture's company folder, which then goes there.
-    class MotorDeLaPrueba : public ::testing::WithParamInterface<bool> {
-    protected:
-        MotorDeLaPrueba()
-        {
-            if (GetParam())
-                m_hay_servidor = m_servidor.make();
-        }
-        bool falta_servidor() const { return GetParam() && !m_hay_servidor; }
-
-    private:
-        test::PgTestDatabase m_servidor;
-        bool m_hay_servidor = false;
-    };
-
-    class AlbaranesCambiados : public MotorDeLaPrueba, public test::EmpresaEditor {
+    class AlbaranesCambiados : public test::MotorDeLaPrueba, public test::EmpresaEditor {
     protected:
         void SetUp() override
         {
@@ -132,8 +116,8 @@ namespace {
         }
     }
 
-    INSTANTIATE_TEST_SUITE_P(Motores, AlbaranesCambiados, ::testing::Values(false, true),
-        [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Servidor" : "Fichero"; });
+    INSTANTIATE_TEST_SUITE_P(
+        Motores, AlbaranesCambiados, ::testing::Values(false, true), test::MotorDeLaPrueba::nombre_motor);
 
 } // namespace
 } // namespace vq::editores
