@@ -1081,7 +1081,7 @@ TEST_F(TicketTrasEnlace, UnTicketNuevoDeGuardadoInciertoSeGuardaUnaVez)
         enlace().repara();
         entorno.windows().clear();
         EXPECT_TRUE(t->guarda_ticket());
-        EXPECT_EQ(textos(), (QStringList { texto_guardado_incierto(guardado), texto_conexion_recuperada() }))
+        EXPECT_EQ(textos(), (QStringList { texto_conexion_recuperada(), texto_guardado_incierto(guardado) }))
             << textos().join(u'|').toStdString();
         EXPECT_FALSE(t->TicketNuevo);
         EXPECT_EQ(t->bdCampo[0], numero);
@@ -1127,7 +1127,7 @@ TEST_F(TicketTrasEnlace, UnCobroDeGuardadoInciertoSeDiceInciertoYSeResuelveAlVol
         enlace().repara();
         entorno.windows().clear();
         t->btnTerminar_Click();
-        EXPECT_EQ(textos(), (QStringList { texto_guardado_incierto(guardado), texto_conexion_recuperada() }))
+        EXPECT_EQ(textos(), (QStringList { texto_conexion_recuperada(), texto_guardado_incierto(guardado) }))
             << textos().join(u'|').toStdString();
         EXPECT_EQ(guion.abiertas, 1);
         const QVariantMap h = cabecera(numero.toInt());
