@@ -1095,19 +1095,41 @@ TEST_F(TicketTrasEnlace, UnTicketNuevoDeGuardadoInciertoSeGuardaUnaVez)
 // failed; the payment stays on the screen. The next press of Terminar once
 // the server answers settles it without a second payment window: a charge
 // stored is finished (its final ticket printed once, the next ticket
-// begun), one not stored is saved once with the payment kept.
+// begun), one not stored is saved once with the payment kept. Of a new
+// ticket and of a parked one this terminal holds.
 TEST_F(TicketTrasEnlace, UnCobroDeGuardadoInciertoSeDiceInciertoYSeResuelveAlVolver)
 {
-    for (const auto& [corte, guardado] : kCortes) {
-        SCOPED_TRACE(guardado ? "guardado" : "no guardado");
-        auto t = ticket_nuevo({ { "CAFE", "3", "1,50" } });
+    struct Caso {
+        int aplazado; // the parked ticket's number; 0: a new ticket
+        EnlaceCortable::Commit corte;
+        bool guardado;
+    };
+    const Caso casos[] = {
+        { 0, EnlaceCortable::Commit::Llega, true },
+        { 0, EnlaceCortable::Commit::SePierde, false },
+        { 100050, EnlaceCortable::Commit::Llega, true },
+        { 100051, EnlaceCortable::Commit::SePierde, false },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.aplazado << (c.guardado ? " guardado" : " no guardado"));
+        std::unique_ptr<TicketPantalla> t;
+        if (c.aplazado != 0) {
+            ticket_bd(c.aplazado, { { "Aplazado", true } }, { lin("CAFE", 3, 1.5) });
+            t = caja();
+            muestra(*t, c.aplazado);
+        } else {
+            t = ticket_nuevo({ { "CAFE", "3", "1,50" } });
+        }
         const QString numero = t->bdCampo[0];
         guion.abiertas = 0;
         impresoras.trabajos.clear();
         const int cortes = enlace().cortes();
         entorno.windows().clear();
-        enlace().arma(corte);
+        // Once the ticket is taken and the payment accepted: the commit of
+        // the charge's save.
+        guion.durante = [&] { enlace().arma(c.corte); };
         t->btnTerminar_Click();
+        guion.durante = nullptr;
         ASSERT_EQ(enlace().cortes(), cortes + 1);
         EXPECT_EQ(textos(),
             QStringList { QStringLiteral("Se ha producido el error nº 3044.\nNo se sabe si se guardó el cobro: se "
@@ -1127,12 +1149,13 @@ TEST_F(TicketTrasEnlace, UnCobroDeGuardadoInciertoSeDiceInciertoYSeResuelveAlVol
         enlace().repara();
         entorno.windows().clear();
         t->btnTerminar_Click();
-        EXPECT_EQ(textos(), (QStringList { texto_conexion_recuperada(), texto_guardado_incierto(guardado) }))
+        EXPECT_EQ(textos(), (QStringList { texto_conexion_recuperada(), texto_guardado_incierto(c.guardado) }))
             << textos().join(u'|').toStdString();
         EXPECT_EQ(guion.abiertas, 1);
         const QVariantMap h = cabecera(numero.toInt());
         EXPECT_FALSE(h.value("Aplazado").toBool());
         EXPECT_EQ(h.value("Entrega").toDouble(), 20.0);
+        EXPECT_EQ(h.value("flag").toString(), u"0");
         EXPECT_EQ(lineas(numero.toInt()), QStringList { "1|CAFE|3|1,5" });
         EXPECT_EQ(impresoras.trabajos, QStringList { "5|" + numero + "|1|0|0|1|0" });
         EXPECT_NE(t->bdCampo[0], numero);
