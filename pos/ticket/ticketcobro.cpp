@@ -9,7 +9,9 @@
 // inside the save the stored ticket is checked again, so that two terminals
 // never charge one ticket twice and money taken is never refused. A save that
 // fails after the money was taken keeps the payment on the screen, and the
-// next press of the charge button saves it.
+// next press of the charge button saves it; one whose end could not be
+// learnt (the server connection went inside its commit) is told as unknown,
+// and the next press asks the server how it ended before it saves anything.
 #include "pos/ticket/ticketpantalla.h"
 
 #include "core/controllog.h"
