@@ -8,6 +8,7 @@
 #include "platform/windowservices.h"
 #include "platform/ui/iconos.h"
 #include "startup/arranque.h"
+#include "core/basedatos2.h"
 #include "core/consultas.h"
 #include "core/errores.h"
 #include "core/estado.h"
@@ -1102,20 +1103,27 @@ void frmVenquor::repararBD()
         != MsgResult::Yes)
         return;
     muestra_mensaje_espera(QStringLiteral("Reparando Base de Datos."));
-    try {
-        EstadoGlobal& e = estado();
-        if (e.BaseDatosEmpresa) {
-            e.BaseDatosEmpresa->close();
-            e.BaseDatosEmpresa.reset();
+    // None of the program's own connections may hold the file; the company
+    // is opened again afterwards, repaired or not.
+    const auto reabre = [] {
+        try {
+            base_empresa_reabierta();
+        } catch (const std::exception& ex) {
+            muestra_error(ex);
         }
+    };
+    try {
+        cierra_conexiones_empresa();
         services().processEvents();
-        repara_fichero_empresa(e.FicheroEmpresa);
+        repara_fichero_empresa(estado().FicheroEmpresa);
     } catch (const std::exception& ex) {
         oculta_mensaje_espera();
         muestra_error(ex);
+        reabre();
         return;
     }
     oculta_mensaje_espera();
+    reabre();
     msgBox(QStringLiteral("La base de datos se reparó con éxito."), MsgIcon::Information);
 }
 

@@ -57,6 +57,20 @@ db::Database& conexion_secundaria()
 
 void abre_conexion_bd2() { conexion_secundaria(); }
 
+void cierra_conexiones_empresa()
+{
+    EstadoGlobal& e = estado();
+    if (e.BaseDatosEmpresa) {
+        e.BaseDatosEmpresa->close();
+        e.BaseDatosEmpresa.reset();
+    }
+    auto& c = context().part<ConexionSecundaria>();
+    if (c.base) {
+        c.base->close();
+        c.base.reset();
+    }
+}
+
 void ejecuta_sql_bd2(const QString& sql, const db::Params& parametros)
 {
     if (sql.trimmed().isEmpty())

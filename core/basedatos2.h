@@ -23,6 +23,10 @@ namespace vq {
 // again when another company file has been opened since.
 db::Database& conexion_secundaria();
 void abre_conexion_bd2();
+// Closes every connection the program keeps to the open company file (its
+// own and the second one), for work that needs the file to itself; the
+// second one is opened again when next needed.
+void cierra_conexiones_empresa();
 
 // An empty statement does nothing.
 void ejecuta_sql_bd2(const QString& sql, const db::Params& parametros = {});

@@ -38,17 +38,12 @@ namespace {
     // lost, one when it is back; the reads in between fail quietly.
     struct AvisosConexion {
         bool perdida_avisada = false;
+        bool vuelta_por_avisar = false; // the box of the connection back, not shown yet
         bool oyente = false;
         std::optional<bool> guardado_por_avisar; // the outcome of a save left unknown, not told yet
     };
     AvisosConexion& avisos_conexion() { return context().part<AvisosConexion>(); }
 
-    // Told once the statement that learnt it is over.
-    void avisa_luego(const QString& texto)
-    {
-        QTimer::singleShot(0, QCoreApplication::instance(),
-            [texto] { msgBox(texto, MsgIcon::Information, MsgButtons::Ok, kAppTitle); });
-    }
 } // namespace
 
 const QString& texto_conexion_perdida()
@@ -74,7 +69,12 @@ QString texto_guardado_incierto(bool guardado)
 
 void avisa_guardado_incierto(bool guardado)
 {
-    avisos_conexion().guardado_por_avisar.reset();
+    AvisosConexion& a = avisos_conexion();
+    a.guardado_por_avisar.reset();
+    // The connection back first (asking brought it back), then what the
+    // server said, one box after the other.
+    if (std::exchange(a.vuelta_por_avisar, false))
+        msgBox(texto_conexion_recuperada(), MsgIcon::Information, MsgButtons::Ok, kAppTitle);
     msgBox(texto_guardado_incierto(guardado), MsgIcon::Information, MsgButtons::Ok, kAppTitle);
 }
 
@@ -88,8 +88,14 @@ void vigila_conexion_servidor()
         case db::ServerEvent::Lost:
             break; // told by the first failure that meets it
         case db::ServerEvent::Back:
-            if (std::exchange(avisos_conexion().perdida_avisada, false))
-                avisa_luego(texto_conexion_recuperada());
+            if (std::exchange(avisos_conexion().perdida_avisada, false)) {
+                // Told once the statement that learnt it is over.
+                avisos_conexion().vuelta_por_avisar = true;
+                QTimer::singleShot(0, QCoreApplication::instance(), [] {
+                    if (std::exchange(avisos_conexion().vuelta_por_avisar, false))
+                        msgBox(texto_conexion_recuperada(), MsgIcon::Information, MsgButtons::Ok, kAppTitle);
+                });
+            }
             break;
         case db::ServerEvent::UnknownCommitStored:
         case db::ServerEvent::UnknownCommitNotStored:

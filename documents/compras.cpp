@@ -633,6 +633,8 @@ int32_t registra_albaranes_proveedor(const RegistroAlbaranes& r, const std::func
     }
     if (notas.empty())
         throw VqError(err::Generic, QStringLiteral("No hay ningún albarán de compra seleccionado para registrar."));
+    if (r.comprueba_albaranes)
+        r.comprueba_albaranes();
 
     const QString cabecera = QStringLiteral("Cabecera Facturas de Compra");
     int32_t numero = r.numero;

@@ -169,6 +169,9 @@ struct RegistroAlbaranes {
     bool portes_pagados = false;
     std::vector<int32_t> albaranes;
     std::vector<PagoCompra> pagos;
+    // Run under the write lock once the notes were checked: a throw (the
+    // payments were worked out from notes changed since) refuses it all.
+    std::function<void()> comprueba_albaranes;
 };
 // Writes the invoice in one transaction: its header, one "ALBARA"+n line per
 // note (nothing else on it), the mark "En Factura Compra nº N" on each note and the payments. Each

@@ -122,6 +122,19 @@ namespace {
         bool borrado = false;
     };
 
+    // A chosen note whose totals another terminal changed since the choice
+    // was worked out from them.
+    struct AlbaranCambiado {
+        int32_t numero;
+    };
+
+    bool mismos_importes(const documentos::TotalesDocumento& a, const documentos::TotalesDocumento& b)
+    {
+        return a.moneda_documento == b.moneda_documento && a.imp_total == b.imp_total && a.imp_neto == b.imp_neto
+            && a.imp_baseim == b.imp_baseim && a.imp_iva == b.imp_iva && a.imp_re == b.imp_re
+            && a.imp_gastos == b.imp_gastos && a.imp_portes == b.imp_portes;
+    }
+
 } // namespace
 
 struct FacturacionAlbaranes::LineaOrigen {
@@ -165,6 +178,8 @@ const PerfilFacturacion& perfil_facturar_cliente_ticket()
         r.tabla_lineas_origen = QStringLiteral("Lineas Tickets de Venta");
         r.texto_ya_facturado = QStringLiteral("El ticket nº %1 ya está facturado.");
         r.texto_ya_no_existe = QStringLiteral("El ticket nº %1 ya no existe.");
+        r.texto_cambiado = QStringLiteral("Otro puesto ha modificado el ticket nº %1 desde que se eligió. Revise los "
+                                          "importes y los vencimientos, calculados de nuevo, y vuelva a crearla.");
         r.texto_sin_pendientes = QStringLiteral("No hay ningún ticket pendiente de facturar.");
         r.tickets = true;
         return r;
@@ -211,6 +226,7 @@ const PerfilFacturacion& perfil_facturar_proveedor()
             x.portes_pagados = f.portes() != 0;
             for (const AlbaranPendiente& a : f.seleccionados())
                 x.albaranes.push_back(a.numero);
+            x.comprueba_albaranes = [&f] { f.comprueba_albaranes_elegidos(); };
             for (const ReciboPropuesto& r : f.recibos()) {
                 documentos::PagoCompra pago;
                 pago.vencimiento = r.vencimiento;
@@ -786,6 +802,9 @@ bool FacturacionAlbaranes::crea_factura_seleccion()
                 FacturaEscrita f;
                 try {
                     f.numero = m_perfil.registra(*this);
+                } catch (const AlbaranCambiado& a) {
+                    avisa_cambiado(a.numero);
+                    return false;
                 } catch (const VqError& e) {
                     if (e.numero() == err::DuplicateKey) {
                         avisa_tomado();
@@ -819,9 +838,14 @@ bool FacturacionAlbaranes::crea_factura_seleccion()
                         avisa_tomado();
                         return false;
                     }
+                    // The receipts were worked out from the notes as chosen.
+                    comprueba_albaranes_elegidos();
                     escritas.push_back(escribe_factura_por_albaran());
                 }
                 t.commit();
+            } catch (const AlbaranCambiado& a) {
+                avisa_cambiado(a.numero);
+                return false;
             } catch (const AlbaranYaFacturado& a) {
                 // Named and left out of the selection; the rest stay chosen
                 // for the next try.
@@ -852,6 +876,42 @@ bool FacturacionAlbaranes::crea_factura_seleccion()
         }
     }
     return true;
+}
+
+void FacturacionAlbaranes::comprueba_albaranes_elegidos() const
+{
+    std::vector<int32_t> numeros;
+    numeros.reserve(m_seleccionados.size());
+    for (const AlbaranPendiente& a : m_seleccionados)
+        numeros.push_back(a.numero);
+    // A note gone or invoiced meanwhile is told by its mark, later.
+    for (const documentos::TotalesDocumento& t : totales_de_albaranes(m_perfil, numeros)) {
+        const documentos::TotalesDocumento* vista = m_totalesLeidos->busca(t.numero);
+        if (!vista || !mismos_importes(*vista, t))
+            throw AlbaranCambiado { t.numero };
+    }
+}
+
+void FacturacionAlbaranes::avisa_cambiado(int32_t numero)
+{
+    // The chosen notes as they are stored now, and what follows from them.
+    std::vector<int32_t> numeros;
+    for (const AlbaranPendiente& a : m_seleccionados)
+        numeros.push_back(a.numero);
+    std::vector<documentos::TotalesDocumento> leidas = totales_de_albaranes(m_perfil, numeros);
+    for (AlbaranPendiente& a : m_seleccionados) {
+        for (const documentos::TotalesDocumento& t : leidas) {
+            if (t.numero != a.numero)
+                continue;
+            a.moneda = t.moneda_documento;
+            a.importe = redondea_fac(documentos::importe_en_moneda_principal(t.imp_total, t.moneda_documento),
+                a.moneda == 1 ? 1 : 2);
+        }
+    }
+    m_totalesLeidos->guarda(std::move(leidas));
+    refresco_seleccion();
+    emit cambiado();
+    msgBox(m_perfil.texto_cambiado.arg(numero), MsgIcon::Information, MsgButtons::Ok, titulo());
 }
 
 void FacturacionAlbaranes::escribe_cabecera(int32_t numero)

@@ -71,6 +71,9 @@ struct PerfilFacturacion {
     QString texto_modificar = QStringLiteral("Imposible modificar una factura.");
     QString texto_ya_facturado = QStringLiteral("El albarán nº %1 ya está facturado.");
     QString texto_ya_no_existe = QStringLiteral("El albarán nº %1 ya no existe.");
+    // A chosen note changed by another terminal since it was chosen.
+    QString texto_cambiado = QStringLiteral("Otro puesto ha modificado el albarán nº %1 desde que se eligió. Revise "
+                                            "los importes y los vencimientos, calculados de nuevo, y vuelva a crearla.");
     QString derecho_crear = QStringLiteral("C72");
     // The customer window: a grid of available notes, the moves, invoicing
     // by article, the save and cancel buttons. Without it (every customer in
@@ -222,6 +225,11 @@ public:
     void btnNoFacturar_Click();
     void btnCancelar_Click();
 
+    // Under the create's write lock: throws when a chosen note's totals
+    // (which the receipts were worked out from) are no longer the stored
+    // ones; the create then reads them again and says so.
+    void comprueba_albaranes_elegidos() const;
+
     // Numbers of the invoices the last create wrote.
     const QList<int32_t>& facturas_creadas() const { return m_creadas; }
 
@@ -267,6 +275,7 @@ private:
     void escribe_bloques_tickets(int32_t numero);
     std::vector<FacturaEscrita> escribe_facturas_por_articulo();
     void anuncia_e_imprime(const FacturaEscrita& f);
+    void avisa_cambiado(int32_t numero);
     void reinicia_tras_crear();
     std::optional<int32_t> primer_cliente_pendiente(std::optional<int32_t> mayor_que) const;
     void mueve_a_cliente(int32_t cliente);

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QThread>
+#include <atomic>
 #include <charconv>
 #include <exception>
 #include <cmath>
@@ -38,6 +39,17 @@ namespace {
 
     // A prepared statement whose result columns changed on the server.
     struct PlanChanged { };
+
+    // The losses of the server met by any connection of this program. A
+    // connection that stood idle through one still trusts a socket the
+    // server (or the network) dropped: it is made again before its next
+    // statement outside a transaction, instead of failing at it and telling
+    // a second loss once the first is over.
+    std::atomic<uint64_t>& perdidasServidor()
+    {
+        static std::atomic<uint64_t> n { 0 };
+        return n;
+    }
 
     // A save names what happened to it; a read only that the server went.
     QString lostMessage(bool saving)
@@ -103,6 +115,8 @@ struct PgSession {
     // committed before it went; the id settles it on a new connection.
     QByteArray xid;
     bool reconnected = false;
+    // The losses met by the program when this connection was last made.
+    uint64_t lossesSeen = 0;
     // The statement reading its rows from the connection as they come (in
     // pipeline and single-row mode), and whether it runs under a savepoint.
     RowStream* stream = nullptr;
@@ -153,6 +167,7 @@ struct PgSession {
     {
         if (!down) {
             down = true;
+            ++perdidasServidor();
             notifyServerEvent(ServerEvent::Lost);
         }
         throw VqError(dberr::NetworkError, lostMessage(saving), detail.trimmed());
@@ -250,6 +265,7 @@ struct PgSession {
     // The session as each new connection needs it.
     void setUp()
     {
+        lossesSeen = perdidasServidor();
         QString sql = QStringLiteral("SET search_path = %1, vqjet; SET lock_timeout = %2; SET client_encoding = 'UTF8'; "
                                      "SET extra_float_digits = 3; SET application_name = %3; SET client_min_messages = error")
                           .arg(Connection::quote(schema))
@@ -275,7 +291,7 @@ struct PgSession {
         settle();
         if (lostInTransaction)
             throwLost(QStringLiteral("la transacción en curso se ha deshecho"), true);
-        if (connected())
+        if (connected() && (lossesSeen == perdidasServidor() || PQtransactionStatus(conn) != PQTRANS_IDLE))
             return;
         if (!conn)
             throw VqError(err::ObjectClosed,
@@ -288,6 +304,10 @@ struct PgSession {
         catalog.clear();
         reconnected = true;
         setUp();
+        // The side connection stood idle through the same loss: it is made
+        // again when a walk next needs it, rather than failing once more.
+        if (side && !side->stream)
+            side.reset();
         if (std::exchange(down, false))
             notifyServerEvent(ServerEvent::Back);
         settleUnknownCommit();
@@ -1558,6 +1578,7 @@ void PgConnection::exec(const QString& sql)
             m_s->catalog.clear();
             if (!m_s->down) {
                 m_s->down = true;
+                ++perdidasServidor();
                 notifyServerEvent(ServerEvent::Lost);
             }
             throw VqError(dberr::CommitUnknown,

@@ -210,6 +210,9 @@ void TicketPantalla::limpia_cliente_ticket()
 
 void TicketPantalla::limpia_pantalla_ticket()
 {
+    // Another ticket on the screen: a save of the one before left unknown
+    // is told when the server answers, not settled here.
+    GuardadoPendiente.reset();
     limpia_cliente_ticket();
     vacia_rejilla_lineas();
     limpia_bases();

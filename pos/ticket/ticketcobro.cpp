@@ -9,7 +9,9 @@
 // inside the save the stored ticket is checked again, so that two terminals
 // never charge one ticket twice and money taken is never refused. A save that
 // fails after the money was taken keeps the payment on the screen, and the
-// next press of the charge button saves it.
+// next press of the charge button saves it; one whose end could not be
+// learnt (the server connection went inside its commit) is told as unknown,
+// and the next press asks the server how it ended before it saves anything.
 #include "pos/ticket/ticketpantalla.h"
 
 #include "core/formatosimpresora.h"
@@ -20,9 +22,11 @@
 #include "documents/documentos.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/dberrors.h"
 #include "platform/db/values.h"
 #include "platform/settings.h"
 #include "platform/vbruntime.h"
+#include "platform/error.h"
 #include "platform/windowservices.h"
 #include "printing/cocina.h"
 #include "printing/ticketformato.h"
@@ -31,7 +35,9 @@
 #include "devices/salidatickets.h"
 #include "devices/segundaimpresora.h"
 
+#include <QScopeGuard>
 #include <optional>
+#include <utility>
 
 namespace vq::pos {
 
@@ -257,6 +263,8 @@ bool TicketPantalla::cobro_guardado(Currency total)
     if (!TicketNuevo)
         TicketModificado = true;
     Cobrando = false;
+    GuardandoCobro = true;
+    const auto fin = qScopeGuard([this] { GuardandoCobro = false; });
     return guarda_ticket();
 }
 
@@ -268,6 +276,28 @@ void TicketPantalla::btnTerminar_Click()
     // after it.
     std::optional<SettingsStore::Batch> ajustes;
     ajustes.emplace(settings());
+    if (GuardadoPendiente) {
+        // The last save could not learn whether it was stored: settled
+        // first, so that a charge stored already is neither stored nor
+        // told as failed again.
+        const bool deCobro = GuardadoPendiente->cobro;
+        DesenlaceGuardado d = DesenlaceGuardado::Pendiente;
+        try {
+            d = resuelve_guardado_incierto();
+        } catch (const std::exception& e) {
+            muestra_error(e);
+            return;
+        }
+        if (d == DesenlaceGuardado::Pendiente)
+            return;
+        if (d == DesenlaceGuardado::Guardado) {
+            const std::optional<ResultadoCobro> r = std::exchange(CobroPendiente, std::nullopt);
+            if (deCobro && r)
+                tras_cobro_guardado(*r);
+            return;
+        }
+        // Not stored: the kept payment is stored below, once.
+    }
     const QString numeroTexto = bdCampo[0];
     try {
         // A ticket shown as anything but new whose stored header is not
@@ -295,7 +325,6 @@ void TicketPantalla::btnTerminar_Click()
 
     ResultadoCobro r;
     Currency total;
-    bool guardado = false;
     try {
         total = Currency::fromDouble(texto_a_double(etiImportes[8]));
         // A kept payment belongs to the ticket and the amount it was taken
@@ -374,7 +403,14 @@ void TicketPantalla::btnTerminar_Click()
 
         if (!cobro_guardado(total)) {
             Cobrando = false;
-            if (PanelTicket[4] == kCobrando) {
+            if (GuardadoPendiente && GuardadoPendiente->cobro) {
+                // Neither stored nor failed: the payment stays on the screen
+                // and the next press asks the server before it saves.
+                muestra_error(VqError(db::dberr::CommitUnknown,
+                    QStringLiteral("No se sabe si se guardó el cobro: se perdió la conexión con el servidor mientras "
+                                   "se confirmaba. El pago queda en pantalla: cuando vuelva la conexión pulse de nuevo "
+                                   "Terminar, que comprobará si se guardó antes de guardar nada")));
+            } else if (PanelTicket[4] == kCobrando) {
                 msgBox(QStringLiteral("El cobro no se ha podido guardar. El pago queda en pantalla: pulse de nuevo "
                                       "Terminar para guardarlo."),
                     MsgIcon::Exclamation, MsgButtons::Ok, TituloFormulario);
@@ -384,8 +420,21 @@ void TicketPantalla::btnTerminar_Click()
             pasos_finales_cobro(true);
             return;
         }
-        guardado = true;
         CobroPendiente.reset();
+    } catch (const std::exception& e) {
+        Cobrando = false;
+        muestra_error(e);
+        // Not stored: the ticket stays on the screen, with any payment taken.
+        pasos_finales_cobro(true);
+        return;
+    }
+    tras_cobro_guardado(r);
+}
+
+void TicketPantalla::tras_cobro_guardado(const ResultadoCobro& r)
+{
+    const SettingsStore::Batch ajustes(settings());
+    try {
         Cobrando = false;
         if (PanelTicket[4] == kCobrando)
             PanelTicket[4] = QStringLiteral("Cerrado");
@@ -400,11 +449,6 @@ void TicketPantalla::btnTerminar_Click()
     } catch (const std::exception& e) {
         Cobrando = false;
         muestra_error(e);
-        // Not stored: the ticket stays on the screen, with any payment taken.
-        if (!guardado) {
-            pasos_finales_cobro(true);
-            return;
-        }
     }
 
     try {

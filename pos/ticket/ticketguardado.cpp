@@ -21,6 +21,7 @@
 #include "documents/documentos.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/dberrors.h"
 #include "platform/db/values.h"
 #include "platform/error.h"
 #include "platform/settings.h"
@@ -378,6 +379,17 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     }
 
     db::Transaction transaccion(base);
+    // A commit that could not learn its end leaves what it stored for the
+    // next save to ask about.
+    const auto confirma = [&](int32_t numero, bool enFactura) {
+        try {
+            transaccion.commit();
+        } catch (const VqError& e) {
+            if (e.numero() == db::dberr::CommitUnknown)
+                GuardadoPendiente = GuardadoIncierto { numero, enFactura, GuardandoCobro };
+            throw;
+        }
+    };
     for (const QString& tabla : { cabecera, lineas })
         if (!base.tableExists(tabla))
             throw VqError(err::TableNotFound, QStringLiteral("No se encuentra la tabla '%1'").arg(tabla));
@@ -510,7 +522,7 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
             base.execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(cabecera), { *tecleado });
         }
         escribe_lineas(kLineasFacturasGuardado, numeroFactura, true);
-        transaccion.commit();
+        confirma(numeroFactura, true);
         return numeroFactura;
     }
 
@@ -594,7 +606,7 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
             base, numero, columnas, { { QStringLiteral("Facturado"), comprobado.facturado } }, escritas);
     else if (tickets)
         huella = huella_ticket_escrito(base, numero, escritas);
-    transaccion.commit();
+    confirma(numero, false);
     // The stored ticket is now what the screen shows, free for every terminal.
     HuellaTicket = huella;
     NumeroHuella = numero;
@@ -632,6 +644,34 @@ void TicketPantalla::muestra_ultimo_guardado(int32_t numero)
 
 void TicketPantalla::tras_guardar() { pon_ticket_modificado(false); }
 
+TicketPantalla::DesenlaceGuardado TicketPantalla::resuelve_guardado_incierto()
+{
+    if (!GuardadoPendiente)
+        return DesenlaceGuardado::Ninguno;
+    const std::optional<bool> guardado = base_empresa_abierta().unknownCommitOutcome();
+    if (!guardado) {
+        msgBox(GuardadoPendiente->cobro
+                ? QStringLiteral("Todavía no se sabe si se guardó el cobro: se comprobará cuando vuelva la conexión "
+                                 "con el servidor. El pago queda en pantalla.")
+                : QStringLiteral("Todavía no se sabe si se guardó el ticket: se comprobará cuando vuelva la conexión "
+                                 "con el servidor."),
+            MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
+        return DesenlaceGuardado::Pendiente;
+    }
+    const GuardadoIncierto g = *std::exchange(GuardadoPendiente, std::nullopt);
+    avisa_guardado_incierto(*guardado);
+    if (!*guardado)
+        return DesenlaceGuardado::NoGuardado;
+    // Stored: the screen shows the stored ticket, nothing is saved twice.
+    TicketNuevo = false;
+    HayTickets = true;
+    PrimeraVez = false;
+    UltimoTicketGuardado = g.numero;
+    tras_guardar();
+    muestra_ultimo_guardado(g.factura ? 0 : g.numero);
+    return DesenlaceGuardado::Guardado;
+}
+
 bool TicketPantalla::guarda_ticket()
 {
     try {
@@ -639,6 +679,17 @@ bool TicketPantalla::guarda_ticket()
             msgBox(QStringLiteral("El ticket no se ha podido mostrar entero. Vuelva a mostrarlo antes de guardarlo."),
                 MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
             return false;
+        }
+        // The last save of this ticket could not learn whether it was
+        // stored: the server is asked before anything is saved again.
+        switch (resuelve_guardado_incierto()) {
+        case DesenlaceGuardado::Pendiente:
+            return false;
+        case DesenlaceGuardado::Guardado:
+            return true;
+        case DesenlaceGuardado::Ninguno:
+        case DesenlaceGuardado::NoGuardado:
+            break;
         }
         db::Database& base = base_empresa_abierta();
         const std::optional<int32_t> tecleado = numero_tecleado_guardado(bdCampo[0]);
@@ -717,6 +768,10 @@ bool TicketPantalla::guarda_ticket()
         return true;
     } catch (const TicketRechazado& e) {
         rechazo_ticket_pantalla(e.estado);
+    } catch (const VqError& e) {
+        // A charge tells a save left unknown in its own words.
+        if (!(GuardandoCobro && e.numero() == db::dberr::CommitUnknown))
+            muestra_error(e);
     } catch (const std::exception& e) {
         muestra_error(e);
     }

@@ -362,6 +362,17 @@ public:
     std::function<void(db::Database&, int32_t)> dentro_de_grabacion;
     // The number of the ticket the last save stored.
     int32_t UltimoTicketGuardado = 0;
+    // A save of the ticket on the screen whose end could not be learnt (the
+    // server connection went inside its commit): the number it wrote, the
+    // invoice it made instead of a ticket, and whether it was a charge's.
+    // Before anything is saved again the server is asked how it ended; the
+    // screen showing another ticket lets it go.
+    struct GuardadoIncierto {
+        int32_t numero = 0;
+        bool factura = false;
+        bool cobro = false;
+    };
+    std::optional<GuardadoIncierto> GuardadoPendiente;
     // Called after each line row a save writes, with its line number.
     std::function<void(int)> tras_linea_grabada;
     // Called after each line a merge brings into the ticket on screen, with
@@ -570,6 +581,14 @@ private:
     void selecciona_combo(QString& combo, QStringList& items, const QVariant& codigo);
     int nivel_precio_mesa(int nivel);
     int32_t grabar_ticket(bool factura);
+    // How the pending uncertain save ended, once the server can tell:
+    // Ninguno, no save was left unknown; Pendiente, still unknown (said so);
+    // Guardado, it was stored and the stored ticket is shown (nothing is
+    // saved again); NoGuardado, it was not, and the screen may save it.
+    enum class DesenlaceGuardado { Ninguno, Pendiente, Guardado, NoGuardado };
+    DesenlaceGuardado resuelve_guardado_incierto();
+    // The charge is saving: a save left unknown is told by the charge.
+    bool GuardandoCobro = false;
     bool ticket_sobre_limite() const;
     void tras_guardar();
     void muestra_ultimo_guardado(int32_t numero);
@@ -614,6 +633,9 @@ private:
     bool pendiente_cocina(int32_t numero, int codigo, bool combinados);
     void aviso_impresion(int impresora);
     void pasos_finales_cobro(bool identificar);
+    // What follows a stored charge: the final tickets, the kitchen orders,
+    // the next ticket and the change.
+    void tras_cobro_guardado(const ResultadoCobro& r);
 
     ConfiguracionRejilla m_configuracion;
     bool m_enCambioCelda = false;

@@ -3,6 +3,7 @@
 // remote assistance and closing every window.
 #include "backoffice/frmvenquor.h"
 #include "core/actualizador.h"
+#include "core/basedatos2.h"
 #include "core/consultas.h"
 #include "core/estado.h"
 #include "core/mantenimiento.h"
@@ -10,7 +11,9 @@
 #include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "platform/db/serverconfig.h"
+#include "platform/db/values.h"
 #include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/pgtestdb.h"
 #include "tests/support/testenv.h"
 
 #include <QCloseEvent>
@@ -226,6 +229,53 @@ TEST_F(Ordenes, ReparacionSoloConSiYConElFicheroLibre)
     w->libera_mesas_facturadas();
     EXPECT_EQ(mensajes().last(), u"Se han liberado las mesas pendientes facturadas.");
 }
+
+namespace {
+
+class ReparacionEnMotor : public test::MotorDeLaPrueba, public Ordenes {
+protected:
+    void SetUp() override
+    {
+        if (falta_servidor())
+            GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
+        Ordenes::SetUp();
+    }
+    int64_t tickets(db::Database& base)
+    {
+        return db::toLong(base.openCursor(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Tickets de Venta]"))->value(0));
+    }
+};
+
+} // namespace
+
+// The program's own connections to the company (its own and the second one
+// the record helpers use) are no other terminal: the repair closes them,
+// repairs, and the company is open again afterwards. Another terminal still
+// stops it, and the company is open again too.
+TEST_P(ReparacionEnMotor, LasConexionesPropiasNoDetienenLaReparacion)
+{
+    ASSERT_EQ(tickets(base_empresa_abierta()), 2);
+    ASSERT_EQ(tickets(conexion_secundaria()), 2);
+    env.windows().answerMessage(MsgResult::Yes);
+    w->mnuHerReparar_Click();
+    EXPECT_EQ(mensajes().last(), u"La base de datos se reparó con éxito.") << mensajes().join(u'|').toStdString();
+    ASSERT_TRUE(estado().BaseDatosEmpresa && estado().BaseDatosEmpresa->isOpen());
+    EXPECT_EQ(tickets(base_empresa_abierta()), 2);
+    EXPECT_EQ(tickets(conexion_secundaria()), 2);
+
+    {
+        auto otro = db::Database::open(env.path(test::kEmpresa01));
+        ASSERT_EQ(tickets(*otro), 2);
+        env.windows().answerMessage(MsgResult::Yes);
+        w->mnuHerReparar_Click();
+        EXPECT_TRUE(mensajes().last().contains(kEmpresaEnUso)) << mensajes().last().toStdString();
+    }
+    ASSERT_TRUE(estado().BaseDatosEmpresa && estado().BaseDatosEmpresa->isOpen());
+    EXPECT_EQ(tickets(base_empresa_abierta()), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Motores, ReparacionEnMotor, ::testing::Values(false, true), test::MotorDeLaPrueba::nombre_motor);
 
 TEST_F(Ordenes, CopiaAlServidorPideElDerechoYElServidorDeLosAjustes)
 {

@@ -5,6 +5,7 @@
 // and the print buttons: kitchen order, bill, receipt, reprint, invoicing.
 #include "tests/pos/empresa_registro.h"
 
+#include "core/errores.h"
 #include "core/estado.h"
 #include "devices/cashdro.h"
 #include "devices/cashlogy.h"
@@ -15,6 +16,7 @@
 #include "pos/pantalla/dialogosticket.h"
 #include "printing/cocina.h"
 #include "printing/lineasticket.h"
+#include "tests/support/enlacecortable.h"
 #include "tests/support/worklog.h"
 
 #include <QCoreApplication>
@@ -1025,4 +1027,138 @@ TEST_F(CajonCashDro, IngresoConEsperaLimitadaYMaquinaOcupada)
     EXPECT_EQ(ficheros(), QStringList { "x.blc" });
     EXPECT_FALSE(t->tmrDrop->activa());
     EXPECT_EQ(textos().last(), QStringLiteral("Cajón ocupado con otra operación"));
+}
+
+// ---------------------------------------------------------------- a commit whose end is unknown
+
+namespace {
+
+// The company on the test server, behind a link that breaks inside a commit.
+class TicketTrasEnlace : public ServidorTrasEnlace, public TicketCobro {
+protected:
+    void SetUp() override
+    {
+        if (!hay_servidor())
+            GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
+        TicketCobro::SetUp();
+    }
+    // The commit reaches the server before the link breaks (stored), or
+    // is lost with it (not stored).
+    static constexpr std::pair<EnlaceCortable::Commit, bool> kCortes[]
+        = { { EnlaceCortable::Commit::Llega, true }, { EnlaceCortable::Commit::SePierde, false } };
+};
+
+} // namespace
+
+// The save of a new ticket whose commit cannot learn its end: the ticket
+// stays new on the screen, told as not known (also at a press while the
+// server cannot be asked), and once the server answers it is saved only if
+// it was not stored: one ticket under its number, its stock taken once,
+// shown as stored.
+TEST_F(TicketTrasEnlace, UnTicketNuevoDeGuardadoInciertoSeGuardaUnaVez)
+{
+    for (const auto& [corte, guardado] : kCortes) {
+        SCOPED_TRACE(guardado ? "guardado" : "no guardado");
+        auto t = ticket_nuevo({ { "CAFE", "3", "1,50" } });
+        const QString numero = t->bdCampo[0];
+        const qsizetype tickets = numeros().size();
+        const double antes = stock("CAFE");
+        const int cortes = enlace().cortes();
+        entorno.windows().clear();
+        enlace().arma(corte);
+        EXPECT_FALSE(t->guarda_ticket());
+        ASSERT_EQ(enlace().cortes(), cortes + 1);
+        ASSERT_EQ(textos().size(), 1);
+        EXPECT_TRUE(textos()[0].contains(QStringLiteral("No se sabe si se guardó"))) << textos()[0].toStdString();
+        EXPECT_TRUE(t->TicketNuevo);
+
+        entorno.windows().clear();
+        EXPECT_FALSE(t->guarda_ticket());
+        EXPECT_EQ(textos(),
+            QStringList { QStringLiteral("Todavía no se sabe si se guardó el ticket: se comprobará cuando vuelva la "
+                                         "conexión con el servidor.") });
+
+        enlace().repara();
+        entorno.windows().clear();
+        EXPECT_TRUE(t->guarda_ticket());
+        EXPECT_EQ(textos(), (QStringList { texto_conexion_recuperada(), texto_guardado_incierto(guardado) }))
+            << textos().join(u'|').toStdString();
+        EXPECT_FALSE(t->TicketNuevo);
+        EXPECT_EQ(t->bdCampo[0], numero);
+        EXPECT_EQ(numeros().size(), tickets + 1);
+        EXPECT_EQ(lineas(numero.toInt()), QStringList { "1|CAFE|3|1,5" });
+        EXPECT_EQ(stock("CAFE"), antes - 3);
+    }
+}
+
+// A charge whose commit cannot learn its end is told as not known, never as
+// failed; the payment stays on the screen. The next press of Terminar once
+// the server answers settles it without a second payment window: a charge
+// stored is finished (its final ticket printed once, the next ticket
+// begun), one not stored is saved once with the payment kept. Of a new
+// ticket and of a parked one this terminal holds.
+TEST_F(TicketTrasEnlace, UnCobroDeGuardadoInciertoSeDiceInciertoYSeResuelveAlVolver)
+{
+    struct Caso {
+        int aplazado; // the parked ticket's number; 0: a new ticket
+        EnlaceCortable::Commit corte;
+        bool guardado;
+    };
+    const Caso casos[] = {
+        { 0, EnlaceCortable::Commit::Llega, true },
+        { 0, EnlaceCortable::Commit::SePierde, false },
+        { 100050, EnlaceCortable::Commit::Llega, true },
+        { 100051, EnlaceCortable::Commit::SePierde, false },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.aplazado << (c.guardado ? " guardado" : " no guardado"));
+        std::unique_ptr<TicketPantalla> t;
+        if (c.aplazado != 0) {
+            ticket_bd(c.aplazado, { { "Aplazado", true } }, { lin("CAFE", 3, 1.5) });
+            t = caja();
+            muestra(*t, c.aplazado);
+        } else {
+            t = ticket_nuevo({ { "CAFE", "3", "1,50" } });
+        }
+        const QString numero = t->bdCampo[0];
+        guion.abiertas = 0;
+        impresoras.trabajos.clear();
+        const int cortes = enlace().cortes();
+        entorno.windows().clear();
+        // Once the ticket is taken and the payment accepted: the commit of
+        // the charge's save.
+        guion.durante = [&] { enlace().arma(c.corte); };
+        t->btnTerminar_Click();
+        guion.durante = nullptr;
+        ASSERT_EQ(enlace().cortes(), cortes + 1);
+        EXPECT_EQ(textos(),
+            QStringList { QStringLiteral("Se ha producido el error nº 3044.\nNo se sabe si se guardó el cobro: se "
+                                         "perdió la conexión con el servidor mientras se confirmaba. El pago queda en "
+                                         "pantalla: cuando vuelva la conexión pulse de nuevo Terminar, que comprobará "
+                                         "si se guardó antes de guardar nada.") });
+        EXPECT_EQ(t->PanelTicket[4], u"COBRANDO");
+        EXPECT_TRUE(t->CobroPendiente.has_value());
+
+        entorno.windows().clear();
+        t->btnTerminar_Click();
+        EXPECT_EQ(textos(),
+            QStringList { QStringLiteral("Todavía no se sabe si se guardó el cobro: se comprobará cuando vuelva la "
+                                         "conexión con el servidor. El pago queda en pantalla.") });
+        EXPECT_TRUE(impresoras.trabajos.isEmpty());
+
+        enlace().repara();
+        entorno.windows().clear();
+        t->btnTerminar_Click();
+        EXPECT_EQ(textos(), (QStringList { texto_conexion_recuperada(), texto_guardado_incierto(c.guardado) }))
+            << textos().join(u'|').toStdString();
+        EXPECT_EQ(guion.abiertas, 1);
+        const QVariantMap h = cabecera(numero.toInt());
+        EXPECT_FALSE(h.value("Aplazado").toBool());
+        EXPECT_EQ(h.value("Entrega").toDouble(), 20.0);
+        EXPECT_EQ(h.value("flag").toString(), u"0");
+        EXPECT_EQ(lineas(numero.toInt()), QStringList { "1|CAFE|3|1,5" });
+        EXPECT_EQ(impresoras.trabajos, QStringList { "5|" + numero + "|1|0|0|1|0" });
+        EXPECT_NE(t->bdCampo[0], numero);
+        EXPECT_FALSE(t->CobroPendiente.has_value());
+    }
 }

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <libpq-fe.h>
 
 namespace vq::test {
@@ -115,6 +116,27 @@ public:
 
 private:
     PGconn* m_conn;
+};
+
+// A fixture's first base for tests run on both engines: with the parameter
+// true the company files the fixture then makes live in a database of the
+// test's own on the test server (the test skips without one).
+class MotorDeLaPrueba : public ::testing::WithParamInterface<bool> {
+public:
+    // The name of each instance: "Fichero", "Servidor".
+    static std::string nombre_motor(const ::testing::TestParamInfo<bool>& i) { return i.param ? "Servidor" : "Fichero"; }
+
+protected:
+    MotorDeLaPrueba()
+    {
+        if (GetParam())
+            m_hay_servidor = m_servidor.make();
+    }
+    bool falta_servidor() const { return GetParam() && !m_hay_servidor; }
+
+private:
+    PgTestDatabase m_servidor;
+    bool m_hay_servidor = false;
 };
 
 } // namespace vq::test

@@ -1,0 +1,85 @@
+// The invoice editor on the test server while the network link to it breaks
+// and comes back: one outage is one box when the connection goes and one
+// when it is back, whatever connections the program holds to the server
+// (the company file's, the users file's), and the save that follows the
+// return goes through without a word of a loss.
+
+#include "core/errores.h"
+#include "core/estado.h"
+#include "editors/editordocumento.h"
+#include "tests/editors/empresa_editor.h"
+#include "tests/support/enlacecortable.h"
+
+#include <QCoreApplication>
+
+namespace vq::editores {
+namespace {
+
+    class EditorTrasEnlace : public test::ServidorTrasEnlace, public test::EmpresaEditor {
+    protected:
+        void SetUp() override
+        {
+            if (!hay_servidor())
+                GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
+            EmpresaEditor::SetUp();
+        }
+        // The boxes shown so far, those told once a statement is over too.
+        QStringList avisos()
+        {
+            QCoreApplication::processEvents();
+            return ventanas().messages();
+        }
+        double cantidad()
+        {
+            return db::toDouble(valor(QStringLiteral("SELECT Cantidad FROM [Lineas Facturas de Venta] WHERE Numero = 1")));
+        }
+    };
+
+    // Two outages: in the first a save is tried (every connection meets the
+    // loss), in the second only the company file is read (the users file's
+    // connection stands idle through it, and the save after the return is
+    // the first to use it again).
+    TEST_F(EditorTrasEnlace, OneOutageIsOneBoxWhenItGoesAndOneWhenItIsBack)
+    {
+        documento(QStringLiteral("Facturas de Venta"), 1, {}, { { QStringLiteral("A"), 2, 1 } });
+        auto e = editor();
+        // Both files in use before the link breaks.
+        e->cambia_celda(0, ColCantidad, QStringLiteral("3"));
+        ASSERT_TRUE(e->guarda_documento()) << avisos().join(u'|').toStdString();
+        ASSERT_EQ(cantidad(), 3);
+
+        for (const bool guardando : { true, false }) {
+            SCOPED_TRACE(guardando ? "guardando" : "leyendo");
+            const double antes = cantidad();
+            ventanas().clear();
+            enlace().corta();
+            e->cambia_celda(0, ColCantidad, QString::number(antes + 1));
+            if (guardando) {
+                EXPECT_FALSE(e->guarda_documento());
+                EXPECT_FALSE(e->guarda_documento()); // tried again while it is still down
+            } else {
+                e->recarga_tabla();
+                e->cambia_celda(0, ColArticulo, QStringLiteral("A"));
+            }
+            const QStringList caido = avisos();
+            EXPECT_EQ(caido.filter(QStringLiteral("Se perdió la conexión con el servidor. ")).size(), 1)
+                << caido.join(u'|').toStdString();
+            EXPECT_EQ(caido.filter(QStringLiteral("Se recuperó")).size(), 0) << caido.join(u'|').toStdString();
+
+            enlace().repara();
+            ventanas().clear();
+            e->cambia_celda(0, ColCantidad, QString::number(antes + 2));
+            EXPECT_TRUE(e->guarda_documento()) << avisos().join(u'|').toStdString();
+            EXPECT_EQ(avisos(), QStringList { texto_conexion_recuperada() });
+            EXPECT_EQ(cantidad(), antes + 2);
+            // Nothing more of that outage afterwards.
+            ventanas().clear();
+            e->cambia_celda(0, ColCantidad, QString::number(antes + 3));
+            EXPECT_TRUE(e->guarda_documento());
+            EXPECT_EQ(avisos(), QStringList());
+            EXPECT_EQ(cantidad(), antes + 3);
+        }
+    }
+
+} // namespace
+} // namespace vq::editores

@@ -1,0 +1,205 @@
+#pragma once
+// A network link between the program and the test server that breaks when
+// the test says, as a cable pulled out: a relay on a loopback port of its
+// own. Armed for a commit, it breaks inside the next message of the program
+// that names COMMIT, either after handing it to the server (the server
+// commits and its answer never comes back) or before (the server never sees
+// it and rolls the transaction back when the link goes). Broken, the server
+// loses every connection through it at once and new ones are refused until
+// the test mends it; the program learns of a connection's end only when it
+// next sends on it (as a socket the far end dropped answers once the route
+// is back), while the server itself goes on running.
+
+#include "platform/db/server.h"
+#include "tests/support/loopback.h"
+#include "tests/support/pgtestdb.h"
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <poll.h>
+#include <set>
+#include <string_view>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace vq::test {
+
+class EnlaceCortable {
+public:
+    enum class Commit { Llega, SePierde };
+
+    explicit EnlaceCortable(int puertoServidor)
+        : m_servidor(puertoServidor)
+    {
+        m_escucha = escucha_loopback(m_puerto, 32);
+        m_hilo = std::thread([this] { acepta(); });
+    }
+    ~EnlaceCortable()
+    {
+        m_fin = true;
+        ::shutdown(m_escucha, SHUT_RDWR);
+        ::close(m_escucha);
+        m_hilo.join();
+        corta_todo();
+        std::vector<std::thread> relevos;
+        {
+            std::lock_guard<std::mutex> l(m_mutex);
+            relevos.swap(m_relevos);
+        }
+        for (std::thread& t : relevos)
+            t.join();
+    }
+    EnlaceCortable(const EnlaceCortable&) = delete;
+    EnlaceCortable& operator=(const EnlaceCortable&) = delete;
+
+    int puerto() const { return m_puerto; }
+    // The next commit breaks the link, as the kind says.
+    void arma(Commit c)
+    {
+        m_pasa = c == Commit::Llega;
+        m_armado = true;
+    }
+    void corta()
+    {
+        m_roto = true;
+        corta_todo();
+    }
+    void repara()
+    {
+        m_armado = false;
+        m_roto = false;
+    }
+    bool roto() const { return m_roto; }
+    // How many commits it broke.
+    int cortes() const { return m_cortes; }
+
+private:
+    // The server's ends of every connection; the program's ends stay until
+    // the program sends.
+    void corta_todo()
+    {
+        ++m_generacion;
+        std::lock_guard<std::mutex> l(m_mutex);
+        for (int fd : m_abiertos)
+            ::shutdown(fd, SHUT_RDWR);
+    }
+    void acepta()
+    {
+        while (!m_fin) {
+            const int cliente = ::accept(m_escucha, nullptr, nullptr);
+            if (cliente < 0)
+                return;
+            if (m_roto) {
+                ::close(cliente); // no way through
+                continue;
+            }
+            const int servidor = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a {};
+            a.sin_family = AF_INET;
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            a.sin_port = htons(uint16_t(m_servidor));
+            if (::connect(servidor, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+                ::close(cliente);
+                ::close(servidor);
+                continue;
+            }
+            std::lock_guard<std::mutex> l(m_mutex);
+            m_abiertos.insert(servidor);
+            m_relevos.emplace_back([this, cliente, servidor, g = m_generacion.load()] { releva(cliente, servidor, g); });
+        }
+    }
+    void releva(int cliente, int servidor, int generacion)
+    {
+        bool esperando = false;
+        std::vector<char> buf(65536);
+        while (!m_fin) {
+            if (m_generacion != generacion) {
+                // Broken: what the program sends now gets no further.
+                pollfd p { cliente, POLLIN, 0 };
+                if (::poll(&p, 1, 100) != 0)
+                    break;
+                continue;
+            }
+            pollfd p[2] = { { cliente, POLLIN, 0 }, { servidor, POLLIN, 0 } };
+            if (::poll(p, 2, 100) < 0)
+                break;
+            if (m_generacion != generacion)
+                continue;
+            if (p[0].revents) {
+                const ssize_t n = ::read(cliente, buf.data(), buf.size());
+                if (n <= 0)
+                    break;
+                if (m_armado && std::string_view(buf.data(), size_t(n)).find("COMMIT") != std::string_view::npos) {
+                    if (!m_pasa) {
+                        rompe();
+                        break;
+                    }
+                    esperando = true;
+                }
+                if (::write(servidor, buf.data(), size_t(n)) != n)
+                    break;
+            }
+            if (p[1].revents) {
+                const ssize_t n = ::read(servidor, buf.data(), buf.size());
+                if (n <= 0)
+                    break;
+                if (esperando) {
+                    rompe();
+                    break;
+                }
+                if (::write(cliente, buf.data(), size_t(n)) != n)
+                    break;
+            }
+        }
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_abiertos.erase(servidor);
+        ::close(cliente);
+        ::close(servidor);
+    }
+    // Breaks the link from inside a relay: every other connection goes too.
+    void rompe()
+    {
+        m_armado = false;
+        ++m_cortes;
+        m_roto = true;
+        corta_todo();
+    }
+
+    int m_servidor;
+    int m_puerto = 0;
+    int m_escucha = -1;
+    std::atomic<bool> m_fin { false }, m_armado { false }, m_pasa { true }, m_roto { false };
+    std::atomic<int> m_cortes { 0 }, m_generacion { 0 };
+    std::mutex m_mutex;
+    std::set<int> m_abiertos;
+    std::thread m_hilo;
+    std::vector<std::thread> m_relevos;
+};
+
+// A database of the test's own on the test server, which every company file
+// opened from now on lives in, reached through a link the test can break.
+// Put it first among a fixture's bases, so that the company folder the
+// fixture makes goes there. Without a test server there is no link.
+class ServidorTrasEnlace {
+public:
+    ServidorTrasEnlace()
+    {
+        if (!m_base.make())
+            return;
+        m_enlace.emplace(m_base.settings().port);
+        db::ServerSettings s = m_base.settings();
+        s.port = m_enlace->puerto();
+        db::setServer(s);
+    }
+    bool hay_servidor() const { return m_enlace.has_value(); }
+    EnlaceCortable& enlace() { return *m_enlace; }
+    PgTestDatabase& base_servidor() { return m_base; }
+
+private:
+    PgTestDatabase m_base;
+    std::optional<EnlaceCortable> m_enlace;
+};
+
+} // namespace vq::test
