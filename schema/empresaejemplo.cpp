@@ -186,7 +186,8 @@ namespace {
 
     const QString kFicheroTickets = QStringLiteral("Tickets de Venta");
 
-    // A receipt format of one document kind (its Fichero) with its sections.
+    // A format of one document kind (its Fichero) with its sections, on its
+    // sheet.
     void formato(db::Database& base, int codigo, const QString& descripcion, const QString& fichero, int longitud,
         const QList<std::pair<const char*, QList<Elemento>>>& secciones, const Hoja& hoja = {})
     {
