@@ -262,12 +262,14 @@ namespace {
     // The columns of invoices and notes, printed by the document engine,
     // where a later left text starts on its own column: six for the units
     // (a quantity of 10 and more with its decimals, as the PDF prints it),
-    // the description under its heading.
+    // the description under its heading. On the receipt printer each line
+    // is one printed line whatever its items' line; in the PDF and the HTML
+    // the items' line 0 keeps the lines one under another.
     const QList<Elemento> kDetalleDocumento {
-        { "Cantidad", "", 6, 1, true },
-        { "Descripcion", "", 8, 1 },
-        { "Precio", "", 32, 1, true },
-        { "Importe", "", 40, 1, true },
+        { "Cantidad", "", 6, 0, true },
+        { "Descripcion", "", 8, 0 },
+        { "Precio", "", 32, 0, true },
+        { "Importe", "", 40, 0, true },
     };
 
     void formatos_ticket(db::Database& base)
