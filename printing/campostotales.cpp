@@ -26,15 +26,16 @@ namespace {
     // total is the text until the slot's own step), then slot n is read.
     enum class Hueco { Base, Iva, CuotaIva, Re, CuotaRe };
 
-    // Whether a slot's base prints. Paper, receipt formats and the HTML
-    // export leave out the base of a 0 % rate (a free slot's zero base is
-    // written, and the page and the HTML leave a zero blank); the PDF leaves
-    // out the base of a free slot and prints that of a 0 % rate.
+    // Whether a slot's base prints. The document engine (a page or a
+    // receipt format) and the HTML export leave out the base of a 0 % rate
+    // (a free slot's zero base is written, and the page and the HTML leave a
+    // zero blank); the receipts of the point of sale and the PDF leave out
+    // the base of a free slot and print that of a 0 % rate.
     bool imprime_base(const Peticion& p, const HuecoDesglose& h)
     {
-        if (p.contexto && p.contexto->pdf)
-            return !h.libre;
-        return h.tipo_iva != 0;
+        const ContextoFormato* c = p.contexto;
+        const bool regla_pagina = c && !c->pdf && (c->documento || c->html);
+        return regla_pagina ? h.tipo_iva != 0 : !h.libre;
     }
 
     template <Hueco H, int N> void hueco(Peticion& p)

@@ -14,7 +14,6 @@
 #include "printing/camposformato.h"
 #include "printing/documentospapel.h"
 #include "printing/exportahtml.h"
-#include "printing/lineasticket.h"
 #include "printing/paginaformato.h"
 #include "printing/pasoformato.h"
 
@@ -72,9 +71,12 @@ namespace {
         QString campo;
         double fin_h = 0, fin_v = 0;
         bool descripcion() const { return campo == u"Descripcion"; }
-        // A row of the band in cm: the item's own line pitch.
-        double paso() const { return e.tamaño * 28.0 / 567.0; }
     };
+
+    // A receipt format's character cell in cm, of an item's size: the size
+    // in twips of a 96-dot display's pixels (15), less 3 across, plus 3 down.
+    double columna_ticket(double tamaño) { return tamaño * (15.0 - 3.0) / 567.0; }
+    double fila_ticket(double tamaño) { return tamaño * (15.0 + 3.0) / 567.0; }
 
     std::vector<ItemPdf> lee_items_pdf(int32_t codigo, const QString& ubicacion)
     {
@@ -155,11 +157,32 @@ namespace {
         }
 
         // Drawing.
-        void fuente(const ItemPdf& it, bool primera_cabecera = false);
+        void fuente(const ItemPdf& it, bool primera_cabecera = false, bool cabecera = false);
+        // A row of an item's text in cm: the item's own line pitch on a page,
+        // its character row on a receipt format.
+        double paso(const ItemPdf& it) const
+        {
+            return m_ticket ? fila_ticket(it.e.tamaño) : it.e.tamaño * 28.0 / 567.0;
+        }
+        // An item's left edge in mm: its centimetres on a page, the left of
+        // its character column on a receipt format.
+        double x_item(const ItemPdf& it) const
+        {
+            return (m_ticket ? (it.e.horizontal - 1) * columna_ticket(it.e.tamaño) : it.e.horizontal) * 10;
+        }
+        // The top (mm) of a detail item at the current row, and of a footer
+        // item: on a receipt format the rows run on under the header's last
+        // line, two rows apart from it.
+        double y_detalle(const ItemPdf& it) const
+        {
+            if (m_ticket)
+                return (m_ultima_cabecera + m_fila + 2 + it.e.vertical) * fila_ticket(it.e.tamaño) * 10;
+            return (y_fila_pagina(m_alto_cabecera, m_fila, it.e.tamaño) + it.e.vertical) * 10;
+        }
         void celda(double x, double y, const QString& texto, bool derecha);
         void grafico(const ItemPdf& it, double origen);
-        void trozos(
-            const ItemPdf& it, const QString& texto, int ancho, double x, double y0, int* filas, double fin = 0);
+        void trozos(const ItemPdf& it, const QString& texto, int ancho, double x, double y0, int* filas,
+            double fin = 0, bool cabecera = false);
         double alto_pagina() const;
 
         // The sections of a page format.
@@ -172,9 +195,6 @@ namespace {
         void salto();
         void pie();
 
-        // A receipt format: its lines one under another.
-        void documento_ticket();
-        void linea_ticket(const QString& texto, const ElementoLinea& e);
         QString valor(const ItemPdf& it, const RegistroFormato& cabecera, const RegistroFormato& linea,
             const RegistroFormato& empresa, bool& memo, ContextoFormato& ctx);
 
@@ -202,13 +222,14 @@ namespace {
         // drawn on this document yet.
         int m_fila = 0, m_envueltas = 0, m_mas_profunda = 0;
         bool m_alguna_linea = false;
-        // The receipt format's next line, in cm.
-        double m_y_ticket = 0;
     };
 
-    void RenderPdf::fuente(const ItemPdf& it, bool primera_cabecera)
+    void RenderPdf::fuente(const ItemPdf& it, bool primera_cabecera, bool cabecera)
     {
         ElementoLinea e = it.e;
+        // A receipt format's heading in "Courier New" is drawn in "Courier".
+        if (cabecera && m_ticket && e.fuente == u"Courier New")
+            e.fuente = QStringLiteral("Courier");
         // The first header item's "Times" family is drawn as Arial.
         if (primera_cabecera && e.fuente.size() > 5 && e.fuente.startsWith(QStringLiteral("Times")))
             e.fuente = QStringLiteral("Arial");
@@ -243,15 +264,16 @@ namespace {
     // A text cut into rows of `ancho` characters at its last blanks, one
     // pitch apart from y0 (mm); the rows after the first in *filas. With a
     // band's foot `fin` (cm) the rows past it are left out.
-    void RenderPdf::trozos(
-        const ItemPdf& it, const QString& texto, int ancho, double x, double y0, int* filas, double fin)
+    void RenderPdf::trozos(const ItemPdf& it, const QString& texto, int ancho, double x, double y0, int* filas,
+        double fin, bool cabecera)
     {
         const QStringList piezas = trocea_memo(texto, ancho);
         const bool derecha = it.e.alineacion == u"Derecha";
-        const int n = filas_memo_en_banda(int(piezas.size()), y0 / 10.0, it.paso(), fin, it.campo);
+        const double p = paso(it);
+        const int n = filas_memo_en_banda(int(piezas.size()), y0 / 10.0, p, fin, it.campo);
         for (qsizetype k = 0; k < n; ++k) {
-            fuente(it);
-            celda(x, y0 + double(k) * it.paso() * 10.0, piezas[k], derecha);
+            fuente(it, false, cabecera);
+            celda(x, y0 + double(k) * p * 10.0, piezas[k], derecha);
         }
         if (filas)
             *filas = n - 1;
@@ -285,7 +307,7 @@ namespace {
         for (size_t n = 0; n < m_cabecera.size(); ++n) {
             const ItemPdf& it = m_cabecera[n];
             paso_pdf([&] {
-                fuente(it, n == 0);
+                fuente(it, n == 0, true);
                 const QString& c = it.campo;
                 if (c == u"Línea" || c == u"Cuadro" || c == u"Cuadro Sombreado") {
                     grafico(it, 0);
@@ -302,11 +324,14 @@ namespace {
                 }
                 bool memo = false;
                 const QString t = valor(it, m_reg_cabecera, {}, m_empresa, memo, ctx);
+                // A receipt format's heading from its first row at the top.
+                const double y
+                    = (m_ticket ? (it.e.vertical - 1) * fila_ticket(it.e.tamaño) : it.e.vertical) * 10;
                 if (memo)
-                    trozos(it, t, m_ancho_memo, it.e.horizontal * 10, it.e.vertical * 10, nullptr,
-                        fin_banda_memo(false, it.e.vertical, m_alto_cabecera, alto_pagina()));
+                    trozos(it, t, m_ancho_memo, x_item(it), y, nullptr,
+                        fin_banda_memo(false, y / 10, m_ticket ? 0 : m_alto_cabecera, alto_pagina()), true);
                 else
-                    celda(it.e.horizontal * 10, it.e.vertical * 10, t, it.e.alineacion == u"Derecha");
+                    celda(x_item(it), y, t, it.e.alineacion == u"Derecha");
             });
         }
     }
@@ -339,19 +364,16 @@ namespace {
                 bool memo = false;
                 const QString t
                     = dime_texto_campo_pdf(quita_saltos_linea(valor(it, cabecera, linea, {}, memo, ctx)), it.campo);
-                const double x = it.e.horizontal * 10;
                 if (it.descripcion()) {
                     int k = 0;
-                    trozos(it, t, m_ancho_descripcion, x,
-                        (y_fila_pagina(m_alto_cabecera, m_fila, it.e.tamaño) + it.e.vertical) * 10, &k);
+                    trozos(it, t, m_ancho_descripcion, x_item(it), y_detalle(it), &k);
                     if (k > 0)
                         m_envueltas = k;
                     return;
                 }
                 fuente(it);
                 m_mas_profunda = std::max(m_mas_profunda, int(std::nearbyint(it.e.vertical)));
-                celda(x, (y_fila_pagina(m_alto_cabecera, m_fila, it.e.tamaño) + it.e.vertical) * 10, t,
-                    it.e.alineacion == u"Derecha");
+                celda(x_item(it), y_detalle(it), t, it.e.alineacion == u"Derecha");
             });
         }
         m_fila += m_envueltas;
@@ -366,10 +388,11 @@ namespace {
         }
         const ItemPdf& antes = m_alguna_linea ? m_detalle.back() : m_detalle.front();
         m_alguna_linea = true;
-        if (pasa_de(antes, m_alto - m_reserva))
+        // A receipt format is one strip: it never breaks.
+        if (!m_ticket && pasa_de(antes, m_alto - m_reserva))
             salto();
         items_linea(m_reg_cabecera, RegistroFormato(l), false, QStringLiteral("Lineas ") + m_fichero);
-        if (pasa_de(m_detalle.back(), m_alto - (m_reserva + 1)))
+        if (!m_ticket && pasa_de(m_detalle.back(), m_alto - (m_reserva + 1)))
             salto();
         m_fila += m_mas_profunda + 1;
     }
@@ -388,8 +411,8 @@ namespace {
             for (const ItemPdf& it : m_detalle) {
                 paso_pdf([&] {
                     const QString t = quita_saltos_linea(a.resumen(it.campo, it.fila.value(QStringLiteral("Texto"))));
-                    const double x = it.e.horizontal * 10;
-                    const double y = (y_fila_pagina(m_alto_cabecera, m_fila, it.e.tamaño) + it.e.vertical) * 10;
+                    const double x = x_item(it);
+                    const double y = y_detalle(it);
                     if (it.descripcion()) {
                         trozos(it, t, m_ancho_descripcion, x, y, nullptr);
                         return;
@@ -409,15 +432,16 @@ namespace {
             if (!it.descripcion())
                 continue;
             fuente(it);
-            celda(it.e.horizontal * 10, y_fila_pagina(m_alto_cabecera, m_fila, it.e.tamaño) * 10, a.titulo,
-                it.e.alineacion == u"Derecha");
+            const double y = m_ticket ? (m_ultima_cabecera + m_fila + 2) * fila_ticket(it.e.tamaño) * 10
+                                      : y_fila_pagina(m_alto_cabecera, m_fila, it.e.tamaño) * 10;
+            celda(x_item(it), y, a.titulo, it.e.alineacion == u"Derecha");
             ++m_fila;
             break;
         }
         const RegistroFormato nota(*a.cabecera);
         for (; !lineas->eof(); lineas->moveNext()) {
             items_linea(nota, RegistroFormato(*lineas), true, QStringLiteral("Lineas ") + a.clase);
-            if (!m_detalle.empty() && pasa_de(m_detalle.back(), m_alto - (m_reserva + 1)))
+            if (!m_ticket && !m_detalle.empty() && pasa_de(m_detalle.back(), m_alto - (m_reserva + 1)))
                 salto();
             m_fila += m_mas_profunda + 1;
         }
@@ -439,10 +463,11 @@ namespace {
                 }
                 bool memo = false;
                 QString t = valor(it, m_reg_cabecera, {}, m_empresa, memo, ctx);
-                const double x = it.e.horizontal * 10;
-                const double y = (origen + it.e.vertical) * 10;
+                const double x = x_item(it);
+                // A receipt format's foot runs on under its last line.
+                const double y = m_ticket ? y_detalle(it) : (origen + it.e.vertical) * 10;
                 if (memo) {
-                    trozos(it, t, m_ancho_memo, x, y, nullptr, fin_banda_memo(true, it.e.vertical, 0, alto_pagina()));
+                    trozos(it, t, m_ancho_memo, x, y, nullptr, fin_banda_memo(true, y / 10, 0, alto_pagina()));
                     return;
                 }
                 if (es_cero_pie(t))
@@ -450,109 +475,6 @@ namespace {
                 celda(x, y, dime_texto_campo_pdf(t, c), it.e.alineacion == u"Derecha");
             });
         }
-    }
-
-    // One printed line of a receipt format, in a fixed-pitch font of the
-    // line's size, one row under the last.
-    void RenderPdf::linea_ticket(const QString& texto, const ElementoLinea& e)
-    {
-        m_p.FontName = QStringLiteral("Courier New");
-        m_p.FontSize = e.tamaño > 0 ? e.tamaño : 8;
-        m_p.FontBold = e.negrita;
-        m_p.FontItalic = e.cursiva;
-        m_p.FontUnderline = e.subrayado;
-        m_p.ForeColor = 0;
-        if (!texto.trimmed().isEmpty())
-            m_p.dibuja_texto_caja(QRectF(0.5, m_y_ticket + 0.5, 0.1, 0.1), texto, 0, false);
-        // A row: the size in twips of a 96-dot display's pixels, 15 and 3.
-        m_y_ticket += m_p.FontSize * (15.0 + 3.0) / 567.0;
-    }
-
-    void RenderPdf::documento_ticket()
-    {
-        m_y_ticket = 0;
-        for (const Imagen& i : m_imagenes)
-            paso_pdf([&] { pinta_imagen_formato(m_p, i.ruta, i.x, i.y); });
-        auto seccion = [this](const std::vector<ItemPdf>& items, int ultima, ContextoFormato& ctx, bool pie) {
-            BufferLineasTicket b(ultima);
-            for (const ItemPdf& it : items)
-                paso_pdf([&] {
-                    bool memo = false;
-                    QString t = valor(it, m_reg_cabecera, {}, m_empresa, memo, ctx);
-                    if (pie && es_cero_pie(t))
-                        t.clear();
-                    b.coloca(it.e, t);
-                });
-            for (int i = 1; i <= b.ultima(); ++i) {
-                const LineaTicket& l = b.linea(i);
-                ElementoLinea e;
-                e.tamaño = l.tamaño;
-                e.negrita = l.negrita;
-                e.cursiva = l.cursiva;
-                e.subrayado = l.subrayado;
-                linea_ticket(l.texto, e);
-            }
-        };
-        ContextoFormato cab;
-        cab.pdf = true;
-        cab.bloque_cabecera = true;
-        seccion(m_cabecera, m_ultima_cabecera, cab, false);
-        if (!tipos_con_lineas_pdf().contains(m_fichero))
-            return;
-        if (m_encontrada) {
-            auto lineas = estado().BaseDatosEmpresa->openRecordset(QStringLiteral("SELECT * FROM [Lineas ") + m_fichero
-                    + QStringLiteral("] WHERE [Numero] = ? ORDER BY [Linea]"),
-                db::RecordsetType::Snapshot, db::Params { m_numero });
-            auto compone = [this](const RegistroFormato& c, const RegistroFormato& l, bool incluida,
-                               const QString& tabla, auto&& texto_de) {
-                QString linea;
-                ElementoLinea ultimo;
-                for (const ItemPdf& it : m_detalle)
-                    paso_pdf([&] {
-                        ultimo = it.e;
-                        coloca_texto_linea(linea, quita_saltos_linea(texto_de(it, c, l, incluida, tabla)),
-                            int(std::lround(it.e.horizontal)), it.e.alineacion == u"Derecha");
-                    });
-                linea_ticket(linea, ultimo);
-            };
-            auto del_resolutor = [this](const ItemPdf& it, const RegistroFormato& c, const RegistroFormato& l,
-                                     bool incluida, const QString& tabla) {
-                m_ctx_detalle.linea_incluida = incluida;
-                m_ctx_detalle.tabla_lineas = tabla;
-                bool memo = false;
-                return valor(it, c, l, {}, memo, m_ctx_detalle);
-            };
-            for (; !lineas->eof(); lineas->moveNext()) {
-                const QVariant articulo = lineas->value(QStringLiteral("Articulo"));
-                if (!es_linea_albaran(articulo)) {
-                    compone(m_reg_cabecera, RegistroFormato(*lineas), false, QStringLiteral("Lineas ") + m_fichero,
-                        del_resolutor);
-                    continue;
-                }
-                if (formatea_valor(articulo).size() < 7)
-                    continue;
-                const AlbaranReferido a(articulo, m_fichero);
-                if (!a.cabecera)
-                    continue;
-                if (!m_detalle_albaranes) {
-                    compone({}, {}, false, {},
-                        [&a](const ItemPdf& it, const RegistroFormato&, const RegistroFormato&, bool, const QString&) {
-                            return a.resumen(it.campo, it.fila.value(QStringLiteral("Texto")));
-                        });
-                    continue;
-                }
-                auto notas = a.lineas();
-                if (notas->eof())
-                    continue;
-                linea_ticket(a.titulo, m_detalle.empty() ? ElementoLinea() : m_detalle.front().e);
-                const RegistroFormato nota(*a.cabecera);
-                for (; !notas->eof(); notas->moveNext())
-                    compone(nota, RegistroFormato(*notas), true, QStringLiteral("Lineas ") + a.clase, del_resolutor);
-            }
-        }
-        ContextoFormato pie;
-        pie.pdf = true;
-        seccion(m_pie, dime_ultima_linea_formato(m_codigo, QStringLiteral("Pie")), pie, true);
     }
 
     void RenderPdf::documento(int32_t numero, bool primero)
@@ -583,10 +505,6 @@ namespace {
             m_reg_cabecera = RegistroFormato(*m_registro);
             m_encontrada = true;
         });
-        if (m_ticket) {
-            documento_ticket();
-            return;
-        }
         cabecera();
         if (!con_lineas)
             return;

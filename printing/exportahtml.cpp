@@ -13,10 +13,12 @@
 #include "platform/settings.h"
 #include "printing/camposformato.h"
 #include "printing/documentospapel.h"
+#include "printing/lineasticket.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 #include <QSaveFile>
 #include <QUrl>
 #include <cmath>
@@ -198,7 +200,27 @@ namespace {
             .toUpper();
     }
 
-    // How an item is written: its font, styles, colour and left edge.
+    // Where the page's items lie, in cm: the band of the company's name
+    // goes where none is.
+    struct Ocupado {
+        double izquierda = 1e9, derecha = -1e9, arriba = 1e9, abajo = -1e9;
+        void añade(double x0, double y0, double x1, double y1)
+        {
+            izquierda = std::min({ izquierda, x0, x1 });
+            derecha = std::max({ derecha, x0, x1 });
+            arriba = std::min({ arriba, y0, y1 });
+            abajo = std::max({ abajo, y0, y1 });
+        }
+        bool vacio() const { return derecha < izquierda; }
+    };
+
+    // A receipt format's character cell in cm, of an item's size: the size
+    // in twips of a 96-dot display's pixels (15), less 3 across, plus 3 down.
+    float columna_celda_html(float tamaño) { return tamaño * (15.0f - 3.0f) / 567.0f; }
+    float fila_celda_html(float tamaño) { return tamaño * (15.0f + 3.0f) / 567.0f; }
+
+    // How an item is written: its font, styles, colour and left edge; on a
+    // receipt format (celdas) in character cells, in a fixed-pitch font.
     struct EstiloHtml {
         QString fuente;
         float tamaño = 0;
@@ -206,6 +228,8 @@ namespace {
         QString color;
         bool derecha = false;
         float horizontal = 0;
+        bool celdas = false;
+        Ocupado* ocupado = nullptr;
     };
 
     EstiloHtml estilo_html(const FilaHtml& item)
@@ -222,19 +246,32 @@ namespace {
         return e;
     }
 
-    // A right-aligned text is measured in the item's own font.
-    float izquierda_html(const EstiloHtml& e, const QString& texto)
+    // The width of a text in the item's font (cm); in cells, its characters'.
+    double ancho_html(const EstiloHtml& e, const QString& texto)
     {
-        if (!e.derecha || texto.isEmpty())
-            return e.horizontal;
+        if (e.celdas)
+            return double(texto.size()) * columna_celda_html(e.tamaño);
         FuenteTexto f;
         f.nombre = e.fuente.isEmpty() ? QStringLiteral("Arial") : e.fuente;
         f.tamaño = e.tamaño;
         f.negrita = e.negrita;
         f.cursiva = e.cursiva;
         f.subrayado = e.subrayado;
-        const double ancho = ancho_texto_twips(f, texto) / 567.0;
-        return float(double(e.horizontal) - ancho * 1.1);
+        return ancho_texto_twips(f, texto) / 567.0;
+    }
+
+    // A right-aligned text is measured in the item's own font. In cells a
+    // text starts on its column, and a right-aligned one ends on it.
+    float izquierda_html(const EstiloHtml& e, const QString& texto)
+    {
+        if (e.celdas) {
+            const float columna = columna_celda_html(e.tamaño);
+            const float x = (e.horizontal - 1) * columna;
+            return e.derecha ? x + columna - float(ancho_html(e, texto)) : x;
+        }
+        if (!e.derecha || texto.isEmpty())
+            return e.horizontal;
+        return float(double(e.horizontal) - ancho_html(e, texto) * 1.1);
     }
 
     // The two lines of an item: the opening (font, styles, the placed block)
@@ -252,10 +289,18 @@ namespace {
             a += QStringLiteral("<u>");
         // CSS lengths with the unit right after the number: "2.5 cm" is no
         // length to a browser, which would drop the place and the size.
-        a += QStringLiteral("<div style='LEFT: ") + cm_html(izquierda_html(e, medida))
+        const float izquierda = izquierda_html(e, medida);
+        a += QStringLiteral("<div style='LEFT: ") + cm_html(izquierda)
             + QStringLiteral("cm; POSITION: absolute; TOP: ") + cm_html(top) + QStringLiteral("cm; font-size: ")
-            + formatea_valor(QVariant(int(e.tamaño))) + QStringLiteral("pt; color:#") + color_html(e.color)
-            + QStringLiteral("'>");
+            + formatea_valor(QVariant(int(e.tamaño))) + QStringLiteral("pt; color:#") + color_html(e.color);
+        // Cells: one fixed-pitch character per column, never wrapped at the
+        // page's edge (the text's blanks are kept, see escribe_texto_html).
+        if (e.celdas)
+            a += QStringLiteral("; font-family: &quot;") + escapa_html(e.fuente)
+                + QStringLiteral("&quot;, &quot;Courier New&quot;, Courier, monospace; white-space: nowrap");
+        a += QStringLiteral("'>");
+        if (e.ocupado && !medida.isEmpty())
+            e.ocupado->añade(izquierda, top, izquierda + ancho_html(e, medida), top + renglon_html(e.tamaño));
         QString c = contenido + QStringLiteral("</div>");
         if (e.subrayado)
             c += QStringLiteral("</u>");
@@ -269,7 +314,11 @@ namespace {
 
     void escribe_texto_html(QStringList& out, const EstiloHtml& e, const QString& texto, float top)
     {
-        escribe_item_html(out, e, escapa_html(texto), texto, top);
+        QString contenido = escapa_html(texto);
+        // In cells every blank takes its column.
+        if (e.celdas)
+            contenido.replace(u' ', QStringLiteral("&#160;"));
+        escribe_item_html(out, e, contenido, texto, top);
     }
 
     // Lines and boxes, sized in pixels at 96 dots per inch; none for any
@@ -330,6 +379,8 @@ namespace {
             , m_registro_formato(RegistroFormato::de_valores(formato))
             , m_fichero(texto_fila(formato, "Fichero"))
             , m_n(caracteres_linea_memo())
+            , m_ticket(si_fila(formato, "Ticket"))
+            , m_ultima_cabecera(m_ticket ? dime_ultima_linea_formato(codigo, QStringLiteral("Cabecera")) : 0)
         {
         }
 
@@ -337,13 +388,36 @@ namespace {
         QStringList documento();
 
     private:
+        // An item's style, laid out in cells on a receipt format, its place
+        // kept.
+        EstiloHtml estilo(const FilaHtml& item)
+        {
+            EstiloHtml e = estilo_html(item);
+            e.celdas = m_ticket;
+            e.ocupado = &m_ocupado;
+            return e;
+        }
+        // A line or box: on a page format at its centimetres; a receipt
+        // format draws none (nor does its printer). False: no drawing item.
+        bool dibujo(QStringList& out, const FilaHtml& item, float origen);
+        // The row of a text: a page format's line pitch, a receipt's cell.
+        float paso(float tamaño) const { return m_ticket ? fila_celda_html(tamaño) : renglon_html(tamaño); }
+        // The company's band, in a margin no item takes.
+        QString banda() const;
         void detalle(const db::Recordset* cabecera);
         void items_linea(const std::vector<FilaHtml>& items, const db::Recordset& linea,
             const db::Recordset* cabecera, ContextoFormato& ctx);
         void albaran(const std::vector<FilaHtml>& items, const QString& articulo);
         void encabezado_partes(const std::vector<FilaHtml>& items, bool materiales);
         void desborde(float top);
-        float top_hueco(float tamaño) const { return m_alto_cabecera + float(m_s - 1) * renglon_html(tamaño); }
+        // The top of a detail slot; on a receipt format the rows run on two
+        // under the heading's last, each item on its own row of the line.
+        float top_hueco(float tamaño, float vertical = 0) const
+        {
+            if (m_ticket)
+                return (float(m_ultima_cabecera + m_s + 2) + vertical) * fila_celda_html(tamaño);
+            return m_alto_cabecera + float(m_s - 1) * renglon_html(tamaño);
+        }
         void pie(const db::Recordset* cabecera);
 
         int32_t m_codigo, m_numero;
@@ -351,7 +425,13 @@ namespace {
         RegistroFormato m_registro_formato;
         QString m_fichero;
         int m_n;
+        bool m_ticket;
+        int m_ultima_cabecera;
         QStringList m_out;
+        Ocupado m_ocupado;
+        QString m_razon;
+        // Where the band's line is in the header block (-1: none).
+        qsizetype m_linea_banda = -1;
         // The detail's slots and the foot's shift.
         float m_alto_cabecera = 0, m_fin_detalle = 0;
         int m_s = 1, m_m = 0;
@@ -364,6 +444,11 @@ namespace {
         const QString imagen = texto_fila(m_formato, "Archivo Imagen");
         if (!imagen.isEmpty() && QFileInfo::exists(imagen)) {
             const QString ruta = escapa_html(QUrl::fromLocalFile(QFileInfo(imagen).absoluteFilePath()).toString());
+            // The picture at its own size, 96 pixels to the inch.
+            const QSize px = QImageReader(imagen).size();
+            const double x = real_fila(m_formato, "Horizontal Imagen"), y = real_fila(m_formato, "Vertical Imagen");
+            if (px.isValid())
+                m_ocupado.añade(x, y, x + px.width() * 2.54 / 96, y + px.height() * 2.54 / 96);
             out << QStringLiteral("<div style='LEFT: ") + cm_html(real_fila(m_formato, "Horizontal Imagen"))
                     + QStringLiteral("cm; POSITION: absolute; TOP: ") + cm_html(real_fila(m_formato, "Vertical Imagen"))
                     + QStringLiteral("cm'><img src='") + ruta + QStringLiteral("' alt='") + escapa_html(imagen)
@@ -375,16 +460,20 @@ namespace {
         auto empresa = estado().BaseDatosEmpresa->openRecordset(
             QStringLiteral("SELECT * FROM [Datos Empresa]"), db::RecordsetType::Snapshot);
         auto cab = busca_registro_html(tabla_cabecera_html(m_fichero), m_numero);
+        // The band turns about its top left corner, so that its place says
+        // where it lies: the strip left of its `left`, down from its `top`.
         out << QStringLiteral("<style>body { font-family: Arial, Helvetica, sans-serif; } .vertical{ "
                               "-webkit-transform: rotate(90deg); -moz-transform: rotate(90deg); transform: "
-                              "rotate(90deg); color:#FF0000; font-size:1.6em !important; font-weight:bold; "
-                              "position:absolute; left:0; top:200px;}</style>");
-        QString razon;
+                              "rotate(90deg); -webkit-transform-origin: 0 0; -moz-transform-origin: 0 0; "
+                              "transform-origin: 0 0; white-space: nowrap; color:#FF0000; font-size:1.6em "
+                              "!important; font-weight:bold; position:absolute; left:0; top:200px;}</style>");
         atrapa_html([&] {
             if (!empresa->eof())
-                razon = formatea_valor(empresa->value(QStringLiteral("Razon Social")));
+                m_razon = formatea_valor(empresa->value(QStringLiteral("Razon Social")));
         });
-        out << QStringLiteral("<span class='vertical'><b>") + escapa_html(razon) + QStringLiteral("</b></span>");
+        // Placed once every item is: see banda().
+        m_linea_banda = out.size();
+        out << QString();
 
         ContextoFormato ctx;
         ctx.bloque_cabecera = true;
@@ -392,12 +481,12 @@ namespace {
         const RegistroFormato reg_cab = cab ? RegistroFormato(*cab) : RegistroFormato();
         const RegistroFormato reg_emp = empresa->eof() ? RegistroFormato() : RegistroFormato(*empresa);
         for (const FilaHtml& item : items) {
-            const EstiloHtml e = estilo_html(item);
-            const float vertical = real_fila(item, "Vertical");
-            if (const auto dibujo = dibujo_html(item)) {
-                escribe_item_html(out, e, *dibujo, {}, vertical);
+            const EstiloHtml e = estilo(item);
+            if (dibujo(out, item, 0))
                 continue;
-            }
+            // A receipt format's heading from its first row at the top.
+            const float vertical = m_ticket ? (real_fila(item, "Vertical") - 1) * fila_celda_html(e.tamaño)
+                                            : real_fila(item, "Vertical");
             bool memo = false;
             const QString texto = dime_valor_campo_formato(m_registro_formato, RegistroFormato::de_valores(item),
                 reg_cab, {}, reg_emp, m_numero, memo, bool(cab), &ctx);
@@ -407,17 +496,59 @@ namespace {
             }
             // In the header band, over none of the lines.
             const QStringList piezas = trocea_memo(texto, m_n);
-            const int filas = filas_memo_en_banda(int(piezas.size()), vertical, renglon_html(e.tamaño),
-                fin_banda_memo(false, vertical, real_fila(m_formato, "Alto Cabecera"), real_fila(m_formato, "Alto")),
+            const int filas = filas_memo_en_banda(int(piezas.size()), vertical, paso(e.tamaño),
+                m_ticket ? 0
+                         : fin_banda_memo(
+                               false, vertical, real_fila(m_formato, "Alto Cabecera"), real_fila(m_formato, "Alto")),
                 texto_fila(item, "Campo"));
             for (qsizetype n = 0; n < filas; ++n)
-                escribe_texto_html(out, e, piezas[n], vertical + float(n) * renglon_html(e.tamaño));
+                escribe_texto_html(out, e, piezas[n], vertical + float(n) * paso(e.tamaño));
         }
+        out[m_linea_banda] = banda();
         return out;
+    }
+
+    bool PaginaHtml::dibujo(QStringList& out, const FilaHtml& item, float origen)
+    {
+        const auto d = dibujo_html(item);
+        if (!d)
+            return false;
+        if (m_ticket)
+            return true;
+        const EstiloHtml e = estilo(item);
+        const float y = origen + real_fila(item, "Vertical");
+        escribe_item_html(out, e, *d, {}, y);
+        m_ocupado.añade(real_fila(item, "Horizontal"), y, real_fila(item, "FinHorizontal"),
+            origen + real_fila(item, "FinVertical"));
+        return true;
+    }
+
+    QString PaginaHtml::banda() const
+    {
+        // The band's letters: 1.6 times the page's 16 pixels, bold; its
+        // strip a little more than that high.
+        FuenteTexto f;
+        f.tamaño = 1.6 * 12;
+        f.negrita = true;
+        const double alto = f.tamaño * 1.3 * 2.54 / 72;
+        const double margen = 0.2;
+        // The left margin when no item reaches into it, else right of
+        // every item, from the top of the highest.
+        double izquierda = margen + alto, arriba = 200 * 2.54 / 96;
+        if (!m_ocupado.vacio() && m_ocupado.izquierda < 2 * margen + alto) {
+            izquierda = m_ocupado.derecha + margen + alto;
+            arriba = std::max(0.0, m_ocupado.arriba);
+        }
+        return QStringLiteral("<span class='vertical' style='left: ") + cm_html(float(izquierda))
+            + QStringLiteral("cm; top: ") + cm_html(float(arriba)) + QStringLiteral("cm'><b>") + escapa_html(m_razon)
+            + QStringLiteral("</b></span>");
     }
 
     void PaginaHtml::desborde(float top)
     {
+        // A receipt format is one strip: its foot follows its lines.
+        if (m_ticket)
+            return;
         const float o = top - m_fin_detalle;
         if (o > 0) {
             if (m_s != m_m)
@@ -432,11 +563,11 @@ namespace {
         const RegistroFormato reg_linea(linea);
         const RegistroFormato reg_cab = cabecera ? RegistroFormato(*cabecera) : RegistroFormato();
         for (const FilaHtml& item : items) {
-            const EstiloHtml e = estilo_html(item);
+            const EstiloHtml e = estilo(item);
             bool memo = false;
             const QString texto = quita_saltos_linea(dime_valor_campo_formato(m_registro_formato,
                 RegistroFormato::de_valores(item), reg_cab, reg_linea, {}, m_numero, memo, false, &ctx));
-            const float top = top_hueco(e.tamaño);
+            const float top = top_hueco(e.tamaño, real_fila(item, "Vertical"));
             desborde(top);
             escribe_texto_html(m_out, e, texto, top);
         }
@@ -444,7 +575,7 @@ namespace {
 
     void PaginaHtml::encabezado_partes(const std::vector<FilaHtml>& items, bool materiales)
     {
-        EstiloHtml e = estilo_html(items.front());
+        EstiloHtml e = estilo(items.front());
         e.derecha = false;
         e.horizontal = real_fila(m_formato, "Ancho") / 3.0f;
         const bool sin_texto
@@ -481,8 +612,8 @@ namespace {
                     else if (campo == u"Importe")
                         texto = documentos::dime_total_documento(nota, clase, {}, QStringLiteral("Total"));
                 });
-                const EstiloHtml e = estilo_html(item);
-                const float top = top_hueco(e.tamaño);
+                const EstiloHtml e = estilo(item);
+                const float top = top_hueco(e.tamaño, real_fila(item, "Vertical"));
                 desborde(top);
                 escribe_texto_html(m_out, e, texto, top);
             }
@@ -498,7 +629,7 @@ namespace {
             for (const FilaHtml& item : items) {
                 if (texto_fila(item, "Campo") != u"Descripcion")
                     continue;
-                EstiloHtml e = estilo_html(item);
+                EstiloHtml e = estilo(item);
                 e.negrita = true;
                 e.cursiva = e.subrayado = e.derecha = false;
                 const float top = top_hueco(e.tamaño);
@@ -585,27 +716,29 @@ namespace {
         ctx.html = true;
         const RegistroFormato reg_cab = cabecera ? RegistroFormato(*cabecera) : RegistroFormato();
         for (const FilaHtml& item : items) {
-            const EstiloHtml e = estilo_html(item);
-            const float vertical = real_fila(item, "Vertical");
-            if (const auto dibujo = dibujo_html(item)) {
-                escribe_item_html(m_out, e, *dibujo, {}, origen + vertical + m_f);
+            const EstiloHtml e = estilo(item);
+            if (dibujo(m_out, item, origen + m_f))
                 continue;
-            }
+            // A receipt format's foot runs on under its last line.
+            const float top = m_ticket
+                ? (float(m_ultima_cabecera + m_s + 3) + real_fila(item, "Vertical")) * fila_celda_html(e.tamaño)
+                : origen + real_fila(item, "Vertical") + m_f;
             bool memo = false;
             QString texto = dime_valor_campo_formato(m_registro_formato, RegistroFormato::de_valores(item), reg_cab,
                 {}, {}, m_numero, memo, cabecera != nullptr, &ctx);
             if (memo) {
                 // In the foot band, above the page's foot.
+                const float y = m_ticket ? top : origen + real_fila(item, "Vertical");
                 const QStringList piezas = trocea_memo(texto, m_n);
-                const int filas = filas_memo_en_banda(int(piezas.size()), origen + vertical, renglon_html(e.tamaño),
-                    fin_banda_memo(true, vertical, 0, real_fila(m_formato, "Alto")), texto_fila(item, "Campo"));
+                const int filas = filas_memo_en_banda(int(piezas.size()), y, paso(e.tamaño),
+                    m_ticket ? 0 : fin_banda_memo(true, y, 0, real_fila(m_formato, "Alto")), texto_fila(item, "Campo"));
                 for (qsizetype n = 0; n < filas; ++n)
-                    escribe_texto_html(m_out, e, piezas[n], origen + vertical + float(n) * renglon_html(e.tamaño));
+                    escribe_texto_html(m_out, e, piezas[n], y + float(n) * paso(e.tamaño));
                 continue;
             }
             if (es_cero_html(texto))
                 texto.clear();
-            escribe_texto_html(m_out, e, texto, origen + vertical + m_f);
+            escribe_texto_html(m_out, e, texto, top);
         }
     }
 
@@ -619,12 +752,16 @@ namespace {
               << QStringLiteral("</head>") << QStringLiteral("<body>");
         const bool es_documento = tipos_con_lineas_html().contains(m_fichero);
         const auto cab = busca_registro_html(tabla_cabecera_html(m_fichero), m_numero);
+        const qsizetype inicio = m_out.size();
         m_out << cabecera();
         if (es_documento) {
             if (cab)
                 detalle(cab.get());
             pie(cab.get());
         }
+        // The band clear of the lines and the foot too.
+        if (m_linea_banda >= 0)
+            m_out[inicio + m_linea_banda] = banda();
         m_out << QStringLiteral("</body>") << QStringLiteral("</html>");
         return m_out;
     }

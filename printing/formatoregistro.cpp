@@ -590,6 +590,7 @@ void LogicaFormatosImpresion::limpia_extras()
     m_ticket = false;
     m_fichero = ficheros_formato().first();
     m_ficheroMostrado.clear();
+    m_longitudMostrada = QVariant();
     aplica_ticket();
     comFichero_Click();
     for (SeccionFormato& s : m_secciones)
@@ -605,6 +606,7 @@ void LogicaFormatosImpresion::muestra_extras(db::Recordset& rs)
     pon_texto(VerticalImagenPie, formatea_valor(rs.value(QStringLiteral("Vertical Imagen Pie"))));
     pon_texto(HorizontalImagenPie, formatea_valor(rs.value(QStringLiteral("Horizontal Imagen Pie"))));
     m_ficheroMostrado = m_fichero;
+    m_longitudMostrada = rs.value(QStringLiteral("Longitud Descripcion"));
     aplica_ticket();
     comFichero_Click();
     const QVariant codigo = rs.value(QStringLiteral("Codigo"));
@@ -628,9 +630,14 @@ QVariant LogicaFormatosImpresion::valor_campo(int i) const
     case VerticalImagen:
         return texto_a_single(texto(i));
     case LongitudDescripcion:
-        // The engines read a description of 0 characters as 16.
-        if (!campo_habilitado(LongitudDescripcion))
+        // With the box off a stored format keeps its length (the document
+        // engine cuts the descriptions of its receipt formats to it); a new
+        // one gets 16, which the engines also read for 0.
+        if (!campo_habilitado(LongitudDescripcion)) {
+            if (!añadiendo() && m_longitudMostrada.isValid() && !m_longitudMostrada.isNull())
+                return m_longitudMostrada;
             return 16;
+        }
         return std::clamp(texto_a_long(texto(i)), int32_t(1), int32_t(40));
     default:
         return FichaRegistro::valor_campo(i);

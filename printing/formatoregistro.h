@@ -206,6 +206,9 @@ private:
     CatalogoCampos m_catalogo;
     QString m_fichero;
     QString m_ficheroMostrado; // the stored kind of the format shown
+    // The stored description length of the format shown (none while adding):
+    // what a save keeps while its box is off.
+    QVariant m_longitudMostrada;
     int m_seccionActiva = SeccionCabecera;
     QStringList m_listaCampos;
     int m_versionCampos = 0;

@@ -158,8 +158,10 @@ namespace {
         }
     }
 
-    // One item of a receipt format: on a receipt printer its line and
-    // column (a right-aligned item ends on its column).
+    // One item of a format: on a receipt format its line and column (a
+    // right-aligned item ends on its column), on a page format its place in
+    // cm from the page's top left corner (a right-aligned item ends there),
+    // and for a rule its other end.
     struct Elemento {
         const char* campo;
         const char* texto;
@@ -168,21 +170,33 @@ namespace {
         bool derecha = false;
         int tamaño = 8;
         bool negrita = false;
+        double fin_columna = 0;
+        double fin_linea = 0;
+    };
+
+    // The page of a format: a receipt format's strip, or an A4 sheet with
+    // its header and foot bands (cm).
+    struct Hoja {
+        bool ticket = true;
+        double ancho = 8, alto = 0, alto_cabecera = 0, alto_pie = 0;
+        const char* fuente = "Courier New";
     };
 
     const char* const kRaya = "----------------------------------------";
 
     const QString kFicheroTickets = QStringLiteral("Tickets de Venta");
 
-    // A receipt format of one document kind (its Fichero) with its sections.
+    // A format of one document kind (its Fichero) with its sections, on its
+    // sheet.
     void formato(db::Database& base, int codigo, const QString& descripcion, const QString& fichero, int longitud,
-        const QList<std::pair<const char*, QList<Elemento>>>& secciones)
+        const QList<std::pair<const char*, QList<Elemento>>>& secciones, const Hoja& hoja = {})
     {
         inserta(base, QStringLiteral("Formatos Impresion Documentos"),
             { { QStringLiteral("Codigo"), codigo }, { QStringLiteral("Descripcion"), descripcion },
-                { QStringLiteral("Fichero"), fichero }, { QStringLiteral("Ticket"), true },
-                { QStringLiteral("Ancho"), 8 }, { QStringLiteral("Alto"), 0 }, { QStringLiteral("Alto Cabecera"), 0 },
-                { QStringLiteral("Alto Pie"), 0 }, { QStringLiteral("Detalle"), false },
+                { QStringLiteral("Fichero"), fichero }, { QStringLiteral("Ticket"), hoja.ticket },
+                { QStringLiteral("Ancho"), hoja.ancho }, { QStringLiteral("Alto"), hoja.alto },
+                { QStringLiteral("Alto Cabecera"), hoja.alto_cabecera }, { QStringLiteral("Alto Pie"), hoja.alto_pie },
+                { QStringLiteral("Pagina Predeterminada"), false }, { QStringLiteral("Detalle"), false },
                 { QStringLiteral("Archivo Imagen"), QString() }, { QStringLiteral("Horizontal Imagen"), 0 },
                 { QStringLiteral("Vertical Imagen"), 0 }, { QStringLiteral("Longitud Descripcion"), longitud } });
         for (const auto& [seccion, elementos] : secciones) {
@@ -196,10 +210,11 @@ namespace {
                         { QStringLiteral("Horizontal"), e.columna }, { QStringLiteral("Vertical"), e.linea },
                         { QStringLiteral("Alineacion"),
                             e.derecha ? QStringLiteral("Derecha") : QStringLiteral("Izquierda") },
-                        { QStringLiteral("Fuente"), QStringLiteral("Courier New") },
+                        { QStringLiteral("Fuente"), QString::fromLatin1(hoja.fuente) },
                         { QStringLiteral("Tamaño"), e.tamaño }, { QStringLiteral("Negrita"), e.negrita },
                         { QStringLiteral("Cursiva"), false }, { QStringLiteral("Subrayado"), false },
-                        { QStringLiteral("FinHorizontal"), 0 }, { QStringLiteral("FinVertical"), 0 },
+                        { QStringLiteral("FinHorizontal"), e.fin_columna },
+                        { QStringLiteral("FinVertical"), e.fin_linea },
                         { QStringLiteral("Color"), QStringLiteral("Negro") } });
         }
     }
@@ -244,14 +259,17 @@ namespace {
         { "Precio", "", 32, 1, true },
         { "Importe", "", 40, 1, true },
     };
-    // The same columns for invoices and notes, printed by the document
-    // engine, where a later left text starts on its own column: the
-    // description under its heading.
+    // The columns of invoices and notes, printed by the document engine,
+    // where a later left text starts on its own column: six for the units
+    // (a quantity of 10 and more with its decimals, as the PDF prints it),
+    // the description under its heading. On the receipt printer each line
+    // is one printed line whatever its items' line; in the PDF and the HTML
+    // the items' line 0 keeps the lines one under another.
     const QList<Elemento> kDetalleDocumento {
-        { "Cantidad", "", 4, 1, true },
-        { "Descripcion", "", 7, 1 },
-        { "Precio", "", 32, 1, true },
-        { "Importe", "", 40, 1, true },
+        { "Cantidad", "", 6, 0, true },
+        { "Descripcion", "", 8, 0 },
+        { "Precio", "", 32, 0, true },
+        { "Importe", "", 40, 0, true },
     };
 
     void formatos_ticket(db::Database& base)
@@ -332,8 +350,8 @@ namespace {
             { "Codigo Postal", "", 1, 12 },
             { "Poblacion", "", 7, 12 },
             { "Texto Fijo", kRaya, 1, 13 },
-            { "Texto Fijo", "Uds", 4, 14, true },
-            { "Texto Fijo", "Descripción", 7, 14 },
+            { "Texto Fijo", "Uds", 6, 14, true },
+            { "Texto Fijo", "Descripción", 8, 14 },
             { "Texto Fijo", "Precio", 32, 14, true },
             { "Texto Fijo", "Importe", 40, 14, true },
             { "Texto Fijo", kRaya, 1, 15 },
@@ -352,11 +370,80 @@ namespace {
                     } } });
     }
 
+    // An invoice or a sales note on an A4 sheet, alike on a page printer,
+    // in the PDF and in HTML: the company with its address at the top left,
+    // the title, number and date at the top right, the customer as the
+    // document keeps it in a box, the lines in four columns (units and
+    // amounts right-aligned, room for four-digit quantities), and at the
+    // foot two rows of the tax breakdown, the total and the payment method.
+    // Everything stands 1.5 cm or more from the left edge.
+    void formato_pagina_venta(
+        db::Database& base, int codigo, const QString& descripcion, const QString& fichero, const char* titulo)
+    {
+        const QList<Elemento> cabecera {
+            { "Razon Social Empresa", "", 1.5, 1, false, 14, true },
+            { "Texto Fijo", "NIF:", 1.5, 1.8, false, 10 },
+            { "NIF Empresa", "", 2.6, 1.8, false, 10 },
+            { "Domicilio Empresa", "", 1.5, 2.4, false, 10 },
+            { "Codigo Postal Empresa", "", 1.5, 3, false, 10 },
+            { "Poblacion Empresa", "", 2.9, 3, false, 10 },
+            { "Provincia Empresa", "", 1.5, 3.6, false, 10 },
+            { "Texto Fijo", titulo, 13, 1, false, 16, true },
+            { "Texto Fijo", "Número:", 13, 2, false, 10 },
+            { "Numero", "", 15.5, 2, false, 10 },
+            { "Texto Fijo", "Fecha:", 13, 2.6, false, 10 },
+            { "Fecha", "", 15.5, 2.6, false, 10 },
+            { "Cuadro", "", 10.5, 4.2, false, 10, false, 19.5, 8.1 },
+            { "Texto Fijo", "Cliente", 11, 4.4, false, 10, true },
+            { "Razon Social", "", 11, 5, false, 10 },
+            { "Texto Fijo", "NIF:", 11, 5.6, false, 10 },
+            { "NIF Cliente", "", 12.1, 5.6, false, 10 },
+            { "Domicilio", "", 11, 6.2, false, 10 },
+            { "Codigo Postal", "", 11, 6.8, false, 10 },
+            { "Poblacion", "", 12.4, 6.8, false, 10 },
+            { "Provincia", "", 11, 7.4, false, 10 },
+            { "Texto Fijo", "Cantidad", 3.5, 8.7, true, 10, true },
+            { "Texto Fijo", "Descripción", 4, 8.7, false, 10, true },
+            { "Texto Fijo", "Precio", 15.5, 8.7, true, 10, true },
+            { "Texto Fijo", "Importe", 19.5, 8.7, true, 10, true },
+            { "Línea", "", 1.5, 9.3, false, 10, false, 19.5, 9.3 },
+        };
+        const QList<Elemento> detalle {
+            { "Cantidad", "", 3.5, 0, true, 10 },
+            { "Descripcion", "", 4, 0, false, 10 },
+            { "Precio", "", 15.5, 0, true, 10 },
+            { "Importe", "", 19.5, 0, true, 10 },
+        };
+        const QList<Elemento> pie {
+            { "Línea", "", 1.5, 0.3, false, 10, false, 19.5, 0.3 },
+            { "Texto Fijo", "Base imponible", 1.5, 0.7, false, 10, true },
+            { "Texto Fijo", "% IVA", 6, 0.7, false, 10, true },
+            { "Texto Fijo", "Cuota IVA", 8, 0.7, false, 10, true },
+            { "Base Imponible 1", "", 4.5, 1.3, true, 10 },
+            { "IVA 1", "", 7, 1.3, true, 10 },
+            { "Importe IVA 1", "", 10, 1.3, true, 10 },
+            { "Base Imponible 2", "", 4.5, 1.9, true, 10 },
+            { "IVA 2", "", 7, 1.9, true, 10 },
+            { "Importe IVA 2", "", 10, 1.9, true, 10 },
+            { "Texto Fijo", "TOTAL", 13, 1.3, false, 12, true },
+            { "Total", "", 19.5, 1.3, true, 12, true },
+            { "Texto Fijo", "Forma de pago:", 1.5, 3, false, 10 },
+            { "Nombre Forma de Pago", "", 4.5, 3, false, 10 },
+        };
+        formato(base, codigo, descripcion, fichero, 0,
+            { { "Cabecera", cabecera }, { "Detalle", detalle }, { "Pie", pie } },
+            Hoja { false, 21, 29.7, 9.5, 6, "Arial" });
+    }
+
     void formatos_documentos_venta(db::Database& base)
     {
         formato_documento_venta(
             base, kFormatoFacturaEjemplo, QStringLiteral("Factura"), QStringLiteral("Facturas de Venta"), "FACTURA");
         formato_documento_venta(base, kFormatoNotaVentaEjemplo, QStringLiteral("Nota de Venta"),
+            QStringLiteral("Notas de Venta"), "NOTA DE VENTA");
+        formato_pagina_venta(base, kFormatoFacturaA4Ejemplo, QStringLiteral("Factura A4"),
+            QStringLiteral("Facturas de Venta"), "FACTURA");
+        formato_pagina_venta(base, kFormatoNotaVentaA4Ejemplo, QStringLiteral("Nota de Venta A4"),
             QStringLiteral("Notas de Venta"), "NOTA DE VENTA");
     }
 

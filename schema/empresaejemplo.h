@@ -4,7 +4,7 @@
 // first shift, two waiters assigned to it, a dining room and a terrace with
 // tables, four families of articles with prices at the bar, table and terrace
 // levels, the receipt formats of tickets, bills and kitchen orders and of
-// invoices and sales notes.
+// invoices and sales notes, and A4 page formats of invoices and sales notes.
 
 #include <QString>
 
@@ -22,6 +22,9 @@ inline constexpr int kFormatoComandaEjemplo = 3;
 // The receipt formats of the sales invoices and notes the editor prints.
 inline constexpr int kFormatoFacturaEjemplo = 4;
 inline constexpr int kFormatoNotaVentaEjemplo = 5;
+// The same documents on an A4 sheet (a page format).
+inline constexpr int kFormatoFacturaA4Ejemplo = 6;
+inline constexpr int kFormatoNotaVentaA4Ejemplo = 7;
 
 // Writes the example rows into a company file at the newest layout, in one
 // transaction. Only the first start's company gets them.

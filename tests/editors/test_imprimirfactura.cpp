@@ -12,8 +12,10 @@
 #include "platform/db/cursor.h"
 #include "platform/textcodec.h"
 #include "pos/registro.h"
+#include "printing/exportahtml.h"
 #include "printing/frmimprimirdocumentos.h"
 #include "printing/registro.h"
+#include "tests/devices/ajustestpv.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
@@ -23,12 +25,20 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#if __has_include(<QtPdf/QPdfDocument>)
+#include <QtPdf/QPdfDocument>
+#include <QtPdf/QPdfSelection>
+#define VQ_LEE_PDF 1
+#endif
 
 using namespace vq;
 
@@ -82,7 +92,7 @@ protected:
     // The editor of a kind with one document issued: that customer, one
     // article in that quantity, saved.
     std::unique_ptr<editores::frmFacVentas> emite(
-        const QString& tipo, const QString& cliente, Qt::Key articulo, Qt::Key cantidad)
+        const QString& tipo, const QString& cliente, Qt::Key articulo, const QString& cantidad)
     {
         std::unique_ptr<editores::frmFacVentas> f(
             static_cast<editores::frmFacVentas*>(crea_formulario(QStringLiteral("frmFacVentas"))));
@@ -99,7 +109,9 @@ protected:
         f->gridArticulos->setCurrentCell(0, 0);
         QTest::keyClick(f->gridArticulos, articulo);
         QTest::keyClick(f->txtEdit, Qt::Key_Return);
-        QTest::keyClick(f->gridArticulos, cantidad);
+        // The first digit opens the cell's editor, the rest go into it.
+        QTest::keyClick(f->gridArticulos, cantidad.at(0).toLatin1());
+        QTest::keyClicks(f->txtEdit, cantidad.mid(1));
         QTest::keyClick(f->txtEdit, Qt::Key_Return);
         f->accion(QStringLiteral("guardar"))->trigger();
         EXPECT_FALSE(f->logica()->CreandoDocumento());
@@ -150,34 +162,106 @@ QStringList documento_esperado(const QString& titulo, const QString& linea, cons
         QStringLiteral("Madrid"), QStringLiteral("NIF: B12345674"), QString(),
         titulo, QStringLiteral("Número:   1").leftJustified(40 - hoy.size()) + hoy, QStringLiteral("Cliente:"),
         QStringLiteral("Restaurante El Puerto S.L."), QStringLiteral("NIF: B28123456"), QStringLiteral("Calle Mayor 1"),
-        QStringLiteral("28013 Madrid"), raya, QStringLiteral(" Uds  Descripción         Precio Importe"), raya, linea,
+        QStringLiteral("28013 Madrid"), raya, QStringLiteral("   Uds Descripción        Precio Importe"), raya, linea,
         raya }
     + pie;
 }
 
 } // namespace
 
+namespace {
+
+#ifdef VQ_LEE_PDF
+// Where a PDF's first page puts each of the texts, the box of its letters in
+// cm from the page's top left corner, each sought after the one before it in
+// reading order; a text not found has no place. `escala` turns the page's
+// points into the cm of the page that was laid out.
+QList<std::optional<QRectF>> en_pdf(const QString& ruta, const QStringList& textos, double escala = 1)
+{
+    QPdfDocument pdf;
+    QList<std::optional<QRectF>> r;
+    if (pdf.load(ruta) != QPdfDocument::Error::None)
+        return r;
+    const QString todo = pdf.getAllText(0).text();
+    qsizetype desde = 0;
+    for (const QString& t : textos) {
+        const qsizetype i = todo.indexOf(t, desde);
+        if (i < 0) {
+            r << std::nullopt;
+            continue;
+        }
+        desde = i + t.size();
+        const QRectF caja = pdf.getSelectionAtIndex(0, int(i), int(t.size())).boundingRectangle();
+        const double k = 2.54 / 72 * escala;
+        r << QRectF(caja.topLeft() * k, caja.size() * k);
+    }
+    return r;
+}
+
+// The page as WebKit lays it out for print (wkhtmltopdf, the engine of the
+// HTML tests); an empty path when the tool is missing.
+QString html_a_pdf(const QString& pagina, const QString& pdf)
+{
+    const QString programa = QStandardPaths::findExecutable(QStringLiteral("wkhtmltopdf"));
+    if (programa.isEmpty())
+        return {};
+    QProcess p;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(entorno);
+    p.start(programa,
+        { QStringLiteral("--quiet"), QStringLiteral("--disable-javascript"), QStringLiteral("-s"), QStringLiteral("A4"),
+            QStringLiteral("-T"), QStringLiteral("0"), QStringLiteral("-B"), QStringLiteral("0"), QStringLiteral("-L"),
+            QStringLiteral("0"), QStringLiteral("-R"), QStringLiteral("0"), pagina, pdf });
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "wkhtmltopdf: " << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return pdf;
+}
+#endif
+
+} // namespace
+
+// Twelve portions at 4,50 without tax, 10 % on top: on the receipt printer
+// the units stand whole in their column; in the PDF of "Crear PDF" the
+// quantity with its decimals stands whole on the page, clear of the
+// description beside it.
 TEST_F(ImprimirPrimerDocumento, UnaFacturaSaleEnteraConClienteLineaBaseIvaYTotal)
 {
-    auto f = emite(QStringLiteral("Facturas de Venta"), QStringLiteral("2"), Qt::Key_1, Qt::Key_3);
-    EXPECT_EQ(formatos(*f), QStringList { QStringLiteral("4 - Factura") });
+    auto f = emite(QStringLiteral("Facturas de Venta"), QStringLiteral("2"), Qt::Key_9, QStringLiteral("12"));
+    EXPECT_EQ(formatos(*f), (QStringList { QStringLiteral("4 - Factura"), QStringLiteral("6 - Factura A4") }));
     imprime(*f, QStringLiteral("4 - Factura"));
-    // Three bottles of water at 1,50 without tax, 10 % on top.
     EXPECT_EQ(impreso(),
-        documento_esperado(QStringLiteral("FACTURA"), QStringLiteral("   3  Agua mineral          1,50    4,50"),
-            { QStringLiteral("Base imponible                      4,50"),
-                QStringLiteral("IVA                                 0,45"),
-                QStringLiteral("TOTAL                               4,95") }));
+        documento_esperado(QStringLiteral("FACTURA"), QStringLiteral("    12 Ración de patatas    4,50   54,00"),
+            { QStringLiteral("Base imponible                     54,00"),
+                QStringLiteral("IVA                                 5,40"),
+                QStringLiteral("TOTAL                              59,40") }));
     EXPECT_TRUE(entorno.windows().messages().isEmpty());
+#ifdef VQ_LEE_PDF
+    impresion::frmImprimirDocumentos* dialogo = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<impresion::frmImprimirDocumentos*>(w); d && d->isVisible())
+            dialogo = d;
+    ASSERT_NE(dialogo, nullptr);
+    QTest::mouseClick(dialogo->btnWeb, Qt::LeftButton);
+    const auto pdf = en_pdf(QDir(estado().CarpetaTrabajo).filePath(QStringLiteral("factura1.pdf")),
+        { QStringLiteral("12,00"), QStringLiteral("Ración de patatas") });
+    ASSERT_EQ(pdf.size(), 2);
+    ASSERT_TRUE(pdf[0] && pdf[1]);
+    EXPECT_GE(pdf[0]->left(), 0);
+    EXPECT_LT(pdf[0]->right(), pdf[1]->left());
+    EXPECT_NEAR(pdf[0]->center().y(), pdf[1]->center().y(), 0.05);
+#endif
 }
 
 TEST_F(ImprimirPrimerDocumento, UnaNotaDeVentaSaleConSuFormato)
 {
-    auto f = emite(QStringLiteral("Notas de Venta"), QStringLiteral("2"), Qt::Key_5, Qt::Key_2);
-    EXPECT_EQ(formatos(*f), QStringList { QStringLiteral("5 - Nota de Venta") });
+    auto f = emite(QStringLiteral("Notas de Venta"), QStringLiteral("2"), Qt::Key_5, QStringLiteral("2"));
+    EXPECT_EQ(formatos(*f), (QStringList { QStringLiteral("5 - Nota de Venta"), QStringLiteral("7 - Nota de Venta A4") }));
     imprime(*f, QStringLiteral("5 - Nota de Venta"));
     EXPECT_EQ(impreso(),
-        documento_esperado(QStringLiteral("NOTA DE VENTA"), QStringLiteral("   2  Café solo             1,00    2,00"),
+        documento_esperado(QStringLiteral("NOTA DE VENTA"), QStringLiteral("     2 Café solo            1,00    2,00"),
             { QStringLiteral("Base imponible                      2,00"),
                 QStringLiteral("IVA                                 0,20"),
                 QStringLiteral("TOTAL                               2,20") }));
@@ -206,7 +290,7 @@ TEST_F(ImprimirPrimerDocumento, ElFormatoDelTicketCopiadoParaFacturasImprimeSuPi
         }
         carpeta.añade_filas(tabla, filas);
     }
-    auto f = emite(QStringLiteral("Facturas de Venta"), QStringLiteral("2"), Qt::Key_1, Qt::Key_3);
+    auto f = emite(QStringLiteral("Facturas de Venta"), QStringLiteral("2"), Qt::Key_1, QStringLiteral("3"));
     imprime(*f, QStringLiteral("9 - Ticket"));
     const QStringList r = impreso();
     ASSERT_GE(r.size(), 9);
@@ -217,4 +301,115 @@ TEST_F(ImprimirPrimerDocumento, ElFormatoDelTicketCopiadoParaFacturasImprimeSuPi
             QStringLiteral("IVA incluido                        0,45"), QString(),
             QStringLiteral("         Gracias por su visita") }));
     EXPECT_TRUE(entorno.windows().messages().isEmpty());
+}
+
+// The example invoice on an A4 sheet ("6 - Factura A4"), a line of 12 units:
+// the page printer (the recorder) gets the company, the customer, the line,
+// the tax breakdown and the total, each text where the format puts it; the
+// PDF of "Crear PDF" read back and the HTML page as WebKit lays it out put
+// the same texts in the same places. Within 3 mm (4 mm for the end of a
+// right-aligned text): each engine measures its own font, and each has its
+// rule for right alignment (the paper and the HTML start the text 1.1 times
+// its width left of its place, the PDF ends it 1 mm right of it). The PDF
+// numbers the document its own way; WebKit's print scale is the one that
+// fits its places best to the paper's.
+TEST_F(ImprimirPrimerDocumento, LaFacturaA4EsLaMismaEnPapelPdfYHtml)
+{
+    test::instala_impresoras_falsas({ QStringLiteral("Oficina") });
+    ObjetoImpresoraFalso& papel = test::instala_objeto_falso();
+    auto f = emite(QStringLiteral("Facturas de Venta"), QStringLiteral("2"), Qt::Key_9, QStringLiteral("12"));
+    EXPECT_EQ(formatos(*f), (QStringList { QStringLiteral("4 - Factura"), QStringLiteral("6 - Factura A4") }));
+    imprime(*f, QStringLiteral("6 - Factura A4"));
+    ASSERT_EQ(papel.documentos.size(), 1);
+    QStringList textos;
+    QList<QPointF> en_papel;
+    for (const auto& l : papel.documentos.first().lineas)
+        if (!l.texto.isEmpty()) {
+            textos << l.texto;
+            en_papel << QPointF(l.x, l.y);
+        }
+    // Each text with its place in the format (cm) and its alignment.
+    struct Item {
+        QString texto;
+        double h, v;
+        bool derecha = false;
+    };
+    const QString hoy = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
+    const QList<Item> items {
+        { "EMPRESA DE EJEMPLO", 1.5, 1 }, { "NIF:", 1.5, 1.8 }, { "B12345674", 2.6, 1.8 },
+        { "Calle del Ejemplo 1", 1.5, 2.4 }, { "28001", 1.5, 3 }, { "Madrid", 2.9, 3 }, { "Madrid", 1.5, 3.6 },
+        { "FACTURA", 13, 1 }, { "Número:", 13, 2 }, { "1", 15.5, 2 }, { "Fecha:", 13, 2.6 }, { hoy, 15.5, 2.6 },
+        { "Cliente", 11, 4.4 }, { "Restaurante El Puerto S.L.", 11, 5 }, { "NIF:", 11, 5.6 },
+        { "B28123456", 12.1, 5.6 }, { "Calle Mayor 1", 11, 6.2 }, { "28013", 11, 6.8 }, { "Madrid", 12.4, 6.8 },
+        { "Madrid", 11, 7.4 }, { "Cantidad", 3.5, 8.7, true }, { "Descripción", 4, 8.7 },
+        { "Precio", 15.5, 8.7, true }, { "Importe", 19.5, 8.7, true },
+        // The line: 12 units whole, beside its description.
+        { "12,00", 3.5, 9.5, true }, { "Ración de patatas", 4, 9.5 }, { "4,50", 15.5, 9.5, true },
+        { "54,00", 19.5, 9.5, true },
+        // The foot band, 6 cm high: the free second slot prints nothing.
+        { "Base imponible", 1.5, 24.4 }, { "% IVA", 6, 24.4 }, { "Cuota IVA", 8, 24.4 },
+        { "54,00", 4.5, 25, true }, { "10", 7, 25, true }, { "5,40", 10, 25, true }, { "TOTAL", 13, 25 },
+        { "59,40", 19.5, 25, true }, { "Forma de pago:", 1.5, 26.7 }, { "30 días", 4.5, 26.7 },
+    };
+    QStringList esperados;
+    for (const Item& i : items)
+        esperados << i.texto;
+    ASSERT_EQ(textos, esperados);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(textos[i].toStdString());
+        EXPECT_NEAR(en_papel[i].y(), items[i].v, 1e-6);
+        if (items[i].derecha)
+            EXPECT_LT(en_papel[i].x(), items[i].h);
+        else
+            EXPECT_NEAR(en_papel[i].x(), items[i].h, 1e-6);
+    }
+#ifndef VQ_LEE_PDF
+    GTEST_SKIP() << "Qt's PDF module is not installed";
+#else
+    const QDir trabajo(estado().CarpetaTrabajo);
+    impresion::frmImprimirDocumentos* dialogo = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<impresion::frmImprimirDocumentos*>(w); d && d->isVisible())
+            dialogo = d;
+    ASSERT_NE(dialogo, nullptr);
+    QTest::mouseClick(dialogo->btnWeb, Qt::LeftButton);
+    QStringList en_su_pdf = textos;
+    en_su_pdf[9] = QStringLiteral("00/00001");
+    const auto pdf = en_pdf(trabajo.filePath(QStringLiteral("factura1.pdf")), en_su_pdf);
+    ASSERT_EQ(pdf.size(), textos.size());
+
+    ASSERT_TRUE(impresion::exporta_documento_html(6, 1));
+    const QString html_pdf = html_a_pdf(trabajo.filePath(QStringLiteral("factura1.htm")), entorno.path("html.pdf"));
+    auto html = html_pdf.isEmpty() ? QList<std::optional<QRectF>>() : en_pdf(html_pdf, textos);
+    double pp = 0, ph = 0;
+    for (qsizetype i = 0; i < html.size(); ++i)
+        if (html[i]) {
+            pp += QPointF::dotProduct(html[i]->topLeft(), en_papel[i]);
+            ph += QPointF::dotProduct(html[i]->topLeft(), html[i]->topLeft());
+        }
+    const double escala = ph > 0 ? pp / ph : 1;
+    for (auto& c : html)
+        if (c)
+            c = QRectF(c->topLeft() * escala, c->size() * escala);
+
+    // The letters' box starts a little below the text's top.
+    auto comprueba = [&](const char* motor, const QList<std::optional<QRectF>>& cajas) {
+        SCOPED_TRACE(motor);
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            SCOPED_TRACE(textos[i].toStdString());
+            ASSERT_TRUE(cajas[i].has_value());
+            const QRectF& c = *cajas[i];
+            EXPECT_NEAR(c.top(), en_papel[i].y() + 0.1, 0.2);
+            if (items[i].derecha)
+                EXPECT_NEAR(c.right(), items[i].h, 0.4);
+            else
+                EXPECT_NEAR(c.left(), items[i].h, 0.3);
+        }
+    };
+    comprueba("PDF", pdf);
+    if (html.isEmpty())
+        GTEST_SKIP() << "wkhtmltopdf is not installed";
+    ASSERT_EQ(html.size(), textos.size());
+    comprueba("HTML", html);
+#endif
 }

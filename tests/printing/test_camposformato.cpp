@@ -215,7 +215,7 @@ TEST_F(CamposFormato, TotalesPropinaYCambio)
                   { "Total con Propina", "44,30" }, { "Propina", "2,00" }, { "Entrega", "50,00" }, { "Cambio", "5,70" },
                   { "Cambio Moneda 2", "1.281" }, { "Total Moneda 2", "7.038" }, { "Total Cantidad", "3,50" },
                   { "Base Imponible 1", "24,79" }, { "IVA 1", "21" }, { "Importe IVA 1", "5,21" },
-                  { "Base Imponible 2", "11,18" }, { "IVA 2", "10" }, { "Base Imponible 4", "0,00" }, { "IVA 4", "" },
+                  { "Base Imponible 2", "11,18" }, { "IVA 2", "10" }, { "Base Imponible 4", "" }, { "IVA 4", "" },
                   { "Importe IVA 4", "0,00" }, { "RE 4", "0" }, { "Importe RE 4", "0,00" }, { "Importe Dto. PP", "" },
                   { "Base Imponible", "" } },
         l);
@@ -243,19 +243,28 @@ TEST_F(CamposFormato, TotalesPropinaYCambio)
     EXPECT_TRUE(env.windows().messages().isEmpty());
 }
 
-// A slot at 0 % and a free slot: paper (page and receipt formats) and the
-// HTML export leave out the base of the 0 % rate and give the free slot's
-// zero base; the PDF does the reverse. The rates and amounts are the same
-// everywhere.
+// A slot at 0 % and a free slot, by the route: the receipts of the point of
+// sale (the receipt engine's own context, or none) and the PDF print the
+// base of the 0 % rate and leave the free slot's empty; the document engine
+// (on a page or on a receipt format) and the HTML export leave out the base
+// of the 0 % rate and give the free slot's zero base. The rates and amounts
+// are the same everywhere.
 TEST_F(CamposFormato, HuecoAlCeroYHuecoLibre)
 {
     // Tax included: 10,00 + 2,10 at 21 % and 5,00 at 0 %.
     documento(kTickets, 100001, {}, { { QStringLiteral("A"), 1, 12.1, 0, 21 }, { QStringLiteral("B"), 1, 5, 0, 0 } });
     auto c = cabecera(kTickets, 100001);
+    ContextoFormato tpv;
+    ContextoFormato pagina;
+    pagina.documento = true;
+    ContextoFormato recibo_documento;
+    recibo_documento.documento = true;
+    recibo_documento.pie_ticket = true;
     ContextoFormato html;
     html.html = true;
     ContextoFormato pdf;
     pdf.pdf = true;
+    pdf.documento = true;
     struct Caso {
         const char* donde;
         ContextoFormato* contexto;
@@ -263,7 +272,11 @@ TEST_F(CamposFormato, HuecoAlCeroYHuecoLibre)
         const char* base_cero;
         const char* base_libre;
     };
-    for (const Caso& k : { Caso { "page", nullptr, false, "", "0,00" }, Caso { "receipt", nullptr, true, "", "0,00" },
+    for (const Caso& k : { Caso { "receipt at the till", &tpv, true, "5,00", "" },
+             Caso { "receipt, no context", nullptr, true, "5,00", "" },
+             Caso { "page at the till", &tpv, false, "5,00", "" },
+             Caso { "page, document engine", &pagina, false, "", "0,00" },
+             Caso { "receipt format, document engine", &recibo_documento, true, "", "0,00" },
              Caso { "HTML", &html, false, "", "0,00" }, Caso { "PDF", &pdf, false, "5,00", "" } }) {
         SCOPED_TRACE(k.donde);
         Llamada l { .ticket = k.ticket, .cabecera = c.get(), .numero = 100001, .contexto = k.contexto };

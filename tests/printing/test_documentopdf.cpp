@@ -407,28 +407,57 @@ TEST_F(DocumentoPdf, AlbaranesDeUnaFactura)
     EXPECT_NEAR(con(e, QStringLiteral("1,00")).last().caja.top(), 3 + 3 * paso, 1e-9); // the invoice's own line
 }
 
-// A receipt format: the receipt pass's lines, one under another in a
-// fixed-pitch font, never a second page.
+// A receipt format: every item in its own character cell (a column
+// Tamaño x 12 / 567 cm wide, a row Tamaño x 18 / 567 cm high), the heading
+// from the top, the detail from two rows under the heading's last, the foot
+// under the last line. A quantity wider than its column runs left of it
+// whole, with the description beside it; a long document keeps one page.
 TEST_F(DocumentoPdf, FormatoDeTicket)
 {
     formato(6, kFacturasPdf, m({ { "Ticket", true } }));
-    item(6, "Cabecera", "Texto Fijo", 1, 1, m({ { "Texto", "BAR PEPE" }, { "Tamaño", 8 } }));
-    item(6, "Detalle", "Cantidad", 5, 0, m({ { "Alineacion", "Derecha" }, { "Tamaño", 8 } }));
-    item(6, "Detalle", "Descripcion", 7, 0, m({ { "Tamaño", 8 } }));
-    item(6, "Pie", "Texto Fijo", 1, 1, m({ { "Texto", "GRACIAS" }, { "Tamaño", 8 } }));
+    const QVariantMap ocho = m({ { "Tamaño", 8 }, { "Fuente", "Courier New" } });
+    auto con_ocho = [&ocho](QVariantMap r) {
+        r.insert(ocho);
+        return r;
+    };
+    item(6, "Cabecera", "Texto Fijo", 1, 1, con_ocho(m({ { "Texto", "BAR PEPE" } })));
+    item(6, "Cabecera", "Numero", 12, 2, con_ocho(m({ { "Alineacion", "Derecha" } })));
+    item(6, "Detalle", "Cantidad", 4, 0, con_ocho(m({ { "Alineacion", "Derecha" } })));
+    item(6, "Detalle", "Descripcion", 5, 0, ocho);
+    item(6, "Pie", "Texto Fijo", 1, 1, con_ocho(m({ { "Texto", "GRACIAS" } })));
     std::vector<LineaPrueba> l(60, { "COCIDO", 2, 1 });
+    l[1].cantidad = 12;
+    l[2].cantidad = 100;
     documento(kFacturasPdf, 3, {}, l);
     estado().BaseDatosEmpresa->execute(
         QStringLiteral("UPDATE [Lineas Facturas de Venta] SET Descripcion = 'Cocido madrileño completo'"));
     const auto& d = dibuja(6, { 3 });
     EXPECT_EQ(d.paginas, 1);
-    ASSERT_EQ(d.cajas.size(), 62);
-    EXPECT_EQ(d.cajas[0].texto, QStringLiteral("BAR PEPE"));
-    // The description cut to the format's 16 characters.
-    EXPECT_EQ(d.cajas[1].texto, QStringLiteral(" 2,00 Cocido madrileño"));
-    EXPECT_EQ(d.cajas[1].fuente.nombre, QStringLiteral("Courier New"));
-    EXPECT_NEAR(d.cajas[2].caja.top() - d.cajas[1].caja.top(), 8 * 18.0 / 567, 1e-9);
-    EXPECT_EQ(d.cajas.last().texto, QStringLiteral("GRACIAS"));
+    ASSERT_EQ(d.cajas.size(), 2 + 2 * 60 + 1);
+    const double columna = 8 * 12.0 / 567, fila = 8 * 18.0 / 567;
+    struct Caso {
+        qsizetype caja;
+        const char* texto;
+        int columna, fila;
+        bool derecha;
+    };
+    // Rows from the top: the heading's row v on v - 1; its last row is 2,
+    // so line n stands on 2 + n + 2 and the foot's row 1 on 2 + (60 + 1) + 2 + 1.
+    for (const Caso& k : { Caso { 0, "BAR PEPE", 1, 0, false }, Caso { 1, "00/00003", 12, 1, true },
+             Caso { 2, "2,00", 4, 5, true }, Caso { 3, "Cocido madrileño", 5, 5, false },
+             Caso { 4, "12,00", 4, 6, true }, Caso { 5, "Cocido madrileño", 5, 6, false },
+             Caso { 6, "100,00", 4, 7, true }, Caso { 7, "Cocido madrileño", 5, 7, false },
+             Caso { 121, "Cocido madrileño", 5, 64, false }, Caso { 122, "GRACIAS", 1, 67, false } }) {
+        SCOPED_TRACE(k.texto);
+        const auto& c = d.cajas[k.caja];
+        EXPECT_EQ(c.texto, QString::fromUtf8(k.texto));
+        EXPECT_NEAR(c.caja.left(), (k.columna - 1) * columna, 1e-9);
+        EXPECT_NEAR(c.caja.top(), k.fila * fila, 1e-9);
+        EXPECT_EQ(c.formato, k.derecha ? 2 : 0);
+    }
+    // The heading's "Courier New" is drawn as "Courier"; the detail keeps it.
+    EXPECT_EQ(d.cajas[0].fuente.nombre, QStringLiteral("Courier"));
+    EXPECT_EQ(d.cajas[2].fuente.nombre, QStringLiteral("Courier New"));
 }
 
 // The values of the PDF's own names, from the one resolver set to PDF.

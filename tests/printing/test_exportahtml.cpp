@@ -38,7 +38,8 @@ protected:
         resto.insert(QStringLiteral("Codigo"), codigo);
         resto.insert(QStringLiteral("Descripcion"), QStringLiteral("Formato"));
         resto.insert(QStringLiteral("Fichero"), QString::fromUtf8(fichero));
-        resto.insert(QStringLiteral("Ticket"), false);
+        if (!resto.contains(QStringLiteral("Ticket")))
+            resto.insert(QStringLiteral("Ticket"), false);
         for (const auto& [k, v] : { std::pair<const char*, double> { "Alto", 29.7 }, { "Ancho", 21 },
                  { "Alto Cabecera", 8 }, { "Alto Pie", 3 } })
             if (!resto.contains(QString::fromUtf8(k)))
@@ -153,9 +154,13 @@ TEST_F(ExportaHtml, FacturaCompleta)
         "</head>",
         "<body>",
         "<style>body { font-family: Arial, Helvetica, sans-serif; } .vertical{ -webkit-transform: rotate(90deg); "
-        "-moz-transform: rotate(90deg); transform: rotate(90deg); color:#FF0000; font-size:1.6em !important; "
-        "font-weight:bold; position:absolute; left:0; top:200px;}</style>",
-        "<span class='vertical'><b>Empresa &lt;Prueba&gt;</b></span>",
+        "-moz-transform: rotate(90deg); transform: rotate(90deg); -webkit-transform-origin: 0 0; "
+        "-moz-transform-origin: 0 0; transform-origin: 0 0; white-space: nowrap; color:#FF0000; "
+        "font-size:1.6em !important; font-weight:bold; position:absolute; left:0; top:200px;}</style>",
+        // The box at 1 cm leaves no room at the left edge: the band stands
+        // right of the rightmost item (the amounts at 15 cm), from the top
+        // of the highest.
+        "<span class='vertical' style='left: 16.96297cm; top: 1cm'><b>Empresa &lt;Prueba&gt;</b></span>",
         "<font face='Arial'><b><div style='LEFT: 2.5cm; POSITION: absolute; TOP: 1cm; font-size: 12pt; "
         "color:#800000'>",
         "Café &amp; Co</div></b></font>",
@@ -547,5 +552,116 @@ TEST_F(ExportaHtml, PaginaEnUnNavegador)
         EXPECT_LE(c.caja.top(), papel_px.y() + 0.35 * tamaño_px);
         const double alto_letra = tamaño_px * 0.72;
         EXPECT_NEAR(c.caja.height(), alto_letra, alto_letra * 0.25);
+    }
+}
+
+// A receipt format in character cells: a column Tamaño x 12 / 567 cm wide, a
+// row Tamaño x 18 / 567 cm high, in a fixed-pitch font with its blanks kept;
+// the heading from the top, the lines two rows under its last, the foot
+// under them. A right-aligned text ends on its column, so the amounts at
+// column 40 stay on the 40 columns of the strip, in the browser too.
+TEST_F(ExportaHtml, FormatoDeTicketEnCeldas)
+{
+    formato(2, "Facturas de Venta", m({ { "Ticket", true }, { "Ancho", 8 }, { "Alto", 0 }, { "Alto Cabecera", 0 },
+                                          { "Alto Pie", 0 } }));
+    const QVariantMap ocho = m({ { "Tamaño", 8 }, { "Fuente", "Courier New" } });
+    auto con = [&ocho](QVariantMap r) {
+        r.insert(ocho);
+        return r;
+    };
+    item(2, "Cabecera", "Texto Fijo", 1, 1, con(m({ { "Texto", "BAR PEPE" } })));
+    item(2, "Cabecera", "Texto Fijo", 1, 2, con(m({ { "Texto", "Uds Descripcion" } })));
+    item(2, "Cabecera", "Texto Fijo", 40, 2, con(m({ { "Texto", "Importe" }, { "Alineacion", "Derecha" } })));
+    item(2, "Cabecera", "Línea", 1, 3, con(m({ { "FinHorizontal", 40 }, { "FinVertical", 3 } })));
+    item(2, "Detalle", "Cantidad", 6, 0, con(m({ { "Alineacion", "Derecha" } })));
+    item(2, "Detalle", "Descripcion", 8, 0, ocho);
+    item(2, "Detalle", "Importe", 40, 0, con(m({ { "Alineacion", "Derecha" } })));
+    item(2, "Pie", "Texto Fijo", 1, 1, con(m({ { "Texto", "TOTAL" } })));
+    item(2, "Pie", "Total", 40, 1, con(m({ { "Alineacion", "Derecha" } })));
+    documento(QStringLiteral("Facturas de Venta"), 7, {}, { { "CAFE", 2, 1.5 }, { "TARTA", 12, 3.25 } });
+    estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Lineas Facturas de Venta] SET Descripcion = Articulo"));
+    const QStringList pagina = pagina_documento_html(2, 7);
+    EXPECT_EQ(parsea(pagina), QString());
+    static const QRegularExpression re(QStringLiteral("LEFT: ([-0-9.e]+)cm; POSITION: absolute; TOP: ([-0-9.e]+)cm"));
+    QList<QPointF> en;
+    for (const QString& l : pagina)
+        if (const auto mt = re.match(l); mt.hasMatch())
+            en << QPointF(mt.captured(1).toDouble(), mt.captured(2).toDouble());
+    const double c = 8 * 12 / 567.0, r = 8 * 18 / 567.0;
+    struct Caso {
+        const char* texto;
+        double columna, fila; // the first column and the row from the top
+    };
+    // The heading's last row is 3: line n on 3 + n + 2, the foot's row 1 on
+    // 3 + 3 + 3 + 1 after two lines. The line item draws nothing here.
+    const Caso casos[] = { { "BAR&#160;PEPE", 1, 0 }, { "Uds&#160;Descripcion", 1, 1 }, { "Importe", 34, 1 },
+        { "2,00", 3, 6 }, { "CAFE", 8, 6 }, { "3,00", 37, 6 }, { "12,00", 2, 7 }, { "TARTA", 8, 7 },
+        { "39,00", 36, 7 }, { "TOTAL", 1, 10 }, { "50,82", 36, 10 } };
+    const QStringList t = textos(pagina);
+    ASSERT_EQ(t.size(), std::size(casos));
+    ASSERT_EQ(en.size(), t.size());
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        SCOPED_TRACE(casos[i].texto);
+        EXPECT_EQ(t[i], QString::fromUtf8(casos[i].texto));
+        EXPECT_NEAR(en[i].x(), (casos[i].columna - 1) * c, 1e-4);
+        EXPECT_NEAR(en[i].y(), casos[i].fila * r, 1e-4);
+    }
+    EXPECT_EQ(pagina.filter(QStringLiteral("monospace; white-space: nowrap")).size(), t.size());
+    EXPECT_TRUE(t.contains(QStringLiteral("Uds&#160;Descripcion")));
+
+    ASSERT_TRUE(exporta_documento_html(2, 7));
+    const QImage i = en_navegador(QDir(estado().CarpetaTrabajo).filePath(QStringLiteral("factura7.htm")),
+        env.path(QStringLiteral("ticket7.png")));
+    if (i.isNull())
+        GTEST_SKIP() << "wkhtmltoimage is not installed";
+    // The ink of the texts within the 40 columns, down to the foot's row.
+    const QRect tinta_negra = tinta(i.convertToFormat(QImage::Format_RGB32),
+        [](int rr, int g, int b) { return rr < 100 && g < 100 && b < 100; });
+    const double px = 96 / 2.54;
+    ASSERT_FALSE(tinta_negra.isNull());
+    EXPECT_LE(tinta_negra.right(), 40 * c * px + 2);
+    EXPECT_GE(tinta_negra.bottom(), 10 * r * px);
+    EXPECT_LE(tinta_negra.bottom(), 11.5 * r * px); // a comma reaches below its row
+}
+
+// The company's red band stands in a margin no item takes, in the browser:
+// the left edge when the items leave it free, else right of them all. None
+// of the items' ink lies inside the band's box.
+TEST_F(ExportaHtml, LaBandaDeLaEmpresaNoTapaNingunItem)
+{
+    carpeta.pon_datos_empresa(m({ { "Razon Social", "Restaurante La Bahía de Santander S.L." } }));
+    struct Caso {
+        const char* que;
+        double izquierda; // where the items start, cm
+        bool a_la_izquierda;
+    };
+    for (const Caso& k : { Caso { "free left margin", 2, true }, Caso { "items from the edge", 0.5, false } }) {
+        SCOPED_TRACE(k.que);
+        const int codigo = k.a_la_izquierda ? 1 : 2;
+        formato(codigo, "Facturas de Venta");
+        for (int n = 0; n < 8; ++n)
+            item(codigo, "Cabecera", "Texto Fijo", k.izquierda, 1 + n,
+                m({ { "Texto", "CLIENTE CLIENTE CLIENTE CLIENTE CLIENTE CLIENTE CLIENTE CLIENTE" } }));
+        item(codigo, "Detalle", "Descripcion", k.izquierda, 0);
+        item(codigo, "Pie", "Total", 15, 1, m({ { "Alineacion", "Derecha" } }));
+        documento(QStringLiteral("Facturas de Venta"), codigo, {}, { { "CAFE", 2, 1.5 }, { "TE", 1, 1 } });
+        ASSERT_TRUE(exporta_documento_html(codigo, codigo));
+        const QImage i = en_navegador(
+            QDir(estado().CarpetaTrabajo).filePath(QStringLiteral("factura%1.htm").arg(codigo)),
+            env.path(QStringLiteral("banda%1.png").arg(codigo)));
+        if (i.isNull())
+            GTEST_SKIP() << "wkhtmltoimage is not installed";
+        const QImage rgb = i.convertToFormat(QImage::Format_RGB32);
+        const QRect roja = tinta(rgb, [](int r, int g, int b) { return r > 200 && g < 80 && b < 80; });
+        ASSERT_FALSE(roja.isNull());
+        // Turned: a tall strip.
+        EXPECT_GT(roja.height(), 3 * roja.width());
+        const QRect negra_dentro = tinta(rgb.copy(roja), [](int r, int g, int b) { return r < 100 && g < 100 && b < 100; });
+        EXPECT_TRUE(negra_dentro.isNull()) << "items under the band at " << negra_dentro.x() << "," << negra_dentro.y();
+        const double px = 96 / 2.54;
+        if (k.a_la_izquierda)
+            EXPECT_LT(roja.right(), k.izquierda * px);
+        else
+            EXPECT_GT(roja.left(), k.izquierda * px + 100);
     }
 }

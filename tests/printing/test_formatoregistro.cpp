@@ -8,6 +8,7 @@
 #include "printing/camposformato.h"
 #include "printing/formatoregistro.h"
 #include "printing/rejillaformato.h"
+#include "schema/ficherosiniciales.h"
 #include "tests/documents/empresa_documentos.h"
 
 #include <QComboBox>
@@ -581,4 +582,91 @@ TEST_F(FormatosImpresion, AFormatIsWrittenReloadedAndEditedThroughTheGrids)
     EXPECT_EQ(db::toLong(elementos(8, QStringLiteral("Cabecera"))[0].columnas.value(QStringLiteral("Linea"))), 1);
     EXPECT_DOUBLE_EQ(db::toDouble(elementos(8, QStringLiteral("Detalle"))[0].columnas.value(QStringLiteral("Horizontal"))), 3.0);
     EXPECT_EQ(p.rejillas[SeccionCabecera]->rowCount(), 1) << "the screen shows the stored format again";
+}
+
+namespace {
+
+// The example company's formats, as a first start writes them.
+class FormatosEjemplo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        carpeta.abre();
+        estado().UsuarioActual = QStringLiteral("Supervisor");
+        estado().CapturaErrores = true;
+    }
+    void TearDown() override { estado().BaseDatosEmpresa.reset(); }
+    // The format's row and its items' rows, every column.
+    QList<QVariantMap> filas(int codigo)
+    {
+        QList<QVariantMap> r;
+        for (const char* sql : { "SELECT * FROM [Formatos Impresion Documentos] WHERE [Codigo] = ?",
+                 "SELECT * FROM [Campos Impresion Documentos] WHERE [Codigo] = ? ORDER BY [Ubicacion], [Linea]" }) {
+            auto c = estado().BaseDatosEmpresa->openCursor(QString::fromUtf8(sql), { codigo });
+            for (; !c->eof(); c->moveNext()) {
+                QVariantMap f;
+                for (int k = 0; k < c->fieldCount(); ++k)
+                    f.insert(c->fieldName(k), c->value(k));
+                r << f;
+            }
+        }
+        return r;
+    }
+    // The designer on that format.
+    static bool muestra(L& l, int codigo)
+    {
+        l.mueve_primer_registro();
+        for (int i = 0; i < 20 && l.texto(L::Codigo) != QString::number(codigo); ++i)
+            l.mueve_registro_siguiente();
+        return l.texto(L::Codigo) == QString::number(codigo);
+    }
+
+    test::TestEnvironment env;
+    test::CarpetaEmpresa carpeta { env, schema::DatosEjemplo::Con };
+};
+
+} // namespace
+
+// A save writes what the person changed: each example format saved as the
+// designer shows it stays the stored rows, column for column; an item of
+// "4 - Factura" moved changes that item's place and nothing else (its
+// description length among them, on a kind whose box is off).
+TEST_F(FormatosEjemplo, UnGuardadoSinCambiosDejaLasFilasComoEstaban)
+{
+    L l;
+    l.carga();
+    for (int codigo = 1; codigo <= 7; ++codigo) {
+        SCOPED_TRACE(codigo);
+        ASSERT_TRUE(muestra(l, codigo));
+        const auto antes = filas(codigo);
+        l.marca_cambio();
+        ASSERT_TRUE(l.guarda_registro());
+        const auto despues = filas(codigo);
+        ASSERT_EQ(despues.size(), antes.size());
+        for (qsizetype i = 0; i < antes.size(); ++i)
+            for (auto it = antes[i].cbegin(); it != antes[i].cend(); ++it)
+                EXPECT_EQ(despues[i].value(it.key()), it.value())
+                    << "row " << i << " " << it.key().toStdString() << ": "
+                    << despues[i].value(it.key()).toString().toStdString() << " for "
+                    << it.value().toString().toStdString();
+    }
+
+    ASSERT_TRUE(muestra(l, 4));
+    auto esperadas = filas(4);
+    // The detail's description, second item of its grid: one column on.
+    ASSERT_EQ(l.seccion(SeccionDetalle).celda(1, 0), QStringLiteral("Descripcion"));
+    l.seccion(SeccionDetalle).pon_celda(1, 2, QStringLiteral("9"));
+    l.marca_cambio();
+    ASSERT_TRUE(l.guarda_registro());
+    for (QVariantMap& f : esperadas)
+        if (db::toText(f.value(QStringLiteral("Ubicacion"))) == u"Detalle"
+            && db::toText(f.value(QStringLiteral("Campo"))) == u"Descripcion")
+            f[QStringLiteral("Horizontal")] = 9;
+    const auto despues = filas(4);
+    EXPECT_EQ(db::toLong(despues.first().value(QStringLiteral("Longitud Descripcion"))), 20);
+    ASSERT_EQ(despues.size(), esperadas.size());
+    for (qsizetype i = 0; i < esperadas.size(); ++i)
+        for (auto it = esperadas[i].cbegin(); it != esperadas[i].cend(); ++it)
+            EXPECT_EQ(db::toText(despues[i].value(it.key())), db::toText(it.value()))
+                << "row " << i << " " << it.key().toStdString();
 }

@@ -322,6 +322,25 @@ TEST_F(TicketFormato, PrecioEImporteBase)
     }
 }
 
+// The customer's receipt at the till with a line at 0 %: its slot prints
+// its base, the free slot after it nothing.
+TEST_F(TicketFormato, HuecosDelDesgloseEnElRecibo)
+{
+    carpeta.añade_fila(QStringLiteral("Formatos Impresion Documentos"),
+        m({ { "Codigo", 6 }, { "Descripcion", "Huecos" }, { "Fichero", "Tickets de Venta" }, { "Ticket", true } }));
+    item(6, "Pie", "Texto Fijo", "B2=", 1, 1);
+    item(6, "Pie", "Base Imponible 2", "", 1, 5);
+    item(6, "Pie", "Texto Fijo", "|I2=", 1, 10);
+    item(6, "Pie", "IVA 2", "", 1, 15);
+    item(6, "Pie", "Texto Fijo", "|B3=", 1, 17);
+    item(6, "Pie", "Base Imponible 3", "", 1, 22);
+    item(6, "Pie", "Texto Fijo", "|", 1, 27);
+    pon_tpv(env, QStringLiteral("TicketPuerto"), fichero);
+    documento(kTickets, 30, {}, { { "COCIDO", 1, 12.10, 0, 21 }, { "COCIDO", 1, 5, 0, 0 } });
+    ASSERT_TRUE(imprime_ticket_formato(6, 30, false, false, true, false, false, 1, false, false));
+    EXPECT_EQ(salida(), QByteArray("B2= 5,00 |I2= 0 |B3=      |\r\n"));
+}
+
 // A format laid out on a page: header items at their places, detail rows
 // from the header zone down, right alignment by 1.1 widths, a page full of
 // rows ends with its notice and the next one starts with the header again;
