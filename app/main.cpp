@@ -20,6 +20,7 @@
 #include "platform/oledate.h"
 #include "platform/paths.h"
 #include "platform/ui/qtwindowservices.h"
+#include "platform/ui/ruedacontroles.h"
 #include "masterfiles/registro.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/traducciones.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(VENQUOR_VERSION));
     vq::installSpanishToolkitTexts(app);
     vq::installIconTheme();
+    vq::installWheelFocusRule();
 
     QCommandLineParser cl;
     cl.addHelpOption();

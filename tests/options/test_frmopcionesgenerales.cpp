@@ -15,6 +15,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/passwordhash.h"
+#include "platform/ui/ruedacontroles.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
@@ -27,10 +28,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -510,6 +514,54 @@ TEST_F(Opciones, CadaMonedaPrincipalIdaYVueltaPorLaLista)
     EXPECT_EQ(w->lista(QStringLiteral("comMonedaPrincipal"))->itemText(0), u"Pesos");
     EXPECT_EQ(w->lista(QStringLiteral("comMonedaPrincipal"))->currentText(), u"Soles");
     EXPECT_EQ(w->casilla(QStringLiteral("chkDual"))->text(), u"Informacion Dual (Soles y Pesos)");
+}
+
+// The wheel over a list box of a page that scrolls leaves its value and
+// scrolls the page, unless the person put the focus in the list box.
+TEST_F(Opciones, LaRuedaSobreUnaListaSinFocoDesplazaLaPagina)
+{
+    installWheelFocusRule();
+    auto v = abre();
+    v->resize(640, 260);
+    v->show();
+    v->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v.get()));
+    const auto gira = [](QWidget* w) {
+        const QPointF dentro(w->width() / 2.0, w->height() / 2.0);
+        QWheelEvent giro(dentro, w->mapToGlobal(dentro), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &giro);
+    };
+    for (const char* nombre : { "comMonedaPrincipal", "comPrecios" }) {
+        SCOPED_TRACE(nombre);
+        QComboBox* lista = v->lista(QString::fromUtf8(nombre));
+        ASSERT_TRUE(lista);
+        for (int fila = 0; fila < v->lvCategorias->count() && !lista->isVisibleTo(v.get()); ++fila)
+            v->selecciona_categoria(fila);
+        ASSERT_TRUE(lista->isVisible());
+        QScrollArea* pagina = nullptr;
+        for (QWidget* w = lista->parentWidget(); w && !pagina; w = w->parentWidget())
+            pagina = qobject_cast<QScrollArea*>(w);
+        ASSERT_TRUE(pagina);
+        QScrollBar* barra = pagina->verticalScrollBar();
+        ASSERT_GT(barra->maximum(), 0) << "the page does not scroll at this size";
+        barra->setValue(0);
+        lista->setCurrentIndex(0);
+        v->lvCategorias->setFocus();
+
+        gira(lista);
+        EXPECT_EQ(lista->currentIndex(), 0);
+        EXPECT_FALSE(v->marcado());
+        EXPECT_GT(barra->value(), 0);
+        EXPECT_FALSE(lista->hasFocus());
+
+        // With the focus the person put there, the wheel is the list box's.
+        lista->setFocus();
+        gira(lista);
+        EXPECT_EQ(lista->currentIndex(), 1);
+        EXPECT_TRUE(v->marcado());
+        v->carga_todas_opciones();
+    }
 }
 
 TEST_F(Opciones, LaCarpetaDeLaNubeSeGuardaEnSeguida)
