@@ -1,4 +1,5 @@
 #include "editors/editordocumento.h"
+#include "core/monedas.h"
 
 #include "editors/recibosdocumento.h"
 
@@ -415,12 +416,8 @@ EditorDocumento::EditorDocumento(PerfilDocumento perfil, QObject* parent)
         m_botones[b] = true;
     for (const CampoCabecera& c : m_perfil.campos)
         m_habilitados[c.slot] = true;
-    m_nombreMonedaPrincipal = ajuste_editor(QStringLiteral("TextoMonedaPrincipal"));
-    if (m_nombreMonedaPrincipal.isEmpty())
-        m_nombreMonedaPrincipal = QStringLiteral("Euros");
-    m_nombreMonedaSecundaria = ajuste_editor(QStringLiteral("TextoMonedaSecundaria"));
-    if (m_nombreMonedaSecundaria.isEmpty())
-        m_nombreMonedaSecundaria = QStringLiteral("Dólares");
+    m_nombreMonedaPrincipal = texto_moneda_principal();
+    m_nombreMonedaSecundaria = texto_moneda_secundaria();
     // The warehouse column only while the setting asks for it, exactly "1".
     if (m_perfil.columna_almacen && ajuste_editor(QStringLiteral("almacen")) != QLatin1String("1")
         && m_perfil.columnas.size() > size_t(ColPVP))

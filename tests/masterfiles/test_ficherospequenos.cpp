@@ -444,8 +444,8 @@ TEST_F(FicherosPequeños, IncomeAndExpensesKeepTheirCurrencyAndOpenForTheClosing
     EXPECT_EQ(l.filas()[0].resto, QStringList { QStringLiteral("1.500") });
     EXPECT_EQ(l.filas()[0].codigo, QStringLiteral("000004"));
     EXPECT_EQ(l.filas()[0].nombre, QStringLiteral("02-03-2026"));
-    // Currency 1 takes the name of "TextoMonedaPrincipal" (unset: "Euros").
-    EXPECT_EQ(l.nombre_moneda(), QStringLiteral("Euros"));
+    // Currency 1 takes the name of "TextoMonedaPrincipal" (unset: "Pesetas").
+    EXPECT_EQ(l.nombre_moneda(), QStringLiteral("Pesetas"));
     EXPECT_EQ(l.importe_otra(), QStringLiteral("9,02")); // 1500 / 166.386
     EXPECT_EQ(l.nombre_caja(), QStringLiteral(" ¡¡ NO EXISTE !! "));
 
@@ -469,7 +469,7 @@ TEST_F(FicherosPequeños, IncomeAndExpensesKeepTheirCurrencyAndOpenForTheClosing
     // A new entry: main currency, today, open for the closing.
     l.nuevo_registro();
     EXPECT_EQ(l.texto(0), QStringLiteral("5"));
-    EXPECT_EQ(l.nombre_moneda(), QStringLiteral("Dólares")); // currency 2, "TextoMonedaSecundaria"
+    EXPECT_EQ(l.nombre_moneda(), QStringLiteral("Euros")); // currency 2, "TextoMonedaSecundaria"
     EXPECT_EQ(l.texto(LogicaIngresosGastos::Fecha), QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
     l.cambia_texto(LogicaIngresosGastos::Importe, QStringLiteral("10,555"));
     l.sale_importe();

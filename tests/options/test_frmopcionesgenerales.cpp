@@ -462,10 +462,23 @@ TEST_F(Opciones, LoMalTecleadoNoSeGuardaYLaFilaBloqueadaSeDice)
     EXPECT_NE(columna("Carpeta Imagenes").toString(), u"OTRA");
 }
 
-// The main-currency list holds the second currency first and the main one
-// second; the stored "Moneda Principal" is the position of the entry chosen.
+// The main-currency list names each stored value as the rest of the program
+// prints it: 1 by "TextoMonedaPrincipal", 2 by "TextoMonedaSecundaria" (with
+// nothing set, the names a first start writes). The example company keeps
+// its amounts in currency 2, the euro: it shows "Euros", and saving it
+// unchanged changes nothing.
 TEST_F(Opciones, CadaMonedaPrincipalIdaYVueltaPorLaLista)
 {
+    {
+        auto v = abre();
+        QComboBox* lista = v->lista(QStringLiteral("comMonedaPrincipal"));
+        EXPECT_EQ(columna("Moneda Principal").toInt(), 2);
+        EXPECT_EQ(lista->currentText(), u"Euros");
+        const QVariant decimales = columna("Decimales Euros");
+        v->guarda_todas_opciones();
+        EXPECT_EQ(columna("Moneda Principal").toInt(), 2);
+        EXPECT_EQ(columna("Decimales Euros"), decimales);
+    }
     struct Caso {
         int guardada;
         const char* mostrada;
@@ -474,9 +487,9 @@ TEST_F(Opciones, CadaMonedaPrincipalIdaYVueltaPorLaLista)
     };
     const Caso casos[] = {
         { 2, "Euros", "Euros", 2 },
-        { 2, "Euros", "Dólares", 1 },
-        { 1, "Dólares", "Dólares", 1 },
-        { 1, "Dólares", "Euros", 2 },
+        { 2, "Euros", "Pesetas", 1 },
+        { 1, "Pesetas", "Pesetas", 1 },
+        { 1, "Pesetas", "Euros", 2 },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.guardada);
@@ -486,7 +499,7 @@ TEST_F(Opciones, CadaMonedaPrincipalIdaYVueltaPorLaLista)
         auto v = abre();
         QComboBox* lista = v->lista(QStringLiteral("comMonedaPrincipal"));
         ASSERT_EQ(lista->count(), 2);
-        EXPECT_EQ(lista->itemText(0), QString::fromUtf8("Dólares"));
+        EXPECT_EQ(lista->itemText(0), u"Pesetas");
         EXPECT_EQ(lista->itemText(1), u"Euros");
         EXPECT_EQ(lista->currentText(), QString::fromUtf8(c.mostrada));
         lista->setCurrentIndex(lista->findText(QString::fromUtf8(c.elegida)));
@@ -503,16 +516,16 @@ TEST_F(Opciones, CadaMonedaPrincipalIdaYVueltaPorLaLista)
     v->campo(9)->setText(QStringLiteral("Soles"));
     v->campo(10)->setText(QStringLiteral("Pesos"));
     QComboBox* lista = v->lista(QStringLiteral("comMonedaPrincipal"));
-    EXPECT_EQ(lista->itemText(0), u"Pesos");
-    EXPECT_EQ(lista->itemText(1), u"Soles");
-    EXPECT_EQ(lista->currentText(), u"Soles");
+    EXPECT_EQ(lista->itemText(0), u"Soles");
+    EXPECT_EQ(lista->itemText(1), u"Pesos");
+    EXPECT_EQ(lista->currentText(), u"Pesos");
     EXPECT_EQ(v->etiqueta(QStringLiteral("etiCampo15"))->text(), u"Soles:");
     EXPECT_EQ(v->etiqueta(QStringLiteral("etiCampo20"))->text(), u"Pesos:");
     v->guarda_todas_opciones();
     EXPECT_EQ(columna("Moneda Principal").toInt(), 2);
     auto w = abre();
-    EXPECT_EQ(w->lista(QStringLiteral("comMonedaPrincipal"))->itemText(0), u"Pesos");
-    EXPECT_EQ(w->lista(QStringLiteral("comMonedaPrincipal"))->currentText(), u"Soles");
+    EXPECT_EQ(w->lista(QStringLiteral("comMonedaPrincipal"))->itemText(0), u"Soles");
+    EXPECT_EQ(w->lista(QStringLiteral("comMonedaPrincipal"))->currentText(), u"Pesos");
     EXPECT_EQ(w->casilla(QStringLiteral("chkDual"))->text(), u"Informacion Dual (Soles y Pesos)");
 }
 
