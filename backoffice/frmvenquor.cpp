@@ -989,10 +989,15 @@ void frmVenquor::mnuEmpSeleccion_Click()
     services().processEvents();
     m_reiniciar = true;
     setCerrarSinPreguntar(true);
+    // The new run shows the chooser the person asked for, whatever the
+    // start-up switch says.
+    pide_selector_al_iniciar();
     close();
     // Nothing closed (the window is not shown): no new run either.
-    if (!m_terminando)
+    if (!m_terminando) {
         m_reiniciar = false;
+        pide_selector_al_iniciar(false);
+    }
 }
 
 void frmVenquor::mnuEmpCrearNueva_Click()

@@ -26,6 +26,12 @@
 namespace vq {
 
 namespace {
+    // The person's request for the company chooser at the next start.
+    const QString kElegirAlIniciar = QStringLiteral("SeleccionAlIniciar");
+} // namespace
+
+
+namespace {
     const QString kOpciones = QStringLiteral("Opciones");
     const QString kOpcionesTpv = QStringLiteral("OpcionesTPV");
     const QString kDatosEmpresa = QStringLiteral("Datos Empresa");
@@ -428,6 +434,14 @@ bool abre_empresa_con_contraseña(const QString& fichero, const QString& titulo)
     return true;
 }
 
+void pide_selector_al_iniciar(bool pedir)
+{
+    if (pedir)
+        settings().save(QStringLiteral("Empresa"), kElegirAlIniciar, QStringLiteral("1"));
+    else
+        settings().remove(kAppTitle, QStringLiteral("Empresa"), kElegirAlIniciar);
+}
+
 bool abre_empresa_inicial(const QString& linea_ordenes, const std::function<void()>& muestra_selector)
 {
     auto& e = estado();
@@ -448,7 +462,10 @@ bool abre_empresa_inicial(const QString& linea_ordenes, const std::function<void
     }
 
     const QString ultima = settings().get(QStringLiteral("Empresa"), QStringLiteral("ultima"));
-    const bool elegir = settings().get(kOpcionesTpv, QStringLiteral("NoMostrarSeleccionEmpresa")) == u"No"
+    const bool pedido = settings().get(QStringLiteral("Empresa"), kElegirAlIniciar) == u"1";
+    if (pedido)
+        settings().remove(kAppTitle, QStringLiteral("Empresa"), kElegirAlIniciar);
+    const bool elegir = pedido || settings().get(kOpcionesTpv, QStringLiteral("NoMostrarSeleccionEmpresa")) == u"No"
         || ultima.isEmpty() || !es_fichero_empresa(ultima) || !db::storageExists(ruta_empresa(ultima));
     if (elegir) {
         if (muestra_selector)

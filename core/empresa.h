@@ -50,9 +50,14 @@ bool abre_empresa_con_contraseña(const QString& fichero, const QString& titulo 
 // the words "PDA", "IPAQ", "DOLPHIN", "640X480", "PDA640" as the whole command
 // line nothing; the chooser (muestra_selector, shown modal) when
 // "NoMostrarSeleccionEmpresa" is "No", when "Empresa"/"ultima" is empty or
-// that file is missing; otherwise the last company is reopened. True when a
-// company is open afterwards.
+// that file is missing, or once after pide_selector_al_iniciar; otherwise the
+// last company is reopened. True when a company is open afterwards.
 bool abre_empresa_inicial(const QString& linea_ordenes, const std::function<void()>& muestra_selector);
+
+// The next start shows the company chooser whatever "NoMostrarSeleccionEmpresa"
+// says (the person asked for it: Empresa > Selección de Empresa); that start
+// takes the request back. False takes it back now.
+void pide_selector_al_iniciar(bool pedir = true);
 
 // The program name at the head of the caption: "Instalación"/"NombrePrograma",
 // "Morvel" when empty.
