@@ -301,6 +301,13 @@ int hueco_tipo_impuesto(int fila)
     return fila >= 0 && fila < 4 ? kHuecos[fila] : 0;
 }
 
+QString titulo_principal_empresa()
+{
+    const auto& e = estado();
+    return nombre_programa() + QStringLiteral(" Quorvanta") + QStringLiteral(". Usuario: ") + e.UsuarioActual
+        + QStringLiteral(". Empresa: ") + e.EmpresaAnyoNombre;
+}
+
 void recarga_opciones_empresa()
 {
     auto& e = estado();
@@ -353,7 +360,15 @@ void recarga_opciones_empresa()
         const QVariant moneda = col("Moneda Principal");
         e.MonedaPrincipal = es_nulo(moneda) ? int16_t(0) : vb::cint(moneda);
 
-        titulo_empresa(nombre);
+        // The title as the start builds it, with the name just saved.
+        if (!e.FicheroEmpresa.isEmpty() && !e.EmpresaAnyoNombre.isEmpty()) {
+            cierra(rs, base);
+            e.NombreEmpresa = dime_datos_empresa_fichero(e.FicheroEmpresa, false, 1);
+            e.EmpresaAnyoNombre = e.NombreEmpresa + QStringLiteral(" - ") + dime_datos_empresa_fichero(e.FicheroEmpresa, false, 2);
+            pon_titulo_principal(titulo_principal_empresa());
+        } else {
+            titulo_empresa(nombre);
+        }
     } catch (const std::exception& ex) {
         muestra_error(ex);
     }
@@ -424,8 +439,7 @@ bool abre_empresa_con_contraseña(const QString& fichero, const QString& titulo)
     paso([] { ejecuta_actualizador(); });
 
     settings().save(QStringLiteral("Empresa"), QStringLiteral("ultima"), fichero);
-    pon_titulo_principal(nombre_programa() + QStringLiteral(" Quorvanta") + QStringLiteral(". Usuario: ")
-        + e.UsuarioActual + QStringLiteral(". Empresa: ") + e.EmpresaAnyoNombre);
+    pon_titulo_principal(titulo_principal_empresa());
     if (settings().get(kOpcionesTpv, QStringLiteral("MostrarAgendaInicio")) == u"Si") {
         chequea_agenda_dia();
         services().processEvents();

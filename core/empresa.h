@@ -30,8 +30,13 @@ void inicializa_programa(QObject* ventana_principal = nullptr);
 // its password has been accepted (the schema upgrade runs afterwards, in
 // abre_empresa_con_contraseña).
 void abre_empresa();
-// Reloads the options that the company form and the options window change.
+// Reloads the options that the company form and the options window change;
+// once a start has named the company in the main window's title, the title
+// is built again as that start built it (titulo_principal_empresa).
 void recarga_opciones_empresa();
+// The main window's title of an open company: the program, the user and the
+// company's code and name.
+QString titulo_principal_empresa();
 // The tax slot (1 to 4) that the row of [Tipos de Impuestos] at that
 // position in key order (0 to 3) fills: 3, 2, 1 and 4; 0 for any other row.
 int hueco_tipo_impuesto(int fila);
