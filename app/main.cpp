@@ -20,6 +20,7 @@
 #include "platform/oledate.h"
 #include "platform/paths.h"
 #include "platform/ui/qtwindowservices.h"
+#include "platform/ui/fechasteclado.h"
 #include "platform/ui/ruedacontroles.h"
 #include "masterfiles/registro.h"
 #include "platform/ui/iconos.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     vq::installSpanishToolkitTexts(app);
     vq::installIconTheme();
     vq::installWheelFocusRule();
+    vq::installDateTypingRule();
 
     QCommandLineParser cl;
     cl.addHelpOption();
