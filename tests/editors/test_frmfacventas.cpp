@@ -399,7 +399,7 @@ TEST_F(VentanaFacVentas, UnaLineaTecleadaLlegaAlDocumento)
 
 // An invoice filled from the keyboard: Tab goes through the remarks to the
 // lines; the empty row a new invoice starts with is no line of it (nor a 0 %
-// row of the tax breakdown).
+// row of the tax breakdown); Esc leaves as "Salir" does.
 TEST_F(VentanaFacVentas, UnaFacturaDesdeElTeclado)
 {
     auto f = abre(QStringLiteral("Facturas de Venta"));
@@ -437,6 +437,20 @@ TEST_F(VentanaFacVentas, UnaFacturaDesdeElTeclado)
     for (; !c->eof(); c->moveNext())
         guardadas << c->text(0) + u'@' + c->text(1);
     EXPECT_EQ(guardadas, QStringList { QStringLiteral("5@1") });
+
+    // Esc on the lines leaves as "Salir" does: a change is asked about first.
+    f->txtObservaciones->setFocus();
+    QTest::keyClicks(f->txtObservaciones, QStringLiteral("Mesa 4"));
+    ASSERT_TRUE(l.DocumentoModificado());
+    env.windows().clear();
+    env.windows().answerMessage(MsgResult::Cancel);
+    f->gridArticulos->setFocus();
+    QTest::keyClick(f->gridArticulos, Qt::Key_Escape);
+    EXPECT_EQ(env.windows().messages().size(), 1);
+    EXPECT_TRUE(f->isVisible());
+    l.cancela_cambios();
+    QTest::keyClick(f->gridArticulos, Qt::Key_Escape);
+    EXPECT_FALSE(f->isVisible());
 }
 
 TEST_F(VentanaFacVentas, LaListaSeLlenaConF12YUnClicMuestraElDocumento)
