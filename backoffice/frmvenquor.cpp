@@ -53,25 +53,34 @@ namespace {
     // A window that closes itself (its own "Salir") leaves its frame in the
     // client area empty; the frame follows once the window has accepted its
     // close (a refused close keeps both).
+    // The check runs once the window is hidden or gone, not when its close
+    // starts: a close that asks a question (and runs the event loop) is only
+    // over when the window is hidden.
     class CierreMarco : public QObject {
     public:
         CierreMarco(QMdiSubWindow* marco, QWidget* ventana)
-            : QObject(ventana)
+            : QObject(marco)
             , m_marco(marco)
             , m_ventana(ventana)
         {
+            connect(ventana, &QObject::destroyed, this, [this] { comprueba(); });
         }
         bool eventFilter(QObject*, QEvent* e) override
         {
-            if (e->type() == QEvent::Close)
-                QTimer::singleShot(0, this, [this] {
-                    if (m_marco && m_ventana && !m_ventana->isVisible() && !m_marco->isMinimized())
-                        m_marco->close();
-                });
+            if (e->type() == QEvent::Close || e->type() == QEvent::Hide)
+                comprueba();
             return false;
         }
 
     private:
+        void comprueba()
+        {
+            QTimer::singleShot(0, this, [this] {
+                if (m_marco && !m_marco->isHidden() && (!m_ventana || m_ventana->isHidden()) && !m_marco->isMinimized())
+                    m_marco->close();
+            });
+        }
+
         QPointer<QMdiSubWindow> m_marco;
         QPointer<QWidget> m_ventana;
     };

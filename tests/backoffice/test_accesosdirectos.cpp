@@ -9,6 +9,8 @@
 #include "core/estado.h"
 #include "core/login.h"
 #include "editors/registro.h"
+#include "options/frmopcionesgenerales.h"
+#include "options/registro.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "platform/ui/qtwindowservices.h"
@@ -20,6 +22,7 @@
 #include "zumbel/pngbutton.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -348,6 +351,55 @@ TEST_F(Accesos, TheWindowUnderAClosedOneComesBackInFrontWithTheFocus)
     EXPECT_EQ(pila.last(), facturas);
     QWidget* foco = QApplication::focusWidget();
     EXPECT_TRUE(foco && facturas->isAncestorOf(foco)) << (foco ? foco->metaObject()->className() : "no focus");
+}
+
+// The options window left with its changes saved ("Sí" to the question of
+// its close, a real message box): its frame goes with it.
+TEST_F(Accesos, TheOptionsWindowLeftWithItsChangesSavedTakesItsFrameAlong)
+{
+    estado().CapturaErrores = true;
+    estado().BaseDatosEmpresa.reset();
+    estado().FicheroEmpresa.clear();
+    estado().SinEmpresaElegida = true;
+    registra_login([] { return true; });
+    carpeta.añade_usuario(
+        QStringLiteral("JEFE"), QStringLiteral("Jefe"), {}, { QStringLiteral("C151"), QStringLiteral("C153"), QStringLiteral("C111") });
+    estado().UsuarioActual = QStringLiteral("JEFE");
+    opciones::registra_modulo();
+    w->actualiza_disponibles();
+    QtWindowServices cajas;
+    setServices(&cajas);
+    QStringList preguntas;
+    QTimer responde;
+    QObject::connect(&responde, &QTimer::timeout, [&preguntas] {
+        if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); caja && caja->isVisible()) {
+            preguntas << caja->text();
+            QAbstractButton* si = caja->button(QMessageBox::Yes);
+            (si ? si : caja->buttons().value(0))->click();
+        }
+    });
+    responde.start(10);
+    env.settingsStore().save(QStringLiteral("Empresa"), QStringLiteral("ultima"), QStringLiteral("01.MDB"));
+    w->resize(1024, 740);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->MDIForm_Activate();
+
+    ASSERT_TRUE(w->ejecuta_orden(QStringLiteral("mnuUtiOpcionesGenerales")));
+    QTest::qWait(20);
+    QMdiSubWindow* marco = w->mdi->activeSubWindow();
+    ASSERT_TRUE(marco && marco->widget());
+    auto* opciones = qobject_cast<opciones::frmOpcionesGenerales*>(marco->widget());
+    ASSERT_TRUE(opciones);
+    const QPointer<QMdiSubWindow> vigilado = marco;
+    opciones->casilla(QStringLiteral("chkDual"))->toggle();
+    ASSERT_TRUE(opciones->marcado());
+    opciones->accion(QStringLiteral("salir"))->trigger();
+    QTest::qWait(100);
+    responde.stop();
+    EXPECT_FALSE(preguntas.isEmpty());
+    EXPECT_TRUE(!vigilado || vigilado->isHidden()) << "an empty frame stays";
 }
 
 } // namespace
