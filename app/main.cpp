@@ -20,6 +20,8 @@
 #include "platform/oledate.h"
 #include "platform/paths.h"
 #include "platform/ui/qtwindowservices.h"
+#include "platform/ui/fechasteclado.h"
+#include "platform/ui/ruedacontroles.h"
 #include "masterfiles/registro.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/traducciones.h"
@@ -53,6 +55,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(VENQUOR_VERSION));
     vq::installSpanishToolkitTexts(app);
     vq::installIconTheme();
+    vq::installWheelFocusRule();
+    vq::installDateTypingRule();
 
     QCommandLineParser cl;
     cl.addHelpOption();

@@ -194,7 +194,8 @@ ResultadoEstadisticas calcula_estadisticas(const FiltroEstadisticas& filtro)
             {
                 documentos::FiltroDocumentos fd = filtro_de(kFacturasVenta, f, rango);
                 auto c = base_empresa_abierta().openCursor(QStringLiteral("SELECT TOP 1 M.[Numero], M.[Fecha] ")
-                        + fd.desde + QStringLiteral("WHERE ") + fd.donde + QStringLiteral(" ORDER BY M.[Fecha] DESC"),
+                        + fd.desde + QStringLiteral("WHERE ") + fd.donde
+                        + QStringLiteral(" ORDER BY M.[Fecha] DESC, M.[Numero] DESC"),
                     fd.valores);
                 if (!c->eof()) {
                     const QDate fecha = c->value(1).toDate();

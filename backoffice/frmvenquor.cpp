@@ -54,25 +54,34 @@ namespace {
     // A window that closes itself (its own "Salir") leaves its frame in the
     // client area empty; the frame follows once the window has accepted its
     // close (a refused close keeps both).
+    // The check runs once the window is hidden or gone, not when its close
+    // starts: a close that asks a question (and runs the event loop) is only
+    // over when the window is hidden.
     class CierreMarco : public QObject {
     public:
         CierreMarco(QMdiSubWindow* marco, QWidget* ventana)
-            : QObject(ventana)
+            : QObject(marco)
             , m_marco(marco)
             , m_ventana(ventana)
         {
+            connect(ventana, &QObject::destroyed, this, [this] { comprueba(); });
         }
         bool eventFilter(QObject*, QEvent* e) override
         {
-            if (e->type() == QEvent::Close)
-                QTimer::singleShot(0, this, [this] {
-                    if (m_marco && m_ventana && !m_ventana->isVisible() && !m_marco->isMinimized())
-                        m_marco->close();
-                });
+            if (e->type() == QEvent::Close || e->type() == QEvent::Hide)
+                comprueba();
             return false;
         }
 
     private:
+        void comprueba()
+        {
+            QTimer::singleShot(0, this, [this] {
+                if (m_marco && !m_marco->isHidden() && (!m_ventana || m_ventana->isHidden()) && !m_marco->isMinimized())
+                    m_marco->close();
+            });
+        }
+
         QPointer<QMdiSubWindow> m_marco;
         QPointer<QWidget> m_ventana;
     };
@@ -406,23 +415,18 @@ void frmVenquor::abre_accesos_directos()
     sub->show();
 }
 
+bool frmVenquor::es_panel_accesos(const QMdiSubWindow* s)
+{
+    return s && s->widget() && s->widget()->objectName() == kAccesosDirectos;
+}
+
 void frmVenquor::tras_activar_subventana(QMdiSubWindow* sub)
 {
-    const auto es_panel = [](const QMdiSubWindow* s) {
-        return s && s->widget() && s->widget()->objectName() == kAccesosDirectos;
-    };
-    if (!m_subventana_cerrando || !es_panel(sub))
+    const auto es_panel = [](const QMdiSubWindow* s) { return es_panel_accesos(s); };
+    // Only while a window is closing (a close it refused leaves it shown).
+    if (!m_subventana_cerrando || !m_subventana_cerrando->isHidden() || !es_panel(sub))
         return;
-    // The most recently active window that stays, the panels aside.
-    const auto historia = mdi->subWindowList(QMdiArea::ActivationHistoryOrder);
-    QPointer<QMdiSubWindow> anterior;
-    for (auto i = historia.size() - 1; i >= 0; --i) {
-        QMdiSubWindow* s = historia[i];
-        if (s != m_subventana_cerrando && !es_panel(s) && !s->isHidden()) {
-            anterior = s;
-            break;
-        }
-    }
+    const QPointer<QMdiSubWindow> anterior = ventana_anterior();
     if (!anterior)
         return;
     // Once the area has finished with the closing window.
@@ -430,6 +434,52 @@ void frmVenquor::tras_activar_subventana(QMdiSubWindow* sub)
         if (anterior && !anterior->isHidden())
             mdi->setActiveSubWindow(anterior);
     });
+}
+
+QMdiSubWindow* frmVenquor::ventana_anterior() const
+{
+    // The most recently active window that stays, the panels aside.
+    const auto historia = mdi->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto i = historia.size() - 1; i >= 0; --i) {
+        QMdiSubWindow* s = historia[i];
+        if (s != m_subventana_cerrando && !es_panel_accesos(s) && !s->isHidden())
+            return s;
+    }
+    return nullptr;
+}
+
+void frmVenquor::devuelve_frente()
+{
+    QMdiSubWindow* activa = mdi->activeSubWindow();
+    QMdiSubWindow* anterior = activa && !es_panel_accesos(activa) ? activa : ventana_anterior();
+    if (!anterior)
+        return;
+    if (activa != anterior)
+        mdi->setActiveSubWindow(anterior);
+    anterior->raise();
+    // The focus goes back where it was in that window, or to its first
+    // control, unless another top-level window (a dialog) holds it now.
+    QWidget* activo = QApplication::activeWindow();
+    if (activo && activo != this)
+        return;
+    QWidget* ventana = anterior->widget();
+    if (!ventana || (QApplication::focusWidget() && ventana->isAncestorOf(QApplication::focusWidget())))
+        return;
+    activateWindow();
+    QWidget* foco = ventana->focusWidget();
+    if (!foco || !foco->isVisible()) {
+        foco = nullptr;
+        for (QWidget* w = ventana->nextInFocusChain(); w && w != ventana; w = w->nextInFocusChain()) {
+            if (ventana->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                foco = w;
+                break;
+            }
+        }
+    }
+    if (foco)
+        foco->setFocus(Qt::OtherFocusReason);
+    else
+        ventana->setFocus(Qt::OtherFocusReason);
 }
 
 void frmVenquor::abre_tpv() { mnuVenTickets_Click(); }
@@ -644,8 +694,15 @@ bool frmVenquor::eventFilter(QObject* objeto, QEvent* e)
         static_cast<QChildEvent*>(e)->child()->installEventFilter(this);
     } else if (e->type() == QEvent::Close && objeto->parent() == mdi->viewport()) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(objeto)) {
-            m_subventana_cerrando = sub;
-            QTimer::singleShot(0, this, [this] { m_subventana_cerrando = nullptr; });
+            // Until it is gone: its window may still ask a question (and run
+            // the event loop) before it goes. Once it is gone, the window
+            // worked in before it takes the front and the focus.
+            if (m_subventana_cerrando != sub) {
+                m_subventana_cerrando = sub;
+                connect(sub, &QObject::destroyed, this, [this] {
+                    QTimer::singleShot(0, this, [this] { devuelve_frente(); });
+                });
+            }
         }
     }
     if (e->type() == QEvent::MouseMove) {
@@ -942,10 +999,15 @@ void frmVenquor::mnuEmpSeleccion_Click()
     services().processEvents();
     m_reiniciar = true;
     setCerrarSinPreguntar(true);
+    // The new run shows the chooser the person asked for, whatever the
+    // start-up switch says.
+    pide_selector_al_iniciar();
     close();
     // Nothing closed (the window is not shown): no new run either.
-    if (!m_terminando)
+    if (!m_terminando) {
         m_reiniciar = false;
+        pide_selector_al_iniciar(false);
+    }
 }
 
 void frmVenquor::mnuEmpCrearNueva_Click()

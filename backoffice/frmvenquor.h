@@ -325,6 +325,12 @@ private:
     QHash<QString, QPointer<QWidget>> m_unicas; // single instances by window name
     QList<QPointer<QWidget>> m_abiertas; // windows opened by the commands
     QPointer<QMdiSubWindow> m_subventana_cerrando; // the window of the area that is closing
+    static bool es_panel_accesos(const QMdiSubWindow* s);
+    // The most recently active window of the area that stays, the panels aside.
+    QMdiSubWindow* ventana_anterior() const;
+    // Once a window of the area is gone: the window worked in before it in
+    // front, with the focus.
+    void devuelve_frente();
     bool m_activando = false;
     bool m_terminando = false;
     bool m_activada = false; // the first activation has run

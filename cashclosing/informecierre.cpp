@@ -1,4 +1,5 @@
 #include "cashclosing/informecierre.h"
+#include "core/monedas.h"
 
 #include "core/consultas.h"
 #include "core/estado.h"
@@ -107,7 +108,8 @@ QString genera_informe_cierre_html(const DatosInformeCierre& d, const QTime& hor
 {
     using namespace informe_cierre_detalle;
     const EstadoGlobal& e = estado();
-    const QString moneda = settings().get(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaPrincipal"));
+    // The amounts are in the company's main currency.
+    const QString moneda = texto_de_moneda(e.MonedaPrincipal);
 
     const QString media = media_operaciones();
     const Currency efectivo = lee_importe_mostrado(d.efectivo);

@@ -1,4 +1,5 @@
 #include "cashclosing/vistacierre.h"
+#include "core/monedas.h"
 
 #include "cashclosing/totalescierre.h"
 #include "core/consultas.h"
@@ -596,12 +597,8 @@ PreparacionCierre comprueba_cierre_duplicado(
                 p.impresora_elegida = i;
         p.propiedades_habilitado = true;
     }
-    auto ajuste = [](const char* clave, const char* defecto) {
-        const QString t = settings().get(QStringLiteral("Opciones"), QString::fromLatin1(clave));
-        return t.isEmpty() ? QString::fromLatin1(defecto) : t;
-    };
-    const QString principal = ajuste("TextoMonedaPrincipal", "Euros");
-    const QString secundaria = ajuste("TextoMonedaSecundaria", "dolar.");
+    const QString principal = texto_moneda_principal();
+    const QString secundaria = texto_moneda_secundaria();
     p.dual_visible = e.MonedaDual;
     p.dual_texto = e.MonedaPrincipal == 1 ? QStringLiteral("Importes en ") + secundaria + QStringLiteral(" y ") + principal
                                           : QStringLiteral("Importes en ") + principal + QStringLiteral(" y ") + secundaria;

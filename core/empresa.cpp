@@ -26,6 +26,12 @@
 namespace vq {
 
 namespace {
+    // The person's request for the company chooser at the next start.
+    const QString kElegirAlIniciar = QStringLiteral("SeleccionAlIniciar");
+} // namespace
+
+
+namespace {
     const QString kOpciones = QStringLiteral("Opciones");
     const QString kOpcionesTpv = QStringLiteral("OpcionesTPV");
     const QString kDatosEmpresa = QStringLiteral("Datos Empresa");
@@ -295,6 +301,13 @@ int hueco_tipo_impuesto(int fila)
     return fila >= 0 && fila < 4 ? kHuecos[fila] : 0;
 }
 
+QString titulo_principal_empresa()
+{
+    const auto& e = estado();
+    return nombre_programa() + QStringLiteral(" Quorvanta") + QStringLiteral(". Usuario: ") + e.UsuarioActual
+        + QStringLiteral(". Empresa: ") + e.EmpresaAnyoNombre;
+}
+
 void recarga_opciones_empresa()
 {
     auto& e = estado();
@@ -347,7 +360,15 @@ void recarga_opciones_empresa()
         const QVariant moneda = col("Moneda Principal");
         e.MonedaPrincipal = es_nulo(moneda) ? int16_t(0) : vb::cint(moneda);
 
-        titulo_empresa(nombre);
+        // The title as the start builds it, with the name just saved.
+        if (!e.FicheroEmpresa.isEmpty() && !e.EmpresaAnyoNombre.isEmpty()) {
+            cierra(rs, base);
+            e.NombreEmpresa = dime_datos_empresa_fichero(e.FicheroEmpresa, false, 1);
+            e.EmpresaAnyoNombre = e.NombreEmpresa + QStringLiteral(" - ") + dime_datos_empresa_fichero(e.FicheroEmpresa, false, 2);
+            pon_titulo_principal(titulo_principal_empresa());
+        } else {
+            titulo_empresa(nombre);
+        }
     } catch (const std::exception& ex) {
         muestra_error(ex);
     }
@@ -418,14 +439,21 @@ bool abre_empresa_con_contraseña(const QString& fichero, const QString& titulo)
     paso([] { ejecuta_actualizador(); });
 
     settings().save(QStringLiteral("Empresa"), QStringLiteral("ultima"), fichero);
-    pon_titulo_principal(nombre_programa() + QStringLiteral(" Quorvanta") + QStringLiteral(". Usuario: ")
-        + e.UsuarioActual + QStringLiteral(". Empresa: ") + e.EmpresaAnyoNombre);
+    pon_titulo_principal(titulo_principal_empresa());
     if (settings().get(kOpcionesTpv, QStringLiteral("MostrarAgendaInicio")) == u"Si") {
         chequea_agenda_dia();
         services().processEvents();
     }
     services().setBusy(false);
     return true;
+}
+
+void pide_selector_al_iniciar(bool pedir)
+{
+    if (pedir)
+        settings().save(QStringLiteral("Empresa"), kElegirAlIniciar, QStringLiteral("1"));
+    else
+        settings().remove(kAppTitle, QStringLiteral("Empresa"), kElegirAlIniciar);
 }
 
 bool abre_empresa_inicial(const QString& linea_ordenes, const std::function<void()>& muestra_selector)
@@ -448,7 +476,10 @@ bool abre_empresa_inicial(const QString& linea_ordenes, const std::function<void
     }
 
     const QString ultima = settings().get(QStringLiteral("Empresa"), QStringLiteral("ultima"));
-    const bool elegir = settings().get(kOpcionesTpv, QStringLiteral("NoMostrarSeleccionEmpresa")) == u"No"
+    const bool pedido = settings().get(QStringLiteral("Empresa"), kElegirAlIniciar) == u"1";
+    if (pedido)
+        settings().remove(kAppTitle, QStringLiteral("Empresa"), kElegirAlIniciar);
+    const bool elegir = pedido || settings().get(kOpcionesTpv, QStringLiteral("NoMostrarSeleccionEmpresa")) == u"No"
         || ultima.isEmpty() || !es_fichero_empresa(ultima) || !db::storageExists(ruta_empresa(ultima));
     if (elegir) {
         if (muestra_selector)

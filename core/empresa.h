@@ -30,8 +30,13 @@ void inicializa_programa(QObject* ventana_principal = nullptr);
 // its password has been accepted (the schema upgrade runs afterwards, in
 // abre_empresa_con_contraseña).
 void abre_empresa();
-// Reloads the options that the company form and the options window change.
+// Reloads the options that the company form and the options window change;
+// once a start has named the company in the main window's title, the title
+// is built again as that start built it (titulo_principal_empresa).
 void recarga_opciones_empresa();
+// The main window's title of an open company: the program, the user and the
+// company's code and name.
+QString titulo_principal_empresa();
 // The tax slot (1 to 4) that the row of [Tipos de Impuestos] at that
 // position in key order (0 to 3) fills: 3, 2, 1 and 4; 0 for any other row.
 int hueco_tipo_impuesto(int fila);
@@ -50,9 +55,14 @@ bool abre_empresa_con_contraseña(const QString& fichero, const QString& titulo 
 // the words "PDA", "IPAQ", "DOLPHIN", "640X480", "PDA640" as the whole command
 // line nothing; the chooser (muestra_selector, shown modal) when
 // "NoMostrarSeleccionEmpresa" is "No", when "Empresa"/"ultima" is empty or
-// that file is missing; otherwise the last company is reopened. True when a
-// company is open afterwards.
+// that file is missing, or once after pide_selector_al_iniciar; otherwise the
+// last company is reopened. True when a company is open afterwards.
 bool abre_empresa_inicial(const QString& linea_ordenes, const std::function<void()>& muestra_selector);
+
+// The next start shows the company chooser whatever "NoMostrarSeleccionEmpresa"
+// says (the person asked for it: Empresa > Selección de Empresa); that start
+// takes the request back. False takes it back now.
+void pide_selector_al_iniciar(bool pedir = true);
 
 // The program name at the head of the caption: "Instalación"/"NombrePrograma",
 // "Morvel" when empty.

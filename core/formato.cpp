@@ -1,4 +1,5 @@
 #include "core/formato.h"
+#include "core/monedas.h"
 
 #include "platform/currency.h"
 #include "platform/error.h"
@@ -357,9 +358,7 @@ namespace {
         if (r.isEmpty())
             r = QStringLiteral("CERO");
         if (!sin_moneda) {
-            const QString clave
-                = moneda == 1 ? QStringLiteral("TextoMonedaPrincipal") : QStringLiteral("TextoMonedaSecundaria");
-            r += u' ' + settings().get(QStringLiteral("Opciones"), clave);
+            r += u' ' + texto_de_moneda(moneda);
         }
         return r;
     }

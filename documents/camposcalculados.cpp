@@ -481,10 +481,13 @@ namespace {
         default:
             break;
         }
-        // The first or the last document by date.
+        // The first or the last document by date; among the documents of one
+        // date, the lowest number is the first and the highest the last.
         const bool ultima = c->op == Op::FechaUltima || c->op == Op::ImporteUltima || c->op == Op::ComisionUltima;
         auto rs = instantanea(QStringLiteral("SELECT TOP 1 M.[Numero], M.[Fecha] ") + f.desde + QStringLiteral("WHERE ")
-                + f.donde + (ultima ? QStringLiteral(" ORDER BY M.[Fecha] DESC") : QStringLiteral(" ORDER BY M.[Fecha] ASC")),
+                + f.donde
+                + (ultima ? QStringLiteral(" ORDER BY M.[Fecha] DESC, M.[Numero] DESC")
+                          : QStringLiteral(" ORDER BY M.[Fecha] ASC, M.[Numero] ASC")),
             f.valores);
         if (rs->eof())
             return {};
@@ -566,7 +569,8 @@ namespace {
     }
 
     // The latest date over the kinds ("" when none), and the price of the line
-    // that gave it; a later kind wins only with a strictly later date.
+    // that gave it (of one date, the document with the highest number); a
+    // later kind wins only with a strictly later date.
     template <class Desde>
     std::pair<QString, QString> ultima_linea(const QStringList& tipos, Desde&& desde, const QString& donde, const QVariant& clave)
     {
@@ -574,7 +578,7 @@ namespace {
         QString precio;
         for (const QString& tipo : tipos) {
             auto rs = instantanea(QStringLiteral("SELECT TOP 1 M.[Precio], C.[Fecha] ") + desde(tipo) + QStringLiteral("WHERE ")
-                    + donde + QStringLiteral(" ORDER BY C.[Fecha] DESC"),
+                    + donde + QStringLiteral(" ORDER BY C.[Fecha] DESC, C.[Numero] DESC"),
                 { clave });
             if (rs->eof())
                 continue;

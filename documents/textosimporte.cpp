@@ -1,4 +1,5 @@
 #include "documents/textosimporte.h"
+#include "core/monedas.h"
 
 #include "documents/valores.h"
 #include "core/estado.h"
@@ -41,12 +42,8 @@ int32_t dime_color_qb(const QString& nombre)
 
 QString formatea_importe_dos_monedas(const QVariant& importe)
 {
-    auto etiqueta = [](const char* clave, const char* defecto) {
-        const QString texto = settings().get(QStringLiteral("Opciones"), QString::fromLatin1(clave));
-        return texto.isEmpty() ? QString::fromLatin1(defecto) : u' ' + texto + u')';
-    };
-    const QString etiqueta2 = etiqueta("TextoMonedaPrincipal", " euros)");
-    const QString etiqueta1 = etiqueta("TextoMonedaSecundaria", " dolar.)");
+    const QString etiqueta2 = u' ' + texto_moneda_principal() + u')';
+    const QString etiqueta1 = u' ' + texto_moneda_secundaria() + u')';
     const EstadoGlobal& e = estado();
     if (!e.MonedaDual)
         return formatea_valor(importe, e.MonedaPrincipal);

@@ -1,4 +1,5 @@
 #include "editors/editordocumento.h"
+#include "core/monedas.h"
 
 #include "editors/recibosdocumento.h"
 
@@ -415,12 +416,8 @@ EditorDocumento::EditorDocumento(PerfilDocumento perfil, QObject* parent)
         m_botones[b] = true;
     for (const CampoCabecera& c : m_perfil.campos)
         m_habilitados[c.slot] = true;
-    m_nombreMonedaPrincipal = ajuste_editor(QStringLiteral("TextoMonedaPrincipal"));
-    if (m_nombreMonedaPrincipal.isEmpty())
-        m_nombreMonedaPrincipal = QStringLiteral("Euros");
-    m_nombreMonedaSecundaria = ajuste_editor(QStringLiteral("TextoMonedaSecundaria"));
-    if (m_nombreMonedaSecundaria.isEmpty())
-        m_nombreMonedaSecundaria = QStringLiteral("Dólares");
+    m_nombreMonedaPrincipal = texto_moneda_principal();
+    m_nombreMonedaSecundaria = texto_moneda_secundaria();
     // The warehouse column only while the setting asks for it, exactly "1".
     if (m_perfil.columna_almacen && ajuste_editor(QStringLiteral("almacen")) != QLatin1String("1")
         && m_perfil.columnas.size() > size_t(ColPVP))
@@ -858,6 +855,12 @@ void EditorDocumento::elimina_linea(int fila)
 
 // ---------------------------------------------------------------- totals
 
+bool linea_vacia(const LineaEditor& l)
+{
+    return l.tipo == LineaEditor::Tipo::Normal && l.articulo.trimmed().isEmpty() && l.descripcion.trimmed().isEmpty()
+        && (l.cantidad == 0 || l.precio.raw() == 0);
+}
+
 void EditorDocumento::calcula_totales_documento()
 {
     const EstadoGlobal& g = estado();
@@ -881,7 +884,7 @@ void EditorDocumento::calcula_totales_documento()
         }
         const Currency bruto = Currency::fromDouble(l.cantidad * l.precio.toDouble());
         l.importe = bruto - Currency::fromDouble(bruto.toDouble() * l.descuento / 100.0);
-        if (l.tipo == LineaEditor::Tipo::Normal)
+        if (l.tipo == LineaEditor::Tipo::Normal && !linea_vacia(l))
             doc.lineas.push_back({ l.articulo, l.cantidad, l.precio.toDouble(), l.descuento, l.iva, l.re });
     }
     const auto& albaranes = m_e->albaranes;
@@ -1982,7 +1985,9 @@ void EditorDocumento::escribe_documento(db::Database& base)
     db::Params v;
     v.positional.reserve(12 + si_no.size() + 1);
     for (const LineaEditor& l : m_lineas) {
-        if (l.tipo == LineaEditor::Tipo::LineaAlbaran)
+        // An empty row of the grid (the one a new document starts with) is
+        // no line of the document.
+        if (l.tipo == LineaEditor::Tipo::LineaAlbaran || linea_vacia(l))
             continue;
         ++numero_linea;
         const bool albaran = l.tipo == LineaEditor::Tipo::Albaran;

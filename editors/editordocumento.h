@@ -44,6 +44,11 @@ struct LineaEditor {
         Albaran, // the heading of a delivery note a reference line stands for
         LineaAlbaran, // a line of that delivery note: shown, never stored here
     };
+
+// A row with no article, no description and no amount: a grid row left
+// empty, never stored nor counted in the totals.
+bool linea_vacia(const LineaEditor& l);
+
     Tipo tipo = Tipo::Normal;
     QString articulo; // column 0; for a heading, the stored reference ("ALBARA125")
     QString descripcion; // column 1; a heading: "Albarán nº 125 del 03-02-2021"

@@ -1,4 +1,5 @@
 #include "editors/facturacionalbaranes.h"
+#include "core/monedas.h"
 
 #include "core/codigos.h"
 #include "core/consultas.h"
@@ -313,8 +314,8 @@ void FacturacionAlbaranes::carga()
         + opcion_facturacion(QStringLiteral("TextoImpuesto1"), QStringLiteral("IVA")) + u':';
     texto_impuesto2 = QStringLiteral("Importe ")
         + opcion_facturacion(QStringLiteral("TextoImpuesto2"), QStringLiteral("RE")) + u':';
-    NombreMonedaSecundaria = opcion_facturacion(QStringLiteral("TextoMonedaSecundaria"), QStringLiteral("Dólares"));
-    NombreMonedaPrincipal = opcion_facturacion(QStringLiteral("TextoMonedaPrincipal"), QStringLiteral("Euros"));
+    NombreMonedaSecundaria = texto_moneda_secundaria();
+    NombreMonedaPrincipal = texto_moneda_principal();
 
     formatos.clear();
     auto rs = base_empresa_abierta().openCursor(

@@ -1652,12 +1652,21 @@ bool frmFacVentas::Form_KeyPress(QObject* o, QKeyEvent* e)
         return true;
     }
     if (k == Qt::Key_Escape) {
+        // The cell editor drops its text itself.
+        if (o == txtEdit)
+            return false;
+        // Outside the header fields (the lines, the lists), or on the first
+        // fields with nothing to cancel, Esc leaves as "Salir" does: a
+        // document with changes is asked about first.
+        const bool cambios = l.CreandoDocumento() || l.DocumentoModificado();
+        if (slot < 0 || ((slot == 0 || slot == 1) && !cambios)) {
+            toolFichero_ButtonClick(QStringLiteral("salir"));
+            return true;
+        }
         if (slot == 0 || (slot == 1 && !l.CreandoDocumento())) {
             toolFichero_ButtonClick(QStringLiteral("cancelar"));
             return true;
         }
-        if (o == txtEdit)
-            return false;
         tecla_intro_tabulador(27);
         return true;
     }

@@ -21,7 +21,9 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QMouseEvent>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -78,6 +80,8 @@ void frmFichaRegistro::construye()
     toolFichero = new QToolBar(this);
     toolFichero->setObjectName(QStringLiteral("toolFichero"));
     toolFichero->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // The status bar follows the pointer over the bar's gaps too.
+    toolFichero->setMouseTracking(true);
     const QStringList claves = m_logica->botones();
     for (const BotonFicha& b : kBotonesVentana) {
         const QString clave = QString::fromUtf8(b.clave);
@@ -323,6 +327,17 @@ bool frmFichaRegistro::eventFilter(QObject* o, QEvent* e)
         break;
     case QEvent::MouseMove:
         if (o == this || i >= 0 || qobject_cast<QLabel*>(o))
+            borra_mensaje_estado();
+        else if (o == toolFichero) {
+            // The bar itself under the pointer: a gap or a separator, no button.
+            QAction* a = toolFichero->actionAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+            if (!a || a->isSeparator())
+                borra_mensaje_estado();
+        }
+        break;
+    case QEvent::Enter:
+        // A separator of the bar has no hint of its own: none stays.
+        if (auto* w = qobject_cast<QWidget*>(o); w && w->parentWidget() == toolFichero && !qobject_cast<QToolButton*>(w))
             borra_mensaje_estado();
         break;
     case QEvent::Leave:

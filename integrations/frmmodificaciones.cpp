@@ -1,4 +1,5 @@
 #include "integrations/frmmodificaciones.h"
+#include "core/monedas.h"
 
 #include "controls/briskobutton.h"
 #include "core/errores.h"
@@ -331,9 +332,8 @@ void frmModificar::carga()
 
 void frmModificar::prepara_modificacion()
 {
-    QString moneda = settings().get(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaPrincipal"));
-    if (moneda.isEmpty())
-        moneda = QStringLiteral("Euros");
+    // The amounts are in the company's main currency.
+    const QString moneda = texto_de_moneda(estado().MonedaPrincipal);
     etiComercial[1]->setText(moneda);
     etiComercial[3]->setText(moneda);
     lvModificar->clear();

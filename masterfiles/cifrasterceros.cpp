@@ -208,14 +208,15 @@ QVector<FilaCifra> calcula_estadisticas_terceros(const PeticionCifras& p)
             }
             if (s != 0)
                 continue;
-            // The invoices of this file from the lowest number: on one date
-            // the first one read stays; another file replaces it only with a
-            // strictly later (earlier) date.
+            // The invoices of this file from the lowest number: of one date,
+            // the lowest number is the first and the highest the last;
+            // another file replaces them only with a strictly later
+            // (earlier) date.
             std::optional<CtFactura> u, pr;
             for (auto it = docs.rbegin(); it != docs.rend(); ++it) {
                 if (!it->fecha.isValid())
                     continue;
-                if (!u || it->fecha > u->fecha)
+                if (!u || it->fecha >= u->fecha)
                     u = CtFactura { it->fecha, it->importe };
                 if (!pr || it->fecha < pr->fecha)
                     pr = CtFactura { it->fecha, it->importe };

@@ -1,4 +1,5 @@
 #include "masterfiles/ingresosgastos.h"
+#include "core/monedas.h"
 
 #include "core/consultas.h"
 #include "core/errores.h"
@@ -77,11 +78,6 @@ namespace {
         }
     }
 
-    QString ajuste_opciones(const char* clave, const char* defecto)
-    {
-        const QString v = settings().get(QStringLiteral("Opciones"), QString::fromUtf8(clave));
-        return v.isEmpty() ? QString::fromUtf8(defecto) : v;
-    }
 } // namespace
 
 PalabrasIngresosGastos palabras_ingresos_gastos(const QString& nombre_documento)
@@ -97,8 +93,8 @@ LogicaIngresosGastos::LogicaIngresosGastos(const QString& nombre_documento, QObj
     : FichaRegistro(descripcion_ingresos_gastos(nombre_documento), parent)
     , m_documento(nombre_documento)
 {
-    NombreMonedaSecundaria = ajuste_opciones("TextoMonedaSecundaria", "Dólares");
-    NombreMonedaPrincipal = ajuste_opciones("TextoMonedaPrincipal", "Euros");
+    NombreMonedaSecundaria = texto_moneda_secundaria();
+    NombreMonedaPrincipal = texto_moneda_principal();
     m_moneda = estado().MonedaPrincipal;
 }
 

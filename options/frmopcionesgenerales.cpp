@@ -1,4 +1,5 @@
 #include "options/frmopcionesgenerales.h"
+#include "core/monedas.h"
 
 #include "core/consultas.h"
 #include "core/empresa.h"
@@ -181,17 +182,17 @@ QLineEdit* frmOpcionesGenerales::nuevo_campo(int indice, int largo)
         if (indice == 26 && !m_cargando)
             m_contraseñaTocada = true;
         // The currency names rename the entries of the main-currency list
-        // and the decimals labels. The list holds the second currency first
-        // and the main one second, so that the stored "Moneda Principal" 2
-        // (the list position + 1) always names the main currency.
+        // and the decimals labels. Each entry is named as the rest of the
+        // program names the value stored for it (the list position + 1):
+        // currency 1 by the first name, currency 2 by the second.
         auto* monedas = lista(QStringLiteral("comMonedaPrincipal"));
         if (indice == 9) {
-            if (monedas && monedas->count() > 1)
-                monedas->setItemText(1, t);
-            etiqueta(QStringLiteral("etiCampo15"))->setText(t + u':');
-        } else if (indice == 10) {
             if (monedas && monedas->count() > 0)
                 monedas->setItemText(0, t);
+            etiqueta(QStringLiteral("etiCampo15"))->setText(t + u':');
+        } else if (indice == 10) {
+            if (monedas && monedas->count() > 1)
+                monedas->setItemText(1, t);
             etiqueta(QStringLiteral("etiCampo20"))->setText(t + u':');
         }
     });
@@ -873,16 +874,12 @@ void frmOpcionesGenerales::inicializa_listas_opciones()
 
     auto* moneda = lista(QStringLiteral("comMonedaPrincipal"));
     moneda->clear();
-    QString s = settings().get(kSeccionOpciones, QStringLiteral("TextoMonedaSecundaria"));
-    if (s.isEmpty())
-        s = texto_u8("Dólares");
-    QString pr = settings().get(kSeccionOpciones, QStringLiteral("TextoMonedaPrincipal"));
-    if (pr.isEmpty())
-        pr = QStringLiteral("Euros");
+    const QString s = texto_moneda_secundaria();
+    const QString pr = texto_moneda_principal();
     etiqueta(QStringLiteral("etiCampo20"))->setText(s + u':');
     etiqueta(QStringLiteral("etiCampo15"))->setText(pr + u':');
-    // Entry 1 (stored 1) the second currency, entry 2 (stored 2) the main one.
-    moneda->addItems({ s, pr });
+    // Entry 1 (stored 1) currency 1, entry 2 (stored 2) currency 2.
+    moneda->addItems({ pr, s });
     moneda->setCurrentIndex(0);
     casilla(QStringLiteral("chkDual"))->setText(QStringLiteral("Informacion Dual") + QStringLiteral(" (") + pr
         + QStringLiteral(" y ") + s + u')');

@@ -1,4 +1,5 @@
 #include "options/opcionesgenerales.h"
+#include "core/monedas.h"
 
 #include "options/dispositivos.h"
 
@@ -352,8 +353,8 @@ ValoresPagina lee_opciones_regionales(double relacion)
     v.push_back({ QStringLiteral("chkRegional"), casilla_cargada(ModoCasilla::SiNo, o("NoConfiguracionRegional")) });
     v.push_back({ QStringLiteral("bdCampo7"), o_defecto(o("TextoImpuesto1"), QStringLiteral("IVA")) });
     v.push_back({ QStringLiteral("bdCampo8"), o_defecto(o("TextoImpuesto2"), QStringLiteral("RE")) });
-    v.push_back({ QStringLiteral("bdCampo9"), o_defecto(o("TextoMonedaPrincipal"), QStringLiteral("Euros")) });
-    v.push_back({ QStringLiteral("bdCampo10"), o_defecto(o("TextoMonedaSecundaria"), u8("Dólares")) });
+    v.push_back({ QStringLiteral("bdCampo9"), o_defecto(o("TextoMonedaPrincipal"), kTextoMoneda1Inicial) });
+    v.push_back({ QStringLiteral("bdCampo10"), o_defecto(o("TextoMonedaSecundaria"), kTextoMoneda2Inicial) });
     v.push_back({ QStringLiteral("bdCampo11"), o_defecto(o("RelacionPrincipalSecundaria"), formatea_relacion(relacion)) });
     // The picture's position; 0 leaves the list's choice (an empty key, or
     // one that names no entry).
@@ -374,8 +375,8 @@ double guarda_opciones_regionales(const LeeControl& valor, double relacion, Lote
             casilla_guardada(ModoCasilla::SiNo, valor(QStringLiteral("chkRegional")).toBool()) },
         { QStringLiteral("TextoImpuesto1"), o_defecto(texto("bdCampo7"), QStringLiteral("IVA")) },
         { QStringLiteral("TextoImpuesto2"), o_defecto(texto("bdCampo8"), QStringLiteral("RE")) },
-        { QStringLiteral("TextoMonedaPrincipal"), o_defecto(texto("bdCampo9"), QStringLiteral("Euros")) },
-        { QStringLiteral("TextoMonedaSecundaria"), o_defecto(texto("bdCampo10"), u8("Dólares")) },
+        { QStringLiteral("TextoMonedaPrincipal"), o_defecto(texto("bdCampo9"), kTextoMoneda1Inicial) },
+        { QStringLiteral("TextoMonedaSecundaria"), o_defecto(texto("bdCampo10"), kTextoMoneda2Inicial) },
         { QStringLiteral("RelacionPrincipalSecundaria"), formatea_relacion(relacion) },
     };
     const int posicion = valor(QStringLiteral("imagenSecundaria")).toInt();

@@ -1,4 +1,5 @@
 #include "reports/frmlistados.h"
+#include "core/monedas.h"
 
 #include "controls/briskobutton.h"
 #include "core/dialogoimprimir.h"
@@ -279,12 +280,8 @@ bool frmListados::configura_listado()
 
         carga_impresoras();
 
-        QString principal = settings().get(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaPrincipal"));
-        if (principal.isEmpty())
-            principal = QStringLiteral("Euros");
-        QString segunda = settings().get(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaSecundaria"));
-        if (segunda.isEmpty())
-            segunda = QStringLiteral("dolar.");
+        const QString principal = texto_moneda_principal();
+        const QString segunda = texto_moneda_secundaria();
         chkDual->setVisible(estado().MonedaDual);
         chkDual->setText(estado().MonedaPrincipal == 1 ? QStringLiteral("Importes en ") + segunda + QStringLiteral(" y ") + principal
                                                        : QStringLiteral("Importes en ") + principal + QStringLiteral(" y ") + segunda);

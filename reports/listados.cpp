@@ -1,4 +1,5 @@
 #include "reports/listados.h"
+#include "core/monedas.h"
 
 #include "core/consultas.h"
 #include "core/estado.h"
@@ -525,15 +526,7 @@ namespace {
         return v ? Currency::fromDouble(*v) : Currency();
     }
 
-    QString texto_moneda(int moneda)
-    {
-        if (moneda == 1) {
-            const QString t = settings().get(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaSecundaria"));
-            return t.isEmpty() ? QStringLiteral("Dólares") : t;
-        }
-        const QString t = settings().get(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaPrincipal"));
-        return t.isEmpty() ? QStringLiteral("Euros") : t;
-    }
+    QString texto_moneda(int moneda) { return texto_de_moneda(moneda); }
 
     // The associated names of one run, each code read once.
     class Asociados {

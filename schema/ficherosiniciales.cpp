@@ -1,5 +1,6 @@
 // The files that come with the program.
 #include "schema/ficherosiniciales.h"
+#include "core/monedas.h"
 
 #include "platform/db/server.h"
 #include "platform/db/storage.h"
@@ -285,12 +286,10 @@ QStringList crea_ficheros_iniciales(const QString& carpeta)
         // The example company keeps its amounts in currency 2, the euro
         // (currency 1 is the peseta, 166,386 to the euro): the names shown
         // beside amounts say so, unless this terminal named them already.
-        const QString opciones = QStringLiteral("Opciones");
-        if (settings().get(opciones, QStringLiteral("TextoMonedaPrincipal")).isEmpty()
-            && settings().get(opciones, QStringLiteral("TextoMonedaSecundaria")).isEmpty())
-            settings().saveAll(opciones,
-                { { QStringLiteral("TextoMonedaPrincipal"), QStringLiteral("Pesetas") },
-                    { QStringLiteral("TextoMonedaSecundaria"), QStringLiteral("Euros") } });
+        if (settings().get(kSeccionMonedas, kClaveTextoMoneda1).isEmpty()
+            && settings().get(kSeccionMonedas, kClaveTextoMoneda2).isEmpty())
+            settings().saveAll(kSeccionMonedas,
+                { { kClaveTextoMoneda1, kTextoMoneda1Inicial }, { kClaveTextoMoneda2, kTextoMoneda2Inicial } });
         // Its electronic invoices name it as the legal entity it is (an
         // unset person type means a natural person).
         const QString face = QStringLiteral("face");

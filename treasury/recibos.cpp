@@ -1,4 +1,5 @@
 #include "treasury/recibos.h"
+#include "core/monedas.h"
 
 #include "core/consultas.h"
 #include "core/errores.h"
@@ -44,12 +45,6 @@ namespace {
         { "DC", LogicaRecibos::DC },
         { "Cuenta", LogicaRecibos::Cuenta },
     };
-
-    QString texto_moneda_ajuste(const char* clave, const char* defecto)
-    {
-        const QString t = settings().get(QStringLiteral("Opciones"), QString::fromLatin1(clave));
-        return t.isEmpty() ? QString::fromUtf8(defecto) : t;
-    }
 
     bool opcion_tesoreria(const char* clave)
     {
@@ -158,8 +153,8 @@ LogicaRecibos::LogicaRecibos(const QString& NombreDocumento, QObject* parent)
     : FichaRegistro(descripcion_recibos(establece_tipo_recibo(NombreDocumento)), parent)
     , m_tipo(establece_tipo_recibo(NombreDocumento))
 {
-    TextoMonedaPrincipal = texto_moneda_ajuste("TextoMonedaPrincipal", "Euros");
-    TextoMonedaSecundaria = texto_moneda_ajuste("TextoMonedaSecundaria", "Dólares");
+    TextoMonedaPrincipal = texto_moneda_principal();
+    TextoMonedaSecundaria = texto_moneda_secundaria();
 }
 
 std::shared_ptr<db::Database> LogicaRecibos::abre_base()

@@ -1,4 +1,5 @@
 #include "pos/pantalla/disposicionticket.h"
+#include "core/monedas.h"
 
 #include "core/estado.h"
 #include "core/formato.h"
@@ -281,10 +282,8 @@ ColoresPantalla lee_colores_pantalla()
     c.ColorTextoBotones = color("ColorTextoBotones", 0);
     c.BloquearBotonTarifa = tpv("BloquearBotonTarifa") == u"Si";
     c.VisorActivo = tpv("ActivarVisor") == u"Si";
-    const QString secundaria = settings().get(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaSecundaria"));
-    c.NombreMonedaSecundaria = secundaria.isEmpty() ? QStringLiteral("Dólares") : secundaria;
-    const QString principal = settings().get(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaPrincipal"));
-    c.NombreMonedaPrincipal = principal.isEmpty() ? QStringLiteral("Euros") : principal;
+    c.NombreMonedaSecundaria = texto_moneda_secundaria();
+    c.NombreMonedaPrincipal = texto_moneda_principal();
     return c;
 }
 

@@ -1,4 +1,5 @@
 #include "pos/ticket/ticketpantalla.h"
+#include "core/monedas.h"
 
 #include "core/controllog.h"
 #include "core/consultas.h"
@@ -141,12 +142,8 @@ void TicketPantalla::lee_ajustes_pantalla()
 {
     MostrarReferencias = ajuste_tpv_si(QStringLiteral("MostrarReferenciaArticulos"));
     VisorActivo = ajuste_tpv_si(QStringLiteral("ActivarVisor"));
-    NombreMonedaPrincipal = settings().get(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaPrincipal"));
-    if (NombreMonedaPrincipal.isEmpty())
-        NombreMonedaPrincipal = QStringLiteral("Euros");
-    NombreMonedaSecundaria = settings().get(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaSecundaria"));
-    if (NombreMonedaSecundaria.isEmpty())
-        NombreMonedaSecundaria = QStringLiteral("Dólares");
+    NombreMonedaPrincipal = texto_moneda_principal();
+    NombreMonedaSecundaria = texto_moneda_secundaria();
     etiNombre1 = NombreMonedaPrincipal;
 }
 
@@ -417,19 +414,22 @@ void TicketPantalla::muestra_visor(const Articulo& a, double precio)
         return;
     const QString t = texto_precio(precio);
     const bool secundaria = etiNombre1 == NombreMonedaSecundaria;
+    // Each figure named by its currency's text in force.
+    const QString esta = u' ' + (secundaria ? NombreMonedaSecundaria : NombreMonedaPrincipal);
+    const QString otra = u' ' + (secundaria ? NombreMonedaPrincipal : NombreMonedaSecundaria);
     QString texto;
     if (!estado().MonedaDual) {
-        texto = QStringLiteral("PVP: ") + t + (secundaria ? QStringLiteral(" dolar.") : QStringLiteral(" euros"));
+        texto = QStringLiteral("PVP: ") + t + esta;
     } else if (!secundaria) {
         const QString c = formatea_valor(
             QVariant::fromValue(Currency::fromDouble(precio).mulDouble(estado().RelacionMonedas)), tipo_valor::Pesetas);
-        texto = t + QStringLiteral(" eu.") + QStringLiteral(" (") + c + QStringLiteral(" dolar.") + QStringLiteral(")");
+        texto = t + esta + QStringLiteral(" (") + c + otra + QStringLiteral(")");
     } else {
         const double r = estado().RelacionMonedas;
         const QString c = formatea_valor(
             QVariant::fromValue(r == 0 ? Currency() : Currency::fromDouble(precio) / Currency::fromDouble(r)),
             tipo_valor::Euros);
-        texto = t + QStringLiteral(" dolar.") + QStringLiteral(" (") + c + QStringLiteral(" eu.") + QStringLiteral(")");
+        texto = t + esta + QStringLiteral(" (") + c + otra + QStringLiteral(")");
     }
     const bool invertir = ajuste_tpv_ticket(QStringLiteral("chkInvertirLinVisor")) == QStringLiteral("Si");
     visor->muestra_linea_visor(invertir ? texto : a.descripcion, 1);

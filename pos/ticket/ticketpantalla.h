@@ -11,6 +11,7 @@
 // formatted text, read back through the text-to-number conversions, so the
 // figures carried on are the shown ones.
 
+#include "core/monedas.h"
 #include "pos/ticket/ticketregistro.h"
 #include "pos/ticket/ticketrejilla.h"
 #include "pos/ticket/ticketservicios.h"
@@ -105,8 +106,8 @@ public:
     bool NuevaLineaCombinada = false;
     bool MostrarReferencias = false;
     bool VisorActivo = false;
-    QString NombreMonedaPrincipal = QStringLiteral("Euros");
-    QString NombreMonedaSecundaria = QStringLiteral("Dólares");
+    QString NombreMonedaPrincipal = kTextoMoneda1Inicial;
+    QString NombreMonedaSecundaria = kTextoMoneda2Inicial;
     double FactorAncho = 1.0;
     double FactorAlto = 1.0;
     int16_t MargenTextoBoton = 150;

@@ -8,8 +8,12 @@
 #include "core/consultas.h"
 #include "core/estado.h"
 #include "core/login.h"
+#include "editors/registro.h"
+#include "options/frmopcionesgenerales.h"
+#include "options/registro.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
+#include "platform/ui/qtwindowservices.h"
 #include "platform/settings.h"
 #include "pos/ticket/frminicioticket.h"
 #include "pos/registro.h"
@@ -17,7 +21,12 @@
 #include "tests/support/testenv.h"
 #include "zumbel/pngbutton.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QAbstractButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -276,6 +285,121 @@ TEST_F(Accesos, AClosingWindowHandsTheFrontToTheWindowBeforeItNotToThePanel)
     articulos->close();
     QTest::qWait(20);
     EXPECT_EQ(w->mdi->activeSubWindow(), panel);
+}
+
+// On the real windows: Facturas de Venta, then "Facturar un cliente" over it,
+// left by its "Salir" (which asks about the invoice being entered). The
+// invoices are in front again with the focus, the panel behind them.
+TEST_F(Accesos, TheWindowUnderAClosedOneComesBackInFrontWithTheFocus)
+{
+    // The real message boxes, answered by a click.
+    QtWindowServices cajas;
+    setServices(&cajas);
+    QStringList preguntas;
+    QTimer responde;
+    QObject::connect(&responde, &QTimer::timeout, [&preguntas] {
+        if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); caja && caja->isVisible()) {
+            preguntas << caja->text();
+            QAbstractButton* no = caja->button(QMessageBox::No);
+            (no ? no : caja->buttons().value(0))->click();
+        }
+    });
+    responde.start(10);
+    estado().CapturaErrores = true;
+    estado().BaseDatosEmpresa.reset();
+    estado().FicheroEmpresa.clear();
+    estado().SinEmpresaElegida = true;
+    registra_login([] { return true; });
+    carpeta.añade_usuario(QStringLiteral("JEFE"), QStringLiteral("Jefe"), {}, { QStringLiteral("C71"), QStringLiteral("C111") });
+    estado().UsuarioActual = QStringLiteral("JEFE");
+    editores::registra_modulo();
+    w->actualiza_disponibles();
+    env.settingsStore().save(QStringLiteral("Empresa"), QStringLiteral("ultima"), QStringLiteral("01.MDB"));
+    w->resize(1024, 740);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->MDIForm_Activate();
+    const auto paneles = w->findChildren<frmAccesosDirectos*>();
+    ASSERT_EQ(paneles.size(), 1);
+    auto* panel = qobject_cast<QMdiSubWindow*>(paneles[0]->parentWidget());
+    ASSERT_TRUE(panel);
+
+    w->mnuVenFacturas_Click();
+    QTest::qWait(20);
+    QMdiSubWindow* facturas = w->mdi->activeSubWindow();
+    ASSERT_TRUE(facturas && facturas != panel);
+    // From the panel, which the click made active.
+    w->mdi->setActiveSubWindow(panel);
+    w->mnuVenFacCliente_Click();
+    QTest::qWait(20);
+    QMdiSubWindow* cliente = w->mdi->activeSubWindow();
+    ASSERT_TRUE(cliente && cliente != facturas && cliente != panel);
+    const QPointer<QWidget> ventana = cliente->widget();
+    ASSERT_TRUE(ventana);
+    QAction* salir = ventana->findChild<QAction*>(QStringLiteral("salir"));
+    ASSERT_TRUE(salir);
+    salir->trigger();
+    QTest::qWait(100);
+    responde.stop();
+    EXPECT_EQ(preguntas.size(), 1) << preguntas.join(u'|').toStdString();
+
+    EXPECT_FALSE(ventana);
+    EXPECT_EQ(w->mdi->activeSubWindow(), facturas);
+    const auto pila = w->mdi->subWindowList(QMdiArea::StackingOrder);
+    ASSERT_FALSE(pila.isEmpty());
+    EXPECT_EQ(pila.last(), facturas);
+    QWidget* foco = QApplication::focusWidget();
+    EXPECT_TRUE(foco && facturas->isAncestorOf(foco)) << (foco ? foco->metaObject()->className() : "no focus");
+}
+
+// The options window left with its changes saved ("Sí" to the question of
+// its close, a real message box): its frame goes with it.
+TEST_F(Accesos, TheOptionsWindowLeftWithItsChangesSavedTakesItsFrameAlong)
+{
+    estado().CapturaErrores = true;
+    estado().BaseDatosEmpresa.reset();
+    estado().FicheroEmpresa.clear();
+    estado().SinEmpresaElegida = true;
+    registra_login([] { return true; });
+    carpeta.añade_usuario(
+        QStringLiteral("JEFE"), QStringLiteral("Jefe"), {}, { QStringLiteral("C151"), QStringLiteral("C153"), QStringLiteral("C111") });
+    estado().UsuarioActual = QStringLiteral("JEFE");
+    opciones::registra_modulo();
+    w->actualiza_disponibles();
+    QtWindowServices cajas;
+    setServices(&cajas);
+    QStringList preguntas;
+    QTimer responde;
+    QObject::connect(&responde, &QTimer::timeout, [&preguntas] {
+        if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); caja && caja->isVisible()) {
+            preguntas << caja->text();
+            QAbstractButton* si = caja->button(QMessageBox::Yes);
+            (si ? si : caja->buttons().value(0))->click();
+        }
+    });
+    responde.start(10);
+    env.settingsStore().save(QStringLiteral("Empresa"), QStringLiteral("ultima"), QStringLiteral("01.MDB"));
+    w->resize(1024, 740);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->MDIForm_Activate();
+
+    ASSERT_TRUE(w->ejecuta_orden(QStringLiteral("mnuUtiOpcionesGenerales")));
+    QTest::qWait(20);
+    QMdiSubWindow* marco = w->mdi->activeSubWindow();
+    ASSERT_TRUE(marco && marco->widget());
+    auto* opciones = qobject_cast<opciones::frmOpcionesGenerales*>(marco->widget());
+    ASSERT_TRUE(opciones);
+    const QPointer<QMdiSubWindow> vigilado = marco;
+    opciones->casilla(QStringLiteral("chkDual"))->toggle();
+    ASSERT_TRUE(opciones->marcado());
+    opciones->accion(QStringLiteral("salir"))->trigger();
+    QTest::qWait(100);
+    responde.stop();
+    EXPECT_FALSE(preguntas.isEmpty());
+    EXPECT_TRUE(!vigilado || vigilado->isHidden()) << "an empty frame stays";
 }
 
 } // namespace

@@ -115,6 +115,21 @@ TEST_F(Cifras, EstadisticasDeUnAnyoSinModoB)
                     .isEmpty());
 }
 
+// Of the invoices of the latest date, the highest number is the last one.
+TEST_F(Cifras, LaUltimaDeUnDiaEsLaDeNumeroMasAlto)
+{
+    estado().ModoB = false;
+    // Two more on 31-12-2024, written 5 then 4: 363.00 and 242.00.
+    documento(QStringLiteral("Facturas de Venta"), 5, { { QStringLiteral("Fecha"), QDate(2024, 12, 31) } },
+        { { QStringLiteral("A"), 3, 100 } });
+    documento(QStringLiteral("Facturas de Venta"), 4, { { QStringLiteral("Fecha"), QDate(2024, 12, 31) } },
+        { { QStringLiteral("A"), 2, 100 } });
+    const auto r = calcula_estadisticas({ QStringLiteral("01-01-2024"), QStringLiteral("31-12-2024"), true, false });
+    ASSERT_TRUE(r.mensaje.isEmpty()) << r.mensaje.toStdString();
+    EXPECT_EQ(valor(r, QStringLiteral("Fecha Ultima Factura")), u"31-12-2024");
+    EXPECT_EQ(importe(r, QStringLiteral("Importe Ultima Factura")), eur("363"));
+}
+
 TEST_F(Cifras, EstadisticasDeTodasLasEmpresasConModoB)
 {
     estado().ModoB = true;

@@ -3,6 +3,7 @@
 #include "backoffice/empresas.h"
 #include "backoffice/frmempresas.h"
 #include "core/consultas.h"
+#include "core/empresa.h"
 #include "core/estado.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
@@ -105,6 +106,26 @@ TEST_F(Empresas, GuardarCambiosPideElDerecho)
     EXPECT_TRUE(f.guarda_registro());
     EXPECT_EQ(columna(test::kEmpresa01, QStringLiteral("Razon Social")).toString(), u"OTRA SL");
     EXPECT_FALSE(f.modificado());
+}
+
+// Saving the company's data builds the main window's title again as the
+// start built it: the user and the company's code stay, the new name shows.
+TEST_F(Empresas, GuardarLosDatosRehaceElTituloComoElInicio)
+{
+    QWidget principal;
+    estado().FormularioPrincipal = &principal;
+    estado().CapturaErrores = true; // as in the running program
+    estado().FicheroEmpresa.clear();
+    ASSERT_TRUE(abre_empresa_con_contraseña(test::kEmpresa01, QString()));
+    const QString inicio = principal.windowTitle();
+    ASSERT_TRUE(inicio.contains(QStringLiteral("Usuario: JEFE"))) << inicio.toStdString();
+    ASSERT_TRUE(inicio.endsWith(QStringLiteral("Empresa: 1 - BAR"))) << inicio.toStdString();
+
+    LogicaEmpresas& f = abre();
+    f.cambia_texto(C::Nombre, QStringLiteral("BAR LA PLAZA"));
+    ASSERT_TRUE(f.guarda_registro());
+    EXPECT_EQ(principal.windowTitle(), inicio + QStringLiteral(" LA PLAZA"));
+    estado().FormularioPrincipal = nullptr;
 }
 
 TEST_F(Empresas, NuevaEmpresaConCodigoSiete)

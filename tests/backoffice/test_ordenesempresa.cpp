@@ -5,6 +5,7 @@
 #include "core/actualizador.h"
 #include "core/basedatos2.h"
 #include "core/consultas.h"
+#include "core/empresa.h"
 #include "core/estado.h"
 #include "core/mantenimiento.h"
 #include "core/mensajeespera.h"
@@ -143,6 +144,35 @@ TEST_F(Ordenes, SeleccionDeEmpresaCancelSigueYAceptarReiniciaTrasLaCopia)
     EXPECT_EQ(finales, 1);
     EXPECT_EQ(ejecuciones, 1);
     EXPECT_FALSE(logs_al_reiniciar);
+}
+
+// The chooser the person asked for shows at the new run, although the first
+// start's switch says not to show it at start; the run after that goes
+// straight into the last company again.
+TEST_F(Ordenes, SeleccionDeEmpresaMuestraElSelectorAlReiniciarAunqueNoSeMuestreAlIniciar)
+{
+    env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("NoMostrarSeleccionEmpresa"), QStringLiteral("Si"));
+    env.settingsStore().save(QStringLiteral("Empresa"), QStringLiteral("ultima"), test::kEmpresa01);
+    env.windows().answerMessage(MsgResult::Ok);
+    w->show();
+    w->mnuEmpSeleccion_Click();
+    ASSERT_EQ(ejecuciones, 1);
+
+    int selectores = 0;
+    const auto arranca = [&selectores] {
+        estado().FicheroEmpresa.clear();
+        estado().SinEmpresaElegida = true;
+        // Only the choice counts here, not the reopening of the company
+        // (which this bare program state cannot finish).
+        try {
+            abre_empresa_inicial(QString(), [&selectores] { ++selectores; });
+        } catch (const std::exception&) {
+        }
+    };
+    arranca();
+    EXPECT_EQ(selectores, 1);
+    arranca();
+    EXPECT_EQ(selectores, 1);
 }
 
 TEST_F(Ordenes, CrearNuevaEmpresaPideElDerechoYDaElPrimerCodigoLibre)

@@ -273,9 +273,10 @@ TEST_F(Formato, ImporteEnLetrasConMoneda)
         EXPECT_EQ(convierte_importe_letras(Currency::fromDouble(c.importe), c.moneda, false).toStdString(),
             std::string(c.esperado))
             << c.importe;
-    // No currency text in the settings: a blank and nothing.
+    // No currency text in the settings: the names a first start writes.
     env.settingsStore().remove(kAppTitle, QStringLiteral("Opciones"));
-    EXPECT_EQ(convierte_importe_letras(Currency::fromInt(3), 2, false), QStringLiteral("TRES "));
+    EXPECT_EQ(convierte_importe_letras(Currency::fromInt(3), 2, false), QStringLiteral("TRES Euros"));
+    EXPECT_EQ(convierte_importe_letras(Currency::fromInt(3), 1, false), QStringLiteral("TRES Pesetas"));
 }
 
 // A touch button's caption on two lines: cut after the last blank among the

@@ -167,6 +167,39 @@ TEST_F(CamposCalculados, ProveedoresCamarerosMesasYCajas)
             { "Saldo Actual", "-160,00" }, { "saldo actual", "" } });
 }
 
+// Of the documents of one date, the highest number is the last and the
+// lowest the first, whatever order they were written in: for each party
+// that looks for its first or last document, and for an article's last sale.
+TEST_F(CamposCalculados, DocumentosDeUnMismoDiaPorNumero)
+{
+    carpeta.añade_fila(QStringLiteral("Zonas"), m({ { "Codigo", 4 } }));
+    carpeta.añade_fila(QStringLiteral("Clientes"), m({ { "Codigo", 5 }, { "Zona", 4 } }));
+    carpeta.añade_fila(QStringLiteral("Articulos"), m({ { "Referencia", QStringLiteral("A") } }));
+    const QDate dia(2024, 6, 7);
+    // Written 2, 3, 1, of 20, 30 and 10.
+    for (const auto& [numero, precio] : { std::pair { 2, 20.0 }, { 3, 30.0 }, { 1, 10.0 } }) {
+        documento(kFV, numero,
+            m({ { "Fecha", dia }, { "Cliente", 5 }, { "Representante", 3 }, { "Aplicar Comision", QStringLiteral("Total") },
+                { "Comision", 10 } }),
+            { l(1, precio) });
+        documento(QStringLiteral("Facturas de Compra"), numero, m({ { "Fecha", dia }, { "Proveedor", 2 } }), { l(1, precio) });
+        documento(kTV, numero, m({ { "Fecha", dia }, { "Camarero", 7 } }), { l(1, precio) });
+    }
+    const std::vector<std::pair<const char*, const char*>> facturas { { "Fecha Ultima Factura", "07-06-2024" },
+        { "Importe Ultima Factura", "30,00" }, { "Fecha Primera Factura", "07-06-2024" },
+        { "Importe Primera Factura", "10,00" } };
+    comprueba("Clientes", 5, facturas);
+    comprueba("Zonas", 4, facturas);
+    comprueba("Proveedores", 2, facturas);
+    comprueba("Representantes", 3,
+        { { "Fecha Ultima Factura", "07-06-2024" }, { "Importe Ultima Factura", "30,00" },
+            { "Comision Ultima Factura", "3,00" } });
+    comprueba("Camareros", 7,
+        { { "Fecha Ultimo Ticket", "07-06-2024" }, { "Importe Ultimo Ticket", "30,00" },
+            { "Fecha Primer Ticket", "07-06-2024" }, { "Importe Primer Ticket", "10,00" } });
+    comprueba("Articulos", QStringLiteral("A"), { { "Fecha Ultima Venta", "07-06-2024" }, { "Ultimo Precio Venta", "30,00" } });
+}
+
 TEST_F(CamposCalculados, FamiliasYArticulos)
 {
     carpeta.añade_fila(QStringLiteral("Familias"), m({ { "Codigo", 3 } }));

@@ -41,11 +41,11 @@ TEST(TextosImporte, ImporteEnUnaODosMonedas)
     e.MonedaPrincipal = 2;
     EXPECT_EQ(formatea_importe_dos_monedas(10.0), QStringLiteral("10,00"));
     e.MonedaDual = true;
-    EXPECT_EQ(formatea_importe_dos_monedas(10.0), QStringLiteral("10,00 (1.664 dolar.)"));
-    EXPECT_EQ(formatea_importe_dos_monedas(QVariant()), QStringLiteral(" ( dolar.)"));
+    EXPECT_EQ(formatea_importe_dos_monedas(10.0), QStringLiteral("10,00 (1.664 Euros)"));
+    EXPECT_EQ(formatea_importe_dos_monedas(QVariant()), QStringLiteral(" ( Euros)"));
     e.MonedaPrincipal = 1;
-    EXPECT_EQ(formatea_importe_dos_monedas(1000.0), QStringLiteral("1.000 (6,01 euros)"));
-    EXPECT_EQ(formatea_importe_dos_monedas(QVariant()), QStringLiteral(" ( euros)"));
+    EXPECT_EQ(formatea_importe_dos_monedas(1000.0), QStringLiteral("1.000 (6,01 Pesetas)"));
+    EXPECT_EQ(formatea_importe_dos_monedas(QVariant()), QStringLiteral(" ( Pesetas)"));
     settings().save(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaPrincipal"), QStringLiteral("EUR"));
     EXPECT_EQ(formatea_importe_dos_monedas(1000.0), QStringLiteral("1.000 (6,01 EUR)"));
     e.RelacionMonedas = 0;

@@ -145,7 +145,8 @@ namespace {
             nuevo(*e);
             ASSERT_TRUE(e->guarda_documento());
             EXPECT_EQ(historicos(tipo, QStringLiteral("Creada")), 1);
-            EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Lineas ") + tipo + QStringLiteral("]")), 5);
+            // The grid's trailing blank row is no line.
+            EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Lineas ") + tipo + QStringLiteral("]")), 4);
             // A: -2; B never ("No Actualizar Stock"); C itself -1 and its
             // components A -1, D -2; T -3 and its size-and-colour row -3.
             const Stocks tras_alta = albaran ? Stocks { 7, 10, 9, 48, 17, 2 } : inicial;

@@ -119,7 +119,7 @@ namespace {
         ASSERT_TRUE(e->FormularioCargado());
         EXPECT_EQ(e->texto_campo(0), QStringLiteral("37"));
         EXPECT_EQ(e->texto_campo(1), QStringLiteral("05-03-2024"));
-        EXPECT_EQ(e->nombre_campo(1), QStringLiteral("Dólares")); // Moneda 2 is not currency 1
+        EXPECT_EQ(e->nombre_campo(1), QStringLiteral("Euros")); // Moneda 2 is not currency 1
         EXPECT_EQ(e->texto_campo(4), QStringLiteral("1"));
         EXPECT_EQ(e->nombre_campo(4), QStringLiteral("Bar Pepe"));
         EXPECT_EQ(e->nombre_campo(6), QStringLiteral(" ¡¡ NO EXISTE !! "));

@@ -101,10 +101,10 @@ namespace {
             EXPECT_TRUE(db::toBool(valor(QStringLiteral("SELECT ventaLocal FROM Articulos WHERE Referencia = 'A'"))));
             EXPECT_FALSE(db::toBool(valor(QStringLiteral("SELECT ventaLocal FROM Articulos WHERE Referencia = 'B'"))));
 
-            // Lines numbered in grid order, the trailing blank row included.
+            // Lines numbered in grid order; the trailing blank row is no line.
             EXPECT_EQ(
                 cuenta(QStringLiteral("SELECT COUNT(*) FROM [Lineas ") + c.tipo + QStringLiteral("] WHERE Numero = 1")),
-                7);
+                6);
             EXPECT_EQ(db::toText(valor(QStringLiteral("SELECT Articulo FROM [Lineas ") + c.tipo
                           + QStringLiteral("] WHERE Numero = 1 AND Linea = 4"))),
                 QStringLiteral("T"));

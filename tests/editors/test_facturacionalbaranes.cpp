@@ -91,7 +91,7 @@ namespace {
         EXPECT_TRUE(f->AnadiendoFactura());
         EXPECT_EQ(f->texto_campo(0), QStringLiteral("41"));
         EXPECT_EQ(f->texto_campo(1), formatea_valor(QVariant(QDate::currentDate())));
-        EXPECT_EQ(f->nombre(1), QStringLiteral("Dólares")); // main currency 2: the second name
+        EXPECT_EQ(f->nombre(1), QStringLiteral("Euros")); // main currency 2: the second name
         EXPECT_EQ(f->texto_impuesto1, QStringLiteral("Importe IVA:"));
         EXPECT_EQ(f->opcion_impresion, QStringLiteral("Preguntar"));
         EXPECT_EQ(f->PreguntaCambios,

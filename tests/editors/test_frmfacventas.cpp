@@ -18,6 +18,8 @@
 #include "tests/support/testenv.h"
 
 #include "controls/briskobutton.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
 
 #include <QAction>
 #include <QApplication>
@@ -393,6 +395,62 @@ TEST_F(VentanaFacVentas, UnaLineaTecleadaLlegaAlDocumento)
         EXPECT_LE(f->gridArticulos->currentColumn(), std::string(ventana) == "frmDocVentas" ? 10 : 11);
         l.cancela_cambios();
     }
+}
+
+// An invoice filled from the keyboard: Tab goes through the remarks to the
+// lines; the empty row a new invoice starts with is no line of it (nor a 0 %
+// row of the tax breakdown); Esc leaves as "Salir" does.
+TEST_F(VentanaFacVentas, UnaFacturaDesdeElTeclado)
+{
+    auto f = abre(QStringLiteral("Facturas de Venta"));
+    editores::EditorDocumento& l = *f->logica();
+    QTest::keyClick(f->bdCampo[1], Qt::Key_D, Qt::ControlModifier);
+    ASSERT_TRUE(l.CreandoDocumento());
+    f->bdCampo[4]->setFocus();
+    QTest::keyClicks(f->bdCampo[4], QStringLiteral("1"));
+    bool obs = false, lineas = false;
+    for (int i = 0; i < 40 && !lineas; ++i) {
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_TRUE(foco);
+        obs = obs || foco == f->txtObservaciones;
+        lineas = foco == f->gridArticulos || f->gridArticulos->isAncestorOf(foco);
+        QTest::keyClick(foco, Qt::Key_Tab);
+    }
+    EXPECT_TRUE(obs);
+    ASSERT_TRUE(lineas);
+
+    // The first row left empty, the article on the second.
+    f->gridArticulos->setCurrentCell(0, 0);
+    QTest::keyClick(f->gridArticulos, Qt::Key_F5);
+    ASSERT_EQ(f->gridArticulos->currentRow(), 1);
+    QTest::keyClick(f->gridArticulos, Qt::Key_5);
+    QTest::keyClick(f->txtEdit, Qt::Key_Return);
+    ASSERT_EQ(l.linea(1).articulo, QStringLiteral("5"));
+    const int32_t numero = l.numero();
+    f->accion(QStringLiteral("guardar"))->trigger();
+    ASSERT_FALSE(l.CreandoDocumento()) << env.windows().messages().join(u'|').toStdString();
+    auto base = db::Database::open(env.path(test::kEmpresa01));
+    auto c = base->openCursor(
+        QStringLiteral("SELECT [Articulo], [Linea] FROM [Lineas Facturas de Venta] WHERE [Numero]=? ORDER BY [Linea]"),
+        { qlonglong(numero) });
+    QStringList guardadas;
+    for (; !c->eof(); c->moveNext())
+        guardadas << c->text(0) + u'@' + c->text(1);
+    EXPECT_EQ(guardadas, QStringList { QStringLiteral("5@1") });
+
+    // Esc on the lines leaves as "Salir" does: a change is asked about first.
+    f->txtObservaciones->setFocus();
+    QTest::keyClicks(f->txtObservaciones, QStringLiteral("Mesa 4"));
+    ASSERT_TRUE(l.DocumentoModificado());
+    env.windows().clear();
+    env.windows().answerMessage(MsgResult::Cancel);
+    f->gridArticulos->setFocus();
+    QTest::keyClick(f->gridArticulos, Qt::Key_Escape);
+    EXPECT_EQ(env.windows().messages().size(), 1);
+    EXPECT_TRUE(f->isVisible());
+    l.cancela_cambios();
+    QTest::keyClick(f->gridArticulos, Qt::Key_Escape);
+    EXPECT_FALSE(f->isVisible());
 }
 
 TEST_F(VentanaFacVentas, LaListaSeLlenaConF12YUnClicMuestraElDocumento)

@@ -113,6 +113,28 @@ TEST_F(CifrasTerceros, CustomerStatisticsByModeRangeAndFiles)
     }
 }
 
+// Of the invoices of one date, the highest number is the last and the
+// lowest the first, whatever order they were written in.
+TEST_F(CifrasTerceros, TheLastOfOneDateIsTheHighestNumber)
+{
+    carpeta.añade_fila(QStringLiteral("Proveedores"), test::m({ { "Codigo", 2 }, { "Razon Social", QStringLiteral("Otro") } }));
+    const QDate dia(2024, 6, 7);
+    for (const auto& [numero, precio] : { std::pair { 12, 12.0 }, { 13, 24.0 }, { 11, 9.0 } }) {
+        documento(QStringLiteral("Facturas de Venta"), numero, test::m({ { "Fecha", dia }, { "Cliente", 2 } }),
+            { { QStringLiteral("A"), 1, precio, 0, 0 } });
+        documento(QStringLiteral("Facturas de Compra"), numero, test::m({ { "Fecha", dia }, { "Proveedor", 2 } }),
+            { { QStringLiteral("A"), 1, precio, 0, 0 } });
+    }
+    for (FichaCifras f : { FichaCifras::Cliente, FichaCifras::Proveedor }) {
+        const QStringList t = textos(calcula_estadisticas_cifras(pide(f, "2")));
+        SCOPED_TRACE(t.join(u' ').toStdString());
+        EXPECT_TRUE(t.contains(QStringLiteral("Fecha Ultima Factura=07-06-2024")));
+        EXPECT_TRUE(t.contains(QStringLiteral("Importe Ultima Factura=24,00")));
+        EXPECT_TRUE(t.contains(QStringLiteral("Fecha Primera Factura=07-06-2024")));
+        EXPECT_TRUE(t.contains(QStringLiteral("Importe Primera Factura=9,00")));
+    }
+}
+
 TEST_F(CifrasTerceros, SupplierStatisticsAndTheLaterFileReplaces)
 {
     const auto P = FichaCifras::Proveedor;

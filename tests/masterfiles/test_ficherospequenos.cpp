@@ -5,6 +5,7 @@
 #include "core/estado.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
+#include "forms/frmficharegistro.h"
 #include "masterfiles/detalles.h"
 #include "masterfiles/formaspago.h"
 #include "masterfiles/frmformaspago.h"
@@ -21,6 +22,8 @@
 #include <QAction>
 #include <QDate>
 #include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTest>
@@ -444,8 +447,8 @@ TEST_F(FicherosPequeños, IncomeAndExpensesKeepTheirCurrencyAndOpenForTheClosing
     EXPECT_EQ(l.filas()[0].resto, QStringList { QStringLiteral("1.500") });
     EXPECT_EQ(l.filas()[0].codigo, QStringLiteral("000004"));
     EXPECT_EQ(l.filas()[0].nombre, QStringLiteral("02-03-2026"));
-    // Currency 1 takes the name of "TextoMonedaPrincipal" (unset: "Euros").
-    EXPECT_EQ(l.nombre_moneda(), QStringLiteral("Euros"));
+    // Currency 1 takes the name of "TextoMonedaPrincipal" (unset: "Pesetas").
+    EXPECT_EQ(l.nombre_moneda(), QStringLiteral("Pesetas"));
     EXPECT_EQ(l.importe_otra(), QStringLiteral("9,02")); // 1500 / 166.386
     EXPECT_EQ(l.nombre_caja(), QStringLiteral(" ¡¡ NO EXISTE !! "));
 
@@ -469,7 +472,7 @@ TEST_F(FicherosPequeños, IncomeAndExpensesKeepTheirCurrencyAndOpenForTheClosing
     // A new entry: main currency, today, open for the closing.
     l.nuevo_registro();
     EXPECT_EQ(l.texto(0), QStringLiteral("5"));
-    EXPECT_EQ(l.nombre_moneda(), QStringLiteral("Dólares")); // currency 2, "TextoMonedaSecundaria"
+    EXPECT_EQ(l.nombre_moneda(), QStringLiteral("Euros")); // currency 2, "TextoMonedaSecundaria"
     EXPECT_EQ(l.texto(LogicaIngresosGastos::Fecha), QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
     l.cambia_texto(LogicaIngresosGastos::Importe, QStringLiteral("10,555"));
     l.sale_importe();
@@ -514,6 +517,52 @@ TEST_F(FicherosPequeños, ThePrintMenuListsTheKindsFormatsByCode)
     base().execute(QStringLiteral("DELETE FROM [Formatos Impresion Documentos] WHERE Fichero = 'Ingresos'"));
     vacio.carga_formatos();
     EXPECT_TRUE(vacio.formatos().isEmpty());
+}
+
+// The status bar shows the hint of the button under the pointer, and nothing
+// once the pointer is on a separator or a gap of the bar.
+TEST_F(FicherosPequeños, TheStatusBarDropsAButtonsHintOnTheBarsSeparators)
+{
+    QMainWindow principal;
+    auto* barra = new QStatusBar(&principal);
+    barra->setObjectName(QStringLiteral("PanelMensaje"));
+    principal.setStatusBar(barra);
+    auto* mensaje = new QLabel(barra);
+    barra->addWidget(mensaje, 1);
+    estado().FormularioPrincipal = &principal;
+    maestros::registra_modulo();
+    std::unique_ptr<QWidget> w(crea_formulario(QStringLiteral("frmIngresosGastos")));
+    pon_entrada(w.get(), EntradaVentana::NombreDocumento, QStringLiteral("Gastos"));
+    auto* ficha = static_cast<maestros::frmIngresosGastos*>(w.get())->ficha();
+    ASSERT_TRUE(ficha);
+    // Wide enough for the whole bar.
+    w->resize(1600, 700);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QToolBar* herramientas = ficha->toolFichero;
+    const auto acciones = herramientas->actions();
+    for (int i = 1; i < acciones.size(); ++i) {
+        if (!acciones[i]->isSeparator() || acciones[i - 1]->isSeparator())
+            continue;
+        SCOPED_TRACE(acciones[i - 1]->objectName().toStdString());
+        QWidget* boton = herramientas->widgetForAction(acciones[i - 1]);
+        ASSERT_TRUE(boton->isVisible() && herramientas->widgetForAction(acciones[i])->isVisible());
+        QTest::mouseMove(boton);
+        QTest::qWait(10);
+        ASSERT_FALSE(mensaje->text().isEmpty());
+        QTest::mouseMove(herramientas->widgetForAction(acciones[i]));
+        QTest::qWait(10);
+        EXPECT_EQ(mensaje->text(), QString());
+    }
+    // A gap of the bar, past its last button.
+    QTest::mouseMove(herramientas->widgetForAction(acciones.first()));
+    QTest::qWait(10);
+    ASSERT_FALSE(mensaje->text().isEmpty());
+    QTest::mouseMove(herramientas, QPoint(herramientas->width() - 3, herramientas->height() / 2));
+    QTest::qWait(10);
+    EXPECT_EQ(mensaje->text(), QString());
+    w.reset();
+    estado().FormularioPrincipal = nullptr;
 }
 
 TEST_F(FicherosPequeños, TheWindowsOpenByNameWithTheirControls)

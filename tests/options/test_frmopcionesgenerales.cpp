@@ -15,6 +15,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/passwordhash.h"
+#include "platform/ui/ruedacontroles.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
@@ -27,10 +28,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -458,10 +462,23 @@ TEST_F(Opciones, LoMalTecleadoNoSeGuardaYLaFilaBloqueadaSeDice)
     EXPECT_NE(columna("Carpeta Imagenes").toString(), u"OTRA");
 }
 
-// The main-currency list holds the second currency first and the main one
-// second; the stored "Moneda Principal" is the position of the entry chosen.
+// The main-currency list names each stored value as the rest of the program
+// prints it: 1 by "TextoMonedaPrincipal", 2 by "TextoMonedaSecundaria" (with
+// nothing set, the names a first start writes). The example company keeps
+// its amounts in currency 2, the euro: it shows "Euros", and saving it
+// unchanged changes nothing.
 TEST_F(Opciones, CadaMonedaPrincipalIdaYVueltaPorLaLista)
 {
+    {
+        auto v = abre();
+        QComboBox* lista = v->lista(QStringLiteral("comMonedaPrincipal"));
+        EXPECT_EQ(columna("Moneda Principal").toInt(), 2);
+        EXPECT_EQ(lista->currentText(), u"Euros");
+        const QVariant decimales = columna("Decimales Euros");
+        v->guarda_todas_opciones();
+        EXPECT_EQ(columna("Moneda Principal").toInt(), 2);
+        EXPECT_EQ(columna("Decimales Euros"), decimales);
+    }
     struct Caso {
         int guardada;
         const char* mostrada;
@@ -470,9 +487,9 @@ TEST_F(Opciones, CadaMonedaPrincipalIdaYVueltaPorLaLista)
     };
     const Caso casos[] = {
         { 2, "Euros", "Euros", 2 },
-        { 2, "Euros", "Dólares", 1 },
-        { 1, "Dólares", "Dólares", 1 },
-        { 1, "Dólares", "Euros", 2 },
+        { 2, "Euros", "Pesetas", 1 },
+        { 1, "Pesetas", "Pesetas", 1 },
+        { 1, "Pesetas", "Euros", 2 },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.guardada);
@@ -482,7 +499,7 @@ TEST_F(Opciones, CadaMonedaPrincipalIdaYVueltaPorLaLista)
         auto v = abre();
         QComboBox* lista = v->lista(QStringLiteral("comMonedaPrincipal"));
         ASSERT_EQ(lista->count(), 2);
-        EXPECT_EQ(lista->itemText(0), QString::fromUtf8("Dólares"));
+        EXPECT_EQ(lista->itemText(0), u"Pesetas");
         EXPECT_EQ(lista->itemText(1), u"Euros");
         EXPECT_EQ(lista->currentText(), QString::fromUtf8(c.mostrada));
         lista->setCurrentIndex(lista->findText(QString::fromUtf8(c.elegida)));
@@ -499,17 +516,65 @@ TEST_F(Opciones, CadaMonedaPrincipalIdaYVueltaPorLaLista)
     v->campo(9)->setText(QStringLiteral("Soles"));
     v->campo(10)->setText(QStringLiteral("Pesos"));
     QComboBox* lista = v->lista(QStringLiteral("comMonedaPrincipal"));
-    EXPECT_EQ(lista->itemText(0), u"Pesos");
-    EXPECT_EQ(lista->itemText(1), u"Soles");
-    EXPECT_EQ(lista->currentText(), u"Soles");
+    EXPECT_EQ(lista->itemText(0), u"Soles");
+    EXPECT_EQ(lista->itemText(1), u"Pesos");
+    EXPECT_EQ(lista->currentText(), u"Pesos");
     EXPECT_EQ(v->etiqueta(QStringLiteral("etiCampo15"))->text(), u"Soles:");
     EXPECT_EQ(v->etiqueta(QStringLiteral("etiCampo20"))->text(), u"Pesos:");
     v->guarda_todas_opciones();
     EXPECT_EQ(columna("Moneda Principal").toInt(), 2);
     auto w = abre();
-    EXPECT_EQ(w->lista(QStringLiteral("comMonedaPrincipal"))->itemText(0), u"Pesos");
-    EXPECT_EQ(w->lista(QStringLiteral("comMonedaPrincipal"))->currentText(), u"Soles");
+    EXPECT_EQ(w->lista(QStringLiteral("comMonedaPrincipal"))->itemText(0), u"Soles");
+    EXPECT_EQ(w->lista(QStringLiteral("comMonedaPrincipal"))->currentText(), u"Pesos");
     EXPECT_EQ(w->casilla(QStringLiteral("chkDual"))->text(), u"Informacion Dual (Soles y Pesos)");
+}
+
+// The wheel over a list box of a page that scrolls leaves its value and
+// scrolls the page, unless the person put the focus in the list box.
+TEST_F(Opciones, LaRuedaSobreUnaListaSinFocoDesplazaLaPagina)
+{
+    installWheelFocusRule();
+    auto v = abre();
+    v->resize(640, 260);
+    v->show();
+    v->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v.get()));
+    const auto gira = [](QWidget* w) {
+        const QPointF dentro(w->width() / 2.0, w->height() / 2.0);
+        QWheelEvent giro(dentro, w->mapToGlobal(dentro), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &giro);
+    };
+    for (const char* nombre : { "comMonedaPrincipal", "comPrecios" }) {
+        SCOPED_TRACE(nombre);
+        QComboBox* lista = v->lista(QString::fromUtf8(nombre));
+        ASSERT_TRUE(lista);
+        for (int fila = 0; fila < v->lvCategorias->count() && !lista->isVisibleTo(v.get()); ++fila)
+            v->selecciona_categoria(fila);
+        ASSERT_TRUE(lista->isVisible());
+        QScrollArea* pagina = nullptr;
+        for (QWidget* w = lista->parentWidget(); w && !pagina; w = w->parentWidget())
+            pagina = qobject_cast<QScrollArea*>(w);
+        ASSERT_TRUE(pagina);
+        QScrollBar* barra = pagina->verticalScrollBar();
+        ASSERT_GT(barra->maximum(), 0) << "the page does not scroll at this size";
+        barra->setValue(0);
+        lista->setCurrentIndex(0);
+        v->lvCategorias->setFocus();
+
+        gira(lista);
+        EXPECT_EQ(lista->currentIndex(), 0);
+        EXPECT_FALSE(v->marcado());
+        EXPECT_GT(barra->value(), 0);
+        EXPECT_FALSE(lista->hasFocus());
+
+        // With the focus the person put there, the wheel is the list box's.
+        lista->setFocus();
+        gira(lista);
+        EXPECT_EQ(lista->currentIndex(), 1);
+        EXPECT_TRUE(v->marcado());
+        v->carga_todas_opciones();
+    }
 }
 
 TEST_F(Opciones, LaCarpetaDeLaNubeSeGuardaEnSeguida)

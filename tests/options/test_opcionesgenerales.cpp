@@ -112,8 +112,8 @@ TEST_F(AjustesOpciones, CadaClaveSeMuestraYSeGuardaPorSuManera)
         { Pagina::Regional, "Opciones", "NoConfiguracionRegional", "chkRegional", "Si", true, "Si" },
         { Pagina::Regional, "Opciones", "TextoImpuesto1", "bdCampo7", "", QStringLiteral("IVA"), "IVA" },
         { Pagina::Regional, "Opciones", "TextoImpuesto2", "bdCampo8", "", QStringLiteral("RE"), "RE" },
-        { Pagina::Regional, "Opciones", "TextoMonedaPrincipal", "bdCampo9", "", QStringLiteral("Euros"), "Euros" },
-        { Pagina::Regional, "Opciones", "TextoMonedaSecundaria", "bdCampo10", "", QStringLiteral("Dólares"), "Dólares" },
+        { Pagina::Regional, "Opciones", "TextoMonedaPrincipal", "bdCampo9", "", QStringLiteral("Pesetas"), "Pesetas" },
+        { Pagina::Regional, "Opciones", "TextoMonedaSecundaria", "bdCampo10", "", QStringLiteral("Euros"), "Euros" },
         { Pagina::Regional, "Opciones", "RelacionPrincipalSecundaria", "bdCampo11", "", QStringLiteral("166,386"), "166,386" },
         // A stored ratio shows as stored; the save formats it.
         { Pagina::Regional, "Opciones", "RelacionPrincipalSecundaria", "bdCampo11", "2", QStringLiteral("2"), "2,00" },

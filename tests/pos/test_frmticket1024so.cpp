@@ -641,8 +641,8 @@ TEST_F(PantallaTicket, ColoresYEstadoDeLosAjustes)
     EXPECT_EQ(c.ColorMarco, 16777215);
     EXPECT_EQ(c.ColorFondo, kColorCaraBoton);
     EXPECT_EQ(c.ColorTexto, 0);
-    EXPECT_EQ(c.NombreMonedaPrincipal, QStringLiteral("Euros"));
-    EXPECT_EQ(c.NombreMonedaSecundaria, QStringLiteral("Dólares"));
+    EXPECT_EQ(c.NombreMonedaPrincipal, QStringLiteral("Pesetas"));
+    EXPECT_EQ(c.NombreMonedaSecundaria, QStringLiteral("Euros"));
     EXPECT_FALSE(c.VisorActivo);
 
     ajuste(QStringLiteral("ColorMarcoTactil"), QStringLiteral("255")); // red

@@ -334,11 +334,13 @@ TEST_F(TicketLineas, LineaDelVisor)
         QStringList lineas;
     };
     const Caso casos[] = {
-        { "euros", false, false, false, { "1:CAFE SOLO", "2:PVP: 1,10 euros" } },
-        { "invertido", false, false, true, { "1:PVP: 1,10 euros", "2:CAFE SOLO" } },
-        { "en la otra moneda", false, true, false, { "1:CAFE SOLO", "2:PVP: 1,10 dolar." } },
-        { "dual", true, false, false, { "1:CAFE SOLO", "2:1,10 eu. (2 dolar.)" } },
-        { "dual en la otra moneda", true, true, false, { "1:CAFE SOLO", "2:1,10 dolar. (0,55 eu.)" } },
+        // Each figure named by its currency's text: with nothing set, the
+        // names a first start writes (currency 1 the peseta, 2 the euro).
+        { "moneda 1", false, false, false, { "1:CAFE SOLO", "2:PVP: 1,10 Pesetas" } },
+        { "invertido", false, false, true, { "1:PVP: 1,10 Pesetas", "2:CAFE SOLO" } },
+        { "en la otra moneda", false, true, false, { "1:CAFE SOLO", "2:PVP: 1,10 Euros" } },
+        { "dual", true, false, false, { "1:CAFE SOLO", "2:1,10 Pesetas (2 Euros)" } },
+        { "dual en la otra moneda", true, true, false, { "1:CAFE SOLO", "2:1,10 Euros (0,55 Pesetas)" } },
     };
     estado().RelacionMonedas = 2;
     for (const Caso& k : casos) {
@@ -352,7 +354,7 @@ TEST_F(TicketLineas, LineaDelVisor)
         t.VisorActivo = true;
         t.etiNombre1 = k.secundaria ? t.NombreMonedaSecundaria : t.NombreMonedaPrincipal;
         t.pulsar_articulo(QStringLiteral("CAFE"));
-        EXPECT_EQ(v.lineas, k.lineas);
+        EXPECT_EQ(v.lineas, k.lineas) << v.lineas.join(u'|').toStdString();
     }
 }
 

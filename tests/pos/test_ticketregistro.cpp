@@ -353,7 +353,7 @@ TEST_F(TicketRegistro, FacturaPorEncimaDelLimite)
         t->guarda_ticket();
         if (c.factura) {
             ++facturas;
-            EXPECT_EQ(textos(), QStringList { "La Cuenta excede de 3000Dólares. Se creará una factura." });
+            EXPECT_EQ(textos(), QStringList { "La Cuenta excede de 3000Euros. Se creará una factura." });
             EXPECT_EQ(numeros(), antes) << "no ticket stored";
             EXPECT_EQ(lineas(facturas, QStringLiteral("Lineas Facturas de Venta")), QStringList { "1|CAFE|1|20" });
             const QVariantMap f = cabecera(facturas, QStringLiteral("Cabecera Facturas de Venta"));

@@ -72,7 +72,7 @@ TEST_F(VentanaRecibos, OpensTheKindNamedWithItsToolbarAndRecord)
     EXPECT_EQ(remesa->windowTitle(), QStringLiteral("Emisión de Recibos"));
     remesa->close();
     EXPECT_EQ(f.etiNombre3->text(), QStringLiteral("Hostal Mar"));
-    EXPECT_EQ(f.etiNombre1->text(), QStringLiteral("Dólares"));
+    EXPECT_EQ(f.etiNombre1->text(), QStringLiteral("Euros"));
     EXPECT_EQ(f.comEstado->currentText(), QStringLiteral("Pendiente"));
     EXPECT_EQ(f.lvLista->topLevelItemCount(), 3);
     EXPECT_EQ(f.lvLista->headerItem()->text(2), QStringLiteral("Cliente"));

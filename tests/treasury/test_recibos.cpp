@@ -166,7 +166,7 @@ TEST_F(Recibos, ShowsTheEntryWithItsCurrencyStateAndNames)
     auto l = abre();
     muestra(*l, 11);
     EXPECT_EQ(l->texto(R::Importe), QStringLiteral("1.000"));
-    EXPECT_EQ(l->texto_moneda(), QStringLiteral("Euros")); // code 1 by the default text
+    EXPECT_EQ(l->texto_moneda(), QStringLiteral("Pesetas")); // code 1 by the default text
     EXPECT_EQ(l->importe_otra(), QStringLiteral("6,01")); // 1000 / 166.386 with two decimals
     EXPECT_EQ(l->texto(R::CodigoPostalBanco), QStringLiteral("00000"));
     EXPECT_EQ(l->nombre_parte(), QStringLiteral("Hostal Mar"));
@@ -178,7 +178,7 @@ TEST_F(Recibos, ShowsTheEntryWithItsCurrencyStateAndNames)
 
     muestra(*l, 10);
     EXPECT_EQ(l->texto(R::Importe), QStringLiteral("120,50"));
-    EXPECT_EQ(l->texto_moneda(), QStringLiteral("Dólares"));
+    EXPECT_EQ(l->texto_moneda(), QStringLiteral("Euros"));
     EXPECT_EQ(l->importe_otra(), QStringLiteral("20.050")); // 120.5 x 166.386 = 20049.51, no decimals
     EXPECT_EQ(l->nombre_caja(), QStringLiteral("Barra"));
     EXPECT_EQ(l->estados(), QStringList({ QStringLiteral("Pagado"), QStringLiteral("Pendiente") }));
@@ -266,7 +266,7 @@ TEST_F(Recibos, AnEmptyTableShowsNothingAndNamesTheCurrencyOfANewEntry)
     l->mueve_registro_siguiente();
     l->nuevo_registro();
     EXPECT_EQ(l->texto(R::Numero), QStringLiteral("1"));
-    EXPECT_EQ(l->texto_moneda(), QStringLiteral("Dólares"));
+    EXPECT_EQ(l->texto_moneda(), QStringLiteral("Euros"));
     l->cancela_cambios();
     EXPECT_EQ(l->texto_moneda(), QString());
     EXPECT_FALSE(l->hay_registros());
@@ -282,7 +282,7 @@ TEST_F(Recibos, ANewEntryWithItsDefaultsRequiredDateAndTakenNumber)
     EXPECT_EQ(l->texto(R::FechaLibramiento), hoy);
     EXPECT_EQ(l->texto(R::Vencimiento), hoy);
     EXPECT_EQ(l->Estado(), QStringLiteral("Pendiente"));
-    EXPECT_EQ(l->texto_moneda(), QStringLiteral("Dólares")); // the main currency is code 2
+    EXPECT_EQ(l->texto_moneda(), QStringLiteral("Euros")); // the main currency is code 2
 
     l->cambia_texto(R::Vencimiento, QString());
     EXPECT_FALSE(l->guarda_registro());

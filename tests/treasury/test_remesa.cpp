@@ -13,6 +13,7 @@
 #include "tests/support/hijomatado.h"
 #include "treasury/frmcambiocuenta.h"
 #include "treasury/frmemisionrecibos.h"
+#include "platform/ui/fechasteclado.h"
 #include "treasury/normabanco.h"
 #include "treasury/registro.h"
 #include "treasury/remesa.h"
@@ -28,6 +29,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
@@ -916,6 +918,35 @@ TEST_F(VentanaRemesa, ListNoticeStateFilterMarksAndTotals)
     f->cmdMostrar_Click();
     EXPECT_EQ(f->lstResultados->count(), 0);
     EXPECT_TRUE(mensajes().isEmpty());
+}
+
+// The date boxes take typed digits: a year typed over the year of "F. Fin"
+// where the click left the cursor, a whole date typed from the box's start.
+TEST_F(VentanaRemesa, TheDateBoxesTakeTypedDigits)
+{
+    installDateTypingRule();
+    QWidget principal;
+    principal.resize(1024, 740);
+    estado().FormularioPrincipal = &principal;
+    auto f = abre();
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    QDateEdit* fin = f->txtFechaFin;
+    QLineEdit* texto = fin->findChild<QLineEdit*>();
+    ASSERT_TRUE(texto);
+    ASSERT_EQ(fin->text(), u"31/05/2024");
+
+    const QPoint anyo(texto->fontMetrics().horizontalAdvance(QStringLiteral("31/05/20")) + 2, texto->height() / 2);
+    QTest::mouseClick(texto, Qt::LeftButton, {}, anyo);
+    ASSERT_EQ(fin->currentSection(), QDateTimeEdit::YearSection);
+    QTest::keyClicks(fin, QStringLiteral("2027"));
+    EXPECT_EQ(fin->date(), QDate(2027, 5, 31));
+
+    QTest::keyClick(fin, Qt::Key_Home);
+    QTest::keyClicks(fin, QStringLiteral("15062025"));
+    EXPECT_EQ(fin->date(), QDate(2025, 6, 15));
+    f.reset();
+    estado().FormularioPrincipal = nullptr;
 }
 
 TEST_F(VentanaRemesa, DoubleClickChangesTheAccountAndRefills)
