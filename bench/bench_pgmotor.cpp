@@ -28,7 +28,7 @@ constexpr int kPulsaciones = 2000;
 constexpr int kLineas = 50;
 
 constexpr int kTickets = 20;
-constexpr int kRondas = 5;
+constexpr int kRondas = 15;
 
 void exec(PGconn* c, const char* sql)
 {
@@ -130,10 +130,18 @@ int main(int argc, char** argv)
         for (int t = 0; t < kTickets; ++t) {
             ++numero;
             Transaction tx(*db);
+            // The ticket is saved whole or not at all: its statements share
+            // one rollback point.
+            StatementBatch lote(*db);
             db->execute("INSERT INTO Cabecera (Numero, Mesa, Total) VALUES (?, ?, ?)", { numero, "M1", 0.0 });
-            for (int l = 1; l <= kLineas; ++l)
-                db->execute("INSERT INTO Lineas (Numero, Linea, Articulo, Cantidad, Precio) VALUES (?, ?, ?, ?, ?)",
-                    { numero, l, QStringLiteral("A%1").arg(l), 1.0, 2.5 });
+            // The lines through one prepared write, as the ticket's save
+            // writes them.
+            const auto linea = db->prepareWrite(
+                "INSERT INTO Lineas (Numero, Linea, Articulo, Cantidad, Precio) VALUES (?, ?, ?, ?, ?)");
+            for (int l = 1; l <= kLineas; ++l) {
+                const QString articulo = QStringLiteral("A%1").arg(l);
+                linea->run({ numero, l, articulo, 1.0, 2.5 });
+            }
             if (db->execute("UPDATE Cabecera SET Total = ? WHERE Numero = ?", { 125.0, numero }) != 1)
                 vq::bench::falla("ticket %d: its total not written", numero);
             tx.commit();
