@@ -43,7 +43,7 @@ int main(int argc, char** argv)
         maestros::LogicaArticulos l;
         l.carga();
         if (!l.cargada() || l.filas().size() < kArticulos)
-            std::fprintf(stderr, "apertura: %d filas\n", int(l.filas().size()));
+            vq::bench::falla("apertura: %d filas", int(l.filas().size()));
     });
 
     // The window itself: its controls built, loaded, the last article shown.
@@ -63,7 +63,7 @@ int main(int argc, char** argv)
         }
     }) / kBusquedas;
     if (n != kBusquedas * kRondas)
-        std::fprintf(stderr, "busqueda: %d de %d\n", n, kBusquedas * kRondas);
+        vq::bench::falla("busqueda: %d de %d", n, kBusquedas * kRondas);
 
     // (3) The list tab against the raw read of its rows.
     const double lista = bench::mejor(kRondas, [&] { l.carga_lista_articulos(); });
@@ -84,7 +84,7 @@ int main(int argc, char** argv)
         }
         sqlite3_finalize(st);
         if (filas < kArticulos)
-            std::fprintf(stderr, "crudo: %d filas\n", filas);
+            vq::bench::falla("crudo: %d filas", filas);
     });
     sqlite3_close(crudo);
 

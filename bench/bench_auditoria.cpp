@@ -99,7 +99,7 @@ int main(int argc, char** argv)
             for (int k = 9; k <= 11; ++k)
                 sqlite3_bind_double(ins, k, 2.5);
             if (sqlite3_step(ins) != SQLITE_DONE)
-                std::fprintf(stderr, "insert: %s\n", sqlite3_errmsg(raw));
+                vq::bench::falla("insert: %s", sqlite3_errmsg(raw));
             sqlite3_reset(ins);
         }
         crudo(raw, "ROLLBACK");
@@ -147,7 +147,7 @@ int main(int argc, char** argv)
                 sqlite3_bind_double(lin, 5, 1 + l % 3);
                 sqlite3_bind_double(lin, 6, 1.25 * l);
                 if (sqlite3_step(lin) != SQLITE_DONE)
-                    std::fprintf(stderr, "line: %s\n", sqlite3_errmsg(raw));
+                    vq::bench::falla("line: %s", sqlite3_errmsg(raw));
                 sqlite3_reset(lin);
             }
         }

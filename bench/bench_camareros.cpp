@@ -39,7 +39,7 @@ template <class F> double abre()
     return bench::mejor_ms([] {
         auto f = std::make_unique<F>();
         if (!f->logica().cargada() || f->logica().filas().size() != kFilas)
-            std::fprintf(stderr, "apertura: %d filas\n", int(f->logica().filas().size()));
+            vq::bench::falla("apertura: %d filas", int(f->logica().filas().size()));
     });
 }
 

@@ -1,9 +1,10 @@
 // The totals part of a receipt format: the 25 names of the tax breakdown and
 // the ten document totals of a 50-line ticket, resolved item by item as one
-// printout does, against one calcula_documento of that ticket. Prints both
-// times and the ratio printout/totals (the aim: 3 or less). Arguments:
-// tickets and lines per ticket (default 200 50).
+// printout does, against one calcula_documento of that ticket, their rounds
+// in turns. Prints both times and the ratio printout/totals (the aim: 3 or
+// less). Arguments: tickets and lines per ticket (default 200 50).
 
+#include "bench/crudo.h"
 #include "bench/generador_empresa.h"
 #include "bench/medida.h"
 #include "core/estado.h"
@@ -45,19 +46,18 @@ int main(int argc, char** argv)
         = e.BaseDatosEmpresa->openRecordset(QStringLiteral("Cabecera Tickets de Venta"), vq::db::RecordsetType::Table);
     cabecera->seek(QStringLiteral("="), numero);
 
-    const double totales = vq::bench::mejor_ms([&] { vq::documentos::calcula_documento(numero, tickets); }, 20);
+    // In turns, so that a change of the machine's load falls on both alike.
     int vacios = 0;
-    const double impresion = vq::bench::mejor_ms(
-        [&] {
-            vq::impresion::ContextoFormato contexto;
-            bool memo = false;
-            vacios = 0;
-            for (const auto& elemento : elementos)
-                vacios += vq::impresion::dime_valor_campo_formato(
-                    formato, elemento, cabecera.get(), {}, {}, numero, memo, false, &contexto)
-                              .isEmpty();
-        },
-        20);
+    const auto r = vq::bench::mejores_alternos(20, [&] {
+        vq::impresion::ContextoFormato contexto;
+        bool memo = false;
+        vacios = 0;
+        for (const auto& elemento : elementos)
+            vacios += vq::impresion::dime_valor_campo_formato(
+                formato, elemento, cabecera.get(), {}, {}, numero, memo, false, &contexto)
+                          .isEmpty();
+    }, [&] { vq::documentos::calcula_documento(numero, tickets); });
+    const double totales = r.crudo * 1e3, impresion = r.nuestro * 1e3;
     std::printf("Ticket %d: calcula_documento %.3f ms, %lld campos de totales %.3f ms (%d vacios), relacion %.2f\n",
         numero, totales, static_cast<long long>(nombres.size()), impresion, vacios, impresion / totales);
     e.BaseDatosEmpresa.reset();

@@ -109,7 +109,7 @@ int main(int argc, char** argv)
             }
             auto c = base.openCursor(QStringLiteral("SELECT Aplazado FROM [Cabecera Tickets de Venta] WHERE Numero = 100001"));
             if (c->value(0).toBool())
-                std::fprintf(stderr, "the ticket was not charged\n");
+                vq::bench::falla("the ticket was not charged");
             return mejor;
         };
         cobrado = mejor_ronda("Aplazado", [&] { ticket.btnTerminar_Click(); });

@@ -1,9 +1,11 @@
 // The ContaPlus export of 1,000 sales invoices of two rates, against
 // computing those invoices' totals twice each (what an export that asks for
 // the total and the base of each invoice cannot go below). Prints the time
-// of each side and the ratio export/totals (the aim: 1.5 or less).
+// of each side and the ratio export/totals (the aim: 1.5 or less), their
+// rounds in turns.
 // Argument: invoices (default 1000).
 
+#include "bench/crudo.h"
 #include "bench/generador_empresa.h"
 #include "bench/medida.h"
 #include "core/estado.h"
@@ -43,11 +45,12 @@ int main(int argc, char** argv)
         // Two rates on every invoice, each with its tax type.
         sqlite3* db = nullptr;
         sqlite3_open(empresa.ruta().toUtf8().constData(), &db);
-        sqlite3_exec(db,
+        if (sqlite3_exec(db,
             "UPDATE \"Lineas Facturas de Venta\" SET IVA = CASE WHEN Linea % 2 = 0 THEN 10 ELSE 21 END, RE = 0;"
             "DELETE FROM \"Tipos de Impuestos\";"
             "INSERT INTO \"Tipos de Impuestos\" (Codigo, IVA, Recargo) VALUES (1, 21, 5.2), (2, 10, 1.4);",
-            nullptr, nullptr, nullptr);
+            nullptr, nullptr, nullptr) != SQLITE_OK)
+            vq::bench::falla("%s", sqlite3_errmsg(db));
         sqlite3_close(db);
     }
     empresa.abre(false);
@@ -69,24 +72,27 @@ int main(int argc, char** argv)
             numeros.push_back(c->value(0).toInt());
     }
     if (numeros.empty())
-        return 1;
-    const double totales = vq::bench::mejor_ms([&] {
-        for (int32_t n : numeros)
-            for (int i = 0; i < 2; ++i)
-                vq::documentos::calcula_documento(n, vq::integraciones::kFacturasVenta);
-    });
+        vq::bench::falla("no invoices");
     vq::integraciones::OpcionesContaplus o = vq::integraciones::carga_opciones_contaplus();
     o.campos[0] = empresa.temporal(QStringLiteral("destino"));
     QDir().mkpath(o.campos[0]);
     o.campos[1] = QStringLiteral("43");
     o.campos[6] = QStringLiteral("9");
-    int documentos = 0;
-    const double exportacion = vq::bench::mejor_ms([&] {
+    // In turns, each export checked: every invoice exported with its
+    // entries.
+    const auto r = vq::bench::mejores_alternos(5, [&] {
         vq::integraciones::EnlaceContaplus e(o, carpeta);
-        documentos = e.procesa(vq::integraciones::kFacturasVenta, QString::number(numeros.front()),
+        const int documentos = e.procesa(vq::integraciones::kFacturasVenta, QString::number(numeros.front()),
             QString::number(numeros.back()));
+        if (documentos != int(numeros.size()) || e.diario().size() < numeros.size())
+            vq::bench::falla("%d invoices exported of %d, %d entries", documentos, int(numeros.size()),
+                int(e.diario().size()));
+    }, [&] {
+        for (int32_t n : numeros)
+            for (int i = 0; i < 2; ++i)
+                vq::documentos::calcula_documento(n, vq::integraciones::kFacturasVenta);
     });
     std::printf("%d facturas: totales dos veces %.1f ms, exportacion %.1f ms, ratio %.2f (objetivo <= 1.5)\n",
-        documentos, totales, exportacion, exportacion / totales);
+        int(numeros.size()), r.crudo * 1e3, r.nuestro * 1e3, r.nuestro / r.crudo);
     return 0;
 }

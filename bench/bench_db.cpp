@@ -2,6 +2,7 @@
 // file: inserts, index seeks and one aggregate query. Prints the time of
 // each side and the ratio layer/raw (the aim: 1.5 or less).
 
+#include "bench/medida.h"
 #include "platform/currency.h"
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
@@ -124,7 +125,7 @@ int main(int argc, char** argv)
                 sqlite3_bind_double(st, 4, i * 125 / 10000.0);
                 sqlite3_bind_double(st, 5, dateOf(i));
                 if (sqlite3_step(st) != SQLITE_DONE)
-                    std::fprintf(stderr, "insert: %s\n", sqlite3_errmsg(raw));
+                    vq::bench::falla("insert: %s", sqlite3_errmsg(raw));
                 sqlite3_reset(st);
             }
             sqlite3_finalize(st);

@@ -32,8 +32,7 @@ void ejecuta(sqlite3* crudo, const char* sql)
 {
     char* error = nullptr;
     if (sqlite3_exec(crudo, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql, error);
-        sqlite3_free(error);
+        vq::bench::falla("%s: %s", sql, error);
     }
 }
 

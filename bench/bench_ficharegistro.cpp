@@ -83,7 +83,7 @@ int main(int argc, char** argv)
         maestros::LogicaOfertas l;
         l.carga();
         if (!l.cargada() || l.filas().size() != kOfertas)
-            std::fprintf(stderr, "apertura: %d filas\n", int(l.filas().size()));
+            vq::bench::falla("apertura: %d filas", int(l.filas().size()));
     });
     const double abreCrudo = bench::mejor(kAperturas, [&] {
         sqlite3_stmt* st = nullptr;
@@ -101,7 +101,7 @@ int main(int argc, char** argv)
                 sqlite3_column_value(st, c);
         sqlite3_finalize(st);
         if (filas != kOfertas)
-            std::fprintf(stderr, "crudo: %d filas\n", filas);
+            vq::bench::falla("crudo: %d filas", filas);
     });
 
     // (2) A save of a changed name, one row at a time.
@@ -112,7 +112,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < kGuardados; ++i) {
             l.cambia_texto(maestros::LogicaOfertas::Nombre, QStringLiteral("Oferta cambiada %1").arg(++n));
             if (!l.guarda_registro())
-                std::fprintf(stderr, "guardado fallido\n");
+                vq::bench::falla("guardado fallido");
         }
     }) / kGuardados;
     // The database layer's part of it: the same row edited and written in a
@@ -138,7 +138,7 @@ int main(int argc, char** argv)
             sqlite3_bind_text(upd, 1, nombre.constData(), int(nombre.size()), SQLITE_TRANSIENT);
             sqlite3_bind_int64(upd, 2, kOfertas - 1);
             if (sqlite3_step(upd) != SQLITE_DONE)
-                std::fprintf(stderr, "update: %s\n", sqlite3_errmsg(crudo));
+                vq::bench::falla("update: %s", sqlite3_errmsg(crudo));
             sqlite3_reset(upd);
         }
     }) / kGuardados;

@@ -32,8 +32,6 @@ int main(int argc, char** argv)
     tamano.movimientos = argc > 1 ? std::atoi(argv[1]) : 50000;
     tamano.clientes = argc > 2 ? std::atoi(argv[2]) : 10000;
 
-    ScriptedWindowServices ventanas;
-    setServices(&ventanas);
     const bench::EmpresaGenerada empresa(tamano,
         QString::asprintf("%d gastos, %d clientes", tamano.movimientos, tamano.clientes), bench::Apertura::Escritura);
     auto& e = estado();

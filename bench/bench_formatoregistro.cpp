@@ -93,7 +93,7 @@ int main(int argc, char** argv)
             l.cambia_texto(LogicaFormatosImpresion::Descripcion, QStringLiteral("Vuelta %1").arg(++vuelta));
             llena(l, vuelta);
             if (!l.guarda_registro())
-                std::fprintf(stderr, "guardado fallido\n");
+                vq::bench::falla("guardado fallido");
         }
     }, [&] {
         for (int g = 0; g < kGuardados; ++g) {
@@ -111,7 +111,7 @@ int main(int argc, char** argv)
                 sqlite3_bind_int(inserta, 6, i % 2 ? -1 : 0);
                 sqlite3_bind_double(inserta, 7, i + 1);
                 if (sqlite3_step(inserta) != SQLITE_DONE)
-                    std::fprintf(stderr, "insert: %s\n", sqlite3_errmsg(crudo));
+                    vq::bench::falla("insert: %s", sqlite3_errmsg(crudo));
                 sqlite3_reset(inserta);
             }
             sqlite3_exec(crudo, "COMMIT", nullptr, nullptr, nullptr);

@@ -88,7 +88,7 @@ int main(int argc, char** argv)
         f->show();
         app.processEvents();
         if (f->bdCampo[0]->text() != u"1")
-            std::fprintf(stderr, "abre en %s\n", qPrintable(f->bdCampo[0]->text()));
+            vq::bench::falla("abre en %s", qPrintable(f->bdCampo[0]->text()));
     }) / 1e3;
 
     frmFormatosImpresion f;

@@ -102,7 +102,7 @@ int main(int argc, char** argv)
             filas_historial(db, sql, caja);
     });
     if (!r.error.isEmpty())
-        std::fprintf(stderr, "%s\n", qPrintable(r.error));
+        vq::bench::falla("%s", qPrintable(r.error));
     std::printf("%-34s %10.2f ms   raw %10.2f ms   ratio %.2f   (aim: 3 or less; %lld months)\n",
         "acumulados mensuales de una caja", ms, ms_raw, ms / ms_raw, static_cast<long long>(r.filas.size()) - 2);
     sqlite3_close(db);
@@ -111,7 +111,7 @@ int main(int argc, char** argv)
     const double listado = mejor_ms(
         [&] { h = caja::lista_historicos({ true, {}, QDate(2024, 1, 1), QDate(2024, 12, 31) }); }, 3);
     if (!h.error.isEmpty())
-        std::fprintf(stderr, "%s\n", qPrintable(h.error));
+        vq::bench::falla("%s", qPrintable(h.error));
     std::printf("%-34s %10.2f ms   (aim: under 1000 ms; %d closings)\n", "historico de cierres", listado, h.cierres);
     e.BaseDatosEmpresa.reset();
     return 0;

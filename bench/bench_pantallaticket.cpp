@@ -54,6 +54,8 @@ int main(int argc, char** argv)
     const QString ruta = vq::bench::genera_empresa_articulos(dir.filePath(QStringLiteral("programa")));
     auto& e = vq::estado();
     e.BaseDatosEmpresa = vq::abrir_base_datos(ruta, true);
+    // The screen opens for a user with the right to it.
+    e.UsuarioActual = QStringLiteral("Supervisor");
     e.MonedaPrincipal = 2;
     e.DecimalesEuros = 2;
     e.DecimalesTotal = 2;

@@ -3,8 +3,10 @@
 // raw through libpq: the read of one article as a key press does it, and a
 // parked ticket of 50 lines saved in one transaction. Prints the time of
 // each side and the ratio layer/raw (aims: the read under 1 ms, the save
-// at most 2x raw).
+// at most 2x raw), their rounds in turns; a failed statement on either side
+// ends the benchmark without a ratio.
 
+#include "bench/crudo.h"
 #include "bench/medida.h"
 #include "bench/servidor_pg.h"
 #include "platform/db/database.h"
@@ -14,6 +16,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
 #include <libpq-fe.h>
 
 using namespace vq::db;
@@ -24,11 +27,36 @@ constexpr int kArticulos = 10000;
 constexpr int kPulsaciones = 2000;
 constexpr int kLineas = 50;
 
+constexpr int kTickets = 20;
+constexpr int kRondas = 15;
+
 void exec(PGconn* c, const char* sql)
 {
     PGresult* r = PQexec(c, sql);
     if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)
-        std::fprintf(stderr, "%s: %s", sql, PQerrorMessage(c));
+        vq::bench::falla("%s: %s", sql, PQerrorMessage(c));
+    PQclear(r);
+}
+
+void comprueba(PGconn* c, PGresult* r, ExecStatusType esperado, const char* que)
+{
+    if (PQresultStatus(r) != esperado)
+        vq::bench::falla("raw %s: %s", que, PQerrorMessage(c));
+}
+
+void prepara(PGconn* c, const char* nombre, const char* sql, int parametros)
+{
+    PGresult* r = PQprepare(c, nombre, sql, parametros, nullptr);
+    comprueba(c, r, PGRES_COMMAND_OK, sql);
+    PQclear(r);
+}
+
+// A raw write that must change one row.
+void escribe(PGconn* c, PGresult* r, const char* que)
+{
+    comprueba(c, r, PGRES_COMMAND_OK, que);
+    if (std::strcmp(PQcmdTuples(r), "1") != 0)
+        vq::bench::falla("raw %s: %s rows written", que, PQcmdTuples(r));
     PQclear(r);
 }
 
@@ -67,65 +95,82 @@ int main(int argc, char** argv)
 
     // One article by its code, as a key press of the ticket screen reads it.
     const QString lectura = QStringLiteral("SELECT Codigo, Descripcion, Precio, Familia FROM Articulos WHERE Codigo = ?");
-    const double nuestro = vq::bench::mejor_ms([&] {
+    prepara(raw, "leer",
+        "SELECT \"Codigo\", \"Descripcion\", \"Precio\", \"Familia\" FROM \"Articulos\" WHERE \"Codigo\" = $1", 1);
+    const auto lee = vq::bench::mejores_alternos(kRondas, [&] {
         for (int i = 0; i < kPulsaciones; ++i) {
             auto c = db->openCursor(lectura, { QStringLiteral("A%1").arg((i * 37) % kArticulos) });
+            if (c->eof())
+                vq::bench::falla("article A%d not found", (i * 37) % kArticulos);
             (void)c->value(1);
         }
-    });
-    PGresult* p = PQprepare(raw, "leer",
-        "SELECT \"Codigo\", \"Descripcion\", \"Precio\", \"Familia\" FROM \"Articulos\" WHERE \"Codigo\" = $1", 1, nullptr);
-    PQclear(p);
-    const double crudo = vq::bench::mejor_ms([&] {
+    }, [&] {
         for (int i = 0; i < kPulsaciones; ++i) {
             const QByteArray code = QStringLiteral("A%1").arg((i * 37) % kArticulos).toUtf8();
             const char* v[] = { code.constData() };
             PGresult* r = PQexecPrepared(raw, "leer", 1, v, nullptr, nullptr, 0);
+            comprueba(raw, r, PGRES_TUPLES_OK, "read");
+            if (PQntuples(r) != 1)
+                vq::bench::falla("raw read: article %s not found", code.constData());
             (void)PQgetvalue(r, 0, 1);
             PQclear(r);
         }
     });
+    const double nuestro = lee.nuestro * 1e3, crudo = lee.crudo * 1e3;
     vq::bench::informa("server: article press (one press)", nuestro / kPulsaciones / 1e3, crudo / kPulsaciones / 1e3);
     std::printf("  one press on the layer: %.3f ms (aim < 1 ms)\n", nuestro / kPulsaciones);
 
     // A parked ticket of 50 lines: header, lines, one transaction.
+    prepara(raw, "cab", "INSERT INTO \"Cabecera\" (\"Numero\", \"Mesa\", \"Total\") VALUES ($1, $2, $3)", 3);
+    prepara(raw, "lin",
+        "INSERT INTO \"Lineas\" (\"Numero\", \"Linea\", \"Articulo\", \"Cantidad\", \"Precio\") VALUES ($1, $2, $3, $4, $5)", 5);
+    prepara(raw, "tot", "UPDATE \"Cabecera\" SET \"Total\" = $1 WHERE \"Numero\" = $2", 2);
     int numero = 0;
-    const double guarda = vq::bench::mejor_ms([&] {
-        for (int t = 0; t < 20; ++t) {
+    const auto guarda = vq::bench::mejores_alternos(kRondas, [&] {
+        for (int t = 0; t < kTickets; ++t) {
             ++numero;
             Transaction tx(*db);
+            // The ticket is saved whole or not at all: its statements share
+            // one rollback point.
+            StatementBatch lote(*db);
             db->execute("INSERT INTO Cabecera (Numero, Mesa, Total) VALUES (?, ?, ?)", { numero, "M1", 0.0 });
-            for (int l = 1; l <= kLineas; ++l)
-                db->execute("INSERT INTO Lineas (Numero, Linea, Articulo, Cantidad, Precio) VALUES (?, ?, ?, ?, ?)",
-                    { numero, l, QStringLiteral("A%1").arg(l), 1.0, 2.5 });
-            db->execute("UPDATE Cabecera SET Total = ? WHERE Numero = ?", { 125.0, numero });
+            // The lines through one prepared write, as the ticket's save
+            // writes them.
+            const auto linea = db->prepareWrite(
+                "INSERT INTO Lineas (Numero, Linea, Articulo, Cantidad, Precio) VALUES (?, ?, ?, ?, ?)");
+            for (int l = 1; l <= kLineas; ++l) {
+                const QString articulo = QStringLiteral("A%1").arg(l);
+                linea->run({ numero, l, articulo, 1.0, 2.5 });
+            }
+            if (db->execute("UPDATE Cabecera SET Total = ? WHERE Numero = ?", { 125.0, numero }) != 1)
+                vq::bench::falla("ticket %d: its total not written", numero);
             tx.commit();
         }
-    });
-    PQclear(PQprepare(raw, "cab", "INSERT INTO \"Cabecera\" (\"Numero\", \"Mesa\", \"Total\") VALUES ($1, $2, $3)", 3, nullptr));
-    PQclear(PQprepare(raw, "lin",
-        "INSERT INTO \"Lineas\" (\"Numero\", \"Linea\", \"Articulo\", \"Cantidad\", \"Precio\") VALUES ($1, $2, $3, $4, $5)",
-        5, nullptr));
-    PQclear(PQprepare(raw, "tot", "UPDATE \"Cabecera\" SET \"Total\" = $1 WHERE \"Numero\" = $2", 2, nullptr));
-    const double guardaCrudo = vq::bench::mejor_ms([&] {
-        for (int t = 0; t < 20; ++t) {
+    }, [&] {
+        for (int t = 0; t < kTickets; ++t) {
             ++numero;
             const QByteArray n = QByteArray::number(numero);
             exec(raw, "BEGIN");
             const char* cab[] = { n.constData(), "M1", "0" };
-            PQclear(PQexecPrepared(raw, "cab", 3, cab, nullptr, nullptr, 0));
+            escribe(raw, PQexecPrepared(raw, "cab", 3, cab, nullptr, nullptr, 0), "header");
             for (int l = 1; l <= kLineas; ++l) {
                 const QByteArray ln = QByteArray::number(l);
                 const QByteArray art = "A" + ln;
                 const char* lin[] = { n.constData(), ln.constData(), art.constData(), "1", "2.5" };
-                PQclear(PQexecPrepared(raw, "lin", 5, lin, nullptr, nullptr, 0));
+                escribe(raw, PQexecPrepared(raw, "lin", 5, lin, nullptr, nullptr, 0), "line");
             }
             const char* tot[] = { "125", n.constData() };
-            PQclear(PQexecPrepared(raw, "tot", 2, tot, nullptr, nullptr, 0));
+            escribe(raw, PQexecPrepared(raw, "tot", 2, tot, nullptr, nullptr, 0), "total");
             exec(raw, "COMMIT");
         }
     });
-    vq::bench::informa("server: 50-line ticket saved (one ticket)", guarda / 20 / 1e3, guardaCrudo / 20 / 1e3);
+    // Every ticket of both sides is there whole.
+    {
+        auto c = db->openCursor("SELECT COUNT(*) FROM Lineas");
+        if (c->number(0) != double(numero) * kLineas)
+            vq::bench::falla("%.0f lines saved of %d", c->number(0), numero * kLineas);
+    }
+    vq::bench::informa("server: 50-line ticket saved (one ticket)", guarda.nuestro / kTickets, guarda.crudo / kTickets);
 
     db->close();
     exec(raw, QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema).toUtf8().constData());

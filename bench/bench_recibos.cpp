@@ -79,7 +79,7 @@ int main(int argc, char** argv)
         tesoreria::LogicaRecibos l(tipo);
         l.carga();
         if (!l.cargada() || l.filas().size() != kRecibos)
-            std::fprintf(stderr, "apertura: %d filas\n", int(l.filas().size()));
+            vq::bench::falla("apertura: %d filas", int(l.filas().size()));
     }, [&] {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(crudo,
@@ -104,7 +104,7 @@ int main(int argc, char** argv)
                 sqlite3_column_value(st, c);
         sqlite3_finalize(st);
         if (filas != kRecibos)
-            std::fprintf(stderr, "crudo: %d filas\n", filas);
+            vq::bench::falla("crudo: %d filas", filas);
     });
 
     tesoreria::LogicaRecibos l(tipo);
@@ -117,7 +117,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < kGuardados; ++i) {
             l.cambia_texto(tesoreria::LogicaRecibos::Descripcion, QStringLiteral("Plazo cambiado %1").arg(++n));
             if (!l.guarda_registro())
-                std::fprintf(stderr, "guardado fallido\n");
+                vq::bench::falla("guardado fallido");
         }
     }, [&] {
         for (int i = 0; i < kGuardados; ++i) {
@@ -125,7 +125,7 @@ int main(int argc, char** argv)
             sqlite3_bind_text(upd, 1, texto.constData(), int(texto.size()), SQLITE_TRANSIENT);
             sqlite3_bind_int64(upd, 2, kRecibos - 1);
             if (sqlite3_step(upd) != SQLITE_DONE)
-                std::fprintf(stderr, "update: %s\n", sqlite3_errmsg(crudo));
+                vq::bench::falla("update: %s", sqlite3_errmsg(crudo));
             sqlite3_reset(upd);
         }
     });

@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     const double apertura = bench::mejor_ms([] {
         auto f = std::make_unique<maestros::frmClientes>();
         if (!f->logica().cargada() || f->logica().filas().size() != kFilas)
-            std::fprintf(stderr, "apertura: %d filas\n", int(f->logica().filas().size()));
+            vq::bench::falla("apertura: %d filas", int(f->logica().filas().size()));
     });
 
     LogicaTerceros l(true);
@@ -59,7 +59,7 @@ int main(int argc, char** argv)
     const double guardar = bench::mejor_ms([&] {
         l.cambia_texto(LogicaTerceros::Titular, QStringLiteral("Titular %1").arg(++n));
         if (!l.guarda_registro())
-            std::fprintf(stderr, "guardar: no guardado\n");
+            vq::bench::falla("guardar: no guardado");
     });
     const double crudo = bench::mejor_ms([&] {
         base.execute(QStringLiteral("UPDATE [Clientes] SET [Titular] = ? WHERE [Codigo] = ?"),

@@ -3,6 +3,7 @@
 // best time of several rounds, and a raw connection to a company file set up
 // as the database layer sets its own (busy wait, WAL, the Jet functions).
 
+#include "bench/ventanas.h"
 #include "platform/db/jetsql.h"
 
 #include <QByteArray>

@@ -3,6 +3,7 @@
 // settings, the files the program's first start makes, and 01.MDB open as the
 // company of the run (user "Supervisor"); everything put back at the end.
 
+#include "bench/ventanas.h"
 #include "core/estado.h"
 #include "core/mdlglobal.h"
 #include "platform/context.h"
@@ -45,6 +46,7 @@ public:
         estado().BaseDatosEmpresa.reset();
         context().reset();
         setSettings(nullptr);
+        vigila_ventanas();
     }
     EmpresaPrimerArranque(const EmpresaPrimerArranque&) = delete;
     EmpresaPrimerArranque& operator=(const EmpresaPrimerArranque&) = delete;

@@ -7,6 +7,8 @@
 // delivery notes (some invoices carrying a note as a line), receipts, incomes
 // and expenses, sized by the arguments. The same seed gives the same file.
 
+#include "bench/ventanas.h"
+
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>

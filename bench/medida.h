@@ -2,11 +2,27 @@
 // The best time of a few runs of one piece of work, in milliseconds.
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <functional>
 
 namespace vq::bench {
+
+// Ends the benchmark without a result: its work was refused or went wrong,
+// and a ratio would time something other than what it names.
+[[noreturn]] inline void falla(const char* formato, ...)
+{
+    std::va_list args;
+    va_start(args, formato);
+    std::fputs("benchmark failed: ", stderr);
+    std::vfprintf(stderr, formato, args);
+    va_end(args);
+    std::fputc('\n', stderr);
+    std::fflush(stdout);
+    std::exit(1);
+}
 
 inline double mejor_ms(const std::function<void()>& f, int veces = 5)
 {
@@ -51,3 +67,6 @@ inline double pico_memoria_mb()
 }
 
 } // namespace vq::bench
+
+// Every benchmark watches the boxes its work shows.
+#include "bench/ventanas.h"

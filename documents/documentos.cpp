@@ -323,7 +323,13 @@ namespace {
             { "IVA ", e.PorcentajeIva, t.desglose.iva, true },
             { "RE ", e.PorcentajeRe, t.desglose.re, true },
         };
+        // A rate's name ends in "%" after its prefix: only then are the
+        // rates' names spelt out to be compared.
+        if (!dato.endsWith(u'%'))
+            return t.imp_total;
         for (const Por& p : nombres) {
+            if (!dato.startsWith(QLatin1String(p.prefijo)))
+                continue;
             for (double tipo : p.tipos) {
                 if (dato != QLatin1String(p.prefijo) + texto_tipo(tipo) + u'%')
                     continue;

@@ -211,7 +211,7 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
 
     QString tabla;
     QString columna;
-    void (EnlaceContaplus::*paso)(const QVariantMap&, int) = nullptr;
+    void (EnlaceContaplus::*paso)(const FilaDocumento&, int) = nullptr;
     if (tipo == kFacturasVenta) {
         tabla = QStringLiteral("Cabecera ") + tipo;
         columna = QStringLiteral("Numero");
@@ -239,15 +239,30 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
         throw VqError(err::TypeMismatch, QStringLiteral("No coinciden los tipos"));
 
     db::Database& base = empresa();
-    std::vector<QVariantMap> filas;
+    std::vector<FilaDocumento> filas;
     {
-        auto c = base.openCursor(
-            QStringLiteral("SELECT * FROM [%1] WHERE [%2] >= ? AND [%2] <= ? ORDER BY [%2]").arg(tabla, columna),
+        // The columns the entries are made of, those the table has (a
+        // missing one reads as blank).
+        QStringList leidas;
+        const db::TableDef definicion = base.tableDef(tabla);
+        for (const char* nombre : { "Numero", "Numero Recibo", "Numero Pago", "Cliente", "Proveedor", "Fecha",
+                 "Vencimiento", "Importe", "Clausulas" })
+            if (const db::FieldDef* f = definicion.field(QString::fromLatin1(nombre)))
+                leidas << u'[' + f->name + u']';
+        if (leidas.isEmpty())
+            leidas << QStringLiteral("*");
+        auto c = base.openCursor(QStringLiteral("SELECT %3 FROM [%1] WHERE [%2] >= ? AND [%2] <= ? ORDER BY [%2]")
+                                     .arg(tabla, columna, leidas.join(QStringLiteral(", "))),
             { d, h });
+        auto columnas = std::make_shared<QHash<QString, int>>();
+        const int n = c->fieldCount();
+        for (int i = 0; i < n; ++i)
+            columnas->insert(c->fieldName(i), i);
         for (; !c->eof(); c->moveNext()) {
-            QVariantMap fila;
-            for (int i = 0; i < c->fieldCount(); ++i)
-                fila.insert(c->fieldName(i), c->value(i));
+            FilaDocumento fila { columnas, {} };
+            fila.valores.reserve(n);
+            for (int i = 0; i < n; ++i)
+                fila.valores.append(c->value(i));
             filas.push_back(std::move(fila));
         }
     }
@@ -269,7 +284,7 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
     }
 
     int asiento = 0;
-    for (const QVariantMap& fila : filas) {
+    for (const FilaDocumento& fila : filas) {
         try {
             (this->*paso)(fila, ++asiento);
         } catch (const VqError& e) {
@@ -302,10 +317,10 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
     // The exported invoices are marked once both files are in place.
     if (!m_marcas.empty()) {
         db::Transaction t(base);
+        const std::unique_ptr<db::PreparedWrite> marca = base.prepareWrite(
+            QStringLiteral("UPDATE [%1] SET [Facturado] = ?, [Documento] = ? WHERE [Numero] = ?").arg(tabla));
         for (const auto& [numero, texto] : m_marcas) {
-            base.execute(
-                QStringLiteral("UPDATE [%1] SET [Facturado] = ?, [Documento] = ? WHERE [Numero] = ?").arg(tabla),
-                { true, texto, numero });
+            marca->run({ true, texto, numero });
             if (tras_marcar_factura)
                 tras_marcar_factura(numero);
         }
@@ -469,7 +484,7 @@ namespace {
 
 } // namespace
 
-void EnlaceContaplus::traspasa_factura_venta(const QVariantMap& fila, int asiento)
+void EnlaceContaplus::traspasa_factura_venta(const FilaDocumento& fila, int asiento)
 {
     const QVariant numero = fila.value(QStringLiteral("Numero"));
     const int32_t n = numero.toInt();
@@ -559,7 +574,7 @@ void EnlaceContaplus::traspasa_factura_venta(const QVariantMap& fila, int asient
         n, QStringLiteral("En ContaPlus con fecha ") + formatea_valor(fila.value(QStringLiteral("Fecha"))));
 }
 
-void EnlaceContaplus::traspasa_factura_compra(const QVariantMap& fila, int asiento)
+void EnlaceContaplus::traspasa_factura_compra(const FilaDocumento& fila, int asiento)
 {
     const QVariant numero = fila.value(QStringLiteral("Numero"));
     const int32_t n = numero.toInt();
@@ -667,7 +682,7 @@ namespace {
 
 } // namespace
 
-void EnlaceContaplus::traspasa_pago_proveedor(const QVariantMap& fila, int asiento)
+void EnlaceContaplus::traspasa_pago_proveedor(const FilaDocumento& fila, int asiento)
 {
     const QString texto_n = formatea_valor(fila.value(QStringLiteral("Numero Pago")));
     const QString documento = QStringLiteral("P.") + texto_n;
@@ -696,7 +711,7 @@ void EnlaceContaplus::traspasa_pago_proveedor(const QVariantMap& fila, int asien
     fila_titulo(documento, m_o.tesoreria(), QStringLiteral("TESORERIA"));
 }
 
-void EnlaceContaplus::traspasa_recibo_cliente(const QVariantMap& fila, int asiento)
+void EnlaceContaplus::traspasa_recibo_cliente(const FilaDocumento& fila, int asiento)
 {
     const QString texto_n = formatea_valor(fila.value(QStringLiteral("Numero Recibo")));
     const QString documento = QStringLiteral("R.") + texto_n;

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <memory>
 #include <array>
 #include <functional>
 #include <vector>
@@ -101,6 +102,17 @@ public:
     std::function<void(int32_t)> tras_marcar_factura;
 
 private:
+    // One document read: its values by column name (a name it lacks gives
+    // an invalid value), the names shared by every row.
+    struct FilaDocumento {
+        std::shared_ptr<const QHash<QString, int>> columnas;
+        QVariantList valores;
+        QVariant value(const QString& nombre) const
+        {
+            const auto it = columnas->constFind(nombre);
+            return it == columnas->constEnd() ? QVariant() : valores.at(*it);
+        }
+    };
     struct TipoImpuesto {
         int32_t codigo = 0;
         QVariant codigo_valor;
@@ -113,10 +125,10 @@ private:
     FilaDbf& linea(const QString& documento);
     void fila_parte(const QString& documento, const QString& cod, const QString& tabla, const QVariant& codigo);
     void fila_titulo(const QString& documento, const QString& cod, const QString& titulo);
-    void traspasa_factura_venta(const QVariantMap& fila, int asiento);
-    void traspasa_factura_compra(const QVariantMap& fila, int asiento);
-    void traspasa_recibo_cliente(const QVariantMap& fila, int asiento);
-    void traspasa_pago_proveedor(const QVariantMap& fila, int asiento);
+    void traspasa_factura_venta(const FilaDocumento& fila, int asiento);
+    void traspasa_factura_compra(const FilaDocumento& fila, int asiento);
+    void traspasa_recibo_cliente(const FilaDocumento& fila, int asiento);
+    void traspasa_pago_proveedor(const FilaDocumento& fila, int asiento);
 
     OpcionesContaplus m_o;
     QString m_carpeta;

@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -18,8 +21,9 @@ namespace vq::integraciones {
 
 void FilaDbf::pon(const QString& campo, const QVariant& valor)
 {
+    // Names that differ in length are different names, case aside.
     for (auto& [c, v] : valores)
-        if (c.compare(campo, Qt::CaseInsensitive) == 0) {
+        if (c.size() == campo.size() && c.compare(campo, Qt::CaseInsensitive) == 0) {
             v = valor;
             return;
         }
@@ -29,7 +33,7 @@ void FilaDbf::pon(const QString& campo, const QVariant& valor)
 QVariant FilaDbf::valor(const QString& campo) const
 {
     for (const auto& [c, v] : valores)
-        if (c.compare(campo, Qt::CaseInsensitive) == 0)
+        if (c.size() == campo.size() && c.compare(campo, Qt::CaseInsensitive) == 0)
             return v;
     return {};
 }
@@ -203,23 +207,42 @@ const CampoDbf& PlantillaDbf::campo(const QString& nombre) const
     throw VqError(err::ItemNotFound, QStringLiteral("El campo %1 no existe en %2").arg(nombre, m_nombre));
 }
 
+namespace {
+
+    // The text of texto_numero_dbf written into out (room for 48 bytes);
+    // gives its length.
+    int escribe_numero_dbf(Currency valor, int decimales, char* out)
+    {
+        const int d = std::clamp(decimales, 0, 4);
+        const Currency r = valor.roundHalfUp(d);
+        const int64_t raw = r.raw();
+        const uint64_t absoluto = raw < 0 ? uint64_t(-(raw + 1)) + 1 : uint64_t(raw);
+        char* p = out;
+        if (raw < 0)
+            *p++ = '-';
+        p = std::to_chars(p, out + 24, absoluto / uint64_t(Currency::Scale)).ptr;
+        if (decimales > 0) {
+            *p++ = '.';
+            uint64_t fraccion = absoluto % uint64_t(Currency::Scale);
+            char cifras[4];
+            for (int i = 3; i >= 0; --i) {
+                cifras[i] = char('0' + fraccion % 10);
+                fraccion /= 10;
+            }
+            std::memcpy(p, cifras, size_t(d));
+            p += d;
+            for (int i = d; i < std::min(decimales, 20); ++i)
+                *p++ = '0';
+        }
+        return int(p - out);
+    }
+
+} // namespace
+
 QString texto_numero_dbf(Currency valor, int decimales)
 {
-    const int d = std::clamp(decimales, 0, 4);
-    const Currency r = valor.roundHalfUp(d);
-    const int64_t raw = r.raw();
-    const uint64_t absoluto = raw < 0 ? uint64_t(-(raw + 1)) + 1 : uint64_t(raw);
-    QString texto = QString::number(absoluto / uint64_t(Currency::Scale));
-    if (decimales > 0) {
-        QString fraccion = QStringLiteral("%1").arg(absoluto % uint64_t(Currency::Scale), 4, 10, QLatin1Char('0'));
-        fraccion.truncate(d);
-        while (fraccion.size() < decimales)
-            fraccion += QLatin1Char('0');
-        texto += QLatin1Char('.') + fraccion;
-    }
-    if (raw < 0)
-        texto.prepend(QLatin1Char('-'));
-    return texto;
+    char texto[48];
+    return QString::fromLatin1(texto, escribe_numero_dbf(valor, decimales, texto));
 }
 
 namespace {
@@ -261,14 +284,27 @@ namespace {
 
 QByteArray PlantillaDbf::codifica(const CampoDbf& campo, const QVariant& valor, const QString& documento) const
 {
+    QByteArray bytes(campo.ancho, ' ');
+    codifica_en(campo, valor, documento, bytes.data());
+    return bytes;
+}
+
+void PlantillaDbf::codifica_en(const CampoDbf& campo, const QVariant& valor, const QString& documento, char* destino) const
+{
     const auto no_cabe = [&] {
         return VqError(err::FieldTooSmall,
             QStringLiteral("El valor %1 del documento %2 no cabe en el campo %3 de %4")
                 .arg(texto_valor_mensaje(valor), documento, campo.nombre, m_nombre));
     };
-    QByteArray bytes;
+    std::memset(destino, ' ', size_t(campo.ancho));
     if (!valor.isValid() || valor.isNull())
-        return QByteArray(campo.ancho, ' ');
+        return;
+    // Left-aligned bytes, padded with blanks.
+    const auto pon = [&](const char* bytes, qsizetype n) {
+        if (n > campo.ancho)
+            throw no_cabe();
+        std::memcpy(destino, bytes, size_t(n));
+    };
     switch (campo.tipo) {
     case 'N':
     case 'F': {
@@ -276,28 +312,37 @@ QByteArray PlantillaDbf::codifica(const CampoDbf& campo, const QVariant& valor, 
         const Currency n = numero_de(valor, &ok);
         if (!ok)
             throw no_cabe();
-        bytes = texto_numero_dbf(n, campo.decimales).toLatin1();
-        if (bytes.size() > campo.ancho)
+        char texto[48];
+        const int largo = escribe_numero_dbf(n, campo.decimales, texto);
+        if (largo > campo.ancho)
             throw no_cabe();
-        return QByteArray(campo.ancho - bytes.size(), ' ') + bytes;
+        // Right-aligned.
+        std::memcpy(destino + campo.ancho - largo, texto, size_t(largo));
+        return;
     }
     case 'D': {
         const QDate d = valor.metaType().id() == QMetaType::QDateTime ? valor.toDateTime().date() : valor.toDate();
         if (!d.isValid())
-            return QByteArray(campo.ancho, ' ');
-        bytes = d.toString(QStringLiteral("yyyyMMdd")).toLatin1();
-        break;
+            return;
+        if (d.year() >= 1 && d.year() <= 9999) {
+            char texto[9];
+            std::snprintf(texto, sizeof texto, "%04d%02d%02d", d.year(), d.month(), d.day());
+            pon(texto, 8);
+        } else {
+            const QByteArray texto = d.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+            pon(texto.constData(), texto.size());
+        }
+        return;
     }
     case 'L':
-        bytes = valor.toBool() ? "T" : "F";
-        break;
-    default:
-        bytes = toWindows1252(valor.toString());
-        break;
+        pon(valor.toBool() ? "T" : "F", 1);
+        return;
+    default: {
+        const QByteArray texto = toWindows1252(valor.toString());
+        pon(texto.constData(), texto.size());
+        return;
     }
-    if (bytes.size() > campo.ancho)
-        throw no_cabe();
-    return bytes + QByteArray(campo.ancho - bytes.size(), ' ');
+    }
 }
 
 void PlantillaDbf::escribe(const QString& destino, const std::vector<FilaDbf>& filas) const
@@ -306,13 +351,16 @@ void PlantillaDbf::escribe(const QString& destino, const std::vector<FilaDbf>& f
     // (not deleted) with each value set in its place.
     const int largo_registro = m_campos.empty() ? 1 : m_campos.back().posicion + m_campos.back().ancho;
     QByteArray registros(qsizetype(filas.size()) * largo_registro, ' ');
+    // The fields by the names the rows give (as they give them).
+    QHash<QString, const CampoDbf*> por_nombre;
     for (size_t r = 0; r < filas.size(); ++r) {
         const FilaDbf& f = filas[r];
         char* registro = registros.data() + qsizetype(r) * largo_registro;
         for (const auto& [nombre, valor] : f.valores) {
-            const CampoDbf& c = campo(nombre);
-            const QByteArray bytes = codifica(c, valor, f.documento);
-            std::memcpy(registro + c.posicion, bytes.constData(), size_t(c.ancho));
+            const CampoDbf*& c = por_nombre[nombre];
+            if (!c)
+                c = &campo(nombre);
+            codifica_en(*c, valor, f.documento, registro + c->posicion);
         }
     }
 

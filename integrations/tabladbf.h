@@ -60,6 +60,9 @@ public:
     void escribe(const QString& destino, const std::vector<FilaDbf>& filas) const;
 
 private:
+    // codifica into the field's bytes at destino.
+    void codifica_en(const CampoDbf& campo, const QVariant& valor, const QString& documento, char* destino) const;
+
     QString m_ruta;
     QString m_nombre;
     QByteArray m_cabecera;

@@ -63,21 +63,37 @@ void seccion_descuentos(db::Database& base)
         // The table is judged by C00 alone.
         if (!falta_campo(base, tabla, QStringLiteral("C00")))
             return;
-        for (int fila = 0; fila <= 9; ++fila) {
-            for (int columna = 0; columna <= 9; ++columna) {
-                if (fila >= 1 && fila <= 5 && columna >= 1 && columna <= 5)
-                    continue; // the shipped cells
-                const QString nombre = QStringLiteral("C%1%2").arg(fila).arg(columna);
-                const db::TableDef def = base.tableDef(tabla);
-                if (const db::FieldDef* existente = def.field(nombre)) {
-                    // A column of the list already there keeps its place and
-                    // type; it only takes the default 0.
-                    db::FieldDef f = *existente;
-                    f.defaultValue = 0;
-                    base.alterField(tabla, existente->name, f);
-                } else {
-                    base.addField(tabla, numero(nombre, FieldType::Single));
-                }
+        QStringList nombres;
+        for (int fila = 0; fila <= 9; ++fila)
+            for (int columna = 0; columna <= 9; ++columna)
+                if (!(fila >= 1 && fila <= 5 && columna >= 1 && columna <= 5)) // the shipped cells
+                    nombres << QStringLiteral("C%1%2").arg(fila).arg(columna);
+        db::TableDef def = base.tableDef(tabla);
+        // A new file's table, empty, without indexes and with none of the
+        // cells yet, is made again with every cell after the shipped ones:
+        // one change of definitions instead of one per cell, the same
+        // columns in the same places.
+        bool entera = def.indexes.isEmpty()
+            && base.openCursor(QStringLiteral("SELECT TOP 1 * FROM [%1]").arg(tabla))->eof();
+        for (const QString& nombre : std::as_const(nombres))
+            entera = entera && !def.field(nombre);
+        if (entera) {
+            for (const QString& nombre : std::as_const(nombres))
+                def.fields.append(numero(nombre, FieldType::Single));
+            base.dropTable(tabla);
+            base.createTable(def);
+            return;
+        }
+        for (const QString& nombre : std::as_const(nombres)) {
+            const db::TableDef actual = base.tableDef(tabla);
+            if (const db::FieldDef* existente = actual.field(nombre)) {
+                // A column of the list already there keeps its place and
+                // type; it only takes the default 0.
+                db::FieldDef f = *existente;
+                f.defaultValue = 0;
+                base.alterField(tabla, existente->name, f);
+            } else {
+                base.addField(tabla, numero(nombre, FieldType::Single));
             }
         }
     });

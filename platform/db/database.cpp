@@ -1236,6 +1236,19 @@ std::optional<bool> Database::unknownCommitOutcome()
     return static_cast<PgConnection&>(*c.conn).unknownCommitOutcome();
 }
 
+StatementBatch::StatementBatch(Database& db)
+    : m_db(db)
+{
+    m_db.m_core->checkOpen();
+    m_db.m_core->conn->beginBatch();
+}
+
+StatementBatch::~StatementBatch()
+{
+    if (m_db.isOpen())
+        m_db.m_core->conn->endBatch();
+}
+
 Transaction::Transaction(Database& db, Commit commit)
     : m_db(db)
 {

@@ -284,6 +284,7 @@ public:
     static bool inUse(const QString& path);
 
 private:
+    friend class StatementBatch;
     Database() = default;
     std::shared_ptr<detail::Core> m_core;
 };
@@ -311,6 +312,26 @@ private:
     QString m_sql;
     std::shared_ptr<Statement> m_statement;
     int64_t m_namesVersion = -1; // the definitions its text was spelt for (-1: any)
+};
+
+// Statements that stand or fall together, such as the rows of one document
+// written inside its transaction: the caller gives up the whole write when
+// one of them fails. On a server, where a failed statement would end the
+// transaction, each statement otherwise runs under a rollback point of its
+// own; inside a batch they share one, so a failed statement undoes, beside
+// itself, statements of the batch before it (at most back to the batch's
+// start) and is thrown, and the transaction goes on.
+// Outside a transaction, and on a file, it changes nothing. Batches nest
+// (the inner one is part of the outer).
+class StatementBatch {
+public:
+    explicit StatementBatch(Database& db);
+    ~StatementBatch();
+    StatementBatch(const StatementBatch&) = delete;
+    StatementBatch& operator=(const StatementBatch&) = delete;
+
+private:
+    Database& m_db;
 };
 
 // Holds a transaction for a block of work: commit() ends it; leaving the block

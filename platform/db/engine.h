@@ -201,6 +201,11 @@ public:
     // A writer of new rows into table (of the connection's own file) for
     // these columns: by default one prepared INSERT per row.
     virtual std::unique_ptr<RowWriter> writeRows(const QString& table, const QStringList& columns);
+    // Statements that stand or fall together (db::StatementBatch) begin and
+    // end: an engine whose failed statement would end the transaction lets
+    // them share one rollback point; by default nothing changes.
+    virtual void beginBatch() { }
+    virtual void endBatch() { }
 
     // Identifier quoting of the engine's dialect.
     static QString quote(const QString& identifier)

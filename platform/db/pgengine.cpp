@@ -121,6 +121,20 @@ struct PgSession {
     // pipeline and single-row mode), and whether it runs under a savepoint.
     RowStream* stream = nullptr;
     bool streamGuarded = false;
+    // Statements that stand or fall together inside a transaction (a
+    // StatementBatch) share one savepoint, vq_lote, made with the first of
+    // them, instead of one each: batchDepth while a batch is open;
+    // batchSavepoint while vq_lote exists on the server (it stays after its
+    // batch, innermost, until the next savepoint or end of the transaction
+    // releases it); batchFresh once the open batch has made its own.
+    int batchDepth = 0;
+    bool batchSavepoint = false;
+    bool batchFresh = false;
+    void forgetBatchSavepoint()
+    {
+        batchSavepoint = false;
+        batchFresh = false;
+    }
     // A second connection for a walk that starts while another one holds
     // this connection outside a transaction (two walks merged side by side):
     // both then read as they go.
@@ -302,6 +316,7 @@ struct PgSession {
         ++epoch;
         toDeallocate.clear();
         catalog.clear();
+        forgetBatchSavepoint();
         reconnected = true;
         setUp();
         // The side connection stood idle through the same loss: it is made
@@ -422,25 +437,49 @@ struct PgSession {
         ensure();
         settle();
         const bool guarded = inTransaction() && PQtransactionStatus(conn) == PQTRANS_INTRANS;
+        // Inside a batch the statements run under the batch's savepoint,
+        // made before the first of them (the one a batch before left goes
+        // first), and released with the transaction or the next savepoint.
+        const bool shared = guarded && batchDepth > 0;
         if (PQenterPipelineMode(conn) != 1)
             failed(nullptr, guarded);
         int sent = 0;
+        int lead = 0;
+        int trail = 0;
         bool ok = true;
         const int dropped = sendDeallocations(ok);
-        if (guarded)
-            ok = PQsendQueryParams(conn, "SAVEPOINT vq_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        const auto command = [&](const char* sql) {
+            return PQsendQueryParams(conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        };
+        if (shared) {
+            if (!batchFresh) {
+                if (ok && batchSavepoint) {
+                    ok = command("RELEASE vq_lote");
+                    ++lead;
+                }
+                if (ok) {
+                    ok = command("SAVEPOINT vq_lote");
+                    ++lead;
+                }
+            }
+        } else if (guarded) {
+            ok = command("SAVEPOINT vq_stmt");
+            lead = 1;
+        }
         for (const Send& s : sends)
             if (ok) {
                 ok = s(conn) == 1;
                 ++sent;
             }
-        if (ok && guarded)
-            ok = PQsendQueryParams(conn, "RELEASE vq_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        if (ok && guarded && !shared) {
+            ok = command("RELEASE vq_stmt");
+            trail = 1;
+        }
         if (ok)
             ok = PQpipelineSync(conn) == 1;
         if (ok && dropped > 0)
             skipDeallocations(dropped);
-        std::vector<Result> results(sends.size() + (guarded ? 2 : 0));
+        std::vector<Result> results(sends.size() + size_t(lead + trail));
         int slot = 0;
         int empties = 0;
         while (ok) {
@@ -461,8 +500,11 @@ struct PgSession {
                 PQclear(r);
         }
         PQexitPipelineMode(conn);
-        if (!ok || PQstatus(conn) != CONNECTION_OK)
+        if (!ok || PQstatus(conn) != CONNECTION_OK) {
+            if (shared)
+                forgetBatchSavepoint();
             failed(nullptr, guarded);
+        }
         const PGresult* error = nullptr;
         bool missing = false;
         for (const Result& r : results) {
@@ -477,16 +519,34 @@ struct PgSession {
             for (Result& r : results)
                 if (r.get() == error)
                     keep = std::move(r);
+            if (shared) {
+                // The batch is undone back to its savepoint, which goes; a
+                // statement of it after this one makes a new one.
+                Result back(PQexec(conn, "ROLLBACK TO SAVEPOINT vq_lote; RELEASE vq_lote"));
+                (void)back;
+                forgetBatchSavepoint();
+                try {
+                    failed(keep.get(), guarded);
+                } catch (const PlanChanged&) {
+                    // Prepared again and run alone, the statement would leave
+                    // the batch's statements before it undone.
+                    throw VqError(err::Generic,
+                        QStringLiteral("Las definiciones de la tabla han cambiado durante la grabación; no se ha "
+                                       "guardado"));
+                }
+            }
             if (guarded) {
                 Result back(PQexec(conn, "ROLLBACK TO SAVEPOINT vq_stmt; RELEASE vq_stmt"));
                 (void)back;
             }
             failed(keep.get(), guarded);
         }
-        if (guarded) {
-            results.erase(results.begin());
-            results.pop_back();
+        if (shared) {
+            batchSavepoint = true;
+            batchFresh = true;
         }
+        results.erase(results.begin(), results.begin() + lead);
+        results.resize(results.size() - size_t(trail));
         return results;
     }
 
@@ -1525,6 +1585,18 @@ std::unique_ptr<PgConnection> PgConnection::open(
 
 PgConnection::~PgConnection() { close(); }
 
+void PgConnection::beginBatch()
+{
+    if (m_s->batchDepth++ == 0)
+        m_s->batchFresh = false;
+}
+
+void PgConnection::endBatch()
+{
+    if (m_s->batchDepth > 0 && --m_s->batchDepth == 0)
+        m_s->batchFresh = false;
+}
+
 void PgConnection::close()
 {
     if (m_s)
@@ -1547,6 +1619,21 @@ void PgConnection::exec(const QString& sql)
     m_s->ensure();
     const bool wasInTx = m_s->inTransaction();
     QString text = pgStatementText(sql, m_s->schema);
+    if (m_s->batchSavepoint) {
+        // A batch's savepoint is kept the innermost one: it goes before
+        // another is made, released or rolled back to, and with the
+        // transaction.
+        const bool ends = word == u"BEGIN" || word == u"COMMIT" || word == u"END"
+            || (word == u"ROLLBACK" && !sql.contains(QLatin1String(" TO "), Qt::CaseInsensitive));
+        const bool savepoints = sql.contains(QLatin1String("SAVEPOINT"), Qt::CaseInsensitive)
+            || sql.contains(QLatin1String("RELEASE"), Qt::CaseInsensitive)
+            || sql.contains(QLatin1String("ROLLBACK"), Qt::CaseInsensitive);
+        if (ends || savepoints) {
+            if (!ends)
+                text.prepend(QStringLiteral("RELEASE vq_lote; "));
+            m_s->forgetBatchSavepoint();
+        }
+    }
     if (word == u"BEGIN" && !sql.contains(QLatin1String("COMMIT"), Qt::CaseInsensitive))
         text += QStringLiteral("; SELECT pg_current_xact_id()");
     const QByteArray xid = std::exchange(m_s->xid, {});

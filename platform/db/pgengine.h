@@ -48,6 +48,8 @@ public:
     Dialect dialect() const override { return Dialect::Postgres; }
     // COPY FROM STDIN: the rows go in one stream, not one round trip each.
     std::unique_ptr<RowWriter> writeRows(const QString& table, const QStringList& columns) override;
+    void beginBatch() override;
+    void endBatch() override;
 
     QString schema() const; // the company schema, unquoted
     // Forgets what was read of the server's catalog (after definitions change).

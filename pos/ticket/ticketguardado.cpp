@@ -459,6 +459,8 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
             g.anchos[size_t(Invitacion)] = 1000;
         }
         const std::unique_ptr<db::PreparedWrite> escribe = base.prepareWrite(inserta);
+        // The lines and their stock stand or fall with the whole save.
+        const db::StatementBatch lote(base);
         for (const LineaGrabada& l : filas) {
             const double precio = enFactura ? l.precio / (1.0 + l.iva / 100.0) : l.precio;
             // The column takes no empty text: an empty cell is no invitation

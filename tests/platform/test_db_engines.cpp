@@ -499,6 +499,46 @@ TEST_P(MotoresTest, NestedTransactionsAndFailedStatements)
     EXPECT_VQERROR(db->commitTrans(), err::CommitWithoutBegin);
 }
 
+// Statements that stand or fall together: on the server they share one
+// rollback point, so a failed one undoes the batch's statements before it
+// too; on a file each still undoes only itself. Either way the transaction
+// goes on, and what came before the batch, a nested transaction inside it,
+// a statement after it and a batch after that keep their own ends.
+TEST_P(MotoresTest, ABatchOfStatementsStandsOrFallsTogether)
+{
+    auto db = crea();
+    creaMesas(*db);
+    {
+        Transaction t(*db);
+        db->execute("INSERT INTO Mesas (Codigo, Nombre) VALUES (10, 'antes')");
+        {
+            StatementBatch lote(*db);
+            db->execute("INSERT INTO Mesas (Codigo, Nombre) VALUES (11, 'lote')");
+            EXPECT_VQERROR(db->execute("INSERT INTO Mesas (Codigo, Nombre) VALUES (10, 'repetida')"), err::DuplicateKey);
+            db->execute("INSERT INTO Mesas (Codigo, Nombre) VALUES (12, 'tras el fallo')");
+            {
+                Transaction dentro(*db);
+                db->execute("INSERT INTO Mesas (Codigo, Nombre) VALUES (13, 'deshecha')");
+            } // rolled back
+            db->execute("INSERT INTO Mesas (Codigo, Nombre) VALUES (14, 'tras la anidada')");
+        }
+        EXPECT_VQERROR(db->execute("INSERT INTO Mesas (Codigo, Nombre) VALUES (10, 'repetida')"), err::DuplicateKey);
+        db->execute("INSERT INTO Mesas (Codigo, Nombre) VALUES (15, 'entre lotes')");
+        {
+            StatementBatch otro(*db);
+            db->execute("INSERT INTO Mesas (Codigo, Nombre) VALUES (16, 'otro lote')");
+            const auto escribe = db->prepareWrite("INSERT INTO Mesas (Codigo, Nombre) VALUES (?, ?)");
+            const QString repetida = QStringLiteral("repetida");
+            EXPECT_VQERROR(escribe->run({ 15, repetida }), err::DuplicateKey);
+        }
+        t.commit();
+    }
+    const QStringList esperadas = GetParam() == Motor::Postgres
+        ? QStringList { "antes", "tras el fallo", "tras la anidada", "entre lotes" }
+        : QStringList { "antes", "lote", "tras el fallo", "tras la anidada", "entre lotes", "otro lote" };
+    EXPECT_EQ(columna(*db, "SELECT Nombre FROM Mesas WHERE Codigo >= 10 ORDER BY Codigo"), esperadas);
+}
+
 // A long walk is read as it goes (on the server a row at a time); other
 // statements in between, a failed one among them, a walk left half way and
 // one dropped half way leave every row and the transaction as they are.

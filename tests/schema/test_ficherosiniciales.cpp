@@ -2,9 +2,11 @@
 #include "platform/error.h"
 #include "platform/settings.h"
 #include "schema/actualizaciones.h"
+#include "schema/campos_base.h"
 #include "schema/ficherosiniciales.h"
 #include "schema/tablasbase.h"
 #include "platform/db/storage.h"
+#include "platform/db/values.h"
 #include "tests/support/pgtestdb.h"
 #include "tests/support/testenv.h"
 
@@ -204,6 +206,65 @@ TEST(FicherosInicialesReales, EveryRegisteredStepAppliesToTheNewCompany)
     base.reset();
     EXPECT_TRUE(ejecuta_actualizaciones_bd(env.path(kPrimeraEmpresa)).isEmpty());
     borra_pasos_registrados();
+}
+
+// What a file holds, table by table: each field's definition in its place,
+// each index, and the rows (as texts, sorted).
+QMap<QString, QStringList> volcado(db::Database& base)
+{
+    QMap<QString, QStringList> tablas;
+    for (const db::TableDef& t : base.tableDefs()) {
+        QStringList& v = tablas[t.name];
+        for (const db::FieldDef& f : t.fields)
+            v << QStringLiteral("campo %1 tipo %2 tamaño %3 requerido %4 vacío %5 defecto %6 auto %7")
+                     .arg(f.name)
+                     .arg(int(f.type))
+                     .arg(f.size)
+                     .arg(f.required)
+                     .arg(f.allowZeroLength)
+                     .arg(db::toText(f.defaultValue, QStringLiteral("<ninguno>")))
+                     .arg(f.autoIncrement);
+        for (const db::IndexDef& i : t.indexes)
+            v << QStringLiteral("índice %1 (%2) primario %3 único %4").arg(i.name, i.fields.join(u','))
+                     .arg(i.primary)
+                     .arg(i.unique);
+        QStringList filas;
+        for (auto c = base.openCursor(QStringLiteral("SELECT * FROM [%1]").arg(t.name)); !c->eof(); c->moveNext()) {
+            QStringList fila;
+            for (int k = 0; k < c->fieldCount(); ++k)
+                fila << db::toText(c->value(k), QStringLiteral("<null>"));
+            filas << fila.join(u'|');
+        }
+        filas.sort();
+        v << filas;
+    }
+    return tablas;
+}
+
+// The discount table's cells go into a new file's empty table at once, and
+// one by one into a table that has rows: the file holds the same either way.
+TEST(FicherosInicialesReales, TheDiscountCellsMakeTheSameFileAtOnceAsOneByOne)
+{
+    test::TestEnvironment env;
+    const auto prepara = [&](const QString& nombre, bool con_fila) {
+        auto base = db::Database::open(env.path(nombre), { .create = true });
+        crea_tablas_base(*base, TipoBase::Empresa);
+        if (con_fila)
+            base->execute(QStringLiteral("INSERT INTO [Tabla Descuentos] (C11) VALUES (7)"));
+        campos_base::seccion_descuentos(*base);
+        if (con_fila)
+            base->execute(QStringLiteral("DELETE FROM [Tabla Descuentos]"));
+        return volcado(*base);
+    };
+    const QMap<QString, QStringList> entera = prepara(QStringLiteral("entera.MDB"), false);
+    const QMap<QString, QStringList> una_a_una = prepara(QStringLiteral("una_a_una.MDB"), true);
+    ASSERT_EQ(entera.keys(), una_a_una.keys());
+    for (auto it = entera.begin(); it != entera.end(); ++it)
+        EXPECT_EQ(it.value(), una_a_una.value(it.key())) << it.key().toStdString();
+    const QStringList celdas = entera.value(QStringLiteral("Tabla Descuentos"));
+    ASSERT_GE(celdas.size(), 100);
+    EXPECT_TRUE(celdas[25].startsWith(QStringLiteral("campo C00 "))) << celdas[25].toStdString();
+    EXPECT_TRUE(celdas[99].startsWith(QStringLiteral("campo C99 "))) << celdas[99].toStdString();
 }
 
 // The example company can serve: every reference between its rows leads to
