@@ -149,7 +149,7 @@ QStringList documento_esperado(const QString& titulo, const QString& linea, cons
     return QStringList { QStringLiteral("EMPRESA DE EJEMPLO"), QStringLiteral("Calle del Ejemplo 1"),
         QStringLiteral("Madrid"), QStringLiteral("NIF: B12345674"), QString(),
         titulo, QStringLiteral("Número:   1").leftJustified(40 - hoy.size()) + hoy, QStringLiteral("Cliente:"),
-        QStringLiteral("Restaurante El Puerto S.L."), QStringLiteral("NIF: B28123456"), QStringLiteral("Calle Mayor 1"),
+        QStringLiteral("Restaurante El Puerto S.L."), QStringLiteral("NIF: B28123453"), QStringLiteral("Calle Mayor 1"),
         QStringLiteral("28013 Madrid"), raya, QStringLiteral(" Uds  Descripción         Precio Importe"), raya, linea,
         raya }
     + pie;
