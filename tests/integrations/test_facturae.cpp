@@ -3,6 +3,7 @@
 // tool through a stand-in program, and the FACe window.
 
 #include "core/estado.h"
+#include "core/validaciones.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "integrations/datosface.h"
@@ -828,6 +829,10 @@ namespace {
                  "Parties/SellerParty/LegalEntity/AddressInSpain/PostCode=28001",
                  "Parties/BuyerParty/TaxIdentification/TaxIdentificationNumber=B28123453" })
             EXPECT_TRUE(arbol.contains(QString::fromUtf8(e))) << e;
+        // Every identifier of the example data carries its check character.
+        for (const char* sql : { "SELECT [NIF] FROM [Datos Empresa]", "SELECT [NIF] FROM [Clientes] WHERE [NIF] <> ''" })
+            for (auto c = estado().BaseDatosEmpresa->openCursor(QString::fromUtf8(sql)); !c->eof(); c->moveNext())
+                EXPECT_TRUE(nif_valido(c->text(0))) << c->text(0).toStdString();
         estado().BaseDatosEmpresa.reset();
     }
 
