@@ -65,9 +65,9 @@ namespace {
 
     QString en_palabras(const PrimerError& e)
     {
-        const QString donde = e.padre.isEmpty()
-            ? QStringLiteral("«%1» (línea %2)").arg(e.elemento).arg(e.linea)
-            : QStringLiteral("«%1» (dentro de «%2», línea %3)").arg(e.elemento, e.padre).arg(e.linea);
+        // The file is not kept: its line would tell the person nothing.
+        const QString donde = e.padre.isEmpty() ? QStringLiteral("«%1»").arg(e.elemento)
+                                                : QStringLiteral("«%1» (dentro de «%2»)").arg(e.elemento, e.padre);
         const QString valor = QStringLiteral("el valor «%1» de %2").arg(e.valor, donde);
         switch (e.codigo) {
         case XML_SCHEMAV_CVC_ENUMERATION_VALID:
@@ -96,7 +96,7 @@ namespace {
         }
         default:
             if (e.elemento.isEmpty())
-                return QStringLiteral("el fichero no es un documento XML válido (línea %1).").arg(e.linea);
+                return QStringLiteral("el fichero no es un documento XML válido.");
             return QStringLiteral("el contenido de %1 no es válido para el formato.").arg(donde);
         }
     }
@@ -194,7 +194,7 @@ ComprobacionFacturae comprueba_esquema_facturae(const QByteArray& xml)
     }
     r.motivo = en_palabras(error);
     r.motivo[0] = r.motivo[0].toUpper();
-    r.detalle = error.mensaje;
+    r.detalle = QStringLiteral("línea %1: %2").arg(error.linea).arg(error.mensaje);
     return r;
 }
 

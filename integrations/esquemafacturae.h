@@ -13,7 +13,7 @@ struct ComprobacionFacturae {
     // The schema's first objection in words the person can act on (which
     // element, its value and what the format wants there); "" when valid.
     QString motivo;
-    // libxml2's own words for it, for LOG.
+    // The line of the file and libxml2's own words for it, for LOG.
     QString detalle;
 };
 

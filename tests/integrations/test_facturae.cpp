@@ -15,6 +15,7 @@
 #include "platform/ui/qtwindowservices.h"
 #include "schema/ficherosiniciales.h"
 #include "tests/documents/empresa_documentos.h"
+#include "tests/support/worklog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -756,10 +757,13 @@ namespace {
         EXPECT_FALSE(r.guardado);
         EXPECT_EQ(r.error.toStdString(),
             "El fichero de la factura 2400015 no cumple el esquema oficial de Facturae 3.2.2 y no se ha guardado. El "
-            "valor «ES» de «CountryCode» (dentro de «AddressInSpain», línea 84) no es ninguno de los códigos que admite "
+            "valor «ES» de «CountryCode» (dentro de «AddressInSpain») no es ninguno de los códigos que admite "
             "el formato. Corrija ese dato y vuelva a generar la factura.");
         EXPECT_FALSE(QFileInfo::exists(env.path(QStringLiteral("Face/2400015.xml"))));
         EXPECT_FALSE(QFileInfo::exists(firmado));
+        // The schema's own words, with the line, in LOG.
+        const QString log = test::WorkingFolderLog(QDir::currentPath()).text();
+        EXPECT_TRUE(log.contains(QStringLiteral("Facturae 2400015: línea 84: Element 'CountryCode'"))) << log.toStdString();
         for (const auto& s : env.windows().shown())
             EXPECT_NE(s.kind, QStringLiteral("program"));
 
@@ -783,7 +787,7 @@ namespace {
         const ComprobacionFacturae c = comprueba_esquema_facturae(QByteArray(
             "<fe:Facturae xmlns:fe=\"http://www.facturae.gob.es/formato/Versiones/Facturaev3_2_2.xml\"><FileHeader/></fe:Facturae>"));
         EXPECT_FALSE(c.valido);
-        EXPECT_EQ(c.motivo.toStdString(), "A «FileHeader» (dentro de «Facturae», línea 1) le falta el dato «SchemaVersion».");
+        EXPECT_EQ(c.motivo.toStdString(), "A «FileHeader» (dentro de «Facturae») le falta el dato «SchemaVersion».");
     }
 
     // The company of a first start, as it comes: its invoice to customer 2
