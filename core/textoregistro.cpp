@@ -20,6 +20,15 @@ QByteArray blanquea_controles(const QByteArray& bytes)
     return r;
 }
 
+QString blanquea_controles_pagina(const QString& texto)
+{
+    QString r = texto;
+    for (QChar& c : r)
+        if ((c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c.unicode() == 0x7f)
+            c = u' ';
+    return r;
+}
+
 QString texto_para_xml(const QString& texto)
 {
     QString r = texto;

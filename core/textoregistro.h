@@ -14,6 +14,10 @@ QString blanquea_controles(const QString& texto);
 // The same on bytes already in a device's code page.
 QByteArray blanquea_controles(const QByteArray& bytes);
 
+// For a page (HTML): every control character but TAB, LF and CR, which are
+// the page's white space, and DEL, as a blank.
+QString blanquea_controles_pagina(const QString& texto);
+
 // Every character XML 1.0 does not allow in a document (the control
 // characters other than TAB, LF and CR, U+FFFE, U+FFFF and a lone half of a
 // surrogate pair) as a blank; nothing is cut, not even at a NUL.

@@ -103,6 +103,22 @@ TEST_F(AvisosCierre, InformeDelCierre)
     EXPECT_FALSE(h.contains(QStringLiteral("Gastos: ")));
 }
 
+// Texts of records with control characters (the waiter's name, an
+// income's cause): blanks on the page.
+TEST_F(AvisosCierre, InformeSinCaracteresDeControl)
+{
+    movimiento_caja(QStringLiteral("Ingresos"), QStringLiteral("Numero Ingreso"), 1, 12.5,
+        { { QStringLiteral("Causante"), QStringLiteral("Ta") + QChar(0x1b) + QStringLiteral("xi") },
+            { QStringLiteral("Historico"), -1 } });
+    DatosInformeCierre d = datos();
+    d.camarero = QStringLiteral("Ana") + QChar(0) + QChar(0x0c) + QChar(0x7f) + QStringLiteral("Eva");
+    const QString h = genera_informe_cierre_html(d, QTime(21, 5, 33));
+    EXPECT_TRUE(h.contains(QStringLiteral("> Ana   Eva</td>"))) << h.toStdString();
+    EXPECT_TRUE(h.contains(QStringLiteral(" 12,5 - Ta xi "))) << h.toStdString();
+    for (const QChar c : h)
+        EXPECT_TRUE(c.unicode() >= 0x20 && c.unicode() != 0x7f) << int(c.unicode());
+}
+
 TEST_F(AvisosCierre, InformeSinOperacionesNiTurno)
 {
     // Nothing logged: no division by zero.

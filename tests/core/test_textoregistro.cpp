@@ -4,8 +4,8 @@
 
 using namespace vq;
 
-// Each control character and DEL as a blank for a device; for XML only what
-// XML 1.0 refuses, and the length always kept.
+// Each control character and DEL as a blank for a device; for a page all but
+// its white space; for XML only what XML 1.0 refuses; the length always kept.
 TEST(TextoRegistro, ControlesComoBlancos)
 {
     for (char16_t c = 0; c <= 0x7f; ++c) {
@@ -16,6 +16,7 @@ TEST(TextoRegistro, ControlesComoBlancos)
         EXPECT_EQ(blanquea_controles(b), control ? QByteArray("a b") : b) << int(c);
         const bool xml = c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
         EXPECT_EQ(texto_para_xml(t), xml ? QStringLiteral("a b") : t) << int(c);
+        EXPECT_EQ(blanquea_controles_pagina(t), xml || c == 0x7f ? QStringLiteral("a b") : t) << int(c);
     }
     // Above ASCII: U+FFFE, U+FFFF and half a surrogate pair go; a whole pair
     // and the rest stay.
