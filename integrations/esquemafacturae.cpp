@@ -153,6 +153,7 @@ ComprobacionFacturae comprueba_esquema_facturae(const QByteArray& xml)
     QString fallo;
     const auto esquema = lee_esquema(fallo);
     if (!esquema) {
+        r.esquema_leido = false;
         r.motivo = QStringLiteral("No se ha podido leer el esquema de Facturae 3.2.2 que se instala con el programa; "
                                   "reinstale el programa.");
         r.detalle = fallo;

@@ -10,6 +10,7 @@ namespace vq::integraciones {
 
 struct ComprobacionFacturae {
     bool valido = false;
+    bool esquema_leido = true; // false: the schema itself could not be read, the file was not checked
     // The schema's first objection in words the person can act on (which
     // element, its value and what the format wants there); "" when valid.
     QString motivo;

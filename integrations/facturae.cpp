@@ -1,10 +1,10 @@
 #include "integrations/facturae.h"
 
 #include "core/consultas.h"
+#include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
 #include "core/referencias.h"
-#include "core/errores.h"
 #include "core/textoregistro.h"
 #include "core/validaciones.h"
 #include "documents/documentos.h"
@@ -693,10 +693,12 @@ ResultadoFacturae genera_factura_facturae(int32_t numero)
     const ComprobacionFacturae comprobacion = comprueba_esquema_facturae(leido);
     if (!comprobacion.valido) {
         quita_ficheros_anteriores(c);
-        r.error = QStringLiteral("El fichero de la factura %1 no cumple el esquema oficial de Facturae 3.2.2 y no se ha "
-                                 "guardado. %2 Corrija ese dato y vuelva a generar la factura.")
-                      .arg(numero)
-                      .arg(comprobacion.motivo);
+        r.error = comprobacion.esquema_leido
+            ? QStringLiteral("El fichero de la factura %1 no cumple el esquema oficial de Facturae 3.2.2 y no se ha "
+                             "guardado. %2 Corrija ese dato y vuelva a generar la factura.")
+                  .arg(numero)
+                  .arg(comprobacion.motivo)
+            : QStringLiteral("El fichero de la factura %1 no se ha guardado: %2").arg(numero).arg(comprobacion.motivo);
         try {
             escribe_linea_log(QStringLiteral("Facturae %1: %2").arg(numero).arg(comprobacion.detalle));
         } catch (const std::exception&) {
