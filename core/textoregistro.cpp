@@ -39,8 +39,8 @@ QString texto_para_xml(const QString& texto)
             ++i; // a whole pair
             continue;
         }
-        const bool permitido = c == 0x09 || c == 0x0a || c == 0x0d || (c >= 0x20 && c < 0xd800)
-            || (c >= 0xe000 && c <= 0xfffd);
+        const bool permitido
+            = c == 0x09 || c == 0x0a || c == 0x0d || (c >= 0x20 && c < 0xd800) || (c >= 0xe000 && c <= 0xfffd);
         if (!permitido)
             r[i] = u' ';
     }

@@ -58,7 +58,8 @@ namespace {
     // What the schema wanted, from libxml2's "Expected is ( {ns}Name )".
     QString esperado(const QString& mensaje)
     {
-        static const QRegularExpression re(QStringLiteral("Expected is(?: one of)? \\( ?(?:\\{[^}]*\\})?([A-Za-z0-9_]+)"));
+        static const QRegularExpression re(
+            QStringLiteral("Expected is(?: one of)? \\( ?(?:\\{[^}]*\\})?([A-Za-z0-9_]+)"));
         const auto m = re.match(mensaje);
         return m.hasMatch() ? m.captured(1) : QString();
     }
@@ -126,7 +127,8 @@ namespace {
             QFile destino(carpeta.filePath(QString::fromUtf8(nombre)));
             if (!origen.open(QIODevice::ReadOnly) || !destino.open(QIODevice::WriteOnly)
                 || destino.write(origen.readAll()) != origen.size()) {
-                fallo = QStringLiteral("%1: %2 %3").arg(QString::fromUtf8(nombre), origen.errorString(), destino.errorString());
+                fallo = QStringLiteral("%1: %2 %3")
+                            .arg(QString::fromUtf8(nombre), origen.errorString(), destino.errorString());
                 return nullptr;
             }
         }

@@ -63,7 +63,8 @@ namespace {
         auto v = campo(nombre);
         if (!v)
             throw VqError(err::ItemNotFound,
-                QStringLiteral("Elemento no encontrado en esta colección: el campo «%1» no es una columna del registro.")
+                QStringLiteral(
+                    "Elemento no encontrado en esta colección: el campo «%1» no es una columna del registro.")
                     .arg(nombre));
         return *v;
     }
