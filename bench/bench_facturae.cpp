@@ -40,7 +40,7 @@ int main(int argc, char** argv)
             // What the format needs of the company and the customer.
             "UPDATE \"Datos Empresa\" SET NIF = 'B12345674', \"Razon Social\" = 'Empresa Generada SL', "
             "Domicilio = 'Calle Mayor 1', \"Codigo Postal\" = 28001, Poblacion = 'Madrid', Provincia = 'Madrid';"
-            "UPDATE Clientes SET NIF = 'B28123456';"
+            "UPDATE Clientes SET NIF = 'B28123453';"
             "UPDATE \"Cabecera Facturas de Venta\" SET \"Codigo Postal\" = 44001;",
             nullptr, nullptr, &error);
         if (error) {

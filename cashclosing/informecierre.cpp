@@ -4,6 +4,7 @@
 #include "core/consultas.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "core/textoregistro.h"
 #include "documents/valores.h"
 #include "platform/db/database.h"
 #include "platform/error.h"
@@ -16,7 +17,8 @@ namespace vq::caja {
 
 namespace informe_cierre_detalle {
 
-    QString esc(const QString& t) { return t.toHtmlEscaped(); }
+    // A control character a record brought goes as a blank on the page.
+    QString esc(const QString& t) { return blanquea_controles_pagina(t).toHtmlEscaped(); }
 
     // Two decimals, grouped, then "&nbsp;" and the currency text.
     QString con_moneda(Currency x, const QString& moneda)

@@ -1,5 +1,6 @@
 #include "cashclosing/smscierre.h"
 
+#include "core/errores.h"
 #include "platform/error.h"
 #include "platform/secretbox.h"
 #include "platform/settings.h"
@@ -59,6 +60,40 @@ QString contrasena_sms()
     return guardada;
 }
 
+namespace {
+    // What failed in the transfer, in the person's words; the library's
+    // own goes to LOG.
+    QString motivo_envio_sms(CURLcode res, const QString& host)
+    {
+        switch (res) {
+        case CURLE_OPERATION_TIMEDOUT:
+            return QStringLiteral("No se pudo enviar el SMS: el servicio de SMS no respondió a tiempo.");
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return QStringLiteral("No se pudo enviar el SMS: no se encuentra el servidor de SMS (%1). Revise la "
+                                  "dirección del servicio y la conexión a Internet.")
+                .arg(host);
+        case CURLE_COULDNT_CONNECT:
+            return QStringLiteral("No se pudo enviar el SMS: el servidor de SMS (%1) no acepta la conexión.").arg(host);
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+            return QStringLiteral("No se pudo enviar el SMS: no se puede comprobar la identidad del servidor de SMS "
+                                  "(%1): su certificado no es de confianza o no corresponde a su dirección.")
+                .arg(host);
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+            return QStringLiteral("No se pudo enviar el SMS: se cortó la comunicación con el servicio de SMS.");
+        default:
+            return QStringLiteral("No se pudo enviar el SMS (error %1 de la transferencia).").arg(int(res));
+        }
+    }
+} // namespace
+
 ResultadoSms envia_sms_cierre(const QString& mensaje, long segundos)
 {
     using namespace sms_cierre_detalle;
@@ -104,12 +139,24 @@ ResultadoSms envia_sms_cierre(const QString& mensaje, long segundos)
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, segundos);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, descarta);
+    char error[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     const CURLcode res = curl_easy_perform(curl);
     long estado = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &estado);
     curl_easy_cleanup(curl);
     if (res != CURLE_OK) {
-        r.motivo = QStringLiteral("No se pudo enviar el SMS: %1").arg(QString::fromUtf8(curl_easy_strerror(res)));
+        // The address without its query, which holds the password.
+        const QUrl direccion(servidor);
+        const QString detalle = QString::fromUtf8(error[0] ? error : curl_easy_strerror(res)).trimmed();
+        try {
+            escribe_linea_log(QStringLiteral("SMS %1: error %2: %3")
+                                  .arg(direccion.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo),
+                                      QString::number(int(res)), detalle));
+        } catch (const VqError&) {
+            // A log that cannot be written loses the line; the person is told.
+        }
+        r.motivo = motivo_envio_sms(res, direccion.host());
         return r;
     }
     if (estado < 200 || estado > 299) {

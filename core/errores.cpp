@@ -22,8 +22,13 @@ namespace vq {
 
 QString texto_error(int numero, const QString& descripcion)
 {
+    // A description that is a whole sentence already keeps its own end.
+    const QString fin = descripcion.endsWith(u'.') || descripcion.endsWith(u'…') || descripcion.endsWith(u'!')
+            || descripcion.endsWith(u'?')
+        ? QString()
+        : QStringLiteral(".");
     return QStringLiteral("Se ha producido el error nº ") + QString::number(numero) + QStringLiteral(".\n")
-        + descripcion + QStringLiteral(".");
+        + descripcion + fin;
 }
 
 QString texto_error(const std::exception& e)

@@ -11,7 +11,8 @@
 
 namespace vq {
 
-// "Se ha producido el error nº <n>." LF "<descripcion>."
+// "Se ha producido el error nº <n>." LF "<descripcion>." (no second full
+// stop after a description that already ends in ".", "…", "!" or "?").
 QString texto_error(int numero, const QString& descripcion);
 QString texto_error(const std::exception& e);
 

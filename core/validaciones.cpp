@@ -130,6 +130,47 @@ void comprueba_letra_nif(QString& nif)
             MsgIcon::Critical, MsgButtons::Ok, kAppTitle);
 }
 
+bool nif_valido(const QString& nif)
+{
+    QString n;
+    for (const QChar c : nif)
+        if (c != u' ' && c != u'-')
+            n += c.toUpper();
+    if (n.size() == 11 && n.startsWith(QStringLiteral("ES")))
+        n.remove(0, 2);
+    if (n.size() != 9)
+        return false;
+    const auto cifras = [&](qsizetype desde, qsizetype hasta) {
+        for (qsizetype i = desde; i < hasta; ++i)
+            if (n[i] < u'0' || n[i] > u'9')
+                return false;
+        return true;
+    };
+    const QChar primero = n[0];
+    const QChar ultimo = n[8];
+    if (cifras(0, 8))
+        return ultimo == letra_nif(n.left(8).toInt());
+    if (!cifras(1, 8))
+        return false;
+    const int32_t siete = n.mid(1, 7).toInt();
+    static const QString kNie = QStringLiteral("XYZ");
+    if (kNie.contains(primero))
+        return ultimo == letra_nif(int32_t(kNie.indexOf(primero)) * 10000000 + siete);
+    if (QStringLiteral("KLM").contains(primero))
+        return ultimo == letra_nif(siete);
+    if (!QStringLiteral("ABCDEFGHJNPQRSUVW").contains(primero))
+        return false;
+    // The digits in odd places doubled (and their digits added), those in
+    // even places as they are; the control is what takes the sum to a ten.
+    int suma = 0;
+    for (qsizetype i = 1; i <= 7; ++i) {
+        const int d = n[i].digitValue();
+        suma += i % 2 == 1 ? (d * 2) / 10 + (d * 2) % 10 : d;
+    }
+    const int control = (10 - suma % 10) % 10;
+    return ultimo == QChar(u'0' + control) || ultimo == QStringLiteral("JABCDEFGHI")[control];
+}
+
 QString calcula_digitos_control(const QString& banco_sucursal, const QString& cuenta)
 {
     const int primero = digito_control(banco_sucursal, 8);

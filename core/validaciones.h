@@ -24,6 +24,15 @@ QChar letra_nif(int32_t numero);
 // corresponde con el dato. Revise el número de NIF/CIF.".
 void comprueba_letra_nif(QString& nif);
 
+// Whether a Spanish tax identifier carries the right check character: a
+// DNI (eight digits and their letter), a NIE (X, Y or Z, seven digits and
+// the letter of the number they make), a NIF of K, L or M (seven digits and
+// their letter) or the CIF of an entity (its letter, seven digits and a
+// control digit or the control letter JABCDEFGHI standing for it). Blanks
+// and hyphens are left out, letters taken in any case, and an "ES" in
+// front is the country's prefix.
+bool nif_valido(const QString& nif);
+
 // The two control digits of a bank account: bank and branch (8 digits) and
 // account number (10 digits). A character that is no digit counts 0 while
 // CapturaErrores is on and throws VqError(err::TypeMismatch) otherwise.

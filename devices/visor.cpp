@@ -3,6 +3,7 @@
 #include "core/errores.h"
 #include "core/formato.h"
 #include "core/funcionesvarias.h"
+#include "core/textoregistro.h"
 #include "devices/impresoras.h"
 #include "devices/puertos.h"
 #include "devices/salidatickets.h"
@@ -96,7 +97,9 @@ void muestra_linea_visor(const QString& texto, int16_t linea)
     const QByteArray comando = secuencia_visor("VisorInicioDatos")
         + secuencia_visor(linea == 1 || n < 2 ? "VisorPosicionar1" : "VisorPosicionar2")
         + secuencia_visor("VisorFinDatos");
-    const QByteArray ajustado = toWindows1252(ajusta_texto_visor(texto, ancho));
+    // The text comes from records: a control character in it would be a
+    // command to the display. Only the settings' sequences go out raw.
+    const QByteArray ajustado = toWindows1252(ajusta_texto_visor(blanquea_controles(texto), ancho));
     SalidaVisor salida = SalidaVisor::Serie;
     paso([&] { salida = salida_visor(); });
     if (salida != SalidaVisor::Serie) {

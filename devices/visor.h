@@ -12,7 +12,7 @@ namespace vq {
 // Selects the character set, then clears the display.
 void inicializa_visor();
 // The text, fitted to the line width, at the start of line 1 (linea 1) or 2
-// (any other value).
+// (any other value); a control character or DEL in it goes as a blank.
 void muestra_linea_visor(const QString& texto, int16_t linea);
 // Initialises, then writes "Texto Prueba Linea 1" and, on two lines, "Texto
 // Prueba Linea 2". A display that could not be reached is told to the user;

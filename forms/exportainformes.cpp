@@ -1,6 +1,7 @@
 #include "forms/exportainformes.h"
 
 #include "core/errores.h"
+#include "core/textoregistro.h"
 #include "platform/error.h"
 #include "platform/textcodec.h"
 #include "platform/twips.h"
@@ -75,7 +76,8 @@ namespace {
         return t;
     }
 
-    QString escapa(const QString& t) { return t.toHtmlEscaped(); }
+    // A control character a record brought goes as a blank on the page.
+    QString escapa(const QString& t) { return blanquea_controles_pagina(t).toHtmlEscaped(); }
 
     void falla_exportacion(const QString& causa)
     {

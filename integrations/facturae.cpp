@@ -1,12 +1,16 @@
 #include "integrations/facturae.h"
 
 #include "core/consultas.h"
+#include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
 #include "core/referencias.h"
+#include "core/textoregistro.h"
+#include "core/validaciones.h"
 #include "documents/documentos.h"
 #include "documents/totales.h"
 #include "integrations/datosface.h"
+#include "integrations/esquemafacturae.h"
 #include "platform/db/database.h"
 #include "platform/error.h"
 #include "platform/paths.h"
@@ -138,14 +142,30 @@ namespace {
         pugi::xml_node hijo(pugi::xml_node padre, const char* nombre, const QString& texto)
         {
             pugi::xml_node n = padre.append_child(nombre);
-            if (!texto.isEmpty())
-                n.text().set(texto.toUtf8().constData());
+            // A record's text may hold characters XML does not allow (an
+            // import keeps ESC or NUL as it found them): they go as blanks,
+            // and the whole text is written, a NUL included.
+            if (!texto.isEmpty()) {
+                const QByteArray utf8 = texto_para_xml(texto).toUtf8();
+                n.text().set(utf8.constData(), size_t(utf8.size()));
+            }
             return n;
         }
         // A total of the invoice as dime_total_documento gives it, read back.
-        double total(const QString& nombre)
+        double total(const QString& nombre) { return texto_a_double(total_texto(nombre)); }
+        QString total_texto(const QString& nombre)
         {
-            return texto_a_double(documentos::dime_total_documento(m_numero, kFacturasVenta, {}, nombre));
+            try {
+                return documentos::dime_total_documento(m_numero, kFacturasVenta, {}, nombre);
+            } catch (const VqError& e) {
+                if (e.numero() != err::Overflow)
+                    throw;
+                throw VqError(err::Overflow,
+                    QStringLiteral("Desbordamiento en la factura %1 al calcular «%2»: un importe o una cantidad de sus "
+                                   "líneas es demasiado grande para la factura electrónica.")
+                        .arg(m_numero)
+                        .arg(nombre));
+            }
         }
 
         void cabecera_fichero(pugi::xml_node raiz);
@@ -226,8 +246,13 @@ namespace {
         if (!hay)
             problema(QStringLiteral("La empresa no tiene datos en Datos de Empresa; la factura electrónica los necesita."));
         const QString nif = dato("NIF").trimmed();
-        if (hay && nif.size() < 3)
+        if (hay && nif.isEmpty())
             problema(QStringLiteral("La empresa no tiene NIF") + kNecesita);
+        else if (hay && !nif_valido(nif))
+            problema(QStringLiteral("El NIF/CIF «%1» de la empresa no es válido: su letra o dígito de control no "
+                                    "corresponde. Corríjalo en Datos de Empresa; la factura electrónica necesita uno "
+                                    "válido.")
+                         .arg(nif));
 
         pugi::xml_node parte = hijo(partes, "SellerParty");
         pugi::xml_node id = hijo(parte, "TaxIdentification");
@@ -273,8 +298,13 @@ namespace {
                              .arg(m_numero));
             else {
                 nif = c->value(0).isNull() ? QString() : c->value(0).toString();
-                if (nif.trimmed().size() < 3)
+                if (nif.trimmed().isEmpty())
                     problema(QStringLiteral("El cliente %1 no tiene NIF").arg(texto_cliente) + kNecesita);
+                else if (!nif_valido(nif))
+                    problema(QStringLiteral("El NIF/CIF «%1» del cliente %2 no es válido: su letra o dígito de control "
+                                            "no corresponde. Corríjalo en la ficha del cliente; la factura electrónica "
+                                            "necesita uno válido.")
+                                 .arg(nif.trimmed(), texto_cliente));
             }
         }
         pugi::xml_node parte = hijo(partes, "BuyerParty");
@@ -484,7 +514,7 @@ namespace {
             QStringLiteral("SELECT * FROM [Lineas Facturas de Venta] WHERE [Numero] = ? ORDER BY [Linea]"),
             { m_numero });
 
-        m_total = formatea_dos_decimales(documentos::dime_total_documento(m_numero, kFacturasVenta, {}, QStringLiteral("Total")));
+        m_total = formatea_dos_decimales(total_texto(QStringLiteral("Total")));
         m_impuesto = settings().get(kSeccionFace, kClaveImpuesto);
         if (m_impuesto.isEmpty())
             m_impuesto = QStringLiteral("01");
@@ -609,6 +639,17 @@ QStringList argumentos_firma(const ContextoFacturae& c, const QString& alias)
         QStringLiteral("-store"), QStringLiteral("windows"), QStringLiteral("-alias"), alias };
 }
 
+namespace {
+    // The files of an invoice in Face/ that its data no longer give: the
+    // earlier file and its signed copy go, so that neither can be sent.
+    void quita_ficheros_anteriores(const ContextoFacturae& c)
+    {
+        for (const QString& ruta : { c.ruta, c.ruta_firmada })
+            if (QFileInfo::exists(ruta))
+                QFile::remove(ruta);
+    }
+} // namespace
+
 ResultadoFacturae genera_factura_facturae(int32_t numero)
 {
     ResultadoFacturae r;
@@ -621,6 +662,10 @@ ResultadoFacturae genera_factura_facturae(int32_t numero)
         xml = documento_facturae(numero);
     } catch (const VqError& e) {
         r.error = e.descripcion();
+        // The invoice as it stands cannot be a Facturae file: an earlier
+        // file of it no longer tells its data.
+        if (e.numero() == err::Generic || e.numero() == err::Overflow)
+            quita_ficheros_anteriores(c);
         return r;
     } catch (const std::exception& e) {
         r.error = QString::fromLocal8Bit(e.what());
@@ -637,6 +682,28 @@ ResultadoFacturae genera_factura_facturae(int32_t numero)
     if (!fichero.open(QIODevice::WriteOnly) || fichero.write(xml) != xml.size() || !fichero.commit()) {
         r.error = QStringLiteral("No se ha podido guardar el fichero %1: %2.")
                       .arg(QDir::toNativeSeparators(c.ruta), fichero.errorString());
+        return r;
+    }
+
+    // The file as written, read back and checked against the official
+    // schema: only a file the schema takes is kept and announced.
+    QFile escrito(c.ruta);
+    const QByteArray leido = escrito.open(QIODevice::ReadOnly) ? escrito.readAll() : QByteArray();
+    escrito.close();
+    const ComprobacionFacturae comprobacion = comprueba_esquema_facturae(leido);
+    if (!comprobacion.valido) {
+        quita_ficheros_anteriores(c);
+        r.error = comprobacion.esquema_leido
+            ? QStringLiteral("El fichero de la factura %1 no cumple el esquema oficial de Facturae 3.2.2 y no se ha "
+                             "guardado. %2 Corrija ese dato y vuelva a generar la factura.")
+                  .arg(numero)
+                  .arg(comprobacion.motivo)
+            : QStringLiteral("El fichero de la factura %1 no se ha guardado: %2").arg(numero).arg(comprobacion.motivo);
+        try {
+            escribe_linea_log(QStringLiteral("Facturae %1: %2").arg(numero).arg(comprobacion.detalle));
+        } catch (const std::exception&) {
+            // A log that cannot be written loses the line; the person is told.
+        }
         return r;
     }
     r.guardado = true;

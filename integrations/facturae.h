@@ -65,8 +65,13 @@ struct ResultadoFacturae {
 };
 
 // Builds the file, saves it whole (an old file stays until the new one is
-// complete) and starts the signing tool when the setting "NombreFirma" of
-// section "face" is set. A pass that fails saves nothing and starts nothing.
+// complete), checks the file written against the official schema
+// (esquemafacturae.h) and starts the signing tool when the setting
+// "NombreFirma" of section "face" is set. A pass that fails saves nothing and
+// starts nothing; when the invoice's data are what is refused (the writer's
+// own checks, an overflow, the schema), the earlier file of the invoice and
+// its signed copy are removed too, and the schema's objection is told in
+// words the person can act on.
 ResultadoFacturae genera_factura_facturae(int32_t numero);
 
 // The program the signing goes through and its arguments for one file.

@@ -50,6 +50,9 @@ QString nombre_celda(int fila, int columna)
 }
 
 namespace {
+    // A NUL inside a text cell as a blank: the rest of the cell stays.
+    QString sin_nulos(QString texto) { return texto.replace(QChar(0), QChar(u' ')); }
+
     // The text of a cell read from the records, as the window shows it; legible
     // false for an error or a formula without a result.
     QString texto_celda_biff(const CeldaBiff& c, bool fechas_1904, bool& legible)
@@ -61,7 +64,7 @@ namespace {
         case CeldaBiff::Tipo::Fecha:
             return texto_fecha_celda(texto_fecha_biff(c.numero, fechas_1904).toUtf8().constData());
         case CeldaBiff::Tipo::Texto:
-            return c.texto;
+            return sin_nulos(c.texto);
         case CeldaBiff::Tipo::Logico:
             return QString::number(int(c.numero));
         case CeldaBiff::Tipo::Error:
@@ -216,6 +219,14 @@ HojaXls LibroXls::lee_hoja(const QString& nombre) const
             case FREEXL_CELL_TEXT:
             case FREEXL_CELL_SST_TEXT:
                 t = QString::fromUtf8(v.value.text_value);
+                // freexl's text ends at a NUL the cell holds: the records
+                // keep the whole cell.
+                if (registros) {
+                    const auto it = registros->celdas.constFind(HojaBiff::clave(int(f), c));
+                    if (it != registros->celdas.constEnd() && it->tipo == CeldaBiff::Tipo::Texto
+                        && it->texto.contains(QChar(0)))
+                        t = sin_nulos(it->texto);
+                }
                 break;
             case FREEXL_CELL_DATE:
             case FREEXL_CELL_DATETIME:

@@ -62,7 +62,10 @@ namespace {
     {
         auto v = campo(nombre);
         if (!v)
-            throw VqError(err::ItemNotFound, QStringLiteral("Elemento no encontrado en esta colección"));
+            throw VqError(err::ItemNotFound,
+                QStringLiteral(
+                    "Elemento no encontrado en esta colección: el campo «%1» no es una columna del registro.")
+                    .arg(nombre));
         return *v;
     }
 
@@ -686,7 +689,10 @@ namespace {
                 return;
             const db::FieldDef* f = m_def.field(r.campo_escrito);
             if (!f)
-                throw VqError(err::ItemNotFound, QStringLiteral("Elemento no encontrado en esta colección"));
+                throw VqError(err::ItemNotFound,
+                    QStringLiteral("Elemento no encontrado en esta colección: el campo «%1» no es una columna de la "
+                                   "tabla %2.")
+                        .arg(r.campo_escrito, m_def.name));
             const QVariant valor = valor_de_columna(*f, r.valor_escrito);
             if (m_clave.isEmpty()) {
                 rs.edit();

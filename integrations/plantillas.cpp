@@ -2,6 +2,7 @@
 
 #include "core/consultas.h"
 #include "core/estado.h"
+#include "core/textoregistro.h"
 #include "integrations/procesadortextos.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -59,7 +60,8 @@ QString une_ruta(const QString& carpeta, const QString& parte)
 
 QString nombre_copia_plantilla(const QString& codigo, const QString& plantilla, const QDateTime& reloj)
 {
-    return codigo + reloj.toString(QStringLiteral("MMddyyHmmss")) + QStringLiteral(" - ") + plantilla;
+    return blanquea_controles(codigo) + reloj.toString(QStringLiteral("MMddyyHmmss")) + QStringLiteral(" - ")
+        + blanquea_controles(plantilla);
 }
 
 QString nombre_pdf_plantilla(const QString& etiqueta, const QString& plantilla, const QDateTime& reloj)
@@ -67,10 +69,12 @@ QString nombre_pdf_plantilla(const QString& etiqueta, const QString& plantilla, 
     const qsizetype punto = plantilla.lastIndexOf(u'.');
     const QString nombre = punto >= 0 ? plantilla.left(punto) : plantilla;
     // The label becomes part of a file name in the documents folder, never
-    // a path: its slashes (as in "Bar S/N") become dashes.
-    QString parte = etiqueta;
+    // a path: its slashes (as in "Bar S/N") become dashes, and a control
+    // character an import kept in the record (a NUL would cut the name
+    // short) a blank.
+    QString parte = blanquea_controles(etiqueta);
     parte.replace(u'/', u'-').replace(u'\\', u'-');
-    return parte + QStringLiteral(" - ") + nombre + QStringLiteral(" - ")
+    return parte + QStringLiteral(" - ") + blanquea_controles(nombre) + QStringLiteral(" - ")
         + reloj.toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".pdf");
 }
 

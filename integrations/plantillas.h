@@ -16,7 +16,8 @@ namespace vq::integraciones {
 // a folder that already ends with one (the root).
 QString une_ruta(const QString& carpeta, const QString& parte);
 // The working copy of a template: the code, the clock as "MMddyyHmmss",
-// " - " and the template's file name.
+// " - " and the template's file name. No file name made here holds a
+// control character: each goes as a blank.
 QString nombre_copia_plantilla(const QString& codigo, const QString& plantilla, const QDateTime& reloj);
 // The PDF of a generation: the record label (a "/" or "\\" in it as "-"),
 // " - ", the template's name up to its last ".", " - ", the clock as

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 #include <pugixml.hpp>
 #include <cstring>
@@ -280,6 +281,17 @@ namespace {
         if (grupo > 0)
             ::kill(-pid_t(grupo), SIGKILL);
     }
+    // After the word processor ended by itself: whatever is left of its
+    // session is asked to stop, then killed.
+    void termina_restos(qint64 grupo)
+    {
+        if (grupo <= 0 || ::kill(-pid_t(grupo), 0) != 0)
+            return;
+        ::kill(-pid_t(grupo), SIGTERM);
+        for (int i = 0; i < 40 && ::kill(-pid_t(grupo), 0) == 0; ++i)
+            QThread::msleep(50);
+        ::kill(-pid_t(grupo), SIGKILL);
+    }
 } // namespace
 
 QString ProcesadorLibreOffice::convierte(
@@ -319,11 +331,15 @@ QString ProcesadorLibreOffice::convierte(
         termina_grupo(p, grupo);
         m_error = fin == FinEspera::Cancelado
             ? QStringLiteral("Se canceló la conversión de %1.").arg(QDir::toNativeSeparators(entrada))
-            : QStringLiteral("El procesador de textos no terminó la conversión de %1 en %2 segundos.")
+            : QStringLiteral("El procesador de textos no terminó la conversión de %1 en %2 %3.")
                   .arg(QDir::toNativeSeparators(entrada))
-                  .arg(SegundosLimite);
+                  .arg(SegundosLimite)
+                  .arg(SegundosLimite == 1 ? QStringLiteral("segundo") : QStringLiteral("segundos"));
         return {};
     }
+    // A helper it started and left running ends with it: it would keep the
+    // profile and the files open.
+    termina_restos(grupo);
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !QFileInfo(salida).isFile()) {
         m_error = QStringLiteral("El procesador de textos no pudo convertir %1.").arg(QDir::toNativeSeparators(entrada));
         return {};

@@ -102,7 +102,13 @@ QString escapa_html(const QString& texto)
             r += QStringLiteral("&#39;");
             break;
         default:
-            r += c;
+            // A control character a record brought (a NUL, an ESC, a form
+            // feed) or DEL has no place on a page: a blank. TAB and the
+            // line ends are the page's white space.
+            if ((c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c.unicode() == 0x7f)
+                r += u' ';
+            else
+                r += c;
         }
     }
     return r;

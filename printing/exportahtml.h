@@ -27,7 +27,8 @@ inline QString formatea_numero_html(const QVariant& valor) { return formatea_val
 QString quita_saltos_linea(const QString& texto);
 
 // A text of the database or of the format as it shows on the page: "&",
-// "<", ">" and both quotes as character references.
+// "<", ">" and both quotes as character references, every control
+// character but TAB, CR and LF, and DEL, as a blank.
 QString escapa_html(const QString& texto);
 
 // Writes the page of document `numero` through format `formato` into the

@@ -474,7 +474,7 @@ namespace {
             int forma_pago;
         } clientes[] = {
             { 1, "Clientes Varios", "", 0, "", "", "", "", 2 },
-            { 2, "Restaurante El Puerto S.L.", "Calle Mayor 1", 28013, "Madrid", "Madrid", "910 000 000", "B28123456",
+            { 2, "Restaurante El Puerto S.L.", "Calle Mayor 1", 28013, "Madrid", "Madrid", "910 000 000", "B28123453",
                 3 },
         };
         for (const auto& c : clientes) {

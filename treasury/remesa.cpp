@@ -410,7 +410,19 @@ void Remesa::comprueba_acreedor(QStringList& problemas, bool sepa) const
                                     "Cuenta).");
 }
 
-void Remesa::comprueba_recibos(QStringList& problemas) const
+QString Remesa::recibo_y_deudor(const FilaRecibo& f)
+{
+    QString deudor = QStringLiteral("sin cliente");
+    if (f.Cliente) {
+        deudor = QStringLiteral("cliente ") + f.texto_cliente();
+        const Cliente* c = busca_cliente(f.Cliente);
+        if (c && !c->RazonSocial.trimmed().isEmpty())
+            deudor += QStringLiteral(", ") + c->RazonSocial.trimmed();
+    }
+    return QStringLiteral("El recibo %1 (%2)").arg(f.NumeroRecibo).arg(deudor);
+}
+
+void Remesa::comprueba_recibos(QStringList& problemas)
 {
     auto& b = *estado().BaseDatosEmpresa;
     const QVector<qsizetype> lista = marcados();
@@ -432,12 +444,11 @@ void Remesa::comprueba_recibos(QStringList& problemas) const
     for (const qsizetype k : lista) {
         const FilaRecibo& f = m_filas[k];
         if (f.Importe < Currency())
-            problemas << QStringLiteral("El recibo %1 tiene un importe negativo (%2); un cargo no puede ser negativo.")
-                             .arg(f.NumeroRecibo)
-                             .arg(f.texto_importe());
+            problemas << QStringLiteral("%1 tiene un importe negativo (%2); un cargo no puede ser negativo.")
+                             .arg(recibo_y_deudor(f), f.texto_importe());
         if (!existen.contains(f.NumeroRecibo))
-            problemas << QStringLiteral("El recibo %1 ya no existe: se ha borrado después de mostrar la lista.")
-                             .arg(f.NumeroRecibo);
+            problemas << QStringLiteral("%1 ya no existe: se ha borrado después de mostrar la lista.")
+                             .arg(recibo_y_deudor(f));
     }
 }
 
@@ -468,7 +479,7 @@ QByteArray Remesa::fichero_sepa(const QString& version)
                              .arg(f.texto_cliente().isEmpty() ? QStringLiteral("(ninguno)") : f.texto_cliente())
                              .arg(f.NumeroRecibo);
         if (importe_fichero(f.Importe) > 99'999'999'999LL)
-            problemas << QStringLiteral("El importe del recibo %1 no cabe en el fichero.").arg(f.NumeroRecibo);
+            problemas << QStringLiteral("%1: su importe no cabe en el fichero.").arg(recibo_y_deudor(f));
     }
     if (!problemas.isEmpty())
         lanza_problemas(problemas);
@@ -600,7 +611,7 @@ QByteArray Remesa::fichero_csb19()
     for (const qsizetype k : lista) {
         const int64_t importe = importe_fichero(m_filas[k].Importe);
         if (importe > 9'999'999'999LL)
-            problemas << QStringLiteral("El importe del recibo %1 no cabe en el fichero.").arg(m_filas[k].NumeroRecibo);
+            problemas << QStringLiteral("%1: su importe no cabe en el fichero.").arg(recibo_y_deudor(m_filas[k]));
         total += importe;
     }
     if (total > 9'999'999'999LL)
@@ -698,8 +709,8 @@ void Remesa::marca_recibos(const QString& estado_nuevo, const QString& nota)
             = nota.isNull() ? db::Params { estado_nuevo, numero } : db::Params { estado_nuevo, nota, numero };
         if (b.execute(sql, p) != 1)
             throw VqError(err::NoCurrentRecord,
-                QStringLiteral("El recibo %1 ya no existe: otro puesto lo ha borrado mientras se generaba la remesa.")
-                    .arg(numero));
+                QStringLiteral("%1 ya no existe: otro puesto lo ha borrado mientras se generaba la remesa.")
+                    .arg(recibo_y_deudor(m_filas[lista[n]])));
         const int por_ciento = int(100 * (n + 1) / lista.size());
         if (progreso && por_ciento != avance)
             progreso(avance = por_ciento);

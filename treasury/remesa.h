@@ -147,7 +147,10 @@ private:
     };
     QVector<qsizetype> marcados() const;
     void recalcula_marcados();
-    void comprueba_recibos(QStringList& problemas) const;
+    void comprueba_recibos(QStringList& problemas);
+    // "El recibo 12 (cliente 7, Bar Sol)": a receipt with its debtor, as a
+    // refusal names it.
+    QString recibo_y_deudor(const FilaRecibo& f);
     // The creditor's data a file needs (identifier, name and IBAN prefix for
     // SEPA; the account for both).
     void comprueba_acreedor(QStringList& problemas, bool sepa) const;

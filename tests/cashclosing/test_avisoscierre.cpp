@@ -10,10 +10,14 @@
 #include "platform/settings.h"
 #include "tests/cashclosing/empresa_cierre.h"
 #include "tests/support/peerhttps.h"
+#include "tests/support/worklog.h"
 #include "tests/users/peersmtp.h"
 #include "users/usuarios.h"
 
+#include <QDir>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -99,6 +103,22 @@ TEST_F(AvisosCierre, InformeDelCierre)
     EXPECT_FALSE(h.contains(QStringLiteral("Gastos: ")));
 }
 
+// Texts of records with control characters (the waiter's name, an
+// income's cause): blanks on the page.
+TEST_F(AvisosCierre, InformeSinCaracteresDeControl)
+{
+    movimiento_caja(QStringLiteral("Ingresos"), QStringLiteral("Numero Ingreso"), 1, 12.5,
+        { { QStringLiteral("Causante"), QStringLiteral("Ta") + QChar(0x1b) + QStringLiteral("xi") },
+            { QStringLiteral("Historico"), -1 } });
+    DatosInformeCierre d = datos();
+    d.camarero = QStringLiteral("Ana") + QChar(0) + QChar(0x0c) + QChar(0x7f) + QStringLiteral("Eva");
+    const QString h = genera_informe_cierre_html(d, QTime(21, 5, 33));
+    EXPECT_TRUE(h.contains(QStringLiteral("> Ana   Eva</td>"))) << h.toStdString();
+    EXPECT_TRUE(h.contains(QStringLiteral(" 12,5 - Ta xi "))) << h.toStdString();
+    for (const QChar c : h)
+        EXPECT_TRUE(c.unicode() >= 0x20 && c.unicode() != 0x7f) << int(c.unicode());
+}
+
 TEST_F(AvisosCierre, InformeSinOperacionesNiTurno)
 {
     // Nothing logged: no division by zero.
@@ -172,9 +192,16 @@ TEST_F(AvisosCierre, SmsContraUnServidorHttps)
         QStringLiteral("280,00"), QStringLiteral("120,00"), QStringLiteral("Ana & #1") };
 
     // Not trusted yet: the system's authorities do not know the test's own.
+    // The box says so in Spanish; the library's own words go to LOG.
     EXPECT_FALSE(envia_sms_cierre_avisando(d));
     EXPECT_EQ(peer.peticiones.load(), 0);
-    EXPECT_NE(env.windows().messages().value(0), QStringLiteral("Mensaje Enviado"));
+    EXPECT_EQ(env.windows().messages(),
+        QStringList { QStringLiteral("No se pudo enviar el SMS: no se puede comprobar la identidad del servidor de SMS "
+                                     "(%1): su certificado no es de confianza o no corresponde a su dirección.")
+                          .arg(QUrl(peer.direccion()).host()) });
+    const QString servidor_sms = QStringLiteral("https://%1:%2").arg(QUrl(peer.direccion()).host()).arg(QUrl(peer.direccion()).port());
+    EXPECT_TRUE(test::WorkingFolderLog(QDir::currentPath()).text().contains(QStringLiteral("SMS %1: error 60: SSL").arg(servidor_sms)))
+        << test::WorkingFolderLog(QDir::currentPath()).text().toStdString();
     // The clear password was stored encrypted on first use, and never shown.
     EXPECT_TRUE(isEncryptedSecret(settings().get(o, QStringLiteral("ContraseñaSMS"))));
     for (const QString& t : env.windows().messages())
@@ -195,6 +222,24 @@ TEST_F(AvisosCierre, SmsContraUnServidorHttps)
     env.windows().clear();
     EXPECT_FALSE(envia_sms_cierre_avisando(d));
     EXPECT_NE(env.windows().messages().value(0), QStringLiteral("Mensaje Enviado"));
+
+    // A server that takes no connection: Spanish in the box, the library's
+    // English only in LOG.
+    {
+        QTcpServer cerrado;
+        ASSERT_TRUE(cerrado.listen(QHostAddress::LocalHost));
+        const quint16 puerto = cerrado.serverPort();
+        cerrado.close();
+        settings().save(o, QStringLiteral("ServidorSMS"), QStringLiteral("https://127.0.0.1:%1").arg(puerto));
+        env.windows().clear();
+        EXPECT_FALSE(envia_sms_cierre_avisando(d));
+        EXPECT_EQ(env.windows().messages(),
+            QStringList { QStringLiteral("No se pudo enviar el SMS: el servidor de SMS (127.0.0.1) no acepta la conexión.") });
+        const QString log = test::WorkingFolderLog(QDir::currentPath()).text();
+        EXPECT_TRUE(log.contains(QStringLiteral("SMS https://127.0.0.1:%1: error 7: ").arg(puerto))) << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("cl&ve"))) << log.toStdString();
+        settings().save(o, QStringLiteral("ServidorSMS"), peer.direccion());
+    }
 
     // No destination, or an address that is not https: nothing goes out.
     estado_http = 200;

@@ -82,6 +82,25 @@ TEST_F(Validaciones, LetraDelNif)
     EXPECT_EQ(letra_nif(12345678), u'Z');
 }
 
+// Every case as python-stdnum's es.nif tells it.
+TEST(ValidacionesNif, CadaIdentificadorConSuCaracterDeControl)
+{
+    const std::pair<const char*, bool> casos[] = {
+        { "12345678Z", true }, { "12345678z", true }, { "12345678A", false }, { "1234567L", false },
+        { "X1234567L", true }, { "Y1234567X", true }, { "Z1234567R", true }, { "X1234567A", false },
+        { "K1234567L", true }, { "M1234567A", false },
+        { "B12345674", true }, { "B12345675", false }, { "B28123453", true }, { "B28123456", false },
+        { "B2812345C", true }, { "Q2826000H", true }, { "Q28260008", true }, { "Q28260009", false },
+        { "P4422500A", true }, { "P44225001", true }, { "P4422500B", false }, { "A58818501", true },
+        { "A5881850A", true }, { "N0032484H", true }, { "W8264378C", false }, { "W8264378D", true },
+        { "ESB28123453", true }, { "es b28123453", true }, { "B-2812345.3", false }, { "I1234567A", false },
+        { "T1234567A", false }, { "B1234567", false }, { "B281234533", false }, { "B28123A53", false },
+        { "AB", false }, { "", false },
+    };
+    for (const auto& [nif, valido] : casos)
+        EXPECT_EQ(nif_valido(QString::fromUtf8(nif)), valido) << nif;
+}
+
 TEST_F(Validaciones, DigitosDeControl)
 {
     EXPECT_EQ(calcula_digitos_control(QStringLiteral("12345678"), QStringLiteral("1234567890")), QStringLiteral("06"));

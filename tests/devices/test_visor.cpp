@@ -152,3 +152,37 @@ TEST(Visor, TrasUnaImpresoraDeRedCadaEnvioEsUnTrabajo)
     EXPECT_EQ(red.conexiones(), 4);
     EXPECT_EQ(nombre_impresora_actual(), u"Visor");
 }
+
+// A record's text with a control character in it (an article's description
+// an import brought with ESC, CR or NUL): on the display each one goes as a
+// blank; only the settings' own sequences go out raw. On the serial port
+// and by a printer taking raw jobs alike.
+TEST(Visor, LosCaracteresDeControlDeUnTextoSalenComoBlancos)
+{
+    test::TestEnvironment env;
+    test::ParPty pty;
+    ASSERT_TRUE(pty.listo());
+    env.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("PuertoCOM1"), pty.extremo_dispositivo());
+    pon_visor_bpm(env);
+    test::pon_tpv(env, QStringLiteral("PuertoVisor"), QStringLiteral("COM 1"));
+    inicializa_visor();
+    EXPECT_EQ(pty.lee(), kJuego + kBorrado);
+    QList<char16_t> controles;
+    for (char16_t c = 0; c < 0x20; ++c)
+        controles << c;
+    controles << char16_t(0x7f);
+    for (const char16_t c : controles) {
+        muestra_linea_visor(QStringLiteral("AAA") + QChar(c) + QStringLiteral("ZZZ"), 2);
+        EXPECT_EQ(pty.lee(), kLinea2 + QByteArray("AAA ZZZ             ")) << int(c);
+    }
+
+    test::ImpresoraRed red;
+    instala_impresoras(
+        std::make_unique<ImpresorasFijas>(QList<ImpresoraInstalada> { { QStringLiteral("Visor"), red.uri() } }));
+    test::pon_tpv(env, QStringLiteral("ConexionVisor"), QStringLiteral("[Windows]. Visor (USB)"));
+    test::pon_tpv(env, QStringLiteral("UsarCodigosControlVisor"), QStringLiteral("Si"));
+    muestra_linea_visor(QStringLiteral("AAA") + QChar(0x1b) + QStringLiteral("p") + QChar(0) + QChar(0x19)
+            + QChar(0xfa) + QStringLiteral("ZZZ"),
+        1);
+    EXPECT_EQ(red.datos(2), kLinea1 + QByteArray("AAA p  \xfaZZZ         "));
+}

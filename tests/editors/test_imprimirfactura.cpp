@@ -161,7 +161,7 @@ QStringList documento_esperado(const QString& titulo, const QString& linea, cons
     return QStringList { QStringLiteral("EMPRESA DE EJEMPLO"), QStringLiteral("Calle del Ejemplo 1"),
         QStringLiteral("Madrid"), QStringLiteral("NIF: B12345674"), QString(),
         titulo, QStringLiteral("Número:   1").leftJustified(40 - hoy.size()) + hoy, QStringLiteral("Cliente:"),
-        QStringLiteral("Restaurante El Puerto S.L."), QStringLiteral("NIF: B28123456"), QStringLiteral("Calle Mayor 1"),
+        QStringLiteral("Restaurante El Puerto S.L."), QStringLiteral("NIF: B28123453"), QStringLiteral("Calle Mayor 1"),
         QStringLiteral("28013 Madrid"), raya, QStringLiteral("   Uds Descripción        Precio Importe"), raya, linea,
         raya }
     + pie;
@@ -340,7 +340,7 @@ TEST_F(ImprimirPrimerDocumento, LaFacturaA4EsLaMismaEnPapelPdfYHtml)
         { "Calle del Ejemplo 1", 1.5, 2.4 }, { "28001", 1.5, 3 }, { "Madrid", 2.9, 3 }, { "Madrid", 1.5, 3.6 },
         { "FACTURA", 13, 1 }, { "Número:", 13, 2 }, { "1", 15.5, 2 }, { "Fecha:", 13, 2.6 }, { hoy, 15.5, 2.6 },
         { "Cliente", 11, 4.4 }, { "Restaurante El Puerto S.L.", 11, 5 }, { "NIF:", 11, 5.6 },
-        { "B28123456", 12.1, 5.6 }, { "Calle Mayor 1", 11, 6.2 }, { "28013", 11, 6.8 }, { "Madrid", 12.4, 6.8 },
+        { "B28123453", 12.1, 5.6 }, { "Calle Mayor 1", 11, 6.2 }, { "28013", 11, 6.8 }, { "Madrid", 12.4, 6.8 },
         { "Madrid", 11, 7.4 }, { "Cantidad", 3.5, 8.7, true }, { "Descripción", 4, 8.7 },
         { "Precio", 15.5, 8.7, true }, { "Importe", 19.5, 8.7, true },
         // The line: 12 units whole, beside its description.

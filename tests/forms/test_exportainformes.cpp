@@ -105,6 +105,16 @@ TEST(ExportaInformes, GridAsTextAndHtmlAndAFailureKeepsTheOldFile)
             "<TR bgcolor=#F9FADA > \r\n <td><font color=#000000></TD>\r\n <td><font color=#000000></TD>\r\n"
             " <td><font color=#000000>&lt;i&gt;&quot;x&quot;</TD>\r\n</TR>\r\n</BODY></HTML>\r\n"));
 
+    // Control characters a record brought: blanks on the page, TAB kept.
+    g.setItem(1, 0, new QTableWidgetItem(QStringLiteral("a") + QChar(0) + u'b' + QChar(0x1b) + u'c' + QChar(0x0c) + u'd'
+        + QChar(0x7f) + u'e'));
+    ASSERT_TRUE(exporta_rejilla_html(htm, g));
+    const QByteArray pagina = lee_exportado(htm);
+    EXPECT_TRUE(pagina.contains("<font color=#000000>a b c d e</TD>")) << pagina.constData();
+    for (const char c : pagina)
+        EXPECT_TRUE((uchar(c) >= 0x20 && c != 0x7f) || c == '\r' || c == '\n' || c == '\t') << int(c);
+    g.setItem(1, 0, nullptr);
+
     // A folder that cannot take the file: false after the box.
     const QString mala = env.path(QStringLiteral("no/existe/r.txt"));
     EXPECT_FALSE(exporta_rejilla_texto(g, mala, QStringLiteral(";")));

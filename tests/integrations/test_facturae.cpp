@@ -3,9 +3,11 @@
 // tool through a stand-in program, and the FACe window.
 
 #include "core/estado.h"
+#include "core/validaciones.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "integrations/datosface.h"
+#include "integrations/esquemafacturae.h"
 #include "integrations/facturae.h"
 #include "integrations/frmface.h"
 #include "integrations/registro.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/qtwindowservices.h"
 #include "schema/ficherosiniciales.h"
 #include "tests/documents/empresa_documentos.h"
+#include "tests/support/worklog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -217,7 +220,7 @@ namespace {
         void SetUp() override
         {
             EmpresaDocumentos::SetUp();
-            carpeta.pon_datos_empresa(test::m({ { "NIF", "B99999999" }, { "Razon Social", "Quorum Hostelería SL" },
+            carpeta.pon_datos_empresa(test::m({ { "NIF", "B99999997" }, { "Razon Social", "Quorum Hostelería SL" },
                 { "Domicilio", "Calle Mayor 1" }, { "Codigo Postal", 8001 }, { "Poblacion", "Barcelona" },
                 { "Provincia", "Barcelona" } }));
             carpeta.añade_fila(QStringLiteral("Clientes"),
@@ -392,7 +395,7 @@ namespace {
         QStringList esperado = kCabeceraArbol;
         esperado += { QStringLiteral("Parties/SellerParty/TaxIdentification/PersonTypeCode=J"),
             QStringLiteral("Parties/SellerParty/TaxIdentification/ResidenceTypeCode=R"),
-            QStringLiteral("Parties/SellerParty/TaxIdentification/TaxIdentificationNumber=B99999999"),
+            QStringLiteral("Parties/SellerParty/TaxIdentification/TaxIdentificationNumber=B99999997"),
             QStringLiteral("Parties/SellerParty/LegalEntity="),
             QStringLiteral("Parties/SellerParty/LegalEntity/CorporateName=Quorum Hostelería SL") };
         esperado += direccion(QStringLiteral("Parties/SellerParty/LegalEntity"), "Calle Mayor 1", "08001", "Barcelona", "ESP");
@@ -414,7 +417,7 @@ namespace {
         QStringList esperado = kCabeceraArbol;
         esperado += { QStringLiteral("Parties/SellerParty/TaxIdentification/PersonTypeCode=F"),
             QStringLiteral("Parties/SellerParty/TaxIdentification/ResidenceTypeCode=R"),
-            QStringLiteral("Parties/SellerParty/TaxIdentification/TaxIdentificationNumber=B99999999"),
+            QStringLiteral("Parties/SellerParty/TaxIdentification/TaxIdentificationNumber=B99999997"),
             QStringLiteral("Parties/SellerParty/Individual="), QStringLiteral("Parties/SellerParty/Individual/Name=Ana"),
             QStringLiteral("Parties/SellerParty/Individual/FirstSurname="),
             QStringLiteral("Parties/SellerParty/Individual/SecondSurname=Ruiz") };
@@ -530,6 +533,55 @@ namespace {
             { "a customer that does not exist",
                 [&](int n) { normal(n, test::m({ { "Cliente", 99 } })); },
                 "El cliente 99 de la factura %1 no existe; la factura electrónica necesita sus datos.", nullptr },
+            { "a company NIF whose check digit is wrong",
+                [&](int n) {
+                    carpeta.pon_datos_empresa(test::m({ { "NIF", "B99999998" } }));
+                    normal(n);
+                },
+                "El NIF/CIF «B99999998» de la empresa no es válido: su letra o dígito de control no corresponde. "
+                "Corríjalo en Datos de Empresa; la factura electrónica necesita uno válido.",
+                nullptr },
+            { "a company NIF of two characters",
+                [&](int n) {
+                    carpeta.pon_datos_empresa(test::m({ { "NIF", "B9" } }));
+                    normal(n);
+                },
+                "El NIF/CIF «B9» de la empresa no es válido: su letra o dígito de control no corresponde. Corríjalo "
+                "en Datos de Empresa; la factura electrónica necesita uno válido.",
+                nullptr },
+            { "a customer NIF whose check letter is wrong",
+                [&](int n) {
+                    carpeta.añade_fila(QStringLiteral("Clientes"),
+                        test::m({ { "Codigo", 13 }, { "Razon Social", "Ayto. Mal" }, { "NIF", "P4422500B" } }));
+                    normal(n, test::m({ { "Cliente", 13 } }));
+                },
+                "El NIF/CIF «P4422500B» del cliente 13 no es válido: su letra o dígito de control no corresponde. "
+                "Corríjalo en la ficha del cliente; la factura electrónica necesita uno válido.",
+                nullptr },
+            { "a customer NIF of two characters",
+                [&](int n) {
+                    carpeta.añade_fila(QStringLiteral("Clientes"),
+                        test::m({ { "Codigo", 14 }, { "Razon Social", "Ayto. Corto" }, { "NIF", "P4" } }));
+                    normal(n, test::m({ { "Cliente", 14 } }));
+                },
+                "El NIF/CIF «P4» del cliente 14 no es válido: su letra o dígito de control no corresponde. Corríjalo "
+                "en la ficha del cliente; la factura electrónica necesita uno válido.",
+                nullptr },
+            { "a customer with a DNI",
+                [&](int n) {
+                    carpeta.añade_fila(QStringLiteral("Clientes"),
+                        test::m({ { "Codigo", 15 }, { "Razon Social", "Ana Ruiz" }, { "NIF", "12345678Z" } }));
+                    normal(n, test::m({ { "Cliente", 15 } }));
+                },
+                nullptr, "Parties/BuyerParty/TaxIdentification/TaxIdentificationNumber=12345678Z" },
+            { "an amount too large for the totals",
+                [&](int n) {
+                    factura_publica(n, {}, false);
+                    carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"), linea(n, 1, "Enorme", 1e10, 1e10, 0, 21));
+                },
+                "Desbordamiento en la factura %1 al calcular «Total»: un importe o una cantidad de sus líneas es "
+                "demasiado grande para la factura electrónica.",
+                nullptr },
             { "a company without postal code",
                 [&](int n) {
                     carpeta.pon_datos_empresa(test::m({ { "Codigo Postal", QVariant() } }));
@@ -562,7 +614,7 @@ namespace {
                 "cifras, de 01 a 29.",
                 nullptr },
         };
-        const QVariantMap empresa = test::m({ { "NIF", "B99999999" }, { "Razon Social", "Quorum Hostelería SL" },
+        const QVariantMap empresa = test::m({ { "NIF", "B99999997" }, { "Razon Social", "Quorum Hostelería SL" },
             { "Domicilio", "Calle Mayor 1" }, { "Codigo Postal", 8001 }, { "Poblacion", "Barcelona" },
             { "Provincia", "Barcelona" } });
         int numero = 100;
@@ -645,6 +697,99 @@ namespace {
         EXPECT_TRUE(arbol.contains(QStringLiteral("Invoices/Invoice/InvoiceTotals/TotalGrossAmountBeforeTaxes=26.60")));
     }
 
+    // A record's texts with every control character: each file is XML the
+    // schema takes, the characters XML forbids read back as blanks and no
+    // text is cut at a NUL.
+    TEST_F(FacturaeTest, ControlCharactersInRecordTextsGiveAValidFile)
+    {
+        QList<char16_t> controles;
+        for (char16_t c = 0; c < 0x20; ++c)
+            controles << c;
+        controles << char16_t(0x7f);
+        int numero = 300;
+        for (const char16_t c : controles) {
+            SCOPED_TRACE(int(c));
+            ++numero;
+            const QString con = QStringLiteral("Visible") + QChar(c) + QStringLiteral("Oculto");
+            carpeta.pon_datos_empresa(test::m({ { "Razon Social", con }, { "Domicilio", con } }));
+            env.settingsStore().save(kSeccionFace, kClavePersona, QStringLiteral("Juridica"));
+            factura_publica(numero,
+                test::m({ { "Razon Social", con }, { "Domicilio", con }, { "Poblacion", con }, { "Provincia", "Teruel" } }),
+                false);
+            carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"), linea(numero, 1, "", 1, 5, 0, 21));
+            estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Lineas Facturas de Venta] SET [Descripcion] = ? WHERE [Numero] = ?"),
+                { con, numero });
+            const ResultadoFacturae r = genera_factura_facturae(numero);
+            ASSERT_TRUE(r.guardado) << r.error.toStdString();
+            const QByteArray xml = fichero(r.ruta);
+            EXPECT_EQ(errores_esquema(xml).toStdString(), "");
+            const QStringList arbol = arbol_facturae(xml);
+            // XML keeps TAB and LF; a CR reads back as a line end; the rest
+            // is no XML character and goes as a blank.
+            const QString leido = QStringLiteral("Visible")
+                + (c == u'\t' || c == u'\n' ? QChar(c) : c == u'\r' ? QChar(u'\n') : c == 0x7f ? QChar(c) : QChar(u' '))
+                + QStringLiteral("Oculto");
+            for (const char* e : { "Parties/SellerParty/LegalEntity/CorporateName=",
+                     "Parties/SellerParty/LegalEntity/AddressInSpain/Address=",
+                     "Parties/BuyerParty/LegalEntity/CorporateName=",
+                     "Parties/BuyerParty/LegalEntity/AddressInSpain/Address=",
+                     "Parties/BuyerParty/LegalEntity/AddressInSpain/Town=",
+                     "Invoices/Invoice/Items/InvoiceLine/ItemDescription=" })
+                EXPECT_TRUE(arbol.contains(QString::fromUtf8(e) + leido)) << e;
+        }
+    }
+
+    // A file the official schema refuses is never kept nor announced: the
+    // refusal names the element and its value, and the earlier file of the
+    // same invoice and its signed copy go too, so that none can be sent.
+    TEST_F(FacturaeTest, AFileTheSchemaRefusesIsRemovedWithTheEarlierOne)
+    {
+        factura_publica(2400015);
+        fichero_valido(2400015);
+        const QString firmado = env.path(QStringLiteral("Face/2400015.xml_signed.xsig"));
+        QFile f(firmado);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+
+        // A country code of two letters where the format takes three.
+        estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [ORGANISMOS] SET [CountryCode] = 'ES' WHERE [CentreCode] = 'L03'"));
+        const ResultadoFacturae r = genera_factura_facturae(2400015);
+        EXPECT_FALSE(r.guardado);
+        EXPECT_EQ(r.error.toStdString(),
+            "El fichero de la factura 2400015 no cumple el esquema oficial de Facturae 3.2.2 y no se ha guardado. El "
+            "valor «ES» de «CountryCode» (dentro de «AddressInSpain») no es ninguno de los códigos que admite "
+            "el formato. Corrija ese dato y vuelva a generar la factura.");
+        EXPECT_FALSE(QFileInfo::exists(env.path(QStringLiteral("Face/2400015.xml"))));
+        EXPECT_FALSE(QFileInfo::exists(firmado));
+        // The schema's own words, with the line, in LOG.
+        const QString log = test::WorkingFolderLog(QDir::currentPath()).text();
+        EXPECT_TRUE(log.contains(QStringLiteral("Facturae 2400015: línea 84: Element 'CountryCode'"))) << log.toStdString();
+        for (const auto& s : env.windows().shown())
+            EXPECT_NE(s.kind, QStringLiteral("program"));
+
+        // A refusal of the writer's own takes the earlier file away as well.
+        estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [ORGANISMOS] SET [CountryCode] = 'ESP'"));
+        fichero_valido(2400015);
+        estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET [Codigo Postal] = NULL"));
+        EXPECT_FALSE(genera_factura_facturae(2400015).guardado);
+        EXPECT_FALSE(QFileInfo::exists(env.path(QStringLiteral("Face/2400015.xml"))));
+    }
+
+    TEST(FacturaeEsquema, TheProgramsOwnCheckTellsWhatIsWrong)
+    {
+        // Not XML at all, and XML that is no Facturae.
+        for (const char* xml : { "<a>&#27;</a>", "", "<?xml version=\"1.0\"?><otra/>" }) {
+            const ComprobacionFacturae c = comprueba_esquema_facturae(QByteArray(xml));
+            EXPECT_FALSE(c.valido) << xml;
+            EXPECT_FALSE(c.motivo.isEmpty()) << xml;
+            EXPECT_FALSE(c.detalle.isEmpty()) << xml;
+        }
+        const ComprobacionFacturae c = comprueba_esquema_facturae(QByteArray(
+            "<fe:Facturae xmlns:fe=\"http://www.facturae.gob.es/formato/Versiones/Facturaev3_2_2.xml\"><FileHeader/></fe:Facturae>"));
+        EXPECT_FALSE(c.valido);
+        EXPECT_EQ(c.motivo.toStdString(), "A «FileHeader» (dentro de «Facturae») le falta el dato «SchemaVersion».");
+    }
+
     // The company of a first start, as it comes: its invoice to customer 2
     // gives a valid file naming it as the legal entity it is.
     TEST(FacturaeEmpresaEjemplo, TheExampleCompanyInvoiceGivesAValidFile)
@@ -686,8 +831,12 @@ namespace {
                  "Parties/SellerParty/TaxIdentification/TaxIdentificationNumber=B12345674",
                  "Parties/SellerParty/LegalEntity/CorporateName=EMPRESA DE EJEMPLO",
                  "Parties/SellerParty/LegalEntity/AddressInSpain/PostCode=28001",
-                 "Parties/BuyerParty/TaxIdentification/TaxIdentificationNumber=B28123456" })
+                 "Parties/BuyerParty/TaxIdentification/TaxIdentificationNumber=B28123453" })
             EXPECT_TRUE(arbol.contains(QString::fromUtf8(e))) << e;
+        // Every identifier of the example data carries its check character.
+        for (const char* sql : { "SELECT [NIF] FROM [Datos Empresa]", "SELECT [NIF] FROM [Clientes] WHERE [NIF] <> ''" })
+            for (auto c = estado().BaseDatosEmpresa->openCursor(QString::fromUtf8(sql)); !c->eof(); c->moveNext())
+                EXPECT_TRUE(nif_valido(c->text(0))) << c->text(0).toStdString();
         estado().BaseDatosEmpresa.reset();
     }
 
@@ -1001,6 +1150,24 @@ namespace {
         h->show();
         EXPECT_EQ(env.windows().messages(), QStringList { QStringLiteral("Tienes que elegir una Factura") });
         EXPECT_TRUE(QTest::qWaitFor([&] { return !h->isVisible(); }, 2000));
+    }
+
+    TEST_F(FaceVentana, AFileTheSchemaRefusesIsNeverAnnounced)
+    {
+        env.settingsStore().save(kSeccionFace, kClaveNombreFirma, QStringLiteral("Mi firma"));
+        carpeta.añade_fila(QStringLiteral("ORGANISMOS"),
+            test::m({ { "CentreCode", "L09" }, { "Name", "Centro" }, { "Address", "Plaza Mayor 1" },
+                { "PostCode", "44001" }, { "Town", "Teruel" }, { "Province", "Teruel" }, { "CountryCode", "XXX" } }));
+        factura_publica(62, test::m({ { "OficinaContable", "L09" } }));
+        auto f = abre(62);
+        env.windows().clear();
+        f->cmdProcesar_Click();
+        ASSERT_EQ(env.windows().messages().size(), 1);
+        EXPECT_TRUE(env.windows().messages()[0].contains(QStringLiteral("«XXX» de «CountryCode»")))
+            << env.windows().messages()[0].toStdString();
+        EXPECT_FALSE(QFileInfo::exists(env.path(QStringLiteral("Face/62.xml"))));
+        for (const auto& s : env.windows().shown())
+            EXPECT_NE(s.kind, QStringLiteral("program"));
     }
 
     TEST_F(FaceVentana, TheAliasListComesFromTheToolWithoutBlocking)

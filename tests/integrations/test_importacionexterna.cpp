@@ -77,6 +77,24 @@ namespace {
         EXPECT_EQ(h.filas[1], (QStringList { QStringLiteral("L2"), QStringLiteral("Corto"), QStringLiteral("1") }));
     }
 
+    // A text cell holding a control character is read whole, through the
+    // general reader and from the records alike: a NUL as a blank, every
+    // other character as the cell keeps it.
+    TEST(LibroXls, ACellWithAControlCharacterIsReadWhole)
+    {
+        for (const char* fichero : { "controles.xls", "controles_largo.xls" }) {
+            SCOPED_TRACE(fichero);
+            const HojaXls h = LibroXls(hoja_prueba(QString::fromLatin1(fichero))).lee_hoja(QStringLiteral("Textos"));
+            ASSERT_GE(h.filas.size(), 33);
+            for (qsizetype f = 0; f < 33; ++f) {
+                const char16_t c = f < 32 ? char16_t(f) : char16_t(0x7f);
+                EXPECT_EQ(h.filas[f][0], QString::number(int(c)));
+                EXPECT_EQ(h.filas[f][1], QStringLiteral("Visible") + QChar(c == 0 ? u' ' : c) + QStringLiteral("Oculto"))
+                    << int(c);
+            }
+        }
+    }
+
     TEST(LibroXls, AFileThatIsNoWorkbookIsAnError)
     {
         test::TestEnvironment env;

@@ -583,6 +583,24 @@ namespace {
         EXPECT_EQ(base().transactionDepth(), 0);
     }
 
+    // A target field that is no column of the table: the refusal names it,
+    // and nothing is written.
+    TEST_F(Modificaciones, ATargetFieldThatIsNoColumnIsNamed)
+    {
+        Modificacion m(base(), QStringLiteral("Articulos"), modo_modificacion::Libre);
+        m.carga();
+        EleccionModificacion e = elige(QStringLiteral("Sin Columna"), CambioValor::EstableceFijo, 4, QStringLiteral("5"));
+        e.opciones_visibles = true;
+        const ResultadoPaso r = m.paso_tabla(e, SeleccionRegistros {}, ReglasPaso {});
+        EXPECT_FALSE(r.completo);
+        ASSERT_TRUE(r.fallo.has_value());
+        EXPECT_EQ(r.fallo->numero(), err::ItemNotFound);
+        EXPECT_TRUE(r.fallo->descripcion().startsWith(
+            QStringLiteral("Elemento no encontrado en esta colección: el campo «Sin Columna» no es una columna")))
+            << r.fallo->descripcion().toStdString();
+        EXPECT_DOUBLE_EQ(pvp(QStringLiteral("A")), 10);
+    }
+
     TEST_F(Modificaciones, DocumentModeListAndPass)
     {
         carpeta.añade_filas(QStringLiteral("Lineas Albaranes de Compra"),

@@ -146,6 +146,26 @@ namespace {
             QStringLiteral("8 - ..-..-x - c - 20260131090507.pdf"));
     }
 
+    // No file name made from a record or a template holds a control
+    // character: each one goes as a blank, and nothing is cut at a NUL.
+    TEST(PlantillasNombres, NingunCaracterDeControlEnLosNombres)
+    {
+        const QDateTime t(QDate(2026, 1, 31), QTime(9, 5, 7));
+        QList<char16_t> controles;
+        for (char16_t c = 0; c < 0x20; ++c)
+            controles << c;
+        controles << char16_t(0x7f);
+        for (const char16_t c : controles) {
+            SCOPED_TRACE(int(c));
+            const QString x(QChar { c });
+            EXPECT_EQ(nombre_pdf_plantilla(QStringLiteral("5 - Bar") + x + QStringLiteral("Sol"),
+                          QStringLiteral("carta") + x + QStringLiteral("b.doc"), t),
+                QStringLiteral("5 - Bar Sol - carta b - 20260131090507.pdf"));
+            EXPECT_EQ(nombre_copia_plantilla(QStringLiteral("5") + x, QStringLiteral("c") + x + QStringLiteral(".doc"), t),
+                QStringLiteral("5 01312690507 - c .doc"));
+        }
+    }
+
     // A word processor that works on flat ODF text whatever the extension
     // and "converts" by writing a small PDF holding the document's text.
     class ProcesadorDePrueba : public ProcesadorTextos {
@@ -337,6 +357,31 @@ namespace {
         EXPECT_EQ(abiertos, 0);
     }
 
+    // A record's name with a NUL, a tab or a line end, as an import leaves
+    // it: its PDF has its whole name and ".pdf", and is in the record's list.
+    TEST_F(Plantillas, UnNombreConCaracteresDeControlDaSuPdfEnLaLista)
+    {
+        plantilla(QStringLiteral("Clientes"), QStringLiteral("c.doc"), QStringLiteral("<text:p>{Codigo}</text:p>"));
+        int codigo = 20;
+        for (const char16_t c : { u'\0', u'\t', u'\r', u'\n', u'\x1b' }) {
+            SCOPED_TRACE(int(c));
+            ++codigo;
+            carpeta.añade_fila(QStringLiteral("Clientes"),
+                { { QStringLiteral("Codigo"), codigo },
+                    { QStringLiteral("Razon Social"), QStringLiteral("Visible") + QChar(c) + QStringLiteral("Oculto") } });
+            env.windows().clear();
+            LogicaDocumentos l(QStringLiteral("Clientes"), QString::number(codigo));
+            l.Reloj = [] { return QDateTime(QDate(2026, 1, 31), QTime(9, 5, 7)); };
+            l.carga();
+            ASSERT_TRUE(l.genera(QStringLiteral("c.doc"))) << env.windows().messages().join(u'|').toStdString();
+            const QString nombre = QStringLiteral("%1 - Visible Oculto - c - 20260131090507.pdf").arg(codigo);
+            EXPECT_EQ(l.UltimoPdf, env.path(QStringLiteral("Documentos/Clientes/") + nombre));
+            EXPECT_TRUE(QFileInfo::exists(l.UltimoPdf));
+            EXPECT_EQ(l.documentos(), QStringList { nombre });
+            EXPECT_EQ(env.windows().messages(), QStringList { QStringLiteral(" Plantilla Creada Correctamente ") });
+        }
+    }
+
     TEST_F(Plantillas, AgregarPlantillaLaCopiaConSuNombre)
     {
         LogicaDocumentos l(QStringLiteral("Proveedores"), QStringLiteral("5"));
@@ -473,7 +518,7 @@ namespace {
         ProcesadorLibreOffice lo;
         lo.SegundosLimite = 1;
         EXPECT_TRUE(lo.convierte(origen, QStringLiteral("pdf"), QStringLiteral("pdf"), env.folder()).isEmpty());
-        EXPECT_TRUE(lo.error().contains(QStringLiteral("1 segundos"))) << lo.error().toStdString();
+        EXPECT_TRUE(lo.error().endsWith(QStringLiteral(" en 1 segundo."))) << lo.error().toStdString();
         EXPECT_FALSE(hijo_vivo());
     }
 
@@ -495,6 +540,22 @@ namespace {
         ASSERT_EQ(ventana.textos.size(), 1);
         EXPECT_TRUE(ventana.textos.first().contains(QStringLiteral("carta.fodt")));
         EXPECT_TRUE(lo.error().contains(QStringLiteral("canceló"))) << lo.error().toStdString();
+        EXPECT_FALSE(hijo_vivo());
+    }
+
+    // A word processor that writes its file and ends normally, leaving a
+    // helper of its own running: the helper is ended too.
+    TEST_F(SofficeColgado, AlTerminarBienNoQuedaNingunoDeSusProcesos)
+    {
+        const QString guion = QDir(bin.path()).filePath(QStringLiteral("soffice"));
+        escribe_fichero_prueba(guion,
+            "#!/bin/sh\nsleep 300 &\necho $! > \"$VQ_PRUEBA_HIJO\"\n"
+            "for a; do s=\"$a\"; done\n"
+            "b=$(basename \"$s\"); printf '%%PDF-' > \"$(dirname \"$s\")/${b%.*}.pdf\"\nexit 0\n");
+        QFile::setPermissions(guion, QFile::permissions(guion) | QFileDevice::ExeOwner);
+        ProcesadorLibreOffice lo;
+        const QString hecho = lo.convierte(origen, QStringLiteral("pdf"), QStringLiteral("pdf"), env.folder());
+        EXPECT_EQ(hecho, env.path(QStringLiteral("carta.pdf"))) << lo.error().toStdString();
         EXPECT_FALSE(hijo_vivo());
     }
 

@@ -113,6 +113,16 @@ TEST(AyudasHtml, NombresNumerosYSaltos)
 
     EXPECT_EQ(escapa_html(QStringLiteral("<a href=\"x\">R&D's</a>")),
         QStringLiteral("&lt;a href=&quot;x&quot;&gt;R&amp;D&#39;s&lt;/a&gt;"));
+    // Control characters a record brought: blanks, but the page's own
+    // white space; nothing is cut at a NUL.
+    for (char16_t c = 0; c <= 0x7f; c = c == 0x1f ? 0x7f : c + 1) {
+        const bool blanco = c != u'\t' && c != u'\n' && c != u'\r';
+        EXPECT_EQ(escapa_html(QStringLiteral("a") + QChar(c) + QStringLiteral("<b")),
+            QStringLiteral("a") + (blanco ? QChar(u' ') : QChar(c)) + QStringLiteral("&lt;b"))
+            << int(c);
+        if (c == 0x7f)
+            break;
+    }
 }
 
 // A sales invoice with a header text, a customer name holding markup, three
@@ -197,6 +207,25 @@ TEST_F(ExportaHtml, FacturaCompleta)
     const QList<double> t = tops(pagina);
     EXPECT_NEAR(t[t.size() - 2], 26.7 + 1, 1e-4); // the foot at its band
     EXPECT_EQ(parsea(pagina), QString());
+}
+
+// A customer's name with a NUL, an ESC, a form feed and DEL, as an import
+// leaves it: on the page each one is a blank and the name is whole.
+TEST_F(ExportaHtml, LosCaracteresDeControlDeUnRegistroSonBlancos)
+{
+    formato(1, "Facturas de Venta");
+    item(1, "Cabecera", "Razon Social", 2, 2);
+    documento(QStringLiteral("Facturas de Venta"), 7,
+        m({ { "Razon Social", QStringLiteral("Bar") + QChar(0) + QChar(0x1b) + QChar(0x0c) + QChar(0x7f) + QStringLiteral("Sol") } }),
+        {});
+    ASSERT_TRUE(exporta_documento_html(1, 7));
+    QFile f(QDir(estado().CarpetaTrabajo).filePath(QStringLiteral("factura7.htm")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains("Bar    Sol</div>")) << bytes.constData();
+    for (const char c : bytes)
+        EXPECT_TRUE((uchar(c) >= 0x20 && c != 0x7f) || c == '\r' || c == '\n' || c == '\t') << int(c);
+    EXPECT_EQ(parsea(QString::fromLatin1(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)), QString());
 }
 
 // Included delivery notes with their own lines: a bold caption in the

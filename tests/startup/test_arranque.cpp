@@ -55,9 +55,11 @@ TEST_F(Arranque, ErrorBoxText)
 {
     EXPECT_EQ(texto_error(3021, QStringLiteral("No hay ningún registro activo")),
         QStringLiteral("Se ha producido el error nº 3021.\nNo hay ningún registro activo."));
-    // A description that ends in a full stop keeps both.
-    EXPECT_EQ(texto_error(VqError(75, QStringLiteral("Ruta no válida."))),
-        QStringLiteral("Se ha producido el error nº 75.\nRuta no válida.."));
+    // A description that ends a sentence gets no second full stop.
+    for (const char* fin : { ".", "…", "!", "?" })
+        EXPECT_EQ(texto_error(VqError(75, QStringLiteral("Ruta no válida") + QString::fromUtf8(fin))),
+            QStringLiteral("Se ha producido el error nº 75.\nRuta no válida") + QString::fromUtf8(fin))
+            << fin;
 
     muestra_error(VqError(3021, QStringLiteral("Sin registro")));
     ASSERT_EQ(env.windows().shown().size(), 1);

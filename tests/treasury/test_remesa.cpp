@@ -621,7 +621,7 @@ TEST_F(EmpresaRemesa, AStoppedRunLeavesNoFileUnderTheNameAndNoReceiptMarked)
         { "missing folder", [this](EmpresaRemesa&, Remesa& r) { r.acreedor.Carpeta = salida + "/no"; }, "mayo",
             "No se puede escribir en la carpeta" },
         { "receipt deleted", [&](EmpresaRemesa&, Remesa&) { borra("Recibos de Clientes", "Numero Recibo", 102); },
-            "mayo", "El recibo 102 ya no existe" },
+            "mayo", "El recibo 102 (cliente 2, Café Ñandú Ł) ya no existe" },
         { "customer deleted", [&](EmpresaRemesa&, Remesa&) { borra("Clientes", "Codigo", 2); }, "mayo",
             "El cliente 2 del recibo 102 ya no existe." },
         { "negative amount",
@@ -630,7 +630,14 @@ TEST_F(EmpresaRemesa, AStoppedRunLeavesNoFileUnderTheNameAndNoReceiptMarked)
                     QStringLiteral("UPDATE [Recibos de Clientes] SET [Importe] = -1 WHERE [Numero Recibo] = 101"));
                 r.llena(QDate(2024, 5, 1), QDate(2024, 5, 31), QStringLiteral("Pendiente"));
             },
-            "mayo", "El recibo 101 tiene un importe negativo" },
+            "mayo", "El recibo 101 (cliente 1, Bar Central) tiene un importe negativo" },
+        { "amount too large for the file",
+            [](EmpresaRemesa&, Remesa& r) {
+                estado().BaseDatosEmpresa->execute(
+                    QStringLiteral("UPDATE [Recibos de Clientes] SET [Importe] = 2000000000 WHERE [Numero Recibo] = 101"));
+                r.llena(QDate(2024, 5, 1), QDate(2024, 5, 31), QStringLiteral("Pendiente"));
+            },
+            "mayo", "El recibo 101 (cliente 1, Bar Central): su importe no cabe en el fichero." },
         // Without the creditor's data the records would carry blanks.
         { "no creditor identifier",
             [](EmpresaRemesa&, Remesa& r) {
@@ -688,7 +695,7 @@ TEST_F(EmpresaRemesa, AStoppedRunLeavesNoFileUnderTheNameAndNoReceiptMarked)
     servicios.answerMessage(MsgResult::Yes);
     r.procesa(kFormato1914);
     setServices(&entorno().windows());
-    EXPECT_TRUE(servicios.messages().last().contains(QStringLiteral("El recibo 102 ya no existe")));
+    EXPECT_TRUE(servicios.messages().last().contains(QStringLiteral("El recibo 102 (cliente 2, Café Ñandú Ł) ya no existe")));
     EXPECT_TRUE(servicios.messages().last().startsWith(QStringLiteral("No se han marcado los recibos y se ha retirado")));
     EXPECT_TRUE(ficheros().isEmpty());
     EXPECT_EQ(columna(101, "Estado").toString(), QStringLiteral("Pendiente"));
