@@ -322,8 +322,12 @@ public:
     // state, where the layout and the dining-room map read it).
     void setIntAncho(int32_t twips);
     void setIntAlto(int32_t twips);
-    // This terminal's number as the lock writes it ("0": none).
+    // This terminal's number as the lock writes it ("0": none, or one that
+    // another running program holds: then no ticket is taken).
     QString TerminalActual = QStringLiteral("0");
+    // What the screen tells when it opens about a terminal without a number
+    // of its own (empty when it has one).
+    QString AvisoTerminal;
     int16_t PorcentajePropinaDefecto = 0;
     bool PrecioElegido = false;
     bool SaldoAplicado = false;

@@ -1,0 +1,145 @@
+// Two terminals on one company as a bar sets them up: each screen with a
+// terminal number of its own, or none, and what it may hold then.
+#include "tests/pos/empresa_registro.h"
+
+#include "platform/db/storage.h"
+#include "platform/settings.h"
+
+using namespace vq;
+using namespace vq::test;
+
+namespace {
+
+class DosTerminalesTicket : public TicketRegistro {
+protected:
+    void terminal_activo(const QString& valor)
+    {
+        entorno.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"), valor);
+    }
+    // A screen as the window opens it, its number read from the settings.
+    std::unique_ptr<pos::TicketPantalla> pantalla_de_ajustes()
+    {
+        auto t = pantalla();
+        t->TerminalActual = pos::terminal_activo_ajustes();
+        t->Form_Load();
+        return t;
+    }
+    QString marca(int numero) const { return cabecera(numero)["flag"].toString(); }
+};
+
+} // namespace
+
+// A screen without a number, or with one that another running program holds
+// on the same company, says so and takes no ticket: not a free one, not one
+// held elsewhere. Once it has its own number it holds as any other.
+TEST_F(DosTerminalesTicket, SinNumeroPropioNoRetieneNingunTicket)
+{
+    fila(QStringLiteral("Terminales"), { { "idTerminales", 3 }, { "Descripcion", "Barra" } });
+    fila(QStringLiteral("Terminales"), { { "idTerminales", 5 }, { "Descripcion", "Terraza" } });
+    ticket_bd(100001, { { "Aplazado", true }, { "Mesa", 7 } }, { lin("CAFE", 1, 1.1) });
+    ticket_bd(100002, { { "Aplazado", true }, { "flag", "5" } }, { lin("AGUA", 1, 1) });
+    const QString ruta = estado().FicheroEmpresa;
+    ASSERT_FALSE(ruta.isEmpty());
+
+    struct Caso {
+        const char* ajuste; // TerminalActivo
+        bool otroPrograma; // another running program holds terminal 3
+        const char* aviso; // part of what the screen tells when it opens
+    };
+    const Caso casos[] = {
+        { "", false, "no tiene número de terminal" },
+        { "0 - [Sin Seleccionar]", false, "no tiene número de terminal" },
+        { "3 - Barra", true, "«3 - Barra» ya está en uso en otro puesto" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ajuste);
+        terminal_activo(QString::fromUtf8(c.ajuste));
+        std::unique_ptr<db::TerminalHold> otro;
+        if (c.otroPrograma) {
+            otro = db::holdTerminal(ruta, 3);
+            ASSERT_TRUE(otro);
+        }
+        auto t = pantalla_de_ajustes();
+        EXPECT_EQ(t->TerminalActual, u"0");
+        EXPECT_TRUE(t->AvisoTerminal.contains(QString::fromUtf8(c.aviso))) << t->AvisoTerminal.toStdString();
+        EXPECT_TRUE(t->AvisoTerminal.contains(QStringLiteral("Fichero > Terminales")));
+        entorno.windows().clear();
+
+        EXPECT_FALSE(t->abre_ticket_reservado(100001));
+        EXPECT_EQ(textos(), QStringList { t->AvisoTerminal });
+        EXPECT_EQ(marca(100001), u"0");
+        EXPECT_NE(t->bdCampo[0], u"100001");
+        entorno.windows().clear();
+        // Held by another terminal: that one is named, as to any screen.
+        EXPECT_FALSE(t->abre_ticket_reservado(100002));
+        ASSERT_EQ(textos().size(), 1);
+        EXPECT_TRUE(textos().first().contains(QStringLiteral("Terraza")));
+        EXPECT_EQ(marca(100002), u"5");
+        // A table typed on the keypad is refused the same way.
+        entorno.windows().clear();
+        t->etiNumero = QStringLiteral("7");
+        t->mesa();
+        EXPECT_EQ(textos(), QStringList { t->AvisoTerminal });
+        EXPECT_EQ(marca(100001), u"0");
+    }
+
+    // With the number its own the screen tells nothing and holds.
+    terminal_activo(QStringLiteral("3 - Barra"));
+    auto t = pantalla_de_ajustes();
+    EXPECT_EQ(t->TerminalActual, u"3");
+    EXPECT_TRUE(t->AvisoTerminal.isEmpty());
+    EXPECT_TRUE(t->abre_ticket_reservado(100001));
+    EXPECT_EQ(marca(100001), u"3");
+    // A second screen of the same program is the same terminal.
+    EXPECT_TRUE(pantalla_de_ajustes()->AvisoTerminal.isEmpty());
+    // Its number is not free for another program while it runs.
+    EXPECT_FALSE(db::holdTerminal(ruta, 3));
+    EXPECT_TRUE(db::holdTerminal(ruta, 4));
+}
+
+// Run by DosProgramasConUnNumero as the second program.
+TEST(DosTerminalesHijo, AbreConElMismoNumero)
+{
+    const QString ruta = qEnvironmentVariable("VQ_TICKET_MISMO_NUMERO");
+    if (ruta.isEmpty())
+        GTEST_SKIP() << "only as the child of DosProgramasConUnNumero";
+    TestEnvironment env;
+    abre_empresa_hijo(ruta);
+    env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"), QStringLiteral("3 - Barra"));
+    pos::TicketPantalla t;
+    t.CajaActual = 1;
+    t.Form_Load();
+    QTextStream out(stdout);
+    out << "TERMINAL " << t.TerminalActual << Qt::endl;
+    out << "AVISO " << (t.AvisoTerminal.contains(QStringLiteral("ya está en uso")) ? "si" : "no") << Qt::endl;
+    out << "TOMA " << (t.abre_ticket_reservado(100001) ? "si" : "no") << Qt::endl;
+    out << "FIN" << Qt::endl;
+}
+
+// Two programs started with one terminal number: the first holds it, the
+// second says so and never holds the ticket the first one has.
+TEST_F(DosTerminalesTicket, DosProgramasConUnNumero)
+{
+    fila(QStringLiteral("Terminales"), { { "idTerminales", 3 }, { "Descripcion", "Barra" } });
+    ticket_bd(100001, { { "Aplazado", true } }, { lin("CAFE", 1, 1.1) });
+    ticket_bd(100002, { { "Aplazado", true } }, { lin("AGUA", 1, 1) });
+    terminal_activo(QStringLiteral("3 - Barra"));
+    auto t = pantalla_de_ajustes();
+    ASSERT_EQ(t->TerminalActual, u"3");
+    ASSERT_TRUE(t->abre_ticket_reservado(100002));
+    // The ticket the child will try is free: only the number stops it.
+    QProcess hijo;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("VQ_TICKET_MISMO_NUMERO"), estado().FicheroEmpresa);
+    hijo.setProcessEnvironment(e);
+    hijo.start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("--gtest_filter=DosTerminalesHijo.AbreConElMismoNumero") });
+    ASSERT_TRUE(hijo.waitForFinished(120000));
+    const QString salida = QString::fromUtf8(hijo.readAllStandardOutput());
+    ASSERT_TRUE(salida.contains(QStringLiteral("FIN"))) << salida.toStdString() << hijo.readAllStandardError().toStdString();
+    EXPECT_TRUE(salida.contains(QStringLiteral("TERMINAL 0"))) << salida.toStdString();
+    EXPECT_TRUE(salida.contains(QStringLiteral("AVISO si"))) << salida.toStdString();
+    EXPECT_TRUE(salida.contains(QStringLiteral("TOMA no"))) << salida.toStdString();
+    EXPECT_EQ(marca(100001), u"0");
+    EXPECT_EQ(marca(100002), u"3");
+}
