@@ -497,6 +497,9 @@ public:
     void btnComedor_Click();
     void btnMuestraSala_Click() { abrir_comedor(); }
     void abrir_comedor();
+    // The status texts of the table of comMesa (or of the one given).
+    void muestra_mesa_ticket();
+    void muestra_mesa_ticket(int32_t codigo, const QVariant& salon, const QString& nombre);
 
     // The terminal lock.
     QString devolverFlags(QString& numero, bool& reservar);

@@ -143,3 +143,39 @@ TEST_F(DosTerminalesTicket, DosProgramasConUnNumero)
     EXPECT_EQ(marca(100001), u"0");
     EXPECT_EQ(marca(100002), u"3");
 }
+
+// A table another terminal holds is refused; the new ticket the screen shows
+// then names the table it really goes to, and is parked there.
+TEST_F(DosTerminalesTicket, TrasLaNegativaLaPantallaNombraSuMesa)
+{
+    fila(QStringLiteral("Terminales"), { { "idTerminales", 5 }, { "Descripcion", "Terraza" } });
+    fila(QStringLiteral("Mesas"), { { "Codigo", 1 }, { "Nombre", "BARRA" } });
+    ticket_bd(100001, { { "Aplazado", true }, { "Mesa", 7 } }, { lin("CAFE", 1, 1.1) });
+    ticket_bd(100002, { { "Aplazado", true }, { "Mesa", 8 }, { "flag", "5" } }, { lin("AGUA", 1, 1) });
+    ajuste(QStringLiteral("NoMostrarMensajesAplazados"), QStringLiteral("Si"));
+    auto t = pantalla();
+    t->comMesaItems = { QStringLiteral("1 - BARRA"), QStringLiteral("7 - MESA 7"), QStringLiteral("8 - MESA 8") };
+    t->nuevo_ticket(false);
+    t->etiNumero = QStringLiteral("7");
+    t->mesa();
+    ASSERT_EQ(t->bdCampo[0], u"100001");
+    EXPECT_EQ(t->PanelTicket[8], u"Mesa: 7");
+    t->aplazar_ticket(false);
+    entorno.windows().clear();
+
+    t->etiNumero = QStringLiteral("8");
+    t->mesa();
+    ASSERT_EQ(textos().size(), 1);
+    EXPECT_TRUE(textos().first().contains(QStringLiteral("Terraza")));
+    EXPECT_TRUE(t->TicketNuevo);
+    EXPECT_EQ(t->comMesa, u"1 - BARRA");
+    EXPECT_EQ(t->PanelTicket[8], u"Mesa: 1");
+    EXPECT_EQ(t->etiImportes[20], u"Mesa: BARRA");
+    const QString numero = t->bdCampo[0];
+    pon_linea(*t, 1, QStringLiteral("CAFE"), QStringLiteral("1"), QStringLiteral("1,10"));
+    t->gridArticulos.Row = 1;
+    t->TicketModificado = true;
+    t->aplazar_ticket(false);
+    EXPECT_EQ(cabecera(numero.toInt())["Mesa"].toInt(), 1);
+    EXPECT_EQ(cabecera(100002)["flag"].toString(), u"5");
+}
