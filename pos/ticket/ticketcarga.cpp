@@ -845,6 +845,10 @@ bool TicketPantalla::toma_ticket_para_cambio(bool otraVez)
         // A ticket of a closed till is never stored again: its save says so.
         if (e.rechazo == RechazoTicket::EnCierre)
             return true;
+        // Shown parked, stored charged: another terminal charged it (its
+        // hold here was freed meanwhile), which is what the screen says.
+        if (e.rechazo == RechazoTicket::Cambiado && !leida.aplazado && PanelTicket[4] != QStringLiteral("Cerrado"))
+            e.rechazo = RechazoTicket::Cobrado;
         if (e.aceptado()) {
             const bool marcado = vb::val(TerminalActual) != 0 && e.flag != TerminalActual;
             if (marcado) {

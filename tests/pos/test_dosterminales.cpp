@@ -2,6 +2,7 @@
 // terminal number of its own, or none, and what it may hold then.
 #include "tests/pos/empresa_registro.h"
 
+#include "core/mantenimiento.h"
 #include "platform/db/storage.h"
 #include "platform/settings.h"
 
@@ -178,4 +179,40 @@ TEST_F(DosTerminalesTicket, TrasLaNegativaLaPantallaNombraSuMesa)
     t->aplazar_ticket(false);
     EXPECT_EQ(cabecera(numero.toInt())["Mesa"].toInt(), 1);
     EXPECT_EQ(cabecera(100002)["flag"].toString(), u"5");
+}
+
+// The manager's release lists the holds and frees those listed; the table
+// taken and charged on another terminal meanwhile is told, on the first
+// terminal's next touch, as charged, not as changed.
+TEST_F(DosTerminalesTicket, LiberarMesasConLaListaYElTicketCobradoEnOtro)
+{
+    fila(QStringLiteral("Terminales"), { { "idTerminales", 3 }, { "Descripcion", "Barra" } });
+    fila(QStringLiteral("Terminales"), { { "idTerminales", 5 }, { "Descripcion", "Terraza" } });
+    ticket_bd(100001, { { "Aplazado", true }, { "Mesa", 7 } }, { lin("CAFE", 1, 1.1) });
+    ticket_bd(100002, { { "Aplazado", true }, { "Mesa", 8 }, { "flag", "0" } }, { lin("AGUA", 1, 1) });
+    auto t3 = pantalla(1, QStringLiteral("3"));
+    auto t5 = pantalla(1, QStringLiteral("5"));
+    ASSERT_TRUE(t3->abre_ticket_reservado(100001));
+    ASSERT_EQ(marca(100001), u"3");
+
+    const std::vector<MesaRetenida> lista = mesas_retenidas(*base);
+    ASSERT_EQ(lista.size(), 1u);
+    EXPECT_EQ(lista[0].numero, 100001);
+    EXPECT_EQ(lista[0].mesa, 7);
+    EXPECT_EQ(lista[0].terminal, u"3 - Barra");
+    EXPECT_TRUE(pregunta_liberar_mesas(lista).contains(QStringLiteral("Mesa 7 (ticket 100001): 3 - Barra")));
+    // A hold taken after the list was read is not freed by it.
+    ASSERT_TRUE(t5->abre_ticket_reservado(100002));
+    EXPECT_EQ(libera_mesas_retenidas(*base, lista), 1);
+    EXPECT_EQ(marca(100001), u"0");
+    EXPECT_EQ(marca(100002), u"5");
+
+    // The other terminal takes the freed table and charges it.
+    ASSERT_TRUE(t5->abre_ticket_reservado(100001));
+    base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Aplazado] = 0, [flag] = '0' WHERE [Numero] = 100001"));
+    entorno.windows().clear();
+    EXPECT_FALSE(t3->toma_ticket_para_cambio());
+    EXPECT_EQ(textos(), QStringList { QStringLiteral("Tickets ya Cobrado no se puede modificar") });
+    EXPECT_TRUE(t3->TicketNuevo);
+    EXPECT_EQ(lineas(100001), QStringList { "1|CAFE|1|1,1" });
 }
