@@ -32,6 +32,9 @@ QString terminal_activo_ajustes();
 // screen tells, the number being none, or in use by another running program.
 QString toma_terminal_propio(const QString& fichero, const QString& terminal);
 QString texto_sin_terminal_propio(const QString& terminal);
+// What a charge is told when the shift of the screen ("Tickets"/"UltimoTurno")
+// is no longer open; empty while it is (or no shift is named).
+QString turno_cerrado_cobro();
 // The mark the lock gives a screen without a number of its own for a free
 // ticket: refused, never taken.
 extern const QString kTicketSinTerminalPropio;
