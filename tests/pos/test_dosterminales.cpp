@@ -162,6 +162,9 @@ TEST_F(DosTerminalesTicket, TrasLaNegativaLaPantallaNombraSuMesa)
     ASSERT_EQ(t->bdCampo[0], u"100001");
     EXPECT_EQ(t->PanelTicket[8], u"Mesa: 7");
     t->aplazar_ticket(false);
+    // The new ticket after parking is not table 7's either.
+    ASSERT_TRUE(t->TicketNuevo);
+    EXPECT_EQ(t->PanelTicket[8], u"Mesa: 1");
     entorno.windows().clear();
 
     t->etiNumero = QStringLiteral("8");
