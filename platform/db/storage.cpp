@@ -246,10 +246,13 @@ namespace {
         ~ServerTerminalHold() override { PQfinish(m_conn); }
         bool alive() override
         {
-            // A connection the server dropped shows as input to read.
-            pollfd p { PQsocket(m_conn), POLLIN, 0 };
-            if (PQstatus(m_conn) == CONNECTION_OK && ::poll(&p, 1, 0) > 0)
-                PQconsumeInput(m_conn);
+            // A connection the server dropped shows as input to read: its
+            // last words, then the end of the stream.
+            for (int i = 0; i < 8 && PQstatus(m_conn) == CONNECTION_OK; ++i) {
+                pollfd p { PQsocket(m_conn), POLLIN, 0 };
+                if (::poll(&p, 1, 0) <= 0 || PQconsumeInput(m_conn) == 0)
+                    break;
+            }
             return PQstatus(m_conn) == CONNECTION_OK;
         }
 
@@ -272,7 +275,8 @@ std::unique_ptr<TerminalHold> holdTerminal(const QString& path, int terminal)
         }
         return std::make_unique<FileTerminalHold>(fd);
     }
-    PGconn* conn = PQconnectdb(server().conninfo().toUtf8().constData());
+    // Asked again before holds while the server is away: never for long.
+    PGconn* conn = PQconnectdb((server().conninfo() + QStringLiteral(" connect_timeout=5")).toUtf8().constData());
     if (PQstatus(conn) != CONNECTION_OK) {
         const QString why = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
         PQfinish(conn);

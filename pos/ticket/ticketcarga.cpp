@@ -685,7 +685,6 @@ QString texto_sin_terminal_propio(const QString& terminal)
 
 QString toma_terminal_propio(const QString& fichero, const QString& terminal)
 {
-    const QString ajuste = settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo")).trimmed();
     const qint64 numero = vb::val(terminal) > 0 ? qint64(vb::val(terminal)) : 0;
     TerminalDelPrograma& t = context().part<TerminalDelPrograma>();
     if (numero == 0) {
@@ -705,8 +704,10 @@ QString toma_terminal_propio(const QString& fichero, const QString& terminal)
         escribe_causa_log(QStringLiteral("toma_terminal_propio"), e);
         return {};
     }
-    if (!t.hold)
+    if (!t.hold) {
+        const QString ajuste = settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo")).trimmed();
         return texto_sin_terminal_propio(ajuste.isEmpty() ? terminal : ajuste);
+    }
     t.fichero = fichero;
     t.numero = numero;
     return {};
@@ -771,6 +772,8 @@ QString TicketPantalla::devolverFlags(QString& numero, bool& reservar)
     const qlonglong n = numero.trimmed().toLongLong(&ok);
     if (!ok)
         return QStringLiteral("0");
+    if (reservar)
+        sigue_terminal_propio();
     if (reservar && vb::val(TerminalActual) == 0) {
         // Without a number of its own the screen takes no ticket: one held
         // elsewhere names its terminal, a free one is refused.
@@ -778,6 +781,19 @@ QString TicketPantalla::devolverFlags(QString& numero, bool& reservar)
         return vb::val(marca) != 0 ? marca : kTicketSinTerminalPropio;
     }
     return marca_terminal_ticket(base_empresa_abierta(), n, TerminalActual, reservar);
+}
+
+void TicketPantalla::sigue_terminal_propio()
+{
+    if (vb::val(TerminalActual) == 0)
+        return;
+    // A hold the server forgot (it restarted) is taken again; when another
+    // program took the number meanwhile, this screen has none from now on.
+    const QString aviso = toma_terminal_propio(estado().FicheroEmpresa, TerminalActual);
+    if (aviso.isEmpty())
+        return;
+    AvisoTerminal = aviso;
+    TerminalActual = QStringLiteral("0");
 }
 
 void TicketPantalla::mensajeFlags(const QString& Estado)
@@ -822,6 +838,7 @@ bool TicketPantalla::toma_ticket_para_cambio(bool otraVez)
         return true;
     if (TicketTomado == numero && !otraVez)
         return true;
+    sigue_terminal_propio();
     if (vb::val(TerminalActual) == 0) {
         // A stored ticket changes only on a terminal that can hold it.
         mensajeFlags(kTicketSinTerminalPropio);

@@ -510,6 +510,10 @@ public:
         return devolverFlags(n, r);
     }
     void mensajeFlags(const QString& Estado);
+    // Before a hold: whether this program still holds its terminal number
+    // (taken again if the server forgot it); otherwise the screen goes on
+    // without one.
+    void sigue_terminal_propio();
     int16_t comprobarFlags(const QString&) { return 0; }
     // Takes the ticket for this terminal and shows it; otherwise tells who
     // holds it. True when it is shown.

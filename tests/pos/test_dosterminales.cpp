@@ -4,7 +4,9 @@
 
 #include "core/mantenimiento.h"
 #include "platform/db/storage.h"
+#include "platform/db/server.h"
 #include "platform/settings.h"
+#include "tests/support/pgtestdb.h"
 
 using namespace vq;
 using namespace vq::test;
@@ -218,4 +220,42 @@ TEST_F(DosTerminalesTicket, LiberarMesasConLaListaYElTicketCobradoEnOtro)
     EXPECT_EQ(textos(), QStringList { QStringLiteral("Tickets ya Cobrado no se puede modificar") });
     EXPECT_TRUE(t3->TicketNuevo);
     EXPECT_EQ(lineas(100001), QStringList { "1|CAFE|1|1,1" });
+}
+
+// On a server the number is held by a connection of its own: a server that
+// forgot it (restarted, that connection dropped) lets another program take
+// the number; this screen then learns it before its next hold, says so and
+// takes nothing.
+TEST_F(DosTerminalesTicket, UnNumeroQueElServidorOlvidaSeVuelveATomarOSeCede)
+{
+    if (!db::onServer())
+        GTEST_SKIP() << "only with the company files on a server";
+    fila(QStringLiteral("Terminales"), { { "idTerminales", 3 }, { "Descripcion", "Barra" } });
+    ticket_bd(100001, { { "Aplazado", true } }, { lin("CAFE", 1, 1.1) });
+    ticket_bd(100002, { { "Aplazado", true } }, { lin("AGUA", 1, 1) });
+    terminal_activo(QStringLiteral("3 - Barra"));
+    auto t = pantalla_de_ajustes();
+    ASSERT_EQ(t->TerminalActual, u"3");
+    const QString cierra = QStringLiteral(
+        "SELECT pg_terminate_backend(pid) FROM pg_locks WHERE locktype = 'advisory' AND objid = 3 AND objsubid = 2 "
+        "AND classid::integer = hashtext('%1/terminal')")
+                               .arg(db::schemaForFile(estado().FicheroEmpresa));
+    // Forgotten, and nobody took it: taken again at the next hold.
+    EXPECT_EQ(test::PgTestDatabase::exec(db::server().conninfo(), cierra), u"t");
+    QThread::msleep(200);
+    ASSERT_TRUE(t->abre_ticket_reservado(100001));
+    EXPECT_EQ(marca(100001), u"3");
+    EXPECT_FALSE(db::holdTerminal(estado().FicheroEmpresa, 3));
+
+    // Forgotten, and another program took it meanwhile.
+    EXPECT_EQ(test::PgTestDatabase::exec(db::server().conninfo(), cierra), u"t");
+    QThread::msleep(200);
+    auto otro = db::holdTerminal(estado().FicheroEmpresa, 3);
+    ASSERT_TRUE(otro);
+    entorno.windows().clear();
+    EXPECT_FALSE(t->abre_ticket_reservado(100002));
+    EXPECT_EQ(t->TerminalActual, u"0");
+    ASSERT_EQ(textos().size(), 1);
+    EXPECT_TRUE(textos().first().contains(QStringLiteral("ya está en uso"))) << textos().first().toStdString();
+    EXPECT_EQ(marca(100002), u"0");
 }
