@@ -1074,7 +1074,18 @@ void frmVenquor::mnuResetearMesasBloqueadas_Click()
         auto base = abrir_base_datos(fichero);
         if (!base)
             throw VqError(err::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'").arg(fichero));
-        libera_mesas_terminales(*base);
+        // The holds are listed, with their terminals, before any is freed:
+        // a terminal still serving a table loses it.
+        const std::vector<MesaRetenida> mesas = mesas_retenidas(*base);
+        if (mesas.empty()) {
+            msgBox(QStringLiteral("Ningún terminal tiene mesas retenidas."));
+            return;
+        }
+        if (msgBox(pregunta_liberar_mesas(mesas), MsgIcon::Question, MsgButtons::YesNo,
+                QStringLiteral("Liberar Mesas de los Terminales"))
+            != MsgResult::Yes)
+            return;
+        libera_mesas_retenidas(*base, mesas);
     } catch (const std::exception& ex) {
         muestra_error(ex);
         return;

@@ -14,7 +14,10 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -46,9 +49,61 @@ namespace {
         bool vuelta_por_avisar = false; // the box of the connection back, not shown yet
         bool oyente = false;
         std::optional<bool> guardado_por_avisar; // the outcome of a save left unknown, not told yet
+        // While a loss is told, the server is asked now and then, off the
+        // window's thread, so that its return is told when it comes and not
+        // at the next thing the person does.
+        std::unique_ptr<QTimer> vigia;
+        QThread* sondeo = nullptr;
+        std::shared_ptr<std::atomic<bool>> responde;
+        ~AvisosConexion()
+        {
+            if (sondeo) {
+                sondeo->wait();
+                delete sondeo;
+            }
+        }
     };
     AvisosConexion& avisos_conexion() { return context().part<AvisosConexion>(); }
 
+    constexpr int kIntervaloVueltaMs = 2000;
+
+    void sondea_servidor()
+    {
+        AvisosConexion& a = avisos_conexion();
+        if (!a.perdida_avisada) {
+            a.vigia->stop();
+            return;
+        }
+        if (a.sondeo) {
+            if (!a.sondeo->isFinished())
+                return;
+            delete std::exchange(a.sondeo, nullptr);
+            if (a.responde->load()) {
+                a.vigia->stop();
+                a.perdida_avisada = false;
+                msgBox(texto_conexion_recuperada(), MsgIcon::Information, MsgButtons::Ok, kAppTitle);
+                return;
+            }
+        }
+        auto responde = std::make_shared<std::atomic<bool>>(false);
+        a.responde = responde;
+        a.sondeo = QThread::create([responde, s = db::server()] { responde->store(db::serverAnswers(s)); });
+        a.sondeo->start();
+    }
+
+    void vigila_vuelta_servidor()
+    {
+        if (!db::onServer())
+            return;
+        AvisosConexion& a = avisos_conexion();
+        if (!a.vigia) {
+            a.vigia = std::make_unique<QTimer>();
+            a.vigia->setInterval(kIntervaloVueltaMs);
+            QObject::connect(a.vigia.get(), &QTimer::timeout, [] { sondea_servidor(); });
+        }
+        if (!a.vigia->isActive())
+            a.vigia->start();
+    }
 } // namespace
 
 const QString& texto_conexion_perdida()
@@ -129,6 +184,7 @@ void muestra_error(const std::exception& e)
         AvisosConexion& a = avisos_conexion();
         if (std::exchange(a.perdida_avisada, true) && !guardando)
             return;
+        vigila_vuelta_servidor();
         msgBox(guardando ? texto_error(e) : texto_conexion_perdida(), MsgIcon::Information, MsgButtons::Ok, kAppTitle);
         return;
     }

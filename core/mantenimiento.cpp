@@ -2,6 +2,8 @@
 
 #include "core/estado.h"
 #include "platform/db/copydatabase.h"
+#include "platform/db/cursor.h"
+#include "platform/db/values.h"
 #include "platform/db/server.h"
 #include "platform/db/storage.h"
 #include "platform/error.h"
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <cerrno>
 #include <unistd.h>
 
@@ -65,6 +68,58 @@ int64_t libera_mesas_terminales(db::Database& base)
     const bool conFecha = base.fieldExists(QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("FechaFlag"));
     return base.execute(QStringLiteral("UPDATE ") + kCabeceraTickets + QStringLiteral(" SET ") + kCabeceraTickets
         + QStringLiteral(".flag = '0'") + (conFecha ? QStringLiteral(", [FechaFlag] = Null") : QString()));
+}
+
+std::vector<MesaRetenida> mesas_retenidas(db::Database& base)
+{
+    QHash<qint64, QString> terminales;
+    {
+        auto c = base.openCursor(QStringLiteral("SELECT [idTerminales], [Descripcion] FROM [Terminales]"));
+        for (; !c->eof(); c->moveNext())
+            terminales.insert(db::toLong(c->value(0)), db::toText(c->value(1)));
+    }
+    std::vector<MesaRetenida> r;
+    auto c = base.openCursor(QStringLiteral("SELECT [Numero], [Mesa], [flag] FROM ") + kCabeceraTickets
+        + QStringLiteral(" WHERE [flag] Is Not Null AND [flag] <> '0' AND [flag] <> '' ORDER BY [Numero]"));
+    for (; !c->eof(); c->moveNext()) {
+        MesaRetenida m;
+        m.marca = db::toText(c->value(2));
+        // A mark that reads as the number 0 holds nothing.
+        bool ok = false;
+        const qint64 terminal = m.marca.trimmed().toLongLong(&ok);
+        if (!ok || terminal == 0)
+            continue;
+        m.numero = int32_t(db::toLong(c->value(0)));
+        m.mesa = int32_t(db::toLong(c->value(1)));
+        const auto t = terminales.constFind(terminal);
+        m.terminal = t == terminales.cend() ? m.marca : QStringLiteral("%1 - %2").arg(terminal).arg(*t);
+        r.push_back(std::move(m));
+    }
+    return r;
+}
+
+int64_t libera_mesas_retenidas(db::Database& base, const std::vector<MesaRetenida>& mesas)
+{
+    const bool conFecha = base.fieldExists(QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("FechaFlag"));
+    const QString sql = QStringLiteral("UPDATE ") + kCabeceraTickets + QStringLiteral(" SET [flag] = '0'")
+        + (conFecha ? QStringLiteral(", [FechaFlag] = Null") : QString())
+        + QStringLiteral(" WHERE [Numero] = ? AND [flag] = ?");
+    db::Transaction t(base);
+    int64_t n = 0;
+    for (const MesaRetenida& m : mesas)
+        n += base.execute(sql, { m.numero, m.marca });
+    t.commit();
+    return n;
+}
+
+QString pregunta_liberar_mesas(const std::vector<MesaRetenida>& mesas)
+{
+    QStringList lineas;
+    for (const MesaRetenida& m : mesas)
+        lineas << QStringLiteral("Mesa %1 (ticket %2): %3").arg(m.mesa).arg(m.numero).arg(m.terminal);
+    return QStringLiteral("Estas mesas están retenidas por los terminales:\n\n") + lineas.join(u'\n')
+        + QStringLiteral("\n\nUn terminal que aún trabaja con una de ellas la perderá: otro podrá abrirla y "
+                         "cobrarla. ¿Desea liberarlas?");
 }
 
 void repara_fichero_empresa(const QString& fichero)

@@ -12,6 +12,7 @@
 #include <QVariantMap>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace vq {
 
@@ -25,6 +26,24 @@ int64_t libera_mesas_facturadas(db::Database& base);
 // Every ticket header, held on any terminal, is marked free (flag "0"). The
 // rows changed.
 int64_t libera_mesas_terminales(db::Database& base);
+
+// A ticket a terminal holds: its number, its table, the mark of the terminal
+// and that terminal's "code - description" (the mark alone when the
+// terminal is not in [Terminales]).
+struct MesaRetenida {
+    int32_t numero = 0;
+    int32_t mesa = 0;
+    QString marca;
+    QString terminal;
+};
+// The tickets held by a terminal, by number.
+std::vector<MesaRetenida> mesas_retenidas(db::Database& base);
+// Frees those holds in one transaction, each only while the same terminal
+// still holds that ticket (one taken since the list was read stays). The
+// holds freed.
+int64_t libera_mesas_retenidas(db::Database& base, const std::vector<MesaRetenida>& mesas);
+// The question before freeing them: every table, ticket and terminal.
+QString pregunta_liberar_mesas(const std::vector<MesaRetenida>& mesas);
 
 // Repairs the company file `fichero` of the working folder: a stale work
 // file is removed first; the file is compacted into kFicheroReparacion, the

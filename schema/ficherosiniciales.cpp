@@ -11,6 +11,7 @@
 #include "platform/windowservices.h"
 #include "schema/actualizaciones.h"
 #include "schema/empresaejemplo.h"
+#include "schema/pasos_incrementales_comun.h"
 #include "schema/tablasbase.h"
 
 #include <QCoreApplication>
@@ -280,9 +281,18 @@ QStringList crea_ficheros_iniciales(const QString& carpeta)
                 : QStringLiteral("No se puede escribir en la carpeta %1.").arg(dir.path()));
     borra_restos_de_construccion(dir);
     QStringList creados;
+    // This terminal's first start: its settings name no terminal yet. It
+    // writes what a first start writes whether it makes the company or
+    // finds it already there (on a server, made by another terminal).
+    const bool primerInicio = settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo")).isEmpty();
     if (!hay_fichero_empresa(dir.path())) {
         crea_fichero_empresa(dir.filePath(kPrimeraEmpresa), DatosEjemplo::Con);
         creados << kPrimeraEmpresa;
+    }
+    if (primerInicio || !creados.isEmpty()) {
+        incrementales::ajuste_terminal_activo();
+        incrementales::ajustes_colores_tactil();
+        incrementales::ajustes_lector_y_fidelizacion();
         // The example company keeps its amounts in currency 2, the euro
         // (currency 1 is the peseta, 166,386 to the euro): the names shown
         // beside amounts say so, unless this terminal named them already.

@@ -45,7 +45,7 @@ namespace incrementales {
         if (rs->eof())
             b.execute(QStringLiteral("INSERT INTO [Terminales] values( 1, 'Terminal Principal')"));
         rs->close();
-        guarda_opcion_si_falta(QStringLiteral("TerminalActivo"), QStringLiteral("1 - Terminal Principal"));
+        ajuste_terminal_activo();
     }
 
     // Step 8: which terminal holds a ticket open.
@@ -63,7 +63,14 @@ namespace incrementales {
     }
 
     // Step 34: colours of the touch screen.
-    void actualiza_colores_tactil(ContextoPaso&)
+    void actualiza_colores_tactil(ContextoPaso&) { ajustes_colores_tactil(); }
+
+    void ajuste_terminal_activo()
+    {
+        guarda_opcion_si_falta(QStringLiteral("TerminalActivo"), QStringLiteral("1 - Terminal Principal"));
+    }
+
+    void ajustes_colores_tactil()
     {
         guarda_opcion_si_falta(QStringLiteral("ColorFondoTactil"), QStringLiteral("16744448"));
         guarda_opcion_si_falta(QStringLiteral("ColorTextoTactil"), QStringLiteral("0"));
@@ -205,6 +212,9 @@ namespace incrementales {
         }
     }
 
+    const QString kPuertoLectorInicial = QStringLiteral("COM1");
+    const QString kFidelizacionInicial = QStringLiteral("0");
+
     // Steps 21 and 22: a field of the card reader or the occupied-table
     // picture, and the reader's port (kept when this terminal has one).
     void campo_y_puerto_lector(ContextoPaso& c, const QString& tabla, const db::FieldDef& campo)
@@ -214,7 +224,7 @@ namespace incrementales {
             agrega_campo(b, tabla, campo);
             vq::services().processEvents();
         }
-        guarda_opcion_si_falta(QStringLiteral("rediff"), QStringLiteral("COM1"));
+        guarda_opcion_si_falta(QStringLiteral("rediff"), kPuertoLectorInicial);
     }
 
     // Step 23: the customer's loyalty balance.
@@ -226,7 +236,13 @@ namespace incrementales {
             return;
         agrega_campo(b, QStringLiteral("Clientes"), campo_numero(QStringLiteral("fidelizacion"), FieldType::Double, 0));
         b.execute(QStringLiteral("UPDATE [clientes] SET [fidelizacion]=0"));
-        guarda_opcion_si_falta(QStringLiteral("fidelizacion"), QStringLiteral("0"));
+        guarda_opcion_si_falta(QStringLiteral("fidelizacion"), kFidelizacionInicial);
+    }
+
+    void ajustes_lector_y_fidelizacion()
+    {
+        guarda_opcion_si_falta(QStringLiteral("rediff"), kPuertoLectorInicial);
+        guarda_opcion_si_falta(QStringLiteral("fidelizacion"), kFidelizacionInicial);
     }
 
     // Step 24: the colours of a dining room.

@@ -33,6 +33,11 @@ bool ensancha_texto(
 // A terminal setting of section "OpcionesTPV" written only when this terminal
 // has none yet, so a value the user chose is kept.
 void guarda_opcion_si_falta(const QString& clave, const QString& valor);
+// What the steps write into this terminal's settings ("OpcionesTPV"), each
+// only when the terminal does not hold it yet.
+void ajuste_terminal_activo();
+void ajustes_colores_tactil();
+void ajustes_lector_y_fidelizacion();
 
 // Steps kept in files of their own.
 void actualiza_historico_documentos(ContextoPaso& c);

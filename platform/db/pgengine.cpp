@@ -19,6 +19,7 @@
 #include <functional>
 #include <libpq-fe.h>
 #include <optional>
+#include <poll.h>
 #include <utility>
 #include <vector>
 
@@ -298,6 +299,23 @@ struct PgSession {
             failed(r.get(), false);
     }
 
+    // A connection the server closed while it sat idle (a restart, an
+    // outage) still reads as good until something is read from it: what
+    // waits on its socket is read now, so that it is known for lost and
+    // made again before the statement goes, rather than failing it.
+    void dropIfClosed()
+    {
+        if (!connected() || PQtransactionStatus(conn) != PQTRANS_IDLE)
+            return;
+        // The server's last words come first, the end of the stream after
+        // them: read until nothing more waits.
+        for (int i = 0; i < 8 && PQstatus(conn) == CONNECTION_OK; ++i) {
+            pollfd p { PQsocket(conn), POLLIN, 0 };
+            if (::poll(&p, 1, 0) <= 0 || PQconsumeInput(conn) == 0)
+                break;
+        }
+    }
+
     // Connected, or connected again after a loss. A transaction the loss
     // ended stays lost until the layer rolls it back or begins anew.
     void ensure()
@@ -305,6 +323,7 @@ struct PgSession {
         settle();
         if (lostInTransaction)
             throwLost(QStringLiteral("la transacción en curso se ha deshecho"), true);
+        dropIfClosed();
         if (connected() && (lossesSeen == perdidasServidor() || PQtransactionStatus(conn) != PQTRANS_IDLE))
             return;
         if (!conn)

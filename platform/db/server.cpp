@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <libpq-fe.h>
 
 namespace vq::db {
 
@@ -66,6 +67,14 @@ void notifyServerEvent(ServerEvent event)
 {
     if (const ServerEventListener& l = context().part<OyenteServidor>().listener)
         l(event);
+}
+
+bool serverAnswers(const ServerSettings& settings)
+{
+    if (!settings.isSet())
+        return true;
+    const QByteArray info = (settings.conninfo() + QStringLiteral(" connect_timeout=3")).toUtf8();
+    return PQping(info.constData()) == PQPING_OK;
 }
 
 QString schemaForFile(const QString& path)

@@ -50,4 +50,8 @@ using ServerEventListener = std::function<void(ServerEvent)>;
 void setServerEventListener(ServerEventListener listener);
 void notifyServerEvent(ServerEvent event);
 
+// Whether the server of the settings takes connections now (waits a few
+// seconds at most); true without a server. Safe on any thread.
+bool serverAnswers(const ServerSettings& settings);
+
 } // namespace vq::db

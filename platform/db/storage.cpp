@@ -19,6 +19,9 @@
 #include <libpq-fe.h>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <vector>
 
@@ -29,6 +32,10 @@ namespace {
     // The second key of a schema's open lock (the first is the hash of the
     // schema's name), which every connection to the schema holds shared.
     constexpr int kOpenMarkClass = 0x5651;
+
+    // The first key of a terminal hold is the hash of the schema's name with
+    // this after it; the second, the terminal's number.
+    const QString kTerminalHoldTag = QStringLiteral("/terminal");
 
     QString alreadyExists(const QString& name) { return QStringLiteral("El archivo '%1' ya existe").arg(name); }
 
@@ -210,6 +217,88 @@ QString serverWorkName(const QString& path)
         .arg(QFileInfo(path).completeBaseName())
         .arg(QCoreApplication::applicationPid())
         .arg(QRandomGenerator::global()->bounded(1000000));
+}
+
+namespace {
+
+    // A lock on a file beside the company file, held by an open descriptor:
+    // the system lets it go when the descriptor closes or the process dies.
+    class FileTerminalHold : public TerminalHold {
+    public:
+        explicit FileTerminalHold(int fd)
+            : m_fd(fd)
+        {
+        }
+        ~FileTerminalHold() override { ::close(m_fd); }
+        bool alive() override { return true; }
+
+    private:
+        int m_fd;
+    };
+
+    // A session lock of the server, held by a connection of its own.
+    class ServerTerminalHold : public TerminalHold {
+    public:
+        explicit ServerTerminalHold(PGconn* conn)
+            : m_conn(conn)
+        {
+        }
+        ~ServerTerminalHold() override { PQfinish(m_conn); }
+        bool alive() override
+        {
+            // A connection the server dropped shows as input to read: its
+            // last words, then the end of the stream.
+            for (int i = 0; i < 8 && PQstatus(m_conn) == CONNECTION_OK; ++i) {
+                pollfd p { PQsocket(m_conn), POLLIN, 0 };
+                if (::poll(&p, 1, 0) <= 0 || PQconsumeInput(m_conn) == 0)
+                    break;
+            }
+            return PQstatus(m_conn) == CONNECTION_OK;
+        }
+
+    private:
+        PGconn* m_conn;
+    };
+
+} // namespace
+
+std::unique_ptr<TerminalHold> holdTerminal(const QString& path, int terminal)
+{
+    if (!onServer()) {
+        const QString name = QFileInfo(path).absoluteFilePath() + QStringLiteral(".terminal%1.lck").arg(terminal);
+        const int fd = ::open(QFile::encodeName(name).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0)
+            throw VqError(err::FileIo, QStringLiteral("Error de acceso a la ruta o el archivo '%1'").arg(name));
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return nullptr;
+        }
+        return std::make_unique<FileTerminalHold>(fd);
+    }
+    // Asked again before holds while the server is away: never for long.
+    PGconn* conn = PQconnectdb((server().conninfo() + QStringLiteral(" connect_timeout=5")).toUtf8().constData());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const QString why = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        PQfinish(conn);
+        throw VqError(err::Generic, QStringLiteral("No se pudo conectar con el servidor (%1)").arg(server().description()),
+            why);
+    }
+    const QByteArray key = (schemaOf(path) + kTerminalHoldTag).toUtf8();
+    const QByteArray number = QByteArray::number(terminal);
+    const char* values[] = { key.constData(), number.constData() };
+    PGresult* r = PQexecParams(conn, "SELECT pg_try_advisory_lock(hashtext($1), CAST($2 AS integer))", 2, nullptr,
+        values, nullptr, nullptr, 0);
+    const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
+    const bool held = ok && PQgetvalue(r, 0, 0)[0] == 't';
+    const QString why = ok ? QString() : QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+    PQclear(r);
+    if (!held) {
+        PQfinish(conn);
+        if (!ok)
+            throw VqError(err::Generic, QStringLiteral("El servidor no pudo completar la operación"), why);
+        return nullptr;
+    }
+    return std::make_unique<ServerTerminalHold>(conn);
 }
 
 bool storageExists(const QString& path)

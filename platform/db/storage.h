@@ -34,6 +34,23 @@ void renameStorage(const QString& from, const QString& to);
 // the company file open.
 bool storageInUse(const QString& path);
 
+// A running program's hold on one terminal number of a company file: while
+// it lives, no other running program, on this machine or another, gets the
+// same number of the same company. It ends with the process that holds it
+// (a killed terminal frees its number). On a server it is kept by a
+// connection of its own: alive() tells whether that connection still holds
+// it (a server that restarted has forgotten it).
+class TerminalHold {
+public:
+    virtual ~TerminalHold() = default;
+    virtual bool alive() = 0;
+};
+
+// Takes terminal number `terminal` of the company file for this program:
+// nothing when another running program holds it. Throws VqError when the
+// hold cannot be asked for (a folder that cannot be written, no server).
+std::unique_ptr<TerminalHold> holdTerminal(const QString& path, int terminal);
+
 // Compacts a company file that nobody has open: the file is rewritten
 // without its free space; on a server its tables are vacuumed and their
 // statistics renewed.

@@ -179,7 +179,7 @@ frmComedor::frmComedor(QWidget* parent)
     connect(m_comSalon, &QComboBox::activated, this, [this](int i) { comSalon_Click(i); });
     connect(m_chkComensales, &QCheckBox::clicked, this, [this] { chkComensales_Click(); });
 
-    m_TmrRecarga.setInterval(60000);
+    m_TmrRecarga.setInterval(kRecargaMs);
     connect(&m_TmrRecarga, &QTimer::timeout, this, [this] { TmrRecarga_Timer(); });
 
     // The window's designed outer size, then fitted to the point-of-sale
@@ -243,20 +243,28 @@ void frmComedor::aplica_opciones_carga()
 void frmComedor::Form_Load()
 {
     try {
-        aplica_opciones_carga();
-        m_comedor.carga_salones();
-        crea_botones_salon();
-        m_comedor.carga_mesas();
-        if (m_comedor.NumSalones() > 0)
-            optSalon_Click(1);
-        else
-            redibuja();
-        m_cargado = true;
-        m_TmrRecarga.start();
+        carga_salones_y_mesas();
     } catch (const std::exception& e) {
         muestra_error(e);
         redibuja();
+        // The rooms could not be read (the server gone): the timer tries
+        // again soon, and the map fills once they can be read.
+        m_TmrRecarga.start(kReintentoCargaMs);
     }
+}
+
+void frmComedor::carga_salones_y_mesas()
+{
+    aplica_opciones_carga();
+    m_comedor.carga_salones();
+    crea_botones_salon();
+    m_comedor.carga_mesas();
+    if (m_comedor.NumSalones() > 0)
+        optSalon_Click(1);
+    else
+        redibuja();
+    m_cargado = true;
+    m_TmrRecarga.start(kRecargaMs);
 }
 
 void frmComedor::crea_botones_salon()
@@ -380,6 +388,10 @@ void frmComedor::refleja_cambios()
 void frmComedor::TmrRecarga_Timer()
 {
     try {
+        if (!m_cargado) {
+            carga_salones_y_mesas();
+            return;
+        }
         redibuja();
     } catch (const std::exception& e) {
         escribe_causa_log(QStringLiteral("frmComedor"), e);

@@ -96,6 +96,11 @@ private:
     QWidget* m_columnaSalones = nullptr;
     QButtonGroup* m_grupoSalones = nullptr;
     QVector<QPushButton*> m_optSalon;
+    // The rooms, their buttons and the tables read whole; the timer at its
+    // pace. Throws when they cannot be read.
+    void carga_salones_y_mesas();
+    static constexpr int kRecargaMs = 60000;
+    static constexpr int kReintentoCargaMs = 5000;
     QTimer m_TmrRecarga;
     int m_lado = kLadoCelda;
     bool m_cargado = false;

@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 namespace vq::pos {
@@ -142,9 +143,11 @@ namespace {
         { "Hora", "colHora", 1450, false },
         { "Mesa", "colMesa", 4200, false },
         { "Camarero", "colCamarero", 4000, false },
+        { "Terminal", "colTerminal", 3000, false },
         { "Total", "colTotal", 1900, true },
         { "Notas", "colnotas", 3000, false },
     };
+    constexpr int kNumColumnasTactiles = int(std::size(kColumnasTactiles));
 
     QString clave_opcion(const char* caja) { return estado().NombreEmpresa + QString::fromLatin1(caja); }
 
@@ -370,7 +373,7 @@ QList<QStringList> Buscador::busca() const
             añade(QStringLiteral("Numero"));
     }
     if (tactil) {
-        for (const char* x : { "Fecha", "Hora", "Mesa", "Camarero", "Notas" })
+        for (const char* x : { "Fecha", "Hora", "Mesa", "Camarero", "Notas", "flag" })
             añade(QString::fromLatin1(x));
     }
 
@@ -505,6 +508,14 @@ QList<QStringList> Buscador::busca() const
                                : o_vacio([&] { return dime_nombre_mesa(formatea_valor(mesa)); }));
             fila << busca_nombre(QStringLiteral("Camareros"), QStringLiteral("Nombre"),
                 valor(QStringLiteral("Camarero")), ChkIdCamarero);
+            // The terminal that holds the ticket; nothing while it is free.
+            const QString marca = formatea_valor(valor(QStringLiteral("flag"))).trimmed();
+            bool conMarca = false;
+            const qlonglong terminal = marca.toLongLong(&conMarca);
+            fila << (conMarca && terminal != 0
+                    ? o_vacio([&] { return busca_nombre(QStringLiteral("Terminales"), QStringLiteral("Descripcion"),
+                                        QVariant(terminal), true); })
+                    : QString());
             fila << total(valor(QStringLiteral("Numero")));
             fila << formatea_valor(valor(QStringLiteral("Notas")));
             filas << fila;
@@ -558,7 +569,7 @@ void Buscador::guarda_al_cerrar(const QList<int>& anchos) const
 {
     if (modelo != kModeloMesasOcupadas)
         return;
-    for (int i = 0; i < 7 && i < anchos.size(); ++i)
+    for (int i = 0; i < kNumColumnasTactiles && i < anchos.size(); ++i)
         settings().save(
             QStringLiteral("OpcionesTPV"), QString::fromLatin1(kColumnasTactiles[i].clave), QString::number(anchos[i]));
     auto guarda = [](const char* caja, bool v) {

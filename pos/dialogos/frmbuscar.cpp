@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
@@ -270,6 +272,46 @@ void frmBuscar::disposicion_tactil()
         caja->show();
 }
 
+// The touch list of tickets shows every column whole in the room the
+// screen gives it: each as wide as its widest text, in the largest letter
+// (up to the designed one) with which they all fit; the notes, last, take
+// what is left.
+void frmBuscar::ajusta_columnas_tactiles()
+{
+    QTreeWidget* l = m_lvRegistros;
+    const int n = l->columnCount();
+    if (n == 0)
+        return;
+    const int sitio = l->width() - 2 * l->frameWidth() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QFont f = l->font();
+    const qreal mayor = f.pointSizeF() > 0 ? f.pointSizeF() : 24;
+    std::vector<int> anchos(size_t(n), 0);
+    for (qreal puntos = mayor; puntos >= 8; puntos -= 1) {
+        f.setPointSizeF(puntos);
+        const QFontMetrics m(f);
+        const int margen = m.horizontalAdvance(QStringLiteral("  "));
+        int total = 0;
+        for (int c = 0; c < n; ++c) {
+            int a = m.horizontalAdvance(l->headerItem()->text(c));
+            for (int i = 0; i < l->topLevelItemCount(); ++i)
+                a = std::max(a, m.horizontalAdvance(l->topLevelItem(i)->text(c)));
+            anchos[size_t(c)] = a + margen;
+            // The notes need only their caption: their text may be cut.
+            total += c == n - 1 ? m.horizontalAdvance(l->headerItem()->text(c)) + margen : anchos[size_t(c)];
+        }
+        if (total <= sitio || puntos - 1 < 8)
+            break;
+    }
+    l->setFont(f);
+    l->header()->setFont(f);
+    int usado = 0;
+    for (int c = 0; c < n - 1; ++c) {
+        l->setColumnWidth(c, anchos[size_t(c)]);
+        usado += anchos[size_t(c)];
+    }
+    l->setColumnWidth(n - 1, std::max(anchos[size_t(n - 1)], sitio - usado));
+}
+
 void frmBuscar::Form_Activate()
 {
     if (modelo == kModeloMesasOcupadas || modelo == kModeloIncluirTicket) {
@@ -376,6 +418,8 @@ void frmBuscar::busca_registros()
     if (!fallo && items.isEmpty())
         new QTreeWidgetItem(m_lvRegistros, { texto_ninguno() });
     ordena();
+    if (m_buscador.lista_tactil())
+        ajusta_columnas_tactiles();
     m_etiRegistros->show();
     m_etiRegistros->setText(
         QStringLiteral("Registros mostrados: ") + QString::number(m_lvRegistros->topLevelItemCount()));
@@ -454,7 +498,7 @@ void frmBuscar::Form_QueryUnload()
     if (modelo != kModeloMesasOcupadas)
         return;
     QList<int> anchos;
-    for (int i = 0; i < 7 && i < m_lvRegistros->columnCount(); ++i)
+    for (int i = 0; i < m_lvRegistros->columnCount(); ++i)
         anchos << qRound(double(pixelsToTwips(m_lvRegistros->columnWidth(i))));
     lee_controles();
     try {

@@ -101,6 +101,7 @@ protected:
 private:
     void pon_textos_busqueda();
     void disposicion_tactil();
+    void ajusta_columnas_tactiles();
     void encaja_opciones_busqueda();
     void lee_controles();
     void ordena();

@@ -1024,6 +1024,9 @@ void frmTicket1024So::Form_Activate()
     }
     vigila_teclas(this);
     refresca();
+    // A terminal without a number of its own is told so at once.
+    if (!m_ticket.AvisoTerminal.isEmpty())
+        msgBox(m_ticket.AvisoTerminal, MsgIcon::Information, MsgButtons::Ok, windowTitle());
     // The keyboard starts on the grid, in its current cell, so the search key
     // and a reader's codes reach it from the first moment.
     if (m_rejilla && m_rejilla->isEnabled() && m_ticket.foco != FocoTicket::Otro) {

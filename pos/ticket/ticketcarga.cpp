@@ -9,7 +9,9 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "platform/db/cursor.h"
+#include "platform/context.h"
 #include "platform/db/database.h"
+#include "platform/db/storage.h"
 #include "platform/db/values.h"
 #include "platform/error.h"
 #include "platform/settings.h"
@@ -165,6 +167,9 @@ void TicketPantalla::setIntAlto(int32_t twips) { estado().AltoPantallaTpv = twip
 void TicketPantalla::Form_Load()
 {
     TerminalActual = terminal_activo_ajustes();
+    AvisoTerminal = toma_terminal_propio(estado().FicheroEmpresa, TerminalActual);
+    if (!AvisoTerminal.isEmpty())
+        TerminalActual = QStringLiteral("0");
     PorcentajePropinaDefecto = int16_t(std::clamp<qint64>(
         entero_carga_ticket(QStringLiteral("0") + settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("PropinaDefecto"))),
         -32768, 32767));
@@ -652,6 +657,65 @@ QString terminal_activo_ajustes()
     return codigo ? QString::number(*codigo) : QStringLiteral("0");
 }
 
+namespace {
+
+    // The terminal number this program holds of its company, kept while the
+    // program runs: one hold per program, whichever screen asks for it.
+    struct TerminalDelPrograma {
+        QString fichero;
+        qint64 numero = 0;
+        std::unique_ptr<db::TerminalHold> hold;
+    };
+
+} // namespace
+
+const QString kTicketSinTerminalPropio = QStringLiteral("sin terminal propio");
+
+QString texto_sin_terminal_propio(const QString& terminal)
+{
+    const QString como = QStringLiteral("Dé de alta un terminal para este puesto en Fichero > Terminales y elíjalo "
+                                        "en Utilidades > Configuración; después vuelva a abrir esta pantalla.");
+    if (terminal.isEmpty())
+        return QStringLiteral("Este puesto no tiene número de terminal: puede cobrar tickets nuevos, pero no "
+                              "puede abrir ni retener mesas ni tickets guardados hasta tener el suyo.\n\n")
+            + como;
+    return QStringLiteral("El terminal «%1» ya está en uso en otro puesto abierto con esta empresa: este puesto "
+                          "puede cobrar tickets nuevos, pero no puede abrir ni retener mesas ni tickets guardados "
+                          "hasta tener un número propio.\n\n")
+               .arg(terminal)
+        + como;
+}
+
+QString toma_terminal_propio(const QString& fichero, const QString& terminal)
+{
+    const qint64 numero = vb::val(terminal) > 0 ? qint64(vb::val(terminal)) : 0;
+    TerminalDelPrograma& t = context().part<TerminalDelPrograma>();
+    if (numero == 0) {
+        t = {};
+        return texto_sin_terminal_propio({});
+    }
+    if (fichero.isEmpty())
+        return {};
+    if (t.hold && t.fichero == fichero && t.numero == numero && t.hold->alive())
+        return {};
+    t = {};
+    try {
+        t.hold = db::holdTerminal(fichero, int(numero));
+    } catch (const std::exception& e) {
+        // Nobody to ask: the number stays, and the conditional write of each
+        // hold still gives every ticket to one terminal only.
+        escribe_causa_log(QStringLiteral("toma_terminal_propio"), e);
+        return {};
+    }
+    if (!t.hold) {
+        const QString ajuste = settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo")).trimmed();
+        return texto_sin_terminal_propio(ajuste.isEmpty() ? terminal : ajuste);
+    }
+    t.fichero = fichero;
+    t.numero = numero;
+    return {};
+}
+
 QString marca_terminal_ticket(db::Database& base, int64_t numero, const QString& terminal, bool reservar)
 {
     const QString sqlLee = QStringLiteral("SELECT [flag] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?");
@@ -711,11 +775,37 @@ QString TicketPantalla::devolverFlags(QString& numero, bool& reservar)
     const qlonglong n = numero.trimmed().toLongLong(&ok);
     if (!ok)
         return QStringLiteral("0");
+    if (reservar)
+        sigue_terminal_propio();
+    if (reservar && vb::val(TerminalActual) == 0) {
+        // Without a number of its own the screen takes no ticket: one held
+        // elsewhere names its terminal, a free one is refused.
+        const QString marca = marca_terminal_ticket(base_empresa_abierta(), n, TerminalActual, false);
+        return vb::val(marca) != 0 ? marca : kTicketSinTerminalPropio;
+    }
     return marca_terminal_ticket(base_empresa_abierta(), n, TerminalActual, reservar);
+}
+
+void TicketPantalla::sigue_terminal_propio()
+{
+    if (vb::val(TerminalActual) == 0)
+        return;
+    // A hold the server forgot (it restarted) is taken again; when another
+    // program took the number meanwhile, this screen has none from now on.
+    const QString aviso = toma_terminal_propio(estado().FicheroEmpresa, TerminalActual);
+    if (aviso.isEmpty())
+        return;
+    AvisoTerminal = aviso;
+    TerminalActual = QStringLiteral("0");
 }
 
 void TicketPantalla::mensajeFlags(const QString& Estado)
 {
+    if (Estado == kTicketSinTerminalPropio) {
+        msgBox(AvisoTerminal.isEmpty() ? texto_sin_terminal_propio({}) : AvisoTerminal, MsgIcon::Information,
+            MsgButtons::Ok, TituloFormulario);
+        return;
+    }
     msgBox(texto_ticket_en_uso(Estado), MsgIcon::None, MsgButtons::Ok);
 }
 
@@ -751,6 +841,12 @@ bool TicketPantalla::toma_ticket_para_cambio(bool otraVez)
         return true;
     if (TicketTomado == numero && !otraVez)
         return true;
+    sigue_terminal_propio();
+    if (vb::val(TerminalActual) == 0) {
+        // A stored ticket changes only on a terminal that can hold it.
+        mensajeFlags(kTicketSinTerminalPropio);
+        return false;
+    }
     EstadoTicketGuardado e;
     LecturaTomada.reset();
     try {
@@ -769,6 +865,10 @@ bool TicketPantalla::toma_ticket_para_cambio(bool otraVez)
         // A ticket of a closed till is never stored again: its save says so.
         if (e.rechazo == RechazoTicket::EnCierre)
             return true;
+        // Shown parked, stored charged: another terminal charged it (its
+        // hold here was freed meanwhile), which is what the screen says.
+        if (e.rechazo == RechazoTicket::Cambiado && !leida.aplazado && PanelTicket[4] != QStringLiteral("Cerrado"))
+            e.rechazo = RechazoTicket::Cobrado;
         if (e.aceptado()) {
             const bool marcado = vb::val(TerminalActual) != 0 && e.flag != TerminalActual;
             if (marcado) {

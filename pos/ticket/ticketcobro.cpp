@@ -229,6 +229,24 @@ void TicketPantalla::pasos_finales_cobro(bool identificar)
 
 // Stores the accepted payment: the ticket as charged, with the customer's
 // new loyalty balance in the same write. False when nothing was stored.
+QString turno_cerrado_cobro()
+{
+    const QString codigo = settings().get(QStringLiteral("Tickets"), QStringLiteral("UltimoTurno")).trimmed();
+    bool ok = false;
+    const qlonglong n = codigo.toLongLong(&ok);
+    if (!ok)
+        return {};
+    auto c = base_empresa_abierta().openCursor(
+        QStringLiteral("SELECT [Nombre], [Estado] FROM [Turnos] WHERE [Codigo] = ?"), { n });
+    if (c->eof() || c->text(1) == QStringLiteral("Abierto"))
+        return {};
+    return QStringLiteral("El turno «%1» está cerrado: se ha hecho su cierre de caja, quizá en otro terminal. El "
+                          "ticket no se ha cobrado y sigue en pantalla.\n\nPara cobrarlo, apárquelo (Aplazar "
+                          "Ticket), salga de la pantalla de tickets y vuelva a entrar en Ventas > TPV Táctil: abra "
+                          "allí el turno y cobre el ticket desde su mesa. Sus ventas irán al siguiente cierre.")
+        .arg(c->text(0));
+}
+
 bool TicketPantalla::cobro_guardado(Currency total)
 {
     const int32_t cliente = ClienteDelTicket;
@@ -336,6 +354,12 @@ void TicketPantalla::btnTerminar_Click()
             // The payment taken before a save that failed: stored now.
             r = *CobroPendiente;
         } else {
+            // The shift this screen serves may have been closed by another
+            // terminal's cash closing since the screen opened.
+            if (const QString cerrado = turno_cerrado_cobro(); !cerrado.isEmpty()) {
+                msgBox(cerrado, MsgIcon::Exclamation, MsgButtons::Ok, TituloFormulario);
+                return;
+            }
             const int32_t cliente = dime_numero_tras_dos_puntos(PanelTicket[6]);
             const EstadoGlobal& g = estado();
             if (settings().get(QStringLiteral("Opciones"), QStringLiteral("ChkLeyEsp")) == QStringLiteral("0")

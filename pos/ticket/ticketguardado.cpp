@@ -833,6 +833,8 @@ void TicketPantalla::nuevo_ticket(bool guardarAntes)
     if (comMesaItems.isEmpty())
         comMesaItems << ultimaMesa + QStringLiteral(" - ") + kNoExiste;
     comMesa = comMesaItems.first();
+    // The status names the table the new ticket goes to, not the last one's.
+    muestra_mesa_ticket();
 
     NivelPrecio = 1;
     const QString tarifa = ajuste_guardado(QStringLiteral("OpcionesTPV"), QStringLiteral("TarifaPreciosDefecto"));

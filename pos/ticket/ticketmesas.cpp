@@ -75,6 +75,9 @@ TicketPantalla::AperturaMesa TicketPantalla::abre_ticket_mesa(std::optional<int3
         if (marca != TerminalActual) {
             mensajeFlags(marca);
             nuevo_ticket(false);
+            // The new ticket is not the refused table's: the status names
+            // the table it is parked on.
+            muestra_mesa_ticket();
             return AperturaMesa::EnUso;
         }
         PrimeraVez = false;
@@ -152,9 +155,30 @@ void TicketPantalla::comMesa_Click()
     }
     muestra_nivel_precios();
     PanelTicket[5] = QStringLiteral("Personas: ") + QString::number(numero_de_panel(PanelTicket[5]));
-    PanelTicket[8] = QStringLiteral("Mesa: ") + QString::number(c);
+    muestra_mesa_ticket(c, salon, nombre);
+}
+
+void TicketPantalla::muestra_mesa_ticket(int32_t codigo, const QVariant& salon, const QString& nombre)
+{
+    PanelTicket[8] = QStringLiteral("Mesa: ") + QString::number(codigo);
     PanelTicket[9] = QStringLiteral("Salón: ") + formatea_valor(salon);
-    etiImportes[20] = (c == 0 ? QStringLiteral(" ") : QStringLiteral("Mesa: ")) + nombre;
+    etiImportes[20] = (codigo == 0 ? QStringLiteral(" ") : QStringLiteral("Mesa: ")) + nombre;
+}
+
+void TicketPantalla::muestra_mesa_ticket()
+{
+    const int32_t c = extrae_codigo_texto(comMesa);
+    QVariant salon;
+    QString nombre;
+    try {
+        auto cur = base_empresa_abierta().openCursor(QStringLiteral("SELECT [Salon] FROM [Mesas] WHERE [Codigo] = ?"), { c });
+        if (!cur->eof())
+            salon = cur->value(0);
+        nombre = dime_nombre_mesa(QString::number(c));
+    } catch (const std::exception&) {
+        // The texts without the room.
+    }
+    muestra_mesa_ticket(c, salon, nombre);
 }
 
 } // namespace vq::pos

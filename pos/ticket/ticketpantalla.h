@@ -323,8 +323,12 @@ public:
     // state, where the layout and the dining-room map read it).
     void setIntAncho(int32_t twips);
     void setIntAlto(int32_t twips);
-    // This terminal's number as the lock writes it ("0": none).
+    // This terminal's number as the lock writes it ("0": none, or one that
+    // another running program holds: then no ticket is taken).
     QString TerminalActual = QStringLiteral("0");
+    // What the screen tells when it opens about a terminal without a number
+    // of its own (empty when it has one).
+    QString AvisoTerminal;
     int16_t PorcentajePropinaDefecto = 0;
     bool PrecioElegido = false;
     bool SaldoAplicado = false;
@@ -505,6 +509,9 @@ public:
     void btnComedor_Click();
     void btnMuestraSala_Click() { abrir_comedor(); }
     void abrir_comedor();
+    // The status texts of the table of comMesa (or of the one given).
+    void muestra_mesa_ticket();
+    void muestra_mesa_ticket(int32_t codigo, const QVariant& salon, const QString& nombre);
 
     // The terminal lock.
     QString devolverFlags(QString& numero, bool& reservar);
@@ -515,6 +522,10 @@ public:
         return devolverFlags(n, r);
     }
     void mensajeFlags(const QString& Estado);
+    // Before a hold: whether this program still holds its terminal number
+    // (taken again if the server forgot it); otherwise the screen goes on
+    // without one.
+    void sigue_terminal_propio();
     int16_t comprobarFlags(const QString&) { return 0; }
     // Takes the ticket for this terminal and shows it; otherwise tells who
     // holds it. True when it is shown.

@@ -27,6 +27,17 @@ namespace vq::pos {
 // This terminal's number as the ticket lock writes it, from the setting
 // "TerminalActivo" ("3 - Barra" gives "3"; "0" when none is chosen).
 QString terminal_activo_ajustes();
+// Takes the terminal number for this program on the company file (kept while
+// the program runs): empty when it is this program's own; otherwise what the
+// screen tells, the number being none, or in use by another running program.
+QString toma_terminal_propio(const QString& fichero, const QString& terminal);
+QString texto_sin_terminal_propio(const QString& terminal);
+// What a charge is told when the shift of the screen ("Tickets"/"UltimoTurno")
+// is no longer open; empty while it is (or no shift is named).
+QString turno_cerrado_cobro();
+// The mark the lock gives a screen without a number of its own for a free
+// ticket: refused, never taken.
+extern const QString kTicketSinTerminalPropio;
 // The terminal lock of a stored ticket: its mark ("0" when free or when the
 // ticket does not exist). With reservar, a free ticket is taken for the
 // terminal in one conditional write and the terminal comes back; a ticket

@@ -103,6 +103,8 @@ protected:
         // As the program starts: the switches of the options window that
         // this terminal has not set are written as they are in force.
         opciones::escribe_ajustes_iniciales();
+        // The terminal the first start names.
+        tpv("TerminalActivo", QStringLiteral("1 - Terminal Principal"));
         tpv("TicketPuerto", puertos.filePath(QStringLiteral("impresora.txt")));
         tpv("RetardoPuertoImpresion", QStringLiteral("0"));
         pos::registra_modulo();

@@ -199,10 +199,31 @@ TEST_F(Ordenes, LiberarMesas)
     EXPECT_EQ(flag(100001), u"3-");
     EXPECT_EQ(flag(100002), u"2+");
 
+    // The holds are listed with their tables and terminals and freed only
+    // when the answer is Yes.
+    {
+        auto base = db::Database::open(env.path(test::kEmpresa01));
+        base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Mesa] = 12 WHERE [Numero] = 100002"));
+        base->execute(QStringLiteral("INSERT INTO [Terminales] ([idTerminales], [Descripcion]) VALUES (2, 'Barra')"));
+    }
+    env.windows().answerMessage(MsgResult::No);
+    w->mnuResetearMesasBloqueadas_Click();
+    const QString pregunta = QStringLiteral(
+        "Estas mesas están retenidas por los terminales:\n\nMesa 0 (ticket 100001): 3\nMesa 12 (ticket 100002): 2 - "
+        "Barra\n\nUn terminal que aún trabaja con una de ellas la perderá: otro podrá abrirla y cobrarla. ¿Desea "
+        "liberarlas?");
+    ASSERT_FALSE(env.windows().shown().isEmpty());
+    EXPECT_EQ(env.windows().shown().last().text, pregunta);
+    EXPECT_EQ(flag(100001), u"3-");
+    EXPECT_EQ(flag(100002), u"2+");
+    env.windows().answerMessage(MsgResult::Yes);
     w->mnuResetearMesasBloqueadas_Click();
     EXPECT_EQ(mensajes().last(), u"Mesas liberadas correctamente.");
     EXPECT_EQ(flag(100001), u"0-");
     EXPECT_EQ(flag(100002), u"0+");
+    // Nothing held: said so, nothing asked.
+    w->mnuResetearMesasBloqueadas_Click();
+    EXPECT_EQ(mensajes().last(), u"Ningún terminal tiene mesas retenidas.");
 
     // A failing update shows the error box and no success message.
     db::Database::open(env.path(test::kEmpresa01))

@@ -6,10 +6,12 @@
 #include "platform/db/dberrors.h"
 #include "platform/db/server.h"
 #include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/servidorpg.h"
 #include "tests/support/testenv.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
@@ -222,6 +224,37 @@ TEST_F(Consultas, UnaConexionPerdidaSeAvisaUnaVezYSuVueltaOtra)
     EXPECT_EQ(mensajes(), QStringList { texto_conexion_recuperada() });
     // Lost again: told again.
     muestra_error(lectura);
+    EXPECT_EQ(mensajes().size(), 2);
+}
+
+// With the company on a server that comes back while nobody works, its
+// return is told as soon as it answers, not at the next thing done; the
+// connection then made again tells nothing more.
+TEST_F(Consultas, LaVueltaDelServidorSeAvisaEnCuantoResponde)
+{
+    const auto s = test::servidorPg();
+    if (!s)
+        GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
+    const QString antes = QDir::currentPath();
+    QDir::setCurrent(env.folder());
+    const db::ServerSettings servidorAntes = db::server();
+    db::setServer(*s);
+    const auto vuelve = qScopeGuard([&] {
+        db::setServer(servidorAntes);
+        QDir::setCurrent(antes);
+    });
+    vigila_conexion_servidor();
+    db::notifyServerEvent(db::ServerEvent::Lost);
+    muestra_error(VqError(db::dberr::NetworkError, QStringLiteral("Se perdió la conexión con el servidor"),
+        QStringLiteral("server closed the connection unexpectedly")));
+    EXPECT_EQ(mensajes(), QStringList { texto_conexion_perdida() });
+    QElapsedTimer reloj;
+    reloj.start();
+    while (mensajes().size() < 2 && reloj.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    EXPECT_EQ(mensajes(), (QStringList { texto_conexion_perdida(), texto_conexion_recuperada() }));
+    db::notifyServerEvent(db::ServerEvent::Back);
+    QCoreApplication::processEvents();
     EXPECT_EQ(mensajes().size(), 2);
 }
 

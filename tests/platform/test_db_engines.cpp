@@ -1226,6 +1226,49 @@ TEST(ServidorCaido, ASaveCutShortFailsAndTheNextOneWorks)
     EXPECT_EQ(filas, (QStringList { "1=10", "2=22" }));
 }
 
+// A connection left idle while the server restarts (an outage that ends
+// before anyone works): the server dropped it, and the next read goes on a
+// new connection at once, with no loss to tell.
+TEST(ServidorCaido, AnIdleConnectionThroughARestartReadsAtOnce)
+{
+    if (!vq::test::servidorPg())
+        GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
+    vq::test::TestEnvironment env;
+    ServidorPropio pg;
+    ASSERT_TRUE(pg.ok());
+    const QByteArray comun = qgetenv("VQ_TEST_PG");
+    qputenv("VQ_TEST_PG", pg.conninfo().toUtf8());
+    const auto s = vq::test::servidorPg();
+    qputenv("VQ_TEST_PG", comun);
+    vq::test::ServidorPruebas servidor(*s);
+    const QString file = servidor.fichero(env.folder());
+    std::vector<ServerEvent> eventos;
+    setServerEventListener([&eventos](ServerEvent e) { eventos.push_back(e); });
+    auto db = Database::open(file, { .create = true });
+    db->execute("CREATE TABLE Tickets (Numero LONG, Total CURRENCY, CONSTRAINT PK PRIMARY KEY (Numero))");
+    db->execute("INSERT INTO Tickets (Numero, Total) VALUES (1, 10)");
+    EXPECT_EQ(toLong(db->openRecordset("SELECT Count(*) FROM Tickets", RecordsetType::Snapshot)->value(0)), 1);
+
+    pg.pgCtl("stop");
+    pg.pgCtl("start");
+    EXPECT_EQ(toLong(db->openRecordset("SELECT Count(*) FROM Tickets", RecordsetType::Snapshot)->value(0)), 1);
+    // A write outside a transaction the same way, and one inside one.
+    pg.pgCtl("stop");
+    pg.pgCtl("start");
+    EXPECT_EQ(db->execute("INSERT INTO Tickets (Numero, Total) VALUES (2, 20)"), 1);
+    pg.pgCtl("stop");
+    pg.pgCtl("start");
+    {
+        Transaction tx(*db);
+        db->execute("INSERT INTO Tickets (Numero, Total) VALUES (3, 30)");
+        tx.commit();
+    }
+    EXPECT_EQ(toLong(db->openRecordset("SELECT Count(*) FROM Tickets", RecordsetType::Snapshot)->value(0)), 3);
+    EXPECT_TRUE(eventos.empty()) << eventos.size();
+    db.reset();
+    setServerEventListener({});
+}
+
 } // namespace
 
 // The connection cut while the server is still committing: a check that

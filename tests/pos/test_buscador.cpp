@@ -223,6 +223,8 @@ TEST_F(Buscar, TouchTicketListFollowsTheIdBoxes)
     base->execute(QStringLiteral("INSERT INTO [Camareros] ([Codigo], [Nombre]) VALUES (1, 'ANA')"));
     base->execute(QStringLiteral("INSERT INTO [Mesas] ([Codigo], [Nombre], [alias]) VALUES (4, 'MESA 4', 'TERRAZA')"));
     ticket(100001, true, false, 77, 4);
+    base->execute(QStringLiteral("INSERT INTO [Terminales] ([idTerminales], [Descripcion]) VALUES (2, 'Barra')"));
+    base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '2' WHERE [Numero] = 100001"));
     Buscador b;
     b.tabla = QStringLiteral("Cabecera Tickets de Venta");
     b.Campo1 = QStringLiteral("Numero");
@@ -232,12 +234,17 @@ TEST_F(Buscar, TouchTicketListFollowsTheIdBoxes)
     b.prepara_modo_tickets();
     ASSERT_TRUE(b.lista_tactil());
     QStringList fila = b.busca().value(0);
-    ASSERT_EQ(fila.size(), 7);
+    ASSERT_EQ(fila.size(), 8);
     EXPECT_EQ(fila[1], QStringLiteral("04-03-26"));
     EXPECT_EQ(fila[2], QStringLiteral("13:05"));
     EXPECT_EQ(fila[3], QStringLiteral("4 - MESA 4"));
     EXPECT_EQ(fila[4], QStringLiteral("77 - ") + kNoExiste);
-    EXPECT_EQ(fila[6], QStringLiteral("n100001"));
+    EXPECT_EQ(fila[5], QStringLiteral("2 - Barra")) << "the terminal that holds it";
+    EXPECT_EQ(fila[7], QStringLiteral("n100001"));
+    // A free ticket names no terminal.
+    base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '0' WHERE [Numero] = 100001"));
+    EXPECT_EQ(b.busca().value(0).value(5), QString());
+    base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '2' WHERE [Numero] = 100001"));
     b.ChkIdMesa = b.ChkIdCamarero = false;
     fila = b.busca().value(0);
     EXPECT_EQ(fila[3], QStringLiteral("TERRAZA"));
@@ -391,6 +398,48 @@ TEST_F(Buscar, DatabaseFailureShowsTheErrorNotNone)
     EXPECT_TRUE(entorno.windows().messages()[0].startsWith(QStringLiteral("Se ha producido el error")));
     f.btnSeleccionar_Click();
     EXPECT_FALSE(f.Eleccion());
+}
+
+// The occupied tables show every column whole on the screen they open on
+// (the notes, last, may be cut): no ticket number or time ends in "…".
+TEST_F(Buscar, OccupiedTablesFitTheirColumnsAndNameTheTerminal)
+{
+    base->execute(QStringLiteral("INSERT INTO [Camareros] ([Codigo], [Nombre]) VALUES (1, 'ANA')"));
+    base->execute(QStringLiteral("INSERT INTO [Mesas] ([Codigo], [Nombre]) VALUES (12, 'MESA 12')"));
+    base->execute(
+        QStringLiteral("INSERT INTO [Terminales] ([idTerminales], [Descripcion]) VALUES (7, 'Terminal de la Terraza')"));
+    ticket(100001, true, false, 1, 12);
+    ticket(100002, true, false, 1, 12);
+    base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '7' WHERE [Numero] = 100001"));
+    frmBuscar f;
+    f.tabla = QStringLiteral("Cabecera Tickets de Venta");
+    f.Campo1 = QStringLiteral("Numero");
+    f.Campo2 = QStringLiteral("Fecha");
+    f.Caja = QStringLiteral("1");
+    f.modelo = kModeloMesasOcupadas;
+    f.Actualiza = true;
+    f.show();
+    QTreeWidget* l = f.lvRegistros();
+    ASSERT_EQ(l->topLevelItemCount(), 2);
+    ASSERT_EQ(l->columnCount(), 8);
+    EXPECT_EQ(l->headerItem()->text(5), QStringLiteral("Terminal"));
+    EXPECT_EQ(l->topLevelItem(0)->text(5), QStringLiteral("7 - Terminal de la Terraza"));
+    EXPECT_EQ(l->topLevelItem(1)->text(5), QString());
+    const QFontMetrics m(l->font());
+    int total = 0;
+    for (int c = 0; c < l->columnCount(); ++c) {
+        total += l->columnWidth(c);
+        if (c == l->columnCount() - 1)
+            break;
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            EXPECT_LE(m.horizontalAdvance(l->topLevelItem(i)->text(c)) + 6, l->columnWidth(c))
+                << c << " " << l->topLevelItem(i)->text(c).toStdString();
+        EXPECT_LE(m.horizontalAdvance(l->headerItem()->text(c)) + 6, l->columnWidth(c)) << c;
+    }
+    EXPECT_LE(total - l->columnWidth(l->columnCount() - 1) + m.horizontalAdvance(QStringLiteral("Notas")),
+        l->viewport()->width());
+    f.btnCancelar_Click();
+    EXPECT_FALSE(settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("colTerminal")).isEmpty());
 }
 
 TEST_F(Buscar, OccupiedTablesStoreTheirColumnsAndBoxesOnClosing)

@@ -463,6 +463,33 @@ TEST_F(VentanaComedor, ElRelojRedibujaYNadaTerminaElPrograma)
     EXPECT_TRUE(env.windows().shown().isEmpty());
 }
 
+// A map opened while the rooms cannot be read (the server gone) says so
+// once and fills on its own once they can, without being opened again.
+TEST_F(VentanaComedor, UnMapaAbiertoSinConexionSeLlenaCuandoVuelve)
+{
+    base->renameTable(QStringLiteral("Salones"), QStringLiteral("Apartada"));
+    auto f = abre(false);
+    EXPECT_EQ(env.windows().shown().size(), 1);
+    EXPECT_FALSE(f->cargado());
+    EXPECT_TRUE(f->dibujo().isEmpty());
+    ASSERT_TRUE(f->TmrRecarga().isActive());
+    EXPECT_LT(f->TmrRecarga().interval(), 60000);
+    // Still unreadable: the next try tells nothing more.
+    f->TmrRecarga_Timer();
+    EXPECT_FALSE(f->cargado());
+    EXPECT_EQ(env.windows().shown().size(), 1);
+
+    base->renameTable(QStringLiteral("Apartada"), QStringLiteral("Salones"));
+    f->TmrRecarga_Timer();
+    ASSERT_TRUE(f->cargado());
+    ASSERT_NE(f->optSalon(2), nullptr);
+    EXPECT_TRUE(f->optSalon(1)->isChecked());
+    EXPECT_EQ(f->dibujo().size(), 4);
+    EXPECT_EQ(f->TmrRecarga().interval(), 60000);
+    EXPECT_EQ(env.windows().shown().size(), 1);
+    f->close();
+}
+
 TEST_F(VentanaComedor, SinSalonesElMapaAbreVacioYNoFalla)
 {
     base->execute(QStringLiteral("DELETE FROM [Salones]"));

@@ -453,6 +453,9 @@ protected:
         estado().CapturaErrores = true;
         // A screen that holds every size these tests give the window.
         setScreenAreaOverride(QRect(0, 0, 1920, 1200));
+        // The terminal the first start names.
+        entorno.settingsStore().save(
+            QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"), QStringLiteral("1 - Terminal Principal"));
     }
 
     static int ticket_lineas(frmTicket1024So& w) { return w.ticket().gridArticulos.Rows(); }
@@ -556,6 +559,40 @@ TEST_F(PantallaTicket, ElTicketBuscadoSeCargaUnaSolaVez)
     w->show();
     QCoreApplication::processEvents();
     EXPECT_EQ(entorno.windows().messages().size(), 1);
+}
+
+// A terminal set up without a number (or with one another running program
+// holds) is told so once, as the screen opens, with the way to get one.
+TEST_F(PantallaTicket, SinNumeroDeTerminalLoDiceAlAbrir)
+{
+    for (const char* ajuste : { "", "1 - Terminal Principal" }) {
+        SCOPED_TRACE(ajuste);
+        entorno.settingsStore().save(
+            QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"), QString::fromUtf8(ajuste));
+        entorno.windows().clear();
+        auto w = abre();
+        QCoreApplication::processEvents();
+        const auto avisos = [this] {
+            QStringList r;
+            for (const QString& m : entorno.windows().messages())
+                if (m.contains(QStringLiteral("número de terminal")) || m.contains(QStringLiteral("Terminales")))
+                    r << m;
+            return r;
+        };
+        if (*ajuste) {
+            EXPECT_TRUE(avisos().isEmpty()) << avisos().join(u'|').toStdString();
+            EXPECT_EQ(w->ticket().TerminalActual, u"1");
+            continue;
+        }
+        ASSERT_EQ(avisos().size(), 1) << entorno.windows().messages().join(u'|').toStdString();
+        EXPECT_TRUE(avisos()[0].startsWith(QStringLiteral("Este puesto no tiene número de terminal")));
+        EXPECT_TRUE(avisos()[0].contains(QStringLiteral("Fichero > Terminales")));
+        EXPECT_EQ(w->ticket().TerminalActual, u"0");
+        w->hide();
+        w->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(avisos().size(), 1);
+    }
 }
 
 TEST_F(PantallaTicket, AlCerrarGuardaLosAnchosDeColumna)

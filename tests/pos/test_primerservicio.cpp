@@ -70,6 +70,8 @@ protected:
         carpeta.abre();
         abre_empresa();
         estado().UsuarioActual = QStringLiteral("Supervisor");
+        // The terminal the first start names.
+        tpv("TerminalActivo", QStringLiteral("1 - Terminal Principal"));
         // The receipt printer on a plain file, without the pause a slow
         // printer needs after each line.
         tpv("TicketPuerto", puerto());

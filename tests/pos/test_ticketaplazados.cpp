@@ -158,17 +158,18 @@ TEST_F(TicketAplazados, ReabrirDesdeLaListaConDosTerminales)
         std::optional<QString> eleccion;
         int mostrado; // 0: the screen keeps its ticket
         const char* marcaTras; // of the chosen ticket
-        bool enUso;
+        const char* mensaje; // part of the one message shown, if any
     };
     const Caso casos[] = {
-        { "3", QStringLiteral("100001"), 100001, "3", false },
-        { "3", QStringLiteral("100002"), 0, "5", true },
-        { "3", QStringLiteral("100003"), 100003, "3", false }, // its own lock
-        { "3", QStringLiteral("200001"), 200001, "3", false }, // another till
-        { "0", QStringLiteral("100001"), 100001, "0", false }, // no terminal: shown, not held
-        { "0", QStringLiteral("100002"), 0, "5", true },
-        { "3", QStringLiteral("5,5"), 0, nullptr, false },
-        { "3", std::nullopt, 0, nullptr, false },
+        { "3", QStringLiteral("100001"), 100001, "3", nullptr },
+        { "3", QStringLiteral("100002"), 0, "5", "Terraza" },
+        { "3", QStringLiteral("100003"), 100003, "3", nullptr }, // its own lock
+        { "3", QStringLiteral("200001"), 200001, "3", nullptr }, // another till
+        // No terminal of its own: a free ticket is neither shown nor held.
+        { "0", QStringLiteral("100001"), 0, "0", "no tiene número de terminal" },
+        { "0", QStringLiteral("100002"), 0, "5", "Terraza" },
+        { "3", QStringLiteral("5,5"), 0, nullptr, nullptr },
+        { "3", std::nullopt, 0, nullptr, nullptr },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.terminal, c.eleccion.value_or(QStringLiteral("-"))).toStdString());
@@ -183,9 +184,9 @@ TEST_F(TicketAplazados, ReabrirDesdeLaListaConDosTerminales)
         t->ver_aplazados();
 
         EXPECT_EQ(dialogos.pedidos, QStringList { "aplazados 100 1" });
-        EXPECT_EQ(textos().size(), c.enUso ? 1 : 0);
-        if (c.enUso)
-            EXPECT_TRUE(textos().first().contains(QStringLiteral("Terraza")));
+        EXPECT_EQ(textos().size(), c.mensaje ? 1 : 0);
+        if (c.mensaje && !textos().isEmpty())
+            EXPECT_TRUE(textos().first().contains(QString::fromUtf8(c.mensaje))) << textos().first().toStdString();
         if (c.marcaTras)
             EXPECT_EQ(marca(c.eleccion->toInt()), QString::fromUtf8(c.marcaTras));
         if (c.mostrado) {

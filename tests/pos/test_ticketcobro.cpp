@@ -1162,3 +1162,35 @@ TEST_F(TicketTrasEnlace, UnCobroDeGuardadoInciertoSeDiceInciertoYSeResuelveAlVol
         EXPECT_FALSE(t->CobroPendiente.has_value());
     }
 }
+
+// Another terminal's cash closing closes the shift this screen serves: the
+// next charge is refused, saying so and how to go on; nothing is stored and
+// the ticket stays on the screen.
+TEST_F(TicketCobro, CobroEnUnTurnoCerradoPorOtroTerminal)
+{
+    fila(QStringLiteral("Turnos"), { { "Codigo", 4 }, { "Nombre", "Turno Noche" }, { "Estado", "Abierto" },
+                                       { "Caja", "1 - Caja" }, { "Terminal", 0 } });
+    entorno.settingsStore().save(QStringLiteral("Tickets"), QStringLiteral("UltimoTurno"), QStringLiteral("4"));
+    auto t = ticket_nuevo({ { "CAFE", "3", "1,50" } });
+    const QString primero = t->bdCampo[0];
+    t->btnTerminar_Click();
+    ASSERT_FALSE(cabecera(primero.toInt()).isEmpty());
+
+    // The other terminal's Z, on its own connection.
+    db::Database::open(estado().FicheroEmpresa)
+        ->execute(QStringLiteral("UPDATE [Turnos] SET [Estado] = 'Cerrado' WHERE [Codigo] = 4"));
+    pon_linea(*t, 1, QStringLiteral("AGUA"), QStringLiteral("1"), QStringLiteral("1"));
+    t->calcula_totales();
+    const QString segundo = t->bdCampo[0];
+    guion.entradas.clear();
+    entorno.windows().clear();
+    t->btnTerminar_Click();
+    ASSERT_EQ(textos().size(), 1);
+    EXPECT_TRUE(textos()[0].startsWith(QStringLiteral("El turno «Turno Noche» está cerrado"))) << textos()[0].toStdString();
+    EXPECT_TRUE(textos()[0].contains(QStringLiteral("Ventas > TPV Táctil")));
+    EXPECT_TRUE(guion.entradas.isEmpty()) << "the payment window never opened";
+    EXPECT_TRUE(cabecera(segundo.toInt()).isEmpty());
+    EXPECT_EQ(t->bdCampo[0], segundo);
+    EXPECT_EQ(t->gridArticulos.TextMatrix(1, 0), u"AGUA");
+    EXPECT_FALSE(t->Cobrando);
+}

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTextStream>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -156,6 +157,62 @@ TEST_F(FicherosIniciales, OnAServerTheFilesAreSchemas)
     EXPECT_TRUE(QDir(env.folder()).entryList({ QStringLiteral("*.MDB*") }, QDir::Files).isEmpty());
     EXPECT_EQ(cuenta(*abre(kPrimeraEmpresa), QStringLiteral("SELECT Count(*) FROM Prueba")), 0);
     EXPECT_TRUE(crea_ficheros_iniciales().isEmpty());
+}
+
+namespace {
+
+// What the first start writes into the terminal's settings, "section/key=value".
+QStringList ajustes_primer_inicio()
+{
+    QStringList r;
+    for (const char* seccion : { "OpcionesTPV", "Opciones", "face" })
+        for (const auto& [clave, valor] : settings().sectionValues(kAppTitle, QString::fromUtf8(seccion)))
+            r << QStringLiteral("%1/%2=%3").arg(QString::fromUtf8(seccion), clave, valor);
+    r.sort();
+    return r;
+}
+
+// A second terminal whose settings are new finds the company files another
+// terminal made: it makes none, and writes the same switches as that first
+// start did; a switch it has set is never touched again.
+void segundo_terminal_mismos_ajustes(const QString& carpeta)
+{
+    ASSERT_EQ(crea_ficheros_iniciales().size(), 3);
+    const QStringList primero = ajustes_primer_inicio();
+    EXPECT_TRUE(primero.contains(QStringLiteral("OpcionesTPV/TerminalActivo=1 - Terminal Principal")))
+        << primero.join(u' ').toStdString();
+    EXPECT_TRUE(primero.contains(QStringLiteral("OpcionesTPV/ColorFondoTactil=16744448")));
+    EXPECT_TRUE(primero.contains(QStringLiteral("Opciones/TextoMonedaSecundaria=Euros")));
+
+    SettingsStore segundo(carpeta + QStringLiteral("/segundo.ini"));
+    SettingsStore* antes = &settings();
+    setSettings(&segundo);
+    const auto vuelve = qScopeGuard([antes] { setSettings(antes); });
+    EXPECT_TRUE(crea_ficheros_iniciales().isEmpty());
+    EXPECT_EQ(ajustes_primer_inicio(), primero);
+
+    settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"), QStringLiteral("2 - Barra"));
+    settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("ColorFondoTactil"), QStringLiteral("255"));
+    EXPECT_TRUE(crea_ficheros_iniciales().isEmpty());
+    EXPECT_EQ(settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo")), u"2 - Barra");
+    EXPECT_EQ(settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("ColorFondoTactil")), u"255");
+}
+
+} // namespace
+
+TEST_F(FicherosIniciales, ASecondTerminalOnTheFolderGetsTheFirstStartSwitches)
+{
+    segundo_terminal_mismos_ajustes(env.folder());
+}
+
+TEST_F(FicherosIniciales, ASecondTerminalOnTheServerGetsTheFirstStartSwitches)
+{
+    test::PgTestDatabase pg;
+    if (!pg.make())
+        GTEST_SKIP() << "VQ_TEST_PG no está definido";
+    if (!pg.engineBuilt())
+        GTEST_SKIP() << "sin el motor del servidor";
+    segundo_terminal_mismos_ajustes(env.folder());
 }
 
 TEST_F(FicherosIniciales, AnyCompanyFileKeepsTheSampleAway)
