@@ -315,6 +315,7 @@ QStringList crea_ficheros_iniciales(const QString& carpeta)
                 formatos.append({ clave, formato });
         if (!formatos.isEmpty())
             settings().saveAll(QStringLiteral("OpcionesTPV"), formatos);
+        const QString opciones = QStringLiteral("Opciones");
         QList<std::pair<QString, QString>> cabecera;
         for (const char* clave : { "RazonSocialCabeceraEmpresa", "DomicilioCabeceraEmpresa",
                  "PoblacionCabeceraEmpresa", "TelefonoCabeceraEmpresa", "NIFCabeceraEmpresa" })
