@@ -10,6 +10,7 @@
 #include "platform/ui/screenarea.h"
 #include "pos/ticket/frminicioticket.h"
 #include "pos/ticket/inicioticket.h"
+#include "zumbel/pngbutton.h"
 
 #include <QApplication>
 #include <QKeyEvent>
