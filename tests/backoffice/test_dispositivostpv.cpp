@@ -111,6 +111,8 @@ protected:
         // As the program starts: what this terminal has not set is written as
         // the options window shows it, then each folder registers itself.
         opciones::escribe_ajustes_iniciales();
+        // The terminal the first start names.
+        tpv("TerminalActivo", QStringLiteral("1 - Terminal Principal"));
         tpv("TicketPuerto", QDir(carpeta_puertos.path()).filePath(QStringLiteral("impresora.txt")));
         tpv("RetardoPuertoImpresion", QStringLiteral("0"));
         impresion::registra_modulo();
