@@ -1,5 +1,7 @@
 #include "pos/dialogos/frmbuscar.h"
 
+#include <cmath>
+
 #include "core/errores.h"
 #include "core/estado.h"
 #include "forms/formularios.h"
@@ -408,11 +410,27 @@ void frmBuscar::busca_registros()
     // its number, hour, table and total at a glance; the occupied tables
     // keep the widths the cashier gave them where those are wider.
     if (m_buscador.lista_tactil()) {
-        for (int c = 0; c < m_lvRegistros->columnCount(); ++c) {
-            const int ancho = m_lvRegistros->columnWidth(c);
-            m_lvRegistros->resizeColumnToContents(c);
-            if (modelo == kModeloMesasOcupadas && m_lvRegistros->columnWidth(c) < ancho)
-                m_lvRegistros->setColumnWidth(c, ancho);
+        const auto ajusta = [this] {
+            int total = 0;
+            for (int c = 0; c < m_lvRegistros->columnCount(); ++c) {
+                const int ancho = m_lvRegistros->columnWidth(c);
+                m_lvRegistros->resizeColumnToContents(c);
+                if (modelo == kModeloMesasOcupadas && m_lvRegistros->columnWidth(c) < ancho)
+                    m_lvRegistros->setColumnWidth(c, ancho);
+                total += m_lvRegistros->columnWidth(c);
+            }
+            return total;
+        };
+        int total = ajusta();
+        // A ticket to include is chosen with every column in view: the
+        // letters shrink (down to 12 points) until they fit the list.
+        const int visible = std::min(m_lvRegistros->viewport()->width(), width() - m_lvRegistros->x());
+        QFont letra = m_lvRegistros->font();
+        for (int i = 0; modelo == kModeloIncluirTicket && i < 8 && total > visible && visible > 0 && letra.pointSizeF() > 12;
+             ++i) {
+            letra.setPointSizeF(std::max(12.0, std::floor(letra.pointSizeF() * visible / total)));
+            m_lvRegistros->setFont(letra);
+            total = ajusta();
         }
     }
     if (!fallo && items.isEmpty())
