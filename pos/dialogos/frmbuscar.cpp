@@ -1,7 +1,5 @@
 #include "pos/dialogos/frmbuscar.h"
 
-#include <cmath>
-
 #include "core/errores.h"
 #include "core/estado.h"
 #include "forms/formularios.h"
@@ -18,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QStyle>
 #include <QScreen>
 #include <QTimer>
@@ -293,13 +290,17 @@ void frmBuscar::ajusta_columnas_tactiles()
         const QFontMetrics m(f);
         const int margen = m.horizontalAdvance(QStringLiteral("  "));
         int total = 0;
+        // The captions measured as the header draws them, in this letter.
+        l->header()->setFont(f);
         for (int c = 0; c < n; ++c) {
-            int a = m.horizontalAdvance(l->headerItem()->text(c));
+            int a = std::max(m.horizontalAdvance(l->headerItem()->text(c)) + margen, l->header()->sectionSizeHint(c));
             for (int i = 0; i < l->topLevelItemCount(); ++i)
-                a = std::max(a, m.horizontalAdvance(l->topLevelItem(i)->text(c)));
-            anchos[size_t(c)] = a + margen;
+                a = std::max(a, m.horizontalAdvance(l->topLevelItem(i)->text(c)) + margen);
+            anchos[size_t(c)] = a;
             // The notes need only their caption: their text may be cut.
-            total += c == n - 1 ? m.horizontalAdvance(l->headerItem()->text(c)) + margen : anchos[size_t(c)];
+            total += c == n - 1 ? std::max(m.horizontalAdvance(l->headerItem()->text(c)) + margen,
+                                      l->header()->sectionSizeHint(c))
+                                : anchos[size_t(c)];
         }
         if (total <= sitio || puntos - 1 < 8)
             break;
@@ -405,34 +406,6 @@ void frmBuscar::busca_registros()
     }
     const QSignalBlocker bloqueo(m_lvRegistros);
     m_lvRegistros->addTopLevelItems(items);
-    // The large type of the ticket lists: each column as wide as its
-    // caption and its texts need, so that a ticket to include is told by
-    // its number, hour, table and total at a glance; the occupied tables
-    // keep the widths the cashier gave them where those are wider.
-    if (m_buscador.lista_tactil()) {
-        const auto ajusta = [this] {
-            int total = 0;
-            for (int c = 0; c < m_lvRegistros->columnCount(); ++c) {
-                const int ancho = m_lvRegistros->columnWidth(c);
-                m_lvRegistros->resizeColumnToContents(c);
-                if (modelo == kModeloMesasOcupadas && m_lvRegistros->columnWidth(c) < ancho)
-                    m_lvRegistros->setColumnWidth(c, ancho);
-                total += m_lvRegistros->columnWidth(c);
-            }
-            return total;
-        };
-        int total = ajusta();
-        // A ticket to include is chosen with every column in view: the
-        // letters shrink (down to 12 points) until they fit the list.
-        const int visible = std::min(m_lvRegistros->viewport()->width(), width() - m_lvRegistros->x());
-        QFont letra = m_lvRegistros->font();
-        for (int i = 0; modelo == kModeloIncluirTicket && i < 8 && total > visible && visible > 0 && letra.pointSizeF() > 12;
-             ++i) {
-            letra.setPointSizeF(std::max(12.0, std::floor(letra.pointSizeF() * visible / total)));
-            m_lvRegistros->setFont(letra);
-            total = ajusta();
-        }
-    }
     if (!fallo && items.isEmpty())
         new QTreeWidgetItem(m_lvRegistros, { texto_ninguno() });
     ordena();
