@@ -482,6 +482,15 @@ namespace {
 
     bool mismo_tipo(double a, double b) { return std::abs(a - b) < 1e-6; }
 
+    // A text kept for the run, made the first time it is asked for.
+    template <typename Haz>
+    const QString& una_vez(std::optional<QString>& guardado, const Haz& haz)
+    {
+        if (!guardado)
+            guardado = haz();
+        return *guardado;
+    }
+
 } // namespace
 
 void EnlaceContaplus::traspasa_factura_venta(const FilaDocumento& fila, int asiento)
@@ -522,11 +531,19 @@ void EnlaceContaplus::traspasa_factura_venta(const FilaDocumento& fila, int asie
                 continue;
             const Currency q = e.CuotasIvaDesglose[k];
             const Currency r = e.CuotasReDesglose[k];
-            const QString titulo
-                = QStringLiteral("IVA REPERCUTIDO AL ") + formatea_valor(t.iva_valor) + QStringLiteral(" %");
             if (q != Currency() || r != Currency()) {
-                const QString iva = subcuenta_contaplus(
-                    m_o.iva_repercutido(), m_o.nivel(), formatea_valor(r != Currency() ? t.codigo_valor : t.iva_valor));
+                const QString& titulo = una_vez(t.titulo_venta, [&] {
+                    return QStringLiteral("IVA REPERCUTIDO AL ") + formatea_valor(t.iva_valor) + QStringLiteral(" %");
+                });
+                const QString& iva = r != Currency()
+                    ? una_vez(t.iva_recargo_venta,
+                          [&] {
+                              return subcuenta_contaplus(
+                                  m_o.iva_repercutido(), m_o.nivel(), formatea_valor(t.codigo_valor));
+                          })
+                    : una_vez(t.iva_venta, [&] {
+                          return subcuenta_contaplus(m_o.iva_repercutido(), m_o.nivel(), formatea_valor(t.iva_valor));
+                      });
                 const auto suma = m_sumas_tipo.constFind({ n, qint64(std::llround(t.iva * 10000.0)) });
                 const bool hay_suma = suma != m_sumas_tipo.constEnd();
                 const Currency base_tipo = hay_suma ? Currency::fromDouble(*suma) : Currency();
@@ -545,7 +562,11 @@ void EnlaceContaplus::traspasa_factura_venta(const FilaDocumento& fila, int asie
                 fila_titulo(documento, iva, titulo);
             }
             if (r != Currency()) {
-                const QString recargo = subcuenta_contaplus(m_o.recargo(), m_o.nivel(), formatea_valor(t.codigo_valor));
+                const QString& titulo = una_vez(t.titulo_venta, [&] {
+                    return QStringLiteral("IVA REPERCUTIDO AL ") + formatea_valor(t.iva_valor) + QStringLiteral(" %");
+                });
+                const QString& recargo = una_vez(t.recargo_venta,
+                    [&] { return subcuenta_contaplus(m_o.recargo(), m_o.nivel(), formatea_valor(t.codigo_valor)); });
                 l = c;
                 l.subcta = recargo;
                 l.contra = cliente;

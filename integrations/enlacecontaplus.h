@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
 #include <array>
 #include <functional>
 #include <vector>
@@ -120,6 +121,11 @@ private:
         QVariant iva_valor;
         double recargo = 0;
         QVariant recargo_valor;
+        // The sales entries' texts of the rate, each made on its first use
+        // in a run: the title and the sub-accounts of the tax (by rate, or
+        // by code when it carries an equivalence surcharge) and of the
+        // surcharge.
+        mutable std::optional<QString> titulo_venta, iva_venta, iva_recargo_venta, recargo_venta;
     };
     void carga_tipos_impuesto();
     FilaDbf& linea(const QString& documento);
