@@ -928,18 +928,20 @@ void EditorDocumento::calcula_totales_documento()
         it->tipo_re = s.tipo;
         it->cuota_re = s.cuota;
     }
-    // The total in the other currency.
+    // The total in the other currency: a document in currency 2 (the euro
+    // slot) shows it in currency 1 (RelacionMonedas units to the unit), one
+    // in currency 1 in currency 2.
     const double relacion = g.RelacionMonedas;
-    const bool en_secundaria = m_nombres.value(1) == m_nombreMonedaSecundaria;
+    const bool en_moneda_1 = m_moneda == 1;
     const Currency total_mostrado = redondea_total(r.total);
     if (relacion == 0) {
         r.total_otra_moneda = Currency();
-    } else if (en_secundaria) {
+    } else if (en_moneda_1) {
         r.total_otra_moneda = Currency::fromDouble(total_mostrado.toDouble() / relacion);
     } else {
         r.total_otra_moneda = Currency::fromDouble(total_mostrado.toDouble() * relacion);
     }
-    r.moneda_otra = en_secundaria ? tipo_valor::Euros : tipo_valor::Pesetas;
+    r.moneda_otra = en_moneda_1 ? tipo_valor::Euros : tipo_valor::Pesetas;
     r.calculado = true;
     std::vector<ReciboEditor> recibos = m_recibos;
     try {

@@ -681,7 +681,7 @@ void FacturacionAlbaranes::calcula_totales_seleccion()
             s.portes += conv(t.imp_portes, dec_mp);
             s.total += conv(t.imp_total, dec_total);
         }
-        s.total_otra_moneda = importe_otra_moneda(s.total, m_nombres.value(1) == NombreMonedaSecundaria ? 1 : 2);
+        s.total_otra_moneda = importe_otra_moneda(s.total, m_nombres.value(1) == NombreMonedaPrincipal ? 1 : 2);
         m_importes = s;
     }
     actualiza_comision();
@@ -694,7 +694,7 @@ void FacturacionAlbaranes::actualiza_comision()
     const double p = texto_a_single(m_campos.value(7));
     const Currency c = redondea_fac(Currency::fromDouble(base.toDouble() * p / 100.0), estado().MonedaPrincipal);
     m_comision = c;
-    m_comisionOtra = importe_otra_moneda(c, m_nombres.value(1) == NombreMonedaSecundaria ? 1 : 2);
+    m_comisionOtra = importe_otra_moneda(c, m_nombres.value(1) == NombreMonedaPrincipal ? 1 : 2);
 }
 
 void FacturacionAlbaranes::calcula_vencimientos()

@@ -43,7 +43,8 @@ void TicketPantalla::pon_bdCampo(int indice, const QString& texto)
 
 int TicketPantalla::tipo_importe_cabecera() const
 {
-    return etiNombre1 == NombreMonedaSecundaria ? tipo_valor::Pesetas : tipo_valor::Euros;
+    // Currency 2 (named by the second text) has the decimals of kind 2.
+    return etiNombre1 == NombreMonedaSecundaria ? tipo_valor::Euros : tipo_valor::Pesetas;
 }
 
 void TicketPantalla::bdCampo_LostFocus(int indice)

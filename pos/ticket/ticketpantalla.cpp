@@ -420,7 +420,8 @@ void TicketPantalla::muestra_visor(const Articulo& a, double precio)
     QString texto;
     if (!estado().MonedaDual) {
         texto = QStringLiteral("PVP: ") + t + esta;
-    } else if (!secundaria) {
+    } else if (secundaria) {
+        // Currency 2 in currency 1: RelacionMonedas units to the unit.
         const QString c = formatea_valor(
             QVariant::fromValue(Currency::fromDouble(precio).mulDouble(estado().RelacionMonedas)), tipo_valor::Pesetas);
         texto = t + esta + QStringLiteral(" (") + c + otra + QStringLiteral(")");

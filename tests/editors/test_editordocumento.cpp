@@ -374,7 +374,8 @@ namespace {
         documento(QStringLiteral("Facturas de Venta"), 1, {},
             { { QStringLiteral("A"), 2, 10, 10, 21, 5.2 }, { QStringLiteral("D"), 1, 3, 0, 21 } });
         auto e = editor();
-        EXPECT_EQ(e->texto_otra_moneda(), QStringLiteral("0,16")); // 26.35 / 166.386
+        // A document in currency 2 (the euro) in currency 1: 26.35 x 166.386.
+        EXPECT_EQ(e->texto_otra_moneda(), QStringLiteral("4.384"));
         e->cambia_celda(1, ColPrecio, QStringLiteral("12,5"));
         EXPECT_EQ(e->texto_celda(1, ColPVP), QStringLiteral("12,5"));
         EXPECT_EQ(e->texto_celda(1, ColImporte), QStringLiteral("12,50"));

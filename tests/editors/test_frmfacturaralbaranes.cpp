@@ -113,8 +113,9 @@ namespace {
         f->logica()->cambia_campo(4, QStringLiteral("1"));
         f->logica()->sale_campo(4);
         f->btnAgregarTodos->Click();
-        // The invoice's currency is the second one's name: the total divided by the ratio.
-        EXPECT_EQ(f->etiEuro[8]->text(), QStringLiteral("0,22"));
+        // The invoice is in currency 2 (the second name): the total in
+        // currency 1, multiplied by the ratio, beside the peseta picture.
+        EXPECT_EQ(f->etiEuro[8]->text(), QStringLiteral("6.040"));
         f->logica()->cancela_factura();
     }
 

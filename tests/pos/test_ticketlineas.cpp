@@ -324,6 +324,23 @@ TEST_F(TicketLineas, DescripcionCombinadaLargaSeCorta)
     EXPECT_EQ(ticket.gridArticulos.TextMatrix(1, 0), QStringLiteral("CAFE+LARGO"));
 }
 
+// A header amount (the discount) is rounded to the decimals of the ticket's
+// currency: 2 for a ticket in currency 2, none in currency 1.
+TEST_F(TicketLineas, LosImportesDeLaCabeceraConLosDecimalesDeSuMoneda)
+{
+    estado().DecimalesPesetas = 0;
+    for (const auto& [moneda, esperado] : { std::pair { 2, "0,55" }, { 1, "1,00" } }) {
+        SCOPED_TRACE(moneda);
+        TicketPantalla t;
+        t.configura_rejilla();
+        t.etiNombre1 = moneda == 1 ? t.NombreMonedaPrincipal : t.NombreMonedaSecundaria;
+        t.pulsar_articulo(QStringLiteral("CAFE"));
+        t.pon_bdCampo(21, QStringLiteral("0,55"));
+        t.bdCampo_LostFocus(21);
+        EXPECT_EQ(t.bdCampo[21].toStdString(), std::string(esperado));
+    }
+}
+
 TEST_F(TicketLineas, LineaDelVisor)
 {
     struct Caso {
@@ -339,8 +356,10 @@ TEST_F(TicketLineas, LineaDelVisor)
         { "moneda 1", false, false, false, { "1:CAFE SOLO", "2:PVP: 1,10 Pesetas" } },
         { "invertido", false, false, true, { "1:PVP: 1,10 Pesetas", "2:CAFE SOLO" } },
         { "en la otra moneda", false, true, false, { "1:CAFE SOLO", "2:PVP: 1,10 Euros" } },
-        { "dual", true, false, false, { "1:CAFE SOLO", "2:1,10 Pesetas (2 Euros)" } },
-        { "dual en la otra moneda", true, true, false, { "1:CAFE SOLO", "2:1,10 Euros (0,55 Pesetas)" } },
+        // The other figure at RelacionMonedas (2) units of currency 1 to
+        // one of currency 2.
+        { "dual", true, false, false, { "1:CAFE SOLO", "2:1,10 Pesetas (0,55 Euros)" } },
+        { "dual en la otra moneda", true, true, false, { "1:CAFE SOLO", "2:1,10 Euros (2 Pesetas)" } },
     };
     estado().RelacionMonedas = 2;
     for (const Caso& k : casos) {
