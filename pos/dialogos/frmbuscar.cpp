@@ -280,6 +280,7 @@ void frmBuscar::ajusta_columnas_tactiles()
     QFont f = l->font();
     const qreal mayor = f.pointSizeF() > 0 ? f.pointSizeF() : 24;
     std::vector<int> anchos(size_t(n), 0);
+    int rotuloNotas = 0;
     for (qreal puntos = mayor; puntos >= 8; puntos -= 1) {
         f.setPointSizeF(puntos);
         const QFontMetrics m(f);
@@ -293,9 +294,10 @@ void frmBuscar::ajusta_columnas_tactiles()
                 a = std::max(a, m.horizontalAdvance(l->topLevelItem(i)->text(c)) + margen);
             anchos[size_t(c)] = a;
             // The notes need only their caption: their text may be cut.
-            total += c == n - 1 ? std::max(m.horizontalAdvance(l->headerItem()->text(c)) + margen,
-                                      l->header()->sectionSizeHint(c))
-                                : anchos[size_t(c)];
+            if (c == n - 1)
+                rotuloNotas
+                    = std::max(m.horizontalAdvance(l->headerItem()->text(c)) + margen, l->header()->sectionSizeHint(c));
+            total += c == n - 1 ? rotuloNotas : anchos[size_t(c)];
         }
         if (total <= sitio || puntos - 1 < 8)
             break;
@@ -307,7 +309,9 @@ void frmBuscar::ajusta_columnas_tactiles()
         l->setColumnWidth(c, anchos[size_t(c)]);
         usado += anchos[size_t(c)];
     }
-    l->setColumnWidth(n - 1, std::max(anchos[size_t(n - 1)], sitio - usado));
+    // The notes take what is left and no more (a longer text is cut), so
+    // the list does not scroll sideways.
+    l->setColumnWidth(n - 1, std::max(rotuloNotas, sitio - usado));
 }
 
 void frmBuscar::Form_Activate()

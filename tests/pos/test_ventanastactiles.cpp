@@ -159,7 +159,9 @@ protected:
                 QStringLiteral("INSERT INTO [Cabecera Tickets de Venta] ([Numero], [Fecha], [Hora], [Mesa], "
                                "[Camarero], [Aplazado], [Facturado], [Notas]) VALUES (?, ?, ?, 12, 1, ?, ?, ?)"),
                 { numero, QDateTime(QDate(2026, 3, 4), QTime(0, 0)), QDateTime(QDate(1899, 12, 30), QTime(13, 5)), true,
-                    false, QStringLiteral("sin prisa") });
+                    false,
+                    numero == 100001 ? QStringLiteral("sin prisa")
+                                     : QStringLiteral("la cuenta al final, con los cafés, los postres y las copas") });
         // The staff card reader: none connected.
         instala_servicio_tarjetas(std::make_unique<ServicioTarjetasFalso>());
     }
@@ -329,7 +331,8 @@ TEST_F(VentanasTactiles, GrowByTheScreenFactorWholeAndOnTheScreen)
 }
 
 // The ticket lists: the count of the rows shows under the list, above the
-// buttons, at 1024 x 768 and on a larger screen.
+// buttons, and the columns fit the list's width (a long note is cut, the
+// list does not scroll sideways), at 1024 x 768 and on a larger screen.
 TEST_F(VentanasTactiles, TicketSearchShowsItsCountUnderTheList)
 {
     for (const QRect& pantalla : { kPantallaDiseno, kPantallaGrande }) {
@@ -347,6 +350,11 @@ TEST_F(VentanasTactiles, TicketSearchShowsItsCountUnderTheList)
         EXPECT_GE(cuenta.top(), lista.bottom());
         EXPECT_LE(cuenta.bottom(), boton.top());
         EXPECT_TRUE(f.rect().contains(boton));
+        QTreeWidget* l = f.lvRegistros();
+        int total = 0;
+        for (int c = 0; c < l->columnCount(); ++c)
+            total += l->columnWidth(c);
+        EXPECT_LE(total, l->viewport()->width());
         f.close();
     }
 }
