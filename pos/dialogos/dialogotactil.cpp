@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
@@ -214,8 +215,51 @@ void escala_controles_tactiles(QWidget* ventana, double r)
     }
 }
 
+void encaja_rotulos_botones(QWidget* ventana)
+{
+    for (QWidget* w : ventana->findChildren<QWidget*>()) {
+        QString texto;
+        int sitio = w->width();
+        bool porPalabras = false;
+        if (auto* b = qobject_cast<zumbel::PNGButton*>(w)) {
+            texto = b->Caption();
+            sitio -= 6;
+            porPalabras = true;
+        } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+            texto = b->text();
+            sitio -= 8 + (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
+        } else {
+            continue;
+        }
+        texto = texto.remove(QLatin1Char('&')).trimmed();
+        if (texto.isEmpty())
+            continue;
+        const auto necesita = [&](const QFont& letra) {
+            const QFontMetrics m(letra);
+            if (!porPalabras)
+                return m.horizontalAdvance(texto);
+            int mayor = 0;
+            for (const QString& palabra : texto.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                mayor = std::max(mayor, m.horizontalAdvance(palabra));
+            return mayor;
+        };
+        QFont letra = w->font();
+        if (necesita(letra) <= sitio)
+            continue;
+        while (letra.pointSizeF() > 6.0 && necesita(letra) > sitio)
+            letra.setPointSizeF(letra.pointSizeF() - 0.25);
+        w->setFont(letra);
+    }
+}
+
 void DialogoTactil::escala_tactil()
 {
+    // The captions fitted as drawn, before growing, so they grow with the
+    // rest and stay whole.
+    if (!m_rotulosEncajados) {
+        m_rotulosEncajados = true;
+        encaja_rotulos_botones(this);
+    }
     const double f = factor_pantalla_tactil(this);
     if (f <= m_factor)
         return;

@@ -80,6 +80,10 @@ double factor_pantalla_tactil(const QWidget* ventana);
 // pictures of their buttons and the spacing of their layouts. The window's
 // own size is the caller's.
 void escala_controles_tactiles(QWidget* ventana, double r);
+// A button whose caption is wider than the button (a picture button's
+// longest word: it breaks its caption into lines) gets a smaller letter,
+// down to 6 points, so that it shows whole.
+void encaja_rotulos_botones(QWidget* ventana);
 
 class DialogoTactil : public QDialog {
     Q_OBJECT
@@ -134,7 +138,8 @@ protected:
     // screen was given, or the screen the dialog opens on) the same dialog,
     // bigger: its size, the places and sizes of the controls it placed
     // itself and their letters, times the screen factor. Called once the
-    // controls are placed; nothing at 1024 x 768.
+    // controls are placed; at 1024 x 768 it only fits the buttons' captions
+    // (encaja_rotulos_botones), which it does first at any size.
     void escala_tactil();
     // Twips drawn for 1024 x 768, in pixels at the dialog's factor: for the
     // places a dialog gives its controls after escala_tactil.
@@ -152,6 +157,7 @@ private:
     double m_factor = 1.0;
     bool m_cargado = false;
     bool m_intentoCarga = false;
+    bool m_rotulosEncajados = false;
 };
 
 } // namespace vq::pos

@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -58,6 +59,7 @@ struct Control {
     bool colocado; // placed by the window, not by a layout
     bool en_lista; // a list fits its letter to its texts
     double rotulo; // width the caption needs over the width it has (0: none)
+    bool boton;
 };
 
 struct Medida {
@@ -80,8 +82,13 @@ double rotulo(QWidget* w)
         return double(w->sizeHint().width()) / std::max(1, w->width());
     if (auto* b = qobject_cast<QAbstractButton*>(w))
         return mide(b->text(), b->icon().isNull() ? 0 : b->iconSize().width());
-    if (auto* b = qobject_cast<zumbel::PNGButton*>(w))
-        return mide(b->Caption(), 0);
+    if (auto* b = qobject_cast<zumbel::PNGButton*>(w)) {
+        // It breaks its caption into lines: each word must fit.
+        double r = 0.0;
+        for (const QString& palabra : QString(b->Caption()).remove(QLatin1Char('&')).split(QLatin1Char(' ')))
+            r = std::max(r, mide(palabra, 0));
+        return r;
+    }
     if (auto* g = qobject_cast<QGroupBox*>(w))
         return mide(g->title(), 0);
     return 0.0;
@@ -109,7 +116,8 @@ Medida mide(QDialog& d)
         r.controles.append(
             { w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName(),
                 QRect(w->mapTo(&d, QPoint(0, 0)), w->size()), w->font().pointSizeF(), colocado,
-                qobject_cast<QAbstractScrollArea*>(w) != nullptr, rotulo(w) });
+                qobject_cast<QAbstractScrollArea*>(w) != nullptr, rotulo(w),
+                qobject_cast<QPushButton*>(w) || qobject_cast<zumbel::PNGButton*>(w) });
         QList<int> anchos;
         if (auto* t = qobject_cast<QTreeWidget*>(w))
             for (int c = 0; c < t->columnCount(); ++c)
@@ -315,8 +323,12 @@ TEST_F(VentanasTactiles, GrowByTheScreenFactorWholeAndOnTheScreen)
             }
             if (!(a.en_lista && caso.columnas_ajustadas))
                 EXPECT_NEAR(b.letra, a.letra * f, 0.05);
-            // A caption whole as drawn stays whole; one cut as drawn is cut no more.
-            if (a.rotulo <= 1.0)
+            // A button's caption is whole; any other whole as drawn stays
+            // whole, and one cut as drawn is cut no more.
+            if (a.boton) {
+                EXPECT_LE(a.rotulo, 1.0);
+                EXPECT_LE(b.rotulo, 1.0);
+            } else if (a.rotulo <= 1.0)
                 EXPECT_LE(b.rotulo, 1.0);
             else
                 EXPECT_LE(b.rotulo, a.rotulo + 0.02);
