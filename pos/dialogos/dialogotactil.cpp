@@ -164,11 +164,13 @@ void escala_controles_tactiles(QWidget* ventana, double r)
     // The letters a control was given of its own, read before any changes;
     // the others follow the window's.
     QList<QPair<QWidget*, QFont>> propias;
+    QList<QPair<QWidget*, double>> todas;
     QList<QWidget*> controles;
     QList<QWidget*> colocados;
     for (QWidget* w : ventana->findChildren<QWidget*>()) {
         if (w->isWindow() || w->window() != ventana)
             continue;
+        todas.append({ w, w->font().pointSizeF() });
         // The parts of a list (its viewport, headers and scroll bars) are
         // laid out by the list itself.
         const QWidget* padre = w->parentWidget();
@@ -186,6 +188,15 @@ void escala_controles_tactiles(QWidget* ventana, double r)
     for (auto& [w, fuente] : propias) {
         fuente.setPointSizeF(fuente.pointSizeF() * r);
         w->setFont(fuente);
+    }
+    // A part whose class has a letter of its own (the headers of a list)
+    // does not follow its parent's size: it is given it.
+    for (const auto& [w, puntos] : todas) {
+        if (puntos > 0 && std::abs(w->font().pointSizeF() - puntos * r) > 0.01) {
+            QFont fuente = w->font();
+            fuente.setPointSizeF(puntos * r);
+            w->setFont(fuente);
+        }
     }
     for (QWidget* w : controles) {
         const QSize menor = w->minimumSize();

@@ -66,6 +66,7 @@ struct Medida {
     QRect ventana;
     QList<Control> controles;
     QList<QList<int>> columnas;
+    QList<double> cabeceras; // the letters of the lists' headers
 };
 
 // What a caption needs against what it has; 0 when the control shows none.
@@ -119,6 +120,10 @@ Medida mide(QDialog& d)
                 qobject_cast<QAbstractScrollArea*>(w) != nullptr, rotulo(w),
                 qobject_cast<QPushButton*>(w) || qobject_cast<zumbel::PNGButton*>(w) });
         QList<int> anchos;
+        if (auto* t = qobject_cast<QTreeView*>(w))
+            r.cabeceras << t->header()->font().pointSizeF();
+        if (auto* t = qobject_cast<QTableView*>(w))
+            r.cabeceras << t->horizontalHeader()->font().pointSizeF();
         if (auto* t = qobject_cast<QTreeWidget*>(w))
             for (int c = 0; c < t->columnCount(); ++c)
                 anchos << t->columnWidth(c);
@@ -334,6 +339,9 @@ TEST_F(VentanasTactiles, GrowByTheScreenFactorWholeAndOnTheScreen)
                 EXPECT_LE(b.rotulo, a.rotulo + 0.02);
         }
         if (!caso.columnas_ajustadas) {
+            ASSERT_EQ(grande.cabeceras.size(), diseno.cabeceras.size());
+            for (qsizetype l = 0; l < diseno.cabeceras.size(); ++l)
+                EXPECT_NEAR(grande.cabeceras[l], diseno.cabeceras[l] * f, 0.05) << "header of list " << l;
             ASSERT_EQ(grande.columnas.size(), diseno.columnas.size());
             for (qsizetype l = 0; l < diseno.columnas.size(); ++l)
                 for (qsizetype c = 0; c < diseno.columnas[l].size(); ++c)
