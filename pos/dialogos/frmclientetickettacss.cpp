@@ -105,6 +105,8 @@ frmClienteTicketTacSS::frmClienteTicketTacSS(QWidget* parent)
     m_ubGrid1 = new QTableWidget(m_frmBuscar);
     m_ubGrid1->setObjectName(QStringLiteral("ubGrid1"));
     m_ubGrid1->setGeometry(rectFromTwips(75, 225, 7065, 6540));
+    // It lies over the customer's boxes, which do not show through it.
+    m_frmBuscar->setAutoFillBackground(true);
     m_frmBuscar->hide();
 
     connect(m_TxtBuscar, &QLineEdit::textChanged, this, &frmClienteTicketTacSS::TxtBuscar_Change);
@@ -147,7 +149,8 @@ void frmClienteTicketTacSS::iniciarGrid()
     m_ubGrid1->setColumnCount(5);
     m_ubGrid1->setHorizontalHeaderLabels({ QStringLiteral("id"), QStringLiteral("Razón Social"),
         QStringLiteral("Direccion"), QStringLiteral("Telefono 1"), QStringLiteral("Telefono 2") });
-    const int anchos[] = { 0, 90, 240, 70, 70 };
+    // Within the list's width, the phone headers whole.
+    const int anchos[] = { 0, 90, 214, 80, 80 };
     for (int i = 0; i < 5; ++i)
         m_ubGrid1->setColumnWidth(i, int(std::lround(anchos[i] * factor_tactil())));
     m_ubGrid1->setColumnHidden(0, true);
