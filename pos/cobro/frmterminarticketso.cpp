@@ -5,6 +5,7 @@
 #include "platform/twips.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/screenarea.h"
+#include "pos/dialogos/dialogotactil.h"
 #include "pos/pantalla/disposicionticket.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QTreeWidget>
+#include <cmath>
 
 namespace vq::pos {
 
@@ -398,6 +400,12 @@ frmCashDroERROR::frmCashDroERROR(QWidget* parent)
     btnCancelar->setIcon(themeIcon(QStringLiteral("dialog-cancel")));
     connect(cmdlCasDdro, &QPushButton::clicked, this, &frmCashDroERROR::cmdlCasDdro_Click);
     connect(btnCancelar, &QPushButton::clicked, this, &frmCashDroERROR::btnCancelar_Click);
+    // Drawn for 1024 x 768: on a larger touch screen the same window, bigger.
+    const double factor = factor_pantalla_tactil(this);
+    escala_controles_tactiles(this, factor);
+    setFixedSize(size() * factor);
+    if (!icono.isNull())
+        imgCashDro->setPixmap(icono.pixmap(int(std::lround(twipsToPixels(1400) * factor))));
     tmrParpadear = new QTimer(this);
     tmrParpadear->setInterval(500);
     connect(tmrParpadear, &QTimer::timeout, this, &frmCashDroERROR::tmrParpadear_Timer);

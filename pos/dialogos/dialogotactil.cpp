@@ -11,14 +11,17 @@
 #include "zumbel/pngbutton.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QGridLayout>
+#include <QIcon>
 #include <algorithm>
 #include <cmath>
-#include <QIcon>
 
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
@@ -146,41 +149,139 @@ void DialogoTactil::fija_tamano(int anchoTwips, int altoTwips)
     setFixedSize(twipsToPixels(anchoTwips), twipsToPixels(altoTwips));
 }
 
-void DialogoTactil::escala_tactil()
+double factor_pantalla_tactil(const QWidget* ventana)
 {
-    const double f = factor_sala_tactil(
-        sala_pantalla(estado().AnchoPantallaTpv, estado().AltoPantallaTpv, pixelsToTwips(screenArea(this).size())));
-    if (f <= m_factor)
+    return factor_sala_tactil(
+        sala_pantalla(estado().AnchoPantallaTpv, estado().AltoPantallaTpv, pixelsToTwips(screenArea(ventana).size())));
+}
+
+void escala_controles_tactiles(QWidget* ventana, double r)
+{
+    if (r <= 1.0)
         return;
-    const double r = f / m_factor;
-    m_factor = f;
     const auto escala = [r](int v) { return int(std::lround(v * r)); };
+    const auto escala_medida = [&](int v) { return v >= QWIDGETSIZE_MAX ? v : std::min(escala(v), QWIDGETSIZE_MAX); };
     // The letters a control was given of its own, read before any changes;
-    // the others follow the dialog's.
+    // the others follow the window's.
     QList<QPair<QWidget*, QFont>> propias;
+    QList<QPair<QWidget*, double>> todas;
+    QList<QWidget*> controles;
     QList<QWidget*> colocados;
-    for (QWidget* w : findChildren<QWidget*>()) {
-        if (w->isWindow())
+    for (QWidget* w : ventana->findChildren<QWidget*>()) {
+        if (w->isWindow() || w->window() != ventana)
+            continue;
+        todas.append({ w, w->font().pointSizeF() });
+        // The parts of a list (its viewport, headers and scroll bars) are
+        // laid out by the list itself.
+        const QWidget* padre = w->parentWidget();
+        if (qobject_cast<const QAbstractScrollArea*>(padre))
             continue;
         if (w->testAttribute(Qt::WA_SetFont))
             propias.append({ w, w->font() });
-        const QWidget* padre = w->parentWidget();
+        controles << w;
         if (!(padre && padre->layout() && padre->layout()->indexOf(w) >= 0))
             colocados << w;
     }
-    QFont letra = font();
+    QFont letra = ventana->font();
     letra.setPointSizeF(letra.pointSizeF() * r);
-    setFont(letra);
+    ventana->setFont(letra);
     for (auto& [w, fuente] : propias) {
         fuente.setPointSizeF(fuente.pointSizeF() * r);
         w->setFont(fuente);
+    }
+    // A part whose class has a letter of its own (the headers of a list)
+    // does not follow its parent's size: it is given it.
+    for (const auto& [w, puntos] : todas) {
+        if (puntos > 0 && std::abs(w->font().pointSizeF() - puntos * r) > 0.01) {
+            QFont fuente = w->font();
+            fuente.setPointSizeF(puntos * r);
+            w->setFont(fuente);
+        }
+    }
+    for (QWidget* w : controles) {
+        const QSize menor = w->minimumSize();
+        const QSize mayor = w->maximumSize();
+        w->setMaximumSize(escala_medida(mayor.width()), escala_medida(mayor.height()));
+        w->setMinimumSize(escala(menor.width()), escala(menor.height()));
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->icon().isNull())
+            b->setIconSize(b->iconSize() * r);
     }
     for (QWidget* w : colocados) {
         const QRect g = w->geometry();
         w->setGeometry(escala(g.x()), escala(g.y()), escala(g.width()), escala(g.height()));
     }
+    for (QLayout* l : ventana->findChildren<QLayout*>()) {
+        const QMargins m = l->contentsMargins();
+        l->setContentsMargins(escala(m.left()), escala(m.top()), escala(m.right()), escala(m.bottom()));
+        if (auto* rejilla = qobject_cast<QGridLayout*>(l)) {
+            const int h = rejilla->horizontalSpacing();
+            const int v = rejilla->verticalSpacing();
+            if (h > 0)
+                rejilla->setHorizontalSpacing(escala(h));
+            if (v > 0)
+                rejilla->setVerticalSpacing(escala(v));
+        } else if (l->spacing() > 0) {
+            l->setSpacing(escala(l->spacing()));
+        }
+    }
+}
+
+void encaja_rotulos_botones(QWidget* ventana)
+{
+    for (QWidget* w : ventana->findChildren<QWidget*>()) {
+        QString texto;
+        int sitio = w->width();
+        bool porPalabras = false;
+        if (auto* b = qobject_cast<zumbel::PNGButton*>(w)) {
+            texto = b->Caption();
+            sitio -= 6;
+            porPalabras = true;
+        } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+            texto = b->text();
+            sitio -= 8 + (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
+        } else {
+            continue;
+        }
+        texto = texto.remove(QLatin1Char('&')).trimmed();
+        if (texto.isEmpty())
+            continue;
+        const auto necesita = [&](const QFont& letra) {
+            const QFontMetrics m(letra);
+            if (!porPalabras)
+                return m.horizontalAdvance(texto);
+            int mayor = 0;
+            for (const QString& palabra : texto.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                mayor = std::max(mayor, m.horizontalAdvance(palabra));
+            return mayor;
+        };
+        QFont letra = w->font();
+        if (necesita(letra) <= sitio)
+            continue;
+        while (letra.pointSizeF() > 6.0 && necesita(letra) > sitio)
+            letra.setPointSizeF(letra.pointSizeF() - 0.25);
+        w->setFont(letra);
+    }
+}
+
+void DialogoTactil::escala_tactil()
+{
+    // The captions fitted as drawn, before growing, so they grow with the
+    // rest and stay whole.
+    if (!m_rotulosEncajados) {
+        m_rotulosEncajados = true;
+        encaja_rotulos_botones(this);
+    }
+    const double f = factor_pantalla_tactil(this);
+    if (f <= m_factor)
+        return;
+    const double r = f / m_factor;
+    m_factor = f;
+    escala_controles_tactiles(this, r);
+    const auto escala = [r](int v) { return int(std::lround(v * r)); };
     setFixedSize(escala(width()), escala(height()));
 }
+
+int DialogoTactil::pixeles_tactiles(int twips) const { return int(std::lround(twipsToPixels(twips) * m_factor)); }
 
 void DialogoTactil::cierra_dialogo() { done(m_Eleccion ? QDialog::Accepted : QDialog::Rejected); }
 

@@ -70,6 +70,21 @@ void muestra_flechas_orden(QTreeWidget* lista, const OrdenCabeceras& orden);
 // ticked, the current row's code alone.
 QStringList codigos_marcados(const QTreeWidget* lista, const QTreeWidgetItem* actual);
 
+// How much larger than drawn for 1024 x 768 a touch window opens: the room
+// the ticket screen was given (or the screen the window opens on) against
+// 1024 x 768, never below 1.
+double factor_pantalla_tactil(const QWidget* ventana);
+// The same window, r times bigger: the letters of the window and of the
+// controls that have their own, the places and sizes of the controls it
+// placed itself, the fixed, least and largest sizes of all of them, the
+// pictures of their buttons and the spacing of their layouts. The window's
+// own size is the caller's.
+void escala_controles_tactiles(QWidget* ventana, double r);
+// A button whose caption is wider than the button (a picture button's
+// longest word: it breaks its caption into lines) gets a smaller letter,
+// down to 6 points, so that it shows whole.
+void encaja_rotulos_botones(QWidget* ventana);
+
 class DialogoTactil : public QDialog {
     Q_OBJECT
 public:
@@ -123,8 +138,12 @@ protected:
     // screen was given, or the screen the dialog opens on) the same dialog,
     // bigger: its size, the places and sizes of the controls it placed
     // itself and their letters, times the screen factor. Called once the
-    // controls are placed; nothing at 1024 x 768.
+    // controls are placed; at 1024 x 768 it only fits the buttons' captions
+    // (encaja_rotulos_botones), which it does first at any size.
     void escala_tactil();
+    // Twips drawn for 1024 x 768, in pixels at the dialog's factor: for the
+    // places a dialog gives its controls after escala_tactil.
+    int pixeles_tactiles(int twips) const;
 
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -138,6 +157,7 @@ private:
     double m_factor = 1.0;
     bool m_cargado = false;
     bool m_intentoCarga = false;
+    bool m_rotulosEncajados = false;
 };
 
 } // namespace vq::pos

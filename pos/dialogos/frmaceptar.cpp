@@ -73,6 +73,7 @@ void frmAceptar::muestra_mensaje_aceptar()
 
 void frmAceptar::Form_Load()
 {
+    escala_tactil();
     centra_formulario();
     muestra_mensaje_aceptar();
 }

@@ -3,6 +3,7 @@
 #include "core/errores.h"
 #include "core/estado.h"
 #include "forms/formularios.h"
+#include "platform/ui/screenarea.h"
 #include "platform/windowservices.h"
 #include "pos/dialogos/frmteclado.h"
 #include "zumbel/pngbutton.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStyle>
-#include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -174,8 +174,10 @@ void frmBuscar::Form_Load()
     m_buscador.modelo = modelo;
     m_buscador.TicketActual = TicketActual;
 
-    centra_formulario();
     pon_textos_busqueda();
+    if (m_buscador.lista_tactil())
+        escala_tactil();
+    centra_formulario();
     m_CampoActivo = 99;
 
     QStringList campos;
@@ -231,41 +233,34 @@ void frmBuscar::pon_textos_busqueda()
     ensancha(m_optTodos, 3800, 7960 - 240);
 }
 
-// The large-type layout of the ticket modes, grown by the screen's width.
+// The large-type layout of the ticket modes, drawn for 1024 x 768 (a larger
+// touch screen grows it by its factor, a smaller one gets a smaller window):
+// the list over the whole width, the count of its rows under it, and the
+// buttons at the bottom with the three boxes beside them.
 void frmBuscar::disposicion_tactil()
 {
-    int ancho_pantalla = 0;
-    if (QScreen* p = QGuiApplication::primaryScreen())
-        ancho_pantalla = pixelsToTwips(p->geometry().width());
-    int a = 4000, b = 3000, c = 4700, d = 3000, e = 400;
-    if (ancho_pantalla > 15500) {
-        a = 8000;
-    } else if (ancho_pantalla > 8000 && ancho_pantalla < 12500) {
-        a = 2000, b = 700, c = 3200, d = 1100, e = 0;
-    }
+    const bool pequena = pixelsToTwips(screenArea(this).width()) < 12500;
+    const int ancho = 7960 + (pequena ? 2000 : 4000);
+    const int alto = 6620 + (pequena ? 700 : 3000);
     for (QWidget* w : { static_cast<QWidget*>(m_btnTeclado), static_cast<QWidget*>(m_frameBusqueda),
              static_cast<QWidget*>(m_optBusqueda), static_cast<QWidget*>(m_frameSeleccion),
-             static_cast<QWidget*>(m_optSeleccion), static_cast<QWidget*>(m_optTodos),
-             static_cast<QWidget*>(m_etiRegistros) })
+             static_cast<QWidget*>(m_optSeleccion), static_cast<QWidget*>(m_optTodos) })
         w->hide();
     QFont f = m_lvRegistros->font();
     f.setPointSize(24);
     m_lvRegistros->setFont(f);
-    fija_tamano(pixelsToTwips(width()) + a, pixelsToTwips(height()) + b);
-    centra_formulario();
-    QApplication::processEvents();
-    move(x(), twipsToPixels(1500));
-    const QRect l = m_lvRegistros->geometry();
-    m_lvRegistros->setGeometry(l.x(), twipsToPixels(90), l.width() + twipsToPixels(a),
-        l.height() + twipsToPixels(c) + (l.y() - twipsToPixels(90)));
-    auto baja = [](QWidget* w, int twips) { w->move(w->x(), w->y() + twipsToPixels(twips)); };
-    baja(m_btnSeleccionar, b - e);
-    baja(m_btnCancelar, d - 400);
-    baja(m_btnActualizar, d - 400);
+    fija_tamano(ancho, alto);
+    // The three boxes stand 25, 400 and 750 below the buttons' top, 360 tall.
+    const int botones = alto - 120 - 1110;
+    const int cuenta = botones - 60 - 300;
+    m_lvRegistros->setGeometry(rectFromTwips(120, 90, ancho - 240, cuenta - 60 - 90));
+    m_etiRegistros->setGeometry(rectFromTwips(120, cuenta, ancho - 240, 300));
+    for (QWidget* b : { m_btnSeleccionar, m_btnCancelar, m_btnActualizar })
+        b->move(b->x(), twipsToPixels(botones));
     const int izquierda = m_btnActualizar->x() + m_btnActualizar->width() + twipsToPixels(400);
-    m_chkCaja->move(izquierda, m_btnActualizar->y() + twipsToPixels(25));
-    m_ChkIdMesa->move(izquierda, m_btnActualizar->y() + twipsToPixels(400));
-    m_ChkIdCamarero->move(izquierda, m_btnActualizar->y() + twipsToPixels(750));
+    m_chkCaja->move(izquierda, twipsToPixels(botones + 25));
+    m_ChkIdMesa->move(izquierda, twipsToPixels(botones + 400));
+    m_ChkIdCamarero->move(izquierda, twipsToPixels(botones + 750));
     m_chkCaja->setChecked(true);
     for (QCheckBox* caja : { m_chkCaja, m_ChkIdMesa, m_ChkIdCamarero })
         caja->show();
@@ -285,6 +280,7 @@ void frmBuscar::ajusta_columnas_tactiles()
     QFont f = l->font();
     const qreal mayor = f.pointSizeF() > 0 ? f.pointSizeF() : 24;
     std::vector<int> anchos(size_t(n), 0);
+    int rotuloNotas = 0;
     for (qreal puntos = mayor; puntos >= 8; puntos -= 1) {
         f.setPointSizeF(puntos);
         const QFontMetrics m(f);
@@ -298,9 +294,10 @@ void frmBuscar::ajusta_columnas_tactiles()
                 a = std::max(a, m.horizontalAdvance(l->topLevelItem(i)->text(c)) + margen);
             anchos[size_t(c)] = a;
             // The notes need only their caption: their text may be cut.
-            total += c == n - 1 ? std::max(m.horizontalAdvance(l->headerItem()->text(c)) + margen,
-                                      l->header()->sectionSizeHint(c))
-                                : anchos[size_t(c)];
+            if (c == n - 1)
+                rotuloNotas
+                    = std::max(m.horizontalAdvance(l->headerItem()->text(c)) + margen, l->header()->sectionSizeHint(c));
+            total += c == n - 1 ? rotuloNotas : anchos[size_t(c)];
         }
         if (total <= sitio || puntos - 1 < 8)
             break;
@@ -312,7 +309,9 @@ void frmBuscar::ajusta_columnas_tactiles()
         l->setColumnWidth(c, anchos[size_t(c)]);
         usado += anchos[size_t(c)];
     }
-    l->setColumnWidth(n - 1, std::max(anchos[size_t(n - 1)], sitio - usado));
+    // The notes take what is left and no more (a longer text is cut), so
+    // the list does not scroll sideways.
+    l->setColumnWidth(n - 1, std::max(rotuloNotas, sitio - usado));
 }
 
 void frmBuscar::Form_Activate()

@@ -49,6 +49,7 @@ frmClienteTicket::frmClienteTicket(QWidget* parent)
 
 void frmClienteTicket::Form_Load()
 {
+    escala_tactil();
     centra_formulario();
     m_comCliente->clear();
     const ListaClientes l = lista_clientes(idClientes);

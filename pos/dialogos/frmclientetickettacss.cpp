@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
+#include <cmath>
 
 namespace vq::pos {
 
@@ -104,6 +105,8 @@ frmClienteTicketTacSS::frmClienteTicketTacSS(QWidget* parent)
     m_ubGrid1 = new QTableWidget(m_frmBuscar);
     m_ubGrid1->setObjectName(QStringLiteral("ubGrid1"));
     m_ubGrid1->setGeometry(rectFromTwips(75, 225, 7065, 6540));
+    // It lies over the customer's boxes, which do not show through it.
+    m_frmBuscar->setAutoFillBackground(true);
     m_frmBuscar->hide();
 
     connect(m_TxtBuscar, &QLineEdit::textChanged, this, &frmClienteTicketTacSS::TxtBuscar_Change);
@@ -123,6 +126,7 @@ void frmClienteTicketTacSS::Form_Load()
     m_buscado = false;
     limpia_clientes();
     m_TxtBuscar->clear();
+    escala_tactil();
     centra_formulario();
     // A box holds at least what its column holds, so nothing loaded is cut.
     for (int i = 1; i <= 12; ++i) {
@@ -145,14 +149,17 @@ void frmClienteTicketTacSS::iniciarGrid()
     m_ubGrid1->setColumnCount(5);
     m_ubGrid1->setHorizontalHeaderLabels({ QStringLiteral("id"), QStringLiteral("Razón Social"),
         QStringLiteral("Direccion"), QStringLiteral("Telefono 1"), QStringLiteral("Telefono 2") });
-    const int anchos[] = { 0, 90, 240, 70, 70 };
+    // Within the list's width, the phone headers whole.
+    const int anchos[] = { 0, 90, 214, 80, 80 };
     for (int i = 0; i < 5; ++i)
-        m_ubGrid1->setColumnWidth(i, anchos[i]);
+        m_ubGrid1->setColumnWidth(i, int(std::lround(anchos[i] * factor_tactil())));
     m_ubGrid1->setColumnHidden(0, true);
     m_ubGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_ubGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_ubGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     m_ubGrid1->verticalHeader()->hide();
+    m_ubGrid1->verticalHeader()->setDefaultSectionSize(
+        int(std::lround(m_ubGrid1->verticalHeader()->defaultSectionSize() * factor_tactil())));
     m_ubGrid1->setShowGrid(true);
     m_ubGrid1->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background-color: rgb(192, 192, 192); font-weight: bold; }"));
@@ -182,7 +189,7 @@ void frmClienteTicketTacSS::TxtBuscar_Change()
 
 void frmClienteTicketTacSS::FuncionBuscar()
 {
-    m_frmBuscar->move(twipsToPixels(225), twipsToPixels(1500));
+    m_frmBuscar->move(pixeles_tactiles(225), pixeles_tactiles(1500));
     m_frmBuscar->show();
     m_frmBuscar->raise();
     QList<QStringList> filas;

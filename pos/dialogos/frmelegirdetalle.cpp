@@ -42,6 +42,7 @@ frmElegirDetalle::frmElegirDetalle(QWidget* parent)
 
 void frmElegirDetalle::Form_Load()
 {
+    escala_tactil();
     centra_formulario();
     configura_lista_detalle();
 }
@@ -54,14 +55,14 @@ void frmElegirDetalle::configura_lista_detalle()
     m_lvRegistros->setColumnCount(2);
     m_lvRegistros->setHeaderLabels({ Campo1, Campo2 });
     const bool detalles = tabla == QStringLiteral("Detalles");
-    m_lvRegistros->setColumnWidth(0, twipsToPixels(detalles ? 8 : 1000));
-    m_lvRegistros->setColumnWidth(1, twipsToPixels(detalles ? 6500 : 3700));
+    m_lvRegistros->setColumnWidth(0, pixeles_tactiles(detalles ? 8 : 1000));
+    m_lvRegistros->setColumnWidth(1, pixeles_tactiles(detalles ? 6500 : 3700));
     m_orden = OrdenCabeceras { { 1, 0 }, 0, false };
     muestra_cabeceras();
     if (OcultarTeclado) {
         m_btnTeclado->hide();
-        m_btnSeleccionar->move(twipsToPixels(1075), m_btnSeleccionar->y());
-        m_btnCancelar->move(twipsToPixels(2275), m_btnCancelar->y());
+        m_btnSeleccionar->move(pixeles_tactiles(1075), m_btnSeleccionar->y());
+        m_btnCancelar->move(pixeles_tactiles(2275), m_btnCancelar->y());
     }
     setWindowTitle(tabla);
 }

@@ -70,6 +70,12 @@ void frmElegirPrecios::devuelve_precio_elegido(const QString& etiqueta)
     cierra_dialogo();
 }
 
+void frmElegirPrecios::Form_Load()
+{
+    escala_tactil();
+    centra_formulario();
+}
+
 bool frmElegirPrecios::Form_KeyDown(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape || (e->key() == Qt::Key_S && (e->modifiers() & Qt::ControlModifier))) {

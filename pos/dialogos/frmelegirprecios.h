@@ -25,6 +25,7 @@ public:
     void devuelve_precio_elegido(const QString& etiqueta);
 
 protected:
+    void Form_Load() override;
     bool Form_KeyDown(QKeyEvent* e) override;
 
 private:

@@ -70,6 +70,7 @@ void frmPreguntaContraseña::muestra_pregunta()
 
 void frmPreguntaContraseña::Form_Load()
 {
+    escala_tactil();
     centra_formulario();
     muestra_pregunta();
 }

@@ -41,6 +41,7 @@ void frmTarifaDescuento::Form_Load()
         m_btnSeleccionar->move(twipsToPixels(945), m_btnSeleccionar->y());
         m_btnCancelar->move(twipsToPixels(2430), m_btnCancelar->y());
     }
+    escala_tactil();
     centra_formulario();
     configura_columnas_tarifa();
     try {
@@ -62,7 +63,7 @@ void frmTarifaDescuento::configura_columnas_tarifa()
         titulos << c.titulo;
     m_lvRegistros->setHeaderLabels(titulos);
     for (int i = 0; i < int(columnas.size()); ++i) {
-        m_lvRegistros->setColumnWidth(i, twipsToPixels(columnas[size_t(i)].ancho));
+        m_lvRegistros->setColumnWidth(i, pixeles_tactiles(columnas[size_t(i)].ancho));
         m_lvRegistros->headerItem()->setTextAlignment(
             i, columnas[size_t(i)].derecha ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     }

@@ -3,8 +3,9 @@
 #include "controls/briskobutton.h"
 #include "core/errores.h"
 #include "platform/windowservices.h"
-#include "pos/personal/frminformecontrolpersonal.h"
+#include "pos/dialogos/dialogotactil.h"
 #include "pos/dialogos/frmteclado.h"
+#include "pos/personal/frminformecontrolpersonal.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cmath>
 
 namespace vq::pos {
 
@@ -160,6 +162,12 @@ frmControlPresencia::frmControlPresencia(QWidget* parent)
     auto* salir = boton_plano(QStringLiteral("cmdSalir"), QStringLiteral("Salir"), this, { 680, 640, 176, 56 });
     connect(salir, &controls::BriskoButton::Click, this, [this] { cmdSalir_Click(); });
 
+    // Drawn for 1024 x 768: on a larger touch screen the same window, bigger;
+    // the waiters' buttons, drawn page by page, follow.
+    m_factor = factor_pantalla_tactil(this);
+    escala_controles_tactiles(this, m_factor);
+    setFixedSize(int(std::lround(width() * m_factor)), int(std::lround(height() * m_factor)));
+
     try {
         llena_motivos();
         m_PaginaActual = 0;
@@ -200,11 +208,11 @@ void frmControlPresencia::dibuja_botones_camareros()
     const int primero = m_PaginaActual * kSlotsPaginaPresencia;
     for (int i = 0; i < kSlotsPaginaPresencia && primero + i < m_slots.size(); ++i) {
         const SlotPresencia& slot = m_slots[primero + i];
-        const QRect sitio((i % kColumnasPresencia) * kLadoBotonPresencia,
-            (i / kColumnasPresencia) * kLadoBotonPresencia, kLadoBotonPresencia, kLadoBotonPresencia);
+        const int lado = int(std::lround(kLadoBotonPresencia * m_factor));
+        const QRect sitio((i % kColumnasPresencia) * lado, (i / kColumnasPresencia) * lado, lado, lado);
         auto* b = boton_plano(
             QStringLiteral("s_%1").arg(i), slot.texto, m_p, sitio, color_slot_presencia(slot, m_ultimas), 0xFFFFFF);
-        b->setFont(fuente_presencia(kArialRounded, 9.75));
+        b->setFont(fuente_presencia(kArialRounded, 9.75 * m_factor));
         b->setProperty("Tag", slot.codigo);
         connect(b, &controls::BriskoButton::Click, this, [this, i] { s_Click(i); });
         m_s.append(b);

@@ -74,6 +74,7 @@ public:
     std::function<QDateTime()> reloj = [] { return QDateTime::currentDateTime(); };
 
 private:
+    double m_factor = 1.0;
     void carga_camareros_presencia();
     void dibuja_botones_camareros();
     void llena_motivos();

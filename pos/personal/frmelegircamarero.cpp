@@ -3,6 +3,7 @@
 #include "core/errores.h"
 #include "forms/entradas.h"
 #include "platform/windowservices.h"
+#include "pos/dialogos/dialogotactil.h"
 
 #include <QGridLayout>
 #include <QIcon>
@@ -117,6 +118,10 @@ frmElegirCamarero::frmElegirCamarero(QWidget* parent)
     connect(m_t, &QLineEdit::textChanged, this, [this] { t_Change(); });
     columna->addWidget(m_pPin, 0, Qt::AlignHCenter);
     columna->addStretch();
+
+    // Drawn for 1024 x 768: on a larger touch screen the buttons, the keypad
+    // and the letters grow by the screen's factor.
+    escala_controles_tactiles(this, factor_pantalla_tactil(this));
 
     m_Timer1.setInterval(1500);
     connect(&m_Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });

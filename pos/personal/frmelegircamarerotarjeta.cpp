@@ -4,6 +4,7 @@
 #include "devices/lectortarjetas.h"
 #include "forms/entradas.h"
 #include "platform/twips.h"
+#include "pos/dialogos/dialogotactil.h"
 #include "pos/personal/elegircamarerotarjeta.h"
 
 #include <QLabel>
@@ -42,6 +43,11 @@ frmElegirCamareroTarjeta::frmElegirCamareroTarjeta(QWidget* parent)
     m_Command1->setObjectName(QStringLiteral("Command1"));
     m_Command1->setGeometry(rectFromTwips(9750, 9000, 2265, 840));
     connect(m_Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+
+    // Drawn for 1024 x 768: on a larger touch screen the same window, bigger.
+    const double factor = factor_pantalla_tactil(this);
+    escala_controles_tactiles(this, factor);
+    resize(size() * factor);
 
     m_Tmcontrol.setInterval(100);
     connect(&m_Tmcontrol, &QTimer::timeout, this, [this] { Tmcontrol_Timer(); });

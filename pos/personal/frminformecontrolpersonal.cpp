@@ -10,6 +10,7 @@
 #include "platform/twips.h"
 #include "platform/ui/olecolor.h"
 #include "platform/windowservices.h"
+#include "pos/dialogos/dialogotactil.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
+#include <cmath>
 
 namespace vq::pos {
 
@@ -83,6 +85,15 @@ FrmInformeControlPersonal::FrmInformeControlPersonal(QWidget* parent)
     auto* salir = boton_informe(QStringLiteral("cmdSalir"), QStringLiteral("Salir"), this, 9600);
     connect(salir, &controls::BriskoButton::Click, this, [this] { cmdSalir_Click(); });
 
+    // Drawn for 1024 x 768: on a larger touch screen the same window, bigger.
+    m_factor = factor_pantalla_tactil(this);
+    escala_controles_tactiles(this, m_factor);
+    resize(size() * m_factor);
+    m_msfInforme->horizontalHeader()->setDefaultSectionSize(
+        int(std::lround(m_msfInforme->horizontalHeader()->defaultSectionSize() * m_factor)));
+    m_msfInforme->verticalHeader()->setDefaultSectionSize(
+        int(std::lround(m_msfInforme->verticalHeader()->defaultSectionSize() * m_factor)));
+
     try {
         llena_lista_tabla(m_cmbCamareros, QStringLiteral("Camareros"), QStringLiteral("Codigo"),
             QStringLiteral("Nombre"), false, {}, true);
@@ -135,7 +146,7 @@ void FrmInformeControlPersonal::CargarConsulta()
             colorearFila(r);
     }
     m_msfInforme->setColumnWidth(0, 1);
-    m_msfInforme->setColumnWidth(6, twipsToPixels(5900));
+    m_msfInforme->setColumnWidth(6, int(std::lround(twipsToPixels(5900) * m_factor)));
 }
 
 void FrmInformeControlPersonal::colorearFila(int fila)

@@ -38,6 +38,7 @@ public:
     controls::BriskoButton* cmdImprimir() const { return m_cmdImprimir; }
 
 private:
+    double m_factor = 1.0;
     bool m_cargando = true;
     QDateEdit* m_txtFechaInicio = nullptr;
     QDateEdit* m_txtFechaFin = nullptr;
