@@ -362,26 +362,13 @@ namespace {
         return ok ? std::optional<int>(v) : std::nullopt;
     }
 
-    // A Windows connection names its printer from the 12th character on: the
-    // first installed printer whose whole device name begins that name (or,
-    // with printer 1's unique name, whose device name contains it) becomes
-    // current; none: the current one stays.
+    // A Windows connection names its printer from the 12th character on
+    // (impresora_de_conexion, with printer 1's unique name when set); none:
+    // the current one stays.
     void elige_impresora_conexion(const QString& buscado, const QString& nombre_unico)
     {
-        if (nombre_unico.isEmpty()) {
-            if (const QString p = impresora_de_conexion(buscado); !p.isEmpty())
-                selecciona_impresora(p);
-            return;
-        }
-        for (const ImpresoraInstalada& i : impresoras_sistema().lista()) {
-            const bool vale = nombre_unico.isEmpty()
-                ? !i.DeviceName.isEmpty() && buscado.startsWith(i.DeviceName)
-                : i.DeviceName.contains(nombre_unico);
-            if (vale) {
-                selecciona_impresora(i.DeviceName);
-                return;
-            }
-        }
+        if (const QString p = impresora_de_conexion(buscado, nombre_unico); !p.isEmpty())
+            selecciona_impresora(p);
     }
 
     // True when a section's output goes through a Windows printer, the only
@@ -753,13 +740,7 @@ namespace {
     // name, as elige_impresora_conexion seeks it.
     bool hay_impresora_conexion(const QString& buscado, const QString& nombre_unico)
     {
-        if (nombre_unico.isEmpty())
-            return !impresora_de_conexion(buscado).isEmpty();
-        for (const ImpresoraInstalada& i : impresoras_sistema().lista())
-            if (nombre_unico.isEmpty() ? !i.DeviceName.isEmpty() && buscado.startsWith(i.DeviceName)
-                                       : i.DeviceName.contains(nombre_unico))
-                return true;
-        return false;
+        return !impresora_de_conexion(buscado, nombre_unico).isEmpty();
     }
 
 bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloPie, bool ImpresoraPropia,
