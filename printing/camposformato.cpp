@@ -63,6 +63,20 @@ bool RegistroFormato::es_memo(const QString& campo) const
     return m_memos.contains(campo.toLower());
 }
 
+ReglasVocabulario reglas_vocabulario(Vocabulario v, SeccionCampos s, bool linea_incluida)
+{
+    ReglasVocabulario r;
+    const bool motor_documento = v != Vocabulario::ReciboTpv;
+    r.bloque_cabecera = motor_documento && s == SeccionCampos::Cabecera;
+    r.detalle_recibo = s == SeccionCampos::Detalle && !linea_incluida
+        && (v == Vocabulario::ReciboTpv || v == Vocabulario::DocumentoRecibo);
+    r.descripcion_entera = motor_documento;
+    r.pie_recibo_documento = v == Vocabulario::DocumentoRecibo && s == SeccionCampos::Pie;
+    r.base_hueco_pagina
+        = v == Vocabulario::DocumentoPagina || v == Vocabulario::DocumentoRecibo || v == Vocabulario::Html;
+    return r;
+}
+
 const documentos::TotalesDocumento& ContextoFormato::totales(int32_t numero, const QString& tipo)
 {
     if (!m_totales || m_numero != numero || m_tipo != tipo) {
@@ -394,7 +408,7 @@ namespace {
     void columna_cabecera(Peticion& p)
     {
         const QString campo = sin_tipo(p.elemento.valor(QStringLiteral("Campo")));
-        if (p.contexto && p.contexto->html) {
+        if (p.contexto && p.contexto->es(Vocabulario::Html)) {
             // The HTML export's foot: none without a header; a memo column
             // whole, for the export to write in pieces.
             if (!p.cabecera.hay())
@@ -433,7 +447,7 @@ namespace {
         const QVariant v = p.cabecera.valor(campo);
         if (!ticket && p.cabecera.es_memo(campo)) {
             p.memo_impreso = true;
-            if (p.contexto && p.contexto->html)
+            if (p.contexto && p.contexto->es(Vocabulario::Html))
                 p.texto = sin_tipo(v);
             else
                 imprime_memo(p, sin_tipo(v));
@@ -487,7 +501,8 @@ QString dime_valor_campo_formato(const RegistroFormato& formato, const RegistroF
     Peticion p { formato, elemento, cabecera, linea, empresa, numero, memo_impreso, cabecera_encontrada, contexto, {} };
     try {
         const QString campo = sin_tipo(elemento.valor(QStringLiteral("Campo")));
-        if (contexto && contexto->pie_ticket) {
+        const ReglasVocabulario reglas = contexto ? contexto->reglas() : ReglasVocabulario {};
+        if (reglas.pie_recibo_documento) {
             if (campo == u"Entrega1" || campo == u"Entrega2" || campo == u"Entrega3") {
                 p.texto = con_tipo(cabecera.valor(campo), tipo_valor::Total);
                 return p.texto;
@@ -500,14 +515,14 @@ QString dime_valor_campo_formato(const RegistroFormato& formato, const RegistroF
                 return p.texto;
             }
         }
-        if (contexto && contexto->html && resuelve_campo_html(p, campo))
+        if (contexto && contexto->es(Vocabulario::Html) && resuelve_campo_html(p, campo))
             return p.texto;
-        if (contexto && contexto->pdf) {
+        if (contexto && contexto->es(Vocabulario::Pdf)) {
             resuelve_campo_pdf(p, campo);
             return p.texto;
         }
         const DespachoCampos& d = despacho();
-        if (contexto && contexto->bloque_cabecera) {
+        if (reglas.bloque_cabecera) {
             const bool ticket = formato_ticket(p);
             const bool dibujo = campo == u"Línea" || campo == u"Cuadro" || campo == u"Cuadro Sombreado";
             const Manejador m = d.por_nombre.value(campo);
@@ -517,8 +532,13 @@ QString dime_valor_campo_formato(const RegistroFormato& formato, const RegistroF
                 columna_bloque_cabecera(p, campo, ticket);
             return p.texto;
         }
-        if (contexto && contexto->detalle_ticket) {
-            detalle_ticket(p, campo);
+        // A receipt's own detail line (the till lays a page format's detail
+        // out as a page).
+        if (reglas.detalle_recibo && (contexto->es(Vocabulario::DocumentoRecibo) || formato_ticket(p))) {
+            if (contexto->es(Vocabulario::ReciboTpv))
+                detalle_ticket_tpv(p, campo);
+            else
+                detalle_ticket(p, campo);
             return p.texto;
         }
         const auto it = d.por_nombre.constFind(campo);

@@ -482,8 +482,8 @@ namespace {
         out << QString();
 
         ContextoFormato ctx;
-        ctx.bloque_cabecera = true;
-        ctx.html = true;
+        ctx.vocabulario = Vocabulario::Html;
+        ctx.seccion = SeccionCampos::Cabecera;
         const RegistroFormato reg_cab = cab ? RegistroFormato(*cab) : RegistroFormato();
         const RegistroFormato reg_emp = empresa->eof() ? RegistroFormato() : RegistroFormato(*empresa);
         for (const FilaHtml& item : items) {
@@ -650,8 +650,8 @@ namespace {
             }
         }
         ContextoFormato ctx;
-        ctx.html = true;
-        ctx.documento = true;
+        ctx.vocabulario = Vocabulario::Html;
+        ctx.seccion = SeccionCampos::Detalle;
         ctx.linea_incluida = true;
         ctx.tabla_lineas = QStringLiteral("Lineas ") + clase;
         for (; !lineas->eof(); lineas->moveNext()) {
@@ -666,8 +666,8 @@ namespace {
         m_alto_cabecera = real_fila(m_formato, "Alto Cabecera");
         m_fin_detalle = real_fila(m_formato, "Alto") - real_fila(m_formato, "Alto Pie");
         ContextoFormato ctx;
-        ctx.html = true;
-        ctx.documento = true;
+        ctx.vocabulario = Vocabulario::Html;
+        ctx.seccion = SeccionCampos::Detalle;
         ctx.tabla_lineas = QStringLiteral("Lineas ") + m_fichero;
         const bool partes = m_fichero == kPartesHtml;
         const QStringList pasadas = partes ? QStringList { QStringLiteral("Trabajo"), QStringLiteral("Material") }
@@ -719,7 +719,8 @@ namespace {
         const auto items = lee_elementos_html(m_codigo, QStringLiteral("Pie"));
         const float origen = real_fila(m_formato, "Alto") - real_fila(m_formato, "Alto Pie");
         ContextoFormato ctx;
-        ctx.html = true;
+        ctx.vocabulario = Vocabulario::Html;
+        ctx.seccion = SeccionCampos::Pie;
         const RegistroFormato reg_cab = cabecera ? RegistroFormato(*cabecera) : RegistroFormato();
         for (const FilaHtml& item : items) {
             const EstiloHtml e = estilo(item);

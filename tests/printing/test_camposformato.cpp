@@ -254,17 +254,17 @@ TEST_F(CamposFormato, HuecoAlCeroYHuecoLibre)
     // Tax included: 10,00 + 2,10 at 21 % and 5,00 at 0 %.
     documento(kTickets, 100001, {}, { { QStringLiteral("A"), 1, 12.1, 0, 21 }, { QStringLiteral("B"), 1, 5, 0, 0 } });
     auto c = cabecera(kTickets, 100001);
-    ContextoFormato tpv;
-    ContextoFormato pagina;
-    pagina.documento = true;
-    ContextoFormato recibo_documento;
-    recibo_documento.documento = true;
-    recibo_documento.pie_ticket = true;
-    ContextoFormato html;
-    html.html = true;
-    ContextoFormato pdf;
-    pdf.pdf = true;
-    pdf.documento = true;
+    auto pie = [](Vocabulario v) {
+        ContextoFormato c;
+        c.vocabulario = v;
+        c.seccion = SeccionCampos::Pie;
+        return c;
+    };
+    ContextoFormato tpv = pie(Vocabulario::ReciboTpv);
+    ContextoFormato pagina = pie(Vocabulario::DocumentoPagina);
+    ContextoFormato recibo_documento = pie(Vocabulario::DocumentoRecibo);
+    ContextoFormato html = pie(Vocabulario::Html);
+    ContextoFormato pdf = pie(Vocabulario::Pdf);
     struct Caso {
         const char* donde;
         ContextoFormato* contexto;
