@@ -13,6 +13,7 @@
 #include "platform/settings.h"
 #include "platform/vbruntime.h"
 #include "printing/camposinternos.h"
+#include "printing/paginaformato.h"
 
 #include <QHash>
 #include <algorithm>
@@ -74,6 +75,13 @@ ReglasVocabulario reglas_vocabulario(Vocabulario v, SeccionCampos s, bool linea_
     r.pie_recibo_documento = v == Vocabulario::DocumentoRecibo && s == SeccionCampos::Pie;
     r.base_hueco_pagina
         = v == Vocabulario::DocumentoPagina || v == Vocabulario::DocumentoRecibo || v == Vocabulario::Html;
+    if (s == SeccionCampos::Pie) {
+        using Cero = ReglasVocabulario::Cero;
+        r.cero_pie = v == Vocabulario::Pdf   ? Cero::Pdf
+            : v == Vocabulario::Html         ? Cero::Html
+            : v == Vocabulario::DocumentoRecibo ? Cero::SeImprime
+                                                : Cero::FormatoPagina;
+    }
     return r;
 }
 
@@ -494,10 +502,13 @@ namespace detalle {
     Manejador manejador_campo(const QString& campo) { return despacho().por_nombre.value(campo); }
 } // namespace detalle
 
-QString dime_valor_campo_formato(const RegistroFormato& formato, const RegistroFormato& elemento,
-    const RegistroFormato& cabecera, const RegistroFormato& linea, const RegistroFormato& empresa, int32_t numero,
-    bool& memo_impreso, bool cabecera_encontrada, ContextoFormato* contexto)
-{
+namespace {
+    // The item's text as its vocabulary resolves it, before the footer's
+    // zero rule.
+    QString resuelve_campo(const RegistroFormato& formato, const RegistroFormato& elemento,
+        const RegistroFormato& cabecera, const RegistroFormato& linea, const RegistroFormato& empresa, int32_t numero,
+        bool& memo_impreso, bool cabecera_encontrada, ContextoFormato* contexto)
+    {
     Peticion p { formato, elemento, cabecera, linea, empresa, numero, memo_impreso, cabecera_encontrada, contexto, {} };
     try {
         const QString campo = sin_tipo(elemento.valor(QStringLiteral("Campo")));
@@ -553,6 +564,51 @@ QString dime_valor_campo_formato(const RegistroFormato& formato, const RegistroF
             throw;
     }
     return p.texto;
+    }
+
+    // A text that reads as the number zero, as the HTML reads it.
+    bool es_cero_html(const QString& texto)
+    {
+        if (texto.trimmed().isEmpty())
+            return false;
+        QString t = texto.trimmed();
+        t.remove(u'.');
+        t.replace(u',', u'.');
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        return ok && v == 0;
+    }
+} // namespace
+
+QString dime_valor_campo_formato(const RegistroFormato& formato, const RegistroFormato& elemento,
+    const RegistroFormato& cabecera, const RegistroFormato& linea, const RegistroFormato& empresa, int32_t numero,
+    bool& memo_impreso, bool cabecera_encontrada, ContextoFormato* contexto)
+{
+    QString t = resuelve_campo(
+        formato, elemento, cabecera, linea, empresa, numero, memo_impreso, cabecera_encontrada, contexto);
+    if (!contexto || contexto->seccion != SeccionCampos::Pie || memo_impreso)
+        return t;
+    using Cero = ReglasVocabulario::Cero;
+    switch (contexto->reglas().cero_pie) {
+    case Cero::SeImprime:
+        break;
+    case Cero::FormatoPagina: {
+        const Peticion p { formato, elemento, cabecera, linea, empresa, numero, memo_impreso, cabecera_encontrada,
+            contexto, {} };
+        if (!formato_ticket(p) && es_cero_pie(t))
+            t.clear();
+        break;
+    }
+    case Cero::Pdf:
+        if (es_cero_pie(t))
+            t.clear();
+        break;
+    case Cero::Html:
+        if (es_cero_html(t))
+            t.clear();
+        break;
+    }
+    return t;
 }
 
 } // namespace vq::impresion

@@ -107,6 +107,12 @@ struct ReglasVocabulario {
     // base; the till's receipts and the PDF leave out the base of a free
     // slot and print that of a 0 % rate.
     bool base_hueco_pagina = false;
+    // A footer text that reads as the number zero prints nothing: on a page
+    // format's footer (at the till or on the document engine) and in the
+    // PDF as a page reads a number, in the HTML as the HTML reads it; a
+    // receipt's footer prints it.
+    enum class Cero { SeImprime, FormatoPagina, Pdf, Html };
+    Cero cero_pie = Cero::SeImprime;
 };
 ReglasVocabulario reglas_vocabulario(Vocabulario v, SeccionCampos s, bool linea_incluida = false);
 

@@ -471,8 +471,6 @@ namespace {
                     trozos(it, t, m_ancho_memo, x, y, nullptr, fin_banda_memo(true, y / 10, 0, alto_pagina()));
                     return;
                 }
-                if (es_cero_pie(t))
-                    t.clear();
                 celda(x, y, dime_texto_campo_pdf(t, c), it.e.alineacion == u"Derecha");
             });
         }

@@ -701,19 +701,6 @@ namespace {
         }
     }
 
-    // A text that reads as the number zero prints nothing in the foot.
-    bool es_cero_html(const QString& texto)
-    {
-        if (texto.trimmed().isEmpty())
-            return false;
-        QString t = texto.trimmed();
-        t.remove(u'.');
-        t.replace(u',', u'.');
-        bool ok = false;
-        const double v = t.toDouble(&ok);
-        return ok && v == 0;
-    }
-
     void PaginaHtml::pie(const db::Recordset* cabecera)
     {
         const auto items = lee_elementos_html(m_codigo, QStringLiteral("Pie"));
@@ -743,8 +730,6 @@ namespace {
                     escribe_texto_html(m_out, e, piezas[n], y + float(n) * paso(e.tamaño));
                 continue;
             }
-            if (es_cero_html(texto))
-                texto.clear();
             escribe_texto_html(m_out, e, texto, top);
         }
     }

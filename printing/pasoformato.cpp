@@ -334,9 +334,8 @@ namespace {
     };
 
     // One item drawn at (x, y) in its font: the resolver's text, unless the
-    // resolver printed a memo column itself. With blanco_cero a numeric zero
-    // prints as nothing.
-    void dibuja_elemento(const db::Recordset& item, double x, double y, const RegistrosPagina& r, bool blanco_cero)
+    // resolver printed a memo column itself.
+    void dibuja_elemento(const db::Recordset& item, double x, double y, const RegistrosPagina& r)
     {
         ObjetoImpresora& p = objeto_impresora();
         const ElementoLinea e = elemento_de(item);
@@ -348,8 +347,6 @@ namespace {
             r.formato, RegistroFormato(item), r.cabecera, r.linea, r.empresa, r.numero, memo, r.encontrada, r.contexto);
         if (memo)
             return;
-        if (blanco_cero && es_cero_pie(t))
-            t.clear();
         imprime_en_pagina(p, t, e.alineacion == u"Derecha");
     }
 
@@ -528,7 +525,7 @@ namespace {
         for (; !lineas->eof(); lineas->moveNext()) {
             for (items.moveFirst(); !items.eof(); items.moveNext()) {
                 const ElementoLinea e = elemento_de(items);
-                dibuja_elemento(items, e.horizontal, pagina.y(e.tamaño), r, false);
+                dibuja_elemento(items, e.horizontal, pagina.y(e.tamaño), r);
             }
             pagina.tras_fila();
         }
@@ -609,7 +606,7 @@ namespace {
                 {}, reg_empresa, numero, encontrada, &contexto };
             for (auto items = abre_elementos(formato, QStringLiteral("Cabecera")); !items->eof(); items->moveNext())
                 dibuja_elemento(
-                    *items, cm(*items, QStringLiteral("Horizontal")), cm(*items, QStringLiteral("Vertical")), r, false);
+                    *items, cm(*items, QStringLiteral("Horizontal")), cm(*items, QStringLiteral("Vertical")), r);
             return true;
         }
         BufferLineasTicket b = compone_seccion(
@@ -652,8 +649,7 @@ bool imprime_cabecera_ticket(
         RegistrosPagina r { RegistroFormato(*formato), encontrada ? RegistroFormato(*cabecera) : RegistroFormato(), {},
             reg_empresa, NumeroDocumento, encontrada, &contexto };
         for (auto items = abre_elementos(CodigoFormato, QStringLiteral("Cabecera")); !items->eof(); items->moveNext())
-            dibuja_elemento(*items, cm(*items, QStringLiteral("Horizontal")), cm(*items, QStringLiteral("Vertical")), r,
-                false);
+            dibuja_elemento(*items, cm(*items, QStringLiteral("Horizontal")), cm(*items, QStringLiteral("Vertical")), r);
         return true;
     }
     BufferLineasTicket b = compone_seccion(CodigoFormato, QStringLiteral("Cabecera"), *formato, cabecera.get(),
@@ -852,7 +848,7 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
                 r.linea = RegistroFormato(l);
                 for (items->moveFirst(); !items->eof(); items->moveNext()) {
                     const ElementoLinea e = elemento_de(*items);
-                    dibuja_elemento(*items, e.horizontal, pagina.y(e.tamaño), r, false);
+                    dibuja_elemento(*items, e.horizontal, pagina.y(e.tamaño), r);
                 }
                 pagina.tras_fila();
                 continue;
@@ -941,7 +937,7 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
             &contexto };
         for (auto items = abre_elementos(CodigoFormato, QStringLiteral("Pie")); !items->eof(); items->moveNext())
             dibuja_elemento(*items, cm(*items, QStringLiteral("Horizontal")),
-                y0 + cm(*items, QStringLiteral("Vertical")), r, true);
+                y0 + cm(*items, QStringLiteral("Vertical")), r);
     }
     // Like the header's, the footer's picture only where the output goes
     // through a Windows printer.
