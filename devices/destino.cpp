@@ -2,6 +2,7 @@
 
 #include "core/formato.h"
 #include "devices/impresoras.h"
+#include "devices/puertos.h"
 #include "devices/salidatickets.h"
 #include "platform/settings.h"
 
@@ -13,9 +14,15 @@ namespace {
     constexpr int kInicioNombre = 11;
 } // namespace
 
-QString impresora_de_conexion(const QString& nombre)
+QString impresora_de_conexion(const QString& nombre, const QString& nombre_unico)
 {
     const QList<ImpresoraInstalada> lista = impresoras_sistema().lista();
+    if (!nombre_unico.isEmpty()) {
+        for (const ImpresoraInstalada& p : lista)
+            if (p.DeviceName.contains(nombre_unico))
+                return p.DeviceName;
+        return {};
+    }
     for (const ImpresoraInstalada& p : lista)
         if (!p.DeviceName.isEmpty() && p.DeviceName == nombre)
             return p.DeviceName;
@@ -28,40 +35,65 @@ QString impresora_de_conexion(const QString& nombre)
     return elegida;
 }
 
+namespace {
+    // The choice itself, from the texts of the keys: the connection, the
+    // codes switch, the model, the port and the unique name.
+    void elige(Destino& d, const QString& conexion, const QString& codigos, const QString& modelo,
+        const QString& puerto, const QString& nombre_unico = {})
+    {
+        d.codigos = codigos == u"Si";
+        if (!conexion.isEmpty()) {
+            d.conexion = conexion;
+            d.forma = d.codigos ? FormaDestino::Cola : FormaDestino::Pagina;
+            if (es_conexion_windows(conexion))
+                d.cola = impresora_de_conexion(conexion.mid(kInicioNombre), nombre_unico);
+            return;
+        }
+        if (es_conexion_windows(modelo)) {
+            d.conexion = modelo;
+            d.forma = FormaDestino::Pagina;
+            d.cola = impresora_de_conexion(modelo.mid(kInicioNombre));
+            return;
+        }
+        d.puerto = puerto;
+        if (d.puerto.compare(QStringLiteral("Impresora"), Qt::CaseInsensitive) == 0)
+            d.puerto = QStringLiteral("LPT1");
+        d.forma = d.numero_serie() ? FormaDestino::Serie : FormaDestino::Fichero;
+    }
+} // namespace
+
 Destino destino_de(int n, const QString& conexion, const QString& codigos)
 {
     Destino d;
     d.impresora = n;
     d.claves = ClavesImpresoraTicket::de(n);
-    d.codigos = codigos == u"Si";
-    if (!conexion.isEmpty()) {
-        d.conexion = conexion;
-        d.forma = d.codigos ? FormaDestino::Cola : FormaDestino::Pagina;
-        if (es_conexion_windows(conexion))
-            d.cola = impresora_de_conexion(conexion.mid(kInicioNombre));
-        return d;
-    }
-    const QString modelo = ajuste_destino(d.claves.modelo);
-    if (es_conexion_windows(modelo)) {
-        d.conexion = modelo;
-        d.forma = FormaDestino::Pagina;
-        d.cola = impresora_de_conexion(modelo.mid(kInicioNombre));
-        return d;
-    }
-    d.puerto = ajuste_destino(d.claves.puerto);
-    if (d.puerto.compare(QStringLiteral("Impresora"), Qt::CaseInsensitive) == 0)
-        d.puerto = QStringLiteral("LPT1");
-    d.forma = numero_puerto_serie(d.puerto, 8) ? FormaDestino::Serie : FormaDestino::Fichero;
+    elige(d, conexion, codigos, ajuste_destino(d.claves.modelo), ajuste_destino(d.claves.puerto));
     return d;
 }
 
+namespace {
+    Destino destino_cajon()
+    {
+        Destino d;
+        d.impresora = 0;
+        // The drawer has no model of a printer's, and its serial keys no prefix.
+        d.claves.prefijo = QString();
+        elige(d, ajuste_destino(QStringLiteral("ConexionCajon")),
+            ajuste_destino(QStringLiteral("UsarCodigosControlCajon")), QString(),
+            ajuste_destino(QStringLiteral("PuertoCajon")), ajuste_destino(QStringLiteral("CajonNombreUnico")));
+        return d;
+    }
+} // namespace
+
 Destino elige_destino(int n, int conexion_de)
 {
+    if (n == 0)
+        return destino_cajon();
     const ClavesImpresoraTicket c = ClavesImpresoraTicket::de(conexion_de > 0 ? conexion_de : n);
     return destino_de(n, ajuste_destino(c.conexion), ajuste_destino(c.codigos_control));
 }
 
-int Destino::numero_serie() const { return numero_puerto_serie(puerto, 8).value_or(0); }
+int Destino::numero_serie() const { return numero_puerto_serie(puerto, impresora == 0 ? 9 : 8).value_or(0); }
 
 QString Destino::descripcion() const
 {
@@ -100,6 +132,8 @@ PintorBytes abre_pintor(const Destino& d)
 {
     switch (d.forma) {
     case FormaDestino::Serie:
+        if (d.impresora == 0)
+            return PintorBytes::serie(comTicket(), d.numero_serie(), QString());
         return PintorBytes::serie(d.numero_serie(), d.claves.prefijo);
     case FormaDestino::Fichero:
         return PintorBytes::fichero(d.puerto);

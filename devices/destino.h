@@ -11,8 +11,13 @@
 // - Pagina: a connection without control codes, or a "[Windows]" model
 //   without a connection: a page printer, the receipt laid out by character
 //   cells in a fixed-pitch font, without sequences, one job;
-// - Serie: the port "COM 1" to "COM 8";
+// - Serie: the port "COM 1" to "COM 8" ("COM 9" for the drawer);
 // - Fichero: any other port, opened as a file ("Impresora" is LPT1).
+//
+// The drawer has keys of its own ("ConexionCajon", "UsarCodigosControlCajon",
+// "PuertoCajon", "CajonNombreUnico") and its serial port on the till's serial
+// control, with the unprefixed serial keys; its destination is chosen the
+// same way, as printer 0.
 
 #include "devices/pintorbytes.h"
 
@@ -23,7 +28,7 @@ namespace vq {
 enum class FormaDestino { Cola, Pagina, Serie, Fichero };
 
 struct Destino {
-    int impresora = 1;
+    int impresora = 1; // 0: the cash drawer
     FormaDestino forma = FormaDestino::Fichero;
     QString conexion; // the connection text (or the "[Windows]" model)
     bool codigos = false;
@@ -43,11 +48,15 @@ struct Destino {
 
 // The installed printer that the name of a "[Windows]" connection names:
 // the one of exactly that name, else the longest whose whole name begins it;
-// "" when none.
-QString impresora_de_conexion(const QString& nombre);
+// with a unique name (printer 1's "ImpresoraNombreUnico1", the drawer's
+// "CajonNombreUnico") instead the first listed whose name contains it; ""
+// when none.
+QString impresora_de_conexion(const QString& nombre, const QString& nombre_unico = {});
 
-// Printer n's destination; with conexion_de another printer's connection
-// and codes switch count (a bar order goes out through printer 1's).
+// Printer n's destination (n 0: the cash drawer's); with conexion_de another
+// printer's connection and codes switch count (a bar order goes out through
+// printer 1's). The drawer's "[Programa]" connection is no printer: the
+// drawer starts that program itself.
 Destino elige_destino(int n, int conexion_de = 0);
 // The destination with the connection and codes switch given.
 Destino destino_de(int n, const QString& conexion, const QString& codigos);
@@ -57,7 +66,7 @@ Destino destino_de(int n, const QString& conexion, const QString& codigos);
 bool selecciona_destino(const Destino& d);
 
 // The bytes painter of a destination other than Pagina (Cola: the raw job
-// that is open now).
+// that is open now; the drawer's serial port on the till's serial control).
 PintorBytes abre_pintor(const Destino& d);
 
 } // namespace vq

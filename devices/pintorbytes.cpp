@@ -25,8 +25,7 @@ namespace {
 
     QString puerto_normalizado(const QString& puerto)
     {
-        return puerto.compare(QStringLiteral("Impresora"), Qt::CaseInsensitive) == 0 ? QStringLiteral("LPT1")
-                                                                                     : puerto;
+        return puerto.compare(QStringLiteral("Impresora"), Qt::CaseInsensitive) == 0 ? QStringLiteral("LPT1") : puerto;
     }
 } // namespace
 
@@ -172,12 +171,14 @@ PintorBytes PintorBytes::cola()
     return PintorBytes(std::move(d));
 }
 
-PintorBytes PintorBytes::serie(int numero, const QString& prefijo)
+PintorBytes PintorBytes::serie(int numero, const QString& prefijo) { return serie(comImpresora(), numero, prefijo); }
+
+PintorBytes PintorBytes::serie(PuertoSerie& puerto, int numero, const QString& prefijo)
 {
     auto d = std::make_unique<Impl>();
     d->sumidero = SumideroBytes::Serie;
     d->lento = true;
-    d->serie = std::make_unique<SalidaPuertoSerie>(comImpresora(), numero, prefijo);
+    d->serie = std::make_unique<SalidaPuertoSerie>(puerto, numero, prefijo);
     return PintorBytes(std::move(d));
 }
 

@@ -21,6 +21,8 @@
 
 namespace vq {
 
+class PuertoSerie;
+
 // The receipt line end of lines sent raw or to a serial port: LF then CR.
 inline const QByteArray kFinLineaRecibo = QByteArray("\n\r", 2);
 
@@ -81,8 +83,11 @@ class PintorBytes {
 public:
     // The spooler's raw job that is open now.
     static PintorBytes cola();
-    // A serial port with the settings of that prefix ("Ticket", "Ticket2"…).
+    // A serial port with the settings of that prefix ("Ticket", "Ticket2"…),
+    // on the receipt printers' serial control, or on the one given (the
+    // drawer's).
     static PintorBytes serie(int numero, const QString& prefijo);
+    static PintorBytes serie(PuertoSerie& puerto, int numero, const QString& prefijo);
     // A port opened as a file; VqError when it cannot be opened.
     static PintorBytes fichero(const QString& puerto);
 

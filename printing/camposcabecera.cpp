@@ -169,7 +169,7 @@ namespace {
     {
         if (p.cabecera_encontrada)
             p.texto = importe_cabecera(p);
-        else if (!p.contexto || !p.contexto->bloque_cabecera) // the header block's is the document's only
+        else if (!p.contexto || !p.contexto->reglas().bloque_cabecera) // the header block's is the document's only
             importe_linea(p);
     }
 } // namespace

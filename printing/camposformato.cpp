@@ -13,6 +13,7 @@
 #include "platform/settings.h"
 #include "platform/vbruntime.h"
 #include "printing/camposinternos.h"
+#include "printing/paginaformato.h"
 
 #include <QHash>
 #include <algorithm>
@@ -61,6 +62,27 @@ bool RegistroFormato::es_memo(const QString& campo) const
         return i >= 0 && m_rs->fieldType(i) == db::FieldType::Memo;
     }
     return m_memos.contains(campo.toLower());
+}
+
+ReglasVocabulario reglas_vocabulario(Vocabulario v, SeccionCampos s, bool linea_incluida)
+{
+    ReglasVocabulario r;
+    const bool motor_documento = v != Vocabulario::ReciboTpv;
+    r.bloque_cabecera = motor_documento && s == SeccionCampos::Cabecera;
+    r.detalle_recibo = s == SeccionCampos::Detalle && !linea_incluida
+        && (v == Vocabulario::ReciboTpv || v == Vocabulario::DocumentoRecibo);
+    r.descripcion_entera = motor_documento;
+    r.pie_recibo_documento = v == Vocabulario::DocumentoRecibo && s == SeccionCampos::Pie;
+    r.base_hueco_pagina
+        = v == Vocabulario::DocumentoPagina || v == Vocabulario::DocumentoRecibo || v == Vocabulario::Html;
+    if (s == SeccionCampos::Pie) {
+        using Cero = ReglasVocabulario::Cero;
+        r.cero_pie = v == Vocabulario::Pdf   ? Cero::Pdf
+            : v == Vocabulario::Html         ? Cero::Html
+            : v == Vocabulario::DocumentoRecibo ? Cero::SeImprime
+                                                : Cero::FormatoPagina;
+    }
+    return r;
 }
 
 const documentos::TotalesDocumento& ContextoFormato::totales(int32_t numero, const QString& tipo)
@@ -394,7 +416,7 @@ namespace {
     void columna_cabecera(Peticion& p)
     {
         const QString campo = sin_tipo(p.elemento.valor(QStringLiteral("Campo")));
-        if (p.contexto && p.contexto->html) {
+        if (p.contexto && p.contexto->es(Vocabulario::Html)) {
             // The HTML export's foot: none without a header; a memo column
             // whole, for the export to write in pieces.
             if (!p.cabecera.hay())
@@ -433,7 +455,7 @@ namespace {
         const QVariant v = p.cabecera.valor(campo);
         if (!ticket && p.cabecera.es_memo(campo)) {
             p.memo_impreso = true;
-            if (p.contexto && p.contexto->html)
+            if (p.contexto && p.contexto->es(Vocabulario::Html))
                 p.texto = sin_tipo(v);
             else
                 imprime_memo(p, sin_tipo(v));
@@ -480,14 +502,18 @@ namespace detalle {
     Manejador manejador_campo(const QString& campo) { return despacho().por_nombre.value(campo); }
 } // namespace detalle
 
-QString dime_valor_campo_formato(const RegistroFormato& formato, const RegistroFormato& elemento,
-    const RegistroFormato& cabecera, const RegistroFormato& linea, const RegistroFormato& empresa, int32_t numero,
-    bool& memo_impreso, bool cabecera_encontrada, ContextoFormato* contexto)
-{
+namespace {
+    // The item's text as its vocabulary resolves it, before the footer's
+    // zero rule.
+    QString resuelve_campo(const RegistroFormato& formato, const RegistroFormato& elemento,
+        const RegistroFormato& cabecera, const RegistroFormato& linea, const RegistroFormato& empresa, int32_t numero,
+        bool& memo_impreso, bool cabecera_encontrada, ContextoFormato* contexto)
+    {
     Peticion p { formato, elemento, cabecera, linea, empresa, numero, memo_impreso, cabecera_encontrada, contexto, {} };
     try {
         const QString campo = sin_tipo(elemento.valor(QStringLiteral("Campo")));
-        if (contexto && contexto->pie_ticket) {
+        const ReglasVocabulario reglas = contexto ? contexto->reglas() : ReglasVocabulario {};
+        if (reglas.pie_recibo_documento) {
             if (campo == u"Entrega1" || campo == u"Entrega2" || campo == u"Entrega3") {
                 p.texto = con_tipo(cabecera.valor(campo), tipo_valor::Total);
                 return p.texto;
@@ -500,14 +526,14 @@ QString dime_valor_campo_formato(const RegistroFormato& formato, const RegistroF
                 return p.texto;
             }
         }
-        if (contexto && contexto->html && resuelve_campo_html(p, campo))
+        if (contexto && contexto->es(Vocabulario::Html) && resuelve_campo_html(p, campo))
             return p.texto;
-        if (contexto && contexto->pdf) {
+        if (contexto && contexto->es(Vocabulario::Pdf)) {
             resuelve_campo_pdf(p, campo);
             return p.texto;
         }
         const DespachoCampos& d = despacho();
-        if (contexto && contexto->bloque_cabecera) {
+        if (reglas.bloque_cabecera) {
             const bool ticket = formato_ticket(p);
             const bool dibujo = campo == u"Línea" || campo == u"Cuadro" || campo == u"Cuadro Sombreado";
             const Manejador m = d.por_nombre.value(campo);
@@ -517,8 +543,13 @@ QString dime_valor_campo_formato(const RegistroFormato& formato, const RegistroF
                 columna_bloque_cabecera(p, campo, ticket);
             return p.texto;
         }
-        if (contexto && contexto->detalle_ticket) {
-            detalle_ticket(p, campo);
+        // A receipt's own detail line (the till lays a page format's detail
+        // out as a page).
+        if (reglas.detalle_recibo && (contexto->es(Vocabulario::DocumentoRecibo) || formato_ticket(p))) {
+            if (contexto->es(Vocabulario::ReciboTpv))
+                detalle_ticket_tpv(p, campo);
+            else
+                detalle_ticket(p, campo);
             return p.texto;
         }
         const auto it = d.por_nombre.constFind(campo);
@@ -533,6 +564,51 @@ QString dime_valor_campo_formato(const RegistroFormato& formato, const RegistroF
             throw;
     }
     return p.texto;
+    }
+
+    // A text that reads as the number zero, as the HTML reads it.
+    bool es_cero_html(const QString& texto)
+    {
+        if (texto.trimmed().isEmpty())
+            return false;
+        QString t = texto.trimmed();
+        t.remove(u'.');
+        t.replace(u',', u'.');
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        return ok && v == 0;
+    }
+} // namespace
+
+QString dime_valor_campo_formato(const RegistroFormato& formato, const RegistroFormato& elemento,
+    const RegistroFormato& cabecera, const RegistroFormato& linea, const RegistroFormato& empresa, int32_t numero,
+    bool& memo_impreso, bool cabecera_encontrada, ContextoFormato* contexto)
+{
+    QString t = resuelve_campo(
+        formato, elemento, cabecera, linea, empresa, numero, memo_impreso, cabecera_encontrada, contexto);
+    if (!contexto || contexto->seccion != SeccionCampos::Pie || memo_impreso)
+        return t;
+    using Cero = ReglasVocabulario::Cero;
+    switch (contexto->reglas().cero_pie) {
+    case Cero::SeImprime:
+        break;
+    case Cero::FormatoPagina: {
+        const Peticion p { formato, elemento, cabecera, linea, empresa, numero, memo_impreso, cabecera_encontrada,
+            contexto, {} };
+        if (!formato_ticket(p) && es_cero_pie(t))
+            t.clear();
+        break;
+    }
+    case Cero::Pdf:
+        if (es_cero_pie(t))
+            t.clear();
+        break;
+    case Cero::Html:
+        if (es_cero_html(t))
+            t.clear();
+        break;
+    }
+    return t;
 }
 
 } // namespace vq::impresion

@@ -56,55 +56,96 @@ private:
     QSet<QString> m_memos; // lower case
 };
 
+// Whose rules the texts of a printout follow. The same item prints its own
+// way in each: a line's description cut or whole, the quantity's decimals,
+// the base of a tax slot, the header block, the PDF's own names.
+enum class Vocabulario {
+    // The point-of-sale engine: the till's receipts, bills and kitchen orders
+    // (on a receipt format, or laid out on a page).
+    ReciboTpv,
+    // The document engine on a page format.
+    DocumentoPagina,
+    // The document engine on a receipt format (a reprint, a document on the
+    // receipt printer).
+    DocumentoRecibo,
+    // The HTML export.
+    Html,
+    // The PDF renderer.
+    Pdf,
+};
+
+// The section of the format an item belongs to.
+enum class SeccionCampos { Cabecera, Detalle, Pie };
+
+// What a vocabulary decides in a section; reglas_vocabulario is the one place
+// where a route's own text rules are chosen.
+struct ReglasVocabulario {
+    // The document engines' header block: only the names of the header
+    // vocabulary are resolved (the lines and boxes on a page only); any
+    // other name is the header's column of that name, read only when the
+    // document was found, a memo column printed in pieces on a page and
+    // whole on a receipt format.
+    bool bloque_cabecera = false;
+    // A receipt's own detail line: the quantity with the ticket decimals
+    // (the pending quantity when set), the description cut to the format's
+    // length; on the document engine the amount from the printed quantity
+    // and price with the decimals of a document total and no article names,
+    // at the till the amount with the document's decimals. Both know
+    // "Descripcion Larga", the article's description.
+    bool detalle_recibo = false;
+    // A line's description prints whole, whatever the format's description
+    // length (every vocabulary but the till's receipt).
+    bool descripcion_entera = false;
+    // The document engine's receipt footer: "Entrega1" to "Entrega3" are the
+    // header's amounts with the decimals of a document total, and of the
+    // customer names only the receipt's own (name, address, town, first
+    // phone, tax number, zone) are looked up; the others are read as header
+    // columns.
+    bool pie_recibo_documento = false;
+    // The base of a tax slot: the page rule (the document engine and the
+    // HTML) leaves out the base of a 0 % rate and writes a free slot's zero
+    // base; the till's receipts and the PDF leave out the base of a free
+    // slot and print that of a 0 % rate.
+    bool base_hueco_pagina = false;
+    // A footer text that reads as the number zero prints nothing: on a page
+    // format's footer (at the till or on the document engine) and in the
+    // PDF as a page reads a number, in the HTML as the HTML reads it; a
+    // receipt's footer prints it.
+    enum class Cero { SeImprime, FormatoPagina, Pdf, Html };
+    Cero cero_pie = Cero::SeImprime;
+};
+ReglasVocabulario reglas_vocabulario(Vocabulario v, SeccionCampos s, bool linea_incluida = false);
+
 // What one printout shares among the calls for its items. Optional: without
-// it every total and slot item recomputes the document on its own.
+// it every total and slot item recomputes the document on its own, with the
+// till's vocabulary.
 struct ContextoFormato {
+    Vocabulario vocabulario = Vocabulario::ReciboTpv;
+    SeccionCampos seccion = SeccionCampos::Cabecera;
+
     // The line table the line record comes from ("Lineas Albaranes de
     // Compra"...): the supplier's reference of an article ("Ref. Proveedor
     // Actual") is known only on purchase delivery notes.
     QString tabla_lineas;
 
-    // The footer of a receipt format printed by the document engine:
-    // "Entrega1" to "Entrega3" are the header's amounts with the decimals of
-    // a document total, and of the customer names only the receipt's own
-    // (name, address, town, first phone, tax number, zone) are looked up;
-    // the others are read as header columns.
-    bool pie_ticket = false;
-    // The document engine lays the detail on a page: a line's description
-    // prints whole there, whatever the format's description length.
-    bool documento = false;
-
-    // The header block engine: only the names of the header vocabulary are
-    // resolved (the lines and boxes on a page only); any other name is the
-    // header's column of that name, read only when the document was found,
-    // a memo column printed in pieces on a page and whole on a receipt
-    // format.
-    bool bloque_cabecera = false;
-
-    // The document engine's detail on a receipt format: the quantity with
-    // the ticket decimals (the pending quantity when set), the amount from
-    // the printed quantity and price with the decimals of a document total,
-    // the description cut to the format's length, and no article names.
-    bool detalle_ticket = false;
+    // A receipt's detail for the kitchen: the quantity not yet printed.
     std::optional<double> cantidad_pendiente;
 
-    // The HTML export: the export draws lines, boxes and memo columns itself
-    // (a memo column comes back whole with memo_impreso set); the detail
-    // knows the amount with tax, the boxes, the times and the article's
-    // notes, with every line break taken out; the foot knows its totals,
-    // withholding and customer names and reads any other name as a header
-    // column (none without a header). linea_incluida: the line belongs to a
-    // delivery note the document includes.
-    bool html = false;
+    // The line belongs to a delivery note the document includes: on a
+    // receipt format its lines print with the values a page gives them; the
+    // HTML export and the PDF renderer have names of their own for them.
     bool linea_incluida = false;
 
-    // The PDF renderer: the PDF's own names in each section: the header
-    // with bloque_cabecera, a detail line when a line is given (one of an
-    // included delivery note with linea_incluida), the footer otherwise,
-    // where the company row is given too. It draws nothing: lines, boxes and
-    // pictures are the renderer's, and a memo column comes back whole with
-    // memo_impreso set, as for the HTML export.
-    bool pdf = false;
+    // The HTML export draws lines, boxes and memo columns itself (a memo
+    // column comes back whole with memo_impreso set); the detail knows the
+    // amount with tax, the boxes, the times and the article's notes, with
+    // every line break taken out; the foot knows its totals, withholding and
+    // customer names and reads any other name as a header column (none
+    // without a header). The PDF renderer has its own names in each section
+    // and draws nothing either: lines, boxes and pictures are the
+    // renderer's, and a memo column comes back whole with memo_impreso set.
+    bool es(Vocabulario v) const { return vocabulario == v; }
+    ReglasVocabulario reglas() const { return reglas_vocabulario(vocabulario, seccion, linea_incluida); }
 
     // The document's totals, computed once for the printout: every item
     // reads the figures the document gives at that moment, as a recompute

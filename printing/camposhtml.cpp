@@ -162,7 +162,7 @@ bool pie_comun_html_pdf(Peticion& p, const QString& campo)
         // Nothing the totals keep under these names.
     } else if (campo == u"% IRPF") {
         p.texto = sin_tipo(p.cabecera.valor(QStringLiteral("Gastos")));
-    } else if (campo == u"Importe IRPF" || (campo == u"Importe Retencion" && p.contexto->pdf)) {
+    } else if (campo == u"Importe IRPF" || (campo == u"Importe Retencion" && p.contexto->es(Vocabulario::Pdf))) {
         // The withholding the header keeps in its carriage column.
         p.texto = con_tipo(p.cabecera.valor(QStringLiteral("Portes")), moneda_html(p));
     } else {
@@ -222,7 +222,7 @@ bool resuelve_campo_html(Peticion& p, const QString& campo)
         p.texto = de_maestro(p.cabecera, QStringLiteral("Cliente"), QStringLiteral("Clientes"), QStringLiteral("Titular"));
         return true;
     }
-    if (p.contexto->bloque_cabecera)
+    if (p.contexto->reglas().bloque_cabecera)
         return false;
     if (p.linea.hay()) {
         // The detail draws nothing: a line or box there is an empty block.

@@ -40,13 +40,15 @@ void añade_campos_totales(TablaCampos& t);
 
 // The amount of the current line ("Importe" outside the header section).
 void importe_linea(Peticion& p);
-// An item of the document engine's detail on a receipt format.
+// An item of a receipt's own detail line: the document engine's, and the
+// till's (see ReglasVocabulario::detalle_recibo).
 void detalle_ticket(Peticion& p, const QString& campo);
+void detalle_ticket_tpv(Peticion& p, const QString& campo);
 // The HTML export's own names: true when the name was resolved.
 bool resuelve_campo_html(Peticion& p, const QString& campo);
 // The header block's vocabulary: true when the name is one of it.
 bool es_campo_bloque_cabecera(const QString& campo);
-// The PDF renderer's names, by section (see ContextoFormato::pdf).
+// The PDF renderer's names, by section.
 void resuelve_campo_pdf(Peticion& p, const QString& campo);
 // The handler the shared table has for a name; null for none.
 Manejador manejador_campo(const QString& campo);

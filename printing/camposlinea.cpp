@@ -75,7 +75,7 @@ namespace {
     void descripcion(Peticion& p)
     {
         QString d = sin_tipo(p.linea.valor(QStringLiteral("Descripcion")));
-        if (p.contexto && p.contexto->documento) {
+        if (p.contexto && p.contexto->reglas().descripcion_entera) {
             p.texto = d;
             return;
         }
@@ -158,10 +158,34 @@ Currency neto_linea(Peticion& p, bool redondeados)
 
 void importe_linea(Peticion& p) { p.texto = importe_o_nada(neto_linea(p, true), moneda_documento(p)); }
 
+namespace {
+    // The article's description, " ¡¡ NO EXISTE !! " for an article that
+    // does not exist; never cut.
+    QString descripcion_larga(Peticion& p)
+    {
+        const QString articulo = QStringLiteral("Articulo");
+        return busca(QStringLiteral("Articulos"), p.linea.tiene(articulo) ? p.linea.valor(articulo) : QVariant(),
+            QStringLiteral("Descripcion"), false, true);
+    }
+
+    // The format's description length, 16 when it gives none.
+    int32_t longitud_descripcion(Peticion& p)
+    {
+        const QString campo = QStringLiteral("Longitud Descripcion");
+        const int32_t n = p.formato.tiene(campo) ? texto_a_long(sin_tipo(p.formato.valor(campo))) : 0;
+        return n == 0 ? 16 : n;
+    }
+
+    // Reads a figure as the receipt shows it into an exact amount.
+    Currency como_importe(const QString& t) { return Currency::fromDoubleBankers(texto_a_single(t)); }
+} // namespace
+
 void detalle_ticket(Peticion& p, const QString& campo)
 {
     if (campo == u"Texto Fijo") {
         p.texto = sin_tipo(p.elemento.valor(QStringLiteral("Texto")));
+    } else if (campo == u"Descripcion Larga") {
+        p.texto = descripcion_larga(p);
     } else if (campo == u"Cantidad") {
         if (p.contexto->cantidad_pendiente) {
             p.texto = con_tipo(QVariant(*p.contexto->cantidad_pendiente), tipo_valor::CantidadTicket);
@@ -187,14 +211,89 @@ void detalle_ticket(Peticion& p, const QString& campo)
     } else {
         QString t = sin_tipo(p.linea.valor(campo));
         if (campo == u"Descripcion") {
-            int32_t n = texto_a_long(sin_tipo(p.formato.valor(QStringLiteral("Longitud Descripcion"))));
-            if (n == 0)
-                n = 16;
+            const int32_t n = longitud_descripcion(p);
             if (n > 0 && t.size() > n)
                 t.truncate(n);
         }
         p.texto = t;
     }
+}
+
+void detalle_ticket_tpv(Peticion& p, const QString& campo)
+{
+    auto valor = [&p](const char* c) {
+        const QString n = QString::fromUtf8(c);
+        return p.linea.tiene(n) ? p.linea.valor(n) : QVariant();
+    };
+    const QString columna_moneda = QStringLiteral("Moneda");
+    const int moneda = p.cabecera.hay() && p.cabecera.tiene(columna_moneda) ? p.cabecera.valor(columna_moneda).toInt()
+                                                                            : tipo_valor::Euros;
+    const double q = valor("Cantidad").toDouble();
+    const double pr = valor("Precio").toDouble();
+    if (campo == u"Texto Fijo") {
+        p.texto = formatea_valor(p.elemento.valor(QStringLiteral("Texto")));
+        return;
+    }
+    if (campo == u"Descripcion Larga") {
+        p.texto = descripcion_larga(p);
+        return;
+    }
+    if (campo == u"Cantidad") {
+        if (p.contexto->cantidad_pendiente)
+            p.texto = formatea_valor(*p.contexto->cantidad_pendiente, tipo_valor::CantidadTicket);
+        else
+            p.texto = q == 0 ? QString() : formatea_valor(valor("Cantidad"), tipo_valor::CantidadTicket);
+        return;
+    }
+    if (campo == u"Precio") {
+        p.texto = pr == 0 ? QString() : formatea_valor(valor("Precio"), moneda);
+        return;
+    }
+    if (campo == u"Descuento") {
+        if (q == 0 && pr == 0)
+            return;
+        const QString t = formatea_valor(valor("Descuento"), tipo_valor::Descuento);
+        p.texto = texto_a_single(t) == 0 ? QString() : t;
+        return;
+    }
+    // The price without its tax: the price as stored over 1 + rate / 100.
+    auto precio_base = [&] {
+        const Currency iva = como_importe(formatea_valor(valor("IVA")));
+        const Currency divisor = Currency::fromInt(100) + iva;
+        if (divisor == Currency())
+            return Currency();
+        return como_importe(formatea_valor(valor("Precio"))) * Currency::fromInt(100) / divisor;
+    };
+    // Price times the quantity less the line's discount, with the
+    // document's decimals.
+    auto importe = [&](Currency precio) {
+        const Currency bruto = precio * como_importe(formatea_valor(valor("Cantidad"), tipo_valor::Cantidades));
+        const Currency dto
+            = bruto * como_importe(formatea_valor(valor("Descuento"), tipo_valor::Descuento)) / Currency::fromInt(100);
+        const Currency neto = bruto - dto;
+        return neto == Currency() ? QString() : formatea_valor(QVariant::fromValue(neto), moneda);
+    };
+    if (campo == u"Precio Base") {
+        const Currency b = precio_base();
+        p.texto = b == Currency() ? QString() : formatea_valor(QVariant::fromValue(b), moneda);
+        return;
+    }
+    if (campo == u"Importe") {
+        p.texto = importe(como_importe(formatea_valor(valor("Precio"), moneda)));
+        return;
+    }
+    if (campo == u"Importe Base") {
+        p.texto = importe(precio_base());
+        return;
+    }
+    // Any other name: the line's column of that name, nothing when the line
+    // has none.
+    if (!p.linea.tiene(campo))
+        return;
+    QString t = formatea_valor(p.linea.valor(campo));
+    if (campo == u"Descripcion" && t.size() > longitud_descripcion(p))
+        t = t.left(longitud_descripcion(p));
+    p.texto = t;
 }
 
 void añade_campos_linea(TablaCampos& t)

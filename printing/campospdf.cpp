@@ -334,7 +334,7 @@ namespace {
 
 void resuelve_campo_pdf(Peticion& p, const QString& campo)
 {
-    if (p.contexto->bloque_cabecera)
+    if (p.contexto->reglas().bloque_cabecera)
         cabecera_pdf(p, campo);
     else if (p.linea.hay())
         detalle_pdf(p, campo);

@@ -33,8 +33,7 @@ namespace {
     // the base of a free slot and print that of a 0 % rate.
     bool imprime_base(const Peticion& p, const HuecoDesglose& h)
     {
-        const ContextoFormato* c = p.contexto;
-        const bool regla_pagina = c && !c->pdf && (c->documento || c->html);
+        const bool regla_pagina = p.contexto && p.contexto->reglas().base_hueco_pagina;
         return regla_pagina ? h.tipo_iva != 0 : !h.libre;
     }
 

@@ -302,8 +302,8 @@ namespace {
         for (const Imagen& i : m_imagenes)
             paso_pdf([&] { pinta_imagen_formato(m_p, i.ruta, i.x, i.y); });
         ContextoFormato ctx;
-        ctx.pdf = true;
-        ctx.bloque_cabecera = true;
+        ctx.vocabulario = Vocabulario::Pdf;
+        ctx.seccion = SeccionCampos::Cabecera;
         for (size_t n = 0; n < m_cabecera.size(); ++n) {
             const ItemPdf& it = m_cabecera[n];
             paso_pdf([&] {
@@ -451,7 +451,8 @@ namespace {
     {
         ++m_fila;
         ContextoFormato ctx;
-        ctx.pdf = true;
+        ctx.vocabulario = Vocabulario::Pdf;
+        ctx.seccion = SeccionCampos::Pie;
         const double origen = m_alto - m_alto_pie;
         for (const ItemPdf& it : m_pie) {
             paso_pdf([&] {
@@ -470,8 +471,6 @@ namespace {
                     trozos(it, t, m_ancho_memo, x, y, nullptr, fin_banda_memo(true, y / 10, 0, alto_pagina()));
                     return;
                 }
-                if (es_cero_pie(t))
-                    t.clear();
                 celda(x, y, dime_texto_campo_pdf(t, c), it.e.alineacion == u"Derecha");
             });
         }
@@ -490,8 +489,8 @@ namespace {
         m_registro.reset();
         m_reg_cabecera = {};
         m_ctx_detalle = ContextoFormato();
-        m_ctx_detalle.pdf = true;
-        m_ctx_detalle.documento = true;
+        m_ctx_detalle.vocabulario = Vocabulario::Pdf;
+        m_ctx_detalle.seccion = SeccionCampos::Detalle;
         const bool con_lineas = tipos_con_lineas_pdf().contains(m_fichero);
         const QString tabla = con_lineas ? QStringLiteral("Cabecera ") + m_fichero : m_fichero;
         paso_pdf([&] {

@@ -482,8 +482,8 @@ namespace {
         out << QString();
 
         ContextoFormato ctx;
-        ctx.bloque_cabecera = true;
-        ctx.html = true;
+        ctx.vocabulario = Vocabulario::Html;
+        ctx.seccion = SeccionCampos::Cabecera;
         const RegistroFormato reg_cab = cab ? RegistroFormato(*cab) : RegistroFormato();
         const RegistroFormato reg_emp = empresa->eof() ? RegistroFormato() : RegistroFormato(*empresa);
         for (const FilaHtml& item : items) {
@@ -650,8 +650,8 @@ namespace {
             }
         }
         ContextoFormato ctx;
-        ctx.html = true;
-        ctx.documento = true;
+        ctx.vocabulario = Vocabulario::Html;
+        ctx.seccion = SeccionCampos::Detalle;
         ctx.linea_incluida = true;
         ctx.tabla_lineas = QStringLiteral("Lineas ") + clase;
         for (; !lineas->eof(); lineas->moveNext()) {
@@ -666,8 +666,8 @@ namespace {
         m_alto_cabecera = real_fila(m_formato, "Alto Cabecera");
         m_fin_detalle = real_fila(m_formato, "Alto") - real_fila(m_formato, "Alto Pie");
         ContextoFormato ctx;
-        ctx.html = true;
-        ctx.documento = true;
+        ctx.vocabulario = Vocabulario::Html;
+        ctx.seccion = SeccionCampos::Detalle;
         ctx.tabla_lineas = QStringLiteral("Lineas ") + m_fichero;
         const bool partes = m_fichero == kPartesHtml;
         const QStringList pasadas = partes ? QStringList { QStringLiteral("Trabajo"), QStringLiteral("Material") }
@@ -701,25 +701,13 @@ namespace {
         }
     }
 
-    // A text that reads as the number zero prints nothing in the foot.
-    bool es_cero_html(const QString& texto)
-    {
-        if (texto.trimmed().isEmpty())
-            return false;
-        QString t = texto.trimmed();
-        t.remove(u'.');
-        t.replace(u',', u'.');
-        bool ok = false;
-        const double v = t.toDouble(&ok);
-        return ok && v == 0;
-    }
-
     void PaginaHtml::pie(const db::Recordset* cabecera)
     {
         const auto items = lee_elementos_html(m_codigo, QStringLiteral("Pie"));
         const float origen = real_fila(m_formato, "Alto") - real_fila(m_formato, "Alto Pie");
         ContextoFormato ctx;
-        ctx.html = true;
+        ctx.vocabulario = Vocabulario::Html;
+        ctx.seccion = SeccionCampos::Pie;
         const RegistroFormato reg_cab = cabecera ? RegistroFormato(*cabecera) : RegistroFormato();
         for (const FilaHtml& item : items) {
             const EstiloHtml e = estilo(item);
@@ -742,8 +730,6 @@ namespace {
                     escribe_texto_html(m_out, e, piezas[n], y + float(n) * paso(e.tamaño));
                 continue;
             }
-            if (es_cero_html(texto))
-                texto.clear();
             escribe_texto_html(m_out, e, texto, top);
         }
     }

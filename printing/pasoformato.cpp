@@ -198,72 +198,7 @@ namespace {
         return pintor.termina();
     }
 
-    // Reads a figure as the printout shows it into an exact amount.
-    Currency como_importe(const QString& t) { return Currency::fromDoubleBankers(texto_a_single(t)); }
-
     using Motor = MotorImpresion;
-
-    // The receipt engine's text of a detail item on a receipt printer (the
-    // document engine's comes from the resolver).
-    QString texto_detalle(
-        const db::Recordset& e, const db::Recordset& l, int moneda, int longitud, bool pendientes, double pendiente)
-    {
-        const QString campo = texto(e, QStringLiteral("Campo"));
-        auto valor = [&l](const char* c) {
-            const QString n = QString::fromUtf8(c);
-            return l.hasField(n) ? l.value(n) : QVariant();
-        };
-        const double q = valor("Cantidad").toDouble();
-        const double p = valor("Precio").toDouble();
-        if (campo == u"Texto Fijo")
-            return formatea_valor(e.value(QStringLiteral("Texto")));
-        if (campo == u"Descripcion Larga")
-            return dime_campo_tabla(QStringLiteral("Articulos"), valor("Articulo"), QStringLiteral("Descripcion"),
-                false, true);
-        if (campo == u"Cantidad") {
-            if (pendientes)
-                return formatea_valor(pendiente, tipo_valor::CantidadTicket);
-            return q == 0 ? QString() : formatea_valor(valor("Cantidad"), tipo_valor::CantidadTicket);
-        }
-        if (campo == u"Precio")
-            return p == 0 ? QString() : formatea_valor(valor("Precio"), moneda);
-        if (campo == u"Descuento") {
-            if (q == 0 && p == 0)
-                return {};
-            const QString t = formatea_valor(valor("Descuento"), tipo_valor::Descuento);
-            return texto_a_single(t) == 0 ? QString() : t;
-        }
-        // The price without its tax: the price as stored over 1 + rate / 100.
-        auto precio_base = [&] {
-            const Currency iva = como_importe(formatea_valor(valor("IVA")));
-            const Currency divisor = Currency::fromInt(100) + iva;
-            if (divisor == Currency())
-                return Currency();
-            return como_importe(formatea_valor(valor("Precio"))) * Currency::fromInt(100) / divisor;
-        };
-        // Price times the quantity less the line's discount.
-        auto importe = [&](Currency precio) {
-            const Currency bruto = precio * como_importe(formatea_valor(valor("Cantidad"), tipo_valor::Cantidades));
-            const Currency dto = bruto * como_importe(formatea_valor(valor("Descuento"), tipo_valor::Descuento))
-                / Currency::fromInt(100);
-            const Currency neto = bruto - dto;
-            return neto == Currency() ? QString() : formatea_valor(QVariant::fromValue(neto), moneda);
-        };
-        if (campo == u"Precio Base") {
-            const Currency b = precio_base();
-            return b == Currency() ? QString() : formatea_valor(QVariant::fromValue(b), moneda);
-        }
-        if (campo == u"Importe")
-            return importe(como_importe(formatea_valor(valor("Precio"), moneda)));
-        if (campo == u"Importe Base")
-            return importe(precio_base());
-        if (!l.hasField(campo))
-            return {};
-        QString t = formatea_valor(l.value(campo));
-        if (campo == u"Descripcion" && t.size() > longitud)
-            t = t.left(longitud);
-        return t;
-    }
 
     // Places an item into the detail line: column H counts the characters
     // before a left-aligned text; a right-aligned one ends on column H.
@@ -362,26 +297,13 @@ namespace {
         return ok ? std::optional<int>(v) : std::nullopt;
     }
 
-    // A Windows connection names its printer from the 12th character on: the
-    // first installed printer whose whole device name begins that name (or,
-    // with printer 1's unique name, whose device name contains it) becomes
-    // current; none: the current one stays.
+    // A Windows connection names its printer from the 12th character on
+    // (impresora_de_conexion, with printer 1's unique name when set); none:
+    // the current one stays.
     void elige_impresora_conexion(const QString& buscado, const QString& nombre_unico)
     {
-        if (nombre_unico.isEmpty()) {
-            if (const QString p = impresora_de_conexion(buscado); !p.isEmpty())
-                selecciona_impresora(p);
-            return;
-        }
-        for (const ImpresoraInstalada& i : impresoras_sistema().lista()) {
-            const bool vale = nombre_unico.isEmpty()
-                ? !i.DeviceName.isEmpty() && buscado.startsWith(i.DeviceName)
-                : i.DeviceName.contains(nombre_unico);
-            if (vale) {
-                selecciona_impresora(i.DeviceName);
-                return;
-            }
-        }
+        if (const QString p = impresora_de_conexion(buscado, nombre_unico); !p.isEmpty())
+            selecciona_impresora(p);
     }
 
     // True when a section's output goes through a Windows printer, the only
@@ -412,9 +334,8 @@ namespace {
     };
 
     // One item drawn at (x, y) in its font: the resolver's text, unless the
-    // resolver printed a memo column itself. With blanco_cero a numeric zero
-    // prints as nothing.
-    void dibuja_elemento(const db::Recordset& item, double x, double y, const RegistrosPagina& r, bool blanco_cero)
+    // resolver printed a memo column itself.
+    void dibuja_elemento(const db::Recordset& item, double x, double y, const RegistrosPagina& r)
     {
         ObjetoImpresora& p = objeto_impresora();
         const ElementoLinea e = elemento_de(item);
@@ -426,8 +347,6 @@ namespace {
             r.formato, RegistroFormato(item), r.cabecera, r.linea, r.empresa, r.numero, memo, r.encontrada, r.contexto);
         if (memo)
             return;
-        if (blanco_cero && es_cero_pie(t))
-            t.clear();
         imprime_en_pagina(p, t, e.alineacion == u"Derecha");
     }
 
@@ -506,7 +425,7 @@ namespace {
     // the format's Detalle the heading on a line of its own and the note's
     // lines, each a receipt line sent as the document's lines are.
     bool imprime_albaran_ticket(const AlbaranReferido& a, const db::Recordset& formato, db::Recordset& items,
-        int longitud, int n, const Conexion& con, Motor motor, const RegistrosPagina& base)
+        int n, const Conexion& con, Motor motor, const RegistrosPagina& base)
     {
         if (!a.cabecera)
             return true;
@@ -535,23 +454,23 @@ namespace {
                 coloca(linea, a.titulo, ultimo);
         }
         ok = emite_detalle(linea, ultimo, n, con) && ok;
-        const int moneda = a.cabecera->hasField(QStringLiteral("Moneda"))
-            ? a.cabecera->value(QStringLiteral("Moneda")).toInt()
-            : tipo_valor::Euros;
         // The document engine prints a note's lines with the values a page
-        // gives them.
+        // gives them; the till as its receipt's own lines.
+        ContextoFormato contexto = *base.contexto;
+        contexto.seccion = SeccionCampos::Detalle;
+        contexto.linea_incluida = motor == Motor::Documento;
+        contexto.cantidad_pendiente.reset();
         RegistrosPagina r = base;
         r.cabecera = RegistroFormato(*a.cabecera);
         r.linea = RegistroFormato(*lineas);
+        r.contexto = &contexto;
         for (; !lineas->eof(); lineas->moveNext()) {
             linea.clear();
             for (items.moveFirst(); !items.eof(); items.moveNext()) {
                 ultimo = elemento_de(items);
                 bool memo = false;
-                const QString t = motor == Motor::Documento
-                    ? dime_valor_campo_formato(
-                        r.formato, RegistroFormato(items), r.cabecera, r.linea, {}, r.numero, memo, false, r.contexto)
-                    : texto_detalle(items, *lineas, moneda, longitud, false, 0);
+                const QString t = dime_valor_campo_formato(
+                    r.formato, RegistroFormato(items), r.cabecera, r.linea, {}, r.numero, memo, false, r.contexto);
                 coloca(linea, t, ultimo);
             }
             ok = emite_detalle(linea, ultimo, n, con) && ok;
@@ -606,7 +525,7 @@ namespace {
         for (; !lineas->eof(); lineas->moveNext()) {
             for (items.moveFirst(); !items.eof(); items.moveNext()) {
                 const ElementoLinea e = elemento_de(items);
-                dibuja_elemento(items, e.horizontal, pagina.y(e.tamaño), r, false);
+                dibuja_elemento(items, e.horizontal, pagina.y(e.tamaño), r);
             }
             pagina.tras_fila();
         }
@@ -677,7 +596,7 @@ namespace {
         auto empresa = abre_empresa();
         const RegistroFormato reg_empresa = empresa->eof() ? RegistroFormato() : RegistroFormato(*empresa);
         ContextoFormato contexto;
-        contexto.bloque_cabecera = true;
+        contexto.vocabulario = ticket ? Vocabulario::DocumentoRecibo : Vocabulario::DocumentoPagina;
         contexto.tabla_lineas = tipos_documento().contains(fichero) ? QStringLiteral("Lineas ") + fichero : QString();
         if (imagen_cabecera(ticket, n))
             pinta_imagen_formato(texto(*f, QStringLiteral("Archivo Imagen")),
@@ -687,7 +606,7 @@ namespace {
                 {}, reg_empresa, numero, encontrada, &contexto };
             for (auto items = abre_elementos(formato, QStringLiteral("Cabecera")); !items->eof(); items->moveNext())
                 dibuja_elemento(
-                    *items, cm(*items, QStringLiteral("Horizontal")), cm(*items, QStringLiteral("Vertical")), r, false);
+                    *items, cm(*items, QStringLiteral("Horizontal")), cm(*items, QStringLiteral("Vertical")), r);
             return true;
         }
         BufferLineasTicket b = compone_seccion(
@@ -730,8 +649,7 @@ bool imprime_cabecera_ticket(
         RegistrosPagina r { RegistroFormato(*formato), encontrada ? RegistroFormato(*cabecera) : RegistroFormato(), {},
             reg_empresa, NumeroDocumento, encontrada, &contexto };
         for (auto items = abre_elementos(CodigoFormato, QStringLiteral("Cabecera")); !items->eof(); items->moveNext())
-            dibuja_elemento(*items, cm(*items, QStringLiteral("Horizontal")), cm(*items, QStringLiteral("Vertical")), r,
-                false);
+            dibuja_elemento(*items, cm(*items, QStringLiteral("Horizontal")), cm(*items, QStringLiteral("Vertical")), r);
         return true;
     }
     BufferLineasTicket b = compone_seccion(CodigoFormato, QStringLiteral("Cabecera"), *formato, cabecera.get(),
@@ -753,13 +671,7 @@ namespace {
     // name, as elige_impresora_conexion seeks it.
     bool hay_impresora_conexion(const QString& buscado, const QString& nombre_unico)
     {
-        if (nombre_unico.isEmpty())
-            return !impresora_de_conexion(buscado).isEmpty();
-        for (const ImpresoraInstalada& i : impresoras_sistema().lista())
-            if (nombre_unico.isEmpty() ? !i.DeviceName.isEmpty() && buscado.startsWith(i.DeviceName)
-                                       : i.DeviceName.contains(nombre_unico))
-                return true;
-        return false;
+        return !impresora_de_conexion(buscado, nombre_unico).isEmpty();
     }
 
 bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloPie, bool ImpresoraPropia,
@@ -852,7 +764,10 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
     const bool encontrada = cabecera != nullptr;
     ContextoFormato contexto;
     contexto.tabla_lineas = tipo.isEmpty() ? QString() : QStringLiteral("Lineas ") + tipo;
-    contexto.documento = documento;
+    contexto.vocabulario = !documento ? Vocabulario::ReciboTpv
+        : ticket                      ? Vocabulario::DocumentoRecibo
+                                      : Vocabulario::DocumentoPagina;
+    contexto.seccion = SeccionCampos::Detalle;
     if (!ticket && !si(*formato, QStringLiteral("Pagina Predeterminada")))
         estado_objeto.pon_tamaño_pagina(int32_t(std::lround(cm(*formato, QStringLiteral("Ancho")) * 567)),
             int32_t(std::lround(cm(*formato, QStringLiteral("Alto")) * 567)));
@@ -910,12 +825,6 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
                     db::RecordsetType::Snapshot, db::Params { NumeroDocumento });
             }
         }
-        int longitud = texto_a_long(texto(*formato, QStringLiteral("Longitud Descripcion")));
-        if (longitud == 0)
-            longitud = 16;
-        const int moneda = encontrada && cabecera->hasField(QStringLiteral("Moneda"))
-            ? cabecera->value(QStringLiteral("Moneda")).toInt()
-            : tipo_valor::Euros;
         auto items = abre_elementos(CodigoFormato, QStringLiteral("Detalle"));
         const bool hay_items = !items->eof();
         const Conexion con_detalle = Conexion::de(n, propia_conexion);
@@ -931,7 +840,7 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
                 if (!ticket)
                     imprime_albaran(a, *formato, *items, pagina, regs);
                 else if (hay_items)
-                    ok = imprime_albaran_ticket(a, *formato, *items, longitud, n, con_detalle, motor, regs) && ok;
+                    ok = imprime_albaran_ticket(a, *formato, *items, n, con_detalle, motor, regs) && ok;
                 continue;
             }
             if (!ticket) {
@@ -939,7 +848,7 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
                 r.linea = RegistroFormato(l);
                 for (items->moveFirst(); !items->eof(); items->moveNext()) {
                     const ElementoLinea e = elemento_de(*items);
-                    dibuja_elemento(*items, e.horizontal, pagina.y(e.tamaño), r, false);
+                    dibuja_elemento(*items, e.horizontal, pagina.y(e.tamaño), r);
                 }
                 pagina.tras_fila();
                 continue;
@@ -966,7 +875,8 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
                                              l.value(QStringLiteral("Cantidad")), tipo_valor::CantidadTicket))
                     - texto_a_single(formatea_valor(impresa, tipo_valor::CantidadTicket));
                 ContextoFormato receptor;
-                receptor.detalle_ticket = true;
+                receptor.vocabulario = Vocabulario::DocumentoRecibo;
+                receptor.seccion = SeccionCampos::Detalle;
                 if (solo_nuevos)
                     receptor.cantidad_pendiente = pendiente;
                 QString detalle;
@@ -992,12 +902,18 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
                 if (solo_nuevos && si(l, QStringLiteral("Impreso2")) && std::abs(cantidad - impresa) < 0.00005)
                     continue;
             }
-            const double pendiente = cantidad - impresa;
+            ContextoFormato receptor;
+            receptor.vocabulario = Vocabulario::ReciboTpv;
+            receptor.seccion = SeccionCampos::Detalle;
+            if (solo_nuevos)
+                receptor.cantidad_pendiente = cantidad - impresa;
             QString detalle;
             ElementoLinea ultimo;
             for (items->moveFirst(); !items->eof(); items->moveNext()) {
                 ultimo = elemento_de(*items);
-                const QString t = texto_detalle(*items, l, moneda, longitud, solo_nuevos, pendiente);
+                bool memo = false;
+                const QString t = dime_valor_campo_formato(regs.formato, RegistroFormato(*items), regs.cabecera,
+                    RegistroFormato(l), {}, NumeroDocumento, memo, false, &receptor);
                 coloca_detalle(detalle, t, int(std::lround(ultimo.horizontal)), ultimo.alineacion == u"Derecha");
             }
             ok = emite_detalle(detalle, ultimo, n, con_detalle) && ok;
@@ -1007,8 +923,8 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
         ok = pagina.ok && ok;
     }
 
+    contexto.seccion = SeccionCampos::Pie;
     if (ticket) {
-        contexto.pie_ticket = documento;
         BufferLineasTicket pie = compone_seccion(
             CodigoFormato, QStringLiteral("Pie"), *formato, cabecera.get(), false, NumeroDocumento, contexto);
         if (pie.ultima() > 0)
@@ -1021,7 +937,7 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
             &contexto };
         for (auto items = abre_elementos(CodigoFormato, QStringLiteral("Pie")); !items->eof(); items->moveNext())
             dibuja_elemento(*items, cm(*items, QStringLiteral("Horizontal")),
-                y0 + cm(*items, QStringLiteral("Vertical")), r, true);
+                y0 + cm(*items, QStringLiteral("Vertical")), r);
     }
     // Like the header's, the footer's picture only where the output goes
     // through a Windows printer.

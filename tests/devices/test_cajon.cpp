@@ -191,3 +191,32 @@ TEST(Cajon, UnPuertoQueNoTomaLosBytesEsUnError)
     EXPECT_EQ(env.windows().messages(), QStringList { kErrorCajon });
     EXPECT_FALSE(puerto.abierto());
 }
+
+// The drawer's printer is found by the one printer-name match of every
+// printing route: the printer of exactly that name, else the longest whose
+// name begins it, whatever the order the system lists them in.
+TEST(Cajon, LaImpresoraDeSuNombreEntero)
+{
+    test::TestEnvironment env;
+    test::pon_tpv(env, QStringLiteral("UsarCodigosControlCajon"), QStringLiteral("Si"));
+    test::pon_tpv(env, QStringLiteral("Texto"), QStringLiteral("27,112,48"));
+    struct Caso {
+        QStringList instaladas;
+        const char *conexion, *elegida;
+    };
+    const Caso casos[] = {
+        { { "Caja", "Caja Barra" }, "[Windows]. Caja Barra", "Caja Barra" },
+        { { "Caja", "Caja Barra" }, "[Windows]. Caja Barra (Copia 1)", "Caja Barra" },
+        { { "Caja Barra", "Caja" }, "[Windows]. Caja", "Caja" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.conexion);
+        auto& f = test::instala_impresoras_falsas(c.instaladas);
+        test::pon_tpv(env, QStringLiteral("ConexionCajon"), QString::fromUtf8(c.conexion));
+        EXPECT_TRUE(abre_cajon());
+        ASSERT_EQ(f.documentos.size(), 1);
+        EXPECT_EQ(f.documentos[0].impresora, QString::fromUtf8(c.elegida));
+        EXPECT_EQ(f.documentos[0].datos, QByteArray("\x1b\x70\x30"));
+    }
+    EXPECT_TRUE(env.windows().messages().isEmpty());
+}

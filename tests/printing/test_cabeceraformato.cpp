@@ -106,7 +106,7 @@ TEST_F(BloqueCabecera, CamposDelBloque)
         { QStringLiteral("Importe"), 10.0 }, { QStringLiteral("Moneda"), 2 } });
     auto datos = empresa();
     ContextoFormato contexto;
-    contexto.bloque_cabecera = true;
+    contexto.vocabulario = Vocabulario::DocumentoPagina;
 
     struct Caso {
         const char* campo;
@@ -204,7 +204,7 @@ TEST_F(BloqueCabecera, MemoYDibujosPorModo)
     const auto cab = RegistroFormato::de_valores(
         { { QStringLiteral("Observaciones"), memo } }, { QStringLiteral("Observaciones") });
     ContextoFormato contexto;
-    contexto.bloque_cabecera = true;
+    contexto.vocabulario = Vocabulario::DocumentoPagina;
     Llamada l { .ticket = false, .cabecera = cab, .numero = 1, .encontrada = true, .contexto = &contexto };
     resuelve(QStringLiteral("Observaciones"), l);
     EXPECT_TRUE(l.memo);

@@ -254,36 +254,41 @@ TEST_F(CamposFormato, HuecoAlCeroYHuecoLibre)
     // Tax included: 10,00 + 2,10 at 21 % and 5,00 at 0 %.
     documento(kTickets, 100001, {}, { { QStringLiteral("A"), 1, 12.1, 0, 21 }, { QStringLiteral("B"), 1, 5, 0, 0 } });
     auto c = cabecera(kTickets, 100001);
-    ContextoFormato tpv;
-    ContextoFormato pagina;
-    pagina.documento = true;
-    ContextoFormato recibo_documento;
-    recibo_documento.documento = true;
-    recibo_documento.pie_ticket = true;
-    ContextoFormato html;
-    html.html = true;
-    ContextoFormato pdf;
-    pdf.pdf = true;
-    pdf.documento = true;
+    auto pie = [](Vocabulario v) {
+        ContextoFormato c;
+        c.vocabulario = v;
+        c.seccion = SeccionCampos::Pie;
+        return c;
+    };
+    ContextoFormato tpv = pie(Vocabulario::ReciboTpv);
+    ContextoFormato pagina = pie(Vocabulario::DocumentoPagina);
+    ContextoFormato recibo_documento = pie(Vocabulario::DocumentoRecibo);
+    ContextoFormato html = pie(Vocabulario::Html);
+    ContextoFormato pdf = pie(Vocabulario::Pdf);
+    // A page's, the PDF's and the HTML's footer leave a zero blank; the
+    // receipts print it.
     struct Caso {
         const char* donde;
         ContextoFormato* contexto;
         bool ticket;
         const char* base_cero;
         const char* base_libre;
+        bool ceros;
     };
-    for (const Caso& k : { Caso { "receipt at the till", &tpv, true, "5,00", "" },
-             Caso { "receipt, no context", nullptr, true, "5,00", "" },
-             Caso { "page at the till", &tpv, false, "5,00", "" },
-             Caso { "page, document engine", &pagina, false, "", "0,00" },
-             Caso { "receipt format, document engine", &recibo_documento, true, "", "0,00" },
-             Caso { "HTML", &html, false, "", "0,00" }, Caso { "PDF", &pdf, false, "5,00", "" } }) {
+    for (const Caso& k : { Caso { "receipt at the till", &tpv, true, "5,00", "", true },
+             Caso { "receipt, no context", nullptr, true, "5,00", "", true },
+             Caso { "page at the till", &tpv, false, "5,00", "", false },
+             Caso { "page, document engine", &pagina, false, "", "", false },
+             Caso { "receipt format, document engine", &recibo_documento, true, "", "0,00", true },
+             Caso { "HTML", &html, false, "", "", false }, Caso { "PDF", &pdf, false, "5,00", "", false } }) {
         SCOPED_TRACE(k.donde);
         Llamada l { .ticket = k.ticket, .cabecera = c.get(), .numero = 100001, .contexto = k.contexto };
+        const char* cero = k.ceros ? "0" : "";
+        const char* cero_euros = k.ceros ? "0,00" : "";
         comprueba({ { "Base Imponible 1", "10,00" }, { "IVA 1", "21" }, { "Importe IVA 1", "2,10" },
-                      { "Base Imponible 2", k.base_cero }, { "IVA 2", "0" }, { "Importe IVA 2", "0,00" },
-                      { "Base Imponible 3", k.base_libre }, { "IVA 3", "" }, { "Importe IVA 3", "0,00" },
-                      { "RE 3", "0" }, { "Importe RE 3", "0,00" } },
+                      { "Base Imponible 2", k.base_cero }, { "IVA 2", cero }, { "Importe IVA 2", cero_euros },
+                      { "Base Imponible 3", k.base_libre }, { "IVA 3", "" }, { "Importe IVA 3", cero_euros },
+                      { "RE 3", cero }, { "Importe RE 3", cero_euros } },
             l);
     }
 }

@@ -514,7 +514,8 @@ TEST_F(DocumentoFormato, TextosDeDetallePorMotor)
         { "Descripcion", 31, "Jamón ibérico de", "Jamón ibérico de bellota" },
         { "Familia Articulo", 31, "", "3" },
         { "Ubicacion Articulo", 31, "", "B2" },
-        { "Descripcion Larga", 31, "", "" },
+        // The article's description on a receipt, as the till prints it.
+        { "Descripcion Larga", 31, "Jamón", "" },
         { "cantidad", 31, "10", "10" },
         { "IVA", 31, "21", "21" },
     };

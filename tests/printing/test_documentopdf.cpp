@@ -526,9 +526,9 @@ TEST_F(DocumentoPdf, CamposPropios)
     const auto empresa = RegistroFormato::de_valores(m({ { "Codigo Postal", 8001 }, { "Afiliacion", "28/123" } }));
     for (const Caso& c : casos) {
         ContextoFormato ctx;
-        ctx.pdf = true;
+        ctx.vocabulario = Vocabulario::Pdf;
         const QString s = QString::fromUtf8(c.seccion);
-        ctx.bloque_cabecera = s == u"C";
+        ctx.seccion = s == u"C" ? SeccionCampos::Cabecera : s == u"P" ? SeccionCampos::Pie : SeccionCampos::Detalle;
         ctx.linea_incluida = s == u"N";
         Llamada l;
         l.tipo = kFacturasPdf;
@@ -548,8 +548,8 @@ TEST_F(DocumentoPdf, CamposPropios)
     for (const auto& [seccion, esperado] : { std::pair<bool, const char*> { true, "Distribuciones del C" },
              { false, "Distribuciones del Cantabrico SA" } }) {
         ContextoFormato c;
-        c.pdf = true;
-        c.bloque_cabecera = seccion;
+        c.vocabulario = Vocabulario::Pdf;
+        c.seccion = seccion ? SeccionCampos::Cabecera : SeccionCampos::Pie;
         Llamada t;
         t.tipo = kFacturasPdf;
         t.ticket = true;
@@ -561,7 +561,8 @@ TEST_F(DocumentoPdf, CamposPropios)
 
     // "Nombre Dependiente" prints nothing on rectifying purchase invoices.
     ContextoFormato ctx;
-    ctx.pdf = true;
+    ctx.vocabulario = Vocabulario::Pdf;
+    ctx.seccion = SeccionCampos::Pie;
     Llamada l;
     l.tipo = QStringLiteral("Facturas Rectificativas de Compra");
     l.cabecera = RegistroFormato::de_valores(m({ { "Dependiente", 1 } }));

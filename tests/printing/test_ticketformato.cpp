@@ -4,6 +4,7 @@
 #include "devices/puertos.h"
 #include "devices/salidatickets.h"
 #include "platform/db/database.h"
+#include "printing/documentospapel.h"
 #include "printing/lineasticket.h"
 #include "printing/ticketformato.h"
 #include "tests/devices/ajustestpv.h"
@@ -123,6 +124,37 @@ TEST_F(TicketFormato, ComandaDeCocinaAlFicheroDelPuerto)
     // the paper cut, each ending in CR LF.
     EXPECT_EQ(salida(),
         QByteArray("BAR PEPE\r\n  2  COCIDO\r\n  1  COCIDO\r\n\r\nGRACIAS\r\n\x1dV\x00\r\n", 52));
+}
+
+// The same ticket prints the same texts at the charge (the till's engine)
+// and from the reprint (the document engine on the same receipt format): a
+// "Descripcion Larga" is the article's description on both.
+TEST_F(TicketFormato, ElMismoTicketAlCobrarYAlReimprimir)
+{
+    carpeta.añade_fila(QStringLiteral("Formatos Impresion Documentos"),
+        m({ { "Codigo", 6 }, { "Descripcion", "Ticket" }, { "Fichero", "Tickets de Venta" }, { "Ticket", true },
+            { "Longitud Descripcion", 20 } }));
+    item(6, "Detalle", "Cantidad", "", 0, 3, "Derecha");
+    item(6, "Detalle", "Descripcion Larga", "", 0, 5);
+    item(6, "Detalle", "Precio", "", 0, 20, "Derecha");
+    const QString puerto = env.path(QStringLiteral("lp1"));
+    pon_tpv(env, QStringLiteral("TicketPuerto"), puerto);
+    documento(kTickets, 7, {}, { { "COCIDO", 2, 9 } });
+    auto detalle = [&] {
+        QFile f(puerto);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString todo = QString::fromLatin1(f.readAll());
+        f.close();
+        QFile::remove(puerto);
+        for (const QString& l : todo.split(QStringLiteral("\r\n")))
+            if (l.contains(u'2'))
+                return l.simplified();
+        return QString();
+    };
+    ASSERT_TRUE(imprime_ticket_formato(6, 7, false, false, false, false, false, 1, false, false));
+    EXPECT_EQ(detalle(), QStringLiteral("2 COCIDO 9,00"));
+    ASSERT_TRUE(imprime_documento_formato(6, 7, 0, 0, 0, 0));
+    EXPECT_EQ(detalle(), QStringLiteral("2 COCIDO 9,00"));
 }
 
 TEST_F(TicketFormato, LasMarcasSoloTrasUnaImpresionCompleta)
