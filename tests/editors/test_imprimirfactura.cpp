@@ -268,6 +268,23 @@ TEST_F(ImprimirPrimerDocumento, UnaNotaDeVentaSaleConSuFormato)
     EXPECT_TRUE(entorno.windows().messages().isEmpty());
 }
 
+// The counter's customer, without NIF, address or postal code: its name
+// prints under "Cliente:", and no postal code is made up for it.
+TEST_F(ImprimirPrimerDocumento, UnaFacturaDeClientesVariosSinCodigoPostalInventado)
+{
+    auto f = emite(QStringLiteral("Facturas de Venta"), QStringLiteral("1"), Qt::Key_9, QStringLiteral("2"));
+    imprime(*f, QStringLiteral("4 - Factura"));
+    const QStringList r = impreso();
+    const qsizetype cliente = r.indexOf(QStringLiteral("Cliente:"));
+    ASSERT_GE(cliente, 0) << r.join(u'\n').toStdString();
+    EXPECT_EQ(r.mid(cliente, 6),
+        (QStringList { QStringLiteral("Cliente:"), QStringLiteral("Clientes Varios"), QStringLiteral("NIF:"), QString(),
+            QString(), QString(40, u'-') }))
+        << r.join(u'\n').toStdString();
+    EXPECT_FALSE(r.join(u'\n').contains(QStringLiteral("00000"))) << r.join(u'\n').toStdString();
+    EXPECT_TRUE(r.contains(QStringLiteral("     2 Ración de patatas    4,50    9,00"))) << r.join(u'\n').toStdString();
+}
+
 // The ticket's own layout copied for invoices: what only a ticket has (the
 // table, the waiter, the amount handed over, the change) prints empty, and
 // the foot comes out whole without a question on the way.
