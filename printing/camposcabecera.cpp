@@ -104,10 +104,18 @@ namespace {
         p.texto = pagados ? QStringLiteral("PAGADOS") : QStringLiteral("DEBIDOS");
     }
 
+    // The document's postal code as the customer's address shows it; a
+    // document whose customer has none keeps 0, which prints nothing rather
+    // than "00000".
     void codigo_postal(Peticion& p)
     {
-        if (p.cabecera_encontrada)
-            p.texto = con_tipo(p.cabecera.valor(QStringLiteral("Codigo Postal")), tipo_valor::Codigo);
+        if (!p.cabecera_encontrada)
+            return;
+        const QVariant cp = p.cabecera.valor(QStringLiteral("Codigo Postal"));
+        bool numero = false;
+        if (cp.toString().trimmed().toLongLong(&numero) == 0 && numero)
+            return;
+        p.texto = con_tipo(cp, tipo_valor::Codigo);
     }
 
     void numero_pagina(Peticion& p)

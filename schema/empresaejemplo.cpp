@@ -252,12 +252,15 @@ namespace {
     }
 
     // A line of a receipt: units, description, unit price and amount, in
-    // the columns of the heading's titles.
+    // the columns of the heading's titles. The receipt printer prints each
+    // line as one printed line whatever its items' line; the PDF and the
+    // HTML go down by the items' deepest line, so line 0 keeps the lines one
+    // under another there too.
     const QList<Elemento> kDetalleCliente {
-        { "Cantidad", "", 4, 1, true },
-        { "Descripcion", "", 5, 1 },
-        { "Precio", "", 32, 1, true },
-        { "Importe", "", 40, 1, true },
+        { "Cantidad", "", 4, 0, true },
+        { "Descripcion", "", 5, 0 },
+        { "Precio", "", 32, 0, true },
+        { "Importe", "", 40, 0, true },
     };
     // The columns of invoices and notes, printed by the document engine,
     // where a later left text starts on its own column: six for the units
@@ -323,8 +326,8 @@ namespace {
                   } },
                 { "Detalle",
                     {
-                        { "Cantidad", "", 4, 1, true },
-                        { "Descripcion", "", 5, 1 },
+                        { "Cantidad", "", 4, 0, true },
+                        { "Descripcion", "", 5, 0 },
                     } },
                 { "Pie", { { "Texto Fijo", kRaya, 1, 1 } } } });
     }

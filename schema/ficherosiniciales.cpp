@@ -313,6 +313,10 @@ QStringList crea_ficheros_iniciales(const QString& carpeta)
         for (const auto& [clave, formato] : formatos_impresora_predeterminados())
             if (settings().get(QStringLiteral("OpcionesTPV"), clave).isEmpty())
                 formatos.append({ clave, formato });
+        // The kitchen gets only what it has not had yet: each order marks
+        // what it carried as sent, so a second "Cocina" cooks nothing twice.
+        if (settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("SoloArticulosNuevos")).isEmpty())
+            formatos.append({ QStringLiteral("SoloArticulosNuevos"), QStringLiteral("Si") });
         if (!formatos.isEmpty())
             settings().saveAll(QStringLiteral("OpcionesTPV"), formatos);
         const QString opciones = QStringLiteral("Opciones");

@@ -12,6 +12,8 @@
 #include "platform/db/cursor.h"
 #include "platform/textcodec.h"
 #include "pos/registro.h"
+#include "devices/impresoras.h"
+#include "printing/documentopdf.h"
 #include "printing/exportahtml.h"
 #include "printing/frmimprimirdocumentos.h"
 #include "printing/registro.h"
@@ -266,6 +268,78 @@ TEST_F(ImprimirPrimerDocumento, UnaNotaDeVentaSaleConSuFormato)
                 QStringLiteral("IVA                                 0,20"),
                 QStringLiteral("TOTAL                               2,20") }));
     EXPECT_TRUE(entorno.windows().messages().isEmpty());
+}
+
+// The counter's customer, without NIF, address or postal code: its name
+// prints under "Cliente:", and no postal code is made up for it.
+TEST_F(ImprimirPrimerDocumento, UnaFacturaDeClientesVariosSinCodigoPostalInventado)
+{
+    auto f = emite(QStringLiteral("Facturas de Venta"), QStringLiteral("1"), Qt::Key_9, QStringLiteral("2"));
+    imprime(*f, QStringLiteral("4 - Factura"));
+    const QStringList r = impreso();
+    const qsizetype cliente = r.indexOf(QStringLiteral("Cliente:"));
+    ASSERT_GE(cliente, 0) << r.join(u'\n').toStdString();
+    EXPECT_EQ(r.mid(cliente, 6),
+        (QStringList { QStringLiteral("Cliente:"), QStringLiteral("Clientes Varios"), QStringLiteral("NIF:"), QString(),
+            QString(), QString(40, u'-') }))
+        << r.join(u'\n').toStdString();
+    EXPECT_FALSE(r.join(u'\n').contains(QStringLiteral("00000"))) << r.join(u'\n').toStdString();
+    EXPECT_TRUE(r.contains(QStringLiteral("     2 Ración de patatas    4,50    9,00"))) << r.join(u'\n').toStdString();
+}
+
+// Every receipt format of the example company in the PDF and in HTML: a
+// document's lines stand one under another, one text row apart, as the
+// receipt printer prints them.
+TEST_F(ImprimirPrimerDocumento, LosFormatosDeReciboEnPdfYHtmlSinLineasEnBlanco)
+{
+    const QDate hoy = QDate::currentDate();
+    for (const char* tipo : { "Tickets de Venta", "Facturas de Venta", "Notas de Venta" }) {
+        const QString t = QString::fromUtf8(tipo);
+        QVariantMap cabecera { { QStringLiteral("Numero"), 7 }, { QStringLiteral("Fecha"), hoy },
+            { QStringLiteral("Cliente"), 2 }, { QStringLiteral("Moneda"), 2 } };
+        carpeta.añade_fila(QStringLiteral("Cabecera ") + t, cabecera);
+        int n = 0;
+        for (const auto& [articulo, descripcion] : { std::pair { "5", "Café solo" }, { "8", "Bocadillo mixto" } })
+            carpeta.añade_fila(QStringLiteral("Lineas ") + t,
+                { { QStringLiteral("Numero"), 7 }, { QStringLiteral("Linea"), ++n },
+                    { QStringLiteral("Articulo"), QString::fromUtf8(articulo) },
+                    { QStringLiteral("Descripcion"), QString::fromUtf8(descripcion) },
+                    { QStringLiteral("Cantidad"), 1 }, { QStringLiteral("Precio"), 2.5 },
+                    { QStringLiteral("IVA"), 10 } });
+    }
+    // A row of the size-8 items: 18 twips a point.
+    const double fila = 8 * 18.0 / 567;
+    static const QRegularExpression top(QStringLiteral("TOP: ([-0-9.e]+)cm"));
+    for (const int formato : { 1, 2, 3, 4, 5 }) {
+        SCOPED_TRACE(formato);
+        auto pdf = std::make_unique<ObjetoImpresoraFalso>();
+        ObjetoImpresoraFalso& rec = *pdf;
+        instala_objeto_impresora(std::move(pdf));
+        ASSERT_EQ(impresion::dibuja_documentos_pdf(rec, formato, { 7 }), 1);
+        rec.fin_documento();
+        ASSERT_EQ(rec.documentos.size(), 1);
+        QList<double> en_pdf;
+        for (const QString& texto : { QStringLiteral("Café solo"), QStringLiteral("Bocadillo mixto") })
+            for (const auto& c : rec.documentos.first().cajas)
+                if (c.texto == texto)
+                    en_pdf << c.caja.top();
+        ASSERT_EQ(en_pdf.size(), 2);
+        EXPECT_NEAR(en_pdf[1] - en_pdf[0], fila, 1e-6);
+
+        const QStringList pagina = impresion::pagina_documento_html(formato, 7);
+        QList<double> en_html;
+        for (const QString& texto : { QStringLiteral("Bocadillo"), QStringLiteral("solo") }) {
+            qsizetype i = pagina.indexOf(QRegularExpression(QStringLiteral(".*") + texto + QStringLiteral(".*</div>.*")));
+            ASSERT_GE(i, 0) << texto.toStdString();
+            for (; i >= 0; --i)
+                if (const auto m = top.match(pagina[i]); m.hasMatch()) {
+                    en_html << m.captured(1).toDouble();
+                    break;
+                }
+        }
+        ASSERT_EQ(en_html.size(), 2);
+        EXPECT_NEAR(en_html[0] - en_html[1], fila, 1e-3);
+    }
 }
 
 // The ticket's own layout copied for invoices: what only a ticket has (the

@@ -115,6 +115,8 @@ TEST_F(FicherosIniciales, EmptyFolderGetsCompleteFilesOnce)
             1)
             << clave;
     }
+    // The kitchen orders send only what the kitchen has not had yet.
+    EXPECT_EQ(settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("SoloArticulosNuevos")), QStringLiteral("Si"));
     for (const char* clave : { "RazonSocialCabeceraEmpresa", "DomicilioCabeceraEmpresa", "PoblacionCabeceraEmpresa",
              "TelefonoCabeceraEmpresa", "NIFCabeceraEmpresa" })
         EXPECT_EQ(settings().get(QStringLiteral("Opciones"), QString::fromUtf8(clave)), QStringLiteral("Si")) << clave;

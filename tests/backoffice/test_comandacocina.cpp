@@ -1,0 +1,262 @@
+// The kitchen order of a parked ticket on the real windows, offscreen, with
+// the program started as it starts: the first start's settings and printers
+// (each printer's format as the first start writes it), the receipt and
+// kitchen printers on plain files. A table is rung up and parked, brought
+// back from the map, and "Cocina" sends what the kitchen has not had; a
+// second press sends nothing more, and a line added later goes alone.
+#include "backoffice/frmvenquor.h"
+#include "cashclosing/registro.h"
+#include "core/actualizador.h"
+#include "core/consultas.h"
+#include "core/empresa.h"
+#include "core/estado.h"
+#include "core/login.h"
+#include "editors/registro.h"
+#include "masterfiles/registro.h"
+#include "options/opcionesgenerales.h"
+#include "options/registro.h"
+#include "platform/db/cursor.h"
+#include "platform/settings.h"
+#include "platform/textcodec.h"
+#include "pos/comedor/frmcomedor.h"
+#include "pos/pantalla/frmticket1024so.h"
+#include "pos/registro.h"
+#include "pos/ticket/frminicioticket.h"
+#include "printing/registro.h"
+#include "schema/ficherosiniciales.h"
+#include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/testenv.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace vq;
+
+namespace {
+
+// Runs accion once on the first modal window of type T that shows.
+template <class T> void al_abrirse_cocina(std::function<void(T*)> accion)
+{
+    auto* temporizador = new QTimer;
+    temporizador->setInterval(5);
+    QObject::connect(temporizador, &QTimer::timeout, [temporizador, accion] {
+        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!w || !w->isVisible())
+            return;
+        temporizador->stop();
+        temporizador->deleteLater();
+        accion(w);
+    });
+    temporizador->start();
+}
+
+void toca_mesa_cocina(pos::frmComedor* mapa, const QString& mesa)
+{
+    for (const pos::MesaDibujada& m : mapa->dibujo()) {
+        if (m.texto.section(u' ', 0, 1) != mesa)
+            continue;
+        const int lado = mapa->lado_celda();
+        const int x = m.celda.x() * lado + lado / 2;
+        const int y = m.celda.y() * lado + lado / 2;
+        mapa->p_MouseDown(x, y);
+        mapa->p_MouseUp(x, y);
+        return;
+    }
+    ADD_FAILURE() << "no table " << mesa.toStdString() << " on the map";
+    mapa->close();
+}
+
+class ComandaCocina : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(puertos.isValid());
+        registra_actualizador([] { return QStringList(); });
+        // As the program starts: the first start finds the company files
+        // and writes this terminal's first settings (its name, each
+        // printer's format), then the switches the options window shows.
+        schema::crea_ficheros_iniciales(carpeta.carpeta());
+        opciones::escribe_ajustes_iniciales();
+        carpeta.abre();
+        estado().CapturaErrores = true;
+        estado().CierreConsultado = -1;
+        abre_empresa();
+        estado().UsuarioActual = QStringLiteral("Supervisor");
+        estado().NombreEmpresa = QStringLiteral("1");
+        estado().CapturaErrores = true;
+        // The README's set-up: the receipt printer and the kitchen printer
+        // printing straight to a port, here each a plain file.
+        tpv("TicketPuerto", puerto(QStringLiteral("recibos.txt")));
+        tpv("PuertoTicket2", puerto(QStringLiteral("cocina.txt")));
+        impresion::registra_modulo();
+        pos::registra_modulo();
+        maestros::registra_modulo();
+        caja::registra_modulo();
+        editores::registra_modulo();
+        opciones::registra_modulo();
+        w = std::make_unique<backoffice::frmVenquor>();
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->fin_programa = [] {};
+        w->selector_empresa = [] {};
+        w->show();
+    }
+    void TearDown() override
+    {
+        w.reset();
+        estado().BaseDatosEmpresa.reset();
+        registra_login({});
+        registra_actualizador({});
+        cierra_base_usuarios();
+    }
+
+    void tpv(const char* clave, const QString& valor)
+    {
+        env.settingsStore().save(QStringLiteral("OpcionesTPV"), QString::fromUtf8(clave), valor);
+    }
+    QString puerto(const QString& fichero) const { return QDir(puertos.path()).filePath(fichero); }
+    // What a port file holds, as the printer reads it (CP1252), and emptied.
+    QString toma_puerto(const QString& fichero)
+    {
+        QFile f(puerto(fichero));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        const QString texto = fromWindows1252(f.readAll());
+        f.close();
+        QFile::remove(puerto(fichero));
+        return texto;
+    }
+    QStringList filas(const QString& sql, const QVariantList& p = {}) const
+    {
+        QStringList r;
+        auto c = estado().BaseDatosEmpresa->openCursor(sql, p);
+        for (; !c->eof(); c->moveNext()) {
+            QStringList f;
+            for (int i = 0; i < c->fieldCount(); ++i)
+                f << c->text(i);
+            r << f.join(u'|');
+        }
+        return r;
+    }
+    // The kitchen marks of the ticket's lines: article, quantity, sent, quantity sent.
+    std::string marcas(int32_t numero) const
+    {
+        return filas(QStringLiteral("SELECT [Articulo], [Cantidad], [Impreso2], [CantidadImpresa2] FROM "
+                                    "[Lineas Tickets de Venta] WHERE [Numero] = ? ORDER BY [Linea]"),
+            { numero })
+            .join(QStringLiteral(", "))
+            .toStdString();
+    }
+    QString mensajes() { return env.windows().messages().join(QStringLiteral(" | ")); }
+
+    void abre_tpv(std::function<void(pos::frmTicket1024So*)> servicio)
+    {
+        bool servido = false;
+        al_abrirse_cocina<pos::frmInicioTicket>([](pos::frmInicioTicket* f) { f->pTurnos_Click(0); });
+        al_abrirse_cocina<pos::frmTicket1024So>([&servido, servicio](pos::frmTicket1024So* t) {
+            servicio(t);
+            servido = true;
+            QPushButton* salir = t->boton_comando(QStringLiteral("btnSalir"));
+            ASSERT_NE(salir, nullptr);
+            salir->click();
+            if (t->isVisible()) {
+                ADD_FAILURE() << "the ticket screen stayed open";
+                t->ticket().Descargar();
+            }
+        });
+        w->ejecuta_orden(QStringLiteral("mnuVenTickets"));
+        ASSERT_TRUE(servido) << mensajes().toStdString();
+    }
+
+    test::TestEnvironment env;
+    test::CarpetaEmpresa carpeta { env, schema::DatosEjemplo::Con };
+    QTemporaryDir puertos;
+    std::unique_ptr<backoffice::frmVenquor> w;
+};
+
+} // namespace
+
+TEST_F(ComandaCocina, AplazadoEnviaLoPendienteUnaSolaVez)
+{
+    const QString cocina_txt = QStringLiteral("cocina.txt");
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        pos::TicketPantalla& k = t->ticket();
+        const auto vuelve_a_la_mesa = [&k] {
+            al_abrirse_cocina<pos::frmComedor>(
+                [](pos::frmComedor* m) { toca_mesa_cocina(m, QStringLiteral("Mesa 3")); });
+            k.btnComedor_Click();
+        };
+        QPushButton* cocina = t->boton_comando(QStringLiteral("btnImpresora2"));
+        ASSERT_NE(cocina, nullptr);
+        ASSERT_EQ(cocina->text(), QStringLiteral("Cocina"));
+
+        // Table 3: a coffee (no kitchen), a sandwich and chips; parked on
+        // the table and brought back from the map.
+        vuelve_a_la_mesa();
+        for (const char* articulo : { "5", "8", "9" })
+            k.pulsar_articulo(QString::fromLatin1(articulo));
+        const int32_t numero = k.bdCampo[0].toInt();
+        ASSERT_GT(numero, 0);
+        k.btnAplazarTicket_Click();
+        vuelve_a_la_mesa();
+        ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+        ASSERT_EQ(k.PanelTicket[4], QStringLiteral("Aplazado"));
+
+        // A kitchen printer that cannot take the order (its port names a
+        // folder that is not there): told, and nothing is marked as sent.
+        tpv("PuertoTicket2", puerto(QStringLiteral("no-existe/cocina.txt")));
+        env.windows().clear();
+        cocina->click();
+        EXPECT_TRUE(mensajes().contains(QStringLiteral("No se ha podido imprimir en la impresora 2")))
+            << mensajes().toStdString();
+        EXPECT_EQ(marcas(numero), "5|1|true|1, 8|1|false|0, 9|1|false|0");
+
+        // Its port mended: "Cocina" on the parked ticket sends the two
+        // dishes, the coffee stays at the bar, and both are marked sent.
+        tpv("PuertoTicket2", puerto(cocina_txt));
+        vuelve_a_la_mesa();
+        ASSERT_EQ(k.bdCampo[0].toInt(), numero);
+        env.windows().clear();
+        cocina->click();
+        EXPECT_FALSE(mensajes().contains(QStringLiteral("No se ha podido imprimir"))) << mensajes().toStdString();
+        const QString comanda = toma_puerto(cocina_txt);
+        const QString esperada = QStringLiteral("COMANDA\r\n"
+                                                "Mesa:     Mesa 3\r\n"
+                                                "Camarero: Ana\r\n"
+                                                "Ticket:   %1                %2\r\n"
+                                                "----------------------------------------\r\n"
+                                                "   1  Bocadillo mixto\r\n"
+                                                "   1  Ración de patatas\r\n"
+                                                "----------------------------------------\r\n")
+                                     .arg(numero);
+        const QString hora = comanda.section(QStringLiteral("\r\n"), 3, 3).right(8);
+        EXPECT_TRUE(comanda.startsWith(esperada.arg(hora))) << comanda.toStdString();
+        EXPECT_FALSE(comanda.contains(QStringLiteral("Café"))) << comanda.toStdString();
+        EXPECT_EQ(marcas(numero), "5|1|true|1, 8|1|true|1, 9|1|true|1");
+        EXPECT_EQ(
+            filas(QStringLiteral("SELECT [Aplazado] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero }),
+            QStringList { "true" });
+
+        // Pressed again on the ticket brought back: nothing more goes.
+        vuelve_a_la_mesa();
+        ASSERT_EQ(k.bdCampo[0].toInt(), numero);
+        cocina->click();
+        EXPECT_EQ(toma_puerto(cocina_txt).toStdString(), "");
+
+        // A second sandwich added later (the screen adds it to its line)
+        // goes alone, as one.
+        vuelve_a_la_mesa();
+        k.pulsar_articulo(QStringLiteral("8"));
+        cocina->click();
+        const QString segunda = toma_puerto(cocina_txt);
+        EXPECT_TRUE(segunda.contains(QStringLiteral("\r\n   1  Bocadillo mixto\r\n"))) << segunda.toStdString();
+        EXPECT_FALSE(segunda.contains(QStringLiteral("patatas"))) << segunda.toStdString();
+        EXPECT_EQ(marcas(numero), "5|1|true|1, 8|2|true|2, 9|1|true|1");
+        // The receipt printer had none of it.
+        EXPECT_EQ(toma_puerto(QStringLiteral("recibos.txt")).toStdString(), "");
+    });
+}
