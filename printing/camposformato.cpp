@@ -4,7 +4,6 @@
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
-#include "devices/impresoras.h"
 #include "documents/documentos.h"
 #include "documents/textosimporte.h"
 #include "platform/context.h"
@@ -367,11 +366,17 @@ namespace {
         return medida_formato(p, QStringLiteral("Alto")) - medida_formato(p, QStringLiteral("Alto Pie"));
     }
 
+    void dibuja(Peticion& p, DibujoFormato d)
+    {
+        if (p.dibujos)
+            p.dibujos->push_back(std::move(d));
+    }
+
     void linea_recta(Peticion& p)
     {
         const double x = numero(p.elemento.valor(QStringLiteral("FinHorizontal")));
         const double y = origen_banda(p) + numero(p.elemento.valor(QStringLiteral("FinVertical")));
-        objeto_impresora().dibuja_linea(x, y);
+        dibuja(p, { DibujoFormato::Clase::Linea, x, y, 0, {}, false });
     }
 
     void cuadro(Peticion& p, bool relleno)
@@ -379,7 +384,8 @@ namespace {
         const double x = numero(p.elemento.valor(QStringLiteral("FinHorizontal")));
         const double y = origen_banda(p) + numero(p.elemento.valor(QStringLiteral("FinVertical")));
         const auto color = uint32_t(documentos::dime_color_qb(sin_tipo(p.elemento.valor(QStringLiteral("Color")))));
-        objeto_impresora().dibuja_rectangulo(x, y, color, relleno);
+        dibuja(p,
+            { relleno ? DibujoFormato::Clase::CuadroSombreado : DibujoFormato::Clase::Cuadro, x, y, color, {}, false });
     }
     void cuadro_vacio(Peticion& p) { cuadro(p, false); }
     void cuadro_sombreado(Peticion& p) { cuadro(p, true); }
@@ -388,7 +394,6 @@ namespace {
 
     void imprime_memo(Peticion& p, const QString& texto)
     {
-        ObjetoImpresora& objeto = objeto_impresora();
         const double horizontal = numero(p.elemento.valor(QStringLiteral("Horizontal")));
         const double vertical = numero(p.elemento.valor(QStringLiteral("Vertical")));
         const double tamaño = numero(p.elemento.valor(QStringLiteral("Tamaño")));
@@ -404,11 +409,7 @@ namespace {
             int(piezas.size()), y0, paso, fin, sin_tipo(p.elemento.valor(QStringLiteral("Campo"))));
         for (qsizetype n = 0; n < filas; ++n) {
             const QString& pieza = piezas[n];
-            objeto.CurrentX = horizontal;
-            if (derecha)
-                objeto.CurrentX -= 1.1 * objeto.ancho_texto(pieza);
-            objeto.CurrentY = y0 + double(n) * paso;
-            objeto.imprime(pieza);
+            dibuja(p, { DibujoFormato::Clase::FilaMemo, horizontal, y0 + double(n) * paso, 0, pieza, derecha });
             p.texto = pieza;
         }
     }
@@ -507,9 +508,10 @@ namespace {
     // zero rule.
     QString resuelve_campo(const RegistroFormato& formato, const RegistroFormato& elemento,
         const RegistroFormato& cabecera, const RegistroFormato& linea, const RegistroFormato& empresa, int32_t numero,
-        bool& memo_impreso, bool cabecera_encontrada, ContextoFormato* contexto)
+        bool& memo_impreso, bool cabecera_encontrada, ContextoFormato* contexto, std::vector<DibujoFormato>* dibujos)
     {
-    Peticion p { formato, elemento, cabecera, linea, empresa, numero, memo_impreso, cabecera_encontrada, contexto, {} };
+    Peticion p { formato, elemento, cabecera, linea, empresa, numero, memo_impreso, cabecera_encontrada, contexto, {},
+        dibujos };
     try {
         const QString campo = sin_tipo(elemento.valor(QStringLiteral("Campo")));
         const ReglasVocabulario reglas = contexto ? contexto->reglas() : ReglasVocabulario {};
@@ -582,10 +584,10 @@ namespace {
 
 QString dime_valor_campo_formato(const RegistroFormato& formato, const RegistroFormato& elemento,
     const RegistroFormato& cabecera, const RegistroFormato& linea, const RegistroFormato& empresa, int32_t numero,
-    bool& memo_impreso, bool cabecera_encontrada, ContextoFormato* contexto)
+    bool& memo_impreso, bool cabecera_encontrada, ContextoFormato* contexto, std::vector<DibujoFormato>* dibujos)
 {
     QString t = resuelve_campo(
-        formato, elemento, cabecera, linea, empresa, numero, memo_impreso, cabecera_encontrada, contexto);
+        formato, elemento, cabecera, linea, empresa, numero, memo_impreso, cabecera_encontrada, contexto, dibujos);
     if (!contexto || contexto->seccion != SeccionCampos::Pie || memo_impreso)
         return t;
     using Cero = ReglasVocabulario::Cero;
@@ -594,7 +596,7 @@ QString dime_valor_campo_formato(const RegistroFormato& formato, const RegistroF
         break;
     case Cero::FormatoPagina: {
         const Peticion p { formato, elemento, cabecera, linea, empresa, numero, memo_impreso, cabecera_encontrada,
-            contexto, {} };
+            contexto, {}, nullptr };
         if (!formato_ticket(p) && es_cero_pie(t))
             t.clear();
         break;

@@ -3,9 +3,9 @@
 // prints for the document being printed. The receipt print engine walks the
 // items of a format section by section and calls dime_valor_campo_formato
 // once per item; it places the returned text itself (position, alignment,
-// font, colour). The resolver draws on the printer object only the lines and
-// boxes of the format and the memo columns of the document header, and says
-// so through its memo-printed flag.
+// font, colour). The resolver draws nothing: the lines and boxes of a page
+// format and the rows of a memo column come back as items for the page's
+// painter (a memo also through its memo-printed flag).
 //
 // No window is needed: the records are rows of recordsets (or rows of values
 // in the tests), the printer object is the one of devices/impresoras.h.
@@ -18,6 +18,7 @@
 #include <QVariantMap>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace vq::db {
 class Recordset;
@@ -162,6 +163,19 @@ private:
     QString m_tipo;
 };
 
+// What an item of a page gives besides its text, for the page painter to
+// draw (pinta_dibujos_formato, printing/paginaformato.h): a rule or a box
+// from the item's place (the print position) to (x, y), or a row of a memo
+// column at (x, y), ending there when derecha. Centimetres, from the page's
+// top left corner.
+struct DibujoFormato {
+    enum class Clase { Linea, Cuadro, CuadroSombreado, FilaMemo } clase = Clase::Linea;
+    double x = 0, y = 0;
+    uint32_t color = 0; // the box's, as 0x00BBGGRR
+    QString texto;
+    bool derecha = false;
+};
+
 // The text of one item. formato: the row of [Formatos Impresion Documentos];
 // elemento: the item's row of [Campos Impresion Documentos]; cabecera: the
 // document's header row; linea: the current line (none in the header
@@ -173,9 +187,14 @@ private:
 // A failing step (a column the record lacks, no current row, a Null that a
 // number needs) leaves the text as it was while CapturaErrores is on; with it
 // off the error (VqError) goes to the caller.
+//
+// The resolver draws nothing: a rule, a box and the rows of a memo column
+// (memo_impreso set) are added to dibujos for the caller's painter; a caller
+// that draws no page passes none, and they are left out.
 QString dime_valor_campo_formato(const RegistroFormato& formato, const RegistroFormato& elemento,
     const RegistroFormato& cabecera, const RegistroFormato& linea, const RegistroFormato& empresa, int32_t numero,
-    bool& memo_impreso, bool cabecera_encontrada, ContextoFormato* contexto = nullptr);
+    bool& memo_impreso, bool cabecera_encontrada, ContextoFormato* contexto = nullptr,
+    std::vector<DibujoFormato>* dibujos = nullptr);
 
 // Whether the resolver has a name of its own for an item's "Campo" (any
 // other name is read as a column of the document's header).

@@ -27,6 +27,8 @@ struct Peticion {
     bool cabecera_encontrada;
     ContextoFormato* contexto;
     QString texto;
+    // Where the rules, boxes and memo rows go; none: they are left out.
+    std::vector<DibujoFormato>* dibujos;
 };
 
 using Manejador = void (*)(Peticion&);

@@ -46,6 +46,28 @@ void pinta_imagen_formato(ObjetoImpresora& p, const QString& ruta, double x, dou
     p.dibuja_imagen(imagen, x, y);
 }
 
+void pinta_dibujos_formato(ObjetoImpresora& p, const std::vector<DibujoFormato>& dibujos)
+{
+    for (const DibujoFormato& d : dibujos) {
+        switch (d.clase) {
+        case DibujoFormato::Clase::Linea:
+            p.dibuja_linea(d.x, d.y);
+            break;
+        case DibujoFormato::Clase::Cuadro:
+        case DibujoFormato::Clase::CuadroSombreado:
+            p.dibuja_rectangulo(d.x, d.y, d.color, d.clase == DibujoFormato::Clase::CuadroSombreado);
+            break;
+        case DibujoFormato::Clase::FilaMemo:
+            p.CurrentX = d.x;
+            if (d.derecha)
+                p.CurrentX -= 1.1 * p.ancho_texto(d.texto);
+            p.CurrentY = d.y;
+            p.imprime(d.texto);
+            break;
+        }
+    }
+}
+
 bool es_cero_pie(const QString& texto) { return vb::isNumeric(texto) && texto_a_single(texto) == 0; }
 
 double y_fila_pagina(double alto_cabecera, int fila, double tamaño)

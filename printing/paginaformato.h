@@ -4,6 +4,7 @@
 // its own font, size, style and colour.
 
 #include "devices/impresoras.h"
+#include "printing/camposformato.h"
 #include "printing/lineasticket.h"
 
 #include <QString>
@@ -17,6 +18,11 @@ void pon_fuente_pagina(ObjetoImpresora& p, const ElementoLinea& e);
 // the next line); a right-aligned text first moves left by 1.1 times its
 // width in the current font.
 void imprime_en_pagina(ObjetoImpresora& p, const QString& texto, bool derecha);
+// Draws what the resolver gave an item besides its text: rules and boxes
+// from the print position, memo rows in the current font (a right-aligned
+// one first moved left by 1.1 times its width). The print position is left
+// where the last of them put it.
+void pinta_dibujos_formato(ObjetoImpresora& p, const std::vector<DibujoFormato>& dibujos);
 // The picture of that file, painted at its own size with its top-left corner
 // at (x, y) cm. Nothing for an empty path, a missing file or a file that is
 // no picture.

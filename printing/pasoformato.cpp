@@ -343,8 +343,10 @@ namespace {
         p.CurrentY = y;
         pon_fuente_pagina(p, e);
         bool memo = false;
-        QString t = dime_valor_campo_formato(
-            r.formato, RegistroFormato(item), r.cabecera, r.linea, r.empresa, r.numero, memo, r.encontrada, r.contexto);
+        std::vector<DibujoFormato> dibujos;
+        QString t = dime_valor_campo_formato(r.formato, RegistroFormato(item), r.cabecera, r.linea, r.empresa,
+            r.numero, memo, r.encontrada, r.contexto, &dibujos);
+        pinta_dibujos_formato(p, dibujos);
         if (memo)
             return;
         imprime_en_pagina(p, t, e.alineacion == u"Derecha");

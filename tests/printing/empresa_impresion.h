@@ -8,6 +8,7 @@
 #include "devices/impresoras.h"
 #include "platform/db/database.h"
 #include "printing/camposformato.h"
+#include "printing/paginaformato.h"
 #include "tests/documents/empresa_documentos.h"
 
 #include <memory>
@@ -73,8 +74,13 @@ protected:
         for (auto it = l.elemento.cbegin(); it != l.elemento.cend(); ++it)
             e.insert(it.key(), it.value());
         const auto elemento = impresion::RegistroFormato::de_valores(e);
-        return impresion::dime_valor_campo_formato(
-            formato, elemento, l.cabecera, l.linea, l.empresa, l.numero, l.memo, l.encontrada, l.contexto);
+        // The resolver's rules, boxes and memo rows drawn as a page draws
+        // them.
+        std::vector<impresion::DibujoFormato> dibujos;
+        const QString t = impresion::dime_valor_campo_formato(
+            formato, elemento, l.cabecera, l.linea, l.empresa, l.numero, l.memo, l.encontrada, l.contexto, &dibujos);
+        impresion::pinta_dibujos_formato(objeto_impresora(), dibujos);
+        return t;
     }
 
     ObjetoImpresoraFalso* objeto = nullptr;

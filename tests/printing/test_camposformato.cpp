@@ -372,6 +372,45 @@ TEST_F(CamposFormato, TextoFijoLineasYCuadros)
     EXPECT_TRUE(objeto->pendientes.isEmpty());
 }
 
+// The resolver draws nothing itself: a rule, a box and a memo column's rows
+// come back as items for the page painter; a caller that paints no page
+// (a receipt, the HTML, the PDF) passes no list and they are left out.
+TEST_F(CamposFormato, ElResolutorNoDibuja)
+{
+    auto formato = RegistroFormato::de_valores(
+        { { QStringLiteral("Fichero"), kTickets }, { QStringLiteral("Ticket"), false } });
+    auto elemento = [](const char* campo) {
+        return RegistroFormato::de_valores({ { QStringLiteral("Campo"), QString::fromUtf8(campo) },
+            { QStringLiteral("Horizontal"), 2.0 }, { QStringLiteral("Vertical"), 3.0 },
+            { QStringLiteral("FinHorizontal"), 10.0 }, { QStringLiteral("FinVertical"), 4.0 },
+            { QStringLiteral("Color"), QStringLiteral("Azul") }, { QStringLiteral("Tamaño"), 10 },
+            { QStringLiteral("Alineacion"), QStringLiteral("Derecha") } });
+    };
+    const QString memo = QString(29, u'a') + u' ' + QString(50, u'b');
+    const auto cab = RegistroFormato::de_valores(
+        { { QStringLiteral("Observaciones"), memo } }, { QStringLiteral("Observaciones") });
+    ContextoFormato contexto;
+    contexto.vocabulario = Vocabulario::DocumentoPagina;
+    std::vector<DibujoFormato> dibujos;
+    bool impreso = false;
+    for (const char* campo : { "Línea", "Cuadro Sombreado", "Observaciones" })
+        dime_valor_campo_formato(formato, elemento(campo), cab, {}, {}, 1, impreso, true, &contexto, &dibujos);
+    EXPECT_TRUE(impreso);
+    EXPECT_TRUE(objeto->trazos.isEmpty());
+    EXPECT_TRUE(objeto->pendientes.isEmpty());
+    using C = DibujoFormato::Clase;
+    ASSERT_EQ(dibujos.size(), 4u);
+    EXPECT_EQ(std::tuple(dibujos[0].clase, dibujos[0].x, dibujos[0].y), std::tuple(C::Linea, 10.0, 4.0));
+    EXPECT_EQ(std::tuple(dibujos[1].clase, dibujos[1].color),
+        std::tuple(C::CuadroSombreado, uint32_t(documentos::dime_color_qb(QStringLiteral("Azul")))));
+    EXPECT_EQ(std::tuple(dibujos[2].clase, dibujos[2].texto, dibujos[2].x, dibujos[2].y, dibujos[2].derecha),
+        std::tuple(C::FilaMemo, QString(29, u'a') + u' ', 2.0, 3.0, true));
+    EXPECT_EQ(dibujos[3].texto, QString(50, u'b'));
+    // Without a list nothing is drawn either.
+    dime_valor_campo_formato(formato, elemento("Cuadro"), cab, {}, {}, 1, impreso, true, &contexto);
+    EXPECT_TRUE(objeto->trazos.isEmpty());
+}
+
 TEST_F(CamposFormato, ColumnasDeCabeceraYMemos)
 {
     const QString memo = QStringLiteral("Mesa junto a la ventana sin corrientes de aire por favor");
