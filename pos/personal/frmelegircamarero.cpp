@@ -5,6 +5,7 @@
 #include "platform/windowservices.h"
 #include "pos/dialogos/dialogotactil.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
@@ -122,6 +123,7 @@ frmElegirCamarero::frmElegirCamarero(QWidget* parent)
     // Drawn for 1024 x 768: on a larger touch screen the buttons, the keypad
     // and the letters grow by the screen's factor.
     escala_controles_tactiles(this, factor_pantalla_tactil(this));
+    m_letraEtiqueta = m_l.value(0) ? m_l[0]->font() : font();
 
     m_Timer1.setInterval(1500);
     connect(&m_Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
@@ -203,6 +205,11 @@ void frmElegirCamarero::coloca_botones_camareros()
             }
         }
         l->setText(celda.etiqueta);
+        // A long name takes a smaller letter (down to 6 points) to show whole.
+        QFont letra = m_letraEtiqueta;
+        while (letra.pointSizeF() > 6.0 && QFontMetrics(letra).horizontalAdvance(celda.etiqueta) > l->width() - 2)
+            letra.setPointSizeF(letra.pointSizeF() - 0.25);
+        l->setFont(letra);
         b->show();
         l->show();
     }

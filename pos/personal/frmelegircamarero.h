@@ -62,6 +62,7 @@ private:
     QVector<QPushButton*> m_s;
     QVector<QLabel*> m_l;
     QVector<int> m_imagen; // per cell: 0 none, 1 its own, 2 the default
+    QFont m_letraEtiqueta; // the labels' letter as drawn, before fitting a name
     QLabel* m_LblMensaje = nullptr;
     QLabel* m_Label2 = nullptr;
     QLabel* m_Label1 = nullptr;

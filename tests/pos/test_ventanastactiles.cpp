@@ -147,6 +147,8 @@ struct Caso {
     bool maximizada = false;
     // Lists that fit their columns and letter to their texts.
     bool columnas_ajustadas = false;
+    // Labels that fit their letter to their texts (so they are whole).
+    bool etiquetas_ajustadas = false;
 };
 
 class VentanasTactiles : public test::EmpresaPos {
@@ -256,7 +258,7 @@ const std::vector<Caso>& casos()
             } },
         { "Mesas Ocupadas", [] { return buscar_tickets(kModeloMesasOcupadas); }, nullptr, false, true },
         { "Incluir Ticket", [] { return buscar_tickets(kModeloIncluirTicket); }, nullptr, false, true },
-        { "frmElegirCamarero", [] { return ventana<frmElegirCamarero>(); }, nullptr, true },
+        { "frmElegirCamarero", [] { return ventana<frmElegirCamarero>(); }, nullptr, true, false, true },
         { "frmControlPresencia", [] { return ventana<frmControlPresencia>(); },
             [](QDialog& d) { static_cast<frmControlPresencia&>(d).cmdAdelante_Click(); } },
         { "FrmInformeControlPersonal", [] { return ventana<FrmInformeControlPersonal>(); } },
@@ -326,11 +328,11 @@ TEST_F(VentanasTactiles, GrowByTheScreenFactorWholeAndOnTheScreen)
                 EXPECT_NEAR(b.sitio.width(), a.sitio.width() * f, 3);
                 EXPECT_NEAR(b.sitio.height(), a.sitio.height() * f, 3);
             }
-            if (!(a.en_lista && caso.columnas_ajustadas))
+            if (!(a.en_lista && caso.columnas_ajustadas) && !(a.rotulo > 0 && caso.etiquetas_ajustadas))
                 EXPECT_NEAR(b.letra, a.letra * f, 0.05);
             // A button's caption is whole; any other whole as drawn stays
             // whole, and one cut as drawn is cut no more.
-            if (a.boton) {
+            if (a.boton || caso.etiquetas_ajustadas) {
                 EXPECT_LE(a.rotulo, 1.0);
                 EXPECT_LE(b.rotulo, 1.0);
             } else if (a.rotulo <= 1.0)
