@@ -269,7 +269,9 @@ TEST_F(Accesos, AClosingWindowHandsTheFrontToTheWindowBeforeItNotToThePanel)
     // A window opened from the menu, then closed.
     QMdiSubWindow* clientes = abre(QStringLiteral("Clientes"));
     clientes->close();
-    QTest::qWait(20);
+    // The front is handed over once the closed window is gone, which takes
+    // longer on a loaded machine.
+    QTest::qWaitFor([&] { return activa() == QStringLiteral("Artículos"); }, 2000);
     EXPECT_EQ(activa(), QStringLiteral("Artículos"));
     EXPECT_EQ(al_frente(), QStringLiteral("Artículos"));
 
@@ -277,13 +279,13 @@ TEST_F(Accesos, AClosingWindowHandsTheFrontToTheWindowBeforeItNotToThePanel)
     w->mdi->setActiveSubWindow(panel);
     QMdiSubWindow* familias = abre(QStringLiteral("Familias"));
     familias->close();
-    QTest::qWait(20);
+    QTest::qWaitFor([&] { return activa() == QStringLiteral("Artículos"); }, 2000);
     EXPECT_EQ(activa(), QStringLiteral("Artículos"));
     EXPECT_EQ(al_frente(), QStringLiteral("Artículos"));
 
     // With no other window left, the panel is what remains.
     articulos->close();
-    QTest::qWait(20);
+    QTest::qWaitFor([&] { return w->mdi->activeSubWindow() == panel; }, 2000);
     EXPECT_EQ(w->mdi->activeSubWindow(), panel);
 }
 
@@ -340,7 +342,7 @@ TEST_F(Accesos, TheWindowUnderAClosedOneComesBackInFrontWithTheFocus)
     QAction* salir = ventana->findChild<QAction*>(QStringLiteral("salir"));
     ASSERT_TRUE(salir);
     salir->trigger();
-    QTest::qWait(100);
+    QTest::qWaitFor([&] { return !ventana && w->mdi->activeSubWindow() == facturas; }, 3000);
     responde.stop();
     EXPECT_EQ(preguntas.size(), 1) << preguntas.join(u'|').toStdString();
 
@@ -396,7 +398,7 @@ TEST_F(Accesos, TheOptionsWindowLeftWithItsChangesSavedTakesItsFrameAlong)
     opciones->casilla(QStringLiteral("chkDual"))->toggle();
     ASSERT_TRUE(opciones->marcado());
     opciones->accion(QStringLiteral("salir"))->trigger();
-    QTest::qWait(100);
+    QTest::qWaitFor([&] { return !vigilado || vigilado->isHidden(); }, 3000);
     responde.stop();
     EXPECT_FALSE(preguntas.isEmpty());
     EXPECT_TRUE(!vigilado || vigilado->isHidden()) << "an empty frame stays";
