@@ -26,6 +26,7 @@
 #include "schema/ficherosiniciales.h"
 #include "tests/backoffice/arranqueprograma.h"
 #include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/filasconsulta.h"
 #include "tests/support/testenv.h"
 
 #include <QApplication>
@@ -80,15 +81,7 @@ protected:
     }
     QStringList filas(const QString& sql, const QVariantList& p = {}) const
     {
-        QStringList r;
-        auto c = estado().BaseDatosEmpresa->openCursor(sql, p);
-        for (; !c->eof(); c->moveNext()) {
-            QStringList f;
-            for (int i = 0; i < c->fieldCount(); ++i)
-                f << c->text(i);
-            r << f.join(u'|');
-        }
-        return r;
+        return test::filas_consulta(*estado().BaseDatosEmpresa, sql, p);
     }
     // The kitchen marks of the ticket's lines: article, quantity, sent, quantity sent.
     std::string marcas(int32_t numero) const

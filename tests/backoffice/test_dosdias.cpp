@@ -29,6 +29,7 @@
 #include "printing/registro.h"
 #include "tests/backoffice/arranqueprograma.h"
 #include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/filasconsulta.h"
 #include "tests/support/testenv.h"
 
 #include <QApplication>
@@ -97,15 +98,7 @@ protected:
     }
     QStringList filas(const QString& sql, const QVariantList& p = {}) const
     {
-        QStringList r;
-        auto c = estado().BaseDatosEmpresa->openCursor(sql, p);
-        for (; !c->eof(); c->moveNext()) {
-            QStringList f;
-            for (int i = 0; i < c->fieldCount(); ++i)
-                f << c->text(i);
-            r << f.join(u'|');
-        }
-        return r;
+        return test::filas_consulta(*estado().BaseDatosEmpresa, sql, p);
     }
     QString mensajes() { return env.windows().messages().join(QStringLiteral(" | ")); }
 
