@@ -16,11 +16,14 @@
 #include "masterfiles/registro.h"
 #include "options/registro.h"
 #include "pos/comedor/frmcomedor.h"
+#include "pos/pantalla/frmticket1024so.h"
 #include "pos/registro.h"
+#include "pos/ticket/frminicioticket.h"
 #include "printing/registro.h"
 #include "tests/support/empresa/carpetaempresa.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -107,6 +110,31 @@ inline void cierra_programa(std::unique_ptr<backoffice::frmVenquor>& w)
     registra_login({});
     registra_actualizador({});
     cierra_base_usuarios();
+}
+
+// Ventas > TPV Táctil on the main window: the shift window, answered by
+// turno, then the ticket screen, on which servicio runs (if any); the screen
+// is left through its own exit command. mensajes tells what the message
+// boxes said when the screen never showed.
+inline void abre_tpv_del_menu(backoffice::frmVenquor& w, std::function<void(pos::frmInicioTicket*)> turno,
+    std::function<void(pos::frmTicket1024So*)> servicio, const std::function<QString()>& mensajes)
+{
+    bool servido = false;
+    al_abrirse_modal<pos::frmInicioTicket>(std::move(turno));
+    al_abrirse_modal<pos::frmTicket1024So>([&servido, servicio](pos::frmTicket1024So* t) {
+        if (servicio)
+            servicio(t);
+        servido = true;
+        QPushButton* salir = t->boton_comando(QStringLiteral("btnSalir"));
+        ASSERT_NE(salir, nullptr);
+        salir->click();
+        if (t->isVisible()) {
+            ADD_FAILURE() << "the ticket screen stayed open";
+            t->ticket().Descargar();
+        }
+    });
+    w.ejecuta_orden(QStringLiteral("mnuVenTickets"));
+    ASSERT_TRUE(servido) << mensajes().toStdString();
 }
 
 } // namespace vq::test

@@ -96,21 +96,8 @@ protected:
 
     void abre_tpv(std::function<void(pos::frmTicket1024So*)> servicio)
     {
-        bool servido = false;
-        test::al_abrirse_modal<pos::frmInicioTicket>([](pos::frmInicioTicket* f) { f->pTurnos_Click(0); });
-        test::al_abrirse_modal<pos::frmTicket1024So>([&servido, servicio](pos::frmTicket1024So* t) {
-            servicio(t);
-            servido = true;
-            QPushButton* salir = t->boton_comando(QStringLiteral("btnSalir"));
-            ASSERT_NE(salir, nullptr);
-            salir->click();
-            if (t->isVisible()) {
-                ADD_FAILURE() << "the ticket screen stayed open";
-                t->ticket().Descargar();
-            }
-        });
-        w->ejecuta_orden(QStringLiteral("mnuVenTickets"));
-        ASSERT_TRUE(servido) << mensajes().toStdString();
+        test::abre_tpv_del_menu(
+            *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); }, std::move(servicio), [this] { return mensajes(); });
     }
 
     test::TestEnvironment env;

@@ -119,22 +119,7 @@ protected:
     void abre_tpv(std::function<void(pos::frmInicioTicket*)> turno,
         std::function<void(pos::frmTicket1024So*)> servicio = {})
     {
-        bool servido = false;
-        test::al_abrirse_modal<pos::frmInicioTicket>(std::move(turno));
-        test::al_abrirse_modal<pos::frmTicket1024So>([&servido, servicio](pos::frmTicket1024So* t) {
-            if (servicio)
-                servicio(t);
-            servido = true;
-            QPushButton* salir = t->boton_comando(QStringLiteral("btnSalir"));
-            ASSERT_NE(salir, nullptr);
-            salir->click();
-            if (t->isVisible()) {
-                ADD_FAILURE() << "the ticket screen stayed open";
-                t->ticket().Descargar();
-            }
-        });
-        w->ejecuta_orden(QStringLiteral("mnuVenTickets"));
-        ASSERT_TRUE(servido) << mensajes().toStdString();
+        test::abre_tpv_del_menu(*w, std::move(turno), std::move(servicio), [this] { return mensajes(); });
     }
     // The closed example shift opened with its first waiter, Yes to
     // "¿Desea abrir el turno?".

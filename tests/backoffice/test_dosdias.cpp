@@ -106,22 +106,7 @@ protected:
     // which servicio runs; the screen closes afterwards.
     void abre_tpv(std::function<void(pos::frmInicioTicket*)> turno, std::function<void(pos::frmTicket1024So*)> servicio)
     {
-        bool servido = false;
-        test::al_abrirse_modal<pos::frmInicioTicket>(std::move(turno));
-        test::al_abrirse_modal<pos::frmTicket1024So>([&servido, servicio](pos::frmTicket1024So* t) {
-            servicio(t);
-            servido = true;
-            // The screen is left through its own exit command.
-            QPushButton* salir = t->boton_comando(QStringLiteral("btnSalir"));
-            ASSERT_NE(salir, nullptr);
-            salir->click();
-            if (t->isVisible()) {
-                ADD_FAILURE() << "the ticket screen stayed open";
-                t->ticket().Descargar();
-            }
-        });
-        w->ejecuta_orden(QStringLiteral("mnuVenTickets"));
-        ASSERT_TRUE(servido) << mensajes().toStdString();
+        test::abre_tpv_del_menu(*w, std::move(turno), std::move(servicio), [this] { return mensajes(); });
     }
 
     // "Cierre Caja" on the ticket screen: the shift window, then the closing
