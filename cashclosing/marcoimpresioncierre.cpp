@@ -16,8 +16,6 @@
 #include "platform/windowservices.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
-#include <QThread>
 #include <algorithm>
 #include <optional>
 
@@ -292,18 +290,7 @@ void MarcoImpresionCierre::linea(const QString& texto)
 
 void MarcoImpresionCierre::linea_raw(const QString& texto) { linea(texto); }
 
-void MarcoImpresionCierre::pausa(int milisegundos)
-{
-    if (milisegundos <= 0)
-        return;
-    QElapsedTimer reloj;
-    reloj.start();
-    services().processEvents();
-    for (qint64 falta = milisegundos; falta > 0; falta = milisegundos - reloj.elapsed()) {
-        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(falta, 10)));
-        services().processEvents();
-    }
-}
+void MarcoImpresionCierre::pausa(int milisegundos) { pausa_impresion(milisegundos); }
 
 void MarcoImpresionCierre::cierra(const PiezasImpresionCierre& piezas)
 {

@@ -1,6 +1,7 @@
 #include "devices/pintorbytes.h"
 
 #include "core/formato.h"
+#include "core/textoregistro.h"
 #include "devices/puertos.h"
 #include "devices/salidatickets.h"
 #include "platform/context.h"
@@ -29,24 +30,13 @@ namespace {
     }
 } // namespace
 
-QString texto_sin_control(const QString& texto)
-{
-    QString r = texto;
-    for (QChar& c : r)
-        if (c.unicode() < 32 || c.unicode() == 127)
-            c = u' ';
-    return r;
-}
+QString texto_sin_control(const QString& texto) { return blanquea_controles(texto); }
 
 QByteArray bytes_texto_recibo(const QString& texto)
 {
-    QByteArray b = toWindows1252(texto);
     // A character the code page lacks must not turn into a control byte
     // either.
-    for (char& c : b)
-        if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) == 127)
-            c = ' ';
-    return b;
+    return blanquea_controles(toWindows1252(texto));
 }
 
 ClavesImpresoraTicket ClavesImpresoraTicket::de(int n)

@@ -17,6 +17,7 @@
 #include "platform/settings.h"
 #include "pos/ticket/frminicioticket.h"
 #include "pos/registro.h"
+#include "tests/backoffice/arranqueprograma.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 #include "zumbel/pngbutton.h"
@@ -70,10 +71,7 @@ protected:
             const QString nombre = QString::fromLatin1(n);
             registra_formulario(nombre, [this, nombre] { return new VentanaCaja(nombre, &abiertas); });
         }
-        w = std::make_unique<frmVenquor>();
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->fin_programa = [] {};
-        w->selector_empresa = [] {};
+        w = test::crea_ventana_principal();
         estado().FormularioPrincipal = w.get();
         auto& b = *estado().BaseDatosEmpresa;
         b.execute(QStringLiteral("DELETE FROM [Turnos]"));
@@ -81,14 +79,7 @@ protected:
                                  "(4, 'T4', 'Abierto', '3 - Barra', 0)"));
         b.execute(QStringLiteral("INSERT INTO [Camareros a Turnos] ([Camarero], [Turno]) VALUES (1, 4)"));
     }
-    void TearDown() override
-    {
-        w.reset();
-        estado().BaseDatosEmpresa.reset();
-        registra_login({});
-        registra_actualizador({});
-        cierra_base_usuarios();
-    }
+    void TearDown() override { test::cierra_programa(w); }
     // Enters the first shift of the shift window as soon as it shows.
     void entra_en_el_turno()
     {

@@ -24,7 +24,9 @@
 #include "pos/ticket/frminicioticket.h"
 #include "printing/registro.h"
 #include "schema/ficherosiniciales.h"
+#include "tests/backoffice/arranqueprograma.h"
 #include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/filasconsulta.h"
 #include "tests/support/testenv.h"
 
 #include <QApplication>
@@ -39,38 +41,6 @@ using namespace vq;
 
 namespace {
 
-// Runs accion once on the first modal window of type T that shows.
-template <class T> void al_abrirse_cocina(std::function<void(T*)> accion)
-{
-    auto* temporizador = new QTimer;
-    temporizador->setInterval(5);
-    QObject::connect(temporizador, &QTimer::timeout, [temporizador, accion] {
-        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!w || !w->isVisible())
-            return;
-        temporizador->stop();
-        temporizador->deleteLater();
-        accion(w);
-    });
-    temporizador->start();
-}
-
-void toca_mesa_cocina(pos::frmComedor* mapa, const QString& mesa)
-{
-    for (const pos::MesaDibujada& m : mapa->dibujo()) {
-        if (m.texto.section(u' ', 0, 1) != mesa)
-            continue;
-        const int lado = mapa->lado_celda();
-        const int x = m.celda.x() * lado + lado / 2;
-        const int y = m.celda.y() * lado + lado / 2;
-        mapa->p_MouseDown(x, y);
-        mapa->p_MouseUp(x, y);
-        return;
-    }
-    ADD_FAILURE() << "no table " << mesa.toStdString() << " on the map";
-    mapa->close();
-}
-
 class ComandaCocina : public ::testing::Test {
 protected:
     void SetUp() override
@@ -82,37 +52,16 @@ protected:
         // printer's format), then the switches the options window shows.
         schema::crea_ficheros_iniciales(carpeta.carpeta());
         opciones::escribe_ajustes_iniciales();
-        carpeta.abre();
-        estado().CapturaErrores = true;
-        estado().CierreConsultado = -1;
-        abre_empresa();
-        estado().UsuarioActual = QStringLiteral("Supervisor");
-        estado().NombreEmpresa = QStringLiteral("1");
-        estado().CapturaErrores = true;
+        test::abre_empresa_del_arranque(carpeta);
         // The README's set-up: the receipt printer and the kitchen printer
         // printing straight to a port, here each a plain file.
         tpv("TicketPuerto", puerto(QStringLiteral("recibos.txt")));
         tpv("PuertoTicket2", puerto(QStringLiteral("cocina.txt")));
-        impresion::registra_modulo();
-        pos::registra_modulo();
-        maestros::registra_modulo();
-        caja::registra_modulo();
-        editores::registra_modulo();
-        opciones::registra_modulo();
-        w = std::make_unique<backoffice::frmVenquor>();
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->fin_programa = [] {};
-        w->selector_empresa = [] {};
+        test::registra_carpetas_del_arranque();
+        w = test::crea_ventana_principal();
         w->show();
     }
-    void TearDown() override
-    {
-        w.reset();
-        estado().BaseDatosEmpresa.reset();
-        registra_login({});
-        registra_actualizador({});
-        cierra_base_usuarios();
-    }
+    void TearDown() override { test::cierra_programa(w); }
 
     void tpv(const char* clave, const QString& valor)
     {
@@ -132,15 +81,7 @@ protected:
     }
     QStringList filas(const QString& sql, const QVariantList& p = {}) const
     {
-        QStringList r;
-        auto c = estado().BaseDatosEmpresa->openCursor(sql, p);
-        for (; !c->eof(); c->moveNext()) {
-            QStringList f;
-            for (int i = 0; i < c->fieldCount(); ++i)
-                f << c->text(i);
-            r << f.join(u'|');
-        }
-        return r;
+        return test::filas_consulta(*estado().BaseDatosEmpresa, sql, p);
     }
     // The kitchen marks of the ticket's lines: article, quantity, sent, quantity sent.
     std::string marcas(int32_t numero) const
@@ -155,21 +96,8 @@ protected:
 
     void abre_tpv(std::function<void(pos::frmTicket1024So*)> servicio)
     {
-        bool servido = false;
-        al_abrirse_cocina<pos::frmInicioTicket>([](pos::frmInicioTicket* f) { f->pTurnos_Click(0); });
-        al_abrirse_cocina<pos::frmTicket1024So>([&servido, servicio](pos::frmTicket1024So* t) {
-            servicio(t);
-            servido = true;
-            QPushButton* salir = t->boton_comando(QStringLiteral("btnSalir"));
-            ASSERT_NE(salir, nullptr);
-            salir->click();
-            if (t->isVisible()) {
-                ADD_FAILURE() << "the ticket screen stayed open";
-                t->ticket().Descargar();
-            }
-        });
-        w->ejecuta_orden(QStringLiteral("mnuVenTickets"));
-        ASSERT_TRUE(servido) << mensajes().toStdString();
+        test::abre_tpv_del_menu(
+            *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); }, std::move(servicio), [this] { return mensajes(); });
     }
 
     test::TestEnvironment env;
@@ -186,8 +114,8 @@ TEST_F(ComandaCocina, AplazadoEnviaLoPendienteUnaSolaVez)
     abre_tpv([&](pos::frmTicket1024So* t) {
         pos::TicketPantalla& k = t->ticket();
         const auto vuelve_a_la_mesa = [&k] {
-            al_abrirse_cocina<pos::frmComedor>(
-                [](pos::frmComedor* m) { toca_mesa_cocina(m, QStringLiteral("Mesa 3")); });
+            test::al_abrirse_modal<pos::frmComedor>(
+                [](pos::frmComedor* m) { test::toca_mesa_del_mapa(m, QStringLiteral("Mesa 3")); });
             k.btnComedor_Click();
         };
         QPushButton* cocina = t->boton_comando(QStringLiteral("btnImpresora2"));

@@ -35,6 +35,7 @@
 #include "pos/registro.h"
 #include "pos/ticket/frminicioticket.h"
 #include "printing/registro.h"
+#include "tests/backoffice/arranqueprograma.h"
 #include "tests/devices/parpty.h"
 #include "tests/devices/peercashlogy.h"
 #include "tests/support/empresa/carpetaempresa.h"
@@ -60,54 +61,13 @@ using namespace vq;
 
 namespace {
 
-// Runs accion once on the first modal window of type T that shows.
-template <class T>
-void al_mostrarse(std::function<void(T*)> accion)
-{
-    auto* temporizador = new QTimer;
-    temporizador->setInterval(5);
-    QObject::connect(temporizador, &QTimer::timeout, [temporizador, accion] {
-        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!w || !w->isVisible())
-            return;
-        temporizador->stop();
-        temporizador->deleteLater();
-        accion(w);
-    });
-    temporizador->start();
-}
-
-// Touches the table of that name on the room map.
-void toca_la_mesa(pos::frmComedor* mapa, const QString& mesa)
-{
-    for (const pos::MesaDibujada& m : mapa->dibujo()) {
-        if (m.texto.section(u' ', 0, 1) != mesa)
-            continue;
-        // The cells grow with the screen.
-        const int lado = mapa->lado_celda();
-        const int x = m.celda.x() * lado + lado / 2;
-        const int y = m.celda.y() * lado + lado / 2;
-        mapa->p_MouseDown(x, y);
-        mapa->p_MouseUp(x, y);
-        return;
-    }
-    ADD_FAILURE() << "no table " << mesa.toStdString() << " on the map";
-    mapa->close();
-}
-
 class DispositivosTpv : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(pty.listo());
         registra_actualizador([] { return QStringList(); });
-        carpeta.abre();
-        estado().CapturaErrores = true;
-        estado().CierreConsultado = -1;
-        abre_empresa();
-        estado().UsuarioActual = QStringLiteral("Supervisor");
-        estado().NombreEmpresa = QStringLiteral("1");
-        estado().CapturaErrores = true;
+        test::abre_empresa_del_arranque(carpeta);
         // As the program starts: what this terminal has not set is written as
         // the options window shows it, then each folder registers itself.
         opciones::escribe_ajustes_iniciales();
@@ -115,36 +75,21 @@ protected:
         tpv("TerminalActivo", QStringLiteral("1 - Terminal Principal"));
         tpv("TicketPuerto", QDir(carpeta_puertos.path()).filePath(QStringLiteral("impresora.txt")));
         tpv("RetardoPuertoImpresion", QStringLiteral("0"));
-        impresion::registra_modulo();
-        pos::registra_modulo();
-        maestros::registra_modulo();
-        caja::registra_modulo();
-        editores::registra_modulo();
-        opciones::registra_modulo();
+        test::registra_carpetas_del_arranque();
         crea_principal();
     }
     // The main window, on the screen there is when it is made.
     void crea_principal()
     {
         w.reset();
-        w = std::make_unique<backoffice::frmVenquor>();
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->fin_programa = [] {};
-        w->selector_empresa = [] {};
+        w = test::crea_ventana_principal();
         // As the start shows it: over the screen it opens on (offscreen no
         // window manager maximises it; its geometry says so).
         if (const QRect area = screenArea(w.get()); !area.isEmpty())
             w->setGeometry(area);
         w->show();
     }
-    void TearDown() override
-    {
-        w.reset();
-        estado().BaseDatosEmpresa.reset();
-        registra_login({});
-        registra_actualizador({});
-        cierra_base_usuarios();
-    }
+    void TearDown() override { test::cierra_programa(w); }
 
     void tpv(const char* clave, const QString& valor)
     {
@@ -174,29 +119,14 @@ protected:
     void abre_tpv(std::function<void(pos::frmInicioTicket*)> turno,
         std::function<void(pos::frmTicket1024So*)> servicio = {})
     {
-        bool servido = false;
-        al_mostrarse<pos::frmInicioTicket>(std::move(turno));
-        al_mostrarse<pos::frmTicket1024So>([&servido, servicio](pos::frmTicket1024So* t) {
-            if (servicio)
-                servicio(t);
-            servido = true;
-            QPushButton* salir = t->boton_comando(QStringLiteral("btnSalir"));
-            ASSERT_NE(salir, nullptr);
-            salir->click();
-            if (t->isVisible()) {
-                ADD_FAILURE() << "the ticket screen stayed open";
-                t->ticket().Descargar();
-            }
-        });
-        w->ejecuta_orden(QStringLiteral("mnuVenTickets"));
-        ASSERT_TRUE(servido) << mensajes().toStdString();
+        test::abre_tpv_del_menu(*w, std::move(turno), std::move(servicio), [this] { return mensajes(); });
     }
     // The closed example shift opened with its first waiter, Yes to
     // "¿Desea abrir el turno?".
     void abre_turno_cerrado(pos::frmInicioTicket* f)
     {
         env.windows().answerMessage(MsgResult::Yes);
-        al_mostrarse<pos::frmElegirCamarero>([](pos::frmElegirCamarero* c) { c->s_Click(0); });
+        test::al_abrirse_modal<pos::frmElegirCamarero>([](pos::frmElegirCamarero* c) { c->s_Click(0); });
         f->pTurnos_Click(0);
         if (f->isVisible()) {
             ADD_FAILURE() << "the shift did not open: " << mensajes().toStdString();
@@ -381,17 +311,17 @@ TEST_F(DispositivosTpv, DividirEIncluirEnUnaPantallaGrande)
             pos::TicketPantalla& k = t->ticket();
             for (const auto& [mesa, articulo] : { std::pair { "Mesa 3", "5" }, std::pair { "Mesa 4", "8" } }) {
                 const QString nombre = QString::fromLatin1(mesa);
-                al_mostrarse<pos::frmComedor>([nombre](pos::frmComedor* m) { toca_la_mesa(m, nombre); });
+                test::al_abrirse_modal<pos::frmComedor>([nombre](pos::frmComedor* m) { test::toca_mesa_del_mapa(m, nombre); });
                 k.btnComedor_Click();
                 k.pulsar_articulo(QString::fromLatin1(articulo));
                 (primero.isEmpty() ? primero : segundo) = k.bdCampo[0];
                 k.btnAplazarTicket_Click();
             }
-            al_mostrarse<pos::frmComedor>([](pos::frmComedor* m) { toca_la_mesa(m, QStringLiteral("Mesa 3")); });
+            test::al_abrirse_modal<pos::frmComedor>([](pos::frmComedor* m) { test::toca_mesa_del_mapa(m, QStringLiteral("Mesa 3")); });
             k.btnComedor_Click();
             ASSERT_EQ(k.bdCampo[0], primero) << mensajes().toStdString();
 
-            al_mostrarse<pos::frmDividirTicket>([letra](pos::frmDividirTicket* d) {
+            test::al_abrirse_modal<pos::frmDividirTicket>([letra](pos::frmDividirTicket* d) {
                 EXPECT_GT(d->width(), 1024);
                 EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(d->frameGeometry())) << d->width() << "x" << d->height();
                 EXPECT_NEAR(d->gridArticulos()->font().pointSizeF(), letra * 1080 / 768, 0.01);
@@ -406,7 +336,7 @@ TEST_F(DispositivosTpv, DividirEIncluirEnUnaPantallaGrande)
             ASSERT_NE(dividir, nullptr);
             QTest::mouseClick(dividir, Qt::LeftButton);
 
-            al_mostrarse<pos::frmBuscar>([&ofrecidos](pos::frmBuscar* b) {
+            test::al_abrirse_modal<pos::frmBuscar>([&ofrecidos](pos::frmBuscar* b) {
                 QTreeWidget* l = b->lvRegistros();
                 const QFontMetrics medida(l->font());
                 for (int i = 0; i < l->topLevelItemCount(); ++i) {

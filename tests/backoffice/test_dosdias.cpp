@@ -27,7 +27,9 @@
 #include "pos/registro.h"
 #include "pos/ticket/frminicioticket.h"
 #include "printing/registro.h"
+#include "tests/backoffice/arranqueprograma.h"
 #include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/filasconsulta.h"
 #include "tests/support/testenv.h"
 
 #include <QApplication>
@@ -42,24 +44,6 @@
 using namespace vq;
 
 namespace {
-
-// Runs accion once, on the first modal window of type T that shows (polled on
-// the event loop, so it also finds a window opened from another modal one).
-template <class T>
-void cuando(std::function<void(T*)> accion)
-{
-    auto* temporizador = new QTimer;
-    temporizador->setInterval(5);
-    QObject::connect(temporizador, &QTimer::timeout, [temporizador, accion] {
-        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!w || !w->isVisible())
-            return;
-        temporizador->stop();
-        temporizador->deleteLater();
-        accion(w);
-    });
-    temporizador->start();
-}
 
 // Touches the table of that name on the room map.
 void toca_mesa(pos::frmComedor* mapa, const QString& mesa)
@@ -91,15 +75,7 @@ protected:
     {
         ASSERT_TRUE(puertos.isValid());
         registra_actualizador([] { return QStringList(); });
-        carpeta.abre();
-        // The company's options, as the program reads them once it is chosen
-        // (error trapping on, as since the splash window).
-        estado().CapturaErrores = true;
-        estado().CierreConsultado = -1; // no stored closing looked at, as the program starts
-        abre_empresa();
-        estado().UsuarioActual = QStringLiteral("Supervisor");
-        estado().NombreEmpresa = QStringLiteral("1");
-        estado().CapturaErrores = true;
+        test::abre_empresa_del_arranque(carpeta);
         // As the program starts: the switches of the options window that
         // this terminal has not set are written as they are in force.
         opciones::escribe_ajustes_iniciales();
@@ -112,19 +88,9 @@ protected:
         editores::registra_modulo();
         maestros::registra_modulo();
         impresion::registra_modulo();
-        w = std::make_unique<backoffice::frmVenquor>();
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->fin_programa = [] {};
-        w->selector_empresa = [] {};
+        w = test::crea_ventana_principal();
     }
-    void TearDown() override
-    {
-        w.reset();
-        estado().BaseDatosEmpresa.reset();
-        registra_login({});
-        registra_actualizador({});
-        cierra_base_usuarios();
-    }
+    void TearDown() override { test::cierra_programa(w); }
 
     void tpv(const char* clave, const QString& valor)
     {
@@ -132,15 +98,7 @@ protected:
     }
     QStringList filas(const QString& sql, const QVariantList& p = {}) const
     {
-        QStringList r;
-        auto c = estado().BaseDatosEmpresa->openCursor(sql, p);
-        for (; !c->eof(); c->moveNext()) {
-            QStringList f;
-            for (int i = 0; i < c->fieldCount(); ++i)
-                f << c->text(i);
-            r << f.join(u'|');
-        }
-        return r;
+        return test::filas_consulta(*estado().BaseDatosEmpresa, sql, p);
     }
     QString mensajes() { return env.windows().messages().join(QStringLiteral(" | ")); }
 
@@ -148,30 +106,15 @@ protected:
     // which servicio runs; the screen closes afterwards.
     void abre_tpv(std::function<void(pos::frmInicioTicket*)> turno, std::function<void(pos::frmTicket1024So*)> servicio)
     {
-        bool servido = false;
-        cuando<pos::frmInicioTicket>(std::move(turno));
-        cuando<pos::frmTicket1024So>([&servido, servicio](pos::frmTicket1024So* t) {
-            servicio(t);
-            servido = true;
-            // The screen is left through its own exit command.
-            QPushButton* salir = t->boton_comando(QStringLiteral("btnSalir"));
-            ASSERT_NE(salir, nullptr);
-            salir->click();
-            if (t->isVisible()) {
-                ADD_FAILURE() << "the ticket screen stayed open";
-                t->ticket().Descargar();
-            }
-        });
-        w->ejecuta_orden(QStringLiteral("mnuVenTickets"));
-        ASSERT_TRUE(servido) << mensajes().toStdString();
+        test::abre_tpv_del_menu(*w, std::move(turno), std::move(servicio), [this] { return mensajes(); });
     }
 
     // "Cierre Caja" on the ticket screen: the shift window, then the closing
     // of its till, confirmed.
     void cierra_caja(pos::frmTicket1024So* t)
     {
-        cuando<pos::frmInicioTicket>([this](pos::frmInicioTicket* f) {
-            cuando<caja::frmCierreCaja>([this](caja::frmCierreCaja* c) {
+        test::al_abrirse_modal<pos::frmInicioTicket>([this](pos::frmInicioTicket* f) {
+            test::al_abrirse_modal<caja::frmCierreCaja>([this](caja::frmCierreCaja* c) {
                 c->btnCierre[0]->click(); // the closing's figures shown first
                 env.windows().answerMessage(MsgResult::Ok); // "¿Desea Cerrar la caja?"
                 c->btnCierre[1]->click();
@@ -207,7 +150,7 @@ TEST_F(DosDias, ServirFacturarCerrarYVolverAAbrirElTurno)
             pos::TicketPantalla& k = t->ticket();
             // Table 3 of the dining room, three articles and one too many,
             // which "Eliminar" takes off again.
-            cuando<pos::frmComedor>([](pos::frmComedor* m) { toca_mesa(m, QStringLiteral("Mesa 3")); });
+            test::al_abrirse_modal<pos::frmComedor>([](pos::frmComedor* m) { toca_mesa(m, QStringLiteral("Mesa 3")); });
             k.btnComedor_Click();
             for (const char* articulo : { "5", "8", "3", "7" })
                 k.pulsar_articulo(QString::fromLatin1(articulo));
@@ -218,7 +161,7 @@ TEST_F(DosDias, ServirFacturarCerrarYVolverAAbrirElTurno)
             // Parked on its table, then brought back from the map.
             k.btnAplazarTicket_Click();
             EXPECT_EQ(filas(lineas_sql, { primero }), (QStringList { "5|1", "8|1", "3|1" })) << mensajes().toStdString();
-            cuando<pos::frmComedor>([](pos::frmComedor* m) { toca_mesa(m, QStringLiteral("Mesa 3")); });
+            test::al_abrirse_modal<pos::frmComedor>([](pos::frmComedor* m) { toca_mesa(m, QStringLiteral("Mesa 3")); });
             k.btnComedor_Click();
             ASSERT_EQ(k.bdCampo[0].toInt(), primero) << mensajes().toStdString();
 
@@ -226,7 +169,7 @@ TEST_F(DosDias, ServirFacturarCerrarYVolverAAbrirElTurno)
             // screen, where a touch on an article writes over nothing.
             env.windows().answerMessage(MsgResult::Yes); // "¿Finalizar el ticket?"
             env.windows().answerMessage(MsgResult::No); // "¿Seguir haciendo tickets?"
-            cuando<pos::frmTerminarTicketso>([](pos::frmTerminarTicketso* c) { cobra_en_efectivo(c, "20"); });
+            test::al_abrirse_modal<pos::frmTerminarTicketso>([](pos::frmTerminarTicketso* c) { cobra_en_efectivo(c, "20"); });
             k.btnTerminar_Click();
             EXPECT_EQ(filas(cabecera_sql, { primero }), QStringList { "false|Efectivo|1|false" }) << mensajes().toStdString();
             const QString linea = k.gridArticulos.TextMatrix(1, 0);
@@ -237,7 +180,7 @@ TEST_F(DosDias, ServirFacturarCerrarYVolverAAbrirElTurno)
             // Invoiced to the restaurant from the touch screen; the window
             // closes after its message and the screen goes on.
             env.windows().clear();
-            cuando<editores::frmFacturarTicket>([primero](editores::frmFacturarTicket* f) {
+            test::al_abrirse_modal<editores::frmFacturarTicket>([primero](editores::frmFacturarTicket* f) {
                 f->comOpcionesImpresion->setCurrentText(QStringLiteral("No"));
                 f->bdCampo1->setText(QString::number(primero));
                 f->bdCampo5->setText(QStringLiteral("2"));
@@ -270,8 +213,8 @@ TEST_F(DosDias, ServirFacturarCerrarYVolverAAbrirElTurno)
     abre_tpv(
         [this](pos::frmInicioTicket* f) {
             env.windows().answerMessage(MsgResult::Yes); // "¿Desea abrir el turno?"
-            cuando<pos::frmElegirCamarero>([](pos::frmElegirCamarero* c) { c->s_Click(0); });
-            cuando<caja::frmIntroducirImporte>([](caja::frmIntroducirImporte* d) {
+            test::al_abrirse_modal<pos::frmElegirCamarero>([](pos::frmElegirCamarero* c) { c->s_Click(0); });
+            test::al_abrirse_modal<caja::frmIntroducirImporte>([](caja::frmIntroducirImporte* d) {
                 d->bdCampo->setText(QStringLiteral("150,25"));
                 d->btnAceptar_Click();
             });
@@ -283,14 +226,14 @@ TEST_F(DosDias, ServirFacturarCerrarYVolverAAbrirElTurno)
         },
         [&](pos::frmTicket1024So* t) {
             pos::TicketPantalla& k = t->ticket();
-            cuando<pos::frmComedor>([](pos::frmComedor* m) { toca_mesa(m, QStringLiteral("Mesa 4")); });
+            test::al_abrirse_modal<pos::frmComedor>([](pos::frmComedor* m) { toca_mesa(m, QStringLiteral("Mesa 4")); });
             k.btnComedor_Click();
             for (const char* articulo : { "5", "5" })
                 k.pulsar_articulo(QString::fromLatin1(articulo));
             segundo = k.bdCampo[0].toInt();
             env.windows().answerMessage(MsgResult::Yes); // "¿Finalizar el ticket?"
             env.windows().answerMessage(MsgResult::Yes); // "¿Seguir haciendo tickets?"
-            cuando<pos::frmTerminarTicketso>([](pos::frmTerminarTicketso* c) { cobra_en_efectivo(c, "5"); });
+            test::al_abrirse_modal<pos::frmTerminarTicketso>([](pos::frmTerminarTicketso* c) { cobra_en_efectivo(c, "5"); });
             k.btnTerminar_Click();
             cierra_caja(t);
         });

@@ -17,6 +17,7 @@
 #include "pos/personal/informecontrolpersonal.h"
 #include "pos/pantalla/organizarmenutpv.h"
 #include "pos/registro.h"
+#include "tests/backoffice/arranqueprograma.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
@@ -42,19 +43,9 @@ protected:
         estado().NombreEmpresa = QStringLiteral("BAR");
         pos::registra_modulo();
         maestros::registra_modulo();
-        w = std::make_unique<frmVenquor>();
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->fin_programa = [] {};
-        w->selector_empresa = [] {};
+        w = test::crea_ventana_principal();
     }
-    void TearDown() override
-    {
-        w.reset();
-        estado().BaseDatosEmpresa.reset();
-        registra_login({});
-        registra_actualizador({});
-        cierra_base_usuarios();
-    }
+    void TearDown() override { test::cierra_programa(w); }
 
     test::TestEnvironment env;
     test::CarpetaEmpresa carpeta { env };

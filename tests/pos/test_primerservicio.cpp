@@ -15,6 +15,7 @@
 #include "pos/ticket/inicioticket.h"
 #include "pos/ticket/ticketpantalla.h"
 #include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/filasconsulta.h"
 #include "tests/support/testenv.h"
 
 #include <QFile>
@@ -106,15 +107,7 @@ protected:
     }
     QStringList filas(const QString& sql, int32_t numero) const
     {
-        QStringList r;
-        auto c = estado().BaseDatosEmpresa->openCursor(sql, { numero });
-        for (; !c->eof(); c->moveNext()) {
-            QStringList f;
-            for (int i = 0; i < c->fieldCount(); ++i)
-                f << c->text(i);
-            r << f.join(u'|');
-        }
-        return r;
+        return filas_consulta(*estado().BaseDatosEmpresa, sql, { numero });
     }
 
     TestEnvironment entorno;

@@ -1,0 +1,140 @@
+// What the route tests of the back office share to start the program as it
+// starts: the example company opened, each folder registered, the main
+// window made, and everything let go afterwards; and the two moves they
+// make on the windows (a modal window answered once it shows, a table
+// touched on the room map).
+#pragma once
+
+#include "backoffice/frmvenquor.h"
+#include "cashclosing/registro.h"
+#include "core/actualizador.h"
+#include "core/consultas.h"
+#include "core/empresa.h"
+#include "core/estado.h"
+#include "core/login.h"
+#include "editors/registro.h"
+#include "masterfiles/registro.h"
+#include "options/registro.h"
+#include "pos/comedor/frmcomedor.h"
+#include "pos/pantalla/frmticket1024so.h"
+#include "pos/registro.h"
+#include "pos/ticket/frminicioticket.h"
+#include "printing/registro.h"
+#include "tests/support/empresa/carpetaempresa.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace vq::test {
+
+// Runs accion once, on the first modal window of type T that shows (polled on
+// the event loop, so it also finds a window opened from another modal one).
+template <class T> void al_abrirse_modal(std::function<void(T*)> accion)
+{
+    auto* temporizador = new QTimer;
+    temporizador->setInterval(5);
+    QObject::connect(temporizador, &QTimer::timeout, [temporizador, accion] {
+        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!w || !w->isVisible())
+            return;
+        temporizador->stop();
+        temporizador->deleteLater();
+        accion(w);
+    });
+    temporizador->start();
+}
+
+// Touches the table of that name on the room map.
+inline void toca_mesa_del_mapa(pos::frmComedor* mapa, const QString& mesa)
+{
+    for (const pos::MesaDibujada& m : mapa->dibujo()) {
+        if (m.texto.section(u' ', 0, 1) != mesa)
+            continue;
+        // The cells grow with the screen.
+        const int lado = mapa->lado_celda();
+        const int x = m.celda.x() * lado + lado / 2;
+        const int y = m.celda.y() * lado + lado / 2;
+        mapa->p_MouseDown(x, y);
+        mapa->p_MouseUp(x, y);
+        return;
+    }
+    ADD_FAILURE() << "no table " << mesa.toStdString() << " on the map";
+    mapa->close();
+}
+
+// The company folder opened and the company chosen, as the program reads its
+// options once it is chosen (error trapping on, as since the splash window;
+// no stored closing looked at), by the supervisor.
+inline void abre_empresa_del_arranque(CarpetaEmpresa& carpeta)
+{
+    carpeta.abre();
+    estado().CapturaErrores = true;
+    estado().CierreConsultado = -1;
+    abre_empresa();
+    estado().UsuarioActual = QStringLiteral("Supervisor");
+    estado().NombreEmpresa = QStringLiteral("1");
+    estado().CapturaErrores = true;
+}
+
+// Each folder the till's route goes through registers itself, as at start.
+inline void registra_carpetas_del_arranque()
+{
+    impresion::registra_modulo();
+    pos::registra_modulo();
+    maestros::registra_modulo();
+    caja::registra_modulo();
+    editores::registra_modulo();
+    opciones::registra_modulo();
+}
+
+// The main window, not shown yet, kept by the test (it does not end the
+// program nor ask for a company).
+inline std::unique_ptr<backoffice::frmVenquor> crea_ventana_principal()
+{
+    auto w = std::make_unique<backoffice::frmVenquor>();
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->fin_programa = [] {};
+    w->selector_empresa = [] {};
+    return w;
+}
+
+// The main window and the company let go, and the start's hooks undone.
+inline void cierra_programa(std::unique_ptr<backoffice::frmVenquor>& w)
+{
+    w.reset();
+    estado().BaseDatosEmpresa.reset();
+    registra_login({});
+    registra_actualizador({});
+    cierra_base_usuarios();
+}
+
+// Ventas > TPV Táctil on the main window: the shift window, answered by
+// turno, then the ticket screen, on which servicio runs (if any); the screen
+// is left through its own exit command. mensajes tells what the message
+// boxes said when the screen never showed.
+inline void abre_tpv_del_menu(backoffice::frmVenquor& w, std::function<void(pos::frmInicioTicket*)> turno,
+    std::function<void(pos::frmTicket1024So*)> servicio, const std::function<QString()>& mensajes)
+{
+    bool servido = false;
+    al_abrirse_modal<pos::frmInicioTicket>(std::move(turno));
+    al_abrirse_modal<pos::frmTicket1024So>([&servido, servicio](pos::frmTicket1024So* t) {
+        if (servicio)
+            servicio(t);
+        servido = true;
+        QPushButton* salir = t->boton_comando(QStringLiteral("btnSalir"));
+        ASSERT_NE(salir, nullptr);
+        salir->click();
+        if (t->isVisible()) {
+            ADD_FAILURE() << "the ticket screen stayed open";
+            t->ticket().Descargar();
+        }
+    });
+    w.ejecuta_orden(QStringLiteral("mnuVenTickets"));
+    ASSERT_TRUE(servido) << mensajes().toStdString();
+}
+
+} // namespace vq::test
