@@ -1,11 +1,11 @@
 #include "forms/exportainformes.h"
 #include "forms/formularios.h"
+#include "tests/support/lectorpython.h"
 #include "tests/support/testenv.h"
 
 #include <QDate>
 #include <QFile>
 #include <QHeaderView>
-#include <QProcess>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -129,17 +129,11 @@ TEST(ExportaInformes, GridAsTextAndHtmlAndAFailureKeepsTheOldFile)
 // Windows-1252, with that separator): one cell a line, "|" between cells.
 QString lee_con_csv(const QString& ruta, const QString& separador)
 {
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"),
-        { QStringLiteral("-c"),
-            QStringLiteral("import csv, sys\n"
-                           "with open(sys.argv[1], newline='', encoding='cp1252') as f:\n"
-                           "    for fila in csv.reader(f, delimiter=sys.argv[2]):\n"
-                           "        print('|'.join(ascii(c) for c in fila))\n"),
-            ruta, separador });
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QStringLiteral("csv: ") + QString::fromUtf8(p.readAllStandardError());
-    return QString::fromLatin1(p.readAllStandardOutput());
+    return test::salida_python(QStringLiteral("import csv, sys\n"
+                                              "with open(sys.argv[1], newline='', encoding='cp1252') as f:\n"
+                                              "    for fila in csv.reader(f, delimiter=sys.argv[2]):\n"
+                                              "        print('|'.join(ascii(c) for c in fila))\n"),
+        { ruta, separador });
 }
 
 // A cell holding the separator, a quote or a line break, or a control

@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 #include "integrations/enlacecontaplus.h"
 #include "integrations/frmenlacecontaplus.h"
+#include "tests/support/lectorpython.h"
 #include "platform/error.h"
 #include "tests/documents/empresa_documentos.h"
 #include "tests/support/hijomatado.h"
@@ -247,16 +248,12 @@ namespace {
     // (a byte the code page leaves undefined) in place of the rows.
     QStringList lee_con_dbfread(const QString& ruta, const QString& campo)
     {
-        QProcess p;
-        p.start(QStringLiteral("/usr/bin/python3"),
-            { QStringLiteral("-c"),
-                QStringLiteral("import sys, dbfread\n"
-                               "t = dbfread.DBF(sys.argv[1], encoding='cp1252', char_decode_errors='strict')\n"
-                               "for r in t: sys.stdout.buffer.write(ascii(r[sys.argv[2]]).encode('ascii') + b'\\n')\n"),
-                ruta, campo });
-        if (!p.waitForFinished(60000) || p.exitCode() != 0)
-            return { QStringLiteral("dbfread: ") + QString::fromUtf8(p.readAllStandardError()) };
-        return QString::fromLatin1(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        return test::salida_python(
+            QStringLiteral("import sys, dbfread\n"
+                           "t = dbfread.DBF(sys.argv[1], encoding='cp1252', char_decode_errors='strict')\n"
+                           "for r in t: print(ascii(r[sys.argv[2]]))\n"),
+            { ruta, campo })
+            .split(u'\n', Qt::SkipEmptyParts);
     }
 
     // A name holding characters the code page has no byte for, and control
