@@ -91,14 +91,16 @@ int main(int argc, char** argv)
     const double larga = mejor_ms([&] { vq::impresion::escribe_documentos_pdf(901, 900001, { 900001 }); });
     std::printf("Factura de 800 lineas a PDF (%lld bytes): %.2f ms (objetivo < 200 ms)\n",
         static_cast<long long>(QFileInfo(fichero).size()), larga);
+    vq::bench::objetivo_bajo("Factura de 800 lineas a PDF (ms)", larga, 200);
     // 4 texts a line, about 41 lines a page.
     informa("Factura de 800 lineas", larga / 1e3, crudo_ms(dir.filePath(QStringLiteral("crudo.pdf")), 3200, 20) / 1e3);
     const double tres = mejor_ms([&] {
         vq::impresion::escribe_documentos_pdf(901, 900002, { 900002, 900003, 900004 });
     });
     std::printf("Tres facturas de 100 lineas en un PDF: %.2f ms (objetivo < 150 ms)\n", tres);
+    vq::bench::objetivo_bajo("Tres facturas de 100 lineas en un PDF (ms)", tres, 150);
     informa(
         "Tres facturas de 100 lineas", tres / 1e3, crudo_ms(dir.filePath(QStringLiteral("crudo3.pdf")), 1200, 9) / 1e3);
     vq::estado().BaseDatosEmpresa.reset();
-    return 0;
+    return vq::bench::resultado();
 }
