@@ -183,6 +183,34 @@ TEST_F(TicketFormato, LasMarcasSoloTrasUnaImpresionCompleta)
     EXPECT_FALSE(salida().contains("COCI"));
 }
 
+// A kitchen printer moved from a spooler queue to a serial port in the
+// printers window prints on the port, whatever "[Windows]" model a charge
+// through the queue stored; its lines are marked only once the port took
+// them, and a port that is not there is said and marks nothing.
+TEST_F(TicketFormato, ImpresoraPasadaDeLaColaAlPuertoSerie)
+{
+    instala_impresoras_falsas({ QStringLiteral("PDF") });
+    pon_tpv(env, QStringLiteral("TicketModelo"), QStringLiteral("[Windows]. PDF"));
+    pon_tpv(env, QStringLiteral("Impresora2Modelo"), QStringLiteral("[Windows]. PDF"));
+    pon_tpv(env, QStringLiteral("ConexionTicket2"), QString());
+    pon_tpv(env, QStringLiteral("PuertoTicket2"), QStringLiteral("COM 2"));
+    env.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("PuertoCOM2"), fichero);
+    documento(kTickets, 7, {}, { { "COCIDO", 2, 9 } });
+
+    ASSERT_TRUE(comanda());
+    // A serial line ends in LF CR.
+    EXPECT_TRUE(salida().contains("  2  COCIDO\n\r"));
+    EXPECT_TRUE(objeto->documentos.isEmpty());
+    EXPECT_EQ(marcas(), QStringList { "1/2" });
+
+    cantidad(1, 3);
+    env.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("PuertoCOM2"), env.path(QStringLiteral("no-hay")));
+    EXPECT_FALSE(comanda());
+    EXPECT_FALSE(ultimo_fallo_impresora().isEmpty());
+    EXPECT_TRUE(objeto->documentos.isEmpty());
+    EXPECT_EQ(marcas(), QStringList { "1/2" });
+}
+
 // A port that is a plain file keeps every receipt whole: header, lines and
 // footer of each, one after the other.
 TEST_F(TicketFormato, PuertoComoFicheroGuardaLosTicketsEnteros)
@@ -467,7 +495,8 @@ TEST_F(TicketFormato, AlbaranesDeUnaFactura)
 }
 
 // The header and footer pictures reach paper only where the output goes
-// through a Windows printer; a receipt printer on a port paints neither.
+// through a Windows printer; a receipt printer on a port paints neither,
+// whatever "[Windows]" model a charge stored.
 TEST_F(TicketFormato, ImagenesSoloPorUnaImpresoraWindows)
 {
     instala_impresoras_falsas({ QStringLiteral("Caja") });
@@ -482,7 +511,7 @@ TEST_F(TicketFormato, ImagenesSoloPorUnaImpresoraWindows)
         int imagenes;
     };
     for (const Caso& k : std::vector<Caso> { { "", "Epson", 0 }, { "[Windows]. Caja", "", 2 }, { "Caja", "", 2 },
-             { "", "[Windows]. Caja", 2 } }) {
+             { "", "[Windows]. Caja", 0 } }) {
         objeto->documentos.clear();
         pon_tpv(env, QStringLiteral("ConexionTicket2"), QString::fromUtf8(k.conexion));
         pon_tpv(env, QStringLiteral("Impresora2Modelo"), QString::fromUtf8(k.modelo));
