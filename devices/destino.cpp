@@ -36,6 +36,16 @@ QString impresora_de_conexion(const QString& nombre, const QString& nombre_unico
 }
 
 namespace {
+    bool es_cola_de_paginas(const QString& cola)
+    {
+        if (cola.isEmpty())
+            return false;
+        for (const ImpresoraInstalada& p : impresoras_sistema().lista())
+            if (p.DeviceName == cola)
+                return p.pagina;
+        return false;
+    }
+
     // The choice itself, from the texts of the keys: the connection, the
     // codes switch, the port and the unique name. Without a connection the
     // printer is on its port, as the printers window shows it; a "[Windows]"
@@ -50,6 +60,13 @@ namespace {
             d.forma = d.codigos ? FormaDestino::Cola : FormaDestino::Pagina;
             if (es_conexion_windows(conexion))
                 d.cola = impresora_de_conexion(conexion.mid(kInicioNombre), nombre_unico);
+            // A page printer's queue turns a raw job into a blank sheet: a
+            // receipt with control codes goes to it as a page, readable,
+            // without its sequences.
+            if (d.forma == FormaDestino::Cola && d.impresora > 0 && es_cola_de_paginas(d.cola)) {
+                d.forma = FormaDestino::Pagina;
+                d.codigos = false;
+            }
             return;
         }
         d.puerto = puerto;

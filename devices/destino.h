@@ -7,7 +7,9 @@
 // its port.
 //
 // - Cola: a "[Windows]" connection with control codes: the installed
-//   printer's raw queue, one raw job per document, sequences and all;
+//   printer's raw queue, one raw job per document, sequences and all (a
+//   printer's queue that makes pages, such as a PDF printer, is Pagina
+//   instead, its codes off: a raw job would print a blank sheet);
 // - Pagina: a connection without control codes: a page printer, the receipt
 //   laid out by character cells in a fixed-pitch font, without sequences,
 //   one job;

@@ -149,7 +149,12 @@ namespace {
         static Conexion de(int n, bool propia)
         {
             const ClavesImpresoraTicket c = ClavesImpresoraTicket::de(propia ? n : 1);
-            return { ajuste_motor(c.conexion), ajuste_motor(c.codigos_control) };
+            Conexion r { ajuste_motor(c.conexion), ajuste_motor(c.codigos_control) };
+            // The codes only where the destination takes them raw (not a
+            // page printer's queue).
+            if (r.codigos == u"Si" && !r.texto.isEmpty() && !destino_de(n, r.texto, r.codigos).codigos)
+                r.codigos = QStringLiteral("No");
+            return r;
         }
     };
 
@@ -542,9 +547,8 @@ namespace {
     {
         if (!ticket)
             return true;
-        const ClavesImpresoraTicket c = ClavesImpresoraTicket::de(n);
-        const QString conexion = ajuste_motor(c.conexion);
-        return conexion.startsWith(QStringLiteral("[Windows]")) && ajuste_motor(c.codigos_control) != u"Si";
+        const Conexion con = Conexion::de(n, true);
+        return con.texto.startsWith(QStringLiteral("[Windows]")) && con.codigos != u"Si";
     }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "core/estado.h"
 #include "documents/totales.h"
+#include "devices/destino.h"
 #include "devices/impresoras.h"
 #include "devices/puertos.h"
 #include "devices/salidatickets.h"
@@ -338,6 +339,31 @@ TEST_F(TicketFormato, ConexionWindowsConCodigosDeControl)
     EXPECT_TRUE(imprime_ticket_formato(5, 7, true, false, false, false, false, 1, true, false));
     ASSERT_EQ(falsas.documentos.size(), 1);
     EXPECT_EQ(falsas.documentos[0].impresora, QStringLiteral("Caja larga"));
+}
+
+// A receipt with control codes for a page printer's queue (a PDF printer)
+// is printed as a page, readable and without its sequences, in one job:
+// a raw job there would print a blank sheet.
+TEST_F(TicketFormato, CodigosDeControlEnUnaColaDePaginas)
+{
+    auto& falsas = instala_impresoras_falsas({ QStringLiteral("Sala"), QStringLiteral("PDF") });
+    falsas.instaladas[1].pagina = true;
+    selecciona_impresora(QStringLiteral("Sala"));
+    pon_tpv(env, QStringLiteral("ConexionTicket1"), QStringLiteral("[Windows]. PDF"));
+    pon_tpv(env, QStringLiteral("UsarCodigosControlTicket1"), QStringLiteral("Si"));
+    pon_tpv(env, QStringLiteral("TicketCortePapel"), QStringLiteral("29,86,0"));
+    documento(kTickets, 7, {}, { { "COCIDO", 2, 9 } });
+
+    EXPECT_TRUE(imprime_ticket_formato(5, 7, false, false, false, false, false, 1, false, false));
+    EXPECT_TRUE(falsas.intentos.isEmpty());
+    ASSERT_EQ(objeto->documentos.size(), 1);
+    EXPECT_EQ(objeto->documentos[0].impresora, QStringLiteral("PDF"));
+    QStringList textos;
+    for (const auto& l : objeto->documentos[0].lineas)
+        if (!l.texto.trimmed().isEmpty())
+            textos << l.texto.trimmed();
+    EXPECT_EQ(textos, (QStringList { "BAR", "PEPE", "2", "COCIDO", "GRACIAS" }));
+    EXPECT_EQ(elige_destino(1).forma, FormaDestino::Pagina);
 }
 
 // Every detail line that goes waits 100 ms before it is sent and the port's
