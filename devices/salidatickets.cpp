@@ -346,6 +346,7 @@ SalidaPuertoSerie::SalidaPuertoSerie(PuertoSerie& puerto, int numero, const QStr
 {
     m_puerto.InputLen = 0;
     m_puerto.CommPort = numero;
+    m_puerto.Ruta.clear();
     m_puerto.Settings = dime_parametros_puerto(prefijo);
     m_puerto.abre();
     m_puerto.vacia_entrada();

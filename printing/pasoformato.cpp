@@ -149,7 +149,12 @@ namespace {
         static Conexion de(int n, bool propia)
         {
             const ClavesImpresoraTicket c = ClavesImpresoraTicket::de(propia ? n : 1);
-            return { ajuste_motor(c.conexion), ajuste_motor(c.codigos_control) };
+            Conexion r { ajuste_motor(c.conexion), ajuste_motor(c.codigos_control) };
+            // The codes only where the destination takes them raw (not a
+            // page printer's queue).
+            if (r.codigos == u"Si" && !r.texto.isEmpty() && !destino_de(n, r.texto, r.codigos).codigos)
+                r.codigos = QStringLiteral("No");
+            return r;
         }
     };
 
@@ -307,9 +312,9 @@ namespace {
     }
 
     // True when a section's output goes through a Windows printer, the only
-    // way a picture of the format reaches paper: a page-laid format, a
-    // connection text (a Windows one, or one too short to be anything else),
-    // or no connection and a Windows model text.
+    // way a picture of the format reaches paper: a page-laid format, or a
+    // connection text (a Windows one, or one too short to be anything else).
+    // Without a connection the printer is on its port.
     bool salida_por_windows(bool ticket, int n, bool propia)
     {
         if (!ticket)
@@ -320,9 +325,7 @@ namespace {
             return false;
         if (con.texto.size() > 9)
             return con.texto.startsWith(QStringLiteral("[Windows]"));
-        if (!con.texto.isEmpty())
-            return true;
-        return es_conexion_windows(ajuste_motor(ClavesImpresoraTicket::de(n).modelo));
+        return !con.texto.isEmpty();
     }
 
     // What the items of a page-laid section read besides themselves.
@@ -538,17 +541,14 @@ namespace {
     };
 
     // Whether the header picture goes out: always on a page; on a receipt
-    // format only to a printer driven through Windows, by its connection or,
-    // without one, by its model.
+    // format only to a printer driven through Windows by its connection
+    // (without one the printer is on its port).
     bool imagen_cabecera(bool ticket, int n)
     {
         if (!ticket)
             return true;
-        const ClavesImpresoraTicket c = ClavesImpresoraTicket::de(n);
-        const QString conexion = ajuste_motor(c.conexion);
-        if (!conexion.isEmpty())
-            return conexion.startsWith(QStringLiteral("[Windows]")) && ajuste_motor(c.codigos_control) != u"Si";
-        return es_conexion_windows(ajuste_motor(c.modelo));
+        const Conexion con = Conexion::de(n, true);
+        return con.texto.startsWith(QStringLiteral("[Windows]")) && con.codigos != u"Si";
     }
 } // namespace
 
@@ -723,25 +723,15 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
         if (!hay_impresoras_instaladas())
             return sin_impresoras();
     } else if (con.texto.isEmpty()) {
+        // Without a connection the printer is on its port, whatever model a
+        // charge stored. The document engine checks printer 1's port,
+        // whichever printer prints.
         const ClavesImpresoraTicket c = ClavesImpresoraTicket::de(n);
-        const QString modelo = ajuste_motor(ComandaBarra ? QStringLiteral("TicketModelo") : c.modelo);
-        if (es_conexion_windows(modelo)) {
-            if (!hay_impresoras_instaladas())
-                return sin_impresoras();
-            if (documento && !hay_impresora_conexion(modelo.mid(11), {}))
-                return no_conectada();
-            elige_impresora_conexion(modelo.mid(11), {});
-        } else {
-            // The document engine checks printer 1's port, whichever printer
-            // prints.
-            const QString puerto = documento ? QStringLiteral("TicketPuerto") : c.puerto;
-            if (ajuste_motor(QStringLiteral("ActivarControlPuerto")) == u"Si"
-                && !comprueba_impresora_tickets(puerto)) {
-                msgBox(kImpresoraTicketsNoConectada, MsgIcon::Information);
-                anota_fallo_impresora(
-                    kImpresoraTicketsNoConectada + QStringLiteral(" Puerto: ") + ajuste_motor(puerto));
-                return false;
-            }
+        const QString puerto = documento ? QStringLiteral("TicketPuerto") : c.puerto;
+        if (ajuste_motor(QStringLiteral("ActivarControlPuerto")) == u"Si" && !comprueba_impresora_tickets(puerto)) {
+            msgBox(kImpresoraTicketsNoConectada, MsgIcon::Information);
+            anota_fallo_impresora(kImpresoraTicketsNoConectada + QStringLiteral(" Puerto: ") + ajuste_motor(puerto));
+            return false;
         }
     } else if (es_conexion_windows(con.texto)) {
         // The unique name stands for printer 1's device name only.

@@ -98,7 +98,9 @@ TEST(SalidaTickets, TextosDeConexionYDePuerto)
 
     EXPECT_EQ(ruta_puerto(QStringLiteral("Impresora")), u"/dev/lp0");
     EXPECT_EQ(ruta_puerto(QStringLiteral("lpt2")), u"/dev/lp1");
-    EXPECT_EQ(ruta_puerto(QStringLiteral("COM 3")), u"/dev/ttyS2");
+    // A serial port this terminal maps to no device is no path at all,
+    // never the machine's first serial device.
+    EXPECT_EQ(ruta_puerto(QStringLiteral("COM 3")), QString());
     EXPECT_EQ(ruta_puerto(QStringLiteral("/dev/usb/lp0")), u"/dev/usb/lp0");
     env.settingsStore().save(
         QStringLiteral("Dispositivos"), QStringLiteral("PuertoLPT1"), QStringLiteral("/dev/usb/lp3"));
