@@ -17,6 +17,7 @@
 #include "printing/exportahtml.h"
 #include "printing/frmimprimirdocumentos.h"
 #include "printing/registro.h"
+#include "printing/ticketformato.h"
 #include "tests/devices/ajustestpv.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
@@ -420,10 +421,10 @@ TEST_F(ImprimirPrimerDocumento, LaFacturaA4EsLaMismaEnPapelPdfYHtml)
         // The line: 12 units whole, beside its description.
         { "12,00", 3.5, 9.5, true }, { "Ración de patatas", 4, 9.5 }, { "4,50", 15.5, 9.5, true },
         { "54,00", 19.5, 9.5, true },
-        // The foot band, 6 cm high: the free second slot prints nothing.
+        // The foot band, 6 cm high: the free slots print nothing.
         { "Base imponible", 1.5, 24.4 }, { "% IVA", 6, 24.4 }, { "Cuota IVA", 8, 24.4 },
         { "54,00", 4.5, 25, true }, { "10", 7, 25, true }, { "5,40", 10, 25, true }, { "TOTAL", 13, 25 },
-        { "59,40", 19.5, 25, true }, { "Forma de pago:", 1.5, 26.7 }, { "30 días", 4.5, 26.7 },
+        { "59,40", 19.5, 25, true }, { "Forma de pago:", 1.5, 28.3 }, { "30 días", 4.5, 28.3 },
     };
     QStringList esperados;
     for (const Item& i : items)
@@ -486,4 +487,70 @@ TEST_F(ImprimirPrimerDocumento, LaFacturaA4EsLaMismaEnPapelPdfYHtml)
     ASSERT_EQ(html.size(), textos.size());
     comprueba("HTML", html);
 #endif
+}
+
+// An invoice and a sales note with lines at three tax rates through their
+// A4 formats: on paper, in the PDF and in HTML the breakdown has a row for
+// each rate, so its bases and taxes add up to the total printed beside it.
+TEST_F(ImprimirPrimerDocumento, LosFormatosA4ImprimenCadaTipoDeIva)
+{
+    test::instala_impresoras_falsas({ QStringLiteral("Oficina") });
+    const QDate hoy = QDate::currentDate();
+    const struct {
+        const char* tipo;
+        int formato;
+    } documentos[] = { { "Facturas de Venta", 6 }, { "Notas de Venta", 7 } };
+    for (const auto& d : documentos) {
+        const QString t = QString::fromUtf8(d.tipo);
+        carpeta.añade_fila(QStringLiteral("Cabecera ") + t,
+            { { QStringLiteral("Numero"), 7 }, { QStringLiteral("Fecha"), hoy }, { QStringLiteral("Cliente"), 2 },
+                { QStringLiteral("Moneda"), 2 }, { QStringLiteral("Forma de Pago"), 3 } });
+        int n = 0;
+        for (const auto& [articulo, precio, iva] : { std::tuple { "2", 10.0, 21.0 }, { "8", 20.0, 10.0 },
+                 { "12", 30.0, 4.0 } })
+            carpeta.añade_fila(QStringLiteral("Lineas ") + t,
+                { { QStringLiteral("Numero"), 7 }, { QStringLiteral("Linea"), ++n },
+                    { QStringLiteral("Articulo"), QString::fromUtf8(articulo) },
+                    { QStringLiteral("Descripcion"), QStringLiteral("Artículo %1").arg(n) },
+                    { QStringLiteral("Cantidad"), 1 }, { QStringLiteral("Precio"), precio },
+                    { QStringLiteral("IVA"), iva } });
+    }
+    // From the breakdown's titles on: each slot's base, rate and tax, the
+    // total and the payment method.
+    const QStringList pie { QStringLiteral("Cuota IVA"), QStringLiteral("10,00"), QStringLiteral("21"),
+        QStringLiteral("2,10"), QStringLiteral("20,00"), QStringLiteral("10"), QStringLiteral("2,00"),
+        QStringLiteral("30,00"), QStringLiteral("4"), QStringLiteral("1,20"), QStringLiteral("TOTAL"),
+        QStringLiteral("65,30"), QStringLiteral("Forma de pago:"), QStringLiteral("30 días") };
+    auto desde_cuota = [](const QStringList& textos) {
+        QStringList r;
+        for (const QString& s : textos.mid(textos.indexOf(QStringLiteral("Cuota IVA"))))
+            if (!s.isEmpty())
+                r << s;
+        return r;
+    };
+    for (const auto& d : documentos) {
+        SCOPED_TRACE(d.tipo);
+        ObjetoImpresoraFalso& papel = test::instala_objeto_falso();
+        ASSERT_TRUE(impresion::imprime_documento_papel(d.formato, 7, false, false, false, false));
+        ASSERT_EQ(papel.documentos.size(), 1);
+        QStringList en_papel;
+        for (const auto& l : papel.documentos.first().lineas)
+            en_papel << l.texto;
+        EXPECT_EQ(desde_cuota(en_papel), pie) << en_papel.join(u'|').toStdString();
+
+        ObjetoImpresoraFalso& pdf = test::instala_objeto_falso();
+        ASSERT_EQ(impresion::dibuja_documentos_pdf(pdf, d.formato, { 7 }), 1);
+        pdf.fin_documento();
+        ASSERT_EQ(pdf.documentos.size(), 1);
+        QStringList en_pdf;
+        for (const auto& c : pdf.documentos.first().cajas)
+            en_pdf << c.texto;
+        EXPECT_EQ(desde_cuota(en_pdf), pie) << en_pdf.join(u'|').toStdString();
+
+        QStringList en_html;
+        for (const QString& l : impresion::pagina_documento_html(d.formato, 7))
+            if (l.endsWith(QStringLiteral("</font>")))
+                en_html << l.left(l.indexOf(QStringLiteral("</div>")));
+        EXPECT_EQ(desde_cuota(en_html), pie) << en_html.join(u'|').toStdString();
+    }
 }
