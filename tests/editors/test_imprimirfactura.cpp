@@ -13,6 +13,8 @@
 #include "platform/textcodec.h"
 #include "pos/registro.h"
 #include "devices/impresoras.h"
+#include "devices/medidatexto.h"
+#include "documents/totales.h"
 #include "printing/documentopdf.h"
 #include "printing/exportahtml.h"
 #include "printing/frmimprimirdocumentos.h"
@@ -227,9 +229,8 @@ QString html_a_pdf(const QString& pagina, const QString& pdf)
 } // namespace
 
 // Twelve portions at 4,50 without tax, 10 % on top: on the receipt printer
-// the units stand whole in their column; in the PDF of "Crear PDF" the
-// quantity with its decimals stands whole on the page, clear of the
-// description beside it.
+// the units stand whole in their column; in the PDF of "Crear PDF" they
+// stand whole on the page too, clear of the description beside it.
 TEST_F(ImprimirPrimerDocumento, UnaFacturaSaleEnteraConClienteLineaBaseIvaYTotal)
 {
     auto f = emite(QStringLiteral("Facturas de Venta"), QStringLiteral("2"), Qt::Key_9, QStringLiteral("12"));
@@ -248,13 +249,14 @@ TEST_F(ImprimirPrimerDocumento, UnaFacturaSaleEnteraConClienteLineaBaseIvaYTotal
             dialogo = d;
     ASSERT_NE(dialogo, nullptr);
     QTest::mouseClick(dialogo->btnWeb, Qt::LeftButton);
+    // The line's units as the receipt prints them, after the column titles.
     const auto pdf = en_pdf(QDir(estado().CarpetaTrabajo).filePath(QStringLiteral("factura1.pdf")),
-        { QStringLiteral("12,00"), QStringLiteral("Ración de patatas") });
-    ASSERT_EQ(pdf.size(), 2);
-    ASSERT_TRUE(pdf[0] && pdf[1]);
-    EXPECT_GE(pdf[0]->left(), 0);
-    EXPECT_LT(pdf[0]->right(), pdf[1]->left());
-    EXPECT_NEAR(pdf[0]->center().y(), pdf[1]->center().y(), 0.05);
+        { QStringLiteral("Importe"), QStringLiteral("12"), QStringLiteral("Ración de patatas") });
+    ASSERT_EQ(pdf.size(), 3);
+    ASSERT_TRUE(pdf[1] && pdf[2]);
+    EXPECT_GE(pdf[1]->left(), 0);
+    EXPECT_LT(pdf[1]->right(), pdf[2]->left());
+    EXPECT_NEAR(pdf[1]->center().y(), pdf[2]->center().y(), 0.05);
 #endif
 }
 
@@ -288,58 +290,112 @@ TEST_F(ImprimirPrimerDocumento, UnaFacturaDeClientesVariosSinCodigoPostalInventa
     EXPECT_TRUE(r.contains(QStringLiteral("     2 Ración de patatas    4,50    9,00"))) << r.join(u'\n').toStdString();
 }
 
-// Every receipt format of the example company in the PDF and in HTML: a
-// document's lines stand one under another, one text row apart, as the
-// receipt printer prints them.
-TEST_F(ImprimirPrimerDocumento, LosFormatosDeReciboEnPdfYHtmlSinLineasEnBlanco)
+// Every receipt format of the example company through the print dialog:
+// what "Imprimir" sends to the receipt printer's port is what "Crear PDF"
+// and the designer's HTML preview show, line for line (the table and the
+// waiter, the amount handed over and the change, a long description cut as
+// the receipt cuts it), each line whole on the page in its character cells
+// and clear of the one above it, however large its letters.
+TEST_F(ImprimirPrimerDocumento, LosFormatosDeReciboEnPdfYHtmlSonElRecibo)
 {
     const QDate hoy = QDate::currentDate();
     for (const char* tipo : { "Tickets de Venta", "Facturas de Venta", "Notas de Venta" }) {
         const QString t = QString::fromUtf8(tipo);
         QVariantMap cabecera { { QStringLiteral("Numero"), 7 }, { QStringLiteral("Fecha"), hoy },
             { QStringLiteral("Cliente"), 2 }, { QStringLiteral("Moneda"), 2 } };
+        if (t == documentos::kTickets)
+            cabecera.insert({ { QStringLiteral("Mesa"), 2 }, { QStringLiteral("Camarero"), 1 },
+                { QStringLiteral("Entrega"), 50 } });
+        else
+            cabecera.insert(QStringLiteral("Razon Social"), QStringLiteral("Bar & <Sol>"));
         carpeta.añade_fila(QStringLiteral("Cabecera ") + t, cabecera);
         int n = 0;
-        for (const auto& [articulo, descripcion] : { std::pair { "5", "Café solo" }, { "8", "Bocadillo mixto" } })
+        for (const auto& [articulo, descripcion, cantidad] :
+            { std::tuple { "5", "Café solo", 12 }, { "8", "Bocadillo mixto con queso y jamón", 1 } })
             carpeta.añade_fila(QStringLiteral("Lineas ") + t,
                 { { QStringLiteral("Numero"), 7 }, { QStringLiteral("Linea"), ++n },
                     { QStringLiteral("Articulo"), QString::fromUtf8(articulo) },
                     { QStringLiteral("Descripcion"), QString::fromUtf8(descripcion) },
-                    { QStringLiteral("Cantidad"), 1 }, { QStringLiteral("Precio"), 2.5 },
+                    { QStringLiteral("Cantidad"), cantidad }, { QStringLiteral("Precio"), 2.5 },
                     { QStringLiteral("IVA"), 10 } });
     }
-    // A row of the size-8 items: 18 twips a point.
-    const double fila = 8 * 18.0 / 567;
-    static const QRegularExpression top(QStringLiteral("TOP: ([-0-9.e]+)cm"));
+    auto con_texto = [](const QStringList& lineas) {
+        QStringList r;
+        for (const QString& l : lineas)
+            if (!l.trimmed().isEmpty())
+                r << l;
+        return r;
+    };
+    static const QRegularExpression apertura(QStringLiteral(
+        "LEFT: ([-0-9.e]+)cm; POSITION: absolute; TOP: ([-0-9.e]+)cm; font-size: (\\d+)pt; .*font-family: &quot;([^&]+)&quot;"));
     for (const int formato : { 1, 2, 3, 4, 5 }) {
         SCOPED_TRACE(formato);
+        QFile::remove(puerto());
+        ASSERT_TRUE(impresion::imprime_documento_papel(formato, 7, false, false, false, false));
+        const QStringList recibo = con_texto(impreso());
+        ASSERT_GE(recibo.size(), 8);
+        const QString todo = recibo.join(u'\n');
+        if (formato <= 3)
+            EXPECT_TRUE(todo.contains(QStringLiteral("Mesa:     Mesa 2")) && todo.contains(QStringLiteral("Camarero: Ana")))
+                << todo.toStdString();
+
+        // The PDF's texts by rows; a run of characters at its cell (the
+        // recorder's character is 0.2 cm wide).
         auto pdf = std::make_unique<ObjetoImpresoraFalso>();
         ObjetoImpresoraFalso& rec = *pdf;
         instala_objeto_impresora(std::move(pdf));
         ASSERT_EQ(impresion::dibuja_documentos_pdf(rec, formato, { 7 }), 1);
         rec.fin_documento();
         ASSERT_EQ(rec.documentos.size(), 1);
-        QList<double> en_pdf;
-        for (const QString& texto : { QStringLiteral("Café solo"), QStringLiteral("Bocadillo mixto") })
-            for (const auto& c : rec.documentos.first().cajas)
-                if (c.texto == texto)
-                    en_pdf << c.caja.top();
-        ASSERT_EQ(en_pdf.size(), 2);
-        EXPECT_NEAR(en_pdf[1] - en_pdf[0], fila, 1e-6);
-
-        const QStringList pagina = impresion::pagina_documento_html(formato, 7);
-        QList<double> en_html;
-        for (const QString& texto : { QStringLiteral("Bocadillo"), QStringLiteral("solo") }) {
-            qsizetype i = pagina.indexOf(QRegularExpression(QStringLiteral(".*") + texto + QStringLiteral(".*</div>.*")));
-            ASSERT_GE(i, 0) << texto.toStdString();
-            for (; i >= 0; --i)
-                if (const auto m = top.match(pagina[i]); m.hasMatch()) {
-                    en_html << m.captured(1).toDouble();
-                    break;
-                }
+        QList<std::pair<QRectF, QString>> filas;
+        for (const auto& c : rec.documentos.first().cajas) {
+            if (c.texto.isEmpty())
+                continue;
+            EXPECT_GE(c.caja.left(), 0) << c.texto.toStdString();
+            const int columna = int(std::lround(c.caja.left() / 0.2));
+            if (filas.isEmpty() || std::abs(filas.last().first.top() - c.caja.top()) > 1e-9)
+                filas.append({ c.caja, QString() });
+            QString& fila = filas.last().second;
+            fila = fila.leftJustified(columna) + c.texto;
         }
-        ASSERT_EQ(en_html.size(), 2);
-        EXPECT_NEAR(en_html[0] - en_html[1], fila, 1e-3);
+        QStringList en_pdf;
+        for (qsizetype i = 0; i < filas.size(); ++i) {
+            en_pdf << filas[i].second;
+            if (i > 0)
+                EXPECT_GE(filas[i].first.top(), filas[i - 1].first.bottom() - 1e-9) << filas[i].second.toStdString();
+        }
+        EXPECT_EQ(en_pdf, recibo) << en_pdf.join(u'\n').toStdString();
+
+        // The page: each run of characters at its cell (a character of its
+        // font as the program measures it), the lines one under another by
+        // the height the program measures for their font.
+        const QStringList pagina = impresion::pagina_documento_html(formato, 7);
+        QStringList en_html;
+        double arriba = -1, abajo = 0;
+        for (qsizetype i = 0; i + 1 < pagina.size(); ++i) {
+            const auto m = apertura.match(pagina[i]);
+            if (!m.hasMatch())
+                continue;
+            QString texto = pagina[i + 1].left(pagina[i + 1].indexOf(QStringLiteral("</div>")));
+            texto.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+                .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            FuenteTexto f;
+            f.nombre = m.captured(4);
+            f.tamaño = m.captured(3).toDouble();
+            f.negrita = pagina[i].contains(QStringLiteral("<b>"));
+            const double top = m.captured(2).toDouble();
+            if (std::abs(top - arriba) > 1e-6) {
+                EXPECT_GE(top, abajo - 1e-4) << texto.toStdString();
+                en_html << QString();
+                arriba = top;
+                abajo = top + alto_texto_twips(f, QString()) / 567;
+            }
+            const double columna = m.captured(1).toDouble() / (ancho_texto_twips(f, QStringLiteral("0")) / 567);
+            EXPECT_NEAR(columna, std::round(columna), 1e-3) << texto.toStdString();
+            en_html.last() = en_html.last().leftJustified(int(std::lround(columna))) + texto;
+        }
+        EXPECT_EQ(en_html, recibo) << en_html.join(u'\n').toStdString();
     }
 }
 
