@@ -156,6 +156,16 @@ TEST_F(ExportaHtml, FacturaCompleta)
     const QStringList pagina = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     EXPECT_EQ(pagina, pagina_documento_html(1, 123).replaceInStrings(QStringLiteral("Café"), QStringLiteral("Caf\u00e9")));
 
+    // The band stands right of the rightmost item, the amounts at 15 cm, by
+    // the program's own measure of their text: 0.2 cm clear, then the
+    // band's own height (1.6 times 12 points, 1.3 times that a line).
+    FuenteTexto arial;
+    double derecha = 0;
+    for (const char* importe : { "3,00", "2,42", "2,00", "12,10" })
+        derecha = std::max(derecha, 15.0f + ancho_texto_twips(arial, QString::fromLatin1(importe)) / 567.0);
+    const QString banda = QStringLiteral("<span class='vertical' style='left: ")
+        + formatea_numero_html(QVariant(float(derecha + 0.2 + 1.6 * 12 * 1.3 * 2.54 / 72)))
+        + QStringLiteral("cm; top: 1cm'><b>Empresa &lt;Prueba&gt;</b></span>");
     const QStringList esperada {
         "<!DOCTYPE html>",
         "<html>",
@@ -169,9 +179,8 @@ TEST_F(ExportaHtml, FacturaCompleta)
         "-moz-transform-origin: 0 0; transform-origin: 0 0; white-space: nowrap; color:#FF0000; "
         "font-size:1.6em !important; font-weight:bold; position:absolute; left:0; top:200px;}</style>",
         // The box at 1 cm leaves no room at the left edge: the band stands
-        // right of the rightmost item (the amounts at 15 cm), from the top
-        // of the highest.
-        "<span class='vertical' style='left: 16.96297cm; top: 1cm'><b>Empresa &lt;Prueba&gt;</b></span>",
+        // right of the rightmost item, from the top of the highest.
+        banda,
         "<font face='Arial'><b><div style='LEFT: 2.5cm; POSITION: absolute; TOP: 1cm; font-size: 12pt; "
         "color:#800000'>",
         "Café &amp; Co</div></b></font>",
