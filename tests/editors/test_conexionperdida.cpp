@@ -131,7 +131,7 @@ namespace {
                 1);
             EXPECT_FALSE(e->DocumentoModificado());
             EXPECT_FALSE(e->CreandoDocumento());
-            EXPECT_EQ(e->texto_celda(0, ColCantidad), QStringLiteral("5"));
+            EXPECT_EQ(e->texto_celda(0, ColCantidad), QStringLiteral("5,00"));
         }
     }
 

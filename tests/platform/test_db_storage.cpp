@@ -171,7 +171,7 @@ TEST_F(StorageServer, ConnectionsProbeAnIdleLinkAtBothEnds)
                   QStringLiteral("SELECT current_setting('tcp_keepalives_idle') || '/' || "
                                  "current_setting('tcp_keepalives_interval') || '/' || "
                                  "current_setting('tcp_keepalives_count')")),
-        QStringLiteral("30s/10s/3"));
+        QStringLiteral("30/10/3"));
     PGconn* c = PQconnectdb(server().conninfo().toUtf8().constData());
     ASSERT_EQ(PQstatus(c), CONNECTION_OK);
     QStringList propias;
