@@ -171,7 +171,7 @@ frmComedor::frmComedor(QWidget* parent)
     m_s->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_s->hide();
 
-    // Over the floor's top while the state of the tables cannot be read:
+    // Over the floor's foot while the state of the tables cannot be read:
     // the floor then shows them as last read.
     m_avisoLectura = new QLabel(m_p);
     m_avisoLectura->setObjectName(QStringLiteral("avisoLectura"));
@@ -384,7 +384,8 @@ void frmComedor::redibuja()
         }
         m_avisoLectura->setFixedWidth(std::max(1, m_p->width()));
         m_avisoLectura->adjustSize();
-        m_avisoLectura->move(0, 0);
+        // Along the floor's foot, clear of the tables, placed from the top.
+        m_avisoLectura->move(0, std::max(0, m_p->height() - m_avisoLectura->height()));
         m_avisoLectura->show();
         m_avisoLectura->raise();
     } else {

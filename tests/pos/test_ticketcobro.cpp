@@ -1046,6 +1046,18 @@ protected:
     // is lost with it (not stored).
     static constexpr std::pair<EnlaceCortable::Commit, bool> kCortes[]
         = { { EnlaceCortable::Commit::Llega, true }, { EnlaceCortable::Commit::SePierde, false } };
+    // The same, of a new ticket and of a parked one this terminal holds.
+    struct Caso {
+        int aplazado; // the parked ticket's number; 0: a new ticket
+        EnlaceCortable::Commit corte;
+        bool guardado;
+    };
+    static constexpr Caso kCasos[] = {
+        { 0, EnlaceCortable::Commit::Llega, true },
+        { 0, EnlaceCortable::Commit::SePierde, false },
+        { 100050, EnlaceCortable::Commit::Llega, true },
+        { 100051, EnlaceCortable::Commit::SePierde, false },
+    };
 };
 
 } // namespace
@@ -1099,17 +1111,6 @@ TEST_F(TicketTrasEnlace, LoCambiadoTrasUnGuardadoInciertoSeGuardaAlVolver)
 {
     EmpresaTicket::ajuste(QStringLiteral("NoMostrarMensajesAplazados"), QStringLiteral("Si"));
     EmpresaTicket::ajuste(QStringLiteral("NoAñadirAplazados"), QStringLiteral("Si"));
-    struct Caso {
-        int aplazado; // the parked ticket's number; 0: a new ticket
-        EnlaceCortable::Commit corte;
-        bool guardado;
-    };
-    const Caso casos[] = {
-        { 0, EnlaceCortable::Commit::Llega, true },
-        { 0, EnlaceCortable::Commit::SePierde, false },
-        { 100060, EnlaceCortable::Commit::Llega, true },
-        { 100061, EnlaceCortable::Commit::SePierde, false },
-    };
     const auto pon_ronda = [](TicketPantalla& t, const QString& cantidad) {
         int fila = 1;
         while (fila < t.gridArticulos.Rows() && !t.gridArticulos.TextMatrix(fila, 0).isEmpty())
@@ -1119,7 +1120,7 @@ TEST_F(TicketTrasEnlace, LoCambiadoTrasUnGuardadoInciertoSeGuardaAlVolver)
         t.gridArticulos.Col = 0;
         t.TicketModificado = true;
     };
-    for (const Caso& c : casos) {
+    for (const Caso& c : kCasos) {
         SCOPED_TRACE(testing::Message() << c.aplazado << (c.guardado ? " guardado" : " no guardado"));
         std::unique_ptr<TicketPantalla> t;
         QStringList esperadas { "1|CAFE|3|1,5" };
@@ -1202,18 +1203,7 @@ TEST_F(TicketTrasEnlace, SinServidorAplazarLoDiceYUnArticuloNoDejaFila)
 // ticket and of a parked one this terminal holds.
 TEST_F(TicketTrasEnlace, UnCobroDeGuardadoInciertoSeDiceInciertoYSeResuelveAlVolver)
 {
-    struct Caso {
-        int aplazado; // the parked ticket's number; 0: a new ticket
-        EnlaceCortable::Commit corte;
-        bool guardado;
-    };
-    const Caso casos[] = {
-        { 0, EnlaceCortable::Commit::Llega, true },
-        { 0, EnlaceCortable::Commit::SePierde, false },
-        { 100050, EnlaceCortable::Commit::Llega, true },
-        { 100051, EnlaceCortable::Commit::SePierde, false },
-    };
-    for (const Caso& c : casos) {
+    for (const Caso& c : kCasos) {
         SCOPED_TRACE(testing::Message() << c.aplazado << (c.guardado ? " guardado" : " no guardado"));
         std::unique_ptr<TicketPantalla> t;
         if (c.aplazado != 0) {
