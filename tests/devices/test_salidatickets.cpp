@@ -146,7 +146,9 @@ TEST(SalidaTickets, ComprobacionDelPuertoDeTickets)
     test::pon_tpv(env, QStringLiteral("TicketPuerto"), QString());
     respuesta = { false, -1, false, 0 };
     EXPECT_FALSE(comprueba_impresora_tickets());
-    EXPECT_EQ(env.windows().messages(), QStringList { QStringLiteral(". Error de apertura del puerto -1") });
+    EXPECT_EQ(env.windows().messages(),
+        QStringList { QStringLiteral(
+            "La impresora de tickets no tiene puerto. Elíjalo en Utilidades > Configuración, Configurar Impresoras.") });
     env.windows().clear();
 
     // "Impresora" is LPT1; two faults, two boxes, in the order of the bits.
