@@ -758,8 +758,8 @@ void frmOpcionesGenerales::ImprimePrueba(int n)
 {
     try {
         // The print reads the stored settings: what the page shows is stored
-        // first, by a user who may store.
-        if (comprueba_acceso_usuario(estado().UsuarioActual, QStringLiteral("C153"))) {
+        // first, by a user who may store, once the window read what it shows.
+        if (!lectura_incompleta() && comprueba_acceso_usuario(estado().UsuarioActual, QStringLiteral("C153"))) {
             m_lote = {};
             guarda_opciones_impresoras();
             guarda_opciones_impresoras_auxiliares();
@@ -791,8 +791,13 @@ void frmOpcionesGenerales::abre_impresoras(bool modal)
             muestra_modal(ventana.get());
             ventana.reset();
             // The set-up window stores many of this page's keys.
-            carga_opciones_impresoras();
-            carga_opciones_impresoras_auxiliares();
+            try {
+                carga_opciones_impresoras();
+                carga_opciones_impresoras_auxiliares();
+            } catch (const std::exception& e) {
+                lectura_fallida(e, false);
+                return;
+            }
             desmarca();
         } else {
             if (!m_impresoras) {
