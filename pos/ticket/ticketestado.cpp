@@ -607,7 +607,7 @@ QString texto_rechazo_ticket(const EstadoTicketGuardado& e)
     case RechazoTicket::EnUso:
         return texto_ticket_en_uso(e.flag);
     case RechazoTicket::EnCierre:
-        return QStringLiteral("Este tickets se encuentra ya en el cierre de caja Nº ") + formatea_valor(e.historico);
+        return QStringLiteral("Este ticket se encuentra ya en el cierre de caja Nº ") + formatea_valor(e.historico);
     case RechazoTicket::Cobrado:
         return QStringLiteral("Tickets ya Cobrado no se puede modificar");
     case RechazoTicket::Cambiado:

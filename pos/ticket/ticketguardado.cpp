@@ -975,7 +975,7 @@ void TicketPantalla::borrar_ticket()
                 h.insert(c->fieldName(i), c->value(i));
         }
         if (db::toBool(h.value(QStringLiteral("Facturado")))) {
-            msgBox(QStringLiteral("Este tickets se encuentra ya en el cierre de caja Nº ")
+            msgBox(QStringLiteral("Este ticket se encuentra ya en el cierre de caja Nº ")
                 + formatea_valor(h.value(QStringLiteral("Historico"))) + QStringLiteral("\nPor lo cual NO puede ser Borrado"));
             return;
         }

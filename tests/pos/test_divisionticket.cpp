@@ -483,7 +483,7 @@ TEST_F(DivisionTicketPrueba, UnTicketCobradoCerradoOBorradoMientrasSeDivideNoSeE
                  "Solo se pueden dividir tickets aplazados." },
              { "en un cierre", "UPDATE [Cabecera Tickets de Venta] SET [Aplazado] = 0, [Facturado] = -1, "
                                "[Historico] = 12 WHERE [Numero] = 100001",
-                 "Este tickets se encuentra ya en el cierre de caja Nº 12" },
+                 "Este ticket se encuentra ya en el cierre de caja Nº 12" },
              { "borrado", "DELETE FROM [Cabecera Tickets de Venta] WHERE [Numero] = 100001",
                  "El ticket 100001 ya no existe; otro terminal lo ha borrado" } }) {
         SCOPED_TRACE(c.nombre);

@@ -664,7 +664,7 @@ TEST_F(TicketRegistro, BorrarTicket)
     auto t = pantalla();
     muestra(*t, 100001);
     t->borrar_ticket();
-    EXPECT_EQ(textos().last(), u"Este tickets se encuentra ya en el cierre de caja Nº 12\nPor lo cual NO puede ser Borrado");
+    EXPECT_EQ(textos().last(), u"Este ticket se encuentra ya en el cierre de caja Nº 12\nPor lo cual NO puede ser Borrado");
     muestra(*t, 100003);
     t->borrar_ticket();
     EXPECT_TRUE(textos().last().startsWith(QStringLiteral("Este ticket ya se encuentra en uso en ")));
