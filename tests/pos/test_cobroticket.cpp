@@ -216,6 +216,12 @@ TEST_F(Cobro, TecladoYFilas)
         { "", "25", "10@1", { "10", "15,00", "", "", "" }, "25,00", "0,00" },
         { "Si", "12,5", "@1", { "0", "12,50", "", "", "" }, "12,50", "0,00" },
         { "", "25", "10@1@1", { "10", "0,00", "", "", "" }, "10,00", "15,00" },
+        // What the window filled in is replaced by the first key typed on it
+        // (not "15,005"); erasing edits it.
+        { "", "25", "10@15", { "10", "5", "", "", "" }, "15,00", "10,00" },
+        { "", "25", "10@1.5", { "10", "0,5", "", "", "" }, "10,50", "14,50" },
+        { "", "25", "10@1<", { "10", "15,0", "", "", "" }, "25,00", "0,00" },
+        { "Si", "12,5", "@13", { "0", "3", "", "", "" }, "3,00", "9,50" },
         // A fourth amount pushes out the other amount nearest the end.
         { "", "40", "1@1C2@3C3@4C4", { "1", "2", "", "0", "4" }, "7,00", "33,00" },
         // "Pendiente": every amount shows 0, the tendered box stays.
@@ -321,7 +327,8 @@ TEST_F(Cobro, ResultadosDelAceptar)
     EXPECT_TRUE(r.ImprimirTicket2);
     EXPECT_EQ(r.ImprimirModelo2, QStringLiteral("BPM"));
     EXPECT_FALSE(estado().CobroEnCurso);
-    EXPECT_EQ(servicios->pedidos, (QStringList { "visor 1 TOTAL:", "visor 2 25", "visor 1 TOTAL", "visor 2 25",
+    // The display shows the total as the window does, as money.
+    EXPECT_EQ(servicios->pedidos, (QStringList { "visor 1 TOTAL:", "visor 2 25,00", "visor 1 TOTAL", "visor 2 25,00",
                                       "cajon", "espera 100" }));
 
     // Change due shows as a negative amount.
