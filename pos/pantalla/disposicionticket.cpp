@@ -624,4 +624,13 @@ QRectF rect_imagen_linea(int anchoBoton, float factorAncho)
     return { (double(anchoBoton) - lado) / 2.0, 70.0, lado, lado };
 }
 
+QRectF cuadro_imagen_sobre_rotulo(const QRectF& cuadro, double arriba_rotulo)
+{
+    const double tope = arriba_rotulo - 1;
+    if (cuadro.bottom() <= tope || cuadro.isEmpty())
+        return cuadro;
+    const double lado = std::max(8.0, tope - cuadro.top());
+    return QRectF(cuadro.center().x() - lado / 2, cuadro.top(), lado, lado);
+}
+
 } // namespace vq::pos

@@ -1035,6 +1035,44 @@ TEST_F(PantallaTicket, LosBotonesDibujadosCabenEnSuPestana)
     }
 }
 
+// A command with its picture and a caption of two lines: the caption stands
+// under the picture, apart from it, on the screen the bar was drawn for and
+// on a wide one (where the picture grows with the width, the button less in
+// height).
+TEST_F(PantallaTicket, ElRotuloDeUnComandoQuedaBajoSuImagen)
+{
+    ASSERT_TRUE(installIconTheme());
+    for (const auto& [ancho, alto] : { std::pair { 15360, 11520 }, std::pair { 28800, 16200 } }) {
+        SCOPED_TRACE(ancho);
+        auto w = std::make_unique<frmTicket1024So>();
+        w->setProperty("intAncho", ancho);
+        w->setProperty("intAlto", alto);
+        w->setProperty("CajaActual", 1);
+        w->show();
+        for (const char* nombre : { "btnNuevo", "btnFacturarTicket", "btnCliente" }) {
+            SCOPED_TRACE(nombre);
+            QPushButton* b = w->boton_comando(QString::fromLatin1(nombre));
+            ASSERT_NE(b, nullptr);
+            ASSERT_TRUE(b->text().contains(u'\n'));
+            // Bands of rows with something drawn on the face: the picture,
+            // then each line of the caption, with the face between them.
+            const QImage cara = b->grab().toImage();
+            const QRgb fondo = cara.pixel(1, 1);
+            int bandas = 0;
+            bool dentro = false;
+            for (int y = 0; y < cara.height(); ++y) {
+                bool algo = false;
+                for (int x = 2; x < cara.width() - 2 && !algo; ++x)
+                    algo = cara.pixel(x, y) != fondo;
+                if (algo && !dentro)
+                    ++bandas;
+                dentro = algo;
+            }
+            EXPECT_GE(bandas, 3) << "the caption runs over the picture";
+        }
+    }
+}
+
 TEST_F(PantallaTicket, ElTecladoEmpiezaEnLaRejilla)
 {
     // Right after opening, the keys go to the grid's current cell.
