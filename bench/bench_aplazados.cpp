@@ -140,7 +140,7 @@ int main(int argc, char** argv)
     }
     sqlite3_close(raw);
 
-    informa("open a table's parked ticket (10,000 tickets)", abre, abreCrudo);
-    informa("merge a parked 50-line ticket", incluye, incluyeCrudo);
-    return 0;
+    informa("open a table's parked ticket (10,000 tickets)", abre, abreCrudo, 3);
+    informa("merge a parked 50-line ticket", incluye, incluyeCrudo, 2);
+    return bench::resultado();
 }

@@ -4,6 +4,7 @@
 // tab filled against one raw SQLite read of the same rows with the family and
 // tax lookups (aim: 3 or less).
 
+#include "bench/medida.h"
 #include "bench/crudo.h"
 #include "bench/generador_empresa.h"
 #include "core/estado.h"
@@ -90,9 +91,13 @@ int main(int argc, char** argv)
 
     std::printf("Articles form on %d articles\n", int(l.filas().size()));
     std::printf("%-44s %8.3f ms   aim < 100 ms\n", "open, lists filled, last article (best of 5)", abre * 1e3);
+    bench::objetivo_bajo("open, lists filled, last article (ms)", abre * 1e3, 100);
     std::printf("%-44s %8.3f ms   aim < 100 ms\n", "the window opened on the last article", ventana * 1e3);
+    bench::objetivo_bajo("the window opened on the last article (ms)", ventana * 1e3, 100);
     std::printf("%-44s %8.3f ms   aim < 100 ms\n", "an article shown by its reference (mean)", busca * 1e3);
+    bench::objetivo_bajo("an article shown by its reference (ms)", busca * 1e3, 100);
     std::printf("%-44s form %8.3f ms   raw %8.3f ms   ratio %.2f (aim 3 or less)\n", "list tab filled", lista * 1e3,
         listaCruda * 1e3, lista / listaCruda);
-    return 0;
+    bench::objetivo_maximo("list tab filled (ratio)", lista / listaCruda, 3);
+    return bench::resultado();
 }

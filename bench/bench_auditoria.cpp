@@ -5,6 +5,7 @@
 // month of 50,000 log rows listed for the viewer, waiters named by a join
 // (aim: under 1 s). Each side is the best of 5 rounds.
 
+#include "bench/medida.h"
 #include "audit/consultashistorico.h"
 #include "core/controllog.h"
 #include "audit/historicoley.h"
@@ -176,9 +177,12 @@ int main(int argc, char** argv)
 
     std::printf("Audit trails against raw SQLite\n");
     report("log row inside an open transaction", logNuestro, logCrudo);
+    bench::objetivo_maximo("log row inside an open transaction (ratio)", logNuestro / logCrudo, 1.5);
     report("copy of a 50-line invoice (header + 50 lines)", copiaNuestra, copiaCruda);
+    bench::objetivo_maximo("copy of a 50-line invoice (ratio)", copiaNuestra / copiaCruda, 2);
     report("  of which the document total", soloTotal, copiaCruda);
     std::printf("%-48s %9.1f ms for %d rows (aim: under 1000 ms)\n", "month of the operation log listed", mes * 1e3,
         filas - 2);
-    return 0;
+    bench::objetivo_bajo("month of the operation log listed (ms)", mes * 1e3, 1000);
+    return bench::resultado();
 }

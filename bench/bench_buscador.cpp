@@ -59,6 +59,7 @@ int main(int argc, char** argv)
     });
     std::printf("%-34s %10.2f ms  raw %8.2f ms  ratio %6.2f  (objetivo < 300 ms; %d articulos)\n",
         "todos los articulos del buscador", lista, lista_raw, lista / lista_raw, listadas);
+    vq::bench::objetivo_bajo("todos los articulos del buscador (ms)", lista, 300);
 
     int mostradas = 0;
     const double ventana = mejor_ms([&] {
@@ -72,6 +73,7 @@ int main(int argc, char** argv)
     });
     std::printf("%-34s %10.2f ms  raw %8.2f ms  ratio %6.2f  (objetivo < 300 ms; %d filas)\n",
         "ventana de busqueda de articulos", ventana, lista_raw, ventana / lista_raw, mostradas);
+    vq::bench::objetivo_bajo("ventana de busqueda de articulos (ms)", ventana, 300);
 
     vq::pos::ClienteTactil c;
     c.carga_opciones();
@@ -84,8 +86,9 @@ int main(int argc, char** argv)
     });
     std::printf("%-34s %10.2f ms  raw %8.2f ms  ratio %6.2f  (objetivo < 50 ms; %d clientes)\n",
         "busqueda de clientes al teclear", busqueda, busqueda_raw, busqueda / busqueda_raw, halladas);
+    vq::bench::objetivo_bajo("busqueda de clientes al teclear (ms)", busqueda, 50);
 
     sqlite3_close(db);
     vq::estado().BaseDatosEmpresa.reset();
-    return 0;
+    return vq::bench::resultado();
 }

@@ -116,6 +116,7 @@ int main(int argc, char** argv)
 
     std::printf("20 cabeceras de 40 campos (%d textos): %.2f ms (objetivo < 40 ms)\n", textos, nuestro * 1e3);
     vq::bench::informa("Cabecera de 40 campos en 20 paginas", nuestro, base);
+    vq::bench::objetivo_bajo("20 cabeceras de 40 campos (ms)", nuestro * 1e3, 40);
     vq::estado().BaseDatosEmpresa.reset();
-    return 0;
+    return vq::bench::resultado();
 }

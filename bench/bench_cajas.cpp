@@ -104,6 +104,7 @@ int main(int argc, char** argv)
     const double ms_raw = m.crudo * 1000.0;
     std::printf("%-34s %10.2f ms   raw %10.2f ms   ratio %.2f   (%s tickets, %s)\n", "estadisticas de una caja", ms,
         ms_raw, ms / ms_raw, qPrintable(r.filas.value(1).valor), qPrintable(r.filas.value(2).valor));
+    vq::bench::objetivo_maximo("estadisticas de una caja (ratio)", ms / ms_raw, 2);
     sqlite3_close(db);
 
     // Opening the window on 1,000 tills.
@@ -125,6 +126,7 @@ int main(int argc, char** argv)
         QApplication::processEvents();
     });
     std::printf("%-34s %10.2f ms   (aim: under 200 ms)\n", "abrir la ventana con 1.000 cajas", apertura);
+    vq::bench::objetivo_bajo("abrir la ventana con 1.000 cajas (ms)", apertura, 200);
     e.BaseDatosEmpresa.reset();
-    return 0;
+    return vq::bench::resultado();
 }

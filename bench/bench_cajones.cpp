@@ -8,6 +8,7 @@
 //   under 5 ms a tick.
 // Arguments: movement rows and old reply files (default 100000 10000).
 
+#include "bench/medida.h"
 #include "bench/generador_empresa.h"
 #include "core/estado.h"
 #include "core/mdlglobal.h"
@@ -132,7 +133,9 @@ int main(int argc, char** argv)
         ms_respuesta / ms_crudo, ms_respuesta < 5 ? "< 5 ms" : "SUPERADO");
     std::printf("%-34s %12.3f %12.4f %8.2f %10s\n", "tick CashDro entre respuestas", ms_tick, ms_stat,
         ms_tick / ms_stat, ms_tick < 5 ? "< 5 ms" : "SUPERADO");
+    vq::bench::objetivo_bajo("respuesta Cashlogy con fila y log (ms)", ms_respuesta, 5);
+    vq::bench::objetivo_bajo("tick CashDro entre respuestas (ms)", ms_tick, 5);
 
     e.BaseDatosEmpresa.reset();
-    return 0;
+    return vq::bench::resultado();
 }

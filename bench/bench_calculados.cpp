@@ -5,6 +5,7 @@
 // so that a change of the machine's load falls on both alike. Arguments:
 // tickets and lines per ticket (default 20000 10).
 
+#include "bench/medida.h"
 #include "bench/generador_empresa.h"
 #include "bench/crudo.h"
 #include "documents/camposcalculados.h"
@@ -117,8 +118,9 @@ int main(int argc, char** argv)
         const double ms_raw = t.crudo * 1e3;
         std::printf("%-10s %-24s %12.2f %12.2f %8.2f  %s (%.2f)\n", c.tabla, c.campo, ms, ms_raw, ms / ms_raw,
             qPrintable(valor), v);
+        vq::bench::objetivo_maximo(c.campo, ms / ms_raw, 2);
     }
     sqlite3_close(db);
     e.BaseDatosEmpresa.reset();
-    return 0;
+    return vq::bench::resultado();
 }

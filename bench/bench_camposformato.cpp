@@ -60,6 +60,7 @@ int main(int argc, char** argv)
     const double totales = r.crudo * 1e3, impresion = r.nuestro * 1e3;
     std::printf("Ticket %d: calcula_documento %.3f ms, %lld campos de totales %.3f ms (%d vacios), relacion %.2f\n",
         numero, totales, static_cast<long long>(nombres.size()), impresion, vacios, impresion / totales);
+    vq::bench::objetivo_maximo("campos de totales frente a calcula_documento", impresion / totales, 3);
     e.BaseDatosEmpresa.reset();
-    return 0;
+    return vq::bench::resultado();
 }

@@ -105,6 +105,8 @@ bool informa(const char* motor, double ms, const Cifras& nuestro, double ms_raw,
     }
     std::printf("%s: cierre %.1f ms, SQL %.1f ms, ratio %.2f, %s\n", motor, ms, ms_raw, ms / ms_raw,
         iguales ? "mismas cifras" : "CIFRAS DISTINTAS");
+    vq::bench::objetivo_maximo(motor, ms / ms_raw, 2);
+    vq::bench::objetivo_bajo(motor, ms, 1000);
     return iguales;
 }
 
@@ -150,5 +152,5 @@ int main(int argc, char** argv)
         PQfinish(c);
         e.BaseDatosEmpresa.reset();
     }
-    return iguales ? 0 : 1;
+    return vq::bench::resultado(iguales);
 }

@@ -87,7 +87,7 @@ int main(int argc, char** argv)
     p.codigo = articulo;
     QVector<maestros::FilaCifra> est;
     const double ours_articulo = bench::mejor_ms([&] { est = maestros::calcula_estadisticas_cifras(p); }) / 1e3;
-    bench::informa("estadisticas de un articulo (200.000 lineas)", ours_articulo, raw_articulo);
+    bench::informa("estadisticas de un articulo (200.000 lineas)", ours_articulo, raw_articulo, 2);
     std::printf("  %s: vendido %s, %s\n", qPrintable(articulo), qPrintable(est.value(1).valor), qPrintable(est.value(2).valor));
 
     // The waiter's tickets with their lines, one aggregate by month.
@@ -101,7 +101,7 @@ int main(int argc, char** argv)
     maestros::AcumuladosCifras acu;
     const double ours_camarero
         = bench::mejor_ms([&] { acu = maestros::calcula_acumulados_cifras(p, QDate(2025, 12, 31)); }) / 1e3;
-    bench::informa("acumulados de un camarero (24 meses)", ours_camarero, raw_camarero);
+    bench::informa("acumulados de un camarero (24 meses)", ours_camarero, raw_camarero, 2);
     std::printf("  camarero %s: %d meses, %s tickets\n", qPrintable(camarero), acu.meses(),
         qPrintable(acu.filas.value(acu.meses()).value(1)));
     // Where the time goes: the totals engine over the waiter's tickets alone.
@@ -112,5 +112,5 @@ int main(int argc, char** argv)
     });
     std::printf("  motor de totales: %.2f ms\n", ms_motor);
     sqlite3_close(db);
-    return 0;
+    return bench::resultado();
 }

@@ -38,6 +38,7 @@ int main(int argc, char** argv)
     QVector<maestros::FilaCifra> est;
     const double ms = bench::mejor_ms([&] { est = maestros::calcula_estadisticas_cifras(p); });
     std::printf("estadisticas de un cliente: %.1f ms (objetivo < 300 ms)%s\n", ms, ms < 300 ? "" : "  ** LENTO **");
+    bench::objetivo_bajo("estadisticas de un cliente (ms)", ms, 300);
     for (const auto& f : est)
         std::printf("  %s: %s\n", qPrintable(f.concepto), qPrintable(f.valor));
 
@@ -59,8 +60,8 @@ int main(int argc, char** argv)
         / 1e3;
     maestros::AcumuladosCifras acu;
     const double ours = bench::mejor_ms([&] { acu = maestros::calcula_acumulados_cifras(p, QDate(2025, 12, 31)); }) / 1e3;
-    bench::informa("acumulados de un cliente (24 meses)", ours, raw);
+    bench::informa("acumulados de un cliente (24 meses)", ours, raw, 2);
     std::printf("  %d meses, %s tickets\n", acu.meses(), qPrintable(acu.filas.value(acu.meses()).value(5)));
     sqlite3_close(db);
-    return 0;
+    return bench::resultado();
 }

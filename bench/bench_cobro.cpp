@@ -118,7 +118,7 @@ int main(int argc, char** argv)
     }
     sqlite3_close(raw);
 
-    informa("charge of a parked 50-line ticket", cobrado, crudo);
+    informa("charge of a parked 50-line ticket", cobrado, crudo, 2);
     informa("its save as charged alone", guardado, crudo);
-    return 0;
+    return bench::resultado();
 }

@@ -67,6 +67,7 @@ int main(int argc, char** argv)
         7);
     std::printf("%-34s %10.2f ms  raw %8.2f ms  ratio %6.2f  (objetivo < 100 ms; %d filas de pago)\n",
         "apertura de la ventana de cobro", apertura, apertura_cruda, apertura / apertura_cruda, filas);
+    vq::bench::objetivo_bajo("apertura de la ventana de cobro (ms)", apertura, 100);
     sqlite3_close(crudo);
-    return 0;
+    return vq::bench::resultado();
 }

@@ -35,6 +35,7 @@ int main(int argc, char** argv)
         },
         50);
     std::printf("Ticket %d: 6 preguntas %.3f ms, una %.3f ms (%d con pendientes)\n", numero, seis, seis / 6, pendientes);
+    vq::bench::objetivo_bajo("una pregunta de pendientes de cocina (ms)", seis / 6, 1);
     e.BaseDatosEmpresa.reset();
-    return 0;
+    return vq::bench::resultado();
 }

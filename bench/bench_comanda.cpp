@@ -101,6 +101,8 @@ int main(int argc, char** argv)
     std::printf("Comanda de %lld lineas a la cocina: %.3f ms (objetivo < 50 ms)%s%s\n", static_cast<long long>(refs.size()),
         mejor, impreso ? "" : " [NO IMPRESA]", marcado ? "" : " [SIN MARCAS]");
     std::printf("Pendientes de cocina: %.3f ms (objetivo < 1 ms)\n", pregunta);
+    vq::bench::objetivo_bajo("Comanda a la cocina (ms)", mejor, 50);
+    vq::bench::objetivo_bajo("Pendientes de cocina (ms)", pregunta, 1);
     e.BaseDatosEmpresa.reset();
-    return impreso && marcado ? 0 : 1;
+    return vq::bench::resultado(impreso && marcado);
 }

@@ -68,6 +68,7 @@ int main(int argc, char** argv)
     });
     std::printf("%-34s %10.2f ms  raw %8.2f ms  ratio %6.2f  (objetivo < 50 ms; %d mesas dibujadas)\n",
         "redibujo del salon", redibujo, redibujo_raw, redibujo / redibujo_raw, int(mapa.dibujo().size()));
+    vq::bench::objetivo_bajo("redibujo del salon (ms)", redibujo, 50);
     mapa.hide();
 
     int celdas = 0;
@@ -83,8 +84,9 @@ int main(int argc, char** argv)
     });
     std::printf("%-34s %10.2f ms  raw %8.2f ms  ratio %6.2f  (objetivo < 100 ms; %d celdas)\n",
         "carga del selector de camareros", selector, selector_raw, selector / selector_raw, celdas);
+    vq::bench::objetivo_bajo("carga del selector de camareros (ms)", selector, 100);
 
     sqlite3_close(db);
     e.BaseDatosEmpresa.reset();
-    return 0;
+    return vq::bench::resultado();
 }

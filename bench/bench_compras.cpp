@@ -235,9 +235,9 @@ int main(int argc, char** argv)
     vq::bench::informa("registrar: proveedor y agregar todos", registro, registro_c);
     for (const auto& [que, r] : { std::pair { "guardado", guardado / guardado_c },
              std::pair { "albaranes", lista / lista_c }, std::pair { "registro", registro / registro_c } })
-        std::printf("%s: ratio %.2f (objetivo <= 2) %s\n", que, r, r <= 2 ? "ok" : "LENTO");
+        std::printf("%s: ratio %.2f (objetivo <= 2) %s\n", que, r, vq::bench::objetivo_maximo(que, r, 2) ? "ok" : "LENTO");
     std::printf("mostrar una factura de compra de 200 lineas: %.2f ms (objetivo < 100) %s\n", mostrar * 1e3,
-        mostrar < 0.1 ? "ok" : "LENTO");
+        vq::bench::objetivo_bajo("mostrar una factura de compra (ms)", mostrar * 1e3, 100) ? "ok" : "LENTO");
     std::printf("%s\n", bien ? "albaranes y lineas leidos" : "FALTAN ALBARANES O LINEAS");
-    return 0;
+    return vq::bench::resultado(bien);
 }

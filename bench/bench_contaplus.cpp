@@ -94,5 +94,6 @@ int main(int argc, char** argv)
     });
     std::printf("%d facturas: totales dos veces %.1f ms, exportacion %.1f ms, ratio %.2f (objetivo <= 1.5)\n",
         int(numeros.size()), r.crudo * 1e3, r.nuestro * 1e3, r.nuestro / r.crudo);
-    return 0;
+    vq::bench::objetivo_maximo("exportacion frente a totales", r.nuestro / r.crudo, 1.5);
+    return vq::bench::resultado();
 }

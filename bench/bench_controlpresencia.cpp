@@ -89,6 +89,7 @@ int main(int argc, char** argv)
         kRepeats);
     std::printf("%-34s %10.2f ms  raw %8.2f ms  ratio %6.2f  (objetivo < 200 ms; %d botones)\n",
         "apertura del control de presencia", reloj, reloj_raw, reloj / reloj_raw, botones);
+    vq::bench::objetivo_bajo("apertura del control de presencia (ms)", reloj, 200);
 
     vq::pos::FiltroInformeHoras filtro;
     filtro.inicio = QDate(2025, 12, 1);
@@ -107,6 +108,7 @@ int main(int argc, char** argv)
         kRepeats);
     std::printf("%-34s %10.2f ms  raw %8.2f ms  ratio %6.2f  (objetivo < 300 ms; %d filas)\n",
         "informe de horas de un mes", informe, informe_raw, informe / informe_raw, n);
+    vq::bench::objetivo_bajo("informe de horas de un mes (ms)", informe, 300);
 
     vq::ServicioTarjetasFalso servicio;
     const QString acr = QStringLiteral("ACS ACR122U PICC Interface 00 00");
@@ -122,8 +124,9 @@ int main(int argc, char** argv)
                               kRepeats)
         / 1000.0;
     std::printf("%-34s %10.4f ms  (objetivo < 1 ms)\n", "sondeo con la misma tarjeta", sondeo);
+    vq::bench::objetivo_bajo("sondeo con la misma tarjeta (ms)", sondeo, 1);
 
     sqlite3_close(db);
     e.BaseDatosEmpresa.reset();
-    return 0;
+    return vq::bench::resultado();
 }

@@ -153,7 +153,7 @@ int main(int argc, char** argv)
     vq::bench::informa("presupuesto de 1000 lineas en factura", factura, factura_crudo);
     for (const auto& [que, r] :
         { std::pair { "albaran", albaran / albaran_crudo }, std::pair { "factura", factura / factura_crudo } })
-        std::printf("%s: ratio %.2f (objetivo <= 2) %s\n", que, r, r <= 2 ? "ok" : "LENTO");
+        std::printf("%s: ratio %.2f (objetivo <= 2) %s\n", que, r, vq::bench::objetivo_maximo(que, r, 2) ? "ok" : "LENTO");
     std::printf("%s\n", bien ? "conversiones escritas" : "UNA CONVERSION NO SE ESCRIBIO");
-    return 0;
+    return vq::bench::resultado(bien);
 }

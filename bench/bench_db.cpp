@@ -79,6 +79,7 @@ double dateOf(int i) { return 45292.0 + (i % 730) + 0.5; } // 2024-2025
 void report(const char* what, double layer, double raw)
 {
     std::printf("%-34s layer %8.2f ms   raw %8.2f ms   ratio %.2f\n", what, layer * 1e3, raw * 1e3, layer / raw);
+    vq::bench::objetivo_maximo(what, layer / raw, 1.5);
 }
 
 } // namespace
@@ -207,5 +208,5 @@ int main(int argc, char** argv)
     report("Sum over 200,000 rows (Jet SQL)", aggL, aggR);
     sqlite3_close(raw);
     db->close();
-    return 0;
+    return vq::bench::resultado();
 }

@@ -95,8 +95,9 @@ int main(int argc, char** argv)
         const double ms_sql = sql_ms(db, c.sql);
         std::printf("diario %s %.2f ms, SQL %.2f ms, ratio %.2f (objetivo <= 2) %s\n", c.nombre, ms_diario, ms_sql,
             ms_diario / ms_sql, ok ? "" : "FALLO DE IMPRESION");
+        vq::bench::objetivo_maximo(c.nombre, ms_diario / ms_sql, 2);
     }
     sqlite3_close(db);
     vq::estado().BaseDatosEmpresa.reset();
-    return ok ? 0 : 1;
+    return vq::bench::resultado(ok);
 }

@@ -2,6 +2,7 @@
 // against a bare socket write of the same bytes to the same listener (the
 // aim: 2 or less), and one drawer opening on a serial port (open, set up,
 // write, close; the aim: under 20 ms).
+#include "bench/medida.h"
 #include "bench/impresoravacia.h"
 #include "devices/cajon.h"
 #include "devices/impresoras.h"
@@ -89,13 +90,14 @@ int main(int argc, char** argv)
     std::printf("Receipt of %lld bytes (best of %d runs)\n", static_cast<long long>(todo.size()), kRepeats);
     std::printf("%-34s raw job %8.3f ms   socket %8.3f ms   ratio %.2f (aim <= 2)\n", "network printer", raw * 1e3,
         socket * 1e3, raw / socket);
+    vq::bench::objetivo_maximo("network printer (ratio)", raw / socket, 2);
 
     int maestro = -1;
     int esclavo = -1;
     char nombre[256] = {};
     if (::openpty(&maestro, &esclavo, nombre, nullptr, nullptr) != 0) {
         std::printf("no pseudo-terminal: drawer not measured\n");
-        return 0;
+        return vq::bench::resultado();
     }
     store.save(QStringLiteral("Dispositivos"), QStringLiteral("PuertoCOM1"), QString::fromLocal8Bit(nombre));
     store.save(QStringLiteral("OpcionesTPV"), QStringLiteral("PuertoCajon"), QStringLiteral("COM 1"));
@@ -106,8 +108,9 @@ int main(int argc, char** argv)
         [[maybe_unused]] auto n = ::read(maestro, buf, sizeof buf);
     });
     std::printf("%-34s %8.3f ms (aim < 20 ms)\n", "drawer opening on a serial port", cajon * 1e3);
+    vq::bench::objetivo_bajo("drawer opening on a serial port (ms)", cajon * 1e3, 20);
     ::close(esclavo);
     ::close(maestro);
     vq::context().reset();
-    return 0;
+    return vq::bench::resultado();
 }

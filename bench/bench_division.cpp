@@ -140,7 +140,7 @@ int main(int argc, char** argv)
         sqlite3_finalize(st);
     sqlite3_close(raw);
 
-    informa("split of a 50-line ticket into 6 parts", escritura, cruda);
+    informa("split of a 50-line ticket into 6 parts", escritura, cruda, 2);
     std::printf("%-44s ours %9.4f ms\n", "automatic division of 50 lines into 6 parts", automatica * 1e3);
-    return 0;
+    return bench::resultado();
 }

@@ -174,9 +174,9 @@ int main(int argc, char** argv)
     vq::bench::informa("eliminar un albaran de compra de 200 lineas", elimina.nuestro, elimina.crudo);
     for (const auto& [que, r] : { std::pair { "recepcion", recibe.nuestro / recibe.crudo },
              std::pair { "eliminacion", elimina.nuestro / elimina.crudo } })
-        std::printf("%s: ratio %.2f (objetivo <= 2) %s\n", que, r, r <= 2 ? "ok" : "LENTO");
+        std::printf("%s: ratio %.2f (objetivo <= 2) %s\n", que, r, vq::bench::objetivo_maximo(que, r, 2) ? "ok" : "LENTO");
     std::printf("mostrar un albaran de compra de 200 lineas: %.2f ms (objetivo < 100) %s\n", mostrar * 1e3,
-        mostrar < 0.1 ? "ok" : "LENTO");
+        vq::bench::objetivo_bajo("mostrar un albaran de compra (ms)", mostrar * 1e3, 100) ? "ok" : "LENTO");
     std::printf("%s\n", lineas ? "lineas leidas" : "FALTAN LINEAS");
-    return 0;
+    return vq::bench::resultado(lineas);
 }

@@ -76,12 +76,14 @@ int main(int argc, char** argv)
         paginas = impresora.documentos.isEmpty() ? 0 : impresora.documentos.first().paginas;
     });
     std::printf("Factura de 600 lineas, %d paginas: %.2f ms (objetivo < 100 ms)\n", paginas, pagina);
+    objetivo_bajo("Factura de 600 lineas (ms)", pagina, 100);
     const double ticket = vq::bench::mejor_ms([&] {
         QFile::remove(puerto);
         vq::impresion::imprime_documento_formato(902, 900002, 0, 0, 0, 0);
     });
     std::printf("Ticket de 50 lineas a un fichero de puerto (%lld bytes): %.2f ms (objetivo < 50 ms)\n",
         static_cast<long long>(QFile(puerto).size()), ticket);
+    objetivo_bajo("Ticket de 50 lineas a un fichero de puerto (ms)", ticket, 50);
     vq::estado().BaseDatosEmpresa.reset();
-    return 0;
+    return resultado();
 }

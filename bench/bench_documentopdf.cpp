@@ -2,14 +2,18 @@
 // its footer) laid out and written to its file, aim under 200 ms; three
 // 100-line invoices into one file, aim under 150 ms. The raw baseline is Qt's
 // PDF writer drawing the same number of texts on as many pages, without the
-// format, the records or the resolver. Prints the best time of each.
+// format, the records or the resolver. Prints the best time of each, on the
+// SQLite file and then, when VQ_TEST_PG names the test server, on the same
+// company moved there.
 
 #include "bench/formatobanco.h"
 #include "bench/generador_empresa.h"
 #include "bench/medida.h"
+#include "bench/servidor_pg.h"
 #include "core/estado.h"
 #include "devices/impresoras.h"
 #include "platform/db/database.h"
+#include "platform/db/storage.h"
 #include "platform/settings.h"
 #include "printing/documentopdf.h"
 
@@ -88,17 +92,34 @@ int main(int argc, char** argv)
     vq::impresion::dibuja_documentos_pdf(paginas, 901, { 900001 });
     std::printf("La factura larga ocupa %d paginas\n", paginas.paginas_pendientes);
     const QString fichero = QDir(vq::estado().CarpetaTrabajo).filePath(QStringLiteral("factura900001.pdf"));
-    const double larga = mejor_ms([&] { vq::impresion::escribe_documentos_pdf(901, 900001, { 900001 }); });
-    std::printf("Factura de 800 lineas a PDF (%lld bytes): %.2f ms (objetivo < 200 ms)\n",
-        static_cast<long long>(QFileInfo(fichero).size()), larga);
-    // 4 texts a line, about 41 lines a page.
-    informa("Factura de 800 lineas", larga / 1e3, crudo_ms(dir.filePath(QStringLiteral("crudo.pdf")), 3200, 20) / 1e3);
-    const double tres = mejor_ms([&] {
-        vq::impresion::escribe_documentos_pdf(901, 900002, { 900002, 900003, 900004 });
-    });
-    std::printf("Tres facturas de 100 lineas en un PDF: %.2f ms (objetivo < 150 ms)\n", tres);
-    informa(
-        "Tres facturas de 100 lineas", tres / 1e3, crudo_ms(dir.filePath(QStringLiteral("crudo3.pdf")), 1200, 9) / 1e3);
+    const double crudo_larga = crudo_ms(dir.filePath(QStringLiteral("crudo.pdf")), 3200, 20);
+    const double crudo_tres = crudo_ms(dir.filePath(QStringLiteral("crudo3.pdf")), 1200, 9);
+    const auto mide = [&](const char* motor) {
+        const double larga = mejor_ms([&] { vq::impresion::escribe_documentos_pdf(901, 900001, { 900001 }); });
+        std::printf("%s: factura de 800 lineas a PDF (%lld bytes): %.2f ms (objetivo < 200 ms)\n", motor,
+            static_cast<long long>(QFileInfo(fichero).size()), larga);
+        vq::bench::objetivo_bajo("Factura de 800 lineas a PDF (ms)", larga, 200);
+        // 4 texts a line, about 41 lines a page.
+        informa("Factura de 800 lineas", larga / 1e3, crudo_larga / 1e3);
+        const double tres = mejor_ms([&] {
+            vq::impresion::escribe_documentos_pdf(901, 900002, { 900002, 900003, 900004 });
+        });
+        std::printf("%s: tres facturas de 100 lineas en un PDF: %.2f ms (objetivo < 150 ms)\n", motor, tres);
+        vq::bench::objetivo_bajo("Tres facturas de 100 lineas en un PDF (ms)", tres, 150);
+        informa("Tres facturas de 100 lineas", tres / 1e3, crudo_tres / 1e3);
+    };
+    mide("SQLite");
     vq::estado().BaseDatosEmpresa.reset();
-    return 0;
+
+    // The same company on the test server, when there is one.
+    vq::bench::BaseServidor servidor;
+    if (!servidor.activa()) {
+        std::printf("PostgreSQL: sin servidor (VQ_TEST_PG); nada medido\n");
+    } else {
+        vq::db::moveCompany(ruta, vq::db::MoveDirection::ToServer);
+        vq::bench::abre_empresa_generada(carpeta, ruta, false);
+        mide("PostgreSQL");
+    }
+    vq::estado().BaseDatosEmpresa.reset();
+    return vq::bench::resultado();
 }

@@ -186,7 +186,8 @@ int main(int argc, char** argv)
             "SELECT * FROM \"Recibos de Clientes\" WHERE Factura = ? ORDER BY \"Numero Recibo\"", { double(kNumero) });
     });
     vq::bench::informa("mostrar una factura de 200 lineas", mostrar, leer_crudo);
-    std::printf("mostrar: %.1f ms (objetivo < 100 ms) %s\n", mostrar * 1e3, mostrar < 0.1 ? "ok" : "LENTO");
+    std::printf("mostrar: %.1f ms (objetivo < 100 ms) %s\n", mostrar * 1e3,
+        vq::bench::objetivo_bajo("mostrar una factura (ms)", mostrar * 1e3, 100) ? "ok" : "LENTO");
 
     // Saving with every quantity changed, each round by one more unit.
     bool guardado = true;
@@ -195,7 +196,7 @@ int main(int argc, char** argv)
     const double guardar_crudo = g.crudo;
     vq::bench::informa("guardar la factura con su stock", guardar, guardar_crudo);
     std::printf("guardar: ratio %.2f (objetivo <= 2) %s\n", guardar / guardar_crudo,
-        guardar / guardar_crudo <= 2 ? "ok" : "LENTO");
+        vq::bench::objetivo_maximo("guardar la factura (ratio)", guardar / guardar_crudo, 2) ? "ok" : "LENTO");
     std::printf("%s\n", guardado ? "factura guardada" : "LA FACTURA NO SE GUARDO");
 
     // The delivery note: 200 lines of stock-moving articles.
@@ -229,7 +230,7 @@ int main(int argc, char** argv)
     });
     vq::bench::informa("mostrar un albaran de 200 lineas", mostrar_albaran, leer_albaran);
     std::printf("mostrar albaran: %.1f ms (objetivo < 100 ms) %s\n", mostrar_albaran * 1e3,
-        mostrar_albaran < 0.1 ? "ok" : "LENTO");
+        vq::bench::objetivo_bajo("mostrar un albaran (ms)", mostrar_albaran * 1e3, 100) ? "ok" : "LENTO");
     bool albaran_guardado = true;
     const vq::bench::MejoresAlternos ga
         = guarda_con_cambios(albaran, albaran_guardado, dba, QStringLiteral("Albaranes de Venta"));
@@ -237,7 +238,7 @@ int main(int argc, char** argv)
     const double guardar_albaran_crudo = ga.crudo;
     vq::bench::informa("guardar el albaran con su stock", guardar_albaran, guardar_albaran_crudo);
     std::printf("guardar albaran: ratio %.2f (objetivo <= 2) %s\n", guardar_albaran / guardar_albaran_crudo,
-        guardar_albaran / guardar_albaran_crudo <= 2 ? "ok" : "LENTO");
+        vq::bench::objetivo_maximo("guardar el albaran (ratio)", guardar_albaran / guardar_albaran_crudo, 2) ? "ok" : "LENTO");
     std::printf("%s\n", albaran_guardado ? "albaran guardado" : "EL ALBARAN NO SE GUARDO");
     guardado = guardado && albaran_guardado;
 
@@ -283,16 +284,16 @@ int main(int argc, char** argv)
     });
     vq::bench::informa("mostrar una rectificativa de 200 lineas y 12 recibos", mostrar_rect, leer_rect);
     std::printf("mostrar rectificativa: %.1f ms (objetivo < 100 ms) %s\n", mostrar_rect * 1e3,
-        mostrar_rect < 0.1 ? "ok" : "LENTO");
+        vq::bench::objetivo_bajo("mostrar una rectificativa (ms)", mostrar_rect * 1e3, 100) ? "ok" : "LENTO");
     bool rect_guardada = true;
     const vq::bench::MejoresAlternos gr = guarda_con_cambios(rectificativa, rect_guardada, dbr, rectificativas);
     const double guardar_rect = gr.nuestro;
     const double guardar_rect_crudo = gr.crudo;
     vq::bench::informa("guardar la rectificativa con su stock", guardar_rect, guardar_rect_crudo);
     std::printf("guardar rectificativa: ratio %.2f (objetivo <= 2) %s\n", guardar_rect / guardar_rect_crudo,
-        guardar_rect / guardar_rect_crudo <= 2 ? "ok" : "LENTO");
+        vq::bench::objetivo_maximo("guardar la rectificativa (ratio)", guardar_rect / guardar_rect_crudo, 2) ? "ok" : "LENTO");
     std::printf("%s\n", rect_guardada ? "rectificativa guardada" : "LA RECTIFICATIVA NO SE GUARDO");
     guardado = guardado && rect_guardada;
     vq::estado().BaseDatosEmpresa.reset();
-    return guardado ? 0 : 1;
+    return vq::bench::resultado(guardado);
 }

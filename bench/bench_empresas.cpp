@@ -5,6 +5,7 @@
 // against a plain VACUUM INTO of the same file (the aim: 3 or less).
 // Arguments: invoices, receipts and megabytes (default 20000 5000 100).
 
+#include "bench/medida.h"
 #include "backoffice/estadisticasempresa.h"
 #include "bench/generador_empresa.h"
 #include "core/estado.h"
@@ -77,6 +78,8 @@ int main(int argc, char** argv)
         est.mensaje.isEmpty() ? "bien" : qPrintable(est.mensaje));
     std::printf("Acumulados (%lld meses): %.0f ms  razon %.2f  objetivo <= 1.5\n", qlonglong(acu.filas.size() - 2),
         t_acu, t_acu / t_est);
+    vq::bench::objetivo_bajo("Estadisticas (ms)", t_est, 2000);
+    vq::bench::objetivo_maximo("Acumulados frente a estadisticas", t_acu / t_est, 1.5);
 
     // The company file grown to the size asked with pictures kept in a table.
     e.BaseDatosEmpresa.reset();
@@ -105,6 +108,7 @@ int main(int argc, char** argv)
     const double t_crea = ms([&] { vq::crea_fichero_empresa(7, { { QStringLiteral("Codigo"), 7 } }, false); });
     std::printf("VACUUM INTO: %.0f ms  Nueva empresa: %.0f ms  razon %.2f  objetivo <= 3\n", t_vacuum, t_crea,
         t_crea / t_vacuum);
+    vq::bench::objetivo_maximo("Nueva empresa frente a VACUUM INTO", t_crea / t_vacuum, 3);
     e.BaseDatosEmpresa.reset();
-    return 0;
+    return vq::bench::resultado();
 }

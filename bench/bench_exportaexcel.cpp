@@ -95,6 +95,7 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::printf("Excel 20000x8: %.0f ms (libxlsxwriter directo %.0f ms), ratio %.2f, objetivo < 2000 ms\n", nuestro,
         crudo, nuestro / crudo);
+    vq::bench::objetivo_bajo("Excel 20000x8 (ms)", nuestro, 2000);
 
     vq::bench::TamanoEmpresa tamano;
     tamano.tickets = 10;
@@ -118,7 +119,8 @@ int main(int argc, char** argv)
     }, 10);
     std::printf("Combo de %d clientes: %.1f ms (SQLite directo %.1f ms), ratio %.2f, objetivo < 50 ms\n", filas, lleno,
         base, lleno / base);
+    vq::bench::objetivo_bajo("Combo de clientes (ms)", lleno, 50);
     sqlite3_close(db);
     vq::estado().BaseDatosEmpresa.reset();
-    return 0;
+    return vq::bench::resultado();
 }

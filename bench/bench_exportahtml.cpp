@@ -59,6 +59,7 @@ int main(int argc, char** argv)
     std::printf("Pagina HTML de una factura de 600 lineas (%s, %lld bytes): %.2f ms (objetivo < 150 ms)\n",
         escrita ? "escrita" : "NO escrita",
         static_cast<long long>(QFile(dir.filePath(QStringLiteral("factura900001.htm"))).size()), ms);
+    objetivo_bajo("Pagina HTML de una factura de 600 lineas (ms)", ms, 150);
     vq::estado().BaseDatosEmpresa.reset();
-    return 0;
+    return resultado(escrita);
 }

@@ -87,7 +87,7 @@ int main(int argc, char** argv)
         agregar = std::min(agregar, vq::bench::segundos([&] { f.agrega_todos(); }));
     }
     std::printf("agregar todos (%zu albaranes): %.1f ms (objetivo < 1 s) %s\n", f.seleccionados().size(), agregar * 1e3,
-        agregar < 1 ? "ok" : "LENTO");
+        vq::bench::objetivo_bajo("agregar todos (ms)", agregar * 1e3, 1000) ? "ok" : "LENTO");
 
     // The totals alone: a single move back and forth recomputes them once each.
     f.pon_fila_seleccionados(0);
@@ -108,7 +108,7 @@ int main(int argc, char** argv)
     });
     vq::bench::informa("totales de 1000 albaranes elegidos", totales, totales_crudo);
     std::printf("totales: ratio %.2f (objetivo <= 2) %s\n", totales / totales_crudo,
-        totales / totales_crudo <= 2 ? "ok" : "LENTO");
+        vq::bench::objetivo_maximo("totales (ratio)", totales / totales_crudo, 2) ? "ok" : "LENTO");
 
     // Creating the invoice, each round from the same choice.
     double crear = 1e9;
@@ -166,8 +166,9 @@ int main(int argc, char** argv)
     sqlite3_close(db);
     vq::bench::informa("crear la factura de 1000 albaranes", crear, crear_crudo);
     std::printf(
-        "crear: ratio %.2f (objetivo <= 2) %s\n", crear / crear_crudo, crear / crear_crudo <= 2 ? "ok" : "LENTO");
+        "crear: ratio %.2f (objetivo <= 2) %s\n", crear / crear_crudo,
+        vq::bench::objetivo_maximo("crear (ratio)", crear / crear_crudo, 2) ? "ok" : "LENTO");
     std::printf("%s\n", creada ? "factura creada" : "LA FACTURA NO SE CREO");
     vq::estado().BaseDatosEmpresa.reset();
-    return creada ? 0 : 1;
+    return vq::bench::resultado(creada);
 }

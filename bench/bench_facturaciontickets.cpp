@@ -174,7 +174,7 @@ int main(int argc, char** argv)
     }
     vq::bench::informa("tickets of 3 lines into one invoice", crear, crear_crudo);
     std::printf("%zu tickets chosen: ratio %.2f (aim 2 or less) %s\n", elegidos, crear / crear_crudo,
-        crear / crear_crudo <= 2 ? "ok" : "SLOW");
+        vq::bench::objetivo_maximo("tickets into one invoice (ratio)", crear / crear_crudo, 2) ? "ok" : "SLOW");
 
     // ---- One ticket of 50 lines. The raw side writes the same rows with the
     // same columns the program sets (the rest take the tables' defaults on
@@ -255,7 +255,8 @@ int main(int argc, char** argv)
         }));
     }
     vq::bench::informa("one ticket of 50 lines", uno, uno_crudo);
-    std::printf("one ticket: ratio %.2f (aim 2 or less) %s\n", uno / uno_crudo, uno / uno_crudo <= 2 ? "ok" : "SLOW");
+    std::printf("one ticket: ratio %.2f (aim 2 or less) %s\n", uno / uno_crudo,
+        vq::bench::objetivo_maximo("one ticket (ratio)", uno / uno_crudo, 2) ? "ok" : "SLOW");
 
     for (sqlite3_stmt* st : { empieza, termina, cab, encabezado, lin, marca, rec, anula, lin_ticket, cab_uno, lin_uno,
              rec_uno, enlace })
@@ -265,5 +266,5 @@ int main(int argc, char** argv)
     std::printf("%s\n", bien ? "invoices written" : "AN INVOICE WAS NOT WRITTEN");
     vq::estado().BaseDatosEmpresa.reset();
     vq::setSettings(nullptr);
-    return bien ? 0 : 1;
+    return vq::bench::resultado(bien);
 }

@@ -78,5 +78,6 @@ int main(int argc, char** argv)
     std::printf("factura %d de %d lineas (%lld bytes): calcula_documento %.1f ms, documento en memoria %.1f ms, "
                 "fichero Facturae guardado %.1f ms (objetivo < 100 ms), ratio fichero/calculo %.2f\n",
         numero, filas, static_cast<long long>(xml.size()), calculo, documento, fichero, fichero / calculo);
-    return 0;
+    vq::bench::objetivo_bajo("fichero Facturae guardado (ms)", fichero, 100);
+    return vq::bench::resultado();
 }

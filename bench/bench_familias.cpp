@@ -4,6 +4,7 @@
 // transaction (aim: 2 or less), and "Copiar Diseño" on a family of 5,000
 // articles against its aim of 100 ms.
 
+#include "bench/medida.h"
 #include "bench/crudo.h"
 #include "bench/generador_empresa.h"
 #include "core/estado.h"
@@ -115,7 +116,9 @@ int main(int argc, char** argv)
     std::printf("Article sub-tables and family copies on %d articles\n", kArticulos);
     std::printf("%-44s form %8.3f ms   raw %8.3f ms   ratio %.2f (aim 2 or less)\n",
         "3 x 50 sub-table lines rewritten", subtablas * 1e3, crudas * 1e3, subtablas / crudas);
+    bench::objetivo_maximo("3 x 50 sub-table lines rewritten (ratio)", subtablas / crudas, 2);
     std::printf("%-44s %8.3f ms   aim < 100 ms (%lld articles)\n", "\"Copiar Diseño\" on one family", copia * 1e3,
         static_cast<long long>(cambiados));
-    return 0;
+    bench::objetivo_bajo("\"Copiar Diseño\" on one family (ms)", copia * 1e3, 100);
+    return bench::resultado();
 }

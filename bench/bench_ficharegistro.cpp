@@ -6,6 +6,7 @@
 // 300 ms, a save 2 or less). A save is the mean of 200 in the best of 5
 // rounds.
 
+#include "bench/medida.h"
 #include "core/estado.h"
 #include "masterfiles/ofertas.h"
 #include "bench/crudo.h"
@@ -147,7 +148,9 @@ int main(int argc, char** argv)
 
     std::printf("Record form on %d offers against raw SQLite\n", kOfertas);
     report("open with the list filled (best of 5)", abreForm, abreCrudo);
+    bench::objetivo_bajo("open with the list filled (ms)", abreForm * 1e3, 300);
     report("save of a changed name (200, best of 5)", guardaForm, guardaCrudo);
+    bench::objetivo_maximo("save of a changed name (ratio)", guardaForm / guardaCrudo, 2);
     report("  of which the layer's edit and update", guardaCapa, guardaCrudo);
-    return 0;
+    return bench::resultado();
 }

@@ -60,7 +60,7 @@ int main(int argc, char** argv)
             db, "SELECT \"Numero Gasto\", Fecha, Importe, Moneda FROM Gastos ORDER BY \"Numero Gasto\"");
     });
     std::printf("%-40s %10.2f ms (lista cruda %.2f ms, %d filas; objetivo < 300 ms: %s)\n", "abrir frmIngresosGastos",
-        ms_ventana, ms_lista_cruda, filas, ms_ventana < 300 ? "si" : "NO");
+        ms_ventana, ms_lista_cruda, filas, bench::objetivo_bajo("abrir frmIngresosGastos (ms)", ms_ventana, 300) ? "si" : "NO");
     std::printf("%-40s %10.2f ms   ratio frente a la lista cruda %.2f\n", "  de ello la ficha sin ventana", ms_logica,
         ms_logica / ms_lista_cruda);
 
@@ -91,8 +91,8 @@ int main(int argc, char** argv)
     });
     std::printf("%-40s %10.2f ms   raw %10.2f ms   ratio %.2f (%d clientes; objetivo <= 2: %s)\n",
         "clientes de una forma de pago", ms_usos, ms_crudo, ms_usos / ms_crudo, usos,
-        ms_usos <= 2 * ms_crudo ? "si" : "NO");
+        bench::objetivo_maximo("clientes de una forma de pago (ratio)", ms_usos / ms_crudo, 2) ? "si" : "NO");
     sqlite3_close(db);
     e.BaseDatosEmpresa.reset();
-    return 0;
+    return bench::resultado();
 }

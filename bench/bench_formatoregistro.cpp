@@ -124,6 +124,6 @@ int main(int argc, char** argv)
     sqlite3_close(crudo);
 
     std::printf("Print format of %d items against raw SQLite\n", kElementos);
-    bench::informa("save of the format and its items", nuestro, raw);
-    return 0;
+    bench::informa("save of the format and its items", nuestro, raw, 2);
+    return bench::resultado();
 }

@@ -147,5 +147,7 @@ int main(int argc, char** argv)
     bench::informa("opening the designer", apertura, raw);
     bench::informa("moving to the other format", movimiento, raw);
     std::printf("aims: opening %.1f ms of 300 ms, a move %.1f ms of 150 ms\n", apertura * 1e3, movimiento * 1e3);
-    return 0;
+    bench::objetivo_bajo("opening the designer (ms)", apertura * 1e3, 300);
+    bench::objetivo_bajo("moving to the other format (ms)", movimiento * 1e3, 150);
+    return bench::resultado();
 }

@@ -126,7 +126,7 @@ int main(int argc, char** argv)
         }));
         sqlite3_close(db);
     }
-    vq::bench::informa("guardar el cierre de caja", nuestro, crudo);
+    vq::bench::informa("guardar el cierre de caja", nuestro, crudo, 2);
     std::printf("%s\n", guardado ? "cierre guardado" : "EL CIERRE NO SE GUARDO");
-    return guardado ? 0 : 1;
+    return vq::bench::resultado(guardado);
 }

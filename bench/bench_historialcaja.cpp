@@ -105,6 +105,7 @@ int main(int argc, char** argv)
         vq::bench::falla("%s", qPrintable(r.error));
     std::printf("%-34s %10.2f ms   raw %10.2f ms   ratio %.2f   (aim: 3 or less; %lld months)\n",
         "acumulados mensuales de una caja", ms, ms_raw, ms / ms_raw, static_cast<long long>(r.filas.size()) - 2);
+    vq::bench::objetivo_maximo("acumulados mensuales de una caja (ratio)", ms / ms_raw, 3);
     sqlite3_close(db);
 
     caja::ResultadoHistoricos h;
@@ -113,6 +114,7 @@ int main(int argc, char** argv)
     if (!h.error.isEmpty())
         vq::bench::falla("%s", qPrintable(h.error));
     std::printf("%-34s %10.2f ms   (aim: under 1000 ms; %d closings)\n", "historico de cierres", listado, h.cierres);
+    vq::bench::objetivo_bajo("historico de cierres (ms)", listado, 1000);
     e.BaseDatosEmpresa.reset();
-    return 0;
+    return vq::bench::resultado();
 }

@@ -4,6 +4,7 @@
 // company file against raw INSERTs of the same rows, every column bound (aim
 // for both: 2 or less).
 
+#include "bench/medida.h"
 #include "bench/crudo.h"
 #include "bench/generador_empresa.h"
 #include "core/estado.h"
@@ -147,7 +148,9 @@ int main(int argc, char** argv)
     std::printf("Imports of %d sheet rows and %d articles of another company file\n", guardados, copiados);
     std::printf("%-44s import %8.3f ms   raw %8.3f ms   ratio %.2f (aim 2 or less)\n", "sheet of articles",
         importa * 1e3, bruto_hoja * 1e3, importa / bruto_hoja);
+    vq::bench::objetivo_maximo("sheet of articles (ratio)", importa / bruto_hoja, 2);
     std::printf("%-44s import %8.3f ms   raw %8.3f ms   ratio %.2f (aim 2 or less)\n", "articles of another company",
         copia * 1e3, bruto_copia * 1e3, copia / bruto_copia);
-    return 0;
+    vq::bench::objetivo_maximo("articles of another company (ratio)", copia / bruto_copia, 2);
+    return vq::bench::resultado();
 }

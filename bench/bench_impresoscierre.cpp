@@ -98,6 +98,7 @@ int main(int argc, char** argv)
     }, kRepeatsFichero);
     std::printf("ticket X en fichero %.2f ms, escritura cruda %.2f ms, ratio %.2f (objetivo <= 2) %s\n", ms_ticket,
         ms_crudo, ms_ticket / ms_crudo, ok ? "" : "FALLO DE IMPRESION");
+    vq::bench::objetivo_maximo("ticket X en fichero (ratio)", ms_ticket / ms_crudo, 2);
 
     // 2. The tax breakdown on the printer route.
     ajustes.save(QStringLiteral("OpcionesTPV"), QStringLiteral("ConexionTicket1"), QStringLiteral("[Windows]. Caja"));
@@ -124,7 +125,8 @@ int main(int argc, char** argv)
     sqlite3_close(db);
     std::printf("desglose de impuestos %.2f ms, SQL %.2f ms, ratio %.2f (objetivo <= 3) %s\n", ms_impuestos, ms_sql,
         ms_impuestos / ms_sql, ok ? "" : "FALLO DE IMPRESION");
+    vq::bench::objetivo_maximo("desglose de impuestos (ratio)", ms_impuestos / ms_sql, 3);
 
     vq::estado().BaseDatosEmpresa.reset();
-    return ok ? 0 : 1;
+    return vq::bench::resultado(ok);
 }

@@ -96,6 +96,7 @@ int main(int argc, char** argv)
         },
         3);
     vq::bench::informa("rejilla 2500x8 a PDF", nuestro / 1e3, crudo / 1e3);
+    vq::bench::objetivo_bajo("rejilla 2500x8 a PDF (ms)", nuestro, 1000);
 
     // 2. A list of 10,000 rows laid out.
     QTreeWidget lista;
@@ -129,6 +130,7 @@ int main(int argc, char** argv)
         3);
     std::printf("lista de 10000 filas: %d paginas\n", paginas);
     vq::bench::informa("maqueta de la lista (frente a medir sus textos)", maqueta / 1e3, recorrido / 1e3);
+    vq::bench::objetivo_bajo("maqueta de la lista de 10000 filas (ms)", maqueta, 500);
 
     // 3. The 347 listing.
     vq::bench::TamanoEmpresa t;
@@ -155,6 +157,6 @@ int main(int argc, char** argv)
     });
     sqlite3_close(db);
     std::printf("listado 347: %lld clientes, agregado crudo: %d grupos\n", (long long)filas, grupos);
-    vq::bench::informa("listado 347 frente al agregado crudo", listado, agregado);
-    return 0;
+    vq::bench::informa("listado 347 frente al agregado crudo", listado, agregado, 2);
+    return vq::bench::resultado();
 }

@@ -80,8 +80,8 @@ int main(int argc, char** argv)
     // Qt reads from UTF-8 bytes: the conversion is counted on its side too.
     const double nuestro = vq::bench::mejor_ms([&] { analiza_json(t); }) / 1e3;
     const double qt = vq::bench::mejor_ms([&] { QJsonDocument::fromJson(t.toUtf8()); }) / 1e3;
-    vq::bench::informa("1 MB reply read, against QJsonDocument", nuestro, qt);
+    vq::bench::informa("1 MB reply read, against QJsonDocument", nuestro, qt, 3);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return vq::bench::resultado();
 }

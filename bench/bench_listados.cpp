@@ -84,6 +84,7 @@ int main(int argc, char** argv)
     }, 3);
     std::printf("Cabeceras de tickets (%lld filas, 4 campos)   listado %9.1f ms   SQL %9.1f ms   ratio %.2f\n",
         qlonglong(filas), ms, ms_raw, ms / ms_raw);
+    vq::bench::objetivo_maximo("Cabeceras de tickets (ratio)", ms / ms_raw, 2);
 
     const auto vendido = peticion(bd, QStringLiteral("Articulos"), {},
         { QStringLiteral("Referencia"), QStringLiteral("Stock Vendido") });
@@ -106,5 +107,5 @@ int main(int argc, char** argv)
         qlonglong(filas), ms2, ms2_raw, ms2_grupo, ms2 / ms2_raw, ms2 / ms2_grupo);
     sqlite3_close(db);
     vq::estado().BaseDatosEmpresa.reset();
-    return 0;
+    return vq::bench::resultado();
 }

@@ -71,6 +71,9 @@ int main(int argc, char** argv)
         ms_raw, ms_acu / ms_raw, acu.meses());
     std::printf("acumulados / estadisticas: %.2f (objetivo <= 3); cada uno < 1000 ms: %s\n", ms_acu / ms_est,
         ms_est < 1000 && ms_acu < 1000 ? "si" : "NO");
+    bench::objetivo_maximo("acumulados / estadisticas de una mesa", ms_acu / ms_est, 3);
+    bench::objetivo_bajo("estadisticas de una mesa (ms)", ms_est, 1000);
+    bench::objetivo_bajo("acumulados de una mesa (ms)", ms_acu, 1000);
     sqlite3_close(db);
-    return 0;
+    return bench::resultado();
 }

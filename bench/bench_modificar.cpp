@@ -4,6 +4,7 @@
 // simulation of the same pass. The two sides take turns, each round starting
 // from a checkpointed file, so neither pays for the other's log.
 
+#include "bench/medida.h"
 #include "bench/crudo.h"
 #include "bench/generador_empresa.h"
 #include "core/estado.h"
@@ -98,8 +99,9 @@ int main(int argc, char** argv)
 
     std::printf("Bulk modification on %d articles%s\n", int(filas), completo ? "" : " (A PASS FAILED)");
     std::printf("%-44s pass %8.3f ms   raw %8.3f ms   ratio %.2f (aim 2 or less) %s\n", "+10 % on PVP 1 con IVA, real",
-        paso * 1e3, bruto * 1e3, paso / bruto, paso / bruto <= 2 ? "ok" : "SLOW");
+        paso * 1e3, bruto * 1e3, paso / bruto,
+        bench::objetivo_maximo("+10 % on PVP 1 con IVA (ratio)", paso / bruto, 2) ? "ok" : "SLOW");
     std::printf("%-44s %8.3f ms   ratio to raw %.2f\n", "the same pass simulated", simulacion * 1e3, simulacion / bruto);
     setSettings(nullptr);
-    return completo ? 0 : 1;
+    return bench::resultado(completo);
 }

@@ -148,7 +148,8 @@ int main(int argc, char** argv)
         double(antes.filas) / del_servidor, memoria_vuelta);
     std::printf("Fila a fila (%s): %10.0f filas/s; ratio al servidor/fila a fila %.1f (objetivo >= 5)\n",
         qPrintable(antes.mayor), base, ritmo / base);
+    vq::bench::objetivo_minimo("al servidor frente a fila a fila", ritmo / base, 5);
     const bool iguales = despues.filas == antes.filas;
     std::printf("%s\n", iguales ? "mismas filas a la vuelta" : "FILAS DISTINTAS a la vuelta");
-    return iguales ? 0 : 1;
+    return vq::bench::resultado(iguales);
 }

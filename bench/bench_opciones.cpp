@@ -95,6 +95,7 @@ int main(int argc, char** argv)
     });
     std::printf("%-36s %8.2f ms   raw %6.2f ms   ratio %.1f   (aim: under 300 ms)\n",
         "abrir con 100 terminales y 50 usuarios", apertura, crudo_lectura, apertura / crudo_lectura);
+    vq::bench::objetivo_bajo("abrir con 100 terminales y 50 usuarios (ms)", apertura, 300);
 
     opciones::frmOpcionesGenerales v;
     v.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -107,6 +108,7 @@ int main(int argc, char** argv)
     });
     std::printf("%-36s %8.2f ms   raw %6.2f ms   ratio %.1f   (aim: under 50 ms)\n", "guardar todas las opciones",
         guardado, crudo_escritura, guardado / crudo_escritura);
+    vq::bench::objetivo_bajo("guardar todas las opciones (ms)", guardado, 50);
 
     {
         db::Transaction t(*e.BaseDatosEmpresa);
@@ -126,6 +128,7 @@ int main(int argc, char** argv)
     const double recarga = mejor_ms([&] { v.carga_todas_opciones(); });
     std::printf("%-36s %8.2f ms   raw %6.2f ms   ratio %.1f   (aim: printers page under 50 ms)\n",
         "recargar todo con 200 formatos", recarga, crudo_formatos, recarga / crudo_formatos);
+    vq::bench::objetivo_bajo("recargar todo con 200 formatos (ms)", recarga, 50);
 
     for (int i = 0; i < 400; ++i)
         ajustes.save(QStringLiteral("Seccion%1").arg(i % 7), QStringLiteral("Clave%1").arg(i), QStringLiteral("Valor %1").arg(i));
@@ -142,7 +145,8 @@ int main(int argc, char** argv)
     });
     std::printf("%-36s %8.2f ms   raw %6.2f ms   ratio %.1f   (aim: under 100 ms)\n", "perfil de 400 claves: guardar y cargar",
         perfil_ms, crudo_perfil, perfil_ms / crudo_perfil);
+    vq::bench::objetivo_bajo("perfil de 400 claves (ms)", perfil_ms, 100);
     e.BaseDatosEmpresa.reset();
     setSettings(nullptr);
-    return 0;
+    return vq::bench::resultado();
 }

@@ -28,7 +28,7 @@ namespace {
 void linea(const char* que, double ms, double ms_raw, double objetivo)
 {
     std::printf("%-34s %10.3f ms %10.3f ms  ratio %7.2f  %s\n", que, ms, ms_raw, ms / std::max(ms_raw, 1e-6),
-        ms < objetivo ? "ok" : "LENTO");
+        vq::bench::objetivo_bajo(que, ms, objetivo) ? "ok" : "LENTO");
 }
 
 double lectura_cruda(sqlite3* db, const char* sql)
@@ -87,5 +87,5 @@ int main(int argc, char** argv)
     linea("barra de comandos y teclado", barra,
         lectura_cruda(db, "SELECT * FROM \"Comandos TPV\" ORDER BY Fila, Columna"), 50);
     sqlite3_close(db);
-    return 0;
+    return vq::bench::resultado();
 }

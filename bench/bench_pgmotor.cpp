@@ -119,6 +119,7 @@ int main(int argc, char** argv)
     const double nuestro = lee.nuestro * 1e3, crudo = lee.crudo * 1e3;
     vq::bench::informa("server: article press (one press)", nuestro / kPulsaciones / 1e3, crudo / kPulsaciones / 1e3);
     std::printf("  one press on the layer: %.3f ms (aim < 1 ms)\n", nuestro / kPulsaciones);
+    vq::bench::objetivo_bajo("server: one press on the layer (ms)", nuestro / kPulsaciones, 1);
 
     // A parked ticket of 50 lines: header, lines, one transaction.
     prepara(raw, "cab", "INSERT INTO \"Cabecera\" (\"Numero\", \"Mesa\", \"Total\") VALUES ($1, $2, $3)", 3);
@@ -170,10 +171,10 @@ int main(int argc, char** argv)
         if (c->number(0) != double(numero) * kLineas)
             vq::bench::falla("%.0f lines saved of %d", c->number(0), numero * kLineas);
     }
-    vq::bench::informa("server: 50-line ticket saved (one ticket)", guarda.nuestro / kTickets, guarda.crudo / kTickets);
+    vq::bench::informa("server: 50-line ticket saved (one ticket)", guarda.nuestro / kTickets, guarda.crudo / kTickets, 2);
 
     db->close();
     exec(raw, QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema).toUtf8().constData());
     PQfinish(raw);
-    return 0;
+    return vq::bench::resultado();
 }

@@ -61,6 +61,7 @@ int main(int argc, char** argv)
     });
     std::printf("110 placeholders over %lld KB of body: %.2f ms (aim: under 50 ms), placeholders left: %s\n",
         static_cast<long long>(xml.size() / 1024), ms, lleno.contains("{") ? "yes" : "none");
+    vq::bench::objetivo_bajo("110 placeholders (ms)", ms, 50);
 
     if (!QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) {
         QTemporaryDir dir;
@@ -75,5 +76,5 @@ int main(int argc, char** argv)
         const bool hecho = vq::integraciones::convierte_word_a_pdf(ruta, QDir(dir.path()).filePath(QStringLiteral("lleno.pdf")));
         std::printf("LibreOffice to PDF (for information): %.0f ms%s\n", double(t.elapsed()), hecho ? "" : " (failed)");
     }
-    return 0;
+    return vq::bench::resultado();
 }

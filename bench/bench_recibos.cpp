@@ -133,8 +133,8 @@ int main(int argc, char** argv)
     sqlite3_close(crudo);
 
     std::printf("Customer receipts on %d receipts of %d customers against raw SQLite\n", kRecibos, kClientes);
-    bench::informa("open with the list and names (best of 5)", abre.nuestro, abre.crudo);
+    bench::informa("open with the list and names (best of 5)", abre.nuestro, abre.crudo, 2);
     bench::informa(
-        "save of a changed description (200, best 5)", guarda.nuestro / kGuardados, guarda.crudo / kGuardados);
-    return 0;
+        "save of a changed description (200, best 5)", guarda.nuestro / kGuardados, guarda.crudo / kGuardados, 2);
+    return bench::resultado();
 }

@@ -179,9 +179,9 @@ int main(int argc, char** argv)
 
     vq::bench::informa("rectificativa de 200 lineas y 12 pagos", guardado, guardado_c);
     const double r = guardado / guardado_c;
-    std::printf("guardado: ratio %.2f (objetivo <= 2) %s\n", r, r <= 2 ? "ok" : "LENTO");
+    std::printf("guardado: ratio %.2f (objetivo <= 2) %s\n", r, vq::bench::objetivo_maximo("guardado (ratio)", r, 2) ? "ok" : "LENTO");
     std::printf("mostrar una rectificativa de 200 lineas con 2 albaranes de 50: %.2f ms (objetivo < 100) %s\n",
-        mostrar * 1e3, mostrar < 0.1 ? "ok" : "LENTO");
+        mostrar * 1e3, vq::bench::objetivo_bajo("mostrar una rectificativa (ms)", mostrar * 1e3, 100) ? "ok" : "LENTO");
     std::printf("%s\n", bien ? "lineas y pagos leidos" : "FALTAN LINEAS O PAGOS");
-    return 0;
+    return vq::bench::resultado(bien);
 }

@@ -221,7 +221,7 @@ int main(int argc, char** argv)
     sqlite3_close(crudo);
 
     std::printf("Direct-debit remittance on %d receipts of %d customers against raw SQLite\n", kRecibos, kClientes);
-    bench::informa("fill the list (best of 5, in turns)", llena.nuestro, llena.crudo);
-    bench::informa("process: SEPA file and marking (best of 5)", procesaNuestro, procesaCrudo);
-    return 0;
+    bench::informa("fill the list (best of 5, in turns)", llena.nuestro, llena.crudo, 2);
+    bench::informa("process: SEPA file and marking (best of 5)", procesaNuestro, procesaCrudo, 2);
+    return bench::resultado();
 }

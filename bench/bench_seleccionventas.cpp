@@ -80,6 +80,7 @@ int main(int argc, char** argv)
     std::printf("  (solo el motor, sin textos: %.1f ms)\n", ms_motor);
     std::printf("Seleccion por familia (%lld filas)   nuestra %9.1f ms   SQL %9.1f ms   ratio %.2f\n", qlonglong(filas), ms,
         ms_raw, ms / ms_raw);
+    vq::bench::objetivo_maximo("Seleccion por familia (ratio)", ms / ms_raw, 2);
 
     const QDate desde(2024, 1, 1), hasta(2024, 12, 31);
     const double ms_f = vq::bench::mejor_ms([&] { vq::informes::ventas_por_familia(bd, desde, hasta); }, 3);
@@ -91,6 +92,7 @@ int main(int argc, char** argv)
     }, 3);
     std::printf("Ventas por familia del año   nuestra %9.1f ms   SQL agrupado %9.1f ms   ratio %.2f\n", ms_f, ms_f_raw,
         ms_f / ms_f_raw);
+    vq::bench::objetivo_maximo("Ventas por familia del año (ratio)", ms_f / ms_f_raw, 2);
 
     const double ms_a = vq::bench::mejor_ms([&] { vq::informes::ventas_por_articulo(bd, desde, hasta, false); }, 3);
     const double ms_a_raw = vq::bench::mejor_ms([&] {
@@ -102,7 +104,8 @@ int main(int argc, char** argv)
     }, 3);
     std::printf("Ventas por articulo del año   nuestra %9.1f ms   SQL agrupado %9.1f ms   ratio %.2f\n", ms_a, ms_a_raw,
         ms_a / ms_a_raw);
+    vq::bench::objetivo_maximo("Ventas por articulo del año (ratio)", ms_a / ms_a_raw, 2);
     sqlite3_close(db);
     vq::estado().BaseDatosEmpresa.reset();
-    return 0;
+    return vq::bench::resultado();
 }

@@ -9,6 +9,7 @@
 // the totals under 2 ms, the family panel under 100 ms, a reload of 339
 // articles under 100 ms.
 
+#include "bench/medida.h"
 #include "bench/generador_empresa.h"
 #include "core/estado.h"
 #include "core/mdlglobal.h"
@@ -44,7 +45,7 @@ double mejor_ms(int repeticiones, const std::function<void()>& f)
 void linea(const char* que, double ms, double ms_raw, double objetivo)
 {
     std::printf("%-34s %10.3f ms %10.3f ms  ratio %7.2f  %s\n", que, ms, ms_raw, ms / std::max(ms_raw, 1e-6),
-        ms < objetivo ? "ok" : "LENTO");
+        vq::bench::objetivo_bajo(que, ms, objetivo) ? "ok" : "LENTO");
 }
 
 // The articles of a family as the article panel reads them, straight from SQLite.
@@ -178,5 +179,5 @@ int main(int argc, char** argv)
 
     sqlite3_close(db);
     e.BaseDatosEmpresa.reset();
-    return 0;
+    return vq::bench::resultado();
 }

@@ -74,7 +74,7 @@ int main(int argc, char** argv)
     });
     sqlite3_close(raw);
 
-    informa("save of a parked 50-line ticket", guardado.nuestro, guardado.crudo);
-    informa("load of a 50-line ticket", carga.nuestro, carga.crudo);
-    return 0;
+    informa("save of a parked 50-line ticket", guardado.nuestro, guardado.crudo, 2);
+    informa("load of a 50-line ticket", carga.nuestro, carga.crudo, 3);
+    return bench::resultado();
 }

@@ -35,11 +35,58 @@ inline double mejor_ms(const std::function<void()>& f, int veces = 5)
     return mejor;
 }
 
+// The aims of a benchmark. Each figure with an aim is checked here: a miss
+// is printed with its figure and its aim, and main returns resultado(), so
+// a run that missed any aim ends with status 1.
+inline int& objetivos_fallados()
+{
+    static int n = 0;
+    return n;
+}
+inline bool cuenta_objetivo(bool cumplido, const char* que, double valor, const char* relacion, double objetivo)
+{
+    if (!cumplido) {
+        ++objetivos_fallados();
+        std::fflush(stdout);
+        std::fprintf(stderr, "AIM MISSED: %s: %.3f, aim %s %.3f\n", que, valor, relacion, objetivo);
+    }
+    return cumplido;
+}
+// A time (or any figure) that must stay under its aim.
+inline bool objetivo_bajo(const char* que, double valor, double objetivo)
+{
+    return cuenta_objetivo(valor < objetivo, que, valor, "<", objetivo);
+}
+// A ratio that must be its aim or less.
+inline bool objetivo_maximo(const char* que, double valor, double objetivo)
+{
+    return cuenta_objetivo(valor <= objetivo, que, valor, "<=", objetivo);
+}
+// A figure that must reach its aim.
+inline bool objetivo_minimo(const char* que, double valor, double objetivo)
+{
+    return cuenta_objetivo(valor >= objetivo, que, valor, ">=", objetivo);
+}
+// The exit status: 1 when an aim was missed or the work went wrong.
+inline int resultado(bool bien = true)
+{
+    std::fflush(stdout);
+    if (objetivos_fallados() > 0)
+        std::fprintf(stderr, "%d aim(s) missed\n", objetivos_fallados());
+    return bien && objetivos_fallados() == 0 ? 0 : 1;
+}
+
 // One line of a benchmark's result: ours against the raw baseline, both in
 // seconds, printed in milliseconds with their ratio.
 inline void informa(const char* que, double nuestro, double crudo)
 {
     std::printf("%-44s ours %9.4f ms   raw %9.4f ms   ratio %.2f\n", que, nuestro * 1e3, crudo * 1e3, nuestro / crudo);
+}
+// The same line, its ratio checked against its aim (at most).
+inline bool informa(const char* que, double nuestro, double crudo, double objetivo)
+{
+    informa(que, nuestro, crudo);
+    return objetivo_maximo(que, nuestro / crudo, objetivo);
 }
 
 // The process's peak memory (resident), in MB, since the last

@@ -1,5 +1,4 @@
 #include "cashclosing/vistacierre.h"
-#include "core/monedas.h"
 
 #include "cashclosing/totalescierre.h"
 #include "core/consultas.h"
@@ -597,11 +596,8 @@ PreparacionCierre comprueba_cierre_duplicado(
                 p.impresora_elegida = i;
         p.propiedades_habilitado = true;
     }
-    const QString principal = texto_moneda_principal();
-    const QString secundaria = texto_moneda_secundaria();
     p.dual_visible = e.MonedaDual;
-    p.dual_texto = e.MonedaPrincipal == 1 ? QStringLiteral("Importes en ") + secundaria + QStringLiteral(" y ") + principal
-                                          : QStringLiteral("Importes en ") + principal + QStringLiteral(" y ") + secundaria;
+    p.dual_texto = documentos::texto_importes_dos_monedas();
     return p;
 }
 

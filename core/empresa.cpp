@@ -1,4 +1,6 @@
 #include "core/empresa.h"
+
+#include "core/basedatos2.h"
 #include "core/registroclaves.h"
 
 #include "platform/db/database.h"
@@ -350,6 +352,7 @@ void recarga_opciones_empresa()
         e.DecimalesCantidades = decimales("Decimales Cantidades", 2);
         e.DecimalesDescuento = decimales("Decimales Descuento", 2);
         const QString nombre = texto_o_vacio(col("Nombre"));
+        const QString codigo = formatea_valor(col("Codigo"));
 
         const QString copias = ajuste(QStringLiteral("num_copias_automaticas"));
         e.NumCopiasAutomaticas = copias.isEmpty() ? 5 : vb::cint(copias);
@@ -360,11 +363,11 @@ void recarga_opciones_empresa()
         const QVariant moneda = col("Moneda Principal");
         e.MonedaPrincipal = es_nulo(moneda) ? int16_t(0) : vb::cint(moneda);
 
-        // The title as the start builds it, with the name just saved.
+        // The title as the start builds it, with the code and name just
+        // read from the record.
         if (!e.FicheroEmpresa.isEmpty() && !e.EmpresaAnyoNombre.isEmpty()) {
-            cierra(rs, base);
-            e.NombreEmpresa = dime_datos_empresa_fichero(e.FicheroEmpresa, false, 1);
-            e.EmpresaAnyoNombre = e.NombreEmpresa + QStringLiteral(" - ") + dime_datos_empresa_fichero(e.FicheroEmpresa, false, 2);
+            e.NombreEmpresa = codigo;
+            e.EmpresaAnyoNombre = codigo + QStringLiteral(" - ") + formatea_valor(col("Nombre"));
             pon_titulo_principal(titulo_principal_empresa());
         } else {
             titulo_empresa(nombre);
@@ -434,6 +437,11 @@ bool abre_empresa_con_contraseña(const QString& fichero, const QString& titulo)
         }
         return false;
     }
+
+    // The connection of the company left behind goes with it: nothing is
+    // read or written in that file under the new company's name.
+    if (fichero.compare(fichero_anterior, Qt::CaseInsensitive) != 0)
+        paso([] { cierra_conexiones_empresa(); });
 
     // Only a company whose password was accepted is changed on disk.
     paso([] { ejecuta_actualizador(); });
@@ -557,22 +565,16 @@ QString dime_datos_empresa_fichero(const QString& origen_texto, bool a_traves_in
     };
 
     if (!a_traves_in) {
-        // The file itself is opened as the company database; a failure is
-        // tried once more before it goes to the caller.
+        // The file is read through a connection of its own, closed again:
+        // the open company's connection, which every window works through,
+        // stays as it is. A failure is tried once more before it goes to
+        // the caller.
         auto intento = [&]() -> QString {
-            auto& e = estado();
-            e.BaseDatosEmpresa = abrir_base_datos(ruta_empresa(origen), true);
-            QString r;
-            try {
-                auto rs = e.BaseDatosEmpresa->openRecordset(consulta, db::RecordsetType::Snapshot);
-                r = responde(*rs);
-                rs->close();
-            } catch (...) {
-                e.BaseDatosEmpresa.reset();
-                throw;
-            }
-            e.BaseDatosEmpresa->close();
-            e.BaseDatosEmpresa.reset();
+            auto base = abrir_base_datos(ruta_empresa(origen), true);
+            auto rs = base->openRecordset(consulta, db::RecordsetType::Snapshot);
+            const QString r = responde(*rs);
+            rs->close();
+            base->close();
             return r;
         };
         try {

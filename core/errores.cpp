@@ -14,12 +14,15 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace vq {
 
@@ -53,6 +56,8 @@ namespace {
         // window's thread, so that its return is told when it comes and not
         // at the next thing the person does.
         std::unique_ptr<QTimer> vigia;
+        // Who reads again when the server is back.
+        std::vector<std::pair<QPointer<QObject>, std::function<void()>>> al_volver;
         QThread* sondeo = nullptr;
         std::shared_ptr<std::atomic<bool>> responde;
         ~AvisosConexion()
@@ -66,6 +71,18 @@ namespace {
     AvisosConexion& avisos_conexion() { return context().part<AvisosConexion>(); }
 
     constexpr int kIntervaloVueltaMs = 2000;
+
+    void avisa_vuelta_a_receptores()
+    {
+        auto& lista = avisos_conexion().al_volver;
+        lista.erase(std::remove_if(lista.begin(), lista.end(), [](const auto& r) { return r.first.isNull(); }),
+            lista.end());
+        // A copy: a receptor may register another, or close, while it reads.
+        const auto receptores = lista;
+        for (const auto& [receptor, f] : receptores)
+            if (receptor)
+                f();
+    }
 
     void sondea_servidor()
     {
@@ -81,6 +98,7 @@ namespace {
             if (a.responde->load()) {
                 a.vigia->stop();
                 a.perdida_avisada = false;
+                avisa_vuelta_a_receptores();
                 msgBox(texto_conexion_recuperada(), MsgIcon::Information, MsgButtons::Ok, kAppTitle);
                 return;
             }
@@ -138,6 +156,11 @@ void avisa_guardado_incierto(bool guardado)
     msgBox(texto_guardado_incierto(guardado), MsgIcon::Information, MsgButtons::Ok, kAppTitle);
 }
 
+void al_volver_conexion(QObject* receptor, std::function<void()> f)
+{
+    avisos_conexion().al_volver.emplace_back(receptor, std::move(f));
+}
+
 void vigila_conexion_servidor()
 {
     AvisosConexion& a = avisos_conexion();
@@ -148,6 +171,7 @@ void vigila_conexion_servidor()
         case db::ServerEvent::Lost:
             break; // told by the first failure that meets it
         case db::ServerEvent::Back:
+            QTimer::singleShot(0, QCoreApplication::instance(), [] { avisa_vuelta_a_receptores(); });
             if (std::exchange(avisos_conexion().perdida_avisada, false)) {
                 // Told once the statement that learnt it is over.
                 avisos_conexion().vuelta_por_avisar = true;

@@ -6,8 +6,10 @@
 
 #include <QDateTime>
 #include <QFileDevice>
+#include <QObject>
 #include <QString>
 #include <exception>
+#include <functional>
 
 namespace vq {
 
@@ -33,6 +35,10 @@ QString texto_guardado_incierto(bool guardado);
 // Tells how a save left unknown came out (once: the listener's own notice
 // of it is dropped).
 void avisa_guardado_incierto(bool guardado);
+// Runs f on the window's thread each time the server answers again after a
+// loss, for as long as receptor lives (a window that shows what it last read
+// reads again at once).
+void al_volver_conexion(QObject* receptor, std::function<void()> f);
 
 // Appends one line to LOG / LOGELI in the working folder:
 // "Bd:" + company file + " " + dd-mm-yyyy + " " + time + " ;" + text, CRLF,

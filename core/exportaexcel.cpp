@@ -5,6 +5,7 @@
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "core/textoregistro.h"
 #include "platform/error.h"
 #include "platform/windowservices.h"
 
@@ -114,7 +115,11 @@ namespace {
                 worksheet_write_number(h, f, c, *n, nullptr);
                 return;
             }
-            worksheet_write_string(h, f, c, texto.toUtf8().constData(), nullptr);
+            // The cell goes to the library as a C string and into the sheet's
+            // XML: a NUL would end it there, and a control character XML
+            // does not allow would make the workbook unreadable, so both are
+            // blanks and the rest of the cell stays.
+            worksheet_write_string(h, f, c, texto_para_xml(texto).toUtf8().constData(), nullptr);
         }
 
         // Saves the workbook and puts it in place of the target; false when

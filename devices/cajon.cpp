@@ -82,6 +82,14 @@ bool abre_cajon()
             break;
         }
         }
+    } catch (const VqError& e) {
+        // A port with no device on this terminal is named: nothing else
+        // tells where the drawer was looked for.
+        QString texto = QStringLiteral("Error de cajón, por favor, revise la configuración de su cajón portamonedas.");
+        if (e.numero() == err_puerto::SinDispositivo)
+            texto += u'\n' + e.descripcion();
+        msgBox(texto);
+        ok = false;
     } catch (const std::exception&) {
         msgBox(QStringLiteral("Error de cajón, por favor, revise la configuración de su cajón portamonedas."));
         ok = false;

@@ -36,10 +36,23 @@ QString impresora_de_conexion(const QString& nombre, const QString& nombre_unico
 }
 
 namespace {
+    bool es_cola_de_paginas(const QString& cola)
+    {
+        if (cola.isEmpty())
+            return false;
+        for (const ImpresoraInstalada& p : impresoras_sistema().lista())
+            if (p.DeviceName == cola)
+                return p.pagina;
+        return false;
+    }
+
     // The choice itself, from the texts of the keys: the connection, the
-    // codes switch, the model, the port and the unique name.
-    void elige(Destino& d, const QString& conexion, const QString& codigos, const QString& modelo,
-        const QString& puerto, const QString& nombre_unico = {})
+    // codes switch, the port and the unique name. Without a connection the
+    // printer is on its port, as the printers window shows it; a "[Windows]"
+    // model the payment window stored names the printer a charge printed
+    // on, never this printer's way out.
+    void elige(Destino& d, const QString& conexion, const QString& codigos, const QString& puerto,
+        const QString& nombre_unico = {})
     {
         d.codigos = codigos == u"Si";
         if (!conexion.isEmpty()) {
@@ -47,12 +60,13 @@ namespace {
             d.forma = d.codigos ? FormaDestino::Cola : FormaDestino::Pagina;
             if (es_conexion_windows(conexion))
                 d.cola = impresora_de_conexion(conexion.mid(kInicioNombre), nombre_unico);
-            return;
-        }
-        if (es_conexion_windows(modelo)) {
-            d.conexion = modelo;
-            d.forma = FormaDestino::Pagina;
-            d.cola = impresora_de_conexion(modelo.mid(kInicioNombre));
+            // A page printer's queue turns a raw job into a blank sheet: a
+            // receipt with control codes goes to it as a page, readable,
+            // without its sequences.
+            if (d.forma == FormaDestino::Cola && d.impresora > 0 && es_cola_de_paginas(d.cola)) {
+                d.forma = FormaDestino::Pagina;
+                d.codigos = false;
+            }
             return;
         }
         d.puerto = puerto;
@@ -67,7 +81,7 @@ Destino destino_de(int n, const QString& conexion, const QString& codigos)
     Destino d;
     d.impresora = n;
     d.claves = ClavesImpresoraTicket::de(n);
-    elige(d, conexion, codigos, ajuste_destino(d.claves.modelo), ajuste_destino(d.claves.puerto));
+    elige(d, conexion, codigos, ajuste_destino(d.claves.puerto));
     return d;
 }
 
@@ -79,8 +93,7 @@ namespace {
         // The drawer has no model of a printer's, and its serial keys no prefix.
         d.claves.prefijo = QString();
         elige(d, ajuste_destino(QStringLiteral("ConexionCajon")),
-            ajuste_destino(QStringLiteral("UsarCodigosControlCajon")), QString(),
-            ajuste_destino(QStringLiteral("PuertoCajon")), ajuste_destino(QStringLiteral("CajonNombreUnico")));
+            ajuste_destino(QStringLiteral("UsarCodigosControlCajon")), ajuste_destino(QStringLiteral("PuertoCajon")), ajuste_destino(QStringLiteral("CajonNombreUnico")));
         return d;
     }
 } // namespace

@@ -7,12 +7,16 @@
 // its port.
 //
 // - Cola: a "[Windows]" connection with control codes: the installed
-//   printer's raw queue, one raw job per document, sequences and all;
-// - Pagina: a connection without control codes, or a "[Windows]" model
-//   without a connection: a page printer, the receipt laid out by character
-//   cells in a fixed-pitch font, without sequences, one job;
-// - Serie: the port "COM 1" to "COM 8" ("COM 9" for the drawer);
-// - Fichero: any other port, opened as a file ("Impresora" is LPT1).
+//   printer's raw queue, one raw job per document, sequences and all (a
+//   printer's queue that makes pages, such as a PDF printer, is Pagina
+//   instead, its codes off: a raw job would print a blank sheet);
+// - Pagina: a connection without control codes: a page printer, the receipt
+//   laid out by character cells in a fixed-pitch font, without sequences,
+//   one job;
+// - without a connection, the port: Serie for "COM 1" to "COM 8" ("COM 9"
+//   for the drawer), Fichero for any other port, opened as a file
+//   ("Impresora" is LPT1). The model is no way out: a "[Windows]" model
+//   the payment window stored is the printer of that charge.
 //
 // The drawer has keys of its own ("ConexionCajon", "UsarCodigosControlCajon",
 // "PuertoCajon", "CajonNombreUnico") and its serial port on the till's serial

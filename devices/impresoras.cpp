@@ -217,6 +217,11 @@ QList<ImpresoraInstalada> ImpresorasSistema::lista()
         if (dests[i].instance)
             p.DeviceName += u'/' + QString::fromUtf8(dests[i].instance);
         p.Port = QString::fromUtf8(cupsGetOption("device-uri", dests[i].num_options, dests[i].options));
+        // A raw queue has no driver: CUPS calls it "Local Raw Printer".
+        const QString modelo
+            = QString::fromUtf8(cupsGetOption("printer-make-and-model", dests[i].num_options, dests[i].options));
+        p.pagina = !p.Port.startsWith(QStringLiteral("socket://"), Qt::CaseInsensitive) && !modelo.isEmpty()
+            && modelo.compare(QStringLiteral("Local Raw Printer"), Qt::CaseInsensitive) != 0;
         r << p;
     }
     cupsFreeDests(n, dests);

@@ -24,6 +24,11 @@ namespace vq {
 struct ImpresoraInstalada {
     QString DeviceName;
     QString Port; // the device URI: "socket://host:9100", "usb://…", "ipp://…"
+    // A queue with a driver that makes pages of what it prints (a PDF
+    // printer, an office printer): raw receipt bytes would reach it as
+    // nothing it can print. A raw queue, or a printer reached straight by
+    // its socket, is none.
+    bool pagina = false;
 };
 
 enum class TipoDatosTrabajo { Raw, Texto };

@@ -41,8 +41,14 @@ bool lee_ajustes_puerto(const QString& texto, AjustesPuertoSerie& a)
 
 QString ruta_puerto_com(int numero)
 {
-    return settings().get(QStringLiteral("Dispositivos"), QStringLiteral("PuertoCOM%1").arg(numero),
-        QStringLiteral("/dev/ttyS%1").arg(numero - 1));
+    return settings().get(QStringLiteral("Dispositivos"), QStringLiteral("PuertoCOM%1").arg(numero));
+}
+
+QString texto_puerto_sin_dispositivo(int numero)
+{
+    return QStringLiteral("El puerto COM %1 no tiene ningún dispositivo asignado en este equipo (\"PuertoCOM%1\" de "
+                          "la sección \"Dispositivos\").")
+        .arg(numero);
 }
 
 PuertoSerie::~PuertoSerie() = default;
@@ -54,13 +60,16 @@ void PuertoSerieQt::abre()
 {
     if (abierto())
         lanza_error_puerto(err_puerto::PuertoYaAbierto, QStringLiteral("El puerto ya está abierto"));
-    if (CommPort < 1 || CommPort > 99)
+    if (Ruta.isEmpty() && (CommPort < 1 || CommPort > 99))
         lanza_error_puerto(err_puerto::PuertoNoValido, QStringLiteral("Número de puerto no válido"));
+    const QString ruta = Ruta.isEmpty() ? ruta_puerto_com(CommPort) : Ruta;
+    if (ruta.isEmpty())
+        lanza_error_puerto(err_puerto::SinDispositivo, texto_puerto_sin_dispositivo(CommPort));
     AjustesPuertoSerie a;
     if (!lee_ajustes_puerto(Settings, a))
         lanza_error_puerto(err_puerto::AjustesNoValidos, QStringLiteral("Valor de propiedad no válido"));
     auto p = std::make_unique<QSerialPort>();
-    p->setPortName(ruta_puerto_com(CommPort));
+    p->setPortName(ruta);
     if (!p->open(QIODevice::ReadWrite))
         lanza_error_puerto(err_puerto::PuertoNoValido,
             QStringLiteral("Número de puerto no válido (%1: %2)").arg(p->portName(), p->errorString()));
@@ -138,7 +147,8 @@ void PuertoSerieFalso::abre()
         lanza_error_puerto(err_puerto::PuertoYaAbierto, QStringLiteral("El puerto ya está abierto"));
     if (falla_al_abrir)
         lanza_error_puerto(err_puerto::PuertoNoValido, QStringLiteral("Número de puerto no válido"));
-    pasos << QStringLiteral("abre COM%1 %2").arg(CommPort).arg(Settings);
+    pasos << (Ruta.isEmpty() ? QStringLiteral("abre COM%1 %2").arg(CommPort).arg(Settings)
+                             : QStringLiteral("abre %1 %2").arg(Ruta, Settings));
     m_abierto = true;
 }
 

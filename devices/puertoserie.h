@@ -20,6 +20,7 @@ namespace vq {
 namespace err_puerto {
     constexpr int PuertoNoValido = 8002; // "Número de puerto no válido"
     constexpr int PuertoYaAbierto = 8005; // "El puerto ya está abierto"
+    constexpr int SinDispositivo = 8010; // "El hardware no está disponible": no device for the port
     constexpr int PuertoNoAbierto = 8012; // "El dispositivo no está abierto"
     constexpr int FalloLectura = 8020; // "Error al leer el dispositivo"
     constexpr int AjustesNoValidos = 380; // "Valor de propiedad no válido"
@@ -36,8 +37,12 @@ struct AjustesPuertoSerie {
 bool lee_ajustes_puerto(const QString& texto, AjustesPuertoSerie& ajustes);
 
 // The device path of serial port n (1 to 9) of this terminal: the setting
-// "Dispositivos"/"PuertoCOM<n>", by default /dev/ttyS<n-1>.
+// "Dispositivos"/"PuertoCOM<n>"; "" when the terminal maps no device to it
+// (a port is never guessed: the machine's first serial device is seldom the
+// printer's).
 QString ruta_puerto_com(int numero);
+// The text that says port n has no device on this terminal.
+QString texto_puerto_sin_dispositivo(int numero);
 
 class PuertoSerie {
 public:
@@ -45,6 +50,9 @@ public:
 
     // What the next opening uses.
     int CommPort = 1;
+    // A device path typed for the port (a serial adapter such as
+    // /dev/ttyUSB0) instead of port CommPort's; empty: CommPort's.
+    QString Ruta;
     QString Settings = QStringLiteral("9600,N,8,1");
     int InputLen = 0; // 0: a read takes everything waiting
     int RThreshold = 0;

@@ -9,6 +9,24 @@ QString familia_recibo(const LineaTicket& l)
     return es_familia_paso_fijo(l.fuente) ? l.fuente : QStringLiteral("Courier New");
 }
 
+QList<std::pair<qsizetype, QString>> trozos_recibo(const QString& linea)
+{
+    QList<std::pair<qsizetype, QString>> r;
+    const QString texto = texto_sin_control(linea);
+    for (qsizetype i = 0; i < texto.size();) {
+        if (texto[i] == u' ') {
+            ++i;
+            continue;
+        }
+        qsizetype fin = i;
+        while (fin < texto.size() && texto[fin] != u' ')
+            ++fin;
+        r.append({ i, texto.mid(i, fin - i) });
+        i = fin;
+    }
+    return r;
+}
+
 void recibo_a_pagina(Lienzo& lienzo, const QList<LineaTicket>& lineas)
 {
     for (const LineaTicket& l : lineas) {
@@ -19,22 +37,9 @@ void recibo_a_pagina(Lienzo& lienzo, const QList<LineaTicket>& lineas)
         if (lienzo.CurrentY > 0 && lienzo.CurrentY + alto > lienzo.ScaleHeight)
             lienzo.NewPage();
         const double celda = lienzo.ancho(f, QStringLiteral("0"));
-        const QString texto = texto_sin_control(l.texto);
-        // Each run of characters at its own cell, so the columns stand
-        // whatever the family's widths.
-        for (qsizetype i = 0; i < texto.size();) {
-            if (texto[i] == u' ') {
-                ++i;
-                continue;
-            }
-            qsizetype fin = i;
-            while (fin < texto.size() && texto[fin] != u' ')
-                ++fin;
-            const QString trozo = texto.mid(i, fin - i);
+        for (const auto& [i, trozo] : trozos_recibo(l.texto))
             lienzo.texto(QRectF(lienzo.CurrentX + double(i) * celda, lienzo.CurrentY, lienzo.ancho(f, trozo), alto),
                 trozo, 0, false);
-            i = fin;
-        }
         lienzo.CurrentX = 0;
         lienzo.CurrentY += alto;
     }

@@ -9,6 +9,7 @@
 #include "devices/pintorbytes.h"
 
 #include <QList>
+#include <utility>
 
 namespace vq {
 
@@ -16,6 +17,11 @@ namespace vq {
 // is a fixed-pitch one, else Courier New; a family the system lacks falls
 // back to its fixed-pitch family when drawn (familia_impresion).
 QString familia_recibo(const LineaTicket& l);
+
+// The runs of characters of a receipt line (control characters as blanks),
+// each with the cell it starts on, counted from 0: every run is placed at its
+// own cell, so the columns stand whatever the family's widths.
+QList<std::pair<qsizetype, QString>> trozos_recibo(const QString& texto);
 
 // Lays the lines out from the page's print position down: each run of
 // characters at its column times the cell width (the width of a character

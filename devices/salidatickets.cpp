@@ -192,6 +192,12 @@ bool comprueba_impresora_tickets(const QString& clave_puerto)
             puerto = QStringLiteral("LPT1");
         if (numero_puerto_serie(puerto, 8))
             return true;
+        if (puerto.trimmed().isEmpty()) {
+            // Nothing to open: the box says what is missing, not a handle.
+            caja_puerto(QStringLiteral("La impresora de tickets no tiene puerto. Elíjalo en Utilidades > "
+                                       "Configuración, Configurar Impresoras."));
+            return false;
+        }
         const auto& lector = trabajo_programa().lector;
         const EstadoPuertoImpresora e
             = lector ? lector(ruta_puerto(puerto)) : lee_estado_puerto_sistema(ruta_puerto(puerto));
@@ -346,6 +352,7 @@ SalidaPuertoSerie::SalidaPuertoSerie(PuertoSerie& puerto, int numero, const QStr
 {
     m_puerto.InputLen = 0;
     m_puerto.CommPort = numero;
+    m_puerto.Ruta.clear();
     m_puerto.Settings = dime_parametros_puerto(prefijo);
     m_puerto.abre();
     m_puerto.vacia_entrada();

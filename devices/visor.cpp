@@ -3,6 +3,7 @@
 #include "core/errores.h"
 #include "core/formato.h"
 #include "core/funcionesvarias.h"
+#include "core/sistema.h"
 #include "core/textoregistro.h"
 #include "devices/impresoras.h"
 #include "devices/puertos.h"
@@ -70,6 +71,9 @@ namespace {
         PuertoSerie& c = comVisor();
         c.InputLen = 0;
         c.CommPort = numero;
+        // A device path typed in the page's port box is opened as it is.
+        const QString puerto = ruta_local(ajuste_visor(QStringLiteral("PuertoVisor")));
+        c.Ruta = puerto.contains(u'/') ? puerto : QString();
         if (con_ajustes)
             c.Settings = dime_parametros_puerto(QStringLiteral("Visor"));
         SalidaPuertoSerie s(c);

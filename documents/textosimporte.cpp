@@ -42,8 +42,9 @@ int32_t dime_color_qb(const QString& nombre)
 
 QString formatea_importe_dos_monedas(const QVariant& importe)
 {
-    const QString etiqueta2 = u' ' + texto_moneda_principal() + u')';
-    const QString etiqueta1 = u' ' + texto_moneda_secundaria() + u')';
+    // The converted figure is named by the currency it is in.
+    const QString etiqueta2 = u' ' + texto_de_moneda(2) + u')';
+    const QString etiqueta1 = u' ' + texto_de_moneda(1) + u')';
     const EstadoGlobal& e = estado();
     if (!e.MonedaDual)
         return formatea_valor(importe, e.MonedaPrincipal);
@@ -62,6 +63,13 @@ QString formatea_importe_dos_monedas(const QVariant& importe)
     }
     return formatea_valor(importe, 2) + QStringLiteral(" (") + (nulo ? QString() : formatea_valor(v * e.RelacionMonedas, 1))
         + etiqueta1;
+}
+
+QString texto_importes_dos_monedas()
+{
+    const int principal = estado().MonedaPrincipal == 1 ? 1 : 2;
+    return QStringLiteral("Importes en ") + texto_de_moneda(principal) + QStringLiteral(" y ")
+        + texto_de_moneda(3 - principal);
 }
 
 } // namespace vq::documentos

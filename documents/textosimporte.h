@@ -15,8 +15,13 @@ namespace vq::documentos {
 int32_t dime_color_qb(const QString& nombre);
 
 // The amount with the main currency's decimals and, with MonedaDual on,
-// " (" and the amount in the other currency with its label (the settings
-// "TextoMonedaPrincipal" / "TextoMonedaSecundaria" of "Opciones").
+// " (" and the amount in the other currency followed by that currency's
+// name (texto_de_moneda: currency 1 "TextoMonedaPrincipal", currency 2
+// "TextoMonedaSecundaria" of "Opciones") and ")".
 QString formatea_importe_dos_monedas(const QVariant& importe);
+// The caption of the choice of amounts in both currencies: "Importes en ",
+// the main currency's name, " y " and the other's, in the order the amounts
+// show them.
+QString texto_importes_dos_monedas();
 
 } // namespace vq::documentos

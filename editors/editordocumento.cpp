@@ -18,6 +18,7 @@
 #include "forms/formularios.h"
 #include "platform/db/database.h"
 #include "platform/db/dberrors.h"
+#include "platform/db/server.h"
 #include "platform/db/values.h"
 #include "platform/error.h"
 #include "platform/settings.h"
@@ -400,8 +401,12 @@ struct EditorDocumento::Estado {
     // The stored Facturado as the conflict check read it.
     bool facturado_leido = false;
     // The last save lost the server inside its commit: stored or not is
-    // asked of the server before the next save.
+    // asked of the server before the next save. With it, the fingerprint
+    // of the document as that save wrote it, and whether the document was
+    // changed on the screen since (stored, those changes are saved on it).
     bool guardado_incierto = false;
+    QByteArray huella_incierta;
+    bool cambios_tras_incierto = false;
     // The customer and agent codes as stored (slots 4 and 6), for the rule
     // that leaving them unchanged does not count as a change.
     QMap<int, QString> codigos_guardados;
@@ -558,6 +563,8 @@ QString EditorDocumento::nombre_campo(int slot) const { return m_nombres.value(s
 
 void EditorDocumento::marca_cambio(bool deshabilita_numero)
 {
+    if (m_e->guardado_incierto && !m_rellenando)
+        m_e->cambios_tras_incierto = true;
     if (m_rellenando || m_modificado || m_creando)
         return;
     m_modificado = true;
@@ -1714,9 +1721,16 @@ bool EditorDocumento::guarda_documento()
                     m_e->hay_mostrado = true;
                     actualiza_item_documento();
                 }
-                m_modificado = false;
-                muestra_documento();
-                return true;
+                if (!std::exchange(m_e->cambios_tras_incierto, false) || m_e->huella_incierta.isEmpty()) {
+                    m_modificado = false;
+                    muestra_documento();
+                    return true;
+                }
+                // Changed on the screen since: the screen stands for the
+                // document as that save wrote it, and the changes are saved
+                // on it below, checked as any change of a stored document.
+                m_e->huella = std::exchange(m_e->huella_incierta, QByteArray());
+                m_modificado = true;
             }
         }
         if (m_creando && !comprueba_obligatorio(0))
@@ -1756,6 +1770,7 @@ bool EditorDocumento::guarda_documento()
                     documentos::registra_historico_documento(n, m_perfil.NombreDocumento, QStringLiteral("Creada"));
                 if (al_escribir)
                     al_escribir(n);
+                huella_antes_de_confirmar(base, n);
                 t.commit();
             }
             actualiza_item_documento();
@@ -1808,6 +1823,7 @@ bool EditorDocumento::guarda_documento()
                         m_e->mostrado, m_perfil.NombreDocumento, QStringLiteral("Modificacion"));
                 if (al_escribir)
                     al_escribir(m_e->mostrado);
+                huella_antes_de_confirmar(base, m_e->mostrado);
                 t.commit();
             }
             actualiza_item_documento();
@@ -1816,8 +1832,10 @@ bool EditorDocumento::guarda_documento()
             hecho = true;
         }
     } catch (const VqError& e) {
-        if (e.numero() == db::dberr::CommitUnknown)
+        if (e.numero() == db::dberr::CommitUnknown) {
             m_e->guardado_incierto = true;
+            m_e->cambios_tras_incierto = false;
+        }
         muestra_error(e);
         hecho = false;
     } catch (const std::exception& e) {
@@ -1834,6 +1852,26 @@ bool EditorDocumento::guarda_documento()
         }
     }
     return hecho;
+}
+
+void EditorDocumento::huella_antes_de_confirmar(db::Database& base, int32_t numero)
+{
+    m_e->huella_incierta.clear();
+    // Only a server's commit can end without knowing whether it stored.
+    if (!db::onServer())
+        return;
+    const int32_t mostrado = std::exchange(m_e->mostrado, numero);
+    const QByteArray huella = m_e->huella;
+    auto guardadas = std::exchange(m_e->guardadas, std::nullopt);
+    const bool con_articulos = m_e->guardadas_con_articulos;
+    const auto repone = qScopeGuard([&] {
+        m_e->mostrado = mostrado;
+        m_e->huella = huella;
+        m_e->guardadas = std::move(guardadas);
+        m_e->guardadas_con_articulos = con_articulos;
+    });
+    cambiado_por_otro(base, true);
+    m_e->huella_incierta = m_e->huella;
 }
 
 void EditorDocumento::escribe_documento(db::Database& base)

@@ -367,6 +367,9 @@ private:
     // con_articulos: the stored lines' articles are read with them, for the
     // stock moves of the save that follows.
     bool cambiado_por_otro(db::Database& base, bool renueva = false, bool con_articulos = false) const;
+    // Inside a save's transaction, before its commit: the fingerprint of
+    // document numero as written, kept in case the commit's end is unknown.
+    void huella_antes_de_confirmar(db::Database& base, int32_t numero);
     void aviso_conflicto() const;
     QString texto_conflicto() const;
     // A new document's receipts add up to its total: a schedule left from

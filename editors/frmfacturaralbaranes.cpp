@@ -638,11 +638,11 @@ void frmFacturarAlbaranes::carga()
         asigna_fuente_barra(toolFichero, QFont(QStringLiteral("Tahoma"), 8));
         m_logica = std::make_unique<FacturacionAlbaranes>(perfil());
         FacturacionAlbaranes& l = *m_logica;
-        // The second currency: its amounts with its picture beside them, or nothing.
-        const QPixmap moneda = imagen_moneda_secundaria();
-        for (auto* pics : { &picEuro, &picPts })
-            for (QLabel* p : std::as_const(*pics))
-                p->setPixmap(moneda);
+        // The other currency: its amounts with its marker beside them, or nothing.
+        for (QLabel* p : std::as_const(picEuro))
+            pon_marca_moneda(p, 2);
+        for (QLabel* p : std::as_const(picPts))
+            pon_marca_moneda(p, 1);
         if (!estado().MonedaDual) {
             for (auto* grupo : { &etiEuro, &picEuro, &picPts })
                 for (QLabel* e : std::as_const(*grupo))

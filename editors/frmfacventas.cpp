@@ -1070,10 +1070,9 @@ void frmFacVentas::carga()
             etiCampo[5]->hide();
             btnBuscar[1]->hide();
         }
-        // The second currency's sign, the options' choice, beside the total in it.
-        const QPixmap signo = imagen_moneda_secundaria();
-        picEuro[8]->setPixmap(signo);
-        picPts[8]->setPixmap(signo);
+        // Beside the total in the other currency, that currency's marker.
+        pon_marca_moneda(picEuro[8], 2);
+        pon_marca_moneda(picPts[8], 1);
         if (!estado().MonedaDual) {
             for (auto* w : { etiEuro[8], picEuro[8], picPts[8] })
                 w->hide();

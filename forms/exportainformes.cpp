@@ -117,6 +117,10 @@ void exporta_lista_texto(QTreeWidget& lista, const QString& ruta, const QString&
         l << cierre1;
     if (!cierre2.isEmpty())
         l << cierre2;
+    // A line break or a tab a record brought would split a row or shift its
+    // columns: a blank, which keeps the columns where they are.
+    for (QString& linea : l)
+        linea = blanquea_controles(linea);
     QString error;
     if (!escribe_lineas_windows1252(ruta, l, &error))
         return falla_exportacion(error);
@@ -183,6 +187,24 @@ namespace {
         const QTableWidgetItem* i = rejilla.item(r, c);
         return i ? i->text() : QString();
     }
+    // A cell of a delimited file as its readers take it: one holding the
+    // separator, a quote or a line break goes between quotes, its quotes
+    // doubled; any other control character but the tab is a blank.
+    QString campo_delimitado(const QString& texto, const QString& separador)
+    {
+        QString t = texto;
+        for (QChar& c : t) {
+            const char16_t u = c.unicode();
+            if ((u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n') || u == 0x7f)
+                c = QLatin1Char(' ');
+        }
+        const bool entre_comillas = (!separador.isEmpty() && t.contains(separador)) || t.contains(u'"')
+            || t.contains(u'\r') || t.contains(u'\n');
+        if (!entre_comillas)
+            return t;
+        t.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+        return u'"' + t + u'"';
+    }
     bool falla_rejilla(const QString& causa)
     {
         services().setBusy(false);
@@ -198,13 +220,13 @@ bool exporta_rejilla_texto(const QTableWidget& rejilla, const QString& ruta, con
     if (!rejilla.horizontalHeader()->isHidden()) {
         QStringList t;
         for (int c = 0; c < columnas; ++c)
-            t << titulo_rejilla(rejilla, c);
+            t << campo_delimitado(titulo_rejilla(rejilla, c), separador);
         l << t.join(separador);
     }
     for (int r = 0; r < rejilla.rowCount(); ++r) {
         QStringList t;
         for (int c = 0; c < columnas; ++c)
-            t << celda_rejilla(rejilla, r, c);
+            t << campo_delimitado(celda_rejilla(rejilla, r, c), separador);
         l << t.join(separador);
     }
     QString error;

@@ -17,7 +17,8 @@ QString repite_texto(long count, const QString& texto);
 
 // A list as text: title block, date, headings, rows (only the selected ones
 // when asked, of both lists), the rows of a second list when given, closing
-// lines. A failure shows the error box.
+// lines; a control character of a text as a blank, so a row stays one line.
+// A failure shows the error box.
 void exporta_lista_texto(QTreeWidget& lista, const QString& ruta, const QString& titulo, bool solo_seleccionadas,
     const QString& subtitulo1, const QString& subtitulo2, const QString& cierre1, const QString& cierre2,
     bool con_segunda_lista, QTreeWidget* segunda_lista);
@@ -26,7 +27,9 @@ void exporta_lista_html(QTreeWidget& lista, const QString& ruta, const QString& 
     const QString& subtitulo1, const QString& subtitulo2, const QString& cierre1, const QString& cierre2);
 
 // A grid, its title row first, one line a row, cells joined by the separator;
-// false after the error box.
+// a cell holding the separator, a quote or a line break between quotes (its
+// quotes doubled), another control character but the tab as a blank. False
+// after the error box.
 bool exporta_rejilla_texto(const QTableWidget& rejilla, const QString& ruta, const QString& separador);
 // A grid as one HTML table, the title row as heading cells, texts escaped;
 // false after the error box.

@@ -161,6 +161,14 @@ struct DescripcionFicha {
             QStringLiteral("mostrada "), QStringLiteral("primera "), QStringLiteral("ultima "), QStringLiteral("nueva "),
             clave };
     }
+    // The words of a masculine entity ("camarero ", "terminal "...): "del ",
+    // "un ", "el ", "mostrado ", "primer ", "ultimo ", "nuevo ".
+    static std::array<QString, 10> palabras_masculinas(const QString& tabla, const QString& entidad, const QString& clave)
+    {
+        return { tabla, entidad, QStringLiteral("del "), QStringLiteral("un "), QStringLiteral("el "),
+            QStringLiteral("mostrado "), QStringLiteral("primer "), QStringLiteral("ultimo "), QStringLiteral("nuevo "),
+            clave };
+    }
 };
 
 class FichaRegistro : public QObject {

@@ -367,7 +367,6 @@ void frmFichaCifras::pon_marcadores_moneda(
     const QList<QLabel*>& euros, const QList<QLabel*>& pesetas, const QList<QLabel*>& otras)
 {
     const EstadoGlobal& g = estado();
-    const QPixmap moneda = imagen_moneda_secundaria();
     // Without a documents tab there are no sums and no markers of theirs.
     const auto sin_nulos = [](QList<QLabel*> l) {
         l.removeAll(nullptr);
@@ -375,8 +374,9 @@ void frmFichaCifras::pon_marcadores_moneda(
     };
     const QList<QLabel*> todos_euros = sin_nulos(euros + QList<QLabel*> { picEuroTotal[0], picEuroTotal[1] });
     const QList<QLabel*> todas_pesetas = sin_nulos(pesetas + QList<QLabel*> { picPtsTotal[0], picPtsTotal[1] });
+    // Each marker names the currency of the figure beside it.
     for (QLabel* p : todos_euros + todas_pesetas) {
-        p->setPixmap(moneda);
+        pon_marca_moneda(p, todos_euros.contains(p) ? 2 : 1);
         p->setVisible(g.MonedaDual);
     }
     if (g.MonedaDual) {

@@ -19,6 +19,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QMouseEvent>
@@ -461,6 +463,22 @@ bool frmFichaRegistro::event(QEvent* e)
     const bool r = QWidget::event(e);
     if (e->type() == QEvent::WindowActivate)
         m_logica->activa();
+    // Inside the main window's work area the form becomes the active window
+    // when its frame does: the main window, already active, sends it no
+    // activation of its own.
+    if (e->type() == QEvent::Show) {
+        auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget());
+        if (marco && marco != m_marco) {
+            m_marco = marco;
+            connect(marco, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates antes, Qt::WindowStates ahora) {
+                    if ((ahora & Qt::WindowActive) && !(antes & Qt::WindowActive))
+                        m_logica->activa();
+                });
+            if (marco->mdiArea() && marco->mdiArea()->activeSubWindow() == marco)
+                m_logica->activa();
+        }
+    }
     return r;
 }
 

@@ -10,6 +10,7 @@
 
 #include "forms/ficharegistro.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -20,6 +21,7 @@ class QKeyEvent;
 class QLayout;
 class QLabel;
 class QLineEdit;
+class QMdiSubWindow;
 class QToolBar;
 class QTreeWidget;
 
@@ -84,6 +86,8 @@ private:
     QGridLayout* m_general = nullptr;
     QLayout* m_cuerpo = nullptr; // the list and the general panel, under the toolbar
     int m_versionLista = -1;
+    // The work area's frame whose activation is the form's.
+    QPointer<QMdiSubWindow> m_marco;
     bool m_refrescando = false;
     // The box the mouse went down in: a click is a press and a release in
     // the same box.

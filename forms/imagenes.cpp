@@ -6,6 +6,7 @@
 #include "core/estado.h"
 #include "core/funcionesvarias.h"
 #include "core/mdlglobal.h"
+#include "core/monedas.h"
 #include "core/formato.h"
 #include "platform/error.h"
 #include "platform/ui/iconos.h"
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QIcon>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QSvgRenderer>
 #include <iterator>
@@ -160,22 +162,71 @@ QStringList monedas_imagen()
     return textos;
 }
 
+namespace {
+    // A 16 x 16 picture of the resources; transparent without one. Drawn
+    // once: the same picture is the same pixmap wherever it is shown.
+    QPixmap imagen_16(const char* ruta)
+    {
+        const QString clave = QStringLiteral("vq-moneda16:") + QString::fromLatin1(ruta ? ruta : "");
+        QPixmap imagen;
+        if (QPixmapCache::find(clave, &imagen))
+            return imagen;
+        imagen = QPixmap(16, 16);
+        imagen.fill(Qt::transparent);
+        if (ruta) {
+            QSvgRenderer svg(QString::fromLatin1(ruta));
+            QPainter p(&imagen);
+            svg.render(&p);
+        }
+        QPixmapCache::insert(clave, imagen);
+        return imagen;
+    }
+} // namespace
+
 QPixmap imagen_moneda(int posicion)
 {
-    QPixmap imagen(16, 16);
-    imagen.fill(Qt::transparent);
-    if (posicion < 1 || posicion > int(std::size(kMonedasImagen)) || !kMonedasImagen[posicion - 1].imagen)
-        return imagen;
-    QSvgRenderer svg(QString::fromLatin1(kMonedasImagen[posicion - 1].imagen));
-    QPainter p(&imagen);
-    svg.render(&p);
-    return imagen;
+    if (posicion < 1 || posicion > int(std::size(kMonedasImagen)))
+        return imagen_16(nullptr);
+    return imagen_16(kMonedasImagen[posicion - 1].imagen);
 }
 
 QPixmap imagen_moneda_secundaria()
 {
     const QString ajuste = settings().get(QStringLiteral("Opciones"), QStringLiteral("ImagenMonedaSecundaria"));
     return imagen_moneda(ajuste.isEmpty() ? 1 : texto_a_entero(ajuste));
+}
+
+QPixmap imagen_nombre_moneda(const QString& nombre)
+{
+    const auto es = [&](const char* texto) {
+        return nombre.trimmed().compare(QString::fromUtf8(texto), Qt::CaseInsensitive) == 0;
+    };
+    for (const MonedaImagen& m : kMonedasImagen)
+        if (m.imagen && es(m.texto))
+            return imagen_16(m.imagen);
+    if (es("Pesetas"))
+        return imagen_16(":/imagenes/peseta.svg");
+    return {};
+}
+
+void pon_marca_moneda(QLabel* marca, int moneda)
+{
+    if (!marca)
+        return;
+    if (moneda != 1) {
+        marca->setText(QString());
+        marca->setPixmap(imagen_moneda_secundaria());
+        return;
+    }
+    const QString nombre = texto_de_moneda(1).trimmed();
+    const QPixmap imagen = imagen_nombre_moneda(nombre);
+    if (!imagen.isNull()) {
+        marca->setText(QString());
+        marca->setPixmap(imagen);
+    } else {
+        marca->setPixmap(QPixmap());
+        marca->setText(nombre);
+    }
 }
 
 QPushButton* boton_imagen_tema(QWidget* padre, const QString& nombre, const char* icono, const char* ayuda)

@@ -67,5 +67,14 @@ QPixmap imagen_moneda(int posicion);
 // the table above, N the setting "ImagenMonedaSecundaria" of "Opciones" (1
 // when empty).
 QPixmap imagen_moneda_secundaria();
+// The picture of the currency of that name (an entry of the table above, or
+// "Pesetas"), without regard to case or blanks around it; null for a name
+// that has none.
+QPixmap imagen_nombre_moneda(const QString& nombre);
+// The marker beside an amount in currency n (1 or 2). Currency 2 takes the
+// picture above; currency 1, which has no picture of its own to choose,
+// the picture of the table (or the peseta's) whose entry is its name, and
+// its name as the label's caption when no entry is.
+void pon_marca_moneda(QLabel* marca, int moneda);
 
 } // namespace vq

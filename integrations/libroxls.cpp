@@ -2,6 +2,7 @@
 
 #include "integrations/lectorbiff.h"
 #include "platform/error.h"
+#include "platform/textcodec.h"
 
 #include <QDate>
 #include <QFile>
@@ -50,8 +51,10 @@ QString nombre_celda(int fila, int columna)
 }
 
 namespace {
-    // A NUL inside a text cell as a blank: the rest of the cell stays.
-    QString sin_nulos(QString texto) { return texto.replace(QChar(0), QChar(u' ')); }
+    // A NUL inside a text cell as a blank: the rest of the cell stays. A
+    // character Windows-1252 has no byte for, which an 8-bit cell holds as
+    // the undefined byte of the code page, is taken as the code page's "?".
+    QString limpia_texto_celda(QString texto) { return withoutUndefinedWindows1252(texto.replace(QChar(0), QChar(u' '))); }
 
     // The text of a cell read from the records, as the window shows it; legible
     // false for an error or a formula without a result.
@@ -64,7 +67,7 @@ namespace {
         case CeldaBiff::Tipo::Fecha:
             return texto_fecha_celda(texto_fecha_biff(c.numero, fechas_1904).toUtf8().constData());
         case CeldaBiff::Tipo::Texto:
-            return sin_nulos(c.texto);
+            return limpia_texto_celda(c.texto);
         case CeldaBiff::Tipo::Logico:
             return QString::number(int(c.numero));
         case CeldaBiff::Tipo::Error:
@@ -218,14 +221,14 @@ HojaXls LibroXls::lee_hoja(const QString& nombre) const
                 break;
             case FREEXL_CELL_TEXT:
             case FREEXL_CELL_SST_TEXT:
-                t = QString::fromUtf8(v.value.text_value);
+                t = withoutUndefinedWindows1252(QString::fromUtf8(v.value.text_value));
                 // freexl's text ends at a NUL the cell holds: the records
                 // keep the whole cell.
                 if (registros) {
                     const auto it = registros->celdas.constFind(HojaBiff::clave(int(f), c));
                     if (it != registros->celdas.constEnd() && it->tipo == CeldaBiff::Tipo::Texto
                         && it->texto.contains(QChar(0)))
-                        t = sin_nulos(it->texto);
+                        t = limpia_texto_celda(it->texto);
                 }
                 break;
             case FREEXL_CELL_DATE:

@@ -1,5 +1,6 @@
 #include "integrations/tabladbf.h"
 
+#include "core/textoregistro.h"
 #include "platform/error.h"
 #include "platform/textcodec.h"
 
@@ -338,7 +339,10 @@ void PlantillaDbf::codifica_en(const CampoDbf& campo, const QVariant& valor, con
         pon(valor.toBool() ? "T" : "F", 1);
         return;
     default: {
-        const QByteArray texto = toWindows1252(valor.toString());
+        // A line break or a tab kept in a name would be a control byte in
+        // the field, which an importer reads as the end of a record or a
+        // column: a blank, as every record text for a file format.
+        const QByteArray texto = blanquea_controles(toWindows1252(valor.toString()));
         pon(texto.constData(), texto.size());
         return;
     }

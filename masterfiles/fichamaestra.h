@@ -15,9 +15,7 @@ namespace vq::maestros {
 // "el ", "mostrado ", "primer ", "ultimo ", "nuevo ".
 inline std::array<QString, 10> palabras_masculinas(const QString& tabla, const QString& entidad, const QString& clave)
 {
-    return { tabla, entidad, QStringLiteral("del "), QStringLiteral("un "), QStringLiteral("el "),
-        QStringLiteral("mostrado "), QStringLiteral("primer "), QStringLiteral("ultimo "), QStringLiteral("nuevo "),
-        clave };
+    return DescripcionFicha::palabras_masculinas(tabla, entidad, clave);
 }
 
 // Rights C52, C53 and C54, code 0 protected, the full keys, the keyboard on

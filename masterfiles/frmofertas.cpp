@@ -58,9 +58,8 @@ frmOfertas::frmOfertas(QWidget* parent)
     picEuro->setObjectName(QStringLiteral("picEuro_2"));
     picPts = new QLabel(panel);
     picPts->setObjectName(QStringLiteral("picPts_2"));
-    const QPixmap moneda = imagen_moneda_secundaria();
-    picEuro->setPixmap(moneda);
-    picPts->setPixmap(moneda);
+    pon_marca_moneda(picEuro, 2);
+    pon_marca_moneda(picPts, 1);
     g->addWidget(etiEuro, LogicaOfertas::CajaImporte, 2);
     g->addWidget(picEuro, LogicaOfertas::CajaImporte, 3);
     g->addWidget(picPts, LogicaOfertas::CajaImporte, 3);

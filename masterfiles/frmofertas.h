@@ -29,8 +29,8 @@ public:
     QLabel* picEuro = nullptr;
     QLabel* picPts = nullptr;
 
-    // The picture of the second currency's sign: entry n (from 1) of the
-    // currency pictures, n from "ImagenMonedaSecundaria" (empty: 1).
+    // Beside the price in the other currency, the marker of that currency
+    // (pon_marca_moneda).
 
 protected:
     void refresca_extras() override;

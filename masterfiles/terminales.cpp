@@ -13,8 +13,8 @@ namespace {
         d.titulo = QStringLiteral("Terminales");
         d.tabla = QStringLiteral("Terminales");
         d.ancho_codigo = 4;
-        d.textos = DescripcionFicha::palabras_femeninas(
-            QStringLiteral("Terminales"), QStringLiteral("Codigos Terminales "), QStringLiteral("idTerminales"));
+        d.textos = DescripcionFicha::palabras_masculinas(
+            QStringLiteral("Terminales"), QStringLiteral("terminal "), QStringLiteral("idTerminales"));
         d.pregunta_guardar = QStringLiteral(
             "El terminal actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
         d.campos = {

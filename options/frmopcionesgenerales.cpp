@@ -141,7 +141,7 @@ frmOpcionesGenerales::frmOpcionesGenerales(QWidget* parent)
     try {
         carga_opciones_eventos();
     } catch (const std::exception& e) {
-        muestra_error(e);
+        lectura_fallida(e, true);
     }
     carga_todas_opciones();
     selecciona_categoria(2);
@@ -911,14 +911,14 @@ void frmOpcionesGenerales::carga_usuarios_y_terminales()
                 usuarios->addItem(formatea_valor(rs->value(0)));
         }
     } catch (const std::exception& e) {
-        muestra_error(e);
+        lectura_fallida(e, true);
     }
     try {
         llena_combo_tabla(lista(QStringLiteral("cmbTerminal")), QStringLiteral("Terminales"),
             QStringLiteral("idTerminales"), QStringLiteral("Descripcion"), false, QString(), false,
             settings().get(kSeccionTPV, QStringLiteral("TerminalActivo")));
     } catch (const std::exception& e) {
-        muestra_error(e);
+        lectura_fallida(e, true);
     }
     usuarios->setCurrentText(settings().get(kSeccionTPV, QStringLiteral("UsuarioDelCorreo")));
 }
@@ -993,11 +993,22 @@ void frmOpcionesGenerales::aplica(const ValoresPagina& valores)
 
 // ---- The change mark ----
 
-void frmOpcionesGenerales::marca() { habilita_botones_barra(toolFichero, 2, true, false); }
+void frmOpcionesGenerales::marca()
+{
+    if (!lectura_incompleta())
+        habilita_botones_barra(toolFichero, 2, true, false);
+}
 void frmOpcionesGenerales::desmarca() { habilita_botones_barra(toolFichero, 2, false, false); }
 bool frmOpcionesGenerales::marcado() const { return accion(QStringLiteral("guardar"))->isEnabled(); }
 
 // ---- Load-all and save-all ----
+
+void frmOpcionesGenerales::lectura_fallida(const std::exception& e, bool al_abrir)
+{
+    (al_abrir ? m_aperturaIncompleta : m_paginasIncompletas) = true;
+    desmarca();
+    muestra_error(e);
+}
 
 void frmOpcionesGenerales::carga_todas_opciones()
 {
@@ -1006,16 +1017,20 @@ void frmOpcionesGenerales::carga_todas_opciones()
         for (const ParPagina& p : m_paginas)
             p.carga();
         m_cargando = false;
+        m_paginasIncompletas = false;
         desmarca();
     } catch (const std::exception& e) {
-        // The rest of the pages keep what they showed; the window stays usable.
+        // The pages after it were not read: what they show is not what is
+        // stored, so nothing is saved until a load ("Cancelar") reads them.
         m_cargando = false;
-        muestra_error(e);
+        lectura_fallida(e, false);
     }
 }
 
 void frmOpcionesGenerales::guarda_todas_opciones()
 {
+    if (lectura_incompleta())
+        return;
     if (!comprueba_acceso_o_avisa(QStringLiteral("C153")))
         return;
     const QString error = valida_opciones([this](const QString& n) { return valor(n); });

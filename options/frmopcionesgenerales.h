@@ -177,8 +177,13 @@ private:
     void inicializa_listas_opciones();
     void carga_categorias();
     void carga_usuarios_y_terminales();
+    // The change mark; a window that could not read all it shows never sets
+    // it, so it neither offers nor asks to save over the stored values.
     void marca();
     void desmarca();
+    bool lectura_incompleta() const { return m_aperturaIncompleta || m_paginasIncompletas; }
+    // A read that failed: reported, and the window no longer saves.
+    void lectura_fallida(const std::exception& e, bool al_abrir);
     void pon(const QString& nombre, const QVariant& v);
     void aplica(const ValoresPagina& valores);
 
@@ -235,6 +240,10 @@ private:
     // the box holds only what was typed since the load.
     bool m_contraseñaTocada = false;
     bool m_cargando = false;
+    // A read of the opening (users, terminals, calendar) failed; the last
+    // load of the pages failed.
+    bool m_aperturaIncompleta = false;
+    bool m_paginasIncompletas = false;
     LoteAjustes m_lote;
     bool m_recargaEmpresa = false;
     bool m_aplicandoMaquina = false;

@@ -97,6 +97,26 @@ namespace {
         lista->setCurrentIndex(i >= 0 ? i : (lista->count() > 0 ? 0 : -1));
     }
 
+    // A port box shows what is stored: an entry of its list chosen in it,
+    // any other text (a device path) as typed, nothing when nothing is.
+    void pd_muestra_puerto(QComboBox* puerto, const QString& guardado)
+    {
+        const int i = puerto->findText(guardado, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        puerto->setCurrentIndex(guardado.isEmpty() ? -1 : i);
+        if (i < 0)
+            puerto->setEditText(guardado);
+    }
+
+    // A model's port goes into the port box unless a port was typed there
+    // (a text that is not an entry of its list): that one stays.
+    void pd_puerto_de_modelo(QComboBox* puerto, const QString& del_modelo)
+    {
+        const QString actual = puerto->currentText();
+        if (!actual.isEmpty() && puerto->findText(actual, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+            return;
+        pd_elige(puerto, del_modelo);
+    }
+
     QStringList pd_impresoras_instaladas()
     {
         QStringList r;
@@ -439,7 +459,12 @@ QWidget* frmOpcionesGenerales::construye_visor()
     auto* serie = marco("frameComVisor");
     auto* gs = new QGridLayout(serie);
     auto* puerto = lista("comVisor");
+    // Besides its ports, the list takes a device path typed in (a serial
+    // adapter such as /dev/ttyUSB0).
+    puerto->setEditable(true);
+    puerto->setInsertPolicy(QComboBox::NoInsert);
     connect(puerto, &QComboBox::activated, this, [this] { marca(); });
+    connect(puerto->lineEdit(), &QLineEdit::textEdited, this, [this] { marca(); });
     gs->addWidget(nueva_etiqueta(QStringLiteral("etiCampo57"), QStringLiteral("Puerto:")), 0, 0);
     gs->addWidget(puerto, 0, 1);
     campos_serie(gs,
@@ -733,8 +758,8 @@ void frmOpcionesGenerales::ImprimePrueba(int n)
 {
     try {
         // The print reads the stored settings: what the page shows is stored
-        // first, by a user who may store.
-        if (comprueba_acceso_usuario(estado().UsuarioActual, QStringLiteral("C153"))) {
+        // first, by a user who may store, once the window read what it shows.
+        if (!lectura_incompleta() && comprueba_acceso_usuario(estado().UsuarioActual, QStringLiteral("C153"))) {
             m_lote = {};
             guarda_opciones_impresoras();
             guarda_opciones_impresoras_auxiliares();
@@ -766,8 +791,13 @@ void frmOpcionesGenerales::abre_impresoras(bool modal)
             muestra_modal(ventana.get());
             ventana.reset();
             // The set-up window stores many of this page's keys.
-            carga_opciones_impresoras();
-            carga_opciones_impresoras_auxiliares();
+            try {
+                carga_opciones_impresoras();
+                carga_opciones_impresoras_auxiliares();
+            } catch (const std::exception& e) {
+                lectura_fallida(e, false);
+                return;
+            }
             desmarca();
         } else {
             if (!m_impresoras) {
@@ -840,7 +870,7 @@ void frmOpcionesGenerales::comModelo_Click()
 {
     marca();
     if (const ModeloCajon* m = busca_modelo_cajon(lista(QStringLiteral("comModelo"))->currentText())) {
-        pd_elige(lista(QStringLiteral("comPuerto")), m->puerto);
+        pd_puerto_de_modelo(lista(QStringLiteral("comPuerto")), m->puerto);
         comPuerto_Click();
         bdCampo[40]->setText(m->secuencia);
     }
@@ -860,9 +890,11 @@ void frmOpcionesGenerales::carga_opciones_cajon()
     } else if (conexion.tipo == TipoConexion::Programa) {
         qobject_cast<QLineEdit*>(control(QStringLiteral("txtPrograma")))->setText(conexion.resto);
     }
-    // An empty or unknown model shows the first, without its preset: the
-    // port and the sequence show what is stored.
-    pd_elige(modelo, settings().get(kSeccionTPV, QStringLiteral("ModeloCajon")));
+    // The model stored, or none: a model shown when none is stored would
+    // look chosen while "Apertura" holds nothing of it. The port and the
+    // sequence show what is stored.
+    modelo->setCurrentIndex(modelo->findText(
+        settings().get(kSeccionTPV, QStringLiteral("ModeloCajon")), Qt::MatchExactly | Qt::MatchCaseSensitive));
     casilla(QStringLiteral("chkCodigosControlCajon"))->setChecked(
         settings().get(kSeccionTPV, QStringLiteral("UsarCodigosControlCajon")) == u"Si");
     casilla(QStringLiteral("chkAbrirTickets"))->setChecked(settings().get(kSeccionTPV, QStringLiteral("AbrirTickets")) == u"Si");
@@ -871,11 +903,7 @@ void frmOpcionesGenerales::carga_opciones_cajon()
     QString guardado = settings().get(kSeccionTPV, QStringLiteral("PuertoCajon"));
     if (guardado == u"Impresora")
         guardado = QStringLiteral("LPT1");
-    // A port of the list is chosen in it; any other text shows as typed.
-    if (guardado.isEmpty() || puerto->findText(guardado, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
-        pd_elige(puerto, guardado);
-    else
-        puerto->setEditText(guardado);
+    pd_muestra_puerto(puerto, guardado);
     if (conexion.tipo == TipoConexion::Directa)
         aplica_puerto_cajon();
     for (const CampoSerie& s : kSerieCajon)
@@ -950,7 +978,7 @@ void frmOpcionesGenerales::comVisorModelo_Click()
 {
     marca();
     if (const ModeloVisor* m = busca_modelo_visor(lista(QStringLiteral("comVisorModelo"))->currentText())) {
-        pd_elige(lista(QStringLiteral("comVisor")), kPuertoModeloVisor);
+        pd_puerto_de_modelo(lista(QStringLiteral("comVisor")), kPuertoModeloVisor);
         for (size_t i = 0; i < kCamposModeloVisor.size(); ++i)
             bdCampo[kCamposModeloVisor[i]]->setText(m->campos[i]);
     }
@@ -974,7 +1002,12 @@ void frmOpcionesGenerales::carga_opciones_visor()
     casilla(QStringLiteral("chkVisor"))->setChecked(settings().get(kSeccionTPV, QStringLiteral("ActivarVisor")) == u"Si");
     casilla(QStringLiteral("chkInvertirLinVisor"))->setChecked(
         settings().get(kSeccionTPV, QStringLiteral("chkInvertirLinVisor")) == u"Si");
-    pd_elige(puerto, settings().get(kSeccionTPV, QStringLiteral("PuertoVisor")));
+    // An empty port shows the first of the list, the display's first port.
+    const QString puerto_visor = settings().get(kSeccionTPV, QStringLiteral("PuertoVisor"));
+    if (puerto_visor.isEmpty())
+        pd_elige(puerto, puerto_visor);
+    else
+        pd_muestra_puerto(puerto, puerto_visor);
     for (const CampoSerie& s : kSerieVisor)
         bdCampo[s.campo]->setText(o_defecto(pd_lee(kSeccionTPV, s.clave), pd(s.defecto)));
     for (const CampoSerie& s : kSecuenciasVisor)

@@ -23,8 +23,11 @@ namespace {
     {
         if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
             return int(cp);
+        // The five undefined bytes read as the control characters of their
+        // value, but the code page has no byte for those characters: a reader
+        // of the file refuses the bytes, so they are written as "?".
         for (int i = 0; i < 32; ++i) {
-            if (kHigh[i] == cp)
+            if (kHigh[i] == cp && cp != char32_t(0x80 + i))
                 return 0x80 + i;
         }
         return -1;
@@ -61,6 +64,17 @@ QString fromWindows1252(const QByteArray& bytes)
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         p[i] = QChar(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t(b));
+    }
+    return out;
+}
+
+QString withoutUndefinedWindows1252(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u == 0x81 || u == 0x8D || u == 0x8F || u == 0x90 || u == 0x9D)
+            c = QLatin1Char('?');
     }
     return out;
 }

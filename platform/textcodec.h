@@ -10,12 +10,18 @@ namespace vq {
 
 // Each character becomes its Windows-1252 byte; a character the code page
 // lacks becomes "?" (one per character, also for characters outside the
-// Basic Multilingual Plane).
+// Basic Multilingual Plane). U+0081, U+008D, U+008F, U+0090 and U+009D are
+// among those: their bytes are undefined in the code page, and a reader of
+// the file refuses them.
 QByteArray toWindows1252(const QString& text);
 // Every byte maps to one character; the five bytes the code page leaves
 // undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the control characters of
-// the same value, so any byte string survives a round trip.
+// the same value, so nothing read is lost (written back they become "?").
 QString fromWindows1252(const QByteArray& bytes);
+// The text with U+0081, U+008D, U+008F, U+0090 and U+009D as "?", as a
+// Windows-1252 file would hold it: for a text that came from outside (a
+// workbook's cell) before it is stored.
+QString withoutUndefinedWindows1252(const QString& text);
 
 // Appends line + CR LF to the file in Windows-1252, creating the file when
 // missing. Safe while other processes append to the same file: the line goes

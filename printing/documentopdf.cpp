@@ -4,6 +4,8 @@
 #include "core/formato.h"
 #include "core/referencias.h"
 #include "devices/impresoras.h"
+#include "devices/lienzo.h"
+#include "devices/recibopagina.h"
 #include "documents/totales.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -73,11 +75,6 @@ namespace {
         bool descripcion() const { return campo == u"Descripcion"; }
     };
 
-    // A receipt format's character cell in cm, of an item's size: the size
-    // in twips of a 96-dot display's pixels (15), less 3 across, plus 3 down.
-    double columna_ticket(double tamaño) { return tamaño * (15.0 - 3.0) / 567.0; }
-    double fila_ticket(double tamaño) { return tamaño * (15.0 + 3.0) / 567.0; }
-
     std::vector<ItemPdf> lee_items_pdf(int32_t codigo, const QString& ubicacion)
     {
         std::vector<ItemPdf> v;
@@ -138,7 +135,6 @@ namespace {
             m_cabecera = lee_items_pdf(codigo, QStringLiteral("Cabecera"));
             m_detalle = lee_items_pdf(codigo, QStringLiteral("Detalle"));
             m_pie = lee_items_pdf(codigo, QStringLiteral("Pie"));
-            m_ultima_cabecera = dime_ultima_linea_formato(codigo, QStringLiteral("Cabecera"));
             auto empresa = estado().BaseDatosEmpresa->openRecordset(
                 QStringLiteral("SELECT * FROM [Datos Empresa]"), db::RecordsetType::Snapshot);
             if (!empresa->eof())
@@ -157,32 +153,23 @@ namespace {
         }
 
         // Drawing.
-        void fuente(const ItemPdf& it, bool primera_cabecera = false, bool cabecera = false);
-        // A row of an item's text in cm: the item's own line pitch on a page,
-        // its character row on a receipt format.
-        double paso(const ItemPdf& it) const
-        {
-            return m_ticket ? fila_ticket(it.e.tamaño) : it.e.tamaño * 28.0 / 567.0;
-        }
-        // An item's left edge in mm: its centimetres on a page, the left of
-        // its character column on a receipt format.
-        double x_item(const ItemPdf& it) const
-        {
-            return (m_ticket ? (it.e.horizontal - 1) * columna_ticket(it.e.tamaño) : it.e.horizontal) * 10;
-        }
-        // The top (mm) of a detail item at the current row, and of a footer
-        // item: on a receipt format the rows run on under the header's last
-        // line, two rows apart from it.
+        void fuente(const ItemPdf& it, bool primera_cabecera = false);
+        // A row of an item's text in cm: the item's own line pitch.
+        double paso(const ItemPdf& it) const { return it.e.tamaño * 28.0 / 567.0; }
+        // An item's left edge in mm.
+        double x_item(const ItemPdf& it) const { return it.e.horizontal * 10; }
+        // The top (mm) of a detail item at the current row.
         double y_detalle(const ItemPdf& it) const
         {
-            if (m_ticket)
-                return (m_ultima_cabecera + m_fila + 2 + it.e.vertical) * fila_ticket(it.e.tamaño) * 10;
             return (y_fila_pagina(m_alto_cabecera, m_fila, it.e.tamaño) + it.e.vertical) * 10;
         }
+        // A receipt format: the lines the receipt printer gets, by character
+        // cells from the page's top left corner.
+        void recibo(int32_t numero);
         void celda(double x, double y, const QString& texto, bool derecha);
         void grafico(const ItemPdf& it, double origen);
         void trozos(const ItemPdf& it, const QString& texto, int ancho, double x, double y0, int* filas,
-            double fin = 0, bool cabecera = false);
+            double fin = 0);
         double alto_pagina() const;
 
         // The sections of a page format.
@@ -204,7 +191,7 @@ namespace {
         QString m_fichero;
         bool m_ticket = false, m_detalle_albaranes = false;
         double m_ancho = 0, m_alto = 0, m_alto_cabecera = 0, m_alto_pie = 0, m_reserva = 3;
-        int m_ancho_descripcion = 70, m_ancho_memo = 70, m_ultima_cabecera = 1;
+        int m_ancho_descripcion = 70, m_ancho_memo = 70;
         struct Imagen {
             QString ruta;
             double x = 0, y = 0;
@@ -224,12 +211,9 @@ namespace {
         bool m_alguna_linea = false;
     };
 
-    void RenderPdf::fuente(const ItemPdf& it, bool primera_cabecera, bool cabecera)
+    void RenderPdf::fuente(const ItemPdf& it, bool primera_cabecera)
     {
         ElementoLinea e = it.e;
-        // A receipt format's heading in "Courier New" is drawn in "Courier".
-        if (cabecera && m_ticket && e.fuente == u"Courier New")
-            e.fuente = QStringLiteral("Courier");
         // The first header item's "Times" family is drawn as Arial.
         if (primera_cabecera && e.fuente.size() > 5 && e.fuente.startsWith(QStringLiteral("Times")))
             e.fuente = QStringLiteral("Arial");
@@ -265,14 +249,14 @@ namespace {
     // pitch apart from y0 (mm); the rows after the first in *filas. With a
     // band's foot `fin` (cm) the rows past it are left out.
     void RenderPdf::trozos(const ItemPdf& it, const QString& texto, int ancho, double x, double y0, int* filas,
-        double fin, bool cabecera)
+        double fin)
     {
         const QStringList piezas = trocea_memo(texto, ancho);
         const bool derecha = it.e.alineacion == u"Derecha";
         const double p = paso(it);
         const int n = filas_memo_en_banda(int(piezas.size()), y0 / 10.0, p, fin, it.campo);
         for (qsizetype k = 0; k < n; ++k) {
-            fuente(it, false, cabecera);
+            fuente(it);
             celda(x, y0 + double(k) * p * 10.0, piezas[k], derecha);
         }
         if (filas)
@@ -307,7 +291,7 @@ namespace {
         for (size_t n = 0; n < m_cabecera.size(); ++n) {
             const ItemPdf& it = m_cabecera[n];
             paso_pdf([&] {
-                fuente(it, n == 0, true);
+                fuente(it, n == 0);
                 const QString& c = it.campo;
                 if (c == u"Línea" || c == u"Cuadro" || c == u"Cuadro Sombreado") {
                     grafico(it, 0);
@@ -324,12 +308,10 @@ namespace {
                 }
                 bool memo = false;
                 const QString t = valor(it, m_reg_cabecera, {}, m_empresa, memo, ctx);
-                // A receipt format's heading from its first row at the top.
-                const double y
-                    = (m_ticket ? (it.e.vertical - 1) * fila_ticket(it.e.tamaño) : it.e.vertical) * 10;
+                const double y = it.e.vertical * 10;
                 if (memo)
                     trozos(it, t, m_ancho_memo, x_item(it), y, nullptr,
-                        fin_banda_memo(false, y / 10, m_ticket ? 0 : m_alto_cabecera, alto_pagina()), true);
+                        fin_banda_memo(false, y / 10, m_alto_cabecera, alto_pagina()));
                 else
                     celda(x_item(it), y, t, it.e.alineacion == u"Derecha");
             });
@@ -388,11 +370,10 @@ namespace {
         }
         const ItemPdf& antes = m_alguna_linea ? m_detalle.back() : m_detalle.front();
         m_alguna_linea = true;
-        // A receipt format is one strip: it never breaks.
-        if (!m_ticket && pasa_de(antes, m_alto - m_reserva))
+        if (pasa_de(antes, m_alto - m_reserva))
             salto();
         items_linea(m_reg_cabecera, RegistroFormato(l), false, QStringLiteral("Lineas ") + m_fichero);
-        if (!m_ticket && pasa_de(m_detalle.back(), m_alto - (m_reserva + 1)))
+        if (pasa_de(m_detalle.back(), m_alto - (m_reserva + 1)))
             salto();
         m_fila += m_mas_profunda + 1;
     }
@@ -432,8 +413,7 @@ namespace {
             if (!it.descripcion())
                 continue;
             fuente(it);
-            const double y = m_ticket ? (m_ultima_cabecera + m_fila + 2) * fila_ticket(it.e.tamaño) * 10
-                                      : y_fila_pagina(m_alto_cabecera, m_fila, it.e.tamaño) * 10;
+            const double y = y_fila_pagina(m_alto_cabecera, m_fila, it.e.tamaño) * 10;
             celda(x_item(it), y, a.titulo, it.e.alineacion == u"Derecha");
             ++m_fila;
             break;
@@ -441,7 +421,7 @@ namespace {
         const RegistroFormato nota(*a.cabecera);
         for (; !lineas->eof(); lineas->moveNext()) {
             items_linea(nota, RegistroFormato(*lineas), true, QStringLiteral("Lineas ") + a.clase);
-            if (!m_ticket && !m_detalle.empty() && pasa_de(m_detalle.back(), m_alto - (m_reserva + 1)))
+            if (!m_detalle.empty() && pasa_de(m_detalle.back(), m_alto - (m_reserva + 1)))
                 salto();
             m_fila += m_mas_profunda + 1;
         }
@@ -465,8 +445,7 @@ namespace {
                 bool memo = false;
                 QString t = valor(it, m_reg_cabecera, {}, m_empresa, memo, ctx);
                 const double x = x_item(it);
-                // A receipt format's foot runs on under its last line.
-                const double y = m_ticket ? y_detalle(it) : (origen + it.e.vertical) * 10;
+                const double y = (origen + it.e.vertical) * 10;
                 if (memo) {
                     trozos(it, t, m_ancho_memo, x, y, nullptr, fin_banda_memo(true, y / 10, 0, alto_pagina()));
                     return;
@@ -476,12 +455,29 @@ namespace {
         }
     }
 
+    void RenderPdf::recibo(int32_t numero)
+    {
+        for (const Imagen& i : m_imagenes)
+            paso_pdf([&] { pinta_imagen_formato(m_p, i.ruta, i.x, i.y); });
+        QList<LineaTicket> lineas;
+        paso_pdf([&] { lineas = lineas_recibo_documento(m_codigo, numero); });
+        Lienzo lienzo(m_p);
+        lienzo.CurrentX = 0;
+        lienzo.CurrentY = 0;
+        recibo_a_pagina(lienzo, lineas);
+        dibuja_lienzo(m_p, lienzo);
+    }
+
     void RenderPdf::documento(int32_t numero, bool primero)
     {
         m_numero = numero;
         if (!primero)
             m_p.nueva_pagina();
         estado().NumeroPagina = 1;
+        if (m_ticket) {
+            recibo(numero);
+            return;
+        }
         m_fila = 0;
         m_envueltas = 0;
         m_alguna_linea = false;

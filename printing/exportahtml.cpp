@@ -4,6 +4,7 @@
 #include "core/formato.h"
 #include "core/referencias.h"
 #include "devices/medidatexto.h"
+#include "devices/recibopagina.h"
 #include "documents/documentos.h"
 #include "documents/textosimporte.h"
 #include "platform/currency.h"
@@ -14,6 +15,7 @@
 #include "printing/camposformato.h"
 #include "printing/documentospapel.h"
 #include "printing/lineasticket.h"
+#include "printing/pasoformato.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -220,13 +222,9 @@ namespace {
         bool vacio() const { return derecha < izquierda; }
     };
 
-    // A receipt format's character cell in cm, of an item's size: the size
-    // in twips of a 96-dot display's pixels (15), less 3 across, plus 3 down.
-    float columna_celda_html(float tamaño) { return tamaño * (15.0f - 3.0f) / 567.0f; }
-    float fila_celda_html(float tamaño) { return tamaño * (15.0f + 3.0f) / 567.0f; }
-
-    // How an item is written: its font, styles, colour and left edge; on a
-    // receipt format (celdas) in character cells, in a fixed-pitch font.
+    // How an item is written: its font, styles, colour and left edge (cm);
+    // a run of a receipt line in character cells of `celdas` cm, in a
+    // fixed-pitch font.
     struct EstiloHtml {
         QString fuente;
         float tamaño = 0;
@@ -234,7 +232,7 @@ namespace {
         QString color;
         bool derecha = false;
         float horizontal = 0;
-        bool celdas = false;
+        float celdas = 0;
         Ocupado* ocupado = nullptr;
     };
 
@@ -255,8 +253,8 @@ namespace {
     // The width of a text in the item's font (cm); in cells, its characters'.
     double ancho_html(const EstiloHtml& e, const QString& texto)
     {
-        if (e.celdas)
-            return double(texto.size()) * columna_celda_html(e.tamaño);
+        if (e.celdas > 0)
+            return double(texto.size()) * e.celdas;
         FuenteTexto f;
         f.nombre = e.fuente.isEmpty() ? QStringLiteral("Arial") : e.fuente;
         f.tamaño = e.tamaño;
@@ -266,15 +264,9 @@ namespace {
         return ancho_texto_twips(f, texto) / 567.0;
     }
 
-    // A right-aligned text is measured in the item's own font. In cells a
-    // text starts on its column, and a right-aligned one ends on it.
+    // A right-aligned text is measured in the item's own font.
     float izquierda_html(const EstiloHtml& e, const QString& texto)
     {
-        if (e.celdas) {
-            const float columna = columna_celda_html(e.tamaño);
-            const float x = (e.horizontal - 1) * columna;
-            return e.derecha ? x + columna - float(ancho_html(e, texto)) : x;
-        }
         if (!e.derecha || texto.isEmpty())
             return e.horizontal;
         return float(double(e.horizontal) - ancho_html(e, texto) * 1.1);
@@ -301,7 +293,7 @@ namespace {
             + formatea_valor(QVariant(int(e.tamaño))) + QStringLiteral("pt; color:#") + color_html(e.color);
         // Cells: one fixed-pitch character per column, never wrapped at the
         // page's edge (the text's blanks are kept, see escribe_texto_html).
-        if (e.celdas)
+        if (e.celdas > 0)
             a += QStringLiteral("; font-family: &quot;") + escapa_html(e.fuente)
                 + QStringLiteral("&quot;, &quot;Courier New&quot;, Courier, monospace; white-space: nowrap");
         a += QStringLiteral("'>");
@@ -322,7 +314,7 @@ namespace {
     {
         QString contenido = escapa_html(texto);
         // In cells every blank takes its column.
-        if (e.celdas)
+        if (e.celdas > 0)
             contenido.replace(u' ', QStringLiteral("&#160;"));
         escribe_item_html(out, e, contenido, texto, top);
     }
@@ -386,7 +378,6 @@ namespace {
             , m_fichero(texto_fila(formato, "Fichero"))
             , m_n(caracteres_linea_memo())
             , m_ticket(si_fila(formato, "Ticket"))
-            , m_ultima_cabecera(m_ticket ? dime_ultima_linea_formato(codigo, QStringLiteral("Cabecera")) : 0)
         {
         }
 
@@ -394,20 +385,21 @@ namespace {
         QStringList documento();
 
     private:
-        // An item's style, laid out in cells on a receipt format, its place
-        // kept.
+        // An item's style, its place kept.
         EstiloHtml estilo(const FilaHtml& item)
         {
             EstiloHtml e = estilo_html(item);
-            e.celdas = m_ticket;
             e.ocupado = &m_ocupado;
             return e;
         }
-        // A line or box: on a page format at its centimetres; a receipt
-        // format draws none (nor does its printer). False: no drawing item.
+        // A line or box at its centimetres. False: no drawing item.
         bool dibujo(QStringList& out, const FilaHtml& item, float origen);
-        // The row of a text: a page format's line pitch, a receipt's cell.
-        float paso(float tamaño) const { return m_ticket ? fila_celda_html(tamaño) : renglon_html(tamaño); }
+        // The row of a text: a page format's line pitch.
+        float paso(float tamaño) const { return renglon_html(tamaño); }
+        // A receipt format: the lines the receipt printer gets, one under
+        // another from the page's top, by character cells in a fixed-pitch
+        // font, each as high as the one measure of printed text makes it.
+        void linea_recibo(QStringList& out, const LineaTicket& l);
         // The company's band, in a margin no item takes.
         QString banda() const;
         void detalle(const db::Recordset* cabecera);
@@ -416,14 +408,8 @@ namespace {
         void albaran(const std::vector<FilaHtml>& items, const QString& articulo);
         void encabezado_partes(const std::vector<FilaHtml>& items, bool materiales);
         void desborde(float top);
-        // The top of a detail slot; on a receipt format the rows run on two
-        // under the heading's last, each item on its own row of the line.
-        float top_hueco(float tamaño, float vertical = 0) const
-        {
-            if (m_ticket)
-                return (float(m_ultima_cabecera + m_s + 2) + vertical) * fila_celda_html(tamaño);
-            return m_alto_cabecera + float(m_s - 1) * renglon_html(tamaño);
-        }
+        // The top of a detail slot.
+        float top_hueco(float tamaño) const { return m_alto_cabecera + float(m_s - 1) * renglon_html(tamaño); }
         void pie(const db::Recordset* cabecera);
 
         int32_t m_codigo, m_numero;
@@ -432,7 +418,11 @@ namespace {
         QString m_fichero;
         int m_n;
         bool m_ticket;
-        int m_ultima_cabecera;
+        // A receipt format's lines, the first m_lineas_cabecera of them the
+        // header's, and the top of the next one.
+        QList<LineaTicket> m_recibo;
+        int m_lineas_cabecera = 0;
+        float m_y = 0;
         QStringList m_out;
         Ocupado m_ocupado;
         QString m_razon;
@@ -460,6 +450,8 @@ namespace {
                     + QStringLiteral("cm'><img src='") + ruta + QStringLiteral("' alt='") + escapa_html(imagen)
                     + QStringLiteral("' /></div>");
         }
+        if (m_ticket)
+            atrapa_html([&] { m_recibo = lineas_recibo_documento(m_codigo, m_numero, &m_lineas_cabecera); });
         const auto items = lee_elementos_html(m_codigo, QStringLiteral("Cabecera"));
         if (items.empty())
             return out;
@@ -480,6 +472,12 @@ namespace {
         // Placed once every item is: see banda().
         m_linea_banda = out.size();
         out << QString();
+        if (m_ticket) {
+            for (qsizetype i = 0; i < m_lineas_cabecera && i < m_recibo.size(); ++i)
+                linea_recibo(out, m_recibo[i]);
+            out[m_linea_banda] = banda();
+            return out;
+        }
 
         ContextoFormato ctx;
         ctx.vocabulario = Vocabulario::Html;
@@ -490,9 +488,7 @@ namespace {
             const EstiloHtml e = estilo(item);
             if (dibujo(out, item, 0))
                 continue;
-            // A receipt format's heading from its first row at the top.
-            const float vertical = m_ticket ? (real_fila(item, "Vertical") - 1) * fila_celda_html(e.tamaño)
-                                            : real_fila(item, "Vertical");
+            const float vertical = real_fila(item, "Vertical");
             bool memo = false;
             const QString texto = dime_valor_campo_formato(m_registro_formato, RegistroFormato::de_valores(item),
                 reg_cab, {}, reg_emp, m_numero, memo, bool(cab), &ctx);
@@ -503,9 +499,7 @@ namespace {
             // In the header band, over none of the lines.
             const QStringList piezas = trocea_memo(texto, m_n);
             const int filas = filas_memo_en_banda(int(piezas.size()), vertical, paso(e.tamaño),
-                m_ticket ? 0
-                         : fin_banda_memo(
-                               false, vertical, real_fila(m_formato, "Alto Cabecera"), real_fila(m_formato, "Alto")),
+                fin_banda_memo(false, vertical, real_fila(m_formato, "Alto Cabecera"), real_fila(m_formato, "Alto")),
                 texto_fila(item, "Campo"));
             for (qsizetype n = 0; n < filas; ++n)
                 escribe_texto_html(out, e, piezas[n], vertical + float(n) * paso(e.tamaño));
@@ -519,14 +513,32 @@ namespace {
         const auto d = dibujo_html(item);
         if (!d)
             return false;
-        if (m_ticket)
-            return true;
         const EstiloHtml e = estilo(item);
         const float y = origen + real_fila(item, "Vertical");
         escribe_item_html(out, e, *d, {}, y);
         m_ocupado.añade(real_fila(item, "Horizontal"), y, real_fila(item, "FinHorizontal"),
             origen + real_fila(item, "FinVertical"));
         return true;
+    }
+
+    void PaginaHtml::linea_recibo(QStringList& out, const LineaTicket& l)
+    {
+        const FuenteTexto f { familia_recibo(l), l.tamaño > 0 ? double(l.tamaño) : 8.0, l.negrita, l.cursiva,
+            l.subrayado };
+        EstiloHtml e;
+        e.fuente = f.nombre;
+        e.tamaño = float(f.tamaño);
+        e.negrita = f.negrita;
+        e.cursiva = f.cursiva;
+        e.subrayado = f.subrayado;
+        e.color = QStringLiteral("Negro");
+        e.celdas = float(ancho_texto_twips(f, QStringLiteral("0")) / 567.0);
+        e.ocupado = &m_ocupado;
+        for (const auto& [i, trozo] : trozos_recibo(l.texto)) {
+            e.horizontal = float(i) * e.celdas;
+            escribe_texto_html(out, e, trozo, m_y);
+        }
+        m_y += float(alto_texto_twips(f, QString()) / 567.0);
     }
 
     QString PaginaHtml::banda() const
@@ -552,9 +564,6 @@ namespace {
 
     void PaginaHtml::desborde(float top)
     {
-        // A receipt format is one strip: its foot follows its lines.
-        if (m_ticket)
-            return;
         const float o = top - m_fin_detalle;
         if (o > 0) {
             if (m_s != m_m)
@@ -573,7 +582,7 @@ namespace {
             bool memo = false;
             const QString texto = quita_saltos_linea(dime_valor_campo_formato(m_registro_formato,
                 RegistroFormato::de_valores(item), reg_cab, reg_linea, {}, m_numero, memo, false, &ctx));
-            const float top = top_hueco(e.tamaño, real_fila(item, "Vertical"));
+            const float top = top_hueco(e.tamaño);
             desborde(top);
             escribe_texto_html(m_out, e, texto, top);
         }
@@ -619,7 +628,7 @@ namespace {
                         texto = documentos::dime_total_documento(nota, clase, {}, QStringLiteral("Total"));
                 });
                 const EstiloHtml e = estilo(item);
-                const float top = top_hueco(e.tamaño, real_fila(item, "Vertical"));
+                const float top = top_hueco(e.tamaño);
                 desborde(top);
                 escribe_texto_html(m_out, e, texto, top);
             }
@@ -713,19 +722,16 @@ namespace {
             const EstiloHtml e = estilo(item);
             if (dibujo(m_out, item, origen + m_f))
                 continue;
-            // A receipt format's foot runs on under its last line.
-            const float top = m_ticket
-                ? (float(m_ultima_cabecera + m_s + 3) + real_fila(item, "Vertical")) * fila_celda_html(e.tamaño)
-                : origen + real_fila(item, "Vertical") + m_f;
+            const float top = origen + real_fila(item, "Vertical") + m_f;
             bool memo = false;
             QString texto = dime_valor_campo_formato(m_registro_formato, RegistroFormato::de_valores(item), reg_cab,
                 {}, {}, m_numero, memo, cabecera != nullptr, &ctx);
             if (memo) {
                 // In the foot band, above the page's foot.
-                const float y = m_ticket ? top : origen + real_fila(item, "Vertical");
+                const float y = origen + real_fila(item, "Vertical");
                 const QStringList piezas = trocea_memo(texto, m_n);
                 const int filas = filas_memo_en_banda(int(piezas.size()), y, paso(e.tamaño),
-                    m_ticket ? 0 : fin_banda_memo(true, y, 0, real_fila(m_formato, "Alto")), texto_fila(item, "Campo"));
+                    fin_banda_memo(true, y, 0, real_fila(m_formato, "Alto")), texto_fila(item, "Campo"));
                 for (qsizetype n = 0; n < filas; ++n)
                     escribe_texto_html(m_out, e, piezas[n], y + float(n) * paso(e.tamaño));
                 continue;
@@ -746,7 +752,10 @@ namespace {
         const auto cab = busca_registro_html(tabla_cabecera_html(m_fichero), m_numero);
         const qsizetype inicio = m_out.size();
         m_out << cabecera();
-        if (es_documento) {
+        if (m_ticket) {
+            for (qsizetype i = m_lineas_cabecera; i < m_recibo.size(); ++i)
+                linea_recibo(m_out, m_recibo[i]);
+        } else if (es_documento) {
             if (cab)
                 detalle(cab.get());
             pie(cab.get());

@@ -230,12 +230,16 @@ QWidget* FrmImpresoras::crea_pestaña(int n)
 
 void FrmImpresoras::carga_ventana_impresoras()
 {
+    m_lecturaIncompleta = false;
     ConfiguracionImpresoras c;
     try {
         c = lee_configuracion_impresoras();
     } catch (const std::exception& e) {
+        m_lecturaIncompleta = true;
         muestra_error(e);
     }
+    // A list of formats it cannot read still shows (and keeps) each
+    // printer's stored format.
     carga_formatos_impresoras(c);
     carga_configuracion_impresoras(c);
     carga_parametros_impresoras(c);
@@ -243,9 +247,11 @@ void FrmImpresoras::carga_ventana_impresoras()
         try {
             aliasImpresora[n]->setText(dime_nombre_impresora(n));
         } catch (const std::exception& e) {
+            m_lecturaIncompleta = true;
             muestra_error(e);
         }
     }
+    btnAceptar->setEnabled(!m_lecturaIncompleta);
 }
 
 void FrmImpresoras::carga_formatos_impresoras(const ConfiguracionImpresoras& c)
@@ -343,6 +349,8 @@ void FrmImpresoras::carga_parametros_impresoras(const ConfiguracionImpresoras& c
 
 bool FrmImpresoras::guarda_configuracion_impresoras()
 {
+    if (m_lecturaIncompleta)
+        return false;
     ConfiguracionImpresoras c;
     c.imprimir_aplazados = chkImprimirAplazados->isChecked();
     c.agrupar_ticket_final = ChkImprimirAgrupadoTicketFinal->isChecked();

@@ -70,9 +70,12 @@ public:
     // The labels; index 25 is printer 1's "Activa Color:".
     QMap<int, QLabel*> etiCampo;
 
+    // A configuration or a printer name it cannot read leaves the window
+    // without "Aceptar": what it shows is not what is stored.
     void carga_ventana_impresoras();
     // Stores everything the window shows; false (after the error box) when
-    // a step failed.
+    // a step failed, and false without storing anything when the window
+    // could not read what it shows.
     bool guarda_configuracion_impresoras();
 
     void btnAceptar_Click();
@@ -93,6 +96,7 @@ private:
     void carga_configuracion_impresoras(const ConfiguracionImpresoras& c);
     void carga_parametros_impresoras(const ConfiguracionImpresoras& c);
     int m_siguiente_etiqueta = 100;
+    bool m_lecturaIncompleta = false;
 };
 
 } // namespace vq::impresion

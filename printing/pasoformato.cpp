@@ -149,7 +149,12 @@ namespace {
         static Conexion de(int n, bool propia)
         {
             const ClavesImpresoraTicket c = ClavesImpresoraTicket::de(propia ? n : 1);
-            return { ajuste_motor(c.conexion), ajuste_motor(c.codigos_control) };
+            Conexion r { ajuste_motor(c.conexion), ajuste_motor(c.codigos_control) };
+            // The codes only where the destination takes them raw (not a
+            // page printer's queue).
+            if (r.codigos == u"Si" && !r.texto.isEmpty() && !destino_de(n, r.texto, r.codigos).codigos)
+                r.codigos = QStringLiteral("No");
+            return r;
         }
     };
 
@@ -251,20 +256,27 @@ void coloca_texto_linea(QString& linea, const QString& texto_item, int c, bool d
 }
 
 namespace {
+    // A detail line as a page printer draws it: in the font of the line's
+    // last item.
+    LineaTicket linea_en_pagina(const QString& linea, const ElementoLinea& ultimo)
+    {
+        LineaTicket l;
+        l.texto = linea;
+        l.fuente = ultimo.fuente;
+        l.tamaño = int(std::nearbyint(ultimo.tamaño));
+        l.negrita = ultimo.negrita;
+        l.cursiva = ultimo.cursiva;
+        l.subrayado = ultimo.subrayado;
+        return l;
+    }
+
     // One detail line to printer n; false when the printer did not take it.
     bool emite_detalle(const QString& linea, const ElementoLinea& ultimo, int n, const Conexion& con)
     {
         const ClavesImpresoraTicket c = ClavesImpresoraTicket::de(n);
         const FormaEmision forma = elige_forma_emision(n, con.texto, con.codigos);
         if (forma == FormaEmision::Objeto) {
-            LineaTicket l;
-            l.texto = linea;
-            l.fuente = ultimo.fuente;
-            l.tamaño = int(std::nearbyint(ultimo.tamaño));
-            l.negrita = ultimo.negrita;
-            l.cursiva = ultimo.cursiva;
-            l.subrayado = ultimo.subrayado;
-            dibuja_recibo(objeto_impresora(), { l });
+            dibuja_recibo(objeto_impresora(), { linea_en_pagina(linea, ultimo) });
             return true;
         }
         LineaTicket l;
@@ -307,9 +319,9 @@ namespace {
     }
 
     // True when a section's output goes through a Windows printer, the only
-    // way a picture of the format reaches paper: a page-laid format, a
-    // connection text (a Windows one, or one too short to be anything else),
-    // or no connection and a Windows model text.
+    // way a picture of the format reaches paper: a page-laid format, or a
+    // connection text (a Windows one, or one too short to be anything else).
+    // Without a connection the printer is on its port.
     bool salida_por_windows(bool ticket, int n, bool propia)
     {
         if (!ticket)
@@ -320,9 +332,7 @@ namespace {
             return false;
         if (con.texto.size() > 9)
             return con.texto.startsWith(QStringLiteral("[Windows]"));
-        if (!con.texto.isEmpty())
-            return true;
-        return es_conexion_windows(ajuste_motor(ClavesImpresoraTicket::de(n).modelo));
+        return !con.texto.isEmpty();
     }
 
     // What the items of a page-laid section read besides themselves.
@@ -423,21 +433,27 @@ QString AlbaranReferido::resumen(const QString& campo, const QVariant& texto) co
 }
 
 namespace {
+    // A detail line of a receipt: its text and the item that sets its font.
+    struct LineaDetalle {
+        QString texto;
+        ElementoLinea ultimo;
+    };
+
     // A delivery-note group on a receipt format: the summary line, or with
     // the format's Detalle the heading on a line of its own and the note's
-    // lines, each a receipt line sent as the document's lines are.
-    bool imprime_albaran_ticket(const AlbaranReferido& a, const db::Recordset& formato, db::Recordset& items,
-        int n, const Conexion& con, Motor motor, const RegistrosPagina& base)
+    // lines, each a receipt line as the document's lines are.
+    QList<LineaDetalle> lineas_albaran_ticket(const AlbaranReferido& a, const db::Recordset& formato,
+        db::Recordset& items, Motor motor, const RegistrosPagina& base)
     {
+        QList<LineaDetalle> r;
         if (!a.cabecera)
-            return true;
+            return r;
         auto coloca = [motor](QString& linea, const QString& t, const ElementoLinea& e) {
             if (motor == Motor::Documento)
                 coloca_texto_linea(linea, t, int(std::lround(e.horizontal)), e.alineacion == u"Derecha");
             else
                 coloca_detalle(linea, t, int(std::lround(e.horizontal)), e.alineacion == u"Derecha");
         };
-        bool ok = true;
         QString linea;
         ElementoLinea ultimo;
         if (!si(formato, QStringLiteral("Detalle"))) {
@@ -445,39 +461,96 @@ namespace {
                 ultimo = elemento_de(items);
                 coloca(linea, a.resumen(items), ultimo);
             }
-            return emite_detalle(linea, ultimo, n, con);
+            r << LineaDetalle { linea, ultimo };
+            return r;
         }
         auto lineas = a.lineas();
         if (lineas->eof())
-            return true;
+            return r;
         for (items.moveFirst(); !items.eof(); items.moveNext()) {
             ultimo = elemento_de(items);
             if (texto(items, QStringLiteral("Campo")) == u"Descripcion")
                 coloca(linea, a.titulo, ultimo);
         }
-        ok = emite_detalle(linea, ultimo, n, con) && ok;
+        r << LineaDetalle { linea, ultimo };
         // The document engine prints a note's lines with the values a page
         // gives them; the till as its receipt's own lines.
         ContextoFormato contexto = *base.contexto;
         contexto.seccion = SeccionCampos::Detalle;
         contexto.linea_incluida = motor == Motor::Documento;
         contexto.cantidad_pendiente.reset();
-        RegistrosPagina r = base;
-        r.cabecera = RegistroFormato(*a.cabecera);
-        r.linea = RegistroFormato(*lineas);
-        r.contexto = &contexto;
+        RegistrosPagina reg = base;
+        reg.cabecera = RegistroFormato(*a.cabecera);
+        reg.linea = RegistroFormato(*lineas);
+        reg.contexto = &contexto;
         for (; !lineas->eof(); lineas->moveNext()) {
             linea.clear();
             for (items.moveFirst(); !items.eof(); items.moveNext()) {
                 ultimo = elemento_de(items);
                 bool memo = false;
-                const QString t = dime_valor_campo_formato(
-                    r.formato, RegistroFormato(items), r.cabecera, r.linea, {}, r.numero, memo, false, r.contexto);
+                const QString t = dime_valor_campo_formato(reg.formato, RegistroFormato(items), reg.cabecera,
+                    reg.linea, {}, reg.numero, memo, false, reg.contexto);
                 coloca(linea, t, ultimo);
             }
-            ok = emite_detalle(linea, ultimo, n, con) && ok;
+            r << LineaDetalle { linea, ultimo };
         }
+        return r;
+    }
+
+    bool imprime_albaran_ticket(const AlbaranReferido& a, const db::Recordset& formato, db::Recordset& items,
+        int n, const Conexion& con, Motor motor, const RegistrosPagina& base)
+    {
+        bool ok = true;
+        for (const LineaDetalle& l : lineas_albaran_ticket(a, formato, items, motor, base))
+            ok = emite_detalle(l.texto, l.ultimo, n, con) && ok;
         return ok;
+    }
+
+    // A document line on a receipt format through the document engine: each
+    // item's text from the receipt's own rules (the pending quantity when
+    // given), placed by the engine's rule.
+    LineaDetalle detalle_documento(db::Recordset& items, const RegistrosPagina& regs, const db::Recordset& l,
+        std::optional<double> pendiente)
+    {
+        ContextoFormato receptor;
+        receptor.vocabulario = Vocabulario::DocumentoRecibo;
+        receptor.seccion = SeccionCampos::Detalle;
+        receptor.cantidad_pendiente = pendiente;
+        LineaDetalle r;
+        for (items.moveFirst(); !items.eof(); items.moveNext()) {
+            r.ultimo = elemento_de(items);
+            bool memo = false;
+            const QString t = dime_valor_campo_formato(regs.formato, RegistroFormato(items), regs.cabecera,
+                RegistroFormato(l), {}, regs.numero, memo, false, &receptor);
+            coloca_texto_linea(r.texto, t, int(std::lround(r.ultimo.horizontal)), r.ultimo.alineacion == u"Derecha");
+        }
+        return r;
+    }
+
+    // The lines of a document the engine prints, in their order; for a
+    // ticket on its customer's copy, without the articles kept off it.
+    std::unique_ptr<db::Recordset> abre_lineas(const QString& tipo, int32_t numero, bool impresora_propia)
+    {
+        if (tipo == documentos::kTickets && !impresora_propia) {
+            const QString cond = QStringLiteral(
+                " FROM [Lineas Tickets de Venta] LEFT JOIN Articulos ON [Lineas Tickets de Venta].Articulo = "
+                "Articulos.Referencia WHERE [Lineas Tickets de Venta].Numero = ? AND "
+                "(Articulos.noImpFinal = 0 OR Articulos.noImpFinal IS NULL)");
+            const QString cols = QStringLiteral("[Lineas Tickets de Venta].Numero, [Lineas Tickets de Venta].Articulo, "
+                                                "[Lineas Tickets de Venta].Descripcion, [Lineas Tickets de Venta].Coste, "
+                                                "[Lineas Tickets de Venta].Talla, [Lineas Tickets de Venta].Color, "
+                                                "[Lineas Tickets de Venta].Precio, [Lineas Tickets de Venta].Descuento, "
+                                                "[Lineas Tickets de Venta].IVA, [Lineas Tickets de Venta].RE");
+            const QString sql = ajuste_motor(QStringLiteral("ImprimirAgrupadoTicketFinal")) == u"Si"
+                ? QStringLiteral("SELECT ") + cols + QStringLiteral(", Sum([Lineas Tickets de Venta].Cantidad) AS Cantidad")
+                    + cond + QStringLiteral(" GROUP BY ") + cols
+                : QStringLiteral("SELECT [Lineas Tickets de Venta].*") + cond
+                    + QStringLiteral(" ORDER BY [Lineas Tickets de Venta].Linea");
+            return estado().BaseDatosEmpresa->openRecordset(sql, db::RecordsetType::Snapshot, db::Params { numero });
+        }
+        return estado().BaseDatosEmpresa->openRecordset(
+            QStringLiteral("SELECT * FROM [Lineas ") + tipo + QStringLiteral("] WHERE [Numero] = ? ORDER BY [Linea]"),
+            db::RecordsetType::Snapshot, db::Params { numero });
     }
 
     // A line standing for a delivery note of an invoice or note: one summary
@@ -538,17 +611,14 @@ namespace {
     };
 
     // Whether the header picture goes out: always on a page; on a receipt
-    // format only to a printer driven through Windows, by its connection or,
-    // without one, by its model.
+    // format only to a printer driven through Windows by its connection
+    // (without one the printer is on its port).
     bool imagen_cabecera(bool ticket, int n)
     {
         if (!ticket)
             return true;
-        const ClavesImpresoraTicket c = ClavesImpresoraTicket::de(n);
-        const QString conexion = ajuste_motor(c.conexion);
-        if (!conexion.isEmpty())
-            return conexion.startsWith(QStringLiteral("[Windows]")) && ajuste_motor(c.codigos_control) != u"Si";
-        return es_conexion_windows(ajuste_motor(c.modelo));
+        const Conexion con = Conexion::de(n, true);
+        return con.texto.startsWith(QStringLiteral("[Windows]")) && con.codigos != u"Si";
     }
 } // namespace
 
@@ -567,6 +637,15 @@ bool imprime_cabecera_formato(int32_t formato, int32_t numero, bool segunda_impr
 
 namespace {
     bool imprime_bloque_cabecera(int32_t formato, int32_t numero, bool segunda_impresora, bool solo_numero_fecha);
+
+    // What the header block of the document engine resolves its items with.
+    ContextoFormato contexto_cabecera_documento(bool ticket, const QString& fichero)
+    {
+        ContextoFormato contexto;
+        contexto.vocabulario = ticket ? Vocabulario::DocumentoRecibo : Vocabulario::DocumentoPagina;
+        contexto.tabla_lineas = tipos_documento().contains(fichero) ? QStringLiteral("Lineas ") + fichero : QString();
+        return contexto;
+    }
 }
 
 bool imprime_cabecera_documento(int32_t formato, int32_t numero, bool segunda_impresora, bool solo_numero_fecha)
@@ -597,9 +676,7 @@ namespace {
         const bool encontrada = cabecera != nullptr;
         auto empresa = abre_empresa();
         const RegistroFormato reg_empresa = empresa->eof() ? RegistroFormato() : RegistroFormato(*empresa);
-        ContextoFormato contexto;
-        contexto.vocabulario = ticket ? Vocabulario::DocumentoRecibo : Vocabulario::DocumentoPagina;
-        contexto.tabla_lineas = tipos_documento().contains(fichero) ? QStringLiteral("Lineas ") + fichero : QString();
+        ContextoFormato contexto = contexto_cabecera_documento(ticket, fichero);
         if (imagen_cabecera(ticket, n))
             pinta_imagen_formato(texto(*f, QStringLiteral("Archivo Imagen")),
                 cm(*f, QStringLiteral("Horizontal Imagen")), cm(*f, QStringLiteral("Vertical Imagen")));
@@ -723,25 +800,15 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
         if (!hay_impresoras_instaladas())
             return sin_impresoras();
     } else if (con.texto.isEmpty()) {
+        // Without a connection the printer is on its port, whatever model a
+        // charge stored. The document engine checks printer 1's port,
+        // whichever printer prints.
         const ClavesImpresoraTicket c = ClavesImpresoraTicket::de(n);
-        const QString modelo = ajuste_motor(ComandaBarra ? QStringLiteral("TicketModelo") : c.modelo);
-        if (es_conexion_windows(modelo)) {
-            if (!hay_impresoras_instaladas())
-                return sin_impresoras();
-            if (documento && !hay_impresora_conexion(modelo.mid(11), {}))
-                return no_conectada();
-            elige_impresora_conexion(modelo.mid(11), {});
-        } else {
-            // The document engine checks printer 1's port, whichever printer
-            // prints.
-            const QString puerto = documento ? QStringLiteral("TicketPuerto") : c.puerto;
-            if (ajuste_motor(QStringLiteral("ActivarControlPuerto")) == u"Si"
-                && !comprueba_impresora_tickets(puerto)) {
-                msgBox(kImpresoraTicketsNoConectada, MsgIcon::Information);
-                anota_fallo_impresora(
-                    kImpresoraTicketsNoConectada + QStringLiteral(" Puerto: ") + ajuste_motor(puerto));
-                return false;
-            }
+        const QString puerto = documento ? QStringLiteral("TicketPuerto") : c.puerto;
+        if (ajuste_motor(QStringLiteral("ActivarControlPuerto")) == u"Si" && !comprueba_impresora_tickets(puerto)) {
+            msgBox(kImpresoraTicketsNoConectada, MsgIcon::Information);
+            anota_fallo_impresora(kImpresoraTicketsNoConectada + QStringLiteral(" Puerto: ") + ajuste_motor(puerto));
+            return false;
         }
     } else if (es_conexion_windows(con.texto)) {
         // The unique name stands for printer 1's device name only.
@@ -801,32 +868,8 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
         if (tipo.isEmpty()) // a single record: its header alone
             return termina() && ok;
         std::unique_ptr<db::Recordset> lineas;
-        if (encontrada) {
-            if (tipo == documentos::kTickets && !ImpresoraPropia) {
-                const QString cond = QStringLiteral(
-                    " FROM [Lineas Tickets de Venta] LEFT JOIN Articulos ON [Lineas Tickets de Venta].Articulo = "
-                    "Articulos.Referencia WHERE [Lineas Tickets de Venta].Numero = ? AND "
-                    "(Articulos.noImpFinal = 0 OR Articulos.noImpFinal IS NULL)");
-                const QString cols
-                    = QStringLiteral("[Lineas Tickets de Venta].Numero, [Lineas Tickets de Venta].Articulo, "
-                                     "[Lineas Tickets de Venta].Descripcion, [Lineas Tickets de Venta].Coste, "
-                                     "[Lineas Tickets de Venta].Talla, [Lineas Tickets de Venta].Color, "
-                                     "[Lineas Tickets de Venta].Precio, [Lineas Tickets de Venta].Descuento, "
-                                     "[Lineas Tickets de Venta].IVA, [Lineas Tickets de Venta].RE");
-                const QString sql = ajuste_motor(QStringLiteral("ImprimirAgrupadoTicketFinal")) == u"Si"
-                    ? QStringLiteral("SELECT ") + cols
-                        + QStringLiteral(", Sum([Lineas Tickets de Venta].Cantidad) AS Cantidad") + cond
-                        + QStringLiteral(" GROUP BY ") + cols
-                    : QStringLiteral("SELECT [Lineas Tickets de Venta].*") + cond
-                        + QStringLiteral(" ORDER BY [Lineas Tickets de Venta].Linea");
-                lineas = estado().BaseDatosEmpresa->openRecordset(
-                    sql, db::RecordsetType::Snapshot, db::Params { NumeroDocumento });
-            } else {
-                lineas = estado().BaseDatosEmpresa->openRecordset(QStringLiteral("SELECT * FROM [Lineas ") + tipo
-                        + QStringLiteral("] WHERE [Numero] = ? ORDER BY [Linea]"),
-                    db::RecordsetType::Snapshot, db::Params { NumeroDocumento });
-            }
-        }
+        if (encontrada)
+            lineas = abre_lineas(tipo, NumeroDocumento, ImpresoraPropia);
         auto items = abre_elementos(CodigoFormato, QStringLiteral("Detalle"));
         const bool hay_items = !items->eof();
         const Conexion con_detalle = Conexion::de(n, propia_conexion);
@@ -876,22 +919,9 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
                 const double pendiente = texto_a_single(formatea_valor(
                                              l.value(QStringLiteral("Cantidad")), tipo_valor::CantidadTicket))
                     - texto_a_single(formatea_valor(impresa, tipo_valor::CantidadTicket));
-                ContextoFormato receptor;
-                receptor.vocabulario = Vocabulario::DocumentoRecibo;
-                receptor.seccion = SeccionCampos::Detalle;
-                if (solo_nuevos)
-                    receptor.cantidad_pendiente = pendiente;
-                QString detalle;
-                ElementoLinea ultimo;
-                for (items->moveFirst(); !items->eof(); items->moveNext()) {
-                    ultimo = elemento_de(*items);
-                    bool memo = false;
-                    const QString t = dime_valor_campo_formato(regs.formato, RegistroFormato(*items), regs.cabecera,
-                        RegistroFormato(l), {}, NumeroDocumento, memo, false, &receptor);
-                    coloca_texto_linea(
-                        detalle, t, int(std::lround(ultimo.horizontal)), ultimo.alineacion == u"Derecha");
-                }
-                ok = emite_detalle(detalle, ultimo, n, con_detalle) && ok;
+                const LineaDetalle detalle
+                    = detalle_documento(*items, regs, l, solo_nuevos ? std::optional(pendiente) : std::nullopt);
+                ok = emite_detalle(detalle.texto, detalle.ultimo, n, con_detalle) && ok;
                 if (solo_nuevos && l.hasField(QStringLiteral("Linea")))
                     marcas << LineaComandaImpresa { l.value(QStringLiteral("Linea")).toInt(), impresa + pendiente };
                 continue;
@@ -1003,6 +1033,67 @@ bool imprime_paso_formato(int32_t CodigoFormato, int32_t NumeroDocumento, bool S
         return imprime_en_turno(CodigoFormato, NumeroDocumento, SoloPie, ImpresoraPropia, SinCorte, OpcionCabecera,
             ComandaBarra, NumeroImpresora, MarcarImpreso, ImprimirTodo, motor);
     });
+}
+
+namespace {
+    // Lines 1 to the last one an item took, as a section's buffer sends them.
+    void añade_lineas(QList<LineaTicket>& r, BufferLineasTicket& b)
+    {
+        for (int i = 1, ultima = std::min(b.ultima(), b.lineas()); i <= ultima; ++i)
+            r << b.linea(i);
+    }
+} // namespace
+
+QList<LineaTicket> lineas_recibo_documento(int32_t codigo, int32_t numero, int* lineas_cabecera)
+{
+    QList<LineaTicket> r;
+    if (lineas_cabecera)
+        *lineas_cabecera = 0;
+    auto formato = abre_formato(codigo);
+    if (!formato)
+        return r;
+    const QString fichero = texto(*formato, QStringLiteral("Fichero"));
+    const QString tipo = tipos_documento().contains(fichero) ? fichero : QString();
+    auto cabecera = busca_cabecera(tabla_cabecera(fichero), numero);
+    const bool encontrada = cabecera != nullptr;
+    {
+        auto empresa = abre_empresa();
+        const RegistroFormato reg_empresa = empresa->eof() ? RegistroFormato() : RegistroFormato(*empresa);
+        ContextoFormato contexto = contexto_cabecera_documento(true, fichero);
+        BufferLineasTicket b = compone_seccion(
+            codigo, QStringLiteral("Cabecera"), *formato, cabecera.get(), encontrada, numero, contexto, reg_empresa);
+        añade_lineas(r, b);
+    }
+    if (lineas_cabecera)
+        *lineas_cabecera = int(r.size());
+    if (tipo.isEmpty()) // a single record: its header alone
+        return r;
+    ContextoFormato contexto;
+    contexto.tabla_lineas = QStringLiteral("Lineas ") + tipo;
+    contexto.vocabulario = Vocabulario::DocumentoRecibo;
+    contexto.seccion = SeccionCampos::Detalle;
+    if (encontrada) {
+        auto items = abre_elementos(codigo, QStringLiteral("Detalle"));
+        const RegistrosPagina regs { RegistroFormato(*formato), RegistroFormato(*cabecera), {}, {}, numero, false,
+            &contexto };
+        const bool hay_items = !items->eof();
+        for (auto lineas = abre_lineas(tipo, numero, false); hay_items && !lineas->eof(); lineas->moveNext()) {
+            const db::Recordset& l = *lineas;
+            if (l.hasField(QStringLiteral("Articulo")) && es_linea_albaran(l.value(QStringLiteral("Articulo")))) {
+                const AlbaranReferido a(l.value(QStringLiteral("Articulo")), tipo);
+                for (const LineaDetalle& d : lineas_albaran_ticket(a, *formato, *items, Motor::Documento, regs))
+                    r << linea_en_pagina(d.texto, d.ultimo);
+                continue;
+            }
+            const LineaDetalle d = detalle_documento(*items, regs, l, std::nullopt);
+            r << linea_en_pagina(d.texto, d.ultimo);
+        }
+    }
+    contexto.seccion = SeccionCampos::Pie;
+    BufferLineasTicket pie
+        = compone_seccion(codigo, QStringLiteral("Pie"), *formato, cabecera.get(), false, numero, contexto);
+    añade_lineas(r, pie);
+    return r;
 }
 
 } // namespace vq::impresion

@@ -30,6 +30,14 @@ bool imprime_paso_formato(int32_t CodigoFormato, int32_t NumeroDocumento, bool S
     bool SinCorte, bool OpcionCabecera, bool ComandaBarra, int NumeroImpresora, bool MarcarImpreso, bool ImprimirTodo,
     MotorImpresion motor);
 
+// The lines the document engine sends to the receipt printer for document
+// `numero` through receipt format `codigo` (the header's, one per line of
+// the document or of a delivery note it includes, the footer's), laid out
+// without a device call and without control sequences: what the PDF and the
+// HTML page of a receipt format show. None for a format that is not stored.
+// lineas_cabecera, when given, takes how many of them are the header's.
+QList<LineaTicket> lineas_recibo_documento(int32_t codigo, int32_t numero, int* lineas_cabecera = nullptr);
+
 // What the placement reads of a format item's row.
 ElementoLinea elemento_de(const db::Recordset& item);
 

@@ -1,5 +1,4 @@
 #include "reports/frmlistados.h"
-#include "core/monedas.h"
 
 #include "controls/briskobutton.h"
 #include "core/dialogoimprimir.h"
@@ -10,6 +9,7 @@
 #include "core/sistema.h"
 #include "core/utilidades.h"
 #include "devices/impresoras.h"
+#include "documents/textosimporte.h"
 #include "devices/salidatickets.h"
 #include "forms/entradas.h"
 #include "forms/exportainformes.h"
@@ -280,11 +280,8 @@ bool frmListados::configura_listado()
 
         carga_impresoras();
 
-        const QString principal = texto_moneda_principal();
-        const QString segunda = texto_moneda_secundaria();
         chkDual->setVisible(estado().MonedaDual);
-        chkDual->setText(estado().MonedaPrincipal == 1 ? QStringLiteral("Importes en ") + segunda + QStringLiteral(" y ") + principal
-                                                       : QStringLiteral("Importes en ") + principal + QStringLiteral(" y ") + segunda);
+        chkDual->setText(documentos::texto_importes_dos_monedas());
         chkCabecera->setChecked(settings().get(QStringLiteral("Opciones"), QStringLiteral("CabeceraEmpresa")) == QLatin1String("Si"));
 
         if (!m_fichero.isEmpty())

@@ -2,7 +2,10 @@
 // charge and print at once.
 #include "schema/empresaejemplo.h"
 
+#include "platform/db/cursor.h"
 #include "platform/db/database.h"
+
+#include <cmath>
 
 #include <QStringList>
 #include <QVariantMap>
@@ -186,6 +189,25 @@ namespace {
 
     const QString kFicheroTickets = QStringLiteral("Tickets de Venta");
 
+    // The items of one section of a format, numbered in their order.
+    void inserta_elementos(db::Database& base, int codigo, const QString& seccion, const QList<Elemento>& elementos,
+        const char* fuente)
+    {
+        int linea = 0;
+        for (const Elemento& e : elementos)
+            inserta(base, QStringLiteral("Campos Impresion Documentos"),
+                { { QStringLiteral("Codigo"), codigo }, { QStringLiteral("Ubicacion"), seccion },
+                    { QStringLiteral("Linea"), ++linea }, { QStringLiteral("Campo"), QString::fromUtf8(e.campo) },
+                    { QStringLiteral("Texto"), QString::fromUtf8(e.texto) },
+                    { QStringLiteral("Horizontal"), e.columna }, { QStringLiteral("Vertical"), e.linea },
+                    { QStringLiteral("Alineacion"),
+                        e.derecha ? QStringLiteral("Derecha") : QStringLiteral("Izquierda") },
+                    { QStringLiteral("Fuente"), QString::fromLatin1(fuente) }, { QStringLiteral("Tamaño"), e.tamaño },
+                    { QStringLiteral("Negrita"), e.negrita }, { QStringLiteral("Cursiva"), false },
+                    { QStringLiteral("Subrayado"), false }, { QStringLiteral("FinHorizontal"), e.fin_columna },
+                    { QStringLiteral("FinVertical"), e.fin_linea }, { QStringLiteral("Color"), QStringLiteral("Negro") } });
+    }
+
     // A format of one document kind (its Fichero) with its sections, on its
     // sheet.
     void formato(db::Database& base, int codigo, const QString& descripcion, const QString& fichero, int longitud,
@@ -199,24 +221,8 @@ namespace {
                 { QStringLiteral("Pagina Predeterminada"), false }, { QStringLiteral("Detalle"), false },
                 { QStringLiteral("Archivo Imagen"), QString() }, { QStringLiteral("Horizontal Imagen"), 0 },
                 { QStringLiteral("Vertical Imagen"), 0 }, { QStringLiteral("Longitud Descripcion"), longitud } });
-        for (const auto& [seccion, elementos] : secciones) {
-            int linea = 0;
-            for (const Elemento& e : elementos)
-                inserta(base, QStringLiteral("Campos Impresion Documentos"),
-                    { { QStringLiteral("Codigo"), codigo },
-                        { QStringLiteral("Ubicacion"), QString::fromLatin1(seccion) },
-                        { QStringLiteral("Linea"), ++linea }, { QStringLiteral("Campo"), QString::fromUtf8(e.campo) },
-                        { QStringLiteral("Texto"), QString::fromUtf8(e.texto) },
-                        { QStringLiteral("Horizontal"), e.columna }, { QStringLiteral("Vertical"), e.linea },
-                        { QStringLiteral("Alineacion"),
-                            e.derecha ? QStringLiteral("Derecha") : QStringLiteral("Izquierda") },
-                        { QStringLiteral("Fuente"), QString::fromLatin1(hoja.fuente) },
-                        { QStringLiteral("Tamaño"), e.tamaño }, { QStringLiteral("Negrita"), e.negrita },
-                        { QStringLiteral("Cursiva"), false }, { QStringLiteral("Subrayado"), false },
-                        { QStringLiteral("FinHorizontal"), e.fin_columna },
-                        { QStringLiteral("FinVertical"), e.fin_linea },
-                        { QStringLiteral("Color"), QStringLiteral("Negro") } });
-        }
+        for (const auto& [seccion, elementos] : secciones)
+            inserta_elementos(base, codigo, QString::fromLatin1(seccion), elementos, hoja.fuente);
     }
 
     // The heading of the customer's receipts: the company, the ticket, its
@@ -373,12 +379,42 @@ namespace {
                     } } });
     }
 
+    // The foot of the A4 invoice and note: the breakdown's titles, a row for
+    // each of the five tax slots a document can hold (a free slot prints
+    // nothing on a page), the total beside the first row and the payment
+    // method under the breakdown.
+    QList<Elemento> pie_pagina_venta()
+    {
+        QList<Elemento> pie {
+            { "Línea", "", 1.5, 0.3, false, 10, false, 19.5, 0.3 },
+            { "Texto Fijo", "Base imponible", 1.5, 0.7, false, 10, true },
+            { "Texto Fijo", "% IVA", 6, 0.7, false, 10, true },
+            { "Texto Fijo", "Cuota IVA", 8, 0.7, false, 10, true },
+        };
+        static const char* const huecos[][3] = { { "Base Imponible 1", "IVA 1", "Importe IVA 1" },
+            { "Base Imponible 2", "IVA 2", "Importe IVA 2" }, { "Base Imponible 3", "IVA 3", "Importe IVA 3" },
+            { "Base Imponible 4", "IVA 4", "Importe IVA 4" }, { "Base Imponible 5", "IVA 5", "Importe IVA 5" } };
+        double fila = 1.3;
+        for (const auto& h : huecos) {
+            pie << Elemento { h[0], "", 4.5, fila, true, 10 } << Elemento { h[1], "", 7, fila, true, 10 }
+                << Elemento { h[2], "", 10, fila, true, 10 };
+            fila += 0.6;
+        }
+        pie << QList<Elemento> {
+            { "Texto Fijo", "TOTAL", 13, 1.3, false, 12, true },
+            { "Total", "", 19.5, 1.3, true, 12, true },
+            { "Texto Fijo", "Forma de pago:", 1.5, 4.6, false, 10 },
+            { "Nombre Forma de Pago", "", 4.5, 4.6, false, 10 },
+        };
+        return pie;
+    }
+
     // An invoice or a sales note on an A4 sheet, alike on a page printer,
     // in the PDF and in HTML: the company with its address at the top left,
     // the title, number and date at the top right, the customer as the
     // document keeps it in a box, the lines in four columns (units and
     // amounts right-aligned, room for four-digit quantities), and at the
-    // foot two rows of the tax breakdown, the total and the payment method.
+    // foot the tax breakdown, the total and the payment method.
     // Everything stands 1.5 cm or more from the left edge.
     void formato_pagina_venta(
         db::Database& base, int codigo, const QString& descripcion, const QString& fichero, const char* titulo)
@@ -417,24 +453,8 @@ namespace {
             { "Precio", "", 15.5, 0, true, 10 },
             { "Importe", "", 19.5, 0, true, 10 },
         };
-        const QList<Elemento> pie {
-            { "Línea", "", 1.5, 0.3, false, 10, false, 19.5, 0.3 },
-            { "Texto Fijo", "Base imponible", 1.5, 0.7, false, 10, true },
-            { "Texto Fijo", "% IVA", 6, 0.7, false, 10, true },
-            { "Texto Fijo", "Cuota IVA", 8, 0.7, false, 10, true },
-            { "Base Imponible 1", "", 4.5, 1.3, true, 10 },
-            { "IVA 1", "", 7, 1.3, true, 10 },
-            { "Importe IVA 1", "", 10, 1.3, true, 10 },
-            { "Base Imponible 2", "", 4.5, 1.9, true, 10 },
-            { "IVA 2", "", 7, 1.9, true, 10 },
-            { "Importe IVA 2", "", 10, 1.9, true, 10 },
-            { "Texto Fijo", "TOTAL", 13, 1.3, false, 12, true },
-            { "Total", "", 19.5, 1.3, true, 12, true },
-            { "Texto Fijo", "Forma de pago:", 1.5, 3, false, 10 },
-            { "Nombre Forma de Pago", "", 4.5, 3, false, 10 },
-        };
         formato(base, codigo, descripcion, fichero, 0,
-            { { "Cabecera", cabecera }, { "Detalle", detalle }, { "Pie", pie } },
+            { { "Cabecera", cabecera }, { "Detalle", detalle }, { "Pie", pie_pagina_venta() } },
             Hoja { false, 21, 29.7, 9.5, 6, "Arial" });
     }
 
@@ -448,6 +468,51 @@ namespace {
             QStringLiteral("Facturas de Venta"), "FACTURA");
         formato_pagina_venta(base, kFormatoNotaVentaA4Ejemplo, QStringLiteral("Nota de Venta A4"),
             QStringLiteral("Notas de Venta"), "NOTA DE VENTA");
+    }
+
+    // The foot the A4 invoice and note had when earlier first starts wrote
+    // them: two rows of the breakdown only.
+    const QList<Elemento> kPiePaginaVentaDosHuecos {
+        { "Línea", "", 1.5, 0.3, false, 10, false, 19.5, 0.3 },
+        { "Texto Fijo", "Base imponible", 1.5, 0.7, false, 10, true },
+        { "Texto Fijo", "% IVA", 6, 0.7, false, 10, true },
+        { "Texto Fijo", "Cuota IVA", 8, 0.7, false, 10, true },
+        { "Base Imponible 1", "", 4.5, 1.3, true, 10 },
+        { "IVA 1", "", 7, 1.3, true, 10 },
+        { "Importe IVA 1", "", 10, 1.3, true, 10 },
+        { "Base Imponible 2", "", 4.5, 1.9, true, 10 },
+        { "IVA 2", "", 7, 1.9, true, 10 },
+        { "Importe IVA 2", "", 10, 1.9, true, 10 },
+        { "Texto Fijo", "TOTAL", 13, 1.3, false, 12, true },
+        { "Total", "", 19.5, 1.3, true, 12, true },
+        { "Texto Fijo", "Forma de pago:", 1.5, 3, false, 10 },
+        { "Nombre Forma de Pago", "", 4.5, 3, false, 10 },
+    };
+
+    // Whether the stored items of a section are exactly these, in this
+    // order, in that font (places as the Single columns keep them).
+    bool elementos_son(db::Database& base, int codigo, const QString& seccion, const QList<Elemento>& elementos,
+        const char* fuente)
+    {
+        auto c = base.openCursor(QStringLiteral("SELECT [Campo], [Texto], [Horizontal], [Vertical], [Alineacion], "
+                                                "[Fuente], [Tamaño], [Negrita] FROM [Campos Impresion Documentos] "
+                                                "WHERE [Codigo] = ? AND [Ubicacion] = ? ORDER BY [Linea]"),
+            { codigo, seccion });
+        qsizetype i = 0;
+        for (; !c->eof(); c->moveNext(), ++i) {
+            if (i >= elementos.size())
+                return false;
+            const Elemento& e = elementos[i];
+            auto cerca = [](const QVariant& v, double x) { return std::abs(v.toDouble() - x) < 1e-4; };
+            if (c->value(0).toString() != QString::fromUtf8(e.campo)
+                || c->value(1).toString() != QString::fromUtf8(e.texto) || !cerca(c->value(2), e.columna)
+                || !cerca(c->value(3), e.linea)
+                || c->value(4).toString() != (e.derecha ? QStringLiteral("Derecha") : QStringLiteral("Izquierda"))
+                || c->value(5).toString() != QString::fromLatin1(fuente) || !cerca(c->value(6), e.tamaño)
+                || c->value(7).toBool() != e.negrita)
+                return false;
+        }
+        return i == elementos.size();
     }
 
     // Two payment methods and two customers, so that a first invoice or
@@ -505,6 +570,30 @@ namespace {
             if (base.fieldExists(QStringLiteral("Datos Empresa"), QString::fromUtf8(c)))
                 base.execute(QStringLiteral("UPDATE [Datos Empresa] SET [%1] = 1").arg(QString::fromUtf8(c)));
     }
+}
+
+void completa_huecos_iva_formatos_ejemplo(db::Database& base)
+{
+    const QString tabla = QStringLiteral("Campos Impresion Documentos");
+    if (!base.tableExists(tabla) || !base.tableExists(QStringLiteral("Formatos Impresion Documentos")))
+        return;
+    const QString pie = QStringLiteral("Pie");
+    db::Transaction tx(base);
+    for (const auto& [codigo, descripcion] : { std::pair { kFormatoFacturaA4Ejemplo, "Factura A4" },
+             std::pair { kFormatoNotaVentaA4Ejemplo, "Nota de Venta A4" } }) {
+        auto f = base.openCursor(
+            QStringLiteral("SELECT [Descripcion] FROM [Formatos Impresion Documentos] WHERE [Codigo] = ?"), { codigo });
+        if (f->eof() || f->value(0).toString() != QString::fromUtf8(descripcion))
+            continue;
+        f.reset();
+        // A foot the person changed is theirs.
+        if (!elementos_son(base, codigo, pie, kPiePaginaVentaDosHuecos, "Arial"))
+            continue;
+        base.execute(QStringLiteral("DELETE FROM [Campos Impresion Documentos] WHERE [Codigo] = ? AND [Ubicacion] = ?"),
+            { codigo, pie });
+        inserta_elementos(base, codigo, pie, pie_pagina_venta(), "Arial");
+    }
+    tx.commit();
 }
 
 void rellena_empresa_ejemplo(db::Database& base)

@@ -30,4 +30,10 @@ inline constexpr int kFormatoNotaVentaA4Ejemplo = 7;
 // transaction. Only the first start's company gets them.
 void rellena_empresa_ejemplo(db::Database& base);
 
+// The A4 invoice and note of a company an earlier first start made printed
+// two tax slots: their foot, when it is still the one written then, gets a
+// row for every slot, as a first start writes it now. A format whose foot
+// was changed is left as it is. One transaction.
+void completa_huecos_iva_formatos_ejemplo(db::Database& base);
+
 } // namespace vq::schema

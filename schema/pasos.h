@@ -68,6 +68,11 @@ PasoActualizacion paso_factura_tickets();
 inline const QString kPasoIndicesTesoreriaDocumento = QStringLiteral("IndicesTesoreriaDocumento");
 PasoActualizacion paso_indices_tesoreria_documento();
 
+// Own step: the example A4 invoice and note, as an earlier first start wrote
+// them, print a row for every tax slot of the document.
+inline const QString kPasoHuecosIvaFormatosEjemplo = QStringLiteral("HuecosIvaFormatosEjemplo");
+PasoActualizacion paso_huecos_iva_formatos_ejemplo();
+
 // The treasury tables looked up by the document they settle, with the name
 // of the index on their column Factura.
 struct IndiceTesoreriaDocumento {

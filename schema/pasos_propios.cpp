@@ -1,6 +1,7 @@
 // The program's own upgrade steps. They come after the guard of the original
 // list, so each one is looked up by its own name in the step log.
 #include "platform/db/database.h"
+#include "schema/empresaejemplo.h"
 #include "schema/pasos.h"
 
 namespace vq::schema {
@@ -184,6 +185,9 @@ namespace {
         transaccion.commit();
     }
 
+    // The example A4 invoice and note print every tax slot.
+    void actualiza_huecos_iva_formatos_ejemplo(ContextoPaso& c) { completa_huecos_iva_formatos_ejemplo(c.base()); }
+
 } // namespace
 
 namespace {
@@ -240,6 +244,12 @@ PasoActualizacion paso_indices_tesoreria_documento()
         actualiza_indices_tesoreria_documento);
 }
 
+PasoActualizacion paso_huecos_iva_formatos_ejemplo()
+{
+    return paso_propio(48, "actualiza_huecos_iva_formatos_ejemplo", kPasoHuecosIvaFormatosEjemplo,
+        actualiza_huecos_iva_formatos_ejemplo);
+}
+
 void registra_pasos_propios()
 {
     registra_paso(paso_si_no_sin_nulos());
@@ -249,6 +259,7 @@ void registra_pasos_propios()
     registra_paso(paso_factura_tickets());
     registra_paso(paso_pagos_rectificativa());
     registra_paso(paso_indices_tesoreria_documento());
+    registra_paso(paso_huecos_iva_formatos_ejemplo());
 }
 
 } // namespace vq::schema

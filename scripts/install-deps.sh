@@ -16,6 +16,7 @@ PACKAGES=(
   qt6-pdf-dev
   wkhtmltopdf
   libreoffice-writer-nogui
+  python3-dbfread
 )
 
 missing=()

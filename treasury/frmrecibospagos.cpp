@@ -82,9 +82,8 @@ void FichaRecibosPagos::construye_extras()
     picEuro1->setObjectName(QStringLiteral("picEuro_1"));
     picPts1 = new QLabel(panel);
     picPts1->setObjectName(QStringLiteral("picPts_1"));
-    const QPixmap moneda = imagen_moneda_secundaria();
-    picEuro1->setPixmap(moneda);
-    picPts1->setPixmap(moneda);
+    pon_marca_moneda(picEuro1, 2);
+    pon_marca_moneda(picPts1, 1);
     auto* otra = new QHBoxLayout;
     otra->addWidget(etiEuro1);
     otra->addWidget(picEuro1);

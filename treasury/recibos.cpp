@@ -466,6 +466,14 @@ bool LogicaRecibos::reparte_iban()
         emit pide_foco(IBAN);
         return false;
     }
+    // IBAN digits made for an account whose own check pair is wrong are
+    // right digits of a wrong account.
+    if (calcula_digitos_control(cuenta.left(8), cuenta.mid(10, 10)) != cuenta.mid(8, 2)) {
+        avisa(QStringLiteral("El IBAN «%1» no es válido: el DC %2 no corresponde a la Entidad, Sucursal y Cuenta.")
+                  .arg(t, cuenta.mid(8, 2)));
+        emit pide_foco(IBAN);
+        return false;
+    }
     cambia_texto(IBAN, limpio.left(4));
     cambia_texto(Entidad, cuenta.mid(0, 4));
     cambia_texto(Sucursal, cuenta.mid(4, 4));

@@ -10,6 +10,10 @@ namespace vq::db {
 
 namespace {
 
+    // The probes of an idle link: the first after this many seconds, then
+    // one every interval, the link given up after this many unanswered.
+    constexpr int kSondeoInactivoS = 30, kSondeoIntervaloS = 10, kSondeosPerdidos = 3;
+
     ServerSettings& current()
     {
         static ServerSettings s;
@@ -44,7 +48,21 @@ namespace {
 
 } // namespace
 
-QString ServerSettings::conninfo() const { return conninfoOf(*this, true); }
+QString ServerSettings::conninfo() const
+{
+    // A link that dies without a word (a terminal switched off, a cable
+    // pulled out) is found by probes within a minute and a half, at both
+    // ends: the server drops the dead terminal's sessions, and with them its
+    // number and its locks, instead of keeping them for the two hours of the
+    // system's default.
+    return conninfoOf(*this, true)
+        + QStringLiteral(" keepalives=1 keepalives_idle=%1 keepalives_interval=%2 keepalives_count=%3 "
+                         "options='-c tcp_keepalives_idle=%1 -c tcp_keepalives_interval=%2 "
+                         "-c tcp_keepalives_count=%3'")
+              .arg(kSondeoInactivoS)
+              .arg(kSondeoIntervaloS)
+              .arg(kSondeosPerdidos);
+}
 
 QString ServerSettings::description() const { return conninfoOf(*this, false); }
 

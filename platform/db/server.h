@@ -24,9 +24,11 @@ struct ServerSettings {
 
     // Empty: the SQLite files.
     bool isSet() const { return !host.trimmed().isEmpty() || !database.trimmed().isEmpty(); }
-    // The libpq connection string, every value quoted.
+    // The libpq connection string, every value quoted, with the probes of
+    // an idle link at both ends (a dead terminal's sessions go in about a
+    // minute and a half).
     QString conninfo() const;
-    // The same without the password, for messages and logs.
+    // The same without the password and the probes, for messages and logs.
     QString description() const;
 };
 

@@ -45,11 +45,6 @@ namespace {
             return {};
         return ruta_local(ruta);
     }
-
-    struct TicketAparcado {
-        QString personas;
-        bool comprobante = false;
-    };
 } // namespace
 
 bool lee_mostrar_comensales()
@@ -119,7 +114,9 @@ QVector<MesaDibujada> Comedor::MostrarMesas() const
     const int32_t salon = m_salones[m_salon].Codigo;
 
     // The tables' own pictures and the newest parked ticket of each table:
-    // two reads, whatever the number of tables.
+    // two reads, whatever the number of tables. Taken only when both went
+    // through: a map that cannot read shows what it last knew, not every
+    // table free.
     QHash<QString, QPair<QString, QString>> imagenes;
     QHash<QString, TicketAparcado> aparcados;
     try {
@@ -141,9 +138,15 @@ QVector<MesaDibujada> Comedor::MostrarMesas() const
                 { formatea_valor(t->value(1)),
                     t->text(2).compare(QLatin1String("Comprobante"), Qt::CaseInsensitive) == 0 });
         }
+        m_imagenes = std::move(imagenes);
+        m_aparcados = std::move(aparcados);
+        m_fallo = nullptr;
     } catch (const std::exception& e) {
         escribe_causa_log(QStringLiteral("frmComedor"), e);
+        m_fallo = std::current_exception();
     }
+    const auto& imagenesLeidas = m_imagenes;
+    const auto& aparcadosLeidos = m_aparcados;
 
     for (int i = 0; i < m_mesas.size(); ++i) {
         const DatosMesa& m = m_mesas[i];
@@ -152,10 +155,10 @@ QVector<MesaDibujada> Comedor::MostrarMesas() const
         MesaDibujada d;
         d.indice = i;
         d.celda = QPoint(m.Horizontal, m.Vertical);
-        const auto propias = imagenes.value(m.Codigo);
+        const auto propias = imagenesLeidas.value(m.Codigo);
         QString comensales;
-        const auto aparcado = aparcados.constFind(m.Codigo);
-        if (aparcado == aparcados.constEnd()) {
+        const auto aparcado = aparcadosLeidos.constFind(m.Codigo);
+        if (aparcado == aparcadosLeidos.constEnd()) {
             d.estado = EstadoMesa::Libre;
             comensales = m.Personas;
             d.imagen = imagen_propia(propias.first);

@@ -6,12 +6,15 @@
 // storing the positions. frmComedor draws what this class gives and hands it
 // the mouse.
 
+#include <QHash>
+#include <QPair>
 #include <QPoint>
 #include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVector>
 #include <cstdint>
+#include <exception>
 #include <optional>
 
 namespace vq::pos {
@@ -85,8 +88,11 @@ public:
 
     // What the floor of the room shown holds, in list order (later entries
     // are drawn over earlier ones on the same cell). Two reads of the file,
-    // whatever the number of tables; a failing read draws every table free.
+    // whatever the number of tables. A failing read keeps each table as the
+    // last read showed it (free when none did) and is kept in fallo_lectura
+    // until a read succeeds.
     QVector<MesaDibujada> MostrarMesas() const;
+    const std::exception_ptr& fallo_lectura() const { return m_fallo; }
 
     // The mouse on the floor, in pixels of the floor panel.
     // Press: the first table of the room on that cell is held; the marker's
@@ -132,6 +138,16 @@ private:
     int m_pulsada = -1;
     bool m_cambios = false;
     QSet<int> m_movidas; // positions in the list of the tables moved or arranged
+    // What the last read that went through found: the tables' own pictures
+    // and the newest parked ticket of each table; and the failure of the
+    // last read, when it failed.
+    struct TicketAparcado {
+        QString personas;
+        bool comprobante = false;
+    };
+    mutable QHash<QString, QPair<QString, QString>> m_imagenes;
+    mutable QHash<QString, TicketAparcado> m_aparcados;
+    mutable std::exception_ptr m_fallo;
 };
 
 } // namespace vq::pos

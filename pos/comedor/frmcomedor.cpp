@@ -7,6 +7,8 @@
 #include "core/utilidades.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
+#include "platform/db/dberrors.h"
+#include "platform/error.h"
 #include "platform/twips.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/olecolor.h"
@@ -22,6 +24,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -167,6 +170,27 @@ frmComedor::frmComedor(QWidget* parent)
     m_s->resize(twipsToPixels(990), twipsToPixels(990));
     m_s->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_s->hide();
+
+    // Over the floor's foot while the state of the tables cannot be read:
+    // the floor then shows them as last read.
+    m_avisoLectura = new QLabel(m_p);
+    m_avisoLectura->setObjectName(QStringLiteral("avisoLectura"));
+    m_avisoLectura->setText(QStringLiteral("No se puede leer el estado de las mesas: se muestran como estaban. Se "
+                                           "actualizará en cuanto vuelva la conexión."));
+    m_avisoLectura->setWordWrap(true);
+    m_avisoLectura->setFont(fuente_comedor(true));
+    m_avisoLectura->setMargin(6);
+    m_avisoLectura->setStyleSheet(
+        QStringLiteral("QLabel#avisoLectura { color: rgb(255, 255, 255); background: rgb(176, 0, 0); }"));
+    m_avisoLectura->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_avisoLectura->hide();
+
+    // The server back after a loss: the map reads at once instead of at its
+    // next reload.
+    al_volver_conexion(this, [this] {
+        if (m_intentoCarga && (!m_cargado || m_comedor.fallo_lectura()))
+            TmrRecarga_Timer();
+    });
 
     m_grupoSalones = new QButtonGroup(this);
     m_grupoSalones->setExclusive(true);
@@ -348,6 +372,25 @@ void frmComedor::MostrarMesas(int& salon)
 void frmComedor::redibuja()
 {
     m_dibujo = m_comedor.NumSalones() > 0 ? m_comedor.MostrarMesas() : QVector<MesaDibujada>();
+    if (const std::exception_ptr fallo = m_comedor.fallo_lectura()) {
+        // A lost server is told once, as every read of the program tells it;
+        // the floor says so for as long as it lasts.
+        try {
+            std::rethrow_exception(fallo);
+        } catch (const VqError& e) {
+            if (e.numero() == db::dberr::NetworkError)
+                muestra_error(e);
+        } catch (const std::exception&) {
+        }
+        m_avisoLectura->setFixedWidth(std::max(1, m_p->width()));
+        m_avisoLectura->adjustSize();
+        // Along the floor's foot, clear of the tables, placed from the top.
+        m_avisoLectura->move(0, std::max(0, m_p->height() - m_avisoLectura->height()));
+        m_avisoLectura->show();
+        m_avisoLectura->raise();
+    } else {
+        m_avisoLectura->hide();
+    }
     QPixmap lienzo(m_p->size().expandedTo(QSize(1, 1)));
     lienzo.fill(palette().color(QPalette::Window));
     QPainter pintor(&lienzo);

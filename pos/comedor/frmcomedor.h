@@ -18,6 +18,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QLabel;
 class QPushButton;
 class QToolBar;
 
@@ -69,6 +70,8 @@ public:
     QPushButton* optSalon(int indice) const; // 0 is the hidden template
     const QTimer& TmrRecarga() const { return m_TmrRecarga; }
     bool cargado() const { return m_cargado; }
+    // The notice over the floor while the tables' state cannot be read.
+    QLabel* aviso_lectura() const { return m_avisoLectura; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -93,6 +96,7 @@ private:
     QCheckBox* m_chkComensales = nullptr;
     PanelSuelo* m_p = nullptr;
     QFrame* m_s = nullptr;
+    QLabel* m_avisoLectura = nullptr;
     QWidget* m_columnaSalones = nullptr;
     QButtonGroup* m_grupoSalones = nullptr;
     QVector<QPushButton*> m_optSalon;

@@ -98,8 +98,10 @@ void TicketPantalla::aplazar_ticket(bool irSala)
         PanelTicket[4] = kAplazadoTexto;
         if (!TicketNuevo)
             TicketModificado = true;
-        const QString numero = bdCampo[0];
         if (guarda_ticket()) {
+            // The number the save stored: a new ticket whose number another
+            // terminal took meanwhile was stored under the next one.
+            const QString numero = formatea_valor(QVariant(qlonglong(UltimoTicketGuardado)), tipo_valor::Codigo);
             if (!sinMensajes)
                 msgBox(QStringLiteral("Ticket número ") + numero + QStringLiteral(" aplazado"), MsgIcon::Information,
                     MsgButtons::Ok, TituloFormulario);

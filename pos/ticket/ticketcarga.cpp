@@ -167,9 +167,13 @@ void TicketPantalla::setIntAlto(int32_t twips) { estado().AltoPantallaTpv = twip
 void TicketPantalla::Form_Load()
 {
     TerminalActual = terminal_activo_ajustes();
+    TerminalEnEspera.clear();
     AvisoTerminal = toma_terminal_propio(estado().FicheroEmpresa, TerminalActual);
-    if (!AvisoTerminal.isEmpty())
+    if (!AvisoTerminal.isEmpty()) {
+        if (vb::val(TerminalActual) > 0)
+            TerminalEnEspera = TerminalActual;
         TerminalActual = QStringLiteral("0");
+    }
     PorcentajePropinaDefecto = int16_t(std::clamp<qint64>(
         entero_carga_ticket(QStringLiteral("0") + settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("PropinaDefecto"))),
         -32768, 32767));
@@ -763,8 +767,8 @@ QString texto_ticket_en_uso(const QString& marca)
             descripcion = db::toText(t.value(QStringLiteral("Descripcion")));
     }
     const QString salto = QStringLiteral("\r\n\r\n");
-    return QStringLiteral("Este tickets ya se encuentra en uso en ") + salto + descripcion + salto
-        + QStringLiteral("Cierre el tickets para poder abrirlo aqui");
+    return QStringLiteral("Este ticket ya se encuentra en uso en ") + salto + descripcion + salto
+        + QStringLiteral("Cierre el ticket para poder abrirlo aquí");
 }
 
 QString TicketPantalla::devolverFlags(QString& numero, bool& reservar)
@@ -788,14 +792,24 @@ QString TicketPantalla::devolverFlags(QString& numero, bool& reservar)
 
 void TicketPantalla::sigue_terminal_propio()
 {
-    if (vb::val(TerminalActual) == 0)
+    if (vb::val(TerminalActual) == 0) {
+        // The number another program held: free again once that program
+        // ended (or the server dropped its dead session), and then ours.
+        if (TerminalEnEspera.isEmpty()
+            || !toma_terminal_propio(estado().FicheroEmpresa, TerminalEnEspera).isEmpty())
+            return;
+        TerminalActual = std::exchange(TerminalEnEspera, QString());
+        AvisoTerminal.clear();
         return;
+    }
     // A hold the server forgot (it restarted) is taken again; when another
-    // program took the number meanwhile, this screen has none from now on.
+    // program took the number meanwhile, this screen goes on without one
+    // until it is free again.
     const QString aviso = toma_terminal_propio(estado().FicheroEmpresa, TerminalActual);
     if (aviso.isEmpty())
         return;
     AvisoTerminal = aviso;
+    TerminalEnEspera = TerminalActual;
     TerminalActual = QStringLiteral("0");
 }
 

@@ -381,12 +381,12 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     db::Transaction transaccion(base);
     // A commit that could not learn its end leaves what it stored for the
     // next save to ask about.
-    const auto confirma = [&](int32_t numero, bool enFactura) {
+    const auto confirma = [&](int32_t numero, bool enFactura, const QByteArray& huella = {}) {
         try {
             transaccion.commit();
         } catch (const VqError& e) {
             if (e.numero() == db::dberr::CommitUnknown)
-                GuardadoPendiente = GuardadoIncierto { numero, enFactura, GuardandoCobro };
+                GuardadoPendiente = GuardadoIncierto { numero, enFactura, GuardandoCobro, huella, imagen_guardado() };
             throw;
         }
     };
@@ -608,7 +608,7 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
             base, numero, columnas, { { QStringLiteral("Facturado"), comprobado.facturado } }, escritas);
     else if (tickets)
         huella = huella_ticket_escrito(base, numero, escritas);
-    confirma(numero, false);
+    confirma(numero, false, huella);
     // The stored ticket is now what the screen shows, free for every terminal.
     HuellaTicket = huella;
     NumeroHuella = numero;
@@ -646,6 +646,24 @@ void TicketPantalla::muestra_ultimo_guardado(int32_t numero)
 
 void TicketPantalla::tras_guardar() { pon_ticket_modificado(false); }
 
+QStringList TicketPantalla::imagen_guardado() const
+{
+    QStringList r { PanelTicket[5], PanelTicket[6], PanelTicket[11], comCamarero, comMesa, etiImportes[3],
+        bdCampo[20], bdCampo[22], bdCampo[23], NotasTicket, chkCuenta ? QStringLiteral("1") : QStringLiteral("0") };
+    for (int n = 1; n <= 3; ++n)
+        r << texFP[size_t(n)] << etiFP[size_t(n)];
+    const RejillaTexto& g = gridArticulos;
+    for (int i = 1; i < g.Rows(); ++i) {
+        QStringList celdas;
+        for (int c = 0; c < Total; ++c)
+            celdas << g.TextMatrix(i, c);
+        // Empty rows are not written.
+        if (!celdas.at(Referencia).isEmpty() || !celdas.at(Descripcion).isEmpty())
+            r << celdas.join(u'\t');
+    }
+    return r;
+}
+
 TicketPantalla::DesenlaceGuardado TicketPantalla::resuelve_guardado_incierto()
 {
     if (!GuardadoPendiente)
@@ -664,6 +682,29 @@ TicketPantalla::DesenlaceGuardado TicketPantalla::resuelve_guardado_incierto()
     avisa_guardado_incierto(*guardado);
     if (!*guardado)
         return DesenlaceGuardado::NoGuardado;
+    if (!g.factura && !g.cobro && !g.huella.isEmpty() && imagen_guardado() != g.pantalla) {
+        // Stored, and the screen changed since (a round added while the
+        // server was away): the screen now stands for the stored ticket as
+        // that save wrote it, and its changes are saved on it, checked as
+        // any change of a stored ticket.
+        TicketNuevo = false;
+        HayTickets = true;
+        PrimeraVez = false;
+        UltimoTicketGuardado = g.numero;
+        bdCampo[0] = formatea_valor(QVariant(qlonglong(g.numero)), tipo_valor::Codigo);
+        PanelTicket[1] = QStringLiteral("Tickets: ") + bdCampo[0];
+        bdCampo0Habilitado = false;
+        HuellaTicket = g.huella;
+        NumeroHuella = g.numero;
+        TicketTomado = 0;
+        LecturaTomada.reset();
+        if (!TicketsNavegacion.abierto())
+            TicketsNavegacion.abre(CajaActual, false);
+        if (!TicketsNavegacion.findFirst(g.numero))
+            TicketsNavegacion.anade(g.numero);
+        pon_ticket_modificado(true);
+        return DesenlaceGuardado::GuardadoConCambios;
+    }
     // Stored: the screen shows the stored ticket, nothing is saved twice.
     TicketNuevo = false;
     HayTickets = true;
@@ -691,6 +732,7 @@ bool TicketPantalla::guarda_ticket()
             return true;
         case DesenlaceGuardado::Ninguno:
         case DesenlaceGuardado::NoGuardado:
+        case DesenlaceGuardado::GuardadoConCambios:
             break;
         }
         db::Database& base = base_empresa_abierta();
@@ -771,9 +813,18 @@ bool TicketPantalla::guarda_ticket()
     } catch (const TicketRechazado& e) {
         rechazo_ticket_pantalla(e.estado);
     } catch (const VqError& e) {
-        // A charge tells a save left unknown in its own words.
-        if (!(GuardandoCobro && e.numero() == db::dberr::CommitUnknown))
+        if (e.numero() == db::dberr::NetworkError) {
+            // Whichever statement of the save met the lost server (a read
+            // before the write, too), the save failed and is told as one,
+            // even while the loss itself was told already.
+            muestra_error(VqError(e.numero(),
+                QStringLiteral("No se pudo guardar el ticket: se perdió la conexión con el servidor. El ticket sigue "
+                               "en pantalla; guárdelo de nuevo cuando vuelva la conexión"),
+                e.detalle()));
+        } else if (!(GuardandoCobro && e.numero() == db::dberr::CommitUnknown)) {
+            // A charge tells a save left unknown in its own words.
             muestra_error(e);
+        }
     } catch (const std::exception& e) {
         muestra_error(e);
     }

@@ -632,6 +632,23 @@ bool TicketPantalla::insertar_articulo(QString codigo, bool combinar)
         pon_columna(PreguntarPrecio ? Precio : Cantidad);
         return true;
     } catch (const std::exception& e) {
+        // An article that could not be read (the server gone) leaves no
+        // line behind: a row with its code and no price would go on the
+        // ticket at nothing.
+        const int fila = g.Row;
+        if (combinar) {
+            QString celda = g.TextMatrix(fila, Referencia);
+            if (celda.endsWith(u'+' + codigo))
+                celda.chop(codigo.size() + 1);
+            g.setTextMatrix(fila, Referencia, celda);
+        } else {
+            for (int c : { Referencia, Descripcion, Coste, Talla, Detalle, Precio, Descuento, Importe, Iva })
+                g.setTextMatrix(fila, c, QString());
+        }
+        toma_variables_articulo(nullptr);
+        txtEdit.Text.clear();
+        pon_columna(Referencia);
+        ArticuloSinLeer = true;
         muestra_error(e);
         return false;
     }
@@ -688,6 +705,7 @@ void TicketPantalla::pulsar_articulo(const QString& codigo)
     const bool insertando = InsertandoArticulo;
     InsertandoArticulo = true;
     try {
+        const int filasAntes = g.Rows();
         txtEdit.Visible = false;
         pon_columna(Referencia);
         bool combinar = false;
@@ -713,7 +731,17 @@ void TicketPantalla::pulsar_articulo(const QString& codigo)
             combinar = true;
         }
         g.Redraw = !g.Redraw;
+        ArticuloSinLeer = false;
         insertar_articulo(codigo, combinar);
+        if (std::exchange(ArticuloSinLeer, false) && !combinar && g.Rows() > filasAntes && g.Row > 1) {
+            // The row opened for an article that could not be read goes
+            // again: the ticket stays as it was before the touch.
+            const int r = g.Row;
+            for (int i = r; i < g.Rows() - 1; ++i)
+                g.copiaFila(i + 1, i);
+            g.setRows(g.Rows() - 1);
+            pon_fila(r - 1);
+        }
         InsertandoArticulo = insertando;
         pon_columna(Referencia);
         calcula_totales();

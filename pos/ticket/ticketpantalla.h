@@ -329,6 +329,11 @@ public:
     // What the screen tells when it opens about a terminal without a number
     // of its own (empty when it has one).
     QString AvisoTerminal;
+    // The number this screen is set up with while another running program
+    // holds it: asked for again before each hold, and taken back once free.
+    QString TerminalEnEspera;
+    // The last article to go on a line could not be read (the server gone).
+    bool ArticuloSinLeer = false;
     int16_t PorcentajePropinaDefecto = 0;
     bool PrecioElegido = false;
     bool SaldoAplicado = false;
@@ -371,11 +376,15 @@ public:
     // server connection went inside its commit): the number it wrote, the
     // invoice it made instead of a ticket, and whether it was a charge's.
     // Before anything is saved again the server is asked how it ended; the
-    // screen showing another ticket lets it go.
+    // screen showing another ticket lets it go. It keeps the fingerprint of
+    // the ticket as written and the screen as that save read it: stored,
+    // what was changed on the screen since is saved on the stored ticket.
     struct GuardadoIncierto {
         int32_t numero = 0;
         bool factura = false;
         bool cobro = false;
+        QByteArray huella;
+        QStringList pantalla;
     };
     std::optional<GuardadoIncierto> GuardadoPendiente;
     // Called after each line row a save writes, with its line number.
@@ -524,7 +533,7 @@ public:
     void mensajeFlags(const QString& Estado);
     // Before a hold: whether this program still holds its terminal number
     // (taken again if the server forgot it); otherwise the screen goes on
-    // without one.
+    // without one, and asks for it again at the next hold.
     void sigue_terminal_propio();
     int16_t comprobarFlags(const QString&) { return 0; }
     // Takes the ticket for this terminal and shows it; otherwise tells who
@@ -597,8 +606,13 @@ private:
     // Ninguno, no save was left unknown; Pendiente, still unknown (said so);
     // Guardado, it was stored and the stored ticket is shown (nothing is
     // saved again); NoGuardado, it was not, and the screen may save it.
-    enum class DesenlaceGuardado { Ninguno, Pendiente, Guardado, NoGuardado };
+    // GuardadoConCambios: stored, and the screen changed since; it now
+    // stands for the stored ticket with those changes still to save.
+    enum class DesenlaceGuardado { Ninguno, Pendiente, Guardado, GuardadoConCambios, NoGuardado };
     DesenlaceGuardado resuelve_guardado_incierto();
+    // What a save reads from the screen besides the number and the parked
+    // state, to tell whether it changed since.
+    QStringList imagen_guardado() const;
     // The charge is saving: a save left unknown is told by the charge.
     bool GuardandoCobro = false;
     bool ticket_sobre_limite() const;

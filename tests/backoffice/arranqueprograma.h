@@ -18,6 +18,7 @@
 #include "pos/comedor/frmcomedor.h"
 #include "pos/pantalla/frmticket1024so.h"
 #include "pos/registro.h"
+#include "platform/settings.h"
 #include "pos/ticket/frminicioticket.h"
 #include "printing/registro.h"
 #include "tests/support/empresa/carpetaempresa.h"
@@ -78,6 +79,23 @@ inline void abre_empresa_del_arranque(CarpetaEmpresa& carpeta)
     estado().UsuarioActual = QStringLiteral("Supervisor");
     estado().NombreEmpresa = QStringLiteral("1");
     estado().CapturaErrores = true;
+}
+
+// The main window's first activations as at a start that reopens the last
+// company (01.MDB of the folder) for the supervisor: the company is opened
+// through the program's own opening (its identity, options and caption),
+// the shortcuts panel comes up, then the company's menus show.
+inline void arranca_con_la_ultima_empresa(backoffice::frmVenquor& w)
+{
+    auto& e = estado();
+    e.CapturaErrores = true;
+    e.CierreConsultado = -1;
+    e.SinEmpresaElegida = true;
+    e.FicheroEmpresa.clear();
+    e.UsuarioActual = QStringLiteral("Supervisor");
+    settings().save(QStringLiteral("Empresa"), QStringLiteral("ultima"), kEmpresa01);
+    w.MDIForm_Activate();
+    w.MDIForm_Activate();
 }
 
 // Each folder the till's route goes through registers itself, as at start.

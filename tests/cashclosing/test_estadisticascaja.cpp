@@ -215,5 +215,5 @@ TEST_F(EstadisticasCaja, SumsAreExactAndShownInBothCurrencies)
     EXPECT_EQ(r.filas[0].valor, QStringLiteral("-1,00"));
     estado().MonedaDual = true;
     const auto dual = calcula_estadisticas_caja(pide("3"));
-    EXPECT_EQ(dual.filas[14].valor, QStringLiteral("1,00 (166 Euros)"));
+    EXPECT_EQ(dual.filas[14].valor, QStringLiteral("1,00 (166 Pesetas)"));
 }

@@ -250,12 +250,12 @@ TEST_F(VistaCierreCaja, ElTotalRestaLaTarjetaTambienEnDosMonedas)
     EntradaVistaCierre e;
     e.dual = true;
     const VistaCierre v = vista(e);
-    EXPECT_EQ(v.etiNombre.at(2), QStringLiteral("10,00 (1.664 Euros)"));
+    EXPECT_EQ(v.etiNombre.at(2), QStringLiteral("10,00 (1.664 Pesetas)"));
     EXPECT_EQ(v.etiNombre.at(15), QStringLiteral("30,00"));
     // The figures a closing stores are numbers, whatever the labels show.
     EXPECT_EQ(v.figuras.suma_efectivo, importe_de("10"));
     EXPECT_EQ(v.figuras.total, importe_de("110"));
-    EXPECT_EQ(v.filas[1].celdas[4], QStringLiteral("20,00 (3.328 Euros)"));
+    EXPECT_EQ(v.filas[1].celdas[4], QStringLiteral("20,00 (3.328 Pesetas)"));
 }
 
 TEST_F(VistaCierreCaja, MatrizDeComprobaciones)
@@ -397,7 +397,8 @@ TEST_F(PreparacionCierreCaja, CajaFechaImpresorasYDosMonedas)
     EXPECT_EQ(p.impresora_elegida, -1);
     EXPECT_FALSE(p.propiedades_habilitado);
     EXPECT_FALSE(p.dual_visible);
-    EXPECT_EQ(p.dual_texto, QStringLiteral("Importes en Pesetas y Euros"));
+    // The main currency first, as the amounts show it.
+    EXPECT_EQ(p.dual_texto, QStringLiteral("Importes en Euros y Pesetas"));
     EXPECT_EQ(comprueba_cierre_duplicado(4, {}, {}, hoy).caja, QStringLiteral("4 -  ¡¡ NO EXISTE !! "));
 
     const QStringList impresoras { "A", "B", "A" };
@@ -411,7 +412,7 @@ TEST_F(PreparacionCierreCaja, CajaFechaImpresorasYDosMonedas)
     settings().save(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaPrincipal"), QStringLiteral("Pesetas"));
     p = comprueba_cierre_duplicado(1, {}, {}, hoy);
     EXPECT_TRUE(p.dual_visible);
-    EXPECT_EQ(p.dual_texto, QStringLiteral("Importes en Euros y Pesetas"));
+    EXPECT_EQ(p.dual_texto, QStringLiteral("Importes en Pesetas y Euros"));
 
     // The company file closed elsewhere is opened again from the program folder.
     estado().BaseDatosEmpresa.reset();

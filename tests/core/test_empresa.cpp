@@ -2,6 +2,7 @@
 #include "platform/passwordhash.h"
 #include "core/actualizador.h"
 #include "core/empresa.h"
+#include "core/mdlglobal.h"
 #include "core/estado.h"
 #include "core/menusempresa.h"
 #include "tests/support/empresa/carpetaempresa.h"
@@ -177,8 +178,10 @@ TEST(AbreEmpresa, PasswordBeforeAnyWrite)
     EXPECT_EQ(t.env.settingsStore().get(QStringLiteral("Empresa"), QStringLiteral("ultima")), u"01.MDB");
     EXPECT_TRUE(t.env.windows().shown().isEmpty()); // no password, no question
 
-    // Wrong answer, then cancel: the previous company stays open and the
-    // refused file is neither upgraded nor changed.
+    // Wrong answer, then cancel: the previous company stays open (its
+    // connection too) and the refused file is neither upgraded nor changed.
+    estado().BaseDatosEmpresa = abrir_base_datos(t.env.path(QStringLiteral("01.MDB")));
+    const auto conexion = estado().BaseDatosEmpresa;
     const QByteArray antes = test::huella(t.env.path(QStringLiteral("02.MDB")));
     t.env.windows().answerPassword(QStringLiteral("SECRETO"));
     t.env.windows().answerPassword(std::nullopt);
@@ -191,6 +194,8 @@ TEST(AbreEmpresa, PasswordBeforeAnyWrite)
         EXPECT_EQ(estado().DecimalesEuros, 3);
     }
     EXPECT_EQ(t.actualizadas.size(), 1);
+    EXPECT_EQ(estado().BaseDatosEmpresa, conexion);
+    EXPECT_TRUE(conexion->isOpen());
     EXPECT_EQ(test::huella(t.env.path(QStringLiteral("02.MDB"))), antes);
     EXPECT_EQ(t.env.settingsStore().get(QStringLiteral("Empresa"), QStringLiteral("ultima")), u"01.MDB");
     const auto& shown = t.env.windows().shown();
@@ -202,9 +207,11 @@ TEST(AbreEmpresa, PasswordBeforeAnyWrite)
     EXPECT_EQ(shown[1].title, u"Selección");
     EXPECT_EQ(shown[1].icon, MsgIcon::Information);
 
-    // The right one opens it.
+    // The right one opens it; the connection of the company left goes.
     t.env.windows().answerPassword(QStringLiteral("secreto"));
     EXPECT_TRUE(abre_empresa_con_contraseña(QStringLiteral("02.MDB")));
+    EXPECT_FALSE(estado().BaseDatosEmpresa);
+    EXPECT_FALSE(conexion->isOpen());
     EXPECT_EQ(estado().FicheroEmpresa, u"02.MDB");
     EXPECT_EQ(estado().DecimalesEuros, 4);
     EXPECT_EQ(t.actualizadas.last(), u"02.MDB");
@@ -383,6 +390,15 @@ TEST(FicherosEmpresa, NamesAndIdentity)
     EXPECT_EQ(dime_datos_empresa_fichero(QStringLiteral("01.MDB"), false, 3), u"2025");
     EXPECT_EQ(dime_datos_empresa_fichero(QStringLiteral("01.MDB"), false, 0), u"1 - BAR (01.MDB)");
     EXPECT_FALSE(estado().BaseDatosEmpresa);
+    // The open company's connection, which the windows work through, stays
+    // as it is whichever file is read.
+    estado().BaseDatosEmpresa = abrir_base_datos(t.env.path(QStringLiteral("01.MDB")));
+    const auto abierta = estado().BaseDatosEmpresa;
+    EXPECT_EQ(dime_datos_empresa_fichero(QStringLiteral("01.MDB"), false, 2), u"BAR");
+    EXPECT_EQ(dime_datos_empresa_fichero(QStringLiteral("02.MDB"), false, 2), u"(02.MDB)");
+    EXPECT_EQ(estado().BaseDatosEmpresa, abierta);
+    EXPECT_TRUE(abierta->isOpen());
+    estado().BaseDatosEmpresa.reset();
     EXPECT_EQ(dime_datos_empresa_fichero(QStringLiteral("02.MDB"), false, 1), u"(02.MDB)");
     EXPECT_EQ(dime_datos_empresa_fichero(QString(), false, 1), u"");
     EXPECT_ANY_THROW(dime_datos_empresa_fichero(QStringLiteral("08.MDB"), false, 1));

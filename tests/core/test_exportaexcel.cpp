@@ -93,6 +93,17 @@ TEST(ExportaExcel, CeldasDeUnaRejilla)
     EXPECT_TRUE(x.contains("<c r=\"B3\" t=\"inlineStr\"><is><t>31-02-2024</t>")); // no such day
     EXPECT_TRUE(x.contains("<c r=\"A1\" t=\"inlineStr\"><is><t>Codigo</t>"));
 
+    // A NUL or another control character a record brought: a blank, the
+    // rest of the cell kept, and the sheet stays well-formed XML.
+    RejillaTextos controles({ "Nota" },
+        { { QStringLiteral("antes") + QChar(0) + QStringLiteral("despues") },
+            { QStringLiteral("a") + QChar(0x1b) + u'b' + QChar(0x0c) + u'c' } });
+    const QString con_controles = env.path(QStringLiteral("controles.xlsx"));
+    ASSERT_TRUE(exporta_rejilla_excel(con_controles, controles));
+    const QByteArray xc = hoja_de(con_controles);
+    EXPECT_TRUE(xc.contains("<c r=\"A2\" t=\"inlineStr\"><is><t>antes despues</t>")) << xc.constData();
+    EXPECT_TRUE(xc.contains("<c r=\"A3\" t=\"inlineStr\"><is><t>a b c</t>")) << xc.constData();
+
     EXPECT_FALSE(exporta_rejilla_excel(QString(), m));
     EXPECT_EQ(env.windows().messages(), QStringList { QStringLiteral(" Falta la ruta del archivo de Excel.") });
     EXPECT_FALSE(exporta_rejilla_excel(QStringLiteral("/proc/no/se/puede.xlsx"), m));

@@ -24,7 +24,10 @@ TEST(Destino, CadaAjusteDaSuSalida)
         { 1, "[Windows]. Caja larga", "Si", "", "COM 1", FormaDestino::Cola, "Caja larga", "", "Caja larga en " },
         { 1, "[Windows]. Caja larga 2", "No", "", "", FormaDestino::Pagina, "Caja larga", "", "Caja larga en " },
         { 2, "[Windows]. Oficina", "Si", "", "", FormaDestino::Cola, "", "", "Oficina (no instalada)" },
-        { 2, "", "", "[Windows]. Caja", "LPT1", FormaDestino::Pagina, "Caja", "", "Caja en " },
+        // Without a connection the printer is on its port, whatever model a
+        // charge stored (the printers window shows the port).
+        { 2, "", "", "[Windows]. Caja", "LPT1", FormaDestino::Fichero, "", "LPT1", "Puerto LPT1" },
+        { 1, "", "No", "[Windows]. Caja", "COM 1", FormaDestino::Serie, "", "COM 1", "Puerto COM 1" },
         { 3, "", "Si", "Epson", "Com 2", FormaDestino::Serie, "", "Com 2", "Puerto Com 2" },
         { 1, "", "", "", "Impresora", FormaDestino::Fichero, "", "LPT1", "Puerto LPT1" },
         { 5, "", "", "", "/dev/usb/lp0", FormaDestino::Fichero, "", "/dev/usb/lp0", "Puerto /dev/usb/lp0" },

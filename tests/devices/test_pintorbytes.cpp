@@ -66,3 +66,40 @@ TEST(FuentePasoFijo, UnaFamiliaQueFaltaDaUnaDePasoFijo)
     EXPECT_EQ(familia_impresion(QStringLiteral("Arial")), QStringLiteral("Arial"));
     EXPECT_EQ(familia_impresion(QString()), QStringLiteral("Arial"));
 }
+
+// The answers about a family are kept per name, and a font added or removed
+// afterwards (a font file the program or a test loads) is seen at the next
+// question: a family of its own, copied from an installed fixed-pitch font
+// under a name nothing else has.
+TEST(FuentePasoFijo, UnaFuenteAnadidaSeVeEnLaSiguientePregunta)
+{
+    QFile f(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"));
+    if (!f.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "Falta DejaVuSansMono.ttf (fonts-dejavu-core)";
+    QByteArray datos = f.readAll();
+    // The same length, so every offset of the name table stays as it was.
+    const QString original = QStringLiteral("DejaVu Sans Mono"), propia = QStringLiteral("Vqprueba Fija Mo");
+    const auto utf16 = [](const QString& t) {
+        QByteArray b;
+        for (QChar c : t)
+            b.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
+        return b;
+    };
+    datos.replace(original.toLatin1(), propia.toLatin1());
+    datos.replace(utf16(original), utf16(propia));
+
+    const FuenteTexto ft { propia, 10 };
+    const double proporcional = ancho_texto_twips(ft, QStringLiteral("iiiii"));
+    ASSERT_FALSE(es_familia_paso_fijo(propia));
+    const int id = QFontDatabase::addApplicationFontFromData(datos);
+    ASSERT_GE(id, 0);
+    ASSERT_EQ(QFontDatabase::applicationFontFamilies(id).value(0), propia);
+    EXPECT_TRUE(es_familia_paso_fijo(propia));
+    EXPECT_EQ(familia_impresion(propia), propia);
+    EXPECT_TRUE(fuente_impresion(ft).fixedPitch());
+    // Measured in the font now there, not in the substitute measured before.
+    EXPECT_DOUBLE_EQ(ancho_texto_twips(ft, QStringLiteral("iiiii")), ancho_texto_twips(ft, QStringLiteral("MMMMM")));
+    EXPECT_NE(ancho_texto_twips(ft, QStringLiteral("iiiii")), proporcional);
+    QFontDatabase::removeApplicationFont(id);
+    EXPECT_FALSE(es_familia_paso_fijo(propia));
+}

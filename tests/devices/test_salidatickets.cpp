@@ -98,7 +98,9 @@ TEST(SalidaTickets, TextosDeConexionYDePuerto)
 
     EXPECT_EQ(ruta_puerto(QStringLiteral("Impresora")), u"/dev/lp0");
     EXPECT_EQ(ruta_puerto(QStringLiteral("lpt2")), u"/dev/lp1");
-    EXPECT_EQ(ruta_puerto(QStringLiteral("COM 3")), u"/dev/ttyS2");
+    // A serial port this terminal maps to no device is no path at all,
+    // never the machine's first serial device.
+    EXPECT_EQ(ruta_puerto(QStringLiteral("COM 3")), QString());
     EXPECT_EQ(ruta_puerto(QStringLiteral("/dev/usb/lp0")), u"/dev/usb/lp0");
     env.settingsStore().save(
         QStringLiteral("Dispositivos"), QStringLiteral("PuertoLPT1"), QStringLiteral("/dev/usb/lp3"));
@@ -144,7 +146,9 @@ TEST(SalidaTickets, ComprobacionDelPuertoDeTickets)
     test::pon_tpv(env, QStringLiteral("TicketPuerto"), QString());
     respuesta = { false, -1, false, 0 };
     EXPECT_FALSE(comprueba_impresora_tickets());
-    EXPECT_EQ(env.windows().messages(), QStringList { QStringLiteral(". Error de apertura del puerto -1") });
+    EXPECT_EQ(env.windows().messages(),
+        QStringList { QStringLiteral(
+            "La impresora de tickets no tiene puerto. Elíjalo en Utilidades > Configuración, Configurar Impresoras.") });
     env.windows().clear();
 
     // "Impresora" is LPT1; two faults, two boxes, in the order of the bits.

@@ -95,6 +95,8 @@ TEST(Visor, NumeroDePuertoYAjustes)
     test::pon_tpv(env, QStringLiteral("VisorVelocidadPuerto"), QStringLiteral("2400"));
 
     const std::pair<const char*, const char*> casos[] = {
+        // A device path typed in the page is opened as it is.
+        { "/dev/ttyUSB0", "abre /dev/ttyUSB0 2400,N,8,1" },
         { "COM 9", "abre COM9 2400,N,8,1" },
         { "LPT1", "abre COM2 2400,N,8,1" },
         { "", "abre COM2 2400,N,8,1" },

@@ -41,12 +41,16 @@ TEST(TextosImporte, ImporteEnUnaODosMonedas)
     e.MonedaPrincipal = 2;
     EXPECT_EQ(formatea_importe_dos_monedas(10.0), QStringLiteral("10,00"));
     e.MonedaDual = true;
-    EXPECT_EQ(formatea_importe_dos_monedas(10.0), QStringLiteral("10,00 (1.664 Euros)"));
-    EXPECT_EQ(formatea_importe_dos_monedas(QVariant()), QStringLiteral(" ( Euros)"));
-    e.MonedaPrincipal = 1;
-    EXPECT_EQ(formatea_importe_dos_monedas(1000.0), QStringLiteral("1.000 (6,01 Pesetas)"));
+    // The converted figure is named by the currency it is in: euros as the
+    // main currency give pesetas in brackets, and the other way round.
+    EXPECT_EQ(formatea_importe_dos_monedas(10.0), QStringLiteral("10,00 (1.664 Pesetas)"));
     EXPECT_EQ(formatea_importe_dos_monedas(QVariant()), QStringLiteral(" ( Pesetas)"));
-    settings().save(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaPrincipal"), QStringLiteral("EUR"));
+    settings().save(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaPrincipal"), QStringLiteral("PTS"));
+    EXPECT_EQ(formatea_importe_dos_monedas(10.0), QStringLiteral("10,00 (1.664 PTS)"));
+    e.MonedaPrincipal = 1;
+    EXPECT_EQ(formatea_importe_dos_monedas(1000.0), QStringLiteral("1.000 (6,01 Euros)"));
+    EXPECT_EQ(formatea_importe_dos_monedas(QVariant()), QStringLiteral(" ( Euros)"));
+    settings().save(QStringLiteral("Opciones"), QStringLiteral("TextoMonedaSecundaria"), QStringLiteral("EUR"));
     EXPECT_EQ(formatea_importe_dos_monedas(1000.0), QStringLiteral("1.000 (6,01 EUR)"));
     e.RelacionMonedas = 0;
     EXPECT_THROW(formatea_importe_dos_monedas(1000.0), std::exception);

@@ -81,5 +81,59 @@ namespace {
         }
     }
 
+    // What is changed after a save whose end is unknown is never thrown
+    // away: once the server answers it is saved on the document that save
+    // stored, or with the document when that save stored nothing. Of a
+    // stored invoice and of a new one.
+    TEST_F(EditorTrasEnlace, LoCambiadoTrasUnGuardadoInciertoSeGuardaAlVolver)
+    {
+        struct Caso {
+            bool nuevo;
+            test::EnlaceCortable::Commit corte;
+            bool guardado;
+        };
+        const Caso casos[] = {
+            { false, test::EnlaceCortable::Commit::Llega, true },
+            { false, test::EnlaceCortable::Commit::SePierde, false },
+            { true, test::EnlaceCortable::Commit::Llega, true },
+            { true, test::EnlaceCortable::Commit::SePierde, false },
+        };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(testing::Message() << (c.nuevo ? "nueva" : "guardada") << (c.guardado ? " guardado" : " no guardado"));
+            base().execute(QStringLiteral("DELETE FROM [Lineas Facturas de Venta]"));
+            base().execute(QStringLiteral("DELETE FROM [Cabecera Facturas de Venta]"));
+            documento(QStringLiteral("Facturas de Venta"), 1, {}, { { QStringLiteral("A"), 2, 1 } });
+            auto e = editor();
+            if (c.nuevo) {
+                e->nuevo_documento();
+                ASSERT_EQ(e->texto_campo(0), QStringLiteral("2"));
+                e->cambia_campo(4, QStringLiteral("1"));
+                e->cambia_celda(0, ColArticulo, QStringLiteral("A"));
+                e->cambia_celda(0, ColPrecio, QStringLiteral("1"));
+            }
+            const int numero = c.nuevo ? 2 : 1;
+            e->cambia_celda(0, ColCantidad, QStringLiteral("3"));
+            const int cortes = enlace().cortes();
+            enlace().arma(c.corte);
+            EXPECT_FALSE(e->guarda_documento());
+            ASSERT_EQ(enlace().cortes(), cortes + 1);
+
+            e->cambia_celda(0, ColCantidad, QStringLiteral("5"));
+            enlace().repara();
+            ventanas().clear();
+            EXPECT_TRUE(e->guarda_documento());
+            EXPECT_EQ(avisos(), (QStringList { texto_conexion_recuperada(), texto_guardado_incierto(c.guardado) }));
+            EXPECT_EQ(db::toDouble(valor(
+                          QStringLiteral("SELECT Cantidad FROM [Lineas Facturas de Venta] WHERE Numero = ?"), { numero })),
+                5);
+            EXPECT_EQ(db::toDouble(valor(
+                          QStringLiteral("SELECT COUNT(*) FROM [Lineas Facturas de Venta] WHERE Numero = ?"), { numero })),
+                1);
+            EXPECT_FALSE(e->DocumentoModificado());
+            EXPECT_FALSE(e->CreandoDocumento());
+            EXPECT_EQ(e->texto_celda(0, ColCantidad), QStringLiteral("5,00"));
+        }
+    }
+
 } // namespace
 } // namespace vq::editores

@@ -261,7 +261,7 @@ namespace {
         ventanas().clear();
         EXPECT_EQ(f->acepta(), FacturacionTicket::Fin::Sigue);
         ASSERT_EQ(ventanas().messages().size(), 1);
-        EXPECT_TRUE(ventanas().messages()[0].startsWith(QStringLiteral("Este tickets ya se encuentra en uso en ")));
+        EXPECT_TRUE(ventanas().messages()[0].startsWith(QStringLiteral("Este ticket ya se encuentra en uso en ")));
         EXPECT_EQ(n("Cabecera Tickets de Venta"), 1);
         EXPECT_EQ(n("Cabecera Facturas de Venta"), 0);
         EXPECT_EQ(n("Recibos de Clientes"), 0);

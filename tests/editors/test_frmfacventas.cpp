@@ -607,10 +607,10 @@ TEST_F(VentanaFacVentas, ImagenDeLaSegundaMonedaJuntoAlTotalYGastosConSusCentimo
         settings().save(
             QStringLiteral("Opciones"), QStringLiteral("ImagenMonedaSecundaria"), QString::fromLatin1(c.ajuste));
         auto f = abre(QStringLiteral("Facturas de Venta"));
-        const QImage esperada = imagen_moneda(c.imagen).toImage();
-        ASSERT_FALSE(f->picPts[8]->pixmap().isNull());
-        EXPECT_EQ(imagen(f->picPts[8]), esperada);
-        EXPECT_EQ(imagen(f->picEuro[8]), esperada);
+        // The chosen picture names currency 2 only: the total in currency
+        // 1, the peseta of a first start, takes the peseta's.
+        EXPECT_EQ(imagen(f->picEuro[8]), imagen_moneda(c.imagen).toImage());
+        EXPECT_EQ(imagen(f->picPts[8]), imagen_nombre_moneda(QStringLiteral("Pesetas")).toImage());
         f->close();
     }
     // Which of the two stands beside the total follows the document's currency.

@@ -13,10 +13,13 @@
 #include "platform/textcodec.h"
 #include "pos/registro.h"
 #include "devices/impresoras.h"
+#include "devices/medidatexto.h"
+#include "documents/totales.h"
 #include "printing/documentopdf.h"
 #include "printing/exportahtml.h"
 #include "printing/frmimprimirdocumentos.h"
 #include "printing/registro.h"
+#include "printing/ticketformato.h"
 #include "tests/devices/ajustestpv.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
@@ -226,9 +229,8 @@ QString html_a_pdf(const QString& pagina, const QString& pdf)
 } // namespace
 
 // Twelve portions at 4,50 without tax, 10 % on top: on the receipt printer
-// the units stand whole in their column; in the PDF of "Crear PDF" the
-// quantity with its decimals stands whole on the page, clear of the
-// description beside it.
+// the units stand whole in their column; in the PDF of "Crear PDF" they
+// stand whole on the page too, clear of the description beside it.
 TEST_F(ImprimirPrimerDocumento, UnaFacturaSaleEnteraConClienteLineaBaseIvaYTotal)
 {
     auto f = emite(QStringLiteral("Facturas de Venta"), QStringLiteral("2"), Qt::Key_9, QStringLiteral("12"));
@@ -247,13 +249,14 @@ TEST_F(ImprimirPrimerDocumento, UnaFacturaSaleEnteraConClienteLineaBaseIvaYTotal
             dialogo = d;
     ASSERT_NE(dialogo, nullptr);
     QTest::mouseClick(dialogo->btnWeb, Qt::LeftButton);
+    // The line's units as the receipt prints them, after the column titles.
     const auto pdf = en_pdf(QDir(estado().CarpetaTrabajo).filePath(QStringLiteral("factura1.pdf")),
-        { QStringLiteral("12,00"), QStringLiteral("Ración de patatas") });
-    ASSERT_EQ(pdf.size(), 2);
-    ASSERT_TRUE(pdf[0] && pdf[1]);
-    EXPECT_GE(pdf[0]->left(), 0);
-    EXPECT_LT(pdf[0]->right(), pdf[1]->left());
-    EXPECT_NEAR(pdf[0]->center().y(), pdf[1]->center().y(), 0.05);
+        { QStringLiteral("Importe"), QStringLiteral("12"), QStringLiteral("Ración de patatas") });
+    ASSERT_EQ(pdf.size(), 3);
+    ASSERT_TRUE(pdf[1] && pdf[2]);
+    EXPECT_GE(pdf[1]->left(), 0);
+    EXPECT_LT(pdf[1]->right(), pdf[2]->left());
+    EXPECT_NEAR(pdf[1]->center().y(), pdf[2]->center().y(), 0.05);
 #endif
 }
 
@@ -287,58 +290,112 @@ TEST_F(ImprimirPrimerDocumento, UnaFacturaDeClientesVariosSinCodigoPostalInventa
     EXPECT_TRUE(r.contains(QStringLiteral("     2 Ración de patatas    4,50    9,00"))) << r.join(u'\n').toStdString();
 }
 
-// Every receipt format of the example company in the PDF and in HTML: a
-// document's lines stand one under another, one text row apart, as the
-// receipt printer prints them.
-TEST_F(ImprimirPrimerDocumento, LosFormatosDeReciboEnPdfYHtmlSinLineasEnBlanco)
+// Every receipt format of the example company through the print dialog:
+// what "Imprimir" sends to the receipt printer's port is what "Crear PDF"
+// and the designer's HTML preview show, line for line (the table and the
+// waiter, the amount handed over and the change, a long description cut as
+// the receipt cuts it), each line whole on the page in its character cells
+// and clear of the one above it, however large its letters.
+TEST_F(ImprimirPrimerDocumento, LosFormatosDeReciboEnPdfYHtmlSonElRecibo)
 {
     const QDate hoy = QDate::currentDate();
     for (const char* tipo : { "Tickets de Venta", "Facturas de Venta", "Notas de Venta" }) {
         const QString t = QString::fromUtf8(tipo);
         QVariantMap cabecera { { QStringLiteral("Numero"), 7 }, { QStringLiteral("Fecha"), hoy },
             { QStringLiteral("Cliente"), 2 }, { QStringLiteral("Moneda"), 2 } };
+        if (t == documentos::kTickets)
+            cabecera.insert({ { QStringLiteral("Mesa"), 2 }, { QStringLiteral("Camarero"), 1 },
+                { QStringLiteral("Entrega"), 50 } });
+        else
+            cabecera.insert(QStringLiteral("Razon Social"), QStringLiteral("Bar & <Sol>"));
         carpeta.añade_fila(QStringLiteral("Cabecera ") + t, cabecera);
         int n = 0;
-        for (const auto& [articulo, descripcion] : { std::pair { "5", "Café solo" }, { "8", "Bocadillo mixto" } })
+        for (const auto& [articulo, descripcion, cantidad] :
+            { std::tuple { "5", "Café solo", 12 }, { "8", "Bocadillo mixto con queso y jamón", 1 } })
             carpeta.añade_fila(QStringLiteral("Lineas ") + t,
                 { { QStringLiteral("Numero"), 7 }, { QStringLiteral("Linea"), ++n },
                     { QStringLiteral("Articulo"), QString::fromUtf8(articulo) },
                     { QStringLiteral("Descripcion"), QString::fromUtf8(descripcion) },
-                    { QStringLiteral("Cantidad"), 1 }, { QStringLiteral("Precio"), 2.5 },
+                    { QStringLiteral("Cantidad"), cantidad }, { QStringLiteral("Precio"), 2.5 },
                     { QStringLiteral("IVA"), 10 } });
     }
-    // A row of the size-8 items: 18 twips a point.
-    const double fila = 8 * 18.0 / 567;
-    static const QRegularExpression top(QStringLiteral("TOP: ([-0-9.e]+)cm"));
+    auto con_texto = [](const QStringList& lineas) {
+        QStringList r;
+        for (const QString& l : lineas)
+            if (!l.trimmed().isEmpty())
+                r << l;
+        return r;
+    };
+    static const QRegularExpression apertura(QStringLiteral(
+        "LEFT: ([-0-9.e]+)cm; POSITION: absolute; TOP: ([-0-9.e]+)cm; font-size: (\\d+)pt; .*font-family: &quot;([^&]+)&quot;"));
     for (const int formato : { 1, 2, 3, 4, 5 }) {
         SCOPED_TRACE(formato);
+        QFile::remove(puerto());
+        ASSERT_TRUE(impresion::imprime_documento_papel(formato, 7, false, false, false, false));
+        const QStringList recibo = con_texto(impreso());
+        ASSERT_GE(recibo.size(), 8);
+        const QString todo = recibo.join(u'\n');
+        if (formato <= 3)
+            EXPECT_TRUE(todo.contains(QStringLiteral("Mesa:     Mesa 2")) && todo.contains(QStringLiteral("Camarero: Ana")))
+                << todo.toStdString();
+
+        // The PDF's texts by rows; a run of characters at its cell (the
+        // recorder's character is 0.2 cm wide).
         auto pdf = std::make_unique<ObjetoImpresoraFalso>();
         ObjetoImpresoraFalso& rec = *pdf;
         instala_objeto_impresora(std::move(pdf));
         ASSERT_EQ(impresion::dibuja_documentos_pdf(rec, formato, { 7 }), 1);
         rec.fin_documento();
         ASSERT_EQ(rec.documentos.size(), 1);
-        QList<double> en_pdf;
-        for (const QString& texto : { QStringLiteral("Café solo"), QStringLiteral("Bocadillo mixto") })
-            for (const auto& c : rec.documentos.first().cajas)
-                if (c.texto == texto)
-                    en_pdf << c.caja.top();
-        ASSERT_EQ(en_pdf.size(), 2);
-        EXPECT_NEAR(en_pdf[1] - en_pdf[0], fila, 1e-6);
-
-        const QStringList pagina = impresion::pagina_documento_html(formato, 7);
-        QList<double> en_html;
-        for (const QString& texto : { QStringLiteral("Bocadillo"), QStringLiteral("solo") }) {
-            qsizetype i = pagina.indexOf(QRegularExpression(QStringLiteral(".*") + texto + QStringLiteral(".*</div>.*")));
-            ASSERT_GE(i, 0) << texto.toStdString();
-            for (; i >= 0; --i)
-                if (const auto m = top.match(pagina[i]); m.hasMatch()) {
-                    en_html << m.captured(1).toDouble();
-                    break;
-                }
+        QList<std::pair<QRectF, QString>> filas;
+        for (const auto& c : rec.documentos.first().cajas) {
+            if (c.texto.isEmpty())
+                continue;
+            EXPECT_GE(c.caja.left(), 0) << c.texto.toStdString();
+            const int columna = int(std::lround(c.caja.left() / 0.2));
+            if (filas.isEmpty() || std::abs(filas.last().first.top() - c.caja.top()) > 1e-9)
+                filas.append({ c.caja, QString() });
+            QString& fila = filas.last().second;
+            fila = fila.leftJustified(columna) + c.texto;
         }
-        ASSERT_EQ(en_html.size(), 2);
-        EXPECT_NEAR(en_html[0] - en_html[1], fila, 1e-3);
+        QStringList en_pdf;
+        for (qsizetype i = 0; i < filas.size(); ++i) {
+            en_pdf << filas[i].second;
+            if (i > 0)
+                EXPECT_GE(filas[i].first.top(), filas[i - 1].first.bottom() - 1e-9) << filas[i].second.toStdString();
+        }
+        EXPECT_EQ(en_pdf, recibo) << en_pdf.join(u'\n').toStdString();
+
+        // The page: each run of characters at its cell (a character of its
+        // font as the program measures it), the lines one under another by
+        // the height the program measures for their font.
+        const QStringList pagina = impresion::pagina_documento_html(formato, 7);
+        QStringList en_html;
+        double arriba = -1, abajo = 0;
+        for (qsizetype i = 0; i + 1 < pagina.size(); ++i) {
+            const auto m = apertura.match(pagina[i]);
+            if (!m.hasMatch())
+                continue;
+            QString texto = pagina[i + 1].left(pagina[i + 1].indexOf(QStringLiteral("</div>")));
+            texto.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+                .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            FuenteTexto f;
+            f.nombre = m.captured(4);
+            f.tamaño = m.captured(3).toDouble();
+            f.negrita = pagina[i].contains(QStringLiteral("<b>"));
+            const double top = m.captured(2).toDouble();
+            if (std::abs(top - arriba) > 1e-6) {
+                EXPECT_GE(top, abajo - 1e-4) << texto.toStdString();
+                en_html << QString();
+                arriba = top;
+                abajo = top + alto_texto_twips(f, QString()) / 567;
+            }
+            const double columna = m.captured(1).toDouble() / (ancho_texto_twips(f, QStringLiteral("0")) / 567);
+            EXPECT_NEAR(columna, std::round(columna), 1e-3) << texto.toStdString();
+            en_html.last() = en_html.last().leftJustified(int(std::lround(columna))) + texto;
+        }
+        EXPECT_EQ(en_html, recibo) << en_html.join(u'\n').toStdString();
     }
 }
 
@@ -420,10 +477,10 @@ TEST_F(ImprimirPrimerDocumento, LaFacturaA4EsLaMismaEnPapelPdfYHtml)
         // The line: 12 units whole, beside its description.
         { "12,00", 3.5, 9.5, true }, { "Ración de patatas", 4, 9.5 }, { "4,50", 15.5, 9.5, true },
         { "54,00", 19.5, 9.5, true },
-        // The foot band, 6 cm high: the free second slot prints nothing.
+        // The foot band, 6 cm high: the free slots print nothing.
         { "Base imponible", 1.5, 24.4 }, { "% IVA", 6, 24.4 }, { "Cuota IVA", 8, 24.4 },
         { "54,00", 4.5, 25, true }, { "10", 7, 25, true }, { "5,40", 10, 25, true }, { "TOTAL", 13, 25 },
-        { "59,40", 19.5, 25, true }, { "Forma de pago:", 1.5, 26.7 }, { "30 días", 4.5, 26.7 },
+        { "59,40", 19.5, 25, true }, { "Forma de pago:", 1.5, 28.3 }, { "30 días", 4.5, 28.3 },
     };
     QStringList esperados;
     for (const Item& i : items)
@@ -486,4 +543,70 @@ TEST_F(ImprimirPrimerDocumento, LaFacturaA4EsLaMismaEnPapelPdfYHtml)
     ASSERT_EQ(html.size(), textos.size());
     comprueba("HTML", html);
 #endif
+}
+
+// An invoice and a sales note with lines at three tax rates through their
+// A4 formats: on paper, in the PDF and in HTML the breakdown has a row for
+// each rate, so its bases and taxes add up to the total printed beside it.
+TEST_F(ImprimirPrimerDocumento, LosFormatosA4ImprimenCadaTipoDeIva)
+{
+    test::instala_impresoras_falsas({ QStringLiteral("Oficina") });
+    const QDate hoy = QDate::currentDate();
+    const struct {
+        const char* tipo;
+        int formato;
+    } documentos[] = { { "Facturas de Venta", 6 }, { "Notas de Venta", 7 } };
+    for (const auto& d : documentos) {
+        const QString t = QString::fromUtf8(d.tipo);
+        carpeta.añade_fila(QStringLiteral("Cabecera ") + t,
+            { { QStringLiteral("Numero"), 7 }, { QStringLiteral("Fecha"), hoy }, { QStringLiteral("Cliente"), 2 },
+                { QStringLiteral("Moneda"), 2 }, { QStringLiteral("Forma de Pago"), 3 } });
+        int n = 0;
+        for (const auto& [articulo, precio, iva] : { std::tuple { "2", 10.0, 21.0 }, { "8", 20.0, 10.0 },
+                 { "12", 30.0, 4.0 } })
+            carpeta.añade_fila(QStringLiteral("Lineas ") + t,
+                { { QStringLiteral("Numero"), 7 }, { QStringLiteral("Linea"), ++n },
+                    { QStringLiteral("Articulo"), QString::fromUtf8(articulo) },
+                    { QStringLiteral("Descripcion"), QStringLiteral("Artículo %1").arg(n) },
+                    { QStringLiteral("Cantidad"), 1 }, { QStringLiteral("Precio"), precio },
+                    { QStringLiteral("IVA"), iva } });
+    }
+    // From the breakdown's titles on: each slot's base, rate and tax, the
+    // total and the payment method.
+    const QStringList pie { QStringLiteral("Cuota IVA"), QStringLiteral("10,00"), QStringLiteral("21"),
+        QStringLiteral("2,10"), QStringLiteral("20,00"), QStringLiteral("10"), QStringLiteral("2,00"),
+        QStringLiteral("30,00"), QStringLiteral("4"), QStringLiteral("1,20"), QStringLiteral("TOTAL"),
+        QStringLiteral("65,30"), QStringLiteral("Forma de pago:"), QStringLiteral("30 días") };
+    auto desde_cuota = [](const QStringList& textos) {
+        QStringList r;
+        for (const QString& s : textos.mid(textos.indexOf(QStringLiteral("Cuota IVA"))))
+            if (!s.isEmpty())
+                r << s;
+        return r;
+    };
+    for (const auto& d : documentos) {
+        SCOPED_TRACE(d.tipo);
+        ObjetoImpresoraFalso& papel = test::instala_objeto_falso();
+        ASSERT_TRUE(impresion::imprime_documento_papel(d.formato, 7, false, false, false, false));
+        ASSERT_EQ(papel.documentos.size(), 1);
+        QStringList en_papel;
+        for (const auto& l : papel.documentos.first().lineas)
+            en_papel << l.texto;
+        EXPECT_EQ(desde_cuota(en_papel), pie) << en_papel.join(u'|').toStdString();
+
+        ObjetoImpresoraFalso& pdf = test::instala_objeto_falso();
+        ASSERT_EQ(impresion::dibuja_documentos_pdf(pdf, d.formato, { 7 }), 1);
+        pdf.fin_documento();
+        ASSERT_EQ(pdf.documentos.size(), 1);
+        QStringList en_pdf;
+        for (const auto& c : pdf.documentos.first().cajas)
+            en_pdf << c.texto;
+        EXPECT_EQ(desde_cuota(en_pdf), pie) << en_pdf.join(u'|').toStdString();
+
+        QStringList en_html;
+        for (const QString& l : impresion::pagina_documento_html(d.formato, 7))
+            if (l.endsWith(QStringLiteral("</font>")))
+                en_html << l.left(l.indexOf(QStringLiteral("</div>")));
+        EXPECT_EQ(desde_cuota(en_html), pie) << en_html.join(u'|').toStdString();
+    }
 }

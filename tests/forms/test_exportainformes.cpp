@@ -1,5 +1,6 @@
 #include "forms/exportainformes.h"
 #include "forms/formularios.h"
+#include "tests/support/lectorpython.h"
 #include "tests/support/testenv.h"
 
 #include <QDate>
@@ -91,7 +92,8 @@ TEST(ExportaInformes, GridAsTextAndHtmlAndAFailureKeepsTheOldFile)
     g.setItem(1, 2, new QTableWidgetItem(QStringLiteral("<i>\"x\"")));
     const QString txt = env.path(QStringLiteral("r.txt"));
     ASSERT_TRUE(exporta_rejilla_texto(g, txt, QStringLiteral("\t")));
-    EXPECT_EQ(lee_exportado(txt), QByteArray("A\tB\tC\r\nuno\tdos\t\t\r\n\t\t<i>\"x\"\r\n"));
+    const QByteArray delimitado("A\tB\tC\r\n\"uno\tdos\"\t\t\r\n\t\t\"<i>\"\"x\"\"\"\r\n");
+    EXPECT_EQ(lee_exportado(txt), delimitado);
 
     const QString htm = env.path(QStringLiteral("r.htm"));
     ASSERT_TRUE(exporta_rejilla_html(htm, g));
@@ -120,7 +122,66 @@ TEST(ExportaInformes, GridAsTextAndHtmlAndAFailureKeepsTheOldFile)
     EXPECT_FALSE(exporta_rejilla_texto(g, mala, QStringLiteral(";")));
     EXPECT_EQ(env.windows().shown().size(), 1);
     EXPECT_EQ(env.windows().shown()[0].icon, MsgIcon::Critical);
-    EXPECT_EQ(lee_exportado(txt), QByteArray("A\tB\tC\r\nuno\tdos\t\t\r\n\t\t<i>\"x\"\r\n"));
+    EXPECT_EQ(lee_exportado(txt), delimitado);
+}
+
+// The cells of a delimited file as Python's csv module reads them back (in
+// Windows-1252, with that separator): one cell a line, "|" between cells.
+QString lee_con_csv(const QString& ruta, const QString& separador)
+{
+    return test::salida_python(QStringLiteral("import csv, sys\n"
+                                              "with open(sys.argv[1], newline='', encoding='cp1252') as f:\n"
+                                              "    for fila in csv.reader(f, delimiter=sys.argv[2]):\n"
+                                              "        print('|'.join(ascii(c) for c in fila))\n"),
+        { ruta, separador });
+}
+
+// A cell holding the separator, a quote or a line break, or a control
+// character a record brought, comes back from a CSV reader as the cell it
+// was (a control character as a blank); the list as text keeps one line a
+// row, its columns in place.
+TEST(ExportaInformes, CellsWithSeparatorsQuotesAndLineBreaksReadBackWhole)
+{
+    using namespace std::literals;
+    test::TestEnvironment env;
+    struct Caso {
+        std::u16string_view celda;
+        const char* leida; // as Python writes it
+    };
+    const Caso casos[] = {
+        { u"uno;dos"sv, "'uno;dos'" },
+        { u"uno\tdos"sv, "'uno\\tdos'" },
+        { u"dice \"hola\""sv, "'dice \"hola\"'" },
+        { u"\"empieza\" con comillas"sv, "'\"empieza\" con comillas'" },
+        { u"linea\r\notra"sv, "'linea\\r\\notra'" },
+        { u"solo\nLF"sv, "'solo\\nLF'" },
+        { u"nulo\0y\x1b" u"escape"sv, "'nulo y escape'" },
+        { u"Caf\u00e9 \u20ac"sv, "'Caf\\xe9 \\u20ac'" },
+    };
+    for (const QString separador : { QStringLiteral(";"), QStringLiteral("\t") }) {
+        SCOPED_TRACE(separador.toStdString());
+        QTableWidget g(int(std::size(casos)), 2);
+        g.setHorizontalHeaderLabels({ QStringLiteral("Nota"), QStringLiteral("Fin") });
+        QString esperado = QStringLiteral("'Nota'|'Fin'\n");
+        for (int r = 0; r < int(std::size(casos)); ++r) {
+            g.setItem(r, 0, new QTableWidgetItem(QString::fromUtf16(casos[r].celda.data(), casos[r].celda.size())));
+            g.setItem(r, 1, new QTableWidgetItem(QStringLiteral("x")));
+            esperado += QString::fromUtf8(casos[r].leida) + QStringLiteral("|'x'\n");
+        }
+        const QString ruta = env.path(QStringLiteral("r.csv"));
+        ASSERT_TRUE(exporta_rejilla_texto(g, ruta, separador));
+        EXPECT_EQ(lee_con_csv(ruta, separador), esperado);
+    }
+
+    QTreeWidget lista;
+    lista_exportable(lista, { QStringLiteral("Caf\u00e9\r\ncon leche|1,50"), QStringLiteral("T\u00e9\nverde|2,00") });
+    const QString ruta = env.path(QStringLiteral("lista.txt"));
+    exporta_lista_texto(lista, ruta, QStringLiteral("Ventas"), false, QString(), QString(), QString(), QString(), false,
+        nullptr);
+    const QByteArray texto = lee_exportado(ruta);
+    EXPECT_EQ(texto.count('\n'), texto.count("\r\n"));
+    EXPECT_TRUE(texto.contains("\r\nCaf\xE9  con leche" + QByteArray(11, ' ') + "1,50\r\n")) << texto.constData();
+    EXPECT_TRUE(texto.contains("\r\nT\xE9 verde" + QByteArray(18, ' ') + "2,00\r\n")) << texto.constData();
 }
 
 TEST(OrdenaListaColumna, NumbersDatesAndTextReversingAtEachCall)

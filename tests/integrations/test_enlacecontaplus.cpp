@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 #include "integrations/enlacecontaplus.h"
 #include "integrations/frmenlacecontaplus.h"
+#include "tests/support/lectorpython.h"
 #include "platform/error.h"
 #include "tests/documents/empresa_documentos.h"
 #include "tests/support/hijomatado.h"
@@ -240,6 +241,46 @@ namespace {
         // The template's header stays, language driver included; no deleted rows.
         EXPECT_EQ(d.cabecera, plantilla_diario.cabecera);
         EXPECT_EQ(d.borrados, QByteArray(int(d.filas.size()), ' '));
+    }
+
+    // The text fields as dbfread gives them, decoding Windows-1252 strictly:
+    // field name to value of each row, one row a line; what it refused
+    // (a byte the code page leaves undefined) in place of the rows.
+    QStringList lee_con_dbfread(const QString& ruta, const QString& campo)
+    {
+        return test::salida_python(
+            QStringLiteral("import sys, dbfread\n"
+                           "t = dbfread.DBF(sys.argv[1], encoding='cp1252', char_decode_errors='strict')\n"
+                           "for r in t: print(ascii(r[sys.argv[2]]))\n"),
+            { ruta, campo })
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    // A name holding characters the code page has no byte for, and control
+    // characters an import kept: dbfread reads the sub-account's title with
+    // the code page's "?" and blanks in their places.
+    TEST_F(EnlaceContaplusTest, TextFieldsReadBackByDbfreadWithoutUndefinedOrControlBytes)
+    {
+        struct Caso {
+            char16_t c;
+            const char* leido; // as Python writes the character read back
+        };
+        const Caso casos[] = { { 0x81, "?" }, { 0x8D, "?" }, { 0x8F, "?" }, { 0x90, "?" }, { 0x9D, "?" },
+            { u'\r', " " }, { u'\n', " " }, { u'\t', " " }, { 0x1b, " " }, { 0x7f, " " }, { u'Ñ', "\\xd1" },
+            { u'€', "\\u20ac" } };
+        QString nombre = QStringLiteral("B");
+        QString esperado = QStringLiteral("'B");
+        for (const Caso& c : casos) {
+            nombre += QChar(c.c) + u'x';
+            esperado += QString::fromLatin1(c.leido) + u'x';
+        }
+        cliente(7, nombre);
+        documento(QStringLiteral("Facturas de Venta"), 125, test::m({ { "Cliente", 7 }, { "Fecha", QDate(2023, 3, 3) } }),
+            { { "A", 1, 100, 0, 10 } });
+        ASSERT_EQ(exporta(kFacturasVenta, QStringLiteral("125"), QStringLiteral("125")), 1);
+        const QStringList titulos = lee_con_dbfread(ruta_subcuentas(), QStringLiteral("TITULO"));
+        ASSERT_EQ(titulos.size(), 3) << titulos.join(u'|').toStdString();
+        EXPECT_EQ(titulos[0], esperado + u'\'');
     }
 
     TEST_F(EnlaceContaplusTest, PurchaseInvoiceBalancesInPesetasAndEuros)

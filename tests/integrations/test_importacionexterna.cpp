@@ -79,7 +79,9 @@ namespace {
 
     // A text cell holding a control character is read whole, through the
     // general reader and from the records alike: a NUL as a blank, every
-    // other character as the cell keeps it.
+    // other character as the cell keeps it. An 8-bit cell holding a byte
+    // Windows-1252 leaves undefined gives the code page's "?" there, so
+    // no file the company writes later carries the byte.
     TEST(LibroXls, ACellWithAControlCharacterIsReadWhole)
     {
         for (const char* fichero : { "controles.xls", "controles_largo.xls" }) {
@@ -92,6 +94,12 @@ namespace {
                 EXPECT_EQ(h.filas[f][1], QStringLiteral("Visible") + QChar(c == 0 ? u' ' : c) + QStringLiteral("Oculto"))
                     << int(c);
             }
+            QStringList sin_byte;
+            for (const QStringList& fila : h.filas)
+                if (QStringList { "129", "141", "143", "144", "157" }.contains(fila[0]))
+                    sin_byte << fila[0] + u' ' + fila[1];
+            EXPECT_EQ(sin_byte,
+                (QStringList { "129 Café?Fin", "141 Café?Fin", "143 Café?Fin", "144 Café?Fin", "157 Café?Fin" }));
         }
     }
 

@@ -154,6 +154,10 @@ TEST_F(Salones, TerminalZeroTakesTheNextNumberAndNewRowsGoLast)
         EXPECT_EQ(l->texto(LogicaTerminales::Codigo), QString::number(c.guardado));
         EXPECT_EQ(l->filas().last().codigo, QString::number(c.guardado).rightJustified(4, u'0'));
     }
+    // The hints and questions speak of a terminal.
+    EXPECT_EQ(l->hint(QStringLiteral("guardar")), QStringLiteral("Guarda los datos del terminal actual en disco."));
+    EXPECT_EQ(l->hint(QStringLiteral("añadir")), QStringLiteral("Permite añadir un terminal nuevo."));
+    EXPECT_EQ(l->hint(QStringLiteral("eliminar")), QStringLiteral("Elimina el terminal mostrado actualmente."));
     // An empty description is refused; blanks are accepted.
     l->nuevo_registro();
     l->cambia_texto(LogicaTerminales::Descripcion, QString());

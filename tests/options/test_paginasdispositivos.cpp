@@ -9,6 +9,7 @@
 #include "core/estado.h"
 #include "devices/balanza.h"
 #include "devices/impresoras.h"
+#include "devices/puertoserie.h"
 #include "forms/formularios.h"
 #include "options/opcionesgenerales.h"
 #include "platform/db/database.h"
@@ -313,8 +314,8 @@ TEST_F(PaginasDispositivos, CajonValoresAusentesYSuGuardado)
     pon("UsarCodigosControlCajon", "Si");
     auto v = abre();
     EXPECT_EQ(v->lista(QStringLiteral("comPuerto"))->currentText(), u"LPT1");
-    EXPECT_EQ(v->lista(QStringLiteral("comModelo"))->currentText(), u"Impresora Epson");
-    EXPECT_EQ(v->campo(40)->text(), QString()); // not the preset
+    EXPECT_EQ(v->lista(QStringLiteral("comModelo"))->currentText(), QString()); // none stored, none shown
+    EXPECT_EQ(v->campo(40)->text(), QString());
     EXPECT_EQ(v->campo(41)->text(), u"9600");
     // Direct connection: the box shows what is stored, ticked but disabled.
     EXPECT_TRUE(v->casilla(QStringLiteral("chkCodigosControlCajon"))->isChecked());
@@ -324,23 +325,63 @@ TEST_F(PaginasDispositivos, CajonValoresAusentesYSuGuardado)
     EXPECT_EQ(tpv("PuertoCajon"), u"LPT1");
     EXPECT_EQ(tpv("CajonNombreUnico"), QString());
     EXPECT_EQ(tpv("UsarCodigosControlCajon"), u"Si");
-    EXPECT_EQ(tpv("ModeloCajon"), u"Impresora Epson");
+    EXPECT_EQ(tpv("ModeloCajon"), QString());
     EXPECT_EQ(tpv("Texto"), QString());
     EXPECT_EQ(tpv("VelocidadPuerto"), u"9600");
     EXPECT_EQ(tpv("ParadaPuerto"), u"1");
     EXPECT_EQ(tpv("DatosPuerto"), u"8");
     EXPECT_EQ(tpv("ParidadPuerto"), u"N");
 
-    // A model outside its list shows the first entry; a port outside it
-    // shows as it was typed, the port the drawer uses. The pages after them
-    // still load.
+    // A model outside its list shows none; a port outside it shows as it
+    // was typed, the port the drawer uses. The pages after them still load.
     pon("ModeloCajon", "Cajon Raro");
     pon("PuertoCajon", "COM 12");
     pon("ActivarVisor", "Si");
     auto w = abre();
-    EXPECT_EQ(w->lista(QStringLiteral("comModelo"))->currentText(), u"Impresora Epson");
+    EXPECT_EQ(w->lista(QStringLiteral("comModelo"))->currentText(), QString());
     EXPECT_EQ(w->lista(QStringLiteral("comPuerto"))->currentText(), u"COM 12");
     EXPECT_TRUE(w->casilla(QStringLiteral("chkVisor"))->isChecked());
+}
+
+// A first install stores nothing for the drawer, and the page shows nothing
+// as chosen: no model whose "Apertura" is empty, no port that is not stored.
+// A model chosen fills its port and "Apertura"; a port typed stays when a
+// model is chosen; and "Abrir cajón" on a serial port this terminal maps to
+// no device says so, rather than writing to the machine's first serial one.
+TEST_F(PaginasDispositivos, CajonRecienInstaladoMuestraLoGuardado)
+{
+    auto v = abre();
+    QComboBox* modelo = v->lista(QStringLiteral("comModelo"));
+    QComboBox* puerto = v->lista(QStringLiteral("comPuerto"));
+    EXPECT_EQ(modelo->currentText(), QString());
+    EXPECT_EQ(puerto->currentText(), QString());
+    EXPECT_EQ(v->campo(40)->text(), QString());
+    const auto elige = [&](const char* nombre) {
+        modelo->setCurrentIndex(modelo->findText(t8(nombre)));
+        emit modelo->activated(modelo->currentIndex());
+    };
+    elige("Impresora Epson");
+    EXPECT_EQ(v->campo(40)->text(), u"27,112,48");
+    EXPECT_EQ(puerto->currentText(), u"LPT1");
+    // A port of the list follows the model; a typed one stays.
+    elige("Serie Samsung");
+    EXPECT_EQ(puerto->currentText(), u"COM 1");
+    puerto->setFocus();
+    puerto->lineEdit()->selectAll();
+    QTest::keyClicks(puerto->lineEdit(), QStringLiteral("/dev/usb/lp0"));
+    elige("Serie Epson");
+    EXPECT_EQ(puerto->currentText(), u"/dev/usb/lp0");
+    EXPECT_EQ(v->campo(40)->text(), u"27,112,48");
+
+    elige("BPM (Gigant Line)");
+    puerto->setCurrentIndex(puerto->findText(QStringLiteral("COM 1")));
+    elige("Serie Epson");
+    v->btnProbar_Click();
+    EXPECT_EQ(tpv("PuertoCajon"), u"COM 1");
+    EXPECT_EQ(tpv("Texto"), u"27,112,48");
+    EXPECT_EQ(env.windows().messages(),
+        QStringList { t8("Error de cajón, por favor, revise la configuración de su cajón portamonedas.\n")
+            + texto_puerto_sin_dispositivo(1) });
 }
 
 TEST_F(PaginasDispositivos, CajonReglaDeConexionYPresets)
@@ -435,9 +476,8 @@ TEST_F(PaginasDispositivos, AbrirCajonEnUnaRutaEscritaSinImpresoras)
     v->lista(QStringLiteral("comModelo"))->setCurrentText(QStringLiteral("Serie PosElite"));
     v->comModelo_Click();
     EXPECT_EQ(v->campo(40)->text(), u"27,112,0,60,240");
-    // The preset's port replaces the typed one; typed again, it stays.
-    puerto->lineEdit()->selectAll();
-    QTest::keyClicks(puerto->lineEdit(), par.extremo_dispositivo());
+    // The typed port stays: the model gives only its sequence.
+    EXPECT_EQ(puerto->currentText(), par.extremo_dispositivo());
     v->btnProbar_Click();
     EXPECT_EQ(par.lee(), QByteArray("\x1b\x70\x00\x3c\xf0\r\n", 7));
     EXPECT_EQ(tpv("PuertoCajon"), par.extremo_dispositivo());
@@ -485,6 +525,20 @@ TEST_F(PaginasDispositivos, VisorPresetsYRegla)
     v->carga_todas_opciones();
     emit v->lista(QStringLiteral("comVisor"))->activated(3);
     EXPECT_TRUE(v->marcado());
+
+    // A device path typed in the port box stays when a model is chosen, is
+    // stored as typed and shown again so.
+    QComboBox* puerto = v->lista(QStringLiteral("comVisor"));
+    ASSERT_TRUE(puerto->isEditable());
+    puerto->setFocus();
+    puerto->lineEdit()->selectAll();
+    QTest::keyClicks(puerto->lineEdit(), QStringLiteral("/dev/ttyUSB0"));
+    v->lista(QStringLiteral("comVisorModelo"))->setCurrentText(QStringLiteral("Visor Mc200"));
+    v->comVisorModelo_Click();
+    EXPECT_EQ(puerto->currentText(), u"/dev/ttyUSB0");
+    guarda(*v);
+    EXPECT_EQ(tpv("PuertoVisor"), u"/dev/ttyUSB0");
+    EXPECT_EQ(abre()->lista(QStringLiteral("comVisor"))->currentText(), u"/dev/ttyUSB0");
 }
 
 TEST_F(PaginasDispositivos, VisorCargaYGuardado)
@@ -498,7 +552,8 @@ TEST_F(PaginasDispositivos, VisorCargaYGuardado)
     EXPECT_EQ(v->lista(QStringLiteral("comVisorModelo"))->currentText(), u"Visor Mc200");
     EXPECT_EQ(v->campo(35)->text(), u"9,9"); // stored, not the preset
     EXPECT_EQ(v->campo(36)->text(), QString());
-    EXPECT_EQ(v->lista(QStringLiteral("comVisor"))->currentText(), u"COM 1");
+    // A port outside the list shows as it is stored, and stays so.
+    EXPECT_EQ(v->lista(QStringLiteral("comVisor"))->currentText(), u"COM 12");
     EXPECT_TRUE(v->casilla(QStringLiteral("chkCodigosControlVisor"))->isChecked());
     EXPECT_FALSE(v->casilla(QStringLiteral("chkCodigosControlVisor"))->isEnabled());
     v->campo(33)->clear();
@@ -509,7 +564,7 @@ TEST_F(PaginasDispositivos, VisorCargaYGuardado)
     EXPECT_EQ(tpv("VisorVelocidadPuerto"), u"9600");
     EXPECT_EQ(tpv("VisorModelo"), u"Visor Mc200");
     EXPECT_EQ(tpv("VisorFinDatos"), QString());
-    EXPECT_EQ(tpv("PuertoVisor"), u"COM 1");
+    EXPECT_EQ(tpv("PuertoVisor"), u"COM 12");
 
     pon("ConexionVisor", "[Windows]. Ida");
     auto w = abre();

@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 using namespace vq::db;
 using vq::VqError;
@@ -159,6 +160,32 @@ TEST_F(StorageServer, SchemasAreTheCompanyFiles)
     EXPECT_NE(schemaForFile(a), QStringLiteral("empresa01"));
     EXPECT_NE(schemaForFile(a), schemaForFile(b));
     EXPECT_TRUE(schemaForFile(a).startsWith(QStringLiteral("obra_01_")));
+}
+
+// A terminal that dies without closing its link must not keep its sessions
+// (its number, its locks) on the server for hours: every connection of the
+// program probes an idle link, and has the server probe it from its end.
+TEST_F(StorageServer, ConnectionsProbeAnIdleLinkAtBothEnds)
+{
+    EXPECT_EQ(vq::test::PgTestDatabase::exec(server().conninfo(),
+                  QStringLiteral("SELECT current_setting('tcp_keepalives_idle') || '/' || "
+                                 "current_setting('tcp_keepalives_interval') || '/' || "
+                                 "current_setting('tcp_keepalives_count')")),
+        QStringLiteral("30/10/3"));
+    PGconn* c = PQconnectdb(server().conninfo().toUtf8().constData());
+    ASSERT_EQ(PQstatus(c), CONNECTION_OK);
+    QStringList propias;
+    PQconninfoOption* opciones = PQconninfo(c);
+    for (PQconninfoOption* o = opciones; o && o->keyword; ++o)
+        if (QByteArray(o->keyword).startsWith("keepalives") && o->val)
+            propias << QStringLiteral("%1=%2").arg(QString::fromLatin1(o->keyword), QString::fromLatin1(o->val));
+    PQconninfoFree(opciones);
+    PQfinish(c);
+    propias.sort();
+    EXPECT_EQ(propias,
+        QStringList({ "keepalives=1", "keepalives_count=3", "keepalives_idle=30", "keepalives_interval=10" }));
+    // Messages name the server without them.
+    EXPECT_FALSE(server().description().contains(QStringLiteral("keepalives")));
 }
 
 TEST_F(StorageServer, InUseCompactAndBackup)

@@ -12,14 +12,20 @@
 
 using namespace vq;
 
-TEST(TextCodec, EveryByteRoundTripsAndTheHighRowIsTheWindowsTable)
+TEST(TextCodec, EveryDefinedByteRoundTripsAndTheHighRowIsTheWindowsTable)
 {
-    QByteArray all;
-    for (int b = 0; b < 256; ++b)
+    // The five bytes the code page leaves undefined read as the control
+    // characters of the same value, and those characters, which the code
+    // page has no byte for, are written as its replacement "?".
+    const QByteArray indefinidos("\x81\x8D\x8F\x90\x9D");
+    QByteArray all, written;
+    for (int b = 0; b < 256; ++b) {
         all += char(b);
+        written += indefinidos.contains(char(b)) ? '?' : char(b);
+    }
     const QString text = fromWindows1252(all);
     ASSERT_EQ(text.size(), 256);
-    EXPECT_EQ(toWindows1252(text), all);
+    EXPECT_EQ(toWindows1252(text), written);
 
     struct Case {
         unsigned char byte;
@@ -29,7 +35,7 @@ TEST(TextCodec, EveryByteRoundTripsAndTheHighRowIsTheWindowsTable)
         { 0x86, u'†' }, { 0x87, u'‡' }, { 0x88, u'ˆ' }, { 0x89, u'‰' }, { 0x8A, u'Š' }, { 0x8B, u'‹' }, { 0x8C, u'Œ' },
         { 0x8E, u'Ž' }, { 0x91, u'‘' }, { 0x92, u'’' }, { 0x93, u'“' }, { 0x94, u'”' }, { 0x95, u'•' }, { 0x96, u'–' },
         { 0x97, u'—' }, { 0x98, u'˜' }, { 0x99, u'™' }, { 0x9A, u'š' }, { 0x9B, u'›' }, { 0x9C, u'œ' }, { 0x9E, u'ž' },
-        { 0x9F, u'Ÿ' }, { 0x81, 0x81 }, { 0x8D, 0x8D }, { 0x8F, 0x8F }, { 0x90, 0x90 }, { 0x9D, 0x9D }, { 0xA0, 0xA0 },
+        { 0x9F, u'Ÿ' }, { 0xA0, 0xA0 },
         { 0xAA, u'ª' }, { 0xBA, u'º' }, { 0xD1, u'Ñ' }, { 0xF1, u'ñ' }, { 0xE1, u'á' }, { 0xFC, u'ü' }, { 0xFF, u'ÿ' },
         { 0x41, u'A' } };
     for (const Case& c : cases) {
@@ -45,6 +51,8 @@ TEST(TextCodec, EveryByteRoundTripsAndTheHighRowIsTheWindowsTable)
 TEST(TextCodec, CharactersOutsideTheCodePageBecomeOneQuestionMarkEach)
 {
     EXPECT_EQ(toWindows1252(QStringLiteral("a\u0100b")), QByteArray("a?b"));
+    for (const char16_t c : { 0x81, 0x8D, 0x8F, 0x90, 0x9D, 0x80, 0x9F })
+        EXPECT_EQ(toWindows1252(QStringLiteral("a") + QChar(c) + u'b'), QByteArray("a?b")) << int(c);
     EXPECT_EQ(toWindows1252(QStringLiteral("Ω中")), QByteArray("??"));
     EXPECT_EQ(toWindows1252(QStringLiteral("x😀y")), QByteArray("x?y")); // a surrogate pair is one character
     EXPECT_EQ(toWindows1252(QString(QChar(0xD800))), QByteArray("?")); // a lone surrogate

@@ -9,7 +9,9 @@
 #include "pos/comedor/comedor.h"
 #include "pos/comedor/frmcomedor.h"
 #include "pos/registro.h"
+#include "core/errores.h"
 #include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/enlacecortable.h"
 #include "tests/support/testenv.h"
 
 #include <QAction>
@@ -20,6 +22,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -169,14 +172,36 @@ TEST_F(MapaComedor, CadaMesaMuestraSuEstadoSuImagenYSusComensales)
     EXPECT_EQ(ocupada[0].imagen, QString());
 }
 
-TEST_F(MapaComedor, UnaLecturaQueFallaDibujaLasMesasLibresSinTerminar)
+// A read that fails keeps each table as the last read showed it (free when
+// none did), says it failed until a read goes through, and never ends the
+// program.
+TEST_F(MapaComedor, UnaLecturaQueFallaConservaElUltimoEstadoConocido)
 {
+    const auto estados = [](const QVector<MesaDibujada>& dibujo) {
+        QList<EstadoMesa> r;
+        for (const MesaDibujada& d : dibujo)
+            r << d.estado;
+        return r;
+    };
+    const QList<EstadoMesa> leidos
+        = { EstadoMesa::Libre, EstadoMesa::Ocupada, EstadoMesa::Comprobante, EstadoMesa::Libre };
+    {
+        Comedor nunca = cargado();
+        base->renameTable(QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("Apartada"));
+        EXPECT_EQ(estados(nunca.MostrarMesas()), QList<EstadoMesa>(4, EstadoMesa::Libre));
+        EXPECT_TRUE(nunca.fallo_lectura());
+        base->renameTable(QStringLiteral("Apartada"), QStringLiteral("Cabecera Tickets de Venta"));
+    }
     Comedor c = cargado();
-    base->execute(QStringLiteral("DROP TABLE [Cabecera Tickets de Venta]"));
-    const QVector<MesaDibujada> dibujo = c.MostrarMesas();
-    ASSERT_EQ(dibujo.size(), 4);
-    for (const MesaDibujada& d : dibujo)
-        EXPECT_EQ(d.estado, EstadoMesa::Libre);
+    ASSERT_EQ(estados(c.MostrarMesas()), leidos);
+    EXPECT_FALSE(c.fallo_lectura());
+    base->renameTable(QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("Apartada"));
+    EXPECT_EQ(estados(c.MostrarMesas()), leidos);
+    EXPECT_TRUE(c.fallo_lectura());
+    base->renameTable(QStringLiteral("Apartada"), QStringLiteral("Cabecera Tickets de Venta"));
+    base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Aplazado] = 0"));
+    EXPECT_EQ(estados(c.MostrarMesas()), QList<EstadoMesa>(4, EstadoMesa::Libre));
+    EXPECT_FALSE(c.fallo_lectura());
 }
 
 TEST_F(MapaComedor, PulsarYSoltarEligeMueveONada)
@@ -531,6 +556,58 @@ TEST_F(VentanaComedor, SeAbrePorSuNombreEnModoEleccion)
     EXPECT_TRUE(mapa->VerTicket());
     EXPECT_TRUE(hay_formulario(QStringLiteral("frmElegirCamarero")));
     EXPECT_TRUE(hay_formulario(QStringLiteral("OrganizarMenuTpv")));
+}
+
+// The map on the test server while the link to it breaks: it says it cannot
+// read, keeps the tables as it last read them, and reads again as soon as
+// the server answers, not at its next reload.
+class ComedorTrasEnlace : public test::ServidorTrasEnlace, public VentanaComedor {
+protected:
+    void SetUp() override
+    {
+        if (!hay_servidor())
+            GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
+        VentanaComedor::SetUp();
+    }
+    static QList<EstadoMesa> estados(const frmComedor& f)
+    {
+        QList<EstadoMesa> r;
+        for (const MesaDibujada& d : f.dibujo())
+            r << d.estado;
+        return r;
+    }
+};
+
+TEST_F(ComedorTrasEnlace, SinServidorLoDiceConservaLasMesasYSeRellenaAlVolver)
+{
+    vigila_conexion_servidor();
+    auto f = abre(false);
+    ASSERT_TRUE(f->cargado());
+    const QList<EstadoMesa> leidos
+        = { EstadoMesa::Libre, EstadoMesa::Ocupada, EstadoMesa::Comprobante, EstadoMesa::Libre };
+    ASSERT_EQ(estados(*f), leidos);
+    EXPECT_FALSE(f->aviso_lectura()->isVisible());
+
+    env.windows().clear();
+    enlace().corta();
+    f->TmrRecarga_Timer();
+    EXPECT_EQ(estados(*f), leidos);
+    EXPECT_TRUE(f->aviso_lectura()->isVisible());
+    f->TmrRecarga_Timer();
+    EXPECT_EQ(env.windows().messages(), QStringList { texto_conexion_perdida() });
+
+    // Meanwhile another terminal parks a ticket on table 4.
+    const QString escrito = test::PgTestDatabase::exec(base_servidor().settings().conninfo(),
+        QStringLiteral("INSERT INTO %1.\"Cabecera Tickets de Venta\" (\"Numero\", \"Mesa\", \"Fecha\", "
+                       "\"Personas\", \"Aplazado\") VALUES (107, 4, %2, 2, -1)")
+            .arg(db::schemaForFile(estado().FicheroEmpresa))
+            .arg(toOleDate(QDate(2026, 3, 6))));
+    ASSERT_EQ(escrito, QString()) << escrito.toStdString();
+    enlace().repara();
+    QTRY_VERIFY_WITH_TIMEOUT(!f->aviso_lectura()->isVisible(), 20000);
+    EXPECT_EQ(estados(*f).last(), EstadoMesa::Ocupada);
+    EXPECT_EQ(env.windows().messages(), (QStringList { texto_conexion_perdida(), texto_conexion_recuperada() }));
+    f->close();
 }
 
 } // namespace

@@ -456,7 +456,7 @@ TEST_F(DivisionTicketPrueba, UnTicketDeOtroTerminalNoSeDivide)
     entorno.windows().clear();
     EXPECT_EQ(termina(d), FinDivision::Fallido);
     EXPECT_EQ(textos().last(),
-        u"Este tickets ya se encuentra en uso en \r\n\r\nTerraza\r\n\r\nCierre el tickets para poder abrirlo aqui");
+        u"Este ticket ya se encuentra en uso en \r\n\r\nTerraza\r\n\r\nCierre el ticket para poder abrirlo aquí");
     EXPECT_EQ(lineas(100002), QStringList { "1|CAFE|2|1" });
     EXPECT_EQ(numeros(), (QStringList { "100001", "100002" }));
     EXPECT_TRUE(cobros.isEmpty());
@@ -814,7 +814,7 @@ TEST_F(DivisionTicketPrueba, LaVentanaRechazaUnTicketDeOtroTerminal)
     w.CodigoBusqueda = QStringLiteral("100001");
     w.show();
     EXPECT_FALSE(w.isVisible());
-    EXPECT_TRUE(textos().last().startsWith(QStringLiteral("Este tickets ya se encuentra en uso en ")));
+    EXPECT_TRUE(textos().last().startsWith(QStringLiteral("Este ticket ya se encuentra en uso en ")));
     EXPECT_TRUE(w.division().origen.sin_lineas());
     EXPECT_EQ(cabecera(100001)["flag"].toString(), u"5");
 }

@@ -84,6 +84,16 @@ TEST_F(DosTerminalesTicket, SinNumeroPropioNoRetieneNingunTicket)
         t->mesa();
         EXPECT_EQ(textos(), QStringList { t->AvisoTerminal });
         EXPECT_EQ(marca(100001), u"0");
+        if (otro) {
+            // The other program ends: the number is this screen's at its
+            // next hold, without opening the screen again.
+            otro.reset();
+            entorno.windows().clear();
+            EXPECT_TRUE(t->abre_ticket_reservado(100001)) << textos().join(u'|').toStdString();
+            EXPECT_EQ(t->TerminalActual, u"3");
+            EXPECT_EQ(marca(100001), u"3");
+            base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET flag = '0' WHERE Numero = 100001"));
+        }
     }
 
     // With the number its own the screen tells nothing and holds.
@@ -225,7 +235,7 @@ TEST_F(DosTerminalesTicket, LiberarMesasConLaListaYElTicketCobradoEnOtro)
 // On a server the number is held by a connection of its own: a server that
 // forgot it (restarted, that connection dropped) lets another program take
 // the number; this screen then learns it before its next hold, says so and
-// takes nothing.
+// takes nothing until the other program lets it go.
 TEST_F(DosTerminalesTicket, UnNumeroQueElServidorOlvidaSeVuelveATomarOSeCede)
 {
     if (!db::onServer())
@@ -258,4 +268,13 @@ TEST_F(DosTerminalesTicket, UnNumeroQueElServidorOlvidaSeVuelveATomarOSeCede)
     ASSERT_EQ(textos().size(), 1);
     EXPECT_TRUE(textos().first().contains(QStringLiteral("ya está en uso"))) << textos().first().toStdString();
     EXPECT_EQ(marca(100002), u"0");
+
+    // That program ends (or the server drops its dead session): the number
+    // is taken back at the next hold.
+    otro.reset();
+    entorno.windows().clear();
+    EXPECT_TRUE(t->abre_ticket_reservado(100002)) << textos().join(u'|').toStdString();
+    EXPECT_EQ(t->TerminalActual, u"3");
+    EXPECT_EQ(marca(100002), u"3");
+    EXPECT_FALSE(db::holdTerminal(estado().FicheroEmpresa, 3));
 }

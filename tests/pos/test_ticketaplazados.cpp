@@ -84,6 +84,21 @@ TEST_F(TicketAplazados, AplazarSegunLosAjustes)
     }
 }
 
+// Two terminals begin a new ticket at once and both show the same number:
+// the second to park is stored under the next one, and its box names that.
+TEST_F(TicketAplazados, ElAvisoNombraElNumeroGuardado)
+{
+    auto a = con_linea(QStringLiteral("3"));
+    auto b = con_linea(QStringLiteral("5"));
+    ASSERT_EQ(a->bdCampo[0], b->bdCampo[0]);
+    a->aplazar_ticket(false);
+    entorno.windows().clear();
+    b->aplazar_ticket(false);
+    EXPECT_TRUE(textos().contains(QStringLiteral("Ticket número 100002 aplazado"))) << textos().join(u'|').toStdString();
+    EXPECT_FALSE(textos().contains(QStringLiteral("Ticket número 100001 aplazado")));
+    EXPECT_EQ(lineas(100002), QStringList { "1|CAFE|1|1,1" });
+}
+
 TEST_F(TicketAplazados, TicketVacioYRespuestaNo)
 {
     auto t = con_linea();
@@ -385,7 +400,7 @@ TEST_F(TicketAplazados, MesaDesdeElTeclado)
         { "12", 0, "12 - MESA 12", nullptr },
         { "1", 0, "", "La mesa: 1 No existe" },
         { "5,5", 0, "", "La mesa: 5,5 No existe" },
-        { "7", 0, "", "Este tickets ya se encuentra en uso en \r\n\r\nTerraza\r\n\r\nCierre el tickets para poder abrirlo aqui" },
+        { "7", 0, "", "Este ticket ya se encuentra en uso en \r\n\r\nTerraza\r\n\r\nCierre el ticket para poder abrirlo aquí" },
         { "", -1, "", "Seleccione una Mesa" },
     };
     for (const Caso& c : casos) {

@@ -575,7 +575,7 @@ TEST_F(TicketCobro, DosTerminalesCobranElMismoTicket)
 
     EXPECT_EQ(guion.abiertas, 1) << "terminal 3 opened no payment window";
     EXPECT_TRUE(textos().contains(
-        QStringLiteral("Este tickets ya se encuentra en uso en \r\n\r\nTerraza\r\n\r\nCierre el tickets para poder abrirlo aqui")));
+        QStringLiteral("Este ticket ya se encuentra en uso en \r\n\r\nTerraza\r\n\r\nCierre el ticket para poder abrirlo aquí")));
     EXPECT_FALSE(textos().join(u'|').contains(QStringLiteral("El cobro no se ha podido guardar")));
     EXPECT_FALSE(cabecera(100001)["Aplazado"].toBool());
     EXPECT_EQ(cabecera(100001)["Entrega"].toDouble(), 50.0);
@@ -597,7 +597,7 @@ TEST_F(TicketCobro, TicketEnUsoNoAbreLaVentanaDeCobro)
     EXPECT_EQ(guion.abiertas, 0);
     ASSERT_FALSE(textos().isEmpty());
     EXPECT_EQ(textos().last(),
-        QStringLiteral("Este tickets ya se encuentra en uso en \r\n\r\nBarra\r\n\r\nCierre el tickets para poder abrirlo aqui"));
+        QStringLiteral("Este ticket ya se encuentra en uso en \r\n\r\nBarra\r\n\r\nCierre el ticket para poder abrirlo aquí"));
     EXPECT_TRUE(cabecera(100001)["Aplazado"].toBool());
     EXPECT_EQ(cabecera(100001)["flag"].toString(), u"5");
     EXPECT_FALSE(t->CobroPendiente.has_value());
@@ -1046,6 +1046,18 @@ protected:
     // is lost with it (not stored).
     static constexpr std::pair<EnlaceCortable::Commit, bool> kCortes[]
         = { { EnlaceCortable::Commit::Llega, true }, { EnlaceCortable::Commit::SePierde, false } };
+    // The same, of a new ticket and of a parked one this terminal holds.
+    struct Caso {
+        int aplazado; // the parked ticket's number; 0: a new ticket
+        EnlaceCortable::Commit corte;
+        bool guardado;
+    };
+    static constexpr Caso kCasos[] = {
+        { 0, EnlaceCortable::Commit::Llega, true },
+        { 0, EnlaceCortable::Commit::SePierde, false },
+        { 100050, EnlaceCortable::Commit::Llega, true },
+        { 100051, EnlaceCortable::Commit::SePierde, false },
+    };
 };
 
 } // namespace
@@ -1091,6 +1103,98 @@ TEST_F(TicketTrasEnlace, UnTicketNuevoDeGuardadoInciertoSeGuardaUnaVez)
     }
 }
 
+// What is changed on the screen after a save whose end is unknown is never
+// thrown away: once the server answers it is saved on the ticket that save
+// stored, or with the ticket when that save stored nothing; each line and
+// its stock once. A new ticket and a parked one, each parked again.
+TEST_F(TicketTrasEnlace, LoCambiadoTrasUnGuardadoInciertoSeGuardaAlVolver)
+{
+    EmpresaTicket::ajuste(QStringLiteral("NoMostrarMensajesAplazados"), QStringLiteral("Si"));
+    EmpresaTicket::ajuste(QStringLiteral("NoAñadirAplazados"), QStringLiteral("Si"));
+    const auto pon_ronda = [](TicketPantalla& t, const QString& cantidad) {
+        int fila = 1;
+        while (fila < t.gridArticulos.Rows() && !t.gridArticulos.TextMatrix(fila, 0).isEmpty())
+            ++fila;
+        pon_linea(t, fila, QStringLiteral("AGUA"), cantidad, QStringLiteral("1"));
+        t.gridArticulos.Row = 1;
+        t.gridArticulos.Col = 0;
+        t.TicketModificado = true;
+    };
+    for (const Caso& c : kCasos) {
+        SCOPED_TRACE(testing::Message() << c.aplazado << (c.guardado ? " guardado" : " no guardado"));
+        std::unique_ptr<TicketPantalla> t;
+        QStringList esperadas { "1|CAFE|3|1,5" };
+        if (c.aplazado != 0) {
+            ticket_bd(c.aplazado, { { "Aplazado", true } }, { lin("CAFE", 3, 1.5) });
+            t = caja();
+            muestra(*t, c.aplazado);
+            pon_ronda(*t, QStringLiteral("1"));
+            esperadas << "2|AGUA|1|1";
+        } else {
+            t = ticket_nuevo({ { "CAFE", "3", "1,50" } });
+            t->gridArticulos.Row = 1;
+        }
+        const int numero = t->bdCampo[0].toInt();
+        const double cafe = stock("CAFE"), agua = stock("AGUA");
+        const int cortes = enlace().cortes();
+        enlace().arma(c.corte);
+        t->aplazar_ticket(false);
+        ASSERT_EQ(enlace().cortes(), cortes + 1);
+
+        // A round added while the server is away.
+        pon_ronda(*t, QStringLiteral("2"));
+        esperadas << QStringLiteral("%1|AGUA|2|1").arg(esperadas.size() + 1);
+        enlace().repara();
+        entorno.windows().clear();
+        t->aplazar_ticket(false);
+        EXPECT_EQ(textos(), (QStringList { texto_conexion_recuperada(), texto_guardado_incierto(c.guardado) }))
+            << textos().join(u'|').toStdString();
+        EXPECT_EQ(lineas(numero), esperadas);
+        EXPECT_TRUE(cabecera(numero).value("Aplazado").toBool());
+        EXPECT_EQ(stock("CAFE"), c.aplazado != 0 ? cafe : cafe - 3);
+        EXPECT_EQ(stock("AGUA"), agua - (c.aplazado != 0 ? 3 : 2));
+        EXPECT_EQ(t->bdCampo[0].toInt(), numero);
+        EXPECT_FALSE(t->TicketNuevo);
+    }
+}
+
+// While the server is away, and its loss told already: parking says it
+// could not save the ticket, and an article touched leaves no row without a
+// price; the ticket stays as it was.
+TEST_F(TicketTrasEnlace, SinServidorAplazarLoDiceYUnArticuloNoDejaFila)
+{
+    auto t = ticket_nuevo({ { "CAFE", "3", "1,50" } });
+    const QString total = t->etiImportes[8];
+    enlace().corta();
+    entorno.windows().clear();
+    try {
+        base->openCursor(QStringLiteral("SELECT [Referencia] FROM [Articulos]"));
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    ASSERT_EQ(textos(), QStringList { texto_conexion_perdida() });
+
+    entorno.windows().clear();
+    const int filas = t->gridArticulos.Rows();
+    t->pulsar_articulo(QStringLiteral("AGUA"));
+    EXPECT_EQ(t->gridArticulos.Rows(), filas);
+    for (int r = 2; r < t->gridArticulos.Rows(); ++r)
+        for (int c : { 0, 1, 6 })
+            EXPECT_EQ(t->gridArticulos.TextMatrix(r, c), QString()) << r << "," << c;
+    EXPECT_EQ(t->etiImportes[8], total);
+
+    t->gridArticulos.Row = 1;
+    t->gridArticulos.Col = 0;
+    t->aplazar_ticket(false);
+    ASSERT_EQ(textos().size(), 2) << textos().join(u'|').toStdString();
+    EXPECT_EQ(textos()[0], u"¿Aplazar el ticket?");
+    EXPECT_TRUE(textos()[1].contains(QStringLiteral("No se pudo guardar el ticket"))) << textos()[1].toStdString();
+    EXPECT_TRUE(t->TicketNuevo);
+    EXPECT_EQ(t->PanelTicket[4], u"Abierto");
+    EXPECT_EQ(linea_de(*t, 1).mid(0, 2), (QStringList { "CAFE", "CAFE" }));
+    enlace().repara();
+}
+
 // A charge whose commit cannot learn its end is told as not known, never as
 // failed; the payment stays on the screen. The next press of Terminar once
 // the server answers settles it without a second payment window: a charge
@@ -1099,18 +1203,7 @@ TEST_F(TicketTrasEnlace, UnTicketNuevoDeGuardadoInciertoSeGuardaUnaVez)
 // ticket and of a parked one this terminal holds.
 TEST_F(TicketTrasEnlace, UnCobroDeGuardadoInciertoSeDiceInciertoYSeResuelveAlVolver)
 {
-    struct Caso {
-        int aplazado; // the parked ticket's number; 0: a new ticket
-        EnlaceCortable::Commit corte;
-        bool guardado;
-    };
-    const Caso casos[] = {
-        { 0, EnlaceCortable::Commit::Llega, true },
-        { 0, EnlaceCortable::Commit::SePierde, false },
-        { 100050, EnlaceCortable::Commit::Llega, true },
-        { 100051, EnlaceCortable::Commit::SePierde, false },
-    };
-    for (const Caso& c : casos) {
+    for (const Caso& c : kCasos) {
         SCOPED_TRACE(testing::Message() << c.aplazado << (c.guardado ? " guardado" : " no guardado"));
         std::unique_ptr<TicketPantalla> t;
         if (c.aplazado != 0) {

@@ -406,7 +406,7 @@ TEST_F(TicketRegistro, BloqueoEntreTerminales)
     EXPECT_TRUE(t3->abre_ticket_reservado(100001)) << "its own lock";
 
     EXPECT_FALSE(t5->abre_ticket_reservado(100001));
-    EXPECT_EQ(textos(), QStringList { "Este tickets ya se encuentra en uso en \r\n\r\nBarra\r\n\r\nCierre el tickets para poder abrirlo aqui" });
+    EXPECT_EQ(textos(), QStringList { "Este ticket ya se encuentra en uso en \r\n\r\nBarra\r\n\r\nCierre el ticket para poder abrirlo aquí" });
     EXPECT_EQ(cabecera(100001)["flag"].toString(), u"3");
 
     // A save by another terminal of a ticket held here is refused.
@@ -667,7 +667,7 @@ TEST_F(TicketRegistro, BorrarTicket)
     EXPECT_EQ(textos().last(), u"Este tickets se encuentra ya en el cierre de caja Nº 12\nPor lo cual NO puede ser Borrado");
     muestra(*t, 100003);
     t->borrar_ticket();
-    EXPECT_TRUE(textos().last().startsWith(QStringLiteral("Este tickets ya se encuentra en uso en ")));
+    EXPECT_TRUE(textos().last().startsWith(QStringLiteral("Este ticket ya se encuentra en uso en ")));
 
     muestra(*t, 100002);
     entorno.windows().answerMessage(MsgResult::No);
@@ -803,7 +803,7 @@ TEST_F(TicketRegistro, UnTicketVistoPorNavegacionNoPisaAOtroTerminal)
     EXPECT_EQ(cabecera(100001)["flag"].toString(), u"3");
     EXPECT_FALSE(u->abre_ticket_reservado(100001));
     ASSERT_FALSE(textos().isEmpty());
-    EXPECT_EQ(textos().last(), u"Este tickets ya se encuentra en uso en \r\n\r\nBarra\r\n\r\nCierre el tickets para poder abrirlo aqui");
+    EXPECT_EQ(textos().last(), u"Este ticket ya se encuentra en uso en \r\n\r\nBarra\r\n\r\nCierre el ticket para poder abrirlo aquí");
     t->aplazar_ticket(false);
     const QStringList conBoca = lineas(100001);
     ASSERT_EQ(conBoca.size(), 3);
@@ -815,7 +815,7 @@ TEST_F(TicketRegistro, UnTicketVistoPorNavegacionNoPisaAOtroTerminal)
     muestra(*t, 100002);
     t->pulsar_articulo(QStringLiteral("BOCA"));
     ASSERT_FALSE(textos().isEmpty());
-    EXPECT_EQ(textos().last(), u"Este tickets ya se encuentra en uso en \r\n\r\nTerraza\r\n\r\nCierre el tickets para poder abrirlo aqui");
+    EXPECT_EQ(textos().last(), u"Este ticket ya se encuentra en uso en \r\n\r\nTerraza\r\n\r\nCierre el ticket para poder abrirlo aquí");
     EXPECT_EQ(referencias_de(*t), QStringList { "CAFE" });
     EXPECT_EQ(cabecera(100002)["flag"].toString(), u"4");
 

@@ -304,10 +304,11 @@ TEST_F(BloqueCabecera, ImagenSegunLaImpresora)
     const Caso casos[] = {
         { false, "[Windows]. Caja", "", true },
         { false, "Caja", "[Windows]. Caja", false },
-        { false, "", "[Windows]. Caja", true },
+        // No connection: the port, whatever model a charge stored.
+        { false, "", "[Windows]. Caja", false },
         { false, "", "Epson TM-T20", false },
         { true, "[Windows]. Cocina", "", true },
-        { true, "", "[Windows]. Cocina", true },
+        { true, "", "[Windows]. Cocina", false },
         { true, "", "", false },
     };
     for (const Caso& c : casos) {

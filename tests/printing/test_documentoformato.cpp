@@ -166,11 +166,20 @@ TEST_F(DocumentoFormato, ImpresoraDeTicketsQueNoEsta)
 {
     documento(QStringLiteral("Facturas de Venta"), 3, {}, { { "COCIDO", 2, 9 } });
     instala_impresoras_falsas({ QStringLiteral("Oficina") });
-    pon_tpv(env, QStringLiteral("TicketModelo"), QStringLiteral("[Windows]. Epson TM-T20"));
+    pon_tpv(env, QStringLiteral("ConexionTicket1"), QStringLiteral("[Windows]. Epson TM-T20"));
     EXPECT_FALSE(imprime_documento_formato(6, 3, 0, 0, 0, 0));
     EXPECT_EQ(env.windows().messages(), QStringList { kImpresoraTicketsNoConectada });
     EXPECT_TRUE(objeto->documentos.isEmpty());
     EXPECT_TRUE(lee(puerto1).empty());
+    // A "[Windows]" model a charge stored, without a connection, is no
+    // printer to look for: the receipt goes to the port.
+    env.windows().clear();
+    pon_tpv(env, QStringLiteral("ConexionTicket1"), QString());
+    pon_tpv(env, QStringLiteral("TicketModelo"), QStringLiteral("[Windows]. Epson TM-T20"));
+    EXPECT_TRUE(imprime_documento_formato(6, 3, 0, 0, 0, 0));
+    EXPECT_TRUE(env.windows().messages().isEmpty());
+    EXPECT_TRUE(objeto->documentos.isEmpty());
+    EXPECT_FALSE(lee(puerto1).empty());
 }
 
 // An invoice line naming a delivery note prints the note, "ALBARAN" or

@@ -407,11 +407,12 @@ TEST_F(DocumentoPdf, AlbaranesDeUnaFactura)
     EXPECT_NEAR(con(e, QStringLiteral("1,00")).last().caja.top(), 3 + 3 * paso, 1e-9); // the invoice's own line
 }
 
-// A receipt format: every item in its own character cell (a column
-// Tamaño x 12 / 567 cm wide, a row Tamaño x 18 / 567 cm high), the heading
-// from the top, the detail from two rows under the heading's last, the foot
-// under the last line. A quantity wider than its column runs left of it
-// whole, with the description beside it; a long document keeps one page.
+// A receipt format: the lines the receipt printer gets from the document
+// engine, from the page's top left corner, each run of characters in its
+// cell (the width of a character of the line's font: the recorder's 0.2 cm)
+// and each line one line of its font under the one before (the recorder's
+// 1.15 times the size), blank lines kept, no control sequence; a long
+// document goes on over as many pages as it takes.
 TEST_F(DocumentoPdf, FormatoDeTicket)
 {
     formato(6, kFacturasPdf, m({ { "Ticket", true } }));
@@ -421,43 +422,42 @@ TEST_F(DocumentoPdf, FormatoDeTicket)
         return r;
     };
     item(6, "Cabecera", "Texto Fijo", 1, 1, con_ocho(m({ { "Texto", "BAR PEPE" } })));
-    item(6, "Cabecera", "Numero", 12, 2, con_ocho(m({ { "Alineacion", "Derecha" } })));
+    item(6, "Cabecera", "Numero", 12, 3, con_ocho(m({ { "Alineacion", "Derecha" } })));
     item(6, "Detalle", "Cantidad", 4, 0, con_ocho(m({ { "Alineacion", "Derecha" } })));
     item(6, "Detalle", "Descripcion", 5, 0, ocho);
     item(6, "Pie", "Texto Fijo", 1, 1, con_ocho(m({ { "Texto", "GRACIAS" } })));
-    std::vector<LineaPrueba> l(60, { "COCIDO", 2, 1 });
+    std::vector<LineaPrueba> l(100, { "COCIDO", 2, 1 });
     l[1].cantidad = 12;
     l[2].cantidad = 100;
     documento(kFacturasPdf, 3, {}, l);
     estado().BaseDatosEmpresa->execute(
         QStringLiteral("UPDATE [Lineas Facturas de Venta] SET Descripcion = 'Cocido madrileño completo'"));
     const auto& d = dibuja(6, { 3 });
-    EXPECT_EQ(d.paginas, 1);
-    ASSERT_EQ(d.cajas.size(), 2 + 2 * 60 + 1);
-    const double columna = 8 * 12.0 / 567, fila = 8 * 18.0 / 567;
+    // The heading's three lines, the hundred of the document, the foot's.
+    const double alto = 8 * 2.54 / 72 * 1.15;
+    const int por_pagina = int(27.7 / alto);
+    EXPECT_EQ(d.paginas, (3 + 100 + 1 + por_pagina - 1) / por_pagina);
     struct Caso {
         qsizetype caja;
         const char* texto;
-        int columna, fila;
-        bool derecha;
+        int columna, linea; // from 1, on the whole strip
     };
-    // Rows from the top: the heading's row v on v - 1; its last row is 2,
-    // so line n stands on 2 + n + 2 and the foot's row 1 on 2 + (60 + 1) + 2 + 1.
-    for (const Caso& k : { Caso { 0, "BAR PEPE", 1, 0, false }, Caso { 1, "00/00003", 12, 1, true },
-             Caso { 2, "2,00", 4, 5, true }, Caso { 3, "Cocido madrileño", 5, 5, false },
-             Caso { 4, "12,00", 4, 6, true }, Caso { 5, "Cocido madrileño", 5, 6, false },
-             Caso { 6, "100,00", 4, 7, true }, Caso { 7, "Cocido madrileño", 5, 7, false },
-             Caso { 121, "Cocido madrileño", 5, 64, false }, Caso { 122, "GRACIAS", 1, 67, false } }) {
+    // The engine's line: the units end on column 4, the description (cut
+    // to the format's length) follows them.
+    for (const Caso& k : { Caso { 0, "BAR", 1, 1 }, Caso { 1, "PEPE", 5, 1 }, Caso { 2, "3", 12, 3 },
+             Caso { 3, "2Cocido", 4, 4 }, Caso { 4, "madrileño", 12, 4 }, Caso { 5, "12Cocido", 3, 5 },
+             Caso { 7, "100Cocido", 2, 6 }, Caso { 3 + 2 * 100, "GRACIAS", 1, 104 } }) {
         SCOPED_TRACE(k.texto);
+        ASSERT_LT(k.caja, d.cajas.size());
         const auto& c = d.cajas[k.caja];
         EXPECT_EQ(c.texto, QString::fromUtf8(k.texto));
-        EXPECT_NEAR(c.caja.left(), (k.columna - 1) * columna, 1e-9);
-        EXPECT_NEAR(c.caja.top(), k.fila * fila, 1e-9);
-        EXPECT_EQ(c.formato, k.derecha ? 2 : 0);
+        EXPECT_NEAR(c.caja.left(), (k.columna - 1) * 0.2, 1e-9);
+        EXPECT_EQ(c.pagina, (k.linea - 1) / por_pagina + 1);
+        EXPECT_NEAR(c.caja.top(), ((k.linea - 1) % por_pagina) * alto, 1e-9);
+        EXPECT_EQ(c.formato, 0);
+        EXPECT_EQ(c.fuente.nombre, QStringLiteral("Courier New"));
     }
-    // The heading's "Courier New" is drawn as "Courier"; the detail keeps it.
-    EXPECT_EQ(d.cajas[0].fuente.nombre, QStringLiteral("Courier"));
-    EXPECT_EQ(d.cajas[2].fuente.nombre, QStringLiteral("Courier New"));
+    EXPECT_EQ(d.cajas.size(), 3 + 2 * 100 + 1);
 }
 
 // The values of the PDF's own names, from the one resolver set to PDF.

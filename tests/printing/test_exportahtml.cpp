@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -155,6 +156,16 @@ TEST_F(ExportaHtml, FacturaCompleta)
     const QStringList pagina = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     EXPECT_EQ(pagina, pagina_documento_html(1, 123).replaceInStrings(QStringLiteral("Café"), QStringLiteral("Caf\u00e9")));
 
+    // The band stands right of the rightmost item, the amounts at 15 cm, by
+    // the program's own measure of their text: 0.2 cm clear, then the
+    // band's own height (1.6 times 12 points, 1.3 times that a line).
+    FuenteTexto arial;
+    double derecha = 0;
+    for (const char* importe : { "3,00", "2,42", "2,00", "12,10" })
+        derecha = std::max(derecha, 15.0f + ancho_texto_twips(arial, QString::fromLatin1(importe)) / 567.0);
+    const QString banda = QStringLiteral("<span class='vertical' style='left: ")
+        + formatea_numero_html(QVariant(float(derecha + 0.2 + 1.6 * 12 * 1.3 * 2.54 / 72)))
+        + QStringLiteral("cm; top: 1cm'><b>Empresa &lt;Prueba&gt;</b></span>");
     const QStringList esperada {
         "<!DOCTYPE html>",
         "<html>",
@@ -168,9 +179,8 @@ TEST_F(ExportaHtml, FacturaCompleta)
         "-moz-transform-origin: 0 0; transform-origin: 0 0; white-space: nowrap; color:#FF0000; "
         "font-size:1.6em !important; font-weight:bold; position:absolute; left:0; top:200px;}</style>",
         // The box at 1 cm leaves no room at the left edge: the band stands
-        // right of the rightmost item (the amounts at 15 cm), from the top
-        // of the highest.
-        "<span class='vertical' style='left: 16.96297cm; top: 1cm'><b>Empresa &lt;Prueba&gt;</b></span>",
+        // right of the rightmost item, from the top of the highest.
+        banda,
         "<font face='Arial'><b><div style='LEFT: 2.5cm; POSITION: absolute; TOP: 1cm; font-size: 12pt; "
         "color:#800000'>",
         "Café &amp; Co</div></b></font>",
@@ -584,11 +594,12 @@ TEST_F(ExportaHtml, PaginaEnUnNavegador)
     }
 }
 
-// A receipt format in character cells: a column Tamaño x 12 / 567 cm wide, a
-// row Tamaño x 18 / 567 cm high, in a fixed-pitch font with its blanks kept;
-// the heading from the top, the lines two rows under its last, the foot
-// under them. A right-aligned text ends on its column, so the amounts at
-// column 40 stay on the 40 columns of the strip, in the browser too.
+// A receipt format: the lines the receipt printer gets from the document
+// engine, one block a line from the page's left edge, in a fixed-pitch font
+// with its blanks kept, each line one line of its font (as the program
+// measures it) under the one before, an empty line kept as a gap. A
+// right-aligned text ends on its column, so the amounts at column 40 stay on
+// the 40 columns of the strip, in the browser too.
 TEST_F(ExportaHtml, FormatoDeTicketEnCeldas)
 {
     formato(2, "Facturas de Venta", m({ { "Ticket", true }, { "Ancho", 8 }, { "Alto", 0 }, { "Alto Cabecera", 0 },
@@ -616,27 +627,29 @@ TEST_F(ExportaHtml, FormatoDeTicketEnCeldas)
     for (const QString& l : pagina)
         if (const auto mt = re.match(l); mt.hasMatch())
             en << QPointF(mt.captured(1).toDouble(), mt.captured(2).toDouble());
-    const double c = 8 * 12 / 567.0, r = 8 * 18 / 567.0;
-    struct Caso {
-        const char* texto;
-        double columna, fila; // the first column and the row from the top
-    };
-    // The heading's last row is 3: line n on 3 + n + 2, the foot's row 1 on
-    // 3 + 3 + 3 + 1 after two lines. The line item draws nothing here.
-    const Caso casos[] = { { "BAR&#160;PEPE", 1, 0 }, { "Uds&#160;Descripcion", 1, 1 }, { "Importe", 34, 1 },
-        { "2,00", 3, 6 }, { "CAFE", 8, 6 }, { "3,00", 37, 6 }, { "12,00", 2, 7 }, { "TARTA", 8, 7 },
-        { "39,00", 36, 7 }, { "TOTAL", 1, 10 }, { "50,82", 36, 10 } };
+    FuenteTexto courier;
+    courier.nombre = QStringLiteral("Courier New");
+    courier.tamaño = 8;
+    const double c = ancho_texto_twips(courier, QStringLiteral("0")) / 567,
+                 r = alto_texto_twips(courier, QString()) / 567;
+    // Each run of characters at its cell, on its line's row; the lines
+    // rebuilt from them. The line item leaves its line empty on a receipt.
     const QStringList t = textos(pagina);
-    ASSERT_EQ(t.size(), std::size(casos));
     ASSERT_EQ(en.size(), t.size());
+    QMap<int, QString> lineas;
     for (qsizetype i = 0; i < t.size(); ++i) {
-        SCOPED_TRACE(casos[i].texto);
-        EXPECT_EQ(t[i], QString::fromUtf8(casos[i].texto));
-        EXPECT_NEAR(en[i].x(), (casos[i].columna - 1) * c, 1e-4);
-        EXPECT_NEAR(en[i].y(), casos[i].fila * r, 1e-4);
+        EXPECT_FALSE(t[i].contains(u' ') || t[i].contains(QStringLiteral("&#160;"))) << t[i].toStdString();
+        const double columna = en[i].x() / c, fila = en[i].y() / r;
+        EXPECT_NEAR(columna, std::round(columna), 1e-3);
+        EXPECT_NEAR(fila, std::round(fila), 1e-3);
+        QString& l = lineas[int(std::lround(fila)) + 1];
+        l = l.leftJustified(int(std::lround(columna))) + t[i];
     }
+    EXPECT_EQ(lineas,
+        (QMap<int, QString> { { 1, "BAR PEPE" }, { 2, "Uds Descripcion                  Importe" },
+            { 4, "     2 CAFE                         3,00" }, { 5, "    12 TARTA                       39,00" },
+            { 6, "TOTAL                              50,82" } }));
     EXPECT_EQ(pagina.filter(QStringLiteral("monospace; white-space: nowrap")).size(), t.size());
-    EXPECT_TRUE(t.contains(QStringLiteral("Uds&#160;Descripcion")));
 
     ASSERT_TRUE(exporta_documento_html(2, 7));
     const QImage i = en_navegador(QDir(estado().CarpetaTrabajo).filePath(QStringLiteral("factura7.htm")),
@@ -649,8 +662,8 @@ TEST_F(ExportaHtml, FormatoDeTicketEnCeldas)
     const double px = 96 / 2.54;
     ASSERT_FALSE(tinta_negra.isNull());
     EXPECT_LE(tinta_negra.right(), 40 * c * px + 2);
-    EXPECT_GE(tinta_negra.bottom(), 10 * r * px);
-    EXPECT_LE(tinta_negra.bottom(), 11.5 * r * px); // a comma reaches below its row
+    EXPECT_GE(tinta_negra.bottom(), 5.5 * r * px);
+    EXPECT_LE(tinta_negra.bottom(), 6.5 * r * px); // a comma reaches below its row
 }
 
 // The company's red band stands in a margin no item takes, in the browser:

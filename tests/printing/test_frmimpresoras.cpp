@@ -238,6 +238,25 @@ TEST_F(VentanaImpresoras, NombresConApostrofo)
     EXPECT_EQ(v.aliasImpresora[5]->text(), QStringLiteral("'); DROP TABLE Impresoras; --"));
 }
 
+// Printer names it cannot read (the company's file out of reach as it
+// opens) leave the window without "Aceptar": nothing is stored over the
+// names and settings it did not show, even once the file is back.
+TEST_F(VentanaImpresoras, SinLeerLosNombresNoGuarda)
+{
+    estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE Impresoras SET impresora3 = 'Terraza'"));
+    const QString fichero = estado().FicheroEmpresa;
+    estado().FicheroEmpresa = QStringLiteral("09.MDB");
+    FrmImpresoras v;
+    estado().FicheroEmpresa = fichero;
+    EXPECT_FALSE(env.windows().messages().isEmpty());
+    EXPECT_FALSE(v.btnAceptar->isEnabled());
+    v.velocidad[2]->setText(QStringLiteral("4800"));
+    EXPECT_FALSE(v.guarda_configuracion_impresoras());
+    v.btnAceptar_Click();
+    EXPECT_TRUE(env.settingsStore().sectionValues(kAppTitle, QStringLiteral("OpcionesTPV")).isEmpty());
+    EXPECT_EQ(dime_nombre_impresora(3), QStringLiteral("Terraza"));
+}
+
 TEST_F(VentanaImpresoras, PruebasSinTicketGuardanAntesDeImprimir)
 {
     FrmImpresoras v;

@@ -110,7 +110,8 @@ TEST(LineasTicket, ClavesYFormaDeCadaImpresora)
     const Caso casos[] = {
         { 1, "[Windows]. Barra", "Si", "", "", FormaEmision::ColaCodigos },
         { 1, "[Windows]. Barra", "No", "", "", FormaEmision::Objeto },
-        { 2, "", "", "[Windows]. Cocina", "COM 1", FormaEmision::Objeto },
+        // A "[Windows]" model a charge stored is no way out: the port is.
+        { 2, "", "", "[Windows]. Cocina", "COM 1", FormaEmision::Serie },
         { 2, "", "", "", "COM 8", FormaEmision::Serie },
         { 2, "", "", "", "COM 9", FormaEmision::Fichero },
         { 3, "", "", "", "Impresora", FormaEmision::Fichero },

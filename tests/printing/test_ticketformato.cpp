@@ -1,5 +1,6 @@
 #include "core/estado.h"
 #include "documents/totales.h"
+#include "devices/destino.h"
 #include "devices/impresoras.h"
 #include "devices/puertos.h"
 #include "devices/salidatickets.h"
@@ -183,6 +184,34 @@ TEST_F(TicketFormato, LasMarcasSoloTrasUnaImpresionCompleta)
     EXPECT_FALSE(salida().contains("COCI"));
 }
 
+// A kitchen printer moved from a spooler queue to a serial port in the
+// printers window prints on the port, whatever "[Windows]" model a charge
+// through the queue stored; its lines are marked only once the port took
+// them, and a port that is not there is said and marks nothing.
+TEST_F(TicketFormato, ImpresoraPasadaDeLaColaAlPuertoSerie)
+{
+    instala_impresoras_falsas({ QStringLiteral("PDF") });
+    pon_tpv(env, QStringLiteral("TicketModelo"), QStringLiteral("[Windows]. PDF"));
+    pon_tpv(env, QStringLiteral("Impresora2Modelo"), QStringLiteral("[Windows]. PDF"));
+    pon_tpv(env, QStringLiteral("ConexionTicket2"), QString());
+    pon_tpv(env, QStringLiteral("PuertoTicket2"), QStringLiteral("COM 2"));
+    env.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("PuertoCOM2"), fichero);
+    documento(kTickets, 7, {}, { { "COCIDO", 2, 9 } });
+
+    ASSERT_TRUE(comanda());
+    // A serial line ends in LF CR.
+    EXPECT_TRUE(salida().contains("  2  COCIDO\n\r"));
+    EXPECT_TRUE(objeto->documentos.isEmpty());
+    EXPECT_EQ(marcas(), QStringList { "1/2" });
+
+    cantidad(1, 3);
+    env.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("PuertoCOM2"), env.path(QStringLiteral("no-hay")));
+    EXPECT_FALSE(comanda());
+    EXPECT_FALSE(ultimo_fallo_impresora().isEmpty());
+    EXPECT_TRUE(objeto->documentos.isEmpty());
+    EXPECT_EQ(marcas(), QStringList { "1/2" });
+}
+
 // A port that is a plain file keeps every receipt whole: header, lines and
 // footer of each, one after the other.
 TEST_F(TicketFormato, PuertoComoFicheroGuardaLosTicketsEnteros)
@@ -310,6 +339,31 @@ TEST_F(TicketFormato, ConexionWindowsConCodigosDeControl)
     EXPECT_TRUE(imprime_ticket_formato(5, 7, true, false, false, false, false, 1, true, false));
     ASSERT_EQ(falsas.documentos.size(), 1);
     EXPECT_EQ(falsas.documentos[0].impresora, QStringLiteral("Caja larga"));
+}
+
+// A receipt with control codes for a page printer's queue (a PDF printer)
+// is printed as a page, readable and without its sequences, in one job:
+// a raw job there would print a blank sheet.
+TEST_F(TicketFormato, CodigosDeControlEnUnaColaDePaginas)
+{
+    auto& falsas = instala_impresoras_falsas({ QStringLiteral("Sala"), QStringLiteral("PDF") });
+    falsas.instaladas[1].pagina = true;
+    selecciona_impresora(QStringLiteral("Sala"));
+    pon_tpv(env, QStringLiteral("ConexionTicket1"), QStringLiteral("[Windows]. PDF"));
+    pon_tpv(env, QStringLiteral("UsarCodigosControlTicket1"), QStringLiteral("Si"));
+    pon_tpv(env, QStringLiteral("TicketCortePapel"), QStringLiteral("29,86,0"));
+    documento(kTickets, 7, {}, { { "COCIDO", 2, 9 } });
+
+    EXPECT_TRUE(imprime_ticket_formato(5, 7, false, false, false, false, false, 1, false, false));
+    EXPECT_TRUE(falsas.intentos.isEmpty());
+    ASSERT_EQ(objeto->documentos.size(), 1);
+    EXPECT_EQ(objeto->documentos[0].impresora, QStringLiteral("PDF"));
+    QStringList textos;
+    for (const auto& l : objeto->documentos[0].lineas)
+        if (!l.texto.trimmed().isEmpty())
+            textos << l.texto.trimmed();
+    EXPECT_EQ(textos, (QStringList { "BAR", "PEPE", "2", "COCIDO", "GRACIAS" }));
+    EXPECT_EQ(elige_destino(1).forma, FormaDestino::Pagina);
 }
 
 // Every detail line that goes waits 100 ms before it is sent and the port's
@@ -467,7 +521,8 @@ TEST_F(TicketFormato, AlbaranesDeUnaFactura)
 }
 
 // The header and footer pictures reach paper only where the output goes
-// through a Windows printer; a receipt printer on a port paints neither.
+// through a Windows printer; a receipt printer on a port paints neither,
+// whatever "[Windows]" model a charge stored.
 TEST_F(TicketFormato, ImagenesSoloPorUnaImpresoraWindows)
 {
     instala_impresoras_falsas({ QStringLiteral("Caja") });
@@ -482,7 +537,7 @@ TEST_F(TicketFormato, ImagenesSoloPorUnaImpresoraWindows)
         int imagenes;
     };
     for (const Caso& k : std::vector<Caso> { { "", "Epson", 0 }, { "[Windows]. Caja", "", 2 }, { "Caja", "", 2 },
-             { "", "[Windows]. Caja", 2 } }) {
+             { "", "[Windows]. Caja", 0 } }) {
         objeto->documentos.clear();
         pon_tpv(env, QStringLiteral("ConexionTicket2"), QString::fromUtf8(k.conexion));
         pon_tpv(env, QStringLiteral("Impresora2Modelo"), QString::fromUtf8(k.modelo));

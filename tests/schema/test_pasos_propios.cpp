@@ -1,10 +1,13 @@
 // The program's own upgrade steps, on a company file an older version left.
 
 #include "platform/error.h"
+#include "platform/db/cursor.h"
+#include "schema/empresaejemplo.h"
 #include "schema/pasos.h"
 #include "tests/schema/empresa_antigua.h"
 
 #include <QMap>
+#include <cmath>
 
 using namespace vq;
 using namespace vq::schema;
@@ -78,7 +81,7 @@ TEST_F(PasosPropios, YesNoNullsBecomeFalseOnAFileThatRecordedTheGuard)
     formato_antiguo();
     EXPECT_EQ(sin_facturar(*abre()), QList<int> {});
 
-    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoSiNoSinNulos, kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento }));
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoSiNoSinNulos, kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo }));
     auto base = abre();
     EXPECT_EQ(nulos(*base), 0);
     EXPECT_EQ(sin_facturar(*base), (QList<int> { 1, 3 }));
@@ -111,7 +114,7 @@ TEST_F(PasosPropios, YesNoStepIsOneTransaction)
     // the step stays, the error shows, and the next opening tries again.
     abre()->connection().exec(
         QStringLiteral("CREATE TRIGGER prueba BEFORE UPDATE ON Articulos BEGIN SELECT RAISE(ABORT, 'no'); END"));
-    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento }));
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo }));
     EXPECT_EQ(env.windows().shown().size(), 1);
     EXPECT_EQ(nulos(*abre()), 5);
     EXPECT_FALSE(abre()->upgradeTableStorage(QStringLiteral("Familias"))); // no Yes/No field: nothing to do
@@ -338,6 +341,74 @@ TEST_F(PasosPropios, TreasuryTablesIndexedByTheirDocumentAfterTheKey)
             b << i.name;
         EXPECT_EQ(b, a) << tabla.toStdString();
     }
+}
+
+// The example A4 invoice and note as an earlier first start wrote them, two
+// tax slots in their foot: the invoice's foot becomes the one a first start
+// writes now, a row for every slot; the note, whose foot the person changed,
+// stays theirs; a second run changes nothing.
+TEST_F(PasosPropios, ExampleA4FormatsPrintEveryTaxSlot)
+{
+    using Pie = QList<std::tuple<QString, QString, double, double>>;
+    auto pie = [&](int codigo) {
+        Pie r;
+        auto base = abre();
+        auto c = base->openCursor(QStringLiteral("SELECT Campo, Texto, Horizontal, Vertical FROM [Campos Impresion "
+                                                   "Documentos] WHERE Codigo = ? AND Ubicacion = 'Pie' ORDER BY Linea"),
+            { codigo });
+        for (; !c->eof(); c->moveNext())
+            r << std::tuple { c->value(0).toString(), c->value(1).toString(), std::round(c->number(2) * 100) / 100,
+                std::round(c->number(3) * 100) / 100 };
+        return r;
+    };
+    {
+        auto base = abre();
+        rellena_empresa_ejemplo(*base);
+    }
+    const Pie nuevo = pie(6);
+    ASSERT_EQ(nuevo.size(), 4 + 5 * 3 + 4);
+    ASSERT_EQ(pie(7), nuevo);
+
+    // The foot those first starts wrote: a rule, the titles, slots 1 and 2,
+    // the total, the payment method.
+    const Pie dos_huecos { { "Línea", "", 1.5, 0.3 }, { "Texto Fijo", "Base imponible", 1.5, 0.7 },
+        { "Texto Fijo", "% IVA", 6, 0.7 }, { "Texto Fijo", "Cuota IVA", 8, 0.7 }, { "Base Imponible 1", "", 4.5, 1.3 },
+        { "IVA 1", "", 7, 1.3 }, { "Importe IVA 1", "", 10, 1.3 }, { "Base Imponible 2", "", 4.5, 1.9 },
+        { "IVA 2", "", 7, 1.9 }, { "Importe IVA 2", "", 10, 1.9 }, { "Texto Fijo", "TOTAL", 13, 1.3 },
+        { "Total", "", 19.5, 1.3 }, { "Texto Fijo", "Forma de pago:", 1.5, 3 }, { "Nombre Forma de Pago", "", 4.5, 3 } };
+    const QStringList derecha { "Base Imponible 1", "IVA 1", "Importe IVA 1", "Base Imponible 2", "IVA 2",
+        "Importe IVA 2", "Total" };
+    {
+        auto base = abre();
+        base->execute(QStringLiteral("DELETE FROM [Campos Impresion Documentos] WHERE Ubicacion = 'Pie' AND Codigo IN (6, 7)"));
+        for (const int codigo : { 6, 7 }) {
+            int linea = 0;
+            for (const auto& [campo, texto, h, v] : dos_huecos) {
+                const bool grande = campo == u"Total" || texto == u"TOTAL";
+                // The person moved the note's total.
+                const double x = codigo == 7 && campo == u"Total" ? 18.0 : h;
+                base->execute(QStringLiteral("INSERT INTO [Campos Impresion Documentos] (Codigo, Ubicacion, Linea, "
+                                             "Campo, Texto, Horizontal, Vertical, Alineacion, Fuente, [Tamaño], "
+                                             "Negrita) VALUES (?, 'Pie', ?, ?, ?, ?, ?, ?, 'Arial', ?, ?)"),
+                    { codigo, ++linea, campo, texto, x, v,
+                        derecha.contains(campo) ? QStringLiteral("Derecha") : QStringLiteral("Izquierda"),
+                        grande ? 12 : 10, grande || (campo == u"Texto Fijo" && v < 1) });
+            }
+        }
+    }
+    const Pie de_la_persona = pie(7);
+    ASSERT_EQ(pie(6), dos_huecos);
+
+    EXPECT_TRUE(ejecuta_actualizaciones_bd(ruta).contains(kPasoHuecosIvaFormatosEjemplo));
+    EXPECT_EQ(pie(6), nuevo);
+    EXPECT_EQ(pie(7), de_la_persona);
+
+    auto base = abre();
+    ContextoPaso c(*base);
+    paso_huecos_iva_formatos_ejemplo().ejecuta(c);
+    base.reset();
+    EXPECT_EQ(pie(6), nuevo);
+    EXPECT_EQ(pie(7), de_la_persona);
 }
 
 } // namespace

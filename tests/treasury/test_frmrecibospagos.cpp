@@ -116,9 +116,11 @@ TEST_F(VentanaRecibos, AWholeIbanPastedInTheIbanBoxFillsTheAccount)
     EXPECT_EQ(db::toText(recibo_columna(10, "IBAN")), QStringLiteral("ES91"));
     EXPECT_EQ(db::toText(recibo_columna(10, "Cuenta")), QStringLiteral("0200051332"));
 
-    // A foreign IBAN, and a Spanish one with wrong check digits: told, kept
+    // A foreign IBAN, a Spanish one with wrong check digits, and one whose
+    // IBAN digits are right for an account whose own DC is wrong: told, kept
     // as typed, and the entry is not saved with it.
-    for (const char* malo : { "DE89 3704 0044 0532 0130 00", "ES00 2100 0418 4502 0005 1332" }) {
+    for (const char* malo :
+        { "DE89 3704 0044 0532 0130 00", "ES00 2100 0418 4502 0005 1332", "ES29 2100 0418 4602 0005 1332" }) {
         env.windows().clear();
         iban->clear();
         iban->insert(QString::fromUtf8(malo));

@@ -469,6 +469,37 @@ TEST_F(EmpresaRemesa, ControlCharactersInNamesKeepEveryRecordWhole)
     EXPECT_EQ(lineas_csb[2].mid(28, 40), QByteArray("Bar  Cen tral").leftJustified(40, ' '));
 }
 
+// A name holding characters Windows-1252 has no byte for: both files carry
+// the code page's "?" there, so every record reads in that code page and
+// keeps its length.
+TEST_F(EmpresaRemesa, CharactersWithoutAByteInTheCodePageAreWrittenAsItsReplacement)
+{
+    Remesa r(reloj());
+    prepara(r);
+    const QByteArray sepa_limpio = r.fichero_sepa(QStringLiteral("19143"));
+    const QByteArray csb_limpio = r.fichero_csb19();
+    QString nombre = QStringLiteral("Bar");
+    for (const char16_t c : { 0x81, 0x8D, 0x8F, 0x90, 0x9D })
+        nombre += QChar(c) + u'x';
+    estado().BaseDatosEmpresa->execute(
+        QStringLiteral("UPDATE [Clientes] SET [Razon Social] = ? WHERE [Codigo] = 1"), { nombre });
+    const QByteArray undefined("\x81\x8D\x8F\x90\x9D");
+    const auto legible = [&](const QByteArray& fichero) {
+        for (const char b : fichero)
+            if (undefined.contains(b))
+                return false;
+        return true;
+    };
+    const QByteArray sepa = r.fichero_sepa(QStringLiteral("19143"));
+    EXPECT_TRUE(legible(sepa));
+    EXPECT_EQ(sepa.size(), sepa_limpio.size());
+    EXPECT_EQ(sepa.split('\n')[2].mid(118, 14), "Bar?x?x?x?x?x ");
+    const QByteArray csb = r.fichero_csb19();
+    EXPECT_TRUE(legible(csb));
+    EXPECT_EQ(csb.size(), csb_limpio.size());
+    EXPECT_EQ(csb.split('\n')[2].mid(28, 40), QByteArray("Bar?x?x?x?x?x").leftJustified(40, ' '));
+}
+
 // The run says the file is complete only once it is there under its name.
 class MiraAlPreguntar : public ScriptedWindowServices {
 public:
