@@ -973,11 +973,22 @@ void BriskoButton::calcula_disposicion_boton()
     }
 }
 
+// Plain, unsmoothed letters, as the classic face draws its caption.
+QFont BriskoButton::fuente_rotulo() const
+{
+    QFont plain = font();
+    plain.setStyleStrategy(QFont::NoAntialias);
+    return plain;
+}
+
 void BriskoButton::calcula_rect_texto_boton()
 {
     // Word-wrapped within the starting width, less a margin of one average
     // character on each side; then centred in the inner area.
-    const QFontMetrics fm(font());
+    // Measured in the letters it is drawn with (unsmoothed), whose widths
+    // may differ from the smoothed ones: a caption measured in the others
+    // can break a word onto a line the face then leaves out.
+    const QFontMetrics fm(fuente_rotulo());
     m_captionMargin = fm.averageCharWidth();
     int w = 0;
     int h = 0;
@@ -1036,11 +1047,8 @@ void BriskoButton::dibuja_texto_boton()
         r = { r.left + 1, r.top + 1, r.right + 1, r.bottom + 1 };
 
     QPainter p(&m_face);
-    // Plain, unsmoothed text, as the classic face draws it.
-    QFont plain = font();
-    plain.setStyleStrategy(QFont::NoAntialias);
     p.setRenderHint(QPainter::TextAntialiasing, false);
-    p.setFont(plain);
+    p.setFont(fuente_rotulo());
     auto draw = [&](const ButtonRect& at, OleColor color) {
         p.save();
         p.setClipRect(at.toQRect());

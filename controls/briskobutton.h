@@ -188,6 +188,7 @@ private:
     void UserControl_Resize();
     void calcula_disposicion_boton();
     void calcula_rect_texto_boton();
+    QFont fuente_rotulo() const;
     void dibuja_imagen_boton();
     void dibuja_texto_boton();
     void dibuja_boton();

@@ -28,6 +28,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QAbstractButton>
 #include <QAction>
 #include <cmath>
 #include <QCheckBox>
@@ -833,12 +834,17 @@ void frmFacVentas::dispone_cabecera_proveedor(const PerfilDocumento& perfil)
 
 void frmFacVentas::ordena_tabulacion()
 {
-    // The order of the header slots: the first rows, the totals block, the
-    // shipping data, the commercial data and the rest.
-    const int orden[] = { 0, 1, 4, 5, 20, 21, 22, 11, 17, 12, 13, 14, 15, 16, 6, 7, 8, 23, 9, 10, 18, 19 };
+    // The order of the header slots: the first rows, then the lines, the
+    // totals block, the shipping data, the commercial data and the rest.
+    // The lines come straight after the remarks, so that an invoice is typed
+    // from its number to its lines with Tab (or Enter) alone.
+    const int kLineas = -1;
+    const int orden[] = { 0, 1, 4, 5, kLineas, 20, 21, 22, 11, 17, 12, 13, 14, 15, 16, 6, 7, 8, 23, 9, 10, 18, 19 };
     QWidget* anterior = nullptr;
     for (int slot : orden) {
-        QWidget* w = slot == 5 ? static_cast<QWidget*>(txtObservaciones) : bdCampo.value(slot);
+        QWidget* w = slot == kLineas ? static_cast<QWidget*>(gridArticulos)
+            : slot == 5              ? static_cast<QWidget*>(txtObservaciones)
+                                     : bdCampo.value(slot);
         if (anterior && w)
             setTabOrder(anterior, w);
         anterior = w;
@@ -1507,6 +1513,12 @@ void frmFacVentas::tabFichero_Click(int pagina)
         destino->setFocus();
 }
 
+bool frmFacVentas::tiene_el_foco() const
+{
+    const QWidget* foco = QApplication::focusWidget();
+    return isVisible() && foco && isAncestorOf(foco);
+}
+
 void frmFacVentas::arranca_pista(int elemento)
 {
     if (QTimer* t = timerBuscar.value(elemento))
@@ -1645,6 +1657,10 @@ bool frmFacVentas::Form_KeyPress(QObject* o, QKeyEvent* e)
             return true;
         }
         if (o == gridArticulos || o == txtEdit)
+            return false;
+        // A focused button takes Enter as its click (the new-line button
+        // the end of a line hands the focus to opens the next line).
+        if (qobject_cast<controls::BriskoButton*>(o) || qobject_cast<QAbstractButton*>(o))
             return false;
         // The remarks box takes its own line breaks only with Ctrl.
         tecla_intro_tabulador(13);
@@ -2341,11 +2357,20 @@ void frmFacVentas::conecta()
                 escribe_mensaje_estado(pista);
         });
     }
+    // The focus gone to another window: the hint of this one goes with it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
+        if (antes && isAncestorOf(antes) && !(ahora && isAncestorOf(ahora)))
+            borra_mensaje_estado();
+    });
     connect(tabLista, &QTabWidget::currentChanged, this, [this](int p) { protegido([&] { tabLista_Click(p); }); });
     connect(tabFichero, &QTabWidget::currentChanged, this, [this](int p) { tabFichero_Click(p); });
     for (auto it = timerBuscar.cbegin(); it != timerBuscar.cend(); ++it) {
         const int elemento = it.key();
         connect(it.value(), &QTimer::timeout, this, [this, elemento] {
+            // A hint speaks of the field or cell with the focus: an editor
+            // left behind another window (or closed) writes none over it.
+            if (!tiene_el_foco())
+                return;
             // The party's field names its own kind of party.
             if (elemento == 4 && m_logica)
                 escribe_mensaje_estado(

@@ -142,6 +142,8 @@ private:
     void carga_formatos_impresion();
     void ajusta_altura_pantalla();
     void arranca_pista(int elemento);
+    // The focus is on a control of this window.
+    bool tiene_el_foco() const;
     void para_pista(int elemento);
     void refresca();
     void refresca_rejilla();

@@ -231,7 +231,10 @@ void CobroTicket::prepara_cobro()
 void CobroTicket::carga()
 {
     prepara_cobro();
-    etiTotal = TotalTicket;
+    // The total as money of the main currency: the caller's plain number
+    // ("9,9") shown with the currency's decimals ("9,90").
+    const std::optional<Currency> importe_total = lee_importe_cobro(TotalTicket);
+    etiTotal = importe_total ? moneda_principal(*importe_total) : TotalTicket;
     reparto_visible = tpv_si("chkActReparto");
     cmdlogyc_visible = opcion_si("ActivarCashLogy");
     cmdlcashdro_visible = opcion_si("ActivarCashDro");
@@ -273,7 +276,13 @@ void CobroTicket::activa()
 
 // ---- Amounts ----
 
-Currency CobroTicket::total() const { return valor_importe_cobro(etiTotal); }
+// The caller's exact total; what the box shows when it gave none.
+Currency CobroTicket::total() const
+{
+    if (const std::optional<Currency> t = lee_importe_cobro(TotalTicket))
+        return *t;
+    return valor_importe_cobro(etiTotal);
+}
 
 Currency CobroTicket::valor_fila(int fila) const
 {
@@ -308,6 +317,12 @@ void CobroTicket::btnNumero_Click(int indice)
         if (context().services)
             services().processEvents();
     }
+    // An amount the window filled in (what was still to pay, handed to the
+    // row chosen) is replaced by the first key typed on it, not added to.
+    if (m_importe_propuesto) {
+        fila.importe = QStringLiteral("0");
+        m_importe_propuesto = false;
+    }
     TecladoNumerico teclado(fila.importe);
     if (indice == 10) {
         teclado.decimal();
@@ -324,6 +339,7 @@ void CobroTicket::btnBorrar_Click()
 {
     if (m_cerrada || m_filas.empty())
         return;
+    m_importe_propuesto = false;
     TecladoNumerico teclado(m_filas[m_seleccionada].importe);
     teclado.borra();
     m_filas[m_seleccionada].importe = teclado.texto();
@@ -334,6 +350,7 @@ void CobroTicket::btnLimpiar_Click()
 {
     if (m_cerrada || m_filas.empty())
         return;
+    m_importe_propuesto = false;
     m_filas[m_seleccionada].importe = QStringLiteral("0");
     tras_cambio_importe();
 }
@@ -420,6 +437,7 @@ void CobroTicket::lvFormaPago_ItemClick(int fila)
     if (m_cerrada || fila < 0 || fila >= int(m_filas.size()))
         return;
     m_seleccionada = fila;
+    m_importe_propuesto = false;
     const Currency tot = total();
     if (maquina_en_fila_efectivo()) {
         const bool guard = opcion_si("ActivarCashGuard");
@@ -441,6 +459,7 @@ void CobroTicket::lvFormaPago_ItemClick(int fila)
         for (FilaFormaPago& f : m_filas)
             f.importe = QStringLiteral("0");
         m_filas[fila].importe = moneda_principal(tot);
+        m_importe_propuesto = true;
         emit cambiado();
         return;
     }
@@ -457,6 +476,7 @@ void CobroTicket::lvFormaPago_ItemClick(int fila)
         }
     }
     fija_importe(fila, moneda_principal(resto));
+    m_importe_propuesto = true;
     actualiza_entrega();
 }
 

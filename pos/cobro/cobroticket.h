@@ -191,6 +191,8 @@ private:
     bool m_aceptando = false;
     bool m_cerrada = false;
     bool m_activada = false;
+    // The selected row's amount was filled in by the window, not typed.
+    bool m_importe_propuesto = false;
     // The customer the checks fixed before a machine collected.
     std::optional<int32_t> m_cliente_previo;
     QString m_ultima_respuesta_cashlogy;

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <cmath>
 
@@ -191,18 +192,31 @@ frmTerminarTicketso::frmTerminarTicketso(QWidget* parent)
     etiqueta(3, QStringLiteral("Entrega:"), 6480, 7155, 13.5);
     etiEntrega = caja_importe_cobro(this, "etiEntrega", Qt::gray, rt(5985, 7560, 2070, 645), m_factor);
 
+    // Image buttons: the picture above its caption, both inside the button
+    // at any size (a caption beside its picture would run over it once the
+    // letters grow with the screen).
     auto boton = [this](const char* nombre, const QString& rotulo, const QRect& r, const char* icono) {
-        auto* b = new QPushButton(rotulo, this);
+        auto* b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(nombre));
+        b->setText(rotulo);
         b->setGeometry(r);
         b->setIcon(themeIcon(QString::fromLatin1(icono)));
-        b->setAutoDefault(false);
+        b->setToolButtonStyle(b->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextUnderIcon);
+        b->setFocusPolicy(Qt::StrongFocus);
         if (m_factor > 1.0) {
             QFont letra = b->font();
             letra.setPointSizeF(letra.pointSizeF() * m_factor);
             b->setFont(letra);
-            b->setIconSize(b->iconSize() * m_factor);
         }
+        // A caption wider than the button goes on two lines; the picture
+        // takes what the caption leaves of the height.
+        const QFontMetrics m(b->font());
+        const int espacio = rotulo.lastIndexOf(u' ');
+        if (espacio > 0 && m.horizontalAdvance(QString(rotulo).remove(u'&')) > r.width() - 12)
+            b->setText(rotulo.left(espacio) + u'\n' + rotulo.mid(espacio + 1));
+        const int lineas = int(b->text().count(u'\n')) + 1;
+        const int lado = std::max(16, std::min(r.width() - 12, r.height() - lineas * m.height() - 16));
+        b->setIconSize(QSize(lado, lado));
         return b;
     };
     btnAceptar = boton("btnAceptar", QStringLiteral("&Aceptar"), rt(3450, 7350, 1065, 1065), "dialog-ok");
@@ -212,14 +226,14 @@ frmTerminarTicketso::frmTerminarTicketso(QWidget* parent)
     cmdGuaReparto = boton(
         "cmdGuaReparto", QStringLiteral("Guardar Reparto"), rt(75, 7350, 1545, 1065), "document-save");
     cmdReparto = boton("cmdReparto", QStringLiteral("Reparto"), rt(7350, 7350, 1545, 1065), "go-jump");
-    for (QPushButton* b : { cmdlcashdro, cmdlogyc, cmdGuaReparto, cmdReparto })
+    for (QToolButton* b : { cmdlcashdro, cmdlogyc, cmdGuaReparto, cmdReparto })
         b->hide();
-    connect(btnAceptar, &QPushButton::clicked, this, [this] { m_cobro.btnAceptar_Click(); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { m_cobro.btnCancelar_Click(); });
-    connect(cmdlcashdro, &QPushButton::clicked, this, [this] { m_cobro.cmdlcashdro_Click(); });
-    connect(cmdlogyc, &QPushButton::clicked, this, [this] { m_cobro.cmdlogyc_Click(); });
-    connect(cmdReparto, &QPushButton::clicked, this, [this] { m_cobro.cmdReparto_Click(); });
-    connect(cmdGuaReparto, &QPushButton::clicked, this, [this] { m_cobro.cmdGuaReparto_Click(); });
+    connect(btnAceptar, &QToolButton::clicked, this, [this] { m_cobro.btnAceptar_Click(); });
+    connect(btnCancelar, &QToolButton::clicked, this, [this] { m_cobro.btnCancelar_Click(); });
+    connect(cmdlcashdro, &QToolButton::clicked, this, [this] { m_cobro.cmdlcashdro_Click(); });
+    connect(cmdlogyc, &QToolButton::clicked, this, [this] { m_cobro.cmdlogyc_Click(); });
+    connect(cmdReparto, &QToolButton::clicked, this, [this] { m_cobro.cmdReparto_Click(); });
+    connect(cmdGuaReparto, &QToolButton::clicked, this, [this] { m_cobro.cmdGuaReparto_Click(); });
 
     // The keys of the table apply whichever control has the focus.
     for (QWidget* w : findChildren<QWidget*>())
@@ -265,7 +279,7 @@ void frmTerminarTicketso::showEvent(QShowEvent* e)
         coloca_solo_impresion();
     if (const QRect g = screenArea(this); !g.isEmpty())
         move(g.x() + std::max(0, (g.width() - width()) / 2), g.y() + std::max(0, (g.height() - height()) / 2));
-    for (QPushButton* b : { cmdlogyc, cmdlcashdro })
+    for (QToolButton* b : { cmdlogyc, cmdlcashdro })
         b->setGeometry(btnAceptar->geometry());
     refresca();
     QTimer::singleShot(0, this, [this] {
@@ -399,7 +413,7 @@ frmCashDroERROR::frmCashDroERROR(QWidget* parent)
     btnCancelar->setGeometry(rectFromTwips(3240, 2280, 2160, 1080));
     btnCancelar->setIcon(themeIcon(QStringLiteral("dialog-cancel")));
     connect(cmdlCasDdro, &QPushButton::clicked, this, &frmCashDroERROR::cmdlCasDdro_Click);
-    connect(btnCancelar, &QPushButton::clicked, this, &frmCashDroERROR::btnCancelar_Click);
+    connect(btnCancelar, &QToolButton::clicked, this, &frmCashDroERROR::btnCancelar_Click);
     // Drawn for 1024 x 768: on a larger touch screen the same window, bigger.
     const double factor = factor_pantalla_tactil(this);
     escala_controles_tactiles(this, factor);

@@ -13,6 +13,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QToolButton;
 class QTimer;
 class QTreeWidget;
 
@@ -97,12 +98,12 @@ public:
     QComboBox* comTicketFormato1 = nullptr;
     QComboBox* comTicketModelo2 = nullptr;
     QComboBox* comTicketFormato2 = nullptr;
-    QPushButton* btnAceptar = nullptr;
-    QPushButton* btnCancelar = nullptr;
-    QPushButton* cmdlcashdro = nullptr;
-    QPushButton* cmdlogyc = nullptr;
-    QPushButton* cmdGuaReparto = nullptr;
-    QPushButton* cmdReparto = nullptr;
+    QToolButton* btnAceptar = nullptr;
+    QToolButton* btnCancelar = nullptr;
+    QToolButton* cmdlcashdro = nullptr;
+    QToolButton* cmdlogyc = nullptr;
+    QToolButton* cmdGuaReparto = nullptr;
+    QToolButton* cmdReparto = nullptr;
 
     // Shows the model's state again.
     void refresca();

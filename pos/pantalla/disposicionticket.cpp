@@ -203,7 +203,9 @@ DisposicionOtros disposicion_otros(const DisposicionTicket& d)
     const int importePropina = propina + 450;
     campo("Label14", 45, importePropina, 1875);
     campo("bdCampo23", 1980, importePropina, escala(1275, fa));
-    const int cuenta = importeDto + escala(1110, fa);
+    // The on-account box under the tip amount, never over it (its designed
+    // distance from the discount amount left it half over "Imp. Propina:").
+    const int cuenta = std::max(importeDto + escala(1110, fa), importePropina + 360 + 30);
     campo("chkCuenta", 525, cuenta, 2850);
     campo("etiCampo3", 120, cuenta + 475, 1200);
     campo("etiImportes3", 1560, cuenta + 475, escala(1725, fa));
@@ -620,6 +622,15 @@ QRectF rect_imagen_linea(int anchoBoton, float factorAncho)
 {
     const double lado = 320.0 * double(factorAncho);
     return { (double(anchoBoton) - lado) / 2.0, 70.0, lado, lado };
+}
+
+QRectF cuadro_imagen_sobre_rotulo(const QRectF& cuadro, double arriba_rotulo)
+{
+    const double tope = arriba_rotulo - 1;
+    if (cuadro.bottom() <= tope || cuadro.isEmpty())
+        return cuadro;
+    const double lado = std::max(8.0, tope - cuadro.top());
+    return QRectF(cuadro.center().x() - lado / 2, cuadro.top(), lado, lado);
 }
 
 } // namespace vq::pos

@@ -177,6 +177,13 @@ float tamano_letra_comando(int tamano, const EscalaPantalla& escala);
 // where the total's figures leave room.
 QRect rect_moneda_ticket(const QRect& etiTotal);
 
+// The picture of a drawn button of the screen (a square, in pixels) where it
+// stands clear of the caption, whose first line starts at arriba_rotulo: the
+// designed square when it ends above it, else a smaller square, centred on
+// the designed one, that ends a pixel above the caption (the button grows
+// wider than higher on a wide screen, and the picture grows with its width).
+QRectF cuadro_imagen_sobre_rotulo(const QRectF& cuadro, double arriba_rotulo);
+
 // A caption as the bar draws it: a text of 13 characters or more keeps in
 // its first line the first 12 up to and including the last blank among
 // them; the rest goes to the second line.

@@ -184,18 +184,6 @@ namespace {
             const QColor fondo = palette().color(QPalette::Button);
             p.fillRect(rect(), isDown() ? fondo.darker(130) : fondo);
             QColor tinta = captionColorOn(fondo, palette().color(QPalette::ButtonText));
-            if (!m_imagen.isNull()) {
-                const QPixmap& imagen = imagen_sobre(fondo, tinta);
-                p.drawPixmap(m_cuadro, imagen, QRectF(imagen.rect()));
-            }
-            if (!isEnabled())
-                tinta.setAlpha(140);
-            p.setPen(tinta);
-            const auto linea = [&](const QString& texto, const QFont& f, int arriba) {
-                p.setFont(f);
-                const int ancho = QFontMetrics(f).horizontalAdvance(texto);
-                p.drawText(QPoint((width() - ancho) / 2, arriba + QFontMetrics(f).ascent()), texto);
-            };
             const QStringList lineas = text().split(u'\n');
             // A caption wider than the button takes a smaller letter, whole.
             QFont letra = font();
@@ -208,7 +196,24 @@ namespace {
             while (letra.pointSizeF() > 6.0 && ancho(letra) > width() - 4)
                 letra.setPointSizeF(letra.pointSizeF() - 0.5);
             const QFontMetrics fm(letra);
-            if (text() == u"SALDO" && property("Saldo").toBool()) {
+            const bool saldo = text() == u"SALDO" && property("Saldo").toBool();
+            // Where the caption's first line starts: the picture stays above it.
+            const double arriba_rotulo = saldo || text().isEmpty() ? height()
+                : lineas.size() > 1 ? height() - 2 * fm.height() - twipsToPixels(50)
+                                    : height() - fm.height() - twipsToPixels(m_margen);
+            if (!m_imagen.isNull()) {
+                const QPixmap& imagen = imagen_sobre(fondo, tinta);
+                p.drawPixmap(cuadro_imagen_sobre_rotulo(m_cuadro, arriba_rotulo), imagen, QRectF(imagen.rect()));
+            }
+            if (!isEnabled())
+                tinta.setAlpha(140);
+            p.setPen(tinta);
+            const auto linea = [&](const QString& texto, const QFont& f, int arriba) {
+                p.setFont(f);
+                const int ancho = QFontMetrics(f).horizontalAdvance(texto);
+                p.drawText(QPoint((width() - ancho) / 2, arriba + QFontMetrics(f).ascent()), texto);
+            };
+            if (saldo) {
                 QFont f = font();
                 f.setPointSize(12);
                 linea(text(), f, height() / 4 - QFontMetrics(f).height() / 2 + twipsToPixels(50));

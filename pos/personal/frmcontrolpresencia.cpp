@@ -209,7 +209,11 @@ void frmControlPresencia::dibuja_botones_camareros()
     for (int i = 0; i < kSlotsPaginaPresencia && primero + i < m_slots.size(); ++i) {
         const SlotPresencia& slot = m_slots[primero + i];
         const int lado = int(std::lround(kLadoBotonPresencia * m_factor));
-        const QRect sitio((i % kColumnasPresencia) * lado, (i / kColumnasPresencia) * lado, lado, lado);
+        // Each square a little inside its slot: two waiters of one colour
+        // side by side read as two squares, not as one.
+        const int hueco = std::max(2, int(std::lround(2 * m_factor)));
+        const QRect sitio((i % kColumnasPresencia) * lado + hueco, (i / kColumnasPresencia) * lado + hueco,
+            lado - 2 * hueco, lado - 2 * hueco);
         auto* b = boton_plano(
             QStringLiteral("s_%1").arg(i), slot.texto, m_p, sitio, color_slot_presencia(slot, m_ultimas), 0xFFFFFF);
         b->setFont(fuente_presencia(kArialRounded, 9.75 * m_factor));

@@ -281,7 +281,11 @@ void TicketPantalla::calcula_totales()
     etiImportes[6] = dinero(t.suma_cuotas);
     bdCampo[23] = dinero(t.propina);
     etiImportes[8] = total(t.total);
-    etiImportes[3] = etiImportes[8];
+    // What the customer handed is the total until the ticket is charged; a
+    // charged ticket (being stored or stored) keeps the amount of its charge,
+    // whichever later refresh of the screen totals it again.
+    if (PanelTicket[4] != QStringLiteral("Cerrado") && PanelTicket[4] != QStringLiteral("COBRANDO"))
+        etiImportes[3] = etiImportes[8];
     calcula_cambio();
 
     g.Row = fila;

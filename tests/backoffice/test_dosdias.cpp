@@ -3,8 +3,9 @@
 // parked, brought back and charged in cash, a line deleted, the ticket
 // invoiced from the touch screen and the till closed with a Z. Day two: the
 // closed shift opened again with the cash in the drawer, a second service and
-// a second closing. Every window is the real one, driven as a person drives
-// it; only the message boxes are answered from a script.
+// a second closing. And a ticket charged with more than its total, shown
+// again. Every window is the real one, driven as a person drives it; only the
+// message boxes are answered from a script.
 #include "backoffice/frmvenquor.h"
 #include "cashclosing/frmcierrecaja.h"
 #include "cashclosing/frmintroducirimporte.h"
@@ -35,6 +36,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -69,6 +71,13 @@ void cobra_en_efectivo(pos::frmTerminarTicketso* cobro, const QString& entregado
     cobro->btnAceptar->click();
 }
 
+// The text a label of the screen shows.
+QString texto(QWidget* w)
+{
+    auto* l = qobject_cast<QLabel*>(w);
+    return l ? l->text() : QStringLiteral("(no label)");
+}
+
 class DosDias : public ::testing::Test {
 protected:
     void SetUp() override
@@ -96,6 +105,7 @@ protected:
     {
         env.settingsStore().save(QStringLiteral("OpcionesTPV"), QString::fromUtf8(clave), valor);
     }
+
     QStringList filas(const QString& sql, const QVariantList& p = {}) const
     {
         return test::filas_consulta(*estado().BaseDatosEmpresa, sql, p);
@@ -246,4 +256,44 @@ TEST_F(DosDias, ServirFacturarCerrarYVolverAAbrirElTurno)
     EXPECT_EQ(filas(cabecera_sql, { segundo }), QStringList { "false|Efectivo|1|true" }) << mensajes().toStdString();
     EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Histórico Cierres Caja] WHERE [Caja] = 1")),
         QStringList { "2" });
+}
+
+// A ticket of 9,90 charged with 10,00 typed on the payment window's keypad:
+// the window shows the total as money, and the charged ticket, shown again,
+// says what the customer handed.
+TEST_F(DosDias, ElTicketCobradoDiceLoQueSeEntrego)
+{
+    int32_t numero = 0;
+    QString total_cobro;
+    abre_tpv([](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+        [&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            // A ration of potatoes, three coffees and a water at the table's
+            // prices: 9,90.
+            for (const char* a : { "9", "5", "5", "5", "1" })
+                k.pulsar_articulo(QString::fromLatin1(a));
+            numero = k.bdCampo[0].toInt();
+            ASSERT_EQ(k.etiImportes[8], QStringLiteral("9,90"));
+
+            env.windows().answerMessage(MsgResult::Yes); // "¿Finalizar el ticket?"
+            env.windows().answerMessage(MsgResult::Yes); // "¿Seguir haciendo tickets?"
+            test::al_abrirse_modal<pos::frmTerminarTicketso>([&](pos::frmTerminarTicketso* c) {
+                total_cobro = c->etiTotal->text();
+                for (int n : { 1, 0 })
+                    c->btnNumero[size_t(n)]->click();
+                c->btnAceptar->click();
+            });
+            t->boton_comando(QStringLiteral("btnTerminar"))->click();
+            ASSERT_NE(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+
+            // Back to the charged ticket from the other data's page.
+            t->boton_comando(QStringLiteral("btnMasDatos"))->click();
+            QMetaObject::invokeMethod(t->control_otros(QStringLiteral("btnAnterior")), "Click");
+            ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            EXPECT_EQ(texto(t->control_otros(QStringLiteral("etiImportes3"))), QStringLiteral("10,00"));
+            EXPECT_EQ(texto(t->control_otros(QStringLiteral("etiImportes9"))), QStringLiteral("0,10"));
+        });
+    EXPECT_EQ(total_cobro, QStringLiteral("9,90"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT [Entrega] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero }),
+        QStringList { QStringLiteral("10") });
 }

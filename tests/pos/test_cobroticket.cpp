@@ -13,6 +13,7 @@
 #include "pos/cobro/frmterminarticketso.h"
 #include "pos/registro.h"
 #include "platform/twips.h"
+#include "platform/ui/iconos.h"
 #include "platform/ui/screenarea.h"
 #include "tests/devices/peercashlogy.h"
 
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <deque>
 
@@ -216,6 +218,12 @@ TEST_F(Cobro, TecladoYFilas)
         { "", "25", "10@1", { "10", "15,00", "", "", "" }, "25,00", "0,00" },
         { "Si", "12,5", "@1", { "0", "12,50", "", "", "" }, "12,50", "0,00" },
         { "", "25", "10@1@1", { "10", "0,00", "", "", "" }, "10,00", "15,00" },
+        // What the window filled in is replaced by the first key typed on it
+        // (not "15,005"); erasing edits it.
+        { "", "25", "10@15", { "10", "5", "", "", "" }, "15,00", "10,00" },
+        { "", "25", "10@1.5", { "10", "0,5", "", "", "" }, "10,50", "14,50" },
+        { "", "25", "10@1<", { "10", "15,0", "", "", "" }, "25,00", "0,00" },
+        { "Si", "12,5", "@13", { "0", "3", "", "", "" }, "3,00", "9,50" },
         // A fourth amount pushes out the other amount nearest the end.
         { "", "40", "1@1C2@3C3@4C4", { "1", "2", "", "0", "4" }, "7,00", "33,00" },
         // "Pendiente": every amount shows 0, the tendered box stays.
@@ -321,7 +329,8 @@ TEST_F(Cobro, ResultadosDelAceptar)
     EXPECT_TRUE(r.ImprimirTicket2);
     EXPECT_EQ(r.ImprimirModelo2, QStringLiteral("BPM"));
     EXPECT_FALSE(estado().CobroEnCurso);
-    EXPECT_EQ(servicios->pedidos, (QStringList { "visor 1 TOTAL:", "visor 2 25", "visor 1 TOTAL", "visor 2 25",
+    // The display shows the total as the window does, as money.
+    EXPECT_EQ(servicios->pedidos, (QStringList { "visor 1 TOTAL:", "visor 2 25,00", "visor 1 TOTAL", "visor 2 25,00",
                                       "cajon", "espera 100" }));
 
     // Change due shows as a negative amount.
@@ -802,6 +811,9 @@ TEST_F(VentanaCobro, EnUnaPantallaGrandeSeVeMayorYEntera)
         QRect pantalla;
         double factor;
     };
+    // The buttons with their pictures, as the program shows them.
+    ASSERT_TRUE(installIconTheme());
+    tpv("chkActReparto", QStringLiteral("Si"));
     for (const Caso& c : { Caso { QRect(0, 0, 1024, 768), 1.0 }, Caso { QRect(0, 0, 1920, 1080), 1080.0 / 768.0 } }) {
         SCOPED_TRACE(c.pantalla.width());
         setScreenAreaOverride(c.pantalla);
@@ -809,6 +821,21 @@ TEST_F(VentanaCobro, EnUnaPantallaGrandeSeVeMayorYEntera)
         f.pon_servicios(servicios);
         f.setTotalTicket(QStringLiteral("25"));
         f.show();
+        // Each image button holds its picture and its whole caption apart
+        // (a caption beside the picture, wider than the button, runs over it).
+        for (QAbstractButton* b : f.findChildren<QAbstractButton*>()) {
+            if (!b->isVisible() || b->icon().isNull() || b->text().isEmpty())
+                continue;
+            SCOPED_TRACE(b->objectName().toStdString());
+            const QSize texto = QFontMetrics(b->font())
+                                    .boundingRect(QRect(0, 0, 10000, 10000), 0, QString(b->text()).remove(u'&'))
+                                    .size();
+            const QSize icono = b->iconSize();
+            const auto* t = qobject_cast<QToolButton*>(b);
+            const bool debajo = t && t->toolButtonStyle() == Qt::ToolButtonTextUnderIcon;
+            EXPECT_LE(debajo ? std::max(texto.width(), icono.width()) : texto.width() + icono.width() + 4, b->width() - 12);
+            EXPECT_LE(debajo ? icono.height() + texto.height() : std::max(icono.height(), texto.height()), b->height() - 8);
+        }
         EXPECT_DOUBLE_EQ(f.factor(), c.factor);
         EXPECT_EQ(f.width(), twipsToPixels(9015 * c.factor));
         EXPECT_EQ(f.btnNumero[5]->height(), twipsToPixels(690 * c.factor));

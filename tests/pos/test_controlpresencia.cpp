@@ -15,6 +15,7 @@
 #include "pos/personal/frmelegircamarerotarjeta.h"
 #include "pos/personal/frminformecontrolpersonal.h"
 #include "pos/personal/informecontrolpersonal.h"
+#include "platform/ui/screenarea.h"
 #include "pos/registro.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
@@ -152,6 +153,44 @@ TEST_F(Presencia, PaginasColoresPorElUltimoEventoYFlechas)
     EXPECT_TRUE(f.cmdAdelante()->isHidden());
     f.cmdAtras_Click();
     EXPECT_EQ(f.PaginaActual(), 0);
+}
+
+// Two waiters of one colour side by side: two squares apart, each with its
+// whole "code - name" caption, on the screen the window was drawn for and on
+// a larger touch screen.
+TEST_F(Presencia, DosCuadrosApartesConSuNombreEntero)
+{
+    camarero(1, QStringLiteral("Ana"));
+    camarero(2, QStringLiteral("Luis"));
+    estado().AnchoPantallaTpv = 0;
+    estado().AltoPantallaTpv = 0;
+    for (const QRect& pantalla : { QRect(0, 0, 1024, 768), QRect(0, 0, 1920, 1080) }) {
+        SCOPED_TRACE(pantalla.width());
+        setScreenAreaOverride(pantalla);
+        frmControlPresencia f;
+        f.show();
+        ASSERT_EQ(f.botones_visibles(), 2);
+        const QRect a = f.s(0)->geometry();
+        const QRect b = f.s(1)->geometry();
+        EXPECT_FALSE(a.intersects(b));
+        EXPECT_GE(b.left() - (a.left() + a.width()), 2) << "no room between the squares";
+        for (int i = 0; i < 2; ++i) {
+            controls::BriskoButton* s = f.s(i);
+            SCOPED_TRACE(s->Caption().toStdString());
+            // The caption's letters (white on the square) span the caption.
+            const QImage imagen = s->grab().toImage();
+            int izquierda = imagen.width(), derecha = -1;
+            for (int y = 0; y < imagen.height(); ++y)
+                for (int x = 0; x < imagen.width(); ++x)
+                    if (qGray(imagen.pixel(x, y)) > 200) {
+                        izquierda = std::min(izquierda, x);
+                        derecha = std::max(derecha, x);
+                    }
+            const int ancho = QFontMetrics(s->font()).horizontalAdvance(s->Caption());
+            EXPECT_GE(derecha - izquierda + 1, ancho * 8 / 10);
+        }
+    }
+    setScreenAreaOverride({});
 }
 
 TEST_F(Presencia, SinCamarerosElPanelQuedaVacio)

@@ -233,12 +233,12 @@ TEST(DisposicionTicket, OtrosDatosYPestanaDirectaADosEscalas)
         const char* control;
         int arriba;
     } campos[] = { { "Label5", 2040 }, { "bdCampo20", 2040 }, { "Label13", 2490 }, { "bdCampo21", 2490 },
-        { "Label15", 2970 }, { "bdCampo22", 2970 }, { "Label14", 3420 }, { "bdCampo23", 3420 }, { "chkCuenta", 3600 },
-        { "etiCampo3", 4075 }, { "etiImportes3", 4075 }, { "etiCampo9", 4505 }, { "etiImportes9", 4505 } };
+        { "Label15", 2970 }, { "bdCampo22", 2970 }, { "Label14", 3420 }, { "bdCampo23", 3420 }, { "chkCuenta", 3810 },
+        { "etiCampo3", 4285 }, { "etiImportes3", 4285 }, { "etiCampo9", 4715 }, { "etiImportes9", 4715 } };
     for (const auto& c : campos)
         EXPECT_EQ(o.rect(c.control).top(), c.arriba) << c.control;
     EXPECT_EQ(o.rect("bdCampo21"), QRect(1980, 2490, 1275, 360));
-    EXPECT_EQ(o.rect("etiImportes9"), QRect(1560, 4505, 1725, 360));
+    EXPECT_EQ(o.rect("etiImportes9"), QRect(1560, 4715, 1725, 360));
     EXPECT_EQ(o.rect("Label12"), QRect(3810, 3015, 1290, 210));
     EXPECT_EQ(o.rect("etiCliente"), QRect(3720, 3240, 4335, 1950));
     EXPECT_EQ(o.rect("Label33"), QRect(0, 0, 8205, 60));
@@ -248,14 +248,12 @@ TEST(DisposicionTicket, OtrosDatosYPestanaDirectaADosEscalas)
     EXPECT_EQ(o.btnBarra.left(), 3285);
     EXPECT_EQ(o.btnBarra.top(), 90);
 
-    // 1.012 and 1.141: the vertical distance of the on-account box follows
-    // the horizontal factor.
+    // 1.012 and 1.141.
     d.escala.FactorAncho = 1.012f;
     d.escala.FactorAlto = 1.141f;
     o = disposicion_otros(d);
     EXPECT_EQ(o.rect("btnTeclado"), QRect(1548, 154, 1138, 1044));
     EXPECT_EQ(o.rect("btnDividir"), QRect(2671, 154, 1108, 1044));
-    EXPECT_EQ(o.rect("chkCuenta").top() - o.rect("Label13").top(), 1123);
     EXPECT_EQ(o.rect("bdCampo20"), QRect(1980, o.rect("Label5").top(), 1290, 360));
     EXPECT_EQ(o.rect("Label33"), QRect(0, 0, 8205, 60)); // never moved
 
@@ -268,6 +266,24 @@ TEST(DisposicionTicket, OtrosDatosYPestanaDirectaADosEscalas)
     o = disposicion_otros(d);
     EXPECT_EQ(o.tabDirecto.height(), 100);
     EXPECT_EQ(o.btnComedor.height(), 1095);
+}
+
+// The fields under the first column, one under the other, never over each
+// other, on the screen the page was drawn for and on larger ones.
+TEST(DisposicionTicket, LosCamposDeOtrosDatosNoSeMontan)
+{
+    const char* const orden[] = { "Label5", "Label13", "Label15", "Label14", "chkCuenta", "etiCampo3", "etiCampo9" };
+    for (const auto& [ancho, alto] : { std::pair { 1.0f, 1.0f }, std::pair { 1.012f, 1.141f }, std::pair { 1.40625f, 1.40625f },
+             std::pair { 1.875f, 1.40625f } }) {
+        SCOPED_TRACE(ancho);
+        DisposicionTicket d;
+        d.escala.FactorAncho = ancho;
+        d.escala.FactorAlto = alto;
+        const DisposicionOtros o = disposicion_otros(d);
+        for (size_t i = 1; i < std::size(orden); ++i)
+            EXPECT_GE(o.rect(orden[i]).top(), o.rect(orden[i - 1]).top() + o.rect(orden[i - 1]).height())
+                << orden[i] << " over " << orden[i - 1];
+    }
 }
 
 TEST(DisposicionTicket, PantallaDeCambioAgrandada)
@@ -1016,6 +1032,44 @@ TEST_F(PantallaTicket, LosBotonesDibujadosCabenEnSuPestana)
             ++vistos;
         }
         EXPECT_EQ(vistos, 5);
+    }
+}
+
+// A command with its picture and a caption of two lines: the caption stands
+// under the picture, apart from it, on the screen the bar was drawn for and
+// on a wide one (where the picture grows with the width, the button less in
+// height).
+TEST_F(PantallaTicket, ElRotuloDeUnComandoQuedaBajoSuImagen)
+{
+    ASSERT_TRUE(installIconTheme());
+    for (const auto& [ancho, alto] : { std::pair { 15360, 11520 }, std::pair { 28800, 16200 } }) {
+        SCOPED_TRACE(ancho);
+        auto w = std::make_unique<frmTicket1024So>();
+        w->setProperty("intAncho", ancho);
+        w->setProperty("intAlto", alto);
+        w->setProperty("CajaActual", 1);
+        w->show();
+        for (const char* nombre : { "btnNuevo", "btnFacturarTicket", "btnCliente" }) {
+            SCOPED_TRACE(nombre);
+            QPushButton* b = w->boton_comando(QString::fromLatin1(nombre));
+            ASSERT_NE(b, nullptr);
+            ASSERT_TRUE(b->text().contains(u'\n'));
+            // Bands of rows with something drawn on the face: the picture,
+            // then each line of the caption, with the face between them.
+            const QImage cara = b->grab().toImage();
+            const QRgb fondo = cara.pixel(1, 1);
+            int bandas = 0;
+            bool dentro = false;
+            for (int y = 0; y < cara.height(); ++y) {
+                bool algo = false;
+                for (int x = 2; x < cara.width() - 2 && !algo; ++x)
+                    algo = cara.pixel(x, y) != fondo;
+                if (algo && !dentro)
+                    ++bandas;
+                dentro = algo;
+            }
+            EXPECT_GE(bandas, 3) << "the caption runs over the picture";
+        }
     }
 }
 
