@@ -360,8 +360,9 @@ void LogicaArticulos::carga_listas()
     m_listas[Familia] = llena(QStringLiteral("Familias"), QStringLiteral("Nombre"));
     m_filtro = QStringList { QStringLiteral("Todos") } + m_listas[Familia];
     m_impresoras = { QStringLiteral("Ninguna") };
+    const auto nombres = impresion::dime_nombres_impresoras();
     for (const int n : { 2, 1, 3, 4, 5 })
-        m_impresoras << impresion::dime_nombre_impresora(n);
+        m_impresoras << nombres[size_t(n - 1)];
     m_listas[TipoImpuesto] = llena(QStringLiteral("Tipos de Impuestos"), QStringLiteral("Nombre"));
     const QStringList proveedores = llena(QStringLiteral("Proveedores"), QStringLiteral("Razon Social"));
     m_listas[Proveedor1] = m_listas[Proveedor2] = m_listas[Proveedor3] = proveedores;

@@ -93,8 +93,9 @@ LogicaFamilias::LogicaFamilias(QObject* parent)
     : FichaRegistro(descripcion_familias(), parent)
 {
     m_impresoras = { QStringLiteral("Ninguna") };
+    const auto nombres = impresion::dime_nombres_impresoras();
     for (const int n : { 2, 1, 3, 4, 5 })
-        m_impresoras << impresion::dime_nombre_impresora(n);
+        m_impresoras << nombres[size_t(n - 1)];
     pon_fuentes(services().fontFamilies());
 }
 

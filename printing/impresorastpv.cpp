@@ -39,19 +39,36 @@ namespace {
     QString n_texto(int n) { return QString::number(n); }
 } // namespace
 
-QString dime_nombre_impresora(double n)
-{
-    const QString numero = formatea_valor(QVariant(n));
-    QString nombre = QStringLiteral("Impresora ") + numero;
-    auto base = abrir_base_datos(ruta_fichero_empresa(), true);
+namespace {
+    // The names of the printers numbered, from the first row of Impresoras
+    // on a connection opened for them alone (opening the company file is
+    // the dear part: the forms read the five names through one).
+    template <size_t N> std::array<QString, N> lee_nombres_impresoras(const std::array<double, N>& numeros)
     {
-        auto rs = base->openRecordset(QStringLiteral("SELECT * FROM Impresoras"), db::RecordsetType::Snapshot);
-        if (!rs->eof())
-            nombre = formatea_valor(rs->value(QStringLiteral("Impresora") + numero));
-        rs->close();
+        std::array<QString, N> nombres;
+        std::array<QString, N> textos;
+        for (size_t i = 0; i < N; ++i) {
+            textos[i] = formatea_valor(QVariant(numeros[i]));
+            nombres[i] = QStringLiteral("Impresora ") + textos[i];
+        }
+        auto base = abrir_base_datos(ruta_fichero_empresa(), true);
+        {
+            auto rs = base->openRecordset(QStringLiteral("SELECT * FROM Impresoras"), db::RecordsetType::Snapshot);
+            if (!rs->eof())
+                for (size_t i = 0; i < N; ++i)
+                    nombres[i] = formatea_valor(rs->value(QStringLiteral("Impresora") + textos[i]));
+            rs->close();
+        }
+        base->close();
+        return nombres;
     }
-    base->close();
-    return nombre;
+} // namespace
+
+QString dime_nombre_impresora(double n) { return lee_nombres_impresoras(std::array<double, 1> { n })[0]; }
+
+std::array<QString, kImpresorasTpv> dime_nombres_impresoras()
+{
+    return lee_nombres_impresoras(std::array<double, kImpresorasTpv> { 1, 2, 3, 4, 5 });
 }
 
 double dime_ultimo_ticket()

@@ -19,6 +19,10 @@ inline const QString kPrefijoWindows = QStringLiteral("[Windows]. ");
 // Impresoras, read through a connection of its own; "Impresora <n>" when the
 // table is empty.
 QString dime_nombre_impresora(double n);
+// The names of POS printers 1 to 5 (index 0 is printer 1), each as
+// dime_nombre_impresora gives it, read through one connection of their own:
+// for the forms that list the five at once.
+std::array<QString, kImpresorasTpv> dime_nombres_impresoras();
 // The highest ticket number of the company file (every till); -1 with none.
 double dime_ultimo_ticket();
 // Rewrites the one row of Impresoras: "Impresora Barra", "Impresora Cocina"

@@ -18,11 +18,15 @@ namespace {
 
 class ImpresorasTpv : public test::EmpresaDocumentos { };
 
+// One by one, and the five at once as the articles and families forms read
+// them: both must give the same names.
 QStringList nombres()
 {
     QStringList r;
     for (int n = 1; n <= 5; ++n)
         r << dime_nombre_impresora(n);
+    const auto juntos = dime_nombres_impresoras();
+    EXPECT_EQ(QStringList(juntos.begin(), juntos.end()), r);
     return r;
 }
 
