@@ -711,12 +711,13 @@ void frmOpcionesGenerales::carga_opciones_impresoras()
     if (!guardado.isEmpty() && imprimir->findText(guardado) >= 0)
         imprimir->setCurrentIndex(imprimir->findText(guardado));
 
-    for (int i = 0; i < impresion::kImpresorasTpv; ++i) {
-        try {
-            etiqueta(QStringLiteral("lblNomImpresora%1").arg(i))->setText(impresion::dime_nombre_impresora(i + 1));
-        } catch (const std::exception&) {
-            // The label keeps its caption.
-        }
+    // The five names in one read of the file; a failed read leaves every
+    // label with its caption.
+    try {
+        const auto nombres = impresion::dime_nombres_impresoras();
+        for (int i = 0; i < impresion::kImpresorasTpv; ++i)
+            etiqueta(QStringLiteral("lblNomImpresora%1").arg(i))->setText(nombres[size_t(i)]);
+    } catch (const std::exception&) {
     }
 }
 
