@@ -1112,15 +1112,27 @@ void TicketPantalla::mueve_ultimo_ticket() { mueve_ticket(3); }
 
 void TicketPantalla::buscar_ticket()
 {
+    // A search that shows no other ticket leaves the one on screen as it was
+    // (an empty new ticket still takes lines).
+    const bool eraNuevo = TicketNuevo;
+    const bool eraModificado = TicketModificado;
+    const auto sigue = [&] {
+        TicketNuevo = eraNuevo;
+        TicketModificado = eraModificado;
+    };
     comprueba_salida_ticket();
     PrimeraVez = false;
-    if (!buscador)
+    if (!buscador) {
+        sigue();
         return;
+    }
     const QStringList campos = nombres_campos_tabla(TextosDocumento[0]);
     const auto elegido = buscador->buscar(
         TextosDocumento[0], campos.value(0), campos.value(1), false);
-    if (!elegido)
+    if (!elegido) {
+        sigue();
         return;
+    }
     const std::optional<int32_t> numero = numero_tecleado_guardado(*elegido);
     bool hallado = numero && TicketsNavegacion.abierto() && TicketsNavegacion.findFirst(*numero);
     if (!hallado && numero && *numero / 100000 == CajaActual) {
@@ -1131,6 +1143,7 @@ void TicketPantalla::buscar_ticket()
     }
     if (!hallado) {
         msgBox(QStringLiteral("Este ticket corresponde a otra caja"));
+        sigue();
         return;
     }
     cargar_ticket();
