@@ -299,6 +299,7 @@ TEST_F(DivisionTpv, DividirLoQueElOtroTerminalTieneCobroOCerro)
             env.windows().clear();
             EXPECT_TRUE(vuelve_sin_colgarse([&] { k.btnDividir_Click(); }));
             EXPECT_TRUE(mensajes().contains(QString::fromUtf8(c.mensaje))) << mensajes().toStdString();
+            EXPECT_EQ(env.windows().messages().size(), 1) << "one box for one refusal: " << mensajes().toStdString();
             EXPECT_EQ(cobro.veces, 0) << "the payment window opened";
             EXPECT_EQ(filas(QStringLiteral("SELECT [Numero], [Aplazado] FROM [Cabecera Tickets de Venta]")), antes);
             EXPECT_EQ(filas(QStringLiteral("SELECT [Articulo] FROM [Lineas Tickets de Venta] WHERE [Numero] = ? "
