@@ -666,7 +666,7 @@ void frmFacturarAlbaranes::carga()
         services().setBusy(false);
         m_cargado = false;
         muestra_error(e);
-        QTimer::singleShot(0, this, [this] { cierra_ventana_de(this); });
+        rehusa_apertura(this);
     }
     installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>())

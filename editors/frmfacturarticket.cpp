@@ -8,6 +8,7 @@
 #include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "forms/mensajeestado.h"
+#include "forms/ventanas.h"
 #include "platform/twips.h"
 #include "platform/ui/iconos.h"
 #include "platform/windowservices.h"
@@ -196,7 +197,7 @@ void frmFacturarTicket::carga()
         bdCampo1->setFocus();
     } catch (const std::exception& e) {
         muestra_error(e);
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        rehusa_apertura(this);
     }
 }
 

@@ -1167,7 +1167,7 @@ void frmFacVentas::Form_Activate()
     if (!m_intentoCarga)
         return;
     if (!m_formularioCargado) {
-        QTimer::singleShot(0, this, [this] { cierra_ventana_de(this); });
+        rehusa_apertura(this);
         return;
     }
     EditorDocumento& l = *m_logica;

@@ -28,7 +28,7 @@ void frmFichaPorTipo::setNombreDocumento(const QString& nombre)
         m_ficha = crea_ficha(nombre);
     } catch (const std::exception& e) {
         muestra_error(e);
-        QTimer::singleShot(0, this, [this] { cierra_ventana_de(this); });
+        rehusa_apertura(this);
         return;
     }
     m_ficha->setWindowFlags(Qt::Widget);

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QLayout>
 #include <QMainWindow>
@@ -15,6 +16,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
@@ -327,6 +329,16 @@ void cierra_ventana_de(QWidget* w)
             break;
     }
     marco->close();
+}
+
+void rehusa_apertura(QWidget* w)
+{
+    QTimer::singleShot(0, w, [w] {
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->done(QDialog::Rejected);
+        else
+            cierra_ventana_de(w);
+    });
 }
 
 } // namespace vq

@@ -93,4 +93,12 @@ void ajusta_subventana(QMdiSubWindow* marco);
 // closing only the widget would leave an empty frame behind.
 void cierra_ventana_de(QWidget* w);
 
+// The one way for a window to refuse opening once it is being shown (its
+// load failed, its record is held elsewhere...): it closes as soon as the
+// loop that shows it runs, a dialog rejected and any other window through
+// cierra_ventana_de. Closing at once, from its show, would leave a modal
+// dialog's exec() waiting for ever, its loop not started yet. The window says
+// why before it calls this.
+void rehusa_apertura(QWidget* w);
+
 } // namespace vq

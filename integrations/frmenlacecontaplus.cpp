@@ -231,7 +231,7 @@ void frmEnlaceContaplus::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     if (!m_carga_ok) {
-        QTimer::singleShot(0, this, [this] { cierra_ventana_de(this); });
+        rehusa_apertura(this);
         return;
     }
     if (!m_centrada) {

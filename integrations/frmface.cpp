@@ -323,7 +323,7 @@ void Face::Form_Load()
 {
     if (m_factura == 0) {
         aviso_face(QStringLiteral("Tienes que elegir una Factura"));
-        QTimer::singleShot(0, this, [this] { cierra_ventana_de(this); });
+        rehusa_apertura(this);
         return;
     }
     m_cargando = true;

@@ -184,7 +184,7 @@ void frmImportacionDatos::showEvent(QShowEvent* e)
         services().setBusy(false);
         m_cargado = false;
         muestra_error(ex);
-        QTimer::singleShot(0, this, [this] { cierra_ventana_de(this); });
+        rehusa_apertura(this);
         return;
     }
     vuelve_carpeta_trabajo();

@@ -325,7 +325,7 @@ void frmModificar::carga()
         services().setBusy(false);
         m_cargado = false;
         muestra_error(ex);
-        QTimer::singleShot(0, this, [this] { cierra_ventana_de(this); });
+        rehusa_apertura(this);
     }
     services().setBusy(false);
 }

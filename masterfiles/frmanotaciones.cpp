@@ -6,6 +6,7 @@
 #include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "forms/impresioninformes.h"
+#include "forms/ventanas.h"
 #include "platform/twips.h"
 #include "platform/windowservices.h"
 #include "masterfiles/anotaciones.h"
@@ -116,7 +117,7 @@ void frmAnotaciones::showEvent(QShowEvent* e)
     m_cargada = true;
     coloca();
     if (!m_logica->carga())
-        QTimer::singleShot(0, this, [this] { close(); });
+        rehusa_apertura(this);
 }
 
 // Centred in the main window, then moved to its lower right corner, clear

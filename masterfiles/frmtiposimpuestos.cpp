@@ -170,7 +170,7 @@ bool frmTiposImpuestos::event(QEvent* e)
     const bool r = QWidget::event(e);
     if (e->type() == QEvent::WindowActivate) {
         if (!m_logica->cargada())
-            QTimer::singleShot(0, this, [this] { close(); });
+            rehusa_apertura(this);
         else if (!m_ultimo)
             QTimer::singleShot(0, this, [this] { bdCampoIVA[0]->setFocus(); });
     }

@@ -9,6 +9,7 @@
 #include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "forms/mensajeestado.h"
+#include "forms/ventanas.h"
 #include "platform/twips.h"
 #include "platform/ui/iconos.h"
 #include "platform/windowservices.h"
@@ -359,7 +360,7 @@ void VentanaListado::showEvent(QShowEvent* e)
         return;
     m_mostrado = true;
     if (!m_cargado && !prepara()) {
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        rehusa_apertura(this);
         return;
     }
     // The screen's width less 200 twips, its height less 1900.

@@ -2,6 +2,7 @@
 
 #include "controls/briskobutton.h"
 #include "controls/olecolor.h"
+#include "forms/ventanas.h"
 #include "pos/dialogos/listasselector.h"
 #include "core/errores.h"
 #include "core/estado.h"
@@ -372,7 +373,7 @@ void DialogoTactil::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     carga_formulario();
     if (!m_cargado) {
-        QTimer::singleShot(0, this, [this] { done(QDialog::Rejected); });
+        rehusa_apertura(this);
         return;
     }
     Form_Activate();

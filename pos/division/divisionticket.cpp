@@ -523,6 +523,18 @@ ServiciosDivision ServiciosDivision::por_defecto()
 FinDivision termina_division(
     DivisionTicket& d, const QString& terminal, const ServiciosDivision& servicios, std::vector<int32_t>* numeros)
 {
+    // Parts 2 on are charged: refused, before anything is asked or written,
+    // while the shift this screen serves is closed (another terminal's cash
+    // closing), as the ticket screen's own charge refuses them.
+    try {
+        if (const QString cerrado = servicios.cobrar ? turno_cerrado_cobro() : QString(); !cerrado.isEmpty()) {
+            msgBox(cerrado, MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Dividir Ticket"));
+            return FinDivision::Fallido;
+        }
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return FinDivision::Fallido;
+    }
     if (settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("NoPreguntarFinalizarTickets")) != u"Si"
         && msgBox(QStringLiteral("¿Finalizar el ticket?"), MsgIcon::Question, MsgButtons::YesNo,
                QStringLiteral("Dividir Ticket"))

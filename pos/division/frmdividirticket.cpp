@@ -4,6 +4,7 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "forms/mensajeestado.h"
+#include "forms/ventanas.h"
 #include "platform/twips.h"
 #include "platform/ui/screenarea.h"
 #include "platform/vbruntime.h"
@@ -327,7 +328,7 @@ void frmDividirTicket::Form_Activate()
         const BloqueoDivision b = toma_ticket_division(numero, m_terminal);
         if (!b.concedido) {
             msgBox(texto_ticket_en_uso(b.otro));
-            reject();
+            rehusa_apertura(this);
             return;
         }
         m_tomado = b.tomado;
@@ -340,7 +341,7 @@ void frmDividirTicket::Form_Activate()
                 libera_ticket_division(numero, m_terminal);
             }
             msgBox(texto_rechazo_division(e));
-            reject();
+            rehusa_apertura(this);
             return;
         }
         if (m_division.carga(numero)) {
@@ -350,7 +351,7 @@ void frmDividirTicket::Form_Activate()
     } catch (const std::exception& e) {
         // A window that could not load closes itself.
         muestra_error(e);
-        reject();
+        rehusa_apertura(this);
         return;
     }
     muestra();

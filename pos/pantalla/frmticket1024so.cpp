@@ -1301,7 +1301,7 @@ bool frmTicket1024So::ejecuta_atajo(const QString& accion)
 {
     TicketPantalla& t = m_ticket;
     if (accion == u"cerrar_y_guardar") {
-        t.PanelTicket[4] = QStringLiteral("Cerrado");
+        t.pon_estado(TicketPantalla::EstadoTicket::Cerrado);
         t.guarda_ticket();
     } else if (accion == u"nuevo_ticket") {
         t.nuevo_ticket(false);

@@ -28,8 +28,6 @@ namespace vq::pos {
 
 namespace {
 
-const QString kAplazadoTexto = QStringLiteral("Aplazado");
-
 bool ajuste_aplazados_si(const QString& clave)
 {
     return settings().get(QStringLiteral("OpcionesTPV"), clave) == QStringLiteral("Si");
@@ -86,6 +84,12 @@ void TicketPantalla::aplazar_ticket(bool irSala)
     RejillaTexto& g = gridArticulos;
     if (g.Row == 1 && g.TextMatrix(g.Row, g.Col).isEmpty())
         return;
+    // A charged ticket is never parked again: told before any question.
+    if (Estado == EstadoTicket::Cerrado || Estado == EstadoTicket::Cobrando) {
+        msgBox(QStringLiteral("Imposible modificar un ticket ya facturado."), MsgIcon::Information, MsgButtons::Ok,
+            TituloFormulario);
+        return;
+    }
 
     const bool redibujo = g.Redraw;
     g.Redraw = false;
@@ -94,8 +98,8 @@ void TicketPantalla::aplazar_ticket(bool irSala)
         || msgBox(QStringLiteral("¿Aplazar el ticket?"), MsgIcon::Question, MsgButtons::YesNo, TituloFormulario)
             == MsgResult::Yes;
     if (si) {
-        const QString estadoAnterior = PanelTicket[4];
-        PanelTicket[4] = kAplazadoTexto;
+        const bool aplazarAntes = AplazarAlGuardar;
+        AplazarAlGuardar = true;
         if (!TicketNuevo)
             TicketModificado = true;
         if (guarda_ticket()) {
@@ -113,7 +117,7 @@ void TicketPantalla::aplazar_ticket(bool irSala)
             // ticket is not parked, so the screen keeps it as it was and the
             // waiter sees why instead of a fresh ticket over the unsaved one.
             if (TicketNuevo || TicketModificado)
-                PanelTicket[4] = estadoAnterior;
+                AplazarAlGuardar = aplazarAntes;
             seguir = false;
         }
     }
@@ -127,17 +131,24 @@ void TicketPantalla::aplazar_ticket(bool irSala)
         btnComedor_Click();
 }
 
+void TicketPantalla::aplaza_de_paso()
+{
+    if (Estado == EstadoTicket::Cerrado || Estado == EstadoTicket::Cobrando)
+        return;
+    aplazar_ticket(false);
+}
+
 void TicketPantalla::btnVerAplazados_Click()
 {
     if (!etiImportes[8].isEmpty())
-        aplazar_ticket(false);
+        aplaza_de_paso();
     ver_aplazados();
 }
 
 void TicketPantalla::btnReservas_Click()
 {
     if (!etiImportes[8].isEmpty())
-        aplazar_ticket(false);
+        aplaza_de_paso();
     if (dialogos)
         dialogos->abre_reservas();
     services().processEvents();
@@ -145,7 +156,7 @@ void TicketPantalla::btnReservas_Click()
 
 void TicketPantalla::btnDividir_Click()
 {
-    if (PanelTicket[4] != kAplazadoTexto) {
+    if (Estado != EstadoTicket::Aplazado) {
         msgBox(QStringLiteral("Solo se pueden dividir tickets aplazados."), MsgIcon::Information, MsgButtons::Ok,
             TituloFormulario);
         return;

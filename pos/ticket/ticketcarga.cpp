@@ -369,7 +369,7 @@ void TicketPantalla::carga_cabecera(const QVariantMap& h, EventoTicket& evento)
 
     // Status bar.
     PanelTicket[5] = QStringLiteral("Personas: ") + formatea_valor(h.value(QStringLiteral("Personas")));
-    PanelTicket[4] = db::toBool(h.value(QStringLiteral("Aplazado"))) ? QStringLiteral("Aplazado") : QStringLiteral("Cerrado");
+    pon_estado(db::toBool(h.value(QStringLiteral("Aplazado"))) ? EstadoTicket::Aplazado : EstadoTicket::Cerrado);
     NotasTicket = db::toText(h.value(QStringLiteral("Notas")));
     PanelTicket[2] = formatea_valor(h.value(QStringLiteral("Fecha")));
     const QVariant hora = h.value(QStringLiteral("Hora"));
@@ -630,7 +630,7 @@ void TicketPantalla::cargar_ticket()
         TicketNuevo = false;
         bdCampo0Habilitado = false;
         pon_ticket_modificado(false);
-        if (PanelTicket[4] == QStringLiteral("Aplazado") && !PrimeraVez) {
+        if (Estado == EstadoTicket::Aplazado && !PrimeraVez) {
             pon_ticket_modificado(true);
             g.Row = g.Rows() - 1;
         }
@@ -881,7 +881,7 @@ bool TicketPantalla::toma_ticket_para_cambio(bool otraVez)
             return true;
         // Shown parked, stored charged: another terminal charged it (its
         // hold here was freed meanwhile), which is what the screen says.
-        if (e.rechazo == RechazoTicket::Cambiado && !leida.aplazado && PanelTicket[4] != QStringLiteral("Cerrado"))
+        if (e.rechazo == RechazoTicket::Cambiado && !leida.aplazado && Estado != EstadoTicket::Cerrado)
             e.rechazo = RechazoTicket::Cobrado;
         if (e.aceptado()) {
             const bool marcado = vb::val(TerminalActual) != 0 && e.flag != TerminalActual;

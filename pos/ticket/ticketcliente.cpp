@@ -124,7 +124,7 @@ void TicketPantalla::AplicarSaldo()
     }
     if (saldo <= Currency())
         return;
-    if (PanelTicket[4] == QStringLiteral("Cerrado"))
+    if (Estado == EstadoTicket::Cerrado)
         return;
     RejillaTexto& g = gridArticulos;
     if ((g.Rows() == 2 && g.TextMatrix(1, 0).isEmpty()) || !toma_ticket_para_cambio())
@@ -165,7 +165,7 @@ void TicketPantalla::abono_linea()
     try {
         if (!derecho_camarero(QStringLiteral("Abono")))
             return;
-        if (PanelTicket[4] == QStringLiteral("Cerrado")) {
+        if (Estado == EstadoTicket::Cerrado) {
             msgBox(QStringLiteral("Imposible hacer abono a un ticket cerrado."), MsgIcon::Information, MsgButtons::Ok,
                 TituloFormulario);
             return;

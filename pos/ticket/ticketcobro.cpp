@@ -323,7 +323,7 @@ void TicketPantalla::btnTerminar_Click()
         bool cobrado = false;
         bool esNumero = false;
         const qlonglong numero = numeroTexto.trimmed().toLongLong(&esNumero);
-        if (PanelTicket[4] != QStringLiteral("Abierto") && esNumero) {
+        if (Estado != EstadoTicket::Abierto && esNumero) {
             auto c = base_empresa_abierta().openCursor(
                 QStringLiteral("SELECT [Aplazado] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero });
             cobrado = !c->eof() && !db::toBool(c->value(0));
@@ -348,7 +348,7 @@ void TicketPantalla::btnTerminar_Click()
         // A kept payment belongs to the ticket and the amount it was taken
         // for, still being charged on the screen.
         if (CobroPendiente
-            && (PanelTicket[4] != kCobrando || numeroTexto != NumeroCobroPendiente || etiImportes[8] != TotalCobroPendiente))
+            && (Estado != EstadoTicket::Cobrando || numeroTexto != NumeroCobroPendiente || etiImportes[8] != TotalCobroPendiente))
             CobroPendiente.reset();
         if (CobroPendiente) {
             // The payment taken before a save that failed: stored now.
@@ -420,7 +420,7 @@ void TicketPantalla::btnTerminar_Click()
         ClienteDelTicket = texto_a_long(r.Resultado1);
         PanelTicket[6] = QStringLiteral("Cliente: ") + formatea_valor(QVariant(ClienteDelTicket));
         muestra_cliente_ticket(ClienteDelTicket);
-        PanelTicket[4] = kCobrando;
+        pon_estado(EstadoTicket::Cobrando);
         CobroPendiente = r;
         NumeroCobroPendiente = numeroTexto;
         TotalCobroPendiente = etiImportes[8];
@@ -434,7 +434,7 @@ void TicketPantalla::btnTerminar_Click()
                     QStringLiteral("No se sabe si se guardó el cobro: se perdió la conexión con el servidor mientras "
                                    "se confirmaba. El pago queda en pantalla: cuando vuelva la conexión pulse de nuevo "
                                    "Terminar, que comprobará si se guardó antes de guardar nada")));
-            } else if (PanelTicket[4] == kCobrando) {
+            } else if (Estado == EstadoTicket::Cobrando) {
                 msgBox(QStringLiteral("El cobro no se ha podido guardar. El pago queda en pantalla: pulse de nuevo "
                                       "Terminar para guardarlo."),
                     MsgIcon::Exclamation, MsgButtons::Ok, TituloFormulario);
@@ -460,8 +460,8 @@ void TicketPantalla::tras_cobro_guardado(const ResultadoCobro& r)
     const SettingsStore::Batch ajustes(settings());
     try {
         Cobrando = false;
-        if (PanelTicket[4] == kCobrando)
-            PanelTicket[4] = QStringLiteral("Cerrado");
+        if (Estado == EstadoTicket::Cobrando)
+            pon_estado(EstadoTicket::Cerrado);
         const int32_t numero = texto_a_long(bdCampo[0]);
         imprime_tickets_finales(r, numero);
 

@@ -306,7 +306,7 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     const QString cabecera = QStringLiteral("Cabecera ") + NombreDocumento;
     const QString lineas = QStringLiteral("Lineas ") + NombreDocumento;
     const bool propio = NombreDocumento == DocumentoPropio;
-    const bool aplazado = PanelTicket[4] == QStringLiteral("Aplazado");
+    const bool aplazado = guarda_aplazado();
     const bool invitaciones = ajuste_guardado(QStringLiteral("Opciones"), QStringLiteral("invitaciones")) == u"1";
     const int32_t camarero = codigo_combo_guardado(comCamarero);
     const int32_t mesa = codigo_combo_guardado(comMesa);
@@ -744,7 +744,7 @@ bool TicketPantalla::guarda_ticket()
             if (!c->eof())
                 aplazadoGuardado = db::toBool(c->value(0)) ? QStringLiteral("Si") : QStringLiteral("No");
         }
-        if (PanelTicket[4] == QStringLiteral("Cerrado") && aplazadoGuardado == QStringLiteral("No")) {
+        if (Estado == EstadoTicket::Cerrado && aplazadoGuardado == QStringLiteral("No")) {
             msgBox(QStringLiteral("Tickets ya Cobrado no se puede modificar"));
             nuevo_ticket(false);
             return false;
@@ -840,7 +840,7 @@ void TicketPantalla::nuevo_ticket(bool guardarAntes)
     SaldoAplicado = false;
     if (TicketNuevo)
         return;
-    if (guardarAntes && PanelTicket[4] == QStringLiteral("Aplazado"))
+    if (guardarAntes && Estado == EstadoTicket::Aplazado)
         guarda_ticket();
     if (!comprueba_acceso_o_avisa(QStringLiteral("C62")))
         return;
@@ -917,7 +917,7 @@ void TicketPantalla::nuevo_ticket(bool guardarAntes)
 
     ClienteDelTicket = estado().ClienteTickets;
     NotasTicket.clear();
-    PanelTicket[4] = QStringLiteral("Abierto");
+    pon_estado(EstadoTicket::Abierto);
     PanelTicket[2] = formatea_valor(QVariant(QDate::currentDate()));
     PanelTicket[3] = vb::format(QVariant(QTime::currentTime()), QStringLiteral("Long Time"));
     PanelTicket[7] = QStringLiteral("Caja: ") + QString::number(CajaActual);
@@ -998,7 +998,7 @@ void TicketPantalla::borrar_ticket()
             // taken, changed or charged the ticket, or closed the till, since
             // it was shown and the question was asked.
             if (cabecera == kCabeceraTicketsGuardado) {
-                exige_ticket_guardado(base, *numero, TerminalActual, PanelTicket[4] == QStringLiteral("Aplazado"),
+                exige_ticket_guardado(base, *numero, TerminalActual, Estado == EstadoTicket::Aplazado,
                     huella_mostrada(*numero));
             } else {
                 auto c = base.openCursor(
@@ -1055,7 +1055,7 @@ int32_t TicketPantalla::numero_en_pantalla() const { return int32_t(vb::val(Pane
 
 void TicketPantalla::RestablecerSqlGeneral(int32_t& Ticket)
 {
-    if (PanelTicket[4] == QStringLiteral("Abierto"))
+    if (Estado == EstadoTicket::Abierto)
         Ticket -= 1;
     // The set is read whole: it is rebuilt whenever it is not the till's
     // ascending set (after a delete), and always put on the shown ticket.
@@ -1072,7 +1072,7 @@ void TicketPantalla::mueve_ticket(int movimiento)
         return;
     comprueba_salida_ticket();
     int32_t numero = numero_en_pantalla();
-    const bool abierto = PanelTicket[4] == QStringLiteral("Abierto");
+    const bool abierto = Estado == EstadoTicket::Abierto;
     RestablecerSqlGeneral(numero);
     NavegacionTickets& n = TicketsNavegacion;
     if (n.vacio()) {
@@ -1112,15 +1112,27 @@ void TicketPantalla::mueve_ultimo_ticket() { mueve_ticket(3); }
 
 void TicketPantalla::buscar_ticket()
 {
+    // A search that shows no other ticket leaves the one on screen as it was
+    // (an empty new ticket still takes lines).
+    const bool eraNuevo = TicketNuevo;
+    const bool eraModificado = TicketModificado;
+    const auto sigue = [&] {
+        TicketNuevo = eraNuevo;
+        TicketModificado = eraModificado;
+    };
     comprueba_salida_ticket();
     PrimeraVez = false;
-    if (!buscador)
+    if (!buscador) {
+        sigue();
         return;
+    }
     const QStringList campos = nombres_campos_tabla(TextosDocumento[0]);
     const auto elegido = buscador->buscar(
         TextosDocumento[0], campos.value(0), campos.value(1), false);
-    if (!elegido)
+    if (!elegido) {
+        sigue();
         return;
+    }
     const std::optional<int32_t> numero = numero_tecleado_guardado(*elegido);
     bool hallado = numero && TicketsNavegacion.abierto() && TicketsNavegacion.findFirst(*numero);
     if (!hallado && numero && *numero / 100000 == CajaActual) {
@@ -1131,6 +1143,7 @@ void TicketPantalla::buscar_ticket()
     }
     if (!hallado) {
         msgBox(QStringLiteral("Este ticket corresponde a otra caja"));
+        sigue();
         return;
     }
     cargar_ticket();
@@ -1147,7 +1160,7 @@ void TicketPantalla::salir_ticket()
             comprueba_salida_ticket();
     }
     if (ajuste_guardado(QStringLiteral("OpcionesTPV"), QStringLiteral("chkAplazarAlSalir")) == QStringLiteral("Si"))
-        aplazar_ticket(false);
+        aplaza_de_paso();
     if (VisorActivo && visor) {
         visor->muestra_linea_visor(QStringLiteral(" "), 1);
         visor->muestra_linea_visor(QStringLiteral(" "), 2);

@@ -51,7 +51,7 @@ void TicketPantalla::btnImpresora2_Click()
             // The orders go out for the number the park stored the ticket
             // under, which a new ticket may change when its number was taken.
             UltimoTicketGuardado = 0;
-            aplazar_ticket(false);
+            aplaza_de_paso();
             if (UltimoTicketGuardado != 0) {
                 numero = UltimoTicketGuardado;
                 guardado = true;
@@ -89,15 +89,13 @@ void TicketPantalla::btnComprobante_Click()
     modo = true;
     RestauraBandera fin { modo, false };
     try {
-        // The state shown is "Aplazado" only when the stored ticket is parked.
-        const QString antes = PanelTicket[4];
-        muestra_estado_aplazado();
-        if (PanelTicket[4] == QStringLiteral("Aplazado") && antes != PanelTicket[4]
-            && !dime_ticket_aplazado(bdCampo[0]))
-            PanelTicket[4] = antes;
+        // An empty ticket has nothing to bill: the screen stays ready for
+        // its first line.
         if (!hay_lineas_rejilla())
             return;
-        if (PanelTicket[4] == QStringLiteral("Aplazado")) {
+        muestra_estado_aplazado();
+        // The bill of a parked ticket, or of a new one its park stores.
+        if (guarda_aplazado()) {
             int32_t numero = texto_a_long(bdCampo[0]);
             // The bill mark goes into the park's own write. A ticket the park
             // stores for the first time (under the number it then takes), or
@@ -139,14 +137,14 @@ void TicketPantalla::btnComprobante_Click()
                 aviso_impresion(impresora);
             return;
         }
-        if (PanelTicket[4] == QStringLiteral("Cerrado")) {
+        if (Estado == EstadoTicket::Cerrado) {
             // A closed ticket is charged: its receipt leaves it as it is.
             if (!imprime(CodigoFormatoComprobante, texto_a_long(bdCampo[0]), false, false, 1, true, false))
                 aviso_impresion(1);
             return;
         }
         msgBox(kSoloCerrados, MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
-        aplazar_ticket(false);
+        aplaza_de_paso();
     } catch (const std::exception& e) {
         muestra_error(e);
     }
@@ -155,10 +153,10 @@ void TicketPantalla::btnComprobante_Click()
 void TicketPantalla::btnImprimir_Click()
 {
     try {
-        if (PanelTicket[4] == QStringLiteral("Cerrado")) {
+        if (Estado == EstadoTicket::Cerrado) {
             if (!imprime(CodigoFormatoImpresora[1], texto_a_long(bdCampo[0]), false, false, 1, true, false))
                 aviso_impresion(1);
-        } else if (PanelTicket[4] == QStringLiteral("Aplazado") && ajuste_impresion_si(QStringLiteral("ImprimirAplazados"))) {
+        } else if (Estado == EstadoTicket::Aplazado && ajuste_impresion_si(QStringLiteral("ImprimirAplazados"))) {
             // Read now: a format changed in the options counts at once.
             const int32_t formato
                 = extrae_codigo_texto(formato_impresora_en_vigor(QStringLiteral("FormatoImpresoraBarra")));
@@ -177,7 +175,7 @@ void TicketPantalla::btnImprimir_Click()
 
 void TicketPantalla::reimprimir_ticket()
 {
-    if (PanelTicket[4] != QStringLiteral("Cerrado"))
+    if (Estado != EstadoTicket::Cerrado)
         return;
     // The stored ticket through a format with every option off; the second
     // printer is the system printer of the moment.

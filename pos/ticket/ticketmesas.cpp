@@ -111,7 +111,7 @@ void TicketPantalla::mesa()
 void TicketPantalla::btnComedor_Click()
 {
     if (!etiImportes[8].isEmpty())
-        aplazar_ticket(false);
+        aplaza_de_paso();
     abrir_comedor();
 }
 

@@ -112,7 +112,7 @@ TicketPantalla::TicketPantalla()
 {
     gridArticulos.Row = 1;
     gridBases.Row = 1;
-    PanelTicket[4] = QStringLiteral("Abierto");
+    pon_estado(EstadoTicket::Abierto);
     PanelTicket[11] = QStringLiteral("Efectivo");
     etiNombre1 = NombreMonedaPrincipal;
 }
@@ -200,12 +200,35 @@ bool TicketPantalla::marca_ticket_modificado()
     return true;
 }
 
+void TicketPantalla::pon_estado(EstadoTicket e)
+{
+    Estado = e;
+    AplazarAlGuardar = false;
+    switch (e) {
+    case EstadoTicket::Abierto:
+        PanelTicket[4] = QStringLiteral("Abierto");
+        break;
+    case EstadoTicket::Aplazado:
+        PanelTicket[4] = QStringLiteral("Aplazado");
+        break;
+    case EstadoTicket::Cerrado:
+        PanelTicket[4] = QStringLiteral("Cerrado");
+        break;
+    case EstadoTicket::Cobrando:
+        PanelTicket[4] = QStringLiteral("COBRANDO");
+        break;
+    }
+}
+
 void TicketPantalla::muestra_estado_aplazado()
 {
     const bool hayLineas = hay_lineas_rejilla();
     gridArticulos.seleccionaFilaActual();
     if (hayLineas) {
-        PanelTicket[4] = QStringLiteral("Aplazado");
+        // A new ticket the screen leaves is stored parked by a later save;
+        // the panel keeps telling what the file holds until then.
+        if (Estado == EstadoTicket::Abierto)
+            AplazarAlGuardar = true;
     } else {
         TicketNuevo = false;
         TicketModificado = false;
@@ -284,7 +307,7 @@ void TicketPantalla::calcula_totales()
     // What the customer handed is the total until the ticket is charged; a
     // charged ticket (being stored or stored) keeps the amount of its charge,
     // whichever later refresh of the screen totals it again.
-    if (PanelTicket[4] != QStringLiteral("Cerrado") && PanelTicket[4] != QStringLiteral("COBRANDO"))
+    if (Estado != EstadoTicket::Cerrado && Estado != EstadoTicket::Cobrando)
         etiImportes[3] = etiImportes[8];
     calcula_cambio();
 
@@ -694,7 +717,7 @@ void TicketPantalla::pulsar_articulo(const QString& codigo)
 {
     // A charged ticket left on screen is not written over: its lines stay
     // as they were charged.
-    if (PanelTicket[4] == QStringLiteral("Cerrado"))
+    if (Estado == EstadoTicket::Cerrado)
         return;
     if (!toma_ticket_para_cambio())
         return;
@@ -759,7 +782,7 @@ void TicketPantalla::pulsar_articulo(const QString& codigo)
 void TicketPantalla::nuevo_articulo(bool forzar)
 {
     RejillaTexto& g = gridArticulos;
-    if (PanelTicket[4] == QStringLiteral("Cerrado") && !forzar)
+    if (Estado == EstadoTicket::Cerrado && !forzar)
         return;
     const bool redibujo = g.Redraw;
     g.Redraw = false;
@@ -1125,7 +1148,7 @@ void TicketPantalla::procesa_tecla_rejilla(int tecla, int)
                 foco = FocoTicket::Edicion;
             };
             if (columna == Referencia) {
-                if (PanelTicket[4] == QStringLiteral("Cerrado"))
+                if (Estado == EstadoTicket::Cerrado)
                     break;
                 const std::optional<QStringList> elegidos = dialogos ? dialogos->busca_articulos() : std::nullopt;
                 if (!elegidos || elegidos->isEmpty())
@@ -1380,7 +1403,7 @@ void TicketPantalla::eliminar_articulo(int fila)
     RejillaTexto& g = gridArticulos;
     if (ajuste_tpv_ticket(QStringLiteral("NoEliminarLineas")) != QStringLiteral("No"))
         return;
-    if (PanelTicket[4] == QStringLiteral("Cerrado") || !toma_ticket_para_cambio())
+    if (Estado == EstadoTicket::Cerrado || !toma_ticket_para_cambio())
         return;
     if (fila != 0)
         pon_fila(fila);

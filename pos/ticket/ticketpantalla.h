@@ -125,6 +125,22 @@ public:
     RejillaTexto gridBases;
     CajaEdicion txtEdit;
     FocoTicket foco = FocoTicket::Rejilla;
+    // What the file holds of the ticket on the screen, which status panel 4
+    // tells: Abierto, not stored yet; Aplazado, stored parked; Cerrado, stored
+    // charged; Cobrando, its charge under way. The code reads this state,
+    // never the panel's text.
+    enum class EstadoTicket { Abierto, Aplazado, Cerrado, Cobrando };
+    EstadoTicket Estado = EstadoTicket::Abierto;
+    // Sets the state and the panel that tells it.
+    void pon_estado(EstadoTicket estado);
+    // The next save stores a ticket not stored yet as parked: a park under
+    // way, or a new ticket with lines that the screen is leaving.
+    bool AplazarAlGuardar = false;
+    // Whether the next save stores the ticket parked.
+    bool guarda_aplazado() const
+    {
+        return Estado == EstadoTicket::Aplazado || (Estado == EstadoTicket::Abierto && AplazarAlGuardar);
+    }
     // Status-bar panels 1 to 11 (index 0 unused): 4 the state, 5 "Personas: ",
     // 6 "Cliente: ", 8 "Mesa: ", 9 "Salón: ", 10 "Camarero: ", 11 the payment.
     std::array<QString, 12> PanelTicket;
@@ -503,6 +519,10 @@ public:
     // Parks the ticket on screen and moves on to a new one; irSala lets the
     // follow-ups open the room map.
     void aplazar_ticket(bool irSala);
+    // The park that other commands (the room map, the parked list, the
+    // reservations, the kitchen order, leaving) make on their way: a charged
+    // ticket is left as it is, without a question.
+    void aplaza_de_paso();
     // The parked tickets of the till; the one chosen is taken and shown.
     void ver_aplazados();
     void btnAplazarTicket_Click() { aplazar_ticket(true); }

@@ -36,6 +36,27 @@ using pos::LineaDivision;
 
 namespace {
 
+    // The window opened as its opener opens it (exec); a window that refuses
+    // opening but leaves exec() waiting is found hidden, shown and closed
+    // after a bounded wait, and the test fails instead of hanging. Gives
+    // exec()'s result, or -1 when it had to be freed.
+    int abre_como_modal(QDialog& w)
+    {
+        bool colgada = false;
+        QTimer guardia;
+        guardia.setSingleShot(true);
+        QObject::connect(&guardia, &QTimer::timeout, [&] {
+            colgada = true;
+            w.show();
+            w.done(QDialog::Rejected);
+        });
+        guardia.start(10000);
+        const int r = w.exec();
+        guardia.stop();
+        EXPECT_FALSE(colgada) << "exec() never came back";
+        return colgada ? -1 : r;
+    }
+
     // One payment window's answer: accepted or not, and its results.
     struct GuionCobro {
         bool acepta = false;
@@ -507,7 +528,8 @@ TEST_F(DivisionTicketPrueba, UnTicketCobradoCerradoOBorradoMientrasSeDivideNoSeE
 }
 
 // The screen showed the ticket parked after another terminal charged it: the
-// split window refuses it when it opens and gives back the hold it took.
+// split window refuses it when it opens, gives back the hold it took, and
+// its opener goes on.
 TEST_F(DivisionTicketPrueba, LaVentanaRechazaUnTicketYaCobrado)
 {
     entorno.settingsStore().save(
@@ -515,7 +537,7 @@ TEST_F(DivisionTicketPrueba, LaVentanaRechazaUnTicketYaCobrado)
     ticket_bd(100001, { { "Aplazado", false } }, { linc("CAFE", 5, 2) });
     pos::frmDividirTicket w;
     w.CodigoBusqueda = QStringLiteral("100001");
-    w.show();
+    EXPECT_EQ(abre_como_modal(w), QDialog::Rejected);
     EXPECT_FALSE(w.isVisible());
     ASSERT_FALSE(textos().isEmpty());
     EXPECT_EQ(textos().last(), u"Solo se pueden dividir tickets aplazados.");
@@ -601,6 +623,26 @@ TEST_F(DivisionTicketPrueba, CobrosCanceladosYAceptadosConSusImpresoras)
     EXPECT_EQ(entorno.settingsStore().get(QStringLiteral("OpcionesTPV"), QStringLiteral("TicketModelo")), u"EPSON");
     EXPECT_EQ(entorno.settingsStore().get(QStringLiteral("OpcionesTPV"), QStringLiteral("Impresora2Modelo")), u"LASER");
     EXPECT_FALSE(estado().CobroEnCurso);
+}
+
+// The shift this terminal serves was closed by another terminal's cash
+// closing: the parts are not charged, nothing is written, and the split
+// says so as the screen's own charge does.
+TEST_F(DivisionTicketPrueba, ConElTurnoCerradoNoSeCobraNiSeEscribe)
+{
+    fila(QStringLiteral("Turnos"), { { "Codigo", 4 }, { "Nombre", "Turno Noche" }, { "Estado", "Abierto" } });
+    entorno.settingsStore().save(QStringLiteral("Tickets"), QStringLiteral("UltimoTurno"), QStringLiteral("4"));
+    DivisionTicket d = dos_cuentas_sin_preguntar();
+    base->execute(QStringLiteral("UPDATE [Turnos] SET [Estado] = 'Cerrado' WHERE [Codigo] = 4"));
+    guion.push_back({ true, { { "FormaPago", "Efectivo" } } });
+    EXPECT_EQ(termina(d), FinDivision::Fallido);
+    ASSERT_FALSE(textos().isEmpty());
+    EXPECT_TRUE(textos().last().startsWith(QStringLiteral("El turno «Turno Noche» está cerrado")))
+        << textos().last().toStdString();
+    EXPECT_TRUE(cobros.isEmpty());
+    EXPECT_EQ(numeros(), QStringList { "100001" });
+    EXPECT_EQ(lineas(100001), (QStringList { "1|CAFE|1|10", "2|AGUA|1|20" }));
+    EXPECT_TRUE(cabecera(100001)["Aplazado"].toBool());
 }
 
 TEST_F(DivisionTicketPrueba, LaSegundaImpresoraSoloLaDecideLaUltimaVentana)
@@ -805,6 +847,8 @@ TEST_F(DivisionTicketPrueba, LaVentanaCreceConLaPantallaYSusColumnasSeLeen)
     }
 }
 
+// Held by another terminal: the window says so and refuses opening, and
+// exec() comes back to its opener.
 TEST_F(DivisionTicketPrueba, LaVentanaRechazaUnTicketDeOtroTerminal)
 {
     entorno.settingsStore().save(
@@ -812,7 +856,7 @@ TEST_F(DivisionTicketPrueba, LaVentanaRechazaUnTicketDeOtroTerminal)
     ticket_bd(100001, { { "Aplazado", true }, { "flag", "5" } }, { linc("CAFE", 5, 2) });
     pos::frmDividirTicket w;
     w.CodigoBusqueda = QStringLiteral("100001");
-    w.show();
+    EXPECT_EQ(abre_como_modal(w), QDialog::Rejected);
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(textos().last().startsWith(QStringLiteral("Este ticket ya se encuentra en uso en ")));
     EXPECT_TRUE(w.division().origen.sin_lineas());

@@ -642,7 +642,7 @@ TEST_F(PantallaTicket, TeclasDeLaPantalla)
     EXPECT_TRUE(log.last().startsWith(QStringLiteral("5|3|100007| |Abrir Cajon|0|"))) << log.last().toStdString();
 
     // Ctrl+I on a ticket that is not closed prints nothing.
-    w->ticket().PanelTicket[4] = QStringLiteral("Abierto");
+    w->ticket().pon_estado(pos::TicketPantalla::EstadoTicket::Abierto);
     struct ImpresoraAnotada : ImpresionTicket {
         QStringList trabajos;
         bool imprime_ticket_formato(int32_t formato, int32_t numero, bool, bool, bool, bool, bool, int impresora,
@@ -659,7 +659,7 @@ TEST_F(PantallaTicket, TeclasDeLaPantalla)
     EXPECT_EQ(w->ticket().PanelTicket[4], QStringLiteral("Abierto"));
     EXPECT_TRUE(impresora.trabajos.isEmpty());
     // On a closed one it prints it again.
-    w->ticket().PanelTicket[4] = QStringLiteral("Cerrado");
+    w->ticket().pon_estado(pos::TicketPantalla::EstadoTicket::Cerrado);
     QTest::keyClick(w->gridArticulos(), Qt::Key_I, Qt::ControlModifier);
     EXPECT_EQ(impresora.trabajos, QStringList { "12|100007|1" });
     w->ticket().impresion = nullptr;

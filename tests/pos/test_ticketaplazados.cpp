@@ -134,7 +134,7 @@ TEST_F(TicketAplazados, AplazamientoRechazadoSeDetiene)
     muestra(*t, 100001);
     pon_linea(*t, 2, QStringLiteral("AGUA"), QStringLiteral("2"), QStringLiteral("1"));
     t->gridArticulos.Row = 2;
-    t->PanelTicket[4] = QStringLiteral("Abierto");
+    t->pon_estado(pos::TicketPantalla::EstadoTicket::Abierto);
     entorno.windows().clear();
     t->aplazar_ticket(true);
     EXPECT_FALSE(textos().join(u'|').contains(QStringLiteral("aplazado"))) << textos().join(u'|').toStdString();
@@ -210,11 +210,13 @@ TEST_F(TicketAplazados, ReabrirDesdeLaListaConDosTerminales)
             EXPECT_TRUE(t->TicketModificado) << "a reopened parked ticket counts as changed";
             EXPECT_EQ(t->comMesa, c.mostrado == 200001 ? u"7 - MESA 7" : u"8 - MESA 8");
         } else {
-            // The screen keeps its new, changed ticket, now marked parked.
+            // The screen keeps its new, changed ticket, which a later save
+            // stores parked; the screen still tells it is not stored.
             EXPECT_EQ(t->gridArticulos.TextMatrix(1, 0), u"CAFE");
             EXPECT_TRUE(t->TicketNuevo);
             EXPECT_TRUE(t->TicketModificado);
-            EXPECT_EQ(t->PanelTicket[4], u"Aplazado");
+            EXPECT_TRUE(t->guarda_aplazado());
+            EXPECT_EQ(t->PanelTicket[4], u"Abierto");
         }
     }
     EXPECT_EQ(numeros(), (QStringList { "100001", "100002", "100003", "200001" })) << "opening stores nothing";

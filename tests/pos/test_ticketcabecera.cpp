@@ -249,7 +249,7 @@ TEST_F(TicketCabecera, SaldoDeFidelizacion)
         t.configura_rejilla();
         t.ClienteActual = 20;
         if (cerrado) {
-            t.PanelTicket[4] = QStringLiteral("Cerrado");
+            t.pon_estado(pos::TicketPantalla::EstadoTicket::Cerrado);
             t.gridArticulos.setTextMatrix(1, 0, QStringLiteral("CAFE"));
         }
         t.AplicarSaldo();
@@ -289,7 +289,7 @@ TEST_F(TicketCabecera, Abono)
     ticket.abono_linea();
     EXPECT_EQ(cantidades().first(), u"2,00");
     ticket.comCamarero = QStringLiteral("3 - LUIS");
-    ticket.PanelTicket[4] = QStringLiteral("Cerrado");
+    ticket.pon_estado(pos::TicketPantalla::EstadoTicket::Cerrado);
     ticket.abono_linea();
     EXPECT_EQ(cantidades().first(), u"2,00");
     EXPECT_EQ(entorno.windows().messages(), QStringList { "Imposible hacer abono a un ticket cerrado." });

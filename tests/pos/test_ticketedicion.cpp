@@ -51,14 +51,14 @@ TEST_F(TicketEdicion, FilasQueAbrenLasPulsaciones)
     EXPECT_EQ(ticket.gridArticulos.TextMatrix(3, 6), QStringLiteral("1,21"));
 
     // A closed ticket gets no row: the press lands on the current row.
-    ticket.PanelTicket[4] = QStringLiteral("Cerrado");
+    ticket.pon_estado(pos::TicketPantalla::EstadoTicket::Cerrado);
     ticket.nuevo_articulo(false);
     EXPECT_EQ(ticket.gridArticulos.Rows(), 5);
     ticket.nuevo_articulo(true);
     EXPECT_EQ(ticket.gridArticulos.Rows(), 6);
     EXPECT_TRUE(ticket.gridArticulos.filaVacia(3));
     // A current row without description is reused.
-    ticket.PanelTicket[4] = QStringLiteral("Abierto");
+    ticket.pon_estado(pos::TicketPantalla::EstadoTicket::Abierto);
     ticket.pulsar_articulo(QStringLiteral("MIN"));
     EXPECT_EQ(ticket.gridArticulos.Rows(), 6);
     EXPECT_EQ(ticket.gridArticulos.TextMatrix(3, 0), QStringLiteral("MIN"));
@@ -70,7 +70,7 @@ TEST_F(TicketEdicion, UnTicketCobradoNoSeReescribe)
 {
     for (const char* c : { "CAFE", "AGUA" })
         ticket.pulsar_articulo(QString::fromUtf8(c));
-    ticket.PanelTicket[4] = QStringLiteral("Cerrado");
+    ticket.pon_estado(pos::TicketPantalla::EstadoTicket::Cerrado);
     const QStringList antes = referencias();
     const int filas = ticket.gridArticulos.Rows();
     const QString total = ticket.gridArticulos.TextMatrix(1, 6);
@@ -449,10 +449,10 @@ TEST_F(TicketEdicion, BorrarLineas)
     EXPECT_EQ(referencias().size(), 3);
 
     ajuste(QStringLiteral("NoEliminarLineas"), QStringLiteral("No"));
-    ticket.PanelTicket[4] = QStringLiteral("Cerrado");
+    ticket.pon_estado(pos::TicketPantalla::EstadoTicket::Cerrado);
     ticket.eliminar_articulo(0);
     EXPECT_EQ(referencias().size(), 3);
-    ticket.PanelTicket[4] = QStringLiteral("Abierto");
+    ticket.pon_estado(pos::TicketPantalla::EstadoTicket::Abierto);
 
     ticket.eliminar_articulo(0);
     EXPECT_EQ(referencias(), (QStringList { "CAFE", "BOCA" }));
@@ -603,7 +603,10 @@ TEST_F(TicketEdicion, EstadoAlDejarElTicket)
     ticket.pon_celda(1, 4);
     ticket.TicketNuevo = true;
     ticket.muestra_estado_aplazado();
-    EXPECT_EQ(ticket.PanelTicket[4], QStringLiteral("Aplazado"));
+    // A later save stores it parked; until then the screen tells what the
+    // file holds: nothing.
+    EXPECT_TRUE(ticket.guarda_aplazado());
+    EXPECT_EQ(ticket.PanelTicket[4], QStringLiteral("Abierto"));
     EXPECT_TRUE(ticket.TicketNuevo);
     EXPECT_EQ(ticket.gridArticulos.Row, 1);
     EXPECT_EQ(ticket.gridArticulos.Col, 4);

@@ -413,7 +413,7 @@ TEST_F(TicketRegistro, BloqueoEntreTerminales)
     t5->TicketsNavegacion.findFirst(100001);
     t5->cargar_ticket();
     t5->TicketModificado = true;
-    t5->PanelTicket[4] = QStringLiteral("Aplazado");
+    t5->pon_estado(pos::TicketPantalla::EstadoTicket::Aplazado);
     pon_linea(*t5, 1, QStringLiteral("AGUA"), QStringLiteral("9"), QStringLiteral("1"));
     t5->guarda_ticket();
     EXPECT_EQ(textos().size(), 2);
@@ -632,7 +632,7 @@ TEST_F(TicketRegistro, ComprobacionesDelGuardado)
 
     // A stored ticket, not parked, whose screen does not read "Cerrado".
     muestra(*t, 100001);
-    t->PanelTicket[4] = QStringLiteral("Aplazado");
+    t->pon_estado(pos::TicketPantalla::EstadoTicket::Aplazado);
     t->TicketModificado = true;
     t->guarda_ticket();
     EXPECT_EQ(textos().last(), u"Imposible modificar un ticket ya facturado.");
@@ -757,7 +757,7 @@ TEST_F(TicketRegistro, LaHuellaDelGuardadoEsLaDelTicketGuardado)
 
     t->nuevo_ticket(false);
     pon_linea(*t, 1, QStringLiteral("CAFE"), QStringLiteral("2"), QStringLiteral("1,1"));
-    t->PanelTicket[4] = QStringLiteral("Aplazado");
+    t->AplazarAlGuardar = true;
     ASSERT_TRUE(t->guarda_ticket());
     const int32_t nuevo = t->UltimoTicketGuardado;
     EXPECT_EQ(t->NumeroHuella, nuevo);
@@ -928,7 +928,7 @@ TEST_F(TicketRegistro, VidaCompletaDeUnTicket)
     EXPECT_FALSE(barra->abre_ticket_reservado(100001));
     sala->pulsar_articulo(QStringLiteral("AGUA"));
     sala->calcula_totales();
-    sala->PanelTicket[4] = QStringLiteral("Cerrado");
+    sala->pon_estado(pos::TicketPantalla::EstadoTicket::Cerrado);
     sala->guarda_ticket();
     EXPECT_FALSE(cabecera(100001)["Aplazado"].toBool());
     EXPECT_EQ(cabecera(100001)["flag"].toString(), u"0");

@@ -1,0 +1,311 @@
+// The table commands of the ticket screen on the real windows, offscreen,
+// with the program started as it starts (the example company, the first
+// start's settings): what the status bar says of a ticket the file does not
+// hold, the bill key on an empty ticket, the commands that park on their way
+// over a charged ticket, and "Dividir Ticket" over a ticket that another
+// terminal holds, has charged, or whose shift it closed. A window that
+// refuses to open must give its opener back: a split window left waiting in
+// exec() is freed after a bounded wait and the test fails instead of hanging.
+#include "backoffice/frmvenquor.h"
+#include "core/estado.h"
+#include "options/opcionesgenerales.h"
+#include "platform/db/database.h"
+#include "platform/settings.h"
+#include "pos/cobro/frmterminarticketso.h"
+#include "pos/division/frmdividirticket.h"
+#include "pos/pantalla/frmticket1024so.h"
+#include "pos/ticket/frminicioticket.h"
+#include "schema/ficherosiniciales.h"
+#include "tests/backoffice/arranqueprograma.h"
+#include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/filasconsulta.h"
+#include "tests/support/testenv.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace vq;
+
+namespace {
+
+// Runs accion on every modal window of type T, other than salvo, that shows
+// while it lives (the poll stops with it, so no later test meets it).
+template <class T> class EnCadaModal {
+public:
+    explicit EnCadaModal(std::function<void(T*)> accion, QWidget* salvo = nullptr)
+    {
+        m_sondeo.setInterval(5);
+        QObject::connect(&m_sondeo, &QTimer::timeout, [this, accion, salvo] {
+            auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!w || w == salvo || !w->isVisible() || m_ocupado)
+                return;
+            m_ocupado = true;
+            ++veces;
+            accion(w);
+            m_ocupado = false;
+        });
+        m_sondeo.start();
+    }
+    int veces = 0;
+
+private:
+    QTimer m_sondeo;
+    bool m_ocupado = false;
+};
+
+// Runs accion; a split window still waiting unseen in exec() once accion
+// should long have come back is shown and closed, which frees it. False
+// when that had to happen.
+bool vuelve_sin_colgarse(const std::function<void()>& accion)
+{
+    bool colgada = false;
+    QTimer guardia;
+    guardia.setSingleShot(true);
+    QObject::connect(&guardia, &QTimer::timeout, [&colgada] {
+        for (QWidget* v : QApplication::topLevelWidgets()) {
+            auto* d = qobject_cast<pos::frmDividirTicket*>(v);
+            if (d && !d->isVisible()) {
+                colgada = true;
+                d->show();
+                static_cast<QDialog*>(d)->done(QDialog::Rejected);
+            }
+        }
+    });
+    guardia.start(10000);
+    accion();
+    guardia.stop();
+    return !colgada;
+}
+
+class DivisionTpv : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(puertos.isValid());
+        registra_actualizador([] { return QStringList(); });
+        schema::crea_ficheros_iniciales(carpeta.carpeta());
+        opciones::escribe_ajustes_iniciales();
+        test::abre_empresa_del_arranque(carpeta);
+        env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("TicketPuerto"),
+            QDir(puertos.path()).filePath(QStringLiteral("recibos.txt")));
+        test::registra_carpetas_del_arranque();
+        w = test::crea_ventana_principal();
+        w->show();
+    }
+    void TearDown() override { test::cierra_programa(w); }
+
+    QString mensajes() { return env.windows().messages().join(QStringLiteral(" | ")); }
+    QStringList filas(const QString& sql, const QVariantList& p = {}) const
+    {
+        return test::filas_consulta(*estado().BaseDatosEmpresa, sql, p);
+    }
+    // The other terminal's write, on its own connection to the company.
+    void en_el_otro_terminal(const QString& sql, const QVariantList& p = {})
+    {
+        db::Database::open(estado().FicheroEmpresa)->execute(sql, p);
+    }
+    void abre_tpv(std::function<void(pos::frmTicket1024So*)> servicio)
+    {
+        test::abre_tpv_del_menu(
+            *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); }, std::move(servicio), [this] { return mensajes(); });
+    }
+    // Two drinks on the table typed on the keypad, then "Mesa".
+    static void dos_bebidas_en_la_mesa(pos::TicketPantalla& k, int mesa)
+    {
+        k.pulsar_articulo(QStringLiteral("3"));
+        k.pulsar_articulo(QStringLiteral("5"));
+        k.btnNumero_Click(mesa);
+        k.btnMesa_Click();
+    }
+
+    test::TestEnvironment env;
+    test::CarpetaEmpresa carpeta { env, schema::DatosEjemplo::Con };
+    QTemporaryDir puertos;
+    std::unique_ptr<backoffice::frmVenquor> w;
+};
+
+} // namespace
+
+// Lines rung and a table typed: the ticket is not stored, and the screen says
+// so; "Dividir Ticket" and "Imprimir" refuse a ticket the file does not hold,
+// and the lines stay on the screen.
+TEST_F(DivisionTpv, LaMesaNoDaPorAplazadoUnTicketSinGuardar)
+{
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        pos::TicketPantalla& k = t->ticket();
+        dos_bebidas_en_la_mesa(k, 3);
+        const int32_t numero = k.bdCampo[0].toInt();
+        EXPECT_EQ(k.PanelTicket[8], QStringLiteral("Mesa: 3"));
+        EXPECT_EQ(k.PanelTicket[4], QStringLiteral("Abierto"));
+        EXPECT_TRUE(filas(QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero })
+                        .isEmpty());
+
+        env.windows().clear();
+        EXPECT_TRUE(vuelve_sin_colgarse([&] { k.btnDividir_Click(); }));
+        EXPECT_EQ(mensajes().toStdString(), "Solo se pueden dividir tickets aplazados.");
+
+        QPushButton* imprimir = t->boton_comando(QStringLiteral("btnImprimir"));
+        ASSERT_NE(imprimir, nullptr);
+        env.windows().clear();
+        imprimir->click();
+        EXPECT_EQ(mensajes().toStdString(), "Solo se pueden imprimir tickets cerrados.");
+
+        EXPECT_EQ(k.gridArticulos.TextMatrix(1, 0), QStringLiteral("3"));
+        EXPECT_EQ(k.gridArticulos.TextMatrix(2, 0), QStringLiteral("5"));
+        EXPECT_EQ(k.bdCampo[0].toInt(), numero);
+    });
+}
+
+// "Comprobante", or a search that shows no other ticket, on the empty ticket
+// that follows a parked one leaves it as it is: the next article touched goes
+// on the ticket.
+TEST_F(DivisionTpv, UnTicketVacioSigueAdmitiendoLineas)
+{
+    struct Pulsacion {
+        const char* nombre;
+        std::function<void(pos::frmTicket1024So*)> pulsa;
+    };
+    const Pulsacion pulsaciones[] = {
+        { "Comprobante",
+            [](pos::frmTicket1024So* t) {
+                QPushButton* comprobante = t->boton_comando(QStringLiteral("btnComprobante"));
+                ASSERT_NE(comprobante, nullptr);
+                comprobante->click();
+            } },
+        { "Buscar",
+            [](pos::frmTicket1024So* t) {
+                EnCadaModal<QWidget> cierra([](QWidget* v) { v->close(); }, t);
+                t->ticket().btnEncontrar_Click();
+            } },
+    };
+    for (const Pulsacion& p : pulsaciones) {
+        SCOPED_TRACE(p.nombre);
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            dos_bebidas_en_la_mesa(k, 3);
+            k.btnAplazarTicket_Click();
+            ASSERT_FALSE(k.hay_lineas_rejilla()) << mensajes().toStdString();
+            env.windows().clear();
+            p.pulsa(t);
+            k.pulsar_articulo(QStringLiteral("5"));
+            EXPECT_EQ(k.gridArticulos.TextMatrix(1, 0), QStringLiteral("5")) << mensajes().toStdString();
+            EXPECT_EQ(mensajes().toStdString(), "");
+            EXPECT_EQ(k.PanelTicket[4], QStringLiteral("Abierto"));
+        });
+    }
+}
+
+// "Anterior" from a new ticket with lines shows the newest stored ticket.
+TEST_F(DivisionTpv, AnteriorDesdeUnTicketNuevoMuestraElUltimoGuardado)
+{
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        pos::TicketPantalla& k = t->ticket();
+        int32_t ultimo = 0;
+        for (int mesa : { 3, 4 }) {
+            dos_bebidas_en_la_mesa(k, mesa);
+            ultimo = k.bdCampo[0].toInt();
+            k.btnAplazarTicket_Click();
+        }
+        k.pulsar_articulo(QStringLiteral("1"));
+        k.btnAnterior_Click();
+        EXPECT_EQ(k.bdCampo[0].toInt(), ultimo) << mensajes().toStdString();
+        EXPECT_EQ(k.PanelTicket[4], QStringLiteral("Aplazado"));
+    });
+}
+
+// A ticket charged by the other terminal, shown on this screen: the commands
+// that park the ticket on their way go straight to their window, without
+// asking to park it or saying it cannot change.
+TEST_F(DivisionTpv, LosMandosDeMesaNoAplazanUnTicketCobrado)
+{
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        pos::TicketPantalla& k = t->ticket();
+        dos_bebidas_en_la_mesa(k, 3);
+        const int32_t numero = k.bdCampo[0].toInt();
+        k.btnAplazarTicket_Click();
+        en_el_otro_terminal(
+            QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Aplazado] = 0 WHERE [Numero] = ?"), { numero });
+        k.btnUltimo_Click();
+        ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+        ASSERT_EQ(k.PanelTicket[4], QStringLiteral("Cerrado"));
+
+        struct Mando {
+            const char* nombre;
+            std::function<void()> pulsa;
+        };
+        const Mando mandos[] = {
+            { "Mesas Ocupadas", [&k] { k.btnVerAplazados_Click(); } },
+            { "Sala", [&k] { k.btnComedor_Click(); } },
+            { "Reservas", [&k] { k.btnReservas_Click(); } },
+        };
+        for (const Mando& m : mandos) {
+            SCOPED_TRACE(m.nombre);
+            EnCadaModal<QWidget> cierra([](QWidget* v) { v->close(); }, t);
+            env.windows().clear();
+            m.pulsa();
+            EXPECT_EQ(cierra.veces, 1) << "its window opened";
+            EXPECT_FALSE(mensajes().contains(QStringLiteral("Aplazar"))) << mensajes().toStdString();
+            EXPECT_FALSE(mensajes().contains(QStringLiteral("Imposible"))) << mensajes().toStdString();
+        }
+    });
+}
+
+// "Dividir Ticket" on a parked ticket shown here while the other terminal
+// holds it, has charged it, or has closed the shift with its cash closing:
+// the screen says why and goes on; nothing is charged or written.
+TEST_F(DivisionTpv, DividirLoQueElOtroTerminalTieneCobroOCerro)
+{
+    struct Caso {
+        const char* nombre;
+        const char* sql; // the other terminal's write; ? is the ticket's number
+        const char* mensaje; // part of what the screen says
+    };
+    const Caso casos[] = {
+        { "lo tiene", "UPDATE [Cabecera Tickets de Venta] SET [flag] = '2' WHERE [Numero] = ?",
+            "ya se encuentra en uso" },
+        { "lo ha cobrado", "UPDATE [Cabecera Tickets de Venta] SET [Aplazado] = 0 WHERE [Numero] = ?",
+            "Solo se pueden dividir tickets aplazados." },
+        { "cerró el turno", "UPDATE [Turnos] SET [Estado] = 'Cerrado' WHERE ? <> 0", "está cerrado" },
+    };
+    en_el_otro_terminal(QStringLiteral("INSERT INTO [Terminales] ([idTerminales], [Descripcion]) VALUES (2, 'Terraza')"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        en_el_otro_terminal(QStringLiteral("UPDATE [Turnos] SET [Estado] = 'Abierto'"));
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            dos_bebidas_en_la_mesa(k, 3);
+            const int32_t numero = k.bdCampo[0].toInt();
+            k.btnAplazarTicket_Click();
+            k.btnUltimo_Click();
+            ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            ASSERT_EQ(k.PanelTicket[4], QStringLiteral("Aplazado"));
+            en_el_otro_terminal(QString::fromUtf8(c.sql), { numero });
+            const QStringList antes = filas(QStringLiteral("SELECT [Numero], [Aplazado] FROM [Cabecera Tickets de Venta]"));
+
+            // A split that opens: the coffee to a second bill, "Terminar".
+            EnCadaModal<pos::frmDividirTicket> divide([](pos::frmDividirTicket* d) {
+                d->gridArticulos()->setCurrentCell(1, 1);
+                d->btnTicket_Click(2);
+                d->btnTerminar_Click();
+                if (d->isVisible())
+                    d->btnSalir_Click();
+            });
+            EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* f) { f->reject(); });
+            env.windows().clear();
+            EXPECT_TRUE(vuelve_sin_colgarse([&] { k.btnDividir_Click(); }));
+            EXPECT_TRUE(mensajes().contains(QString::fromUtf8(c.mensaje))) << mensajes().toStdString();
+            EXPECT_EQ(env.windows().messages().size(), 1) << "one box for one refusal: " << mensajes().toStdString();
+            EXPECT_EQ(cobro.veces, 0) << "the payment window opened";
+            EXPECT_EQ(filas(QStringLiteral("SELECT [Numero], [Aplazado] FROM [Cabecera Tickets de Venta]")), antes);
+            EXPECT_EQ(filas(QStringLiteral("SELECT [Articulo] FROM [Lineas Tickets de Venta] WHERE [Numero] = ? "
+                                           "ORDER BY [Linea]"),
+                          { numero }),
+                (QStringList { "3", "5" }));
+        });
+    }
+}
