@@ -10,6 +10,7 @@
 #include "devices/balanza.h"
 #include "devices/impresoras.h"
 #include "devices/puertoserie.h"
+#include "devices/visor.h"
 #include "forms/formularios.h"
 #include "options/opcionesgenerales.h"
 #include "platform/db/database.h"
@@ -709,6 +710,34 @@ TEST_F(PaginasDispositivos, ProbarVisorEscribeEnElPuerto)
     EXPECT_EQ(tpv("VisorCaracteresLinea"), u"16");
     EXPECT_TRUE(par.lee().contains("Texto Prueba Lin"));
     EXPECT_EQ(env.windows().messages(), QStringList { kSinAcceso });
+}
+
+// The display on a printer that makes pages: "Probar Visor" says it cannot
+// show there, and neither the test nor a rung-up line prints a sheet.
+TEST_F(PaginasDispositivos, ElVisorEnUnaImpresoraDePaginasNoImprime)
+{
+    auto impresoras = std::make_unique<ImpresorasFalsas>(QStringList { QStringLiteral("Caja"), QStringLiteral("PDF") });
+    impresoras->instaladas[1].pagina = true;
+    ImpresorasFalsas& colas = *impresoras;
+    instala_impresoras(std::move(impresoras));
+    instala_objeto_impresora(std::make_unique<ObjetoImpresoraFalso>());
+    auto& paginas = static_cast<ObjetoImpresoraFalso&>(objeto_impresora());
+    for (const bool codigos : { true, false }) {
+        SCOPED_TRACE(codigos);
+        env.windows().clear();
+        auto v = abre();
+        v->optVisor_Click(TipoConexion::Windows);
+        v->lista(QStringLiteral("comVisorControlador"))->setCurrentText(QStringLiteral("PDF"));
+        v->casilla(QStringLiteral("chkCodigosControlVisor"))->setChecked(codigos);
+        v->btnVisor_Click();
+        EXPECT_EQ(tpv("ConexionVisor"), u"[Windows]. PDF");
+        muestra_linea_visor(QStringLiteral("CAFE"), 1);
+        EXPECT_TRUE(colas.documentos.isEmpty());
+        EXPECT_TRUE(paginas.documentos.isEmpty());
+        ASSERT_EQ(env.windows().messages().size(), 1);
+        EXPECT_TRUE(env.windows().messages()[0].contains(QStringLiteral("La impresora PDF imprime páginas")))
+            << env.windows().messages()[0].toStdString();
+    }
 }
 
 // ---- Touch screen ----
