@@ -62,6 +62,13 @@ bool abre_cajon()
         switch (d.forma) {
         case FormaDestino::Cola:
         case FormaDestino::Pagina: {
+            // A drawer code means nothing to a printer that makes pages (a
+            // PDF printer): it would print a sheet and open nothing.
+            if (es_impresora_de_paginas(d.cola)) {
+                msgBox(QStringLiteral("Error de cajón, por favor, revise la configuración de su cajón portamonedas.")
+                    + QStringLiteral("\nLa impresora %1 imprime páginas: no puede abrir un cajón.").arg(d.cola));
+                break;
+            }
             // A printer that is not installed leaves the current one.
             const bool elegida = selecciona_destino(d) && !d.cola.isEmpty()
                 && !ajuste_cajon(QStringLiteral("CajonNombreUnico")).isEmpty();

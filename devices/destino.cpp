@@ -35,16 +35,17 @@ QString impresora_de_conexion(const QString& nombre, const QString& nombre_unico
     return elegida;
 }
 
-namespace {
-    bool es_cola_de_paginas(const QString& cola)
-    {
-        if (cola.isEmpty())
-            return false;
-        for (const ImpresoraInstalada& p : impresoras_sistema().lista())
-            if (p.DeviceName == cola)
-                return p.pagina;
+bool es_impresora_de_paginas(const QString& cola)
+{
+    if (cola.isEmpty())
         return false;
-    }
+    for (const ImpresoraInstalada& p : impresoras_sistema().lista())
+        if (p.DeviceName == cola)
+            return p.pagina;
+    return false;
+}
+
+namespace {
 
     // The choice itself, from the texts of the keys: the connection, the
     // codes switch, the port and the unique name. Without a connection the
@@ -63,7 +64,7 @@ namespace {
             // A page printer's queue turns a raw job into a blank sheet: a
             // receipt with control codes goes to it as a page, readable,
             // without its sequences.
-            if (d.forma == FormaDestino::Cola && d.impresora > 0 && es_cola_de_paginas(d.cola)) {
+            if (d.forma == FormaDestino::Cola && d.impresora > 0 && es_impresora_de_paginas(d.cola)) {
                 d.forma = FormaDestino::Pagina;
                 d.codigos = false;
             }

@@ -57,6 +57,11 @@ struct Destino {
 // when none.
 QString impresora_de_conexion(const QString& nombre, const QString& nombre_unico = {});
 
+// Whether the installed printer of that device name makes pages of what it
+// prints (a PDF printer, an office printer); false for "" and for one not
+// installed.
+bool es_impresora_de_paginas(const QString& cola);
+
 // Printer n's destination (n 0: the cash drawer's); with conexion_de another
 // printer's connection and codes switch count (a bar order goes out through
 // printer 1's). The drawer's "[Programa]" connection is no printer: the

@@ -5,6 +5,7 @@
 #include "core/funcionesvarias.h"
 #include "core/sistema.h"
 #include "core/textoregistro.h"
+#include "devices/destino.h"
 #include "devices/impresoras.h"
 #include "devices/puertos.h"
 #include "devices/salidatickets.h"
@@ -48,6 +49,10 @@ namespace {
     // own document. False when the printer did not take it.
     bool envia_visor_impresora(SalidaVisor salida, const QByteArray& datos)
     {
+        // A printer that makes pages (a PDF printer) is no display: every
+        // line would be a sheet.
+        if (es_impresora_de_paginas(nombre_impresora_actual()))
+            return false;
         bool ok = false;
         if (salida == SalidaVisor::Raw) {
             if (abre_impresora_raw(false)) {
@@ -156,6 +161,13 @@ bool prueba_visor()
     bool ok = false;
     try {
         const SalidaVisor salida = salida_visor();
+        if (salida != SalidaVisor::Serie && es_impresora_de_paginas(nombre_impresora_actual())) {
+            msgBox(QStringLiteral("No se ha podido comunicar con el visor. Revise su configuración.")
+                    + QStringLiteral("\nLa impresora %1 imprime páginas: no puede mostrar el visor.")
+                          .arg(nombre_impresora_actual()),
+                MsgIcon::Exclamation);
+            return false;
+        }
         ok = inicializa_visor_con(salida);
         const int numero = puerto_visor();
         const int n = texto_a_entero(ajuste_visor(QStringLiteral("VisorNumLineas")));

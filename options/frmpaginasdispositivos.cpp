@@ -23,6 +23,7 @@
 #include "platform/windowservices.h"
 #include "printing/impresorastpv.h"
 #include "printing/pruebaimpresoras.h"
+#include "printing/secuenciasmodelo.h"
 #include "zumbel/pngbutton.h"
 
 #include <QCheckBox>
@@ -97,6 +98,11 @@ namespace {
         lista->setCurrentIndex(i >= 0 ? i : (lista->count() > 0 ? 0 : -1));
     }
 
+    // Whether the port in a port box is the person's: stored, picked from
+    // the list or typed. A model's port never replaces it.
+    const char* const kPdPuertoPuesto = "puertoPuesto";
+    void pd_marca_puerto(QComboBox* puerto, bool puesto) { puerto->setProperty(kPdPuertoPuesto, puesto); }
+
     // A port box shows what is stored: an entry of its list chosen in it,
     // any other text (a device path) as typed, nothing when nothing is.
     void pd_muestra_puerto(QComboBox* puerto, const QString& guardado)
@@ -105,14 +111,14 @@ namespace {
         puerto->setCurrentIndex(guardado.isEmpty() ? -1 : i);
         if (i < 0)
             puerto->setEditText(guardado);
+        pd_marca_puerto(puerto, !guardado.isEmpty());
     }
 
-    // A model's port goes into the port box unless a port was typed there
-    // (a text that is not an entry of its list): that one stays.
+    // Port first, then model: a model's port goes into the port box only
+    // while the person has set none there.
     void pd_puerto_de_modelo(QComboBox* puerto, const QString& del_modelo)
     {
-        const QString actual = puerto->currentText();
-        if (!actual.isEmpty() && puerto->findText(actual, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+        if (puerto->property(kPdPuertoPuesto).toBool())
             return;
         pd_elige(puerto, del_modelo);
     }
@@ -371,8 +377,14 @@ QWidget* frmOpcionesGenerales::construye_cajon()
     // printer's device, a serial adapter, a file).
     puerto->setEditable(true);
     puerto->setInsertPolicy(QComboBox::NoInsert);
-    connect(puerto, &QComboBox::activated, this, [this] { comPuerto_Click(); });
-    connect(puerto->lineEdit(), &QLineEdit::textEdited, this, [this] { comPuerto_Click(); });
+    connect(puerto, &QComboBox::activated, this, [this, puerto] {
+        pd_marca_puerto(puerto, true);
+        comPuerto_Click();
+    });
+    connect(puerto->lineEdit(), &QLineEdit::textEdited, this, [this, puerto] {
+        pd_marca_puerto(puerto, true);
+        comPuerto_Click();
+    });
     gs->addWidget(nueva_etiqueta(QStringLiteral("etiCampo90"), QStringLiteral("Puerto:")), 0, 0);
     gs->addWidget(puerto, 0, 1);
     campos_serie(gs,
@@ -418,6 +430,7 @@ QWidget* frmOpcionesGenerales::construye_cajon()
     gm->addWidget(modelo, 0, 1);
     gm->addWidget(nueva_etiqueta(QStringLiteral("etiCampo35"), QStringLiteral("Apertura:")), 1, 0);
     gm->addWidget(nuevo_campo(40, 40), 1, 1);
+    impresion::sigue_secuencia_tecleada(bdCampo[40]);
     gm->setColumnStretch(2, 1);
     v->addWidget(codigos);
 
@@ -463,8 +476,14 @@ QWidget* frmOpcionesGenerales::construye_visor()
     // adapter such as /dev/ttyUSB0).
     puerto->setEditable(true);
     puerto->setInsertPolicy(QComboBox::NoInsert);
-    connect(puerto, &QComboBox::activated, this, [this] { marca(); });
-    connect(puerto->lineEdit(), &QLineEdit::textEdited, this, [this] { marca(); });
+    connect(puerto, &QComboBox::activated, this, [this, puerto] {
+        pd_marca_puerto(puerto, true);
+        marca();
+    });
+    connect(puerto->lineEdit(), &QLineEdit::textEdited, this, [this, puerto] {
+        pd_marca_puerto(puerto, true);
+        marca();
+    });
     gs->addWidget(nueva_etiqueta(QStringLiteral("etiCampo57"), QStringLiteral("Puerto:")), 0, 0);
     gs->addWidget(puerto, 0, 1);
     campos_serie(gs,
@@ -503,6 +522,8 @@ QWidget* frmOpcionesGenerales::construye_visor()
 
     v->addLayout(boton_prueba(QStringLiteral("btnVisor"), QStringLiteral("Probar Visor"), &frmOpcionesGenerales::btnVisor_Click));
     v->addStretch();
+    for (const int c : kCamposModeloVisor)
+        impresion::sigue_secuencia_tecleada(bdCampo[c]);
     return p;
 }
 
@@ -873,7 +894,7 @@ void frmOpcionesGenerales::comModelo_Click()
     if (const ModeloCajon* m = busca_modelo_cajon(lista(QStringLiteral("comModelo"))->currentText())) {
         pd_puerto_de_modelo(lista(QStringLiteral("comPuerto")), m->puerto);
         comPuerto_Click();
-        bdCampo[40]->setText(m->secuencia);
+        impresion::pon_secuencia_de_modelo(bdCampo[40], m->nombre, m->secuencia);
     }
 }
 
@@ -899,7 +920,7 @@ void frmOpcionesGenerales::carga_opciones_cajon()
     casilla(QStringLiteral("chkCodigosControlCajon"))->setChecked(
         settings().get(kSeccionTPV, QStringLiteral("UsarCodigosControlCajon")) == u"Si");
     casilla(QStringLiteral("chkAbrirTickets"))->setChecked(settings().get(kSeccionTPV, QStringLiteral("AbrirTickets")) == u"Si");
-    bdCampo[40]->setText(settings().get(kSeccionTPV, QStringLiteral("Texto")));
+    impresion::muestra_secuencia_guardada(bdCampo[40], settings().get(kSeccionTPV, QStringLiteral("Texto")));
     bdCampo[15]->setText(bdCampo[15]->isVisibleTo(this) ? settings().get(kSeccionTPV, QStringLiteral("CajonNombreUnico")) : QString());
     QString guardado = settings().get(kSeccionTPV, QStringLiteral("PuertoCajon"));
     if (guardado == u"Impresora")
@@ -981,7 +1002,7 @@ void frmOpcionesGenerales::comVisorModelo_Click()
     if (const ModeloVisor* m = busca_modelo_visor(lista(QStringLiteral("comVisorModelo"))->currentText())) {
         pd_puerto_de_modelo(lista(QStringLiteral("comVisor")), kPuertoModeloVisor);
         for (size_t i = 0; i < kCamposModeloVisor.size(); ++i)
-            bdCampo[kCamposModeloVisor[i]]->setText(m->campos[i]);
+            impresion::pon_secuencia_de_modelo(bdCampo[kCamposModeloVisor[i]], m->nombre, m->campos[i]);
     }
 }
 
@@ -1005,14 +1026,16 @@ void frmOpcionesGenerales::carga_opciones_visor()
         settings().get(kSeccionTPV, QStringLiteral("chkInvertirLinVisor")) == u"Si");
     // An empty port shows the first of the list, the display's first port.
     const QString puerto_visor = settings().get(kSeccionTPV, QStringLiteral("PuertoVisor"));
-    if (puerto_visor.isEmpty())
+    if (puerto_visor.isEmpty()) {
         pd_elige(puerto, puerto_visor);
+        pd_marca_puerto(puerto, false);
+    }
     else
         pd_muestra_puerto(puerto, puerto_visor);
     for (const CampoSerie& s : kSerieVisor)
         bdCampo[s.campo]->setText(o_defecto(pd_lee(kSeccionTPV, s.clave), pd(s.defecto)));
     for (const CampoSerie& s : kSecuenciasVisor)
-        bdCampo[s.campo]->setText(pd_lee(kSeccionTPV, s.clave));
+        impresion::muestra_secuencia_guardada(bdCampo[s.campo], pd_lee(kSeccionTPV, s.clave));
 }
 
 void frmOpcionesGenerales::guarda_opciones_visor()

@@ -1,4 +1,5 @@
 #include "printing/frmimpresoras.h"
+#include "printing/secuenciasmodelo.h"
 
 #include "core/errores.h"
 #include "devices/impresoras.h"
@@ -179,6 +180,8 @@ QWidget* FrmImpresoras::crea_pestaña(int n)
     comPuerto[n]->addItems(puertos_impresora());
     comPuerto[n]->setObjectName(n == 1 ? QStringLiteral("comTicketPuerto") : QStringLiteral("comTicket2_%1").arg(n));
     comPuerto[n]->setEditText(QStringLiteral("LPT1"));
+    connect(comPuerto[n], &QComboBox::activated, this, [this, n] { m_puerto_puesto[size_t(n)] = true; });
+    connect(comPuerto[n]->lineEdit(), &QLineEdit::textEdited, this, [this, n] { m_puerto_puesto[size_t(n)] = true; });
     puerto->addRow(etiqueta(QStringLiteral("Puerto:"), -1), comPuerto[n]);
     velocidad[n] = caja(6);
     datos[n] = caja(4);
@@ -211,6 +214,7 @@ QWidget* FrmImpresoras::crea_pestaña(int n)
     codigos->addRow(etiqueta(QStringLiteral("Modelo:"), -1), comTicketModelo[n]);
     for (size_t i = 0; i < secuencias[n].size(); ++i) {
         secuencias[n][i] = caja(40);
+        sigue_secuencia_tecleada(secuencias[n][i]);
         secuencias[n][i]->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(kNombresSecuencias[i])).arg(n));
         const int indice = n == 1 ? kPrimeraEtiquetaSecuencia + int(i) : -1;
         codigos->addRow(etiqueta(kEtiquetasSecuencias[i], indice), secuencias[n][i]);
@@ -319,10 +323,12 @@ void FrmImpresoras::carga_configuracion_impresoras(const ConfiguracionImpresoras
             optDirecto_Click(n);
             comPuerto[n]->setCurrentIndex(-1);
             comPuerto[n]->setEditText(a.puerto);
+            m_puerto_puesto[size_t(n)] = !a.puerto.isEmpty();
             comControlador[n]->setCurrentIndex(comControlador[n]->count() > 0 ? 0 : -1);
         } else {
             optWindows[n]->setChecked(true);
             optWindows_Click(n);
+            m_puerto_puesto[size_t(n)] = false;
             selecciona_o_primera(comControlador[n], a.conexion.mid(kPrefijoWindows.size()));
         }
     }
@@ -343,7 +349,7 @@ void FrmImpresoras::carga_parametros_impresoras(const ConfiguracionImpresoras& c
         Parada[n]->setText(a.parada);
         paridad[n]->setText(a.paridad);
         for (size_t i = 0; i < a.secuencias.size(); ++i)
-            secuencias[n][i]->setText(a.secuencias[i]);
+            muestra_secuencia_guardada(secuencias[n][i], a.secuencias[i]);
     }
 }
 
@@ -432,9 +438,12 @@ void FrmImpresoras::comTicketModelo_Click(int n)
     const ModeloImpresora* m = busca_modelo_impresora(comTicketModelo[n]->currentText());
     if (!m)
         return;
-    comPuerto[n]->setEditText(m->puerto);
+    // Port first, then model: the model's port only where the person set
+    // none, and of its sequences only those it has.
+    if (!m_puerto_puesto[size_t(n)])
+        comPuerto[n]->setEditText(m->puerto);
     for (size_t i = 0; i < m->secuencias.size(); ++i)
-        secuencias[n][i]->setText(m->secuencias[i]);
+        pon_secuencia_de_modelo(secuencias[n][i], m->nombre, m->secuencias[i]);
 }
 
 void FrmImpresoras::btnProbarImpresora_Click()

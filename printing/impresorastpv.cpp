@@ -128,6 +128,16 @@ const ModeloImpresora* busca_modelo_impresora(const QString& nombre)
     return nullptr;
 }
 
+QString secuencia_de_modelo(
+    const QString& modelo, const QString& del_modelo, const QString& en_la_caja, bool puesta_por_modelo)
+{
+    if (puesta_por_modelo || en_la_caja.isEmpty())
+        return del_modelo;
+    if (del_modelo.isEmpty() || modelo == u"Personalizado")
+        return en_la_caja;
+    return del_modelo;
+}
+
 QStringList puertos_impresora()
 {
     return { QStringLiteral("LPT1"), QStringLiteral("LPT2"), QStringLiteral("Com 1"), QStringLiteral("Com 2"),

@@ -39,6 +39,12 @@ struct ModeloImpresora {
 const QList<ModeloImpresora>& modelos_impresora();
 // The preset of that exact name; nullptr for any other text.
 const ModeloImpresora* busca_modelo_impresora(const QString& nombre);
+// What a sequence box of a device page holds once a model is chosen. A
+// value the person set (typed, or stored) stays where the model has none,
+// and "Personalizado", the person's own codes, never replaces it; a value a
+// model filled gives way to the next model's, even to none.
+QString secuencia_de_modelo(
+    const QString& modelo, const QString& del_modelo, const QString& en_la_caja, bool puesta_por_modelo);
 
 // The names the nine sequences are stored under after "Ticket" + suffix.
 inline const std::array<QString, 9> kClavesSecuencias

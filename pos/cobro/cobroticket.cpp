@@ -186,10 +186,16 @@ void CobroTicket::prepara_cobro()
                 modelos << impresion::kPrefijoWindows + i.DeviceName;
         comTicketModelo1 = comTicketModelo2 = ListaCobro { modelos, modelos.isEmpty() ? -1 : 0 };
     }) && paso([this] {
+        // Without a connection the printer is on its port: a system printer
+        // that an earlier charge left as the model was that charge's, and
+        // the printers window has taken it away since.
         auto preset = [](ListaCobro& lista, const char* conexion, const char* modelo) {
             QString v = ajuste_cobro(kOpcionesTpvCobro, QString::fromLatin1(conexion));
-            if (v.isEmpty())
+            if (v.isEmpty()) {
                 v = ajuste_cobro(kOpcionesTpvCobro, QString::fromLatin1(modelo));
+                if (es_modelo_de_sistema(v))
+                    v.clear();
+            }
             if (!v.isEmpty())
                 lista.selecciona(v);
         };

@@ -34,4 +34,19 @@ struct ResultadoCobro {
     QString ImprimirFormato2;
 };
 
+// A model of the payment window's printer lists that names a system printer
+// ("[Windows]. " and the printer's name).
+inline bool es_modelo_de_sistema(const QString& modelo)
+{
+    return modelo.size() > 11 && modelo.startsWith(QLatin1String("[Windows]"));
+}
+
+// The connection a model chosen in the payment window gives its printer: the
+// system printer it names, or none (a receipt printer model: the printer's
+// port).
+inline QString conexion_de_modelo(const QString& modelo)
+{
+    return es_modelo_de_sistema(modelo) ? modelo : QString();
+}
+
 } // namespace vq::pos

@@ -520,6 +520,14 @@ ServiciosDivision ServiciosDivision::por_defecto()
     return s;
 }
 
+namespace {
+    void guarda_impresora_division(const QString& clave, const QString& valor)
+    {
+        if (settings().get(QStringLiteral("OpcionesTPV"), clave) != valor)
+            settings().save(QStringLiteral("OpcionesTPV"), clave, valor);
+    }
+} // namespace
+
 FinDivision termina_division(
     DivisionTicket& d, const QString& terminal, const ServiciosDivision& servicios, std::vector<int32_t>* numeros)
 {
@@ -570,7 +578,12 @@ FinDivision termina_division(
             if (!ultimo || !ultimo->Eleccion)
                 continue;
             if (formato1 == 0) {
-                settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("TicketModelo"), ultimo->ImprimirModelo1);
+                // The printer the first window chose prints every receipt of
+                // the split, as a charge's does: its system printer, or the
+                // port for a receipt printer model.
+                guarda_impresora_division(QStringLiteral("TicketModelo"), ultimo->ImprimirModelo1);
+                guarda_impresora_division(
+                    QStringLiteral("ConexionTicket1"), conexion_de_modelo(ultimo->ImprimirModelo1));
                 formato1 = extrae_codigo_texto(ultimo->ImprimirFormato1);
             }
             guarda_cobro_division(numero, *ultimo);
@@ -582,7 +595,8 @@ FinDivision termina_division(
     }
     try {
         if (ultimo && ultimo->ImprimirTicket2 && !nuevos.empty()) {
-            settings().save(QStringLiteral("OpcionesTPV"), QStringLiteral("Impresora2Modelo"), ultimo->ImprimirModelo2);
+            guarda_impresora_division(QStringLiteral("Impresora2Modelo"), ultimo->ImprimirModelo2);
+            guarda_impresora_division(QStringLiteral("ConexionTicket2"), conexion_de_modelo(ultimo->ImprimirModelo2));
             const int32_t formato2 = extrae_codigo_texto(ultimo->ImprimirFormato2);
             if (servicios.imprime_impresora2)
                 servicios.imprime_impresora2(formato2, nuevos);

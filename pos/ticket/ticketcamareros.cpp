@@ -9,6 +9,7 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "core/mdlglobal.h"
+#include "devices/pintorbytes.h"
 #include "devices/puertoserie.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
@@ -79,7 +80,9 @@ void TicketPantalla::comCamarero_Click()
     btnCamarero.dibujado = true;
     if (settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("Tarjeta")) == QStringLiteral("1") && MSComm2) {
         try {
-            MSComm2->escribe(btnCamarero.Texto.toLatin1() + QByteArray("\n\r"));
+            // The name is a record's text: its control characters go out
+            // as blanks, never as commands to the reader.
+            MSComm2->escribe(bytes_texto_recibo(btnCamarero.Texto) + kFinLineaRecibo);
         } catch (const std::exception& e) {
             muestra_error(e);
         }

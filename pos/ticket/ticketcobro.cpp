@@ -65,12 +65,6 @@ namespace {
         return ok ? n : 0;
     }
 
-    // A model of the payment window's lists that names a system printer.
-    bool es_impresora_sistema(const QString& modelo)
-    {
-        return modelo.size() > 11 && modelo.left(9) == QStringLiteral("[Windows]");
-    }
-
     // The code in front of " - " of a list entry, without a beep for none.
     int32_t codigo_de_entrada(const QString& texto)
     {
@@ -491,13 +485,16 @@ void TicketPantalla::tras_cobro_guardado(const ResultadoCobro& r)
 }
 
 // The final tickets the payment window asked for, each logged once the
-// printer took it, and the printer choices kept for the next charge.
+// printer took it, and the printer choices kept for the next charge. Each
+// receipt goes where its list chose, whatever an earlier charge or the
+// printers window left: a system printer is its connection for the print; a
+// receipt printer model is the printer's port (the second printer's own
+// port and codes).
 void TicketPantalla::imprime_tickets_finales(const ResultadoCobro& r, int32_t numero)
 {
     if (r.ImprimirTicket1) {
         guarda_ajuste_cobro(QStringLiteral("TicketModelo"), r.ImprimirModelo1);
-        if (es_impresora_sistema(r.ImprimirModelo1))
-            guarda_ajuste_cobro(QStringLiteral("ConexionTicket1"), r.ImprimirModelo1);
+        guarda_ajuste_cobro(QStringLiteral("ConexionTicket1"), conexion_de_modelo(r.ImprimirModelo1));
         CodigoFormatoImpresora[1] = extrae_codigo_texto(r.ImprimirFormato1);
         if (imprime(CodigoFormatoImpresora[1], numero, false, false, 1, true, false))
             registra_impresion(numero, QStringLiteral("Tickets Final Impresora 1"));
@@ -506,11 +503,12 @@ void TicketPantalla::imprime_tickets_finales(const ResultadoCobro& r, int32_t nu
     }
     if (r.ImprimirTicket2) {
         guarda_ajuste_cobro(QStringLiteral("TicketModelo"), r.ImprimirModelo2);
-        if (es_impresora_sistema(r.ImprimirModelo2))
-            guarda_ajuste_cobro(QStringLiteral("ConexionTicket1"), r.ImprimirModelo2);
+        guarda_ajuste_cobro(QStringLiteral("ConexionTicket1"), conexion_de_modelo(r.ImprimirModelo2));
+        guarda_ajuste_cobro(QStringLiteral("Impresora2Modelo"), r.ImprimirModelo2);
+        const int impresora = es_modelo_de_sistema(r.ImprimirModelo2) ? 1 : 2;
         CodigoFormatoImpresora[1] = extrae_codigo_texto(r.ImprimirFormato2);
         const bool impreso = imprime_en_impresora2([&] {
-            const bool hecho = imprime(CodigoFormatoImpresora[1], numero, false, false, 1, true, false);
+            const bool hecho = imprime(CodigoFormatoImpresora[1], numero, false, false, impresora, true, false);
             if (hecho)
                 registra_impresion(numero, QStringLiteral("Tickets Final Impresora 2"));
             return hecho;
@@ -522,9 +520,8 @@ void TicketPantalla::imprime_tickets_finales(const ResultadoCobro& r, int32_t nu
     // A connection is a system printer or nothing: a receipt printer model
     // stored there would send every later printout of that printer to the
     // system printer instead of its port.
-    const auto conexion = [](const QString& modelo) { return es_impresora_sistema(modelo) ? modelo : QString(); };
-    guarda_ajuste_cobro(QStringLiteral("ConexionTicket1"), conexion(r.ImprimirModelo1));
-    guarda_ajuste_cobro(QStringLiteral("ConexionTicket2"), conexion(r.ImprimirModelo2));
+    guarda_ajuste_cobro(QStringLiteral("ConexionTicket1"), conexion_de_modelo(r.ImprimirModelo1));
+    guarda_ajuste_cobro(QStringLiteral("ConexionTicket2"), conexion_de_modelo(r.ImprimirModelo2));
     guarda_ajuste_cobro(QStringLiteral("Impresora2Modelo"), r.ImprimirModelo2);
     guarda_ajuste_cobro(QStringLiteral("TicketModelo"), r.ImprimirModelo1);
 }

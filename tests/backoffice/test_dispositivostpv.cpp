@@ -15,6 +15,7 @@
 #include "core/login.h"
 #include "devices/cashkeeper.h"
 #include "devices/cashlogy.h"
+#include "devices/impresoras.h"
 #include "devices/puertos.h"
 #include "editors/registro.h"
 #include "masterfiles/familias.h"
@@ -26,6 +27,7 @@
 #include "platform/db/cursor.h"
 #include "platform/settings.h"
 #include "platform/ui/screenarea.h"
+#include "pos/cobro/frmterminarticketso.h"
 #include "pos/comedor/frmcomedor.h"
 #include "pos/dialogos/frmbuscar.h"
 #include "pos/division/frmdividirticket.h"
@@ -34,6 +36,7 @@
 #include "pos/personal/frmelegircamarero.h"
 #include "pos/registro.h"
 #include "pos/ticket/frminicioticket.h"
+#include "printing/frmimpresoras.h"
 #include "printing/registro.h"
 #include "tests/backoffice/arranqueprograma.h"
 #include "tests/devices/parpty.h"
@@ -52,6 +55,7 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -172,6 +176,119 @@ TEST_F(DispositivosTpv, ElCajonSeAbreDesdeElTurnoYDesdeLaPantalla)
     EXPECT_EQ(desde_pantalla, (QList<QByteArray> { secuencia, secuencia }));
     EXPECT_FALSE(comTicket().abierto());
     EXPECT_TRUE(env.windows().messages().isEmpty()) << mensajes().toStdString();
+}
+
+// The receipt printer moved from a page printer's queue (the PDF printer an
+// earlier charge chose) to a serial port in "Configurar Impresoras": the
+// next charge offers and prints on that port; a charge whose payment window
+// picks the queue prints there, and the next one, picking a receipt printer
+// model, on the port again. Each receipt on one way out only.
+TEST_F(DispositivosTpv, ElReciboSaleDondeLoDejaLaVentanaDeImpresoras)
+{
+    auto impresoras = std::make_unique<ImpresorasFalsas>(QStringList { QStringLiteral("PDF") });
+    impresoras->instaladas[0].pagina = true;
+    ImpresorasFalsas& cola = *impresoras;
+    instala_impresoras(std::move(impresoras));
+    instala_objeto_impresora(std::make_unique<ObjetoImpresoraFalso>());
+    auto& paginas = static_cast<ObjetoImpresoraFalso&>(objeto_impresora());
+    env.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("PuertoCOM1"), pty.extremo_dispositivo());
+    // What an earlier charge on the PDF printer left.
+    tpv("ConexionTicket1", QStringLiteral("[Windows]. PDF"));
+    tpv("TicketModelo", QStringLiteral("[Windows]. PDF"));
+    QString descripcion;
+    {
+        auto c = estado().BaseDatosEmpresa->openCursor(
+            QStringLiteral("SELECT [Descripcion] FROM [Articulos] WHERE [Referencia] = '5'"));
+        ASSERT_FALSE(c->eof());
+        descripcion = c->text(0);
+    }
+
+    // Options > Configurar Impresoras: printer 1 on its port "Com 1".
+    {
+        opciones::frmOpcionesGenerales o;
+        test::al_abrirse_modal<impresion::FrmImpresoras>([](impresion::FrmImpresoras* v) {
+            v->optDirecto[1]->click();
+            QComboBox* puerto = v->comPuerto[1];
+            puerto->setFocus();
+            puerto->lineEdit()->selectAll();
+            QTest::keyClicks(puerto->lineEdit(), QStringLiteral("Com 1"));
+            v->btnAceptar->click();
+            if (v->isVisible()) {
+                ADD_FAILURE() << "the printers window stayed open";
+                v->close();
+            }
+        });
+        o.btnImprimir_Click();
+    }
+    ASSERT_EQ(env.settingsStore().get(QStringLiteral("OpcionesTPV"), QStringLiteral("TicketPuerto")), u"Com 1");
+    ASSERT_EQ(env.settingsStore().get(QStringLiteral("OpcionesTPV"), QStringLiteral("ConexionTicket1")), u"");
+
+    struct Cobro {
+        QString ofrecido, receptor;
+        QByteArray puerto;
+        int hojas = 0;
+        QString conexion;
+    };
+    // One charge of article 5 in cash; elegido: the model picked in the
+    // payment window ("" leaves the one it offers).
+    const auto cobra = [&](pos::frmTicket1024So* t, const QString& elegido) {
+        Cobro r;
+        pos::TicketPantalla& k = t->ticket();
+        k.pulsar_articulo(QStringLiteral("5"));
+        pty.lee(50);
+        const int antes = int(paginas.documentos.size());
+        env.windows().answerMessage(MsgResult::Yes); // "¿Finalizar el ticket?"
+        env.windows().answerMessage(MsgResult::No); // "¿Seguir haciendo tickets?"
+        test::al_abrirse_modal<pos::frmTerminarTicketso>([&](pos::frmTerminarTicketso* c) {
+            r.ofrecido = c->comTicketModelo1->currentText();
+            EXPECT_TRUE(c->chkImpresora1->isChecked());
+            if (!elegido.isEmpty()) {
+                const int i = c->comTicketModelo1->findText(elegido);
+                EXPECT_GE(i, 0) << elegido.toStdString();
+                c->comTicketModelo1->setCurrentIndex(i);
+                emit c->comTicketModelo1->activated(i);
+            }
+            for (const QChar d : QStringLiteral("20"))
+                c->btnNumero[size_t(d.digitValue())]->click();
+            c->btnAceptar->click();
+        });
+        k.btnTerminar_Click();
+        r.puerto = pty.lee();
+        r.hojas = int(paginas.documentos.size()) - antes;
+        if (r.hojas > 0)
+            r.receptor = paginas.documentos.last().impresora;
+        r.conexion = env.settingsStore().get(QStringLiteral("OpcionesTPV"), QStringLiteral("ConexionTicket1"));
+        k.nuevo_ticket(false);
+        return r;
+    };
+    std::vector<Cobro> cobros;
+    abre_tpv([](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+        [&](pos::frmTicket1024So* t) {
+            cobros.push_back(cobra(t, {}));
+            cobros.push_back(cobra(t, QStringLiteral("[Windows]. PDF")));
+            cobros.push_back(cobra(t, QStringLiteral("Epson TM-U200")));
+        });
+    ASSERT_EQ(cobros.size(), 3u) << mensajes().toStdString();
+    const QByteArray articulo = descripcion.toLatin1();
+    // The port the printers window set, offered and printed on.
+    EXPECT_EQ(cobros[0].ofrecido, u"Epson TM-U200");
+    EXPECT_TRUE(cobros[0].puerto.contains(articulo)) << cobros[0].puerto.toStdString();
+    EXPECT_EQ(cobros[0].hojas, 0);
+    EXPECT_EQ(cobros[0].conexion, u"");
+    // The PDF printer picked for one charge: that receipt on it, as a page.
+    EXPECT_EQ(cobros[1].puerto, QByteArray());
+    EXPECT_EQ(cobros[1].hojas, 1);
+    EXPECT_EQ(cobros[1].receptor, u"PDF");
+    EXPECT_EQ(cobros[1].conexion, u"[Windows]. PDF");
+    // The next window offers it again; a receipt printer model picked
+    // prints this charge on the port.
+    EXPECT_EQ(cobros[2].ofrecido, u"[Windows]. PDF");
+    EXPECT_TRUE(cobros[2].puerto.contains(articulo)) << cobros[2].puerto.toStdString();
+    EXPECT_EQ(cobros[2].hojas, 0);
+    EXPECT_EQ(cobros[2].conexion, u"");
+    EXPECT_TRUE(cola.documentos.isEmpty()) << "no raw job on a page printer";
+    for (const QString& m : env.windows().messages())
+        EXPECT_FALSE(m.contains(QStringLiteral("mpresora")) || m.contains(QStringLiteral("Error"))) << m.toStdString();
 }
 
 // A shift opened with a cash machine on takes its opening balance from the

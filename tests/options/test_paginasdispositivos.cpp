@@ -10,6 +10,7 @@
 #include "devices/balanza.h"
 #include "devices/impresoras.h"
 #include "devices/puertoserie.h"
+#include "devices/visor.h"
 #include "forms/formularios.h"
 #include "options/opcionesgenerales.h"
 #include "platform/db/database.h"
@@ -430,6 +431,24 @@ TEST_F(PaginasDispositivos, CajonReglaDeConexionYPresets)
         EXPECT_TRUE(v->opcion(QStringLiteral("optCajonDirecto"))->isChecked());
     }
     EXPECT_TRUE(v->marcado());
+
+    // A port picked from the list, then a model: the port stays, the model
+    // gives its sequence; "Personalizado" keeps the one typed.
+    QComboBox* puerto = v->lista(QStringLiteral("comPuerto"));
+    const int com3 = puerto->findText(QStringLiteral("COM 3"));
+    puerto->setCurrentIndex(com3);
+    emit puerto->activated(com3);
+    v->lista(QStringLiteral("comModelo"))->setCurrentText(QStringLiteral("Serie Epson"));
+    v->comModelo_Click();
+    EXPECT_EQ(puerto->currentText(), u"COM 3");
+    EXPECT_EQ(v->campo(40)->text(), u"27,112,48");
+    v->campo(40)->setFocus();
+    v->campo(40)->selectAll();
+    QTest::keyClicks(v->campo(40), QStringLiteral("27,112,0,50,250"));
+    v->lista(QStringLiteral("comModelo"))->setCurrentText(QStringLiteral("Personalizado"));
+    v->comModelo_Click();
+    EXPECT_EQ(puerto->currentText(), u"COM 3");
+    EXPECT_EQ(v->campo(40)->text(), u"27,112,0,50,250");
 }
 
 TEST_F(PaginasDispositivos, AbrirCajonEnviaLaSecuenciaPorElPuertoSerie)
@@ -454,6 +473,33 @@ TEST_F(PaginasDispositivos, AbrirCajonEnviaLaSecuenciaPorElPuertoSerie)
     EXPECT_EQ(par.lee(), QByteArray());
     EXPECT_EQ(tpv("Texto"), u"27,112,48");
     EXPECT_EQ(env.windows().messages(), QStringList { kSinAcceso });
+}
+
+// The drawer on a printer that makes pages (a PDF printer): "Abrir cajón"
+// says a drawer cannot open from it and prints nothing, codes or none.
+TEST_F(PaginasDispositivos, AbrirCajonEnUnaImpresoraDePaginasLoDiceYNoImprime)
+{
+    auto impresoras = std::make_unique<ImpresorasFalsas>(QStringList { QStringLiteral("Caja"), QStringLiteral("PDF") });
+    impresoras->instaladas[1].pagina = true;
+    ImpresorasFalsas& colas = *impresoras;
+    instala_impresoras(std::move(impresoras));
+    instala_objeto_impresora(std::make_unique<ObjetoImpresoraFalso>());
+    auto& paginas = static_cast<ObjetoImpresoraFalso&>(objeto_impresora());
+    for (const bool codigos : { true, false }) {
+        SCOPED_TRACE(codigos);
+        env.windows().clear();
+        auto v = abre();
+        v->optCajon_Click(TipoConexion::Windows);
+        v->lista(QStringLiteral("comCajonControlador"))->setCurrentText(QStringLiteral("PDF"));
+        v->casilla(QStringLiteral("chkCodigosControlCajon"))->setChecked(codigos);
+        v->btnProbar_Click();
+        EXPECT_EQ(tpv("ConexionCajon"), u"[Windows]. PDF");
+        EXPECT_TRUE(colas.documentos.isEmpty());
+        EXPECT_TRUE(paginas.documentos.isEmpty());
+        ASSERT_EQ(env.windows().messages().size(), 1);
+        EXPECT_TRUE(env.windows().messages()[0].contains(QStringLiteral("La impresora PDF imprime páginas")))
+            << env.windows().messages()[0].toStdString();
+    }
 }
 
 // A device path typed in the port list, on a terminal without any page
@@ -502,16 +548,48 @@ TEST_F(PaginasDispositivos, VisorPresetsYRegla)
         { "Personalizado", { "4,1", "23", "67,49,88", "73,55", "2", "20", "80,49", "80,69" } },
     };
     const int campos[] = { 35, 36, 37, 71, 38, 39, 72, 73 };
-    v->optVisor_Click(TipoConexion::Windows); // presets set the port whatever the connection
+    v->optVisor_Click(TipoConexion::Windows); // presets fill the page whatever the connection
+    // No port set yet: the model's.
+    QComboBox* puerto = v->lista(QStringLiteral("comVisor"));
+    v->lista(QStringLiteral("comVisorModelo"))->setCurrentText(QStringLiteral("Visor Mc200"));
+    v->comVisorModelo_Click();
+    EXPECT_EQ(puerto->currentText(), u"COM 2");
+    // A port picked from the list stays with every model.
+    puerto->setCurrentIndex(5);
+    emit puerto->activated(5);
+    const QString elegido = puerto->currentText();
+    ASSERT_NE(elegido, u"COM 2");
     for (const auto& p : presets) {
         SCOPED_TRACE(p.modelo);
-        v->lista(QStringLiteral("comVisor"))->setCurrentIndex(5);
         v->lista(QStringLiteral("comVisorModelo"))->setCurrentText(t8(p.modelo));
         v->comVisorModelo_Click();
-        EXPECT_EQ(v->lista(QStringLiteral("comVisor"))->currentText(), u"COM 2");
+        EXPECT_EQ(puerto->currentText(), elegido);
         for (int i = 0; i < 8; ++i)
             EXPECT_EQ(v->campo(campos[i])->text(), t8(p.campos[size_t(i)])) << campos[i];
     }
+    // What the person types stays: a model fills only what it has, and
+    // "Personalizado" only what the person left empty.
+    const auto teclea = [](QLineEdit* e, const QString& texto) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, texto);
+    };
+    teclea(v->campo(35), QStringLiteral("27,64"));
+    teclea(v->campo(73), QStringLiteral("80,50"));
+    v->lista(QStringLiteral("comVisorModelo"))->setCurrentText(t8("Visor BPM 1 línea"));
+    v->comVisorModelo_Click();
+    EXPECT_EQ(v->campo(35)->text(), u"4,1");
+    EXPECT_EQ(v->campo(73)->text(), u"80,50");
+    teclea(v->campo(35), QStringLiteral("27,64"));
+    teclea(v->campo(36), QString());
+    v->lista(QStringLiteral("comVisorModelo"))->setCurrentText(QStringLiteral("Personalizado"));
+    v->comVisorModelo_Click();
+    EXPECT_EQ(v->campo(35)->text(), u"27,64");
+    EXPECT_EQ(v->campo(36)->text(), u"23");
+    EXPECT_EQ(v->campo(73)->text(), u"80,50");
+    EXPECT_EQ(v->campo(38)->text(), u"2"); // filled by the model before: the new one's
+    EXPECT_EQ(puerto->currentText(), elegido);
     // The rule: Windows enables the driver frame and clears the box.
     EXPECT_FALSE(v->control(QStringLiteral("frameComVisor"))->isEnabled());
     EXPECT_TRUE(v->control(QStringLiteral("frameVisorControlador"))->isEnabled());
@@ -528,7 +606,6 @@ TEST_F(PaginasDispositivos, VisorPresetsYRegla)
 
     // A device path typed in the port box stays when a model is chosen, is
     // stored as typed and shown again so.
-    QComboBox* puerto = v->lista(QStringLiteral("comVisor"));
     ASSERT_TRUE(puerto->isEditable());
     puerto->setFocus();
     puerto->lineEdit()->selectAll();
@@ -633,6 +710,34 @@ TEST_F(PaginasDispositivos, ProbarVisorEscribeEnElPuerto)
     EXPECT_EQ(tpv("VisorCaracteresLinea"), u"16");
     EXPECT_TRUE(par.lee().contains("Texto Prueba Lin"));
     EXPECT_EQ(env.windows().messages(), QStringList { kSinAcceso });
+}
+
+// The display on a printer that makes pages: "Probar Visor" says it cannot
+// show there, and neither the test nor a rung-up line prints a sheet.
+TEST_F(PaginasDispositivos, ElVisorEnUnaImpresoraDePaginasNoImprime)
+{
+    auto impresoras = std::make_unique<ImpresorasFalsas>(QStringList { QStringLiteral("Caja"), QStringLiteral("PDF") });
+    impresoras->instaladas[1].pagina = true;
+    ImpresorasFalsas& colas = *impresoras;
+    instala_impresoras(std::move(impresoras));
+    instala_objeto_impresora(std::make_unique<ObjetoImpresoraFalso>());
+    auto& paginas = static_cast<ObjetoImpresoraFalso&>(objeto_impresora());
+    for (const bool codigos : { true, false }) {
+        SCOPED_TRACE(codigos);
+        env.windows().clear();
+        auto v = abre();
+        v->optVisor_Click(TipoConexion::Windows);
+        v->lista(QStringLiteral("comVisorControlador"))->setCurrentText(QStringLiteral("PDF"));
+        v->casilla(QStringLiteral("chkCodigosControlVisor"))->setChecked(codigos);
+        v->btnVisor_Click();
+        EXPECT_EQ(tpv("ConexionVisor"), u"[Windows]. PDF");
+        muestra_linea_visor(QStringLiteral("CAFE"), 1);
+        EXPECT_TRUE(colas.documentos.isEmpty());
+        EXPECT_TRUE(paginas.documentos.isEmpty());
+        ASSERT_EQ(env.windows().messages().size(), 1);
+        EXPECT_TRUE(env.windows().messages()[0].contains(QStringLiteral("La impresora PDF imprime páginas")))
+            << env.windows().messages()[0].toStdString();
+    }
 }
 
 // ---- Touch screen ----

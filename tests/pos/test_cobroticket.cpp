@@ -180,6 +180,9 @@ TEST_F(Cobro, PresetsDeImpresorasYCasillas)
         { "[Windows]. Barra", "Epson TM-U300", "9 - Otro", "No", "Si", "Si", "[Windows]. Barra", "1 - Ticket", false,
             true },
         { "[Windows]. Retirada", "", "", "si", "No", "Si", "Epson TM-U200", "1 - Ticket", false, false },
+        // Printer 1 put on its port since an earlier charge chose a system
+        // printer: the port is offered, not that printer.
+        { "", "[Windows]. Barra", "", "Si", "No", "No", "Epson TM-U200", "1 - Ticket", true, false },
     };
     for (const Caso& k : casos) {
         tpv("ConexionTicket1", QString::fromUtf8(k.conexion1));
@@ -194,6 +197,12 @@ TEST_F(Cobro, PresetsDeImpresorasYCasillas)
         EXPECT_EQ(c.comTicketFormato1.texto(), QString::fromUtf8(k.formato_esperado));
         EXPECT_EQ(c.chkImpresora1, k.impresora1);
         EXPECT_EQ(c.chkImpresora2, k.impresora2);
+    }
+    // Printer 2 the same way, from its own keys.
+    for (const auto& [modelo, esperado] : { std::pair { "[Windows]. Barra", "Epson TM-U200" }, std::pair { "BPM", "BPM" } }) {
+        tpv("ConexionTicket2", QString());
+        tpv("Impresora2Modelo", QString::fromUtf8(modelo));
+        EXPECT_EQ(abre(QStringLiteral("10")).comTicketModelo2.texto(), QString::fromUtf8(esperado)) << modelo;
     }
 }
 

@@ -658,6 +658,48 @@ TEST_F(DivisionTicketPrueba, LaSegundaImpresoraSoloLaDecideLaUltimaVentana)
     EXPECT_DOUBLE_EQ(cabecera(100002)["Entrega"].toDouble(), 10);
 }
 
+// The printers a split's payment window picks print its receipts there,
+// whatever an earlier charge or the printers window left: a system printer
+// as the connection, a receipt printer model as the printer's port.
+TEST_F(DivisionTicketPrueba, LosRecibosSalenPorLasImpresorasElegidas)
+{
+    const struct {
+        const char *conexion1, *conexion2, *modelo1, *modelo2, *en_1, *en_2;
+    } casos[] = {
+        { "", "", "[Windows]. PDF", "[Windows]. Cocina", "[Windows]. PDF", "[Windows]. Cocina" },
+        { "[Windows]. PDF", "[Windows]. Cocina", "Epson TM-U200", "BPM", "", "" },
+    };
+    const auto ajuste = [this](const char* clave) {
+        return entorno.settingsStore().get(QStringLiteral("OpcionesTPV"), QString::fromLatin1(clave));
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.modelo1);
+        base->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        base->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+        entorno.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("ConexionTicket1"), QString::fromUtf8(k.conexion1));
+        entorno.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("ConexionTicket2"), QString::fromUtf8(k.conexion2));
+        QStringList conexiones;
+        servicios.imprime_ticket1 = [&](int32_t, int32_t) {
+            conexiones << QStringLiteral("1:") + ajuste("ConexionTicket1");
+            return true;
+        };
+        servicios.imprime_impresora2 = [&](int32_t, const std::vector<int32_t>&) {
+            conexiones << QStringLiteral("2:") + ajuste("ConexionTicket2");
+        };
+        DivisionTicket d = dos_cuentas_sin_preguntar();
+        for (int i = 0; i < 2; ++i)
+            guion.push_back({ true,
+                { { "NombreFP1", "Efectivo" }, { "ImprimirTicket1", true }, { "ImprimirModelo1", k.modelo1 },
+                    { "ImprimirFormato1", "3 - Ticket" }, { "ImprimirTicket2", true }, { "ImprimirModelo2", k.modelo2 },
+                    { "ImprimirFormato2", "4 - Cocina" } } });
+        ASSERT_EQ(termina(d), FinDivision::Hecho);
+        const QString en_1 = QStringLiteral("1:") + QString::fromUtf8(k.en_1);
+        EXPECT_EQ(conexiones, (QStringList { en_1, en_1, QStringLiteral("2:") + QString::fromUtf8(k.en_2) }));
+        EXPECT_EQ(ajuste("TicketModelo"), QString::fromUtf8(k.modelo1));
+        EXPECT_EQ(ajuste("Impresora2Modelo"), QString::fromUtf8(k.modelo2));
+    }
+}
+
 TEST_F(DivisionTicketPrueba, UnaImpresionFallidaNoDejaSinCobrarLosDemas)
 {
     DivisionTicket d = dos_cuentas_sin_preguntar();

@@ -228,3 +228,24 @@ TEST_F(TicketCamareros, LectorRealEnUnPuertoSerie)
     EXPECT_FALSE(ticket.frmredif.Visible);
     EXPECT_EQ(par.lee(), QByteArray("ANA\n\r")) << "the name echoed to the reader";
 }
+
+// A waiter's name is a record's text: at the reader its control characters
+// arrive as blanks and a character the code page lacks as "?", so no name
+// can send the reader (or a drawer behind it) a command.
+TEST_F(TicketCamareros, ElNombreLlegaAlLectorSinCodigos)
+{
+    ParPty par;
+    ASSERT_TRUE(par.listo());
+    fila(QStringLiteral("Camareros"),
+        { { "Codigo", 12 }, { "Nombre", QStringLiteral("PE\x1bp\x07") + QString::fromUtf8("ÑA €Ω") } });
+    entorno.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("PuertoCOM4"), par.extremo_dispositivo());
+    entorno.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("rediff"), QStringLiteral("COM4"));
+    entorno.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("Tarjeta"), QStringLiteral("1"));
+    std::unique_ptr<PuertoSerie> real = pos::abre_lector_tarjeta();
+    ASSERT_TRUE(real);
+    ticket.MSComm2 = real.get();
+    ticket.comCamareroItems << QStringLiteral("12 - PE");
+    ticket.comCamarero = QStringLiteral("12 - PE");
+    ticket.comCamarero_Click();
+    EXPECT_EQ(par.lee(), QByteArray("PE p \xd1\x41 \x80?\n\r"));
+}

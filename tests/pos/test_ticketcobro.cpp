@@ -408,6 +408,25 @@ TEST_F(TicketCobro, ImpresorasDelTicketFinal)
     EXPECT_EQ(registro().size(), 1);
     EXPECT_EQ(textos().filter(QStringLiteral("No se ha podido imprimir en la impresora")).size(), 2);
     EXPECT_FALSE(cabecera(otro.toInt())["Aplazado"].toBool());
+
+    // Receipt printer models picked while printer 1's connection is still a
+    // system printer: each receipt on its printer's port, printer 2's with
+    // its own port and codes; nothing of the old connection is kept.
+    impresoras.trabajos.clear();
+    impresoras.fallan.clear();
+    tpv("ConexionTicket1", QStringLiteral("[Windows]. Caja"));
+    guion.resultados["ImprimirModelo2"] = QStringLiteral("BPM");
+    QStringList conexiones;
+    impresoras.al_imprimir = [&] { conexiones << ajuste("ConexionTicket1"); };
+    t = ticket_nuevo({ { "CAFE", "1", "2" } });
+    const QString tercero = t->bdCampo[0];
+    t->btnTerminar_Click();
+    EXPECT_EQ(impresoras.trabajos,
+        (QStringList { "5|" + tercero + "|1|0|0|1|0", "guarda", "impresora2", "12|" + tercero + "|2|0|0|1|0",
+            "restaura" }));
+    EXPECT_EQ(conexiones, (QStringList { "", "" }));
+    EXPECT_EQ(ajuste("ConexionTicket1"), u"");
+    EXPECT_EQ(ajuste("Impresora2Modelo"), u"BPM");
 }
 
 // The final tickets through the real print engine to a receipt port that is

@@ -196,6 +196,53 @@ TEST_F(VentanaImpresoras, AjustesGuardadosYModelo)
     EXPECT_EQ(tpv(QStringLiteral("ImprimirAplazados")), QStringLiteral("No"));
 }
 
+// Port first, then model, on each printer's tab: the port typed or picked
+// stays, a sequence the model has none of stays as typed, "Personalizado"
+// leaves the typed codes; the model fills the rest, and Aceptar stores it.
+TEST_F(VentanaImpresoras, ElModeloRespetaElPuertoYLoTecleado)
+{
+    FrmImpresoras v;
+    const auto elige = [](QComboBox* c, const QString& texto) {
+        const int i = c->findText(texto);
+        ASSERT_GE(i, 0) << texto.toStdString();
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    };
+    for (int n = 1; n <= kImpresorasTpv; ++n) {
+        SCOPED_TRACE(n);
+        v.optDirecto[n]->click();
+        QComboBox* puerto = v.comPuerto[n];
+        if (n % 2) {
+            puerto->setFocus();
+            puerto->lineEdit()->selectAll();
+            QTest::keyClicks(puerto->lineEdit(), QStringLiteral("Com 2"));
+        } else {
+            elige(puerto, QStringLiteral("Com 2"));
+        }
+        const auto teclea = [](QLineEdit* e, const QString& texto) {
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, texto);
+        };
+        teclea(v.secuencias[n][0], QStringLiteral("27,116,16"));
+        elige(v.comTicketModelo[n], QStringLiteral("Epson TM-U300"));
+        EXPECT_EQ(puerto->currentText(), u"Com 2");
+        EXPECT_EQ(v.secuencias[n][0]->text(), u"27,116,16");
+        EXPECT_EQ(v.secuencias[n][2]->text(), u"27,105");
+        EXPECT_EQ(v.secuencias[n][3]->text(), u"27,33,49");
+        teclea(v.secuencias[n][3], QStringLiteral("29,33,17"));
+        elige(v.comTicketModelo[n], QStringLiteral("Personalizado"));
+        EXPECT_EQ(v.secuencias[n][3]->text(), u"29,33,17");
+        EXPECT_EQ(v.secuencias[n][2]->text(), u"") << "the cut was the model's";
+        EXPECT_EQ(puerto->currentText(), u"Com 2");
+    }
+    v.btnAceptar_Click();
+    EXPECT_EQ(tpv(QStringLiteral("TicketPuerto")), u"Com 2");
+    EXPECT_EQ(tpv(QStringLiteral("PuertoTicket4")), u"Com 2");
+    EXPECT_EQ(tpv(QStringLiteral("TicketInicioDatos")), u"27,116,16");
+    EXPECT_EQ(tpv(QStringLiteral("Ticket5ActivaGrande")), u"29,33,17");
+}
+
 TEST_F(VentanaImpresoras, CancelarNoGuardaNada)
 {
     {
