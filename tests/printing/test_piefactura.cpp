@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -235,4 +236,91 @@ TEST_F(PieFactura, NingunaFilaBajoElPieNiFueraDeLaPagina)
         comprueba_filas(en_fichero_pdf(c.factura, buscados), en_fichero, filas, "fichero PDF");
 #endif
     }
+}
+
+namespace {
+
+// The words of a foot, from its first title's on.
+const QString kPalabraPie = QStringLiteral("imponible");
+QStringList pie_de(const QStringList& palabras)
+{
+    const qsizetype desde = palabras.indexOf(kPalabraPie);
+    return desde < 0 ? QStringList() : palabras.mid(desde);
+}
+
+// The amounts (two decimals) of a foot's words, and whether the last, the
+// total, is the sum of the others: the breakdown adds up.
+void suma_el_total(const QStringList& textos, const char* salida)
+{
+    SCOPED_TRACE(salida);
+    static const QRegularExpression importe(QStringLiteral("^[0-9.]+,[0-9]{2}$"));
+    const qsizetype desde = textos.indexOf(kPalabraPie);
+    ASSERT_GE(desde, 0) << textos.join(u'|').toStdString();
+    QList<double> importes;
+    for (const QString& t : textos.mid(desde))
+        if (importe.match(t).hasMatch())
+            importes << QString(t).remove(u'.').replace(u',', u'.').toDouble();
+    ASSERT_GE(importes.size(), 2) << textos.join(u'|').toStdString();
+    double suma = 0;
+    for (qsizetype i = 0; i + 1 < importes.size(); ++i)
+        suma += importes[i];
+    EXPECT_NEAR(suma, importes.last(), 0.005) << textos.join(u'|').toStdString();
+}
+
+// The words of the texts, in their order.
+QStringList textos_de(const QList<Texto>& l)
+{
+    QStringList r;
+    for (const Texto& t : l)
+        for (const QString& s : t.texto.split(u' ', Qt::SkipEmptyParts))
+            r << s;
+    return r;
+}
+
+} // namespace
+
+// Customer 2 pays the equivalence surcharge: 10 units at 1,50, 10 % tax and
+// 1,4 % surcharge. The A4 invoice's breakdown shows the surcharge's rate and
+// amount beside the tax of its slot, on paper, in the PDF and in HTML; the
+// receipt invoice ("4 - Factura") its amount, on its printer and in the PDF:
+// base, tax and surcharge come to the total.
+TEST_F(PieFactura, ElRecargoDeEquivalenciaSumaEnElTotal)
+{
+    estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Clientes] SET [Impuestos] = 'R' WHERE [Codigo] = 2"));
+    const QString facturas = QStringLiteral("Facturas de Venta");
+    cabecera(facturas, 1);
+    carpeta.añade_fila(QStringLiteral("Lineas ") + facturas,
+        { { QStringLiteral("Numero"), 1 }, { QStringLiteral("Linea"), 1 }, { QStringLiteral("Articulo"), "1" },
+            { QStringLiteral("Descripcion"), QStringLiteral("Agua mineral") }, { QStringLiteral("Cantidad"), 10 },
+            { QStringLiteral("Precio"), 1.5 }, { QStringLiteral("IVA"), 10 }, { QStringLiteral("RE"), 1.4 } });
+    const QStringList pagina { QStringLiteral("15,00"), QStringLiteral("10"), QStringLiteral("1,50"),
+        QStringLiteral("1,4"), QStringLiteral("0,21"), QStringLiteral("16,71") };
+    for (const auto& [salida, textos] : { std::pair { "papel", textos_de(en_papel(1)) },
+             std::pair { "PDF", textos_de(en_pdf(1)) }, std::pair { "HTML", textos_de(en_html(1)) } }) {
+        SCOPED_TRACE(salida);
+        suma_el_total(textos, salida);
+        QStringList pie = pie_de(textos);
+        pie.erase(std::remove_if(pie.begin(), pie.end(), [&](const QString& t) { return !pagina.contains(t); }),
+            pie.end());
+        EXPECT_EQ(pie, pagina) << textos.join(u'|').toStdString();
+    }
+
+    // The receipt format on its printer's port and in the PDF.
+    const QString puerto = entorno.path(QStringLiteral("impresora.txt"));
+    test::pon_tpv(entorno, QStringLiteral("TicketPuerto"), puerto);
+    test::pon_tpv(entorno, QStringLiteral("RetardoPuertoImpresion"), QStringLiteral("0"));
+    ASSERT_TRUE(impresion::imprime_documento_papel(4, 1, false, false, false, false));
+    QFile f(puerto);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList recibo = QString::fromLatin1(f.readAll()).split(QRegularExpression(QStringLiteral("\\s+")),
+        Qt::SkipEmptyParts);
+    suma_el_total(recibo, "impresora de tickets");
+    ObjetoImpresoraFalso& pdf = test::instala_objeto_falso();
+    ASSERT_EQ(impresion::dibuja_documentos_pdf(pdf, 4, { 1 }), 1);
+    pdf.fin_documento();
+    ASSERT_EQ(pdf.documentos.size(), 1);
+    QStringList en_su_pdf;
+    for (const auto& c : pdf.documentos.first().cajas)
+        en_su_pdf << c.texto.split(u' ', Qt::SkipEmptyParts);
+    suma_el_total(en_su_pdf, "PDF del recibo");
 }
