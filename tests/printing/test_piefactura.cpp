@@ -6,6 +6,7 @@
 #include "core/estado.h"
 #include "devices/impresoras.h"
 #include "platform/db/database.h"
+#include "platform/settings.h"
 #include "printing/documentopdf.h"
 #include "printing/exportahtml.h"
 #include "printing/ticketformato.h"
@@ -183,14 +184,16 @@ void comprueba_filas(
         if (t.pagina == pie[0].pagina)
             EXPECT_LE(t.abajo, banda + 1e-6);
     }
-    EXPECT_EQ(vistas, filas);
+    if (filas >= 0)
+        EXPECT_EQ(vistas, filas);
 }
 
 } // namespace
 
 // Invoices of as many lines as fill a page to its foot's band (28 and 29),
 // cross it (31) or take many pages (660); one of 40 delivery notes, one row
-// each, or with the format's "Detalle" each note's heading and its two lines.
+// each, or with the format's "Detalle" each note's heading and its two lines;
+// lines in 28-point letters, and descriptions the PDF cuts into four rows.
 TEST_F(PieFactura, NingunaFilaBajoElPieNiFueraDeLaPagina)
 {
     const QString facturas = QStringLiteral("Facturas de Venta");
@@ -203,23 +206,33 @@ TEST_F(PieFactura, NingunaFilaBajoElPieNiFueraDeLaPagina)
     const struct {
         int factura, lineas, notas;
         bool detalle;
+        int tamaño = 10;
+        bool largas = false;
     } casos[] = { { 101, 28, 0, false }, { 102, 29, 0, false }, { 103, 31, 0, false }, { 104, 660, 0, false },
-        { 105, 0, 40, false }, { 106, 0, 40, true } };
+        { 105, 0, 40, false }, { 106, 0, 40, true }, { 107, 31, 0, false, 28 }, { 108, 31, 0, false, 10, true } };
     for (const auto& c : casos) {
         SCOPED_TRACE(QStringLiteral("factura %1").arg(c.factura).toStdString());
         cabecera(facturas, c.factura);
+        // Descriptions cut at 12 characters: four rows each in the PDF.
+        const QString larga = c.largas ? QStringLiteral(" larga larga larga larga larga") : QString();
+        settings().save(QStringLiteral("Opciones"), QStringLiteral("ImprimirCaracteresArticulos"),
+            c.largas ? QStringLiteral("12") : QString());
         for (int i = 1; i <= c.lineas; ++i)
-            linea(facturas, c.factura, i, QStringLiteral("1"), QStringLiteral("Linea %1").arg(i));
+            linea(facturas, c.factura, i, QStringLiteral("1"), QStringLiteral("Linea %1").arg(i) + larga);
+        estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Campos Impresion Documentos] SET [Tamaño] = ? "
+                                                          "WHERE [Codigo] = ? AND [Ubicacion] = 'Detalle'"),
+            { c.tamaño, kFacturaA4 });
         for (int i = 1; i <= c.notas; ++i)
             linea(facturas, c.factura, i, QStringLiteral("ALBARAN%1").arg(i), QString());
         estado().BaseDatosEmpresa->execute(
             QStringLiteral("UPDATE [Formatos Impresion Documentos] SET [Detalle] = ? WHERE [Codigo] = ?"),
             { c.detalle, kFacturaA4 });
+        // A cut description's rows, each row of it.
         const QRegularExpression fila(
-            QStringLiteral("^(Linea \\d+|Nota \\d+ [AB]|Albarán nº \\d+ del .*)$"));
+            QStringLiteral("^(Linea \\d+( larga)*|larga( larga)*|Nota \\d+ [AB]|Albarán nº \\d+ del .*)\\s*$"));
         const int filas = c.lineas + (c.detalle ? 3 : 1) * c.notas;
         comprueba_filas(en_papel(c.factura), fila, filas, "papel");
-        comprueba_filas(en_pdf(c.factura), fila, filas, "PDF");
+        comprueba_filas(en_pdf(c.factura), fila, c.largas ? -1 : filas, "PDF");
         comprueba_filas(en_html(c.factura), fila, filas, "HTML", false);
 #ifdef VQ_LEE_PDF
         // The file itself: the letters of every row where the renderer put
