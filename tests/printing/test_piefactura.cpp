@@ -178,14 +178,17 @@ void comprueba_filas(
         ++vistas;
         SCOPED_TRACE(QStringLiteral("%1, página %2").arg(t.texto).arg(t.pagina).toStdString());
         EXPECT_GE(t.arriba, kAltoCabecera - 0.05);
-        if (paginas)
+        if (paginas) {
             EXPECT_LE(t.abajo, kAlto);
+        }
         EXPECT_LE(t.pagina, pie[0].pagina);
-        if (t.pagina == pie[0].pagina)
+        if (t.pagina == pie[0].pagina) {
             EXPECT_LE(t.abajo, banda + 1e-6);
+        }
     }
-    if (filas >= 0)
+    if (filas >= 0) {
         EXPECT_EQ(vistas, filas);
+    }
 }
 
 } // namespace
