@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -126,10 +127,13 @@ namespace {
                     cm(("Vertical Imagen" + n).toUtf8().constData()) };
             }
             const QString reserva = settings().get(QStringLiteral("Opciones"), QStringLiteral("ALTO_PIE"));
-            // An empty reserve, or one that is no number, is 3 cm.
+            // An empty reserve, or one that is no number, is 3 cm. The rows
+            // keep clear of the format's foot band too, where the foot of the
+            // last page is drawn.
             m_reserva = 3;
             if (vb::isNumeric(reserva))
                 paso_pdf([&] { m_reserva = texto_a_double(reserva); });
+            m_reserva = std::max(m_reserva, m_alto_pie);
             m_ancho_descripcion = caracteres_pdf("ImprimirCaracteresArticulos");
             m_ancho_memo = caracteres_pdf("ImprimirCaracteresLinea");
             m_cabecera = lee_items_pdf(codigo, QStringLiteral("Cabecera"));
@@ -175,10 +179,28 @@ namespace {
         // The sections of a page format.
         void cabecera();
         void linea(const db::Recordset& l);
-        void items_linea(
+        // The texts of a row's items, resolved before the row is placed; a
+        // description as the rows it is cut into.
+        struct TextoFila {
+            const ItemPdf* item = nullptr;
+            QString texto;
+            int filas = 1;
+        };
+        using Fila = std::vector<TextoFila>;
+        Fila textos_linea(
             const RegistroFormato& cabecera, const RegistroFormato& linea, bool incluida, const QString& tabla_lineas);
+        // Draws a row at the current one; a cut description's further rows
+        // move the next row down unless `una_fila`.
+        void dibuja_fila(const Fila& fila, bool una_fila = false);
         void albaran(const db::Recordset& l);
         bool pasa_de(const ItemPdf& ref, double limite) const;
+        // The lowest point (cm) of a row drawn `filas_antes` rows below the
+        // current one.
+        double fondo_fila(const Fila& fila, int filas_antes = 0) const;
+        // Before a row: a new page when it would reach below the detail's
+        // limit (the foot band, the reserve, the sheet), unless it starts
+        // the page.
+        void sitio_para(double fondo);
         void salto();
         void pie();
 
@@ -209,6 +231,8 @@ namespace {
         // drawn on this document yet.
         int m_fila = 0, m_envueltas = 0, m_mas_profunda = 0;
         bool m_alguna_linea = false;
+        // Whether a row was drawn on the current page yet.
+        bool m_filas_en_pagina = false;
     };
 
     void RenderPdf::fuente(const ItemPdf& it, bool primera_cabecera)
@@ -331,35 +355,70 @@ namespace {
             QStringLiteral("Continua en la siguiente pagina ...."), 0, false);
         ++estado().NumeroPagina;
         m_fila = 1;
+        m_filas_en_pagina = false;
         m_p.nueva_pagina();
         cabecera();
     }
 
-    void RenderPdf::items_linea(
+    RenderPdf::Fila RenderPdf::textos_linea(
         const RegistroFormato& cabecera, const RegistroFormato& linea, bool incluida, const QString& tabla_lineas)
     {
         ContextoFormato& ctx = m_ctx_detalle;
         ctx.linea_incluida = incluida;
         ctx.tabla_lineas = tabla_lineas;
+        Fila fila;
         for (const ItemPdf& it : m_detalle) {
             paso_pdf([&] {
                 bool memo = false;
-                const QString t
-                    = dime_texto_campo_pdf(quita_saltos_linea(valor(it, cabecera, linea, {}, memo, ctx)), it.campo);
+                TextoFila t { &it,
+                    dime_texto_campo_pdf(quita_saltos_linea(valor(it, cabecera, linea, {}, memo, ctx)), it.campo) };
+                if (it.descripcion())
+                    t.filas = std::max<int>(1, int(trocea_memo(t.texto, m_ancho_descripcion).size()));
+                fila.push_back(std::move(t));
+            });
+        }
+        return fila;
+    }
+
+    void RenderPdf::dibuja_fila(const Fila& fila, bool una_fila)
+    {
+        m_filas_en_pagina = true;
+        for (const TextoFila& t : fila) {
+            const ItemPdf& it = *t.item;
+            paso_pdf([&] {
                 if (it.descripcion()) {
                     int k = 0;
-                    trozos(it, t, m_ancho_descripcion, x_item(it), y_detalle(it), &k);
-                    if (k > 0)
+                    trozos(it, t.texto, m_ancho_descripcion, x_item(it), y_detalle(it), &k);
+                    if (k > 0 && !una_fila)
                         m_envueltas = k;
                     return;
                 }
                 fuente(it);
                 m_mas_profunda = std::max(m_mas_profunda, int(std::nearbyint(it.e.vertical)));
-                celda(x_item(it), y_detalle(it), t, it.e.alineacion == u"Derecha");
+                celda(x_item(it), y_detalle(it), t.texto, it.e.alineacion == u"Derecha");
             });
         }
         m_fila += m_envueltas;
         m_envueltas = 0;
+    }
+
+    double RenderPdf::fondo_fila(const Fila& fila, int filas_antes) const
+    {
+        double fondo = 0;
+        for (const TextoFila& t : fila) {
+            const ItemPdf& it = *t.item;
+            fondo = std::max(fondo,
+                y_fila_pagina(m_alto_cabecera, m_fila + filas_antes, it.e.tamaño) + it.e.vertical
+                    + t.filas * paso(it));
+        }
+        return fondo;
+    }
+
+    void RenderPdf::sitio_para(double fondo)
+    {
+        const double limite = std::min(m_alto - m_reserva, alto_pagina());
+        if (m_filas_en_pagina && fondo > limite + 1e-9)
+            salto();
     }
 
     void RenderPdf::linea(const db::Recordset& l)
@@ -370,9 +429,12 @@ namespace {
         }
         const ItemPdf& antes = m_alguna_linea ? m_detalle.back() : m_detalle.front();
         m_alguna_linea = true;
+        const Fila fila = textos_linea(m_reg_cabecera, RegistroFormato(l), false, QStringLiteral("Lineas ") + m_fichero);
         if (pasa_de(antes, m_alto - m_reserva))
             salto();
-        items_linea(m_reg_cabecera, RegistroFormato(l), false, QStringLiteral("Lineas ") + m_fichero);
+        else
+            sitio_para(fondo_fila(fila));
+        dibuja_fila(fila);
         if (pasa_de(m_detalle.back(), m_alto - (m_reserva + 1)))
             salto();
         m_fila += m_mas_profunda + 1;
@@ -388,39 +450,46 @@ namespace {
         if (!a.cabecera)
             return;
         if (!m_detalle_albaranes) {
-            // One row: the heading, the note's total, the fixed texts.
+            // One row: the heading, the note's total, the fixed texts; on the
+            // next page when it would reach into the foot's band.
+            Fila fila;
             for (const ItemPdf& it : m_detalle) {
                 paso_pdf([&] {
-                    const QString t = quita_saltos_linea(a.resumen(it.campo, it.fila.value(QStringLiteral("Texto"))));
-                    const double x = x_item(it);
-                    const double y = y_detalle(it);
-                    if (it.descripcion()) {
-                        trozos(it, t, m_ancho_descripcion, x, y, nullptr);
-                        return;
-                    }
-                    fuente(it);
-                    m_mas_profunda = std::max(m_mas_profunda, int(std::nearbyint(it.e.vertical)));
-                    celda(x, y, t, it.e.alineacion == u"Derecha");
+                    TextoFila t { &it,
+                        quita_saltos_linea(a.resumen(it.campo, it.fila.value(QStringLiteral("Texto")))) };
+                    if (it.descripcion())
+                        t.filas = std::max<int>(1, int(trocea_memo(t.texto, m_ancho_descripcion).size()));
+                    fila.push_back(std::move(t));
                 });
             }
+            sitio_para(fondo_fila(fila));
+            dibuja_fila(fila, true);
             ++m_fila;
             return;
         }
         auto lineas = a.lineas();
         if (lineas->eof())
             return;
+        const RegistroFormato nota(*a.cabecera);
+        const QString tabla = QStringLiteral("Lineas ") + a.clase;
+        Fila fila = textos_linea(nota, RegistroFormato(*lineas), true, tabla);
         for (const ItemPdf& it : m_detalle) {
             if (!it.descripcion())
                 continue;
+            // The heading stays on the page of the note's first line.
+            sitio_para(std::max(y_fila_pagina(m_alto_cabecera, m_fila, it.e.tamaño) + paso(it), fondo_fila(fila, 1)));
             fuente(it);
             const double y = y_fila_pagina(m_alto_cabecera, m_fila, it.e.tamaño) * 10;
             celda(x_item(it), y, a.titulo, it.e.alineacion == u"Derecha");
+            m_filas_en_pagina = true;
             ++m_fila;
             break;
         }
-        const RegistroFormato nota(*a.cabecera);
-        for (; !lineas->eof(); lineas->moveNext()) {
-            items_linea(nota, RegistroFormato(*lineas), true, QStringLiteral("Lineas ") + a.clase);
+        for (bool primera = true; !lineas->eof(); lineas->moveNext(), primera = false) {
+            if (!primera)
+                fila = textos_linea(nota, RegistroFormato(*lineas), true, tabla);
+            sitio_para(fondo_fila(fila));
+            dibuja_fila(fila);
             if (!m_detalle.empty() && pasa_de(m_detalle.back(), m_alto - (m_reserva + 1)))
                 salto();
             m_fila += m_mas_profunda + 1;
@@ -481,6 +550,7 @@ namespace {
         m_fila = 0;
         m_envueltas = 0;
         m_alguna_linea = false;
+        m_filas_en_pagina = false;
         m_encontrada = false;
         m_registro.reset();
         m_reg_cabecera = {};

@@ -23,6 +23,7 @@
 #include <QImageReader>
 #include <QSaveFile>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -407,7 +408,7 @@ namespace {
             const db::Recordset* cabecera, ContextoFormato& ctx);
         void albaran(const std::vector<FilaHtml>& items, const QString& articulo);
         void encabezado_partes(const std::vector<FilaHtml>& items, bool materiales);
-        void desborde(float top);
+        void desborde(float top, float tamaño);
         // The top of a detail slot.
         float top_hueco(float tamaño) const { return m_alto_cabecera + float(m_s - 1) * renglon_html(tamaño); }
         void pie(const db::Recordset* cabecera);
@@ -562,7 +563,7 @@ namespace {
             + QStringLiteral("</b></span>");
     }
 
-    void PaginaHtml::desborde(float top)
+    void PaginaHtml::desborde(float top, float tamaño)
     {
         const float o = top - m_fin_detalle;
         if (o > 0) {
@@ -570,6 +571,10 @@ namespace {
                 m_f = o + 1.0f;
             m_m = m_s;
         }
+        // A row that starts above the foot's band but reaches into it, or
+        // whose letters are taller than that centimetre, pushes the foot
+        // below itself.
+        m_f = std::max(m_f, top + renglon_html(tamaño) - m_fin_detalle);
     }
 
     void PaginaHtml::items_linea(const std::vector<FilaHtml>& items, const db::Recordset& linea,
@@ -583,7 +588,7 @@ namespace {
             const QString texto = quita_saltos_linea(dime_valor_campo_formato(m_registro_formato,
                 RegistroFormato::de_valores(item), reg_cab, reg_linea, {}, m_numero, memo, false, &ctx));
             const float top = top_hueco(e.tamaño);
-            desborde(top);
+            desborde(top, e.tamaño);
             escribe_texto_html(m_out, e, texto, top);
         }
     }
@@ -629,7 +634,7 @@ namespace {
                 });
                 const EstiloHtml e = estilo(item);
                 const float top = top_hueco(e.tamaño);
-                desborde(top);
+                desborde(top, e.tamaño);
                 escribe_texto_html(m_out, e, texto, top);
             }
             ++m_s;
@@ -648,7 +653,7 @@ namespace {
                 e.negrita = true;
                 e.cursiva = e.subrayado = e.derecha = false;
                 const float top = top_hueco(e.tamaño);
-                desborde(top);
+                desborde(top, e.tamaño);
                 QStringList dos;
                 escribe_texto_html(dos, e, titulo, top);
                 // The caption on a line of its own.
@@ -727,11 +732,13 @@ namespace {
             QString texto = dime_valor_campo_formato(m_registro_formato, RegistroFormato::de_valores(item), reg_cab,
                 {}, {}, m_numero, memo, cabecera != nullptr, &ctx);
             if (memo) {
-                // In the foot band, above the page's foot.
-                const float y = origen + real_fila(item, "Vertical");
+                // In the foot band, moved down with the rest of the foot,
+                // above the page's foot moved as much.
+                const float y = top;
+                const float alto = real_fila(m_formato, "Alto");
                 const QStringList piezas = trocea_memo(texto, m_n);
                 const int filas = filas_memo_en_banda(int(piezas.size()), y, paso(e.tamaño),
-                    fin_banda_memo(true, y, 0, real_fila(m_formato, "Alto")), texto_fila(item, "Campo"));
+                    fin_banda_memo(true, y, 0, alto > 0 ? alto + m_f : 0), texto_fila(item, "Campo"));
                 for (qsizetype n = 0; n < filas; ++n)
                     escribe_texto_html(m_out, e, piezas[n], y + float(n) * paso(e.tamaño));
                 continue;

@@ -338,10 +338,25 @@ namespace {
                 { "Pie", { { "Texto Fijo", kRaya, 1, 1 } } } });
     }
 
+    // The foot of the receipt invoice and note: the taxable base, the tax,
+    // the equivalence surcharge of a customer who pays it and the total.
+    const QList<Elemento> kPieDocumentoVenta {
+        { "Texto Fijo", kRaya, 1, 1 },
+        { "Texto Fijo", "Base imponible", 1, 2 },
+        { "Total Base Imponible", "", 40, 2, true },
+        { "Texto Fijo", "IVA", 1, 3 },
+        { "Total IVA", "", 40, 3, true },
+        { "Texto Fijo", "R.E.", 1, 4 },
+        { "Total RE", "", 40, 4, true },
+        { "Texto Fijo", "TOTAL", 1, 5, false, 8, true },
+        { "Total", "", 40, 5, true, 8, true },
+    };
+
     // An invoice or a sales note on the receipt printer: the company, the
     // document with the customer's name and address as the document keeps
     // them and the customer's tax number, the lines at their prices without
-    // tax, and the taxable base, the tax and the total at the foot.
+    // tax, and the taxable base, the tax, the surcharge and the total at the
+    // foot.
     void formato_documento_venta(
         db::Database& base, int codigo, const QString& descripcion, const QString& fichero, const char* titulo)
     {
@@ -366,24 +381,15 @@ namespace {
             { "Texto Fijo", kRaya, 1, 15 },
         };
         formato(base, codigo, descripcion, fichero, 20,
-            { { "Cabecera", cabecera }, { "Detalle", kDetalleDocumento },
-                { "Pie",
-                    {
-                        { "Texto Fijo", kRaya, 1, 1 },
-                        { "Texto Fijo", "Base imponible", 1, 2 },
-                        { "Total Base Imponible", "", 40, 2, true },
-                        { "Texto Fijo", "IVA", 1, 3 },
-                        { "Total IVA", "", 40, 3, true },
-                        { "Texto Fijo", "TOTAL", 1, 4, false, 8, true },
-                        { "Total", "", 40, 4, true, 8, true },
-                    } } });
+            { { "Cabecera", cabecera }, { "Detalle", kDetalleDocumento }, { "Pie", kPieDocumentoVenta } });
     }
 
     // The foot of the A4 invoice and note: the breakdown's titles, a row for
-    // each of the five tax slots a document can hold (a free slot prints
-    // nothing on a page), the total beside the first row and the payment
-    // method under the breakdown.
-    QList<Elemento> pie_pagina_venta()
+    // each of the five tax slots a document can hold with its tax and its
+    // equivalence surcharge (a free slot, and a slot without surcharge,
+    // print nothing there on a page), the total beside the first row and the
+    // payment method under the breakdown.
+    QList<Elemento> pie_pagina_venta(bool recargo = true)
     {
         QList<Elemento> pie {
             { "Línea", "", 1.5, 0.3, false, 10, false, 19.5, 0.3 },
@@ -391,17 +397,26 @@ namespace {
             { "Texto Fijo", "% IVA", 6, 0.7, false, 10, true },
             { "Texto Fijo", "Cuota IVA", 8, 0.7, false, 10, true },
         };
-        static const char* const huecos[][3] = { { "Base Imponible 1", "IVA 1", "Importe IVA 1" },
-            { "Base Imponible 2", "IVA 2", "Importe IVA 2" }, { "Base Imponible 3", "IVA 3", "Importe IVA 3" },
-            { "Base Imponible 4", "IVA 4", "Importe IVA 4" }, { "Base Imponible 5", "IVA 5", "Importe IVA 5" } };
+        if (recargo)
+            pie << Elemento { "Texto Fijo", "% R.E.", 10.5, 0.7, false, 10, true }
+                << Elemento { "Texto Fijo", "Cuota R.E.", 12.3, 0.7, false, 10, true };
+        static const char* const huecos[][5] = {
+            { "Base Imponible 1", "IVA 1", "Importe IVA 1", "RE 1", "Importe RE 1" },
+            { "Base Imponible 2", "IVA 2", "Importe IVA 2", "RE 2", "Importe RE 2" },
+            { "Base Imponible 3", "IVA 3", "Importe IVA 3", "RE 3", "Importe RE 3" },
+            { "Base Imponible 4", "IVA 4", "Importe IVA 4", "RE 4", "Importe RE 4" },
+            { "Base Imponible 5", "IVA 5", "Importe IVA 5", "RE 5", "Importe RE 5" },
+        };
         double fila = 1.3;
         for (const auto& h : huecos) {
             pie << Elemento { h[0], "", 4.5, fila, true, 10 } << Elemento { h[1], "", 7, fila, true, 10 }
                 << Elemento { h[2], "", 10, fila, true, 10 };
+            if (recargo)
+                pie << Elemento { h[3], "", 11.7, fila, true, 10 } << Elemento { h[4], "", 14.2, fila, true, 10 };
             fila += 0.6;
         }
         pie << QList<Elemento> {
-            { "Texto Fijo", "TOTAL", 13, 1.3, false, 12, true },
+            { "Texto Fijo", "TOTAL", recargo ? 15.0 : 13.0, 1.3, false, 12, true },
             { "Total", "", 19.5, 1.3, true, 12, true },
             { "Texto Fijo", "Forma de pago:", 1.5, 4.6, false, 10 },
             { "Nombre Forma de Pago", "", 4.5, 4.6, false, 10 },
@@ -515,6 +530,46 @@ namespace {
         return i == elementos.size();
     }
 
+    // The foot of the receipt invoice and note as earlier first starts wrote
+    // it: no line for the surcharge.
+    const QList<Elemento> kPieDocumentoVentaSinRecargo {
+        { "Texto Fijo", kRaya, 1, 1 },
+        { "Texto Fijo", "Base imponible", 1, 2 },
+        { "Total Base Imponible", "", 40, 2, true },
+        { "Texto Fijo", "IVA", 1, 3 },
+        { "Total IVA", "", 40, 3, true },
+        { "Texto Fijo", "TOTAL", 1, 4, false, 8, true },
+        { "Total", "", 40, 4, true, 8, true },
+    };
+
+    // One example format's foot: the format of that code still the
+    // example's (its description as a first start gave it) and its foot
+    // exactly `antes`, in its font, gets `despues`; a format or a foot the
+    // person changed is theirs.
+    void cambia_pie_ejemplo(db::Database& base, int codigo, const char* descripcion, const QList<Elemento>& antes,
+        const QList<Elemento>& despues, const char* fuente)
+    {
+        const QString pie = QStringLiteral("Pie");
+        {
+            auto f = base.openCursor(
+                QStringLiteral("SELECT [Descripcion] FROM [Formatos Impresion Documentos] WHERE [Codigo] = ?"),
+                { codigo });
+            if (f->eof() || f->value(0).toString() != QString::fromUtf8(descripcion))
+                return;
+        }
+        if (!elementos_son(base, codigo, pie, antes, fuente))
+            return;
+        base.execute(QStringLiteral("DELETE FROM [Campos Impresion Documentos] WHERE [Codigo] = ? AND [Ubicacion] = ?"),
+            { codigo, pie });
+        inserta_elementos(base, codigo, pie, despues, fuente);
+    }
+
+    bool hay_formatos(db::Database& base)
+    {
+        return base.tableExists(QStringLiteral("Campos Impresion Documentos"))
+            && base.tableExists(QStringLiteral("Formatos Impresion Documentos"));
+    }
+
     // Two payment methods and two customers, so that a first invoice or
     // note can be issued from the back office: a walk-in customer paying on
     // the spot and a business paying at thirty days.
@@ -574,25 +629,27 @@ namespace {
 
 void completa_huecos_iva_formatos_ejemplo(db::Database& base)
 {
-    const QString tabla = QStringLiteral("Campos Impresion Documentos");
-    if (!base.tableExists(tabla) || !base.tableExists(QStringLiteral("Formatos Impresion Documentos")))
+    if (!hay_formatos(base))
         return;
-    const QString pie = QStringLiteral("Pie");
     db::Transaction tx(base);
     for (const auto& [codigo, descripcion] : { std::pair { kFormatoFacturaA4Ejemplo, "Factura A4" },
-             std::pair { kFormatoNotaVentaA4Ejemplo, "Nota de Venta A4" } }) {
-        auto f = base.openCursor(
-            QStringLiteral("SELECT [Descripcion] FROM [Formatos Impresion Documentos] WHERE [Codigo] = ?"), { codigo });
-        if (f->eof() || f->value(0).toString() != QString::fromUtf8(descripcion))
-            continue;
-        f.reset();
-        // A foot the person changed is theirs.
-        if (!elementos_son(base, codigo, pie, kPiePaginaVentaDosHuecos, "Arial"))
-            continue;
-        base.execute(QStringLiteral("DELETE FROM [Campos Impresion Documentos] WHERE [Codigo] = ? AND [Ubicacion] = ?"),
-            { codigo, pie });
-        inserta_elementos(base, codigo, pie, pie_pagina_venta(), "Arial");
-    }
+             std::pair { kFormatoNotaVentaA4Ejemplo, "Nota de Venta A4" } })
+        cambia_pie_ejemplo(base, codigo, descripcion, kPiePaginaVentaDosHuecos, pie_pagina_venta(), "Arial");
+    tx.commit();
+}
+
+void completa_recargo_formatos_ejemplo(db::Database& base)
+{
+    if (!hay_formatos(base))
+        return;
+    db::Transaction tx(base);
+    for (const auto& [codigo, descripcion] : { std::pair { kFormatoFacturaEjemplo, "Factura" },
+             std::pair { kFormatoNotaVentaEjemplo, "Nota de Venta" } })
+        cambia_pie_ejemplo(
+            base, codigo, descripcion, kPieDocumentoVentaSinRecargo, kPieDocumentoVenta, Hoja {}.fuente);
+    for (const auto& [codigo, descripcion] : { std::pair { kFormatoFacturaA4Ejemplo, "Factura A4" },
+             std::pair { kFormatoNotaVentaA4Ejemplo, "Nota de Venta A4" } })
+        cambia_pie_ejemplo(base, codigo, descripcion, pie_pagina_venta(false), pie_pagina_venta(), "Arial");
     tx.commit();
 }
 

@@ -36,4 +36,11 @@ void rellena_empresa_ejemplo(db::Database& base);
 // was changed is left as it is. One transaction.
 void completa_huecos_iva_formatos_ejemplo(db::Database& base);
 
+// The receipt and A4 invoices and notes of a company an earlier first start
+// made printed no equivalence surcharge: their foot, when it is still the one
+// written then, gets the surcharge (its amount on the receipt, its rate and
+// amount per tax slot on the page), as a first start writes it now. A format
+// whose foot was changed is left as it is. One transaction.
+void completa_recargo_formatos_ejemplo(db::Database& base);
+
 } // namespace vq::schema

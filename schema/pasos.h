@@ -73,6 +73,11 @@ PasoActualizacion paso_indices_tesoreria_documento();
 inline const QString kPasoHuecosIvaFormatosEjemplo = QStringLiteral("HuecosIvaFormatosEjemplo");
 PasoActualizacion paso_huecos_iva_formatos_ejemplo();
 
+// Own step: the example invoices and notes, as an earlier first start wrote
+// them, print the equivalence surcharge of a customer who pays it.
+inline const QString kPasoRecargoFormatosEjemplo = QStringLiteral("RecargoFormatosEjemplo");
+PasoActualizacion paso_recargo_formatos_ejemplo();
+
 // The treasury tables looked up by the document they settle, with the name
 // of the index on their column Factura.
 struct IndiceTesoreriaDocumento {

@@ -188,6 +188,9 @@ namespace {
     // The example A4 invoice and note print every tax slot.
     void actualiza_huecos_iva_formatos_ejemplo(ContextoPaso& c) { completa_huecos_iva_formatos_ejemplo(c.base()); }
 
+    // The example invoices and notes print the surcharge.
+    void actualiza_recargo_formatos_ejemplo(ContextoPaso& c) { completa_recargo_formatos_ejemplo(c.base()); }
+
 } // namespace
 
 namespace {
@@ -250,6 +253,12 @@ PasoActualizacion paso_huecos_iva_formatos_ejemplo()
         actualiza_huecos_iva_formatos_ejemplo);
 }
 
+PasoActualizacion paso_recargo_formatos_ejemplo()
+{
+    return paso_propio(49, "actualiza_recargo_formatos_ejemplo", kPasoRecargoFormatosEjemplo,
+        actualiza_recargo_formatos_ejemplo);
+}
+
 void registra_pasos_propios()
 {
     registra_paso(paso_si_no_sin_nulos());
@@ -260,6 +269,7 @@ void registra_pasos_propios()
     registra_paso(paso_pagos_rectificativa());
     registra_paso(paso_indices_tesoreria_documento());
     registra_paso(paso_huecos_iva_formatos_ejemplo());
+    registra_paso(paso_recargo_formatos_ejemplo());
 }
 
 } // namespace vq::schema

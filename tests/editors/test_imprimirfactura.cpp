@@ -14,6 +14,7 @@
 #include "pos/registro.h"
 #include "devices/impresoras.h"
 #include "devices/medidatexto.h"
+#include "documents/documentos.h"
 #include "documents/totales.h"
 #include "printing/documentopdf.h"
 #include "printing/exportahtml.h"
@@ -240,6 +241,7 @@ TEST_F(ImprimirPrimerDocumento, UnaFacturaSaleEnteraConClienteLineaBaseIvaYTotal
         documento_esperado(QStringLiteral("FACTURA"), QStringLiteral("    12 Ración de patatas    4,50   54,00"),
             { QStringLiteral("Base imponible                     54,00"),
                 QStringLiteral("IVA                                 5,40"),
+                QStringLiteral("R.E.                                0,00"),
                 QStringLiteral("TOTAL                              59,40") }));
     EXPECT_TRUE(entorno.windows().messages().isEmpty());
 #ifdef VQ_LEE_PDF
@@ -269,8 +271,42 @@ TEST_F(ImprimirPrimerDocumento, UnaNotaDeVentaSaleConSuFormato)
         documento_esperado(QStringLiteral("NOTA DE VENTA"), QStringLiteral("     2 Café solo            1,00    2,00"),
             { QStringLiteral("Base imponible                      2,00"),
                 QStringLiteral("IVA                                 0,20"),
+                QStringLiteral("R.E.                                0,00"),
                 QStringLiteral("TOTAL                               2,20") }));
     EXPECT_TRUE(entorno.windows().messages().isEmpty());
+}
+
+// Customer 2 as "I.V.A. + R.E.", 10 waters at 1,50: the editor's base 15,00,
+// tax 1,50 and surcharge 0,21 come to 16,71, and so do the invoice's foot
+// on the receipt printer and the A4 invoice's breakdown, which shows the
+// surcharge's rate beside the tax of its slot.
+TEST_F(ImprimirPrimerDocumento, UnaFacturaConRecargoSumaSuTotal)
+{
+    estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Clientes] SET [Impuestos] = 'R' WHERE [Codigo] = 2"));
+    auto f = emite(QStringLiteral("Facturas de Venta"), QStringLiteral("2"), Qt::Key_1, QStringLiteral("10"));
+    EXPECT_EQ(documentos::dime_total_documento(1, QStringLiteral("Facturas de Venta"), {}, QStringLiteral("Importe RE")),
+        QStringLiteral("0,21"));
+    imprime(*f, QStringLiteral("4 - Factura"));
+    const QStringList r = impreso();
+    EXPECT_EQ(r.mid(r.size() - 5),
+        (QStringList { QString(40, u'-'), QStringLiteral("Base imponible                     15,00"), QStringLiteral("IVA                                 1,50"), QStringLiteral("R.E.                                0,21"),
+            QStringLiteral("TOTAL                              16,71") }))
+        << r.join(u'\n').toStdString();
+
+    test::instala_impresoras_falsas({ QStringLiteral("Oficina") });
+    ObjetoImpresoraFalso& pdf = test::instala_objeto_falso();
+    ASSERT_EQ(impresion::dibuja_documentos_pdf(pdf, 6, { 1 }), 1);
+    pdf.fin_documento();
+    ASSERT_EQ(pdf.documentos.size(), 1);
+    QStringList textos;
+    for (const auto& c : pdf.documentos.first().cajas)
+        textos << c.texto;
+    const qsizetype pie = textos.indexOf(QStringLiteral("Base imponible"));
+    ASSERT_GE(pie, 0);
+    EXPECT_EQ(textos.mid(pie, 12),
+        (QStringList { "Base imponible", "% IVA", "Cuota IVA", "% R.E.", "Cuota R.E.", "15,00", "10", "1,50", "1,4",
+            "0,21", "TOTAL", "16,71" }))
+        << textos.join(u'|').toStdString();
 }
 
 // The counter's customer, without NIF, address or postal code: its name
@@ -477,9 +513,11 @@ TEST_F(ImprimirPrimerDocumento, LaFacturaA4EsLaMismaEnPapelPdfYHtml)
         // The line: 12 units whole, beside its description.
         { "12,00", 3.5, 9.5, true }, { "Ración de patatas", 4, 9.5 }, { "4,50", 15.5, 9.5, true },
         { "54,00", 19.5, 9.5, true },
-        // The foot band, 6 cm high: the free slots print nothing.
-        { "Base imponible", 1.5, 24.4 }, { "% IVA", 6, 24.4 }, { "Cuota IVA", 8, 24.4 },
-        { "54,00", 4.5, 25, true }, { "10", 7, 25, true }, { "5,40", 10, 25, true }, { "TOTAL", 13, 25 },
+        // The foot band, 6 cm high: the free slots, and the surcharge of a
+        // customer who pays none, print nothing.
+        { "Base imponible", 1.5, 24.4 }, { "% IVA", 6, 24.4 }, { "Cuota IVA", 8, 24.4 }, { "% R.E.", 10.5, 24.4 },
+        { "Cuota R.E.", 12.3, 24.4 }, { "54,00", 4.5, 25, true }, { "10", 7, 25, true }, { "5,40", 10, 25, true },
+        { "TOTAL", 15, 25 },
         { "59,40", 19.5, 25, true }, { "Forma de pago:", 1.5, 28.3 }, { "30 días", 4.5, 28.3 },
     };
     QStringList esperados;
@@ -573,7 +611,8 @@ TEST_F(ImprimirPrimerDocumento, LosFormatosA4ImprimenCadaTipoDeIva)
     }
     // From the breakdown's titles on: each slot's base, rate and tax, the
     // total and the payment method.
-    const QStringList pie { QStringLiteral("Cuota IVA"), QStringLiteral("10,00"), QStringLiteral("21"),
+    const QStringList pie { QStringLiteral("Cuota IVA"), QStringLiteral("% R.E."), QStringLiteral("Cuota R.E."),
+        QStringLiteral("10,00"), QStringLiteral("21"),
         QStringLiteral("2,10"), QStringLiteral("20,00"), QStringLiteral("10"), QStringLiteral("2,00"),
         QStringLiteral("30,00"), QStringLiteral("4"), QStringLiteral("1,20"), QStringLiteral("TOTAL"),
         QStringLiteral("65,30"), QStringLiteral("Forma de pago:"), QStringLiteral("30 días") };

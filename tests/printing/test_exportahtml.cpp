@@ -279,7 +279,8 @@ TEST_F(ExportaHtml, AlbaranesConSusLineas)
 }
 
 // Slots from the header band at 1.4 times the size; the first item of an
-// overflowing slot sets the foot shift, and the foot follows the last line.
+// overflowing slot sets the foot shift, and the foot follows the last line,
+// below the lowest item of it too (the larger items drift lower).
 TEST_F(ExportaHtml, HuecosYDesplazamientoDelPie)
 {
     formato(1, "Facturas de Venta");
@@ -298,10 +299,13 @@ TEST_F(ExportaHtml, HuecosYDesplazamientoDelPie)
     EXPECT_NEAR(t[4], 8 + 2 * 280 / 567.0, 1e-5);
     EXPECT_NEAR(t[5], 8 + 2 * 336 / 567.0, 1e-5);
     EXPECT_NEAR(t[76], 26.765432, 1e-5); // slot 39, size 10
-    // Slot 40's first item (size 10) sets the shift; its size-12 item does not.
+    // Slot 40's first item (size 10) sets the shift to 1 cm below itself;
+    // its size-12 item, lower, takes the foot below its own slot.
     const double desplazamiento = 8 + 39 * 280 / 567.0 - 26.7 + 1;
     EXPECT_NEAR(desplazamiento, 1.559260, 1e-5);
-    EXPECT_NEAR(t[80], 26.7 + 1 + desplazamiento, 1e-4);
+    EXPECT_NEAR(t[79], 8 + 39 * 336 / 567.0, 1e-4);
+    EXPECT_NEAR(t[80], 26.7 + 1 + (8 + 40 * 336 / 567.0 - 26.7), 1e-4);
+    EXPECT_GT(t[80], 26.7 + 1 + desplazamiento);
 
     // Without overflow the foot stays at its band.
     documento(QStringLiteral("Facturas de Venta"), 2, {}, { { "A", 1, 1 } });
@@ -497,6 +501,26 @@ TEST_F(ExportaHtml, MemoLargoEnSuBanda)
     QFile log(env.path(QStringLiteral("LOG")));
     EXPECT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromLatin1(log.readAll()).count(QStringLiteral("\"Observaciones\" no cabe")), 2);
+
+    // Lines that run past the foot's band take the memo down with the rest
+    // of the foot, below the last line, and its band as far.
+    std::vector<LineaPrueba> lineas(45, { "CAFE", 1, 1 });
+    documento(QStringLiteral("Facturas de Venta"), 2, m({ { "Observaciones", memo } }), lineas);
+    const QStringList larga = pagina_documento_html(1, 2);
+    const QStringList t2 = textos(larga);
+    const QList<double> y2 = tops(larga);
+    double ultima = 0;
+    QList<double> pie2;
+    for (qsizetype i = 0; i < t2.size(); ++i) {
+        if (t2[i] == u"CAFE")
+            ultima = std::max(ultima, y2[i]);
+        else if (t2[i].startsWith(QStringLiteral("nota")) && y2[i] > 8)
+            pie2 << y2[i];
+    }
+    const double desplazamiento = 8 + 44 * paso - 26.7 + 1;
+    ASSERT_EQ(pie2.size(), 4);
+    EXPECT_NEAR(pie2.first(), 27.7 + desplazamiento, 1e-4);
+    EXPECT_GT(pie2.first(), ultima + paso);
 }
 
 namespace {

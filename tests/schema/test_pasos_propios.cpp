@@ -81,7 +81,7 @@ TEST_F(PasosPropios, YesNoNullsBecomeFalseOnAFileThatRecordedTheGuard)
     formato_antiguo();
     EXPECT_EQ(sin_facturar(*abre()), QList<int> {});
 
-    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoSiNoSinNulos, kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo }));
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoSiNoSinNulos, kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo, kPasoRecargoFormatosEjemplo }));
     auto base = abre();
     EXPECT_EQ(nulos(*base), 0);
     EXPECT_EQ(sin_facturar(*base), (QList<int> { 1, 3 }));
@@ -114,7 +114,7 @@ TEST_F(PasosPropios, YesNoStepIsOneTransaction)
     // the step stays, the error shows, and the next opening tries again.
     abre()->connection().exec(
         QStringLiteral("CREATE TRIGGER prueba BEFORE UPDATE ON Articulos BEGIN SELECT RAISE(ABORT, 'no'); END"));
-    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo }));
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo, kPasoRecargoFormatosEjemplo }));
     EXPECT_EQ(env.windows().shown().size(), 1);
     EXPECT_EQ(nulos(*abre()), 5);
     EXPECT_FALSE(abre()->upgradeTableStorage(QStringLiteral("Familias"))); // no Yes/No field: nothing to do
@@ -366,7 +366,7 @@ TEST_F(PasosPropios, ExampleA4FormatsPrintEveryTaxSlot)
         rellena_empresa_ejemplo(*base);
     }
     const Pie nuevo = pie(6);
-    ASSERT_EQ(nuevo.size(), 4 + 5 * 3 + 4);
+    ASSERT_EQ(nuevo.size(), 6 + 5 * 5 + 4);
     ASSERT_EQ(pie(7), nuevo);
 
     // The foot those first starts wrote: a rule, the titles, slots 1 and 2,
@@ -408,6 +408,115 @@ TEST_F(PasosPropios, ExampleA4FormatsPrintEveryTaxSlot)
     paso_huecos_iva_formatos_ejemplo().ejecuta(c);
     base.reset();
     EXPECT_EQ(pie(6), nuevo);
+    EXPECT_EQ(pie(7), de_la_persona);
+}
+
+// The example invoices and notes as earlier first starts wrote them, without
+// the equivalence surcharge: the receipt invoice and note get a line with the
+// surcharge's amount, the A4 invoice the surcharge's rate and amount for
+// every tax slot, each the foot a first start writes now; the A4 note, whose
+// foot the person changed, stays theirs; a second run changes nothing.
+TEST_F(PasosPropios, ExampleInvoicesPrintTheSurcharge)
+{
+    struct Item {
+        QString campo, texto;
+        double h, v;
+        QString alineacion, fuente;
+        double tamaño;
+        bool negrita;
+        bool operator==(const Item&) const = default;
+    };
+    using Pie = QList<Item>;
+    auto pie = [&](int codigo) {
+        Pie r;
+        auto base = abre();
+        auto c = base->openCursor(QStringLiteral("SELECT Campo, Texto, Horizontal, Vertical, Alineacion, Fuente, "
+                                                   "[Tamaño], Negrita FROM [Campos Impresion Documentos] WHERE "
+                                                   "Codigo = ? AND Ubicacion = 'Pie' ORDER BY Linea"),
+            { codigo });
+        for (; !c->eof(); c->moveNext())
+            r << Item { c->value(0).toString(), c->value(1).toString(), std::round(c->number(2) * 100) / 100,
+                std::round(c->number(3) * 100) / 100, c->value(4).toString(), c->value(5).toString(), c->number(6),
+                c->value(7).toBool() };
+        return r;
+    };
+    auto escribe = [&](int codigo, const Pie& items) {
+        auto base = abre();
+        base->execute(
+            QStringLiteral("DELETE FROM [Campos Impresion Documentos] WHERE Ubicacion = 'Pie' AND Codigo = ?"), { codigo });
+        int linea = 0;
+        for (const Item& i : items)
+            base->execute(QStringLiteral("INSERT INTO [Campos Impresion Documentos] (Codigo, Ubicacion, Linea, Campo, "
+                                         "Texto, Horizontal, Vertical, Alineacion, Fuente, [Tamaño], Negrita) "
+                                         "VALUES (?, 'Pie', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                { codigo, ++linea, i.campo, i.texto, i.h, i.v, i.alineacion, i.fuente, i.tamaño, i.negrita });
+    };
+    {
+        auto base = abre();
+        rellena_empresa_ejemplo(*base);
+    }
+    QMap<int, Pie> nuevos;
+    for (const int codigo : { 4, 5, 6, 7 })
+        nuevos[codigo] = pie(codigo);
+    // Now: the receipt's surcharge line between the tax and the total, the
+    // page's rate and amount beside each slot's tax.
+    auto campos = [](const Pie& p) {
+        QStringList r;
+        for (const Item& i : p)
+            r << i.campo + u'/' + i.texto;
+        return r;
+    };
+    EXPECT_EQ(campos(nuevos[4]).mid(3, 4),
+        (QStringList { "Texto Fijo/IVA", "Total IVA/", "Texto Fijo/R.E.", "Total RE/" }));
+    EXPECT_EQ(campos(nuevos[6]).mid(6, 5),
+        (QStringList { "Base Imponible 1/", "IVA 1/", "Importe IVA 1/", "RE 1/", "Importe RE 1/" }));
+    EXPECT_TRUE(campos(nuevos[6]).contains(QStringLiteral("Importe RE 5/")));
+    EXPECT_EQ(nuevos[5], nuevos[4]);
+    EXPECT_EQ(nuevos[7], nuevos[6]);
+
+    // The feet those first starts wrote: the receipt's without the surcharge
+    // line (the total one line higher), the page's without its columns (the
+    // total's title further left).
+    Pie recibo;
+    for (const Item& i : nuevos[4]) {
+        if (i.campo == u"Total RE" || i.texto == u"R.E.")
+            continue;
+        Item j = i;
+        if (j.v > 4)
+            j.v -= 1;
+        recibo << j;
+    }
+    Pie pagina;
+    for (const Item& i : nuevos[6]) {
+        if (i.campo.startsWith(QStringLiteral("RE ")) || i.campo.startsWith(QStringLiteral("Importe RE "))
+            || i.texto.contains(QStringLiteral("R.E.")))
+            continue;
+        Item j = i;
+        if (j.texto == u"TOTAL")
+            j.h = 13;
+        pagina << j;
+    }
+    ASSERT_EQ(recibo.size(), 7);
+    ASSERT_EQ(pagina.size(), 4 + 5 * 3 + 4);
+    for (const int codigo : { 4, 5 })
+        escribe(codigo, recibo);
+    escribe(6, pagina);
+    Pie de_la_persona = pagina;
+    de_la_persona.last().texto = QStringLiteral("Gracias");
+    escribe(7, de_la_persona);
+    de_la_persona = pie(7);
+
+    EXPECT_TRUE(ejecuta_actualizaciones_bd(ruta).contains(kPasoRecargoFormatosEjemplo));
+    for (const int codigo : { 4, 5, 6 })
+        EXPECT_EQ(pie(codigo), nuevos[codigo]) << codigo;
+    EXPECT_EQ(pie(7), de_la_persona);
+
+    auto base = abre();
+    ContextoPaso c(*base);
+    paso_recargo_formatos_ejemplo().ejecuta(c);
+    base.reset();
+    for (const int codigo : { 4, 5, 6 })
+        EXPECT_EQ(pie(codigo), nuevos[codigo]) << codigo;
     EXPECT_EQ(pie(7), de_la_persona);
 }
 
