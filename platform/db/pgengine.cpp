@@ -1739,6 +1739,15 @@ void PgConnection::exec(const QString& sql)
         || word == u"RELEASE" || word == u"END";
     if (word == u"BEGIN" || (word == u"ROLLBACK" && !sql.contains(QLatin1String(" TO "), Qt::CaseInsensitive)))
         m_s->lostInTransaction = false; // the layer knows the transaction is gone
+    if (word == u"ROLLBACK" && !sql.contains(QLatin1String(" TO "), Qt::CaseInsensitive) && m_s->conn
+        && !m_s->connected()) {
+        // The transaction went with the connection, rolled back by the
+        // server then: no connection is made again (and waited for) to end it.
+        m_s->xid.clear();
+        m_s->forgetBatchSavepoint();
+        m_s->changes = 0;
+        return;
+    }
     m_s->ensure();
     const bool wasInTx = m_s->inTransaction();
     std::optional<detail::LinkWatch::Wait> waited;
