@@ -200,20 +200,26 @@ TEST(EnlaceCongelado, ASlowAnswerOverALiveLinkRunsToItsEnd)
 }
 
 // Every connection the program makes, behind a link that takes it and
-// answers nothing, gives up within its bound instead of the system's.
+// answers nothing, gives up within its bound instead of the system's; and
+// the copy of a company from the server, whose tool stops hearing from the
+// server once connected, is stopped.
 TEST(EnlaceCongelado, ConnectingBehindALinkThatAnswersNothingIsBounded)
 {
+    using vq::test::EnlaceCortable;
     struct Caso {
         const char* nombre;
+        std::function<void(EnlaceCortable&)> congela;
         std::function<void(const QString& file, Database& db)> haz;
     };
+    const auto todo = [](EnlaceCortable& e) { e.congela(EnlaceCortable::Congela::Todo); };
     const Caso casos[] = {
-        { "abrir una empresa", [](const QString& file, Database&) { Database::open(file); } },
-        { "preguntar al servidor por sus empresas", [](const QString& file, Database&) { storageExists(file); } },
-        { "copiar una empresa del servidor",
+        { "abrir una empresa", todo, [](const QString& file, Database&) { Database::open(file); } },
+        { "preguntar al servidor por sus empresas", todo, [](const QString& file, Database&) { storageExists(file); } },
+        { "reservar el numero de terminal", todo, [](const QString& file, Database&) { holdTerminal(file, 7); } },
+        { "conectar de nuevo tras una perdida", todo, [](const QString&, Database& db) { filas(db); } },
+        // What the copying tool asks first once connected.
+        { "copiar una empresa del servidor", [](EnlaceCortable& e) { e.congela_al_ver("set_config"); },
             [](const QString& file, Database&) { backupStorage(file, file + QStringLiteral(".sql")); } },
-        { "reservar el numero de terminal", [](const QString& file, Database&) { holdTerminal(file, 7); } },
-        { "conectar de nuevo tras una perdida", [](const QString&, Database& db) { filas(db); } },
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -229,7 +235,7 @@ TEST(EnlaceCongelado, ConnectingBehindALinkThatAnswersNothingIsBounded)
         servidor.enlace().corta();
         EXPECT_VQERROR(filas(*db), dberr::NetworkError);
         servidor.enlace().repara();
-        servidor.enlace().congela(vq::test::EnlaceCortable::Congela::Todo);
+        caso.congela(servidor.enlace());
         Vigia vigia(servidor.enlace(), 30);
         EXPECT_THROW(caso.haz(file, *db), VqError);
         EXPECT_FALSE(vigia.termina()) << "la espera no acababa";

@@ -13,8 +13,9 @@
 // Frozen, it stops forwarding without closing either side, as a relay process
 // that hangs while its system still acknowledges what it is sent: the
 // connections open then carry nothing more either way, and, frozen whole,
-// new ones are taken and never answered either. Mended or cut, the frozen
-// connections close at both ends.
+// new ones are taken and never answered either; or only the connection whose
+// program sends a given text freezes, that message kept. Mended or cut, the
+// frozen connections close at both ends.
 
 #include "platform/db/server.h"
 #include "tests/support/loopback.h"
@@ -26,6 +27,7 @@
 #include <optional>
 #include <poll.h>
 #include <set>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <unistd.h>
@@ -74,6 +76,7 @@ public:
     {
         m_roto = true;
         m_congelaHasta = 0;
+        ++m_deshielos;
         corta_todo();
         suelta_retenidas();
     }
@@ -82,11 +85,22 @@ public:
         m_congelaHasta = m_serie.load();
         m_retiene = c == Congela::Todo;
     }
+    // The connection that next sends text freezes.
+    void congela_al_ver(const std::string& texto)
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_marca = texto;
+    }
     void repara()
     {
         m_armado = false;
         m_roto = false;
         m_congelaHasta = 0;
+        ++m_deshielos;
+        {
+            std::lock_guard<std::mutex> l(m_mutex);
+            m_marca.clear();
+        }
         suelta_retenidas();
     }
     bool roto() const { return m_roto; }
@@ -147,9 +161,13 @@ private:
     {
         bool esperando = false;
         bool helada = false;
+        bool propia = false; // frozen by what it sent, until the next mend or cut
+        int deshielos = 0;
         std::vector<char> buf(65536);
         while (!m_fin) {
-            if (serie <= m_congelaHasta) {
+            if (propia && m_deshielos != deshielos)
+                break;
+            if (serie <= m_congelaHasta || propia) {
                 helada = true; // nothing read, nothing written, nothing closed
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 continue;
@@ -172,6 +190,16 @@ private:
                 const ssize_t n = ::read(cliente, buf.data(), buf.size());
                 if (n <= 0)
                     break;
+                {
+                    std::lock_guard<std::mutex> l(m_mutex);
+                    if (!m_marca.empty()
+                        && std::string_view(buf.data(), size_t(n)).find(m_marca) != std::string_view::npos) {
+                        m_marca.clear();
+                        propia = true;
+                        deshielos = m_deshielos;
+                        continue;
+                    }
+                }
                 if (m_armado && std::string_view(buf.data(), size_t(n)).find("COMMIT") != std::string_view::npos) {
                     if (!m_pasa) {
                         rompe();
@@ -213,7 +241,8 @@ private:
     int m_escucha = -1;
     std::atomic<bool> m_fin { false }, m_armado { false }, m_pasa { true }, m_roto { false };
     std::atomic<bool> m_retiene { false };
-    std::atomic<int> m_cortes { 0 }, m_generacion { 0 }, m_serie { 0 }, m_congelaHasta { 0 };
+    std::atomic<int> m_cortes { 0 }, m_generacion { 0 }, m_serie { 0 }, m_congelaHasta { 0 }, m_deshielos { 0 };
+    std::string m_marca;
     std::vector<int> m_retenidas;
     std::mutex m_mutex;
     std::set<int> m_abiertos;
