@@ -9,6 +9,7 @@
 #include <netinet/in.h>
 #include <linux/tcp.h> // tcp_info with the byte counts
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
@@ -70,14 +71,24 @@ namespace {
         return true;
     }
 
-    // Waited on, with nothing received for the watch's time.
+    // What was sent and not yet acknowledged by the far end: a link that
+    // takes it slowly is alive, and one that takes it no more is the
+    // system's to give up (tcp_user_timeout).
+    int bytesOnTheWay(int fd)
+    {
+        int n = 0;
+        return ::ioctl(fd, TIOCOUTQ, &n) == 0 ? n : 0;
+    }
+
+    // Waited on, everything sent acknowledged, and nothing received for the
+    // watch's time.
     bool waitingInSilence(Watched& w, int64_t now)
     {
         const int64_t since = w.state->since;
         uint64_t received = 0;
         if (!since || !stillThere(w) || !bytesReceived(w.fd, received))
             return false;
-        if (received != w.received) {
+        if (received != w.received || bytesOnTheWay(w.fd) > 0) {
             w.received = received;
             w.quietSince = now;
         }

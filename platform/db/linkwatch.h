@@ -5,8 +5,9 @@
 // everything and never answers (a relay or router process that hangs, its
 // system still acknowledging) is not, and a wait for its answer would never
 // end. The watch looks, from a thread of its own, at every connection the
-// program waits on (inside a Wait) that has received nothing for that same
-// time, and asks the server on a new connection about its session:
+// program waits on (inside a Wait) whose link acknowledged all it was sent
+// and brought nothing back for that same time, and asks the server on a new
+// connection about its session:
 //  - the server cannot be reached at all: the link is gone;
 //  - the session is gone, idle (its answer sent and lost on the way), or
 //    stuck sending its answer: the link is gone, and the session, if still
