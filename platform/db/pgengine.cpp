@@ -2,6 +2,7 @@
 
 #include "platform/db/dberrors.h"
 #include "platform/db/dbinternal.h"
+#include "platform/db/linkwatch.h"
 #include "platform/db/pgjet.h"
 #include "platform/db/server.h"
 #include "platform/db/sqliteengine.h"
@@ -14,6 +15,7 @@
 #include <QThread>
 #include <atomic>
 #include <charconv>
+#include <cstring>
 #include <exception>
 #include <cmath>
 #include <functional>
@@ -67,6 +69,74 @@ namespace {
         return b < 0 ? QString() : msg.mid(a + 1, b - a - 1);
     }
 
+    // The server's texts cannot hold a NUL. A text goes there with each NUL
+    // as U+FFFE and with a U+FFFE or U+FFFF of its own after a U+FFFF, and
+    // reads back as it was given: both are noncharacters, which no real
+    // text holds, so every other text is stored as it is.
+    constexpr char kNulOnServer[] = "\xEF\xBF\xBE"; // U+FFFE
+    constexpr char kKeptOnServer[] = "\xEF\xBF\xBF"; // U+FFFF
+    bool isMark(const char* p, const char* end)
+    {
+        return end - p >= 3 && p[0] == '\xEF' && p[1] == '\xBF' && (p[2] == '\xBE' || p[2] == '\xBF');
+    }
+    QByteArray toServerText(const QByteArray& text)
+    {
+        const char* p = text.constData();
+        const char* end = p + text.size();
+        if (!std::memchr(p, '\0', size_t(text.size())) && !std::memchr(p, '\xEF', size_t(text.size())))
+            return text;
+        QByteArray out;
+        out.reserve(text.size() + 8);
+        for (; p < end; ++p) {
+            if (*p == '\0') {
+                out += kNulOnServer;
+            } else if (isMark(p, end)) {
+                out += kKeptOnServer;
+                out.append(p, 3);
+                p += 2;
+            } else
+                out += *p;
+        }
+        return out;
+    }
+    QString toServerText(const QString& text)
+    {
+        if (!text.contains(QChar(0)) && !text.contains(QChar(0xFFFE)) && !text.contains(QChar(0xFFFF)))
+            return text;
+        QString out;
+        out.reserve(text.size() + 8);
+        for (const QChar c : text) {
+            if (c.unicode() == 0)
+                out += QChar(0xFFFE);
+            else {
+                if (c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
+                    out += QChar(0xFFFF);
+                out += c;
+            }
+        }
+        return out;
+    }
+    // A text read from the server as it was given, when its form there differs.
+    bool fromServerText(const char* p, qsizetype n, QByteArray* out)
+    {
+        const char* end = p + n;
+        if (!std::memchr(p, '\xEF', size_t(n)))
+            return false;
+        out->clear();
+        out->reserve(n);
+        while (p < end) {
+            if (isMark(p, end) && p[2] == '\xBF' && isMark(p + 3, end)) {
+                out->append(p + 3, 3);
+                p += 6;
+            } else if (isMark(p, end) && p[2] == '\xBE') {
+                out->append('\0');
+                p += 3;
+            } else
+                out->append(*p++);
+        }
+        return true;
+    }
+
     const char* firstWord(const QString& sql, QString* word)
     {
         qsizetype i = 0;
@@ -93,6 +163,9 @@ struct RowStream {
 
 struct PgSession {
     PGconn* conn = nullptr;
+    // Its link watched while connected: a request the link stopped
+    // answering ends as a lost connection.
+    std::unique_ptr<detail::LinkWatch> watch;
     QString conninfo;
     QString schema;
     QString path;
@@ -153,6 +226,7 @@ struct PgSession {
     {
         if (side)
             side->disconnect();
+        watch.reset();
         if (conn) {
             PQfinish(conn);
             conn = nullptr;
@@ -160,6 +234,10 @@ struct PgSession {
     }
 
     bool connected() const { return conn && PQstatus(conn) == CONNECTION_OK; }
+
+    // While one lives the program waits on the connection, whose link is
+    // then watched.
+    detail::LinkWatch::Wait waiting() { return detail::LinkWatch::Wait(watch.get()); }
 
     // Whatever another statement still has to read from the connection is
     // read first: one command at a time goes through a connection.
@@ -294,6 +372,7 @@ struct PgSession {
         sql += QStringLiteral("; LISTEN %1").arg(Connection::quote(pgDefinitionsChannel(schema)));
         if (readOnly)
             sql += QStringLiteral("; SET default_transaction_read_only = on");
+        const auto waited = waiting();
         Result r(PQexec(conn, sql.toUtf8().constData()));
         if (PQresultStatus(r.get()) != PGRES_COMMAND_OK && PQresultStatus(r.get()) != PGRES_TUPLES_OK)
             failed(r.get(), false);
@@ -329,9 +408,11 @@ struct PgSession {
         if (!conn)
             throw VqError(err::ObjectClosed,
                 QStringLiteral("El objeto no es válido o ya no está definido (base de datos cerrada)"));
+        watch.reset();
         PQreset(conn);
         if (PQstatus(conn) != CONNECTION_OK)
             throwLost(QString::fromUtf8(PQerrorMessage(conn)), false);
+        watch = std::make_unique<detail::LinkWatch>(conn, conninfo);
         ++epoch;
         toDeallocate.clear();
         catalog.clear();
@@ -379,6 +460,7 @@ struct PgSession {
     {
         if (unknownXid.isEmpty() || !connected())
             return;
+        const auto waited = waiting();
         unknownOutcome = xactStatus(conn, unknownXid);
         if (!unknownOutcome)
             return;
@@ -392,8 +474,11 @@ struct PgSession {
     {
         PGconn* c = PQconnectdb(conninfo.toUtf8().constData());
         std::optional<bool> committed;
-        if (PQstatus(c) == CONNECTION_OK)
+        if (PQstatus(c) == CONNECTION_OK) {
+            detail::LinkWatch watched(c, conninfo);
+            const detail::LinkWatch::Wait waited(&watched);
             committed = xactStatus(c, xid);
+        }
         PQfinish(c);
         return committed;
     }
@@ -406,6 +491,7 @@ struct PgSession {
             return;
         const QString sql = toDeallocate.join(QStringLiteral("; "));
         toDeallocate.clear();
+        const auto waited = waiting();
         Result r(PQexec(conn, sql.toUtf8().constData()));
     }
 
@@ -455,6 +541,7 @@ struct PgSession {
     {
         ensure();
         settle();
+        const auto waited = waiting();
         const bool guarded = inTransaction() && PQtransactionStatus(conn) == PQTRANS_INTRANS;
         // Inside a batch the statements run under the batch's savepoint,
         // made before the first of them (the one a batch before left goes
@@ -601,6 +688,7 @@ struct PgSession {
             s->conn = PQconnectdb(conninfo.toUtf8().constData());
             if (!s->connected())
                 return {};
+            s->watch = std::make_unique<detail::LinkWatch>(s->conn, conninfo);
             PQsetNoticeProcessor(s->conn, [](void*, const char*) {}, nullptr);
             try {
                 s->setUp();
@@ -620,6 +708,7 @@ struct PgSession {
     {
         ensure();
         settle();
+        const auto waited = waiting();
         const bool guarded = inTransaction() && PQtransactionStatus(conn) == PQTRANS_INTRANS;
         if (PQenterPipelineMode(conn) != 1)
             failed(nullptr, guarded);
@@ -655,6 +744,7 @@ struct PgSession {
     // The stream's next row, or null at its end (the stream is over then).
     Result streamRow()
     {
+        const auto waited = waiting();
         Result r(PQgetResult(conn));
         if (r && PQresultStatus(r.get()) == PGRES_SINGLE_TUPLE)
             return r;
@@ -666,6 +756,7 @@ struct PgSession {
     // error). An error is thrown, the savepoint rolled back to first.
     Result endStream(Result last)
     {
+        const auto waited = waiting();
         stream = nullptr;
         const bool guarded = streamGuarded;
         bool failedQuery = !last || PQresultStatus(last.get()) == PGRES_FATAL_ERROR;
@@ -755,6 +846,8 @@ QString pgStatementText(const QString& sql, const QString& schema, std::vector<Q
                 && (i == 0 || !identChar(sql[i - 1]));
             if (mainQualifier)
                 out += quotedSchema;
+            else if (c == u'\'')
+                out += toServerText(lit.toString());
             else
                 out += lit;
             i = j + 1;
@@ -1029,9 +1122,13 @@ namespace {
             if (cellNull(f))
                 return QByteArrayView();
             const char* v = cellValue(f);
-            if (PQftype(m_desc.get(), f) != kBytea)
-                return QByteArrayView(v, cellLength(f));
             auto it = m_blobs.find(col);
+            if (it == m_blobs.end() && PQftype(m_desc.get(), f) != kBytea) {
+                QByteArray given;
+                if (!fromServerText(v, cellLength(f), &given))
+                    return QByteArrayView(v, cellLength(f));
+                it = m_blobs.insert(col, given);
+            }
             if (it == m_blobs.end()) {
                 QByteArray bytes;
                 if (std::strncmp(v, "\\x", 2) == 0) {
@@ -1123,7 +1220,7 @@ namespace {
                         texts[i] = QByteArray::number(v.d, 'g', 17);
                     break;
                 case Cell::Text:
-                    texts[i] = v.bytes;
+                    texts[i] = toServerText(v.bytes);
                     if (texts[i].isNull())
                         texts[i] = QByteArray("");
                     break;
@@ -1351,6 +1448,7 @@ namespace {
                 }
             }
             m_s->deallocatePending();
+            const auto waited = m_s->waiting();
             m_guarded = m_s->inTransaction() && PQtransactionStatus(m_s->conn) == PQTRANS_INTRANS;
             if (m_guarded) {
                 Result r(PQexec(m_s->conn, "SAVEPOINT vq_stmt"));
@@ -1370,6 +1468,7 @@ namespace {
             if (!m_open || !m_s->conn)
                 return;
             // Dropped half way: the server throws away what it took.
+            const auto waited = m_s->waiting();
             PQputCopyEnd(m_s->conn, "abandoned");
             while (PGresult* r = PQgetResult(m_s->conn))
                 PQclear(r);
@@ -1397,6 +1496,7 @@ namespace {
         {
             if (!m_open)
                 throw VqError(err::Generic, QStringLiteral("La copia de filas ya ha terminado"));
+            const auto waited = m_s->waiting();
             send();
             if (PQputCopyEnd(m_s->conn, nullptr) != 1)
                 giveUp({});
@@ -1426,6 +1526,7 @@ namespace {
         {
             if (m_buffer.isEmpty())
                 return;
+            const auto waited = m_s->waiting();
             if (PQputCopyData(m_s->conn, m_buffer.constData(), int(m_buffer.size())) != 1)
                 giveUp({});
             m_buffer.clear();
@@ -1436,6 +1537,7 @@ namespace {
         // back to, and the error thrown.
         [[noreturn]] void giveUp(Result error)
         {
+            const auto waited = m_s->waiting();
             m_open = false;
             if (m_s->connected()) {
                 while (PGresult* r = PQgetResult(m_s->conn)) {
@@ -1477,7 +1579,7 @@ namespace {
                 }
                 return;
             case Cell::Text:
-                appendEscaped(v.bytes);
+                appendEscaped(toServerText(v.bytes));
                 return;
             case Cell::Blob: {
                 static constexpr char hex[] = "0123456789abcdef";
@@ -1560,6 +1662,8 @@ std::unique_ptr<PgConnection> PgConnection::open(
         throw VqError(dberr::NetworkError,
             QStringLiteral("No se puede conectar con el servidor de datos para abrir '%1'").arg(path), detail);
     }
+    s->watch = std::make_unique<detail::LinkWatch>(s->conn, conninfo);
+    const auto waited = s->waiting();
     // Notices ("already exists, skipping"...) are no business of the program.
     PQsetNoticeProcessor(s->conn, [](void*, const char*) {}, nullptr);
     auto simple = [&](const QString& sql) {
@@ -1635,8 +1739,19 @@ void PgConnection::exec(const QString& sql)
         || word == u"RELEASE" || word == u"END";
     if (word == u"BEGIN" || (word == u"ROLLBACK" && !sql.contains(QLatin1String(" TO "), Qt::CaseInsensitive)))
         m_s->lostInTransaction = false; // the layer knows the transaction is gone
+    if (word == u"ROLLBACK" && !sql.contains(QLatin1String(" TO "), Qt::CaseInsensitive) && m_s->conn
+        && !m_s->connected()) {
+        // The transaction went with the connection, rolled back by the
+        // server then: no connection is made again (and waited for) to end it.
+        m_s->xid.clear();
+        m_s->forgetBatchSavepoint();
+        m_s->changes = 0;
+        return;
+    }
     m_s->ensure();
     const bool wasInTx = m_s->inTransaction();
+    std::optional<detail::LinkWatch::Wait> waited;
+    waited.emplace(m_s->watch.get());
     QString text = pgStatementText(sql, m_s->schema);
     if (m_s->batchSavepoint) {
         // A batch's savepoint is kept the innermost one: it goes before
@@ -1663,6 +1778,7 @@ void PgConnection::exec(const QString& sql)
     else if (word != u"COMMIT" && word != u"ROLLBACK" && word != u"END")
         m_s->xid = xid;
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && word == u"COMMIT" && !xid.isEmpty() && !m_s->connected()) {
+        waited.reset();
         const std::optional<bool> committed = m_s->committedElsewhere(xid);
         if (committed && *committed) {
             // The server committed before the connection went: a save (a

@@ -3,6 +3,7 @@
 #include "platform/context.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <QRegularExpression>
 #include <libpq-fe.h>
 
@@ -46,23 +47,35 @@ namespace {
         return parts.join(QLatin1Char(' '));
     }
 
+    // A link that dies without a word (a terminal switched off, a cable
+    // pulled out) is found within a minute and a half at both ends, and the
+    // server drops the dead terminal's sessions, and with them its number
+    // and its locks, instead of keeping them for the two hours of the
+    // system's default: an idle link by probes; a busy one, whose data
+    // waits for an acknowledgement and gets no probes, by the time it may
+    // wait (tcp_user_timeout), which also ends the probes as soon as they
+    // go unanswered for that long.
+    QString linkBounds(const ServerSettings& s)
+    {
+        const int idle = std::min(kSondeoInactivoS, std::max(1, s.deadLinkSeconds / 2));
+        const int interval = std::min(kSondeoIntervaloS, std::max(1, s.deadLinkSeconds / 6));
+        const int userTimeoutMs = std::max(1, s.deadLinkSeconds) * 1000;
+        return QStringLiteral(" connect_timeout=%1 keepalives=1 keepalives_idle=%2 keepalives_interval=%3 "
+                              "keepalives_count=%4 tcp_user_timeout=%5 "
+                              "options='-c tcp_keepalives_idle=%2 -c tcp_keepalives_interval=%3 "
+                              "-c tcp_keepalives_count=%4 -c tcp_user_timeout=%5'")
+            .arg(std::max(1, s.connectSeconds))
+            .arg(idle)
+            .arg(interval)
+            .arg(kSondeosPerdidos)
+            .arg(userTimeoutMs);
+    }
+
 } // namespace
 
-QString ServerSettings::conninfo() const
-{
-    // A link that dies without a word (a terminal switched off, a cable
-    // pulled out) is found by probes within a minute and a half, at both
-    // ends: the server drops the dead terminal's sessions, and with them its
-    // number and its locks, instead of keeping them for the two hours of the
-    // system's default.
-    return conninfoOf(*this, true)
-        + QStringLiteral(" keepalives=1 keepalives_idle=%1 keepalives_interval=%2 keepalives_count=%3 "
-                         "options='-c tcp_keepalives_idle=%1 -c tcp_keepalives_interval=%2 "
-                         "-c tcp_keepalives_count=%3'")
-              .arg(kSondeoInactivoS)
-              .arg(kSondeoIntervaloS)
-              .arg(kSondeosPerdidos);
-}
+QString ServerSettings::conninfo() const { return conninfoOf(*this, true) + linkBounds(*this); }
+
+QString ServerSettings::conninfoWithoutPassword() const { return conninfoOf(*this, false) + linkBounds(*this); }
 
 QString ServerSettings::description() const { return conninfoOf(*this, false); }
 

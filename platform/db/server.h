@@ -21,13 +21,22 @@ struct ServerSettings {
     QString database;
     QString user;
     QString password; // in clear, in memory only
+    // How long a link may leave what was sent unacknowledged, or a request
+    // unanswered with no sign of the server at work on it, before the
+    // connection is given up as lost (at both ends); and how long making a
+    // connection may take.
+    int deadLinkSeconds = 60;
+    int connectSeconds = 10;
 
     // Empty: the SQLite files.
     bool isSet() const { return !host.trimmed().isEmpty() || !database.trimmed().isEmpty(); }
     // The libpq connection string, every value quoted, with the probes of
-    // an idle link at both ends (a dead terminal's sessions go in about a
+    // an idle link and the bound of a busy one at both ends, and the bound
+    // of making the connection (a dead terminal's sessions go in about a
     // minute and a half).
     QString conninfo() const;
+    // The same without the password, for a tool that is given it apart.
+    QString conninfoWithoutPassword() const;
     // The same without the password and the probes, for messages and logs.
     QString description() const;
 };

@@ -3,11 +3,13 @@
 #include "platform/db/copydatabase.h"
 #include "platform/db/database.h"
 #include "platform/db/engine.h"
+#include "platform/db/linkwatch.h"
 #include "platform/db/server.h"
 #include "platform/error.h"
 #include "platform/sqlitebackup.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -94,8 +96,13 @@ namespace {
             }
             // What the server only notes ("does not exist, skipping") is no news to the user.
             PQsetNoticeProcessor(m_conn, [](void*, const char*) {}, nullptr);
+            m_watch = std::make_unique<detail::LinkWatch>(m_conn, server().conninfo());
         }
-        ~Admin() { PQfinish(m_conn); }
+        ~Admin()
+        {
+            m_watch.reset();
+            PQfinish(m_conn);
+        }
         Admin(const Admin&) = delete;
         Admin& operator=(const Admin&) = delete;
 
@@ -111,6 +118,7 @@ namespace {
             for (const QByteArray& v : values)
                 ptrs.push_back(v.constData());
             auto res = std::make_unique<Result>();
+            const detail::LinkWatch::Wait waited(m_watch.get());
             res->r = PQexecParams(m_conn, sql.toUtf8().constData(), int(ptrs.size()), nullptr,
                 ptrs.empty() ? nullptr : ptrs.data(), nullptr, nullptr, 0);
             const ExecStatusType st = PQresultStatus(res->r);
@@ -127,6 +135,7 @@ namespace {
 
     private:
         PGconn* m_conn = nullptr;
+        std::unique_ptr<detail::LinkWatch> m_watch;
     };
 
     QString schemaOf(const QString& path) { return schemaForFile(QFileInfo(path).fileName()); }
@@ -183,11 +192,33 @@ namespace {
             e.insert(QStringLiteral("PGPASSWORD"), server().password);
         p.setProcessEnvironment(e);
         p.setProcessChannelMode(QProcess::SeparateChannels);
+        // The tool's connection has the link's bounds of every other one,
+        // and a lock another terminal holds is waited for as a statement
+        // waits for it.
+        const int deadLinkMs = std::max(1, server().deadLinkSeconds) * 1000;
         p.start(program,
             { QStringLiteral("--no-password"), QStringLiteral("--format=plain"), QStringLiteral("--no-owner"),
-                QStringLiteral("--no-privileges"), QStringLiteral("--schema=") + schema,
-                QStringLiteral("--file=") + destination, QStringLiteral("--dbname=") + server().description() });
-        const bool finished = p.waitForStarted(30000) && p.waitForFinished(-1);
+                QStringLiteral("--no-privileges"), QStringLiteral("--lock-wait-timeout=%1").arg(deadLinkMs),
+                QStringLiteral("--schema=") + schema, QStringLiteral("--file=") + destination,
+                QStringLiteral("--dbname=") + server().conninfoWithoutPassword() });
+        // A long copy goes on as long as it writes; one that stops writing
+        // for twice the time a dead link takes to be found, as behind a
+        // link that answers nothing, is stopped.
+        bool finished = p.waitForStarted(30000);
+        qint64 written = -1;
+        QElapsedTimer still;
+        still.start();
+        while (finished && p.state() != QProcess::NotRunning && !p.waitForFinished(250)) {
+            const qint64 size = QFileInfo(destination).size();
+            if (size != written) {
+                written = size;
+                still.restart();
+            } else if (still.elapsed() > 2 * qint64(deadLinkMs) + 1000 * std::max(1, server().connectSeconds)) {
+                p.kill();
+                p.waitForFinished(5000);
+                finished = false;
+            }
+        }
         if (!finished || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
             const QString why = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
             QFile::remove(destination);
@@ -286,8 +317,13 @@ std::unique_ptr<TerminalHold> holdTerminal(const QString& path, int terminal)
     const QByteArray key = (schemaOf(path) + kTerminalHoldTag).toUtf8();
     const QByteArray number = QByteArray::number(terminal);
     const char* values[] = { key.constData(), number.constData() };
-    PGresult* r = PQexecParams(conn, "SELECT pg_try_advisory_lock(hashtext($1), CAST($2 AS integer))", 2, nullptr,
-        values, nullptr, nullptr, 0);
+    PGresult* r = nullptr;
+    {
+        detail::LinkWatch watched(conn, server().conninfo());
+        const detail::LinkWatch::Wait waited(&watched);
+        r = PQexecParams(conn, "SELECT pg_try_advisory_lock(hashtext($1), CAST($2 AS integer))", 2, nullptr, values,
+            nullptr, nullptr, 0);
+    }
     const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
     const bool held = ok && PQgetvalue(r, 0, 0)[0] == 't';
     const QString why = ok ? QString() : QString::fromUtf8(PQresultErrorMessage(r)).trimmed();

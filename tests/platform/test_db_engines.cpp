@@ -228,6 +228,50 @@ TEST_P(MotoresTest, ValuesComeBackAsStored)
         QStringList { QString::fromUtf8("Ñandú café 'x'") });
 }
 
+// A text reads back as it was written on either engine, a NUL and the
+// characters the server keeps in its place included, however it went in.
+TEST_P(MotoresTest, TextsHoldingANulComeBackWhole)
+{
+    auto db = crea();
+    creaConClave(*db, QStringLiteral("Textos"), { FieldDef(QStringLiteral("Nota"), FieldType::Memo) });
+    const QString textos[] = {
+        QStringLiteral("Dulces") + QChar(0) + QStringLiteral("caseros de la casa"),
+        QString(QChar(0)),
+        QString(QChar(0)) + QChar(0) + QStringLiteral("x"),
+        QStringLiteral("a") + QChar(0xFFFE) + QStringLiteral("b") + QChar(0xFFFF),
+        QString(QChar(0xFFFF)) + QChar(0),
+        QString(QChar(0xFFFF)) + QChar(0xFFFE) + QChar(0) + QChar(0xFFFF) + QChar(0xFFFF),
+    };
+    int id = 0;
+    for (const QString& t : textos) {
+        db->execute("INSERT INTO Textos (Id, Nota) VALUES (?, ?)", { ++id, t });
+        auto rs = db->openRecordset("Textos", RecordsetType::Table);
+        rs->addNew();
+        rs->setValue("Id", ++id);
+        rs->setValue("Nota", t);
+        rs->update();
+    }
+    id = 0;
+    for (const QString& t : textos) {
+        for (int vez = 0; vez < 2; ++vez) {
+            ++id;
+            SCOPED_TRACE(id);
+            EXPECT_EQ(columna(*db, "SELECT Nota FROM Textos WHERE Id = ?", { id }), QStringList { t });
+            // The server counts a character it keeps as two.
+            if (GetParam() == Motor::Sqlite || (!t.contains(QChar(0xFFFE)) && !t.contains(QChar(0xFFFF)))) {
+                EXPECT_EQ(columna(*db, "SELECT Len(Nota) FROM Textos WHERE Id = ?", { id }),
+                    QStringList { QString::number(t.size()) });
+            }
+        }
+        EXPECT_EQ(columna(*db, "SELECT Count(*) FROM Textos WHERE Nota = ?", { t }), QStringList { "2" });
+    }
+    auto rs = db->openRecordset("SELECT Nota FROM Textos ORDER BY Id", RecordsetType::Dynaset);
+    rs->edit();
+    rs->setValue("Nota", textos[0] + QChar(0));
+    rs->update();
+    EXPECT_EQ(columna(*db, "SELECT Nota FROM Textos WHERE Id = 1"), QStringList { textos[0] + QChar(0) });
+}
+
 TEST_P(MotoresTest, ChecksGiveTheSameErrorsAndTexts)
 {
     auto db = crea();

@@ -4,13 +4,19 @@
 
 #include "platform/db/database.h"
 #include "platform/db/dberrors.h"
+#include "platform/db/pgengine.h"
 #include "platform/db/server.h"
+#include "platform/db/storage.h"
 #include "platform/db/values.h"
 #include "tests/support/enlacecortable.h"
 #include "tests/support/expectations.h"
 #include "tests/support/testenv.h"
 
+#include <condition_variable>
+#include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
 
 using namespace vq;
 using namespace vq::db;
@@ -18,6 +24,59 @@ using namespace vq::db;
 namespace {
 
 int64_t filas(Database& db) { return toLong(db.openRecordset("SELECT Count(*) FROM T", RecordsetType::Snapshot)->value(0)); }
+
+// A wait that would never end fails the test instead of hanging the suite:
+// after its time the link is cut, which ends every wait on it.
+class Vigia {
+public:
+    Vigia(vq::test::EnlaceCortable& enlace, int segundos)
+        : m_hilo([this, &enlace, segundos] {
+            std::unique_lock<std::mutex> l(m_mutex);
+            if (!m_cv.wait_for(l, std::chrono::seconds(segundos), [this] { return m_fin; })) {
+                m_disparado = true;
+                enlace.corta();
+            }
+        })
+    {
+    }
+    ~Vigia() { termina(); }
+    // Whether the wait had to be ended.
+    bool termina()
+    {
+        {
+            std::lock_guard<std::mutex> l(m_mutex);
+            m_fin = true;
+        }
+        m_cv.notify_all();
+        if (m_hilo.joinable())
+            m_hilo.join();
+        return m_disparado;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_fin = false;
+    bool m_disparado = false;
+    std::thread m_hilo;
+};
+
+// The server of the test with links found dead in seconds, not a minute.
+void enlaceDeSegundos(int segundos = 2)
+{
+    ServerSettings s = server();
+    s.deadLinkSeconds = segundos;
+    s.connectSeconds = 2;
+    setServer(s);
+}
+
+// Whether another terminal, on a link of its own, can change the row now.
+bool otroTerminalCambia(vq::test::ServidorTrasEnlace& servidor, const QString& schema)
+{
+    return vq::test::PgTestDatabase::exec(servidor.base_servidor().settings().conninfo(),
+               QStringLiteral("SET lock_timeout = '3s'; UPDATE %1.\"T\" SET \"N\" = 3; SELECT 'hecho'").arg(schema))
+        == u"hecho";
+}
 
 } // namespace
 
@@ -50,4 +109,136 @@ TEST(EnlaceRoto, AConnectionIdleThroughAnOutageIsMadeAgainBeforeItsNextStatement
     EXPECT_EQ(filas(*enUso), 2);
     EXPECT_EQ(eventos, (std::vector<ServerEvent> { ServerEvent::Lost, ServerEvent::Back }));
     setServerEventListener({});
+}
+
+// A link that stops carrying anything without closing (a relay that hangs
+// while its system still acknowledges what it is sent) in the middle of a
+// save: the terminal gives the request up as a lost connection within the
+// bound of a dead link, and the server lets go of the session and its locks
+// as soon as it can be reached, or at once when only the open connection
+// froze (the session, found idle, is ended). The way back is the usual one.
+TEST(EnlaceCongelado, ARequestTheLinkStopsAnsweringEndsAsALostConnection)
+{
+    using C = vq::test::EnlaceCortable::Congela;
+    struct Caso {
+        const char* nombre;
+        C congela;
+        bool commit;
+        int error;
+    };
+    const Caso casos[] = {
+        { "todo, una sentencia", C::Todo, false, dberr::NetworkError },
+        { "todo, el commit", C::Todo, true, dberr::CommitUnknown },
+        { "la conexion abierta, una sentencia", C::SoloAbiertas, false, dberr::NetworkError },
+        // The commit never reached the server, which is told on the spot.
+        { "la conexion abierta, el commit", C::SoloAbiertas, true, dberr::NetworkError },
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        vq::test::ServidorTrasEnlace servidor;
+        if (!servidor.hay_servidor())
+            GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
+        enlaceDeSegundos();
+        vq::test::TestEnvironment env;
+        const QString file = env.path(QStringLiteral("01.MDB"));
+        auto db = Database::open(file, { .create = true });
+        db->execute("CREATE TABLE T (N LONG)");
+        db->execute("INSERT INTO T (N) VALUES (1)");
+        std::vector<ServerEvent> eventos;
+        setServerEventListener([&eventos](ServerEvent e) { eventos.push_back(e); });
+
+        db->beginTrans();
+        db->execute("UPDATE T SET N = 2");
+        servidor.enlace().congela(caso.congela);
+        {
+            Vigia vigia(servidor.enlace(), 30);
+            if (caso.commit)
+                EXPECT_VQERROR(db->commitTrans(), caso.error);
+            else
+                EXPECT_VQERROR(db->execute("UPDATE T SET N = 4"), caso.error);
+            ASSERT_FALSE(vigia.termina()) << "la espera no acababa";
+        }
+        const QString schema = schemaForFile(file);
+        if (caso.congela == C::SoloAbiertas) {
+            EXPECT_TRUE(otroTerminalCambia(servidor, schema));
+        }
+        servidor.enlace().repara();
+        if (caso.congela == C::Todo) {
+            EXPECT_TRUE(otroTerminalCambia(servidor, schema));
+        }
+        if (!caso.commit)
+            db->rollback();
+        EXPECT_EQ(toLong(db->openRecordset("SELECT N FROM T", RecordsetType::Snapshot)->value(0)), 3);
+        if (caso.commit && caso.error == dberr::CommitUnknown) {
+            EXPECT_EQ(db->unknownCommitOutcome(), std::optional<bool>(false));
+        }
+        EXPECT_EQ(eventos.front(), ServerEvent::Lost);
+        EXPECT_EQ(std::count(eventos.begin(), eventos.end(), ServerEvent::Lost), 1);
+        EXPECT_NE(std::find(eventos.begin(), eventos.end(), ServerEvent::Back), eventos.end());
+        setServerEventListener({});
+    }
+}
+
+// A slow answer over a live link runs to its end, however long past the
+// bound of a dead link it takes; and the server holds the session to that
+// bound at its end too.
+TEST(EnlaceCongelado, ASlowAnswerOverALiveLinkRunsToItsEnd)
+{
+    vq::test::ServidorTrasEnlace servidor;
+    if (!servidor.hay_servidor())
+        GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
+    enlaceDeSegundos(1);
+    auto c = PgConnection::open(server().conninfo(), QStringLiteral("public"), QString(), {});
+    Vigia vigia(servidor.enlace(), 30);
+    auto lento = c->prepare(QStringLiteral("SELECT pg_sleep(4), 'fin'"), false);
+    ASSERT_TRUE(lento->step());
+    EXPECT_EQ(lento->columnText(1), u"fin");
+    auto ajuste = c->prepare(QStringLiteral("SELECT setting FROM pg_settings WHERE name = 'tcp_user_timeout'"), false);
+    ASSERT_TRUE(ajuste->step());
+    EXPECT_EQ(ajuste->columnText(0), u"1000");
+    EXPECT_FALSE(vigia.termina());
+}
+
+// Every connection the program makes, behind a link that takes it and
+// answers nothing, gives up within its bound instead of the system's; and
+// the copy of a company from the server, whose tool stops hearing from the
+// server once connected, is stopped.
+TEST(EnlaceCongelado, ConnectingBehindALinkThatAnswersNothingIsBounded)
+{
+    using vq::test::EnlaceCortable;
+    struct Caso {
+        const char* nombre;
+        std::function<void(EnlaceCortable&)> congela;
+        std::function<void(const QString& file, Database& db)> haz;
+    };
+    const auto todo = [](EnlaceCortable& e) { e.congela(EnlaceCortable::Congela::Todo); };
+    const Caso casos[] = {
+        { "abrir una empresa", todo, [](const QString& file, Database&) { Database::open(file); } },
+        { "preguntar al servidor por sus empresas", todo, [](const QString& file, Database&) { storageExists(file); } },
+        { "reservar el numero de terminal", todo, [](const QString& file, Database&) { holdTerminal(file, 7); } },
+        { "conectar de nuevo tras una perdida", todo, [](const QString&, Database& db) { filas(db); } },
+        // What the copying tool asks first once connected.
+        { "copiar una empresa del servidor", [](EnlaceCortable& e) { e.congela_al_ver("set_config"); },
+            [](const QString& file, Database&) { backupStorage(file, file + QStringLiteral(".sql")); } },
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        vq::test::ServidorTrasEnlace servidor;
+        if (!servidor.hay_servidor())
+            GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
+        enlaceDeSegundos();
+        vq::test::TestEnvironment env;
+        const QString file = env.path(QStringLiteral("01.MDB"));
+        auto db = Database::open(file, { .create = true });
+        db->execute("CREATE TABLE T (N LONG)");
+        // The open connection lost, new ones taken and never answered.
+        servidor.enlace().corta();
+        EXPECT_VQERROR(filas(*db), dberr::NetworkError);
+        servidor.enlace().repara();
+        caso.congela(servidor.enlace());
+        Vigia vigia(servidor.enlace(), 30);
+        EXPECT_THROW(caso.haz(file, *db), VqError);
+        EXPECT_FALSE(vigia.termina()) << "la espera no acababa";
+        EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".sql")));
+    }
 }

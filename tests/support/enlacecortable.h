@@ -9,16 +9,25 @@
 // the test mends it; the program learns of a connection's end only when it
 // next sends on it (as a socket the far end dropped answers once the route
 // is back), while the server itself goes on running.
+//
+// Frozen, it stops forwarding without closing either side, as a relay process
+// that hangs while its system still acknowledges what it is sent: the
+// connections open then carry nothing more either way, and, frozen whole,
+// new ones are taken and never answered either; or only the connection whose
+// program sends a given text freezes, that message kept. Mended or cut, the
+// frozen connections close at both ends.
 
 #include "platform/db/server.h"
 #include "tests/support/loopback.h"
 #include "tests/support/pgtestdb.h"
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <poll.h>
 #include <set>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <unistd.h>
@@ -29,6 +38,7 @@ namespace vq::test {
 class EnlaceCortable {
 public:
     enum class Commit { Llega, SePierde };
+    enum class Congela { Todo, SoloAbiertas };
 
     explicit EnlaceCortable(int puertoServidor)
         : m_servidor(puertoServidor)
@@ -43,6 +53,7 @@ public:
         ::close(m_escucha);
         m_hilo.join();
         corta_todo();
+        suelta_retenidas();
         std::vector<std::thread> relevos;
         {
             std::lock_guard<std::mutex> l(m_mutex);
@@ -64,12 +75,33 @@ public:
     void corta()
     {
         m_roto = true;
+        m_congelaHasta = 0;
+        ++m_deshielos;
         corta_todo();
+        suelta_retenidas();
+    }
+    void congela(Congela c)
+    {
+        m_congelaHasta = m_serie.load();
+        m_retiene = c == Congela::Todo;
+    }
+    // The connection that next sends text freezes.
+    void congela_al_ver(const std::string& texto)
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_marca = texto;
     }
     void repara()
     {
         m_armado = false;
         m_roto = false;
+        m_congelaHasta = 0;
+        ++m_deshielos;
+        {
+            std::lock_guard<std::mutex> l(m_mutex);
+            m_marca.clear();
+        }
+        suelta_retenidas();
     }
     bool roto() const { return m_roto; }
     // How many commits it broke.
@@ -85,12 +117,25 @@ private:
         for (int fd : m_abiertos)
             ::shutdown(fd, SHUT_RDWR);
     }
+    void suelta_retenidas()
+    {
+        m_retiene = false;
+        std::lock_guard<std::mutex> l(m_mutex);
+        for (int fd : m_retenidas)
+            ::close(fd);
+        m_retenidas.clear();
+    }
     void acepta()
     {
         while (!m_fin) {
             const int cliente = ::accept(m_escucha, nullptr, nullptr);
             if (cliente < 0)
                 return;
+            if (m_retiene) {
+                std::lock_guard<std::mutex> l(m_mutex);
+                m_retenidas.push_back(cliente); // taken, never answered
+                continue;
+            }
             if (m_roto) {
                 ::close(cliente); // no way through
                 continue;
@@ -107,14 +152,28 @@ private:
             }
             std::lock_guard<std::mutex> l(m_mutex);
             m_abiertos.insert(servidor);
-            m_relevos.emplace_back([this, cliente, servidor, g = m_generacion.load()] { releva(cliente, servidor, g); });
+            m_relevos.emplace_back([this, cliente, servidor, g = m_generacion.load(), n = ++m_serie] {
+                releva(cliente, servidor, g, n);
+            });
         }
     }
-    void releva(int cliente, int servidor, int generacion)
+    void releva(int cliente, int servidor, int generacion, int serie)
     {
         bool esperando = false;
+        bool helada = false;
+        bool propia = false; // frozen by what it sent, until the next mend or cut
+        int deshielos = 0;
         std::vector<char> buf(65536);
         while (!m_fin) {
+            if (propia && m_deshielos != deshielos)
+                break;
+            if (serie <= m_congelaHasta || propia) {
+                helada = true; // nothing read, nothing written, nothing closed
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                continue;
+            }
+            if (helada)
+                break;
             if (m_generacion != generacion) {
                 // Broken: what the program sends now gets no further.
                 pollfd p { cliente, POLLIN, 0 };
@@ -125,12 +184,22 @@ private:
             pollfd p[2] = { { cliente, POLLIN, 0 }, { servidor, POLLIN, 0 } };
             if (::poll(p, 2, 100) < 0)
                 break;
-            if (m_generacion != generacion)
+            if (m_generacion != generacion || serie <= m_congelaHasta)
                 continue;
             if (p[0].revents) {
                 const ssize_t n = ::read(cliente, buf.data(), buf.size());
                 if (n <= 0)
                     break;
+                {
+                    std::lock_guard<std::mutex> l(m_mutex);
+                    if (!m_marca.empty()
+                        && std::string_view(buf.data(), size_t(n)).find(m_marca) != std::string_view::npos) {
+                        m_marca.clear();
+                        propia = true;
+                        deshielos = m_deshielos;
+                        continue;
+                    }
+                }
                 if (m_armado && std::string_view(buf.data(), size_t(n)).find("COMMIT") != std::string_view::npos) {
                     if (!m_pasa) {
                         rompe();
@@ -171,7 +240,10 @@ private:
     int m_puerto = 0;
     int m_escucha = -1;
     std::atomic<bool> m_fin { false }, m_armado { false }, m_pasa { true }, m_roto { false };
-    std::atomic<int> m_cortes { 0 }, m_generacion { 0 };
+    std::atomic<bool> m_retiene { false };
+    std::atomic<int> m_cortes { 0 }, m_generacion { 0 }, m_serie { 0 }, m_congelaHasta { 0 }, m_deshielos { 0 };
+    std::string m_marca;
+    std::vector<int> m_retenidas;
     std::mutex m_mutex;
     std::set<int> m_abiertos;
     std::thread m_hilo;
