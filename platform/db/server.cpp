@@ -54,7 +54,12 @@ namespace {
     // system's default: an idle link by probes; a busy one, whose data
     // waits for an acknowledgement and gets no probes, by the time it may
     // wait (tcp_user_timeout), which also ends the probes as soon as they
-    // go unanswered for that long.
+    // go unanswered for that long. A link behind a relay that hangs while
+    // its system still acknowledges everything looks alive to both systems:
+    // the program never leaves a transaction standing idle between its
+    // statements (it asks the person before, never inside one), so a
+    // session idle in a transaction for twice that time has lost its
+    // terminal, and the server rolls it back and lets go of its locks.
     QString linkBounds(const ServerSettings& s)
     {
         const int idle = std::min(kSondeoInactivoS, std::max(1, s.deadLinkSeconds / 2));
@@ -63,12 +68,14 @@ namespace {
         return QStringLiteral(" connect_timeout=%1 keepalives=1 keepalives_idle=%2 keepalives_interval=%3 "
                               "keepalives_count=%4 tcp_user_timeout=%5 "
                               "options='-c tcp_keepalives_idle=%2 -c tcp_keepalives_interval=%3 "
-                              "-c tcp_keepalives_count=%4 -c tcp_user_timeout=%5'")
+                              "-c tcp_keepalives_count=%4 -c tcp_user_timeout=%5 "
+                              "-c idle_in_transaction_session_timeout=%6'")
             .arg(std::max(1, s.connectSeconds))
             .arg(idle)
             .arg(interval)
             .arg(kSondeosPerdidos)
-            .arg(userTimeoutMs);
+            .arg(userTimeoutMs)
+            .arg(2 * userTimeoutMs);
     }
 
 } // namespace

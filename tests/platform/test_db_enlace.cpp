@@ -115,8 +115,10 @@ TEST(EnlaceRoto, AConnectionIdleThroughAnOutageIsMadeAgainBeforeItsNextStatement
 // while its system still acknowledges what it is sent) in the middle of a
 // save: the terminal gives the request up as a lost connection within the
 // bound of a dead link, and the server lets go of the session and its locks
-// as soon as it can be reached, or at once when only the open connection
-// froze (the session, found idle, is ended). The way back is the usual one.
+// at once when only the open connection froze (the session, found idle, is
+// ended), or, when the terminal cannot reach it either, once the session
+// stood idle in its transaction twice that bound. The way back is the usual
+// one.
 TEST(EnlaceCongelado, ARequestTheLinkStopsAnsweringEndsAsALostConnection)
 {
     using C = vq::test::EnlaceCortable::Congela;
@@ -159,13 +161,14 @@ TEST(EnlaceCongelado, ARequestTheLinkStopsAnsweringEndsAsALostConnection)
             ASSERT_FALSE(vigia.termina()) << "la espera no acababa";
         }
         const QString schema = schemaForFile(file);
-        if (caso.congela == C::SoloAbiertas) {
-            EXPECT_TRUE(otroTerminalCambia(servidor, schema));
-        }
+        // Behind a relay still frozen, the session idle in its transaction
+        // is rolled back by the server itself once it stood idle twice the
+        // bound, and its locks go with it.
+        bool cambia = otroTerminalCambia(servidor, schema);
+        for (int intento = 0; !cambia && caso.congela == C::Todo && intento < 3; ++intento)
+            cambia = otroTerminalCambia(servidor, schema);
+        EXPECT_TRUE(cambia);
         servidor.enlace().repara();
-        if (caso.congela == C::Todo) {
-            EXPECT_TRUE(otroTerminalCambia(servidor, schema));
-        }
         if (!caso.commit)
             db->rollback();
         EXPECT_EQ(toLong(db->openRecordset("SELECT N FROM T", RecordsetType::Snapshot)->value(0)), 3);
