@@ -70,14 +70,13 @@ namespace {
         return int32_t(v);
     }
 
-    // What was collected on one ticket: the amount handed over in the ticket's
-    // currency, no more than the total unless it was a payment on account.
-    double cobrado_ticket(const QVariant& entrega, bool cuenta, int moneda, double total, bool en_moneda_principal)
+    // What was collected on one ticket, in the main currency: the amount
+    // handed over (kept in the ticket's currency) brought into it, no more
+    // than the total unless it was a payment on account.
+    double cobrado_ticket(const QVariant& entrega, bool cuenta, int moneda, double total)
     {
-        Currency c = reglas_empresa().redondea(importe_de(entrega), moneda);
-        double v = c.toDouble();
-        if (en_moneda_principal)
-            v = lee(como_importe(importe_en_moneda_principal(c, moneda).toDouble()));
+        const Currency c = reglas_empresa().redondea(importe_de(entrega), moneda);
+        double v = lee(como_importe(importe_en_moneda_principal(c, moneda).toDouble()));
         if (!cuenta && v - total > 0)
             v = total;
         return v;
@@ -173,7 +172,7 @@ namespace {
                 throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo."));
             const bool cuenta = rs->value(0).toBool();
             const double total_ticket = cuenta ? 0.0 : total(QStringLiteral("Total"));
-            return como_importe(cobrado_ticket(rs->value(1), cuenta, entero_de(rs->value(2)), total_ticket, false));
+            return como_importe(cobrado_ticket(rs->value(1), cuenta, entero_de(rs->value(2)), total_ticket));
         }
         // "Total Cobrado" / "Total Pagado": the settled rows of the document.
         return como_importe(agregado(QStringLiteral("SELECT SUM(M.[Importe]) AS Suma FROM [") + caso.tesoreria
@@ -475,7 +474,7 @@ namespace {
             double suma = 0;
             std::optional<std::vector<TicketParte>> propios;
             for (const TicketParte& t : tickets_saldo(f, propios))
-                suma += cobrado_ticket(t.entrega, t.cuenta, t.moneda, t.total, true);
+                suma += cobrado_ticket(t.entrega, t.cuenta, t.moneda, t.total);
             return como_importe(suma);
         }
         default:

@@ -54,6 +54,27 @@ TEST_F(CamposCalculados, CamposDeCabeceras)
     comprueba("Cabecera Tickets de Venta", 2, { { "Total Cobrado", "5,00" }, { "Pendiente Cobro", "7,40" } });
     EXPECT_THROW(dime_campo_calculado(QStringLiteral("Cabecera Tickets de Venta"), 9, QStringLiteral("Total Cobrado")), VqError);
 
+    // A ticket kept in the other currency is collected in the main one
+    // (166,386 pesetas to the euro; a peseta company's totals whole).
+    struct Moneda {
+        int principal, moneda;
+        double precio, entrega;
+        bool cuenta;
+        const char *cobrado, *pendiente;
+    };
+    int numero = 50;
+    for (const Moneda& k : { Moneda { 1, 2, 5.5, 10, false, "915", "0" }, Moneda { 1, 2, 5.5, 5, true, "832", "83" },
+             Moneda { 2, 1, 1664, 500, true, "3,01", "6,99" }, Moneda { 2, 1, 1664, 1000, false, "6,01", "3,99" } }) {
+        SCOPED_TRACE(numero);
+        estado().MonedaPrincipal = int16_t(k.principal);
+        estado().DecimalesTotal = k.principal == 1 ? 0 : 2;
+        documento(kTV, ++numero, m({ { "Moneda", k.moneda }, { "Cuenta", k.cuenta }, { "Entrega", k.entrega } }),
+            { l(1, k.precio) });
+        comprueba("Cabecera Tickets de Venta", numero, { { "Total Cobrado", k.cobrado }, { "Pendiente Cobro", k.pendiente } });
+    }
+    estado().MonedaPrincipal = 2;
+    estado().DecimalesTotal = 2;
+
     // An invoice costs its note's lines and its own; only settled receipts count.
     documento(QStringLiteral("Albaranes de Venta"), 7, {}, { l(2, 10, "A", 4) });
     documento(kFV, 1, {}, { l(0, 0, "ALBARA7"), l(1, 30, "B", 10), l(2, 5, "C", 1) });
