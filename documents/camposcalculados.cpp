@@ -125,9 +125,19 @@ namespace {
         const int32_t numero = clave_numerica(codigo);
         const QString lineas = QStringLiteral("FROM [Lineas ") + tipo + QStringLiteral("] AS M ");
         auto total = [&](const QString& dato) { return lee(dime_total_documento(numero, tipo, {}, dato)); };
+        // Line costs are kept in the document's currency; the figures are in
+        // the main one, as its totals.
+        auto en_principal = [&](double v) {
+            auto rs = instantanea(QStringLiteral("SELECT [Moneda] FROM [") + tabla + QStringLiteral("] WHERE [Numero]=?"),
+                { numero });
+            if (rs->eof())
+                return v;
+            return importe_en_moneda_principal(Currency::fromDouble(v), entero_de(rs->value(0))).toDouble();
+        };
 
         if (campo == u"Coste" && tipo == kFacturasVenta) {
-            double suma = 0;
+            double suma = 0; // the notes' costs, each in the main currency
+            double propias = 0;
             auto rs = instantanea(QStringLiteral("SELECT M.[Articulo], (M.[Cantidad]*M.[Coste]) AS SumaCoste ") + lineas
                     + QStringLiteral("WHERE M.[Numero]=?"),
                 { numero });
@@ -137,14 +147,14 @@ namespace {
                     suma += lee(dime_campo_calculado(QStringLiteral("Cabecera Albaranes de Venta"),
                         numero_albaran_referido(articulo), QStringLiteral("Coste")));
                 else
-                    suma += numero_de(rs->value(1));
+                    propias += numero_de(rs->value(1));
             }
-            return como_importe(suma);
+            return como_importe(suma + en_principal(propias));
         }
         if (campo == u"Coste")
-            return como_importe(agregado(
+            return como_importe(en_principal(agregado(
                 QStringLiteral("SELECT SUM(M.[Cantidad]*M.[Coste]) AS SumaCoste ") + lineas + QStringLiteral("WHERE M.[Numero]=?"),
-                { numero }));
+                { numero })));
         if (campo == u"Total Cantidad")
             return como_cantidad(agregado(
                 QStringLiteral("SELECT SUM(M.[Cantidad]) AS SumaCantidad ") + lineas + QStringLiteral("WHERE M.[Numero]=?"),
@@ -174,10 +184,15 @@ namespace {
             const double total_ticket = cuenta ? 0.0 : total(QStringLiteral("Total"));
             return como_importe(cobrado_ticket(rs->value(1), cuenta, entero_de(rs->value(2)), total_ticket));
         }
-        // "Total Cobrado" / "Total Pagado": the settled rows of the document.
-        return como_importe(agregado(QStringLiteral("SELECT SUM(M.[Importe]) AS Suma FROM [") + caso.tesoreria
+        // "Total Cobrado" / "Total Pagado": the settled rows of the document,
+        // each in the main currency.
+        double suma = 0;
+        auto rs = lectura(QStringLiteral("SELECT M.[Importe], M.[Moneda] FROM [") + caso.tesoreria
                 + QStringLiteral("] AS M WHERE M.[Factura]=? AND M.[Estado]='Pagado'"),
-            { numero }));
+            { numero });
+        for (; !rs->eof(); rs->moveNext())
+            suma += valor_importe_movimiento(rs->value(0), rs->value(1));
+        return como_importe(suma);
     }
 
     // ---- parties: agents, customers, suppliers, zones, waiters, tables, tills

@@ -74,6 +74,14 @@ TEST_F(CamposCalculados, CamposDeCabeceras)
     }
     estado().MonedaPrincipal = 2;
     estado().DecimalesTotal = 2;
+    // Costs and settled receipts of a document kept in pesetas, in euros:
+    // 1.664 are 10,00, 832 are 5,00.
+    documento(kTV, 60, m({ { "Moneda", 1 } }), { l(1, 1664, "A", 832) });
+    comprueba("Cabecera Tickets de Venta", 60, { { "Coste", "5,00" }, { "Beneficio", "5,00" } });
+    documento(kFV, 60, m({ { "Moneda", 1 } }), { l(1, 1664, "A", 832) });
+    recibo("Recibos de Clientes", "Numero Recibo", 60, 832, "Pagado", m({ { "Factura", 60 }, { "Moneda", 1 } }));
+    comprueba("Cabecera Facturas de Venta", 60,
+        { { "Coste", "5,00" }, { "Beneficio", "5,00" }, { "Total Cobrado", "5,00" }, { "Pendiente Cobro", "5,00" } });
 
     // An invoice costs its note's lines and its own; only settled receipts count.
     documento(QStringLiteral("Albaranes de Venta"), 7, {}, { l(2, 10, "A", 4) });
