@@ -548,9 +548,19 @@ namespace {
         return ok ? QString::number(n) : v.toString().toCaseFolded();
     }
 
+    // A sum of lines of documents kept in one currency (the header's, Null
+    // for lines without a header: left as they are) in the main one.
+    double importe_lineas(double v, const QVariant& moneda)
+    {
+        if (!moneda.isValid() || moneda.isNull())
+            return v;
+        return importe_en_moneda_principal(Currency::fromDouble(v), entero_de(moneda)).toDouble();
+    }
+
     // The lines of the kinds that belong to the family or article: desde is
-    // the FROM part over the lines as M (and the article as A) for one kind,
-    // columna the key column it is filtered on.
+    // the FROM part over the lines as M (the article as A and the header as
+    // C) for one kind, columna the key column it is filtered on. Summed by
+    // the headers' currency, each sum taken into the main one.
     template <class Desde>
     SumaLineas suma_lineas(const QStringList& tipos, Desde&& desde, const QString& columna, const QVariant& clave)
     {
@@ -562,19 +572,24 @@ namespace {
                 auto it = g_lote->por_consulta.find(origen);
                 if (it == g_lote->por_consulta.end()) {
                     it = g_lote->por_consulta.insert(origen, {});
-                    auto rs = lectura(QStringLiteral("SELECT ") + columna + QStringLiteral(", ") + kSumasLineas + origen
-                            + QStringLiteral("GROUP BY ") + columna,
+                    auto rs = lectura(QStringLiteral("SELECT ") + columna + QStringLiteral(", C.[Moneda], ") + kSumasLineas
+                            + origen + QStringLiteral("GROUP BY ") + columna + QStringLiteral(", C.[Moneda]"),
                         {});
-                    for (; !rs->eof(); rs->moveNext())
-                        it->insert(clave_lote(rs->value(0)), { rs->number(1), rs->number(2) });
+                    for (; !rs->eof(); rs->moveNext()) {
+                        SumasCrudas& x = (*it)[clave_lote(rs->value(0))];
+                        x.cantidad += rs->number(2);
+                        x.importe += importe_lineas(rs->number(3), rs->value(1));
+                    }
                 }
                 c = it->value(clave_lote(clave));
             } else {
-                auto rs = lectura(QStringLiteral("SELECT ") + kSumasLineas + origen + QStringLiteral("WHERE ") + columna
-                        + QStringLiteral("=?"),
+                auto rs = lectura(QStringLiteral("SELECT C.[Moneda], ") + kSumasLineas + origen + QStringLiteral("WHERE ")
+                        + columna + QStringLiteral("=? GROUP BY C.[Moneda]"),
                     { clave });
-                if (!rs->eof())
-                    c = { rs->number(0), rs->number(1) };
+                for (; !rs->eof(); rs->moveNext()) {
+                    c.cantidad += rs->number(1);
+                    c.importe += importe_lineas(rs->number(2), rs->value(0));
+                }
             }
             s.unidades = suma_unidades(s.unidades, c.cantidad);
             s.importe += c.importe;
@@ -618,8 +633,6 @@ namespace {
         return QStringLiteral("FROM (") + lineas + QStringLiteral(") LEFT JOIN [Cabecera ") + tipo
             + QStringLiteral("] AS C ON M.[Numero] = C.[Numero] ");
     }
-    QString desde_articulo(const QString& tipo) { return QStringLiteral("FROM ") + con_articulo(tipo) + u' '; }
-    QString desde_familia(const QString& tipo) { return QStringLiteral("FROM ") + con_familia(tipo) + u' '; }
     QString desde_articulo_fechas(const QString& tipo) { return con_cabecera(con_articulo(tipo), tipo); }
     QString desde_familia_fechas(const QString& tipo) { return con_cabecera(con_familia(tipo), tipo); }
 
@@ -648,7 +661,7 @@ namespace {
                 - lee(dime_campo_calculado(t, codigo, QStringLiteral("Importe Notas Compra"))));
         }
         if (auto it = sumas.constFind(campo); it != sumas.constEnd()) {
-            const SumaLineas s = suma_lineas(it->first, desde_familia, columna, clave_numerica(codigo));
+            const SumaLineas s = suma_lineas(it->first, desde_familia_fechas, columna, clave_numerica(codigo));
             return it->second ? como_cuenta(s.unidades) : como_importe(s.importe);
         }
         if (campo == u"Fecha Ultima Venta" || campo == u"Fecha Ultima Compra") {
@@ -710,7 +723,7 @@ namespace {
         auto termino = [&](const char* nombre) { return lee(dime_campo_calculado(tabla, codigo, ns(nombre))); };
 
         if (auto it = sumas.constFind(campo); it != sumas.constEnd()) {
-            const SumaLineas s = suma_lineas(it->first, desde_articulo, columna, referencia);
+            const SumaLineas s = suma_lineas(it->first, desde_articulo_fechas, columna, referencia);
             return it->second ? como_cuenta(s.unidades) : como_importe(s.importe);
         }
         if (campo == u"Beneficio Actual")

@@ -284,6 +284,24 @@ TEST_F(CamposCalculados, FamiliasYArticulos)
 
 } // namespace
 
+// A family's and an article's sales add documents of both currencies in the
+// main one: 1.664 pesetas are 10,00 euros; also in a listing's pass.
+TEST_F(CamposCalculados, FamiliasYArticulosConDocumentosDeLaOtraMoneda)
+{
+    carpeta.añade_fila(QStringLiteral("Familias"), m({ { "Codigo", 3 } }));
+    carpeta.añade_fila(QStringLiteral("Articulos"), m({ { "Referencia", QStringLiteral("CAFE") }, { "Familia", 3 } }));
+    documento(kFV, 1, {}, { l(1, 2, "CAFE") });
+    documento(kFV, 2, m({ { "Moneda", 1 } }), { l(1, 1664, "CAFE") });
+    for (bool en_lote : { false, true }) {
+        SCOPED_TRACE(en_lote);
+        std::optional<vq::documentos::LoteCamposCalculados> lote;
+        if (en_lote)
+            lote.emplace();
+        comprueba("Articulos", QStringLiteral("CAFE"), { { "Stock Vendido", "2" }, { "Importe Total Ventas", "12,00" } });
+        comprueba("Familias", 3, { { "Stock Vendido", "2" }, { "Importe Vendido", "12,00" } });
+    }
+}
+
 // A party's ticket amount is totalled from one read of all its tickets' lines;
 // it must come to what the tickets total one by one: tax included in the
 // price at mixed rates, line and prompt-payment discounts, a ticket in
