@@ -5,6 +5,8 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "core/referencias.h"
+#include "documents/documentos.h"
+#include "documents/valores.h"
 #include "platform/context.h"
 #include "platform/currency.h"
 #include "platform/db/database.h"
@@ -52,6 +54,12 @@ namespace diarios_detalle {
     Currency importe_sumado(const QVariant& v)
     {
         return db::isNull(v) ? Currency() : Currency::fromDouble(v.toDouble());
+    }
+    // A sum of the lines of tickets kept in one currency (grouped by it too),
+    // in the main one: every journal adds up in the main currency.
+    Currency importe_sumado(const QVariant& v, const QVariant& moneda)
+    {
+        return documentos::importe_en_moneda_principal(importe_sumado(v), documentos::entero_de(moneda));
     }
 
     QString texto_importe(Currency c) { return formatea_valor(QVariant::fromValue(c), estado().MonedaPrincipal); }
@@ -111,17 +119,27 @@ namespace diarios_detalle {
     {
         auto rs = base_empresa_abierta().openCursor(
             QStringLiteral("SELECT M.[Articulo], M.[Descripcion], ") + kSumas
-                + QStringLiteral(", MAX(A.[Descripcion Corta]), COUNT(A.[Referencia]) ") + kLineasPeriodo
+                + QStringLiteral(", MAX(A.[Descripcion Corta]), COUNT(A.[Referencia]), C.[Moneda] ") + kLineasPeriodo
                 + QStringLiteral("LEFT JOIN [Articulos] AS A ON M.[Articulo] = A.[Referencia] WHERE ") + cond.donde
-                + QStringLiteral(" GROUP BY M.[Articulo], M.[Descripcion] ORDER BY M.[Articulo], M.[Descripcion]"),
+                + QStringLiteral(" GROUP BY M.[Articulo], M.[Descripcion], C.[Moneda] ORDER BY M.[Articulo], "
+                                 "M.[Descripcion], C.[Moneda]"),
             cond.valores);
         std::vector<FilaArticulo> filas;
         for (; !rs->eof(); rs->moveNext()) {
+            const QString codigo = rs->text(0);
+            const QString descripcion = rs->text(1);
+            const Currency importe = importe_sumado(rs->value(3), rs->value(6));
+            // The same article sold in tickets of both currencies: one row.
+            if (!filas.empty() && filas.back().codigo == codigo && filas.back().descripcion == descripcion) {
+                filas.back().cantidad += rs->number(2);
+                filas.back().importe += importe;
+                continue;
+            }
             FilaArticulo f;
-            f.codigo = rs->text(0);
-            f.descripcion = rs->text(1);
+            f.codigo = codigo;
+            f.descripcion = descripcion;
             f.cantidad = rs->number(2);
-            f.importe = importe_sumado(rs->value(3));
+            f.importe = importe;
             f.corta = rs->text(4);
             f.en_articulos = rs->number(5) > 0;
             filas.push_back(std::move(f));
@@ -245,8 +263,9 @@ namespace diarios_detalle {
                     familia_articulo[rs->text(0)] = int32_t(rs->number(1));
             }
             const CondicionPeriodo cond = condicion_periodo(periodo);
-            auto rs = base.openCursor(QStringLiteral("SELECT M.[Articulo], ") + kSumas + kLineasPeriodo
-                    + QStringLiteral("WHERE ") + cond.donde + QStringLiteral(" GROUP BY M.[Articulo]"),
+            auto rs = base.openCursor(QStringLiteral("SELECT M.[Articulo], ") + kSumas + QStringLiteral(", C.[Moneda] ")
+                    + kLineasPeriodo + QStringLiteral("WHERE ") + cond.donde
+                    + QStringLiteral(" GROUP BY M.[Articulo], C.[Moneda]"),
                 cond.valores);
             struct Venta {
                 QString codigo;
@@ -254,8 +273,18 @@ namespace diarios_detalle {
                 Currency importe;
             };
             std::vector<Venta> ventas;
-            for (; !rs->eof(); rs->moveNext())
-                ventas.push_back({ rs->text(0), rs->number(1), importe_sumado(rs->value(2)) });
+            std::map<QString, size_t> venta_de; // one sale per article, whatever its tickets' currencies
+            for (; !rs->eof(); rs->moveNext()) {
+                const QString codigo = rs->text(0);
+                const Currency importe = importe_sumado(rs->value(2), rs->value(3));
+                const auto [it, nueva] = venta_de.emplace(codigo, ventas.size());
+                if (nueva) {
+                    ventas.push_back({ codigo, rs->number(1), importe });
+                } else {
+                    ventas[it->second].cantidad += rs->number(1);
+                    ventas[it->second].importe += importe;
+                }
+            }
             rs->close();
 
             // Each article counts in its own family unless that family counts
@@ -353,17 +382,28 @@ namespace diarios_detalle {
             };
             std::vector<Venta> ventas;
             {
-                auto rs = base.openCursor(QStringLiteral("SELECT C.[Camarero], ") + kSumas + kLineasPeriodo
-                        + QStringLiteral("WHERE ") + cond.donde
-                        + QStringLiteral(" GROUP BY C.[Camarero] ORDER BY C.[Camarero]"),
+                auto rs = base.openCursor(QStringLiteral("SELECT C.[Camarero], ") + kSumas
+                        + QStringLiteral(", C.[Moneda] ") + kLineasPeriodo + QStringLiteral("WHERE ") + cond.donde
+                        + QStringLiteral(" GROUP BY C.[Camarero], C.[Moneda] ORDER BY C.[Camarero], C.[Moneda]"),
                     cond.valores);
                 std::optional<Venta> sin_camarero;
                 for (; !rs->eof(); rs->moveNext()) {
-                    Venta v { std::nullopt, rs->number(1), importe_sumado(rs->value(2)) };
-                    if (db::isNull(rs->value(0)))
-                        sin_camarero = v; // on a line of its own, after the waiters
-                    else {
-                        v.camarero = int32_t(rs->number(0));
+                    Venta v { std::nullopt, rs->number(1), importe_sumado(rs->value(2), rs->value(3)) };
+                    // A waiter's tickets of both currencies make one line.
+                    if (db::isNull(rs->value(0))) {
+                        if (sin_camarero) {
+                            sin_camarero->cantidad += v.cantidad;
+                            sin_camarero->importe += v.importe;
+                        } else {
+                            sin_camarero = v; // on a line of its own, after the waiters
+                        }
+                        continue;
+                    }
+                    v.camarero = int32_t(rs->number(0));
+                    if (!ventas.empty() && ventas.back().camarero == v.camarero) {
+                        ventas.back().cantidad += v.cantidad;
+                        ventas.back().importe += v.importe;
+                    } else {
                         ventas.push_back(v);
                     }
                 }

@@ -151,7 +151,9 @@ std::vector<TicketCobrado> tickets_cobrados(
         TicketCobrado t;
         t.numero = totales[i].numero;
         t.fecha = c.fecha;
-        Currency cobrado = reglas.redondea(documentos::importe_de(c.entrega), c.moneda);
+        // What was handed over is kept in the ticket's currency; the
+        // total and the sums are in the main one.
+        Currency cobrado = documentos::importe_movimiento(c.entrega, c.moneda, reglas);
         if (!c.cuenta) {
             const Currency total = Currency::fromDouble(documentos::valor_total(totales[i]));
             if (cobrado > total)

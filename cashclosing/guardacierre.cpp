@@ -2,6 +2,7 @@
 
 #include "core/estado.h"
 #include "core/formato.h"
+#include "documents/documentos.h"
 #include "documents/valores.h"
 #include "platform/db/database.h"
 #include "platform/error.h"
@@ -69,15 +70,18 @@ namespace guarda_cierre_detalle {
         Currency suma;
     };
 
-    // The open, paid rows of a notes table of the till.
+    // The open, paid rows of a notes table of the till, summed in the main
+    // currency whatever each row's own.
     Notas cuenta_notas(db::Database& base, const QString& tabla, int32_t caja)
     {
         Notas n;
+        const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
         auto c = base.openCursor(
-            QStringLiteral("SELECT [Importe] FROM [%1] WHERE [Caja]=? AND [Estado]=? AND [Historico]=?").arg(tabla),
+            QStringLiteral("SELECT [Importe], [Moneda] FROM [%1] WHERE [Caja]=? AND [Estado]=? AND [Historico]=?")
+                .arg(tabla),
             { caja, QStringLiteral("Pagado"), -1 });
         for (; !c->eof(); c->moveNext(), ++n.filas)
-            n.suma += documentos::importe_de(c->value(0));
+            n.suma += documentos::importe_movimiento(c->value(0), c->value(1), reglas);
         return n;
     }
 

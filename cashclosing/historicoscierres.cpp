@@ -4,6 +4,7 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "core/mdlglobal.h"
+#include "documents/documentos.h"
 #include "documents/valores.h"
 #include "platform/error.h"
 #include "platform/vbruntime.h"
@@ -43,7 +44,7 @@ namespace {
     };
 
     const char* const kColumnasLinea = "C.[Numero], C.[Forma de Pago], C.[FormaPago2], C.[Entrega1], C.[Entrega2], "
-                                       "C.[Descuento PP], L.[Precio], L.[Cantidad], L.[Descuento], L.[IVA]";
+                                       "C.[Descuento PP], L.[Precio], L.[Cantidad], L.[Descuento], L.[IVA], C.[Moneda]";
 
     QString sql_lineas(const QString& donde)
     {
@@ -61,10 +62,14 @@ namespace {
         l.ticket = documentos::entero_de(rs.value(1));
         l.forma = rs.value(2).toString();
         l.forma2 = rs.value(3).toString();
-        l.entrega1 = importe_de(rs.value(4));
-        l.entrega2 = importe_de(rs.value(5));
+        // Prices and handed amounts are kept in the ticket's currency; the
+        // closings add them up in the main one.
+        const int moneda = documentos::entero_de(rs.value(11));
+        const auto principal = [moneda](Currency v) { return documentos::importe_en_moneda_principal(v, moneda); };
+        l.entrega1 = principal(importe_de(rs.value(4)));
+        l.entrega2 = principal(importe_de(rs.value(5)));
         l.descuento_pp = numero_de(rs.value(6));
-        l.precio = importe_de(rs.value(7));
+        l.precio = principal(importe_de(rs.value(7)));
         l.cantidad = numero_de(rs.value(8));
         l.descuento = numero_de(rs.value(9));
         l.iva = rs.value(10);

@@ -5,6 +5,7 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "core/textoregistro.h"
+#include "documents/documentos.h"
 #include "documents/valores.h"
 #include "platform/db/database.h"
 #include "platform/error.h"
@@ -61,21 +62,24 @@ namespace informe_cierre_detalle {
     {
         const QString tabla = ingresos ? QStringLiteral("Ingresos") : QStringLiteral("Gastos");
         const QString clave = ingresos ? QStringLiteral("Numero Ingreso") : QStringLiteral("Numero Gasto");
-        auto c = base_empresa_abierta().openCursor(QStringLiteral("SELECT [Importe], [Causante] FROM [%1] WHERE "
-                                                                  "[Caja]=? AND [Historico]=? ORDER BY [%2]")
+        auto c = base_empresa_abierta().openCursor(QStringLiteral("SELECT [Importe], [Causante], [Moneda] FROM [%1] "
+                                                                  "WHERE [Caja]=? AND [Historico]=? ORDER BY [%2]")
                                                        .arg(tabla, clave),
             { caja, -1 });
         QString lista;
         Currency suma;
         int64_t filas = 0;
+        const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
         for (; !c->eof(); c->moveNext(), ++filas) {
-            const QVariant importe = c->value(0);
-            if (importe.isNull())
+            const QVariant leido = c->value(0);
+            if (leido.isNull())
                 throw VqError(err::TypeMismatch, QStringLiteral("Un movimiento de %1 no tiene importe.").arg(tabla));
+            // In the main currency, as the sum and the rest of the report.
+            const Currency importe = documentos::importe_movimiento(leido, c->value(2), reglas);
             lista += QStringLiteral("<tr>") + (ingresos ? QStringLiteral("<td >  </td>") : QStringLiteral("<td >        </td>"))
-                + QStringLiteral("<td > ") + esc(formatea_valor(importe)) + QStringLiteral(" - ")
+                + QStringLiteral("<td > ") + esc(formatea_valor(QVariant(importe.toDouble()))) + QStringLiteral(" - ")
                 + esc(c->text(1)) + QStringLiteral(" </td></tr>");
-            suma += documentos::importe_de(importe);
+            suma += importe;
         }
         if (filas == 0)
             return {};

@@ -246,7 +246,9 @@ namespace vista_cierre_detalle {
             // Read without a QVariant where the figures need them: Null gives 0 or "".
             const bool cuenta = rs->number(cCuenta) != 0;
             const bool aplazado = rs->number(cAplazado) != 0;
-            auto entrega = [&](int col) { return monedas.redondea(Currency::fromDouble(rs->number(col)), moneda); };
+            // A handed amount is kept in the ticket's currency: taken into
+            // the main one before it meets the total or the till's sums.
+            auto entrega = [&](int col) { return documentos::importe_movimiento(rs->value(col), moneda, monedas); };
             auto importe_fila = [&](Currency e) { return cuenta ? e : std::min(e, total); };
 
             QString metodo = rs->text(cForma);
@@ -430,8 +432,8 @@ namespace vista_cierre_detalle {
             Currency suma;
             int32_t cuenta = 0;
             for (; !rs->eof(); rs->moveNext()) {
-                const Currency importe
-                    = c.reglas.monedas.redondea(importe_de(rs->value(2)), documentos::entero_de(rs->value(3)));
+                // In the main currency, whatever the row's own.
+                const Currency importe = documentos::importe_movimiento(rs->value(2), rs->value(3), c.reglas.monedas);
                 suma += importe;
                 ++cuenta;
                 const QVariant numero = rs->value(0);

@@ -70,14 +70,13 @@ namespace {
         return int32_t(v);
     }
 
-    // What was collected on one ticket: the amount handed over in the ticket's
-    // currency, no more than the total unless it was a payment on account.
-    double cobrado_ticket(const QVariant& entrega, bool cuenta, int moneda, double total, bool en_moneda_principal)
+    // What was collected on one ticket, in the main currency: the amount
+    // handed over (kept in the ticket's currency) brought into it, no more
+    // than the total unless it was a payment on account.
+    double cobrado_ticket(const QVariant& entrega, bool cuenta, int moneda, double total)
     {
-        Currency c = reglas_empresa().redondea(importe_de(entrega), moneda);
-        double v = c.toDouble();
-        if (en_moneda_principal)
-            v = lee(como_importe(importe_en_moneda_principal(c, moneda).toDouble()));
+        const Currency c = reglas_empresa().redondea(importe_de(entrega), moneda);
+        double v = lee(como_importe(importe_en_moneda_principal(c, moneda).toDouble()));
         if (!cuenta && v - total > 0)
             v = total;
         return v;
@@ -126,9 +125,19 @@ namespace {
         const int32_t numero = clave_numerica(codigo);
         const QString lineas = QStringLiteral("FROM [Lineas ") + tipo + QStringLiteral("] AS M ");
         auto total = [&](const QString& dato) { return lee(dime_total_documento(numero, tipo, {}, dato)); };
+        // Line costs are kept in the document's currency; the figures are in
+        // the main one, as its totals.
+        auto en_principal = [&](double v) {
+            auto rs = instantanea(QStringLiteral("SELECT [Moneda] FROM [") + tabla + QStringLiteral("] WHERE [Numero]=?"),
+                { numero });
+            if (rs->eof())
+                return v;
+            return importe_en_moneda_principal(Currency::fromDouble(v), entero_de(rs->value(0))).toDouble();
+        };
 
         if (campo == u"Coste" && tipo == kFacturasVenta) {
-            double suma = 0;
+            double suma = 0; // the notes' costs, each in the main currency
+            double propias = 0;
             auto rs = instantanea(QStringLiteral("SELECT M.[Articulo], (M.[Cantidad]*M.[Coste]) AS SumaCoste ") + lineas
                     + QStringLiteral("WHERE M.[Numero]=?"),
                 { numero });
@@ -138,14 +147,14 @@ namespace {
                     suma += lee(dime_campo_calculado(QStringLiteral("Cabecera Albaranes de Venta"),
                         numero_albaran_referido(articulo), QStringLiteral("Coste")));
                 else
-                    suma += numero_de(rs->value(1));
+                    propias += numero_de(rs->value(1));
             }
-            return como_importe(suma);
+            return como_importe(suma + en_principal(propias));
         }
         if (campo == u"Coste")
-            return como_importe(agregado(
+            return como_importe(en_principal(agregado(
                 QStringLiteral("SELECT SUM(M.[Cantidad]*M.[Coste]) AS SumaCoste ") + lineas + QStringLiteral("WHERE M.[Numero]=?"),
-                { numero }));
+                { numero })));
         if (campo == u"Total Cantidad")
             return como_cantidad(agregado(
                 QStringLiteral("SELECT SUM(M.[Cantidad]) AS SumaCantidad ") + lineas + QStringLiteral("WHERE M.[Numero]=?"),
@@ -173,12 +182,17 @@ namespace {
                 throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo."));
             const bool cuenta = rs->value(0).toBool();
             const double total_ticket = cuenta ? 0.0 : total(QStringLiteral("Total"));
-            return como_importe(cobrado_ticket(rs->value(1), cuenta, entero_de(rs->value(2)), total_ticket, false));
+            return como_importe(cobrado_ticket(rs->value(1), cuenta, entero_de(rs->value(2)), total_ticket));
         }
-        // "Total Cobrado" / "Total Pagado": the settled rows of the document.
-        return como_importe(agregado(QStringLiteral("SELECT SUM(M.[Importe]) AS Suma FROM [") + caso.tesoreria
+        // "Total Cobrado" / "Total Pagado": the settled rows of the document,
+        // each in the main currency.
+        double suma = 0;
+        auto rs = lectura(QStringLiteral("SELECT M.[Importe], M.[Moneda] FROM [") + caso.tesoreria
                 + QStringLiteral("] AS M WHERE M.[Factura]=? AND M.[Estado]='Pagado'"),
-            { numero }));
+            { numero });
+        for (; !rs->eof(); rs->moveNext())
+            suma += valor_importe_movimiento(rs->value(0), rs->value(1));
+        return como_importe(suma);
     }
 
     // ---- parties: agents, customers, suppliers, zones, waiters, tables, tills
@@ -475,7 +489,7 @@ namespace {
             double suma = 0;
             std::optional<std::vector<TicketParte>> propios;
             for (const TicketParte& t : tickets_saldo(f, propios))
-                suma += cobrado_ticket(t.entrega, t.cuenta, t.moneda, t.total, true);
+                suma += cobrado_ticket(t.entrega, t.cuenta, t.moneda, t.total);
             return como_importe(suma);
         }
         default:
@@ -534,9 +548,19 @@ namespace {
         return ok ? QString::number(n) : v.toString().toCaseFolded();
     }
 
+    // A sum of lines of documents kept in one currency (the header's, Null
+    // for lines without a header: left as they are) in the main one.
+    double importe_lineas(double v, const QVariant& moneda)
+    {
+        if (!moneda.isValid() || moneda.isNull())
+            return v;
+        return importe_en_moneda_principal(Currency::fromDouble(v), entero_de(moneda)).toDouble();
+    }
+
     // The lines of the kinds that belong to the family or article: desde is
-    // the FROM part over the lines as M (and the article as A) for one kind,
-    // columna the key column it is filtered on.
+    // the FROM part over the lines as M (the article as A and the header as
+    // C) for one kind, columna the key column it is filtered on. Summed by
+    // the headers' currency, each sum taken into the main one.
     template <class Desde>
     SumaLineas suma_lineas(const QStringList& tipos, Desde&& desde, const QString& columna, const QVariant& clave)
     {
@@ -548,19 +572,24 @@ namespace {
                 auto it = g_lote->por_consulta.find(origen);
                 if (it == g_lote->por_consulta.end()) {
                     it = g_lote->por_consulta.insert(origen, {});
-                    auto rs = lectura(QStringLiteral("SELECT ") + columna + QStringLiteral(", ") + kSumasLineas + origen
-                            + QStringLiteral("GROUP BY ") + columna,
+                    auto rs = lectura(QStringLiteral("SELECT ") + columna + QStringLiteral(", C.[Moneda], ") + kSumasLineas
+                            + origen + QStringLiteral("GROUP BY ") + columna + QStringLiteral(", C.[Moneda]"),
                         {});
-                    for (; !rs->eof(); rs->moveNext())
-                        it->insert(clave_lote(rs->value(0)), { rs->number(1), rs->number(2) });
+                    for (; !rs->eof(); rs->moveNext()) {
+                        SumasCrudas& x = (*it)[clave_lote(rs->value(0))];
+                        x.cantidad += rs->number(2);
+                        x.importe += importe_lineas(rs->number(3), rs->value(1));
+                    }
                 }
                 c = it->value(clave_lote(clave));
             } else {
-                auto rs = lectura(QStringLiteral("SELECT ") + kSumasLineas + origen + QStringLiteral("WHERE ") + columna
-                        + QStringLiteral("=?"),
+                auto rs = lectura(QStringLiteral("SELECT C.[Moneda], ") + kSumasLineas + origen + QStringLiteral("WHERE ")
+                        + columna + QStringLiteral("=? GROUP BY C.[Moneda]"),
                     { clave });
-                if (!rs->eof())
-                    c = { rs->number(0), rs->number(1) };
+                for (; !rs->eof(); rs->moveNext()) {
+                    c.cantidad += rs->number(1);
+                    c.importe += importe_lineas(rs->number(2), rs->value(0));
+                }
             }
             s.unidades = suma_unidades(s.unidades, c.cantidad);
             s.importe += c.importe;
@@ -604,8 +633,6 @@ namespace {
         return QStringLiteral("FROM (") + lineas + QStringLiteral(") LEFT JOIN [Cabecera ") + tipo
             + QStringLiteral("] AS C ON M.[Numero] = C.[Numero] ");
     }
-    QString desde_articulo(const QString& tipo) { return QStringLiteral("FROM ") + con_articulo(tipo) + u' '; }
-    QString desde_familia(const QString& tipo) { return QStringLiteral("FROM ") + con_familia(tipo) + u' '; }
     QString desde_articulo_fechas(const QString& tipo) { return con_cabecera(con_articulo(tipo), tipo); }
     QString desde_familia_fechas(const QString& tipo) { return con_cabecera(con_familia(tipo), tipo); }
 
@@ -634,7 +661,7 @@ namespace {
                 - lee(dime_campo_calculado(t, codigo, QStringLiteral("Importe Notas Compra"))));
         }
         if (auto it = sumas.constFind(campo); it != sumas.constEnd()) {
-            const SumaLineas s = suma_lineas(it->first, desde_familia, columna, clave_numerica(codigo));
+            const SumaLineas s = suma_lineas(it->first, desde_familia_fechas, columna, clave_numerica(codigo));
             return it->second ? como_cuenta(s.unidades) : como_importe(s.importe);
         }
         if (campo == u"Fecha Ultima Venta" || campo == u"Fecha Ultima Compra") {
@@ -696,7 +723,7 @@ namespace {
         auto termino = [&](const char* nombre) { return lee(dime_campo_calculado(tabla, codigo, ns(nombre))); };
 
         if (auto it = sumas.constFind(campo); it != sumas.constEnd()) {
-            const SumaLineas s = suma_lineas(it->first, desde_articulo, columna, referencia);
+            const SumaLineas s = suma_lineas(it->first, desde_articulo_fechas, columna, referencia);
             return it->second ? como_cuenta(s.unidades) : como_importe(s.importe);
         }
         if (campo == u"Beneficio Actual")

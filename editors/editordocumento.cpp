@@ -1346,13 +1346,14 @@ void EditorDocumento::muestra_documento()
         while (!tk->eof()) {
             TicketEnlazado t;
             t.numero = db::toLong(tk->value(0));
-            auto th = base.openRecordset(QStringLiteral("SELECT [Fecha], [Cuenta], [Entrega] FROM [") + kCabeceraTickets
-                    + QStringLiteral("] WHERE [Numero]=?"),
+            auto th = base.openRecordset(QStringLiteral("SELECT [Fecha], [Cuenta], [Entrega], [Moneda] FROM [")
+                    + kCabeceraTickets + QStringLiteral("] WHERE [Numero]=?"),
                 db::RecordsetType::Snapshot, db::Params { largo(t.numero) });
             if (!th->eof() && !th->value(0).isNull())
                 t.fecha = db::toDate(th->value(0)).date();
             if (!th->eof() && db::toBool(th->value(1)))
-                t.importe = Currency::fromDouble(db::toDouble(th->value(2)));
+                // Handed over in the ticket's currency; shown beside totals in the main one.
+                t.importe = documentos::importe_movimiento(th->value(2), th->value(3), documentos::reglas_empresa());
             else
                 t.importe = Currency::fromDouble(texto_a_double(documentos::dime_total_documento(
                     t.numero, documentos::kTickets, QString(), QStringLiteral("Total"))));

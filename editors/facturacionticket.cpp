@@ -94,10 +94,17 @@ namespace {
     // The total of a document held in memory, as calcula_documento gives it
     // for the same rows stored: a line that names a delivery note still reads
     // that note from the file.
+    // The total of a document as the rows that carry it keep it: in its own
+    // currency (the cancelling ticket and the receipt take the ticket's).
     Currency total_en_memoria_ft(const documentos::DocumentoEntrada& doc)
     {
-        return documentos::importe_total(documentos::calcula_totales(doc, documentos::reglas_empresa(),
-            [](const QString& tipo, int32_t numero) { return documentos::lee_documento(numero, tipo); }));
+        const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
+        const documentos::TotalesDocumento t = documentos::calcula_totales(doc, reglas,
+            [](const QString& tipo, int32_t numero) { return documentos::lee_documento(numero, tipo); });
+        const int moneda = doc.cabecera.moneda;
+        if ((moneda == 1 || moneda == 2) && moneda != estado().MonedaPrincipal)
+            return reglas.redondea(t.imp_total, moneda);
+        return documentos::importe_total(t);
     }
 
     QVariant columna_ft(const QVariantMap& fila, const QString& nombre, bool* hay = nullptr)

@@ -9,6 +9,7 @@
 #include "documents/camposcalculados.h"
 #include "documents/documentos.h"
 #include "documents/textosimporte.h"
+#include "documents/valores.h"
 #include "platform/db/database.h"
 #include "platform/error.h"
 #include "platform/vbruntime.h"
@@ -193,18 +194,28 @@ namespace {
             valores.positional << QVariant(rango.desde) << QVariant(rango.hasta);
         }
         const QString precio = con_precio ? QStringLiteral("M.[Precio]") : QStringLiteral("0");
+        // Grouped by the headers' currency too: prices and amounts are kept
+        // in it and the figures are in the main one.
         auto rs = base.openCursor(QStringLiteral("SELECT C.[Fecha], ") + precio + QStringLiteral(", SUM(M.[Cantidad]), ")
-                + cf_importe_linea(t.ticket) + u' ' + l.desde + QStringLiteral("WHERE ") + donde + QStringLiteral(" GROUP BY C.[Fecha]")
-                + (con_precio ? QStringLiteral(", M.[Precio]") : QString()),
+                + cf_importe_linea(t.ticket) + QStringLiteral(", C.[Moneda] ") + l.desde + QStringLiteral("WHERE ") + donde
+                + QStringLiteral(" GROUP BY C.[Fecha], C.[Moneda]") + (con_precio ? QStringLiteral(", M.[Precio]") : QString()),
             valores);
         std::vector<CfGrupo> r;
         for (; !rs->eof(); rs->moveNext()) {
+            const QVariant moneda = rs->value(4);
+            // Lines without a header keep their amounts as they are.
+            auto principal = [&moneda](double v) {
+                if (moneda.isNull() || !moneda.isValid())
+                    return v;
+                return documentos::importe_en_moneda_principal(Currency::fromDouble(v), documentos::entero_de(moneda))
+                    .toDouble();
+            };
             CfGrupo g;
             if (!rs->value(0).isNull())
                 g.fecha = rs->value(0).toDateTime().date();
-            g.precio = rs->value(1).isNull() ? 0.0 : rs->number(1);
+            g.precio = rs->value(1).isNull() ? 0.0 : principal(rs->number(1));
             g.cantidad = rs->value(2).isNull() ? 0.0 : rs->number(2);
-            g.importe = rs->value(3).isNull() ? 0.0 : rs->number(3);
+            g.importe = rs->value(3).isNull() ? 0.0 : principal(rs->number(3));
             r.push_back(g);
         }
         return r;

@@ -3,6 +3,7 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "documents/camposcalculados.h"
+#include "documents/documentos.h"
 #include "platform/db/database.h"
 #include "printing/camposinternos.h"
 
@@ -21,6 +22,19 @@ namespace {
     }
 
     int moneda_cabecera(Peticion& p) { return tipo_de(p.cabecera.valor(QStringLiteral("Moneda"))); }
+
+    // An amount of the header (handed over, tip), kept in the document's
+    // currency, in the main one as the document's totals are: figures made
+    // of both take it so. A header without a currency leaves it as it is.
+    Currency en_principal(Peticion& p, Currency v)
+    {
+        if (!p.cabecera.tiene(QStringLiteral("Moneda")))
+            return v;
+        const QVariant moneda = p.cabecera.valor(QStringLiteral("Moneda"));
+        if (!moneda.isValid() || moneda.isNull())
+            return v;
+        return documentos::importe_en_moneda_principal(v, moneda.toInt());
+    }
 
     // The slots of the tax breakdown: the document is totalled first (its
     // total is the text until the slot's own step), then slot n is read.
@@ -81,7 +95,7 @@ namespace {
     void total_con_propina(Peticion& p)
     {
         const Currency t = total_impreso(p);
-        const Currency pr = propina(p);
+        const Currency pr = en_principal(p, propina(p));
         p.texto = texto_importe(t + pr, tipo_valor::Total);
     }
 
@@ -101,9 +115,16 @@ namespace {
 
     void entrega(Peticion& p) { p.texto = con_tipo(p.cabecera.valor(QStringLiteral("Entrega")), tipo_valor::Total); }
 
+    // The second currency is reckoned from the main one: an amount handed
+    // over in the other currency is brought into the main one first.
     void entrega_moneda2(Peticion& p)
     {
-        p.texto = con_tipo(p.cabecera.valor(QStringLiteral("Entrega")), moneda_cabecera(p));
+        const QVariant dado = p.cabecera.valor(QStringLiteral("Entrega"));
+        const int moneda = moneda_cabecera(p);
+        const int principal = estado().MonedaPrincipal;
+        p.texto = dado.isValid() && !dado.isNull() && (moneda == 1 || moneda == 2) && moneda != principal
+            ? texto_importe(en_principal(p, importe(dado)), principal)
+            : con_tipo(dado, moneda);
         p.texto = en_segunda_moneda(p.texto);
     }
 
@@ -122,10 +143,11 @@ namespace {
     {
         try {
             const Currency t = total_impreso(p);
-            const Currency pr = propina(p);
+            const Currency pr = en_principal(p, propina(p));
             const QVariant dado = p.cabecera.valor(QStringLiteral("Entrega"));
-            p.texto = dado.isValid() && !dado.isNull() ? texto_importe(importe(dado) - pr - t, tipo_valor::Total)
-                                                       : QString();
+            p.texto = dado.isValid() && !dado.isNull()
+                ? texto_importe(en_principal(p, importe(dado)) - pr - t, tipo_valor::Total)
+                : QString();
             if (texto_a_single(p.texto) < 0)
                 p.texto = cero(p);
             if (a_cuenta(p))
@@ -136,7 +158,9 @@ namespace {
 
     void cambio_moneda2(Peticion& p)
     {
-        cambio_en_tipo(p, moneda_cabecera(p));
+        // Reckoned in the main currency, the one the second is reckoned from.
+        const int moneda = moneda_cabecera(p);
+        cambio_en_tipo(p, moneda == 1 || moneda == 2 ? int(estado().MonedaPrincipal) : moneda);
         p.texto = en_segunda_moneda(p.texto);
     }
 
@@ -172,7 +196,7 @@ void cambio_en_tipo(Peticion& p, int tipo)
 {
     const Currency t = total_impreso(p);
     const QVariant dado = p.cabecera.valor(QStringLiteral("Entrega"));
-    p.texto = dado.isValid() && !dado.isNull() ? texto_importe(importe(dado) - t, tipo) : QString();
+    p.texto = dado.isValid() && !dado.isNull() ? texto_importe(en_principal(p, importe(dado)) - t, tipo) : QString();
     if (texto_a_single(p.texto) < 0)
         p.texto = cero(p);
     if (a_cuenta(p))

@@ -445,13 +445,15 @@ namespace {
             QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Aplazado] = ?, [Personas] = ? WHERE [Numero] = ?"),
             { true, personas, aparcado });
 
+        const int moneda_partes = d.moneda() == 1 || d.moneda() == 2 ? int(d.moneda()) : int(estado().MonedaPrincipal);
         std::vector<int32_t> nuevos;
         for (int p = 2; p <= n; ++p) {
             const int32_t numero = alta_ticket_con_siguiente_numero(QString::number(cab->caja), [&](db::Recordset& rs) {
                 rs.setValue(QStringLiteral("Personas"), 1);
                 for (auto it = cab->valores.cbegin(); it != cab->valores.cend(); ++it)
                     rs.setValue(it.key(), it.value());
-                rs.setValue(QStringLiteral("Moneda"), estado().MonedaPrincipal);
+                // The parts carry the split ticket's prices: its currency too.
+                rs.setValue(QStringLiteral("Moneda"), moneda_partes);
                 rs.setValue(QStringLiteral("Forma de Pago"), QString());
                 rs.setValue(QStringLiteral("Entrega"), 0);
                 rs.setValue(QStringLiteral("Observaciones"), QString());

@@ -212,6 +212,7 @@ void TicketPantalla::limpia_cliente_ticket()
     for (QString& t : bdCampo)
         t.clear();
     etiNombre1.clear();
+    MonedaTicket = 0;
     etiCliente.clear();
     PanelTicket[11] = QStringLiteral("Efectivo");
     chkCuenta = false;
@@ -359,6 +360,7 @@ void TicketPantalla::carga_cabecera(const QVariantMap& h, EventoTicket& evento)
     PanelTicket[1] = QStringLiteral("Tickets: ") + bdCampo[0];
     evento.moneda = int(db::toLong(h.value(QStringLiteral("Moneda"))));
     etiNombre1 = evento.moneda == 1 ? NombreMonedaPrincipal : NombreMonedaSecundaria;
+    MonedaTicket = evento.moneda;
     selecciona_combo(comCamarero, comCamareroItems, h.value(QStringLiteral("Camarero")));
     selecciona_combo(comMesa, comMesaItems, h.value(QStringLiteral("Mesa")));
 

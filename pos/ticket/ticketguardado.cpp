@@ -482,6 +482,10 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         stock.aplica();
     };
 
+    // A stored ticket keeps the currency its loaded prices are in; a ticket
+    // begun here is priced in the main currency.
+    const int moneda = !TicketNuevo && (MonedaTicket == 1 || MonedaTicket == 2) ? MonedaTicket : int(estado().MonedaPrincipal);
+
     if (factura) {
         int32_t formaPago = 0;
         {
@@ -512,7 +516,7 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
             rs.setValue(QStringLiteral("Gastos"), 0);
             rs.setValue(QStringLiteral("Portes"), 0);
             rs.setValue(QStringLiteral("Cierre Caja"), false);
-            rs.setValue(QStringLiteral("Moneda"), estado().MonedaPrincipal);
+            rs.setValue(QStringLiteral("Moneda"), moneda);
             rs.setValue(QStringLiteral("Pedido Servido"), 0);
             rs.setValue(QStringLiteral("Dependiente"), 0);
         });
@@ -533,7 +537,7 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         { QStringLiteral("Personas"), personas },
         { QStringLiteral("Fecha"), fecha },
         { QStringLiteral("Hora"), hora },
-        { QStringLiteral("Moneda"), estado().MonedaPrincipal },
+        { QStringLiteral("Moneda"), moneda },
         { QStringLiteral("Cliente"), cliente },
         { QStringLiteral("Caja"), CajaActual },
         { QStringLiteral("Camarero"), camarero },
@@ -865,6 +869,7 @@ void TicketPantalla::nuevo_ticket(bool guardarAntes)
     }
     PanelTicket[1] = QStringLiteral("Tickets: ") + bdCampo[0];
     etiNombre1 = estado().MonedaPrincipal == 1 ? NombreMonedaPrincipal : NombreMonedaSecundaria;
+    MonedaTicket = 0;
 
     const QString ultimoCamarero = ajuste_guardado(QStringLiteral("Tickets"), QStringLiteral("UltimoCamarero"));
     if (comCamareroItems.isEmpty()) {

@@ -152,6 +152,9 @@ public:
     std::array<QString, 24> bdCampo;
     bool bdCampo0Habilitado = true;
     QString etiNombre1; // the currency of the ticket
+    // The currency of a stored ticket's prices as loaded (its Moneda); 0
+    // for a ticket begun here, priced in the main currency.
+    int MonedaTicket = 0;
     QString comCamarero; // "code - name"
     QString comMesa;
     bool chkCuenta = false;

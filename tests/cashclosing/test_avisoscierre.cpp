@@ -76,6 +76,10 @@ TEST_F(AvisosCierre, InformeDelCierre)
     log(QDate(2024, 3, 9), QTime(23, 0), 1000);
     movimiento_caja(QStringLiteral("Ingresos"), QStringLiteral("Numero Ingreso"), 1, 12.5,
         { { QStringLiteral("Causante"), QStringLiteral("Taxi") }, { QStringLiteral("Historico"), -1 } });
+    // Kept in pesetas: 1.664 are 10,00 euros.
+    movimiento_caja(QStringLiteral("Ingresos"), QStringLiteral("Numero Ingreso"), 2, 1664,
+        { { QStringLiteral("Causante"), QStringLiteral("Bolsa") }, { QStringLiteral("Historico"), -1 },
+            { QStringLiteral("Moneda"), 1 } });
     const QString h = genera_informe_cierre_html(datos(), QTime(21, 5, 33));
 
     EXPECT_TRUE(h.startsWith(QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
@@ -94,7 +98,8 @@ TEST_F(AvisosCierre, InformeDelCierre)
         QStringLiteral("<td class=\"linea\" >Recuento de caj&oacute;n: </td><td class=\"linea\"> 95,00&nbsp;Euros</td>"),
         QStringLiteral("<td class=\"linea\" >Descuadre: </td><td class=\"linea\"> -5,00</td>"),
         QStringLiteral("(media):</td><td class=\"linea\"> 30 &euro; / 2 (15,00 &euro;) </td>"),
-        QStringLiteral("<td class=\"linea\"> Ingresos: 12,50 Euros </td></tr><tr><td >  </td><td > 12,5 - Taxi </td></tr>"),
+        QStringLiteral("<td class=\"linea\"> Ingresos: 22,50 Euros </td></tr><tr><td >  </td><td > 12,5 - Taxi </td></tr>"
+                       "<tr><td >  </td><td > 10 - Bolsa </td></tr>"),
         QStringLiteral("<td class=\"linea\" >Realizado por:</td><td class=\"linea\"> Ana &amp; &lt;Eva&gt;</td></tr></table></body></html>"),
     };
     for (const QString& p : piezas)

@@ -150,6 +150,24 @@ TEST_F(DiariosVentas, PorArticuloEnFicheroCadaLineaUnaVez)
     EXPECT_TRUE(env.windows().messages().isEmpty());
 }
 
+// A ticket kept in pesetas adds its lines in euros, the main currency, to the
+// same rows: 1.664 pesetas of water are 10,00.
+TEST_F(DiariosVentas, UnTicketEnPesetasSumaEnEuros)
+{
+    ticket_lineas(8, test::m({ { "Moneda", 1 }, { "Camarero", QVariant() } }), { { "A3", "Agua", 1, 1664, 0 } });
+    ruta(Fichero);
+    ASSERT_TRUE(imprime_diario_ventas(imagen, periodo));
+    const QStringList l = lineas(Fichero);
+    ASSERT_GE(l.size(), 12);
+    EXPECT_EQ(texto_lineas(cuerpo(l, 11, 12).mid(4, 1) + cuerpo(l, 11, 12).mid(7, 1)),
+        texto_lineas({ ancha(QStringLiteral("Agua"), "4", "12,50"), total("31,50", 34) }));
+    // Its family takes the same 10,00.
+    ruta(Fichero);
+    ASSERT_TRUE(imprime_ventas_familias(imagen, periodo));
+    EXPECT_TRUE(lineas(Fichero).contains(ancha(QStringLiteral("Bebidas"), "6", "21,00")))
+        << texto_lineas(lineas(Fichero));
+}
+
 TEST_F(DiariosVentas, PorArticuloSiguePeriodoDeLaVentanaEnCadaRuta)
 {
     periodo.cierre_consultado = 4;

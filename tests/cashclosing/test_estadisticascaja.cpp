@@ -3,6 +3,8 @@
 // pesetas, and a second company file.
 #include "cashclosing/estadisticascaja.h"
 #include "core/estado.h"
+#include "core/formato.h"
+#include "tests/cashclosing/casos_dos_monedas.h"
 #include "platform/db/database.h"
 #include "tests/documents/empresa_documentos.h"
 
@@ -216,4 +218,27 @@ TEST_F(EstadisticasCaja, SumsAreExactAndShownInBothCurrencies)
     estado().MonedaDual = true;
     const auto dual = calcula_estadisticas_caja(pide("3"));
     EXPECT_EQ(dual.filas[14].valor, QStringLiteral("1,00 (166 Pesetas)"));
+}
+
+// A ticket kept in the other currency is collected in the main one: 10 euros
+// handed on a 5,50 ticket are its 915 pesetas, 5 on account are 832.
+TEST_F(EstadisticasCaja, TicketsOfTheOtherCurrencyCountInTheMainOne)
+{
+    int numero = 900001;
+    for (const test::CasoDosMonedas& k : test::casos_dos_monedas()) {
+        SCOPED_TRACE(k.nombre);
+        test::pon_moneda_principal(k);
+        QVariantMap cabecera = k.cabecera;
+        cabecera.insert(QStringLiteral("Moneda"), k.moneda);
+        cabecera.insert(QStringLiteral("Caja"), 9);
+        if (!cabecera.contains(QStringLiteral("Entrega")))
+            cabecera.insert(QStringLiteral("Entrega"), k.precio);
+        documento(kTV, ++numero, cabecera, { l(1, k.precio) });
+        const auto t = tickets_cobrados(base_empresa_abierta(), QStringLiteral("M.[Numero]=?"), { numero }, false);
+        ASSERT_EQ(t.size(), 1u);
+        EXPECT_EQ(formatea_valor(QVariant::fromValue(t[0].importe), k.principal), QString::fromUtf8(k.cobrado));
+    }
+    // The till's figures take the same amounts.
+    test::pon_moneda_principal(test::casos_dos_monedas().front());
+    EXPECT_EQ(calcula_estadisticas_caja(pide("9")).filas[2].valor, QStringLiteral("8.241"));
 }

@@ -83,6 +83,23 @@ TEST_F(VentanaCierre, F5MuestraElPeriodoAbierto)
 
 // The printouts' columns take a fixed-pitch family even where the system
 // lacks "Courier New".
+// With pesetas as the main currency, a 5,50 euro ticket paid with 10 shows
+// and sums its 915 pesetas, never the 10 handed over.
+TEST_F(VentanaCierre, UnTicketEnEurosConLasPesetasComoMonedaPrincipal)
+{
+    estado().MonedaPrincipal = 1;
+    estado().DecimalesTotal = 0;
+    ticket(100001, 5.5, { { QStringLiteral("Entrega"), 10 }, { QStringLiteral("Moneda"), 2 } });
+    auto f = abre_ventana();
+    QTest::keyClick(f.get(), Qt::Key_F5);
+    ASSERT_EQ(f->modeloListados->rowCount(), 1);
+    EXPECT_EQ(f->modeloListados->data(f->modeloListados->index(0, 4), Qt::DisplayRole).toString(), QStringLiteral("915"));
+    EXPECT_EQ(f->etiCampo[2]->text(), QStringLiteral("1 F Simp Efectivo:"));
+    EXPECT_EQ(f->etiNombre[2]->text(), QStringLiteral("915"));
+    EXPECT_EQ(f->etiNombre[15]->text(), QStringLiteral("915"));
+    EXPECT_EQ(f->etiNombre[11]->text(), QStringLiteral("1.015")); // with the 100 of the opening balance
+}
+
 TEST_F(VentanaCierre, FuenteDeLasColumnasDePasoFijo)
 {
     auto f = abre_ventana();

@@ -167,6 +167,27 @@ TEST_F(GuardaCierre, LosSellosTomanSoloLoQueEsDeEsteCierre)
     EXPECT_EQ(despues.tickets_aplazados, std::vector<int32_t> { 3 });
 }
 
+
+// The notes' collections and payments are stored in the main currency: 1.664
+// pesetas paid are 10,00 euros.
+TEST_F(GuardaCierre, LasNotasSeGuardanEnLaMonedaPrincipal)
+{
+    ticket(1, 10);
+    const QString pagado = QStringLiteral("Pagado");
+    movimiento_caja(QStringLiteral("Cobros de Notas de Venta"), QStringLiteral("Numero Cobro"), 1, 2,
+        { { QStringLiteral("Estado"), pagado }, { QStringLiteral("Historico"), -1 } });
+    movimiento_caja(QStringLiteral("Cobros de Notas de Venta"), QStringLiteral("Numero Cobro"), 2, 500,
+        { { QStringLiteral("Estado"), pagado }, { QStringLiteral("Historico"), -1 }, { QStringLiteral("Moneda"), 1 } });
+    movimiento_caja(QStringLiteral("Pagos de Notas de Compra"), QStringLiteral("Numero Pago"), 1, 1664,
+        { { QStringLiteral("Estado"), pagado }, { QStringLiteral("Historico"), -1 }, { QStringLiteral("Moneda"), 1 } });
+    const ResultadoGuardaCierre r = guarda_cierre_caja(entrada());
+    ASSERT_EQ(r.estado, EstadoGuardado::Guardado);
+    auto rs = base_empresa_abierta().openRecordset(QStringLiteral("SELECT * FROM [Histórico Cierres Caja] WHERE [Numero]=?"),
+        db::RecordsetType::Snapshot, { r.numero });
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(documentos::importe_de(rs->value(QStringLiteral("Cobros N Venta"))), Currency::fromDouble(5.01));
+    EXPECT_EQ(documentos::importe_de(rs->value(QStringLiteral("Pagos N Compra"))), Currency::fromInt(10));
+}
 TEST_F(GuardaCierre, SinFilaDeTurnoSeGuardaYElTurnoNoCambia)
 {
     ticket(1, 10);

@@ -56,6 +56,19 @@ TEST_F(HistorialCaja, MonthsFromTheOldestReceiptToThisMonthWithSumAndMean)
     EXPECT_TRUE(puntos_grafico({}, 0).isEmpty());
 }
 
+// A ticket kept in pesetas counts in euros in its month: 2.000 handed on
+// 1.664 are its 10,00; 500 on account are 3,01.
+TEST_F(HistorialCaja, TicketsOfTheOtherCurrencyCountInTheMainOne)
+{
+    ticket(100005, 1, QDate(2025, 1, 7), "Efectivo", 2000, { linea(1, 1664) }, -1, test::m({ { "Moneda", 1 } }));
+    ticket(100006, 1, QDate(2025, 1, 8), "Efectivo", 500, { linea(1, 1664) }, -1,
+        test::m({ { "Moneda", 1 }, { "Cuenta", true } }));
+    const auto r = calcula_acumulados_caja({ QStringLiteral("1"), false, QDate(2025, 1, 15) });
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_EQ(columnas(r, 1).value(3), QStringLiteral("3"));
+    EXPECT_EQ(columnas(r, 2).value(3), QStringLiteral("25,41")); // 12,40 + 10,00 + 3,01
+}
+
 TEST_F(HistorialCaja, OtherCompanyFilesAddUpEachAmountFromItsOwnFile)
 {
     // 02.MDB has a ticket 100001 of 7,00: ours of the same number is 10,00.

@@ -59,6 +59,23 @@ TEST_F(HistoricosCierres, EachClosingRecomputedFromItsTicketsThenTheTotals)
     EXPECT_EQ(r.filas[0].mid(8, 6), QStringList({ "0", "0,00", "0", "0,00", "0", "0,00" }));
 }
 
+// Tickets kept in pesetas count in euros, the main currency: 1.664 pesetas
+// are 10,00, and a split ticket's 832 + 832 are 5,00 each.
+TEST_F(HistoricosCierres, TicketsOfTheOtherCurrencyInTheMainOne)
+{
+    const QVariantMap pesetas = test::m({ { "Moneda", 1 } });
+    ticket(300002, 3, QDate(2024, 12, 15), "Efectivo", 1664, { linea(1, 1664) }, 5, pesetas);
+    ticket(300003, 3, QDate(2024, 12, 15), "Efectivo", 1664, { linea(1, 1664) }, 5,
+        test::m({ { "Moneda", 1 }, { "FormaPago2", QStringLiteral("Tarjeta") }, { "Entrega1", 832 }, { "Entrega2", 832 } }));
+    cierre(5, 3, QDate(2024, 12, 15), 0, "300002", "300003", "", "");
+    const auto r = lista(false, "3");
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    ASSERT_FALSE(r.filas.isEmpty());
+    // Cash, card, opening, total; Base and IVA 21 of the two tickets' 20,00.
+    EXPECT_EQ((r.filas[0].mid(0, 1) + r.filas[0].mid(4, 4) + r.filas[0].mid(14, 2)).join(u'|'),
+        QStringLiteral("0005|15,00|5,00|0,00|20,00|16,53|3,47"));
+}
+
 TEST_F(HistoricosCierres, FiltersAndFailures)
 {
     const auto una = lista(false, "2");

@@ -2,8 +2,10 @@
 // the six movement sections, the opening balance, the Total and the checks
 // that decide whether the till may be closed, and a stored closing.
 #include "cashclosing/vistacierre.h"
+#include "core/formato.h"
 #include "platform/db/database.h"
 #include "platform/error.h"
+#include "tests/cashclosing/casos_dos_monedas.h"
 #include "tests/cashclosing/empresa_cierre.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +94,30 @@ TEST_F(VistaCierreCaja, CasosDeTicket)
         EXPECT_EQ(f.suma_pendientes, importe_de(k.pendientes));
         EXPECT_EQ(f.num_efectivo, k.num_efectivo);
         EXPECT_EQ(f.num_tarjeta, k.num_tarjeta);
+    }
+}
+
+// A ticket kept in the other currency counts in the main one: what was
+// handed over is converted before it meets the total and the sums.
+TEST_F(VistaCierreCaja, TicketsDeLaOtraMoneda)
+{
+    int numero = 100001;
+    for (const test::CasoDosMonedas& k : test::casos_dos_monedas()) {
+        SCOPED_TRACE(k.nombre);
+        base_empresa_abierta().execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+        base_empresa_abierta().execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        test::pon_moneda_principal(k);
+        QVariantMap cabecera = k.cabecera;
+        cabecera.insert(QStringLiteral("Moneda"), k.moneda);
+        ticket(++numero, k.precio, cabecera);
+        const VistaCierre v = vista();
+        ASSERT_EQ(v.filas.size(), k.filas.size());
+        for (size_t i = 0; i < k.filas.size(); ++i)
+            EXPECT_EQ(celdas(v.filas[i], { 1, 4 }), k.filas[i]);
+        EXPECT_EQ(v.figuras.suma_efectivo, importe_de(k.efectivo));
+        EXPECT_EQ(v.figuras.suma_tarjeta, importe_de(k.tarjeta));
+        EXPECT_EQ(v.etiNombre.at(15),
+            formatea_valor(QVariant::fromValue(importe_de(k.efectivo) + importe_de(k.tarjeta)), k.principal));
     }
 }
 
@@ -201,7 +227,7 @@ TEST_F(VistaCierreCaja, SeisSeccionesDeMovimientos)
         { { QStringLiteral("Estado"), pagado }, { QStringLiteral("Caja"), 2 } });
     movimiento_caja(QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), 5, 99,
         { { QStringLiteral("Estado"), pagado }, { QStringLiteral("Historico"), 3 } });
-    // A receipt kept in pesetas counts with its stored amount, whole.
+    // A receipt kept in pesetas counts in euros: 100 pesetas (whole) are 0,60.
     movimiento_caja(QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), 6, 100.4,
         { { QStringLiteral("Estado"), pagado }, { QStringLiteral("Cliente"), 8 }, { QStringLiteral("Moneda"), 1 } });
     movimiento_caja(QStringLiteral("Ingresos"), QStringLiteral("Numero Ingreso"), 1, 20,
@@ -214,7 +240,7 @@ TEST_F(VistaCierreCaja, SeisSeccionesDeMovimientos)
 
     const VistaCierre v = vista();
     const std::vector<std::pair<int, QStringList>> etiquetas = {
-        { 4, { "135,56", "3 Recibos Clientes:" } },
+        { 4, { "36,16", "3 Recibos Clientes:" } },
         { 5, { "20,00", "1 Ingresos:" } },
         { 6, { "12,00", "1 Pagos Prov.:" } },
         { 7, { "3,00", "1 Pagos Repr.:" } },
@@ -227,17 +253,17 @@ TEST_F(VistaCierreCaja, SeisSeccionesDeMovimientos)
     EXPECT_EQ(celdas(v.filas[1], { 0, 1, 2, 3, 4, 5 }),
         QStringList({ "Recibo de Cliente", "", "1", "11-03-2024", "5,56", "Cliente: 9 -  ¡¡ NO EXISTE !! " }));
     EXPECT_EQ(v.filas[2].celdas[5], QStringLiteral("Cliente: 8 - Bodegas Sur"));
-    EXPECT_EQ(v.filas[3].celdas[4], QStringLiteral("100,00"));
+    EXPECT_EQ(v.filas[3].celdas[4], QStringLiteral("0,60"));
     EXPECT_EQ(celdas(v.filas[4], { 0, 5 }), QStringList({ "Ingreso", "Causante: Fondo" }));
     EXPECT_EQ(celdas(v.filas[5], { 0, 5 }), QStringList({ "Pago a Proveedor", "Prov.: 4 - Hielos" }));
     EXPECT_EQ(v.filas[6].celdas[0], QStringLiteral("Pago a Representante"));
     EXPECT_EQ(celdas(v.filas[7], { 0, 5 }), QStringList({ "Pago a Camarero", "Cam.: 3 - Ana" }));
     EXPECT_EQ(v.filas[10].celdas[0], QStringLiteral("Gasto"));
     EXPECT_EQ(v.figuras.movimientos[0], (std::vector<int32_t> { 1, 2, 6 }));
-    // 100 opening + 10 cash + 135.56 + 20 - 12 - 3 - 3 - 7.50
-    EXPECT_EQ(v.figuras.total, importe_de("240.06"));
+    // 100 opening + 10 cash + 36.16 + 20 - 12 - 3 - 3 - 7.50
+    EXPECT_EQ(v.figuras.total, importe_de("140.66"));
     EXPECT_EQ(v.etiNombre.at(10), QStringLiteral("100,00"));
-    EXPECT_EQ(v.etiNombre.at(11), QStringLiteral("240,06"));
+    EXPECT_EQ(v.etiNombre.at(11), QStringLiteral("140,66"));
     EXPECT_TRUE(v.cierre_habilitado);
     EXPECT_TRUE(v.impresion_habilitada);
 }

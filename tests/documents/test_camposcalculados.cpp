@@ -54,6 +54,35 @@ TEST_F(CamposCalculados, CamposDeCabeceras)
     comprueba("Cabecera Tickets de Venta", 2, { { "Total Cobrado", "5,00" }, { "Pendiente Cobro", "7,40" } });
     EXPECT_THROW(dime_campo_calculado(QStringLiteral("Cabecera Tickets de Venta"), 9, QStringLiteral("Total Cobrado")), VqError);
 
+    // A ticket kept in the other currency is collected in the main one
+    // (166,386 pesetas to the euro; a peseta company's totals whole).
+    struct Moneda {
+        int principal, moneda;
+        double precio, entrega;
+        bool cuenta;
+        const char *cobrado, *pendiente;
+    };
+    int numero = 50;
+    for (const Moneda& k : { Moneda { 1, 2, 5.5, 10, false, "915", "0" }, Moneda { 1, 2, 5.5, 5, true, "832", "83" },
+             Moneda { 2, 1, 1664, 500, true, "3,01", "6,99" }, Moneda { 2, 1, 1664, 1000, false, "6,01", "3,99" } }) {
+        SCOPED_TRACE(numero);
+        estado().MonedaPrincipal = int16_t(k.principal);
+        estado().DecimalesTotal = k.principal == 1 ? 0 : 2;
+        documento(kTV, ++numero, m({ { "Moneda", k.moneda }, { "Cuenta", k.cuenta }, { "Entrega", k.entrega } }),
+            { l(1, k.precio) });
+        comprueba("Cabecera Tickets de Venta", numero, { { "Total Cobrado", k.cobrado }, { "Pendiente Cobro", k.pendiente } });
+    }
+    estado().MonedaPrincipal = 2;
+    estado().DecimalesTotal = 2;
+    // Costs and settled receipts of a document kept in pesetas, in euros:
+    // 1.664 are 10,00, 832 are 5,00.
+    documento(kTV, 60, m({ { "Moneda", 1 } }), { l(1, 1664, "A", 832) });
+    comprueba("Cabecera Tickets de Venta", 60, { { "Coste", "5,00" }, { "Beneficio", "5,00" } });
+    documento(kFV, 60, m({ { "Moneda", 1 } }), { l(1, 1664, "A", 832) });
+    recibo("Recibos de Clientes", "Numero Recibo", 60, 832, "Pagado", m({ { "Factura", 60 }, { "Moneda", 1 } }));
+    comprueba("Cabecera Facturas de Venta", 60,
+        { { "Coste", "5,00" }, { "Beneficio", "5,00" }, { "Total Cobrado", "5,00" }, { "Pendiente Cobro", "5,00" } });
+
     // An invoice costs its note's lines and its own; only settled receipts count.
     documento(QStringLiteral("Albaranes de Venta"), 7, {}, { l(2, 10, "A", 4) });
     documento(kFV, 1, {}, { l(0, 0, "ALBARA7"), l(1, 30, "B", 10), l(2, 5, "C", 1) });
@@ -254,6 +283,24 @@ TEST_F(CamposCalculados, FamiliasYArticulos)
 }
 
 } // namespace
+
+// A family's and an article's sales add documents of both currencies in the
+// main one: 1.664 pesetas are 10,00 euros; also in a listing's pass.
+TEST_F(CamposCalculados, FamiliasYArticulosConDocumentosDeLaOtraMoneda)
+{
+    carpeta.añade_fila(QStringLiteral("Familias"), m({ { "Codigo", 3 } }));
+    carpeta.añade_fila(QStringLiteral("Articulos"), m({ { "Referencia", QStringLiteral("CAFE") }, { "Familia", 3 } }));
+    documento(kFV, 1, {}, { l(1, 2, "CAFE") });
+    documento(kFV, 2, m({ { "Moneda", 1 } }), { l(1, 1664, "CAFE") });
+    for (bool en_lote : { false, true }) {
+        SCOPED_TRACE(en_lote);
+        std::optional<vq::documentos::LoteCamposCalculados> lote;
+        if (en_lote)
+            lote.emplace();
+        comprueba("Articulos", QStringLiteral("CAFE"), { { "Stock Vendido", "2" }, { "Importe Total Ventas", "12,00" } });
+        comprueba("Familias", 3, { { "Stock Vendido", "2" }, { "Importe Vendido", "12,00" } });
+    }
+}
 
 // A party's ticket amount is totalled from one read of all its tickets' lines;
 // it must come to what the tickets total one by one: tax included in the

@@ -210,7 +210,9 @@ namespace {
         carpeta.añade_filas(QStringLiteral("Cabecera Tickets de Venta"),
             { fila_editor({ { "Numero", 100001 }, { "Fecha", QDate(2024, 3, 1) }, { "Cuenta", true },
                   { "Entrega", 7.5 }, { "Moneda", 2 } }),
-                fila_editor({ { "Numero", 100002 }, { "Fecha", QDate(2024, 3, 2) }, { "Moneda", 2 } }) });
+                fila_editor({ { "Numero", 100002 }, { "Fecha", QDate(2024, 3, 2) }, { "Moneda", 2 } }),
+                fila_editor({ { "Numero", 100004 }, { "Fecha", QDate(2024, 3, 4) }, { "Cuenta", true },
+                    { "Entrega", 1000 }, { "Moneda", 1 } }) });
         carpeta.añade_fila(QStringLiteral("Lineas Tickets de Venta"),
             fila_editor({ { "Numero", 100002 }, { "Linea", 1 }, { "Articulo", QStringLiteral("A") }, { "Cantidad", 2 },
                 { "Precio", 3.1 }, { "IVA", 10 } }));
@@ -218,6 +220,7 @@ namespace {
             { fila_editor({ { "Numero Factura", 1 }, { "Numero Ticket", 100002 } }),
                 fila_editor({ { "Numero Factura", 1 }, { "Numero Ticket", 100001 } }),
                 fila_editor({ { "Numero Factura", 1 }, { "Numero Ticket", 100003 } }),
+                fila_editor({ { "Numero Factura", 1 }, { "Numero Ticket", 100004 } }),
                 fila_editor({ { "Numero Factura", 2 }, { "Numero Ticket", 100001 } }) });
         documento(QStringLiteral("Facturas de Venta"), 1, fila_editor({ { "Cierre Caja", true } }), {});
         documento(QStringLiteral("Facturas de Venta"), 2, fila_editor({ { "Cierre Caja", false } }), {});
@@ -226,12 +229,14 @@ namespace {
         EXPECT_TRUE(e->tickets().empty()); // invoice 2 is not a cash-closing invoice
         e->mueve_primer_registro();
         EXPECT_TRUE(e->cierre_caja());
-        ASSERT_EQ(e->tickets().size(), 3u);
+        ASSERT_EQ(e->tickets().size(), 4u);
         EXPECT_EQ(e->texto_ticket(0, 0), QStringLiteral("100001"));
         EXPECT_EQ(e->texto_ticket(0, 1), QStringLiteral("01-03-2024"));
         EXPECT_EQ(e->texto_ticket(0, 2), QStringLiteral("7,50")); // on account: what was handed over
         EXPECT_EQ(e->texto_ticket(1, 2), QStringLiteral("6,20")); // its total
         EXPECT_EQ(e->texto_ticket(2, 1), QString()); // no header
+        EXPECT_EQ(e->texto_ticket(3, 2), QStringLiteral("6,01")); // 1.000 pesetas handed over, in euros
+        EXPECT_EQ(e->tickets()[3].importe, Currency::fromDouble(6.01));
         // A document without lines: no totals, only the receipts' sums.
         EXPECT_EQ(e->texto_importe(8), QString());
         EXPECT_EQ(e->texto_importe(9), QStringLiteral("0,00"));

@@ -244,6 +244,30 @@ namespace {
         }
     }
 
+    // A ticket kept in pesetas while the euro is the main currency: the
+    // cancelling ticket and the receipt carry its currency, so their amounts
+    // are in pesetas too.
+    TEST_F(FacturaTicket, ATicketOfTheOtherCurrencyKeepsItsAmountsInIt)
+    {
+        ticket(100001, 1, { { 1, "A", 1, 1664, 21 } }, 1);
+        PeticionFacturaTicket p;
+        p.ticket = 100001;
+        p.cliente = 1;
+        p.caja_recibo = QStringLiteral("0");
+        const std::optional<FacturaDeTicket> r = escribe_factura_ticket(opciones_factura_ticket_tactil(), p);
+        ASSERT_TRUE(r);
+        const auto anulacion = filas(QStringLiteral("SELECT Entrega, Moneda FROM [Cabecera Tickets de Venta] WHERE Numero=")
+            + QString::number(r->anulacion));
+        ASSERT_EQ(anulacion.size(), 1);
+        EXPECT_EQ(db::toCurrency(anulacion[0][0]), Currency::fromInt(-1664));
+        EXPECT_EQ(anulacion[0][1].toInt(), 1);
+        const auto recibo = filas(QStringLiteral("SELECT Importe, Moneda FROM [Recibos de Clientes] WHERE [Numero Recibo]=")
+            + QString::number(r->recibo));
+        ASSERT_EQ(recibo.size(), 1);
+        EXPECT_EQ(db::toCurrency(recibo[0][0]), Currency::fromInt(1664));
+        EXPECT_EQ(recibo[0][1].toInt(), 1);
+    }
+
     TEST_F(FacturaTicket, ChecksStopBeforeAnyWrite)
     {
         ticket(100001, 1, { { 1, "A", 1, 10, 21 } }, 2, "7"); // held by terminal 7

@@ -133,6 +133,20 @@ TEST_F(CifrasMaestras, StatisticsOfEachKindByFileAndRange)
         EXPECT_EQ(textos(calcula_estadisticas_cifras(c.p)), c.esperado) << c.nombre;
 }
 
+// An invoice kept in pesetas counts in euros: 1.664 pesetas are 10,00, its
+// price too.
+TEST_F(CifrasMaestras, LinesOfTheOtherCurrencyCountInTheMainOne)
+{
+    documento(QStringLiteral("Facturas de Venta"), 2, test::m({ { "Fecha", QDate(2024, 6, 20) }, { "Cliente", 1 }, { "Moneda", 1 } }),
+        { { QStringLiteral("COLA"), 1, 1664, 0, 21 } });
+    const QStringList t = textos(calcula_estadisticas_cifras(pide(FichaCifras::Articulo, "COLA")));
+    for (const char* e : { "Stock Vendido=6,50", "Importe Total Ventas=65,00", "Fecha Ultima Venta=20-06-2024",
+             "Ultimo Precio Venta=10,00" })
+        EXPECT_TRUE(t.contains(QString::fromUtf8(e))) << e << "\n" << t.join(u'\n').toStdString();
+    const QStringList f = textos(calcula_estadisticas_cifras(pide(FichaCifras::Familia, "7")));
+    EXPECT_TRUE(f.contains(QStringLiteral("Importe Vendido=70,50"))) << f.join(u'\n').toStdString();
+}
+
 TEST_F(CifrasMaestras, ADateThatIsNoDateFailsBeforeAnyQuery)
 {
     for (const char* desde : { "", "1' OR 1=1", "31-02-2024x" }) {

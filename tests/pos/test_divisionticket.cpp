@@ -377,7 +377,7 @@ TEST_F(DivisionTicketPrueba, DivisionAutomaticaSumaAlLoMovidoYRespetaLaCocina)
 TEST_F(DivisionTicketPrueba, TerminarEscribeLaMesaYElNuevoTicketDeLaCaja)
 {
     ticket_bd(100001,
-        { { "Aplazado", true }, { "Personas", 4 }, { "Notas", "Ventana" }, { "Cliente", 16 }, { "Moneda", 1 } },
+        { { "Aplazado", true }, { "Personas", 4 }, { "Notas", "Ventana" }, { "Cliente", 16 }, { "Moneda", 2 } },
         { linc("CAFE", 1, 1.2, 0, 1), linc("AGUA", 2, 1.5, 10, 1), linc("BOCA", 3, 4, 0, 2), linc("OFER", 1, 3) });
     ticket_bd(100009, {}, { linc("CAFE", 1, 1) }); // the till's last number
     ticket_bd(300050, {}, { linc("CAFE", 1, 1) }); // another till's range
@@ -405,12 +405,39 @@ TEST_F(DivisionTicketPrueba, TerminarEscribeLaMesaYElNuevoTicketDeLaCaja)
     EXPECT_EQ(h["Camarero"].toInt(), 3);
     EXPECT_EQ(h["Cliente"].toInt(), 16);
     EXPECT_EQ(h["Notas"].toString(), u"Ventana");
-    EXPECT_EQ(h["Moneda"].toInt(), 2);
+    EXPECT_EQ(h["Moneda"].toInt(), 2); // the split ticket's, whose prices it carries
     EXPECT_EQ(h["Forma de Pago"].toString(), QString());
     EXPECT_TRUE(h["Aplazado"].toBool());
     // Its payment window showed the stored ticket's total (2 × 1,5 − 10 % + 2 × 4).
     EXPECT_EQ(cobros, QStringList { "100010|10,70|1" });
     EXPECT_TRUE(cabecera(100010)["Aplazado"].toBool()); // cancelled: still parked
+}
+
+// The new tickets keep the currency of the prices they carry, whichever is
+// the main one.
+TEST_F(DivisionTicketPrueba, LasPartesGuardanLaMonedaDelTicket)
+{
+    struct Caso {
+        int principal;
+        int moneda;
+        int partes;
+    };
+    estado().RelacionMonedas = 166.386;
+    int caja = 0;
+    for (const Caso& c : { Caso { 1, 2, 2 }, Caso { 2, 1, 3 }, Caso { 2, 2, 2 }, Caso { 1, 1, 2 } }) {
+        SCOPED_TRACE(c.principal * 10 + c.moneda);
+        estado().MonedaPrincipal = int16_t(c.principal);
+        const int numero = ++caja * 100000 + 1;
+        ticket_bd(numero, { { "Aplazado", true }, { "Moneda", c.moneda } }, { linc("CAFE", 1, 1.5) });
+        DivisionTicket d = abre(numero);
+        d.pon_partes(c.partes);
+        std::vector<int32_t> nuevos;
+        ASSERT_EQ(termina(d, &nuevos), FinDivision::Hecho);
+        ASSERT_EQ(int(nuevos.size()), c.partes - 1);
+        EXPECT_EQ(cabecera(numero)["Moneda"].toInt(), c.moneda);
+        for (int32_t n : nuevos)
+            EXPECT_EQ(cabecera(n)["Moneda"].toInt(), c.moneda);
+    }
 }
 
 TEST_F(DivisionTicketPrueba, PersonasQueQuedanEnLaMesa)

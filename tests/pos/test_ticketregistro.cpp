@@ -387,6 +387,43 @@ TEST_F(TicketRegistro, TicketAplazadoQueSeFactura)
     EXPECT_FALSE(t->HayTickets);
 }
 
+// A stored ticket keeps the currency its prices are in when it is saved
+// again, also as an invoice; a ticket begun here takes the main one.
+TEST_F(TicketRegistro, UnTicketGuardadoConservaSuMoneda)
+{
+    struct Caso {
+        int principal;
+        int moneda;
+        double precio;
+        bool factura;
+    };
+    int numero = 100001;
+    for (const Caso& c : { Caso { 2, 1, 1.5, false }, Caso { 1, 2, 1.5, false }, Caso { 2, 1, 1500, true } }) {
+        SCOPED_TRACE(numero);
+        estado().MonedaPrincipal = int16_t(c.principal);
+        ticket_bd(numero, { { "Aplazado", true }, { "Moneda", c.moneda } }, { lin("CAFE", 2, c.precio) });
+        auto t = pantalla();
+        t->PrimeraVez = false;
+        muestra(*t, numero);
+        t->gridArticulos.setTextMatrix(1, 5, QStringLiteral("3"));
+        t->calcula_totales();
+        t->guarda_ticket();
+        if (c.factura) { // over the limit: told, and made an invoice
+            EXPECT_TRUE(cabecera(numero).isEmpty());
+            EXPECT_EQ(cabecera(1, QStringLiteral("Cabecera Facturas de Venta"))["Moneda"].toInt(), c.moneda);
+            continue;
+        }
+        ASSERT_EQ(textos(), QStringList {});
+        EXPECT_EQ(cabecera(numero)["Moneda"].toInt(), c.moneda);
+        t->nuevo_ticket(false);
+        pon_linea(*t, 1, QStringLiteral("CAFE"), QStringLiteral("1"), QStringLiteral("1"));
+        t->guarda_ticket();
+        EXPECT_EQ(cabecera(t->bdCampo[0].toInt())["Moneda"].toInt(), c.principal);
+        EXPECT_NE(t->bdCampo[0].toInt(), numero);
+        numero += 10;
+    }
+}
+
 // ---------------------------------------------------------------- terminal lock
 
 TEST_F(TicketRegistro, BloqueoEntreTerminales)

@@ -243,6 +243,40 @@ TEST_F(CamposFormato, TotalesPropinaYCambio)
     EXPECT_TRUE(env.windows().messages().isEmpty());
 }
 
+// A ticket kept in the other currency: what was handed over and the tip are
+// brought into the main one before they meet its total (166,386 pesetas to
+// the euro; a peseta company's totals whole).
+TEST_F(CamposFormato, CambioDeUnTicketDeLaOtraMoneda)
+{
+    struct Caso {
+        int principal, moneda;
+        double precio, entrega, propina;
+        Casos textos;
+    };
+    const std::vector<Caso> casos = {
+        // 5,50 euros are 915 pesetas, 10 handed are 1.664, a tip of 0,50 is 83.
+        { 1, 2, 5.5, 10, 0.5,
+            { { "Total", "915" }, { "Total con Propina", "998" }, { "Cambio", "666" }, { "Cambio Moneda 2", "4,50" },
+                { "Entrega Moneda 2", "10,00" } } },
+        // 1.664 pesetas are 10,00 euros, 2.000 handed are 12,02.
+        { 2, 1, 1664, 2000, 0,
+            { { "Total", "10,00" }, { "Cambio", "2,02" }, { "Cambio Moneda 2", "336" },
+                { "Entrega Moneda 2", "2.000" } } },
+    };
+    int numero = 100100;
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(numero);
+        estado().MonedaPrincipal = int16_t(k.principal);
+        estado().DecimalesTotal = k.principal == 1 ? 0 : 2;
+        documento(kTickets, ++numero,
+            m({ { "Moneda", k.moneda }, { "Entrega", k.entrega }, { "Importe Propina", k.propina } }),
+            { { QStringLiteral("A"), 1, k.precio, 0, 10 } });
+        auto c = cabecera(kTickets, numero);
+        Llamada l { .cabecera = c.get(), .numero = numero };
+        comprueba(k.textos, l);
+    }
+}
+
 // A slot at 0 % and a free slot, by the route: the receipts of the point of
 // sale (the receipt engine's own context, or none) and the PDF print the
 // base of the 0 % rate and leave the free slot's empty; the document engine
