@@ -407,6 +407,13 @@ struct EditorDocumento::Estado {
     bool guardado_incierto = false;
     QByteArray huella_incierta;
     bool cambios_tras_incierto = false;
+    // That save created the document.
+    bool incierto_creando = false;
+    // A document created by a save whose end was unknown, stored, and
+    // changed on the screen since: its receipts are still the ones worked
+    // out for what that save wrote, so the next save checks and writes them
+    // as a new document's, in place of those.
+    bool recibos_de_nuevo = false;
     // The customer and agent codes as stored (slots 4 and 6), for the rule
     // that leaving them unchanged does not count as a change.
     QMap<int, QString> codigos_guardados;
@@ -1711,6 +1718,7 @@ bool EditorDocumento::guarda_documento()
                 return false;
             }
             m_e->guardado_incierto = false;
+            const bool creando = std::exchange(m_e->incierto_creando, false);
             avisa_guardado_incierto(*guardado);
             if (*guardado) {
                 // Stored: shown as stored, nothing saved twice.
@@ -1731,6 +1739,7 @@ bool EditorDocumento::guarda_documento()
                 // on it below, checked as any change of a stored document.
                 m_e->huella = std::exchange(m_e->huella_incierta, QByteArray());
                 m_modificado = true;
+                m_e->recibos_de_nuevo = creando;
             }
         }
         if (m_creando && !comprueba_obligatorio(0))
@@ -1784,6 +1793,8 @@ bool EditorDocumento::guarda_documento()
                 return true;
             if (!comprueba_derecho(m_perfil.derecho_cambiar))
                 return false;
+            if (m_e->recibos_de_nuevo && !recibos_cuadran())
+                return false;
             if (m_perfil.refusa_facturado && m_facturadoGuardado && m_facturado) {
                 msgBox(m_perfil.texto_refusa_modificar_facturado, MsgIcon::Information, MsgButtons::Ok, titulo());
                 return false;
@@ -1828,6 +1839,7 @@ bool EditorDocumento::guarda_documento()
             }
             actualiza_item_documento();
             m_modificado = false;
+            m_e->recibos_de_nuevo = false;
             grupo_botones(2, false);
             hecho = true;
         }
@@ -1835,6 +1847,7 @@ bool EditorDocumento::guarda_documento()
         if (e.numero() == db::dberr::CommitUnknown) {
             m_e->guardado_incierto = true;
             m_e->cambios_tras_incierto = false;
+            m_e->incierto_creando = m_creando;
         }
         muestra_error(e);
         hecho = false;
@@ -1853,6 +1866,8 @@ bool EditorDocumento::guarda_documento()
     }
     return hecho;
 }
+
+bool EditorDocumento::RecibosComoNuevo() const { return m_e->recibos_de_nuevo; }
 
 void EditorDocumento::huella_antes_de_confirmar(db::Database& base, int32_t numero)
 {
@@ -2067,8 +2082,15 @@ void EditorDocumento::escribe_documento(db::Database& base)
             base.execute(
                 QStringLiteral("UPDATE [Articulos] SET [ventaLocal]=? WHERE [Referencia]=?"), db::Params { true, art });
 
-    // 4. A new document's receipts, numbered under the write lock.
-    if (nuevo && !tx.TablaRecibos.isEmpty()) {
+    // 4. A new document's receipts, numbered under the write lock (in
+    // place of those its first save wrote, when that save's end was unknown).
+    if ((nuevo || m_e->recibos_de_nuevo) && !tx.TablaRecibos.isEmpty()) {
+        if (!nuevo) {
+            db::Params p { largo(n) };
+            base.execute(
+                QStringLiteral("DELETE FROM [") + tx.TablaRecibos + QStringLiteral("] WHERE [Factura]=?") + filtro_recibos(p),
+                p);
+        }
         QString lugar;
         {
             auto de = base.openRecordset(

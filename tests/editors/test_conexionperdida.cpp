@@ -135,5 +135,71 @@ namespace {
         }
     }
 
+    // A document created by a save whose end is unknown, found stored at the
+    // next save and changed since, gets its receipts as a new one does: the
+    // receipts it holds add up to its total, those the first save wrote
+    // replaced. Every kind of the editor whose documents carry receipts.
+    TEST_F(EditorTrasEnlace, UnDocumentoNuevoDeGuardadoInciertoCambiadoGuardaRecibosQueSuman)
+    {
+        estado().CajaPagos = 4;
+        carpeta.añade_fila(QStringLiteral("Proveedores"),
+            test::fila_editor({ { "Codigo", 5 }, { "Razon Social", QStringLiteral("Mayorista") } }));
+        carpeta.añade_fila(QStringLiteral("Formas de Pago"),
+            test::fila_editor({ { "Codigo", 2 }, { "Nombre", QStringLiteral("30-60") }, { "Numero Pagos", 2 },
+                { "Dias Pago 1", 30 }, { "Dias Pago 2", 60 }, { "Porcentaje Pago 1", 50 },
+                { "Porcentaje Pago 2", 50 } }));
+        struct Caso {
+            const char* tipo;
+            const char* parte;
+        };
+        for (const Caso& c : { Caso { "Facturas de Venta", "1" }, Caso { "Notas de Venta", "1" },
+                 Caso { "Facturas de Compra", "5" }, Caso { "Notas de Compra", "5" } }) {
+            const QString tipo = QString::fromLatin1(c.tipo);
+            SCOPED_TRACE(c.tipo);
+            auto e = editor(tipo);
+            const QString recibos = e->textos().TablaRecibos;
+            ASSERT_FALSE(recibos.isEmpty());
+            e->nuevo_documento();
+            const int numero = e->texto_campo(0).toInt();
+            e->cambia_campo(1, QStringLiteral("05-03-2024"));
+            e->cambia_campo(4, QString::fromLatin1(c.parte));
+            e->cambia_campo(8, QStringLiteral("2"));
+            e->cambia_celda(0, ColArticulo, QStringLiteral("A"));
+            e->cambia_celda(0, ColCantidad, QStringLiteral("1"));
+            e->cambia_celda(0, ColPrecio, QStringLiteral("10"));
+            ASSERT_EQ(e->recibos().size(), 2u);
+            const int cortes = enlace().cortes();
+            enlace().arma(test::EnlaceCortable::Commit::Llega);
+            EXPECT_FALSE(e->guarda_documento());
+            ASSERT_EQ(enlace().cortes(), cortes + 1);
+
+            e->cambia_celda(0, ColCantidad, QStringLiteral("16"));
+            enlace().repara();
+            ventanas().clear();
+            EXPECT_TRUE(e->guarda_documento()) << avisos().join(u'|').toStdString();
+            EXPECT_FALSE(e->DocumentoModificado());
+            const Currency total = e->totales().total.roundHalfUp(2);
+            EXPECT_GT(total, Currency::fromDouble(100));
+            EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [") + recibos + QStringLiteral("] WHERE Factura = ?"),
+                          { numero }),
+                2);
+            EXPECT_EQ(db::toCurrency(valor(
+                          QStringLiteral("SELECT SUM(Importe) FROM [") + recibos + QStringLiteral("] WHERE Factura = ?"),
+                          { numero }))
+                          .toDouble(),
+                total.toDouble());
+            EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera ") + tipo + QStringLiteral("]")), 1);
+
+            // A later change of the stored document leaves its receipts.
+            e->cambia_celda(0, ColCantidad, QStringLiteral("17"));
+            EXPECT_TRUE(e->guarda_documento());
+            EXPECT_EQ(db::toCurrency(valor(
+                          QStringLiteral("SELECT SUM(Importe) FROM [") + recibos + QStringLiteral("] WHERE Factura = ?"),
+                          { numero }))
+                          .toDouble(),
+                total.toDouble());
+        }
+    }
+
 } // namespace
 } // namespace vq::editores
