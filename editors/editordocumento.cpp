@@ -414,6 +414,9 @@ struct EditorDocumento::Estado {
     // out for what that save wrote, so the next save checks and writes them
     // as a new document's, in place of those.
     bool recibos_de_nuevo = false;
+    // The last delete lost the server inside its commit: the document it
+    // deleted. The next delete asks the server first.
+    std::optional<int32_t> borrado_incierto;
     // The customer and agent codes as stored (slots 4 and 6), for the rule
     // that leaving them unchanged does not count as a change.
     QMap<int, QString> codigos_guardados;
@@ -2196,11 +2199,59 @@ void EditorDocumento::elimina_documento()
         return;
     if (!comprueba_derecho(m_perfil.derecho_eliminar))
         return;
+    const TextosFicha& tx = m_perfil.textos;
+    // After the delete: the one before, else the new first one, else an
+    // empty table.
+    const auto muestra_tras_borrar = [this, &tx](db::Database& base, int32_t n) {
+        if (m_listaCargada && m_filaLista >= 0 && m_filaLista < m_lista.size()) {
+            m_lista.removeAt(m_filaLista);
+            m_filaLista = -1;
+            ++m_versionLista;
+        }
+        auto ant = base.openRecordset(
+            QStringLiteral("SELECT MAX([Numero]) FROM [") + tx.TablaCabecera + QStringLiteral("] WHERE [Numero]<?"),
+            db::RecordsetType::Snapshot, db::Params { largo(n) });
+        const QVariant previo = ant->eof() ? QVariant() : ant->value(0);
+        ant->close();
+        if (!previo.isNull()) {
+            m_e->mostrado = db::toLong(previo);
+            muestra_documento();
+        } else if (!mueve_a(Primero)) {
+            m_hayDocumentos = false;
+            muestra_vacio();
+        }
+    };
+    if (m_e->borrado_incierto && *m_e->borrado_incierto == m_e->mostrado) {
+        // The last delete of this document could not learn whether it was
+        // stored: asked first, so that it is told once and never refused
+        // as another terminal's change.
+        try {
+            db::Database& base = base_empresa_abierta();
+            const std::optional<bool> borrado = base.unknownCommitOutcome();
+            if (!borrado) {
+                msgBox(QStringLiteral("Todavía no se sabe si se eliminó ") + tx.TextoEl + tx.NombreSingular
+                        + QStringLiteral(": se comprobará cuando vuelva la conexión con el servidor."),
+                    MsgIcon::Information, MsgButtons::Ok, titulo());
+                return;
+            }
+            const int32_t n = *std::exchange(m_e->borrado_incierto, std::nullopt);
+            avisa_guardado_incierto(*borrado);
+            if (*borrado) {
+                muestra_tras_borrar(base, n);
+                emit cambiado();
+                return;
+            }
+        } catch (const std::exception& e) {
+            muestra_error(e);
+            emit cambiado();
+            return;
+        }
+    }
+    m_e->borrado_incierto.reset();
     if (m_perfil.refusa_facturado && m_facturadoGuardado && m_facturado) {
         msgBox(m_perfil.texto_refusa_eliminar_facturado, MsgIcon::Information, MsgButtons::Ok, titulo());
         return;
     }
-    const TextosFicha& tx = m_perfil.textos;
     if (msgBox(QStringLiteral("Confirma la eliminación  ") + tx.TextoDel + tx.NombreSingular + u'\n'
                 + QStringLiteral(" nº ") + texto_campo(0) + QStringLiteral(" de fecha ") + texto_campo(1),
             MsgIcon::Question, MsgButtons::YesNo, titulo())
@@ -2277,25 +2328,14 @@ void EditorDocumento::elimina_documento()
             base.execute(QStringLiteral("DELETE FROM [") + tx.TablaCabecera + QStringLiteral("] WHERE [Numero]=?"),
                 db::Params { largo(n) });
         }
-        t.commit();
-        if (m_listaCargada && m_filaLista >= 0 && m_filaLista < m_lista.size()) {
-            m_lista.removeAt(m_filaLista);
-            m_filaLista = -1;
-            ++m_versionLista;
+        try {
+            t.commit();
+        } catch (const VqError& e) {
+            if (e.numero() == db::dberr::CommitUnknown)
+                m_e->borrado_incierto = n;
+            throw;
         }
-        // The one before, else the new first one, else an empty table.
-        auto ant = base.openRecordset(
-            QStringLiteral("SELECT MAX([Numero]) FROM [") + tx.TablaCabecera + QStringLiteral("] WHERE [Numero]<?"),
-            db::RecordsetType::Snapshot, db::Params { largo(n) });
-        const QVariant previo = ant->eof() ? QVariant() : ant->value(0);
-        ant->close();
-        if (!previo.isNull()) {
-            m_e->mostrado = db::toLong(previo);
-            muestra_documento();
-        } else if (!mueve_a(Primero)) {
-            m_hayDocumentos = false;
-            muestra_vacio();
-        }
+        muestra_tras_borrar(base, n);
     } catch (const std::exception& e) {
         muestra_error(e);
     }

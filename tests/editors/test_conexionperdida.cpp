@@ -201,5 +201,44 @@ namespace {
         }
     }
 
+    // A delete whose commit cannot learn its end: the next delete asks the
+    // server first, and tells what it said once: deleted, the editor goes
+    // on to the document before it with no other terminal's conflict; not
+    // deleted, it is deleted now, once.
+    TEST_F(EditorTrasEnlace, UnBorradoInciertoSePreguntaAntesDeBorrarOtraVez)
+    {
+        for (const auto& [corte, guardado] : { std::pair { test::EnlaceCortable::Commit::Llega, true },
+                 std::pair { test::EnlaceCortable::Commit::SePierde, false } }) {
+            SCOPED_TRACE(guardado ? "borrado" : "no borrado");
+            base().execute(QStringLiteral("DELETE FROM [Lineas Facturas de Venta]"));
+            base().execute(QStringLiteral("DELETE FROM [Cabecera Facturas de Venta]"));
+            documento(QStringLiteral("Facturas de Venta"), 1, {}, { { QStringLiteral("A"), 2, 1 } });
+            documento(QStringLiteral("Facturas de Venta"), 2, {}, { { QStringLiteral("A"), 1, 1 } });
+            auto e = editor();
+            ASSERT_EQ(e->texto_campo(0), QStringLiteral("2"));
+            const int cortes = enlace().cortes();
+            enlace().arma(corte);
+            ventanas().answerMessage(MsgResult::Yes);
+            ventanas().answerMessage(MsgResult::Yes);
+            e->elimina_documento();
+            ASSERT_EQ(enlace().cortes(), cortes + 1);
+            EXPECT_TRUE(avisos().last().contains(QStringLiteral("No se sabe si se guardó"))) << avisos().join(u'|').toStdString();
+
+            enlace().repara();
+            ventanas().clear();
+            ventanas().answerMessage(MsgResult::Yes);
+            ventanas().answerMessage(MsgResult::Yes);
+            e->elimina_documento();
+            const QStringList dichos = avisos();
+            ASSERT_GE(dichos.size(), 2) << dichos.join(u'|').toStdString();
+            EXPECT_EQ(dichos.mid(0, 2), (QStringList { texto_conexion_recuperada(), texto_guardado_incierto(guardado) }))
+                << dichos.join(u'|').toStdString();
+            EXPECT_EQ(dichos.size(), guardado ? 2 : 4) << dichos.join(u'|').toStdString();
+            EXPECT_EQ(dichos.filter(QStringLiteral("Otro puesto")).size(), 0) << dichos.join(u'|').toStdString();
+            EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]")), 1);
+            EXPECT_EQ(e->texto_campo(0), QStringLiteral("1"));
+        }
+    }
+
 } // namespace
 } // namespace vq::editores
