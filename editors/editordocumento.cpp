@@ -417,6 +417,8 @@ struct EditorDocumento::Estado {
     // The last delete lost the server inside its commit: the document it
     // deleted. The next delete asks the server first.
     std::optional<int32_t> borrado_incierto;
+    // The same of the last conversion of a document (the document shown).
+    std::optional<int32_t> conversion_incierta;
     // The customer and agent codes as stored (slots 4 and 6), for the rule
     // that leaving them unchanged does not count as a change.
     QMap<int, QString> codigos_guardados;
@@ -2552,6 +2554,29 @@ void EditorDocumento::crea_factura_rectificativa()
 
 void EditorDocumento::convierte_mostrado(const std::function<void()>& conversion, const QString& texto_facturado)
 {
+    if (m_e->conversion_incierta && *m_e->conversion_incierta == m_e->mostrado) {
+        // The last conversion of this document could not learn whether it
+        // was stored: asked first, so that it is never made twice nor
+        // refused as another terminal's change.
+        try {
+            const std::optional<bool> hecha = base_empresa_abierta().unknownCommitOutcome();
+            if (!hecha) {
+                msgBox(QStringLiteral("Todavía no se sabe si se guardó la conversión de ") + textos().TextoEl
+                        + textos().NombreSingular
+                        + QStringLiteral(": se comprobará cuando vuelva la conexión con el servidor."),
+                    MsgIcon::Information, MsgButtons::Ok, titulo());
+                return;
+            }
+            m_e->conversion_incierta.reset();
+            avisa_guardado_incierto(*hecha);
+            if (*hecha)
+                return;
+        } catch (const std::exception& e) {
+            muestra_error(e);
+            return;
+        }
+    }
+    m_e->conversion_incierta.reset();
     try {
         // Under the conversion's write lock: what another terminal did to
         // the shown document since it was shown.
@@ -2563,6 +2588,8 @@ void EditorDocumento::convierte_mostrado(const std::function<void()>& conversion
     } catch (const documentos::ConversionRehusada& e) {
         msgBox(e.descripcion(), MsgIcon::Information, MsgButtons::Ok, titulo());
     } catch (const std::exception& e) {
+        if (const auto* v = dynamic_cast<const VqError*>(&e); v && v->numero() == db::dberr::CommitUnknown)
+            m_e->conversion_incierta = m_e->mostrado;
         muestra_error(e);
     }
 }

@@ -6,6 +6,8 @@
 
 #include "core/errores.h"
 #include "core/estado.h"
+#include "documents/enlaceconversion.h"
+#include "editors/registro.h"
 #include "editors/editordocumento.h"
 #include "tests/editors/empresa_editor.h"
 #include "tests/support/enlacecortable.h"
@@ -237,6 +239,46 @@ namespace {
             EXPECT_EQ(dichos.filter(QStringLiteral("Otro puesto")).size(), 0) << dichos.join(u'|').toStdString();
             EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]")), 1);
             EXPECT_EQ(e->texto_campo(0), QStringLiteral("1"));
+        }
+    }
+
+    // A conversion whose commit cannot learn its end: the next conversion of
+    // the document asks the server first: made, it is told once and not
+    // made again (nor refused as another terminal's change); not made, it
+    // is made now, once.
+    TEST_F(EditorTrasEnlace, UnaConversionInciertaNoSeHaceDosVeces)
+    {
+        instala_conversion_documentos();
+        for (const auto& [corte, guardado] : { std::pair { test::EnlaceCortable::Commit::Llega, true },
+                 std::pair { test::EnlaceCortable::Commit::SePierde, false } }) {
+            SCOPED_TRACE(guardado ? "hecha" : "no hecha");
+            for (const char* t : { "Lineas Facturas de Venta", "Cabecera Facturas de Venta", "Lineas Albaranes de Venta",
+                     "Cabecera Albaranes de Venta" })
+                base().execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(t)));
+            documento(kAlbaranesVenta, 1, {}, { { QStringLiteral("A"), 2, 10 } });
+            auto e = editor(kAlbaranesVenta);
+            const int cortes = enlace().cortes();
+            enlace().arma(corte);
+            ventanas().clear();
+            e->convierte(kFacturasVenta);
+            ASSERT_EQ(enlace().cortes(), cortes + 1);
+            EXPECT_EQ(avisos().filter(QStringLiteral("No se sabe si se guardó")).size(), 1)
+                << avisos().join(u'|').toStdString();
+
+            enlace().repara();
+            ventanas().clear();
+            // The boxes of the server's answer, then "¿Desea comprobarlo ahora?".
+            ventanas().answerMessage(MsgResult::Ok);
+            ventanas().answerMessage(MsgResult::Ok);
+            ventanas().answerMessage(MsgResult::No);
+            e->convierte(kFacturasVenta);
+            const QStringList dichos = avisos();
+            ASSERT_GE(dichos.size(), 2) << dichos.join(u'|').toStdString();
+            EXPECT_EQ(dichos.mid(0, 2), (QStringList { texto_conexion_recuperada(), texto_guardado_incierto(guardado) }))
+                << dichos.join(u'|').toStdString();
+            EXPECT_EQ(dichos.size(), guardado ? 2 : 3) << dichos.join(u'|').toStdString();
+            EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]")), 1);
+            EXPECT_TRUE(e->facturado());
         }
     }
 
