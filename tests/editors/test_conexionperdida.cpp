@@ -9,6 +9,7 @@
 #include "documents/enlaceconversion.h"
 #include "editors/registro.h"
 #include "editors/editordocumento.h"
+#include "editors/facturacionalbaranes.h"
 #include "tests/editors/empresa_editor.h"
 #include "tests/support/enlacecortable.h"
 
@@ -279,6 +280,53 @@ namespace {
             EXPECT_EQ(dichos.size(), guardado ? 2 : 3) << dichos.join(u'|').toStdString();
             EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]")), 1);
             EXPECT_TRUE(e->facturado());
+        }
+    }
+
+    // An invoicing run from delivery notes whose commit cannot learn its
+    // end: the next run asks the server first: stored, its invoice is told
+    // once and announced, never written again nor refused as invoiced
+    // elsewhere; not stored, it is written now, once.
+    TEST_F(EditorTrasEnlace, UnaFacturacionDeAlbaranesInciertaNoSeHaceDosVeces)
+    {
+        for (const auto& [corte, guardado] : { std::pair { test::EnlaceCortable::Commit::Llega, true },
+                 std::pair { test::EnlaceCortable::Commit::SePierde, false } }) {
+            SCOPED_TRACE(guardado ? "guardada" : "no guardada");
+            for (const char* t : { "Lineas Facturas de Venta", "Cabecera Facturas de Venta", "Recibos de Clientes",
+                     "Lineas Albaranes de Venta", "Cabecera Albaranes de Venta" })
+                base().execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(t)));
+            for (const int n : { 11, 12 })
+                documento(QStringLiteral("Albaranes de Venta"), n, test::fila_editor({ { "Cliente", 1 }, { "Moneda", 2 } }),
+                    { { QStringLiteral("A"), 1, 10 } });
+            FacturacionAlbaranes f(perfil_facturar_cliente());
+            f.carga();
+            f.cambia_campo(0, QStringLiteral("7"));
+            f.cambia_campo(1, QStringLiteral("14-03-2024"));
+            f.cambia_campo(4, QStringLiteral("1"));
+            f.sale_campo(4);
+            f.agrega_todos();
+            ASSERT_EQ(f.seleccionados().size(), 2u);
+            const int cortes = enlace().cortes();
+            enlace().arma(corte);
+            ventanas().clear();
+            EXPECT_FALSE(f.crea_factura_seleccion());
+            ASSERT_EQ(enlace().cortes(), cortes + 1);
+            EXPECT_EQ(avisos().filter(QStringLiteral("No se sabe si se guardó")).size(), 1)
+                << avisos().join(u'|').toStdString();
+
+            enlace().repara();
+            ventanas().clear();
+            // The boxes of the server's answer, then "¿Desea imprimirla ahora?".
+            ventanas().answerMessage(MsgResult::Ok);
+            ventanas().answerMessage(MsgResult::Ok);
+            ventanas().answerMessage(MsgResult::No);
+            EXPECT_TRUE(f.crea_factura_seleccion());
+            EXPECT_EQ(avisos(),
+                (QStringList { texto_conexion_recuperada(), texto_guardado_incierto(guardado),
+                    QStringLiteral("Factura nº 7 creada correctamente.\n¿Desea imprimirla ahora?") }));
+            EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]")), 1);
+            EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Albaranes de Venta] WHERE Facturado <> 0")), 2);
+            EXPECT_EQ(f.facturas_creadas(), QList<int32_t> { 7 });
         }
     }
 
