@@ -20,6 +20,7 @@
 #include "forms/impresioninformes.h"
 #include "forms/ventanas.h"
 #include "platform/db/database.h"
+#include "platform/db/dberrors.h"
 #include "platform/error.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
@@ -751,13 +752,39 @@ bool frmCierreCaja::guarda_cierre_caja()
     services().setBusy(true);
     ResultadoGuardaCierre r;
     try {
-        r = caja::guarda_cierre_caja(e);
+        // The last press could not learn whether its closing was stored:
+        // asked first, so that a closing stored already is neither written
+        // again nor told as another terminal's.
+        std::optional<bool> guardado;
+        if (m_cierreIncierto) {
+            guardado = base_empresa_abierta().unknownCommitOutcome();
+            if (!guardado) {
+                services().setBusy(false);
+                msgBox(QStringLiteral("Todavía no se sabe si se guardó el cierre de caja: se comprobará cuando vuelva "
+                                      "la conexión con el servidor."),
+                    MsgIcon::Information, MsgButtons::Ok, windowTitle());
+                return false;
+            }
+            r = *std::exchange(m_cierreIncierto, std::nullopt);
+            avisa_guardado_incierto(*guardado);
+            r.estado = EstadoGuardado::Guardado;
+        }
+        if (!guardado || !*guardado)
+            r = caja::guarda_cierre_caja(e);
     } catch (const std::exception& error) {
         services().setBusy(false);
         muestra_error(error);
         return false;
     }
     services().setBusy(false);
+    if (r.estado == EstadoGuardado::Incierto) {
+        m_cierreIncierto = r;
+        muestra_error(VqError(db::dberr::CommitUnknown,
+            QStringLiteral("No se sabe si se guardó el cierre de caja: se perdió la conexión con el servidor mientras "
+                           "se confirmaba. Cuando vuelva la conexión pulse de nuevo Cerrar Caja, que comprobará si se "
+                           "guardó antes de guardar nada")));
+        return false;
+    }
     if (r.estado == EstadoGuardado::Cambiado) {
         msgBox(QStringLiteral("Otro puesto ha cobrado tickets o ha cerrado esta caja mientras se mostraba el cierre."
                               "\nNo se ha guardado nada: revise el cierre que se muestra de nuevo."),

@@ -169,6 +169,9 @@ private:
     VistaCierre m_vista;
     bool m_ventanaCargada = false;
     int32_t m_numeroCierre = 0;
+    // A closing whose commit could not learn whether it was stored: the
+    // next press asks the server before it writes anything again.
+    std::optional<ResultadoGuardaCierre> m_cierreIncierto;
     QLineEdit* m_campoTeclado = nullptr; // CampoTeclado
     std::optional<CuentaCorreoCierre> m_correoCierre; // CorreoCierre: the mail account read at load
     int m_columnaOrden = -1;

@@ -5,6 +5,7 @@
 #include "documents/documentos.h"
 #include "documents/valores.h"
 #include "platform/db/database.h"
+#include "platform/db/dberrors.h"
 #include "platform/error.h"
 #include "platform/secretbox.h"
 #include "platform/settings.h"
@@ -209,7 +210,15 @@ ResultadoGuardaCierre guarda_cierre_caja(const EntradaGuardaCierre& e, const std
 
     if (tras_sellar)
         tras_sellar();
-    transaccion.commit();
+    try {
+        transaccion.commit();
+    } catch (const VqError& ex) {
+        if (ex.numero() != db::dberr::CommitUnknown)
+            throw;
+        r.estado = EstadoGuardado::Incierto;
+        r.numero = numero;
+        return r;
+    }
     r.estado = EstadoGuardado::Guardado;
     r.numero = numero;
     return r;

@@ -43,6 +43,10 @@ enum class EstadoGuardado {
     Guardado,
     Cambiado, // the file no longer matches the window: nothing written
     Rechazado, // the closing rules refuse it: nothing written
+    // The server connection went inside its commit: whether it was stored
+    // is not known yet (numero: the closing it wrote). Asked with
+    // Database::unknownCommitOutcome before anything is written again.
+    Incierto,
 };
 
 struct ResultadoGuardaCierre {

@@ -52,6 +52,14 @@ namespace {
         bool vuelta_por_avisar = false; // the box of the connection back, not shown yet
         bool oyente = false;
         std::optional<bool> guardado_por_avisar; // the outcome of a save left unknown, not told yet
+        // The outcomes the connections learnt, and how many of them were
+        // told: a screen that settles its save after the listener told its
+        // outcome says nothing more of it.
+        int desenlaces = 0;
+        int desenlaces_dichos = 0;
+        // While an action of the person is under way (EsperaAvisosConexion),
+        // what the listener heard waits for its end.
+        int acciones = 0;
         // While a loss is told, the server is asked now and then, off the
         // window's thread, so that its return is told when it comes and not
         // at the next thing the person does.
@@ -122,6 +130,28 @@ namespace {
         if (!a.vigia->isActive())
             a.vigia->start();
     }
+
+    // What the listener heard and nobody told yet: the connection back,
+    // then how a save left unknown came out, one box after the other (both
+    // taken first, so that the second never shows over the first).
+    void avisa_pendientes()
+    {
+        AvisosConexion& a = avisos_conexion();
+        if (a.acciones > 0)
+            return; // told when the action is over
+        const bool vuelta = std::exchange(a.vuelta_por_avisar, false);
+        const std::optional<bool> g = std::exchange(a.guardado_por_avisar, std::nullopt);
+        if (g)
+            a.desenlaces_dichos = a.desenlaces;
+        if (vuelta)
+            msgBox(texto_conexion_recuperada(), MsgIcon::Information, MsgButtons::Ok, kAppTitle);
+        if (g)
+            msgBox(texto_guardado_incierto(*g), MsgIcon::Information, MsgButtons::Ok, kAppTitle);
+    }
+
+    // Told once the statement that learnt it is over, and the person's
+    // action with it.
+    void programa_avisos() { QTimer::singleShot(0, QCoreApplication::instance(), [] { avisa_pendientes(); }); }
 } // namespace
 
 const QString& texto_conexion_perdida()
@@ -148,12 +178,25 @@ QString texto_guardado_incierto(bool guardado)
 void avisa_guardado_incierto(bool guardado)
 {
     AvisosConexion& a = avisos_conexion();
+    // Told already, by the listener, at an earlier action: one box for one
+    // outcome.
+    const bool dicho = !a.guardado_por_avisar && a.desenlaces > 0 && a.desenlaces_dichos == a.desenlaces;
     a.guardado_por_avisar.reset();
+    a.desenlaces_dichos = a.desenlaces;
     // The connection back first (asking brought it back), then what the
     // server said, one box after the other.
     if (std::exchange(a.vuelta_por_avisar, false))
         msgBox(texto_conexion_recuperada(), MsgIcon::Information, MsgButtons::Ok, kAppTitle);
-    msgBox(texto_guardado_incierto(guardado), MsgIcon::Information, MsgButtons::Ok, kAppTitle);
+    if (!dicho)
+        msgBox(texto_guardado_incierto(guardado), MsgIcon::Information, MsgButtons::Ok, kAppTitle);
+}
+
+EsperaAvisosConexion::EsperaAvisosConexion() { ++avisos_conexion().acciones; }
+
+EsperaAvisosConexion::~EsperaAvisosConexion()
+{
+    if (--avisos_conexion().acciones == 0)
+        programa_avisos();
 }
 
 void al_volver_conexion(QObject* receptor, std::function<void()> f)
@@ -175,19 +218,14 @@ void vigila_conexion_servidor()
             if (std::exchange(avisos_conexion().perdida_avisada, false)) {
                 // Told once the statement that learnt it is over.
                 avisos_conexion().vuelta_por_avisar = true;
-                QTimer::singleShot(0, QCoreApplication::instance(), [] {
-                    if (std::exchange(avisos_conexion().vuelta_por_avisar, false))
-                        msgBox(texto_conexion_recuperada(), MsgIcon::Information, MsgButtons::Ok, kAppTitle);
-                });
+                programa_avisos();
             }
             break;
         case db::ServerEvent::UnknownCommitStored:
         case db::ServerEvent::UnknownCommitNotStored:
+            ++avisos_conexion().desenlaces;
             avisos_conexion().guardado_por_avisar = ev == db::ServerEvent::UnknownCommitStored;
-            QTimer::singleShot(0, QCoreApplication::instance(), [] {
-                if (const auto g = std::exchange(avisos_conexion().guardado_por_avisar, std::nullopt))
-                    avisa_guardado_incierto(*g);
-            });
+            programa_avisos();
             break;
         }
     });

@@ -32,9 +32,19 @@ void vigila_conexion_servidor();
 const QString& texto_conexion_perdida();
 const QString& texto_conexion_recuperada();
 QString texto_guardado_incierto(bool guardado);
-// Tells how a save left unknown came out (once: the listener's own notice
-// of it is dropped).
+// Tells how a save left unknown came out, once: the listener's own notice
+// of it is dropped, and one the listener told already is not told again.
 void avisa_guardado_incierto(bool guardado);
+// While one lives, what the listener hears of the server waits to be told
+// until the last one goes: an action of the person (an article touched)
+// shows what it did before the boxes come.
+class EsperaAvisosConexion {
+public:
+    EsperaAvisosConexion();
+    ~EsperaAvisosConexion();
+    EsperaAvisosConexion(const EsperaAvisosConexion&) = delete;
+    EsperaAvisosConexion& operator=(const EsperaAvisosConexion&) = delete;
+};
 // Runs f on the window's thread each time the server answers again after a
 // loss, for as long as receptor lives (a window that shows what it last read
 // reads again at once).

@@ -184,6 +184,23 @@ namespace {
                 db::Params { false, QString(), largo(numero) });
         }
         // The payments of a new document, numbered under the write lock.
+        // The payments of a document. A purchase invoice and a rectifying one
+        // may share the number: only the payments of this kind go (a payment
+        // without the mark is an invoice's).
+        void borra_pagos(db::Database& base, const QString& tipo, int32_t numero)
+        {
+            const QString tabla = tabla_pagos_compra(tipo);
+            const bool rectificativa = tipo == kFacturasRectificativasDeCompra;
+            if (base.fieldExists(tabla, QStringLiteral("Rectificativa")))
+                base.execute(QStringLiteral("DELETE FROM [") + tabla + QStringLiteral("] WHERE [Factura]=? AND ")
+                        + (rectificativa ? QStringLiteral("[Rectificativa]=?")
+                                         : QStringLiteral("([Rectificativa]=? OR [Rectificativa] IS NULL)")),
+                    db::Params { largo(numero), rectificativa });
+            else
+                base.execute(QStringLiteral("DELETE FROM [") + tabla + QStringLiteral("] WHERE [Factura]=?"),
+                    db::Params { largo(numero) });
+        }
+
         void escribe_pagos(db::Database& base, const QString& tabla, int32_t numero, int32_t proveedor,
             const QDate& fecha_doc, const QString& descripcion, const std::vector<PagoCompra>& pagos,
             bool rectificativa = false)
@@ -485,7 +502,7 @@ void escribe_lineas_compra(db::Database& base, const QString& tipo, int32_t nume
 }
 
 void guarda_documento_compra(const DocumentoCompra& d, bool nuevo, const std::vector<PagoCompra>& pagos,
-    const std::function<void()>& antes_de_confirmar)
+    const std::function<void()>& antes_de_confirmar, bool rehace_pagos)
 {
     compra::comprueba_tipo(d.tipo);
     db::Database& base = base_empresa_abierta();
@@ -528,7 +545,9 @@ void guarda_documento_compra(const DocumentoCompra& d, bool nuevo, const std::ve
 
     escribe_lineas_compra(base, d.tipo, d.numero, d.proveedor, d.lineas);
 
-    if (nuevo)
+    if (!nuevo && rehace_pagos)
+        compra::borra_pagos(base, d.tipo, d.numero);
+    if (nuevo || rehace_pagos)
         compra::escribe_pagos(base, tabla_pagos_compra(d.tipo), d.numero, d.proveedor, d.fecha,
             QStringLiteral("Pago ") + (d.tipo == kNotasDeCompra ? QStringLiteral("Nota") : QStringLiteral("Factura"))
                 + QStringLiteral(" nº ") + QString::number(d.numero) + QStringLiteral(" del ")
@@ -566,21 +585,8 @@ void elimina_documento_compra(
         if (mueve_articulos_compra(tipo))
             compra::saca(base, l, x.articulo);
     }
-    if (borra_pagos) {
-        const QString tabla = tabla_pagos_compra(tipo);
-        // A purchase invoice and a rectifying one may share the number: only
-        // the payments of this kind go (a payment without the mark is an
-        // invoice's).
-        const bool rectificativa = tipo == kFacturasRectificativasDeCompra;
-        if (base.fieldExists(tabla, QStringLiteral("Rectificativa")))
-            base.execute(QStringLiteral("DELETE FROM [") + tabla + QStringLiteral("] WHERE [Factura]=? AND ")
-                    + (rectificativa ? QStringLiteral("[Rectificativa]=?")
-                                     : QStringLiteral("([Rectificativa]=? OR [Rectificativa] IS NULL)")),
-                db::Params { compra::largo(numero), rectificativa });
-        else
-            base.execute(QStringLiteral("DELETE FROM [") + tabla + QStringLiteral("] WHERE [Factura]=?"),
-                db::Params { compra::largo(numero) });
-    }
+    if (borra_pagos)
+        compra::borra_pagos(base, tipo, numero);
     base.execute(QStringLiteral("DELETE FROM [Lineas ") + tipo + QStringLiteral("] WHERE [Numero]=?"),
         db::Params { compra::largo(numero) });
     base.execute(QStringLiteral("DELETE FROM [Cabecera ") + tipo + QStringLiteral("] WHERE [Numero]=?"),

@@ -133,9 +133,11 @@ void escribe_lineas_compra(db::Database& base, const QString& tipo, int32_t nume
 // and, for a new one, its payments numbered under the write lock. A new
 // document whose number is taken throws VqError(err::DuplicateKey, "Este
 // número ya existe.") and writes nothing; a stored one that is gone throws
-// err::NoCurrentRecord. antes_de_confirmar runs before the commit.
+// err::NoCurrentRecord. antes_de_confirmar runs before the commit. With
+// rehace_pagos a stored document's payments are written again from pagos,
+// in place of those it holds.
 void guarda_documento_compra(const DocumentoCompra& documento, bool nuevo, const std::vector<PagoCompra>& pagos,
-    const std::function<void()>& antes_de_confirmar = {});
+    const std::function<void()>& antes_de_confirmar = {}, bool rehace_pagos = false);
 
 // Whether a stored document holds a delivery-note reference line.
 bool tiene_referencias_albaran(db::Database& base, const QString& tipo, int32_t numero);

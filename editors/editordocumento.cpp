@@ -407,6 +407,18 @@ struct EditorDocumento::Estado {
     bool guardado_incierto = false;
     QByteArray huella_incierta;
     bool cambios_tras_incierto = false;
+    // That save created the document.
+    bool incierto_creando = false;
+    // A document created by a save whose end was unknown, stored, and
+    // changed on the screen since: its receipts are still the ones worked
+    // out for what that save wrote, so the next save checks and writes them
+    // as a new document's, in place of those.
+    bool recibos_de_nuevo = false;
+    // The last delete lost the server inside its commit: the document it
+    // deleted. The next delete asks the server first.
+    std::optional<int32_t> borrado_incierto;
+    // The same of the last conversion of a document (the document shown).
+    std::optional<int32_t> conversion_incierta;
     // The customer and agent codes as stored (slots 4 and 6), for the rule
     // that leaving them unchanged does not count as a change.
     QMap<int, QString> codigos_guardados;
@@ -1712,6 +1724,7 @@ bool EditorDocumento::guarda_documento()
                 return false;
             }
             m_e->guardado_incierto = false;
+            const bool creando = std::exchange(m_e->incierto_creando, false);
             avisa_guardado_incierto(*guardado);
             if (*guardado) {
                 // Stored: shown as stored, nothing saved twice.
@@ -1732,6 +1745,7 @@ bool EditorDocumento::guarda_documento()
                 // on it below, checked as any change of a stored document.
                 m_e->huella = std::exchange(m_e->huella_incierta, QByteArray());
                 m_modificado = true;
+                m_e->recibos_de_nuevo = creando;
             }
         }
         if (m_creando && !comprueba_obligatorio(0))
@@ -1785,6 +1799,8 @@ bool EditorDocumento::guarda_documento()
                 return true;
             if (!comprueba_derecho(m_perfil.derecho_cambiar))
                 return false;
+            if (m_e->recibos_de_nuevo && !recibos_cuadran())
+                return false;
             if (m_perfil.refusa_facturado && m_facturadoGuardado && m_facturado) {
                 msgBox(m_perfil.texto_refusa_modificar_facturado, MsgIcon::Information, MsgButtons::Ok, titulo());
                 return false;
@@ -1829,6 +1845,7 @@ bool EditorDocumento::guarda_documento()
             }
             actualiza_item_documento();
             m_modificado = false;
+            m_e->recibos_de_nuevo = false;
             grupo_botones(2, false);
             hecho = true;
         }
@@ -1836,6 +1853,7 @@ bool EditorDocumento::guarda_documento()
         if (e.numero() == db::dberr::CommitUnknown) {
             m_e->guardado_incierto = true;
             m_e->cambios_tras_incierto = false;
+            m_e->incierto_creando = m_creando;
         }
         muestra_error(e);
         hecho = false;
@@ -1854,6 +1872,8 @@ bool EditorDocumento::guarda_documento()
     }
     return hecho;
 }
+
+bool EditorDocumento::RecibosComoNuevo() const { return m_e->recibos_de_nuevo; }
 
 void EditorDocumento::huella_antes_de_confirmar(db::Database& base, int32_t numero)
 {
@@ -2068,8 +2088,15 @@ void EditorDocumento::escribe_documento(db::Database& base)
             base.execute(
                 QStringLiteral("UPDATE [Articulos] SET [ventaLocal]=? WHERE [Referencia]=?"), db::Params { true, art });
 
-    // 4. A new document's receipts, numbered under the write lock.
-    if (nuevo && !tx.TablaRecibos.isEmpty()) {
+    // 4. A new document's receipts, numbered under the write lock (in
+    // place of those its first save wrote, when that save's end was unknown).
+    if ((nuevo || m_e->recibos_de_nuevo) && !tx.TablaRecibos.isEmpty()) {
+        if (!nuevo) {
+            db::Params p { largo(n) };
+            base.execute(
+                QStringLiteral("DELETE FROM [") + tx.TablaRecibos + QStringLiteral("] WHERE [Factura]=?") + filtro_recibos(p),
+                p);
+        }
         QString lugar;
         {
             auto de = base.openRecordset(
@@ -2175,11 +2202,59 @@ void EditorDocumento::elimina_documento()
         return;
     if (!comprueba_derecho(m_perfil.derecho_eliminar))
         return;
+    const TextosFicha& tx = m_perfil.textos;
+    // After the delete: the one before, else the new first one, else an
+    // empty table.
+    const auto muestra_tras_borrar = [this, &tx](db::Database& base, int32_t n) {
+        if (m_listaCargada && m_filaLista >= 0 && m_filaLista < m_lista.size()) {
+            m_lista.removeAt(m_filaLista);
+            m_filaLista = -1;
+            ++m_versionLista;
+        }
+        auto ant = base.openRecordset(
+            QStringLiteral("SELECT MAX([Numero]) FROM [") + tx.TablaCabecera + QStringLiteral("] WHERE [Numero]<?"),
+            db::RecordsetType::Snapshot, db::Params { largo(n) });
+        const QVariant previo = ant->eof() ? QVariant() : ant->value(0);
+        ant->close();
+        if (!previo.isNull()) {
+            m_e->mostrado = db::toLong(previo);
+            muestra_documento();
+        } else if (!mueve_a(Primero)) {
+            m_hayDocumentos = false;
+            muestra_vacio();
+        }
+    };
+    if (m_e->borrado_incierto && *m_e->borrado_incierto == m_e->mostrado) {
+        // The last delete of this document could not learn whether it was
+        // stored: asked first, so that it is told once and never refused
+        // as another terminal's change.
+        try {
+            db::Database& base = base_empresa_abierta();
+            const std::optional<bool> borrado = base.unknownCommitOutcome();
+            if (!borrado) {
+                msgBox(QStringLiteral("Todavía no se sabe si se eliminó ") + tx.TextoEl + tx.NombreSingular
+                        + QStringLiteral(": se comprobará cuando vuelva la conexión con el servidor."),
+                    MsgIcon::Information, MsgButtons::Ok, titulo());
+                return;
+            }
+            const int32_t n = *std::exchange(m_e->borrado_incierto, std::nullopt);
+            avisa_guardado_incierto(*borrado);
+            if (*borrado) {
+                muestra_tras_borrar(base, n);
+                emit cambiado();
+                return;
+            }
+        } catch (const std::exception& e) {
+            muestra_error(e);
+            emit cambiado();
+            return;
+        }
+    }
+    m_e->borrado_incierto.reset();
     if (m_perfil.refusa_facturado && m_facturadoGuardado && m_facturado) {
         msgBox(m_perfil.texto_refusa_eliminar_facturado, MsgIcon::Information, MsgButtons::Ok, titulo());
         return;
     }
-    const TextosFicha& tx = m_perfil.textos;
     if (msgBox(QStringLiteral("Confirma la eliminación  ") + tx.TextoDel + tx.NombreSingular + u'\n'
                 + QStringLiteral(" nº ") + texto_campo(0) + QStringLiteral(" de fecha ") + texto_campo(1),
             MsgIcon::Question, MsgButtons::YesNo, titulo())
@@ -2256,25 +2331,14 @@ void EditorDocumento::elimina_documento()
             base.execute(QStringLiteral("DELETE FROM [") + tx.TablaCabecera + QStringLiteral("] WHERE [Numero]=?"),
                 db::Params { largo(n) });
         }
-        t.commit();
-        if (m_listaCargada && m_filaLista >= 0 && m_filaLista < m_lista.size()) {
-            m_lista.removeAt(m_filaLista);
-            m_filaLista = -1;
-            ++m_versionLista;
+        try {
+            t.commit();
+        } catch (const VqError& e) {
+            if (e.numero() == db::dberr::CommitUnknown)
+                m_e->borrado_incierto = n;
+            throw;
         }
-        // The one before, else the new first one, else an empty table.
-        auto ant = base.openRecordset(
-            QStringLiteral("SELECT MAX([Numero]) FROM [") + tx.TablaCabecera + QStringLiteral("] WHERE [Numero]<?"),
-            db::RecordsetType::Snapshot, db::Params { largo(n) });
-        const QVariant previo = ant->eof() ? QVariant() : ant->value(0);
-        ant->close();
-        if (!previo.isNull()) {
-            m_e->mostrado = db::toLong(previo);
-            muestra_documento();
-        } else if (!mueve_a(Primero)) {
-            m_hayDocumentos = false;
-            muestra_vacio();
-        }
+        muestra_tras_borrar(base, n);
     } catch (const std::exception& e) {
         muestra_error(e);
     }
@@ -2491,6 +2555,29 @@ void EditorDocumento::crea_factura_rectificativa()
 
 void EditorDocumento::convierte_mostrado(const std::function<void()>& conversion, const QString& texto_facturado)
 {
+    if (m_e->conversion_incierta && *m_e->conversion_incierta == m_e->mostrado) {
+        // The last conversion of this document could not learn whether it
+        // was stored: asked first, so that it is never made twice nor
+        // refused as another terminal's change.
+        try {
+            const std::optional<bool> hecha = base_empresa_abierta().unknownCommitOutcome();
+            if (!hecha) {
+                msgBox(QStringLiteral("Todavía no se sabe si se guardó la conversión de ") + textos().TextoEl
+                        + textos().NombreSingular
+                        + QStringLiteral(": se comprobará cuando vuelva la conexión con el servidor."),
+                    MsgIcon::Information, MsgButtons::Ok, titulo());
+                return;
+            }
+            m_e->conversion_incierta.reset();
+            avisa_guardado_incierto(*hecha);
+            if (*hecha)
+                return;
+        } catch (const std::exception& e) {
+            muestra_error(e);
+            return;
+        }
+    }
+    m_e->conversion_incierta.reset();
     try {
         // Under the conversion's write lock: what another terminal did to
         // the shown document since it was shown.
@@ -2502,6 +2589,8 @@ void EditorDocumento::convierte_mostrado(const std::function<void()>& conversion
     } catch (const documentos::ConversionRehusada& e) {
         msgBox(e.descripcion(), MsgIcon::Information, MsgButtons::Ok, titulo());
     } catch (const std::exception& e) {
+        if (const auto* v = dynamic_cast<const VqError*>(&e); v && v->numero() == db::dberr::CommitUnknown)
+            m_e->conversion_incierta = m_e->mostrado;
         muestra_error(e);
     }
 }

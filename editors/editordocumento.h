@@ -203,6 +203,10 @@ public:
     // ---- State
     bool DocumentoModificado() const { return m_modificado; }
     bool CreandoDocumento() const { return m_creando; }
+    // The save being written stores the receipts on the screen as a new
+    // document's, in place of the stored ones (a document created by a save
+    // whose end was unknown, changed since).
+    bool RecibosComoNuevo() const;
     bool HayDocumentos() const { return m_hayDocumentos; }
     bool ListaCargada() const { return m_listaCargada; }
     bool FormularioCargado() const { return m_cargado; }

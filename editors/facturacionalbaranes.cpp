@@ -13,6 +13,7 @@
 #include "editors/cabeceradocumento.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/dberrors.h"
 #include "platform/db/values.h"
 #include "platform/error.h"
 #include "platform/settings.h"
@@ -766,6 +767,46 @@ bool FacturacionAlbaranes::crea_factura_seleccion()
 {
     if (m_ocupado)
         return false;
+    if (m_incierta) {
+        // The last run could not learn whether it was stored: asked first,
+        // so that its notes are never invoiced twice nor refused as
+        // invoiced by another terminal.
+        m_ocupado = true;
+        const auto libre = qScopeGuard([this] { m_ocupado = false; });
+        std::vector<FacturaEscrita> hechas;
+        try {
+            const std::optional<bool> guardada = base_empresa_abierta().unknownCommitOutcome();
+            if (!guardada) {
+                msgBox(QStringLiteral("Todavía no se sabe si se guardó la factura: se comprobará cuando vuelva la "
+                                      "conexión con el servidor."),
+                    MsgIcon::Information, MsgButtons::Ok, titulo());
+                return false;
+            }
+            hechas = *std::exchange(m_incierta, std::nullopt);
+            avisa_guardado_incierto(*guardada);
+            if (*guardada) {
+                m_creadas.clear();
+                for (const FacturaEscrita& f : hechas)
+                    m_creadas << f.numero;
+                reinicia_tras_crear();
+            }
+        } catch (const std::exception& e) {
+            muestra_error(e);
+            emit cambiado();
+            return false;
+        }
+        if (!m_creadas.isEmpty()) {
+            emit cambiado();
+            for (const FacturaEscrita& f : hechas) {
+                try {
+                    anuncia_e_imprime(f);
+                } catch (const std::exception& e) {
+                    muestra_error(e);
+                }
+            }
+            return true;
+        }
+    }
     m_creadas.clear();
     m_ocupado = true;
     std::vector<FacturaEscrita> escritas;
@@ -807,6 +848,9 @@ bool FacturacionAlbaranes::crea_factura_seleccion()
                     avisa_cambiado(a.numero);
                     return false;
                 } catch (const VqError& e) {
+                    if (e.numero() == db::dberr::CommitUnknown)
+                        m_incierta = std::vector<FacturaEscrita> { { texto_a_long(m_campos.value(0)),
+                            m_campos.value(0), texto_a_long(m_campos.value(4)) } };
                     if (e.numero() == err::DuplicateKey) {
                         avisa_tomado();
                         return false;
@@ -843,7 +887,13 @@ bool FacturacionAlbaranes::crea_factura_seleccion()
                     comprueba_albaranes_elegidos();
                     escritas.push_back(escribe_factura_por_albaran());
                 }
-                t.commit();
+                try {
+                    t.commit();
+                } catch (const VqError& e) {
+                    if (e.numero() == db::dberr::CommitUnknown)
+                        m_incierta = escritas;
+                    throw;
+                }
             } catch (const AlbaranCambiado& a) {
                 avisa_cambiado(a.numero);
                 return false;

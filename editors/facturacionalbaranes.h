@@ -307,6 +307,9 @@ private:
     std::optional<SumasRecibos> m_sumasRecibos;
     BotonesProceso m_proceso;
     QList<int32_t> m_creadas;
+    // The invoices of the last run, when its commit could not learn whether
+    // it was stored: the next run asks the server first.
+    std::optional<std::vector<FacturaEscrita>> m_incierta;
     // The totals of the party's pending notes as the load computed them:
     // the choice's totals take them from here, each note totalled once.
     std::unique_ptr<TotalesLeidos> m_totalesLeidos;

@@ -217,8 +217,9 @@ PerfilDocumento perfil_compra(const QString& tipo)
     p.marca_venta_local = false;
 
     p.escribe = [](const EditorDocumento& e, bool nuevo, int32_t numero) {
-        documentos::guarda_documento_compra(
-            documento_en_pantalla(e, numero), nuevo, nuevo ? pagos_en_pantalla(e) : std::vector<documentos::PagoCompra> {});
+        const bool con_pagos = nuevo || e.RecibosComoNuevo();
+        documentos::guarda_documento_compra(documento_en_pantalla(e, numero), nuevo,
+            con_pagos ? pagos_en_pantalla(e) : std::vector<documentos::PagoCompra> {}, {}, con_pagos);
     };
     p.elimina = [tipo](int32_t numero, bool con_pagos) { documentos::elimina_documento_compra(tipo, numero, con_pagos); };
     p.carga_articulo = [](const EditorDocumento& e, const QString& codigo) {

@@ -481,6 +481,7 @@ void FichaRegistro::limpia_todo()
 
 void FichaRegistro::muestra_vacia()
 {
+    m_incierto.reset();
     limpia_todo();
     habilita_controles(false);
     m_modificado = false;
@@ -521,6 +522,7 @@ QVariant FichaRegistro::valor_campo(int i) const
 
 void FichaRegistro::muestra_registro()
 {
+    m_incierto.reset();
     try {
         if (!m_hayRegistros) {
             muestra_vacia();
@@ -717,6 +719,42 @@ bool FichaRegistro::guarda_registro()
     }
     bool hecho = false;
     try {
+        if (m_incierto) {
+            // The last save could not learn whether it was stored: asked
+            // before anything is saved again, so that an add is never made
+            // twice and a change stored already is no other terminal's.
+            const std::optional<bool> guardado = m_base->unknownCommitOutcome();
+            if (!guardado) {
+                avisa(QStringLiteral("Todavía no se sabe si se guardó ") + m_desc.palabra(5)
+                    + m_desc.palabra(2).trimmed()
+                    + QStringLiteral(": se comprobará cuando vuelva la conexión con el servidor."));
+                emit cambiado();
+                return false;
+            }
+            const GuardadoIncierto g = *std::exchange(m_incierto, std::nullopt);
+            avisa_guardado_incierto(*guardado);
+            if (*guardado) {
+                // The screen now stands for the stored row as it is; what
+                // was changed on it since is saved on that row below.
+                if (g.alta) {
+                    pasa_por_alto([&] { actualiza_item_lista(true, false); });
+                    m_hayRegistros = true;
+                    m_añadiendo = false;
+                    m_habilitados[0] = false;
+                }
+                const QStringList textos = m_textos;
+                m_tabla->setBookmark(g.marcador);
+                m_mostrado = m_tabla->rowImage();
+                m_marcador = m_tabla->bookmark();
+                if (textos == g.textos) {
+                    m_modificado = false;
+                    tras_guardar();
+                    muestra_registro();
+                    return true;
+                }
+                m_modificado = true;
+            }
+        }
         if (!m_añadiendo) {
             if (!m_modificado)
                 return true;
@@ -786,6 +824,9 @@ bool FichaRegistro::guarda_registro()
         if (!AltaRapida.isEmpty() && m_desc.cierra_tras_alta_rapida)
             emit pide_cierre();
     } catch (const VqError& e) {
+        if (e.numero() == db::dberr::CommitUnknown && !(m_añadiendo && alta_propia()))
+            m_incierto = GuardadoIncierto { m_añadiendo, m_añadiendo ? m_tabla->lastModified() : m_tabla->bookmark(),
+                m_textos };
         if (e.numero() == err::DuplicateKey) {
             // Taken by another terminal between the check and the write.
             avisa(m_desc.texto_codigo_existe);

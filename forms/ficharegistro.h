@@ -22,6 +22,7 @@
 #include <QVector>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 #include <vector>
 
@@ -372,6 +373,16 @@ private:
     bool m_tecladoAbierto = false; // a touch keyboard is on screen for a box
     QByteArray m_marcador;
     QByteArray m_mostrado; // the stored row as shown, to catch other terminals' changes
+    // A save whose commit could not learn whether it was stored (the server
+    // connection went inside it): an add or a change of the record shown,
+    // the row it wrote and the boxes as they were. The next save asks the
+    // server first; showing another record lets it go.
+    struct GuardadoIncierto {
+        bool alta = false;
+        QByteArray marcador;
+        QStringList textos;
+    };
+    std::optional<GuardadoIncierto> m_incierto;
     std::vector<int> m_columnas; // the column of each box in the open table (-1: none)
 };
 

@@ -57,6 +57,8 @@ MsgResult ScriptedWindowServices::messageBox(const MessageRequest& request)
     s.icon = request.icon;
     s.buttons = request.buttons;
     m_shown.append(s);
+    if (onMessage)
+        onMessage(request.text);
     if (m_messages.empty())
         return defaultMessageResult(request.buttons, request.defaultButton);
     const MsgResult r = m_messages.front();

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <deque>
+#include <functional>
 #include <variant>
 
 namespace vq {
@@ -44,6 +45,10 @@ public:
     // The output of the next program read through readProgramOutput;
     // nullopt (or nothing scripted): the program does not start.
     void answerProgramOutput(std::optional<QByteArray> output) { m_outputs.push_back(std::move(output)); }
+
+    // Called as each message box shows, with its text: what the windows hold
+    // at that moment can be looked at.
+    std::function<void(const QString&)> onMessage;
 
     const QList<Shown>& shown() const { return m_shown; }
     // Texts of the message boxes shown, in order.

@@ -5,6 +5,7 @@
 #include "core/formato.h"
 #include "core/iban.h"
 #include "platform/db/database.h"
+#include "platform/db/dberrors.h"
 #include "platform/error.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
@@ -721,6 +722,28 @@ void Remesa::marca_recibos(const QString& estado_nuevo, const QString& nota)
 
 bool Remesa::procesa(const QString& formato)
 {
+    if (!m_marcadoIncierto.isEmpty()) {
+        // The last run's marking could not learn whether it was stored: a
+        // run made again before the server tells would send the same
+        // receipts to the bank twice.
+        const std::optional<bool> marcado = estado().BaseDatosEmpresa->unknownCommitOutcome();
+        if (!marcado) {
+            msgBox(QStringLiteral("Todavía no se sabe si se marcaron los recibos de la remesa «%1»: se comprobará "
+                                  "cuando vuelva la conexión con el servidor.")
+                       .arg(m_marcadoIncierto),
+                MsgIcon::Information);
+            return false;
+        }
+        const QString ruta = std::exchange(m_marcadoIncierto, QString());
+        avisa_guardado_incierto(*marcado);
+        if (*marcado) {
+            msgBox(QStringLiteral("La remesa «%1» está completa: su fichero y sus recibos marcados.").arg(ruta),
+                MsgIcon::Information);
+            return true;
+        }
+        // Not marked: the run goes again, its file written anew.
+        QFile::remove(ruta);
+    }
     const bool csb = formato == kFormatoCsb19;
     QString nombre = kFicheroCsb19;
     QString version;
@@ -802,6 +825,17 @@ bool Remesa::procesa(const QString& formato)
         marca_recibos(estado_nuevo, nota);
         t.commit();
     } catch (const std::exception& e) {
+        const auto* incierto = dynamic_cast<const VqError*>(&e);
+        if (incierto && incierto->numero() == db::dberr::CommitUnknown) {
+            // Maybe marked: the file stays with them until the server tells.
+            m_marcadoIncierto = ruta;
+            muestra_error(VqError(db::dberr::CommitUnknown,
+                QStringLiteral("No se sabe si se marcaron los recibos de la remesa «%1»: se perdió la conexión con el "
+                               "servidor mientras se confirmaba. El fichero se conserva; cuando vuelva la conexión "
+                               "pulse de nuevo Procesar, que comprobará si se marcaron antes de hacer nada")
+                    .arg(ruta)));
+            return true;
+        }
         // No receipt is marked: the file goes too, so the run can be
         // repeated as it was.
         QFile::remove(ruta);

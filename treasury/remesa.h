@@ -166,6 +166,9 @@ private:
     bool m_filasSinMarcar = false;
     QHash<int32_t, std::optional<Cliente>> m_clientes; // read during one file
     QHash<QString, QString> m_bics; // by entity code, during one file
+    // The file of the last run, kept: the marking of its receipts lost the
+    // server inside its commit. The next run asks the server first.
+    QString m_marcadoIncierto;
 };
 
 // The remittance name a user may type: a plain file name, without folders.

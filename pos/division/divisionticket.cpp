@@ -8,6 +8,7 @@
 #include "documents/documentos.h"
 #include "documents/totales.h"
 #include "platform/db/cursor.h"
+#include "platform/db/dberrors.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
 #include "platform/error.h"
@@ -424,7 +425,7 @@ namespace {
     // Part 1 over the parked ticket and the new tickets, in one transaction.
     // Throws on any failure: nothing is then written.
     std::vector<int32_t> escribe_division(
-        const DivisionTicket& d, const QString& terminal, const ServiciosDivision& servicios)
+        DivisionTicket& d, const QString& terminal, const ServiciosDivision& servicios)
     {
         db::Database& base = base_empresa_abierta();
         db::Transaction t(base);
@@ -463,7 +464,14 @@ namespace {
             escribe_lineas_division(base, ins, numero, d.lineas_parte(p), servicios);
             nuevos.push_back(numero);
         }
-        t.commit();
+        try {
+            t.commit();
+        } catch (const VqError& e) {
+            // Whether it was stored is asked at the next finish.
+            if (e.numero() == db::dberr::CommitUnknown)
+                d.incierta = DivisionTicket::EscrituraIncierta { nuevos, d.imagen_escrita() };
+            throw;
+        }
         return nuevos;
     }
 
@@ -493,6 +501,26 @@ namespace {
     }
 
 } // namespace
+
+QStringList DivisionTicket::imagen_escrita() const
+{
+    QStringList r;
+    const auto pon = [&r](int parte, const std::vector<std::pair<int, LineaDivision>>& lineas) {
+        for (const auto& [linea, l] : lineas)
+            r << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+                     .arg(parte)
+                     .arg(linea)
+                     .arg(l.Articulo, l.Descripcion)
+                     .arg(l.Cantidad)
+                     .arg(l.Precio.toString())
+                     .arg(l.Descuento)
+                     .arg(l.Enviada);
+    };
+    pon(1, lineas_aparcadas());
+    for (int p = 2; p <= partes(); ++p)
+        pon(p, lineas_parte(p));
+    return r;
+}
 
 QString texto_rechazo_division(const EstadoTicketGuardado& estado)
 {
@@ -553,7 +581,31 @@ FinDivision termina_division(
 
     std::vector<int32_t> nuevos;
     try {
-        nuevos = escribe_division(d, terminal, servicios);
+        // The last finish could not learn whether it was stored: asked
+        // first, so that a split stored already is never made twice.
+        std::optional<bool> guardada;
+        if (d.incierta) {
+            guardada = base_empresa_abierta().unknownCommitOutcome();
+            if (!guardada) {
+                msgBox(QStringLiteral("Todavía no se sabe si se guardó la división del ticket: se comprobará cuando "
+                                      "vuelva la conexión con el servidor."),
+                    MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Dividir Ticket"));
+                return FinDivision::Fallido;
+            }
+            const DivisionTicket::EscrituraIncierta e = *std::exchange(d.incierta, std::nullopt);
+            avisa_guardado_incierto(*guardada);
+            if (*guardada) {
+                // Stored as it was then: its tickets go on to be charged; a
+                // move made since is said, never written as a second split.
+                nuevos = e.nuevos;
+                if (d.imagen_escrita() != e.escrito)
+                    msgBox(QStringLiteral("La división se guardó tal como estaba al pulsar Finalizar: lo cambiado "
+                                          "después no se ha guardado."),
+                        MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Dividir Ticket"));
+            }
+        }
+        if (!guardada || !*guardada)
+            nuevos = escribe_division(d, terminal, servicios);
     } catch (const TicketRechazado& e) {
         msgBox(texto_rechazo_division(e.estado));
         return FinDivision::Fallido;

@@ -131,6 +131,18 @@ public:
     // Index 1 to 6; index 0 unused.
     std::array<RejillaDivision, kPartesDivision + 1> parte;
 
+    // A finish whose write could not learn whether it was stored (the
+    // server connection went inside its commit): the new tickets it made and
+    // the split as it wrote it. The next finish asks the server before it
+    // writes anything again.
+    struct EscrituraIncierta {
+        std::vector<int32_t> nuevos;
+        QStringList escrito;
+    };
+    std::optional<EscrituraIncierta> incierta;
+    // The split as a finish writes it, to tell whether it changed since.
+    QStringList imagen_escrita() const;
+
 private:
     bool mueve_linea(int n, bool avisa);
 

@@ -439,8 +439,10 @@ void frmTicket1024So::inicializar_pantalla()
     m_articulos->pon_disposicion(da);
     coloca(m_articulos, d.tabArticulos);
     enlaza_paneles_ticket(*m_familias, *m_articulos, m_ticket);
-    // A pressed article shows its line and the new totals at once.
+    // A pressed article shows its line and the new totals at once, before
+    // any box of the server connection its reads came to learn.
     m_articulos->pulsar_articulo = [this, pulsar = m_articulos->pulsar_articulo](const QString& codigo) {
+        const EsperaAvisosConexion espera;
         pulsar(codigo);
         refresca();
     };

@@ -668,6 +668,19 @@ QStringList TicketPantalla::imagen_guardado() const
     return r;
 }
 
+bool TicketPantalla::refusa_cambio_por_guardado_incierto()
+{
+    if (!GuardadoPendiente || !(GuardadoPendiente->cobro || GuardadoPendiente->factura))
+        return false;
+    msgBox(GuardadoPendiente->cobro
+            ? QStringLiteral("Todavía no se sabe si se guardó el cobro de este ticket: no admite cambios hasta "
+                             "saberlo. Cuando vuelva la conexión con el servidor pulse Terminar, que lo comprobará.")
+            : QStringLiteral("Todavía no se sabe si se guardó la factura de este ticket: no admite cambios hasta "
+                             "saberlo. Cuando vuelva la conexión con el servidor pulse Aplazar, que lo comprobará."),
+        MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
+    return true;
+}
+
 TicketPantalla::DesenlaceGuardado TicketPantalla::resuelve_guardado_incierto()
 {
     if (!GuardadoPendiente)
@@ -709,7 +722,15 @@ TicketPantalla::DesenlaceGuardado TicketPantalla::resuelve_guardado_incierto()
         pon_ticket_modificado(true);
         return DesenlaceGuardado::GuardadoConCambios;
     }
-    // Stored: the screen shows the stored ticket, nothing is saved twice.
+    // Stored: the screen shows the stored ticket, nothing is saved twice. A
+    // charged or invoiced ticket takes no change meanwhile; one that got
+    // through anyway is said, not dropped without a word.
+    if ((g.factura || g.cobro) && imagen_guardado() != g.pantalla)
+        msgBox(g.cobro ? QStringLiteral("El cobro se guardó tal como se hizo: lo cambiado después en el ticket no se "
+                                        "ha guardado.")
+                       : QStringLiteral("La factura se guardó tal como se hizo: lo cambiado después en el ticket no se "
+                                        "ha guardado."),
+            MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
     TicketNuevo = false;
     HayTickets = true;
     PrimeraVez = false;

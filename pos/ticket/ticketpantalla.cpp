@@ -851,7 +851,8 @@ void TicketPantalla::txtEdit_LostFocus()
 void TicketPantalla::txtEdit_Change(const QString& texto)
 {
     txtEdit.Text = texto;
-    if (!TicketModificado && !TicketNuevo && !marca_ticket_modificado()) {
+    if (((TicketModificado || TicketNuevo) && refusa_cambio_por_guardado_incierto())
+        || (!TicketModificado && !TicketNuevo && !marca_ticket_modificado())) {
         // The ticket shown again as stored: what was typed goes nowhere.
         txtEdit.Visible = false;
         txtEdit.Text.clear();

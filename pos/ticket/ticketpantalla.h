@@ -571,6 +571,11 @@ public:
     // (the change must not be made). otraVez checks a ticket already taken
     // once more (the charge, before the payment window takes any money).
     bool toma_ticket_para_cambio(bool otraVez = false);
+    // A charge, or a park that made an invoice, whose save could not learn
+    // whether it was stored: the ticket takes no change until the server
+    // tells (what it takes would be neither charged nor invoiced). Says so
+    // and answers true while that is so.
+    bool refusa_cambio_por_guardado_incierto();
     // The fingerprint of the shown ticket as the screen loaded or last
     // stored it (huella_ticket_guardado), and its number.
     QByteArray HuellaTicket;

@@ -9,6 +9,8 @@
 #include "platform/db/database.h"
 #include "platform/settings.h"
 #include "tests/cashclosing/empresa_cierre.h"
+#include "tests/support/enlacecortable.h"
+#include "core/errores.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -501,4 +503,57 @@ TEST_F(VentanaCierre, LosRotulosSeVenEnterosYLaVentanaCabeEnLaPantalla)
     EXPECT_GE(f->txtImporteCaja->width(), f->txtImporteCaja->fontMetrics().horizontalAdvance(f->txtImporteCaja->text()));
     // Within the screen's available area.
     EXPECT_TRUE(f->screen()->availableGeometry().contains(f->frameGeometry()));
+}
+
+namespace {
+
+// The company on the test server, behind a link that breaks inside a commit.
+class CierreTrasEnlace : public test::ServidorTrasEnlace, public VentanaCierre {
+protected:
+    void SetUp() override
+    {
+        if (!hay_servidor())
+            GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
+        VentanaCierre::SetUp();
+    }
+};
+
+} // namespace
+
+// A closing whose commit cannot learn its end is told so and the window
+// stays; the next press asks the server first: stored, it is told once and
+// finished as a stored closing (never written again, never told as another
+// terminal's).
+TEST_F(CierreTrasEnlace, UnCierreDeGuardadoInciertoSeTerminaSinGuardarloOtraVez)
+{
+    ticket(100001, 12.5);
+    auto f = abre_ventana();
+    QTest::keyClick(f.get(), Qt::Key_F5);
+    f->chk_ImprimirZ->setChecked(false);
+    const int cortes = enlace().cortes();
+    enlace().arma(test::EnlaceCortable::Commit::Llega);
+    env.windows().clear();
+    f->btnCierre_Click(1);
+    ASSERT_EQ(enlace().cortes(), cortes + 1);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(env.windows().messages().last().contains(QStringLiteral("No se sabe si se guardó el cierre")))
+        << env.windows().messages().join(u'|').toStdString();
+
+    env.windows().clear();
+    f->btnCierre_Click(1);
+    EXPECT_EQ(env.windows().messages().last(),
+        QStringLiteral("Todavía no se sabe si se guardó el cierre de caja: se comprobará cuando vuelva la conexión "
+                       "con el servidor."));
+    EXPECT_TRUE(f->isVisible());
+
+    enlace().repara();
+    env.windows().clear();
+    f->btnCierre_Click(1);
+    const QStringList dichos = env.windows().messages();
+    ASSERT_EQ(dichos.size(), 4) << dichos.join(u'|').toStdString();
+    EXPECT_EQ(dichos.mid(1), (QStringList { texto_conexion_recuperada(), texto_guardado_incierto(true),
+                                 QStringLiteral("Proceso finalizado") }));
+    EXPECT_EQ(cierres_guardados(), 1);
+    EXPECT_GT(f->NumeroCierre(), 0);
+    EXPECT_FALSE(f->isVisible());
 }

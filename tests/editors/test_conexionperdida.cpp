@@ -6,7 +6,10 @@
 
 #include "core/errores.h"
 #include "core/estado.h"
+#include "documents/enlaceconversion.h"
+#include "editors/registro.h"
 #include "editors/editordocumento.h"
+#include "editors/facturacionalbaranes.h"
 #include "tests/editors/empresa_editor.h"
 #include "tests/support/enlacecortable.h"
 
@@ -132,6 +135,198 @@ namespace {
             EXPECT_FALSE(e->DocumentoModificado());
             EXPECT_FALSE(e->CreandoDocumento());
             EXPECT_EQ(e->texto_celda(0, ColCantidad), QStringLiteral("5,00"));
+        }
+    }
+
+    // A document created by a save whose end is unknown, found stored at the
+    // next save and changed since, gets its receipts as a new one does: the
+    // receipts it holds add up to its total, those the first save wrote
+    // replaced. Every kind of the editor whose documents carry receipts.
+    TEST_F(EditorTrasEnlace, UnDocumentoNuevoDeGuardadoInciertoCambiadoGuardaRecibosQueSuman)
+    {
+        estado().CajaPagos = 4;
+        carpeta.añade_fila(QStringLiteral("Proveedores"),
+            test::fila_editor({ { "Codigo", 5 }, { "Razon Social", QStringLiteral("Mayorista") } }));
+        carpeta.añade_fila(QStringLiteral("Formas de Pago"),
+            test::fila_editor({ { "Codigo", 2 }, { "Nombre", QStringLiteral("30-60") }, { "Numero Pagos", 2 },
+                { "Dias Pago 1", 30 }, { "Dias Pago 2", 60 }, { "Porcentaje Pago 1", 50 },
+                { "Porcentaje Pago 2", 50 } }));
+        struct Caso {
+            const char* tipo;
+            const char* parte;
+        };
+        for (const Caso& c : { Caso { "Facturas de Venta", "1" }, Caso { "Notas de Venta", "1" },
+                 Caso { "Facturas de Compra", "5" }, Caso { "Notas de Compra", "5" } }) {
+            const QString tipo = QString::fromLatin1(c.tipo);
+            SCOPED_TRACE(c.tipo);
+            auto e = editor(tipo);
+            const QString recibos = e->textos().TablaRecibos;
+            ASSERT_FALSE(recibos.isEmpty());
+            e->nuevo_documento();
+            const int numero = e->texto_campo(0).toInt();
+            e->cambia_campo(1, QStringLiteral("05-03-2024"));
+            e->cambia_campo(4, QString::fromLatin1(c.parte));
+            e->cambia_campo(8, QStringLiteral("2"));
+            e->cambia_celda(0, ColArticulo, QStringLiteral("A"));
+            e->cambia_celda(0, ColCantidad, QStringLiteral("1"));
+            e->cambia_celda(0, ColPrecio, QStringLiteral("10"));
+            ASSERT_EQ(e->recibos().size(), 2u);
+            const int cortes = enlace().cortes();
+            enlace().arma(test::EnlaceCortable::Commit::Llega);
+            EXPECT_FALSE(e->guarda_documento());
+            ASSERT_EQ(enlace().cortes(), cortes + 1);
+
+            e->cambia_celda(0, ColCantidad, QStringLiteral("16"));
+            enlace().repara();
+            ventanas().clear();
+            EXPECT_TRUE(e->guarda_documento()) << avisos().join(u'|').toStdString();
+            EXPECT_FALSE(e->DocumentoModificado());
+            const Currency total = e->totales().total.roundHalfUp(2);
+            EXPECT_GT(total, Currency::fromDouble(100));
+            EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [") + recibos + QStringLiteral("] WHERE Factura = ?"),
+                          { numero }),
+                2);
+            EXPECT_EQ(db::toCurrency(valor(
+                          QStringLiteral("SELECT SUM(Importe) FROM [") + recibos + QStringLiteral("] WHERE Factura = ?"),
+                          { numero }))
+                          .toDouble(),
+                total.toDouble());
+            EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera ") + tipo + QStringLiteral("]")), 1);
+
+            // A later change of the stored document leaves its receipts.
+            e->cambia_celda(0, ColCantidad, QStringLiteral("17"));
+            EXPECT_TRUE(e->guarda_documento());
+            EXPECT_EQ(db::toCurrency(valor(
+                          QStringLiteral("SELECT SUM(Importe) FROM [") + recibos + QStringLiteral("] WHERE Factura = ?"),
+                          { numero }))
+                          .toDouble(),
+                total.toDouble());
+        }
+    }
+
+    // A delete whose commit cannot learn its end: the next delete asks the
+    // server first, and tells what it said once: deleted, the editor goes
+    // on to the document before it with no other terminal's conflict; not
+    // deleted, it is deleted now, once.
+    TEST_F(EditorTrasEnlace, UnBorradoInciertoSePreguntaAntesDeBorrarOtraVez)
+    {
+        for (const auto& [corte, guardado] : { std::pair { test::EnlaceCortable::Commit::Llega, true },
+                 std::pair { test::EnlaceCortable::Commit::SePierde, false } }) {
+            SCOPED_TRACE(guardado ? "borrado" : "no borrado");
+            base().execute(QStringLiteral("DELETE FROM [Lineas Facturas de Venta]"));
+            base().execute(QStringLiteral("DELETE FROM [Cabecera Facturas de Venta]"));
+            documento(QStringLiteral("Facturas de Venta"), 1, {}, { { QStringLiteral("A"), 2, 1 } });
+            documento(QStringLiteral("Facturas de Venta"), 2, {}, { { QStringLiteral("A"), 1, 1 } });
+            auto e = editor();
+            ASSERT_EQ(e->texto_campo(0), QStringLiteral("2"));
+            const int cortes = enlace().cortes();
+            enlace().arma(corte);
+            ventanas().answerMessage(MsgResult::Yes);
+            ventanas().answerMessage(MsgResult::Yes);
+            e->elimina_documento();
+            ASSERT_EQ(enlace().cortes(), cortes + 1);
+            EXPECT_TRUE(avisos().last().contains(QStringLiteral("No se sabe si se guardó"))) << avisos().join(u'|').toStdString();
+
+            enlace().repara();
+            ventanas().clear();
+            ventanas().answerMessage(MsgResult::Yes);
+            ventanas().answerMessage(MsgResult::Yes);
+            e->elimina_documento();
+            const QStringList dichos = avisos();
+            ASSERT_GE(dichos.size(), 2) << dichos.join(u'|').toStdString();
+            EXPECT_EQ(dichos.mid(0, 2), (QStringList { texto_conexion_recuperada(), texto_guardado_incierto(guardado) }))
+                << dichos.join(u'|').toStdString();
+            EXPECT_EQ(dichos.size(), guardado ? 2 : 4) << dichos.join(u'|').toStdString();
+            EXPECT_EQ(dichos.filter(QStringLiteral("Otro puesto")).size(), 0) << dichos.join(u'|').toStdString();
+            EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]")), 1);
+            EXPECT_EQ(e->texto_campo(0), QStringLiteral("1"));
+        }
+    }
+
+    // A conversion whose commit cannot learn its end: the next conversion of
+    // the document asks the server first: made, it is told once and not
+    // made again (nor refused as another terminal's change); not made, it
+    // is made now, once.
+    TEST_F(EditorTrasEnlace, UnaConversionInciertaNoSeHaceDosVeces)
+    {
+        instala_conversion_documentos();
+        for (const auto& [corte, guardado] : { std::pair { test::EnlaceCortable::Commit::Llega, true },
+                 std::pair { test::EnlaceCortable::Commit::SePierde, false } }) {
+            SCOPED_TRACE(guardado ? "hecha" : "no hecha");
+            for (const char* t : { "Lineas Facturas de Venta", "Cabecera Facturas de Venta", "Lineas Albaranes de Venta",
+                     "Cabecera Albaranes de Venta" })
+                base().execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(t)));
+            documento(kAlbaranesVenta, 1, {}, { { QStringLiteral("A"), 2, 10 } });
+            auto e = editor(kAlbaranesVenta);
+            const int cortes = enlace().cortes();
+            enlace().arma(corte);
+            ventanas().clear();
+            e->convierte(kFacturasVenta);
+            ASSERT_EQ(enlace().cortes(), cortes + 1);
+            EXPECT_EQ(avisos().filter(QStringLiteral("No se sabe si se guardó")).size(), 1)
+                << avisos().join(u'|').toStdString();
+
+            enlace().repara();
+            ventanas().clear();
+            // The boxes of the server's answer, then "¿Desea comprobarlo ahora?".
+            ventanas().answerMessage(MsgResult::Ok);
+            ventanas().answerMessage(MsgResult::Ok);
+            ventanas().answerMessage(MsgResult::No);
+            e->convierte(kFacturasVenta);
+            const QStringList dichos = avisos();
+            ASSERT_GE(dichos.size(), 2) << dichos.join(u'|').toStdString();
+            EXPECT_EQ(dichos.mid(0, 2), (QStringList { texto_conexion_recuperada(), texto_guardado_incierto(guardado) }))
+                << dichos.join(u'|').toStdString();
+            EXPECT_EQ(dichos.size(), guardado ? 2 : 3) << dichos.join(u'|').toStdString();
+            EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]")), 1);
+            EXPECT_TRUE(e->facturado());
+        }
+    }
+
+    // An invoicing run from delivery notes whose commit cannot learn its
+    // end: the next run asks the server first: stored, its invoice is told
+    // once and announced, never written again nor refused as invoiced
+    // elsewhere; not stored, it is written now, once.
+    TEST_F(EditorTrasEnlace, UnaFacturacionDeAlbaranesInciertaNoSeHaceDosVeces)
+    {
+        for (const auto& [corte, guardado] : { std::pair { test::EnlaceCortable::Commit::Llega, true },
+                 std::pair { test::EnlaceCortable::Commit::SePierde, false } }) {
+            SCOPED_TRACE(guardado ? "guardada" : "no guardada");
+            for (const char* t : { "Lineas Facturas de Venta", "Cabecera Facturas de Venta", "Recibos de Clientes",
+                     "Lineas Albaranes de Venta", "Cabecera Albaranes de Venta" })
+                base().execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(t)));
+            for (const int n : { 11, 12 })
+                documento(QStringLiteral("Albaranes de Venta"), n, test::fila_editor({ { "Cliente", 1 }, { "Moneda", 2 } }),
+                    { { QStringLiteral("A"), 1, 10 } });
+            FacturacionAlbaranes f(perfil_facturar_cliente());
+            f.carga();
+            f.cambia_campo(0, QStringLiteral("7"));
+            f.cambia_campo(1, QStringLiteral("14-03-2024"));
+            f.cambia_campo(4, QStringLiteral("1"));
+            f.sale_campo(4);
+            f.agrega_todos();
+            ASSERT_EQ(f.seleccionados().size(), 2u);
+            const int cortes = enlace().cortes();
+            enlace().arma(corte);
+            ventanas().clear();
+            EXPECT_FALSE(f.crea_factura_seleccion());
+            ASSERT_EQ(enlace().cortes(), cortes + 1);
+            EXPECT_EQ(avisos().filter(QStringLiteral("No se sabe si se guardó")).size(), 1)
+                << avisos().join(u'|').toStdString();
+
+            enlace().repara();
+            ventanas().clear();
+            // The boxes of the server's answer, then "¿Desea imprimirla ahora?".
+            ventanas().answerMessage(MsgResult::Ok);
+            ventanas().answerMessage(MsgResult::Ok);
+            ventanas().answerMessage(MsgResult::No);
+            EXPECT_TRUE(f.crea_factura_seleccion());
+            EXPECT_EQ(avisos(),
+                (QStringList { texto_conexion_recuperada(), texto_guardado_incierto(guardado),
+                    QStringLiteral("Factura nº 7 creada correctamente.\n¿Desea imprimirla ahora?") }));
+            EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]")), 1);
+            EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Albaranes de Venta] WHERE Facturado <> 0")), 2);
+            EXPECT_EQ(f.facturas_creadas(), QList<int32_t> { 7 });
         }
     }
 

@@ -1,11 +1,13 @@
 // The record-form base, driven on the offers file (its plainest member) and
 // on a small member with a duplicate command.
+#include "core/errores.h"
 #include "core/estado.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "masterfiles/ofertas.h"
 #include "platform/db/values.h"
 #include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/enlacecortable.h"
 #include "tests/support/testenv.h"
 
 #include <QTimer>
@@ -280,4 +282,83 @@ TEST_F(BaseFicha, DuplicateGetsItsOwnListRow)
     env.windows().answerInput(std::nullopt);
     l->duplica_registro();
     EXPECT_EQ(l->filas().size(), 4);
+}
+
+namespace {
+
+// The offers file on the test server, behind a link that breaks inside a commit.
+class FichaTrasEnlace : public test::ServidorTrasEnlace, public BaseFicha {
+protected:
+    void SetUp() override
+    {
+        if (!hay_servidor())
+            GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
+        BaseFicha::SetUp();
+    }
+};
+
+} // namespace
+
+// A save whose commit cannot learn its end, of a new record and of a change,
+// then changed again on the screen and saved once the server answers: one
+// record under its code holding the last change, never a second record, a
+// "code taken" or another terminal's change.
+TEST_F(FichaTrasEnlace, LoCambiadoTrasUnGuardadoInciertoSeGuardaEnElMismoRegistro)
+{
+    struct Caso {
+        bool alta;
+        test::EnlaceCortable::Commit corte;
+        bool guardado;
+    };
+    for (const Caso& c : { Caso { true, test::EnlaceCortable::Commit::Llega, true },
+             Caso { true, test::EnlaceCortable::Commit::SePierde, false },
+             Caso { false, test::EnlaceCortable::Commit::Llega, true },
+             Caso { false, test::EnlaceCortable::Commit::SePierde, false } }) {
+        SCOPED_TRACE(testing::Message() << (c.alta ? "alta" : "cambio") << (c.guardado ? " guardado" : " no guardado"));
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM Ofertas WHERE Codigo > 3"));
+        estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE Ofertas SET Nombre = 'O3' WHERE Codigo = 3"));
+        auto l = abre<LogicaOfertas>();
+        if (c.alta) {
+            l->nuevo_registro();
+            ASSERT_EQ(l->texto(0), QStringLiteral("4"));
+        }
+        const int codigo = c.alta ? 4 : 3;
+        l->cambia_texto(1, QStringLiteral("PRIMERA"));
+        const int cortes = enlace().cortes();
+        enlace().arma(c.corte);
+        env.windows().clear();
+        EXPECT_FALSE(l->guarda_registro());
+        ASSERT_EQ(enlace().cortes(), cortes + 1);
+        ASSERT_EQ(env.windows().messages().size(), 1);
+        EXPECT_TRUE(env.windows().messages()[0].contains(QStringLiteral("No se sabe si se guardó")));
+
+        l->cambia_texto(1, QStringLiteral("CAMBIADA"));
+        env.windows().clear();
+        EXPECT_FALSE(l->guarda_registro());
+        EXPECT_EQ(env.windows().messages(),
+            QStringList { QStringLiteral("Todavía no se sabe si se guardó la oferta: se comprobará cuando vuelva la "
+                                         "conexión con el servidor.") });
+
+        enlace().repara();
+        env.windows().clear();
+        EXPECT_TRUE(l->guarda_registro());
+        EXPECT_EQ(env.windows().messages(), (QStringList { texto_conexion_recuperada(), texto_guardado_incierto(c.guardado) }));
+        auto rs = estado().BaseDatosEmpresa->openRecordset(
+            QStringLiteral("SELECT Codigo, Nombre FROM Ofertas WHERE Codigo > 2 ORDER BY Codigo"), db::RecordsetType::Snapshot);
+        QStringList filas;
+        for (; !rs->eof(); rs->moveNext())
+            filas << QStringLiteral("%1 %2").arg(db::toLong(rs->value(0))).arg(db::toText(rs->value(1)));
+        EXPECT_EQ(filas, (c.alta ? QStringList { "3 O3", "4 CAMBIADA" } : QStringList { "3 CAMBIADA" }));
+        EXPECT_FALSE(l->añadiendo());
+        EXPECT_FALSE(l->modificado());
+        EXPECT_EQ(l->texto(0), QString::number(codigo));
+        EXPECT_EQ(l->texto(1), QStringLiteral("CAMBIADA"));
+        EXPECT_EQ(l->filas().size(), c.alta ? 4 : 3);
+
+        // And it goes on as any stored record.
+        l->cambia_texto(1, QStringLiteral("OTRA"));
+        env.windows().clear();
+        EXPECT_TRUE(l->guarda_registro()) << env.windows().messages().join(u'|').toStdString();
+        EXPECT_EQ(nombre(codigo), QStringLiteral("OTRA"));
+    }
 }

@@ -3,6 +3,7 @@
 // tickets of the till and charges them through the payment window.
 #include "tests/pos/empresa_registro.h"
 
+#include "core/errores.h"
 #include "core/estado.h"
 #include "forms/formularios.h"
 #include "platform/currency.h"
@@ -11,6 +12,7 @@
 #include "pos/division/divisionticket.h"
 #include "pos/division/frmdividirticket.h"
 #include "pos/cobro/ventanacobro.h"
+#include "tests/support/enlacecortable.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -950,6 +952,77 @@ TEST_F(DivisionTicketPrueba, LaVentanaTerminaYCobra)
     EXPECT_FALSE(cabecera(100002)["Aplazado"].toBool());
     EXPECT_EQ(cobros, QStringList { "100002|2,00|1" });
     EXPECT_EQ(cabecera(100001)["flag"].toString(), u"0");
+}
+
+// ---------------------------------------------------------------- a commit whose end is unknown
+
+namespace {
+
+    // The company on the test server, behind a link that breaks inside a commit.
+    class DivisionTrasEnlace : public ServidorTrasEnlace, public DivisionTicketPrueba {
+    protected:
+        void SetUp() override
+        {
+            if (!hay_servidor())
+                GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
+            DivisionTicketPrueba::SetUp();
+        }
+    };
+
+} // namespace
+
+// A finish whose commit cannot learn its end is told so; the next
+// "Finalizar" asks the server first: a split that was stored is never made
+// a second time (its new tickets go on to their payment windows, once), one
+// that was not is written once. A move made in between is said, not dropped
+// without a word.
+TEST_F(DivisionTrasEnlace, UnaDivisionDeGuardadoInciertoSeHaceUnaVez)
+{
+    struct Caso {
+        EnlaceCortable::Commit corte;
+        bool guardado;
+        bool cambiada; // a part hidden before the second press
+    };
+    for (const Caso& c : { Caso { EnlaceCortable::Commit::Llega, true, false },
+             Caso { EnlaceCortable::Commit::SePierde, false, false },
+             Caso { EnlaceCortable::Commit::Llega, true, true } }) {
+        SCOPED_TRACE(testing::Message() << (c.guardado ? "guardada" : "no guardada") << (c.cambiada ? " cambiada" : ""));
+        base->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        base->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+        DivisionTicket d = dos_cuentas_sin_preguntar();
+        cobros.clear();
+        const int cortes = enlace().cortes();
+        entorno.windows().clear();
+        enlace().arma(c.corte);
+        EXPECT_EQ(termina(d), FinDivision::Fallido);
+        ASSERT_EQ(enlace().cortes(), cortes + 1);
+        ASSERT_EQ(textos().size(), 1);
+        EXPECT_TRUE(textos()[0].contains(QStringLiteral("No se sabe si se guardó"))) << textos()[0].toStdString();
+
+        entorno.windows().clear();
+        EXPECT_EQ(termina(d), FinDivision::Fallido);
+        EXPECT_EQ(textos(),
+            QStringList { QStringLiteral("Todavía no se sabe si se guardó la división del ticket: se comprobará "
+                                         "cuando vuelva la conexión con el servidor.") });
+
+        if (c.cambiada)
+            d.pon_partes(2);
+        enlace().repara();
+        entorno.windows().clear();
+        std::vector<int32_t> nuevos;
+        EXPECT_EQ(termina(d, &nuevos), FinDivision::Hecho);
+        QStringList esperados { texto_conexion_recuperada(), texto_guardado_incierto(c.guardado) };
+        if (c.cambiada)
+            esperados << QStringLiteral("La división se guardó tal como estaba al pulsar Finalizar: lo cambiado "
+                                        "después no se ha guardado.");
+        EXPECT_EQ(textos(), esperados) << textos().join(u'|').toStdString();
+        EXPECT_EQ(numeros(), (QStringList { "100001", "100002", "100003" }));
+        EXPECT_EQ(nuevos, (std::vector<int32_t> { 100002, 100003 }));
+        EXPECT_EQ(lineas(100001), QStringList());
+        EXPECT_EQ(lineas(100002), QStringList { "1|CAFE|1|10" });
+        EXPECT_EQ(lineas(100003), QStringList { "1|AGUA|1|20" });
+        EXPECT_EQ(cobros, (QStringList { "100002|10,00|1", "100003|20,00|1" }));
+    }
 }
 
 } // namespace vq::test

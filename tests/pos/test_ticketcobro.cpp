@@ -1275,6 +1275,77 @@ TEST_F(TicketTrasEnlace, UnCobroDeGuardadoInciertoSeDiceInciertoYSeResuelveAlVol
     }
 }
 
+// A charge, or a park that made an invoice, whose end is unknown: the
+// ticket on the screen takes no article and no remark until the server
+// tells, saying why; what the next press stores or finds stored is the
+// ticket as it was charged or invoiced, once, and nothing is dropped
+// without a word.
+TEST_F(TicketTrasEnlace, UnCobroOUnaFacturaDeGuardadoInciertoNoAdmitenCambios)
+{
+    EmpresaTicket::ajuste(QStringLiteral("NoMostrarMensajesAplazados"), QStringLiteral("Si"));
+    EmpresaTicket::ajuste(QStringLiteral("NoAñadirAplazados"), QStringLiteral("Si"));
+    const QString lineasFacturas = QStringLiteral("Lineas Facturas de Venta");
+    for (const bool factura : { false, true }) {
+        for (const auto& [corte, guardado] : kCortes) {
+            SCOPED_TRACE(testing::Message() << (factura ? "factura" : "cobro") << (guardado ? " guardado" : " no guardado"));
+            estado().ImporteMinimoFactura = factura ? 4 : 3000;
+            auto t = ticket_nuevo({ { "CAFE", "3", "1,50" } });
+            t->gridArticulos.Row = 1;
+            const QString numero = t->bdCampo[0];
+            const qsizetype facturadas = numeros(QStringLiteral("Cabecera Facturas de Venta")).size();
+            const int cortes = enlace().cortes();
+            if (factura) {
+                enlace().arma(corte);
+                t->aplazar_ticket(false);
+            } else {
+                guion.durante = [&, c = corte] { enlace().arma(c); };
+                t->btnTerminar_Click();
+                guion.durante = nullptr;
+            }
+            ASSERT_EQ(enlace().cortes(), cortes + 1);
+            const QString total = t->etiImportes[8];
+
+            const QString refusado = factura
+                ? QStringLiteral("Todavía no se sabe si se guardó la factura de este ticket: no admite cambios hasta "
+                                 "saberlo. Cuando vuelva la conexión con el servidor pulse Aplazar, que lo comprobará.")
+                : QStringLiteral("Todavía no se sabe si se guardó el cobro de este ticket: no admite cambios hasta "
+                                 "saberlo. Cuando vuelva la conexión con el servidor pulse Terminar, que lo comprobará.");
+            for (const bool servidor : { false, true }) {
+                if (servidor)
+                    enlace().repara();
+                entorno.windows().clear();
+                t->pulsar_articulo(QStringLiteral("AGUA"));
+                cobro.textos.push_back(QStringLiteral("nota 32"));
+                t->editar_notas_ticket();
+                EXPECT_EQ(textos(), (QStringList { refusado, refusado })) << textos().join(u'|').toStdString();
+                EXPECT_EQ(t->etiImportes[8], total);
+                EXPECT_NE(t->NotasTicket, u"nota 32");
+            }
+
+            entorno.windows().clear();
+            if (factura)
+                t->aplazar_ticket(false);
+            else
+                t->btnTerminar_Click();
+            const QStringList dichos = textos();
+            EXPECT_EQ(dichos.filter(QStringLiteral("se guardó")).size(), 1) << dichos.join(u'|').toStdString();
+            EXPECT_TRUE(dichos.contains(texto_guardado_incierto(guardado))) << dichos.join(u'|').toStdString();
+            EXPECT_EQ(dichos.filter(QStringLiteral("lo cambiado después")).size(), 0) << dichos.join(u'|').toStdString();
+            if (factura) {
+                const QStringList hechas = numeros(QStringLiteral("Cabecera Facturas de Venta"));
+                ASSERT_EQ(hechas.size(), facturadas + 1);
+                EXPECT_EQ(lineas(hechas.last().toInt(), lineasFacturas).size(), 1);
+                EXPECT_TRUE(lineas(hechas.last().toInt(), lineasFacturas).value(0).contains(u"|CAFE|3|"));
+            } else {
+                EXPECT_EQ(lineas(numero.toInt()), QStringList { "1|CAFE|3|1,5" });
+                EXPECT_NE(cabecera(numero.toInt()).value("Notas").toString(), u"nota 32");
+                EXPECT_EQ(guion.abiertas, 1);
+                guion.abiertas = 0;
+            }
+        }
+    }
+}
+
 // Another terminal's cash closing closes the shift this screen serves: the
 // next charge is refused, saying so and how to go on; nothing is stored and
 // the ticket stays on the screen.

@@ -3,6 +3,7 @@
 // for byte, the marking of the receipts, the runs that must stop before
 // anything is written, the window's settings and the listing.
 #include "controls/briskobutton.h"
+#include "core/errores.h"
 #include "core/estado.h"
 #include "core/mdlglobal.h"
 #include "forms/impresioninformes.h"
@@ -10,6 +11,7 @@
 #include "platform/settings.h"
 #include "platform/textcodec.h"
 #include "tests/documents/empresa_documentos.h"
+#include "tests/support/enlacecortable.h"
 #include "tests/support/hijomatado.h"
 #include "treasury/frmcambiocuenta.h"
 #include "treasury/frmemisionrecibos.h"
@@ -1050,6 +1052,72 @@ TEST_F(VentanaRemesa, PrintsTheMarkedReceiptsAndProcessesFromTheWindow)
     EXPECT_EQ(columna(102, "Estado").toString(), QStringLiteral("Pagado"));
     EXPECT_EQ(f->lstResultados->count(), 2);
     EXPECT_FALSE(f->pbListados->isVisible());
+}
+
+// The company on the test server, behind a link that breaks inside a commit.
+class RemesaTrasEnlace : public test::ServidorTrasEnlace, public EmpresaRemesa {
+protected:
+    void SetUp() override
+    {
+        if (!hay_servidor())
+            GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
+        EmpresaRemesa::SetUp();
+    }
+};
+
+// A run whose marking of the receipts cannot learn its end keeps its file
+// and says so; the next run asks the server first: marked, the remittance is
+// complete and nothing goes to the bank twice; not marked, the run is made
+// once, its file written anew.
+TEST_F(RemesaTrasEnlace, UnMarcadoInciertoConservaElFicheroYNoSeRemesaDosVeces)
+{
+    const QString nota = QStringLiteral("Inlcuido en la remesa del día: 25-05-2024 Con el nombre de fichero: 'mayo'");
+    for (const auto& [corte, marcado] : { std::pair { test::EnlaceCortable::Commit::Llega, true },
+             std::pair { test::EnlaceCortable::Commit::SePierde, false } }) {
+        SCOPED_TRACE(marcado ? "marcados" : "no marcados");
+        for (const int n : { 101, 102 })
+            estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = "
+                                                              "'Pendiente', [Observaciones] = Null WHERE [Numero Recibo] = ?"),
+                { n });
+        for (const QString& f : ficheros())
+            QFile::remove(QDir(salida).filePath(f));
+        Remesa r(reloj());
+        prepara(r);
+        auto& w = env.windows();
+        w.clear();
+        w.answerInput(QStringLiteral("mayo"));
+        w.answerMessage(MsgResult::No);
+        const int cortes = enlace().cortes();
+        enlace().arma(corte);
+        EXPECT_TRUE(r.procesa(kFormato1914));
+        ASSERT_EQ(enlace().cortes(), cortes + 1);
+        EXPECT_TRUE(mensajes().last().contains(QStringLiteral("No se sabe si se marcaron los recibos")))
+            << mensajes().join(u'|').toStdString();
+        EXPECT_EQ(ficheros(), QStringList { QStringLiteral("mayo") });
+
+        enlace().repara();
+        w.clear();
+        if (!marcado)
+            w.answerInput(QStringLiteral("mayo"));
+        // The two boxes of the server's answer, then the question of a run.
+        w.answerMessage(MsgResult::Ok);
+        w.answerMessage(MsgResult::Ok);
+        w.answerMessage(MsgResult::No);
+        EXPECT_TRUE(r.procesa(kFormato1914));
+        const QStringList dichos = mensajes();
+        ASSERT_GE(dichos.size(), 3) << dichos.join(u'|').toStdString();
+        EXPECT_EQ(dichos.mid(0, 2), (QStringList { texto_conexion_recuperada(), texto_guardado_incierto(marcado) }));
+        EXPECT_EQ(dichos.last(), marcado ? QStringLiteral("La remesa «%1» está completa: su fichero y sus recibos marcados.")
+                                               .arg(QDir(salida).filePath(QStringLiteral("mayo")))
+                                         : QStringLiteral("Proceso finalizado"))
+            << dichos.join(u'|').toStdString();
+        EXPECT_EQ(ficheros(), QStringList { QStringLiteral("mayo") });
+        EXPECT_EQ(lee("mayo"), sepa_esperado(QStringLiteral("19143")));
+        for (const int n : { 101, 102 }) {
+            EXPECT_EQ(columna(n, "Estado").toString(), QStringLiteral("Remesa")) << n;
+            EXPECT_EQ(columna(n, "Observaciones").toString().count(nota), 1) << n;
+        }
+    }
 }
 
 } // namespace

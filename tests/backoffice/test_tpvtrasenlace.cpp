@@ -1,0 +1,119 @@
+// The ticket screen on the real windows, offscreen, with the program started
+// as it starts and its company on the test server behind a link that breaks
+// inside a commit: a park whose end is unknown, an article touched once the
+// server answers, and the park after it. The message boxes are the only
+// thing scripted.
+#include "backoffice/frmvenquor.h"
+#include "core/errores.h"
+#include "core/estado.h"
+#include "options/opcionesgenerales.h"
+#include "platform/settings.h"
+#include "pos/pantalla/frmpanelarticulos.h"
+#include "pos/pantalla/frmrejillaticket.h"
+#include "pos/pantalla/frmticket1024so.h"
+#include "pos/ticket/frminicioticket.h"
+#include "schema/ficherosiniciales.h"
+#include "tests/backoffice/arranqueprograma.h"
+#include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/enlacecortable.h"
+#include "tests/support/filasconsulta.h"
+#include "tests/support/testenv.h"
+
+#include <QCoreApplication>
+#include <QTableWidgetItem>
+#include <gtest/gtest.h>
+
+using namespace vq;
+
+namespace {
+
+class TpvTrasEnlace : public test::ServidorTrasEnlace, public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!hay_servidor())
+            GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
+        registra_actualizador([] { return QStringList(); });
+        schema::crea_ficheros_iniciales(carpeta.carpeta());
+        opciones::escribe_ajustes_iniciales();
+        test::abre_empresa_del_arranque(carpeta);
+        test::registra_carpetas_del_arranque();
+        w = test::crea_ventana_principal();
+        w->show();
+    }
+    void TearDown() override
+    {
+        env.windows().onMessage = nullptr;
+        if (w)
+            test::cierra_programa(w);
+    }
+    QString mensajes() { return env.windows().messages().join(QStringLiteral(" | ")); }
+    // The article of each row the screen's grid shows.
+    static QStringList articulos_en_pantalla(pos::frmTicket1024So* t)
+    {
+        QStringList r;
+        const QTableWidget* g = t->gridArticulos();
+        for (int f = 0; f < g->rowCount(); ++f)
+            if (const QTableWidgetItem* i = g->item(f, 0); i && !i->text().isEmpty())
+                r << i->text();
+        return r;
+    }
+
+    test::TestEnvironment env;
+    test::CarpetaEmpresa carpeta { env, schema::DatosEjemplo::Con };
+    std::unique_ptr<backoffice::frmVenquor> w;
+};
+
+} // namespace
+
+// The outcome of the unknown park is told once, as one pair of boxes (the
+// connection back, then "sí se guardó"), however many statements and saves
+// learn it afterwards; the article touched when the server answers is on
+// the screen before those boxes show, and a single touch stores it once.
+TEST_F(TpvTrasEnlace, UnGuardadoInciertoSeDiceUnaVezYElArticuloTocadoSeVeAntes)
+{
+    int32_t numero = 0;
+    QStringList vistos;
+    test::abre_tpv_del_menu(
+        *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+        [&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+            numero = k.bdCampo[0].toInt();
+            ASSERT_GT(numero, 0);
+            const int cortes = enlace().cortes();
+            enlace().arma(test::EnlaceCortable::Commit::Llega);
+            env.windows().clear();
+            k.btnAplazarTicket_Click();
+            ASSERT_EQ(enlace().cortes(), cortes + 1) << mensajes().toStdString();
+            ASSERT_TRUE(mensajes().contains(QStringLiteral("No se sabe si se guardó"))) << mensajes().toStdString();
+
+            enlace().repara();
+            env.windows().clear();
+            env.windows().onMessage = [&](const QString& texto) {
+                vistos << texto.left(20) + u':' + articulos_en_pantalla(t).join(u',');
+            };
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("8"));
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            k.btnAplazarTicket_Click();
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            env.windows().onMessage = nullptr;
+        },
+        [this] { return mensajes(); });
+    const QStringList dichos = env.windows().messages();
+    EXPECT_EQ(dichos.filter(QStringLiteral("sí se guardó")).size(), 1) << mensajes().toStdString();
+    EXPECT_EQ(dichos.filter(texto_conexion_recuperada()).size(), 1) << mensajes().toStdString();
+    EXPECT_LT(dichos.indexOf(texto_conexion_recuperada()), dichos.indexOf(texto_guardado_incierto(true)))
+        << mensajes().toStdString();
+    // Each box came with both articles already on the screen.
+    EXPECT_FALSE(vistos.isEmpty());
+    for (const QString& v : vistos)
+        EXPECT_TRUE(v.endsWith(QStringLiteral(":5,8"))) << v.toStdString();
+    EXPECT_EQ(test::filas_consulta(*estado().BaseDatosEmpresa,
+                  QStringLiteral("SELECT [Articulo], [Cantidad] FROM [Lineas Tickets de Venta] WHERE [Numero] = ? "
+                                 "ORDER BY [Linea]"),
+                  { numero }),
+        (QStringList { "5|1", "8|1" }));
+}
