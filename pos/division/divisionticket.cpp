@@ -31,10 +31,14 @@ namespace {
     const QString kLineasDivision = QStringLiteral("Lineas Tickets de Venta");
     constexpr double kCeroDivision = 1e-9;
 
-    int decimales_moneda_principal()
+    // The decimals of a ticket's prices: those of its own currency, the
+    // main currency's for a ticket that names none.
+    int decimales_moneda_division(int moneda)
     {
         const EstadoGlobal& e = estado();
-        return e.MonedaPrincipal == 1 ? e.DecimalesPesetas : e.DecimalesEuros;
+        if (moneda != 1 && moneda != 2)
+            moneda = e.MonedaPrincipal;
+        return moneda == 1 ? e.DecimalesPesetas : e.DecimalesEuros;
     }
 
     // raw / divisor rounded to whole units of 10^-decimales, halves away
@@ -59,16 +63,16 @@ namespace {
 
 } // namespace
 
-Currency importe_linea_division(double cantidad, Currency precio, double descuento)
+Currency importe_linea_division(double cantidad, Currency precio, double descuento, int moneda)
 {
     const Currency bruto = precio.mulDouble(cantidad);
     const Currency rebaja = bruto.mulDouble(descuento) / Currency::fromInt(100);
-    return (bruto - rebaja).roundHalfUp(decimales_moneda_principal());
+    return (bruto - rebaja).roundHalfUp(decimales_moneda_division(moneda));
 }
 
-Currency parte_precio_division(Currency precio, int partes)
+Currency parte_precio_division(Currency precio, int partes, int moneda)
 {
-    return divide_redondeando(precio, std::max(1, partes), decimales_moneda_principal());
+    return divide_redondeando(precio, std::max(1, partes), decimales_moneda_division(moneda));
 }
 
 // ---------------------------------------------------------------- grids
@@ -136,7 +140,7 @@ bool DivisionTicket::carga(int32_t numero)
         l.Descuento = numero_de("Descuento");
         l.IVA = numero_de("IVA");
         l.Enviada = numero_de("CantidadImpresa2");
-        l.Importe = importe_linea_division(l.Cantidad, l.Precio, l.Descuento);
+        l.Importe = importe_linea_division(l.Cantidad, l.Precio, l.Descuento, m_moneda);
         filas.push_back(l);
     }
     if (!filas.empty())
@@ -227,7 +231,7 @@ bool DivisionTicket::mueve_linea(int n, bool avisa)
     const double enviadas = entera ? fuente.Enviada : std::clamp(fuente.Enviada, 0.0, std::max(0.0, tecleada));
     pieza.Enviada = destino.Enviada + enviadas;
     fuente.Enviada -= enviadas;
-    pieza.Importe = importe_linea_division(pieza.Cantidad, pieza.Precio, pieza.Descuento);
+    pieza.Importe = importe_linea_division(pieza.Cantidad, pieza.Precio, pieza.Descuento, m_moneda);
     destino = pieza;
     if (es_cero(fuente.Cantidad))
         eliminar_articulo(0);
@@ -266,13 +270,13 @@ void DivisionTicket::division_automatica()
             nueva_linea_ticket(i);
             LineaDivision pieza = fuente;
             if (i < n) {
-                pieza.Precio = parte_precio_division(fuente.Precio, n);
+                pieza.Precio = parte_precio_division(fuente.Precio, n, m_moneda);
                 repartido += pieza.Precio;
             } else {
                 pieza.Precio = fuente.Precio - repartido;
             }
             pieza.Enviada = i == 1 ? fuente.Enviada : fuente.Cantidad;
-            pieza.Importe = importe_linea_division(pieza.Cantidad, pieza.Precio, pieza.Descuento);
+            pieza.Importe = importe_linea_division(pieza.Cantidad, pieza.Precio, pieza.Descuento, m_moneda);
             parte[size_t(i)].actual() = pieza;
         }
     }
@@ -475,6 +479,21 @@ namespace {
         return nuevos;
     }
 
+    // A part's total as its payment window takes it: in the currency of the
+    // part's prices, as the ticket screen charges a ticket, so that what is
+    // handed is stored beside prices of the same currency.
+    QString total_cobro_parte(int32_t numero, int moneda)
+    {
+        const QString principal
+            = documentos::dime_total_documento(numero, documentos::kTickets, QString(), QStringLiteral("Total"));
+        const EstadoGlobal& e = estado();
+        if ((moneda != 1 && moneda != 2) || (e.MonedaPrincipal != 1 && e.MonedaPrincipal != 2)
+            || moneda == e.MonedaPrincipal)
+            return principal;
+        const documentos::TotalesDocumento t = documentos::calcula_documento(numero, documentos::kTickets);
+        return formatea_valor(QVariant(t.imp_total.roundHalfUp(decimales_moneda_division(moneda)).toDouble()), moneda);
+    }
+
     // Stores an accepted payment as the ticket screen's charge does.
     void guarda_cobro_division(int32_t numero, const ResultadoCobro& c)
     {
@@ -626,8 +645,7 @@ FinDivision termina_division(
         ultimo.reset();
         try {
             estado().CobroEnCurso = true;
-            const QString total
-                = documentos::dime_total_documento(numero, documentos::kTickets, QString(), QStringLiteral("Total"));
+            const QString total = total_cobro_parte(numero, d.moneda());
             ultimo = servicios.cobra ? servicios.cobra(numero, total) : std::nullopt;
             if (!ultimo || !ultimo->Eleccion)
                 continue;

@@ -52,11 +52,12 @@ struct LineaDivision {
 };
 
 // Quantity × price less the discount percent, rounded to the decimals of the
-// main currency (halves away from zero).
-Currency importe_linea_division(double cantidad, Currency precio, double descuento);
+// ticket's currency (1 pesetas, 2 euros; any other, the main currency's),
+// halves away from zero.
+Currency importe_linea_division(double cantidad, Currency precio, double descuento, int moneda = 0);
 // The share of a price among n parts for parts 1 to n − 1: price / n rounded
-// to the decimals of the main currency (halves away from zero).
-Currency parte_precio_division(Currency precio, int partes);
+// to the decimals of the ticket's currency, as above.
+Currency parte_precio_division(Currency precio, int partes, int moneda = 0);
 
 // A grid: its rows (row 1 of the window is index 0; never empty, an empty
 // grid holds one blank row) and the selected row.

@@ -417,28 +417,45 @@ TEST_F(DivisionTicketPrueba, TerminarEscribeLaMesaYElNuevoTicketDeLaCaja)
 
 // The new tickets keep the currency of the prices they carry, whichever is
 // the main one.
+// The parts keep the currency of the split ticket's prices: their shares are
+// rounded to its decimals, and each part's payment window is given its total
+// in it, as the ticket screen charges a ticket, so that what is handed is
+// stored beside prices of the same currency.
 TEST_F(DivisionTicketPrueba, LasPartesGuardanLaMonedaDelTicket)
 {
     struct Caso {
         int principal;
         int moneda;
         int partes;
+        double precio;
+        const char* parte; // the share of parts 1 to n - 1
+        const char* cobro; // the total their payment window is given
     };
     estado().RelacionMonedas = 166.386;
+    estado().DecimalesPesetas = 0;
+    estado().DecimalesEuros = 2;
     int caja = 0;
-    for (const Caso& c : { Caso { 1, 2, 2 }, Caso { 2, 1, 3 }, Caso { 2, 2, 2 }, Caso { 1, 1, 2 } }) {
+    for (const Caso& c : { Caso { 1, 2, 2, 1.5, "0,75", "0,75" }, Caso { 2, 1, 3, 150, "50", "50" },
+             Caso { 2, 2, 2, 1.5, "0,75", "0,75" }, Caso { 1, 1, 2, 150, "75", "75,00" } }) {
         SCOPED_TRACE(c.principal * 10 + c.moneda);
         estado().MonedaPrincipal = int16_t(c.principal);
         const int numero = ++caja * 100000 + 1;
-        ticket_bd(numero, { { "Aplazado", true }, { "Moneda", c.moneda } }, { linc("CAFE", 1, 1.5) });
+        ticket_bd(numero, { { "Aplazado", true }, { "Moneda", c.moneda } }, { linc("CAFE", 1, c.precio) });
         DivisionTicket d = abre(numero);
         d.pon_partes(c.partes);
+        d.division_automatica();
         std::vector<int32_t> nuevos;
+        cobros.clear();
         ASSERT_EQ(termina(d, &nuevos), FinDivision::Hecho);
         ASSERT_EQ(int(nuevos.size()), c.partes - 1);
         EXPECT_EQ(cabecera(numero)["Moneda"].toInt(), c.moneda);
-        for (int32_t n : nuevos)
+        QStringList esperados;
+        for (int32_t n : nuevos) {
             EXPECT_EQ(cabecera(n)["Moneda"].toInt(), c.moneda);
+            esperados << QStringLiteral("%1|%2|1").arg(n).arg(QString::fromLatin1(c.cobro));
+        }
+        EXPECT_EQ(lineas(numero), QStringList { QStringLiteral("1|CAFE|1|") + QString::fromLatin1(c.parte) });
+        EXPECT_EQ(cobros, esperados);
     }
 }
 
