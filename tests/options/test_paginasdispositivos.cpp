@@ -99,6 +99,17 @@ protected:
         v->setAttribute(Qt::WA_DeleteOnClose, false);
         return v;
     }
+    // "Caja" and "PDF" installed, the second a printer that makes pages: its
+    // queue and the printer object that would draw its sheets.
+    std::pair<ImpresorasFalsas&, ObjetoImpresoraFalso&> impresora_de_paginas()
+    {
+        auto impresoras = std::make_unique<ImpresorasFalsas>(QStringList { QStringLiteral("Caja"), QStringLiteral("PDF") });
+        impresoras->instaladas[1].pagina = true;
+        ImpresorasFalsas& colas = *impresoras;
+        instala_impresoras(std::move(impresoras));
+        instala_objeto_impresora(std::make_unique<ObjetoImpresoraFalso>());
+        return { colas, static_cast<ObjetoImpresoraFalso&>(objeto_impresora()) };
+    }
     void formatos()
     {
         carpeta.añade_filas(QStringLiteral("Formatos Impresion Documentos"),
@@ -479,12 +490,7 @@ TEST_F(PaginasDispositivos, AbrirCajonEnviaLaSecuenciaPorElPuertoSerie)
 // says a drawer cannot open from it and prints nothing, codes or none.
 TEST_F(PaginasDispositivos, AbrirCajonEnUnaImpresoraDePaginasLoDiceYNoImprime)
 {
-    auto impresoras = std::make_unique<ImpresorasFalsas>(QStringList { QStringLiteral("Caja"), QStringLiteral("PDF") });
-    impresoras->instaladas[1].pagina = true;
-    ImpresorasFalsas& colas = *impresoras;
-    instala_impresoras(std::move(impresoras));
-    instala_objeto_impresora(std::make_unique<ObjetoImpresoraFalso>());
-    auto& paginas = static_cast<ObjetoImpresoraFalso&>(objeto_impresora());
+    auto [colas, paginas] = impresora_de_paginas();
     for (const bool codigos : { true, false }) {
         SCOPED_TRACE(codigos);
         env.windows().clear();
@@ -716,12 +722,7 @@ TEST_F(PaginasDispositivos, ProbarVisorEscribeEnElPuerto)
 // show there, and neither the test nor a rung-up line prints a sheet.
 TEST_F(PaginasDispositivos, ElVisorEnUnaImpresoraDePaginasNoImprime)
 {
-    auto impresoras = std::make_unique<ImpresorasFalsas>(QStringList { QStringLiteral("Caja"), QStringLiteral("PDF") });
-    impresoras->instaladas[1].pagina = true;
-    ImpresorasFalsas& colas = *impresoras;
-    instala_impresoras(std::move(impresoras));
-    instala_objeto_impresora(std::make_unique<ObjetoImpresoraFalso>());
-    auto& paginas = static_cast<ObjetoImpresoraFalso&>(objeto_impresora());
+    auto [colas, paginas] = impresora_de_paginas();
     for (const bool codigos : { true, false }) {
         SCOPED_TRACE(codigos);
         env.windows().clear();
