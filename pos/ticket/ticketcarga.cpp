@@ -363,6 +363,9 @@ void TicketPantalla::carga_cabecera(const QVariantMap& h, EventoTicket& evento)
     MonedaTicket = evento.moneda;
     selecciona_combo(comCamarero, comCamareroItems, h.value(QStringLiteral("Camarero")));
     selecciona_combo(comMesa, comMesaItems, h.value(QStringLiteral("Mesa")));
+    // The status bar names the table the loaded ticket is on, not the one
+    // the screen showed before.
+    muestra_mesa_ticket();
 
     // Price level of the table.
     NivelPrecio = 1;

@@ -215,6 +215,12 @@ TEST_F(DivisionTpv, AnteriorDesdeUnTicketNuevoMuestraElUltimoGuardado)
         k.btnAnterior_Click();
         EXPECT_EQ(k.bdCampo[0].toInt(), ultimo) << mensajes().toStdString();
         EXPECT_EQ(k.PanelTicket[4], QStringLiteral("Aplazado"));
+        // The status bar names the table of the ticket loaded, not the one
+        // shown before.
+        EXPECT_EQ(k.PanelTicket[8], QStringLiteral("Mesa: 4"));
+        k.btnAnterior_Click();
+        EXPECT_EQ(k.bdCampo[0].toInt(), ultimo - 1);
+        EXPECT_EQ(k.PanelTicket[8], QStringLiteral("Mesa: 3"));
     });
 }
 
