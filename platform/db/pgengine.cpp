@@ -15,6 +15,7 @@
 #include <QThread>
 #include <atomic>
 #include <charconv>
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <cmath>
@@ -101,7 +102,8 @@ namespace {
     }
     QString toServerText(const QString& text)
     {
-        if (!text.contains(QChar(0)) && !text.contains(QChar(0xFFFE)) && !text.contains(QChar(0xFFFF)))
+        // One look over the text: a NUL, U+FFFE or U+FFFF.
+        if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() == 0 || c.unicode() >= 0xFFFE; }))
             return text;
         QString out;
         out.reserve(text.size() + 8);
