@@ -83,7 +83,7 @@ int main(int argc, char** argv)
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         a.sin_port = htons(static_cast<uint16_t>(red.puerto));
         ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        [[maybe_unused]] auto n = ::write(s, todo.constData(), todo.size());
+        [[maybe_unused]] auto n = ::send(s, todo.constData(), size_t(todo.size()), MSG_NOSIGNAL);
         ::shutdown(s, SHUT_WR);
         ::close(s);
     });

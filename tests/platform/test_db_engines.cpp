@@ -1482,7 +1482,7 @@ private:
                     break;
                 if (m_armado && std::string_view(buf, size_t(n)).find("COMMIT") != std::string_view::npos)
                     esperando = true;
-                if (::write(servidor, buf, size_t(n)) != n)
+                if (::send(servidor, buf, size_t(n), MSG_NOSIGNAL) != n)
                     break;
             }
             if (p[1].revents) {
@@ -1494,7 +1494,7 @@ private:
                     m_cortado = true;
                     break;
                 }
-                if (::write(cliente, buf, size_t(n)) != n)
+                if (::send(cliente, buf, size_t(n), MSG_NOSIGNAL) != n)
                     break;
             }
         }

@@ -15,7 +15,9 @@
 #include <condition_variable>
 #include <functional>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <mutex>
+#include <poll.h>
 #include <thread>
 
 using namespace vq;
@@ -109,6 +111,43 @@ TEST(EnlaceRoto, AConnectionIdleThroughAnOutageIsMadeAgainBeforeItsNextStatement
     EXPECT_EQ(filas(*enUso), 2);
     EXPECT_EQ(eventos, (std::vector<ServerEvent> { ServerEvent::Lost, ServerEvent::Back }));
     setServerEventListener({});
+}
+
+// A link cut while the program is still sending a long request ends that
+// request, and only that: the relay's far end shut under a send it is about
+// to make is the end of the relay, never a signal that ends the program.
+TEST(EnlaceRoto, ACutInTheMiddleOfALongRequestEndsOnlyThatRequest)
+{
+    vq::test::ServidorTrasEnlace servidor;
+    if (!servidor.hay_servidor())
+        GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
+    const QByteArray texto(32 << 20, 'x');
+    const char* valores[] = { texto.constData() };
+    for (int vez = 0; vez < 20; ++vez) {
+        PGconn* c = PQconnectdb(server().conninfo().toUtf8().constData());
+        ASSERT_EQ(PQstatus(c), CONNECTION_OK);
+        std::thread corte([&servidor, vez] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2 + 3 * vez));
+            servidor.enlace().corta();
+        });
+        // Sent, or given up when the cut ends it; the answer is not waited
+        // for (a cut link tells nothing to one who only listens).
+        PQsetnonblocking(c, 1);
+        int pendiente = PQsendQueryParams(c, "SELECT length($1)", 1, nullptr, valores, nullptr, nullptr, 0) == 1 ? 1 : -1;
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (pendiente == 1 && std::chrono::steady_clock::now() < fin) {
+            pollfd p { PQsocket(c), POLLOUT, 0 };
+            ::poll(&p, 1, 100);
+            pendiente = PQflush(c);
+        }
+        EXPECT_NE(pendiente, 1) << "el envio no acababa";
+        corte.join();
+        PQfinish(c);
+        servidor.enlace().repara();
+    }
+    PGconn* c = PQconnectdb(server().conninfo().toUtf8().constData());
+    EXPECT_EQ(PQstatus(c), CONNECTION_OK);
+    PQfinish(c);
 }
 
 // A link that stops carrying anything without closing (a relay that hangs

@@ -29,6 +29,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -157,6 +158,8 @@ private:
             });
         }
     }
+    // A far end already closed is the end of this relay, never a signal
+    // that takes the test program down with it: sends go without SIGPIPE.
     void releva(int cliente, int servidor, int generacion, int serie)
     {
         bool esperando = false;
@@ -207,7 +210,7 @@ private:
                     }
                     esperando = true;
                 }
-                if (::write(servidor, buf.data(), size_t(n)) != n)
+                if (::send(servidor, buf.data(), size_t(n), MSG_NOSIGNAL) != n)
                     break;
             }
             if (p[1].revents) {
@@ -218,7 +221,7 @@ private:
                     rompe();
                     break;
                 }
-                if (::write(cliente, buf.data(), size_t(n)) != n)
+                if (::send(cliente, buf.data(), size_t(n), MSG_NOSIGNAL) != n)
                     break;
             }
         }
