@@ -757,14 +757,12 @@ bool frmCierreCaja::guarda_cierre_caja()
         // again nor told as another terminal's.
         std::optional<bool> guardado;
         if (m_cierreIncierto) {
-            guardado = base_empresa_abierta().unknownCommitOutcome();
-            if (!guardado) {
-                services().setBusy(false);
-                msgBox(QStringLiteral("Todavía no se sabe si se guardó el cierre de caja: se comprobará cuando vuelva "
-                                      "la conexión con el servidor."),
-                    MsgIcon::Information, MsgButtons::Ok, windowTitle());
+            services().setBusy(false);
+            guardado = desenlace_guardado_incierto(
+                base_empresa_abierta(), QStringLiteral("guardó el cierre de caja"), windowTitle());
+            if (!guardado)
                 return false;
-            }
+            services().setBusy(true);
             r = *std::exchange(m_cierreIncierto, std::nullopt);
             avisa_guardado_incierto(*guardado);
             r.estado = EstadoGuardado::Guardado;

@@ -2,6 +2,7 @@
 
 #include "core/estado.h"
 #include "platform/context.h"
+#include "platform/db/database.h"
 #include "platform/db/dberrors.h"
 #include "platform/db/server.h"
 #include "platform/settings.h"
@@ -189,6 +190,17 @@ void avisa_guardado_incierto(bool guardado)
         msgBox(texto_conexion_recuperada(), MsgIcon::Information, MsgButtons::Ok, kAppTitle);
     if (!dicho)
         msgBox(texto_guardado_incierto(guardado), MsgIcon::Information, MsgButtons::Ok, kAppTitle);
+}
+
+std::optional<bool> desenlace_guardado_incierto(
+    db::Database& base, const QString& que, const QString& titulo, const QString& despues)
+{
+    const std::optional<bool> guardado = base.unknownCommitOutcome();
+    if (!guardado)
+        msgBox(QStringLiteral("Todavía no se sabe si se ") + que
+                + QStringLiteral(": se comprobará cuando vuelva la conexión con el servidor.") + despues,
+            MsgIcon::Information, MsgButtons::Ok, titulo);
+    return guardado;
 }
 
 EsperaAvisosConexion::EsperaAvisosConexion() { ++avisos_conexion().acciones; }

@@ -10,6 +10,11 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <optional>
+
+namespace vq::db {
+class Database;
+}
 
 namespace vq {
 
@@ -35,6 +40,14 @@ QString texto_guardado_incierto(bool guardado);
 // Tells how a save left unknown came out, once: the listener's own notice
 // of it is dropped, and one the listener told already is not told again.
 void avisa_guardado_incierto(bool guardado);
+// How the last save of a window, left unknown, came out, asked of the server
+// on base. While the server cannot tell, the person is told so ("Todavía no
+// se sabe si se " + que + ": se comprobará cuando vuelva la conexión con el
+// servidor." and then despues, in a box titled titulo) and nothing comes
+// back. The outcome is not told here: the caller first sets its window's
+// state right, then calls avisa_guardado_incierto.
+std::optional<bool> desenlace_guardado_incierto(
+    db::Database& base, const QString& que, const QString& titulo, const QString& despues = {});
 // While one lives, what the listener hears of the server waits to be told
 // until the last one goes: an action of the person (an article touched)
 // shows what it did before the boxes come.

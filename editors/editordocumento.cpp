@@ -1716,13 +1716,10 @@ bool EditorDocumento::guarda_documento()
         // The last save of this document could not learn whether it was
         // stored: the server is asked before anything is saved again.
         if (m_e->guardado_incierto) {
-            const std::optional<bool> guardado = base_empresa_abierta().unknownCommitOutcome();
-            if (!guardado) {
-                msgBox(QStringLiteral("Todavía no se sabe si se guardó ") + textos().TextoEl + textos().NombreSingular
-                        + QStringLiteral(": se comprobará cuando vuelva la conexión con el servidor."),
-                    MsgIcon::Information, MsgButtons::Ok, titulo());
+            const std::optional<bool> guardado = desenlace_guardado_incierto(base_empresa_abierta(),
+                QStringLiteral("guardó ") + textos().TextoEl + textos().NombreSingular, titulo());
+            if (!guardado)
                 return false;
-            }
             m_e->guardado_incierto = false;
             const bool creando = std::exchange(m_e->incierto_creando, false);
             avisa_guardado_incierto(*guardado);
@@ -2230,13 +2227,10 @@ void EditorDocumento::elimina_documento()
         // as another terminal's change.
         try {
             db::Database& base = base_empresa_abierta();
-            const std::optional<bool> borrado = base.unknownCommitOutcome();
-            if (!borrado) {
-                msgBox(QStringLiteral("Todavía no se sabe si se eliminó ") + tx.TextoEl + tx.NombreSingular
-                        + QStringLiteral(": se comprobará cuando vuelva la conexión con el servidor."),
-                    MsgIcon::Information, MsgButtons::Ok, titulo());
+            const std::optional<bool> borrado
+                = desenlace_guardado_incierto(base, QStringLiteral("eliminó ") + tx.TextoEl + tx.NombreSingular, titulo());
+            if (!borrado)
                 return;
-            }
             const int32_t n = *std::exchange(m_e->borrado_incierto, std::nullopt);
             avisa_guardado_incierto(*borrado);
             if (*borrado) {
@@ -2560,14 +2554,10 @@ void EditorDocumento::convierte_mostrado(const std::function<void()>& conversion
         // was stored: asked first, so that it is never made twice nor
         // refused as another terminal's change.
         try {
-            const std::optional<bool> hecha = base_empresa_abierta().unknownCommitOutcome();
-            if (!hecha) {
-                msgBox(QStringLiteral("Todavía no se sabe si se guardó la conversión de ") + textos().TextoEl
-                        + textos().NombreSingular
-                        + QStringLiteral(": se comprobará cuando vuelva la conexión con el servidor."),
-                    MsgIcon::Information, MsgButtons::Ok, titulo());
+            const std::optional<bool> hecha = desenlace_guardado_incierto(base_empresa_abierta(),
+                QStringLiteral("guardó la conversión de ") + textos().TextoEl + textos().NombreSingular, titulo());
+            if (!hecha)
                 return;
-            }
             m_e->conversion_incierta.reset();
             avisa_guardado_incierto(*hecha);
             if (*hecha)

@@ -775,13 +775,10 @@ bool FacturacionAlbaranes::crea_factura_seleccion()
         const auto libre = qScopeGuard([this] { m_ocupado = false; });
         std::vector<FacturaEscrita> hechas;
         try {
-            const std::optional<bool> guardada = base_empresa_abierta().unknownCommitOutcome();
-            if (!guardada) {
-                msgBox(QStringLiteral("Todavía no se sabe si se guardó la factura: se comprobará cuando vuelva la "
-                                      "conexión con el servidor."),
-                    MsgIcon::Information, MsgButtons::Ok, titulo());
+            const std::optional<bool> guardada
+                = desenlace_guardado_incierto(base_empresa_abierta(), QStringLiteral("guardó la factura"), titulo());
+            if (!guardada)
                 return false;
-            }
             hechas = *std::exchange(m_incierta, std::nullopt);
             avisa_guardado_incierto(*guardada);
             if (*guardada) {

@@ -723,11 +723,9 @@ bool FichaRegistro::guarda_registro()
             // The last save could not learn whether it was stored: asked
             // before anything is saved again, so that an add is never made
             // twice and a change stored already is no other terminal's.
-            const std::optional<bool> guardado = m_base->unknownCommitOutcome();
+            const std::optional<bool> guardado = desenlace_guardado_incierto(
+                *m_base, QStringLiteral("guardó ") + m_desc.palabra(5) + m_desc.palabra(2).trimmed(), m_desc.titulo);
             if (!guardado) {
-                avisa(QStringLiteral("Todavía no se sabe si se guardó ") + m_desc.palabra(5)
-                    + m_desc.palabra(2).trimmed()
-                    + QStringLiteral(": se comprobará cuando vuelva la conexión con el servidor."));
                 emit cambiado();
                 return false;
             }

@@ -42,6 +42,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace vq::opciones {
 
@@ -112,6 +113,21 @@ namespace {
         if (i < 0)
             puerto->setEditText(guardado);
         pd_marca_puerto(puerto, !guardado.isEmpty());
+    }
+
+    // A port box that takes, besides its ports, a device path typed in (a
+    // USB printer's device, a serial adapter, a file); a port picked or
+    // typed is the person's, and cambiado follows.
+    void pd_puerto_editable(QObject* dueño, QComboBox* puerto, const std::function<void()>& cambiado)
+    {
+        puerto->setEditable(true);
+        puerto->setInsertPolicy(QComboBox::NoInsert);
+        const auto puesto = [puerto, cambiado] {
+            pd_marca_puerto(puerto, true);
+            cambiado();
+        };
+        QObject::connect(puerto, &QComboBox::activated, dueño, puesto);
+        QObject::connect(puerto->lineEdit(), &QLineEdit::textEdited, dueño, puesto);
     }
 
     // Port first, then model: a model's port goes into the port box only
@@ -373,18 +389,7 @@ QWidget* frmOpcionesGenerales::construye_cajon()
     auto* serie = marco("frameComCajon");
     auto* gs = new QGridLayout(serie);
     auto* puerto = lista("comPuerto");
-    // Besides its ports, the list takes a device path typed in (a USB
-    // printer's device, a serial adapter, a file).
-    puerto->setEditable(true);
-    puerto->setInsertPolicy(QComboBox::NoInsert);
-    connect(puerto, &QComboBox::activated, this, [this, puerto] {
-        pd_marca_puerto(puerto, true);
-        comPuerto_Click();
-    });
-    connect(puerto->lineEdit(), &QLineEdit::textEdited, this, [this, puerto] {
-        pd_marca_puerto(puerto, true);
-        comPuerto_Click();
-    });
+    pd_puerto_editable(this, puerto, [this] { comPuerto_Click(); });
     gs->addWidget(nueva_etiqueta(QStringLiteral("etiCampo90"), QStringLiteral("Puerto:")), 0, 0);
     gs->addWidget(puerto, 0, 1);
     campos_serie(gs,
@@ -472,18 +477,7 @@ QWidget* frmOpcionesGenerales::construye_visor()
     auto* serie = marco("frameComVisor");
     auto* gs = new QGridLayout(serie);
     auto* puerto = lista("comVisor");
-    // Besides its ports, the list takes a device path typed in (a serial
-    // adapter such as /dev/ttyUSB0).
-    puerto->setEditable(true);
-    puerto->setInsertPolicy(QComboBox::NoInsert);
-    connect(puerto, &QComboBox::activated, this, [this, puerto] {
-        pd_marca_puerto(puerto, true);
-        marca();
-    });
-    connect(puerto->lineEdit(), &QLineEdit::textEdited, this, [this, puerto] {
-        pd_marca_puerto(puerto, true);
-        marca();
-    });
+    pd_puerto_editable(this, puerto, [this] { marca(); });
     gs->addWidget(nueva_etiqueta(QStringLiteral("etiCampo57"), QStringLiteral("Puerto:")), 0, 0);
     gs->addWidget(puerto, 0, 1);
     campos_serie(gs,

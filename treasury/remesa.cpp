@@ -726,14 +726,10 @@ bool Remesa::procesa(const QString& formato)
         // The last run's marking could not learn whether it was stored: a
         // run made again before the server tells would send the same
         // receipts to the bank twice.
-        const std::optional<bool> marcado = estado().BaseDatosEmpresa->unknownCommitOutcome();
-        if (!marcado) {
-            msgBox(QStringLiteral("Todavía no se sabe si se marcaron los recibos de la remesa «%1»: se comprobará "
-                                  "cuando vuelva la conexión con el servidor.")
-                       .arg(m_marcadoIncierto),
-                MsgIcon::Information);
+        const std::optional<bool> marcado = desenlace_guardado_incierto(*estado().BaseDatosEmpresa,
+            QStringLiteral("marcaron los recibos de la remesa «%1»").arg(m_marcadoIncierto), QString());
+        if (!marcado)
             return false;
-        }
         const QString ruta = std::exchange(m_marcadoIncierto, QString());
         avisa_guardado_incierto(*marcado);
         if (*marcado) {

@@ -604,13 +604,10 @@ FinDivision termina_division(
         // first, so that a split stored already is never made twice.
         std::optional<bool> guardada;
         if (d.incierta) {
-            guardada = base_empresa_abierta().unknownCommitOutcome();
-            if (!guardada) {
-                msgBox(QStringLiteral("Todavía no se sabe si se guardó la división del ticket: se comprobará cuando "
-                                      "vuelva la conexión con el servidor."),
-                    MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Dividir Ticket"));
+            guardada = desenlace_guardado_incierto(base_empresa_abierta(),
+                QStringLiteral("guardó la división del ticket"), QStringLiteral("Dividir Ticket"));
+            if (!guardada)
                 return FinDivision::Fallido;
-            }
             const DivisionTicket::EscrituraIncierta e = *std::exchange(d.incierta, std::nullopt);
             avisa_guardado_incierto(*guardada);
             if (*guardada) {

@@ -685,16 +685,12 @@ TicketPantalla::DesenlaceGuardado TicketPantalla::resuelve_guardado_incierto()
 {
     if (!GuardadoPendiente)
         return DesenlaceGuardado::Ninguno;
-    const std::optional<bool> guardado = base_empresa_abierta().unknownCommitOutcome();
-    if (!guardado) {
-        msgBox(GuardadoPendiente->cobro
-                ? QStringLiteral("Todavía no se sabe si se guardó el cobro: se comprobará cuando vuelva la conexión "
-                                 "con el servidor. El pago queda en pantalla.")
-                : QStringLiteral("Todavía no se sabe si se guardó el ticket: se comprobará cuando vuelva la conexión "
-                                 "con el servidor."),
-            MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
+    const bool cobro = GuardadoPendiente->cobro;
+    const std::optional<bool> guardado = desenlace_guardado_incierto(base_empresa_abierta(),
+        cobro ? QStringLiteral("guardó el cobro") : QStringLiteral("guardó el ticket"), TituloFormulario,
+        cobro ? QStringLiteral(" El pago queda en pantalla.") : QString());
+    if (!guardado)
         return DesenlaceGuardado::Pendiente;
-    }
     const GuardadoIncierto g = *std::exchange(GuardadoPendiente, std::nullopt);
     avisa_guardado_incierto(*guardado);
     if (!*guardado)
