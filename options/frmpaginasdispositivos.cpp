@@ -99,11 +99,6 @@ namespace {
         lista->setCurrentIndex(i >= 0 ? i : (lista->count() > 0 ? 0 : -1));
     }
 
-    // Whether the port in a port box is the person's: stored, picked from
-    // the list or typed. A model's port never replaces it.
-    const char* const kPdPuertoPuesto = "puertoPuesto";
-    void pd_marca_puerto(QComboBox* puerto, bool puesto) { puerto->setProperty(kPdPuertoPuesto, puesto); }
-
     // A port box shows what is stored: an entry of its list chosen in it,
     // any other text (a device path) as typed, nothing when nothing is.
     void pd_muestra_puerto(QComboBox* puerto, const QString& guardado)
@@ -112,29 +107,24 @@ namespace {
         puerto->setCurrentIndex(guardado.isEmpty() ? -1 : i);
         if (i < 0)
             puerto->setEditText(guardado);
-        pd_marca_puerto(puerto, !guardado.isEmpty());
+        impresion::marca_puerto_puesto(puerto, !guardado.isEmpty());
     }
 
     // A port box that takes, besides its ports, a device path typed in (a
     // USB printer's device, a serial adapter, a file); a port picked or
     // typed is the person's, and cambiado follows.
-    void pd_puerto_editable(QObject* dueño, QComboBox* puerto, const std::function<void()>& cambiado)
+    void pd_puerto_editable(QComboBox* puerto, const std::function<void()>& cambiado)
     {
         puerto->setEditable(true);
         puerto->setInsertPolicy(QComboBox::NoInsert);
-        const auto puesto = [puerto, cambiado] {
-            pd_marca_puerto(puerto, true);
-            cambiado();
-        };
-        QObject::connect(puerto, &QComboBox::activated, dueño, puesto);
-        QObject::connect(puerto->lineEdit(), &QLineEdit::textEdited, dueño, puesto);
+        impresion::sigue_puerto_puesto(puerto, cambiado);
     }
 
     // Port first, then model: a model's port goes into the port box only
     // while the person has set none there.
     void pd_puerto_de_modelo(QComboBox* puerto, const QString& del_modelo)
     {
-        if (puerto->property(kPdPuertoPuesto).toBool())
+        if (impresion::puerto_puesto(puerto))
             return;
         pd_elige(puerto, del_modelo);
     }
@@ -389,7 +379,7 @@ QWidget* frmOpcionesGenerales::construye_cajon()
     auto* serie = marco("frameComCajon");
     auto* gs = new QGridLayout(serie);
     auto* puerto = lista("comPuerto");
-    pd_puerto_editable(this, puerto, [this] { comPuerto_Click(); });
+    pd_puerto_editable(puerto, [this] { comPuerto_Click(); });
     gs->addWidget(nueva_etiqueta(QStringLiteral("etiCampo90"), QStringLiteral("Puerto:")), 0, 0);
     gs->addWidget(puerto, 0, 1);
     campos_serie(gs,
@@ -477,7 +467,7 @@ QWidget* frmOpcionesGenerales::construye_visor()
     auto* serie = marco("frameComVisor");
     auto* gs = new QGridLayout(serie);
     auto* puerto = lista("comVisor");
-    pd_puerto_editable(this, puerto, [this] { marca(); });
+    pd_puerto_editable(puerto, [this] { marca(); });
     gs->addWidget(nueva_etiqueta(QStringLiteral("etiCampo57"), QStringLiteral("Puerto:")), 0, 0);
     gs->addWidget(puerto, 0, 1);
     campos_serie(gs,
@@ -1022,7 +1012,7 @@ void frmOpcionesGenerales::carga_opciones_visor()
     const QString puerto_visor = settings().get(kSeccionTPV, QStringLiteral("PuertoVisor"));
     if (puerto_visor.isEmpty()) {
         pd_elige(puerto, puerto_visor);
-        pd_marca_puerto(puerto, false);
+        impresion::marca_puerto_puesto(puerto, false);
     }
     else
         pd_muestra_puerto(puerto, puerto_visor);

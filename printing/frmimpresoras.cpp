@@ -180,8 +180,7 @@ QWidget* FrmImpresoras::crea_pestaña(int n)
     comPuerto[n]->addItems(puertos_impresora());
     comPuerto[n]->setObjectName(n == 1 ? QStringLiteral("comTicketPuerto") : QStringLiteral("comTicket2_%1").arg(n));
     comPuerto[n]->setEditText(QStringLiteral("LPT1"));
-    connect(comPuerto[n], &QComboBox::activated, this, [this, n] { m_puerto_puesto[size_t(n)] = true; });
-    connect(comPuerto[n]->lineEdit(), &QLineEdit::textEdited, this, [this, n] { m_puerto_puesto[size_t(n)] = true; });
+    sigue_puerto_puesto(comPuerto[n]);
     puerto->addRow(etiqueta(QStringLiteral("Puerto:"), -1), comPuerto[n]);
     velocidad[n] = caja(6);
     datos[n] = caja(4);
@@ -323,12 +322,12 @@ void FrmImpresoras::carga_configuracion_impresoras(const ConfiguracionImpresoras
             optDirecto_Click(n);
             comPuerto[n]->setCurrentIndex(-1);
             comPuerto[n]->setEditText(a.puerto);
-            m_puerto_puesto[size_t(n)] = !a.puerto.isEmpty();
+            marca_puerto_puesto(comPuerto[n], !a.puerto.isEmpty());
             comControlador[n]->setCurrentIndex(comControlador[n]->count() > 0 ? 0 : -1);
         } else {
             optWindows[n]->setChecked(true);
             optWindows_Click(n);
-            m_puerto_puesto[size_t(n)] = false;
+            marca_puerto_puesto(comPuerto[n], false);
             selecciona_o_primera(comControlador[n], a.conexion.mid(kPrefijoWindows.size()));
         }
     }
@@ -440,7 +439,7 @@ void FrmImpresoras::comTicketModelo_Click(int n)
         return;
     // Port first, then model: the model's port only where the person set
     // none, and of its sequences only those it has.
-    if (!m_puerto_puesto[size_t(n)])
+    if (!puerto_puesto(comPuerto[n]))
         comPuerto[n]->setEditText(m->puerto);
     for (size_t i = 0; i < m->secuencias.size(); ++i)
         pon_secuencia_de_modelo(secuencias[n][i], m->nombre, m->secuencias[i]);

@@ -56,9 +56,6 @@ public:
     std::array<QRadioButton*, 6> optWindows {};
     std::array<QGroupBox*, 6> frameComTicket {};
     std::array<QComboBox*, 6> comPuerto {};
-    // The port the person set (stored, picked or typed): a model's port
-    // never replaces it.
-    std::array<bool, 6> m_puerto_puesto {};
     std::array<QLineEdit*, 6> velocidad {};
     std::array<QLineEdit*, 6> datos {};
     std::array<QLineEdit*, 6> Parada {};

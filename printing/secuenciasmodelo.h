@@ -1,17 +1,40 @@
 #pragma once
-// The sequence boxes of the device pages (printers, drawer, display) and the
-// models that fill them: each box knows whether a model filled it or the
-// person set it (typed, or loaded from the settings), so a model never
-// wipes out what the person set (secuencia_de_modelo).
+// The port and sequence boxes of the device pages (printers, drawer,
+// display) and the models that fill them: each box knows whether a model
+// filled it or the person set it (typed, picked, or loaded from the
+// settings), so a model never wipes out what the person set: a port the
+// person set stays, and of a sequence box only secuencia_de_modelo says.
 
 #include "printing/impresorastpv.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QObject>
+#include <functional>
 
 namespace vq::impresion {
 
 inline constexpr char kSecuenciaDeModelo[] = "secuenciaDeModelo";
+inline constexpr char kPuertoPuesto[] = "puertoPuesto";
+
+// Whether the port in a port box is the person's: stored, picked from the
+// list or typed. A model's port goes in only while it is not.
+inline void marca_puerto_puesto(QComboBox* puerto, bool puesto) { puerto->setProperty(kPuertoPuesto, puesto); }
+inline bool puerto_puesto(const QComboBox* puerto) { return puerto->property(kPuertoPuesto).toBool(); }
+
+// A port box whose port the person sets from now on by picking one from
+// its list or typing in it; cambiado, when given, follows each time.
+inline void sigue_puerto_puesto(QComboBox* puerto, const std::function<void()>& cambiado = {})
+{
+    const auto puesto = [puerto, cambiado] {
+        marca_puerto_puesto(puerto, true);
+        if (cambiado)
+            cambiado();
+    };
+    QObject::connect(puerto, &QComboBox::activated, puerto, puesto);
+    if (puerto->lineEdit())
+        QObject::connect(puerto->lineEdit(), &QLineEdit::textEdited, puerto, puesto);
+}
 
 // A box whose text the person sets from now on: typing in it makes it the
 // person's.
