@@ -3,6 +3,7 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "documents/documentos.h"
+#include "documents/totalesticket.h"
 
 #include <algorithm>
 
@@ -72,6 +73,52 @@ TotalesCierre calcula_documento_cierre_caja(
     const documentos::CabeceraDocumento& c = doc.cabecera;
     const int moneda = c.moneda;
     const bool ticket = doc.tipo == documentos::kTickets;
+
+    const bool con_albaranes = std::any_of(doc.lineas.begin(), doc.lineas.end(),
+        [](const documentos::LineaDocumento& l) { return documentos::dime_tipo_linea(l.articulo) == u"albaran"; });
+    if (ticket && !con_albaranes) {
+        // A ticket counts what it charged: its figures as the till reckons
+        // them, its bases joining the slots.
+        std::vector<documentos::LineaTicketPantalla> lineas;
+        lineas.reserve(doc.lineas.size());
+        int posicion = 0;
+        for (const documentos::LineaDocumento& l : doc.lineas) {
+            if (++posicion == 1 && opciones.ticket_destacado)
+                continue;
+            // Each figure as the till shows it.
+            lineas.push_back({ reglas.redondea_cantidad(l.cantidad), r.redondea(Currency::fromDouble(l.precio), moneda),
+                r.redondea(l.descuento, tipo_valor::Descuento), l.iva });
+        }
+        t.por_dtopp = r.redondea(c.descuento_pp, tipo_valor::Descuento);
+        const documentos::CifrasTicket ct = documentos::calcula_cifras_ticket(lineas, t.por_dtopp, r.decimales(moneda));
+        t.imp_bruto = ct.bruto;
+        t.imp_dtoslin = ct.dtoslin;
+        t.imp_dtopp = ct.dto_ticket;
+        t.imp_neto = ct.neto;
+        if (c.gastos)
+            t.imp_gastos = r.redondea(*c.gastos, moneda);
+        if (c.portes)
+            t.imp_portes = r.redondea(*c.portes, moneda);
+        for (const documentos::BaseTicketPantalla& b : ct.bases) {
+            if (b.tipo == 0)
+                continue;
+            SlotCierre* s = slot_para(t.desglose.iva, b.tipo);
+            if (!s)
+                continue; // a sixth rate stays out of the breakdown
+            s->tipo = b.tipo;
+            s->base += b.base;
+            s->cuota += b.cuota;
+            t.imp_baseim += b.base;
+            t.imp_iva += b.cuota;
+        }
+        t.imp_total = ct.neto + t.imp_gastos + t.imp_portes;
+        t.moneda_documento = moneda;
+        if (c.tiene_comision) {
+            const Currency sobre = c.aplicar_comision == u"Total" ? t.imp_total : t.imp_baseim;
+            t.imp_comision = r.redondea(sobre.mulDouble(c.comision / 100.0), moneda);
+        }
+        return t;
+    }
 
     int posicion = 0;
     for (const documentos::LineaDocumento& l : doc.lineas) {

@@ -2,9 +2,10 @@
 // The cash closing's own totals of one document: every price, quantity and
 // discount is first rounded to the decimals of its kind, the tax breakdown
 // keeps five slots whose free ones have the rate 0, lines at the rate 0 enter
-// no slot, a sixth rate is left out, and a ticket's base is its rounded net
-// divided by (1 + IVA / 100). The closing view asks it for the taxable bases
-// of the tickets paid with one method.
+// no slot, a sixth rate is left out. A ticket is reckoned as the till
+// reckons it (documents/totalesticket.h), so its total and bases are what it
+// charged. The closing view asks it for the taxable bases of the tickets
+// paid with one method.
 //
 // Pure: works on a document already read (documents/totales.h) and returns
 // every result in a value; no database, no global slots.

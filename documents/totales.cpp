@@ -1,5 +1,7 @@
 #include "documents/totales.h"
 
+#include "documents/totalesticket.h"
+
 #include "core/estado.h"
 
 #include <algorithm>
@@ -241,6 +243,35 @@ TotalesDocumento calcula_totales(const DocumentoEntrada& doc, const ReglasRedond
     }
 
     t.imp_total = reglas.redondea(ticket ? t.imp_total : t.imp_total + t.imp_iva + t.imp_re, moneda);
+    if (ticket && en_curso.empty()) {
+        // A ticket's own lines are reckoned as the till reckons them: its
+        // total is what its lines show less its discount, and each rate's
+        // base and tax add up to the rate's share of it.
+        std::vector<LineaTicketPantalla> lineas;
+        lineas.reserve(doc.lineas.size());
+        int posicion = 0;
+        for (const LineaDocumento& l : doc.lineas) {
+            if (++posicion == 1 && ticket_destacado)
+                continue;
+            lineas.push_back({ l.cantidad, Currency::fromDouble(l.precio), l.descuento, l.iva });
+        }
+        const CifrasTicket ct = calcula_cifras_ticket(lineas, t.por_dtopp, reglas.decimales(moneda));
+        t.imp_bruto = ct.bruto;
+        t.imp_dtoslin = ct.dtoslin;
+        t.imp_dtopp = ct.dto_ticket;
+        t.imp_neto = ct.neto;
+        t.imp_total = ct.neto + t.imp_gastos + t.imp_portes;
+        t.imp_baseim = Currency();
+        t.imp_iva = Currency();
+        a.iva.clear();
+        for (const BaseTicketPantalla& b : ct.bases) {
+            if (b.tipo == kSlotLibre)
+                continue;
+            a.iva.push_back({ b.tipo, b.base, b.cuota });
+            t.imp_baseim += b.base;
+            t.imp_iva += b.cuota;
+        }
+    }
     t.moneda_documento = moneda;
     if (c.tiene_comision) {
         const Currency sobre = c.aplicar_comision == u"Total" ? t.imp_total : t.imp_baseim;

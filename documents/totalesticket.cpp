@@ -1,63 +1,128 @@
 #include "documents/totalesticket.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vq::documentos {
 
 namespace {
 
-    // A percentage of an amount, exact to the engine's four decimals.
-    Currency porcentaje_ticket_pantalla(Currency importe, double por)
+    using Ancho = __int128;
+
+    // n / d rounded to a whole number, halves away from zero.
+    Ancho divide_redondeando(Ancho n, Ancho d)
     {
-        return importe * Currency::fromDouble(por) / Currency::fromInt(100);
+        if (d < 0) {
+            n = -n;
+            d = -d;
+        }
+        const bool negativo = n < 0;
+        const Ancho a = negativo ? -n : n;
+        const Ancho q = (2 * a + d) / (2 * d);
+        return negativo ? -q : q;
+    }
+
+    // Ten-thousandths of the currency in one unit of the last kept decimal.
+    int64_t unidad_de(int decimales)
+    {
+        constexpr int64_t kUnidades[5] = { 10000, 1000, 100, 10, 1 };
+        return kUnidades[std::clamp(decimales, 0, 4)];
+    }
+
+    // A percentage or a quantity as a whole number of millionths: the
+    // screen's and the file's figures carry far fewer decimals.
+    int64_t millonesimas(double v) { return std::llround(v * 1e6); }
+    int64_t diezmilesimas(double v) { return std::llround(v * 1e4); }
+
+    // n / d ten-thousandths, rounded once to the unit.
+    Currency redondea_cociente(Ancho n, Ancho d, int64_t unidad)
+    {
+        const Ancho q = divide_redondeando(n, d * unidad) * unidad;
+        return Currency::fromRaw(int64_t(q));
     }
 
 } // namespace
 
-TotalesTicketPantalla calcula_totales_ticket(const std::vector<LineaTicketPantalla>& lineas, double por_descuento,
-    double por_propina, Currency recargo, const ReglasRedondeo& reglas, int decimales_total)
+Currency porcentaje_redondeado(Currency importe, double por, int decimales)
 {
-    const int moneda = reglas.moneda_principal;
-    const int dec_total = std::clamp(decimales_total, 0, 4);
-    TotalesTicketPantalla t;
-    struct Slot {
+    return redondea_cociente(Ancho(importe.raw()) * diezmilesimas(por), Ancho(1000000), unidad_de(decimales));
+}
+
+CifrasTicket calcula_cifras_ticket(const std::vector<LineaTicketPantalla>& lineas, double por_descuento, int decimales)
+{
+    const int64_t unidad = unidad_de(decimales);
+    constexpr int64_t kMillon = 1000000;
+    CifrasTicket t;
+    struct Parte {
+        int64_t clave; // the rate in ten-thousandths of a percent
         double tipo;
-        Currency base;
+        Currency importe;
     };
-    std::vector<Slot> porTipo;
+    std::vector<Parte> partes;
     t.importes.reserve(lineas.size());
+    Ancho bruto = 0; // in ten-thousandths times a million
     for (const LineaTicketPantalla& l : lineas) {
-        const Currency bruto = l.precio * Currency::fromDouble(l.cantidad);
-        const Currency descuento = porcentaje_ticket_pantalla(bruto, l.descuento);
-        const Currency neto = reglas.redondea(bruto - descuento, moneda);
-        t.importes.push_back(neto);
-        t.bruto += bruto;
-        t.dtoslin += descuento;
-        // The base takes the line's tax out of its shown amount.
-        const Currency divisor = Currency::fromInt(1) + Currency::fromDouble(l.iva) / Currency::fromInt(100);
-        const Currency base = divisor == Currency() ? Currency() : neto / divisor;
-        auto s = std::find_if(porTipo.begin(), porTipo.end(), [&](const Slot& x) { return x.tipo == l.iva; });
-        if (s == porTipo.end())
-            porTipo.push_back({ l.iva, base });
+        const Ancho producto = Ancho(l.precio.raw()) * millonesimas(l.cantidad);
+        const Ancho queda = kMillon - diezmilesimas(l.descuento);
+        const Currency importe = redondea_cociente(producto * queda, Ancho(kMillon) * kMillon, unidad);
+        t.importes.push_back(importe);
+        t.suma_lineas += importe;
+        bruto += producto;
+        const int64_t clave = diezmilesimas(l.iva);
+        auto p = std::find_if(partes.begin(), partes.end(), [&](const Parte& x) { return x.clave == clave; });
+        if (p == partes.end())
+            partes.push_back({ clave, l.iva, importe });
         else
-            s->base += base;
+            p->importe += importe;
     }
-    t.dto_ticket = reglas.redondea(porcentaje_ticket_pantalla(t.bruto - t.dtoslin, por_descuento), moneda);
-    t.neto = reglas.redondea(t.bruto - t.dtoslin - t.dto_ticket, moneda);
-    for (const Slot& s : porTipo) {
-        const Currency base = s.base - reglas.redondea(porcentaje_ticket_pantalla(s.base, por_descuento), moneda);
+    t.bruto = redondea_cociente(bruto, kMillon, 1);
+    t.dtoslin = t.bruto.roundHalfUp(std::clamp(decimales, 0, 4)) - t.suma_lineas;
+    t.dto_ticket = porcentaje_redondeado(t.suma_lineas, por_descuento, decimales);
+    t.neto = t.suma_lineas - t.dto_ticket;
+
+    // The discount spread over the rates: each share is the running sum of
+    // the rates' amounts scaled to the net and rounded, less the one before,
+    // so the shares add up to the net whatever the rounding.
+    const Ancho suma = t.suma_lineas.raw();
+    Ancho acumulado = 0;
+    Currency anterior;
+    for (const Parte& p : partes) {
+        Currency parte = p.importe;
+        if (t.dto_ticket != Currency()) {
+            acumulado += p.importe.raw();
+            const Currency hasta = redondea_cociente(acumulado * t.neto.raw(), suma, unidad);
+            parte = hasta - anterior;
+            anterior = hasta;
+        }
         BaseTicketPantalla b;
-        b.tipo = s.tipo;
-        b.base = reglas.redondea(base, moneda);
-        b.cuota = reglas.redondea(porcentaje_ticket_pantalla(base, s.tipo), moneda);
+        b.tipo = p.tipo;
+        const Ancho divisor = kMillon + Ancho(p.clave); // 1 + rate / 100, in millionths
+        b.base = divisor == 0 ? Currency() : redondea_cociente(Ancho(parte.raw()) * kMillon, divisor, unidad);
+        b.cuota = parte - b.base;
         t.suma_bases += b.base;
         t.suma_cuotas += b.cuota;
         t.bases.push_back(b);
     }
-    t.suma_bases = reglas.redondea(t.suma_bases, moneda);
-    t.suma_cuotas = reglas.redondea(t.suma_cuotas, moneda);
-    const Currency antes_propina = (t.suma_bases + t.suma_cuotas + recargo).roundHalfUp(dec_total);
-    t.propina = reglas.redondea(porcentaje_ticket_pantalla(antes_propina, por_propina), moneda);
+    return t;
+}
+
+TotalesTicketPantalla calcula_totales_ticket(const std::vector<LineaTicketPantalla>& lineas, double por_descuento,
+    double por_propina, Currency recargo, const ReglasRedondeo& reglas, int decimales_total)
+{
+    const int decimales = std::clamp(reglas.decimales(reglas.moneda_principal), 0, 4);
+    const int dec_total = std::clamp(decimales_total, 0, 4);
+    CifrasTicket c = calcula_cifras_ticket(lineas, por_descuento, decimales);
+    TotalesTicketPantalla t;
+    t.importes = std::move(c.importes);
+    t.bruto = c.bruto;
+    t.dtoslin = c.dtoslin;
+    t.dto_ticket = c.dto_ticket;
+    t.neto = c.neto;
+    t.bases = std::move(c.bases);
+    t.suma_bases = c.suma_bases;
+    t.suma_cuotas = c.suma_cuotas;
+    const Currency antes_propina = (t.neto + recargo).roundHalfUp(dec_total);
+    t.propina = porcentaje_redondeado(antes_propina, por_propina, decimales);
     t.total = (antes_propina + t.propina).roundHalfUp(dec_total);
     return t;
 }

@@ -68,13 +68,13 @@ TEST(TotalesCierre, BasesDeTicketYRedondeos)
         const char* baseim;
     };
     const Caso casos[] = {
-        // Tax-inclusive: the rounded net divided by 1.10.
-        { "ticket", documento(documentos::kTickets, { { "A", 3, 3.333, 0, 10 } }), "9.99", "9.0818", "9.0818" },
+        // Tax-inclusive: the net of the rounded price divided by 1.10, rounded once.
+        { "ticket", documento(documentos::kTickets, { { "A", 3, 3.333, 0, 10 } }), "9.99", "9.08", "9.08" },
         // Price to 2 decimals, quantity to 2, discount to 2: 1.235 x 3.33 less 10.005 %.
         { "redondeo entradas", documento(kFactura, { { "A", 1.235, 3.333, 10.005, 0 } }), "3.72", "0", "0" },
-        // The prompt-payment discount taken off a ticket's base is rounded first.
-        { "pronto pago ticket", documento(documentos::kTickets, { { "A", 1, 11, 0, 10 } }, 3.333), "10.63", "9.67",
-            "9.67" },
+        // A ticket's base comes from its total after the discount: 10.63 / 1.10.
+        { "pronto pago ticket", documento(documentos::kTickets, { { "A", 1, 11, 0, 10 } }, 3.333), "10.63", "9.66",
+            "9.66" },
         // A currency that is neither 1 nor 2 rounds to whole units.
         { "moneda 3", documento(kFactura, { { "A", 1, 10.6, 0, 21 } }, 0, 3), "13", "11", "11" },
         // Pesetas without decimals.

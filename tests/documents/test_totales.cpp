@@ -174,10 +174,12 @@ TEST(Totales, SextoTipoSigueTrasLosCinco)
 
 TEST(Totales, DescuentoPPDelTicketRedondeadoEnLaMonedaPrincipal)
 {
-    // 3 x 3.33 with IVA 10 inside: base 9.0818; 5% off it is 0.45409, taken
-    // off rounded to 0.45 on tickets only.
+    // 3 x 3.33 = 9.99 with IVA 10 inside, 5 % off: 0.4995 rounds to 0.50,
+    // the total is 9.49 and its base 9.49 / 1.10 = 8.627 rounds to 8.63,
+    // the tax being the rest.
     const TotalesDocumento t = calcula_totales(documento(kTickets, 1, 5, { linea(3, 3.33, 0, 10) }), euros());
-    EXPECT_EQ(t.desglose.base_iva(0), c("9.0818") - c("0.45"));
+    EXPECT_EQ(t.desglose.base_iva(0), c("8.63"));
+    EXPECT_EQ(t.desglose.cuota_iva(0), c("0.86"));
     EXPECT_EQ(t.imp_dtopp, c("0.5"));
     EXPECT_EQ(t.imp_total, c("9.49"));
 }
