@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+
 using namespace vq;
 using namespace vq::documentos;
 
@@ -120,4 +124,179 @@ TEST(TotalesTicket, RecargoYDecimalesDelTotal)
     const TotalesTicketPantalla t
         = calcula_totales_ticket({ tt_linea(1, "10", 0, 0) }, 0, 0, tt_c("0.55"), tt_euros(), 0);
     EXPECT_EQ(t.total, tt_c("11"));
+}
+
+namespace {
+
+// Cents, rounded half away from zero, of num / den.
+int64_t tt_redondea(int64_t num, int64_t den)
+{
+    const bool neg = (num < 0) != (den < 0);
+    const int64_t a = num < 0 ? -num : num, d = den < 0 ? -den : den;
+    const int64_t q = (2 * a + d) / (2 * d);
+    return neg ? -q : q;
+}
+
+Currency tt_centimos(int64_t c) { return Currency::fromRaw(c * 100); }
+
+struct LineaCentimos {
+    int cantidad;
+    int64_t precio; // cents, tax included
+    int descuento; // whole percent
+    int iva;
+};
+
+// The stored ticket of the same lines, as the file gives them back.
+DocumentoEntrada tt_guardado(const std::vector<LineaCentimos>& lineas, double descuento)
+{
+    DocumentoEntrada d;
+    d.tipo = kTickets;
+    d.cabecera.numero = 1;
+    d.cabecera.moneda = 2;
+    d.cabecera.descuento_pp = descuento;
+    for (const LineaCentimos& l : lineas)
+        d.lineas.push_back({ QStringLiteral("A"), double(l.cantidad), double(l.precio) / 100.0, double(l.descuento),
+            double(l.iva), 0 });
+    return d;
+}
+
+std::vector<LineaTicketPantalla> tt_pantalla(const std::vector<LineaCentimos>& lineas)
+{
+    std::vector<LineaTicketPantalla> r;
+    for (const LineaCentimos& l : lineas)
+        r.push_back({ double(l.cantidad), tt_centimos(l.precio), double(l.descuento), double(l.iva) });
+    return r;
+}
+
+// What the customer is charged, worked out in whole cents: each line
+// rounded, the discount rounded off their sum, the tip rounded on what is
+// left. Descuento and propina in tenths of a percent.
+struct Cobro {
+    int64_t lineas = 0, descuento = 0, neto = 0, propina = 0, total = 0;
+};
+Cobro tt_cobro(const std::vector<LineaCentimos>& lineas, int64_t dto_decimas, int64_t propina_decimas)
+{
+    Cobro c;
+    for (const LineaCentimos& l : lineas)
+        c.lineas += tt_redondea(l.cantidad * l.precio * (100 - l.descuento), 100);
+    c.descuento = tt_redondea(c.lineas * dto_decimas, 1000);
+    c.neto = c.lineas - c.descuento;
+    c.propina = tt_redondea(c.neto * propina_decimas, 1000);
+    c.total = c.neto + c.propina;
+    return c;
+}
+
+// The screen's and the stored ticket's figures against the cents: the same
+// charge, bases and taxes that add up to it, each base the rate's share with
+// the tax taken out and rounded once.
+void tt_comprueba(const std::vector<LineaCentimos>& lineas, int64_t dto_decimas, int64_t propina_decimas)
+{
+    const Cobro e = tt_cobro(lineas, dto_decimas, propina_decimas);
+    const double dto = double(dto_decimas) / 10.0;
+    const TotalesTicketPantalla p
+        = calcula_totales_ticket(tt_pantalla(lineas), dto, double(propina_decimas) / 10.0, {}, tt_euros(), 2);
+    EXPECT_EQ(p.dto_ticket, tt_centimos(e.descuento));
+    EXPECT_EQ(p.neto, tt_centimos(e.neto));
+    EXPECT_EQ(p.propina, tt_centimos(e.propina));
+    EXPECT_EQ(p.total, tt_centimos(e.total));
+    Currency shown;
+    for (const Currency& i : p.importes)
+        shown += i;
+    EXPECT_EQ(shown, tt_centimos(e.lineas));
+    EXPECT_EQ(p.bruto.roundHalfUp(2) - p.dtoslin, shown); // label 1 less label 2 is what the lines show
+
+    // Each rate's share: its lines, scaled down by the discount.
+    std::vector<std::pair<int, int64_t>> tipos;
+    for (const LineaCentimos& l : lineas) {
+        const int64_t importe = tt_redondea(l.cantidad * l.precio * (100 - l.descuento), 100);
+        auto it = std::find_if(tipos.begin(), tipos.end(), [&](const auto& t) { return t.first == l.iva; });
+        if (it == tipos.end())
+            tipos.push_back({ l.iva, importe });
+        else
+            it->second += importe;
+    }
+    ASSERT_EQ(p.bases.size(), tipos.size());
+    Currency sumas;
+    for (size_t i = 0; i < tipos.size(); ++i) {
+        const BaseTicketPantalla& b = p.bases[i];
+        EXPECT_EQ(b.tipo, tipos[i].first);
+        const Currency parte = b.base + b.cuota;
+        if (e.descuento == 0)
+            EXPECT_EQ(parte, tt_centimos(tipos[i].second));
+        else // within a cent of its exact share
+            EXPECT_LE(std::llabs(parte.raw() * e.lineas - tipos[i].second * 100 * e.neto), 100 * e.lineas);
+        EXPECT_EQ(b.base, tt_centimos(tt_redondea(parte.raw() / 100 * 100, 100 + tipos[i].first)));
+        sumas += parte;
+    }
+    EXPECT_EQ(sumas, tt_centimos(e.neto));
+    EXPECT_EQ(p.suma_bases + p.suma_cuotas, tt_centimos(e.neto));
+
+    // The stored ticket: its total is the charge less the tip, with the
+    // same breakdown.
+    const TotalesDocumento g = calcula_totales(tt_guardado(lineas, dto), tt_euros());
+    EXPECT_EQ(g.imp_total, tt_centimos(e.neto));
+    EXPECT_EQ(g.imp_total + p.propina, tt_centimos(e.total));
+    EXPECT_EQ(g.imp_dtopp, p.dto_ticket);
+    EXPECT_EQ(g.imp_neto, p.neto);
+    EXPECT_EQ(g.imp_bruto - g.imp_dtoslin, p.bruto - p.dtoslin);
+    EXPECT_EQ(g.imp_baseim + g.imp_iva, g.imp_total);
+    ASSERT_EQ(g.desglose.iva.size(), p.bases.size());
+    for (size_t i = 0; i < p.bases.size(); ++i) {
+        EXPECT_EQ(g.desglose.iva[i].base, p.bases[i].base);
+        EXPECT_EQ(g.desglose.iva[i].cuota, p.bases[i].cuota);
+    }
+}
+
+} // namespace
+
+// The smallest tickets that were charged a cent off what their lines show,
+// or stored a figure other than the one charged.
+TEST(TotalesTicket, CobradoEsLoQueMuestranLasLineas)
+{
+    std::vector<LineaCentimos> cincuenta(50, LineaCentimos { 2, 150, 0, 10 });
+    const struct {
+        const char* nombre;
+        std::vector<LineaCentimos> lineas;
+        int64_t dto_decimas;
+        const char* total;
+        const char* base;
+    } casos[] = {
+        { "cuatro lineas a dos tipos", { { 1, 350, 0, 10 }, { 3, 180, 0, 21 }, { 2, 250, 0, 21 }, { 1, 130, 0, 10 } },
+            0, "15.20", "4.36" },
+        { "cincuenta lineas de 2 x 1,50", cincuenta, 0, "150", "136.36" },
+        { "8,50 menos el 10 %", { { 1, 850, 0, 10 } }, 100, "7.65", "6.95" },
+        { "119,10 menos el 5 %", { { 3, 1550, 0, 10 }, { 4, 1800, 0, 10 }, { 1, 60, 0, 10 } }, 50, "113.14",
+            "102.85" },
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        tt_comprueba(k.lineas, k.dto_decimas, 0);
+        const TotalesTicketPantalla t = calcula_totales_ticket(
+            tt_pantalla(k.lineas), double(k.dto_decimas) / 10.0, 0, {}, tt_euros(), 2);
+        EXPECT_EQ(t.total, tt_c(k.total));
+        EXPECT_EQ(t.bases[0].base, tt_c(k.base));
+    }
+}
+
+// Bar tickets of 1 to 15 lines at bar prices, one line in ten at 21 %, with
+// and without line and ticket discounts and tips.
+TEST(TotalesTicket, TicketsDeBarAlCentimo)
+{
+    std::mt19937 azar(127);
+    const int64_t precios[] = { 110, 120, 130, 150, 180, 195, 220, 250, 280, 330, 350, 450, 850, 1290, 1550, 1800 };
+    const int descuentos_linea[] = { 10, 15, 50, 100 };
+    const int64_t descuentos[] = { 50, 100, 125, 150, 75 };
+    const int64_t propinas[] = { 50, 100, 25 };
+    auto uno = [&](int n) { return int(azar() % unsigned(n)); };
+    for (int caso = 0; caso < 20000; ++caso) {
+        std::vector<LineaCentimos> lineas(size_t(1 + uno(15)));
+        for (LineaCentimos& l : lineas)
+            l = { 1 + uno(4), precios[uno(16)], uno(12) == 0 ? descuentos_linea[uno(4)] : 0, uno(10) == 0 ? 21 : 10 };
+        const int64_t dto = uno(2) == 0 ? descuentos[uno(5)] : 0;
+        const int64_t propina = uno(4) == 0 ? propinas[uno(3)] : 0;
+        SCOPED_TRACE(caso);
+        tt_comprueba(lineas, dto, propina);
+        if (::testing::Test::HasFailure())
+            break;
+    }
 }
