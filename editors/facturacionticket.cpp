@@ -50,7 +50,6 @@ namespace {
         o.derecho = QStringLiteral("C72");
         o.consulta_no_imp_final = false;
         o.conserva_linea = true;
-        o.redondea_precio = true;
         o.serie_del_ticket = true;
         o.queda_abierta = true;
         o.opcion_inicial = QStringLiteral("Preguntar");
@@ -229,7 +228,6 @@ std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicke
             lineas.push_back({ c->value(0), c->value(1), c->value(2), c->value(3), c->value(4), c->value(5),
                 c->value(6), c->value(7), c->value(8), c->value(9), c->value(10) });
     }
-    const int moneda = int(db::toLong(cab.value(QStringLiteral("Moneda"))));
     const QDate hoy = QDate::currentDate();
     const QDateTime hora = texto_a_fecha(vb::format(QVariant(QTime::currentTime()), QStringLiteral("Long Time")));
 
@@ -330,13 +328,14 @@ std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicke
     if (!lineas.empty()) {
         const QSet<QString> sin_final = o.consulta_no_imp_final ? sin_impresion_final(base, p.ticket) : QSet<QString>();
         const QString inserta = QStringLiteral("INSERT INTO [Lineas Facturas de Venta]") + columnas_ft;
-        const std::optional<int> redondeo = o.redondea_precio ? std::optional<int>(moneda) : std::nullopt;
         int32_t escritas = 0;
         for (const LineaTicketFt& l : lineas) {
             if (!db::isNull(l.articulo) && sin_final.contains(db::toText(l.articulo).toLower()))
                 continue;
             ++escritas;
-            const double neto = precio_neto_ticket(db::toDouble(l.precio), db::toDouble(l.iva), redondeo);
+            // Kept whole: a price rounded to the cent would make the invoice
+            // of a different amount from the ticket it replaces.
+            const double neto = precio_neto_ticket(db::toDouble(l.precio), db::toDouble(l.iva), std::nullopt);
             base.execute(inserta,
                 { largo_ft(r.factura), o.conserva_linea ? l.linea : largo_ft(escritas), l.articulo, l.descripcion,
                     l.coste, l.talla, l.color, l.cantidad, neto, l.descuento, l.iva, l.re });

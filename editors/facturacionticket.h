@@ -28,7 +28,6 @@ struct OpcionesFacturaTicket {
     QString derecho; // the right Accept asks for; empty: none
     bool consulta_no_imp_final = true; // leave out the lines of articles marked noImpFinal
     bool conserva_linea = false; // each line keeps the ticket line's number
-    bool redondea_precio = false; // net prices rounded to the ticket's currency
     bool serie_del_ticket = false; // the cancelling ticket always in the ticket's till series
     bool queda_abierta = false; // the window stays open for the next ticket
     // The window offers the till list (the receipt's till) and the customers

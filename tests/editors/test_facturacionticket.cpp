@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <QThread>
+#include <cmath>
+#include <random>
 
 namespace vq::editores {
 namespace {
@@ -94,7 +96,7 @@ namespace {
             { 12.10, 21, std::nullopt, 10.0 }, // touch: unrounded
             { 10.00, 21, std::nullopt, 10.0 / 1.21 },
             { 7.5, 0, std::nullopt, 7.5 },
-            { 10.00, 21, 2, 8.26 }, // back office: euro decimals
+            { 10.00, 21, 2, 8.26 }, // rounded to euro decimals
             { 100, 16, 1, 86 }, // pesetas without decimals
         };
         for (const Caso& c : casos)
@@ -162,7 +164,7 @@ namespace {
         EXPECT_EQ(factura_de_ticket(base(), 100023), 1);
     }
 
-    TEST_F(FacturaTicket, BackOfficeKeepsLineNumbersRoundsAndStaysOpen)
+    TEST_F(FacturaTicket, BackOfficeKeepsLineNumbersAndStaysOpen)
     {
         ticket(1200005, 12, { { 1, "A", 1, 10, 21 }, { 2, "B", 1, 5, 21 }, { 5, "ZZ", 1, 10, 21 } });
         auto f = ventana(opciones_factura_ticket_oficina());
@@ -179,7 +181,7 @@ namespace {
         auto lin = filas(QStringLiteral("SELECT Linea, Precio FROM [Lineas Facturas de Venta] ORDER BY Linea"));
         ASSERT_EQ(lin.size(), 3); // noImpFinal is not consulted
         EXPECT_EQ(lin[2][0].toInt(), 5);
-        EXPECT_NEAR(lin[0][1].toDouble(), 8.26, 1e-5);
+        EXPECT_NEAR(lin[0][1].toDouble(), 10.0 / 1.21, 1e-9); // kept whole, as the touch window keeps it
         EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT Caja FROM [Recibos de Clientes]"))), 12);
 
         // A user without the right is refused and the fields stay.
@@ -227,7 +229,6 @@ namespace {
                 = documentos::importe_total(documentos::calcula_documento(numero, QStringLiteral("Tickets de Venta")));
             const Currency factura_total = documentos::importe_total(
                 documentos::calcula_documento(r->factura, QStringLiteral("Facturas de Venta")));
-            EXPECT_NE(ticket_total, factura_total) << o->nombre_ventana.toStdString(); // not a copy of the ticket
             EXPECT_EQ(
                 db::toCurrency(valor(QStringLiteral("SELECT Entrega FROM [Cabecera Tickets de Venta] WHERE Numero=?"),
                                    { r->anulacion }))
@@ -241,6 +242,63 @@ namespace {
                 factura_total.toDouble())
                 << o->nombre_ventana.toStdString();
             numero += 100000;
+        }
+    }
+
+    // The invoice of a ticket is of the ticket's amount and its paid receipt
+    // of the invoice's, by both windows: the small tickets exactly,
+    // then bar tickets of 1 to 15 lines at bar prices, one line in ten at
+    // 21 %, within a cent, against the ticket's amount in whole cents.
+    TEST_F(FacturaTicket, TheInvoiceIsOfTheTicketsAmount)
+    {
+        std::vector<std::vector<LineaT>> tickets = {
+            { { 1, "A", 3, 3.00, 10 } },
+            { { 1, "A", 1, 3.50, 10 }, { 2, "A", 3, 1.80, 21 }, { 3, "A", 2, 2.50, 21 }, { 4, "A", 1, 1.30, 10 } },
+            { { 1, "A", 2, 12.10, 21 }, { 2, "A", 4, 1.10, 10 } },
+        };
+        const size_t exactos = tickets.size();
+        std::mt19937 azar(127);
+        const double precios[] = { 1.10, 1.20, 1.30, 1.50, 1.80, 1.95, 2.20, 2.50, 2.80, 3.30, 3.50, 4.50, 8.50, 12.90 };
+        for (int k = 0; k < 12; ++k) {
+            std::vector<LineaT> t(size_t(1 + azar() % 15));
+            int n = 0;
+            for (LineaT& l : t)
+                l = { ++n, "A", double(1 + azar() % 4), precios[azar() % 14], azar() % 10 == 0 ? 21.0 : 10.0 };
+            tickets.push_back(std::move(t));
+        }
+        int numero = 100001;
+        for (const OpcionesFacturaTicket* o : { &opciones_factura_ticket_tactil(), &opciones_factura_ticket_oficina() }) {
+            for (size_t k = 0; k < tickets.size(); ++k) {
+                SCOPED_TRACE(o->nombre_ventana.toStdString() + " ticket " + std::to_string(k));
+                int64_t centimos = 0;
+                for (const LineaT& l : tickets[k])
+                    centimos += int64_t(l.cantidad) * std::llround(l.precio * 100);
+                const Currency cobrado = Currency::fromRaw(centimos * 100);
+                ticket(numero, 1, tickets[k]);
+                PeticionFacturaTicket p;
+                p.ticket = numero;
+                p.cliente = 1;
+                p.caja_recibo = QStringLiteral("0");
+                const std::optional<FacturaDeTicket> r = escribe_factura_ticket(*o, p);
+                ASSERT_TRUE(r);
+                EXPECT_EQ(documentos::importe_total(documentos::calcula_documento(numero, QStringLiteral("Tickets de Venta"))),
+                    cobrado);
+                EXPECT_EQ(db::toCurrency(valor(
+                              QStringLiteral("SELECT Entrega FROM [Cabecera Tickets de Venta] WHERE Numero=?"), { r->anulacion })),
+                    -cobrado);
+                const Currency facturado
+                    = documentos::importe_total(documentos::calcula_documento(r->factura, QStringLiteral("Facturas de Venta")));
+                if (k < exactos)
+                    EXPECT_EQ(facturado, cobrado);
+                else
+                    EXPECT_LE(std::llabs((facturado - cobrado).raw()), 100);
+                EXPECT_EQ(db::toCurrency(valor(
+                              QStringLiteral("SELECT Importe FROM [Recibos de Clientes] WHERE [Numero Recibo]=?"), { r->recibo })),
+                    facturado);
+                if (HasFailure())
+                    return;
+                numero = r->anulacion + 1;
+            }
         }
     }
 
