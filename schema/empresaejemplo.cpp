@@ -281,6 +281,8 @@ namespace {
         { "Importe", "", 40, 0, true },
     };
 
+    // The receipts: the lines, the ticket discount, the total, and the
+    // taxes it includes, so that the lines less the discount make the total.
     void formatos_ticket(db::Database& base)
     {
         formato(base, kFormatoTicketEjemplo, QStringLiteral("Ticket"), kFicheroTickets, 20,
@@ -288,17 +290,21 @@ namespace {
                 { "Pie",
                     {
                         { "Texto Fijo", kRaya, 1, 1 },
-                        { "Texto Fijo", "TOTAL", 1, 2, false, 8, true },
-                        { "Total", "", 40, 2, true, 8, true },
-                        { "Texto Fijo", "Entregado", 1, 3 },
-                        { "Entrega", "", 40, 3, true },
-                        { "Texto Fijo", "Cambio", 1, 4 },
-                        { "Cambio", "", 40, 4, true },
-                        { "Texto Fijo", "Base imponible", 1, 6 },
-                        { "Total Base Imponible", "", 40, 6, true },
-                        { "Texto Fijo", "IVA incluido", 1, 7 },
-                        { "Total IVA", "", 40, 7, true },
-                        { "Texto Fijo", "Gracias por su visita", 10, 9 },
+                        { "Texto Fijo", "Descuento", 1, 2 },
+                        { "% Dto. PP.", "", 20, 2, true },
+                        { "Texto Fijo", "%", 21, 2 },
+                        { "Importe Dto. PP.", "", 40, 2, true },
+                        { "Texto Fijo", "TOTAL", 1, 3, false, 8, true },
+                        { "Total", "", 40, 3, true, 8, true },
+                        { "Texto Fijo", "Entregado", 1, 4 },
+                        { "Entrega", "", 40, 4, true },
+                        { "Texto Fijo", "Cambio", 1, 5 },
+                        { "Cambio", "", 40, 5, true },
+                        { "Texto Fijo", "Base imponible", 1, 7 },
+                        { "Total Base Imponible", "", 40, 7, true },
+                        { "Texto Fijo", "IVA incluido", 1, 8 },
+                        { "Total IVA", "", 40, 8, true },
+                        { "Texto Fijo", "Gracias por su visita", 10, 10 },
                     } } });
 
         formato(base, kFormatoComprobanteEjemplo, QStringLiteral("Comprobante"), kFicheroTickets, 20,
@@ -306,13 +312,17 @@ namespace {
                 { "Pie",
                     {
                         { "Texto Fijo", kRaya, 1, 1 },
-                        { "Texto Fijo", "TOTAL", 1, 2, false, 8, true },
-                        { "Total", "", 40, 2, true, 8, true },
-                        { "Texto Fijo", "Base imponible", 1, 4 },
-                        { "Total Base Imponible", "", 40, 4, true },
-                        { "Texto Fijo", "IVA incluido", 1, 5 },
-                        { "Total IVA", "", 40, 5, true },
-                        { "Texto Fijo", "Pendiente de cobro", 12, 7 },
+                        { "Texto Fijo", "Descuento", 1, 2 },
+                        { "% Dto. PP.", "", 20, 2, true },
+                        { "Texto Fijo", "%", 21, 2 },
+                        { "Importe Dto. PP.", "", 40, 2, true },
+                        { "Texto Fijo", "TOTAL", 1, 3, false, 8, true },
+                        { "Total", "", 40, 3, true, 8, true },
+                        { "Texto Fijo", "Base imponible", 1, 5 },
+                        { "Total Base Imponible", "", 40, 5, true },
+                        { "Texto Fijo", "IVA incluido", 1, 6 },
+                        { "Total IVA", "", 40, 6, true },
+                        { "Texto Fijo", "Pendiente de cobro", 12, 8 },
                     } } });
 
         // The kitchen's copy: the table, the waiter and what to cook; the

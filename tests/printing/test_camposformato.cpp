@@ -199,7 +199,8 @@ TEST_F(CamposFormato, DescripcionCortada)
 
 TEST_F(CamposFormato, TotalesPropinaYCambio)
 {
-    // Total 42,30, tax included: 30,00 at 21 % and 12,30 at 10 %.
+    // Total 42,30, tax included: 30,00 at 21 % and 12,30 at 10 %; the
+    // taxable base is the sum of the rates' rows, 24,79 + 11,18.
     documento(kTickets, 100001, m({ { "Entrega", 50 }, { "Importe Propina", 2 } }),
         { { QStringLiteral("A"), 2, 15, 0, 21 }, { QStringLiteral("B"), 1.5, 8.2, 0, 10 } });
     documento(kTickets, 100002, m({ { "Entrega", 40 } }),
@@ -211,7 +212,7 @@ TEST_F(CamposFormato, TotalesPropinaYCambio)
 
     auto c1 = cabecera(kTickets, 100001);
     Llamada l { .cabecera = c1.get(), .numero = 100001 };
-    comprueba({ { "Total", "42,30" }, { "Suma Bruto", "42,30" }, { "Total Base Imponible", "35,98" },
+    comprueba({ { "Total", "42,30" }, { "Suma Bruto", "42,30" }, { "Total Base Imponible", "35,97" },
                   { "Total con Propina", "44,30" }, { "Propina", "2,00" }, { "Entrega", "50,00" }, { "Cambio", "5,70" },
                   { "Cambio Moneda 2", "1.281" }, { "Total Moneda 2", "7.038" }, { "Total Cantidad", "3,50" },
                   { "Base Imponible 1", "24,79" }, { "IVA 1", "21" }, { "Importe IVA 1", "5,21" },
