@@ -460,9 +460,10 @@ TEST_F(ImprimirPrimerDocumento, ElFormatoDelTicketCopiadoParaFacturasImprimeSuPi
     auto f = emite(QStringLiteral("Facturas de Venta"), QStringLiteral("2"), Qt::Key_1, QStringLiteral("3"));
     imprime(*f, QStringLiteral("9 - Ticket"));
     const QStringList r = impreso();
-    ASSERT_GE(r.size(), 9);
-    EXPECT_EQ(r.mid(r.size() - 9),
-        (QStringList { QString(40, u'-'), QStringLiteral("TOTAL                               4,95"),
+    ASSERT_GE(r.size(), 10);
+    EXPECT_EQ(r.mid(r.size() - 10),
+        (QStringList { QString(40, u'-'), QStringLiteral("Descuento       0,00%               0,00"),
+            QStringLiteral("TOTAL                               4,95"),
             QStringLiteral("Entregado"), QStringLiteral("Cambio"), QString(),
             QStringLiteral("Base imponible                      4,50"),
             QStringLiteral("IVA incluido                        0,45"), QString(),
