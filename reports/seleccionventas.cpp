@@ -206,6 +206,22 @@ int decimales_moneda(int moneda)
     return estado().MonedaPrincipal == 1 ? estado().DecimalesPesetas : estado().DecimalesEuros;
 }
 
+void SumaMonedas::suma(Currency importe, int moneda)
+{
+    // A line without a currency shows the main one's decimals and counts as it.
+    if ((moneda == 1 || moneda == 2) && documentos::es_otra_moneda(moneda))
+        otra += importe;
+    else
+        principal += importe;
+}
+
+Currency SumaMonedas::importe() const
+{
+    if (otra == Currency())
+        return principal;
+    return principal + documentos::importe_a_moneda_principal(otra, estado().MonedaPrincipal == 1 ? 2 : 1);
+}
+
 QString cabecera_tercero(const QString& tipo, const QString& modelo)
 {
     if (tipo != QLatin1String("Ventas"))
@@ -451,23 +467,10 @@ ResultadoSeleccion ejecuta_seleccion(db::Database& bd, const PeticionSeleccion& 
                       : nombres.nombre(tabla_tercero, QStringLiteral("Codigo"), QStringLiteral("Razon Social"), codigo);
     };
     const int principal = estado().MonedaPrincipal;
-    // Subtotals and totals are in the main currency. The lines of the other
-    // currency are added as they show and their sum converted once; a line
-    // without a currency shows the main one's decimals and counts as it.
-    struct Suma {
-        Currency principal;
-        Currency otra;
-        Currency importe() const
-        {
-            return principal + documentos::importe_a_moneda_principal(otra, estado().MonedaPrincipal == 1 ? 2 : 1);
-        }
-    };
-    const auto añade = [&](Suma& s, const LineaSel& l) {
-        if (l.moneda != 0 && documentos::es_otra_moneda(l.moneda))
-            s.otra += l.importe;
-        else
-            s.principal += l.importe;
-    };
+    // Subtotals and totals are in the main currency, the lines of the other
+    // currency converted once per sum.
+    using Suma = SumaMonedas;
+    const auto añade = [](Suma& s, const LineaSel& l) { s.suma(l.importe, l.moneda); };
     double cantidad_total = 0;
     Suma importe_total;
     // What the subtotal rows show, added: the total of a listing where each

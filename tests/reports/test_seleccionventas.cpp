@@ -396,6 +396,44 @@ TEST_F(SeleccionVentas, SalesByFamilyOfAPeriod)
     EXPECT_TRUE(ventas_por_familia(bd(), QDate(2026, 5, 1), QDate(2026, 5, 31)).filas.isEmpty());
 }
 
+// The period listings count tickets of the other currency in the main one:
+// each row's sum of the other currency converted once, the total likewise.
+TEST_F(SeleccionVentas, PeriodSalesCountTicketsOfTheOtherCurrencyInTheMainOne)
+{
+    struct Caso {
+        const char* nombre;
+        int principal;
+        std::vector<std::pair<int, double>> tickets; // currency, price of one "1" at 10 %
+        const char* fila;
+    };
+    const Caso casos[] {
+        { "euros under euros", 2, { { 2, 1.5 } }, "1.5" },
+        { "pesetas under euros", 2, { { 1, 166 } }, "1" },
+        { "both under euros", 2, { { 1, 166 }, { 2, 1.5 } }, "2.5" },
+        { "euros under pesetas", 1, { { 2, 1.5 } }, "250" },
+        { "two euro tickets under pesetas", 1, { { 2, 1 }, { 2, 1 } }, "333" },
+    };
+    int numero = 300200;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        estado().MonedaPrincipal = c.principal;
+        bd().execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        for (const auto& [moneda, precio] : c.tickets) {
+            ticket(++numero, dia_sel(5, 1), hora_sel(10, 0), 5, 1, moneda);
+            linea(QStringLiteral("Tickets de Venta"), numero, 1, QStringLiteral("1"), 1, precio, 10);
+        }
+        const Currency esperado = Currency::fromDouble(QString::fromLatin1(c.fila).toDouble());
+        const VentasFamilias f = ventas_por_familia(bd(), QDate(2026, 5, 1), QDate(2026, 5, 31));
+        ASSERT_EQ(f.filas.size(), 1);
+        EXPECT_EQ(f.filas[0].importe, esperado);
+        EXPECT_EQ(f.total, esperado);
+        const VentasArticulos a = ventas_por_articulo(bd(), QDate(2026, 5, 1), QDate(2026, 5, 31), false);
+        ASSERT_EQ(a.filas.size(), 1);
+        EXPECT_EQ(a.filas[0].total, esperado);
+        EXPECT_EQ(a.total, esperado);
+    }
+}
+
 TEST_F(SeleccionVentas, SalesByArticleOfAPeriodGroupsByTaxRateAndCountsEachLineOnce)
 {
     ticket(300001, dia_sel(3, 1), hora_sel(10, 0));
